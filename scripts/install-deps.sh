@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building and testing need.
+# Idempotent: does nothing when all are present; runs apt-get update once otherwise.
+set -euo pipefail
+
+PACKAGES=(
+    # build tools
+    cmake ninja-build ccache g++ pkg-config
+    # Qt 6
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    # tests
+    libgtest-dev libgmock-dev fonts-dejavu-core
+    # compression and archives (zip/unzip/gzip check our archives in tests)
+    zlib1g-dev libzip-dev zip unzip gzip
+    # ciphers
+    libcrypto++-dev
+    # text tools used by tests (iconv, base64)
+    libc-bin coreutils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

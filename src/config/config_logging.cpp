@@ -1,0 +1,3 @@
+#include "config/config_logging.h"
+
+Q_LOGGING_CATEGORY(lcConfig, "zub.config")

@@ -1,0 +1,25 @@
+#include "foundation/zub_exception.h"
+
+#include <QStringEncoder>
+
+QKException::QKException(const QString &message)
+    : m_wideMessage(message)
+    , m_utf8(message.toUtf8())
+{
+    QStringEncoder toLatin(QStringEncoder::Latin1);
+    m_message = toLatin.encode(message);
+}
+
+QKException::~QKException() = default;
+
+const char *QKException::what() const noexcept
+{
+    return m_utf8.constData();
+}
+
+QString GetExceptionMessage(const std::exception &e)
+{
+    if (const auto *qk = dynamic_cast<const QKException *>(&e))
+        return qk->WideMessage();
+    return QString::fromUtf8(e.what());
+}

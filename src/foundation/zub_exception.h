@@ -1,0 +1,43 @@
+#pragma once
+
+// The program's exception types. Every failure of the program's own code is
+// raised as a QKException (or a subclass) carrying a wide message.
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+class QKException : public std::exception
+{
+public:
+    explicit QKException(const QString &message);
+    ~QKException() override;
+
+    // The message in full Unicode.
+    const QString &WideMessage() const noexcept { return m_wideMessage; }
+    // The same text as 8-bit (Windows-1252) bytes, for code that knows only
+    // 8-bit messages.
+    const QByteArray &Message() const noexcept { return m_message; }
+
+    const char *what() const noexcept override;
+
+private:
+    QString m_wideMessage;
+    QByteArray m_message;
+    QByteArray m_utf8;
+};
+
+// Raised by the database drivers when the database reports an error.
+class QKDBException : public QKException
+{
+public:
+    using QKException::QKException;
+};
+
+// The message of any exception as wide text: the wide message of a
+// QKException, otherwise what() read as UTF-8.
+QString GetExceptionMessage(const std::exception &e);
+
+// A trace hook that does nothing; callers may call it anywhere.
+inline void DebugLog(const QString &) {}

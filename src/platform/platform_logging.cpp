@@ -1,0 +1,3 @@
+#include "platform/platform_logging.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "zub.platform")
