@@ -16,6 +16,10 @@ PACKAGES=(
     libcrypto++-dev
     # text tools used by tests (iconv, base64)
     libc-bin coreutils
+    # strings, lists, text files
+    # platform layer, processes, service mode
+    # translation, language packs, dialogs, pictures
+    # configuration
 )
 
 missing=()
