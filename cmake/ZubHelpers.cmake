@@ -41,3 +41,5 @@ function(zub_add_test name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+include("${CMAKE_CURRENT_LIST_DIR}/ZubLanguagePack.cmake")

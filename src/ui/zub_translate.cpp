@@ -1,0 +1,492 @@
+#include "ui/zub_translate.h"
+
+#include "ui/ui_logging.h"
+#include "ui/zub_default_fonts.h"
+#include "ui/zub_language_packs.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString kMarker = u"!!"_s;
+
+// Answers Qt's own standard texts (the OK and Cancel buttons of dialog button
+// boxes) with the program's translations.
+class TQtTextTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+        int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (context == nullptr || sourceText == nullptr || qstrcmp(context, "QPlatformTheme") != 0)
+            return QString();
+        if (qstrcmp(sourceText, "OK") == 0)
+            return TranslateW(u"!!OK"_s);
+        if (qstrcmp(sourceText, "Cancel") == 0)
+            return TranslateW(u"!!Abbrechen"_s);
+        return QString();
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
+struct TTranslationState {
+    QString language = u"DE"_s;
+    QPointer<TQKLPluginManager> manager;
+    TTextHook textHook;
+    TPropertyHook propertyHook;
+    bool showNumbers = false;
+    IComponentTranslator *translator = nullptr;
+    QStringList longMonthNames;
+    TCalendarTexts calendar;
+    QPointer<TQtTextTranslator> qtTranslator;
+};
+
+TTranslationState &State()
+{
+    static TTranslationState state;
+    return state;
+}
+
+// The manager's marks for a text missing in a language: code + "?" or "??".
+bool IsMissingMark(const QString &text, const QString &language)
+{
+    return text == language + u'?' || text == language + u"??"_s;
+}
+
+QString RemoveAllMarkers(QString text)
+{
+    return text.remove(kMarker);
+}
+
+QString CallPropertyHook(QObject *component, const QString &value, const QString &key)
+{
+    const TTranslationState &s = State();
+    return s.propertyHook ? s.propertyHook(component, value, key)
+                          : StandardPropertyTranslation(component, value, key);
+}
+
+// The names of the string properties component translation looks at, in order:
+// Qt's caption, title and hint properties first, then the names our own
+// controls publish for the same roles.
+const char *const kTextProperties[] = {
+    "windowTitle",
+    "title",
+    "text",
+    "placeholderText",
+    "toolTip",
+    "statusTip",
+    "whatsThis",
+    "Caption",
+    "SubCaption",
+    "Hint",
+    "BtnCaption",
+    "DisplayLabel",
+    "DialogText",
+    "Filter",
+    "DialogTitle",
+    "Prompt",
+    "ButtonHint",
+    "AltButtonHint",
+};
+
+// A published, writable text property of the component that is not its user
+// data (the text of an edit field is the user's, not a caption).
+bool FindTextProperty(const QObject *component, const QByteArray &name, QMetaProperty &property)
+{
+    const QMetaObject *meta = component->metaObject();
+    const int index = meta->indexOfProperty(name.constData());
+    if (index < 0)
+        return false;
+    property = meta->property(index);
+    return property.isReadable() && property.isWritable() && !property.isUser()
+        && property.metaType().id() == QMetaType::QString;
+}
+
+void TranslateOne(QObject *component)
+{
+    TTranslationState &s = State();
+    if (s.translator != nullptr)
+        s.translator->TranslateFonts(component);
+
+    for (const char *name : kTextProperties) {
+        QMetaProperty property;
+        if (!FindTextProperty(component, QByteArray(name), property))
+            continue;
+        const QString value = property.read(component).toString();
+        if (value.isEmpty())
+            continue;
+        const QString result = CallPropertyHook(component, value, QString::fromLatin1(name));
+        if (result != value)
+            property.write(component, result);
+    }
+
+    if (component == QCoreApplication::instance()) {
+        if (qobject_cast<QGuiApplication *>(component) != nullptr) {
+            const QString title = QGuiApplication::applicationDisplayName();
+            const QString result = CallPropertyHook(component, title, u"Title"_s);
+            if (result != title)
+                QGuiApplication::setApplicationDisplayName(result);
+        }
+        return;
+    }
+    if (s.translator != nullptr) {
+        s.translator->TranslateClassTexts(
+            component, [component](const QString &value, const QString &key) {
+                return CallPropertyHook(component, value, key);
+            });
+    }
+}
+
+TUebersetzungsobject *FirstRecord(const QObject *component)
+{
+    for (QObject *child : component->children()) {
+        if (auto *record = qobject_cast<TUebersetzungsobject *>(child))
+            return record;
+    }
+    return nullptr;
+}
+
+void UntranslateOne(QObject *component)
+{
+    while (TUebersetzungsobject *record = FirstRecord(component)) {
+        QMetaProperty property;
+        if (FindTextProperty(component, record->PropertyName.toLatin1(), property))
+            property.write(component, record->SourceText);
+        delete record;
+    }
+}
+
+// The components a component owns, without the translation records.
+QList<QPointer<QObject>> Owned(QObject *component)
+{
+    QObjectList owned;
+    TTranslationState &s = State();
+    if (s.translator == nullptr || !s.translator->OwnedComponents(component, owned))
+        owned = component->children();
+    QList<QPointer<QObject>> result;
+    result.reserve(owned.size());
+    for (QObject *o : owned) {
+        if (qobject_cast<TUebersetzungsobject *>(o) == nullptr)
+            result.append(o);
+    }
+    return result;
+}
+
+} // namespace
+
+TUebersetzungsobject::TUebersetzungsobject(
+    QObject *owner, const QString &propertyName, int textNumber, const QString &sourceText)
+    : QObject(owner)
+    , PropertyName(propertyName)
+    , TextNumber(textNumber)
+    , SourceText(sourceText)
+{
+}
+
+const QStringList &TranslatableMonthNames()
+{
+    static const QStringList names = {
+        u"!!Januar"_s,
+        u"!!Februar"_s,
+        u"!!März"_s,
+        u"!!April"_s,
+        u"!!Mai"_s,
+        u"!!Juni"_s,
+        u"!!Juli"_s,
+        u"!!August"_s,
+        u"!!September"_s,
+        u"!!Oktober"_s,
+        u"!!November"_s,
+        u"!!Dezember"_s,
+    };
+    return names;
+}
+
+const QStringList &TranslatableDayNames()
+{
+    static const QStringList names = {
+        u"!!So"_s,
+        u"!!Mo"_s,
+        u"!!Di"_s,
+        u"!!Mi"_s,
+        u"!!Do"_s,
+        u"!!Fr"_s,
+        u"!!Sa"_s,
+    };
+    return names;
+}
+
+void SetLanguage(const QString &code)
+{
+    State().language = code;
+}
+
+QString GetLanguage()
+{
+    return State().language;
+}
+
+void SetLanguagePluginManager(TQKLPluginManager *manager)
+{
+    State().manager = manager;
+    if (manager != nullptr)
+        manager->LoadPlugins();
+}
+
+TQKLPluginManager *GetLanguagePluginManager()
+{
+    return State().manager.data();
+}
+
+QString GetTranslationFontName()
+{
+    return GetDefaultFontName();
+}
+
+QString TranslateW(const QString &source, const QString &language, quint8 option)
+{
+    TTranslationState &s = State();
+    struct TRestoreLanguage {
+        QString previous;
+        bool active;
+        ~TRestoreLanguage()
+        {
+            if (active)
+                State().language = previous;
+        }
+    } restore { s.language, !language.isEmpty() };
+    if (!language.isEmpty())
+        s.language = language;
+    return s.textHook ? s.textHook(source, option) : StandardTextTranslation(source, option);
+}
+
+QString Translate(const QByteArray &source, const QString &language, quint8 option)
+{
+    QStringDecoder decoder("windows-1252");
+    return TranslateW(decoder.decode(source), language, option);
+}
+
+QString StripTranslationMarker(const QString &text)
+{
+    return text.startsWith(kMarker) ? text.mid(2) : text;
+}
+
+int GetTextNumber(const QString &language, const QString &text)
+{
+    Q_UNUSED(language);
+    TQKLPluginManager *manager = State().manager.data();
+    return manager != nullptr ? manager->GetTextNumber(text) : -1;
+}
+
+void GetTextByNumber(const QString &language, int number, QString &result)
+{
+    if (TQKLPluginManager *manager = State().manager.data())
+        result = manager->GetText(language, number);
+}
+
+void GetLanguageCodes(QStringList &list)
+{
+    if (TQKLPluginManager *manager = State().manager.data())
+        list = manager->GetLanguagesW();
+}
+
+QString StandardTextTranslation(const QString &source, quint8 option)
+{
+    Q_UNUSED(option);
+    if (!source.startsWith(kMarker))
+        return source;
+    const QString german = source.mid(2);
+    TTranslationState &s = State();
+    TQKLPluginManager *manager = s.manager.data();
+    if (manager == nullptr)
+        return german;
+    const int number = manager->GetTextNumber(german);
+    if (number < 1)
+        return german;
+    const QString result = manager->GetText(s.language, number);
+    if (IsMissingMark(result, s.language))
+        return german;
+    return result;
+}
+
+QString StandardPropertyTranslation(QObject *component, const QString &value, const QString &key)
+{
+    TTranslationState &s = State();
+    TQKLPluginManager *manager = s.manager.data();
+    if (manager == nullptr)
+        return RemoveAllMarkers(value);
+
+    QString result = value;
+    bool done = false;
+    for (QObject *child : component->children()) {
+        auto *record = qobject_cast<TUebersetzungsobject *>(child);
+        if (record == nullptr || record->PropertyName != key)
+            continue;
+        result = manager->GetText(s.language, record->TextNumber);
+        if (IsMissingMark(result, s.language)) {
+            result = RemoveAllMarkers(manager->GetText(u"DE"_s, record->TextNumber));
+            done = false;
+        } else {
+            done = true;
+        }
+    }
+    if (done || !value.startsWith(kMarker))
+        return result;
+
+    const QString german = value.mid(2);
+    const int number = manager->GetTextNumber(german);
+    if (number < 1)
+        return german;
+    new TUebersetzungsobject(component, key, number, value);
+    result = manager->GetText(s.language, number);
+    if (IsMissingMark(result, s.language))
+        return german;
+    return result;
+}
+
+void SetTextHook(TTextHook hook)
+{
+    State().textHook = std::move(hook);
+}
+
+void SetPropertyHook(TPropertyHook hook)
+{
+    State().propertyHook = std::move(hook);
+}
+
+void SetComponentTranslator(IComponentTranslator *translator)
+{
+    State().translator = translator;
+}
+
+void TranslateComponent(QObject *component)
+{
+    if (component == nullptr || qobject_cast<TUebersetzungsobject *>(component) != nullptr)
+        return;
+    TranslateOne(component);
+    for (const QPointer<QObject> &owned : Owned(component)) {
+        if (!owned.isNull())
+            TranslateComponent(owned.data());
+    }
+}
+
+void UntranslateComponent(QObject *component)
+{
+    if (component == nullptr || qobject_cast<TUebersetzungsobject *>(component) != nullptr)
+        return;
+    UntranslateOne(component);
+    for (const QPointer<QObject> &owned : Owned(component)) {
+        if (!owned.isNull())
+            UntranslateComponent(owned.data());
+    }
+}
+
+void SetCaptionTranslated(QObject *button, const QString &caption)
+{
+    if (button == nullptr)
+        return;
+    UntranslateComponent(button);
+    for (const char *name : { "text", "title", "windowTitle" }) {
+        QMetaProperty property;
+        if (FindTextProperty(button, QByteArray(name), property)) {
+            property.write(button, caption);
+            break;
+        }
+    }
+    TranslateComponent(button);
+}
+
+void SetPropertiesTranslated(
+    QObject *component, const QStringList &propertyNames, const QStringList &values)
+{
+    if (component == nullptr)
+        return;
+    UntranslateComponent(component);
+    const qsizetype count = std::min(propertyNames.size(), values.size());
+    for (qsizetype i = 0; i < count; ++i)
+        component->setProperty(propertyNames.at(i).toLatin1().constData(), QVariant(values.at(i)));
+    TranslateComponent(component);
+}
+
+void TranslatePlatformTexts()
+{
+    TTranslationState &s = State();
+    s.longMonthNames.clear();
+    for (const QString &name : TranslatableMonthNames())
+        s.longMonthNames.append(TranslateW(name));
+
+    s.calendar.ClearButton = TranslateW(u"!!Löschen"_s);
+    s.calendar.TodayButton = TranslateW(u"!!Heute"_s);
+    s.calendar.OkButton = TranslateW(u"!!OK"_s);
+    s.calendar.CancelButton = TranslateW(u"!!Abbrechen"_s);
+    s.calendar.Caption = TranslateW(u"!!Kalender"_s);
+    s.calendar.DateCaption = TranslateW(u"!!Datum"_s);
+    s.calendar.TimeCaption = TranslateW(u"!!Uhrzeit"_s);
+
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    if (s.qtTranslator.isNull()) {
+        // Installing sends the language change to every window.
+        s.qtTranslator = new TQtTextTranslator(app);
+        QCoreApplication::installTranslator(s.qtTranslator.data());
+    } else {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(app, &change);
+    }
+}
+
+TCalendarTexts GetCalendarTexts()
+{
+    TTranslationState &s = State();
+    if (s.calendar.OkButton.isEmpty()) {
+        return TCalendarTexts { u"Löschen"_s, u"Heute"_s, u"OK"_s, u"Abbrechen"_s, u"Kalender"_s,
+            u"Datum"_s, u"Uhrzeit"_s };
+    }
+    return s.calendar;
+}
+
+QStringList GetLongMonthNames()
+{
+    TTranslationState &s = State();
+    if (s.longMonthNames.isEmpty()) {
+        QStringList german;
+        for (const QString &name : TranslatableMonthNames())
+            german.append(StripTranslationMarker(name));
+        return german;
+    }
+    return s.longMonthNames;
+}
+
+void ToggleTextNumbers()
+{
+    State().showNumbers = !State().showNumbers;
+}
+
+bool GetTextNumbersShown()
+{
+    return State().showNumbers;
+}
+
+void CheckTextNumberHotkey()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+        return;
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if ((QGuiApplication::queryKeyboardModifiers() & all) == all)
+        ToggleTextNumbers();
+}
