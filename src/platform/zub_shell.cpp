@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutex>
@@ -71,7 +72,8 @@ int ProbeExecutable(const QString &program, QString *resolved)
     const QFileInfo info(path);
     if (!info.exists())
         return ENOENT;
-    if (!info.isFile() || !info.isExecutable())
+    if (!info.isFile()
+        || ::access(QFile::encodeName(info.absoluteFilePath()).constData(), X_OK) != 0)
         return EACCES;
     if (resolved)
         *resolved = info.absoluteFilePath();
@@ -114,7 +116,7 @@ int ShellOpen(const QString &file, const QString &verb, const QStringList &argum
         return OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? SHELL_OPEN_SUCCESS
                                                                               : SE_ERR_NOASSOC;
     }
-    if (info.isExecutable() && (defaultAction || elevated)) {
+    if (ProbeExecutable(info.absoluteFilePath()) == 0 && (defaultAction || elevated)) {
         const QString workDir = directory.isEmpty() ? QDir::currentPath() : directory;
         return StartProgram(info.absoluteFilePath(), arguments, workDir, elevated);
     }

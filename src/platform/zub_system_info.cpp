@@ -72,10 +72,12 @@ int CountProcessorPackages(const QByteArray &cpuinfo)
         if (id == block.cend() || packages.contains(*id))
             continue;
         packages.insert(*id);
+        qCDebug(lcPlatform).noquote() << u"Processor Id : %1"_s.arg(QString::fromLatin1(*id));
         qCDebug(lcPlatform).noquote()
-            << u"Processor Id : %1"_s.arg(QString::fromLatin1(*id)) << '\n'
-            << u"Max Clock Speed : %1"_s.arg(block.value("cpu MHz").toDouble(), 0, 'f', 0) << '\n'
-            << u"NumberOfCores : %1"_s.arg(block.value("cpu cores").toInt()) << '\n'
+            << u"Max Clock Speed : %1"_s.arg(block.value("cpu MHz").toDouble(), 0, 'f', 0);
+        qCDebug(lcPlatform).noquote()
+            << u"NumberOfCores : %1"_s.arg(block.value("cpu cores").toInt());
+        qCDebug(lcPlatform).noquote()
             << u"NumberOfLogicalProcessors : %1"_s.arg(block.value("siblings").toInt());
     }
     return int(packages.size());
