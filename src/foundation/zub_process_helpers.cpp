@@ -10,7 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QString Hex8(quint64 value)
 {
@@ -42,8 +43,8 @@ void ListLoadedModules(QList<QStringList> &table)
     const QString unknown = u"<Unknown>"_s;
     const QList<TModuleEntry> modules = ListProcessModules();
     for (const TModuleEntry &module : modules)
-        table.append({module.path, unknown, unknown, u"$"_s + Hex8(module.base),
-                      u"$"_s + Hex8(module.size)});
+        table.append({ module.path, unknown, unknown, u"$"_s + Hex8(module.base),
+            u"$"_s + Hex8(module.size) });
 }
 
 TStartWorkOnlyOnOneCoreHelperObject::TStartWorkOnlyOnOneCoreHelperObject(QList<int> savedAffinity)
@@ -57,14 +58,14 @@ TStartWorkOnlyOnOneCoreHelperObject::~TStartWorkOnlyOnOneCoreHelperObject()
         SetProcessAffinity(m_saved);
 }
 
-std::shared_ptr<TStartWorkOnlyOnOneCoreHelperObject> RunOnOneProcessor(bool onlyWhenSeveral,
-                                                                       bool active)
+std::shared_ptr<TStartWorkOnlyOnOneCoreHelperObject> RunOnOneProcessor(
+    bool onlyWhenSeveral, bool active)
 {
     QList<int> saved;
     if (active && (!onlyWhenSeveral || ProcessorPackageCount() > 1)) {
         saved = GetProcessAffinity();
         // The first processor the process may use (processor 0 on most machines).
-        if (saved.isEmpty() || !SetProcessAffinity({saved.constFirst()}))
+        if (saved.isEmpty() || !SetProcessAffinity({ saved.constFirst() }))
             saved.clear();
     }
     return std::make_shared<TStartWorkOnlyOnOneCoreHelperObject>(saved);

@@ -29,8 +29,8 @@ public:
     explicit TStartWorkOnlyOnOneCoreHelperObject(QList<int> savedAffinity);
     ~TStartWorkOnlyOnOneCoreHelperObject();
     TStartWorkOnlyOnOneCoreHelperObject(const TStartWorkOnlyOnOneCoreHelperObject &) = delete;
-    TStartWorkOnlyOnOneCoreHelperObject &operator=(const TStartWorkOnlyOnOneCoreHelperObject &) =
-        delete;
+    TStartWorkOnlyOnOneCoreHelperObject &operator=(const TStartWorkOnlyOnOneCoreHelperObject &)
+        = delete;
 
     // Empty when nothing was changed.
     const QList<int> &SavedAffinity() const { return m_saved; }
@@ -42,8 +42,8 @@ private:
 // When active (and, with onlyWhenSeveral, only on a machine with more than one
 // processor package), restricts the process to its first allowed processor
 // until the returned reference is released.
-std::shared_ptr<TStartWorkOnlyOnOneCoreHelperObject> RunOnOneProcessor(bool onlyWhenSeveral,
-                                                                       bool active);
+std::shared_ptr<TStartWorkOnlyOnOneCoreHelperObject> RunOnOneProcessor(
+    bool onlyWhenSeveral, bool active);
 
 // Shared libraries are found by their full paths or the loader's own rules;
 // a search folder cannot be set while running: always false.

@@ -15,7 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // The caller's message: the first "%s" becomes the program, the first "%d" the
 // error code, "%%" a percent sign.
@@ -56,7 +57,7 @@ int CheckStart(const QString &program, const QString &workingDirectory, QString 
 }
 
 void Prepare(QProcess &process, const QString &program, const QStringList &arguments,
-             const QString &workingDirectory)
+    const QString &workingDirectory)
 {
     process.setProgram(program);
     process.setArguments(arguments);
@@ -73,7 +74,7 @@ void Prepare(QProcess &process, const QString &program, const QStringList &argum
 
 // Starts the child for a wait, its output going where ours goes.
 void StartForWait(QProcess &process, const QString &program, const QStringList &arguments,
-                  const QString &workingDirectory, const QString &errorFormat)
+    const QString &workingDirectory, const QString &errorFormat)
 {
     QString resolved;
     if (const int rc = CheckStart(program, workingDirectory, &resolved))
@@ -159,7 +160,7 @@ int Wait(QProcess &process, const TProcessProgress &progress, const QString &pro
 } // namespace
 
 int StartProcess(const QString &program, const QStringList &arguments, const QString &title,
-                 quint16 showWindow, const QString &errorFormat, const QString &workingDirectory)
+    quint16 showWindow, const QString &errorFormat, const QString &workingDirectory)
 {
     Q_UNUSED(title);
     Q_UNUSED(showWindow);
@@ -174,17 +175,15 @@ int StartProcess(const QString &program, const QStringList &arguments, const QSt
 }
 
 int RunProcessAndWait(const QString &program, const QStringList &arguments, const QString &title,
-                      const QString &workingDirectory, quint16 showWindow,
-                      const QString &errorFormat)
+    const QString &workingDirectory, quint16 showWindow, const QString &errorFormat)
 {
-    return RunProcessAndWaitCancelable(program, arguments, title, TProcessProgress(),
-                                       workingDirectory, showWindow, errorFormat);
+    return RunProcessAndWaitCancelable(
+        program, arguments, title, TProcessProgress(), workingDirectory, showWindow, errorFormat);
 }
 
 int RunProcessAndWaitCancelable(const QString &program, const QStringList &arguments,
-                                const QString &title, const TProcessProgress &progress,
-                                const QString &workingDirectory, quint16 showWindow,
-                                const QString &errorFormat)
+    const QString &title, const TProcessProgress &progress, const QString &workingDirectory,
+    quint16 showWindow, const QString &errorFormat)
 {
     Q_UNUSED(title);
     Q_UNUSED(showWindow);

@@ -22,29 +22,26 @@
 inline constexpr int STILL_ACTIVE = 259;
 
 // The idle callback of a cancelable wait: set cancel to end the child.
-using TProcessProgress =
-    std::function<void(bool &cancel, int position, int maximum, const QString &text)>;
+using TProcessProgress
+    = std::function<void(bool &cancel, int position, int maximum, const QString &text)>;
 
 // Starts the program and returns at once (0). Title and show-window value
 // are accepted for callers and not acted on (there is no console window);
 // an empty working directory means the caller's.
 int StartProcess(const QString &program, const QStringList &arguments, const QString &title,
-                 quint16 showWindow, const QString &errorFormat,
-                 const QString &workingDirectory = QString());
+    quint16 showWindow, const QString &errorFormat, const QString &workingDirectory = QString());
 
 // Starts the program and waits for its end; the exit code (-1 when it ended by
 // a signal, STILL_ACTIVE when the application quit meanwhile).
 int RunProcessAndWait(const QString &program, const QStringList &arguments, const QString &title,
-                      const QString &workingDirectory, quint16 showWindow,
-                      const QString &errorFormat);
+    const QString &workingDirectory, quint16 showWindow, const QString &errorFormat);
 
 // As RunProcessAndWait; the callback is asked on every idle turn (cancel
 // false, position 0, maximum -1, empty text) and may cancel: the child is then
 // ended and STILL_ACTIVE returned.
 int RunProcessAndWaitCancelable(const QString &program, const QStringList &arguments,
-                                const QString &title, const TProcessProgress &progress,
-                                const QString &workingDirectory, quint16 showWindow,
-                                const QString &errorFormat);
+    const QString &title, const TProcessProgress &progress, const QString &workingDirectory,
+    quint16 showWindow, const QString &errorFormat);
 
 // Runs the program with standard output and standard error collected
 // (as UTF-8, in the order written) into output. Returns 0, or the system error

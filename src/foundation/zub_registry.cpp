@@ -8,7 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QString KeyAndValue(const QString &subKey, const QString &valueName)
 {
@@ -77,8 +78,8 @@ QString RegReadString(TRegRoot root, const QString &subKey, const QString &value
     return value.text;
 }
 
-QString RegReadStringDef(TRegRoot root, const QString &subKey, const QString &valueName,
-                         const QString &defaultValue)
+QString RegReadStringDef(
+    TRegRoot root, const QString &subKey, const QString &valueName, const QString &defaultValue)
 {
     TRegValue value;
     if (ReadValue(root, subKey, valueName, &value) != 0 || !IsText(value))
@@ -86,8 +87,8 @@ QString RegReadStringDef(TRegRoot root, const QString &subKey, const QString &va
     return value.text;
 }
 
-bool RegReadMultiString(TRegRoot root, const QString &subKey, const QString &valueName,
-                        QStringList &list)
+bool RegReadMultiString(
+    TRegRoot root, const QString &subKey, const QString &valueName, QStringList &list)
 {
     TRegValue value;
     if (ReadValue(root, subKey, valueName, &value) != 0 || value.type != TRegType::MultiString)
@@ -96,8 +97,8 @@ bool RegReadMultiString(TRegRoot root, const QString &subKey, const QString &val
     return true;
 }
 
-qint32 RegReadInteger(TRegRoot root, const QString &subKey, const QString &valueName,
-                      qint32 defaultValue)
+qint32 RegReadInteger(
+    TRegRoot root, const QString &subKey, const QString &valueName, qint32 defaultValue)
 {
     TRegValue value;
     if (ReadValue(root, subKey, valueName, &value) != 0)
@@ -105,8 +106,8 @@ qint32 RegReadInteger(TRegRoot root, const QString &subKey, const QString &value
     return NumberOf(value).value_or(defaultValue);
 }
 
-qint32 RegReadIntegerDef(TRegRoot root, const QString &subKey, const QString &valueName,
-                         qint32 defaultValue)
+qint32 RegReadIntegerDef(
+    TRegRoot root, const QString &subKey, const QString &valueName, qint32 defaultValue)
 {
     TRegValue value;
     if (ReadValue(root, subKey, valueName, &value) != 0)
@@ -114,8 +115,8 @@ qint32 RegReadIntegerDef(TRegRoot root, const QString &subKey, const QString &va
     return NumberOf(value).value_or(0);
 }
 
-void RegWriteString(TRegRoot root, const QString &subKey, const QString &valueName,
-                    const QString &text)
+void RegWriteString(
+    TRegRoot root, const QString &subKey, const QString &valueName, const QString &text)
 {
     TRegKey key;
     bool created = false;
@@ -130,8 +131,7 @@ void RegWriteString(TRegRoot root, const QString &subKey, const QString &valueNa
     }
 }
 
-void RegWriteInteger(TRegRoot root, const QString &subKey, const QString &valueName,
-                     qint32 value)
+void RegWriteInteger(TRegRoot root, const QString &subKey, const QString &valueName, qint32 value)
 {
     RegWriteString(root, subKey, valueName, QString::number(value));
 }
@@ -173,14 +173,14 @@ bool TQKInstRegistry::OpenKey(const QString &key, bool canCreate)
 
 void TQKInstRegistry::SetRootKeyIndex(int index)
 {
-    static const TRegRoot roots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_CONFIG, HKEY_CURRENT_USER,
-                                     HKEY_DYN_DATA,     HKEY_LOCAL_MACHINE,  HKEY_USERS};
+    static const TRegRoot roots[] = { HKEY_CLASSES_ROOT, HKEY_CURRENT_CONFIG, HKEY_CURRENT_USER,
+        HKEY_DYN_DATA, HKEY_LOCAL_MACHINE, HKEY_USERS };
     if (index >= 0 && index < int(std::size(roots)))
         SetRootKey(roots[index]);
 }
 
-QString ReadRegString(int rootIndex, const QString &key, const QString &valueName,
-                      const QString &defaultValue)
+QString ReadRegString(
+    int rootIndex, const QString &key, const QString &valueName, const QString &defaultValue)
 {
     TQKInstRegistry registry;
     registry.SetRootKeyIndex(rootIndex);

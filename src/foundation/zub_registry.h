@@ -19,29 +19,28 @@ bool RegValueExists(TRegRoot root, const QString &subKey, const QString &valueNa
 // of another type.
 QString RegReadString(TRegRoot root, const QString &subKey, const QString &valueName);
 // The text of a text value, else the default; never raises.
-QString RegReadStringDef(TRegRoot root, const QString &subKey, const QString &valueName,
-                         const QString &defaultValue);
+QString RegReadStringDef(
+    TRegRoot root, const QString &subKey, const QString &valueName, const QString &defaultValue);
 // The items of a list value; false (list unchanged) when the key, the value or
 // its type does not fit.
-bool RegReadMultiString(TRegRoot root, const QString &subKey, const QString &valueName,
-                        QStringList &list);
+bool RegReadMultiString(
+    TRegRoot root, const QString &subKey, const QString &valueName, QStringList &list);
 // A number value (a text value holding a decimal number counts too, so that
 // what RegWriteInteger wrote reads back); the default when the key or value is
 // missing or holds something else.
-qint32 RegReadInteger(TRegRoot root, const QString &subKey, const QString &valueName,
-                      qint32 defaultValue);
+qint32 RegReadInteger(
+    TRegRoot root, const QString &subKey, const QString &valueName, qint32 defaultValue);
 // When the value exists: its number as above, or 0 when it holds something
 // else; the default when it does not exist.
-qint32 RegReadIntegerDef(TRegRoot root, const QString &subKey, const QString &valueName,
-                         qint32 defaultValue);
+qint32 RegReadIntegerDef(
+    TRegRoot root, const QString &subKey, const QString &valueName, qint32 defaultValue);
 
 // Writes a text value, creating the key (with an empty default value) when
 // needed. Raises QKException "Unable to open key "<sub key>\<value>" for write".
-void RegWriteString(TRegRoot root, const QString &subKey, const QString &valueName,
-                    const QString &text);
+void RegWriteString(
+    TRegRoot root, const QString &subKey, const QString &valueName, const QString &text);
 // Writes the decimal text of the number with RegWriteString.
-void RegWriteInteger(TRegRoot root, const QString &subKey, const QString &valueName,
-                     qint32 value);
+void RegWriteInteger(TRegRoot root, const QString &subKey, const QString &valueName, qint32 value);
 // Sets the key's default (unnamed) value, creating the key; 0 or the error code.
 int RegSetKeyDefault(TRegRoot root, const QString &subKey, const QString &text);
 
@@ -63,5 +62,5 @@ public:
 
 // A text value, or the default when the key or value does not exist or cannot
 // be read. The root is chosen by index as TQKInstRegistry::SetRootKeyIndex does.
-QString ReadRegString(int rootIndex, const QString &key, const QString &valueName,
-                      const QString &defaultValue);
+QString ReadRegString(
+    int rootIndex, const QString &key, const QString &valueName, const QString &defaultValue);

@@ -7,7 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 const QString kCurrentVersion = u"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion"_s;
 
@@ -96,12 +97,11 @@ QString GetPersonalShellFolder(const QString &path)
 {
     Q_UNUSED(path); // no drives: every path lies below the one root
     const QString defaultValue = u"/Personal"_s;
-    QString folder = RegReadStringDef(HKEY_CURRENT_USER, kCurrentVersion + u"\\Explorer\\Shell Folders"_s,
-                                      u"Personal"_s, defaultValue);
+    QString folder = RegReadStringDef(HKEY_CURRENT_USER,
+        kCurrentVersion + u"\\Explorer\\Shell Folders"_s, u"Personal"_s, defaultValue);
     if (folder.isEmpty())
         folder = RegReadStringDef(HKEY_CURRENT_USER,
-                                  kCurrentVersion + u"\\Explorer\\User Shell Folders"_s,
-                                  u"Personal"_s, defaultValue);
+            kCurrentVersion + u"\\Explorer\\User Shell Folders"_s, u"Personal"_s, defaultValue);
     return WithoutTrailingSeparator(folder);
 }
 
@@ -113,8 +113,8 @@ QString GetProgramFilesDir()
 
 QString GetCommonFilesDir()
 {
-    return WithoutTrailingSeparator(
-        RegReadStringDef(HKEY_LOCAL_MACHINE, kCurrentVersion, u"CommonFilesDir"_s, u"/usr/share"_s));
+    return WithoutTrailingSeparator(RegReadStringDef(
+        HKEY_LOCAL_MACHINE, kCurrentVersion, u"CommonFilesDir"_s, u"/usr/share"_s));
 }
 
 QString GetSystemDir()

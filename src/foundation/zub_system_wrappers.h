@@ -10,11 +10,11 @@
 // Opens the file, folder or link with the desktop's default action, or starts
 // a program file with the argument list. Returns a value above 32 on success,
 // at most 32 otherwise (2 for a missing file); never raises.
-int ShellExecuteFile(const QString &file, const QStringList &parameters, const QString &directory,
-                     int showCommand);
+int ShellExecuteFile(
+    const QString &file, const QStringList &parameters, const QString &directory, int showCommand);
 // The same with a verb: "runas" starts a program with administrative rights.
 int ShellExecuteVerb(const QString &file, const QString &verb, const QStringList &parameters,
-                     const QString &directory, int showCommand);
+    const QString &directory, int showCommand);
 
 // True when the process runs as the system account (root), as a system daemon
 // does.

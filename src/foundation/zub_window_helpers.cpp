@@ -14,7 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QMutex g_popupMutex;
 std::function<TPopupMenu(QObject *)> g_popupLookup;
@@ -105,14 +106,15 @@ QObject *FindTopWindow(const QString &className, const QString &title)
 {
     const QList<QObject *> windows = TopLevelWindows();
     for (QObject *window : windows) {
-        if ((className.isEmpty() || ClassMatches(window, className)) && WindowTitle(window) == title)
+        if ((className.isEmpty() || ClassMatches(window, className))
+            && WindowTitle(window) == title)
             return window;
     }
     return nullptr;
 }
 
-QObject *FindChildWindow(QObject *parent, QObject *after, const QString &className,
-                         const QString &title)
+QObject *FindChildWindow(
+    QObject *parent, QObject *after, const QString &className, const QString &title)
 {
     if (!parent)
         return nullptr;
@@ -132,7 +134,7 @@ QObject *FindChildWindow(QObject *parent, QObject *after, const QString &classNa
             if (ClassMatches(child, className))
                 return child;
         } else if (WindowTitle(child) == title
-                   && (className.isEmpty() || ClassMatches(child, className))) {
+            && (className.isEmpty() || ClassMatches(child, className))) {
             return child;
         }
     }
@@ -171,9 +173,8 @@ bool ProcessWindowMessages(QObject *window, bool all)
 
 void CollectThreadWindowsByClass(QList<QObject *> &list, const QString &classMask)
 {
-    const QRegularExpression mask(QRegularExpression::wildcardToRegularExpression(
-                                      classMask),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression mask(QRegularExpression::wildcardToRegularExpression(classMask),
+        QRegularExpression::CaseInsensitiveOption);
     const QList<QObject *> windows = TopLevelWindows();
     for (QObject *window : windows) {
         if (window->thread() == QThread::currentThread()
@@ -188,7 +189,7 @@ void ProcessViewerHelperMessages(QObject *window, bool restoreProtection)
     if (window)
         ProcessWindowMessages(window, true);
     QList<QObject *> helpers;
-    for (const QString &mask : {u"EWH*"_s, u"adbe*"_s, u"internet*Explorer*hidden"_s})
+    for (const QString &mask : { u"EWH*"_s, u"adbe*"_s, u"internet*Explorer*hidden"_s })
         CollectThreadWindowsByClass(helpers, mask);
     // Guard them all first: delivering events may delete windows.
     QList<QPointer<QObject>> guarded;
@@ -238,8 +239,7 @@ void SetEnclosingPopupMenuLookup(std::function<TPopupMenu(QObject *control)> loo
 }
 
 void ForwardEmbeddedMouseMessage(QObject *host, QObject *embedded, QEvent *event, bool &handled,
-                                 const TPopupMenu &popupMenu,
-                                 const TEmbeddedMouseHandlers &handlers)
+    const TPopupMenu &popupMenu, const TEmbeddedMouseHandlers &handlers)
 {
     Q_UNUSED(embedded); // positions stay those of the control the event belongs to
     if (!event)

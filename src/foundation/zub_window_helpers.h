@@ -26,8 +26,8 @@ QObject *FindTopWindow(const QString &className, const QString &title);
 // The next child window of the parent after the given one (none: from the
 // first) that matches; with a title an empty class matches any class, without
 // a title the class must match.
-QObject *FindChildWindow(QObject *parent, QObject *after, const QString &className,
-                         const QString &title);
+QObject *FindChildWindow(
+    QObject *parent, QObject *after, const QString &className, const QString &title);
 // Depth-first search of the window's descendants for the first of exactly
 // that class; none when there is none.
 QObject *FindDescendantByClass(QObject *window, const QString &className);
@@ -64,8 +64,7 @@ bool IsKeyDown(int key);
 TShiftState KeysToShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 
 // The host's mouse handlers; the sender of every call is the host.
-struct TEmbeddedMouseHandlers
-{
+struct TEmbeddedMouseHandlers {
     std::function<void(QObject *sender, TShiftState shift, int x, int y)> mouseMove;
     std::function<void(QObject *sender, TMouseButton button, TShiftState shift, int x, int y)>
         mouseDown;
@@ -84,5 +83,4 @@ void SetEnclosingPopupMenuLookup(std::function<TPopupMenu(QObject *control)> loo
 // Turns a mouse or context-menu event of an embedded control into the host's
 // handler calls and popup menus; sets handled for the events it consumed.
 void ForwardEmbeddedMouseMessage(QObject *host, QObject *embedded, QEvent *event, bool &handled,
-                                 const TPopupMenu &popupMenu,
-                                 const TEmbeddedMouseHandlers &handlers);
+    const TPopupMenu &popupMenu, const TEmbeddedMouseHandlers &handlers);

@@ -15,7 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QMutex g_mutex;
 QString g_socketPath;
@@ -47,13 +48,13 @@ int Priority(TEventLogKind kind)
 
 QByteArray Timestamp()
 {
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *const months[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QByteArray day = QByteArray::number(date.day()).rightJustified(2, ' ');
     return QByteArray(months[date.month() - 1]) + ' ' + day + ' '
-           + now.time().toString(u"hh:mm:ss"_s).toLatin1();
+        + now.time().toString(u"hh:mm:ss"_s).toLatin1();
 }
 
 bool Send(const QByteArray &path, const QByteArray &packet, int type)
@@ -98,8 +99,7 @@ bool WriteSystemLog(const QString &source, const QString &text, TEventLogKind ki
     if (tag.isEmpty())
         tag = QCoreApplication::applicationName();
     const QByteArray packet = '<' + QByteArray::number(Priority(kind)) + '>' + Timestamp() + ' '
-                              + tag.toUtf8() + '[' + QByteArray::number(::getpid()) + "]: "
-                              + text.toUtf8();
+        + tag.toUtf8() + '[' + QByteArray::number(::getpid()) + "]: " + text.toUtf8();
     const QByteArray path = QFile::encodeName(SystemLogSocket());
     if (Send(path, packet, SOCK_DGRAM))
         return true;

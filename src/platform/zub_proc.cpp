@@ -13,7 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QByteArray ReadProcFile(const QString &path)
 {
@@ -94,7 +95,7 @@ QList<TModuleEntry> ListProcessModules()
         const auto it = index.constFind(path);
         if (it == index.cend()) {
             index.insert(path, modules.size());
-            modules.append(TModuleEntry{path, start, end - start});
+            modules.append(TModuleEntry { path, start, end - start });
         } else {
             TModuleEntry &module = modules[*it];
             const quint64 moduleEnd = std::max(module.base + module.size, end);
@@ -103,6 +104,6 @@ QList<TModuleEntry> ListProcessModules()
         }
     }
     std::sort(modules.begin(), modules.end(),
-              [](const TModuleEntry &a, const TModuleEntry &b) { return a.base < b.base; });
+        [](const TModuleEntry &a, const TModuleEntry &b) { return a.base < b.base; });
     return modules;
 }

@@ -5,8 +5,7 @@
 #include <QList>
 #include <QString>
 
-struct TProcessEntry
-{
+struct TProcessEntry {
     qint64 pid = 0;
     QString exePath; // full path of the executable; empty when it cannot be read
     QString exeName; // its file name (or the kernel's short name of the process)
@@ -18,8 +17,7 @@ QList<TProcessEntry> ListProcesses();
 // when the process does not exist or may not be ended.
 bool TerminateProcessById(qint64 pid);
 
-struct TModuleEntry
-{
+struct TModuleEntry {
     QString path;
     quint64 base = 0; // lowest mapped address
     quint64 size = 0; // from the lowest to the highest mapped address

@@ -45,7 +45,7 @@ public:
 
     // Reads of the open key; 0 on success.
     int ReadValue(const QString &name, TRegValue *value) const;
-    int ReadString(const QString &name, QString *text) const;   // text or expandable text
+    int ReadString(const QString &name, QString *text) const; // text or expandable text
     int ReadInteger(const QString &name, qint32 *number) const; // 32-bit number
     int ReadMultiString(const QString &name, QStringList *items) const;
 

@@ -23,34 +23,31 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 const QLatin1String kStoreName("registry.json");
 const QLatin1String kLockName("registry.lock");
 const QLatin1String kFormat("zub-registry");
 const QChar kSep = u'\\';
 
-struct NamedValue
-{
+struct NamedValue {
     QString name;
     TRegValue value;
 };
 
-struct KeyData
-{
+struct KeyData {
     QString path; // spelling as created
     QMap<QString, NamedValue> values; // by folded name
 };
 
 using RootData = QMap<QString, KeyData>; // by folded path
 
-struct ScopeData
-{
+struct ScopeData {
     QMap<TRegRoot, RootData> roots;
 };
 
-struct FileStamp
-{
+struct FileStamp {
     bool exists = false;
     qint64 size = 0;
     qint64 mtimeNs = 0;
@@ -59,8 +56,7 @@ struct FileStamp
     bool operator==(const FileStamp &) const = default;
 };
 
-struct ScopeState
-{
+struct ScopeState {
     QString folder; // empty: default
     bool loaded = false;
     FileStamp stamp;
@@ -86,15 +82,14 @@ int ErrnoOr(int fallback)
     return errno != 0 ? errno : fallback;
 }
 
-const struct
-{
+const struct {
     TRegType type;
     QLatin1String name;
 } kTypeNames[] = {
-    {TRegType::String, QLatin1String("REG_SZ")},
-    {TRegType::ExpandString, QLatin1String("REG_EXPAND_SZ")},
-    {TRegType::Number, QLatin1String("REG_DWORD")},
-    {TRegType::MultiString, QLatin1String("REG_MULTI_SZ")},
+    { TRegType::String, QLatin1String("REG_SZ") },
+    { TRegType::ExpandString, QLatin1String("REG_EXPAND_SZ") },
+    { TRegType::Number, QLatin1String("REG_DWORD") },
+    { TRegType::MultiString, QLatin1String("REG_MULTI_SZ") },
 };
 
 QString TypeName(TRegType type)
@@ -115,9 +110,8 @@ TRegType TypeFromName(const QString &name)
     return TRegType::None;
 }
 
-const TRegRoot kAllRoots[] = {TRegRoot::ClassesRoot, TRegRoot::CurrentUser,
-                              TRegRoot::LocalMachine, TRegRoot::Users,
-                              TRegRoot::CurrentConfig, TRegRoot::DynData};
+const TRegRoot kAllRoots[] = { TRegRoot::ClassesRoot, TRegRoot::CurrentUser, TRegRoot::LocalMachine,
+    TRegRoot::Users, TRegRoot::CurrentConfig, TRegRoot::DynData };
 
 QString JoinPath(const QString &base, const QString &sub)
 {
@@ -140,7 +134,7 @@ KeyData &EnsureKey(RootData &root, const QString &path, bool *created = nullptr)
         prefix = JoinPath(prefix, part);
         auto it = root.find(Fold(prefix));
         if (it == root.end()) {
-            it = root.insert(Fold(prefix), KeyData{prefix, {}});
+            it = root.insert(Fold(prefix), KeyData { prefix, {} });
             if (created)
                 *created = true;
         }
@@ -257,7 +251,7 @@ bool Parse(const QByteArray &bytes, ScopeData *data)
                                           << "of" << keyIt.key();
                     continue;
                 }
-                key.values.insert(Fold(valueIt.key()), NamedValue{valueIt.key(), *value});
+                key.values.insert(Fold(valueIt.key()), NamedValue { valueIt.key(), *value });
             }
         }
         if (rootData.isEmpty())
@@ -269,7 +263,8 @@ bool Parse(const QByteArray &bytes, ScopeData *data)
 FileStamp StampOf(int fd)
 {
     FileStamp stamp;
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) == 0) {
         stamp.exists = true;
         stamp.size = st.st_size;
@@ -283,7 +278,8 @@ FileStamp StampOf(int fd)
 FileStamp StampOf(const QString &path)
 {
     FileStamp stamp;
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
         stamp.exists = true;
         stamp.size = st.st_size;
@@ -317,7 +313,7 @@ int LoadFile(TRegistryStore::Scope scope, bool forWrite, ScopeData *data, FileSt
     qCWarning(lcPlatform) << "registry: store file is damaged:" << path;
     if (forWrite) {
         const QString aside = path + u".damaged-"_s
-                              + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddhhmmsszzz"_s);
+            + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddhhmmsszzz"_s);
         if (!QFile::rename(path, aside))
             return EIO;
         qCWarning(lcPlatform) << "registry: damaged store kept as" << aside;
@@ -395,8 +391,8 @@ int Modify(TRegistryStore::Scope scope, const std::function<int(ScopeData &, boo
     if (const int rc = EnsureFolder(scope))
         return rc;
     ScopeLock lock;
-    if (const int rc = lock.Acquire(TRegistryStore::Folder(scope) + u'/' + kLockName,
-                                    FileMode(scope)))
+    if (const int rc
+        = lock.Acquire(TRegistryStore::Folder(scope) + u'/' + kLockName, FileMode(scope)))
         return rc;
 
     ScopeState &state = StateOf(scope);
@@ -562,8 +558,8 @@ bool TRegistryStore::NormalizeKeyPath(const QString &subKey, QString *normalized
     return true;
 }
 
-int TRegistryStore::OpenKey(TRegRoot root, const QString &subKey, bool writable, bool create,
-                            TRegKey *key, bool *created)
+int TRegistryStore::OpenKey(
+    TRegRoot root, const QString &subKey, bool writable, bool create, TRegKey *key, bool *created)
 {
     if (created)
         *created = false;
@@ -624,15 +620,15 @@ int TRegistryStore::WriteValue(const TRegKey &key, const QString &name, const TR
         return EINVAL;
     QMutexLocker locker(&g_mutex);
     return Modify(ScopeOf(key.root), [&](ScopeData &data, bool &changed) {
-        KeyData &keyData =
-            key.path.isEmpty() ? data.roots[key.root][QString()] : EnsureKey(data.roots[key.root], key.path);
+        KeyData &keyData = key.path.isEmpty() ? data.roots[key.root][QString()]
+                                              : EnsureKey(data.roots[key.root], key.path);
         const QString folded = Fold(name);
         const auto it = keyData.values.constFind(folded);
         if (it != keyData.values.cend() && it->value == value)
             return 0;
         // A value that exists keeps the spelling of its name.
         const QString spelling = it != keyData.values.cend() ? it->name : name;
-        keyData.values.insert(folded, NamedValue{spelling, value});
+        keyData.values.insert(folded, NamedValue { spelling, value });
         changed = true;
         return 0;
     });
@@ -708,8 +704,8 @@ QStringList TRegistryStore::ValueNames(const TRegKey &key)
     return names;
 }
 
-int TRegistryStore::ReadValue(TRegRoot root, const QString &subKey, const QString &name,
-                              TRegValue *value)
+int TRegistryStore::ReadValue(
+    TRegRoot root, const QString &subKey, const QString &name, TRegValue *value)
 {
     TRegKey key;
     if (const int rc = OpenKey(root, subKey, false, false, &key))
@@ -717,8 +713,8 @@ int TRegistryStore::ReadValue(TRegRoot root, const QString &subKey, const QStrin
     return ReadValue(key, name, value);
 }
 
-int TRegistryStore::WriteValue(TRegRoot root, const QString &subKey, const QString &name,
-                               const TRegValue &value)
+int TRegistryStore::WriteValue(
+    TRegRoot root, const QString &subKey, const QString &name, const TRegValue &value)
 {
     TRegKey key;
     if (const int rc = OpenKey(root, subKey, true, true, &key))

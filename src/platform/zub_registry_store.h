@@ -51,12 +51,11 @@ enum class TRegType {
     MultiString = 7,
 };
 
-struct TRegValue
-{
+struct TRegValue {
     TRegType type = TRegType::None;
-    QString text;       // String, ExpandString
+    QString text; // String, ExpandString
     quint32 number = 0; // Number
-    QStringList items;  // MultiString
+    QStringList items; // MultiString
 
     static TRegValue String(const QString &text);
     static TRegValue ExpandString(const QString &text);
@@ -67,10 +66,9 @@ struct TRegValue
 };
 
 // An open key: the stand-in for a key handle.
-struct TRegKey
-{
+struct TRegKey {
     TRegRoot root = TRegRoot::CurrentUser;
-    QString path;          // normalised, without leading or trailing "\"
+    QString path; // normalised, without leading or trailing "\"
     bool writable = false; // opened with the right to change it
 };
 
@@ -99,7 +97,7 @@ public:
     // (EACCES or the file system's error otherwise); with create, a missing key
     // and its missing parents are created.
     static int OpenKey(TRegRoot root, const QString &subKey, bool writable, bool create,
-                       TRegKey *key, bool *created = nullptr);
+        TRegKey *key, bool *created = nullptr);
     static bool KeyExists(TRegRoot root, const QString &subKey);
 
     static int ReadValue(const TRegKey &key, const QString &name, TRegValue *value);
@@ -111,11 +109,11 @@ public:
     static QStringList ValueNames(const TRegKey &key);
 
     // Convenience: open for reading and read one value.
-    static int ReadValue(TRegRoot root, const QString &subKey, const QString &name,
-                         TRegValue *value);
+    static int ReadValue(
+        TRegRoot root, const QString &subKey, const QString &name, TRegValue *value);
     // Convenience: open writable, creating the key, and write one value.
-    static int WriteValue(TRegRoot root, const QString &subKey, const QString &name,
-                          const TRegValue &value);
+    static int WriteValue(
+        TRegRoot root, const QString &subKey, const QString &name, const TRegValue &value);
 
     // Drops the in-memory copies so the next read goes to the files.
     static void ForgetCache();

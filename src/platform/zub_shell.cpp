@@ -18,7 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QMutex g_cacheMutex;
 TUrlCacheDeleter g_cacheDeleter;
@@ -39,8 +40,8 @@ bool OpenWithDesktop(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-int StartProgram(const QString &program, const QStringList &arguments, const QString &directory,
-                 bool elevated)
+int StartProgram(
+    const QString &program, const QStringList &arguments, const QString &directory, bool elevated)
 {
     QString executable = program;
     QStringList args = arguments;
@@ -81,7 +82,7 @@ int ProbeExecutable(const QString &program, QString *resolved)
 }
 
 int ShellOpen(const QString &file, const QString &verb, const QStringList &arguments,
-              const QString &directory)
+    const QString &directory)
 {
     if (file.isEmpty())
         return SE_ERR_FNF;
@@ -114,7 +115,7 @@ int ShellOpen(const QString &file, const QString &verb, const QStringList &argum
         if (!defaultAction && action != u"explore"_s)
             return SE_ERR_NOASSOC;
         return OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? SHELL_OPEN_SUCCESS
-                                                                              : SE_ERR_NOASSOC;
+                                                                             : SE_ERR_NOASSOC;
     }
     if (ProbeExecutable(info.absoluteFilePath()) == 0 && (defaultAction || elevated)) {
         const QString workDir = directory.isEmpty() ? QDir::currentPath() : directory;
@@ -123,7 +124,7 @@ int ShellOpen(const QString &file, const QString &verb, const QStringList &argum
     if (!defaultAction)
         return SE_ERR_NOASSOC;
     return OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? SHELL_OPEN_SUCCESS
-                                                                          : SE_ERR_NOASSOC;
+                                                                         : SE_ERR_NOASSOC;
 }
 
 void SetUrlCacheDeleter(TUrlCacheDeleter deleter)

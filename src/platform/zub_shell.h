@@ -9,9 +9,9 @@
 #include <functional>
 
 // Results of ShellOpen: a value above 32 means success, the others say why not.
-inline constexpr int SE_ERR_FNF = 2;           // file not found
-inline constexpr int SE_ERR_ACCESSDENIED = 5;  // not allowed (elevation not possible)
-inline constexpr int SE_ERR_NOASSOC = 31;      // nothing handles this file or verb
+inline constexpr int SE_ERR_FNF = 2; // file not found
+inline constexpr int SE_ERR_ACCESSDENIED = 5; // not allowed (elevation not possible)
+inline constexpr int SE_ERR_NOASSOC = 31; // nothing handles this file or verb
 inline constexpr int SHELL_OPEN_SUCCESS = 42;
 
 // Show commands that callers pass along; the desktop decides how windows
@@ -31,7 +31,7 @@ inline constexpr int SW_SHOWDEFAULT = 10;
 // handler here. A relative file is taken from the directory, a bare program
 // name from the search path. Never throws.
 int ShellOpen(const QString &file, const QString &verb, const QStringList &arguments,
-              const QString &directory);
+    const QString &directory);
 
 // Whether a program can be started: 0, ENOENT when it does not exist (or is
 // not on the search path), EACCES when it is no executable file. resolved

@@ -18,7 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 thread_local int t_lastError = 0;
 
@@ -108,11 +109,12 @@ bool LookupAccountId(const QString &systemName, const QString &accountName, quin
     const QByteArray name = accountName.toUtf8();
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
-    struct passwd entry {};
+    struct passwd entry {
+    };
     struct passwd *found = nullptr;
     int rc = 0;
     while ((rc = ::getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found))
-           == ERANGE)
+        == ERANGE)
         buffer.resize(buffer.size() * 2);
     if (rc != 0 || !found) {
         // The kinds of "no such account" that the lookup reports.
@@ -158,7 +160,8 @@ bool SetProcessAffinity(const QList<int> &processors)
         return false;
     }
     // The other threads of the process follow, as the process's mask would.
-    const QStringList tasks = QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList tasks
+        = QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &task : tasks) {
         bool ok = false;
         const pid_t tid = task.toInt(&ok);

@@ -18,7 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // The children of this process that still exist (zombies included).
 QList<int> ChildProcesses()
@@ -45,9 +46,8 @@ const QString kErrorFormat = u"Programm %s konnte nicht gestartet werden (%d)"_s
 TEST(RunAndCaptureOutput, ReturnsStandardOutputAndStandardError)
 {
     QString output;
-    const int rc = RunAndCaptureOutput(
-        u"/bin/sh"_s, {u"-c"_s, u"head -c 5000 /dev/zero | tr '\\0' x; echo 'an error line' >&2"_s},
-        output);
+    const int rc = RunAndCaptureOutput(u"/bin/sh"_s,
+        { u"-c"_s, u"head -c 5000 /dev/zero | tr '\\0' x; echo 'an error line' >&2"_s }, output);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(output, QString(5000, u'x') + u"an error line\n"_s);
 }
@@ -55,7 +55,9 @@ TEST(RunAndCaptureOutput, ReturnsStandardOutputAndStandardError)
 TEST(RunAndCaptureOutput, ArgumentsReachTheProgramAsTheyAre)
 {
     QString output;
-    ASSERT_EQ(RunAndCaptureOutput(u"printf"_s, {u"%s|"_s, u"a b"_s, u"$HOME;x"_s, u"Grüße"_s}, output), 0);
+    ASSERT_EQ(
+        RunAndCaptureOutput(u"printf"_s, { u"%s|"_s, u"a b"_s, u"$HOME;x"_s, u"Grüße"_s }, output),
+        0);
     EXPECT_EQ(output, u"a b|$HOME;x|Grüße|"_s);
 }
 
@@ -72,28 +74,37 @@ TEST(RunAndCaptureOutput, SilentProgramAndMissingProgram)
 
 TEST(RunProcessAndWait, ReturnsTheExitCode)
 {
-    EXPECT_EQ(RunProcessAndWait(u"/bin/sh"_s, {u"-c"_s, u"exit 7"_s}, QString(), QString(), 1,
-                                kErrorFormat), 7);
+    EXPECT_EQ(RunProcessAndWait(
+                  u"/bin/sh"_s, { u"-c"_s, u"exit 7"_s }, QString(), QString(), 1, kErrorFormat),
+        7);
     // The working directory is the one asked for.
     const QString dir = zubtest::ScratchDir();
-    EXPECT_EQ(RunProcessAndWait(u"/bin/sh"_s, {u"-c"_s, u"touch here"_s}, QString(), dir, 1,
-                                kErrorFormat), 0);
+    EXPECT_EQ(RunProcessAndWait(
+                  u"/bin/sh"_s, { u"-c"_s, u"touch here"_s }, QString(), dir, 1, kErrorFormat),
+        0);
     EXPECT_TRUE(QFile::exists(dir + u"/here"_s));
 }
 
 TEST(RunProcessAndWait, StartersRaiseTheCallersMessageForAMissingProgram)
 {
     const QString expected = u"Programm /nonexistent/program konnte nicht gestartet werden (2)"_s;
-    struct Case { const char *name; std::function<void()> start; };
+    struct Case {
+        const char *name;
+        std::function<void()> start;
+    };
     const Case cases[] = {
-        {"StartProcess", [] { StartProcess(u"/nonexistent/program"_s, {}, QString(), 1, kErrorFormat); }},
-        {"RunProcessAndWait", [] {
-             RunProcessAndWait(u"/nonexistent/program"_s, {}, QString(), QString(), 1, kErrorFormat);
-         }},
-        {"RunProcessAndWaitCancelable", [] {
-             RunProcessAndWaitCancelable(u"/nonexistent/program"_s, {}, QString(), {}, QString(), 1,
-                                         kErrorFormat);
-         }},
+        { "StartProcess",
+            [] { StartProcess(u"/nonexistent/program"_s, {}, QString(), 1, kErrorFormat); } },
+        { "RunProcessAndWait",
+            [] {
+                RunProcessAndWait(
+                    u"/nonexistent/program"_s, {}, QString(), QString(), 1, kErrorFormat);
+            } },
+        { "RunProcessAndWaitCancelable",
+            [] {
+                RunProcessAndWaitCancelable(
+                    u"/nonexistent/program"_s, {}, QString(), {}, QString(), 1, kErrorFormat);
+            } },
     };
     for (const Case &c : cases) {
         try {
@@ -112,7 +123,7 @@ TEST(RunProcessAndWait, CancelEndsTheChild)
     QElapsedTimer timer;
     timer.start();
     const int rc = RunProcessAndWaitCancelable(
-        u"sleep"_s, {u"30"_s}, QString(),
+        u"sleep"_s, { u"30"_s }, QString(),
         [&](bool &cancel, int position, int maximum, const QString &text) {
             EXPECT_FALSE(cancel);
             EXPECT_EQ(position, 0);
@@ -135,7 +146,7 @@ TEST(RunProcessAndWait, QuitRequestStopsTheWaitAndTheShutdownGoesOn)
     QTimer::singleShot(0, QCoreApplication::instance(), [&] {
         QTimer::singleShot(200, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
         timer.start();
-        rc = RunProcessAndWait(u"sleep"_s, {u"30"_s}, QString(), QString(), 1, kErrorFormat);
+        rc = RunProcessAndWait(u"sleep"_s, { u"30"_s }, QString(), QString(), 1, kErrorFormat);
         returned = true;
     });
     // The application's own loop ends as the quit asks: nothing ended the process.
@@ -144,6 +155,10 @@ TEST(RunProcessAndWait, QuitRequestStopsTheWaitAndTheShutdownGoesOn)
     EXPECT_EQ(rc, STILL_ACTIVE);
     EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_EQ(ChildProcesses(), QList<int>());
+    // After the shutdown, waiting works as before (cleanup code may run helpers).
+    EXPECT_EQ(RunProcessAndWait(
+                  u"/bin/sh"_s, { u"-c"_s, u"exit 3"_s }, QString(), QString(), 1, kErrorFormat),
+        3);
 }
 
 TEST(StartProcess, StartsWithoutWaiting)
@@ -151,10 +166,10 @@ TEST(StartProcess, StartsWithoutWaiting)
     const QString marker = zubtest::ScratchDir() + u"/started"_s;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(StartProcess(u"/bin/sh"_s, {u"-c"_s, u"touch \"$0\"; sleep 2"_s, marker}, QString(), 1,
-                           kErrorFormat),
-              0);
-    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_EQ(StartProcess(u"/bin/sh"_s, { u"-c"_s, u"touch \"$0\"; sleep 1"_s, marker }, QString(),
+                  1, kErrorFormat),
+        0);
+    EXPECT_LT(timer.elapsed(), 900);
     QElapsedTimer wait;
     wait.start();
     while (!QFile::exists(marker) && wait.elapsed() < 10000)
@@ -165,12 +180,12 @@ TEST(StartProcess, StartsWithoutWaiting)
 TEST(ProcessHelpers, SpawnedSleepIsFoundByExecutableNameAndEnded)
 {
     QProcess sleeper;
-    sleeper.start(u"sleep"_s, {u"30"_s});
+    sleeper.start(u"sleep"_s, { u"30"_s });
     ASSERT_TRUE(sleeper.waitForStarted());
     const int pid = int(sleeper.processId());
 
-    for (const QString &name : {u"sleep"_s, u"SLEEP"_s, u"/usr/bin/sleep"_s}) {
-        QList<int> ids{-1};
+    for (const QString &name : { u"sleep"_s, u"SLEEP"_s, u"/usr/bin/sleep"_s }) {
+        QList<int> ids { -1 };
         GetProcessIdsByExeName(name, ids);
         EXPECT_TRUE(ids.contains(pid)) << name.toStdString();
         EXPECT_FALSE(ids.contains(-1));

@@ -10,7 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 class RegistryTest : public ::testing::Test
 {
@@ -28,7 +29,7 @@ protected:
         TRegistryStore::SetFolder(TRegistryStore::Scope::System, QString());
     }
 
-    QTemporaryDir m_dir{zubtest::ScratchDir() + u"/reg-XXXXXX"_s};
+    QTemporaryDir m_dir { zubtest::ScratchDir() + u"/reg-XXXXXX"_s };
 };
 
 const QString kKey = u"SOFTWARE\\Vandrel\\Viewer\\System"_s;
@@ -37,13 +38,14 @@ const QString kKey = u"SOFTWARE\\Vandrel\\Viewer\\System"_s;
 
 TEST_F(RegistryTest, ReadingANumberAsTextRaisesTheReadError)
 {
-    ASSERT_EQ(TRegistryStore::WriteValue(HKEY_CURRENT_USER, kKey, u"Count"_s, TRegValue::Number(4)), 0);
+    ASSERT_EQ(
+        TRegistryStore::WriteValue(HKEY_CURRENT_USER, kKey, u"Count"_s, TRegValue::Number(4)), 0);
     try {
         RegReadString(HKEY_CURRENT_USER, kKey, u"Count"_s);
         FAIL() << "no exception";
     } catch (const QKException &e) {
         EXPECT_EQ(e.WideMessage(),
-                  u"Unable to open key \"SOFTWARE\\Vandrel\\Viewer\\System\\Count\" for read"_s);
+            u"Unable to open key \"SOFTWARE\\Vandrel\\Viewer\\System\\Count\" for read"_s);
     }
     EXPECT_THROW(RegReadString(HKEY_CURRENT_USER, kKey, u"Missing"_s), QKException);
     EXPECT_THROW(RegReadString(HKEY_CURRENT_USER, u"No\\Such\\Key"_s, u"X"_s), QKException);
@@ -81,36 +83,44 @@ TEST_F(RegistryTest, WritingWhereNothingCanBeWrittenRaisesTheWriteError)
 
 TEST_F(RegistryTest, MultiStringWithTwoItemsReadsAsTwoItems)
 {
-    ASSERT_EQ(TRegistryStore::WriteValue(HKEY_LOCAL_MACHINE, kKey, u"List"_s,
-                                         TRegValue::MultiString({u"A"_s, u"B"_s})), 0);
-    QStringList list{u"old"_s};
+    ASSERT_EQ(TRegistryStore::WriteValue(
+                  HKEY_LOCAL_MACHINE, kKey, u"List"_s, TRegValue::MultiString({ u"A"_s, u"B"_s })),
+        0);
+    QStringList list { u"old"_s };
     ASSERT_TRUE(RegReadMultiString(HKEY_LOCAL_MACHINE, kKey, u"List"_s, list));
-    EXPECT_EQ(list, (QStringList{u"A"_s, u"B"_s}));
+    EXPECT_EQ(list, (QStringList { u"A"_s, u"B"_s }));
 
     RegWriteString(HKEY_LOCAL_MACHINE, kKey, u"Text"_s, u"A"_s);
-    QStringList unchanged{u"old"_s};
+    QStringList unchanged { u"old"_s };
     EXPECT_FALSE(RegReadMultiString(HKEY_LOCAL_MACHINE, kKey, u"Text"_s, unchanged));
     EXPECT_FALSE(RegReadMultiString(HKEY_LOCAL_MACHINE, kKey, u"Missing"_s, unchanged));
-    EXPECT_EQ(unchanged, QStringList{u"old"_s});
+    EXPECT_EQ(unchanged, QStringList { u"old"_s });
 }
 
 TEST_F(RegistryTest, IntegerReads)
 {
-    ASSERT_EQ(TRegistryStore::WriteValue(HKEY_CURRENT_USER, kKey, u"Number"_s,
-                                         TRegValue::Number(0xFFFFFFFF)), 0);
+    ASSERT_EQ(TRegistryStore::WriteValue(
+                  HKEY_CURRENT_USER, kKey, u"Number"_s, TRegValue::Number(0xFFFFFFFF)),
+        0);
     RegWriteInteger(HKEY_CURRENT_USER, kKey, u"Written"_s, 42);
     RegWriteString(HKEY_CURRENT_USER, kKey, u"Word"_s, u"abc"_s);
 
-    struct Case { const char *name; QString value; qint32 viaInteger; qint32 viaIntegerDef; };
+    struct Case {
+        const char *name;
+        QString value;
+        qint32 viaInteger;
+        qint32 viaIntegerDef;
+    };
     const Case cases[] = {
-        {"number value", u"Number"_s, -1, -1},
-        {"number written as text", u"Written"_s, 42, 42},
-        {"other text", u"Word"_s, 7, 0},
-        {"missing value", u"Missing"_s, 7, 7},
+        { "number value", u"Number"_s, -1, -1 },
+        { "number written as text", u"Written"_s, 42, 42 },
+        { "other text", u"Word"_s, 7, 0 },
+        { "missing value", u"Missing"_s, 7, 7 },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(RegReadInteger(HKEY_CURRENT_USER, kKey, c.value, 7), c.viaInteger) << c.name;
-        EXPECT_EQ(RegReadIntegerDef(HKEY_CURRENT_USER, kKey, c.value, 7), c.viaIntegerDef) << c.name;
+        EXPECT_EQ(RegReadIntegerDef(HKEY_CURRENT_USER, kKey, c.value, 7), c.viaIntegerDef)
+            << c.name;
     }
     EXPECT_EQ(RegReadString(HKEY_CURRENT_USER, kKey, u"Written"_s), u"42"_s);
 }
@@ -159,12 +169,13 @@ TEST_F(RegistryTest, FoldersFromTheDesktopAndTheRegistry)
     const QString shellFolders = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"_s;
     EXPECT_EQ(GetPersonalShellFolder(u"/home/x/file"_s), u"/Personal"_s);
     RegWriteString(HKEY_CURRENT_USER, shellFolders + u"Shell Folders"_s, u"Personal"_s, QString());
-    RegWriteString(HKEY_CURRENT_USER, shellFolders + u"User Shell Folders"_s, u"Personal"_s, u"/srv/docs/"_s);
+    RegWriteString(
+        HKEY_CURRENT_USER, shellFolders + u"User Shell Folders"_s, u"Personal"_s, u"/srv/docs/"_s);
     EXPECT_EQ(GetPersonalShellFolder(u"/home/x/file"_s), u"/srv/docs"_s);
 
     EXPECT_EQ(GetProgramFilesDir(), u"/opt"_s);
     RegWriteString(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion"_s,
-                   u"ProgramFilesDir"_s, u"/usr/local/"_s);
+        u"ProgramFilesDir"_s, u"/usr/local/"_s);
     EXPECT_EQ(GetProgramFilesDir(), u"/usr/local"_s);
     EXPECT_EQ(GetSpecialFolderPath(CSIDL_PROGRAM_FILES), u"/usr/local"_s);
 }

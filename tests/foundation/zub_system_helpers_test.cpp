@@ -22,8 +22,8 @@ TEST(ErrorTexts, LastErrorAndCodeTexts)
     SetLastSystemError(0);
     EXPECT_EQ(GetLastErrorText(), QString());
     SetLastSystemError(2);
-    EXPECT_EQ(GetLastErrorText(),
-              u"\nMessage: "_s + SystemErrorText(2) + u", ErrorCode = 0x00000002"_s);
+    EXPECT_EQ(
+        GetLastErrorText(), u"\nMessage: "_s + SystemErrorText(2) + u", ErrorCode = 0x00000002"_s);
     SetLastSystemError(0);
 
     EXPECT_TRUE(GetErrorText(5).endsWith(u" (5)"_s)) << GetErrorText(5).toStdString();
@@ -33,7 +33,8 @@ TEST(ErrorTexts, LastErrorAndCodeTexts)
 
 TEST(SystemWrappers, ShellAndSystemQuestions)
 {
-    const int missing = ShellExecuteFile(zubtest::ScratchDir() + u"/missing.pdf"_s, {}, QString(), 1);
+    const int missing
+        = ShellExecuteFile(zubtest::ScratchDir() + u"/missing.pdf"_s, {}, QString(), 1);
     EXPECT_LE(missing, 32);
     EXPECT_GE(GetProcessorSocketCount(), 1);
     EXPECT_EQ(DeleteUrlCacheEntryW(u"http://127.0.0.1/x"_s), 0);
@@ -58,16 +59,16 @@ TEST(SystemWrappers, ShellAndSystemQuestions)
 
 TEST(ProcessHelpers, LoadedModulesListTheProgramFile)
 {
-    QList<QStringList> table{{u"stale"_s}};
+    QList<QStringList> table { { u"stale"_s } };
     ListLoadedModules(table);
     const QString self = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
-    const auto row = std::find_if(table.cbegin(), table.cend(),
-                                  [&](const QStringList &r) { return r.value(0) == self; });
+    const auto row = std::find_if(
+        table.cbegin(), table.cend(), [&](const QStringList &r) { return r.value(0) == self; });
     ASSERT_NE(row, table.cend());
     ASSERT_EQ(row->size(), 5);
     EXPECT_EQ(row->at(1), u"<Unknown>"_s);
     EXPECT_EQ(row->at(2), u"<Unknown>"_s);
-    for (int column : {3, 4}) {
+    for (int column : { 3, 4 }) {
         EXPECT_TRUE(row->at(column).startsWith(u'$'));
         EXPECT_GE(row->at(column).size(), 9);
     }
@@ -84,7 +85,7 @@ TEST(ProcessHelpers, OneProcessorUntilReleased)
     }
     {
         const auto restricted = RunOnOneProcessor(false, true);
-        EXPECT_EQ(GetProcessAffinity(), QList<int>{before.constFirst()});
+        EXPECT_EQ(GetProcessAffinity(), QList<int> { before.constFirst() });
         EXPECT_EQ(restricted->SavedAffinity(), before);
     }
     EXPECT_EQ(GetProcessAffinity(), before);
@@ -99,7 +100,8 @@ TEST(ProcessHelpers, WithoutAnAccountNoIdentifier)
     EXPECT_EQ(GetAccountSidString(QString(), u"no-such-account-here"_s), QString());
 }
 
-namespace {
+namespace
+{
 
 class EventTarget : public QObject
 {
@@ -133,15 +135,16 @@ TEST(WindowHelpers, PendingEventsOfOneWindowOnly)
     QCoreApplication::postEvent(&b, new QEvent(UserType(2)));
     QCoreApplication::postEvent(&a, new QEvent(UserType(3)));
     EXPECT_TRUE(ProcessWindowMessages(&a, true));
-    EXPECT_EQ(a.received, (QList<int>{UserType(1), UserType(3)}));
+    EXPECT_EQ(a.received, (QList<int> { UserType(1), UserType(3) }));
     EXPECT_TRUE(b.received.isEmpty());
     EXPECT_FALSE(ProcessWindowMessages(nullptr, true));
     ProcessViewerHelperMessages(nullptr, true); // a window that is gone: the helpers still run
     QCoreApplication::sendPostedEvents(&b, 0);
-    EXPECT_EQ(b.received, QList<int>{UserType(2)});
+    EXPECT_EQ(b.received, QList<int> { UserType(2) });
 }
 
-namespace {
+namespace
+{
 
 class TViewerHost : public QWidget
 {
@@ -182,13 +185,13 @@ TEST(WindowHelpers, WindowsFoundByClassAndTitle)
     helper.create();
     QList<QObject *> found;
     CollectThreadWindowsByClass(found, u"ewh*"_s);
-    EXPECT_EQ(found, QList<QObject *>{&helper});
+    EXPECT_EQ(found, QList<QObject *> { &helper });
 }
 
-namespace {
-
-struct Recorded
+namespace
 {
+
+struct Recorded {
     QStringList calls;
     QList<QPoint> popups;
 };
@@ -196,7 +199,8 @@ struct Recorded
 TEmbeddedMouseHandlers Recording(Recorded &r, QObject *host, bool withMouseUp)
 {
     TEmbeddedMouseHandlers h;
-    const auto name = [](TMouseButton b) { return b == TMouseButton::Left ? u"left"_s : u"right"_s; };
+    const auto name
+        = [](TMouseButton b) { return b == TMouseButton::Left ? u"left"_s : u"right"_s; };
     h.mouseMove = [&r, host](QObject *sender, TShiftState, int x, int y) {
         EXPECT_EQ(sender, host);
         r.calls.append(u"move %1,%2"_s.arg(x).arg(y));
@@ -226,8 +230,7 @@ TEST(WindowHelpers, EmbeddedMouseEventsReachTheHost)
         return std::make_unique<QMouseEvent>(type, local, global, button, button, modifiers);
     };
 
-    struct Case
-    {
+    struct Case {
         const char *name;
         std::function<std::unique_ptr<QEvent>()> event;
         bool withMouseUp;
@@ -237,29 +240,37 @@ TEST(WindowHelpers, EmbeddedMouseEventsReachTheHost)
         int popups;
     };
     const Case cases[] = {
-        {"move", [&] { return mouse(QEvent::MouseMove, Qt::NoButton); }, true, false, {u"move 5,6"_s}, false, 0},
-        {"left down", [&] { return mouse(QEvent::MouseButtonPress, Qt::LeftButton); }, true, false,
-         {u"down left"_s}, false, 0},
-        {"left down with Alt", [&] { return mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::AltModifier); },
-         true, false, {}, false, 0},
-        {"left up", [&] { return mouse(QEvent::MouseButtonRelease, Qt::LeftButton); }, true, false,
-         {u"up left"_s, u"click"_s}, false, 0},
-        {"double click", [&] { return mouse(QEvent::MouseButtonDblClick, Qt::LeftButton); }, true, false,
-         {u"dblclick"_s}, false, 0},
-        {"right down", [&] { return mouse(QEvent::MouseButtonPress, Qt::RightButton); }, true, false,
-         {u"down right"_s}, true, 0},
-        {"right up shows the popup", [&] { return mouse(QEvent::MouseButtonRelease, Qt::RightButton); },
-         true, true, {u"up right"_s}, true, 1},
-        {"right up without mouse-up handler shows nothing",
-         [&] { return mouse(QEvent::MouseButtonRelease, Qt::RightButton); }, false, true, {}, true, 0},
-        {"context menu", [&] {
-             return std::make_unique<QContextMenuEvent>(QContextMenuEvent::Mouse, local.toPoint(),
-                                                        global.toPoint());
-         }, true, true, {}, true, 1},
-        {"context menu without popup", [&] {
-             return std::make_unique<QContextMenuEvent>(QContextMenuEvent::Mouse, local.toPoint(),
-                                                        global.toPoint());
-         }, true, false, {}, false, 0},
+        { "move", [&] { return mouse(QEvent::MouseMove, Qt::NoButton); }, true, false,
+            { u"move 5,6"_s }, false, 0 },
+        { "left down", [&] { return mouse(QEvent::MouseButtonPress, Qt::LeftButton); }, true, false,
+            { u"down left"_s }, false, 0 },
+        { "left down with Alt",
+            [&] { return mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::AltModifier); }, true,
+            false, {}, false, 0 },
+        { "left up", [&] { return mouse(QEvent::MouseButtonRelease, Qt::LeftButton); }, true, false,
+            { u"up left"_s, u"click"_s }, false, 0 },
+        { "double click", [&] { return mouse(QEvent::MouseButtonDblClick, Qt::LeftButton); }, true,
+            false, { u"dblclick"_s }, false, 0 },
+        { "right down", [&] { return mouse(QEvent::MouseButtonPress, Qt::RightButton); }, true,
+            false, { u"down right"_s }, true, 0 },
+        { "right up shows the popup",
+            [&] { return mouse(QEvent::MouseButtonRelease, Qt::RightButton); }, true, true,
+            { u"up right"_s }, true, 1 },
+        { "right up without mouse-up handler shows nothing",
+            [&] { return mouse(QEvent::MouseButtonRelease, Qt::RightButton); }, false, true, {},
+            true, 0 },
+        { "context menu",
+            [&] {
+                return std::make_unique<QContextMenuEvent>(
+                    QContextMenuEvent::Mouse, local.toPoint(), global.toPoint());
+            },
+            true, true, {}, true, 1 },
+        { "context menu without popup",
+            [&] {
+                return std::make_unique<QContextMenuEvent>(
+                    QContextMenuEvent::Mouse, local.toPoint(), global.toPoint());
+            },
+            true, false, {}, false, 0 },
     };
     for (const Case &c : cases) {
         Recorded recorded;
@@ -267,8 +278,7 @@ TEST(WindowHelpers, EmbeddedMouseEventsReachTheHost)
         bool handled = false;
         const std::unique_ptr<QEvent> event = c.event();
         ForwardEmbeddedMouseMessage(&host, &embedded, event.get(), handled,
-                                    c.withPopup ? popup : TPopupMenu(),
-                                    Recording(recorded, &host, c.withMouseUp));
+            c.withPopup ? popup : TPopupMenu(), Recording(recorded, &host, c.withMouseUp));
         EXPECT_EQ(recorded.calls, c.calls) << c.name;
         EXPECT_EQ(handled, c.handled) << c.name;
         ASSERT_EQ(recorded.popups.size(), c.popups) << c.name;
@@ -290,9 +300,9 @@ TEST(WindowHelpers, RightUpFallsBackToTheEnclosingPanelsPopup)
     Recorded recorded;
     bool handled = false;
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
-                   Qt::RightButton, Qt::NoModifier);
-    ForwardEmbeddedMouseMessage(&host, nullptr, &up, handled, TPopupMenu(),
-                                Recording(recorded, &host, true));
+        Qt::RightButton, Qt::NoModifier);
+    ForwardEmbeddedMouseMessage(
+        &host, nullptr, &up, handled, TPopupMenu(), Recording(recorded, &host, true));
     SetEnclosingPopupMenuLookup({});
     EXPECT_EQ(askedFor, &host);
     EXPECT_EQ(shown, 1);

@@ -15,7 +15,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 TRegRoot RootOf(const QString &name)
 {
@@ -81,8 +82,8 @@ int main(int argc, char **argv)
     if (command == QLatin1String("burst")) {
         const int count = args.at(6).toInt();
         for (int i = 0; i < count; ++i) {
-            if (const int rc = TRegistryStore::WriteValue(root, key, QStringLiteral("V%1").arg(i),
-                                                          TRegValue::Number(quint32(i))))
+            if (const int rc = TRegistryStore::WriteValue(
+                    root, key, QStringLiteral("V%1").arg(i), TRegValue::Number(quint32(i))))
                 return rc;
         }
         return 0;

@@ -47,15 +47,17 @@ TEST(SystemLog, EntryReachesTheLogSocket)
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
 
     SetSystemLogSocket(QFile::decodeName(path));
-    EXPECT_TRUE(WriteSystemLog(u"Vandrel ZUB"_s, u"Cannot write log file!"_s, TEventLogKind::Error));
+    EXPECT_TRUE(
+        WriteSystemLog(u"Vandrel ZUB"_s, u"Cannot write log file!"_s, TEventLogKind::Error));
     char buffer[512] = {};
     const ssize_t got = ::recv(fd, buffer, sizeof(buffer) - 1, MSG_DONTWAIT);
     ::close(fd);
     ASSERT_GT(got, 0);
     const QByteArray entry(buffer, got);
     EXPECT_TRUE(entry.startsWith("<11>")) << entry.constData(); // user facility, error
-    EXPECT_TRUE(entry.endsWith(" Vandrel_ZUB[" + QByteArray::number(::getpid())
-                               + "]: Cannot write log file!")) << entry.constData();
+    EXPECT_TRUE(entry.endsWith(
+        " Vandrel_ZUB[" + QByteArray::number(::getpid()) + "]: Cannot write log file!"))
+        << entry.constData();
 
     SetSystemLogSocket(dir.path() + u"/nobody-listens"_s);
     EXPECT_FALSE(WriteSystemLog(u"Vandrel ZUB"_s, u"x"_s, TEventLogKind::Information));
@@ -66,7 +68,7 @@ TEST(Processes, OwnProcessIsListedWithItsExecutable)
 {
     const QList<TProcessEntry> processes = ListProcesses();
     const auto own = std::find_if(processes.cbegin(), processes.cend(),
-                                  [](const TProcessEntry &p) { return p.pid == ::getpid(); });
+        [](const TProcessEntry &p) { return p.pid == ::getpid(); });
     ASSERT_NE(own, processes.cend());
     EXPECT_EQ(own->exePath, QFileInfo(u"/proc/self/exe"_s).canonicalFilePath());
     EXPECT_EQ(own->exeName, QFileInfo(own->exePath).fileName());
@@ -77,8 +79,8 @@ TEST(Modules, ProgramAndLibrariesAreListed)
 {
     const QList<TModuleEntry> modules = ListProcessModules();
     const QString self = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
-    const auto program = std::find_if(modules.cbegin(), modules.cend(),
-                                      [&](const TModuleEntry &m) { return m.path == self; });
+    const auto program = std::find_if(
+        modules.cbegin(), modules.cend(), [&](const TModuleEntry &m) { return m.path == self; });
     ASSERT_NE(program, modules.cend());
     EXPECT_GT(program->size, 0u);
     EXPECT_TRUE(std::any_of(modules.cbegin(), modules.cend(), [](const TModuleEntry &m) {
@@ -94,8 +96,9 @@ TEST(ShellOpen, ResultsForMissingFilesProgramsAndDocuments)
 
     // A program gets its arguments as they are, without a shell in between.
     const QString marker = dir.path() + u"/marker"_s;
-    EXPECT_GT(ShellOpen(u"/bin/sh"_s, u"open"_s, {u"-c"_s, u"printf '%s' \"$1\" > marker"_s, u"sh"_s, u"a b;c"_s},
-                        dir.path()), 32);
+    EXPECT_GT(ShellOpen(u"/bin/sh"_s, u"open"_s,
+                  { u"-c"_s, u"printf '%s' \"$1\" > marker"_s, u"sh"_s, u"a b;c"_s }, dir.path()),
+        32);
     QDeadlineTimer deadline(10000);
     while (!QFile::exists(marker) && !deadline.hasExpired())
         QThread::msleep(10);
@@ -133,7 +136,10 @@ TEST(UrlCache, WithoutACacheNothingIsFoundAndADeleterIsAsked)
     EXPECT_FALSE(DeleteUrlCacheEntry(u"http://127.0.0.1/doc.pdf"_s));
     EXPECT_EQ(GetLastSystemError(), ENOENT);
     QString asked;
-    SetUrlCacheDeleter([&](const QString &url) { asked = url; return true; });
+    SetUrlCacheDeleter([&](const QString &url) {
+        asked = url;
+        return true;
+    });
     EXPECT_TRUE(DeleteUrlCacheEntry(u"http://127.0.0.1/doc.pdf"_s));
     EXPECT_EQ(asked, u"http://127.0.0.1/doc.pdf"_s);
     SetUrlCacheDeleter({});
