@@ -49,6 +49,10 @@ int main(int argc, char **argv)
     setenv("XDG_CONFIG_HOME", makeDir("config", userOnly).constData(), 1);
     setenv("XDG_CACHE_HOME", makeDir("cache", userOnly).constData(), 1);
     setenv("XDG_DATA_HOME", makeDir("data", userOnly).constData(), 1);
+    // The system-wide configuration folder too, so that nothing a test writes
+    // for the "machine" scope reaches /etc. (XDG_DATA_DIRS stays: the MIME
+    // database and icon themes live there.)
+    setenv("XDG_CONFIG_DIRS", makeDir("etc-xdg", userOnly).constData(), 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
