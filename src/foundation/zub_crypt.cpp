@@ -526,6 +526,13 @@ bool RemoveTarget(const QString &target)
     return !QFileInfo::exists(target) && !QFileInfo(target).isSymLink();
 }
 
+// Source and target name the same file (removing the target would lose the source).
+bool SameFile(const QString &source, const QString &target)
+{
+    const QString canonical = QFileInfo(source).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(target).canonicalFilePath();
+}
+
 void OpenOrThrow(QFileDevice &file, QIODevice::OpenMode mode)
 {
     if (!file.open(mode))
@@ -558,7 +565,13 @@ bool DecryptStream(QIODevice *source, QIODevice *target, const QString &password
 
 void EncryptFile(const QString &source, const QString &target, const QString &password)
 {
-    if (!RemoveTarget(target) || !QFileInfo(source).isFile())
+    if (!QFileInfo(source).isFile())
+        return;
+    if (SameFile(source, target)) {
+        EncryptFileInPlace(source, password);
+        return;
+    }
+    if (!RemoveTarget(target))
         return;
     QFile input(source);
     OpenOrThrow(input, QIODevice::ReadOnly);
@@ -604,7 +617,7 @@ bool DecryptFileToStream(const QString &fileName, QIODevice *target, const QStri
 bool DecryptFile(const QString &source, const QString &target, const QString &password)
 {
     try {
-        if (!QFileInfo(source).isFile() || !RemoveTarget(target))
+        if (!QFileInfo(source).isFile() || SameFile(source, target) || !RemoveTarget(target))
             return false;
         QFile input(source);
         OpenOrThrow(input, QIODevice::ReadOnly);

@@ -124,13 +124,14 @@ void EncryptStream(QIODevice *source, QIODevice *target, const QString &password
 // Raises QKException for cipher text that does not decipher cleanly; true otherwise.
 bool DecryptStream(QIODevice *source, QIODevice *target, const QString &password);
 // Replaces the target (clearing its read-only flag); nothing when the source is
-// missing or the target cannot be removed. The target gets the source's
-// modification time. File errors raise QKException.
+// missing or the target cannot be removed, in place when both are the same
+// file. The target gets the source's modification time. File errors raise
+// QKException.
 void EncryptFile(const QString &source, const QString &target, const QString &password);
 // When the file exists, replaces its content by the enciphered content.
 void EncryptFileInPlace(const QString &fileName, const QString &password);
 // False when the file is missing; raises QKException on a cipher error.
 bool DecryptFileToStream(const QString &fileName, QIODevice *target, const QString &password);
-// False when the source is missing, the target cannot be removed or anything
-// fails (no partial target is left then).
+// False when the source is missing, the target cannot be removed or is the
+// source itself, or anything fails (no partial target is left then).
 bool DecryptFile(const QString &source, const QString &target, const QString &password);

@@ -398,6 +398,14 @@ TEST(FileCipher, Failures_ReportedByResult)
     EncryptFileInPlace(dir + u"/missing.pdf"_s, u"pw"_s);
     EXPECT_FALSE(QFileInfo::exists(dir + u"/missing.pdf"_s));
 
+    // Source and target the same file: nothing is lost.
+    const QString same = dir + u"/same.bin"_s;
+    WriteFile(same, "plain content"_ba);
+    EXPECT_FALSE(DecryptFile(same, same, u"pw"_s));
+    EXPECT_EQ(ReadFile(same), "plain content"_ba);
+    EncryptFile(same, same, u"pw"_s);
+    EXPECT_EQ(ReadFile(same), FileCipher("plain content"_ba, u"pw"_s));
+
     // A truncated file fails and leaves no partial target behind.
     const QString damaged = dir + u"/damaged.crypt"_s;
     WriteFile(damaged, FileCipher(Pattern(100), u"pw"_s).left(60));

@@ -167,6 +167,9 @@ protected:
 TEST_F(SystemId, CreatedOnceAndSharedByProcesses)
 {
     const QRegularExpression form(u"^[0-9A-F]{32}$"_s);
+    // A fresh user: no id stored yet.
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                  + u"/SystemId"_s);
     EXPECT_EQ(GetSystemId(false), QString());
 
     // Two other processes of the same installation start while this one
@@ -329,6 +332,7 @@ TEST_F(OpenDocumentTest, OpensDocumentsButNotPrograms)
 
     // A link named like a document to a program is a program too.
     const QString link = m_dir + u"/link.pdf"_s;
+    QFile::remove(link);
     ASSERT_TRUE(QFile::link(m_dir + u"/start.desktop"_s, link));
     EXPECT_TRUE(IsExecutableDocument(link));
 }
