@@ -21,25 +21,25 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 constexpr int BlockSize = 8;
 constexpr qint64 ChunkSize = 4096;
 
 // The built-in key material (defaults of the settings below).
-constexpr unsigned char BuiltInDefaultKey[16] = {0x85, 0xF1, 0x80, 0xD7, 0xF5, 0x0B, 0x59, 0x5D,
-                                                 0x3C, 0x88, 0x00, 0x14, 0x69, 0xD2, 0x4A, 0xDC};
-constexpr unsigned char BuiltInDefaultVector[8] = {0xAD, 0x08, 0x36, 0xE3,
-                                                   0x9D, 0x3C, 0x02, 0x29};
-constexpr unsigned char BuiltInFileKey[16] = {0x96, 0xF9, 0x4A, 0x61, 0x5C, 0x5F, 0x68, 0xC0,
-                                              0x77, 0x9E, 0x53, 0x1B, 0x0E, 0xEB, 0x7F, 0xB5};
+constexpr unsigned char BuiltInDefaultKey[16] = { 0x85, 0xF1, 0x80, 0xD7, 0xF5, 0x0B, 0x59, 0x5D,
+    0x3C, 0x88, 0x00, 0x14, 0x69, 0xD2, 0x4A, 0xDC };
+constexpr unsigned char BuiltInDefaultVector[8]
+    = { 0xAD, 0x08, 0x36, 0xE3, 0x9D, 0x3C, 0x02, 0x29 };
+constexpr unsigned char BuiltInFileKey[16] = { 0x96, 0xF9, 0x4A, 0x61, 0x5C, 0x5F, 0x68, 0xC0, 0x77,
+    0x9E, 0x53, 0x1B, 0x0E, 0xEB, 0x7F, 0xB5 };
 
-struct KeySettings
-{
+struct KeySettings {
     QMutex mutex;
-    QByteArray defaultKey{reinterpret_cast<const char *>(BuiltInDefaultKey), 16};
-    QByteArray defaultVector{reinterpret_cast<const char *>(BuiltInDefaultVector), 8};
-    QByteArray fileKey{reinterpret_cast<const char *>(BuiltInFileKey), 16};
+    QByteArray defaultKey { reinterpret_cast<const char *>(BuiltInDefaultKey), 16 };
+    QByteArray defaultVector { reinterpret_cast<const char *>(BuiltInDefaultVector), 8 };
+    QByteArray fileKey { reinterpret_cast<const char *>(BuiltInFileKey), 16 };
 };
 
 KeySettings &Settings()
@@ -51,14 +51,14 @@ KeySettings &Settings()
 void RequireLength(const QByteArray &value, int length, const char *what)
 {
     if (value.size() != length)
-        throw QKException(u"Blowfish: %1 must be %2 bytes long"_s.arg(QLatin1StringView(what))
-                              .arg(length));
+        throw QKException(
+            u"Blowfish: %1 must be %2 bytes long"_s.arg(QLatin1StringView(what)).arg(length));
 }
 
 CryptoPP::SecByteBlock ToBlock(const QByteArray &bytes)
 {
     return CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte *>(bytes.constData()),
-                                  static_cast<size_t>(bytes.size()));
+        static_cast<size_t>(bytes.size()));
 }
 
 // The program's 8-bit code page for vector texts.
@@ -92,8 +92,8 @@ void WriteAll(QIODevice *device, const QByteArray &data)
 void WipeBytes(QByteArray &data)
 {
     if (!data.isEmpty())
-        CryptoPP::SecureWipeBuffer(reinterpret_cast<CryptoPP::byte *>(data.data()),
-                                   static_cast<size_t>(data.size()));
+        CryptoPP::SecureWipeBuffer(
+            reinterpret_cast<CryptoPP::byte *>(data.data()), static_cast<size_t>(data.size()));
     data.clear();
 }
 
@@ -174,12 +174,11 @@ bool HexToBytes(const QString &text, QByteArray &buffer, int size)
 
 // One run of the engine: a fresh key schedule with the key and vector that
 // ApplyKey prepared. Crypto++ wipes its state when the object goes.
-struct TCrypt::Engine
-{
+struct TCrypt::Engine {
     std::unique_ptr<CryptoPP::SymmetricCipher> cipher;
 
     Engine(TCryptMode mode, bool encrypt, const CryptoPP::SecByteBlock &key,
-           const CryptoPP::SecByteBlock &iv)
+        const CryptoPP::SecByteBlock &iv)
     {
         if (key.empty())
             throw QKException(u"Blowfish: Key not set"_s);
@@ -234,8 +233,8 @@ struct TCrypt::Engine
                     input.size()));
         try {
             cipher->ProcessData(reinterpret_cast<CryptoPP::byte *>(output.data()),
-                                reinterpret_cast<const CryptoPP::byte *>(input.constData()),
-                                static_cast<size_t>(input.size()));
+                reinterpret_cast<const CryptoPP::byte *>(input.constData()),
+                static_cast<size_t>(input.size()));
         } catch (const CryptoPP::Exception &e) {
             throw QKException(u"Blowfish: "_s + QString::fromUtf8(e.what()));
         }
@@ -406,7 +405,7 @@ void TCrypt::DecryptStream(QIODevice *source, QIODevice *target)
         } else {
             const bool valid = last >= 1 && last <= pending.size()
                 && std::all_of(pending.cend() - last, pending.cend(),
-                               [last](char c) { return static_cast<unsigned char>(c) == last; });
+                    [last](char c) { return static_cast<unsigned char>(c) == last; });
             if (!valid) {
                 WipeBytes(pending);
                 throw QKException(u"Blowfish: invalid padding"_s);
@@ -457,8 +456,8 @@ QByteArray TCrypt::DecryptString(const QByteArray &hex)
     QByteArray cipher;
     cipher.reserve(hex.size() / 2);
     for (qsizetype i = 0; i < hex.size(); i += 2) {
-        const int value = HexPair(static_cast<unsigned char>(hex.at(i)),
-                                  static_cast<unsigned char>(hex.at(i + 1)));
+        const int value = HexPair(
+            static_cast<unsigned char>(hex.at(i)), static_cast<unsigned char>(hex.at(i + 1)));
         if (value < 0)
             return {};
         cipher += static_cast<char>(value);
@@ -495,7 +494,7 @@ QString TCrypt::DecryptWideString(const QString &hex)
     QString result(plain.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < result.size(); ++i) {
         result[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(plain.at(2 * i))
-                                                | (static_cast<unsigned char>(plain.at(2 * i + 1)) << 8)));
+            | (static_cast<unsigned char>(plain.at(2 * i + 1)) << 8)));
     }
     WipeBytes(plain);
     return result;
@@ -504,7 +503,8 @@ QString TCrypt::DecryptWideString(const QString &hex)
 // ---------------------------------------------------------------------------
 // The file cipher
 
-namespace {
+namespace
+{
 
 void SetUpFileCipher(TCrypt &crypt, const QString &password)
 {
@@ -536,7 +536,8 @@ bool SameFile(const QString &source, const QString &target)
 void OpenOrThrow(QFileDevice &file, QIODevice::OpenMode mode)
 {
     if (!file.open(mode))
-        throw QKException(u"Cannot open file \"%1\": %2"_s.arg(file.fileName(), file.errorString()));
+        throw QKException(
+            u"Cannot open file \"%1\": %2"_s.arg(file.fileName(), file.errorString()));
 }
 
 void CommitOrThrow(QSaveFile &file)
@@ -600,8 +601,7 @@ void EncryptFileInPlace(const QString &fileName, const QString &password)
     QSaveFile output(fileName);
     OpenOrThrow(output, QIODevice::WriteOnly);
     if (output.write(enciphered) != enciphered.size())
-        throw QKException(
-            u"Cannot write file \"%1\": %2"_s.arg(fileName, output.errorString()));
+        throw QKException(u"Cannot write file \"%1\": %2"_s.arg(fileName, output.errorString()));
     CommitOrThrow(output);
 }
 

@@ -22,7 +22,7 @@ enum class TCryptKeyChoice { Key128, Key160, Key64 };
 // The program's built-in key material. Each is a setting whose default is the
 // built-in value; files and values enciphered under other values cannot be
 // read back. The setters raise QKException for a value of the wrong length.
-QByteArray CryptDefaultKey();    // 16 bytes
+QByteArray CryptDefaultKey(); // 16 bytes
 QByteArray CryptDefaultVector(); // 8 bytes
 void SetCryptDefaultKey(const QByteArray &key16, const QByteArray &vector8);
 QByteArray FileCipherKey(); // 16 bytes

@@ -28,9 +28,10 @@ using namespace Qt::StringLiterals;
 // ---------------------------------------------------------------------------
 // Pairs and names
 
-namespace {
+namespace
+{
 
-template<typename Text, typename Char>
+template <typename Text, typename Char>
 void SplitAt(Text &before, Text &after, const Text &text, Char separator)
 {
     const qsizetype pos = text.indexOf(separator);
@@ -61,8 +62,7 @@ void SplitAtChar(QString &before, QString &after, const QString &text, QChar sep
     SplitAt(before, after, text, separator);
 }
 
-void SplitAnsiAtChar(QByteArray &before, QByteArray &after, const QByteArray &text,
-                     char separator)
+void SplitAnsiAtChar(QByteArray &before, QByteArray &after, const QByteArray &text, char separator)
 {
     SplitAt(before, after, text, separator);
 }
@@ -196,13 +196,14 @@ bool GetWorkstationUser(QString &user, QString &domain)
     return false;
 }
 
-namespace {
+namespace
+{
 
 QString ProcessUserName()
 {
     const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry{};
+    passwd entry {};
     passwd *found = nullptr;
     if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return {};
@@ -241,7 +242,8 @@ QString GetCurrentUserName(bool withDomain, bool computerAsDomain)
     }
 }
 
-namespace {
+namespace
+{
 
 QString SystemIdFolder()
 {
@@ -315,8 +317,7 @@ QString GetSystemId(bool create)
 // ---------------------------------------------------------------------------
 // Files
 
-QString MakeLocalCopyPath(const QString &source, const QString &baseDir,
-                          const QString &extension)
+QString MakeLocalCopyPath(const QString &source, const QString &baseDir, const QString &extension)
 {
     const QString ext = extension.toLower();
     if (source.startsWith(u"http://"_s, Qt::CaseInsensitive)

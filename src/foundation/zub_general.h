@@ -23,8 +23,7 @@ inline constexpr char16_t DefaultUserName[] = u"XLV-Default-User";
 // The parts before and after the first occurrence of the separator; both empty
 // when it does not occur.
 void SplitAtChar(QString &before, QString &after, const QString &text, QChar separator);
-void SplitAnsiAtChar(QByteArray &before, QByteArray &after, const QByteArray &text,
-                     char separator);
+void SplitAnsiAtChar(QByteArray &before, QByteArray &after, const QByteArray &text, char separator);
 
 // Splits at "." into up to three parts: firstTwo = part 1 + "." + part 2 (part 1
 // alone when part 2 is empty), third = part 3 (empty when missing).
@@ -75,8 +74,7 @@ QString GetCurrentUserName(bool withDomain, bool computerAsDomain = false);
 
 // Where the system id lives: value "SystemId" of the key
 // "SOFTWARE\Vandrel\Viewer\System" of the current user.
-struct TSystemIdStore
-{
+struct TSystemIdStore {
     // Creates the key when missing; the stored id, empty when there is none.
     std::function<QString()> read;
     // Stores the id; raises QKException when it cannot.
@@ -100,5 +98,4 @@ QString GetSystemId(bool create);
 // path without ":" + the extension. Empty for an http(s) address or an empty
 // path. The result is normalised; a source whose copy would leave the base
 // folder (through "..") raises QKException.
-QString MakeLocalCopyPath(const QString &source, const QString &baseDir,
-                          const QString &extension);
+QString MakeLocalCopyPath(const QString &source, const QString &baseDir, const QString &extension);

@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QMutex g_questionMutex;
 TOpenExecutableQuestion g_question;
@@ -45,7 +46,7 @@ void SetOpenExecutableQuestion(TOpenExecutableQuestion question)
 
 QStringList ExecutableExtensions()
 {
-    return {u"exe"_s, u"com"_s, u"bat"_s};
+    return { u"exe"_s, u"com"_s, u"bat"_s };
 }
 
 bool IsExecutableDocument(const QString &path)
@@ -54,7 +55,7 @@ bool IsExecutableDocument(const QString &path)
     if (info.isDir())
         return false;
     // A link is judged by its own name and by its target's.
-    for (const QFileInfo &name : {info, QFileInfo(info.canonicalFilePath())}) {
+    for (const QFileInfo &name : { info, QFileInfo(info.canonicalFilePath()) }) {
         const QString suffix = name.suffix().toLower();
         if (suffix == u"desktop"_s || ExecutableExtensions().contains(suffix))
             return true;
@@ -68,13 +69,12 @@ bool OpenDocument(const QString &path)
         return false;
     const auto waitCursor = SetScreenCursor(QCursor(Qt::WaitCursor));
 
-    for (const QString &scheme : {u"http:"_s, u"https:"_s, u"mailto:"_s}) {
+    for (const QString &scheme : { u"http:"_s, u"https:"_s, u"mailto:"_s }) {
         if (path.startsWith(scheme, Qt::CaseInsensitive))
             return QDesktopServices::openUrl(QUrl(path));
     }
-    const QString file = path.startsWith(u"file:"_s, Qt::CaseInsensitive)
-        ? QUrl(path).toLocalFile()
-        : path;
+    const QString file
+        = path.startsWith(u"file:"_s, Qt::CaseInsensitive) ? QUrl(path).toLocalFile() : path;
     if (!QFileInfo::exists(file))
         return false;
     if (IsExecutableDocument(file) && !AskOpenExecutable(file))

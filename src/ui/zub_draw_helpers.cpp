@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QFontMetricsF Metrics(const QPainter &painter)
 {
@@ -28,8 +29,8 @@ bool IsGuiApplication()
 
 } // namespace
 
-bool GetTextExtentItalic(const QPainter &painter, const QString &text, qsizetype length,
-                         QSizeF &size)
+bool GetTextExtentItalic(
+    const QPainter &painter, const QString &text, qsizetype length, QSizeF &size)
 {
     if (!painter.isActive())
         return false;
@@ -50,7 +51,7 @@ qreal GetTextWidthItalic(const QPainter &painter, const QString &text)
 QSizeF GetTextExtentW(const QPainter &painter, const QString &text)
 {
     const QFontMetricsF metrics = Metrics(painter);
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return { metrics.horizontalAdvance(text), metrics.height() };
 }
 
 QSizeF GetMultiLineTextExtent(const QPainter &painter, const QString &text)
@@ -95,7 +96,7 @@ qreal GetFontHeight(const QFont &font)
 QSizeF GetFontTextExtent(const QFont &font, const QString &text)
 {
     const QFontMetricsF metrics(font);
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return { metrics.horizontalAdvance(text), metrics.height() };
 }
 
 qreal GetLongestWordWidth(const QPainter &painter, const QString &text)
@@ -107,8 +108,8 @@ qreal GetLongestWordWidth(const QPainter &painter, const QString &text)
     return widest;
 }
 
-void DrawGradientRect(QPainter &painter, const QColor &from, const QColor &to, const QRect &rect,
-                      bool horizontal)
+void DrawGradientRect(
+    QPainter &painter, const QColor &from, const QColor &to, const QRect &rect, bool horizontal)
 {
     const int bands = std::min(rect.width(), 256);
     if (bands <= 0 || rect.height() <= 0)
@@ -120,26 +121,27 @@ void DrawGradientRect(QPainter &painter, const QColor &from, const QColor &to, c
     const qreal bandWidth = static_cast<qreal>(rect.width()) / bands;
     const qreal bandHeight = static_cast<qreal>(rect.height()) / bands;
     for (int i = 0; i < bands; ++i) {
-        const auto channel = [&](int c0, int c1) { return c0 + qRound(i * (c1 - c0) / qreal(bands)); };
-        const QColor colour(channel(a.red(), b.red()), channel(a.green(), b.green()),
-                            channel(a.blue(), b.blue()));
+        const auto channel
+            = [&](int c0, int c1) { return c0 + qRound(i * (c1 - c0) / qreal(bands)); };
+        const QColor colour(
+            channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
         // Each band ends where the next begins, so no gap is left between them.
         QRect band;
         if (horizontal) {
             const int start = rect.left() + qRound(i * bandWidth);
             band = QRect(start, rect.top(), rect.left() + qRound((i + 1) * bandWidth) - start,
-                         rect.height());
+                rect.height());
         } else {
             const int start = rect.top() + qRound(i * bandHeight);
             band = QRect(rect.left(), start, rect.width(),
-                         rect.top() + qRound((i + 1) * bandHeight) - start);
+                rect.top() + qRound((i + 1) * bandHeight) - start);
         }
         painter.fillRect(band, colour);
     }
 }
 
 void StretchDrawTransparent(QPainter &painter, const QImage &bitmap, const QRect &rect,
-                            std::optional<QRgb> transparentColor)
+    std::optional<QRgb> transparentColor)
 {
     if (bitmap.width() == 0 || bitmap.height() == 0)
         return;
@@ -175,7 +177,7 @@ void StretchDrawTransparent(QPainter &painter, const QImage &bitmap, const QRect
             const int right = rect.left() + scaled(x, fx);
             if (right > left && bottom > top)
                 painter.drawImage(QRect(left, top, right - left, bottom - top), source,
-                                  QRect(start, row, x - start, 1));
+                    QRect(start, row, x - start, 1));
         }
     }
 }
@@ -184,8 +186,8 @@ void DrawPictureAdvance(QPainter &painter, QRect &rect, const QImage &picture, b
 {
     const int width = picture.width();
     if (!picture.isNull() && rect.height() > 0)
-        painter.drawImage(rect.topLeft(), picture,
-                          QRect(0, 0, width, std::min(rect.height(), picture.height())));
+        painter.drawImage(
+            rect.topLeft(), picture, QRect(0, 0, width, std::min(rect.height(), picture.height())));
     rect.translate(rightToLeft ? 2 - width : width + 2, 0);
 }
 
@@ -208,8 +210,8 @@ void DrawHalfSizeThumbnail(const QImage &graphic, QPainter &painter, int x, int 
     QImage half(16, 16, QImage::Format_RGB32);
     for (int j = 0; j < 16; ++j) {
         for (int i = 0; i < 16; ++i) {
-            const QRgb p[4] = {full.pixel(2 * i, 2 * j), full.pixel(2 * i + 1, 2 * j),
-                               full.pixel(2 * i, 2 * j + 1), full.pixel(2 * i + 1, 2 * j + 1)};
+            const QRgb p[4] = { full.pixel(2 * i, 2 * j), full.pixel(2 * i + 1, 2 * j),
+                full.pixel(2 * i, 2 * j + 1), full.pixel(2 * i + 1, 2 * j + 1) };
             int r = 0;
             int g = 0;
             int b = 0;

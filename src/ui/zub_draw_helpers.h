@@ -22,8 +22,8 @@ class QPainter;
 // The extent of the first length characters (-1: all) in the painter's font;
 // for an italic font the width grows by max(1, height / 6), the overhang of
 // the slanted glyphs. False when the painter has no device to measure for.
-bool GetTextExtentItalic(const QPainter &painter, const QString &text, qsizetype length,
-                         QSizeF &size);
+bool GetTextExtentItalic(
+    const QPainter &painter, const QString &text, qsizetype length, QSizeF &size);
 // The width from GetTextExtentItalic, -1 on failure.
 qreal GetTextWidthItalic(const QPainter &painter, const QString &text);
 // The extent of the text in the painter's font.
@@ -50,8 +50,8 @@ qreal GetLongestWordWidth(const QPainter &painter, const QString &text);
 // Bands of colour from one colour to the other, one band per pixel of the
 // width but at most 256. On raster devices the bands are combined with the
 // background by AND, and the painter keeps that composition mode.
-void DrawGradientRect(QPainter &painter, const QColor &from, const QColor &to, const QRect &rect,
-                      bool horizontal);
+void DrawGradientRect(
+    QPainter &painter, const QColor &from, const QColor &to, const QRect &rect, bool horizontal);
 
 // Stretches a bitmap into the rectangle leaving its transparent pixels out,
 // drawing each run of visible pixels on its own (printers draw transparent
@@ -59,7 +59,7 @@ void DrawGradientRect(QPainter &painter, const QColor &from, const QColor &to, c
 // as RGB) or, without one, the pixels of alpha 0. A bitmap with neither is
 // stretched whole.
 void StretchDrawTransparent(QPainter &painter, const QImage &bitmap, const QRect &rect,
-                            std::optional<QRgb> transparentColor = std::nullopt);
+    std::optional<QRgb> transparentColor = std::nullopt);
 
 // Draws the picture at the rectangle's top-left corner (cut to the
 // rectangle's height) and moves the rectangle on by the picture's width + 2,

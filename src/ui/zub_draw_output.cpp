@@ -24,8 +24,8 @@ void TQKDrawSimpleOutput::Replay(QPainter &painter) const
 {
     painter.save();
     if (HasClip())
-        painter.setClipRect(QRectF(QPointF(ClipLeft, ClipTop), QPointF(ClipRight, ClipBottom)),
-                            Qt::IntersectClip);
+        painter.setClipRect(
+            QRectF(QPointF(ClipLeft, ClipTop), QPointF(ClipRight, ClipBottom)), Qt::IntersectClip);
     painter.setFont(Font);
     painter.setPen(TextColor);
     const qreal ascent = painter.device() ? QFontMetricsF(Font, painter.device()).ascent()
@@ -39,8 +39,7 @@ void TQKDrawSimpleOutput::Replay(QPainter &painter) const
             painter.drawText(QPointF(0, ascent), item->Text);
             painter.restore();
         } else {
-            painter.drawImage(QRectF(item->X, item->Y, item->Width, item->Height),
-                              *item->Bitmap());
+            painter.drawImage(QRectF(item->X, item->Y, item->Width, item->Height), *item->Bitmap());
         }
     }
     painter.restore();

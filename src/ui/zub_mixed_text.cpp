@@ -67,7 +67,7 @@ QString TMixedStringGraphic::Text() const
 bool TMixedStringGraphic::IsBlank() const
 {
     return std::all_of(m_elements.cbegin(), m_elements.cend(),
-                       [](const TMixedStringGraphicElement &e) { return e.IsBlank(); });
+        [](const TMixedStringGraphicElement &e) { return e.IsBlank(); });
 }
 
 void TMixedStringGraphicList::AddRange(const TMixedStringGraphic &line, int index, int count)
@@ -95,7 +95,8 @@ QString TMixedStringGraphicList::Text() const
 // ---------------------------------------------------------------------------
 // Parsing
 
-namespace {
+namespace
+{
 
 // The lines of a text: a last line break adds no empty line.
 QStringList TextLines(const QString &text)
@@ -111,7 +112,7 @@ QStringList TextLines(const QString &text)
 
 // Scans one line: onChar for each character (including the "#" of "##"),
 // onReference for each closed reference. A reference left open is dropped.
-template<typename OnChar, typename OnReference>
+template <typename OnChar, typename OnReference>
 void ScanLine(const QString &line, OnChar onChar, OnReference onReference)
 {
     bool inside = false;
@@ -143,7 +144,7 @@ int ScaledSize(int size, qreal scale)
 } // namespace
 
 void ParseMixedText(TMixedStringGraphicList &block, const QString &text, qreal scale,
-                    const TMixedPictureLoader &loader)
+    const TMixedPictureLoader &loader)
 {
     block.Clear();
     for (const QString &source : TextLines(text)) {
@@ -168,7 +169,8 @@ QString StripPictureReferences(const QString &text)
     QStringList lines;
     for (const QString &source : TextLines(text)) {
         QString line;
-        ScanLine(source, [&](QChar c) { line += c; }, [](const QString &) {});
+        ScanLine(
+            source, [&](QChar c) { line += c; }, [](const QString &) {});
         lines.append(line);
     }
     return lines.join(u"\r\n"_s);
@@ -178,7 +180,8 @@ void ListPictureReferences(const QString &text, QStringList &list)
 {
     list.clear();
     for (const QString &source : TextLines(text))
-        ScanLine(source, [](QChar) {}, [&](const QString &name) { list.append(name); });
+        ScanLine(
+            source, [](QChar) {}, [&](const QString &name) { list.append(name); });
 }
 
 QString DoubleHashSigns(const QString &text)
@@ -190,8 +193,8 @@ QString DoubleHashSigns(const QString &text)
 // ---------------------------------------------------------------------------
 // Measuring and wrapping
 
-qreal MixedLineWidth(const QPainter &painter, const TMixedStringGraphic &line, int count,
-                     qreal fixedCharWidth)
+qreal MixedLineWidth(
+    const QPainter &painter, const TMixedStringGraphic &line, int count, qreal fixedCharWidth)
 {
     const int end = count < 0 ? line.Count() : std::min(count, line.Count());
     QString text;
@@ -222,7 +225,8 @@ qreal MixedLineHeight(const QPainter &painter, const TMixedStringGraphic &line, 
     return height;
 }
 
-namespace {
+namespace
+{
 
 bool IsBreakChar(const TMixedStringGraphicElement &element)
 {
@@ -235,7 +239,7 @@ bool IsBreakChar(const TMixedStringGraphicElement &element)
 } // namespace
 
 bool WrapMixedLine(const QPainter &painter, const TMixedStringGraphic &line,
-                   TMixedStringGraphicList &output, qreal fixedCharWidth, qreal maxWidth)
+    TMixedStringGraphicList &output, qreal fixedCharWidth, qreal maxWidth)
 {
     output.Clear();
     TMixedStringGraphic work = line;
@@ -274,7 +278,7 @@ bool WrapMixedLine(const QPainter &painter, const TMixedStringGraphic &line,
 }
 
 bool WrapMixedLines(const QPainter &painter, const TMixedStringGraphicList &input,
-                    TMixedStringGraphicList &output, qreal fixedCharWidth, qreal maxWidth)
+    TMixedStringGraphicList &output, qreal fixedCharWidth, qreal maxWidth)
 {
     output.Clear();
     bool anyLine = false;
@@ -302,8 +306,7 @@ bool WrapMixedLines(const QPainter &painter, const TMixedStringGraphicList &inpu
 // Corners
 
 void MixedBlockBounds(const QPainter &painter, TMixedBlockCorners &corners,
-                      const TMixedStringGraphicList &block, qreal lineSpacing,
-                      qreal fixedCharWidth)
+    const TMixedStringGraphicList &block, qreal lineSpacing, qreal fixedCharWidth)
 {
     const qreal blank = GetTextExtentW(painter, u" "_s).height();
     const qreal extra = std::max(std::trunc(lineSpacing * blank - blank), -blank);
@@ -315,7 +318,7 @@ void MixedBlockBounds(const QPainter &painter, TMixedBlockCorners &corners,
         if (i > 0)
             height += extra;
     }
-    corners = {QPointF(0, 0), QPointF(width, 0), QPointF(width, height), QPointF(0, height)};
+    corners = { QPointF(0, 0), QPointF(width, 0), QPointF(width, height), QPointF(0, height) };
 }
 
 void RotateCorners(TMixedBlockCorners &corners, int angle)
@@ -345,7 +348,8 @@ void RotateCorners(TMixedBlockCorners &corners, int angle)
         p = QPointF(p.x() * cosine - p.y() * sine, p.x() * sine + p.y() * cosine);
 }
 
-namespace {
+namespace
+{
 
 QRectF BoundingBox(const TMixedBlockCorners &corners)
 {
@@ -403,7 +407,7 @@ qreal CornersOverflow(const TMixedBlockCorners &corners, const QRectF &rect)
 // Layout
 
 QFont MakeMixedTextFont(const QPainter &painter, const QString &faceName, qreal height, bool bold,
-                        bool italic, bool strikeOut, bool underline)
+    bool italic, bool strikeOut, bool underline)
 {
     QFont font(faceName);
     font.setBold(bold);
@@ -427,11 +431,12 @@ QFont MakeMixedTextFont(const QPainter &painter, const QString &faceName, qreal 
     return font;
 }
 
-namespace {
+namespace
+{
 
 void PlaceBlock(const QPainter &painter, TMixedBlockCorners &corners,
-                const TMixedStringGraphicList &block, const QRectF &rect, int angle,
-                qreal fixedCharWidth, qreal lineSpacing, int hAlign, int vAlign)
+    const TMixedStringGraphicList &block, const QRectF &rect, int angle, qreal fixedCharWidth,
+    qreal lineSpacing, int hAlign, int vAlign)
 {
     MixedBlockBounds(painter, corners, block, lineSpacing, fixedCharWidth);
     RotateCorners(corners, angle);
@@ -440,11 +445,10 @@ void PlaceBlock(const QPainter &painter, TMixedBlockCorners &corners,
 
 } // namespace
 
-void LayoutMixedText(TMixedStringGraphicList &block, TMixedBlockCorners &corners,
-                     QPainter &painter, const QRectF &rect, const QString &faceName,
-                     qreal fontHeight, bool bold, bool italic, bool strikeOut, bool underline,
-                     int angle, qreal fixedCharWidth, bool wrap, qreal lineSpacing, int hAlign,
-                     int vAlign)
+void LayoutMixedText(TMixedStringGraphicList &block, TMixedBlockCorners &corners, QPainter &painter,
+    const QRectF &rect, const QString &faceName, qreal fontHeight, bool bold, bool italic,
+    bool strikeOut, bool underline, int angle, qreal fixedCharWidth, bool wrap, qreal lineSpacing,
+    int hAlign, int vAlign)
 {
     angle = ((angle % 3600) + 3600) % 3600;
     const QFont previousFont = painter.font();
@@ -452,21 +456,21 @@ void LayoutMixedText(TMixedStringGraphicList &block, TMixedBlockCorners &corners
         MakeMixedTextFont(painter, faceName, fontHeight, bold, italic, strikeOut, underline));
 
     if (!wrap) {
-        PlaceBlock(painter, corners, block, rect, angle, fixedCharWidth, lineSpacing, hAlign,
-                   vAlign);
+        PlaceBlock(
+            painter, corners, block, rect, angle, fixedCharWidth, lineSpacing, hAlign, vAlign);
     } else if (angle % 900 == 0) {
         const qreal width = angle == 0 || angle == 1800 ? rect.width() : rect.height();
         TMixedStringGraphicList wrapped;
         WrapMixedLines(painter, block, wrapped, fixedCharWidth, width);
-        PlaceBlock(painter, corners, wrapped, rect, angle, fixedCharWidth, lineSpacing, hAlign,
-                   vAlign);
+        PlaceBlock(
+            painter, corners, wrapped, rect, angle, fixedCharWidth, lineSpacing, hAlign, vAlign);
         block.Assign(wrapped);
     } else {
         // Narrow the wrap width step by step and keep the candidate that
         // overflows the rectangle least.
         TMixedStringGraphicList candidate = block;
         TMixedStringGraphicList best;
-        TMixedBlockCorners bestCorners{};
+        TMixedBlockCorners bestCorners {};
         qreal bestOverflow = 0;
         bool first = true;
         bool failed = false;
@@ -517,7 +521,6 @@ QString WrapTextToWidth(const QString &text, const QFont &font, qreal width)
     ParseMixedText(block, DoubleHashSigns(text), 1);
     TMixedBlockCorners corners;
     LayoutMixedText(block, corners, painter, QRectF(0, 0, width, 1000000), font.family(), height,
-                    font.bold(), font.italic(), font.strikeOut(), font.underline(), 0, 0, true, 1,
-                    0, 0);
+        font.bold(), font.italic(), font.strikeOut(), font.underline(), 0, 0, true, 1, 0, 0);
     return block.Text();
 }

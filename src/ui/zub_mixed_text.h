@@ -27,7 +27,10 @@ class TMixedStringGraphicElement
 {
 public:
     TMixedStringGraphicElement() = default;
-    explicit TMixedStringGraphicElement(QChar c) : m_char(c) {}
+    explicit TMixedStringGraphicElement(QChar c)
+        : m_char(c)
+    {
+    }
 
     void SetChar(QChar c);
     // Keeps a copy of the bitmap and its drawing size.
@@ -99,14 +102,14 @@ using TMixedBlockCorners = std::array<QPointF, 4>;
 
 // Fills the bitmap and its size (in the picture's own units) for a picture
 // name.
-using TMixedPictureLoader =
-    std::function<void(const QString &name, QImage &bitmap, int &width, int &height)>;
+using TMixedPictureLoader
+    = std::function<void(const QString &name, QImage &bitmap, int &width, int &height)>;
 
 // Parses the text into lines (at CR LF). A reference "#name#" becomes a
 // picture of the loader's size times |scale| / 10, or nothing without a
 // loader; "##" gives "#"; a reference left open drops the rest of its line.
 void ParseMixedText(TMixedStringGraphicList &block, const QString &text, qreal scale,
-                    const TMixedPictureLoader &loader = {});
+    const TMixedPictureLoader &loader = {});
 // The text without its picture references, "##" turned into "#".
 QString StripPictureReferences(const QString &text);
 // The non-empty names referenced in the text, in order.
@@ -117,8 +120,8 @@ QString DoubleHashSigns(const QString &text);
 // The width of the first count elements (-1: all): the characters measured
 // in the painter's font, or fixed width x their number when fixed width is not
 // 0, plus the widths of the pictures.
-qreal MixedLineWidth(const QPainter &painter, const TMixedStringGraphic &line, int count,
-                     qreal fixedCharWidth);
+qreal MixedLineWidth(
+    const QPainter &painter, const TMixedStringGraphic &line, int count, qreal fixedCharWidth);
 // The height of a blank, raised to the tallest of the first count pictures.
 qreal MixedLineHeight(const QPainter &painter, const TMixedStringGraphic &line, int count);
 
@@ -126,18 +129,17 @@ qreal MixedLineHeight(const QPainter &painter, const TMixedStringGraphic &line, 
 // dropped), a comma, a colon or a semicolon. False when a word had to be cut
 // because no break position fitted.
 bool WrapMixedLine(const QPainter &painter, const TMixedStringGraphic &line,
-                   TMixedStringGraphicList &output, qreal fixedCharWidth, qreal maxWidth);
+    TMixedStringGraphicList &output, qreal fixedCharWidth, qreal maxWidth);
 // Wraps every line of the block; an empty line stays an empty line, the blank
 // lines a wrap produces are dropped but the last. True when the input had a
 // non-empty line and no line reported false.
 bool WrapMixedLines(const QPainter &painter, const TMixedStringGraphicList &input,
-                    TMixedStringGraphicList &output, qreal fixedCharWidth, qreal maxWidth);
+    TMixedStringGraphicList &output, qreal fixedCharWidth, qreal maxWidth);
 
 // The corners of the block's rectangle at (0, 0): the widest line, and the
 // lines' heights with the extra gap of the line spacing factor between them.
 void MixedBlockBounds(const QPainter &painter, TMixedBlockCorners &corners,
-                      const TMixedStringGraphicList &block, qreal lineSpacing,
-                      qreal fixedCharWidth);
+    const TMixedStringGraphicList &block, qreal lineSpacing, qreal fixedCharWidth);
 
 // Turns the corners clockwise on the page by angle / 10 degrees about (0, 0).
 void RotateCorners(TMixedBlockCorners &corners, int angle);
@@ -150,18 +152,17 @@ qreal CornersOverflow(const TMixedBlockCorners &corners, const QRectF &rect);
 // The font of a layout: height < 0 is the character height, > 0 the cell
 // height (rounded half away from zero), as device pixels of the painter.
 QFont MakeMixedTextFont(const QPainter &painter, const QString &faceName, qreal height, bool bold,
-                        bool italic, bool strikeOut, bool underline);
+    bool italic, bool strikeOut, bool underline);
 
 // Lays the block out in the rectangle: measures it, wraps it when asked (for
 // angles other than 0, 90, 180 and 270 degrees, at the width that overflows the
 // rectangle least), turns it by the angle (tenths of a degree, clockwise) and
 // places it by the alignments. The corners are returned; the wrapped lines
 // replace the block. The painter's font is restored at the end.
-void LayoutMixedText(TMixedStringGraphicList &block, TMixedBlockCorners &corners,
-                     QPainter &painter, const QRectF &rect, const QString &faceName,
-                     qreal fontHeight, bool bold, bool italic, bool strikeOut, bool underline,
-                     int angle, qreal fixedCharWidth, bool wrap, qreal lineSpacing, int hAlign,
-                     int vAlign);
+void LayoutMixedText(TMixedStringGraphicList &block, TMixedBlockCorners &corners, QPainter &painter,
+    const QRectF &rect, const QString &faceName, qreal fontHeight, bool bold, bool italic,
+    bool strikeOut, bool underline, int angle, qreal fixedCharWidth, bool wrap, qreal lineSpacing,
+    int hAlign, int vAlign);
 
 // The text wrapped to the width in the font, lines joined with CR LF; every
 // "#" stays a character.

@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QByteArray Hex(const char *text)
 {
@@ -73,8 +74,7 @@ QByteArray Pattern(int size)
 
 // Published Blowfish vectors (Eric Young's set): ECB with 64-bit keys; CBC,
 // CFB-64 and OFB-64 over the 29 bytes "7654321 Now is the time for " + NUL.
-struct VectorCase
-{
+struct VectorCase {
     const char *name;
     TCryptMode mode;
     const char *key;
@@ -119,33 +119,28 @@ TEST_P(BlowfishVectors, EncryptsAndDecryptsKnownVector)
     EXPECT_EQ(crypt.DecryptBytes(cipher), expectedPlain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TCrypt, BlowfishVectors,
-    ::testing::Values(
-        VectorCase{"EcbZeroKey", TCryptMode::ECB, "0000000000000000", "", "0000000000000000",
-                   false, "4EF997456198DD78"},
-        VectorCase{"EcbOnesKey", TCryptMode::ECB, "FFFFFFFFFFFFFFFF", "", "FFFFFFFFFFFFFFFF",
-                   false, "51866FD5B85ECB8A"},
-        VectorCase{"EcbMixedKey", TCryptMode::ECB, "3000000000000000", "", "1000000000000001",
-                   false, "7D856F9A613063F2"},
-        VectorCase{"EcbFedcKey", TCryptMode::ECB, "FEDCBA9876543210", "", "0123456789ABCDEF",
-                   false, "0ACEAB0FC6A0A28D"},
-        VectorCase{"Cbc", TCryptMode::CBC, "0123456789ABCDEFF0E1D2C3B4A59687", "FEDCBA9876543210",
-                   "37363534333231204E6F77206973207468652074696D6520666F722000", true,
-                   "6B77B4D63006DEE605B156E27403979358DEB9E7154616D959F1652BD5FF92CC"},
-        VectorCase{"Cfb64", TCryptMode::CFB, "0123456789ABCDEFF0E1D2C3B4A59687",
-                   "FEDCBA9876543210",
-                   "37363534333231204E6F77206973207468652074696D6520666F722000", false,
-                   "E73214A2822139CAF26ECF6D2EB9E76E3DA3DE04D1517200519D57A6C3"},
-        VectorCase{"Ofb64", TCryptMode::OFB, "0123456789ABCDEFF0E1D2C3B4A59687",
-                   "FEDCBA9876543210",
-                   "37363534333231204E6F77206973207468652074696D6520666F722000", false,
-                   "E73214A2822139CA62B343CC5B65587310DD908D0C241B2263C2CF80DA"}),
+INSTANTIATE_TEST_SUITE_P(TCrypt, BlowfishVectors,
+    ::testing::Values(VectorCase { "EcbZeroKey", TCryptMode::ECB, "0000000000000000", "",
+                          "0000000000000000", false, "4EF997456198DD78" },
+        VectorCase { "EcbOnesKey", TCryptMode::ECB, "FFFFFFFFFFFFFFFF", "", "FFFFFFFFFFFFFFFF",
+            false, "51866FD5B85ECB8A" },
+        VectorCase { "EcbMixedKey", TCryptMode::ECB, "3000000000000000", "", "1000000000000001",
+            false, "7D856F9A613063F2" },
+        VectorCase { "EcbFedcKey", TCryptMode::ECB, "FEDCBA9876543210", "", "0123456789ABCDEF",
+            false, "0ACEAB0FC6A0A28D" },
+        VectorCase { "Cbc", TCryptMode::CBC, "0123456789ABCDEFF0E1D2C3B4A59687", "FEDCBA9876543210",
+            "37363534333231204E6F77206973207468652074696D6520666F722000", true,
+            "6B77B4D63006DEE605B156E27403979358DEB9E7154616D959F1652BD5FF92CC" },
+        VectorCase { "Cfb64", TCryptMode::CFB, "0123456789ABCDEFF0E1D2C3B4A59687",
+            "FEDCBA9876543210", "37363534333231204E6F77206973207468652074696D6520666F722000", false,
+            "E73214A2822139CAF26ECF6D2EB9E76E3DA3DE04D1517200519D57A6C3" },
+        VectorCase { "Ofb64", TCryptMode::OFB, "0123456789ABCDEFF0E1D2C3B4A59687",
+            "FEDCBA9876543210", "37363534333231204E6F77206973207468652074696D6520666F722000", false,
+            "E73214A2822139CA62B343CC5B65587310DD908D0C241B2263C2CF80DA" }),
     [](const ::testing::TestParamInfo<VectorCase> &info) { return std::string(info.param.name); });
 
 // Padding: cipher length and what deciphering gives back.
-struct PaddingCase
-{
+struct PaddingCase {
     const char *name;
     TCryptMode mode;
     int inputSize;
@@ -179,25 +174,24 @@ TEST_P(TCryptPadding, CipherAndDecipheredLengths)
     EXPECT_EQ(back.mid(plain.size()), QByteArray(back.size() - plain.size(), '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TCrypt, TCryptPadding,
+INSTANTIATE_TEST_SUITE_P(TCrypt, TCryptPadding,
     ::testing::Values(
         // The defaults leave no pad bytes behind.
-        PaddingCase{"DefaultFiveBytes", TCryptMode::CBC, 5, [](TCrypt &) {}, 8, 5},
-        PaddingCase{"DefaultWholeBlock", TCryptMode::CBC, 16, [](TCrypt &) {}, 24, 16},
-        PaddingCase{"DefaultEmpty", TCryptMode::CBC, 0, [](TCrypt &) {}, 0, 0},
+        PaddingCase { "DefaultFiveBytes", TCryptMode::CBC, 5, [](TCrypt &) {}, 8, 5 },
+        PaddingCase { "DefaultWholeBlock", TCryptMode::CBC, 16, [](TCrypt &) {}, 24, 16 },
+        PaddingCase { "DefaultEmpty", TCryptMode::CBC, 0, [](TCrypt &) {}, 0, 0 },
         // The fixed pad byte 0 of older formats stays behind.
-        PaddingCase{"FixedZeroByte", TCryptMode::CBC, 5,
-                    [](TCrypt &c) { c.SetPadWithFixedByte(true); }, 8, 8},
-        PaddingCase{"NoExtraBlock", TCryptMode::CBC, 16,
-                    [](TCrypt &c) { c.SetNoExtraBlock(true); }, 16, 16},
-        PaddingCase{"CfbNoPadding", TCryptMode::CFB, 13,
-                    [](TCrypt &c) { c.SetNoPadding(true); }, 13, 13},
-        PaddingCase{"OfbNoPadding", TCryptMode::OFB, 4099,
-                    [](TCrypt &c) { c.SetNoPadding(true); }, 4099, 4099},
-        PaddingCase{"EcbAcrossChunks", TCryptMode::ECB, 4096 * 2 + 3, [](TCrypt &) {},
-                    4096 * 2 + 8, 4096 * 2 + 3},
-        PaddingCase{"CfbPadded", TCryptMode::CFB, 13, [](TCrypt &) {}, 16, 13}),
+        PaddingCase { "FixedZeroByte", TCryptMode::CBC, 5,
+            [](TCrypt &c) { c.SetPadWithFixedByte(true); }, 8, 8 },
+        PaddingCase { "NoExtraBlock", TCryptMode::CBC, 16,
+            [](TCrypt &c) { c.SetNoExtraBlock(true); }, 16, 16 },
+        PaddingCase {
+            "CfbNoPadding", TCryptMode::CFB, 13, [](TCrypt &c) { c.SetNoPadding(true); }, 13, 13 },
+        PaddingCase { "OfbNoPadding", TCryptMode::OFB, 4099,
+            [](TCrypt &c) { c.SetNoPadding(true); }, 4099, 4099 },
+        PaddingCase { "EcbAcrossChunks", TCryptMode::ECB, 4096 * 2 + 3, [](TCrypt &) {},
+            4096 * 2 + 8, 4096 * 2 + 3 },
+        PaddingCase { "CfbPadded", TCryptMode::CFB, 13, [](TCrypt &) {}, 16, 13 }),
     [](const ::testing::TestParamInfo<PaddingCase> &info) { return std::string(info.param.name); });
 
 TEST(TCrypt, NoPadding_ResetsPaddingOptions)
@@ -327,7 +321,7 @@ TEST(FileCipher, Sizes_WholePadBlock)
     EXPECT_EQ(FileCipher(Pattern(16), u"geheim"_s).size(), 24);
     EXPECT_EQ(FileCipher(Pattern(15), u"geheim"_s).size(), 16);
     EXPECT_EQ(FileCipher(QByteArray(), u"geheim"_s).size(), 0);
-    for (const int size : {1, 7, 8, 4095, 4096, 4097, 3 * 4096 + 5}) {
+    for (const int size : { 1, 7, 8, 4095, 4096, 4097, 3 * 4096 + 5 }) {
         const QByteArray plain = Pattern(size);
         EXPECT_EQ(FileDecipher(FileCipher(plain, u"geheim"_s), u"geheim"_s), plain) << size;
     }

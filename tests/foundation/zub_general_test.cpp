@@ -62,13 +62,13 @@ TEST(DottedNames, SplitAndNormalize)
     EXPECT_FALSE(isV);
 
     const std::pair<QString, QString> normalized[] = {
-        {u"[MAT].[M_TEXTNR]"_s, u"MAT.M_TEXTNR"_s},
-        {u"MAT.M_TEXTNR"_s, u"MAT.M_TEXTNR"_s},
-        {u"[ MAT ].M_TEXTNR.V"_s, u"MAT.M_TEXTNR.V"_s},
-        {u"MAT.[M_TEXTNR].V"_s, u"MAT.[M_TEXTNR].V"_s}, // the part after "." is not bracketed
-        {u"[MAT].[M_TEXTNR].V"_s, u"MAT.[M_TEXTNR].V"_s},
-        {u"MAT.[M_TEXTNR]"_s, u"MAT.M_TEXTNR"_s},
-        {u"[]"_s, u"[]"_s},
+        { u"[MAT].[M_TEXTNR]"_s, u"MAT.M_TEXTNR"_s },
+        { u"MAT.M_TEXTNR"_s, u"MAT.M_TEXTNR"_s },
+        { u"[ MAT ].M_TEXTNR.V"_s, u"MAT.M_TEXTNR.V"_s },
+        { u"MAT.[M_TEXTNR].V"_s, u"MAT.[M_TEXTNR].V"_s }, // the part after "." is not bracketed
+        { u"[MAT].[M_TEXTNR].V"_s, u"MAT.[M_TEXTNR].V"_s },
+        { u"MAT.[M_TEXTNR]"_s, u"MAT.M_TEXTNR"_s },
+        { u"[]"_s, u"[]"_s },
     };
     for (const auto &[input, expected] : normalized)
         EXPECT_EQ(NormalizeQualifiedName(input), expected) << input.toStdString();
@@ -93,13 +93,13 @@ TEST(Keys, RunningNumbersAndSpecialKeys)
 
 TEST(SplitValueList, FirstCommaActsAsSeparator)
 {
-    QStringList list{u"stale"_s};
+    QStringList list { u"stale"_s };
     SplitValueList(u"A,B;C,D"_s, list);
-    EXPECT_EQ(list, (QStringList{u"A"_s, u"B"_s, u"C,D"_s}));
+    EXPECT_EQ(list, (QStringList { u"A"_s, u"B"_s, u"C,D"_s }));
     SplitValueList(QString(), list);
     EXPECT_TRUE(list.isEmpty());
     SplitValueList(u"A;"_s, list);
-    EXPECT_EQ(list, QStringList{u"A"_s});
+    EXPECT_EQ(list, QStringList { u"A"_s });
 }
 
 TEST(ClassNameInherits, WalksAncestorsButNotTheRoot)
@@ -168,8 +168,8 @@ TEST_F(SystemId, CreatedOnceAndSharedByProcesses)
 {
     const QRegularExpression form(u"^[0-9A-F]{32}$"_s);
     // A fresh user: no id stored yet.
-    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                  + u"/SystemId"_s);
+    QFile::remove(
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/SystemId"_s);
     EXPECT_EQ(GetSystemId(false), QString());
 
     // Two other processes of the same installation start while this one
@@ -177,13 +177,13 @@ TEST_F(SystemId, CreatedOnceAndSharedByProcesses)
     const QString appName = QCoreApplication::applicationName();
     QProcess first;
     QProcess second;
-    for (QProcess *probe : {&first, &second})
-        probe->start(QString::fromUtf8(ZUB_SYSTEM_ID_PROBE), {appName});
+    for (QProcess *probe : { &first, &second })
+        probe->start(QString::fromUtf8(ZUB_SYSTEM_ID_PROBE), { appName });
     const QString id = GetSystemId(true);
     EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(GetSystemId(false), id);
     EXPECT_EQ(GetSystemId(true), id);
-    for (QProcess *probe : {&first, &second}) {
+    for (QProcess *probe : { &first, &second }) {
         ASSERT_TRUE(probe->waitForFinished(30000));
         EXPECT_EQ(probe->exitCode(), 0) << probe->readAllStandardError().toStdString();
         EXPECT_EQ(QString::fromLatin1(probe->readAllStandardOutput()).trimmed(), id);
@@ -194,11 +194,11 @@ TEST_F(SystemId, StoreCanBeReplaced)
 {
     std::map<QString, QString> registry;
     int writes = 0;
-    SetSystemIdStore({[&] { return registry[u"SystemId"_s]; },
-                      [&](const QString &value) {
-                          ++writes;
-                          registry[u"SystemId"_s] = value;
-                      }});
+    SetSystemIdStore({ [&] { return registry[u"SystemId"_s]; },
+        [&](const QString &value) {
+            ++writes;
+            registry[u"SystemId"_s] = value;
+        } });
     EXPECT_EQ(GetSystemId(false), QString());
     EXPECT_EQ(writes, 0);
     const QString id = GetSystemId(true);
@@ -206,13 +206,12 @@ TEST_F(SystemId, StoreCanBeReplaced)
     EXPECT_EQ(GetSystemId(true), id);
     EXPECT_EQ(writes, 1);
 
-    SetSystemIdStore({[] { return QString(); },
-                      [](const QString &) { throw QKException(u"Registry write error"_s); }});
+    SetSystemIdStore({ [] { return QString(); },
+        [](const QString &) { throw QKException(u"Registry write error"_s); } });
     EXPECT_THROW(GetSystemId(true), QKException);
 }
 
-struct LocalCopyCase
-{
+struct LocalCopyCase {
     const char *name;
     QString source;
     QString base;
@@ -235,36 +234,34 @@ TEST_P(MakeLocalCopyPathTest, BuildsPathBelowBase)
     EXPECT_EQ(MakeLocalCopyPath(c.source, c.base, c.extension), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    General, MakeLocalCopyPathTest,
-    ::testing::Values(
-        LocalCopyCase{"WindowsSource", u"C:\\Docs\\a.pdf"_s, u"/var/cache/zub/"_s, u".XML"_s,
-                      u"/var/cache/zub/C/Docs/a.pdf.xml"_s},
-        LocalCopyCase{"NativeSource", u"/media/dvd/Docs/a.pdf"_s, u"/var/cache/zub"_s,
-                      u".xml"_s, u"/var/cache/zub/media/dvd/Docs/a.pdf.xml"_s},
-        LocalCopyCase{"BelowBase", u"/var/cache/zub/C/Docs/a.pdf"_s, u"/var/cache/zub"_s,
-                      u".xml"_s, u"/var/cache/zub/C/Docs/a.pdf.xml"_s},
-        LocalCopyCase{"SiblingOfBase", u"/var/cache/zub2/a.pdf"_s, u"/var/cache/zub"_s,
-                      u".xml"_s, u"/var/cache/zub/var/cache/zub2/a.pdf.xml"_s},
-        LocalCopyCase{"UncSource", u"\\\\server\\share\\a.pdf"_s, u"/c"_s, u".xml"_s,
-                      u"/c/server/share/a.pdf.xml"_s},
-        LocalCopyCase{"DotsStayingInside", u"/docs/sub/../a.pdf"_s, u"/c"_s, u".xml"_s,
-                      u"/c/docs/a.pdf.xml"_s},
-        LocalCopyCase{"HttpAddress", u"https://example.com/a.pdf"_s, u"/c"_s, u".xml"_s,
-                      QString()},
-        LocalCopyCase{"EmptySource", QString(), u"/c"_s, u".xml"_s, QString()}),
+INSTANTIATE_TEST_SUITE_P(General, MakeLocalCopyPathTest,
+    ::testing::Values(LocalCopyCase { "WindowsSource", u"C:\\Docs\\a.pdf"_s, u"/var/cache/zub/"_s,
+                          u".XML"_s, u"/var/cache/zub/C/Docs/a.pdf.xml"_s },
+        LocalCopyCase { "NativeSource", u"/media/dvd/Docs/a.pdf"_s, u"/var/cache/zub"_s, u".xml"_s,
+            u"/var/cache/zub/media/dvd/Docs/a.pdf.xml"_s },
+        LocalCopyCase { "BelowBase", u"/var/cache/zub/C/Docs/a.pdf"_s, u"/var/cache/zub"_s,
+            u".xml"_s, u"/var/cache/zub/C/Docs/a.pdf.xml"_s },
+        LocalCopyCase { "SiblingOfBase", u"/var/cache/zub2/a.pdf"_s, u"/var/cache/zub"_s, u".xml"_s,
+            u"/var/cache/zub/var/cache/zub2/a.pdf.xml"_s },
+        LocalCopyCase { "UncSource", u"\\\\server\\share\\a.pdf"_s, u"/c"_s, u".xml"_s,
+            u"/c/server/share/a.pdf.xml"_s },
+        LocalCopyCase { "DotsStayingInside", u"/docs/sub/../a.pdf"_s, u"/c"_s, u".xml"_s,
+            u"/c/docs/a.pdf.xml"_s },
+        LocalCopyCase {
+            "HttpAddress", u"https://example.com/a.pdf"_s, u"/c"_s, u".xml"_s, QString() },
+        LocalCopyCase { "EmptySource", QString(), u"/c"_s, u".xml"_s, QString() }),
     [](const ::testing::TestParamInfo<LocalCopyCase> &info) {
         return std::string(info.param.name);
     });
 
 TEST(MakeLocalCopyPath, RefusesPathLeavingBase)
 {
-    EXPECT_THROW(MakeLocalCopyPath(u"..\\..\\etc\\passwd"_s, u"/var/cache/zub"_s, u".xml"_s),
-                 QKException);
-    EXPECT_THROW(MakeLocalCopyPath(u"C:..\\..\\..\\home\\x"_s, u"/var/cache/zub"_s, u".xml"_s),
-                 QKException);
-    EXPECT_THROW(MakeLocalCopyPath(u"docs/../../zub2/a"_s, u"/var/cache/zub"_s, QString()),
-                 QKException);
+    EXPECT_THROW(
+        MakeLocalCopyPath(u"..\\..\\etc\\passwd"_s, u"/var/cache/zub"_s, u".xml"_s), QKException);
+    EXPECT_THROW(
+        MakeLocalCopyPath(u"C:..\\..\\..\\home\\x"_s, u"/var/cache/zub"_s, u".xml"_s), QKException);
+    EXPECT_THROW(
+        MakeLocalCopyPath(u"docs/../../zub2/a"_s, u"/var/cache/zub"_s, QString()), QKException);
 }
 
 // Receives what the desktop would open.
@@ -299,8 +296,9 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\necho hi\n");
         file.close();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner
-                                        | (executable ? QFile::ExeOwner : QFile::Permissions()));
+        QFile::setPermissions(path,
+            QFile::ReadOwner | QFile::WriteOwner
+                | (executable ? QFile::ExeOwner : QFile::Permissions()));
         return path;
     }
     UrlCatcher m_catcher;
@@ -320,8 +318,8 @@ TEST_F(OpenDocumentTest, OpensDocumentsButNotPrograms)
 
     // Without a question installed, anything that could run is refused.
     m_catcher.urls.clear();
-    for (const QString &name : {u"manual2.pdf"_s, u"Setup.EXE"_s, u"start.desktop"_s,
-                                u"run.bat"_s}) {
+    for (const QString &name :
+        { u"manual2.pdf"_s, u"Setup.EXE"_s, u"start.desktop"_s, u"run.bat"_s }) {
         const QString path = MakeFile(name, name == u"manual2.pdf"_s);
         EXPECT_TRUE(IsExecutableDocument(path)) << name.toStdString();
         EXPECT_FALSE(OpenDocument(path)) << name.toStdString();
@@ -349,7 +347,7 @@ TEST_F(OpenDocumentTest, AsksBeforeOpeningProgram)
     EXPECT_FALSE(OpenDocument(program));
     answer = true;
     EXPECT_TRUE(OpenDocument(program));
-    EXPECT_EQ(asked, (QStringList{program, program}));
+    EXPECT_EQ(asked, (QStringList { program, program }));
     EXPECT_EQ(m_catcher.urls.size(), 1);
 }
 

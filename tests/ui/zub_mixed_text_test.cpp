@@ -13,7 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // The font shipped with the tests, so that metrics do not depend on the machine.
 QString g_family;
@@ -23,7 +24,8 @@ class ShippedFont : public ::testing::Environment
 public:
     void SetUp() override
     {
-        const int id = QFontDatabase::addApplicationFont(zubtest::DataFile(u"fonts/DejaVuSans.ttf"_s));
+        const int id
+            = QFontDatabase::addApplicationFont(zubtest::DataFile(u"fonts/DejaVuSans.ttf"_s));
         ASSERT_GE(id, 0);
         g_family = QFontDatabase::applicationFontFamilies(id).value(0);
         ASSERT_EQ(g_family, u"DejaVu Sans"_s);
@@ -89,8 +91,7 @@ QString Describe(const TMixedStringGraphic &line)
 
 } // namespace
 
-struct ParseCase
-{
+struct ParseCase {
     const char *name;
     QString text;
     qreal scale;
@@ -127,26 +128,26 @@ TEST_P(ParseMixedTextTest, ElementsOfEachLine)
     EXPECT_EQ(lines, c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MixedText, ParseMixedTextTest,
-    ::testing::Values(
-        ParseCase{"DoubledHash", u"a##b"_s, 10, true, {u"a#b"_s}},
-        ParseCase{"ReferenceWithoutLoader", u"a#logo#b"_s, 10, false, {u"ab"_s}},
-        ParseCase{"ReferenceWithLoader", u"a#logo#b"_s, 10, true, {u"a[16x8]b"_s}},
-        ParseCase{"ScaledByAbsoluteValue", u"#logo#"_s, -25, true, {u"[40x20]"_s}},
-        ParseCase{"LoaderWithoutSize", u"x#none#"_s, 10, true, {u"x[0x0]"_s}},
-        ParseCase{"UnclosedDropsRest", u"ab#open end\r\nnext"_s, 10, true, {u"ab"_s, u"next"_s}},
-        ParseCase{"ReferencePerLine", u"#lo\r\ngo#x"_s, 10, true, {QString(), u"go"_s}},
-        ParseCase{"EmptyLinesKept", u"a\r\n\r\nb\r\n"_s, 10, true, {u"a"_s, QString(), u"b"_s}}),
+INSTANTIATE_TEST_SUITE_P(MixedText, ParseMixedTextTest,
+    ::testing::Values(ParseCase { "DoubledHash", u"a##b"_s, 10, true, { u"a#b"_s } },
+        ParseCase { "ReferenceWithoutLoader", u"a#logo#b"_s, 10, false, { u"ab"_s } },
+        ParseCase { "ReferenceWithLoader", u"a#logo#b"_s, 10, true, { u"a[16x8]b"_s } },
+        ParseCase { "ScaledByAbsoluteValue", u"#logo#"_s, -25, true, { u"[40x20]"_s } },
+        ParseCase { "LoaderWithoutSize", u"x#none#"_s, 10, true, { u"x[0x0]"_s } },
+        ParseCase {
+            "UnclosedDropsRest", u"ab#open end\r\nnext"_s, 10, true, { u"ab"_s, u"next"_s } },
+        ParseCase { "ReferencePerLine", u"#lo\r\ngo#x"_s, 10, true, { QString(), u"go"_s } },
+        ParseCase {
+            "EmptyLinesKept", u"a\r\n\r\nb\r\n"_s, 10, true, { u"a"_s, QString(), u"b"_s } }),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return std::string(info.param.name); });
 
 TEST(MixedText, References_StripListAndDouble)
 {
     EXPECT_EQ(StripPictureReferences(u"Teil #logo# Nr. ##5"_s), u"Teil  Nr. #5"_s);
     EXPECT_EQ(StripPictureReferences(u"a#b\r\nc"_s), u"a\r\nc"_s);
-    QStringList names{u"stale"_s};
+    QStringList names { u"stale"_s };
     ListPictureReferences(u"#a# x ## #b#\r\n#c"_s, names);
-    EXPECT_EQ(names, (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_EQ(names, (QStringList { u"a"_s, u"b"_s }));
     EXPECT_EQ(DoubleHashSigns(u"#12 ##"_s), u"##12 ####"_s);
 
     // Doubling makes every "#" survive parsing.
@@ -167,7 +168,7 @@ TEST(MixedText, Lines_CopyAndBlank)
     block.AddRange(Line(u"abcdef"_s), 2, 3);
     block.AddRange(Line(u"abcdef"_s), 4, -1);
     block.AddRange(Line(u"ab"_s), 1, 10);
-    EXPECT_EQ(Texts(block), (QStringList{u"cde"_s, u"ef"_s, u"b"_s}));
+    EXPECT_EQ(Texts(block), (QStringList { u"cde"_s, u"ef"_s, u"b"_s }));
     EXPECT_EQ(block.Text(), u"cde\r\nef\r\nb"_s);
 
     TMixedStringGraphic cut = Line(u"abcdef"_s);
@@ -177,8 +178,7 @@ TEST(MixedText, Lines_CopyAndBlank)
 }
 
 // Wrapping with a fixed character width of 10: a line of n characters is 10 n wide.
-struct WrapCase
-{
+struct WrapCase {
     const char *name;
     QString text;
     qreal maxWidth;
@@ -204,19 +204,18 @@ TEST_P(WrapMixedLineTest, BreaksIntoNarrowerLines)
     EXPECT_EQ(Texts(output), c.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MixedText, WrapMixedLineTest,
-    ::testing::Values(
-        WrapCase{"Fits", u"abc def"_s, 71, {u"abc def"_s}, true},
-        WrapCase{"BlankAtBreakDisappears", u"abc def"_s, 65, {u"abc"_s, u"def"_s}, true},
-        WrapCase{"CommaEndsItsLine", u"ab,cd"_s, 45, {u"ab,"_s, u"cd"_s}, true},
-        WrapCase{"BlankAfterComma", u"ab, cdefgh"_s, 65, {u"ab,"_s, u"cdefgh"_s}, true},
-        WrapCase{"SemicolonAndColon", u"a;b:c"_s, 25, {u"a;"_s, u"b:"_s, u"c"_s}, true},
-        WrapCase{"LongWordCut", u"ABCDEFGHIJ"_s, 35, {u"ABC"_s, u"DEF"_s, u"GHI"_s, u"J"_s},
-                 false},
-        WrapCase{"LongWordAfterShortOne", u"ab ABCDEFGH"_s, 45,
-                 {u"ab"_s, u"ABCD"_s, u"EFGH"_s}, false},
-        WrapCase{"NothingFitsOneElementPerLine", u"abc"_s, 5, {u"a"_s, u"b"_s, u"c"_s}, false}),
+INSTANTIATE_TEST_SUITE_P(MixedText, WrapMixedLineTest,
+    ::testing::Values(WrapCase { "Fits", u"abc def"_s, 71, { u"abc def"_s }, true },
+        WrapCase { "BlankAtBreakDisappears", u"abc def"_s, 65, { u"abc"_s, u"def"_s }, true },
+        WrapCase { "CommaEndsItsLine", u"ab,cd"_s, 45, { u"ab,"_s, u"cd"_s }, true },
+        WrapCase { "BlankAfterComma", u"ab, cdefgh"_s, 65, { u"ab,"_s, u"cdefgh"_s }, true },
+        WrapCase { "SemicolonAndColon", u"a;b:c"_s, 25, { u"a;"_s, u"b:"_s, u"c"_s }, true },
+        WrapCase {
+            "LongWordCut", u"ABCDEFGHIJ"_s, 35, { u"ABC"_s, u"DEF"_s, u"GHI"_s, u"J"_s }, false },
+        WrapCase { "LongWordAfterShortOne", u"ab ABCDEFGH"_s, 45, { u"ab"_s, u"ABCD"_s, u"EFGH"_s },
+            false },
+        WrapCase {
+            "NothingFitsOneElementPerLine", u"abc"_s, 5, { u"a"_s, u"b"_s, u"c"_s }, false }),
     [](const ::testing::TestParamInfo<WrapCase> &info) { return std::string(info.param.name); });
 
 TEST(MixedText, WrapMixedLine_ProportionalFontStaysBelowWidth)
@@ -226,8 +225,8 @@ TEST(MixedText, WrapMixedLine_ProportionalFontStaysBelowWidth)
     const qreal maxWidth = canvas.Width(u"Ersatzteilkatalog für"_s) + 1;
     TMixedStringGraphicList output;
     EXPECT_TRUE(WrapMixedLine(canvas.painter, Line(text), output, 0, maxWidth));
-    EXPECT_EQ(Texts(output), (QStringList{u"Ersatzteilkatalog für"_s, u"Hydraulikpumpen,"_s,
-                                          u"Baureihe 7"_s}));
+    EXPECT_EQ(Texts(output),
+        (QStringList { u"Ersatzteilkatalog für"_s, u"Hydraulikpumpen,"_s, u"Baureihe 7"_s }));
     for (int i = 0; i < output.Count(); ++i)
         EXPECT_LT(MixedLineWidth(canvas.painter, output.Item(i), -1, 0), maxWidth);
 
@@ -250,8 +249,8 @@ TEST(MixedText, WrapMixedLines_KeepsEmptyLinesAndDropsBlankPieces)
     TMixedStringGraphicList output;
     EXPECT_TRUE(WrapMixedLines(canvas.painter, input, output, 10, 35));
     // The empty piece between "abc" and "def" goes; a blank last piece stays.
-    EXPECT_EQ(Texts(output),
-              (QStringList{u"abc"_s, u"def"_s, QString(), u"gh"_s, u"ijk"_s, u"  "_s}));
+    EXPECT_EQ(
+        Texts(output), (QStringList { u"abc"_s, u"def"_s, QString(), u"gh"_s, u"ijk"_s, u"  "_s }));
 
     TMixedStringGraphicList empty;
     empty.Add(TMixedStringGraphic());
@@ -294,7 +293,7 @@ TEST(MixedText, BlockBounds_LineSpacing)
 
 TEST(MixedText, Corners_RotateAlignOverflow)
 {
-    TMixedBlockCorners corners{QPointF(0, 0), QPointF(100, 0), QPointF(100, 20), QPointF(0, 20)};
+    TMixedBlockCorners corners { QPointF(0, 0), QPointF(100, 0), QPointF(100, 20), QPointF(0, 20) };
     TMixedBlockCorners turned = corners;
     RotateCorners(turned, 900);
     EXPECT_EQ(turned[1], QPointF(0, 100)); // clockwise on the page: the top edge points down
@@ -319,10 +318,10 @@ TEST(MixedText, Layout_WrapsPlacesAndRestoresFont)
     const qreal width = canvas.Width(u"Hydraulikpumpe mit"_s) + 5;
     const QRectF rect(0, 0, width, 300);
     TMixedBlockCorners corners;
-    LayoutMixedText(block, corners, canvas.painter, rect, g_family, -20, false, false, false,
-                    false, 0, 0, true, 1, 2, 0);
+    LayoutMixedText(block, corners, canvas.painter, rect, g_family, -20, false, false, false, false,
+        0, 0, true, 1, 2, 0);
     EXPECT_EQ(canvas.painter.font(), before);
-    EXPECT_EQ(Texts(block), (QStringList{u"Hydraulikpumpe mit"_s, u"Dichtungssatz"_s}));
+    EXPECT_EQ(Texts(block), (QStringList { u"Hydraulikpumpe mit"_s, u"Dichtungssatz"_s }));
     // Centred horizontally, at the top.
     EXPECT_DOUBLE_EQ(corners[0].x() + corners[1].x(), width);
     EXPECT_EQ(corners[0].y(), 0);
@@ -331,7 +330,7 @@ TEST(MixedText, Layout_WrapsPlacesAndRestoresFont)
     // Turned by 90 degrees, the lines wrap to the rectangle's height.
     ParseMixedText(block, u"Hydraulikpumpe mit Dichtungssatz"_s, 10);
     LayoutMixedText(block, corners, canvas.painter, QRectF(0, 0, 300, width), g_family, -20, false,
-                    false, false, false, 900, 0, true, 1, 0, 0);
+        false, false, false, 900, 0, true, 1, 0, 0);
     EXPECT_EQ(block.Count(), 2);
     EXPECT_EQ(corners[0].x(), corners[1].x()); // the top edge runs downwards
 }
@@ -344,8 +343,8 @@ TEST(MixedText, Layout_OddAngleKeepsLeastOverflow)
     const auto layout = [&](bool wrap, TMixedStringGraphicList &block) {
         ParseMixedText(block, text, 10);
         TMixedBlockCorners corners;
-        LayoutMixedText(block, corners, canvas.painter, rect, g_family, -16, false, false,
-                        false, false, 450, 0, wrap, 1, 2, 2);
+        LayoutMixedText(block, corners, canvas.painter, rect, g_family, -16, false, false, false,
+            false, 450, 0, wrap, 1, 2, 2);
         return CornersOverflow(corners, rect);
     };
     TMixedStringGraphicList unwrapped;
@@ -373,16 +372,17 @@ TEST(TextMeasuring, ExtentsInPainterFont)
     Canvas canvas;
     const qreal h = canvas.Height();
     EXPECT_EQ(GetMultiLineTextExtent(canvas.painter, u"ab\r\ncdef\r\n"_s),
-              QSizeF(canvas.Width(u"cdef"_s), 3 * h));
+        QSizeF(canvas.Width(u"cdef"_s), 3 * h));
     EXPECT_EQ(GetTextExtentW(canvas.painter, u"Hg"_s), QSizeF(canvas.Width(u"Hg"_s), h));
-    EXPECT_DOUBLE_EQ(GetLongestWordWidth(canvas.painter, u"a  Welle b"_s), canvas.Width(u"Welle"_s));
+    EXPECT_DOUBLE_EQ(
+        GetLongestWordWidth(canvas.painter, u"a  Welle b"_s), canvas.Width(u"Welle"_s));
 
     QFont italic = TestFont();
     italic.setItalic(true);
     canvas.painter.setFont(italic);
     const qreal plain = QFontMetricsF(italic, &canvas.image).horizontalAdvance(u"Welle"_s);
     EXPECT_DOUBLE_EQ(GetTextWidthItalic(canvas.painter, u"Welle"_s),
-                     plain + std::max<qreal>(1, std::trunc(canvas.Height() / 6)));
+        plain + std::max<qreal>(1, std::trunc(canvas.Height() / 6)));
 
     EXPECT_GE(GetCharWidth(canvas.painter, TestFont(1)), 1);
     EXPECT_EQ(canvas.painter.font(), TestFont(1));
@@ -524,7 +524,7 @@ TEST(DrawSimpleOutput, ReplaysRecordedItemsWithClip)
     EXPECT_EQ(image.pixel(65, 15), qRgb(255, 0, 0));
     // The text run hangs below its point: ink inside, nothing above it.
     const QRectF run(10, 10, QFontMetricsF(output.Font, &image).horizontalAdvance(u"HHH"_s),
-                     QFontMetricsF(output.Font, &image).height());
+        QFontMetricsF(output.Font, &image).height());
     bool ink = false;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < 55; ++x) {

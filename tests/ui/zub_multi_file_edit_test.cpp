@@ -11,7 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 QStringList RowTexts(const TQKMultiFileEdit &edit)
 {
@@ -58,7 +59,7 @@ TEST_F(MultiFileEdit, TypingGrowsAndShrinksRows)
     first->setFocus();
     QTest::keyClicks(first, u"a"_s);
     EXPECT_EQ(m_edit->RowCount(), 2);
-    EXPECT_EQ(m_edit->Files(), QStringList{u"a"_s});
+    EXPECT_EQ(m_edit->Files(), QStringList { u"a"_s });
     QTest::keyClicks(first, u"bc"_s);
     EXPECT_EQ(first->text(), u"abc"_s);
     EXPECT_EQ(first->cursorPosition(), 3);
@@ -72,29 +73,29 @@ TEST_F(MultiFileEdit, TypingGrowsAndShrinksRows)
     EXPECT_EQ(m_edit->RowCount(), 1);
 
     // Typing into the empty last row adds the next one.
-    m_edit->SetFiles({u"x"_s});
+    m_edit->SetFiles({ u"x"_s });
     QTest::keyClicks(m_edit->Row(1)->Edit(), u"y"_s);
-    EXPECT_EQ(RowTexts(*m_edit), (QStringList{u"x"_s, u"y"_s, QString()}));
+    EXPECT_EQ(RowTexts(*m_edit), (QStringList { u"x"_s, u"y"_s, QString() }));
 }
 
 TEST_F(MultiFileEdit, EmptiedRowGoesWhenLeft)
 {
-    m_edit->SetFiles({u"a"_s, QString(), u"c"_s});
-    EXPECT_EQ(RowTexts(*m_edit), (QStringList{u"a"_s, QString(), u"c"_s, QString()}));
+    m_edit->SetFiles({ u"a"_s, QString(), u"c"_s });
+    EXPECT_EQ(RowTexts(*m_edit), (QStringList { u"a"_s, QString(), u"c"_s, QString() }));
     EXPECT_EQ(m_edit->GetFilledFileCount(), 2);
 
-    m_edit->SetFiles({u"a"_s, u"b"_s, u"c"_s});
+    m_edit->SetFiles({ u"a"_s, u"b"_s, u"c"_s });
     QLineEdit *first = m_edit->Row(0)->Edit();
     first->setFocus();
     first->selectAll();
     QTest::keyClick(first, Qt::Key_Backspace);
     // Still there while the row has the focus.
-    EXPECT_EQ(m_edit->Files(), (QStringList{QString(), u"b"_s, u"c"_s}));
+    EXPECT_EQ(m_edit->Files(), (QStringList { QString(), u"b"_s, u"c"_s }));
     EXPECT_EQ(m_edit->RowCount(), 4);
 
     m_edit->Row(2)->Edit()->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_edit->RowCount() == 3; }, 2000));
-    EXPECT_EQ(RowTexts(*m_edit), (QStringList{u"b"_s, u"c"_s, QString()}));
+    EXPECT_EQ(RowTexts(*m_edit), (QStringList { u"b"_s, u"c"_s, QString() }));
 }
 
 TEST_F(MultiFileEdit, MissingEntriesAndPatterns)
@@ -106,12 +107,12 @@ TEST_F(MultiFileEdit, MissingEntriesAndPatterns)
     Touch(dir, u"~$preise.xls"_s);
     const QString notes = Touch(dir, u"notes.txt"_s);
 
-    m_edit->SetFiles({QString(), dir + u"/fehlt.xls"_s, dir + u"/*.xls*"_s, a});
+    m_edit->SetFiles({ QString(), dir + u"/fehlt.xls"_s, dir + u"/*.xls*"_s, a });
     EXPECT_EQ(m_edit->GetFirstMissingIndex(), 1);
     EXPECT_FALSE(m_edit->AllFilesExist());
-    QStringList missing{u"stale"_s};
+    QStringList missing { u"stale"_s };
     m_edit->GetMissingFiles(missing);
-    EXPECT_EQ(missing, QStringList{dir + u"/fehlt.xls"_s});
+    EXPECT_EQ(missing, QStringList { dir + u"/fehlt.xls"_s });
 
     m_edit->FocusFirstMissing();
     QLineEdit *row = m_edit->Row(1)->Edit();
@@ -120,14 +121,14 @@ TEST_F(MultiFileEdit, MissingEntriesAndPatterns)
 
     QStringList resolved;
     m_edit->GetResolvedFiles(resolved);
-    EXPECT_EQ(resolved, (QStringList{a, b, a}));
+    EXPECT_EQ(resolved, (QStringList { a, b, a }));
     EXPECT_FALSE(m_edit->HasNonSpreadsheetFile());
 
-    m_edit->SetFiles({dir + u"/*.x?s*"_s, dir + u"/*.txt"_s, dir + u"/nothing*.pdf"_s});
+    m_edit->SetFiles({ dir + u"/*.x?s*"_s, dir + u"/*.txt"_s, dir + u"/nothing*.pdf"_s });
     EXPECT_TRUE(m_edit->AllFilesExist() == false);
     EXPECT_EQ(m_edit->GetFirstMissingIndex(), 2);
     m_edit->GetResolvedFiles(resolved);
-    EXPECT_EQ(resolved, (QStringList{a, b, notes}));
+    EXPECT_EQ(resolved, (QStringList { a, b, notes }));
     EXPECT_TRUE(m_edit->HasNonSpreadsheetFile());
 
     m_edit->SetFiles({});
@@ -136,17 +137,17 @@ TEST_F(MultiFileEdit, MissingEntriesAndPatterns)
 
 TEST_F(MultiFileEdit, DisablingGreysEveryRow)
 {
-    m_edit->SetFiles({u"a"_s, u"b"_s});
+    m_edit->SetFiles({ u"a"_s, u"b"_s });
     m_edit->setEnabled(false);
     for (int i = 0; i < m_edit->RowCount(); ++i) {
         QLineEdit *row = m_edit->Row(i)->Edit();
         EXPECT_FALSE(row->isEnabled());
-        EXPECT_EQ(row->palette().color(QPalette::Disabled, QPalette::Base),
-                  FileNameEditColor(false));
+        EXPECT_EQ(
+            row->palette().color(QPalette::Disabled, QPalette::Base), FileNameEditColor(false));
     }
     m_edit->setEnabled(true);
     EXPECT_EQ(m_edit->Row(2)->Edit()->palette().color(QPalette::Active, QPalette::Base),
-              FileNameEditColor(true));
+        FileNameEditColor(true));
     EXPECT_TRUE(m_edit->Row(2)->Edit()->isEnabled());
 
     m_edit->setFocus();
@@ -155,15 +156,14 @@ TEST_F(MultiFileEdit, DisablingGreysEveryRow)
 
 TEST_F(MultiFileEdit, CheckFileSelection_Messages)
 {
-    struct Message
-    {
+    struct Message {
         QString text;
         int kind;
         int flag;
     };
     std::vector<Message> messages;
     const TFileSelectionCallback callback = [&](const QString &text, int kind, int flag) {
-        messages.push_back({text, kind, flag});
+        messages.push_back({ text, kind, flag });
     };
 
     // Nothing entered.
@@ -178,7 +178,7 @@ TEST_F(MultiFileEdit, CheckFileSelection_Messages)
     // Two missing names: a heading and one call per name.
     const QString dir = zubtest::ScratchDir();
     const QString present = Touch(dir, u"da.xls"_s);
-    m_edit->SetFiles({present, dir + u"/weg1.xls"_s, dir + u"/weg2.xls"_s});
+    m_edit->SetFiles({ present, dir + u"/weg1.xls"_s, dir + u"/weg2.xls"_s });
     messages.clear();
     EXPECT_FALSE(CheckFileSelection(m_edit, true, callback));
     ASSERT_EQ(messages.size(), 3u);
@@ -198,18 +198,18 @@ TEST_F(MultiFileEdit, CheckFileSelection_Messages)
     });
     EXPECT_FALSE(CheckFileSelection(m_edit, true));
     EXPECT_EQ(boxText, u"Datei nicht gefunden:"_s);
-    EXPECT_EQ(boxNames, (QStringList{dir + u"/weg1.xls"_s, dir + u"/weg2.xls"_s}));
+    EXPECT_EQ(boxNames, (QStringList { dir + u"/weg1.xls"_s, dir + u"/weg2.xls"_s }));
 
-    m_edit->SetFiles({present});
+    m_edit->SetFiles({ present });
     EXPECT_TRUE(CheckFileSelection(m_edit, true));
 }
 
 TEST(FileDialogHelpers, FiltersAndSaveDialog)
 {
-    EXPECT_EQ(BuildDialogFilter({u"!!XML-Dateien|*.xml"_s, u"!!Alle Dateien|*.*"_s}),
-              u"XML-Dateien|*.xml|Alle Dateien|*.*"_s);
+    EXPECT_EQ(BuildDialogFilter({ u"!!XML-Dateien|*.xml"_s, u"!!Alle Dateien|*.*"_s }),
+        u"XML-Dateien|*.xml|Alle Dateien|*.*"_s);
     EXPECT_EQ(DialogFilterToNameFilters(u"Tabellen|*.xls;*.xlsx|Alle Dateien|*.*"_s),
-              u"Tabellen (*.xls *.xlsx);;Alle Dateien (*)"_s);
+        u"Tabellen (*.xls *.xlsx);;Alle Dateien (*)"_s);
 
     const QString folder = zubtest::ScratchDir() + u"/export/neu"_s;
     QFileDialog dialog;

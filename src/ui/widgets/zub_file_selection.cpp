@@ -14,7 +14,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // Marked texts as the user reads them. (Until the translation routine is
 // wired in, the "!!" marker is only dropped.)
@@ -41,8 +42,8 @@ void SetFileSelectionMessageBox(TFileSelectionMessageBox box)
     g_messageBox = std::move(box);
 }
 
-bool CheckFileSelection(TQKMultiFileEdit *edit, bool requireOne,
-                        const TFileSelectionCallback &callback)
+bool CheckFileSelection(
+    TQKMultiFileEdit *edit, bool requireOne, const TFileSelectionCallback &callback)
 {
     if (edit == nullptr)
         return false;
@@ -115,7 +116,8 @@ void ApplyFileNameEditColor(QWidget *edit, bool enabled)
     edit->setEnabled(enabled);
     QPalette palette = edit->palette();
     const QColor colour = FileNameEditColor(enabled);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const QPalette::ColorGroup group :
+        { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         palette.setColor(group, QPalette::Base, colour);
     edit->setPalette(palette);
 }
@@ -128,8 +130,8 @@ void SetFileNameEditState(QWidget *edit, bool enabled, const QString &text)
     edit->setProperty("text", enabled ? text : QString());
 }
 
-void SetFileNameEditStateDef(QWidget *edit, bool enabled, const QString &text,
-                             const QString &defaultText)
+void SetFileNameEditStateDef(
+    QWidget *edit, bool enabled, const QString &text, const QString &defaultText)
 {
     SetFileNameEditState(edit, enabled, text.isEmpty() ? defaultText : text);
 }

@@ -31,8 +31,8 @@ void SetFileSelectionMessageBox(TFileSelectionMessageBox box);
 // and every entry naming an existing file or matching one. Otherwise the edit
 // (or its first missing row) gets the focus, the message is shown or passed to
 // the callback, and the result is false.
-bool CheckFileSelection(TQKMultiFileEdit *edit, bool requireOne,
-                        const TFileSelectionCallback &callback = {});
+bool CheckFileSelection(
+    TQKMultiFileEdit *edit, bool requireOne, const TFileSelectionCallback &callback = {});
 
 // Creates the folder of the proposed name when missing (errors ignored) and
 // opens the dialog there, titled "Speichern unter".
@@ -51,8 +51,8 @@ void ApplyFileNameEditColor(QWidget *edit, bool enabled);
 // enabled, nothing when disabled. SetFileNameEditStateDef uses the second
 // text when the first is empty.
 void SetFileNameEditState(QWidget *edit, bool enabled, const QString &text);
-void SetFileNameEditStateDef(QWidget *edit, bool enabled, const QString &text,
-                             const QString &defaultText);
+void SetFileNameEditStateDef(
+    QWidget *edit, bool enabled, const QString &text, const QString &defaultText);
 
 // Suspends or resumes the painting of a control; resuming repaints it with all
 // its children. Nothing for no control or one without a native window yet.

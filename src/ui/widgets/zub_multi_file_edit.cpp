@@ -15,7 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // Sizes at 96 dots per inch.
 constexpr int RowHeight = 21;
@@ -33,7 +34,7 @@ bool HasWildcard(const QString &text)
 
 bool IsSpreadsheetFile(const QString &path)
 {
-    static const QStringList extensions{u"XLS"_s, u"XLSX"_s, u"XLSM"_s, u"XLSB"_s};
+    static const QStringList extensions { u"XLS"_s, u"XLSX"_s, u"XLSM"_s, u"XLSB"_s };
     return extensions.contains(QFileInfo(path).suffix().toUpper());
 }
 
@@ -58,7 +59,7 @@ QStringList ListFiles(const QString &folder, const QString &mask)
     const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
     QStringList result;
     const QStringList names = dir.entryList(
-        {mask}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+        { mask }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names)
         result.append(dir.filePath(name));
     return result;
@@ -92,8 +93,8 @@ bool PathOrPatternExists(const QString &pathOrPattern)
     QString mask;
     SplitEntry(pathOrPattern, folder, mask);
     const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
-    return !dir.entryList({mask}, QDir::AllEntries | QDir::Hidden | QDir::System
-                                      | QDir::NoDotAndDotDot)
+    return !dir.entryList(
+                   { mask }, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                 .isEmpty();
 }
 
@@ -143,10 +144,10 @@ void TQKFileNameEdit::Browse()
     dialog.setOptions(DialogOptions);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QFileInfo current(Text());
-    dialog.setDirectory(!Text().isEmpty() && current.dir().exists() ? current.absolutePath()
-                                                                    : InitialDir);
-    const QStringList filters = DialogFilterToNameFilters(Filter).split(u";;"_s,
-                                                                        Qt::SkipEmptyParts);
+    dialog.setDirectory(
+        !Text().isEmpty() && current.dir().exists() ? current.absolutePath() : InitialDir);
+    const QStringList filters
+        = DialogFilterToNameFilters(Filter).split(u";;"_s, Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         // The index counts from 1; 0 is the first entry too.
@@ -309,8 +310,8 @@ void TQKMultiFileEdit::TimerFired()
 
 int TQKMultiFileEdit::GetFilledFileCount() const
 {
-    return static_cast<int>(
-        std::count_if(m_files.cbegin(), m_files.cend(), [](const QString &f) { return !f.isEmpty(); }));
+    return static_cast<int>(std::count_if(
+        m_files.cbegin(), m_files.cend(), [](const QString &f) { return !f.isEmpty(); }));
 }
 
 int TQKMultiFileEdit::GetFirstMissingIndex() const
@@ -363,6 +364,6 @@ bool TQKMultiFileEdit::HasNonSpreadsheetFile() const
 {
     QStringList files;
     GetResolvedFiles(files);
-    return std::any_of(files.cbegin(), files.cend(),
-                       [](const QString &path) { return !IsSpreadsheetFile(path); });
+    return std::any_of(
+        files.cbegin(), files.cend(), [](const QString &path) { return !IsSpreadsheetFile(path); });
 }
