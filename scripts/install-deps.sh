@@ -20,6 +20,7 @@ PACKAGES=(
     # platform layer, processes, service mode
     # translation, language packs, dialogs, pictures
     # configuration
+    libxml2-utils
 )
 
 missing=()

@@ -1,0 +1,78 @@
+#include "config/zub_config_hooks.h"
+
+#include "config/config_logging.h"
+#include "foundation/zub_exception.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+IZubConfigHooks g_defaultHooks;
+IZubConfigHooks *g_hooks = &g_defaultHooks;
+
+} // namespace
+
+IZubConfigHooks::~IZubConfigHooks() = default;
+
+QString IZubConfigHooks::Translate(const QString &text)
+{
+    return text.startsWith(u"!!"_s) ? text.mid(2) : text;
+}
+
+void IZubConfigHooks::ShowError(const QString &text)
+{
+    qCWarning(lcConfig).noquote() << "error:" << text;
+}
+
+void IZubConfigHooks::ShowWarning(const QString &text)
+{
+    qCWarning(lcConfig).noquote() << "warning:" << text;
+}
+
+void IZubConfigHooks::ShowErrorList(const QString &fileName, const QStringList &errors)
+{
+    qCWarning(lcConfig).noquote() << "errors in" << fileName << ':' << errors.join(u"; "_s);
+}
+
+void IZubConfigHooks::RestoreMainWindow() { }
+
+void IZubConfigHooks::TerminateApplication()
+{
+    qCWarning(lcConfig) << "the application is asked to end";
+    if (QCoreApplication::instance())
+        QCoreApplication::quit();
+}
+
+std::unique_ptr<QFile> IZubConfigHooks::OpenLockedFile(
+    const QString &fileName, QIODevice::OpenMode mode)
+{
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(mode))
+        throw QKException(u"Die Datei \"%1\" kann nicht geöffnet werden: %2"_s.arg(
+            fileName, file->errorString()));
+    return file;
+}
+
+QString IZubConfigHooks::PersonalDir(const QString &defaultDir, bool)
+{
+    return defaultDir;
+}
+
+IZubConfigHooks &ConfigHooks()
+{
+    return *g_hooks;
+}
+
+void SetConfigHooks(IZubConfigHooks *hooks)
+{
+    g_hooks = hooks ? hooks : &g_defaultHooks;
+}
+
+QString ConfigTranslate(const QString &text)
+{
+    return ConfigHooks().Translate(text);
+}

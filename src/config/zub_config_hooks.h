@@ -1,0 +1,59 @@
+#pragma once
+
+// What the configuration layer needs from the layers above it: translated
+// texts, message boxes, the error details window, the end of the program,
+// opening a file that another process may hold, and the personal folder.
+// The defaults give the non-interactive answer (log the text, do not wait), as
+// in daemon mode and in tests; the application installs its own hooks at
+// start-up with SetConfigHooks.
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QFile;
+
+class IZubConfigHooks
+{
+public:
+    virtual ~IZubConfigHooks();
+
+    // The translation of a "!!"-marked text. Default: the text without the marker.
+    virtual QString Translate(const QString &text);
+
+    // Message boxes. Default: the text goes to the debug log.
+    virtual void ShowError(const QString &text);
+    virtual void ShowWarning(const QString &text);
+
+    // The error details window with the errors of one file. Default: logged.
+    virtual void ShowErrorList(const QString &fileName, const QStringList &errors);
+
+    // Brings the main window back from the minimised state. Default: nothing.
+    virtual void RestoreMainWindow();
+
+    // Asks the application to end normally. Default: QCoreApplication::quit().
+    virtual void TerminateApplication();
+
+    // Opens a file that another process may hold, waiting for it where the
+    // application can. Raises QKException when the file cannot be opened.
+    // Default: one plain attempt.
+    virtual std::unique_ptr<QFile> OpenLockedFile(
+        const QString &fileName, QIODevice::OpenMode mode);
+
+    // The folder for per-user files, given the user's documents folder as
+    // default and whether the personal folder set for the installation is to
+    // be consulted. Default: the given default.
+    virtual QString PersonalDir(const QString &defaultDir, bool usePersonalDirSetting);
+};
+
+// The hooks in force (never null).
+IZubConfigHooks &ConfigHooks();
+
+// Installs hooks (not owned; they must outlive their use); nullptr restores
+// the defaults.
+void SetConfigHooks(IZubConfigHooks *hooks);
+
+// Shorthand for ConfigHooks().Translate(text).
+QString ConfigTranslate(const QString &text);

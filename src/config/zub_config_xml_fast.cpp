@@ -1,0 +1,809 @@
+#include "config/zub_config_xml_fast.h"
+
+#include "config/config_logging.h"
+#include "config/zub_config_batch.h"
+#include "config/zub_config_hooks.h"
+#include "config/zub_config_lock.h"
+#include "config/zub_config_text.h"
+#include "config/zub_language_table.h"
+#include "foundation/zub_exception.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+#include <QUuid>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using zubconfig::InBatch;
+using zubconfig::TrimBlanks;
+
+namespace
+{
+
+QString WriteErrorPrefix()
+{
+    return u"Error: TZubConfigXMLFast.WriteXMLFile: Exception by myFileStream.CopyFrom( myMemoryStream ) "_s;
+}
+
+// Rectangles are never read with more entries than this.
+constexpr int MaxRectEntries = 65536;
+
+char16_t TypeLetter(int type)
+{
+    switch (type) {
+    case cvtString:
+        return u's';
+    case cvtInteger:
+        return u'i';
+    case cvtBoolean:
+        return u'b';
+    case cvtStrings:
+        return u'l';
+    default:
+        throw QKException(u"Unbekannter Typ in TZubConfigXMLFast.WriteRawData"_s);
+    }
+}
+
+int HexValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
+QString DecodeListItem(QStringView item)
+{
+    QString out;
+    out.reserve(item.size());
+    for (qsizetype i = 0; i < item.size(); ++i) {
+        const QChar c = item.at(i);
+        if (c == u'#' && i + 4 < item.size()) {
+            int code = 0;
+            bool valid = true;
+            for (qsizetype k = 1; k <= 4; ++k) {
+                const int digit = HexValue(item.at(i + k).unicode());
+                if (digit < 0) {
+                    valid = false;
+                    break;
+                }
+                code = code * 16 + digit;
+            }
+            if (valid) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 4;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The text of a value of type "s", or an empty text.
+QString StringValueOf(const TQKKNodeElement *node)
+{
+    if (!node)
+        return QString();
+    const QString raw = TrimBlanks(node->Text());
+    return raw.startsWith(u's') ? raw.mid(1) : QString();
+}
+
+void CollectPaths(const TQKKNodeElement &node, const QString &prefix, QStringList &paths)
+{
+    for (const auto &child : node.Children()) {
+        const QString path = QKKSubKeyPath(prefix, child->Name());
+        paths.append(path);
+        CollectPaths(*child, path, paths);
+    }
+}
+
+} // namespace
+
+QString EncodeConfigList(const QStringList &items)
+{
+    QString out = u"l"_s;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += u'|';
+        out += u's';
+        for (const QChar c : items.at(i)) {
+            if (c == u'|')
+                out += u"#007C"_s;
+            else if (c == u'#')
+                out += u"#0023"_s;
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QStringList DecodeConfigList(QStringView text)
+{
+    QStringList items;
+    if (text.isEmpty())
+        return items;
+    for (const QStringView item : text.split(u'|'))
+        items.append(DecodeListItem(item.mid(qMin<qsizetype>(1, item.size()))));
+    return items;
+}
+
+// Holds the configuration lock over one change outside a batch (reload check,
+// change and write), so that a change of another process between the check
+// and the write cannot be lost. The notice that the file stays unreadable is
+// given once the lock is released.
+class TZubConfigXMLFast::WriteScope
+{
+public:
+    explicit WriteScope(TZubConfigXMLFast &config)
+        : m_config(config)
+    {
+        if (!config.InCache() && !config.m_fileName.isEmpty())
+            m_lock.emplace();
+    }
+    ~WriteScope()
+    {
+        m_lock.reset();
+        if (!TZubConfigLock::IsHeld())
+            m_config.ReportUnreadableIfPending();
+    }
+    WriteScope(const WriteScope &) = delete;
+    WriteScope &operator=(const WriteScope &) = delete;
+
+private:
+    TZubConfigXMLFast &m_config;
+    std::optional<TZubConfigLockGuard> m_lock;
+};
+
+TZubConfigXMLFast::TZubConfigXMLFast() = default;
+
+TZubConfigXMLFast::~TZubConfigXMLFast()
+{
+    if (m_cacheDepth > 0) {
+        m_cacheDepth = 1;
+        try {
+            EndCache();
+        } catch (const std::exception &e) {
+            qCWarning(lcConfig).noquote()
+                << "pending change of" << m_fileName << "not written:" << GetExceptionMessage(e);
+        }
+    }
+}
+
+// --- loading and writing ----------------------------------------------------
+
+TZubConfigXMLFast::FileStamp TZubConfigXMLFast::StampOf(const QString &fileName)
+{
+    FileStamp stamp;
+    struct stat info {
+    };
+    const QByteArray name = QFile::encodeName(fileName);
+    if (::stat(name.constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<qint64>(info.st_dev);
+    stamp.inode = static_cast<qint64>(info.st_ino);
+    stamp.size = static_cast<qint64>(info.st_size);
+    stamp.modifiedNs
+        = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+void TZubConfigXMLFast::OpenFile(const QString &fileName)
+{
+    m_lastLoad.reset();
+    m_lastCheck.reset();
+    m_loadedStamp = {};
+    m_reloadPending = false;
+    m_cacheDepth = 0;
+    m_dirty = false;
+    m_missingCount = 0;
+    m_fileName = fileName;
+    m_connector.Reset();
+    if (!fileName.isEmpty() && QFileInfo::exists(fileName))
+        ReadXMLFile();
+}
+
+void TZubConfigXMLFast::ReadXMLFile()
+{
+    if (m_fileName.isEmpty())
+        return;
+    if (QFileInfo::exists(m_fileName)) {
+        TZubConfigLockGuard lock;
+        LoadXMLFile(m_fileName);
+        m_missingCount = 0;
+    } else {
+        ++m_missingCount;
+        qCDebug(lcConfig) << "configuration file missing:" << m_fileName << m_missingCount;
+        if (!m_lastLoad)
+            WriteXMLFile(true);
+    }
+    m_lastLoad = Clock::now();
+    if (m_missingCount >= MaxMissingLoads) {
+        m_missingCount = 0;
+        m_unreadablePending = true;
+        if (!TZubConfigLock::IsHeld())
+            ReportUnreadableIfPending();
+    }
+}
+
+void TZubConfigXMLFast::ReportUnreadableIfPending()
+{
+    if (!m_unreadablePending)
+        return;
+    m_unreadablePending = false;
+    IZubConfigHooks &hooks = ConfigHooks();
+    hooks.RestoreMainWindow();
+    hooks.ShowError(hooks.Translate(u"!!Katalogprojekt nicht lesbar! Anwendung wird beendet"_s));
+    hooks.TerminateApplication();
+}
+
+void TZubConfigXMLFast::LoadXMLFile(const QString &fileName)
+{
+    m_errors.clear();
+    FileStamp stamp;
+    QByteArray data;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            TZubConfigLockGuard lock;
+            std::unique_ptr<QFile> file
+                = ConfigHooks().OpenLockedFile(fileName, QIODevice::ReadOnly);
+            struct stat info {
+            };
+            if (file->handle() >= 0 && ::fstat(file->handle(), &info) == 0) {
+                stamp.exists = true;
+                stamp.device = static_cast<qint64>(info.st_dev);
+                stamp.inode = static_cast<qint64>(info.st_ino);
+                stamp.size = static_cast<qint64>(info.st_size);
+                stamp.modifiedNs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL
+                    + info.st_mtim.tv_nsec;
+            } else {
+                stamp = StampOf(fileName);
+            }
+            data = file->readAll();
+            if (file->error() != QFileDevice::NoError)
+                throw QKException(u"%1: %2"_s.arg(fileName, file->errorString()));
+            break;
+        } catch (const QKException &e) {
+            if (attempt >= MaxAttempts)
+                throw;
+            qCDebug(lcConfig).noquote() << "reading failed, trying again:" << e.WideMessage();
+            m_errors.clear();
+            QThread::msleep(RetryDelayMs);
+        }
+    }
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    if (!m_connector.Parse(&buffer, m_errors, fileName) || !m_errors.isEmpty()) {
+        ConfigHooks().ShowErrorList(fileName, m_errors);
+        throw QKException(
+            ConfigTranslate(u"!!Fehler in Datei:"_s) + u' ' + QFileInfo(fileName).fileName());
+    }
+    m_loadedStamp = stamp;
+    m_reloadPending = false;
+    m_dirty = false;
+}
+
+bool TZubConfigXMLFast::IsWriteProtected() const
+{
+    if (m_fileName.isEmpty())
+        return false;
+    const QFileInfo info(m_fileName);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return true;
+    if (info.exists()) {
+        const QFile::Permissions anyWrite
+            = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        if (!(info.permissions() & anyWrite) || !info.isWritable())
+            return true;
+    }
+    return false;
+}
+
+void TZubConfigXMLFast::MakeBackup() const
+{
+    const QFileInfo info(m_fileName);
+    if (info.suffix().compare(u"qkk"_s, Qt::CaseInsensitive) != 0 || !info.exists()
+        || info.size() <= 500)
+        return;
+    const QString backup = m_fileName.left(m_fileName.size() - info.suffix().size()) + u"~qkk"_s;
+    QFile::remove(backup);
+    if (!QFile::copy(m_fileName, backup))
+        qCDebug(lcConfig) << "backup copy failed:" << backup;
+}
+
+void TZubConfigXMLFast::WriteFileAtomically(const QByteArray &data) const
+{
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw QKException(WriteErrorPrefix() + file.errorString());
+    if (file.write(data) != data.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        throw QKException(WriteErrorPrefix() + error);
+    }
+    if (!file.commit())
+        throw QKException(WriteErrorPrefix() + file.errorString());
+}
+
+void TZubConfigXMLFast::WriteXMLFile(bool newDocument)
+{
+    if (m_fileName.isEmpty())
+        return;
+    if (newDocument) {
+        m_connector.Reset();
+        m_connector.Root().SetAttribute(u"Version"_s, u"1.1"_s);
+    }
+    if (IsWriteProtected())
+        throw QKException(
+            ConfigTranslate(
+                u"!!Die Konfigurationsdatei ist schreibgeschützt, die Änderung wurde nicht gespeichert:"_s)
+            + u' ' + m_fileName);
+    const QByteArray data = m_connector.SaveToBytes();
+    if (data.isEmpty())
+        throw QKException(
+            u"Error: TZubConfigXMLFast.WriteXMLFile: MemoryStream.Size from QKKConnector is 0"_s);
+
+    bool backupDone = false;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            TZubConfigLockGuard lock;
+            if (!backupDone) {
+                MakeBackup();
+                backupDone = true;
+            }
+            WriteFileAtomically(data);
+            const FileStamp stamp = StampOf(m_fileName);
+            if (stamp.exists && stamp.size > 0) {
+                m_loadedStamp = stamp;
+                m_lastLoad = Clock::now();
+                m_lastCheck = m_lastLoad;
+                return;
+            }
+        } catch (const QKException &e) {
+            if (attempt >= MaxAttempts)
+                throw;
+            qCDebug(lcConfig).noquote() << "writing failed, trying again:" << e.WideMessage();
+            QThread::msleep(RetryDelayMs);
+            continue;
+        }
+        // The file is empty after the write: tried again at once, counted.
+        if (attempt >= MaxAttempts)
+            throw QKException(
+                WriteErrorPrefix() + u"the file is empty after writing: "_s + m_fileName);
+    }
+}
+
+void TZubConfigXMLFast::FileChanged()
+{
+    if (InCache()) {
+        m_dirty = true;
+        return;
+    }
+    try {
+        WriteXMLFile(false);
+    } catch (...) {
+        // The tree holds a change that is not on disk: take the file's state
+        // again at the next access.
+        m_reloadPending = true;
+        throw;
+    }
+    ReadXMLFile();
+}
+
+void TZubConfigXMLFast::CheckReload(bool forWrite)
+{
+    if (InCache() || m_fileName.isEmpty())
+        return;
+    const Clock::time_point now = Clock::now();
+    bool changed = m_reloadPending;
+    if (forWrite || !m_lastCheck || now - *m_lastCheck > 1000ms) {
+        const FileStamp stamp = StampOf(m_fileName);
+        if (stamp.exists && stamp != m_loadedStamp)
+            changed = true;
+        m_lastCheck = now;
+    }
+    if (changed || !m_lastLoad || now - *m_lastLoad > m_reloadInterval)
+        ReadXMLFile();
+}
+
+void TZubConfigXMLFast::BeginCache()
+{
+    if (m_cacheDepth == 0)
+        ReadXMLFile();
+    ++m_cacheDepth;
+}
+
+void TZubConfigXMLFast::EndCache()
+{
+    if (m_cacheDepth == 0)
+        return;
+    if (--m_cacheDepth > 0)
+        return;
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    try {
+        WriteXMLFile(false);
+    } catch (...) {
+        m_reloadPending = true;
+        throw;
+    }
+}
+
+// --- values -------------------------------------------------------------------
+
+QString TZubConfigXMLFast::ReadRaw(const QString &key, const QString &defaultText)
+{
+    CheckReload(false);
+    const TQKKNodeElement *node = m_connector.FindNode(key);
+    return node ? TrimBlanks(node->Text()) : defaultText;
+}
+
+void TZubConfigXMLFast::WriteRaw(const QString &key, const QString &text)
+{
+    WriteScope scope(*this);
+    CheckReload(true);
+    if (m_connector.SetText(key, text))
+        FileChanged();
+}
+
+QString TZubConfigXMLFast::ReadString(const QString &key, const QString &defaultValue)
+{
+    const QString raw = ReadRaw(key, QString());
+    return raw.startsWith(u's') ? raw.mid(1) : defaultValue;
+}
+
+void TZubConfigXMLFast::WriteString(const QString &key, const QString &value)
+{
+    WriteRaw(key, u's' + value);
+}
+
+int TZubConfigXMLFast::ReadInteger(const QString &key, int defaultValue)
+{
+    const QString raw = ReadRaw(key, QString());
+    if (!raw.startsWith(u'i'))
+        return defaultValue;
+    bool ok = false;
+    const int value = QStringView(raw).mid(1).toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+void TZubConfigXMLFast::WriteInteger(const QString &key, int value)
+{
+    WriteRaw(key, u'i' + QString::number(value));
+}
+
+bool TZubConfigXMLFast::ReadBool(const QString &key, bool defaultValue)
+{
+    const QString raw = ReadRaw(key, QString());
+    if (!raw.startsWith(u'b'))
+        return defaultValue;
+    return QStringView(raw).mid(1) != u"False";
+}
+
+void TZubConfigXMLFast::WriteBool(const QString &key, bool value)
+{
+    WriteRaw(key, value ? u"bTrue"_s : u"bFalse"_s);
+}
+
+QStringList TZubConfigXMLFast::ReadStrings(const QString &key)
+{
+    const QString raw = ReadRaw(key, QString());
+    if (!raw.startsWith(u'l'))
+        return {};
+    return DecodeConfigList(QStringView(raw).mid(1));
+}
+
+void TZubConfigXMLFast::WriteStrings(const QString &key, const QStringList &values)
+{
+    WriteRaw(key, EncodeConfigList(values));
+}
+
+bool TZubConfigXMLFast::ReadRawData(const QString &key, int &type, QString &text)
+{
+    const QString raw = ReadRaw(key, QString());
+    if (raw.isEmpty())
+        return false;
+    switch (raw.at(0).unicode()) {
+    case u's':
+        type = cvtString;
+        break;
+    case u'i':
+        type = cvtInteger;
+        break;
+    case u'b':
+        type = cvtBoolean;
+        break;
+    case u'l':
+        type = cvtStrings;
+        break;
+    default:
+        return false;
+    }
+    text = raw.mid(1);
+    return true;
+}
+
+void TZubConfigXMLFast::WriteRawData(const QString &key, int type, const QString &text)
+{
+    WriteRaw(key, TypeLetter(type) + text);
+}
+
+// --- sub-keys and attributes --------------------------------------------------
+
+QStringList TZubConfigXMLFast::ReadSubKeys(const QString &key)
+{
+    return m_connector.GetChildNames(key);
+}
+
+QStringList TZubConfigXMLFast::ReadSubKeyPaths(const QString &key)
+{
+    QStringList paths;
+    if (const TQKKNodeElement *node = m_connector.FindNode(key))
+        CollectPaths(*node, QString(), paths);
+    return paths;
+}
+
+void TZubConfigXMLFast::WriteSubKeys(const QString &key, const QStringList &names)
+{
+    WriteScope scope(*this);
+    InBatch(*this, [&] {
+        bool changed = false;
+        for (const QString &name : names) {
+            bool created = false;
+            m_connector.FindOrCreateNode(QKKSubKeyPath(key, name), &created);
+            changed = changed || created;
+        }
+        if (TQKKNodeElement *node = m_connector.FindNode(key)) {
+            std::vector<const TQKKNodeElement *> surplus;
+            for (const auto &child : node->Children()) {
+                if (!names.contains(child->Name()))
+                    surplus.push_back(child.get());
+            }
+            for (const TQKKNodeElement *child : surplus)
+                node->RemoveChild(child);
+            changed = changed || !surplus.empty();
+        }
+        if (changed)
+            FileChanged();
+    });
+}
+
+void TZubConfigXMLFast::DeleteKey(const QString &key)
+{
+    WriteScope scope(*this);
+    CheckReload(true);
+    if (m_connector.DeleteNode(key))
+        FileChanged();
+}
+
+void TZubConfigXMLFast::DeleteAttribute(const QString &key, const QString &name)
+{
+    WriteScope scope(*this);
+    CheckReload(true);
+    if (m_connector.DeleteAttribute(key, name))
+        FileChanged();
+}
+
+void TZubConfigXMLFast::ClearValue(const QString &key)
+{
+    WriteScope scope(*this);
+    CheckReload(true);
+    if (m_connector.ClearText(key))
+        FileChanged();
+}
+
+bool TZubConfigXMLFast::ReadAttribute(const QString &key, const QString &name, QString &value)
+{
+    CheckReload(false);
+    return m_connector.GetAttribute(key, name, value);
+}
+
+void TZubConfigXMLFast::WriteAttribute(
+    const QString &key, const QString &name, const QString &value)
+{
+    WriteScope scope(*this);
+    CheckReload(true);
+    if (m_connector.SetAttribute(key, name, value))
+        FileChanged();
+}
+
+int TZubConfigXMLFast::ReadAttributeInteger(
+    const QString &key, const QString &name, int defaultValue)
+{
+    QString text;
+    if (!ReadAttribute(key, name, text))
+        return defaultValue;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool TZubConfigXMLFast::ReadAttributeBool(
+    const QString &key, const QString &name, bool defaultValue)
+{
+    QString text;
+    if (!ReadAttribute(key, name, text) || text.isEmpty())
+        return defaultValue;
+    return zubconfig::TextToBool(text);
+}
+
+QStringList TZubConfigXMLFast::ReadAttributes(const QString &key)
+{
+    QStringList lines;
+    for (const TQKKNodeElement::Attribute &attribute : m_connector.GetAttributes(key))
+        lines.append(attribute.first + u'|' + attribute.second);
+    return lines;
+}
+
+bool TZubConfigXMLFast::KeyExists(const QString &key)
+{
+    return m_connector.FindNode(key) != nullptr;
+}
+
+bool TZubConfigXMLFast::AttributeOnPath(
+    const QString &key, const QString &name, const QString &value)
+{
+    return m_connector.HasAttributeOnPath(key, name, value);
+}
+
+// --- rectangles ----------------------------------------------------------------
+
+int TZubConfigXMLFast::ReadRectCount(const QString &key)
+{
+    QString text;
+    if (!ReadAttribute(QKKSubKeyPath(key, u"Rect"_s), u"Count"_s, text))
+        return -1;
+    bool ok = false;
+    const int count = text.toInt(&ok, 10);
+    return ok ? count : -1;
+}
+
+QList<QRect> TZubConfigXMLFast::ReadRects(const QString &key)
+{
+    QList<QRect> rects;
+    const int count = ReadRectCount(key);
+    if (count < 0)
+        return rects;
+    const QString rectKey = QKKSubKeyPath(key, u"Rect"_s);
+    const int last = qMin(count, MaxRectEntries - 1);
+    for (int i = 0; i <= last; ++i) {
+        const TQKKNodeElement *node
+            = m_connector.FindNode(QKKSubKeyPath(rectKey, u"TRect"_s + QString::number(i)));
+        const auto coordinate = [node](const QString &name) {
+            const QString *text = node ? node->FindAttribute(name) : nullptr;
+            bool ok = false;
+            const int value = text ? text->toInt(&ok, 10) : 0;
+            return ok ? value : 0;
+        };
+        const int left = coordinate(u"Left"_s);
+        const int top = coordinate(u"Top"_s);
+        rects.append(
+            QRect(left, top, coordinate(u"Right"_s) - left, coordinate(u"Bottom"_s) - top));
+    }
+    return rects;
+}
+
+void TZubConfigXMLFast::WriteRects(const QString &key, const QList<QRect> &rects)
+{
+    WriteScope scope(*this);
+    InBatch(*this, [&] {
+        const QString rectKey = QKKSubKeyPath(key, u"Rect"_s);
+        bool changed = m_connector.DeleteNode(rectKey);
+        if (!rects.isEmpty()) {
+            m_connector.SetAttribute(rectKey, u"Count"_s, QString::number(rects.size() - 1));
+            for (qsizetype i = 0; i < rects.size(); ++i) {
+                const QRect &rect = rects.at(i);
+                const QString entry = QKKSubKeyPath(rectKey, u"TRect"_s + QString::number(i));
+                m_connector.SetAttribute(entry, u"Top"_s, QString::number(rect.y()));
+                m_connector.SetAttribute(entry, u"Left"_s, QString::number(rect.x()));
+                m_connector.SetAttribute(
+                    entry, u"Right"_s, QString::number(rect.x() + rect.width()));
+                m_connector.SetAttribute(
+                    entry, u"Bottom"_s, QString::number(rect.y() + rect.height()));
+            }
+            changed = true;
+        }
+        if (changed)
+            FileChanged();
+    });
+}
+
+// --- file versions ---------------------------------------------------------------
+
+double TZubConfigXMLFast::GetFileVersion()
+{
+    QString text;
+    if (!ReadAttribute(QString(), u"Version"_s, text))
+        text = u"1.0"_s;
+    return zubconfig::StrToFloatDot(text);
+}
+
+void TZubConfigXMLFast::SetFileVersion(double version)
+{
+    WriteAttribute(QString(), u"Version"_s, zubconfig::FloatToStrDot(version));
+}
+
+void TZubConfigXMLFast::SetProgVersion(const QString &version)
+{
+    WriteAttribute(QString(), u"ProgVersion"_s, version);
+}
+
+// --- copies and multilingual texts ---------------------------------------------
+
+void TZubConfigXMLFast::CopyKeyRecursive(TZubConfigXMLFast &source, const QString &key)
+{
+    int type = 0;
+    QString text;
+    if (source.ReadRawData(key, type, text))
+        WriteRawData(key, type, text);
+    for (const TQKKNodeElement::Attribute &attribute : source.Connector().GetAttributes(key))
+        WriteAttribute(key, attribute.first, attribute.second);
+    for (const QString &name : source.ReadSubKeys(key))
+        CopyKeyRecursive(source, QKKSubKeyPath(key, name));
+}
+
+void TZubConfigXMLFast::CopyKeyFrom(TZubConfigXMLFast &source, const QString &key)
+{
+    WriteScope scope(*this);
+    InBatch(source, [&] {
+        InBatch(*this, [&] {
+            if (TQKKNodeElement *node = m_connector.FindNode(key)) {
+                if (!node->Children().empty()) {
+                    node->RemoveChildren();
+                    FileChanged();
+                }
+            }
+            CopyKeyRecursive(source, key);
+        });
+    });
+}
+
+QStringList TZubConfigXMLFast::CollectMultilingualTexts(const QStringList *languages)
+{
+    QStringList output;
+    const QStringList codes = languages ? *languages : LanguageCodes();
+    WriteScope scope(*this);
+    InBatch(*this, [&] {
+        std::function<void(TQKKNodeElement &, const QString &)> walk
+            = [&](TQKKNodeElement &node, const QString &prefix) {
+                  for (const auto &child : node.Children()) {
+                      const QString path = QKKSubKeyPath(prefix, child->Name());
+                      const QString *marker = child->FindAttribute(u"QKSP");
+                      if (!marker || *marker != u"ML") {
+                          walk(*child, path);
+                          continue;
+                      }
+                      QString guid;
+                      if (const QString *found = child->FindAttribute(u"GUID")) {
+                          guid = *found;
+                      } else {
+                          guid = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+                          child->SetAttribute(u"GUID"_s, guid);
+                          FileChanged();
+                      }
+                      for (const QString &code : codes) {
+                          output.append(path + u':' + guid + u'\t' + code + u'\t'
+                              + StringValueOf(child->FindChild(code)));
+                      }
+                  }
+              };
+        walk(m_connector.Root(), QString());
+    });
+    return output;
+}

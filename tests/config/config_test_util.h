@@ -1,0 +1,91 @@
+#pragma once
+
+// Helpers of the configuration tests: files in the scratch folder and hooks
+// that record what would have been shown.
+
+#include "config/zub_config_hooks.h"
+
+#include "support/zub_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUuid>
+
+namespace configtest
+{
+
+inline QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+inline void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A fresh folder below the scratch folder.
+inline QString NewFolder()
+{
+    const QString path
+        = zubtest::ScratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(path);
+    return path;
+}
+
+// The result of xmllint --noout, or an empty text when xmllint is not installed.
+inline QString XmlLintErrors(const QString &path, bool *available)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    *available = !xmllint.isEmpty();
+    if (!*available)
+        return QString();
+    QProcess process;
+    process.start(xmllint, { QStringLiteral("--noout"), path });
+    process.waitForFinished(30000);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString::fromUtf8(process.readAllStandardError()) + QStringLiteral(" (exit ")
+            + QString::number(process.exitCode()) + QLatin1Char(')');
+    return QString();
+}
+
+class RecordingHooks : public IZubConfigHooks
+{
+public:
+    RecordingHooks() { SetConfigHooks(this); }
+    ~RecordingHooks() override { SetConfigHooks(nullptr); }
+
+    void ShowError(const QString &text) override { errors.append(text); }
+    void ShowWarning(const QString &text) override { warnings.append(text); }
+    void ShowErrorList(const QString &fileName, const QStringList &list) override
+    {
+        errorListFiles.append(fileName);
+        errorLists.append(list);
+    }
+    void RestoreMainWindow() override { ++restores; }
+    void TerminateApplication() override { ++terminations; }
+    QString PersonalDir(const QString &defaultDir, bool useSetting) override
+    {
+        usedPersonalSetting = useSetting;
+        return personalDir.isEmpty() ? defaultDir : personalDir;
+    }
+
+    QStringList errors;
+    QStringList warnings;
+    QStringList errorListFiles;
+    QList<QStringList> errorLists;
+    int restores = 0;
+    int terminations = 0;
+    QString personalDir;
+    bool usedPersonalSetting = false;
+};
+
+} // namespace configtest

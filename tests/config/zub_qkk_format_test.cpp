@@ -1,0 +1,405 @@
+// The configuration file format: escaping, reading rules, value encoding, key
+// paths, and golden files written and read back byte by byte.
+
+#include "config/zub_config_xml_fast.h"
+#include "config/zub_qkk_connector.h"
+#include "foundation/zub_exception.h"
+
+#include "config_test_util.h"
+
+#include <QBuffer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace configtest;
+
+namespace
+{
+
+// --- the escaping rule --------------------------------------------------------
+
+struct EscapeCase {
+    const char *name;
+    QString text;
+    QByteArray written;
+};
+
+void PrintTo(const EscapeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QKKEscapeTest : public testing::TestWithParam<EscapeCase>
+{
+};
+
+TEST_P(QKKEscapeTest, WritesTheFixedBytes)
+{
+    EXPECT_EQ(QKKEscape(GetParam().text), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, QKKEscapeTest,
+    testing::Values(EscapeCase { "plain", u"abc 123"_s, "abc 123" },
+        EscapeCase { "markup", u"&\"'<>"_s, "&amp;&quot;&apos;&lt;&gt;" },
+        EscapeCase { "non_ascii_as_utf8", u"Größe €"_s,
+            "Gr\xC3\xB6\xC3\x9F"
+            "e \xE2\x82\xAC" },
+        EscapeCase { "line_breaks", u"a\r\nb\nc"_s, "a&#x0D;&#x0A;b&#x0A;c" },
+        EscapeCase { "tab_alone_stays", u"a\tb"_s, "a\tb" },
+        EscapeCase { "controls_and_tab_become_blanks", u"a\u0001\tb"_s, "a  b" },
+        EscapeCase { "controls_after_line_breaks", u"\u0001\r\n<"_s, " &#x0D;&#x0A;&lt;" }),
+    [](const testing::TestParamInfo<EscapeCase> &info) { return std::string(info.param.name); });
+
+// --- reading rules ------------------------------------------------------------
+
+struct ReadCase {
+    const char *name;
+    QByteArray xml;
+    QString key;
+    QString text; // the node's text after parsing
+    QString attributeValue; // the attribute "v" when not empty
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QKKReadTest : public testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(QKKReadTest, BuildsTextAsTheFormatSays)
+{
+    const ReadCase &c = GetParam();
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>" + c.xml + "</R>";
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::ReadOnly);
+    TQKKConnector connector;
+    QStringList errors;
+    ASSERT_TRUE(connector.Parse(&buffer, errors, u"case.qkk"_s))
+        << errors.join(u'\n').toStdString();
+    const TQKKNodeElement *node = connector.FindNode(c.key);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Text(), c.text);
+    if (!c.attributeValue.isEmpty()) {
+        QString value;
+        ASSERT_TRUE(connector.GetAttribute(c.key, u"v"_s, value));
+        EXPECT_EQ(value, c.attributeValue);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, QKKReadTest,
+    testing::Values(ReadCase { "trailing_lf_removed", "<a>sx\n\n</a>", u"a"_s, u"sx"_s, {} },
+        ReadCase { "leading_lf_removed", "<a>&#x0A;&#x0A;sx</a>", u"a"_s, u"sx"_s, {} },
+        ReadCase { "crlf_kept", "<a>sx&#x0D;&#x0A;y</a>", u"a"_s, u"sx\r\ny"_s, {} },
+        ReadCase { "lf_becomes_crlf", "<a>sx&#x0A;y</a>", u"a"_s, u"sx\r\ny"_s, {} },
+        ReadCase { "literal_line_break", "<a>sx\r\ny</a>", u"a"_s, u"sx\r\ny"_s, {} },
+        ReadCase { "cr_alone_kept", "<a>sx&#x0D;y</a>", u"a"_s, u"sx\ry"_s, {} },
+        ReadCase { "trailing_crlf_kept", "<a>sx&#x0D;&#x0A;</a>", u"a"_s, u"sx\r\n"_s, {} },
+        ReadCase { "entities", "<a>s&lt;&amp;&gt;&apos;&quot;</a>", u"a"_s, u"s<&>'\""_s, {} },
+        ReadCase { "cdata", "<a><![CDATA[s<b>]]></a>", u"a"_s, u"s<b>"_s, {} },
+        ReadCase { "white_space_before_text_skipped", "<a>\r\n  <b>sy</b>  sx</a>", u"a"_s,
+            u"  sx"_s, {} },
+        ReadCase { "attribute_decoded_once", "<a v=\"&amp;lt;\">s</a>", u"a"_s, u"s"_s, u"&lt;"_s },
+        ReadCase {
+            "attribute_line_break", "<a v=\"x&#x0A;y\"></a>", u"a"_s, QString(), u"x\ny"_s }),
+    [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+TEST(QKKConnector, Parse_KeepsTheOldTreeAndReportsAnError)
+{
+    TQKKConnector connector;
+    connector.SetText(u"A\\B"_s, u"skept"_s);
+    QByteArray broken = "<?xml version=\"1.0\"?><R><a>sx</R>";
+    QBuffer buffer(&broken);
+    buffer.open(QIODevice::ReadOnly);
+    QStringList errors;
+    EXPECT_FALSE(connector.Parse(&buffer, errors, u"broken.qkk"_s));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(u"broken.qkk"_s));
+    EXPECT_EQ(connector.GetText(u"A\\B"_s, QString()), u"skept"_s);
+}
+
+// --- typed values ----------------------------------------------------------------
+
+struct ValueCase {
+    const char *name;
+    QString raw;
+    QString asString; // ReadString with default "DEF"
+    int asInteger; // ReadInteger with default -1
+    bool asBool; // ReadBool with default true
+    QStringList asList; // ReadStrings
+    int type; // ReadRawData type, -1 when it answers false
+};
+
+void PrintTo(const ValueCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ConfigValueTest : public testing::TestWithParam<ValueCase>
+{
+};
+
+TEST_P(ConfigValueTest, ReadsTheTypedValue)
+{
+    const ValueCase &c = GetParam();
+    TZubConfigXMLFast config; // no file: the tree alone
+    config.Connector().SetText(u"K"_s, c.raw);
+    EXPECT_EQ(config.ReadString(u"K"_s, u"DEF"_s), c.asString);
+    EXPECT_EQ(config.ReadInteger(u"K"_s, -1), c.asInteger);
+    EXPECT_EQ(config.ReadBool(u"K"_s, true), c.asBool);
+    EXPECT_EQ(config.ReadStrings(u"K"_s), c.asList);
+    int type = -1;
+    QString text;
+    EXPECT_EQ(config.ReadRawData(u"K"_s, type, text) ? type : -1, c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ConfigValueTest,
+    testing::Values(ValueCase { "integer", u"i5"_s, u"DEF"_s, 5, true, {}, cvtInteger },
+        ValueCase { "integer_negative", u"i-12"_s, u"DEF"_s, -12, true, {}, cvtInteger },
+        ValueCase {
+            "integer_beyond_32_bits", u"i2147483648"_s, u"DEF"_s, -1, true, {}, cvtInteger },
+        ValueCase { "integer_no_number", u"i5x"_s, u"DEF"_s, -1, true, {}, cvtInteger },
+        ValueCase { "text", u"s5"_s, u"5"_s, -1, true, {}, cvtString },
+        ValueCase { "text_trimmed", u" \r\n sa b \t"_s, u"a b"_s, -1, true, {}, cvtString },
+        ValueCase { "bool_False", u"bFalse"_s, u"DEF"_s, -1, false, {}, cvtBoolean },
+        ValueCase { "bool_FALSE_is_true", u"bFALSE"_s, u"DEF"_s, -1, true, {}, cvtBoolean },
+        ValueCase { "bool_true_is_true", u"btrue"_s, u"DEF"_s, -1, true, {}, cvtBoolean },
+        ValueCase { "list_escapes", u"lsa#007Cb|s#00231"_s, u"DEF"_s, -1, true,
+            { u"a|b"_s, u"#1"_s }, cvtStrings },
+        ValueCase { "list_bad_escape_stays", u"ls#zz|s#0041"_s, u"DEF"_s, -1, true,
+            { u"#zz"_s, u"A"_s }, cvtStrings },
+        ValueCase { "list_any_type_letter_lower_hex", u"lx#007c|y"_s, u"DEF"_s, -1, true,
+            { u"|"_s, QString() }, cvtStrings },
+        ValueCase { "list_empty", u"l"_s, u"DEF"_s, -1, true, {}, cvtStrings },
+        ValueCase { "unknown_type", u"x5"_s, u"DEF"_s, -1, true, {}, -1 },
+        ValueCase { "empty", QString(), u"DEF"_s, -1, true, {}, -1 }),
+    [](const testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });
+
+TEST(ConfigValue, ListEncoding_EscapesBarAndNumberSign)
+{
+    EXPECT_EQ(EncodeConfigList({ u"a|b"_s, u"#1"_s }), u"lsa#007Cb|s#00231"_s);
+    EXPECT_EQ(EncodeConfigList({}), u"l"_s);
+    EXPECT_EQ(EncodeConfigList({ QString() }), u"ls"_s);
+}
+
+TEST(ConfigValue, WriteRawData_RejectsAnUnknownType)
+{
+    TZubConfigXMLFast config;
+    try {
+        config.WriteRawData(u"K"_s, 4, u"x"_s);
+        FAIL() << "no exception";
+    } catch (const QKException &e) {
+        EXPECT_EQ(e.WideMessage(), u"Unbekannter Typ in TZubConfigXMLFast.WriteRawData"_s);
+    }
+    EXPECT_FALSE(config.KeyExists(u"K"_s));
+}
+
+// --- key paths --------------------------------------------------------------------
+
+TEST(ConfigKeyPath, EmptyName_ReadsAsMissingAndCannotBeWritten)
+{
+    TZubConfigXMLFast config;
+    config.WriteString(u"A\\B"_s, u"x"_s);
+    EXPECT_FALSE(config.KeyExists(u"A\\\\B"_s));
+    EXPECT_EQ(config.ReadString(u"A\\\\B"_s, u"DEF"_s), u"DEF"_s);
+    try {
+        config.WriteString(u"A\\\\B"_s, u"y"_s);
+        FAIL() << "no exception";
+    } catch (const QKException &e) {
+        EXPECT_EQ(e.WideMessage(), u"Leere Tagnamen sind nicht zulässig"_s);
+    }
+}
+
+TEST(ConfigKeyPath, TrailingBackslash_IsTheSameKey)
+{
+    TZubConfigXMLFast config;
+    config.WriteString(u"A\\B\\"_s, u"x"_s);
+    EXPECT_EQ(config.ReadString(u"A\\B"_s, QString()), u"x"_s);
+    EXPECT_EQ(config.ReadSubKeys(u"A"_s), QStringList { u"B"_s });
+}
+
+TEST(ConfigKeyPath, DuplicateSiblings_FirstIsUsedAllAreKept)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VANDREL>"
+                     "\r\n<A>sfirst</A>\r\n<A>ssecond</A>\r\n</VANDREL>";
+    QBuffer in(&xml);
+    in.open(QIODevice::ReadOnly);
+    TZubConfigXMLFast config;
+    QStringList errors;
+    ASSERT_TRUE(config.Connector().Parse(&in, errors, u"dup.qkk"_s));
+    EXPECT_EQ(config.ReadString(u"A"_s, QString()), u"first"_s);
+    config.WriteString(u"A"_s, u"changed"_s);
+    EXPECT_EQ(config.Connector().SaveToBytes(),
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VANDREL>"
+                   "\r\n<A>schanged</A>\r\n<A>ssecond</A>\r\n</VANDREL>"));
+}
+
+TEST(ConfigKeyPath, AttributeOnPath_LooksAtRootAndEveryElementOnTheWay)
+{
+    TZubConfigXMLFast config;
+    config.WriteAttribute(u"Variants\\V1"_s, u"Valid"_s, u"true"_s);
+    EXPECT_TRUE(config.AttributeOnPath(u"Variants\\V1\\X\\Y"_s, u"Valid"_s, u"true"_s));
+    EXPECT_FALSE(config.AttributeOnPath(u"Variants\\V2\\X"_s, u"Valid"_s, u"true"_s));
+    EXPECT_FALSE(config.AttributeOnPath(u"Variants\\V1"_s, u"Valid"_s, u"True"_s));
+    config.WriteAttribute(QString(), u"Valid"_s, u"true"_s);
+    EXPECT_TRUE(config.AttributeOnPath(u"Other"_s, u"Valid"_s, u"true"_s));
+}
+
+// --- golden files -------------------------------------------------------------------
+
+struct GoldenCase {
+    const char *name;
+    std::function<void(TZubConfigXMLFast &)> write;
+    std::function<void(TZubConfigXMLFast &)> check;
+};
+
+void PrintTo(const GoldenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ConfigGoldenTest : public testing::TestWithParam<GoldenCase>
+{
+};
+
+// Writes through a real file, compares with the golden bytes, lets xmllint
+// parse the file, reads the values back from a fresh object and writes the
+// read tree again unchanged.
+TEST_P(ConfigGoldenTest, WritesTheGoldenFileAndReadsItBack)
+{
+    const GoldenCase &c = GetParam();
+    const QString expectedPath = zubtest::DataFile(QString::fromUtf8(c.name) + u"/expected.qkk"_s);
+    const QString path = NewFolder() + u"/golden.cfg"_s;
+    {
+        TZubConfigXMLFast config;
+        config.OpenFile(path);
+        config.BeginCache();
+        c.write(config);
+        config.EndCache();
+    }
+    const QByteArray written = ReadBytes(path);
+    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
+        WriteBytes(expectedPath, written);
+    EXPECT_EQ(written, ReadBytes(expectedPath));
+
+    bool available = false;
+    const QString lint = XmlLintErrors(path, &available);
+    EXPECT_TRUE(lint.isEmpty()) << lint.toStdString();
+
+    TZubConfigXMLFast reread;
+    reread.OpenFile(path);
+    c.check(reread);
+    EXPECT_EQ(reread.Connector().SaveToBytes(), written);
+}
+
+const TQKKNodeElement *Node(TZubConfigXMLFast &config, const QString &key)
+{
+    return config.Connector().FindNode(key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConfigGoldenTest,
+    testing::Values(GoldenCase { "new_project", [](TZubConfigXMLFast &) {},
+                        [](TZubConfigXMLFast &c) {
+                            EXPECT_EQ(c.Connector().Root().Name(), u"VANDREL"_s);
+                            EXPECT_DOUBLE_EQ(c.GetFileVersion(), 1.1);
+                            EXPECT_TRUE(c.Connector().Root().Children().empty());
+                        } },
+        GoldenCase { "typed_values",
+            [](TZubConfigXMLFast &c) {
+                c.SetProgVersion(u"6.1.0.12"_s);
+                c.WriteString(u"VIEWER\\Kennung"_s, u"Katalog 2024"_s);
+                c.WriteInteger(u"VIEWER\\Anzahl"_s, -42);
+                c.WriteBool(u"VIEWER\\Aktiv"_s, true);
+                c.WriteBool(u"VIEWER\\Passiv"_s, false);
+                c.WriteStrings(u"VIEWER\\Leer"_s, {});
+                c.WriteAttribute(u"TEXT"_s, u"Count"_s, u"5"_s);
+                c.WriteString(u"TEXT\\Markup"_s, u"a<b & \"c\" 'd' >e"_s);
+                c.WriteAttribute(u"TEXT\\Markup"_s, u"Note"_s, u"x<y\r\nz &lt;"_s);
+                c.WriteString(u"TEXT\\Umlaut"_s, u"Größe 5 € – ок"_s);
+                c.WriteString(u"TEXT\\Zeilen"_s, u"Zeile 1\r\nZeile 2\r\nZeile 3"_s);
+                c.WriteString(u"TEXT\\Steuer"_s, u"x\u0001y\tz"_s);
+                c.WriteString(u"TEXT\\Tab"_s, u"a\tb"_s);
+                c.WriteRects(u"WINDOW"_s, { QRect(10, 20, 300, 200) });
+                c.WriteRaw(u"EMPTY"_s, QString());
+            },
+            [](TZubConfigXMLFast &c) {
+                QString progVersion;
+                EXPECT_TRUE(c.ReadAttribute(QString(), u"ProgVersion"_s, progVersion));
+                EXPECT_EQ(progVersion, u"6.1.0.12"_s);
+                EXPECT_EQ(c.ReadString(u"VIEWER\\Kennung"_s, QString()), u"Katalog 2024"_s);
+                EXPECT_EQ(c.ReadInteger(u"VIEWER\\Anzahl"_s, 0), -42);
+                EXPECT_TRUE(c.ReadBool(u"VIEWER\\Aktiv"_s, false));
+                EXPECT_FALSE(c.ReadBool(u"VIEWER\\Passiv"_s, true));
+                int type = -1;
+                QString text;
+                EXPECT_TRUE(c.ReadRawData(u"VIEWER\\Leer"_s, type, text));
+                EXPECT_EQ(type, cvtStrings);
+                EXPECT_EQ(c.ReadAttributeInteger(u"TEXT"_s, u"Count"_s, 0), 5);
+                EXPECT_EQ(c.ReadString(u"TEXT\\Markup"_s, QString()), u"a<b & \"c\" 'd' >e"_s);
+                QString note;
+                EXPECT_TRUE(c.ReadAttribute(u"TEXT\\Markup"_s, u"Note"_s, note));
+                EXPECT_EQ(note, u"x<y\r\nz &lt;"_s);
+                EXPECT_EQ(c.ReadString(u"TEXT\\Umlaut"_s, QString()), u"Größe 5 € – ок"_s);
+                EXPECT_EQ(
+                    c.ReadString(u"TEXT\\Zeilen"_s, QString()), u"Zeile 1\r\nZeile 2\r\nZeile 3"_s);
+                EXPECT_EQ(c.ReadString(u"TEXT\\Steuer"_s, QString()), u"x y z"_s);
+                EXPECT_EQ(c.ReadString(u"TEXT\\Tab"_s, QString()), u"a\tb"_s);
+                EXPECT_EQ(c.ReadRectCount(u"WINDOW"_s), 0);
+                EXPECT_EQ(c.ReadRects(u"WINDOW"_s), QList<QRect> { QRect(10, 20, 300, 200) });
+                EXPECT_TRUE(c.KeyExists(u"EMPTY"_s));
+                EXPECT_EQ(c.ReadString(u"EMPTY"_s, u"DEF"_s), u"DEF"_s);
+            } },
+        GoldenCase { "list_escapes",
+            [](TZubConfigXMLFast &c) {
+                c.WriteStrings(u"LIST\\Bar"_s, { u"a|b"_s, u"#1"_s });
+                c.WriteStrings(u"LIST\\Mixed"_s, { QString(), u"x y"_s, u"ü|#<"_s });
+                c.WriteStrings(u"LIST\\Single"_s, { QString() });
+                c.WriteStrings(u"LIST\\Lines"_s, { u"1\r\n2"_s, u"3"_s });
+            },
+            [](TZubConfigXMLFast &c) {
+                EXPECT_EQ(Node(c, u"LIST\\Bar"_s)->Text(), u"lsa#007Cb|s#00231"_s);
+                EXPECT_EQ(c.ReadStrings(u"LIST\\Bar"_s), (QStringList { u"a|b"_s, u"#1"_s }));
+                EXPECT_EQ(c.ReadStrings(u"LIST\\Mixed"_s),
+                    (QStringList { QString(), u"x y"_s, u"ü|#<"_s }));
+                EXPECT_EQ(c.ReadStrings(u"LIST\\Single"_s), QStringList { QString() });
+                EXPECT_EQ(c.ReadStrings(u"LIST\\Lines"_s), (QStringList { u"1\r\n2"_s, u"3"_s }));
+            } }),
+    [](const testing::TestParamInfo<GoldenCase> &info) { return std::string(info.param.name); });
+
+// A file written by another program: byte-order mark, comments, processing
+// instructions, indentation, entities, CDATA, another root name, no version.
+TEST(ConfigGolden, ForeignFile_IsReadAndRewrittenInTheFileLayout)
+{
+    const QString path = NewFolder() + u"/foreign.qkk"_s;
+    WriteBytes(path, ReadBytes(zubtest::DataFile(u"foreign_file/input.qkk"_s)));
+    {
+        TZubConfigXMLFast config;
+        config.OpenFile(path);
+        EXPECT_EQ(config.Connector().Root().Name(), u"PROJEKT"_s);
+        EXPECT_DOUBLE_EQ(config.GetFileVersion(), 1.0);
+        EXPECT_EQ(config.ReadString(u"VIEWER\\Kennung"_s, QString()), u"Demo & <Test>"_s);
+        EXPECT_EQ(config.ReadString(u"VIEWER\\Titel"_s, QString()), u"Zeile 1\r\nZeile 2"_s);
+        EXPECT_EQ(config.ReadString(u"VIEWER\\Roh"_s, QString()), u"<b>fett</b>"_s);
+        EXPECT_EQ(config.ReadInteger(u"VIEWER\\Anzahl"_s, 0), 3);
+        EXPECT_EQ(
+            config.ReadStrings(u"VIEWER\\Liste"_s), (QStringList { u"eins"_s, u"zwei|drei"_s }));
+        QString marker;
+        EXPECT_TRUE(config.ReadAttribute(u"VIEWER"_s, u"Hinweis"_s, marker));
+        EXPECT_EQ(marker, u"a&b \"c\""_s);
+        EXPECT_EQ(config.ReadSubKeys(u"VIEWER"_s),
+            (QStringList { u"Kennung"_s, u"Titel"_s, u"Roh"_s, u"Anzahl"_s, u"Liste"_s }));
+        config.WriteString(u"VIEWER\\Neu"_s, u"ja"_s);
+    }
+    const QString expectedPath = zubtest::DataFile(u"foreign_file/expected.qkk"_s);
+    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
+        WriteBytes(expectedPath, ReadBytes(path));
+    EXPECT_EQ(ReadBytes(path), ReadBytes(expectedPath));
+    // The copy made before the write is the file as it was.
+    EXPECT_EQ(ReadBytes(path.left(path.size() - 3) + u"~qkk"_s),
+        ReadBytes(zubtest::DataFile(u"foreign_file/input.qkk"_s)));
+}
+
+} // namespace
