@@ -39,9 +39,14 @@ LockState &State()
     return state;
 }
 
+// The lock lives in the user's private runtime folder, so that no other
+// account can hold it and stall our reads and writes; the shared temporary
+// folder serves only where there is no runtime folder.
 QString DefaultLockFilePath()
 {
-    return QDir::tempPath() + u"/zub-config-56DBBD4B-709A-4650-A606-389E09055605.lock"_s;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString folder = runtime.isEmpty() ? QDir::tempPath() : QFile::decodeName(runtime);
+    return folder + u"/zub-config-56DBBD4B-709A-4650-A606-389E09055605.lock"_s;
 }
 
 QKException LockError(const QString &path, int error)
