@@ -1,13 +1,12 @@
 #include "foundation/zub_exception.h"
 
-#include <QStringEncoder>
+#include "foundation/zub_codepage.h"
 
 QKException::QKException(const QString &message)
     : m_wideMessage(message)
+    , m_message(WideToCp1252(message))
     , m_utf8(message.toUtf8())
 {
-    QStringEncoder toLatin(QStringEncoder::Latin1);
-    m_message = toLatin.encode(message);
 }
 
 QKException::~QKException() = default;

@@ -11,15 +11,17 @@
 class QKException : public std::exception
 {
 public:
+    // The only constructor: every raising site passes a ready text.
     explicit QKException(const QString &message);
     ~QKException() override;
 
     // The message in full Unicode.
     const QString &WideMessage() const noexcept { return m_wideMessage; }
-    // The same text as 8-bit (Windows-1252) bytes, for code that knows only
-    // 8-bit messages.
+    // The same text in the ANSI code page (Windows-1252), for code that knows
+    // only 8-bit messages.
     const QByteArray &Message() const noexcept { return m_message; }
 
+    // The message as UTF-8, for code that reads std::exception.
     const char *what() const noexcept override;
 
 private:
@@ -35,9 +37,24 @@ public:
     using QKException::QKException;
 };
 
+// A text that does not convert to the value asked for (numbers, dates, hex
+// pairs, format directives).
+class EConvertError : public QKException
+{
+public:
+    using QKException::QKException;
+};
+
+// A memory or file stream that cannot do what was asked.
+class EStreamError : public QKException
+{
+public:
+    using QKException::QKException;
+};
+
 // The message of any exception as wide text: the wide message of a
 // QKException, otherwise what() read as UTF-8.
 QString GetExceptionMessage(const std::exception &e);
 
 // A trace hook that does nothing; callers may call it anywhere.
-inline void DebugLog(const QString &) {}
+inline void DebugLog(const QString &) { }

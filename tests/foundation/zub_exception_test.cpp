@@ -21,3 +21,16 @@ TEST(QKException, GetExceptionMessage_ReadsForeignExceptions)
     EXPECT_EQ(GetExceptionMessage(error), QStringLiteral("conversion error"));
     EXPECT_EQ(GetExceptionMessage(std::runtime_error("")), QString());
 }
+
+TEST(QKException, Message_IsTheAnsiFormOfTheText)
+{
+    const QKException german(QStringLiteral("Grüße für 5 €"));
+    EXPECT_EQ(german.Message(),
+        QByteArray("Gr\xFC\xDF"
+                   "e f\xFCr 5 \x80"));
+    EXPECT_STREQ(german.what(), "Grüße für 5 €");
+
+    const QKException cyrillic(QStringLiteral("Ошибка"));
+    EXPECT_EQ(cyrillic.Message(), QByteArray("??????"));
+    EXPECT_EQ(GetExceptionMessage(cyrillic), QStringLiteral("Ошибка"));
+}
