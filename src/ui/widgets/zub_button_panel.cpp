@@ -185,15 +185,15 @@ TQKControlButton *TQKButtonPanel::GetOrCreateButton(TQKButtonType type)
         TQKControlButton *existing = GetButton(type);
         if (!m_available.Contains(type) || existing != nullptr)
             return existing;
-        const TStandardButton &spec = kStandardButtons[type];
+        const TStandardButton &standard = kStandardButtons[type];
         auto *button = new TQKControlButton(type, m_inner);
-        button->setObjectName(QString::fromUtf16(spec.name));
-        SetCaptionTranslated(button, QString::fromUtf16(spec.caption));
-        button->setDefault(spec.isDefault);
-        button->SetCancel(spec.isCancel);
+        button->setObjectName(QString::fromUtf16(standard.name));
+        SetCaptionTranslated(button, QString::fromUtf16(standard.caption));
+        button->setDefault(standard.isDefault);
+        button->SetCancel(standard.isCancel);
         button->setFocusPolicy(Qt::StrongFocus);
         button->resize(
-            std::max(Scale(spec.width), button->sizeHint().width()), Scale(kButtonHeight));
+            std::max(Scale(standard.width), button->sizeHint().width()), Scale(kButtonHeight));
         button->move(button->x(), Scale(kButtonTop));
         if (type != btCustom)
             button->OnClick = m_clickEvents[type];
