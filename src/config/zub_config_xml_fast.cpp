@@ -35,59 +35,12 @@ QString WriteErrorPrefix()
 // Rectangles are never read with more entries than this.
 constexpr int MaxRectEntries = 65536;
 
-char16_t TypeLetter(int type)
+QChar TypeLetterOrRaise(int type)
 {
-    switch (type) {
-    case cvtString:
-        return u's';
-    case cvtInteger:
-        return u'i';
-    case cvtBoolean:
-        return u'b';
-    case cvtStrings:
-        return u'l';
-    default:
+    const QChar letter = zubconfig::TypeLetter(type);
+    if (letter.isNull())
         throw QKException(u"Unbekannter Typ in TZubConfigXMLFast.WriteRawData"_s);
-    }
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
-QString DecodeListItem(QStringView item)
-{
-    QString out;
-    out.reserve(item.size());
-    for (qsizetype i = 0; i < item.size(); ++i) {
-        const QChar c = item.at(i);
-        if (c == u'#' && i + 4 < item.size()) {
-            int code = 0;
-            bool valid = true;
-            for (qsizetype k = 1; k <= 4; ++k) {
-                const int digit = HexValue(item.at(i + k).unicode());
-                if (digit < 0) {
-                    valid = false;
-                    break;
-                }
-                code = code * 16 + digit;
-            }
-            if (valid) {
-                out += QChar(static_cast<char16_t>(code));
-                i += 4;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
+    return letter;
 }
 
 // The text of a value of type "s", or an empty text.
@@ -109,35 +62,6 @@ void CollectPaths(const TQKKNodeElement &node, const QString &prefix, QStringLis
 }
 
 } // namespace
-
-QString EncodeConfigList(const QStringList &items)
-{
-    QString out = u"l"_s;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            out += u'|';
-        out += u's';
-        for (const QChar c : items.at(i)) {
-            if (c == u'|')
-                out += u"#007C"_s;
-            else if (c == u'#')
-                out += u"#0023"_s;
-            else
-                out += c;
-        }
-    }
-    return out;
-}
-
-QStringList DecodeConfigList(QStringView text)
-{
-    QStringList items;
-    if (text.isEmpty())
-        return items;
-    for (const QStringView item : text.split(u'|'))
-        items.append(DecodeListItem(item.mid(qMin<qsizetype>(1, item.size()))));
-    return items;
-}
 
 // Holds the configuration lock over one change outside a batch (reload check,
 // change and write), so that a change of another process between the check
@@ -478,14 +402,14 @@ int TZubConfigXMLFast::ReadInteger(const QString &key, int defaultValue)
     const QString raw = ReadRaw(key, QString());
     if (!raw.startsWith(u'i'))
         return defaultValue;
-    bool ok = false;
-    const int value = QStringView(raw).mid(1).toInt(&ok, 10);
-    return ok ? value : defaultValue;
+    int value = defaultValue;
+    zubconfig::ParseIntegerValue(QStringView(raw).mid(1), value);
+    return value;
 }
 
 void TZubConfigXMLFast::WriteInteger(const QString &key, int value)
 {
-    WriteRaw(key, u'i' + QString::number(value));
+    WriteRaw(key, u'i' + zubconfig::IntegerValueText(value));
 }
 
 bool TZubConfigXMLFast::ReadBool(const QString &key, bool defaultValue)
@@ -493,12 +417,12 @@ bool TZubConfigXMLFast::ReadBool(const QString &key, bool defaultValue)
     const QString raw = ReadRaw(key, QString());
     if (!raw.startsWith(u'b'))
         return defaultValue;
-    return QStringView(raw).mid(1) != u"False";
+    return zubconfig::BoolValueOf(QStringView(raw).mid(1));
 }
 
 void TZubConfigXMLFast::WriteBool(const QString &key, bool value)
 {
-    WriteRaw(key, value ? u"bTrue"_s : u"bFalse"_s);
+    WriteRaw(key, u'b' + zubconfig::BoolValueText(value));
 }
 
 QStringList TZubConfigXMLFast::ReadStrings(const QString &key)
@@ -516,32 +440,12 @@ void TZubConfigXMLFast::WriteStrings(const QString &key, const QStringList &valu
 
 bool TZubConfigXMLFast::ReadRawData(const QString &key, int &type, QString &text)
 {
-    const QString raw = ReadRaw(key, QString());
-    if (raw.isEmpty())
-        return false;
-    switch (raw.at(0).unicode()) {
-    case u's':
-        type = cvtString;
-        break;
-    case u'i':
-        type = cvtInteger;
-        break;
-    case u'b':
-        type = cvtBoolean;
-        break;
-    case u'l':
-        type = cvtStrings;
-        break;
-    default:
-        return false;
-    }
-    text = raw.mid(1);
-    return true;
+    return zubconfig::SplitTypedValue(ReadRaw(key, QString()), type, text);
 }
 
 void TZubConfigXMLFast::WriteRawData(const QString &key, int type, const QString &text)
 {
-    WriteRaw(key, TypeLetter(type) + text);
+    WriteRaw(key, TypeLetterOrRaise(type) + text);
 }
 
 // --- sub-keys and attributes --------------------------------------------------

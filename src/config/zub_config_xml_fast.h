@@ -18,6 +18,7 @@
 // file of more than 500 bytes is first copied to the same name with the
 // extension ".~qkk".
 
+#include "config/zub_config_values.h"
 #include "config/zub_qkk_connector.h"
 
 #include <QList>
@@ -27,13 +28,6 @@
 
 #include <chrono>
 #include <optional>
-
-enum TZubConfigValueType : int {
-    cvtString = 0,
-    cvtInteger = 1,
-    cvtBoolean = 2,
-    cvtStrings = 3,
-};
 
 class TZubConfigXMLFast
 {
@@ -169,7 +163,3 @@ private:
     int m_missingCount = 0;
     bool m_unreadablePending = false;
 };
-
-// Type letters and the list encoding of values.
-QString EncodeConfigList(const QStringList &items);
-QStringList DecodeConfigList(QStringView text);
