@@ -111,12 +111,12 @@ bool TQKPathCopy::IsExcluded(const QString &relativePath) const
 bool TQKPathCopy::Execute(const QString &source, const QString &target)
 {
     Errors.clear();
-    if (source.isEmpty() || target.isEmpty())
-        return false;
-    TCopyDisplay display(ProgressBar);
-
+    // The root normalises to an empty path too; nobody copies a whole system.
     const QString sourceDir = NormalizePath(source);
     const QString targetDir = NormalizePath(target);
+    if (sourceDir.isEmpty() || targetDir.isEmpty())
+        return false;
+    TCopyDisplay display(ProgressBar);
 
     QStringList relativePaths;
     CollectFiles(relativePaths, sourceDir, QString(), false, true, true);
