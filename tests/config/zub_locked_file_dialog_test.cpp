@@ -3,6 +3,7 @@
 #include "config/zub_locked_file.h"
 
 #include "config_test_util.h"
+#include "dialog_driver.h"
 #include "ui/widgets/zub_locked_file_dialog.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_interaction.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -35,7 +37,8 @@ std::unique_ptr<QProcess> HoldFile(const QString &path, int holdMs)
     return output.contains("locked\n") ? std::move(process) : nullptr;
 }
 
-// Notes every time-out dialog shown, and presses a button in it when asked.
+// Notes every time-out dialog shown, and has the user press its end button
+// when asked.
 class TDialogWatcher : public QObject
 {
 public:
@@ -52,9 +55,19 @@ public:
         if (dialog != nullptr && event->type() == QEvent::Show) {
             shown.append(dialog);
             titles.append(dialog->QKTitle()->Caption());
-            if (m_pressExit)
+            if (m_pressExit) {
+                // Through the window, as the user's click comes, so that a
+                // window blocked by a modal dialog does not get it.
+                QPushButton *button = dialog->ButtonExit();
                 QMetaObject::invokeMethod(
-                    dialog->ButtonExit(), &QPushButton::click, Qt::QueuedConnection);
+                    button,
+                    [button] {
+                        QWidget *window = button->window();
+                        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                            button->mapTo(window, button->rect().center()));
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         if (dialog != nullptr && event->type() == QEvent::Hide)
             ++hidden;
@@ -75,7 +88,7 @@ protected:
     void SetUp() override
     {
         m_saved = LockedFileTiming();
-        SetLockedFileTiming(TLockedFileTiming { 20, 300, 5000 });
+        SetLockedFileTiming(TLockedFileTiming { 20, 300, 1500 });
         SetNonInteractive(false);
         InstallWidgetWaitPrompt();
         path = configtest::NewFolder() + u"/settings.qkk"_s;
@@ -112,7 +125,7 @@ TEST_F(LockedFileDialogTest, Dialog_ShownAfterTheWaitAndClosedWhenTheFileOpens)
 TEST_F(LockedFileDialogTest, EndButton_AbortsTheOpenAndAsksTheApplicationToEnd)
 {
     TDialogWatcher watcher(true);
-    std::unique_ptr<QProcess> holder = HoldFile(path, 2500);
+    std::unique_ptr<QProcess> holder = HoldFile(path, 3000);
     ASSERT_TRUE(holder);
     QElapsedTimer clock;
     clock.start();
@@ -120,7 +133,30 @@ TEST_F(LockedFileDialogTest, EndButton_AbortsTheOpenAndAsksTheApplicationToEnd)
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(watcher.shown.size(), 1);
     EXPECT_EQ(hooks.terminations, 1);
+    holder->kill();
     holder->waitForFinished(5000);
+}
+
+// The user can answer while a modal dialog of the program is open.
+TEST_F(LockedFileDialogTest, EndButton_WorksWhileAModalDialogIsOpen)
+{
+    TDialogWatcher watcher(true);
+    std::unique_ptr<QProcess> holder = HoldFile(path, 3000);
+    ASSERT_TRUE(holder);
+    QDialog modal;
+    bool raised = false;
+    zubtest::WhenModalShown([&](QWidget *) {
+        try {
+            OpenLockedFile(path, lfmRead, true);
+        } catch (const ELockedFileError &) {
+            raised = true;
+        }
+        modal.accept();
+    });
+    modal.exec();
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(watcher.shown.size(), 1);
+    EXPECT_EQ(hooks.terminations, 1);
 }
 
 } // namespace

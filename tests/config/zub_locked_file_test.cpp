@@ -32,7 +32,12 @@ public:
             m_output += m_process.readAllStandardOutput();
         m_started = m_output.contains("locked\n");
     }
-    ~THolder() { m_process.waitForFinished(10000); }
+    // A holder still holding is not waited for.
+    ~THolder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
 
     bool Holds() const { return m_started; }
     // What the holder printed until it ended.
@@ -168,6 +173,11 @@ struct TimeOutCase {
     bool writeText;
 };
 
+void PrintTo(const TimeOutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class LockedFileTimeOut : public LockedFileTest, public ::testing::WithParamInterface<TimeOutCase>
 {
 };
@@ -179,7 +189,7 @@ TEST_P(LockedFileTimeOut, RaisesTheTextOfTheModeAfterTheWait)
     WriteBytes(path, "x");
     SetWaitBeforeAsk(300);
     SetNonInteractive(true);
-    THolder holder(path, !c.exclusiveHolder, 2500);
+    THolder holder(path, !c.exclusiveHolder, 3000);
     ASSERT_TRUE(holder.Holds());
     QElapsedTimer clock;
     clock.start();
@@ -190,7 +200,7 @@ TEST_P(LockedFileTimeOut, RaisesTheTextOfTheModeAfterTheWait)
         EXPECT_EQ(e.WideMessage(), c.writeText ? WriteText(path) : ReadText(path));
     }
     EXPECT_GE(clock.elapsed(), 300);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 2500);
     EXPECT_EQ(hooks.terminations, 0);
 }
 
@@ -331,6 +341,11 @@ struct AnswerCase {
     int terminations;
 };
 
+void PrintTo(const AnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class LockedFileAnswer : public LockedFileTest, public ::testing::WithParamInterface<AnswerCase>
 {
 };
@@ -345,7 +360,7 @@ TEST_P(LockedFileAnswer, StopOrTimeOutRaiseForTheCaller)
     TScriptedPrompt prompt;
     prompt.answers = { GetParam().answer };
     SetWaitPrompt(&prompt);
-    THolder holder(path, true, 2000);
+    THolder holder(path, true, 1200);
     ASSERT_TRUE(holder.Holds());
     QElapsedTimer clock;
     clock.start();
@@ -355,7 +370,7 @@ TEST_P(LockedFileAnswer, StopOrTimeOutRaiseForTheCaller)
     } catch (const ELockedFileError &e) {
         EXPECT_EQ(e.WideMessage(), WriteText(path));
     }
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(prompt.closed, 1);
     EXPECT_EQ(hooks.terminations, GetParam().terminations);
     EXPECT_TRUE(holder.Finish().contains("size 1\n"));

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -211,16 +212,22 @@ namespace
 class TTimeoutNotice : public IQKWaitNotice
 {
 public:
-    explicit TTimeoutNotice(std::unique_ptr<TQKTimeoutDLG> dialog)
-        : m_dialog(std::move(dialog))
+    explicit TTimeoutNotice(TQKTimeoutDLG *dialog)
+        : m_dialog(dialog)
     {
     }
+    ~TTimeoutNotice() override { delete m_dialog.data(); }
 
     TWaitAnswer Poll() override
     {
+        // Gone with its owner: nobody can answer any more.
+        if (m_dialog.isNull())
+            return TWaitAnswer::TimedOut;
         if (m_dialog->ContinueFlag())
             return TWaitAnswer::Continue;
         const bool stop = m_dialog->Poll();
+        if (m_dialog.isNull())
+            return TWaitAnswer::TimedOut;
         if (m_dialog->ContinueFlag())
             return TWaitAnswer::Continue;
         if (!stop)
@@ -229,7 +236,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TQKTimeoutDLG> m_dialog;
+    QPointer<TQKTimeoutDLG> m_dialog;
 };
 
 class TTimeoutPrompt : public IQKWaitPrompt
@@ -242,10 +249,13 @@ public:
             LogNonInteractive(title, message, mrAbort);
             return nullptr;
         }
-        auto dialog = std::make_unique<TQKTimeoutDLG>();
+        // A window of its own would take no input while a modal dialog is
+        // open: it belongs to the top modal dialog then.
+        auto *dialog = new TQKTimeoutDLG(QApplication::activeModalWidget());
+        auto notice = std::make_unique<TTimeoutNotice>(dialog);
         dialog->Start(title, timeoutMs);
         dialog->SetMessage(message);
-        return std::make_unique<TTimeoutNotice>(std::move(dialog));
+        return notice;
     }
 
     void KeepAlive() override { UpdateMainForm(); }
