@@ -40,7 +40,6 @@ TQKBiProgressBar::TQKBiProgressBar(QWidget *parent)
     , m_fillColor(palette().color(QPalette::Highlight))
     , m_marqueeColor(palette().color(QPalette::Highlight))
 {
-    setObjectName(u"TElBiProgressBar"_s);
     m_marqueeTimer = new QTimer(this);
     m_marqueeTimer->setInterval(m_marqueeInterval);
     connect(m_marqueeTimer, &QTimer::timeout, this, &TQKBiProgressBar::AdvanceMarquee);
@@ -228,9 +227,7 @@ void TQKBiProgressBar::paintEvent(QPaintEvent *)
     }
 
     if (!m_caption.isEmpty()) {
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
+        painter.setFont(font());
         painter.setPen(m_captionColor);
         painter.drawText(area, Qt::AlignCenter, m_caption);
     }
@@ -271,6 +268,9 @@ TQKProgressBar::TQKProgressBar(QWidget *parent)
     m_bar->setObjectName(u"HackProgressBar"_s);
     m_bar->SetBackgroundColor(palette().color(QPalette::Button));
     m_bar->SetFillColor(palette().color(QPalette::Highlight));
+    QFont captionFont = m_bar->font();
+    captionFont.setBold(true);
+    m_bar->setFont(captionFont);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bar);
