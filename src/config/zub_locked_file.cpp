@@ -43,8 +43,8 @@ QString SystemReason(int error)
 
 QKException CannotOpen(const QString &fileName, int error)
 {
-    return QKException(u"Die Datei \"%1\" kann nicht geöffnet werden: %2"_s.arg(
-        fileName, SystemReason(error)));
+    return QKException(
+        u"Die Datei \"%1\" kann nicht geöffnet werden: %2"_s.arg(fileName, SystemReason(error)));
 }
 
 // The errors that another process or a moment of waiting may cure.

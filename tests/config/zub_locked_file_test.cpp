@@ -96,8 +96,8 @@ QString ReadText(const QString &path)
 
 QString WriteText(const QString &path)
 {
-    return u"Datei %1 wird von anderer Anwendung gesperrt und kann nicht geschrieben werden"_s
-        .arg(path);
+    return u"Datei %1 wird von anderer Anwendung gesperrt und kann nicht geschrieben werden"_s.arg(
+        path);
 }
 
 TEST_F(LockedFileTest, Read_WaitsForAWriterAndOpensWhenItLetsGo)
@@ -293,8 +293,7 @@ public:
         titles.append(title);
         messages.append(message);
         timeouts.append(timeoutMs);
-        const TWaitAnswer answer
-            = answers.isEmpty() ? TWaitAnswer::Waiting : answers.takeFirst();
+        const TWaitAnswer answer = answers.isEmpty() ? TWaitAnswer::Waiting : answers.takeFirst();
         return std::make_unique<TNotice>(this, answer);
     }
     void KeepAlive() override { ++keepAlives; }

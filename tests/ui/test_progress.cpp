@@ -151,8 +151,8 @@ TEST(AutoProgress, DefaultsAndPercentFillLimits)
     EXPECT_EQ(progress.PercentFill(), 20);
     EXPECT_FALSE(progress.EnableAnimation());
     EXPECT_TRUE(progress.UseXPThemes());
-    const std::pair<int, int> cases[] = { { 0, 1 }, { -7, 1 }, { 1, 1 }, { 50, 50 }, { 99, 99 },
-        { 100, 99 }, { 150, 99 } };
+    const std::pair<int, int> cases[]
+        = { { 0, 1 }, { -7, 1 }, { 1, 1 }, { 50, 50 }, { 99, 99 }, { 100, 99 }, { 150, 99 } };
     for (const auto &[given, stored] : cases) {
         progress.SetPercentFill(given);
         EXPECT_EQ(progress.PercentFill(), stored) << given;

@@ -31,10 +31,7 @@ public:
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~TTimeoutDialogEventFilter() override
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-    }
+    ~TTimeoutDialogEventFilter() override { QCoreApplication::instance()->removeEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -139,8 +136,8 @@ void TQKTimeoutDLG::FormCreate()
 {
     m_timeoutMs = 0;
     const int size = ScaleValue(64);
-    m_image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this)
-                           .pixmap(size, size));
+    m_image->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(size, size));
     TranslateComponent(this);
     SetTabOrderByPosition(this);
 }

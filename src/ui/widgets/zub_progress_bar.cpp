@@ -299,7 +299,8 @@ int TQKProgressBar::Max() const
 void TQKProgressBar::SetMax(int value)
 {
     if (!OnThreadOf(this)) {
-        QMetaObject::invokeMethod(this, [this, value] { SetMax(value); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, value] { SetMax(value); }, Qt::QueuedConnection);
         return;
     }
     m_bar->SetMaxValue(value);

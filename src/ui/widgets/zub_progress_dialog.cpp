@@ -21,8 +21,7 @@ using namespace Qt::StringLiterals;
 
 TQKProgressDialog::TQKProgressDialog(QWidget *owner)
     : TQKForm(owner,
-          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-              | Qt::WindowStaysOnTopHint)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(u"QKProgressDialog"_s);
     setWindowTitle(u"..."_s);
