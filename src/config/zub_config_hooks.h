@@ -3,7 +3,7 @@
 // What the configuration layer needs from the layers above it: translated
 // texts, message boxes, the error details window, the end of the program,
 // opening a file that another process may hold, and the personal folder.
-// The defaults give the non-interactive answer (log the text, do not wait), as
+// The defaults give the non-interactive answer (log the text, ask nothing), as
 // in daemon mode and in tests; the application installs its own hooks at
 // start-up with SetConfigHooks.
 
@@ -38,7 +38,9 @@ public:
 
     // Opens a file that another process may hold, waiting for it where the
     // application can. Raises QKException when the file cannot be opened.
-    // Default: one plain attempt.
+    // Default: OpenLockedFile of config/zub_locked_file.h with the wait
+    // question allowed (it is not asked in non-interactive mode); ReadOnly
+    // reads, Truncate creates, any other write mode reads and writes.
     virtual std::unique_ptr<QFile> OpenLockedFile(
         const QString &fileName, QIODevice::OpenMode mode);
 

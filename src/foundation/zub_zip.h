@@ -6,22 +6,13 @@
 // Nothing here asks the user: the callbacks default to doing nothing, and a
 // text reaches the user only through the message callback.
 
+#include "foundation/zub_progress.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
-
-// What a ZIP operation needs of a progress bar; the progress bar widget of
-// the user interface implements it.
-class IQKProgressBar
-{
-public:
-    virtual ~IQKProgressBar() = default;
-    virtual void SetMax(int max) = 0;
-    virtual void SetPosition(int position) = 0;
-    virtual void SetVisible(bool visible) = 0;
-};
 
 // Setting the cancel flag in a callback stops the operation; it then reports
 // failure.
