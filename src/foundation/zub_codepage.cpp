@@ -224,10 +224,15 @@ char WideCharToCp1252(char16_t ch) noexcept
 
 QByteArray WideToCp1252(QStringView text)
 {
-    QByteArray result(text.size(), Qt::Uninitialized);
-    char *out = result.data();
-    for (const QChar ch : text)
-        *out++ = WideCharToCp1252(ch.unicode());
+    QByteArray result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        // A character beyond U+FFFF is one character: one "?".
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        result.append(WideCharToCp1252(ch));
+    }
     return result;
 }
 

@@ -1,7 +1,9 @@
 #include "foundation/zub_crypt.h"
 
 #include "foundation/foundation_logging.h"
+#include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_string_utils.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -59,13 +61,6 @@ CryptoPP::SecByteBlock ToBlock(const QByteArray &bytes)
 {
     return CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte *>(bytes.constData()),
         static_cast<size_t>(bytes.size()));
-}
-
-// The program's 8-bit code page for vector texts.
-// (Latin-1 here; the Windows-1252 table of the string routines takes its place.)
-QByteArray AnsiBytes(const QString &text)
-{
-    return text.toLatin1();
 }
 
 // Reads up to size bytes, also from devices that deliver less per call.
@@ -509,7 +504,7 @@ namespace
 void SetUpFileCipher(TCrypt &crypt, const QString &password)
 {
     crypt.SetCipherMode(TCryptMode::CBC);
-    crypt.SetKey128WithIVText(FileCipherKey(), AnsiBytes(password));
+    crypt.SetKey128WithIVText(FileCipherKey(), WideToAnsi(password));
     crypt.SetNoPadding(false);
     crypt.SetPadWithFixedByte(false);
     crypt.SetNoExtraBlock(false);

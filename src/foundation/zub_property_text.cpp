@@ -1,6 +1,6 @@
 #include "foundation/zub_property_text.h"
 
-#include "foundation/zub_ansi_bridge_p.h"
+#include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
 
 #include <QMetaProperty>
@@ -79,7 +79,7 @@ void SetStrPropByName(QObject *component, const char *propertyName, const QStrin
         property->write(component, text);
         break;
     case QMetaType::QByteArray:
-        property->write(component, zub_detail::WideToAnsiBytes(text));
+        property->write(component, WideToAnsi(text));
         break;
     default:
         break;
@@ -158,7 +158,7 @@ quint32 StringToSetValue(const QByteArray &text, const QMetaEnum &setType, bool 
             result |= quint32(1) << *value;
         } else if (strict) {
             throw QKException(QStringLiteral("Ungültes Element \"%1\" im Set")
-                                  .arg(zub_detail::AnsiBytesToWide(name)));
+                                  .arg(AnsiToWide(name)));
         }
     }
     return result;

@@ -1,6 +1,6 @@
 #include "foundation/zub_string_list.h"
 
-#include "foundation/zub_ansi_bridge_p.h"
+#include "foundation/zub_codepage.h"
 
 #include <QSet>
 
@@ -250,7 +250,7 @@ void WideListToAnsiList(QByteArrayList &ansiList, const QStringList &wideList, b
     ansiList.clear();
     ansiList.reserve(wideList.size());
     for (const QString &item : wideList)
-        ansiList.append(utf8 ? item.toUtf8() : zub_detail::WideToAnsiBytes(item));
+        ansiList.append(utf8 ? item.toUtf8() : WideToAnsi(item));
 }
 
 void AnsiListToWideList(QStringList &wideList, const QByteArrayList *ansiList, bool utf8)
@@ -260,5 +260,5 @@ void AnsiListToWideList(QStringList &wideList, const QByteArrayList *ansiList, b
         return;
     wideList.reserve(ansiList->size());
     for (const QByteArray &item : *ansiList)
-        wideList.append(utf8 ? QString::fromUtf8(item) : zub_detail::AnsiBytesToWide(item));
+        wideList.append(utf8 ? QString::fromUtf8(item) : AnsiToWide(item));
 }

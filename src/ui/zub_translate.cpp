@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -293,8 +292,7 @@ QString TranslateW(const QString &source, const QString &language, quint8 option
 
 QString Translate(const QByteArray &source, const QString &language, quint8 option)
 {
-    QStringDecoder decoder("windows-1252");
-    return TranslateW(decoder.decode(source), language, option);
+    return TranslateW(AnsiToWide(source), language, option);
 }
 
 QString StripTranslationMarker(const QString &text)
