@@ -98,25 +98,6 @@ void Rewind(QIODevice *device)
         device->seek(0);
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
-// The byte of two hexadecimal digits, -1 when they are not.
-int HexPair(char16_t high, char16_t low)
-{
-    const int h = HexDigit(high);
-    const int l = HexDigit(low);
-    return h < 0 || l < 0 ? -1 : h * 16 + l;
-}
-
 } // namespace
 
 QByteArray CryptDefaultKey()
@@ -163,7 +144,7 @@ bool HexToBytes(const QString &text, QByteArray &buffer, int size)
     buffer.fill('\0', std::max(size, 0));
     const int pairs = std::min<qsizetype>(std::max(size, 0), digits.size() / 2);
     for (int i = 0; i < pairs; ++i)
-        buffer[i] = static_cast<char>(HexPair(digits.at(2 * i), digits.at(2 * i + 1)));
+        buffer[i] = static_cast<char>(HexPairValue(digits.at(2 * i), digits.at(2 * i + 1)));
     return digits.size() % 2 == 0 || pairs < digits.size() / 2;
 }
 
@@ -451,7 +432,7 @@ QByteArray TCrypt::DecryptString(const QByteArray &hex)
     QByteArray cipher;
     cipher.reserve(hex.size() / 2);
     for (qsizetype i = 0; i < hex.size(); i += 2) {
-        const int value = HexPair(
+        const int value = HexPairValue(
             static_cast<unsigned char>(hex.at(i)), static_cast<unsigned char>(hex.at(i + 1)));
         if (value < 0)
             return {};
@@ -480,7 +461,7 @@ QString TCrypt::DecryptWideString(const QString &hex)
     QByteArray cipher;
     cipher.reserve(hex.size() / 2);
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int value = HexPair(hex.at(i).unicode(), hex.at(i + 1).unicode());
+        const int value = HexPairValue(hex.at(i).unicode(), hex.at(i + 1).unicode());
         if (value < 0)
             throw QKException(u"'%1' is not a valid hexadecimal value"_s.arg(hex.mid(i, 2)));
         cipher += static_cast<char>(value);

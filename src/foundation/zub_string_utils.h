@@ -59,6 +59,10 @@ double StrToFloatDot(const QString &text);
 // The whole-number part of part / max(1, whole) * 100 followed by "%".
 QString PercentText(qint64 part, qint64 whole);
 
+// The value of one hexadecimal digit (either case); -1 when it is not one.
+int HexDigitValue(char16_t ch) noexcept;
+// The byte of two hexadecimal digits; -1 when either is not one.
+int HexPairValue(char16_t high, char16_t low) noexcept;
 // Two upper-case hex digits per byte.
 QByteArray BytesToHex(QByteArrayView bytes);
 // BytesToHex of the text's ANSI form.
