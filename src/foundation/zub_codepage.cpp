@@ -194,6 +194,16 @@ constexpr ReverseTable BuildCp1252Reverse()
 
 constexpr ReverseTable kCp1252Reverse = BuildCp1252Reverse();
 
+// Each byte of the text mapped to one byte.
+template <typename TMap> QByteArray MapBytes(QByteArrayView text, TMap map)
+{
+    QByteArray result(text.size(), Qt::Uninitialized);
+    char *out = result.data();
+    for (const char byte : text)
+        *out++ = map(static_cast<unsigned char>(byte));
+    return result;
+}
+
 char WideCharToCp850(char16_t ch) noexcept
 {
     if (ch < 0x80)
@@ -247,20 +257,12 @@ QString Cp1252ToWide(QByteArrayView bytes)
 
 QByteArray AnsiToOemText(QByteArrayView text)
 {
-    QByteArray result(text.size(), Qt::Uninitialized);
-    char *out = result.data();
-    for (const char byte : text)
-        *out++ = WideCharToCp850(Cp1252Forward(static_cast<unsigned char>(byte)));
-    return result;
+    return MapBytes(text, [](unsigned char byte) { return WideCharToCp850(Cp1252Forward(byte)); });
 }
 
 QByteArray OemToAnsiText(QByteArrayView text)
 {
-    QByteArray result(text.size(), Qt::Uninitialized);
-    char *out = result.data();
-    for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        *out++ = code < 0x80 ? byte : WideCharToCp1252(kCp850High[code - 0x80]);
-    }
-    return result;
+    return MapBytes(text, [](unsigned char byte) {
+        return byte < 0x80 ? char(byte) : WideCharToCp1252(kCp850High[byte - 0x80]);
+    });
 }

@@ -313,6 +313,26 @@ void Commit(QSaveFile &file)
             file.fileName(), file.errorString()));
 }
 
+// Converts the source file into the target file (which may be the source
+// itself); another file of the target's name is removed first. The target is
+// written only when the conversion answers true.
+template <typename TConvert>
+bool ConvertFile(const QString &sourceFile, const QString &targetFile, TConvert convert)
+{
+    if (!SameExistingFile(sourceFile, targetFile))
+        QFile::remove(targetFile);
+    QFile source(sourceFile);
+    OpenForReading(source);
+    QSaveFile target(targetFile);
+    OpenForWriting(target);
+    if (!convert(&source, &target)) {
+        target.cancelWriting();
+        return false;
+    }
+    Commit(target);
+    return true;
+}
+
 } // namespace
 
 EQKInvalidCompressionException::EQKInvalidCompressionException()
@@ -374,14 +394,10 @@ void CompressFile(const QString &sourceFile, const QString &targetFile, int kind
     CheckKind(kind);
     if (!QFileInfo(sourceFile).isFile())
         return;
-    if (!SameExistingFile(sourceFile, targetFile))
-        QFile::remove(targetFile);
-    QFile source(sourceFile);
-    OpenForReading(source);
-    QSaveFile target(targetFile);
-    OpenForWriting(target);
-    CompressStream(&source, &target, kind);
-    Commit(target);
+    ConvertFile(sourceFile, targetFile, [kind](QIODevice *source, QIODevice *target) {
+        CompressStream(source, target, kind);
+        return true;
+    });
 }
 
 void CompressFileInPlace(const QString &fileName, int kind)
@@ -495,18 +511,9 @@ bool DecompressFile(const QString &sourceFile, const QString &targetFile, bool g
     if (!QFileInfo(sourceFile).isFile())
         return false;
     try {
-        if (!SameExistingFile(sourceFile, targetFile))
-            QFile::remove(targetFile);
-        QFile source(sourceFile);
-        OpenForReading(source);
-        QSaveFile target(targetFile);
-        OpenForWriting(target);
-        if (!DecompressStream(&source, &target, gzipFirst)) {
-            target.cancelWriting();
-            return false;
-        }
-        Commit(target);
-        return true;
+        return ConvertFile(sourceFile, targetFile, [gzipFirst](QIODevice *source, QIODevice *target) {
+            return DecompressStream(source, target, gzipFirst);
+        });
     } catch (const std::exception &e) {
         qCWarning(lcFoundation) << "decompressing" << sourceFile
                                 << "failed:" << GetExceptionMessage(e);

@@ -243,65 +243,71 @@ CryptoPP::SecByteBlock TCrypt::VectorFromText(const QByteArray &ivText)
     return iv;
 }
 
-void TCrypt::ApplyKey()
+CryptoPP::SecByteBlock &TCrypt::KeySlot(TCryptKeyChoice choice)
 {
-    switch (m_keyChoice) {
-    case TCryptKeyChoice::Key128:
-        m_engineKey = m_key128;
-        break;
+    switch (choice) {
     case TCryptKeyChoice::Key160:
-        m_engineKey = m_key160;
-        break;
+        return m_key160;
     case TCryptKeyChoice::Key64:
-        m_engineKey = m_key64;
+        return m_key64;
+    case TCryptKeyChoice::Key128:
         break;
     }
+    return m_key128;
+}
+
+void TCrypt::ApplyKey()
+{
+    m_engineKey = KeySlot(m_keyChoice);
     m_engineIv = m_iv;
+}
+
+void TCrypt::UseKey(
+    TCryptKeyChoice choice, const QByteArray &key, const QByteArray &vector, TVectorForm form)
+{
+    switch (choice) {
+    case TCryptKeyChoice::Key128:
+        RequireLength(key, 16, "the 128-bit key");
+        break;
+    case TCryptKeyChoice::Key160:
+        RequireLength(key, 20, "the 160-bit key");
+        break;
+    case TCryptKeyChoice::Key64:
+        RequireLength(key, 8, "the 64-bit key");
+        break;
+    }
+    if (form == TVectorForm::Text)
+        m_iv = VectorFromText(vector);
+    else
+        StoreVector(m_iv, vector);
+    KeySlot(choice) = ToBlock(key);
+    m_keyChoice = choice;
+    ApplyKey();
 }
 
 void TCrypt::SetKey128WithIVText(const QByteArray &key16, const QByteArray &ivText)
 {
-    RequireLength(key16, 16, "the 128-bit key");
-    m_iv = VectorFromText(ivText);
-    m_key128 = ToBlock(key16);
-    m_keyChoice = TCryptKeyChoice::Key128;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key128, key16, ivText, TVectorForm::Text);
 }
 
 void TCrypt::SetKey128(const QByteArray &key16, const QByteArray &vector8)
 {
-    RequireLength(key16, 16, "the 128-bit key");
-    StoreVector(m_iv, vector8);
-    m_key128 = ToBlock(key16);
-    m_keyChoice = TCryptKeyChoice::Key128;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key128, key16, vector8, TVectorForm::Bytes);
 }
 
 void TCrypt::SetKey64(const QByteArray &key8, const QByteArray &vector8)
 {
-    RequireLength(key8, 8, "the 64-bit key");
-    StoreVector(m_iv, vector8);
-    m_key64 = ToBlock(key8);
-    m_keyChoice = TCryptKeyChoice::Key64;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key64, key8, vector8, TVectorForm::Bytes);
 }
 
 void TCrypt::SetKey160WithIVText(const QByteArray &key20, const QByteArray &ivText)
 {
-    RequireLength(key20, 20, "the 160-bit key");
-    m_iv = VectorFromText(ivText);
-    m_key160 = ToBlock(key20);
-    m_keyChoice = TCryptKeyChoice::Key160;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key160, key20, ivText, TVectorForm::Text);
 }
 
 void TCrypt::SetKey160(const QByteArray &key20, const QByteArray &vector8)
 {
-    RequireLength(key20, 20, "the 160-bit key");
-    StoreVector(m_iv, vector8);
-    m_key160 = ToBlock(key20);
-    m_keyChoice = TCryptKeyChoice::Key160;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key160, key20, vector8, TVectorForm::Bytes);
 }
 
 void TCrypt::SetIV(const QByteArray &vector8)

@@ -75,6 +75,21 @@ void SplitQuoted(QStringList &list, const QString &text, const QString &separato
         list.append(last);
 }
 
+// Appends the piece before each occurrence of the (non-empty) separator and
+// answers where the rest after the last one starts.
+template <typename TList, typename TText>
+qsizetype AppendPiecesBeforeSeparators(TList &list, const TText &text, const TText &separator)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype found = text.indexOf(separator, start);
+        if (found < 0)
+            return start;
+        list.append(text.mid(start, found - start));
+        start = found + separator.size();
+    }
+}
+
 } // namespace
 
 void SplitStringEx(QStringList &list, const QString &text, const QString &separator,
@@ -99,15 +114,7 @@ void SplitStringEx(QStringList &list, const QString &text, const QString &separa
             list.removeLast();
         return;
     }
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype found = text.indexOf(separator, start);
-        if (found < 0)
-            break;
-        list.append(text.mid(start, found - start));
-        start = found + separator.size();
-    }
-    const QString rest = text.mid(start);
+    const QString rest = text.mid(AppendPiecesBeforeSeparators(list, text, separator));
     if (!rest.isEmpty())
         list.append(rest);
     else if (keepTrailingEmpty && text.endsWith(separator))
@@ -163,16 +170,8 @@ void SplitReplacing(QStringList &list, const QString &text, const QString &oldTe
 void SplitAnsiString(QByteArrayList &list, const QByteArray &text, const QByteArray &separator)
 {
     list.clear();
-    qsizetype start = 0;
-    if (!separator.isEmpty()) {
-        for (;;) {
-            const qsizetype found = text.indexOf(separator, start);
-            if (found < 0)
-                break;
-            list.append(text.mid(start, found - start));
-            start = found + separator.size();
-        }
-    }
+    const qsizetype start
+        = separator.isEmpty() ? 0 : AppendPiecesBeforeSeparators(list, text, separator);
     const QByteArray rest = text.mid(start);
     if (!rest.isEmpty())
         list.append(rest);

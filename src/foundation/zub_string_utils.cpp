@@ -111,13 +111,17 @@ bool IsInt64Text(QStringView text)
 QString IntToStrGrouped(qint64 value)
 {
     const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    const QString digits = QString::number(magnitude);
+    const QString grouped = GroupDigits(QString::number(magnitude), u'.');
+    return value < 0 ? u'-' + grouped : grouped;
+}
+
+QString GroupDigits(const QString &digits, QChar separator)
+{
     QString result;
-    if (value < 0)
-        result += u'-';
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            result += u'.';
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            result += separator;
         result += digits.at(i);
     }
     return result;

@@ -40,6 +40,8 @@ bool IsInt64Text(QStringView text);
 
 // Decimal digits with "." between groups of three (1234567 gives 1.234.567).
 QString IntToStrGrouped(qint64 value);
+// A run of digits with the separator between groups of three from the right.
+QString GroupDigits(const QString &digits, QChar separator);
 // Unchanged unless it holds "," or "."; then the part before the first ","
 // (else the first "."), the decimal separator of the settings, and the rest
 // padded with "0" to the currency decimals.

@@ -453,34 +453,22 @@ bool IsBelow(const QString &foldedPath, const QString &foldedParent)
 
 TRegValue TRegValue::String(const QString &text)
 {
-    TRegValue value;
-    value.type = TRegType::String;
-    value.text = text;
-    return value;
+    return { .type = TRegType::String, .text = text };
 }
 
 TRegValue TRegValue::ExpandString(const QString &text)
 {
-    TRegValue value;
-    value.type = TRegType::ExpandString;
-    value.text = text;
-    return value;
+    return { .type = TRegType::ExpandString, .text = text };
 }
 
 TRegValue TRegValue::Number(quint32 number)
 {
-    TRegValue value;
-    value.type = TRegType::Number;
-    value.number = number;
-    return value;
+    return { .type = TRegType::Number, .number = number };
 }
 
 TRegValue TRegValue::MultiString(const QStringList &items)
 {
-    TRegValue value;
-    value.type = TRegType::MultiString;
-    value.items = items;
-    return value;
+    return { .type = TRegType::MultiString, .items = items };
 }
 
 TRegistryStore::Scope TRegistryStore::ScopeOf(TRegRoot root)
