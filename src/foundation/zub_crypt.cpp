@@ -399,15 +399,28 @@ void TCrypt::DecryptStream(QIODevice *source, QIODevice *target)
     WipeBytes(pending);
 }
 
-QByteArray TCrypt::EncryptBytes(const QByteArray &plain)
+namespace
 {
-    QByteArray input = plain;
+
+// What the stream routine writes when it reads the bytes.
+template <typename TRun> QByteArray RunOverBytes(QByteArray &input, TRun run)
+{
     QBuffer source(&input);
     source.open(QIODevice::ReadOnly);
     QByteArray output;
     QBuffer target(&output);
     target.open(QIODevice::WriteOnly);
-    EncryptStream(&source, &target);
+    run(&source, &target);
+    return output;
+}
+
+} // namespace
+
+QByteArray TCrypt::EncryptBytes(const QByteArray &plain)
+{
+    QByteArray input = plain;
+    const QByteArray output = RunOverBytes(
+        input, [this](QIODevice *source, QIODevice *target) { EncryptStream(source, target); });
     WipeBytes(input);
     return output;
 }
@@ -415,13 +428,8 @@ QByteArray TCrypt::EncryptBytes(const QByteArray &plain)
 QByteArray TCrypt::DecryptBytes(const QByteArray &cipher)
 {
     QByteArray input = cipher;
-    QBuffer source(&input);
-    source.open(QIODevice::ReadOnly);
-    QByteArray output;
-    QBuffer target(&output);
-    target.open(QIODevice::WriteOnly);
-    DecryptStream(&source, &target);
-    return output;
+    return RunOverBytes(
+        input, [this](QIODevice *source, QIODevice *target) { DecryptStream(source, target); });
 }
 
 QByteArray TCrypt::EncryptString(const QByteArray &plain)
