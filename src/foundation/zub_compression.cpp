@@ -514,9 +514,10 @@ bool DecompressFile(const QString &sourceFile, const QString &targetFile, bool g
     if (!QFileInfo(sourceFile).isFile())
         return false;
     try {
-        return ConvertFile(sourceFile, targetFile, [gzipFirst](QIODevice *source, QIODevice *target) {
-            return DecompressStream(source, target, gzipFirst);
-        });
+        return ConvertFile(
+            sourceFile, targetFile, [gzipFirst](QIODevice *source, QIODevice *target) {
+                return DecompressStream(source, target, gzipFirst);
+            });
     } catch (const std::exception &e) {
         qCWarning(lcFoundation) << "decompressing" << sourceFile
                                 << "failed:" << GetExceptionMessage(e);

@@ -106,8 +106,8 @@ private:
     CryptoPP::SecByteBlock &KeySlot(TCryptKeyChoice choice);
     // Checks the key's length for the choice, takes the vector (8 bytes, or a
     // text as for SetKey128WithIVText), stores the key and makes it current.
-    void UseKey(TCryptKeyChoice choice, const QByteArray &key, const QByteArray &vector,
-        TVectorForm form);
+    void UseKey(
+        TCryptKeyChoice choice, const QByteArray &key, const QByteArray &vector, TVectorForm form);
 
     CryptoPP::SecByteBlock m_key128;
     CryptoPP::SecByteBlock m_key160;

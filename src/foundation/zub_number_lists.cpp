@@ -120,16 +120,15 @@ void TIntList::Parse(const QString &separator, const QString &text)
 {
     Clear();
     QByteArrayList parts;
-    SplitAnsiString(
-        parts, WideToAnsi(text), WideToAnsi(separator));
+    SplitAnsiString(parts, WideToAnsi(text), WideToAnsi(separator));
     for (const QByteArray &part : parts) {
         if (part.isEmpty())
             continue;
         bool ok = false;
         const qint32 value = part.toInt(&ok, 10);
         if (!ok)
-            throw QKException(QStringLiteral("'%1' is not a valid integer value")
-                                  .arg(AnsiToWide(part)));
+            throw QKException(
+                QStringLiteral("'%1' is not a valid integer value").arg(AnsiToWide(part)));
         Add(value);
     }
 }

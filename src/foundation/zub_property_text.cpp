@@ -157,8 +157,8 @@ quint32 StringToSetValue(const QByteArray &text, const QMetaEnum &setType, bool 
         } else if (value && *value >= 0 && *value < 32) {
             result |= quint32(1) << *value;
         } else if (strict) {
-            throw QKException(QStringLiteral("Ungültes Element \"%1\" im Set")
-                                  .arg(AnsiToWide(name)));
+            throw QKException(
+                QStringLiteral("Ungültes Element \"%1\" im Set").arg(AnsiToWide(name)));
         }
     }
     return result;

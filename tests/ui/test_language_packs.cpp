@@ -229,7 +229,8 @@ TEST_F(LanguagePacks, LowerLibraryTexts_GoThroughTheSameTranslation)
 
     // A foundation routine's own texts: packing nothing reports its German
     // texts through the text hook the translation set up.
-    SetTextHook([](const QString &source, quint8) { return StripTranslationMarker(source).toUpper(); });
+    SetTextHook(
+        [](const QString &source, quint8) { return StripTranslationMarker(source).toUpper(); });
     QStringList messages;
     const TZipMessageEvent onMessage
         = [&](bool &, int, int, const QString &text, int) { messages.append(text); };

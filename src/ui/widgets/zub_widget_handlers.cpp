@@ -70,7 +70,8 @@ QWidget *OwnerWidget(QObject *owner)
     return nullptr;
 }
 
-int WideMessageBoxAsTaskDialog(QObject *owner, const QString &text, const QString &caption, int flags)
+int WideMessageBoxAsTaskDialog(
+    QObject *owner, const QString &text, const QString &caption, int flags)
 {
     return TaskMessageBox(OwnerWidget(owner), caption.isEmpty() ? GetMessageTitle() : caption,
         nullptr, QString(), QStringList(), ButtonOfResult(MessageBoxDefaultResult(flags)),
