@@ -28,11 +28,6 @@ enum TZipMessageFlag : int {
     zmfWarning = 1,
 };
 
-// Turns a "!!"-marked text into the user's language. The translation layer
-// registers itself at start-up; until then the marker is only removed.
-using TZipTranslateHook = QString (*)(const QString &markedText);
-void SetZipTranslateHook(TZipTranslateHook hook);
-
 // The progress targets of one ZIP operation.
 class TZipHelper
 {
