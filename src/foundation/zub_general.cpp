@@ -267,9 +267,9 @@ TSystemIdStore DefaultSystemIdStore()
         return value.text.trimmed();
     };
     store.write = [](const QString &id) {
-        const int error = TRegistryStore::WriteValue(HKEY_CURRENT_USER,
-            QString::fromUtf16(kSystemIdKey), QString::fromUtf16(kSystemIdValue),
-            TRegValue::String(id));
+        const int error
+            = TRegistryStore::WriteValue(HKEY_CURRENT_USER, QString::fromUtf16(kSystemIdKey),
+                QString::fromUtf16(kSystemIdValue), TRegValue::String(id));
         if (error != 0)
             throw QKException(u"Cannot store the system id: %1"_s.arg(
                 QString::fromLocal8Bit(std::strerror(error))));

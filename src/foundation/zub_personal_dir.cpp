@@ -51,8 +51,8 @@ std::optional<QString> TRegistryKeyStore::ReadString(
 void TRegistryKeyStore::WriteString(
     TKeyStoreScope scope, const QString &keyPath, const QString &valueName, const QString &value)
 {
-    const int error = TRegistryStore::WriteValue(
-        RootOf(scope), keyPath, valueName, TRegValue::String(value));
+    const int error
+        = TRegistryStore::WriteValue(RootOf(scope), keyPath, valueName, TRegValue::String(value));
     if (error != 0)
         throw QKException(
             u"Unable to write key \"%1\\%2\": %3"_s.arg(keyPath, valueName, ErrorText(error)));

@@ -44,11 +44,12 @@ struct KeyFolders {
 
 // A store that holds no value at all.
 struct EmptyStore : IStringKeyStore {
-    std::optional<QString> ReadString(TKeyStoreScope, const QString &, const QString &) const override
+    std::optional<QString> ReadString(
+        TKeyStoreScope, const QString &, const QString &) const override
     {
         return std::nullopt;
     }
-    void WriteString(TKeyStoreScope, const QString &, const QString &, const QString &) override {}
+    void WriteString(TKeyStoreScope, const QString &, const QString &, const QString &) override { }
 };
 
 QString ReadText(const QString &path)

@@ -4,6 +4,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_interaction.h"
+#include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_prompt.h"
 
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -136,8 +136,10 @@ void TQKTimeoutDLG::FormCreate()
 {
     m_timeoutMs = 0;
     const int size = ScaleValue(64);
-    m_image->setPixmap(
-        style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(size, size));
+    QImage picture;
+    GetNamedPicture(u"ImgInfo_64"_s, picture);
+    m_image->setPixmap(QPixmap::fromImage(picture).scaled(
+        size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     TranslateComponent(this);
     SetTabOrderByPosition(this);
 }

@@ -2,9 +2,13 @@
 
 #include "foundation/zub_format.h"
 #include "foundation/zub_open_document.h"
+#include "foundation/zub_path_copy.h"
 #include "foundation/zub_wide_strings.h"
 #include "ui/widgets/zub_file_selection.h"
+#include "ui/widgets/zub_form_utils.h"
+#include "ui/widgets/zub_locked_file_dialog.h"
 #include "ui/widgets/zub_message_boxes.h"
+#include "ui/widgets/zub_progress_dialog.h"
 #include "ui/widgets/zub_translate_widgets.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -103,4 +107,8 @@ void InstallWidgetHandlers()
     SetWideMessageBoxHandler(&WideMessageBoxAsTaskDialog);
     SetOpenExecutableQuestion(&AskOpenExecutable);
     SetFileSelectionMessageBox(&ShowFileSelectionMessage);
+    InstallWidgetWaitPrompt();
+    InstallWidgetProgressDialog();
+    SetAppTitleHooks(
+        { &GetApplicationTitle, &SetApplicationTitle, &SetApplicationTitleIfMinimized });
 }
