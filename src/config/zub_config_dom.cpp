@@ -1,6 +1,6 @@
 #include "config/zub_config_dom.h"
 
-#include "config/zub_config_text.h"
+#include "config/zub_config_values.h"
 #include "config/zub_qkk_connector.h"
 
 #include <QDomComment>
@@ -101,7 +101,7 @@ void WriteElement(
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isText() || child.isCDATASection()) {
             const QString text = child.nodeValue();
-            const QString trimmed = zubconfig::TrimBlanks(text);
+            const QString trimmed = zubconfig::TrimControlsAndBlanks(text);
             if (!trimmed.isEmpty())
                 out += QKKEscape(structured ? trimmed : text);
         } else if (child.isEntityReference()) {
@@ -210,7 +210,7 @@ bool ParseDomDocument(const QByteArray &data, const QString &fileName, QDomDocum
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-            builtDoctype = TrimBlanks(reader.text().toString());
+            builtDoctype = TrimControlsAndBlanks(reader.text().toString());
             break;
         case QXmlStreamReader::StartElement: {
             QDomElement element = built.createElement(reader.qualifiedName().toString());
@@ -376,7 +376,7 @@ QString DomNodeText(const QDomNode &node)
     QString text;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isText() || child.isCDATASection()) {
-            text = TrimBlanks(text) + DecodeEntities(child.nodeValue());
+            text = TrimControlsAndBlanks(text) + DecodeEntities(child.nodeValue());
         } else if (child.isEntityReference()) {
             const QString name = child.nodeName();
             if (name == u"amp")
@@ -389,7 +389,7 @@ QString DomNodeText(const QDomNode &node)
     }
     if (text.endsWith(u'\n') && !(text.size() >= 2 && text.at(text.size() - 2) == u'\r'))
         text.chop(1);
-    return TrimBlanks(text);
+    return TrimControlsAndBlanks(text);
 }
 
 } // namespace zubconfig

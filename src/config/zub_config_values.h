@@ -43,6 +43,15 @@ bool ParseIntegerValue(QStringView text, int &value);
 QString BoolValueText(bool value);
 bool BoolValueOf(QStringView text);
 
+// An element text as the readers take it: without the characters up to and
+// including the blank (codes 0 to 32) at either end. Other blanks (no-break
+// space and the like) belong to the value.
+QString TrimControlsAndBlanks(const QString &text);
+
+// Removes one LF at the end of the text that does not follow a CR; false when
+// there is none.
+bool ChopLoneTrailingLf(QString &text);
+
 } // namespace zubconfig
 
 // A list value with its type letter ("l" alone for an empty list).
