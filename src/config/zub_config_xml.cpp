@@ -568,8 +568,7 @@ QString TZubConfigXML::GetAttrValue(const QDomAttr &attribute)
     if (attribute.hasChildNodes())
         return zubconfig::DomNodeText(attribute);
     QString text = attribute.value();
-    if (text.endsWith(u'\n') && !(text.size() >= 2 && text.at(text.size() - 2) == u'\r'))
-        text.chop(1);
+    zubconfig::ChopLoneTrailingLf(text);
     return text;
 }
 
