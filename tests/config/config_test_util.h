@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <string>
+
 namespace configtest
 {
 
@@ -40,6 +42,35 @@ inline QString NewFolder()
     QDir().mkpath(path);
     return path;
 }
+
+// The golden file of a case folder below tests/config/data.
+inline QString GoldenFile(const char *caseName)
+{
+    return zubtest::DataFile(QString::fromUtf8(caseName) + QStringLiteral("/expected.qkk"));
+}
+
+// Opens the file through a fresh object of the configuration class and makes
+// the changes in one batch; returns the bytes on disk afterwards.
+template <class Config, class Change> QByteArray ChangeInBatch(const QString &path, Change &&change)
+{
+    {
+        Config config;
+        config.OpenFile(path);
+        if constexpr (requires { config.BeginCache(); }) {
+            config.BeginCache();
+            change(config);
+            config.EndCache();
+        } else {
+            config.BeginCaching();
+            change(config);
+            config.EndCaching();
+        }
+    }
+    return ReadBytes(path);
+}
+
+// Names the rows of a case table after their name field.
+inline constexpr auto RowName = [](const auto &info) { return std::string(info.param.name); };
 
 // The result of xmllint --noout, or an empty text when xmllint is not installed.
 inline QString XmlLintErrors(const QString &path, bool *available)

@@ -36,18 +36,14 @@ protected:
         userPath = folder + u"/Benutzer/YrkUser.cfg"_s;
         QDir().mkpath(folder + u"/Projekt"_s);
         QDir().mkpath(folder + u"/Benutzer"_s);
-        {
-            TZubConfigXMLFast project;
-            project.OpenFile(projectPath);
-            project.BeginCache();
+        ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
             project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
             project.WriteString(u"USER\\Preis\\aktlkz"_s, u"Projekt"_s);
             project.WriteString(u"user\\Preis"_s, u"klein"_s);
-            project.EndCache();
-            TZubConfigXMLFast user;
-            user.OpenFile(userPath);
+        });
+        ChangeInBatch<TZubConfigXMLFast>(userPath, [](TZubConfigXMLFast &user) {
             user.WriteString(u"USER\\Preis\\aktlkz"_s, u"Benutzer"_s);
-        }
+        });
         ASSERT_TRUE(nat.OpenConfigFile(projectPath, true));
         ASSERT_TRUE(nat.MountConfigFile(u"USER"_s, userPath, true));
     }
@@ -89,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigRoutingTest,
         RouteCase { "lower_case_user", u"user\\Preis"_s, false, false },
         RouteCase { "empty_key", QString(), false, false },
         RouteCase { "user_disabled", u"USER\\Preis\\aktlkz"_s, true, false }),
-    [](const testing::TestParamInfo<RouteCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST_F(ConfigNatTest, DisabledUserFile_KeysFallThroughToTheProjectAndBack)
 {
@@ -187,20 +183,18 @@ protected:
     {
         hooks.personalDir = NewFolder() + u"/Dokumente/"_s;
         projectPath = NewFolder() + u"/katalog.qkk"_s;
-        TZubConfigXMLFast project;
-        project.OpenFile(projectPath);
-        project.BeginCache();
-        project.WriteString(u"USER\\Preis\\aktlkz"_s, u"EUR"_s);
-        project.WriteAttribute(u"USER\\Preis"_s, u"Count"_s, u"1"_s);
-        project.WriteBool(u"USER\\UserSettings\\Geheim"_s, true);
-        project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
-        project.WriteAttribute(u"DATABASE\\SNRFilter"_s, u"Count"_s, u"2"_s);
-        project.WriteBool(u"USER\\SNRFilter\\Filter0\\FilterHidden"_s, true);
-        project.WriteBool(u"USER\\SNRFilter\\Filter0\\FilterAktiv"_s, true);
-        project.WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterValue"_s, { u"A"_s });
-        project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterValue"_s, { u"B"_s });
-        project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterPreValues"_s, { u"P"_s });
-        project.EndCache();
+        ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
+            project.WriteString(u"USER\\Preis\\aktlkz"_s, u"EUR"_s);
+            project.WriteAttribute(u"USER\\Preis"_s, u"Count"_s, u"1"_s);
+            project.WriteBool(u"USER\\UserSettings\\Geheim"_s, true);
+            project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
+            project.WriteAttribute(u"DATABASE\\SNRFilter"_s, u"Count"_s, u"2"_s);
+            project.WriteBool(u"USER\\SNRFilter\\Filter0\\FilterHidden"_s, true);
+            project.WriteBool(u"USER\\SNRFilter\\Filter0\\FilterAktiv"_s, true);
+            project.WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterValue"_s, { u"A"_s });
+            project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterValue"_s, { u"B"_s });
+            project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterPreValues"_s, { u"P"_s });
+        });
         ASSERT_TRUE(nat.OpenConfigFile(projectPath, true));
     }
 
@@ -270,17 +264,13 @@ TEST_F(UserConfigTest, Merge_AddsMissingKeysAndFilterValues)
     nat.MergeUserConfigFile(projectPath);
     EXPECT_FALSE(nat.MergeUserConfigFile(projectPath)) << "nothing was missing";
 
-    {
-        TZubConfigXMLFast project;
-        project.OpenFile(projectPath);
-        project.BeginCache();
+    ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
         project.WriteString(u"USER\\Neu\\Tief\\Wert"_s, u"neu"_s);
         project.WriteString(u"USER\\Preis\\aktlkz"_s, u"USD"_s);
         project.WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterValue"_s, { u"Z"_s });
         project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterValue"_s, { u"Y"_s });
         project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterLookupValues"_s, { u"L"_s });
-        project.EndCache();
-    }
+    });
     EXPECT_TRUE(nat.MergeUserConfigFile(projectPath));
     // Read through the mounted file, which was reloaded.
     EXPECT_EQ(nat.ReadString(u"USER\\Neu\\Tief\\Wert"_s, QString()), u"neu"_s);
@@ -361,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ConfigFloatTest,
     testing::Values(FloatCase { "comma", u"s1,5"_s, 1.5 },
         FloatCase { "point", u"s-0.25"_s, -0.25 }, FloatCase { "no_number", u"sabc"_s, 0.0 },
         FloatCase { "integer_value", u"i5"_s, 9.5 }, FloatCase { "missing", QString(), 9.5 }),
-    [](const testing::TestParamInfo<FloatCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST_F(ConfigNatTest, AttributesOfEveryType)
 {

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ConfigBackupTest,
         BackupCase { "project_501_bytes", "p.qkk", 501, true },
         BackupCase { "upper_case_extension", "P.QKK", 501, true },
         BackupCase { "user_file", "YrkUser.cfg", 2000, false }),
-    [](const testing::TestParamInfo<BackupCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigFile, WriteProtectedFile_ReportsTheChangeAsFailed)
 {
@@ -261,7 +261,7 @@ TEST_P(ConfigProcessTest, ChangesOfBothProcessesSurvive)
 INSTANTIATE_TEST_SUITE_P(TwoProcesses, ConfigProcessTest,
     testing::Values(ProcessCase { "one_key_each_50ms_apart", 50, 1, 0 },
         ProcessCase { "interleaved_keys_at_once", 0, 25, 2 }),
-    [](const testing::TestParamInfo<ProcessCase> &info) { return std::string(info.param.name); });
+    RowName);
 TEST(ConfigLock, ExcludesOtherProcessesAndIsReleasedWhenTheHolderDies)
 {
     // A helper process takes the lock and is killed while holding it.

@@ -56,16 +56,9 @@ class ConfigXmlCrossTest : public testing::TestWithParam<CrossCase>
 TEST_P(ConfigXmlCrossTest, WritesTheFastClassGoldenFileAndReadsIt)
 {
     const CrossCase &c = GetParam();
-    const QString golden = zubtest::DataFile(QString::fromUtf8(c.name) + u"/expected.qkk"_s);
+    const QString golden = GoldenFile(c.name);
     const QString path = NewFolder() + u"/golden.cfg"_s;
-    {
-        TZubConfigXML config;
-        config.OpenFile(path);
-        config.BeginCaching();
-        c.write(config);
-        config.EndCaching();
-    }
-    EXPECT_EQ(ReadBytes(path), ReadBytes(golden));
+    EXPECT_EQ(ChangeInBatch<TZubConfigXML>(path, c.write), ReadBytes(golden));
 
     TZubConfigXMLFast fast;
     fast.OpenFile(path);
@@ -154,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigXmlCrossTest,
                     (QStringList { QString(), u"x y"_s, u"ü|#<"_s }));
                 EXPECT_EQ(c.ReadStrings(u"LIST\\Lines"_s), (QStringList { u"1\r\n2"_s, u"3"_s }));
             } }),
-    [](const testing::TestParamInfo<CrossCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 // A hand-edited file: the document keeps comments and processing instructions
 // and writes the rest in the file layout; the fast class reads the result.
@@ -351,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ConfigXmlStorageTest,
         StorageCase { "compressed", true, QString() },
         StorageCase { "enciphered", false, u"Geheim"_s },
         StorageCase { "compressed_and_enciphered", true, u"Geheim"_s }),
-    [](const testing::TestParamInfo<StorageCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigXmlStorage, GzipFile_IsRead)
 {
@@ -425,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(Contents, ConfigXmlNotXmlTest,
         NotXmlCase {
             "declaration_after_40_bytes", QByteArray(36, ' ') + "<?xml version=\"1.0\"?><R/>" },
         NotXmlCase { "plain_text", "Teilenummer;Menge\n4711;3\n" }),
-    [](const testing::TestParamInfo<NotXmlCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigXmlFile, BrokenXml_RaisesShowsTheErrorsAndKeepsTheDocument)
 {
@@ -532,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ConfigXmlKeyTest,
             u"TZubConfigXML: Key darf kein & Zeichen enthalten: Gut\\a&b"_s },
         KeyCase { "quote_inside", u"Gut\\a\"b"_s,
             u"TZubConfigXML: Key darf kein \" Zeichen enthalten: Gut\\a\"b"_s }),
-    [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigXmlKeys, SlashesAndEmptyNames_ReachTheSameElement)
 {

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, QKKEscapeTest,
         EscapeCase { "tab_alone_stays", u"a\tb"_s, "a\tb" },
         EscapeCase { "controls_and_tab_become_blanks", u"a\u0001\tb"_s, "a  b" },
         EscapeCase { "controls_after_line_breaks", u"\u0001\r\n<"_s, " &#x0D;&#x0A;&lt;" }),
-    [](const testing::TestParamInfo<EscapeCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 // --- reading rules ------------------------------------------------------------
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, QKKReadTest,
         ReadCase { "attribute_decoded_once", "<a v=\"&amp;lt;\">s</a>", u"a"_s, u"s"_s, u"&lt;"_s },
         ReadCase {
             "attribute_line_break", "<a v=\"x&#x0A;y\"></a>", u"a"_s, QString(), u"x\ny"_s }),
-    [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(QKKConnector, Parse_KeepsTheOldTreeAndReportsAnError)
 {
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Types, ConfigValueTest,
         ValueCase { "list_empty", u"l"_s, u"DEF"_s, -1, true, {}, cvtStrings },
         ValueCase { "unknown_type", u"x5"_s, u"DEF"_s, -1, true, {}, -1 },
         ValueCase { "empty", QString(), u"DEF"_s, -1, true, {}, -1 }),
-    [](const testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigValue, ListEncoding_EscapesBarAndNumberSign)
 {
@@ -271,16 +271,9 @@ class ConfigGoldenTest : public testing::TestWithParam<GoldenCase>
 TEST_P(ConfigGoldenTest, WritesTheGoldenFileAndReadsItBack)
 {
     const GoldenCase &c = GetParam();
-    const QString expectedPath = zubtest::DataFile(QString::fromUtf8(c.name) + u"/expected.qkk"_s);
+    const QString expectedPath = GoldenFile(c.name);
     const QString path = NewFolder() + u"/golden.cfg"_s;
-    {
-        TZubConfigXMLFast config;
-        config.OpenFile(path);
-        config.BeginCache();
-        c.write(config);
-        config.EndCache();
-    }
-    const QByteArray written = ReadBytes(path);
+    const QByteArray written = ChangeInBatch<TZubConfigXMLFast>(path, c.write);
     if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
         WriteBytes(expectedPath, written);
     EXPECT_EQ(written, ReadBytes(expectedPath));
@@ -367,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigGoldenTest,
                 EXPECT_EQ(c.ReadStrings(u"LIST\\Single"_s), QStringList { QString() });
                 EXPECT_EQ(c.ReadStrings(u"LIST\\Lines"_s), (QStringList { u"1\r\n2"_s, u"3"_s }));
             } }),
-    [](const testing::TestParamInfo<GoldenCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 // A file written by another program: byte-order mark, comments, processing
 // instructions, indentation, entities, CDATA, another root name, no version.
