@@ -158,7 +158,7 @@ QString TZubConfigNat::GetFileNameOfKey(const QString &key)
 bool TZubConfigNat::OpenConfigFile(const QString &fileName, bool raise)
 {
     if (fileName.contains(u'?'))
-        throw QKException(ConfigTranslate(u"!!Ungültiger Dateiname übergeben"_s));
+        throw QKException(TranslateW(u"!!Ungültiger Dateiname übergeben"_s));
     FreeConfigFiles();
     m_configFileName.clear();
     if (fileName.isEmpty())
@@ -581,9 +581,9 @@ bool TZubConfigNat::IsWriteProtected(bool warn)
         return false;
     const bool isProtected = FileOfKey(QString()).IsWriteProtected();
     if (isProtected && warn) {
-        ConfigHooks().ShowWarning(
-            ConfigTranslate(u"!!Die Projekt-Konfigurationsdatei ist scheibgeschützt!"_s) + u"\r\n"_s
-            + ConfigTranslate(u"!!Es sind keine Änderungen möglich."_s));
+        NotifyUser(TranslateW(u"!!Die Projekt-Konfigurationsdatei ist scheibgeschützt!"_s)
+                + u"\r\n"_s + TranslateW(u"!!Es sind keine Änderungen möglich."_s),
+            mtWarning);
     }
     return isProtected;
 }

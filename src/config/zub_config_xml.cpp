@@ -391,7 +391,7 @@ void TZubConfigXML::WriteRaw(const QString &key, const QString &text)
 {
     QDomElement element = FindOrCreate(key);
     if (element.isNull()) {
-        ConfigHooks().ShowError(EntryCannotBeAdded());
+        NotifyUser(EntryCannotBeAdded(), mtError);
         return;
     }
     QDomNode first = element.firstChild();
@@ -545,7 +545,7 @@ void TZubConfigXML::WriteAttribute(const QString &key, const QString &name, cons
 {
     QDomElement element = FindOrCreate(key);
     if (element.isNull()) {
-        ConfigHooks().ShowError(EntryCannotBeAdded());
+        NotifyUser(EntryCannotBeAdded(), mtError);
         return;
     }
     m_attributeOrder.Note(element, name);

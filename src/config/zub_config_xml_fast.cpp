@@ -172,7 +172,7 @@ void TZubConfigXMLFast::ReportUnreadableIfPending()
     m_unreadablePending = false;
     IZubConfigHooks &hooks = ConfigHooks();
     hooks.RestoreMainWindow();
-    hooks.ShowError(hooks.Translate(u"!!Katalogprojekt nicht lesbar! Anwendung wird beendet"_s));
+    NotifyUser(TranslateW(u"!!Katalogprojekt nicht lesbar! Anwendung wird beendet"_s), mtError);
     hooks.TerminateApplication();
 }
 
@@ -236,7 +236,7 @@ void TZubConfigXMLFast::WriteXMLFile(bool newDocument)
     }
     if (IsWriteProtected())
         throw QKException(
-            ConfigTranslate(
+            TranslateW(
                 u"!!Die Konfigurationsdatei ist schreibgeschützt, die Änderung wurde nicht gespeichert:"_s)
             + u' ' + m_fileName);
     const QByteArray data = m_connector.SaveToBytes();

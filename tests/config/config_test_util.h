@@ -1,9 +1,10 @@
 #pragma once
 
 // Helpers of the configuration tests: files in the scratch folder and hooks
-// that record what would have been shown.
+// and a message sink that record what would have been shown.
 
 #include "config/zub_config_hooks.h"
+#include "ui/zub_interaction.h"
 
 #include "support/zub_test_support.h"
 
@@ -88,14 +89,29 @@ inline QString XmlLintErrors(const QString &path, bool *available)
     return QString();
 }
 
-class RecordingHooks : public IZubConfigHooks
+class RecordingHooks : public IZubConfigHooks, public IQKMessageSink
 {
 public:
-    RecordingHooks() { SetConfigHooks(this); }
-    ~RecordingHooks() override { SetConfigHooks(nullptr); }
+    RecordingHooks()
+    {
+        SetConfigHooks(this);
+        SetMessageSink(this);
+    }
+    ~RecordingHooks() override
+    {
+        SetMessageSink(nullptr);
+        SetConfigHooks(nullptr);
+    }
 
-    void ShowError(const QString &text) override { errors.append(text); }
-    void ShowWarning(const QString &text) override { warnings.append(text); }
+    // Error and warning boxes are recorded; every box answers OK.
+    int Message(const QString &text, TMsgDlgType kind, TMsgDlgButtons, TMsgDlgBtn) override
+    {
+        if (kind == mtError)
+            errors.append(text);
+        else if (kind == mtWarning)
+            warnings.append(text);
+        return mrOk;
+    }
     void ShowErrorList(const QString &fileName, const QStringList &list) override
     {
         errorListFiles.append(fileName);

@@ -4,6 +4,9 @@
 
 #include "config/zub_config_nat.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_personal_dir.h"
+#include "foundation/zub_system_folders.h"
+#include "ui/zub_translate.h"
 
 #include "config_test_util.h"
 
@@ -145,6 +148,15 @@ TEST(ConfigNat, Errors_HaveTheProgramsTexts)
     EXPECT_FALSE(nat.IsWriteProtected(true));
 }
 
+TEST(ConfigNat, MarkedTexts_GoThroughTheProgramsTranslation)
+{
+    SetTextHook([](const QString &source, quint8) { return u'[' + source + u']'; });
+    TZubConfigNat nat;
+    const QString text = ExceptionText([&] { nat.OpenConfigFile(u"/tmp/a?.qkk"_s, false); });
+    SetTextHook({});
+    EXPECT_EQ(text, u"[!!Ungültiger Dateiname übergeben]"_s);
+}
+
 TEST(ConfigNat, FailedMount_RaisesOrAnswersFalseAndLeavesTheTable)
 {
     RecordingHooks hooks;
@@ -253,7 +265,27 @@ INSTANTIATE_TEST_SUITE_P(InstDir, UserConfigFolderTest,
         InstDirCase { "drive_dropped", u"C:\\Programme\\Firma\\"_s, u"/Programme/Firma"_s },
         InstDirCase { "leading_backslash", u"\\Firma"_s, u"/Firma"_s },
         InstDirCase { "leaving_the_folder", u"..\\..\\etc"_s, u"/Vandrel"_s }),
-    [](const testing::TestParamInfo<InstDirCase> &info) { return std::string(info.param.name); });
+    RowName);
+
+// Without hooks of the application the personal folder is the program's own:
+// the documents folder, or the folder recorded for the installation when
+// INSTALL\USELOCALPATH is set.
+TEST(ConfigNat, PersonalFolder_IsTheRecordedOneWithLocalPath)
+{
+    const QString folder = NewFolder();
+    SetPersonalDirKeyStore(std::make_unique<TPlainFileKeyStore>(
+        folder + u"/user.keys"_s, folder + u"/machine.keys"_s));
+    PersonalDirKeyStore().WriteString(GetPersonalDirRootKey(),
+        QString::fromUtf16(kPersonalDirKeyPath), QString::fromUtf16(kPersonalDirValueName),
+        folder + u"/Eigene/"_s);
+    TZubConfigNat nat;
+    ASSERT_TRUE(nat.OpenConfigFile(folder + u"/p.qkk"_s, true));
+    EXPECT_EQ(nat.GetPersonalFolder(), GetMyDocumentsDir());
+    nat.WriteBool(u"INSTALL\\USELOCALPATH"_s, true);
+    EXPECT_EQ(nat.GetPersonalFolder(), folder + u"/Eigene"_s);
+    EXPECT_EQ(nat.GetUserConfigFolder(), folder + u"/Eigene/Vandrel"_s);
+    SetPersonalDirKeyStore(std::make_unique<TPlainFileKeyStore>());
+}
 
 TEST_F(UserConfigTest, Merge_AddsMissingKeysAndFilterValues)
 {
