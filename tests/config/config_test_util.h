@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <concepts>
+#include <ostream>
 #include <string>
 
 namespace configtest
@@ -70,7 +72,19 @@ template <class Config, class Change> QByteArray ChangeInBatch(const QString &pa
     return ReadBytes(path);
 }
 
-// Names the rows of a case table after their name field.
+// A row of a case table: the rows derive from it, so that GoogleTest prints
+// a row and names its test after the row's name.
+struct NamedRow {
+    const char *name;
+};
+
+template <class Row>
+requires std::derived_from<Row, NamedRow>
+void PrintTo(const Row &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 inline constexpr auto RowName = [](const auto &info) { return std::string(info.param.name); };
 
 // The result of xmllint --noout, or an empty text when xmllint is not installed.

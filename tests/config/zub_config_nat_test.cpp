@@ -57,17 +57,11 @@ protected:
     TZubConfigNat nat;
 };
 
-struct RouteCase {
-    const char *name;
+struct RouteCase : NamedRow {
     QString key;
     bool userDisabled;
     bool toUserFile;
 };
-
-void PrintTo(const RouteCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class ConfigRoutingTest : public ConfigNatTest, public testing::WithParamInterface<RouteCase>
 {
@@ -238,16 +232,10 @@ TEST_F(UserConfigTest, Open_CreatesTheFileFromTheProjectsUserBranch)
     EXPECT_FALSE(nat.IsUserConfigFileNew());
 }
 
-struct InstDirCase {
-    const char *name;
+struct InstDirCase : NamedRow {
     QString instDir;
     QString subFolder;
 };
-
-void PrintTo(const InstDirCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class UserConfigFolderTest : public UserConfigTest, public testing::WithParamInterface<InstDirCase>
 {
@@ -356,16 +344,10 @@ TEST_F(ConfigNatTest, FileNames_RelativeToTheFileOfTheKey)
     EXPECT_EQ(nat.MakeRelativePath(u"VIEWER\\Bild"_s, u"/Basis/Ordner/b.png"_s), u"b.png"_s);
 }
 
-struct FloatCase {
-    const char *name;
+struct FloatCase : NamedRow {
     QString raw;
     double expected;
 };
-
-void PrintTo(const FloatCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class ConfigFloatTest : public ConfigNatTest, public testing::WithParamInterface<FloatCase>
 {

@@ -61,21 +61,13 @@ TEST(ConfigFile, Write_ReplacesTheFileInsteadOfRewritingIt)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { u"p.cfg"_s });
 }
 
-struct BackupCase {
-    const char *name;
+struct BackupCase : NamedRow {
     const char *fileName;
     int size;
     bool backup;
 };
 
-void PrintTo(const BackupCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigBackupTest : public testing::TestWithParam<BackupCase>
-{
-};
+using ConfigBackupTest = testing::TestWithParam<BackupCase>;
 
 TEST_P(ConfigBackupTest, CopiesOnlyProjectFilesOver500Bytes)
 {
@@ -217,21 +209,13 @@ std::unique_ptr<QProcess> StartWriter(
     return process;
 }
 
-struct ProcessCase {
-    const char *name;
+struct ProcessCase : NamedRow {
     int offsetMs; // start of the second process after the first
     int count; // keys per process
     int pauseMs;
 };
 
-void PrintTo(const ProcessCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigProcessTest : public testing::TestWithParam<ProcessCase>
-{
-};
+using ConfigProcessTest = testing::TestWithParam<ProcessCase>;
 
 TEST_P(ConfigProcessTest, ChangesOfBothProcessesSurvive)
 {

@@ -33,22 +33,15 @@ QString ValueOf(TZubConfigXMLFast &config, const QString &key, const QString &na
 
 // --- the shared format: golden files of the fast class ------------------------------
 
-struct CrossCase {
-    const char *name; // folder below tests/config/data
+// A row named after its golden folder below tests/config/data.
+struct CrossCase : NamedRow {
     std::function<void(TZubConfigXML &)> write;
     // Reads the file through both classes.
     std::function<void(TZubConfigXML &)> checkDom;
     std::function<void(TZubConfigXMLFast &)> checkFast;
 };
 
-void PrintTo(const CrossCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigXmlCrossTest : public testing::TestWithParam<CrossCase>
-{
-};
+using ConfigXmlCrossTest = testing::TestWithParam<CrossCase>;
 
 // The same changes made through the document give the very bytes the fast
 // class writes; the fast class reads what the document wrote, and the document
@@ -261,20 +254,12 @@ TEST(ConfigXmlValues, WriteRawData_RejectsAnUnknownType)
 
 // --- compressed and enciphered files --------------------------------------------------
 
-struct StorageCase {
-    const char *name;
+struct StorageCase : NamedRow {
     bool compressed;
     QString password;
 };
 
-void PrintTo(const StorageCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigXmlStorageTest : public testing::TestWithParam<StorageCase>
-{
-};
+using ConfigXmlStorageTest = testing::TestWithParam<StorageCase>;
 
 // What the file holds once deciphered and decompressed.
 QByteArray PlainContent(const QString &path, const QString &password)
@@ -371,19 +356,11 @@ TEST(ConfigXmlFile, MissingFile_GetsTheSkeletonInANewFolder)
     EXPECT_TRUE(config.ReadSubKeys(u"VANDREL"_s).isEmpty());
 }
 
-struct NotXmlCase {
-    const char *name;
+struct NotXmlCase : NamedRow {
     QByteArray content;
 };
 
-void PrintTo(const NotXmlCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigXmlNotXmlTest : public testing::TestWithParam<NotXmlCase>
-{
-};
+using ConfigXmlNotXmlTest = testing::TestWithParam<NotXmlCase>;
 
 // Such a file loads nothing, raises nothing and leaves the document as it was.
 TEST_P(ConfigXmlNotXmlTest, LoadsAsFalse)
@@ -475,20 +452,12 @@ TEST(ConfigXmlFile, ReadOnlyFile_IsNotWritten)
 
 // --- key names and paths ------------------------------------------------------------------
 
-struct KeyCase {
-    const char *name;
+struct KeyCase : NamedRow {
     QString key;
     QString message;
 };
 
-void PrintTo(const KeyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigXmlKeyTest : public testing::TestWithParam<KeyCase>
-{
-};
+using ConfigXmlKeyTest = testing::TestWithParam<KeyCase>;
 
 TEST_P(ConfigXmlKeyTest, InvalidName_RaisesAndWritesNothing)
 {

@@ -19,20 +19,12 @@ namespace
 
 // --- the escaping rule --------------------------------------------------------
 
-struct EscapeCase {
-    const char *name;
+struct EscapeCase : NamedRow {
     QString text;
     QByteArray written;
 };
 
-void PrintTo(const EscapeCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class QKKEscapeTest : public testing::TestWithParam<EscapeCase>
-{
-};
+using QKKEscapeTest = testing::TestWithParam<EscapeCase>;
 
 TEST_P(QKKEscapeTest, WritesTheFixedBytes)
 {
@@ -53,22 +45,14 @@ INSTANTIATE_TEST_SUITE_P(Rule, QKKEscapeTest,
 
 // --- reading rules ------------------------------------------------------------
 
-struct ReadCase {
-    const char *name;
+struct ReadCase : NamedRow {
     QByteArray xml;
     QString key;
     QString text; // the node's text after parsing
     QString attributeValue; // the attribute "v" when not empty
 };
 
-void PrintTo(const ReadCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class QKKReadTest : public testing::TestWithParam<ReadCase>
-{
-};
+using QKKReadTest = testing::TestWithParam<ReadCase>;
 
 TEST_P(QKKReadTest, BuildsTextAsTheFormatSays)
 {
@@ -123,8 +107,7 @@ TEST(QKKConnector, Parse_KeepsTheOldTreeAndReportsAnError)
 
 // --- typed values ----------------------------------------------------------------
 
-struct ValueCase {
-    const char *name;
+struct ValueCase : NamedRow {
     QString raw;
     QString asString; // ReadString with default "DEF"
     int asInteger; // ReadInteger with default -1
@@ -133,14 +116,7 @@ struct ValueCase {
     int type; // ReadRawData type, -1 when it answers false
 };
 
-void PrintTo(const ValueCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigValueTest : public testing::TestWithParam<ValueCase>
-{
-};
+using ConfigValueTest = testing::TestWithParam<ValueCase>;
 
 TEST_P(ConfigValueTest, ReadsTheTypedValue)
 {
@@ -250,20 +226,12 @@ TEST(ConfigKeyPath, AttributeOnPath_LooksAtRootAndEveryElementOnTheWay)
 
 // --- golden files -------------------------------------------------------------------
 
-struct GoldenCase {
-    const char *name;
+struct GoldenCase : NamedRow {
     std::function<void(TZubConfigXMLFast &)> write;
     std::function<void(TZubConfigXMLFast &)> check;
 };
 
-void PrintTo(const GoldenCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigGoldenTest : public testing::TestWithParam<GoldenCase>
-{
-};
+using ConfigGoldenTest = testing::TestWithParam<GoldenCase>;
 
 // Writes through a real file, compares with the golden bytes, lets xmllint
 // parse the file, reads the values back from a fresh object and writes the
