@@ -401,7 +401,7 @@ bool TZubConfigNat::ReadAttributeBool(const QString &key, const QString &name, b
 
 void TZubConfigNat::WriteAttributeBool(const QString &key, const QString &name, bool value)
 {
-    WriteAttribute(key, name, value ? u"1"_s : u"0"_s);
+    WriteAttribute(key, name, BoolToText(value));
 }
 
 double TZubConfigNat::ReadAttributeFloat(

@@ -94,6 +94,11 @@ bool SplitTypedValue(const QString &value, int &type, QString &text)
     return true;
 }
 
+QString StringValueOf(const QString &stored, const QString &defaultValue)
+{
+    return stored.startsWith(u's') ? stored.mid(1) : defaultValue;
+}
+
 QString IntegerValueText(int value)
 {
     return QString::number(value);

@@ -34,6 +34,9 @@ int TypeOfLetter(QChar letter);
 // its first letter is of no known type.
 bool SplitTypedValue(const QString &value, int &type, QString &text);
 
+// The text of a stored value of type "s"; the default for any other value.
+QString StringValueOf(const QString &stored, const QString &defaultValue);
+
 // The value text of an integer, and its reading: a valid 32-bit decimal
 // integer, otherwise false.
 QString IntegerValueText(int value);

@@ -363,7 +363,7 @@ QString TZubConfigXML::ReadString(const QString &key, const QString &defaultValu
     const QString text = ValueText(key);
     if (m_rawMode)
         return text.isEmpty() ? defaultValue : text;
-    return text.startsWith(u's') ? text.mid(1) : defaultValue;
+    return zubconfig::StringValueOf(text, defaultValue);
 }
 
 bool TZubConfigXML::ReadRawData(const QString &key, int &type, QString &text)

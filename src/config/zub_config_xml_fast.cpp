@@ -48,10 +48,8 @@ QChar TypeLetterOrRaise(int type)
 // The text of a value of type "s", or an empty text.
 QString StringValueOf(const TQKKNodeElement *node)
 {
-    if (!node)
-        return QString();
-    const QString raw = TrimControlsAndBlanks(node->Text());
-    return raw.startsWith(u's') ? raw.mid(1) : QString();
+    return node ? zubconfig::StringValueOf(TrimControlsAndBlanks(node->Text()), QString())
+                : QString();
 }
 
 void CollectPaths(const TQKKNodeElement &node, const QString &prefix, QStringList &paths)
@@ -352,8 +350,7 @@ void TZubConfigXMLFast::WriteRaw(const QString &key, const QString &text)
 
 QString TZubConfigXMLFast::ReadString(const QString &key, const QString &defaultValue)
 {
-    const QString raw = ReadRaw(key, QString());
-    return raw.startsWith(u's') ? raw.mid(1) : defaultValue;
+    return zubconfig::StringValueOf(ReadRaw(key, QString()), defaultValue);
 }
 
 void TZubConfigXMLFast::WriteString(const QString &key, const QString &value)
