@@ -1,6 +1,7 @@
 #include "config/zub_config_hooks.h"
 
 #include "config/config_logging.h"
+#include "config/zub_locked_file.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_personal_dir.h"
 
@@ -36,10 +37,12 @@ void IZubConfigHooks::TerminateApplication()
 std::unique_ptr<QFile> IZubConfigHooks::OpenLockedFile(
     const QString &fileName, QIODevice::OpenMode mode)
 {
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(mode))
-        throw QKException(u"Die Datei \"%1\" kann nicht geöffnet werden: %2"_s.arg(
-            fileName, file->errorString()));
+    TLockedFileMode lockedMode = lfmRead;
+    if (mode.testFlag(QIODevice::WriteOnly))
+        lockedMode = mode.testFlag(QIODevice::Truncate) ? lfmCreate : lfmReadWrite;
+    std::unique_ptr<QFile> file = ::OpenLockedFile(fileName, lockedMode, true);
+    if (mode.testFlag(QIODevice::Append) && !file->seek(file->size()))
+        throw QKException(u"%1: %2"_s.arg(fileName, file->errorString()));
     return file;
 }
 

@@ -5,7 +5,7 @@
 // that another process may hold, and the personal folder. Texts are
 // translated with TranslateW and message boxes go through the message sink of
 // ui/zub_interaction.h. The defaults give the non-interactive answer (log the
-// text, do not wait), as in daemon mode and in tests; the application installs
+// text, ask nothing), as in daemon mode and in tests; the application installs
 // its own hooks at start-up with SetConfigHooks.
 
 #include <QIODevice>
@@ -32,7 +32,9 @@ public:
 
     // Opens a file that another process may hold, waiting for it where the
     // application can. Raises QKException when the file cannot be opened.
-    // Default: one plain attempt.
+    // Default: OpenLockedFile of config/zub_locked_file.h with the wait
+    // question allowed (it is not asked in non-interactive mode); ReadOnly
+    // reads, Truncate creates, any other write mode reads and writes.
     virtual std::unique_ptr<QFile> OpenLockedFile(
         const QString &fileName, QIODevice::OpenMode mode);
 

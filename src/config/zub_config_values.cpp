@@ -1,20 +1,11 @@
 #include "config/zub_config_values.h"
 
+#include "foundation/zub_string_utils.h"
+
 using namespace Qt::StringLiterals;
 
 namespace
 {
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
 
 // "#" and four hexadecimal digits become that character; any other "#" stays.
 QString DecodeListItem(QStringView item)
@@ -27,7 +18,7 @@ QString DecodeListItem(QStringView item)
             int code = 0;
             bool valid = true;
             for (qsizetype k = 1; k <= 4; ++k) {
-                const int digit = HexValue(item.at(i + k).unicode());
+                const int digit = HexDigitValue(item.at(i + k).unicode());
                 if (digit < 0) {
                     valid = false;
                     break;

@@ -194,6 +194,16 @@ constexpr ReverseTable BuildCp1252Reverse()
 
 constexpr ReverseTable kCp1252Reverse = BuildCp1252Reverse();
 
+// Each byte of the text mapped to one byte.
+template <typename TMap> QByteArray MapBytes(QByteArrayView text, TMap map)
+{
+    QByteArray result(text.size(), Qt::Uninitialized);
+    char *out = result.data();
+    for (const char byte : text)
+        *out++ = map(static_cast<unsigned char>(byte));
+    return result;
+}
+
 char WideCharToCp850(char16_t ch) noexcept
 {
     if (ch < 0x80)
@@ -224,10 +234,15 @@ char WideCharToCp1252(char16_t ch) noexcept
 
 QByteArray WideToCp1252(QStringView text)
 {
-    QByteArray result(text.size(), Qt::Uninitialized);
-    char *out = result.data();
-    for (const QChar ch : text)
-        *out++ = WideCharToCp1252(ch.unicode());
+    QByteArray result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        // A character beyond U+FFFF is one character: one "?".
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        result.append(WideCharToCp1252(ch));
+    }
     return result;
 }
 
@@ -242,20 +257,12 @@ QString Cp1252ToWide(QByteArrayView bytes)
 
 QByteArray AnsiToOemText(QByteArrayView text)
 {
-    QByteArray result(text.size(), Qt::Uninitialized);
-    char *out = result.data();
-    for (const char byte : text)
-        *out++ = WideCharToCp850(Cp1252Forward(static_cast<unsigned char>(byte)));
-    return result;
+    return MapBytes(text, [](unsigned char byte) { return WideCharToCp850(Cp1252Forward(byte)); });
 }
 
 QByteArray OemToAnsiText(QByteArrayView text)
 {
-    QByteArray result(text.size(), Qt::Uninitialized);
-    char *out = result.data();
-    for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
-        *out++ = code < 0x80 ? byte : WideCharToCp1252(kCp850High[code - 0x80]);
-    }
-    return result;
+    return MapBytes(text, [](unsigned char byte) {
+        return byte < 0x80 ? char(byte) : WideCharToCp1252(kCp850High[byte - 0x80]);
+    });
 }

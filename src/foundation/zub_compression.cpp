@@ -313,6 +313,46 @@ void Commit(QSaveFile &file)
             file.fileName(), file.errorString()));
 }
 
+// Replaces the bytes of the buffer by what the conversion makes of them and
+// puts an open buffer back to its start; nothing changes when the conversion
+// answers false.
+template <typename TConvert> bool ConvertBuffer(QBuffer *stream, TConvert convert)
+{
+    QBuffer source;
+    source.setData(stream->data());
+    source.open(QIODevice::ReadOnly);
+    QByteArray converted;
+    QBuffer target(&converted);
+    target.open(QIODevice::WriteOnly);
+    if (!convert(&source, &target))
+        return false;
+    target.close();
+    stream->buffer() = converted;
+    if (stream->isOpen())
+        stream->seek(0);
+    return true;
+}
+
+// Converts the source file into the target file (which may be the source
+// itself); another file of the target's name is removed first. The target is
+// written only when the conversion answers true.
+template <typename TConvert>
+bool ConvertFile(const QString &sourceFile, const QString &targetFile, TConvert convert)
+{
+    if (!SameExistingFile(sourceFile, targetFile))
+        QFile::remove(targetFile);
+    QFile source(sourceFile);
+    OpenForReading(source);
+    QSaveFile target(targetFile);
+    OpenForWriting(target);
+    if (!convert(&source, &target)) {
+        target.cancelWriting();
+        return false;
+    }
+    Commit(target);
+    return true;
+}
+
 } // namespace
 
 EQKInvalidCompressionException::EQKInvalidCompressionException()
@@ -374,14 +414,10 @@ void CompressFile(const QString &sourceFile, const QString &targetFile, int kind
     CheckKind(kind);
     if (!QFileInfo(sourceFile).isFile())
         return;
-    if (!SameExistingFile(sourceFile, targetFile))
-        QFile::remove(targetFile);
-    QFile source(sourceFile);
-    OpenForReading(source);
-    QSaveFile target(targetFile);
-    OpenForWriting(target);
-    CompressStream(&source, &target, kind);
-    Commit(target);
+    ConvertFile(sourceFile, targetFile, [kind](QIODevice *source, QIODevice *target) {
+        CompressStream(source, target, kind);
+        return true;
+    });
 }
 
 void CompressFileInPlace(const QString &fileName, int kind)
@@ -392,17 +428,10 @@ void CompressFileInPlace(const QString &fileName, int kind)
 void CompressMemoryStream(QBuffer *stream, int kind)
 {
     CheckKind(kind);
-    QBuffer source;
-    source.setData(stream->data());
-    source.open(QIODevice::ReadOnly);
-    QByteArray compressed;
-    QBuffer target(&compressed);
-    target.open(QIODevice::WriteOnly);
-    CompressStream(&source, &target, kind);
-    target.close();
-    stream->buffer() = compressed;
-    if (stream->isOpen())
-        stream->seek(0);
+    ConvertBuffer(stream, [kind](QIODevice *source, QIODevice *target) {
+        CompressStream(source, target, kind);
+        return true;
+    });
 }
 
 bool IsZlibStream(QIODevice *stream)
@@ -471,19 +500,9 @@ bool DecompressStream(QIODevice *source, QIODevice *target, bool gzipFirst, bool
 bool DecompressMemoryStream(QBuffer *stream, bool gzipFirst)
 {
     try {
-        QBuffer source;
-        source.setData(stream->data());
-        source.open(QIODevice::ReadOnly);
-        QByteArray decompressed;
-        QBuffer target(&decompressed);
-        target.open(QIODevice::WriteOnly);
-        if (!DecompressStream(&source, &target, gzipFirst))
-            return false;
-        target.close();
-        stream->buffer() = decompressed;
-        if (stream->isOpen())
-            stream->seek(0);
-        return true;
+        return ConvertBuffer(stream, [gzipFirst](QIODevice *source, QIODevice *target) {
+            return DecompressStream(source, target, gzipFirst);
+        });
     } catch (const std::exception &e) {
         qCDebug(lcFoundation) << "decompression failed:" << GetExceptionMessage(e);
         return false;
@@ -495,18 +514,10 @@ bool DecompressFile(const QString &sourceFile, const QString &targetFile, bool g
     if (!QFileInfo(sourceFile).isFile())
         return false;
     try {
-        if (!SameExistingFile(sourceFile, targetFile))
-            QFile::remove(targetFile);
-        QFile source(sourceFile);
-        OpenForReading(source);
-        QSaveFile target(targetFile);
-        OpenForWriting(target);
-        if (!DecompressStream(&source, &target, gzipFirst)) {
-            target.cancelWriting();
-            return false;
-        }
-        Commit(target);
-        return true;
+        return ConvertFile(
+            sourceFile, targetFile, [gzipFirst](QIODevice *source, QIODevice *target) {
+                return DecompressStream(source, target, gzipFirst);
+            });
     } catch (const std::exception &e) {
         qCWarning(lcFoundation) << "decompressing" << sourceFile
                                 << "failed:" << GetExceptionMessage(e);

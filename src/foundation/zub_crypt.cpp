@@ -1,7 +1,9 @@
 #include "foundation/zub_crypt.h"
 
 #include "foundation/foundation_logging.h"
+#include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_string_utils.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -61,13 +63,6 @@ CryptoPP::SecByteBlock ToBlock(const QByteArray &bytes)
         static_cast<size_t>(bytes.size()));
 }
 
-// The program's 8-bit code page for vector texts.
-// (Latin-1 here; the Windows-1252 table of the string routines takes its place.)
-QByteArray AnsiBytes(const QString &text)
-{
-    return text.toLatin1();
-}
-
 // Reads up to size bytes, also from devices that deliver less per call.
 QByteArray ReadChunk(QIODevice *device, qint64 size)
 {
@@ -101,25 +96,6 @@ void Rewind(QIODevice *device)
 {
     if (!device->isSequential())
         device->seek(0);
-}
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
-// The byte of two hexadecimal digits, -1 when they are not.
-int HexPair(char16_t high, char16_t low)
-{
-    const int h = HexDigit(high);
-    const int l = HexDigit(low);
-    return h < 0 || l < 0 ? -1 : h * 16 + l;
 }
 
 } // namespace
@@ -168,7 +144,7 @@ bool HexToBytes(const QString &text, QByteArray &buffer, int size)
     buffer.fill('\0', std::max(size, 0));
     const int pairs = std::min<qsizetype>(std::max(size, 0), digits.size() / 2);
     for (int i = 0; i < pairs; ++i)
-        buffer[i] = static_cast<char>(HexPair(digits.at(2 * i), digits.at(2 * i + 1)));
+        buffer[i] = static_cast<char>(HexPairValue(digits.at(2 * i), digits.at(2 * i + 1)));
     return digits.size() % 2 == 0 || pairs < digits.size() / 2;
 }
 
@@ -267,65 +243,71 @@ CryptoPP::SecByteBlock TCrypt::VectorFromText(const QByteArray &ivText)
     return iv;
 }
 
-void TCrypt::ApplyKey()
+CryptoPP::SecByteBlock &TCrypt::KeySlot(TCryptKeyChoice choice)
 {
-    switch (m_keyChoice) {
-    case TCryptKeyChoice::Key128:
-        m_engineKey = m_key128;
-        break;
+    switch (choice) {
     case TCryptKeyChoice::Key160:
-        m_engineKey = m_key160;
-        break;
+        return m_key160;
     case TCryptKeyChoice::Key64:
-        m_engineKey = m_key64;
+        return m_key64;
+    case TCryptKeyChoice::Key128:
         break;
     }
+    return m_key128;
+}
+
+void TCrypt::ApplyKey()
+{
+    m_engineKey = KeySlot(m_keyChoice);
     m_engineIv = m_iv;
+}
+
+void TCrypt::UseKey(
+    TCryptKeyChoice choice, const QByteArray &key, const QByteArray &vector, TVectorForm form)
+{
+    switch (choice) {
+    case TCryptKeyChoice::Key128:
+        RequireLength(key, 16, "the 128-bit key");
+        break;
+    case TCryptKeyChoice::Key160:
+        RequireLength(key, 20, "the 160-bit key");
+        break;
+    case TCryptKeyChoice::Key64:
+        RequireLength(key, 8, "the 64-bit key");
+        break;
+    }
+    if (form == TVectorForm::Text)
+        m_iv = VectorFromText(vector);
+    else
+        StoreVector(m_iv, vector);
+    KeySlot(choice) = ToBlock(key);
+    m_keyChoice = choice;
+    ApplyKey();
 }
 
 void TCrypt::SetKey128WithIVText(const QByteArray &key16, const QByteArray &ivText)
 {
-    RequireLength(key16, 16, "the 128-bit key");
-    m_iv = VectorFromText(ivText);
-    m_key128 = ToBlock(key16);
-    m_keyChoice = TCryptKeyChoice::Key128;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key128, key16, ivText, TVectorForm::Text);
 }
 
 void TCrypt::SetKey128(const QByteArray &key16, const QByteArray &vector8)
 {
-    RequireLength(key16, 16, "the 128-bit key");
-    StoreVector(m_iv, vector8);
-    m_key128 = ToBlock(key16);
-    m_keyChoice = TCryptKeyChoice::Key128;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key128, key16, vector8, TVectorForm::Bytes);
 }
 
 void TCrypt::SetKey64(const QByteArray &key8, const QByteArray &vector8)
 {
-    RequireLength(key8, 8, "the 64-bit key");
-    StoreVector(m_iv, vector8);
-    m_key64 = ToBlock(key8);
-    m_keyChoice = TCryptKeyChoice::Key64;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key64, key8, vector8, TVectorForm::Bytes);
 }
 
 void TCrypt::SetKey160WithIVText(const QByteArray &key20, const QByteArray &ivText)
 {
-    RequireLength(key20, 20, "the 160-bit key");
-    m_iv = VectorFromText(ivText);
-    m_key160 = ToBlock(key20);
-    m_keyChoice = TCryptKeyChoice::Key160;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key160, key20, ivText, TVectorForm::Text);
 }
 
 void TCrypt::SetKey160(const QByteArray &key20, const QByteArray &vector8)
 {
-    RequireLength(key20, 20, "the 160-bit key");
-    StoreVector(m_iv, vector8);
-    m_key160 = ToBlock(key20);
-    m_keyChoice = TCryptKeyChoice::Key160;
-    ApplyKey();
+    UseKey(TCryptKeyChoice::Key160, key20, vector8, TVectorForm::Bytes);
 }
 
 void TCrypt::SetIV(const QByteArray &vector8)
@@ -417,15 +399,28 @@ void TCrypt::DecryptStream(QIODevice *source, QIODevice *target)
     WipeBytes(pending);
 }
 
-QByteArray TCrypt::EncryptBytes(const QByteArray &plain)
+namespace
 {
-    QByteArray input = plain;
+
+// What the stream routine writes when it reads the bytes.
+template <typename TRun> QByteArray RunOverBytes(QByteArray &input, TRun run)
+{
     QBuffer source(&input);
     source.open(QIODevice::ReadOnly);
     QByteArray output;
     QBuffer target(&output);
     target.open(QIODevice::WriteOnly);
-    EncryptStream(&source, &target);
+    run(&source, &target);
+    return output;
+}
+
+} // namespace
+
+QByteArray TCrypt::EncryptBytes(const QByteArray &plain)
+{
+    QByteArray input = plain;
+    const QByteArray output = RunOverBytes(
+        input, [this](QIODevice *source, QIODevice *target) { EncryptStream(source, target); });
     WipeBytes(input);
     return output;
 }
@@ -433,13 +428,8 @@ QByteArray TCrypt::EncryptBytes(const QByteArray &plain)
 QByteArray TCrypt::DecryptBytes(const QByteArray &cipher)
 {
     QByteArray input = cipher;
-    QBuffer source(&input);
-    source.open(QIODevice::ReadOnly);
-    QByteArray output;
-    QBuffer target(&output);
-    target.open(QIODevice::WriteOnly);
-    DecryptStream(&source, &target);
-    return output;
+    return RunOverBytes(
+        input, [this](QIODevice *source, QIODevice *target) { DecryptStream(source, target); });
 }
 
 QByteArray TCrypt::EncryptString(const QByteArray &plain)
@@ -456,7 +446,7 @@ QByteArray TCrypt::DecryptString(const QByteArray &hex)
     QByteArray cipher;
     cipher.reserve(hex.size() / 2);
     for (qsizetype i = 0; i < hex.size(); i += 2) {
-        const int value = HexPair(
+        const int value = HexPairValue(
             static_cast<unsigned char>(hex.at(i)), static_cast<unsigned char>(hex.at(i + 1)));
         if (value < 0)
             return {};
@@ -485,7 +475,7 @@ QString TCrypt::DecryptWideString(const QString &hex)
     QByteArray cipher;
     cipher.reserve(hex.size() / 2);
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int value = HexPair(hex.at(i).unicode(), hex.at(i + 1).unicode());
+        const int value = HexPairValue(hex.at(i).unicode(), hex.at(i + 1).unicode());
         if (value < 0)
             throw QKException(u"'%1' is not a valid hexadecimal value"_s.arg(hex.mid(i, 2)));
         cipher += static_cast<char>(value);
@@ -509,7 +499,7 @@ namespace
 void SetUpFileCipher(TCrypt &crypt, const QString &password)
 {
     crypt.SetCipherMode(TCryptMode::CBC);
-    crypt.SetKey128WithIVText(FileCipherKey(), AnsiBytes(password));
+    crypt.SetKey128WithIVText(FileCipherKey(), WideToAnsi(password));
     crypt.SetNoPadding(false);
     crypt.SetPadWithFixedByte(false);
     crypt.SetNoExtraBlock(false);

@@ -99,8 +99,15 @@ public:
 private:
     struct Engine;
 
+    enum class TVectorForm { Bytes, Text };
+
     static void StoreVector(CryptoPP::SecByteBlock &target, const QByteArray &vector);
     static CryptoPP::SecByteBlock VectorFromText(const QByteArray &ivText);
+    CryptoPP::SecByteBlock &KeySlot(TCryptKeyChoice choice);
+    // Checks the key's length for the choice, takes the vector (8 bytes, or a
+    // text as for SetKey128WithIVText), stores the key and makes it current.
+    void UseKey(
+        TCryptKeyChoice choice, const QByteArray &key, const QByteArray &vector, TVectorForm form);
 
     CryptoPP::SecByteBlock m_key128;
     CryptoPP::SecByteBlock m_key160;

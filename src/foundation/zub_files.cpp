@@ -1,7 +1,7 @@
 #include "foundation/zub_files.h"
 
 #include "foundation/foundation_logging.h"
-#include "foundation/zub_cp1252_bridge_p.h"
+#include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_paths.h"
 #include "foundation/zub_text_files.h"
@@ -398,8 +398,8 @@ int CompareVersionPart(const QString &a, const QString &b)
     const int yValue = y.toInt(&yNumber);
     if (xNumber && yNumber)
         return xValue < yValue ? -1 : (xValue > yValue ? 1 : 0);
-    const QByteArray xBytes = zub::cp1252_bridge::WideToCp1252Bytes(x);
-    const QByteArray yBytes = zub::cp1252_bridge::WideToCp1252Bytes(y);
+    const QByteArray xBytes = WideToCp1252(x);
+    const QByteArray yBytes = WideToCp1252(y);
     const qsizetype common = std::min(xBytes.size(), yBytes.size());
     for (qsizetype i = 0; i < common; ++i) {
         const int diff = int(quint8(xBytes[i])) - int(quint8(yBytes[i]));

@@ -2,6 +2,7 @@
 
 #include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_string_utils.h"
 
 #include <QLocale>
 
@@ -183,16 +184,22 @@ QString SpecialFloat(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-QString GroupThousands(const QString &digits, QChar separator)
+// The digit at position i, "0" beyond the digits.
+QChar DigitAt(const DecimalDigits &d, qsizetype i)
 {
-    QString result;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            result += separator;
-        result += digits.at(i);
-    }
-    return result;
+    return (i >= 0 && i < d.digits.size()) ? QChar(QLatin1Char(d.digits.at(i))) : QChar(u'0');
+}
+
+// The decimal separator and `count` digits from position `from`; nothing
+// when count is 0 or less.
+void AppendFraction(
+    QString &result, const DecimalDigits &d, qsizetype from, int count, QChar separator)
+{
+    if (count <= 0)
+        return;
+    result += separator;
+    for (int i = 0; i < count; ++i)
+        result += DigitAt(d, from + i);
 }
 
 // Fixed form with `decimals` decimals; thousands separators when asked.
@@ -203,25 +210,18 @@ QString FormatFixed(double value, int decimals, const TFormatSettings &settings,
     DecimalDigits d = ToDecimal(value);
     RoundDigits(d, d.exponent + decimals);
     const qsizetype count = d.digits.size();
-    auto digitAt = [&](qsizetype i) -> QChar {
-        return (i >= 0 && i < count) ? QChar(QLatin1Char(d.digits.at(i))) : QChar(u'0');
-    };
     QString integral;
     if (count == 0 || d.exponent <= 0) {
         integral = QStringLiteral("0");
     } else {
         for (int i = 0; i < d.exponent; ++i)
-            integral += digitAt(i);
+            integral += DigitAt(d, i);
     }
     QString result;
     if (d.negative && count > 0)
         result += u'-';
-    result += grouped ? GroupThousands(integral, settings.ThousandSeparator) : integral;
-    if (decimals > 0) {
-        result += settings.DecimalSeparator;
-        for (int j = 0; j < decimals; ++j)
-            result += digitAt(d.exponent + j);
-    }
+    result += grouped ? GroupDigits(integral, settings.ThousandSeparator) : integral;
+    AppendFraction(result, d, d.exponent, decimals, settings.DecimalSeparator);
     return result;
 }
 
@@ -235,15 +235,8 @@ QString FormatExponent(double value, int precision, const TFormatSettings &setti
     QString result;
     if (d.negative && !zero)
         result += u'-';
-    auto digitAt = [&](qsizetype i) -> QChar {
-        return i < d.digits.size() ? QChar(QLatin1Char(d.digits.at(i))) : QChar(u'0');
-    };
-    result += digitAt(0);
-    if (precision > 1) {
-        result += settings.DecimalSeparator;
-        for (int i = 1; i < precision; ++i)
-            result += digitAt(i);
-    }
+    result += DigitAt(d, 0);
+    AppendFraction(result, d, 1, precision - 1, settings.DecimalSeparator);
     const int exponent = zero ? 0 : d.exponent - 1;
     result += u'E';
     result += exponent < 0 ? u'-' : u'+';

@@ -2,6 +2,7 @@
 
 #include "foundation/foundation_logging.h"
 #include "foundation/zub_exception.h"
+#include "platform/zub_registry_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,27 +251,28 @@ QString SystemIdFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
-QString SystemIdFile()
-{
-    return SystemIdFolder() + u"/SystemId"_s;
-}
+constexpr char16_t kSystemIdKey[] = u"SOFTWARE\\Vandrel\\Viewer\\System";
+constexpr char16_t kSystemIdValue[] = u"SystemId";
 
 TSystemIdStore DefaultSystemIdStore()
 {
     TSystemIdStore store;
     store.read = [] {
-        QFile file(SystemIdFile());
-        if (!file.open(QIODevice::ReadOnly))
+        TRegValue value;
+        if (TRegistryStore::ReadValue(HKEY_CURRENT_USER, QString::fromUtf16(kSystemIdKey),
+                QString::fromUtf16(kSystemIdValue), &value)
+                != 0
+            || value.type != TRegType::String)
             return QString();
-        return QString::fromLatin1(file.readAll()).trimmed();
+        return value.text.trimmed();
     };
     store.write = [](const QString &id) {
-        QDir().mkpath(SystemIdFolder());
-        QSaveFile file(SystemIdFile());
-        if (!file.open(QIODevice::WriteOnly) || file.write(id.toLatin1()) != id.size()
-            || !file.commit())
-            throw QKException(u"Cannot write the system id to \"%1\": %2"_s.arg(
-                file.fileName(), file.errorString()));
+        const int error = TRegistryStore::WriteValue(HKEY_CURRENT_USER,
+            QString::fromUtf16(kSystemIdKey), QString::fromUtf16(kSystemIdValue),
+            TRegValue::String(id));
+        if (error != 0)
+            throw QKException(u"Cannot store the system id: %1"_s.arg(
+                QString::fromLocal8Bit(std::strerror(error))));
     };
     return store;
 }

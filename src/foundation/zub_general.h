@@ -80,9 +80,8 @@ struct TSystemIdStore {
     // Stores the id; raises QKException when it cannot.
     std::function<void(const QString &)> write;
 };
-// Replaces the store (the registry stand-in installs itself here). Without
-// one, the id is kept in the file "SystemId" of the application's
-// configuration folder. An empty store brings back that default.
+// Replaces the store. Without one, the id is kept in the key store (the
+// registry stand-in). An empty store brings back that default.
 void SetSystemIdStore(TSystemIdStore store);
 // The installation's id: 32 upper-case hexadecimal digits. With create, a new
 // id is made and stored when there is none yet; the same id is returned on

@@ -224,66 +224,6 @@ void TMapStrToStrings::SetStrings(const QString &key, const QStringList &list)
         SetObject(key, std::make_unique<QStringList>(list));
 }
 
-// TMapIntToInt
-
-void TMapIntToInt::Clear()
-{
-    m_list.Clear();
-}
-
-bool TMapIntToInt::TryGetValue(qint32 key, qint32 &value) const
-{
-    const qsizetype index = IndexOf(key);
-    value = index < 0 ? -1 : m_list.At(index).value;
-    return index >= 0;
-}
-
-void TMapIntToInt::GetPair(qsizetype index, qint32 &key, qint32 &value) const
-{
-    const auto &entry = m_list.At(index);
-    key = entry.key;
-    value = entry.value;
-}
-
-void TMapIntToInt::SetValue(qint32 key, qint32 value)
-{
-    qsizetype index = -1;
-    if (Find(key, index))
-        m_list.At(index).value = value;
-    else
-        m_list.Insert(index, key, value);
-}
-
-// TMapIntToStr
-
-void TMapIntToStr::Clear()
-{
-    m_list.Clear();
-}
-
-bool TMapIntToStr::TryGetValue(qint32 key, QString &value) const
-{
-    const qsizetype index = IndexOf(key);
-    value = index < 0 ? QString() : m_list.At(index).value;
-    return index >= 0;
-}
-
-void TMapIntToStr::GetPair(qsizetype index, qint32 &key, QString &value) const
-{
-    const auto &entry = m_list.At(index);
-    key = entry.key;
-    value = entry.value;
-}
-
-void TMapIntToStr::SetValue(qint32 key, const QString &value)
-{
-    qsizetype index = -1;
-    if (Find(key, index))
-        m_list.At(index).value = value;
-    else
-        m_list.Insert(index, key, value);
-}
-
 // TMapInt2ToInt
 
 void TMapInt2ToInt::Clear()

@@ -278,8 +278,32 @@ public:
     bool Find(qint32 key, qsizetype &index) const { return m_list.Find(key, index); }
     qsizetype IndexOf(qint32 key) const { return m_list.IndexOf(key); }
     qint32 GetKey(qsizetype index) const { return m_list.At(index).key; }
+    void GetPair(qsizetype index, qint32 &key, V &value) const
+    {
+        const auto &entry = m_list.At(index);
+        key = entry.key;
+        value = entry.value;
+    }
+    void Clear() { m_list.Clear(); }
 
 protected:
+    // The value of the key, or `absent` when the key is not there.
+    bool LookUp(qint32 key, V &value, const V &absent) const
+    {
+        const qsizetype index = IndexOf(key);
+        value = index < 0 ? absent : m_list.At(index).value;
+        return index >= 0;
+    }
+    // Stores the value under the key, replacing an earlier one.
+    void StoreValue(qint32 key, const V &value)
+    {
+        qsizetype index = -1;
+        if (Find(key, index))
+            m_list.At(index).value = value;
+        else
+            m_list.Insert(index, key, value);
+    }
+
     TKeyedList<qint32, V> m_list;
 };
 
@@ -310,12 +334,7 @@ public:
     }
 
     // object is nullptr when the key is absent.
-    bool TryGetValue(qint32 key, T *&object) const
-    {
-        const qsizetype index = Base::IndexOf(key);
-        object = index < 0 ? nullptr : Base::m_list.At(index).value;
-        return index >= 0;
-    }
+    bool TryGetValue(qint32 key, T *&object) const { return Base::LookUp(key, object, nullptr); }
 
     void SetValue(qint32 key, T *object)
     {
@@ -333,12 +352,6 @@ public:
     }
     void SetValue(qint32 key, std::unique_ptr<T> object) { SetValue(key, object.release()); }
 
-    void GetPair(qsizetype index, qint32 &key, T *&object) const
-    {
-        const auto &entry = Base::m_list.At(index);
-        key = entry.key;
-        object = entry.value;
-    }
     T *GetObject(qsizetype index) const { return Base::m_list.At(index).value; }
 
 private:
@@ -355,22 +368,18 @@ private:
 class TMapIntToInt : public zub_detail::TIntKeyedMap<qint32>
 {
 public:
-    void Clear();
     // value is -1 when the key is absent.
-    bool TryGetValue(qint32 key, qint32 &value) const;
-    void GetPair(qsizetype index, qint32 &key, qint32 &value) const;
-    void SetValue(qint32 key, qint32 value);
+    bool TryGetValue(qint32 key, qint32 &value) const { return LookUp(key, value, -1); }
+    void SetValue(qint32 key, qint32 value) { StoreValue(key, value); }
 };
 
 // Integer → text.
 class TMapIntToStr : public zub_detail::TIntKeyedMap<QString>
 {
 public:
-    void Clear();
     // value is empty when the key is absent.
-    bool TryGetValue(qint32 key, QString &value) const;
-    void GetPair(qsizetype index, qint32 &key, QString &value) const;
-    void SetValue(qint32 key, const QString &value);
+    bool TryGetValue(qint32 key, QString &value) const { return LookUp(key, value, QString()); }
+    void SetValue(qint32 key, const QString &value) { StoreValue(key, value); }
 };
 
 // A pair of integers → integer, as an outer map of first keys whose values are

@@ -1,6 +1,6 @@
 #include "foundation/zub_number_lists.h"
 
-#include "foundation/zub_ansi_bridge_p.h"
+#include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_maps.h"
 #include "foundation/zub_string_list.h"
@@ -120,16 +120,15 @@ void TIntList::Parse(const QString &separator, const QString &text)
 {
     Clear();
     QByteArrayList parts;
-    SplitAnsiString(
-        parts, zub_detail::WideToAnsiBytes(text), zub_detail::WideToAnsiBytes(separator));
+    SplitAnsiString(parts, WideToAnsi(text), WideToAnsi(separator));
     for (const QByteArray &part : parts) {
         if (part.isEmpty())
             continue;
         bool ok = false;
         const qint32 value = part.toInt(&ok, 10);
         if (!ok)
-            throw QKException(QStringLiteral("'%1' is not a valid integer value")
-                                  .arg(zub_detail::AnsiBytesToWide(part)));
+            throw QKException(
+                QStringLiteral("'%1' is not a valid integer value").arg(AnsiToWide(part)));
         Add(value);
     }
 }

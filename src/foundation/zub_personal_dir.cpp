@@ -3,11 +3,14 @@
 #include "foundation/foundation_logging.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_service_mode.h"
+#include "platform/zub_registry_store.h"
 
 #include <QDir>
 #include <QMutex>
-#include <QSettings>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -18,57 +21,41 @@ QMutex g_mutex;
 std::unique_ptr<IStringKeyStore> g_store;
 QString g_override;
 
-QString SettingsKey(const QString &keyPath, const QString &valueName)
+TRegRoot RootOf(TKeyStoreScope scope)
 {
-    QString key = keyPath;
-    key.replace(u'\\', u'/');
-    while (key.endsWith(u'/'))
-        key.chop(1);
-    return key + u'/' + valueName;
+    return scope == TKeyStoreScope::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+QString ErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
 
-TPlainFileKeyStore::TPlainFileKeyStore(const QString &userFile, const QString &machineFile)
-    : m_userFile(userFile)
-    , m_machineFile(machineFile)
-{
-    if (m_userFile.isEmpty())
-        m_userFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + u"/Vandrel/keys-user.ini"_s;
-    if (m_machineFile.isEmpty()) {
-        const QStringList system
-            = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-        m_machineFile
-            = (system.size() > 1 ? system.last() : u"/etc/xdg"_s) + u"/Vandrel/keys-machine.ini"_s;
-    }
-}
-
-QString TPlainFileKeyStore::FileOf(TKeyStoreScope scope) const
-{
-    return scope == TKeyStoreScope::LocalMachine ? m_machineFile : m_userFile;
-}
-
-std::optional<QString> TPlainFileKeyStore::ReadString(
+std::optional<QString> TRegistryKeyStore::ReadString(
     TKeyStoreScope scope, const QString &keyPath, const QString &valueName) const
 {
-    const QSettings settings(FileOf(scope), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        throw QKException(u"Cannot read the key file %1"_s.arg(FileOf(scope)));
-    const QVariant value = settings.value(SettingsKey(keyPath, valueName));
-    if (!value.isValid())
+    TRegValue value;
+    const int error = TRegistryStore::ReadValue(RootOf(scope), keyPath, valueName, &value);
+    if (error == ENOENT)
         return std::nullopt;
-    return value.toString();
+    if (error != 0)
+        throw QKException(
+            u"Unable to read key \"%1\\%2\": %3"_s.arg(keyPath, valueName, ErrorText(error)));
+    if (value.type != TRegType::String && value.type != TRegType::ExpandString)
+        return std::nullopt;
+    return value.text;
 }
 
-void TPlainFileKeyStore::WriteString(
+void TRegistryKeyStore::WriteString(
     TKeyStoreScope scope, const QString &keyPath, const QString &valueName, const QString &value)
 {
-    QSettings settings(FileOf(scope), QSettings::IniFormat);
-    settings.setValue(SettingsKey(keyPath, valueName), value);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw QKException(u"Cannot write the key file %1"_s.arg(FileOf(scope)));
+    const int error = TRegistryStore::WriteValue(
+        RootOf(scope), keyPath, valueName, TRegValue::String(value));
+    if (error != 0)
+        throw QKException(
+            u"Unable to write key \"%1\\%2\": %3"_s.arg(keyPath, valueName, ErrorText(error)));
 }
 
 void SetPersonalDirKeyStore(std::unique_ptr<IStringKeyStore> store)
@@ -81,7 +68,7 @@ IStringKeyStore &PersonalDirKeyStore()
 {
     QMutexLocker locker(&g_mutex);
     if (!g_store)
-        g_store = std::make_unique<TPlainFileKeyStore>();
+        g_store = std::make_unique<TRegistryKeyStore>();
     return *g_store;
 }
 

@@ -33,25 +33,15 @@ public:
         = 0;
 };
 
-// The store used until another is set: one plain INI-style file per scope,
-// the user's in the user's config folder and the machine's in the system's.
-class TPlainFileKeyStore : public IStringKeyStore
+// The store used until another is set: the program's key store (the
+// registry stand-in), the user's scope or the machine's.
+class TRegistryKeyStore : public IStringKeyStore
 {
 public:
-    // Empty file names choose the default files.
-    explicit TPlainFileKeyStore(
-        const QString &userFile = QString(), const QString &machineFile = QString());
-
     std::optional<QString> ReadString(
         TKeyStoreScope scope, const QString &keyPath, const QString &valueName) const override;
     void WriteString(TKeyStoreScope scope, const QString &keyPath, const QString &valueName,
         const QString &value) override;
-
-    QString FileOf(TKeyStoreScope scope) const;
-
-private:
-    QString m_userFile;
-    QString m_machineFile;
 };
 
 // The store the personal directory is read from; set it at start-up, before

@@ -1,6 +1,6 @@
 #include "foundation/zub_property_text.h"
 
-#include "foundation/zub_ansi_bridge_p.h"
+#include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
 
 #include <QMetaProperty>
@@ -79,7 +79,7 @@ void SetStrPropByName(QObject *component, const char *propertyName, const QStrin
         property->write(component, text);
         break;
     case QMetaType::QByteArray:
-        property->write(component, zub_detail::WideToAnsiBytes(text));
+        property->write(component, WideToAnsi(text));
         break;
     default:
         break;
@@ -157,8 +157,8 @@ quint32 StringToSetValue(const QByteArray &text, const QMetaEnum &setType, bool 
         } else if (value && *value >= 0 && *value < 32) {
             result |= quint32(1) << *value;
         } else if (strict) {
-            throw QKException(QStringLiteral("Ungültes Element \"%1\" im Set")
-                                  .arg(zub_detail::AnsiBytesToWide(name)));
+            throw QKException(
+                QStringLiteral("Ungültes Element \"%1\" im Set").arg(AnsiToWide(name)));
         }
     }
     return result;

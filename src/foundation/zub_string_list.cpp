@@ -1,6 +1,6 @@
 #include "foundation/zub_string_list.h"
 
-#include "foundation/zub_ansi_bridge_p.h"
+#include "foundation/zub_codepage.h"
 
 #include <QSet>
 
@@ -75,6 +75,21 @@ void SplitQuoted(QStringList &list, const QString &text, const QString &separato
         list.append(last);
 }
 
+// Appends the piece before each occurrence of the (non-empty) separator and
+// answers where the rest after the last one starts.
+template <typename TList, typename TText>
+qsizetype AppendPiecesBeforeSeparators(TList &list, const TText &text, const TText &separator)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype found = text.indexOf(separator, start);
+        if (found < 0)
+            return start;
+        list.append(text.mid(start, found - start));
+        start = found + separator.size();
+    }
+}
+
 } // namespace
 
 void SplitStringEx(QStringList &list, const QString &text, const QString &separator,
@@ -99,15 +114,7 @@ void SplitStringEx(QStringList &list, const QString &text, const QString &separa
             list.removeLast();
         return;
     }
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype found = text.indexOf(separator, start);
-        if (found < 0)
-            break;
-        list.append(text.mid(start, found - start));
-        start = found + separator.size();
-    }
-    const QString rest = text.mid(start);
+    const QString rest = text.mid(AppendPiecesBeforeSeparators(list, text, separator));
     if (!rest.isEmpty())
         list.append(rest);
     else if (keepTrailingEmpty && text.endsWith(separator))
@@ -163,16 +170,8 @@ void SplitReplacing(QStringList &list, const QString &text, const QString &oldTe
 void SplitAnsiString(QByteArrayList &list, const QByteArray &text, const QByteArray &separator)
 {
     list.clear();
-    qsizetype start = 0;
-    if (!separator.isEmpty()) {
-        for (;;) {
-            const qsizetype found = text.indexOf(separator, start);
-            if (found < 0)
-                break;
-            list.append(text.mid(start, found - start));
-            start = found + separator.size();
-        }
-    }
+    const qsizetype start
+        = separator.isEmpty() ? 0 : AppendPiecesBeforeSeparators(list, text, separator);
     const QByteArray rest = text.mid(start);
     if (!rest.isEmpty())
         list.append(rest);
@@ -250,7 +249,7 @@ void WideListToAnsiList(QByteArrayList &ansiList, const QStringList &wideList, b
     ansiList.clear();
     ansiList.reserve(wideList.size());
     for (const QString &item : wideList)
-        ansiList.append(utf8 ? item.toUtf8() : zub_detail::WideToAnsiBytes(item));
+        ansiList.append(utf8 ? item.toUtf8() : WideToAnsi(item));
 }
 
 void AnsiListToWideList(QStringList &wideList, const QByteArrayList *ansiList, bool utf8)
@@ -260,5 +259,5 @@ void AnsiListToWideList(QStringList &wideList, const QByteArrayList *ansiList, b
         return;
     wideList.reserve(ansiList->size());
     for (const QByteArray &item : *ansiList)
-        wideList.append(utf8 ? QString::fromUtf8(item) : zub_detail::AnsiBytesToWide(item));
+        wideList.append(utf8 ? QString::fromUtf8(item) : AnsiToWide(item));
 }

@@ -22,17 +22,6 @@ bool IsAsciiDigit(QChar ch)
     return ch >= u'0' && ch <= u'9';
 }
 
-int HexValue(char16_t ch)
-{
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    return -1;
-}
-
 bool IsIdentifierChar(QChar ch)
 {
     const char16_t c = ch.unicode();
@@ -122,13 +111,17 @@ bool IsInt64Text(QStringView text)
 QString IntToStrGrouped(qint64 value)
 {
     const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    const QString digits = QString::number(magnitude);
+    const QString grouped = GroupDigits(QString::number(magnitude), u'.');
+    return value < 0 ? u'-' + grouped : grouped;
+}
+
+QString GroupDigits(const QString &digits, QChar separator)
+{
     QString result;
-    if (value < 0)
-        result += u'-';
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            result += u'.';
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            result += separator;
         result += digits.at(i);
     }
     return result;
@@ -195,6 +188,24 @@ QString PercentText(qint64 part, qint64 whole)
     return QString::number(qint64(std::trunc(percent))) + u'%';
 }
 
+int HexDigitValue(char16_t ch) noexcept
+{
+    if (ch >= u'0' && ch <= u'9')
+        return ch - u'0';
+    if (ch >= u'A' && ch <= u'F')
+        return ch - u'A' + 10;
+    if (ch >= u'a' && ch <= u'f')
+        return ch - u'a' + 10;
+    return -1;
+}
+
+int HexPairValue(char16_t high, char16_t low) noexcept
+{
+    const int h = HexDigitValue(high);
+    const int l = HexDigitValue(low);
+    return h < 0 || l < 0 ? -1 : h * 16 + l;
+}
+
 QByteArray BytesToHex(QByteArrayView bytes)
 {
     return bytes.toByteArray().toHex().toUpper();
@@ -211,10 +222,10 @@ QByteArray HexToByteString(QByteArrayView hex)
         return QByteArray();
     QByteArray result(hex.size() / 2, '\0');
     for (qsizetype i = 0; i < result.size(); ++i) {
-        const int high = HexValue(static_cast<unsigned char>(hex.at(2 * i)));
-        const int low = HexValue(static_cast<unsigned char>(hex.at(2 * i + 1)));
-        if (high >= 0 && low >= 0)
-            result[i] = char(high * 16 + low);
+        const int value = HexPairValue(static_cast<unsigned char>(hex.at(2 * i)),
+            static_cast<unsigned char>(hex.at(2 * i + 1)));
+        if (value >= 0)
+            result[i] = char(value);
     }
     return result;
 }
@@ -237,7 +248,7 @@ int HexToInt(QByteArrayView text)
         return 0;
     quint64 value = 0;
     for (; i < text.size(); ++i) {
-        const int digit = HexValue(static_cast<unsigned char>(text.at(i)));
+        const int digit = HexDigitValue(static_cast<unsigned char>(text.at(i)));
         if (digit < 0)
             return 0;
         value = value * 16 + quint64(digit);
@@ -258,12 +269,12 @@ void HexToStream(QByteArrayView hex, QIODevice *stream)
     QByteArray bytes;
     bytes.reserve(hex.size() / 2);
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = HexValue(static_cast<unsigned char>(hex.at(i)));
-        const int low = HexValue(static_cast<unsigned char>(hex.at(i + 1)));
-        if (high < 0 || low < 0)
+        const int value = HexPairValue(
+            static_cast<unsigned char>(hex.at(i)), static_cast<unsigned char>(hex.at(i + 1)));
+        if (value < 0)
             throw EConvertError(
                 u"'$"_s + Cp1252ToWide(hex.sliced(i, 2)) + u"' ist kein gültiger Integerwert"_s);
-        bytes.append(char(high * 16 + low));
+        bytes.append(char(value));
     }
     stream->seek(0);
     if (stream->write(bytes) != bytes.size())

@@ -40,6 +40,8 @@ bool IsInt64Text(QStringView text);
 
 // Decimal digits with "." between groups of three (1234567 gives 1.234.567).
 QString IntToStrGrouped(qint64 value);
+// A run of digits with the separator between groups of three from the right.
+QString GroupDigits(const QString &digits, QChar separator);
 // Unchanged unless it holds "," or "."; then the part before the first ","
 // (else the first "."), the decimal separator of the settings, and the rest
 // padded with "0" to the currency decimals.
@@ -59,6 +61,10 @@ double StrToFloatDot(const QString &text);
 // The whole-number part of part / max(1, whole) * 100 followed by "%".
 QString PercentText(qint64 part, qint64 whole);
 
+// The value of one hexadecimal digit (either case); -1 when it is not one.
+int HexDigitValue(char16_t ch) noexcept;
+// The byte of two hexadecimal digits; -1 when either is not one.
+int HexPairValue(char16_t high, char16_t low) noexcept;
 // Two upper-case hex digits per byte.
 QByteArray BytesToHex(QByteArrayView bytes);
 // BytesToHex of the text's ANSI form.

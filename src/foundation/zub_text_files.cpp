@@ -1,6 +1,6 @@
 #include "foundation/zub_text_files.h"
 
-#include "foundation/zub_cp1252_bridge_p.h"
+#include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_files.h"
 #include "foundation/zub_paths.h"
@@ -211,14 +211,14 @@ QString TUnicodeFileReader::ReadLine()
 QString TUnicodeFileReader::DecodeLine(const QByteArray &bytes)
 {
     if (!m_utf8)
-        return zub::cp1252_bridge::Cp1252BytesToWide(bytes);
+        return Cp1252ToWide(bytes);
     bool ok = false;
     const QString text = Utf8Strict(bytes, &ok);
     if (ok)
         return text;
     m_errors.append(u"%1 in Line %2: [%3]"_s.arg(u"Error in UTF8-Coding"_s)
                         .arg(m_linesRead + 1)
-                        .arg(zub::cp1252_bridge::Cp1252BytesToWide(bytes)));
+                        .arg(Cp1252ToWide(bytes)));
     return QString();
 }
 
@@ -325,7 +325,7 @@ QByteArray TUnicodeFileWriter::Encode(const QString &text) const
         return text.toUtf8() + kCrLf;
     if (m_unicode)
         return Utf16Bytes(text + u"\r\n"_s, m_bigEndian);
-    return zub::cp1252_bridge::WideToCp1252Bytes(text) + kCrLf;
+    return WideToCp1252(text) + kCrLf;
 }
 
 void TUnicodeFileWriter::WriteLine(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_string_utils.h"
 #include "foundation/zub_wide_strings.h"
 
 using namespace Qt::StringLiterals;
@@ -21,17 +22,6 @@ void AppendEscaped(QByteArray &out, unsigned char byte)
     out += '%';
     out += hex[byte >> 4];
     out += hex[byte & 0xF];
-}
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
 }
 
 QByteArray StripFilePrefix(const QByteArray &url)
@@ -117,12 +107,11 @@ QString UrlDecode(const QString &text, bool utf8)
         }
         if (i + 2 >= text.size())
             break; // a "%" without two characters: dropped with the rest
-        const int high = HexDigit(text.at(i + 1).unicode());
-        const int low = HexDigit(text.at(i + 2).unicode());
-        if (high < 0 || low < 0)
+        const int value = HexPairValue(text.at(i + 1).unicode(), text.at(i + 2).unicode());
+        if (value < 0)
             throw EConvertError(
                 u"'$"_s + text.mid(i + 1, 2) + u"' ist kein gültiger Integerwert"_s);
-        decoded += QChar(Cp1252ByteToWide(static_cast<unsigned char>(high * 16 + low)));
+        decoded += QChar(Cp1252ByteToWide(static_cast<unsigned char>(value)));
         i += 2;
     }
     if (!utf8)

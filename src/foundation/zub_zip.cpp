@@ -2,6 +2,8 @@
 
 #include "foundation/foundation_logging.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_format.h"
+#include "foundation/zub_translate_hook.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -27,23 +29,15 @@ constexpr qint64 ChunkSize = 64 * 1024;
 constexpr zip_uint32_t UnixFileTypeMask = 0170000;
 constexpr zip_uint32_t UnixSymbolicLink = 0120000;
 
-TZipTranslateHook g_translate = nullptr;
-
 QString Tr(const QString &markedText)
 {
-    if (g_translate)
-        return g_translate(markedText);
-    return markedText.startsWith(u"!!"_s) ? markedText.mid(2) : markedText;
+    return TranslateMarkedText(markedText);
 }
 
-// The translated text with its "%s" replaced by the value.
+// The translated text with its "%s" filled with the value.
 QString Tr(const QString &markedText, const QString &value)
 {
-    QString text = Tr(markedText);
-    const qsizetype at = text.indexOf(u"%s"_s);
-    if (at >= 0)
-        text.replace(at, 2, value);
-    return text;
+    return WideFormat(TranslateMarkedText(markedText), value);
 }
 
 struct TZipDiscard {
@@ -456,11 +450,6 @@ private:
 };
 
 } // namespace
-
-void SetZipTranslateHook(TZipTranslateHook hook)
-{
-    g_translate = hook;
-}
 
 void TZipHelper::DoPercent(int percent)
 {

@@ -6,22 +6,13 @@
 // Nothing here asks the user: the callbacks default to doing nothing, and a
 // text reaches the user only through the message callback.
 
+#include "foundation/zub_progress.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <vector>
-
-// What a ZIP operation needs of a progress bar; the progress bar widget of
-// the user interface implements it.
-class IQKProgressBar
-{
-public:
-    virtual ~IQKProgressBar() = default;
-    virtual void SetMax(int max) = 0;
-    virtual void SetPosition(int position) = 0;
-    virtual void SetVisible(bool visible) = 0;
-};
 
 // Setting the cancel flag in a callback stops the operation; it then reports
 // failure.
@@ -36,11 +27,6 @@ enum TZipMessageFlag : int {
     zmfStatus = 0,
     zmfWarning = 1,
 };
-
-// Turns a "!!"-marked text into the user's language. The translation layer
-// registers itself at start-up; until then the marker is only removed.
-using TZipTranslateHook = QString (*)(const QString &markedText);
-void SetZipTranslateHook(TZipTranslateHook hook);
 
 // The progress targets of one ZIP operation.
 class TZipHelper

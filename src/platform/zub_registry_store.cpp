@@ -260,12 +260,11 @@ bool Parse(const QByteArray &bytes, ScopeData *data)
     return true;
 }
 
-FileStamp StampOf(int fd)
+// The stamp of a file whose status was read when ok, else of a missing file.
+FileStamp StampOfStatus(bool ok, const struct stat &st)
 {
     FileStamp stamp;
-    struct stat st {
-    };
-    if (::fstat(fd, &st) == 0) {
+    if (ok) {
         stamp.exists = true;
         stamp.size = st.st_size;
         stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -275,19 +274,20 @@ FileStamp StampOf(int fd)
     return stamp;
 }
 
-FileStamp StampOf(const QString &path)
+FileStamp StampOf(int fd)
 {
-    FileStamp stamp;
     struct stat st {
     };
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        stamp.exists = true;
-        stamp.size = st.st_size;
-        stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        stamp.inode = st.st_ino;
-        stamp.device = st.st_dev;
-    }
-    return stamp;
+    const bool ok = ::fstat(fd, &st) == 0;
+    return StampOfStatus(ok, st);
+}
+
+FileStamp StampOf(const QString &path)
+{
+    struct stat st {
+    };
+    const bool ok = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    return StampOfStatus(ok, st);
 }
 
 // Reads the store file. A missing file is an empty store. A file that cannot
@@ -453,34 +453,22 @@ bool IsBelow(const QString &foldedPath, const QString &foldedParent)
 
 TRegValue TRegValue::String(const QString &text)
 {
-    TRegValue value;
-    value.type = TRegType::String;
-    value.text = text;
-    return value;
+    return { .type = TRegType::String, .text = text };
 }
 
 TRegValue TRegValue::ExpandString(const QString &text)
 {
-    TRegValue value;
-    value.type = TRegType::ExpandString;
-    value.text = text;
-    return value;
+    return { .type = TRegType::ExpandString, .text = text };
 }
 
 TRegValue TRegValue::Number(quint32 number)
 {
-    TRegValue value;
-    value.type = TRegType::Number;
-    value.number = number;
-    return value;
+    return { .type = TRegType::Number, .number = number };
 }
 
 TRegValue TRegValue::MultiString(const QStringList &items)
 {
-    TRegValue value;
-    value.type = TRegType::MultiString;
-    value.items = items;
-    return value;
+    return { .type = TRegType::MultiString, .items = items };
 }
 
 TRegistryStore::Scope TRegistryStore::ScopeOf(TRegRoot root)

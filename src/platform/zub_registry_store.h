@@ -53,9 +53,9 @@ enum class TRegType {
 
 struct TRegValue {
     TRegType type = TRegType::None;
-    QString text; // String, ExpandString
+    QString text {}; // String, ExpandString
     quint32 number = 0; // Number
-    QStringList items; // MultiString
+    QStringList items {}; // MultiString
 
     static TRegValue String(const QString &text);
     static TRegValue ExpandString(const QString &text);

@@ -4,6 +4,8 @@
 #include "ui/zub_language_pack_abi.h"
 #include "ui/zub_translate.h"
 
+#include "foundation/zub_codepage.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -115,8 +117,7 @@ void TQKCustomTrans::LoadFrom(QIODevice *device)
         if (content.startsWith(QChar::ByteOrderMark))
             content.remove(0, 1);
     } else {
-        QStringDecoder decoder("windows-1252");
-        content = decoder.decode(bytes);
+        content = AnsiToWide(bytes);
     }
     content.replace(u"\r\n"_s, u"\n"_s);
     content.replace(u'\r', u'\n');

@@ -4,12 +4,14 @@
 #include "ui/zub_default_fonts.h"
 #include "ui/zub_language_packs.h"
 
+#include "foundation/zub_codepage.h"
+#include "foundation/zub_translate_hook.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +61,18 @@ TTranslationState &State()
 {
     static TTranslationState state;
     return state;
+}
+
+QString TranslateForLowerLibraries(const QString &markedText)
+{
+    return TranslateW(markedText);
+}
+
+// From the moment the translation is set up, the marked texts of the lower
+// libraries go through TranslateW too.
+void InstallLowerLibraryTranslation()
+{
+    SetTranslateHook(&TranslateForLowerLibraries);
 }
 
 // The manager's marks for a text missing in a language: code + "?" or "??".
@@ -233,6 +247,7 @@ const QStringList &TranslatableDayNames()
 void SetLanguage(const QString &code)
 {
     State().language = code;
+    InstallLowerLibraryTranslation();
 }
 
 QString GetLanguage()
@@ -243,6 +258,7 @@ QString GetLanguage()
 void SetLanguagePluginManager(TQKLPluginManager *manager)
 {
     State().manager = manager;
+    InstallLowerLibraryTranslation();
     if (manager != nullptr)
         manager->LoadPlugins();
 }
@@ -276,8 +292,7 @@ QString TranslateW(const QString &source, const QString &language, quint8 option
 
 QString Translate(const QByteArray &source, const QString &language, quint8 option)
 {
-    QStringDecoder decoder("windows-1252");
-    return TranslateW(decoder.decode(source), language, option);
+    return TranslateW(AnsiToWide(source), language, option);
 }
 
 QString StripTranslationMarker(const QString &text)
@@ -361,6 +376,7 @@ QString StandardPropertyTranslation(QObject *component, const QString &value, co
 void SetTextHook(TTextHook hook)
 {
     State().textHook = std::move(hook);
+    InstallLowerLibraryTranslation();
 }
 
 void SetPropertyHook(TPropertyHook hook)

@@ -34,6 +34,10 @@ const QStringList &TranslatableMonthNames();
 const QStringList &TranslatableDayNames();
 
 // Language and manager -------------------------------------------------------
+//
+// Setting the language, the manager or a text hook also makes TranslateW the
+// translate hook of the lower libraries (foundation/zub_translate_hook.h), so
+// their marked texts follow the same translation.
 
 // The current interface language, "DE" until the configuration sets another.
 void SetLanguage(const QString &code);

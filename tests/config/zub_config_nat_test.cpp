@@ -255,24 +255,43 @@ INSTANTIATE_TEST_SUITE_P(InstDir, UserConfigFolderTest,
         InstDirCase { "leaving_the_folder", u"..\\..\\etc"_s, u"/Vandrel"_s }),
     RowName);
 
+// A key store that holds only the personal folder recorded for the
+// installation.
+class PersonalFolderStore : public IStringKeyStore
+{
+public:
+    explicit PersonalFolderStore(const QString &folder)
+        : m_folder(folder)
+    {
+    }
+    std::optional<QString> ReadString(
+        TKeyStoreScope, const QString &keyPath, const QString &valueName) const override
+    {
+        if (keyPath == QString::fromUtf16(kPersonalDirKeyPath)
+            && valueName == QString::fromUtf16(kPersonalDirValueName))
+            return m_folder;
+        return std::nullopt;
+    }
+    void WriteString(TKeyStoreScope, const QString &, const QString &, const QString &) override { }
+
+private:
+    QString m_folder;
+};
+
 // Without hooks of the application the personal folder is the program's own:
 // the documents folder, or the folder recorded for the installation when
 // INSTALL\USELOCALPATH is set.
 TEST(ConfigNat, PersonalFolder_IsTheRecordedOneWithLocalPath)
 {
     const QString folder = NewFolder();
-    SetPersonalDirKeyStore(std::make_unique<TPlainFileKeyStore>(
-        folder + u"/user.keys"_s, folder + u"/machine.keys"_s));
-    PersonalDirKeyStore().WriteString(GetPersonalDirRootKey(),
-        QString::fromUtf16(kPersonalDirKeyPath), QString::fromUtf16(kPersonalDirValueName),
-        folder + u"/Eigene/"_s);
+    SetPersonalDirKeyStore(std::make_unique<PersonalFolderStore>(folder + u"/Eigene/"_s));
     TZubConfigNat nat;
     ASSERT_TRUE(nat.OpenConfigFile(folder + u"/p.qkk"_s, true));
     EXPECT_EQ(nat.GetPersonalFolder(), GetMyDocumentsDir());
     nat.WriteBool(u"INSTALL\\USELOCALPATH"_s, true);
     EXPECT_EQ(nat.GetPersonalFolder(), folder + u"/Eigene"_s);
     EXPECT_EQ(nat.GetUserConfigFolder(), folder + u"/Eigene/Vandrel"_s);
-    SetPersonalDirKeyStore(std::make_unique<TPlainFileKeyStore>());
+    SetPersonalDirKeyStore(std::make_unique<TRegistryKeyStore>());
 }
 
 TEST_F(UserConfigTest, Merge_AddsMissingKeysAndFilterValues)

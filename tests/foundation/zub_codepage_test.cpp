@@ -81,6 +81,9 @@ TEST(Cp1252, CharactersOutsideThePage_BecomeQuestionMarks)
     EXPECT_FALSE(IsCp1252Char(u'Ж'));
     EXPECT_TRUE(IsCp1252Char(u'\0'));
     EXPECT_EQ(WideToCp1252(QString(QChar(u'\0'))), QByteArray(1, '\0'));
+    // a character beyond U+FFFF is one character; a lone surrogate is one too
+    EXPECT_EQ(WideToCp1252(QStringLiteral("a\U0001D11Eb")), QByteArray("a?b"));
+    EXPECT_EQ(WideToCp1252(QString(QChar(0xD834)) + u'x'), QByteArray("?x"));
 }
 
 TEST(Cp850, OemConversions_AgreeWithIconv)

@@ -1,6 +1,7 @@
 #include "foundation/zub_exception.h"
 #include "foundation/zub_general.h"
 #include "foundation/zub_open_document.h"
+#include "platform/zub_registry_store.h"
 
 #include "support/zub_test_support.h"
 
@@ -168,8 +169,10 @@ TEST_F(SystemId, CreatedOnceAndSharedByProcesses)
 {
     const QRegularExpression form(u"^[0-9A-F]{32}$"_s);
     // A fresh user: no id stored yet.
-    QFile::remove(
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/SystemId"_s);
+    const QString key = u"SOFTWARE\\Vandrel\\Viewer\\System"_s;
+    TRegKey open;
+    if (TRegistryStore::OpenKey(HKEY_CURRENT_USER, key, true, false, &open) == 0)
+        TRegistryStore::DeleteValue(open, u"SystemId"_s);
     EXPECT_EQ(GetSystemId(false), QString());
 
     // Two other processes of the same installation start while this one
@@ -183,6 +186,9 @@ TEST_F(SystemId, CreatedOnceAndSharedByProcesses)
     EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
     EXPECT_EQ(GetSystemId(false), id);
     EXPECT_EQ(GetSystemId(true), id);
+    TRegValue stored;
+    EXPECT_EQ(TRegistryStore::ReadValue(HKEY_CURRENT_USER, key, u"SystemId"_s, &stored), 0);
+    EXPECT_EQ(stored.text, id);
     for (QProcess *probe : { &first, &second }) {
         ASSERT_TRUE(probe->waitForFinished(30000));
         EXPECT_EQ(probe->exitCode(), 0) << probe->readAllStandardError().toStdString();

@@ -11,6 +11,7 @@
 #include "foundation/zub_personal_dir.h"
 #include "foundation/zub_service_mode.h"
 #include "foundation/zub_single_instance.h"
+#include "platform/zub_registry_store.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -68,8 +69,10 @@ int PersonalMode(int argc, char **argv)
 {
     InitServiceMode(u"Vandrel ZUB Test"_s, u"Vandrel ZUB"_s, ArgumentsOf(argc, argv));
     QCoreApplication app(argc, argv);
-    SetPersonalDirKeyStore(std::make_unique<TPlainFileKeyStore>(
-        qEnvironmentVariable("ZUB_PEER_USER_KEYS"), qEnvironmentVariable("ZUB_PEER_MACHINE_KEYS")));
+    TRegistryStore::SetFolder(
+        TRegistryStore::Scope::User, qEnvironmentVariable("ZUB_PEER_USER_KEYS"));
+    TRegistryStore::SetFolder(
+        TRegistryStore::Scope::System, qEnvironmentVariable("ZUB_PEER_MACHINE_KEYS"));
     SetPersonalDirOverride(UserConfigSwitchValue(app.arguments()));
     Say(GetPersonalDir(u"/default"_s, true));
     return 0;

@@ -2,6 +2,7 @@
 
 #include "foundation/zub_exception.h"
 #include "foundation/zub_personal_dir.h"
+#include "platform/zub_registry_store.h"
 #include "support/zub_test_support.h"
 
 #include <QDir>
@@ -21,6 +22,34 @@ QString NewFolder(const QString &name)
     EXPECT_TRUE(QDir().mkpath(path));
     return path;
 }
+
+// Points the key store's two scopes into a folder of the test for as long as
+// it lives.
+struct KeyFolders {
+    explicit KeyFolders(const QString &folder)
+        : user(folder + u"/user"_s)
+        , machine(folder + u"/machine"_s)
+    {
+        TRegistryStore::SetFolder(TRegistryStore::Scope::User, user);
+        TRegistryStore::SetFolder(TRegistryStore::Scope::System, machine);
+    }
+    ~KeyFolders()
+    {
+        TRegistryStore::SetFolder(TRegistryStore::Scope::User, QString());
+        TRegistryStore::SetFolder(TRegistryStore::Scope::System, QString());
+    }
+    QString user;
+    QString machine;
+};
+
+// A store that holds no value at all.
+struct EmptyStore : IStringKeyStore {
+    std::optional<QString> ReadString(TKeyStoreScope, const QString &, const QString &) const override
+    {
+        return std::nullopt;
+    }
+    void WriteString(TKeyStoreScope, const QString &, const QString &, const QString &) override {}
+};
 
 QString ReadText(const QString &path)
 {
@@ -207,14 +236,13 @@ TEST(ServiceMode, DaemonRunsOffscreenUntilTheStopRequest)
 
 TEST(PersonalDir, TakesTheOverrideThenTheStoreThenTheDefault)
 {
-    TPlainFileKeyStore store(
-        NewFolder(u"keys"_s) + u"/user.ini"_s, zubtest::ScratchDir() + u"/keys/machine.ini"_s);
+    KeyFolders folders(NewFolder(u"keys"_s));
+    TRegistryKeyStore store;
     const QString keyPath = QString::fromUtf16(kPersonalDirKeyPath);
     const QString valueName = QString::fromUtf16(kPersonalDirValueName);
     store.WriteString(TKeyStoreScope::CurrentUser, keyPath, valueName, u"/home/anna/Vandrel"_s);
     store.WriteString(TKeyStoreScope::LocalMachine, keyPath, valueName, u"/srv/vandrel"_s);
-    const TPlainFileKeyStore empty(
-        zubtest::ScratchDir() + u"/keys/none.ini"_s, zubtest::ScratchDir() + u"/keys/none2.ini"_s);
+    const EmptyStore empty;
     const FailingStore failing;
 
     struct Row {
@@ -264,16 +292,16 @@ TEST(PersonalDir, UserConfigSwitch_LastOneWinsExactCase)
 
 TEST(PersonalDir, ServiceModeReadsTheMachineScope)
 {
-    const QString folder = NewFolder(u"peer-keys"_s);
-    TPlainFileKeyStore store(folder + u"/user.ini"_s, folder + u"/machine.ini"_s);
+    KeyFolders folders(NewFolder(u"peer-keys"_s));
+    TRegistryKeyStore store;
     const QString keyPath = QString::fromUtf16(kPersonalDirKeyPath);
     const QString valueName = QString::fromUtf16(kPersonalDirValueName);
     store.WriteString(TKeyStoreScope::CurrentUser, keyPath, valueName, u"/home/anna/Vandrel"_s);
     store.WriteString(TKeyStoreScope::LocalMachine, keyPath, valueName, u"/srv/vandrel"_s);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"ZUB_PEER_USER_KEYS"_s, store.FileOf(TKeyStoreScope::CurrentUser));
-    environment.insert(u"ZUB_PEER_MACHINE_KEYS"_s, store.FileOf(TKeyStoreScope::LocalMachine));
+    environment.insert(u"ZUB_PEER_USER_KEYS"_s, folders.user);
+    environment.insert(u"ZUB_PEER_MACHINE_KEYS"_s, folders.machine);
     EXPECT_EQ(RunPeer(u"personal"_s, {}, environment).output, u"/home/anna/Vandrel"_s);
     EXPECT_EQ(RunPeer(u"personal"_s, { u"-daemon"_s }, environment).output, u"/srv/vandrel"_s);
     EXPECT_EQ(RunPeer(u"personal"_s, { u"-USERCFG:/work/cfg/user.cfg"_s }, environment).output,

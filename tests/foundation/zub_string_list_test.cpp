@@ -154,6 +154,14 @@ TEST(WideListToAnsiList, AnsiAndUtf8_RoundTrip)
     EXPECT_EQ(back, wide);
     AnsiListToWideList(back, nullptr, false);
     EXPECT_TRUE(back.isEmpty());
+
+    // The ANSI path is the program's lossless Windows-1252 table: the five
+    // bytes the code page leaves unassigned come back unchanged.
+    const QByteArrayList gaps { QByteArray("\x81\x8D\x8F\x90\x9D"), QByteArray("x\x80") };
+    AnsiListToWideList(back, &gaps, false);
+    EXPECT_EQ(back, (QStringList { u"\u0081\u008D\u008F\u0090\u009D"_s, u"x€"_s }));
+    WideListToAnsiList(ansi, back, false);
+    EXPECT_EQ(ansi, gaps);
 }
 
 } // namespace

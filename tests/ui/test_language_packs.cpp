@@ -3,6 +3,9 @@
 
 #include "langpack_fixture.h"
 
+#include "foundation/zub_translate_hook.h"
+#include "foundation/zub_zip.h"
+
 #include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +218,27 @@ TEST_F(LanguagePacks, NumbersAndTextsForThePluginHost)
     QStringList codes;
     GetLanguageCodes(codes);
     EXPECT_EQ(codes, (QStringList { u"DE"_s, u"EN"_s, u"FR"_s }));
+}
+
+TEST_F(LanguagePacks, LowerLibraryTexts_GoThroughTheSameTranslation)
+{
+    LoadPacks();
+    SetLanguage(u"EN"_s);
+    EXPECT_EQ(TranslateMarkedText(u"!!Abbrechen"_s), u"Cancel"_s);
+    EXPECT_EQ(TranslateMarkedText(u"Abbrechen"_s), u"Abbrechen"_s);
+
+    // A foundation routine's own texts: packing nothing reports its German
+    // texts through the text hook the translation set up.
+    SetTextHook(
+        [](const QString &source, quint8) { return StripTranslationMarker(source).toUpper(); });
+    QStringList messages;
+    const TZipMessageEvent onMessage
+        = [&](bool &, int, int, const QString &text, int) { messages.append(text); };
+    EXPECT_FALSE(ZipFiles({ zubtest::ScratchDir() + u"/fehlt.txt"_s }, QString(),
+        zubtest::ScratchDir() + u"/leer.zip"_s, {}, onMessage));
+    EXPECT_EQ(messages,
+        (QStringList { u"DATEIEN WERDEN GEPACKT"_s,
+            u"FEHLER BEIM PACKEN: KEINE DATEIEN ZUM PACKEN GEFUNDEN"_s }));
 }
 
 TEST_F(LanguagePacks, WithoutManagerMarkedTextsAreGerman)

@@ -1,3 +1,4 @@
+#include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_file_selection.h"
 #include "ui/widgets/zub_multi_file_edit.h"
 
@@ -208,8 +209,8 @@ TEST(FileDialogHelpers, FiltersAndSaveDialog)
 {
     EXPECT_EQ(BuildDialogFilter({ u"!!XML-Dateien|*.xml"_s, u"!!Alle Dateien|*.*"_s }),
         u"XML-Dateien|*.xml|Alle Dateien|*.*"_s);
-    EXPECT_EQ(DialogFilterToNameFilters(u"Tabellen|*.xls;*.xlsx|Alle Dateien|*.*"_s),
-        u"Tabellen (*.xls *.xlsx);;Alle Dateien (*)"_s);
+    EXPECT_EQ(FileDialogFilters(u"Tabellen|*.xls;*.xlsx|Alle Dateien|*.*"_s),
+        (QStringList { u"Tabellen (*.xls *.xlsx)"_s, u"Alle Dateien (*)"_s }));
 
     const QString folder = zubtest::ScratchDir() + u"/export/neu"_s;
     QFileDialog dialog;

@@ -21,12 +21,12 @@ enum class TFileDialogKind { Open, Save, OpenMany };
 struct TFileDialogRequest {
     QWidget *owner = nullptr;
     TFileDialogKind kind = TFileDialogKind::Open;
-    QString defaultExtension;
-    QString filter;
+    QString defaultExtension {};
+    QString filter {};
     int filterIndex = 0;
-    QString initialFolder;
-    QString title;
-    QString fileName;
+    QString initialFolder {};
+    QString title {};
+    QString fileName {};
     quint32 options = 0;
 };
 
@@ -80,6 +80,17 @@ bool RunFileDialog(const TFileDialogRequest &request, QStringList &chosen)
     return true;
 }
 
+// RunFileDialog for one file: on success the file name (cut to the longest
+// name the dialogs give).
+bool RunSingleFileDialog(const TFileDialogRequest &request, QString &fileName)
+{
+    QStringList chosen;
+    if (!RunFileDialog(request, chosen))
+        return false;
+    fileName = chosen.first().left(MaxDialogFileName);
+    return true;
+}
+
 } // namespace
 
 QStringList FileDialogFilters(const QString &filter)
@@ -107,55 +118,44 @@ QStringList FileDialogFilters(const QString &filter)
 bool OpenFileDialog(QWidget *owner, const QString &defaultExtension, const QString &filter,
     const QString &initialFolder, const QString &title, QString &fileName, quint32 options)
 {
-    TFileDialogRequest request;
-    request.owner = owner;
-    request.kind = TFileDialogKind::Open;
-    request.defaultExtension = defaultExtension;
-    request.filter = filter;
-    request.initialFolder = initialFolder;
-    request.title = title;
-    request.fileName = fileName;
-    request.options = options;
-    QStringList chosen;
-    if (!RunFileDialog(request, chosen))
-        return false;
-    fileName = chosen.first().left(MaxDialogFileName);
-    return true;
+    return RunSingleFileDialog({ .owner = owner,
+                                   .kind = TFileDialogKind::Open,
+                                   .defaultExtension = defaultExtension,
+                                   .filter = filter,
+                                   .initialFolder = initialFolder,
+                                   .title = title,
+                                   .fileName = fileName,
+                                   .options = options },
+        fileName);
 }
 
 bool SaveFileDialog(QWidget *owner, const QString &defaultExtension, const QString &filter,
     int filterIndex, const QString &initialFolder, const QString &title, QString &fileName,
     quint32 options)
 {
-    TFileDialogRequest request;
-    request.owner = owner;
-    request.kind = TFileDialogKind::Save;
-    request.defaultExtension = defaultExtension;
-    request.filter = filter;
-    request.filterIndex = filterIndex;
-    request.initialFolder = initialFolder;
-    request.title = title;
-    request.fileName = fileName;
-    request.options = options;
-    QStringList chosen;
-    if (!RunFileDialog(request, chosen))
-        return false;
-    fileName = chosen.first().left(MaxDialogFileName);
-    return true;
+    return RunSingleFileDialog({ .owner = owner,
+                                   .kind = TFileDialogKind::Save,
+                                   .defaultExtension = defaultExtension,
+                                   .filter = filter,
+                                   .filterIndex = filterIndex,
+                                   .initialFolder = initialFolder,
+                                   .title = title,
+                                   .fileName = fileName,
+                                   .options = options },
+        fileName);
 }
 
 bool OpenFilesDialog(QWidget *owner, const QString &defaultExtension, const QString &filter,
     QStringList &files, const QString &title, const QString &initialFolder)
 {
-    TFileDialogRequest request;
-    request.owner = owner;
-    request.kind = TFileDialogKind::OpenMany;
-    request.defaultExtension = defaultExtension;
-    request.filter = filter;
-    request.initialFolder = initialFolder;
-    request.title = title;
     QStringList chosen;
-    if (!RunFileDialog(request, chosen))
+    if (!RunFileDialog({ .owner = owner,
+                           .kind = TFileDialogKind::OpenMany,
+                           .defaultExtension = defaultExtension,
+                           .filter = filter,
+                           .initialFolder = initialFolder,
+                           .title = title },
+            chosen))
         return false;
     files = chosen;
     return true;

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/ui_widgets_logging.h"
 #include "ui/widgets/zub_multi_file_edit.h"
+#include "ui/zub_translate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,13 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-// Marked texts as the user reads them. (Until the translation routine is
-// wired in, the "!!" marker is only dropped.)
-QString Translated(const QString &marked)
-{
-    return marked.startsWith(u"!!"_s) ? marked.mid(2) : marked;
-}
 
 TFileSelectionMessageBox g_messageBox;
 
@@ -49,7 +43,7 @@ bool CheckFileSelection(
         return false;
     if (requireOne && edit->GetFilledFileCount() == 0) {
         edit->setFocus();
-        const QString text = Translated(u"!!Bitte wählen Sie mindestens eine Datei aus!"_s);
+        const QString text = TranslateW(u"!!Bitte wählen Sie mindestens eine Datei aus!"_s);
         if (callback)
             callback(text, 2, 1);
         else
@@ -65,7 +59,7 @@ bool CheckFileSelection(
     }
     QStringList missing;
     edit->GetMissingFiles(missing);
-    const QString text = Translated(u"!!Datei nicht gefunden:"_s);
+    const QString text = TranslateW(u"!!Datei nicht gefunden:"_s);
     if (callback) {
         callback(text, 2, 1);
         for (const QString &name : std::as_const(missing))
@@ -85,7 +79,7 @@ void PrepareSaveDialog(QFileDialog &dialog, const QString &proposedName)
         folder = u"/"_s;
     if (!folder.isEmpty())
         QDir().mkpath(folder);
-    dialog.setWindowTitle(Translated(u"!!Speichern unter"_s));
+    dialog.setWindowTitle(TranslateW(u"!!Speichern unter"_s));
     dialog.setDirectory(folder);
 }
 
@@ -93,7 +87,7 @@ QString TranslateFilterList(const QStringList &items)
 {
     QStringList translated;
     for (const QString &item : items)
-        translated.append(Translated(item));
+        translated.append(TranslateW(item));
     return translated.join(u'|');
 }
 

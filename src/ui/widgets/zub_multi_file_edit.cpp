@@ -1,5 +1,6 @@
 #include "ui/widgets/zub_multi_file_edit.h"
 
+#include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_file_selection.h"
 
 #include <QApplication>
@@ -67,22 +68,6 @@ QStringList ListFiles(const QString &folder, const QString &mask)
 
 } // namespace
 
-QString DialogFilterToNameFilters(const QString &filter)
-{
-    const QStringList parts = filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList masks = parts.at(i + 1).split(u';', Qt::SkipEmptyParts);
-        for (QString &mask : masks) {
-            mask = mask.trimmed();
-            if (mask == u"*.*"_s)
-                mask = u"*"_s;
-        }
-        filters.append(u"%1 (%2)"_s.arg(parts.at(i), masks.join(u' ')));
-    }
-    return filters.join(u";;"_s);
-}
-
 bool PathOrPatternExists(const QString &pathOrPattern)
 {
     if (pathOrPattern.isEmpty())
@@ -146,8 +131,7 @@ void TQKFileNameEdit::Browse()
     const QFileInfo current(Text());
     dialog.setDirectory(
         !Text().isEmpty() && current.dir().exists() ? current.absolutePath() : InitialDir);
-    const QStringList filters
-        = DialogFilterToNameFilters(Filter).split(u";;"_s, Qt::SkipEmptyParts);
+    const QStringList filters = FileDialogFilters(Filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         // The index counts from 1; 0 is the first entry too.

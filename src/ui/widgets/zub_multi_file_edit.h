@@ -16,10 +16,6 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
-// Converts a "|"-separated filter ("XML files|*.xml|All files|*.*") into the
-// form of the file dialogs ("XML files (*.xml);;All files (*)").
-QString DialogFilterToNameFilters(const QString &filter);
-
 // True when a file or folder matches the path or wildcard pattern.
 bool PathOrPatternExists(const QString &pathOrPattern);
 

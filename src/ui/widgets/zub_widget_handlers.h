@@ -1,0 +1,12 @@
+#pragma once
+
+// The start-up wiring of the widgets side. The lower libraries ask the user
+// through hooks they declare (the message sink of code without windows, the
+// Windows-style message box of the wide-string routines, the question before
+// a document that could run as a program is opened, the messages of the file
+// selection check); until the widgets fill them, they answer as in
+// non-interactive mode. InstallWidgetHandlers fills them all with the
+// program's message boxes, which themselves keep to the non-interactive
+// switch. The main routine calls it once, before the first window opens.
+
+void InstallWidgetHandlers();

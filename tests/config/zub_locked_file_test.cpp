@@ -1,0 +1,396 @@
+#include "config/zub_locked_file.h"
+
+#include "config_test_util.h"
+#include "config/zub_config_hooks.h"
+#include "foundation/zub_string_utils.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_wait_prompt.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using configtest::NewFolder;
+using configtest::ReadBytes;
+using configtest::WriteBytes;
+
+namespace
+{
+
+// A second process holding the file until its time is up.
+class THolder
+{
+public:
+    THolder(const QString &path, bool shared, int holdMs)
+    {
+        m_process.start(QString::fromUtf8(ZUB_LOCK_HOLDER),
+            { path, shared ? u"shared"_s : u"exclusive"_s, QString::number(holdMs) });
+        while (!m_output.contains("locked\n") && m_process.waitForReadyRead(5000))
+            m_output += m_process.readAllStandardOutput();
+        m_started = m_output.contains("locked\n");
+    }
+    // A holder still holding is not waited for.
+    ~THolder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    bool Holds() const { return m_started; }
+    // What the holder printed until it ended.
+    QByteArray Finish()
+    {
+        m_process.waitForFinished(10000);
+        return m_output + m_process.readAllStandardOutput();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+    bool m_started = false;
+};
+
+class LockedFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = LockedFileTiming();
+        TLockedFileTiming timing;
+        timing.RetryIntervalMs = 20;
+        timing.WaitBeforeAskMs = 5000;
+        timing.AnswerTimeoutMs = 5000;
+        SetLockedFileTiming(timing);
+        folder = NewFolder();
+        path = folder + u"/settings.qkk"_s;
+    }
+    void TearDown() override
+    {
+        SetLockedFileTiming(m_saved);
+        ResetInteractionMode();
+        SetWaitPrompt(nullptr);
+    }
+    void SetWaitBeforeAsk(int ms)
+    {
+        TLockedFileTiming timing = LockedFileTiming();
+        timing.WaitBeforeAskMs = ms;
+        SetLockedFileTiming(timing);
+    }
+
+    QString folder;
+    QString path;
+    configtest::RecordingHooks hooks;
+
+private:
+    TLockedFileTiming m_saved;
+};
+
+QString ReadText(const QString &path)
+{
+    return u"Datei %1 wird von anderer Anwendung gesperrt und kann nicht gelesen werden"_s.arg(
+        path);
+}
+
+QString WriteText(const QString &path)
+{
+    return u"Datei %1 wird von anderer Anwendung gesperrt und kann nicht geschrieben werden"_s.arg(
+        path);
+}
+
+TEST_F(LockedFileTest, Read_WaitsForAWriterAndOpensWhenItLetsGo)
+{
+    WriteBytes(path, "old");
+    THolder holder(path, false, 1200);
+    ASSERT_TRUE(holder.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QFile> file = OpenLockedFile(path, lfmRead, false);
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(file->readAll(), QByteArray("old"));
+}
+
+TEST_F(LockedFileTest, Read_SharesWithAnotherReader)
+{
+    WriteBytes(path, "data");
+    THolder holder(path, true, 1500);
+    ASSERT_TRUE(holder.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QFile> file = OpenLockedFile(path, lfmRead, false);
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(file->readAll(), QByteArray("data"));
+}
+
+// The file is cut only once the writer has it alone: the reader that holds
+// it meanwhile still sees the whole content.
+TEST_F(LockedFileTest, Create_WaitsForAReaderAndCutsOnlyAfterwards)
+{
+    WriteBytes(path, "0123456789");
+    THolder holder(path, true, 1000);
+    ASSERT_TRUE(holder.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QFile> file = OpenLockedFile(path, lfmCreate, false);
+    EXPECT_GE(clock.elapsed(), 700);
+    EXPECT_TRUE(holder.Finish().contains("size 10\n"));
+    EXPECT_EQ(file->size(), 0);
+    file->write("new");
+    file->close();
+    EXPECT_EQ(ReadBytes(path), QByteArray("new"));
+}
+
+TEST_F(LockedFileTest, ReadWrite_CreatesAMissingFileAndKeepsAnExistingOne)
+{
+    std::unique_ptr<QFile> created = OpenLockedFile(path, lfmReadWrite, false);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(created->size(), 0);
+    created.reset();
+    WriteBytes(path, "keep");
+    std::unique_ptr<QFile> kept = OpenLockedFile(path, lfmReadWrite, false);
+    EXPECT_EQ(kept->readAll(), QByteArray("keep"));
+}
+
+// The returned file carries the lock: another process waits until it is closed.
+TEST_F(LockedFileTest, OpenFile_HoldsTheLockUntilClosed)
+{
+    std::unique_ptr<QFile> file = OpenLockedFile(path, lfmReadWrite, false);
+    QProcess other;
+    other.start(QString::fromUtf8(ZUB_LOCK_HOLDER), { path, u"shared"_s, u"0"_s });
+    EXPECT_FALSE(other.waitForReadyRead(400));
+    file.reset();
+    ASSERT_TRUE(other.waitForFinished(5000));
+    EXPECT_TRUE(other.readAllStandardOutput().startsWith("locked\n"));
+}
+
+struct TimeOutCase {
+    const char *name;
+    TLockedFileMode mode;
+    bool exclusiveHolder;
+    bool writeText;
+};
+
+void PrintTo(const TimeOutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LockedFileTimeOut : public LockedFileTest, public ::testing::WithParamInterface<TimeOutCase>
+{
+};
+
+// Non-interactively the wait ends with the exception even when a dialog is allowed.
+TEST_P(LockedFileTimeOut, RaisesTheTextOfTheModeAfterTheWait)
+{
+    const TimeOutCase &c = GetParam();
+    WriteBytes(path, "x");
+    SetWaitBeforeAsk(300);
+    SetNonInteractive(true);
+    THolder holder(path, !c.exclusiveHolder, 3000);
+    ASSERT_TRUE(holder.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        OpenLockedFile(path, c.mode, true);
+        FAIL() << "opened a held file";
+    } catch (const ELockedFileError &e) {
+        EXPECT_EQ(e.WideMessage(), c.writeText ? WriteText(path) : ReadText(path));
+    }
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_EQ(hooks.terminations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LockedFileTimeOut,
+    ::testing::Values(TimeOutCase { "Read", lfmRead, true, false },
+        TimeOutCase { "ReadWrite", lfmReadWrite, false, true },
+        TimeOutCase { "Create", lfmCreate, true, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LockedFileTest, Read_MissingFileIsWaitedForLikeALockedOne)
+{
+    SetWaitBeforeAsk(200);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        OpenLockedFile(path, lfmRead, false);
+        FAIL() << "opened a missing file";
+    } catch (const ELockedFileError &e) {
+        EXPECT_EQ(e.WideMessage(), ReadText(path));
+    }
+    EXPECT_GE(clock.elapsed(), 200);
+}
+
+TEST_F(LockedFileTest, Failures_ThatWaitingCannotCureRaiseAtOnce)
+{
+    const QString missingFolder = folder + u"/missing/settings.qkk"_s;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        OpenLockedFile(missingFolder, lfmRead, true);
+        FAIL() << "no exception for a missing folder";
+    } catch (const QKException &e) {
+        EXPECT_EQ(e.WideMessage(), missingFolder);
+    }
+    // A folder where the file should be.
+    try {
+        OpenLockedFile(folder, lfmRead, true);
+        FAIL() << "opened a folder";
+    } catch (const ELockedFileError &) {
+        FAIL() << "a folder was taken for a locked file";
+    } catch (const QKException &e) {
+        EXPECT_TRUE(e.WideMessage().contains(folder)) << e.WideMessage().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+TEST_F(LockedFileTest, ConfigHooks_OpenThroughTheWait)
+{
+    WriteBytes(path, "cfg");
+    THolder holder(path, false, 800);
+    ASSERT_TRUE(holder.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QFile> file = ConfigHooks().OpenLockedFile(path, QIODevice::ReadOnly);
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_EQ(file->readAll(), QByteArray("cfg"));
+    file.reset();
+    std::unique_ptr<QFile> cut
+        = ConfigHooks().OpenLockedFile(path, QIODevice::WriteOnly | QIODevice::Truncate);
+    EXPECT_EQ(cut->size(), 0);
+}
+
+// The question, answered by a script of answers instead of a user.
+class TScriptedPrompt : public IQKWaitPrompt
+{
+public:
+    class TNotice : public IQKWaitNotice
+    {
+    public:
+        TNotice(TScriptedPrompt *prompt, TWaitAnswer answer)
+            : m_prompt(prompt)
+            , m_answer(answer)
+        {
+        }
+        ~TNotice() override { ++m_prompt->closed; }
+        TWaitAnswer Poll() override
+        {
+            ++m_prompt->polls;
+            return m_answer;
+        }
+
+    private:
+        TScriptedPrompt *m_prompt;
+        TWaitAnswer m_answer;
+    };
+
+    std::unique_ptr<IQKWaitNotice> ShowWaitNotice(
+        const QString &title, const QString &message, int timeoutMs) override
+    {
+        titles.append(title);
+        messages.append(message);
+        timeouts.append(timeoutMs);
+        const TWaitAnswer answer = answers.isEmpty() ? TWaitAnswer::Waiting : answers.takeFirst();
+        return std::make_unique<TNotice>(this, answer);
+    }
+    void KeepAlive() override { ++keepAlives; }
+
+    QList<TWaitAnswer> answers;
+    QStringList titles;
+    QStringList messages;
+    QList<int> timeouts;
+    int closed = 0;
+    int polls = 0;
+    int keepAlives = 0;
+};
+
+// "Continue" closes the question and starts a new waiting time; the next
+// question stays open until the file opens, and closes with it.
+TEST_F(LockedFileTest, Question_ContinueWaitsAgainUntilTheFileOpens)
+{
+    WriteBytes(path, "x");
+    SetWaitBeforeAsk(250);
+    SetNonInteractive(false);
+    TScriptedPrompt prompt;
+    prompt.answers = { TWaitAnswer::Continue };
+    SetWaitPrompt(&prompt);
+    THolder holder(path, false, 1300);
+    ASSERT_TRUE(holder.Holds());
+    std::unique_ptr<QFile> file = OpenLockedFile(path, lfmReadWrite, true);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(prompt.titles.size(), 2);
+    EXPECT_EQ(prompt.closed, 2);
+    EXPECT_GT(prompt.keepAlives, 0);
+    ASSERT_FALSE(prompt.titles.isEmpty());
+    EXPECT_EQ(prompt.titles.first(), u"Die Datei ist von einem anderen Benutzer gesperrt"_s);
+    EXPECT_EQ(prompt.messages.first(),
+        u"Die Datei %1 kann nicht zum schreiben geöffnet weden!\r\n"
+        u"Es wird gewartet, bis die Sperre wieder aufgehoben wird."_s.arg(
+            AbbreviateMiddle(path, 50)));
+    EXPECT_EQ(prompt.timeouts.first(), 5000);
+    EXPECT_EQ(hooks.terminations, 0);
+}
+
+struct AnswerCase {
+    const char *name;
+    TWaitAnswer answer;
+    int terminations;
+};
+
+void PrintTo(const AnswerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LockedFileAnswer : public LockedFileTest, public ::testing::WithParamInterface<AnswerCase>
+{
+};
+
+// Ending the wait never ends the process: the caller gets the exception; only
+// the user's "end the program" asks the application to end in order.
+TEST_P(LockedFileAnswer, StopOrTimeOutRaiseForTheCaller)
+{
+    WriteBytes(path, "x");
+    SetWaitBeforeAsk(150);
+    SetNonInteractive(false);
+    TScriptedPrompt prompt;
+    prompt.answers = { GetParam().answer };
+    SetWaitPrompt(&prompt);
+    THolder holder(path, true, 1200);
+    ASSERT_TRUE(holder.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        OpenLockedFile(path, lfmCreate, true);
+        FAIL() << "opened a held file";
+    } catch (const ELockedFileError &e) {
+        EXPECT_EQ(e.WideMessage(), WriteText(path));
+    }
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(prompt.closed, 1);
+    EXPECT_EQ(hooks.terminations, GetParam().terminations);
+    EXPECT_TRUE(holder.Finish().contains("size 1\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LockedFileAnswer,
+    ::testing::Values(AnswerCase { "Stop", TWaitAnswer::Stop, 1 },
+        AnswerCase { "TimedOut", TWaitAnswer::TimedOut, 0 }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LockedFileTest, Question_NotAskedWithoutTheDialogFlag)
+{
+    WriteBytes(path, "x");
+    SetWaitBeforeAsk(150);
+    SetNonInteractive(false);
+    TScriptedPrompt prompt;
+    SetWaitPrompt(&prompt);
+    THolder holder(path, false, 1500);
+    ASSERT_TRUE(holder.Holds());
+    EXPECT_THROW(OpenLockedFile(path, lfmRead, false), ELockedFileError);
+    EXPECT_TRUE(prompt.titles.isEmpty());
+}
+
+} // namespace
