@@ -1,6 +1,6 @@
 #include "config/zub_config_dom.h"
 
-#include "config/zub_config_text.h"
+#include "config/zub_config_values.h"
 #include "config/zub_qkk_connector.h"
 
 #include <QDomComment>
@@ -101,7 +101,7 @@ void WriteElement(
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isText() || child.isCDATASection()) {
             const QString text = child.nodeValue();
-            const QString trimmed = zubconfig::TrimBlanks(text);
+            const QString trimmed = zubconfig::TrimControlsAndBlanks(text);
             if (!trimmed.isEmpty())
                 out += QKKEscape(structured ? trimmed : text);
         } else if (child.isEntityReference()) {
@@ -210,7 +210,7 @@ bool ParseDomDocument(const QByteArray &data, const QString &fileName, QDomDocum
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-            builtDoctype = TrimBlanks(reader.text().toString());
+            builtDoctype = TrimControlsAndBlanks(reader.text().toString());
             break;
         case QXmlStreamReader::StartElement: {
             QDomElement element = built.createElement(reader.qualifiedName().toString());
@@ -246,16 +246,8 @@ bool ParseDomDocument(const QByteArray &data, const QString &fileName, QDomDocum
             break;
         }
     }
-    if (reader.hasError()) {
-        errors.append(u"%1 (%2, %3:%4)"_s.arg(reader.errorString(), fileName)
-                          .arg(reader.lineNumber())
-                          .arg(reader.columnNumber()));
+    if (!QKKParseSucceeded(reader, !built.documentElement().isNull(), fileName, errors))
         return false;
-    }
-    if (built.documentElement().isNull()) {
-        errors.append(u"%1: kein Wurzelelement"_s.arg(fileName));
-        return false;
-    }
     document = built;
     doctype = builtDoctype;
     order = std::move(builtOrder);
@@ -288,6 +280,32 @@ QByteArray SerializeDomDocument(
 namespace
 {
 
+// The characters that an escaped attribute value holds as a character
+// reference or entity.
+struct AttributeEscape {
+    char16_t character;
+    QStringView entity;
+};
+constexpr AttributeEscape AttributeEscapes[] = {
+    { u'\t', u"&#x09;" },
+    { u'\n', u"&#x0A;" },
+    { u'\r', u"&#x0D;" },
+    { u'"', u"&quot;" },
+    { u'&', u"&amp;" },
+    { u'\'', u"&apos;" },
+    { u'<', u"&lt;" },
+    { u'>', u"&gt;" },
+};
+
+const AttributeEscape *FindAttributeEscape(char16_t c)
+{
+    for (const AttributeEscape &escape : AttributeEscapes) {
+        if (escape.character == c)
+            return &escape;
+    }
+    return nullptr;
+}
+
 QString AttributeText(const QString &text, bool escape)
 {
     QString out;
@@ -303,38 +321,14 @@ QString AttributeText(const QString &text, bool escape)
         }
         if (QChar::isSurrogate(c))
             continue;
-        switch (c) {
-        case u'\t':
-            out += escape ? u"&#x09;"_s : u"\t"_s;
-            continue;
-        case u'\n':
-            out += escape ? u"&#x0A;"_s : u"\n"_s;
-            continue;
-        case u'\r':
-            out += escape ? u"&#x0D;"_s : u"\r"_s;
-            continue;
-        case u'"':
-            out += escape ? u"&quot;"_s : u"\""_s;
-            continue;
-        case u'&':
-            out += escape ? u"&amp;"_s : u"&"_s;
-            continue;
-        case u'\'':
-            out += escape ? u"&apos;"_s : u"'"_s;
-            continue;
-        case u'<':
-            out += escape ? u"&lt;"_s : u"<"_s;
-            continue;
-        case u'>':
-            out += escape ? u"&gt;"_s : u">"_s;
-            continue;
-        case 0xFFFE:
-        case 0xFFFF:
+        if (const AttributeEscape *found = FindAttributeEscape(c)) {
+            if (escape)
+                out += found->entity;
+            else
+                out += QChar(c);
+        } else if (c == 0xFFFE || c == 0xFFFF) {
             out += u'\u00BF';
-            continue;
-        default:
-            if (c < 32)
-                continue;
+        } else if (c >= 32) {
             out += QChar(c);
         }
     }
@@ -376,7 +370,7 @@ QString DomNodeText(const QDomNode &node)
     QString text;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isText() || child.isCDATASection()) {
-            text = TrimBlanks(text) + DecodeEntities(child.nodeValue());
+            text = TrimControlsAndBlanks(text) + DecodeEntities(child.nodeValue());
         } else if (child.isEntityReference()) {
             const QString name = child.nodeName();
             if (name == u"amp")
@@ -387,9 +381,8 @@ QString DomNodeText(const QDomNode &node)
                 text += u'>';
         }
     }
-    if (text.endsWith(u'\n') && !(text.size() >= 2 && text.at(text.size() - 2) == u'\r'))
-        text.chop(1);
-    return TrimBlanks(text);
+    ChopLoneTrailingLf(text);
+    return TrimControlsAndBlanks(text);
 }
 
 } // namespace zubconfig

@@ -1,5 +1,7 @@
 #include "config/zub_config_font.h"
 
+#include "foundation/zub_string_utils.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -110,8 +112,7 @@ QString ColorToString(int color)
         if (entry.value == color)
             return entry.name.toString();
     }
-    return u'$'
-        + QString::number(static_cast<quint32>(color), 16).rightJustified(8, u'0').toUpper();
+    return u'$' + IntToHexW(static_cast<quint32>(color), 8);
 }
 
 bool StringToColor(const QString &text, int &color)

@@ -3,6 +3,7 @@
 #include "config/config_logging.h"
 #include "config/zub_locked_file.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_personal_dir.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,21 +19,6 @@ IZubConfigHooks *g_hooks = &g_defaultHooks;
 } // namespace
 
 IZubConfigHooks::~IZubConfigHooks() = default;
-
-QString IZubConfigHooks::Translate(const QString &text)
-{
-    return text.startsWith(u"!!"_s) ? text.mid(2) : text;
-}
-
-void IZubConfigHooks::ShowError(const QString &text)
-{
-    qCWarning(lcConfig).noquote() << "error:" << text;
-}
-
-void IZubConfigHooks::ShowWarning(const QString &text)
-{
-    qCWarning(lcConfig).noquote() << "warning:" << text;
-}
 
 void IZubConfigHooks::ShowErrorList(const QString &fileName, const QStringList &errors)
 {
@@ -60,9 +46,9 @@ std::unique_ptr<QFile> IZubConfigHooks::OpenLockedFile(
     return file;
 }
 
-QString IZubConfigHooks::PersonalDir(const QString &defaultDir, bool)
+QString IZubConfigHooks::PersonalDir(const QString &defaultDir, bool usePersonalDirSetting)
 {
-    return defaultDir;
+    return GetPersonalDir(defaultDir, usePersonalDirSetting);
 }
 
 IZubConfigHooks &ConfigHooks()
@@ -73,9 +59,4 @@ IZubConfigHooks &ConfigHooks()
 void SetConfigHooks(IZubConfigHooks *hooks)
 {
     g_hooks = hooks ? hooks : &g_defaultHooks;
-}
-
-QString ConfigTranslate(const QString &text)
-{
-    return ConfigHooks().Translate(text);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-// What the configuration layer needs from the layers above it: translated
-// texts, message boxes, the error details window, the end of the program,
-// opening a file that another process may hold, and the personal folder.
-// The defaults give the non-interactive answer (log the text, ask nothing), as
-// in daemon mode and in tests; the application installs its own hooks at
-// start-up with SetConfigHooks.
+// What the configuration layer needs from the layers above it: the error
+// details window, the main window, the end of the program, opening a file
+// that another process may hold, and the personal folder. Texts are
+// translated with TranslateW and message boxes go through the message sink of
+// ui/zub_interaction.h. The defaults give the non-interactive answer (log the
+// text, ask nothing), as in daemon mode and in tests; the application installs
+// its own hooks at start-up with SetConfigHooks.
 
 #include <QIODevice>
 #include <QString>
@@ -19,13 +20,6 @@ class IZubConfigHooks
 {
 public:
     virtual ~IZubConfigHooks();
-
-    // The translation of a "!!"-marked text. Default: the text without the marker.
-    virtual QString Translate(const QString &text);
-
-    // Message boxes. Default: the text goes to the debug log.
-    virtual void ShowError(const QString &text);
-    virtual void ShowWarning(const QString &text);
 
     // The error details window with the errors of one file. Default: logged.
     virtual void ShowErrorList(const QString &fileName, const QStringList &errors);
@@ -46,7 +40,7 @@ public:
 
     // The folder for per-user files, given the user's documents folder as
     // default and whether the personal folder set for the installation is to
-    // be consulted. Default: the given default.
+    // be consulted. Default: GetPersonalDir.
     virtual QString PersonalDir(const QString &defaultDir, bool usePersonalDirSetting);
 };
 
@@ -56,6 +50,3 @@ IZubConfigHooks &ConfigHooks();
 // Installs hooks (not owned; they must outlive their use); nullptr restores
 // the defaults.
 void SetConfigHooks(IZubConfigHooks *hooks);
-
-// Shorthand for ConfigHooks().Translate(text).
-QString ConfigTranslate(const QString &text);

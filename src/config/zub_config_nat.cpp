@@ -3,13 +3,16 @@
 #include "config/config_logging.h"
 #include "config/zub_config_batch.h"
 #include "config/zub_config_hooks.h"
-#include "config/zub_config_text.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_paths.h"
+#include "foundation/zub_string_utils.h"
+#include "foundation/zub_system_folders.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <exception>
@@ -24,32 +27,6 @@ namespace
 QString UserPrefix()
 {
     return u"USER"_s;
-}
-
-// Paths stored with "\" take the native separator.
-QString ToNativePath(const QString &path)
-{
-    QString native = path;
-    native.replace(u'\\', u'/');
-    return native;
-}
-
-bool IsAbsolutePath(const QString &path)
-{
-    return path.startsWith(u'/') || path.startsWith(u"\\\\"_s)
-        || (path.size() >= 2 && path.at(1) == u':');
-}
-
-qsizetype LastSeparator(const QString &path)
-{
-    return qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-}
-
-QString WithoutTrailingSeparators(QString path)
-{
-    while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
-        path.chop(1);
-    return path;
 }
 
 [[noreturn]] void RaiseDllOnly(const QString &operation)
@@ -181,7 +158,7 @@ QString TZubConfigNat::GetFileNameOfKey(const QString &key)
 bool TZubConfigNat::OpenConfigFile(const QString &fileName, bool raise)
 {
     if (fileName.contains(u'?'))
-        throw QKException(ConfigTranslate(u"!!Ungültiger Dateiname übergeben"_s));
+        throw QKException(TranslateW(u"!!Ungültiger Dateiname übergeben"_s));
     FreeConfigFiles();
     m_configFileName.clear();
     if (fileName.isEmpty())
@@ -338,13 +315,13 @@ void TZubConfigNat::WriteInteger(const QString &key, int value)
 
 double TZubConfigNat::ReadFloat(const QString &key, double defaultValue)
 {
-    const QString text = ReadString(key, zubconfig::FloatToStrDot(defaultValue));
-    return text.isEmpty() ? defaultValue : zubconfig::StrToFloatDot(text);
+    const QString text = ReadString(key, FloatToStrDot(defaultValue));
+    return text.isEmpty() ? defaultValue : StrToFloatDot(text);
 }
 
 void TZubConfigNat::WriteFloat(const QString &key, double value)
 {
-    WriteString(key, zubconfig::FloatToStrDot(value));
+    WriteString(key, FloatToStrDot(value));
 }
 
 void TZubConfigNat::WriteSubKeys(const QString &key, const QStringList &names)
@@ -424,7 +401,7 @@ bool TZubConfigNat::ReadAttributeBool(const QString &key, const QString &name, b
 
 void TZubConfigNat::WriteAttributeBool(const QString &key, const QString &name, bool value)
 {
-    WriteAttribute(key, name, value ? u"1"_s : u"0"_s);
+    WriteAttribute(key, name, BoolToText(value));
 }
 
 double TZubConfigNat::ReadAttributeFloat(
@@ -433,12 +410,12 @@ double TZubConfigNat::ReadAttributeFloat(
     QString text;
     if (!ReadAttribute(key, name, text) || text.isEmpty())
         return defaultValue;
-    return zubconfig::StrToFloatDot(text);
+    return StrToFloatDot(text);
 }
 
 void TZubConfigNat::WriteAttributeFloat(const QString &key, const QString &name, double value)
 {
-    WriteAttribute(key, name, zubconfig::FloatToStrDot(value));
+    WriteAttribute(key, name, FloatToStrDot(value));
 }
 
 void TZubConfigNat::SetProgVersion(const QString &key, const QString &version)
@@ -514,32 +491,22 @@ void TZubConfigNat::ReadRect(const QString &key, QRect &rect)
 
 QString TZubConfigNat::MakeAbsolutePath(const QString &key, const QString &path)
 {
-    if (path.isEmpty() || IsAbsolutePath(path))
-        return path;
     // The base is cut like a file name: a base folder keeps only what stands
     // up to its last separator.
     const QString source = m_baseFolder.isEmpty() ? GetFileNameOfKey(key) : m_baseFolder;
-    QString base = source.left(LastSeparator(source) + 1);
-    while (base.endsWith(u'/') || base.endsWith(u'\\'))
-        base.chop(1);
-    if (base.isEmpty() && LastSeparator(source) < 0)
-        return ToNativePath(path);
-    return ToNativePath(base) + u'/' + ToNativePath(path);
+    return AddBaseFolder(
+        StoredPathToNative(path), ExtractPathUpTo(StoredPathToNative(source), u"/"_s));
 }
 
 QString TZubConfigNat::MakeRelativePath(const QString &key, const QString &path)
 {
-    QString base = m_baseFolder;
-    if (base.isEmpty()) {
-        const QString fileName = GetFileNameOfKey(key);
-        base = fileName.left(qMax<qsizetype>(LastSeparator(fileName), 0));
-    }
-    while (base.endsWith(u'/') || base.endsWith(u'\\'))
-        base.chop(1);
-    base = ToNativePath(base) + u'/';
-    const QString native = ToNativePath(path);
-    if (native.startsWith(base, Qt::CaseInsensitive))
-        return native.mid(base.size());
+    const QString base = m_baseFolder.isEmpty()
+        ? ExtractPathUpTo(StoredPathToNative(GetFileNameOfKey(key)), u"/"_s)
+        : StoredPathToNative(m_baseFolder);
+    const QString folder = NormalizePath(base) + u'/';
+    const QString native = StoredPathToNative(path);
+    if (native.startsWith(folder, Qt::CaseInsensitive))
+        return native.mid(folder.size());
     return path;
 }
 
@@ -561,11 +528,9 @@ namespace
 {
 
 // Relative paths are stored with "\" as the project files have them.
-QString StoredPath(QString path)
+QString StoredPath(const QString &path)
 {
-    if (!IsAbsolutePath(path))
-        path.replace(u'/', u'\\');
-    return path;
+    return IsAbsolutePath(path) ? path : NativePathToStored(path);
 }
 
 } // namespace
@@ -616,9 +581,9 @@ bool TZubConfigNat::IsWriteProtected(bool warn)
         return false;
     const bool isProtected = FileOfKey(QString()).IsWriteProtected();
     if (isProtected && warn) {
-        ConfigHooks().ShowWarning(
-            ConfigTranslate(u"!!Die Projekt-Konfigurationsdatei ist scheibgeschützt!"_s) + u"\r\n"_s
-            + ConfigTranslate(u"!!Es sind keine Änderungen möglich."_s));
+        NotifyUser(TranslateW(u"!!Die Projekt-Konfigurationsdatei ist scheibgeschützt!"_s)
+                + u"\r\n"_s + TranslateW(u"!!Es sind keine Änderungen möglich."_s),
+            mtWarning);
     }
     return isProtected;
 }
@@ -627,8 +592,7 @@ bool TZubConfigNat::IsWriteProtected(bool warn)
 
 QString TZubConfigNat::GetPersonalFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return WithoutTrailingSeparators(ConfigHooks().PersonalDir(documents, UseLocalPath()));
+    return NormalizePath(ConfigHooks().PersonalDir(GetMyDocumentsDir(), UseLocalPath()));
 }
 
 QString TZubConfigNat::GetUserConfigFolder()
@@ -637,7 +601,7 @@ QString TZubConfigNat::GetUserConfigFolder()
     QString sub = ReadString(u"INSTALL\\INSTDIR"_s, u"Vandrel"_s);
     if (sub.size() >= 2 && sub.at(1) == u':')
         sub.remove(0, 2);
-    sub = ToNativePath(sub);
+    sub = StoredPathToNative(sub);
     if (!sub.startsWith(u'/'))
         sub.prepend(u'/');
     while (sub.endsWith(u'/'))

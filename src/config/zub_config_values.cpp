@@ -85,6 +85,11 @@ bool SplitTypedValue(const QString &value, int &type, QString &text)
     return true;
 }
 
+QString StringValueOf(const QString &stored, const QString &defaultValue)
+{
+    return stored.startsWith(u's') ? stored.mid(1) : defaultValue;
+}
+
 QString IntegerValueText(int value)
 {
     return QString::number(value);
@@ -107,6 +112,25 @@ QString BoolValueText(bool value)
 bool BoolValueOf(QStringView text)
 {
     return text != u"False";
+}
+
+QString TrimControlsAndBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
+}
+
+bool ChopLoneTrailingLf(QString &text)
+{
+    if (!text.endsWith(u'\n') || (text.size() >= 2 && text.at(text.size() - 2) == u'\r'))
+        return false;
+    text.chop(1);
+    return true;
 }
 
 } // namespace zubconfig

@@ -34,6 +34,9 @@ int TypeOfLetter(QChar letter);
 // its first letter is of no known type.
 bool SplitTypedValue(const QString &value, int &type, QString &text);
 
+// The text of a stored value of type "s"; the default for any other value.
+QString StringValueOf(const QString &stored, const QString &defaultValue);
+
 // The value text of an integer, and its reading: a valid 32-bit decimal
 // integer, otherwise false.
 QString IntegerValueText(int value);
@@ -42,6 +45,15 @@ bool ParseIntegerValue(QStringView text, int &value);
 // The value text of a Boolean, and its reading: false only for exactly "False".
 QString BoolValueText(bool value);
 bool BoolValueOf(QStringView text);
+
+// An element text as the readers take it: without the characters up to and
+// including the blank (codes 0 to 32) at either end. Other blanks (no-break
+// space and the like) belong to the value.
+QString TrimControlsAndBlanks(const QString &text);
+
+// Removes one LF at the end of the text that does not follow a CR; false when
+// there is none.
+bool ChopLoneTrailingLf(QString &text);
 
 } // namespace zubconfig
 

@@ -2,18 +2,20 @@
 
 #include "config/config_logging.h"
 #include "config/zub_config_batch.h"
+#include "config/zub_config_files.h"
 #include "config/zub_config_hooks.h"
-#include "config/zub_config_text.h"
 #include "config/zub_qkk_connector.h"
 #include "foundation/zub_compression.h"
 #include "foundation/zub_crypt.h"
+#include "foundation/zub_text_files.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -156,13 +158,12 @@ void TZubConfigXML::LoadFile(const QString &fileName)
         buffer.open(QIODevice::ReadOnly);
         if (IsCompressedStream(&buffer))
             DecompressMemoryStream(&buffer, IsGzipStream(&buffer));
-    }
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    if (!data.left(40).contains("<?xml")) {
-        qCDebug(lcConfig) << "not an XML file:" << fileName;
-        m_loaded = false;
-        return;
+        StripUtf8Bom(&buffer);
+        if (!HasXmlDeclaration(&buffer)) {
+            qCDebug(lcConfig) << "not an XML file:" << fileName;
+            m_loaded = false;
+            return;
+        }
     }
 
     QElapsedTimer timer;
@@ -181,35 +182,17 @@ void TZubConfigXML::LoadFile(const QString &fileName)
         ConfigHooks().ShowErrorList(fileName, m_errors);
     }
     throw EZubConfigXMLParseError(
-        ConfigTranslate(u"!!Fehler in Datei:"_s) + u' ' + QFileInfo(fileName).fileName());
+        TranslateW(u"!!Fehler in Datei:"_s) + u' ' + QFileInfo(fileName).fileName());
 }
 
 bool TZubConfigXML::IsReadOnly() const
 {
-    if (m_fileName.isEmpty())
-        return true;
-    const QFileInfo info(m_fileName);
-    if (!info.exists())
-        return true;
-    const QFile::Permissions anyWrite
-        = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return !(info.permissions() & anyWrite) || !info.isWritable();
+    return m_fileName.isEmpty() || zubconfig::IsReadOnlyFile(m_fileName);
 }
 
 QByteArray TZubConfigXML::DocumentBytes() const
 {
     return zubconfig::SerializeDomDocument(m_document, m_doctype, m_attributeOrder);
-}
-
-void TZubConfigXML::MakeBackup() const
-{
-    const QFileInfo info(m_fileName);
-    if (info.suffix().compare(u"qkk"_s, Qt::CaseInsensitive) != 0 || !info.exists())
-        return;
-    const QString backup = m_fileName.left(m_fileName.size() - info.suffix().size()) + u"~qkk"_s;
-    QFile::remove(backup);
-    if (!QFile::copy(m_fileName, backup))
-        qCDebug(lcConfig) << "backup copy failed:" << backup;
 }
 
 void TZubConfigXML::WriteFileBytes(const QByteArray &plain) const
@@ -230,22 +213,10 @@ void TZubConfigXML::WriteFileBytes(const QByteArray &plain) const
         target.close();
         data = enciphered;
     }
-    // The file is replaced as a whole, so a failed write leaves the old one.
-    QSaveFile file(m_fileName);
-    file.setDirectWriteFallback(true);
-    const auto fail = [this](const QString &error) {
+    QString error;
+    if (!zubconfig::ReplaceFileContent(m_fileName, data, true, error))
         throw QKException(
             u"Die Datei \"%1\" kann nicht geschrieben werden: %2"_s.arg(m_fileName, error));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        fail(error);
-    }
-    if (!file.commit())
-        fail(file.errorString());
 }
 
 void TZubConfigXML::Save()
@@ -256,7 +227,8 @@ void TZubConfigXML::Save()
         qCDebug(lcConfig) << "no document to write to" << m_fileName;
         return;
     }
-    MakeBackup();
+    // Every write of a project file is preceded by its backup copy.
+    zubconfig::BackupProjectFile(m_fileName, -1);
     WriteFileBytes(DocumentBytes());
 }
 
@@ -391,7 +363,7 @@ QString TZubConfigXML::ReadString(const QString &key, const QString &defaultValu
     const QString text = ValueText(key);
     if (m_rawMode)
         return text.isEmpty() ? defaultValue : text;
-    return text.startsWith(u's') ? text.mid(1) : defaultValue;
+    return zubconfig::StringValueOf(text, defaultValue);
 }
 
 bool TZubConfigXML::ReadRawData(const QString &key, int &type, QString &text)
@@ -419,7 +391,7 @@ void TZubConfigXML::WriteRaw(const QString &key, const QString &text)
 {
     QDomElement element = FindOrCreate(key);
     if (element.isNull()) {
-        ConfigHooks().ShowError(EntryCannotBeAdded());
+        NotifyUser(EntryCannotBeAdded(), mtError);
         return;
     }
     QDomNode first = element.firstChild();
@@ -507,7 +479,7 @@ QStringList TZubConfigXML::ReadSubKeyValues(const QString &key)
                 continue;
             const QString text = node.nodeValue();
             // Line breaks between elements are layout, not values.
-            if (zubconfig::TrimBlanks(text).isEmpty())
+            if (zubconfig::TrimControlsAndBlanks(text).isEmpty())
                 continue;
             values.append(m_rawMode ? text : text.mid(1));
         }
@@ -573,7 +545,7 @@ void TZubConfigXML::WriteAttribute(const QString &key, const QString &name, cons
 {
     QDomElement element = FindOrCreate(key);
     if (element.isNull()) {
-        ConfigHooks().ShowError(EntryCannotBeAdded());
+        NotifyUser(EntryCannotBeAdded(), mtError);
         return;
     }
     m_attributeOrder.Note(element, name);
@@ -596,8 +568,7 @@ QString TZubConfigXML::GetAttrValue(const QDomAttr &attribute)
     if (attribute.hasChildNodes())
         return zubconfig::DomNodeText(attribute);
     QString text = attribute.value();
-    if (text.endsWith(u'\n') && !(text.size() >= 2 && text.at(text.size() - 2) == u'\r'))
-        text.chop(1);
+    zubconfig::ChopLoneTrailingLf(text);
     return text;
 }
 

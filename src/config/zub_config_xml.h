@@ -164,7 +164,6 @@ private:
     void CheckReload();
     QString ValueText(const QString &key);
     void WriteFileBytes(const QByteArray &plain) const;
-    void MakeBackup() const;
     void CopyKeyRecursive(TZubConfigXML &source, const QString &key);
     void SaveOutsideBatch();
 

@@ -2,18 +2,20 @@
 
 #include "config/config_logging.h"
 #include "config/zub_config_batch.h"
+#include "config/zub_config_files.h"
 #include "config/zub_config_hooks.h"
 #include "config/zub_config_lock.h"
-#include "config/zub_config_text.h"
 #include "config/zub_language_table.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_string_utils.h"
+#include "foundation/zub_text_files.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
-#include <QUuid>
 
 #include <functional>
 
@@ -22,7 +24,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using zubconfig::InBatch;
-using zubconfig::TrimBlanks;
+using zubconfig::TrimControlsAndBlanks;
 
 namespace
 {
@@ -46,10 +48,8 @@ QChar TypeLetterOrRaise(int type)
 // The text of a value of type "s", or an empty text.
 QString StringValueOf(const TQKKNodeElement *node)
 {
-    if (!node)
-        return QString();
-    const QString raw = TrimBlanks(node->Text());
-    return raw.startsWith(u's') ? raw.mid(1) : QString();
+    return node ? zubconfig::StringValueOf(TrimControlsAndBlanks(node->Text()), QString())
+                : QString();
 }
 
 void CollectPaths(const TQKKNodeElement &node, const QString &prefix, QStringList &paths)
@@ -107,14 +107,15 @@ TZubConfigXMLFast::~TZubConfigXMLFast()
 
 // --- loading and writing ----------------------------------------------------
 
-TZubConfigXMLFast::FileStamp TZubConfigXMLFast::StampOf(const QString &fileName)
+TZubConfigXMLFast::FileStamp TZubConfigXMLFast::StampOf(const QString &fileName, int handle)
 {
     FileStamp stamp;
     struct stat info {
     };
-    const QByteArray name = QFile::encodeName(fileName);
-    if (::stat(name.constData(), &info) != 0)
-        return stamp;
+    const int rc = handle >= 0 ? ::fstat(handle, &info)
+                               : ::stat(QFile::encodeName(fileName).constData(), &info);
+    if (rc != 0)
+        return handle >= 0 ? StampOf(fileName) : stamp;
     stamp.exists = true;
     stamp.device = static_cast<qint64>(info.st_dev);
     stamp.inode = static_cast<qint64>(info.st_ino);
@@ -169,7 +170,7 @@ void TZubConfigXMLFast::ReportUnreadableIfPending()
     m_unreadablePending = false;
     IZubConfigHooks &hooks = ConfigHooks();
     hooks.RestoreMainWindow();
-    hooks.ShowError(hooks.Translate(u"!!Katalogprojekt nicht lesbar! Anwendung wird beendet"_s));
+    NotifyUser(TranslateW(u"!!Katalogprojekt nicht lesbar! Anwendung wird beendet"_s), mtError);
     hooks.TerminateApplication();
 }
 
@@ -183,18 +184,9 @@ void TZubConfigXMLFast::LoadXMLFile(const QString &fileName)
             TZubConfigLockGuard lock;
             std::unique_ptr<QFile> file
                 = ConfigHooks().OpenLockedFile(fileName, QIODevice::ReadOnly);
-            struct stat info {
-            };
-            if (file->handle() >= 0 && ::fstat(file->handle(), &info) == 0) {
-                stamp.exists = true;
-                stamp.device = static_cast<qint64>(info.st_dev);
-                stamp.inode = static_cast<qint64>(info.st_ino);
-                stamp.size = static_cast<qint64>(info.st_size);
-                stamp.modifiedNs = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL
-                    + info.st_mtim.tv_nsec;
-            } else {
-                stamp = StampOf(fileName);
-            }
+            // The stamp of the file as opened, so that a replacement written
+            // after it is recognised as a change.
+            stamp = StampOf(fileName, file->handle());
             data = file->readAll();
             if (file->error() != QFileDevice::NoError)
                 throw QKException(u"%1: %2"_s.arg(fileName, file->errorString()));
@@ -207,14 +199,13 @@ void TZubConfigXMLFast::LoadXMLFile(const QString &fileName)
             QThread::msleep(RetryDelayMs);
         }
     }
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    SkipUtf8Bom(&buffer);
     if (!m_connector.Parse(&buffer, m_errors, fileName) || !m_errors.isEmpty()) {
         ConfigHooks().ShowErrorList(fileName, m_errors);
         throw QKException(
-            ConfigTranslate(u"!!Fehler in Datei:"_s) + u' ' + QFileInfo(fileName).fileName());
+            TranslateW(u"!!Fehler in Datei:"_s) + u' ' + QFileInfo(fileName).fileName());
     }
     m_loadedStamp = stamp;
     m_reloadPending = false;
@@ -226,42 +217,11 @@ bool TZubConfigXMLFast::IsWriteProtected() const
     if (m_fileName.isEmpty())
         return false;
     const QFileInfo info(m_fileName);
+    // The new content is written to a temporary file in the same folder.
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir() || !folder.isWritable())
         return true;
-    if (info.exists()) {
-        const QFile::Permissions anyWrite
-            = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-        if (!(info.permissions() & anyWrite) || !info.isWritable())
-            return true;
-    }
-    return false;
-}
-
-void TZubConfigXMLFast::MakeBackup() const
-{
-    const QFileInfo info(m_fileName);
-    if (info.suffix().compare(u"qkk"_s, Qt::CaseInsensitive) != 0 || !info.exists()
-        || info.size() <= 500)
-        return;
-    const QString backup = m_fileName.left(m_fileName.size() - info.suffix().size()) + u"~qkk"_s;
-    QFile::remove(backup);
-    if (!QFile::copy(m_fileName, backup))
-        qCDebug(lcConfig) << "backup copy failed:" << backup;
-}
-
-void TZubConfigXMLFast::WriteFileAtomically(const QByteArray &data) const
-{
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw QKException(WriteErrorPrefix() + file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        throw QKException(WriteErrorPrefix() + error);
-    }
-    if (!file.commit())
-        throw QKException(WriteErrorPrefix() + file.errorString());
+    return info.exists() && zubconfig::IsReadOnlyFile(m_fileName);
 }
 
 void TZubConfigXMLFast::WriteXMLFile(bool newDocument)
@@ -274,7 +234,7 @@ void TZubConfigXMLFast::WriteXMLFile(bool newDocument)
     }
     if (IsWriteProtected())
         throw QKException(
-            ConfigTranslate(
+            TranslateW(
                 u"!!Die Konfigurationsdatei ist schreibgeschützt, die Änderung wurde nicht gespeichert:"_s)
             + u' ' + m_fileName);
     const QByteArray data = m_connector.SaveToBytes();
@@ -287,10 +247,12 @@ void TZubConfigXMLFast::WriteXMLFile(bool newDocument)
         try {
             TZubConfigLockGuard lock;
             if (!backupDone) {
-                MakeBackup();
+                zubconfig::BackupProjectFile(m_fileName, 500);
                 backupDone = true;
             }
-            WriteFileAtomically(data);
+            QString error;
+            if (!zubconfig::ReplaceFileContent(m_fileName, data, false, error))
+                throw QKException(WriteErrorPrefix() + error);
             const FileStamp stamp = StampOf(m_fileName);
             if (stamp.exists && stamp.size > 0) {
                 m_loadedStamp = stamp;
@@ -375,7 +337,7 @@ QString TZubConfigXMLFast::ReadRaw(const QString &key, const QString &defaultTex
 {
     CheckReload(false);
     const TQKKNodeElement *node = m_connector.FindNode(key);
-    return node ? TrimBlanks(node->Text()) : defaultText;
+    return node ? TrimControlsAndBlanks(node->Text()) : defaultText;
 }
 
 void TZubConfigXMLFast::WriteRaw(const QString &key, const QString &text)
@@ -388,8 +350,7 @@ void TZubConfigXMLFast::WriteRaw(const QString &key, const QString &text)
 
 QString TZubConfigXMLFast::ReadString(const QString &key, const QString &defaultValue)
 {
-    const QString raw = ReadRaw(key, QString());
-    return raw.startsWith(u's') ? raw.mid(1) : defaultValue;
+    return zubconfig::StringValueOf(ReadRaw(key, QString()), defaultValue);
 }
 
 void TZubConfigXMLFast::WriteString(const QString &key, const QString &value)
@@ -531,11 +492,10 @@ int TZubConfigXMLFast::ReadAttributeInteger(
     const QString &key, const QString &name, int defaultValue)
 {
     QString text;
-    if (!ReadAttribute(key, name, text))
-        return defaultValue;
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : defaultValue;
+    int value = defaultValue;
+    if (ReadAttribute(key, name, text))
+        zubconfig::ParseIntegerValue(text, value);
+    return value;
 }
 
 bool TZubConfigXMLFast::ReadAttributeBool(
@@ -544,7 +504,7 @@ bool TZubConfigXMLFast::ReadAttributeBool(
     QString text;
     if (!ReadAttribute(key, name, text) || text.isEmpty())
         return defaultValue;
-    return zubconfig::TextToBool(text);
+    return TextToBool(text);
 }
 
 QStringList TZubConfigXMLFast::ReadAttributes(const QString &key)
@@ -570,12 +530,7 @@ bool TZubConfigXMLFast::AttributeOnPath(
 
 int TZubConfigXMLFast::ReadRectCount(const QString &key)
 {
-    QString text;
-    if (!ReadAttribute(QKKSubKeyPath(key, u"Rect"_s), u"Count"_s, text))
-        return -1;
-    bool ok = false;
-    const int count = text.toInt(&ok, 10);
-    return ok ? count : -1;
+    return ReadAttributeInteger(QKKSubKeyPath(key, u"Rect"_s), u"Count"_s, -1);
 }
 
 QList<QRect> TZubConfigXMLFast::ReadRects(const QString &key)
@@ -591,9 +546,10 @@ QList<QRect> TZubConfigXMLFast::ReadRects(const QString &key)
             = m_connector.FindNode(QKKSubKeyPath(rectKey, u"TRect"_s + QString::number(i)));
         const auto coordinate = [node](const QString &name) {
             const QString *text = node ? node->FindAttribute(name) : nullptr;
-            bool ok = false;
-            const int value = text ? text->toInt(&ok, 10) : 0;
-            return ok ? value : 0;
+            int value = 0;
+            if (text)
+                zubconfig::ParseIntegerValue(*text, value);
+            return value;
         };
         const int left = coordinate(u"Left"_s);
         const int top = coordinate(u"Top"_s);
@@ -635,12 +591,12 @@ double TZubConfigXMLFast::GetFileVersion()
     QString text;
     if (!ReadAttribute(QString(), u"Version"_s, text))
         text = u"1.0"_s;
-    return zubconfig::StrToFloatDot(text);
+    return StrToFloatDot(text);
 }
 
 void TZubConfigXMLFast::SetFileVersion(double version)
 {
-    WriteAttribute(QString(), u"Version"_s, zubconfig::FloatToStrDot(version));
+    WriteAttribute(QString(), u"Version"_s, FloatToStrDot(version));
 }
 
 void TZubConfigXMLFast::SetProgVersion(const QString &version)
@@ -697,7 +653,7 @@ QStringList TZubConfigXMLFast::CollectMultilingualTexts(const QStringList *langu
                       if (const QString *found = child->FindAttribute(u"GUID")) {
                           guid = *found;
                       } else {
-                          guid = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+                          guid = CreateGuidId();
                           child->SetAttribute(u"GUID"_s, guid);
                           FileChanged();
                       }

@@ -143,10 +143,10 @@ private:
     };
     class WriteScope;
 
-    static FileStamp StampOf(const QString &fileName);
+    // The stamp of the open handle, or of the file by name when no handle is
+    // given or the handle cannot be examined.
+    static FileStamp StampOf(const QString &fileName, int handle = -1);
     void CheckReload(bool forWrite);
-    void MakeBackup() const;
-    void WriteFileAtomically(const QByteArray &data) const;
     void ReportUnreadableIfPending();
     void CopyKeyRecursive(TZubConfigXMLFast &source, const QString &key);
 

@@ -6,6 +6,7 @@
 #include "foundation/zub_format.h"
 #include "foundation/zub_string_utils.h"
 #include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
 #include "ui/zub_wait_prompt.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ QString LockedText(const QString &fileName, TLockedFileMode mode)
     const QString text = IsWriteMode(mode)
         ? u"!!Datei %s wird von anderer Anwendung gesperrt und kann nicht geschrieben werden"_s
         : u"!!Datei %s wird von anderer Anwendung gesperrt und kann nicht gelesen werden"_s;
-    return WideFormat(ConfigTranslate(text), { fileName });
+    return WideFormat(TranslateW(text), { fileName });
 }
 
 QString NoticeMessage(const QString &fileName, TLockedFileMode mode)
@@ -83,8 +84,8 @@ QString NoticeMessage(const QString &fileName, TLockedFileMode mode)
     const QString text = IsWriteMode(mode)
         ? u"!!Die Datei %s kann nicht zum schreiben geöffnet weden!"_s
         : u"!!Die Datei %s kann nicht zum lesen geöffnet weden!"_s;
-    return WideFormat(ConfigTranslate(text), { AbbreviateMiddle(fileName, 50) }) + u"\r\n"_s
-        + ConfigTranslate(u"!!Es wird gewartet, bis die Sperre wieder aufgehoben wird."_s);
+    return WideFormat(TranslateW(text), { AbbreviateMiddle(fileName, 50) }) + u"\r\n"_s
+        + TranslateW(u"!!Es wird gewartet, bis die Sperre wieder aufgehoben wird."_s);
 }
 
 bool OnMainThread()
@@ -188,7 +189,7 @@ std::unique_ptr<QFile> OpenLockedFile(
         if (notice == nullptr && waited.elapsed() > timing.WaitBeforeAskMs) {
             if (showDialog && !IsNonInteractive() && OnMainThread())
                 notice = prompt->ShowWaitNotice(
-                    ConfigTranslate(u"!!Die Datei ist von einem anderen Benutzer gesperrt"_s),
+                    TranslateW(u"!!Die Datei ist von einem anderen Benutzer gesperrt"_s),
                     NoticeMessage(fileName, mode), timing.AnswerTimeoutMs);
             if (notice == nullptr) {
                 qCDebug(lcConfig).noquote() << "gave up waiting for" << fileName;

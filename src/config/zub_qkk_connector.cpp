@@ -1,5 +1,6 @@
 #include "config/zub_qkk_connector.h"
 
+#include "config/zub_config_values.h"
 #include "foundation/zub_exception.h"
 
 #include <QBuffer>
@@ -26,8 +27,7 @@ void NormalizeText(TQKKNodeElement &node)
     QString text = node.Text();
     if (text.isEmpty())
         return;
-    while (text.endsWith(u'\n') && !(text.size() >= 2 && text.at(text.size() - 2) == u'\r'))
-        text.chop(1);
+    while (zubconfig::ChopLoneTrailingLf(text)) { }
     qsizetype leading = 0;
     while (leading < text.size() && text.at(leading) == u'\n')
         ++leading;
@@ -215,16 +215,8 @@ bool TQKKConnector::Parse(QIODevice *stream, QStringList &errors, const QString 
             break;
         }
     }
-    if (reader.hasError()) {
-        errors.append(u"%1 (%2, %3:%4)"_s.arg(reader.errorString(), fileName)
-                          .arg(reader.lineNumber())
-                          .arg(reader.columnNumber()));
+    if (!QKKParseSucceeded(reader, root != nullptr, fileName, errors))
         return false;
-    }
-    if (!root) {
-        errors.append(u"%1: kein Wurzelelement"_s.arg(fileName));
-        return false;
-    }
     m_root = std::move(root);
     return true;
 }
@@ -414,6 +406,22 @@ QByteArray QKKEscape(const QString &text)
         }
     }
     return out;
+}
+
+bool QKKParseSucceeded(
+    const QXmlStreamReader &reader, bool hasRoot, const QString &fileName, QStringList &errors)
+{
+    if (reader.hasError()) {
+        errors.append(u"%1 (%2, %3:%4)"_s.arg(reader.errorString(), fileName)
+                          .arg(reader.lineNumber())
+                          .arg(reader.columnNumber()));
+        return false;
+    }
+    if (!hasRoot) {
+        errors.append(u"%1: kein Wurzelelement"_s.arg(fileName));
+        return false;
+    }
+    return true;
 }
 
 QString QKKSubKeyPath(const QString &key, const QString &name)

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QIODevice;
+class QXmlStreamReader;
 
 class TQKKNodeElement
 {
@@ -116,6 +117,12 @@ private:
 // The one escaping rule of the writer for element names, attribute values and
 // element texts.
 QByteArray QKKEscape(const QString &text);
+
+// The end of a parse: the reader's error (its message with the file name, line
+// and column) or a document without root element adds one line to the errors.
+// True when neither happened.
+bool QKKParseSucceeded(
+    const QXmlStreamReader &reader, bool hasRoot, const QString &fileName, QStringList &errors);
 
 // The path of a sub-key: key, "\" and name, or the bare name below the empty key.
 QString QKKSubKeyPath(const QString &key, const QString &name);

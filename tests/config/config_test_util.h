@@ -1,9 +1,10 @@
 #pragma once
 
 // Helpers of the configuration tests: files in the scratch folder and hooks
-// that record what would have been shown.
+// and a message sink that record what would have been shown.
 
 #include "config/zub_config_hooks.h"
+#include "ui/zub_interaction.h"
 
 #include "support/zub_test_support.h"
 
@@ -12,6 +13,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <concepts>
+#include <ostream>
+#include <string>
 
 namespace configtest
 {
@@ -41,6 +46,47 @@ inline QString NewFolder()
     return path;
 }
 
+// The golden file of a case folder below tests/config/data.
+inline QString GoldenFile(const char *caseName)
+{
+    return zubtest::DataFile(QString::fromUtf8(caseName) + QStringLiteral("/expected.qkk"));
+}
+
+// Opens the file through a fresh object of the configuration class and makes
+// the changes in one batch; returns the bytes on disk afterwards.
+template <class Config, class Change> QByteArray ChangeInBatch(const QString &path, Change &&change)
+{
+    {
+        Config config;
+        config.OpenFile(path);
+        if constexpr (requires { config.BeginCache(); }) {
+            config.BeginCache();
+            change(config);
+            config.EndCache();
+        } else {
+            config.BeginCaching();
+            change(config);
+            config.EndCaching();
+        }
+    }
+    return ReadBytes(path);
+}
+
+// A row of a case table: the rows derive from it, so that GoogleTest prints
+// a row and names its test after the row's name.
+struct NamedRow {
+    const char *name;
+};
+
+template <class Row>
+requires std::derived_from<Row, NamedRow>
+void PrintTo(const Row &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+inline constexpr auto RowName = [](const auto &info) { return std::string(info.param.name); };
+
 // The result of xmllint --noout, or an empty text when xmllint is not installed.
 inline QString XmlLintErrors(const QString &path, bool *available)
 {
@@ -57,14 +103,29 @@ inline QString XmlLintErrors(const QString &path, bool *available)
     return QString();
 }
 
-class RecordingHooks : public IZubConfigHooks
+class RecordingHooks : public IZubConfigHooks, public IQKMessageSink
 {
 public:
-    RecordingHooks() { SetConfigHooks(this); }
-    ~RecordingHooks() override { SetConfigHooks(nullptr); }
+    RecordingHooks()
+    {
+        SetConfigHooks(this);
+        SetMessageSink(this);
+    }
+    ~RecordingHooks() override
+    {
+        SetMessageSink(nullptr);
+        SetConfigHooks(nullptr);
+    }
 
-    void ShowError(const QString &text) override { errors.append(text); }
-    void ShowWarning(const QString &text) override { warnings.append(text); }
+    // Error and warning boxes are recorded; every box answers OK.
+    int Message(const QString &text, TMsgDlgType kind, TMsgDlgButtons, TMsgDlgBtn) override
+    {
+        if (kind == mtError)
+            errors.append(text);
+        else if (kind == mtWarning)
+            warnings.append(text);
+        return mrOk;
+    }
     void ShowErrorList(const QString &fileName, const QStringList &list) override
     {
         errorListFiles.append(fileName);

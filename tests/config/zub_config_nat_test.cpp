@@ -4,6 +4,9 @@
 
 #include "config/zub_config_nat.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_personal_dir.h"
+#include "foundation/zub_system_folders.h"
+#include "ui/zub_translate.h"
 
 #include "config_test_util.h"
 
@@ -36,18 +39,14 @@ protected:
         userPath = folder + u"/Benutzer/YrkUser.cfg"_s;
         QDir().mkpath(folder + u"/Projekt"_s);
         QDir().mkpath(folder + u"/Benutzer"_s);
-        {
-            TZubConfigXMLFast project;
-            project.OpenFile(projectPath);
-            project.BeginCache();
+        ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
             project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
             project.WriteString(u"USER\\Preis\\aktlkz"_s, u"Projekt"_s);
             project.WriteString(u"user\\Preis"_s, u"klein"_s);
-            project.EndCache();
-            TZubConfigXMLFast user;
-            user.OpenFile(userPath);
+        });
+        ChangeInBatch<TZubConfigXMLFast>(userPath, [](TZubConfigXMLFast &user) {
             user.WriteString(u"USER\\Preis\\aktlkz"_s, u"Benutzer"_s);
-        }
+        });
         ASSERT_TRUE(nat.OpenConfigFile(projectPath, true));
         ASSERT_TRUE(nat.MountConfigFile(u"USER"_s, userPath, true));
     }
@@ -58,17 +57,11 @@ protected:
     TZubConfigNat nat;
 };
 
-struct RouteCase {
-    const char *name;
+struct RouteCase : NamedRow {
     QString key;
     bool userDisabled;
     bool toUserFile;
 };
-
-void PrintTo(const RouteCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class ConfigRoutingTest : public ConfigNatTest, public testing::WithParamInterface<RouteCase>
 {
@@ -89,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ConfigRoutingTest,
         RouteCase { "lower_case_user", u"user\\Preis"_s, false, false },
         RouteCase { "empty_key", QString(), false, false },
         RouteCase { "user_disabled", u"USER\\Preis\\aktlkz"_s, true, false }),
-    [](const testing::TestParamInfo<RouteCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST_F(ConfigNatTest, DisabledUserFile_KeysFallThroughToTheProjectAndBack)
 {
@@ -149,6 +142,15 @@ TEST(ConfigNat, Errors_HaveTheProgramsTexts)
     EXPECT_FALSE(nat.IsWriteProtected(true));
 }
 
+TEST(ConfigNat, MarkedTexts_GoThroughTheProgramsTranslation)
+{
+    SetTextHook([](const QString &source, quint8) { return u'[' + source + u']'; });
+    TZubConfigNat nat;
+    const QString text = ExceptionText([&] { nat.OpenConfigFile(u"/tmp/a?.qkk"_s, false); });
+    SetTextHook({});
+    EXPECT_EQ(text, u"[!!Ungültiger Dateiname übergeben]"_s);
+}
+
 TEST(ConfigNat, FailedMount_RaisesOrAnswersFalseAndLeavesTheTable)
 {
     RecordingHooks hooks;
@@ -187,20 +189,18 @@ protected:
     {
         hooks.personalDir = NewFolder() + u"/Dokumente/"_s;
         projectPath = NewFolder() + u"/katalog.qkk"_s;
-        TZubConfigXMLFast project;
-        project.OpenFile(projectPath);
-        project.BeginCache();
-        project.WriteString(u"USER\\Preis\\aktlkz"_s, u"EUR"_s);
-        project.WriteAttribute(u"USER\\Preis"_s, u"Count"_s, u"1"_s);
-        project.WriteBool(u"USER\\UserSettings\\Geheim"_s, true);
-        project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
-        project.WriteAttribute(u"DATABASE\\SNRFilter"_s, u"Count"_s, u"2"_s);
-        project.WriteBool(u"USER\\SNRFilter\\Filter0\\FilterHidden"_s, true);
-        project.WriteBool(u"USER\\SNRFilter\\Filter0\\FilterAktiv"_s, true);
-        project.WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterValue"_s, { u"A"_s });
-        project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterValue"_s, { u"B"_s });
-        project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterPreValues"_s, { u"P"_s });
-        project.EndCache();
+        ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
+            project.WriteString(u"USER\\Preis\\aktlkz"_s, u"EUR"_s);
+            project.WriteAttribute(u"USER\\Preis"_s, u"Count"_s, u"1"_s);
+            project.WriteBool(u"USER\\UserSettings\\Geheim"_s, true);
+            project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
+            project.WriteAttribute(u"DATABASE\\SNRFilter"_s, u"Count"_s, u"2"_s);
+            project.WriteBool(u"USER\\SNRFilter\\Filter0\\FilterHidden"_s, true);
+            project.WriteBool(u"USER\\SNRFilter\\Filter0\\FilterAktiv"_s, true);
+            project.WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterValue"_s, { u"A"_s });
+            project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterValue"_s, { u"B"_s });
+            project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterPreValues"_s, { u"P"_s });
+        });
         ASSERT_TRUE(nat.OpenConfigFile(projectPath, true));
     }
 
@@ -232,16 +232,10 @@ TEST_F(UserConfigTest, Open_CreatesTheFileFromTheProjectsUserBranch)
     EXPECT_FALSE(nat.IsUserConfigFileNew());
 }
 
-struct InstDirCase {
-    const char *name;
+struct InstDirCase : NamedRow {
     QString instDir;
     QString subFolder;
 };
-
-void PrintTo(const InstDirCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class UserConfigFolderTest : public UserConfigTest, public testing::WithParamInterface<InstDirCase>
 {
@@ -259,7 +253,46 @@ INSTANTIATE_TEST_SUITE_P(InstDir, UserConfigFolderTest,
         InstDirCase { "drive_dropped", u"C:\\Programme\\Firma\\"_s, u"/Programme/Firma"_s },
         InstDirCase { "leading_backslash", u"\\Firma"_s, u"/Firma"_s },
         InstDirCase { "leaving_the_folder", u"..\\..\\etc"_s, u"/Vandrel"_s }),
-    [](const testing::TestParamInfo<InstDirCase> &info) { return std::string(info.param.name); });
+    RowName);
+
+// A key store that holds only the personal folder recorded for the
+// installation.
+class PersonalFolderStore : public IStringKeyStore
+{
+public:
+    explicit PersonalFolderStore(const QString &folder)
+        : m_folder(folder)
+    {
+    }
+    std::optional<QString> ReadString(
+        TKeyStoreScope, const QString &keyPath, const QString &valueName) const override
+    {
+        if (keyPath == QString::fromUtf16(kPersonalDirKeyPath)
+            && valueName == QString::fromUtf16(kPersonalDirValueName))
+            return m_folder;
+        return std::nullopt;
+    }
+    void WriteString(TKeyStoreScope, const QString &, const QString &, const QString &) override { }
+
+private:
+    QString m_folder;
+};
+
+// Without hooks of the application the personal folder is the program's own:
+// the documents folder, or the folder recorded for the installation when
+// INSTALL\USELOCALPATH is set.
+TEST(ConfigNat, PersonalFolder_IsTheRecordedOneWithLocalPath)
+{
+    const QString folder = NewFolder();
+    SetPersonalDirKeyStore(std::make_unique<PersonalFolderStore>(folder + u"/Eigene/"_s));
+    TZubConfigNat nat;
+    ASSERT_TRUE(nat.OpenConfigFile(folder + u"/p.qkk"_s, true));
+    EXPECT_EQ(nat.GetPersonalFolder(), GetMyDocumentsDir());
+    nat.WriteBool(u"INSTALL\\USELOCALPATH"_s, true);
+    EXPECT_EQ(nat.GetPersonalFolder(), folder + u"/Eigene"_s);
+    EXPECT_EQ(nat.GetUserConfigFolder(), folder + u"/Eigene/Vandrel"_s);
+    SetPersonalDirKeyStore(std::make_unique<TRegistryKeyStore>());
+}
 
 TEST_F(UserConfigTest, Merge_AddsMissingKeysAndFilterValues)
 {
@@ -270,17 +303,13 @@ TEST_F(UserConfigTest, Merge_AddsMissingKeysAndFilterValues)
     nat.MergeUserConfigFile(projectPath);
     EXPECT_FALSE(nat.MergeUserConfigFile(projectPath)) << "nothing was missing";
 
-    {
-        TZubConfigXMLFast project;
-        project.OpenFile(projectPath);
-        project.BeginCache();
+    ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
         project.WriteString(u"USER\\Neu\\Tief\\Wert"_s, u"neu"_s);
         project.WriteString(u"USER\\Preis\\aktlkz"_s, u"USD"_s);
         project.WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterValue"_s, { u"Z"_s });
         project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterValue"_s, { u"Y"_s });
         project.WriteStrings(u"USER\\SNRFilter\\Filter1\\FilterLookupValues"_s, { u"L"_s });
-        project.EndCache();
-    }
+    });
     EXPECT_TRUE(nat.MergeUserConfigFile(projectPath));
     // Read through the mounted file, which was reloaded.
     EXPECT_EQ(nat.ReadString(u"USER\\Neu\\Tief\\Wert"_s, QString()), u"neu"_s);
@@ -334,16 +363,10 @@ TEST_F(ConfigNatTest, FileNames_RelativeToTheFileOfTheKey)
     EXPECT_EQ(nat.MakeRelativePath(u"VIEWER\\Bild"_s, u"/Basis/Ordner/b.png"_s), u"b.png"_s);
 }
 
-struct FloatCase {
-    const char *name;
+struct FloatCase : NamedRow {
     QString raw;
     double expected;
 };
-
-void PrintTo(const FloatCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class ConfigFloatTest : public ConfigNatTest, public testing::WithParamInterface<FloatCase>
 {
@@ -361,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ConfigFloatTest,
     testing::Values(FloatCase { "comma", u"s1,5"_s, 1.5 },
         FloatCase { "point", u"s-0.25"_s, -0.25 }, FloatCase { "no_number", u"sabc"_s, 0.0 },
         FloatCase { "integer_value", u"i5"_s, 9.5 }, FloatCase { "missing", QString(), 9.5 }),
-    [](const testing::TestParamInfo<FloatCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST_F(ConfigNatTest, AttributesOfEveryType)
 {

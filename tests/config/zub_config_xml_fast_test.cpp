@@ -61,21 +61,13 @@ TEST(ConfigFile, Write_ReplacesTheFileInsteadOfRewritingIt)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { u"p.cfg"_s });
 }
 
-struct BackupCase {
-    const char *name;
+struct BackupCase : NamedRow {
     const char *fileName;
     int size;
     bool backup;
 };
 
-void PrintTo(const BackupCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigBackupTest : public testing::TestWithParam<BackupCase>
-{
-};
+using ConfigBackupTest = testing::TestWithParam<BackupCase>;
 
 TEST_P(ConfigBackupTest, CopiesOnlyProjectFilesOver500Bytes)
 {
@@ -105,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ConfigBackupTest,
         BackupCase { "project_501_bytes", "p.qkk", 501, true },
         BackupCase { "upper_case_extension", "P.QKK", 501, true },
         BackupCase { "user_file", "YrkUser.cfg", 2000, false }),
-    [](const testing::TestParamInfo<BackupCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigFile, WriteProtectedFile_ReportsTheChangeAsFailed)
 {
@@ -217,21 +209,13 @@ std::unique_ptr<QProcess> StartWriter(
     return process;
 }
 
-struct ProcessCase {
-    const char *name;
+struct ProcessCase : NamedRow {
     int offsetMs; // start of the second process after the first
     int count; // keys per process
     int pauseMs;
 };
 
-void PrintTo(const ProcessCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigProcessTest : public testing::TestWithParam<ProcessCase>
-{
-};
+using ConfigProcessTest = testing::TestWithParam<ProcessCase>;
 
 TEST_P(ConfigProcessTest, ChangesOfBothProcessesSurvive)
 {
@@ -261,7 +245,7 @@ TEST_P(ConfigProcessTest, ChangesOfBothProcessesSurvive)
 INSTANTIATE_TEST_SUITE_P(TwoProcesses, ConfigProcessTest,
     testing::Values(ProcessCase { "one_key_each_50ms_apart", 50, 1, 0 },
         ProcessCase { "interleaved_keys_at_once", 0, 25, 2 }),
-    [](const testing::TestParamInfo<ProcessCase> &info) { return std::string(info.param.name); });
+    RowName);
 TEST(ConfigLock, ExcludesOtherProcessesAndIsReleasedWhenTheHolderDies)
 {
     // A helper process takes the lock and is killed while holding it.

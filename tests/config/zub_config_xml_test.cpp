@@ -33,22 +33,15 @@ QString ValueOf(TZubConfigXMLFast &config, const QString &key, const QString &na
 
 // --- the shared format: golden files of the fast class ------------------------------
 
-struct CrossCase {
-    const char *name; // folder below tests/config/data
+// A row named after its golden folder below tests/config/data.
+struct CrossCase : NamedRow {
     std::function<void(TZubConfigXML &)> write;
     // Reads the file through both classes.
     std::function<void(TZubConfigXML &)> checkDom;
     std::function<void(TZubConfigXMLFast &)> checkFast;
 };
 
-void PrintTo(const CrossCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigXmlCrossTest : public testing::TestWithParam<CrossCase>
-{
-};
+using ConfigXmlCrossTest = testing::TestWithParam<CrossCase>;
 
 // The same changes made through the document give the very bytes the fast
 // class writes; the fast class reads what the document wrote, and the document
@@ -56,16 +49,9 @@ class ConfigXmlCrossTest : public testing::TestWithParam<CrossCase>
 TEST_P(ConfigXmlCrossTest, WritesTheFastClassGoldenFileAndReadsIt)
 {
     const CrossCase &c = GetParam();
-    const QString golden = zubtest::DataFile(QString::fromUtf8(c.name) + u"/expected.qkk"_s);
+    const QString golden = GoldenFile(c.name);
     const QString path = NewFolder() + u"/golden.cfg"_s;
-    {
-        TZubConfigXML config;
-        config.OpenFile(path);
-        config.BeginCaching();
-        c.write(config);
-        config.EndCaching();
-    }
-    EXPECT_EQ(ReadBytes(path), ReadBytes(golden));
+    EXPECT_EQ(ChangeInBatch<TZubConfigXML>(path, c.write), ReadBytes(golden));
 
     TZubConfigXMLFast fast;
     fast.OpenFile(path);
@@ -154,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigXmlCrossTest,
                     (QStringList { QString(), u"x y"_s, u"ü|#<"_s }));
                 EXPECT_EQ(c.ReadStrings(u"LIST\\Lines"_s), (QStringList { u"1\r\n2"_s, u"3"_s }));
             } }),
-    [](const testing::TestParamInfo<CrossCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 // A hand-edited file: the document keeps comments and processing instructions
 // and writes the rest in the file layout; the fast class reads the result.
@@ -268,20 +254,12 @@ TEST(ConfigXmlValues, WriteRawData_RejectsAnUnknownType)
 
 // --- compressed and enciphered files --------------------------------------------------
 
-struct StorageCase {
-    const char *name;
+struct StorageCase : NamedRow {
     bool compressed;
     QString password;
 };
 
-void PrintTo(const StorageCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigXmlStorageTest : public testing::TestWithParam<StorageCase>
-{
-};
+using ConfigXmlStorageTest = testing::TestWithParam<StorageCase>;
 
 // What the file holds once deciphered and decompressed.
 QByteArray PlainContent(const QString &path, const QString &password)
@@ -351,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ConfigXmlStorageTest,
         StorageCase { "compressed", true, QString() },
         StorageCase { "enciphered", false, u"Geheim"_s },
         StorageCase { "compressed_and_enciphered", true, u"Geheim"_s }),
-    [](const testing::TestParamInfo<StorageCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigXmlStorage, GzipFile_IsRead)
 {
@@ -378,19 +356,11 @@ TEST(ConfigXmlFile, MissingFile_GetsTheSkeletonInANewFolder)
     EXPECT_TRUE(config.ReadSubKeys(u"VANDREL"_s).isEmpty());
 }
 
-struct NotXmlCase {
-    const char *name;
+struct NotXmlCase : NamedRow {
     QByteArray content;
 };
 
-void PrintTo(const NotXmlCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigXmlNotXmlTest : public testing::TestWithParam<NotXmlCase>
-{
-};
+using ConfigXmlNotXmlTest = testing::TestWithParam<NotXmlCase>;
 
 // Such a file loads nothing, raises nothing and leaves the document as it was.
 TEST_P(ConfigXmlNotXmlTest, LoadsAsFalse)
@@ -425,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Contents, ConfigXmlNotXmlTest,
         NotXmlCase {
             "declaration_after_40_bytes", QByteArray(36, ' ') + "<?xml version=\"1.0\"?><R/>" },
         NotXmlCase { "plain_text", "Teilenummer;Menge\n4711;3\n" }),
-    [](const testing::TestParamInfo<NotXmlCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigXmlFile, BrokenXml_RaisesShowsTheErrorsAndKeepsTheDocument)
 {
@@ -482,20 +452,12 @@ TEST(ConfigXmlFile, ReadOnlyFile_IsNotWritten)
 
 // --- key names and paths ------------------------------------------------------------------
 
-struct KeyCase {
-    const char *name;
+struct KeyCase : NamedRow {
     QString key;
     QString message;
 };
 
-void PrintTo(const KeyCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigXmlKeyTest : public testing::TestWithParam<KeyCase>
-{
-};
+using ConfigXmlKeyTest = testing::TestWithParam<KeyCase>;
 
 TEST_P(ConfigXmlKeyTest, InvalidName_RaisesAndWritesNothing)
 {
@@ -532,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ConfigXmlKeyTest,
             u"TZubConfigXML: Key darf kein & Zeichen enthalten: Gut\\a&b"_s },
         KeyCase { "quote_inside", u"Gut\\a\"b"_s,
             u"TZubConfigXML: Key darf kein \" Zeichen enthalten: Gut\\a\"b"_s }),
-    [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigXmlKeys, SlashesAndEmptyNames_ReachTheSameElement)
 {

@@ -19,20 +19,12 @@ namespace
 
 // --- the escaping rule --------------------------------------------------------
 
-struct EscapeCase {
-    const char *name;
+struct EscapeCase : NamedRow {
     QString text;
     QByteArray written;
 };
 
-void PrintTo(const EscapeCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class QKKEscapeTest : public testing::TestWithParam<EscapeCase>
-{
-};
+using QKKEscapeTest = testing::TestWithParam<EscapeCase>;
 
 TEST_P(QKKEscapeTest, WritesTheFixedBytes)
 {
@@ -49,26 +41,18 @@ INSTANTIATE_TEST_SUITE_P(Rule, QKKEscapeTest,
         EscapeCase { "tab_alone_stays", u"a\tb"_s, "a\tb" },
         EscapeCase { "controls_and_tab_become_blanks", u"a\u0001\tb"_s, "a  b" },
         EscapeCase { "controls_after_line_breaks", u"\u0001\r\n<"_s, " &#x0D;&#x0A;&lt;" }),
-    [](const testing::TestParamInfo<EscapeCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 // --- reading rules ------------------------------------------------------------
 
-struct ReadCase {
-    const char *name;
+struct ReadCase : NamedRow {
     QByteArray xml;
     QString key;
     QString text; // the node's text after parsing
     QString attributeValue; // the attribute "v" when not empty
 };
 
-void PrintTo(const ReadCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class QKKReadTest : public testing::TestWithParam<ReadCase>
-{
-};
+using QKKReadTest = testing::TestWithParam<ReadCase>;
 
 TEST_P(QKKReadTest, BuildsTextAsTheFormatSays)
 {
@@ -105,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, QKKReadTest,
         ReadCase { "attribute_decoded_once", "<a v=\"&amp;lt;\">s</a>", u"a"_s, u"s"_s, u"&lt;"_s },
         ReadCase {
             "attribute_line_break", "<a v=\"x&#x0A;y\"></a>", u"a"_s, QString(), u"x\ny"_s }),
-    [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(QKKConnector, Parse_KeepsTheOldTreeAndReportsAnError)
 {
@@ -123,8 +107,7 @@ TEST(QKKConnector, Parse_KeepsTheOldTreeAndReportsAnError)
 
 // --- typed values ----------------------------------------------------------------
 
-struct ValueCase {
-    const char *name;
+struct ValueCase : NamedRow {
     QString raw;
     QString asString; // ReadString with default "DEF"
     int asInteger; // ReadInteger with default -1
@@ -133,14 +116,7 @@ struct ValueCase {
     int type; // ReadRawData type, -1 when it answers false
 };
 
-void PrintTo(const ValueCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigValueTest : public testing::TestWithParam<ValueCase>
-{
-};
+using ConfigValueTest = testing::TestWithParam<ValueCase>;
 
 TEST_P(ConfigValueTest, ReadsTheTypedValue)
 {
@@ -176,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Types, ConfigValueTest,
         ValueCase { "list_empty", u"l"_s, u"DEF"_s, -1, true, {}, cvtStrings },
         ValueCase { "unknown_type", u"x5"_s, u"DEF"_s, -1, true, {}, -1 },
         ValueCase { "empty", QString(), u"DEF"_s, -1, true, {}, -1 }),
-    [](const testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST(ConfigValue, ListEncoding_EscapesBarAndNumberSign)
 {
@@ -250,20 +226,12 @@ TEST(ConfigKeyPath, AttributeOnPath_LooksAtRootAndEveryElementOnTheWay)
 
 // --- golden files -------------------------------------------------------------------
 
-struct GoldenCase {
-    const char *name;
+struct GoldenCase : NamedRow {
     std::function<void(TZubConfigXMLFast &)> write;
     std::function<void(TZubConfigXMLFast &)> check;
 };
 
-void PrintTo(const GoldenCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class ConfigGoldenTest : public testing::TestWithParam<GoldenCase>
-{
-};
+using ConfigGoldenTest = testing::TestWithParam<GoldenCase>;
 
 // Writes through a real file, compares with the golden bytes, lets xmllint
 // parse the file, reads the values back from a fresh object and writes the
@@ -271,16 +239,9 @@ class ConfigGoldenTest : public testing::TestWithParam<GoldenCase>
 TEST_P(ConfigGoldenTest, WritesTheGoldenFileAndReadsItBack)
 {
     const GoldenCase &c = GetParam();
-    const QString expectedPath = zubtest::DataFile(QString::fromUtf8(c.name) + u"/expected.qkk"_s);
+    const QString expectedPath = GoldenFile(c.name);
     const QString path = NewFolder() + u"/golden.cfg"_s;
-    {
-        TZubConfigXMLFast config;
-        config.OpenFile(path);
-        config.BeginCache();
-        c.write(config);
-        config.EndCache();
-    }
-    const QByteArray written = ReadBytes(path);
+    const QByteArray written = ChangeInBatch<TZubConfigXMLFast>(path, c.write);
     if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
         WriteBytes(expectedPath, written);
     EXPECT_EQ(written, ReadBytes(expectedPath));
@@ -367,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigGoldenTest,
                 EXPECT_EQ(c.ReadStrings(u"LIST\\Single"_s), QStringList { QString() });
                 EXPECT_EQ(c.ReadStrings(u"LIST\\Lines"_s), (QStringList { u"1\r\n2"_s, u"3"_s }));
             } }),
-    [](const testing::TestParamInfo<GoldenCase> &info) { return std::string(info.param.name); });
+    RowName);
 
 // A file written by another program: byte-order mark, comments, processing
 // instructions, indentation, entities, CDATA, another root name, no version.
