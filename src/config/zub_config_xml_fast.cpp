@@ -6,6 +6,7 @@
 #include "config/zub_config_hooks.h"
 #include "config/zub_config_lock.h"
 #include "config/zub_language_table.h"
+#include "config/zub_locked_file.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_string_utils.h"
 #include "foundation/zub_text_files.h"
@@ -191,6 +192,10 @@ void TZubConfigXMLFast::LoadXMLFile(const QString &fileName)
             if (file->error() != QFileDevice::NoError)
                 throw QKException(u"%1: %2"_s.arg(fileName, file->errorString()));
             break;
+        } catch (const ELockedFileError &) {
+            // The wait for the other holder has run out (and the user was
+            // asked): trying again would only repeat that wait.
+            throw;
         } catch (const QKException &e) {
             if (attempt >= MaxAttempts)
                 throw;

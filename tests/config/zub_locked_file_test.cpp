@@ -2,6 +2,7 @@
 
 #include "config_test_util.h"
 #include "config/zub_config_hooks.h"
+#include "config/zub_config_xml_fast.h"
 #include "foundation/zub_string_utils.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_wait_prompt.h"
@@ -261,6 +262,22 @@ TEST_F(LockedFileTest, ConfigHooks_OpenThroughTheWait)
     std::unique_ptr<QFile> cut
         = ConfigHooks().OpenLockedFile(path, QIODevice::WriteOnly | QIODevice::Truncate);
     EXPECT_EQ(cut->size(), 0);
+}
+
+// The configuration reader tries a failed read again, but not a wait that has
+// already run out: that would only repeat the wait (and the question).
+TEST_F(LockedFileTest, ConfigReader_DoesNotRepeatAnExpiredWait)
+{
+    WriteBytes(path, "<?xml version=\"1.0\"?>\r\n<QKK/>\r\n");
+    SetWaitBeforeAsk(300);
+    SetNonInteractive(true);
+    THolder holder(path, false, 4000);
+    ASSERT_TRUE(holder.Holds());
+    QElapsedTimer clock;
+    clock.start();
+    TZubConfigXMLFast config;
+    EXPECT_THROW(config.LoadXMLFile(path), ELockedFileError);
+    EXPECT_LT(clock.elapsed(), 1500);
 }
 
 // The question, answered by a script of answers instead of a user.
