@@ -1,9 +1,10 @@
 #pragma once
 
 // The configuration lock: one lock for all configuration files of all
-// processes on the machine, held around every read and every write of such a
-// file. It is an advisory lock (flock) on a lock file in the temporary
-// folder, so the kernel releases it when a holder dies. Inside one process it
+// processes of the user, held around every read and every write of such a
+// file. It is an advisory lock (flock) on a lock file in the user's runtime
+// folder ($XDG_RUNTIME_DIR, else the temporary folder), so the kernel
+// releases it when a holder dies and no other user can hold it. Inside one process it
 // may be taken again while held (the holds are counted).
 
 #include <QString>
