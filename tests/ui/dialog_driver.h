@@ -2,17 +2,24 @@
 
 // Drives modal dialogs in tests: the action runs on the next modal dialog once
 // it is shown; a dialog the action leaves open is closed after a while and the
-// test fails, so a test never hangs.
+// test fails, so a test never hangs. Also the fixture of tests that show
+// dialogs, the buttons of a task dialog and the capture of the lines a box
+// shown non-interactively logs.
+
+#include "ui/zub_interaction.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -56,5 +63,63 @@ inline void ProcessEvents()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
+
+// Dialogs are shown (the offscreen platform alone would make every box answer
+// by itself); the automatic mode and the default message sink come back after.
+class TInteractiveDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetNonInteractive(false); }
+    void TearDown() override
+    {
+        ResetInteractionMode();
+        SetMessageSink(nullptr);
+    }
+};
+
+// The push buttons of a task dialog's bottom panel, left to right.
+inline QList<QPushButton *> PushButtons(QWidget *dialog)
+{
+    QList<QPushButton *> buttons
+        = dialog->findChild<QWidget *>(QStringLiteral("Buttons"))->findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(),
+        [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    return buttons;
+}
+
+// Collects, while it lives, the lines logged in the "zub.ui" category, where a
+// box that is not shown writes its title, text and answer.
+class TUiLogCapture
+{
+public:
+    TUiLogCapture()
+    {
+        Current() = this;
+        m_previous = qInstallMessageHandler(&Capture);
+    }
+    ~TUiLogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        Current() = nullptr;
+    }
+    TUiLogCapture(const TUiLogCapture &) = delete;
+    TUiLogCapture &operator=(const TUiLogCapture &) = delete;
+
+    QStringList Lines;
+
+private:
+    static TUiLogCapture *&Current()
+    {
+        static TUiLogCapture *current = nullptr;
+        return current;
+    }
+    static void Capture(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (Current() != nullptr && QByteArray(context.category) == "zub.ui")
+            Current()->Lines.append(message);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
 
 } // namespace zubtest

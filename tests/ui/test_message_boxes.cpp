@@ -21,30 +21,13 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using zubtest::PushButtons;
 using zubtest::WhenModalShown;
 
 namespace
 {
 
-class MessageBoxTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { SetNonInteractive(false); }
-    void TearDown() override
-    {
-        ResetInteractionMode();
-        SetMessageSink(nullptr);
-    }
-};
-
-QList<QPushButton *> PushButtons(QWidget *dialog)
-{
-    QList<QPushButton *> buttons
-        = dialog->findChild<QWidget *>(u"Buttons"_s)->findChildren<QPushButton *>();
-    std::sort(buttons.begin(), buttons.end(),
-        [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-    return buttons;
-}
+using MessageBoxTest = zubtest::TInteractiveDialogTest;
 
 TEST_F(MessageBoxTest, AskYesNo_YesLeftOfNo_NoDefault_EscapeAnswersNo)
 {
@@ -184,33 +167,25 @@ TEST_F(MessageBoxTest, GetMessageTitle_MainFormTitleWithAmpersandsDoubled)
 
 // Non-interactive mode ------------------------------------------------------------
 
-QStringList *g_logLines = nullptr;
-
-void CaptureLog(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (g_logLines != nullptr && QByteArray(context.category) == "zub.ui")
-        g_logLines->append(message);
-}
-
 TEST_F(MessageBoxTest, NonInteractive_DefaultAnswersAndLogs_NothingShown)
 {
     SetNonInteractive(true);
     QStringList lines;
-    g_logLines = &lines;
-    const QtMessageHandler previous = qInstallMessageHandler(&CaptureLog);
-
-    EXPECT_EQ(AskYesNo(u"Alles löschen?"_s), mrNo);
-    EXPECT_EQ(ShowInfo(u"Fertig"_s), mrOk);
-    EXPECT_EQ(MessageBoxEx(u"Ersetzen?"_s, mtConfirmation, mbYesNoCancel, nullptr, mbYes), mrYes);
-    EXPECT_EQ(MessageBox(u"Weiter?"_s, mtConfirmation, mbOKCancel), mrOk);
-    EXPECT_EQ(MessageBox(u"Nochmal?"_s, mtError, TMsgDlgButtons { mbRetry, mbIgnore }), mrNone);
-    EXPECT_EQ(ChoiceDialog(u"Welche?"_s, { u"eins"_s, u"zwei"_s }), -1);
-    QString name = u"x.txt"_s;
-    EXPECT_FALSE(SaveFileDialog(nullptr, u"txt"_s, QString(), 0, QString(), u"Speichern"_s, name));
-    EXPECT_EQ(name, u"x.txt"_s);
-
-    qInstallMessageHandler(previous);
-    g_logLines = nullptr;
+    {
+        zubtest::TUiLogCapture log;
+        EXPECT_EQ(AskYesNo(u"Alles löschen?"_s), mrNo);
+        EXPECT_EQ(ShowInfo(u"Fertig"_s), mrOk);
+        EXPECT_EQ(
+            MessageBoxEx(u"Ersetzen?"_s, mtConfirmation, mbYesNoCancel, nullptr, mbYes), mrYes);
+        EXPECT_EQ(MessageBox(u"Weiter?"_s, mtConfirmation, mbOKCancel), mrOk);
+        EXPECT_EQ(MessageBox(u"Nochmal?"_s, mtError, TMsgDlgButtons { mbRetry, mbIgnore }), mrNone);
+        EXPECT_EQ(ChoiceDialog(u"Welche?"_s, { u"eins"_s, u"zwei"_s }), -1);
+        QString name = u"x.txt"_s;
+        EXPECT_FALSE(
+            SaveFileDialog(nullptr, u"txt"_s, QString(), 0, QString(), u"Speichern"_s, name));
+        EXPECT_EQ(name, u"x.txt"_s);
+        lines = log.Lines;
+    }
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.at(0).contains(u"Alles löschen?"_s)) << lines.at(0).toStdString();
     EXPECT_TRUE(lines.at(1).contains(u"Fertig"_s));

@@ -20,27 +20,13 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
+using zubtest::PushButtons;
 using zubtest::WhenModalShown;
 
 namespace
 {
 
-class TaskDialogTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { SetNonInteractive(false); }
-    void TearDown() override { ResetInteractionMode(); }
-};
-
-// The push buttons of the bottom panel, left to right.
-QList<QPushButton *> PushButtons(QWidget *dialog)
-{
-    QList<QPushButton *> buttons
-        = dialog->findChild<QWidget *>(u"Buttons"_s)->findChildren<QPushButton *>();
-    std::sort(buttons.begin(), buttons.end(),
-        [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-    return buttons;
-}
+using TaskDialogTest = zubtest::TInteractiveDialogTest;
 
 TEST_F(TaskDialogTest, NewDialog_ShowsOneOkButton_ExecuteTrueWhenPressed)
 {

@@ -12,6 +12,7 @@
 #include "ui/widgets/zub_multi_file_edit.h"
 #include "ui/zub_interaction.h"
 
+#include "dialog_driver.h"
 #include "support/zub_test_support.h"
 
 #include <QFile>
@@ -22,14 +23,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QStringList *g_boxLines = nullptr;
-
-void CaptureBoxes(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (g_boxLines != nullptr && QByteArray(context.category) == "zub.ui")
-        g_boxLines->append(message);
-}
-
 class WidgetHandlers : public ::testing::Test
 {
 protected:
@@ -37,13 +30,9 @@ protected:
     {
         SetNonInteractive(true);
         SetApplicationTitle(u"Katalog"_s);
-        g_boxLines = &m_lines;
-        m_previous = qInstallMessageHandler(&CaptureBoxes);
     }
     void TearDown() override
     {
-        qInstallMessageHandler(m_previous);
-        g_boxLines = nullptr;
         SetMessageSink(nullptr);
         SetWideMessageBoxHandler(nullptr);
         SetOpenExecutableQuestion({});
@@ -55,12 +44,11 @@ protected:
     // or more than one.
     QString BoxWith(const QString &text) const
     {
-        const QStringList found = m_lines.filter(text);
+        const QStringList found = m_log.Lines.filter(text);
         return found.size() == 1 ? found.first() : QString();
     }
 
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
+    zubtest::TUiLogCapture m_log;
 };
 
 } // namespace
@@ -70,8 +58,9 @@ TEST_F(WidgetHandlers, BeforeInstalling_NothingReachesTheMessageBoxes)
     EXPECT_EQ(AskUser(u"Ersetzen?"_s, mtConfirmation, mbYesNoCancel, mbYes), mrYes);
     EXPECT_EQ(WideMessageBox(nullptr, u"Nochmal?"_s, u"Laden"_s, MB_RETRYCANCEL), IDRETRY);
     // The default sink logs without the title of the message boxes.
-    EXPECT_TRUE(m_lines.filter(u"Katalog: "_s).isEmpty()) << m_lines.join(u'\n').toStdString();
-    EXPECT_TRUE(m_lines.filter(u"Laden: "_s).isEmpty());
+    EXPECT_TRUE(m_log.Lines.filter(u"Katalog: "_s).isEmpty())
+        << m_log.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(m_log.Lines.filter(u"Laden: "_s).isEmpty());
 }
 
 TEST_F(WidgetHandlers, AfterInstalling_EveryHookShowsAMessageBox)
@@ -81,7 +70,7 @@ TEST_F(WidgetHandlers, AfterInstalling_EveryHookShowsAMessageBox)
     // The message sink of code without windows.
     EXPECT_EQ(AskUser(u"Ersetzen?"_s, mtConfirmation, mbYesNoCancel, mbYes), mrYes);
     EXPECT_FALSE(BoxWith(u"Katalog: Ersetzen? -> answer 6"_s).isEmpty())
-        << m_lines.join(u'\n').toStdString();
+        << m_log.Lines.join(u'\n').toStdString();
 
     // The Windows-style box of the wide-string routines: its caption, its
     // default button (the second of Yes and No).
