@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -85,15 +87,32 @@ protected:
     }
 };
 
-TEST_F(FormTranslation, TranslatingTwiceKeepsOneRecordPerProperty)
+// The test form, translated into French once.
+class FrenchForm : public FormTranslation
 {
-    LoadPacks();
-    SetLanguage(u"FR"_s);
-    TestForm f;
-    TranslateComponent(f.form.get());
-    const QMap<QString, int> first = RecordCounts(f.form.get());
-    TranslateComponent(f.form.get());
-    const QMap<QString, int> second = RecordCounts(f.form.get());
+protected:
+    void SetUp() override
+    {
+        FormTranslation::SetUp();
+        LoadPacks();
+        SetLanguage(u"FR"_s);
+        f.emplace();
+        TranslateComponent(f->form.get());
+    }
+    void TearDown() override
+    {
+        f.reset();
+        FormTranslation::TearDown();
+    }
+
+    std::optional<TestForm> f;
+};
+
+TEST_F(FrenchForm, TranslatingTwiceKeepsOneRecordPerProperty)
+{
+    const QMap<QString, int> first = RecordCounts(f->form.get());
+    TranslateComponent(f->form.get());
+    const QMap<QString, int> second = RecordCounts(f->form.get());
 
     EXPECT_EQ(first, second);
     // Title, label text and hint, button, group, two combo items, two table
@@ -102,69 +121,56 @@ TEST_F(FormTranslation, TranslatingTwiceKeepsOneRecordPerProperty)
     for (auto it = second.cbegin(); it != second.cend(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 
-    EXPECT_EQ(f.Texts(),
+    EXPECT_EQ(f->Texts(),
         (QStringList { u"Fichier"_s, u"Annuler"_s, u"Help"_s, u"Fermer"_s, u"Ouvrir"_s,
             u"!!Abbrechen"_s, u"Ouvrir"_s, u"Fermer"_s, u"Fichier"_s, u"Nur auf Deutsch"_s,
             u"Help"_s, u"Supprimer"_s }));
 }
 
-TEST_F(FormTranslation, LanguageChangeTranslatesAgainFromTheNumbers)
+TEST_F(FrenchForm, LanguageChangeTranslatesAgainFromTheNumbers)
 {
-    LoadPacks();
-    SetLanguage(u"FR"_s);
-    TestForm f;
-    TranslateComponent(f.form.get());
-
     SetLanguage(u"EN"_s);
-    TranslateComponent(f.form.get());
-    EXPECT_EQ(f.Texts(),
+    TranslateComponent(f->form.get());
+    EXPECT_EQ(f->Texts(),
         (QStringList { u"File"_s, u"Cancel"_s, u"Help"_s, u"Close"_s, u"Open"_s, u"!!Abbrechen"_s,
             u"Open"_s, u"Close"_s, u"File"_s, u"Nur auf Deutsch"_s, u"Help"_s, u"Delete"_s }));
 
     SetLanguage(u"DE"_s);
-    TranslateComponent(f.form.get());
-    EXPECT_EQ(f.Texts(),
+    TranslateComponent(f->form.get());
+    EXPECT_EQ(f->Texts(),
         (QStringList { u"Datei"_s, u"Abbrechen"_s, u"Hilfe"_s, u"Schließen"_s, u"Öffnen"_s,
             u"!!Abbrechen"_s, u"Öffnen"_s, u"Schließen"_s, u"Datei"_s, u"Nur auf Deutsch"_s,
             u"Hilfe"_s, u"Löschen"_s }));
 }
 
-TEST_F(FormTranslation, UntranslateRestoresTheMarkedCaptions)
+TEST_F(FrenchForm, UntranslateRestoresTheMarkedCaptions)
 {
-    LoadPacks();
-    SetLanguage(u"FR"_s);
-    TestForm f;
-    TranslateComponent(f.form.get());
-    UntranslateComponent(f.form.get());
+    UntranslateComponent(f->form.get());
 
-    EXPECT_TRUE(f.form->findChildren<TUebersetzungsobject *>().isEmpty());
+    EXPECT_TRUE(f->form->findChildren<TUebersetzungsobject *>().isEmpty());
     // Properties come back; item texts keep their translation.
-    EXPECT_EQ(f.Texts(),
+    EXPECT_EQ(f->Texts(),
         (QStringList { u"!!Datei"_s, u"!!Abbrechen"_s, u"!!Hilfe"_s, u"!!Schließen"_s,
             u"!!Öffnen"_s, u"!!Abbrechen"_s, u"Ouvrir"_s, u"Fermer"_s, u"Fichier"_s,
             u"Nur auf Deutsch"_s, u"Help"_s, u"!!Löschen"_s }));
 }
 
-TEST_F(FormTranslation, ChangedCaptionNeedsSetCaptionTranslated)
+TEST_F(FrenchForm, ChangedCaptionNeedsSetCaptionTranslated)
 {
-    LoadPacks();
-    SetLanguage(u"FR"_s);
-    TestForm f;
-    TranslateComponent(f.form.get());
-    ASSERT_EQ(f.button->text(), u"Fermer"_s);
+    ASSERT_EQ(f->button->text(), u"Fermer"_s);
 
     // Set by code while the record exists: the remembered number wins.
-    f.button->setText(u"!!Öffnen"_s);
-    TranslateComponent(f.button);
-    EXPECT_EQ(f.button->text(), u"Fermer"_s);
+    f->button->setText(u"!!Öffnen"_s);
+    TranslateComponent(f->button);
+    EXPECT_EQ(f->button->text(), u"Fermer"_s);
 
-    SetCaptionTranslated(f.button, u"!!Öffnen"_s);
-    EXPECT_EQ(f.button->text(), u"Ouvrir"_s);
-    EXPECT_EQ(f.button->findChildren<TUebersetzungsobject *>().size(), 1);
+    SetCaptionTranslated(f->button, u"!!Öffnen"_s);
+    EXPECT_EQ(f->button->text(), u"Ouvrir"_s);
+    EXPECT_EQ(f->button->findChildren<TUebersetzungsobject *>().size(), 1);
 
-    SetPropertiesTranslated(f.button, { u"text"_s, u"toolTip"_s }, { u"!!OK"_s, u"!!Hilfe"_s });
-    EXPECT_EQ(f.button->text(), u"OK"_s);
-    EXPECT_EQ(f.button->toolTip(), u"Help"_s);
+    SetPropertiesTranslated(f->button, { u"text"_s, u"toolTip"_s }, { u"!!OK"_s, u"!!Hilfe"_s });
+    EXPECT_EQ(f->button->text(), u"OK"_s);
+    EXPECT_EQ(f->button->toolTip(), u"Help"_s);
 }
 
 TEST_F(FormTranslation, ApplicationReachesItsWindows)
