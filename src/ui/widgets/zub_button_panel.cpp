@@ -105,7 +105,7 @@ TQKButtonPanel::TQKButtonPanel(QWidget *parent)
 {
     setObjectName(u"ButtonPanel"_s);
     setFrameShape(QFrame::NoFrame);
-    setFixedHeight(Scale(40));
+    setFixedHeight(ScaleToDpi(this, 40));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -132,11 +132,6 @@ TQKButtonPanel::TQKButtonPanel(QWidget *parent)
 }
 
 TQKButtonPanel::~TQKButtonPanel() = default;
-
-int TQKButtonPanel::Scale(int pixels) const
-{
-    return MulDiv(pixels, logicalDpiX(), 96);
-}
 
 TQKButtonTypes TQKButtonPanel::AvailableButtonsOf(TQKDialogStyle style)
 {
@@ -192,9 +187,9 @@ TQKControlButton *TQKButtonPanel::GetOrCreateButton(TQKButtonType type)
         button->setDefault(standard.isDefault);
         button->SetCancel(standard.isCancel);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->resize(
-            std::max(Scale(standard.width), button->sizeHint().width()), Scale(kButtonHeight));
-        button->move(button->x(), Scale(kButtonTop));
+        button->resize(std::max(ScaleToDpi(this, standard.width), button->sizeHint().width()),
+            ScaleToDpi(this, kButtonHeight));
+        button->move(button->x(), ScaleToDpi(this, kButtonTop));
         if (type != btCustom)
             button->OnClick = m_clickEvents[type];
         m_buttonsVisible.Include(type);
@@ -217,8 +212,8 @@ TQKControlButton *TQKButtonPanel::AddCustomButton(
         button->setObjectName(name.isEmpty() ? u"btnCustom"_s : name);
         SetCaptionTranslated(button, caption);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->resize(Scale(width), Scale(kButtonHeight));
-        button->move(button->x(), Scale(kButtonTop));
+        button->resize(ScaleToDpi(this, width), ScaleToDpi(this, kButtonHeight));
+        button->move(button->x(), ScaleToDpi(this, kButtonTop));
         m_buttons.append(button);
         button->show();
         LayoutButtons();
@@ -321,7 +316,7 @@ void TQKButtonPanel::LayoutButtons()
 {
     if (parentWidget() == nullptr)
         return;
-    const int top = Scale(kButtonTop);
+    const int top = ScaleToDpi(this, kButtonTop);
     int x = m_inner->width() - kEdge;
     for (TQKButtonType type : kLayoutOrder) {
         TQKControlButton *button = GetButton(type);

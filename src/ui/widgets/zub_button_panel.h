@@ -171,7 +171,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    int Scale(int pixels) const;
     void ClickCancel();
     void RemoveButton(TQKControlButton *button);
 

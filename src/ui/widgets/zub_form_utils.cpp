@@ -171,6 +171,11 @@ int MulDiv(int a, int b, int c)
     return static_cast<int>(quotient);
 }
 
+int ScaleToDpi(const QWidget *widget, int pixels)
+{
+    return MulDiv(pixels, widget->logicalDpiX(), 96);
+}
+
 void SetTabOrderByPosition(QWidget *control)
 {
     if (control == nullptr)

@@ -23,6 +23,8 @@ class QWidget;
 
 // a * b / c rounded to the nearest integer (halves away from zero).
 int MulDiv(int a, int b, int c);
+// A size given in 96-dpi pixels at the widget's dots per inch, rounded.
+int ScaleToDpi(const QWidget *widget, int pixels);
 
 // Sets the tab order of the controls inside the widget by their position:
 // row by row from the top, left to right within a row, containers in place.

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_file_selection.h"
+#include "ui/widgets/zub_form_utils.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,11 +23,6 @@ namespace
 // Sizes at 96 dots per inch.
 constexpr int RowHeight = 21;
 constexpr int ButtonWidth = 19;
-
-int Scaled(const QWidget *widget, int size)
-{
-    return size * widget->logicalDpiX() / 96;
-}
 
 bool HasWildcard(const QString &text)
 {
@@ -96,9 +92,9 @@ TQKFileNameEdit::TQKFileNameEdit(QWidget *parent)
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
     m_button->setText(u"…"_s);
-    m_button->setFixedWidth(Scaled(this, ButtonWidth));
+    m_button->setFixedWidth(ScaleToDpi(this, ButtonWidth));
     m_button->setFocusPolicy(Qt::NoFocus);
-    setMinimumHeight(Scaled(this, RowHeight));
+    setMinimumHeight(ScaleToDpi(this, RowHeight));
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, &TQKFileNameEdit::Changed);

@@ -101,7 +101,7 @@ void TQKForm::SetCaption(const QString &caption)
 
 int TQKForm::ScaleValue(int pixels) const
 {
-    return MulDiv(pixels, logicalDpiX(), 96);
+    return ScaleToDpi(this, pixels);
 }
 
 void TQKForm::ScaleSizeOnce()

@@ -68,11 +68,6 @@ TQKTitle::TQKTitle(QWidget *parent)
 
 TQKTitle::~TQKTitle() = default;
 
-int TQKTitle::Scale(int pixels) const
-{
-    return MulDiv(pixels, logicalDpiX(), 96);
-}
-
 void TQKTitle::UpdateBandCount()
 {
     QScreen *s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
@@ -180,7 +175,7 @@ void TQKTitle::PlaceCoolLabel()
         return;
     const QFont f = m_coolLabel->font();
     const int points = f.pointSize() > 0 ? f.pointSize() : MulDiv(f.pixelSize(), 72, logicalDpiY());
-    m_coolLabel->move(Scale(8), (m_coolBar->height() - points) / 2 - 3);
+    m_coolLabel->move(ScaleToDpi(this, 8), (m_coolBar->height() - points) / 2 - 3);
 }
 
 void TQKTitle::resizeEvent(QResizeEvent *event)
@@ -258,7 +253,7 @@ void TQKTitle::PaintFlat(QPainter &painter)
     painter.fillRect(rect(), palette().color(QPalette::Base));
     if (!m_glyph.isNull()) {
         const QSize g = m_glyph.deviceIndependentSize().toSize();
-        painter.drawPixmap(w - g.width() - Scale(8), (h - g.height()) / 2, m_glyph);
+        painter.drawPixmap(w - g.width() - ScaleToDpi(this, 8), (h - g.height()) / 2, m_glyph);
     }
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor highlight = palette().color(QPalette::Light);
@@ -282,7 +277,7 @@ void TQKTitle::PaintCaption(QPainter &painter)
     painter.setBrush(Qt::NoBrush);
     const int w = width();
     const int h = height();
-    const int margin = Scale(8);
+    const int margin = ScaleToDpi(this, 8);
     const int glyphWidth = m_glyph.isNull() ? 0 : m_glyph.deviceIndependentSize().toSize().width();
 
     TEdges text { margin, 0, w - margin - glyphWidth - margin, h };

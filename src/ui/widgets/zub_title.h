@@ -64,7 +64,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    int Scale(int pixels) const;
     void UpdateBandCount();
     void PaintGradient(QPainter &painter);
     void PaintFlat(QPainter &painter);
