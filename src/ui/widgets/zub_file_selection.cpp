@@ -1,5 +1,6 @@
 #include "ui/widgets/zub_file_selection.h"
 
+#include "foundation/zub_wide_files.h"
 #include "ui/widgets/ui_widgets_logging.h"
 #include "ui/widgets/zub_multi_file_edit.h"
 #include "ui/zub_translate.h"
@@ -72,11 +73,7 @@ bool CheckFileSelection(
 
 void PrepareSaveDialog(QFileDialog &dialog, const QString &proposedName)
 {
-    QString folder = proposedName.left(std::max(proposedName.lastIndexOf(u'/'), qsizetype(0)));
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    if (proposedName.startsWith(u'/') && folder.isEmpty())
-        folder = u"/"_s;
+    const QString folder = WideExtractFileDir(proposedName);
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     dialog.setWindowTitle(TranslateW(u"!!Speichern unter"_s));

@@ -1,5 +1,6 @@
 #include "ui/widgets/zub_multi_file_edit.h"
 
+#include "foundation/zub_wide_files.h"
 #include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_file_selection.h"
 #include "ui/widgets/zub_form_utils.h"
@@ -35,25 +36,20 @@ bool IsSpreadsheetFile(const QString &path)
     return extensions.contains(QFileInfo(path).suffix().toUpper());
 }
 
-// The folder (without trailing separator) and the name part of an entry.
-void SplitEntry(const QString &entry, QString &folder, QString &mask)
+// The folder of an entry; the current one when the entry names none.
+QDir EntryFolder(const QString &entry)
 {
-    const qsizetype slash = entry.lastIndexOf(u'/');
-    folder = slash < 0 ? QString() : entry.left(slash);
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    if (slash == 0)
-        folder = u"/"_s;
-    mask = entry.mid(slash + 1);
+    const QString folder = WideExtractFileDir(entry);
+    return QDir(folder.isEmpty() ? QDir::currentPath() : folder);
 }
 
-// The files of the folder (the current one when empty) matching the mask, with
-// full paths.
-QStringList ListFiles(const QString &folder, const QString &mask)
+// The files of the entry's folder matching its name part, with full paths.
+QStringList ListFiles(const QString &entry)
 {
+    const QString mask = WideExtractFileName(entry);
     if (mask.isEmpty())
         return {};
-    const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
+    const QDir dir = EntryFolder(entry);
     QStringList result;
     const QStringList names = dir.entryList(
         { mask }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
@@ -70,12 +66,9 @@ bool PathOrPatternExists(const QString &pathOrPattern)
         return false;
     if (!HasWildcard(pathOrPattern))
         return QFileInfo::exists(pathOrPattern);
-    QString folder;
-    QString mask;
-    SplitEntry(pathOrPattern, folder, mask);
-    const QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
-    return !dir.entryList(
-                   { mask }, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+    return !EntryFolder(pathOrPattern)
+                .entryList({ WideExtractFileName(pathOrPattern) },
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                 .isEmpty();
 }
 
@@ -327,10 +320,7 @@ void TQKMultiFileEdit::GetResolvedFiles(QStringList &list) const
 {
     list.clear();
     for (const QString &entry : m_files) {
-        QString folder;
-        QString mask;
-        SplitEntry(entry, folder, mask);
-        QStringList files = ListFiles(folder, mask);
+        QStringList files = ListFiles(entry);
         if (HasWildcard(entry)) {
             files.removeIf([](const QString &path) {
                 return QFileInfo(path).fileName().startsWith(u"~$"_s) && IsSpreadsheetFile(path);
