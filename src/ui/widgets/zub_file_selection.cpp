@@ -12,8 +12,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <exception>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -51,15 +49,12 @@ bool CheckFileSelection(
             ShowError(text, {});
         return false;
     }
-    if (edit->AllFilesExist())
-        return true;
-
-    try {
-        edit->FocusFirstMissing();
-    } catch (const std::exception &) {
-    }
     QStringList missing;
     edit->GetMissingFiles(missing);
+    if (missing.isEmpty())
+        return true;
+
+    edit->FocusFirstMissing();
     const QString text = TranslateW(u"!!Datei nicht gefunden:"_s);
     if (callback) {
         callback(text, 2, 1);
