@@ -126,11 +126,7 @@ TQKTimeoutDLG::TQKTimeoutDLG(QWidget *owner)
     FormCreate();
 }
 
-TQKTimeoutDLG::~TQKTimeoutDLG()
-{
-    if (m_cursorSet)
-        QApplication::restoreOverrideCursor();
-}
+TQKTimeoutDLG::~TQKTimeoutDLG() = default;
 
 void TQKTimeoutDLG::FormCreate()
 {
@@ -153,10 +149,8 @@ void TQKTimeoutDLG::Start(const QString &title, int timeoutMs)
     m_title->SetCaption(title);
     if (QWidget *onTop = FindStayOnTopForm(); onTop != nullptr && onTop != this)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (!m_cursorSet) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        m_cursorSet = true;
-    }
+    if (!m_cursor)
+        m_cursor = CreateWaitCursor(Qt::ArrowCursor);
     show();
     repaint();
 }

@@ -12,9 +12,12 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class TQKTitle;
+class TWaitCursorHelperObject;
 
 class TQKTimeoutDLG : public TQKForm
 {
@@ -74,7 +77,8 @@ private:
     bool m_timedOut = false;
     int m_timeoutMs = 0;
     QElapsedTimer m_startTime;
-    bool m_cursorSet = false;
+    // The default mouse cursor while the dialog is there.
+    std::shared_ptr<TWaitCursorHelperObject> m_cursor;
 };
 
 // Makes the dialog the wait prompt of code without windows (in interactive
