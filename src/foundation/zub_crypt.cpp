@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 #include <cryptopp/blowfish.h>
 #include <cryptopp/misc.h>
@@ -459,12 +460,7 @@ QString TCrypt::EncryptWideString(const QString &plain)
 {
     if (plain.isEmpty())
         return {};
-    QByteArray bytes(plain.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const char16_t c = plain.at(i).unicode();
-        bytes[2 * i] = static_cast<char>(c & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(c >> 8);
-    }
+    QByteArray bytes = QStringEncoder(QStringConverter::Utf16LE).encode(plain);
     const QByteArray cipher = EncryptBytes(bytes);
     WipeBytes(bytes);
     return QString::fromLatin1(cipher.toHex().toUpper());

@@ -1,6 +1,7 @@
 #include "foundation/zub_environment.h"
 
 #include "foundation/foundation_logging.h"
+#include "platform/zub_system_info.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,7 +198,7 @@ bool CanShowInBrowser(const QString &fileName)
 
 bool IsUserAdministrator()
 {
-    return ::geteuid() == 0;
+    return IsSystemAccount();
 }
 
 bool IsUACEnabled()

@@ -4,7 +4,9 @@
 #include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_paths.h"
+#include "foundation/zub_string_utils.h"
 #include "foundation/zub_text_files.h"
+#include "foundation/zub_wide_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -340,16 +342,12 @@ bool CopyFileIfChanged(const QString &source, const QString &target)
             && sourceReader.SameStart(targetReader.Stream()))
             return false;
     }
-    QFile::remove(target);
-    if (!QFile::copy(source, target)) {
+    // The copy keeps the source's date, as the comparison above relies on it.
+    if (!WideCopyFile(source, target, false)) {
         qCWarning(lcFoundation, "copying %ls to %ls failed", qUtf16Printable(source),
             qUtf16Printable(target));
         return false;
     }
-    // The copy keeps the source's date, as the comparison above relies on it.
-    QFile copied(target);
-    if (copied.open(QIODevice::ReadWrite))
-        copied.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
     return targetExists;
 }
 
@@ -478,8 +476,7 @@ QString GetTempDir()
     const QString failure = u"Cannot write to temp-directory: "_s + folder;
     if (!QFileInfo(folder).isDir())
         throw QKException(failure);
-    const QString testFile
-        = folder + u'/' + QUuid::createUuid().toString(QUuid::Id128).toUpper() + u".tmp"_s;
+    const QString testFile = folder + u'/' + CreateGuidId() + u".tmp"_s;
     {
         QFile file(testFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))

@@ -2,7 +2,10 @@
 
 #include "foundation/foundation_logging.h"
 #include "foundation/zub_exception.h"
+#include "foundation/zub_paths.h"
+#include "foundation/zub_string_utils.h"
 #include "platform/zub_registry_store.h"
+#include "platform/zub_system_info.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +19,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
-#include <QUuid>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -271,8 +273,7 @@ TSystemIdStore DefaultSystemIdStore()
             = TRegistryStore::WriteValue(HKEY_CURRENT_USER, QString::fromUtf16(kSystemIdKey),
                 QString::fromUtf16(kSystemIdValue), TRegValue::String(id));
         if (error != 0)
-            throw QKException(u"Cannot store the system id: %1"_s.arg(
-                QString::fromLocal8Bit(std::strerror(error))));
+            throw QKException(u"Cannot store the system id: %1"_s.arg(SystemErrorText(error)));
     };
     return store;
 }
@@ -310,7 +311,7 @@ QString GetSystemId(bool create)
         throw QKException(u"Cannot lock the system id store"_s);
     id = store.read();
     if (id.isEmpty()) {
-        store.write(QUuid::createUuid().toString(QUuid::Id128).toUpper());
+        store.write(CreateGuidId());
         id = store.read();
     }
     return id;
@@ -327,11 +328,8 @@ QString MakeLocalCopyPath(const QString &source, const QString &baseDir, const Q
         return {};
 
     // Stored Windows paths may still carry "\".
-    QString path = source;
-    path.replace(u'\\', u'/');
-    QString base = baseDir;
-    base.replace(u'\\', u'/');
-    base = QDir::cleanPath(base);
+    const QString path = StoredPathToNative(source);
+    const QString base = QDir::cleanPath(StoredPathToNative(baseDir));
     if (path.isEmpty() || base.isEmpty())
         return {};
     const QString basePrefix = base.endsWith(u'/') ? base : base + u'/';

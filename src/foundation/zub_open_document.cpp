@@ -1,12 +1,14 @@
 #include "foundation/zub_open_document.h"
 
 #include "foundation/foundation_logging.h"
+#include "foundation/zub_environment.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -31,9 +33,13 @@ bool AskOpenExecutable(const QString &path)
     return question(path);
 }
 
-bool IsGuiApplication()
+// The cursor belongs to the screen of a GUI application and is set on its
+// thread only.
+bool CanSetCursor()
 {
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    const QCoreApplication *app = QCoreApplication::instance();
+    return qobject_cast<const QGuiApplication *>(app) != nullptr
+        && QThread::currentThread() == app->thread();
 }
 
 } // namespace
@@ -44,11 +50,6 @@ void SetOpenExecutableQuestion(TOpenExecutableQuestion question)
     g_question = std::move(question);
 }
 
-QStringList ExecutableExtensions()
-{
-    return { u"exe"_s, u"com"_s, u"bat"_s };
-}
-
 bool IsExecutableDocument(const QString &path)
 {
     const QFileInfo info(path);
@@ -56,8 +57,8 @@ bool IsExecutableDocument(const QString &path)
         return false;
     // A link is judged by its own name and by its target's.
     for (const QFileInfo &name : { info, QFileInfo(info.canonicalFilePath()) }) {
-        const QString suffix = name.suffix().toLower();
-        if (suffix == u"desktop"_s || ExecutableExtensions().contains(suffix))
+        const QString suffix = name.suffix();
+        if (suffix.compare(u"desktop"_s, Qt::CaseInsensitive) == 0 || IsExecutableExt(suffix))
             return true;
     }
     return info.exists() && info.isExecutable();
@@ -84,7 +85,7 @@ bool OpenDocument(const QString &path)
 
 TScreenCursorGuard::TScreenCursorGuard(const QCursor &cursor)
 {
-    if (!IsGuiApplication())
+    if (!CanSetCursor())
         return;
     QGuiApplication::setOverrideCursor(cursor);
     m_set = true;
@@ -92,7 +93,7 @@ TScreenCursorGuard::TScreenCursorGuard(const QCursor &cursor)
 
 TScreenCursorGuard::~TScreenCursorGuard()
 {
-    if (m_set && IsGuiApplication())
+    if (m_set && CanSetCursor())
         QGuiApplication::restoreOverrideCursor();
 }
 

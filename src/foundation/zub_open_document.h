@@ -16,12 +16,8 @@
 using TOpenExecutableQuestion = std::function<bool(const QString &path)>;
 void SetOpenExecutableQuestion(TOpenExecutableQuestion question);
 
-// File extensions (without dot, lower case) that count as programs besides
-// files with an execute permission and desktop entries.
-QStringList ExecutableExtensions();
-
 // True when opening the file through the desktop could run it: an execute
-// permission, a ".desktop" entry, or an extension of ExecutableExtensions.
+// permission, a ".desktop" entry, or an extension that IsExecutableExt names.
 // Folders are not programs.
 bool IsExecutableDocument(const QString &path);
 
@@ -33,7 +29,8 @@ bool OpenDocument(const QString &path);
 
 // Keeps a cursor on the screen for as long as the returned guard lives; the
 // previous cursor comes back when the last reference goes, also when an
-// exception leaves the scope. Nothing happens without a GUI application.
+// exception leaves the scope. Nothing happens without a GUI application or on
+// another thread than the application's.
 class TScreenCursorGuard
 {
 public:

@@ -146,29 +146,16 @@ int RegSetKeyDefault(TRegRoot root, const QString &subKey, const QString &text)
 
 std::optional<TRegKey> TQKInstRegistry::OpenKeyForRead(const QString &key) const
 {
-    QString path;
-    if (!ResolveKey(key, &path)) {
-        Fail(EINVAL);
-        return std::nullopt;
-    }
-    TRegKey opened;
-    if (!Fail(TRegistryStore::OpenKey(RootKey(), path, false, false, &opened)))
-        return std::nullopt;
-    return opened;
+    return OpenByName(key, false, false);
 }
 
 bool TQKInstRegistry::OpenKey(const QString &key, bool canCreate)
 {
-    QString path;
-    bool relative = false;
-    if (!ResolveKey(key, &path, &relative))
-        return Fail(EINVAL);
-    const bool create = canCreate && !key.isEmpty() && !TRegistryStore::KeyExists(RootKey(), path);
-    TRegKey opened;
-    if (!Fail(TRegistryStore::OpenKey(RootKey(), path, true, create, &opened)))
-        return false;
-    ChangeKey(opened, key, relative);
-    return true;
+    const bool create = canCreate && !key.isEmpty() && !KeyExists(key);
+    const std::optional<TRegKey> opened = OpenByName(key, true, create);
+    if (opened)
+        ChangeKey(*opened);
+    return opened.has_value();
 }
 
 void TQKInstRegistry::SetRootKeyIndex(int index)

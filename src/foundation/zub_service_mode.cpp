@@ -3,13 +3,12 @@
 #include "foundation/foundation_logging.h"
 #include "foundation/zub_exception.h"
 #include "platform/zub_service_control.h"
+#include "platform/zub_system_info.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTextStream>
-
-#include <pwd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -27,17 +26,21 @@ QString g_displayName;
 std::unique_ptr<TQKService> g_service;
 TServiceUnitOptions g_unitOptions;
 
-// A whole parameter that is the switch name behind "-", "/" or "\", any case.
+// The parameter is the switch name behind "-", "/" or "\", any case.
+bool IsExactSwitch(const QString &parameter, QStringView name)
+{
+    if (parameter.size() != name.size() + 1)
+        return false;
+    const QChar lead = parameter.front();
+    return (lead == u'-' || lead == u'/' || lead == u'\\')
+        && QStringView(parameter).mid(1).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// A parameter after the program file is the switch.
 bool HasExactSwitch(const QStringList &arguments, QStringView name)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &parameter = arguments.at(i);
-        if (parameter.size() != name.size() + 1)
-            continue;
-        const QChar lead = parameter.front();
-        if (lead != u'-' && lead != u'/' && lead != u'\\')
-            continue;
-        if (QStringView(parameter).mid(1).compare(name, Qt::CaseInsensitive) == 0)
+        if (IsExactSwitch(arguments.at(i), name))
             return true;
     }
     return false;
@@ -61,10 +64,9 @@ TServiceStart DecideServiceStart(const QStringList &arguments, const QString &se
     const QProcessEnvironment &environment)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QStringList one { QString(), arguments.at(i) };
-        if (HasExactSwitch(one, u"install"))
+        if (IsExactSwitch(arguments.at(i), u"install"))
             return TServiceStart::Install;
-        if (HasExactSwitch(one, u"uninstall"))
+        if (IsExactSwitch(arguments.at(i), u"uninstall"))
             return TServiceStart::Uninstall;
     }
     if (HasExactSwitch(arguments, u"daemon"))
@@ -219,12 +221,10 @@ void TQKService::Install()
     unit.systemService = options.systemService;
     if (options.systemService) {
         // The daemon never runs with the machine's full rights.
-        const passwd *account = options.runAsUser.isEmpty()
-            ? nullptr
-            : ::getpwnam(options.runAsUser.toLocal8Bit().constData());
-        if (!account)
+        quint32 uid = 0;
+        if (options.runAsUser.isEmpty() || !LookupAccountId(QString(), options.runAsUser, &uid))
             throw QKException(u"A system service needs an existing ordinary account to run as"_s);
-        if (account->pw_uid == 0)
+        if (uid == 0)
             throw QKException(u"The service must not run as %1"_s.arg(options.runAsUser));
         unit.user = options.runAsUser;
     }

@@ -1,6 +1,7 @@
 #include "foundation/zub_single_instance.h"
 
 #include "foundation/foundation_logging.h"
+#include "foundation/zub_command_line.h"
 #include "platform/zub_instance_lock.h"
 #include "platform/zub_local_channel.h"
 
@@ -27,43 +28,8 @@ enum FrameKind : quint32 {
 QMutex g_namesMutex;
 TSingleInstanceNames g_names;
 
-// The value of the first parameter (after the program file) that is "-" or
-// "/" followed by the switch name, compared without regard to case.
-// Switch parsing of the string utilities takes this over.
-std::optional<QString> SwitchValue(const QStringList &arguments, const QString &name)
-{
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &parameter = arguments.at(i);
-        if (parameter.size() <= name.size()
-            || (parameter.front() != u'-' && parameter.front() != u'/'))
-            continue;
-        if (QStringView(parameter).mid(1, name.size()).compare(name, Qt::CaseInsensitive) == 0)
-            return parameter.mid(1 + name.size());
-    }
-    return std::nullopt;
-}
-
-bool HasSwitchValue(const QStringList &arguments, const QString &name)
-{
-    const std::optional<QString> value = SwitchValue(arguments, name);
-    return value && !value->isEmpty();
-}
-
-// The command-line block: each parameter as UTF-8 with a closing NUL byte,
-// then two more zero bytes. The string utilities' block builder takes this over.
-QByteArray EncodeCommandLineBlock(const QStringList &parameters)
-{
-    QByteArray block;
-    for (const QString &parameter : parameters) {
-        block += parameter.toUtf8();
-        block += '\0';
-    }
-    block += QByteArray(2, '\0');
-    return block;
-}
-
-// The parameters of a block, exactly (empty parameters included); nullopt
-// for a block that is not made as above.
+// The parameters of a command-line block (see BuildCommandLineBlock),
+// exactly (empty parameters included); nullopt for a block that is not made so.
 std::optional<QStringList> DecodeCommandLineBlock(const QByteArray &block)
 {
     if (block.size() < 2 || block.at(block.size() - 1) != '\0'
@@ -90,7 +56,7 @@ QString ChannelPath(const TSingleInstanceNames &names)
 
 TSingleInstanceNames MakeSingleInstanceNames(const QString &baseName, const QStringList &arguments)
 {
-    const QString instanceName = SwitchValue(arguments, u"AppName:"_s).value_or(QString());
+    const QString instanceName = GetSwitchValueFromList(u"AppName:"_s, arguments);
     TSingleInstanceNames names;
     names.mutexName = baseName + instanceName;
     names.messageName = u"BRINGTOFRONT"_s + instanceName;
@@ -136,9 +102,9 @@ bool ForwardToRunningInstance(
 bool ForwardToRunningInstance(const TSingleInstanceNames &names, const QStringList &switchNames,
     bool force, const QStringList &arguments, int timeoutMs)
 {
-    bool applies = force || HasSwitchValue(arguments, u"AppName:"_s);
+    bool applies = force || !GetSwitchValueFromList(u"AppName:"_s, arguments).isEmpty();
     for (const QString &name : switchNames)
-        applies = applies || HasSwitchValue(arguments, name);
+        applies = applies || !GetSwitchValueFromList(name, arguments).isEmpty();
     if (!applies)
         return false;
 
@@ -167,7 +133,7 @@ bool ForwardToRunningInstance(const TSingleInstanceNames &names, const QStringLi
     const QDeadlineTimer handOver(kHandOverTimeoutMs);
     const int handOverMs = int(handOver.remainingTime());
     if (!client.Send(
-            { kCommandLine, names.messageId, EncodeCommandLineBlock(arguments) }, handOverMs))
+            { kCommandLine, names.messageId, BuildCommandLineBlock(arguments) }, handOverMs))
         return false;
     const std::optional<TLocalFrame> received
         = client.Receive(int(qMax<qint64>(0, handOver.remainingTime())));

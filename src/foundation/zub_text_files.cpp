@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <iterator>
@@ -34,19 +35,11 @@ QString Utf8Strict(const QByteArray &bytes, bool *ok)
     return text;
 }
 
+// The UTF-16 code units as they are (lone surrogates included), no mark.
 QByteArray Utf16Bytes(const QString &text, bool bigEndian)
 {
-    QByteArray bytes;
-    bytes.resize(text.size() * 2);
-    char *out = bytes.data();
-    for (const QChar ch : text) {
-        const char16_t unit = ch.unicode();
-        const char lo = char(unit & 0xFF);
-        const char hi = char(unit >> 8);
-        *out++ = bigEndian ? hi : lo;
-        *out++ = bigEndian ? lo : hi;
-    }
-    return bytes;
+    QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+    return encoder.encode(text);
 }
 
 // Opens a file for reading; raises the open error when that fails.

@@ -3,18 +3,16 @@
 #include "foundation/foundation_logging.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_format.h"
+#include "foundation/zub_open_document.h"
 #include "foundation/zub_translate_hook.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSaveFile>
-#include <QThread>
 
 #include <zip.h>
 
@@ -63,29 +61,6 @@ QString ErrorText(zip_error_t *error)
 {
     return QString::fromUtf8(zip_error_strerror(error));
 }
-
-// The wait cursor for the duration of a packing run, when there is a screen.
-class TWaitCursor
-{
-public:
-    TWaitCursor()
-        : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr
-            && QThread::currentThread() == QCoreApplication::instance()->thread())
-    {
-        if (m_active)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~TWaitCursor()
-    {
-        if (m_active)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    bool m_active;
-};
 
 // ---- packing ----
 
@@ -227,7 +202,7 @@ bool Pack(TZipHelper &helper, const QStringList &files, const QString &rootFolde
             return fail(Tr(u"!!Die vorhandene Datei %s kann nicht ersetzt werden"_s, archiveName));
     }
 
-    const TWaitCursor waitCursor;
+    const auto waitCursor = SetScreenCursor(QCursor(Qt::WaitCursor));
     const QString folder = QFileInfo(archiveName).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(Tr(u"!!Verzeichnis %s konnte nicht angelegt werden"_s, folder));

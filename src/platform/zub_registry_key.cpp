@@ -23,62 +23,51 @@ bool TRegistry::Fail(int error) const
     return error == 0;
 }
 
-bool TRegistry::ResolveKey(const QString &key, QString *path, bool *relative) const
+bool TRegistry::ResolveKey(const QString &key, QString *path) const
 {
-    const bool isRelative = !key.startsWith(u'\\') && m_currentKey.has_value();
-    if (relative)
-        *relative = isRelative;
     QString normalized;
     if (!TRegistryStore::NormalizeKeyPath(key, &normalized))
         return false;
-    if (isRelative && !m_currentKey->path.isEmpty())
+    const bool relative = !key.startsWith(u'\\') && m_currentKey.has_value();
+    if (relative && !m_currentKey->path.isEmpty())
         *path = normalized.isEmpty() ? m_currentKey->path : m_currentKey->path + u'\\' + normalized;
     else
         *path = normalized;
     return true;
 }
 
-void TRegistry::ChangeKey(const TRegKey &key, const QString &name, bool relative)
+std::optional<TRegKey> TRegistry::OpenByName(const QString &key, bool writable, bool create) const
 {
-    QString normalized;
-    TRegistryStore::NormalizeKeyPath(name, &normalized);
-    if (relative && m_currentKey.has_value() && !m_currentPath.isEmpty())
-        m_currentPath = normalized.isEmpty() ? m_currentPath : m_currentPath + u'\\' + normalized;
-    else
-        m_currentPath = normalized;
-    m_currentKey = key;
+    QString path;
+    if (!ResolveKey(key, &path)) {
+        Fail(EINVAL);
+        return std::nullopt;
+    }
+    TRegKey opened;
+    if (!Fail(TRegistryStore::OpenKey(m_root, path, writable, create, &opened)))
+        return std::nullopt;
+    return opened;
 }
 
 bool TRegistry::OpenKey(const QString &key, bool canCreate)
 {
-    QString path;
-    bool relative = false;
-    if (!ResolveKey(key, &path, &relative))
-        return Fail(EINVAL);
-    TRegKey opened;
-    if (!Fail(TRegistryStore::OpenKey(m_root, path, true, canCreate, &opened)))
-        return false;
-    ChangeKey(opened, key, relative);
-    return true;
+    const std::optional<TRegKey> opened = OpenByName(key, true, canCreate);
+    if (opened)
+        ChangeKey(*opened);
+    return opened.has_value();
 }
 
 bool TRegistry::OpenKeyReadOnly(const QString &key)
 {
-    QString path;
-    bool relative = false;
-    if (!ResolveKey(key, &path, &relative))
-        return Fail(EINVAL);
-    TRegKey opened;
-    if (!Fail(TRegistryStore::OpenKey(m_root, path, false, false, &opened)))
-        return false;
-    ChangeKey(opened, key, relative);
-    return true;
+    const std::optional<TRegKey> opened = OpenByName(key, false, false);
+    if (opened)
+        ChangeKey(*opened);
+    return opened.has_value();
 }
 
 void TRegistry::CloseKey()
 {
     m_currentKey.reset();
-    m_currentPath.clear();
 }
 
 bool TRegistry::KeyExists(const QString &key) const

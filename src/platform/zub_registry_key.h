@@ -27,7 +27,8 @@ public:
     void SetRootKey(TRegRoot root);
 
     const std::optional<TRegKey> &CurrentKey() const { return m_currentKey; }
-    const QString &CurrentPath() const { return m_currentPath; }
+    // The open key's path below the root; empty when none is open.
+    QString CurrentPath() const { return m_currentKey ? m_currentKey->path : QString(); }
     // The error of the last failed operation (errno value), 0 after success.
     int LastError() const { return m_lastError; }
 
@@ -59,16 +60,17 @@ public:
     bool DeleteKey(const QString &key);
 
 protected:
-    // Resolves a key name to a path below the root; relative tells whether it
-    // was taken relative to the open key. False for a malformed name.
-    bool ResolveKey(const QString &key, QString *path, bool *relative = nullptr) const;
-    // Makes the key the open key; its path follows from the name it was opened by.
-    void ChangeKey(const TRegKey &key, const QString &name, bool relative);
+    // Resolves a key name to a path below the root. False for a malformed name.
+    bool ResolveKey(const QString &key, QString *path) const;
+    // Opens the key of that name; nullopt on failure, whose error LastError
+    // tells.
+    std::optional<TRegKey> OpenByName(const QString &key, bool writable, bool create) const;
+    // Makes the key the open key.
+    void ChangeKey(const TRegKey &key) { m_currentKey = key; }
     bool Fail(int error) const;
 
 private:
     TRegRoot m_root;
     std::optional<TRegKey> m_currentKey;
-    QString m_currentPath;
     mutable int m_lastError = 0;
 };
