@@ -103,12 +103,8 @@ TEST(ConfigXmlGolden, ForeignFile_KeepsCommentsAndReadsBackThroughTheFastClass)
         EXPECT_EQ(config.ReadAttribute(u"VIEWER"_s, u"Hinweis"_s), u"a&b \"c\""_s);
         config.WriteString(u"VIEWER\\Neu"_s, u"ja"_s);
     }
-    const QString expectedPath = zubtest::DataFile(u"dom_foreign_file/expected.xml"_s);
-    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
-        WriteBytes(expectedPath, ReadBytes(path));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(expectedPath));
-    bool available = false;
-    const QString lint = XmlLintErrors(path, &available);
+    ExpectGoldenBytes(ReadBytes(path), zubtest::DataFile(u"dom_foreign_file/expected.xml"_s));
+    const QString lint = XmlLintErrors(path);
     EXPECT_TRUE(lint.isEmpty()) << lint.toStdString();
 
     TZubConfigXMLFast fast;

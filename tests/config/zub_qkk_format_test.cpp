@@ -240,15 +240,11 @@ using ConfigGoldenTest = testing::TestWithParam<GoldenCase>;
 TEST_P(ConfigGoldenTest, WritesTheGoldenFileAndReadsItBack)
 {
     const GoldenCase &c = GetParam();
-    const QString expectedPath = GoldenFile(c.name);
     const QString path = NewFolder() + u"/golden.cfg"_s;
     const QByteArray written = ChangeInBatch<TZubConfigXMLFast>(path, c.write);
-    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
-        WriteBytes(expectedPath, written);
-    EXPECT_EQ(written, ReadBytes(expectedPath));
+    ExpectGoldenBytes(written, GoldenFile(c.name));
 
-    bool available = false;
-    const QString lint = XmlLintErrors(path, &available);
+    const QString lint = XmlLintErrors(path);
     EXPECT_TRUE(lint.isEmpty()) << lint.toStdString();
 
     TZubConfigXMLFast reread;
@@ -301,10 +297,7 @@ TEST(ConfigGolden, ForeignFile_IsReadAndRewrittenInTheFileLayout)
             (QStringList { u"Kennung"_s, u"Titel"_s, u"Roh"_s, u"Anzahl"_s, u"Liste"_s }));
         config.WriteString(u"VIEWER\\Neu"_s, u"ja"_s);
     }
-    const QString expectedPath = zubtest::DataFile(u"foreign_file/expected.qkk"_s);
-    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
-        WriteBytes(expectedPath, ReadBytes(path));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(expectedPath));
+    ExpectGoldenBytes(ReadBytes(path), zubtest::DataFile(u"foreign_file/expected.qkk"_s));
     // The copy made before the write is the file as it was.
     EXPECT_EQ(ReadBytes(path.left(path.size() - 3) + u"~qkk"_s),
         ReadBytes(zubtest::DataFile(u"foreign_file/input.qkk"_s)));
