@@ -91,6 +91,14 @@ private:
     std::optional<TZubConfigLockGuard> m_lock;
 };
 
+template <class Change> void TZubConfigXMLFast::ChangeTree(Change &&change)
+{
+    WriteScope scope(*this);
+    CheckReload(true);
+    if (change())
+        FileChanged();
+}
+
 TZubConfigXMLFast::TZubConfigXMLFast() = default;
 
 TZubConfigXMLFast::~TZubConfigXMLFast()
@@ -347,10 +355,7 @@ QString TZubConfigXMLFast::ReadRaw(const QString &key, const QString &defaultTex
 
 void TZubConfigXMLFast::WriteRaw(const QString &key, const QString &text)
 {
-    WriteScope scope(*this);
-    CheckReload(true);
-    if (m_connector.SetText(key, text))
-        FileChanged();
+    ChangeTree([&] { return m_connector.SetText(key, text); });
 }
 
 QString TZubConfigXMLFast::ReadString(const QString &key, const QString &defaultValue)
@@ -456,26 +461,17 @@ void TZubConfigXMLFast::WriteSubKeys(const QString &key, const QStringList &name
 
 void TZubConfigXMLFast::DeleteKey(const QString &key)
 {
-    WriteScope scope(*this);
-    CheckReload(true);
-    if (m_connector.DeleteNode(key))
-        FileChanged();
+    ChangeTree([&] { return m_connector.DeleteNode(key); });
 }
 
 void TZubConfigXMLFast::DeleteAttribute(const QString &key, const QString &name)
 {
-    WriteScope scope(*this);
-    CheckReload(true);
-    if (m_connector.DeleteAttribute(key, name))
-        FileChanged();
+    ChangeTree([&] { return m_connector.DeleteAttribute(key, name); });
 }
 
 void TZubConfigXMLFast::ClearValue(const QString &key)
 {
-    WriteScope scope(*this);
-    CheckReload(true);
-    if (m_connector.ClearText(key))
-        FileChanged();
+    ChangeTree([&] { return m_connector.ClearText(key); });
 }
 
 bool TZubConfigXMLFast::ReadAttribute(const QString &key, const QString &name, QString &value)
@@ -487,10 +483,7 @@ bool TZubConfigXMLFast::ReadAttribute(const QString &key, const QString &name, Q
 void TZubConfigXMLFast::WriteAttribute(
     const QString &key, const QString &name, const QString &value)
 {
-    WriteScope scope(*this);
-    CheckReload(true);
-    if (m_connector.SetAttribute(key, name, value))
-        FileChanged();
+    ChangeTree([&] { return m_connector.SetAttribute(key, name, value); });
 }
 
 int TZubConfigXMLFast::ReadAttributeInteger(

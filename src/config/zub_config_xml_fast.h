@@ -147,6 +147,10 @@ private:
     // given or the handle cannot be examined.
     static FileStamp StampOf(const QString &fileName, int handle = -1);
     void CheckReload(bool forWrite);
+    // One change of the tree; the change returns whether it changed anything.
+    // Outside a batch it runs under the configuration lock between the reload
+    // check for a write and the write of the file; in a batch it is only noted.
+    template <class Change> void ChangeTree(Change &&change);
     void ReportUnreadableIfPending();
     void CopyKeyRecursive(TZubConfigXMLFast &source, const QString &key);
 

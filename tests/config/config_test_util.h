@@ -52,6 +52,15 @@ inline QString GoldenFile(const char *caseName)
     return zubtest::DataFile(QString::fromUtf8(caseName) + QStringLiteral("/expected.qkk"));
 }
 
+// Compares the bytes with the golden file; with ZUB_UPDATE_GOLDEN set in the
+// environment the golden file is first rewritten from them.
+inline void ExpectGoldenBytes(const QByteArray &bytes, const QString &goldenPath)
+{
+    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
+        WriteBytes(goldenPath, bytes);
+    EXPECT_EQ(bytes, ReadBytes(goldenPath)) << goldenPath.toStdString();
+}
+
 // Opens the file through a fresh object of the configuration class and makes
 // the changes in one batch; returns the bytes on disk afterwards.
 template <class Config, class Change> QByteArray ChangeInBatch(const QString &path, Change &&change)
@@ -88,11 +97,10 @@ void PrintTo(const Row &row, std::ostream *os)
 inline constexpr auto RowName = [](const auto &info) { return std::string(info.param.name); };
 
 // The result of xmllint --noout, or an empty text when xmllint is not installed.
-inline QString XmlLintErrors(const QString &path, bool *available)
+inline QString XmlLintErrors(const QString &path)
 {
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    *available = !xmllint.isEmpty();
-    if (!*available)
+    if (xmllint.isEmpty())
         return QString();
     QProcess process;
     process.start(xmllint, { QStringLiteral("--noout"), path });

@@ -8,6 +8,7 @@
 #include "foundation/zub_compression.h"
 #include "foundation/zub_crypt.h"
 
+#include "config_golden_cases.h"
 #include "config_test_util.h"
 
 #include <QBuffer>
@@ -68,78 +69,18 @@ TEST_P(ConfigXmlCrossTest, WritesTheFastClassGoldenFileAndReadsIt)
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigXmlCrossTest,
     testing::Values(
-        CrossCase { "typed_values",
+        CrossCase { "typed_values", WriteTypedValues,
             [](TZubConfigXML &c) {
-                c.WriteAttribute(QString(), u"ProgVersion"_s, u"6.1.0.12"_s);
-                c.WriteString(u"VIEWER\\Kennung"_s, u"Katalog 2024"_s);
-                c.WriteInteger(u"VIEWER\\Anzahl"_s, -42);
-                c.WriteBool(u"VIEWER\\Aktiv"_s, true);
-                c.WriteBool(u"VIEWER\\Passiv"_s, false);
-                c.WriteStrings(u"VIEWER\\Leer"_s, {});
-                c.WriteAttribute(u"TEXT"_s, u"Count"_s, u"5"_s);
-                c.WriteString(u"TEXT\\Markup"_s, u"a<b & \"c\" 'd' >e"_s);
-                c.WriteAttribute(u"TEXT\\Markup"_s, u"Note"_s, u"x<y\r\nz &lt;"_s);
-                c.WriteString(u"TEXT\\Umlaut"_s, u"Größe 5 € – ок"_s);
-                c.WriteString(u"TEXT\\Zeilen"_s, u"Zeile 1\r\nZeile 2\r\nZeile 3"_s);
-                c.WriteString(u"TEXT\\Steuer"_s, u"x\u0001y\tz"_s);
-                c.WriteString(u"TEXT\\Tab"_s, u"a\tb"_s);
-                c.WriteAttribute(u"WINDOW\\Rect"_s, u"Count"_s, u"0"_s);
-                for (const auto &[name, value] :
-                    { std::pair { u"Top"_s, u"20"_s }, { u"Left"_s, u"10"_s },
-                        { u"Right"_s, u"310"_s }, { u"Bottom"_s, u"220"_s } })
-                    c.WriteAttribute(u"WINDOW\\Rect\\TRect0"_s, name, value);
-                c.WriteRaw(u"EMPTY"_s, QString());
-            },
-            [](TZubConfigXML &c) {
+                CheckTypedValues(c);
                 EXPECT_EQ(c.ReadAttribute(QString(), u"ProgVersion"_s), u"6.1.0.12"_s);
-                EXPECT_EQ(c.ReadString(u"VIEWER\\Kennung"_s, QString()), u"Katalog 2024"_s);
-                EXPECT_EQ(c.ReadInteger(u"VIEWER\\Anzahl"_s, 0), -42);
-                EXPECT_TRUE(c.ReadBool(u"VIEWER\\Aktiv"_s, false));
-                EXPECT_FALSE(c.ReadBool(u"VIEWER\\Passiv"_s, true));
-                int type = -1;
-                QString text;
-                EXPECT_TRUE(c.ReadRawData(u"VIEWER\\Leer"_s, type, text));
-                EXPECT_EQ(type, cvtStrings);
-                EXPECT_EQ(c.ReadString(u"TEXT\\Markup"_s, QString()), u"a<b & \"c\" 'd' >e"_s);
                 EXPECT_EQ(c.ReadAttribute(u"TEXT\\Markup"_s, u"Note"_s), u"x<y\r\nz &lt;"_s);
-                EXPECT_EQ(c.ReadString(u"TEXT\\Umlaut"_s, QString()), u"Größe 5 € – ок"_s);
-                EXPECT_EQ(
-                    c.ReadString(u"TEXT\\Zeilen"_s, QString()), u"Zeile 1\r\nZeile 2\r\nZeile 3"_s);
-                EXPECT_EQ(c.ReadString(u"TEXT\\Tab"_s, QString()), u"a\tb"_s);
                 EXPECT_EQ(c.ReadAttributes(u"WINDOW\\Rect\\TRect0"_s),
                     (QStringList { u"Top|20"_s, u"Left|10"_s, u"Right|310"_s, u"Bottom|220"_s }));
                 EXPECT_EQ(c.ReadSubKeys(u"VANDREL"_s),
                     (QStringList { u"VIEWER"_s, u"TEXT"_s, u"WINDOW"_s, u"EMPTY"_s }));
-                EXPECT_EQ(c.ReadString(u"EMPTY"_s, u"DEF"_s), u"DEF"_s);
             },
-            [](TZubConfigXMLFast &c) {
-                EXPECT_EQ(ValueOf(c, QString(), u"ProgVersion"_s), u"6.1.0.12"_s);
-                EXPECT_EQ(c.ReadInteger(u"VIEWER\\Anzahl"_s, 0), -42);
-                EXPECT_EQ(c.ReadString(u"TEXT\\Markup"_s, QString()), u"a<b & \"c\" 'd' >e"_s);
-                EXPECT_EQ(ValueOf(c, u"TEXT\\Markup"_s, u"Note"_s), u"x<y\r\nz &lt;"_s);
-                EXPECT_EQ(
-                    c.ReadString(u"TEXT\\Zeilen"_s, QString()), u"Zeile 1\r\nZeile 2\r\nZeile 3"_s);
-                EXPECT_EQ(c.ReadRects(u"WINDOW"_s), QList<QRect> { QRect(10, 20, 300, 200) });
-            } },
-        CrossCase { "list_escapes",
-            [](TZubConfigXML &c) {
-                c.WriteStrings(u"LIST\\Bar"_s, { u"a|b"_s, u"#1"_s });
-                c.WriteStrings(u"LIST\\Mixed"_s, { QString(), u"x y"_s, u"ü|#<"_s });
-                c.WriteStrings(u"LIST\\Single"_s, { QString() });
-                c.WriteStrings(u"LIST\\Lines"_s, { u"1\r\n2"_s, u"3"_s });
-            },
-            [](TZubConfigXML &c) {
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Bar"_s), (QStringList { u"a|b"_s, u"#1"_s }));
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Mixed"_s),
-                    (QStringList { QString(), u"x y"_s, u"ü|#<"_s }));
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Single"_s), QStringList { QString() });
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Lines"_s), (QStringList { u"1\r\n2"_s, u"3"_s }));
-            },
-            [](TZubConfigXMLFast &c) {
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Mixed"_s),
-                    (QStringList { QString(), u"x y"_s, u"ü|#<"_s }));
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Lines"_s), (QStringList { u"1\r\n2"_s, u"3"_s }));
-            } }),
+            CheckTypedValuesFast },
+        CrossCase { "list_escapes", WriteListEscapes, CheckListEscapes, CheckListEscapes }),
     RowName);
 
 // A hand-edited file: the document keeps comments and processing instructions
@@ -162,12 +103,8 @@ TEST(ConfigXmlGolden, ForeignFile_KeepsCommentsAndReadsBackThroughTheFastClass)
         EXPECT_EQ(config.ReadAttribute(u"VIEWER"_s, u"Hinweis"_s), u"a&b \"c\""_s);
         config.WriteString(u"VIEWER\\Neu"_s, u"ja"_s);
     }
-    const QString expectedPath = zubtest::DataFile(u"dom_foreign_file/expected.xml"_s);
-    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
-        WriteBytes(expectedPath, ReadBytes(path));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(expectedPath));
-    bool available = false;
-    const QString lint = XmlLintErrors(path, &available);
+    ExpectGoldenBytes(ReadBytes(path), zubtest::DataFile(u"dom_foreign_file/expected.xml"_s));
+    const QString lint = XmlLintErrors(path);
     EXPECT_TRUE(lint.isEmpty()) << lint.toStdString();
 
     TZubConfigXMLFast fast;

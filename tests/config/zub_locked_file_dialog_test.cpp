@@ -4,6 +4,7 @@
 
 #include "config_test_util.h"
 #include "dialog_driver.h"
+#include "lock_holder.h"
 #include "ui/widgets/zub_locked_file_dialog.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_interaction.h"
@@ -14,28 +15,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using configtest::THolder;
 
 namespace
 {
-
-// Starts a second process that holds the file exclusively for holdMs.
-std::unique_ptr<QProcess> HoldFile(const QString &path, int holdMs)
-{
-    auto process = std::make_unique<QProcess>();
-    process->start(
-        QString::fromUtf8(ZUB_LOCK_HOLDER), { path, u"exclusive"_s, QString::number(holdMs) });
-    QByteArray output;
-    while (!output.contains("locked\n") && process->waitForReadyRead(5000))
-        output += process->readAllStandardOutput();
-    return output.contains("locked\n") ? std::move(process) : nullptr;
-}
 
 // Notes every time-out dialog shown, and has the user press its end button
 // when asked.
@@ -111,38 +100,36 @@ private:
 TEST_F(LockedFileDialogTest, Dialog_ShownAfterTheWaitAndClosedWhenTheFileOpens)
 {
     TDialogWatcher watcher(false);
-    std::unique_ptr<QProcess> holder = HoldFile(path, 1200);
-    ASSERT_TRUE(holder);
+    THolder holder(path, false, 1200);
+    ASSERT_TRUE(holder.Holds());
     std::unique_ptr<QFile> file = OpenLockedFile(path, lfmRead, true);
     ASSERT_TRUE(file);
     ASSERT_EQ(watcher.shown.size(), 1);
     EXPECT_EQ(watcher.titles.first(), u"Die Datei ist von einem anderen Benutzer gesperrt"_s);
     EXPECT_TRUE(watcher.shown.first().isNull()); // freed on the way out
     EXPECT_EQ(hooks.terminations, 0);
-    holder->waitForFinished(5000);
+    holder.Finish();
 }
 
 TEST_F(LockedFileDialogTest, EndButton_AbortsTheOpenAndAsksTheApplicationToEnd)
 {
     TDialogWatcher watcher(true);
-    std::unique_ptr<QProcess> holder = HoldFile(path, 3000);
-    ASSERT_TRUE(holder);
+    THolder holder(path, false, 3000);
+    ASSERT_TRUE(holder.Holds());
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(OpenLockedFile(path, lfmReadWrite, true), ELockedFileError);
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(watcher.shown.size(), 1);
     EXPECT_EQ(hooks.terminations, 1);
-    holder->kill();
-    holder->waitForFinished(5000);
 }
 
 // The user can answer while a modal dialog of the program is open.
 TEST_F(LockedFileDialogTest, EndButton_WorksWhileAModalDialogIsOpen)
 {
     TDialogWatcher watcher(true);
-    std::unique_ptr<QProcess> holder = HoldFile(path, 3000);
-    ASSERT_TRUE(holder);
+    THolder holder(path, false, 3000);
+    ASSERT_TRUE(holder.Holds());
     QDialog modal;
     bool raised = false;
     zubtest::WhenModalShown([&](QWidget *) {

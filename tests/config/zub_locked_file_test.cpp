@@ -1,6 +1,7 @@
 #include "config/zub_locked_file.h"
 
 #include "config_test_util.h"
+#include "lock_holder.h"
 #include "config/zub_config_hooks.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/zub_string_utils.h"
@@ -14,45 +15,15 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using configtest::NamedRow;
 using configtest::NewFolder;
 using configtest::ReadBytes;
+using configtest::RowName;
+using configtest::THolder;
 using configtest::WriteBytes;
 
 namespace
 {
-
-// A second process holding the file until its time is up.
-class THolder
-{
-public:
-    THolder(const QString &path, bool shared, int holdMs)
-    {
-        m_process.start(QString::fromUtf8(ZUB_LOCK_HOLDER),
-            { path, shared ? u"shared"_s : u"exclusive"_s, QString::number(holdMs) });
-        while (!m_output.contains("locked\n") && m_process.waitForReadyRead(5000))
-            m_output += m_process.readAllStandardOutput();
-        m_started = m_output.contains("locked\n");
-    }
-    // A holder still holding is not waited for.
-    ~THolder()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    bool Holds() const { return m_started; }
-    // What the holder printed until it ended.
-    QByteArray Finish()
-    {
-        m_process.waitForFinished(10000);
-        return m_output + m_process.readAllStandardOutput();
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-    bool m_started = false;
-};
 
 class LockedFileTest : public ::testing::Test
 {
@@ -167,17 +138,11 @@ TEST_F(LockedFileTest, OpenFile_HoldsTheLockUntilClosed)
     EXPECT_TRUE(other.readAllStandardOutput().startsWith("locked\n"));
 }
 
-struct TimeOutCase {
-    const char *name;
+struct TimeOutCase : NamedRow {
     TLockedFileMode mode;
     bool exclusiveHolder;
     bool writeText;
 };
-
-void PrintTo(const TimeOutCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class LockedFileTimeOut : public LockedFileTest, public ::testing::WithParamInterface<TimeOutCase>
 {
@@ -209,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, LockedFileTimeOut,
     ::testing::Values(TimeOutCase { "Read", lfmRead, true, false },
         TimeOutCase { "ReadWrite", lfmReadWrite, false, true },
         TimeOutCase { "Create", lfmCreate, true, true }),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST_F(LockedFileTest, Read_MissingFileIsWaitedForLikeALockedOne)
 {
@@ -351,16 +316,10 @@ TEST_F(LockedFileTest, Question_ContinueWaitsAgainUntilTheFileOpens)
     EXPECT_EQ(hooks.terminations, 0);
 }
 
-struct AnswerCase {
-    const char *name;
+struct AnswerCase : NamedRow {
     TWaitAnswer answer;
     int terminations;
 };
-
-void PrintTo(const AnswerCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class LockedFileAnswer : public LockedFileTest, public ::testing::WithParamInterface<AnswerCase>
 {
@@ -395,7 +354,7 @@ TEST_P(LockedFileAnswer, StopOrTimeOutRaiseForTheCaller)
 INSTANTIATE_TEST_SUITE_P(Answers, LockedFileAnswer,
     ::testing::Values(AnswerCase { "Stop", TWaitAnswer::Stop, 1 },
         AnswerCase { "TimedOut", TWaitAnswer::TimedOut, 0 }),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName);
 
 TEST_F(LockedFileTest, Question_NotAskedWithoutTheDialogFlag)
 {

@@ -5,6 +5,7 @@
 #include "config/zub_qkk_connector.h"
 #include "foundation/zub_exception.h"
 
+#include "config_golden_cases.h"
 #include "config_test_util.h"
 
 #include <QBuffer>
@@ -239,15 +240,11 @@ using ConfigGoldenTest = testing::TestWithParam<GoldenCase>;
 TEST_P(ConfigGoldenTest, WritesTheGoldenFileAndReadsItBack)
 {
     const GoldenCase &c = GetParam();
-    const QString expectedPath = GoldenFile(c.name);
     const QString path = NewFolder() + u"/golden.cfg"_s;
     const QByteArray written = ChangeInBatch<TZubConfigXMLFast>(path, c.write);
-    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
-        WriteBytes(expectedPath, written);
-    EXPECT_EQ(written, ReadBytes(expectedPath));
+    ExpectGoldenBytes(written, GoldenFile(c.name));
 
-    bool available = false;
-    const QString lint = XmlLintErrors(path, &available);
+    const QString lint = XmlLintErrors(path);
     EXPECT_TRUE(lint.isEmpty()) << lint.toStdString();
 
     TZubConfigXMLFast reread;
@@ -268,65 +265,11 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigGoldenTest,
                             EXPECT_DOUBLE_EQ(c.GetFileVersion(), 1.1);
                             EXPECT_TRUE(c.Connector().Root().Children().empty());
                         } },
-        GoldenCase { "typed_values",
-            [](TZubConfigXMLFast &c) {
-                c.SetProgVersion(u"6.1.0.12"_s);
-                c.WriteString(u"VIEWER\\Kennung"_s, u"Katalog 2024"_s);
-                c.WriteInteger(u"VIEWER\\Anzahl"_s, -42);
-                c.WriteBool(u"VIEWER\\Aktiv"_s, true);
-                c.WriteBool(u"VIEWER\\Passiv"_s, false);
-                c.WriteStrings(u"VIEWER\\Leer"_s, {});
-                c.WriteAttribute(u"TEXT"_s, u"Count"_s, u"5"_s);
-                c.WriteString(u"TEXT\\Markup"_s, u"a<b & \"c\" 'd' >e"_s);
-                c.WriteAttribute(u"TEXT\\Markup"_s, u"Note"_s, u"x<y\r\nz &lt;"_s);
-                c.WriteString(u"TEXT\\Umlaut"_s, u"Größe 5 € – ок"_s);
-                c.WriteString(u"TEXT\\Zeilen"_s, u"Zeile 1\r\nZeile 2\r\nZeile 3"_s);
-                c.WriteString(u"TEXT\\Steuer"_s, u"x\u0001y\tz"_s);
-                c.WriteString(u"TEXT\\Tab"_s, u"a\tb"_s);
-                c.WriteRects(u"WINDOW"_s, { QRect(10, 20, 300, 200) });
-                c.WriteRaw(u"EMPTY"_s, QString());
-            },
-            [](TZubConfigXMLFast &c) {
-                QString progVersion;
-                EXPECT_TRUE(c.ReadAttribute(QString(), u"ProgVersion"_s, progVersion));
-                EXPECT_EQ(progVersion, u"6.1.0.12"_s);
-                EXPECT_EQ(c.ReadString(u"VIEWER\\Kennung"_s, QString()), u"Katalog 2024"_s);
-                EXPECT_EQ(c.ReadInteger(u"VIEWER\\Anzahl"_s, 0), -42);
-                EXPECT_TRUE(c.ReadBool(u"VIEWER\\Aktiv"_s, false));
-                EXPECT_FALSE(c.ReadBool(u"VIEWER\\Passiv"_s, true));
-                int type = -1;
-                QString text;
-                EXPECT_TRUE(c.ReadRawData(u"VIEWER\\Leer"_s, type, text));
-                EXPECT_EQ(type, cvtStrings);
-                EXPECT_EQ(c.ReadAttributeInteger(u"TEXT"_s, u"Count"_s, 0), 5);
-                EXPECT_EQ(c.ReadString(u"TEXT\\Markup"_s, QString()), u"a<b & \"c\" 'd' >e"_s);
-                QString note;
-                EXPECT_TRUE(c.ReadAttribute(u"TEXT\\Markup"_s, u"Note"_s, note));
-                EXPECT_EQ(note, u"x<y\r\nz &lt;"_s);
-                EXPECT_EQ(c.ReadString(u"TEXT\\Umlaut"_s, QString()), u"Größe 5 € – ок"_s);
-                EXPECT_EQ(
-                    c.ReadString(u"TEXT\\Zeilen"_s, QString()), u"Zeile 1\r\nZeile 2\r\nZeile 3"_s);
-                EXPECT_EQ(c.ReadString(u"TEXT\\Steuer"_s, QString()), u"x y z"_s);
-                EXPECT_EQ(c.ReadString(u"TEXT\\Tab"_s, QString()), u"a\tb"_s);
-                EXPECT_EQ(c.ReadRectCount(u"WINDOW"_s), 0);
-                EXPECT_EQ(c.ReadRects(u"WINDOW"_s), QList<QRect> { QRect(10, 20, 300, 200) });
-                EXPECT_TRUE(c.KeyExists(u"EMPTY"_s));
-                EXPECT_EQ(c.ReadString(u"EMPTY"_s, u"DEF"_s), u"DEF"_s);
-            } },
-        GoldenCase { "list_escapes",
-            [](TZubConfigXMLFast &c) {
-                c.WriteStrings(u"LIST\\Bar"_s, { u"a|b"_s, u"#1"_s });
-                c.WriteStrings(u"LIST\\Mixed"_s, { QString(), u"x y"_s, u"ü|#<"_s });
-                c.WriteStrings(u"LIST\\Single"_s, { QString() });
-                c.WriteStrings(u"LIST\\Lines"_s, { u"1\r\n2"_s, u"3"_s });
-            },
+        GoldenCase { "typed_values", WriteTypedValues, CheckTypedValuesFast },
+        GoldenCase { "list_escapes", WriteListEscapes,
             [](TZubConfigXMLFast &c) {
                 EXPECT_EQ(Node(c, u"LIST\\Bar"_s)->Text(), u"lsa#007Cb|s#00231"_s);
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Bar"_s), (QStringList { u"a|b"_s, u"#1"_s }));
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Mixed"_s),
-                    (QStringList { QString(), u"x y"_s, u"ü|#<"_s }));
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Single"_s), QStringList { QString() });
-                EXPECT_EQ(c.ReadStrings(u"LIST\\Lines"_s), (QStringList { u"1\r\n2"_s, u"3"_s }));
+                CheckListEscapes(c);
             } }),
     RowName);
 
@@ -354,10 +297,7 @@ TEST(ConfigGolden, ForeignFile_IsReadAndRewrittenInTheFileLayout)
             (QStringList { u"Kennung"_s, u"Titel"_s, u"Roh"_s, u"Anzahl"_s, u"Liste"_s }));
         config.WriteString(u"VIEWER\\Neu"_s, u"ja"_s);
     }
-    const QString expectedPath = zubtest::DataFile(u"foreign_file/expected.qkk"_s);
-    if (qEnvironmentVariableIsSet("ZUB_UPDATE_GOLDEN"))
-        WriteBytes(expectedPath, ReadBytes(path));
-    EXPECT_EQ(ReadBytes(path), ReadBytes(expectedPath));
+    ExpectGoldenBytes(ReadBytes(path), zubtest::DataFile(u"foreign_file/expected.qkk"_s));
     // The copy made before the write is the file as it was.
     EXPECT_EQ(ReadBytes(path.left(path.size() - 3) + u"~qkk"_s),
         ReadBytes(zubtest::DataFile(u"foreign_file/input.qkk"_s)));
