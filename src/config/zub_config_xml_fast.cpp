@@ -20,8 +20,6 @@
 
 #include <functional>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using zubconfig::InBatch;
@@ -118,20 +116,12 @@ TZubConfigXMLFast::~TZubConfigXMLFast()
 
 TZubConfigXMLFast::FileStamp TZubConfigXMLFast::StampOf(const QString &fileName, int handle)
 {
-    FileStamp stamp;
-    struct stat info {
-    };
-    const int rc = handle >= 0 ? ::fstat(handle, &info)
-                               : ::stat(QFile::encodeName(fileName).constData(), &info);
-    if (rc != 0)
-        return handle >= 0 ? StampOf(fileName) : stamp;
-    stamp.exists = true;
-    stamp.device = static_cast<qint64>(info.st_dev);
-    stamp.inode = static_cast<qint64>(info.st_ino);
-    stamp.size = static_cast<qint64>(info.st_size);
-    stamp.modifiedNs
-        = static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-    return stamp;
+    if (handle >= 0) {
+        const FileStamp stamp = FileStampOf(handle);
+        if (stamp.exists)
+            return stamp;
+    }
+    return FileStampOf(fileName);
 }
 
 void TZubConfigXMLFast::OpenFile(const QString &fileName)

@@ -20,6 +20,7 @@
 
 #include "config/zub_config_values.h"
 #include "config/zub_qkk_connector.h"
+#include "platform/zub_file_stamp.h"
 
 #include <QList>
 #include <QRect>
@@ -133,14 +134,7 @@ public:
     void SetReloadInterval(std::chrono::milliseconds interval) { m_reloadInterval = interval; }
 
 private:
-    struct FileStamp {
-        bool exists = false;
-        qint64 device = 0;
-        qint64 inode = 0;
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
-        bool operator==(const FileStamp &) const = default;
-    };
+    using FileStamp = TFileStamp;
     class WriteScope;
 
     // The stamp of the open handle, or of the file by name when no handle is

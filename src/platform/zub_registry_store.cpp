@@ -1,6 +1,7 @@
 #include "platform/zub_registry_store.h"
 
 #include "platform/platform_logging.h"
+#include "platform/zub_file_stamp.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -47,19 +48,10 @@ struct ScopeData {
     QMap<TRegRoot, RootData> roots;
 };
 
-struct FileStamp {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 mtimeNs = 0;
-    quint64 inode = 0;
-    quint64 device = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
 struct ScopeState {
     QString folder; // empty: default
     bool loaded = false;
-    FileStamp stamp;
+    TFileStamp stamp;
     ScopeData data;
 };
 
@@ -260,43 +252,10 @@ bool Parse(const QByteArray &bytes, ScopeData *data)
     return true;
 }
 
-// The stamp of a file whose status was read when ok, else of a missing file.
-FileStamp StampOfStatus(bool ok, const struct stat &st)
-{
-    FileStamp stamp;
-    if (ok) {
-        stamp.exists = true;
-        stamp.size = st.st_size;
-        stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-        stamp.inode = st.st_ino;
-        stamp.device = st.st_dev;
-    }
-    return stamp;
-}
-
-FileStamp StampOf(int fd)
-{
-    struct stat st {
-    };
-    const bool ok = ::fstat(fd, &st) == 0;
-    return StampOfStatus(ok, st);
-}
-
-FileStamp StampOf(const QString &path)
-{
-    struct stat st {
-    };
-    const bool ok = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    return StampOfStatus(ok, st);
-}
-
-// Reads the store file. A missing file is an empty store. A file that cannot
-// be understood is an empty store for readers; a writer moves it aside first,
-// so that nothing is overwritten unseen.
-int LoadFile(TRegistryStore::Scope scope, bool forWrite, ScopeData *data, FileStamp *stamp)
+int LoadFile(TRegistryStore::Scope scope, bool forWrite, ScopeData *data, TFileStamp *stamp)
 {
     *data = ScopeData();
-    *stamp = FileStamp();
+    *stamp = TFileStamp();
     const QString path = TRegistryStore::StoreFile(scope);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -304,7 +263,7 @@ int LoadFile(TRegistryStore::Scope scope, bool forWrite, ScopeData *data, FileSt
             return 0;
         return EACCES;
     }
-    *stamp = StampOf(file.handle());
+    *stamp = FileStampOf(file.handle());
     const QByteArray bytes = file.readAll();
     file.close();
     if (Parse(bytes, data))
@@ -317,7 +276,7 @@ int LoadFile(TRegistryStore::Scope scope, bool forWrite, ScopeData *data, FileSt
         if (!QFile::rename(path, aside))
             return EIO;
         qCWarning(lcPlatform) << "registry: damaged store kept as" << aside;
-        *stamp = FileStamp();
+        *stamp = TFileStamp();
     }
     return 0;
 }
@@ -326,7 +285,7 @@ int LoadFile(TRegistryStore::Scope scope, bool forWrite, ScopeData *data, FileSt
 const ScopeData &CurrentData(TRegistryStore::Scope scope)
 {
     ScopeState &state = StateOf(scope);
-    const FileStamp stamp = StampOf(TRegistryStore::StoreFile(scope));
+    const TFileStamp stamp = FileStampOf(TRegistryStore::StoreFile(scope));
     if (!state.loaded || !(stamp == state.stamp)) {
         LoadFile(scope, false, &state.data, &state.stamp);
         state.loaded = true;
@@ -397,7 +356,7 @@ int Modify(TRegistryStore::Scope scope, const std::function<int(ScopeData &, boo
 
     ScopeState &state = StateOf(scope);
     ScopeData data;
-    FileStamp stamp;
+    TFileStamp stamp;
     if (const int rc = LoadFile(scope, true, &data, &stamp))
         return rc;
     bool changed = false;
@@ -423,7 +382,7 @@ int Modify(TRegistryStore::Scope scope, const std::function<int(ScopeData &, boo
     if (!file.commit())
         return ErrnoOr(EIO);
     state.data = data;
-    state.stamp = StampOf(path);
+    state.stamp = FileStampOf(path);
     state.loaded = true;
     return 0;
 }
@@ -716,6 +675,6 @@ void TRegistryStore::ForgetCache()
     for (ScopeState &state : g_scopes) {
         state.loaded = false;
         state.data = ScopeData();
-        state.stamp = FileStamp();
+        state.stamp = TFileStamp();
     }
 }
