@@ -2,19 +2,9 @@
 
 #include "foundation/zub_exception.h"
 #include "foundation/zub_string_list.h"
+#include "foundation/zub_string_utils.h"
 
 #include <algorithm>
-
-namespace
-{
-
-bool AllEmpty(const QStringList &values)
-{
-    return std::all_of(
-        values.cbegin(), values.cend(), [](const QString &value) { return value.isEmpty(); });
-}
-
-} // namespace
 
 // TCustom2DStringArray
 

@@ -99,18 +99,11 @@ bool AreDigits(QStringView text)
     return true;
 }
 
-// The field with the given index of the value split at the separator.
+// The field with the given index of the value split at the separator; the
+// whole value without a separator.
 QString FieldOf(const QString &value, QChar separator, qsizetype index)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < index; ++i) {
-        const qsizetype next = separator.isNull() ? -1 : value.indexOf(separator, start);
-        if (next < 0)
-            return QString();
-        start = next + 1;
-    }
-    const qsizetype end = separator.isNull() ? -1 : value.indexOf(separator, start);
-    return end < 0 ? value.mid(start) : value.mid(start, end - start);
+    return separator.isNull() ? value : NthField(value, int(index) + 1, separator);
 }
 
 // The number of separators in the format before the component's position.

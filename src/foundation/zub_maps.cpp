@@ -2,23 +2,12 @@
 
 #include "foundation/zub_exception.h"
 #include "foundation/zub_string_list.h"
+#include "foundation/zub_wide_strings.h"
 
 void RaiseListIndexError(qsizetype index)
 {
     throw QKException(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
-
-namespace
-{
-
-// A value is kept up to its first NUL, as in a zero-terminated buffer.
-QString UpToNul(const QString &value)
-{
-    const qsizetype nul = value.indexOf(QChar(0));
-    return nul < 0 ? value : value.left(nul);
-}
-
-} // namespace
 
 // TMapStrToStr
 
@@ -39,11 +28,13 @@ qsizetype TMapStrToStr::Count() const
 
 void TMapStrToStr::SetValue(const QString &key, const QString &value)
 {
+    QString stored = value;
+    TrimAtNulW(stored);
     qsizetype index = -1;
     if (m_list.Find(key, index))
-        m_list.At(index).value = UpToNul(value);
+        m_list.At(index).value = stored;
     else
-        m_list.Insert(index, key, UpToNul(value));
+        m_list.Insert(index, key, stored);
 }
 
 bool TMapStrToStr::TryGetValue(const QString &key, QString &value) const
