@@ -64,14 +64,6 @@ int ParseIntOrThrow(QStringView text)
     return value;
 }
 
-QDate EncodeDate(int year, int month, int day)
-{
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1
-        || day > DaysInMonth(year, month))
-        throw EConvertError(u"Ungültiges Argument zum Codieren des Datums"_s);
-    return QDate(year, month, day);
-}
-
 QTime EncodeTime(int hour, int minute, int second)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
@@ -86,6 +78,14 @@ bool TryEncodeDate(int year, int month, int day, QDate &date)
         return false;
     date = QDate(year, month, day);
     return true;
+}
+
+QDate EncodeDate(int year, int month, int day)
+{
+    QDate date;
+    if (!TryEncodeDate(year, month, day, date))
+        throw EConvertError(u"Ungültiges Argument zum Codieren des Datums"_s);
+    return date;
 }
 
 bool AreDigits(QStringView text)

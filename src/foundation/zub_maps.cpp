@@ -28,13 +28,9 @@ qsizetype TMapStrToStr::Count() const
 
 void TMapStrToStr::SetValue(const QString &key, const QString &value)
 {
-    QString stored = value;
+    QString &stored = m_list.At(m_list.FindOrAdd(key)).value;
+    stored = value;
     TrimAtNulW(stored);
-    qsizetype index = -1;
-    if (m_list.Find(key, index))
-        m_list.At(index).value = stored;
-    else
-        m_list.Insert(index, key, stored);
 }
 
 bool TMapStrToStr::TryGetValue(const QString &key, QString &value) const
@@ -176,11 +172,7 @@ void TMapStrToInt::GetPair(qsizetype index, QString &key, qint32 &value) const
 
 void TMapStrToInt::SetValue(const QString &key, qint32 value)
 {
-    qsizetype index = -1;
-    if (m_list.Find(key, index))
-        m_list.At(index).value = value;
-    else
-        m_list.Insert(index, key, value);
+    m_list.At(m_list.FindOrAdd(key)).value = value;
 }
 
 void TMapStrToInt::Remove(const QString &key)
