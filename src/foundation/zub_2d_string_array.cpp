@@ -2,19 +2,9 @@
 
 #include "foundation/zub_exception.h"
 #include "foundation/zub_string_list.h"
+#include "foundation/zub_string_utils.h"
 
 #include <algorithm>
-
-namespace
-{
-
-bool AllEmpty(const QStringList &values)
-{
-    return std::all_of(
-        values.cbegin(), values.cend(), [](const QString &value) { return value.isEmpty(); });
-}
-
-} // namespace
 
 // TCustom2DStringArray
 
@@ -29,11 +19,11 @@ void TCustom2DStringArray::CheckCol(int column) const
 
 void TCustom2DStringArray::CheckRow(int row) const
 {
-    if (row < 0 || row >= m_rowCount)
+    if (row < 0 || row >= RowCount())
         throw QKException(QStringLiteral("T2DStringArray, Indexfehler Row: Wert %1 liegt nicht "
                                          "zwischen 0 und %2")
                               .arg(row)
-                              .arg(m_rowCount - 1));
+                              .arg(RowCount() - 1));
 }
 
 void TCustom2DStringArray::SetColCount(int n)
@@ -42,21 +32,15 @@ void TCustom2DStringArray::SetColCount(int n)
     if (n == m_colCount)
         return;
     for (auto &row : m_rows) {
-        if (!row)
-            continue;
-        if (row->size() > n)
+        if (row)
             row->resize(n);
-        while (row->size() < n)
-            row->append(QString());
     }
     m_colCount = n;
 }
 
 void TCustom2DStringArray::SetRowCount(int n)
 {
-    n = std::max(0, n);
-    m_rows.resize(size_t(n));
-    m_rowCount = n;
+    m_rows.resize(size_t(std::max(0, n)));
 }
 
 QString TCustom2DStringArray::GetCell(int column, int row) const
@@ -92,8 +76,8 @@ void TCustom2DStringArray::Assign(const TCustom2DStringArray *other)
     }
     SetRowCount(0);
     SetColCount(other->m_colCount);
-    SetRowCount(other->m_rowCount);
-    for (int r = 0; r < m_rowCount; ++r) {
+    SetRowCount(other->RowCount());
+    for (int r = 0; r < RowCount(); ++r) {
         if (const auto &cells = other->m_rows[size_t(r)])
             m_rows[size_t(r)] = std::make_unique<QStringList>(*cells);
     }
@@ -121,7 +105,7 @@ void TCustom2DStringArray::SetColumn(int column, const QStringList &list)
     if (column + 1 > m_colCount)
         SetColCount(column + 1);
     SetRowCount(int(list.size()));
-    for (int r = 0; r < m_rowCount; ++r)
+    for (int r = 0; r < RowCount(); ++r)
         SetCell(column, r, list.at(r));
 }
 
@@ -136,8 +120,8 @@ void TCustom2DStringArray::AddRow(const QStringList &values)
 {
     if (values.size() > m_colCount)
         SetColCount(int(values.size()));
-    const int row = m_rowCount;
-    SetRowCount(m_rowCount + 1);
+    const int row = RowCount();
+    SetRowCount(RowCount() + 1);
     for (int c = 0; c < int(values.size()); ++c)
         SetCell(c, row, values.at(c));
 }
@@ -151,9 +135,9 @@ void TCustom2DStringArray::AppendRows(const TCustom2DStringArray &other)
         return;
     }
     SetColCount(std::max(m_colCount, other.m_colCount));
-    const int first = m_rowCount;
-    SetRowCount(m_rowCount + other.m_rowCount);
-    for (int r = 0; r < other.m_rowCount; ++r) {
+    const int first = RowCount();
+    SetRowCount(RowCount() + other.RowCount());
+    for (int r = 0; r < other.RowCount(); ++r) {
         const auto &cells = other.m_rows[size_t(r)];
         if (!cells)
             continue;
@@ -167,7 +151,7 @@ int TCustom2DStringArray::FindRow(const QStringList &values) const
 {
     const int n = std::min(m_colCount, int(values.size()));
     const bool allEmpty = AllEmpty(values);
-    for (int r = 0; r < m_rowCount; ++r) {
+    for (int r = 0; r < RowCount(); ++r) {
         const auto &cells = m_rows[size_t(r)];
         if (!cells) {
             if (allEmpty)
@@ -190,10 +174,9 @@ void TCustom2DStringArray::Clear()
 
 void TCustom2DStringArray::DeleteRow(int row)
 {
-    if (row < 0 || row >= m_rowCount)
+    if (row < 0 || row >= RowCount())
         return;
     m_rows.erase(m_rows.begin() + row);
-    --m_rowCount;
 }
 
 void TCustom2DStringArray::SwapRows(int first, int second)

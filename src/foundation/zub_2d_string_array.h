@@ -22,7 +22,7 @@ public:
     TCustom2DStringArray &operator=(const TCustom2DStringArray &) = delete;
 
     int ColCount() const { return m_colCount; }
-    int RowCount() const { return m_rowCount; }
+    int RowCount() const { return int(m_rows.size()); }
     // Every present row is padded with empty texts or cut to n texts.
     void SetColCount(int n);
     // Rows beyond n are dropped; new rows are empty.
@@ -74,7 +74,6 @@ private:
     // One entry per row; nullptr for a row whose cells are all empty.
     std::vector<std::unique_ptr<QStringList>> m_rows;
     int m_colCount = 0;
-    int m_rowCount = 0;
 };
 
 class T2DStringArray : public TCustom2DStringArray

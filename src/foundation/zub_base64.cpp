@@ -22,11 +22,6 @@ quint8 SixBits(char c)
     return 63;
 }
 
-QString StreamError(const QString &what, const QString &fileName, const QString &reason)
-{
-    return what.arg(fileName, reason);
-}
-
 } // namespace
 
 QByteArray Base64Encode(const QByteArray &data)
@@ -77,8 +72,8 @@ QString FileToBase64(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw QKException(StreamError(
-            QStringLiteral("Cannot open file \"%1\". %2"), fileName, file.errorString()));
+        throw QKException(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     return StreamToBase64(&file);
 }
 
@@ -100,9 +95,9 @@ void Base64ToFile(const QString &text, const QString &fileName)
     const QByteArray bytes = Base64Decode(text.toLatin1());
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw QKException(StreamError(
-            QStringLiteral("Cannot create file \"%1\". %2"), fileName, file.errorString()));
+        throw QKException(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw QKException(StreamError(
-            QStringLiteral("Cannot create file \"%1\". %2"), fileName, file.errorString()));
+        throw QKException(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
 }

@@ -64,14 +64,6 @@ int ParseIntOrThrow(QStringView text)
     return value;
 }
 
-QDate EncodeDate(int year, int month, int day)
-{
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1
-        || day > DaysInMonth(year, month))
-        throw EConvertError(u"Ungültiges Argument zum Codieren des Datums"_s);
-    return QDate(year, month, day);
-}
-
 QTime EncodeTime(int hour, int minute, int second)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
@@ -88,6 +80,14 @@ bool TryEncodeDate(int year, int month, int day, QDate &date)
     return true;
 }
 
+QDate EncodeDate(int year, int month, int day)
+{
+    QDate date;
+    if (!TryEncodeDate(year, month, day, date))
+        throw EConvertError(u"Ungültiges Argument zum Codieren des Datums"_s);
+    return date;
+}
+
 bool AreDigits(QStringView text)
 {
     if (text.isEmpty())
@@ -99,18 +99,11 @@ bool AreDigits(QStringView text)
     return true;
 }
 
-// The field with the given index of the value split at the separator.
+// The field with the given index of the value split at the separator; the
+// whole value without a separator.
 QString FieldOf(const QString &value, QChar separator, qsizetype index)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < index; ++i) {
-        const qsizetype next = separator.isNull() ? -1 : value.indexOf(separator, start);
-        if (next < 0)
-            return QString();
-        start = next + 1;
-    }
-    const qsizetype end = separator.isNull() ? -1 : value.indexOf(separator, start);
-    return end < 0 ? value.mid(start) : value.mid(start, end - start);
+    return separator.isNull() ? value : NthField(value, int(index) + 1, separator);
 }
 
 // The number of separators in the format before the component's position.

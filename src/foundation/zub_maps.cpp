@@ -2,23 +2,12 @@
 
 #include "foundation/zub_exception.h"
 #include "foundation/zub_string_list.h"
+#include "foundation/zub_wide_strings.h"
 
 void RaiseListIndexError(qsizetype index)
 {
     throw QKException(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
-
-namespace
-{
-
-// A value is kept up to its first NUL, as in a zero-terminated buffer.
-QString UpToNul(const QString &value)
-{
-    const qsizetype nul = value.indexOf(QChar(0));
-    return nul < 0 ? value : value.left(nul);
-}
-
-} // namespace
 
 // TMapStrToStr
 
@@ -39,11 +28,9 @@ qsizetype TMapStrToStr::Count() const
 
 void TMapStrToStr::SetValue(const QString &key, const QString &value)
 {
-    qsizetype index = -1;
-    if (m_list.Find(key, index))
-        m_list.At(index).value = UpToNul(value);
-    else
-        m_list.Insert(index, key, UpToNul(value));
+    QString &stored = m_list.At(m_list.FindOrAdd(key)).value;
+    stored = value;
+    TrimAtNulW(stored);
 }
 
 bool TMapStrToStr::TryGetValue(const QString &key, QString &value) const
@@ -185,11 +172,7 @@ void TMapStrToInt::GetPair(qsizetype index, QString &key, qint32 &value) const
 
 void TMapStrToInt::SetValue(const QString &key, qint32 value)
 {
-    qsizetype index = -1;
-    if (m_list.Find(key, index))
-        m_list.At(index).value = value;
-    else
-        m_list.Insert(index, key, value);
+    m_list.At(m_list.FindOrAdd(key)).value = value;
 }
 
 void TMapStrToInt::Remove(const QString &key)

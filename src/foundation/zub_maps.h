@@ -78,6 +78,16 @@ public:
         m_entries.insert(m_entries.begin() + index, Entry { std::move(key), std::move(value) });
     }
 
+    // The index of the key, inserted at its place with a default value when
+    // it is missing.
+    qsizetype FindOrAdd(const K &key)
+    {
+        qsizetype index = -1;
+        if (!Find(key, index))
+            Insert(index, key, V {});
+        return index;
+    }
+
     Entry &At(qsizetype index)
     {
         if (!Valid(index))
@@ -201,17 +211,10 @@ public:
     // Adds the key when missing; returns its index.
     qsizetype SetObject(const QString &key, T *object)
     {
-        qsizetype index = -1;
-        if (m_list.Find(key, index)) {
-            T *&slot = m_list.At(index).value;
-            if (slot != object) {
-                T *previous = slot;
-                slot = object;
-                Release(previous);
-            }
-        } else {
-            m_list.Insert(index, key, object);
-        }
+        const qsizetype index = m_list.FindOrAdd(key);
+        T *previous = std::exchange(m_list.At(index).value, object);
+        if (previous != object)
+            Release(previous);
         return index;
     }
     qsizetype SetObject(const QString &key, std::unique_ptr<T> object)
@@ -295,14 +298,7 @@ protected:
         return index >= 0;
     }
     // Stores the value under the key, replacing an earlier one.
-    void StoreValue(qint32 key, const V &value)
-    {
-        qsizetype index = -1;
-        if (Find(key, index))
-            m_list.At(index).value = value;
-        else
-            m_list.Insert(index, key, value);
-    }
+    void StoreValue(qint32 key, const V &value) { m_list.At(m_list.FindOrAdd(key)).value = value; }
 
     TKeyedList<qint32, V> m_list;
 };
@@ -338,17 +334,10 @@ public:
 
     void SetValue(qint32 key, T *object)
     {
-        qsizetype index = -1;
-        if (Base::Find(key, index)) {
-            T *&slot = Base::m_list.At(index).value;
-            if (slot != object) {
-                T *previous = slot;
-                slot = object;
-                Release(previous);
-            }
-        } else {
-            Base::m_list.Insert(index, key, object);
-        }
+        T *&slot = Base::m_list.At(Base::m_list.FindOrAdd(key)).value;
+        T *previous = std::exchange(slot, object);
+        if (previous != object)
+            Release(previous);
     }
     void SetValue(qint32 key, std::unique_ptr<T> object) { SetValue(key, object.release()); }
 

@@ -90,11 +90,6 @@ QByteArray TFastMemoryStream::Data() const
     return QByteArray(m_memory, m_size);
 }
 
-bool TFastMemoryStream::seek(qint64 position)
-{
-    return QIODevice::seek(position);
-}
-
 qint64 TFastMemoryStream::readData(char *data, qint64 maxSize)
 {
     const qint64 position = pos();

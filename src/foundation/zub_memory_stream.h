@@ -52,7 +52,6 @@ public:
     bool open(OpenMode mode) override;
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
-    bool seek(qint64 position) override;
 
 protected:
     // Computes the capacity of a request and moves the block: a request

@@ -2,6 +2,7 @@
 
 #include "foundation/zub_exception.h"
 #include "foundation/zub_string_list.h"
+#include "foundation/zub_wide_strings.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -93,12 +94,6 @@ void ReadNullBasedString(const Char *buffer, QList<Item> &list, qsizetype capaci
     }
 }
 
-QByteArray CutAtNul(const QByteArray &item)
-{
-    const qsizetype nul = item.indexOf('\0');
-    return nul < 0 ? item : item.left(nul);
-}
-
 } // namespace
 
 void FreeNullBasedString(void *buffer) noexcept
@@ -187,9 +182,9 @@ qsizetype AnsiNullBasedStringSize(const QByteArrayList &list)
     if (list.isEmpty())
         return 2;
     qsizetype size = 1;
-    for (const QByteArray &item : list) {
-        const qsizetype nul = item.indexOf('\0');
-        size += (nul < 0 ? item.size() : nul) + 2;
+    for (QByteArray item : list) {
+        TrimAtNul(item);
+        size += item.size() + 2;
     }
     return size;
 }
@@ -200,8 +195,8 @@ qsizetype AnsiListToNullBasedString(char *buffer, qsizetype capacity, const QByt
     if (!buffer || capacity < needed)
         return needed;
     char *out = buffer;
-    for (const QByteArray &whole : list) {
-        const QByteArray item = CutAtNul(whole);
+    for (QByteArray item : list) {
+        TrimAtNul(item);
         *out++ = 's';
         std::memcpy(out, item.constData(), size_t(item.size()));
         out += item.size();

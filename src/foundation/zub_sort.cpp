@@ -1,23 +1,12 @@
 #include "foundation/zub_sort.h"
 
 #include "foundation/zub_exception.h"
+#include "foundation/zub_wide_strings.h"
 
 #include <QLocale>
 
 namespace
 {
-
-int Sign(int value)
-{
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
-
-// The case-insensitive order of the program: both texts upper-cased, then
-// compared by code units (not by case folding, which puts "_" elsewhere).
-int CompareUpperCase(const QString &first, const QString &second)
-{
-    return Sign(QString::compare(first.toUpper(), second.toUpper(), Qt::CaseSensitive));
-}
 
 bool IsDigit(QChar c)
 {
@@ -121,7 +110,7 @@ int TSortObject::CompareTexts(const QString &first, const QString &second, quint
             = locale.toDouble(second.isEmpty() ? QStringLiteral("0") : second, &secondOk);
         if (firstOk && secondOk)
             return a < b ? -1 : (a > b ? 1 : 0);
-        return CompareUpperCase(first, second);
+        return WideCompareText(first, second);
     }
     case 2:
     case 3:
@@ -135,12 +124,12 @@ int TSortObject::CompareTexts(const QString &first, const QString &second, quint
             }
             return key;
         };
-        return CompareUpperCase(keyOf(first), keyOf(second));
+        return WideCompareText(keyOf(first), keyOf(second));
     }
     case SortTextCaseSensitive:
-        return Sign(QString::compare(first, second, Qt::CaseSensitive));
+        return WideCompareStr(first, second);
     default:
-        return CompareUpperCase(first, second);
+        return WideCompareText(first, second);
     }
 }
 
@@ -164,5 +153,5 @@ QString MakeNaturalSortKey(const QString &text)
 
 int CompareNaturalTexts(const QString &first, const QString &second)
 {
-    return CompareUpperCase(MakeNaturalSortKey(first), MakeNaturalSortKey(second));
+    return WideCompareText(MakeNaturalSortKey(first), MakeNaturalSortKey(second));
 }

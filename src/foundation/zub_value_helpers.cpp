@@ -4,6 +4,7 @@
 #include "foundation/zub_exception.h"
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include <atomic>
 
@@ -28,13 +29,8 @@ void SaveWideStringsToFile(const QStringList &list, const QString &fileName, boo
     }
     QByteArray bytes;
     if (unicode) {
-        bytes.reserve(2 + text.size() * 2);
-        bytes.append("\xFF\xFE", 2);
-        for (const QChar ch : std::as_const(text)) {
-            const char16_t unit = ch.unicode();
-            bytes.append(char(unit & 0xFF));
-            bytes.append(char(unit >> 8));
-        }
+        QStringEncoder toUtf16(QStringConverter::Utf16LE);
+        bytes = QByteArray("\xFF\xFE", 2) + QByteArray(toUtf16(text));
     } else {
         bytes = WideToCp1252(text);
     }

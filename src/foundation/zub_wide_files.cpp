@@ -200,9 +200,9 @@ int WideFileGetAttr(const QString &path)
 
 bool WideFileSetAttr(const QString &path, int attributes)
 {
-    QFileDevice::Permissions perms = QFile::permissions(path);
     if (!QFileInfo::exists(path))
         return false;
+    QFileDevice::Permissions perms = QFile::permissions(path);
     constexpr QFileDevice::Permissions writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser
         | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (attributes & faReadOnly)
@@ -278,7 +278,7 @@ void CopyFileWithProgressEx(
         targetName += WideExtractFileName(source);
     }
     const qint64 size = FileSizeByName(source);
-    const qint64 bufferSize = (size < 0 || size < 1000000) ? 64000 : 256000;
+    const qint64 bufferSize = size < 1000000 ? 64000 : 256000;
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -297,9 +297,11 @@ void CopyFileWithProgressEx(
     const QString targetDir = WideExtractFileDir(targetName);
     if (!targetDir.isEmpty())
         QDir().mkpath(targetDir);
-    if (overwriteReadOnly && QFileInfo::exists(targetName)
-        && (WideFileGetAttr(targetName) & faReadOnly))
-        WideFileSetAttr(targetName, WideFileGetAttr(targetName) & ~faReadOnly);
+    if (overwriteReadOnly) {
+        const int attributes = WideFileGetAttr(targetName);
+        if (attributes != -1 && (attributes & faReadOnly))
+            WideFileSetAttr(targetName, attributes & ~faReadOnly);
+    }
 
     QFile out(targetName);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
