@@ -41,7 +41,8 @@ public:
     QString GetFileName(const QString &pluginFileName) const;
     // Reads the .cut file of the pack when it exists; otherwise nothing changes.
     void Load(const QString &pluginFileName);
-    // Reads custom translations from a device (BOM: UTF-8 or UTF-16; else Windows-1252).
+    // Reads custom translations from a seekable device with the program's text
+    // file reader (BOM: UTF-8 or UTF-16; else Windows-1252; lines end at LF).
     void LoadFrom(QIODevice *device);
     // Gives the entry with that key its text number.
     void SetTextNumber(const QString &text, int number);
