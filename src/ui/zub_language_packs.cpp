@@ -397,7 +397,7 @@ QString TQKLPluginManager::GetText(const QString &language, int number) const
     else
         result = language + u"??"_s;
 
-    if (result == language + u'?' || result == language + u"??"_s) {
+    if (IsMissingTextMark(result, language)) {
         if (const TQKLPlugin *english = FindPlugin(u"EN"_s)) {
             const QString text = english->GetText(number);
             if (!text.startsWith(u"EN?"_s))
@@ -482,6 +482,11 @@ void TQKLPluginManager::RegisterCustomTextNumber(const QString &text, int number
 {
     for (const auto &plugin : m_plugins)
         plugin->SetCustomTextNumber(text, number);
+}
+
+bool IsMissingTextMark(const QString &text, const QString &language)
+{
+    return text == language + u'?' || text == language + u"??"_s;
 }
 
 void RemoveLanguagesWithoutPlugin(const TQKLPluginManager *manager, QStringList &codes)

@@ -179,5 +179,9 @@ private:
     QMap<QString, int> m_numberMap;
 };
 
+// Whether a text the manager answered is its mark for a text missing in the
+// language: the code followed by "?" (the pack has none) or "??" (no pack).
+bool IsMissingTextMark(const QString &text, const QString &language);
+
 // Removes the codes for which the manager has no pack (compared in upper case).
 void RemoveLanguagesWithoutPlugin(const TQKLPluginManager *manager, QStringList &codes);

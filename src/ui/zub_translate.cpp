@@ -75,10 +75,13 @@ void InstallLowerLibraryTranslation()
     SetTranslateHook(&TranslateForLowerLibraries);
 }
 
-// The manager's marks for a text missing in a language: code + "?" or "??".
-bool IsMissingMark(const QString &text, const QString &language)
+// The text of a number in the current language; the German text when the
+// language and English both lack it.
+QString TextOfNumber(const TQKLPluginManager &manager, int number, const QString &german)
 {
-    return text == language + u'?' || text == language + u"??"_s;
+    const QString &language = State().language;
+    const QString result = manager.GetText(language, number);
+    return IsMissingTextMark(result, language) ? german : result;
 }
 
 QString RemoveAllMarkers(QString text)
@@ -330,12 +333,7 @@ QString StandardTextTranslation(const QString &source, quint8 option)
     if (manager == nullptr)
         return german;
     const int number = manager->GetTextNumber(german);
-    if (number < 1)
-        return german;
-    const QString result = manager->GetText(s.language, number);
-    if (IsMissingMark(result, s.language))
-        return german;
-    return result;
+    return number < 1 ? german : TextOfNumber(*manager, number, german);
 }
 
 QString StandardPropertyTranslation(QObject *component, const QString &value, const QString &key)
@@ -352,7 +350,7 @@ QString StandardPropertyTranslation(QObject *component, const QString &value, co
         if (record == nullptr || record->PropertyName != key)
             continue;
         result = manager->GetText(s.language, record->TextNumber);
-        if (IsMissingMark(result, s.language)) {
+        if (IsMissingTextMark(result, s.language)) {
             result = RemoveAllMarkers(manager->GetText(u"DE"_s, record->TextNumber));
             done = false;
         } else {
@@ -367,10 +365,7 @@ QString StandardPropertyTranslation(QObject *component, const QString &value, co
     if (number < 1)
         return german;
     new TUebersetzungsobject(component, key, number, value);
-    result = manager->GetText(s.language, number);
-    if (IsMissingMark(result, s.language))
-        return german;
-    return result;
+    return TextOfNumber(*manager, number, german);
 }
 
 void SetTextHook(TTextHook hook)
