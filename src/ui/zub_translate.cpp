@@ -63,7 +63,8 @@ TTranslationState &State()
     return state;
 }
 
-QString TranslateForLowerLibraries(const QString &markedText)
+// TranslateW in the current language, as a plain function.
+QString TranslateMarked(const QString &markedText)
 {
     return TranslateW(markedText);
 }
@@ -72,7 +73,25 @@ QString TranslateForLowerLibraries(const QString &markedText)
 // libraries go through TranslateW too.
 void InstallLowerLibraryTranslation()
 {
-    SetTranslateHook(&TranslateForLowerLibraries);
+    SetTranslateHook(&TranslateMarked);
+}
+
+// The texts kept outside any form, each passed through text: TranslateMarked,
+// or StripTranslationMarker for the German texts.
+using TTextFn = QString (*)(const QString &);
+
+QStringList LongMonthNames(TTextFn text)
+{
+    QStringList names;
+    for (const QString &name : TranslatableMonthNames())
+        names.append(text(name));
+    return names;
+}
+
+TCalendarTexts CalendarTexts(TTextFn text)
+{
+    return TCalendarTexts { text(u"!!Löschen"_s), text(u"!!Heute"_s), text(u"!!OK"_s),
+        text(u"!!Abbrechen"_s), text(u"!!Kalender"_s), text(u"!!Datum"_s), text(u"!!Uhrzeit"_s) };
 }
 
 // The text of a number in the current language; the German text when the
@@ -436,17 +455,8 @@ void SetPropertiesTranslated(
 void TranslatePlatformTexts()
 {
     TTranslationState &s = State();
-    s.longMonthNames.clear();
-    for (const QString &name : TranslatableMonthNames())
-        s.longMonthNames.append(TranslateW(name));
-
-    s.calendar.ClearButton = TranslateW(u"!!Löschen"_s);
-    s.calendar.TodayButton = TranslateW(u"!!Heute"_s);
-    s.calendar.OkButton = TranslateW(u"!!OK"_s);
-    s.calendar.CancelButton = TranslateW(u"!!Abbrechen"_s);
-    s.calendar.Caption = TranslateW(u"!!Kalender"_s);
-    s.calendar.DateCaption = TranslateW(u"!!Datum"_s);
-    s.calendar.TimeCaption = TranslateW(u"!!Uhrzeit"_s);
+    s.longMonthNames = LongMonthNames(&TranslateMarked);
+    s.calendar = CalendarTexts(&TranslateMarked);
 
     QCoreApplication *app = QCoreApplication::instance();
     if (app == nullptr)
@@ -464,23 +474,13 @@ void TranslatePlatformTexts()
 TCalendarTexts GetCalendarTexts()
 {
     TTranslationState &s = State();
-    if (s.calendar.OkButton.isEmpty()) {
-        return TCalendarTexts { u"Löschen"_s, u"Heute"_s, u"OK"_s, u"Abbrechen"_s, u"Kalender"_s,
-            u"Datum"_s, u"Uhrzeit"_s };
-    }
-    return s.calendar;
+    return s.calendar.OkButton.isEmpty() ? CalendarTexts(&StripTranslationMarker) : s.calendar;
 }
 
 QStringList GetLongMonthNames()
 {
     TTranslationState &s = State();
-    if (s.longMonthNames.isEmpty()) {
-        QStringList german;
-        for (const QString &name : TranslatableMonthNames())
-            german.append(StripTranslationMarker(name));
-        return german;
-    }
-    return s.longMonthNames;
+    return s.longMonthNames.isEmpty() ? LongMonthNames(&StripTranslationMarker) : s.longMonthNames;
 }
 
 void ToggleTextNumbers()
