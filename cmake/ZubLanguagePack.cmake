@@ -49,14 +49,8 @@ function(zub_add_language_pack target)
         VERBATIM)
 
     # The file name may carry any case (lang_EN.SO): split it into name and suffix.
-    string(FIND "${ARG_FILE_NAME}" "." dot REVERSE)
-    if(dot LESS 0)
-        set(name "${ARG_FILE_NAME}")
-        set(suffix "")
-    else()
-        string(SUBSTRING "${ARG_FILE_NAME}" 0 ${dot} name)
-        string(SUBSTRING "${ARG_FILE_NAME}" ${dot} -1 suffix)
-    endif()
+    get_filename_component(name "${ARG_FILE_NAME}" NAME_WLE)
+    get_filename_component(suffix "${ARG_FILE_NAME}" LAST_EXT)
 
     add_library(${target} MODULE "${source}")
     target_include_directories(${target} PRIVATE "${ZUB_SOURCE_ROOT}")

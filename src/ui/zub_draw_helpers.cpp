@@ -2,7 +2,6 @@
 
 #include "ui/ui_logging.h"
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -17,9 +16,7 @@ namespace
 
 QFontMetricsF Metrics(const QPainter &painter)
 {
-    if (QPaintDevice *device = painter.device())
-        return QFontMetricsF(painter.font(), device);
-    return QFontMetricsF(painter.font());
+    return DeviceFontMetrics(painter, painter.font());
 }
 
 bool IsGuiApplication()
@@ -28,6 +25,13 @@ bool IsGuiApplication()
 }
 
 } // namespace
+
+QFontMetricsF DeviceFontMetrics(const QPainter &painter, const QFont &font)
+{
+    if (QPaintDevice *device = painter.device())
+        return QFontMetricsF(font, device);
+    return QFontMetricsF(font);
+}
 
 bool GetTextExtentItalic(
     const QPainter &painter, const QString &text, qsizetype length, QSizeF &size)

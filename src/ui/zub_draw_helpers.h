@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRect>
 #include <QSizeF>
@@ -18,6 +19,10 @@ class QPainter;
 
 // ---------------------------------------------------------------------------
 // Text measuring
+
+// The metrics of the font on the painter's device; the screen's when the
+// painter has none.
+QFontMetricsF DeviceFontMetrics(const QPainter &painter, const QFont &font);
 
 // The extent of the first length characters (-1: all) in the painter's font;
 // for an italic font the width grows by max(1, height / 6), the overhang of

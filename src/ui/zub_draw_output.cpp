@@ -1,6 +1,7 @@
 #include "ui/zub_draw_output.h"
 
-#include <QFontMetricsF>
+#include "ui/zub_draw_helpers.h"
+
 #include <QPainter>
 
 void TQKDrawSimpleOutput::Add(std::unique_ptr<TQKDrawSimpleOutputObject> item)
@@ -28,8 +29,7 @@ void TQKDrawSimpleOutput::Replay(QPainter &painter) const
             QRectF(QPointF(ClipLeft, ClipTop), QPointF(ClipRight, ClipBottom)), Qt::IntersectClip);
     painter.setFont(Font);
     painter.setPen(TextColor);
-    const qreal ascent = painter.device() ? QFontMetricsF(Font, painter.device()).ascent()
-                                          : QFontMetricsF(Font).ascent();
+    const qreal ascent = DeviceFontMetrics(painter, Font).ascent();
     for (const auto &item : m_items) {
         if (item->IsText()) {
             // The run starts at its top-left point and turns about it.

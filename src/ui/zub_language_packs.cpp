@@ -4,14 +4,13 @@
 #include "ui/zub_language_pack_abi.h"
 #include "ui/zub_translate.h"
 
-#include "foundation/zub_codepage.h"
+#include "foundation/zub_paths.h"
+#include "foundation/zub_text_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringConverter>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -26,24 +25,6 @@ constexpr int32_t kTextBufferSize = 1000;
 
 const QString kCustomFolder = u"TRANSLATIONS_CUSTOM"_s;
 const QString kEmptyReplacement = u"<empty>"_s;
-
-// The entry of a folder whose name equals name without regard to case; the
-// exact-case path when there is none.
-QString FindNoCase(const QString &dir, const QString &name, QDir::Filters filters)
-{
-    const QStringList found = QDir(dir).entryList({ name }, filters | QDir::Hidden, QDir::Name);
-    for (const QString &entry : found) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir + u'/' + entry;
-    }
-    return dir + u'/' + name;
-}
-
-QString ChangeExtension(const QString &fileName, const QString &extension)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return (dot < 0 ? fileName : fileName.left(dot)) + extension;
-}
 
 QString ToUpperAscii(const QString &text)
 {
@@ -94,9 +75,8 @@ void TQKCustomTrans::Clear()
 
 QString TQKCustomTrans::GetFileName(const QString &pluginFileName) const
 {
-    const QString folder = FindNoCase(m_programDir, kCustomFolder, QDir::Dirs);
-    const QString name = ChangeExtension(QFileInfo(pluginFileName).fileName(), u".cut"_s);
-    return FindNoCase(folder, name, QDir::Files);
+    const QString name = ReplaceFileExt(QFileInfo(pluginFileName).fileName(), u".cut"_s);
+    return FindPathNoCase(m_programDir + u'/' + kCustomFolder + u'/' + name);
 }
 
 void TQKCustomTrans::Load(const QString &pluginFileName)
@@ -109,23 +89,12 @@ void TQKCustomTrans::Load(const QString &pluginFileName)
 
 void TQKCustomTrans::LoadFrom(QIODevice *device)
 {
-    const QByteArray bytes = device->readAll();
-    QString content;
-    if (const auto encoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
-        content = decoder.decode(bytes);
-        if (content.startsWith(QChar::ByteOrderMark))
-            content.remove(0, 1);
-    } else {
-        content = AnsiToWide(bytes);
-    }
-    content.replace(u"\r\n"_s, u"\n"_s);
-    content.replace(u'\r', u'\n');
-
+    TUnicodeFileReader reader;
+    reader.Open(device);
     Clear();
     m_version.clear();
-    const QStringList lines = content.split(u'\n');
-    for (const QString &line : lines) {
+    while (!reader.Eof()) {
+        const QString line = reader.ReadLine();
         if (line.isEmpty())
             continue;
         if (line.startsWith(u'#')) {
@@ -380,7 +349,7 @@ void TQKLPluginManager::LoadPlugins()
     const QString dir = SearchDir();
     const QString prefix = NamePrefix() + u"lang_"_s;
 
-    const QString german = FindNoCase(dir, prefix + u"de."_s + m_extension, QDir::Files);
+    const QString german = FindPathNoCase(dir + u'/' + prefix + u"de."_s + m_extension);
     if (QFileInfo(german).isFile())
         m_referenceVersion = ReadPackVersion(german);
 
@@ -428,7 +397,7 @@ QString TQKLPluginManager::GetText(const QString &language, int number) const
     else
         result = language + u"??"_s;
 
-    if (result == language + u'?' || result == language + u"??"_s) {
+    if (IsMissingTextMark(result, language)) {
         if (const TQKLPlugin *english = FindPlugin(u"EN"_s)) {
             const QString text = english->GetText(number);
             if (!text.startsWith(u"EN?"_s))
@@ -513,6 +482,11 @@ void TQKLPluginManager::RegisterCustomTextNumber(const QString &text, int number
 {
     for (const auto &plugin : m_plugins)
         plugin->SetCustomTextNumber(text, number);
+}
+
+bool IsMissingTextMark(const QString &text, const QString &language)
+{
+    return text == language + u'?' || text == language + u"??"_s;
 }
 
 void RemoveLanguagesWithoutPlugin(const TQKLPluginManager *manager, QStringList &codes)

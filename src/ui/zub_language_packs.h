@@ -41,7 +41,8 @@ public:
     QString GetFileName(const QString &pluginFileName) const;
     // Reads the .cut file of the pack when it exists; otherwise nothing changes.
     void Load(const QString &pluginFileName);
-    // Reads custom translations from a device (BOM: UTF-8 or UTF-16; else Windows-1252).
+    // Reads custom translations from a seekable device with the program's text
+    // file reader (BOM: UTF-8 or UTF-16; else Windows-1252; lines end at LF).
     void LoadFrom(QIODevice *device);
     // Gives the entry with that key its text number.
     void SetTextNumber(const QString &text, int number);
@@ -177,6 +178,10 @@ private:
     QString m_referenceVersion;
     QMap<QString, int> m_numberMap;
 };
+
+// Whether a text the manager answered is its mark for a text missing in the
+// language: the code followed by "?" (the pack has none) or "??" (no pack).
+bool IsMissingTextMark(const QString &text, const QString &language);
 
 // Removes the codes for which the manager has no pack (compared in upper case).
 void RemoveLanguagesWithoutPlugin(const TQKLPluginManager *manager, QStringList &codes);

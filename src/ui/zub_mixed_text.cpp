@@ -420,8 +420,7 @@ QFont MakeMixedTextFont(const QPainter &painter, const QString &faceName, qreal 
     } else if (rounded > 0) {
         // The cell height (ascent + descent) is given: find the character size.
         font.setPixelSize(1000);
-        const qreal cell = painter.device() ? QFontMetricsF(font, painter.device()).height()
-                                            : QFontMetricsF(font).height();
+        const qreal cell = DeviceFontMetrics(painter, font).height();
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(rounded * 1000.0 / cell))));
     } else if (painter.font().pixelSize() > 0) {
         font.setPixelSize(painter.font().pixelSize());

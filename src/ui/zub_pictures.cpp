@@ -97,6 +97,13 @@ const QImage &TNamedPicture::GetPicture()
     return Picture;
 }
 
+void TNamedPicture::SetData(const QByteArray &data)
+{
+    Data = data;
+    Picture = QImage();
+    PictureBuilt = false;
+}
+
 // --- TFormImageModule ------------------------------------------------------
 
 TFormImageModule::TFormImageModule(const QString &folder)
@@ -209,10 +216,8 @@ void TNamedPictureList::FillIfEmpty()
     for (const QString &name : names) {
         const QByteArray data = module.GetPicture(name);
         TNamedPicture &entry = FindOrAdd(name);
-        if (!data.isEmpty()) {
-            entry.Data = data;
-            entry.PictureBuilt = false;
-        }
+        if (!data.isEmpty())
+            entry.SetData(data);
     }
     qCDebug(lcUi) << "named pictures:" << m_items.size() << "from" << m_moduleFolder;
 }
@@ -293,10 +298,8 @@ void TNamedPictureList::AddNamedPicture(const QString &name, const QImage &pictu
     FillIfEmpty();
     const QByteArray data = picture.isNull() ? QByteArray() : EncodePng(picture);
     TNamedPicture &entry = FindOrAdd(name);
-    if (!data.isEmpty()) {
-        entry.Data = data;
-        entry.PictureBuilt = false;
-    }
+    if (!data.isEmpty())
+        entry.SetData(data);
 }
 
 QStringList TNamedPictureList::Names()

@@ -44,6 +44,8 @@ public:
 
     // Picture, built from Data first when needed; null when Data holds no PNG.
     const QImage &GetPicture();
+    // Replaces Data; Picture is built again on demand.
+    void SetData(const QByteArray &data);
 };
 
 // The picture files of an image module: every "*.png" file of a folder (a

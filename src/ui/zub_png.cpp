@@ -91,6 +91,14 @@ template <typename F> void ForEachColour(QImage &png, F f)
     }
 }
 
+// Makes the colours that match the key fully transparent; the others keep
+// their alpha.
+void KeyOut(QImage &png, QRgb key)
+{
+    ForEachColour(
+        png, [key](QRgb colour) { return SameRgb(colour, key) ? colour & RGB_MASK : colour; });
+}
+
 // The image drawn onto a plain background, as 24-bit picture.
 QImage Flatten(const QImage &picture, QRgb background)
 {
@@ -122,15 +130,8 @@ bool HasPartialAlpha(const QImage &png)
 QImage TBitmap24::ToImage() const
 {
     QImage out = Image.convertToFormat(QImage::Format_ARGB32);
-    if (!Transparent || !TransparentColor)
-        return out;
-    for (int y = 0; y < out.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            if (SameRgb(row[x], *TransparentColor))
-                row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), 0);
-        }
-    }
+    if (Transparent && TransparentColor)
+        KeyOut(out, *TransparentColor);
     return out;
 }
 
@@ -182,36 +183,10 @@ void PngReplaceColor(QImage &png, const QColor &oldColor, const QColor &newColor
 
 void PngSetTransparentColor(QImage &png, const QColor &color)
 {
-    const QRgb key = color.rgb();
-    switch (KindOf(png)) {
-    case PngKind::Palette: {
-        QList<QRgb> table = png.colorTable();
-        if (table.isEmpty())
-            return;
-        for (QRgb &entry : table) {
-            if (SameRgb(entry, key))
-                entry = qRgba(qRed(entry), qGreen(entry), qBlue(entry), 0);
-        }
-        png.setColorTable(table);
-        break;
-    }
-    case PngKind::Rgb: {
-        // Any transparency the image had is replaced.
-        QImage work
-            = png.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < work.height(); ++y) {
-            auto *row = reinterpret_cast<QRgb *>(work.scanLine(y));
-            for (int x = 0; x < work.width(); ++x) {
-                row[x] = qRgba(
-                    qRed(row[x]), qGreen(row[x]), qBlue(row[x]), SameRgb(row[x], key) ? 0 : 255);
-            }
-        }
-        png = work;
-        break;
-    }
-    default:
-        break;
-    }
+    // An RGB image loses any transparency it had.
+    if (KindOf(png) == PngKind::Rgb)
+        png = png.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32);
+    KeyOut(png, color.rgb());
 }
 
 void PngCopyWithBinaryAlpha(const QImage &source, QImage &target)

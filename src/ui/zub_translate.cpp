@@ -63,7 +63,8 @@ TTranslationState &State()
     return state;
 }
 
-QString TranslateForLowerLibraries(const QString &markedText)
+// TranslateW in the current language, as a plain function.
+QString TranslateMarked(const QString &markedText)
 {
     return TranslateW(markedText);
 }
@@ -72,13 +73,34 @@ QString TranslateForLowerLibraries(const QString &markedText)
 // libraries go through TranslateW too.
 void InstallLowerLibraryTranslation()
 {
-    SetTranslateHook(&TranslateForLowerLibraries);
+    SetTranslateHook(&TranslateMarked);
 }
 
-// The manager's marks for a text missing in a language: code + "?" or "??".
-bool IsMissingMark(const QString &text, const QString &language)
+// The texts kept outside any form, each passed through text: TranslateMarked,
+// or StripTranslationMarker for the German texts.
+using TTextFn = QString (*)(const QString &);
+
+QStringList LongMonthNames(TTextFn text)
 {
-    return text == language + u'?' || text == language + u"??"_s;
+    QStringList names;
+    for (const QString &name : TranslatableMonthNames())
+        names.append(text(name));
+    return names;
+}
+
+TCalendarTexts CalendarTexts(TTextFn text)
+{
+    return TCalendarTexts { text(u"!!Löschen"_s), text(u"!!Heute"_s), text(u"!!OK"_s),
+        text(u"!!Abbrechen"_s), text(u"!!Kalender"_s), text(u"!!Datum"_s), text(u"!!Uhrzeit"_s) };
+}
+
+// The text of a number in the current language; the German text when the
+// language and English both lack it.
+QString TextOfNumber(const TQKLPluginManager &manager, int number, const QString &german)
+{
+    const QString &language = State().language;
+    const QString result = manager.GetText(language, number);
+    return IsMissingTextMark(result, language) ? german : result;
 }
 
 QString RemoveAllMarkers(QString text)
@@ -330,12 +352,7 @@ QString StandardTextTranslation(const QString &source, quint8 option)
     if (manager == nullptr)
         return german;
     const int number = manager->GetTextNumber(german);
-    if (number < 1)
-        return german;
-    const QString result = manager->GetText(s.language, number);
-    if (IsMissingMark(result, s.language))
-        return german;
-    return result;
+    return number < 1 ? german : TextOfNumber(*manager, number, german);
 }
 
 QString StandardPropertyTranslation(QObject *component, const QString &value, const QString &key)
@@ -352,7 +369,7 @@ QString StandardPropertyTranslation(QObject *component, const QString &value, co
         if (record == nullptr || record->PropertyName != key)
             continue;
         result = manager->GetText(s.language, record->TextNumber);
-        if (IsMissingMark(result, s.language)) {
+        if (IsMissingTextMark(result, s.language)) {
             result = RemoveAllMarkers(manager->GetText(u"DE"_s, record->TextNumber));
             done = false;
         } else {
@@ -367,10 +384,7 @@ QString StandardPropertyTranslation(QObject *component, const QString &value, co
     if (number < 1)
         return german;
     new TUebersetzungsobject(component, key, number, value);
-    result = manager->GetText(s.language, number);
-    if (IsMissingMark(result, s.language))
-        return german;
-    return result;
+    return TextOfNumber(*manager, number, german);
 }
 
 void SetTextHook(TTextHook hook)
@@ -441,17 +455,8 @@ void SetPropertiesTranslated(
 void TranslatePlatformTexts()
 {
     TTranslationState &s = State();
-    s.longMonthNames.clear();
-    for (const QString &name : TranslatableMonthNames())
-        s.longMonthNames.append(TranslateW(name));
-
-    s.calendar.ClearButton = TranslateW(u"!!Löschen"_s);
-    s.calendar.TodayButton = TranslateW(u"!!Heute"_s);
-    s.calendar.OkButton = TranslateW(u"!!OK"_s);
-    s.calendar.CancelButton = TranslateW(u"!!Abbrechen"_s);
-    s.calendar.Caption = TranslateW(u"!!Kalender"_s);
-    s.calendar.DateCaption = TranslateW(u"!!Datum"_s);
-    s.calendar.TimeCaption = TranslateW(u"!!Uhrzeit"_s);
+    s.longMonthNames = LongMonthNames(&TranslateMarked);
+    s.calendar = CalendarTexts(&TranslateMarked);
 
     QCoreApplication *app = QCoreApplication::instance();
     if (app == nullptr)
@@ -469,23 +474,13 @@ void TranslatePlatformTexts()
 TCalendarTexts GetCalendarTexts()
 {
     TTranslationState &s = State();
-    if (s.calendar.OkButton.isEmpty()) {
-        return TCalendarTexts { u"Löschen"_s, u"Heute"_s, u"OK"_s, u"Abbrechen"_s, u"Kalender"_s,
-            u"Datum"_s, u"Uhrzeit"_s };
-    }
-    return s.calendar;
+    return s.calendar.OkButton.isEmpty() ? CalendarTexts(&StripTranslationMarker) : s.calendar;
 }
 
 QStringList GetLongMonthNames()
 {
     TTranslationState &s = State();
-    if (s.longMonthNames.isEmpty()) {
-        QStringList german;
-        for (const QString &name : TranslatableMonthNames())
-            german.append(StripTranslationMarker(name));
-        return german;
-    }
-    return s.longMonthNames;
+    return s.longMonthNames.isEmpty() ? LongMonthNames(&StripTranslationMarker) : s.longMonthNames;
 }
 
 void ToggleTextNumbers()
