@@ -594,27 +594,9 @@ void RestoreAllVisibleForms()
     }
 }
 
-TWaitCursorHelperObject::TWaitCursorHelperObject(const QCursor &cursor)
-{
-    try {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
-            QGuiApplication::setOverrideCursor(cursor);
-            m_set = true;
-        }
-    } catch (...) {
-        qCDebug(lcUiWidgets) << "setting the cursor failed";
-    }
-}
-
-TWaitCursorHelperObject::~TWaitCursorHelperObject()
-{
-    if (m_set)
-        QGuiApplication::restoreOverrideCursor();
-}
-
 std::shared_ptr<TWaitCursorHelperObject> CreateWaitCursor(const QCursor &cursor)
 {
-    return std::make_shared<TWaitCursorHelperObject>(cursor);
+    return SetScreenCursor(cursor);
 }
 
 int GetMonitorAtCursor()

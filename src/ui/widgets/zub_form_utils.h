@@ -4,6 +4,7 @@
 // placement of windows, the application title, focus and visibility tests,
 // tool-bar helpers and a wait cursor.
 
+#include "foundation/zub_open_document.h"
 #include "ui/zub_default_fonts.h"
 
 #include <QCursor>
@@ -120,17 +121,7 @@ QWidget *FindStayOnTopForm();
 void RestoreAllVisibleForms();
 
 // Holds a cursor; the previous cursor comes back when the last holder goes.
-class TWaitCursorHelperObject
-{
-public:
-    explicit TWaitCursorHelperObject(const QCursor &cursor);
-    ~TWaitCursorHelperObject();
-    TWaitCursorHelperObject(const TWaitCursorHelperObject &) = delete;
-    TWaitCursorHelperObject &operator=(const TWaitCursorHelperObject &) = delete;
-
-private:
-    bool m_set = false;
-};
+using TWaitCursorHelperObject = TScreenCursorGuard;
 std::shared_ptr<TWaitCursorHelperObject> CreateWaitCursor(const QCursor &cursor = Qt::WaitCursor);
 
 // The number of the screen under the mouse; 0 when that fails.

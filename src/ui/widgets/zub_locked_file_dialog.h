@@ -17,7 +17,7 @@
 class QLabel;
 class QPushButton;
 class TQKTitle;
-class TWaitCursorHelperObject;
+class TScreenCursorGuard;
 
 class TQKTimeoutDLG : public TQKForm
 {
@@ -78,7 +78,7 @@ private:
     int m_timeoutMs = 0;
     QElapsedTimer m_startTime;
     // The default mouse cursor while the dialog is there.
-    std::shared_ptr<TWaitCursorHelperObject> m_cursor;
+    std::shared_ptr<TScreenCursorGuard> m_cursor;
 };
 
 // Makes the dialog the wait prompt of code without windows (in interactive
