@@ -10,6 +10,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # tests
     libgtest-dev libgmock-dev fonts-dejavu-core
+    # benchmarks (scripts/bench.sh reads their JSON output with jq)
+    libbenchmark-dev jq
     # compression and archives (zip/unzip/gzip check our archives in tests)
     zlib1g-dev libzip-dev zip unzip gzip
     # ciphers

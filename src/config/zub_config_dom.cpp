@@ -215,7 +215,8 @@ bool ParseDomDocument(const QByteArray &data, const QString &fileName, QDomDocum
         case QXmlStreamReader::StartElement: {
             QDomElement element = built.createElement(reader.qualifiedName().toString());
             QStringList names;
-            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes) {
                 const QString name = attribute.qualifiedName().toString();
                 element.setAttribute(name, attribute.value().toString());
                 names.append(name);

@@ -9,11 +9,9 @@
 #include "config/zub_locked_file.h"
 #include "foundation/zub_exception.h"
 #include "foundation/zub_string_utils.h"
-#include "foundation/zub_text_files.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -202,10 +200,16 @@ void TZubConfigXMLFast::LoadXMLFile(const QString &fileName)
             QThread::msleep(RetryDelayMs);
         }
     }
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    SkipUtf8Bom(&buffer);
-    if (!m_connector.Parse(&buffer, m_errors, fileName) || !m_errors.isEmpty()) {
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    ParseLoaded(data, fileName, stamp);
+}
+
+void TZubConfigXMLFast::ParseLoaded(
+    const QByteArray &data, const QString &fileName, const FileStamp &stamp)
+{
+    m_errors.clear();
+    if (!m_connector.Parse(data, m_errors, fileName) || !m_errors.isEmpty()) {
         ConfigHooks().ShowErrorList(fileName, m_errors);
         throw QKException(
             TranslateW(u"!!Fehler in Datei:"_s) + u' ' + QFileInfo(fileName).fileName());
@@ -229,8 +233,13 @@ bool TZubConfigXMLFast::IsWriteProtected() const
 
 void TZubConfigXMLFast::WriteXMLFile(bool newDocument)
 {
+    WriteTree(newDocument);
+}
+
+QByteArray TZubConfigXMLFast::WriteTree(bool newDocument)
+{
     if (m_fileName.isEmpty())
-        return;
+        return QByteArray();
     if (newDocument) {
         m_connector.Reset();
         m_connector.Root().SetAttribute(u"Version"_s, u"1.1"_s);
@@ -261,7 +270,7 @@ void TZubConfigXMLFast::WriteXMLFile(bool newDocument)
                 m_loadedStamp = stamp;
                 m_lastLoad = Clock::now();
                 m_lastCheck = m_lastLoad;
-                return;
+                return data;
             }
         } catch (const QKException &e) {
             if (attempt >= MaxAttempts)
@@ -283,15 +292,23 @@ void TZubConfigXMLFast::FileChanged()
         m_dirty = true;
         return;
     }
+    QByteArray written;
     try {
-        WriteXMLFile(false);
+        written = WriteTree(false);
     } catch (...) {
         // The tree holds a change that is not on disk: take the file's state
         // again at the next access.
         m_reloadPending = true;
         throw;
     }
-    ReadXMLFile();
+    if (m_fileName.isEmpty())
+        return;
+    // The file is read back: from the bytes just written, which are what the
+    // file holds, under the same lock as the write when the change holds it.
+    TZubConfigLockGuard lock;
+    ParseLoaded(written, m_fileName, m_loadedStamp);
+    m_missingCount = 0;
+    m_lastLoad = Clock::now();
 }
 
 void TZubConfigXMLFast::CheckReload(bool forWrite)
@@ -350,7 +367,19 @@ void TZubConfigXMLFast::WriteRaw(const QString &key, const QString &text)
 
 QString TZubConfigXMLFast::ReadString(const QString &key, const QString &defaultValue)
 {
-    return zubconfig::StringValueOf(ReadRaw(key, QString()), defaultValue);
+    // StringValueOf(ReadRaw(key)) without the copies in between.
+    CheckReload(false);
+    const TQKKNodeElement *node = m_connector.FindNode(key);
+    if (!node)
+        return defaultValue;
+    QStringView text = node->Text();
+    while (!text.isEmpty() && text.front().unicode() <= 32)
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back().unicode() <= 32)
+        text.chop(1);
+    if (!text.startsWith(u's'))
+        return defaultValue;
+    return text.mid(1).toString();
 }
 
 void TZubConfigXMLFast::WriteString(const QString &key, const QString &value)

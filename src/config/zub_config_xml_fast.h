@@ -141,6 +141,10 @@ private:
     // given or the handle cannot be examined.
     static FileStamp StampOf(const QString &fileName, int handle = -1);
     void CheckReload(bool forWrite);
+    // Writes the tree to the file; the bytes written (none without a file).
+    QByteArray WriteTree(bool newDocument);
+    // Builds the tree from the file's bytes; raises when they cannot be parsed.
+    void ParseLoaded(const QByteArray &data, const QString &fileName, const FileStamp &stamp);
     // One change of the tree; the change returns whether it changed anything.
     // Outside a batch it runs under the configuration lock between the reload
     // check for a write and the write of the file; in a batch it is only noted.

@@ -4,10 +4,13 @@
 #include "foundation/zub_exception.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QIODevice>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -39,25 +42,39 @@ void NormalizeText(TQKKNodeElement &node)
     node.SetText(text);
 }
 
+void AppendUtf8(QByteArray &out, QStringView text)
+{
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype at = out.size();
+    out.resize(at + encoder.requiredSpace(text.size()));
+    char *end = encoder.appendToBuffer(out.data() + at, text);
+    out.truncate(end - out.constData());
+}
+
 void WriteNode(const TQKKNodeElement &node, QByteArray &out)
 {
     out += "\r\n<";
-    out += QKKEscape(node.Name());
+    const qsizetype nameAt = out.size();
+    AppendQKKEscaped(out, node.Name());
+    const qsizetype nameSize = out.size() - nameAt;
     for (const TQKKNodeElement::Attribute &attribute : node.Attributes()) {
         out += ' ';
-        out += attribute.first.toUtf8();
+        AppendUtf8(out, attribute.first);
         out += "=\"";
-        out += QKKEscape(attribute.second);
+        AppendQKKEscaped(out, attribute.second);
         out += '"';
     }
     out += '>';
-    out += QKKEscape(node.Text());
+    AppendQKKEscaped(out, node.Text());
     for (const auto &child : node.Children())
         WriteNode(*child, out);
     if (!node.Children().empty())
         out += "\r\n";
     out += "</";
-    out += QKKEscape(node.Name());
+    // The name as escaped for the start tag.
+    const qsizetype at = out.size();
+    out.resize(at + nameSize);
+    std::memcpy(out.data() + at, out.constData() + nameAt, size_t(nameSize));
     out += '>';
 }
 
@@ -80,6 +97,135 @@ bool NextName(QStringView &rest, QStringView &name)
 } // namespace
 
 // --- TQKKNodeElement --------------------------------------------------------
+
+// The first child of each name, in an open table: a slot holds the hash of the
+// name and the child, and a name is looked for from the slot of its hash on.
+// The children themselves hold the names.
+class TQKKNodeElement::ChildIndex
+{
+public:
+    explicit ChildIndex(const std::vector<std::unique_ptr<TQKKNodeElement>> &children)
+    {
+        Resize(children.size());
+        for (const auto &child : children)
+            Add(child.get());
+    }
+
+    TQKKNodeElement *Find(QStringView name) const
+    {
+        const size_t hash = Hash(name);
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            const Slot &slot = m_slots[i];
+            if (!slot.node)
+                return nullptr;
+            if (slot.hash == hash && slot.node->Name() == name)
+                return slot.node;
+        }
+    }
+
+    // Adds the child unless a child of its name is in the index already.
+    void Add(TQKKNodeElement *child)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            Grow();
+        const size_t hash = Hash(child->Name());
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot &slot = m_slots[i];
+            if (!slot.node) {
+                slot = Slot { hash, child };
+                ++m_count;
+                return;
+            }
+            if (slot.hash == hash && slot.node->Name() == child->Name())
+                return;
+        }
+    }
+
+    // The child leaves; `next` (another child of its name, or none) takes its
+    // place when the child was the one in the index.
+    void Remove(const TQKKNodeElement *child, TQKKNodeElement *next)
+    {
+        const size_t hash = Hash(child->Name());
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot &slot = m_slots[i];
+            if (!slot.node)
+                return;
+            if (slot.node != child)
+                continue;
+            if (next)
+                slot.node = next;
+            else
+                Erase(i);
+            return;
+        }
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        TQKKNodeElement *node = nullptr;
+    };
+
+    // FNV-1a over the code units: names are short.
+    static size_t Hash(QStringView name)
+    {
+        quint64 hash = 14695981039346656037ULL;
+        for (const QChar ch : name)
+            hash = (hash ^ ch.unicode()) * 1099511628211ULL;
+        return size_t(hash ^ (hash >> 32));
+    }
+
+    void Resize(size_t count)
+    {
+        size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        m_slots.assign(size, Slot());
+        m_mask = size - 1;
+        m_count = 0;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        Resize(old.size());
+        for (const Slot &slot : old) {
+            if (slot.node)
+                Place(slot);
+        }
+    }
+
+    void Place(const Slot &entry)
+    {
+        size_t i = entry.hash & m_mask;
+        while (m_slots[i].node)
+            i = (i + 1) & m_mask;
+        m_slots[i] = entry;
+        ++m_count;
+    }
+
+    // Empties slot i and moves later entries of its run back, so that every
+    // entry stays reachable from the slot of its hash.
+    void Erase(size_t i)
+    {
+        for (size_t j = (i + 1) & m_mask; m_slots[j].node; j = (j + 1) & m_mask) {
+            const size_t home = m_slots[j].hash & m_mask;
+            // The entry may move to i when its home is not within (i, j].
+            const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+            if (!stays) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i] = Slot();
+        --m_count;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
 
 TQKKNodeElement::TQKKNodeElement(const QString &name, TQKKNodeElement *parent)
     : m_name(name)
@@ -123,31 +269,59 @@ bool TQKKNodeElement::RemoveAttribute(QStringView name)
     return false;
 }
 
+void TQKKNodeElement::SetName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    // Which sibling comes first under either name is found again when asked.
+    if (m_parent)
+        m_parent->m_index.reset();
+}
+
 TQKKNodeElement *TQKKNodeElement::FindChild(QStringView name) const
 {
-    for (const auto &child : m_children) {
-        if (child->Name() == name)
-            return child.get();
+    if (m_children.size() < IndexedFrom) {
+        for (const auto &child : m_children) {
+            if (child->Name() == name)
+                return child.get();
+        }
+        return nullptr;
     }
-    return nullptr;
+    if (!m_index)
+        m_index = std::make_unique<ChildIndex>(m_children);
+    return m_index->Find(name);
 }
 
 TQKKNodeElement *TQKKNodeElement::AddChild(const QString &name)
 {
     m_children.push_back(std::make_unique<TQKKNodeElement>(name, this));
-    return m_children.back().get();
+    TQKKNodeElement *child = m_children.back().get();
+    // The new child is the last: it is found by its name only when it is the
+    // first of that name.
+    if (m_index)
+        m_index->Add(child);
+    return child;
 }
 
 void TQKKNodeElement::RemoveChild(const TQKKNodeElement *child)
 {
     const auto it = std::find_if(
         m_children.begin(), m_children.end(), [child](const auto &c) { return c.get() == child; });
-    if (it != m_children.end())
-        m_children.erase(it);
+    if (it == m_children.end())
+        return;
+    if (m_index) {
+        // The next sibling of that name, if any, takes its place.
+        const auto next = std::find_if(std::next(it), m_children.end(),
+            [child](const auto &c) { return c->Name() == child->Name(); });
+        m_index->Remove(child, next == m_children.end() ? nullptr : next->get());
+    }
+    m_children.erase(it);
 }
 
 void TQKKNodeElement::RemoveChildren()
 {
+    m_index.reset();
     m_children.clear();
 }
 
@@ -155,7 +329,7 @@ void TQKKNodeElement::Clear()
 {
     m_attributes.clear();
     m_text.clear();
-    m_children.clear();
+    RemoveChildren();
 }
 
 // --- TQKKConnector ----------------------------------------------------------
@@ -175,15 +349,37 @@ void TQKKConnector::Reset()
 
 bool TQKKConnector::Parse(QIODevice *stream, QStringList &errors, const QString &fileName)
 {
+    QXmlStreamReader reader(stream);
+    return ParseWith(reader, errors, fileName);
+}
+
+bool TQKKConnector::Parse(const QByteArray &data, QStringList &errors, const QString &fileName)
+{
+    QXmlStreamReader reader(data);
+    return ParseWith(reader, errors, fileName);
+}
+
+bool TQKKConnector::ParseWith(
+    QXmlStreamReader &reader, QStringList &errors, const QString &fileName)
+{
     std::unique_ptr<TQKKNodeElement> root;
     TQKKNodeElement *current = nullptr;
+    // Element and attribute names repeat: the nodes share one copy of each.
+    QHash<QStringView, QString> names;
+    const auto shared = [&names](QStringView name) {
+        auto found = names.constFind(name);
+        if (found == names.constEnd()) {
+            const QString copy = name.toString();
+            found = names.insert(QStringView(copy), copy);
+        }
+        return *found;
+    };
 
-    QXmlStreamReader reader(stream);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            const QString name = reader.qualifiedName().toString();
+            const QString name = shared(reader.qualifiedName());
             if (!current) {
                 root = std::make_unique<TQKKNodeElement>(name);
                 current = root.get();
@@ -192,9 +388,10 @@ bool TQKKConnector::Parse(QIODevice *stream, QStringList &errors, const QString 
             }
             // Attribute values come decoded from the parser and are kept as
             // they are.
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes)
                 current->SetAttribute(
-                    attribute.qualifiedName().toString(), attribute.value().toString());
+                    shared(attribute.qualifiedName()), attribute.value().toString());
             break;
         }
         case QXmlStreamReader::Characters:
@@ -371,41 +568,82 @@ bool TQKKConnector::HasAttributeOnPath(
 
 QByteArray QKKEscape(const QString &text)
 {
-    bool markup = false; // above 127 or one of ' " & < >
-    bool lineBreaks = false; // TAB, LF, CR
-    bool controls = false; // any other character below 32
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c > 127 || c == u'\'' || c == u'"' || c == u'&' || c == u'<' || c == u'>')
-            markup = true;
-        else if (c == u'\t' || c == u'\n' || c == u'\r')
-            lineBreaks = true;
-        else if (c < 32)
-            controls = true;
-    }
     QByteArray out;
-    if (markup) {
-        QString escaped = text;
-        escaped.replace(u'&', u"&amp;"_s);
-        escaped.replace(u'"', u"&quot;"_s);
-        escaped.replace(u'\'', u"&apos;"_s);
-        escaped.replace(u'<', u"&lt;"_s);
-        escaped.replace(u'>', u"&gt;"_s);
-        out = escaped.toUtf8();
-    } else {
-        out = text.toLatin1();
-    }
-    if (lineBreaks) {
-        out.replace("\n", "&#x0A;");
-        out.replace("\r", "&#x0D;");
-    }
-    if (controls) {
-        for (char &byte : out) {
-            if (static_cast<unsigned char>(byte) < 32)
-                byte = ' ';
+    AppendQKKEscaped(out, text);
+    return out;
+}
+
+void AppendQKKEscaped(QByteArray &out, QStringView text)
+{
+    // The rule: the markup characters ' " & < > become entities and the text
+    // is UTF-8; LF and CR become character references; when the text holds
+    // any other character below 32, that and TAB become blanks.
+    if (text.isEmpty())
+        return;
+    const qsizetype start = out.size();
+    // At most six bytes a character (an entity); UTF-8 needs at most three.
+    out.resize(start + 6 * text.size());
+    char *p = out.data() + start;
+    bool tab = false;
+    bool controls = false;
+    const char16_t *c = text.utf16();
+    const char16_t *end = c + text.size();
+    const auto put = [&p](const char *entity, size_t size) {
+        std::memcpy(p, entity, size);
+        p += size;
+    };
+    while (c < end) {
+        const char16_t ch = *c;
+        if (ch >= 128) {
+            const char16_t *run = c;
+            while (c < end && *c >= 128)
+                ++c;
+            QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+            p = encoder.appendToBuffer(p, QStringView(run, c));
+            continue;
+        }
+        ++c;
+        if (ch >= 32) {
+            switch (ch) {
+            case u'&':
+                put("&amp;", 5);
+                break;
+            case u'"':
+                put("&quot;", 6);
+                break;
+            case u'\'':
+                put("&apos;", 6);
+                break;
+            case u'<':
+                put("&lt;", 4);
+                break;
+            case u'>':
+                put("&gt;", 4);
+                break;
+            default:
+                *p++ = char(ch);
+                break;
+            }
+        } else if (ch == u'\n') {
+            put("&#x0A;", 6);
+        } else if (ch == u'\r') {
+            put("&#x0D;", 6);
+        } else {
+            if (ch == u'\t')
+                tab = true;
+            else
+                controls = true;
+            *p++ = controls ? ' ' : char(ch);
         }
     }
-    return out;
+    out.truncate(p - out.constData());
+    if (controls && tab) {
+        // A TAB written before the first other control character.
+        for (qsizetype i = start; i < out.size(); ++i) {
+            if (out.at(i) == '\t')
+                out[i] = ' ';
+        }
+    }
 }
 
 bool QKKParseSucceeded(

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QStringView>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,7 +38,7 @@ public:
     TQKKNodeElement &operator=(const TQKKNodeElement &) = delete;
 
     const QString &Name() const { return m_name; }
-    void SetName(const QString &name) { m_name = name; }
+    void SetName(const QString &name);
     TQKKNodeElement *Parent() const { return m_parent; }
 
     const QString &Text() const { return m_text; }
@@ -51,7 +53,9 @@ public:
     bool RemoveAttribute(QStringView name);
 
     const std::vector<std::unique_ptr<TQKKNodeElement>> &Children() const { return m_children; }
-    // The first child of that name, or nullptr.
+    // The first child of that name, or nullptr. A node with many children
+    // answers from an index of their names, built at the first question and
+    // kept in step with every change of the children.
     TQKKNodeElement *FindChild(QStringView name) const;
     TQKKNodeElement *AddChild(const QString &name);
     void RemoveChild(const TQKKNodeElement *child);
@@ -60,12 +64,18 @@ public:
     // Empties attributes, text and children; the name stays.
     void Clear();
 
+    // Nodes with fewer children are searched one by one.
+    static constexpr size_t IndexedFrom = 8;
+
 private:
+    class ChildIndex;
+
     QString m_name;
     QString m_text;
     TQKKNodeElement *m_parent = nullptr;
     QList<Attribute> m_attributes;
     std::vector<std::unique_ptr<TQKKNodeElement>> m_children;
+    mutable std::unique_ptr<ChildIndex> m_index;
 };
 
 class TQKKConnector
@@ -84,6 +94,9 @@ public:
     // returned; on a parse error the errors are appended to the list (one line
     // each) and the tree stays as it was.
     bool Parse(QIODevice *stream, QStringList &errors, const QString &fileName);
+
+    // The same on bytes in memory.
+    bool Parse(const QByteArray &data, QStringList &errors, const QString &fileName);
 
     // Writes the declaration and the tree in the file layout.
     void SaveToStream(QIODevice *stream) const;
@@ -111,12 +124,16 @@ public:
     bool HasAttributeOnPath(const QString &key, const QString &name, const QString &value) const;
 
 private:
+    bool ParseWith(QXmlStreamReader &reader, QStringList &errors, const QString &fileName);
+
     std::unique_ptr<TQKKNodeElement> m_root;
 };
 
 // The one escaping rule of the writer for element names, attribute values and
 // element texts.
 QByteArray QKKEscape(const QString &text);
+// The same, appended to the bytes.
+void AppendQKKEscaped(QByteArray &out, QStringView text);
 
 // The end of a parse: the reader's error (its message with the file name, line
 // and column) or a document without root element adds one line to the errors.

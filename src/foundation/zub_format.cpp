@@ -2,12 +2,13 @@
 
 #include "foundation/zub_codepage.h"
 #include "foundation/zub_exception.h"
-#include "foundation/zub_string_utils.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -111,12 +112,75 @@ void FillNames(TFormatSettings &settings, const QLocale &locale)
 }
 
 // ---------------------------------------------------------------------------
+// Writing into the result
+
+// Appends count copies of the character.
+void AppendFill(QString &out, qsizetype count, char16_t ch)
+{
+    if (count <= 0)
+        return;
+    const qsizetype old = out.size();
+    out.resize(old + count);
+    std::fill_n(reinterpret_cast<char16_t *>(out.data()) + old, count, ch);
+}
+
+// Appends the text, padded with blanks to the width (in front, or behind when
+// aligned left); a width never cuts.
+void AppendPadded(QString &out, QStringView text, qint64 width, bool left)
+{
+    const qint64 pad = width > text.size() ? width - text.size() : 0;
+    if (!left)
+        AppendFill(out, pad, u' ');
+    out.append(text);
+    if (left)
+        AppendFill(out, pad, u' ');
+}
+
+// Appends a whole number: "-" when negative, then its digits in the base, at
+// least `precision` of them (zeros in front), all padded to the width.
+void AppendInteger(QString &out, quint64 magnitude, bool negative, int precision, qint64 width,
+    bool left, int base = 10)
+{
+    char16_t digits[64];
+    int count = 0;
+    do {
+        const int digit = int(magnitude % unsigned(base));
+        digits[count++] = char16_t(digit < 10 ? u'0' + digit : u'A' + digit - 10);
+        magnitude /= unsigned(base);
+    } while (magnitude != 0);
+    const qint64 zeros = precision > count ? precision - count : 0;
+    const qint64 length = (negative ? 1 : 0) + zeros + count;
+    const qint64 pad = width > length ? width - length : 0;
+    const qsizetype old = out.size();
+    out.resize(old + pad + length);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data()) + old;
+    if (!left)
+        p = std::fill_n(p, pad, u' ');
+    if (negative)
+        *p++ = u'-';
+    p = std::fill_n(p, zeros, u'0');
+    for (int i = count - 1; i >= 0; --i)
+        *p++ = digits[i];
+    if (left)
+        std::fill_n(p, pad, u' ');
+}
+
+// ---------------------------------------------------------------------------
 // Floating values as decimal digits: value = 0.d1d2d3... * 10^exponent.
 
 struct DecimalDigits {
     bool negative = false;
-    QByteArray digits; // without trailing zeros; empty for zero
+    char digits[20] = {}; // without trailing zeros; none for zero
+    int count = 0;
     int exponent = 0;
+
+    // The digit at position i, "0" beyond the digits.
+    char16_t At(qsizetype i) const { return (i >= 0 && i < count) ? char16_t(digits[i]) : u'0'; }
+    void ChopZeros()
+    {
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+    }
 };
 
 DecimalDigits ToDecimal(double value)
@@ -132,48 +196,50 @@ DecimalDigits ToDecimal(double value)
         buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 16);
     const char *end = converted.ptr;
     const char *p = buffer;
-    result.digits.append(*p++);
+    result.digits[result.count++] = *p++;
     if (*p == '.')
         ++p;
+    while (p < end && *p != 'e' && result.count < 17)
+        result.digits[result.count++] = *p++;
     while (p < end && *p != 'e')
-        result.digits.append(*p++);
+        ++p;
     int exponent = 0;
     if (p < end && *p == 'e')
         std::from_chars(p[1] == '+' ? p + 2 : p + 1, end, exponent);
     result.exponent = exponent + 1;
-    while (!result.digits.isEmpty() && result.digits.endsWith('0'))
-        result.digits.chop(1);
+    result.ChopZeros();
     return result;
 }
 
 // Keeps `keep` leading digits, rounding half away from zero.
 void RoundDigits(DecimalDigits &d, int keep)
 {
-    if (keep >= d.digits.size())
+    if (keep >= d.count)
         return;
     if (keep < 0) {
-        d.digits.clear();
+        d.count = 0;
         d.exponent = 0;
         return;
     }
-    const bool up = d.digits.at(keep) >= '5';
-    d.digits.truncate(keep);
+    const bool up = d.digits[keep] >= '5';
+    d.count = keep;
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && d.digits.at(i) == '9') {
+        while (i >= 0 && d.digits[i] == '9') {
             d.digits[i] = '0';
             --i;
         }
         if (i < 0) {
-            d.digits.prepend('1');
+            std::memmove(d.digits + 1, d.digits, size_t(d.count));
+            d.digits[0] = '1';
+            ++d.count;
             d.exponent += 1;
         } else {
-            d.digits[i] = char(d.digits.at(i) + 1);
+            ++d.digits[i];
         }
     }
-    while (!d.digits.isEmpty() && d.digits.endsWith('0'))
-        d.digits.chop(1);
-    if (d.digits.isEmpty())
+    d.ChopZeros();
+    if (d.count == 0)
         d.exponent = 0;
 }
 
@@ -182,12 +248,6 @@ QString SpecialFloat(double value)
     if (std::isnan(value))
         return QStringLiteral("NAN");
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-}
-
-// The digit at position i, "0" beyond the digits.
-QChar DigitAt(const DecimalDigits &d, qsizetype i)
-{
-    return (i >= 0 && i < d.digits.size()) ? QChar(QLatin1Char(d.digits.at(i))) : QChar(u'0');
 }
 
 // The decimal separator and `count` digits from position `from`; nothing
@@ -199,29 +259,47 @@ void AppendFraction(
         return;
     result += separator;
     for (int i = 0; i < count; ++i)
-        result += DigitAt(d, from + i);
+        result += QChar(d.At(from + i));
 }
 
-// Fixed form with `decimals` decimals; thousands separators when asked.
-QString FormatFixed(double value, int decimals, const TFormatSettings &settings, bool grouped)
+// Fixed form with `decimals` (at most 18) decimals, with thousands separators
+// when asked, appended to the text.
+void AppendFixed(QString &out, double value, int decimals, const TFormatSettings &settings,
+    bool grouped, qint64 width = 0, bool left = false)
 {
-    if (!std::isfinite(value))
-        return SpecialFloat(value);
+    if (!std::isfinite(value)) {
+        AppendPadded(out, SpecialFloat(value), width, left);
+        return;
+    }
     DecimalDigits d = ToDecimal(value);
     RoundDigits(d, d.exponent + decimals);
-    const qsizetype count = d.digits.size();
-    QString integral;
-    if (count == 0 || d.exponent <= 0) {
-        integral = QStringLiteral("0");
+    // Sign, up to 309 digits with their separators, the decimals.
+    char16_t text[512];
+    qsizetype n = 0;
+    if (d.negative && d.count > 0)
+        text[n++] = u'-';
+    if (d.count == 0 || d.exponent <= 0) {
+        text[n++] = u'0';
     } else {
-        for (int i = 0; i < d.exponent; ++i)
-            integral += DigitAt(d, i);
+        const char16_t separator = settings.ThousandSeparator.unicode();
+        for (int i = 0; i < d.exponent; ++i) {
+            if (grouped && i > 0 && (d.exponent - i) % 3 == 0)
+                text[n++] = separator;
+            text[n++] = d.At(i);
+        }
     }
+    if (decimals > 0) {
+        text[n++] = settings.DecimalSeparator.unicode();
+        for (int i = 0; i < decimals; ++i)
+            text[n++] = d.At(d.exponent + i);
+    }
+    AppendPadded(out, QStringView(text, n), width, left);
+}
+
+QString FormatFixed(double value, int decimals, const TFormatSettings &settings, bool grouped)
+{
     QString result;
-    if (d.negative && count > 0)
-        result += u'-';
-    result += grouped ? GroupDigits(integral, settings.ThousandSeparator) : integral;
-    AppendFraction(result, d, d.exponent, decimals, settings.DecimalSeparator);
+    AppendFixed(result, value, decimals, settings, grouped);
     return result;
 }
 
@@ -231,11 +309,11 @@ QString FormatExponent(double value, int precision, const TFormatSettings &setti
         return SpecialFloat(value);
     DecimalDigits d = ToDecimal(value);
     RoundDigits(d, precision);
-    const bool zero = d.digits.isEmpty();
+    const bool zero = d.count == 0;
     QString result;
     if (d.negative && !zero)
         result += u'-';
-    result += DigitAt(d, 0);
+    result += QChar(d.At(0));
     AppendFraction(result, d, 1, precision - 1, settings.DecimalSeparator);
     const int exponent = zero ? 0 : d.exponent - 1;
     result += u'E';
@@ -250,12 +328,12 @@ QString FormatGeneral(double value, int precision, const TFormatSettings &settin
         return SpecialFloat(value);
     DecimalDigits d = ToDecimal(value);
     RoundDigits(d, precision);
-    if (d.digits.isEmpty())
+    if (d.count == 0)
         return QStringLiteral("0");
     QString result;
     if (d.negative)
         result += u'-';
-    const QString digits = QString::fromLatin1(d.digits);
+    const QString digits = QString::fromLatin1(d.digits, d.count);
     if (d.exponent > precision || d.exponent < -3) {
         result += digits.at(0);
         if (digits.size() > 1) {
@@ -307,21 +385,6 @@ QString FormatCurrency(double value, int decimals, const TFormatSettings &settin
     return negative ? u'-' + amount : amount;
 }
 
-// Integers: digits with at least `precision` of them, zeros in front.
-QString PadDigits(QString digits, int precision)
-{
-    if (precision > digits.size())
-        digits.prepend(QString(precision - digits.size(), u'0'));
-    return digits;
-}
-
-QString FormatSigned(qint64 value, int precision)
-{
-    const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    QString digits = PadDigits(QString::number(magnitude), precision);
-    return value < 0 ? u'-' + digits : digits;
-}
-
 class FormatEngine
 {
 public:
@@ -337,7 +400,7 @@ public:
     QString Run()
     {
         QString result;
-        result.reserve(m_format.size() + 16);
+        result.reserve(m_format.size() + 32);
         const qsizetype n = m_format.size();
         qsizetype i = 0;
         while (i < n) {
@@ -348,7 +411,7 @@ public:
             }
             result += QStringView(m_format).mid(i, percent - i);
             m_pos = percent + 1;
-            result += Directive();
+            Directive(result);
             i = m_pos;
         }
         return result;
@@ -387,11 +450,13 @@ private:
         return true;
     }
 
-    QString Directive()
+    // Reads one directive behind its "%" and appends its text.
+    void Directive(QString &out)
     {
         if (Current() == u'%') {
             ++m_pos;
-            return QStringLiteral("%");
+            out += u'%';
+            return;
         }
         qint64 number = 0;
         bool haveNumber = ReadNumber(number);
@@ -419,26 +484,26 @@ private:
             ThrowInvalid(m_format);
         const char16_t type = m_format.at(m_pos).toUpper().unicode();
         ++m_pos;
-        QString text = Convert(type, precision);
-        if (width > text.size()) {
-            const QString pad(width - text.size(), u' ');
-            text = left ? text + pad : pad + text;
-        }
-        return text;
+        Convert(out, type, precision, width, left);
     }
 
-    QString Convert(char16_t type, qint64 precision)
+    void Convert(QString &out, char16_t type, qint64 precision, qint64 width, bool left)
     {
         using Kind = TFormatArg::Kind;
         const int prec = precision < 0 ? -1 : int(qMin<qint64>(precision, 1000));
         switch (type) {
         case u'D': {
             const TFormatArg &arg = NextArg();
-            if (arg.kind() == Kind::UInt64)
-                return PadDigits(QString::number(arg.uintValue()), prec);
+            if (arg.kind() == Kind::UInt64) {
+                AppendInteger(out, arg.uintValue(), false, prec, width, left);
+                return;
+            }
             if (arg.kind() != Kind::Int32 && arg.kind() != Kind::Int64)
                 ThrowInvalid(m_format);
-            return FormatSigned(arg.intValue(), prec);
+            const qint64 value = arg.intValue();
+            const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+            AppendInteger(out, magnitude, value < 0, prec, width, left);
+            return;
         }
         case u'U':
         case u'X': {
@@ -452,8 +517,8 @@ private:
                 value = arg.uintValue();
             else
                 ThrowInvalid(m_format);
-            return PadDigits(
-                type == u'U' ? QString::number(value) : QString::number(value, 16).toUpper(), prec);
+            AppendInteger(out, value, false, prec, width, left, type == u'U' ? 10 : 16);
+            return;
         }
         case u'E':
         case u'F':
@@ -466,38 +531,55 @@ private:
             const double value = arg.floatValue();
             switch (type) {
             case u'E':
-                return FormatExponent(value, prec < 0 ? 15 : qBound(1, prec, 18), m_settings);
+                AppendPadded(out,
+                    FormatExponent(value, prec < 0 ? 15 : qBound(1, prec, 18), m_settings), width,
+                    left);
+                return;
             case u'G':
-                return FormatGeneral(value, prec < 0 ? 15 : qBound(1, prec, 18), m_settings);
+                AppendPadded(out,
+                    FormatGeneral(value, prec < 0 ? 15 : qBound(1, prec, 18), m_settings), width,
+                    left);
+                return;
             case u'F':
-                return FormatFixed(value, prec < 0 ? 2 : qMin(prec, 18), m_settings, false);
             case u'N':
-                return FormatFixed(value, prec < 0 ? 2 : qMin(prec, 18), m_settings, true);
+                AppendFixed(out, value, prec < 0 ? 2 : qMin(prec, 18), m_settings, type == u'N',
+                    width, left);
+                return;
             default:
-                return FormatCurrency(
-                    value, prec < 0 ? m_settings.CurrencyDecimals : qMin(prec, 18), m_settings);
+                AppendPadded(out,
+                    FormatCurrency(
+                        value, prec < 0 ? m_settings.CurrencyDecimals : qMin(prec, 18), m_settings),
+                    width, left);
+                return;
             }
         }
         case u'P': {
             const TFormatArg &arg = NextArg();
             if (arg.kind() != Kind::Pointer)
                 ThrowInvalid(m_format);
-            return QString::number(quintptr(arg.pointerValue()), 16)
-                .toUpper()
-                .rightJustified(int(sizeof(void *) * 2), u'0');
+            AppendPadded(out,
+                QString::number(quintptr(arg.pointerValue()), 16)
+                    .toUpper()
+                    .rightJustified(int(sizeof(void *) * 2), u'0'),
+                width, left);
+            return;
         }
         case u'S': {
             const TFormatArg &arg = NextArg();
-            QString text;
-            if (arg.kind() == Kind::Text)
+            char16_t character = 0;
+            QStringView text;
+            if (arg.kind() == Kind::Text) {
                 text = arg.textValue();
-            else if (arg.kind() == Kind::Char)
-                text = QChar(arg.charValue());
-            else
+            } else if (arg.kind() == Kind::Char) {
+                character = arg.charValue();
+                text = QStringView(&character, 1);
+            } else {
                 ThrowInvalid(m_format);
+            }
             if (prec >= 0 && prec < text.size())
                 text.truncate(prec);
-            return text;
+            AppendPadded(out, text, width, left);
+            return;
         }
         default:
             ThrowInvalid(m_format);

@@ -12,28 +12,28 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSysInfo>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <typeinfo>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-constexpr qint64 kReadBlock = 1024;
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
 const QByteArray kCrLf("\r\n", 2);
-
-QString Utf8Strict(const QByteArray &bytes, bool *ok)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    *ok = !decoder.hasError();
-    return text;
-}
 
 // The UTF-16 code units as they are (lone surrogates included), no mark.
 QByteArray Utf16Bytes(const QString &text, bool bigEndian)
@@ -55,6 +55,146 @@ std::unique_ptr<QFile> OpenForReading(const QString &fileName)
 
 // ---------------------------------------------------------------------------
 // TUnicodeFileReader
+//
+// The reader keeps one block of the file in its buffer and hands out lines
+// from it: it looks for the next character that is not kept as it is (a line
+// end, a dropped or a mapped character) and takes the run of characters before
+// it in one piece. The stream is moved only to read the next block, and to the
+// start of the next line when it is handed out or the reader is closed.
+
+// What the hooks answer, by character (in the byte order of the host). Raw
+// values are characters as they stand in the buffer.
+struct TUnicodeFileReader::CharTable {
+    enum Kind : quint8 { Kept, Skipped, LineEnd };
+
+    // False: the hooks of this class, answered without tables.
+    bool custom = false;
+    std::vector<quint8> kind;
+    std::vector<char16_t> map;
+    // The raw values of the characters not kept as they are, when there are
+    // at most four of them (searched for several at a time); otherwise
+    // specialCount is -1 and `special` flags them by raw value.
+    char16_t specials[4] = {};
+    int specialCount = 0;
+    std::vector<quint8> special;
+
+    Kind KindOf(char16_t ch) const
+    {
+        if (custom)
+            return Kind(kind[ch]);
+        if (ch == 10)
+            return LineEnd;
+        return (ch == 13 || ch == 0) ? Skipped : Kept;
+    }
+    char16_t MapOf(char16_t ch) const { return custom ? map[ch] : ch; }
+};
+
+namespace
+{
+
+// The first of the units at or after p that equals one of the values, or end.
+template <typename Unit>
+const Unit *FindAnyOf(const Unit *p, const Unit *end, const char16_t *values, int count)
+{
+    if (count == 0)
+        return end;
+#if defined(__SSE2__)
+    constexpr qsizetype perVector = 16 / sizeof(Unit);
+    const auto splat = [](char16_t value) {
+        return sizeof(Unit) == 1 ? _mm_set1_epi8(char(value)) : _mm_set1_epi16(short(value));
+    };
+    const auto equal = [](__m128i a, __m128i b) {
+        return sizeof(Unit) == 1 ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b);
+    };
+    const __m128i v0 = splat(values[0]);
+    const __m128i v1 = splat(values[count > 1 ? 1 : 0]);
+    const __m128i v2 = splat(values[count > 2 ? 2 : 0]);
+    const __m128i v3 = splat(values[count > 3 ? 3 : 0]);
+    while (end - p >= perVector) {
+        const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(equal(data, v0), equal(data, v1)),
+            _mm_or_si128(equal(data, v2), equal(data, v3)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return p + qCountTrailingZeroBits(quint32(mask)) / sizeof(Unit);
+        p += perVector;
+    }
+#endif
+    for (; p < end; ++p) {
+        for (int i = 0; i < count; ++i) {
+            if (*p == values[i])
+                return p;
+        }
+    }
+    return end;
+}
+
+// The first unit at or after p that is one of the specials (count >= 0) or is
+// flagged (count < 0), or end.
+template <typename Unit>
+const Unit *FindSpecial(
+    const Unit *p, const Unit *end, const char16_t *specials, int count, const quint8 *flags)
+{
+    if (count >= 0)
+        return FindAnyOf(p, end, specials, count);
+    while (p < end && !flags[*p])
+        ++p;
+    return p;
+}
+
+// A line's bytes: at first one run of the buffer, not copied; copied into the
+// collected bytes as soon as a second piece comes or the buffer moves.
+class LinePieces
+{
+public:
+    explicit LinePieces(QByteArray &collected)
+        : m_collected(collected)
+    {
+        m_collected.resize(0);
+    }
+    void AddRun(const char *data, qsizetype size)
+    {
+        Flush();
+        m_run = data;
+        m_runSize = size;
+    }
+    void AddBytes(const char *data, qsizetype size)
+    {
+        Flush();
+        m_collected.append(data, size);
+    }
+    // Before the buffer is overwritten.
+    void Flush()
+    {
+        if (m_runSize > 0)
+            m_collected.append(m_run, m_runSize);
+        m_runSize = 0;
+    }
+    QByteArrayView Bytes()
+    {
+        if (m_collected.isEmpty())
+            return QByteArrayView(m_run, m_runSize);
+        Flush();
+        return QByteArrayView(m_collected);
+    }
+
+private:
+    QByteArray &m_collected;
+    const char *m_run = nullptr;
+    qsizetype m_runSize = 0;
+};
+
+char16_t RawUnit(char16_t unit, bool bigEndian)
+{
+    return bigEndian ? qToBigEndian(unit) : qToLittleEndian(unit);
+}
+
+char16_t HostUnit(char16_t raw, bool bigEndian)
+{
+    return bigEndian ? qFromBigEndian(raw) : qFromLittleEndian(raw);
+}
+
+} // namespace
 
 TUnicodeFileReader::TUnicodeFileReader() = default;
 
@@ -73,17 +213,23 @@ TUnicodeFileReader::~TUnicodeFileReader()
 void TUnicodeFileReader::Open(const QString &fileName)
 {
     Close();
-    m_file = OpenForReading(fileName);
+    m_file = std::make_unique<QFile>(fileName);
+    // The reader keeps its own buffer.
+    if (!m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        RaiseFileOpenError(*m_file);
     m_stream = m_file.get();
     RecogniseEncoding();
+    StartReading();
 }
 
 void TUnicodeFileReader::Open(QIODevice *device)
 {
     Close();
     m_stream = device;
-    if (m_stream)
+    if (m_stream) {
         RecogniseEncoding();
+        StartReading();
+    }
 }
 
 void TUnicodeFileReader::RecogniseEncoding()
@@ -91,12 +237,12 @@ void TUnicodeFileReader::RecogniseEncoding()
     m_charWidth = 1;
     m_bigEndian = false;
     m_stream->seek(0);
-    const qint64 size = m_stream->size();
-    m_utf8 = size >= 3 && m_stream->read(3) == kUtf8Bom;
+    m_size = m_stream->size();
+    m_utf8 = m_size >= 3 && m_stream->read(3) == kUtf8Bom;
     if (m_utf8)
         return;
     m_stream->seek(0);
-    if (size >= 2) {
+    if (m_size >= 2) {
         const QByteArray mark = m_stream->read(2);
         if (mark == kUtf16LEBom) {
             m_charWidth = 2;
@@ -109,16 +255,84 @@ void TUnicodeFileReader::RecogniseEncoding()
     }
 }
 
+void TUnicodeFileReader::StartReading()
+{
+    m_devicePos = m_stream->pos();
+    m_bufferStart = m_devicePos;
+    m_cursor = 0;
+    m_bufferEnd = 0;
+    m_handedOut = false;
+    // The hooks of a subclass answer only once it is constructed: the table
+    // is built at the first line.
+    m_table.reset();
+}
+
 void TUnicodeFileReader::Close()
 {
+    if (m_stream && !m_file) {
+        // The caller's device goes on behind the last line read.
+        TakeBack();
+        const qint64 pos = m_bufferStart + m_cursor;
+        if (m_devicePos != pos)
+            m_stream->seek(pos);
+    }
     m_stream = nullptr;
     m_file.reset();
+    m_table.reset();
+    m_handedOut = false;
+    m_bufferStart = 0;
+    m_cursor = 0;
+    m_bufferEnd = 0;
+    m_devicePos = 0;
+    m_size = 0;
+}
+
+void TUnicodeFileReader::TakeBack() const
+{
+    if (!m_handedOut)
+        return;
+    m_handedOut = false;
+    const qint64 now = m_stream->pos();
+    if (now == m_devicePos)
+        return;
+    m_devicePos = now;
+    m_bufferStart = now;
+    m_cursor = 0;
+    m_bufferEnd = 0;
+}
+
+QIODevice *TUnicodeFileReader::Stream() const
+{
+    if (!m_stream)
+        return nullptr;
+    TakeBack();
+    const qint64 pos = m_bufferStart + m_cursor;
+    if (m_devicePos != pos && m_stream->seek(pos))
+        m_devicePos = pos;
+    m_handedOut = true;
+    return m_stream;
+}
+
+qint64 TUnicodeFileReader::Position() const
+{
+    if (!m_stream)
+        return 0;
+    TakeBack();
+    return m_bufferStart + m_cursor;
 }
 
 bool TUnicodeFileReader::Eof() const
 {
+    if (!m_stream)
+        return true;
+    TakeBack();
     // A lone byte at the end of a UTF-16 file makes no character.
-    return !m_stream || m_stream->pos() + m_charWidth > m_stream->size();
+    const qint64 pos = m_bufferStart + m_cursor;
+    if (pos + m_charWidth <= m_size)
+        return false;
+    // The file may have grown since its size was taken.
+    m_size = m_stream->size();
+    return pos + m_charWidth > m_size;
 }
 
 bool TUnicodeFileReader::IsLineEndA(quint8 ch) const
@@ -151,63 +365,183 @@ char16_t TUnicodeFileReader::MapCharW(char16_t ch) const
     return ch;
 }
 
+bool TUnicodeFileReader::Refill()
+{
+    if (!m_stream)
+        return false;
+    if (m_buffer.size() != BufferSize)
+        m_buffer = QByteArray(BufferSize, Qt::Uninitialized);
+    char *data = m_buffer.data();
+    const qsizetype left = m_bufferEnd - m_cursor;
+    if (left > 0)
+        std::memmove(data, data + m_cursor, size_t(left));
+    m_bufferStart += m_cursor;
+    m_cursor = 0;
+    m_bufferEnd = left;
+    const qint64 wanted = m_bufferStart + m_bufferEnd;
+    if (m_devicePos != wanted) {
+        if (!m_stream->seek(wanted))
+            return false;
+        m_devicePos = wanted;
+    }
+    const qint64 got = m_stream->read(data + m_bufferEnd, BufferSize - m_bufferEnd);
+    if (got <= 0)
+        return false;
+    m_bufferEnd += got;
+    m_devicePos += got;
+    return true;
+}
+
+void TUnicodeFileReader::BuildCharTable()
+{
+    auto table = std::make_unique<CharTable>();
+    const bool wide = m_charWidth == 2;
+    if (typeid(*this) == typeid(TUnicodeFileReader)) {
+        table->specials[0] = RawUnit(10, wide && m_bigEndian);
+        table->specials[1] = RawUnit(13, wide && m_bigEndian);
+        table->specials[2] = 0;
+        table->specialCount = 3;
+        m_table = std::move(table);
+        return;
+    }
+    // A subclass: every character is asked once.
+    table->custom = true;
+    const int count = wide ? 0x10000 : 0x100;
+    table->kind.resize(size_t(count));
+    table->map.resize(size_t(count));
+    std::vector<char16_t> special;
+    for (int c = 0; c < count; ++c) {
+        char16_t mapped;
+        CharTable::Kind kind = CharTable::Kept;
+        if (wide) {
+            mapped = MapCharW(char16_t(c));
+            if (IsSkippedW(mapped))
+                kind = CharTable::Skipped;
+            else if (IsLineEndW(mapped))
+                kind = CharTable::LineEnd;
+        } else {
+            mapped = MapCharA(quint8(c));
+            if (IsSkippedA(quint8(mapped)))
+                kind = CharTable::Skipped;
+            else if (IsLineEndA(quint8(mapped)))
+                kind = CharTable::LineEnd;
+        }
+        table->map[size_t(c)] = mapped;
+        table->kind[size_t(c)] = kind;
+        if (kind != CharTable::Kept || mapped != c)
+            special.push_back(wide ? RawUnit(char16_t(c), m_bigEndian) : char16_t(c));
+    }
+    if (special.size() <= std::size(table->specials)) {
+        std::copy(special.begin(), special.end(), table->specials);
+        table->specialCount = int(special.size());
+    } else {
+        table->specialCount = -1;
+        table->special.assign(size_t(count), 0);
+        for (const char16_t raw : special)
+            table->special[raw] = 1;
+    }
+    m_table = std::move(table);
+}
+
 QString TUnicodeFileReader::ReadLine()
 {
-    QByteArray bytes; // 8-bit files
-    QString units; // UTF-16 files
-    bool lineEnd = false;
-    while (!lineEnd && m_stream) {
-        const qint64 blockStart = m_stream->pos();
-        const qint64 count = std::min(m_stream->size() - blockStart, kReadBlock);
-        if (count <= 0)
-            break;
-        const QByteArray block = m_stream->read(count);
-        if (block.isEmpty())
-            break;
-        const auto *data = reinterpret_cast<const quint8 *>(block.constData());
-        const qsizetype size = block.size();
-        if (m_charWidth == 1) {
-            bytes.reserve(bytes.size() + size);
-            for (qsizetype i = 0; i < size; ++i) {
-                const quint8 ch = MapCharA(data[i]);
-                if (IsSkippedA(ch))
-                    continue;
-                if (IsLineEndA(ch)) {
-                    m_stream->seek(blockStart + i + 1);
-                    lineEnd = true;
-                    break;
-                }
-                bytes.append(char(ch));
-            }
-        } else {
-            units.reserve(units.size() + size / 2);
-            for (qsizetype i = 0; i + 1 < size; i += 2) {
-                const char16_t raw = m_bigEndian ? char16_t((data[i] << 8) | data[i + 1])
-                                                 : char16_t(data[i] | (data[i + 1] << 8));
-                const char16_t ch = MapCharW(raw);
-                if (IsSkippedW(ch))
-                    continue;
-                if (IsLineEndW(ch)) {
-                    m_stream->seek(blockStart + i + 2);
-                    lineEnd = true;
-                    break;
-                }
-                units.append(QChar(ch));
-            }
-        }
+    QString line;
+    if (m_stream) {
+        TakeBack();
+        if (!m_table)
+            BuildCharTable();
+        line = m_charWidth == 2 ? ReadUnitLine() : ReadByteLine();
     }
-    const QString line = m_charWidth == 2 ? units : DecodeLine(bytes);
     ++m_linesRead;
     return line;
 }
 
-QString TUnicodeFileReader::DecodeLine(const QByteArray &bytes)
+QString TUnicodeFileReader::ReadByteLine()
+{
+    const CharTable &table = *m_table;
+    LinePieces pieces(m_pieces);
+    for (;;) {
+        if (m_cursor >= m_bufferEnd) {
+            pieces.Flush();
+            if (!Refill())
+                break;
+        }
+        const auto *data = reinterpret_cast<const quint8 *>(m_buffer.constData());
+        const quint8 *from = data + m_cursor;
+        const quint8 *found = FindSpecial(
+            from, data + m_bufferEnd, table.specials, table.specialCount, table.special.data());
+        if (found > from)
+            pieces.AddRun(reinterpret_cast<const char *>(from), found - from);
+        m_cursor = found - data;
+        if (m_cursor == m_bufferEnd)
+            continue;
+        ++m_cursor;
+        const CharTable::Kind kind = table.KindOf(*found);
+        if (kind == CharTable::LineEnd)
+            break;
+        if (kind == CharTable::Kept) {
+            const char mapped = char(table.MapOf(*found));
+            pieces.AddBytes(&mapped, 1);
+        }
+    }
+    return DecodeLine(pieces.Bytes());
+}
+
+QString TUnicodeFileReader::ReadUnitLine()
+{
+    const CharTable &table = *m_table;
+    LinePieces pieces(m_pieces);
+    for (;;) {
+        // Whole units only; a lone byte waits for the next block.
+        if (m_bufferEnd - m_cursor < 2) {
+            pieces.Flush();
+            if (!Refill()) {
+                m_cursor = m_bufferEnd; // a lone last byte is not used
+                break;
+            }
+            if (m_bufferEnd < 2)
+                continue;
+        }
+        const char *bytes = m_buffer.constData();
+        const auto *from = reinterpret_cast<const char16_t *>(bytes + m_cursor);
+        const auto *to = from + (m_bufferEnd - m_cursor) / 2;
+        const char16_t *found
+            = FindSpecial(from, to, table.specials, table.specialCount, table.special.data());
+        if (found > from)
+            pieces.AddRun(reinterpret_cast<const char *>(from), (found - from) * 2);
+        m_cursor = reinterpret_cast<const char *>(found) - bytes;
+        if (found == to)
+            continue;
+        m_cursor += 2;
+        const char16_t unit = HostUnit(*found, m_bigEndian);
+        const CharTable::Kind kind = table.KindOf(unit);
+        if (kind == CharTable::LineEnd)
+            break;
+        if (kind == CharTable::Kept) {
+            const char16_t mapped = RawUnit(table.MapOf(unit), m_bigEndian);
+            pieces.AddBytes(reinterpret_cast<const char *>(&mapped), 2);
+        }
+    }
+    const QByteArrayView raw = pieces.Bytes();
+    const qsizetype count = raw.size() / 2;
+    QString line(count, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(line.data());
+    if (count > 0)
+        std::memcpy(out, raw.data(), size_t(count) * 2);
+    if (m_bigEndian != (QSysInfo::ByteOrder == QSysInfo::BigEndian)) {
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = qbswap(out[i]);
+    }
+    return line;
+}
+
+QString TUnicodeFileReader::DecodeLine(QByteArrayView bytes)
 {
     if (!m_utf8)
         return Cp1252ToWide(bytes);
-    bool ok = false;
-    const QString text = Utf8Strict(bytes, &ok);
-    if (ok)
+    m_utf8Decoder.resetState();
+    QString text = m_utf8Decoder.decode(bytes);
+    if (!m_utf8Decoder.hasError())
         return text;
     m_errors.append(u"%1 in Line %2: [%3]"_s.arg(u"Error in UTF8-Coding"_s)
                         .arg(m_linesRead + 1)
@@ -224,15 +558,16 @@ qint32 TUnicodeFileReader::FileDate() const
 
 bool TUnicodeFileReader::SameStart(QIODevice *other) const
 {
-    if (!m_stream || !other)
+    QIODevice *stream = Stream();
+    if (!stream || !other)
         return false;
-    const qint64 size = m_stream->size();
+    const qint64 size = stream->size();
     if (size != other->size())
         return false;
     if (size == 0)
         return true;
     const qint64 n = std::min<qint64>(size, 100);
-    return m_stream->read(n) == other->read(n);
+    return stream->read(n) == other->read(n);
 }
 
 // ---------------------------------------------------------------------------

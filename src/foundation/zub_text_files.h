@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
@@ -33,6 +34,9 @@ enum TextFileMode : quint8 {
 class TUnicodeFileReader
 {
 public:
+    // The reader takes the file in blocks of this many bytes.
+    static constexpr qsizetype BufferSize = 65536;
+
     // An empty reader; Open must follow.
     TUnicodeFileReader();
     // Opens the file. With assumeUtf8, an 8-bit file without UTF-8 mark is read
@@ -48,7 +52,8 @@ public:
     // QKException when the file cannot be opened.
     void Open(const QString &fileName);
     // The same on a device the caller owns; it must be open for reading and
-    // seekable, and stays open after Close.
+    // seekable, and stays open after Close, positioned behind the last line
+    // read.
     void Open(QIODevice *device);
     void Close();
 
@@ -56,11 +61,15 @@ public:
     bool Eof() const;
     // The next line without its line end; an empty text at the end of the file.
     virtual QString ReadLine();
+    // The byte position of the next line in the file.
+    qint64 Position() const;
 
     // Last-write time of the open file as DOS date-time; 0 without a file.
     qint32 FileDate() const;
     bool IsUnicode() const { return m_charWidth == 2; }
-    QIODevice *Stream() const { return m_stream; }
+    // The open stream, positioned behind the last line read. The caller may
+    // read from it or move it; the next line is read from where it leaves it.
+    QIODevice *Stream() const;
     // Both streams have the same size and their next min(size, 100) bytes are
     // equal; true at once for two empty streams.
     bool SameStart(QIODevice *other) const;
@@ -74,6 +83,10 @@ public:
     void SetUtf8(bool utf8) { m_utf8 = utf8; }
 
 protected:
+    // What a character does in a line: a line end, dropped, or (mapped) kept.
+    // A subclass may override them; they must answer from the character alone,
+    // as each is asked once per character value after Open, not once per
+    // character read.
     virtual bool IsLineEndA(quint8 ch) const;
     virtual bool IsLineEndW(char16_t ch) const;
     virtual bool IsSkippedA(quint8 ch) const;
@@ -82,8 +95,20 @@ protected:
     virtual char16_t MapCharW(char16_t ch) const;
 
 private:
+    struct CharTable;
+
     void RecogniseEncoding();
-    QString DecodeLine(const QByteArray &bytes);
+    void StartReading();
+    QString DecodeLine(QByteArrayView bytes);
+    // Takes the stream back from a caller who was handed it: when it was moved
+    // or read from, reading goes on from where it stands now.
+    void TakeBack() const;
+    // Moves what is left of the buffer to its front and reads more behind it;
+    // false when nothing more came.
+    bool Refill();
+    void BuildCharTable();
+    QString ReadByteLine();
+    QString ReadUnitLine();
 
     QStringList m_errors;
     int m_linesRead = 0;
@@ -92,6 +117,23 @@ private:
     bool m_utf8 = false;
     std::unique_ptr<QFile> m_file;
     QIODevice *m_stream = nullptr;
+
+    // The block read last: m_buffer[0] is the byte at m_bufferStart of the
+    // stream, m_cursor the next byte to read, m_bufferEnd the end of the bytes
+    // read. The stream itself stands at m_devicePos.
+    mutable QByteArray m_buffer;
+    mutable qint64 m_bufferStart = 0;
+    mutable qsizetype m_cursor = 0;
+    mutable qsizetype m_bufferEnd = 0;
+    mutable qint64 m_devicePos = 0;
+    // The stream's size, taken at Open and again when the end seems reached.
+    mutable qint64 m_size = 0;
+    // The stream was handed out by Stream() and stood at m_devicePos then.
+    mutable bool m_handedOut = false;
+    // What the hooks answer for every character; built at the first line.
+    std::unique_ptr<CharTable> m_table;
+    QByteArray m_pieces; // a line whose bytes are not one run of the buffer
+    QStringDecoder m_utf8Decoder { QStringDecoder::Utf8, QStringConverter::Flag::Stateless };
 };
 
 class TUnicodeFileWriter

@@ -10,9 +10,11 @@
 #include <QRect>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 QString WideLowerCase(const QString &text)
 {
@@ -30,9 +32,71 @@ int WideCompareStr(QStringView a, QStringView b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+namespace
+{
+
+// Marks a code unit whose upper-case form is not one code unit: the ones that
+// grow (the sharp s becomes "SS") and the surrogates, which map as pairs.
+constexpr char16_t kNotOneUnit = 0xD800;
+
+// The upper-case form of every code unit that has one of one unit, by the
+// same tables as WideUpperCase.
+const char16_t *UpperCaseUnits()
+{
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> units(0x10000);
+        constexpr int kBlock = 256;
+        for (int first = 0; first < 0x10000; first += kBlock) {
+            if (first >= 0xD800 && first < 0xE000) {
+                std::fill_n(units.begin() + first, kBlock, kNotOneUnit);
+                continue;
+            }
+            QString block(kBlock, Qt::Uninitialized);
+            for (int i = 0; i < kBlock; ++i)
+                block[i] = QChar(char16_t(first + i));
+            const QString upper = block.toUpper();
+            if (upper.size() == kBlock) {
+                // No character of the block grows, so they map one to one.
+                for (int i = 0; i < kBlock; ++i)
+                    units[size_t(first + i)] = upper.at(i).unicode();
+                continue;
+            }
+            for (int i = 0; i < kBlock; ++i) {
+                const QString one = QString(QChar(char16_t(first + i))).toUpper();
+                units[size_t(first + i)] = one.size() == 1 ? one.at(0).unicode() : kNotOneUnit;
+            }
+        }
+        return units;
+    }();
+    return table.data();
+}
+
+} // namespace
+
 int WideCompareText(const QString &a, const QString &b)
 {
-    return WideCompareStr(WideUpperCase(a), WideUpperCase(b));
+    // Up to the first difference both texts map unit by unit, as long as no
+    // unit that differs has an upper-case form of several units; such texts
+    // are compared by their upper-case copies.
+    const char16_t *upper = UpperCaseUnits();
+    const auto *pa = reinterpret_cast<const char16_t *>(a.constData());
+    const auto *pb = reinterpret_cast<const char16_t *>(b.constData());
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t ca = pa[i];
+        const char16_t cb = pb[i];
+        if (ca == cb)
+            continue;
+        const char16_t ua = upper[ca];
+        const char16_t ub = upper[cb];
+        if (ua == kNotOneUnit || ub == kNotOneUnit)
+            return WideCompareStr(WideUpperCase(a), WideUpperCase(b));
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
 }
 
 QString WideStringReplace(

@@ -23,7 +23,8 @@ QString WideUpperCase(const QString &text);
 
 // -1, 0 or 1 by the UTF-16 code units; a prefix is the smaller.
 int WideCompareStr(QStringView a, QStringView b);
-// WideCompareStr of the upper-case copies.
+// WideCompareStr of the upper-case copies; the copies are made only where the
+// texts differ in a character whose upper-case form is several units.
 int WideCompareText(const QString &a, const QString &b);
 
 // Flags of WideStringReplace.

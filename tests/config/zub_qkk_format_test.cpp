@@ -9,6 +9,7 @@
 #include "config_test_util.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 
 #include <functional>
 
@@ -41,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, QKKEscapeTest,
         EscapeCase { "line_breaks", u"a\r\nb\nc"_s, "a&#x0D;&#x0A;b&#x0A;c" },
         EscapeCase { "tab_alone_stays", u"a\tb"_s, "a\tb" },
         EscapeCase { "controls_and_tab_become_blanks", u"a\u0001\tb"_s, "a  b" },
+        EscapeCase { "tab_before_a_control_becomes_blank", u"a\tb\u001F"_s, "a b " },
         EscapeCase { "controls_after_line_breaks", u"\u0001\r\n<"_s, " &#x0D;&#x0A;&lt;" }),
     RowName);
 
@@ -212,6 +214,71 @@ TEST(ConfigKeyPath, DuplicateSiblings_FirstIsUsedAllAreKept)
     EXPECT_EQ(config.Connector().SaveToBytes(),
         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VANDREL>"
                    "\r\n<A>schanged</A>\r\n<A>ssecond</A>\r\n</VANDREL>"));
+}
+
+// Many siblings are found through an index of their names: it must follow
+// every change, and keep answering with the first of several of one name.
+TEST(ConfigKeyPath, ManySiblings_KeyFoundAfterRenameAndRemoval)
+{
+    TQKKConnector connector;
+    for (int i = 0; i < 20; ++i)
+        connector.SetText(u"S\\K"_s + QString::number(i), u"s"_s + QString::number(i));
+    TQKKNodeElement &section = *connector.FindNode(u"S"_s);
+    ASSERT_GE(section.Children().size(), TQKKNodeElement::IndexedFrom);
+    section.AddChild(u"K3"_s)->SetText(u"second K3"_s);
+    EXPECT_EQ(connector.GetText(u"S\\K3"_s, QString()), u"s3"_s);
+
+    // Removing the first of two: the second answers.
+    connector.DeleteNode(u"S\\K3"_s);
+    EXPECT_EQ(connector.GetText(u"S\\K3"_s, QString()), u"second K3"_s);
+    connector.DeleteNode(u"S\\K3"_s);
+    EXPECT_EQ(connector.FindNode(u"S\\K3"_s), nullptr);
+    EXPECT_EQ(connector.GetText(u"S\\K4"_s, QString()), u"s4"_s);
+
+    // A rename: the old name is gone, the new one found; of two children of
+    // the new name the first in the file answers.
+    connector.FindNode(u"S\\K5"_s)->SetName(u"Neu"_s);
+    EXPECT_EQ(connector.FindNode(u"S\\K5"_s), nullptr);
+    EXPECT_EQ(connector.GetText(u"S\\Neu"_s, QString()), u"s5"_s);
+    connector.FindNode(u"S\\K9"_s)->SetName(u"K1"_s);
+    EXPECT_EQ(connector.GetText(u"S\\K1"_s, QString()), u"s1"_s);
+    connector.DeleteNode(u"S\\K1"_s);
+    EXPECT_EQ(connector.GetText(u"S\\K1"_s, QString()), u"s9"_s);
+
+    // Keys added behind a removal are found; every remaining key still is.
+    connector.SetText(u"S\\K3"_s, u"new K3"_s);
+    EXPECT_EQ(connector.GetText(u"S\\K3"_s, QString()), u"new K3"_s);
+    for (int i : { 0, 2, 4, 6, 7, 8, 10, 19 })
+        EXPECT_EQ(connector.GetText(u"S\\K"_s + QString::number(i), QString()),
+            u"s"_s + QString::number(i))
+            << i;
+}
+
+// Random additions, removals and renames among siblings of a few names: the
+// child found is always the first of its name in document order.
+TEST(ConfigKeyPath, ManySiblings_IndexAgreesWithTheDocumentOrder)
+{
+    TQKKNodeElement parent(u"P"_s);
+    QRandomGenerator random(3);
+    const auto name = [&random] { return u"N"_s + QString::number(random.bounded(60)); };
+    for (int step = 0; step < 3000; ++step) {
+        const auto &children = parent.Children();
+        const int choice = int(random.bounded(10));
+        if (choice < 5 || children.size() < 2) {
+            parent.AddChild(name());
+        } else if (choice < 8) {
+            parent.RemoveChild(children.at(random.bounded(quint32(children.size()))).get());
+        } else {
+            children.at(random.bounded(quint32(children.size())))->SetName(name());
+        }
+        for (int n = 0; n < 60; ++n) {
+            const QString wanted = u"N"_s + QString::number(n);
+            const auto first = std::find_if(children.begin(), children.end(),
+                [&wanted](const auto &child) { return child->Name() == wanted; });
+            const TQKKNodeElement *expected = first == children.end() ? nullptr : first->get();
+            ASSERT_EQ(parent.FindChild(wanted), expected) << "step " << step << " " << n;
+        }
+    }
 }
 
 TEST(ConfigKeyPath, AttributeOnPath_LooksAtRootAndEveryElementOnTheWay)

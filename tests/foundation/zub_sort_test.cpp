@@ -150,6 +150,25 @@ TEST(TSortObject, BaseCount_Raises)
     }
 }
 
+// The list sort moves the items itself; equal items must end up in the order
+// of the base sort's comparisons and exchanges.
+TEST(TListSortObject, EqualItemsEndInTheOrderOfTheBaseSort)
+{
+    QRandomGenerator random(7);
+    for (const int size : { 0, 1, 2, 3, 5, 64, 1000 }) {
+        QList<std::pair<int, char>> items;
+        for (int i = 0; i < size; ++i)
+            items.append({ int(random.bounded(size / 4 + 2)), char('a' + i % 26) });
+        TCountingSort base(items);
+        base.Sort();
+        QList<std::pair<int, char>> list = items;
+        TListSortObject<std::pair<int, char>> sorter(
+            list, [](const auto &a, const auto &b) { return a.first - b.first; });
+        sorter.Sort();
+        EXPECT_EQ(list, base.Items) << size << " items";
+    }
+}
+
 TEST(TListSortObject, SortsWithTheCallback)
 {
     QList<QString> list { u"b10"_s, u"B2"_s, u"a"_s };

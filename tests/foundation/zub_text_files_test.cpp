@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
@@ -418,4 +419,168 @@ TEST(AppendToLogFile, TooLargeFile_RotatedToOneOlderFile)
     AppendToLogFile(path, u"y"_s, false, false, 100);
     EXPECT_EQ(ReadBytes(older), QByteArray(200, 'a'));
     EXPECT_EQ(GetFileSize64(path), 14);
+}
+
+// ---------------------------------------------------------------------------
+// Block boundaries, the character hooks and the stream handed out
+
+namespace
+{
+
+// The bytes of the text in the file encoding, with its mark.
+QByteArray Encoded(const QString &text, quint8 mode)
+{
+    switch (mode) {
+    case TextModeUtf16LE:
+        return QByteArray("\xFF\xFE") + QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case TextModeUtf16BE:
+        return QByteArray("\xFE\xFF") + QStringEncoder(QStringConverter::Utf16BE).encode(text);
+    default:
+        return text.toLatin1();
+    }
+}
+
+// A block holds BufferSize bytes: 65,536 8-bit characters or 32,768 UTF-16
+// units counted from the first behind the mark.
+static_assert(TUnicodeFileReader::BufferSize == 65536, "the cases below count on it");
+
+struct BoundaryCase {
+    const char *name;
+    quint8 mode;
+    qsizetype before; // characters of the first line
+    QString lineEnd;
+};
+
+void PrintTo(const BoundaryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BlockBoundary : public ::testing::TestWithParam<BoundaryCase>
+{
+};
+
+// A device that hands out at most seven bytes per read.
+class TricklingBuffer : public QBuffer
+{
+public:
+    using QBuffer::QBuffer;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        return QBuffer::readData(data, std::min<qint64>(maxSize, 7));
+    }
+};
+
+} // namespace
+
+TEST_P(BlockBoundary, LineEndAtTheEdgeOfABlock)
+{
+    const BoundaryCase &c = GetParam();
+    QString first;
+    for (qsizetype i = 0; i < c.before; ++i)
+        first += QChar(char16_t(u'a' + i % 26));
+    const QString text = first + c.lineEnd + u"zweite\nletzte"_s;
+    const QString path = Scratch(u"boundary.txt"_s);
+    WriteBytes(path, Encoded(text, c.mode));
+
+    TUnicodeFileReader reader(path);
+    EXPECT_EQ(ReadAllLines(reader), (QStringList { first, u"zweite"_s, u"letzte"_s }));
+
+    // The same through a device that delivers a few bytes at a time, so that
+    // characters and line ends are split between reads.
+    QByteArray bytes = Encoded(text, c.mode);
+    TricklingBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    TUnicodeFileReader trickled;
+    trickled.Open(&device);
+    EXPECT_EQ(ReadAllLines(trickled), (QStringList { first, u"zweite"_s, u"letzte"_s }));
+}
+
+INSTANTIATE_TEST_SUITE_P(TUnicodeFileReader, BlockBoundary,
+    ::testing::Values(BoundaryCase { "ansi_lf_last_in_block", TextModeAnsi, 65535, u"\n"_s },
+        BoundaryCase { "ansi_lf_first_of_next_block", TextModeAnsi, 65536, u"\n"_s },
+        BoundaryCase { "ansi_crlf_split", TextModeAnsi, 65535, u"\r\n"_s },
+        BoundaryCase { "utf16le_lf_last_in_block", TextModeUtf16LE, 32767, u"\n"_s },
+        BoundaryCase { "utf16le_lf_first_of_next_block", TextModeUtf16LE, 32768, u"\n"_s },
+        BoundaryCase { "utf16le_crlf_split", TextModeUtf16LE, 32767, u"\r\n"_s },
+        BoundaryCase { "utf16be_crlf_split", TextModeUtf16BE, 32767, u"\r\n"_s }),
+    [](const ::testing::TestParamInfo<BoundaryCase> &info) {
+        return std::string(info.param.name);
+    });
+
+namespace
+{
+
+// Ends lines at ";" as well, drops "-", reads "x" as "y" (in both widths).
+class TSemicolonReader : public TUnicodeFileReader
+{
+protected:
+    bool IsLineEndA(quint8 ch) const override { return ch == ';' || ch == '\n'; }
+    bool IsLineEndW(char16_t ch) const override { return ch == u';' || ch == u'\n'; }
+    bool IsSkippedA(quint8 ch) const override { return ch == '-' || ch == '\r'; }
+    bool IsSkippedW(char16_t ch) const override { return ch == u'-' || ch == u'\r'; }
+    quint8 MapCharA(quint8 ch) const override { return ch == 'x' ? 'y' : ch; }
+    char16_t MapCharW(char16_t ch) const override { return ch == u'x' ? u'y' : ch; }
+};
+
+// Drops every digit: more characters with a meaning of their own than the
+// reader looks for at a time.
+class TDigitlessReader : public TUnicodeFileReader
+{
+protected:
+    bool IsSkippedA(quint8 ch) const override { return ch >= '0' && ch <= '9'; }
+    bool IsSkippedW(char16_t ch) const override { return ch >= u'0' && ch <= u'9'; }
+};
+
+} // namespace
+
+TEST(TUnicodeFileReader, HooksOfASubclass_DecideLineEndsSkipsAndMapping)
+{
+    const QString text = u"ax-b;c\r\nd-x;€\n"_s + QString(70000, u'x') + u";e"_s;
+    const QStringList expected
+        = { u"ayb"_s, u"c"_s, u"dy"_s, u"€"_s, QString(70000, u'y'), u"e"_s };
+    for (const quint8 mode : { quint8(TextModeUtf16LE), quint8(TextModeUtf16BE) }) {
+        const QString path = Scratch(u"hooks.txt"_s);
+        WriteBytes(path, Encoded(text, mode));
+        TSemicolonReader reader;
+        reader.Open(path);
+        EXPECT_EQ(ReadAllLines(reader), expected) << "mode " << int(mode);
+    }
+    const QString path = Scratch(u"hooks.txt"_s);
+    WriteBytes(path, QByteArray("ax-b;c\r\nd-x;\x80\n"));
+    TSemicolonReader reader;
+    reader.Open(path);
+    EXPECT_EQ(ReadAllLines(reader), (QStringList { u"ayb"_s, u"c"_s, u"dy"_s, u"€"_s }));
+
+    WriteBytes(path, QByteArray("a1b22c\n4711\nd0"));
+    TDigitlessReader digitless;
+    digitless.Open(path);
+    EXPECT_EQ(ReadAllLines(digitless), (QStringList { u"abc"_s, QString(), u"d"_s }));
+}
+
+TEST(TUnicodeFileReader, StreamHandedOut_StandsBehindTheLastLineAndIsFollowed)
+{
+    QByteArray bytes("eins\r\nzwei\ndrei\nvier");
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    TUnicodeFileReader reader;
+    reader.Open(&device);
+    EXPECT_EQ(reader.ReadLine(), u"eins"_s);
+    EXPECT_EQ(reader.Position(), 6);
+    EXPECT_EQ(reader.Stream()->pos(), 6);
+    // The caller moves the stream: reading goes on from there.
+    reader.Stream()->seek(11);
+    EXPECT_EQ(reader.ReadLine(), u"drei"_s);
+    // Handed out and left where it was: the same as not handed out.
+    EXPECT_EQ(reader.Stream()->pos(), 16);
+    EXPECT_EQ(reader.ReadLine(), u"vier"_s);
+    EXPECT_TRUE(reader.Eof());
+
+    // A caller's device is left behind the last line read.
+    reader.Open(&device);
+    EXPECT_EQ(reader.ReadLine(), u"eins"_s);
+    reader.Close();
+    EXPECT_EQ(device.pos(), 6);
 }

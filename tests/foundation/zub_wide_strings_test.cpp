@@ -20,6 +20,24 @@ TEST(WideCase, UsesTheFullUnicodeTables)
     EXPECT_EQ(WideLowerCase(u"ÄÖÜ"_s), u"äöü"_s);
 }
 
+// The comparison without copies answers as the comparison of the upper-case
+// copies, also where a character grows, maps as a surrogate pair, or is a lone
+// surrogate.
+TEST(WideCompareText, AgreesWithTheUpperCaseCopiesForEveryPair)
+{
+    const QStringList texts = { QString(), u"a"_s, u"A"_s, u"ab"_s, u"aB"_s, u"b"_s, u"Straße"_s,
+        u"STRASSE"_s, u"strasse!"_s, u"STRASSF"_s, u"Straßf"_s, u"ß"_s, u"SS"_s, u"ST"_s, u"ŉ"_s,
+        u"ʼN"_s, u"ﬀ"_s, u"FF"_s, u"ǅ"_s, u"Ǆ"_s, u"ǆ"_s, u"𐐨"_s, u"𐐀"_s, u"𐐩"_s,
+        QString(QChar(0xD801)), QString(QChar(0xDC28)), u"ä"_s, u"Ä"_s, u"é"_s, u"ω"_s, u"Ω"_s,
+        u"ς"_s, u"Σ"_s, u"ΐ"_s, u"i"_s, u"I"_s, u"ı"_s, u"İ"_s, u"€"_s, u"￿"_s };
+    for (const QString &a : texts) {
+        for (const QString &b : texts) {
+            EXPECT_EQ(WideCompareText(a, b), WideCompareStr(WideUpperCase(a), WideUpperCase(b)))
+                << a.toStdString() << " / " << b.toStdString();
+        }
+    }
+}
+
 TEST(WideCompareStr, OrdersByCodeUnits)
 {
     const struct {

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmark programs of bench/ and prints, for every
+# routine, the median time of ours and of its reference and their ratio.
+# Usage: scripts/bench.sh [repetitions] [filter]
+#   repetitions  runs of each benchmark, interleaved at random (default 7, at least 5)
+#   filter       a Google Benchmark regular expression (default: all)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+repetitions="${1:-7}"
+filter="${2:-.}"
+if [ "$repetitions" -lt 5 ]; then repetitions=5; fi
+
+bash scripts/install-deps.sh
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+cmake --preset default >/dev/null
+cmake --build --preset default -j 4 --target bench_foundation bench_config
+
+# The goals: ours / reference at most this.
+declare -A goal=(
+    [ReadLineUtf8]=1.5
+    [ReadLineUtf16LE]=1.5
+    [ConfigReadString]=3.0
+    [ConfigWriteString]=1.3
+    [WideFormat]=1.0
+    [SortTextCaseInsensitive]=1.7
+)
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for program in build/bench/foundation/bench_foundation build/bench/config/bench_config; do
+    name=$(basename "$program")
+    echo "running $name ($repetitions repetitions)..." >&2
+    "$program" --benchmark_filter="$filter" \
+        --benchmark_repetitions="$repetitions" \
+        --benchmark_enable_random_interleaving=true \
+        --benchmark_out="$out/$name.json" --benchmark_out_format=json \
+        >"$out/$name.log" 2>&1 || { cat "$out/$name.log" >&2; exit 1; }
+done
+
+# One line per topic and side: topic, side, median real time, unit.
+jq -r '.benchmarks[] | select(.run_type == "aggregate" and .aggregate_name == "median")
+        | (.run_name | split("/")) as $n | "\($n[0]) \($n[1]) \(.real_time) \(.time_unit)"' \
+    "$out"/*.json | sort >"$out/medians"
+
+printf '%-26s %14s %14s %8s %6s  %s\n' routine ours reference ratio goal ""
+awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; done)" '
+    BEGIN { n = split(goals, g, " "); for (i = 1; i <= n; i++) { split(g[i], kv, "="); goal[kv[1]] = kv[2] } }
+    { time[$1, $2] = $3; unit[$1] = $4; topics[$1] = 1 }
+    END {
+        bad = 0
+        for (t in topics) {
+            if (!(((t, "ours") in time) && ((t, "reference") in time))) continue
+            ratio = time[t, "ours"] / time[t, "reference"]
+            mark = ""
+            if (t in goal) mark = (ratio <= goal[t] + 1e-9) ? "ok" : "OVER"
+            if (mark == "OVER") bad = 1
+            printf "%-26s %11.2f %-2s %11.2f %-2s %7.2fx %6s  %s\n", t, time[t, "ours"], unit[t], \
+                time[t, "reference"], unit[t], ratio, (t in goal) ? goal[t] "x" : "-", mark
+        }
+    }' "$out/medians" | sort
