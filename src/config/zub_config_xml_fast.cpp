@@ -18,6 +18,8 @@
 
 #include <functional>
 
+#include <time.h>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using zubconfig::InBatch;
@@ -29,6 +31,20 @@ namespace
 QString WriteErrorPrefix()
 {
     return u"Error: TZubConfigXMLFast.WriteXMLFile: Exception by myFileStream.CopyFrom( myMemoryStream ) "_s;
+}
+
+// The time for the checks before reads and writes. The coarse reading of the
+// monotonic clock (the clock of steady_clock, to a few milliseconds) does for
+// intervals of a second and more, and costs a read far less: the exact one
+// holds up the processor at every read.
+TZubConfigXMLFast::Clock::time_point CheckTime()
+{
+    using Duration = TZubConfigXMLFast::Clock::duration;
+    timespec now {};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0)
+        return TZubConfigXMLFast::Clock::now();
+    return TZubConfigXMLFast::Clock::time_point(std::chrono::duration_cast<Duration>(
+        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
 }
 
 // Rectangles are never read with more entries than this.
@@ -315,7 +331,7 @@ void TZubConfigXMLFast::CheckReload(bool forWrite)
 {
     if (InCache() || m_fileName.isEmpty())
         return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = CheckTime();
     bool changed = m_reloadPending;
     if (forWrite || !m_lastCheck || now - *m_lastCheck > 1000ms) {
         const FileStamp stamp = StampOf(m_fileName);

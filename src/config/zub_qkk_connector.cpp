@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -166,12 +167,26 @@ private:
         TQKKNodeElement *node = nullptr;
     };
 
-    // FNV-1a over the code units: names are short.
+    // Four code units at a time, mixed by multiplication: names are short.
     static size_t Hash(QStringView name)
     {
-        quint64 hash = 14695981039346656037ULL;
-        for (const QChar ch : name)
-            hash = (hash ^ ch.unicode()) * 1099511628211ULL;
+        constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ULL;
+        const char16_t *p = name.utf16();
+        qsizetype left = name.size();
+        quint64 hash = quint64(left) * kMultiplier;
+        while (left >= 4) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            hash = (hash ^ word) * kMultiplier;
+            hash ^= hash >> 29;
+            p += 4;
+            left -= 4;
+        }
+        if (left > 0) {
+            quint64 word = 0;
+            std::memcpy(&word, p, size_t(left) * sizeof(char16_t));
+            hash = (hash ^ word) * kMultiplier;
+        }
         return size_t(hash ^ (hash >> 32));
     }
 
@@ -269,11 +284,27 @@ bool TQKKNodeElement::RemoveAttribute(QStringView name)
     return false;
 }
 
+namespace
+{
+std::atomic<quint64> g_structureChanges { 0 };
+} // namespace
+
+quint64 TQKKNodeElement::StructureChanges()
+{
+    return g_structureChanges.load(std::memory_order_relaxed);
+}
+
+void TQKKNodeElement::NoteStructureChange()
+{
+    g_structureChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
 void TQKKNodeElement::SetName(const QString &name)
 {
     if (name == m_name)
         return;
     m_name = name;
+    NoteStructureChange();
     // Which sibling comes first under either name is found again when asked.
     if (m_parent)
         m_parent->m_index.reset();
@@ -317,12 +348,16 @@ void TQKKNodeElement::RemoveChild(const TQKKNodeElement *child)
         m_index->Remove(child, next == m_children.end() ? nullptr : next->get());
     }
     m_children.erase(it);
+    NoteStructureChange();
 }
 
 void TQKKNodeElement::RemoveChildren()
 {
     m_index.reset();
+    if (m_children.empty())
+        return;
     m_children.clear();
+    NoteStructureChange();
 }
 
 void TQKKNodeElement::Clear()
@@ -341,10 +376,17 @@ TQKKConnector::TQKKConnector()
 
 TQKKConnector::~TQKKConnector() = default;
 
+void TQKKConnector::ForgetPaths() const
+{
+    m_paths.clear();
+    m_pathsAt = TQKKNodeElement::StructureChanges();
+}
+
 void TQKKConnector::Reset()
 {
     m_root->Clear();
     m_root->SetName(RootName());
+    ForgetPaths();
 }
 
 bool TQKKConnector::Parse(QIODevice *stream, QStringList &errors, const QString &fileName)
@@ -415,6 +457,7 @@ bool TQKKConnector::ParseWith(
     if (!QKKParseSucceeded(reader, root != nullptr, fileName, errors))
         return false;
     m_root = std::move(root);
+    ForgetPaths();
     return true;
 }
 
@@ -436,6 +479,11 @@ void TQKKConnector::SaveToStream(QIODevice *stream) const
 
 TQKKNodeElement *TQKKConnector::FindNode(const QString &key) const
 {
+    if (m_pathsAt != TQKKNodeElement::StructureChanges())
+        ForgetPaths();
+    const auto known = m_paths.constFind(key);
+    if (known != m_paths.cend())
+        return *known;
     TQKKNodeElement *node = m_root.get();
     QStringView rest(key);
     QStringView name;
@@ -444,6 +492,12 @@ TQKKNodeElement *TQKKConnector::FindNode(const QString &key) const
         if (!node)
             return nullptr;
     }
+    // A node stays the first of its name when siblings are added, so only
+    // removals and renames make a path lead elsewhere.
+    constexpr qsizetype kMaxPaths = 200000;
+    if (m_paths.size() >= kMaxPaths)
+        m_paths.clear();
+    m_paths.insert(key, node);
     return node;
 }
 
@@ -451,6 +505,8 @@ TQKKNodeElement *TQKKConnector::FindOrCreateNode(const QString &key, bool *creat
 {
     if (created)
         *created = false;
+    if (TQKKNodeElement *found = FindNode(key))
+        return found;
     TQKKNodeElement *node = m_root.get();
     QStringView rest(key);
     QStringView name;

@@ -14,6 +14,7 @@
 // one name, the first is the one read and written.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,8 +68,14 @@ public:
     // Nodes with fewer children are searched one by one.
     static constexpr size_t IndexedFrom = 8;
 
+    // Counts the changes after which a node may be found no more under a key
+    // path that led to it: a child removed or renamed, in any tree.
+    static quint64 StructureChanges();
+
 private:
     class ChildIndex;
+
+    static void NoteStructureChange();
 
     QString m_name;
     QString m_text;
@@ -125,8 +132,13 @@ public:
 
 private:
     bool ParseWith(QXmlStreamReader &reader, QStringList &errors, const QString &fileName);
+    void ForgetPaths() const;
 
     std::unique_ptr<TQKKNodeElement> m_root;
+    // The nodes found by their key paths, as long as no node has been removed
+    // or renamed since (TQKKNodeElement::StructureChanges at m_pathsAt).
+    mutable QHash<QString, TQKKNodeElement *> m_paths;
+    mutable quint64 m_pathsAt = 0;
 };
 
 // The one escaping rule of the writer for element names, attribute values and
