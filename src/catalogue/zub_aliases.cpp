@@ -1,6 +1,6 @@
 #include "catalogue/zub_aliases.h"
 
-#include "foundation/zub_general.h"
+#include "foundation/system/zub_general.h"
 
 #include <initializer_list>
 

@@ -3,8 +3,8 @@
 #include "catalogue/zub_aliases.h"
 #include "catalogue/zub_catalogue_schema.h"
 #include "catalogue/zub_record.h"
-#include "foundation/zub_exception.h"
-#include "foundation/zub_maps.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/containers/zub_maps.h"
 #include "ui/zub_translate.h"
 
 #include <algorithm>

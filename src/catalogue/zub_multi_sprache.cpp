@@ -1,7 +1,7 @@
 #include "catalogue/zub_multi_sprache.h"
 
-#include "foundation/zub_exception.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_wide_strings.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // small value holders: a list of such texts, an information header and an
 // in-memory key/value configuration.
 
-#include "foundation/zub_maps.h"
+#include "foundation/containers/zub_maps.h"
 
 #include <QString>
 #include <QStringList>

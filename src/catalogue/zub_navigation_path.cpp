@@ -1,9 +1,9 @@
 #include "catalogue/zub_navigation_path.h"
 
-#include "foundation/zub_exception.h"
-#include "foundation/zub_maps.h"
-#include "foundation/zub_property_text.h"
-#include "foundation/zub_string_list.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/containers/zub_maps.h"
+#include "foundation/text/zub_property_text.h"
+#include "foundation/text/zub_string_list.h"
 
 #include <QMetaEnum>
 

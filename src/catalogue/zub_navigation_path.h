@@ -8,7 +8,7 @@
 // a related-information request and the node of the documentation chapter
 // tree.
 
-#include "foundation/zub_null_based_string.h"
+#include "foundation/containers/zub_null_based_string.h"
 #include "ui/zub_small_set.h"
 
 #include <QList>

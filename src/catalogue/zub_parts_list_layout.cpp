@@ -1,7 +1,7 @@
 #include "catalogue/zub_parts_list_layout.h"
 
-#include "foundation/zub_exception.h"
-#include "foundation/zub_maps.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/containers/zub_maps.h"
 
 #include <algorithm>
 

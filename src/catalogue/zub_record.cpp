@@ -1,10 +1,10 @@
 #include "catalogue/zub_record.h"
 
 #include "catalogue/zub_catalogue_schema.h"
-#include "foundation/zub_date_texts.h"
-#include "foundation/zub_exception.h"
-#include "foundation/zub_maps.h"
-#include "foundation/zub_string_utils.h"
+#include "foundation/text/zub_date_texts.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/containers/zub_maps.h"
+#include "foundation/text/zub_string_utils.h"
 
 #include <algorithm>
 

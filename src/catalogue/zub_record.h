@@ -10,7 +10,7 @@
 // stored and looked up upper-cased; any other name is kept as it is and
 // compared exactly.
 
-#include "foundation/zub_sort.h"
+#include "foundation/containers/zub_sort.h"
 
 #include <QDateTime>
 #include <QString>

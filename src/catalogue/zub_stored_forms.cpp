@@ -1,10 +1,10 @@
 #include "catalogue/zub_stored_forms.h"
 
 #include "config/zub_config_nat_intf.h"
-#include "foundation/zub_2d_string_array.h"
-#include "foundation/zub_string_list.h"
-#include "foundation/zub_string_utils.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/containers/zub_2d_string_array.h"
+#include "foundation/text/zub_string_list.h"
+#include "foundation/text/zub_string_utils.h"
+#include "foundation/text/zub_wide_strings.h"
 
 #include <algorithm>
 

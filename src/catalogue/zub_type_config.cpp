@@ -1,6 +1,6 @@
 #include "catalogue/zub_type_config.h"
 
-#include "foundation/zub_format.h"
+#include "foundation/text/zub_format.h"
 #include "ui/zub_translate.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "catalogue/zub_data_dictionary.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"
 
 #include "support/zub_test_support.h"

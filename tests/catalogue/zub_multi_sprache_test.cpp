@@ -1,6 +1,6 @@
 #include "catalogue/zub_multi_sprache.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include "support/zub_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "catalogue/zub_record.h"
 
-#include "foundation/zub_date_texts.h"
-#include "foundation/zub_exception.h"
+#include "foundation/text/zub_date_texts.h"
+#include "foundation/core/zub_exception.h"
 
 #include "support/zub_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "catalogue/zub_stored_forms.h"
 
 #include "config/zub_config_nat.h"
-#include "foundation/zub_2d_string_array.h"
+#include "foundation/containers/zub_2d_string_array.h"
 
 #include "support/zub_test_support.h"
 
