@@ -277,3 +277,5 @@ bool TKapitelHierarchie::IsInAncestors(
     }
     return false;
 }
+
+#include "moc_zub_navigation_path.cpp"
