@@ -102,7 +102,8 @@ TSqlMatch MatchSqlComparison(const QString &rowValue, const QString &leftFunctio
 
     if (oper == u"="_s || oper == u"<>"_s || oper == u"!="_s) {
         // Two apostrophes alone stand for the empty value.
-        QString compared = value == u"''"_s && Normalized(rightFunction).isEmpty() ? QString() : value;
+        QString compared
+            = value == u"''"_s && Normalized(rightFunction).isEmpty() ? QString() : value;
         if (!ApplyFunction(rightFunction, compared))
             return TSqlMatch::Unknown;
         const TSqlMatch equal = Equal(row, compared);
@@ -151,8 +152,8 @@ TSqlMatch TSqlSimpleCondition::Evaluate(const ISqlRowValues &row) const
     QString rowValue;
     if (!row.FindValue(Left.FieldRef.Table, Left.FieldRef.Field, rowValue))
         return TSqlMatch::Unknown;
-    return MatchSqlComparison(rowValue, Left.FunctionName, Operator, Right.Value,
-        Right.FunctionName);
+    return MatchSqlComparison(
+        rowValue, Left.FunctionName, Operator, Right.Value, Right.FunctionName);
 }
 
 TSqlMatch TSqlCondition::Evaluate(const ISqlRowValues &row) const

@@ -39,7 +39,8 @@ class TSqlRowValueList : public ISqlRowValues
 {
 public:
     TSqlRowValueList(const QStringList &names, const QStringList &values)
-        : m_names(names), m_values(values)
+        : m_names(names)
+        , m_values(values)
     {
     }
 

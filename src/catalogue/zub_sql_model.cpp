@@ -453,8 +453,8 @@ QString TSqlCondition::GetText() const
 {
     QString text;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        text += u' ' + m_connectors.at(static_cast<qsizetype>(i)) + u" ("_s
-            + m_items[i]->GetText() + u" )"_s;
+        text += u' ' + m_connectors.at(static_cast<qsizetype>(i)) + u" ("_s + m_items[i]->GetText()
+            + u" )"_s;
         if (dynamic_cast<const TSqlSimpleCondition *>(m_items[i].get()) != nullptr)
             text += u"\r\n"_s;
     }

@@ -23,7 +23,11 @@ class TSqlField
 {
 public:
     TSqlField() = default;
-    TSqlField(const QString &table, const QString &field) : Table(table), Field(field) { }
+    TSqlField(const QString &table, const QString &field)
+        : Table(table)
+        , Field(field)
+    {
+    }
     virtual ~TSqlField() = default;
 
     QString Table;
@@ -49,7 +53,8 @@ class TSqlOrderByField : public TSqlField
 public:
     TSqlOrderByField() = default;
     TSqlOrderByField(const QString &table, const QString &field, quint8 orderMode)
-        : TSqlField(table, field), OrderMode(orderMode)
+        : TSqlField(table, field)
+        , OrderMode(orderMode)
     {
     }
 
@@ -196,7 +201,11 @@ class TSqlCondition : public TSqlConditionItem
 {
 public:
     TSqlCondition() = default;
-    TSqlCondition(const TSqlCondition &other) : TSqlConditionItem() { Assign(other); }
+    TSqlCondition(const TSqlCondition &other)
+        : TSqlConditionItem()
+    {
+        Assign(other);
+    }
     TSqlCondition &operator=(const TSqlCondition &other);
 
     // Empty or "not"; "not" negates the whole group.
@@ -211,8 +220,8 @@ public:
     void AddValueComparison(const QString &connector, const QString &table, const QString &field,
         const QString &op, const QString &value);
     void AddFunctionComparison(const QString &connector, const QString &leftFunction,
-        const QString &table, const QString &field, const QString &op,
-        const QString &rightFunction, const QString &value);
+        const QString &table, const QString &field, const QString &op, const QString &rightFunction,
+        const QString &value);
     void AddIsNull(const QString &connector, const QString &table, const QString &field);
     // The sub-select's parameter values are copied into the comparison.
     void AddExists(const QString &connector, const QString &subSelect, const QStringList &values);

@@ -68,8 +68,8 @@ QString CommaTextItem(const QString &item)
 // ---------------------------------------------------------------------------
 // Switches, parameters, names and values
 
-QString TZubSqlStatement::BuildStatement(IZubFieldInfoProvider *fieldInfo,
-    const TSqlSelect &select, bool useParameters, bool usePlaceholders)
+QString TZubSqlStatement::BuildStatement(IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select,
+    bool useParameters, bool usePlaceholders)
 {
     UseParameters = useParameters;
     UsePlaceholders = usePlaceholders;
@@ -312,8 +312,8 @@ QString TZubSqlStatement::SelectClause(IZubFieldInfoProvider *, const TSqlSelect
 
 QString TZubSqlStatement::FromClause(IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select)
 {
-    QString text = Separator + u" from "_s + Separator + MapTable(select.GetFromTable()) + u' '
-        + Separator;
+    QString text
+        = Separator + u" from "_s + Separator + MapTable(select.GetFromTable()) + u' ' + Separator;
     for (int i = 0; i < select.Joins.Count(); ++i)
         text += JoinText(fieldInfo, select, *select.Joins.GetJoin(i)) + u' ';
     return text;
@@ -377,8 +377,8 @@ QString TZubMSSQLSqlStatement::SelectClause(IZubFieldInfoProvider *, const TSqlS
 QString TZubH2DatabaseSqlStatement::BuildStatement(IZubFieldInfoProvider *fieldInfo,
     const TSqlSelect &select, bool useParameters, bool usePlaceholders)
 {
-    QString text =
-        TZubSqlStatement::BuildStatement(fieldInfo, select, useParameters, usePlaceholders);
+    QString text
+        = TZubSqlStatement::BuildStatement(fieldInfo, select, useParameters, usePlaceholders);
     return text + Separator + LimitText(select);
 }
 
@@ -409,8 +409,8 @@ QString TZubH2DatabaseSqlStatement::ComparisonText(IZubFieldInfoProvider *fieldI
     quint8 fieldType = 0;
     int size = 0;
     bool caseInsensitive = false;
-    if (!fieldInfo->GetFieldInfo(select.GetTableOfAlias(field.FieldRef.Table),
-            field.FieldRef.Field, fieldType, size, caseInsensitive, true)
+    if (!fieldInfo->GetFieldInfo(select.GetTableOfAlias(field.FieldRef.Table), field.FieldRef.Field,
+            fieldType, size, caseInsensitive, true)
         || !caseInsensitive)
         return TZubSqlStatement::ComparisonText(fieldInfo, select, comparison);
 
@@ -481,8 +481,8 @@ QString TZubOracleSqlStatement::LimitText(const TSqlSelect &)
 QString TZubMySQLUniSqlStatement::BuildStatement(IZubFieldInfoProvider *fieldInfo,
     const TSqlSelect &select, bool useParameters, bool usePlaceholders)
 {
-    QString text =
-        TZubSqlStatement::BuildStatement(fieldInfo, select, useParameters, usePlaceholders);
+    QString text
+        = TZubSqlStatement::BuildStatement(fieldInfo, select, useParameters, usePlaceholders);
     return text + Separator + LimitText(select);
 }
 

@@ -43,13 +43,12 @@ std::function<void(TSqlCondition &)> Sach(const QString &op, const QString &valu
 std::function<void(TSqlCondition &)> Field(
     const QString &table, const QString &field, const QString &op, const QString &value)
 {
-    return [=](TSqlCondition &where) {
-        where.AddValueComparison(QString(), table, field, op, value);
-    };
+    return
+        [=](TSqlCondition &where) { where.AddValueComparison(QString(), table, field, op, value); };
 }
 
-void Add(TSqlCondition &where, const QString &connector, const QString &field,
-    const QString &op, const QString &value)
+void Add(TSqlCondition &where, const QString &connector, const QString &field, const QString &op,
+    const QString &value)
 {
     where.AddValueComparison(connector, u"KATALOG"_s, field, op, value);
 }
@@ -99,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowRecheck,
             false },
         // Ordering depends on the column's type, which the row does not tell:
         // "10" >= "9" holds for numbers.
-        MatchCase { "GreaterOrEqualIsKept", Field(u"KATALOG"_s, u"K_POS"_s, u">="_s, u"9"_s), true },
+        MatchCase {
+            "GreaterOrEqualIsKept", Field(u"KATALOG"_s, u"K_POS"_s, u">="_s, u"9"_s), true },
         MatchCase { "NamesIgnoreCase", Field(u"katalog"_s, u"k_sach"_s, u"="_s, u"abc"_s), false },
         MatchCase { "FieldNotInTheRow", Field(u"MAT"_s, u"M_NAME"_s, u"="_s, u"x"_s), true },
         MatchCase { "EmptyValue", Sach(u"="_s, QString()), true },
@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowRecheck,
             true },
         MatchCase { "FieldAgainstField",
             [](TSqlCondition &where) {
-                where.AddFieldComparison(QString(), u"KATALOG"_s, u"K_SACH"_s, u"="_s,
-                    u"MAT"_s, u"M_TEXT"_s);
+                where.AddFieldComparison(
+                    QString(), u"KATALOG"_s, u"K_SACH"_s, u"="_s, u"MAT"_s, u"M_TEXT"_s);
             },
             true },
         // "and" binds more strongly than "or".
@@ -187,14 +187,14 @@ TEST(SqlMatch, Comparison_EmptyValueTwoApostrophesAndFunctions)
 {
     EXPECT_EQ(MatchSqlComparison(QString(), QString(), u"="_s, u"''"_s, QString()), TSqlMatch::Yes);
     EXPECT_EQ(MatchSqlComparison(u"x"_s, QString(), u"="_s, u"''"_s, QString()), TSqlMatch::No);
-    EXPECT_EQ(MatchSqlComparison(QString(), QString(), u"like"_s, u"''"_s, QString()),
-        TSqlMatch::Yes);
+    EXPECT_EQ(
+        MatchSqlComparison(QString(), QString(), u"like"_s, u"''"_s, QString()), TSqlMatch::Yes);
     EXPECT_EQ(MatchSqlComparison(u"Straße"_s, u"upper"_s, u"="_s, u"straße"_s, u"UPPER"_s),
         TSqlMatch::Yes);
-    EXPECT_EQ(MatchSqlComparison(u"ab"_s, u"soundex"_s, u"="_s, u"ab"_s, QString()),
-        TSqlMatch::Unknown);
-    EXPECT_EQ(MatchSqlComparison(u"ab"_s, QString(), u"in"_s, u"ab"_s, QString()),
-        TSqlMatch::Unknown);
+    EXPECT_EQ(
+        MatchSqlComparison(u"ab"_s, u"soundex"_s, u"="_s, u"ab"_s, QString()), TSqlMatch::Unknown);
+    EXPECT_EQ(
+        MatchSqlComparison(u"ab"_s, QString(), u"in"_s, u"ab"_s, QString()), TSqlMatch::Unknown);
 }
 
 TEST(SqlMatch, RowValues_ThroughAnyLookup)

@@ -29,8 +29,7 @@ TEST(SqlCondition, FirstItem_AlwaysHasAnEmptyConnector)
     EXPECT_THROW(group.GetGroup(0), std::bad_cast);
     EXPECT_THROW(group.GetComparison(2), std::bad_cast);
 
-    EXPECT_EQ(group.GetText(),
-        u"  (K.K_SACH = '1' )\r\n or (K.K_POS is null )\r\n and ( )"_s);
+    EXPECT_EQ(group.GetText(), u"  (K.K_SACH = '1' )\r\n or (K.K_POS is null )\r\n and ( )"_s);
     group.ToggleNot();
     EXPECT_TRUE(group.GetText().startsWith(u"not  (K.K_SACH"_s));
     group.Clear();

@@ -105,14 +105,16 @@ TEST(SqlStatement, TraceText_WritesValuesInlineQuotedForTheDialect)
     h2->SetLineBreaks(true);
     const QString h2Trace = h2->BuildStatement(nullptr, *select, false, false);
     EXPECT_TRUE(h2Trace.contains(u"\r\n"_s));
-    EXPECT_TRUE(Loose(h2Trace).contains(u"(katalog.k_sach = 'C:\\x''1' )"_s)) << h2Trace.toStdString();
+    EXPECT_TRUE(Loose(h2Trace).contains(u"(katalog.k_sach = 'C:\\x''1' )"_s))
+        << h2Trace.toStdString();
     EXPECT_TRUE(Loose(h2Trace).contains(u"upper('1%')"_s));
     EXPECT_FALSE(h2Trace.contains(u'?'));
 
     // MySQL reads backslashes in literals as escapes, so they are doubled.
     auto mysql = Create(u"MySQLNative"_s);
     const QString mysqlTrace = mysql->BuildStatement(nullptr, *select, false, false);
-    EXPECT_TRUE(mysqlTrace.contains(u"(katalog.k_sach = 'C:\\\\x''1' )"_s)) << mysqlTrace.toStdString();
+    EXPECT_TRUE(mysqlTrace.contains(u"(katalog.k_sach = 'C:\\\\x''1' )"_s))
+        << mysqlTrace.toStdString();
     // The values are collected all the same.
     EXPECT_EQ(mysql->Parameters, (QStringList { u"1"_s, u"C:\\x'1"_s, u"1%"_s }));
 }
@@ -206,9 +208,8 @@ TEST_P(LikeComparison, WritesPatternsExactValuesAndSuffix)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LikeComparison,
-    ::testing::Values(
-        LikeCase { "Pattern", QString(), u"Sch*r?"_s, false,
-            u"where (mat.m_text like :p_0 escape-after-like )"_s, { u"Sch%r_"_s } },
+    ::testing::Values(LikeCase { "Pattern", QString(), u"Sch*r?"_s, false,
+                          u"where (mat.m_text like :p_0 escape-after-like )"_s, { u"Sch%r_"_s } },
         LikeCase { "QuotedIsExact", u"upper"_s, u"' abc '"_s, false,
             u"where (mat.m_text = :p_0 )"_s, { u"abc"_s } },
         LikeCase { "TwoApostrophesAreEmpty", QString(), u"''"_s, false,
@@ -283,8 +284,8 @@ TEST(SqlStatement, H2_CaseInsensitiveColumnIsComparedAgainWithCase)
     select.Where.Clear();
     select.Where.AddValueComparison(QString(), u"M"_s, u"M_NAME"_s, u"="_s, u"x"_s);
     select.Where.AddValueComparison(u"and"_s, u"M"_s, u"M_TEXT"_s, u"<>"_s, u"x"_s);
-    EXPECT_EQ(Loose(h2->WhereClause(&info, select)),
-        u"where (m.m_name = ? ) and (m.m_text <> ? )"_s);
+    EXPECT_EQ(
+        Loose(h2->WhereClause(&info, select)), u"where (m.m_name = ? ) and (m.m_text <> ? )"_s);
 }
 
 TEST(SqlStatement, Limits_ByDialectAndPart)
@@ -362,11 +363,11 @@ TEST(SqlStatement, Parameters_NamesErrorsAndTraceList)
 
 TEST(SqlStatement, StatementClass_ByExactDatabaseKind)
 {
-    EXPECT_NE(dynamic_cast<TZubH2DatabaseSqlStatement *>(
-                  GetSqlStatementClass(u"H2Database"_s)().get()),
+    EXPECT_NE(
+        dynamic_cast<TZubH2DatabaseSqlStatement *>(GetSqlStatementClass(u"H2Database"_s)().get()),
         nullptr);
-    EXPECT_NE(dynamic_cast<TZubMySQLUniSqlStatement *>(
-                  GetSqlStatementClass(u"MySQLNative"_s)().get()),
+    EXPECT_NE(
+        dynamic_cast<TZubMySQLUniSqlStatement *>(GetSqlStatementClass(u"MySQLNative"_s)().get()),
         nullptr);
     EXPECT_NE(
         dynamic_cast<TZubOracleSqlStatement *>(GetSqlStatementClass(u"OracleNative"_s)().get()),

@@ -13,7 +13,8 @@
 
 #include <memory>
 
-namespace zubsqltest {
+namespace zubsqltest
+{
 
 using namespace Qt::StringLiterals;
 
