@@ -1,26 +1,11 @@
 #include "catalogue/zub_sql_model.h"
 
 #include "foundation/zub_exception.h"
+#include "foundation/zub_string_utils.h"
 
 #include <typeinfo>
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
-
-QString WithoutSurroundingBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Fields
@@ -602,7 +587,7 @@ bool IsQuoted(const QString &text)
 
 QString UnquotedValue(const QString &text)
 {
-    return WithoutSurroundingBlanks(text.mid(1, text.size() - 2));
+    return TrimBlanks(text.mid(1, text.size() - 2));
 }
 
 QString SqlQuoteLiteral(const QString &value, bool backslashEscapes)
