@@ -4,8 +4,8 @@
 #include "ui/zub_default_fonts.h"
 #include "ui/zub_language_packs.h"
 
-#include "foundation/zub_codepage.h"
-#include "foundation/zub_translate_hook.h"
+#include "foundation/core/zub_codepage.h"
+#include "foundation/core/zub_translate_hook.h"
 
 #include <QCoreApplication>
 #include <QEvent>

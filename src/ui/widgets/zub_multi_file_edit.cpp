@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_multi_file_edit.h"
 
-#include "foundation/zub_wide_files.h"
+#include "foundation/io/zub_wide_files.h"
 #include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_file_selection.h"
 #include "ui/widgets/zub_form_utils.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_progress_bar.h"
 
-#include "foundation/zub_format.h"
+#include "foundation/text/zub_format.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_qkform.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/ui_widgets_logging.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_translate_widgets.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_task_dialog.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_task_dialog_form.h"
 
 #include <QWidget>
