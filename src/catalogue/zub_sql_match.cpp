@@ -2,8 +2,8 @@
 
 #include "catalogue/zub_sql_model.h"
 
-#include "foundation/zub_string_utils.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/text/zub_string_utils.h"
+#include "foundation/text/zub_wide_strings.h"
 
 using namespace Qt::StringLiterals;
 

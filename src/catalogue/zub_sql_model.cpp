@@ -1,7 +1,7 @@
 #include "catalogue/zub_sql_model.h"
 
-#include "foundation/zub_exception.h"
-#include "foundation/zub_string_utils.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_string_utils.h"
 
 #include <typeinfo>
 

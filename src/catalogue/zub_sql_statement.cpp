@@ -2,7 +2,7 @@
 
 #include "catalogue/zub_sql_field_info.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 using namespace Qt::StringLiterals;
 

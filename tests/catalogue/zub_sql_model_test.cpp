@@ -3,7 +3,7 @@
 #include "catalogue/zub_sql_statement.h"
 #include "catalogue/zub_sql_test_fixture.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "support/zub_test_support.h"
 
 #include <gtest/gtest.h>
