@@ -19,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 int GetTextHeightWg(const QFont &font)
 {
-    return QFontMetrics(font).size(Qt::TextSingleLine, u"Wg"_s).height();
+    // The extent of one line of text: ascent and descent, without leading.
+    return QFontMetrics(font).height();
 }
 
 int RowHeightForTextHeight(int textHeight)

@@ -23,7 +23,8 @@ class QPainter;
 // ---------------------------------------------------------------------------
 // Sizes
 
-// The height of the text "Wg" in the font on the screen.
+// The height of the text "Wg" in the font on the screen (the font's line
+// height without leading, as a text extent gives it).
 int GetTextHeightWg(const QFont &font);
 // 3/2 of a text height, rounded to the nearest (halves up): 13 gives 20.
 int RowHeightForTextHeight(int textHeight);

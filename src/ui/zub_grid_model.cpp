@@ -220,7 +220,10 @@ QVariant TQKGridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (IsRowRole(role))
         return item->Data(0, role);
-    return item->Data(index.column(), role);
+    const QVariant value = item->Data(index.column(), role);
+    if (role == Qt::TextAlignmentRole && !value.isValid())
+        return QVariant::fromValue(Section(index.column()).Alignment | Qt::AlignVCenter);
+    return value;
 }
 
 bool TQKGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -324,10 +327,15 @@ void TQKGridModel::SortChildren(TQKGridItem &parent, int column, Qt::SortOrder o
         if (m_compare)
             return m_compare(a, b, column);
         if (numeric) {
+            // Numbers by value, after the texts that are no numbers.
             double x = 0;
             double y = 0;
-            if (TryStrToFloatDot(a.Text(column), x) && TryStrToFloatDot(b.Text(column), y))
+            const bool aNumber = TryStrToFloatDot(a.Text(column), x);
+            const bool bNumber = TryStrToFloatDot(b.Text(column), y);
+            if (aNumber && bNumber)
                 return x < y ? -1 : (x > y ? 1 : 0);
+            if (aNumber != bNumber)
+                return aNumber ? 1 : -1;
         }
         return QString::localeAwareCompare(a.Text(column), b.Text(column));
     };

@@ -46,7 +46,8 @@ struct TQKGridSection
 {
     QString Text;
     TQKSectionFieldType FieldType = sftText;
-    // Horizontal alignment of the column's texts.
+    // Horizontal alignment of the column's texts (of every cell without an
+    // alignment of its own).
     Qt::Alignment Alignment = Qt::AlignLeft;
 };
 

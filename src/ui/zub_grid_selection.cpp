@@ -44,6 +44,20 @@ void TQKRowSelection::Select(int row, bool selected)
     }
 }
 
+void TQKRowSelection::SelectOnlyRange(int first, int last)
+{
+    if (first > last)
+        std::swap(first, last);
+    bool same = m_target.SelectedCount() == last - first + 1;
+    for (int row = first; same && row <= last; ++row)
+        same = m_target.IsRowSelected(row);
+    if (same)
+        return;
+    m_target.ClearSelection();
+    m_target.SelectRange(first, last);
+    m_changed = true;
+}
+
 bool TQKRowSelection::KeyDown(TQKGridKey key, TQKGridModifiers modifiers, int newFocus)
 {
     m_changed = false;
@@ -52,9 +66,9 @@ bool TQKRowSelection::KeyDown(TQKGridKey key, TQKGridModifiers modifiers, int ne
     const bool moving = key == TQKGridKey::Up || key == TQKGridKey::Down
         || key == TQKGridKey::PageUp || key == TQKGridKey::PageDown || key == TQKGridKey::Home
         || key == TQKGridKey::End;
-
-    if (key == TQKGridKey::Tab || (moving && plain))
-        Clear();
+    // Tab and the moving keys without modifiers clear the selection first;
+    // the focused row is selected again at the end.
+    const bool clear = key == TQKGridKey::Tab || (moving && plain);
 
     // The cursor movement of the view: Shift selects from the anchor to the
     // new row; otherwise only the focus moves.
@@ -65,16 +79,7 @@ bool TQKRowSelection::KeyDown(TQKGridKey key, TQKGridModifiers modifiers, int ne
                 anchor = ValidRow(m_target.FocusedRow()) ? m_target.FocusedRow() : newFocus;
                 m_target.SetAnchorRow(anchor);
             }
-            Clear();
-            const int first = std::min(anchor, newFocus);
-            const int last = std::max(anchor, newFocus);
-            for (int row = first; row <= last; ++row) {
-                if (!m_target.IsRowSelected(row)) {
-                    m_target.SelectRange(first, last);
-                    m_changed = true;
-                    break;
-                }
-            }
+            SelectOnlyRange(anchor, newFocus);
         }
         m_target.SetFocusedRow(newFocus);
     }
@@ -85,8 +90,15 @@ bool TQKRowSelection::KeyDown(TQKGridKey key, TQKGridModifiers modifiers, int ne
         m_target.SetAnchorRow(focused);
 
     // The focused row is selected, unless the last Ctrl-click unselected it.
-    if (ValidRow(focused))
-        Select(focused, !(m_ctrlToggleMemory && m_ctrlToggleRow == focused));
+    const bool keepUnselected = m_ctrlToggleMemory && m_ctrlToggleRow == focused;
+    if (clear) {
+        if (ValidRow(focused) && !keepUnselected)
+            SelectOnlyRange(focused, focused);
+        else
+            Clear();
+    } else if (ValidRow(focused)) {
+        Select(focused, !keepUnselected);
+    }
     return m_changed;
 }
 
@@ -96,8 +108,13 @@ void TQKRowSelection::ClickRow(int row, TQKGridModifiers modifiers)
     const bool ctrl = modifiers.testFlag(TQKGridModifier::Ctrl);
     const bool multi = m_options.MultiSelect;
 
-    if (multi && m_options.SelectionMode == TQKSelectionMode::Usual && !shift && !ctrl)
-        Clear();
+    if (multi && m_options.SelectionMode == TQKSelectionMode::Usual && !shift && !ctrl) {
+        // A plain click: the row alone is selected, focused and the anchor.
+        SelectOnlyRange(row, row);
+        m_target.SetFocusedRow(row);
+        m_target.SetAnchorRow(row);
+        return;
+    }
 
     const bool wasFocused = m_target.FocusedRow() == row;
     if (shift && multi) {

@@ -130,6 +130,8 @@ private:
     // selection mode); also the pending click applied at release.
     void ClickRow(int row, TQKGridModifiers modifiers);
     void Select(int row, bool selected);
+    // Selects the rows from first to last and no others.
+    void SelectOnlyRange(int first, int last);
     void Clear();
     bool ValidRow(int row) const;
 

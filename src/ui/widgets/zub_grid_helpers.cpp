@@ -85,7 +85,7 @@ QString BlankLineBreaks(QString text)
 
 void SetRowHeightFromFont(TQKTreeGridView *grid)
 {
-    const int height = QFontMetrics(grid->font(), grid).size(Qt::TextSingleLine, u"Wg"_s).height() + 2;
+    const int height = QFontMetrics(grid->font(), grid).height() + 2;
     grid->SetDefaultRowHeight(height);
     if (!grid->header()->isHidden())
         grid->SetHeaderHeight(height);

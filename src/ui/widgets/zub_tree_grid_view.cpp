@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -191,7 +192,19 @@ void TQKGridDelegate::paint(
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (m_view->OnDrawCell && m_view->OnDrawCell(*painter, opt, index)) {
+    bool drawn = false;
+    if (m_view->OnDrawCell) {
+        // The owner draws on the cell's background.
+        QStyleOptionViewItem background = opt;
+        background.text.clear();
+        background.icon = QIcon();
+        background.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        painter->save();
+        StyleOf(opt)->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, opt.widget);
+        painter->restore();
+        drawn = m_view->OnDrawCell(*painter, opt, index);
+    }
+    if (drawn) {
         // drawn by the owner
     } else if (m_view->IsHtmlCell(index)) {
         QStyleOptionViewItem background = opt;

@@ -10,6 +10,7 @@
 // RowOfIndex. The "visible rows" are those the view shows (not hidden, every
 // parent expanded), from the top: the selection rules work on them.
 
+#include "ui/zub_grid_cells.h"
 #include "ui/zub_grid_selection.h"
 
 #include <QColor>
@@ -24,7 +25,6 @@
 #include <memory>
 #include <vector>
 
-class TQKHtmlCellDocument;
 class TQKTreeGridView;
 
 // Base of the program's in-place cell editors. The view calls
@@ -144,7 +144,8 @@ public:
     // The point in the cell where its HTML is drawn (viewport coordinates).
     QPoint HtmlCellOrigin(const QModelIndex &index) const;
 
-    // Owner drawing: when set and it answers true, the cell is drawn.
+    // Owner drawing: called after the cell's background is drawn; when it
+    // answers true the cell is done, otherwise it is drawn as usual.
     std::function<bool(QPainter &, const QStyleOptionViewItem &, const QModelIndex &)> OnDrawCell;
 
     // --- updates
