@@ -160,8 +160,9 @@ void TQKHtmlCellDocument::CollectPictures() const
             const QTextImageFormat format = fragment.charFormat().toImageFormat();
             QSizeF size(format.width(), format.height());
             if (size.width() <= 0 || size.height() <= 0) {
-                const QImage image = self->resource(QTextDocument::ImageResource,
-                    QUrl(format.name())).value<QImage>();
+                const QImage image
+                    = self->resource(QTextDocument::ImageResource, QUrl(format.name()))
+                          .value<QImage>();
                 if (size.width() <= 0)
                     size.setWidth(image.width());
                 if (size.height() <= 0)

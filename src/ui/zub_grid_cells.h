@@ -51,8 +51,7 @@ using TQKTextWidth = std::function<qreal(const QString &text)>;
 // length down to 1 (one character and "..." when nothing fits).
 QString TruncateWithEllipsis(const QString &text, const TQKTextWidth &width, qreal maxWidth);
 // The same for every CR LF separated line on its own; the line breaks stay.
-QString TruncateLinesWithEllipsis(
-    const QString &text, const TQKTextWidth &width, qreal maxWidth);
+QString TruncateLinesWithEllipsis(const QString &text, const TQKTextWidth &width, qreal maxWidth);
 // Measured in the painter's font against the rectangle's width.
 QString TruncateWithEllipsis(const QString &text, const QPainter &painter, const QRect &rect);
 QString TruncateLinesWithEllipsis(const QString &text, const QPainter &painter, const QRect &rect);
@@ -69,8 +68,8 @@ class TQKHtmlCellDocument : public QTextDocument
 
 public:
     // wrapWidth < 0: one line per line break, no word wrap.
-    TQKHtmlCellDocument(const QString &html, const QFont &font, qreal wrapWidth = -1,
-        QObject *parent = nullptr);
+    TQKHtmlCellDocument(
+        const QString &html, const QFont &font, qreal wrapWidth = -1, QObject *parent = nullptr);
 
     // The index of the picture under the point (document coordinates) among
     // the pictures of positive size, in text order; -1 when the point is on

@@ -87,12 +87,11 @@ void TQKGridModel::SetColumnCount(int count)
     }
 }
 
-int TQKGridModel::AddSection(
-    const QString &text, TQKSectionFieldType type, Qt::Alignment alignment)
+int TQKGridModel::AddSection(const QString &text, TQKSectionFieldType type, Qt::Alignment alignment)
 {
     const int column = ColumnCount();
     SetColumnCount(column + 1);
-    SetSection(column, TQKGridSection{text, type, alignment});
+    SetSection(column, TQKGridSection { text, type, alignment });
     return column;
 }
 
@@ -237,7 +236,7 @@ bool TQKGridModel::setData(const QModelIndex &index, const QVariant &value, int 
     TQKGridItem::Cell &cell = item->m_cells[std::size_t(column)];
     if (role == Qt::EditRole || role == Qt::DisplayRole) {
         cell.text = value.toString();
-        Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        Q_EMIT dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
         return true;
     }
     if (value.isValid())
@@ -245,9 +244,9 @@ bool TQKGridModel::setData(const QModelIndex &index, const QVariant &value, int 
     else
         cell.data.remove(role);
     if (IsRowRole(role))
-        Q_EMIT dataChanged(IndexOf(item, 0), IndexOf(item, ColumnCount() - 1), {role});
+        Q_EMIT dataChanged(IndexOf(item, 0), IndexOf(item, ColumnCount() - 1), { role });
     else
-        Q_EMIT dataChanged(index, index, {role});
+        Q_EMIT dataChanged(index, index, { role });
     return true;
 }
 
@@ -314,7 +313,8 @@ bool TQKGridModel::removeRows(int row, int count, const QModelIndex &parent)
     if (row < 0 || count <= 0 || row + count > owner->ChildCount())
         return false;
     beginRemoveRows(parent, row, row + count - 1);
-    owner->m_children.erase(owner->m_children.begin() + row, owner->m_children.begin() + row + count);
+    owner->m_children.erase(
+        owner->m_children.begin() + row, owner->m_children.begin() + row + count);
     Renumber(*owner, row);
     endRemoveRows();
     return true;

@@ -42,8 +42,7 @@ enum TQKSectionFieldType {
     sftCustom,
 };
 
-struct TQKGridSection
-{
+struct TQKGridSection {
     QString Text;
     TQKSectionFieldType FieldType = sftText;
     // Horizontal alignment of the column's texts (of every cell without an
@@ -85,8 +84,7 @@ private:
 };
 
 // < 0, 0 or > 0 as a sorts before, with or after b by the column.
-using TQKGridCompare
-    = std::function<int(const TQKGridItem &a, const TQKGridItem &b, int column)>;
+using TQKGridCompare = std::function<int(const TQKGridItem &a, const TQKGridItem &b, int column)>;
 
 class TQKGridModel : public QAbstractItemModel
 {
@@ -109,7 +107,8 @@ public:
     // --- rows
     // Appends a row below the parent (the top when invalid); its index.
     QModelIndex AddRow(const QStringList &texts, const QModelIndex &parent = QModelIndex());
-    QModelIndex InsertRow(int row, const QStringList &texts, const QModelIndex &parent = QModelIndex());
+    QModelIndex InsertRow(
+        int row, const QStringList &texts, const QModelIndex &parent = QModelIndex());
     // Removes every row; the sections stay.
     void Clear();
     TQKGridItem *Item(const QModelIndex &index) const;
@@ -125,7 +124,8 @@ public:
     void SetCompare(TQKGridCompare compare) { m_compare = std::move(compare); }
 
     // --- QAbstractItemModel
-    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex index(
+        int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -61,8 +61,8 @@ void TQKRowSelection::SelectOnlyRange(int first, int last)
 bool TQKRowSelection::KeyDown(TQKGridKey key, TQKGridModifiers modifiers, int newFocus)
 {
     m_changed = false;
-    const bool plain = !(modifiers
-        & (TQKGridModifier::Shift | TQKGridModifier::Ctrl | TQKGridModifier::Alt));
+    const bool plain
+        = !(modifiers & (TQKGridModifier::Shift | TQKGridModifier::Ctrl | TQKGridModifier::Alt));
     const bool moving = key == TQKGridKey::Up || key == TQKGridKey::Down
         || key == TQKGridKey::PageUp || key == TQKGridKey::PageDown || key == TQKGridKey::Home
         || key == TQKGridKey::End;

@@ -44,8 +44,7 @@ enum class TQKSelectionMode {
     Simple,
 };
 
-struct TQKRowSelectionOptions
-{
+struct TQKRowSelectionOptions {
     bool MultiSelect = true;
     TQKSelectionMode SelectionMode = TQKSelectionMode::Usual;
     // A click on no row leaves the focus where it is.
@@ -83,8 +82,7 @@ enum class TQKGridKey {
 enum class TQKGridButton { Left, Right, Middle };
 
 // What a mouse press hit.
-struct TQKGridHit
-{
+struct TQKGridHit {
     // -1: no row (also a click right of the last column).
     int Row = -1;
     // The expand button of the row.

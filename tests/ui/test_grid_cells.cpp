@@ -19,7 +19,7 @@ TEST(GridCells, RowHeightIsThreeHalvesOfTheTextHeightRounded)
     const struct {
         int text;
         int row;
-    } cases[] = {{13, 20}, {12, 18}, {14, 21}, {15, 23}, {16, 24}, {0, 0}};
+    } cases[] = { { 13, 20 }, { 12, 18 }, { 14, 21 }, { 15, 23 }, { 16, 24 }, { 0, 0 } };
     for (const auto &c : cases)
         EXPECT_EQ(RowHeightForTextHeight(c.text), c.row) << c.text;
 }
@@ -27,7 +27,7 @@ TEST(GridCells, RowHeightIsThreeHalvesOfTheTextHeightRounded)
 TEST(GridCells, RowHeightFollowsTheFont)
 {
     int previous = 0;
-    for (int pixels : {9, 13, 20, 32}) {
+    for (int pixels : { 9, 13, 20, 32 }) {
         QFont font;
         font.setPixelSize(pixels);
         const int text = QFontMetrics(font).height();
@@ -62,8 +62,7 @@ TEST(GridCells, MeanColourHalvesTheSums)
 }
 
 // Every character 10 pixels wide; the measured texts are recorded.
-struct TRecordingWidth
-{
+struct TRecordingWidth {
     QStringList *measured;
     qreal operator()(const QString &text) const
     {
@@ -75,27 +74,28 @@ struct TRecordingWidth
 TEST(GridCells, EllipsisCandidatesGoFromTheWholeTextDownToOneCharacter)
 {
     QStringList measured;
-    EXPECT_EQ(TruncateWithEllipsis(u"AB CD"_s, TRecordingWidth{&measured}, 10), u"A..."_s);
+    EXPECT_EQ(TruncateWithEllipsis(u"AB CD"_s, TRecordingWidth { &measured }, 10), u"A..."_s);
     EXPECT_EQ(measured,
-        QStringList({u"AB CD"_s, u"AB CD..."_s, u"AB C..."_s, u"AB..."_s, u"AB..."_s, u"A..."_s}));
+        QStringList(
+            { u"AB CD"_s, u"AB CD..."_s, u"AB C..."_s, u"AB..."_s, u"AB..."_s, u"A..."_s }));
 }
 
 TEST(GridCells, EllipsisStopsAtTheFirstCandidateThatFits)
 {
     QStringList measured;
-    EXPECT_EQ(TruncateWithEllipsis(u"AB CDE"_s, TRecordingWidth{&measured}, 50), u"AB..."_s);
+    EXPECT_EQ(TruncateWithEllipsis(u"AB CDE"_s, TRecordingWidth { &measured }, 50), u"AB..."_s);
     EXPECT_EQ(measured,
-        QStringList({u"AB CDE"_s, u"AB CDE..."_s, u"AB CD..."_s, u"AB C..."_s, u"AB..."_s}));
+        QStringList({ u"AB CDE"_s, u"AB CDE..."_s, u"AB CD..."_s, u"AB C..."_s, u"AB..."_s }));
 
     measured.clear();
-    EXPECT_EQ(TruncateWithEllipsis(u"ABC"_s, TRecordingWidth{&measured}, 30), u"ABC"_s);
-    EXPECT_EQ(measured, QStringList({u"ABC"_s}));
+    EXPECT_EQ(TruncateWithEllipsis(u"ABC"_s, TRecordingWidth { &measured }, 30), u"ABC"_s);
+    EXPECT_EQ(measured, QStringList({ u"ABC"_s }));
 }
 
 TEST(GridCells, EllipsisPerLineKeepsTheLineBreaks)
 {
     QStringList measured;
-    EXPECT_EQ(TruncateLinesWithEllipsis(u"ABCDEFG\r\nAB\r\n"_s, TRecordingWidth{&measured}, 50),
+    EXPECT_EQ(TruncateLinesWithEllipsis(u"ABCDEFG\r\nAB\r\n"_s, TRecordingWidth { &measured }, 50),
         u"AB...\r\nAB\r\n"_s);
 }
 

@@ -59,10 +59,11 @@ protected:
     // A tree: 1 > 1.1 > 1.1.1, then 2.
     void AddTree()
     {
-        const QModelIndex top = m_model->AddRow({u"1"_s, u"Baugruppe\r\nzwei Zeilen"_s, u"1"_s});
-        const QModelIndex middle = m_model->AddRow({u"1.1"_s, u"<html>Teil<br>A</html>"_s, u"0"_s}, top);
-        m_model->AddRow({u"1.1.1"_s, u"Schraube"_s, u"J"_s}, middle);
-        m_model->AddRow({u"2"_s, u"Mutter"_s, u""_s});
+        const QModelIndex top = m_model->AddRow({ u"1"_s, u"Baugruppe\r\nzwei Zeilen"_s, u"1"_s });
+        const QModelIndex middle
+            = m_model->AddRow({ u"1.1"_s, u"<html>Teil<br>A</html>"_s, u"0"_s }, top);
+        m_model->AddRow({ u"1.1.1"_s, u"Schraube"_s, u"J"_s }, middle);
+        m_model->AddRow({ u"2"_s, u"Mutter"_s, u""_s });
     }
 
     QWidget m_window;
@@ -94,7 +95,7 @@ TEST_F(GridHelpers, GridToTextLeavesOutHiddenColumnsAndRows)
 
 TEST_F(GridHelpers, CopyGridToClipboardUsesTabs)
 {
-    m_model->AddRow({u"1"_s, u"a"_s, u"b"_s});
+    m_model->AddRow({ u"1"_s, u"a"_s, u"b"_s });
     CopyGridToClipboard(m_grid, 0, false, false);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Nr\tText\tDa\r\n1\ta\tb"_s);
 }
@@ -109,21 +110,21 @@ TEST_F(GridHelpers, GridToStringArrayTakesColumnsRowsAndHeaderAsAsked)
     GridToStringArray(m_grid, table, false, true, false, true, QString(), true);
     ASSERT_EQ(table.ColCount(), 2);
     ASSERT_EQ(table.RowCount(), 4);
-    EXPECT_EQ(table.GetRow(0), QStringList({u"Text"_s, u"Da"_s}));
-    EXPECT_EQ(table.GetRow(1), QStringList({u"Baugruppe\r\nzwei Zeilen"_s, u"1"_s}));
-    EXPECT_EQ(table.GetRow(2), QStringList({u"Teil A"_s, u"0"_s}));
+    EXPECT_EQ(table.GetRow(0), QStringList({ u"Text"_s, u"Da"_s }));
+    EXPECT_EQ(table.GetRow(1), QStringList({ u"Baugruppe\r\nzwei Zeilen"_s, u"1"_s }));
+    EXPECT_EQ(table.GetRow(2), QStringList({ u"Teil A"_s, u"0"_s }));
 
     GridToStringArray(m_grid, table, true, false, true, false, u"-"_s, true);
     ASSERT_EQ(table.ColCount(), 3);
     ASSERT_EQ(table.RowCount(), 4);
-    EXPECT_EQ(table.GetRow(1), QStringList({u"-1.1"_s, u"Teil\r\nA"_s, u"0"_s}));
-    EXPECT_EQ(table.GetRow(2), QStringList({u"--1.1.1"_s, u"Schraube"_s, u"J"_s}));
-    EXPECT_EQ(table.GetRow(3), QStringList({u"2"_s, u"Mutter"_s, u""_s}));
+    EXPECT_EQ(table.GetRow(1), QStringList({ u"-1.1"_s, u"Teil\r\nA"_s, u"0"_s }));
+    EXPECT_EQ(table.GetRow(2), QStringList({ u"--1.1.1"_s, u"Schraube"_s, u"J"_s }));
+    EXPECT_EQ(table.GetRow(3), QStringList({ u"2"_s, u"Mutter"_s, u""_s }));
 }
 
 TEST_F(GridHelpers, CheckBoxIsCentredAndCutAtRightAndBottom)
 {
-    for (bool themed : {true, false}) {
+    for (bool themed : { true, false }) {
         m_grid->SetUseXPThemes(themed);
         QImage image = WhiteImage(60, 60);
         {
@@ -158,17 +159,18 @@ TEST_F(GridHelpers, BooleanCellsDrawOnlyInBooleanColumns)
         int minimumLevel;
         bool drawn;
     } cases[] = {
-        {top, 2, 0, true},
-        {top, 1, 0, false}, // not a Boolean column
-        {top, 2, 1, false}, // level 0 below the minimum
-        {deep, 2, 2, true},
+        { top, 2, 0, true },
+        { top, 1, 0, false }, // not a Boolean column
+        { top, 2, 1, false }, // level 0 below the minimum
+        { deep, 2, 2, true },
     };
     for (const auto &c : cases) {
         QImage image = WhiteImage(30, 30);
         bool drawn = false;
         {
             QPainter painter(&image);
-            drawn = DrawBooleanColumnCell(m_grid, c.index, painter, c.minimumLevel, c.column, QRect(0, 0, 30, 30));
+            drawn = DrawBooleanColumnCell(
+                m_grid, c.index, painter, c.minimumLevel, c.column, QRect(0, 0, 30, 30));
         }
         EXPECT_EQ(drawn, c.drawn) << c.column << c.minimumLevel;
         EXPECT_EQ(InkBounds(image).isEmpty(), !c.drawn) << c.column << c.minimumLevel;
@@ -198,24 +200,27 @@ TEST_F(GridHelpers, HeaderCaptionFollowsTheSectionAlignmentInClassicLook)
 
 TEST_F(GridHelpers, GroupRowTakesTheHeaderLookAndCountZeroResets)
 {
-    m_model->SetSection(1, TQKGridSection{u"Text"_s, sftText, Qt::AlignHCenter});
-    const QModelIndex row = m_model->AddRow({u"1"_s, u"Gruppe"_s, u"1"_s});
+    m_model->SetSection(1, TQKGridSection { u"Text"_s, sftText, Qt::AlignHCenter });
+    const QModelIndex row = m_model->AddRow({ u"1"_s, u"Gruppe"_s, u"1"_s });
     m_model->setData(row.siblingAtColumn(2), QColor(Qt::red), Qt::BackgroundRole);
 
     StyleRowAsHeader(m_grid, row, 2);
     const QColor header = GetThemedHeaderColor(m_grid);
-    for (int column : {0, 1}) {
+    for (int column : { 0, 1 }) {
         EXPECT_EQ(row.siblingAtColumn(column).data(Qt::BackgroundRole).value<QColor>(), header);
-        EXPECT_EQ(row.siblingAtColumn(column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        EXPECT_EQ(row.siblingAtColumn(column).data(Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::black));
     }
     EXPECT_FALSE(row.siblingAtColumn(2).data(Qt::BackgroundRole).isValid());
-    EXPECT_TRUE(Qt::Alignment(row.siblingAtColumn(1).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHCenter);
-    EXPECT_TRUE(Qt::Alignment(row.siblingAtColumn(2).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+    EXPECT_TRUE(Qt::Alignment(row.siblingAtColumn(1).data(Qt::TextAlignmentRole).toInt())
+        & Qt::AlignHCenter);
+    EXPECT_TRUE(
+        Qt::Alignment(row.siblingAtColumn(2).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
     EXPECT_FALSE(m_grid->IsUpdating());
 
     StyleRowAsHeader(m_grid, row, 0);
-    for (int column : {0, 1, 2}) {
-        for (int role : {Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole})
+    for (int column : { 0, 1, 2 }) {
+        for (int role : { Qt::BackgroundRole, Qt::ForegroundRole, Qt::FontRole })
             EXPECT_FALSE(row.siblingAtColumn(column).data(role).isValid()) << column << role;
         // the column's own alignment again
         EXPECT_EQ(row.siblingAtColumn(column).data(Qt::TextAlignmentRole),
@@ -225,8 +230,8 @@ TEST_F(GridHelpers, GroupRowTakesTheHeaderLookAndCountZeroResets)
 
 TEST_F(GridHelpers, ItemColoursFollowSelectionAndFocus)
 {
-    m_model->AddRow({u"1"_s});
-    const QModelIndex row = m_model->AddRow({u"2"_s});
+    m_model->AddRow({ u"1"_s });
+    const QModelIndex row = m_model->AddRow({ u"2"_s });
     const QPalette &palette = m_grid->palette();
     QImage image = WhiteImage(10, 10);
     QPainter painter(&image);
@@ -253,7 +258,7 @@ TEST_F(GridHelpers, ItemColoursFollowSelectionAndFocus)
 
 TEST_F(GridHelpers, ItemTextIsCentredInTheCell)
 {
-    const QModelIndex row = m_model->AddRow({u"Wg"_s});
+    const QModelIndex row = m_model->AddRow({ u"Wg"_s });
     QImage image = WhiteImage(100, 40);
     QPainter painter(&image);
     painter.setBrush(QColor(Qt::yellow));
@@ -269,8 +274,8 @@ TEST_F(GridHelpers, ItemTextIsCentredInTheCell)
 
 TEST_F(GridHelpers, RowSizesFollowTheFont)
 {
-    m_model->AddRow({u"1"_s, u"a"_s});
-    const QModelIndex multi = m_model->AddRow({u"2"_s, u"a\r\nb\r\nc"_s});
+    m_model->AddRow({ u"1"_s, u"a"_s });
+    const QModelIndex multi = m_model->AddRow({ u"2"_s, u"a\r\nb\r\nc"_s });
     QFont font = m_grid->font();
     font.setPixelSize(20);
     m_grid->setFont(font);
@@ -293,13 +298,14 @@ TEST_F(GridHelpers, RowSizesFollowTheFont)
 
     SetGridLineColors(m_grid);
     EXPECT_EQ(m_grid->LinesColor(),
-        MeanColor(m_grid->palette().color(QPalette::Button), m_grid->palette().color(QPalette::Dark)));
+        MeanColor(
+            m_grid->palette().color(QPalette::Button), m_grid->palette().color(QPalette::Dark)));
 }
 
 TEST_F(GridHelpers, RowInViewAndCellUnderThePoint)
 {
     for (int i = 0; i < 100; ++i)
-        m_model->AddRow({QString::number(i), u"<html>Zeile<br>%1</html>"_s.arg(i)});
+        m_model->AddRow({ QString::number(i), u"<html>Zeile<br>%1</html>"_s.arg(i) });
     m_window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     EXPECT_TRUE(IsRowInView(m_grid, 0));

@@ -46,7 +46,8 @@ public:
 private:
     static void Handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
-        if (type != QtDebugMsg && QByteArray(context.category ? context.category : "") == "qt.modeltest")
+        if (type != QtDebugMsg
+            && QByteArray(context.category ? context.category : "") == "qt.modeltest")
             s_messages.append(text);
     }
     static inline QStringList s_messages;
@@ -57,16 +58,17 @@ TEST(GridModel, PassesTheModelTester)
 {
     TModelTestMessages messages;
     TQKGridModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(
+        &model, QAbstractItemModelTester::FailureReportingMode::Warning);
 
     model.AddSection(u"Nr"_s);
     model.AddSection(u"Menge"_s, sftNumber, Qt::AlignRight);
-    const QPersistentModelIndex a = model.AddRow({u"10"_s, u"2"_s});
-    const QModelIndex b = model.AddRow({u"20"_s, u"10"_s});
-    model.AddRow({u"5"_s});
-    const QModelIndex child = model.AddRow({u"10.1"_s, u"1"_s}, a);
-    model.AddRow({u"10.2"_s, u"3"_s}, a);
-    model.InsertRow(0, {u"1"_s, u"7"_s}, child);
+    const QPersistentModelIndex a = model.AddRow({ u"10"_s, u"2"_s });
+    const QModelIndex b = model.AddRow({ u"20"_s, u"10"_s });
+    model.AddRow({ u"5"_s });
+    const QModelIndex child = model.AddRow({ u"10.1"_s, u"1"_s }, a);
+    model.AddRow({ u"10.2"_s, u"3"_s }, a);
+    model.InsertRow(0, { u"1"_s, u"7"_s }, child);
     model.AddSection(u"Text"_s); // a new column with rows present
     model.SetText(b.siblingAtColumn(2), u"Schraube"_s);
     model.setData(a, QColor(Qt::red), Qt::BackgroundRole);
@@ -92,7 +94,7 @@ TEST(GridModel, RowRolesAndFlags)
     TQKGridModel model;
     model.AddSection(u"A"_s);
     model.AddSection(u"B"_s, sftBool, Qt::AlignHCenter);
-    const QModelIndex row = model.AddRow({u"a"_s, u"1"_s});
+    const QModelIndex row = model.AddRow({ u"a"_s, u"1"_s });
     model.setData(row, true, GridMultiLineRole);
     EXPECT_TRUE(row.siblingAtColumn(1).data(GridMultiLineRole).toBool());
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, GridFieldTypeRole).toInt(), int(sftBool));
@@ -104,15 +106,15 @@ TEST(GridModel, RowRolesAndFlags)
     model.SetRowEnabled(row, false);
     EXPECT_FALSE(model.flags(row.siblingAtColumn(1)).testFlag(Qt::ItemIsEnabled));
     EXPECT_EQ(model.Item(row)->Level(), 0);
-    EXPECT_EQ(model.Item(model.AddRow({u"c"_s}, row))->Level(), 1);
+    EXPECT_EQ(model.Item(model.AddRow({ u"c"_s }, row))->Level(), 1);
 }
 
 TEST(GridModel, CompareHookSortsTheRows)
 {
     TQKGridModel model;
     model.AddSection(u"A"_s);
-    for (const QString &text : {u"bb"_s, u"a"_s, u"ccc"_s})
-        model.AddRow({text});
+    for (const QString &text : { u"bb"_s, u"a"_s, u"ccc"_s })
+        model.AddRow({ text });
     model.SetCompare([](const TQKGridItem &a, const TQKGridItem &b, int column) {
         return int(b.Text(column).size() - a.Text(column).size()); // longest first
     });
@@ -138,7 +140,8 @@ protected:
     void AddRows(int count)
     {
         for (int i = 0; i < count; ++i)
-            m_grid->GridModel()->AddRow({QString::number(i), u"Teil %1"_s.arg(i), QString::number(i * 2)});
+            m_grid->GridModel()->AddRow(
+                { QString::number(i), u"Teil %1"_s.arg(i), QString::number(i * 2) });
     }
 
     void Show()
@@ -152,7 +155,8 @@ protected:
         return m_grid->visualRect(m_grid->IndexOfRow(row, column)).center();
     }
 
-    void Click(int row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
+    void Click(
+        int row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(m_grid->viewport(), button, modifiers, RowPoint(row));
     }
@@ -174,7 +178,7 @@ TEST_F(StringGrid, SelectRowChecksTheIndex)
     AddRows(3);
     EXPECT_EQ(m_grid->GetSelectedRow(), -1);
     EXPECT_EQ(m_grid->GetSelectedCount(), 0);
-    for (int bad : {-1, 3}) {
+    for (int bad : { -1, 3 }) {
         try {
             m_grid->SelectRow(bad);
             ADD_FAILURE() << "no exception for " << bad;
@@ -221,17 +225,24 @@ TEST_F(StringGrid, MouseAndKeysFollowTheSelectionRules)
     EXPECT_EQ(m_grid->GetSelectedRow(), 0);
 
     // A click below the last row clears the selection.
-    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, QPoint(10, m_grid->viewport()->height() - 2));
+    QTest::mouseClick(
+        m_grid->viewport(), Qt::LeftButton, {}, QPoint(10, m_grid->viewport()->height() - 2));
     EXPECT_EQ(Selection(), u"......"_s);
     EXPECT_EQ(m_grid->GetSelectedRow(), -1);
+
+    // The standard keys report their selection changes too.
+    const int before = changes.count();
+    QTest::keyClick(m_grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(Selection(), u"xxxxxx"_s);
+    EXPECT_EQ(changes.count(), before + 1);
 }
 
 TEST_F(StringGrid, ExpandButtonOpensTheRowWithoutSelecting)
 {
     m_grid->setRootIsDecorated(true);
-    const QModelIndex parent = m_grid->GridModel()->AddRow({u"1"_s, u"Baugruppe"_s});
-    m_grid->GridModel()->AddRow({u"1.1"_s, u"Teil"_s}, parent);
-    m_grid->GridModel()->AddRow({u"2"_s, u"Teil"_s});
+    const QModelIndex parent = m_grid->GridModel()->AddRow({ u"1"_s, u"Baugruppe"_s });
+    m_grid->GridModel()->AddRow({ u"1.1"_s, u"Teil"_s }, parent);
+    m_grid->GridModel()->AddRow({ u"2"_s, u"Teil"_s });
     Show();
     Click(2);
     ASSERT_EQ(m_grid->VisibleRowCount(), 2);
@@ -266,7 +277,7 @@ TEST_F(StringGrid, CopiedRowsAreTabSeparatedLines)
 
 TEST_F(StringGrid, ValuesWithLineBreaksAreQuoted)
 {
-    m_grid->GridModel()->AddRow({u"1"_s, u"Schraube \"M8\"\r\nverzinkt"_s, u"5"_s});
+    m_grid->GridModel()->AddRow({ u"1"_s, u"Schraube \"M8\"\r\nverzinkt"_s, u"5"_s });
     m_grid->SelectRow(0);
     m_grid->CopySelectedRows(false, false);
     EXPECT_EQ(Clipboard(), u"1\t\"Schraube \"\"M8\"\"\r\nverzinkt\"\t5\r\n"_s);
@@ -297,7 +308,7 @@ TEST_F(StringGrid, HiddenColumnsAreLeftOut)
 
 TEST_F(StringGrid, CopyingStripsHtmlWhenAsked)
 {
-    m_grid->GridModel()->AddRow({u"<html>a<br>b&#228;</html>"_s, u"x"_s, u"y"_s});
+    m_grid->GridModel()->AddRow({ u"<html>a<br>b&#228;</html>"_s, u"x"_s, u"y"_s });
     m_grid->SelectRow(0);
     m_grid->CopySelectedRows(false, true);
     EXPECT_EQ(Clipboard(), u"\"a\r\nb\u00e4\"\tx\ty\r\n"_s);
@@ -326,7 +337,8 @@ public:
 class TEditingGrid : public TQKStringGrid
 {
 protected:
-    QWidget *CreateInplaceEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) override
+    QWidget *CreateInplaceEditor(
+        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) override
     {
         return new TCountingEditor(parent);
     }
@@ -340,7 +352,7 @@ TEST(StringGridEditor, EditorIsToldWhenItIsActive)
     grid->resize(300, 200);
     grid->GridModel()->AddSection(u"A"_s);
     grid->GridModel()->SetEditable(true);
-    const QModelIndex index = grid->GridModel()->AddRow({u"alt"_s});
+    const QModelIndex index = grid->GridModel()->AddRow({ u"alt"_s });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TCountingEditor::activations = 0;
@@ -359,16 +371,16 @@ protected:
         QImage picture(16, 16, QImage::Format_ARGB32);
         picture.fill(Qt::red);
         AddNamedPng(u"GridHintPicture"_s, picture);
-        m_grid->GridModel()->AddRow({u"1"_s,
+        m_grid->GridModel()->AddRow({ u"1"_s,
             u"<html>Teil <img src=\"GridHintPicture\"> und <img src=\"GridHintPicture\"></html>"_s,
-            u"2"_s});
-        m_grid->GridModel()->AddRow({u"2"_s, u"Mutter"_s, u"4"_s});
+            u"2"_s });
+        m_grid->GridModel()->AddRow({ u"2"_s, u"Mutter"_s, u"4"_s });
         m_grid->setColumnWidth(1, 250);
         m_grid->OnGetHintCells = [this](TQKStringGrid &, TCustom2DStringArray &cells, int row,
                                      int column, int picture, const QPoint &, bool &show) {
             m_calls.append(u"%1/%2/%3"_s.arg(row).arg(column).arg(picture));
             cells.SetColCount(2);
-            cells.AddRow({u"Bild"_s, QString::number(picture)});
+            cells.AddRow({ u"Bild"_s, QString::number(picture) });
             show = true;
         };
         Show();
@@ -380,7 +392,8 @@ protected:
     {
         const QModelIndex index = m_grid->IndexOfRow(0, 1);
         QPointF origin;
-        const auto document = m_grid->GridDelegate()->LayoutHtmlCell(m_grid->CellOption(index), index, origin);
+        const auto document
+            = m_grid->GridDelegate()->LayoutHtmlCell(m_grid->CellOption(index), index, origin);
         return (origin + document->PictureRect(picture).center()).toPoint() + QPoint(dx, 0);
     }
 
@@ -394,7 +407,7 @@ TEST_F(StringGridHint, HintExplainsThePictureUnderTheMouse)
     EXPECT_EQ(m_grid->HintWindow()->parentWidget(), &m_window);
 
     m_grid->UpdateHintAt(PicturePoint(0));
-    EXPECT_EQ(m_calls, QStringList({u"0/1/0"_s}));
+    EXPECT_EQ(m_calls, QStringList({ u"0/1/0"_s }));
     ASSERT_TRUE(m_grid->HintWindow()->isVisible());
     EXPECT_EQ(m_grid->HintWindow()->Cells().GetCell(1, 0), u"0"_s);
 

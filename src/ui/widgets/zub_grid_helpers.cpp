@@ -196,8 +196,8 @@ void DrawGridHeaderSection(TQKTreeGridView *grid, QHeaderView *header, QPainter 
         option.section = section;
         option.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
-        option.text = QFontMetrics(painter.font()).elidedText(
-            text, Qt::ElideRight, std::max(0, rect.width() - 2 * margin));
+        option.text = QFontMetrics(painter.font())
+                          .elidedText(text, Qt::ElideRight, std::max(0, rect.width() - 2 * margin));
         option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         header->style()->drawControl(QStyle::CE_HeaderLabel, &option, &painter, header);
         return;
@@ -207,12 +207,13 @@ void DrawGridHeaderSection(TQKTreeGridView *grid, QHeaderView *header, QPainter 
     textRect.setTop(rect.top() + (rect.height() - textHeight + 1) / 2);
     const Qt::Alignment alignment = SectionAlignment(header->model(), section);
     const Qt::Alignment horizontal = (alignment & Qt::AlignHCenter) ? Qt::AlignHCenter
-        : (alignment & Qt::AlignRight)                               ? Qt::AlignRight
-                                                                     : Qt::AlignLeft;
+        : (alignment & Qt::AlignRight)                              ? Qt::AlignRight
+                                                                    : Qt::AlignLeft;
     painter.drawText(textRect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), text);
 }
 
-void DrawPictureAndAdvance(const QTreeView *tree, QPainter &painter, QRect &rect, const QImage &picture)
+void DrawPictureAndAdvance(
+    const QTreeView *tree, QPainter &painter, QRect &rect, const QImage &picture)
 {
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
         return;
@@ -351,7 +352,8 @@ QString GridToText(const TQKTreeGridView *grid, int startColumn, const QString &
         = ColumnsInOrder(grid, includeHiddenColumns).mid(std::max(startColumn, 0));
     QStringList values;
     for (int column : columns)
-        values.append(BlankLineBreaks(grid->model()->headerData(column, Qt::Horizontal).toString()));
+        values.append(
+            BlankLineBreaks(grid->model()->headerData(column, Qt::Horizontal).toString()));
     QString text = values.join(separator);
 
     for (int row = 0; row < grid->RowCount(); ++row) {
@@ -401,7 +403,8 @@ void GridToStringArray(const TQKTreeGridView *grid, TCustom2DStringArray &table,
             cells.append(stripHtml ? HtmlLabelToText(text, htmlOneLine) : text);
         }
         if (!indent.isEmpty() && !columns.isEmpty())
-            cells[0] = indent.repeated(grid->RowLevel(row)) + GetGridCellText(grid, columns.first(), row);
+            cells[0] = indent.repeated(grid->RowLevel(row))
+                + GetGridCellText(grid, columns.first(), row);
         table.AddRow(cells);
     }
 }

@@ -50,8 +50,8 @@ void SetGridLineColors(TQKTreeGridView *grid);
 // when the rectangle is smaller. With themes the widget's style draws it
 // (on the selection colour when its row is selected); otherwise the classic
 // look.
-void DrawCheckBox(TQKTreeGridView *grid, bool checked, bool enabled, const QRect &rect,
-    QPainter &painter);
+void DrawCheckBox(
+    TQKTreeGridView *grid, bool checked, bool enabled, const QRect &rect, QPainter &painter);
 void DrawCheckBoxCell(TQKTreeGridView *grid, bool checked, QPainter &painter, const QRect &rect);
 // In a column of Boolean field type, for a row of at least the level: the
 // cell's text read as a Boolean, drawn as a check box. False (and nothing
@@ -66,7 +66,8 @@ void DrawGridHeaderSection(TQKTreeGridView *grid, QHeaderView *header, QPainter 
 // Draws the picture at the rectangle's top-left corner and moves the
 // rectangle past it (+ 2), leftwards in a right-to-left tree. Nothing for a
 // missing picture.
-void DrawPictureAndAdvance(const QTreeView *tree, QPainter &painter, QRect &rect, const QImage &picture);
+void DrawPictureAndAdvance(
+    const QTreeView *tree, QPainter &painter, QRect &rect, const QImage &picture);
 // The painter's font (the tree's, in the item's style) and colours (brush:
 // background, pen: text) for drawing the item.
 void PrepareItemCanvas(const TQKTreeGridView *tree, const QModelIndex &index, QPainter &painter);
@@ -80,8 +81,8 @@ void DrawItemText(QPainter &painter, const QModelIndex &index, const QRect &cell
 void StyleRowAsHeader(TQKTreeGridView *grid, const QModelIndex &index, int columnCount);
 // Line hints for all items when the item's text (plus extraWidth + 2) runs
 // past the view's width, none otherwise.
-void UpdateTreeLineHint(TQKTreeGridView *tree, QPainter &painter, const QModelIndex &index,
-    int extraWidth);
+void UpdateTreeLineHint(
+    TQKTreeGridView *tree, QPainter &painter, const QModelIndex &index, int extraWidth);
 // The style's button-face colour.
 QColor GetThemedHeaderColor(const TQKTreeGridView *grid);
 

@@ -25,8 +25,7 @@ namespace
 const QString CrLf = u"\r\n"_s;
 
 // The cell that showed the last hint, one for all grids.
-struct THintCell
-{
+struct THintCell {
     int row = -1;
     int column = -1;
     int picture = -1;
@@ -68,8 +67,8 @@ public:
 
     QSize sizeHint() const override
     {
-        return QSize(int(std::ceil(m_document.idealWidth())),
-            int(std::ceil(m_document.size().height())));
+        return QSize(
+            int(std::ceil(m_document.idealWidth())), int(std::ceil(m_document.size().height())));
     }
 
 protected:
@@ -413,7 +412,7 @@ void TQKStringGrid::ShowHintForCell(int row, int column, const QPoint &point)
         return;
     try {
         const QModelIndex index = IndexOfRow(row, column);
-        THintCell current{row, column, PictureIndexAt(index, point), true};
+        THintCell current { row, column, PictureIndexAt(index, point), true };
         THintCell &last = LastHintCell();
         if (m_hint->isVisible() && current == last)
             return;
@@ -445,7 +444,8 @@ void TQKStringGrid::PlaceHint(int row, int column, const QModelIndex &index, con
     const int left = OnGetHintLeft ? OnGetHintLeft(*this, row, column, xOffset)
                                    : columnViewportPosition(column) + xOffset + 10;
     QWidget *parent = m_hint->parentWidget();
-    m_hint->move(parent ? viewport()->mapTo(parent, QPoint(left, top)) : viewport()->mapToGlobal(QPoint(left, top)));
+    m_hint->move(parent ? viewport()->mapTo(parent, QPoint(left, top))
+                        : viewport()->mapToGlobal(QPoint(left, top)));
 }
 
 void TQKStringGrid::mouseMoveEvent(QMouseEvent *event)

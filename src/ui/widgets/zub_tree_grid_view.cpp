@@ -138,8 +138,8 @@ public:
     void SetFocusedRow(int row) override
     {
         if (QItemSelectionModel *selection = m_view.selectionModel()) {
-            selection->setCurrentIndex(
-                row >= 0 ? m_view.VisibleRowIndex(row) : QModelIndex(), QItemSelectionModel::NoUpdate);
+            selection->setCurrentIndex(row >= 0 ? m_view.VisibleRowIndex(row) : QModelIndex(),
+                QItemSelectionModel::NoUpdate);
         }
     }
 
@@ -169,7 +169,8 @@ void TQKGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModel
     // blanks in the others.
     if (option->text.contains(u'\n')) {
         option->text.replace(u"\r\n"_s, u"\n"_s);
-        option->text.replace(u'\n', IsMultiLineRow(index) ? QChar(QChar::LineSeparator) : QChar(u' '));
+        option->text.replace(
+            u'\n', IsMultiLineRow(index) ? QChar(QChar::LineSeparator) : QChar(u' '));
     }
 }
 
@@ -178,12 +179,14 @@ std::unique_ptr<TQKHtmlCellDocument> TQKGridDelegate::LayoutHtmlCell(
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QRect textRect = StyleOf(opt)->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    const QRect textRect
+        = StyleOf(opt)->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     const QString html = index.data(Qt::DisplayRole).toString();
     auto document = std::make_unique<TQKHtmlCellDocument>(
         html, opt.font, IsMultiLineRow(index) ? textRect.width() : -1);
     const qreal height = document->size().height();
-    origin = QPointF(textRect.left(), textRect.top() + std::max(0.0, (textRect.height() - height) / 2));
+    origin = QPointF(
+        textRect.left(), textRect.top() + std::max(0.0, (textRect.height() - height) / 2));
     return document;
 }
 
@@ -219,9 +222,8 @@ void TQKGridDelegate::paint(
         painter->translate(origin);
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = opt.palette;
-        const QPalette::ColorGroup group = (opt.state & QStyle::State_Active)
-            ? QPalette::Active
-            : QPalette::Inactive;
+        const QPalette::ColorGroup group
+            = (opt.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
         context.palette.setColor(QPalette::Text,
             opt.palette.color(group,
                 (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
@@ -247,7 +249,8 @@ QSize TQKGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         TQKHtmlCellDocument document(index.data(Qt::DisplayRole).toString(), opt.font);
-        const int margin = StyleOf(opt)->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, opt.widget) + 1;
+        const int margin
+            = StyleOf(opt)->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, opt.widget) + 1;
         size.setWidth(int(std::ceil(document.idealWidth())) + 2 * margin);
         htmlHeight = int(std::ceil(document.size().height())) + 2;
         size.setHeight(std::max(size.height(), htmlHeight));
@@ -286,7 +289,8 @@ QWidget *TQKGridDelegate::createEditor(
     return editor;
 }
 
-QRect TQKGridDelegate::CheckBoxRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QRect TQKGridDelegate::CheckBoxRect(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -330,6 +334,16 @@ void TQKTreeGridView::setModel(QAbstractItemModel *model)
                        << connect(model, &QAbstractItemModel::rowsMoved, this, invalidate)
                        << connect(model, &QAbstractItemModel::modelReset, this, invalidate)
                        << connect(model, &QAbstractItemModel::layoutChanged, this, invalidate);
+}
+
+void TQKTreeGridView::setSelectionModel(QItemSelectionModel *selectionModel)
+{
+    disconnect(m_selectionConnection);
+    QTreeView::setSelectionModel(selectionModel);
+    if (selectionModel) {
+        m_selectionConnection = connect(selectionModel, &QItemSelectionModel::selectionChanged,
+            this, [this] { m_selectionTouched = true; });
+    }
 }
 
 void TQKTreeGridView::InvalidateRows()
@@ -484,7 +498,8 @@ void TQKTreeGridView::SetMultiSelect(bool multiSelect)
         const bool keep = current.isValid() && selectionModel()->isSelected(current);
         selectionModel()->clearSelection();
         if (keep)
-            selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selectionModel()->select(
+                current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
 
@@ -691,8 +706,8 @@ void TQKTreeGridView::HandleCollapsed(const QModelIndex &index)
     if (!inside || !selectionModel())
         return;
     selectionModel()->setCurrentIndex(index.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
-    selectionModel()->select(index.siblingAtColumn(0),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->select(
+        index.siblingAtColumn(0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_anchor = index.siblingAtColumn(0);
     Q_EMIT AfterSelectionChange();
 }
@@ -825,6 +840,7 @@ void TQKTreeGridView::keyPressEvent(QKeyEvent *event)
     }
 
     int newFocus = TQKRowSelection::NoMove;
+    bool baseChanged = false;
     if (key != TQKGridKey::Other) {
         const QModelIndex next = moveCursor(action, event->modifiers());
         if (VisibleRowOf(next) >= 0)
@@ -850,11 +866,15 @@ void TQKTreeGridView::keyPressEvent(QKeyEvent *event)
         m_visibleValid = false;
         event->accept();
     } else {
+        // Other keys (Ctrl+A, typing a row's first letters) as the standard
+        // handling does them.
+        m_selectionTouched = false;
         QTreeView::keyPressEvent(event);
+        baseChanged = m_selectionTouched;
     }
     if (newFocus < 0)
         newFocus = TQKRowSelection::NoMove;
-    const bool changed = m_rowSelection->KeyDown(key, modifiers, newFocus);
+    const bool changed = m_rowSelection->KeyDown(key, modifiers, newFocus) || baseChanged;
     if (currentIndex().isValid() && newFocus != TQKRowSelection::NoMove)
         scrollTo(currentIndex());
     EmitSelectionChange(changed);
@@ -920,8 +940,8 @@ void TQKTreeGridView::drawRow(
     if (m_horizontalLines) {
         painter->save();
         painter->setPen(LinesColor());
-        painter->drawLine(option.rect.left(), option.rect.bottom(), viewport()->width(),
-            option.rect.bottom());
+        painter->drawLine(
+            option.rect.left(), option.rect.bottom(), viewport()->width(), option.rect.bottom());
         painter->restore();
     }
 }

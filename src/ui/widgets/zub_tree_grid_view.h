@@ -76,6 +76,7 @@ public:
     ~TQKTreeGridView() override;
 
     void setModel(QAbstractItemModel *model) override;
+    void setSelectionModel(QItemSelectionModel *selectionModel) override;
 
     // --- rows
     int RowCount() const;
@@ -223,4 +224,7 @@ private:
     int m_updateCount = 0;
     QPoint m_mouseDownPoint;
     bool m_pressHandled = false;
+    // Set whenever the selection model reports a change.
+    bool m_selectionTouched = false;
+    QMetaObject::Connection m_selectionConnection;
 };
