@@ -255,6 +255,30 @@ TEST_F(StringGrid, ExpandButtonOpensTheRowWithoutSelecting)
     EXPECT_EQ(m_grid->GetSelectedRow(), 2);
 }
 
+TEST_F(StringGrid, CollapseMovesTheFocusOutOfTheClosedRows)
+{
+    m_grid->setRootIsDecorated(true);
+    m_grid->SetMoveFocusOnCollapse(true);
+    const QModelIndex parent = m_grid->GridModel()->AddRow({ u"1"_s, u"Baugruppe"_s });
+    m_grid->GridModel()->AddRow({ u"1.1"_s, u"Teil"_s }, parent);
+    m_grid->GridModel()->AddRow({ u"1.2"_s, u"Teil"_s }, parent);
+    m_grid->expandAll();
+    Show();
+    Click(1);
+    Click(2, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(), u".xx"_s);
+    QSignalSpy changes(m_grid, &TQKTreeGridView::AfterSelectionChange);
+    QSignalSpy focused(m_grid, &TQKTreeGridView::ItemFocused);
+    const QRect item = m_grid->visualRect(parent);
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {},
+        QPoint(item.left() - m_grid->indentation() / 2, item.center().y()));
+    EXPECT_FALSE(m_grid->isExpanded(parent));
+    EXPECT_EQ(m_grid->GetSelectedRow(), 0);
+    EXPECT_EQ(Selection(), u"x.."_s);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(focused.count(), 1);
+}
+
 TEST_F(StringGrid, CopyOfAnEmptyGridIsTheHeaderLineAlone)
 {
     m_grid->CopySelectedRows(true, false);

@@ -49,30 +49,6 @@ Qt::Alignment SectionAlignment(const QAbstractItemModel *model, int section)
     return alignment & Qt::AlignHorizontal_Mask;
 }
 
-// The columns in the order shown; hidden ones when included.
-QList<int> ColumnsInOrder(const TQKTreeGridView *grid, bool includeHidden)
-{
-    QList<int> columns;
-    const QHeaderView *header = grid->header();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (logical >= 0 && (includeHidden || !header->isSectionHidden(logical)))
-            columns.append(logical);
-    }
-    return columns;
-}
-
-// Whether the grid hides the row or one of its parents.
-bool IsRowHiddenInGrid(const TQKTreeGridView *grid, int row)
-{
-    for (QModelIndex index = grid->IndexOfRow(row); index.isValid() && index != grid->rootIndex();
-         index = index.parent()) {
-        if (grid->isRowHidden(index.row(), index.parent()))
-            return true;
-    }
-    return false;
-}
-
 QString BlankLineBreaks(QString text)
 {
     return text.replace(CrLf, u" "_s);
@@ -349,7 +325,7 @@ QString GridToText(const TQKTreeGridView *grid, int startColumn, const QString &
     if (!grid->model())
         return QString();
     const QList<int> columns
-        = ColumnsInOrder(grid, includeHiddenColumns).mid(std::max(startColumn, 0));
+        = grid->ColumnsInOrder(includeHiddenColumns).mid(std::max(startColumn, 0));
     QStringList values;
     for (int column : columns)
         values.append(
@@ -357,7 +333,7 @@ QString GridToText(const TQKTreeGridView *grid, int startColumn, const QString &
     QString text = values.join(separator);
 
     for (int row = 0; row < grid->RowCount(); ++row) {
-        if (IsRowHiddenInGrid(grid, row))
+        if (grid->IsRowHiddenInTree(row))
             continue;
         values.clear();
         for (int column : columns) {
@@ -384,7 +360,7 @@ void GridToStringArray(const TQKTreeGridView *grid, TCustom2DStringArray &table,
     bool stripHtml)
 {
     table.Clear();
-    const QList<int> columns = ColumnsInOrder(grid, allColumns);
+    const QList<int> columns = grid->ColumnsInOrder(allColumns);
     table.SetColCount(int(columns.size()));
     if (!grid->model())
         return;
@@ -395,7 +371,7 @@ void GridToStringArray(const TQKTreeGridView *grid, TCustom2DStringArray &table,
         table.AddRow(captions);
     }
     for (int row = 0; row < grid->RowCount(); ++row) {
-        if (!includeHiddenRows && IsRowHiddenInGrid(grid, row))
+        if (!includeHiddenRows && grid->IsRowHiddenInTree(row))
             continue;
         QStringList cells;
         for (int column : columns) {

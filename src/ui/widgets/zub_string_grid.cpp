@@ -223,34 +223,12 @@ QString TQKStringGrid::GetCellText(int row, int column, bool stripHtml) const
     return stripHtml ? HtmlLabelToText(text, false) : text;
 }
 
-QList<int> TQKStringGrid::VisibleColumns() const
-{
-    QList<int> columns;
-    const QHeaderView *sections = header();
-    for (int visual = 0; visual < sections->count(); ++visual) {
-        const int logical = sections->logicalIndex(visual);
-        if (logical >= 0 && !sections->isSectionHidden(logical))
-            columns.append(logical);
-    }
-    return columns;
-}
-
-bool TQKStringGrid::IsRowShown(int row) const
-{
-    for (QModelIndex index = IndexOfRow(row); index.isValid() && index != rootIndex();
-         index = index.parent()) {
-        if (isRowHidden(index.row(), index.parent()))
-            return false;
-    }
-    return true;
-}
-
 QString TQKStringGrid::RowsText(bool selectedOnly, bool withHeader, bool stripHtml) const
 {
-    const QList<int> columns = VisibleColumns();
+    const QList<int> columns = ColumnsInOrder();
     QStringList lines;
     for (int row = 0; row < RowCount(); ++row) {
-        if (!IsRowShown(row))
+        if (IsRowHiddenInTree(row))
             continue;
         if (selectedOnly && !(selectionModel() && selectionModel()->isSelected(IndexOfRow(row))))
             continue;
@@ -290,7 +268,7 @@ QString TQKStringGrid::ColumnText(int column, bool selectedRowsOnly, bool stripH
         return QString();
     QString text;
     for (int row = 0; row < RowCount(); ++row) {
-        if (!IsRowShown(row))
+        if (IsRowHiddenInTree(row))
             continue;
         if (selectedRowsOnly
             && !(selectionModel() && selectionModel()->isSelected(IndexOfRow(row))))

@@ -135,10 +135,6 @@ protected:
 
 private:
     QString RowsText(bool selectedOnly, bool withHeader, bool stripHtml) const;
-    // The columns the user sees, in the order shown.
-    QList<int> VisibleColumns() const;
-    // The rows the grid shows (none of their parents hidden), in tree order.
-    bool IsRowShown(int row) const;
     void UpdateHintTimer();
     void PlaceHint(int row, int column, const QModelIndex &index, const QPoint &point);
 

@@ -446,6 +446,28 @@ bool TQKTreeGridView::IsRowHidden(int row) const
     return index.isValid() && isRowHidden(index.row(), index.parent());
 }
 
+bool TQKTreeGridView::IsRowHiddenInTree(int row) const
+{
+    for (QModelIndex index = IndexOfRow(row); index.isValid() && index != rootIndex();
+         index = index.parent()) {
+        if (isRowHidden(index.row(), index.parent()))
+            return true;
+    }
+    return false;
+}
+
+QList<int> TQKTreeGridView::ColumnsInOrder(bool includeHidden) const
+{
+    QList<int> columns;
+    const QHeaderView *sections = header();
+    for (int visual = 0; visual < sections->count(); ++visual) {
+        const int logical = sections->logicalIndex(visual);
+        if (logical >= 0 && (includeHidden || !sections->isSectionHidden(logical)))
+            columns.append(logical);
+    }
+    return columns;
+}
+
 int TQKTreeGridView::VisibleRowCount() const
 {
     BuildVisibleRows();

@@ -87,6 +87,10 @@ public:
     int RowLevel(int row) const;
     void SetRowHidden(int row, bool hidden);
     bool IsRowHidden(int row) const;
+    // Whether the row or one of its parents is hidden.
+    bool IsRowHiddenInTree(int row) const;
+    // The columns in the order shown; hidden ones only when included.
+    QList<int> ColumnsInOrder(bool includeHidden = false) const;
     int VisibleRowCount() const;
     QModelIndex VisibleRowIndex(int visibleRow) const;
     int VisibleRowOf(const QModelIndex &index) const;
