@@ -3,7 +3,7 @@
 #include "ui/zub_draw_helpers.h"
 #include "ui/zub_pictures.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -200,3 +200,5 @@ QRectF TQKHtmlCellDocument::PictureRect(int index) const
     CollectPictures();
     return index >= 0 && index < m_pictures.size() ? m_pictures.at(index) : QRectF();
 }
+
+#include "moc_zub_grid_cells.cpp"

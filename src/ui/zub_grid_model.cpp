@@ -1,6 +1,6 @@
 #include "ui/zub_grid_model.h"
 
-#include "foundation/zub_string_utils.h"
+#include "foundation/text/zub_string_utils.h"
 
 #include <algorithm>
 
@@ -365,3 +365,5 @@ void TQKGridModel::sort(int column, Qt::SortOrder order)
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
+
+#include "moc_zub_grid_model.cpp"

@@ -4,7 +4,7 @@
 #include "ui/widgets/zub_grid_helpers.h"
 #include "ui/widgets/zub_string_grid.h"
 
-#include "foundation/zub_2d_string_array.h"
+#include "foundation/containers/zub_2d_string_array.h"
 
 #include "support/zub_test_support.h"
 

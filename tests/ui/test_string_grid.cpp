@@ -4,7 +4,7 @@
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_pictures.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include "support/zub_test_support.h"
 

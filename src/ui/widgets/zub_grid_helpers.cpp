@@ -5,10 +5,10 @@
 #include "ui/zub_draw_helpers.h"
 #include "ui/zub_grid_model.h"
 
-#include "foundation/zub_2d_string_array.h"
-#include "foundation/zub_html_snippets.h"
-#include "foundation/zub_string_utils.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/containers/zub_2d_string_array.h"
+#include "foundation/text/zub_html_snippets.h"
+#include "foundation/text/zub_string_utils.h"
+#include "foundation/gui/zub_wide_gui.h"
 
 #include <QApplication>
 #include <QCommonStyle>

@@ -4,9 +4,9 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_grid_cells.h"
 
-#include "foundation/zub_exception.h"
-#include "foundation/zub_html_snippets.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_html_snippets.h"
+#include "foundation/gui/zub_wide_gui.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGridLayout>
@@ -452,3 +452,5 @@ bool TQKStringGrid::eventFilter(QObject *watched, QEvent *event)
         Q_EMIT HeaderMouseMove(static_cast<QMouseEvent *>(event));
     return TQKTreeGridView::eventFilter(watched, event);
 }
+
+#include "moc_zub_string_grid.cpp"

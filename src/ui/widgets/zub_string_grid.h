@@ -9,7 +9,7 @@
 #include "ui/widgets/zub_tree_grid_view.h"
 #include "ui/zub_grid_model.h"
 
-#include "foundation/zub_2d_string_array.h"
+#include "foundation/containers/zub_2d_string_array.h"
 
 #include <QFrame>
 #include <QHeaderView>

@@ -3,8 +3,8 @@
 #include "ui/zub_grid_cells.h"
 #include "ui/zub_grid_model.h"
 
-#include "foundation/zub_html_snippets.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/text/zub_html_snippets.h"
+#include "foundation/gui/zub_wide_gui.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -967,3 +967,5 @@ void TQKTreeGridView::drawRow(
         painter->restore();
     }
 }
+
+#include "moc_zub_tree_grid_view.cpp"
