@@ -23,6 +23,8 @@ PACKAGES=(
     # translation, language packs, dialogs, pictures
     # configuration
     libxml2-utils
+    # catalogue: the H2 database and a Java runtime for the SQL tests
+    libh2-java default-jdk-headless
 )
 
 missing=()

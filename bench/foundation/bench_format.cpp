@@ -1,7 +1,7 @@
 // WideFormat("%s-%5d-%.2f") against the QString::arg chain that gives the
 // same text, a million times each over the same arguments.
 
-#include "foundation/zub_format.h"
+#include "foundation/text/zub_format.h"
 #include "support/zub_bench_support.h"
 
 #include <QList>

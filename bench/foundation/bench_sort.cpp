@@ -1,8 +1,8 @@
 // A case-insensitive sort of a million texts: TListSortObject with
 // WideCompareText against std::sort with the same comparison.
 
-#include "foundation/zub_sort.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/containers/zub_sort.h"
+#include "foundation/text/zub_wide_strings.h"
 #include "support/zub_bench_support.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // 100 MB of text (lines of about 80 characters ending in CR LF), once as UTF-8
 // with byte-order mark and once as UTF-16 little-endian.
 
-#include "foundation/zub_text_files.h"
+#include "foundation/io/zub_text_files.h"
 #include "support/zub_bench_support.h"
 
 #include <QFile>

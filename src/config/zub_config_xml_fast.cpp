@@ -7,8 +7,8 @@
 #include "config/zub_config_lock.h"
 #include "config/zub_language_table.h"
 #include "config/zub_locked_file.h"
-#include "foundation/zub_exception.h"
-#include "foundation/zub_string_utils.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_string_utils.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
