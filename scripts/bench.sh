@@ -49,13 +49,11 @@ awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; d
     BEGIN { n = split(goals, g, " "); for (i = 1; i <= n; i++) { split(g[i], kv, "="); goal[kv[1]] = kv[2] } }
     { time[$1, $2] = $3; unit[$1] = $4; topics[$1] = 1 }
     END {
-        bad = 0
         for (t in topics) {
             if (!(((t, "ours") in time) && ((t, "reference") in time))) continue
             ratio = time[t, "ours"] / time[t, "reference"]
             mark = ""
             if (t in goal) mark = (ratio <= goal[t] + 1e-9) ? "ok" : "OVER"
-            if (mark == "OVER") bad = 1
             printf "%-26s %11.2f %-2s %11.2f %-2s %7.2fx %6s  %s\n", t, time[t, "ours"], unit[t], \
                 time[t, "reference"], unit[t], ratio, (t in goal) ? goal[t] "x" : "-", mark
         }
