@@ -383,8 +383,17 @@ void TZubConfigXMLFast::WriteRaw(const QString &key, const QString &text)
 
 QString TZubConfigXMLFast::ReadString(const QString &key, const QString &defaultValue)
 {
-    // StringValueOf(ReadRaw(key)) without the copies in between.
     CheckReload(false);
+    // A text value read before is given again while no tree has changed.
+    const quint64 changes = TQKKNodeElement::ContentChanges();
+    if (changes != m_stringValuesAt) {
+        m_stringValues.clear();
+        m_stringValuesAt = changes;
+    }
+    const auto known = m_stringValues.constFind(key);
+    if (known != m_stringValues.cend())
+        return *known;
+    // StringValueOf(ReadRaw(key)) without the copies in between.
     const TQKKNodeElement *node = m_connector.FindNode(key);
     if (!node)
         return defaultValue;
@@ -395,7 +404,12 @@ QString TZubConfigXMLFast::ReadString(const QString &key, const QString &default
         text.chop(1);
     if (!text.startsWith(u's'))
         return defaultValue;
-    return text.mid(1).toString();
+    const QString value = text.mid(1).toString();
+    constexpr qsizetype kMaxValues = 200000;
+    if (m_stringValues.size() >= kMaxValues)
+        m_stringValues.clear();
+    m_stringValues.insert(key, value);
+    return value;
 }
 
 void TZubConfigXMLFast::WriteString(const QString &key, const QString &value)

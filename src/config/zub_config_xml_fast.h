@@ -22,6 +22,7 @@
 #include "config/zub_qkk_connector.h"
 #include "platform/zub_file_stamp.h"
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -153,6 +154,10 @@ private:
     void CopyKeyRecursive(TZubConfigXMLFast &source, const QString &key);
 
     TQKKConnector m_connector;
+    // The text values read, by key, while no tree has changed since
+    // (TQKKNodeElement::ContentChanges at m_stringValuesAt).
+    QHash<QString, QString> m_stringValues;
+    quint64 m_stringValuesAt = 0;
     QString m_fileName;
     QStringList m_errors;
     std::optional<Clock::time_point> m_lastLoad;

@@ -26,10 +26,9 @@ QString RootName()
 // Final form of an element's text once the element ends: trailing LFs that do
 // not follow a CR go, leading LFs go, and when an LF is left every line break
 // becomes CR LF.
-void NormalizeText(TQKKNodeElement &node)
+void NormalizeText(QString &text)
 {
-    QString text = node.Text();
-    if (text.isEmpty())
+    if (text.isEmpty() || !text.contains(u'\n'))
         return;
     while (zubconfig::ChopLoneTrailingLf(text)) { }
     qsizetype leading = 0;
@@ -40,7 +39,6 @@ void NormalizeText(TQKKNodeElement &node)
         text.remove(u'\r');
         text.replace(u'\n', u"\r\n"_s);
     }
-    node.SetText(text);
 }
 
 void AppendUtf8(QByteArray &out, QStringView text)
@@ -287,6 +285,7 @@ bool TQKKNodeElement::RemoveAttribute(QStringView name)
 namespace
 {
 std::atomic<quint64> g_structureChanges { 0 };
+std::atomic<quint64> g_contentChanges { 0 };
 } // namespace
 
 quint64 TQKKNodeElement::StructureChanges()
@@ -294,9 +293,32 @@ quint64 TQKKNodeElement::StructureChanges()
     return g_structureChanges.load(std::memory_order_relaxed);
 }
 
+quint64 TQKKNodeElement::ContentChanges()
+{
+    return g_contentChanges.load(std::memory_order_relaxed);
+}
+
 void TQKKNodeElement::NoteStructureChange()
 {
     g_structureChanges.fetch_add(1, std::memory_order_relaxed);
+    g_contentChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TQKKNodeElement::NoteTextChange()
+{
+    g_contentChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TQKKNodeElement::SetText(const QString &text)
+{
+    m_text = text;
+    NoteTextChange();
+}
+
+void TQKKNodeElement::AppendText(QStringView text)
+{
+    m_text += text;
+    NoteTextChange();
 }
 
 void TQKKNodeElement::SetName(const QString &name)
@@ -363,7 +385,10 @@ void TQKKNodeElement::RemoveChildren()
 void TQKKNodeElement::Clear()
 {
     m_attributes.clear();
-    m_text.clear();
+    if (!m_text.isEmpty()) {
+        m_text.clear();
+        NoteTextChange();
+    }
     RemoveChildren();
 }
 
@@ -439,12 +464,12 @@ bool TQKKConnector::ParseWith(
         case QXmlStreamReader::Characters:
             // Character data and the predefined entities; white space alone is
             // skipped while the element has no text yet.
-            if (current && !(reader.isWhitespace() && current->Text().isEmpty()))
-                current->AppendText(reader.text());
+            if (current && !(reader.isWhitespace() && current->m_text.isEmpty()))
+                current->m_text += reader.text();
             break;
         case QXmlStreamReader::EndElement:
             if (current) {
-                NormalizeText(*current);
+                NormalizeText(current->m_text);
                 current = current->Parent();
             }
             break;
@@ -457,6 +482,7 @@ bool TQKKConnector::ParseWith(
     if (!QKKParseSucceeded(reader, root != nullptr, fileName, errors))
         return false;
     m_root = std::move(root);
+    TQKKNodeElement::NoteTextChange();
     ForgetPaths();
     return true;
 }

@@ -43,8 +43,8 @@ public:
     TQKKNodeElement *Parent() const { return m_parent; }
 
     const QString &Text() const { return m_text; }
-    void SetText(const QString &text) { m_text = text; }
-    void AppendText(QStringView text) { m_text += text; }
+    void SetText(const QString &text);
+    void AppendText(QStringView text);
 
     // Attributes, in the order in which they were first set.
     const QList<Attribute> &Attributes() const { return m_attributes; }
@@ -68,14 +68,19 @@ public:
     // Nodes with fewer children are searched one by one.
     static constexpr size_t IndexedFrom = 8;
 
-    // Counts the changes after which a node may be found no more under a key
-    // path that led to it: a child removed or renamed, in any tree.
+    // Count the changes of every tree. StructureChanges counts those after
+    // which a node may be found no more under a key path that led to it (a
+    // child removed or renamed); ContentChanges counts those and every change
+    // of a text as well (a tree read from a file included).
     static quint64 StructureChanges();
+    static quint64 ContentChanges();
 
 private:
+    friend class TQKKConnector; // builds new trees without counting each step
     class ChildIndex;
 
     static void NoteStructureChange();
+    static void NoteTextChange();
 
     QString m_name;
     QString m_text;

@@ -281,6 +281,40 @@ TEST(ConfigKeyPath, ManySiblings_IndexAgreesWithTheDocumentOrder)
     }
 }
 
+// Text values read before are given again only while nothing has changed.
+TEST(ConfigKeyPath, ReadAgain_AfterEveryKindOfChangeGivesTheNewValue)
+{
+    TZubConfigXMLFast config;
+    config.WriteString(u"A\\B"_s, u"eins"_s);
+    EXPECT_EQ(config.ReadString(u"A\\B"_s, QString()), u"eins"_s);
+
+    config.BeginCache();
+    config.WriteString(u"A\\B"_s, u"zwei"_s);
+    EXPECT_EQ(config.ReadString(u"A\\B"_s, QString()), u"zwei"_s);
+    config.EndCache();
+
+    config.Connector().FindNode(u"A\\B"_s)->SetText(u"sdrei"_s);
+    EXPECT_EQ(config.ReadString(u"A\\B"_s, QString()), u"drei"_s);
+    config.Connector().FindNode(u"A\\B"_s)->AppendText(u"!");
+    EXPECT_EQ(config.ReadString(u"A\\B"_s, QString()), u"drei!"_s);
+    config.WriteInteger(u"A\\B"_s, 4);
+    EXPECT_EQ(config.ReadString(u"A\\B"_s, u"keine"_s), u"keine"_s);
+
+    config.WriteString(u"A\\C"_s, u"fünf"_s);
+    EXPECT_EQ(config.ReadString(u"A\\C"_s, QString()), u"fünf"_s);
+    config.Connector().FindNode(u"A\\C"_s)->SetName(u"D"_s);
+    EXPECT_EQ(config.ReadString(u"A\\C"_s, u"weg"_s), u"weg"_s);
+    EXPECT_EQ(config.ReadString(u"A\\D"_s, QString()), u"fünf"_s);
+    config.DeleteKey(u"A"_s);
+    EXPECT_EQ(config.ReadString(u"A\\D"_s, u"weg"_s), u"weg"_s);
+
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VANDREL>"
+                     "\r\n<A>\r\n<D>sneu</D>\r\n</A>\r\n</VANDREL>";
+    QStringList errors;
+    ASSERT_TRUE(config.Connector().Parse(xml, errors, u"neu.qkk"_s));
+    EXPECT_EQ(config.ReadString(u"A\\D"_s, QString()), u"neu"_s);
+}
+
 TEST(ConfigKeyPath, AttributeOnPath_LooksAtRootAndEveryElementOnTheWay)
 {
     TZubConfigXMLFast config;
