@@ -21,6 +21,9 @@ PACKAGES=(
     # translation, language packs, dialogs, pictures
     # configuration
     libxml2-utils
+    # drawing viewers: TIFF through libtiff; the tests write JPEG and PNG files
+    # with libjpeg and libpng
+    libtiff-dev libjpeg-dev libpng-dev
 )
 
 missing=()
