@@ -21,6 +21,9 @@ PACKAGES=(
     # translation, language packs, dialogs, pictures
     # configuration
     libxml2-utils
+    # Java VM in the process (JNI, libjvm.so, libjsig.so) and java for child
+    # processes; the H2 database engine (h2.jar)
+    default-jdk-headless libh2-java
 )
 
 missing=()
