@@ -51,6 +51,12 @@ set(CMAKE_LINK_LIBRARY_USING_ZUB_ALWAYS_NEEDED
 set(CMAKE_LINK_LIBRARY_USING_ZUB_ALWAYS_NEEDED_SUPPORTED TRUE)
 
 function(zub_link_java_signal_chaining target)
+    # The sanitizer runtimes install their handlers through signal(), which
+    # libjsig answers with a warning in every program; the tests that start
+    # the VM do not run under the sanitizers.
+    if(ZUB_SANITIZE)
+        return()
+    endif()
     set(scope PRIVATE)
     if(ARGC GREATER 1)
         set(scope ${ARGV1})
