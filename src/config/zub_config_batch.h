@@ -7,7 +7,7 @@
 #include "config/config_logging.h"
 #include "config/zub_config_nat_intf.h"
 #include "config/zub_config_xml_fast.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #include "config/zub_config_files.h"
 
 #include "config/config_logging.h"
-#include "foundation/zub_wide_files.h"
+#include "foundation/io/zub_wide_files.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -2,8 +2,8 @@
 
 #include "config/config_logging.h"
 #include "config/zub_locked_file.h"
-#include "foundation/zub_exception.h"
-#include "foundation/zub_personal_dir.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/system/zub_personal_dir.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "config/zub_config_lock.h"
 
 #include "config/config_logging.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QDir>
 #include <QFile>

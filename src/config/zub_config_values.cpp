@@ -1,6 +1,6 @@
 #include "config/zub_config_values.h"
 
-#include "foundation/zub_string_utils.h"
+#include "foundation/text/zub_string_utils.h"
 
 using namespace Qt::StringLiterals;
 

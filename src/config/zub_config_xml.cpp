@@ -5,9 +5,9 @@
 #include "config/zub_config_files.h"
 #include "config/zub_config_hooks.h"
 #include "config/zub_qkk_connector.h"
-#include "foundation/zub_compression.h"
-#include "foundation/zub_crypt.h"
-#include "foundation/zub_text_files.h"
+#include "foundation/archive/zub_compression.h"
+#include "foundation/archive/zub_crypt.h"
+#include "foundation/io/zub_text_files.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 

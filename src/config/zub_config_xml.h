@@ -21,7 +21,7 @@
 
 #include "config/zub_config_dom.h"
 #include "config/zub_config_values.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QDateTime>
 #include <QDomAttr>

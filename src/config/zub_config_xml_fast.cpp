@@ -7,9 +7,9 @@
 #include "config/zub_config_lock.h"
 #include "config/zub_language_table.h"
 #include "config/zub_locked_file.h"
-#include "foundation/zub_exception.h"
-#include "foundation/zub_string_utils.h"
-#include "foundation/zub_text_files.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_string_utils.h"
+#include "foundation/io/zub_text_files.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 

@@ -2,9 +2,9 @@
 
 #include "config/config_logging.h"
 #include "config/zub_config_hooks.h"
-#include "foundation/zub_exception.h"
-#include "foundation/zub_format.h"
-#include "foundation/zub_string_utils.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_format.h"
+#include "foundation/text/zub_string_utils.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_prompt.h"

@@ -10,7 +10,7 @@
 // (through the wait prompt of ui/zub_wait_prompt.h) whether to go on
 // waiting. The lock lasts as long as the returned file stays open.
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "config/zub_qkk_connector.h"
 
 #include "config/zub_config_values.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QBuffer>
 #include <QIODevice>

@@ -4,8 +4,8 @@
 #include "ui/zub_language_pack_abi.h"
 #include "ui/zub_translate.h"
 
-#include "foundation/zub_paths.h"
-#include "foundation/zub_text_files.h"
+#include "foundation/io/zub_paths.h"
+#include "foundation/io/zub_text_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -497,3 +497,5 @@ void RemoveLanguagesWithoutPlugin(const TQKLPluginManager *manager, QStringList 
                     [manager](const QString &code) { return !manager->HasLanguage(code); }),
         codes.end());
 }
+
+#include "moc_zub_language_packs.cpp"

@@ -5,7 +5,7 @@
 // The German pack gives every German source text its number; every pack gives
 // the text of a number in its language; the manager falls back to English.
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QHash>
 #include <QImage>

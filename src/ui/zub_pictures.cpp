@@ -2,7 +2,7 @@
 
 #include "ui/ui_logging.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "ui/zub_default_fonts.h"
 #include "ui/zub_language_packs.h"
 
-#include "foundation/zub_codepage.h"
-#include "foundation/zub_translate_hook.h"
+#include "foundation/core/zub_codepage.h"
+#include "foundation/core/zub_translate_hook.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -501,3 +501,5 @@ void CheckTextNumberHotkey()
     if ((QGuiApplication::queryKeyboardModifiers() & all) == all)
         ToggleTextNumbers();
 }
+
+#include "moc_zub_translate.cpp"

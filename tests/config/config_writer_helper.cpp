@@ -7,7 +7,7 @@
 
 #include "config/zub_config_lock.h"
 #include "config/zub_config_xml_fast.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

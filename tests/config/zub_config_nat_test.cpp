@@ -3,9 +3,9 @@
 // configurations.
 
 #include "config/zub_config_nat.h"
-#include "foundation/zub_exception.h"
-#include "foundation/zub_personal_dir.h"
-#include "foundation/zub_system_folders.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/system/zub_personal_dir.h"
+#include "foundation/system/zub_system_folders.h"
 #include "ui/zub_translate.h"
 
 #include "config_test_util.h"

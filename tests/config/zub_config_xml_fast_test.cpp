@@ -4,7 +4,7 @@
 
 #include "config/zub_config_xml_fast.h"
 #include "config/zub_config_lock.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include "config_test_util.h"
 

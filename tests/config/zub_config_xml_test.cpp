@@ -5,8 +5,8 @@
 
 #include "config/zub_config_xml.h"
 #include "config/zub_config_xml_fast.h"
-#include "foundation/zub_compression.h"
-#include "foundation/zub_crypt.h"
+#include "foundation/archive/zub_compression.h"
+#include "foundation/archive/zub_crypt.h"
 
 #include "config_golden_cases.h"
 #include "config_test_util.h"

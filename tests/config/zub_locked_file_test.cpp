@@ -4,7 +4,7 @@
 #include "lock_holder.h"
 #include "config/zub_config_hooks.h"
 #include "config/zub_config_xml_fast.h"
-#include "foundation/zub_string_utils.h"
+#include "foundation/text/zub_string_utils.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_wait_prompt.h"
 

@@ -3,7 +3,7 @@
 
 #include "config/zub_config_xml_fast.h"
 #include "config/zub_qkk_connector.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include "config_golden_cases.h"
 #include "config_test_util.h"

@@ -3,7 +3,7 @@
 #include "database/java/zub_jdbc.h"
 
 #include "database/java/zub_jni_values.h"
-#include "foundation/zub_memory_stream.h"
+#include "foundation/core/zub_memory_stream.h"
 #include "java_test_util.h"
 
 #include <QBuffer>

@@ -3,8 +3,8 @@
 
 #include "langpack_fixture.h"
 
-#include "foundation/zub_translate_hook.h"
-#include "foundation/zub_zip.h"
+#include "foundation/core/zub_translate_hook.h"
+#include "foundation/archive/zub_zip.h"
 
 #include <QStringEncoder>
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_message_boxes.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_qkform.h"

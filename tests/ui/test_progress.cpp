@@ -2,7 +2,7 @@
 #include "ui/widgets/zub_progress_dialog.h"
 
 #include "dialog_driver.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "support/zub_test_support.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_title.h"

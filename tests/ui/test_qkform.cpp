@@ -1,7 +1,7 @@
 // The base dialog form and the form utilities with real widgets (offscreen).
 
 #include "support/zub_test_support.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_qkform.h"
 

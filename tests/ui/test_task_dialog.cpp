@@ -1,7 +1,7 @@
 #include "ui/widgets/zub_task_dialog.h"
 #include "ui/widgets/zub_task_dialog_form.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/zub_interaction.h"
 
 #include "dialog_driver.h"

@@ -5,8 +5,8 @@
 
 #include "ui/widgets/zub_widget_handlers.h"
 
-#include "foundation/zub_open_document.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/gui/zub_open_document.h"
+#include "foundation/gui/zub_wide_gui.h"
 #include "ui/widgets/zub_file_selection.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_multi_file_edit.h"

@@ -1,7 +1,7 @@
 #include "ui/zub_pictures.h"
 #include "ui/zub_pictures_image_list.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "support/zub_test_support.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ui/zub_png.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "support/zub_test_support.h"
 
 using namespace Qt::StringLiterals;

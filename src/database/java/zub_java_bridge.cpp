@@ -4,14 +4,14 @@
 #include "database/java/zub_java_bridge_p.h"
 #include "database/java/zub_java_runtime.h"
 #include "database/java/zub_jni_values.h"
-#include "foundation/zub_environment.h"
-#include "foundation/zub_files.h"
-#include "foundation/zub_paths.h"
-#include "foundation/zub_personal_dir.h"
-#include "foundation/zub_string_utils.h"
-#include "foundation/zub_system_folders.h"
-#include "foundation/zub_text_files.h"
-#include "foundation/zub_translate_hook.h"
+#include "foundation/system/zub_environment.h"
+#include "foundation/io/zub_files.h"
+#include "foundation/io/zub_paths.h"
+#include "foundation/system/zub_personal_dir.h"
+#include "foundation/text/zub_string_utils.h"
+#include "foundation/system/zub_system_folders.h"
+#include "foundation/io/zub_text_files.h"
+#include "foundation/core/zub_translate_hook.h"
 
 #include <QCoreApplication>
 #include <QDir>

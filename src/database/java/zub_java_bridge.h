@@ -16,7 +16,7 @@
 // cmake/ZubJava.cmake), so a crash handler the program installs with
 // sigaction, before or after the VM is created, chains with the VM's.
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "database/java/zub_java_runtime.h"
 
 #include "database/database_logging.h"
-#include "foundation/zub_environment.h"
-#include "foundation/zub_files.h"
-#include "foundation/zub_paths.h"
-#include "foundation/zub_wide_files.h"
+#include "foundation/system/zub_environment.h"
+#include "foundation/io/zub_files.h"
+#include "foundation/io/zub_paths.h"
+#include "foundation/io/zub_wide_files.h"
 
 #include <QDir>
 #include <QFileInfo>

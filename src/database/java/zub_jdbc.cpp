@@ -5,7 +5,7 @@
 #include "database/java/zub_jdbc_calls.h"
 #include "database/java/zub_jni_values.h"
 #include "database/zub_unique_field_name.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include "database/java/zub_java_bridge.h"
 #include "database/java/zub_jdbc.h"
 #include "database/java/zub_jni_values.h"
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 
 #include <memory>
 #include <vector>

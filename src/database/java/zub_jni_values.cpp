@@ -2,8 +2,8 @@
 
 #include "database/java/zub_java_bridge.h"
 #include "database/java/zub_java_bridge_p.h"
-#include "foundation/zub_exception.h"
-#include "foundation/zub_memory_stream.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/core/zub_memory_stream.h"
 
 #include <QBuffer>
 #include <QFileDevice>

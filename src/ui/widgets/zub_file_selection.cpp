@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_file_selection.h"
 
-#include "foundation/zub_wide_files.h"
+#include "foundation/io/zub_wide_files.h"
 #include "ui/widgets/ui_widgets_logging.h"
 #include "ui/widgets/zub_multi_file_edit.h"
 #include "ui/zub_translate.h"

@@ -4,7 +4,7 @@
 // placement of windows, the application title, focus and visibility tests,
 // tool-bar helpers and a wait cursor.
 
-#include "foundation/zub_open_document.h"
+#include "foundation/gui/zub_open_document.h"
 #include "ui/zub_default_fonts.h"
 
 #include <QCursor>

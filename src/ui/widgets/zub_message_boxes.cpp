@@ -1,7 +1,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 
-#include "foundation/zub_exception.h"
-#include "foundation/zub_html_snippets.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_html_snippets.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_qkform.h"
 #include "ui/widgets/zub_task_dialog.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_multi_file_edit.h"
 
-#include "foundation/zub_wide_files.h"
+#include "foundation/io/zub_wide_files.h"
 #include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_file_selection.h"
 #include "ui/widgets/zub_form_utils.h"
@@ -337,3 +337,5 @@ bool TQKMultiFileEdit::HasNonSpreadsheetFile() const
     return std::any_of(
         files.cbegin(), files.cend(), [](const QString &path) { return !IsSpreadsheetFile(path); });
 }
+
+#include "moc_zub_multi_file_edit.cpp"

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_progress_bar.h"
 
-#include "foundation/zub_format.h"
+#include "foundation/text/zub_format.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -503,3 +503,5 @@ void TQKBiAutoProgress::SetBorderStyle(TQKBorderStyle style)
     m_borderStyle = style;
     setFrameStyle(style == bsSingle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
 }
+
+#include "moc_zub_progress_bar.cpp"

@@ -8,7 +8,7 @@
 // Both are thin wrappers around TQKBiProgressBar, the one painted bar of the
 // program, which draws either a filled range with a caption or a marquee.
 
-#include "foundation/zub_progress.h"
+#include "foundation/core/zub_progress.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_progress_dialog.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/ui_widgets_logging.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
@@ -249,3 +249,5 @@ void InstallWidgetProgressDialog()
 {
     SetProgressDialogRunner(ExecuteProgressDialog);
 }
+
+#include "moc_zub_progress_dialog.cpp"

@@ -7,7 +7,7 @@
 // A cancel handler, when given, gets a Cancel button; stopping the worker is
 // the handler's business.
 
-#include "foundation/zub_progress.h"
+#include "foundation/core/zub_progress.h"
 #include "ui/widgets/zub_qkform.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_qkform.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/ui_widgets_logging.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_translate_widgets.h"
@@ -243,3 +243,5 @@ void SetContextHelpHandler(TContextHelpHandler handler)
 {
     State().contextHelp = std::move(handler);
 }
+
+#include "moc_zub_qkform.cpp"

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_task_dialog.h"
 
-#include "foundation/zub_exception.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_task_dialog_form.h"
 
 #include <QWidget>
@@ -562,3 +562,5 @@ qint32 TQKTaskDialog::HandleNotification(TQKCustomTaskDialog *window, quint32 no
     }
     return TD_S_OK;
 }
+
+#include "moc_zub_task_dialog.cpp"

@@ -1,6 +1,6 @@
 #include "ui/widgets/zub_task_dialog_form.h"
 
-#include "foundation/zub_html_snippets.h"
+#include "foundation/text/zub_html_snippets.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -947,3 +947,5 @@ void TQKCustomTaskDialog::ExpandoClick()
     ApplyExpandedState();
     LayoutVertical();
 }
+
+#include "moc_zub_task_dialog_form.cpp"

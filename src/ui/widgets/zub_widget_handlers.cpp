@@ -1,9 +1,9 @@
 #include "ui/widgets/zub_widget_handlers.h"
 
-#include "foundation/zub_format.h"
-#include "foundation/zub_open_document.h"
-#include "foundation/zub_path_copy.h"
-#include "foundation/zub_wide_strings.h"
+#include "foundation/text/zub_format.h"
+#include "foundation/gui/zub_open_document.h"
+#include "foundation/io/zub_path_copy.h"
+#include "foundation/gui/zub_wide_gui.h"
 #include "ui/widgets/zub_file_selection.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_locked_file_dialog.h"

@@ -1,0 +1,80 @@
+#pragma once
+
+// ZIP archives: packing a list of files and unpacking an archive into a
+// folder, with progress reported to an optional progress bar and callbacks.
+//
+// Nothing here asks the user: the callbacks default to doing nothing, and a
+// text reaches the user only through the message callback.
+
+#include "foundation/core/zub_progress.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Setting the cancel flag in a callback stops the operation; it then reports
+// failure.
+using TZipProgressEvent
+    = std::function<void(bool &cancel, int position, int maximum, const QString &text)>;
+using TZipMessageEvent
+    = std::function<void(bool &cancel, int position, int flag, const QString &text, int maximum)>;
+using TZipPercentEvent = std::function<void(int percent)>;
+
+// The flag of a message: a status text, or an entry or step that failed.
+enum TZipMessageFlag : int {
+    zmfStatus = 0,
+    zmfWarning = 1,
+};
+
+// The progress targets of one ZIP operation.
+class TZipHelper
+{
+public:
+    bool Cancel = false;
+    TZipProgressEvent OnProgress;
+    TZipMessageEvent OnMessage;
+    IQKProgressBar *ProgressBar = nullptr; // not owned
+    TZipPercentEvent OnPercent; // used only without a progress bar
+
+    // Shows a percentage on the bar (visible while above 0) or passes it to
+    // the percent callback, then to the progress callback.
+    void DoPercent(int percent);
+    void DoMessage(const QString &text, int flag = zmfStatus);
+};
+
+// Packs the listed files (folders with everything below them) into a new
+// archive. With a root folder, relative names in the list are taken from it
+// and entries are stored with paths relative to it; without one, entries are
+// stored by file name only. An old archive of the same name is replaced; when
+// it cannot be removed nothing is packed and the result is false. Files that
+// do not exist are skipped; the result is true only when an archive holding
+// at least one file was written. Errors are reported through the message
+// callback ("Fehler beim packen: ...") and the result.
+bool ZipFileList(const QStringList &files, const QString &rootFolder, const QString &archiveName,
+    IQKProgressBar *progressBar = nullptr, const TZipProgressEvent &onProgress = {},
+    const TZipMessageEvent &onMessage = {});
+
+// The same from an array, without a progress bar.
+bool ZipFileArray(const std::vector<QString> &files, const QString &rootFolder,
+    const TZipProgressEvent &onProgress, const TZipMessageEvent &onMessage,
+    const QString &archiveName);
+
+// The short form other folders use: files, root folder (empty: no paths
+// stored), archive name.
+bool ZipFiles(const QStringList &files, const QString &rootFolder, const QString &archiveName,
+    const TZipProgressEvent &onProgress = {}, const TZipMessageEvent &onMessage = {});
+
+// Creates the target folder with its parents and extracts every entry,
+// re-creating the stored folders and overwriting existing files. Entries that
+// would land outside the target folder (names with "..", absolute names,
+// drive letters, symbolic links, paths through a symbolic link that leads out)
+// are not extracted: each is reported through the message callback (flag
+// zmfWarning) and added to refusedEntries when given. True when at least one
+// file was extracted and the operation was not cancelled. Raises QKException
+// when the archive cannot be opened or an entry's data is damaged.
+bool UnzipArchive(const QString &archiveName, const QString &targetFolder,
+    IQKProgressBar *progressBar = nullptr, const TZipPercentEvent &onPercent = {},
+    const TZipProgressEvent &onProgress = {}, const TZipMessageEvent &onMessage = {},
+    QStringList *refusedEntries = nullptr);

@@ -1,3 +1,0 @@
-#include "foundation/foundation_logging.h"
-
-Q_LOGGING_CATEGORY(lcFoundation, "zub.foundation")

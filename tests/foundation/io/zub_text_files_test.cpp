@@ -1,0 +1,421 @@
+#include "foundation/io/zub_text_files.h"
+
+#include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_files.h"
+#include "support/zub_test_support.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QString Fixture(const QString &name)
+{
+    return zubtest::DataFile(u"textfiles/"_s + name);
+}
+
+QString Scratch(const QString &name)
+{
+    return zubtest::ScratchDir() + u'/' + name;
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList ReadAllLines(TUnicodeFileReader &reader)
+{
+    QStringList lines;
+    while (!reader.Eof())
+        lines.append(reader.ReadLine());
+    return lines;
+}
+
+const QString kGreeting = u"Grüße"_s;
+const QString kThirdLine = u"€ und \U0001D11E"_s;
+
+struct ReaderCase {
+    const char *name;
+    const char *file;
+    bool assumeUtf8;
+    int charWidth;
+    bool bigEndian;
+    QStringList lines;
+};
+
+void PrintTo(const ReaderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReaderFixture : public ::testing::TestWithParam<ReaderCase>
+{
+};
+
+} // namespace
+
+TEST_P(ReaderFixture, ReadsLinesOfEveryEncoding)
+{
+    const ReaderCase &c = GetParam();
+    TUnicodeFileReader reader(Fixture(QString::fromLatin1(c.file)), c.assumeUtf8);
+    EXPECT_EQ(reader.CharWidth(), c.charWidth);
+    EXPECT_EQ(reader.BigEndian(), c.bigEndian);
+    EXPECT_EQ(ReadAllLines(reader), c.lines);
+    EXPECT_EQ(reader.LinesRead(), c.lines.size());
+    EXPECT_TRUE(reader.Errors().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TUnicodeFileReader, ReaderFixture,
+    ::testing::Values(ReaderCase { "utf8_bom", "utf8_bom.txt", false, 1, false,
+                          { kGreeting, u"zweite Zeile"_s, kThirdLine } },
+        ReaderCase { "utf8_assumed", "utf8_plain.txt", true, 1, false,
+            { kGreeting, u"zweite Zeile"_s, kThirdLine } },
+        // Without mark and without the caller's hint, UTF-8 is read as ANSI.
+        ReaderCase { "utf8_read_as_ansi", "utf8_plain.txt", false, 1, false,
+            { u"Gr\u00C3\u00BC\u00C3\u0178e"_s, u"zweite Zeile"_s,
+                u"\u00E2\u201A\u00AC und \u00F0\u009D\u201E\u017E"_s } },
+        ReaderCase { "utf16le", "utf16le.txt", false, 2, false,
+            { kGreeting, u"zweite Zeile"_s, kThirdLine } },
+        ReaderCase { "utf16be", "utf16be.txt", false, 2, true,
+            { kGreeting, u"zweite Zeile"_s, kThirdLine } },
+        // The odd last byte is ignored.
+        ReaderCase { "utf16le_odd_byte", "utf16le_odd.txt", false, 2, false,
+            { kGreeting, u"zweite Zeile"_s, kThirdLine } },
+        ReaderCase { "ansi", "ansi.txt", false, 1, false, { u"Grüße €"_s, u"zwei"_s } },
+        ReaderCase {
+            "crlf_without_final_lf", "crlf_no_final_lf.txt", false, 1, false, { u"a"_s, u"b"_s } },
+        ReaderCase { "cr_inside_line_vanishes", "cr_inside.txt", false, 1, false, { u"ab"_s } },
+        ReaderCase { "nul_vanishes_blank_line_kept", "nul_inside.txt", false, 1, false,
+            { u"ab"_s, QString() } },
+        ReaderCase { "line_longer_than_a_block", "long_line.txt", false, 1, false,
+            { u"0123456789"_s.repeated(300), u"end"_s } }),
+    [](const ::testing::TestParamInfo<ReaderCase> &info) { return std::string(info.param.name); });
+
+TEST(TUnicodeFileReader, EmptyFile_EofAtOnceAndReadLineCountsALine)
+{
+    TUnicodeFileReader reader(Fixture(u"empty.txt"_s));
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_EQ(reader.ReadLine(), QString());
+    EXPECT_EQ(reader.LinesRead(), 1);
+}
+
+TEST(TUnicodeFileReader, InvalidUtf8_LineEmptyAndErrorNamesLineAndBytes)
+{
+    TUnicodeFileReader reader(Fixture(u"invalid_utf8_line3.txt"_s));
+    EXPECT_EQ(ReadAllLines(reader), (QStringList { u"eins"_s, u"zwei"_s, QString(), u"vier"_s }));
+    EXPECT_EQ(reader.Errors(), QStringList { u"Error in UTF8-Coding in Line 3: [drÿþi]"_s });
+}
+
+TEST(TUnicodeFileReader, Utf16LineAcrossSeveralBlocks_ReturnedWhole)
+{
+    const QString longLine = u"Zeile \u00E4\u20AC "_s.repeated(200); // 2,000 code units
+    QByteArray bytes("\xFE\xFF", 2);
+    for (const QChar ch : longLine + u"\nzwei"_s) {
+        bytes.append(char(ch.unicode() >> 8));
+        bytes.append(char(ch.unicode() & 0xFF));
+    }
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    TUnicodeFileReader reader;
+    reader.Open(&buffer);
+    EXPECT_EQ(ReadAllLines(reader), (QStringList { longLine, u"zwei"_s }));
+}
+
+TEST(TUnicodeFileReader, MissingFile_Raises)
+{
+    EXPECT_THROW(TUnicodeFileReader(Scratch(u"missing.txt"_s)), QKException);
+}
+
+TEST(TUnicodeFileReader, SameStart_ComparesSizeAndFirstBytes)
+{
+    WriteBytes(Scratch(u"a.bin"_s), "same content");
+    WriteBytes(Scratch(u"b.bin"_s), "same content");
+    WriteBytes(Scratch(u"c.bin"_s), "same_content");
+    WriteBytes(Scratch(u"d.bin"_s), "longer content");
+    const auto sameStart = [](const QString &x, const QString &y) {
+        TUnicodeFileReader first(Scratch(x));
+        TUnicodeFileReader second(Scratch(y));
+        return first.SameStart(second.Stream());
+    };
+    EXPECT_TRUE(sameStart(u"a.bin"_s, u"b.bin"_s));
+    EXPECT_FALSE(sameStart(u"a.bin"_s, u"c.bin"_s));
+    EXPECT_FALSE(sameStart(u"a.bin"_s, u"d.bin"_s));
+}
+
+// ---------------------------------------------------------------------------
+
+struct WriterCase {
+    const char *name;
+    quint8 mode;
+    QByteArray front;
+    QByteArray firstLine; // "Grüße €" and CR LF
+    QString readBack; // what the reader makes of "Grüße € 𝄞"
+};
+
+void PrintTo(const WriterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WriterModes : public ::testing::TestWithParam<WriterCase>
+{
+};
+
+TEST_P(WriterModes, FrontBytesAndRoundTripThroughReader)
+{
+    const WriterCase &c = GetParam();
+    const QString path = Scratch(u"mode.txt"_s);
+    {
+        TUnicodeFileWriter writer(path, c.mode);
+        writer.WriteLine(u"Grüße €"_s);
+        writer.WriteLine(u"Grüße € \U0001D11E"_s);
+    }
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.left(c.front.size() + c.firstLine.size()), c.front + c.firstLine);
+    EXPECT_EQ(DetectTextFileMode(path), c.mode == TextModeUtf8 ? quint8(TextModeAnsi) : c.mode);
+
+    TUnicodeFileReader reader(path, c.mode == TextModeUtf8);
+    EXPECT_EQ(ReadAllLines(reader), (QStringList { u"Grüße €"_s, c.readBack }));
+}
+
+INSTANTIATE_TEST_SUITE_P(TUnicodeFileWriter, WriterModes,
+    ::testing::Values(WriterCase { "ansi", TextModeAnsi, {},
+                          QByteArray("Gr\xFC\xDF"
+                                     "e \x80\r\n"),
+                          u"Grüße € ?"_s },
+        WriterCase { "utf8", TextModeUtf8, {},
+            QByteArray("Gr\xC3\xBC\xC3\x9F"
+                       "e \xE2\x82\xAC\r\n"),
+            u"Grüße € \U0001D11E"_s },
+        WriterCase { "utf8_bom", TextModeUtf8Bom, QByteArray("\xEF\xBB\xBF"),
+            QByteArray("Gr\xC3\xBC\xC3\x9F"
+                       "e \xE2\x82\xAC\r\n"),
+            u"Grüße € \U0001D11E"_s },
+        WriterCase { "utf16be", TextModeUtf16BE, QByteArray("\xFE\xFF"),
+            QByteArray("\0G\0r\0\xFC\0\xDF\0e\0 \x20\xAC\0\r\0\n", 18), u"Grüße € \U0001D11E"_s },
+        WriterCase { "utf16le", TextModeUtf16LE, QByteArray("\xFF\xFE"),
+            QByteArray("G\0r\0\xFC\0\xDF\0e\0 \0\xAC\x20\r\0\n\0", 18), u"Grüße € \U0001D11E"_s }),
+    [](const ::testing::TestParamInfo<WriterCase> &info) { return std::string(info.param.name); });
+
+TEST(TUnicodeFileWriter, NewWriter_IsUtf16LittleEndian)
+{
+    const QString path = Scratch(u"default.txt"_s);
+    TUnicodeFileWriter writer;
+    writer.Open(path, false);
+    writer.WriteLine(u"x"_s);
+    writer.Close();
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xFF\xFEx\0\r\0\n\0", 8));
+}
+
+TEST(TUnicodeFileWriter, Append_KeepsTheFilesEncodingWithoutSecondMark)
+{
+    struct Row {
+        quint8 created;
+        QByteArray expected;
+    };
+    const QList<Row> rows = {
+        { TextModeUtf16BE, QByteArray("\xFE\xFF\0a\0\r\0\n\0\xE4\0\r\0\n", 14) },
+        { TextModeUtf16LE,
+            QByteArray("\xFF\xFE"
+                       "a\0\r\0\n\0\xE4\0\r\0\n\0",
+                14) },
+        { TextModeUtf8Bom,
+            QByteArray("\xEF\xBB\xBF"
+                       "a\r\n\xC3\xA4\r\n") },
+        // A UTF-8 file without mark cannot be told from ANSI: ANSI is appended.
+        { TextModeUtf8, QByteArray("a\r\n\xE4\r\n") },
+    };
+    for (const Row &row : rows) {
+        const QString path = Scratch(u"append.txt"_s);
+        WriteTextFile(path, u"a"_s, row.created);
+        {
+            // The flags of the writer (UTF-16 little-endian) give way to the file's.
+            TUnicodeFileWriter writer(path, true, false, false, true);
+            writer.WriteLine(u"ä"_s);
+        }
+        EXPECT_EQ(ReadBytes(path), row.expected) << "mode " << int(row.created);
+    }
+}
+
+TEST(TUnicodeFileWriter, Create_MakesMissingFoldersAndReplacesFile)
+{
+    const QString path = Scratch(u"new/sub/dir/file.txt"_s);
+    WriteTextFile(path, u"first"_s, TextModeAnsi);
+    WriteTextFile(path, u"second"_s, TextModeAnsi);
+    EXPECT_EQ(ReadBytes(path), QByteArray("second\r\n"));
+}
+
+TEST(TUnicodeFileWriter, SetMode_UnknownModeChangesNothing)
+{
+    TUnicodeFileWriter writer;
+    writer.SetMode(TextModeUtf16BE);
+    writer.SetMode(7);
+    EXPECT_TRUE(writer.Unicode());
+    EXPECT_TRUE(writer.BigEndian());
+    EXPECT_FALSE(writer.Utf8());
+}
+
+TEST(TUnicodeFileWriter, SetFileDate_IsReadBackByReader)
+{
+    const QString path = Scratch(u"dated.txt"_s);
+    const qint32 stamp = DateTimeToDosDateTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
+    {
+        TUnicodeFileWriter writer(path, TextModeAnsi);
+        writer.WriteLine(u"x"_s);
+        EXPECT_TRUE(writer.SetFileDate(stamp));
+    }
+    TUnicodeFileReader reader(path);
+    EXPECT_EQ(reader.FileDate(), stamp);
+    EXPECT_EQ(GetFileAge(path), stamp);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(TextFileRoutines, ReadTextFile_JoinsLinesWithCrLf)
+{
+    EXPECT_EQ(ReadTextFile(Fixture(u"utf16be.txt"_s)),
+        kGreeting + u"\r\nzweite Zeile\r\n"_s + kThirdLine);
+    EXPECT_EQ(ReadTextFile(Fixture(u"utf8_plain.txt"_s), true).left(5), kGreeting);
+    EXPECT_EQ(ReadTextFile(Scratch(u"missing.txt"_s)), QString());
+}
+
+TEST(TextFileRoutines, WriteAnsiTextFile_WritesBytesAsTheyAre)
+{
+    const QString path = Scratch(u"raw.txt"_s);
+    WriteTextFile(path, u"old content that is longer"_s, TextModeUtf16LE);
+    WriteAnsiTextFile(path, QByteArray("a\xFF", 2));
+    EXPECT_EQ(ReadBytes(path), QByteArray("a\xFF", 2));
+}
+
+TEST(TextFileRoutines, DetectTextStreamMode_PositionsBehindMarkOrAtStart)
+{
+    struct Row {
+        QByteArray bytes;
+        quint8 mode;
+        qint64 pos;
+    };
+    const QList<Row> rows = {
+        { QByteArray("\xEF\xBB\xBFx"), TextModeUtf8Bom, 3 },
+        { QByteArray("\xFF\xFEx\0", 4), TextModeUtf16LE, 2 },
+        { QByteArray("\xFE\xFF\0x", 4), TextModeUtf16BE, 2 },
+        { QByteArray("\xEF\xBB"), TextModeAnsi, 0 },
+        { QByteArray("plain"), TextModeAnsi, 0 },
+        { QByteArray(), TextModeAnsi, 0 },
+    };
+    for (Row row : rows) {
+        QBuffer buffer(&row.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(DetectTextStreamMode(&buffer), row.mode) << row.bytes.toHex().toStdString();
+        EXPECT_EQ(buffer.pos(), row.pos) << row.bytes.toHex().toStdString();
+    }
+    EXPECT_EQ(DetectTextFileMode(Scratch(u"missing.txt"_s)), TextModeAnsi);
+}
+
+TEST(TextFileRoutines, Utf8Bom_SkipHasAndStrip)
+{
+    QByteArray bytes("\xEF\xBB\xBFxyz");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadWrite);
+    EXPECT_TRUE(SkipUtf8Bom(&buffer));
+    EXPECT_EQ(buffer.pos(), 3);
+    buffer.seek(0);
+    EXPECT_TRUE(StripUtf8Bom(&buffer));
+    EXPECT_EQ(buffer.data(), QByteArray("xyz"));
+    EXPECT_EQ(buffer.pos(), 0);
+    EXPECT_FALSE(StripUtf8Bom(&buffer));
+    EXPECT_EQ(buffer.data(), QByteArray("xyz"));
+
+    const QString path = Scratch(u"bom.txt"_s);
+    WriteBytes(path, "\xEF\xBB\xBFhello");
+    EXPECT_TRUE(HasUtf8Bom(path));
+    EXPECT_TRUE(StripUtf8BomFromFile(path));
+    EXPECT_EQ(ReadBytes(path), QByteArray("hello"));
+    EXPECT_FALSE(HasUtf8Bom(path));
+    EXPECT_FALSE(StripUtf8BomFromFile(path));
+    EXPECT_EQ(ReadBytes(path), QByteArray("hello"));
+    EXPECT_THROW(StripUtf8BomFromFile(Scratch(u"missing.txt"_s)), QKException);
+}
+
+TEST(TextFileRoutines, XmlSignatures)
+{
+    struct Row {
+        QByteArray bytes;
+        bool isXmlStream;
+        bool hasDeclaration;
+    };
+    const QList<Row> rows = {
+        { QByteArray("<?xml version=\"1.0\"?><a/>"), true, true },
+        { QByteArray("\xFF\xFE<\0?\0x\0m\0l\0 \0", 14), true, false },
+        { QByteArray("\xFE\xFF\0<\0?\0x\0m\0l\0 ", 14), true, false },
+        { QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>"), false, true },
+        { QByteArray("<a>no declaration</a>"), false, false },
+        { QByteArray("<?x"), false, false },
+    };
+    for (Row row : rows) {
+        QBuffer buffer(&row.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(IsXmlStream(&buffer), row.isXmlStream) << row.bytes.toHex().toStdString();
+        EXPECT_EQ(HasXmlDeclaration(&buffer), row.hasDeclaration)
+            << row.bytes.toHex().toStdString();
+        EXPECT_EQ(buffer.pos(), 0);
+    }
+    const QString path = Scratch(u"doc.xml"_s);
+    WriteBytes(path, "<?xml version=\"1.0\"?><a/>");
+    EXPECT_TRUE(IsXmlFile(path));
+}
+
+TEST(AppendToLogFile, WritesUtf16WithHeaderAndBlankLine)
+{
+    const QString path = Scratch(u"log/crash.log"_s);
+    QDir().mkpath(Scratch(u"log"_s));
+    AppendToLogFile(path, u"erste Meldung"_s, true, true, 1048576);
+    AppendToLogFile(path, u"zweite"_s, false, false, 1048576);
+
+    EXPECT_TRUE(ReadBytes(path).startsWith("\xFF\xFE"));
+    TUnicodeFileReader reader(path);
+    const QStringList lines = ReadAllLines(reader);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"_s)
+                    .match(lines[0])
+                    .hasMatch())
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QString(40, u'-'));
+    EXPECT_EQ(lines.mid(2), (QStringList { u"erste Meldung"_s, QString(), u"zweite"_s }));
+}
+
+TEST(AppendToLogFile, ExistingAnsiFile_ContinuedAsUtf16)
+{
+    const QString path = Scratch(u"mixed.log"_s);
+    WriteBytes(path, "alt\r\n");
+    AppendToLogFile(path, u"neu"_s, false, false, 0);
+    EXPECT_EQ(ReadBytes(path), QByteArray("alt\r\nn\0e\0u\0\r\0\n\0", 15));
+}
+
+TEST(AppendToLogFile, TooLargeFile_RotatedToOneOlderFile)
+{
+    const QString path = Scratch(u"drv.log"_s);
+    const QString older = Scratch(u"drv_2.log"_s);
+    WriteBytes(path, QByteArray(200, 'a'));
+    WriteBytes(older, "oldest");
+    AppendToLogFile(path, u"x"_s, false, false, 100);
+    EXPECT_EQ(ReadBytes(older), QByteArray(200, 'a'));
+    EXPECT_EQ(ReadBytes(path), QByteArray("\xFF\xFEx\0\r\0\n\0", 8));
+    // Below the limit nothing is rotated.
+    AppendToLogFile(path, u"y"_s, false, false, 100);
+    EXPECT_EQ(ReadBytes(older), QByteArray(200, 'a'));
+    EXPECT_EQ(GetFileSize64(path), 14);
+}
