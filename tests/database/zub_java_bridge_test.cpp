@@ -144,7 +144,8 @@ TEST_F(JavaBridgeNoVm, MissingLibrary_FailsWithCode101AndKeepsTheText)
     EXPECT_GE(GetJavaVMHeapLimitMB(), 32);
 
     // Even with a usable library now, no new attempt is made.
-    const QString home = javatest::MakeJavaHome(Dir() + u"/fake"_s, QString::fromUtf8(ZUB_FAKE_JVM));
+    const QString home
+        = javatest::MakeJavaHome(Dir() + u"/fake"_s, QString::fromUtf8(ZUB_FAKE_JVM));
     InitJavaRuntimePaths(home);
     EXPECT_EQ(CreationError(), expected);
     void *fake = ::dlopen(QFile::encodeName(GetJvmDllPath()).constData(), RTLD_NOW | RTLD_NOLOAD);
@@ -159,7 +160,8 @@ TEST_F(JavaBridgeNoVm, FailingVm_GetsItsOptionsOnceAndKeepsTheFailure)
     Touch(Dir() + u"/jars/one.jar"_s);
     RegisterJavaJar(Dir() + u"/jars/one.jar"_s);
     RegisterJavaJar(Dir() + u"/jars/missing.jar"_s);
-    const QString home = javatest::MakeJavaHome(Dir() + u"/fake"_s, QString::fromUtf8(ZUB_FAKE_JVM));
+    const QString home
+        = javatest::MakeJavaHome(Dir() + u"/fake"_s, QString::fromUtf8(ZUB_FAKE_JVM));
     InitJavaRuntimePaths(home);
 
     const QString expected = ExpectedFailure(-4, u"Nicht genügend Speicher verfügbar"_s);
@@ -190,13 +192,15 @@ TEST_F(JavaBridgeNoVm, FailingVm_GetsItsOptionsOnceAndKeepsTheFailure)
 
 TEST_F(JavaBridgeNoVm, LibraryWithoutEntryPoints_IsRejectedAndMayBeRetried)
 {
-    const QString home = javatest::MakeJavaHome(Dir() + u"/bad"_s, QString::fromUtf8(ZUB_NOT_A_JVM));
+    const QString home
+        = javatest::MakeJavaHome(Dir() + u"/bad"_s, QString::fromUtf8(ZUB_NOT_A_JVM));
     InitJavaRuntimePaths(home);
     EXPECT_EQ(CreationError(), u"\"%1\" is not a valid JVM library"_s.arg(GetJvmDllPath()));
     EXPECT_EQ(JavaVMCreationState(), 0);
 
     // Not kept: the next attempt tries again, here with the failing stand-in.
-    const QString fake = javatest::MakeJavaHome(Dir() + u"/fake"_s, QString::fromUtf8(ZUB_FAKE_JVM));
+    const QString fake
+        = javatest::MakeJavaHome(Dir() + u"/fake"_s, QString::fromUtf8(ZUB_FAKE_JVM));
     InitJavaRuntimePaths(fake);
     EXPECT_TRUE(CreationError().startsWith(u"error JNI_CreateJavaVM, code = -4"_s));
     EXPECT_EQ(JavaVMCreationState(), 2);
