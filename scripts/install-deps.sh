@@ -22,7 +22,7 @@ PACKAGES=(
     # configuration
     libxml2-utils
     # Java VM in the process (JNI, libjvm.so, libjsig.so) and java for child
-    # processes; the H2 database engine (h2.jar)
+    # processes; the H2 database engine (h2.jar) for the drivers and SQL tests
     default-jdk-headless libh2-java
 )
 
