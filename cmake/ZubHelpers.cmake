@@ -4,9 +4,10 @@
 #       A static library. Its include root is src/, so headers are included as
 #       "folder/file.h". DEPENDS are linked PUBLIC.
 #
-#   zub_add_test(NAME [GUI] [LABEL label] DEPENDS <targets...> SOURCES <files...>)
-#       A GoogleTest executable registered with ctest. The label defaults to the
-#       name of the tests/<folder>/ it sits in. GUI tests get a QApplication,
+#   zub_add_test(NAME [GUI] [LABEL labels...] DEPENDS <targets...> SOURCES <files...>)
+#       A GoogleTest executable registered with ctest. The labels default to the
+#       name of the tests/<folder>/ it sits in (tests that start the Java VM add
+#       "jvm": LABEL database jvm). GUI tests get a QApplication,
 #       the others a QCoreApplication; both run offscreen in a private HOME.
 #       ZUB_TEST_DATA_DIR names tests/<folder>/data.
 #
@@ -31,7 +32,7 @@ function(zub_add_library name)
 endfunction()
 
 function(zub_add_test name)
-    cmake_parse_arguments(ARG "GUI" "LABEL" "DEPENDS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "LABEL;DEPENDS;SOURCES" ${ARGN})
     if(NOT ARG_LABEL)
         get_filename_component(ARG_LABEL "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
     endif()
@@ -66,12 +67,17 @@ $<TARGET_GENEX_EVAL:${name},$<JOIN:$<TARGET_PROPERTY:${name},ZUB_TEST_PATHS>,
     target_sources(${name} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp")
     zub_test_path(${name} ZUB_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data")
     zub_test_path(${name} ZUB_TEST_BINARY_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    # Several labels must stay one property value: the discovery step passes
+    # the properties through a command line and two list expansions, each of
+    # which eats one level of escaping.
+    string(REPLACE ";" "\\\\\\\\\\\\\\\\;" labels "${ARG_LABEL}")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/ZubLanguagePack.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ZubJava.cmake")
 
 function(zub_test_path target name value)
     set_property(TARGET ${target} APPEND PROPERTY ZUB_TEST_PATHS "        { \"${name}\", \"${value}\" },")
