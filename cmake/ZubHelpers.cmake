@@ -47,9 +47,16 @@ function(zub_add_test name)
     # source per test, not in compile definitions: the compiled test sources
     # then do not depend on the clone's folder, and the compiler cache serves
     # every clone.
+    # Paths inside the clone are kept relative to the build folder ("@" first)
+    # and resolved from the test program's own folder, so that even this
+    # source is the same in every clone.
+    file(RELATIVE_PATH toBuildRoot "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_BINARY_DIR}")
     file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp" CONTENT
 "// Generated: the paths this test reads.
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
 namespace zubtest {
 const char *Path(const char *name)
 {
@@ -57,9 +64,21 @@ const char *Path(const char *name)
 $<TARGET_GENEX_EVAL:${name},$<JOIN:$<TARGET_PROPERTY:${name},ZUB_TEST_PATHS>,
 >>
     };
-    for (const auto &path : paths)
-        if (std::strcmp(path.name, name) == 0)
+    static std::map<std::string, std::string> resolved;
+    for (const auto &path : paths) {
+        if (std::strcmp(path.name, name) != 0)
+            continue;
+        if (path.value[0] != '@')
             return path.value;
+        auto found = resolved.find(name);
+        if (found == resolved.end()) {
+            const std::filesystem::path self = std::filesystem::read_symlink(\"/proc/self/exe\");
+            const std::filesystem::path full
+                = self.parent_path() / \"${toBuildRoot}\" / (path.value + 1);
+            found = resolved.emplace(name, full.lexically_normal().string()).first;
+        }
+        return found->second.c_str();
+    }
     return \"\";
 }
 } // namespace zubtest
@@ -80,6 +99,17 @@ include("${CMAKE_CURRENT_LIST_DIR}/ZubLanguagePack.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/ZubJava.cmake")
 
 function(zub_test_path target name value)
+    # Inside the clone (its sources, its build folder, a target's file): kept
+    # relative to the build folder.
+    string(FIND "${value}" "$<TARGET_FILE:" targetFile)
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${value}" NORMALIZE inSource)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${value}" NORMALIZE inBuild)
+    if(targetFile EQUAL 0)
+        set(value "@$<PATH:RELATIVE_PATH,${value},${CMAKE_BINARY_DIR}>")
+    elseif(inSource OR inBuild)
+        file(RELATIVE_PATH value "${CMAKE_BINARY_DIR}" "${value}")
+        set(value "@${value}")
+    endif()
     set_property(TARGET ${target} APPEND PROPERTY ZUB_TEST_PATHS "        { \"${name}\", \"${value}\" },")
     target_compile_definitions(${target} PRIVATE "${name}=::zubtest::Path(\"${name}\")")
 endfunction()
