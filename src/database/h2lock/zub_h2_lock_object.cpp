@@ -136,8 +136,8 @@ QString TH2LockObject::LockFilePath(const QString &folder) const
 
 QString TH2LockObject::MarkerPath(const QString &folder, bool write) const
 {
-    return Join(folder,
-        m_dbName + u'.' + H2ProcessId() + (write ? u".write.h2lck"_s : u".read.h2lck"_s));
+    return Join(
+        folder, m_dbName + u'.' + H2ProcessId() + (write ? u".write.h2lck"_s : u".read.h2lck"_s));
 }
 
 QString TH2LockObject::TempInfoPath() const
@@ -364,7 +364,8 @@ void TH2LockObject::WaitStep()
                 BuildLockMessage(), m_timing.AnswerTimeoutMs);
         // Without a notice nobody can answer: the wait ends when the answer
         // time has passed too.
-        if (m_notice == nullptr && waited > qint64(m_timing.AskAfterMs) + m_timing.AnswerTimeoutMs) {
+        if (m_notice == nullptr
+            && waited > qint64(m_timing.AskAfterMs) + m_timing.AnswerTimeoutMs) {
             qCDebug(lcDatabaseH2Lock).noquote() << "gave up waiting for" << CurrentDir();
             throw EH2LockWaitAborted(
                 TranslateW(u"!!Die Datenbank wird von einem anderen Benutzer exklusiv gesperrt!"_s)
@@ -476,8 +477,8 @@ void TH2LockObject::ReadTempInfo(QString &act, QStringList *list)
             for (QString line : lines) {
                 line = line.trimmed();
                 if (line.startsWith(u'[') && line.endsWith(u']')) {
-                    inSection = line.mid(1, line.size() - 2).compare(kSection, Qt::CaseInsensitive)
-                        == 0;
+                    inSection
+                        = line.mid(1, line.size() - 2).compare(kSection, Qt::CaseInsensitive) == 0;
                     continue;
                 }
                 const qsizetype equals = line.indexOf(u'=');
@@ -512,8 +513,8 @@ void TH2LockObject::WriteTempInfo(const QString &act, const QStringList &list)
                     + u"\r\n"_s + kTempList + u'=' + list.join(u'|') + u"\r\n"_s;
                 if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0
                     || !file.commit())
-                    throw QKException(
-                        u"H2 serialized: Cannot write file: "_s + path + u": "_s + file.errorString());
+                    throw QKException(u"H2 serialized: Cannot write file: "_s + path + u": "_s
+                        + file.errorString());
             } else {
                 QFile::remove(path);
                 if (QFileInfo::exists(path))

@@ -51,8 +51,8 @@ TQKButtonPanel *OkCancelPanel(QDialog *dialog)
 }
 
 // The dialog with the given names; true on OK with the boxes' texts taken.
-bool RunLoginDialog(const QString &kindCaption, const QString &aliasCaption,
-    const QString &alias, const QString *database, QString &user, QString &password)
+bool RunLoginDialog(const QString &kindCaption, const QString &aliasCaption, const QString &alias,
+    const QString *database, QString &user, QString &password)
 {
     if (IsNonInteractive())
         return false; // nobody can answer: the default is to cancel
@@ -145,8 +145,7 @@ void TZubLoginDialog::showEvent(QShowEvent *event)
 bool ShowServerLoginDialog(
     const QString &kindCaption, const QString &alias, QString &user, QString &password)
 {
-    return RunLoginDialog(
-        kindCaption, TranslateW(u"!!Alias"_s), alias, nullptr, user, password);
+    return RunLoginDialog(kindCaption, TranslateW(u"!!Alias"_s), alias, nullptr, user, password);
 }
 
 bool ShowDatabaseLoginDialog(const QString &kindCaption, const QString &server,

@@ -68,4 +68,5 @@ private:
 
 // Shows the stored login information of the kind modally; the Windows
 // authentication box only when asked for.
-void ShowLoginInfoDialog(const QString &kind, bool showWindowsAuthentication, IZubConfigNat *config);
+void ShowLoginInfoDialog(
+    const QString &kind, bool showWindowsAuthentication, IZubConfigNat *config);

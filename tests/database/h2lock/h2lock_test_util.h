@@ -68,8 +68,8 @@ public:
     QString File(const QString &suffix) const { return Dir() + u'/' + m_name + suffix; }
     QStringList Entries() const
     {
-        return QDir(Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-            QDir::Name);
+        return QDir(Dir()).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
 
 private:
@@ -116,7 +116,8 @@ public:
                 m_taken = at + 1;
                 return true;
             }
-            if (m_process.state() == QProcess::NotRunning || !m_process.waitForReadyRead(kPatienceMs))
+            if (m_process.state() == QProcess::NotRunning
+                || !m_process.waitForReadyRead(kPatienceMs))
                 return false;
         }
     }

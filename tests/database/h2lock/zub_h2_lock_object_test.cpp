@@ -280,9 +280,8 @@ TEST_F(H2LockTest, WaitNotice_ListsWritersFirst_ContinueWaitsAgain_StopAborts)
     const QString expected
         = TranslateW(u"!!Die Datenbank wird von einem anderen Benutzer exklusiv gesperrt!"_s)
         + u"\r\n"_s + TranslateW(u"!!Es wird gewartet, bis die Sperre wieder aufgehoben wird."_s)
-        + u"\r\n\r\n"_s
-        + TranslateW(u"!!Von folgenden Benutzern wird die Datenbank gesperrt:"_s) + u"\r\n"_s
-        + u"anna_w ("_s + TranslateW(u"!!schreibend"_s) + u")\r\n"_s + u"bernd ("_s
+        + u"\r\n\r\n"_s + TranslateW(u"!!Von folgenden Benutzern wird die Datenbank gesperrt:"_s)
+        + u"\r\n"_s + u"anna_w ("_s + TranslateW(u"!!schreibend"_s) + u")\r\n"_s + u"bernd ("_s
         + TranslateW(u"!!lesend"_s) + u')';
     EXPECT_EQ(prompt.Shown[0].message, expected);
 
