@@ -77,3 +77,5 @@ bool TObjectMethodeManager::eventFilter(QObject *watched, QEvent *event)
     Dispatch(watched, event, handled);
     return handled;
 }
+
+#include "moc_zub_message_handlers.cpp"

@@ -367,3 +367,5 @@ void TQKStartExtPrg::WorkerEnded(TStartProcThread *worker)
     if (!worker->Terminated() && OnAppFinished && worker->WaitOptions().testFlag(poNoteExit))
         OnAppFinished(this, exitCode);
 }
+
+#include "moc_zub_start_ext_prg.cpp"
