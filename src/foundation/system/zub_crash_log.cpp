@@ -46,7 +46,20 @@ struct TRaisedStack {
     void *object = nullptr;
     void *frames[kMaxFrames];
     int count = 0;
+    int first = 0; // the raising procedure's frame
 };
+
+// The index of the frame after the one that returns to the address, so
+// that the walk's own frames (and those of a sanitizer's interceptor) are
+// left out; fallback when the address is not among the frames.
+int FrameAfter(void *const *frames, int count, const void *returnAddress, int fallback)
+{
+    for (int i = 0; i < count; ++i) {
+        if (frames[i] == returnAddress)
+            return i + 1;
+    }
+    return qMin(count, fallback);
+}
 thread_local TRaisedStack t_raised;
 
 QString Demangled(const char *name)
@@ -170,11 +183,13 @@ void WriteCrashLogEntry(const QString &message, const QStringList &stackLines)
     }
 }
 
-QStringList CurrentStackLines(int skip)
+__attribute__((noinline)) QStringList CurrentStackLines(int skip)
 {
     void *frames[kMaxFrames];
     const int count = backtrace(frames, kMaxFrames);
-    const int first = qMin(count, skip + 1); // this routine's own frame too
+    // The caller's frame is the one returning to where this routine was called.
+    const int caller = FrameAfter(frames, count, __builtin_return_address(0), 2) - 1;
+    const int first = qMin(count, caller + skip);
     return FrameLines(frames + first, count - first);
 }
 
@@ -195,13 +210,16 @@ bool ExceptionTracking()
     return g_tracking;
 }
 
-void RecordRaisedException(void *thrownObject) noexcept
+__attribute__((noinline)) void RecordRaisedException(void *thrownObject) noexcept
 {
     if (!g_tracking.load(std::memory_order_relaxed))
         return;
     TRaisedStack &raised = t_raised;
     raised.object = thrownObject;
     raised.count = backtrace(raised.frames, kMaxFrames);
+    // Leave out everything up to the hook, which returns to the raising
+    // procedure.
+    raised.first = FrameAfter(raised.frames, raised.count, __builtin_return_address(0), 2);
 }
 
 QStringList RecordedExceptionStack(const std::exception_ptr &exception)
@@ -213,9 +231,7 @@ QStringList RecordedExceptionStack(const std::exception_ptr &exception)
     const TRaisedStack &raised = t_raised;
     if (object == nullptr || object != raised.object || raised.count == 0)
         return {};
-    // The first two frames are the recording routine and the hook.
-    const int first = qMin(raised.count, 2);
-    return FrameLines(raised.frames + first, raised.count - first);
+    return FrameLines(raised.frames + raised.first, raised.count - raised.first);
 }
 
 // ---------------------------------------------------------------------------
