@@ -29,7 +29,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // The smallest gear: stores its zoom, remembers what it loaded and answers
 // LinkAtCursor with a chosen link.
@@ -42,14 +43,14 @@ public:
     void GetFileName(QString &fileName) override { fileName = loaded; }
     void SetZoom(int zoom) override { m_zoom = zoom; }
     bool GetDetailWindowVisible() override { return false; }
-    void SetDetailWindowVisible(bool) override {}
+    void SetDetailWindowVisible(bool) override { }
     bool HasDocument() override { return !loaded.isEmpty(); }
     TGearLink *LinkAtCursor() override { return linkAtCursor; }
-    void ShowPanWindow(QWidget *) override {}
-    void HidePanWindow() override {}
-    void ExportImage(const QString &, int) override {}
-    void CopyToClipboard() override {}
-    void ReadHotspotSources(THotSpotLinksArray &) override {}
+    void ShowPanWindow(QWidget *) override { }
+    void HidePanWindow() override { }
+    void ExportImage(const QString &, int) override { }
+    void CopyToClipboard() override { }
+    void ReadHotspotSources(THotSpotLinksArray &) override { }
 
     void SetCapabilities(int capabilities) { m_capabilities = quint16(capabilities); }
 
@@ -59,8 +60,8 @@ public:
 
 int AddPlainLink(TQKImageView &view, const QString &key, const QString &hint = u"hint"_s)
 {
-    return view.AddLink(10, 20, 30, 40, key, u"v"_s, hint, false, u"N"_s, u"x"_s,
-        QColor(1, 2, 3), lsRect, QColor(4, 5, 6), lsEllipse);
+    return view.AddLink(10, 20, 30, 40, key, u"v"_s, hint, false, u"N"_s, u"x"_s, QColor(1, 2, 3),
+        lsRect, QColor(4, 5, 6), lsEllipse);
 }
 
 QString DrawingFolder()
@@ -75,7 +76,8 @@ QStringList DrawingFiles()
 
 mode_t FileMode(const QString &path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode & 07777;
@@ -210,14 +212,14 @@ TEST(ImageView, Marking_MissingKeyUnmarksAll)
     EXPECT_TRUE(view.GetLink(2)->Marked);
     EXPECT_EQ(view.CountLinks(u"10"_s), 2);
     EXPECT_EQ(view.FindLink(u"10"_s, 1), view.GetLink(2));
-    EXPECT_TRUE(view.MarkingMatches({u"10"_s}));
-    EXPECT_FALSE(view.MarkingMatches({u"20"_s}));
+    EXPECT_TRUE(view.MarkingMatches({ u"10"_s }));
+    EXPECT_FALSE(view.MarkingMatches({ u"20"_s }));
 
     view.MarkLinks(u"99"_s);
     for (int i = 0; i < view.GetLinkCount(); ++i)
         EXPECT_FALSE(view.GetLink(i)->Marked) << i;
 
-    view.MarkLinksInList({u"20"_s, u"30"_s});
+    view.MarkLinksInList({ u"20"_s, u"30"_s });
     EXPECT_FALSE(view.GetLink(0)->Marked);
     EXPECT_TRUE(view.GetLink(1)->Marked);
 }
@@ -280,9 +282,9 @@ TEST_P(ImageViewWheel, ZoomStaysWithinRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ImageViewWheel,
-    ::testing::Values(WheelCase{"DownFrom100", 100, -120, 100},
-        WheelCase{"UpFrom5900", 5900, 120, 6000}, WheelCase{"UpFrom100", 100, 120, 120},
-        WheelCase{"DownFrom1000", 1000, -120, 833}),
+    ::testing::Values(WheelCase { "DownFrom100", 100, -120, 100 },
+        WheelCase { "UpFrom5900", 5900, 120, 6000 }, WheelCase { "UpFrom100", 100, 120, 120 },
+        WheelCase { "DownFrom1000", 1000, -120, 833 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ImageView, Wheel_DisabledKeepsZoomButConsumesEvent)
@@ -455,8 +457,8 @@ TEST(ImageView, HostBrowser_MissingViewerShowsInstallInfo)
 {
     TTestGear view;
     view.resize(300, 200);
-    EXPECT_FALSE(view.CreateHostBrowser(u"XVLPlayer"_s, u"XVL Player"_s,
-        u"https://example.com/xvl"_s, u"example.com"_s, {}));
+    EXPECT_FALSE(view.CreateHostBrowser(
+        u"XVLPlayer"_s, u"XVL Player"_s, u"https://example.com/xvl"_s, u"example.com"_s, {}));
     ASSERT_NE(view.InfoPanel(), nullptr);
     EXPECT_FALSE(view.InfoPanel()->isHidden());
     EXPECT_EQ(view.HostBrowser(), nullptr);
@@ -472,7 +474,8 @@ TEST(ImageView, HostBrowser_MissingViewerShowsInstallInfo)
     EXPECT_FALSE(view.CreateHostBrowser(u"XVLPlayer"_s, u"XVL Player"_s, {}, {}, {}));
 }
 
-namespace {
+namespace
+{
 class TPlainHostBrowser : public IHostBrowser
 {
 public:
@@ -482,8 +485,8 @@ public:
     }
     ~TPlainHostBrowser() override { delete m_widget; }
     QWidget *Widget() override { return m_widget; }
-    void Navigate(const QString &) override {}
-    void ClearToBlank() override {}
+    void Navigate(const QString &) override { }
+    void ClearToBlank() override { }
 
 private:
     QPointer<QWidget> m_widget;

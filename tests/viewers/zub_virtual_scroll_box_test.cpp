@@ -55,8 +55,8 @@ TEST_P(ScrollBoxBars, Layout_BarsShareTheEdges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScrollBoxBars,
-    ::testing::Values(BarsCase{"HorzOnly", true, false}, BarsCase{"VertOnly", false, true},
-        BarsCase{"Both", true, true}, BarsCase{"None", false, false}),
+    ::testing::Values(BarsCase { "HorzOnly", true, false }, BarsCase { "VertOnly", false, true },
+        BarsCase { "Both", true, true }, BarsCase { "None", false, false }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScrollBox, Corner_FilledWithPanelColourWhenBothBarsShow)
@@ -114,7 +114,7 @@ TEST_P(ScrollBarThumb, Position_MapsOntoFreeTrack)
     bar.setValue(row.maximum);
     EXPECT_EQ(bar.GetThumbOffset() + thumb, start + track); // the thumb ends with the track
 
-    for (const int position : {0, row.maximum / 3, row.maximum / 2, row.maximum}) {
+    for (const int position : { 0, row.maximum / 3, row.maximum / 2, row.maximum }) {
         bar.setValue(position);
         // The offset is where the style draws the thumb.
         QStyleOptionSlider option;
@@ -131,8 +131,8 @@ TEST_P(ScrollBarThumb, Position_MapsOntoFreeTrack)
             option.state |= QStyle::State_Horizontal;
         const QRect slider = bar.style()->subControlRect(
             QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
-        EXPECT_EQ(bar.GetThumbOffset(),
-            row.orientation == Qt::Horizontal ? slider.left() : slider.top())
+        EXPECT_EQ(
+            bar.GetThumbOffset(), row.orientation == Qt::Horizontal ? slider.left() : slider.top())
             << position;
         EXPECT_NEAR(bar.PositionFromThumbOffset(bar.GetThumbOffset()), position,
             double(row.maximum) / (track - thumb) + 1)
@@ -141,9 +141,9 @@ TEST_P(ScrollBarThumb, Position_MapsOntoFreeTrack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScrollBarThumb,
-    ::testing::Values(ThumbCase{"Horizontal", Qt::Horizontal, 1000, 100},
-        ThumbCase{"Vertical", Qt::Vertical, 57, 10},
-        ThumbCase{"LargerThanTrack", Qt::Horizontal, 100000, 50}),
+    ::testing::Values(ThumbCase { "Horizontal", Qt::Horizontal, 1000, 100 },
+        ThumbCase { "Vertical", Qt::Vertical, 57, 10 },
+        ThumbCase { "LargerThanTrack", Qt::Horizontal, 100000, 50 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScrollBar, Thumb_EmptyRangeSitsAtTrackStart)

@@ -1,6 +1,7 @@
 #include "viewers/widgets/zub_doku_server_access.h"
 
-namespace {
+namespace
+{
 IDokuServerAccess *g_access = nullptr;
 }
 

@@ -6,7 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 THostBrowserFactory &Factory()
 {
@@ -26,5 +27,6 @@ std::unique_ptr<IHostBrowser> CreateHostBrowserControl(
 {
     if (Factory())
         return Factory()(testClass, parent, std::move(onDocumentComplete));
-    throw QKException(WideFormat(TranslateW(u"!!Der Viewer %s ist nicht installiert."_s), {testClass}));
+    throw QKException(
+        WideFormat(TranslateW(u"!!Der Viewer %s ist nicht installiert."_s), { testClass }));
 }

@@ -34,7 +34,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 bool IsSameOrInside(const QWidget *widget, const QWidget *container)
 {
@@ -62,8 +63,8 @@ QString PrivateDrawingFolder()
 TGearGraphic CreateGraphicForFile(const QString &fileName)
 {
     if (QFileInfo(fileName).suffix().compare(u"png"_s, Qt::CaseInsensitive) == 0)
-        return {QByteArrayLiteral("PNG"), QImage::Format_ARGB32};
-    return {QByteArrayLiteral("BMP"), QImage::Format_RGB888};
+        return { QByteArrayLiteral("PNG"), QImage::Format_ARGB32 };
+    return { QByteArrayLiteral("BMP"), QImage::Format_RGB888 };
 }
 
 // Passes every application event to the view while a hosted viewer is shown.
@@ -170,9 +171,7 @@ int TQKImageView::GetZoom()
     return m_zoom;
 }
 
-void TQKImageView::SetZoom(int)
-{
-}
+void TQKImageView::SetZoom(int) { }
 
 int TQKImageView::GetImageWidth()
 {
@@ -190,9 +189,7 @@ void TQKImageView::Refresh(bool repaint)
         Invalidate();
 }
 
-void TQKImageView::SaveToFile(const QString &)
-{
-}
+void TQKImageView::SaveToFile(const QString &) { }
 
 void TQKImageView::SetBackColor(const QColor &color)
 {
@@ -214,18 +211,14 @@ quint8 TQKImageView::GetViewOptions()
     return m_viewOptions;
 }
 
-void TQKImageView::SetAsyncLoading(bool)
-{
-}
+void TQKImageView::SetAsyncLoading(bool) { }
 
 bool TQKImageView::GetPartVisible(const QString &)
 {
     return true;
 }
 
-void TQKImageView::SetPartVisible(const QString &, bool)
-{
-}
+void TQKImageView::SetPartVisible(const QString &, bool) { }
 
 QWidget *TQKImageView::GetHostWindow()
 {
@@ -309,12 +302,14 @@ bool TQKImageView::LoadViaTempFile(QIODevice *stream, const QString &extension, 
     }
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-        throw QKException(WideFormat(TranslateW(u"!!Datei %s kann nicht geschrieben werden"_s), {fileName}));
+        throw QKException(
+            WideFormat(TranslateW(u"!!Datei %s kann nicht geschrieben werden"_s), { fileName }));
     const bool written = file.write(content) == content.size() && file.flush();
     file.close();
     if (!written) {
         QFile::remove(fileName);
-        throw QKException(WideFormat(TranslateW(u"!!Datei %s kann nicht geschrieben werden"_s), {fileName}));
+        throw QKException(
+            WideFormat(TranslateW(u"!!Datei %s kann nicht geschrieben werden"_s), { fileName }));
     }
     m_tempFileName = fileName;
 
@@ -364,9 +359,8 @@ void TQKImageView::HostMessage(QObject *receiver, QEvent *event, bool &handled)
         }
     }
     TEmbeddedMouseHandlers handlers;
-    handlers.mouseMove = [this](QObject *, TShiftState shift, int x, int y) {
-        Q_EMIT MouseMove(shift, x, y);
-    };
+    handlers.mouseMove
+        = [this](QObject *, TShiftState shift, int x, int y) { Q_EMIT MouseMove(shift, x, y); };
     handlers.mouseDown = [this](QObject *, TMouseButton button, TShiftState shift, int x, int y) {
         HostMouseDown(button, shift, x, y);
     };
@@ -433,17 +427,11 @@ int TQKImageView::ClientToImageY(int)
     return 1;
 }
 
-void TQKImageView::ScrollToImagePos(int, int)
-{
-}
+void TQKImageView::ScrollToImagePos(int, int) { }
 
-void TQKImageView::ScrollBy(int, int)
-{
-}
+void TQKImageView::ScrollBy(int, int) { }
 
-void TQKImageView::CenterLink(TGearLink *)
-{
-}
+void TQKImageView::CenterLink(TGearLink *) { }
 
 void TQKImageView::UpdateHint()
 {
@@ -483,7 +471,8 @@ void TQKImageView::UpdateHintAt(const QPoint &globalPos, QWidget *widgetUnder)
 
     QPalette panelPalette = m_hintPanel->palette();
     panelPalette.setColor(QPalette::Window,
-        link->HintColorDefault ? QToolTip::palette().color(QPalette::ToolTipBase) : link->HintColor);
+        link->HintColorDefault ? QToolTip::palette().color(QPalette::ToolTipBase)
+                               : link->HintColor);
     m_hintPanel->setPalette(panelPalette);
     m_hintLabel->SetTextColor(link->HintFontColorDefault ? QColor(Qt::black) : link->HintFontColor);
     QFont labelFont = m_hintLabel->font();
@@ -539,27 +528,21 @@ void TQKImageView::UpdateMouseCursor(bool overDrawing)
     }
 }
 
-void TQKImageView::FocusSelected(bool)
-{
-}
+void TQKImageView::FocusSelected(bool) { }
 
 void TQKImageView::GetVisibleRect(TVisibleRect &rect)
 {
     rect.Valid = false;
 }
 
-void TQKImageView::DrawRubberBand(const QPoint &, const QPoint &)
-{
-}
+void TQKImageView::DrawRubberBand(const QPoint &, const QPoint &) { }
 
 double TQKImageView::ZoomToRect(const QRect &)
 {
     return 1.0;
 }
 
-void TQKImageView::Redraw()
-{
-}
+void TQKImageView::Redraw() { }
 
 int TQKImageView::GetMaxZoom()
 {
@@ -579,10 +562,12 @@ void TQKImageView::ShowHostContextMenu()
     m_contextMenuRequest = true;
     const QPointF local = m_hostWindow->mapFromGlobal(QCursor::pos());
     const QPointF global = QCursor::pos();
-    QCoreApplication::postEvent(m_hostWindow, new QMouseEvent(QEvent::MouseButtonPress, local,
-        global, Qt::RightButton, Qt::RightButton, Qt::NoModifier));
-    QCoreApplication::postEvent(m_hostWindow, new QMouseEvent(QEvent::MouseButtonRelease, local,
-        global, Qt::RightButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(m_hostWindow,
+        new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::RightButton, Qt::RightButton,
+            Qt::NoModifier));
+    QCoreApplication::postEvent(m_hostWindow,
+        new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::RightButton, Qt::NoButton,
+            Qt::NoModifier));
 }
 
 bool TQKImageView::HideSelectedParts()
@@ -590,26 +575,18 @@ bool TQKImageView::HideSelectedParts()
     return false;
 }
 
-void TQKImageView::UnhideSelectedParts()
-{
-}
+void TQKImageView::UnhideSelectedParts() { }
 
-void TQKImageView::ShowAllParts()
-{
-}
+void TQKImageView::ShowAllParts() { }
 
-void TQKImageView::AnimationCommand(quint8)
-{
-}
+void TQKImageView::AnimationCommand(quint8) { }
 
 bool TQKImageView::GetAnimationNames(QStringList &)
 {
     return true;
 }
 
-void TQKImageView::SetAnimationIndex(int)
-{
-}
+void TQKImageView::SetAnimationIndex(int) { }
 
 bool TQKImageView::GetDetailWindowActive()
 {
@@ -621,9 +598,7 @@ bool TQKImageView::LoadFromStream(QIODevice *, const QString &)
     return false;
 }
 
-void TQKImageView::RenderToBitmap(QImage &, int)
-{
-}
+void TQKImageView::RenderToBitmap(QImage &, int) { }
 
 void TQKImageView::Invalidate()
 {
@@ -650,8 +625,8 @@ TGearLink *TQKImageView::FindLink(const QString &key, int startIndex) const
 
 int TQKImageView::CountLinks(const QString &key) const
 {
-    return int(std::count_if(m_links.begin(), m_links.end(),
-        [&key](const auto &link) { return link->Key == key; }));
+    return int(std::count_if(
+        m_links.begin(), m_links.end(), [&key](const auto &link) { return link->Key == key; }));
 }
 
 void TQKImageView::UnmarkAllLinks()
@@ -748,8 +723,8 @@ void TQKImageView::ShowLoadingBanner()
         // own, centred over the active window.
         m_bannerPanel->resize(150, 32);
         if (!m_bannerForm) {
-            auto *form = new QWidget(nullptr,
-                Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            auto *form = new QWidget(
+                nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             form->setAttribute(Qt::WA_DeleteOnClose);
             m_bannerForm = form;
             connect(this, &QObject::destroyed, form, &QWidget::close);
@@ -801,15 +776,15 @@ void TQKImageView::ShowMissingViewerInfo(
     EnsureInfoPanel();
     const QString message = WideFormat(
         TranslateW(u"!!Zum Anzeigen der Zeichnung installieren<br>Sie bitte den %s."_s),
-        {TranslateW(viewerName)});
+        { TranslateW(viewerName) });
     QString html;
     if (url.isEmpty()) {
-        html = WideFormat(u"<html><p align=\"center\">%s<br></p></html>"_s, {message});
+        html = WideFormat(u"<html><p align=\"center\">%s<br></p></html>"_s, { message });
         m_infoPanel->setToolTip(QString());
     } else {
         const QString download = withDownloadText ? TranslateW(u"!!Download unter"_s) : QString();
         html = WideFormat(u"<html><p align=\"center\">%s<br> %s <a href=\"%s\">%s</a></p></html>"_s,
-            {message, download, url.toHtmlEscaped(), linkText.toHtmlEscaped()});
+            { message, download, url.toHtmlEscaped(), linkText.toHtmlEscaped() });
         m_infoPanel->setToolTip(url);
     }
     m_infoPanel->setHtml(html);
@@ -836,7 +811,8 @@ void TQKImageView::ShowStatusText(const QString &html)
         m_statusPanel->setAutoFillBackground(true);
         QPalette statusPalette = m_statusPanel->palette();
         statusPalette.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
-        statusPalette.setColor(QPalette::WindowText, QToolTip::palette().color(QPalette::ToolTipText));
+        statusPalette.setColor(
+            QPalette::WindowText, QToolTip::palette().color(QPalette::ToolTipText));
         m_statusPanel->setPalette(statusPalette);
         QFont bold = m_statusPanel->font();
         bold.setBold(true);
@@ -885,9 +861,11 @@ bool TQKImageView::CreateHostBrowser(const QString &testClass, const QString &vi
     if (m_infoPanel && !m_infoPanel->isHidden())
         return false;
     try {
-        m_hostBrowser = CreateHostBrowserControl(testClass, PanelParent(), std::move(onDocumentComplete));
+        m_hostBrowser
+            = CreateHostBrowserControl(testClass, PanelParent(), std::move(onDocumentComplete));
         if (!m_hostBrowser || !m_hostBrowser->Widget())
-            throw QKException(WideFormat(TranslateW(u"!!Der Viewer %s ist nicht installiert."_s), {testClass}));
+            throw QKException(
+                WideFormat(TranslateW(u"!!Der Viewer %s ist nicht installiert."_s), { testClass }));
         m_hostControl = m_hostBrowser->Widget();
         LayoutPanels();
         m_hostControl->show();

@@ -235,7 +235,8 @@ public:
     int CountLinks(const QString &key) const;
     void UnmarkAllLinks();
     // True when every link is marked exactly when its key is in the list.
-    bool MarkingMatches(const QStringList &keys, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    bool MarkingMatches(
+        const QStringList &keys, Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
     // The colour and style a gear draws the link with: the view's, replaced by
     // the link's own where its default flag is clear.
     QColor LinkDrawColor(const TGearLink &link) const;
@@ -248,8 +249,8 @@ public:
     // --- panels --------------------------------------------------------------
     void ShowLoadingBanner();
     void HideLoadingBanner();
-    void ShowMissingViewerInfo(const QString &viewerName, const QString &url,
-        bool withDownloadText, const QString &linkText);
+    void ShowMissingViewerInfo(const QString &viewerName, const QString &url, bool withDownloadText,
+        const QString &linkText);
     void ShowInfoText(const QString &html);
     void ShowStatusText(const QString &html);
     void HideStatusText();
@@ -265,8 +266,8 @@ public:
     // False when the information panel is already shown; otherwise creates the
     // hosted browser as HostControl, or shows which viewer to install and
     // returns false when that fails.
-    bool CreateHostBrowser(const QString &testClass, const QString &viewerName,
-        const QString &url, const QString &linkText, std::function<void()> onDocumentComplete);
+    bool CreateHostBrowser(const QString &testClass, const QString &viewerName, const QString &url,
+        const QString &linkText, std::function<void()> onDocumentComplete);
     void ClearHostBrowser();
     void DestroyHostBrowser();
     IHostBrowser *HostBrowser() const { return m_hostBrowser.get(); }
