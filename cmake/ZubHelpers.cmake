@@ -4,9 +4,10 @@
 #       A static library. Its include root is src/, so headers are included as
 #       "folder/file.h". DEPENDS are linked PUBLIC.
 #
-#   zub_add_test(NAME [GUI] [LABEL label] DEPENDS <targets...> SOURCES <files...>)
-#       A GoogleTest executable registered with ctest. The label defaults to the
-#       name of the tests/<folder>/ it sits in. GUI tests get a QApplication,
+#   zub_add_test(NAME [GUI] [LABEL labels...] DEPENDS <targets...> SOURCES <files...>)
+#       A GoogleTest executable registered with ctest. The labels default to the
+#       name of the tests/<folder>/ it sits in (tests that start the Java VM add
+#       "jvm": LABEL database jvm). GUI tests get a QApplication,
 #       the others a QCoreApplication; both run offscreen in a private HOME.
 #       ZUB_TEST_DATA_DIR names tests/<folder>/data.
 #
@@ -31,7 +32,7 @@ function(zub_add_library name)
 endfunction()
 
 function(zub_add_test name)
-    cmake_parse_arguments(ARG "GUI" "LABEL" "DEPENDS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "LABEL;DEPENDS;SOURCES" ${ARGN})
     if(NOT ARG_LABEL)
         get_filename_component(ARG_LABEL "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
     endif()
@@ -46,9 +47,16 @@ function(zub_add_test name)
     # source per test, not in compile definitions: the compiled test sources
     # then do not depend on the clone's folder, and the compiler cache serves
     # every clone.
+    # Paths inside the clone are kept relative to the build folder ("@" first)
+    # and resolved from the test program's own folder, so that even this
+    # source is the same in every clone.
+    file(RELATIVE_PATH toBuildRoot "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_BINARY_DIR}")
     file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp" CONTENT
 "// Generated: the paths this test reads.
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
 namespace zubtest {
 const char *Path(const char *name)
 {
@@ -56,9 +64,21 @@ const char *Path(const char *name)
 $<TARGET_GENEX_EVAL:${name},$<JOIN:$<TARGET_PROPERTY:${name},ZUB_TEST_PATHS>,
 >>
     };
-    for (const auto &path : paths)
-        if (std::strcmp(path.name, name) == 0)
+    static std::map<std::string, std::string> resolved;
+    for (const auto &path : paths) {
+        if (std::strcmp(path.name, name) != 0)
+            continue;
+        if (path.value[0] != '@')
             return path.value;
+        auto found = resolved.find(name);
+        if (found == resolved.end()) {
+            const std::filesystem::path self = std::filesystem::read_symlink(\"/proc/self/exe\");
+            const std::filesystem::path full
+                = self.parent_path() / \"${toBuildRoot}\" / (path.value + 1);
+            found = resolved.emplace(name, full.lexically_normal().string()).first;
+        }
+        return found->second.c_str();
+    }
     return \"\";
 }
 } // namespace zubtest
@@ -66,14 +86,30 @@ $<TARGET_GENEX_EVAL:${name},$<JOIN:$<TARGET_PROPERTY:${name},ZUB_TEST_PATHS>,
     target_sources(${name} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp")
     zub_test_path(${name} ZUB_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data")
     zub_test_path(${name} ZUB_TEST_BINARY_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    # Several labels must stay one property value: the discovery step passes
+    # the properties through a command line and two list expansions, each of
+    # which eats one level of escaping.
+    string(REPLACE ";" "\\\\\\\\\\\\\\\\;" labels "${ARG_LABEL}")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/ZubLanguagePack.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ZubJava.cmake")
 
 function(zub_test_path target name value)
+    # Inside the clone (its sources, its build folder, a target's file): kept
+    # relative to the build folder.
+    string(FIND "${value}" "$<TARGET_FILE:" targetFile)
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${value}" NORMALIZE inSource)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${value}" NORMALIZE inBuild)
+    if(targetFile EQUAL 0)
+        set(value "@$<PATH:RELATIVE_PATH,${value},${CMAKE_BINARY_DIR}>")
+    elseif(inSource OR inBuild)
+        file(RELATIVE_PATH value "${CMAKE_BINARY_DIR}" "${value}")
+        set(value "@${value}")
+    endif()
     set_property(TARGET ${target} APPEND PROPERTY ZUB_TEST_PATHS "        { \"${name}\", \"${value}\" },")
     target_compile_definitions(${target} PRIVATE "${name}=::zubtest::Path(\"${name}\")")
 endfunction()

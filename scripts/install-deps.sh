@@ -23,8 +23,12 @@ PACKAGES=(
     # translation, language packs, dialogs, pictures
     # configuration
     libxml2-utils
-    # catalogue: the H2 database and a Java runtime for the SQL tests
-    libh2-java default-jdk-headless
+    # Java VM in the process (JNI, libjvm.so, libjsig.so) and java for child
+    # processes; the H2 database engine (h2.jar) for the drivers and SQL tests
+    default-jdk-headless libh2-java
+    # drawing viewers: TIFF through libtiff; the tests write JPEG and PNG files
+    # with libjpeg and libpng
+    libtiff-dev libjpeg-dev libpng-dev
 )
 
 missing=()

@@ -1,0 +1,347 @@
+#include "database/java/zub_jdbc.h"
+
+#include "database/database_logging.h"
+#include "database/java/zub_java_bridge.h"
+#include "database/java/zub_jdbc_calls.h"
+#include "database/java/zub_jni_values.h"
+#include "database/zub_unique_field_name.h"
+#include "foundation/core/zub_exception.h"
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// Runs a cleanup from a destructor: an error is traced, never thrown.
+template <typename F> void Quietly(F &&cleanup)
+{
+    try {
+        cleanup();
+    } catch (const std::exception &e) {
+        qCWarning(lcDatabase) << "JDBC cleanup failed:" << GetExceptionMessage(e);
+    }
+}
+
+} // namespace
+
+TFieldType JdbcTypeToFieldType(int sqlType)
+{
+    switch (sqlType) {
+    case 1: // CHAR
+    case 12: // VARCHAR
+    case -1: // LONGVARCHAR
+        return ftWideString;
+    case -6: // TINYINT
+    case 5: // SMALLINT
+        return ftSmallint;
+    case -5: // BIGINT
+    case 2: // NUMERIC
+    case 4: // INTEGER
+        return ftInteger;
+    case 3: // DECIMAL
+        return ftCurrency;
+    case 6: // FLOAT
+    case 7: // REAL
+    case 8: // DOUBLE
+        return ftFloat;
+    case 16: // BOOLEAN
+        return ftBoolean;
+    case 91:
+        return ftDate;
+    case 92:
+        return ftTime;
+    case 93:
+        return ftTimeStamp;
+    case -2: // BINARY
+        return ftBytes;
+    case -3: // VARBINARY
+    case -4: // LONGVARBINARY
+        return ftVarBytes;
+    case 2004:
+        return ftBlob;
+    case 2005: // CLOB
+        return ftMemo;
+    case 2003:
+        return ftArray;
+    default:
+        return ftUnknown;
+    }
+}
+
+// --- TJDBCConnection --------------------------------------------------------
+
+TJDBCConnection::TJDBCConnection()
+{
+    CreateJavaVM();
+    InitJdbcBridge();
+    BindJdbcClasses();
+}
+
+TJDBCConnection::~TJDBCConnection()
+{
+    Quietly([this] { Disconnect(); });
+}
+
+void TJDBCConnection::Disconnect()
+{
+    jdbc::ReleaseObject(m_metaData);
+    jdbc::CloseConnection(m_connection);
+}
+
+void TJDBCConnection::SetActive(bool active)
+{
+    Disconnect();
+    if (active)
+        m_connection = jdbc::GetConnection(URL, User, Password);
+}
+
+void TJDBCConnection::ExecuteSQL(const QString &sql)
+{
+    jobject statement = jdbc::CreateStatement(m_connection);
+    try {
+        jdbc::StatementExecute(statement, sql);
+    } catch (...) {
+        jdbc::CloseStatement(statement);
+        throw;
+    }
+    jdbc::CloseStatement(statement);
+}
+
+jobject TJDBCConnection::GetMetaData()
+{
+    if (!m_metaData)
+        m_metaData = jdbc::GetMetaData(m_connection);
+    return m_metaData;
+}
+
+std::unique_ptr<TJDBCPreparedStatement> TJDBCConnection::PrepareStatement(const QString &sql)
+{
+    return std::make_unique<TJDBCPreparedStatement>(jdbc::PrepareStatement(m_connection, sql), sql);
+}
+
+std::unique_ptr<TJDBCResultSet> TJDBCConnection::GetTables()
+{
+    jobject metaData = GetMetaData();
+    const QString catalog = jdbc::GetCatalog(m_connection);
+    return std::make_unique<TJDBCResultSet>(jdbc::GetTables(metaData, catalog));
+}
+
+std::unique_ptr<TJDBCResultSet> TJDBCConnection::GetIndexInfo(const QString &tableName)
+{
+    jobject metaData = GetMetaData();
+    const QString catalog = jdbc::GetCatalog(m_connection);
+    return std::make_unique<TJDBCResultSet>(
+        jdbc::GetIndexInfo(metaData, catalog, u"PUBLIC"_s, tableName));
+}
+
+QString TJDBCConnection::GetDatabaseProductVersion()
+{
+    return jdbc::GetDatabaseProductVersion(GetMetaData());
+}
+
+// --- TJDBCPreparedStatement -------------------------------------------------
+
+TJDBCPreparedStatement::TJDBCPreparedStatement(jobject statement, const QString &sql)
+    : m_statement(statement)
+    , m_sql(sql)
+{
+}
+
+TJDBCPreparedStatement::~TJDBCPreparedStatement()
+{
+    Quietly([this] { Close(); });
+}
+
+void TJDBCPreparedStatement::Close()
+{
+    jdbc::ClosePreparedStatement(m_statement);
+}
+
+void TJDBCPreparedStatement::SetInt(int position, qint32 value)
+{
+    jdbc::SetInt(m_statement, position + 1, value);
+}
+
+void TJDBCPreparedStatement::SetString(int position, const QString &text)
+{
+    jdbc::SetString(m_statement, position + 1, text);
+}
+
+void TJDBCPreparedStatement::SetBlob(int position, QIODevice *stream)
+{
+    TJavaLocalRef bytes(StreamToJByteArray(stream));
+    jdbc::SetBytes(m_statement, position + 1, bytes.As<jbyteArray>());
+}
+
+int TJDBCPreparedStatement::ExecuteUpdate()
+{
+    return jdbc::ExecuteUpdate(m_statement);
+}
+
+std::unique_ptr<TJDBCResultSet> TJDBCPreparedStatement::ExecuteQuery()
+{
+    auto result = std::make_unique<TJDBCResultSet>(jdbc::ExecuteQuery(m_statement));
+    result->EnsureStarted();
+    return result;
+}
+
+// --- TJDBCResultSet ---------------------------------------------------------
+
+TJDBCResultSet::TJDBCResultSet(jobject resultSet)
+    : m_resultSet(resultSet)
+{
+}
+
+TJDBCResultSet::~TJDBCResultSet()
+{
+    Quietly([this] { Close(); });
+}
+
+void TJDBCResultSet::EnsureStarted()
+{
+    if (m_started)
+        return;
+    Next();
+    m_started = true;
+}
+
+bool TJDBCResultSet::Next()
+{
+    const bool found = jdbc::Next(m_resultSet);
+    m_eof = !found;
+    return found;
+}
+
+bool TJDBCResultSet::IsEof()
+{
+    EnsureStarted();
+    return m_eof;
+}
+
+QString TJDBCResultSet::GetString(int position)
+{
+    if (!m_resultSet)
+        return QString();
+    EnsureStarted();
+    return jdbc::GetString(m_resultSet, position + 1);
+}
+
+QString TJDBCResultSet::GetStringByName(const QString &columnName)
+{
+    if (!m_resultSet)
+        return QString();
+    EnsureStarted();
+    return jdbc::GetStringByName(m_resultSet, columnName);
+}
+
+qint32 TJDBCResultSet::GetInt(int position)
+{
+    if (!m_resultSet)
+        return 0;
+    EnsureStarted();
+    return jdbc::GetInt(m_resultSet, position + 1);
+}
+
+void TJDBCResultSet::GetBlob(const QString &columnName, QIODevice *stream)
+{
+    if (!m_resultSet)
+        return;
+    EnsureStarted();
+    TJavaLocalRef bytes(jdbc::GetBytesByName(m_resultSet, columnName));
+    JByteArrayToStream(bytes.As<jbyteArray>(), stream);
+}
+
+void TJDBCResultSet::EnsureMetaData()
+{
+    if (!m_metaData)
+        m_metaData = jdbc::GetResultMetaData(m_resultSet);
+}
+
+int TJDBCResultSet::FieldCount()
+{
+    EnsureStarted();
+    EnsureMetaData();
+    return jdbc::GetColumnCount(m_metaData);
+}
+
+QString TJDBCResultSet::FieldName(int position)
+{
+    EnsureStarted();
+    EnsureMetaData();
+    return jdbc::GetColumnName(m_metaData, position + 1);
+}
+
+int TJDBCResultSet::FieldSize(int position)
+{
+    EnsureMetaData();
+    return jdbc::GetColumnDisplaySize(m_metaData, position + 1);
+}
+
+TFieldType TJDBCResultSet::FieldType(int position)
+{
+    if (!m_metaData)
+        return ftUnknown;
+    return JdbcTypeToFieldType(jdbc::GetColumnType(m_metaData, position + 1));
+}
+
+TFieldType TJDBCResultSet::GetFieldType(int position)
+{
+    if (m_fieldTypes.empty()) {
+        const int count = FieldCount();
+        for (int i = 0; i < count; ++i)
+            m_fieldTypes.push_back(FieldType(i));
+    }
+    if (position < 0 || size_t(position) >= m_fieldTypes.size())
+        throw QKException(u"Column %1 is not in the result"_s.arg(position));
+    return m_fieldTypes[size_t(position)];
+}
+
+const QStringList &TJDBCResultSet::GetFieldNames()
+{
+    if (!m_fieldNamesBuilt) {
+        const int count = FieldCount();
+        for (int i = 0; i < count; ++i)
+            m_fieldNames.append(MakeUniqueFieldName(m_fieldNames, FieldName(i)));
+        m_fieldNamesBuilt = true;
+    }
+    return m_fieldNames;
+}
+
+bool TJDBCResultSet::HasField(const QString &name)
+{
+    const int count = FieldCount();
+    for (int i = 0; i < count; ++i) {
+        if (jdbc::GetColumnName(m_metaData, i + 1) == name)
+            return true;
+    }
+    return false;
+}
+
+int TJDBCResultSet::RecordCount()
+{
+    if (m_recordCountCache != -1)
+        return m_recordCountCache;
+    const int row = jdbc::GetRow(m_resultSet);
+    jdbc::Last(m_resultSet);
+    int count = jdbc::GetRow(m_resultSet);
+    if (count == -1)
+        count = 0;
+    if (row != 0)
+        jdbc::Absolute(m_resultSet, row);
+    else if (m_started && m_eof)
+        // Stepped past the last row: back behind it, not before the first.
+        jdbc::AfterLast(m_resultSet);
+    else
+        jdbc::BeforeFirst(m_resultSet);
+    m_recordCountCache = count;
+    return count;
+}
+
+void TJDBCResultSet::Close()
+{
+    jdbc::ReleaseObject(m_metaData);
+    m_fieldNames.clear();
+    m_fieldNamesBuilt = false;
+    m_fieldTypes.clear();
+    jdbc::CloseResultSet(m_resultSet);
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+// The java.sql objects the H2 driver needs, wrapped: a connection, prepared
+// statements and result sets. The wrappers hold the Java references, convert
+// texts, integers and byte streams, count column and parameter positions from
+// 0, and map JDBC column types to TFieldType. Java errors surface as
+// EQKJNIException; for java.sql.SQLException its ErrorCode holds the vendor
+// error code (H2's) and JavaClassName "java/sql/SQLException". Errors of the
+// close calls are swallowed, so disconnecting and freeing always complete.
+//
+// Result sets and prepared statements are independent objects that the caller
+// frees before their connection. Main thread only, like the bridge.
+
+#include "database/zub_field_type.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <jni.h>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class TJDBCPreparedStatement;
+class TJDBCResultSet;
+
+class TJDBCConnection
+{
+public:
+    // Makes sure the VM exists and binds the JDBC classes; not connected.
+    TJDBCConnection();
+    virtual ~TJDBCConnection();
+    TJDBCConnection(const TJDBCConnection &) = delete;
+    TJDBCConnection &operator=(const TJDBCConnection &) = delete;
+
+    // Filled by the driver before SetActive(true). The password is never
+    // traced.
+    QString User;
+    QString Password;
+    QString URL;
+
+    // Disconnects; with true then connects (DriverManager.getConnection). A
+    // failed connect leaves the object disconnected.
+    void SetActive(bool active);
+    bool Active() const { return m_connection != nullptr; }
+    // Drops the metadata and closes the connection.
+    void Disconnect();
+
+    // Runs a statement without parameters or result.
+    void ExecuteSQL(const QString &sql);
+    // A statement whose results can scroll (insensitive, read-only).
+    std::unique_ptr<TJDBCPreparedStatement> PrepareStatement(const QString &sql);
+    // The tables of the current catalog ("TABLE" only).
+    std::unique_ptr<TJDBCResultSet> GetTables();
+    // The indexes of a table in schema PUBLIC.
+    std::unique_ptr<TJDBCResultSet> GetIndexInfo(const QString &tableName);
+    QString GetDatabaseProductVersion();
+
+    jobject Connection() const { return m_connection; }
+
+private:
+    jobject GetMetaData();
+
+    jobject m_connection = nullptr;
+    jobject m_metaData = nullptr;
+};
+
+class TJDBCPreparedStatement
+{
+public:
+    TJDBCPreparedStatement(jobject statement, const QString &sql);
+    virtual ~TJDBCPreparedStatement();
+    TJDBCPreparedStatement(const TJDBCPreparedStatement &) = delete;
+    TJDBCPreparedStatement &operator=(const TJDBCPreparedStatement &) = delete;
+
+    const QString &SQL() const { return m_sql; }
+
+    void Close();
+    // Parameter positions count from 0.
+    void SetInt(int position, qint32 value);
+    // An empty text goes as an empty string, never as SQL NULL.
+    void SetString(int position, const QString &text);
+    // The whole stream as the parameter's bytes.
+    void SetBlob(int position, QIODevice *stream);
+    int ExecuteUpdate();
+    // The result, already on its first row.
+    std::unique_ptr<TJDBCResultSet> ExecuteQuery();
+
+private:
+    jobject m_statement = nullptr;
+    QString m_sql;
+};
+
+class TJDBCResultSet
+{
+public:
+    explicit TJDBCResultSet(jobject resultSet);
+    virtual ~TJDBCResultSet();
+    TJDBCResultSet(const TJDBCResultSet &) = delete;
+    TJDBCResultSet &operator=(const TJDBCResultSet &) = delete;
+
+    // Steps onto the first row once.
+    void EnsureStarted();
+    // Steps to the next row; true while there is one.
+    bool Next();
+    bool IsEof();
+
+    // Column positions count from 0; SQL NULL reads as "" or 0.
+    QString GetString(int position);
+    QString GetStringByName(const QString &columnName);
+    qint32 GetInt(int position);
+    // The column's bytes into the stream from position 0 (NULL: nothing).
+    void GetBlob(const QString &columnName, QIODevice *stream);
+
+    void EnsureMetaData();
+    int FieldCount();
+    QString FieldName(int position);
+    int FieldSize(int position);
+    // ftUnknown while the metadata has not been fetched.
+    TFieldType FieldType(int position);
+    TFieldType GetFieldType(int position);
+    // The column names, made unique (MakeUniqueFieldName); owned by the result.
+    const QStringList &GetFieldNames();
+    // Some column's name equals the name exactly.
+    bool HasField(const QString &name);
+    // The number of rows; the cursor stays where it is.
+    int RecordCount();
+
+    void Close();
+
+private:
+    bool m_eof = false;
+    bool m_started = false;
+    int m_recordCountCache = -1;
+    jobject m_resultSet = nullptr;
+    jobject m_metaData = nullptr;
+    QStringList m_fieldNames;
+    bool m_fieldNamesBuilt = false;
+    std::vector<TFieldType> m_fieldTypes;
+};
+
+// The TFieldType of a java.sql.Types code.
+TFieldType JdbcTypeToFieldType(int sqlType);
+
+// Binds the JDBC table (again on every call), sets h2.bindAddress to the
+// loopback host and creates the shared argument lists.
+void BindJdbcClasses();
+// Registers the hook that fills in the error code of SQL exceptions; at
+// start-up (connections make sure it ran).
+void InitJdbcBridge();
+// At shutdown: frees the shared argument lists and traces every kind of JDBC
+// object that is still open.
+void ReportOpenJdbcObjects();
+
+struct TOpenJdbcObjects {
+    int Connections = 0;
+    int Statements = 0;
+    int PreparedStatements = 0;
+    int ResultSets = 0;
+};
+// The objects asked of Java and not closed yet.
+TOpenJdbcObjects OpenJdbcObjects();

@@ -1,0 +1,336 @@
+// The JDBC wrappers against H2 in memory.
+
+#include "database/java/zub_jdbc.h"
+
+#include "database/java/zub_jni_values.h"
+#include "foundation/core/zub_memory_stream.h"
+#include "java_test_util.h"
+
+#include <QBuffer>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+int g_databaseNumber = 0;
+
+// A connection to a fresh in-memory database of its own.
+class Jdbc : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        m_connection = std::make_unique<TJDBCConnection>();
+        m_connection->URL = u"jdbc:h2:mem:zubtest%1;DB_CLOSE_DELAY=-1"_s.arg(++g_databaseNumber);
+        m_connection->User = u"sa"_s;
+        m_connection->Password = u"geheim"_s;
+        m_connection->SetActive(true);
+        ASSERT_TRUE(m_connection->Active());
+    }
+
+    void TearDown() override
+    {
+        m_statements.clear();
+        m_connection.reset();
+        const TOpenJdbcObjects open = OpenJdbcObjects();
+        EXPECT_EQ(open.Connections, 0);
+        EXPECT_EQ(open.Statements, 0);
+        EXPECT_EQ(open.PreparedStatements, 0);
+        EXPECT_EQ(open.ResultSets, 0);
+    }
+
+    TJDBCConnection &Db() { return *m_connection; }
+
+    // Table T with the ids 1..count and names "n<id>".
+    void MakeNumbers(int count)
+    {
+        Db().ExecuteSQL(u"CREATE TABLE T(ID INT PRIMARY KEY, NAME VARCHAR(40))"_s);
+        auto insert = Db().PrepareStatement(u"INSERT INTO T VALUES(?, ?)"_s);
+        for (int id = 1; id <= count; ++id) {
+            insert->SetInt(0, id);
+            insert->SetString(1, u"n%1"_s.arg(id));
+            ASSERT_EQ(insert->ExecuteUpdate(), 1);
+        }
+    }
+
+    // The result of a query; its statement (which JDBC closes together with
+    // its results) is kept until the test ends.
+    std::unique_ptr<TJDBCResultSet> Query(const QString &sql)
+    {
+        m_statements.push_back(Db().PrepareStatement(sql));
+        return m_statements.back()->ExecuteQuery();
+    }
+
+private:
+    std::unique_ptr<TJDBCConnection> m_connection;
+    std::vector<std::unique_ptr<TJDBCPreparedStatement>> m_statements;
+};
+
+TEST_F(Jdbc, RoundTripOfStringIntegerAndBlobParameters)
+{
+    Db().ExecuteSQL(u"CREATE TABLE PARTS(ID INT PRIMARY KEY, NAME VARCHAR(100), PIC BLOB)"_s);
+    QByteArray picture(100000, '\0');
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = char(i % 251);
+    struct TRow {
+        qint32 Id;
+        QString Name;
+        QByteArray Blob;
+    };
+    const TRow rows[] = {
+        { 1, u"Schraube M8×20 ä€😀"_s, picture },
+        { -2147483647 - 1, QString(), QByteArray("\0\1\2", 3) },
+        { 2147483647, u"leer"_s, QByteArray() },
+    };
+
+    auto insert = Db().PrepareStatement(u"INSERT INTO PARTS(ID, NAME, PIC) VALUES(?, ?, ?)"_s);
+    EXPECT_EQ(insert->SQL(), u"INSERT INTO PARTS(ID, NAME, PIC) VALUES(?, ?, ?)"_s);
+    for (const TRow &row : rows) {
+        insert->SetInt(0, row.Id);
+        insert->SetString(1, row.Name);
+        QBuffer blob;
+        blob.setData(row.Blob);
+        blob.open(QIODevice::ReadOnly);
+        insert->SetBlob(2, &blob);
+        EXPECT_EQ(insert->ExecuteUpdate(), 1);
+    }
+    insert.reset();
+
+    auto result = Query(u"SELECT ID, NAME, PIC FROM PARTS ORDER BY ID"_s);
+    TFastMemoryStream stream;
+    stream.write(QByteArray(200000, 'x')); // a reused stream
+    for (const TRow *row : { &rows[1], &rows[0], &rows[2] }) {
+        ASSERT_FALSE(result->IsEof());
+        EXPECT_EQ(result->GetInt(0), row->Id);
+        EXPECT_EQ(result->GetString(1), row->Name);
+        EXPECT_EQ(result->GetStringByName(u"NAME"_s), row->Name);
+        result->GetBlob(u"PIC"_s, &stream);
+        EXPECT_EQ(stream.Data(), row->Blob);
+        result->Next();
+    }
+    EXPECT_TRUE(result->IsEof());
+    result.reset();
+
+    // The empty name is an empty string, not NULL.
+    auto nulls = Query(u"SELECT COUNT(*) FROM PARTS WHERE NAME IS NULL"_s);
+    EXPECT_EQ(nulls->GetInt(0), 0);
+}
+
+TEST_F(Jdbc, NullReadsAsEmptyAndZero)
+{
+    auto result
+        = Query(u"SELECT CAST(NULL AS VARCHAR) S, CAST(NULL AS INT) I, CAST(NULL AS BLOB) B"_s);
+    EXPECT_EQ(result->GetString(0), QString());
+    EXPECT_EQ(result->GetInt(1), 0);
+    TFastMemoryStream stream;
+    stream.write("old");
+    result->GetBlob(u"B"_s, &stream);
+    EXPECT_EQ(stream.Size(), 0);
+
+    result->Close();
+    EXPECT_EQ(result->GetString(0), QString());
+    EXPECT_EQ(result->GetInt(1), 0);
+}
+
+TEST_F(Jdbc, RecordCountKeepsTheCursorRow)
+{
+    MakeNumbers(5);
+    auto result = Query(u"SELECT ID FROM T ORDER BY ID"_s);
+    result->Next();
+    result->Next();
+    ASSERT_EQ(result->GetInt(0), 3);
+    EXPECT_EQ(result->RecordCount(), 5);
+    EXPECT_EQ(result->GetInt(0), 3);
+    ASSERT_TRUE(result->Next());
+    EXPECT_EQ(result->GetInt(0), 4);
+
+    // Counted once, also after the cursor moved on.
+    result->Next();
+    EXPECT_FALSE(result->Next());
+    EXPECT_EQ(result->RecordCount(), 5);
+
+    // Counted at the end, the cursor stays behind the last row.
+    auto atEnd = Query(u"SELECT ID FROM T ORDER BY ID"_s);
+    while (atEnd->Next()) { }
+    EXPECT_EQ(atEnd->RecordCount(), 5);
+    EXPECT_TRUE(atEnd->IsEof());
+    EXPECT_FALSE(atEnd->Next());
+}
+
+TEST_F(Jdbc, RecordCountOfFreshMetadataResultLeavesItBeforeTheFirstRow)
+{
+    MakeNumbers(1);
+    Db().ExecuteSQL(u"CREATE TABLE U(X INT)"_s);
+    // H2 2.x lists its INFORMATION_SCHEMA tables as well.
+    QStringList names;
+    for (auto all = Db().GetTables(); !all->IsEof(); all->Next())
+        names << all->GetStringByName(u"TABLE_SCHEM"_s) + u"."_s
+                + all->GetStringByName(u"TABLE_NAME"_s);
+    ASSERT_TRUE(names.contains(u"PUBLIC.T"_s));
+    ASSERT_TRUE(names.contains(u"PUBLIC.U"_s));
+
+    auto tables = Db().GetTables();
+    EXPECT_EQ(tables->RecordCount(), names.size());
+    ASSERT_FALSE(tables->IsEof()); // the first step lands on the first row
+    EXPECT_EQ(tables->GetStringByName(u"TABLE_SCHEM"_s) + u"."_s
+            + tables->GetStringByName(u"TABLE_NAME"_s),
+        names.first());
+}
+
+TEST_F(Jdbc, EmptyResultIsEofAtOnce)
+{
+    MakeNumbers(2);
+    auto result = Query(u"SELECT ID FROM T WHERE ID > 99"_s);
+    EXPECT_TRUE(result->IsEof());
+    EXPECT_EQ(result->RecordCount(), 0);
+    EXPECT_TRUE(result->IsEof());
+    EXPECT_EQ(result->FieldCount(), 1);
+}
+
+TEST_F(Jdbc, SyntaxErrorBecomesJniExceptionWithH2Code)
+{
+    try {
+        Db().ExecuteSQL(u"SELEC 1"_s);
+        ADD_FAILURE() << "no error";
+    } catch (const EQKJNIException &e) {
+        EXPECT_EQ(e.ErrorCode, 42001);
+        EXPECT_EQ(e.JavaClassName, u"java/sql/SQLException"_s);
+        EXPECT_TRUE(e.WideMessage().startsWith(
+            u"JNI-Exception: org.h2.jdbc.JdbcSQLSyntaxErrorException: "_s))
+            << e.what();
+    }
+    // The statement of the failed execution was closed.
+    EXPECT_EQ(OpenJdbcObjects().Statements, 0);
+
+    try {
+        Db().PrepareStatement(u"SELECT * FROM NO_SUCH_TABLE"_s);
+        ADD_FAILURE() << "no error";
+    } catch (const EQKJNIException &e) {
+        EXPECT_EQ(e.ErrorCode, 42104); // table not found (H2 2.x)
+    }
+    EXPECT_EQ(OpenJdbcObjects().PreparedStatements, 0);
+
+    // The connection goes on working.
+    MakeNumbers(1);
+    EXPECT_EQ(Query(u"SELECT COUNT(*) FROM T"_s)->GetInt(0), 1);
+}
+
+TEST_F(Jdbc, PositionsCountFromZero)
+{
+    auto statement = Db().PrepareStatement(u"SELECT ? + 1, ?"_s);
+    statement->SetInt(0, 41);
+    statement->SetString(1, u"zwei"_s);
+    auto result = statement->ExecuteQuery();
+    EXPECT_EQ(result->GetInt(0), 42);
+    EXPECT_EQ(result->GetString(1), u"zwei"_s);
+    EXPECT_THROW(result->GetString(2), EQKJNIException);
+}
+
+TEST_F(Jdbc, ColumnTypesNamesAndSizes)
+{
+    Db().ExecuteSQL(u"CREATE TABLE TYPES(C_VARCHAR VARCHAR(40), C_CHAR CHAR(3), C_SMALL SMALLINT, "
+                    u"C_TINY TINYINT, C_INT INT, C_BIG BIGINT, C_DOUBLE DOUBLE PRECISION, "
+                    u"C_REAL REAL, C_DECIMAL DECIMAL(10, 2), C_NUMERIC NUMERIC(10, 2), C_BOOL "
+                    u"BOOLEAN, C_DATE DATE, C_TIME TIME, C_STAMP TIMESTAMP, "
+                    u"C_BIN BINARY(4), C_VARBIN VARBINARY(10), C_BLOB BLOB, C_CLOB CLOB, "
+                    u"C_ARRAY INT ARRAY)"_s);
+    auto result = Query(u"SELECT * FROM TYPES"_s);
+    EXPECT_EQ(result->FieldType(0), ftUnknown) << "no metadata yet";
+    const QList<TFieldType> expected { ftWideString, ftWideString, ftSmallint, ftSmallint,
+        ftInteger, ftInteger, ftFloat, ftFloat, ftCurrency, ftInteger, ftBoolean, ftDate, ftTime,
+        ftTimeStamp, ftBytes, ftVarBytes, ftBlob, ftMemo, ftArray };
+    ASSERT_EQ(result->FieldCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(result->GetFieldType(i), expected[i]) << result->FieldName(i).toStdString();
+        EXPECT_EQ(result->FieldType(i), expected[i]);
+    }
+    EXPECT_EQ(result->FieldName(0), u"C_VARCHAR"_s);
+    EXPECT_EQ(result->FieldSize(0), 40);
+    EXPECT_EQ(result->FieldSize(1), 3);
+    EXPECT_THROW(result->GetFieldType(expected.size()), QKException);
+}
+
+TEST_F(Jdbc, HasFieldFindsFirstAndLastColumnExactly)
+{
+    auto result = Query(u"SELECT 1 AS FIRST_COL, 2 AS MIDDLE, 3 AS LAST_COL"_s);
+    EXPECT_TRUE(result->HasField(u"FIRST_COL"_s));
+    EXPECT_TRUE(result->HasField(u"LAST_COL"_s));
+    EXPECT_FALSE(result->HasField(u"last_col"_s));
+    EXPECT_FALSE(result->HasField(u"OTHER"_s));
+}
+
+TEST_F(Jdbc, DuplicateColumnNamesAreMadeUnique)
+{
+    MakeNumbers(1);
+    auto result = Query(u"SELECT A.ID, B.ID, A.NAME, B.NAME, 5 AS \"id\" FROM T A, T B"_s);
+    EXPECT_EQ(result->GetFieldNames(),
+        (QStringList { u"ID"_s, u"ID_1"_s, u"NAME"_s, u"NAME_1"_s, u"ID_2"_s }));
+    // Built once, owned by the result.
+    EXPECT_EQ(&result->GetFieldNames(), &result->GetFieldNames());
+}
+
+TEST_F(Jdbc, ReconnectClosesTheOldConnectionFirst)
+{
+    // Without DB_CLOSE_DELAY the memory database ends with its last connection.
+    Db().URL = u"jdbc:h2:mem:zubreconnect"_s;
+    Db().SetActive(true);
+    Db().ExecuteSQL(u"CREATE TABLE GONE(X INT)"_s);
+    EXPECT_EQ(OpenJdbcObjects().Connections, 1);
+    Db().SetActive(true);
+    EXPECT_EQ(OpenJdbcObjects().Connections, 1);
+    EXPECT_THROW(Db().ExecuteSQL(u"INSERT INTO GONE VALUES(1)"_s), EQKJNIException);
+
+    Db().SetActive(false);
+    EXPECT_FALSE(Db().Active());
+    EXPECT_EQ(OpenJdbcObjects().Connections, 0);
+    EXPECT_THROW(Db().ExecuteSQL(u"SELECT 1"_s), QKException);
+}
+
+TEST_F(Jdbc, FailedConnectLeavesItDisconnected)
+{
+    Db().URL = u"jdbc:nosuchdriver:x"_s;
+    EXPECT_THROW(Db().SetActive(true), EQKJNIException);
+    EXPECT_FALSE(Db().Active());
+    EXPECT_EQ(OpenJdbcObjects().Connections, 0);
+}
+
+TEST_F(Jdbc, MetadataOfTablesIndexesAndVersion)
+{
+    MakeNumbers(1);
+    Db().ExecuteSQL(u"CREATE INDEX IDX_T_NAME ON T(NAME)"_s);
+    auto tables = Db().GetTables();
+    EXPECT_TRUE(tables->HasField(u"TABLE_SCHEM"_s));
+    QStringList publicTables;
+    for (; !tables->IsEof(); tables->Next()) {
+        EXPECT_EQ(tables->GetStringByName(u"TABLE_TYPE"_s), u"BASE TABLE"_s);
+        if (tables->GetStringByName(u"TABLE_SCHEM"_s) == u"PUBLIC"_s)
+            publicTables << tables->GetStringByName(u"TABLE_NAME"_s);
+    }
+    EXPECT_EQ(publicTables, QStringList { u"T"_s });
+    tables.reset();
+
+    auto indexes = Db().GetIndexInfo(u"T"_s);
+    QStringList columns;
+    while (!indexes->IsEof()) {
+        columns << indexes->GetStringByName(u"INDEX_NAME"_s) + u":"_s
+                + indexes->GetStringByName(u"COLUMN_NAME"_s);
+        indexes->Next();
+    }
+    EXPECT_TRUE(columns.contains(u"IDX_T_NAME:NAME"_s)) << columns.join(u' ').toStdString();
+    EXPECT_EQ(columns.size(), 2);
+    indexes.reset();
+
+    EXPECT_TRUE(Db().GetDatabaseProductVersion().startsWith(u"2.1.214"_s));
+}
+
+TEST_F(Jdbc, BindAddressOfH2IsLoopback)
+{
+    QString previous;
+    SetJavaSystemProperty(u"h2.bindAddress"_s, u"localhost"_s, previous);
+    EXPECT_EQ(previous, u"localhost"_s);
+}
+
+} // namespace
