@@ -1,6 +1,8 @@
 // The configuration file in memory: reads by key against a QHash lookup of
-// the same keys, and one change written to disk against writing the same bytes
-// (with fsync and rename) and parsing them once.
+// the same keys, and one change written to disk (the file replaced, then read
+// back) against writing the same bytes through QSaveFile (with fsync and
+// rename) and one pass of QXmlStreamReader over them that takes names,
+// attributes and texts.
 //
 // The file: about 5 MB, 400 sections of 125 keys with text values. It is named
 // like the user file (".cfg"): a project file (".qkk") would also be copied
@@ -9,7 +11,6 @@
 #include "config/zub_config_xml_fast.h"
 #include "support/zub_bench_support.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
