@@ -2,9 +2,9 @@
 
 #include "config/config_logging.h"
 #include "foundation/io/zub_wide_files.h"
+#include "platform/zub_atomic_file.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -31,22 +31,12 @@ void BackupProjectFile(const QString &fileName, qint64 largerThan)
 bool ReplaceFileContent(
     const QString &fileName, const QByteArray &data, bool directWriteFallback, QString &error)
 {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(directWriteFallback);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    TAtomicSaveOptions options;
+    options.directWriteFallback = directWriteFallback;
+    const TSaveResult saved = SaveFileAtomically(fileName, data, options);
+    if (!saved.Ok())
+        error = saved.errorText;
+    return saved.Ok();
 }
 
 } // namespace zubconfig

@@ -96,7 +96,6 @@ Q_SIGNALS:
 
 private:
     void AcceptPending();
-    void ReadFrom(QLocalSocket *socket);
 
     QLocalServer *m_server = nullptr;
     FrameHandler m_handler;

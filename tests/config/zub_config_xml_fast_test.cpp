@@ -7,6 +7,7 @@
 #include "foundation/core/zub_exception.h"
 
 #include "config_test_util.h"
+#include "support/zub_test_user.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -120,6 +121,30 @@ TEST(ConfigFile, WriteProtectedFile_ReportsTheChangeAsFailed)
     EXPECT_FALSE(config.InCache());
     EXPECT_EQ(ReadBytes(path), before);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A replace that the file system refuses (no temporary file can be made
+// beside the file) keeps the old file and raises. Root is never refused, so
+// the write runs as an ordinary user.
+TEST(ConfigFile, RefusedReplace_KeepsTheOldFileAndRaises)
+{
+    const QString folder = NewFolder();
+    const QString path = folder + u"/p.qkk"_s;
+    const QByteArray before = ProjectWithValue("alt");
+    WriteBytes(path, before);
+    zubtest::RunAsOrdinaryUser({ folder }, [&] {
+        TZubConfigLock::SetLockFilePath(folder + u"/config.lock"_s);
+        {
+            TZubConfigLockGuard lockFileMade;
+        }
+        TZubConfigXMLFast config;
+        config.OpenFile(path);
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        EXPECT_FALSE(config.IsWriteProtected());
+        EXPECT_THROW(config.WriteString(u"P"_s, u"neu"_s), QKException);
+        EXPECT_EQ(ReadBytes(path), before);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
 }
 
 TEST(ConfigFile, Batch_WritesOnceAtTheEndOfTheOutermostLevel)

@@ -11,7 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cryptopp/secblock.h>
+#include <memory>
 
 class QIODevice;
 
@@ -98,30 +98,23 @@ public:
 
 private:
     struct Engine;
+    // The key material, in memory that is wiped when it is freed.
+    struct Keys;
 
     enum class TVectorForm { Bytes, Text };
 
-    static void StoreVector(CryptoPP::SecByteBlock &target, const QByteArray &vector);
-    static CryptoPP::SecByteBlock VectorFromText(const QByteArray &ivText);
-    CryptoPP::SecByteBlock &KeySlot(TCryptKeyChoice choice);
     // Checks the key's length for the choice, takes the vector (8 bytes, or a
     // text as for SetKey128WithIVText), stores the key and makes it current.
     void UseKey(
         TCryptKeyChoice choice, const QByteArray &key, const QByteArray &vector, TVectorForm form);
 
-    CryptoPP::SecByteBlock m_key128;
-    CryptoPP::SecByteBlock m_key160;
-    CryptoPP::SecByteBlock m_key64;
-    CryptoPP::SecByteBlock m_iv;
+    std::unique_ptr<Keys> m_keys;
     TCryptMode m_mode = TCryptMode::CBC;
     bool m_noPadding = false;
     bool m_padWithFixedByte = false;
     unsigned char m_padByte = 0;
     bool m_noExtraBlock = false;
     TCryptKeyChoice m_keyChoice = TCryptKeyChoice::Key128;
-    // What ApplyKey handed to the engine.
-    CryptoPP::SecByteBlock m_engineKey;
-    CryptoPP::SecByteBlock m_engineIv;
 };
 
 // The file cipher: CBC under the file key, the password text as vector text,

@@ -2,15 +2,15 @@
 
 #include "foundation/core/foundation_logging.h"
 #include "foundation/core/zub_exception.h"
-#include "foundation/text/zub_format.h"
 #include "foundation/core/zub_translate_hook.h"
+#include "foundation/text/zub_format.h"
+#include "platform/zub_atomic_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -375,30 +375,33 @@ private:
         TZipEntryFile entry(zip_fopen_index(m_archive.get(), index, 0));
         if (!entry)
             throw QKException(EntryError(name, QString::fromUtf8(zip_strerror(m_archive.get()))));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw QKException(EntryError(name, file.errorString()));
-
-        QByteArray buffer(ChunkSize, Qt::Uninitialized);
-        for (;;) {
-            const zip_int64_t got = zip_fread(entry.get(), buffer.data(), zip_uint64_t(ChunkSize));
-            if (got < 0)
-                throw QKException(
-                    EntryError(name, QString::fromUtf8(zip_file_strerror(entry.get()))));
-            if (got == 0)
-                break;
-            if (file.write(buffer.constData(), got) != got)
-                throw QKException(EntryError(name, file.errorString()));
-            m_done += zip_uint64_t(got);
-            ReportProgress();
-            if (m_helper.Cancel) {
-                file.cancelWriting();
-                return false;
+        QString readError;
+        const TSaveResult saved = SaveFileAtomically(path, [&](QIODevice &file) {
+            QByteArray buffer(ChunkSize, Qt::Uninitialized);
+            for (;;) {
+                const zip_int64_t got
+                    = zip_fread(entry.get(), buffer.data(), zip_uint64_t(ChunkSize));
+                if (got < 0) {
+                    readError = QString::fromUtf8(zip_file_strerror(entry.get()));
+                    return false;
+                }
+                if (got == 0)
+                    return true;
+                if (file.write(buffer.constData(), got) != got)
+                    return false;
+                m_done += zip_uint64_t(got);
+                ReportProgress();
+                if (m_helper.Cancel)
+                    return false;
             }
-        }
+        });
         entry.reset();
-        if (!file.commit())
-            throw QKException(EntryError(name, file.errorString()));
+        if (!readError.isEmpty())
+            throw QKException(EntryError(name, readError));
+        if (saved.Cancelled())
+            return false;
+        if (!saved.Ok())
+            throw QKException(EntryError(name, saved.errorText));
         ReportProgress();
 
         zip_stat_t stat;

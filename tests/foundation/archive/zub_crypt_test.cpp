@@ -1,7 +1,7 @@
 #include "foundation/archive/zub_crypt.h"
 #include "foundation/core/zub_exception.h"
 
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -11,10 +11,11 @@
 #include <QPdfWriter>
 
 using namespace Qt::StringLiterals;
+using zubtest::ReadBytes;
+using zubtest::WriteBytes;
 
 namespace
 {
-
 QByteArray Hex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text));
@@ -47,19 +48,6 @@ QByteArray FileDecipher(const QByteArray &cipher, const QString &password)
     target.open(QIODevice::WriteOnly);
     EXPECT_TRUE(DecryptStream(&source, &target, password));
     return output;
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
 }
 
 QByteArray Pattern(int size)
@@ -342,7 +330,7 @@ TEST(FileCipher, PdfDocument_RoundTripIsByteIdentical)
         writer.newPage();
         painter.drawText(QPointF(100, 100), u"Seite 2"_s);
     }
-    const QByteArray original = ReadFile(pdf);
+    const QByteArray original = ReadBytes(pdf);
     ASSERT_TRUE(original.startsWith("%PDF"));
 
     const QString crypt = dir + u"/manual.pdf.crypt"_s;
@@ -354,16 +342,16 @@ TEST(FileCipher, PdfDocument_RoundTripIsByteIdentical)
         ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
     EncryptFile(pdf, crypt, u"Katalog2024"_s);
-    const QByteArray cipher = ReadFile(crypt);
+    const QByteArray cipher = ReadBytes(crypt);
     EXPECT_EQ(cipher.size(), (original.size() / 8 + 1) * 8);
     EXPECT_FALSE(cipher.contains("%PDF"));
     EXPECT_EQ(QFileInfo(crypt).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
 
     // An existing read-only target is replaced.
-    WriteFile(back, "old");
+    WriteBytes(back, "old");
     QFile::setPermissions(back, QFile::ReadOwner);
     ASSERT_TRUE(DecryptFile(crypt, back, u"Katalog2024"_s));
-    EXPECT_EQ(ReadFile(back), original);
+    EXPECT_EQ(ReadBytes(back), original);
 
     QByteArray streamed;
     QBuffer buffer(&streamed);
@@ -373,9 +361,9 @@ TEST(FileCipher, PdfDocument_RoundTripIsByteIdentical)
 
     // In place, and back again.
     const QString inPlace = dir + u"/inplace.pdf"_s;
-    WriteFile(inPlace, original);
+    WriteBytes(inPlace, original);
     EncryptFileInPlace(inPlace, u"Katalog2024"_s);
-    EXPECT_EQ(ReadFile(inPlace), cipher);
+    EXPECT_EQ(ReadBytes(inPlace), cipher);
 }
 
 TEST(FileCipher, Failures_ReportedByResult)
@@ -394,15 +382,15 @@ TEST(FileCipher, Failures_ReportedByResult)
 
     // Source and target the same file: nothing is lost.
     const QString same = dir + u"/same.bin"_s;
-    WriteFile(same, "plain content"_ba);
+    WriteBytes(same, "plain content"_ba);
     EXPECT_FALSE(DecryptFile(same, same, u"pw"_s));
-    EXPECT_EQ(ReadFile(same), "plain content"_ba);
+    EXPECT_EQ(ReadBytes(same), "plain content"_ba);
     EncryptFile(same, same, u"pw"_s);
-    EXPECT_EQ(ReadFile(same), FileCipher("plain content"_ba, u"pw"_s));
+    EXPECT_EQ(ReadBytes(same), FileCipher("plain content"_ba, u"pw"_s));
 
     // A truncated file fails and leaves no partial target behind.
     const QString damaged = dir + u"/damaged.crypt"_s;
-    WriteFile(damaged, FileCipher(Pattern(100), u"pw"_s).left(60));
+    WriteBytes(damaged, FileCipher(Pattern(100), u"pw"_s).left(60));
     EXPECT_FALSE(DecryptFile(damaged, target, u"pw"_s));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_THROW(DecryptFileToStream(damaged, &buffer, u"pw"_s), QKException);

@@ -1,7 +1,7 @@
 #include "foundation/archive/zub_zip.h"
 
 #include "foundation/core/zub_exception.h"
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,45 +12,13 @@
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
+using zubtest::FreshFolder;
+using zubtest::ReadBytes;
+using zubtest::RunTool;
+using zubtest::WriteBytes;
 
 namespace
 {
-
-QString NewFolder(const QString &name)
-{
-    const QString path = zubtest::ScratchDir() + u'/' + name;
-    QDir(path).removeRecursively();
-    EXPECT_TRUE(QDir().mkpath(path));
-    return path;
-}
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int RunTool(const QString &program, const QStringList &arguments, const QString &folder = {},
-    QByteArray *output = nullptr)
-{
-    QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return -1;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
 
 // Every file and link below a folder, relative to it, sorted.
 QStringList Tree(const QString &folder)
@@ -125,12 +93,12 @@ public:
 
 TEST(ZipFileList, WithRoot_StoresRootRelativeNamesThatUnzipAccepts)
 {
-    const QString root = NewFolder(u"pack_root"_s);
-    WriteFile(root + u"/notes/a.txt"_s, "Notiz A");
-    WriteFile(root + u"/notes/deep/b.txt"_s, QByteArray(100000, 'b'));
-    WriteFile(root + u"/Übersicht.txt"_s, "Umlaut");
+    const QString root = FreshFolder(u"pack_root"_s);
+    WriteBytes(root + u"/notes/a.txt"_s, "Notiz A");
+    WriteBytes(root + u"/notes/deep/b.txt"_s, QByteArray(100000, 'b'));
+    WriteBytes(root + u"/Übersicht.txt"_s, "Umlaut");
     const QString archive = zubtest::ScratchDir() + u"/out/sub/pack.zip"_s;
-    WriteFile(zubtest::ScratchDir() + u"/out/sub/pack.zip"_s, "old archive");
+    WriteBytes(zubtest::ScratchDir() + u"/out/sub/pack.zip"_s, "old archive");
 
     Recorder recorder;
     FakeBar bar;
@@ -151,17 +119,17 @@ TEST(ZipFileList, WithRoot_StoresRootRelativeNamesThatUnzipAccepts)
     names.sort();
     EXPECT_EQ(names, QStringList({ u"notes/a.txt"_s, u"notes/deep/b.txt"_s, u"Übersicht.txt"_s }));
 
-    const QString target = NewFolder(u"pack_root_back"_s);
+    const QString target = FreshFolder(u"pack_root_back"_s);
     EXPECT_TRUE(UnzipArchive(archive, target));
-    EXPECT_EQ(ReadFile(target + u"/notes/deep/b.txt"_s), QByteArray(100000, 'b'));
-    EXPECT_EQ(ReadFile(target + u"/Übersicht.txt"_s), QByteArray("Umlaut"));
+    EXPECT_EQ(ReadBytes(target + u"/notes/deep/b.txt"_s), QByteArray(100000, 'b'));
+    EXPECT_EQ(ReadBytes(target + u"/Übersicht.txt"_s), QByteArray("Umlaut"));
 }
 
 TEST(ZipFileList, WithoutRoot_StoresFileNamesOnly)
 {
-    const QString folder = NewFolder(u"pack_flat"_s);
-    WriteFile(folder + u"/x/one.log"_s, "1");
-    WriteFile(folder + u"/y/two.log"_s, "2");
+    const QString folder = FreshFolder(u"pack_flat"_s);
+    WriteBytes(folder + u"/x/one.log"_s, "1");
+    WriteBytes(folder + u"/y/two.log"_s, "2");
     const QString archive = folder + u"/flat.zip"_s;
     EXPECT_TRUE(ZipFileArray(
         { folder + u"/x/one.log"_s, folder + u"/y/two.log"_s }, QString(), {}, {}, archive));
@@ -173,19 +141,19 @@ TEST(ZipFileList, WithoutRoot_StoresFileNamesOnly)
 
 TEST(ZipFileList, NothingPackedOrOldArchiveKept_ReportsFailure)
 {
-    const QString folder = NewFolder(u"pack_fail"_s);
-    WriteFile(folder + u"/file.txt"_s, "data");
+    const QString folder = FreshFolder(u"pack_fail"_s);
+    WriteBytes(folder + u"/file.txt"_s, "data");
 
     // A folder of the archive's name cannot be replaced by the archive.
     const QString blocked = folder + u"/blocked.zip"_s;
-    WriteFile(blocked + u"/inside.txt"_s, "keep");
+    WriteBytes(blocked + u"/inside.txt"_s, "keep");
     Recorder recorder;
     EXPECT_FALSE(ZipFiles({ folder + u"/file.txt"_s }, folder, blocked, {}, recorder.Messages()));
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages.first().startsWith(u"Fehler beim packen: "_s))
         << recorder.messages.first().toStdString();
     EXPECT_EQ(recorder.flags.first(), zmfWarning);
-    EXPECT_EQ(ReadFile(blocked + u"/inside.txt"_s), QByteArray("keep"));
+    EXPECT_EQ(ReadBytes(blocked + u"/inside.txt"_s), QByteArray("keep"));
 
     // Only missing files: no archive, and no success.
     const QString empty = folder + u"/empty.zip"_s;
@@ -194,7 +162,7 @@ TEST(ZipFileList, NothingPackedOrOldArchiveKept_ReportsFailure)
 
     // A read-only old archive is replaced.
     const QString readOnly = folder + u"/readonly.zip"_s;
-    WriteFile(readOnly, "old");
+    WriteBytes(readOnly, "old");
     QFile::setPermissions(readOnly, QFile::ReadOwner);
     EXPECT_TRUE(ZipFiles({ u"file.txt"_s }, folder, readOnly));
     EXPECT_EQ(RunTool(u"unzip"_s, { u"-tq"_s, readOnly }), 0);
@@ -202,10 +170,10 @@ TEST(ZipFileList, NothingPackedOrOldArchiveKept_ReportsFailure)
 
 TEST(UnzipArchive, ToolArchive_UnpacksFoldersAndOverwrites)
 {
-    const QString source = NewFolder(u"tool_src"_s);
-    WriteFile(source + u"/doc/readme.txt"_s, "neu");
-    WriteFile(source + u"/doc/img/pic.bin"_s, QByteArray(70000, '\x07'));
-    WriteFile(source + u"/top.txt"_s, "top");
+    const QString source = FreshFolder(u"tool_src"_s);
+    WriteBytes(source + u"/doc/readme.txt"_s, "neu");
+    WriteBytes(source + u"/doc/img/pic.bin"_s, QByteArray(70000, '\x07'));
+    WriteBytes(source + u"/top.txt"_s, "top");
     {
         QFile old(source + u"/top.txt"_s);
         ASSERT_TRUE(old.open(QIODevice::Append));
@@ -216,13 +184,13 @@ TEST(UnzipArchive, ToolArchive_UnpacksFoldersAndOverwrites)
     QFile::remove(archive);
     ASSERT_EQ(RunTool(u"zip"_s, { u"-qr"_s, archive, u"."_s }, source), 0);
 
-    const QString target = NewFolder(u"tool_target"_s);
-    WriteFile(target + u"/doc/readme.txt"_s, "alt und länger als neu");
+    const QString target = FreshFolder(u"tool_target"_s);
+    WriteBytes(target + u"/doc/readme.txt"_s, "alt und länger als neu");
     std::vector<int> percents;
     EXPECT_TRUE(UnzipArchive(archive, target, nullptr, [&](int p) { percents.push_back(p); }));
     EXPECT_EQ(Tree(target), Tree(source));
-    EXPECT_EQ(ReadFile(target + u"/doc/readme.txt"_s), QByteArray("neu"));
-    EXPECT_EQ(ReadFile(target + u"/doc/img/pic.bin"_s), QByteArray(70000, '\x07'));
+    EXPECT_EQ(ReadBytes(target + u"/doc/readme.txt"_s), QByteArray("neu"));
+    EXPECT_EQ(ReadBytes(target + u"/doc/img/pic.bin"_s), QByteArray(70000, '\x07'));
     // Entry times are kept (to the two seconds that the format stores).
     const qint64 stored = QFileInfo(source + u"/top.txt"_s).lastModified().toSecsSinceEpoch();
     const qint64 written = QFileInfo(target + u"/top.txt"_s).lastModified().toSecsSinceEpoch();
@@ -233,13 +201,13 @@ TEST(UnzipArchive, ToolArchive_UnpacksFoldersAndOverwrites)
 
 TEST(UnzipArchive, EntriesLeadingOutside_AreRefusedAndReported)
 {
-    const QString base = NewFolder(u"evil"_s);
+    const QString base = FreshFolder(u"evil"_s);
     const QString target = base + u"/target"_s;
-    const QString outside = NewFolder(u"evil/outside"_s);
+    const QString outside = FreshFolder(u"evil/outside"_s);
     // Already in the target: a folder link and a file link that lead outside.
     QDir().mkpath(target);
     ASSERT_TRUE(QFile::link(outside, target + u"/out"_s));
-    WriteFile(outside + u"/victim.txt"_s, "unberührt");
+    WriteBytes(outside + u"/victim.txt"_s, "unberührt");
     ASSERT_TRUE(QFile::link(outside + u"/victim.txt"_s, target + u"/linked.txt"_s));
 
     const QByteArray absolute = QFile::encodeName(base + u"/absolute.txt"_s);
@@ -270,26 +238,26 @@ TEST(UnzipArchive, EntriesLeadingOutside_AreRefusedAndReported)
     EXPECT_EQ(Tree(base),
         QStringList({ u"evil.zip"_s, u"outside"_s, u"outside/victim.txt"_s, u"target"_s,
             u"target/good"_s, u"target/good/ok.txt"_s, u"target/linked.txt"_s, u"target/out"_s }));
-    EXPECT_EQ(ReadFile(outside + u"/victim.txt"_s), QByteArray("unberührt"));
+    EXPECT_EQ(ReadBytes(outside + u"/victim.txt"_s), QByteArray("unberührt"));
     EXPECT_FALSE(QFileInfo(target + u"/linked.txt"_s).isSymLink());
-    EXPECT_EQ(ReadFile(target + u"/linked.txt"_s), QByteArray("neuer Inhalt"));
+    EXPECT_EQ(ReadBytes(target + u"/linked.txt"_s), QByteArray("neuer Inhalt"));
 }
 
 TEST(UnzipArchive, DamagedArchives_Raise)
 {
-    const QString folder = NewFolder(u"damaged"_s);
+    const QString folder = FreshFolder(u"damaged"_s);
     const QString notZip = folder + u"/not.zip"_s;
-    WriteFile(notZip, "kein Archiv");
+    WriteBytes(notZip, "kein Archiv");
 
     // A stored entry with one byte changed fails its CRC check.
     const QString badCrc = folder + u"/crc.zip"_s;
-    WriteFile(folder + u"/payload.txt"_s, "PAYLOAD-PAYLOAD-PAYLOAD");
+    WriteBytes(folder + u"/payload.txt"_s, "PAYLOAD-PAYLOAD-PAYLOAD");
     ASSERT_EQ(RunTool(u"zip"_s, { u"-q0"_s, badCrc, u"payload.txt"_s }, folder), 0);
-    QByteArray bytes = ReadFile(badCrc);
+    QByteArray bytes = ReadBytes(badCrc);
     const qsizetype at = bytes.indexOf("PAYLOAD-PAYLOAD");
     ASSERT_GT(at, 0);
     bytes[at] = 'X';
-    WriteFile(badCrc, bytes);
+    WriteBytes(badCrc, bytes);
 
     for (const QString &archive : { notZip, badCrc, folder + u"/missing.zip"_s }) {
         SCOPED_TRACE(archive.toStdString());
@@ -300,7 +268,7 @@ TEST(UnzipArchive, DamagedArchives_Raise)
 
 TEST(UnzipArchive, CancelFromProgress_StopsWithFalse)
 {
-    const QString folder = NewFolder(u"cancel"_s);
+    const QString folder = FreshFolder(u"cancel"_s);
     const QString archive = folder + u"/many.zip"_s;
     std::vector<CraftedEntry> entries;
     for (int i = 0; i < 5; ++i)

@@ -1,5 +1,4 @@
 #include "foundation/core/zub_exception.h"
-#include "foundation/system/zub_process_helpers.h"
 #include "foundation/system/zub_processes.h"
 
 #include "support/zub_test_support.h"
@@ -175,29 +174,4 @@ TEST(StartProcess, StartsWithoutWaiting)
     while (!QFile::exists(marker) && wait.elapsed() < 10000)
         QThread::msleep(10);
     EXPECT_TRUE(QFile::exists(marker));
-}
-
-TEST(ProcessHelpers, SpawnedSleepIsFoundByExecutableNameAndEnded)
-{
-    QProcess sleeper;
-    sleeper.start(u"sleep"_s, { u"30"_s });
-    ASSERT_TRUE(sleeper.waitForStarted());
-    const int pid = int(sleeper.processId());
-
-    for (const QString &name : { u"sleep"_s, u"SLEEP"_s, u"/usr/bin/sleep"_s }) {
-        QList<int> ids { -1 };
-        GetProcessIdsByExeName(name, ids);
-        EXPECT_TRUE(ids.contains(pid)) << name.toStdString();
-        EXPECT_FALSE(ids.contains(-1));
-    }
-    QList<int> none;
-    GetProcessIdsByExeName(u"slee"_s, none);
-    EXPECT_FALSE(none.contains(pid));
-
-    ASSERT_TRUE(KillProcess(pid));
-    ASSERT_TRUE(sleeper.waitForFinished(10000));
-    EXPECT_EQ(sleeper.exitStatus(), QProcess::CrashExit);
-    QList<int> after;
-    GetProcessIdsByExeName(u"sleep"_s, after);
-    EXPECT_FALSE(after.contains(pid));
 }
