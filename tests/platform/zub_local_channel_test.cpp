@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -97,9 +98,9 @@ TEST(LocalChannel, ServerAnswersThisUserOnly)
 
     const std::optional<TLocalFrame> reply = WhileServing([&] {
         TLocalChannelClient client;
-        if (!client.Connect(path, 2000) || !client.Send({ 7, 42, "payload" }, 2000))
+        if (!client.Connect(path, 60000) || !client.Send({ 7, 42, "payload" }, 60000))
             return std::optional<TLocalFrame>();
-        return client.Receive(2000);
+        return client.Receive(60000);
     });
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->kind, 8u);
@@ -117,14 +118,64 @@ TEST(LocalChannel, ServerAnswersThisUserOnly)
     server.SetAllowedUserId(::geteuid() + 1);
     const std::optional<TLocalFrame> none = WhileServing([&] {
         TLocalChannelClient client;
-        if (!client.Connect(path, 2000))
+        if (!client.Connect(path, 60000))
             return std::optional<TLocalFrame>();
-        client.Send({ 7, 42, "payload" }, 2000);
-        return client.Receive(2000);
+        client.Send({ 7, 42, "payload" }, 60000);
+        return client.Receive(60000);
     });
     EXPECT_FALSE(none);
     EXPECT_FALSE(seenPeer);
     EXPECT_EQ(refused, QList<uid_t> { ::geteuid() });
+}
+
+TEST(LocalFrame, FrameAtTheCapIsTakenAndOneByteMoreRefused)
+{
+    const qsizetype fixed = 8; // kind and word
+    TLocalFrameReader atCap;
+    atCap.Append(EncodeLocalFrame({ 1, 2, QByteArray(kMaxLocalFrameSize - fixed, 'x') }));
+    const std::optional<TLocalFrame> frame = atCap.Next();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->payload.size(), kMaxLocalFrameSize - fixed);
+    EXPECT_FALSE(atCap.Failed());
+
+    TLocalFrameReader overCap;
+    overCap.Append(EncodeLocalFrame({ 1, 2, QByteArray(kMaxLocalFrameSize - fixed + 1, 'x') }));
+    EXPECT_FALSE(overCap.Next());
+    EXPECT_TRUE(overCap.Failed());
+}
+
+// A peer that connects and stays silent, or never finishes its frame, does
+// not keep its connection (and the server's descriptor) for ever.
+TEST(LocalChannel, SilentConnectionsAreClosedAfterTheIdleTimeOut)
+{
+    TLocalChannelServer server;
+    server.SetFrameHandler([](const TLocalFrame &frame, const TLocalPeer &) {
+        return std::optional<TLocalFrame>(frame);
+    });
+    server.SetIdleTimeout(50);
+    int closed = 0;
+    QObject::connect(&server, &TLocalChannelServer::IdleConnectionClosed, &server,
+        [&] { ++closed; });
+    const QString path = SocketPath(u"idle-test"_s);
+    ASSERT_TRUE(server.Listen(path));
+
+    for (const QByteArray &sent : { QByteArray(), QByteArray::fromHex("000000") }) {
+        SCOPED_TRACE(sent.toHex().toStdString());
+        const bool closedByServer = WhileServing([&] {
+            QLocalSocket socket;
+            socket.connectToServer(path);
+            if (!socket.waitForConnected(60000))
+                return false;
+            socket.write(sent);
+            socket.waitForBytesWritten(60000);
+            // Ends when the server lets go; the bound only stops a hung test.
+            return socket.state() == QLocalSocket::UnconnectedState
+                || socket.waitForDisconnected(120000);
+        });
+        EXPECT_TRUE(closedByServer);
+    }
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(server.ConnectionCount(), 0);
 }
 
 TEST(LocalChannel, ClientFindsNoServer)

@@ -456,7 +456,16 @@ QByteArray TCrypt::DecryptString(const QByteArray &hex)
             return {};
         cipher += static_cast<char>(value);
     }
-    return DecryptBytes(cipher);
+    QByteArray plain = DecryptBytes(cipher);
+    const char pad = static_cast<char>(m_padByte);
+    for (int left = FixedPadLeft(); left > 0 && plain.endsWith(pad); --left)
+        plain.chop(1);
+    return plain;
+}
+
+int TCrypt::FixedPadLeft() const
+{
+    return !m_noPadding && m_padWithFixedByte ? BlockSize : 0;
 }
 
 QString TCrypt::EncryptWideString(const QString &plain)
@@ -487,6 +496,10 @@ QString TCrypt::DecryptWideString(const QString &hex)
             | (static_cast<unsigned char>(plain.at(2 * i + 1)) << 8)));
     }
     WipeBytes(plain);
+    // The pad bytes come in pairs after UTF-16 text: whole characters.
+    const QChar pad(static_cast<char16_t>(m_padByte | (m_padByte << 8)));
+    for (int left = FixedPadLeft() / 2; left > 0 && result.endsWith(pad); --left)
+        result.chop(1);
     return result;
 }
 

@@ -9,6 +9,8 @@
 
 #include <zlib.h>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using zubtest::ReadBytes;
 using zubtest::RunTool;
@@ -201,6 +203,39 @@ TEST(Decompress, DamagedOrPlainData_FailsAndKeepsPosition)
     memory.setData(badCrc);
     EXPECT_FALSE(DecompressMemoryStream(&memory, true));
     EXPECT_EQ(memory.data(), badCrc);
+}
+
+// The gzip member with its header's CRC-16 (flag FHCRC): the right one is
+// read, a wrong one fails.
+TEST(Gzip, HeaderCrc_IsChecked)
+{
+    const QByteArray data = SampleData(3000);
+    const QByteArray plainMember = Compress(data, ckGzip);
+    QByteArray header = plainMember.left(10);
+    header[3] = char(header.at(3) | 0x02);
+    const quint16 crc = quint16(
+        crc32(0, reinterpret_cast<const Bytef *>(header.constData()), uInt(header.size())));
+    const auto withCrc = [&](quint16 value) {
+        QByteArray member = header;
+        member.append(char(value & 0xFF));
+        member.append(char(value >> 8));
+        return member + plainMember.mid(10);
+    };
+    for (const auto &[name, member, good] : { std::tuple { "right CRC", withCrc(crc), true },
+             std::tuple { "wrong CRC", withCrc(quint16(crc ^ 0x0100)), false } }) {
+        SCOPED_TRACE(name);
+        QBuffer source;
+        source.setData(member);
+        source.open(QIODevice::ReadOnly);
+        QByteArray out;
+        QBuffer target(&out);
+        target.open(QIODevice::WriteOnly);
+        EXPECT_EQ(GzipDecompress(&source, &target), good);
+        if (good)
+            EXPECT_EQ(out, data);
+        else
+            EXPECT_EQ(source.pos(), 0);
+    }
 }
 
 TEST(Zlib, OtherLevelHeader_IsNotRecognisedButDecompresses)

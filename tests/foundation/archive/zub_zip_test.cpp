@@ -11,6 +11,8 @@
 
 #include <zip.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using zubtest::FreshFolder;
 using zubtest::ReadBytes;
@@ -199,48 +201,155 @@ TEST(UnzipArchive, ToolArchive_UnpacksFoldersAndOverwrites)
     EXPECT_EQ(percents.back(), 100);
 }
 
-TEST(UnzipArchive, EntriesLeadingOutside_AreRefusedAndReported)
+// One hostile entry beside a good one: what each rule refuses, by name.
+struct HostileCase : zubtest::NamedRow {
+    QByteArray entry; // "<absolute>" stands for an absolute path
+    bool symbolicLink;
+    bool refused;
+};
+
+class UnzipHostileEntry : public ::testing::TestWithParam<HostileCase>
 {
+};
+
+TEST_P(UnzipHostileEntry, IsRefusedAndNothingOutsideChanges)
+{
+    const HostileCase &c = GetParam();
     const QString base = FreshFolder(u"evil"_s);
-    const QString target = base + u"/target"_s;
+    const QString target = base + u"/out"_s;
     const QString outside = FreshFolder(u"evil/outside"_s);
-    // Already in the target: a folder link and a file link that lead outside.
+    // A sibling of the target whose name starts with the target's name.
+    const QString sibling = FreshFolder(u"evil/out-evil"_s);
     QDir().mkpath(target);
-    ASSERT_TRUE(QFile::link(outside, target + u"/out"_s));
+    // Already in the target: links that lead outside.
+    ASSERT_TRUE(QFile::link(outside, target + u"/elsewhere"_s));
+    ASSERT_TRUE(QFile::link(u"../out-evil"_s, target + u"/sibling"_s));
     WriteBytes(outside + u"/victim.txt"_s, "unberührt");
     ASSERT_TRUE(QFile::link(outside + u"/victim.txt"_s, target + u"/linked.txt"_s));
 
-    const QByteArray absolute = QFile::encodeName(base + u"/absolute.txt"_s);
+    const QByteArray entry
+        = c.entry == "<absolute>" ? QFile::encodeName(base + u"/absolute.txt"_s) : c.entry;
     const QString archive = base + u"/evil.zip"_s;
+    CraftArchive(archive, { { "good/ok.txt", "gut" }, { entry, "neuer Inhalt", c.symbolicLink } });
+
+    Recorder recorder;
+    QStringList refused;
+    EXPECT_TRUE(UnzipArchive(archive, target, nullptr, {}, {}, recorder.Messages(), &refused));
+    EXPECT_EQ(ReadBytes(target + u"/good/ok.txt"_s), "gut");
+    if (c.refused) {
+        EXPECT_EQ(refused, QStringList { QString::fromUtf8(entry) });
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_TRUE(recorder.messages.first().contains(QString::fromUtf8(entry)));
+        EXPECT_EQ(recorder.flags, QList<int> { zmfWarning });
+    } else {
+        EXPECT_TRUE(refused.isEmpty());
+    }
+    EXPECT_EQ(Tree(outside), QStringList { u"victim.txt"_s });
+    EXPECT_EQ(ReadBytes(outside + u"/victim.txt"_s), QByteArray("unberührt"));
+    EXPECT_TRUE(Tree(sibling).isEmpty());
+    EXPECT_EQ(Tree(base),
+        QStringList({ u"evil.zip"_s, u"out"_s, u"out-evil"_s, u"out/elsewhere"_s, u"out/good"_s,
+            u"out/good/ok.txt"_s, u"out/linked.txt"_s, u"out/sibling"_s, u"outside"_s,
+            u"outside/victim.txt"_s }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, UnzipHostileEntry,
+    ::testing::Values(HostileCase { { "ParentFolder" }, "../escape.txt", false, true },
+        HostileCase { { "ParentFolderInside" }, "good/../../escape2.txt", false, true },
+        HostileCase { { "AbsolutePath" }, "<absolute>", false, true },
+        HostileCase { { "DriveLetter" }, "C:/windows.txt", false, true },
+        HostileCase { { "BackslashParent" }, "..\\backslash.txt", false, true },
+        HostileCase { { "SymbolicLinkEntry" }, "link", true, true },
+        HostileCase { { "ThroughLinkOutside" }, "elsewhere/through-link.txt", false, true },
+        HostileCase { { "ThroughLinkToPrefixSibling" }, "sibling/x.txt", false, true },
+        HostileCase { { "FileLinkReplacedNotFollowed" }, "linked.txt", false, false }),
+    zubtest::RowName);
+
+// An entry that cannot be written is reported with its reason; the entries
+// after it are unpacked all the same.
+TEST(UnzipArchive, UnwritableEntries_AreRefusedWithTheirReasonAndTheRestUnpacked)
+{
+    const QString base = FreshFolder(u"unwritable"_s);
+    const QString target = base + u"/out"_s;
+    WriteBytes(target + u"/blocked"_s, "a file where a folder must go");
+    QDir().mkpath(target + u"/folder"_s);
+    const QByteArray longName = QByteArray(300, 'n') + ".txt";
+    const QString archive = base + u"/u.zip"_s;
     CraftArchive(archive,
-        {
-            { "good/ok.txt", "gut" },
-            { "../escape.txt", "x" },
-            { "good/../../escape2.txt", "x" },
-            { absolute, "x" },
-            { "C:/windows.txt", "x" },
-            { "..\\backslash.txt", "x" },
-            { "link", "../outside", true },
-            { "out/through-link.txt", "x" },
-            { "linked.txt", "neuer Inhalt" },
-        });
+        { { "a.txt", "A" }, { longName, "too long" }, { "blocked/inner.txt", "x" },
+            { "folder", "a file where a folder is" }, { "z.txt", "Z" } });
 
     Recorder recorder;
     QStringList refused;
     EXPECT_TRUE(UnzipArchive(archive, target, nullptr, {}, {}, recorder.Messages(), &refused));
     EXPECT_EQ(refused,
-        QStringList({ u"../escape.txt"_s, u"good/../../escape2.txt"_s, QString::fromUtf8(absolute),
-            u"C:/windows.txt"_s, u"..\\backslash.txt"_s, u"link"_s, u"out/through-link.txt"_s }));
-    EXPECT_EQ(recorder.messages.size(), refused.size());
-    EXPECT_TRUE(recorder.messages.first().contains(u"../escape.txt"_s));
-    EXPECT_EQ(recorder.flags.count(zmfWarning), refused.size());
+        QStringList({ QString::fromUtf8(longName), u"blocked/inner.txt"_s, u"folder"_s }));
+    ASSERT_EQ(recorder.messages.size(), 3);
+    for (const QString &message : std::as_const(recorder.messages))
+        EXPECT_TRUE(message.contains(u": "_s)) << message.toStdString(); // with its reason
+    EXPECT_EQ(ReadBytes(target + u"/a.txt"_s), "A");
+    EXPECT_EQ(ReadBytes(target + u"/z.txt"_s), "Z");
+    EXPECT_EQ(ReadBytes(target + u"/blocked"_s), "a file where a folder must go");
+    EXPECT_TRUE(QFileInfo(target + u"/folder"_s).isDir());
+}
 
-    EXPECT_EQ(Tree(base),
-        QStringList({ u"evil.zip"_s, u"outside"_s, u"outside/victim.txt"_s, u"target"_s,
-            u"target/good"_s, u"target/good/ok.txt"_s, u"target/linked.txt"_s, u"target/out"_s }));
-    EXPECT_EQ(ReadBytes(outside + u"/victim.txt"_s), QByteArray("unberührt"));
-    EXPECT_FALSE(QFileInfo(target + u"/linked.txt"_s).isSymLink());
-    EXPECT_EQ(ReadBytes(target + u"/linked.txt"_s), QByteArray("neuer Inhalt"));
+// Archives come from outside: what they declare must fit the limit.
+TEST(UnzipArchive, DeclaredSizesOverTheLimit_RaiseAndWriteNothing)
+{
+    const QString base = FreshFolder(u"limit"_s);
+    const QString archive = base + u"/big.zip"_s;
+    CraftArchive(archive, { { "a.bin", QByteArray(800, 'a') }, { "b.bin", QByteArray(800, 'b') } });
+    SetUnzipLimit(1000);
+    EXPECT_THROW(UnzipArchive(archive, base + u"/out"_s), QKException);
+    EXPECT_TRUE(Tree(base + u"/out"_s).isEmpty());
+    SetUnzipLimit(1600);
+    EXPECT_TRUE(UnzipArchive(archive, base + u"/out"_s));
+    SetUnzipLimit(-1);
+    EXPECT_EQ(UnzipLimit(), -1);
+}
+
+// An entry whose data runs past the size the archive declares for it is
+// stopped and refused; the others are unpacked.
+TEST(UnzipArchive, EntryLargerThanDeclared_IsStoppedAndRefused)
+{
+    const QString base = FreshFolder(u"liar"_s);
+    const QString archive = base + u"/liar.zip"_s;
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE, &error);
+        ASSERT_NE(zip, nullptr);
+        static const QByteArray big(1000, 'L');
+        static const QByteArray small("ok");
+        for (const auto &[name, data] : { std::pair { "liar.bin", &big }, std::pair { "ok.txt", &small } }) {
+            zip_source_t *source
+                = zip_source_buffer(zip, data->constData(), zip_uint64_t(data->size()), 0);
+            const zip_int64_t index = zip_file_add(zip, name, source, 0);
+            ASSERT_GE(index, 0);
+            zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        }
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    // The stored entry claims 10 bytes instead of 1000, in its local header
+    // and in the central directory.
+    QByteArray bytes = ReadBytes(archive);
+    const auto claim = [&](qsizetype at) {
+        ASSERT_EQ(quint8(bytes.at(at)) | (quint8(bytes.at(at + 1)) << 8), 1000);
+        bytes[at] = char(10);
+        bytes[at + 1] = 0;
+    };
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    claim(22);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_GT(central, 0);
+    claim(central + 24);
+    WriteBytes(archive, bytes);
+
+    Recorder recorder;
+    QStringList refused;
+    const QString target = base + u"/out"_s;
+    EXPECT_TRUE(UnzipArchive(archive, target, nullptr, {}, {}, recorder.Messages(), &refused));
+    EXPECT_EQ(refused, QStringList { u"liar.bin"_s });
+    EXPECT_EQ(Tree(target), QStringList { u"ok.txt"_s });
 }
 
 TEST(UnzipArchive, DamagedArchives_Raise)

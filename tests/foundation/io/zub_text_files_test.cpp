@@ -65,6 +65,8 @@ TEST_P(ReaderFixture, ReadsLinesOfEveryEncoding)
 INSTANTIATE_TEST_SUITE_P(TUnicodeFileReader, ReaderFixture,
     ::testing::Values(ReaderCase { "utf8_bom", "utf8_bom.txt", false, 1, false,
                           { kGreeting, u"zweite Zeile"_s, kThirdLine } },
+        // The mark alone is an empty text, not a line of its bytes.
+        ReaderCase { "utf8_bom_only", "utf8_bom_only.txt", false, 1, false, {} },
         ReaderCase { "utf8_assumed", "utf8_plain.txt", true, 1, false,
             { kGreeting, u"zweite Zeile"_s, kThirdLine } },
         // Without mark and without the caller's hint, UTF-8 is read as ANSI.
@@ -274,6 +276,7 @@ TEST(TextFileRoutines, ReadTextFile_JoinsLinesWithCrLf)
         kGreeting + u"\r\nzweite Zeile\r\n"_s + kThirdLine);
     EXPECT_EQ(ReadTextFile(Fixture(u"utf8_plain.txt"_s), true).left(5), kGreeting);
     EXPECT_EQ(ReadTextFile(ScratchPath(u"missing.txt"_s)), QString());
+    EXPECT_EQ(ReadTextFile(Fixture(u"utf8_bom_only.txt"_s)), QString());
 }
 
 TEST(TextFileRoutines, WriteAnsiTextFile_WritesBytesAsTheyAre)

@@ -1,4 +1,5 @@
 #include "foundation/core/zub_exception.h"
+#include "foundation/system/zub_process_helpers.h"
 #include "foundation/system/zub_processes.h"
 
 #include "support/zub_test_support.h"
