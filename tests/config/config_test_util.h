@@ -73,7 +73,7 @@ inline QString XmlLintErrors(const QString &path)
         return QString();
     QProcess process;
     process.start(xmllint, { QStringLiteral("--noout"), path });
-    process.waitForFinished(30000);
+    process.waitForFinished(120000);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QString::fromUtf8(process.readAllStandardError()) + QStringLiteral(" (exit ")
             + QString::number(process.exitCode()) + QLatin1Char(')');

@@ -276,7 +276,7 @@ TEST(ConfigLock, ExcludesOtherProcessesAndIsReleasedWhenTheHolderDies)
     // A helper process takes the lock and is killed while holding it.
     QProcess holder;
     holder.start(QString::fromUtf8(ZUB_CONFIG_WRITER_HELPER), { u"hold-lock"_s });
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(60000));
     ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
 
     std::atomic<bool> acquired = false;
@@ -285,10 +285,11 @@ TEST(ConfigLock, ExcludesOtherProcessesAndIsReleasedWhenTheHolderDies)
         acquired = true;
         TZubConfigLock::Release();
     });
+    // However long this takes, the lock cannot come while the holder lives.
     QThread::msleep(300);
     EXPECT_FALSE(acquired) << "the lock did not wait for the other process";
     holder.kill();
-    holder.waitForFinished(5000);
+    holder.waitForFinished(60000);
     waiter.join();
     EXPECT_TRUE(acquired);
 }

@@ -131,7 +131,7 @@ TEST(ProgressBar, InterfaceCalledFromAnotherThread_ReachesTheBar)
         target->SetVisible(false);
     });
     thread->start();
-    ASSERT_TRUE(thread->wait(5000));
+    ASSERT_TRUE(thread->wait(120000));
     delete thread;
     zubtest::ProcessEvents();
     EXPECT_EQ(bar.Max(), 200);

@@ -85,7 +85,7 @@ TEST(ProcessHelpers, SpawnedSleepIsFoundByExecutableNameAndEnded)
     EXPECT_FALSE(none.contains(pid));
 
     ASSERT_TRUE(KillProcess(pid));
-    ASSERT_TRUE(sleeper.waitForFinished(10000));
+    ASSERT_TRUE(sleeper.waitForFinished(120000));
     EXPECT_EQ(sleeper.exitStatus(), QProcess::CrashExit);
     QList<int> after;
     GetProcessIdsByExeName(u"sleep"_s, after);

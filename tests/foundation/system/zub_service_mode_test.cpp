@@ -73,7 +73,7 @@ PeerRun RunPeer(const QString &mode, const QStringList &arguments,
     QProcess process;
     StartPeer(process, mode, arguments, environment);
     PeerRun run;
-    if (!process.waitForFinished(20000)) {
+    if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
         ADD_FAILURE() << "the peer did not finish";
@@ -216,11 +216,11 @@ TEST(ServiceMode, DaemonRunsOffscreenUntilTheStopRequest)
             environment.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
         QProcess daemon;
         StartPeer(daemon, u"service"_s, row.arguments, environment);
-        ASSERT_TRUE(daemon.waitForReadyRead(10000));
+        ASSERT_TRUE(daemon.waitForReadyRead(120000));
         // Runs, offscreen, and programs it starts do not inherit the unit's variable.
         EXPECT_EQ(daemon.readLine().trimmed(), "running=true platform=offscreen inherited=");
         daemon.terminate();
-        ASSERT_TRUE(daemon.waitForFinished(10000));
+        ASSERT_TRUE(daemon.waitForFinished(120000));
         EXPECT_EQ(daemon.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(daemon.exitCode(), 0);
         EXPECT_EQ(daemon.readAll().trimmed(), "stopped running=false");

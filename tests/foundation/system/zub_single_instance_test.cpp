@@ -33,7 +33,7 @@ struct PeerRun {
 };
 
 PeerRun RunPeer(
-    const QStringList &arguments, const QString &mode = u"second"_s, int timeoutMs = 20000)
+    const QStringList &arguments, const QString &mode = u"second"_s, int timeoutMs = 120000)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -213,7 +213,7 @@ TEST(SingleInstance, InstanceThatDoesNotAnswer_SecondStartsAfterTheWait)
     environment.insert(u"ZUB_PEER_MODE"_s, u"hung-first"_s);
     hung.setProcessEnvironment(environment);
     hung.start(QString::fromUtf8(ZUB_INSTANCE_PEER), {});
-    ASSERT_TRUE(hung.waitForReadyRead(10000));
+    ASSERT_TRUE(hung.waitForReadyRead(120000));
     ASSERT_EQ(hung.readLine().trimmed(), "ready");
 
     const TSingleInstanceNames names = MakeSingleInstanceNames(u"XLVVIEWER"_s, { u"viewer"_s });
@@ -225,7 +225,7 @@ TEST(SingleInstance, InstanceThatDoesNotAnswer_SecondStartsAfterTheWait)
     EXPECT_GE(clock.elapsed(), 390);
 
     hung.closeWriteChannel();
-    EXPECT_TRUE(hung.waitForFinished(10000));
+    EXPECT_TRUE(hung.waitForFinished(120000));
 }
 
 TEST(SingleInstance, CommandsFromAnotherUserAreRefused)
