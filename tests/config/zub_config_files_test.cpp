@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,32 +44,39 @@ TEST(BackupProjectFile, WriterKilledWhileCopying_KeepsTheOldBackup)
     WriteBytes(project, newContent);
     WriteBytes(backup, "the old backup");
 
+    const qint64 oldSize = 14;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         zubconfig::BackupProjectFile(project, 500);
         std::_Exit(0);
     }
-    // Stop the writer as soon as its copy has begun (or it has ended), then
-    // kill it there.
+    // Watch the backup while the writer works: it must never be missing or
+    // half written, whenever the writer might be killed. Once the copy is
+    // under way the writer is killed there.
+    const QByteArray backupName = QFile::encodeName(backup);
     int status = 0;
-    bool ended = false;
-    while (!CopyUnderWay(folder)) {
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            ended = true;
-            break;
+    int looks = 0;
+    bool missing = false;
+    bool partial = false;
+    bool killed = false;
+    while (::waitpid(child, &status, WNOHANG) != child) {
+        struct stat info {
+        };
+        ++looks;
+        if (::stat(backupName.constData(), &info) != 0)
+            missing = true;
+        else if (info.st_size != oldSize && info.st_size != newContent.size())
+            partial = true;
+        if (!killed && looks > 1000 && CopyUnderWay(folder)) {
+            ::kill(child, SIGKILL);
+            killed = true;
         }
     }
-    if (!ended) {
-        ::kill(child, SIGSTOP);
-        // While it stands still the backup is the old one, or the finished new one.
-        const QByteArray meanwhile = ReadBytes(backup);
-        EXPECT_TRUE(meanwhile == "the old backup" || meanwhile == newContent)
-            << "backup of " << meanwhile.size() << " bytes while the copy was under way";
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
+    EXPECT_GT(looks, 0);
+    EXPECT_FALSE(missing) << "the backup was gone while the writer copied";
+    EXPECT_FALSE(partial) << "the backup was half written while the writer copied";
     const QByteArray after = ReadBytes(backup);
     EXPECT_TRUE(after == "the old backup" || after == newContent)
-        << "backup of " << after.size() << " bytes after the writer was killed";
+        << "backup of " << after.size() << " bytes after the writer ended";
 }

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -123,28 +125,30 @@ TEST(ConfigFile, WriteProtectedFile_ReportsTheChangeAsFailed)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// A replace that the file system refuses (no temporary file can be made
-// beside the file) keeps the old file and raises. Root is never refused, so
-// the write runs as an ordinary user.
-TEST(ConfigFile, RefusedReplace_KeepsTheOldFileAndRaises)
+// A replace whose rename the file system refuses keeps the old file and
+// raises. In a sticky folder only a file's owner may replace it: the write
+// runs as an ordinary user over a file of root's that it may write but not
+// replace. (Root passes every such check, so only root can set this up.)
+TEST(ConfigFile, RefusedRename_KeepsTheOldFileAndRaises)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root to be made";
     const QString folder = NewFolder();
     const QString path = folder + u"/p.qkk"_s;
     const QByteArray before = ProjectWithValue("alt");
     WriteBytes(path, before);
-    zubtest::RunAsOrdinaryUser({ folder }, [&] {
-        TZubConfigLock::SetLockFilePath(folder + u"/config.lock"_s);
-        {
-            TZubConfigLockGuard lockFileMade;
-        }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    const QString lockFolder = NewFolder();
+    zubtest::RunAsOrdinaryUser({ lockFolder }, [&] {
+        TZubConfigLock::SetLockFilePath(lockFolder + u"/config.lock"_s);
         TZubConfigXMLFast config;
         config.OpenFile(path);
-        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         EXPECT_FALSE(config.IsWriteProtected());
         EXPECT_THROW(config.WriteString(u"P"_s, u"neu"_s), QKException);
         EXPECT_EQ(ReadBytes(path), before);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST(ConfigFile, Batch_WritesOnceAtTheEndOfTheOutermostLevel)

@@ -308,10 +308,14 @@ void CopyFileWithProgressEx(
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw QKException(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(targetName));
 
-    CopyDevice(&in, &out, bufferSize, [progress](qint64 copied) {
+    const qint64 copied = CopyDevice(&in, &out, bufferSize, [progress](qint64 done) {
         if (progress)
-            progress->SetPosition(int(copied / 1000));
+            progress->SetPosition(int(done / 1000));
     });
+    // A file that fills its last buffer ends with an empty read, which reports
+    // the position once more.
+    if (progress && copied % bufferSize == 0)
+        progress->SetPosition(int(copied / 1000));
     if (!out.flush())
         throw QKException(QStringLiteral("Stream-Schreibfehler"));
     out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
