@@ -21,6 +21,11 @@ PACKAGES=(
     # translation, language packs, dialogs, pictures
     # configuration
     libxml2-utils
+    # catalogue: the H2 database and a Java runtime for the SQL tests
+    libh2-java default-jdk-headless
+    # drawing viewers: TIFF through libtiff; the tests write JPEG and PNG files
+    # with libjpeg and libpng
+    libtiff-dev libjpeg-dev libpng-dev
 )
 
 missing=()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
 # Usage: scripts/test.sh [preset]   (default: "default"; "asan" for the sanitizer build)
+# At its end it prints the time of each step, the compiler cache's hit rate and
+# the ten slowest tests, so that a CI log shows where the time goes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset="${1:-default}"
-bash scripts/install-deps.sh
-
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
@@ -14,9 +14,44 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$jobs"
+declare -a step_names=() step_secs=()
+step() {
+    local name=$1
+    shift
+    local start=$SECONDS
+    "$@"
+    local rc=$?
+    step_names+=("$name")
+    step_secs+=($((SECONDS - start)))
+    return $rc
+}
+
+summary() {
+    echo
+    echo "== time per step =="
+    local i
+    for i in "${!step_names[@]}"; do
+        printf '  %-10s %5d s\n' "${step_names[$i]}" "${step_secs[$i]}"
+    done
+    if command -v ccache >/dev/null 2>&1; then
+        echo "== compiler cache =="
+        ccache -s 2>/dev/null | grep -iE '^ *(hits|misses|cacheable|direct|preprocessed)' | sed 's/^/  /' || true
+    fi
+    local log=build/Testing/Temporary/LastTest.log
+    [ "$preset" = asan ] && log=build-asan/Testing/Temporary/LastTest.log
+    if [ -f "$log" ]; then
+        echo "== ten slowest tests =="
+        awk '/^[0-9]+\/[0-9]+ Testing: /{name=$3} /^Test time = /{print $4, name}' "$log" \
+            | sort -rn | head -10 | awk '{printf "  %8.2f s  %s\n", $1, $2}'
+    fi
+}
+trap summary EXIT
+
+step install bash scripts/install-deps.sh
+ccache -z >/dev/null 2>&1 || true
+step configure cmake --preset "$preset"
+step build cmake --build --preset "$preset" -j "$jobs"
 
 rc=0
-ctest --preset "$preset" -j "$jobs" --output-on-failure || rc=$?
+step test ctest --preset "$preset" -j "$jobs" --output-on-failure || rc=$?
 exit $rc

@@ -31,7 +31,7 @@ const std::array<TLanguageTableEntry, LanguageCount> LanguageTable = {{
     {u"HU", u"!!Ungarisch",           u"",   u"0E", u"Magyar",          1252, false, u""},
     {u"SR", u"!!Serbisch",            u"",   u"1A", u"Srpski",          1250, false, u""},
     {u"UK", u"!!Ukrainisch",          u"",   u"22", u"Ukrajina",        1251, false, u""},
-    {u"AR", u"!!Arabisch",            u"",   u"01", u"العربية",         1256, true,  u""},
+    {u"AR", u"!!Arabisch",            u"",   u"01", u"Άrabĩ",           1256, true,  u""},
     {u"HE", u"!!Hebräisch",           u"",   u"0D", u"עברית",           1255, true,  u""},
     {u"IW", u"!!Hebräisch (Alt)",     u"",   u"0D", u"Iwrith",          1255, true,  u""},
     {u"JA", u"!!Japanisch",           u"",   u"11", u"Nihongo",         932,  false, u""},
@@ -57,4 +57,32 @@ QStringList LanguageCodes()
     for (const TLanguageTableEntry &entry : LanguageTable)
         codes.append(entry.Code.toString());
     return codes;
+}
+
+int IndexOfLanguage(QStringView code)
+{
+    const QString upper = code.toString().toUpper();
+    for (int i = 0; i < LanguageCount; ++i) {
+        if (LanguageTable[i].Code == upper)
+            return i;
+    }
+    return -1;
+}
+
+QString GetLanguageCodeByLangId(quint16 langId, const QString &defaultCode)
+{
+    const auto hexByte
+        = [](int value) { return QString::number(value, 16).toUpper().rightJustified(2, u'0'); };
+    const QString low = hexByte(langId & 0xFF);
+    const QString high = hexByte(langId >> 8);
+    QString result;
+    for (const TLanguageTableEntry &entry : LanguageTable) {
+        if (entry.LangIdLow != low)
+            continue;
+        if (entry.LangIdHigh == high)
+            result = entry.Code.toString();
+        else if (entry.LangIdHigh.isEmpty() && result.isEmpty())
+            result = entry.Code.toString();
+    }
+    return result.isEmpty() ? defaultCode : result;
 }

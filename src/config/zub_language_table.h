@@ -32,3 +32,12 @@ const TLanguageTableEntry *FindLanguage(QStringView code);
 
 // The 36 codes in table order.
 QStringList LanguageCodes();
+
+// The row of a code, the code upper-cased first; -1 when missing.
+int IndexOfLanguage(QStringView code);
+
+// The code of a Windows language identifier (primary language in the low
+// byte, sub-language in the high byte): a row whose primary language and
+// sub-language both match wins; else the first row with the primary language
+// and no sub-language; else the default. 0x0809 gives EN, 0x0409 US.
+QString GetLanguageCodeByLangId(quint16 langId, const QString &defaultCode);

@@ -275,3 +275,5 @@ void TLocalChannelClient::Disconnect()
             m_socket->waitForDisconnected(1000);
     }
 }
+
+#include "moc_zub_local_channel.cpp"

@@ -214,3 +214,5 @@ TStopSignalWatcher::~TStopSignalWatcher()
     ::close(g_signalPipe[1]);
     g_signalPipe[0] = g_signalPipe[1] = -1;
 }
+
+#include "moc_zub_service_control.cpp"

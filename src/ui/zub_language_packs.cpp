@@ -497,3 +497,5 @@ void RemoveLanguagesWithoutPlugin(const TQKLPluginManager *manager, QStringList 
                     [manager](const QString &code) { return !manager->HasLanguage(code); }),
         codes.end());
 }
+
+#include "moc_zub_language_packs.cpp"

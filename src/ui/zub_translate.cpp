@@ -501,3 +501,5 @@ void CheckTextNumberHotkey()
     if ((QGuiApplication::queryKeyboardModifiers() & all) == all)
         ToggleTextNumbers();
 }
+
+#include "moc_zub_translate.cpp"

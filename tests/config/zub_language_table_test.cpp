@@ -37,3 +37,34 @@ TEST(LanguageTable, FindLanguage_ByExactCode)
     EXPECT_EQ(FindLanguage(u"KO")->CodePage, 949);
     EXPECT_EQ(FindLanguage(u"en"), nullptr);
 }
+
+TEST(LanguageTable, GetLanguageCodeByLangId_SubLanguageMatchWinsOverPrimaryOnly)
+{
+    const struct {
+        quint16 langId;
+        const char16_t *code;
+    } cases[] = {
+        { 0x0809, u"EN" }, // British English names its sub-language
+        { 0x0409, u"US" }, // other English ids fall to the row without one
+        { 0x0C09, u"US" },
+        { 0x0407, u"DE" },
+        { 0x0807, u"DE" },
+        { 0x0416, u"PT" }, // both Portuguese rows share the primary language
+        { 0x0816, u"PT" },
+        { 0x0401, u"AR" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GetLanguageCodeByLangId(c.langId, u"XX"_s), QString::fromUtf16(c.code))
+            << std::hex << c.langId;
+    }
+    EXPECT_EQ(GetLanguageCodeByLangId(0x0436, u"XX"_s), u"XX"_s); // Afrikaans: not in the table
+}
+
+TEST(LanguageTable, IndexOfLanguage_ComparesUpperCased)
+{
+    EXPECT_EQ(IndexOfLanguage(u"pb"), 6);
+    EXPECT_EQ(IndexOfLanguage(u"DE"), 0);
+    EXPECT_EQ(IndexOfLanguage(u"FA"), 35);
+    EXPECT_EQ(IndexOfLanguage(u"XX"), -1);
+    EXPECT_EQ(IndexOfLanguage(u""), -1);
+}

@@ -45,6 +45,10 @@ QT_END_NAMESPACE
 
 namespace zubtest {
 
+// A path the build named for this test (zub_test_path in cmake/ZubHelpers.cmake);
+// empty when it named none.
+const char *Path(const char *name);
+
 // The folder tests/<folder>/data of the test being built.
 inline QString DataDir()
 {

@@ -155,3 +155,5 @@ void TFastMemoryStream::SaveToStream(QIODevice *target) const
     if (m_size > 0 && target->write(m_memory, m_size) != m_size)
         throw EStreamError(QStringLiteral("Stream-Schreibfehler"));
 }
+
+#include "moc_zub_memory_stream.cpp"

@@ -96,3 +96,5 @@ bool RunProgressDialog(const QString &caption, const QString &title, TProgressWo
         return Runner()(caption, title, worker, onCancel, work);
     return RunWithoutWindow(title, worker, work);
 }
+
+#include "moc_zub_progress.cpp"

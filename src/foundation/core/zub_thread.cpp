@@ -144,3 +144,5 @@ bool TQKThread::CheckSynchronize()
     }
     return ranAny;
 }
+
+#include "moc_zub_thread.cpp"

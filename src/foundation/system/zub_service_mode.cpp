@@ -253,3 +253,5 @@ void TQKService::SetDescription(const QString &text)
         qCDebug(lcFoundation) << "description not written:" << GetExceptionMessage(e);
     }
 }
+
+#include "moc_zub_service_mode.cpp"

@@ -243,3 +243,5 @@ void TSingleInstanceServer::BeginAnswering()
         qCWarning(lcFoundation) << "this instance cannot answer second starts:"
                                 << m_channel->ErrorString();
 }
+
+#include "moc_zub_single_instance.cpp"

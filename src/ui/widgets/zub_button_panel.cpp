@@ -360,3 +360,5 @@ void TQKButtonPanel::resizeEvent(QResizeEvent *event)
     QFrame::resizeEvent(event);
     LayoutButtons();
 }
+
+#include "moc_zub_button_panel.cpp"

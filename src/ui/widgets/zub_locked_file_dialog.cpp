@@ -261,3 +261,5 @@ void InstallWidgetWaitPrompt()
     static TTimeoutPrompt prompt;
     SetWaitPrompt(&prompt);
 }
+
+#include "moc_zub_locked_file_dialog.cpp"

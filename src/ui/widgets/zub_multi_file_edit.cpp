@@ -337,3 +337,5 @@ bool TQKMultiFileEdit::HasNonSpreadsheetFile() const
     return std::any_of(
         files.cbegin(), files.cend(), [](const QString &path) { return !IsSpreadsheetFile(path); });
 }
+
+#include "moc_zub_multi_file_edit.cpp"

@@ -503,3 +503,5 @@ void TQKBiAutoProgress::SetBorderStyle(TQKBorderStyle style)
     m_borderStyle = style;
     setFrameStyle(style == bsSingle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
 }
+
+#include "moc_zub_progress_bar.cpp"

@@ -249,3 +249,5 @@ void InstallWidgetProgressDialog()
 {
     SetProgressDialogRunner(ExecuteProgressDialog);
 }
+
+#include "moc_zub_progress_dialog.cpp"

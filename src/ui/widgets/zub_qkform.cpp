@@ -243,3 +243,5 @@ void SetContextHelpHandler(TContextHelpHandler handler)
 {
     State().contextHelp = std::move(handler);
 }
+
+#include "moc_zub_qkform.cpp"

@@ -562,3 +562,5 @@ qint32 TQKTaskDialog::HandleNotification(TQKCustomTaskDialog *window, quint32 no
     }
     return TD_S_OK;
 }
+
+#include "moc_zub_task_dialog.cpp"

@@ -947,3 +947,5 @@ void TQKCustomTaskDialog::ExpandoClick()
     ApplyExpandedState();
     LayoutVertical();
 }
+
+#include "moc_zub_task_dialog_form.cpp"

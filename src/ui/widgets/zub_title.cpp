@@ -327,3 +327,5 @@ void TQKTitle::PaintCaption(QPainter &painter)
     }
     painter.drawText(text.Rect(), flags | Qt::AlignVCenter, m_caption);
 }
+
+#include "moc_zub_title.cpp"

@@ -1,0 +1,3 @@
+#include "catalogue/catalogue_logging.h"
+
+Q_LOGGING_CATEGORY(lcCatalogue, "zub.catalogue")

@@ -1,0 +1,3 @@
+#include "viewers/viewers_logging.h"
+
+Q_LOGGING_CATEGORY(lcViewers, "zub.viewers")

@@ -1,0 +1,527 @@
+#include "viewers/zub_picture_engine.h"
+
+#include "viewers/viewers_logging.h"
+#include "viewers/zub_pcx.h"
+#include "viewers/zub_picture_format.h"
+#include "viewers/zub_picture_ops.h"
+#include "viewers/zub_tiff_io.h"
+
+#include "foundation/core/zub_exception.h"
+#include "ui/zub_translate.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr double MillimetresPerInch = 25.4;
+// Qt's readers refuse pictures above this many megabytes.
+constexpr int ReaderAllocationLimitMb = 1024;
+
+int DpiFromPels(int pels)
+{
+    return pels > 0 ? int(pels * MillimetresPerInch / 1000 + 0.5) : 96;
+}
+
+int PelsFromDpi(int dpi)
+{
+    return int(dpi * 1000 / MillimetresPerInch + 0.5);
+}
+
+const char *QtFormatName(int code)
+{
+    switch (code) {
+    case pfBmp:
+        return "bmp";
+    case pfGif:
+        return "gif";
+    case pfJpeg:
+        return "jpeg";
+    case pfPng:
+        return "png";
+    case pfIcon:
+        return "ico";
+    default:
+        return nullptr;
+    }
+}
+
+// The vector drawings that the detection reports as TIFF by default.
+bool IsVectorDrawing(const QByteArray &bytes)
+{
+    const auto at = [&bytes](qsizetype offset, QByteArrayView text) {
+        return bytes.size() >= offset + text.size()
+            && QByteArrayView(bytes).sliced(offset, text.size()) == text;
+    };
+    if (at(0, "\xD7\xCD\xC6\x9A") || at(0, QByteArrayView("\x01\x00\x09\x00", 4))
+        || at(0, QByteArrayView("\x02\x00\x09\x00", 4)))
+        return true; // WMF
+    if (at(0, QByteArrayView("\x01\x00\x00\x00", 4)) && at(40, " EMF"))
+        return true; // EMF
+    if (at(0, "%!PS") || at(0, "\xC5\xD0\xD3\xC6"))
+        return true; // EPS
+    if (at(0, "AutoCAD Binary DXF"))
+        return true;
+    const QByteArray start = bytes.left(64).simplified();
+    return start.startsWith("0 SECTION"); // DXF
+}
+
+int TiffCompressionOfClass(int compressionClass)
+{
+    switch (compressionClass) {
+    case 128:
+        return tcCcittG3;
+    case 160:
+        return tcCcittG4;
+    case 64:
+    case 32:
+        return tcLzw;
+    case 192:
+        return tcPackBits;
+    default:
+        return tcNone;
+    }
+}
+
+} // namespace
+
+QString FormatCodeExtension(int code)
+{
+    switch (code) {
+    case pfWmf:
+        return u".wmf"_s;
+    case pfDxf:
+        return u".dxf"_s;
+    case pfEps:
+        return u".eps"_s;
+    case pfBmp:
+        return u".bmp"_s;
+    case pfGif:
+        return u".gif"_s;
+    case pfPcx:
+        return u".pcx"_s;
+    case pfJpeg:
+        return u".jpg"_s;
+    case pfPng:
+        return u".png"_s;
+    case pfEmf:
+        return u".emf"_s;
+    case 2048:
+        return u".flt"_s;
+    default:
+        return u".tif"_s;
+    }
+}
+
+QString FormatCodeName(int code)
+{
+    switch (code) {
+    case pfWmf:
+        return u"WMF"_s;
+    case pfDxf:
+        return u"DXF"_s;
+    case pfEps:
+        return u"EPS"_s;
+    case pfBmp:
+        return u"BMP"_s;
+    case pfTiff:
+        return u"TIF"_s;
+    case pfGif:
+        return u"GIF"_s;
+    case pfPcx:
+        return u"PCX"_s;
+    case pfJpeg:
+        return u"JPG"_s;
+    case pfPng:
+        return u"PNG"_s;
+    case pfEmf:
+        return u"EMF"_s;
+    default:
+        return QString();
+    }
+}
+
+bool CopyDibToClipboard(const QImage &picture)
+{
+    if (picture.isNull() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setImage(picture.copy());
+    return true;
+}
+
+void PictureEngine::FreeImage()
+{
+    m_picture = QImage();
+    m_pelsPerMeterX = 0;
+    m_pelsPerMeterY = 0;
+}
+
+void PictureEngine::Changed()
+{
+    if (m_onChange)
+        m_onChange();
+}
+
+void PictureEngine::ReplacePicture(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    m_picture = picture;
+    Changed();
+}
+
+bool PictureEngine::LoadFromFile(const QString &fileName)
+{
+    bool result = false;
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw QKException(u"%1: %2"_s.arg(fileName, file.errorString()));
+        result = LoadFromStream(&file);
+        m_fileName = fileName;
+    } else {
+        FreeImage();
+        m_fileName.clear();
+        Changed();
+    }
+    return result;
+}
+
+bool PictureEngine::LoadFromStream(QIODevice *stream)
+{
+    FreeImage();
+    QByteArray bytes;
+    if (stream && stream->isReadable() && (stream->isSequential() || stream->seek(0)))
+        bytes = stream->readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const int code = DetectPictureFormatCode(&buffer, m_saveOptions);
+    m_fileName = u"FileStream"_s + FormatCodeExtension(code);
+    m_lastResult = DecodeBytes(bytes, code);
+    const bool ok = m_lastResult == plrOk;
+    if (ok) {
+        m_saveFormat = code;
+    } else {
+        FreeImage();
+        m_saveFormat = pfTiff;
+        m_fileName.clear();
+        qCDebug(lcViewers) << "picture not loaded, result" << m_lastResult;
+    }
+    Changed();
+    return ok;
+}
+
+int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
+{
+    if (bytes.isEmpty())
+        return plrDamaged;
+    QImage picture;
+    if (code == pfTiff) {
+        if (IsVectorDrawing(bytes))
+            return plrNotReadable;
+        switch (ReadTiff(bytes, picture, m_pelsPerMeterX, m_pelsPerMeterY)) {
+        case TiffReadStatus::Ok:
+            break;
+        case TiffReadStatus::OutOfMemory:
+            return plrOutOfMemory;
+        case TiffReadStatus::Damaged:
+            return plrDamaged;
+        }
+    } else if (code == pfPcx) {
+        int dpiX = 0;
+        int dpiY = 0;
+        picture = ReadPcx(bytes, dpiX, dpiY);
+        if (picture.isNull())
+            return plrDamaged;
+        m_pelsPerMeterX = dpiX > 0 ? PelsFromDpi(dpiX) : 0;
+        m_pelsPerMeterY = dpiY > 0 ? PelsFromDpi(dpiY) : 0;
+    } else if (const char *format = QtFormatName(code)) {
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setAllocationLimit(ReaderAllocationLimitMb);
+        const QSize size = reader.size();
+        if (size.isValid()
+            && qint64(size.width()) * size.height() * 4
+                > qint64(ReaderAllocationLimitMb) * 1024 * 1024)
+            return plrOutOfMemory;
+        if (!reader.read(&picture))
+            return plrDamaged;
+        m_pelsPerMeterX = picture.dotsPerMeterX();
+        m_pelsPerMeterY = picture.dotsPerMeterY();
+    } else {
+        return plrNotReadable;
+    }
+    picture = NormalizePicture(picture);
+    if (picture.isNull())
+        return plrOutOfMemory;
+    m_picture = picture;
+    return plrOk;
+}
+
+void PictureEngine::SaveToFile(const QString &fileName)
+{
+    if (m_picture.isNull())
+        return;
+    const int format = m_saveFormat != 0 ? m_saveFormat : m_saveOptions;
+    const auto fail = [&fileName](const QString &detail) {
+        throw QKException(
+            TranslateW(u"!!Fehler beim Speichern."_s) + u' ' + fileName + u": "_s + detail);
+    };
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    if (format == pfTiff) {
+        try {
+            WriteTiff(m_picture, TiffCompressionOfClass(m_saveOptions), m_pelsPerMeterX,
+                m_pelsPerMeterY, &file);
+        } catch (const QKException &e) {
+            fail(e.WideMessage());
+        }
+    } else if (format == pfPcx) {
+        const int dpiX = m_pelsPerMeterX > 0 ? GetResolutionX() : 0;
+        const int dpiY = m_pelsPerMeterY > 0 ? GetResolutionY() : 0;
+        if (!WritePcx(m_picture, dpiX, dpiY, &file))
+            fail(file.errorString());
+    } else if (const char *qtFormat = QtFormatName(format); qtFormat && format != pfGif) {
+        QImage picture = m_picture;
+        if (m_pelsPerMeterX > 0)
+            picture.setDotsPerMeterX(m_pelsPerMeterX);
+        if (m_pelsPerMeterY > 0)
+            picture.setDotsPerMeterY(m_pelsPerMeterY);
+        QImageWriter writer(&file, qtFormat);
+        if (format == pfJpeg)
+            writer.setQuality(90);
+        if (!writer.write(picture))
+            fail(writer.errorString());
+    } else {
+        fail(FormatCodeName(format).isEmpty() ? QString::number(format) : FormatCodeName(format));
+    }
+    if (!file.commit())
+        fail(file.errorString());
+}
+
+void PictureEngine::ExportImage(const QString &fileName)
+{
+    if (QFileInfo::exists(fileName))
+        QFile::remove(fileName);
+    if (m_picture.isNull())
+        return;
+    SetSaveFormat(GetBitsPerPixel() == 1 ? 262184 : 65576);
+    EnsureResolution();
+    SaveToFile(fileName);
+}
+
+void PictureEngine::SetSaveFormat(int code)
+{
+    struct Entry {
+        int code;
+        int options;
+        int format;
+    };
+    static constexpr Entry table[] = { { 2, 8, 0 }, { 21, 128, 0 }, { 31, 64, 0 }, { 33, 2, 256 },
+        { 40, 32, 16 }, { 65576, 192, 16 }, { 262184, 160, 16 } };
+    for (const Entry &e : table) {
+        if (e.code == code) {
+            m_saveOptions = e.options;
+            m_saveFormat = e.format;
+            return;
+        }
+    }
+}
+
+QString PictureEngine::GetFormatName() const
+{
+    return FormatCodeName(m_saveFormat);
+}
+
+int PictureEngine::GetBitsPerPixel() const
+{
+    return m_picture.isNull() ? 1 : PictureBitsPerPixel(m_picture);
+}
+
+void PictureEngine::ReduceColors(int bits, int threshold)
+{
+    if (!m_picture.isNull()) {
+        if (bits == 1)
+            ReplacePicture(DitherTo1(m_picture, ThresholdTable(threshold)));
+        else if (bits == 8)
+            ReplacePicture(ReduceTo8(m_picture, 236));
+        else
+            throw QKException(u"ReduceColor darf nur mit Bitwerten 1 und 8 aufgerufen werden"_s);
+    }
+    Changed();
+}
+
+void PictureEngine::ReduceToBilevel(int value)
+{
+    if (value == 1)
+        ReduceColors(1, 128);
+}
+
+void PictureEngine::Resize(int width, int height)
+{
+    if (m_picture.isNull() || width <= 0 || height <= 0 || QSize(width, height) == m_picture.size())
+        return;
+    if (width < m_picture.width() || height < m_picture.height())
+        ReplacePicture(ScaleToGray(m_picture, width, height));
+    else
+        ReplacePicture(StretchPicture(m_picture, width, height));
+}
+
+void PictureEngine::CropToRect(const QRect &rect)
+{
+    if (m_picture.isNull())
+        return;
+    const int imageWidth = m_picture.width();
+    const int imageHeight = m_picture.height();
+    const int left = rect.left();
+    const int top = rect.top();
+    const int right = rect.right();
+    const int bottom = rect.bottom();
+    if (left >= 0 && top >= 0 && right < imageWidth && bottom < imageHeight && left < right
+        && top < bottom) {
+        const int w = right - left + 1;
+        const int h = bottom - top + 1;
+        const QImage cut = m_picture.copy(left, top, w, h);
+        if (!cut.isNull()) {
+            const double factor = std::min(double(h) / imageHeight, double(w) / imageWidth);
+            const int dpi = std::max(int(GetResolutionX() * factor), 10);
+            m_picture = cut;
+            SetResolutionX(dpi);
+            SetResolutionY(dpi);
+        }
+    }
+    Changed();
+}
+
+void PictureEngine::ConvertColorDepth(int kind)
+{
+    if (!m_picture.isNull())
+        ReplacePicture(ConvertPictureDepth(m_picture, kind));
+}
+
+void PictureEngine::Rotate(double degrees)
+{
+    if (m_picture.isNull())
+        return;
+    double a = std::fmod(-degrees, 360.0);
+    if (a <= -180)
+        a += 360;
+    if (a > 180)
+        a -= 360;
+    const int tenths = int(std::lround(a * 10));
+    QImage turned;
+    if (std::abs(tenths) == 900 && m_picture.format() == QImage::Format_Mono)
+        turned = RotateBilevel90(m_picture, tenths < 0);
+    else
+        turned = RotateTenths(m_picture, tenths);
+    ReplacePicture(turned);
+}
+
+int PictureEngine::GetResolutionX() const
+{
+    return m_picture.isNull() ? 96 : DpiFromPels(m_pelsPerMeterX);
+}
+
+int PictureEngine::GetResolutionY() const
+{
+    return m_picture.isNull() ? 96 : DpiFromPels(m_pelsPerMeterY);
+}
+
+void PictureEngine::SetResolutionX(int dpi)
+{
+    if (!m_picture.isNull())
+        m_pelsPerMeterX = PelsFromDpi(dpi);
+}
+
+void PictureEngine::SetResolutionY(int dpi)
+{
+    if (!m_picture.isNull())
+        m_pelsPerMeterY = PelsFromDpi(dpi);
+}
+
+void PictureEngine::EnsureResolution()
+{
+    const int dpi = GetResolutionX();
+    if (dpi == 0 || dpi > 2000) {
+        SetResolutionX(300);
+        SetResolutionY(300);
+    }
+}
+
+void PictureEngine::SetPelsPerMeter(int x, int y)
+{
+    if (m_picture.isNull())
+        return;
+    m_pelsPerMeterX = std::max(0, x);
+    m_pelsPerMeterY = std::max(0, y);
+}
+
+void PictureEngine::SetImage(const QImage &image)
+{
+    FreeImage();
+    if (!image.isNull()) {
+        m_picture = NormalizePicture(image.copy());
+        m_pelsPerMeterX = image.dotsPerMeterX();
+        m_pelsPerMeterY = image.dotsPerMeterY();
+    }
+    Changed();
+}
+
+void PictureEngine::DrawTo(QPainter &painter, int x, int y) const
+{
+    if (!m_picture.isNull())
+        painter.drawImage(x, y, m_picture);
+}
+
+QImage PictureEngine::ScaledPart(const QRect &source, int width, int height, bool reduce) const
+{
+    if (m_picture.isNull() || width <= 0 || height <= 0)
+        return QImage();
+    return reduce ? ScaleToGray(m_picture, width, height, source)
+                  : StretchPicture(m_picture, width, height, source);
+}
+
+bool PictureEngine::CopyToClipboard() const
+{
+    return CopyDibToClipboard(m_picture);
+}
+
+QString PictureEngine::GetLastErrorText() const
+{
+    return PictureLoadErrorText(m_lastResult);
+}
+
+QString PictureLoadErrorText(int code)
+{
+    if (code == 0)
+        return QString();
+    QString text;
+    if (code == 1)
+        text = u"!!Abbruch durch Benutzer!"_s;
+    else if (code == 8)
+        text = u"!!Nicht genügend Speicher verfügbar"_s;
+    else if (code >= 2 && code <= 16 && code != 4 && code != 6)
+        text = u"!!Fehler beim Laden:"_s;
+    else
+        text = u"!!Unbekannter Fehler!"_s;
+    return TranslateW(text) + u" ("_s + QString::number(code) + u')';
+}

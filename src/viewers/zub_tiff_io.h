@@ -1,0 +1,34 @@
+#pragma once
+
+// TIFF pictures through libtiff: the first image of a file read into a
+// QImage (Mono for 1 bit, Indexed8 for grey and palette pictures up to
+// 8 bits, RGB888 and ARGB32 for true colour), and pictures written with a
+// chosen compression. Resolutions travel as pels per metre (0: none).
+
+#include <QImage>
+#include <QString>
+
+class QByteArray;
+class QIODevice;
+
+enum class TiffReadStatus { Ok, Damaged, OutOfMemory };
+
+// The first image of TIFF bytes. Rows come as the file stores them; the
+// Orientation tag is left to the caller.
+TiffReadStatus ReadTiff(
+    const QByteArray &bytes, QImage &picture, int &pelsPerMeterX, int &pelsPerMeterY);
+
+// TIFF compression values.
+enum TiffCompression : int {
+    tcNone = 1,
+    tcCcittG3 = 3,
+    tcCcittG4 = 4,
+    tcLzw = 5,
+    tcPackBits = 32773,
+};
+
+// Writes the picture into the device (open for writing). The CCITT
+// compressions apply to 1-bit pictures only; others get LZW instead.
+// Raises QKException with libtiff's message when writing fails.
+void WriteTiff(const QImage &picture, int compression, int pelsPerMeterX, int pelsPerMeterY,
+    QIODevice *device);
