@@ -4,6 +4,8 @@
 // until the test lets it go: waits end on what the holder says, never on the
 // clock.
 
+#include "support/zub_test_support.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
