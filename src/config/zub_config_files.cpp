@@ -1,10 +1,15 @@
 #include "config/zub_config_files.h"
 
 #include "config/config_logging.h"
+#include "foundation/core/zub_device_copy.h"
+#include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_wide_files.h"
+#include "platform/zub_atomic_file.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -24,29 +29,37 @@ void BackupProjectFile(const QString &fileName, qint64 largerThan)
         || info.size() <= largerThan)
         return;
     const QString backup = fileName.left(fileName.size() - info.suffix().size()) + u"~qkk"_s;
-    if (!WideCopyFile(fileName, backup, false))
-        qCDebug(lcConfig) << "backup copy failed:" << backup;
+    // The copy goes to a temporary name and then takes the old backup's
+    // place: a writer that dies meanwhile leaves the old backup whole.
+    QFile source(fileName);
+    TSaveResult saved { EACCES, source.errorString() };
+    try {
+        if (source.open(QIODevice::ReadOnly))
+            saved = SaveFileAtomically(backup, [&source](QIODevice &target) {
+                CopyDevice(&source, &target);
+                return true;
+            });
+    } catch (const std::exception &e) {
+        saved = TSaveResult { EIO, GetExceptionMessage(e) };
+    }
+    if (!saved.Ok()) {
+        qCDebug(lcConfig) << "backup copy failed:" << backup << saved.errorText;
+        return;
+    }
+    QFile copy(backup);
+    if (copy.open(QIODevice::ReadWrite))
+        copy.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
 }
 
 bool ReplaceFileContent(
     const QString &fileName, const QByteArray &data, bool directWriteFallback, QString &error)
 {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(directWriteFallback);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    TAtomicSaveOptions options;
+    options.directWriteFallback = directWriteFallback;
+    const TSaveResult saved = SaveFileAtomically(fileName, data, options);
+    if (!saved.Ok())
+        error = saved.errorText;
+    return saved.Ok();
 }
 
 } // namespace zubconfig

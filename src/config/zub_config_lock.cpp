@@ -2,18 +2,14 @@
 
 #include "config/config_logging.h"
 #include "foundation/core/zub_exception.h"
+#include "platform/zub_file_lock.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <mutex>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,14 +19,8 @@ namespace
 struct LockState {
     std::recursive_mutex mutex;
     QString path;
-    int fd = -1;
+    TFileLock file;
     int depth = 0;
-
-    ~LockState()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
 };
 
 LockState &State()
@@ -70,10 +60,7 @@ void TZubConfigLock::SetLockFilePath(const QString &path)
     std::lock_guard guard(state.mutex);
     if (state.depth > 0)
         throw QKException(u"Die Sperre der Konfigurationsdateien ist belegt"_s);
-    if (state.fd >= 0) {
-        ::close(state.fd);
-        state.fd = -1;
-    }
+    state.file.Close();
     state.path = path;
 }
 
@@ -86,28 +73,9 @@ void TZubConfigLock::Acquire()
         return;
     }
     const QString path = state.path.isEmpty() ? DefaultLockFilePath() : state.path;
-    if (state.fd < 0) {
-        // Read access is enough for flock, so processes of every user can take
-        // part in the lock of a file that one user created.
-        const QByteArray name = QFile::encodeName(path);
-        const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) {
-            const int error = errno;
-            state.mutex.unlock();
-            throw LockError(path, error);
-        }
-        struct stat info {
-        };
-        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid())
-            ::fchmod(fd, 0644);
-        state.fd = fd;
-    }
-    int rc;
-    do {
-        rc = ::flock(state.fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const int error = errno;
+    if (state.file.Path() != path)
+        state.file.SetPath(path, 0644);
+    if (const int error = state.file.Lock()) {
         state.mutex.unlock();
         throw LockError(path, error);
     }
@@ -120,7 +88,7 @@ void TZubConfigLock::Release()
     if (state.depth <= 0)
         return;
     if (--state.depth == 0)
-        ::flock(state.fd, LOCK_UN);
+        state.file.Unlock();
     state.mutex.unlock();
 }
 

@@ -2,15 +2,16 @@
 
 #include "config/config_logging.h"
 #include "config/zub_config_hooks.h"
+#include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_format.h"
 #include "foundation/text/zub_string_utils.h"
+#include "platform/zub_file_lock.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_prompt.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,12 +130,7 @@ std::unique_ptr<QFile> TryOpenLockedFile(const QString &fileName, TLockedFileMod
         throw CannotOpen(fileName, EISDIR);
     }
 
-    int rc;
-    do {
-        rc = ::flock(fd, (IsWriteMode(mode) ? LOCK_EX : LOCK_SH) | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const int error = errno;
+    if (const int error = TryLockDescriptor(fd, !IsWriteMode(mode))) {
         if (error == EWOULDBLOCK) {
             ::close(fd);
             return nullptr;
@@ -179,14 +174,14 @@ std::unique_ptr<QFile> OpenLockedFile(
 
     const TLockedFileTiming timing = LockedFileTiming();
     IQKWaitPrompt *prompt = GetWaitPrompt();
-    QElapsedTimer waited;
-    waited.start();
+    // Measured on the program's clock, so that tests can move time on.
+    TClockTimeout waited;
     std::unique_ptr<IQKWaitNotice> notice;
     for (;;) {
         if (std::unique_ptr<QFile> file = TryOpenLockedFile(fileName, mode))
             return file; // an open notice closes with it
 
-        if (notice == nullptr && waited.elapsed() > timing.WaitBeforeAskMs) {
+        if (notice == nullptr && waited.ElapsedMs() > timing.WaitBeforeAskMs) {
             if (showDialog && !IsNonInteractive() && OnMainThread())
                 notice = prompt->ShowWaitNotice(
                     TranslateW(u"!!Die Datei ist von einem anderen Benutzer gesperrt"_s),
@@ -203,7 +198,7 @@ std::unique_ptr<QFile> OpenLockedFile(
                 break;
             case TWaitAnswer::Continue:
                 notice.reset();
-                waited.restart();
+                waited.Restart(0);
                 break;
             case TWaitAnswer::Stop:
                 notice.reset();

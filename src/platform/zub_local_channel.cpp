@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtEndian>
 
 #include <sys/socket.h>
@@ -142,6 +143,14 @@ void TLocalChannelServer::Close()
         m_server->close();
 }
 
+int TLocalChannelServer::ConnectionCount() const
+{
+    int count = 0;
+    for (const QLocalSocket *socket : findChildren<QLocalSocket *>(Qt::FindDirectChildrenOnly))
+        count += socket->state() == QLocalSocket::ConnectedState ? 1 : 0;
+    return count;
+}
+
 bool TLocalChannelServer::IsListening() const
 {
     return m_server->isListening();
@@ -167,9 +176,21 @@ void TLocalChannelServer::AcceptPending()
         }
         auto reader = std::make_shared<TLocalFrameReader>();
         const TLocalPeer checkedPeer = *peer;
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader, checkedPeer] {
+        // A peer that sends nothing (or never finishes its frame) is let go.
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [this, socket] {
+            qCWarning(lcPlatform) << "closed a connection that stayed silent";
+            socket->abort();
+            Q_EMIT IdleConnectionClosed();
+        });
+        if (m_idleTimeoutMs > 0)
+            idle->start(m_idleTimeoutMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader, checkedPeer, idle] {
             reader->Append(socket->readAll());
             while (std::optional<TLocalFrame> frame = reader->Next()) {
+                if (idle->isActive())
+                    idle->start();
                 if (!m_handler)
                     continue;
                 if (std::optional<TLocalFrame> reply = m_handler(*frame, checkedPeer))

@@ -26,8 +26,12 @@ struct TLocalFrame {
     QByteArray payload;
 };
 
-// Frames larger than this are refused (the connection is dropped).
+// Frames larger than this are refused (the connection is dropped); the size
+// counts the body: kind, word and payload.
 inline constexpr qsizetype kMaxLocalFrameSize = 4 * 1024 * 1024;
+
+// How long a server keeps a connection that brings no complete frame.
+inline constexpr int kLocalChannelIdleTimeoutMs = 30000;
 
 QByteArray EncodeLocalFrame(const TLocalFrame &frame);
 
@@ -68,7 +72,9 @@ QString InstanceObjectPath(const QString &name, const QString &suffix);
 // The listening end. Every connection is checked against the allowed user id
 // (this process's effective user id unless set otherwise) and dropped when it
 // comes from another user. Each frame received goes to the handler; a frame
-// the handler returns is sent back on the same connection.
+// the handler returns is sent back on the same connection. A connection that
+// brings no complete frame within the idle time-out is closed, so silent
+// peers cannot hold the server's descriptors.
 class TLocalChannelServer : public QObject
 {
     Q_OBJECT
@@ -81,6 +87,11 @@ public:
 
     void SetFrameHandler(FrameHandler handler) { m_handler = std::move(handler); }
     void SetAllowedUserId(uid_t uid) { m_allowedUid = uid; }
+    // Milliseconds a connection may stay without a complete frame (counted
+    // from its start and from each frame); applies to new connections.
+    void SetIdleTimeout(int ms) { m_idleTimeoutMs = ms; }
+    int IdleTimeout() const { return m_idleTimeoutMs; }
+    int ConnectionCount() const;
 
     // Listens on the given socket path, replacing a socket file left behind
     // by a process that ended; the caller makes sure no live server uses the
@@ -93,14 +104,16 @@ public:
 Q_SIGNALS:
     // A connection was dropped because its peer is another user.
     void PeerRefused(uid_t uid);
+    // A connection was closed because it stayed silent past the idle time-out.
+    void IdleConnectionClosed();
 
 private:
     void AcceptPending();
-    void ReadFrom(QLocalSocket *socket);
 
     QLocalServer *m_server = nullptr;
     FrameHandler m_handler;
     uid_t m_allowedUid;
+    int m_idleTimeoutMs = kLocalChannelIdleTimeoutMs;
 };
 
 // The connecting end, blocking (used before the program has an event loop).

@@ -1,6 +1,8 @@
 #include "platform/zub_registry_store.h"
 
 #include "platform/platform_logging.h"
+#include "platform/zub_atomic_file.h"
+#include "platform/zub_file_lock.h"
 #include "platform/zub_file_stamp.h"
 
 #include <QDateTime>
@@ -12,13 +14,9 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,39 +291,6 @@ const ScopeData &CurrentData(TRegistryStore::Scope scope)
     return state.data;
 }
 
-class ScopeLock
-{
-public:
-    ~ScopeLock()
-    {
-        if (m_fd >= 0) {
-            ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-    }
-
-    int Acquire(const QString &path, mode_t mode)
-    {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
-        if (m_fd < 0)
-            return ErrnoOr(EACCES);
-        QDeadlineTimer deadline(g_lockTimeoutMs);
-        for (;;) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-                return 0;
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return ErrnoOr(EIO);
-            if (deadline.hasExpired()) {
-                qCWarning(lcPlatform) << "registry: lock not granted in time:" << path;
-                return ETIMEDOUT;
-            }
-            QThread::msleep(2);
-        }
-    }
-
-private:
-    int m_fd = -1;
-};
 
 mode_t FileMode(TRegistryStore::Scope scope)
 {
@@ -349,9 +314,8 @@ int Modify(TRegistryStore::Scope scope, const std::function<int(ScopeData &, boo
 {
     if (const int rc = EnsureFolder(scope))
         return rc;
-    ScopeLock lock;
-    if (const int rc
-        = lock.Acquire(TRegistryStore::Folder(scope) + u'/' + kLockName, FileMode(scope)))
+    TFileLock lock(TRegistryStore::Folder(scope) + u'/' + kLockName, int(FileMode(scope)));
+    if (const int rc = lock.Lock(QDeadlineTimer(g_lockTimeoutMs)))
         return rc;
 
     ScopeState &state = StateOf(scope);
@@ -369,18 +333,10 @@ int Modify(TRegistryStore::Scope scope, const std::function<int(ScopeData &, boo
     }
 
     const QString path = TRegistryStore::StoreFile(scope);
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return ErrnoOr(EACCES);
-    ::fchmod(file.handle(), FileMode(scope));
-    const QByteArray bytes = Serialize(data);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return ErrnoOr(EIO);
-    }
-    if (!file.commit())
-        return ErrnoOr(EIO);
+    TAtomicSaveOptions options;
+    options.mode = int(FileMode(scope));
+    if (const TSaveResult saved = SaveFileAtomically(path, Serialize(data), options); !saved.Ok())
+        return saved.error;
     state.data = data;
     state.stamp = FileStampOf(path);
     state.loaded = true;

@@ -1,10 +1,10 @@
 #include "platform/zub_service_control.h"
 
 #include "platform/platform_logging.h"
+#include "platform/zub_atomic_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -127,19 +127,14 @@ bool WriteSystemdUnit(const QString &folder, const TSystemdUnit &unit, QString *
             *error = u"Cannot create the folder %1"_s.arg(folder);
         return false;
     }
-    QSaveFile file(folder + u'/' + unit.unitFileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QString path = folder + u'/' + unit.unitFileName;
+    const TSaveResult saved = SaveFileAtomically(path, RenderSystemdUnit(unit).toUtf8());
+    if (!saved.Ok()) {
         if (error)
-            *error = file.errorString();
+            *error = saved.errorText;
         return false;
     }
-    file.write(RenderSystemdUnit(unit).toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    qCDebug(lcPlatform) << "wrote unit file" << file.fileName();
+    qCDebug(lcPlatform) << "wrote unit file" << path;
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "config/zub_config_hooks.h"
 #include "ui/zub_interaction.h"
 
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,30 +21,9 @@
 namespace configtest
 {
 
-inline QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-inline void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// A fresh folder below the scratch folder.
-inline QString NewFolder()
-{
-    const QString path
-        = zubtest::ScratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(path);
-    return path;
-}
+using zubtest::NewFolder;
+using zubtest::ReadBytes;
+using zubtest::WriteBytes;
 
 // The golden file of a case folder below tests/config/data.
 inline QString GoldenFile(const char *caseName)
@@ -83,18 +62,8 @@ template <class Config, class Change> QByteArray ChangeInBatch(const QString &pa
 
 // A row of a case table: the rows derive from it, so that GoogleTest prints
 // a row and names its test after the row's name.
-struct NamedRow {
-    const char *name;
-};
-
-template <class Row>
-requires std::derived_from<Row, NamedRow>
-void PrintTo(const Row &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-inline constexpr auto RowName = [](const auto &info) { return std::string(info.param.name); };
+using zubtest::NamedRow;
+using zubtest::RowName;
 
 // The result of xmllint --noout, or an empty text when xmllint is not installed.
 inline QString XmlLintErrors(const QString &path)
@@ -104,7 +73,7 @@ inline QString XmlLintErrors(const QString &path)
         return QString();
     QProcess process;
     process.start(xmllint, { QStringLiteral("--noout"), path });
-    process.waitForFinished(30000);
+    process.waitForFinished(120000);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QString::fromUtf8(process.readAllStandardError()) + QStringLiteral(" (exit ")
             + QString::number(process.exitCode()) + QLatin1Char(')');

@@ -7,6 +7,7 @@
 #include "foundation/core/zub_exception.h"
 
 #include "config_test_util.h"
+#include "support/zub_test_user.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -120,6 +123,32 @@ TEST(ConfigFile, WriteProtectedFile_ReportsTheChangeAsFailed)
     EXPECT_FALSE(config.InCache());
     EXPECT_EQ(ReadBytes(path), before);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A replace whose rename the file system refuses keeps the old file and
+// raises. In a sticky folder only a file's owner may replace it: the write
+// runs as an ordinary user over a file of root's that it may write but not
+// replace. (Root passes every such check, so only root can set this up.)
+TEST(ConfigFile, RefusedRename_KeepsTheOldFileAndRaises)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root to be made";
+    const QString folder = NewFolder();
+    const QString path = folder + u"/p.qkk"_s;
+    const QByteArray before = ProjectWithValue("alt");
+    WriteBytes(path, before);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    const QString lockFolder = NewFolder();
+    zubtest::RunAsOrdinaryUser({ lockFolder }, [&] {
+        TZubConfigLock::SetLockFilePath(lockFolder + u"/config.lock"_s);
+        TZubConfigXMLFast config;
+        config.OpenFile(path);
+        EXPECT_FALSE(config.IsWriteProtected());
+        EXPECT_THROW(config.WriteString(u"P"_s, u"neu"_s), QKException);
+        EXPECT_EQ(ReadBytes(path), before);
+    });
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST(ConfigFile, Batch_WritesOnceAtTheEndOfTheOutermostLevel)
@@ -251,7 +280,7 @@ TEST(ConfigLock, ExcludesOtherProcessesAndIsReleasedWhenTheHolderDies)
     // A helper process takes the lock and is killed while holding it.
     QProcess holder;
     holder.start(QString::fromUtf8(ZUB_CONFIG_WRITER_HELPER), { u"hold-lock"_s });
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(60000));
     ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("locked"));
 
     std::atomic<bool> acquired = false;
@@ -260,10 +289,11 @@ TEST(ConfigLock, ExcludesOtherProcessesAndIsReleasedWhenTheHolderDies)
         acquired = true;
         TZubConfigLock::Release();
     });
+    // However long this takes, the lock cannot come while the holder lives.
     QThread::msleep(300);
     EXPECT_FALSE(acquired) << "the lock did not wait for the other process";
     holder.kill();
-    holder.waitForFinished(5000);
+    holder.waitForFinished(60000);
     waiter.join();
     EXPECT_TRUE(acquired);
 }

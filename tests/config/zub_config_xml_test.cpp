@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace configtest;
@@ -187,6 +188,38 @@ TEST(ConfigXmlValues, WriteRawData_RejectsAnUnknownType)
         EXPECT_EQ(e.WideMessage(), u"Unbekannter Typ in TZubConfigXML.WriteRawData"_s);
     }
     EXPECT_FALSE(config.KeyExists(u"K"_s));
+}
+
+// A typed read of a value of another type fails both ways: the default comes back.
+TEST(ConfigXmlValues, ReadOfAnotherType_GivesTheDefault)
+{
+    for (const bool fast : { false, true }) {
+        SCOPED_TRACE(fast ? "fast file" : "DOM file");
+        const QString path = NewFolder() + u"/types.qkk"_s;
+        std::unique_ptr<TZubConfigXML> dom;
+        std::unique_ptr<TZubConfigXMLFast> quick;
+        const auto write = [&](const QString &key, int type, const QString &text) {
+            if (fast)
+                quick->WriteRawData(key, type, text);
+            else
+                dom->WriteRawData(key, type, text);
+        };
+        if (fast) {
+            quick = std::make_unique<TZubConfigXMLFast>();
+            quick->OpenFile(path);
+        } else {
+            dom = std::make_unique<TZubConfigXML>();
+            dom->OpenFile(path);
+        }
+        write(u"Text"_s, cvtString, u"5"_s);
+        write(u"Number"_s, cvtInteger, u"5"_s);
+        const int fromText
+            = fast ? quick->ReadInteger(u"Text"_s, -1) : dom->ReadInteger(u"Text"_s, -1);
+        const QString fromNumber = fast ? quick->ReadString(u"Number"_s, u"DEF"_s)
+                                        : dom->ReadString(u"Number"_s, u"DEF"_s);
+        EXPECT_EQ(fromText, -1);
+        EXPECT_EQ(fromNumber, u"DEF"_s);
+    }
 }
 
 // --- compressed and enciphered files --------------------------------------------------

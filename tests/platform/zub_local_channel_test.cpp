@@ -1,7 +1,5 @@
 #include "platform/zub_local_channel.h"
 
-#include "platform/zub_instance_lock.h"
-#include "platform/zub_service_control.h"
 #include "support/zub_test_support.h"
 
 #include <QCoreApplication>
@@ -9,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -99,9 +98,9 @@ TEST(LocalChannel, ServerAnswersThisUserOnly)
 
     const std::optional<TLocalFrame> reply = WhileServing([&] {
         TLocalChannelClient client;
-        if (!client.Connect(path, 2000) || !client.Send({ 7, 42, "payload" }, 2000))
+        if (!client.Connect(path, 60000) || !client.Send({ 7, 42, "payload" }, 60000))
             return std::optional<TLocalFrame>();
-        return client.Receive(2000);
+        return client.Receive(60000);
     });
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->kind, 8u);
@@ -119,14 +118,64 @@ TEST(LocalChannel, ServerAnswersThisUserOnly)
     server.SetAllowedUserId(::geteuid() + 1);
     const std::optional<TLocalFrame> none = WhileServing([&] {
         TLocalChannelClient client;
-        if (!client.Connect(path, 2000))
+        if (!client.Connect(path, 60000))
             return std::optional<TLocalFrame>();
-        client.Send({ 7, 42, "payload" }, 2000);
-        return client.Receive(2000);
+        client.Send({ 7, 42, "payload" }, 60000);
+        return client.Receive(60000);
     });
     EXPECT_FALSE(none);
     EXPECT_FALSE(seenPeer);
     EXPECT_EQ(refused, QList<uid_t> { ::geteuid() });
+}
+
+TEST(LocalFrame, FrameAtTheCapIsTakenAndOneByteMoreRefused)
+{
+    const qsizetype fixed = 8; // kind and word
+    TLocalFrameReader atCap;
+    atCap.Append(EncodeLocalFrame({ 1, 2, QByteArray(kMaxLocalFrameSize - fixed, 'x') }));
+    const std::optional<TLocalFrame> frame = atCap.Next();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->payload.size(), kMaxLocalFrameSize - fixed);
+    EXPECT_FALSE(atCap.Failed());
+
+    TLocalFrameReader overCap;
+    overCap.Append(EncodeLocalFrame({ 1, 2, QByteArray(kMaxLocalFrameSize - fixed + 1, 'x') }));
+    EXPECT_FALSE(overCap.Next());
+    EXPECT_TRUE(overCap.Failed());
+}
+
+// A peer that connects and stays silent, or never finishes its frame, does
+// not keep its connection (and the server's descriptor) for ever.
+TEST(LocalChannel, SilentConnectionsAreClosedAfterTheIdleTimeOut)
+{
+    TLocalChannelServer server;
+    server.SetFrameHandler([](const TLocalFrame &frame, const TLocalPeer &) {
+        return std::optional<TLocalFrame>(frame);
+    });
+    server.SetIdleTimeout(50);
+    int closed = 0;
+    QObject::connect(&server, &TLocalChannelServer::IdleConnectionClosed, &server,
+        [&] { ++closed; });
+    const QString path = SocketPath(u"idle-test"_s);
+    ASSERT_TRUE(server.Listen(path));
+
+    for (const QByteArray &sent : { QByteArray(), QByteArray::fromHex("000000") }) {
+        SCOPED_TRACE(sent.toHex().toStdString());
+        const bool closedByServer = WhileServing([&] {
+            QLocalSocket socket;
+            socket.connectToServer(path);
+            if (!socket.waitForConnected(60000))
+                return false;
+            socket.write(sent);
+            socket.waitForBytesWritten(60000);
+            // Ends when the server lets go; the bound only stops a hung test.
+            return socket.state() == QLocalSocket::UnconnectedState
+                || socket.waitForDisconnected(120000);
+        });
+        EXPECT_TRUE(closedByServer);
+    }
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(server.ConnectionCount(), 0);
 }
 
 TEST(LocalChannel, ClientFindsNoServer)
@@ -153,111 +202,3 @@ TEST(InstanceObjectPath, NamesBecomeSafeDistinctFileNames)
     }
 }
 
-TEST(InstanceLock, HeldWhileItsHolderLives)
-{
-    const QString name = u"XLVVIEWERlock-test"_s;
-    EXPECT_FALSE(TInstanceLock::IsHeld(name));
-    {
-        TInstanceLock first(name);
-        ASSERT_TRUE(first.TryLock());
-        EXPECT_TRUE(TInstanceLock::IsHeld(name));
-        TInstanceLock second(name);
-        EXPECT_FALSE(second.TryLock());
-        EXPECT_FALSE(TInstanceLock::IsHeld(u"XLVVIEWERother"_s));
-    }
-    EXPECT_FALSE(TInstanceLock::IsHeld(name));
-}
-
-TEST(InstanceLock, LockOfAnEndedProcessIsTakenOver)
-{
-    // A process id above the system's largest cannot belong to a live process.
-    QFile pidMax(u"/proc/sys/kernel/pid_max"_s);
-    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
-    const qint64 deadPid = pidMax.readAll().trimmed().toLongLong() + 1;
-
-    const QString name = u"XLVVIEWERstale"_s;
-    TInstanceLock lock(name);
-    QFile file(lock.FilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        QByteArray::number(deadPid) + "\nzub\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    file.close();
-
-    EXPECT_FALSE(TInstanceLock::IsHeld(name));
-    EXPECT_TRUE(lock.TryLock());
-    EXPECT_TRUE(TInstanceLock::IsHeld(name));
-}
-
-TEST(SystemdUnit, NamesAndQuoting)
-{
-    EXPECT_EQ(SystemdUnitFileName(u"VandrelZUB"_s), u"VandrelZUB.service"_s);
-    EXPECT_EQ(SystemdUnitFileName(u"A_B_C"_s), u"A_B_C.service"_s);
-    EXPECT_EQ(SystemdUnitFileName(u"a/b c"_s), u"a\\x2fb\\x20c.service"_s);
-    EXPECT_EQ(SystemdUnitFileName(QString()), QString());
-
-    TSystemdUnit unit;
-    unit.unitFileName = u"VandrelZUB.service"_s;
-    unit.description = u"Vandrel 100% ZUB\nsecond line"_s;
-    unit.execStart = { u"/opt/my viewer/zub"_s, u"-daemon"_s, u"say \"hi\" $HOME \\ %n"_s };
-    unit.environment = { u"QT_QPA_PLATFORM=offscreen"_s };
-    const QString text = RenderSystemdUnit(unit);
-    EXPECT_TRUE(text.contains(u"Description=Vandrel 100%% ZUB second line\n"_s))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(
-        u"ExecStart=\"/opt/my viewer/zub\" \"-daemon\" \"say \\\"hi\\\" $$HOME \\\\ %%n\"\n"_s))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(u"Environment=\"QT_QPA_PLATFORM=offscreen\"\n"_s));
-    EXPECT_TRUE(text.contains(u"WantedBy=default.target\n"_s));
-    EXPECT_FALSE(text.contains(u"User="_s));
-}
-
-TEST(SystemdUnit, WrittenUnitPassesTheServiceManagersCheck)
-{
-    // A program path with a blank, to see the quoting accepted.
-    const QString folder = zubtest::ScratchDir() + u"/units"_s;
-    const QString program = zubtest::ScratchDir() + u"/my viewer/zub"_s;
-    QDir().mkpath(QFileInfo(program).path());
-    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(u"true"_s), program));
-
-    TSystemdUnit unit;
-    unit.unitFileName = SystemdUnitFileName(u"Vandrel_ZUB"_s);
-    unit.description = u"Vandrel ZUB"_s;
-    unit.execStart = { program, u"-daemon"_s };
-    unit.environment = { u"QT_QPA_PLATFORM=offscreen"_s, u"ZUB_SERVICE_NAME=Vandrel_ZUB"_s };
-    QString error;
-    ASSERT_TRUE(WriteSystemdUnit(folder, unit, &error)) << error.toStdString();
-    const QString unitPath = folder + u"/Vandrel_ZUB.service"_s;
-    ASSERT_TRUE(QFile::exists(unitPath));
-
-    const QString analyzer = QStandardPaths::findExecutable(u"systemd-analyze"_s);
-    if (!analyzer.isEmpty()) {
-        QProcess verify;
-        verify.start(analyzer, { u"verify"_s, unitPath });
-        ASSERT_TRUE(verify.waitForFinished(60000));
-        const QString complaints = QString::fromUtf8(verify.readAllStandardError());
-        EXPECT_EQ(verify.exitCode(), 0) << complaints.toStdString();
-        EXPECT_FALSE(complaints.contains(u"Vandrel_ZUB"_s)) << complaints.toStdString();
-    }
-
-    EXPECT_TRUE(RemoveSystemdUnit(folder, unit.unitFileName, &error)) << error.toStdString();
-    EXPECT_FALSE(QFile::exists(unitPath));
-    EXPECT_FALSE(RemoveSystemdUnit(folder, unit.unitFileName, &error));
-    EXPECT_TRUE(error.contains(u"not installed"_s));
-    EXPECT_FALSE(RemoveSystemdUnit(folder, u"../units/x.service"_s, &error));
-}
-
-TEST(StopSignalWatcher, TerminationSignalArrivesAsQtSignal)
-{
-    TStopSignalWatcher watcher;
-    ASSERT_TRUE(watcher.IsActive());
-    TStopSignalWatcher second;
-    EXPECT_FALSE(second.IsActive()) << "one watcher at a time";
-
-    QList<int> received;
-    QObject::connect(&watcher, &TStopSignalWatcher::StopRequested, &watcher,
-        [&](int signalNumber) { received += signalNumber; });
-    ::raise(SIGTERM);
-    for (int i = 0; i < 100 && received.isEmpty(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(received, QList<int> { SIGTERM });
-}

@@ -40,7 +40,7 @@ protected:
         QProcess process;
         process.start(QString::fromUtf8(ZUB_TEST_BINARY_DIR) + u"/zub_registry_helper"_s,
             QStringList { UserFolder(), SystemFolder() } + arguments);
-        process.waitForFinished(30000);
+        process.waitForFinished(120000);
         if (out)
             *out = QString::fromUtf8(process.readAllStandardOutput());
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

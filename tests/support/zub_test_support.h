@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <ostream>
+#include <string>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &value, std::ostream *os)
@@ -61,6 +63,22 @@ inline QString DataFile(const QString &name)
 {
     return DataDir() + QLatin1Char('/') + name;
 }
+
+// The rows of a parameter table start with their name: GoogleTest prints the
+// row by it, and RowName makes it the name of the test instance, so that
+// ctest lists the rows as words.
+struct NamedRow {
+    const char *name;
+};
+
+template <class Row>
+requires std::derived_from<Row, NamedRow>
+void PrintTo(const Row &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+inline constexpr auto RowName = [](const auto &info) { return std::string(info.param.name); };
 
 // The private scratch folder of this test process (below the private HOME that
 // the test main sets up); removed when the process ends.

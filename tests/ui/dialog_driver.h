@@ -26,7 +26,9 @@
 namespace zubtest
 {
 
-inline void WhenModalShown(std::function<void(QWidget *dialog)> action, int timeoutMs = 5000)
+// The time-outs only end a test that would never end; they are far beyond what
+// any machine needs.
+inline void WhenModalShown(std::function<void(QWidget *dialog)> action, int timeoutMs = 120000)
 {
     auto *timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(5);

@@ -41,7 +41,7 @@ protected:
         m_edit->resize(400, 200);
         m_window.show();
         m_window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window, 120000));
     }
     void TearDown() override { SetFileSelectionMessageBox({}); }
 
@@ -95,7 +95,7 @@ TEST_F(MultiFileEdit, EmptiedRowGoesWhenLeft)
     EXPECT_EQ(m_edit->RowCount(), 4);
 
     m_edit->Row(2)->Edit()->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_edit->RowCount() == 3; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_edit->RowCount() == 3; }, 120000));
     EXPECT_EQ(RowTexts(*m_edit), (QStringList { u"b"_s, u"c"_s, QString() }));
 }
 

@@ -1,12 +1,14 @@
 #include "foundation/archive/zub_compression.h"
 
 #include "foundation/core/foundation_logging.h"
+#include "foundation/core/zub_device_copy.h"
+#include "foundation/core/zub_file_save.h"
+#include "foundation/core/zub_translate_hook.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QString>
 
@@ -19,8 +21,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr qint64 ChunkSize = 64 * 1024;
-constexpr int SequentialWaitMs = 30000;
+constexpr qint64 ChunkSize = kDefaultCopyChunk;
 
 constexpr quint8 GzipId1 = 0x1F;
 constexpr quint8 GzipId2 = 0x8B;
@@ -35,9 +36,15 @@ constexpr quint8 GzipReserved = 0xE0;
 constexpr int ZlibWindowBits = 15;
 constexpr int RawWindowBits = -15;
 
-[[noreturn]] void Fail(const QString &message)
+[[noreturn]] void Fail(const QString &markedText)
 {
-    throw QKException(message);
+    throw QKException(TranslateMarkedText(markedText));
+}
+
+// The same with %1 and %2 filled.
+[[noreturn]] void Fail(const QString &markedText, const QString &first, const QString &second)
+{
+    throw QKException(TranslateMarkedText(markedText).arg(first, second));
 }
 
 void CheckKind(int kind)
@@ -57,27 +64,6 @@ int LevelOfKind(int kind)
     default:
         return Z_DEFAULT_COMPRESSION;
     }
-}
-
-// Reads up to maxSize bytes; 0 only at the end of the data (sequential
-// devices are waited for).
-qint64 ReadChunk(QIODevice *device, char *data, qint64 maxSize)
-{
-    for (;;) {
-        const qint64 got = device->read(data, maxSize);
-        if (got < 0)
-            Fail(u"Lesefehler: %1"_s.arg(device->errorString()));
-        // A sequential device may have no data yet; it has ended when
-        // waiting for more fails.
-        if (got > 0 || !device->isSequential() || !device->waitForReadyRead(SequentialWaitMs))
-            return got;
-    }
-}
-
-void WriteAll(QIODevice *target, const char *data, qint64 size)
-{
-    if (size > 0 && target->write(data, size) != size)
-        Fail(u"Schreibfehler: %1"_s.arg(target->errorString()));
 }
 
 void AppendLittleEndian32(QByteArray &bytes, quint32 value)
@@ -133,7 +119,7 @@ public:
             }
             const qsizetype old = m_buffer.size();
             m_buffer.resize(old + ChunkSize);
-            const qint64 got = ReadChunk(m_device, m_buffer.data() + old, ChunkSize);
+            const qint64 got = ReadDeviceChunk(m_device, m_buffer.data() + old, ChunkSize);
             m_buffer.resize(old + got);
             if (got == 0)
                 return false;
@@ -145,7 +131,7 @@ public:
     QByteArray Take(qsizetype count)
     {
         if (!Ensure(count))
-            Fail(u"Unerwartetes Ende der komprimierten Daten"_s);
+            Fail(u"!!Unerwartetes Ende der komprimierten Daten"_s);
         QByteArray bytes(Data(), count);
         Consume(count);
         return bytes;
@@ -186,7 +172,7 @@ void Deflate(
 {
     z_stream zs {};
     if (deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        Fail(u"Kompression kann nicht gestartet werden"_s);
+        Fail(u"!!Kompression kann nicht gestartet werden"_s);
     const auto cleanup = qScopeGuard([&zs] { deflateEnd(&zs); });
 
     QByteArray in(ChunkSize, Qt::Uninitialized);
@@ -195,7 +181,7 @@ void Deflate(
     size = 0;
     int flush = Z_NO_FLUSH;
     do {
-        const qint64 got = ReadChunk(source, in.data(), ChunkSize);
+        const qint64 got = ReadDeviceChunk(source, in.data(), ChunkSize);
         flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
         crc = quint32(crc32(crc, reinterpret_cast<const Bytef *>(in.constData()), uInt(got)));
         size += quint32(got);
@@ -206,8 +192,8 @@ void Deflate(
             zs.avail_out = uInt(ChunkSize);
             const int rc = deflate(&zs, flush);
             if (rc == Z_STREAM_ERROR)
-                Fail(u"Kompressionsfehler"_s);
-            WriteAll(target, out.constData(), ChunkSize - zs.avail_out);
+                Fail(u"!!Kompressionsfehler"_s);
+            WriteDeviceBytes(target, out.constData(), ChunkSize - zs.avail_out);
         } while (zs.avail_out == 0);
     } while (flush != Z_FINISH);
 }
@@ -218,7 +204,7 @@ void Inflate(TInputWindow &input, QIODevice *target, int windowBits, quint32 &cr
 {
     z_stream zs {};
     if (inflateInit2(&zs, windowBits) != Z_OK)
-        Fail(u"Dekompression kann nicht gestartet werden"_s);
+        Fail(u"!!Dekompression kann nicht gestartet werden"_s);
     const auto cleanup = qScopeGuard([&zs] { inflateEnd(&zs); });
 
     QByteArray out(ChunkSize, Qt::Uninitialized);
@@ -227,7 +213,7 @@ void Inflate(TInputWindow &input, QIODevice *target, int windowBits, quint32 &cr
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
         if (!input.Ensure(1))
-            Fail(u"Unerwartetes Ende der komprimierten Daten"_s);
+            Fail(u"!!Unerwartetes Ende der komprimierten Daten"_s);
         const qsizetype given = input.Available();
         zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.Data()));
         zs.avail_in = uInt(given);
@@ -237,12 +223,12 @@ void Inflate(TInputWindow &input, QIODevice *target, int windowBits, quint32 &cr
             rc = inflate(&zs, Z_NO_FLUSH);
             if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR
                 || rc == Z_STREAM_ERROR)
-                Fail(u"Fehlerhafte komprimierte Daten"_s);
+                Fail(u"!!Fehlerhafte komprimierte Daten"_s);
             const qint64 produced = ChunkSize - zs.avail_out;
             crc = quint32(
                 crc32(crc, reinterpret_cast<const Bytef *>(out.constData()), uInt(produced)));
             size += quint32(produced);
-            WriteAll(target, out.constData(), produced);
+            WriteDeviceBytes(target, out.constData(), produced);
         } while (zs.avail_out == 0 && rc != Z_STREAM_END);
         input.Consume(given - qsizetype(zs.avail_in));
     }
@@ -258,10 +244,10 @@ void ReadGzipHeader(TInputWindow &input)
     QByteArray header = input.Take(10);
     if (quint8(header.at(0)) != GzipId1 || quint8(header.at(1)) != GzipId2
         || quint8(header.at(2)) != GzipDeflate)
-        Fail(u"Kein gzip-Format"_s);
+        Fail(u"!!Kein gzip-Format"_s);
     const quint8 flags = quint8(header.at(3));
     if (flags & GzipReserved)
-        Fail(u"Unbekannte gzip-Kennzeichen"_s);
+        Fail(u"!!Unbekannte gzip-Kennzeichen"_s);
     if (flags & GzipExtra) {
         const QByteArray length = input.Take(2);
         header += length;
@@ -283,7 +269,7 @@ void ReadGzipHeader(TInputWindow &input)
                   0, reinterpret_cast<const Bytef *>(header.constData()), uInt(header.size())))
             & 0xFFFF;
         if (LittleEndian(input.Take(2), 0, 2) != expected)
-            Fail(u"Prüfsumme des gzip-Kopfes stimmt nicht"_s);
+            Fail(u"!!Prüfsumme des gzip-Kopfes stimmt nicht"_s);
     }
 }
 
@@ -296,21 +282,7 @@ bool SameExistingFile(const QString &a, const QString &b)
 void OpenForReading(QFile &file)
 {
     if (!file.open(QIODevice::ReadOnly))
-        Fail(u"Datei %1 kann nicht gelesen werden: %2"_s.arg(file.fileName(), file.errorString()));
-}
-
-void OpenForWriting(QSaveFile &file)
-{
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(u"Datei %1 kann nicht geschrieben werden: %2"_s.arg(
-            file.fileName(), file.errorString()));
-}
-
-void Commit(QSaveFile &file)
-{
-    if (!file.commit())
-        Fail(u"Datei %1 kann nicht geschrieben werden: %2"_s.arg(
-            file.fileName(), file.errorString()));
+        Fail(u"!!Datei %1 kann nicht gelesen werden: %2"_s, file.fileName(), file.errorString());
 }
 
 // Replaces the bytes of the buffer by what the conversion makes of them and
@@ -343,20 +315,13 @@ bool ConvertFile(const QString &sourceFile, const QString &targetFile, TConvert 
         QFile::remove(targetFile);
     QFile source(sourceFile);
     OpenForReading(source);
-    QSaveFile target(targetFile);
-    OpenForWriting(target);
-    if (!convert(&source, &target)) {
-        target.cancelWriting();
-        return false;
-    }
-    Commit(target);
-    return true;
+    return SaveFileOrRaise(targetFile, [&](QIODevice &target) { return convert(&source, &target); });
 }
 
 } // namespace
 
 EQKInvalidCompressionException::EQKInvalidCompressionException()
-    : QKException(u"Ungültige Kompression angegeben"_s)
+    : QKException(TranslateMarkedText(u"!!Ungültige Kompression angegeben"_s))
 {
 }
 
@@ -370,14 +335,14 @@ void TQKGzipStreamHelper::WriteMember(QIODevice *source)
     // No file name, no time stamp: the member stands for the data alone.
     const std::array<char, 10> header = { char(GzipId1), char(GzipId2), char(GzipDeflate), 0, 0, 0,
         0, 0, char(m_extraFlags), char(m_operatingSystem) };
-    WriteAll(m_stream, header.data(), qint64(header.size()));
+    WriteDeviceBytes(m_stream, header.data(), qint64(header.size()));
     quint32 crc = 0;
     quint32 size = 0;
     Deflate(source, m_stream, Z_DEFAULT_COMPRESSION, RawWindowBits, crc, size);
     QByteArray trailer;
     AppendLittleEndian32(trailer, crc);
     AppendLittleEndian32(trailer, size);
-    WriteAll(m_stream, trailer.constData(), trailer.size());
+    WriteDeviceBytes(m_stream, trailer.constData(), trailer.size());
 }
 
 void TQKGzipStreamHelper::ReadMembers(QIODevice *target)
@@ -390,9 +355,9 @@ void TQKGzipStreamHelper::ReadMembers(QIODevice *target)
         Inflate(input, target, RawWindowBits, crc, size);
         const QByteArray trailer = input.Take(8);
         if (LittleEndian(trailer, 0, 4) != crc)
-            Fail(u"CRC-Fehler in gzip-Daten"_s);
+            Fail(u"!!CRC-Fehler in gzip-Daten"_s);
         if (LittleEndian(trailer, 4, 4) != size)
-            Fail(u"Längenfehler in gzip-Daten"_s);
+            Fail(u"!!Längenfehler in gzip-Daten"_s);
     } while (input.StartsWith(GzipMagic()));
     input.Finish(true);
 }

@@ -2,7 +2,10 @@
 
 #include "foundation/core/foundation_logging.h"
 #include "foundation/core/zub_codepage.h"
+#include "foundation/core/zub_device_copy.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/core/zub_file_save.h"
+#include "foundation/core/zub_translate_hook.h"
 #include "foundation/text/zub_string_utils.h"
 
 #include <QBuffer>
@@ -12,12 +15,12 @@
 #include <QIODevice>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <cryptopp/blowfish.h>
 #include <cryptopp/misc.h>
 #include <cryptopp/modes.h>
+#include <cryptopp/secblock.h>
 
 #include <algorithm>
 #include <memory>
@@ -51,38 +54,27 @@ KeySettings &Settings()
     return settings;
 }
 
-void RequireLength(const QByteArray &value, int length, const char *what)
+QString Tr(const QString &markedText)
+{
+    return TranslateMarkedText(markedText);
+}
+
+// what: the marked name of the value ("!!der Vektor").
+void RequireLength(const QByteArray &value, int length, const QString &what)
 {
     if (value.size() != length)
-        throw QKException(
-            u"Blowfish: %1 must be %2 bytes long"_s.arg(QLatin1StringView(what)).arg(length));
+        throw QKException(Tr(u"!!Blowfish: %1 muss %2 Bytes lang sein"_s).arg(Tr(what)).arg(length));
+}
+
+QString EngineError(const CryptoPP::Exception &e)
+{
+    return Tr(u"!!Blowfish: %1"_s).arg(QString::fromUtf8(e.what()));
 }
 
 CryptoPP::SecByteBlock ToBlock(const QByteArray &bytes)
 {
     return CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte *>(bytes.constData()),
         static_cast<size_t>(bytes.size()));
-}
-
-// Reads up to size bytes, also from devices that deliver less per call.
-QByteArray ReadChunk(QIODevice *device, qint64 size)
-{
-    QByteArray result;
-    while (result.size() < size) {
-        const QByteArray part = device->read(size - result.size());
-        if (part.isEmpty())
-            break;
-        result += part;
-    }
-    return result;
-}
-
-void WriteAll(QIODevice *device, const QByteArray &data)
-{
-    if (data.isEmpty())
-        return;
-    if (device->write(data) != data.size())
-        throw QKException(u"Blowfish: cannot write the output: %1"_s.arg(device->errorString()));
 }
 
 void WipeBytes(QByteArray &data)
@@ -115,8 +107,8 @@ QByteArray CryptDefaultVector()
 
 void SetCryptDefaultKey(const QByteArray &key16, const QByteArray &vector8)
 {
-    RequireLength(key16, 16, "the default key");
-    RequireLength(vector8, 8, "the default vector");
+    RequireLength(key16, 16, u"!!der Standardschlüssel"_s);
+    RequireLength(vector8, 8, u"!!der Standardvektor"_s);
     QMutexLocker lock(&Settings().mutex);
     Settings().defaultKey = key16;
     Settings().defaultVector = vector8;
@@ -130,7 +122,7 @@ QByteArray FileCipherKey()
 
 void SetFileCipherKey(const QByteArray &key16)
 {
-    RequireLength(key16, 16, "the file key");
+    RequireLength(key16, 16, u"!!der Dateischlüssel"_s);
     QMutexLocker lock(&Settings().mutex);
     Settings().fileKey = key16;
 }
@@ -158,9 +150,9 @@ struct TCrypt::Engine {
         const CryptoPP::SecByteBlock &iv)
     {
         if (key.empty())
-            throw QKException(u"Blowfish: Key not set"_s);
+            throw QKException(Tr(u"!!Blowfish: Key not set"_s));
         if (mode != TCryptMode::ECB && iv.size() != BlockSize)
-            throw QKException(u"Blowfish: IV not set"_s);
+            throw QKException(Tr(u"!!Blowfish: IV not set"_s));
         try {
             cipher = Make(mode, encrypt);
             if (mode == TCryptMode::ECB)
@@ -168,7 +160,7 @@ struct TCrypt::Engine {
             else
                 cipher->SetKeyWithIV(key, key.size(), iv, iv.size());
         } catch (const CryptoPP::Exception &e) {
-            throw QKException(u"Blowfish: "_s + QString::fromUtf8(e.what()));
+            throw QKException(EngineError(e));
         }
     }
 
@@ -194,7 +186,7 @@ struct TCrypt::Engine {
                 return std::make_unique<CryptoPP::OFB_Mode<Blowfish>::Encryption>();
             return std::make_unique<CryptoPP::OFB_Mode<Blowfish>::Decryption>();
         }
-        throw QKException(u"Blowfish: unknown cipher mode"_s);
+        throw QKException(Tr(u"!!Blowfish: Unbekannte Betriebsart"_s));
     }
 
     bool IsBlockMode() const { return cipher->MandatoryBlockSize() > 1; }
@@ -206,61 +198,75 @@ struct TCrypt::Engine {
             return output;
         if (IsBlockMode() && input.size() % BlockSize != 0)
             throw QKException(
-                u"Blowfish: the data length is not a multiple of the block size (%1 bytes)"_s.arg(
-                    input.size()));
+                Tr(u"!!Blowfish: Die Datenlänge ist kein Vielfaches der Blockgröße (%1 Bytes)"_s)
+                    .arg(input.size()));
         try {
             cipher->ProcessData(reinterpret_cast<CryptoPP::byte *>(output.data()),
                 reinterpret_cast<const CryptoPP::byte *>(input.constData()),
                 static_cast<size_t>(input.size()));
         } catch (const CryptoPP::Exception &e) {
-            throw QKException(u"Blowfish: "_s + QString::fromUtf8(e.what()));
+            throw QKException(EngineError(e));
         }
         return output;
     }
 };
 
+struct TCrypt::Keys {
+    CryptoPP::SecByteBlock key128;
+    CryptoPP::SecByteBlock key160 { 20 };
+    CryptoPP::SecByteBlock key64 { 8 };
+    CryptoPP::SecByteBlock iv;
+    // What ApplyKey handed to the engine.
+    CryptoPP::SecByteBlock engineKey;
+    CryptoPP::SecByteBlock engineIv;
+
+    Keys()
+    {
+        std::fill(key160.begin(), key160.end(), 0);
+        std::fill(key64.begin(), key64.end(), 0);
+    }
+
+    CryptoPP::SecByteBlock &Slot(TCryptKeyChoice choice)
+    {
+        switch (choice) {
+        case TCryptKeyChoice::Key160:
+            return key160;
+        case TCryptKeyChoice::Key64:
+            return key64;
+        case TCryptKeyChoice::Key128:
+            break;
+        }
+        return key128;
+    }
+
+    static CryptoPP::SecByteBlock Vector(const QByteArray &vector)
+    {
+        RequireLength(vector, BlockSize, u"!!der Vektor"_s);
+        return ToBlock(vector);
+    }
+
+    static CryptoPP::SecByteBlock VectorFromText(const QByteArray &ivText)
+    {
+        CryptoPP::SecByteBlock block(BlockSize);
+        std::fill(block.begin(), block.end(), 0);
+        std::copy_n(
+            ivText.constData(), std::min<qsizetype>(ivText.size(), BlockSize), block.begin());
+        return block;
+    }
+};
+
 TCrypt::TCrypt()
-    : m_key160(20)
-    , m_key64(8)
+    : m_keys(std::make_unique<Keys>())
 {
-    std::fill(m_key160.begin(), m_key160.end(), 0);
-    std::fill(m_key64.begin(), m_key64.end(), 0);
     SetDefaultKey();
 }
 
 TCrypt::~TCrypt() = default;
 
-void TCrypt::StoreVector(CryptoPP::SecByteBlock &target, const QByteArray &vector)
-{
-    RequireLength(vector, BlockSize, "the vector");
-    target = ToBlock(vector);
-}
-
-CryptoPP::SecByteBlock TCrypt::VectorFromText(const QByteArray &ivText)
-{
-    CryptoPP::SecByteBlock iv(BlockSize);
-    std::fill(iv.begin(), iv.end(), 0);
-    std::copy_n(ivText.constData(), std::min<qsizetype>(ivText.size(), BlockSize), iv.begin());
-    return iv;
-}
-
-CryptoPP::SecByteBlock &TCrypt::KeySlot(TCryptKeyChoice choice)
-{
-    switch (choice) {
-    case TCryptKeyChoice::Key160:
-        return m_key160;
-    case TCryptKeyChoice::Key64:
-        return m_key64;
-    case TCryptKeyChoice::Key128:
-        break;
-    }
-    return m_key128;
-}
-
 void TCrypt::ApplyKey()
 {
-    m_engineKey = KeySlot(m_keyChoice);
-    m_engineIv = m_iv;
+    m_keys->engineKey = m_keys->Slot(m_keyChoice);
+    m_keys->engineIv = m_keys->iv;
 }
 
 void TCrypt::UseKey(
@@ -268,20 +274,17 @@ void TCrypt::UseKey(
 {
     switch (choice) {
     case TCryptKeyChoice::Key128:
-        RequireLength(key, 16, "the 128-bit key");
+        RequireLength(key, 16, u"!!der 128-Bit-Schlüssel"_s);
         break;
     case TCryptKeyChoice::Key160:
-        RequireLength(key, 20, "the 160-bit key");
+        RequireLength(key, 20, u"!!der 160-Bit-Schlüssel"_s);
         break;
     case TCryptKeyChoice::Key64:
-        RequireLength(key, 8, "the 64-bit key");
+        RequireLength(key, 8, u"!!der 64-Bit-Schlüssel"_s);
         break;
     }
-    if (form == TVectorForm::Text)
-        m_iv = VectorFromText(vector);
-    else
-        StoreVector(m_iv, vector);
-    KeySlot(choice) = ToBlock(key);
+    m_keys->iv = form == TVectorForm::Text ? Keys::VectorFromText(vector) : Keys::Vector(vector);
+    m_keys->Slot(choice) = ToBlock(key);
     m_keyChoice = choice;
     ApplyKey();
 }
@@ -313,8 +316,8 @@ void TCrypt::SetKey160(const QByteArray &key20, const QByteArray &vector8)
 
 void TCrypt::SetIV(const QByteArray &vector8)
 {
-    StoreVector(m_iv, vector8);
-    m_engineIv = m_iv;
+    m_keys->iv = Keys::Vector(vector8);
+    m_keys->engineIv = m_keys->iv;
 }
 
 void TCrypt::SetDefaultKey()
@@ -334,15 +337,15 @@ void TCrypt::EncryptStream(QIODevice *source, QIODevice *target)
     ApplyKey();
     Rewind(source);
     Rewind(target);
-    QByteArray current = ReadChunk(source, ChunkSize);
+    QByteArray current = ReadDeviceBlock(source, ChunkSize);
     if (current.isEmpty())
         return;
-    Engine engine(m_mode, true, m_engineKey, m_engineIv);
+    Engine engine(m_mode, true, m_keys->engineKey, m_keys->engineIv);
     for (;;) {
-        QByteArray next = ReadChunk(source, ChunkSize);
+        QByteArray next = ReadDeviceBlock(source, ChunkSize);
         if (next.isEmpty())
             break;
-        WriteAll(target, engine.Process(current));
+        WriteDeviceBytes(target, engine.Process(current));
         WipeBytes(current);
         current = std::move(next);
     }
@@ -354,7 +357,7 @@ void TCrypt::EncryptStream(QIODevice *source, QIODevice *target)
         const char pad = static_cast<char>(m_padWithFixedByte ? m_padByte : padCount);
         current.append(padCount, pad);
     }
-    WriteAll(target, engine.Process(current));
+    WriteDeviceBytes(target, engine.Process(current));
     WipeBytes(current);
 }
 
@@ -363,17 +366,17 @@ void TCrypt::DecryptStream(QIODevice *source, QIODevice *target)
     ApplyKey();
     Rewind(source);
     Rewind(target);
-    Engine engine(m_mode, false, m_engineKey, m_engineIv);
+    Engine engine(m_mode, false, m_keys->engineKey, m_keys->engineIv);
     // The last block is held back until the end, where the padding goes.
     QByteArray pending;
     for (;;) {
-        QByteArray chunk = ReadChunk(source, ChunkSize);
+        QByteArray chunk = ReadDeviceBlock(source, ChunkSize);
         if (chunk.isEmpty())
             break;
         pending += engine.Process(chunk);
         WipeBytes(chunk);
         if (pending.size() > BlockSize) {
-            WriteAll(target, pending.left(pending.size() - BlockSize));
+            WriteDeviceBytes(target, pending.left(pending.size() - BlockSize));
             pending.remove(0, pending.size() - BlockSize);
         }
     }
@@ -391,12 +394,12 @@ void TCrypt::DecryptStream(QIODevice *source, QIODevice *target)
                     [last](char c) { return static_cast<unsigned char>(c) == last; });
             if (!valid) {
                 WipeBytes(pending);
-                throw QKException(u"Blowfish: invalid padding"_s);
+                throw QKException(Tr(u"!!Blowfish: Ungültige Auffüllbytes"_s));
             }
             pending.chop(last);
         }
     }
-    WriteAll(target, pending);
+    WriteDeviceBytes(target, pending);
     WipeBytes(pending);
 }
 
@@ -453,7 +456,16 @@ QByteArray TCrypt::DecryptString(const QByteArray &hex)
             return {};
         cipher += static_cast<char>(value);
     }
-    return DecryptBytes(cipher);
+    QByteArray plain = DecryptBytes(cipher);
+    const char pad = static_cast<char>(m_padByte);
+    for (int left = FixedPadLeft(); left > 0 && plain.endsWith(pad); --left)
+        plain.chop(1);
+    return plain;
+}
+
+int TCrypt::FixedPadLeft() const
+{
+    return !m_noPadding && m_padWithFixedByte ? BlockSize : 0;
 }
 
 QString TCrypt::EncryptWideString(const QString &plain)
@@ -473,7 +485,8 @@ QString TCrypt::DecryptWideString(const QString &hex)
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
         const int value = HexPairValue(hex.at(i).unicode(), hex.at(i + 1).unicode());
         if (value < 0)
-            throw QKException(u"'%1' is not a valid hexadecimal value"_s.arg(hex.mid(i, 2)));
+            throw EConvertError(
+                Tr(u"!!'%1' ist kein gültiger Hexadezimalwert"_s).arg(hex.mid(i, 2)));
         cipher += static_cast<char>(value);
     }
     QByteArray plain = DecryptBytes(cipher);
@@ -483,6 +496,10 @@ QString TCrypt::DecryptWideString(const QString &hex)
             | (static_cast<unsigned char>(plain.at(2 * i + 1)) << 8)));
     }
     WipeBytes(plain);
+    // The pad bytes come in pairs after UTF-16 text: whole characters.
+    const QChar pad(static_cast<char16_t>(m_padByte | (m_padByte << 8)));
+    for (int left = FixedPadLeft() / 2; left > 0 && result.endsWith(pad); --left)
+        result.chop(1);
     return result;
 }
 
@@ -519,18 +536,11 @@ bool SameFile(const QString &source, const QString &target)
     return !canonical.isEmpty() && canonical == QFileInfo(target).canonicalFilePath();
 }
 
-void OpenOrThrow(QFileDevice &file, QIODevice::OpenMode mode)
+void OpenForReading(QFile &file)
 {
-    if (!file.open(mode))
-        throw QKException(
-            u"Cannot open file \"%1\": %2"_s.arg(file.fileName(), file.errorString()));
-}
-
-void CommitOrThrow(QSaveFile &file)
-{
-    if (!file.commit())
-        throw QKException(
-            u"Cannot write file \"%1\": %2"_s.arg(file.fileName(), file.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw QKException(Tr(u"!!Datei %1 kann nicht geöffnet werden: %2"_s)
+                              .arg(file.fileName(), file.errorString()));
 }
 
 } // namespace
@@ -561,11 +571,11 @@ void EncryptFile(const QString &source, const QString &target, const QString &pa
     if (!RemoveTarget(target))
         return;
     QFile input(source);
-    OpenOrThrow(input, QIODevice::ReadOnly);
-    QSaveFile output(target);
-    OpenOrThrow(output, QIODevice::WriteOnly);
-    EncryptStream(&input, &output, password);
-    CommitOrThrow(output);
+    OpenForReading(input);
+    SaveFileOrRaise(target, [&](QIODevice &output) {
+        EncryptStream(&input, &output, password);
+        return true;
+    });
     const QDateTime modified = QFileInfo(source).lastModified();
     QFile stamped(target);
     if (stamped.open(QIODevice::ReadWrite))
@@ -579,16 +589,12 @@ void EncryptFileInPlace(const QString &fileName, const QString &password)
     QByteArray enciphered;
     {
         QFile input(fileName);
-        OpenOrThrow(input, QIODevice::ReadOnly);
+        OpenForReading(input);
         QBuffer buffer(&enciphered);
         buffer.open(QIODevice::WriteOnly);
         EncryptStream(&input, &buffer, password);
     }
-    QSaveFile output(fileName);
-    OpenOrThrow(output, QIODevice::WriteOnly);
-    if (output.write(enciphered) != enciphered.size())
-        throw QKException(u"Cannot write file \"%1\": %2"_s.arg(fileName, output.errorString()));
-    CommitOrThrow(output);
+    SaveFileOrRaise(fileName, enciphered);
 }
 
 bool DecryptFileToStream(const QString &fileName, QIODevice *target, const QString &password)
@@ -596,7 +602,7 @@ bool DecryptFileToStream(const QString &fileName, QIODevice *target, const QStri
     if (!QFileInfo(fileName).isFile())
         return false;
     QFile input(fileName);
-    OpenOrThrow(input, QIODevice::ReadOnly);
+    OpenForReading(input);
     return DecryptStream(&input, target, password);
 }
 
@@ -606,12 +612,10 @@ bool DecryptFile(const QString &source, const QString &target, const QString &pa
         if (!QFileInfo(source).isFile() || SameFile(source, target) || !RemoveTarget(target))
             return false;
         QFile input(source);
-        OpenOrThrow(input, QIODevice::ReadOnly);
-        QSaveFile output(target);
-        OpenOrThrow(output, QIODevice::WriteOnly);
-        DecryptStream(&input, &output, password);
-        CommitOrThrow(output);
-        return true;
+        OpenForReading(input);
+        return SaveFileOrRaise(target, [&](QIODevice &output) {
+            return DecryptStream(&input, &output, password);
+        });
     } catch (const std::exception &e) {
         qCWarning(lcFoundation) << "Deciphering failed:" << GetExceptionMessage(e);
         return false;

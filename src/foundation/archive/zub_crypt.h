@@ -11,7 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cryptopp/secblock.h>
+#include <memory>
 
 class QIODevice;
 
@@ -36,7 +36,9 @@ bool HexToBytes(const QString &text, QByteArray &buffer, int size);
 class TCrypt
 {
 public:
-    // CBC, the built-in 128-bit key and vector, padding as in PKCS #5.
+    // CBC, the built-in 128-bit key and vector, padding with the fixed pad
+    // byte 0: the form of the stored configuration values and files.
+    // SetPadWithFixedByte(false) chooses the padding of PKCS #5.
     TCrypt();
     ~TCrypt();
     TCrypt(const TCrypt &) = delete;
@@ -60,16 +62,20 @@ public:
     // an empty text gives an empty text.
     QByteArray EncryptString(const QByteArray &plain);
     // A text of odd length, shorter than 2 or not hexadecimal counts as empty.
+    // With the fixed pad byte the pad bytes left at the end are removed.
     QByteArray DecryptString(const QByteArray &hex);
     // Enciphers the UTF-16 little-endian bytes of the text.
     QString EncryptWideString(const QString &plain);
     // Raises QKException for a pair that is not hexadecimal; a lone last digit
-    // is ignored, and so is an odd last byte of the deciphered text.
+    // is ignored, and so is an odd last byte of the deciphered text. With the
+    // fixed pad byte the pad characters left at the end are removed.
     QString DecryptWideString(const QString &hex);
 
     // The whole source (from its start) into the target (written from its
-    // start), in chunks of 4,096 bytes. An empty source writes nothing.
-    // Raise QKException for cipher text that does not decipher cleanly.
+    // start), in chunks of 4,096 bytes; a pipe or socket is read to its end.
+    // An empty source writes nothing. Raise QKException for cipher text that
+    // does not decipher cleanly (PKCS #5 pad bytes that do not all hold the
+    // pad count included).
     void EncryptStream(QIODevice *source, QIODevice *target);
     void DecryptStream(QIODevice *source, QIODevice *target);
 
@@ -83,9 +89,8 @@ public:
     // meant for CFB and OFB (ECB and CBC then need whole blocks).
     bool NoPadding() const { return m_noPadding; }
     void SetNoPadding(bool on);
-    // Pads with PadByte instead of the pad count. Deciphering then removes as
-    // many bytes as the last byte says (none for pad byte 0): only formats
-    // that were written so need it.
+    // Pads with PadByte instead of the pad count (the default). Deciphering
+    // then removes as many bytes as the last byte says (none for pad byte 0).
     bool PadWithFixedByte() const { return m_padWithFixedByte; }
     void SetPadWithFixedByte(bool on) { m_padWithFixedByte = on; }
     unsigned char PadByte() const { return m_padByte; }
@@ -98,30 +103,26 @@ public:
 
 private:
     struct Engine;
+    // The key material, in memory that is wiped when it is freed.
+    struct Keys;
 
     enum class TVectorForm { Bytes, Text };
 
-    static void StoreVector(CryptoPP::SecByteBlock &target, const QByteArray &vector);
-    static CryptoPP::SecByteBlock VectorFromText(const QByteArray &ivText);
-    CryptoPP::SecByteBlock &KeySlot(TCryptKeyChoice choice);
     // Checks the key's length for the choice, takes the vector (8 bytes, or a
     // text as for SetKey128WithIVText), stores the key and makes it current.
     void UseKey(
         TCryptKeyChoice choice, const QByteArray &key, const QByteArray &vector, TVectorForm form);
+    // How many pad bytes of the fixed pad byte a deciphered text may still
+    // end with (0 unless the fixed pad byte is in use).
+    int FixedPadLeft() const;
 
-    CryptoPP::SecByteBlock m_key128;
-    CryptoPP::SecByteBlock m_key160;
-    CryptoPP::SecByteBlock m_key64;
-    CryptoPP::SecByteBlock m_iv;
+    std::unique_ptr<Keys> m_keys;
     TCryptMode m_mode = TCryptMode::CBC;
     bool m_noPadding = false;
-    bool m_padWithFixedByte = false;
+    bool m_padWithFixedByte = true;
     unsigned char m_padByte = 0;
     bool m_noExtraBlock = false;
     TCryptKeyChoice m_keyChoice = TCryptKeyChoice::Key128;
-    // What ApplyKey handed to the engine.
-    CryptoPP::SecByteBlock m_engineKey;
-    CryptoPP::SecByteBlock m_engineIv;
 };
 
 // The file cipher: CBC under the file key, the password text as vector text,

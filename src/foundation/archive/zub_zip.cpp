@@ -2,19 +2,22 @@
 
 #include "foundation/core/foundation_logging.h"
 #include "foundation/core/zub_exception.h"
-#include "foundation/text/zub_format.h"
 #include "foundation/core/zub_translate_hook.h"
+#include "foundation/io/zub_files.h"
+#include "foundation/text/zub_format.h"
+#include "platform/zub_atomic_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStorageInfo>
 
 #include <zip.h>
 
 #include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -254,6 +257,12 @@ bool IsInside(const QString &root, const QString &path)
 
 enum class TFolderResult { Ok, Outside };
 
+// An entry that cannot be written where it belongs; the unpack goes on
+// without it.
+struct TEntryRefused {
+    QString reason;
+};
+
 // Creates the folders of a relative path below the root one by one, so that
 // no folder is ever made through a symbolic link that leads out of the root.
 TFolderResult MakeFolderInside(const QString &root, const QString &relative)
@@ -271,9 +280,27 @@ TFolderResult MakeFolderInside(const QString &root, const QString &relative)
         if (info.isDir())
             continue;
         if (info.exists() || !QDir().mkdir(current))
-            throw QKException(Tr(u"!!Verzeichnis %s konnte nicht angelegt werden"_s, current));
+            throw TEntryRefused {
+                Tr(u"!!Verzeichnis %s konnte nicht angelegt werden"_s, current)
+            };
     }
     return TFolderResult::Ok;
+}
+
+std::mutex g_limitMutex;
+qint64 g_unzipLimit = -1;
+
+// What an unpack into the folder may write: the setting, else the ceiling;
+// never more than the file system has free.
+qint64 AllowedTotal(const QString &folder)
+{
+    qint64 allowed = UnzipLimit();
+    if (allowed < 0)
+        allowed = kUnzipCeiling;
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0)
+        allowed = qMin(allowed, storage.bytesAvailable());
+    return allowed;
 }
 
 class TUnpacker
@@ -297,22 +324,51 @@ public:
         m_root = QFileInfo(targetFolder).canonicalFilePath();
 
         const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            zip_stat_t stat;
-            if (zip_stat_index(m_archive.get(), zip_uint64_t(i), 0, &stat) == 0
-                && (stat.valid & ZIP_STAT_SIZE))
-                m_total += stat.size;
-        }
+        for (zip_int64_t i = 0; i < count; ++i)
+            m_total += DeclaredSize(zip_uint64_t(i));
+        // Archives come from outside: what they declare must fit, and no
+        // entry may write more than it declares (see ExtractEntry).
+        const qint64 allowed = AllowedTotal(m_root);
+        if (m_total > quint64(allowed))
+            throw QKException(WideFormat(
+                TranslateMarkedText(
+                    u"!!Das Archiv %s wird nicht entpackt: es enthält %s, erlaubt sind %s"_s),
+                { archiveName, FormatByteSize(qint64(m_total)), FormatByteSize(allowed) }));
 
         int extracted = 0;
         for (zip_int64_t i = 0; i < count && !m_helper.Cancel; ++i) {
-            if (ExtractEntry(zip_uint64_t(i)))
-                ++extracted;
+            QString name;
+            try {
+                if (ExtractEntry(zip_uint64_t(i), name))
+                    ++extracted;
+            } catch (const TEntryRefused &refused) {
+                Refuse(name, refused.reason);
+            }
         }
         return extracted > 0 && !m_helper.Cancel;
     }
 
 private:
+    zip_uint64_t DeclaredSize(zip_uint64_t index) const
+    {
+        zip_stat_t stat;
+        if (zip_stat_index(m_archive.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            return stat.size;
+        return 0;
+    }
+
+    // An entry that cannot be written: reported with its reason.
+    void Refuse(const QString &name, const QString &reason)
+    {
+        qCWarning(lcFoundation) << "archive entry not unpacked:" << name << reason;
+        if (m_refused)
+            m_refused->append(name);
+        m_helper.DoMessage(
+            WideFormat(TranslateMarkedText(u"!!Eintrag %s wird nicht entpackt: %s"_s),
+                { name, reason }),
+            zmfWarning);
+    }
+
     void Refuse(const QString &name)
     {
         qCWarning(lcFoundation) << "archive entry refused, it leads outside the target folder:"
@@ -338,13 +394,14 @@ private:
         return Tr(u"!!Fehler beim Entpacken von %s"_s, name) + u": "_s + reason;
     }
 
-    // True when a file was written.
-    bool ExtractEntry(zip_uint64_t index)
+    // True when a file was written. Raises TEntryRefused for an entry that
+    // cannot be written (name holds the entry's name then).
+    bool ExtractEntry(zip_uint64_t index, QString &name)
     {
         const char *rawName = zip_get_name(m_archive.get(), index, ZIP_FL_ENC_GUESS);
         if (!rawName)
             throw QKException(QString::fromUtf8(zip_strerror(m_archive.get())));
-        const QString name = QString::fromUtf8(rawName);
+        name = QString::fromUtf8(rawName);
         const bool isFolder = name.endsWith(u'/') || name.endsWith(u'\\');
         QString relative;
         if (!SafeRelativeName(name, relative) || IsSymbolicLink(m_archive.get(), index)) {
@@ -369,36 +426,48 @@ private:
         if (existing.isSymLink())
             QFile::remove(path); // the link itself, never what it points to
         else if (existing.isDir())
-            throw QKException(
-                EntryError(name, Tr(u"!!Ein Verzeichnis gleichen Namens ist vorhanden"_s)));
+            throw TEntryRefused { Tr(u"!!Ein Verzeichnis gleichen Namens ist vorhanden"_s) };
 
         TZipEntryFile entry(zip_fopen_index(m_archive.get(), index, 0));
         if (!entry)
             throw QKException(EntryError(name, QString::fromUtf8(zip_strerror(m_archive.get()))));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw QKException(EntryError(name, file.errorString()));
-
-        QByteArray buffer(ChunkSize, Qt::Uninitialized);
-        for (;;) {
-            const zip_int64_t got = zip_fread(entry.get(), buffer.data(), zip_uint64_t(ChunkSize));
-            if (got < 0)
-                throw QKException(
-                    EntryError(name, QString::fromUtf8(zip_file_strerror(entry.get()))));
-            if (got == 0)
-                break;
-            if (file.write(buffer.constData(), got) != got)
-                throw QKException(EntryError(name, file.errorString()));
-            m_done += zip_uint64_t(got);
-            ReportProgress();
-            if (m_helper.Cancel) {
-                file.cancelWriting();
-                return false;
+        QString readError;
+        const zip_uint64_t declared = DeclaredSize(index);
+        zip_uint64_t written = 0;
+        bool oversized = false;
+        const TSaveResult saved = SaveFileAtomically(path, [&](QIODevice &file) {
+            QByteArray buffer(ChunkSize, Qt::Uninitialized);
+            for (;;) {
+                const zip_int64_t got
+                    = zip_fread(entry.get(), buffer.data(), zip_uint64_t(ChunkSize));
+                if (got < 0) {
+                    readError = QString::fromUtf8(zip_file_strerror(entry.get()));
+                    return false;
+                }
+                if (got == 0)
+                    return true;
+                written += zip_uint64_t(got);
+                if (written > declared) {
+                    oversized = true;
+                    return false;
+                }
+                if (file.write(buffer.constData(), got) != got)
+                    return false;
+                m_done += zip_uint64_t(got);
+                ReportProgress();
+                if (m_helper.Cancel)
+                    return false;
             }
-        }
+        });
         entry.reset();
-        if (!file.commit())
-            throw QKException(EntryError(name, file.errorString()));
+        if (!readError.isEmpty())
+            throw QKException(EntryError(name, readError));
+        if (oversized)
+            throw TEntryRefused { Tr(u"!!Der Eintrag ist größer als im Archiv angegeben"_s) };
+        if (saved.Cancelled())
+            return false;
+        if (!saved.Ok())
+            throw TEntryRefused { saved.errorText };
         ReportProgress();
 
         zip_stat_t stat;
@@ -422,6 +491,18 @@ private:
 };
 
 } // namespace
+
+void SetUnzipLimit(qint64 maxBytes)
+{
+    std::lock_guard lock(g_limitMutex);
+    g_unzipLimit = maxBytes;
+}
+
+qint64 UnzipLimit()
+{
+    std::lock_guard lock(g_limitMutex);
+    return g_unzipLimit;
+}
 
 void TZipHelper::DoPercent(int percent)
 {

@@ -66,14 +66,28 @@ bool ZipFileArray(const std::vector<QString> &files, const QString &rootFolder,
 bool ZipFiles(const QStringList &files, const QString &rootFolder, const QString &archiveName,
     const TZipProgressEvent &onProgress = {}, const TZipMessageEvent &onMessage = {});
 
+// The ceiling of an unpack whose limit is not set.
+inline constexpr qint64 kUnzipCeiling = 4LL * 1024 * 1024 * 1024;
+
+// The most one unpack may write, whatever its archive declares: -1 (the
+// default) allows kUnzipCeiling. Never more than the target's file system
+// has free.
+void SetUnzipLimit(qint64 maxBytes);
+qint64 UnzipLimit();
+
 // Creates the target folder with its parents and extracts every entry,
 // re-creating the stored folders and overwriting existing files. Entries that
 // would land outside the target folder (names with "..", absolute names,
-// drive letters, symbolic links, paths through a symbolic link that leads out)
-// are not extracted: each is reported through the message callback (flag
-// zmfWarning) and added to refusedEntries when given. True when at least one
-// file was extracted and the operation was not cancelled. Raises QKException
-// when the archive cannot be opened or an entry's data is damaged.
+// drive letters, symbolic links, paths through a symbolic link that leads
+// out), entries that cannot be written (a name the file system refuses, a
+// file where a folder must go or the other way round) and entries whose data
+// is larger than the archive declares are not extracted: each is reported
+// through the message callback (flag zmfWarning, with its reason) and added
+// to refusedEntries when given, and the unpack goes on. True when at least
+// one file was extracted and the operation was not cancelled. Raises
+// QKException when the archive cannot be opened, when the sizes it declares
+// add up to more than the unpack may write (nothing is written then) or when
+// an entry's data is damaged.
 bool UnzipArchive(const QString &archiveName, const QString &targetFolder,
     IQKProgressBar *progressBar = nullptr, const TZipPercentEvent &onPercent = {},
     const TZipProgressEvent &onProgress = {}, const TZipMessageEvent &onMessage = {},

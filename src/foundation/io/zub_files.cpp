@@ -5,7 +5,6 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_paths.h"
 #include "foundation/text/zub_string_utils.h"
-#include "foundation/io/zub_text_files.h"
 #include "foundation/io/zub_wide_files.h"
 
 #include <QCoreApplication>
@@ -330,25 +329,6 @@ quint32 GetFileCrc32(const QString &path)
 bool FileCrcInList(const QString &path, const QList<quint32> &values)
 {
     return WideFileExists(path) && values.contains(GetFileCrc32(path));
-}
-
-bool CopyFileIfChanged(const QString &source, const QString &target)
-{
-    const bool targetExists = WideFileExists(target);
-    if (targetExists) {
-        TUnicodeFileReader sourceReader(source);
-        TUnicodeFileReader targetReader(target);
-        if (sourceReader.FileDate() == targetReader.FileDate()
-            && sourceReader.SameStart(targetReader.Stream()))
-            return false;
-    }
-    // The copy keeps the source's date, as the comparison above relies on it.
-    if (!WideCopyFile(source, target, false)) {
-        qCWarning(lcFoundation, "copying %ls to %ls failed", qUtf16Printable(source),
-            qUtf16Printable(target));
-        return false;
-    }
-    return targetExists;
 }
 
 bool ExtractResourceToFile(

@@ -72,10 +72,6 @@ bool CompareFiles(const QString &first, const QString &second);
 // The standard CRC-32 of the file's content; 0 for a missing file.
 quint32 GetFileCrc32(const QString &path);
 bool FileCrcInList(const QString &path, const QList<quint32> &values);
-// Copies source over target unless the target has the same date and starts
-// the same (then false). A missing target is copied and false returned.
-// The copy keeps the source's last-write time.
-bool CopyFileIfChanged(const QString &source, const QString &target);
 // Writes the program resource ":/<type>/<name>" to the file; raises when the
 // resource does not exist.
 bool ExtractResourceToFile(

@@ -1,5 +1,6 @@
 #include "foundation/io/zub_wide_files.h"
 
+#include "foundation/core/zub_device_copy.h"
 #include "foundation/core/zub_exception.h"
 
 #include <QCoreApplication>
@@ -307,20 +308,14 @@ void CopyFileWithProgressEx(
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw QKException(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(targetName));
 
-    const auto buffer = std::make_unique<char[]>(size_t(bufferSize));
-    qint64 total = 0;
-    for (;;) {
-        const qint64 got = in.read(buffer.get(), bufferSize);
-        if (got < 0)
-            throw QKException(QStringLiteral("Stream-Lesefehler"));
-        if (got > 0 && out.write(buffer.get(), got) != got)
-            throw QKException(QStringLiteral("Stream-Schreibfehler"));
-        total += got;
+    const qint64 copied = CopyDevice(&in, &out, bufferSize, [progress](qint64 done) {
         if (progress)
-            progress->SetPosition(int(total / 1000));
-        if (got < bufferSize)
-            break;
-    }
+            progress->SetPosition(int(done / 1000));
+    });
+    // A file that fills its last buffer ends with an empty read, which reports
+    // the position once more.
+    if (progress && copied % bufferSize == 0)
+        progress->SetPosition(int(copied / 1000));
     if (!out.flush())
         throw QKException(QStringLiteral("Stream-Schreibfehler"));
     out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);

@@ -16,7 +16,6 @@
 #include <QMutexLocker>
 #include <QObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 

@@ -1,10 +1,11 @@
 #include "foundation/text/zub_base64.h"
 
+#include "foundation/core/zub_device_copy.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/core/zub_file_save.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace
 {
@@ -84,20 +85,12 @@ void Base64ToStream(const QString &text, QIODevice *stream)
     const QByteArray bytes = Base64Decode(text.toLatin1());
     if (!stream)
         return;
-    if (stream->write(bytes) != bytes.size())
-        throw QKException(QStringLiteral("Stream write error. %1").arg(stream->errorString()));
+    WriteDeviceBytes(stream, bytes);
     if (!stream->isSequential())
         stream->seek(0);
 }
 
 void Base64ToFile(const QString &text, const QString &fileName)
 {
-    const QByteArray bytes = Base64Decode(text.toLatin1());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw QKException(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw QKException(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    SaveFileOrRaise(fileName, Base64Decode(text.toLatin1()));
 }

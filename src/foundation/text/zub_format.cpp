@@ -97,6 +97,21 @@ void FillNames(TFormatSettings &settings, const QLocale &locale)
     }
 }
 
+// The decimals of the locale's currency, as the locale writes an amount of it
+// (the symbol is left out, as it may hold a point of its own).
+int CurrencyDecimalsOf(const QLocale &locale)
+{
+    const QString amount = locale.toCurrencyString(1.0, QStringLiteral("X"));
+    const QString point = locale.decimalPoint();
+    const qsizetype at = point.isEmpty() ? -1 : amount.indexOf(point);
+    if (at < 0)
+        return 0;
+    int digits = 0;
+    for (qsizetype i = at + point.size(); i < amount.size() && amount.at(i).isDigit(); ++i)
+        ++digits;
+    return digits;
+}
+
 // ---------------------------------------------------------------------------
 // Errors
 
@@ -385,6 +400,9 @@ QString FormatCurrency(double value, int decimals, const TFormatSettings &settin
     return negative ? u'-' + amount : amount;
 }
 
+// The widest field a format may ask for, as the precision has its bound.
+constexpr qint64 kMaxFieldWidth = 1000;
+
 class FormatEngine
 {
 public:
@@ -474,6 +492,10 @@ private:
             haveNumber = ReadNumber(number);
         }
         const qint64 width = haveNumber ? number : 0;
+        // Translated texts serve as formats: a width past the bound is a
+        // broken format, not a request for megabytes of blanks.
+        if (width > kMaxFieldWidth)
+            ThrowInvalid(m_format);
         qint64 precision = -1;
         if (Current() == u'.') {
             ++m_pos;
@@ -616,9 +638,13 @@ TFormatSettings TFormatSettings::Invariant()
     return settings;
 }
 
-TFormatSettings TFormatSettings::FromSystemLocale()
+TFormatSettings TFormatSettings::FromSystemLocale(int currencyDecimals)
 {
-    const QLocale locale = QLocale::system();
+    return FromLocale(QLocale::system(), currencyDecimals);
+}
+
+TFormatSettings TFormatSettings::FromLocale(const QLocale &locale, int currencyDecimals)
+{
     TFormatSettings settings;
     const QString decimal = locale.decimalPoint();
     const QString group = locale.groupSeparator();
@@ -629,7 +655,8 @@ TFormatSettings TFormatSettings::FromSystemLocale()
     const bool symbolFirst = sample.startsWith(settings.CurrencyString);
     const bool spaced = sample.contains(u' ') || sample.contains(QChar(0xA0));
     settings.CurrencyFormat = (symbolFirst ? 0 : 1) + (spaced ? 2 : 0);
-    settings.CurrencyDecimals = 2;
+    settings.CurrencyDecimals
+        = currencyDecimals >= 0 ? currencyDecimals : CurrencyDecimalsOf(locale);
     settings.ShortDateFormat = QtFormatToDateTimeFormat(locale.dateFormat(QLocale::ShortFormat));
     settings.LongDateFormat = QtFormatToDateTimeFormat(locale.dateFormat(QLocale::LongFormat));
     settings.ShortTimeFormat = QtFormatToDateTimeFormat(locale.timeFormat(QLocale::ShortFormat));

@@ -18,7 +18,8 @@
 //   m  currency form of the settings
 //   p  pointer as hexadecimal digits
 //   s  text or character; precision = maximum length
-// "%%" gives "%". A width never cuts: "%05d" pads 42 with blanks, use
+// "%%" gives "%". A width above 1,000 is a broken format (translated texts
+// serve as formats) and raises the format error. A width never cuts: "%05d" pads 42 with blanks, use
 // "%5.5d" for leading zeros. Floating values are rounded half away from zero
 // and use the settings' decimal and thousands separators.
 //
@@ -29,6 +30,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringBuilder>
 #include <QStringList>
@@ -47,6 +49,8 @@ struct TFormatSettings {
     QString CurrencyString;
     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"; a negative amount gets "-" in front.
     int CurrencyFormat = 0;
+    // The decimals of the currency: those of the locale's currency (0 for the
+    // yen, 3 for the dinar) unless the caller gives its own.
     int CurrencyDecimals = 2;
     QChar DateSeparator = u'/';
     QChar TimeSeparator = u':';
@@ -65,8 +69,10 @@ struct TFormatSettings {
     // "." as decimal separator, "," for thousands, English names; the same
     // on every system.
     static TFormatSettings Invariant();
-    // Built from the user's system locale.
-    static TFormatSettings FromSystemLocale();
+    // Built from the user's system locale, or from a given one; currency
+    // decimals of -1 take those of the locale's currency.
+    static TFormatSettings FromSystemLocale(int currencyDecimals = -1);
+    static TFormatSettings FromLocale(const QLocale &locale, int currencyDecimals = -1);
 };
 
 // The user's settings, read once from the system locale. Never changed by

@@ -7,6 +7,8 @@
 // said otherwise. Number texts never depend on a process-wide setting: "."
 // routines always use ".", the others read DefaultFormatSettings().
 
+#include "foundation/core/zub_value_helpers.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QChar>
@@ -22,11 +24,8 @@ class QIODevice;
 
 // "1" or "0".
 QString BoolToText(bool value);
-// 1 or 0.
-inline int OrdBool(bool value)
-{
-    return value ? 1 : 0;
-}
+// 1 or 0: the name the string routines' callers know for BoolToInt.
+inline constexpr auto OrdBool = BoolToInt;
 // True when the first character is one of 1 J T W X Y (either case).
 bool TextToBool(QStringView text);
 

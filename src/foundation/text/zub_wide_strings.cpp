@@ -160,16 +160,22 @@ void TrimAtNulW(QString &text)
 namespace
 {
 
-template <typename Char, typename Source>
-Char *CopyTerminated(Char *dest, qsizetype capacity, const Source &source)
+// Copies at most capacity - 1 characters and the closing zero.
+template <typename Char>
+Char *CopyTerminated(Char *dest, qsizetype capacity, const Char *source, qsizetype size)
 {
     if (dest == nullptr || capacity <= 0)
         return dest;
-    const qsizetype count = qMin<qsizetype>(source.size(), capacity - 1);
-    for (qsizetype i = 0; i < count; ++i)
-        dest[i] = Char(source[i]);
+    const qsizetype count = qMin<qsizetype>(size, capacity - 1);
+    if (count > 0)
+        std::copy_n(source, count, dest);
     dest[count] = Char(0);
     return dest;
+}
+
+char *CopyTerminated(char *dest, qsizetype capacity, QByteArrayView text)
+{
+    return CopyTerminated(dest, capacity, text.data(), text.size());
 }
 
 } // namespace
@@ -181,18 +187,12 @@ char *StrCopyFromString(char *dest, qsizetype capacity, QByteArrayView text)
 
 char16_t *WideStrCopy(char16_t *dest, qsizetype capacity, QStringView source)
 {
-    if (dest == nullptr || capacity <= 0)
-        return dest;
-    const qsizetype count = qMin<qsizetype>(source.size(), capacity - 1);
-    if (count > 0)
-        std::memcpy(dest, source.utf16(), size_t(count) * sizeof(char16_t));
-    dest[count] = 0;
-    return dest;
+    return CopyTerminated(dest, capacity, source.utf16(), source.size());
 }
 
 char *WideStrToAnsiBuf(char *dest, qsizetype capacity, QStringView text)
 {
-    return CopyTerminated(dest, capacity, WideToCp1252(text));
+    return CopyTerminated(dest, capacity, QByteArrayView(WideToCp1252(text)));
 }
 
 char *StrPLCopyFromString(char *dest, QByteArrayView text, qsizetype maxLength)

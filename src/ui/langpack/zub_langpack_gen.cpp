@@ -18,12 +18,12 @@
 // and a backslash. Source texts sit at N + offset; the offset is doubled when
 // the pack holds as many texts as the offset or more, as the manager expects.
 
+#include "platform/zub_atomic_file.h"
 #include "ui/zub_language_pack_abi.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QMap>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -311,9 +311,9 @@ int main(int argc, char **argv)
                 Fail(bitmapPath + u": not a PNG file"_s);
         }
         const QByteArray source = Generate(table, version, png);
-        QSaveFile out(outputPath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(source) != source.size() || !out.commit())
-            Fail(outputPath + u": "_s + out.errorString());
+        const TSaveResult saved = SaveFileAtomically(outputPath, source);
+        if (!saved.Ok())
+            Fail(outputPath + u": "_s + saved.errorText);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "zub_langpack_gen: %s\n", e.what());
         return 1;

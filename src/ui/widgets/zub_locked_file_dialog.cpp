@@ -143,7 +143,8 @@ void TQKTimeoutDLG::FormCreate()
 void TQKTimeoutDLG::Start(const QString &title, int timeoutMs)
 {
     m_timeoutMs = timeoutMs;
-    m_startTime.start();
+    m_startTime.Restart(timeoutMs);
+    m_started = true;
     m_stop = false;
     m_timedOut = false;
     m_title->SetCaption(title);
@@ -171,8 +172,7 @@ bool TQKTimeoutDLG::Poll()
         TTimeoutDialogEventFilter filter(this);
         QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     }
-    if (!m_stop && m_timeoutMs != 0 && m_startTime.isValid()
-        && m_startTime.elapsed() > m_timeoutMs) {
+    if (!m_stop && m_started && m_startTime.HasExpired()) {
         m_stop = true;
         m_timedOut = true;
     }

@@ -7,9 +7,9 @@
 // code polls it; between polls it handles only its own events. Through
 // InstallWidgetWaitPrompt it serves as the wait prompt of ui/zub_wait_prompt.h.
 
+#include "foundation/core/zub_clock.h"
 #include "ui/widgets/zub_qkform.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -76,7 +76,9 @@ private:
     bool m_continue = false;
     bool m_timedOut = false;
     int m_timeoutMs = 0;
-    QElapsedTimer m_startTime;
+    // Measured on the program's clock, so that tests can move time on.
+    TClockTimeout m_startTime;
+    bool m_started = false;
     // The default mouse cursor while the dialog is there.
     std::shared_ptr<TScreenCursorGuard> m_cursor;
 };

@@ -1,6 +1,6 @@
 #include "foundation/archive/zub_compression.h"
 
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,11 +9,14 @@
 
 #include <zlib.h>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
+using zubtest::ReadBytes;
+using zubtest::RunTool;
 
 namespace
 {
-
 // Text with enough repetition to compress, and enough noise to need several
 // read chunks.
 QByteArray SampleData(qsizetype size)
@@ -48,23 +51,6 @@ QString WriteScratchFile(const QString &name, const QByteArray &data)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
     return path;
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int RunTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return -1;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 struct KindCase {
@@ -130,16 +116,16 @@ TEST(Gzip, OurFile_PassesGzipToolAndToolOutputIsRead)
     CompressFile(plain, packed, ckGzip);
     EXPECT_EQ(RunTool(u"gzip"_s, { u"-t"_s, packed }), 0);
     QByteArray toolOutput;
-    EXPECT_EQ(RunTool(u"gzip"_s, { u"-dc"_s, packed }, &toolOutput), 0);
+    EXPECT_EQ(RunTool(u"gzip"_s, { u"-dc"_s, packed }, {}, &toolOutput), 0);
     EXPECT_TRUE(toolOutput == data);
 
     // The tool writes the file name into its header, and two members one
     // after the other stand for the two parts joined.
     QByteArray twoMembers;
-    ASSERT_EQ(RunTool(u"gzip"_s, { u"-c"_s, plain }, &twoMembers), 0);
+    ASSERT_EQ(RunTool(u"gzip"_s, { u"-c"_s, plain }, {}, &twoMembers), 0);
     QByteArray second;
     ASSERT_EQ(
-        RunTool(u"gzip"_s, { u"-c"_s, WriteScratchFile(u"gz_b.txt"_s, "zweiter Teil") }, &second),
+        RunTool(u"gzip"_s, { u"-c"_s, WriteScratchFile(u"gz_b.txt"_s, "zweiter Teil") }, {}, &second),
         0);
     twoMembers += second;
     QBuffer source;
@@ -219,6 +205,39 @@ TEST(Decompress, DamagedOrPlainData_FailsAndKeepsPosition)
     EXPECT_EQ(memory.data(), badCrc);
 }
 
+// The gzip member with its header's CRC-16 (flag FHCRC): the right one is
+// read, a wrong one fails.
+TEST(Gzip, HeaderCrc_IsChecked)
+{
+    const QByteArray data = SampleData(3000);
+    const QByteArray plainMember = Compress(data, ckGzip);
+    QByteArray header = plainMember.left(10);
+    header[3] = char(header.at(3) | 0x02);
+    const quint16 crc = quint16(
+        crc32(0, reinterpret_cast<const Bytef *>(header.constData()), uInt(header.size())));
+    const auto withCrc = [&](quint16 value) {
+        QByteArray member = header;
+        member.append(char(value & 0xFF));
+        member.append(char(value >> 8));
+        return member + plainMember.mid(10);
+    };
+    for (const auto &[name, member, good] : { std::tuple { "right CRC", withCrc(crc), true },
+             std::tuple { "wrong CRC", withCrc(quint16(crc ^ 0x0100)), false } }) {
+        SCOPED_TRACE(name);
+        QBuffer source;
+        source.setData(member);
+        source.open(QIODevice::ReadOnly);
+        QByteArray out;
+        QBuffer target(&out);
+        target.open(QIODevice::WriteOnly);
+        EXPECT_EQ(GzipDecompress(&source, &target), good);
+        if (good)
+            EXPECT_EQ(out, data);
+        else
+            EXPECT_EQ(source.pos(), 0);
+    }
+}
+
 TEST(Zlib, OtherLevelHeader_IsNotRecognisedButDecompresses)
 {
     const QByteArray data = SampleData(4000);
@@ -257,7 +276,7 @@ TEST(Compression, InvalidKind_RaisesAndLeavesTargetAlone)
     const QString plain = WriteScratchFile(u"kind_src.txt"_s, "abc");
     const QString old = WriteScratchFile(u"kind_target.bin"_s, "old");
     EXPECT_THROW(CompressFile(plain, old, -1), EQKInvalidCompressionException);
-    EXPECT_EQ(ReadFile(old), QByteArray("old"));
+    EXPECT_EQ(ReadBytes(old), QByteArray("old"));
 }
 
 TEST(Compression, MemoryStream_RoundTripLeavesNoStaleBytes)
@@ -285,19 +304,19 @@ TEST(Compression, Files_InPlaceRoundTripAndMissingSources)
     const QByteArray data = SampleData(70000);
     const QString path = WriteScratchFile(u"inplace.qkk"_s, data);
     CompressFileInPlace(path, ckZlibMaximum);
-    EXPECT_EQ(ReadFile(path).left(2), QByteArray::fromHex("78da"));
+    EXPECT_EQ(ReadBytes(path).left(2), QByteArray::fromHex("78da"));
     EXPECT_TRUE(DecompressFile(path, path, false));
-    EXPECT_TRUE(ReadFile(path) == data);
+    EXPECT_TRUE(ReadBytes(path) == data);
 
     const QString missing = zubtest::ScratchDir() + u"/missing.txt"_s;
     const QString target = WriteScratchFile(u"untouched.bin"_s, "keep");
     CompressFile(missing, target, ckGzip);
     EXPECT_FALSE(DecompressFile(missing, target, true));
-    EXPECT_EQ(ReadFile(target), QByteArray("keep"));
+    EXPECT_EQ(ReadBytes(target), QByteArray("keep"));
 
     // A source that is not compressed: the old target is gone, no half file is left.
     const QString plain = WriteScratchFile(u"plain.txt"_s, "nur Text");
     EXPECT_FALSE(DecompressFile(plain, target, true));
     EXPECT_FALSE(QFile::exists(target));
-    EXPECT_EQ(ReadFile(plain), QByteArray("nur Text"));
+    EXPECT_EQ(ReadBytes(plain), QByteArray("nur Text"));
 }

@@ -1,7 +1,8 @@
 #include "foundation/archive/zub_crypt.h"
 #include "foundation/core/zub_exception.h"
 
-#include "support/zub_test_support.h"
+#include "support/zub_drip_device.h"
+#include "support/zub_test_files.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -11,10 +12,11 @@
 #include <QPdfWriter>
 
 using namespace Qt::StringLiterals;
+using zubtest::ReadBytes;
+using zubtest::WriteBytes;
 
 namespace
 {
-
 QByteArray Hex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text));
@@ -47,19 +49,6 @@ QByteArray FileDecipher(const QByteArray &cipher, const QString &password)
     target.open(QIODevice::WriteOnly);
     EXPECT_TRUE(DecryptStream(&source, &target, password));
     return output;
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
 }
 
 QByteArray Pattern(int size)
@@ -176,22 +165,27 @@ TEST_P(TCryptPadding, CipherAndDecipheredLengths)
 
 INSTANTIATE_TEST_SUITE_P(TCrypt, TCryptPadding,
     ::testing::Values(
-        // The defaults leave no pad bytes behind.
-        PaddingCase { "DefaultFiveBytes", TCryptMode::CBC, 5, [](TCrypt &) {}, 8, 5 },
-        PaddingCase { "DefaultWholeBlock", TCryptMode::CBC, 16, [](TCrypt &) {}, 24, 16 },
+        // The default pads with the fixed byte 0, which stays behind.
+        PaddingCase { "DefaultFiveBytes", TCryptMode::CBC, 5, [](TCrypt &) {}, 8, 8 },
+        PaddingCase { "DefaultWholeBlock", TCryptMode::CBC, 16, [](TCrypt &) {}, 24, 24 },
         PaddingCase { "DefaultEmpty", TCryptMode::CBC, 0, [](TCrypt &) {}, 0, 0 },
-        // The fixed pad byte 0 of older formats stays behind.
         PaddingCase { "FixedZeroByte", TCryptMode::CBC, 5,
             [](TCrypt &c) { c.SetPadWithFixedByte(true); }, 8, 8 },
+        // The padding of PKCS #5 leaves no pad bytes behind.
+        PaddingCase { "Pkcs5FiveBytes", TCryptMode::CBC, 5,
+            [](TCrypt &c) { c.SetPadWithFixedByte(false); }, 8, 5 },
+        PaddingCase { "Pkcs5WholeBlock", TCryptMode::CBC, 16,
+            [](TCrypt &c) { c.SetPadWithFixedByte(false); }, 24, 16 },
         PaddingCase { "NoExtraBlock", TCryptMode::CBC, 16,
             [](TCrypt &c) { c.SetNoExtraBlock(true); }, 16, 16 },
         PaddingCase {
             "CfbNoPadding", TCryptMode::CFB, 13, [](TCrypt &c) { c.SetNoPadding(true); }, 13, 13 },
         PaddingCase { "OfbNoPadding", TCryptMode::OFB, 4099,
             [](TCrypt &c) { c.SetNoPadding(true); }, 4099, 4099 },
-        PaddingCase { "EcbAcrossChunks", TCryptMode::ECB, 4096 * 2 + 3, [](TCrypt &) {},
-            4096 * 2 + 8, 4096 * 2 + 3 },
-        PaddingCase { "CfbPadded", TCryptMode::CFB, 13, [](TCrypt &) {}, 16, 13 }),
+        PaddingCase { "EcbAcrossChunks", TCryptMode::ECB, 4096 * 2 + 3,
+            [](TCrypt &c) { c.SetPadWithFixedByte(false); }, 4096 * 2 + 8, 4096 * 2 + 3 },
+        PaddingCase { "CfbPadded", TCryptMode::CFB, 13,
+            [](TCrypt &c) { c.SetPadWithFixedByte(false); }, 16, 13 }),
     [](const ::testing::TestParamInfo<PaddingCase> &info) { return std::string(info.param.name); });
 
 TEST(TCrypt, NoPadding_ResetsPaddingOptions)
@@ -204,9 +198,65 @@ TEST(TCrypt, NoPadding_ResetsPaddingOptions)
     EXPECT_FALSE(crypt.NoExtraBlock());
 }
 
+TEST(TCrypt, Defaults_AreThoseOfTheStoredValues)
+{
+    TCrypt crypt;
+    EXPECT_EQ(crypt.CipherMode(), TCryptMode::CBC);
+    EXPECT_TRUE(crypt.PadWithFixedByte());
+    EXPECT_EQ(crypt.PadByte(), 0);
+    EXPECT_FALSE(crypt.NoPadding());
+    EXPECT_FALSE(crypt.NoExtraBlock());
+}
+
+// Text enciphered the default way (fixed pad byte 0), as stored values of
+// existing installations are, reads back with a default object.
+TEST(TCrypt, FixedPadText_ReadsBackWithADefaultObject)
+{
+    TCrypt writer;
+    writer.SetCipherMode(TCryptMode::CBC);
+    writer.SetPadWithFixedByte(true);
+    writer.SetPadByte(0);
+    const QByteArray hex = writer.EncryptString("Geheim"_ba);
+    const QString wideHex = writer.EncryptWideString(u"Kennwort"_s);
+    TCrypt reader;
+    EXPECT_EQ(reader.DecryptString(hex), "Geheim"_ba);
+    EXPECT_EQ(reader.DecryptWideString(wideHex), u"Kennwort"_s);
+}
+
+TEST(TCrypt, Pkcs5_PadBytesThatDifferRaise)
+{
+    // One block of plain text whose last bytes look like padding but are not
+    // all the same: 3 bytes claimed, one of them 2.
+    TCrypt crypt;
+    crypt.SetPadWithFixedByte(false);
+    crypt.SetNoExtraBlock(true);
+    const QByteArray cipher = Encrypt(crypt, QByteArray("abcde\x02\x03\x03", 8));
+    crypt.SetNoExtraBlock(false);
+    EXPECT_THROW(crypt.DecryptBytes(cipher), QKException);
+    // The same block with equal pad bytes deciphers to its first five bytes.
+    crypt.SetNoExtraBlock(true);
+    const QByteArray good = Encrypt(crypt, QByteArray("abcde\x03\x03\x03", 8));
+    crypt.SetNoExtraBlock(false);
+    EXPECT_EQ(crypt.DecryptBytes(good), "abcde"_ba);
+}
+
+// A pipe that has nothing yet is waited for, not taken for ended.
+TEST(TCrypt, SequentialSource_IsReadToItsEnd)
+{
+    TCrypt crypt;
+    crypt.SetPadWithFixedByte(false);
+    zubtest::TDripDevice source({ "erster Teil, ", QByteArray(5000, 'x'), "letzter Teil" });
+    QByteArray cipher;
+    QBuffer target(&cipher);
+    target.open(QIODevice::WriteOnly);
+    crypt.EncryptStream(&source, &target);
+    EXPECT_EQ(crypt.DecryptBytes(cipher), "erster Teil, " + QByteArray(5000, 'x') + "letzter Teil");
+}
+
 TEST(TCrypt, Decrypt_RejectsDamagedCipherText)
 {
     TCrypt crypt;
+    crypt.SetPadWithFixedByte(false);
     const QByteArray cipher = Encrypt(crypt, "some secret text"_ba);
     // A partial block and a block that does not end in valid padding.
     EXPECT_THROW(crypt.DecryptBytes(cipher.left(cipher.size() - 3)), QKException);
@@ -342,7 +392,7 @@ TEST(FileCipher, PdfDocument_RoundTripIsByteIdentical)
         writer.newPage();
         painter.drawText(QPointF(100, 100), u"Seite 2"_s);
     }
-    const QByteArray original = ReadFile(pdf);
+    const QByteArray original = ReadBytes(pdf);
     ASSERT_TRUE(original.startsWith("%PDF"));
 
     const QString crypt = dir + u"/manual.pdf.crypt"_s;
@@ -354,16 +404,16 @@ TEST(FileCipher, PdfDocument_RoundTripIsByteIdentical)
         ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
     EncryptFile(pdf, crypt, u"Katalog2024"_s);
-    const QByteArray cipher = ReadFile(crypt);
+    const QByteArray cipher = ReadBytes(crypt);
     EXPECT_EQ(cipher.size(), (original.size() / 8 + 1) * 8);
     EXPECT_FALSE(cipher.contains("%PDF"));
     EXPECT_EQ(QFileInfo(crypt).lastModified().toSecsSinceEpoch(), stamp.toSecsSinceEpoch());
 
     // An existing read-only target is replaced.
-    WriteFile(back, "old");
+    WriteBytes(back, "old");
     QFile::setPermissions(back, QFile::ReadOwner);
     ASSERT_TRUE(DecryptFile(crypt, back, u"Katalog2024"_s));
-    EXPECT_EQ(ReadFile(back), original);
+    EXPECT_EQ(ReadBytes(back), original);
 
     QByteArray streamed;
     QBuffer buffer(&streamed);
@@ -373,9 +423,9 @@ TEST(FileCipher, PdfDocument_RoundTripIsByteIdentical)
 
     // In place, and back again.
     const QString inPlace = dir + u"/inplace.pdf"_s;
-    WriteFile(inPlace, original);
+    WriteBytes(inPlace, original);
     EncryptFileInPlace(inPlace, u"Katalog2024"_s);
-    EXPECT_EQ(ReadFile(inPlace), cipher);
+    EXPECT_EQ(ReadBytes(inPlace), cipher);
 }
 
 TEST(FileCipher, Failures_ReportedByResult)
@@ -394,15 +444,15 @@ TEST(FileCipher, Failures_ReportedByResult)
 
     // Source and target the same file: nothing is lost.
     const QString same = dir + u"/same.bin"_s;
-    WriteFile(same, "plain content"_ba);
+    WriteBytes(same, "plain content"_ba);
     EXPECT_FALSE(DecryptFile(same, same, u"pw"_s));
-    EXPECT_EQ(ReadFile(same), "plain content"_ba);
+    EXPECT_EQ(ReadBytes(same), "plain content"_ba);
     EncryptFile(same, same, u"pw"_s);
-    EXPECT_EQ(ReadFile(same), FileCipher("plain content"_ba, u"pw"_s));
+    EXPECT_EQ(ReadBytes(same), FileCipher("plain content"_ba, u"pw"_s));
 
     // A truncated file fails and leaves no partial target behind.
     const QString damaged = dir + u"/damaged.crypt"_s;
-    WriteFile(damaged, FileCipher(Pattern(100), u"pw"_s).left(60));
+    WriteBytes(damaged, FileCipher(Pattern(100), u"pw"_s).left(60));
     EXPECT_FALSE(DecryptFile(damaged, target, u"pw"_s));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_THROW(DecryptFileToStream(damaged, &buffer, u"pw"_s), QKException);

@@ -1,7 +1,7 @@
 #include "foundation/archive/zub_zip.h"
 
 #include "foundation/core/zub_exception.h"
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,46 +11,16 @@
 
 #include <zip.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
+using zubtest::FreshFolder;
+using zubtest::ReadBytes;
+using zubtest::RunTool;
+using zubtest::WriteBytes;
 
 namespace
 {
-
-QString NewFolder(const QString &name)
-{
-    const QString path = zubtest::ScratchDir() + u'/' + name;
-    QDir(path).removeRecursively();
-    EXPECT_TRUE(QDir().mkpath(path));
-    return path;
-}
-
-void WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int RunTool(const QString &program, const QStringList &arguments, const QString &folder = {},
-    QByteArray *output = nullptr)
-{
-    QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return -1;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
 
 // Every file and link below a folder, relative to it, sorted.
 QStringList Tree(const QString &folder)
@@ -125,12 +95,12 @@ public:
 
 TEST(ZipFileList, WithRoot_StoresRootRelativeNamesThatUnzipAccepts)
 {
-    const QString root = NewFolder(u"pack_root"_s);
-    WriteFile(root + u"/notes/a.txt"_s, "Notiz A");
-    WriteFile(root + u"/notes/deep/b.txt"_s, QByteArray(100000, 'b'));
-    WriteFile(root + u"/Übersicht.txt"_s, "Umlaut");
+    const QString root = FreshFolder(u"pack_root"_s);
+    WriteBytes(root + u"/notes/a.txt"_s, "Notiz A");
+    WriteBytes(root + u"/notes/deep/b.txt"_s, QByteArray(100000, 'b'));
+    WriteBytes(root + u"/Übersicht.txt"_s, "Umlaut");
     const QString archive = zubtest::ScratchDir() + u"/out/sub/pack.zip"_s;
-    WriteFile(zubtest::ScratchDir() + u"/out/sub/pack.zip"_s, "old archive");
+    WriteBytes(zubtest::ScratchDir() + u"/out/sub/pack.zip"_s, "old archive");
 
     Recorder recorder;
     FakeBar bar;
@@ -151,17 +121,17 @@ TEST(ZipFileList, WithRoot_StoresRootRelativeNamesThatUnzipAccepts)
     names.sort();
     EXPECT_EQ(names, QStringList({ u"notes/a.txt"_s, u"notes/deep/b.txt"_s, u"Übersicht.txt"_s }));
 
-    const QString target = NewFolder(u"pack_root_back"_s);
+    const QString target = FreshFolder(u"pack_root_back"_s);
     EXPECT_TRUE(UnzipArchive(archive, target));
-    EXPECT_EQ(ReadFile(target + u"/notes/deep/b.txt"_s), QByteArray(100000, 'b'));
-    EXPECT_EQ(ReadFile(target + u"/Übersicht.txt"_s), QByteArray("Umlaut"));
+    EXPECT_EQ(ReadBytes(target + u"/notes/deep/b.txt"_s), QByteArray(100000, 'b'));
+    EXPECT_EQ(ReadBytes(target + u"/Übersicht.txt"_s), QByteArray("Umlaut"));
 }
 
 TEST(ZipFileList, WithoutRoot_StoresFileNamesOnly)
 {
-    const QString folder = NewFolder(u"pack_flat"_s);
-    WriteFile(folder + u"/x/one.log"_s, "1");
-    WriteFile(folder + u"/y/two.log"_s, "2");
+    const QString folder = FreshFolder(u"pack_flat"_s);
+    WriteBytes(folder + u"/x/one.log"_s, "1");
+    WriteBytes(folder + u"/y/two.log"_s, "2");
     const QString archive = folder + u"/flat.zip"_s;
     EXPECT_TRUE(ZipFileArray(
         { folder + u"/x/one.log"_s, folder + u"/y/two.log"_s }, QString(), {}, {}, archive));
@@ -173,19 +143,19 @@ TEST(ZipFileList, WithoutRoot_StoresFileNamesOnly)
 
 TEST(ZipFileList, NothingPackedOrOldArchiveKept_ReportsFailure)
 {
-    const QString folder = NewFolder(u"pack_fail"_s);
-    WriteFile(folder + u"/file.txt"_s, "data");
+    const QString folder = FreshFolder(u"pack_fail"_s);
+    WriteBytes(folder + u"/file.txt"_s, "data");
 
     // A folder of the archive's name cannot be replaced by the archive.
     const QString blocked = folder + u"/blocked.zip"_s;
-    WriteFile(blocked + u"/inside.txt"_s, "keep");
+    WriteBytes(blocked + u"/inside.txt"_s, "keep");
     Recorder recorder;
     EXPECT_FALSE(ZipFiles({ folder + u"/file.txt"_s }, folder, blocked, {}, recorder.Messages()));
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(recorder.messages.first().startsWith(u"Fehler beim packen: "_s))
         << recorder.messages.first().toStdString();
     EXPECT_EQ(recorder.flags.first(), zmfWarning);
-    EXPECT_EQ(ReadFile(blocked + u"/inside.txt"_s), QByteArray("keep"));
+    EXPECT_EQ(ReadBytes(blocked + u"/inside.txt"_s), QByteArray("keep"));
 
     // Only missing files: no archive, and no success.
     const QString empty = folder + u"/empty.zip"_s;
@@ -194,7 +164,7 @@ TEST(ZipFileList, NothingPackedOrOldArchiveKept_ReportsFailure)
 
     // A read-only old archive is replaced.
     const QString readOnly = folder + u"/readonly.zip"_s;
-    WriteFile(readOnly, "old");
+    WriteBytes(readOnly, "old");
     QFile::setPermissions(readOnly, QFile::ReadOwner);
     EXPECT_TRUE(ZipFiles({ u"file.txt"_s }, folder, readOnly));
     EXPECT_EQ(RunTool(u"unzip"_s, { u"-tq"_s, readOnly }), 0);
@@ -202,10 +172,10 @@ TEST(ZipFileList, NothingPackedOrOldArchiveKept_ReportsFailure)
 
 TEST(UnzipArchive, ToolArchive_UnpacksFoldersAndOverwrites)
 {
-    const QString source = NewFolder(u"tool_src"_s);
-    WriteFile(source + u"/doc/readme.txt"_s, "neu");
-    WriteFile(source + u"/doc/img/pic.bin"_s, QByteArray(70000, '\x07'));
-    WriteFile(source + u"/top.txt"_s, "top");
+    const QString source = FreshFolder(u"tool_src"_s);
+    WriteBytes(source + u"/doc/readme.txt"_s, "neu");
+    WriteBytes(source + u"/doc/img/pic.bin"_s, QByteArray(70000, '\x07'));
+    WriteBytes(source + u"/top.txt"_s, "top");
     {
         QFile old(source + u"/top.txt"_s);
         ASSERT_TRUE(old.open(QIODevice::Append));
@@ -216,13 +186,13 @@ TEST(UnzipArchive, ToolArchive_UnpacksFoldersAndOverwrites)
     QFile::remove(archive);
     ASSERT_EQ(RunTool(u"zip"_s, { u"-qr"_s, archive, u"."_s }, source), 0);
 
-    const QString target = NewFolder(u"tool_target"_s);
-    WriteFile(target + u"/doc/readme.txt"_s, "alt und länger als neu");
+    const QString target = FreshFolder(u"tool_target"_s);
+    WriteBytes(target + u"/doc/readme.txt"_s, "alt und länger als neu");
     std::vector<int> percents;
     EXPECT_TRUE(UnzipArchive(archive, target, nullptr, [&](int p) { percents.push_back(p); }));
     EXPECT_EQ(Tree(target), Tree(source));
-    EXPECT_EQ(ReadFile(target + u"/doc/readme.txt"_s), QByteArray("neu"));
-    EXPECT_EQ(ReadFile(target + u"/doc/img/pic.bin"_s), QByteArray(70000, '\x07'));
+    EXPECT_EQ(ReadBytes(target + u"/doc/readme.txt"_s), QByteArray("neu"));
+    EXPECT_EQ(ReadBytes(target + u"/doc/img/pic.bin"_s), QByteArray(70000, '\x07'));
     // Entry times are kept (to the two seconds that the format stores).
     const qint64 stored = QFileInfo(source + u"/top.txt"_s).lastModified().toSecsSinceEpoch();
     const qint64 written = QFileInfo(target + u"/top.txt"_s).lastModified().toSecsSinceEpoch();
@@ -231,65 +201,172 @@ TEST(UnzipArchive, ToolArchive_UnpacksFoldersAndOverwrites)
     EXPECT_EQ(percents.back(), 100);
 }
 
-TEST(UnzipArchive, EntriesLeadingOutside_AreRefusedAndReported)
+// One hostile entry beside a good one: what each rule refuses, by name.
+struct HostileCase : zubtest::NamedRow {
+    QByteArray entry; // "<absolute>" stands for an absolute path
+    bool symbolicLink;
+    bool refused;
+};
+
+class UnzipHostileEntry : public ::testing::TestWithParam<HostileCase>
 {
-    const QString base = NewFolder(u"evil"_s);
-    const QString target = base + u"/target"_s;
-    const QString outside = NewFolder(u"evil/outside"_s);
-    // Already in the target: a folder link and a file link that lead outside.
+};
+
+TEST_P(UnzipHostileEntry, IsRefusedAndNothingOutsideChanges)
+{
+    const HostileCase &c = GetParam();
+    const QString base = FreshFolder(u"evil"_s);
+    const QString target = base + u"/out"_s;
+    const QString outside = FreshFolder(u"evil/outside"_s);
+    // A sibling of the target whose name starts with the target's name.
+    const QString sibling = FreshFolder(u"evil/out-evil"_s);
     QDir().mkpath(target);
-    ASSERT_TRUE(QFile::link(outside, target + u"/out"_s));
-    WriteFile(outside + u"/victim.txt"_s, "unberührt");
+    // Already in the target: links that lead outside.
+    ASSERT_TRUE(QFile::link(outside, target + u"/elsewhere"_s));
+    ASSERT_TRUE(QFile::link(u"../out-evil"_s, target + u"/sibling"_s));
+    WriteBytes(outside + u"/victim.txt"_s, "unberührt");
     ASSERT_TRUE(QFile::link(outside + u"/victim.txt"_s, target + u"/linked.txt"_s));
 
-    const QByteArray absolute = QFile::encodeName(base + u"/absolute.txt"_s);
+    const QByteArray entry
+        = c.entry == "<absolute>" ? QFile::encodeName(base + u"/absolute.txt"_s) : c.entry;
     const QString archive = base + u"/evil.zip"_s;
+    CraftArchive(archive, { { "good/ok.txt", "gut" }, { entry, "neuer Inhalt", c.symbolicLink } });
+
+    Recorder recorder;
+    QStringList refused;
+    EXPECT_TRUE(UnzipArchive(archive, target, nullptr, {}, {}, recorder.Messages(), &refused));
+    EXPECT_EQ(ReadBytes(target + u"/good/ok.txt"_s), "gut");
+    if (c.refused) {
+        EXPECT_EQ(refused, QStringList { QString::fromUtf8(entry) });
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_TRUE(recorder.messages.first().contains(QString::fromUtf8(entry)));
+        EXPECT_EQ(recorder.flags, QList<int> { zmfWarning });
+    } else {
+        EXPECT_TRUE(refused.isEmpty());
+    }
+    EXPECT_EQ(Tree(outside), QStringList { u"victim.txt"_s });
+    EXPECT_EQ(ReadBytes(outside + u"/victim.txt"_s), QByteArray("unberührt"));
+    EXPECT_TRUE(Tree(sibling).isEmpty());
+    EXPECT_EQ(Tree(base),
+        QStringList({ u"evil.zip"_s, u"out"_s, u"out-evil"_s, u"out/elsewhere"_s, u"out/good"_s,
+            u"out/good/ok.txt"_s, u"out/linked.txt"_s, u"out/sibling"_s, u"outside"_s,
+            u"outside/victim.txt"_s }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, UnzipHostileEntry,
+    ::testing::Values(HostileCase { { "ParentFolder" }, "../escape.txt", false, true },
+        HostileCase { { "ParentFolderInside" }, "good/../../escape2.txt", false, true },
+        HostileCase { { "AbsolutePath" }, "<absolute>", false, true },
+        HostileCase { { "DriveLetter" }, "C:/windows.txt", false, true },
+        HostileCase { { "BackslashParent" }, "..\\backslash.txt", false, true },
+        HostileCase { { "SymbolicLinkEntry" }, "link", true, true },
+        HostileCase { { "ThroughLinkOutside" }, "elsewhere/through-link.txt", false, true },
+        HostileCase { { "ThroughLinkToPrefixSibling" }, "sibling/x.txt", false, true },
+        HostileCase { { "FileLinkReplacedNotFollowed" }, "linked.txt", false, false }),
+    zubtest::RowName);
+
+// An entry that cannot be written is reported with its reason; the entries
+// after it are unpacked all the same.
+TEST(UnzipArchive, UnwritableEntries_AreRefusedWithTheirReasonAndTheRestUnpacked)
+{
+    const QString base = FreshFolder(u"unwritable"_s);
+    const QString target = base + u"/out"_s;
+    WriteBytes(target + u"/blocked"_s, "a file where a folder must go");
+    QDir().mkpath(target + u"/folder"_s);
+    const QByteArray longName = QByteArray(300, 'n') + ".txt";
+    const QString archive = base + u"/u.zip"_s;
     CraftArchive(archive,
-        {
-            { "good/ok.txt", "gut" },
-            { "../escape.txt", "x" },
-            { "good/../../escape2.txt", "x" },
-            { absolute, "x" },
-            { "C:/windows.txt", "x" },
-            { "..\\backslash.txt", "x" },
-            { "link", "../outside", true },
-            { "out/through-link.txt", "x" },
-            { "linked.txt", "neuer Inhalt" },
-        });
+        { { "a.txt", "A" }, { longName, "too long" }, { "blocked/inner.txt", "x" },
+            { "folder", "a file where a folder is" }, { "z.txt", "Z" } });
 
     Recorder recorder;
     QStringList refused;
     EXPECT_TRUE(UnzipArchive(archive, target, nullptr, {}, {}, recorder.Messages(), &refused));
     EXPECT_EQ(refused,
-        QStringList({ u"../escape.txt"_s, u"good/../../escape2.txt"_s, QString::fromUtf8(absolute),
-            u"C:/windows.txt"_s, u"..\\backslash.txt"_s, u"link"_s, u"out/through-link.txt"_s }));
-    EXPECT_EQ(recorder.messages.size(), refused.size());
-    EXPECT_TRUE(recorder.messages.first().contains(u"../escape.txt"_s));
-    EXPECT_EQ(recorder.flags.count(zmfWarning), refused.size());
+        QStringList({ QString::fromUtf8(longName), u"blocked/inner.txt"_s, u"folder"_s }));
+    ASSERT_EQ(recorder.messages.size(), 3);
+    for (const QString &message : std::as_const(recorder.messages))
+        EXPECT_TRUE(message.contains(u": "_s)) << message.toStdString(); // with its reason
+    EXPECT_EQ(ReadBytes(target + u"/a.txt"_s), "A");
+    EXPECT_EQ(ReadBytes(target + u"/z.txt"_s), "Z");
+    EXPECT_EQ(ReadBytes(target + u"/blocked"_s), "a file where a folder must go");
+    EXPECT_TRUE(QFileInfo(target + u"/folder"_s).isDir());
+}
 
-    EXPECT_EQ(Tree(base),
-        QStringList({ u"evil.zip"_s, u"outside"_s, u"outside/victim.txt"_s, u"target"_s,
-            u"target/good"_s, u"target/good/ok.txt"_s, u"target/linked.txt"_s, u"target/out"_s }));
-    EXPECT_EQ(ReadFile(outside + u"/victim.txt"_s), QByteArray("unberührt"));
-    EXPECT_FALSE(QFileInfo(target + u"/linked.txt"_s).isSymLink());
-    EXPECT_EQ(ReadFile(target + u"/linked.txt"_s), QByteArray("neuer Inhalt"));
+// Archives come from outside: what they declare must fit the limit.
+TEST(UnzipArchive, DeclaredSizesOverTheLimit_RaiseAndWriteNothing)
+{
+    const QString base = FreshFolder(u"limit"_s);
+    const QString archive = base + u"/big.zip"_s;
+    CraftArchive(archive, { { "a.bin", QByteArray(800, 'a') }, { "b.bin", QByteArray(800, 'b') } });
+    SetUnzipLimit(1000);
+    EXPECT_THROW(UnzipArchive(archive, base + u"/out"_s), QKException);
+    EXPECT_TRUE(Tree(base + u"/out"_s).isEmpty());
+    SetUnzipLimit(1600);
+    EXPECT_TRUE(UnzipArchive(archive, base + u"/out"_s));
+    SetUnzipLimit(-1);
+    EXPECT_EQ(UnzipLimit(), -1);
+}
+
+// An entry whose data runs past the size the archive declares for it is
+// stopped and refused; the others are unpacked.
+TEST(UnzipArchive, EntryLargerThanDeclared_IsStoppedAndRefused)
+{
+    const QString base = FreshFolder(u"liar"_s);
+    const QString archive = base + u"/liar.zip"_s;
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE, &error);
+        ASSERT_NE(zip, nullptr);
+        static const QByteArray big(1000, 'L');
+        static const QByteArray small("ok");
+        for (const auto &[name, data] : { std::pair { "liar.bin", &big }, std::pair { "ok.txt", &small } }) {
+            zip_source_t *source
+                = zip_source_buffer(zip, data->constData(), zip_uint64_t(data->size()), 0);
+            const zip_int64_t index = zip_file_add(zip, name, source, 0);
+            ASSERT_GE(index, 0);
+            zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        }
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    // The stored entry claims 10 bytes instead of 1000, in its local header
+    // and in the central directory.
+    QByteArray bytes = ReadBytes(archive);
+    const auto claim = [&](qsizetype at) {
+        ASSERT_EQ(quint8(bytes.at(at)) | (quint8(bytes.at(at + 1)) << 8), 1000);
+        bytes[at] = char(10);
+        bytes[at + 1] = 0;
+    };
+    ASSERT_TRUE(bytes.startsWith("PK\x03\x04"));
+    claim(22);
+    const qsizetype central = bytes.indexOf("PK\x01\x02");
+    ASSERT_GT(central, 0);
+    claim(central + 24);
+    WriteBytes(archive, bytes);
+
+    Recorder recorder;
+    QStringList refused;
+    const QString target = base + u"/out"_s;
+    EXPECT_TRUE(UnzipArchive(archive, target, nullptr, {}, {}, recorder.Messages(), &refused));
+    EXPECT_EQ(refused, QStringList { u"liar.bin"_s });
+    EXPECT_EQ(Tree(target), QStringList { u"ok.txt"_s });
 }
 
 TEST(UnzipArchive, DamagedArchives_Raise)
 {
-    const QString folder = NewFolder(u"damaged"_s);
+    const QString folder = FreshFolder(u"damaged"_s);
     const QString notZip = folder + u"/not.zip"_s;
-    WriteFile(notZip, "kein Archiv");
+    WriteBytes(notZip, "kein Archiv");
 
     // A stored entry with one byte changed fails its CRC check.
     const QString badCrc = folder + u"/crc.zip"_s;
-    WriteFile(folder + u"/payload.txt"_s, "PAYLOAD-PAYLOAD-PAYLOAD");
+    WriteBytes(folder + u"/payload.txt"_s, "PAYLOAD-PAYLOAD-PAYLOAD");
     ASSERT_EQ(RunTool(u"zip"_s, { u"-q0"_s, badCrc, u"payload.txt"_s }, folder), 0);
-    QByteArray bytes = ReadFile(badCrc);
+    QByteArray bytes = ReadBytes(badCrc);
     const qsizetype at = bytes.indexOf("PAYLOAD-PAYLOAD");
     ASSERT_GT(at, 0);
     bytes[at] = 'X';
-    WriteFile(badCrc, bytes);
+    WriteBytes(badCrc, bytes);
 
     for (const QString &archive : { notZip, badCrc, folder + u"/missing.zip"_s }) {
         SCOPED_TRACE(archive.toStdString());
@@ -300,7 +377,7 @@ TEST(UnzipArchive, DamagedArchives_Raise)
 
 TEST(UnzipArchive, CancelFromProgress_StopsWithFalse)
 {
-    const QString folder = NewFolder(u"cancel"_s);
+    const QString folder = FreshFolder(u"cancel"_s);
     const QString archive = folder + u"/many.zip"_s;
     std::vector<CraftedEntry> entries;
     for (int i = 0; i < 5; ++i)

@@ -69,7 +69,7 @@ TEST(TQKThread, Terminate_EndsALoopThatTestsTerminated)
     thread.Start();
     QElapsedTimer timer;
     timer.start();
-    while (!looping && timer.elapsed() < 5000)
+    while (!looping && timer.elapsed() < 120000) // ends when the loop runs
         QThread::msleep(1);
     thread.Terminate();
     thread.WaitFor();
@@ -126,7 +126,7 @@ TEST(TQKThread, FreeOnTerminate_DeletesTheObject)
     thread->Start();
     QElapsedTimer timer;
     timer.start();
-    while (thread && timer.elapsed() < 5000) {
+    while (thread && timer.elapsed() < 120000) { // ends when the object is gone
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

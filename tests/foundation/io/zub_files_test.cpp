@@ -2,7 +2,8 @@
 
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_paths.h"
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
+#include "support/zub_test_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,30 +13,12 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using zubtest::ReadBytes;
+using zubtest::ScratchPath;
+using zubtest::WriteBytes;
 
 namespace
 {
-
-QString Scratch(const QString &name)
-{
-    return zubtest::ScratchDir() + u'/' + name;
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
 // Bit by bit, without a table: the reference the file CRC must agree with.
 quint32 ReferenceCrc32(const QByteArray &bytes)
 {
@@ -57,7 +40,7 @@ int Sign(int value)
 
 TEST(Files, ExistenceSizeAndMasks)
 {
-    const QString folder = Scratch(u"exist"_s);
+    const QString folder = ScratchPath(u"exist"_s);
     WriteBytes(folder + u"/Teil.TXT"_s, "12345");
     EXPECT_TRUE(WideFileExists(folder + u"/Teil.TXT"_s));
     EXPECT_FALSE(WideFileExists(folder));
@@ -86,17 +69,17 @@ TEST(Files, DosDateTimes)
     EXPECT_EQ(DosDateTimeToDateTime(dos), time);
     EXPECT_EQ(DateTimeToDosDateTime(QDateTime(QDate(1979, 12, 31), QTime(0, 0))), -1);
     EXPECT_FALSE(DosDateTimeToDateTime(0).isValid());
-    EXPECT_THROW(GetFileAge(Scratch(u"missing"_s)), QKException);
-    EXPECT_THROW(GetFileDosDateTime(Scratch(u"missing"_s)), QKException);
+    EXPECT_THROW(GetFileAge(ScratchPath(u"missing"_s)), QKException);
+    EXPECT_THROW(GetFileDosDateTime(ScratchPath(u"missing"_s)), QKException);
 }
 
 TEST(Files, CompareFiles)
 {
-    const QString empty1 = Scratch(u"cmp/empty1"_s);
-    const QString empty2 = Scratch(u"cmp/empty2"_s);
-    const QString big1 = Scratch(u"cmp/big1"_s);
-    const QString big2 = Scratch(u"cmp/big2"_s);
-    const QString big3 = Scratch(u"cmp/big3"_s);
+    const QString empty1 = ScratchPath(u"cmp/empty1"_s);
+    const QString empty2 = ScratchPath(u"cmp/empty2"_s);
+    const QString big1 = ScratchPath(u"cmp/big1"_s);
+    const QString big2 = ScratchPath(u"cmp/big2"_s);
+    const QString big3 = ScratchPath(u"cmp/big3"_s);
     WriteBytes(empty1, {});
     WriteBytes(empty2, {});
     QByteArray content(100000, 'x');
@@ -105,8 +88,8 @@ TEST(Files, CompareFiles)
     content[99999] = 'y'; // differs in the last block only
     WriteBytes(big3, content);
 
-    EXPECT_TRUE(CompareFiles(Scratch(u"cmp/missing1"_s), Scratch(u"cmp/missing2"_s)));
-    EXPECT_FALSE(CompareFiles(Scratch(u"cmp/missing1"_s), empty1));
+    EXPECT_TRUE(CompareFiles(ScratchPath(u"cmp/missing1"_s), ScratchPath(u"cmp/missing2"_s)));
+    EXPECT_FALSE(CompareFiles(ScratchPath(u"cmp/missing1"_s), empty1));
     EXPECT_TRUE(CompareFiles(empty1, empty2));
     EXPECT_TRUE(CompareFiles(big1, big2));
     EXPECT_FALSE(CompareFiles(big1, big3));
@@ -115,7 +98,7 @@ TEST(Files, CompareFiles)
 
 TEST(Files, GetFileCrc32)
 {
-    const QString digits = Scratch(u"crc/digits.txt"_s);
+    const QString digits = ScratchPath(u"crc/digits.txt"_s);
     WriteBytes(digits, "123456789");
     EXPECT_EQ(GetFileCrc32(digits), 0xCBF43926u);
 
@@ -126,14 +109,14 @@ TEST(Files, GetFileCrc32)
         seed = seed * 1103515245u + 12345u;
         byte = char(seed >> 16);
     }
-    const QString largeFile = Scratch(u"crc/large.bin"_s);
+    const QString largeFile = ScratchPath(u"crc/large.bin"_s);
     WriteBytes(largeFile, large);
     EXPECT_EQ(GetFileCrc32(largeFile), ReferenceCrc32(large));
 
-    EXPECT_EQ(GetFileCrc32(Scratch(u"crc/missing"_s)), 0u);
+    EXPECT_EQ(GetFileCrc32(ScratchPath(u"crc/missing"_s)), 0u);
     EXPECT_TRUE(FileCrcInList(digits, { 1u, 0xCBF43926u }));
     EXPECT_FALSE(FileCrcInList(digits, { 1u }));
-    EXPECT_FALSE(FileCrcInList(Scratch(u"crc/missing"_s), { 0u }));
+    EXPECT_FALSE(FileCrcInList(ScratchPath(u"crc/missing"_s), { 0u }));
 }
 
 TEST(Files, FormatByteSize)
@@ -193,79 +176,62 @@ TEST(Files, CompareVersions)
 
 TEST(Files, DeletingAndWriting)
 {
-    const QString file = Scratch(u"del/file.txt"_s);
+    const QString file = ScratchPath(u"del/file.txt"_s);
     WriteBytes(file, "keep me");
     // The write test leaves an existing file as it was.
     EXPECT_TRUE(CanWriteFile(file));
     EXPECT_EQ(ReadBytes(file), QByteArray("keep me"));
-    const QString fresh = Scratch(u"del/new/sub/fresh.txt"_s);
+    const QString fresh = ScratchPath(u"del/new/sub/fresh.txt"_s);
     EXPECT_TRUE(CanWriteFile(fresh));
     EXPECT_FALSE(QFile::exists(fresh));
     EXPECT_FALSE(CanWriteFile(u"no-folder.txt"_s));
 
     EXPECT_FALSE(IsFileWriteLocked(file, false));
-    EXPECT_FALSE(IsFileWriteLocked(Scratch(u"del/missing.txt"_s), true));
+    EXPECT_FALSE(IsFileWriteLocked(ScratchPath(u"del/missing.txt"_s), true));
 
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     EXPECT_TRUE(DeleteFileEx(file, true));
     EXPECT_FALSE(QFile::exists(file));
 
-    QString forget = Scratch(u"del/forget.txt"_s);
+    QString forget = ScratchPath(u"del/forget.txt"_s);
     WriteBytes(forget, "x");
     EXPECT_TRUE(DeleteFileAndForget(forget));
     EXPECT_TRUE(forget.isEmpty());
-    DeleteFileIfExists(Scratch(u"del/missing.txt"_s));
+    DeleteFileIfExists(ScratchPath(u"del/missing.txt"_s));
     DeleteFileIfExists(QString());
 }
 
 TEST(Files, WritableAndEmptyFolders)
 {
-    const QString folder = Scratch(u"writable/deep/er"_s);
+    const QString folder = ScratchPath(u"writable/deep/er"_s);
     EXPECT_TRUE(IsDirectoryWritable(folder));
     EXPECT_TRUE(IsDirectoryEmpty(folder)); // the test entries are gone again
     EXPECT_TRUE(IsDirectoryWritableByFile(folder));
     EXPECT_TRUE(IsDirectoryEmpty(folder));
-    EXPECT_TRUE(ForceWritableDirectories(Scratch(u"writable/forced/"_s)));
-    EXPECT_TRUE(QFileInfo(Scratch(u"writable/forced"_s)).isDir());
+    EXPECT_TRUE(ForceWritableDirectories(ScratchPath(u"writable/forced/"_s)));
+    EXPECT_TRUE(QFileInfo(ScratchPath(u"writable/forced"_s)).isDir());
     EXPECT_FALSE(IsDirectoryWritable(QString()));
-    EXPECT_FALSE(IsDirectoryEmpty(Scratch(u"writable/none"_s)));
-    EXPECT_FALSE(IsDirectoryEmpty(Scratch(u"writable/deep"_s)));
+    EXPECT_FALSE(IsDirectoryEmpty(ScratchPath(u"writable/none"_s)));
+    EXPECT_FALSE(IsDirectoryEmpty(ScratchPath(u"writable/deep"_s)));
     EXPECT_TRUE(IsLocalFixedDrive(folder));
     EXPECT_FALSE(IsLocalFixedDrive(u"relative/path"_s));
 
-    if (geteuid() != 0) {
-        const QString locked = Scratch(u"writable/locked"_s);
-        QDir().mkpath(locked);
+    // Root writes anywhere: the refused folder is checked as an ordinary user.
+    const QString locked = ScratchPath(u"writable/locked"_s);
+    QDir().mkpath(locked);
+    zubtest::RunAsOrdinaryUser({ locked }, [&] {
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         EXPECT_FALSE(IsDirectoryWritable(locked));
         EXPECT_TRUE(IsFileWriteLocked(locked + u"/x.txt"_s, true));
         QFile::setPermissions(
             locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-}
-
-TEST(Files, CopyFileIfChanged)
-{
-    const QString source = Scratch(u"copy/source.txt"_s);
-    const QString target = Scratch(u"copy/target.txt"_s);
-    WriteBytes(source, "version 1");
-    EXPECT_FALSE(CopyFileIfChanged(source, target)); // target was missing
-    EXPECT_EQ(ReadBytes(target), QByteArray("version 1"));
-    EXPECT_FALSE(CopyFileIfChanged(source, target)); // unchanged
-    WriteBytes(source, "version 2");
-    QFile sourceFile(source);
-    ASSERT_TRUE(sourceFile.open(QIODevice::ReadWrite));
-    sourceFile.setFileTime(
-        QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
-    sourceFile.close();
-    EXPECT_TRUE(CopyFileIfChanged(source, target));
-    EXPECT_EQ(ReadBytes(target), QByteArray("version 2"));
+    });
 }
 
 TEST(Files, IsSourceNewerAndHidden)
 {
-    const QString older = Scratch(u"age/older"_s);
-    const QString newer = Scratch(u"age/.newer"_s);
+    const QString older = ScratchPath(u"age/older"_s);
+    const QString newer = ScratchPath(u"age/.newer"_s);
     WriteBytes(older, "a");
     WriteBytes(newer, "b");
     QFile file(older);
@@ -274,18 +240,18 @@ TEST(Files, IsSourceNewerAndHidden)
     file.close();
     EXPECT_TRUE(IsSourceNewer(older, newer));
     EXPECT_FALSE(IsSourceNewer(newer, older));
-    EXPECT_TRUE(IsSourceNewer(Scratch(u"age/missing"_s), older));
-    EXPECT_FALSE(IsSourceNewer(older, Scratch(u"age/missing"_s)));
+    EXPECT_TRUE(IsSourceNewer(ScratchPath(u"age/missing"_s), older));
+    EXPECT_FALSE(IsSourceNewer(older, ScratchPath(u"age/missing"_s)));
     EXPECT_TRUE(IsHiddenFile(newer));
     EXPECT_FALSE(IsHiddenFile(older));
-    EXPECT_TRUE(IsHiddenFile(Scratch(u"age/missing"_s)));
+    EXPECT_TRUE(IsHiddenFile(ScratchPath(u"age/missing"_s)));
     EXPECT_TRUE(HasAllBits(0b1011, 0b0011));
     EXPECT_FALSE(HasAllBits(0b1001, 0b0011));
 }
 
 TEST(TempFolder, TestedOnceThenRemembered)
 {
-    const QString folder = Scratch(u"tmp1"_s);
+    const QString folder = ScratchPath(u"tmp1"_s);
     QDir().mkpath(folder);
     qputenv("TMPDIR", QFile::encodeName(folder));
     EXPECT_EQ(GetTempDir(), folder);
@@ -295,7 +261,7 @@ TEST(TempFolder, TestedOnceThenRemembered)
 
 TEST(TempFolder, MissingFolder_Raises)
 {
-    const QString folder = Scratch(u"no-such-temp"_s);
+    const QString folder = ScratchPath(u"no-such-temp"_s);
     qputenv("TMPDIR", QFile::encodeName(folder));
     try {
         GetTempDir();
@@ -307,19 +273,19 @@ TEST(TempFolder, MissingFolder_Raises)
 
 TEST(TempFolder, FromEnvironment)
 {
-    const QString folder = Scratch(u"tmp-env"_s);
+    const QString folder = ScratchPath(u"tmp-env"_s);
     QDir().mkpath(folder);
     qputenv("TMP", QFile::encodeName(folder + u"/"_s));
     EXPECT_EQ(GetTempDirFromEnvironment(), folder);
     EXPECT_TRUE(QDir(folder).isEmpty());
-    qputenv("TMP", QFile::encodeName(Scratch(u"not-there"_s)));
+    qputenv("TMP", QFile::encodeName(ScratchPath(u"not-there"_s)));
     EXPECT_EQ(GetTempDirFromEnvironment(), u"/tmp"_s);
     qunsetenv("TMP");
 }
 
 TEST(TempFolder, GeneratedNames)
 {
-    const QString folder = Scratch(u"tmp2"_s);
+    const QString folder = ScratchPath(u"tmp2"_s);
     QDir().mkpath(folder);
     qputenv("TMPDIR", QFile::encodeName(folder));
 
@@ -346,5 +312,5 @@ TEST(TempFolder, GeneratedNames)
 
 TEST(Files, ExtractResourceToFile_MissingResourceRaises)
 {
-    EXPECT_THROW(ExtractResourceToFile(u"NOPE"_s, u"RCDATA"_s, Scratch(u"res.bin"_s)), QKException);
+    EXPECT_THROW(ExtractResourceToFile(u"NOPE"_s, u"RCDATA"_s, ScratchPath(u"res.bin"_s)), QKException);
 }

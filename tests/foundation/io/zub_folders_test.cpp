@@ -1,6 +1,6 @@
 #include "foundation/io/zub_folders.h"
 
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,18 +10,10 @@
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
+using zubtest::WriteBytes;
 
 namespace
 {
-
-void WriteFile(const QString &path, const QByteArray &bytes = "x")
-{
-    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
-
 // root/a.txt, root/B.TXT, root/notes.doc, root/Sub/b.txt, root/Sub/Deep/c.txt,
 // root/Sub/Deep/d.doc, root/empty/
 class FolderTree : public ::testing::Test
@@ -33,7 +25,7 @@ protected:
         m_root = m_dir.path();
         for (const char *name :
             { "a.txt", "B.TXT", "notes.doc", "Sub/b.txt", "Sub/Deep/c.txt", "Sub/Deep/d.doc" })
-            WriteFile(Path(QString::fromUtf8(name)));
+            WriteBytes(Path(QString::fromUtf8(name)), "x");
         QDir().mkpath(Path(u"empty"_s));
     }
 
@@ -43,8 +35,7 @@ protected:
     QString m_root;
 };
 
-struct ListCase {
-    const char *name;
+struct ListCase : zubtest::NamedRow {
     int mode;
     QStringList expected; // relative to the root; full-path modes add it
     bool fullPaths;
@@ -73,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, ListFilesModes,
         ListCase { "RelativeFlat", lmRelativeFlat, { u"B.TXT"_s, u"a.txt"_s }, false },
         ListCase { "FullFlat", lmFullFlat, { u"B.TXT"_s, u"a.txt"_s }, true },
         ListCase { "UnknownMode", 7, {}, false }),
-    [](const auto &info) { return std::string(info.param.name); });
+    zubtest::RowName);
 
 TEST_F(FolderTree, CollectFiles_MaskWithFolderPartFoundWithoutCase)
 {
@@ -129,7 +120,7 @@ TEST_F(FolderTree, ListFoldersEx_LevelsInOrderRelativeAndUpperCased)
 
 TEST_F(FolderTree, FindFirstMatchingFile_OwnFilesFirstRealSpelling)
 {
-    WriteFile(Path(u"Sub/AcroRd32.exe"_s));
+    WriteBytes(Path(u"Sub/AcroRd32.exe"_s), "x");
     EXPECT_EQ(FindFirstMatchingFile(m_root, u"acro*.EXE"_s, lmFullRecursive),
         Path(u"Sub/AcroRd32.exe"_s));
     EXPECT_EQ(FindFirstMatchingFile(m_root, u"acro*.EXE"_s, lmFullFlat), QString());
@@ -201,7 +192,7 @@ TEST_F(FolderTree, DeleteDirectory_KeepFilesLeavesFilesAndReportsFoldersThatStay
 TEST_F(FolderTree, DeleteDirectory_LinkRemovedWithoutTouchingItsTarget)
 {
     QTemporaryDir outside(zubtest::ScratchDir() + u"/outside-XXXXXX"_s);
-    WriteFile(outside.path() + u"/precious.txt"_s);
+    WriteBytes(outside.path() + u"/precious.txt"_s, "x");
     ASSERT_TRUE(QFile::link(outside.path(), Path(u"Sub/link"_s)));
     EXPECT_TRUE(DeleteDirectory(m_root, true, false, nullptr));
     EXPECT_FALSE(QFileInfo::exists(m_root));

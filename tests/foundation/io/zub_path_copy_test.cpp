@@ -1,6 +1,7 @@
 #include "foundation/io/zub_path_copy.h"
 
 #include "support/zub_test_support.h"
+#include "support/zub_test_user.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -122,15 +123,17 @@ TEST_F(PathCopy, Execute_UnreadableFileReportedAndCopyGoesOn)
     Write(u"sub/c.txt"_s, "gamma");
     const QString locked = m_source + u"/sub/b.txt"_s;
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
-    if (QFile probe(locked); probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions do not stop this user from reading (root)";
 
-    TQKPathCopy copier;
-    EXPECT_FALSE(copier.Execute(m_source, m_target));
-    ASSERT_EQ(copier.Errors.size(), 1);
-    EXPECT_TRUE(copier.Errors.first().startsWith(locked + u": "_s))
-        << copier.Errors.first().toStdString();
-    EXPECT_EQ(TargetFiles(), (QStringList { u"a.txt"_s, u"sub/c.txt"_s }));
+    // Root reads the file anyway: the copy runs as an ordinary user.
+    zubtest::RunAsOrdinaryUser({ m_dir.path() }, [&] {
+        ASSERT_FALSE(QFile(locked).open(QIODevice::ReadOnly));
+        TQKPathCopy copier;
+        EXPECT_FALSE(copier.Execute(m_source, m_target));
+        ASSERT_EQ(copier.Errors.size(), 1);
+        EXPECT_TRUE(copier.Errors.first().startsWith(locked + u": "_s))
+            << copier.Errors.first().toStdString();
+        EXPECT_EQ(TargetFiles(), (QStringList { u"a.txt"_s, u"sub/c.txt"_s }));
+    });
 }
 
 TEST_F(PathCopy, Execute_TargetThatCannotBeCreatedReportedAndCopyGoesOn)

@@ -2,7 +2,7 @@
 
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,32 +10,15 @@
 #include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
+using zubtest::ReadBytes;
+using zubtest::ScratchPath;
+using zubtest::WriteBytes;
 
 namespace
 {
-
 QString Fixture(const QString &name)
 {
     return zubtest::DataFile(u"textfiles/"_s + name);
-}
-
-QString Scratch(const QString &name)
-{
-    return zubtest::ScratchDir() + u'/' + name;
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 QStringList ReadAllLines(TUnicodeFileReader &reader)
@@ -83,6 +66,8 @@ TEST_P(ReaderFixture, ReadsLinesOfEveryEncoding)
 INSTANTIATE_TEST_SUITE_P(TUnicodeFileReader, ReaderFixture,
     ::testing::Values(ReaderCase { "utf8_bom", "utf8_bom.txt", false, 1, false,
                           { kGreeting, u"zweite Zeile"_s, kThirdLine } },
+        // The mark alone is an empty text, not a line of its bytes.
+        ReaderCase { "utf8_bom_only", "utf8_bom_only.txt", false, 1, false, {} },
         ReaderCase { "utf8_assumed", "utf8_plain.txt", true, 1, false,
             { kGreeting, u"zweite Zeile"_s, kThirdLine } },
         // Without mark and without the caller's hint, UTF-8 is read as ANSI.
@@ -138,18 +123,18 @@ TEST(TUnicodeFileReader, Utf16LineAcrossSeveralBlocks_ReturnedWhole)
 
 TEST(TUnicodeFileReader, MissingFile_Raises)
 {
-    EXPECT_THROW(TUnicodeFileReader(Scratch(u"missing.txt"_s)), QKException);
+    EXPECT_THROW(TUnicodeFileReader(ScratchPath(u"missing.txt"_s)), QKException);
 }
 
 TEST(TUnicodeFileReader, SameStart_ComparesSizeAndFirstBytes)
 {
-    WriteBytes(Scratch(u"a.bin"_s), "same content");
-    WriteBytes(Scratch(u"b.bin"_s), "same content");
-    WriteBytes(Scratch(u"c.bin"_s), "same_content");
-    WriteBytes(Scratch(u"d.bin"_s), "longer content");
+    WriteBytes(ScratchPath(u"a.bin"_s), "same content");
+    WriteBytes(ScratchPath(u"b.bin"_s), "same content");
+    WriteBytes(ScratchPath(u"c.bin"_s), "same_content");
+    WriteBytes(ScratchPath(u"d.bin"_s), "longer content");
     const auto sameStart = [](const QString &x, const QString &y) {
-        TUnicodeFileReader first(Scratch(x));
-        TUnicodeFileReader second(Scratch(y));
+        TUnicodeFileReader first(ScratchPath(x));
+        TUnicodeFileReader second(ScratchPath(y));
         return first.SameStart(second.Stream());
     };
     EXPECT_TRUE(sameStart(u"a.bin"_s, u"b.bin"_s));
@@ -179,7 +164,7 @@ class WriterModes : public ::testing::TestWithParam<WriterCase>
 TEST_P(WriterModes, FrontBytesAndRoundTripThroughReader)
 {
     const WriterCase &c = GetParam();
-    const QString path = Scratch(u"mode.txt"_s);
+    const QString path = ScratchPath(u"mode.txt"_s);
     {
         TUnicodeFileWriter writer(path, c.mode);
         writer.WriteLine(u"Grüße €"_s);
@@ -214,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(TUnicodeFileWriter, WriterModes,
 
 TEST(TUnicodeFileWriter, NewWriter_IsUtf16LittleEndian)
 {
-    const QString path = Scratch(u"default.txt"_s);
+    const QString path = ScratchPath(u"default.txt"_s);
     TUnicodeFileWriter writer;
     writer.Open(path, false);
     writer.WriteLine(u"x"_s);
@@ -241,7 +226,7 @@ TEST(TUnicodeFileWriter, Append_KeepsTheFilesEncodingWithoutSecondMark)
         { TextModeUtf8, QByteArray("a\r\n\xE4\r\n") },
     };
     for (const Row &row : rows) {
-        const QString path = Scratch(u"append.txt"_s);
+        const QString path = ScratchPath(u"append.txt"_s);
         WriteTextFile(path, u"a"_s, row.created);
         {
             // The flags of the writer (UTF-16 little-endian) give way to the file's.
@@ -254,7 +239,7 @@ TEST(TUnicodeFileWriter, Append_KeepsTheFilesEncodingWithoutSecondMark)
 
 TEST(TUnicodeFileWriter, Create_MakesMissingFoldersAndReplacesFile)
 {
-    const QString path = Scratch(u"new/sub/dir/file.txt"_s);
+    const QString path = ScratchPath(u"new/sub/dir/file.txt"_s);
     WriteTextFile(path, u"first"_s, TextModeAnsi);
     WriteTextFile(path, u"second"_s, TextModeAnsi);
     EXPECT_EQ(ReadBytes(path), QByteArray("second\r\n"));
@@ -272,7 +257,7 @@ TEST(TUnicodeFileWriter, SetMode_UnknownModeChangesNothing)
 
 TEST(TUnicodeFileWriter, SetFileDate_IsReadBackByReader)
 {
-    const QString path = Scratch(u"dated.txt"_s);
+    const QString path = ScratchPath(u"dated.txt"_s);
     const qint32 stamp = DateTimeToDosDateTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
     {
         TUnicodeFileWriter writer(path, TextModeAnsi);
@@ -291,12 +276,13 @@ TEST(TextFileRoutines, ReadTextFile_JoinsLinesWithCrLf)
     EXPECT_EQ(ReadTextFile(Fixture(u"utf16be.txt"_s)),
         kGreeting + u"\r\nzweite Zeile\r\n"_s + kThirdLine);
     EXPECT_EQ(ReadTextFile(Fixture(u"utf8_plain.txt"_s), true).left(5), kGreeting);
-    EXPECT_EQ(ReadTextFile(Scratch(u"missing.txt"_s)), QString());
+    EXPECT_EQ(ReadTextFile(ScratchPath(u"missing.txt"_s)), QString());
+    EXPECT_EQ(ReadTextFile(Fixture(u"utf8_bom_only.txt"_s)), QString());
 }
 
 TEST(TextFileRoutines, WriteAnsiTextFile_WritesBytesAsTheyAre)
 {
-    const QString path = Scratch(u"raw.txt"_s);
+    const QString path = ScratchPath(u"raw.txt"_s);
     WriteTextFile(path, u"old content that is longer"_s, TextModeUtf16LE);
     WriteAnsiTextFile(path, QByteArray("a\xFF", 2));
     EXPECT_EQ(ReadBytes(path), QByteArray("a\xFF", 2));
@@ -323,7 +309,7 @@ TEST(TextFileRoutines, DetectTextStreamMode_PositionsBehindMarkOrAtStart)
         EXPECT_EQ(DetectTextStreamMode(&buffer), row.mode) << row.bytes.toHex().toStdString();
         EXPECT_EQ(buffer.pos(), row.pos) << row.bytes.toHex().toStdString();
     }
-    EXPECT_EQ(DetectTextFileMode(Scratch(u"missing.txt"_s)), TextModeAnsi);
+    EXPECT_EQ(DetectTextFileMode(ScratchPath(u"missing.txt"_s)), TextModeAnsi);
 }
 
 TEST(TextFileRoutines, Utf8Bom_SkipHasAndStrip)
@@ -340,7 +326,7 @@ TEST(TextFileRoutines, Utf8Bom_SkipHasAndStrip)
     EXPECT_FALSE(StripUtf8Bom(&buffer));
     EXPECT_EQ(buffer.data(), QByteArray("xyz"));
 
-    const QString path = Scratch(u"bom.txt"_s);
+    const QString path = ScratchPath(u"bom.txt"_s);
     WriteBytes(path, "\xEF\xBB\xBFhello");
     EXPECT_TRUE(HasUtf8Bom(path));
     EXPECT_TRUE(StripUtf8BomFromFile(path));
@@ -348,7 +334,7 @@ TEST(TextFileRoutines, Utf8Bom_SkipHasAndStrip)
     EXPECT_FALSE(HasUtf8Bom(path));
     EXPECT_FALSE(StripUtf8BomFromFile(path));
     EXPECT_EQ(ReadBytes(path), QByteArray("hello"));
-    EXPECT_THROW(StripUtf8BomFromFile(Scratch(u"missing.txt"_s)), QKException);
+    EXPECT_THROW(StripUtf8BomFromFile(ScratchPath(u"missing.txt"_s)), QKException);
 }
 
 TEST(TextFileRoutines, XmlSignatures)
@@ -374,15 +360,15 @@ TEST(TextFileRoutines, XmlSignatures)
             << row.bytes.toHex().toStdString();
         EXPECT_EQ(buffer.pos(), 0);
     }
-    const QString path = Scratch(u"doc.xml"_s);
+    const QString path = ScratchPath(u"doc.xml"_s);
     WriteBytes(path, "<?xml version=\"1.0\"?><a/>");
     EXPECT_TRUE(IsXmlFile(path));
 }
 
 TEST(AppendToLogFile, WritesUtf16WithHeaderAndBlankLine)
 {
-    const QString path = Scratch(u"log/crash.log"_s);
-    QDir().mkpath(Scratch(u"log"_s));
+    const QString path = ScratchPath(u"log/crash.log"_s);
+    QDir().mkpath(ScratchPath(u"log"_s));
     AppendToLogFile(path, u"erste Meldung"_s, true, true, 1048576);
     AppendToLogFile(path, u"zweite"_s, false, false, 1048576);
 
@@ -400,7 +386,7 @@ TEST(AppendToLogFile, WritesUtf16WithHeaderAndBlankLine)
 
 TEST(AppendToLogFile, ExistingAnsiFile_ContinuedAsUtf16)
 {
-    const QString path = Scratch(u"mixed.log"_s);
+    const QString path = ScratchPath(u"mixed.log"_s);
     WriteBytes(path, "alt\r\n");
     AppendToLogFile(path, u"neu"_s, false, false, 0);
     EXPECT_EQ(ReadBytes(path), QByteArray("alt\r\nn\0e\0u\0\r\0\n\0", 15));
@@ -408,8 +394,8 @@ TEST(AppendToLogFile, ExistingAnsiFile_ContinuedAsUtf16)
 
 TEST(AppendToLogFile, TooLargeFile_RotatedToOneOlderFile)
 {
-    const QString path = Scratch(u"drv.log"_s);
-    const QString older = Scratch(u"drv_2.log"_s);
+    const QString path = ScratchPath(u"drv.log"_s);
+    const QString older = ScratchPath(u"drv_2.log"_s);
     WriteBytes(path, QByteArray(200, 'a'));
     WriteBytes(older, "oldest");
     AppendToLogFile(path, u"x"_s, false, false, 100);
@@ -482,7 +468,7 @@ TEST_P(BlockBoundary, LineEndAtTheEdgeOfABlock)
     for (qsizetype i = 0; i < c.before; ++i)
         first += QChar(char16_t(u'a' + i % 26));
     const QString text = first + c.lineEnd + u"zweite\nletzte"_s;
-    const QString path = Scratch(u"boundary.txt"_s);
+    const QString path = ScratchPath(u"boundary.txt"_s);
     WriteBytes(path, Encoded(text, c.mode));
 
     TUnicodeFileReader reader(path);
@@ -542,13 +528,13 @@ TEST(TUnicodeFileReader, HooksOfASubclass_DecideLineEndsSkipsAndMapping)
     const QStringList expected
         = { u"ayb"_s, u"c"_s, u"dy"_s, u"€"_s, QString(70000, u'y'), u"e"_s };
     for (const quint8 mode : { quint8(TextModeUtf16LE), quint8(TextModeUtf16BE) }) {
-        const QString path = Scratch(u"hooks.txt"_s);
+        const QString path = ScratchPath(u"hooks.txt"_s);
         WriteBytes(path, Encoded(text, mode));
         TSemicolonReader reader;
         reader.Open(path);
         EXPECT_EQ(ReadAllLines(reader), expected) << "mode " << int(mode);
     }
-    const QString path = Scratch(u"hooks.txt"_s);
+    const QString path = ScratchPath(u"hooks.txt"_s);
     WriteBytes(path, QByteArray("ax-b;c\r\nd-x;\x80\n"));
     TSemicolonReader reader;
     reader.Open(path);

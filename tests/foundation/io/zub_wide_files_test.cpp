@@ -3,6 +3,7 @@
 #include "foundation/core/zub_exception.h"
 
 #include "support/zub_test_support.h"
+#include "support/zub_test_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,14 +256,15 @@ TEST(CopyFileWithProgress, RaisesOnMissingSourceAndReadOnlyTarget)
     WriteFile(source, 10);
     WriteFile(target, 3);
     WideFileSetAttr(target, faReadOnly);
-    if (geteuid() != 0) { // root writes read-only files anyway
+    // Root writes read-only files anyway: this runs as an ordinary user.
+    zubtest::RunAsOrdinaryUser({ dir }, [&] {
         try {
             CopyFileWithProgressEx(source, target, false, nullptr);
             FAIL() << "no error raised";
         } catch (const QKException &e) {
             EXPECT_EQ(e.WideMessage(), u"Datei "_s + target + u" kann nicht erstellt werden"_s);
         }
-    }
+    });
     CopyFileWithProgressEx(source, target, true, nullptr);
     EXPECT_EQ(FileSizeByName(target), 10);
     EXPECT_FALSE(WideFileGetAttr(target) & faReadOnly);

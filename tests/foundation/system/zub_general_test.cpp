@@ -190,7 +190,7 @@ TEST_F(SystemId, CreatedOnceAndSharedByProcesses)
     EXPECT_EQ(TRegistryStore::ReadValue(HKEY_CURRENT_USER, key, u"SystemId"_s, &stored), 0);
     EXPECT_EQ(stored.text, id);
     for (QProcess *probe : { &first, &second }) {
-        ASSERT_TRUE(probe->waitForFinished(30000));
+        ASSERT_TRUE(probe->waitForFinished(120000));
         EXPECT_EQ(probe->exitCode(), 0) << probe->readAllStandardError().toStdString();
         EXPECT_EQ(QString::fromLatin1(probe->readAllStandardOutput()).trimmed(), id);
     }

@@ -3,7 +3,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/system/zub_personal_dir.h"
 #include "platform/zub_registry_store.h"
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,17 +11,10 @@
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
+using zubtest::FreshFolder;
 
 namespace
 {
-
-QString NewFolder(const QString &name)
-{
-    const QString path = zubtest::ScratchDir() + u'/' + name;
-    QDir(path).removeRecursively();
-    EXPECT_TRUE(QDir().mkpath(path));
-    return path;
-}
 
 // Points the key store's two scopes into a folder of the test for as long as
 // it lives.
@@ -80,7 +73,7 @@ PeerRun RunPeer(const QString &mode, const QStringList &arguments,
     QProcess process;
     StartPeer(process, mode, arguments, environment);
     PeerRun run;
-    if (!process.waitForFinished(20000)) {
+    if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
         ADD_FAILURE() << "the peer did not finish";
@@ -146,7 +139,7 @@ TEST(ServiceMode, DecidesFromSwitchesAndTheUnitEnvironment)
 
 TEST(ServiceMode, InstallWritesAUnitThatUninstallRemoves)
 {
-    const QString folder = NewFolder(u"units"_s);
+    const QString folder = FreshFolder(u"units"_s);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"ZUB_PEER_UNIT_FOLDER"_s, folder);
     const QString unitFile = folder + u"/Vandrel_ZUB_Test.service"_s;
@@ -184,7 +177,7 @@ TEST(ServiceMode, InstallWritesAUnitThatUninstallRemoves)
 
 TEST(ServiceMode, SystemServiceRunsAsAnOrdinaryAccountOnly)
 {
-    const QString folder = NewFolder(u"system-units"_s);
+    const QString folder = FreshFolder(u"system-units"_s);
     TQKService service(u"Vandrel ZUB"_s, u"Vandrel ZUB"_s, TServiceStart::Install, {});
     for (const QString &account : { u"root"_s, QString(), u"no-such-account-here"_s }) {
         SCOPED_TRACE(account.toStdString());
@@ -223,11 +216,11 @@ TEST(ServiceMode, DaemonRunsOffscreenUntilTheStopRequest)
             environment.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
         QProcess daemon;
         StartPeer(daemon, u"service"_s, row.arguments, environment);
-        ASSERT_TRUE(daemon.waitForReadyRead(10000));
+        ASSERT_TRUE(daemon.waitForReadyRead(120000));
         // Runs, offscreen, and programs it starts do not inherit the unit's variable.
         EXPECT_EQ(daemon.readLine().trimmed(), "running=true platform=offscreen inherited=");
         daemon.terminate();
-        ASSERT_TRUE(daemon.waitForFinished(10000));
+        ASSERT_TRUE(daemon.waitForFinished(120000));
         EXPECT_EQ(daemon.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(daemon.exitCode(), 0);
         EXPECT_EQ(daemon.readAll().trimmed(), "stopped running=false");
@@ -237,7 +230,7 @@ TEST(ServiceMode, DaemonRunsOffscreenUntilTheStopRequest)
 
 TEST(PersonalDir, TakesTheOverrideThenTheStoreThenTheDefault)
 {
-    KeyFolders folders(NewFolder(u"keys"_s));
+    KeyFolders folders(FreshFolder(u"keys"_s));
     TRegistryKeyStore store;
     const QString keyPath = QString::fromUtf16(kPersonalDirKeyPath);
     const QString valueName = QString::fromUtf16(kPersonalDirValueName);
@@ -283,7 +276,7 @@ TEST(PersonalDir, UserConfigSwitch_LastOneWinsExactCase)
         u"/b/two.cfg"_s);
     EXPECT_EQ(UserConfigSwitchValue({ u"-USERCFG:/a/one.cfg"_s }), QString());
 
-    const QString folder = NewFolder(u"cfg dir"_s);
+    const QString folder = FreshFolder(u"cfg dir"_s);
     SetPersonalDirOverride(
         UserConfigSwitchValue({ u"viewer"_s, u"-USERCFG:"_s + folder + u"/YrkUser.cfg"_s }));
     EXPECT_EQ(GetPersonalDir(u"/docs"_s, true), folder);
@@ -293,7 +286,7 @@ TEST(PersonalDir, UserConfigSwitch_LastOneWinsExactCase)
 
 TEST(PersonalDir, ServiceModeReadsTheMachineScope)
 {
-    KeyFolders folders(NewFolder(u"peer-keys"_s));
+    KeyFolders folders(FreshFolder(u"peer-keys"_s));
     TRegistryKeyStore store;
     const QString keyPath = QString::fromUtf16(kPersonalDirKeyPath);
     const QString valueName = QString::fromUtf16(kPersonalDirValueName);

@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WideFormatTable,
         FormatCase { "HexNegative32", u"%x"_s, { -1 }, u"FFFFFFFF"_s },
         FormatCase { "HexNegative64", u"%x"_s, { kMinusOne64 }, u"FFFFFFFFFFFFFFFF"_s },
         FormatCase { "FixedDefault", u"%f"_s, { 2.5 }, u"2.50"_s },
+        FormatCase { "PointWithoutDigitsIsPrecisionZero", u"%.f|%.s|"_s, { 2.5, u"abc"_s },
+            u"3||"_s },
+        FormatCase { "WidthAtTheBound", u"%1000d"_s, { 7 }, QString(999, u' ') + u"7"_s },
         FormatCase {
             "FixedHalfAwayFromZero", u"%.0f|%.0f|%.2f"_s, { 2.5, -2.5, 0.125 }, u"3|-3|0.13"_s },
         FormatCase { "FixedBinaryBelowHalf", u"%.2f"_s, { 2.675 }, u"2.67"_s },
@@ -123,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, WideFormatErrors,
         ErrorCase { "PercentAtEnd", u"50%"_s, {}, false },
         ErrorCase { "MissingArgument", u"%d and %d"_s, { 1 }, true },
         ErrorCase { "IndexBeyondArguments", u"%3:d"_s, { 1 }, true },
-        ErrorCase { "MissingStarArgument", u"%*d"_s, {}, true }),
+        ErrorCase { "MissingStarArgument", u"%*d"_s, {}, true },
+        // A translated text with a runaway width is a broken format.
+        ErrorCase { "WidthPastTheBound", u"%1001d"_s, { 7 }, false },
+        ErrorCase { "HugeWidth", u"%99999999d"_s, { 7 }, false },
+        ErrorCase { "HugeStarWidth", u"%*d"_s, { qint64(1) << 40, 7 }, false }),
     [](const ::testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
 
 } // namespace
@@ -140,6 +147,18 @@ TEST(WideFormat, UsesTheSeparatorsOfTheSettings)
     german.CurrencyFormat = 0;
     german.CurrencyString = u"$"_s;
     EXPECT_EQ(WideFormat(german, u"%.0m"_s, { 5.0 }), u"$5"_s);
+}
+
+TEST(FormatSettings, CurrencyDecimalsFollowTheLocaleOrTheCaller)
+{
+    EXPECT_EQ(TFormatSettings::FromLocale(QLocale(u"de_DE"_s)).CurrencyDecimals, 2);
+    EXPECT_EQ(TFormatSettings::FromLocale(QLocale(u"ja_JP"_s)).CurrencyDecimals, 0);
+    EXPECT_EQ(TFormatSettings::FromLocale(QLocale(u"ar_KW"_s)).CurrencyDecimals, 3);
+    EXPECT_EQ(TFormatSettings::FromLocale(QLocale(u"ja_JP"_s), 2).CurrencyDecimals, 2);
+    TFormatSettings yen = TFormatSettings::FromLocale(QLocale(u"ja_JP"_s));
+    yen.CurrencyString = u"¥"_s;
+    yen.CurrencyFormat = 0;
+    EXPECT_EQ(WideFormat(yen, u"%m"_s, { 1234.0 }), u"¥1,234"_s);
 }
 
 TEST(WideFormat, VariadicAndListFormsAgree)

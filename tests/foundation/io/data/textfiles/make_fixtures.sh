@@ -14,3 +14,4 @@ printf 'a\000b\n\n' > nul_inside.txt
 { i=0; while [ $i -lt 300 ]; do printf '0123456789'; i=$((i+1)); done; printf '\nend\n'; } > long_line.txt
 { printf '\357\273\277'; printf 'eins\nzwei\ndr\377\376i\nvier\n'; } > invalid_utf8_line3.txt
 : > empty.txt
+printf '\357\273\277' > utf8_bom_only.txt

@@ -1,104 +1,14 @@
-#include "foundation/system/zub_process_helpers.h"
-#include "foundation/system/zub_system_wrappers.h"
 #include "foundation/gui/zub_window_helpers.h"
-#include "platform/zub_system_info.h"
 
 #include "support/zub_test_support.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace Qt::StringLiterals;
-
-TEST(ErrorTexts, LastErrorAndCodeTexts)
-{
-    SetLastSystemError(0);
-    EXPECT_EQ(GetLastErrorText(), QString());
-    SetLastSystemError(2);
-    EXPECT_EQ(
-        GetLastErrorText(), u"\nMessage: "_s + SystemErrorText(2) + u", ErrorCode = 0x00000002"_s);
-    SetLastSystemError(0);
-
-    EXPECT_TRUE(GetErrorText(5).endsWith(u" (5)"_s)) << GetErrorText(5).toStdString();
-    EXPECT_GT(GetErrorText(5).size(), 4);
-    EXPECT_EQ(GetErrorText(999999), QString());
-}
-
-TEST(SystemWrappers, ShellAndSystemQuestions)
-{
-    const int missing
-        = ShellExecuteFile(zubtest::ScratchDir() + u"/missing.pdf"_s, {}, QString(), 1);
-    EXPECT_LE(missing, 32);
-    EXPECT_GE(GetProcessorSocketCount(), 1);
-    EXPECT_EQ(DeleteUrlCacheEntryW(u"http://127.0.0.1/x"_s), 0);
-
-    // An ordinary user is not the system account.
-    if (::geteuid() == 0) {
-        EXPECT_TRUE(IsRunningAsLocalSystem());
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setuid(65534) != 0)
-                ::_exit(2);
-            ::_exit(IsRunningAsLocalSystem() ? 1 : 0);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    } else {
-        EXPECT_FALSE(IsRunningAsLocalSystem());
-    }
-}
-
-TEST(ProcessHelpers, LoadedModulesListTheProgramFile)
-{
-    QList<QStringList> table { { u"stale"_s } };
-    ListLoadedModules(table);
-    const QString self = QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
-    const auto row = std::find_if(
-        table.cbegin(), table.cend(), [&](const QStringList &r) { return r.value(0) == self; });
-    ASSERT_NE(row, table.cend());
-    ASSERT_EQ(row->size(), 5);
-    EXPECT_EQ(row->at(1), u"<Unknown>"_s);
-    EXPECT_EQ(row->at(2), u"<Unknown>"_s);
-    for (int column : { 3, 4 }) {
-        EXPECT_TRUE(row->at(column).startsWith(u'$'));
-        EXPECT_GE(row->at(column).size(), 9);
-    }
-}
-
-TEST(ProcessHelpers, OneProcessorUntilReleased)
-{
-    const QList<int> before = GetProcessAffinity();
-    ASSERT_FALSE(before.isEmpty());
-    {
-        const auto inactive = RunOnOneProcessor(false, false);
-        EXPECT_TRUE(inactive->SavedAffinity().isEmpty());
-        EXPECT_EQ(GetProcessAffinity(), before);
-    }
-    {
-        const auto restricted = RunOnOneProcessor(false, true);
-        EXPECT_EQ(GetProcessAffinity(), QList<int> { before.constFirst() });
-        EXPECT_EQ(restricted->SavedAffinity(), before);
-    }
-    EXPECT_EQ(GetProcessAffinity(), before);
-}
-
-TEST(ProcessHelpers, WithoutAnAccountNoIdentifier)
-{
-    quint32 uid = 1;
-    EXPECT_TRUE(GetAccountSid(QString(), u"root"_s, uid));
-    EXPECT_EQ(GetAccountSidString(QString(), u"root"_s), u"S-1-22-1-0"_s);
-    EXPECT_FALSE(GetAccountSid(QString(), u"no-such-account-here"_s, uid));
-    EXPECT_EQ(GetAccountSidString(QString(), u"no-such-account-here"_s), QString());
-}
 
 namespace
 {
@@ -308,4 +218,4 @@ TEST(WindowHelpers, RightUpFallsBackToTheEnclosingPanelsPopup)
     EXPECT_EQ(shown, 1);
 }
 
-#include "zub_system_helpers_test.moc"
+#include "zub_window_helpers_test.moc"

@@ -1,8 +1,10 @@
 // A second process that holds a file: it takes an advisory lock (flock) on
-// the file, says "locked", keeps the lock for the given time, reports the
-// file's size as it sees it then, and ends (which releases the lock).
+// the file, says "locked", keeps the lock for the given time (or, with
+// "until-told", until a line or the end arrives on its standard input),
+// reports the file's size as it sees it then, and ends (which releases the
+// lock).
 //
-//   zub_lock_holder <file> shared|exclusive <milliseconds>
+//   zub_lock_holder <file> shared|exclusive <milliseconds>|until-told
 
 #include <chrono>
 #include <cstdio>
@@ -18,7 +20,8 @@
 int main(int argc, char **argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <file> shared|exclusive <milliseconds>\n", argv[0]);
+        std::fprintf(
+            stderr, "usage: %s <file> shared|exclusive <milliseconds>|until-told\n", argv[0]);
         return 2;
     }
     const bool shared = std::strcmp(argv[2], "shared") == 0;
@@ -29,7 +32,12 @@ int main(int argc, char **argv)
     }
     std::printf("locked\n");
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[3])));
+    if (std::strcmp(argv[3], "until-told") == 0) {
+        char line[16];
+        (void)std::fgets(line, sizeof line, stdin);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[3])));
+    }
     struct stat info {
     };
     ::fstat(fd, &info);
