@@ -106,3 +106,13 @@ bool IsRelationField(QStringView table, QStringView field)
     tableField += field;
     return IsRelationField(tableField);
 }
+
+bool IsZeroVariantKey(const QString &key, const QString &version)
+{
+    return key == QStringLiteral("0") && version.isEmpty();
+}
+
+bool IsRootNodeKey(const QString &key, const QString &version)
+{
+    return key == QStringLiteral("$$") && version.isEmpty();
+}

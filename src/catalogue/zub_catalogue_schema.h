@@ -117,3 +117,11 @@ inline constexpr double ConversionDatabaseVersion = 5.1;
 // The version of new databases and the default when the configuration names
 // none; databases of a higher version are not opened.
 inline constexpr double CurrentDatabaseVersion = 6.1;
+
+// ---------------------------------------------------------------------------
+// Special keys
+
+// The key "0" without a version: the zero variant of a record.
+bool IsZeroVariantKey(const QString &key, const QString &version);
+// The root node of the catalogue tree: "$$" without a version.
+bool IsRootNodeKey(const QString &key, const QString &version);

@@ -146,16 +146,6 @@ QString LfdNrToStr(int number)
     return QString::asprintf("%5.5d", number);
 }
 
-bool IsZeroVariantKey(const QString &key, const QString &version)
-{
-    return key == u"0"_s && version.isEmpty();
-}
-
-bool IsRootNodeKey(const QString &key, const QString &version)
-{
-    return key == u"$$"_s && version.isEmpty();
-}
-
 void SplitValueList(const QString &text, QStringList &list)
 {
     list.clear();

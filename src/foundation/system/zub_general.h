@@ -49,10 +49,6 @@ QString MakeQualifiedName(const QString &table, const QString &field, bool withV
 // The running-number text of key fields: at least five digits, leading zeros.
 QString LfdNrToStr(int number);
 
-bool IsZeroVariantKey(const QString &key, const QString &version);
-// The root node of the catalogue tree.
-bool IsRootNodeKey(const QString &key, const QString &version);
-
 // The value list of a data-dictionary field: the first "," counts as ";", and
 // the text is split at ";".
 void SplitValueList(const QString &text, QStringList &list);

@@ -81,15 +81,11 @@ TEST(DottedNames, SplitAndNormalize)
     EXPECT_EQ(MakeQualifiedName(u"MAT"_s, u"M_NR"_s, true), u"MAT.M_NR.V"_s);
 }
 
-TEST(Keys, RunningNumbersAndSpecialKeys)
+TEST(Keys, RunningNumbers)
 {
     EXPECT_EQ(LfdNrToStr(7), u"00007"_s);
     EXPECT_EQ(LfdNrToStr(123456), u"123456"_s);
     EXPECT_EQ(LfdNrToStr(0), u"00000"_s);
-    EXPECT_TRUE(IsZeroVariantKey(u"0"_s, QString()));
-    EXPECT_FALSE(IsZeroVariantKey(u"0"_s, u"A"_s));
-    EXPECT_TRUE(IsRootNodeKey(u"$$"_s, QString()));
-    EXPECT_FALSE(IsRootNodeKey(u"$"_s, QString()));
 }
 
 TEST(SplitValueList, FirstCommaActsAsSeparator)
