@@ -27,6 +27,9 @@ step() {
 }
 
 summary() {
+    # The summary never changes the result: a closed pipe (head) or a missing
+    # log is not a failure of the run.
+    set +e +o pipefail
     echo
     echo "== time per step =="
     local i
@@ -45,7 +48,7 @@ summary() {
             | sort -rn | head -10 | awk '{printf "  %8.2f s  %s\n", $1, $2}'
     fi
 }
-trap summary EXIT
+trap 'rc=$?; summary; exit $rc' EXIT
 
 step install bash scripts/install-deps.sh
 ccache -z >/dev/null 2>&1 || true
