@@ -1,0 +1,599 @@
+// The H2 driver against real H2 databases in a temporary folder: serialized
+// mode with its lock files and access switching, the local user database,
+// transactions, queries, blobs, structure statements, the poll timer, an
+// encrypted catalogue and server mode against an H2 server on loopback.
+
+#include "database/zub_dbs_h2.h"
+
+#include "database/h2lock/zub_h2_lock_object.h"
+#include "database/h2lock/zub_login_info.h"
+#include "database/java/zub_jdbc.h"
+#include "java_test_util.h"
+
+#include "catalogue/zub_data_dictionary.h"
+#include "config/zub_config_nat.h"
+#include "foundation/core/zub_clock.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString Kind = u"DATABASE\\H2Database\\"_s;
+
+class TMemorySecretStore : public IZubSecretStore
+{
+public:
+    QString ReadSecret(IZubConfigNat &, const QString &key) override { return Secrets.value(key); }
+    void WriteSecret(IZubConfigNat &, const QString &key, const QString &secret) override
+    {
+        Secrets.insert(key, secret);
+    }
+    QHash<QString, QString> Secrets;
+};
+
+// A catalogue table and a user data table.
+class TTestConfig : public IZubDriverConfig
+{
+public:
+    TTestConfig()
+    {
+        Dictionary.AddTable(u"KATALOG"_s, u"Katalog"_s, 0, 0);
+        Dictionary.AddField(u"KATALOG"_s, u"K_NR"_s, QString(), 5, FeldTyp::String, 0, 0, false);
+        Dictionary.AddField(u"KATALOG"_s, u"K_TXT"_s, QString(), 40, FeldTyp::String,
+            FieldFlag::CaseInsensitive, 0, false);
+        Dictionary.AddField(u"KATALOG"_s, u"K_ANZ"_s, QString(), 0, FeldTyp::Integer, 0, 0, false);
+        Dictionary.AddField(u"KATALOG"_s, u"K_PIC"_s, QString(), 0, FeldTyp::Blob, 0, 0, false);
+        Dictionary.AddField(u"KATALOG"_s, u"K_MEMO"_s, QString(), 0, FeldTyp::Memo, 0, 0, false);
+        Dictionary.AddIndex(u"KATALOG"_s, { u"K_NR"_s }, true);
+        Dictionary.AddIndex(u"KATALOG"_s, { u"K_ANZ"_s, u"K_TXT"_s }, false);
+        Dictionary.AddTable(u"BESTELL"_s, u"Bestellung"_s, 0, 0);
+        Dictionary.AddField(u"BESTELL"_s, u"B_NR"_s, QString(), 20, FeldTyp::String, 0, 0, false);
+        Dictionary.AddField(u"BESTELL"_s, u"B_ANZ"_s, QString(), 0, FeldTyp::Integer, 0, 0, false);
+        Dictionary.AddField(u"BESTELL"_s, u"B_TXT"_s, QString(), 30, FeldTyp::String, 0, 0, false);
+        Dictionary.AddField(u"BESTELL"_s, u"B_PIC"_s, QString(), 0, FeldTyp::Blob, 0, 0, false);
+        Dictionary.AddIndex(u"BESTELL"_s, { u"B_NR"_s }, true);
+    }
+    const TZubDataBaseDescription *GetDataDictionary() const override { return &Dictionary; }
+    QString GetTableDisplayName(const QString &table) const override { return table; }
+    QString GetFieldDisplayName(const QString &, const QString &field) const override
+    {
+        return field;
+    }
+    IZubConfigNat *GetSettings() const override { return Settings; }
+    bool IsUserDataTable(const QString &table) const override
+    {
+        return table.compare(u"BESTELL"_s, Qt::CaseInsensitive) == 0;
+    }
+
+    TZubDataBaseDescription Dictionary;
+    IZubConfigNat *Settings = nullptr;
+};
+
+TZubRecord Row(std::initializer_list<std::pair<QString, QString>> values)
+{
+    TZubRecord record;
+    for (const auto &[name, value] : values)
+        record.SetValue(name, value);
+    return record;
+}
+
+// Reads every row of a query as "K_NR" values (or another field) and closes it.
+QStringList Column(TZubDbsDataBaseH2 &driver, TZubQueryHandle query, const QString &field)
+{
+    QStringList values;
+    while (!driver.AbfrageEof(query)) {
+        values.append(driver.GetFieldValueByName(query, field));
+        driver.AbfrageNext(query);
+    }
+    driver.AbfrageClose(query);
+    return values;
+}
+
+class H2Driver : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        SetSecretStore(&m_secrets);
+        ASSERT_TRUE(m_settings.OpenConfigFile(m_tmp.path() + u"/project.cfg"_s, true));
+        m_settings.WriteString(Kind + u"Verzeichnis\\Data"_s, DataDir());
+        m_settings.WriteString(Kind + u"Verzeichnis\\Local"_s, LocalDir());
+        m_config.Settings = &m_settings;
+    }
+
+    void TearDown() override
+    {
+        m_driver.reset();
+        SetSecretStore(nullptr);
+        SetClockSource({});
+        const TOpenJdbcObjects open = OpenJdbcObjects();
+        EXPECT_EQ(open.Connections, 0);
+        EXPECT_EQ(open.PreparedStatements, 0);
+        EXPECT_EQ(open.ResultSets, 0);
+    }
+
+    QString DataDir() const { return m_tmp.path() + u"/data"_s; }
+    QString LocalDir() const { return m_tmp.path() + u"/local"_s; }
+
+    std::unique_ptr<TZubDbsDataBaseH2> NewDriver()
+    {
+        auto driver = std::make_unique<TZubDbsDataBaseH2>();
+        driver->SetConfig(&m_config);
+        return driver;
+    }
+
+    // A connected driver with both tables created.
+    TZubDbsDataBaseH2 &Connect()
+    {
+        m_driver = NewDriver();
+        QString user;
+        QString password;
+        m_driver->SetConnected(true, user, password, false, true, false);
+        m_driver->CreateTableSimple(*m_config.Dictionary.FindTable(u"KATALOG"_s), nullptr,
+            TZubCreateTableMode::CreateOrClear);
+        m_driver->CreateTableSimple(*m_config.Dictionary.FindTable(u"BESTELL"_s), nullptr,
+            TZubCreateTableMode::CreateOrClear);
+        return *m_driver;
+    }
+
+    void Disconnect()
+    {
+        QString user;
+        QString password;
+        m_driver->SetConnected(false, user, password, false, true, false);
+    }
+
+    // The rows of the local database's BESTELL, read directly.
+    QStringList LocalRows()
+    {
+        auto local = OpenH2Connection(u"jdbc:h2:split:"_s + LocalDir() + u"/ZQLocal"_s, u"qk"_s,
+            QString::fromUtf16(h2::DefaultUserPassword));
+        auto statement
+            = local->PrepareStatement(u"select b_nr, b_anz, b_txt from bestell order by b_nr"_s);
+        auto rows = statement->ExecuteQuery();
+        QStringList result;
+        while (!rows->IsEof()) {
+            result.append(rows->GetString(0) + u'|' + rows->GetString(1) + u'|' + rows->GetString(2));
+            rows->Next();
+        }
+        return result;
+    }
+
+    QTemporaryDir m_tmp { zubtest::ScratchDir() + u"/h2-XXXXXX"_s };
+    TMemorySecretStore m_secrets;
+    TZubConfigNat m_settings;
+    TTestConfig m_config;
+    std::unique_ptr<TZubDbsDataBaseH2> m_driver;
+};
+
+TEST(H2Texts, UrlAndPassword_WithAndWithoutFilePassword)
+{
+    EXPECT_EQ(BuildH2Url(H2UrlPrefix(TH2Mode::h2Serialized, QString(), 0), u"/d/ZQData"_s,
+                  H2UrlOptions(TH2Mode::h2Serialized, false), true),
+        u"jdbc:h2:split:/d/ZQData;CIPHER=AES;ACCESS_MODE_DATA=r;MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192"_s);
+    EXPECT_EQ(BuildH2Url(H2UrlPrefix(TH2Mode::h2Server, u"srv"_s, 9299), u"cat/ZQData"_s,
+                  H2UrlOptions(TH2Mode::h2Server, false), false),
+        u"jdbc:h2:ssl://srv:9299/split:cat/ZQData;MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192"_s);
+    EXPECT_EQ(BuildH2Password(u"file"_s, u"user"_s), u"file user"_s);
+    EXPECT_EQ(BuildH2Password(QString(), u"user"_s), u"user"_s);
+    EXPECT_EQ(BuildH2LinkStatement(u"BESTELL"_s, u"jdbc:h2:split:/it's/ZQLocal"_s, u"qk"_s,
+                  u"p'w"_s, u"BESTELL"_s),
+        u"CREATE LOCAL TEMPORARY LINKED TABLE \"BESTELL\"('org.h2.Driver', 'jdbc:h2:split:/it''s/ZQLocal', 'qk', 'p''w', 'BESTELL') --hide--"_s);
+}
+
+TEST(H2Texts, LikePattern_EscapesTheEngineWildcards)
+{
+    TZubDbsDataBaseH2 driver;
+    EXPECT_EQ(driver.ToLikePattern(u"a%b_c\\d*e?"_s), u"a\\%b\\_c\\\\d%e_"_s);
+    EXPECT_EQ(driver.BuildWhereClause({}, u"="_s), u" "_s);
+    EXPECT_EQ(driver.BuildWhereClause({ u"K_NR"_s, u"K_TXT"_s }, u"like"_s),
+        u" where (k_nr like ? escape '\\') and (k_txt like ? escape '\\')"_s);
+}
+
+TEST_F(H2Driver, Serialized_CreatesBothDatabasesAndOpensForReading)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    EXPECT_TRUE(QFileInfo::exists(DataDir() + u"/ZQData.mv.db"_s));
+    EXPECT_TRUE(QFileInfo::exists(LocalDir() + u"/ZQLocal.mv.db"_s));
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+    EXPECT_TRUE(driver.IsOpen());
+    EXPECT_FALSE(driver.DataOpenedForWrite());
+    EXPECT_FALSE(driver.LocalOpenedForWrite());
+    EXPECT_TRUE(driver.LinkedTableNames().contains(u"BESTELL"_s));
+    EXPECT_TRUE(driver.DataLock()->HoldsLock());
+    EXPECT_FALSE(driver.DataLock()->HoldsWaitFile());
+}
+
+TEST_F(H2Driver, CatalogueInsert_TakesTheWriteLockUntilTheCommit)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s }, { u"K_ANZ"_s, u"3"_s } }), QString());
+    EXPECT_TRUE(driver.DataOpenedForWrite());
+    EXPECT_TRUE(driver.DataLock()->HoldsWaitFile());
+    // Inside the transaction the local database is taken for writing too, so
+    // that no relinking can commit the catalogue rows early.
+    EXPECT_TRUE(driver.LocalOpenedForWrite());
+    driver.Commit();
+    EXPECT_FALSE(driver.IsOpen());
+    EXPECT_FALSE(driver.DataLock()->HoldsLock());
+
+    const TZubQueryHandle query = driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"A1"_s }, {});
+    EXPECT_FALSE(driver.DataOpenedForWrite());
+    EXPECT_EQ(driver.GetFieldValueByName(query, u"K_ANZ"_s), u"3"_s);
+    driver.AbfrageClose(query);
+}
+
+TEST_F(H2Driver, UserDataInsert_LandsInTheLocalDatabase_CatalogueStaysReadOnly)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+    driver.StartTransaction();
+    // Neither the Integer field nor the text is given: linked tables fill
+    // no defaults, the driver does.
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-1"_s } }), QString());
+    EXPECT_TRUE(driver.LocalOpenedForWrite());
+    EXPECT_FALSE(driver.DataOpenedForWrite());
+    EXPECT_TRUE(driver.LocalLock()->HoldsWaitFile());
+    EXPECT_FALSE(driver.DataLock()->HoldsWaitFile());
+    driver.Commit();
+    EXPECT_FALSE(driver.LocalOpenedForWrite());
+    EXPECT_EQ(driver.GetRecordCount(u"BESTELL"_s), 1);
+    Disconnect();
+    EXPECT_EQ(LocalRows(), QStringList { u"O-1|0|"_s });
+}
+
+TEST_F(H2Driver, NestedTransactionRolledBack_LeavesNoRow)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    driver.StartTransaction();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s } }), QString());
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A2"_s } }), QString());
+    driver.Commit();
+    EXPECT_TRUE(driver.InTransaction());
+    driver.Rollback();
+    EXPECT_FALSE(driver.InTransaction());
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+}
+
+TEST_F(H2Driver, FailedWrite_RollsItsLevelBackAndPassesTheErrorOn)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    EXPECT_THROW(driver.InsertRecord(u"KATALOG"_s,
+                     Row({ { u"K_NR"_s, u"A1"_s }, { u"K_ANZ"_s, u"drei"_s } }), QString()),
+        QKException);
+    EXPECT_FALSE(driver.InTransaction());
+    EXPECT_FALSE(driver.DataOpenedForWrite());
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+}
+
+TEST_F(H2Driver, KeyQueries_BindTheirValues)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    for (const QString &nr : { u"A%1"_s, u"AB1"_s, u"A_2"_s, u"B'1xx"_s })
+        driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, nr }, { u"K_TXT"_s, u"Text "_s + nr } }), QString());
+    driver.UpdateRecords(u"KATALOG"_s, { u"K_NR"_s }, false, Row({ { u"K_ANZ"_s, u"7"_s } }), { u"AB1"_s });
+    driver.Commit();
+
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageLike(u"KATALOG"_s, { u"K_NR"_s }, { u"A%*"_s }, 0), u"K_NR"_s),
+        QStringList { u"A%1"_s });
+    QStringList matches
+        = Column(driver, driver.CreateAbfrageLike(u"KATALOG"_s, { u"K_NR"_s }, { u"A?1"_s }, 0), u"K_NR"_s);
+    matches.sort();
+    EXPECT_EQ(matches, (QStringList { u"A%1"_s, u"AB1"_s }));
+    // A key longer than the field is cut to its size before it is bound.
+    EXPECT_TRUE(driver.RecordExists(u"KATALOG"_s, { u"K_NR"_s }, { u"B'1xxYYY"_s }));
+    EXPECT_EQ(driver.GetRecordCountWhere(u"KATALOG"_s, { u"K_ANZ"_s }, { u"7"_s }), 1);
+    // Texts compare without case in a case-insensitive column.
+    EXPECT_EQ(Column(driver, driver.CreateAbfrage(u"KATALOG"_s, { u"K_TXT"_s }, { u"TEXT AB1"_s }, {}), u"K_NR"_s),
+        QStringList { u"AB1"_s });
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 2), u"K_NR"_s),
+        (QStringList { u"A%1"_s, u"AB1"_s }));
+
+    driver.DeleteRecordsLike(u"KATALOG"_s, { u"K_NR"_s }, { u"A*"_s });
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 1);
+    driver.DeleteAllRecords(u"KATALOG"_s);
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+}
+
+TEST_F(H2Driver, RangeQuery_ReturnsTheRowsBetweenTheBounds)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    for (int anz = 1; anz <= 3; ++anz)
+        for (const QString &txt : { u"a"_s, u"b"_s, u"c"_s })
+            driver.InsertRecord(u"KATALOG"_s,
+                Row({ { u"K_NR"_s, QString::number(anz) + txt }, { u"K_ANZ"_s, QString::number(anz) },
+                    { u"K_TXT"_s, txt } }),
+                QString());
+    driver.Commit();
+    const TZubQueryHandle query = driver.CreateAbfrageRange(u"KATALOG"_s, { u"K_ANZ"_s, u"K_TXT"_s },
+        { u"1"_s, u"b"_s }, { u"3"_s, u"a"_s }, { u"K_ANZ"_s, u"K_TXT"_s }, 0);
+    EXPECT_EQ(driver.AbfrageRecordCount(query), 6);
+    EXPECT_EQ(Column(driver, query, u"K_NR"_s),
+        (QStringList { u"1b"_s, u"1c"_s, u"2a"_s, u"2b"_s, u"2c"_s, u"3a"_s }));
+}
+
+TEST_F(H2Driver, Blob_RoundTripAndEmptyStreamWritesNull)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"P1"_s } }), QString());
+    QByteArray picture(70000, '\0');
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = char(i % 253);
+    QBuffer source(&picture);
+    source.open(QIODevice::ReadOnly);
+    driver.WriteBlob(u"KATALOG"_s, { u"K_NR"_s }, { u"P1"_s }, u"K_PIC"_s, source, QString());
+
+    QByteArray read;
+    QBuffer target(&read);
+    target.open(QIODevice::ReadWrite);
+    TZubQueryHandle query = driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"P1"_s }, {});
+    TZubRecord record;
+    driver.AbfrageGetRecord(query, record);
+    EXPECT_EQ(record.Value(u"K_PIC"_s), u"(BLOB)"_s);
+    EXPECT_TRUE(driver.ReadBlob(query, u"K_PIC"_s, target));
+    EXPECT_EQ(read, picture);
+    driver.AbfrageClose(query);
+
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    driver.WriteBlob(u"KATALOG"_s, { u"K_NR"_s }, { u"P1"_s }, u"K_PIC"_s, empty, QString());
+    query = driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"P1"_s }, {});
+    EXPECT_FALSE(driver.ReadBlob(query, u"K_PIC"_s, target));
+    driver.AbfrageClose(query);
+}
+
+TEST_F(H2Driver, FieldInfos_ReportTypesAndCaseInsensitiveColumns)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    quint8 type = 0;
+    int size = 0;
+    bool caseInsensitive = false;
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_TXT"_s, type, size, caseInsensitive, false));
+    EXPECT_EQ(type, FeldTyp::String);
+    EXPECT_EQ(size, 40);
+    EXPECT_TRUE(caseInsensitive);
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_NR"_s, type, size, caseInsensitive, false));
+    EXPECT_FALSE(caseInsensitive);
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_ANZ"_s, type, size, caseInsensitive, false));
+    EXPECT_EQ(type, FeldTyp::Integer);
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_PIC"_s, type, size, caseInsensitive, false));
+    EXPECT_EQ(type, FeldTyp::Blob);
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_MEMO"_s, type, size, caseInsensitive, false));
+    EXPECT_EQ(type, FeldTyp::Memo);
+    EXPECT_TRUE(driver.TableExists(u"BESTELL"_s));
+    EXPECT_FALSE(driver.TableExists(u"NIX"_s));
+}
+
+TEST_F(H2Driver, ReplaceTableByCopy_RenamesTableAndIndexes)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"OLD"_s } }), QString());
+    driver.CreateTableEx(*m_config.Dictionary.FindTable(u"KATALOG"_s), nullptr, 6.1, u"TMP_"_s,
+        TZubCreateTableMode::CreateOrClear);
+    driver.InsertRecord(u"TMP_KATALOG"_s, Row({ { u"K_NR"_s, u"NEW"_s } }), u"TMP_"_s);
+    EXPECT_TRUE(driver.ReplaceTableByCopy(u"KATALOG"_s, u"TMP_"_s));
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"KATALOG"_s, {}, 0), u"K_NR"_s),
+        QStringList { u"NEW"_s });
+    EXPECT_FALSE(driver.TableExists(u"TMP_KATALOG"_s));
+    QStringList indexes;
+    driver.GetIndexNames(u"KATALOG"_s, indexes);
+    EXPECT_TRUE(indexes.contains(u"KATALOG1"_s)) << indexes.join(u',').toStdString();
+    QStringList columns;
+    driver.GetIndexes(u"KATALOG"_s, columns);
+    EXPECT_TRUE(columns.contains(u"K_ANZ,K_TXT"_s)) << columns.join(u' ').toStdString();
+}
+
+TEST_F(H2Driver, ReplaceTableByCopy_OfAUserDataTableWorksInTheLocalDatabase)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"OLD"_s } }), QString());
+    driver.CreateTableEx(*m_config.Dictionary.FindTable(u"BESTELL"_s), nullptr, 6.1, u"TMP_"_s,
+        TZubCreateTableMode::CreateOrClear);
+    driver.InsertRecord(u"TMP_BESTELL"_s, Row({ { u"B_NR"_s, u"NEW"_s } }), u"TMP_"_s);
+    EXPECT_TRUE(driver.ReplaceTableByCopy(u"BESTELL"_s, u"TMP_"_s));
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"BESTELL"_s, {}, 0), u"B_NR"_s),
+        QStringList { u"NEW"_s });
+    Disconnect();
+    EXPECT_EQ(LocalRows(), QStringList { u"NEW|0|"_s });
+}
+
+TEST_F(H2Driver, PollTimer_ClosesTheIdleConnectionOnlyWithoutOpenQueries)
+{
+    qint64 now = 1000000;
+    SetClockSource([&now] { return now; });
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s } }), QString());
+    const TZubQueryHandle query = driver.CreateAbfrageAll(u"KATALOG"_s, {}, 0);
+    now += h2::IdleCloseMs + 1;
+    driver.PollTick();
+    EXPECT_TRUE(driver.IsOpen());
+    driver.AbfrageClose(query);
+    driver.PollTick();
+    EXPECT_FALSE(driver.IsOpen());
+    EXPECT_FALSE(driver.DataLock()->HoldsLock());
+    // The next statement opens again.
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 1);
+    EXPECT_TRUE(driver.IsOpen());
+}
+
+TEST_F(H2Driver, OpenQuery_KeepsItsRowsWhenTheConnectionCloses)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    for (const QString &nr : { u"A1"_s, u"A2"_s, u"A3"_s })
+        driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, nr } }), QString());
+    driver.Commit();
+    const TZubQueryHandle query = driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0);
+    driver.AbfrageNext(query);
+    // A write closes the reading connection and opens it for writing.
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"B1"_s } }), QString());
+    EXPECT_TRUE(driver.Query(query).IsOffline());
+    EXPECT_EQ(driver.AbfrageRecordCount(query), 3);
+    EXPECT_TRUE(driver.AbfrageHasField(query, u"K_NR"_s));
+    QByteArray bytes;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadWrite);
+    EXPECT_THROW(driver.ReadBlob(query, u"K_PIC"_s, stream), QKException);
+    EXPECT_EQ(Column(driver, query, u"K_NR"_s), (QStringList { u"A2"_s, u"A3"_s }));
+}
+
+// A second process that locks the catalogue folder on command.
+class TLockHelper
+{
+public:
+    TLockHelper(const QString &folder, const QString &name)
+    {
+        m_process.start(QString::fromUtf8(ZUB_H2LOCK_HELPER), { folder, name, u"other"_s });
+    }
+    ~TLockHelper()
+    {
+        m_process.kill();
+        m_process.waitForFinished(60000);
+    }
+    void Send(const char *command)
+    {
+        m_process.write(QByteArray(command) + '\n');
+        m_process.waitForBytesWritten(60000);
+    }
+    bool WaitFor(const QByteArray &line)
+    {
+        for (;;) {
+            if (m_lines.contains(line)) {
+                m_lines.removeOne(line);
+                return true;
+            }
+            if (!m_process.waitForReadyRead(120000))
+                return false;
+            m_buffer += m_process.readAllStandardOutput();
+            qsizetype end;
+            while ((end = m_buffer.indexOf('\n')) >= 0) {
+                m_lines.append(m_buffer.left(end));
+                m_buffer.remove(0, end + 1);
+            }
+        }
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_buffer;
+    QList<QByteArray> m_lines;
+};
+
+TEST_F(H2Driver, PollTimer_StepsBackForAWaitingWriter_OpenQueryGoesOffline)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    for (const QString &nr : { u"A1"_s, u"A2"_s })
+        driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, nr } }), QString());
+    driver.Commit();
+    const TZubQueryHandle query = driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0);
+    ASSERT_TRUE(driver.IsOpen());
+
+    TLockHelper other(DataDir(), u"ZQData"_s);
+    ASSERT_TRUE(other.WaitFor("ready"));
+    other.Send("write");
+    ASSERT_TRUE(other.WaitFor("intent"));
+    driver.PollTick();
+    EXPECT_FALSE(driver.IsOpen());
+    ASSERT_TRUE(other.WaitFor("write-locked"));
+    EXPECT_EQ(Column(driver, query, u"K_NR"_s), (QStringList { u"A1"_s, u"A2"_s }));
+    other.Send("unlock");
+    ASSERT_TRUE(other.WaitFor("unlocked"));
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 2);
+}
+
+TEST_F(H2Driver, Encrypted_CatalogueOpensOnlyWithTheRightPassword)
+{
+    m_secrets.Secrets.insert(Kind + u"Password"_s, u"Geheim-1"_s);
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"S1"_s } }), QString());
+    QString password;
+    EXPECT_TRUE(driver.GetPassword(password));
+    EXPECT_EQ(password, u"Geheim-1"_s);
+    Disconnect();
+
+    // Without the file password, or with a wrong one, the catalogue stays shut.
+    EXPECT_THROW(OpenH2Connection(u"jdbc:h2:split:"_s + DataDir() + u"/ZQData;ACCESS_MODE_DATA=r"_s,
+                     u"qk"_s, QString::fromUtf16(h2::DefaultUserPassword)),
+        EQKJNIException);
+    m_secrets.Secrets.insert(Kind + u"Password"_s, u"Falsch"_s);
+    auto wrong = NewDriver();
+    QString user;
+    try {
+        wrong->SetConnected(true, user, password, false, true, false);
+        ADD_FAILURE() << "opened with a wrong password";
+    } catch (const QKException &e) {
+        EXPECT_TRUE(e.WideMessage().startsWith(u"Datenbankanmeldung fehlgeschlagen"_s))
+            << e.WideMessage().toStdString();
+    }
+    EXPECT_FALSE(wrong->IsConnected());
+    wrong.reset();
+
+    m_secrets.Secrets.insert(Kind + u"Password"_s, u"Geheim-1"_s);
+    auto right = NewDriver();
+    right->SetConnected(true, user, password, false, true, false);
+    EXPECT_EQ(right->GetRecordCount(u"KATALOG"_s), 1);
+    right->SetConnected(false, user, password, false, true, false);
+}
+
+TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
+{
+    Connect();
+    Disconnect();
+    m_driver.reset();
+    // A second process holds the catalogue open for writing.
+    QProcess holder;
+    const QString url = u"jdbc:h2:split:"_s + DataDir() + u"/ZQData"_s;
+    const QString source = m_tmp.path() + u"/Hold.java"_s;
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("public class Hold { public static void main(String[] a) throws Exception {"
+                   " java.sql.Connection c = java.sql.DriverManager.getConnection(a[0], \"qk\", a[1]);"
+                   " System.out.println(\"open\"); System.out.flush(); System.in.read(); c.close(); } }\n");
+    }
+    holder.start(GetJavaExePath(), { u"-cp"_s, SystemH2JarPath(), source, url,
+                                       QString::fromUtf16(h2::DefaultUserPassword) });
+    ASSERT_TRUE(holder.waitForReadyRead(120000));
+    ASSERT_TRUE(holder.readAllStandardOutput().startsWith("open"));
+
+    auto driver = NewDriver();
+    QString user;
+    QString password;
+    try {
+        driver->SetConnected(true, user, password, false, true, false);
+        ADD_FAILURE() << "opened a database another process holds";
+    } catch (const QKException &e) {
+        EXPECT_EQ(e.WideMessage(),
+            u"Datenbankanmeldung fehlgeschlagen\r\n\r\nDatenbank wird wahrscheinlich bereits exklusiv benutzt."_s);
+    }
+    holder.write("\n");
+    holder.waitForFinished(120000);
+}
+
+TEST_F(H2Driver, SwitchedOff_StatementsRaise)
+{
+    auto driver = NewDriver();
+    try {
+        driver->GetRecordCount(u"KATALOG"_s);
+        ADD_FAILURE();
+    } catch (const QKException &e) {
+        EXPECT_EQ(e.WideMessage(), u"H2-Database is not connected"_s);
+    }
+}
+
+} // namespace
