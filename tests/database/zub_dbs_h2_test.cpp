@@ -15,6 +15,9 @@
 #include "foundation/core/zub_clock.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -123,7 +126,8 @@ protected:
     }
 
     QString DataDir() const { return m_tmp.path() + u"/data"_s; }
-    QString LocalDir() const { return m_tmp.path() + u"/local"_s; }
+    // With an apostrophe, which the link statement must quote.
+    QString LocalDir() const { return m_tmp.path() + u"/user's data"_s; }
 
     std::unique_ptr<TZubDbsDataBaseH2> NewDriver()
     {
@@ -584,6 +588,184 @@ TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
     holder.write("\n");
     holder.waitForFinished(120000);
 }
+
+// An H2 server from the system's jar on loopback, speaking TLS with a
+// certificate made for the test; the test's VM trusts exactly that one.
+class TH2Server
+{
+public:
+    explicit TH2Server(const QString &folder)
+        : m_folder(folder)
+    {
+        const QString keytool = GetJavaBinDir() + u"/keytool"_s;
+        const QString keyStore = folder + u"/server.p12"_s;
+        const QString trustStore = folder + u"/trust.p12"_s;
+        const QString certificate = folder + u"/server.pem"_s;
+        Run(keytool, { u"-genkeypair"_s, u"-alias"_s, u"h2"_s, u"-keyalg"_s, u"RSA"_s,
+                         u"-keysize"_s, u"2048"_s, u"-validity"_s, u"2"_s, u"-dname"_s,
+                         u"CN=localhost"_s, u"-ext"_s, u"san=ip:127.0.0.1"_s, u"-keystore"_s,
+                         keyStore, u"-storetype"_s, u"PKCS12"_s, u"-storepass"_s, StorePassword });
+        Run(keytool, { u"-exportcert"_s, u"-alias"_s, u"h2"_s, u"-keystore"_s, keyStore,
+                         u"-storepass"_s, StorePassword, u"-rfc"_s, u"-file"_s, certificate });
+        Run(keytool, { u"-importcert"_s, u"-noprompt"_s, u"-alias"_s, u"h2"_s, u"-file"_s,
+                         certificate, u"-keystore"_s, trustStore, u"-storetype"_s, u"PKCS12"_s,
+                         u"-storepass"_s, StorePassword });
+        QString previous;
+        SetJavaSystemProperty(u"javax.net.ssl.trustStore"_s, trustStore, previous);
+        SetJavaSystemProperty(u"javax.net.ssl.trustStorePassword"_s, StorePassword, previous);
+
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        Port = probe.serverPort();
+        probe.close();
+        // The server links its own local database over TLS as well.
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(GetJavaExePath(),
+            { u"-Djavax.net.ssl.keyStore="_s + keyStore,
+                u"-Djavax.net.ssl.keyStorePassword="_s + StorePassword,
+                u"-Djavax.net.ssl.trustStore="_s + trustStore,
+                u"-Djavax.net.ssl.trustStorePassword="_s + StorePassword, u"-cp"_s,
+                SystemH2JarPath(), u"org.h2.tools.Server"_s, u"-tcp"_s, u"-tcpSSL"_s,
+                u"-tcpPort"_s, QString::number(Port), u"-baseDir"_s, folder });
+        while (!m_output.contains("server running") && m_process.waitForReadyRead(120000))
+            m_output += m_process.readAll();
+    }
+    ~TH2Server()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(60000))
+            m_process.kill();
+    }
+    bool Running() const { return m_output.contains("server running"); }
+    QByteArray Output() const { return m_output; }
+
+    int Port = 0;
+    const QString StorePassword = u"store-%1"_s.arg(QCoreApplication::applicationPid());
+
+private:
+    static void Run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    }
+
+    QString m_folder;
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+TEST_F(H2Driver, ServerMode_ReadsAndWritesBothDatabasesOnTheServer)
+{
+    const QString base = m_tmp.path() + u"/server"_s;
+    QDir().mkpath(base + u"/cat"_s);
+    const QString password = u"Server-Kennwort"_s;
+    // The administrator creates the databases with the configured login.
+    for (const QString &name : { u"ZQData"_s, u"ZQLocal"_s })
+        OpenH2Connection(u"jdbc:h2:split:"_s + base + u"/cat/"_s + name, u"qk"_s, password);
+
+    TH2Server server(base);
+    ASSERT_TRUE(server.Running()) << server.Output().toStdString();
+    m_settings.WriteBool(Kind + u"ServerMode"_s, true);
+    m_settings.WriteString(Kind + u"Server"_s, u"127.0.0.1"_s);
+    m_settings.WriteInteger(Kind + u"Port"_s, server.Port);
+    m_settings.WriteString(Kind + u"ServerPath"_s, u"cat"_s);
+
+    // The password every installation knows is not taken for a server.
+    auto unconfigured = NewDriver();
+    QString user;
+    QString unused;
+    EXPECT_THROW(unconfigured->SetConnected(true, user, unused, false, true, false), QKException);
+    EXPECT_FALSE(unconfigured->IsConnected());
+
+    m_secrets.Secrets.insert(Kind + u"UserPassword"_s, password);
+    TZubDbsDataBaseH2 &driver = Connect();
+    EXPECT_EQ(driver.GetMode(), TH2Mode::h2Server);
+    EXPECT_TRUE(driver.CanChangeStructure());
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"S1"_s } }), QString());
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-7"_s } }), QString());
+    driver.StartTransaction();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"S2"_s } }), QString());
+    driver.Rollback();
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"KATALOG"_s, {}, 0), u"K_NR"_s),
+        QStringList { u"S1"_s });
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"BESTELL"_s, {}, 0), u"B_NR"_s),
+        QStringList { u"O-7"_s });
+    QStringList info;
+    driver.AddDriverInfo(info);
+    EXPECT_TRUE(info.join(u'\n').contains(u"VERSION=2."_s)) << info.join(u' ').toStdString();
+    Disconnect();
+    EXPECT_THROW(driver.CreateDatabaseIfNotExists(), QKException);
+}
+
+TEST_F(H2Driver, DeleteDatabaseFiles_RemovesBothDatabasesButNoLockFiles)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    EXPECT_TRUE(driver.IsDriverAvailable());
+    EXPECT_EQ(driver.GetCapabilities() & 0x34, 0x34);
+    Disconnect();
+    driver.DeleteDatabaseFiles();
+    EXPECT_FALSE(QFileInfo::exists(DataDir() + u"/ZQData.mv.db"_s));
+    EXPECT_FALSE(QFileInfo::exists(LocalDir() + u"/ZQLocal.mv.db"_s));
+    EXPECT_TRUE(QFileInfo::exists(DataDir() + u"/ZQData.h2lck"_s));
+}
+
+struct TSameRow : zubtest::NamedRow {
+    bool ServerA;
+    const char *ServerNameA;
+    const char *PathA;
+    bool ServerB;
+    const char *ServerNameB;
+    const char *PathB;
+    bool Same;
+};
+
+class H2SameDatabase : public ::testing::TestWithParam<TSameRow>
+{
+};
+
+TEST_P(H2SameDatabase, ComparesWhereTheCataloguesLive)
+{
+    const TSameRow &row = GetParam();
+    QTemporaryDir tmp(zubtest::ScratchDir() + u"/same-XXXXXX"_s);
+    TZubConfigNat settingsA;
+    TZubConfigNat settingsB;
+    ASSERT_TRUE(settingsA.OpenConfigFile(tmp.path() + u"/a.cfg"_s, true));
+    ASSERT_TRUE(settingsB.OpenConfigFile(tmp.path() + u"/b.cfg"_s, true));
+    const auto fill = [](TZubConfigNat &settings, bool server, const char *serverName,
+                          const char *path) {
+        QString name = QString::fromUtf8(serverName);
+        if (name == u"@"_s)
+            name = QHostInfo::localHostName().toLower();
+        settings.WriteBool(Kind + u"ServerMode"_s, server);
+        settings.WriteString(Kind + u"Server"_s, name);
+        settings.WriteString(Kind + (server ? u"ServerPath"_s : u"Verzeichnis\\Data"_s),
+            QString::fromUtf8(path));
+    };
+    fill(settingsA, row.ServerA, row.ServerNameA, row.PathA);
+    fill(settingsB, row.ServerB, row.ServerNameB, row.PathB);
+    TTestConfig configA;
+    TTestConfig configB;
+    configA.Settings = &settingsA;
+    configB.Settings = &settingsB;
+    TZubDbsDataBaseH2 a;
+    TZubDbsDataBaseH2 b;
+    a.SetConfig(&configA);
+    b.SetConfig(&configB);
+    EXPECT_EQ(a.IsSameDatabase(b), row.Same);
+}
+
+// "@" stands for this computer's name.
+INSTANTIATE_TEST_SUITE_P(Rows, H2SameDatabase,
+    ::testing::Values(TSameRow { { "BothEmbeddedSameFolder" }, false, "", "/cat", false, "x", "/cat", true },
+        TSameRow { { "BothEmbeddedOtherFolder" }, false, "", "/cat", false, "", "/other", false },
+        TSameRow { { "BothServerSamePath" }, true, "srv", "cat", true, "SRV", "CAT", true },
+        TSameRow { { "BothServerOtherHost" }, true, "srv", "cat", true, "srv2", "cat", false },
+        TSameRow { { "ServerHereOnTheOthersFolder" }, true, "@", "/cat", false, "", "/cat", true },
+        TSameRow { { "EmbeddedHereOnTheOthersServer" }, false, "", "/cat", true, "@", "/cat", true },
+        TSameRow { { "ServerElsewhere" }, true, "srv", "/cat", false, "", "/cat", false }),
+    zubtest::RowName);
 
 TEST_F(H2Driver, SwitchedOff_StatementsRaise)
 {
