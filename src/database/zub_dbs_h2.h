@@ -318,7 +318,7 @@ private:
         std::unique_ptr<TJDBCConnection> &localConnection);
     QString TableBaseName(const QString &table, const QString &prefix) const;
     const TZubDataBaseDescription *Dictionary() const;
-    int ExecuteUpdate(TJDBCPreparedStatement &statement);
+    int ExecuteUpdate(TJDBCPreparedStatement &statement, const QString &table);
 
     bool m_serverMode = false;
     QString m_server;

@@ -414,10 +414,12 @@ void TZubDbsDataBaseH2::BindRecordValues(
     }
 }
 
-int TZubDbsDataBaseH2::ExecuteUpdate(TJDBCPreparedStatement &statement)
+int TZubDbsDataBaseH2::ExecuteUpdate(TJDBCPreparedStatement &statement, const QString &table)
 {
     const int rows = statement.ExecuteUpdate();
-    if (InTransaction())
+    // H2 commits the rows of a linked table at once; only catalogue rows
+    // wait for the end of the transaction.
+    if (InTransaction() && !IsUserDataTable(table))
         m_pendingWrites = true;
     return rows;
 }
@@ -720,7 +722,7 @@ void TZubDbsDataBaseH2::InsertRecord(
         std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
         try {
             BindRecordValues(base, *query->Statement(), completed);
-            ExecuteUpdate(*query->Statement());
+            ExecuteUpdate(*query->Statement(), base);
         } catch (...) {
             ReleaseQuery(query.get());
             throw;
@@ -753,7 +755,7 @@ void TZubDbsDataBaseH2::UpdateRecords(const QString &table, const QStringList &k
                 query->Statement()->SetString(
                     record.FieldCount() + i, like ? ToLikePattern(value) : ToDbString(value));
             }
-            ExecuteUpdate(*query->Statement());
+            ExecuteUpdate(*query->Statement(), table);
         } catch (...) {
             ReleaseQuery(query.get());
             throw;
@@ -780,7 +782,7 @@ void TZubDbsDataBaseH2::DeleteRecordsCore(
             if (!keyNames.isEmpty())
                 AddFeldWerteToDataSet(
                     table, *query->Statement(), QString(), 0, like, keyValues, keyNames);
-            ExecuteUpdate(*query->Statement());
+            ExecuteUpdate(*query->Statement(), table);
         } catch (...) {
             ReleaseQuery(query.get());
             throw;
@@ -812,7 +814,7 @@ void TZubDbsDataBaseH2::WriteBlob(const QString &table, const QStringList &keyNa
                 stream.seek(0);
                 query->Statement()->SetBlob(0, &stream);
             }
-            ExecuteUpdate(*query->Statement());
+            ExecuteUpdate(*query->Statement(), TableBaseName(table, prefix));
         } catch (...) {
             ReleaseQuery(query.get());
             throw;

@@ -195,6 +195,19 @@ TEST(H2Texts, UrlAndPassword_WithAndWithoutFilePassword)
         u"CREATE LOCAL TEMPORARY LINKED TABLE \"BESTELL\"('org.h2.Driver', 'jdbc:h2:split:/it''s/ZQLocal', 'qk', 'p''w', 'BESTELL') --hide--"_s);
 }
 
+TEST(H2Texts, FailedLink_KeepsThePasswordOutOfTheMessage)
+{
+    javatest::EnsureTestJavaVM();
+    auto connection = OpenH2Connection(u"jdbc:h2:mem:links"_s, u"sa"_s, u"sa"_s);
+    try {
+        connection->ExecuteSQL(BuildH2LinkStatement(u"L"_s, u"jdbc:h2:mem:links"_s, u"sa"_s,
+            u"Kennwort-4711"_s, u"MISSING"_s));
+        ADD_FAILURE() << "linked a missing table";
+    } catch (const EQKJNIException &e) {
+        EXPECT_FALSE(e.WideMessage().contains(u"Kennwort-4711"_s)) << e.WideMessage().toStdString();
+    }
+}
+
 TEST(H2Texts, LikePattern_EscapesTheEngineWildcards)
 {
     TZubDbsDataBaseH2 driver;
@@ -269,6 +282,20 @@ TEST_F(H2Driver, NestedTransactionRolledBack_LeavesNoRow)
     driver.Rollback();
     EXPECT_FALSE(driver.InTransaction());
     EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+}
+
+TEST_F(H2Driver, OneTransaction_WritesUserDataAndThenTheCatalogue)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-1"_s } }), QString());
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s } }), QString());
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-2"_s } }), QString());
+    EXPECT_TRUE(driver.DataLock()->HoldsWaitFile());
+    EXPECT_TRUE(driver.LocalLock()->HoldsWaitFile());
+    driver.Commit();
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 1);
+    EXPECT_EQ(driver.GetRecordCount(u"BESTELL"_s), 2);
 }
 
 TEST_F(H2Driver, FailedWrite_RollsItsLevelBackAndPassesTheErrorOn)
