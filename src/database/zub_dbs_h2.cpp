@@ -472,6 +472,21 @@ void TZubDbsDataBaseH2::CreateDatabaseIfNotExists()
     }
     const bool dataMissing = !DatabaseFileExists(m_dataDir, QString::fromUtf16(h2::DataName));
     const bool localMissing = !DatabaseFileExists(GetLocalDir(), QString::fromUtf16(h2::LocalName));
+    // A database of the former H2 format is not replaced by an empty one.
+    const auto checkFormer = [](const QString &folder, const QString &name) {
+        for (const QString &suffix : { u".h2.db"_s, u".data.db"_s }) {
+            const QString path = JoinPath(folder, name + suffix);
+            if (QFileInfo::exists(path)) {
+                throw QKException(WideFormat(
+                    TranslateW(u"!!Die Datenbank %s hat das Format einer älteren H2-Version und muss erst umgewandelt werden"_s),
+                    { path }));
+            }
+        }
+    };
+    if (dataMissing)
+        checkFormer(m_dataDir, QString::fromUtf16(h2::DataName));
+    if (localMissing)
+        checkFormer(GetLocalDir(), QString::fromUtf16(h2::LocalName));
     if (!dataMissing && !localMissing)
         return;
     qCInfo(lcDatabase) << "H2: creating" << (dataMissing ? "catalogue" : "")

@@ -231,6 +231,20 @@ TEST_F(H2Driver, Serialized_CreatesBothDatabasesAndOpensForReading)
     EXPECT_FALSE(driver.DataLock()->HoldsWaitFile());
 }
 
+TEST_F(H2Driver, FormerFormatCatalogue_IsNotReplacedByAnEmptyOne)
+{
+    QDir().mkpath(DataDir());
+    QFile former(DataDir() + u"/ZQData.h2.db"_s);
+    ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+    former.close();
+    auto driver = NewDriver();
+    QString user;
+    QString password;
+    EXPECT_THROW(driver->SetConnected(true, user, password, false, true, false), QKException);
+    EXPECT_FALSE(driver->IsConnected());
+    EXPECT_FALSE(QFileInfo::exists(DataDir() + u"/ZQData.mv.db"_s));
+}
+
 TEST_F(H2Driver, CatalogueInsert_TakesTheWriteLockUntilTheCommit)
 {
     TZubDbsDataBaseH2 &driver = Connect();
