@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -231,6 +232,25 @@ TEST_F(RasterGear, ZoomKeys_StopAtTheLimits)
     // Only the numeric pad zooms.
     QTest::keyClick(&gear, Qt::Key_Plus);
     EXPECT_EQ(gear.GetZoom(), 100);
+}
+
+TEST_F(RasterGear, Wheel_OverTheDrawingZoomsUnlessPreview)
+{
+    gear.SetImage(Filled(200, 100, Qt::white));
+    QWidget *box = gear.PaintBox();
+    const auto wheel = [box] {
+        QWheelEvent event(QPointF(50, 50), QPointF(box->mapToGlobal(QPoint(50, 50))), QPoint(),
+            QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &event);
+    };
+    wheel();
+    EXPECT_EQ(gear.GetZoom(), 120);
+    gear.SetViewOptions(TQKImageView::voDefault | TQKImageView::voPreview);
+    wheel();
+    EXPECT_EQ(gear.GetZoom(), 120);
+    gear.SetViewOptions(TQKImageView::voDefault);
+    wheel();
+    EXPECT_EQ(gear.GetZoom(), 144);
 }
 
 // --- links ------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -127,6 +128,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override { m_gear->PaintBoxMouseMove(event); }
     void mouseReleaseEvent(QMouseEvent *event) override { m_gear->PaintBoxMouseRelease(event); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { m_gear->PaintBoxDoubleClick(event); }
+    // The wheel zooms the gear.
+    void wheelEvent(QWheelEvent *event) override { m_gear->wheelEvent(event); }
 
 private:
     TQKGearDll *m_gear;
