@@ -196,8 +196,25 @@ void TQKCalendarWidget::LayoutCalendarButtons()
     int leftMargin = 0;
     if (layout())
         leftMargin = layout()->contentsMargins().left();
-    setMinimumWidth(std::max(minimumSizeHint().width(), 4 * widest + 2 * leftMargin + 8));
+    setMinimumWidth(
+        std::max(QCalendarWidget::minimumSizeHint().width(), 4 * widest + 2 * leftMargin + 8));
+    updateGeometry();
     PlaceButtons();
+}
+
+QSize TQKCalendarWidget::sizeHint() const
+{
+    QSize size = QCalendarWidget::sizeHint();
+    size.rheight() += m_buttonBar->height();
+    size.setWidth(std::max(size.width(), minimumWidth()));
+    return size;
+}
+
+QSize TQKCalendarWidget::minimumSizeHint() const
+{
+    QSize size = QCalendarWidget::minimumSizeHint();
+    size.rheight() += m_buttonBar->height();
+    return size;
 }
 
 void TQKCalendarWidget::PlaceButtons()

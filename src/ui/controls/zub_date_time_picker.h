@@ -57,6 +57,10 @@ public:
     // so that they fit.
     void LayoutCalendarButtons();
 
+    // The calendar's own size with room for the buttons.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void TodayClicked();
     void ClearClicked();
