@@ -229,7 +229,8 @@ void TQKCalendarWidget::PlaceButtons()
 void TQKCalendarWidget::changeEvent(QEvent *event)
 {
     QCalendarWidget::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::FontChange
+        || event->type() == QEvent::LanguageChange)
         TranslateNames();
 }
 
