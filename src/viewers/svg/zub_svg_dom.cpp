@@ -22,9 +22,6 @@ bool IsContainer(const QString &tag)
     return tag == u"g" || tag == u"svg" || tag == u"a" || tag == u"switch";
 }
 
-// How deep references (use, nested use) are followed.
-constexpr int kMaxDepth = 32;
-
 void Unite(std::optional<QRectF> &box, const QRectF &rect)
 {
     if (!box) {
@@ -733,7 +730,7 @@ std::optional<QRectF> TSvgDom::BBox(const QDomElement &element) const
 
 std::optional<QRectF> TSvgDom::BBoxAt(const QDomElement &element, int depth) const
 {
-    if (element.isNull() || depth > kMaxDepth)
+    if (element.isNull() || depth > kMaxReferenceDepth)
         return std::nullopt;
     const QString tag = element.tagName();
     if (IsSvgShapeTag(tag)) {

@@ -286,6 +286,8 @@ class TSvgDom : public std::enable_shared_from_this<TSvgDom>
 public:
     static std::shared_ptr<TSvgDom> Create();
     ~TSvgDom();
+    // How deep references (use in use) are followed.
+    static constexpr int kMaxReferenceDepth = 32;
     TSvgDom(const TSvgDom &) = delete;
     TSvgDom &operator=(const TSvgDom &) = delete;
 
@@ -367,8 +369,20 @@ private:
     QDomElement MouseTarget(const QPointF &client) const;
     void FireMouse(const QString &type, const QDomElement &target, const QPointF &client,
         Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int detail);
-    void HitVisit(const QDomElement &element, const QTransform &ctm, const QPointF &point,
-        QDomElement &hit, const QDomElement &useTarget, int depth) const;
+    // One thing the mouse can hit: a shape's fill and stroke, or one
+    // character's cell, in the element's user units.
+    struct HitArea {
+        QDomElement target;
+        QTransform toLocal;
+        // Where it may be hit, in the drawing's user units.
+        QRectF bounds;
+        QPainterPath fill; // empty: not filled
+        QPainterPath outline; // the stroked outline; empty: not stroked
+        double strokeWidth = 0;
+        QRectF cell; // a character's cell
+    };
+    void CollectHitAreas(const QDomElement &element, const QTransform &ctm,
+        const QDomElement &useTarget, int depth) const;
     std::optional<QRectF> BBoxAt(const QDomElement &element, int depth) const;
 
     struct Listener {
@@ -391,6 +405,9 @@ private:
     mutable quint64 m_cellsGeneration = ~quint64(0);
     mutable QDomElement m_cellsText;
     mutable QList<TSvgCharCell> m_cells;
+    // What the mouse can hit, in painting order.
+    mutable quint64 m_hitGeneration = ~quint64(0);
+    mutable std::vector<HitArea> m_hitAreas;
 
     QSizeF m_viewport;
     double m_scale = 1;

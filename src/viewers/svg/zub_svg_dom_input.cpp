@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QPainterPathStroker>
-#include <QPointer>
 
 #include <cmath>
 
@@ -15,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-constexpr int kMaxDepth = 32;
 
 bool Bubbles(const QString &type)
 {
@@ -126,34 +123,54 @@ QPointF TSvgDom::ClientToUser(const QPointF &client) const
 
 QDomElement TSvgDom::HitTest(const QPointF &point) const
 {
-    QDomElement hit;
-    const QDomElement root = RootElement();
-    if (root.isNull())
-        return hit;
-    for (QDomElement child = root.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        HitVisit(child, LocalTransform(child), point, hit, {}, 0);
-    return hit;
+    if (m_hitGeneration != m_generation) {
+        m_hitAreas.clear();
+        const QDomElement root = RootElement();
+        for (QDomElement child = root.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
+            CollectHitAreas(child, LocalTransform(child), {}, 0);
+        m_hitGeneration = m_generation;
+    }
+    // The last area painted is on top.
+    for (auto area = m_hitAreas.rbegin(); area != m_hitAreas.rend(); ++area) {
+        if (!area->bounds.contains(point))
+            continue;
+        const QPointF local = area->toLocal.map(point);
+        if (!area->cell.isEmpty()) {
+            if (area->cell.contains(local))
+                return area->target;
+            continue;
+        }
+        if (!area->fill.isEmpty() && area->fill.contains(local))
+            return area->target;
+        if (!area->outline.isEmpty()) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(area->strokeWidth);
+            if (stroker.createStroke(area->outline).contains(local))
+                return area->target;
+        }
+    }
+    return {};
 }
 
-void TSvgDom::HitVisit(const QDomElement &element, const QTransform &ctm, const QPointF &point,
-    QDomElement &hit, const QDomElement &useTarget, int depth) const
+void TSvgDom::CollectHitAreas(const QDomElement &element, const QTransform &ctm,
+    const QDomElement &useTarget, int depth) const
 {
     const QString tag = element.tagName();
     const TSvgStyleResolver &styles = Styles();
-    if (depth > kMaxDepth || IsSvgNeverRenderedTag(tag) || styles.IsDisplayNone(element))
+    if (depth > kMaxReferenceDepth || IsSvgNeverRenderedTag(tag) || styles.IsDisplayNone(element))
         return;
     const auto hittable = [&](const QDomElement &e) {
         const QString visibility = styles.Computed(e, u"visibility"_s, true);
         return visibility != u"hidden" && visibility != u"collapse"
             && styles.Computed(e, u"pointer-events"_s, true) != u"none";
     };
-    const auto report = [&](const QDomElement &e) { hit = useTarget.isNull() ? e : useTarget; };
+    const QDomElement reported = useTarget.isNull() ? element : useTarget;
 
     if (tag == u"g" || tag == u"svg" || tag == u"a" || tag == u"switch") {
         for (QDomElement child = element.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement())
-            HitVisit(child, LocalTransform(child) * ctm, point, hit, useTarget, depth + 1);
+            CollectHitAreas(child, LocalTransform(child) * ctm, useTarget, depth + 1);
         return;
     }
     if (tag == u"use") {
@@ -166,19 +183,18 @@ void TSvgDom::HitVisit(const QDomElement &element, const QTransform &ctm, const 
         const QTransform place = QTransform::fromTranslate(
             SvgLength(element.attribute(u"x"_s), 0, TSvgLengthAxis::X, context),
             SvgLength(element.attribute(u"y"_s), 0, TSvgLengthAxis::Y, context));
-        const QDomElement reported = useTarget.isNull() ? element : useTarget;
         if (target.tagName() == u"symbol") {
             for (QDomElement child = target.firstChildElement(); !child.isNull();
                  child = child.nextSiblingElement())
-                HitVisit(child, LocalTransform(child) * place * ctm, point, hit, reported, depth + 1);
+                CollectHitAreas(child, LocalTransform(child) * place * ctm, reported, depth + 1);
         } else {
-            HitVisit(target, LocalTransform(target) * place * ctm, point, hit, reported, depth + 1);
+            CollectHitAreas(target, LocalTransform(target) * place * ctm, reported, depth + 1);
         }
         return;
     }
 
     bool invertible = false;
-    const QPointF local = ctm.inverted(&invertible).map(point);
+    const QTransform toLocal = ctm.inverted(&invertible);
     if (!invertible)
         return;
 
@@ -186,40 +202,42 @@ void TSvgDom::HitVisit(const QDomElement &element, const QTransform &ctm, const 
         if (!hittable(element))
             return;
         const TSvgLengthContext context = LengthContext(element);
-        QPainterPath outline = SvgShapeOutline(element, context);
+        const QPainterPath outline = SvgShapeOutline(element, context);
         if (outline.elementCount() == 0)
             return;
-        const QString fill = styles.Computed(element, u"fill"_s, true, u"black"_s);
-        if (fill != u"none" && tag != u"line") {
-            outline.setFillRule(styles.Computed(element, u"fill-rule"_s, true) == u"evenodd"
+        HitArea area { reported, toLocal, {}, {}, {}, 0, {} };
+        if (styles.Computed(element, u"fill"_s, true, u"black"_s) != u"none" && tag != u"line") {
+            area.fill = outline;
+            area.fill.setFillRule(styles.Computed(element, u"fill-rule"_s, true) == u"evenodd"
                     ? Qt::OddEvenFill
                     : Qt::WindingFill);
-            if (outline.contains(local)) {
-                report(element);
-                return;
-            }
         }
-        const QString stroke = styles.Computed(element, u"stroke"_s, true, u"none"_s);
         const double width = SvgLength(
             styles.Computed(element, u"stroke-width"_s, true), 1, TSvgLengthAxis::Other, context);
-        if (stroke != u"none" && width > 0) {
-            QPainterPathStroker stroker;
-            stroker.setWidth(width);
-            if (stroker.createStroke(outline).contains(local))
-                report(element);
+        if (styles.Computed(element, u"stroke"_s, true, u"none"_s) != u"none" && width > 0) {
+            area.outline = outline;
+            area.strokeWidth = width;
         }
+        if (area.fill.isEmpty() && area.outline.isEmpty())
+            return;
+        const double margin = area.outline.isEmpty() ? 0 : width / 2;
+        area.bounds = ctm.mapRect(outline.boundingRect().adjusted(-margin, -margin, margin, margin));
+        m_hitAreas.push_back(std::move(area));
         return;
     }
     if (tag == u"text") {
         for (const TSvgCharCell &cell : TextCells(element)) {
-            if (!cell.cell.isEmpty() && cell.cell.contains(local) && hittable(cell.owner))
-                report(cell.owner);
+            if (cell.cell.isEmpty() || !hittable(cell.owner))
+                continue;
+            m_hitAreas.push_back({ useTarget.isNull() ? cell.owner : useTarget, toLocal,
+                ctm.mapRect(cell.cell), {}, {}, 0, cell.cell });
         }
         return;
     }
-    if (tag == u"image") {
-        if (hittable(element) && BBox(element).value_or(QRectF()).contains(local))
-            report(element);
+    if (tag == u"image" && hittable(element)) {
+        const QRectF box = BBox(element).value_or(QRectF());
+        if (!box.isEmpty())
+            m_hitAreas.push_back({ reported, toLocal, ctm.mapRect(box), {}, {}, 0, box });
     }
 }
 
