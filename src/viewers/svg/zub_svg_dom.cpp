@@ -537,23 +537,22 @@ int TSvgDomEvent::ClientY() const
 
 // ---- the drawing
 
-TSvgDom::TSvgDom() = default;
-TSvgDom::~TSvgDom() = default;
-
-std::shared_ptr<TSvgDom> TSvgDom::Create()
+TSvgDom::TSvgDom(const QDomDocument &document)
+    : m_document(document)
 {
-    return std::shared_ptr<TSvgDom>(new TSvgDom());
 }
 
-void TSvgDom::Load(QIODevice *device)
+TSvgDom::~TSvgDom() = default;
+
+std::shared_ptr<TSvgDom> TSvgDom::FromDevice(QIODevice *device)
 {
     if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
         throw QKException(TranslateW(u"!!Die SVG-Zeichnung kann nicht gelesen werden:"_s) + u' '
             + device->errorString());
-    LoadFromData(device->readAll());
+    return FromData(device->readAll());
 }
 
-void TSvgDom::LoadFromData(const QByteArray &data)
+std::shared_ptr<TSvgDom> TSvgDom::FromData(const QByteArray &data)
 {
     QByteArray xml = data;
     QBuffer source(&xml);
@@ -576,19 +575,7 @@ void TSvgDom::LoadFromData(const QByteArray &data)
             + u" %1 (%2, %3)"_s.arg(message).arg(line).arg(column));
     if (document.documentElement().tagName() != u"svg")
         throw QKException(TranslateW(u"!!Die Datei ist keine SVG-Zeichnung."_s));
-    m_document = document;
-    Reset();
-}
-
-void TSvgDom::Reset()
-{
-    m_listeners.clear();
-    m_hover = {};
-    m_pressed = {};
-    m_scale = 1;
-    m_translate = {};
-    m_zoomPending = m_scrollPending = false;
-    DocumentChanged();
+    return std::shared_ptr<TSvgDom>(new TSvgDom(document));
 }
 
 QByteArray TSvgDom::ToData() const

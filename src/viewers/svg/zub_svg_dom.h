@@ -284,21 +284,23 @@ private:
 class TSvgDom : public std::enable_shared_from_this<TSvgDom>
 {
 public:
-    static std::shared_ptr<TSvgDom> Create();
+    // Reads a drawing (also gzip-compressed, as .svgz files are). Raises
+    // QKException when it is not XML or its root element is not svg. The
+    // drawing keeps its document for life: a new drawing is a new object,
+    // so that the objects handed out never outlive their document.
+    static std::shared_ptr<TSvgDom> FromData(const QByteArray &data);
+    static std::shared_ptr<TSvgDom> FromDevice(QIODevice *device);
     ~TSvgDom();
-    // How deep references (use in use) are followed.
-    static constexpr int kMaxReferenceDepth = 32;
     TSvgDom(const TSvgDom &) = delete;
     TSvgDom &operator=(const TSvgDom &) = delete;
+    // How deep references (use in use) are followed.
+    static constexpr int kMaxReferenceDepth = 32;
 
-    // Reads a drawing (also gzip-compressed, as .svgz files are). Raises
-    // QKException when it is not XML or its root element is not svg; the
-    // document then stays as it was.
-    void Load(QIODevice *device);
-    void LoadFromData(const QByteArray &data);
     // The document as it stands, for the renderer.
     QByteArray ToData() const;
 
+    // The document itself; whoever changes it other than through the DOM
+    // objects calls DocumentChanged afterwards.
     const QDomDocument &Document() const { return m_document; }
     QDomElement RootElement() const;
     TSvgDispatch DocumentObject();
@@ -363,8 +365,7 @@ public:
     void MouseLeave(Qt::KeyboardModifiers modifiers);
 
 private:
-    TSvgDom();
-    void Reset();
+    explicit TSvgDom(const QDomDocument &document);
     void ViewChanged(const QString &eventType);
     QDomElement MouseTarget(const QPointF &client) const;
     void FireMouse(const QString &type, const QDomElement &target, const QPointF &client,

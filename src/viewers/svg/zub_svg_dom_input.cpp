@@ -46,9 +46,14 @@ QSizeF TSvgDom::ViewportSize() const
     const QDomElement root = RootElement();
     const std::optional<QRectF> box = ParseSvgViewBox(root.attribute(u"viewBox"_s));
     const QSizeF boxSize = box ? box->size() : QSizeF(100, 100);
-    const std::optional<double> width = ParseSvgLength(root.attribute(u"width"_s));
-    const std::optional<double> height = ParseSvgLength(root.attribute(u"height"_s));
-    return QSizeF(width.value_or(boxSize.width()), height.value_or(boxSize.height()));
+    const auto length = [&root](const QString &name) -> std::optional<double> {
+        const QString text = root.attribute(name);
+        if (text.contains(u'%'))
+            return std::nullopt; // of a viewport that is not known yet
+        return ParseSvgLength(text);
+    };
+    return QSizeF(length(u"width"_s).value_or(boxSize.width()),
+        length(u"height"_s).value_or(boxSize.height()));
 }
 
 void TSvgDom::SetViewportSize(const QSizeF &size)

@@ -101,9 +101,7 @@ protected:
 
     static std::shared_ptr<TSvgDom> Dom(const QByteArray &svg)
     {
-        auto dom = TSvgDom::Create();
-        dom->LoadFromData(svg);
-        return dom;
+        return TSvgDom::FromData(svg);
     }
 
     // The box of the glyph outlines of the text's characters [0, count), set

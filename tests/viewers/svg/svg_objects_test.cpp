@@ -417,6 +417,40 @@ TEST(SvgText, CharRangeBoundsAreCutToTheCharactersThatExist)
     EXPECT_EQ(zeroWidth->GetTextBounds(), (TSvgBounds { 0, 0, 0, 0 }));
 }
 
+TEST(SvgText, WhiteSpaceIsTakenAsTheRendererTakesIt)
+{
+    const auto drawing = Drawing(uR"(
+        <text id='plain' font-size='20'>  a  b
+            c </text>
+        <text id='kept' font-size='20' xml:space='preserve'>  a  b </text>
+        <text id='across' font-size='20'>a <tspan> b</tspan> </text>)"_s);
+    EXPECT_EQ(drawing.Query<ISvgTextContentElement>(u"plain"_s)->GetNumberOfChars(), 5); // "a b c"
+    EXPECT_EQ(drawing.Query<ISvgTextContentElement>(u"kept"_s)->GetNumberOfChars(), 7);
+    EXPECT_EQ(drawing.Query<ISvgTextContentElement>(u"across"_s)->GetNumberOfChars(), 3);
+    EXPECT_EQ(drawing.Query<ISvgTextContentElement>(u"across"_s)->GetText(), u"a  b"_s);
+}
+
+TEST(SvgText, TextOnAPathStandsAlongThePath)
+{
+    const auto drawing = Drawing(uR"(
+        <defs><path id='flat' d='M 20 100 L 300 100'/><path id='down' d='M 100 20 L 100 300'/></defs>
+        <text id='straight' x='20' y='100' font-size='20'>xy</text>
+        <text font-size='20'><textPath id='along' xlink:href='#flat'>xy</textPath></text>
+        <text font-size='20'><textPath id='downwards' xlink:href='#down' startOffset='10'>xy</textPath></text>)"_s);
+    const auto straight = drawing.Query<ISvgTextContentElement>(u"straight"_s);
+    const auto along = drawing.Query<ISvgTextContentElement>(u"along"_s);
+    const auto downwards = drawing.Query<ISvgTextContentElement>(u"downwards"_s);
+    ASSERT_EQ(along->GetNumberOfChars(), 2);
+    ExpectNear(along->GetTextBounds(), straight->GetTextBounds());
+    // Going down, each cell is turned a quarter clockwise: the glyph's top
+    // faces right, its advance runs down from the start offset.
+    const TSvgBounds first = ExtentBounds(straight->GetExtentOfChar(0));
+    const double ascent = 100 - first.Top;
+    const double descent = first.Bottom - 100;
+    ExpectNear(ExtentBounds(downwards->GetExtentOfChar(0)),
+        { 100 - descent, 30, 100 + ascent, 30 + first.Right - first.Left });
+}
+
 struct SetTextRow : zubtest::NamedRow {
     const char16_t *content;
     QStringList childrenAfter;
@@ -479,14 +513,13 @@ TEST(SvgDocumentLoad, ReadsPlainAndCompressedDrawingsAndRefusesOthers)
     CompressStream(&plain, &packedBuffer, ckGzip);
     ASSERT_TRUE(packed.startsWith("\x1f\x8b"));
 
-    const auto dom = TSvgDom::Create();
-    dom->LoadFromData(packed);
-    EXPECT_FALSE(dom->ElementById(u"r"_s).isNull());
+    EXPECT_FALSE(TSvgDom::FromData(packed)->ElementById(u"r"_s).isNull());
+    plain.seek(0);
+    EXPECT_FALSE(TSvgDom::FromDevice(&plain)->ElementById(u"r"_s).isNull());
 
-    EXPECT_THROW(dom->LoadFromData("<svg><rect></svg>"), QKException);
-    EXPECT_THROW(dom->LoadFromData("<html/>"), QKException);
-    // A refused drawing leaves the one before.
-    EXPECT_FALSE(dom->ElementById(u"r"_s).isNull());
+    EXPECT_THROW(TSvgDom::FromData("<svg><rect></svg>"), QKException);
+    EXPECT_THROW(TSvgDom::FromData("<html/>"), QKException);
+    EXPECT_THROW(TSvgDom::FromData(packed.left(20)), QKException);
 }
 
 } // namespace

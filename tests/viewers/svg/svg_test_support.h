@@ -31,8 +31,7 @@ struct TDrawing {
 inline TDrawing Drawing(const QString &body, const QString &rootAttributes = QString())
 {
     TDrawing drawing;
-    drawing.dom = TSvgDom::Create();
-    drawing.dom->LoadFromData((QStringLiteral(
+    drawing.dom = TSvgDom::FromData((QStringLiteral(
         "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
         "width='400' height='300' viewBox='0 0 400 300' ")
         + rootAttributes + u'>' + body + QStringLiteral("</svg>"))
