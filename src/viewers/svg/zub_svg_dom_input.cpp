@@ -3,7 +3,7 @@
 
 #include "viewers/svg/zub_svg_dom.h"
 
-#include "viewers/viewers_logging.h"
+#include "viewers/svg/viewers_svg_logging.h"
 
 #include <QCoreApplication>
 #include <QPainterPathStroker>
@@ -302,9 +302,9 @@ void TSvgDom::DispatchEvent(const std::shared_ptr<TSvgDomEvent> &event)
         try {
             listener->Invoke(event);
         } catch (const std::exception &e) {
-            qCWarning(lcViewers) << "SVG event" << event->Type() << "listener failed:" << e.what();
+            qCWarning(lcViewersSvg) << "SVG event" << event->Type() << "listener failed:" << e.what();
         } catch (...) {
-            qCWarning(lcViewers) << "SVG event" << event->Type() << "listener failed";
+            qCWarning(lcViewersSvg) << "SVG event" << event->Type() << "listener failed";
         }
     }
 }

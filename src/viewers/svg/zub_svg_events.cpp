@@ -1,6 +1,6 @@
 #include "viewers/svg/zub_svg_events.h"
 
-#include "viewers/viewers_logging.h"
+#include "viewers/svg/viewers_svg_logging.h"
 
 using namespace Qt::StringLiterals;
 
@@ -131,9 +131,9 @@ void TEventListener::Invoke(const TSvgDispatch &event)
         if (target && m_handler)
             m_handler(this, last, target);
     } catch (const std::exception &e) {
-        qCWarning(lcViewers) << "SVG event handler failed:" << e.what();
+        qCWarning(lcViewersSvg) << "SVG event handler failed:" << e.what();
     } catch (...) {
-        qCWarning(lcViewers) << "SVG event handler failed";
+        qCWarning(lcViewersSvg) << "SVG event handler failed";
     }
 }
 

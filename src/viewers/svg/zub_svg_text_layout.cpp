@@ -379,12 +379,14 @@ QList<TSvgCharCell> LayoutSvgText(const QDomElement &textElement, const TSvgText
         // The run: this character and those after it in the same font,
         // without positions of their own and on the same path.
         qsizetype end = i + 1;
+        QDomElement sameFontOwner = infoOwner;
         while (end < count && !collected.positions.at(end).HasAny()
             && collected.paths.at(end) == path) {
-            if (chars.at(end).owner != infoOwner) {
-                const FontInfo next = MeasureInfo(chars.at(end).owner, context);
-                if (next.key != info.key)
+            const QDomElement &owner = chars.at(end).owner;
+            if (owner != sameFontOwner) {
+                if (MeasureInfo(owner, context).key != info.key)
                     break;
+                sameFontOwner = owner;
             }
             ++end;
         }
