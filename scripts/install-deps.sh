@@ -29,8 +29,9 @@ PACKAGES=(
     # drawing viewers: TIFF through libtiff; the tests write JPEG and PNG files
     # with libjpeg and libpng
     libtiff-dev libjpeg-dev libpng-dev
-    # SVG drawings: the tests compare our geometry with librsvg's
-    librsvg2-dev
+    # SVG drawings: the tests compare our geometry with librsvg's; the SVG
+    # view renders with Qt Svg
+    librsvg2-dev qt6-svg-dev
 )
 
 missing=()

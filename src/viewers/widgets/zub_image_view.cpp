@@ -770,24 +770,25 @@ void TQKImageView::EnsureInfoPanel()
     LayoutPanels();
 }
 
+QString MissingViewerHtml(
+    const QString &viewerName, const QString &url, bool withDownloadText, const QString &linkText)
+{
+    const QString message = WideFormat(
+        TranslateW(u"!!Zum Anzeigen der Zeichnung installieren<br>Sie bitte den %s."_s),
+        { TranslateW(viewerName) });
+    if (url.isEmpty())
+        return WideFormat(u"<html><p align=\"center\">%s<br></p></html>"_s, { message });
+    const QString download = withDownloadText ? TranslateW(u"!!Download unter"_s) : QString();
+    return WideFormat(u"<html><p align=\"center\">%s<br> %s <a href=\"%s\">%s</a></p></html>"_s,
+        { message, download, url.toHtmlEscaped(), linkText.toHtmlEscaped() });
+}
+
 void TQKImageView::ShowMissingViewerInfo(
     const QString &viewerName, const QString &url, bool withDownloadText, const QString &linkText)
 {
     EnsureInfoPanel();
-    const QString message = WideFormat(
-        TranslateW(u"!!Zum Anzeigen der Zeichnung installieren<br>Sie bitte den %s."_s),
-        { TranslateW(viewerName) });
-    QString html;
-    if (url.isEmpty()) {
-        html = WideFormat(u"<html><p align=\"center\">%s<br></p></html>"_s, { message });
-        m_infoPanel->setToolTip(QString());
-    } else {
-        const QString download = withDownloadText ? TranslateW(u"!!Download unter"_s) : QString();
-        html = WideFormat(u"<html><p align=\"center\">%s<br> %s <a href=\"%s\">%s</a></p></html>"_s,
-            { message, download, url.toHtmlEscaped(), linkText.toHtmlEscaped() });
-        m_infoPanel->setToolTip(url);
-    }
-    m_infoPanel->setHtml(html);
+    m_infoPanel->setToolTip(url);
+    m_infoPanel->setHtml(MissingViewerHtml(viewerName, url, withDownloadText, linkText));
     m_infoPanel->show();
     m_infoPanel->raise();
 }

@@ -54,6 +54,11 @@ struct TGearGraphic {
 };
 TGearGraphic CreateGraphicForFile(const QString &fileName);
 
+// The missing-viewer text of the information panels: install the named
+// viewer (translated), with a link to its download page when there is one.
+QString MissingViewerHtml(
+    const QString &viewerName, const QString &url, bool withDownloadText, const QString &linkText);
+
 class TQKImageView;
 
 // Lets the owner replace a link's hint; hintIsHtml arrives set.
