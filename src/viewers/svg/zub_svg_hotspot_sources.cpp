@@ -22,7 +22,8 @@ bool IsHidden(const std::shared_ptr<ISvgTextContentElement> &element)
         || element->GetAttribute(u"display"_s).trimmed() == u"none";
 }
 
-void AddSource(const std::shared_ptr<ISvgTextContentElement> &element, std::vector<TSource> &sources)
+void AddSource(
+    const std::shared_ptr<ISvgTextContentElement> &element, std::vector<TSource> &sources)
 {
     const QString text = element->GetText().trimmed();
     if (text.isEmpty())

@@ -95,7 +95,8 @@ void ReleaseSvgInMemory(const QString &name)
 std::shared_ptr<TSvgDom> ReadSvgDocument(
     const QByteArray &data, const QString &password, const QString &sourceName)
 {
-    const QString notSvg = TranslateW(u"!!Datei nicht im richtigen Dateiformat:"_s) + u' ' + sourceName;
+    const QString notSvg
+        = TranslateW(u"!!Datei nicht im richtigen Dateiformat:"_s) + u' ' + sourceName;
     try {
         return TSvgDom::FromData(data);
     } catch (const QKException &error) {

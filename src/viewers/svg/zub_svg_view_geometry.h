@@ -52,8 +52,8 @@ struct TSvgScaleInfo {
     double ox = 0;
     double oy = 0;
 };
-TSvgScaleInfo SvgScaleInfo(int imageWidth, int imageHeight, int clientWidth, int clientHeight,
-    double scale);
+TSvgScaleInfo SvgScaleInfo(
+    int imageWidth, int imageHeight, int clientWidth, int clientHeight, double scale);
 
 // The view's translation kept so that the drawing covers the view where it
 // is larger, and stands centred where it is smaller.
@@ -62,5 +62,5 @@ QPointF ClampSvgTranslation(const QPointF &translation, double scale, const TSvg
 
 // The part of the view box that a main view of that size shows at its zoom
 // (a factor), never more than the whole view box.
-QSizeF SvgPanRectSize(double viewBoxWidth, double viewBoxHeight, int viewWidth, int viewHeight,
-    double zoom);
+QSizeF SvgPanRectSize(
+    double viewBoxWidth, double viewBoxHeight, int viewWidth, int viewHeight, double zoom);

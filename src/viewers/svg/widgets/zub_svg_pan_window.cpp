@@ -23,18 +23,16 @@ TQKSvgPanWindow::TQKSvgPanWindow(QWidget *parent)
 
     // Presses, drags and releases, as the drawing reports them and as the
     // view does.
-    m_panView->SetOnSvgMouseDown(
-        [this](QObject *, const std::shared_ptr<IMouseEvent> &event, const std::shared_ptr<ISvgElement> &) {
-            PanMouseDown(event->GetClientX(), event->GetClientY());
-        });
-    m_panView->SetOnSvgMouseMove(
-        [this](QObject *, const std::shared_ptr<IMouseEvent> &event, const std::shared_ptr<ISvgElement> &) {
-            PanMouseMove(event->GetClientX(), event->GetClientY());
-        });
-    m_panView->SetOnSvgMouseUp(
-        [this](QObject *, const std::shared_ptr<IMouseEvent> &, const std::shared_ptr<ISvgElement> &) {
-            PanMouseUp();
-        });
+    m_panView->SetOnSvgMouseDown([this](QObject *, const std::shared_ptr<IMouseEvent> &event,
+                                     const std::shared_ptr<ISvgElement> &) {
+        PanMouseDown(event->GetClientX(), event->GetClientY());
+    });
+    m_panView->SetOnSvgMouseMove([this](QObject *, const std::shared_ptr<IMouseEvent> &event,
+                                     const std::shared_ptr<ISvgElement> &) {
+        PanMouseMove(event->GetClientX(), event->GetClientY());
+    });
+    m_panView->SetOnSvgMouseUp([this](QObject *, const std::shared_ptr<IMouseEvent> &,
+                                   const std::shared_ptr<ISvgElement> &) { PanMouseUp(); });
     connect(m_panView, &TQKSvg::MouseDown, this,
         [this](TMouseButton, TShiftState, int x, int y) { PanMouseDown(x, y); });
     connect(m_panView, &TQKSvg::MouseMove, this,
@@ -75,9 +73,8 @@ void TQKSvgPanWindow::LoadFile(const QString &fileName)
 void TQKSvgPanWindow::CreateRectangles()
 {
     const std::shared_ptr<ISvgDocument> document = m_panView->Document();
-    const auto newRect = [&document] {
-        return WrapSvgNode(document->CreateElement(u"rect"_s)->GetDispatch());
-    };
+    const auto newRect
+        = [&document] { return WrapSvgNode(document->CreateElement(u"rect"_s)->GetDispatch()); };
     m_viewRect = newRect();
     m_viewFrame = newRect();
     SizeRectangles();
@@ -115,10 +112,10 @@ void TQKSvgPanWindow::SizeRectangles()
 
 void TQKSvgPanWindow::SetZoom(int percent)
 {
+    const QPointF center = GetCenter();
     m_panZoom = percent / 100.0;
     if (!m_viewRect || m_panFile.isEmpty())
         return;
-    const QPointF center = GetCenter();
     SizeRectangles();
     SetCenter(center);
 }

@@ -56,8 +56,7 @@ TQKSvg::TQKSvg(QWidget *parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    connect(HorzBar(), &QScrollBar::valueChanged, this,
-        [this] { ScrollBarMoved(Qt::Horizontal); });
+    connect(HorzBar(), &QScrollBar::valueChanged, this, [this] { ScrollBarMoved(Qt::Horizontal); });
     connect(VertBar(), &QScrollBar::valueChanged, this, [this] { ScrollBarMoved(Qt::Vertical); });
 
     m_zoomCheckTimer->setInterval(kTimerIntervalMs);
@@ -132,8 +131,8 @@ void TQKSvg::SetCurrentScale(double scale)
     m_rootElement->SetCurrentScale(float(scale));
     // The view follows the renderer's zoom before it goes on (the zoom
     // event the renderer sends later then finds nothing changed).
-    OnSvgDomEvent(WrapSvgEvent(
-        std::make_shared<TSvgDomEvent>(u"SVGZoom"_s, m_rootElement->GetDispatch())));
+    OnSvgDomEvent(
+        WrapSvgEvent(std::make_shared<TSvgDomEvent>(u"SVGZoom"_s, m_rootElement->GetDispatch())));
 }
 
 TSvgScaleInfo TQKSvg::ScaleInfo() const
@@ -202,8 +201,8 @@ void TQKSvg::CenterOnViewBoxPoint(const QPointF &point)
 {
     const double vw = m_size.ViewBoxWidth();
     const double vh = m_size.ViewBoxHeight();
-    CenterOnImagePoint(QPointF(vw != 0 ? point.x() * m_size.Width / vw : 0,
-        vh != 0 ? point.y() * m_size.Height / vh : 0));
+    CenterOnImagePoint(QPointF(
+        vw != 0 ? point.x() * m_size.Width / vw : 0, vh != 0 ? point.y() * m_size.Height / vh : 0));
 }
 
 void TQKSvg::CenterOnImagePoint(const QPointF &point)
@@ -411,17 +410,17 @@ void TQKSvg::BindDocument(const TSvgDispatch &documentObject)
             m_plainSvg = IsPlainSvg(m_rootElement);
 
             m_mouseListener = TEventListener::Create();
-            m_mouseListener->SetOnEvent([this](TEventListener *, const std::shared_ptr<IEvent> &event,
-                                            const std::shared_ptr<ISvgElement> &target) {
-                MouseListenerEvent(event, target);
-            });
+            m_mouseListener->SetOnEvent(
+                [this](TEventListener *, const std::shared_ptr<IEvent> &event,
+                    const std::shared_ptr<ISvgElement> &target) {
+                    MouseListenerEvent(event, target);
+                });
             for (const QString &type : MouseEventTypes())
                 m_rootElement->AddEventListener(type, m_mouseListener, false);
             m_zoomListener = TEventListener::Create();
-            m_zoomListener->SetOnEvent([this](TEventListener *, const std::shared_ptr<IEvent> &event,
-                                           const std::shared_ptr<ISvgElement> &) {
-                OnSvgDomEvent(event);
-            });
+            m_zoomListener->SetOnEvent(
+                [this](TEventListener *, const std::shared_ptr<IEvent> &event,
+                    const std::shared_ptr<ISvgElement> &) { OnSvgDomEvent(event); });
             for (const QString &type : ViewEventTypes())
                 m_rootElement->AddEventListener(type, m_zoomListener, false);
 
@@ -489,7 +488,8 @@ void TQKSvg::ShowLoadingPanel(const QString &caption)
         m_loadingPanel->setFont(bold);
         m_loadingPanel->setStyleSheet(
             u"QLabel#SvgLoadingPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-            "stop:0 #ffffff, stop:1 %1); color: black; }"_s.arg(palette().color(QPalette::Mid).name()));
+            "stop:0 #ffffff, stop:1 %1); color: black; }"_s.arg(
+                palette().color(QPalette::Mid).name()));
     }
     m_loadingPanel->setText(caption);
     LayoutHost();
@@ -521,8 +521,8 @@ void TQKSvg::ShowViewerMissing()
 {
     EnsureInfoPanel();
     m_infoPanel->setToolTip(m_viewerDownloadUrl);
-    m_infoPanel->setHtml(MissingViewerHtml(
-        u"!!Adobe SVG Viewer"_s, m_viewerDownloadUrl, true, m_viewerDownloadUrl));
+    m_infoPanel->setHtml(
+        MissingViewerHtml(u"!!Adobe SVG Viewer"_s, m_viewerDownloadUrl, true, m_viewerDownloadUrl));
     m_infoPanel->show();
     m_infoPanel->raise();
 }

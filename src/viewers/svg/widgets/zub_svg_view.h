@@ -191,8 +191,10 @@ private:
     void ScrollBarMoved(Qt::Orientation orientation);
     void ZoomCheck();
     void PendingZoomTick();
-    void MouseListenerEvent(const std::shared_ptr<IEvent> &event, const std::shared_ptr<ISvgElement> &target);
-    void ZoomChanged(const std::shared_ptr<IEvent> &event, const std::shared_ptr<ISvgElement> &target);
+    void MouseListenerEvent(
+        const std::shared_ptr<IEvent> &event, const std::shared_ptr<ISvgElement> &target);
+    void ZoomChanged(
+        const std::shared_ptr<IEvent> &event, const std::shared_ptr<ISvgElement> &target);
     void EnsureInfoPanel();
 
     std::shared_ptr<ISvgDocument> m_document;

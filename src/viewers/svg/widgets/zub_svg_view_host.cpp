@@ -314,8 +314,8 @@ bool TQKSvgIE::LoadFromStream(QIODevice *stream)
     }
     const QString password = protectedStream ? m_cryptPassword : QString();
     const QString name = KeepSvgInMemory(data, password);
-    StartLoad(name, data, password,
-        TranslateW(protectedStream ? u"!!Laden"_s : u"!!Laden..."_s), true);
+    StartLoad(
+        name, data, password, TranslateW(protectedStream ? u"!!Laden"_s : u"!!Laden..."_s), true);
     if (m_fileName != name)
         return false;
     // A protected stream counts when the renderer has its drawing (or will
@@ -358,7 +358,8 @@ void TQKSvgIE::StartLoad(const QString &name, const QByteArray &data, const QStr
             m_reply = nullptr;
             if (reply->error() != QNetworkReply::NoError) {
                 qCDebug(lcViewersSvgWidgets) << "SVG address failed:" << reply->errorString();
-                LoadFailed(serial, TranslateW(u"!!Datei/URL nicht gefunden!"_s) + u' ' + m_fileName);
+                LoadFailed(
+                    serial, TranslateW(u"!!Datei/URL nicht gefunden!"_s) + u' ' + m_fileName);
                 return;
             }
             DocumentArrived(serial, reply->readAll());
@@ -460,8 +461,8 @@ void TQKSvgIE::ProcessMessages()
                 active->setEnabled(true);
         }
     } catch (const std::exception &error) {
-        qCDebug(lcViewersSvgWidgets) << "error while delivering renderer events ignored:"
-                                     << error.what();
+        qCDebug(lcViewersSvgWidgets)
+            << "error while delivering renderer events ignored:" << error.what();
     }
 }
 
@@ -502,12 +503,10 @@ void TQKSvgIE::AppMessage(QObject *receiver, QEvent *event, bool &handled)
                     menu->popup(at);
             };
         TEmbeddedMouseHandlers handlers;
-        handlers.mouseMove = [this](QObject *, TShiftState shift, int x, int y) {
-            Q_EMIT MouseMove(shift, x, y);
-        };
-        handlers.mouseDown = [this](QObject *, TMouseButton button, TShiftState shift, int x, int y) {
-            Q_EMIT MouseDown(button, shift, x, y);
-        };
+        handlers.mouseMove
+            = [this](QObject *, TShiftState shift, int x, int y) { Q_EMIT MouseMove(shift, x, y); };
+        handlers.mouseDown = [this](QObject *, TMouseButton button, TShiftState shift, int x,
+                                 int y) { Q_EMIT MouseDown(button, shift, x, y); };
         handlers.mouseUp = [this](QObject *, TMouseButton button, TShiftState shift, int x, int y) {
             Q_EMIT MouseUp(button, shift, x, y);
         };
