@@ -41,6 +41,26 @@ bool IsXmlData(const QByteArray &data)
     return IsXmlStream(&buffer);
 }
 
+// A zlib stream inflated (a gzip member the document model inflates
+// itself); anything else as it is.
+QByteArray Inflated(const QByteArray &data)
+{
+    QByteArray copy = data;
+    QBuffer source(&copy);
+    source.open(QIODevice::ReadOnly);
+    if (!IsZlibStream(&source))
+        return data;
+    QByteArray inflated;
+    QBuffer target(&inflated);
+    target.open(QIODevice::WriteOnly);
+    return ZlibDecompress(&source, &target) ? inflated : data;
+}
+
+std::shared_ptr<TSvgDom> ParseSvg(const QByteArray &data)
+{
+    return TSvgDom::FromData(Inflated(data));
+}
+
 } // namespace
 
 bool IsSvgAddress(const QString &name)
@@ -98,7 +118,7 @@ std::shared_ptr<TSvgDom> ReadSvgDocument(
     const QString notSvg
         = TranslateW(u"!!Datei nicht im richtigen Dateiformat:"_s) + u' ' + sourceName;
     try {
-        return TSvgDom::FromData(data);
+        return ParseSvg(data);
     } catch (const QKException &error) {
         if (password.isEmpty()) {
             qCDebug(lcViewersSvg) << "not an SVG drawing:" << error.WideMessage();
@@ -118,7 +138,7 @@ std::shared_ptr<TSvgDom> ReadSvgDocument(
             TranslateW(u"!!Datei %s konnte nicht entschlüsselt werden"_s), { sourceName }));
     }
     try {
-        return TSvgDom::FromData(plain);
+        return ParseSvg(plain);
     } catch (const QKException &error) {
         qCDebug(lcViewersSvg) << "deciphered content is not an SVG drawing:" << error.WideMessage();
         throw QKException(notSvg);

@@ -291,6 +291,7 @@ TEST(SvgSource, ReadsPlainCompressedAndEncipheredDrawings)
 {
     EXPECT_TRUE(ReadSvgDocument(kSmallSvg, QString(), u"a.svg"_s));
     EXPECT_TRUE(ReadSvgDocument(Compressed(kSmallSvg, ckGzip), QString(), u"a.svgz"_s));
+    EXPECT_TRUE(ReadSvgDocument(Compressed(kSmallSvg, ckZlibMaximum), QString(), u"a.svgz"_s));
     // A password does not stop a plain drawing.
     EXPECT_TRUE(ReadSvgDocument(kSmallSvg, u"secret"_s, u"a.svg"_s));
     const QByteArray cipher = Enciphered(kSmallSvg, u"secret"_s);

@@ -134,6 +134,9 @@ public:
     // Binds the renderer's new document (a DOM document object).
     void BindDocument(const TSvgDispatch &documentObject);
 
+    // The handler of the drawing's "SVGZoom" and "SVGScroll" events.
+    void OnSvgDomEvent(const std::shared_ptr<IEvent> &event);
+
     // The live SVG views, oldest first.
     static QList<TQKSvg *> LiveViews();
 
@@ -153,8 +156,6 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
-    // The zoom listener's handler ("SVGZoom", "SVGScroll").
-    void OnSvgDomEvent(const std::shared_ptr<IEvent> &event);
     // Places the host's windows and panels in the client area and tells
     // the renderer its size.
     virtual void LayoutHost();

@@ -314,9 +314,10 @@ bool TQKSvgIE::LoadFromStream(QIODevice *stream)
     }
     const QString password = protectedStream ? m_cryptPassword : QString();
     const QString name = KeepSvgInMemory(data, password);
+    const QPointer<TQKSvgIE> self(this);
     StartLoad(
         name, data, password, TranslateW(protectedStream ? u"!!Laden"_s : u"!!Laden..."_s), true);
-    if (m_fileName != name)
+    if (!self || m_fileName != name)
         return false;
     // A protected stream counts when the renderer has its drawing (or will
     // have it, loading in the background).
@@ -370,8 +371,12 @@ void TQKSvgIE::StartLoad(const QString &name, const QByteArray &data, const QStr
     } else {
         DocumentArrived(serial, data);
     }
-    if (!m_asyncLoading)
+    if (!m_asyncLoading) {
+        const QPointer<TQKSvgIE> self(this);
         WaitForDocument(serial);
+        if (!self)
+            return; // closed while it waited
+    }
     RepaintNow();
 }
 
