@@ -29,15 +29,14 @@ class TZubAppEvents
 public:
     // Finds the documentation page that holds the document, switches to it
     // and shows the chapter; whether a page held it.
-    std::function<bool(QObject *sender, const QString &documentNumber,
-        const QString &documentKey, const QString &chapter, const QString &documentKey2,
-        const QString &documentKey3)>
+    std::function<bool(QObject *sender, const QString &documentNumber, const QString &documentKey,
+        const QString &chapter, const QString &documentKey2, const QString &documentKey3)>
         OnShowDocument;
     // Whether a documentation page could show the place (no page switch);
     // the position may be null.
     std::function<void(QObject *sender, bool &found, const TDokuKapitelPosition *position,
-        const TKapitelVerwendung *usage, const QString &documentKey,
-        const QString &documentKey2, const QString &documentNumber)>
+        const TKapitelVerwendung *usage, const QString &documentKey, const QString &documentKey2,
+        const QString &documentNumber)>
         OnCanShowDocument;
     // Whether a parts-list page holds the assembly.
     std::function<void(
@@ -66,8 +65,8 @@ public:
     // The basket page shows the order.
     std::function<void(QObject *sender, const QString &order)> OnShowOrder;
     // Whether a schematics page holds the schematic.
-    std::function<void(QObject *sender, bool &found, const QString &schematic,
-        const QString &schematicVersion)>
+    std::function<void(
+        QObject *sender, bool &found, const QString &schematic, const QString &schematicVersion)>
         OnCanShowSchematic;
     // Switches to the schematics page that holds the schematic and shows the
     // item.
@@ -75,14 +74,14 @@ public:
         const QString &itemId, const QString &schematicVersion)>
         OnShowSchematicItem;
     // The same with the position the two numbers give.
-    std::function<void(QObject *sender, const QString &schematic, int position1,
-        int position2, const QString &schematicVersion)>
+    std::function<void(QObject *sender, const QString &schematic, int position1, int position2,
+        const QString &schematicVersion)>
         OnShowSchematicPosition;
     // Lets the order page come forward when it asks to, then adds the
     // schematic part with its quantity to the basket.
-    std::function<void(QObject *sender, const QString &schematic,
-        const QString &schematicVersion, const QString &itemType, const QString &itemId,
-        const QString &partNumber, const QString &partVersion, const QString &quantity)>
+    std::function<void(QObject *sender, const QString &schematic, const QString &schematicVersion,
+        const QString &itemType, const QString &itemId, const QString &partNumber,
+        const QString &partVersion, const QString &quantity)>
         OnAddSchematicPartToBasket;
     // Opens the path in the parts-list page (dropping leading assemblies
     // until a page holds the first one) and selects the entry; whether it

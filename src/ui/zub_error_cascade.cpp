@@ -25,8 +25,8 @@ public:
         LogNonInteractive(QString(), message, mrOk);
         return mrOk;
     }
-    void ShowDetails(const TQKErrorCascade &, const QString &, const QString &,
-        const QString &) override
+    void ShowDetails(
+        const TQKErrorCascade &, const QString &, const QString &, const QString &) override
     {
     }
 };
@@ -107,8 +107,7 @@ QString TQKError::AsText(const QString &language) const
     const QString time = FormatDateTime(u"yyyy-mm-dd hh:nn:ss"_s, Time);
     const QString rest = message + u' ' + DetailsText();
     if (Kind >= ekWarning && Kind <= ekInfo)
-        return WideFormat(
-            u"[%s] %s | %s"_s, TranslateW(KindText(Kind), language), time, rest);
+        return WideFormat(u"[%s] %s | %s"_s, TranslateW(KindText(Kind), language), time, rest);
     return WideFormat(u"%s | %s"_s, time, rest);
 }
 
@@ -212,8 +211,7 @@ QStringList TQKErrorCascade::AsLines(const QString &language) const
 }
 
 void TQKErrorCascade::Show(const QString &text, const std::exception *exception,
-    const QString &caption, const QString &fileName, const QString &folder,
-    int messageKind) const
+    const QString &caption, const QString &fileName, const QString &folder, int messageKind) const
 {
     QString message = text;
     if (exception != nullptr)

@@ -49,10 +49,10 @@ public:
     void SetWithLines(const QString &message, const QStringList *lines, quint8 kind);
     // The same; when both lists are given, one detail line
     // " <name> : <value>" per pair, as many as the shorter list has.
-    void SetWithPairs(const QString &message, const QStringList *names, quint8 kind,
-        const QStringList *values);
-    void SetWithArrays(const QString &message, const QStringList &names, quint8 kind,
-        const QStringList &values);
+    void SetWithPairs(
+        const QString &message, const QStringList *names, quint8 kind, const QStringList *values);
+    void SetWithArrays(
+        const QString &message, const QStringList &names, quint8 kind, const QStringList &values);
 
     // "!!Warnung", "!!Fehler", "!!Info" for kinds 1 to 3 (untranslated);
     // empty for every other kind.
@@ -81,10 +81,10 @@ public:
 
     // Appends a new entry; its index.
     int Add(const QString &message, const QStringList *lines, quint8 kind);
-    int AddPairs(const QString &message, const QStringList *names, quint8 kind,
-        const QStringList *values);
-    int AddArrays(const QString &message, const QStringList &names, quint8 kind,
-        const QStringList &values);
+    int AddPairs(
+        const QString &message, const QStringList *names, quint8 kind, const QStringList *values);
+    int AddArrays(
+        const QString &message, const QStringList &names, quint8 kind, const QStringList &values);
     int AddError(const QString &message, const QStringList *lines = nullptr);
     int AddError(const QString &message, const QStringList *names, const QStringList *values);
     int AddErrorArrays(const QString &message, const QStringList &names, const QStringList &values);

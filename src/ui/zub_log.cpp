@@ -104,8 +104,8 @@ void TZubLog::WriteLine(const QString &text)
                 target = files.constFirst();
         }
         if (target.isEmpty())
-            target = WideFormat(u"%s/%s%s.log"_s, Folder, Name,
-                FormatDateTime(u"_yyyymmdd_hhnnss"_s, ClockNow()));
+            target = WideFormat(
+                u"%s/%s%s.log"_s, Folder, Name, FormatDateTime(u"_yyyymmdd_hhnnss"_s, ClockNow()));
         m_fileName = target;
         {
             TUnicodeFileWriter writer;
@@ -137,8 +137,8 @@ void TZubLog::DeleteOldFiles()
                 throw QKException(file.errorString() + u": "_s + files.at(i));
         }
     } catch (const std::exception &e) {
-        throw QKException(WideFormat(
-            u"Fehler beim Löschen von alten Logdateien: %s"_s, GetExceptionMessage(e)));
+        throw QKException(
+            WideFormat(u"Fehler beim Löschen von alten Logdateien: %s"_s, GetExceptionMessage(e)));
     }
 }
 

@@ -63,8 +63,8 @@ TEST_P(DatabaseVersionTest, OpensOnlyTheVersionsThisProgramKnows)
     config->SetAuthoringMode(c.authoring);
     EXPECT_EQ(CheckDatabaseVersion(*config), c.expected);
     EXPECT_EQ(hooks.errors, c.error ? QStringList { QString::fromUtf16(c.error) } : QStringList());
-    EXPECT_EQ(hooks.warnings,
-        c.warning ? QStringList { QString::fromUtf16(c.warning) } : QStringList());
+    EXPECT_EQ(
+        hooks.warnings, c.warning ? QStringList { QString::fromUtf16(c.warning) } : QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DatabaseVersionTest,

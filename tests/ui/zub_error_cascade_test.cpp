@@ -49,10 +49,12 @@ TEST_F(MarkingTranslation, AsText_KindTimeMessageAndDetails)
         QString expected;
     };
     const Case cases[] = {
-        { ekError, u"Datei fehlt"_s, {}, u"DE"_s, u"[DE:Fehler] 2024-03-01 08:05:09 | Datei fehlt "_s },
+        { ekError, u"Datei fehlt"_s, {}, u"DE"_s,
+            u"[DE:Fehler] 2024-03-01 08:05:09 | Datei fehlt "_s },
         { ekNone, u"Datei fehlt"_s, {}, u"DE"_s, u"2024-03-01 08:05:09 | Datei fehlt "_s },
         { 7, u"Datei fehlt"_s, {}, u"DE"_s, u"2024-03-01 08:05:09 | Datei fehlt "_s },
-        { ekWarning, u"w"_s, { u"a"_s, u"b"_s }, u"FR"_s, u"[FR:Warnung] 2024-03-01 08:05:09 | w a b "_s },
+        { ekWarning, u"w"_s, { u"a"_s, u"b"_s }, u"FR"_s,
+            u"[FR:Warnung] 2024-03-01 08:05:09 | w a b "_s },
         { ekInfo, u"!!Hinweis"_s, {}, u"FR"_s, u"[FR:Info] 2024-03-01 08:05:09 | FR:Hinweis "_s },
         // Without a language the message is English, the kind name in the
         // interface language.
@@ -206,20 +208,20 @@ TEST(AppEvents, UnassignedEventsAreNotCalled_QueriesKeepTheirAnswer)
     TZubAppEvents &events = ZubAppEvents();
     events.Clear();
     bool found = true;
-    EXPECT_FALSE(TZubAppEvents::Fire(
-        events.OnCanShowAssembly, nullptr, found, u"001"_s, u"ASSY"_s));
+    EXPECT_FALSE(
+        TZubAppEvents::Fire(events.OnCanShowAssembly, nullptr, found, u"001"_s, u"ASSY"_s));
     EXPECT_TRUE(found) << "the firing code's own answer stays";
 
     QStringList calls;
-    events.OnCanShowAssembly = [&calls](QObject *, bool &answer, const QString &version,
-                                   const QString &assembly) {
-        answer = false;
-        calls.append(assembly + u'/' + version);
-        answer = assembly == u"ASSY"_s;
-    };
+    events.OnCanShowAssembly
+        = [&calls](QObject *, bool &answer, const QString &version, const QString &assembly) {
+              answer = false;
+              calls.append(assembly + u'/' + version);
+              answer = assembly == u"ASSY"_s;
+          };
     found = true;
-    EXPECT_TRUE(TZubAppEvents::Fire(
-        events.OnCanShowAssembly, nullptr, found, u"001"_s, u"OTHER"_s));
+    EXPECT_TRUE(
+        TZubAppEvents::Fire(events.OnCanShowAssembly, nullptr, found, u"001"_s, u"OTHER"_s));
     EXPECT_FALSE(found);
     EXPECT_EQ(calls, QStringList { u"OTHER/001"_s });
 

@@ -293,8 +293,8 @@ TEST(ZubFormNotifications, DownTheTree_DepthFirstInOrder)
     second->setObjectName(u"second"_s);
     MainForm::Notified().clear();
     TZubForm::NotifyDatabaseStateChanged(&tree.main);
-    EXPECT_EQ(MainForm::Notified(),
-        (QStringList { u"main"_s, u"page"_s, u"dialog"_s, u"second"_s }));
+    EXPECT_EQ(
+        MainForm::Notified(), (QStringList { u"main"_s, u"page"_s, u"dialog"_s, u"second"_s }));
 
     MainForm::Notified().clear();
     TZubForm::NotifyFilterChanged(tree.page);

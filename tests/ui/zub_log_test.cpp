@@ -138,8 +138,8 @@ TEST_F(LogTest, SizeLimit_FullAt500KB)
     for (const Case &c : cases) {
         QDir(folder).removeRecursively();
         log.SizeLimit = c.limit;
-        const QString old
-            = PutLogFile(folder, StampName(log.Name, kStart.addDays(-1)), c.size, kStart.addDays(-1));
+        const QString old = PutLogFile(
+            folder, StampName(log.Name, kStart.addDays(-1)), c.size, kStart.addDays(-1));
         clock.Set(kStart.addSecs(++round));
         log.WriteLine(u"next"_s);
         EXPECT_EQ(log.FileName() == old, c.continued) << c.size;

@@ -51,8 +51,8 @@ public:
             : mtError;
         return MessageBoxDetails(message, TranslateW(u"!!Details..."_s), kind);
     }
-    void ShowDetails(const TQKErrorCascade &list, const QString &folder,
-        const QString &fileName, const QString &caption) override
+    void ShowDetails(const TQKErrorCascade &list, const QString &folder, const QString &fileName,
+        const QString &caption) override
     {
         ShowCascadeDetails(list, folder, fileName, caption);
     }
@@ -146,8 +146,8 @@ void TFormQKErrorDetails::SaveClickHandler(QObject *sender)
     }
 }
 
-void ShowCascadeDetails(const TQKErrorCascade &list, const QString &folder,
-    const QString &fileName, const QString &caption)
+void ShowCascadeDetails(const TQKErrorCascade &list, const QString &folder, const QString &fileName,
+    const QString &caption)
 {
     TFormQKErrorDetails window(GetMainForm());
     window.SetLines(list.AsLines(ViewerLanguage(window)));

@@ -52,8 +52,8 @@ private:
 
 // The window (owned by the main window) with each entry's text in the
 // interface language; a non-empty caption replaces the window's own. Modal.
-void ShowCascadeDetails(const TQKErrorCascade &list, const QString &folder,
-    const QString &fileName, const QString &caption);
+void ShowCascadeDetails(const TQKErrorCascade &list, const QString &folder, const QString &fileName,
+    const QString &caption);
 // The same with ready-made lines.
 void ShowErrorDetails(const QStringList &lines, const QString &folder, const QString &fileName,
     const QString &caption);

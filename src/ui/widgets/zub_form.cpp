@@ -301,8 +301,9 @@ IZubFormConfig *TZubForm::GetOrderConfigObject()
 
 IZubFormConfig *TZubForm::GetSecondConfigObject()
 {
-    return FromChain(m_secondConfig, OwnerForm(),
-        [](TZubForm *f) { return f->GetSecondConfigObject(); }, kNoConfig);
+    return FromChain(
+        m_secondConfig, OwnerForm(), [](TZubForm *f) { return f->GetSecondConfigObject(); },
+        kNoConfig);
 }
 
 TZubConfig *TZubForm::GetConfig()
@@ -322,7 +323,8 @@ TZubConfig *TZubForm::GetSecondConfig()
 
 TZubDbsBase *TZubForm::GetDbs()
 {
-    return FromChain(m_dbs, OwnerForm(), [](TZubForm *f) { return f->GetDbs(); }, kNoDbs);
+    return FromChain(
+        m_dbs, OwnerForm(), [](TZubForm *f) { return f->GetDbs(); }, kNoDbs);
 }
 
 TZubDbsBase *TZubForm::GetOrderDbs()
@@ -351,14 +353,16 @@ TVisObject *TZubForm::GetVisObject()
 
 TZubUserSettings *TZubForm::GetUserSettings()
 {
-    return FromChain(m_userSettings, OwnerForm(),
-        [](TZubForm *f) { return f->GetUserSettings(); }, kNoUserSettings);
+    return FromChain(
+        m_userSettings, OwnerForm(), [](TZubForm *f) { return f->GetUserSettings(); },
+        kNoUserSettings);
 }
 
 TQKLPluginManager *TZubForm::GetLanguagePluginManager()
 {
-    return FromChain<TQKLPluginManager>(nullptr, OwnerForm(),
-        [](TZubForm *f) { return f->GetLanguagePluginManager(); }, kNoLanguageManager);
+    return FromChain<TQKLPluginManager>(
+        nullptr, OwnerForm(), [](TZubForm *f) { return f->GetLanguagePluginManager(); },
+        kNoLanguageManager);
 }
 
 TAPIPluginManager *TZubForm::GetApiPluginManagerOrNil()
@@ -733,8 +737,8 @@ bool TZubForm::EditDisplayFilter(TZubFilter *filter, TZubConfig *config, const Q
         services.Reload(filter, config, plugins);
         return services.HasSetFilterItems(filter);
     } catch (const std::exception &e) {
-        qCWarning(lcUiWidgets).noquote() << "editing the display filter failed:"
-                                         << GetExceptionMessage(e);
+        qCWarning(lcUiWidgets).noquote()
+            << "editing the display filter failed:" << GetExceptionMessage(e);
         return false;
     }
 }
@@ -821,7 +825,8 @@ void TZubForm::SetSuppressDialogChars(bool on)
 {
     m_suppressDialogChars = on;
     if (TDialogCharFilter *filter = DialogCharFilter()) {
-        filter->forms.removeIf([this](const QPointer<TZubForm> &f) { return f.isNull() || f == this; });
+        filter->forms.removeIf(
+            [this](const QPointer<TZubForm> &f) { return f.isNull() || f == this; });
         if (on)
             filter->forms.append(QPointer<TZubForm>(this));
     }

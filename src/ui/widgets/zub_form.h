@@ -264,8 +264,8 @@ public:
     // setzen" unless one is given), reloads again and answers whether an item
     // holds a value; "!!Keine Filter konfiguriert" when none is. The
     // configuration defaults to GetConfig. Failures give false (and the log).
-    bool EditDisplayFilter(TZubFilter *filter, TZubConfig *config = nullptr,
-        const QString &caption = QString());
+    bool EditDisplayFilter(
+        TZubFilter *filter, TZubConfig *config = nullptr, const QString &caption = QString());
 
     // --- keys ------------------------------------------------------------------
     // While on, an accelerator letter without Alt does not trigger a control
