@@ -37,7 +37,8 @@ constexpr char BuiltInKeyText[]
 constexpr char BuiltInSignaturePrefix[] = "QKConfig-Pruefsumme-V1.0";
 constexpr unsigned char BuiltInBlowfishKey[16] = { 0x3A, 0x91, 0xC4, 0x57, 0x0E, 0xB2, 0x6D, 0xF8,
     0x25, 0x7C, 0xE9, 0x40, 0x1B, 0xA6, 0xD3, 0x88 };
-constexpr unsigned char BuiltInBlowfishVector[8] = { 0x5F, 0x12, 0xAB, 0x64, 0xC7, 0x39, 0xE0, 0x9D };
+constexpr unsigned char BuiltInBlowfishVector[8]
+    = { 0x5F, 0x12, 0xAB, 0x64, 0xC7, 0x39, 0xE0, 0x9D };
 
 static_assert(sizeof(BuiltInKeyText) - 1 == 83);
 static_assert(sizeof(BuiltInSignaturePrefix) - 1 == 24);
@@ -293,7 +294,8 @@ QString ReadEncryptedValue(IZubConfigNat &config, const QString &key, const QStr
     return DecryptConfigText(stored, version);
 }
 
-void WriteEncryptedValue(IZubConfigNat &config, const QString &key, const QString &text, int version)
+void WriteEncryptedValue(
+    IZubConfigNat &config, const QString &key, const QString &text, int version)
 {
     if (version == ConfigCipher::Automatic)
         version = EncryptionVersionFor(DatabaseVersionOf(config));
@@ -356,7 +358,8 @@ bool IZubConfigNat::CheckSectionSignature(const QString &section, const QString 
     QString inet;
     ReadAttribute(section, InetSignatureAttribute.toString(), inet);
     if (!inet.isEmpty())
-        return WideToCp1252(inet) == WideToCp1252(GetSectionSignature(section, SignatureMode::Inet));
+        return WideToCp1252(inet)
+            == WideToCp1252(GetSectionSignature(section, SignatureMode::Inet));
     const QString classic = ReadString(valueKey, QString());
     return WideToCp1252(classic)
         == WideToCp1252(GetSectionSignature(section, SignatureMode::Classic));

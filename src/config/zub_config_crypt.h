@@ -99,8 +99,7 @@ QString DecryptConfigText(const QString &stored, int version);
 // the database version of a TZubConfig, else DATABASE\Version; an unknown
 // version raises before anything is written. Value and "Version" reach the
 // file in one batch.
-QString ReadEncryptedValue(
-    IZubConfigNat &config, const QString &key, const QString &defaultValue);
+QString ReadEncryptedValue(IZubConfigNat &config, const QString &key, const QString &defaultValue);
 void WriteEncryptedValue(
     IZubConfigNat &config, const QString &key, const QString &text, int version);
 

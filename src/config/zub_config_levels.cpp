@@ -150,8 +150,8 @@ void ReadLevelSettings(TZubConfig &config, const QString &key, TEbenenDaten &lev
         const QString number = QString::number(n);
         level.LinkColor[size_t(n)] = TColorToQColor(config.ReadInteger(
             key + u"\\LinkColor"_s + number, QColorToTColor(level.LinkColor[size_t(n)])));
-        level.LinkForm[size_t(n)] = quint8(
-            config.ReadInteger(key + u"\\LinkForm"_s + number, level.LinkForm[size_t(n)]));
+        level.LinkForm[size_t(n)]
+            = quint8(config.ReadInteger(key + u"\\LinkForm"_s + number, level.LinkForm[size_t(n)]));
     }
 }
 

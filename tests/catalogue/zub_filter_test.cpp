@@ -368,8 +368,7 @@ TEST_F(FilterConfigTest, SignedStateStaysVerifiedAfterTheMergeAtOpen)
     // The project now offers other values; opening it merges them (and the
     // project's hidden flags) into the user's signed state.
     ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
-        project.WriteStrings(
-            u"USER\\SNRFilter\\Filter0\\FilterPreValues"_s, { u"3"_s, u"4"_s });
+        project.WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterPreValues"_s, { u"3"_s, u"4"_s });
     });
     config = Open();
     EXPECT_EQ(config->ReadStrings(u"USER\\SNRFilter\\Filter0\\FilterPreValues"_s),

@@ -39,8 +39,8 @@ QByteArray LibraryCfb8(const QByteArray &plain, const QByteArray &key, const QBy
 {
     CryptoPP::CFB_Mode<CryptoPP::IDEA>::Encryption cipher;
     cipher.SetKey(Bytes(key), size_t(key.size()),
-        CryptoPP::MakeParameters(CryptoPP::Name::IV(),
-            CryptoPP::ConstByteArrayParameter(Bytes(iv), size_t(iv.size())))(
+        CryptoPP::MakeParameters(
+            CryptoPP::Name::IV(), CryptoPP::ConstByteArrayParameter(Bytes(iv), size_t(iv.size())))(
             CryptoPP::Name::FeedbackSize(), 1));
     QByteArray out(plain.size(), '\0');
     cipher.ProcessData(reinterpret_cast<byte *>(out.data()), Bytes(plain), size_t(plain.size()));
@@ -51,8 +51,7 @@ QByteArray LibraryCfb8(const QByteArray &plain, const QByteArray &key, const QBy
 // bits of the SHA-1 of the key text, and the key's IDEA image of eight 0xFF.
 QByteArray ClassicKey()
 {
-    return QCryptographicHash::hash(ConfigKeyMaterial().KeyText, QCryptographicHash::Sha1)
-        .left(16);
+    return QCryptographicHash::hash(ConfigKeyMaterial().KeyText, QCryptographicHash::Sha1).left(16);
 }
 
 QByteArray ClassicVector()
@@ -102,8 +101,9 @@ protected:
         folder = NewFolder();
         hooks.personalDir = folder + u"/personal"_s;
         projectPath = folder + u"/katalog.qkk"_s;
-        ChangeInBatch<TZubConfigXMLFast>(projectPath,
-            [](TZubConfigXMLFast &project) { project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s); });
+        ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
+            project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
+        });
         config = Open();
     }
 
@@ -188,7 +188,10 @@ TEST_F(ConfigCryptTest, WriteEncrypted_ChoosesTheCipherByDatabaseVersion_AndRead
             QByteArray plain = cipherText;
             zubidea::Cfb8Decrypt(plain, ClassicKey(), ClassicVector());
             EXPECT_EQ(LibraryCfb8(plain, ClassicKey(), ClassicVector()), cipherText);
-            EXPECT_EQ(plain, ConfigKeyMaterial().SignaturePrefix + QByteArray("\xE4" "bc"));
+            EXPECT_EQ(plain,
+                ConfigKeyMaterial().SignaturePrefix
+                    + QByteArray("\xE4"
+                                 "bc"));
         }
     }
 }
@@ -271,8 +274,8 @@ namespace
 
 // Writes the section's content: b = "2", a = "v" with attribute x = 1, a\c =
 // integer 5, in that document order.
-void WriteSection(IZubConfigNat &config, const QString &section, bool aFirst,
-    const QString &aName = u"a"_s)
+void WriteSection(
+    IZubConfigNat &config, const QString &section, bool aFirst, const QString &aName = u"a"_s)
 {
     const auto writeB = [&] { config.WriteString(section + u"\\b"_s, u"2"_s); };
     const auto writeA = [&] {
@@ -299,8 +302,7 @@ TEST_F(ConfigCryptTest, Signatures_HaveTheDefinedForm)
     // Classic: sorted paths; a key with attributes shows them instead of its value.
     const QByteArray classicText = prefix + "|a->x|1|a\\c->5|b->2";
     EXPECT_EQ(config->GetSectionSignature(u"VIEWER\\S"_s, 0),
-        QString::fromLatin1(
-            LibraryCfb8(classicText, ClassicKey(), ClassicVector()).toBase64()));
+        QString::fromLatin1(LibraryCfb8(classicText, ClassicKey(), ClassicVector()).toBase64()));
 
     // INET: document order; the attributes follow the value.
     const QByteArray inetText = prefix + "|b->2|a->vx|1|a\\c->5";

@@ -259,8 +259,8 @@ TEST_F(ConfigLevelsTest, Layout_EditingIsReadFromSaveVersion2On)
             project.WriteString(u"DATABASE\\Lay\\Felder\\Feld1\\Name"_s, u"MAT.M_NR"_s);
             project.WriteBool(u"DATABASE\\Lay\\Felder\\Feld1\\Editing"_s, false);
             if (saveVersion > 0)
-                project.WriteAttribute(u"DATABASE\\Lay\\Felder"_s, u"SaveVersion"_s,
-                    QString::number(saveVersion));
+                project.WriteAttribute(
+                    u"DATABASE\\Lay\\Felder"_s, u"SaveVersion"_s, QString::number(saveVersion));
         });
         TStuecklistenFelder layout;
         config->ReadStuecklistenFelder(u"DATABASE\\Lay"_s, layout);

@@ -178,9 +178,8 @@ TEST_F(UserSettingsTest, ValuesAndColumnWidthsPerCatalogue_SurviveAReload)
     }
     EXPECT_EQ(config->ReadAttributeInteger(u"USER\\UserSettings\\CDKey"_s, u"Count"_s, 0), 2);
 
-    WriteProject([](TZubConfigXMLFast &project) {
-        project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
-    });
+    WriteProject(
+        [](TZubConfigXMLFast &project) { project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s); });
     config = Open();
     TZubUserSettings settings;
     settings.Load(*config);
@@ -202,11 +201,11 @@ TEST_F(UserSettingsTest, ChangedColumns_KeepTheirWidthsUntilStoredAgain)
     widths.StoreColumns(
         u"Std"_s, Columns({ { u"KATALOG.K_POS"_s, 40 }, { u"MAT.M_NR"_s, 120 } }), *config);
 
-    for (const auto &layout : {
-             QList<std::pair<QString, int>> { { u"MAT.M_NR"_s, 5 }, { u"KATALOG.K_POS"_s, 6 } },
-             QList<std::pair<QString, int>> {
-                 { u"KATALOG.K_POS"_s, 5 }, { u"MAT.M_NR"_s, 6 }, { u"MAT.M_BENENN"_s, 7 } },
-             QList<std::pair<QString, int>> { { u"KATALOG.K_POS"_s, 5 } } }) {
+    for (const auto &layout :
+        { QList<std::pair<QString, int>> { { u"MAT.M_NR"_s, 5 }, { u"KATALOG.K_POS"_s, 6 } },
+            QList<std::pair<QString, int>> {
+                { u"KATALOG.K_POS"_s, 5 }, { u"MAT.M_NR"_s, 6 }, { u"MAT.M_BENENN"_s, 7 } },
+            QList<std::pair<QString, int>> { { u"KATALOG.K_POS"_s, 5 } } }) {
         TColDescriptions columns = Columns(layout);
         const QList<int> before = Widths(columns);
         widths.ApplyColumns(u"Std"_s, columns, *config);
