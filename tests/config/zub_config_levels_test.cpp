@@ -18,17 +18,10 @@ namespace
 {
 
 // A configuration whose data dictionary holds only a few catalogue fields.
-// The built-in tables are filled by FillDefaultDataBaseDescription; it is
-// given here with and without the database version, so that the test does
-// not depend on which of the two the configuration object calls.
 class TDictionaryConfig : public TZubConfigExe
 {
 protected:
-    void FillDefaultDataBaseDescription(TZubDataBaseDescription &description, double)
-    {
-        FillDefaultDataBaseDescription(description);
-    }
-    void FillDefaultDataBaseDescription(TZubDataBaseDescription &description)
+    void FillDefaultDataBaseDescription(TZubDataBaseDescription &description, double) override
     {
         description.AddTable(u"KATALOG"_s, u"!!Stückliste"_s, 1, 0);
         description.AddField(
