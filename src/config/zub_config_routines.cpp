@@ -125,6 +125,18 @@ bool IsLevelIconTransparent(const TStuecklistenDescription *levels, const QStrin
     return level == nullptr || level->IconTransparent;
 }
 
+QString GetLevelIcon(TZubConfig &config, const QString &levelName)
+{
+    const IRefStuecklistenDescription levels = config.GetStuecklistenDescriptionRef();
+    return GetLevelIcon(levels ? levels->GetDescription() : nullptr, levelName);
+}
+
+bool IsLevelIconTransparent(TZubConfig &config, const QString &levelName)
+{
+    const IRefStuecklistenDescription levels = config.GetStuecklistenDescriptionRef();
+    return IsLevelIconTransparent(levels ? levels->GetDescription() : nullptr, levelName);
+}
+
 void RemoveSpecialColumns(TStuecklistenFelder *layout)
 {
     if (layout == nullptr)

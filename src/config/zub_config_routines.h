@@ -32,11 +32,14 @@ bool IsDatabaseVersion46(TZubConfig &config);
 // a Boolean), else VIEWER\Preis\aktiv (default off).
 bool IsPriceDisplayActive(TZubConfig &config);
 
-// The icon file of the level (the standard level when the name is missing,
-// the first level when there is no standard level); empty when there is no
-// level, no icon name or no such file.
+// The icon file of the level of the shared parts-list description (the
+// standard level when the name is missing, the first level when there is no
+// standard level); empty when there is no level, no icon name or no such
+// file.
+QString GetLevelIcon(TZubConfig &config, const QString &levelName);
 QString GetLevelIcon(const TStuecklistenDescription *levels, const QString &levelName);
 // The transparency flag of that level's icon; true when there is no level.
+bool IsLevelIconTransparent(TZubConfig &config, const QString &levelName);
 bool IsLevelIconTransparent(const TStuecklistenDescription *levels, const QString &levelName);
 
 // Removes, from the last field to the first, every field of the pseudo-tables

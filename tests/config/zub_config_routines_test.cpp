@@ -169,6 +169,22 @@ TEST(LevelIcons, StandardOrFirstLevel_ExistingFilesOnly)
     EXPECT_TRUE(IsLevelIconTransparent(&levels, u"A"_s));
 }
 
+TEST_F(RoutinesTest, LevelIcons_OfTheProjectsLevels)
+{
+    WriteBytes(folder + u"/std.png"_s, "png");
+    TStuecklistenDescription levels;
+    levels.StandardLevel = u"STD"_s;
+    auto standard = std::make_unique<TEbenenDaten>();
+    standard->Name = u"STD"_s;
+    standard->Icon = folder + u"/std.png"_s;
+    standard->IconTransparent = false;
+    levels.Add(std::move(standard));
+    config->WriteStuecklistenDescription(levels);
+
+    EXPECT_EQ(GetLevelIcon(*config, u"FEHLT"_s), folder + u"/std.png"_s);
+    EXPECT_FALSE(IsLevelIconTransparent(*config, u"STD"_s));
+}
+
 TEST(SpecialColumns, PseudoTablesRemoved)
 {
     TStuecklistenFelder layout;
