@@ -115,6 +115,30 @@ TEST_F(DbsTest, SetDataBaseTyp_UnknownKindLeavesNoDriver)
         TranslateW(u"!!TZubDbs hat noch keine gültige Datenbank"_s));
 }
 
+TEST_F(DbsTest, Driver_ReadsTheConfigurationThroughTheFront)
+{
+    TZubDbsDataBase &driver = dbs.GetDriver();
+    ASSERT_NE(driver.Config(), nullptr);
+    ASSERT_NE(driver.Config()->GetDataDictionary(), nullptr);
+    EXPECT_TRUE(driver.Config()->GetDataDictionary()->HasTable(u"TEIL"_s));
+    EXPECT_EQ(driver.Config()->GetSettings(), config.get());
+    EXPECT_EQ(driver.GetConfigPath(), u"DATABASE\\MemoryTest"_s);
+    EXPECT_EQ(driver.Config()->GetTableDisplayName(u"TEIL"_s), TranslateW(u"!!Teil"_s));
+    dbs.SetConfig(nullptr);
+    EXPECT_EQ(driver.Config(), nullptr);
+}
+
+TEST_F(DbsTest, Structure_NewTableIsKnownAtOnce)
+{
+    Open();
+    EXPECT_FALSE(dbs.HasDataBaseField(u"DUT_NOTIZ"_s, u"N_TEXT"_s));
+    const IRefZubDataBaseDescription dictionary = config->GetDataBaseDescriptionRef();
+    dbs.UpdateTableStructure(
+        *dictionary->GetDescription()->FindTable(u"NOTIZ"_s), nullptr, 6.1, u"DUT_"_s);
+    EXPECT_TRUE(dbs.HasDataBaseField(u"DUT_NOTIZ"_s, u"N_TEXT"_s));
+    EXPECT_TRUE(db->Calls.contains(u"create DUT_NOTIZ"_s));
+}
+
 TEST_F(DbsTest, Config_MissingOneRaisesAndKeepsTheDatabaseClosed)
 {
     TTestDbs other;
