@@ -89,7 +89,11 @@ void DropSplitSurrogate(QString &text, bool keepStart)
 
 TZubDbsNat::TZubDbsNat() = default;
 
-TZubDbsNat::~TZubDbsNat() = default;
+TZubDbsNat::~TZubDbsNat()
+{
+    // The driver goes first, while the configuration it reads is still here.
+    m_driver.reset();
+}
 
 // --- driver and configuration ----------------------------------------------------
 
