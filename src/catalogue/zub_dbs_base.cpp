@@ -481,8 +481,8 @@ void TZubDbsBase::ReadAllRecords(TZubRecords &records, const QString &table)
     Front().ReadAllRecords(records, table);
 }
 
-void TZubDbsBase::ReadRecordsLikeByLists(TZubRecords &records, const QString &table,
-    int maxCount, const QStringList &keyValues, const QStringList &keyNames)
+void TZubDbsBase::ReadRecordsLikeByLists(TZubRecords &records, const QString &table, int maxCount,
+    const QStringList &keyValues, const QStringList &keyNames)
 {
     Front().ReadRecordsLikeByLists(records, table, maxCount, keyValues, keyNames);
 }
@@ -563,8 +563,8 @@ TZubQueryHandle TZubDbsBase::CreateAbfrageSql(const TSqlSelect &select)
     return Front().CreateAbfrageSql(select);
 }
 
-TZubQueryHandle TZubDbsBase::CreateAbfrageSqlString(const QString &sqlText,
-    const QStringList &parameterNames, const QStringList &parameterValues)
+TZubQueryHandle TZubDbsBase::CreateAbfrageSqlString(
+    const QString &sqlText, const QStringList &parameterNames, const QStringList &parameterValues)
 {
     return Front().CreateAbfrageSqlString(sqlText, parameterNames, parameterValues);
 }
@@ -626,8 +626,8 @@ bool TZubDbsBase::FitsFieldLength(const QString &value, const QString &table, co
     return Front().FitsFieldLength(value, table, field);
 }
 
-bool TZubDbsBase::TruncateToFieldLength(const QString &value, const QString &table,
-    QString &result, bool keepStart, const QString &field)
+bool TZubDbsBase::TruncateToFieldLength(const QString &value, const QString &table, QString &result,
+    bool keepStart, const QString &field)
 {
     return Front().TruncateToFieldLength(value, table, result, keepStart, field);
 }

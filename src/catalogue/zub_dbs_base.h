@@ -112,8 +112,8 @@ public:
         QStringList *errors = nullptr) override;
     void InsertRecords(const QString &table, TZubRecords &records,
         const QString &prefix = QString(), QStringList *errors = nullptr) override;
-    void UpdateRecordByLists(const QString &table, const QStringList &keyNames,
-        QStringList *errors, TZubRecord &record, const QStringList &keyValues) override;
+    void UpdateRecordByLists(const QString &table, const QStringList &keyNames, QStringList *errors,
+        TZubRecord &record, const QStringList &keyValues) override;
     void UpdateRecordLikeByLists(const QString &table, const QStringList &keyNames,
         QStringList *errors, TZubRecord &record, const QStringList &keyValues) override;
     void DeleteWhereByLists(
@@ -126,8 +126,8 @@ public:
         const QString &table, const QStringList &keyNames, const QStringList &keyValues) override;
     int AbfrageRecordCount(TZubQueryHandle query) override;
     int GetRecordCount(const QString &table) override;
-    bool ReadRecordByLists(TZubRecord &record, const QString &table,
-        const QStringList &keyValues, const QStringList &keyNames) override;
+    bool ReadRecordByLists(TZubRecord &record, const QString &table, const QStringList &keyValues,
+        const QStringList &keyNames) override;
     void ReadRecordsByLists(TZubRecords &records, const QString &table,
         const QStringList &keyValues, const QStringList &keyNames) override;
     void ReadAllRecords(TZubRecords &records, const QString &table) override;
@@ -138,8 +138,8 @@ public:
     void ReadRecordsLikeIgnoreCaseByLists(TZubRecords &records, const QString &table,
         bool upperCase, const QStringList &keyValues, const QStringList &keyNames) override;
 
-    bool ReadBlobToFile(const QString &table, const QStringList &keyNames,
-        const QString &fileName, const QString &blobField, const QStringList &keyValues) override;
+    bool ReadBlobToFile(const QString &table, const QStringList &keyNames, const QString &fileName,
+        const QString &blobField, const QStringList &keyValues) override;
     // The stream is at position 0 afterwards.
     bool ReadBlobToStream(const QString &table, const QStringList &keyNames, QIODevice &stream,
         const QString &blobField, const QStringList &keyValues) override;
@@ -205,7 +205,8 @@ public:
     {
         return RecordExistsByLists(table, keyNames, keyValues);
     }
-    void DeleteWhere(const QString &table, const QStringList &keyNames, const QStringList &keyValues)
+    void DeleteWhere(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues)
     {
         DeleteWhereByLists(table, keyNames, keyValues);
     }
@@ -229,8 +230,8 @@ public:
     {
         return CreateAbfrage(table, keyNames, QStringList(), keyValues);
     }
-    TZubQueryHandle CreateAbfrageSortedByValues(const QString &table,
-        const QStringList &keyNames, const QStringList &orderFields, const QStringList &keyValues)
+    TZubQueryHandle CreateAbfrageSortedByValues(const QString &table, const QStringList &keyNames,
+        const QStringList &orderFields, const QStringList &keyValues)
     {
         return CreateAbfrage(table, keyNames, orderFields, keyValues);
     }
@@ -299,8 +300,8 @@ public:
     void ReadRecordsWithoutBlobs(TZubRecords &records, const QString &table, bool addBlobNames,
         const QStringList &keyValues, const QStringList &keyNames);
     // The named fields of the rows with the key.
-    void ReadRecordFields(TZubRecords &records, const QString &table,
-        const QStringList &keyValues, const QStringList &keyNames, const QStringList &fieldNames);
+    void ReadRecordFields(TZubRecords &records, const QString &table, const QStringList &keyValues,
+        const QStringList &keyNames, const QStringList &fieldNames);
     QString GetPhysicalFieldNameA(const QString &field) { return GetPhysicalFieldName(field); }
     QString GetPhysicalTableNameA(const QString &table) { return GetPhysicalTableName(table); }
     // The password the driver keeps for the open database; false without one.

@@ -24,7 +24,8 @@ struct TKnownKind {
 
 // In the order of the kind list.
 constexpr TKnownKind KnownKindTable[] = {
-    { ZubDbsKind::H2, u"!!H2 Datenbank", u"!!h2.jar nicht gefunden oder JAVA SE 6 nicht verfügbar" },
+    { ZubDbsKind::H2, u"!!H2 Datenbank",
+        u"!!h2.jar nicht gefunden oder JAVA SE 6 nicht verfügbar" },
     { ZubDbsKind::MSSQL, u"!!Microsoft SQL-Server über ADO", u"!!Unbekannter Fehler" },
     { ZubDbsKind::Oracle, u"!!Oracle SQL Direkt", u"!!Net8 Client nicht installiert" },
     { ZubDbsKind::MySQL, u"!!MySQL Direkt", u"!!Unbekannter Fehler" },
@@ -57,8 +58,8 @@ bool TZubDbsDriverClass::IsDriverAvailable() const
     return driver && driver->IsDriverAvailable();
 }
 
-void TZubDbsDriverRegistry::RegisterDriver(const QString &kind,
-    TZubDbsDriverClass::TCreate create, TZubDbsDriverClass::TIsAvailable isAvailable)
+void TZubDbsDriverRegistry::RegisterDriver(const QString &kind, TZubDbsDriverClass::TCreate create,
+    TZubDbsDriverClass::TIsAvailable isAvailable)
 {
     TZubDbsDriverClass &entry = EntryFor(kind);
     entry.Create = std::move(create);

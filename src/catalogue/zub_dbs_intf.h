@@ -146,11 +146,11 @@ public:
     virtual int GetTransactionLevel() = 0;
 
     // --- writes --------------------------------------------------------------
-    virtual void InsertRecord(const QString &table, TZubRecord &record, const QString &prefix,
-        QStringList *errors)
+    virtual void InsertRecord(
+        const QString &table, TZubRecord &record, const QString &prefix, QStringList *errors)
         = 0;
-    virtual void InsertRecords(const QString &table, TZubRecords &records,
-        const QString &prefix, QStringList *errors)
+    virtual void InsertRecords(
+        const QString &table, TZubRecords &records, const QString &prefix, QStringList *errors)
         = 0;
     // Blob fields of the record are never written by an update.
     virtual void UpdateRecordByLists(const QString &table, const QStringList &keyNames,
@@ -221,9 +221,9 @@ public:
     virtual TZubQueryHandle CreateAbfrageSorted(
         const QString &table, const QStringList &orderFields, int maxCount)
         = 0;
-    virtual TZubQueryHandle CreateAbfrageRange(const QString &table,
-        const QStringList &rangeFields, int maxCount, const QStringList &orderFields,
-        const QStringList &lowerValues, const QStringList &upperValues)
+    virtual TZubQueryHandle CreateAbfrageRange(const QString &table, const QStringList &rangeFields,
+        int maxCount, const QStringList &orderFields, const QStringList &lowerValues,
+        const QStringList &upperValues)
         = 0;
     // Raises "TZubDbsNat.CreateAbfrage: " and the translated "!!Anzahl der
     // Feldwerte entspricht nicht der Anzahl Feldnamen" when the key lists
@@ -256,8 +256,8 @@ public:
         = 0;
     // The value cut to the field's length, keeping its start or its end; true
     // when nothing was cut.
-    virtual bool TruncateToFieldLength(const QString &value, const QString &table,
-        QString &result, bool keepStart, const QString &field)
+    virtual bool TruncateToFieldLength(const QString &value, const QString &table, QString &result,
+        bool keepStart, const QString &field)
         = 0;
     virtual QString GetPhysicalFieldName(const QString &field) = 0;
     virtual QString GetPhysicalTableName(const QString &table) = 0;

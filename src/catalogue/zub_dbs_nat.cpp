@@ -449,7 +449,7 @@ bool TZubDbsNat::TruncateValue(
     DropSplitSurrogate(result, keepStart);
     if (driver.PersistStringType() == pstUTF8String && !inCharacters) {
         for (qsizetype bytes = result.toUtf8().size(); bytes > size;
-            bytes = result.toUtf8().size()) {
+             bytes = result.toUtf8().size()) {
             const qsizetype remove = std::max<qsizetype>(1, (bytes - size) / 3);
             result = keepStart ? result.left(result.size() - remove) : result.mid(remove);
             DropSplitSurrogate(result, keepStart);
@@ -466,8 +466,8 @@ bool TZubDbsNat::FitsFieldLength(const QString &value, const QString &table, con
     return TruncateValue(copy, table, true, field);
 }
 
-bool TZubDbsNat::TruncateToFieldLength(const QString &value, const QString &table,
-    QString &result, bool keepStart, const QString &field)
+bool TZubDbsNat::TruncateToFieldLength(const QString &value, const QString &table, QString &result,
+    bool keepStart, const QString &field)
 {
     result = value;
     return TruncateValue(result, table, keepStart, field);
@@ -499,8 +499,8 @@ void TZubDbsNat::CutRecord(TZubRecord &record, const QString &table, QStringList
     }
 }
 
-bool TZubDbsNat::KeyCanMatch(const QString &table, const QStringList &keyNames,
-    const QStringList &keyValues, bool like)
+bool TZubDbsNat::KeyCanMatch(
+    const QString &table, const QStringList &keyNames, const QStringList &keyValues, bool like)
 {
     const qsizetype count = std::min(keyNames.size(), keyValues.size());
     for (qsizetype i = 0; i < count; ++i) {
@@ -717,8 +717,8 @@ void TZubDbsNat::ReadAllRecords(TZubRecords &records, const QString &table)
     ReadRows(records, CreateAbfrageSorted(table, QStringList(), 0), table, 0);
 }
 
-void TZubDbsNat::ReadRecordsLikeByLists(TZubRecords &records, const QString &table,
-    int maxCount, const QStringList &keyValues, const QStringList &keyNames)
+void TZubDbsNat::ReadRecordsLikeByLists(TZubRecords &records, const QString &table, int maxCount,
+    const QStringList &keyValues, const QStringList &keyNames)
 {
     records.Clear();
     ReadRows(records, CreateAbfrageLike(table, keyNames, maxCount, keyValues), table, maxCount);
@@ -850,9 +850,9 @@ TZubQueryHandle TZubDbsNat::CreateAbfrageSorted(
     return GetDriver().CreateAbfrageAll(table, orderFields, maxCount);
 }
 
-TZubQueryHandle TZubDbsNat::CreateAbfrageRange(const QString &table,
-    const QStringList &rangeFields, int maxCount, const QStringList &orderFields,
-    const QStringList &lowerValues, const QStringList &upperValues)
+TZubQueryHandle TZubDbsNat::CreateAbfrageRange(const QString &table, const QStringList &rangeFields,
+    int maxCount, const QStringList &orderFields, const QStringList &lowerValues,
+    const QStringList &upperValues)
 {
     return GetDriver().CreateAbfrageRange(
         table, rangeFields, lowerValues, upperValues, orderFields, maxCount);
@@ -873,8 +873,8 @@ TZubQueryHandle TZubDbsNat::CreateAbfrageSql(const TSqlSelect &select)
     return driver.CreateAbfrageSql(driver.DatabaseKind(), select);
 }
 
-TZubQueryHandle TZubDbsNat::CreateAbfrageSqlString(const QString &sqlText,
-    const QStringList &parameterNames, const QStringList &parameterValues)
+TZubQueryHandle TZubDbsNat::CreateAbfrageSqlString(
+    const QString &sqlText, const QStringList &parameterNames, const QStringList &parameterValues)
 {
     return CurrentDriver().CreateAbfrageSqlString(sqlText, parameterNames, parameterValues);
 }

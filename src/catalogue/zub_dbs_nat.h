@@ -73,8 +73,8 @@ public:
     void SetOnConnect(TConnectEvent handler) override { m_onConnect = std::move(handler); }
     TConnectEvent GetOnConnect() override { return m_onConnect; }
 
-    void CreateTable(const TZubDataBaseTable &table, QStringList *errors,
-        TZubCreateTableMode mode) override;
+    void CreateTable(
+        const TZubDataBaseTable &table, QStringList *errors, TZubCreateTableMode mode) override;
     void UpdateTableStructure(const TZubDataBaseTable &table, QStringList *errors, double version,
         const QString &prefix, TZubCreateTableMode mode) override;
     bool GetFieldInfo(const QString &table, const QString &field, quint8 &fieldType, int &size,
@@ -101,8 +101,8 @@ public:
         QStringList *errors) override;
     void InsertRecords(const QString &table, TZubRecords &records, const QString &prefix,
         QStringList *errors) override;
-    void UpdateRecordByLists(const QString &table, const QStringList &keyNames,
-        QStringList *errors, TZubRecord &record, const QStringList &keyValues) override;
+    void UpdateRecordByLists(const QString &table, const QStringList &keyNames, QStringList *errors,
+        TZubRecord &record, const QStringList &keyValues) override;
     void UpdateRecordLikeByLists(const QString &table, const QStringList &keyNames,
         QStringList *errors, TZubRecord &record, const QStringList &keyValues) override;
     void DeleteWhereByLists(
@@ -115,8 +115,8 @@ public:
         const QString &table, const QStringList &keyNames, const QStringList &keyValues) override;
     int AbfrageRecordCount(TZubQueryHandle query) override;
     int GetRecordCount(const QString &table) override;
-    bool ReadRecordByLists(TZubRecord &record, const QString &table,
-        const QStringList &keyValues, const QStringList &keyNames) override;
+    bool ReadRecordByLists(TZubRecord &record, const QString &table, const QStringList &keyValues,
+        const QStringList &keyNames) override;
     void ReadRecordsByLists(TZubRecords &records, const QString &table,
         const QStringList &keyValues, const QStringList &keyNames) override;
     void ReadAllRecords(TZubRecords &records, const QString &table) override;
@@ -127,8 +127,8 @@ public:
     void ReadRecordsLikeIgnoreCaseByLists(TZubRecords &records, const QString &table,
         bool upperCase, const QStringList &keyValues, const QStringList &keyNames) override;
 
-    bool ReadBlobToFile(const QString &table, const QStringList &keyNames,
-        const QString &fileName, const QString &blobField, const QStringList &keyValues) override;
+    bool ReadBlobToFile(const QString &table, const QStringList &keyNames, const QString &fileName,
+        const QString &blobField, const QStringList &keyValues) override;
     bool ReadBlobToStream(const QString &table, const QStringList &keyNames, QIODevice &stream,
         const QString &blobField, const QStringList &keyValues) override;
     void WriteBlobFromFile(const QString &table, const QStringList &keyNames, QStringList *errors,
@@ -197,10 +197,10 @@ private:
     // False when a key value cannot fit its field, so that no row can match:
     // an "=" value longer than the field, a "like" pattern whose characters
     // other than "*" are more than the field holds.
-    bool KeyCanMatch(const QString &table, const QStringList &keyNames,
-        const QStringList &keyValues, bool like);
-    void CheckKeyCounts(const QStringList &keyNames, const QStringList &keyValues,
-        const QString &context) const;
+    bool KeyCanMatch(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues, bool like);
+    void CheckKeyCounts(
+        const QStringList &keyNames, const QStringList &keyValues, const QString &context) const;
     void UpdateRecords(const QString &table, const QStringList &keyNames, QStringList *errors,
         const TZubRecord &record, const QStringList &keyValues, bool like);
     // Asks the record filter about the current row; true to skip it.

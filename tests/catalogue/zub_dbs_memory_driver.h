@@ -174,8 +174,8 @@ public:
             FieldInfoMap().Put(table + u'.' + column.key(), column->Type, false, column->Size);
     }
     bool TableExists(const QString &table) override { return m_db->Tables.contains(table); }
-    void CreateTable(const TZubDataBaseTable &table, QStringList *, double,
-        const QString &prefix) override
+    void CreateTable(
+        const TZubDataBaseTable &table, QStringList *, double, const QString &prefix) override
     {
         TZubDataBaseTable copy(table);
         copy.Name = prefix + table.Name;
@@ -247,8 +247,8 @@ public:
         return Open(table, keyNames, keyValues, {}, rowLimit, true);
     }
     TZubQueryHandle CreateAbfrageRange(const QString &table, const QStringList &keyNames,
-        const QStringList &fromValues, const QStringList &toValues,
-        const QStringList &orderFields, int rowLimit) override
+        const QStringList &fromValues, const QStringList &toValues, const QStringList &orderFields,
+        int rowLimit) override
     {
         const TZubQueryHandle handle = Open(table, {}, {}, orderFields, rowLimit, false);
         auto &rows = m_queries.at(handle).Rows;
@@ -387,8 +387,8 @@ private:
         return true;
     }
 
-    void Delete(const QString &table, const QStringList &keyNames, const QStringList &keyValues,
-        bool like)
+    void Delete(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues, bool like)
     {
         m_db->Calls.append(u"delete "_s + table);
         std::erase_if(Table(table).Rows,

@@ -82,7 +82,8 @@ TEST_F(DbsTest, DriverKinds_AvailabilityAndReasons)
         QString text;
     };
     const Row rows[] = {
-        { u"H2Database"_s, TranslateW(u"!!h2.jar nicht gefunden oder JAVA SE 6 nicht verfügbar"_s) },
+        { u"H2Database"_s,
+            TranslateW(u"!!h2.jar nicht gefunden oder JAVA SE 6 nicht verfügbar"_s) },
         { u"ADOMSSQL"_s, TranslateW(u"!!Unbekannter Fehler"_s) },
         { u"OracleNative"_s, TranslateW(u"!!Net8 Client nicht installiert"_s) },
         { u"MySQLNative"_s, TranslateW(u"!!Unbekannter Fehler"_s) },
@@ -331,14 +332,14 @@ TEST_F(DbsTest, RecordFilter_RejectedRowsInARowAreNeverPresented)
         AddPart(number, u"Teil "_s + number);
     Open();
     QStringList asked;
-    dbs.SetOnFilterRecord([&](IZubDbs &sender, const QString &table, bool &skip,
-                              TZubQueryHandle query) {
-        TZubRecord row;
-        sender.AbfrageGetRecord(query, row);
-        asked.append(table + u':' + row.Value(u"T_NR"_s));
-        const QString number = row.Value(u"T_NR"_s);
-        skip = number == u"1"_s || number == u"2"_s || number == u"3"_s || number == u"5"_s;
-    });
+    dbs.SetOnFilterRecord(
+        [&](IZubDbs &sender, const QString &table, bool &skip, TZubQueryHandle query) {
+            TZubRecord row;
+            sender.AbfrageGetRecord(query, row);
+            asked.append(table + u':' + row.Value(u"T_NR"_s));
+            const QString number = row.Value(u"T_NR"_s);
+            skip = number == u"1"_s || number == u"2"_s || number == u"3"_s || number == u"5"_s;
+        });
 
     const TZubQueryHandle query = dbs.CreateAbfrageSorted(u"TEIL"_s, { u"T_NR"_s }, 0);
     EXPECT_FALSE(dbs.AbfrageEof(query)); // moves past 1, 2, 3 to 4
@@ -472,7 +473,8 @@ TEST_F(DbsTest, TimeStamp_SetOnInsertAndUpdate_KeptWhenSwitchedOff)
     TZubRecord part = PartRecord(u"1"_s, u"Welle"_s);
     part.SetValue(u"T_STAMP"_s, u"UPD"_s);
     dbs.InsertRecord(u"TEIL"_s, part);
-    EXPECT_TRUE(isStamp(stored().Value(u"T_STAMP"_s))) << stored().Value(u"T_STAMP"_s).toStdString();
+    EXPECT_TRUE(isStamp(stored().Value(u"T_STAMP"_s)))
+        << stored().Value(u"T_STAMP"_s).toStdString();
     EXPECT_EQ(part.Value(u"T_STAMP"_s), u"UPD"_s); // the caller's record keeps its value
 
     TZubRecord change;
@@ -504,7 +506,8 @@ TEST_F(DbsTest, Writes_OverLongValueIsCutWithAWarning)
     QStringList errors;
     TZubRecord part = PartRecord(u"1"_s, u"Kugellager mit Dichtung"_s);
     dbs.InsertRecord(u"TEIL"_s, part, QString(), &errors);
-    EXPECT_EQ(db->Tables[u"TEIL"_s].Rows.back().Values.Value(u"T_NAME"_s), u"Kugellager mit Dicht"_s);
+    EXPECT_EQ(
+        db->Tables[u"TEIL"_s].Rows.back().Values.Value(u"T_NAME"_s), u"Kugellager mit Dicht"_s);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.at(0),
         WideFormat(
@@ -517,8 +520,8 @@ TEST_F(DbsTest, Writes_OverLongValueIsCutWithAWarning)
     TZubRecord change;
     change.SetValue(u"T_NAME"_s, u"Zahnrad mit Bohrung und Nut"_s);
     dbs.UpdateRecord(u"TEIL"_s, { u"T_NR"_s }, nullptr, change, { u"1"_s });
-    EXPECT_EQ(db->Tables[u"TEIL"_s].Rows.back().Values.Value(u"T_NAME"_s),
-        u"Zahnrad mit Bohrung "_s);
+    EXPECT_EQ(
+        db->Tables[u"TEIL"_s].Rows.back().Values.Value(u"T_NAME"_s), u"Zahnrad mit Bohrung "_s);
 }
 
 TEST_F(DbsTest, Writes_Utf8DatabaseCountingBytesCutsUntilTheBytesFit)
@@ -553,8 +556,8 @@ TEST_F(DbsTest, Insert_DriverErrorCarriesTheRecord)
         dbs.InsertRecords(u"TEIL"_s, records);
         FAIL() << "no exception";
     } catch (const QKDBException &e) {
-        EXPECT_TRUE(e.WideMessage().endsWith(
-            u"\r\nT_NR = 8; T_NAME = a\r\nT_NR = 9; T_NAME = b"_s));
+        EXPECT_TRUE(
+            e.WideMessage().endsWith(u"\r\nT_NR = 8; T_NAME = a\r\nT_NR = 9; T_NAME = b"_s));
     }
 }
 
@@ -634,7 +637,8 @@ TEST_F(DbsTest, BlobFiles_MissingEmptyAndTooLargeGiveAWarningAndAnEmptyBlob)
     zubtest::WriteBytes(large, QByteArray(9, 'x'));
     zubtest::WriteBytes(fitting, QByteArray("12345678"));
     const QStringList names { u"T_NR"_s };
-    const auto storedBlob = [&] { return db->Tables[u"TEIL"_s].Rows.back().Blobs.value(u"T_BILD"_s); };
+    const auto storedBlob
+        = [&] { return db->Tables[u"TEIL"_s].Rows.back().Blobs.value(u"T_BILD"_s); };
 
     struct Row {
         QString file;
@@ -663,8 +667,8 @@ TEST_F(DbsTest, BlobFiles_MissingEmptyAndTooLargeGiveAWarningAndAnEmptyBlob)
     QBuffer nothing;
     dbs.WriteBlobFromStream(u"TEIL"_s, names, QString(), &errors, nothing, u"T_BILD"_s, { u"1"_s });
     EXPECT_EQ(errors,
-        (QStringList { TranslateW(u"!!Stream ist zu lang"_s),
-            TranslateW(u"!!Stream hat die Länge 0"_s) }));
+        (QStringList {
+            TranslateW(u"!!Stream ist zu lang"_s), TranslateW(u"!!Stream hat die Länge 0"_s) }));
 }
 
 TEST_F(DbsTest, Blobs_ReadIntoStreamsFilesAndTexts)
