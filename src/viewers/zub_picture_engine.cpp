@@ -7,6 +7,7 @@
 #include "viewers/zub_tiff_io.h"
 
 #include "foundation/core/zub_exception.h"
+#include "platform/zub_atomic_file.h"
 #include "ui/zub_translate.h"
 
 #include <QBuffer>
@@ -17,7 +18,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -285,37 +285,47 @@ void PictureEngine::SaveToFile(const QString &fileName)
             TranslateW(u"!!Fehler beim Speichern."_s) + u' ' + fileName + u": "_s + detail);
     };
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (format == pfTiff) {
-        try {
-            WriteTiff(m_picture, TiffCompressionOfClass(m_saveOptions), m_pelsPerMeterX,
-                m_pelsPerMeterY, &file);
-        } catch (const QKException &e) {
-            fail(e.WideMessage());
+    // The picture replaces the file only when it was written whole.
+    QString detail;
+    const TSaveResult saved = SaveFileAtomically(fileName, [&](QIODevice &file) {
+        if (format == pfTiff) {
+            try {
+                WriteTiff(m_picture, TiffCompressionOfClass(m_saveOptions), m_pelsPerMeterX,
+                    m_pelsPerMeterY, &file);
+            } catch (const QKException &e) {
+                detail = e.WideMessage();
+                return false;
+            }
+            return true;
         }
-    } else if (format == pfPcx) {
-        const int dpiX = m_pelsPerMeterX > 0 ? GetResolutionX() : 0;
-        const int dpiY = m_pelsPerMeterY > 0 ? GetResolutionY() : 0;
-        if (!WritePcx(m_picture, dpiX, dpiY, &file))
-            fail(file.errorString());
-    } else if (const char *qtFormat = QtFormatName(format); qtFormat && format != pfGif) {
-        QImage picture = m_picture;
-        if (m_pelsPerMeterX > 0)
-            picture.setDotsPerMeterX(m_pelsPerMeterX);
-        if (m_pelsPerMeterY > 0)
-            picture.setDotsPerMeterY(m_pelsPerMeterY);
-        QImageWriter writer(&file, qtFormat);
-        if (format == pfJpeg)
-            writer.setQuality(90);
-        if (!writer.write(picture))
-            fail(writer.errorString());
-    } else {
-        fail(FormatCodeName(format).isEmpty() ? QString::number(format) : FormatCodeName(format));
-    }
-    if (!file.commit())
-        fail(file.errorString());
+        if (format == pfPcx) {
+            const int dpiX = m_pelsPerMeterX > 0 ? GetResolutionX() : 0;
+            const int dpiY = m_pelsPerMeterY > 0 ? GetResolutionY() : 0;
+            if (WritePcx(m_picture, dpiX, dpiY, &file))
+                return true;
+            detail = file.errorString();
+            return false;
+        }
+        if (const char *qtFormat = QtFormatName(format); qtFormat && format != pfGif) {
+            QImage picture = m_picture;
+            if (m_pelsPerMeterX > 0)
+                picture.setDotsPerMeterX(m_pelsPerMeterX);
+            if (m_pelsPerMeterY > 0)
+                picture.setDotsPerMeterY(m_pelsPerMeterY);
+            QImageWriter writer(&file, qtFormat);
+            if (format == pfJpeg)
+                writer.setQuality(90);
+            if (writer.write(picture))
+                return true;
+            detail = writer.errorString();
+            return false;
+        }
+        detail
+            = FormatCodeName(format).isEmpty() ? QString::number(format) : FormatCodeName(format);
+        return false;
+    });
+    if (!saved.Ok())
+        fail(detail.isEmpty() ? saved.errorText : detail);
 }
 
 void PictureEngine::ExportImage(const QString &fileName)

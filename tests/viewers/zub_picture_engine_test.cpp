@@ -189,6 +189,12 @@ TEST(PictureEngineSave, GifAndVectorFormatsAreRefused)
     EXPECT_EQ(engine.GetSaveFormat(), 32);
     EXPECT_THROW(engine.SaveToFile(ScratchFile(u"refused.gif"_s)), QKException);
     EXPECT_FALSE(QFile::exists(ScratchFile(u"refused.gif"_s)));
+    // A file of that name stays as it was.
+    const QString kept = WriteFile(u"kept.gif"_s, "old picture");
+    EXPECT_THROW(engine.SaveToFile(kept), QKException);
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), QByteArray("old picture"));
 }
 
 struct ResaveCase {
