@@ -28,7 +28,7 @@ inline const QString MemoryKind = u"MemoryTest"_s;
 class TDbsTestConfig : public TZubConfigExe
 {
 protected:
-    void BuildDataBaseDescription(TZubDataBaseDescription &description) override
+    void FillDefaultDataBaseDescription(TZubDataBaseDescription &description, double) override
     {
         description.AddTable(u"TEIL"_s, u"!!Teil"_s, TableFlag::BuiltIn, 0);
         const auto field = [&](const char16_t *name, int size, TZubFeldTyp type) {
