@@ -41,3 +41,13 @@ IZubConfigNat *TZubDriverConfigAdapter::GetSettings() const
 {
     return m_config.data();
 }
+
+bool TZubDriverConfigAdapter::IsUserDataTable(const QString &table) const
+{
+    return m_config && m_config->IsUserDataTable(table);
+}
+
+QString TZubDriverConfigAdapter::GetH2LocalDirectory(const QString &defaultFolder) const
+{
+    return m_config ? m_config->GetH2LocalDirectory(defaultFolder) : defaultFolder;
+}

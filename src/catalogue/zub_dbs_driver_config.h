@@ -27,6 +27,8 @@ public:
     QString GetTableDisplayName(const QString &table) const override;
     QString GetFieldDisplayName(const QString &table, const QString &field) const override;
     IZubConfigNat *GetSettings() const override;
+    bool IsUserDataTable(const QString &table) const override;
+    QString GetH2LocalDirectory(const QString &defaultFolder) const override;
 
 private:
     QPointer<TZubConfig> m_config;

@@ -695,10 +695,13 @@ void TZubDbsNat::ReadRows(
         auto record = std::make_unique<TZubRecord>();
         driver.AbfrageGetRecord(query, *record);
         record->SetUpdated(false);
-        bool skip = record->IsDeleted();
+        const bool deleted = record->IsDeleted();
+        bool skip = deleted;
         if (m_onFilterRecord)
             m_onFilterRecord(*this, table, skip, query);
-        if (!skip)
+        // A handler that answers only for its own rows cannot bring a
+        // deleted row back.
+        if (!skip && !deleted)
             records.Add(std::move(record));
         AbfrageNext(query);
     }

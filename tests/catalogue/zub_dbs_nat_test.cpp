@@ -125,6 +125,8 @@ TEST_F(DbsTest, Driver_ReadsTheConfigurationThroughTheFront)
     EXPECT_EQ(driver.Config()->GetSettings(), config.get());
     EXPECT_EQ(driver.GetConfigPath(), u"DATABASE\\MemoryTest"_s);
     EXPECT_EQ(driver.Config()->GetTableDisplayName(u"TEIL"_s), TranslateW(u"!!Teil"_s));
+    EXPECT_TRUE(driver.Config()->IsUserDataTable(u"NOTIZ"_s));
+    EXPECT_FALSE(driver.Config()->IsUserDataTable(u"TEIL"_s));
     dbs.SetConfig(nullptr);
     EXPECT_EQ(driver.Config(), nullptr);
 }
@@ -316,7 +318,7 @@ TEST_F(DbsTest, Reopen_AfterALostConnectionRestoresTheLevel)
     Open();
     dbs.StartTransaction();
     dbs.StartTransaction();
-    dbs.Memory().DropConnection();
+    Memory().DropConnection();
     EXPECT_FALSE(dbs.IsConnected());
     db->Calls.clear();
     Open();
@@ -376,6 +378,12 @@ TEST_F(DbsTest, DeletedRows_ListReadsLeaveThemOutQueriesReturnThem)
     EXPECT_EQ(records.Count(), 0);
     dbs.ReadRecordsLikeByLists(records, u"TEIL"_s, 0, { u"*"_s }, { u"T_NR"_s });
     EXPECT_EQ(Numbers(records), (QStringList { u"1"_s, u"3"_s }));
+    // a record filter that lets every row pass does not bring it back
+    dbs.SetOnFilterRecord(
+        [](IZubDbs &, const QString &, bool &skip, TZubQueryHandle) { skip = false; });
+    dbs.ReadAllRecords(records, u"TEIL"_s);
+    EXPECT_EQ(Numbers(records), (QStringList { u"1"_s, u"3"_s }));
+    dbs.SetOnFilterRecord({});
 
     // the query itself and the object's read of all rows return the row
     const TZubQueryHandle query = dbs.CreateAbfrageByValues(u"TEIL"_s, { u"T_NR"_s }, { u"2"_s });
