@@ -517,3 +517,5 @@ void SetApiDatabaseProvider(TApiDatabaseProvider provider)
 {
     DatabaseProvider() = std::move(provider);
 }
+
+#include "moc_zub_plugin_manager.cpp"

@@ -324,3 +324,5 @@ TEST_F(PluginManager, UnloadPlugin_LeavesTheLibraryUntilUnloadAll)
     manager->UnloadPlugin(u"ZubPlugGood.so"_s);
     EXPECT_EQ(manager->PluginCount(), 2);
 }
+
+#include "moc_plugin_test_support.cpp"
