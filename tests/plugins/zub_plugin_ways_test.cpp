@@ -1,12 +1,14 @@
 // The ways of combining the answers of several plug-ins, against three copies
 // of the scripted plug-in, and the manager's operations built on them.
 
+#include "plugins/zub_plugin_java.h"
 #include "plugins/zub_plugin_manager.h"
 
 #include "plugin_test_support.h"
 
 #include "catalogue/zub_filter_plugins.h"
 #include "catalogue/zub_record.h"
+#include "database/java/zub_java_bridge.h"
 
 #include <optional>
 
@@ -251,9 +253,19 @@ TEST_F(ScriptedPlugins, NotesAndJavaArchives)
     Arm(1, ZUB_SLOT_NOTES_SUPPRESSED, KindBool, -1);
     EXPECT_TRUE(manager->IsNotesSuppressed());
     Arm(2, ZUB_SLOT_JAVA_ARCHIVES, KindText, 0);
-    SetText(2, u"\\a.jar|b.jar"_s);
-    EXPECT_EQ(manager->GetPluginJavaArchives(2), u"\\a.jar|b.jar"_s);
+    SetText(2, u"\\a.jar|b.jar|a.jar"_s);
+    EXPECT_EQ(manager->GetPluginJavaArchives(2), u"\\a.jar|b.jar|a.jar"_s);
     EXPECT_EQ(manager->GetPluginJavaArchives(0), QString());
+
+    // the Java VM's list takes each archive once
+    Arm(0, ZUB_SLOT_JAVA_ARCHIVES, KindText, 0);
+    SetText(0, u"b.jar"_s);
+    QStringList before;
+    GetJavaJarList(before);
+    RegisterPluginJavaArchives(*manager);
+    QStringList jars;
+    GetJavaJarList(jars);
+    EXPECT_EQ(jars.mid(before.size()), (QStringList { u"b.jar"_s, u"a.jar"_s }));
 }
 
 TEST_F(ScriptedPlugins, DisplayFilter_TheFilterInterface)
