@@ -296,6 +296,7 @@ TEST_F(SvgView, SmallFilesMustBeXmlOrInflateToXml)
     view->LoadFromFile(Write(u"large.svg"_s, QByteArray(2000, 'a')));
     EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(view->RootElement());
+    EXPECT_EQ(view->ImageWidth(), 0); // nothing of the drawing before
     ASSERT_TRUE(view->InfoPanel());
     EXPECT_TRUE(view->InfoPanel()->isVisible());
     EXPECT_TRUE(view->InfoPanel()->toPlainText().contains(u"large.svg"_s));

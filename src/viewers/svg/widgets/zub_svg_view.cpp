@@ -458,6 +458,7 @@ void TQKSvg::ReleaseDocument()
     m_zoomCheckTimer->stop();
     m_rootElement.reset();
     m_document.reset();
+    m_size = TSvgViewSize();
     m_boundDocument.reset();
     m_newDocument.reset();
 }

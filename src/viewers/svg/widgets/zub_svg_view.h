@@ -194,8 +194,6 @@ private:
     void PendingZoomTick();
     void MouseListenerEvent(
         const std::shared_ptr<IEvent> &event, const std::shared_ptr<ISvgElement> &target);
-    void ZoomChanged(
-        const std::shared_ptr<IEvent> &event, const std::shared_ptr<ISvgElement> &target);
     void EnsureInfoPanel();
 
     std::shared_ptr<ISvgDocument> m_document;
