@@ -153,8 +153,8 @@ void ResetJtGearHistory()
 
 QString GearExtension(const QString &fileNameOrExtension)
 {
-    const qsizetype separator = std::max(
-        fileNameOrExtension.lastIndexOf(u'/'), fileNameOrExtension.lastIndexOf(u'\\'));
+    const qsizetype separator
+        = std::max(fileNameOrExtension.lastIndexOf(u'/'), fileNameOrExtension.lastIndexOf(u'\\'));
     const QString name = fileNameOrExtension.mid(separator + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     // A name without a dot is a bare extension ("svg").

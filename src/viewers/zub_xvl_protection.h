@@ -31,7 +31,8 @@ inline constexpr QStringView kXvlAccessControlPassword = u"AccessControlPassword
 
 // The configuration keys of the three enciphered values.
 inline constexpr QStringView kXvlFilePasswordKey = u"VIEWER\\XVLViewer\\Security\\FilePassword";
-inline constexpr QStringView kXvlAccessUserKey = u"VIEWER\\XVLViewer\\Security\\AccessControl\\User";
+inline constexpr QStringView kXvlAccessUserKey
+    = u"VIEWER\\XVLViewer\\Security\\AccessControl\\User";
 inline constexpr QStringView kXvlAccessPasswordKey
     = u"VIEWER\\XVLViewer\\Security\\AccessControl\\Password";
 

@@ -32,8 +32,8 @@ int ZoomToSlider(int min, int max, int zoom)
 {
     if (!(min < zoom && zoom < max) || max == 100)
         return zoom;
-    const double inner
-        = std::exp(-3.0) + (std::exp(3.0) - std::exp(-3.0)) * (double(zoom) - 100.0) / (max - 100.0);
+    const double inner = std::exp(-3.0)
+        + (std::exp(3.0) - std::exp(-3.0)) * (double(zoom) - 100.0) / (max - 100.0);
     if (inner <= 0)
         return min;
     return Trunc(min + (double(max) - min) * (std::log(inner) / 3.0 + 1.0) / 2.0);

@@ -140,8 +140,8 @@ TEST_F(Facade, WithoutGear_AnswersItsFallbacks)
     EXPECT_EQ(viewer.ImageFitMode(), ifmAlways);
     viewer.SetImageFitMode(ifmNever);
     EXPECT_EQ(viewer.ImageFitMode(), ifmAlways);
-    EXPECT_EQ(viewer.AddLink(0, 0, 5, 5, u"A"_s, {}, {}, true, u"N"_s, {}, {}, lsLine, {}, lsFull),
-        0);
+    EXPECT_EQ(
+        viewer.AddLink(0, 0, 5, 5, u"A"_s, {}, {}, true, u"N"_s, {}, {}, lsLine, {}, lsFull), 0);
     EXPECT_EQ(viewer.GetLinkCount(), 0);
     EXPECT_EQ(viewer.FindLink(u"A"_s), nullptr);
     TVisibleRect rect;
@@ -198,8 +198,8 @@ TEST_F(Facade, SettingsSetBeforeALoad_ReachTheNextGear)
     // Calls with a gear go to it; the zoom read from the gear is stored.
     gear->SetZoom(400);
     EXPECT_EQ(viewer.GetZoom(), 400);
-    EXPECT_EQ(viewer.AddLink(1, 1, 9, 9, u"K"_s, {}, {}, true, u"N"_s, {}, {}, lsLine, {}, lsFull),
-        0);
+    EXPECT_EQ(
+        viewer.AddLink(1, 1, 9, 9, u"K"_s, {}, {}, true, u"N"_s, {}, {}, lsLine, {}, lsFull), 0);
     EXPECT_EQ(viewer.CountLinks(u"K"_s), 1);
     EXPECT_EQ(viewer.FindLink(u"K"_s), gear->GetLink(0));
 }
@@ -335,8 +335,10 @@ TEST_F(Facade, LinkClick_ComesFromTheGearOnlyWhenListenedTo)
 
     // Connected before the load: the link click, with the gear as sender.
     QList<QPair<TQKImageView *, QString>> linkClicks;
-    QObject::connect(&viewer, &TQKImgViewer::LinkClick, &viewer,
-        [&](TQKImageView *sender, TGearLink *link) { linkClicks.append({ sender, link->Key }); });
+    QObject::connect(
+        &viewer, &TQKImgViewer::LinkClick, &viewer, [&](TQKImageView *sender, TGearLink *link) {
+            linkClicks.append({ sender, link->Key });
+        });
     QSignalSpy downs(&viewer, &TQKImgViewer::MouseDown);
     viewer.LoadFromFile(png);
     gear = qobject_cast<TQKGearDll *>(viewer.Gear());

@@ -44,8 +44,8 @@ protected:
               "fi\n"
             + body;
         WriteBytes(path, script);
-        ASSERT_TRUE(QFile::setPermissions(
-            path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         converter = path;
         helper.AcceptedCrcs = { GetFileCrc32(path) };
     }
@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ConverterTimeout,
 
 TEST(XvlProtectionOptions, EachPartOnlyWhenGiven)
 {
-    EXPECT_EQ(XvlProtectionOptions(u"geheim"_s, QString(), u"x"_s), QStringList({ u"-p"_s, u"geheim"_s }));
+    EXPECT_EQ(XvlProtectionOptions(u"geheim"_s, QString(), u"x"_s),
+        QStringList({ u"-p"_s, u"geheim"_s }));
     EXPECT_EQ(XvlProtectionOptions(QString(), u"anna"_s, u"pw 1"_s),
         QStringList({ u"-a"_s, u"anna"_s, u"pw 1"_s }));
     EXPECT_EQ(XvlProtectionOptions(u"f"_s, u"anna"_s, QString()),
@@ -109,8 +110,8 @@ TEST(XvlConverterCommand, PasswordsGoToStandardInputNeverToTheArguments)
         u"/t/out.xv3"_s, XvlProtectionOptions(u"geheim"_s, u"anna"_s, u"pw"_s));
     EXPECT_EQ(command.program, u"/p/conv"_s);
     EXPECT_EQ(command.arguments,
-        QStringList({ u"--options-from-stdin"_s, u"-il"_s, u"-e"_s, u"/d/a b.xv3"_s,
-            u"/t/out.xv3"_s }));
+        QStringList(
+            { u"--options-from-stdin"_s, u"-il"_s, u"-e"_s, u"/d/a b.xv3"_s, u"/t/out.xv3"_s }));
     EXPECT_EQ(command.standardInput, QByteArrayLiteral("-p\ngeheim\n-a\nanna\npw\n"));
 
     const TXvlConverterCommand plain
@@ -158,8 +159,8 @@ TEST_F(XvlConverter, Output_ReplacesTheCopy)
     const QStringList record = Record();
     ASSERT_EQ(record.size(), 10) << record.join(u" | "_s).toStdString();
     EXPECT_EQ(record.mid(0, 4),
-        QStringList({ u"arg:--options-from-stdin"_s, u"arg:-il"_s, u"arg:-e"_s,
-            u"arg:"_s + drawing }));
+        QStringList(
+            { u"arg:--options-from-stdin"_s, u"arg:-il"_s, u"arg:-e"_s, u"arg:"_s + drawing }));
     EXPECT_TRUE(record[4].endsWith(u".xv3"_s)) << record[4].toStdString();
     EXPECT_EQ(record.mid(5),
         QStringList({ u"in:-p"_s, u"in:geheim"_s, u"in:-a"_s, u"in:anna"_s, u"in:pw"_s }));

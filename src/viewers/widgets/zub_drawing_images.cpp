@@ -109,7 +109,7 @@ bool WriteNoPrintImage(const QString &extension, const QString &targetFile)
         return writer.write(image);
     });
     if (!saved.Ok())
-        qCWarning(lcViewersWidgets) << "no-print picture not written:" << targetFile
-                                    << saved.errorText;
+        qCWarning(lcViewersWidgets)
+            << "no-print picture not written:" << targetFile << saved.errorText;
     return saved.Ok();
 }

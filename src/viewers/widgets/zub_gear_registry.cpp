@@ -55,8 +55,7 @@ void RegisterGearClass(TGearClass gearClass, TGearFactory factory)
 
 bool IsGearClassRegistered(TGearClass gearClass)
 {
-    return IsBuiltIn(gearClass) ? gearClass != TGearClass::None
-                                : Factories().count(gearClass) > 0;
+    return IsBuiltIn(gearClass) ? gearClass != TGearClass::None : Factories().count(gearClass) > 0;
 }
 
 QString GearViewerName(TGearClass gearClass)

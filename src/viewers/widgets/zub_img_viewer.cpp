@@ -343,8 +343,8 @@ void TQKImgViewer::SetPopupMenu(QMenu *menu)
         disconnect(gear, &QWidget::customContextMenuRequested, this, nullptr);
         gear->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
         if (menu)
-            connect(gear, &QWidget::customContextMenuRequested, this,
-                [this, gear](const QPoint &pos) {
+            connect(
+                gear, &QWidget::customContextMenuRequested, this, [this, gear](const QPoint &pos) {
                     if (m_popupMenu)
                         m_popupMenu->popup(gear->mapToGlobal(pos));
                 });

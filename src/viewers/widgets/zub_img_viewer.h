@@ -25,10 +25,10 @@
 #include "foundation/containers/zub_maps.h"
 
 #include <QFrame>
+#include <QMenu>
 #include <QPointer>
 
 class QIODevice;
-class QMenu;
 class QPainter;
 
 class TQKImgViewer : public QFrame
