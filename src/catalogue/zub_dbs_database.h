@@ -179,6 +179,16 @@ public:
     virtual QString GetFieldDisplayName(const QString &table, const QString &field) const = 0;
     // Null when the driver's settings cannot be read.
     virtual IZubConfigNat *GetSettings() const { return nullptr; }
+    // A table of user data (orders, notes, prices and the like), which a
+    // driver with a local user database keeps there. None by default.
+    virtual bool IsUserDataTable(const QString &) const { return false; }
+    // The folder of the local user database of an embedded H2 database; the
+    // configuration may move it to a folder of the user. The default keeps
+    // the folder given.
+    virtual QString GetH2LocalDirectory(const QString &defaultFolder) const
+    {
+        return defaultFolder;
+    }
 };
 
 // How a structure update treats a table that exists already.

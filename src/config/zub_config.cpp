@@ -761,27 +761,7 @@ void TZubConfig::ReadDateTypeConfig(TDateTypeConfig *config)
 
 // --- data dictionary ---------------------------------------------------------------------
 
-void TZubConfig::FillDefaultDataBaseDescription(TZubDataBaseDescription &) { }
-
-void TZubConfig::BuildDataBaseDescription(TZubDataBaseDescription &description)
-{
-    FillDefaultDataBaseDescription(description);
-}
-
-void TZubConfig::ReadTypeConfiguration(const QString &, TZubDataBaseField &) { }
-
 void TZubConfig::RewritePartsListLevels() { }
-
-IRefZubDataBaseDescription TZubConfig::GetDataBaseDescriptionRef()
-{
-    CheckCaches();
-    if (!m_dictionary) {
-        auto reference = std::make_shared<TRefZubDataBaseDescription>();
-        BuildDataBaseDescription(*reference->GetDescription());
-        m_dictionary = reference;
-    }
-    return m_dictionary;
-}
 
 const TZubDataBaseDescription *TZubConfig::Dictionary(
     const TZubDataBaseDescription *given, IRefZubDataBaseDescription &holder)

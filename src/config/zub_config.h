@@ -202,10 +202,30 @@ public:
     // Raises "!!Date configuration not assigned" without a configuration.
     void ReadDateTypeConfig(TDateTypeConfig *config);
 
-    // --- data dictionary -------------------------------------------------------
-    // The shared data dictionary, built on first use (BuildDataBaseDescription)
-    // and dropped by ClearCaches.
+    // --- data dictionary (zub_dictionary_overrides.cpp) -------------------------
+    // How long the shared dictionary is kept: 9 minutes 59 seconds.
+    static constexpr qint64 DictionaryLifetimeMs = 599 * 1000;
+    // The shared data dictionary: built on first use for the configured
+    // database version, built again when that version changed, when it is
+    // older than DictionaryLifetimeMs, or after ClearCaches. A holder of an
+    // older reference keeps using it.
     IRefZubDataBaseDescription GetDataBaseDescriptionRef();
+    // Copies the shared dictionary into the description.
+    void GetDataBaseDescription(TZubDataBaseDescription &description);
+    // The built-in tables of the version (0: the configured one) with the
+    // project's overrides below DATABASE\TABLES applied, lengths normalised.
+    void ReadDataBaseDescription(TZubDataBaseDescription &description, double version);
+    // Applies the project's overrides to one table of a description.
+    void ReadTableDescription(TZubDataBaseTable &table);
+    // Replaces DATABASE\TABLES by the description, in one batch; the caches
+    // are dropped first.
+    void WriteDataBaseDescription(TZubDataBaseDescription &description);
+    void WriteTableDescription(const TZubDataBaseTable &table);
+    // Reads fieldKey\TypeConfiguration into the field's type configuration
+    // (when it is of the class that fits the field's type).
+    void ReadTypeConfiguration(const QString &fieldKey, TZubDataBaseField &field);
+    // Replaces fieldKey\TypeConfiguration by the field's type configuration.
+    virtual void WriteTypeConfiguration(const QString &fieldKey, const TZubDataBaseField &field);
     // The tables of user data (not replaced by a catalogue update).
     bool IsUserDataTable(const QString &table, double databaseVersion = 0);
     QString GetFieldCaption(const QString &table, const QString &field,
@@ -288,12 +308,9 @@ protected:
     void SetNative(std::unique_ptr<IZubConfigNat> native);
 
     // Fills an empty data dictionary with the built-in tables of the database
-    // version; nothing here.
-    virtual void FillDefaultDataBaseDescription(TZubDataBaseDescription &description);
-    // Builds the shared dictionary: the default description by default.
-    virtual void BuildDataBaseDescription(TZubDataBaseDescription &description);
-    // Reads the type configuration of a field override; nothing here.
-    virtual void ReadTypeConfiguration(const QString &key, TZubDataBaseField &field);
+    // version, lengths normalised (zub_default_database.cpp).
+    virtual void FillDefaultDataBaseDescription(
+        TZubDataBaseDescription &description, double version);
     // Writes the parts-list levels again after a format change; nothing here.
     virtual void RewritePartsListLevels();
 
@@ -307,12 +324,15 @@ private:
     const TZubDataBaseDescription *Dictionary(
         const TZubDataBaseDescription *given, IRefZubDataBaseDescription &holder);
     QStringList LanguagesOf(TLanguageCheck kind);
+    void KeepPriceFieldType();
 
     std::unique_ptr<IZubConfigNat> m_native;
     QString m_userFileName;
     double m_databaseVersion = 0;
     std::optional<QStringList> m_fallbackLanguages;
     IRefZubDataBaseDescription m_dictionary;
+    qint64 m_dictionaryBuiltMs = 0;
+    double m_dictionaryVersion = 0;
     TStuecklistenDescriptionCache m_partsListCache;
     QString m_h2LocalDirectory;
 };

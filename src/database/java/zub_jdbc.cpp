@@ -139,6 +139,21 @@ QString TJDBCConnection::GetDatabaseProductVersion()
     return jdbc::GetDatabaseProductVersion(GetMetaData());
 }
 
+void TJDBCConnection::SetAutoCommit(bool autoCommit)
+{
+    jdbc::SetAutoCommit(m_connection, autoCommit);
+}
+
+void TJDBCConnection::Commit()
+{
+    jdbc::Commit(m_connection);
+}
+
+void TJDBCConnection::Rollback()
+{
+    jdbc::Rollback(m_connection);
+}
+
 // --- TJDBCPreparedStatement -------------------------------------------------
 
 TJDBCPreparedStatement::TJDBCPreparedStatement(jobject statement, const QString &sql)

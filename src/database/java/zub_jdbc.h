@@ -56,6 +56,11 @@ public:
     // The indexes of a table in schema PUBLIC.
     std::unique_ptr<TJDBCResultSet> GetIndexInfo(const QString &tableName);
     QString GetDatabaseProductVersion();
+    // Transactions: with auto-commit off, statements wait for Commit or
+    // Rollback.
+    void SetAutoCommit(bool autoCommit);
+    void Commit();
+    void Rollback();
 
     jobject Connection() const { return m_connection; }
 

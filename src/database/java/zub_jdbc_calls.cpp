@@ -102,6 +102,9 @@ enum TJdbcMethod {
     jmGetCatalog = 3,
     jmCreateStatement = 4,
     jmPrepareStatementScrollable = 6,
+    jmSetAutoCommit = 8,
+    jmRollback = 9,
+    jmCommit = 10,
     jmGetMetaData = 11,
     jmGetTables = 12,
     jmGetIndexInfo = 14,
@@ -355,6 +358,30 @@ jobject PrepareStatement(jobject connection, const QString &sql)
         connection, Method(jmPrepareStatementScrollable), args.GetArgs());
     args.Clear();
     return KeepResult(local, &Jdbc().Open.PreparedStatements);
+}
+
+void SetAutoCommit(jobject connection, bool autoCommit)
+{
+    RequireObject(connection);
+    TJniParameterList &args = General();
+    args.AddBoolean(autoCommit);
+    Env()->CallVoidMethodA(connection, Method(jmSetAutoCommit), args.GetArgs());
+    args.Clear();
+    CheckJavaException();
+}
+
+void Commit(jobject connection)
+{
+    RequireObject(connection);
+    Env()->CallVoidMethod(connection, Method(jmCommit));
+    CheckJavaException();
+}
+
+void Rollback(jobject connection)
+{
+    RequireObject(connection);
+    Env()->CallVoidMethod(connection, Method(jmRollback));
+    CheckJavaException();
 }
 
 jobject GetMetaData(jobject connection)

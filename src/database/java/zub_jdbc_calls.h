@@ -20,6 +20,9 @@ QString GetCatalog(jobject connection);
 jobject CreateStatement(jobject connection);
 jobject PrepareStatement(jobject connection, const QString &sql);
 jobject GetMetaData(jobject connection);
+void SetAutoCommit(jobject connection, bool autoCommit);
+void Commit(jobject connection);
+void Rollback(jobject connection);
 
 // DatabaseMetaData
 jobject GetTables(jobject metaData, const QString &catalog);

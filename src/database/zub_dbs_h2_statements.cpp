@@ -1,0 +1,964 @@
+// The H2 driver's statements: queries handed out as query objects (which go
+// offline when the connection closes), prepared statements reused through
+// the query cache, inserts, updates, deletes, blobs, the field types of a
+// table and the structure statements. Values are always bound parameters;
+// table and field names come from the data dictionary and are checked to be
+// plain names before they reach the text.
+
+#include "database/zub_dbs_h2.h"
+
+#include "database/database_logging.h"
+#include "database/java/zub_jdbc.h"
+
+#include "catalogue/zub_data_dictionary.h"
+#include "catalogue/zub_sql_statement.h"
+#include "catalogue/zub_sql_trace.h"
+#include "foundation/core/zub_clock.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_format.h"
+#include "ui/zub_translate.h"
+
+#include <QBuffer>
+#include <QFileDevice>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+template <typename F> void Quietly(F &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        qCDebug(lcDatabase) << "H2: ignored:" << GetExceptionMessage(e);
+    }
+}
+
+qint32 ToInteger(const QString &value, const QString &field)
+{
+    bool ok = false;
+    const qint32 number = value.trimmed().toInt(&ok);
+    if (!ok) {
+        throw QKException(WideFormat(
+            TranslateW(u"!!\"%s\" ist keine gültige Ganzzahl für das Feld %s"_s), { value, field }));
+    }
+    return number;
+}
+
+// The data dictionary's type of a column as the database reports it.
+void MapColumnType(TFieldType type, int displaySize, TZubFeldTyp &fieldType, int &size)
+{
+    switch (type) {
+    case ftInteger:
+        fieldType = FeldTyp::Integer;
+        size = 0;
+        break;
+    case ftBlob:
+        fieldType = FeldTyp::Blob;
+        size = 0;
+        break;
+    case ftMemo:
+        fieldType = FeldTyp::Memo;
+        size = displaySize;
+        break;
+    default:
+        // A varchar without a length (what H2 2.x makes of "ntext") holds
+        // texts of any length: a memo.
+        fieldType = displaySize >= 1000000000 ? FeldTyp::Memo : FeldTyp::String;
+        size = displaySize;
+        break;
+    }
+}
+
+} // namespace
+
+// --- query object ---------------------------------------------------------------------
+
+TJDBCSimpleAbfrageObj::TJDBCSimpleAbfrageObj(TZubDbsDataBaseH2 *owner,
+    std::unique_ptr<TJDBCPreparedStatement> statement, const QString &tableName)
+    : m_owner(owner)
+    , m_statement(std::move(statement))
+    , m_tableName(tableName)
+    , m_sqlText(m_statement ? m_statement->SQL() : QString())
+{
+}
+
+TJDBCSimpleAbfrageObj::~TJDBCSimpleAbfrageObj()
+{
+    m_resultSet.reset();
+    m_statement.reset();
+}
+
+void TJDBCSimpleAbfrageObj::Execute()
+{
+    if (!m_statement)
+        throw QKException(u"H2 query is offline"_s);
+    m_offlineRows.reset();
+    m_resultSet = m_statement->ExecuteQuery();
+}
+
+void TJDBCSimpleAbfrageObj::CloseResult()
+{
+    m_resultSet.reset();
+    m_offlineRows.reset();
+}
+
+void TJDBCSimpleAbfrageObj::TakeOffline()
+{
+    if (IsOffline())
+        return;
+    m_offlineIndex = 0;
+    m_offlineRows = std::make_unique<TZubRecords>();
+    m_offlineFieldNames.clear();
+    m_offlineRecordCount = 0;
+    if (m_resultSet) {
+        m_offlineRecordCount = m_resultSet->RecordCount();
+        m_offlineFieldNames = m_resultSet->GetFieldNames();
+        while (!m_resultSet->IsEof()) {
+            auto record = std::make_unique<TZubRecord>();
+            FillRecord(*record);
+            m_offlineRows->Add(std::move(record));
+            m_resultSet->Next();
+        }
+    }
+    m_resultSet.reset();
+    m_statement.reset();
+}
+
+void TJDBCSimpleAbfrageObj::FillRecord(TZubRecord &record)
+{
+    record.Clear();
+    if (!m_resultSet)
+        return;
+    const QStringList &names = m_resultSet->GetFieldNames();
+    for (int i = 0; i < names.size(); ++i) {
+        QString value;
+        if (m_resultSet->GetFieldType(i) == ftBlob)
+            value = u"(BLOB)"_s;
+        else
+            value = m_owner ? m_owner->FromDbString(m_resultSet->GetString(i))
+                            : m_resultSet->GetString(i);
+        record.SetValue(names.at(i), value);
+    }
+}
+
+bool TJDBCSimpleAbfrageObj::Eof()
+{
+    if (IsOffline())
+        return !m_offlineRows || m_offlineIndex >= m_offlineRows->Count();
+    return !m_resultSet || m_resultSet->IsEof();
+}
+
+void TJDBCSimpleAbfrageObj::Next()
+{
+    if (IsOffline())
+        ++m_offlineIndex;
+    else if (m_resultSet)
+        m_resultSet->Next();
+}
+
+int TJDBCSimpleAbfrageObj::RecordCount()
+{
+    if (IsOffline())
+        return m_offlineRecordCount;
+    return m_resultSet ? m_resultSet->RecordCount() : 0;
+}
+
+int TJDBCSimpleAbfrageObj::FieldCount() const
+{
+    if (IsOffline())
+        return int(m_offlineFieldNames.size());
+    return m_resultSet ? m_resultSet->FieldCount() : 0;
+}
+
+QString TJDBCSimpleAbfrageObj::FieldName(int index) const
+{
+    if (IsOffline())
+        return m_offlineFieldNames.value(index);
+    return m_resultSet ? m_resultSet->GetFieldNames().value(index) : QString();
+}
+
+QVariant TJDBCSimpleAbfrageObj::FieldValue(int index) const
+{
+    return const_cast<TJDBCSimpleAbfrageObj *>(this)->ValueByIndex(index);
+}
+
+bool TJDBCSimpleAbfrageObj::HasField(const QString &name)
+{
+    if (IsOffline())
+        return m_offlineFieldNames.contains(name);
+    return m_resultSet && m_resultSet->HasField(name);
+}
+
+QString TJDBCSimpleAbfrageObj::ValueByIndex(int position)
+{
+    if (IsOffline()) {
+        if (Eof())
+            return QString();
+        const TZubField *field = m_offlineRows->GetRecord(m_offlineIndex)->GetField(position);
+        return field ? field->Value() : QString();
+    }
+    return m_resultSet ? m_resultSet->GetString(position) : QString();
+}
+
+QString TJDBCSimpleAbfrageObj::ValueByName(const QString &name)
+{
+    if (IsOffline()) {
+        if (Eof())
+            return QString();
+        return m_offlineRows->GetRecord(m_offlineIndex)->FieldByName(name, true)->Value();
+    }
+    return m_resultSet ? m_resultSet->GetStringByName(name) : QString();
+}
+
+void TJDBCSimpleAbfrageObj::GetRecord(TZubRecord &record)
+{
+    if (IsOffline()) {
+        if (Eof())
+            record.Clear();
+        else
+            record.Assign(*m_offlineRows->GetRecord(m_offlineIndex));
+        return;
+    }
+    FillRecord(record);
+}
+
+// --- queries of the driver -------------------------------------------------------------
+
+std::shared_ptr<TJDBCSimpleAbfrageObj> TZubDbsDataBaseH2::PrepareQuery(
+    const QString &table, const QString &sql, bool *isNew)
+{
+    // The connection first: it may have to reopen for the access asked
+    // for, which empties the cache.
+    TJDBCConnection &connection = GetConnection();
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query
+        = std::dynamic_pointer_cast<TJDBCSimpleAbfrageObj>(QueryCache().Take(sql));
+    if (isNew)
+        *isNew = !query;
+    if (!query)
+        query = std::make_shared<TJDBCSimpleAbfrageObj>(
+            this, connection.PrepareStatement(sql), table);
+    m_openQueries[HandleOf(query.get())] = query;
+    if (m_pollObject)
+        m_pollObject->Touch();
+    return query;
+}
+
+TZubQueryHandle TZubDbsDataBaseH2::HandleOf(const TJDBCSimpleAbfrageObj *query)
+{
+    return reinterpret_cast<TZubQueryHandle>(static_cast<const IZubDataset *>(query));
+}
+
+TZubQueryHandle TZubDbsDataBaseH2::HandOut(const std::shared_ptr<TJDBCSimpleAbfrageObj> &query)
+{
+    return HandleOf(query.get());
+}
+
+void TZubDbsDataBaseH2::ReleaseQuery(TJDBCSimpleAbfrageObj *query)
+{
+    const auto it = m_openQueries.find(HandleOf(query));
+    if (it == m_openQueries.end())
+        return;
+    std::shared_ptr<TJDBCSimpleAbfrageObj> owned = std::move(it->second);
+    m_openQueries.erase(it);
+    owned->CloseResult();
+    // Queries of linked tables and offline ones may outlive their
+    // connection: they are not kept.
+    if (owned->IsOffline() || IsUserDataTable(owned->TableName()))
+        return;
+    QueryCache().Add(owned, owned->SqlText());
+}
+
+void TZubDbsDataBaseH2::ForgetQuery(TJDBCSimpleAbfrageObj *query)
+{
+    ReleaseQuery(query);
+}
+
+void TZubDbsDataBaseH2::TakeQueriesOffline()
+{
+    for (auto &entry : m_openQueries)
+        entry.second->TakeOffline();
+}
+
+TJDBCSimpleAbfrageObj &TZubDbsDataBaseH2::Query(TZubQueryHandle handle) const
+{
+    const auto it = m_openQueries.find(handle);
+    if (it == m_openQueries.end())
+        throw QKException(u"H2: unknown query handle"_s);
+    return *it->second;
+}
+
+QString TZubDbsDataBaseH2::GetFieldValueByName(TZubQueryHandle query, const QString &name)
+{
+    return Query(query).ValueByName(name);
+}
+
+QString TZubDbsDataBaseH2::GetFieldValueByIndex(TZubQueryHandle query, int position)
+{
+    return Query(query).ValueByIndex(position);
+}
+
+bool TZubDbsDataBaseH2::AbfrageHasField(TZubQueryHandle query, const QString &name)
+{
+    return Query(query).HasField(name);
+}
+
+int TZubDbsDataBaseH2::AbfrageFieldCount(TZubQueryHandle query)
+{
+    return Query(query).FieldCount();
+}
+
+int TZubDbsDataBaseH2::AbfrageRecordCount(TZubQueryHandle query)
+{
+    return Query(query).RecordCount();
+}
+
+bool TZubDbsDataBaseH2::AbfrageEof(TZubQueryHandle query)
+{
+    return Query(query).Eof();
+}
+
+QString TZubDbsDataBaseH2::AbfrageTableName(TZubQueryHandle query)
+{
+    return Query(query).TableName();
+}
+
+void TZubDbsDataBaseH2::AbfrageNext(TZubQueryHandle query)
+{
+    Query(query).Next();
+}
+
+void TZubDbsDataBaseH2::AbfrageClose(TZubQueryHandle query)
+{
+    if (query == 0)
+        return;
+    ReleaseQuery(&Query(query));
+}
+
+void TZubDbsDataBaseH2::AbfrageGetRecord(TZubQueryHandle query, TZubRecord &record)
+{
+    Query(query).GetRecord(record);
+}
+
+bool TZubDbsDataBaseH2::ReadBlob(TZubQueryHandle handle, const QString &field, QIODevice &stream)
+{
+    TJDBCSimpleAbfrageObj &query = Query(handle);
+    if (query.IsOffline())
+        throw QKException(u"H2 GetBlob is not allowed on a offline resultset"_s);
+    if (auto *buffer = qobject_cast<QBuffer *>(&stream)) {
+        buffer->buffer().clear();
+        buffer->seek(0);
+    } else if (auto *file = qobject_cast<QFileDevice *>(&stream)) {
+        file->resize(0);
+        file->seek(0);
+    }
+    query.ResultSet()->GetBlob(field, &stream);
+    return stream.size() > 0;
+}
+
+// --- binding ------------------------------------------------------------------------------
+
+QString TZubDbsDataBaseH2::TableBaseName(const QString &table, const QString &prefix) const
+{
+    if (!prefix.isEmpty() && table.startsWith(prefix, Qt::CaseInsensitive))
+        return table.mid(prefix.size());
+    return table;
+}
+
+QString TZubDbsDataBaseH2::BuildWhereClause(const QStringList &keyNames, const QString &op) const
+{
+    if (keyNames.isEmpty())
+        return u" "_s;
+    QStringList terms;
+    for (const QString &key : keyNames)
+        terms.append(u'(' + SqlField(key) + u' ' + op + u" ?"_s + GetLikeEscape(op) + u')');
+    return u" where "_s + terms.join(u" and "_s);
+}
+
+void TZubDbsDataBaseH2::AddFeldWerteToDataSet(const QString &table,
+    TJDBCPreparedStatement &statement, const QString &prefix, int firstPosition, bool like,
+    const QStringList &values, const QStringList &fieldNames)
+{
+    const TZubDataBaseDescription *dictionary = Dictionary();
+    const QString base = TableBaseName(table, prefix);
+    for (int i = 0; i < values.size(); ++i) {
+        const TZubDataBaseField *field
+            = dictionary ? dictionary->FindField(base, fieldNames.value(i)) : nullptr;
+        if (!field)
+            throw QKException(u"Feld für AddFeldWerteToDataSet nicht definiert"_s);
+        QString value = like ? ToLikePattern(values.at(i)) : ToDbString(values.at(i));
+        if (field->Type() != FeldTyp::Integer) {
+            if (field->Type() == FeldTyp::Memo)
+                throw QKException(u"Memo für AddFeldWerteToDataSet nicht erlaubt"_s);
+            if (field->Size() > 0 && value.size() > field->Size())
+                value.truncate(field->Size());
+        }
+        statement.SetString(firstPosition + i, value);
+    }
+}
+
+void TZubDbsDataBaseH2::BindRecordValues(
+    const QString &table, TJDBCPreparedStatement &statement, const TZubRecord &record)
+{
+    const TZubDataBaseDescription *dictionary = Dictionary();
+    for (int i = 0; i < record.FieldCount(); ++i) {
+        const TZubField *field = record.GetField(i);
+        const QString value = ToDbString(field->Value());
+        const TZubDataBaseField *described
+            = dictionary ? dictionary->FindField(table, field->Name()) : nullptr;
+        if (described && described->Type() == FeldTyp::Integer)
+            statement.SetInt(i, ToInteger(value, field->Name()));
+        else
+            statement.SetString(i, value);
+    }
+}
+
+int TZubDbsDataBaseH2::ExecuteUpdate(TJDBCPreparedStatement &statement, const QString &table)
+{
+    const int rows = statement.ExecuteUpdate();
+    // H2 commits the rows of a linked table at once; only catalogue rows
+    // wait for the end of the transaction.
+    if (InTransaction() && !IsUserDataTable(table))
+        m_pendingWrites = true;
+    return rows;
+}
+
+// --- reads ---------------------------------------------------------------------------------
+
+TZubQueryHandle TZubDbsDataBaseH2::OpenKeyQuery(const QString &table, const QStringList &keyNames,
+    const QStringList &keyValues, const QStringList &sortFields, int rowLimit, bool like)
+{
+    const QString sql = (rowLimit != 0 ? u"select top %1 * from "_s.arg(rowLimit) : u"select * from "_s)
+        + SqlTable(table) + BuildWhereClause(keyNames, like ? u"like"_s : u"="_s)
+        + OrderByClause(sortFields);
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+    try {
+        AddFeldWerteToDataSet(table, *query->Statement(), QString(), 0, like, keyValues, keyNames);
+        query->Execute();
+    } catch (...) {
+        ReleaseQuery(query.get());
+        throw;
+    }
+    return HandOut(query);
+}
+
+TZubQueryHandle TZubDbsDataBaseH2::CreateAbfrageSql(const QString &, const TSqlSelect &select)
+{
+    TZubH2DatabaseSqlStatement statement;
+    statement.OnMapFieldName = [this](const QString &name) { return FieldSqlName(name); };
+    statement.OnMapTableName = [this](const QString &name) { return TableSqlName(name); };
+    statement.OnConvertValue = [this](const QString &value) { return ToDbString(value); };
+    statement.OnConvertPattern = [this](const QString &value) { return ToLikePattern(value); };
+    statement.OnLikeSuffix = [this](const QString &op) { return GetLikeEscape(op); };
+    statement.SetLineBreaks(true);
+    const QString trace = statement.BuildStatement(this, select, false, false);
+    const qint64 start = ClockMs();
+    statement.SetLineBreaks(false);
+    const QString sql = statement.BuildStatement(this, select, true, false);
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query;
+    try {
+        query = PrepareQuery(QString(), sql);
+        for (int i = 0; i < statement.ParameterCount(); ++i)
+            query->Statement()->SetString(i, statement.GetParameterValue(i));
+        query->Execute();
+        TraceSqlResult(trace, ClockMs() - start, !query->Eof());
+    } catch (...) {
+        TraceSql(trace, ClockMs() - start, QString());
+        if (query)
+            ReleaseQuery(query.get());
+        throw;
+    }
+    return HandOut(query);
+}
+
+TZubQueryHandle TZubDbsDataBaseH2::CreateAbfrageSqlString(
+    const QString &sqlText, const QStringList &parameterNames, const QStringList &parameterValues)
+{
+    const qint64 start = ClockMs();
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query;
+    try {
+        query = PrepareQuery(QString(), sqlText);
+        for (int i = 0; i < parameterNames.size(); ++i)
+            query->Statement()->SetString(i, parameterValues.value(i));
+        query->Execute();
+        TraceSqlResult(sqlText, ClockMs() - start, !query->Eof());
+    } catch (...) {
+        TraceSql(sqlText, ClockMs() - start, QString());
+        if (query)
+            ReleaseQuery(query.get());
+        throw;
+    }
+    return HandOut(query);
+}
+
+TZubQueryHandle TZubDbsDataBaseH2::CreateAbfrageRange(const QString &table,
+    const QStringList &keyNames, const QStringList &fromValues, const QStringList &toValues,
+    const QStringList &orderFields, int rowLimit)
+{
+    QStringList markers;
+    QString sql = BuildRangeSelect(
+        table, keyNames, fromValues, toValues, orderFields, FromPrefix, ToPrefix, &markers);
+    if (rowLimit > 0)
+        sql.replace(u"select * from"_s, u"select top %1 * from"_s.arg(rowLimit));
+    const QStringList values
+        = RangeParameterValues(markers, fromValues, toValues, FromPrefix, ToPrefix);
+    const TZubDataBaseDescription *dictionary = Dictionary();
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+    try {
+        for (int i = 0; i < markers.size(); ++i) {
+            const QString &marker = markers.at(i);
+            const QString prefix = marker.startsWith(FromPrefix) ? FromPrefix : ToPrefix;
+            const QString key = keyNames.value(marker.mid(prefix.size()).toInt());
+            if (dictionary && dictionary->IsIntegerField(table, key))
+                query->Statement()->SetInt(i, ToInteger(values.at(i), key));
+            else
+                query->Statement()->SetString(i, ToDbString(values.at(i)));
+        }
+        query->Execute();
+    } catch (...) {
+        ReleaseQuery(query.get());
+        throw;
+    }
+    return HandOut(query);
+}
+
+int TZubDbsDataBaseH2::GetRecordCount(const QString &table)
+{
+    std::unique_ptr<TJDBCPreparedStatement> statement
+        = GetConnection().PrepareStatement(u"select count(*) from "_s + SqlTable(table));
+    std::unique_ptr<TJDBCResultSet> result = statement->ExecuteQuery();
+    return result->GetInt(0);
+}
+
+int TZubDbsDataBaseH2::GetRecordCountWhere(
+    const QString &table, const QStringList &keyNames, const QStringList &keyValues)
+{
+    const QString sql
+        = u"select count(*) from "_s + SqlTable(table) + BuildWhereClause(keyNames, u"="_s);
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+    int count = 0;
+    try {
+        AddFeldWerteToDataSet(table, *query->Statement(), QString(), 0, false, keyValues, keyNames);
+        count = query->Statement()->ExecuteQuery()->GetInt(0);
+    } catch (...) {
+        ReleaseQuery(query.get());
+        throw;
+    }
+    ReleaseQuery(query.get());
+    return count;
+}
+
+bool TZubDbsDataBaseH2::RecordExists(
+    const QString &table, const QStringList &keyNames, const QStringList &keyValues)
+{
+    if (keyNames.isEmpty())
+        return GetRecordCount(table) > 0;
+    const QString sql = u"select top 1 "_s + SqlField(keyNames.first()) + u" from "_s
+        + SqlTable(table) + BuildWhereClause(keyNames, u"="_s);
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+    bool exists = false;
+    try {
+        AddFeldWerteToDataSet(table, *query->Statement(), QString(), 0, false, keyValues, keyNames);
+        query->Execute();
+        exists = !query->Eof();
+    } catch (...) {
+        ReleaseQuery(query.get());
+        throw;
+    }
+    ReleaseQuery(query.get());
+    return exists;
+}
+
+bool TZubDbsDataBaseH2::TableExists(const QString &table)
+{
+    try {
+        std::unique_ptr<TJDBCPreparedStatement> statement = GetConnection().PrepareStatement(
+            u"select * from "_s + SqlTable(table) + u" WHERE 1=2"_s);
+        statement->ExecuteQuery();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// --- field information ------------------------------------------------------------------
+
+void TZubDbsDataBaseH2::GetCaseInsensitiveColumns(const QString &table, QStringList &list)
+{
+    list.clear();
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(u"INFORMATION_SCHEMA.COLUMNS"_s,
+        u"select COLUMN_NAME from INFORMATION_SCHEMA.COLUMNS where TABLE_NAME = ? and DATA_TYPE = 'VARCHAR_IGNORECASE'"_s);
+    try {
+        query->Statement()->SetString(0, table.toUpper());
+        query->Execute();
+        while (!query->Eof()) {
+            list.append(query->ValueByIndex(0));
+            query->Next();
+        }
+    } catch (...) {
+        ReleaseQuery(query.get());
+        throw;
+    }
+    ReleaseQuery(query.get());
+}
+
+void TZubDbsDataBaseH2::LoadFieldInfos(const QString &table)
+{
+    QStringList caseInsensitive;
+    GetCaseInsensitiveColumns(table, caseInsensitive);
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query
+        = PrepareQuery(table, u"select * from "_s + SqlTable(table) + u" WHERE 1=2"_s);
+    try {
+        query->Execute();
+        TJDBCResultSet &result = *query->ResultSet();
+        const int count = result.FieldCount();
+        for (int i = 0; i < count; ++i) {
+            const QString name = result.FieldName(i).toUpper();
+            TZubFeldTyp type = FeldTyp::String;
+            int size = 0;
+            MapColumnType(result.FieldType(i), result.FieldSize(i), type, size);
+            FieldInfoMap().Put(
+                table + u'.' + name, type, caseInsensitive.contains(name, Qt::CaseInsensitive), size);
+        }
+    } catch (...) {
+        ReleaseQuery(query.get());
+        throw;
+    }
+    ReleaseQuery(query.get());
+}
+
+namespace
+{
+
+void ReadIndexRows(TJDBCResultSet &rows, bool namesOnly, QStringList &list)
+{
+    QString previous;
+    QStringList columns;
+    bool first = true;
+    const auto finish = [&] {
+        if (!namesOnly && !columns.isEmpty())
+            list.append(columns.join(u','));
+        columns.clear();
+    };
+    while (!rows.IsEof()) {
+        const QString name = rows.GetStringByName(u"INDEX_NAME"_s);
+        if (first || name != previous) {
+            finish();
+            if (namesOnly)
+                list.append(name);
+        }
+        if (!namesOnly)
+            columns.append(rows.GetStringByName(u"COLUMN_NAME"_s));
+        previous = name;
+        first = false;
+        rows.Next();
+    }
+    finish();
+}
+
+} // namespace
+
+bool TZubDbsDataBaseH2::GetIndexes(const QString &table, QStringList &list)
+{
+    TJDBCConnection &connection = GetConnection();
+    std::unique_ptr<TJDBCConnection> local;
+    if (IsUserDataTable(table))
+        local = OpenLocalConnection(m_localOpenedForWrite);
+    std::unique_ptr<TJDBCResultSet> rows = (local ? *local : connection).GetIndexInfo(table.toUpper());
+    ReadIndexRows(*rows, false, list);
+    return true;
+}
+
+bool TZubDbsDataBaseH2::GetIndexNames(const QString &table, QStringList &list)
+{
+    TJDBCConnection &connection = GetConnection();
+    std::unique_ptr<TJDBCConnection> local;
+    if (IsUserDataTable(table))
+        local = OpenLocalConnection(m_localOpenedForWrite);
+    std::unique_ptr<TJDBCResultSet> rows = (local ? *local : connection).GetIndexInfo(table.toUpper());
+    ReadIndexRows(*rows, true, list);
+    return true;
+}
+
+// --- writes ---------------------------------------------------------------------------------
+
+void TZubDbsDataBaseH2::InsertRecord(
+    const QString &table, const TZubRecord &record, const QString &prefix)
+{
+    const QString base = TableBaseName(table, prefix);
+    CountTransactionRows(1);
+    StartTransaction();
+    try {
+        RequestWriteAccess(base);
+        if (!prefix.isEmpty() && IsUserDataTable(base)
+            && !m_extraLinkedTables.contains(table, Qt::CaseInsensitive)) {
+            GetConnection();
+            m_extraLinkedTables.append(table);
+            LinkLocalTable(GetLocalDir(), m_localOpenedForWrite, table);
+        }
+        // Linked tables fill no column defaults: the record gets every
+        // field of the table but its blobs.
+        TZubRecord completed(record);
+        const TZubDataBaseDescription *dictionary = Dictionary();
+        const TZubDataBaseTable *described = dictionary ? dictionary->FindTable(base) : nullptr;
+        if (described && IsUserDataTable(base)) {
+            for (int i = 0; i < described->FieldCount(); ++i) {
+                const TZubDataBaseField *field = described->GetField(i);
+                if (field->Type() == FeldTyp::Blob || completed.HasField(field->Name()))
+                    continue;
+                completed.SetValue(
+                    field->Name(), field->Type() == FeldTyp::Integer ? u"0"_s : QString());
+            }
+        }
+        QStringList names;
+        QStringList markers;
+        for (int i = 0; i < completed.FieldCount(); ++i) {
+            names.append(SqlField(completed.GetField(i)->Name()));
+            markers.append(u"?"_s);
+        }
+        const QString sql = u"insert into "_s + SqlTable(table) + u" ("_s + names.join(u',')
+            + u") values ("_s + markers.join(u',') + u')';
+        std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+        try {
+            BindRecordValues(base, *query->Statement(), completed);
+            ExecuteUpdate(*query->Statement(), base);
+        } catch (...) {
+            ReleaseQuery(query.get());
+            throw;
+        }
+        ReleaseQuery(query.get());
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+void TZubDbsDataBaseH2::UpdateRecords(const QString &table, const QStringList &keyNames, bool like,
+    const TZubRecord &record, const QStringList &keyValues)
+{
+    CountTransactionRows(1);
+    StartTransaction();
+    try {
+        RequestWriteAccess(table);
+        QStringList sets;
+        for (int i = 0; i < record.FieldCount(); ++i)
+            sets.append(SqlField(record.GetField(i)->Name()) + u" = ?"_s);
+        const QString sql = u"update "_s + SqlTable(table) + u" set "_s + sets.join(u',')
+            + (keyNames.isEmpty() ? QString() : BuildWhereClause(keyNames, like ? u"like"_s : u"="_s));
+        std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+        try {
+            BindRecordValues(table, *query->Statement(), record);
+            for (int i = 0; i < keyNames.size(); ++i) {
+                const QString value = keyValues.value(i);
+                query->Statement()->SetString(
+                    record.FieldCount() + i, like ? ToLikePattern(value) : ToDbString(value));
+            }
+            ExecuteUpdate(*query->Statement(), table);
+        } catch (...) {
+            ReleaseQuery(query.get());
+            throw;
+        }
+        ReleaseQuery(query.get());
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+void TZubDbsDataBaseH2::DeleteRecordsCore(
+    const QString &table, const QStringList &keyNames, const QStringList &keyValues, bool like)
+{
+    CountTransactionRows(1);
+    StartTransaction();
+    try {
+        RequestWriteAccess(table);
+        const QString sql = u"delete from "_s + SqlTable(table)
+            + BuildWhereClause(keyNames, like ? u"like"_s : u"="_s);
+        std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+        try {
+            if (!keyNames.isEmpty())
+                AddFeldWerteToDataSet(
+                    table, *query->Statement(), QString(), 0, like, keyValues, keyNames);
+            ExecuteUpdate(*query->Statement(), table);
+        } catch (...) {
+            ReleaseQuery(query.get());
+            throw;
+        }
+        ReleaseQuery(query.get());
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+void TZubDbsDataBaseH2::WriteBlob(const QString &table, const QStringList &keyNames,
+    const QStringList &keyValues, const QString &blobField, QIODevice &stream,
+    const QString &prefix)
+{
+    CountTransactionRows(1);
+    StartTransaction();
+    try {
+        RequestWriteAccess(table, prefix);
+        const bool empty = stream.size() == 0;
+        const QString sql = u"update "_s + SqlTable(table) + u" set "_s + SqlField(blobField)
+            + (empty ? u" = Null"_s : u" = ?"_s) + BuildWhereClause(keyNames, u"="_s);
+        std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+        try {
+            AddFeldWerteToDataSet(table, *query->Statement(), prefix, empty ? 0 : 1, false,
+                keyValues, keyNames);
+            if (!empty) {
+                stream.seek(0);
+                query->Statement()->SetBlob(0, &stream);
+            }
+            ExecuteUpdate(*query->Statement(), TableBaseName(table, prefix));
+        } catch (...) {
+            ReleaseQuery(query.get());
+            throw;
+        }
+        ReleaseQuery(query.get());
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
+// --- structure ------------------------------------------------------------------------------
+
+void TZubDbsDataBaseH2::ExecuteDdl(const QString &sql, const QString &table, double,
+    std::unique_ptr<TJDBCConnection> &localConnection)
+{
+    if (IsUserDataTable(table)) {
+        EnsureAccessWithRecovery();
+        if (!localConnection)
+            localConnection = OpenLocalConnection(m_localOpenedForWrite);
+        localConnection->ExecuteSQL(sql);
+        return;
+    }
+    GetConnection().ExecuteSQL(sql);
+}
+
+namespace
+{
+
+QString ColumnType(const TZubDataBaseField &field)
+{
+    switch (field.Type()) {
+    case FeldTyp::Memo:
+    case FeldTyp::Zusatzgrafik:
+    case FeldTyp::Aufzaehlungsliste:
+        // H2 2.x reads "ntext" as an unbounded varchar; a clob is a memo.
+        return u"clob"_s;
+    case FeldTyp::Blob:
+        return u"image"_s;
+    case FeldTyp::Boolean:
+        return u"nvarchar(1) not null DEFAULT ('0') "_s;
+    case FeldTyp::Integer:
+        return u"int not null DEFAULT 0 "_s;
+    default:
+        return (field.IsCaseInsensitive() ? u"varchar_ignorecase("_s : u"nvarchar("_s)
+            + QString::number(field.Size()) + u") not null DEFAULT ('') "_s;
+    }
+}
+
+} // namespace
+
+void TZubDbsDataBaseH2::CreateTable(
+    const TZubDataBaseTable &table, QStringList *, double version, const QString &prefix)
+{
+    std::unique_ptr<TJDBCConnection> local;
+    const QString fullName = prefix + table.Name;
+    const bool userData = IsUserDataTable(table.Name);
+    StartTransaction();
+    try {
+        RequestWriteAccess(fullName, prefix);
+        const QString sqlName = SqlTable(fullName);
+        Quietly([&] { ExecuteDdl(u"drop table if exists "_s + sqlName, table.Name, version, local); });
+        if (userData) {
+            // The link of that name on the catalogue connection.
+            Quietly([&] {
+                GetConnection().ExecuteSQL(u"drop table if exists "_s + QuoteH2Identifier(fullName.toUpper()));
+            });
+            m_linkedNames.removeAll(fullName.toUpper());
+        }
+        QStringList columns;
+        for (int i = 0; i < table.FieldCount(); ++i) {
+            const TZubDataBaseField *field = table.GetField(i);
+            columns.append(SqlField(field->Name()) + u' ' + ColumnType(*field));
+        }
+        ExecuteDdl(u"create table "_s + sqlName + u" ("_s + columns.join(u',')
+                + PrimaryKeyClause(table) + u')',
+            table.Name, version, local);
+        for (int i = 0; i < table.IndexCount(); ++i) {
+            if (IsPrimaryIndex(table.GetIndex(i), &table))
+                continue;
+            ExecuteDdl(CreateIndexSql(table, i, prefix), table.Name, version, local);
+        }
+        if (local)
+            Quietly([&] { local.reset(); });
+        if (userData) {
+            // The new table is linked at once: unprefixed among the local
+            // tables, prefixed ones on their first insert.
+            if (!m_localTableNames.contains(fullName.toUpper()))
+                m_localTableNames.append(fullName.toUpper());
+            if (prefix.isEmpty() && m_connection && m_localTablesLinked)
+                LinkLocalTable(GetLocalDir(), m_localOpenedForWrite, fullName);
+        }
+        Commit();
+    } catch (...) {
+        local.reset();
+        Rollback();
+        throw;
+    }
+}
+
+bool TZubDbsDataBaseH2::ReplaceTableByCopy(const QString &table, const QString &prefix)
+{
+    std::unique_ptr<TJDBCConnection> local;
+    StartTransaction();
+    try {
+        RequestWriteAccess(QString());
+        const bool userData = IsUserDataTable(table);
+        Quietly([&] { ExecuteDdl(u"drop table if exists "_s + SqlTable(table), table, 0, local); });
+        if (userData) {
+            Quietly([&] {
+                GetConnection().ExecuteSQL(u"drop table if exists "_s + QuoteH2Identifier(table.toUpper()));
+            });
+            m_linkedNames.removeAll(table.toUpper());
+            // The prefixed link goes too; the table it showed is renamed.
+            Quietly([&] {
+                GetConnection().ExecuteSQL(
+                    u"drop table if exists "_s + QuoteH2Identifier((prefix + table).toUpper()));
+            });
+            m_linkedNames.removeAll((prefix + table).toUpper());
+            m_extraLinkedTables.removeAll(prefix + table);
+        }
+        ExecuteDdl(u"alter table "_s + SqlTable(prefix + table) + u" rename to "_s + SqlTable(table),
+            table, 0, local);
+        QStringList indexes;
+        GetIndexNames(table, indexes);
+        const QString lowerPrefix = prefix.toLower();
+        for (const QString &index : std::as_const(indexes)) {
+            const QString lower = index.toLower();
+            if (lower.size() > lowerPrefix.size() && lower.startsWith(lowerPrefix)) {
+                CheckPlainSqlName(index);
+                ExecuteDdl(u"alter index "_s + lower + u" rename to "_s + lower.mid(lowerPrefix.size()),
+                    table, 0, local);
+            }
+        }
+        if (local)
+            Quietly([&] { local.reset(); });
+        if (userData && m_connection && m_localTablesLinked)
+            LinkLocalTable(GetLocalDir(), m_localOpenedForWrite, table);
+        Commit();
+    } catch (...) {
+        local.reset();
+        Rollback();
+        throw;
+    }
+    return true;
+}
