@@ -4,6 +4,7 @@
 // each load takes from the project file.
 
 #include "viewers/widgets/zub_base_image_viewer.h"
+#include "viewers/widgets/zub_gear_registry.h"
 #include "viewers/widgets/zub_gear_pan_window.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/widgets/zub_raster_gear.h"
@@ -15,6 +16,7 @@
 #include "support/zub_test_files.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -458,4 +461,147 @@ TEST_F(ViewerForm, ExternalToolBar_TakesThe3DButtonsAfterTheGivenButton)
     form->SetExternalToolBar(nullptr, nullptr);
     EXPECT_EQ(form->SpeedButtonDetailWindow()->parentWidget(), form->ToolBar());
     EXPECT_EQ(layout->count(), 2);
+}
+
+// --- a 3D gear ------------------------------------------------------------------------------
+
+namespace
+{
+
+// Stands in for a 3D gear: its own tool bar, a detail window, hiding parts
+// and animations whose names come once they are ready.
+class Fake3DGear : public TQKImageView
+{
+public:
+    explicit Fake3DGear(QWidget *parent)
+        : TQKImageView(parent)
+    {
+        m_capabilities = capOwnToolbar | capHideParts | capAnimations | capDetailWindow | cap3D;
+    }
+
+    QString fileName;
+    bool detailVisible = false;
+    QStringList hidden;
+    bool namesReady = false;
+    QList<int> commands;
+
+    void LoadFromFile(const QString &name) override { fileName = name; }
+    void GetFileName(QString &name) override { name = fileName; }
+    void SetZoom(int zoom) override { m_zoom = zoom; }
+    bool GetDetailWindowVisible() override { return detailVisible; }
+    void SetDetailWindowVisible(bool visible) override { detailVisible = visible; }
+    bool HasDocument() override { return true; }
+    TGearLink *LinkAtCursor() override { return nullptr; }
+    void ShowPanWindow(QWidget *) override { }
+    void HidePanWindow() override { }
+    void ExportImage(const QString &, int) override { }
+    void CopyToClipboard() override { }
+    void ReadHotspotSources(THotSpotLinksArray &) override { }
+    bool GetPartVisible(const QString &key) override { return !hidden.contains(key); }
+    void SetPartVisible(const QString &key, bool visible) override
+    {
+        hidden.removeAll(key);
+        if (!visible)
+            hidden.append(key);
+    }
+    void ShowAllParts() override { hidden.clear(); }
+    bool GetAnimationNames(QStringList &names) override
+    {
+        if (!namesReady)
+            return false;
+        names = QStringList { u"Zerlegen"_s, u"Montieren"_s };
+        return true;
+    }
+    void AnimationCommand(quint8 command) override { commands.append(command); }
+};
+
+class ViewerForm3D : public ViewerForm
+{
+protected:
+    void SetUp() override
+    {
+        ViewerForm::SetUp();
+        RegisterGearClass(TGearClass::XvlNew, [this](QWidget *owner) {
+            gear = new Fake3DGear(owner);
+            return gear;
+        });
+        SetViewerVersion(vkXvl, 1);
+        const QString model = folder + u"/m.xv3"_s;
+        zubtest::WriteBytes(model, QByteArrayLiteral("model"));
+        form->LoadDrawingFile(model, false);
+        Settle();
+        ASSERT_NE(gear, nullptr);
+    }
+    void TearDown() override
+    {
+        ViewerForm::TearDown();
+        RegisterGearClass(TGearClass::XvlNew, {});
+    }
+
+    Fake3DGear *gear = nullptr;
+};
+
+} // namespace
+
+TEST_F(ViewerForm3D, OwnToolBar_ShowsThe3DButtonsInsteadOfTheTools)
+{
+    EXPECT_TRUE(form->Is3DDrawing());
+    EXPECT_TRUE(form->PanelTools()->isHidden());
+    EXPECT_FALSE(form->ToolBar()->isHidden());
+    EXPECT_FALSE(form->SpeedButtonDetailWindow()->isHidden());
+    EXPECT_FALSE(form->SpeedButtonHideSelected()->isHidden());
+    EXPECT_TRUE(form->SpeedButtonSemiTrans()->isHidden());
+    EXPECT_FALSE(form->ZoomWithMouse()->isVisible());
+    // Play, pause and back with animations, stop only for process animations.
+    EXPECT_FALSE(form->SpeedButtonAnim(3)->isHidden());
+    EXPECT_TRUE(form->SpeedButtonAnim(1)->isHidden());
+    form->SpeedButtonAnim(3)->click();
+    EXPECT_EQ(gear->commands, QList<int> { 3 });
+}
+
+TEST_F(ViewerForm3D, AnimationNames_FetchedAgainUntilTheGearHasThem)
+{
+    EXPECT_TRUE(form->AnimationTimer()->isActive());
+    EXPECT_TRUE(form->PanelAnimName()->isHidden());
+    gear->namesReady = true;
+    QSignalSpy ticks(form->AnimationTimer(), &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(5000));
+    EXPECT_FALSE(form->AnimationTimer()->isActive());
+    EXPECT_FALSE(form->PanelAnimName()->isHidden());
+    EXPECT_EQ(form->AnimNames()->count(), 2);
+    EXPECT_EQ(form->AnimNames()->currentIndex(), 0);
+}
+
+TEST_F(ViewerForm3D, DetailWindow_PlacedOverTheViewAndZoomedTo200)
+{
+    form->SetDetailWindowVisible(true);
+    EXPECT_TRUE(gear->detailVisible);
+    EXPECT_EQ(form->GetZoom(), 200);
+    const QPoint origin = form->Gear()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(gear->DetailLeft(), std::max(0, origin.x()));
+    EXPECT_EQ(gear->DetailTop(), std::max(0, origin.y() + gear->GetToolbarHeight()));
+    EXPECT_EQ(gear->DetailWidth(), std::max(100, form->Gear()->width() / 4));
+    EXPECT_EQ(gear->DetailHeight(), std::max(100, form->Gear()->height() / 4));
+    // An inactive form closes it.
+    form->SetActive(false);
+    EXPECT_FALSE(gear->detailVisible);
+    EXPECT_FALSE(form->SpeedButtonDetailWindow()->isChecked());
+}
+
+TEST_F(ViewerForm3D, HideButton_TogglesTheSelectedPart)
+{
+    form->MarkHotspot(u"P7"_s);
+    EXPECT_FALSE(form->SpeedButtonHideSelected()->isChecked());
+    form->SpeedButtonHideSelected()->click();
+    EXPECT_EQ(gear->hidden, QStringList { u"P7"_s });
+    EXPECT_TRUE(form->SpeedButtonHideSelected()->isChecked());
+    // Marking it again shows the button down: the part is hidden.
+    form->MarkHotspot(u"P7"_s);
+    EXPECT_TRUE(form->SpeedButtonHideSelected()->isChecked());
+    form->SpeedButtonHideSelected()->click();
+    EXPECT_TRUE(gear->hidden.isEmpty());
+    form->SetHideSelected(true);
+    form->SpeedButtonShowAll()->click();
+    EXPECT_TRUE(gear->hidden.isEmpty());
+    EXPECT_FALSE(form->SpeedButtonHideSelected()->isChecked());
 }
