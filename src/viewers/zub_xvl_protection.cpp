@@ -2,6 +2,7 @@
 
 #include "viewers/viewers_logging.h"
 
+#include "config/zub_config.h"
 #include "foundation/core/zub_device_copy.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/io/zub_paths.h"
@@ -30,6 +31,12 @@ QList<quint32> &AcceptedCrcList()
 }
 
 } // namespace
+
+void ReadXvlProtectionParams(TZubConfig &config, TMapStrToStr &params)
+{
+    ReadXvlProtectionParams(
+        [&config](const QString &key) { return config.ReadEncrypted(key, QString()); }, params);
+}
 
 void ReadXvlProtectionParams(const TEncryptedValueReader &readEncrypted, TMapStrToStr &params)
 {

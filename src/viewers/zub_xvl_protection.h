@@ -39,8 +39,11 @@ inline constexpr QStringView kXvlAccessPasswordKey
 // Reads an enciphered configuration value by key path; empty when missing.
 using TEncryptedValueReader = std::function<QString(const QString &key)>;
 
-// Puts the three deciphered values into the map under "FilePassword",
-// "AccessControlUser" and "AccessControlPassword".
+// Puts the three deciphered values of the configuration into the map under
+// "FilePassword", "AccessControlUser" and "AccessControlPassword". Raises when
+// a value cannot be deciphered.
+void ReadXvlProtectionParams(TZubConfig &config, TMapStrToStr &params);
+// The same with the values read by the reader.
 void ReadXvlProtectionParams(const TEncryptedValueReader &readEncrypted, TMapStrToStr &params);
 
 // --- the converter ---------------------------------------------------------------

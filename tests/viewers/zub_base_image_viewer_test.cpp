@@ -62,7 +62,6 @@ protected:
         delete form;
         TFormBaseImageViewer::SetPanWindowShown(false);
         TFormBaseImageViewer::SetToolsCorner(1);
-        TFormBaseImageViewer::SetEncryptedValueSource({});
         TFormBaseImageViewer::SetCryptPasswordSource({});
     }
 
@@ -398,11 +397,7 @@ TEST_F(ViewerForm, EachLoad_TakesTheSettingsOfTheProjectFile)
     ASSERT_TRUE(config.OpenConfigFile(project, true));
     form->SetConfig(&config);
     TFormBaseImageViewer::SetCryptPasswordSource([] { return u"h2-key"_s; });
-    QStringList askedKeys;
-    TFormBaseImageViewer::SetEncryptedValueSource([&askedKeys](TZubConfig &, const QString &key) {
-        askedKeys.append(key);
-        return key.endsWith(u"FilePassword"_s) ? u"geheim"_s : QString();
-    });
+    config.WriteEncrypted(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, u"geheim"_s);
 
     Load();
     TQKGearDll *gear = Raster();
@@ -419,13 +414,20 @@ TEST_F(ViewerForm, EachLoad_TakesTheSettingsOfTheProjectFile)
     EXPECT_TRUE(gear->GetParam(u"FilePassword"_s, value));
     EXPECT_EQ(value, u"geheim"_s);
     EXPECT_FALSE(gear->GetParam(u"AccessControlUser"_s, value));
-    EXPECT_EQ(askedKeys.size(), 3);
     // Measuring, hidden tool bars and complete selection on, comments off.
     const quint8 options = gear->GetViewOptions();
     EXPECT_TRUE(options & TQKImageView::voMeasuring);
     EXPECT_TRUE(options & TQKImageView::voHideToolbars);
     EXPECT_FALSE(options & TQKImageView::voComments);
     EXPECT_TRUE(options & TQKImageView::voSelectAssemblies);
+
+    // A value that cannot be deciphered leaves the passwords out; the
+    // drawing still shows.
+    config.WriteAttributeInteger(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, u"Version"_s, 7);
+    Load();
+    ASSERT_NE(Raster(), nullptr);
+    EXPECT_FALSE(Raster()->GetParam(u"FilePassword"_s, value));
+    EXPECT_EQ(Raster()->GetImageWidth(), 400);
 }
 
 TEST_F(ViewerForm, GearMenu_MergedBehindTheOwnersItems)

@@ -4,6 +4,8 @@
 
 #include "viewers/zub_xvl_protection.h"
 
+#include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 
 #include "support/zub_test_files.h"
@@ -139,6 +141,37 @@ TEST(XvlProtectionParams, TheThreeDecipheredValuesByName)
     EXPECT_EQ(params.GetValueDef(u"AccessControlUser"_s), u"v:User"_s);
     EXPECT_EQ(params.GetValueDef(u"AccessControlPassword"_s), u"v:Password"_s);
     EXPECT_EQ(params.GetValueDef(u"BGColorTop"_s), u"255"_s);
+}
+
+TEST(XvlProtectionParams, DecipheredFromTheProjectFile)
+{
+    const QString project = zubtest::NewFolder() + u"/project.qkk"_s;
+    zubtest::WriteBytes(project,
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\">"
+                          "</VANDREL>\n"));
+    {
+        TZubConfigExe writer;
+        ASSERT_TRUE(writer.OpenConfigFile(project, true));
+        writer.WriteEncrypted(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, u"geheim"_s, 1);
+        writer.WriteEncrypted(u"VIEWER\\XVLViewer\\Security\\AccessControl\\User"_s, u"anna"_s, 0);
+        writer.WriteEncrypted(
+            u"VIEWER\\XVLViewer\\Security\\AccessControl\\Password"_s, u"pw ö"_s, 1);
+    }
+    // Nothing of the passwords is stored in the clear.
+    const QByteArray stored = zubtest::ReadBytes(project);
+    EXPECT_FALSE(stored.contains("geheim"));
+    EXPECT_FALSE(stored.contains("anna"));
+
+    TZubConfigExe config;
+    ASSERT_TRUE(config.OpenConfigFile(project, true));
+    TMapStrToStr params;
+    ReadXvlProtectionParams(config, params);
+    EXPECT_EQ(params.GetValueDef(u"FilePassword"_s), u"geheim"_s);
+    EXPECT_EQ(params.GetValueDef(u"AccessControlUser"_s), u"anna"_s);
+    EXPECT_EQ(params.GetValueDef(u"AccessControlPassword"_s), u"pw ö"_s);
+
+    config.WriteAttributeInteger(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, u"Version"_s, 7);
+    EXPECT_THROW(ReadXvlProtectionParams(config, params), QKException);
 }
 
 TEST_F(XvlConverter, Output_ReplacesTheCopy)

@@ -37,12 +37,6 @@ TFormBaseImageViewer::TCryptPasswordSource &CryptPasswordSource()
     return source;
 }
 
-TFormBaseImageViewer::TEncryptedValueSource &EncryptedValueSource()
-{
-    static TFormBaseImageViewer::TEncryptedValueSource source;
-    return source;
-}
-
 TFormBaseImageViewer::TValuePictureSource &ValuePictureSource()
 {
     static TFormBaseImageViewer::TValuePictureSource source;
@@ -132,11 +126,6 @@ private:
 void TFormBaseImageViewer::SetCryptPasswordSource(TCryptPasswordSource source)
 {
     CryptPasswordSource() = std::move(source);
-}
-
-void TFormBaseImageViewer::SetEncryptedValueSource(TEncryptedValueSource source)
-{
-    EncryptedValueSource() = std::move(source);
 }
 
 void TFormBaseImageViewer::SetValuePictureSource(TValuePictureSource source)
@@ -563,19 +552,20 @@ void TFormBaseImageViewer::PrepareGearSettings(bool hasDrawing, bool async)
         m_gear->SetParam(u"BGColorBottom"_s, QString());
     }
 
+    // The passwords of protected XVL drawings. A value that cannot be
+    // deciphered leaves them out: every other drawing still shows.
     TMapStrToStr protection;
-    ReadXvlProtectionParams(
-        [this](const QString &key) {
-            return m_config && EncryptedValueSource() ? EncryptedValueSource()(*m_config, key)
-                                                      : QString();
-        },
-        protection);
-    for (qsizetype i = 0; i < protection.Count(); ++i) {
-        QString name;
-        QString value;
-        protection.GetPair(i, name, value);
-        m_gear->SetParam(name, value);
+    if (m_config) {
+        try {
+            ReadXvlProtectionParams(*m_config, protection);
+        } catch (const std::exception &) {
+            qCWarning(lcViewersWidgets) << "the XVL protection settings cannot be deciphered";
+            protection.Clear();
+        }
     }
+    for (const QStringView name :
+        { kXvlFilePassword, kXvlAccessControlUser, kXvlAccessControlPassword })
+        m_gear->SetParam(name.toString(), protection.GetValueDef(name.toString()));
 
     ApplyViewOptions();
 }

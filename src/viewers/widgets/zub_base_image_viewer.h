@@ -56,9 +56,6 @@ public:
     // empty; it only enciphers temporary drawing files.
     using TCryptPasswordSource = std::function<QString()>;
     static void SetCryptPasswordSource(TCryptPasswordSource source);
-    // Reads an enciphered configuration value (the XVL passwords).
-    using TEncryptedValueSource = std::function<QString(TZubConfig &config, const QString &key)>;
-    static void SetEncryptedValueSource(TEncryptedValueSource source);
     // The picture a hint names, drawn at the configured row picture height.
     using TValuePictureSource = std::function<void(const QString &name, int height, QImage &image)>;
     static void SetValuePictureSource(TValuePictureSource source);
