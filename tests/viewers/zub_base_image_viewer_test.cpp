@@ -607,3 +607,21 @@ TEST_F(ViewerForm3D, HideButton_TogglesTheSelectedPart)
     EXPECT_TRUE(gear->hidden.isEmpty());
     EXPECT_FALSE(form->SpeedButtonHideSelected()->isChecked());
 }
+
+TEST(ViewerFormLife, EmbeddedPanel_GoesWithTheFormOrWithItsHost)
+{
+    QWidget host;
+    auto *form = new TFormBaseImageViewer();
+    form->EmbedInto(&host);
+    QPointer<QWidget> panel = form->PanelMain();
+    QPointer<TQKImgViewer> gear = form->Gear();
+    delete form;
+    EXPECT_FALSE(panel);
+    EXPECT_FALSE(gear);
+
+    auto host2 = std::make_unique<QWidget>();
+    TFormBaseImageViewer form2;
+    form2.EmbedInto(host2.get());
+    host2.reset();
+    // The form outlives the window it was embedded in without harm.
+}

@@ -220,13 +220,16 @@ TFormBaseImageViewer::TFormBaseImageViewer(QWidget *owner)
 TFormBaseImageViewer::~TFormBaseImageViewer()
 {
     m_tmrAnimation->stop();
-    // The facade goes before the form's own members: its gear must not call
-    // back into a half-destroyed form.
-    m_gear->disconnect(this);
-    m_gear->removeEventFilter(this);
-    m_gear->SetOnHtmlImageNeeded({});
-    m_gear->SetOnLinkHintTextNeeded({});
-    delete m_gear;
+    // The main panel belongs to the form wherever it is embedded; it goes
+    // first, and its facade must not call back into a half-destroyed form.
+    // (When the window it was embedded in went before, it is gone already.)
+    if (m_panelMainAlive) {
+        m_gear->disconnect(this);
+        m_gear->removeEventFilter(this);
+        m_gear->SetOnHtmlImageNeeded({});
+        m_gear->SetOnLinkHintTextNeeded({});
+        delete m_panelMainAlive;
+    }
     m_gear = nullptr;
 }
 
@@ -251,6 +254,7 @@ void TFormBaseImageViewer::CreateParts()
     formLayout->setContentsMargins(0, 0, 0, 0);
     m_panelMain = new QWidget(this);
     m_panelMain->setObjectName(u"PanelMain"_s);
+    m_panelMainAlive = m_panelMain;
     formLayout->addWidget(m_panelMain);
     auto *mainLayout = new QVBoxLayout(m_panelMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);

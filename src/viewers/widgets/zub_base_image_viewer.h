@@ -248,6 +248,7 @@ private:
     bool m_active = true;
 
     QWidget *m_panelMain = nullptr;
+    QPointer<QWidget> m_panelMainAlive;
     QFrame *m_toolBar = nullptr;
     QHBoxLayout *m_toolBarLayout = nullptr;
     QToolButton *m_detailWindow = nullptr;
