@@ -16,6 +16,7 @@
 #include "support/zub_test_files.h"
 
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QImageReader>
 #include <QLabel>
@@ -366,6 +367,15 @@ TEST_F(Facade, PopupMenu_GearsWithTheirOwnViewerTakeIt)
     viewer.LoadFromFile(WritePng(folder, u"a.png"_s, 20, 20));
     EXPECT_EQ(viewer.Gear()->contextMenuPolicy(), Qt::DefaultContextMenu);
     EXPECT_EQ(viewer.PopupMenu(), &menu);
+
+    // A right click on the raster gear's drawing reaches the facade's menu.
+    auto *gear = qobject_cast<TQKGearDll *>(viewer.Gear());
+    ASSERT_NE(gear, nullptr);
+    QWidget *box = gear->PaintBox();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(box, &event);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
 
 // --- drawing pictures ----------------------------------------------------------------

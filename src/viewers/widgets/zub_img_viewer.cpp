@@ -328,11 +328,15 @@ void TQKImgViewer::SetParam(const QString &name, const QString &value)
 void TQKImgViewer::SetOnLinkHintTextNeeded(TGearLinkHintTextNeeded handler)
 {
     m_onLinkHintTextNeeded = std::move(handler);
+    if (m_gear)
+        m_gear->SetOnLinkHintTextNeeded(m_onLinkHintTextNeeded);
 }
 
 void TQKImgViewer::SetOnHtmlImageNeeded(THtmlImageNeeded handler)
 {
     m_onHtmlImageNeeded = std::move(handler);
+    if (m_gear)
+        m_gear->SetOnHtmlImageNeeded(m_onHtmlImageNeeded);
 }
 
 void TQKImgViewer::SetPopupMenu(QMenu *menu)
