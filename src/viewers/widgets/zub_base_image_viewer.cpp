@@ -8,6 +8,7 @@
 #include "viewers/zub_zoom_slider.h"
 
 #include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
@@ -157,7 +158,7 @@ void TFormBaseImageViewer::SetToolsCorner(int corner)
 // --- creation ----------------------------------------------------------------------
 
 TFormBaseImageViewer::TFormBaseImageViewer(QWidget *owner)
-    : TQKForm(owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormBaseImageViewer"_s);
     CreateParts();
@@ -191,7 +192,8 @@ TFormBaseImageViewer::TFormBaseImageViewer(QWidget *owner)
     m_gear->SetOnHtmlImageNeeded([this](const QString &name, QImage &image) {
         if (!ValuePictureSource())
             return;
-        const int height = m_config ? m_config->GetPictureHeight(false) : 16;
+        TZubConfig *config = ConfigOrNull();
+        const int height = config ? config->GetPictureHeight(false) : 16;
         ValuePictureSource()(name, height, image);
     });
     m_gear->SetOnLinkHintTextNeeded(
@@ -204,7 +206,7 @@ TFormBaseImageViewer::TFormBaseImageViewer(QWidget *owner)
     m_gear->SetHintAlign(Qt::AlignLeft);
     m_gear->SetZoom(100);
     LoadButtonPictures();
-    TranslateComponent(this);
+    InitForm();
     ResetRubberBand();
     UpdateTools();
     for (QToolButton *button : { m_detailWindow, m_semiTrans, m_focus, m_hideSelected, m_showAll,
@@ -515,9 +517,19 @@ void TFormBaseImageViewer::LoadDrawingFile(const QString &fileName, bool async)
     AfterLoad();
 }
 
-bool TFormBaseImageViewer::ConfigBool(const QString &key, bool defaultValue) const
+TZubConfig *TFormBaseImageViewer::ConfigOrNull()
 {
-    return m_config ? m_config->ReadBool(key, defaultValue) : defaultValue;
+    try {
+        return GetConfig();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
+bool TFormBaseImageViewer::ConfigBool(const QString &key, bool defaultValue)
+{
+    TZubConfig *config = ConfigOrNull();
+    return config ? config->ReadBool(key, defaultValue) : defaultValue;
 }
 
 void TFormBaseImageViewer::PrepareGearSettings(bool hasDrawing, bool async)
@@ -529,26 +541,26 @@ void TFormBaseImageViewer::PrepareGearSettings(bool hasDrawing, bool async)
 
     SetZoom(100);
     m_gear->SetAsyncLoading(async);
+    TZubConfig *config = ConfigOrNull();
 
     TLinkSource linkSource;
-    if (m_config)
-        ReadLinkSource(*m_config, linkSource);
+    if (config)
+        ReadLinkSource(*config, linkSource);
     else
         linkSource.ImportLevel = 1;
     m_gear->SetLinkSource(linkSource);
 
-    m_gear->SetImageFitMode(FitModeFromText(m_config
-            ? m_config->ReadString(u"VIEWER\\XVLViewer\\ImageFitMode"_s, u"ifmAlways"_s)
+    m_gear->SetImageFitMode(FitModeFromText(config
+            ? config->ReadString(u"VIEWER\\XVLViewer\\ImageFitMode"_s, u"ifmAlways"_s)
             : u"ifmAlways"_s));
     m_gear->SetCryptPassword(CryptPasswordSource() ? CryptPasswordSource()() : QString());
 
     const QString background = u"VIEWER\\XVLViewer\\BackgroundColor"_s;
-    if (!m_config || m_config->ReadAttributeBool(background, u"Active"_s, true)) {
+    if (!config || config->ReadAttributeBool(background, u"Active"_s, true)) {
         const int top
-            = m_config ? m_config->ReadAttributeInteger(background, u"Top"_s, 0xFFFFFF) : 0xFFFFFF;
-        const int bottom = m_config
-            ? m_config->ReadAttributeInteger(background, u"Bottom"_s, 0xFFFFFF)
-            : 0xFFFFFF;
+            = config ? config->ReadAttributeInteger(background, u"Top"_s, 0xFFFFFF) : 0xFFFFFF;
+        const int bottom
+            = config ? config->ReadAttributeInteger(background, u"Bottom"_s, 0xFFFFFF) : 0xFFFFFF;
         m_gear->SetParam(u"BGColorTop"_s, QString::number(top));
         m_gear->SetParam(u"BGColorBottom"_s, QString::number(bottom));
     } else {
@@ -559,9 +571,9 @@ void TFormBaseImageViewer::PrepareGearSettings(bool hasDrawing, bool async)
     // The passwords of protected XVL drawings. A value that cannot be
     // deciphered leaves them out: every other drawing still shows.
     TMapStrToStr protection;
-    if (m_config) {
+    if (config) {
         try {
-            ReadXvlProtectionParams(*m_config, protection);
+            ReadXvlProtectionParams(*config, protection);
         } catch (const std::exception &) {
             qCWarning(lcViewersWidgets) << "the XVL protection settings cannot be deciphered";
             protection.Clear();
@@ -962,7 +974,7 @@ void TFormBaseImageViewer::EmbedInto(QWidget *parent)
 
 void TFormBaseImageViewer::SetActive(bool active)
 {
-    m_active = active;
+    TZubForm::SetActive(active);
     if (!active) {
         if (m_gear->GetDetailWindowVisible()) {
             m_detailWindow->setChecked(false);

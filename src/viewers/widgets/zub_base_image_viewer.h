@@ -12,13 +12,14 @@
 // before each load.
 //
 // The overview switch and the tools' corner are shared by every viewer form
-// of the process and kept only while it runs.
+// of the process and kept only while it runs. The settings come from the
+// configuration of the form or its owners; without one the defaults apply.
 
 #include "viewers/widgets/zub_gear_link.h"
 #include "viewers/widgets/zub_html_label.h"
 
 #include "foundation/gui/zub_window_helpers.h"
-#include "ui/widgets/zub_qkform.h"
+#include "ui/widgets/zub_form.h"
 
 #include <QEvent>
 #include <QImage>
@@ -43,7 +44,7 @@ class TQKImageView;
 class TQKImgViewer;
 class TZubConfig;
 
-class TFormBaseImageViewer : public TQKForm
+class TFormBaseImageViewer : public TZubForm
 {
     Q_OBJECT
 
@@ -59,11 +60,6 @@ public:
     // The picture a hint names, drawn at the configured row picture height.
     using TValuePictureSource = std::function<void(const QString &name, int height, QImage &image)>;
     static void SetValuePictureSource(TValuePictureSource source);
-
-    // The configuration the form reads its settings from; without one the
-    // defaults apply.
-    void SetConfig(TZubConfig *config) { m_config = config; }
-    TZubConfig *Config() const { return m_config; }
 
     // --- loading -----------------------------------------------------------------
     // The facade's stream load after the settings; PreviousAllowed and
@@ -114,13 +110,11 @@ public:
 
     // --- the form's life ---------------------------------------------------------------
     // Puts the main panel into the parent (back into the form for none).
-    void EmbedInto(QWidget *parent);
+    void EmbedInto(QWidget *parent) override;
     // An inactive form closes the detail window; a form that becomes active
     // refreshes the gear.
-    void SetActive(bool active);
-    bool IsActive() const { return m_active; }
-    void DoIdle(bool &done);
-    void DatabaseStateChanged() { }
+    void SetActive(bool active) override;
+    void DoIdle(bool &done) override;
 
     // --- shared by every viewer form -------------------------------------------------
     static bool PanWindowShown();
@@ -216,7 +210,10 @@ private:
     void PlaceToolsPanel();
     void ResetRubberBand();
     bool HasDrawing();
-    bool ConfigBool(const QString &key, bool defaultValue) const;
+    // The configuration of the form or its owners; none (the defaults
+    // apply) when there is none.
+    TZubConfig *ConfigOrNull();
+    bool ConfigBool(const QString &key, bool defaultValue);
 
     // mouse, rubber band, panning, arrows
     void GearMouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -243,9 +240,6 @@ private:
     int CornerAt(const QPoint &pos) const;
     void PaintFrame(QPainter &painter);
     void UpdateHoveredCorner();
-
-    TZubConfig *m_config = nullptr;
-    bool m_active = true;
 
     QWidget *m_panelMain = nullptr;
     QPointer<QWidget> m_panelMainAlive;

@@ -52,7 +52,7 @@ QEvent::Type TFormBaseImageViewer::ScrollPageEventType()
 bool TFormBaseImageViewer::event(QEvent *event)
 {
     if (event->type() == ResizeEventType()) {
-        QCoreApplication::removePostedEvents(this, ResizeEventType());
+        RemovePendingMessages(ResizeEventType());
         UpdateTools();
         InvalidateAll(m_panelMain);
         return true;
@@ -61,7 +61,7 @@ bool TFormBaseImageViewer::event(QEvent *event)
         Q_EMIT ScrollPage(m_scrollOffset);
         return true;
     }
-    return TQKForm::event(event);
+    return TZubForm::event(event);
 }
 
 bool TFormBaseImageViewer::eventFilter(QObject *watched, QEvent *event)
@@ -73,7 +73,7 @@ bool TFormBaseImageViewer::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() == Qt::LeftButton)
             Q_EMIT NoteClick(m_imgNotiz);
     }
-    return TQKForm::eventFilter(watched, event);
+    return TZubForm::eventFilter(watched, event);
 }
 
 void TFormBaseImageViewer::GearResized()
