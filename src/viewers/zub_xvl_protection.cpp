@@ -151,10 +151,9 @@ bool TPlayerSDKHelper::Run(const QString &fileName)
     QTimer timer;
     timer.setSingleShot(true);
     timer.setInterval(std::chrono::milliseconds(m_timeoutMs));
-    connect(&process, &QProcess::readyRead, &loop, [&process] {
-        const QByteArray output = process.readAll();
-        qCDebug(lcViewers) << "XVL converter:" << QString::fromUtf8(output).trimmed();
-    });
+    // The converter's messages are read so that it never blocks on a full
+    // pipe, and dropped: they may repeat a password.
+    connect(&process, &QProcess::readyRead, &loop, [&process] { process.readAll(); });
     connect(&process, &QProcess::finished, &loop, [this, &loop](int exitCode) {
         if (!m_timedOut) {
             m_exitCode = exitCode;
