@@ -32,6 +32,8 @@ PACKAGES=(
     # drawing viewers: TIFF through libtiff; the tests write JPEG and PNG files
     # with libjpeg and libpng
     libtiff-dev libjpeg-dev libpng-dev
+    # SVG drawings: the tests compare our geometry with librsvg's
+    librsvg2-dev
 )
 
 missing=()

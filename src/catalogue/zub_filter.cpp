@@ -10,7 +10,6 @@
 #include "foundation/text/zub_string_utils.h"
 #include "foundation/text/zub_wide_strings.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <optional>
@@ -69,37 +68,6 @@ private:
     QString m_variant;
     QString m_writeVariant;
 };
-
-// The signature of a state section: a SHA-256 over the raw data of every key
-// below it in name order (the signature key itself left out), as hex text.
-// The one place that decides how a state section is signed.
-void HashKey(TZubConfig &config, const QString &key, QCryptographicHash &hash, const QString &skip)
-{
-    QStringList names = config.ReadSubKeys(key);
-    names.removeAll(skip);
-    names.sort();
-    for (const QString &name : std::as_const(names)) {
-        const QString path = key + u'\\' + name;
-        int type = 0;
-        QString text;
-        config.ReadRawData(path, type, text);
-        hash.addData(name.toUtf8());
-        hash.addData(QByteArray(1, '\0'));
-        hash.addData(QByteArray::number(type));
-        hash.addData(QByteArray(1, '\0'));
-        hash.addData(text.toUtf8());
-        hash.addData(QByteArray(1, '\x01'));
-        HashKey(config, path, hash, QString());
-        hash.addData(QByteArray(1, '\x02'));
-    }
-}
-
-QString SectionSignature(TZubConfig &config, const QString &section)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    HashKey(config, section, hash, TZubFilter::SignatureKey.toString());
-    return QString::fromLatin1(hash.result().toHex());
-}
 
 // The number form of a text by kind; nullopt when the text does not fit.
 std::optional<qint64> NumberForm(quint8 kind, const QString &text)
@@ -407,14 +375,14 @@ bool TZubFilter::SaveUserState(TZubConfig &config, const QString &stateSection)
         config.WriteStrings(s + u"\\FilterPreValues"_s, typ.FilterPreValues);
         config.WriteStrings(s + u"\\FilterLookupValues"_s, typ.FilterLookupValues);
     }
-    config.WriteString(stateSection + u'\\' + SignatureKey.toString(), SectionSignature(config, stateSection));
-    return true;
+    // Signed last, over everything written above.
+    return config.SignSection(stateSection, stateSection + u'\\' + SignatureKey.toString());
 }
 
 bool TZubFilter::VerifyUserState(TZubConfig &config, const QString &stateSection)
 {
-    const QString stored = config.ReadString(stateSection + u'\\' + SignatureKey.toString(), QString());
-    return !stored.isEmpty() && stored == SectionSignature(config, stateSection);
+    return config.CheckSectionSignature(
+        stateSection, stateSection + u'\\' + SignatureKey.toString());
 }
 
 void TZubFilter::ResetToDefaults(TZubConfig *config, bool resetHidden, bool ignoreLocked)

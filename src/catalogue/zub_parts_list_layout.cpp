@@ -331,6 +331,34 @@ TStuecklistenFeld *TEbenenDaten::GetBlattIndexFeld() const
 }
 
 // ---------------------------------------------------------------------------
+// TStuecklistenFelderEditListe
+
+TStuecklistenFelderEdit *TStuecklistenFelderEditListe::Add(
+    std::unique_ptr<TStuecklistenFelderEdit> item)
+{
+    if (!item)
+        throw QKException(u"TStuecklistenFelderEditListe.Add: no layout given"_s);
+    m_items.push_back(std::move(item));
+    return m_items.back().get();
+}
+
+TStuecklistenFelderEdit *TStuecklistenFelderEditListe::GetItem(int index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    return m_items[size_t(index)].get();
+}
+
+TStuecklistenFelderEdit *TStuecklistenFelderEditListe::Find(const QString &name) const
+{
+    for (const auto &item : m_items) {
+        if (item->Name == name)
+            return item.get();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // TStuecklistenDescription
 
 TEbenenDaten *TStuecklistenDescription::Add(std::unique_ptr<TEbenenDaten> level)

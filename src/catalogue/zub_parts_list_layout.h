@@ -73,6 +73,9 @@ public:
     QString ExportName;
     bool ExactSearch = false;
     bool OnlyTextIdAllowed = false;
+    // Taken from the data dictionary when the layout is completed.
+    bool MultiLanguage = false;
+    bool ArrayField = false;
 
 private:
     QString m_name;
@@ -208,6 +211,31 @@ public:
     // when missing.
     TStuecklistenFeld *GetSortFeld() const;
     TStuecklistenFeld *GetBlattIndexFeld() const;
+};
+
+// A named field layout of an edit list.
+class TStuecklistenFelderEdit : public TStuecklistenFelder
+{
+public:
+    QString Name;
+};
+
+// The edit layouts of the catalogue with the name of the standard one.
+class TStuecklistenFelderEditListe
+{
+public:
+    QString StdTyp;
+
+    void Clear() { m_items.clear(); }
+    TStuecklistenFelderEdit *Add(std::unique_ptr<TStuecklistenFelderEdit> item);
+    int Count() const { return int(m_items.size()); }
+    // Index errors raise the list's index error.
+    TStuecklistenFelderEdit *GetItem(int index) const;
+    // The first layout of exactly that name; nullptr when none.
+    TStuecklistenFelderEdit *Find(const QString &name) const;
+
+private:
+    std::vector<std::unique_ptr<TStuecklistenFelderEdit>> m_items;
 };
 
 class TStuecklistenDescription

@@ -114,6 +114,24 @@ template <class Write> void TZubConfig::Written(const QString &key, Write &&writ
     });
 }
 
+QString TZubConfig::WriteKey(const QString &key)
+{
+    if (WriteVariant.isEmpty())
+        return key;
+    const QString candidate = VariantKey(WriteVariant, key);
+    if (!m_native->AttributeOnPath(candidate, ValidName, ValidValue))
+        m_native->WriteAttribute(candidate, ValidName, ValidValue);
+    return candidate;
+}
+
+template <class Change> void TZubConfig::KeepSigned(const QString &section, Change &&change)
+{
+    const bool signedBefore = SectionVerifies(section);
+    change();
+    if (signedBefore)
+        m_native->SignSection(section, section + u"\\Pruefsumme"_s);
+}
+
 // --- IZubConfigNat ---------------------------------------------------------------------
 
 void TZubConfig::Clear()
@@ -429,7 +447,11 @@ bool TZubConfig::IsUserConfigFileNew()
 
 QString TZubConfig::RefreshUserConfigFile()
 {
-    return m_native->RefreshUserConfigFile();
+    // The user's filter state takes the project's values; a state that was
+    // signed stays signed.
+    QString path;
+    KeepSigned(u"USER\\SNRFilter"_s, [&] { path = m_native->RefreshUserConfigFile(); });
+    return path;
 }
 
 QString TZubConfig::GetUserConfigFolder()
@@ -554,7 +576,9 @@ bool TZubConfig::OpenUserFile()
         const QString userFile = m_native->OpenUserConfigFile(projectFile);
         m_native->MountConfigFile(u"USER"_s, userFile, false);
         m_userFileName = userFile;
-        m_native->MergeUserConfigFile(projectFile);
+        // The merge rewrites parts of the user's filter state; a state that
+        // was signed stays signed.
+        KeepSigned(u"USER\\SNRFilter"_s, [&] { m_native->MergeUserConfigFile(projectFile); });
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcConfig).noquote()
@@ -760,8 +784,6 @@ void TZubConfig::ReadDateTypeConfig(TDateTypeConfig *config)
 }
 
 // --- data dictionary ---------------------------------------------------------------------
-
-void TZubConfig::RewritePartsListLevels() { }
 
 const TZubDataBaseDescription *TZubConfig::Dictionary(
     const TZubDataBaseDescription *given, IRefZubDataBaseDescription &holder)

@@ -144,6 +144,11 @@ public:
     QStringList CollectMultilingualTexts(const QStringList *languages) override;
     void WriteRawData(const QString &key, int type, const QString &text) override;
     bool UseLocalPath() override;
+    // Section signatures (zub_config_crypt.cpp): read without the redirect;
+    // SignSection passes both keys through the write redirect first.
+    QString GetSectionSignature(const QString &section, int mode) override;
+    bool CheckSectionSignature(const QString &section, const QString &valueKey) override;
+    bool SignSection(const QString &section, const QString &valueKey) override;
 
     // --- typed values ----------------------------------------------------------
     // The attribute's text; empty when it is missing.
@@ -302,6 +307,46 @@ public:
     void WriteMultiSprache(const QString &key, const TZubMultiSprache &value);
     void TranslateToAllLanguages(TZubMultiSprache &value, const QString &sourceText);
 
+    // --- encrypted values and signatures (zub_config_crypt.cpp) ------------------
+    // The deciphered value (config/zub_config_crypt.h); keys pass the read
+    // redirect. An unknown cipher version raises.
+    QString ReadEncrypted(const QString &key, const QString &defaultValue);
+    // Cipher version 0, 1 or -1 (0 below database version 4.2, else 1); an
+    // unknown version raises and leaves the key untouched.
+    void WriteEncrypted(const QString &key, const QString &text, int version = -1);
+    // False with the message "<section> CR LF !!Die Prüfsumme ist fehlerhaft!"
+    // when the section's signature does not match.
+    bool VerifySection(const QString &section, const QString &valueKey, QString &message);
+
+    // --- parts-list levels and field layouts (zub_config_levels.cpp) -------------
+    // The levels of DATABASE\Stueckliste (old field layouts recognised).
+    void ReadStuecklistenDescription(TStuecklistenDescription &description);
+    // Replaces every stored level, in the old field form for a project file
+    // of format version below 1.1.
+    void WriteStuecklistenDescription(const TStuecklistenDescription &description);
+    void ReadStuecklistenFelder(const QString &key, TStuecklistenFelder &layout);
+    // Replaces the stored layout, in one batch.
+    void WriteStuecklistenFelder(const QString &key, const TStuecklistenFelder &layout);
+    // Width, caption and flags from the data dictionary; a field the
+    // dictionary lacks gets the width 20 (standard width) and loses its
+    // multilingual flag.
+    void CompleteStuecklistenFeld(TStuecklistenFeld &field);
+    // The same for every field the dictionary knows; the others stay.
+    void CompleteStuecklistenFelder(TStuecklistenFelder &layout);
+    void ReadStuecklistenFelderEditListe(const QString &key, TStuecklistenFelderEditListe &list);
+    // The level names in order; with withEditLists followed by the edit
+    // lists of DATABASE\Edit\Stueckliste not named yet.
+    QStringList GetStuecklistenNames(bool withEditLists);
+    // The caption from prefix + "Text", the fields from prefix + "Felder";
+    // no fields give the lines of the default text.
+    void ReadInfoHeader(const QString &prefix, TInfoHeader &header, const QString &defaultText,
+        const QString &sourceText = QString());
+    void WriteInfoHeader(const QString &prefix, const TInfoHeader &header);
+    // The levels of the current variant, cached: the cache is dropped by
+    // ClearCaches, a change of the database version and after 9:59 minutes.
+    IRefStuecklistenDescription GetStuecklistenDescriptionRef();
+    void GetStuecklistenDescription(TStuecklistenDescription &description);
+
 protected:
     // Subclasses attach their native configuration in their constructor.
     explicit TZubConfig(QObject *parent = nullptr);
@@ -311,7 +356,7 @@ protected:
     // version, lengths normalised (zub_default_database.cpp).
     virtual void FillDefaultDataBaseDescription(
         TZubDataBaseDescription &description, double version);
-    // Writes the parts-list levels again after a format change; nothing here.
+    // Writes the parts-list levels again after a format change.
     virtual void RewritePartsListLevels();
 
     TStuecklistenDescriptionCache &PartsListCache() { return m_partsListCache; }
@@ -321,6 +366,13 @@ private:
     // Runs the write on the redirected key, in one batch when a write
     // variant marks the key first.
     template <class Write> void Written(const QString &key, Write &&write);
+    // The key a write goes to (marked valid in the write variant).
+    QString WriteKey(const QString &key);
+    // The section carries a signature and it matches.
+    bool SectionVerifies(const QString &section);
+    // Runs the change; a signature of the section that matched before is
+    // written again afterwards.
+    template <class Change> void KeepSigned(const QString &section, Change &&change);
     const TZubDataBaseDescription *Dictionary(
         const TZubDataBaseDescription *given, IRefZubDataBaseDescription &holder);
     QStringList LanguagesOf(TLanguageCheck kind);
@@ -334,6 +386,8 @@ private:
     qint64 m_dictionaryBuiltMs = 0;
     double m_dictionaryVersion = 0;
     TStuecklistenDescriptionCache m_partsListCache;
+    qint64 m_partsListBuilt = 0;
+    double m_partsListVersion = 0;
     QString m_h2LocalDirectory;
 };
 

@@ -97,4 +97,15 @@ public:
     virtual QStringList CollectMultilingualTexts(const QStringList *languages) = 0;
     virtual void WriteRawData(const QString &key, int type, const QString &text) = 0;
     virtual bool UseLocalPath() = 0;
+
+    // Section signatures (config/zub_config_crypt.h), computed and checked on
+    // this interface's own reads and writes.
+    // The signature text of the section in mode 0 (classic) or 1 (INET).
+    virtual QString GetSectionSignature(const QString &section, int mode);
+    // With an INET signature on the section, whether it matches; otherwise
+    // whether the value key holds the classic signature.
+    virtual bool CheckSectionSignature(const QString &section, const QString &valueKey);
+    // Writes the classic signature to the value key and the INET signature
+    // to the section; the result is the check afterwards.
+    virtual bool SignSection(const QString &section, const QString &valueKey);
 };

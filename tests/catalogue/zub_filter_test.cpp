@@ -355,6 +355,39 @@ TEST_F(FilterConfigTest, UserStateRoundTripsThroughTheUserFileAndIsSigned)
     EXPECT_FALSE(TZubFilter::VerifyUserState(*other, u"USER\\SNRFilter"_s));
 }
 
+TEST_F(FilterConfigTest, SignedStateStaysVerifiedAfterTheMergeAtOpen)
+{
+    TZubFilter filter;
+    filter.LoadFromConfig(config.get(), nullptr);
+    filter.GetFilterTyp(0)->FilterAktiv = true;
+    filter.GetFilterTyp(0)->FilterValue = { u"5"_s };
+    filter.GetFilterTyp(1)->FilterHidden = true;
+    ASSERT_TRUE(filter.SaveUserState(*config, u"USER\\SNRFilter"_s));
+    config.reset();
+
+    // The project now offers other values; opening it merges them (and the
+    // project's hidden flags) into the user's signed state.
+    ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
+        project.WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterPreValues"_s, { u"3"_s, u"4"_s });
+    });
+    config = Open();
+    EXPECT_EQ(config->ReadStrings(u"USER\\SNRFilter\\Filter0\\FilterPreValues"_s),
+        (QStringList { u"3"_s, u"4"_s }));
+    EXPECT_FALSE(config->ReadBool(u"USER\\SNRFilter\\Filter1\\FilterHidden"_s, true));
+    EXPECT_TRUE(TZubFilter::VerifyUserState(*config, u"USER\\SNRFilter"_s));
+    TZubFilter loaded;
+    loaded.LoadFromConfig(config.get(), nullptr);
+    EXPECT_TRUE(loaded.GetFilterTyp(0)->FilterAktiv);
+    EXPECT_EQ(loaded.GetFilterTyp(0)->FilterValue, QStringList { u"5"_s });
+
+    // A state changed behind the program's back is not signed again by the
+    // merge.
+    config->WriteStrings(u"USER\\SNRFilter\\Filter0\\FilterValue"_s, { u"6"_s });
+    config.reset();
+    config = Open();
+    EXPECT_FALSE(TZubFilter::VerifyUserState(*config, u"USER\\SNRFilter"_s));
+}
+
 TEST_F(FilterConfigTest, ResetToDefaultsKeepsLockedTypes)
 {
     TZubFilter filter;

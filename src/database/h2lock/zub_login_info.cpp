@@ -3,7 +3,9 @@
 #include "database/h2lock/h2lock_logging.h"
 
 #include "config/zub_config_batch.h"
+#include "config/zub_config_crypt.h"
 #include "config/zub_config_nat_intf.h"
+#include "foundation/core/zub_exception.h"
 #include "foundation/system/zub_registry.h"
 
 using namespace Qt::StringLiterals;
@@ -14,18 +16,31 @@ namespace
 const QString kLoginKey = u"SOFTWARE\\Vandrel\\Brovan"_s;
 const QString kLastLoginName = u"LastLoginName"_s;
 
-class TNoSecretStore : public IZubSecretStore
+class TEncryptedSecretStore : public IZubSecretStore
 {
 public:
-    QString ReadSecret(IZubConfigNat &, const QString &) override { return {}; }
-    void WriteSecret(IZubConfigNat &config, const QString &key, const QString &) override
+    QString ReadSecret(IZubConfigNat &config, const QString &key) override
     {
-        // Nothing is kept, and nothing an earlier version wrote stays behind.
-        config.DeleteKey(key);
+        try {
+            return ReadEncryptedValue(config, key, QString());
+        } catch (const std::exception &e) {
+            // The message names the failure, never the value.
+            qCWarning(lcDatabaseH2Lock).noquote()
+                << "the stored password of" << key << "cannot be read:" << GetExceptionMessage(e);
+            return {};
+        }
+    }
+    void WriteSecret(IZubConfigNat &config, const QString &key, const QString &secret) override
+    {
+        if (secret.isEmpty()) {
+            config.DeleteKey(key);
+            return;
+        }
+        WriteEncryptedValue(config, key, secret, ConfigCipher::Automatic);
     }
 };
 
-TNoSecretStore g_noSecretStore;
+TEncryptedSecretStore g_defaultSecretStore;
 IZubSecretStore *g_secretStore = nullptr;
 
 } // namespace
@@ -37,7 +52,7 @@ void SetSecretStore(IZubSecretStore *store)
 
 IZubSecretStore *GetSecretStore()
 {
-    return g_secretStore != nullptr ? g_secretStore : &g_noSecretStore;
+    return g_secretStore != nullptr ? g_secretStore : &g_defaultSecretStore;
 }
 
 QString LoginInfoKey(const QString &kind, const QString &value)

@@ -13,8 +13,10 @@
 
 class IZubConfigNat;
 
-// Where stored passwords are kept. The default keeps nothing: writing removes
-// whatever the key held, reading answers empty.
+// Where stored passwords are kept. The default keeps a password as an
+// encrypted configuration value (config/zub_config_crypt.h), with the cipher
+// the catalogue's database version calls for; a value that cannot be
+// deciphered reads as empty.
 class IZubSecretStore
 {
 public:

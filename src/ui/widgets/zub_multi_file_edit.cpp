@@ -4,6 +4,7 @@
 #include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_file_selection.h"
 #include "ui/widgets/zub_form_utils.h"
+#include "ui/zub_interaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,6 +115,10 @@ bool TQKFileNameEdit::eventFilter(QObject *watched, QEvent *event)
 
 void TQKFileNameEdit::Browse()
 {
+    Q_EMIT BeforeDialogExecute();
+    // No dialog blocks while the program runs without a user.
+    if (IsNonInteractive())
+        return;
     QFileDialog dialog(this, DialogTitle);
     dialog.setOptions(DialogOptions);
     dialog.setFileMode(QFileDialog::ExistingFile);

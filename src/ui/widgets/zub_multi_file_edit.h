@@ -43,6 +43,9 @@ Q_SIGNALS:
     void Changed();
     // The row lost the focus.
     void Left();
+    // The browse button was pressed; the file dialog opens after this, so a
+    // receiver may still set InitialDir, Filter or DialogTitle.
+    void BeforeDialogExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -63,21 +63,52 @@ TEST_F(LoginInfoTest, WithoutAuto_NothingIsReadEvenWhenAUserIsStored)
     EXPECT_FALSE(ReadStoredLogin(nullptr, u"MYSQL"_s, user, windows, password));
 }
 
-TEST_F(LoginInfoTest, DefaultSecretStore_KeepsNoPassword_NotEvenInClear)
+TEST_F(LoginInfoTest, DefaultSecretStore_KeepsThePasswordEncrypted_InEitherCipher)
 {
-    // A password an earlier version left in the file goes away too.
-    config.WriteString(LoginInfoKey(u"MYSQL"_s, u"Password"_s), u"old-clear"_s);
-    WriteStoredLogin(&config, u"MYSQL"_s, true, u"anna"_s, u"geheim-42"_s, false);
-    EXPECT_FALSE(FileText().contains("geheim-42"));
-    EXPECT_FALSE(FileText().contains("old-clear"));
+    // Below database version 4.2 the password is kept in the IDEA form
+    // (Base64, Version 0), from 4.2 on in the Blowfish form (hexadecimal,
+    // Version 1).
+    struct Case {
+        double databaseVersion;
+        int cipher;
+    };
+    for (const Case &c : { Case { 4.1, 0 }, Case { 6.1, 1 } }) {
+        SCOPED_TRACE(c.databaseVersion);
+        config.WriteFloat(u"DATABASE\\Version"_s, c.databaseVersion);
+        WriteStoredLogin(&config, u"MYSQL"_s, true, u"anna"_s, u"geheim-42 äß"_s, false);
+        const QByteArray text = FileText();
+        EXPECT_FALSE(text.contains("geheim")) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString(u"geheim"_s).toUtf8().toHex().toUpper()));
+        const QString key = LoginInfoKey(u"MYSQL"_s, u"Password"_s);
+        EXPECT_EQ(config.ReadAttributeInteger(key, u"Version"_s, -1), c.cipher);
 
+        TZubConfigNat reopened;
+        ASSERT_TRUE(reopened.OpenConfigFile(path, true));
+        QString user;
+        QString password;
+        bool windows = true;
+        EXPECT_TRUE(ReadStoredLogin(&reopened, u"MYSQL"_s, user, windows, password));
+        EXPECT_EQ(user, u"anna"_s);
+        EXPECT_EQ(password, u"geheim-42 äß"_s);
+        EXPECT_FALSE(windows);
+    }
+
+    // An empty password removes the stored one.
+    WriteStoredLogin(&config, u"MYSQL"_s, true, u"anna"_s, QString(), false);
+    EXPECT_FALSE(config.KeyExists(LoginInfoKey(u"MYSQL"_s, u"Password"_s)));
+}
+
+TEST_F(LoginInfoTest, DefaultSecretStore_UnreadablePasswordReadsAsEmpty)
+{
+    const QString key = LoginInfoKey(u"MYSQL"_s, u"Password"_s);
+    config.WriteBool(LoginInfoKey(u"MYSQL"_s, u"Auto"_s), true);
+    config.WriteString(key, u"no hexadecimal"_s);
+    config.WriteAttributeInteger(key, u"Version"_s, 1);
     QString user;
     QString password = u"caller"_s;
-    bool windows = true;
+    bool windows = false;
     EXPECT_TRUE(ReadStoredLogin(&config, u"MYSQL"_s, user, windows, password));
-    EXPECT_EQ(user, u"anna"_s);
     EXPECT_EQ(password, QString());
-    EXPECT_FALSE(windows);
 }
 
 TEST_F(LoginInfoTest, InstalledSecretStore_CarriesThePassword)

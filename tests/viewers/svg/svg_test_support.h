@@ -1,0 +1,48 @@
+#pragma once
+
+// Drawings for the SVG tests: a document model loaded from text, and the
+// wrappers of its elements by id.
+
+#include "viewers/svg/zub_svg_objects.h"
+
+#include "support/zub_test_support.h"
+
+#include <memory>
+
+namespace svgtest {
+
+struct TDrawing {
+    std::shared_ptr<TSvgDom> dom;
+    std::shared_ptr<ISvgDocument> document;
+
+    // The element with that id, wrapped by its name.
+    std::shared_ptr<ISvgElement> Element(const QString &id) const
+    {
+        return WrapSvgNode(dom->NodeObject(dom->ElementById(id)));
+    }
+    template <class I>
+    std::shared_ptr<I> Query(const QString &id) const
+    {
+        return SvgQuery<I>(Element(id));
+    }
+};
+
+// The body inside an svg root of 400 by 300 user units.
+inline TDrawing Drawing(const QString &body, const QString &rootAttributes = QString())
+{
+    TDrawing drawing;
+    drawing.dom = TSvgDom::FromData((QStringLiteral(
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+        "width='400' height='300' viewBox='0 0 400 300' ")
+        + rootAttributes + u'>' + body + QStringLiteral("</svg>"))
+            .toUtf8());
+    drawing.document = std::make_shared<TSvgDocument>(drawing.dom->DocumentObject());
+    return drawing;
+}
+
+} // namespace svgtest
+
+inline void PrintTo(const TSvgBounds &b, std::ostream *os)
+{
+    *os << '(' << b.Left << ", " << b.Top << ", " << b.Right << ", " << b.Bottom << ')';
+}
