@@ -247,6 +247,14 @@ TMySQLStatement::TMySQLStatement(TMySQLConnection &connection, const QString &sq
         m_handle = nullptr;
         throw error;
     }
+    // Every marker the server found must be one of ours: a "?" of its own
+    // would leave a parameter without a value.
+    if (mysql_stmt_param_count(m_handle) != m_markerNames.size()) {
+        mysql_stmt_close(m_handle);
+        m_handle = nullptr;
+        throw EMySQLError(
+            u"MySQL: the statement has markers without a name: "_s + sql, CR_UNKNOWN_ERROR);
+    }
     const my_bool updateMaxLength = 1;
     mysql_stmt_attr_set(m_handle, STMT_ATTR_UPDATE_MAX_LENGTH, &updateMaxLength);
 }

@@ -763,6 +763,11 @@ TEST_F(MySQLDriver, SqlText_ParametersAreStoredFormsInTheSession)
     EXPECT_THROW(
         m_driver->CreateAbfrageSqlString(u"select nothing from nowhere"_s, {}, {}), QKDBException);
     EXPECT_EQ(GetSqlTrace().last().Result, QString());
+    // A marker without a name could not be bound.
+    EXPECT_THROW(m_driver->CreateAbfrageSqlString(
+                     u"select k_anz from katalog where k_nr = :nr and k_anz <> ?"_s, { u"nr"_s },
+                     { u"x"_s }),
+        QKDBException);
 }
 
 TEST_F(MySQLDriver, OpenQuery_KeepsItsRowsAfterTheDisconnect)
