@@ -15,6 +15,7 @@
 #include "catalogue/zub_sql_trace.h"
 #include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"
+#include "ui/zub_error_cascade.h"
 
 #include <QBuffer>
 #include <QFileDevice>
@@ -242,6 +243,20 @@ bool TZubDbsDataBaseMySQLDAC::ReadBlob(
     return stream.size() > 0;
 }
 
+namespace
+{
+
+// What the user sees with the error of a failed query: the statement.
+void ReportFailedQuery()
+{
+    TQKErrorCascade &errors = GlobalErrorCascade();
+    errors.Clear();
+    errors.Add(GetLastTracedSql(), nullptr, ekNone);
+    errors.Add(u"Error at SQL"_s, nullptr, ekNone);
+}
+
+} // namespace
+
 // --- reads -----------------------------------------------------------------------------------
 
 void TZubDbsDataBaseMySQLDAC::AddKeyParams(
@@ -327,6 +342,7 @@ TZubQueryHandle TZubDbsDataBaseMySQLDAC::CreateAbfrageSql(const QString &, const
         return HandOut(query);
     } catch (...) {
         TraceSql(trace, ClockMs() - start, QString());
+        ReportFailedQuery();
         throw;
     }
 }
@@ -346,6 +362,7 @@ TZubQueryHandle TZubDbsDataBaseMySQLDAC::CreateAbfrageSqlString(
         return HandOut(query);
     } catch (...) {
         TraceSql(sqlText, ClockMs() - start, QString());
+        ReportFailedQuery();
         throw;
     }
 }

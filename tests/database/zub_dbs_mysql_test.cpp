@@ -11,6 +11,7 @@
 
 #include "catalogue/zub_sql_trace.h"
 #include "config/zub_default_database.h"
+#include "ui/zub_error_cascade.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
@@ -750,6 +751,11 @@ TEST_F(MySQLDriver, Select_RowsDifferingInCaseArePassedOverUnlessAsked)
     EXPECT_THROW(m_driver->CreateAbfrageSql(Kind, broken), QKDBException);
     EXPECT_TRUE(GetSqlTrace().last().Statement.contains(u"nope"_s));
     EXPECT_EQ(GetSqlTrace().last().Result, QString());
+    const TQKErrorCascade &errors = GlobalErrorCascade();
+    ASSERT_EQ(errors.Count(), 2);
+    EXPECT_EQ(errors.Items(0).Message, GetSqlTrace().last().Statement);
+    EXPECT_EQ(errors.Items(1).Message, u"Error at SQL"_s);
+    GlobalErrorCascade().Clear();
 }
 
 TEST_F(MySQLDriver, SqlText_ParametersAreStoredFormsInTheSession)
