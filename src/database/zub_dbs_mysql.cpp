@@ -11,10 +11,10 @@
 #include "database/zub_mysql_client.h"
 
 #include "config/zub_config_nat_intf.h"
+#include "config/zub_config_routines.h"
 #include "foundation/core/zub_codepage.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
-#include "foundation/text/zub_format.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
@@ -72,15 +72,8 @@ qint64 MaxBlobSizeOfPacket(const QString &maxAllowedPacket)
 
 bool CheckMySQLServerVersion(const QString &serverVersion, const QString &minimumVersion)
 {
-    if (CompareVersions(MySQLVersionNumber(serverVersion), minimumVersion) >= 0)
-        return true;
-    NotifyUser(
-        WideFormat(
-            TranslateW(
-                u"!!Die Version %s des DBMS wird nicht mehr unterstützt. Bitte aktualisieren Sie mindesten auf Version %s"_s),
-            { serverVersion, minimumVersion }),
-        mtError);
-    return false;
+    // "5.0.10-log" must not compare as text after its third dot.
+    return CheckDbmsVersion(MySQLVersionNumber(serverVersion), minimumVersion);
 }
 
 // --- driver: life cycle and settings -------------------------------------------------

@@ -63,9 +63,10 @@ int InsertRowsPerStatement(int fieldCount, int parameterLimit = mysqldac::Insert
 // max_allowed_packet less the reserve; a missing or invalid value counts as
 // 1023999.
 qint64 MaxBlobSizeOfPacket(const QString &maxAllowedPacket);
-// True when the server is at least the minimum version; otherwise shows the
-// error and answers false. Only the leading digits and dots of the version
-// count ("5.0.10-log" is 5.0.10).
+// CheckDbmsVersion of the server's version number: true when the server is
+// at least the minimum version; otherwise shows the error and answers false.
+// Only the leading digits and dots of the version count ("5.0.10-log" is
+// 5.0.10).
 bool CheckMySQLServerVersion(const QString &serverVersion,
     const QString &minimumVersion = QString::fromUtf16(mysqldac::MinimumVersion));
 
