@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTextEdit>
 
 namespace {
 
@@ -79,6 +81,16 @@ void SetLastPluginFocus(QWidget *form, QWidget *control)
         LastFocusMap().insert(form, control);
 }
 
+// Editors that take Tab as text keep it.
+bool WantsTab(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QTextEdit *>(w))
+        return !edit->tabChangesFocus() && !edit->isReadOnly();
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(w))
+        return !edit->tabChangesFocus() && !edit->isReadOnly();
+    return false;
+}
+
 class TPluginWindowRouter : public QObject
 {
 public:
@@ -128,7 +140,7 @@ private:
         if (panel == nullptr) {
             if (key->key() >= Qt::Key_Left && key->key() <= Qt::Key_Down)
                 SetLastPluginFocus(form, nullptr);
-            if (isTab && !(key->modifiers() & Qt::ControlModifier)
+            if (isTab && !(key->modifiers() & Qt::ControlModifier) && !WantsTab(focus)
                 && !form->findChildren<TDLLPanel *>().isEmpty())
                 return HostTab(form, focus, Backward(key));
             return false;
