@@ -195,8 +195,10 @@ bool TZubDbsBase::UpdateStructureFromDictionary(bool setVersion, QStringList *er
     const QString &prefix, const QStringList *tableFilter, double version)
 {
     TZubConfig &config = GetConfig();
-    // A structure update commits open levels itself; closing here must not
-    // roll them back.
+    // The database is closed while the configuration changes its version; an
+    // open database is opened again afterwards. A structure update commits
+    // open levels itself: closing here must not roll them back.
+    const bool wasOpen = IsConnected();
     if (GetTransactionLevel() == 0)
         SetConnected(false);
     TZubDataBaseDescription oldDictionary;
@@ -218,7 +220,11 @@ bool TZubDbsBase::UpdateStructureFromDictionary(bool setVersion, QStringList *er
                     target.DeleteTable(i);
             }
         }
-        return UpdateStructure(target, QStringList(), version, &oldDictionary, prefix, errors, true);
+        const bool result
+            = UpdateStructure(target, QStringList(), version, &oldDictionary, prefix, errors, true);
+        if (wasOpen && !IsConnected())
+            SetConnected(true);
+        return result;
     } catch (...) {
         config.SetDatabaseVersion(oldVersion);
         throw;
