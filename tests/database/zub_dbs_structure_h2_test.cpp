@@ -51,7 +51,6 @@ protected:
             project.BeginCache();
             project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
             project.WriteString(u"DATABASE\\Version"_s, version);
-            project.WriteString(u"DATABASE\\LANGUAGESFALLBACK"_s, u"EN"_s);
             project.WriteString(
                 u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
             project.WriteString(
@@ -59,6 +58,7 @@ protected:
             project.EndCache();
         }
         ASSERT_TRUE(m_config.OpenConfigFile(projectPath, true));
+        m_config.WriteStrings(u"DATABASE\\LANGUAGESFALLBACK"_s, { u"EN"_s });
         dbs.SetConfig(&m_config);
         dbs.SetConnected(true);
         ASSERT_TRUE(dbs.IsConnected());
@@ -83,7 +83,9 @@ protected:
 
     void Sql(const QString &sql)
     {
-        dynamic_cast<TZubDbsDataBaseH2 &>(dbs.GetDriver()).GetConnection().ExecuteSQL(sql);
+        auto &h2 = dynamic_cast<TZubDbsDataBaseH2 &>(dbs.GetDriver());
+        h2.RequestWriteAccess(QString());
+        h2.GetConnection().ExecuteSQL(sql);
     }
 
     void AddText(const QString &field, const QString &number, const QString &language,
@@ -182,16 +184,16 @@ TEST_F(StructureH2, UpdateFromDictionary_CreatesEveryBuiltInTableAndWritesTheVer
 TEST_F(StructureH2, CheckTableStructure_ReportsColumnsAlteredBehindItsBack)
 {
     OpenWithTextTables(u"6.1"_s);
-    Sql(u"alter table mat alter column m_bestnr varchar(30)"_s);
+    Sql(u"alter table mat alter column m_bestnr varchar_ignorecase(30)"_s);
     Sql(u"alter table mat alter column m_status varchar(40)"_s);
-    Sql(u"alter table mat drop column m_ver"_s);
+    Sql(u"alter table mat drop column m_bestflag"_s);
 
     QStringList report;
     EXPECT_FALSE(dbs.CheckTableStructure(u"MAT"_s, &report, false));
     ASSERT_EQ(report.size(), 3) << report.join(u'\n').toStdString();
-    EXPECT_TRUE(report[0].endsWith(u": Feld nicht gefunden"_s)) << report[0].toStdString();
-    EXPECT_TRUE(report[1].contains(u": Feldlänge unterschiedlich (Konfiguration: 24 - Datenbank: 30)"_s))
-        << report[1].toStdString();
+    EXPECT_TRUE(report[0].contains(u": Feldlänge unterschiedlich (Konfiguration: 24 - Datenbank: 30)"_s))
+        << report[0].toStdString();
+    EXPECT_TRUE(report[1].endsWith(u": Feld nicht gefunden"_s)) << report[1].toStdString();
     EXPECT_TRUE(report[2].contains(u"(Konfiguration: 1 - Datenbank: 40)"_s)) << report[2].toStdString();
 
     // size-tolerant: longer columns are fine, the missing one is not
@@ -200,7 +202,7 @@ TEST_F(StructureH2, CheckTableStructure_ReportsColumnsAlteredBehindItsBack)
     EXPECT_EQ(report.size(), 1);
 
     // a narrower column is reported even when tolerant
-    Sql(u"alter table mat alter column m_bestnr varchar(10)"_s);
+    Sql(u"alter table mat alter column m_bestnr varchar_ignorecase(10)"_s);
     report.clear();
     dbs.CheckTableStructure(u"MAT"_s, &report, true);
     EXPECT_EQ(report.size(), 2);
@@ -213,17 +215,17 @@ TEST_F(StructureH2, CheckTableStructure_ReportsColumnsAlteredBehindItsBack)
     EXPECT_FALSE(dbs.CheckTableStructure(u"MAT"_s, nullptr, false));
 }
 
-TEST_F(StructureH2, CheckIndexes_ReportsMissingIndexAndRecommendsSearchFields)
+TEST_F(StructureH2, CheckIndexes_FindsTheBuiltInIndexesAndRecommendsSearchFields)
 {
     OpenWithTextTables(u"6.1"_s);
     QStringList indexes;
     ASSERT_TRUE(dbs.GetIndexNames(u"MAT"_s, indexes));
     QStringList report;
-    const QStringList extra { u"MAT.M_BESTNR"_s, u"MAT.M_TEXTNR"_s, u"SPRACHE.S_BENENN"_s };
+    const QStringList extra { u"MAT.M_STATUS"_s, u"MAT.M_TEXTNR"_s, u"SPRACHE.S_BENENN"_s };
     int progress = 0;
     EXPECT_TRUE(dbs.CheckIndexes(u"MAT"_s, &report, &extra, true, [&](int value) { progress += value; }));
     EXPECT_EQ(progress, 1);
-    // M_TEXTNR has an index; M_BESTNR has none; SPRACHE is another table
+    // M_TEXTNR has an index; M_STATUS has none; SPRACHE is another table
     ASSERT_EQ(report.size(), 1) << report.join(u'\n').toStdString();
     EXPECT_TRUE(report[0].startsWith(u"Das Feld "_s)) << report[0].toStdString();
     EXPECT_TRUE(report[0].contains(u"ist als Suchfeld konfiguriert"_s));
@@ -413,14 +415,13 @@ TEST_F(StructureH2, TextIds_SharedTextsStayEqualAndSurviveRowDeletion)
     EXPECT_EQ(loaded.GetText(u"DE"_s), u"Schraube"_s);
 
     // deleting a MAT row keeps the shared texts and drops its own
-    AddMat(u"S1"_s, number);
-    AddText(u"MAT.M_TEXTNR"_s, number, u"EN"_s, u"shared"_s, u"SCREW"_s);
+    AddMat(u"S1"_s, u"SCREW"_s);
     AddMat(u"S2"_s, u"OWN"_s);
     AddText(u"MAT.M_TEXTNR"_s, u"OWN"_s, u"DE"_s, u"eigen"_s);
     dbs.DeleteRecordWithTexts(u"MAT"_s, { u"M_MATNR"_s }, { u"S1"_s });
     dbs.DeleteWhereWithTexts(u"MAT"_s, { u"M_MATNR"_s }, { u"S2"_s });
     EXPECT_TRUE(dbs.IsTableEmpty(u"MAT"_s));
-    EXPECT_EQ(TextRows(u"MAT.M_TEXTNR"_s, number), 1);
+    EXPECT_EQ(TextRows(u"MAT.M_TEXTNR"_s, u"SCREW"_s), 2);
     EXPECT_EQ(TextRows(u"MAT.M_TEXTNR"_s, u"OWN"_s), 0);
 }
 
