@@ -246,6 +246,55 @@ TEST_F(StructureH2, ClearTables_KeepsSharedTextsFromVersion54)
     EXPECT_EQ(TextRows(u"KATALOG.K_TEXTNR"_s, u"T1"_s), 1);
 }
 
+TEST_F(StructureH2, UpdateFromDictionary_CopiesPoolLengthsOnlyFromOldVersions)
+{
+    struct Case {
+        const char16_t *from;
+        int expected;
+    };
+    for (const Case &c : { Case { u"3.4", 30 }, Case { u"3.51", 24 } }) {
+        SCOPED_TRACE(QString::fromUtf16(c.from).toStdString());
+        Open(QString::fromUtf16(c.from));
+        // the project gives the pool's drawing number a length of its own
+        TZubDataBaseDescription dictionary;
+        m_config.GetDataBaseDescription(dictionary);
+        TZubDataBaseTable pool;
+        pool.Assign(*dictionary.FindTable(u"POOL"_s));
+        pool.FindField(u"P_IMAGES"_s)->LengthClass = 0;
+        pool.FindField(u"P_IMAGES"_s)->SetSize(30);
+        m_config.WriteTableDescription(pool);
+        m_config.ClearCaches();
+        ASSERT_EQ(m_config.GetDataBaseDescriptionRef()->GetDescription()->FindField(
+                      u"POOL"_s, u"P_IMAGES"_s)->Size(), 30);
+
+        const QStringList tables { u"POOL"_s, u"POOLENTRY"_s, u"KEYVALUE"_s };
+        QStringList errors;
+        ASSERT_TRUE(dbs.UpdateStructureFromDictionary(true, &errors, QString(), &tables, 3.6));
+        EXPECT_DOUBLE_EQ(m_config.GetDatabaseVersion(), 3.6);
+        const TZubDataBaseField *entry = m_config.GetDataBaseDescriptionRef()->GetDescription()->FindField(
+            u"POOLENTRY"_s, u"PE_IMAGES"_s);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->Size(), c.expected);
+        EXPECT_FALSE(dbs.TableExists(u"MAT"_s)); // left out by the filter
+        EXPECT_TRUE(dbs.TableExists(u"POOLENTRY"_s));
+        dbs.SetConnected(false);
+        m_config.SetDatabaseVersion(6.1);
+        m_tmp.remove();
+        m_tmp = QTemporaryDir(zubtest::ScratchDir() + u"/structure-h2-XXXXXX"_s);
+    }
+}
+
+TEST_F(StructureH2, TestTextStorage_EightBitStorageFailsTheWideTest)
+{
+    OpenWithTextTables(u"6.1"_s);
+    dbs.GetDriver().SetPersistStringType(pstString);
+    bool eightBit = false;
+    bool sixteenBit = true;
+    dbs.TestTextStorage(eightBit, sixteenBit);
+    EXPECT_TRUE(eightBit);
+    EXPECT_FALSE(sixteenBit);
+}
+
 // --- key-value store and arrays ---------------------------------------------------------------
 
 TEST_F(StructureH2, KeyValue_SecondWriteReplacesAndMissingReadsEmpty)
