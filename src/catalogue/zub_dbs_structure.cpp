@@ -99,9 +99,9 @@ QStringList ConfiguredSearchFields(TZubConfig &config)
 
 } // namespace
 
-bool TZubDbsBase::UpdateStructure(const TZubDataBaseDescription &target,
-    const QStringList &tables, double version, const TZubDataBaseDescription *oldDictionary,
-    const QString &prefix, QStringList *errors, bool allTables)
+bool TZubDbsBase::UpdateStructure(const TZubDataBaseDescription &target, const QStringList &tables,
+    double version, const TZubDataBaseDescription *oldDictionary, const QString &prefix,
+    QStringList *errors, bool allTables)
 {
     TZubConfig &config = GetConfig();
     // Closing with open levels would roll the caller's work back: the levels
@@ -153,8 +153,8 @@ bool TZubDbsBase::UpdateStructure(const TZubDataBaseDescription &target,
                     else
                         UpdateTableStructure(*table, errors, version, prefix);
                 }
-                WriteKeyValue(u"PersistStringType"_s,
-                    QKPersistStringTypeToString(GetPersistStringType()));
+                WriteKeyValue(
+                    u"PersistStringType"_s, QKPersistStringTypeToString(GetPersistStringType()));
                 WriteKeyValueFloat(u"DATABASE\\Version"_s, config.GetDatabaseVersion());
                 WriteKeyValue(u"Version"_s, GetFileVersionText());
                 WriteKeyValue(u"USER"_s, GetCurrentUserName(true));
@@ -177,8 +177,8 @@ bool TZubDbsBase::UpdateStructure(const TZubDataBaseDescription &target,
         try {
             restore();
         } catch (const QKException &error) {
-            qCWarning(lcCatalogue) << "reopening after a failed structure update:"
-                                   << error.Message();
+            qCWarning(lcCatalogue)
+                << "reopening after a failed structure update:" << error.Message();
         }
         throw;
     }
@@ -243,15 +243,16 @@ bool TZubDbsBase::CheckTableStructure(const QString &table, QStringList *errors,
             return;
         QString line = config.GetTableCaption(table, dictionary);
         if (field)
-            line = WideFormat(u"%s.%s"_s, { line, config.GetFieldCaption(table, *field, QString(), dictionary) });
+            line = WideFormat(
+                u"%s.%s"_s, { line, config.GetFieldCaption(table, *field, QString(), dictionary) });
         line = WideFormat(u"%s: %s"_s, { line, TranslateW(text) });
         if (!detail.isEmpty())
             line = WideFormat(u"%s (%s)"_s, { line, detail });
         errors->append(line);
     };
     const auto detailOf = [](const QString &configured, const QString &database) {
-        return WideFormat(TranslateW(u"!!Konfiguration: %s - Datenbank: %s"_s),
-            { configured, database });
+        return WideFormat(
+            TranslateW(u"!!Konfiguration: %s - Datenbank: %s"_s), { configured, database });
     };
 
     if (!TableExists(table)) {
@@ -275,8 +276,8 @@ bool TZubDbsBase::CheckTableStructure(const QString &table, QStringList *errors,
             continue;
         }
         if (type != field->Type()) {
-            const bool booleanAsString = field->Type() == FeldTyp::Boolean
-                && type == FeldTyp::String && size == 1;
+            const bool booleanAsString
+                = field->Type() == FeldTyp::Boolean && type == FeldTyp::String && size == 1;
             const bool storedAsText = field->Type() == FeldTyp::Preis
                 || field->Type() == FeldTyp::Datum || field->Type() == FeldTyp::Aufzaehlung
                 || field->Type() == FeldTyp::DatumMitUhrzeit;
@@ -300,7 +301,8 @@ bool TZubDbsBase::CheckTableStructure(const QString &table, QStringList *errors,
                 || (kind == u"H2Database"_s && userData);
             if (!ignored) {
                 const auto word = [](bool insensitive) {
-                    return TranslateW(insensitive ? u"!!case insensitive"_s : u"!!case sensitive"_s);
+                    return TranslateW(
+                        insensitive ? u"!!case insensitive"_s : u"!!case sensitive"_s);
                 };
                 report(&field->Name(), u"!!Feldeigenschaft unterschiedlich"_s,
                     detailOf(word(field->IsCaseInsensitive()), word(caseInsensitive)));
@@ -363,8 +365,8 @@ bool TZubDbsBase::CheckIndexes(const QString &table, QStringList *errors,
             continue;
         if (errors) {
             const QString fieldName = field.mid(ownPrefix.size());
-            const QString display = caption + u'.'
-                + config.GetFieldCaption(table, fieldName, QString(), dictionary);
+            const QString display
+                = caption + u'.' + config.GetFieldCaption(table, fieldName, QString(), dictionary);
             errors->append(WideFormat(TranslateW(u"!!Das Feld %s ist als Suchfeld konfiguriert. "
                                                  u"Es wird empfohlen einen Index auf dieses Feld "
                                                  u"anzulegen."_s),
@@ -389,8 +391,8 @@ bool TZubDbsBase::CheckMissingTables(QString &message, bool userDataOnly)
         if (userDataOnly && !config.IsUserDataTable(table->Name))
             continue;
         if (!TableExists(table->Name))
-            entries.append(config.GetTableCaption(table->Name, dictionary) + u" ("_s + table->Name
-                + u')');
+            entries.append(
+                config.GetTableCaption(table->Name, dictionary) + u" ("_s + table->Name + u')');
     }
     message.clear();
     if (entries.isEmpty())
@@ -435,8 +437,8 @@ void TZubDbsBase::ClearTables(const QStringList &tables)
     if (config.ReadBool(u"DATABASE\\CreateOnDelete"_s, true)) {
         try {
             const IRefZubDataBaseDescription ref = config.GetDataBaseDescriptionRef();
-            recreated
-                = UpdateStructure(*ref->GetDescription(), tables, 0, nullptr, QString(), nullptr, false);
+            recreated = UpdateStructure(
+                *ref->GetDescription(), tables, 0, nullptr, QString(), nullptr, false);
         } catch (const std::exception &) {
             recreated = false;
         }

@@ -129,8 +129,8 @@ void TZubDbsBase::GetFieldText(const QString &table, const QString &field, QStri
     GetText(table + u'.' + field, language, text, fallback, textNumber);
 }
 
-void TZubDbsBase::ReadMultiLangText(
-    TZubMultiSprache &value, const QString &sprField, TZubRecords *records, const QString &textNumber)
+void TZubDbsBase::ReadMultiLangText(TZubMultiSprache &value, const QString &sprField,
+    TZubRecords *records, const QString &textNumber)
 {
     TZubRecords own;
     TZubRecords &rows = records ? *records : own;
@@ -169,7 +169,8 @@ bool TZubDbsBase::LoadTextById(TZubMultiSprache &value, const QString &textId)
 
 // --- text numbers -----------------------------------------------------------------------
 
-void TZubDbsBase::NewTextNumber(const QString &sprField, const QString &startText, QString &textNumber)
+void TZubDbsBase::NewTextNumber(
+    const QString &sprField, const QString &startText, QString &textNumber)
 {
     const QString base = TextNumberBase(startText);
     QString table;
@@ -192,8 +193,8 @@ void TZubDbsBase::NewTextNumber(const QString &sprField, const QString &startTex
     }
     const int size = TextNrSize(GetConfig());
     if (size >= 4 + base.size())
-        throw QKException(TranslateW(u"!!Kann keine neue Textnummer vergeben mit Startwert:"_s)
-            + startText);
+        throw QKException(
+            TranslateW(u"!!Kann keine neue Textnummer vergeben mit Startwert:"_s) + startText);
     throw QKException(WideFormat(TranslateW(u"!!Länge der Materialnummer (Länge=%d) zu kurz, um "
                                             u"eindeutige Textnummer zu bestimmen (Länge=%d)"_s),
         { size, int(4 + base.size()) }));
@@ -209,12 +210,16 @@ namespace
 class TTextWriter
 {
 public:
-    explicit TTextWriter(TZubDbsBase &dbs) : m_dbs(dbs), m_textIds(UsesTextIds(dbs.GetConfig())) {}
+    explicit TTextWriter(TZubDbsBase &dbs)
+        : m_dbs(dbs)
+        , m_textIds(UsesTextIds(dbs.GetConfig()))
+    {
+    }
 
     // The text number a field takes when it shares the text of the id; the
     // rows known for the write replace the known rows.
-    QString TakeOverTextId(const QString &sprField, const QString &textId,
-        const QString &startText, TZubRecords &known, QStringList *errors)
+    QString TakeOverTextId(const QString &sprField, const QString &textId, const QString &startText,
+        TZubRecords &known, QStringList *errors)
     {
         TZubRecords rows;
         m_dbs.ReadRecords(rows, Sprache, { textId }, { STextId });
@@ -271,8 +276,8 @@ public:
         for (int i = 0; i < known->Count() && !stale; ++i) {
             const TZubRecord *row = known->GetRecord(i);
             const QString code = row->ValueOrEmpty(SSprach);
-            stale = row->ValueOrEmpty(SFeld) != sprField
-                || row->ValueOrEmpty(STextNr) != textNumber || code != code.toUpper();
+            stale = row->ValueOrEmpty(SFeld) != sprField || row->ValueOrEmpty(STextNr) != textNumber
+                || code != code.toUpper();
         }
 
         TZubRecords inserts;
@@ -288,8 +293,7 @@ public:
             const TZubRecord *match = nullptr;
             for (int k = 0; k < known->Count() && !match; ++k) {
                 const TZubRecord *row = known->GetRecord(k);
-                if (row->ValueOrEmpty(SFeld) == sprField
-                    && row->ValueOrEmpty(STextNr) == textNumber
+                if (row->ValueOrEmpty(SFeld) == sprField && row->ValueOrEmpty(STextNr) == textNumber
                     && row->ValueOrEmpty(SSprach) == value.GetLanguage(i))
                     match = row;
             }
@@ -442,7 +446,8 @@ void TZubDbsBase::WriteFieldMultiLang(const QString &table, const QStringList &k
     UpdateRecordByLists(table, keyNames, errors, change, keyValues);
 }
 
-void TZubDbsBase::StoreTextById(const QString &textId, const TZubMultiSprache &value, QStringList *errors)
+void TZubDbsBase::StoreTextById(
+    const QString &textId, const TZubMultiSprache &value, QStringList *errors)
 {
     if (textId.trimmed().isEmpty())
         return;
@@ -470,7 +475,8 @@ void TZubDbsBase::StoreTextById(const QString &textId, const TZubMultiSprache &v
 
 // --- deleting ---------------------------------------------------------------------------
 
-void TZubDbsBase::DeleteFieldTexts(const QString &table, const QString &field, const QString &textNumber)
+void TZubDbsBase::DeleteFieldTexts(
+    const QString &table, const QString &field, const QString &textNumber)
 {
     if (textNumber.isEmpty())
         return;

@@ -71,7 +71,8 @@ TEST_F(DbsStructure, UpdateStructure_WithoutKeyValueTableFailsTheCharacterTests)
     Open();
     QStringList errors;
     EXPECT_TRUE(UpdateAll(&errors));
-    EXPECT_EQ(errors, (QStringList { u"Latin1-Test fehlgeschlagen"_s, u"Unicode-Test fehlgeschlagen"_s }));
+    EXPECT_EQ(errors,
+        (QStringList { u"Latin1-Test fehlgeschlagen"_s, u"Unicode-Test fehlgeschlagen"_s }));
 }
 
 TEST_F(DbsStructure, CheckMissingTables_ListsEachMissingTable)

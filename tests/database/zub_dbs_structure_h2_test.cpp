@@ -162,8 +162,8 @@ TEST_F(StructureH2, UpdateFromDictionary_CreatesEveryBuiltInTableAndWritesTheVer
     EXPECT_TRUE(message.isEmpty());
 
     EXPECT_EQ(KeyValue(u"DATABASE\\Version"_s), u"6.1"_s);
-    EXPECT_EQ(KeyValue(u"PersistStringType"_s),
-        QKPersistStringTypeToString(dbs.GetPersistStringType()));
+    EXPECT_EQ(
+        KeyValue(u"PersistStringType"_s), QKPersistStringTypeToString(dbs.GetPersistStringType()));
     EXPECT_FALSE(KeyValue(u"USER"_s).isEmpty());
     EXPECT_EQ(KeyValue(u"UnicodeTest"_s), u"16-Bit-Test: \u04C4\u67C4"_s);
 
@@ -176,8 +176,10 @@ TEST_F(StructureH2, UpdateFromDictionary_CreatesEveryBuiltInTableAndWritesTheVer
     // every table matches the dictionary it was made from
     for (const QString &table : { u"MAT"_s, u"SPRACHE"_s, u"KEYVALUE"_s, u"QKARRAY"_s }) {
         QStringList report;
-        EXPECT_TRUE(dbs.CheckTableStructure(table, &report, false)) << report.join(u'\n').toStdString();
-        EXPECT_TRUE(dbs.CheckIndexes(table, &report, nullptr, true)) << report.join(u'\n').toStdString();
+        EXPECT_TRUE(dbs.CheckTableStructure(table, &report, false))
+            << report.join(u'\n').toStdString();
+        EXPECT_TRUE(dbs.CheckIndexes(table, &report, nullptr, true))
+            << report.join(u'\n').toStdString();
     }
 }
 
@@ -191,10 +193,12 @@ TEST_F(StructureH2, CheckTableStructure_ReportsColumnsAlteredBehindItsBack)
     QStringList report;
     EXPECT_FALSE(dbs.CheckTableStructure(u"MAT"_s, &report, false));
     ASSERT_EQ(report.size(), 3) << report.join(u'\n').toStdString();
-    EXPECT_TRUE(report[0].contains(u": Feldlänge unterschiedlich (Konfiguration: 24 - Datenbank: 30)"_s))
+    EXPECT_TRUE(
+        report[0].contains(u": Feldlänge unterschiedlich (Konfiguration: 24 - Datenbank: 30)"_s))
         << report[0].toStdString();
     EXPECT_TRUE(report[1].endsWith(u": Feld nicht gefunden"_s)) << report[1].toStdString();
-    EXPECT_TRUE(report[2].contains(u"(Konfiguration: 1 - Datenbank: 40)"_s)) << report[2].toStdString();
+    EXPECT_TRUE(report[2].contains(u"(Konfiguration: 1 - Datenbank: 40)"_s))
+        << report[2].toStdString();
 
     // size-tolerant: longer columns are fine, the missing one is not
     report.clear();
@@ -223,7 +227,8 @@ TEST_F(StructureH2, CheckIndexes_FindsTheBuiltInIndexesAndRecommendsSearchFields
     QStringList report;
     const QStringList extra { u"MAT.M_STATUS"_s, u"MAT.M_TEXTNR"_s, u"SPRACHE.S_BENENN"_s };
     int progress = 0;
-    EXPECT_TRUE(dbs.CheckIndexes(u"MAT"_s, &report, &extra, true, [&](int value) { progress += value; }));
+    EXPECT_TRUE(
+        dbs.CheckIndexes(u"MAT"_s, &report, &extra, true, [&](int value) { progress += value; }));
     EXPECT_EQ(progress, 1);
     // M_TEXTNR has an index; M_STATUS has none; SPRACHE is another table
     ASSERT_EQ(report.size(), 1) << report.join(u'\n').toStdString();
@@ -264,15 +269,19 @@ TEST_F(StructureH2, UpdateFromDictionary_CopiesPoolLengthsOnlyFromOldVersions)
         pool.FindField(u"P_IMAGES"_s)->SetSize(30);
         m_config.WriteTableDescription(pool);
         m_config.ClearCaches();
-        ASSERT_EQ(m_config.GetDataBaseDescriptionRef()->GetDescription()->FindField(
-                      u"POOL"_s, u"P_IMAGES"_s)->Size(), 30);
+        ASSERT_EQ(m_config.GetDataBaseDescriptionRef()
+                      ->GetDescription()
+                      ->FindField(u"POOL"_s, u"P_IMAGES"_s)
+                      ->Size(),
+            30);
 
         const QStringList tables { u"POOL"_s, u"POOLENTRY"_s, u"KEYVALUE"_s };
         QStringList errors;
         ASSERT_TRUE(dbs.UpdateStructureFromDictionary(true, &errors, QString(), &tables, 3.6));
         EXPECT_DOUBLE_EQ(m_config.GetDatabaseVersion(), 3.6);
-        const TZubDataBaseField *entry = m_config.GetDataBaseDescriptionRef()->GetDescription()->FindField(
-            u"POOLENTRY"_s, u"PE_IMAGES"_s);
+        const TZubDataBaseField *entry
+            = m_config.GetDataBaseDescriptionRef()->GetDescription()->FindField(
+                u"POOLENTRY"_s, u"PE_IMAGES"_s);
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->Size(), c.expected);
         EXPECT_FALSE(dbs.TableExists(u"MAT"_s)); // left out by the filter
@@ -395,15 +404,18 @@ TEST_F(StructureH2, WriteFieldMultiLang_WritesReadsAndDeletesTexts)
 
     // the same texts again change no row
     TZubRecords before;
-    dbs.ReadRecords(before, u"SPRACHE"_s, { u"MAT.M_TEXTNR"_s, number }, { u"S_FELD"_s, u"S_TEXTNR"_s });
+    dbs.ReadRecords(
+        before, u"SPRACHE"_s, { u"MAT.M_TEXTNR"_s, number }, { u"S_FELD"_s, u"S_TEXTNR"_s });
     QString again;
     dbs.WriteMultiLangText(u"MAT.M_TEXTNR"_s, u"P-100"_s, again, nullptr, value, number);
     EXPECT_EQ(again, number);
     TZubRecords after;
-    dbs.ReadRecords(after, u"SPRACHE"_s, { u"MAT.M_TEXTNR"_s, number }, { u"S_FELD"_s, u"S_TEXTNR"_s });
+    dbs.ReadRecords(
+        after, u"SPRACHE"_s, { u"MAT.M_TEXTNR"_s, number }, { u"S_FELD"_s, u"S_TEXTNR"_s });
     ASSERT_EQ(after.Count(), before.Count());
     for (int i = 0; i < after.Count(); ++i)
-        EXPECT_EQ(after.GetRecord(i)->Value(u"T_STAMP"_s), before.GetRecord(i)->Value(u"T_STAMP"_s));
+        EXPECT_EQ(
+            after.GetRecord(i)->Value(u"T_STAMP"_s), before.GetRecord(i)->Value(u"T_STAMP"_s));
 
     // a changed language is updated, the other stays
     TZubMultiSprache change;
@@ -422,8 +434,8 @@ TEST_F(StructureH2, WriteFieldMultiLang_WritesReadsAndDeletesTexts)
     EXPECT_EQ(again, QString());
     EXPECT_EQ(TextRows(u"MAT.M_TEXTNR"_s, number), 0);
 
-    EXPECT_THROW(dbs.WriteFieldMultiLang(u"MAT"_s, keyNames, nullptr, nullptr, value,
-                     u"M_TEXTNR"_s, { u"P-100"_s }),
+    EXPECT_THROW(dbs.WriteFieldMultiLang(
+                     u"MAT"_s, keyNames, nullptr, nullptr, value, u"M_TEXTNR"_s, { u"P-100"_s }),
         QKException);
 }
 
