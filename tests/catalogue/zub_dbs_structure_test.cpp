@@ -104,4 +104,17 @@ TEST_F(DbsStructure, CheckTableStructure_TypeRules)
         << report[1].toStdString();
 }
 
+TEST_F(DbsStructure, KeyValue_WithoutTableNeitherReadsNorWrites)
+{
+    Open();
+    db->Calls.clear();
+    dbs.WriteKeyValue(u"SearchIndexKey"_s, u"Valid"_s);
+    QString value = u"x"_s;
+    dbs.ReadKeyValue(u"SearchIndexKey"_s, value);
+    EXPECT_EQ(value, QString());
+    EXPECT_FALSE(dbs.IsSearchIndexValid());
+    for (const QString &call : std::as_const(db->Calls))
+        EXPECT_FALSE(call.contains(u"KEYVALUE"_s)) << call.toStdString();
+}
+
 } // namespace
