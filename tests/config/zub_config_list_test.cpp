@@ -2,11 +2,15 @@
 
 #include "config/zub_config_list.h"
 
+#include "config/widgets/zub_config_item_edit.h"
+
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/core/zub_exception.h"
 
 #include "config_test_util.h"
+
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 using namespace configtest;
@@ -43,7 +47,8 @@ public:
         : TConfigList([] { return std::make_unique<NameItem>(); })
     {
     }
-    bool EditItem(TConfigItem *, QWidget *) override { return false; }
+    // The dialog fills its edit from the item; the test confirms it at once.
+    bool EditItem(TConfigItem *item, QWidget *owner) override;
     void Add(const QString &name) { static_cast<NameItem *>(AddItem())->name = name; }
     QStringList Names() const
     {
@@ -53,6 +58,32 @@ public:
         return names;
     }
 };
+
+class NameEdit : public TConfigItemEdit
+{
+public:
+    explicit NameEdit(QWidget *owner)
+        : TConfigItemEdit(owner)
+        , edit(new QLineEdit(this))
+    {
+    }
+    void SetItem(TConfigItem *item) override
+    {
+        TConfigItemEdit::SetItem(item);
+        edit->setText(static_cast<NameItem *>(item)->name);
+    }
+    QLineEdit *edit;
+};
+
+bool NameList::EditItem(TConfigItem *item, QWidget *owner)
+{
+    NameEdit dialog(owner);
+    dialog.SetItem(item);
+    if (dialog.Item() != item)
+        return false;
+    static_cast<NameItem *>(item)->name = dialog.edit->text() + u" edited"_s;
+    return true;
+}
 
 class ConfigListTest : public testing::Test
 {
@@ -130,6 +161,9 @@ TEST_F(ConfigListTest, ListOperations_BadIndexAndForeignItems)
     } catch (const QKException &e) {
         EXPECT_EQ(e.WideMessage(), u"Need to overload Assign-Methode for calling"_s);
     }
+    EXPECT_TRUE(list.EditItem(list.GetItem(0), nullptr));
+    EXPECT_EQ(list.Names(), (QStringList { u"x edited"_s }));
+
     QList<TConfigListColumn> columns { TConfigListColumn {} };
     list.GetColumns(columns);
     EXPECT_TRUE(columns.isEmpty());
