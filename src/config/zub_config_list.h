@@ -44,8 +44,7 @@ private:
 };
 
 // One column of the list view that shows a list.
-struct TConfigListColumn
-{
+struct TConfigListColumn {
     QString caption;
     int width = 100;
 };

@@ -56,8 +56,8 @@ QString TQKDateSlice::RegistryKey(const QString &suffix)
 
 QDateTime TQKDateSlice::GetLastUpdate(const QString &suffix) const
 {
-    const QString stored = m_config->ReadString(
-        LastUpdateDateKey, m_config->ReadString(CreateDateKey, QString()));
+    const QString stored
+        = m_config->ReadString(LastUpdateDateKey, m_config->ReadString(CreateDateKey, QString()));
     if (!stored.isEmpty() && suffix.isEmpty()) {
         try {
             const QDate date = ParseDateText(stored, ZeroTime().date());
@@ -105,8 +105,8 @@ void TQKDateSlice::StoreUpdate(const QString &suffix)
     // Rounded to the nearest second.
     const qint64 seconds = PlainSeconds(now.addMSecs(500));
     TRegistry registry(HKEY_CURRENT_USER);
-    const QString key = suffix.isEmpty() ? u"SOFTWARE\\Vandrel\\Viewer\\Update"_s
-                                         : RegistryKey(suffix);
+    const QString key
+        = suffix.isEmpty() ? u"SOFTWARE\\Vandrel\\Viewer\\Update"_s : RegistryKey(suffix);
     if (registry.OpenKey(key, true))
         registry.WriteString(LastUpdateValue, QString::number(seconds));
     if (suffix.isEmpty()) {

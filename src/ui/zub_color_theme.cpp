@@ -15,8 +15,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-struct TMapEntry
-{
+struct TMapEntry {
     const char16_t *key;
     quint32 defaultValue;
 };
@@ -66,8 +65,7 @@ const TMapEntry MapEntries[ColorMapSize] = {
 
 // Where a system colour lives in a palette. Each role is written from one
 // index only, so a map read from a palette gives that palette back.
-struct TRoleLink
-{
+struct TRoleLink {
     int index;
     QPalette::ColorRole role;
     bool readFrom; // the index takes its start colour from this role
@@ -119,8 +117,7 @@ QString ResolveThemeFile(const QString &name, const QString &folder)
     return dir + u'/' + name;
 }
 
-struct TThemeState
-{
+struct TThemeState {
     TZubColorTheme theme;
     bool loaded = false;
     std::optional<QPalette> previousPalette;
@@ -206,8 +203,8 @@ bool TZubColorTheme::LoadColorMap(const QString &name, const QString &folder)
     const TBigIniFile ini(path);
     const QString section = u"Colormap"_s;
     for (int i = 0; i < ColorMapSize; ++i) {
-        const quint32 fallback =
-            MapEntries[i].defaultValue != 0 ? MapEntries[i].defaultValue : m_map[size_t(i)];
+        const quint32 fallback
+            = MapEntries[i].defaultValue != 0 ? MapEntries[i].defaultValue : m_map[size_t(i)];
         m_map[size_t(i)] = quint32(ini.ReadInteger(section, ColorMapKey(i), int(fallback)));
     }
     for (int i = 0; i < 6; ++i)

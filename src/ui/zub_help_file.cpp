@@ -16,8 +16,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-struct THelpState
-{
+struct THelpState {
     QString requested;
     QString inUse;
     QString applicationHelp;
@@ -119,7 +118,8 @@ QString LocalizeHelpFile(const QString &fileName)
     folder = StripTrailingSeparators(folder);
     if (!IsLocalFixedDrive(folder) || !QFileInfo(folder).isDir())
         return fileName;
-    const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString programName
+        = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     folder += u"/Vandrel/"_s + programName;
     if (!QDir().mkpath(folder))
         return fileName;

@@ -53,8 +53,7 @@ protected:
     std::unique_ptr<TZubConfigExe> config;
 };
 
-struct DueRow : NamedRow
-{
+struct DueRow : NamedRow {
     int baseRange;
     int range;
     QString lastUpdate;
@@ -89,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Intervals, DateSliceDueTest,
         DueRow { { "Months3" }, 2, 3, u"20240115"_s, QDate(2024, 4, 14), QDate(2024, 4, 15) },
         DueRow { { "Weeks2" }, 1, 2, u"2024-06-03"_s, QDate(2024, 6, 16), QDate(2024, 6, 17) },
         DueRow { { "MonthEnd" }, 2, 1, u"20240131"_s, QDate(2024, 2, 28), QDate(2024, 2, 29) },
-        DueRow { { "UnknownUnitIsDays" }, 7, 5, u"20240101"_s, QDate(2024, 1, 5),
-            QDate(2024, 1, 6) }),
+        DueRow {
+            { "UnknownUnitIsDays" }, 7, 5, u"20240101"_s, QDate(2024, 1, 5), QDate(2024, 1, 6) }),
     RowName);
 
 TEST_F(DateSliceTest, Defaults_NotEnabledOneDay)
@@ -146,7 +145,8 @@ TEST_F(DateSliceTest, StoreUpdate_WritesConfigDateAndKeyStoreSeconds)
     QString seconds;
     ASSERT_EQ(registry.ReadString(u"Lastupdate"_s, &seconds), 0);
     EXPECT_EQ(seconds,
-        QString::number(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 31), Qt::UTC).toSecsSinceEpoch()));
+        QString::number(
+            QDateTime(QDate(2024, 3, 1), QTime(10, 20, 31), Qt::UTC).toSecsSinceEpoch()));
 
     // The reminder waits a full interval again.
     now.Set(At(2024, 3, 30));
@@ -162,8 +162,8 @@ TEST_F(DateSliceTest, Suffix_UsesItsOwnKeyStoreValueOnly)
     zubtest::TManualNow now(QDateTime(QDate(2025, 2, 3), QTime(4, 5, 6)));
     slice.StoreUpdate(u"\\Plug"_s);
     EXPECT_EQ(config->ReadString(u"Security\\CatalogLastUpdateDate"_s, QString()), u"20240301"_s);
-    EXPECT_EQ(slice.GetLastUpdate(u"\\Plug"_s),
-        QDateTime(QDate(2025, 2, 3), QTime(4, 5, 6), Qt::UTC));
+    EXPECT_EQ(
+        slice.GetLastUpdate(u"\\Plug"_s), QDateTime(QDate(2025, 2, 3), QTime(4, 5, 6), Qt::UTC));
     EXPECT_EQ(slice.GetLastUpdate(u"\\Other"_s).date(), QDate(1970, 1, 1));
 }
 

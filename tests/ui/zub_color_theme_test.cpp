@@ -50,7 +50,8 @@ TEST_F(ColorThemeTest, ButtonFace_GivesThePaletteThatColour_ProgramColoursTheirD
     EXPECT_EQ(themed.color(QPalette::Active, QPalette::Button), face);
     EXPECT_EQ(themed.color(QPalette::Inactive, QPalette::Window), face);
     // Other system colours stay as they were.
-    EXPECT_EQ(themed.color(QPalette::Active, QPalette::Base), before.color(QPalette::Active, QPalette::Base));
+    EXPECT_EQ(themed.color(QPalette::Active, QPalette::Base),
+        before.color(QPalette::Active, QPalette::Base));
     EXPECT_EQ(themed.color(QPalette::Active, QPalette::Highlight),
         before.color(QPalette::Active, QPalette::Highlight));
 

@@ -118,8 +118,7 @@ TEST(ServerPath, QuotesAndTrailingSeparatorsGo)
     }
 }
 
-struct CountedPayload : THistoryPayload
-{
+struct CountedPayload : THistoryPayload {
     explicit CountedPayload(int &alive)
         : alive(alive)
     {

@@ -69,8 +69,7 @@ TEST(Flyer, HtmlLabelsAreRightAlignedBlack)
     EXPECT_EQ(flyer.GetCell(1, 0), u"<html></html>"_s);
 }
 
-struct PlaceRow
-{
+struct PlaceRow {
     const char *name;
     QRect anchor;
     QPoint expected;

@@ -117,8 +117,7 @@ void TFlyer::Clear()
 
 void TFlyer::AlignLabels()
 {
-    const Qt::Alignment align =
-        (m_labelsLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
+    const Qt::Alignment align = (m_labelsLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
     for (int row = 0; row < m_table->rowCount(); ++row) {
         if (QTableWidgetItem *label = m_table->item(row, 0))
             label->setTextAlignment(align);

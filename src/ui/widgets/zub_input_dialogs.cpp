@@ -311,8 +311,8 @@ bool ShowInputDialog(const QString &caption, const QString &titleText, QString &
     return true;
 }
 
-bool AskText(const QString &caption, const QString &titleText, const QString &defaultValue,
-    QString &result)
+bool AskText(
+    const QString &caption, const QString &titleText, const QString &defaultValue, QString &result)
 {
     QString value = defaultValue;
     if (!ShowInputDialog(caption, titleText, value))

@@ -107,5 +107,5 @@ private:
 bool ShowInputDialog(const QString &caption, const QString &titleText, QString &value,
     TEditCharCase charCase = ecNormal, TInputValidation validation = {});
 // ShowInputDialog with the default as start value; result set on OK.
-bool AskText(const QString &caption, const QString &titleText, const QString &defaultValue,
-    QString &result);
+bool AskText(
+    const QString &caption, const QString &titleText, const QString &defaultValue, QString &result);
