@@ -1,10 +1,12 @@
 #include "database/zub_dbs_drivers.h"
 
 #include "database/zub_dbs_h2.h"
+#include "database/zub_dbs_mysql.h"
 
 #include "catalogue/zub_dbs_driver_registry.h"
 
 void RegisterDatabaseDrivers()
 {
     TZubDbsDriverRegistry::RegisterDriver(ZubDbsKind::H2.toString(), &CreateH2Driver);
+    TZubDbsDriverRegistry::RegisterDriver(ZubDbsKind::MySQL.toString(), &CreateMySQLDriver);
 }
