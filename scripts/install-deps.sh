@@ -31,6 +31,9 @@ PACKAGES=(
     libtiff-dev libjpeg-dev libpng-dev
     # SVG drawings: the tests compare our geometry with librsvg's
     librsvg2-dev
+    # SQL Server and Oracle drivers over ODBC: the driver manager and FreeTDS;
+    # the SQLite ODBC driver gives the ODBC session tests a real driver
+    unixodbc-dev tdsodbc libsqliteodbc
 )
 
 missing=()
