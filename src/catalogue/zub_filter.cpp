@@ -598,25 +598,3 @@ bool TZubFilter::TestsTable(TZubConfig &config, const QString &table) const
     GetActiveFilterFields(config, list, &tables);
     return !list.isEmpty();
 }
-
-// --- API global parameters ------------------------------------------------------
-
-namespace
-{
-TApiGlobalParamReader &GlobalParamReader()
-{
-    static TApiGlobalParamReader reader;
-    return reader;
-}
-} // namespace
-
-void SetApiGlobalParamReader(TApiGlobalParamReader reader)
-{
-    GlobalParamReader() = std::move(reader);
-}
-
-bool GetApiGlobalParam(const QString &name, QStringList &values)
-{
-    const TApiGlobalParamReader &reader = GlobalParamReader();
-    return reader ? reader(name, values) : false;
-}

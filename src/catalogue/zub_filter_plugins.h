@@ -3,13 +3,13 @@
 // What the display filter asks of the plug-in manager. The plug-in layer
 // implements the interface and hands it to TZubFilter::LoadFromConfig; with
 // none bound the filter works without plug-ins. The API global parameters
-// (shared with the plug-ins) are read through a reader the plug-in layer
-// registers at start-up; until then every name is missing.
+// (shared with the plug-ins) are read through the reader of
+// config/zub_api_global_params.h.
+
+#include "config/zub_api_global_params.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class TZubRecord;
 
@@ -27,8 +27,3 @@ public:
     // out of range or a plug-in without the call.
     virtual bool GetPluginFilterFields(int index, QStringList &fields) = 0;
 };
-
-// True when the store holds the name; the list then receives its values.
-using TApiGlobalParamReader = std::function<bool(const QString &name, QStringList &values)>;
-void SetApiGlobalParamReader(TApiGlobalParamReader reader);
-bool GetApiGlobalParam(const QString &name, QStringList &values);

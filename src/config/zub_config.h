@@ -17,6 +17,7 @@
 // native configuration.
 
 #include "config/zub_config_nat_intf.h"
+#include "ui/zub_form_config.h"
 
 #include "catalogue/zub_data_dictionary.h"
 #include "catalogue/zub_multi_sprache.h"
@@ -39,7 +40,7 @@ enum class TLanguageCheck {
     Install = 4, // INSTALL\AVAILLANG (all in authoring mode)
 };
 
-class TZubConfig : public QObject, public IZubConfigNat
+class TZubConfig : public QObject, public IZubConfigNat, public IZubFormConfig
 {
     Q_OBJECT
 
@@ -57,6 +58,9 @@ public:
     QString WriteVariant;
     // The program runs from a CD; set and read by the main window.
     bool CdStart = false;
+
+    // IZubFormConfig: what the windows below the configuration library call.
+    TZubConfig *AsZubConfig() override { return this; }
 
     // The native configuration below (never null once constructed).
     IZubConfigNat &Native() const { return *m_native; }
@@ -267,7 +271,7 @@ public:
     QStringList GetSearchIndexFields();
 
     // --- registry switches -------------------------------------------------------
-    bool IsUnicodeLogFile();
+    bool IsUnicodeLogFile() override;
     bool IsTimeStampLogFile();
     void SetTimeStampLogFile(bool value);
 
@@ -282,11 +286,11 @@ public:
     // set's first code; "DE" for an empty set.
     void ValidateLanguage(TLanguageCheck kind, QString &code);
     // The interface language; also made the translation language.
-    virtual QString GetViewerLanguage();
-    void SetViewerLanguage(const QString &code);
-    QString GetDataBaseSprache();
+    QString GetViewerLanguage() override;
+    void SetViewerLanguage(const QString &code) override;
+    QString GetDataBaseSprache() override;
     void SetDataBaseSprache(const QString &code);
-    QString GetDokuSprache();
+    QString GetDokuSprache() override;
     void SetDokuSprache(const QString &code);
     QString GetInstallLanguage();
     QString GetInstallViewerLanguage();

@@ -1,7 +1,8 @@
 #pragma once
 
-// A clock the test moves by hand: while it lives, every time-out measured on
-// the program's clock (foundation/core/zub_clock.h) sees its time.
+// Clocks the test moves by hand: while one lives, every time-out measured on
+// the program's clock (foundation/core/zub_clock.h), or every time read from
+// its wall clock, sees the test's time.
 
 #include "foundation/core/zub_clock.h"
 
@@ -33,6 +34,28 @@ public:
 private:
     std::shared_ptr<std::atomic<qint64>> m_now;
     std::shared_ptr<std::atomic<qint64>> m_step;
+};
+
+// A wall clock the test sets by hand: while it lives, ClockNow() answers its
+// time.
+class TManualNow
+{
+public:
+    explicit TManualNow(const QDateTime &start)
+        : m_now(std::make_shared<QDateTime>(start))
+    {
+        SetNowSource([now = m_now] { return *now; });
+    }
+    ~TManualNow() { SetNowSource({}); }
+    TManualNow(const TManualNow &) = delete;
+    TManualNow &operator=(const TManualNow &) = delete;
+
+    QDateTime Now() const { return *m_now; }
+    void Set(const QDateTime &time) { *m_now = time; }
+    void AdvanceSeconds(qint64 seconds) { *m_now = m_now->addSecs(seconds); }
+
+private:
+    std::shared_ptr<QDateTime> m_now;
 };
 
 } // namespace zubtest

@@ -9,6 +9,7 @@ namespace
 
 std::mutex g_mutex;
 std::function<qint64()> g_source;
+std::function<QDateTime()> g_nowSource;
 
 qint64 SteadyMs()
 {
@@ -36,6 +37,22 @@ void SetClockSource(std::function<qint64()> source)
 {
     std::lock_guard lock(g_mutex);
     g_source = std::move(source);
+}
+
+QDateTime ClockNow()
+{
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_nowSource)
+            return g_nowSource();
+    }
+    return QDateTime::currentDateTime();
+}
+
+void SetNowSource(std::function<QDateTime()> source)
+{
+    std::lock_guard lock(g_mutex);
+    g_nowSource = std::move(source);
 }
 
 TClockTimeout::TClockTimeout(qint64 lengthMs)

@@ -4,6 +4,7 @@
 #include "foundation/gui/zub_open_document.h"
 #include "foundation/io/zub_path_copy.h"
 #include "foundation/gui/zub_wide_gui.h"
+#include "ui/widgets/zub_error_details.h"
 #include "ui/widgets/zub_file_selection.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_locked_file_dialog.h"
@@ -109,6 +110,7 @@ void InstallWidgetHandlers()
     SetFileSelectionMessageBox(&ShowFileSelectionMessage);
     InstallWidgetWaitPrompt();
     InstallWidgetProgressDialog();
+    InstallWidgetErrorDisplay();
     SetAppTitleHooks(
         { &GetApplicationTitle, &SetApplicationTitle, &SetApplicationTitleIfMinimized });
 }

@@ -1,0 +1,311 @@
+/*
+ * The plug-in SDK of the catalogue viewer: what a plug-in library and the
+ * viewer share. Plain C (C11 or later, or C++).
+ *
+ * A plug-in is a shared library named "ZubPlug*.so" (letter case ignored) in
+ * the program folder. It exports, with C linkage and the platform's native
+ * calling convention:
+ *
+ *   const char *GetFileVersionText(void);        required, "6.0" or higher
+ *   void InitW(ZubWindowHandle app, TPluginEntryTable *table);   required
+ *   void SetUTF8Mode(int32_t mode);              optional
+ *   TZubMenuProc GetMenuItem(const char **mainMenu, const char **subMenu,
+ *                            const char **hint); optional
+ *
+ * The viewer loads the library, calls SetUTF8Mode(1) when it is exported
+ * (from then on the plug-in's 8-bit texts are UTF-8, else Windows-1252), then
+ * InitW with the plug-in's entry table: the viewer has written its callbacks
+ * into the table, the plug-in writes the addresses of the entries it offers
+ * into the other slots and may keep the table for its whole lifetime. Then the
+ * viewer asks GetMenuItem for one menu command.
+ *
+ * Conventions of every slot and record:
+ *  - Every slot and record entry is pointer-sized; a table or record begins
+ *    with its size in bytes (a number of entries times the pointer size), so
+ *    a reader only takes entries that lie below the size.
+ *  - Booleans are 16 bits wide: -1 (ZUB_TRUE) for true, 0 for false; any
+ *    other value than 0 reads as true.
+ *  - Texts are zero-terminated UTF-16 (char16_t) unless a slot says 8-bit.
+ *    Text arguments are valid for the call only; a null text is empty.
+ *  - A buffer always travels with its capacity in characters (terminator
+ *    included). A text that fits is copied with its terminator. One that
+ *    does not fit is not copied: the buffer holds an empty text, a Boolean
+ *    result is false and, where the call has a "needed" out-argument, that
+ *    receives the capacity the text would need.
+ *  - A list of texts is a NullBasedString: per item the character 's', the
+ *    item's characters and a zero, one more zero after the last item (an
+ *    empty list is two zeros).
+ *  - A record is a NullBasedString of alternating field names and values; a
+ *    record list is an array of pointers to such records ending with a null
+ *    pointer.
+ *  - Memory goes back to the side that gave it: what the viewer hands out is
+ *    released through the host function record (ZubApiHostFunctions), what a
+ *    plug-in returns through its release slots (66, 133, 134, 155).
+ *  - No C++ exception may leave a plug-in's entry; the viewer's callbacks
+ *    never let one escape either.
+ *  - Everything is called on the viewer's user-interface thread.
+ */
+#ifndef ZUB_PLUGIN_SDK_H
+#define ZUB_PLUGIN_SDK_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
+
+#define ZUB_EXPORT __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- values ---------------------------------------------------------- */
+
+typedef int16_t ZubBool;
+#define ZUB_TRUE ((ZubBool)-1)
+#define ZUB_FALSE ((ZubBool)0)
+
+/* A window handle of the viewer (0 for none). */
+typedef uintptr_t ZubWindowHandle;
+
+/* A menu command of a plug-in. */
+typedef void (*TZubMenuProc)(void);
+
+/* ---- the exports of a plug-in ---------------------------------------- */
+
+#define ZUB_PLUGIN_MIN_VERSION "6.0"
+
+struct TPluginEntryTable;
+typedef const char *(*TZubGetFileVersionTextProc)(void);
+typedef void (*TZubInitWProc)(ZubWindowHandle app, struct TPluginEntryTable *table);
+typedef void (*TZubSetUTF8ModeProc)(int32_t mode);
+typedef TZubMenuProc (*TZubGetMenuItemProc)(
+    const char **mainMenu, const char **subMenu, const char **hint);
+
+/* ---- the entry table ------------------------------------------------- */
+
+#define ZUB_ENTRY_TABLE_SLOTS 285
+
+/* Slot[0] holds the table's size in bytes (ZUB_ENTRY_TABLE_SIZE), written by
+ * the viewer; Slot[n] (1 to 284) the address of a function or 0. */
+typedef struct TPluginEntryTable {
+    uintptr_t Slot[ZUB_ENTRY_TABLE_SLOTS];
+} TPluginEntryTable;
+
+#define ZUB_ENTRY_TABLE_SIZE (ZUB_ENTRY_TABLE_SLOTS * sizeof(void *))
+
+#define ZUB_SET_ENTRY(table, slot, function) ((table)->Slot[(slot)] = (uintptr_t)(function))
+#define ZUB_GET_ENTRY(table, slot, type)                                                           \
+    ((slot) > 0 && (size_t)(slot) * sizeof(uintptr_t) < (size_t)(table)->Slot[0]                   \
+            ? (type)(table)->Slot[(slot)]                                                          \
+            : (type)0)
+
+/* ---- records --------------------------------------------------------- */
+
+/* A row of a view: "K" parts-list rows (Value1-Value7 are K_VARI, K_VER,
+ * K_LFDNR, K_SACH, K_SVER, K_MATNR, K_MVER), "D" document rows (Value8 to
+ * Value19). The path lists are NullBasedStrings of the navigation path's
+ * modules, versions and parts-list rows; null unless the path has two or more
+ * entries. No field is null except the path lists. */
+typedef struct TApiRowRecord {
+    uintptr_t Size; /* 24 entries */
+    const char16_t *ViewLetter;
+    const char16_t *Value1;
+    const char16_t *Value2;
+    const char16_t *Value3;
+    const char16_t *Value4;
+    const char16_t *Value5;
+    const char16_t *Value6;
+    const char16_t *Value7;
+    const char16_t *Value9;
+    const char16_t *Value10;
+    const char16_t *Value11;
+    const char16_t *Value13;
+    const char16_t *Value14;
+    const char16_t *Value15;
+    const char16_t *Value17;
+    const char16_t *Value18;
+    const char16_t *Value19;
+    const char16_t *PathModules;
+    const char16_t *PathVersions;
+    const char16_t *PathRows;
+    const char16_t *Value8;
+    const char16_t *Value12;
+    const char16_t *Value16;
+} TApiRowRecord;
+
+/* The row record with more values. Value3 to Value20 follow Text2 in order. */
+typedef struct TApiRowRecordEx {
+    uintptr_t Size; /* 26 entries */
+    const char16_t *Text1;
+    const char16_t *Text2;
+    const char16_t *Value[18]; /* Value3 ... Value20 */
+    const char16_t *PathModules;
+    const char16_t *PathVersions;
+    const char16_t *Value1;
+    const char16_t *Value2;
+    const char16_t *PathRows;
+} TApiRowRecordEx;
+
+/* Handed to the entry that shows the plug-in's main selection in a panel of
+ * the viewer; a plug-in hands one back through slot 89 with its choice in
+ * Text3 (structure node) and Text4 (its version). */
+typedef struct TApiPanelRecord {
+    uintptr_t Size; /* 6 entries */
+    ZubWindowHandle Window;
+    const char16_t *Text1;
+    const char16_t *Text2;
+    const char16_t *Text3;
+    const char16_t *Text4;
+} TApiPanelRecord;
+
+/* True when the record's size covers the field. */
+#define ZUB_RECORD_HAS_FIELD(record, field)                                                        \
+    ((size_t)((const char *)&(record)->field - (const char *)(record)) < (size_t)(record)->Size)
+
+/* ---- host callbacks: slots the viewer fills before InitW ------------- */
+
+#define ZUB_SLOT_GET_APP_PARAM 34
+#define ZUB_SLOT_SHOW_REL_INFO 57
+#define ZUB_SLOT_TEXT_NUMBER 62
+#define ZUB_SLOT_TEXT_BY_NUMBER 63
+#define ZUB_SLOT_FILTER_CHANGED 74
+#define ZUB_SLOT_MAIN_SELECTION 89
+#define ZUB_SLOT_BUSY_INDICATOR 91
+#define ZUB_SLOT_PROGRESS 92
+#define ZUB_SLOT_EXECUTE_FOR_PAGE 120
+#define ZUB_SLOT_ADD_TO_BASKET 137
+#define ZUB_SLOT_ADD_TO_BASKET_WITH_PATH 197
+
+/* A named application value into the buffer. */
+typedef ZubBool (*TZubGetAppParamCallback)(
+    const char16_t *name, char16_t *buffer, int32_t size, int32_t *needed);
+/* Shows related information for the row: its 22 texts are, in order, Text1,
+ * Text2, Value3 ... Value9, Value1, Value2, Value10 ... Value20; its path
+ * comes from the path lists (the rows only when the size covers PathRows). */
+typedef void (*TZubShowRelInfoCallback)(const TApiRowRecordEx *record);
+/* The number of a German text in the language packs, -1 when unknown. */
+typedef int32_t (*TZubTextNumberCallback)(const char16_t *reserved, const char16_t *germanText);
+/* The text of a number in a language; false when there is none or it does
+ * not fit. */
+typedef ZubBool (*TZubTextByNumberCallback)(
+    const char16_t *language, int32_t number, char16_t *buffer, int32_t size, int32_t *needed);
+typedef void (*TZubFilterChangedCallback)(void);
+/* Always false. */
+typedef ZubBool (*TZubMainSelectionCallback)(const TApiPanelRecord *choice);
+typedef void (*TZubBusyIndicatorCallback)(ZubBool enable);
+typedef void (*TZubProgressCallback)(int32_t position, int32_t maxValue);
+typedef ZubBool (*TZubExecuteForPageCallback)(int32_t index, int32_t subIndex,
+    const char16_t *action, const char16_t *param1, const char16_t *param2, const char16_t *param3,
+    const char16_t *param4, const char16_t *param5);
+/* Adds the records (a null-terminated record list) to the basket; false for
+ * no list. */
+typedef ZubBool (*TZubAddToBasketCallback)(
+    const char16_t *const *records, ZubBool withHistory, ZubBool showQuantityDialog);
+typedef ZubBool (*TZubAddToBasketWithPathCallback)(const char16_t *const *records,
+    ZubBool withHistory, ZubBool showQuantityDialog, const char16_t *modules,
+    const char16_t *versions);
+
+/* ---- release slots a plug-in offers for memory it returns ------------ */
+
+#define ZUB_SLOT_RELEASE_TEXT 66
+#define ZUB_SLOT_RELEASE_RECORD_LIST 133
+#define ZUB_SLOT_RELEASE_DOCUMENT_TEXT 134
+#define ZUB_SLOT_RELEASE_PICTURE 155
+
+typedef void (*TZubReleaseProc)(void *data);
+
+/* ---- plug-in entries the viewer calls (a selection; 0 = not offered) - */
+
+/* Catalogue row filter: the last plug-in's answer for a key (KATALOG rows of
+ * the level that slot 2 names). */
+#define ZUB_SLOT_ASK_FOR_KEY 1
+typedef ZubBool (*TZubAskForKeyProc)(const char16_t *key, const char16_t *key2);
+/* The level text into the buffer; answers the number of characters written. */
+#define ZUB_SLOT_KEY_LEVEL 2
+typedef int32_t (*TZubKeyLevelProc)(char16_t *buffer, int32_t size);
+/* User notes switched off. */
+#define ZUB_SLOT_NOTES_SUPPRESSED 6
+typedef ZubBool (*TZubNotesSuppressedProc)(void);
+/* A named parameter of the plug-in into the buffer (empty: none). */
+#define ZUB_SLOT_GET_PARAM 43
+typedef void (*TZubGetParamProc)(const char16_t *name, char16_t *buffer, int32_t size);
+/* Gives the plug-in a named parameter; true when it took it. */
+#define ZUB_SLOT_SET_PARAM 44
+typedef ZubBool (*TZubSetParamProc)(const char16_t *name, const char16_t *value);
+/* Display filter: the plug-in filters rows; a row (record) of a table is
+ * visible; the filter's fields, "TABLE.FIELD" lines separated by CR. */
+#define ZUB_SLOT_HAS_FILTER 71
+typedef ZubBool (*TZubHasFilterProc)(void);
+#define ZUB_SLOT_RECORD_VISIBLE 72
+typedef ZubBool (*TZubRecordVisibleProc)(const char16_t *table, const char16_t *record);
+#define ZUB_SLOT_FILTER_ITEMS 73
+typedef ZubBool (*TZubFilterItemsProc)(char16_t *buffer, int32_t size);
+/* Java archives of the plug-in, separated by "|". */
+#define ZUB_SLOT_JAVA_ARCHIVES 111
+typedef void (*TZubJavaArchivesProc)(char16_t *buffer, int32_t size);
+
+/* ---- the API library (libzubapi.so) ---------------------------------- */
+
+/* The viewer's configuration: a request code (see the viewer's
+ * documentation), key and value as 8-bit texts (UTF-8), the answer into out.
+ * value is in and out for the requests that answer through it. */
+typedef int32_t (*TZubGetConfigCallback)(
+    uint32_t request, const char *key, char *value, int32_t valueSize, char *out, int32_t outSize);
+/* Translates a marked German text into the user's language; answers the
+ * length of the translation in characters, which fits when below size. */
+typedef int32_t (*TZubTranslateCallback)(const char16_t *text, char16_t *buffer, int32_t size);
+/* Adds a menu command of a plug-in to the viewer's menu (8-bit texts). */
+typedef void (*TZubAddMenuCallback)(
+    const char *mainMenu, const char *subMenu, const char *hint, TZubMenuProc command);
+
+/* The host function record: pointer-sized entries, Entry[0] the size in bytes.
+ * An entry is 0 where the viewer does not offer it. */
+#define ZUB_API_RECORD_ENTRIES 107
+typedef struct TExportFunktionRecordW {
+    uintptr_t Entry[ZUB_API_RECORD_ENTRIES];
+} TExportFunktionRecordW;
+#define ZUB_API_RECORD_SIZE (ZUB_API_RECORD_ENTRIES * sizeof(void *))
+
+/* Release entries of the host function record. */
+#define ZUB_API_FREE_BUFFER 1 /* void (void *buffer): record buffers, NullBasedStrings */
+#define ZUB_API_FREE_RECORD_LIST 2 /* void (char16_t **list) */
+#define ZUB_API_FREE_TEXT 57 /* void (char16_t *text): new wide texts */
+#define ZUB_API_FREE_BUFFER_REF 78 /* void (void **buffer) */
+
+/* What the viewer calls. */
+ZUB_EXPORT void StartupApi(
+    const char *folder, void *instance, ZubWindowHandle appWindow, int32_t mode);
+ZUB_EXPORT void ShutdownApi(void);
+ZUB_EXPORT void SetCallbackGetConfig(TZubGetConfigCallback callback);
+ZUB_EXPORT void SetCallbackTranslateW(TZubTranslateCallback callback);
+ZUB_EXPORT void SetCallbackAddMenue(TZubAddMenuCallback callback);
+/* Copies the record (at most its own size); the caller's copy may go. */
+ZUB_EXPORT void SetExportFunktionRecordW(const TExportFunktionRecordW *record, int32_t size);
+
+/* What plug-ins call. Between StartupApi and ShutdownApi only; outside that
+ * every call answers its neutral value. */
+ZUB_EXPORT ZubBool ZubApiIsStarted(void);
+/* The folder (8-bit, empty when none) and the values StartupApi was given. */
+ZUB_EXPORT const char *ZubApiFolder(void);
+ZUB_EXPORT ZubWindowHandle ZubApiAppWindow(void);
+ZUB_EXPORT int32_t ZubApiMode(void);
+/* The host function record, or null. */
+ZUB_EXPORT const TExportFunktionRecordW *ZubApiHostFunctions(void);
+/* The configuration callback; 0 and empty texts without one. */
+ZUB_EXPORT int32_t ZubApiGetConfig(
+    uint32_t request, const char *key, char *value, int32_t valueSize, char *out, int32_t outSize);
+/* The translation callback; -1 without one (the buffer then holds an empty
+ * text when it has room). */
+ZUB_EXPORT int32_t ZubApiTranslate(const char16_t *text, char16_t *buffer, int32_t size);
+/* Hands a menu command to the viewer; false without a callback. */
+ZUB_EXPORT ZubBool ZubApiAddMenu(
+    const char *mainMenu, const char *subMenu, const char *hint, TZubMenuProc command);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZUB_PLUGIN_SDK_H */

@@ -1,0 +1,317 @@
+#pragma once
+
+// The host side of the plug-in interface: finds the plug-in libraries
+// ("ZubPlug*.so", letter case ignored) in the program folder, loads them,
+// hands each its entry table with the host's callbacks, announces their menu
+// commands, turns their callbacks into the manager's events and combines the
+// answers of several plug-ins for the rest of the program.
+//
+// One manager per process, owned by the program's main form (a TZubForm).
+// Everything runs on the user-interface thread.
+
+#include "plugins/zub_plugin_buffers.h"
+#include "plugins/zub_plugin_records.h"
+
+#include "catalogue/zub_filter_plugins.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TNavigationPath;
+class TRelInfoData;
+class TZubRecords;
+
+// The choice a plug-in makes in the main selection: the panel record it hands
+// back, read as far as its size reaches.
+struct TStartDlgInfo {
+    ZubWindowHandle Window = 0;
+    QString Text1;
+    QString Text2;
+    QString Text3; // the chosen structure node
+    QString Text4; // its version
+};
+
+class TAPIPluginManager : public QObject, public IZubFilterPlugins
+{
+    Q_OBJECT
+
+public:
+    // Raises "Der Owner des Pluginmanagers muß ein ZUBForm sein" when the
+    // owner is null or no TZubForm (by class name up its class chain), and
+    // "Es darf nur einen Pluginmanager geben" when a manager exists already.
+    explicit TAPIPluginManager(QObject *owner);
+    ~TAPIPluginManager() override;
+
+    // Activates the manager and loads all plug-ins; false (nothing loaded)
+    // when it is active already. A mode outside 0 to 2 counts as 1; mode 0
+    // is accepted but leaves the manager inactive.
+    bool Init(quintptr instance, ZubWindowHandle windowHandle, int mode);
+    // Unloads every plug-in (also those unloaded one by one before) and makes
+    // the manager inactive; it can be initialised again.
+    void UnloadAll();
+
+    int PluginCount() override { return int(m_plugins.size()); }
+    bool IsValidPluginIndex(int index) const { return index >= 0 && index < int(m_plugins.size()); }
+    // Null for an invalid index.
+    TPlugin *GetPlugin(int index) const;
+
+    // "1.0" while active, else empty.
+    QString Version() const;
+    // The folder the plug-ins are searched in; the program's folder unless set.
+    QString PluginFolder() const;
+    void SetPluginFolder(const QString &folder) { m_folder = folder; }
+    quintptr Instance() const { return m_instance; }
+    ZubWindowHandle WindowHandle() const { return m_windowHandle; }
+    // Set when the plug-in loaded last exports SetUTF8Mode.
+    bool UTF8Mode() const { return m_utf8; }
+
+    // The plug-in file extension, "so" at first; 1 to 3 characters, else
+    // "Extension must be between 1 and 3 characters" is raised.
+    virtual QString GetExtension() const { return m_extension; }
+    virtual void SetExtension(const QString &value);
+    virtual int GetMode() const { return m_mode; }
+
+    virtual void DoBeforeLoading();
+    virtual void DoAfterLoading();
+    // allowLoad starts true; the event may set it false.
+    virtual void DoBeforeLoad(const QString &fileName, bool &allowLoad);
+    virtual void DoAfterLoad(const QString &fileName);
+    // Loads the file of the plug-in folder: its module handle, the handle of
+    // the copy loaded already for a name loaded before, or null.
+    virtual TZubModule LoadPlugin(const QString &fileName, int mode);
+    // Takes the plug-in out of the list; its library stays loaded until
+    // UnloadAll, since the host may still hold its menu commands.
+    virtual void UnloadPlugin(const QString &fileName);
+    virtual void LoadAllPlugins();
+    // The address exported under the name; null when inactive, when nothing
+    // is loaded or when the name is missing.
+    virtual void *GetPluginProc(TZubModule module, const char *procName) const;
+    // 0: not a plug-in file to load; 1: a file to load; 2: loaded already
+    // (module receives its handle).
+    virtual int CheckPluginFile(const QString &fileName, TZubModule &module) const;
+    // The catalogue row filter's question for a key: the last plug-in's
+    // answer; true when no plug-in has the entry.
+    virtual bool AskPluginsForKey(const QString &key, const QString &key2);
+    // The last plug-in's level text; empty when none has the entry.
+    virtual QString GetPluginKeyLevel();
+    virtual void DoNewMenuItem(
+        const QString &mainMenu, const QString &subMenu, const QString &hint, TZubMenuProc proc);
+
+    // General queries of the plug-ins.
+    // Any plug-in switches user notes off.
+    bool IsNotesSuppressed();
+    // The named parameter of one plug-in; empty when it has no entry.
+    QString GetPluginParamOf(int index, const QString &name);
+    // The first non-empty answer in load order.
+    QString GetPluginParam(const QString &name);
+    bool SetPluginParamOf(int index, const QString &name, const QString &value);
+    // Plug-ins in load order until one takes it.
+    bool SetPluginParam(const QString &name, const QString &value);
+    // The plug-in's Java archives, "|"-separated; empty when it has no entry.
+    QString GetPluginJavaArchives(int index);
+
+    // The display filter (IZubFilterPlugins).
+    bool HasPluginFilter() override;
+    bool PluginAcceptsRecord(const QString &table, const TZubRecord *record) override;
+    bool GetPluginFilterFields(int index, QStringList &fields) override;
+
+    // --- the ways of combining the plug-ins' answers -------------------------
+    // Fn is the slot's function type; an empty slot is never called.
+
+    // The plug-in given by index; an invalid index or an empty slot gives the
+    // default.
+    template <class Fn, class R, class... A>
+    R Single(int index, int slot, R defaultResult, A... args)
+    {
+        TPlugin *plugin = GetPlugin(index);
+        Fn fn = plugin ? plugin->Entry<Fn>(slot) : nullptr;
+        return fn ? R(fn(args...)) : defaultResult;
+    }
+    // Every plug-in with the slot in load order; answers how many were called.
+    template <class Fn, class... A> int Broadcast(int slot, A... args)
+    {
+        int called = 0;
+        ForEachEntry<Fn>(slot, [&](Fn fn) {
+            fn(args...);
+            ++called;
+            return true;
+        });
+        return called;
+    }
+    // Load order until one answers true; false when none does.
+    template <class Fn, class... A> bool FirstAnswer(int slot, A... args)
+    {
+        bool answer = false;
+        ForEachEntry<Fn>(slot, [&](Fn fn) {
+            answer = fn(args...) != 0;
+            return !answer;
+        });
+        return answer;
+    }
+    // Load order while the answers are true; true when none refused.
+    template <class Fn, class... A> bool VetoChain(int slot, A... args)
+    {
+        bool answer = true;
+        ForEachEntry<Fn>(slot, [&](Fn fn) {
+            answer = fn(args...) != 0;
+            return answer;
+        });
+        return answer;
+    }
+    // Every plug-in with the slot is asked; true when one answered true.
+    template <class Fn, class... A> bool Any(int slot, A... args)
+    {
+        bool answer = false;
+        ForEachEntry<Fn>(slot, [&](Fn fn) {
+            if (fn(args...) != 0)
+                answer = true;
+            return true;
+        });
+        return answer;
+    }
+    // Every plug-in with the slot is asked; the last answer, or the default
+    // when none has the slot.
+    template <class Fn, class R, class... A> R LastAnswer(int slot, R defaultResult, A... args)
+    {
+        R answer = defaultResult;
+        ForEachEntry<Fn>(slot, [&](Fn fn) {
+            answer = R(fn(args...));
+            return true;
+        });
+        return answer;
+    }
+    // Every plug-in with the slot is asked; the numbers added.
+    template <class Fn, class... A> qint64 Sum(int slot, A... args)
+    {
+        qint64 sum = 0;
+        ForEachEntry<Fn>(slot, [&](Fn fn) {
+            sum += qint64(fn(args...));
+            return true;
+        });
+        return sum;
+    }
+    // The plug-in and its local number for a number over all plug-ins, whose
+    // item counts the count slot (int32_t (void)) gives, counted in load
+    // order; a plug-in without the count slot has no items. False when the
+    // number is beyond all items.
+    bool FindGlobalItem(int countSlot, int globalNumber, int &pluginIndex, int &localNumber);
+    // Global numbering: the item's plug-in asked as single with the local
+    // number in front of the other arguments.
+    template <class Fn, class R, class... A>
+    R GlobalNumbered(int countSlot, int itemSlot, int globalNumber, R defaultResult, A... args)
+    {
+        int index = -1;
+        int local = -1;
+        if (!FindGlobalItem(countSlot, globalNumber, index, local))
+            return defaultResult;
+        return Single<Fn>(index, itemSlot, defaultResult, int32_t(local), args...);
+    }
+    // Plug-ins in load order until one writes a non-empty text into a buffer
+    // of the capacity; call(fn, buffer, capacity) makes the call.
+    template <class Fn, class Call> QString FirstText(int slot, int capacity, Call call)
+    {
+        QString answer;
+        ForEachEntry<Fn>(slot, [&](Fn fn) {
+            answer = TextAnswer(
+                capacity, [&](char16_t *buffer, int32_t size) { call(fn, buffer, size); });
+            return answer.isEmpty();
+        });
+        return answer;
+    }
+    // The text one plug-in writes into a buffer of the capacity; empty for an
+    // invalid index or an empty slot.
+    template <class Fn, class Call> QString SingleText(int index, int slot, int capacity, Call call)
+    {
+        TPlugin *plugin = GetPlugin(index);
+        Fn fn = plugin ? plugin->Entry<Fn>(slot) : nullptr;
+        if (!fn)
+            return QString();
+        return TextAnswer(
+            capacity, [&](char16_t *buffer, int32_t size) { call(fn, buffer, size); });
+    }
+
+    // --- events ---------------------------------------------------------------
+
+    using TNotifyEvent = std::function<void(TAPIPluginManager *sender)>;
+    TNotifyEvent OnBeforeLoading;
+    TNotifyEvent OnAfterLoading;
+    std::function<void(TAPIPluginManager *sender, const QString &fileName, bool &allowLoad)>
+        OnBeforeLoad;
+    std::function<void(TAPIPluginManager *sender, const QString &fileName)> OnAfterLoad;
+    std::function<void(TAPIPluginManager *sender, const QString &mainMenu, const QString &subMenu,
+        const QString &hint, TZubMenuProc command, int pluginIndex)>
+        OnNewMenuItem;
+    std::function<bool(const QString &paramName, QString &paramValue)> OnGetAppParam;
+    std::function<bool(TAPIPluginManager *sender, const TZubRecords &records, bool withHistory,
+        bool showQuantityDialog, const TNavigationPath *path, TBestOrigin origin)>
+        OnAddBasket;
+    std::function<void(TAPIPluginManager *sender, const TRelInfoData &data)> OnShowRelInfoEvent;
+    TNotifyEvent OnChangeFilter;
+    std::function<void(TAPIPluginManager *sender, const TStartDlgInfo &info)> OnHauptAuswahlSelect;
+    std::function<void(TAPIPluginManager *sender, bool enable)> OnEnableKittLight;
+    std::function<void(TAPIPluginManager *sender, int position, int maxValue)> OnProgressStatusBar;
+    std::function<bool(TAPIPluginManager *sender, int index, int subIndex, const QString &action,
+        const QStringList &params)>
+        OnExecuteForPage;
+
+private:
+    // Calls visit(fn) for every plug-in with the slot, in load order, while
+    // visit answers true.
+    template <class Fn, class Visit> void ForEachEntry(int slot, Visit visit)
+    {
+        // a plug-in may change the list through a callback: walk a snapshot
+        const std::vector<TPlugin *> plugins = Snapshot();
+        for (TPlugin *plugin : plugins) {
+            if (Fn fn = plugin->Entry<Fn>(slot)) {
+                if (!visit(fn))
+                    return;
+            }
+        }
+    }
+    template <class Call> static QString TextAnswer(int capacity, Call call)
+    {
+        TPluginTextBuffer buffer(capacity);
+        call(buffer.Data(), int32_t(buffer.Capacity()));
+        return buffer.Text();
+    }
+
+    std::vector<TPlugin *> Snapshot() const;
+    QString FileInFolder(const QString &fileName) const;
+    // The version text a plug-in file exports; empty when it has none or
+    // cannot be looked at.
+    QString PluginFileVersion(const QString &fileName) const;
+    void ReportLoadError(const QString &fileName, const std::exception *error);
+    void ReleaseAll();
+
+    int m_mode = 0;
+    std::vector<std::unique_ptr<TPlugin>> m_plugins;
+    // Plug-ins unloaded one by one: their libraries stay until UnloadAll.
+    std::vector<std::unique_ptr<TPlugin>> m_retired;
+    QString m_extension;
+    QString m_folder;
+    bool m_utf8 = false;
+    quintptr m_instance = 0;
+    ZubWindowHandle m_windowHandle = 0;
+};
+
+// --- the one manager of the process ------------------------------------------
+
+class TZubDbsBase;
+
+TAPIPluginManager *GetGlobalApiPluginManager();
+// The manager's owner (a TZubForm), or null.
+QObject *GetGlobalApiOwnerForm();
+// The owner form's catalogue database object through the provider the
+// program registers; null without an owner form or a provider.
+TZubDbsBase *GetGlobalApiDatabase();
+// Stores the manager and its owner; null clears both.
+void SetGlobalApiPluginManager(TAPIPluginManager *manager);
+using TApiDatabaseProvider = std::function<TZubDbsBase *(QObject *ownerForm)>;
+void SetApiDatabaseProvider(TApiDatabaseProvider provider);
+
+// Writes the host's callbacks into a plug-in's entry table.
+void WriteHostCallbacks(TPlugin &plugin);

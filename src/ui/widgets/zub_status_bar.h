@@ -1,0 +1,46 @@
+#pragma once
+
+// TQKStatusBar: the status bar of the program's windows, made of panels side
+// by side. A panel shows a text (plain or HTML) or holds a control (a
+// progress bar, a busy indicator) in the text's place.
+
+#include <QList>
+#include <QStatusBar>
+#include <QString>
+
+class QLabel;
+class QStackedLayout;
+
+class TQKStatusBar : public QStatusBar
+{
+    Q_OBJECT
+
+public:
+    explicit TQKStatusBar(QWidget *parent = nullptr);
+    ~TQKStatusBar() override;
+
+    // Appends a panel; a width in 96-dpi pixels, or 0 for a panel that takes
+    // the room left. Its index.
+    int AddPanel(int width = 0);
+    int PanelCount() const { return int(m_panels.size()); }
+
+    // An index out of range changes nothing and reads empty.
+    void SetPanelText(int index, const QString &text, bool isHtml = false);
+    QString PanelText(int index) const;
+    bool PanelIsHtml(int index) const;
+
+    // Puts the control (the bar takes it) on the panel in place of the text;
+    // null shows the text again.
+    void SetPanelControl(int index, QWidget *control);
+    QWidget *PanelControl(int index) const;
+
+private:
+    struct TPanel {
+        QWidget *frame = nullptr;
+        QStackedLayout *stack = nullptr;
+        QLabel *label = nullptr;
+        QWidget *control = nullptr;
+        bool html = false;
+    };
+    QList<TPanel> m_panels;
+};
