@@ -107,6 +107,8 @@ public:
     // Closes and, when it was open, reopens the connection with the current
     // login (after a settings dialog saved).
     void Reconnect();
+    // The password of the current login, for the settings dialog.
+    QString CurrentLoginPassword() const { return LoginPassword(); }
 
     // --- driver operations -------------------------------------------------------
     void LoadFieldInfos(const QString &table) override;

@@ -104,6 +104,8 @@ public:
     // The connection string of the log-on (values quoted).
     QString BuildConnectionString(const QString &user, const QString &password) const;
     void Reconnect();
+    // The password of the current login, for the settings dialog.
+    QString CurrentLoginPassword() const { return LoginPassword(); }
     // The create statements of a table, as they run.
     QString CreateTableStatement(const TZubDataBaseTable &table, const QString &prefix) const;
     QString ColumnType(const TZubDataBaseField &field) const;
