@@ -118,8 +118,8 @@ void TZubDbsDataBaseADO::ApplyConnectionSettings(bool)
     LoadDriverSettings();
 }
 
-bool TZubDbsDataBaseADO::LoginDialog(const QString &driverKey, const QString &label, bool,
-    QString &user, QString &password)
+bool TZubDbsDataBaseADO::LoginDialog(
+    const QString &driverKey, const QString &label, bool, QString &user, QString &password)
 {
     return GetServerLoginPrompt()->AskServerLogin(driverKey, label, user, password);
 }
@@ -169,7 +169,8 @@ void TZubDbsDataBaseADO::SetConnected(
         try {
             m_session = m_sessionFactory ? m_sessionFactory() : std::make_unique<TZubOdbcSession>();
             if (ask && !windowsAuthentication) {
-                if (!LoginDialog(DatabaseKind(), LoginLabel, windowsAuthentication, user, password)) {
+                if (!LoginDialog(
+                        DatabaseKind(), LoginLabel, windowsAuthentication, user, password)) {
                     m_session.reset();
                     return;
                 }
@@ -190,7 +191,8 @@ void TZubDbsDataBaseADO::SetConnected(
             }
             m_session.reset();
             if (!silent)
-                throw QKException(TranslateW(u"!!Keine Verbindungsdaten für die Datenbank eingestellt"_s));
+                throw QKException(
+                    TranslateW(u"!!Keine Verbindungsdaten für die Datenbank eingestellt"_s));
             return;
         } catch (const std::exception &e) {
             m_session.reset();
@@ -310,7 +312,8 @@ TZubQueryHandle TZubDbsDataBaseADO::HandOut(
             std::vector<TZubSqlColumn>(), std::deque<TZubSqlRowsCursor::TRow>());
     }
     auto recordSet = std::make_unique<TADOSimpleRecordSet>(std::move(cursor), tableName);
-    const auto handle = reinterpret_cast<TZubQueryHandle>(static_cast<IZubDataset *>(recordSet.get()));
+    const auto handle
+        = reinterpret_cast<TZubQueryHandle>(static_cast<IZubDataset *>(recordSet.get()));
     m_openQueries[handle] = std::move(recordSet);
     return handle;
 }
@@ -330,7 +333,8 @@ const TZubDataBaseField *TZubDbsDataBaseADO::DictionaryField(
     return dictionary ? dictionary->FindField(table, field) : nullptr;
 }
 
-TZubSqlParam TZubDbsDataBaseADO::TextParam(const QString &name, const QString &value, qint64 size) const
+TZubSqlParam TZubDbsDataBaseADO::TextParam(
+    const QString &name, const QString &value, qint64 size) const
 {
     TZubSqlParam param;
     param.Name = name;
@@ -341,7 +345,8 @@ TZubSqlParam TZubDbsDataBaseADO::TextParam(const QString &name, const QString &v
 }
 
 void TZubDbsDataBaseADO::AddKeyParams(const QString &table, const QString &prefix,
-    const QStringList &keyNames, const QStringList &keyValues, bool like, TZubSqlParams &params) const
+    const QStringList &keyNames, const QStringList &keyValues, bool like,
+    TZubSqlParams &params) const
 {
     for (int i = 0; i < keyNames.size(); ++i) {
         const TZubDataBaseField *field = nullptr;
@@ -392,7 +397,8 @@ TZubQueryHandle TZubDbsDataBaseADO::CreateAbfrageSql(const QString &, const TSql
     TZubSqlParams params;
     for (int i = 0; i < statement.ParameterCount(); ++i) {
         const QString value = statement.GetParameterValue(i);
-        params.push_back(TextParam(statement.GetParameterName(i), value, qMax<qint64>(value.size(), 1)));
+        params.push_back(
+            TextParam(statement.GetParameterName(i), value, qMax<qint64>(value.size(), 1)));
     }
     const qint64 start = ClockMs();
     std::unique_ptr<IZubSqlCursor> cursor;
@@ -460,7 +466,8 @@ int TZubDbsDataBaseADO::AbfrageRecordCount(TZubQueryHandle query)
 
 int TZubDbsDataBaseADO::GetRecordCount(const QString &table)
 {
-    std::unique_ptr<IZubSqlCursor> cursor = RunOnce(u"select count(*) from "_s + SqlTable(table), {});
+    std::unique_ptr<IZubSqlCursor> cursor
+        = RunOnce(u"select count(*) from "_s + SqlTable(table), {});
     return cursor && !cursor->Eof() ? cursor->FieldValue(0).toInt() : 0;
 }
 
@@ -653,7 +660,8 @@ void TZubDbsDataBaseADO::UpdateRecords(const QString &table, const QStringList &
                 throw QKException(u"Feld für TZubDbsDataBaseADO.CreateAbfrage nicht definiert"_s);
             if (described->Type() == FeldTyp::Memo)
                 throw QKException(u"Memo für AddParameterNoMemo nicht erlaubt"_s);
-            QString value = like ? ToLikePattern(keyValues.value(i)) : ToDbString(keyValues.value(i));
+            QString value
+                = like ? ToLikePattern(keyValues.value(i)) : ToDbString(keyValues.value(i));
             const QString name = u"Param"_s + QString::number(i);
             if (described->Type() == FeldTyp::Integer) {
                 keyParams.push_back({ name, TZubSqlParam::Integer, value, described->Size() });
@@ -662,7 +670,8 @@ void TZubDbsDataBaseADO::UpdateRecords(const QString &table, const QStringList &
                     value.truncate(described->Size());
                 keyParams.push_back(TextParam(name, value, described->Size()));
             }
-            terms.append(u'(' + SqlField(keyNames.at(i)) + (like ? u" like ?"_s : u" = ?"_s) + u')');
+            terms.append(
+                u'(' + SqlField(keyNames.at(i)) + (like ? u" like ?"_s : u" = ?"_s) + u')');
         }
         where = u" where "_s + terms.join(u" and "_s);
     }
@@ -684,12 +693,14 @@ void TZubDbsDataBaseADO::DeleteRecordsCore(
     TZubSqlParams params;
     if (!keyNames.isEmpty())
         AddKeyParams(table, QString(), keyNames, keyValues, like, params);
-    RunCached(u"delete from "_s + SqlTable(table) + BuildWhereClause(keyNames, like ? u"like"_s : u"="_s),
+    RunCached(
+        u"delete from "_s + SqlTable(table) + BuildWhereClause(keyNames, like ? u"like"_s : u"="_s),
         params);
 }
 
 void TZubDbsDataBaseADO::WriteBlob(const QString &table, const QStringList &keyNames,
-    const QStringList &keyValues, const QString &blobField, QIODevice &stream, const QString &prefix)
+    const QStringList &keyValues, const QString &blobField, QIODevice &stream,
+    const QString &prefix)
 {
     CountTransactionRows(1);
     const bool empty = stream.size() == 0;

@@ -94,7 +94,7 @@ public:
 
     virtual void ApplyConnectionSettings(bool windowsAuthentication);
     virtual void LoadDriverSettings();
-    virtual void BeforeOpen() {}
+    virtual void BeforeOpen() { }
     virtual bool LoginDialog(const QString &driverKey, const QString &label,
         bool windowsAuthentication, QString &user, QString &password);
     virtual void SaveDriverSettings();
@@ -123,22 +123,25 @@ public:
     bool TableExists(const QString &table) override;
     bool IsDriverAvailable() const override;
     bool IsSameDatabase(const TZubDbsDataBase &other) const override;
-    void InsertRecord(const QString &table, const TZubRecord &record, const QString &prefix) override;
-    void InsertRecords(const QString &table, const TZubRecords &records, const QString &prefix) override;
+    void InsertRecord(
+        const QString &table, const TZubRecord &record, const QString &prefix) override;
+    void InsertRecords(
+        const QString &table, const TZubRecords &records, const QString &prefix) override;
     void UpdateRecords(const QString &table, const QStringList &keyNames, bool like,
         const TZubRecord &record, const QStringList &keyValues) override;
-    TZubQueryHandle CreateAbfrageSql(const QString &databaseKind, const TSqlSelect &select) override;
+    TZubQueryHandle CreateAbfrageSql(
+        const QString &databaseKind, const TSqlSelect &select) override;
     TZubQueryHandle CreateAbfrageSqlString(const QString &sqlText,
         const QStringList &parameterNames, const QStringList &parameterValues) override;
     TZubQueryHandle CreateAbfrageRange(const QString &table, const QStringList &keyNames,
-        const QStringList &fromValues, const QStringList &toValues,
-        const QStringList &orderFields, int rowLimit) override;
+        const QStringList &fromValues, const QStringList &toValues, const QStringList &orderFields,
+        int rowLimit) override;
     int AbfrageRecordCount(TZubQueryHandle query) override;
     int GetRecordCount(const QString &table) override;
-    int GetRecordCountWhere(const QString &table, const QStringList &keyNames,
-        const QStringList &keyValues) override;
-    bool RecordExists(const QString &table, const QStringList &keyNames,
-        const QStringList &keyValues) override;
+    int GetRecordCountWhere(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues) override;
+    bool RecordExists(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues) override;
     bool AbfrageIsActive(const IZubDataset *) const override { return true; }
     bool AbfrageEof(TZubQueryHandle query) override;
     QString AbfrageTableName(TZubQueryHandle query) override;
@@ -146,9 +149,8 @@ public:
     void AbfrageClose(TZubQueryHandle query) override;
     void AbfrageGetRecord(TZubQueryHandle query, TZubRecord &record) override;
     bool ReadBlob(TZubQueryHandle query, const QString &field, QIODevice &stream) override;
-    void WriteBlob(const QString &table, const QStringList &keyNames,
-        const QStringList &keyValues, const QString &blobField, QIODevice &stream,
-        const QString &prefix) override;
+    void WriteBlob(const QString &table, const QStringList &keyNames, const QStringList &keyValues,
+        const QString &blobField, QIODevice &stream, const QString &prefix) override;
     QString ParameterMarker(const QString &, int) const override { return QStringLiteral("?"); }
     QString BuildWhereClause(const QStringList &keyNames, const QString &op) const override;
     void DeleteRecordsCore(const QString &table, const QStringList &keyNames,
@@ -179,7 +181,8 @@ protected:
     TZubSqlParam TextParam(const QString &name, const QString &value, qint64 size) const;
     // The record without the fields the data dictionary does not know for the
     // table (all fields stay without a dictionary).
-    TZubRecord KnownFields(const QString &table, const QString &prefix, const TZubRecord &record) const;
+    TZubRecord KnownFields(
+        const QString &table, const QString &prefix, const TZubRecord &record) const;
     // An insert statement of the record and its parameters appended.
     QString InsertStatement(const QString &table, const QString &prefix, const TZubRecord &record,
         TZubSqlParams &params) const;

@@ -131,7 +131,8 @@ QString TZubDbsDatabaseADOMSSQL::ProviderName() const
 QString TZubDbsDatabaseADOMSSQL::BuildConnectionString(bool windowsAuthentication) const
 {
     const QString provider = ProviderName();
-    const bool freeTds = provider.compare(QString::fromUtf16(mssql::FreeTdsDriver), Qt::CaseInsensitive) == 0;
+    const bool freeTds
+        = provider.compare(QString::fromUtf16(mssql::FreeTdsDriver), Qt::CaseInsensitive) == 0;
     const TZubSqlServerAddress address = ParseDataSource(DataSource);
     TZubOdbcAttributes attributes;
     // Without a driver the text still names one, empty: the driver manager
@@ -177,7 +178,8 @@ bool TZubDbsDatabaseADOMSSQL::LoginDialog(const QString &driverKey, const QStrin
         password.clear();
         return true;
     }
-    return GetServerLoginPrompt()->AskDatabaseLogin(driverKey, DataSource, InitialCatalog, user, password);
+    return GetServerLoginPrompt()->AskDatabaseLogin(
+        driverKey, DataSource, InitialCatalog, user, password);
 }
 
 QString TZubDbsDatabaseADOMSSQL::ToLikePattern(const QString &text) const
@@ -256,12 +258,14 @@ bool TZubDbsDatabaseADOMSSQL::CanChangeStructure() const
 {
     auto *self = const_cast<TZubDbsDatabaseADOMSSQL *>(this);
     try {
-        std::unique_ptr<IZubSqlCursor> cursor
-            = self->RunOnce(u"SELECT HAS_PERMS_BY_NAME(db_name(), 'DATABASE', 'CREATE TABLE')"_s, {});
+        std::unique_ptr<IZubSqlCursor> cursor = self->RunOnce(
+            u"SELECT HAS_PERMS_BY_NAME(db_name(), 'DATABASE', 'CREATE TABLE')"_s, {});
         return cursor && !cursor->Eof() && cursor->FieldValue(0).toInt() == 1;
     } catch (const std::exception &e) {
         // An unanswered question is no permission.
-        NotifyUser(TranslateW(u"!!Die Berechtigung zum Ändern der Datenbankstruktur kann nicht geprüft werden"_s)
+        NotifyUser(
+            TranslateW(
+                u"!!Die Berechtigung zum Ändern der Datenbankstruktur kann nicht geprüft werden"_s)
                 + u"\r\n("_s + GetExceptionMessage(e) + u')',
             mtWarning);
         return false;
@@ -287,8 +291,8 @@ int TZubDbsDatabaseADOMSSQL::GetSizeLimit(quint8 kind) const
 
 bool TZubDbsDatabaseADOMSSQL::IsDriverAvailable() const
 {
-    return !FindOdbcDriver(QStringList(mssql::NativeClientDrivers())
-                               << QString::fromUtf16(mssql::FreeTdsDriver))
+    return !FindOdbcDriver(
+        QStringList(mssql::NativeClientDrivers()) << QString::fromUtf16(mssql::FreeTdsDriver))
                 .isEmpty();
 }
 
@@ -419,7 +423,8 @@ void TZubDbsDatabaseADOMSSQL::SetSnapshotOptions(QStringList *messages)
             if (!statement.isEmpty()) {
                 if (option.SoleUse && ActiveConnections() != 1) {
                     note(WideFormat(
-                        TranslateW(u"!!Ändern der Einstellung \"%s\" nicht möglich da Benutzer auf der Datenbank sind"_s),
+                        TranslateW(
+                            u"!!Ändern der Einstellung \"%s\" nicht möglich da Benutzer auf der Datenbank sind"_s),
                         { QString::fromUtf16(option.Property) }));
                 } else {
                     ExecuteDdl(statement);
@@ -449,7 +454,8 @@ void TZubDbsDatabaseADOMSSQL::CreateTable(
     if (messages && collation.contains(u"_CI_"_s)) {
         messages->append(WideFormat(
             TranslateW(u"!!Sortierung der Datenbank ist Case insensitive (%s)."_s), { collation }));
-        messages->append(TranslateW(u"!!Bitte Datenbank auf eine Case sensitive Sortierung einstellen."_s));
+        messages->append(
+            TranslateW(u"!!Bitte Datenbank auf eine Case sensitive Sortierung einstellen."_s));
     }
     const QString fullName = u"dbo."_s + SqlTable(prefix + table.Name);
     Quietly([&] { ExecuteDdl(u"drop table "_s + fullName); });
@@ -458,8 +464,8 @@ void TZubDbsDatabaseADOMSSQL::CreateTable(
         const TZubDataBaseField *field = table.GetField(i);
         columns.append(SqlField(field->Name()) + u' ' + ColumnType(*field));
     }
-    ExecuteDdl(u"create table "_s + fullName + u" ("_s + columns.join(u',') + PrimaryKeyClause(table)
-        + u')');
+    ExecuteDdl(u"create table "_s + fullName + u" ("_s + columns.join(u',')
+        + PrimaryKeyClause(table) + u')');
     for (int i = 0; i < table.IndexCount(); ++i) {
         if (IsPrimaryIndex(table.GetIndex(i), &table))
             continue;
@@ -473,7 +479,8 @@ bool TZubDbsDatabaseADOMSSQL::ReplaceTableByCopy(const QString &table, const QSt
     try {
         Quietly([&] { ExecuteDdl(u"drop table dbo."_s + SqlTable(table)); });
         TZubSqlParams params;
-        params.push_back({ u"objname"_s, TZubSqlParam::WideText, u"dbo."_s + SqlTable(prefix + table), -1 });
+        params.push_back(
+            { u"objname"_s, TZubSqlParam::WideText, u"dbo."_s + SqlTable(prefix + table), -1 });
         params.push_back({ u"newname"_s, TZubSqlParam::WideText, SqlTable(table), -1 });
         RunOnce(u"exec sp_rename ?, ?"_s, params);
         Commit();
@@ -514,7 +521,8 @@ void TZubDbsDatabaseADOMSSQL::AddDriverInfo(QStringList &lines) const
     lines.clear();
     auto *self = const_cast<TZubDbsDatabaseADOMSSQL *>(this);
     std::unique_ptr<IZubSqlCursor> version = self->RunOnce(u"select @@VERSION"_s, {});
-    lines.append(u"VERSION="_s + (version && !version->Eof() ? version->FieldValue(0).toString() : QString()));
+    lines.append(u"VERSION="_s
+        + (version && !version->Eof() ? version->FieldValue(0).toString() : QString()));
     TZubSqlParams params;
     params.push_back({ u"dbname"_s, TZubSqlParam::WideText, InitialCatalog, -1 });
     std::unique_ptr<IZubSqlCursor> size = self->RunOnce(u"exec sp_helpdb ?"_s, params);

@@ -202,7 +202,8 @@ QString TZubDbsDatabaseSQLOracleNative::BuildConnectionString(
     const QString &user, const QString &password) const
 {
     IZubConfigNat *settings = Config() ? Config()->GetSettings() : nullptr;
-    QString driver = settings ? settings->ReadString(SettingsPath(u"OdbcDriver"_s), QString()) : QString();
+    QString driver
+        = settings ? settings->ReadString(SettingsPath(u"OdbcDriver"_s), QString()) : QString();
     if (driver.isEmpty())
         driver = FindOracleOdbcDriver();
     return BuildOdbcConnectionString({ { u"Driver"_s, driver }, { u"DBQ"_s, Alias },
@@ -212,8 +213,8 @@ QString TZubDbsDatabaseSQLOracleNative::BuildConnectionString(
 QString TZubDbsDatabaseSQLOracleNative::TableSqlName(const QString &name) const
 {
     if (TableOwner.isEmpty()) {
-        throw QKException(TranslateW(
-            u"!!Für die Oracle-Datenbank ist kein Owner der Tabellen eingestellt"_s));
+        throw QKException(
+            TranslateW(u"!!Für die Oracle-Datenbank ist kein Owner der Tabellen eingestellt"_s));
     }
     CheckPlainSqlName(TableOwner);
     return TableOwner + u'.' + name.toLower();
@@ -342,7 +343,8 @@ void TZubDbsDatabaseSQLOracleNative::SetConnected(
         try {
             CommitUnlessInTransaction();
         } catch (const std::exception &e) {
-            qCWarning(lcDatabase) << "Oracle: commit before closing failed:" << GetExceptionMessage(e);
+            qCWarning(lcDatabase) << "Oracle: commit before closing failed:"
+                                  << GetExceptionMessage(e);
         }
         m_openQueries.clear();
         if (m_session)
@@ -372,7 +374,8 @@ void TZubDbsDatabaseSQLOracleNative::SetConnected(
     }
     for (;;) {
         try {
-            if (ask && !GetServerLoginPrompt()->AskServerLogin(DatabaseKind(), Alias, user, password))
+            if (ask
+                && !GetServerLoginPrompt()->AskServerLogin(DatabaseKind(), Alias, user, password))
                 return;
             SetLogin(user, password);
             PrepareLogon();
@@ -390,8 +393,9 @@ void TZubDbsDatabaseSQLOracleNative::SetConnected(
             m_session->Open(BuildConnectionString(user, password), 30);
             ServerVersionText = m_session->ServerVersionText();
             try {
-                auto banner = m_session->Prepare(u"select banner from v$version where rownum <= 1"_s)
-                                  ->Execute({}, true);
+                auto banner
+                    = m_session->Prepare(u"select banner from v$version where rownum <= 1"_s)
+                          ->Execute({}, true);
                 if (banner && !banner->Eof()) {
                     const QVariant value = banner->FieldValue(0);
                     ServerVersionText = value.typeId() == QMetaType::QByteArray

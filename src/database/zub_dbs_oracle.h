@@ -66,7 +66,10 @@ public:
 
     bool IsActive() const override { return Cursor != nullptr; }
     int FieldCount() const override { return Cursor ? Cursor->FieldCount() : 0; }
-    QString FieldName(int index) const override { return Cursor ? Cursor->FieldName(index) : QString(); }
+    QString FieldName(int index) const override
+    {
+        return Cursor ? Cursor->FieldName(index) : QString();
+    }
     QVariant FieldValue(int index) const override
     {
         return Cursor ? Cursor->FieldValue(index) : QVariant();
@@ -133,31 +136,33 @@ public:
     bool GetIndexNames(const QString &table, QStringList &list) override;
     void CreateTable(const TZubDataBaseTable &table, QStringList *messages, double version,
         const QString &prefix) override;
-    void InsertRecord(const QString &table, const TZubRecord &record, const QString &prefix) override;
-    void InsertRecords(const QString &table, const TZubRecords &records, const QString &prefix) override;
+    void InsertRecord(
+        const QString &table, const TZubRecord &record, const QString &prefix) override;
+    void InsertRecords(
+        const QString &table, const TZubRecords &records, const QString &prefix) override;
     void UpdateRecords(const QString &table, const QStringList &keyNames, bool like,
         const TZubRecord &record, const QStringList &keyValues) override;
     void DeleteRecordsCore(const QString &table, const QStringList &keyNames,
         const QStringList &keyValues, bool like) override;
-    void WriteBlob(const QString &table, const QStringList &keyNames,
-        const QStringList &keyValues, const QString &blobField, QIODevice &stream,
-        const QString &prefix) override;
+    void WriteBlob(const QString &table, const QStringList &keyNames, const QStringList &keyValues,
+        const QString &blobField, QIODevice &stream, const QString &prefix) override;
     void AddDriverInfo(QStringList &lines) const override;
-    TZubQueryHandle CreateAbfrageSql(const QString &databaseKind, const TSqlSelect &select) override;
+    TZubQueryHandle CreateAbfrageSql(
+        const QString &databaseKind, const TSqlSelect &select) override;
     TZubQueryHandle CreateAbfrageSqlString(const QString &sqlText,
         const QStringList &parameterNames, const QStringList &parameterValues) override;
     TZubQueryHandle CreateAbfrageRange(const QString &table, const QStringList &keyNames,
-        const QStringList &fromValues, const QStringList &toValues,
-        const QStringList &orderFields, int rowLimit) override;
+        const QStringList &fromValues, const QStringList &toValues, const QStringList &orderFields,
+        int rowLimit) override;
     TZubQueryHandle OpenKeyQuery(const QString &table, const QStringList &keyNames,
         const QStringList &keyValues, const QStringList &sortFields, int rowLimit,
         bool like) override;
     int AbfrageRecordCount(TZubQueryHandle query) override;
     int GetRecordCount(const QString &table) override;
-    int GetRecordCountWhere(const QString &table, const QStringList &keyNames,
-        const QStringList &keyValues) override;
-    bool RecordExists(const QString &table, const QStringList &keyNames,
-        const QStringList &keyValues) override;
+    int GetRecordCountWhere(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues) override;
+    bool RecordExists(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues) override;
     bool AbfrageEof(TZubQueryHandle query) override;
     QString AbfrageTableName(TZubQueryHandle query) override;
     void AbfrageNext(TZubQueryHandle query) override;
@@ -180,7 +185,8 @@ private:
     std::shared_ptr<TAbfrageObjektNative> TakeHandle(const QString &sql, const QString &tableName);
     // Opens the handle with the values and hands it out; on an error the
     // handle is freed and the error passes on.
-    TZubQueryHandle OpenHandle(std::shared_ptr<TAbfrageObjektNative> handle, const TZubSqlParams &params);
+    TZubQueryHandle OpenHandle(
+        std::shared_ptr<TAbfrageObjektNative> handle, const TZubSqlParams &params);
     // Runs a write command with the values; the command goes back to the
     // cache after a successful run.
     void RunWrite(const QString &sql, const TZubSqlParams &params, bool cache);

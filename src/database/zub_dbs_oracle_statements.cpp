@@ -84,7 +84,8 @@ TAbfrageObjektNative &TZubDbsDatabaseSQLOracleNative::Handle(TZubQueryHandle han
     return *it->second;
 }
 
-TZubSqlParam TZubDbsDatabaseSQLOracleNative::TextParam(const QString &name, const QString &value) const
+TZubSqlParam TZubDbsDatabaseSQLOracleNative::TextParam(
+    const QString &name, const QString &value) const
 {
     return { name, TZubSqlParam::Text8Bit, ToDbStringAnsi(value), -1 };
 }
@@ -133,7 +134,8 @@ TZubQueryHandle TZubDbsDatabaseSQLOracleNative::CreateAbfrageRange(const QString
     return OpenHandle(TakeHandle(sql, table), params);
 }
 
-TZubQueryHandle TZubDbsDatabaseSQLOracleNative::CreateAbfrageSql(const QString &, const TSqlSelect &select)
+TZubQueryHandle TZubDbsDatabaseSQLOracleNative::CreateAbfrageSql(
+    const QString &, const TSqlSelect &select)
 {
     TZubOracleSqlStatement statement;
     statement.OnMapFieldName = [this](const QString &name) { return FieldSqlName(name); };
@@ -170,8 +172,8 @@ TZubQueryHandle TZubDbsDatabaseSQLOracleNative::CreateAbfrageSqlString(
     TZubSqlParams params;
     for (int i = 0; i < parameterNames.size(); ++i)
         params.push_back(TextParam(parameterNames.at(i), parameterValues.value(i)));
-    const QString trace = sqlText + u";( "_s + FormatParameterList(parameterNames, parameterValues)
-        + u" )"_s;
+    const QString trace
+        = sqlText + u";( "_s + FormatParameterList(parameterNames, parameterValues) + u" )"_s;
     const qint64 start = ClockMs();
     TZubQueryHandle query = 0;
     try {
@@ -210,10 +212,9 @@ int TZubDbsDatabaseSQLOracleNative::GetRecordCountWhere(
 {
     TZubSqlParams params;
     AddKeyParams(keyNames, keyValues, false, params);
-    const TZubQueryHandle query = OpenHandle(
-        TakeHandle(u"select count(*) from "_s + SqlTable(table) + u" "_s
-                + BuildWhereClause(keyNames, u"="_s),
-            table),
+    const TZubQueryHandle query = OpenHandle(TakeHandle(u"select count(*) from "_s + SqlTable(table)
+                                                     + u" "_s + BuildWhereClause(keyNames, u"="_s),
+                                                 table),
         params);
     int count = 0;
     try {
@@ -282,7 +283,8 @@ void TZubDbsDatabaseSQLOracleNative::AbfrageGetRecord(TZubQueryHandle query, TZu
         record.SetValue(handle.FieldName(i), ReadFieldText(handle, i));
 }
 
-bool TZubDbsDatabaseSQLOracleNative::ReadBlob(TZubQueryHandle query, const QString &field, QIODevice &stream)
+bool TZubDbsDatabaseSQLOracleNative::ReadBlob(
+    TZubQueryHandle query, const QString &field, QIODevice &stream)
 {
     ClearStream(stream);
     TAbfrageObjektNative &handle = Handle(query);
@@ -291,7 +293,8 @@ bool TZubDbsDatabaseSQLOracleNative::ReadBlob(TZubQueryHandle query, const QStri
         return false;
     const TZubSqlColumnKind kind = handle.Cursor->Column(index).Kind;
     const QVariant value = handle.FieldValue(index);
-    if (value.isNull() || (kind != TZubSqlColumnKind::LongBinary && kind != TZubSqlColumnKind::Binary))
+    if (value.isNull()
+        || (kind != TZubSqlColumnKind::LongBinary && kind != TZubSqlColumnKind::Binary))
         return false;
     stream.write(value.toByteArray());
     stream.seek(0);
@@ -313,7 +316,8 @@ bool TZubDbsDatabaseSQLOracleNative::TableExists(const QString &table)
 
 // --- writes ----------------------------------------------------------------------------------
 
-void TZubDbsDatabaseSQLOracleNative::RunWrite(const QString &sql, const TZubSqlParams &params, bool cache)
+void TZubDbsDatabaseSQLOracleNative::RunWrite(
+    const QString &sql, const TZubSqlParams &params, bool cache)
 {
     std::shared_ptr<TAbfrageObjektNative> handle = TakeHandle(sql, QString());
     handle->Command->Execute(params, true);
@@ -394,13 +398,14 @@ bool TZubDbsDatabaseSQLOracleNative::HasLobs(const QString &table)
     // The data dictionary answers too: rows of a table with blobs must never
     // be deleted and inserted, whether its columns were read or not.
     const TZubDataBaseDescription *dictionary = Config() ? Config()->GetDataDictionary() : nullptr;
-    if (dictionary && (dictionary->HasBlobField(table) || dictionary->CountMemoLikeFields(table) > 0))
+    if (dictionary
+        && (dictionary->HasBlobField(table) || dictionary->CountMemoLikeFields(table) > 0))
         return true;
     return HasLobFields(table);
 }
 
-void TZubDbsDatabaseSQLOracleNative::UpdateRecords(const QString &table, const QStringList &keyNames,
-    bool like, const TZubRecord &record, const QStringList &keyValues)
+void TZubDbsDatabaseSQLOracleNative::UpdateRecords(const QString &table,
+    const QStringList &keyNames, bool like, const TZubRecord &record, const QStringList &keyValues)
 {
     CountTransactionRows(1);
     try {
@@ -512,7 +517,8 @@ std::unique_ptr<IZubSqlCursor> TZubDbsDatabaseSQLOracleNative::IndexColumns(cons
     params.push_back(TextParam(u"OWNER"_s, TableOwner.toUpper()));
     params.push_back(TextParam(u"TABNAME"_s, table.toUpper()));
     return OpenSession()
-        .Prepare(u"select c.INDEX_NAME, c.COLUMN_NAME, t.DATA_DEFAULT from ALL_IND_COLUMNS c, ALL_TAB_COLS t where c.TABLE_OWNER = :OWNER and c.TABLE_NAME = :TABNAME and t.OWNER = c.TABLE_OWNER and t.TABLE_NAME = c.TABLE_NAME and t.COLUMN_NAME = c.COLUMN_NAME order by c.COLUMN_POSITION"_s)
+        .Prepare(
+            u"select c.INDEX_NAME, c.COLUMN_NAME, t.DATA_DEFAULT from ALL_IND_COLUMNS c, ALL_TAB_COLS t where c.TABLE_OWNER = :OWNER and c.TABLE_NAME = :TABNAME and t.OWNER = c.TABLE_OWNER and t.TABLE_NAME = c.TABLE_NAME and t.COLUMN_NAME = c.COLUMN_NAME order by c.COLUMN_POSITION"_s)
         ->Execute(params, true);
 }
 
@@ -523,7 +529,8 @@ bool TZubDbsDatabaseSQLOracleNative::GetIndexNames(const QString &table, QString
     params.push_back(TextParam(u"TABNAME"_s, table.toUpper()));
     std::unique_ptr<IZubSqlCursor> cursor
         = OpenSession()
-              .Prepare(u"select INDEX_NAME from ALL_IND_COLUMNS where TABLE_OWNER = :OWNER and TABLE_NAME = :TABNAME order by COLUMN_POSITION"_s)
+              .Prepare(
+                  u"select INDEX_NAME from ALL_IND_COLUMNS where TABLE_OWNER = :OWNER and TABLE_NAME = :TABNAME order by COLUMN_POSITION"_s)
               ->Execute(params, true);
     while (cursor && !cursor->Eof()) {
         const QString name = ValueText(cursor->FieldValue(0));
@@ -578,7 +585,8 @@ void TZubDbsDatabaseSQLOracleNative::LoadFieldInfos(const QString &table)
     };
     const TZubDataBaseDescription *dictionary = Config() ? Config()->GetDataDictionary() : nullptr;
     const auto memoLike = [&](const QString &column) {
-        const TZubDataBaseField *field = dictionary ? dictionary->FindField(table, column) : nullptr;
+        const TZubDataBaseField *field
+            = dictionary ? dictionary->FindField(table, column) : nullptr;
         return field
             && (field->Type() == FeldTyp::Memo || field->Type() == FeldTyp::Zusatzgrafik
                 || field->Type() == FeldTyp::Aufzaehlungsliste);
@@ -590,7 +598,8 @@ void TZubDbsDatabaseSQLOracleNative::LoadFieldInfos(const QString &table)
             params.push_back(TextParam(u"TABNAME"_s, table.toUpper()));
             std::unique_ptr<IZubSqlCursor> cursor
                 = OpenSession()
-                      .Prepare(u"select COLUMN_NAME, CHAR_USED, CHAR_LENGTH, DATA_TYPE from ALL_TAB_COLUMNS where OWNER = :OWNER and TABLE_NAME = :TABNAME"_s)
+                      .Prepare(
+                          u"select COLUMN_NAME, CHAR_USED, CHAR_LENGTH, DATA_TYPE from ALL_TAB_COLUMNS where OWNER = :OWNER and TABLE_NAME = :TABNAME"_s)
                       ->Execute(params, true);
             bool byteSemantics = false;
             while (cursor && !cursor->Eof()) {
@@ -663,7 +672,8 @@ void TZubDbsDatabaseSQLOracleNative::AddDriverInfo(QStringList &lines) const
         std::unique_ptr<IZubSqlCursor> cursor
             = OpenSession().Prepare(u"select * from user_resource_limits"_s)->Execute({}, true);
         while (cursor && !cursor->Eof()) {
-            lines.append(ValueText(cursor->FieldValue(0)) + u'=' + ValueText(cursor->FieldValue(1)));
+            lines.append(
+                ValueText(cursor->FieldValue(0)) + u'=' + ValueText(cursor->FieldValue(1)));
             cursor->Next();
         }
     } catch (const std::exception &e) {

@@ -43,8 +43,8 @@ QString Diagnostics(SQLSMALLINT type, SQLHANDLE handle)
         SQLINTEGER native = 0;
         SQLWCHAR message[2048] = {};
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = SQLGetDiagRecW(
-            type, handle, record, state, &native, message, SQLSMALLINT(std::size(message)), &length);
+        const SQLRETURN rc = SQLGetDiagRecW(type, handle, record, state, &native, message,
+            SQLSMALLINT(std::size(message)), &length);
         if (!SQL_SUCCEEDED(rc))
             break;
         lines.append(FromWide(message, qMin<qsizetype>(length, qsizetype(std::size(message)) - 1)));
@@ -322,8 +322,8 @@ QVariant ReadPieces(SQLHSTMT handle, SQLUSMALLINT column, SQLSMALLINT cType, int
 class TOdbcCursor : public TZubSqlRowsCursor
 {
 public:
-    TOdbcCursor(std::shared_ptr<TStatement> statement, std::vector<TZubSqlColumn> columns,
-        bool textAs8Bit)
+    TOdbcCursor(
+        std::shared_ptr<TStatement> statement, std::vector<TZubSqlColumn> columns, bool textAs8Bit)
         : TZubSqlRowsCursor(std::move(columns), {})
         , m_statement(std::move(statement))
         , m_run(m_statement->Run)
@@ -455,8 +455,8 @@ void BindParam(SQLHSTMT handle, SQLUSMALLINT position, const TZubSqlParam &param
                 : param.Value.toLongLong(&ok);
             if (!ok || number < std::numeric_limits<SQLINTEGER>::min()
                 || number > std::numeric_limits<SQLINTEGER>::max()) {
-                throw QKException(u"\"%1\" ist keine gültige Ganzzahl für den Parameter %2"_s
-                                      .arg(param.Value.toString(), param.Name));
+                throw QKException(u"\"%1\" ist keine gültige Ganzzahl für den Parameter %2"_s.arg(
+                    param.Value.toString(), param.Name));
             }
             bound.Integer = SQLINTEGER(number);
         }
@@ -476,8 +476,9 @@ void BindParam(SQLHSTMT handle, SQLUSMALLINT position, const TZubSqlParam &param
         data = bound.Data.data();
         bufferLength = SQLLEN(bound.Data.size());
     }
-    bound.Indicator = isNull ? SQL_NULL_DATA
-                             : (param.Kind == TZubSqlParam::Integer ? 0 : SQLLEN(bound.Data.size()));
+    bound.Indicator = isNull
+        ? SQL_NULL_DATA
+        : (param.Kind == TZubSqlParam::Integer ? 0 : SQLLEN(bound.Data.size()));
     Check(SQLBindParameter(handle, position, SQL_PARAM_INPUT, cType, sqlType, columnSize, 0, data,
               bufferLength, &bound.Indicator),
         SQL_HANDLE_STMT, handle, "SQLBindParameter");
@@ -578,13 +579,15 @@ public:
                       &nameLength, &dataType, &size, &digits, &nullable),
                 SQL_HANDLE_STMT, handle, "SQLDescribeCol");
             TZubSqlColumn column;
-            column.Name = FromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
+            column.Name
+                = FromWide(name, qMin<qsizetype>(nameLength, qsizetype(std::size(name)) - 1));
             column.Kind = ColumnKind(dataType, size, digits);
             column.Size = qint64(size);
             column.Scale = digits;
             columns.push_back(column);
         }
-        auto cursor = std::make_unique<TOdbcCursor>(m_statement, std::move(columns), m_session.TextAs8Bit());
+        auto cursor = std::make_unique<TOdbcCursor>(
+            m_statement, std::move(columns), m_session.TextAs8Bit());
         if (buffered) {
             cursor->FetchAll();
             // The other results of the batch are not read.
@@ -634,9 +637,9 @@ void TZubOdbcSession::Open(const QString &connectionString, int loginTimeoutSeco
         reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0, loginTimeoutSeconds))), 0);
     SQLWCHAR out[1024] = {};
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr,
-        const_cast<SQLWCHAR *>(Wide(connectionString)), SQL_NTS, out, SQLSMALLINT(std::size(out)),
-        &outLength, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc
+        = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR *>(Wide(connectionString)), SQL_NTS,
+            out, SQLSMALLINT(std::size(out)), &outLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         QString text = Diagnostics(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -695,8 +698,10 @@ void TZubOdbcSession::ExecuteDirect(const QString &sql)
 void TZubOdbcSession::SetAutoCommit(bool on)
 {
     if (d->Connected && on != m_autoCommit) {
-        Check(SQLSetConnectAttrW(d->Dbc, SQL_ATTR_AUTOCOMMIT,
-                  reinterpret_cast<SQLPOINTER>(SQLULEN(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)), 0),
+        Check(
+            SQLSetConnectAttrW(d->Dbc, SQL_ATTR_AUTOCOMMIT,
+                reinterpret_cast<SQLPOINTER>(SQLULEN(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                0),
             SQL_HANDLE_DBC, d->Dbc, "SQLSetConnectAttr");
     }
     m_autoCommit = on;

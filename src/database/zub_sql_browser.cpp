@@ -111,7 +111,8 @@ void TZubSqlBrowser::ReadAnswers()
         QHostAddress sender;
         quint16 port = 0;
         QByteArray datagram(int(qMax<qint64>(m_socket->pendingDatagramSize(), 0)), '\0');
-        const qint64 size = m_socket->readDatagram(datagram.data(), datagram.size(), &sender, &port);
+        const qint64 size
+            = m_socket->readDatagram(datagram.data(), datagram.size(), &sender, &port);
         if (size < 0)
             continue;
         datagram.truncate(size);

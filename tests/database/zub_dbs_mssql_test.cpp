@@ -27,10 +27,10 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using zubtest::FakeAnswer;
+using zubtest::FakeRun;
 using zubtest::FakeServer;
 using zubtest::FakeSession;
-using zubtest::FakeRun;
-using zubtest::FakeAnswer;
 
 namespace
 {
@@ -114,14 +114,18 @@ public:
         Dictionary.AddField(u"KATALOG"_s, u"K_MEMO"_s, QString(), 0, FeldTyp::Memo,
             FieldFlag::CaseInsensitive, 0, false);
         Dictionary.AddField(u"KATALOG"_s, u"K_FLAG"_s, QString(), 1, FeldTyp::Boolean, 0, 0, false);
-        Dictionary.AddField(u"KATALOG"_s, u"K_LIST"_s, QString(), 0, FeldTyp::Aufzaehlungsliste, 0, 0, false);
+        Dictionary.AddField(
+            u"KATALOG"_s, u"K_LIST"_s, QString(), 0, FeldTyp::Aufzaehlungsliste, 0, 0, false);
         Dictionary.AddField(u"KATALOG"_s, u"K_POS"_s, QString(), 10, FeldTyp::String, 0, 0, false);
         Dictionary.AddIndex(u"KATALOG"_s, { u"K_NR"_s }, true);
         Dictionary.AddIndex(u"KATALOG"_s, { u"K_ANZ"_s, u"K_TXT"_s }, false);
     }
     const TZubDataBaseDescription *GetDataDictionary() const override { return &Dictionary; }
     QString GetTableDisplayName(const QString &table) const override { return table; }
-    QString GetFieldDisplayName(const QString &, const QString &field) const override { return field; }
+    QString GetFieldDisplayName(const QString &, const QString &field) const override
+    {
+        return field;
+    }
     IZubConfigNat *GetSettings() const override { return Settings; }
 
     TZubDataBaseDescription Dictionary;
@@ -212,15 +216,18 @@ TEST_P(MSSQLConnectionString, FreeTdsKeywordsWithEveryValueQuoted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MSSQLConnectionString,
-    ::testing::Values(
-        ConnectionRow { { "InstanceAndPort" }, u"db01\\SQLEXPRESS,1433", false, false,
-            u"Driver={FreeTDS};Server={db01};Port={1433};Database={ZUB};APP={Viewer};ClientCharset={UTF-8}" },
+    ::testing::Values(ConnectionRow { { "InstanceAndPort" }, u"db01\\SQLEXPRESS,1433", false, false,
+                          u"Driver={FreeTDS};Server={db01};Port={1433};Database={ZUB};APP={Viewer};"
+                          u"ClientCharset={UTF-8}" },
         ConnectionRow { { "Instance" }, u"db01\\SQLEXPRESS", false, false,
-            u"Driver={FreeTDS};Server={db01\\SQLEXPRESS};Database={ZUB};APP={Viewer};ClientCharset={UTF-8}" },
+            u"Driver={FreeTDS};Server={db01\\SQLEXPRESS};Database={ZUB};APP={Viewer};ClientCharset="
+            u"{UTF-8}" },
         ConnectionRow { { "LocalMachine" }, u"(local)", false, false,
-            u"Driver={FreeTDS};Server={localhost};Database={ZUB};APP={Viewer};ClientCharset={UTF-8}" },
+            u"Driver={FreeTDS};Server={localhost};Database={ZUB};APP={Viewer};ClientCharset={UTF-"
+            u"8}" },
         ConnectionRow { { "WindowsAuthentication" }, u"db01", false, true,
-            u"Driver={FreeTDS};Server={db01};Database={ZUB};APP={Viewer};ClientCharset={UTF-8};Trusted_Connection={Yes}" },
+            u"Driver={FreeTDS};Server={db01};Database={ZUB};APP={Viewer};ClientCharset={UTF-8};"
+            u"Trusted_Connection={Yes}" },
         // No Microsoft driver installed: the driver part stays empty.
         ConnectionRow { { "NativeClientMissing" }, u"db01\\SQLEXPRESS,1433", true, false,
             u"Driver={};Server={db01\\SQLEXPRESS,1433};Database={ZUB};APP={Viewer}" }),
@@ -265,7 +272,8 @@ TEST_F(MSSQLDriver, FailedLogOnAsksAgainUntilCancelled)
     EXPECT_FALSE(m_driver.IsConnected());
     // Asked, failed (shown), asked again, cancelled.
     EXPECT_EQ(m_prompt.Asked, 2);
-    EXPECT_EQ(m_prompt.Captions, (QStringList { u"ADOMSSQL"_s, u"db01\\SQLEXPRESS,1433"_s, u"ZUB"_s }));
+    EXPECT_EQ(
+        m_prompt.Captions, (QStringList { u"ADOMSSQL"_s, u"db01\\SQLEXPRESS,1433"_s, u"ZUB"_s }));
     ASSERT_EQ(m_messages.Texts.size(), 1);
     EXPECT_TRUE(m_messages.Texts.first().contains(u"Login failed"_s));
 
@@ -295,8 +303,8 @@ TEST_F(MSSQLDriver, RealFreeTdsRefusalEndsDisconnected)
     ASSERT_EQ(m_messages.Texts.size(), 1);
     EXPECT_TRUE(m_messages.Texts.first().contains(u"FreeTDS"_s));
     QStringList databases;
-    EXPECT_THROW(LoadAvailableDatabases(u"127.0.0.1,"_s + QString::number(port), QString(),
-                     u"sa"_s, databases, false, u"pw"_s),
+    EXPECT_THROW(LoadAvailableDatabases(u"127.0.0.1,"_s + QString::number(port), QString(), u"sa"_s,
+                     databases, false, u"pw"_s),
         QKDBException);
 }
 
@@ -340,7 +348,8 @@ TEST_F(MSSQLDriver, KeyValuesAreCheckedAndCut)
         m_driver.DeleteRecords(u"KATALOG"_s, { u"K_NONE"_s }, { u"1"_s });
         FAIL();
     } catch (const QKException &e) {
-        EXPECT_EQ(e.WideMessage(), u"Feld für AddFeldWerteToDataSet nicht definiert. Feld: K_NONE"_s);
+        EXPECT_EQ(
+            e.WideMessage(), u"Feld für AddFeldWerteToDataSet nicht definiert. Feld: K_NONE"_s);
     }
     EXPECT_THROW(m_driver.DeleteRecords(u"KATALOG"_s, { u"K_MEMO"_s }, { u"x"_s }), QKException);
     m_driver.DeleteAllRecords(u"KATALOG"_s);
@@ -361,7 +370,10 @@ TEST_F(MSSQLDriver, InsertRecordsSendsBatchesOfTheParameterLimit)
     m_driver.InsertRecords(u"KATALOG"_s, records, QString());
     ASSERT_EQ(m_server.Runs.size(), 2u);
     for (const FakeRun &run : m_server.Runs) {
-        EXPECT_EQ(run.Sql.count(u"insert into  katalog (k_nr,k_txt,k_anz,k_memo,k_flag,k_list,k_pos,k_pic) values (?,?,?,?,?,?,?,?)"_s), 125);
+        EXPECT_EQ(
+            run.Sql.count(
+                u"insert into  katalog (k_nr,k_txt,k_anz,k_memo,k_flag,k_list,k_pos,k_pic) values (?,?,?,?,?,?,?,?)"_s),
+            125);
         EXPECT_EQ(run.Sql.count(u"\r\n"_s), 124);
         EXPECT_EQ(run.Params.size(), 1000u);
     }
@@ -375,13 +387,15 @@ TEST_F(MSSQLDriver, InsertRecordsSendsBatchesOfTheParameterLimit)
 TEST_F(MSSQLDriver, UpdateSplitsMemoFieldsFromTheOthers)
 {
     Connect();
-    m_driver.UpdateRecords(u"KATALOG"_s, { u"K_NR"_s }, false, Record({ { u"K_MEMO"_s, u"long"_s } }), { u"7"_s });
+    m_driver.UpdateRecords(
+        u"KATALOG"_s, { u"K_NR"_s }, false, Record({ { u"K_MEMO"_s, u"long"_s } }), { u"7"_s });
     ASSERT_EQ(m_server.Runs.size(), 1u);
     EXPECT_EQ(m_server.Runs[0].Sql, u"update katalog set k_memo = ? where (k_nr = ?)"_s);
     EXPECT_EQ(m_server.Runs[0].Param(u"Param0"_s), u"7"_s);
     m_server.Runs.clear();
     m_driver.UpdateRecords(u"KATALOG"_s, { u"K_TXT"_s }, true,
-        Record({ { u"K_ANZ"_s, u"3"_s }, { u"K_MEMO"_s, u"m"_s }, { u"K_TXT"_s, u"x"_s } }), { u"a*"_s });
+        Record({ { u"K_ANZ"_s, u"3"_s }, { u"K_MEMO"_s, u"m"_s }, { u"K_TXT"_s, u"x"_s } }),
+        { u"a*"_s });
     EXPECT_EQ(m_server.Statements(),
         (QStringList { u"update katalog set k_memo = ? where (k_txt like ?)"_s,
             u"update katalog set k_anz = ?,k_txt = ? where (k_txt like ?)"_s }));
@@ -410,7 +424,8 @@ TEST_F(MSSQLDriver, BlobsWriteNullForAnEmptyStreamAndReadBack)
         { u"k_pic"_s, TZubSqlColumnKind::LongBinary, 0, 0 } };
     answer.Rows.push_back({ u"1"_s, bytes });
     m_server.Answers.insert(m_server.Answers.begin(), answer);
-    const TZubQueryHandle query = m_driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"1"_s }, {});
+    const TZubQueryHandle query
+        = m_driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"1"_s }, {});
     QByteArray read("old contents");
     QBuffer target(&read);
     target.open(QIODevice::ReadWrite);
@@ -423,7 +438,8 @@ TEST_F(MSSQLDriver, BlobsWriteNullForAnEmptyStreamAndReadBack)
 TEST_F(MSSQLDriver, ColumnNamesAreMadeUnique)
 {
     Connect();
-    m_server.Answer(u"select x"_s, { u"name"_s, u"NAME"_s, u"Name"_s }, { { u"a"_s, u"b"_s, QVariant() } });
+    m_server.Answer(
+        u"select x"_s, { u"name"_s, u"NAME"_s, u"Name"_s }, { { u"a"_s, u"b"_s, QVariant() } });
     const TZubQueryHandle query = m_driver.CreateAbfrageSqlString(u"select x"_s, {}, {});
     TZubRecord record;
     m_driver.AbfrageGetRecord(query, record);
@@ -467,7 +483,8 @@ TEST_F(MSSQLDriver, PermissionCheckThatFailsAnswersNoAndSaysSo)
     m_server.Answer(u"HAS_PERMS_BY_NAME"_s, { u"p"_s }, { { 0 } });
     EXPECT_FALSE(m_driver.CanChangeStructure());
     EXPECT_TRUE(m_messages.Texts.isEmpty());
-    m_server.Fail(u"HAS_PERMS_BY_NAME"_s, u"[FreeTDS][SQL Server]Could not find stored procedure"_s);
+    m_server.Fail(
+        u"HAS_PERMS_BY_NAME"_s, u"[FreeTDS][SQL Server]Could not find stored procedure"_s);
     EXPECT_FALSE(m_driver.CanChangeStructure());
     ASSERT_EQ(m_messages.Texts.size(), 1);
     EXPECT_TRUE(m_messages.Texts.first().contains(u"Could not find"_s));
@@ -480,8 +497,10 @@ TEST_F(MSSQLDriver, FieldInformationFromAnEmptyResult)
     FakeAnswer answer;
     answer.Match = u"WHERE 1=2"_s;
     answer.Columns = { { u"k_nr"_s, TZubSqlColumnKind::Text, 5, 0 },
-        { u"k_txt"_s, TZubSqlColumnKind::Text, 40, 0 }, { u"k_anz"_s, TZubSqlColumnKind::Integer, 10, 0 },
-        { u"k_pic"_s, TZubSqlColumnKind::LongBinary, 0, 0 }, { u"k_memo"_s, TZubSqlColumnKind::LongText, 0, 0 },
+        { u"k_txt"_s, TZubSqlColumnKind::Text, 40, 0 },
+        { u"k_anz"_s, TZubSqlColumnKind::Integer, 10, 0 },
+        { u"k_pic"_s, TZubSqlColumnKind::LongBinary, 0, 0 },
+        { u"k_memo"_s, TZubSqlColumnKind::LongText, 0, 0 },
         { u"k_when"_s, TZubSqlColumnKind::DateTime, 23, 3 } };
     m_server.Answers.insert(m_server.Answers.begin(), answer);
     m_driver.LoadFieldInfos(u"KATALOG"_s);
@@ -578,8 +597,10 @@ TEST_F(MSSQLDriver, SnapshotOffWithOtherUsersRefusesOnlyTheSoleUseOption)
     QStringList messages;
     m_driver.CreateTable(*m_config.Dictionary.FindTable(u"KATALOG"_s), &messages, 6.1, QString());
     const QStringList statements = m_server.Statements();
-    EXPECT_TRUE(statements.contains(u"ALTER DATABASE \"ZU\"\"B\" SET ALLOW_SNAPSHOT_ISOLATION OFF"_s));
-    EXPECT_FALSE(statements.contains(u"ALTER DATABASE \"ZU\"\"B\" SET READ_COMMITTED_SNAPSHOT OFF"_s));
+    EXPECT_TRUE(
+        statements.contains(u"ALTER DATABASE \"ZU\"\"B\" SET ALLOW_SNAPSHOT_ISOLATION OFF"_s));
+    EXPECT_FALSE(
+        statements.contains(u"ALTER DATABASE \"ZU\"\"B\" SET READ_COMMITTED_SNAPSHOT OFF"_s));
     ASSERT_EQ(messages.size(), 3) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(messages.at(0).contains(u"is_read_committed_snapshot_on"_s));
     EXPECT_TRUE(messages.at(1).contains(u"Latin1_General_CI_AS"_s));

@@ -56,7 +56,8 @@ public:
             FieldFlag::CaseInsensitive, 0, false);
         Dictionary.AddField(u"KATALOG"_s, u"K_ANZ"_s, QString(), 0, FeldTyp::Integer, 0, 0, false);
         Dictionary.AddField(u"KATALOG"_s, u"K_FLAG"_s, QString(), 1, FeldTyp::Boolean, 0, 0, false);
-        Dictionary.AddField(u"KATALOG"_s, u"T_STAMP"_s, QString(), 14, FeldTyp::String, 0, 0, false);
+        Dictionary.AddField(
+            u"KATALOG"_s, u"T_STAMP"_s, QString(), 14, FeldTyp::String, 0, 0, false);
         Dictionary.AddIndex(u"KATALOG"_s, { u"K_NR"_s }, true);
         Dictionary.AddIndex(u"KATALOG"_s, { u"K_ANZ"_s, u"K_TXT"_s }, false);
         Dictionary.AddTable(u"NOTIZ"_s, u"Notiz"_s, 0, 0);
@@ -67,7 +68,10 @@ public:
     }
     const TZubDataBaseDescription *GetDataDictionary() const override { return &Dictionary; }
     QString GetTableDisplayName(const QString &table) const override { return table; }
-    QString GetFieldDisplayName(const QString &, const QString &field) const override { return field; }
+    QString GetFieldDisplayName(const QString &, const QString &field) const override
+    {
+        return field;
+    }
     IZubConfigNat *GetSettings() const override { return Settings; }
     bool IsUserDataTable(const QString &table) const override
     {
@@ -91,7 +95,8 @@ protected:
         m_driver.SetConfig(&m_config);
         m_driver.SetSessionFactory([this] { return std::make_unique<FakeSession>(m_server); });
         m_server.Answer(u"v$version"_s, { u"BANNER"_s },
-            { { QByteArray("Oracle Database 10g Enterprise Edition Release 10.2.0.1.0 - Production") } });
+            { { QByteArray(
+                "Oracle Database 10g Enterprise Edition Release 10.2.0.1.0 - Production") } });
     }
     void TearDown() override { SetMessageSink(nullptr); }
 
@@ -160,14 +165,16 @@ TEST(OracleTexts, NamesPatternsAndVersions)
 
 TEST(OracleTexts, TnsNamesAliases)
 {
-    QByteArray text = "# comment = (x)\n"
-                      "CATDB =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = db)(PORT = 1521))\n"
-                      "    (CONNECT_DATA = (SERVICE_NAME = cat)))\n"
-                      "TEST, TEST.WORLD=(DESCRIPTION=(ADDRESS=(HOST=t)))\n"
-                      "catdb = (DESCRIPTION=)\n";
+    QByteArray text
+        = "# comment = (x)\n"
+          "CATDB =\n  (DESCRIPTION =\n    (ADDRESS = (PROTOCOL = TCP)(HOST = db)(PORT = 1521))\n"
+          "    (CONNECT_DATA = (SERVICE_NAME = cat)))\n"
+          "TEST, TEST.WORLD=(DESCRIPTION=(ADDRESS=(HOST=t)))\n"
+          "catdb = (DESCRIPTION=)\n";
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
-    EXPECT_EQ(ReadTnsNamesAliases(buffer), (QStringList { u"CATDB"_s, u"TEST"_s, u"TEST.WORLD"_s }));
+    EXPECT_EQ(
+        ReadTnsNamesAliases(buffer), (QStringList { u"CATDB"_s, u"TEST"_s, u"TEST.WORLD"_s }));
 }
 
 TEST(OracleClient, MissingClientIsSaidWhenChosen)
@@ -200,24 +207,28 @@ TEST(OracleClient, MissingClientIsSaidWhenChosen)
 TEST_F(OracleDriver, LogOnReadsTheVersionAndRunsTheInitStatements)
 {
     m_settings.WriteStrings(Key + u"SessionInitStatements"_s,
-        { u"alter session set NLS_SORT=BINARY"_s, u"   "_s, u"alter session set OPTIMIZER_MODE=ALL_ROWS"_s });
+        { u"alter session set NLS_SORT=BINARY"_s, u"   "_s,
+            u"alter session set OPTIMIZER_MODE=ALL_ROWS"_s });
     QString user = u"a;b"_s;
     QString password = u"x}y;Driver=evil"_s;
     m_driver.SetConnected(true, user, password, false, false, false);
     ASSERT_TRUE(m_driver.IsConnected());
     EXPECT_EQ(m_driver.ServerVersion, u"10.2.0.1.0"_s);
     EXPECT_TRUE(m_driver.CharSemantics);
-    EXPECT_TRUE(m_server.OpenedWith.first().endsWith(u"DBQ={CATDB};UID={a;b};PWD={x}}y;Driver=evil}"_s))
+    EXPECT_TRUE(
+        m_server.OpenedWith.first().endsWith(u"DBQ={CATDB};UID={a;b};PWD={x}}y;Driver=evil}"_s))
         << m_server.OpenedWith.first().toStdString();
     QStringList direct;
     for (const FakeRun &run : m_server.Runs) {
         if (run.Direct)
             direct.append(run.Sql);
     }
-    EXPECT_EQ(direct, (QStringList { u"alter session set NLS_SORT=BINARY"_s,
-                          u"alter session set OPTIMIZER_MODE=ALL_ROWS"_s }));
+    EXPECT_EQ(direct,
+        (QStringList { u"alter session set NLS_SORT=BINARY"_s,
+            u"alter session set OPTIMIZER_MODE=ALL_ROWS"_s }));
 
-    m_server.Answer(u"v$version"_s, { u"BANNER"_s }, { { QByteArray("Oracle8i Release 8.1.7.0.0 - Production") } });
+    m_server.Answer(u"v$version"_s, { u"BANNER"_s },
+        { { QByteArray("Oracle8i Release 8.1.7.0.0 - Production") } });
     m_driver.SetConnected(false, user, password, false, false, false);
     m_driver.SetConnected(true, user, password, false, false, false);
     EXPECT_FALSE(m_driver.CharSemantics);
@@ -250,8 +261,8 @@ TEST_F(OracleDriver, RowLimitWrapsTheSortedQuery)
     EXPECT_EQ(m_server.Runs[0].Params.at(0).Value.toByteArray(), QByteArray("4711"));
     // The closed handle waits in the cache for the same text.
     const int prepares = m_server.Prepares;
-    m_driver.AbfrageClose(m_driver.OpenKeyQuery(
-        u"KATALOG"_s, { u"K_NR"_s }, { u"1"_s }, { u"K_TXT"_s }, 5, false));
+    m_driver.AbfrageClose(
+        m_driver.OpenKeyQuery(u"KATALOG"_s, { u"K_NR"_s }, { u"1"_s }, { u"K_TXT"_s }, 5, false));
     EXPECT_EQ(m_server.Prepares, prepares);
 }
 
@@ -281,7 +292,8 @@ TEST_F(OracleDriver, RangeQueryBindsByTheNamesInItsText)
 TEST_F(OracleDriver, EmptyTextIsStoredAsABlankAndReadBackEmpty)
 {
     Connect();
-    m_driver.InsertRecord(u"KATALOG"_s, Record({ { u"K_NR"_s, u"1"_s }, { u"K_TXT"_s, QString() } }), QString());
+    m_driver.InsertRecord(
+        u"KATALOG"_s, Record({ { u"K_NR"_s, u"1"_s }, { u"K_TXT"_s, QString() } }), QString());
     const FakeRun &insert = m_server.Runs.at(0);
     EXPECT_EQ(insert.Sql, u"insert into  ZUB.katalog (k_nr,k_txt) values (:k_nr,:k_txt)"_s);
     EXPECT_EQ(insert.Params.at(1).Value.toByteArray(), QByteArray(" "));
@@ -289,7 +301,8 @@ TEST_F(OracleDriver, EmptyTextIsStoredAsABlankAndReadBackEmpty)
 
     m_server.Answer(u"select * from ZUB.katalog"_s, { u"K_NR"_s, u"K_TXT"_s },
         { { QByteArray("1"), QByteArray(" ") } });
-    const TZubQueryHandle query = m_driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"1"_s }, {});
+    const TZubQueryHandle query
+        = m_driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"1"_s }, {});
     TZubRecord record;
     m_driver.AbfrageGetRecord(query, record);
     EXPECT_EQ(record.Value(u"K_TXT"_s), QString());
@@ -316,10 +329,12 @@ TEST_F(OracleDriver, SqlStringBindsThroughTheDriversConversion)
     m_driver.AbfrageClose(m_driver.CreateAbfrageSqlString(
         u"select * from ZUB.katalog where k_txt = :TXT"_s, { u"TXT"_s }, { u"Grüße"_s }));
     EXPECT_EQ(m_server.Runs.at(0).Params.at(0).Value.toByteArray(), u"Grüße"_s.toUtf8());
-    EXPECT_EQ(GetLastTracedSql(), u"select * from ZUB.katalog where k_txt = :TXT;( \"TXT = Grüße\" )"_s);
+    EXPECT_EQ(
+        GetLastTracedSql(), u"select * from ZUB.katalog where k_txt = :TXT;( \"TXT = Grüße\" )"_s);
 }
 
-// --- writes ------------------------------------------------------------------------------------------
+// --- writes
+// ------------------------------------------------------------------------------------------
 
 TEST_F(OracleDriver, WritesCommitAtOnceOutsideAnExplicitTransaction)
 {
@@ -384,21 +399,24 @@ TEST_F(OracleDriver, SpecialUpdateModeWritesNothingForATimeStampAlone)
         { { QByteArray("1"), QByteArray("alt"), QByteArray("20240101120000") } });
     m_driver.UpdateRecords(u"KATALOG"_s, { u"K_NR"_s }, false,
         Record({ { u"K_TXT"_s, u"alt"_s }, { u"T_STAMP"_s, u"20250101120000"_s } }), { u"1"_s });
-    EXPECT_EQ(m_server.Statements(), QStringList { u"select * from ZUB.katalog where (k_nr = :Param0) "_s });
+    EXPECT_EQ(m_server.Statements(),
+        QStringList { u"select * from ZUB.katalog where (k_nr = :Param0) "_s });
 
     m_server.Runs.clear();
-    m_driver.UpdateRecords(u"KATALOG"_s, { u"K_NR"_s }, false,
-        Record({ { u"K_TXT"_s, u"neu"_s } }), { u"1"_s });
+    m_driver.UpdateRecords(
+        u"KATALOG"_s, { u"K_NR"_s }, false, Record({ { u"K_TXT"_s, u"neu"_s } }), { u"1"_s });
     const QStringList statements = m_server.Statements();
     ASSERT_EQ(statements.size(), 3);
     EXPECT_TRUE(statements.at(1).startsWith(u"delete from ZUB.katalog"_s));
-    EXPECT_EQ(statements.at(2), u"insert into  ZUB.katalog (k_nr,k_txt,t_stamp) values (:k_nr,:k_txt,:t_stamp)"_s);
+    EXPECT_EQ(statements.at(2),
+        u"insert into  ZUB.katalog (k_nr,k_txt,t_stamp) values (:k_nr,:k_txt,:t_stamp)"_s);
     EXPECT_EQ(m_server.Runs.at(2).Param(u"k_txt"_s), u"neu"_s);
     EXPECT_EQ(m_server.Runs.at(2).Param(u"t_stamp"_s), u"20240101120000"_s);
 
     // A table with blobs or memos is always updated in place.
     m_server.Runs.clear();
-    m_driver.UpdateRecords(u"NOTIZ"_s, { u"N_NR"_s }, false, Record({ { u"N_TEXT"_s, u"t"_s } }), { u"1"_s });
+    m_driver.UpdateRecords(
+        u"NOTIZ"_s, { u"N_NR"_s }, false, Record({ { u"N_TEXT"_s, u"t"_s } }), { u"1"_s });
     EXPECT_EQ(m_server.Statements(),
         QStringList { u"update ZUB.notiz set n_text = :n_text  where (n_nr = :Param0)"_s });
 }
@@ -424,10 +442,12 @@ TEST_F(OracleDriver, BlobWrittenThroughOneBoundValue)
 TEST_F(OracleDriver, IndexesAndFieldsFromMetadataRows)
 {
     Connect();
-    m_server.Answer(u"ALL_IND_COLUMNS c, ALL_TAB_COLS t"_s, { u"INDEX_NAME"_s, u"COLUMN_NAME"_s, u"DATA_DEFAULT"_s },
+    m_server.Answer(u"ALL_IND_COLUMNS c, ALL_TAB_COLS t"_s,
+        { u"INDEX_NAME"_s, u"COLUMN_NAME"_s, u"DATA_DEFAULT"_s },
         { { QByteArray("KATALOG0"), QByteArray("K_NR"), QVariant() },
             { QByteArray("KATALOG1"), QByteArray("K_ANZ"), QVariant() },
-            { QByteArray("KATALOG1"), QByteArray("SYS_NC00006$"), QByteArray(" UPPER(\"K_TXT\") ") } });
+            { QByteArray("KATALOG1"), QByteArray("SYS_NC00006$"),
+                QByteArray(" UPPER(\"K_TXT\") ") } });
     QStringList indexes;
     EXPECT_TRUE(m_driver.GetIndexes(u"KATALOG"_s, indexes));
     EXPECT_EQ(indexes, (QStringList { u"K_NR"_s, u"K_ANZ,K_TXT"_s }));
@@ -435,7 +455,8 @@ TEST_F(OracleDriver, IndexesAndFieldsFromMetadataRows)
     EXPECT_EQ(run.Param(u"OWNER"_s), u"ZUB"_s);
     EXPECT_EQ(run.Param(u"TABNAME"_s), u"KATALOG"_s);
 
-    m_server.Answer(u"ALL_TAB_COLUMNS"_s, { u"COLUMN_NAME"_s, u"CHAR_USED"_s, u"CHAR_LENGTH"_s, u"DATA_TYPE"_s },
+    m_server.Answer(u"ALL_TAB_COLUMNS"_s,
+        { u"COLUMN_NAME"_s, u"CHAR_USED"_s, u"CHAR_LENGTH"_s, u"DATA_TYPE"_s },
         { { QByteArray("K_NR"), QByteArray("C"), QByteArray("5"), QByteArray("VARCHAR2") },
             { QByteArray("K_TXT"), QByteArray("B"), QByteArray("40"), QByteArray("VARCHAR2") },
             { QByteArray("K_ANZ"), QVariant(), QByteArray("0"), QByteArray("NUMBER") },
@@ -456,7 +477,8 @@ TEST_F(OracleDriver, IndexesAndFieldsFromMetadataRows)
     EXPECT_EQ(m_driver.GetCapabilities(), 0x42);
 }
 
-// --- table definitions -------------------------------------------------------------------------------
+// --- table definitions
+// -------------------------------------------------------------------------------
 
 struct OracleDdlRow : zubtest::NamedRow {
     bool CharSemantics;
@@ -466,7 +488,8 @@ struct OracleDdlRow : zubtest::NamedRow {
     const char16_t *ReadOnlyGrant;
 };
 
-class OracleTableDefinition : public OracleDriver, public ::testing::WithParamInterface<OracleDdlRow>
+class OracleTableDefinition : public OracleDriver,
+                              public ::testing::WithParamInterface<OracleDdlRow>
 {
 };
 
@@ -477,7 +500,8 @@ TEST_P(OracleTableDefinition, ColumnsIndexesAndGrants)
     Connect();
     m_driver.CharSemantics = row.CharSemantics;
     m_driver.ByteSemanticsTables.insert(u"KATALOG"_s);
-    m_driver.CreateTable(*m_config.Dictionary.FindTable(QString::fromLatin1(row.Table)), nullptr, 6.1, u"DUT_"_s);
+    m_driver.CreateTable(
+        *m_config.Dictionary.FindTable(QString::fromLatin1(row.Table)), nullptr, 6.1, u"DUT_"_s);
     EXPECT_TRUE(m_driver.ByteSemanticsTables.empty());
     const QStringList ddl = Ddl();
     ASSERT_GE(ddl.size(), 4);
@@ -485,15 +509,18 @@ TEST_P(OracleTableDefinition, ColumnsIndexesAndGrants)
     EXPECT_EQ(ddl.at(1), QString::fromUtf16(row.Create));
     EXPECT_EQ(ddl.last(), QString::fromUtf16(row.ReadOnlyGrant));
     EXPECT_EQ(ddl.at(ddl.size() - 2),
-        u"grant all on ZUB.dut_"_s + QString::fromLatin1(row.Table).toLower() + u" to VANDREL_ZUB_USER_WRITE"_s);
+        u"grant all on ZUB.dut_"_s + QString::fromLatin1(row.Table).toLower()
+            + u" to VANDREL_ZUB_USER_WRITE"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OracleTableDefinition,
     ::testing::Values(
         OracleDdlRow { { "CharSemantics" }, true, false, "KATALOG",
             u"create table ZUB.dut_katalog (\r\nK_NR varchar(5 CHAR) DEFAULT ' ' not null \r\n"
-            u",K_TXT varchar(40 CHAR) DEFAULT ' ' not null \r\n,K_ANZ NUMBER(11) DEFAULT 0 NOT NULL \r\n"
-            u",K_FLAG varchar(1 CHAR) DEFAULT '0' not null \r\n,T_STAMP varchar(14 CHAR) DEFAULT ' ' not null \r\n"
+            u",K_TXT varchar(40 CHAR) DEFAULT ' ' not null \r\n,K_ANZ NUMBER(11) DEFAULT 0 NOT "
+            u"NULL \r\n"
+            u",K_FLAG varchar(1 CHAR) DEFAULT '0' not null \r\n,T_STAMP varchar(14 CHAR) DEFAULT ' "
+            u"' not null \r\n"
             u", primary key(k_nr)\r\n)",
             u"grant select on ZUB.dut_katalog to VANDREL_ZUB_USER_READONLY" },
         OracleDdlRow { { "ByteSemanticsClobUserData" }, false, true, "NOTIZ",
@@ -502,7 +529,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, OracleTableDefinition,
             u"grant all on ZUB.dut_notiz to VANDREL_ZUB_USER_READONLY" },
         OracleDdlRow { { "LongTextsWithoutClob" }, true, false, "NOTIZ",
             u"create table ZUB.dut_notiz (\r\nN_NR varchar(10 CHAR) DEFAULT ' ' not null \r\n"
-            u",N_TEXT varchar(4000 CHAR) DEFAULT ' ' not null \r\n,N_PIC BLOB\r\n, primary key(n_nr)\r\n)",
+            u",N_TEXT varchar(4000 CHAR) DEFAULT ' ' not null \r\n,N_PIC BLOB\r\n, primary "
+            u"key(n_nr)\r\n)",
             u"grant all on ZUB.dut_notiz to VANDREL_ZUB_USER_READONLY" }),
     zubtest::RowName);
 
@@ -518,11 +546,12 @@ TEST_F(OracleDriver, ReplaceTableByCopyRenamesTableAndIndexesInTheOwnersSchema)
     Connect();
     m_server.Fail(u"drop table"_s, u"ORA-00942: table or view does not exist"_s);
     m_server.Answer(u"select INDEX_NAME from ALL_IND_COLUMNS"_s, { u"INDEX_NAME"_s },
-        { { QByteArray("DUT_KATALOG0") }, { QByteArray("DUT_KATALOG1") }, { QByteArray("DUT_KATALOG1") },
-            { QByteArray("OTHER") } });
+        { { QByteArray("DUT_KATALOG0") }, { QByteArray("DUT_KATALOG1") },
+            { QByteArray("DUT_KATALOG1") }, { QByteArray("OTHER") } });
     EXPECT_TRUE(m_driver.ReplaceTableByCopy(u"KATALOG"_s, u"DUT_"_s));
     EXPECT_EQ(Ddl(),
-        (QStringList { u"drop table ZUB.katalog"_s, u"ALTER TABLE ZUB.dut_katalog RENAME TO katalog"_s,
+        (QStringList { u"drop table ZUB.katalog"_s,
+            u"ALTER TABLE ZUB.dut_katalog RENAME TO katalog"_s,
             u"alter index ZUB.dut_katalog0 rename to katalog0"_s,
             u"alter index ZUB.dut_katalog1 rename to katalog1"_s }));
 }

@@ -68,7 +68,8 @@ protected:
 
     void Insert(int id, const QVariant &name, const QVariant &picture = QVariant())
     {
-        auto command = m_session.Prepare(u"insert into parts (id, name, picture) values (?, ?, ?)"_s);
+        auto command
+            = m_session.Prepare(u"insert into parts (id, name, picture) values (?, ?, ?)"_s);
         EXPECT_EQ(command->Execute(Row(id, name, picture), true), nullptr);
         EXPECT_EQ(command->RowsAffected(), 1);
     }
@@ -93,7 +94,8 @@ TEST(OdbcConnectionString, ValuesWithSeparatorsStayOneValueEach)
     const QString text = BuildOdbcConnectionString({ { u"Driver"_s, u"FreeTDS"_s },
         { u"Server"_s, u"db01\\SQLEXPRESS"_s }, { u"UID"_s, u"a;b"_s },
         { u"PWD"_s, u"x}y;Driver=evil"_s }, { u"Database"_s, QString() } });
-    EXPECT_EQ(text, u"Driver={FreeTDS};Server={db01\\SQLEXPRESS};UID={a;b};PWD={x}}y;Driver=evil}"_s);
+    EXPECT_EQ(
+        text, u"Driver={FreeTDS};Server={db01\\SQLEXPRESS};UID={a;b};PWD={x}}y;Driver=evil}"_s);
     const TZubOdbcAttributes parsed = ParseOdbcConnectionString(text);
     ASSERT_EQ(parsed.size(), 4);
     EXPECT_EQ(parsed.at(2), qMakePair(u"UID"_s, u"a;b"_s));
@@ -141,10 +143,10 @@ TEST(OdbcFreeTds, ClosedPortFailsWithTheDriversMessage)
     probe.close();
     TZubOdbcSession session;
     try {
-        session.Open(BuildOdbcConnectionString({ { u"Driver"_s, u"FreeTDS"_s },
-                         { u"Server"_s, u"127.0.0.1"_s }, { u"Port"_s, QString::number(port) },
-                         { u"Database"_s, u"zub"_s }, { u"UID"_s, u"a;b"_s },
-                         { u"PWD"_s, u"x}y;Driver=evil"_s } }),
+        session.Open(BuildOdbcConnectionString(
+                         { { u"Driver"_s, u"FreeTDS"_s }, { u"Server"_s, u"127.0.0.1"_s },
+                             { u"Port"_s, QString::number(port) }, { u"Database"_s, u"zub"_s },
+                             { u"UID"_s, u"a;b"_s }, { u"PWD"_s, u"x}y;Driver=evil"_s } }),
             5);
         FAIL() << "connected to a closed port";
     } catch (const QKDBException &e) {
@@ -308,7 +310,8 @@ QByteArray BrowserAnswer(const QByteArray &text)
 
 const QByteArray TwoInstances
     = "ServerName;HOST1;InstanceName;MSSQLSERVER;IsClustered;No;Version;15.0.2000.5;tcp;1433;;"
-      "ServerName;HOST1;InstanceName;SQLEXPRESS;IsClustered;No;Version;16.0.1000.6;tcp;49712;np;\\\\HOST1\\pipe\\MSSQL$SQLEXPRESS\\sql\\query;;";
+      "ServerName;HOST1;InstanceName;SQLEXPRESS;IsClustered;No;Version;16.0.1000.6;tcp;49712;np;"
+      "\\\\HOST1\\pipe\\MSSQL$SQLEXPRESS\\sql\\query;;";
 } // namespace
 
 TEST(SqlBrowser, ParsesTheInstancesOfAnAnswer)
@@ -334,7 +337,8 @@ TEST(SqlBrowser, ParsesTheInstancesOfAnAnswer)
 
 TEST(SqlBrowser, SameServerFromSeveralSourcesListedOnce)
 {
-    EXPECT_EQ(MergeServerLists({ { u"db2"_s, u"DB1"_s }, { u" db1 "_s, QString() }, { u"Db1"_s, u"a"_s } }),
+    EXPECT_EQ(MergeServerLists(
+                  { { u"db2"_s, u"DB1"_s }, { u" db1 "_s, QString() }, { u"Db1"_s, u"a"_s } }),
         (QStringList { u"a"_s, u"DB1"_s, u"db2"_s }));
 }
 

@@ -34,12 +34,12 @@ public:
     bool ServerModeOnly = false;
 
     virtual QString GetSettingText(int) const { return QString(); }
-    virtual void SetSettingText(int, const QString &) {}
+    virtual void SetSettingText(int, const QString &) { }
     // Moves the panel of controls into the parent, or back without one.
     virtual void EmbedControls(QWidget *parent);
-    virtual void SaveSettings() {}
+    virtual void SaveSettings() { }
     virtual void LoadSettings() = 0;
-    virtual void ReservedDialogCall(int, int) {}
+    virtual void ReservedDialogCall(int, int) { }
 
     QWidget *PanelControls = nullptr;
 

@@ -91,7 +91,8 @@ TDialogADOMSSQLConfig::TDialogADOMSSQLConfig(TZubDbsDatabaseADOMSSQL *driver, QW
     const QString encodingCaptions[3]
         = { u"!!ANSI-String"_s, u"!!UTF-8 Codierung"_s, u"!!Unicode-String"_s };
     for (int i = 0; i < 3; ++i) {
-        EncodingButtons[i] = new QRadioButton(TranslateW(encodingCaptions[i]), rgrQKPersistStringType);
+        EncodingButtons[i]
+            = new QRadioButton(TranslateW(encodingCaptions[i]), rgrQKPersistStringType);
         encodingLayout->addWidget(EncodingButtons[i]);
     }
     EncodingButtons[2]->setChecked(true);
@@ -110,8 +111,10 @@ TDialogADOMSSQLConfig::TDialogADOMSSQLConfig(TZubDbsDatabaseADOMSSQL *driver, QW
         cbxNetworkLibrary->addItem(TranslateW(QString::fromUtf16(library.Caption)));
     cbxNetworkLibrary->setCurrentIndex(0);
     advanced->addRow(TranslateW(u"!!Netzbibliothek:"_s), cbxNetworkLibrary);
-    cbxUseNTSecurity = new QCheckBox(TranslateW(u"!!Windows-Authentifizierung verwenden"_s), gbxDBLib);
-    cbxUseSnapShot = new QCheckBox(TranslateW(u"!!Snapshot Isolation verwenden (falls möglich)"_s), gbxDBLib);
+    cbxUseNTSecurity
+        = new QCheckBox(TranslateW(u"!!Windows-Authentifizierung verwenden"_s), gbxDBLib);
+    cbxUseSnapShot
+        = new QCheckBox(TranslateW(u"!!Snapshot Isolation verwenden (falls möglich)"_s), gbxDBLib);
     cbxUseNativeClient = new QCheckBox(TranslateW(u"!!Native Client verwenden"_s), gbxDBLib);
     cbxUseNVarcharMax = new QCheckBox(
         TranslateW(u"!!nvarchar/varbinary(max) statt ntext/image verwenden"_s), gbxDBLib);
@@ -119,7 +122,8 @@ TDialogADOMSSQLConfig::TDialogADOMSSQLConfig(TZubDbsDatabaseADOMSSQL *driver, QW
     cbxUseSnapShot->setObjectName(u"cbxUseSnapShot"_s);
     cbxUseNativeClient->setObjectName(u"cbxUseNativeClient"_s);
     cbxUseNVarcharMax->setObjectName(u"cbxUseNVarcharMax"_s);
-    for (QCheckBox *box : { cbxUseNTSecurity, cbxUseSnapShot, cbxUseNativeClient, cbxUseNVarcharMax })
+    for (QCheckBox *box :
+        { cbxUseNTSecurity, cbxUseSnapShot, cbxUseNativeClient, cbxUseNVarcharMax })
         advanced->addRow(box);
     layout->addWidget(gbxDBLib);
 
@@ -231,8 +235,8 @@ void TDialogADOMSSQLConfig::DropDownDatabases()
             m_user.clear();
             m_password.clear();
         } else if (m_user.isEmpty()
-            && !ShowDatabaseLoginDialog(QString::fromUtf16(mssql::Kind), server, u"master"_s, m_user,
-                m_password)) {
+            && !ShowDatabaseLoginDialog(
+                QString::fromUtf16(mssql::Kind), server, u"master"_s, m_user, m_password)) {
             m_filling = false;
             return;
         }
@@ -240,7 +244,8 @@ void TDialogADOMSSQLConfig::DropDownDatabases()
         {
             auto cursor = CreateWaitCursor();
             databases = DatabaseLister(server,
-                QString::fromUtf16(NetworkLibraries[qMax(0, cbxNetworkLibrary->currentIndex())].Name),
+                QString::fromUtf16(
+                    NetworkLibraries[qMax(0, cbxNetworkLibrary->currentIndex())].Name),
                 m_user, cbxUseNativeClient->isChecked(), m_password);
         }
         if (databases.isEmpty()) {

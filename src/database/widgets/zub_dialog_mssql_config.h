@@ -37,8 +37,8 @@ class TDialogADOMSSQLConfig : public TConfigureForm
 public:
     using TServerLister = std::function<QStringList()>;
     // server, library, user, native client, password; raises on failure.
-    using TDatabaseLister = std::function<QStringList(const QString &, const QString &,
-        const QString &, bool, const QString &)>;
+    using TDatabaseLister = std::function<QStringList(
+        const QString &, const QString &, const QString &, bool, const QString &)>;
 
     explicit TDialogADOMSSQLConfig(TZubDbsDatabaseADOMSSQL *driver, QWidget *owner = nullptr);
 

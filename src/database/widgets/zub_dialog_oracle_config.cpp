@@ -35,7 +35,8 @@ TDialogOracleConfigNative::TDialogOracleConfigNative(
     layout->setContentsMargins(0, 0, 0, 0);
 
     ClientMissingLabel = new QLabel(
-        TranslateW(u"!!Der Oracle-Client ist nicht installiert: es ist kein ODBC-Treiber für Oracle eingerichtet"_s),
+        TranslateW(
+            u"!!Der Oracle-Client ist nicht installiert: es ist kein ODBC-Treiber für Oracle eingerichtet"_s),
         PanelControls);
     ClientMissingLabel->setObjectName(u"ClientMissingLabel"_s);
     ClientMissingLabel->setWordWrap(true);
@@ -45,7 +46,8 @@ TDialogOracleConfigNative::TDialogOracleConfigNative(
     auto *rowLimit = new QWidget(PanelControls);
     auto *rowLimitLayout = new QHBoxLayout(rowLimit);
     rowLimitLayout->setContentsMargins(0, 0, 0, 0);
-    rowLimitLayout->addWidget(new QLabel(TranslateW(u"!!Anzahl der maximalen Datensätze pro Transaktion"_s), rowLimit));
+    rowLimitLayout->addWidget(
+        new QLabel(TranslateW(u"!!Anzahl der maximalen Datensätze pro Transaktion"_s), rowLimit));
     EditMaxTransaktion = new QSpinBox(rowLimit);
     EditMaxTransaktion->setObjectName(u"EditMaxTransaktion"_s);
     EditMaxTransaktion->setRange(0, 100000000);
@@ -69,7 +71,8 @@ TDialogOracleConfigNative::TDialogOracleConfigNative(
     ownerLayout->addWidget(EditTableSpace);
     layout->addWidget(ownerGroup);
 
-    CheckBoxDeleteInsert = new QCheckBox(TranslateW(u"!!Delete/Insert anstatt Update verwenden"_s), PanelControls);
+    CheckBoxDeleteInsert
+        = new QCheckBox(TranslateW(u"!!Delete/Insert anstatt Update verwenden"_s), PanelControls);
     CheckBoxDeleteInsert->setObjectName(u"CheckBoxDeleteInsert"_s);
     layout->addWidget(CheckBoxDeleteInsert);
     ButtonLoginInfos = new QPushButton(TranslateW(u"!!Anmeldeinformationen"_s), PanelControls);

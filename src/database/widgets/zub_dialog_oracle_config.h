@@ -21,7 +21,8 @@ class TDialogOracleConfigNative : public TConfigureForm
     Q_OBJECT
 
 public:
-    explicit TDialogOracleConfigNative(TZubDbsDatabaseSQLOracleNative *driver, QWidget *owner = nullptr);
+    explicit TDialogOracleConfigNative(
+        TZubDbsDatabaseSQLOracleNative *driver, QWidget *owner = nullptr);
 
     QString GetSettingText(int setting) const override;
     void SetSettingText(int setting, const QString &text) override;

@@ -33,7 +33,8 @@ public:
 
 TLoginDialogPrompt g_prompt;
 
-template <typename TDriver, typename TDialog> std::unique_ptr<TDialog> NewDialog(TZubDbsDataBase &driver)
+template <typename TDriver, typename TDialog>
+std::unique_ptr<TDialog> NewDialog(TZubDbsDataBase &driver)
 {
     auto *typed = dynamic_cast<TDriver *>(&driver);
     if (!typed)

@@ -33,7 +33,10 @@ class TSettingsOnly : public IZubDriverConfig
 public:
     const TZubDataBaseDescription *GetDataDictionary() const override { return nullptr; }
     QString GetTableDisplayName(const QString &table) const override { return table; }
-    QString GetFieldDisplayName(const QString &, const QString &field) const override { return field; }
+    QString GetFieldDisplayName(const QString &, const QString &field) const override
+    {
+        return field;
+    }
     IZubConfigNat *GetSettings() const override { return Settings; }
     IZubConfigNat *Settings = nullptr;
 };
@@ -121,8 +124,8 @@ TEST_F(OdbcDialogs, SqlServerDialogListsServersAndDatabases)
 
     dialog.cbxUseNTSecurity->setChecked(true);
     QString askedServer;
-    dialog.DatabaseLister = [&askedServer](const QString &server, const QString &, const QString &user,
-                                bool, const QString &) -> QStringList {
+    dialog.DatabaseLister = [&askedServer](const QString &server, const QString &,
+                                const QString &user, bool, const QString &) -> QStringList {
         askedServer = server;
         if (!user.isEmpty())
             throw QKException(u"user given"_s);
@@ -137,8 +140,9 @@ TEST_F(OdbcDialogs, SqlServerDialogListsServersAndDatabases)
     // Another server empties the list; a failure shows that none was found.
     dialog.cbxDataSource->setEditText(u"other"_s);
     EXPECT_EQ(dialog.cbxInitialCatalog->count(), 0);
-    dialog.DatabaseLister = [](const QString &, const QString &, const QString &, bool,
-                                const QString &) -> QStringList { throw QKDBException(u"unreachable"_s); };
+    dialog.DatabaseLister
+        = [](const QString &, const QString &, const QString &, bool,
+              const QString &) -> QStringList { throw QKDBException(u"unreachable"_s); };
     dialog.cbxInitialCatalog->showPopup();
     dialog.cbxInitialCatalog->hidePopup();
     ASSERT_EQ(dialog.cbxInitialCatalog->count(), 1);
@@ -155,7 +159,8 @@ TEST_F(OdbcDialogs, SqlServerSettingNumbers)
         QString Read;
     } rows[] = { { 3, u"srv"_s, u"srv"_s }, { 5, u"db"_s, u"db"_s }, { 9, u"25"_s, u"25"_s },
         { 9, u"x"_s, u"0"_s }, { 10, u"dbmssocn"_s, u"dbmssocn"_s }, { 11, u"J"_s, u"1"_s },
-        { 12, u"0"_s, u"0"_s }, { 15, u"true"_s, u"1"_s }, { 16, u"1"_s, u"1"_s }, { 4, u"x"_s, QString() } };
+        { 12, u"0"_s, u"0"_s }, { 15, u"true"_s, u"1"_s }, { 16, u"1"_s, u"1"_s },
+        { 4, u"x"_s, QString() } };
     for (const auto &row : rows) {
         dialog.SetSettingText(row.Number, row.Text);
         EXPECT_EQ(dialog.GetSettingText(row.Number), row.Read) << row.Number;
@@ -172,7 +177,8 @@ TEST_F(OdbcDialogs, OracleDialogSaysTheClientIsMissingAndNeedsAnOwner)
     qputenv("TNS_ADMIN", folder.toLocal8Bit());
     const QString key = u"DATABASE\\OracleNative\\"_s;
     m_settings.WriteString(key + u"Alias"_s, u"CATDB"_s);
-    m_settings.WriteStrings(key + u"SessionInitStatements"_s, { u"alter session set NLS_SORT=BINARY"_s });
+    m_settings.WriteStrings(
+        key + u"SessionInitStatements"_s, { u"alter session set NLS_SORT=BINARY"_s });
     TZubDbsDatabaseSQLOracleNative driver;
     driver.SetConfig(&m_config);
     driver.LoadDriverSettings();
@@ -212,5 +218,6 @@ TEST_F(OdbcDialogs, RegisteredWithTheDriverRegistry)
     EXPECT_THROW(entry->CreateSettings(oracle), QKException);
     const auto oracleEntry = TZubDbsDriverRegistry::FindEntry(ZubDbsKind::Oracle.toString());
     ASSERT_TRUE(oracleEntry.has_value());
-    EXPECT_NE(qobject_cast<TDialogOracleConfigNative *>(oracleEntry->CreateSettings(oracle).get()), nullptr);
+    EXPECT_NE(qobject_cast<TDialogOracleConfigNative *>(oracleEntry->CreateSettings(oracle).get()),
+        nullptr);
 }
