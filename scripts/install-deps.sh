@@ -26,6 +26,9 @@ PACKAGES=(
     # Java VM in the process (JNI, libjvm.so, libjsig.so) and java for child
     # processes; the H2 database engine (h2.jar) for the drivers and SQL tests
     default-jdk-headless libh2-java
+    # MySQL driver: the MariaDB client library; the tests start a real MariaDB
+    # server on loopback
+    libmariadb-dev mariadb-server
     # drawing viewers: TIFF through libtiff; the tests write JPEG and PNG files
     # with libjpeg and libpng
     libtiff-dev libjpeg-dev libpng-dev

@@ -24,7 +24,9 @@
 #include <functional>
 #include <memory>
 
+class TZubDataBaseDescription;
 class TZubFilter;
+class TZubMultiSprache;
 
 class TZubDbsBase : public QObject, public IZubDbs
 {
@@ -313,6 +315,76 @@ public:
     // dictionary fields (from database version 4); warnings about invalid
     // integers go to the error list.
     void NormalizeRecord(const QString &table, TZubRecord &record, QStringList *errors);
+
+    // --- structure check and update (zub_dbs_structure.cpp) ------------------------
+    // The program's own database version, set by a structure update when the
+    // caller gives none.
+    static constexpr double OwnDatabaseVersion = 6.1;
+    // Creates or alters the tables of the dictionary (all of them, or those
+    // named) in the open database, writes the version entries of the
+    // key-value store and runs the character test. The database is closed
+    // and reopened: call it outside transactions of the caller's own; the
+    // transaction level is restored afterwards. True when the database could
+    // be opened for it.
+    bool UpdateStructure(const TZubDataBaseDescription &target, const QStringList &tables,
+        double version, const TZubDataBaseDescription *oldDictionary, const QString &prefix,
+        QStringList *errors, bool allTables);
+    // UpdateStructure for the configuration's dictionary; with setVersion the
+    // configuration first moves to the version (0: the program's own). A
+    // failure restores the former version.
+    bool UpdateStructureFromDictionary(bool setVersion, QStringList *errors, const QString &prefix,
+        const QStringList *tableFilter, double version);
+    // Compares one table's fields with the dictionary; true when nothing was
+    // reported.
+    bool CheckTableStructure(const QString &table, QStringList *errors, bool sizeTolerant);
+    // Compares the table's indexes with the dictionary and recommends indexes
+    // on configured search fields.
+    bool CheckIndexes(const QString &table, QStringList *errors, const QStringList *extraSearchFields,
+        bool checkAll, const std::function<void(int)> &progress = {});
+    // The dictionary's tables the database lacks; true when none.
+    bool CheckMissingTables(QString &message, bool userDataOnly);
+    // Whether the database gives back 8-bit and 16-bit characters unchanged.
+    void TestTextStorage(bool &eightBit, bool &sixteenBit);
+    // Empties the tables (re-created with DATABASE\CreateOnDelete), with their
+    // texts and array elements.
+    void ClearTables(const QStringList &tables);
+
+    // --- key-value store and arrays table (zub_dbs_keyvalue.cpp) -------------------
+    // Empty when the key is missing; never raises.
+    void ReadKeyValue(const QString &key, QString &value);
+    // Replaces the key's row; nothing without a KEYVALUE table.
+    void WriteKeyValue(const QString &key, const QString &value);
+    void WriteKeyValueFloat(const QString &key, double value);
+    // The elements of an array field's value joined by the separator (", "
+    // when none is given).
+    void GetArrayText(const QString &table, const QString &field, QString &text,
+        const QString *separator, const QString &arrayId);
+    // The prebuilt search index: valid from database version 4.3 while the
+    // open database's "SearchIndexKey" reads "Valid".
+    bool IsSearchIndexValid();
+    void InvalidateSearchIndex();
+
+    // --- multilingual texts in SPRACHE (zub_dbs_texts.cpp) ------------------------
+    void GetText(const QString &sprField, const QString &language, QString &text, bool fallback,
+        const QString &textNumber);
+    void GetFieldText(const QString &table, const QString &field, QString &text, bool fallback,
+        const QString &textNumber, const QString &language);
+    void ReadMultiLangText(TZubMultiSprache &value, const QString &sprField, TZubRecords *records,
+        const QString &textNumber);
+    bool LoadTextById(TZubMultiSprache &value, const QString &textId);
+    void NewTextNumber(const QString &sprField, const QString &startText, QString &textNumber);
+    void WriteMultiLangText(const QString &sprField, const QString &startText,
+        QString &textNumber, QStringList *errors, const TZubMultiSprache &value,
+        const QString &oldTextNumber);
+    void WriteFieldMultiLang(const QString &table, const QStringList &keyNames,
+        TZubRecord *record, QStringList *errors, const TZubMultiSprache &value,
+        const QString &field, const QStringList &keyValues);
+    void StoreTextById(const QString &textId, const TZubMultiSprache &value, QStringList *errors);
+    void DeleteFieldTexts(const QString &table, const QString &field, const QString &textNumber);
+    void DeleteWhereWithTexts(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues);
+    void DeleteRecordWithTexts(
+        const QString &table, const QStringList &keyNames, const QStringList &keyValues);
 
 Q_SIGNALS:
     // The display filter changed.

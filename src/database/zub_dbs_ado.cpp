@@ -6,7 +6,7 @@
 
 #include "database/database_logging.h"
 #include "database/h2lock/zub_login_info.h"
-#include "database/zub_dbs_login_prompt.h"
+#include "database/h2lock/zub_login_prompt.h"
 #include "database/zub_odbc.h"
 
 #include "catalogue/zub_data_dictionary.h"
@@ -121,7 +121,7 @@ void TZubDbsDataBaseADO::ApplyConnectionSettings(bool)
 bool TZubDbsDataBaseADO::LoginDialog(
     const QString &driverKey, const QString &label, bool, QString &user, QString &password)
 {
-    return GetServerLoginPrompt()->AskServerLogin(driverKey, label, user, password);
+    return GetLoginPrompt()->AskServerLogin(driverKey, label, user, password);
 }
 
 QString TZubDbsDataBaseADO::LogonConnectionString(bool windowsAuthentication) const

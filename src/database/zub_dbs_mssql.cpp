@@ -5,7 +5,7 @@
 #include "database/zub_dbs_mssql.h"
 
 #include "database/database_logging.h"
-#include "database/zub_dbs_login_prompt.h"
+#include "database/h2lock/zub_login_prompt.h"
 #include "database/zub_odbc.h"
 #include "database/zub_sql_browser.h"
 
@@ -178,7 +178,7 @@ bool TZubDbsDatabaseADOMSSQL::LoginDialog(const QString &driverKey, const QStrin
         password.clear();
         return true;
     }
-    return GetServerLoginPrompt()->AskDatabaseLogin(
+    return GetLoginPrompt()->AskDatabaseLogin(
         driverKey, DataSource, InitialCatalog, user, password);
 }
 

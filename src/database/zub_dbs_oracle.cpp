@@ -6,7 +6,7 @@
 
 #include "database/database_logging.h"
 #include "database/h2lock/zub_login_info.h"
-#include "database/zub_dbs_login_prompt.h"
+#include "database/h2lock/zub_login_prompt.h"
 #include "database/zub_odbc.h"
 
 #include "config/zub_config_nat_intf.h"
@@ -375,7 +375,7 @@ void TZubDbsDatabaseSQLOracleNative::SetConnected(
     for (;;) {
         try {
             if (ask
-                && !GetServerLoginPrompt()->AskServerLogin(DatabaseKind(), Alias, user, password))
+                && !GetLoginPrompt()->AskServerLogin(DatabaseKind(), Alias, user, password))
                 return;
             SetLogin(user, password);
             PrepareLogon();

@@ -5,7 +5,7 @@
 #include "database/zub_dbs_mssql.h"
 
 #include "database/h2lock/zub_login_info.h"
-#include "database/zub_dbs_login_prompt.h"
+#include "database/h2lock/zub_login_prompt.h"
 #include "database/zub_odbc.h"
 
 #include "catalogue/zub_data_dictionary.h"
@@ -65,7 +65,7 @@ public:
     QHash<QString, QString> Secrets;
 };
 
-class TPrompt : public IZubServerLoginPrompt
+class TPrompt : public IZubLoginPrompt
 {
 public:
     bool AskServerLogin(const QString &, const QString &, QString &, QString &) override
@@ -140,7 +140,7 @@ protected:
         UseOdbcIni();
         QCoreApplication::setApplicationName(u"Viewer"_s);
         SetSecretStore(&m_secrets);
-        SetServerLoginPrompt(&m_prompt);
+        SetLoginPrompt(&m_prompt);
         SetMessageSink(&m_messages);
         ASSERT_TRUE(m_settings.OpenConfigFile(zubtest::NewFolder() + u"/project.cfg"_s, true));
         m_settings.WriteString(Key + u"DataSource"_s, u"db01\\SQLEXPRESS,1433"_s);
@@ -157,7 +157,7 @@ protected:
     void TearDown() override
     {
         SetSecretStore(nullptr);
-        SetServerLoginPrompt(nullptr);
+        SetLoginPrompt(nullptr);
         SetMessageSink(nullptr);
     }
 

@@ -5,7 +5,6 @@
 
 #include "database/zub_dbs_oracle.h"
 
-#include "database/zub_dbs_login_prompt.h"
 
 #include "catalogue/zub_data_dictionary.h"
 #include "catalogue/zub_record.h"

@@ -2,8 +2,7 @@
 
 #include "database/widgets/zub_dialog_mssql_config.h"
 #include "database/widgets/zub_dialog_oracle_config.h"
-#include "database/widgets/zub_login_dialog.h"
-#include "database/zub_dbs_login_prompt.h"
+#include "database/widgets/zub_login_prompt_dialog.h"
 #include "database/zub_dbs_mssql.h"
 #include "database/zub_dbs_oracle.h"
 
@@ -15,23 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-class TLoginDialogPrompt : public IZubServerLoginPrompt
-{
-public:
-    bool AskServerLogin(
-        const QString &kindCaption, const QString &alias, QString &user, QString &password) override
-    {
-        return ShowServerLoginDialog(kindCaption, alias, user, password);
-    }
-    bool AskDatabaseLogin(const QString &kindCaption, const QString &server,
-        const QString &database, QString &user, QString &password) override
-    {
-        return ShowDatabaseLoginDialog(kindCaption, server, database, user, password);
-    }
-};
-
-TLoginDialogPrompt g_prompt;
 
 template <typename TDriver, typename TDialog>
 std::unique_ptr<TDialog> NewDialog(TZubDbsDataBase &driver)
@@ -63,7 +45,7 @@ template <typename TDriver, typename TDialog> void RegisterDialog(const QString 
 
 void RegisterOdbcDriverDialogs()
 {
-    SetServerLoginPrompt(&g_prompt);
+    RegisterLoginDialogPrompt();
     RegisterDialog<TZubDbsDatabaseADOMSSQL, TDialogADOMSSQLConfig>(ZubDbsKind::MSSQL.toString());
     RegisterDialog<TZubDbsDatabaseSQLOracleNative, TDialogOracleConfigNative>(
         ZubDbsKind::Oracle.toString());

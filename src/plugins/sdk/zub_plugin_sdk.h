@@ -161,6 +161,46 @@ typedef struct TApiPanelRecord {
     const char16_t *Text4;
 } TApiPanelRecord;
 
+/* ---- a plug-in window inside a panel of the viewer --------------------
+ * The viewer hands the plug-in a panel as ZubWindowHandle: a pointer to a
+ * TZubPanelHost. Its Widget is the panel (a QWidget*), the parent of the
+ * plug-in's top window, which must be the panel's first child widget. The
+ * plug-in registers the notices it wants with Attach; every notice is
+ * skipped while the panel has no child widget. Window handles of controls
+ * are QWidget* as ZubWindowHandle. */
+typedef struct TZubPluginWindowProcs {
+    uintptr_t Size; /* 6 entries */
+    void *Context;
+    /* Focus request; flags bit 0: backwards, bit 1: the focus is inside the
+     * plug-in window and moves on. Answers the control to focus, or 0. */
+    ZubWindowHandle (*FocusRequest)(void *context, int32_t flags);
+    /* Idle notice; done 1 when the viewer's idle processing is done. */
+    void (*Idle)(void *context, int32_t done);
+    /* Queued: the panel's client size changed. */
+    void (*Resized)(void *context, int32_t width, int32_t height);
+    /* Queued: Return was pressed inside the plug-in window. */
+    void (*ReturnPressed)(void *context);
+} TZubPluginWindowProcs;
+
+typedef struct TZubPanelHost {
+    uintptr_t Size; /* 9 entries */
+    void *Widget;
+    /* Registers (or with null, withdraws) the plug-in's notices; copied. */
+    void (*Attach)(struct TZubPanelHost *host, const TZubPluginWindowProcs *procs);
+    /* Raises the panel's plug-in event; answers 0. */
+    intptr_t (*Event)(struct TZubPanelHost *host, intptr_t wParam, intptr_t lParam);
+    /* The host control that gets the focus when it leaves the plug-in window:
+     * which 0 first, 1 last, 2 after the active control, 3 before it; 0 for none. */
+    ZubWindowHandle (*HostFocus)(struct TZubPanelHost *host, int32_t which);
+    /* The plug-in is idle; *done (0 or 1) may be changed by the host. */
+    void (*Idle)(struct TZubPanelHost *host, int32_t *done);
+    /* Sets the panel's bounds to (0, 0, width, height). */
+    void (*SetSize)(struct TZubPanelHost *host, int32_t width, int32_t height);
+    /* Clicks the default button of the panel's form. */
+    void (*PressDefaultButton)(struct TZubPanelHost *host);
+    void *Reserved;
+} TZubPanelHost;
+
 /* True when the record's size covers the field. */
 #define ZUB_RECORD_HAS_FIELD(record, field)                                                        \
     ((size_t)((const char *)&(record)->field - (const char *)(record)) < (size_t)(record)->Size)
