@@ -35,6 +35,9 @@ PACKAGES=(
     # SVG drawings: the tests compare our geometry with librsvg's; the SVG
     # view renders with Qt Svg
     librsvg2-dev qt6-svg-dev
+    # SQL Server and Oracle drivers over ODBC: the driver manager and FreeTDS;
+    # the SQLite ODBC driver gives the ODBC session tests a real driver
+    unixodbc-dev tdsodbc libsqliteodbc
 )
 
 missing=()

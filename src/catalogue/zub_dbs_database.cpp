@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileDevice>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -589,6 +590,19 @@ void TZubDbsDataBase::WriteBlobFromFile(const QString &table, const QStringList 
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     WriteBlob(table, keyNames, keyValues, field, stream, QString());
+}
+
+void TZubDbsDataBase::ClearStream(QIODevice &stream)
+{
+    if (auto *buffer = qobject_cast<QBuffer *>(&stream)) {
+        buffer->buffer().clear();
+        buffer->seek(0);
+    } else if (auto *file = qobject_cast<QFileDevice *>(&stream)) {
+        file->resize(0);
+        file->seek(0);
+    } else {
+        stream.seek(0);
+    }
 }
 
 void TZubDbsDataBase::GetCachedQueries(QStringList &list) const

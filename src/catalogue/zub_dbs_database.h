@@ -434,6 +434,10 @@ public:
     QByteArray ToLikePatternAnsi(const QString &text) const;
     QString FromDbStringAnsi(const QByteArray &bytes) const;
 
+    // Empties a stream before a blob is read into it: a buffer or a file is
+    // cut to nothing, any other device is only put to its start.
+    static void ClearStream(QIODevice &stream);
+
     // GetSizeLimit of kind 1.
     int GetInsertParamLimit() const { return GetSizeLimit(1); }
 

@@ -42,6 +42,33 @@ QString TZubDbsDataBaseSQL::SqlTable(const QString &name) const
     return TableSqlName(name);
 }
 
+QString TZubDbsDataBaseSQL::StripTablePrefix(const QString &table, const QString &prefix)
+{
+    if (!prefix.isEmpty() && table.startsWith(prefix, Qt::CaseInsensitive))
+        return table.mid(prefix.size());
+    return table;
+}
+
+QString TZubDbsDataBaseSQL::KeyParameterValue(const QString &table, const QString &prefix,
+    const QString &field, const QString &value, bool like, const TZubDataBaseField **described) const
+{
+    const TZubDataBaseDescription *dictionary = Config() ? Config()->GetDataDictionary() : nullptr;
+    const TZubDataBaseField *description
+        = dictionary ? dictionary->FindField(StripTablePrefix(table, prefix), field) : nullptr;
+    if (!description)
+        throw QKException(u"Feld für AddFeldWerteToDataSet nicht definiert. Feld: "_s + field);
+    if (described)
+        *described = description;
+    QString converted = like ? ToLikePattern(value) : ToDbString(value);
+    if (description->Type() != FeldTyp::Integer) {
+        if (description->Type() == FeldTyp::Memo && !like)
+            throw QKException(u"Memo für AddFeldWerteToDataSet nicht erlaubt"_s);
+        if (description->Size() > 0 && converted.size() > description->Size())
+            converted.truncate(description->Size());
+    }
+    return converted;
+}
+
 // --- key operations ------------------------------------------------------------
 
 void TZubDbsDataBaseSQL::DeleteRecords(

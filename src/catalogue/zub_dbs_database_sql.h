@@ -22,6 +22,8 @@ bool IsPlainSqlName(const QString &name);
 // Raises a QKException naming the text when it is not a plain identifier.
 void CheckPlainSqlName(const QString &name);
 
+class TZubDataBaseField;
+
 class TZubDbsDataBaseSQL : public TZubDbsDataBase
 {
 public:
@@ -85,6 +87,17 @@ public:
 
     static inline const QString FromPrefix = QStringLiteral("FROMWERTE");
     static inline const QString ToPrefix = QStringLiteral("TOWERTE");
+
+    // The table name without the prefix at its front (compared without
+    // case): the name the data dictionary knows.
+    static QString StripTablePrefix(const QString &table, const QString &prefix);
+    // A key value as it is bound: the field must be in the data dictionary
+    // for the table (prefix removed); the value passes ToLikePattern for
+    // "like", else ToDbString; a text field is cut to its defined size, and a
+    // Memo field cannot be compared with "=". The field's description goes
+    // to described.
+    QString KeyParameterValue(const QString &table, const QString &prefix, const QString &field,
+        const QString &value, bool like, const TZubDataBaseField **described = nullptr) const;
 
 protected:
     // The database name of a dictionary field or table, checked first.

@@ -346,13 +346,7 @@ bool TZubDbsDataBaseH2::ReadBlob(TZubQueryHandle handle, const QString &field, Q
     TJDBCSimpleAbfrageObj &query = Query(handle);
     if (query.IsOffline())
         throw QKException(u"H2 GetBlob is not allowed on a offline resultset"_s);
-    if (auto *buffer = qobject_cast<QBuffer *>(&stream)) {
-        buffer->buffer().clear();
-        buffer->seek(0);
-    } else if (auto *file = qobject_cast<QFileDevice *>(&stream)) {
-        file->resize(0);
-        file->seek(0);
-    }
+    ClearStream(stream);
     query.ResultSet()->GetBlob(field, &stream);
     return stream.size() > 0;
 }
@@ -361,9 +355,7 @@ bool TZubDbsDataBaseH2::ReadBlob(TZubQueryHandle handle, const QString &field, Q
 
 QString TZubDbsDataBaseH2::TableBaseName(const QString &table, const QString &prefix) const
 {
-    if (!prefix.isEmpty() && table.startsWith(prefix, Qt::CaseInsensitive))
-        return table.mid(prefix.size());
-    return table;
+    return StripTablePrefix(table, prefix);
 }
 
 QString TZubDbsDataBaseH2::BuildWhereClause(const QStringList &keyNames, const QString &op) const
@@ -380,21 +372,9 @@ void TZubDbsDataBaseH2::AddFeldWerteToDataSet(const QString &table,
     TJDBCPreparedStatement &statement, const QString &prefix, int firstPosition, bool like,
     const QStringList &values, const QStringList &fieldNames)
 {
-    const TZubDataBaseDescription *dictionary = Dictionary();
-    const QString base = TableBaseName(table, prefix);
     for (int i = 0; i < values.size(); ++i) {
-        const TZubDataBaseField *field
-            = dictionary ? dictionary->FindField(base, fieldNames.value(i)) : nullptr;
-        if (!field)
-            throw QKException(u"Feld für AddFeldWerteToDataSet nicht definiert"_s);
-        QString value = like ? ToLikePattern(values.at(i)) : ToDbString(values.at(i));
-        if (field->Type() != FeldTyp::Integer) {
-            if (field->Type() == FeldTyp::Memo)
-                throw QKException(u"Memo für AddFeldWerteToDataSet nicht erlaubt"_s);
-            if (field->Size() > 0 && value.size() > field->Size())
-                value.truncate(field->Size());
-        }
-        statement.SetString(firstPosition + i, value);
+        statement.SetString(firstPosition + i,
+            KeyParameterValue(table, prefix, fieldNames.value(i), values.at(i), like));
     }
 }
 

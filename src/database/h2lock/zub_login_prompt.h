@@ -17,6 +17,12 @@ public:
     virtual bool AskDatabaseLogin(const QString &kindCaption, const QString &server,
         const QString &database, QString &user, QString &password)
         = 0;
+    // Asks for user and password of a database addressed by one name (an
+    // alias); the same answers. Cancel unless a prompt offers it.
+    virtual bool AskServerLogin(const QString &, const QString &, QString &, QString &)
+    {
+        return false;
+    }
 };
 
 // Installs the prompt (not owned); null puts the default back.

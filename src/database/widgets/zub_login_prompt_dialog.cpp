@@ -8,6 +8,12 @@ bool TZubLoginDialogPrompt::AskDatabaseLogin(const QString &kindCaption, const Q
     return ShowDatabaseLoginDialog(kindCaption, server, database, user, password);
 }
 
+bool TZubLoginDialogPrompt::AskServerLogin(
+    const QString &kindCaption, const QString &alias, QString &user, QString &password)
+{
+    return ShowServerLoginDialog(kindCaption, alias, user, password);
+}
+
 void RegisterLoginDialogPrompt()
 {
     static TZubLoginDialogPrompt prompt;

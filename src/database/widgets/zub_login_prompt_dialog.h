@@ -12,6 +12,9 @@ public:
     // ShowDatabaseLoginDialog; Cancel whenever nobody can answer.
     bool AskDatabaseLogin(const QString &kindCaption, const QString &server,
         const QString &database, QString &user, QString &password) override;
+    // ShowServerLoginDialog.
+    bool AskServerLogin(const QString &kindCaption, const QString &alias, QString &user,
+        QString &password) override;
 };
 
 // Installs the dialog as the drivers' login prompt.
