@@ -7,6 +7,7 @@
 #include "catalogue/zub_type_config.h"
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
+#include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_string_utils.h"
@@ -611,7 +612,7 @@ QStringList PriceStampValues()
 
 void WritePriceStamp(TZubDbsBase &database)
 {
-    const QString today = NowStamp(false);
+    const QString today = DateToStamp(ClockNow().date());
     database.DeleteWhere(u"PREISE"_s, PriceStampKeys, PriceStampValues());
     TZubRecord row;
     row.SetValue(u"P_MATNR"_s, u"$$$"_s);

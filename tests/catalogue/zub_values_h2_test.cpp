@@ -1,0 +1,285 @@
+// Enumerations with their texts and pictures, pictures of the ICONS table and
+// the price table's stamp, against a real H2 catalogue in a temporary folder.
+
+#include "catalogue/zub_data_types.h"
+#include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_dbs_nat.h"
+#include "catalogue/zub_prices.h"
+#include "catalogue/zub_record.h"
+#include "catalogue/zub_type_config.h"
+#include "config/zub_config.h"
+#include "config/zub_config_xml_fast.h"
+#include "database/zub_dbs_drivers.h"
+#include "foundation/text/zub_date_texts.h"
+#include "java_test_util.h"
+#include "support/zub_test_clock.h"
+#include "support/zub_test_files.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class TValuesDbs : public TZubDbsBase
+{
+public:
+    TValuesDbs() { SetFront(std::make_unique<TZubDbsNat>()); }
+};
+
+QByteArray PngData(int width, int height, const QColor &colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// A catalogue with the enumeration E1 of three tokens in DE and EN:
+// T0 text only, T1 picture only (32 x 32), T2 picture and text (12 x 12);
+// the field MAT.M_ENUM is linked to it. ICONS holds PIC (32 x 24) with a
+// hint.
+class ValuesH2 : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        RegisterDatabaseDrivers();
+        ASSERT_TRUE(m_tmp.isValid());
+        const QString projectPath = m_tmp.path() + u"/katalog.qkk"_s;
+        {
+            TZubConfigXMLFast project;
+            project.OpenFile(projectPath);
+            project.BeginCache();
+            project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
+            project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
+            project.WriteString(
+                u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
+            project.WriteString(
+                u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s);
+            project.WriteStrings(u"VIEWER\\LANGUAGES"_s, { u"DE"_s, u"EN"_s });
+            project.EndCache();
+        }
+        ASSERT_TRUE(m_config.OpenConfigFile(projectPath, true));
+        dbs.SetConfig(&m_config);
+        dbs.SetConnected(true);
+        ASSERT_TRUE(dbs.IsConnected());
+        const QStringList tables { u"SPRACHE"_s, u"ENUM"_s, u"ENUMLINK"_s, u"ICONS"_s,
+            u"PREISE"_s, u"KEYVALUE"_s };
+        QStringList errors;
+        ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0));
+
+        AddToken(u"T0"_s, u"0"_s, u"10"_s, u"Rot"_s, u"red"_s, QByteArray());
+        AddToken(u"T1"_s, u"1"_s, u"11"_s, u"Grün"_s, u"green"_s, PngData(32, 32, Qt::green));
+        AddToken(u"T2"_s, u"2"_s, u"12"_s, u"Blau <b>"_s, u"blue"_s, PngData(12, 12, Qt::blue));
+        TZubRecord link;
+        link.SetValue(u"E_FELD"_s, u"MAT.M_ENUM"_s);
+        link.SetValue(u"E_VALUE"_s, u"E1"_s);
+        dbs.InsertRecord(u"ENUMLINK"_s, link);
+        AddIcon(u"PIC"_s, PngData(32, 24, Qt::red), u"20"_s);
+        AddText(u"ICONS.I_HINT"_s, u"20"_s, u"DE"_s, u"Warnung"_s);
+        AddText(u"ICONS.I_HINT"_s, u"20"_s, u"EN"_s, u"Warning"_s);
+
+        type.SetConfig(&m_config);
+        type.SetDatabase(&dbs);
+        pictures.SetConfig(&m_config);
+        pictures.SetDatabase(&dbs);
+    }
+
+    void TearDown() override
+    {
+        while (dbs.GetTransactionLevel() > 0)
+            dbs.Rollback();
+        dbs.SetConnected(false);
+    }
+
+    void AddText(
+        const QString &field, const QString &number, const QString &language, const QString &text)
+    {
+        TZubRecord row;
+        row.SetValue(u"S_FELD"_s, field);
+        row.SetValue(u"S_TEXTNR"_s, number);
+        row.SetValue(u"S_SPRACH"_s, language);
+        row.SetValue(u"S_BENENN"_s, text);
+        dbs.InsertRecord(u"SPRACHE"_s, row);
+    }
+
+    void AddToken(const QString &token, const QString &showIcon, const QString &textNumber,
+        const QString &de, const QString &en, const QByteArray &png)
+    {
+        TZubRecord row;
+        row.SetValue(u"E_NAME"_s, u"E1"_s);
+        row.SetValue(u"E_TOKEN"_s, token);
+        row.SetValue(u"E_TEXT"_s, textNumber);
+        row.SetValue(u"E_SHOWICON"_s, showIcon);
+        dbs.InsertRecord(u"ENUM"_s, row);
+        if (!png.isEmpty()) {
+            QBuffer data;
+            data.setData(png);
+            data.open(QIODevice::ReadOnly);
+            dbs.WriteBlobFromStream(u"ENUM"_s, { u"E_NAME"_s, u"E_TOKEN"_s }, QString(), nullptr,
+                data, u"E_ICONDATA"_s, { u"E1"_s, token });
+        }
+        AddText(u"ENUM.E_TEXT"_s, textNumber, u"DE"_s, de);
+        AddText(u"ENUM.E_TEXT"_s, textNumber, u"EN"_s, en);
+    }
+
+    void AddIcon(const QString &name, const QByteArray &png, const QString &hint)
+    {
+        TZubRecord row;
+        row.SetValue(u"I_ICON"_s, name);
+        row.SetValue(u"I_HINT"_s, hint);
+        dbs.InsertRecord(u"ICONS"_s, row);
+        QBuffer data;
+        data.setData(png);
+        data.open(QIODevice::ReadOnly);
+        dbs.WriteBlobFromStream(
+            u"ICONS"_s, { u"I_ICON"_s }, QString(), nullptr, data, u"I_DATA"_s, { name });
+    }
+
+    QTemporaryDir m_tmp { zubtest::ScratchDir() + u"/values-h2-XXXXXX"_s };
+    TZubConfigExe m_config;
+    TValuesDbs dbs;
+    TDataTypeEnum type;
+    TDataTypePicture pictures;
+};
+
+TEST_F(ValuesH2, Enumeration_ThreeTokensInTwoLanguagesWithTheirPictures)
+{
+    TEnumValue *value = type.GetEnumValueByName(u"E1"_s);
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(value->EntryCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(value->GetEntry(i)->Texts.Count(), 2);
+    EXPECT_EQ(value->FindEntry(u"T1"_s)->Texts.GetText(u"EN"_s), u"green"_s);
+    EXPECT_EQ(value->FindEntry(u"T1"_s)->ShowIcon, u"1"_s);
+
+    TQKPng picture;
+    value->GetEntryPngByToken(picture, u"T0"_s, false, -1);
+    EXPECT_FALSE(picture.HasImage());
+    // picture only: it carries the token's text as its hint
+    value->GetEntryPngByToken(picture, u"T1"_s, false, -1);
+    EXPECT_EQ(picture.Image.size(), QSize(32, 32));
+    EXPECT_EQ(picture.Texts.GetText(u"DE"_s), u"Grün"_s);
+    // picture and text: the text stands beside it, the picture has none
+    value->GetEntryPngByToken(picture, u"T2"_s, false, -1);
+    EXPECT_EQ(picture.Image.size(), QSize(12, 12));
+    EXPECT_TRUE(picture.Texts.HasLanguage(u"DE"_s));
+    EXPECT_EQ(picture.Texts.GetText(u"DE"_s), QString());
+    // a 12 x 12 picture is its own icon; 32 x 32 is scaled to 16 x 16
+    value->GetEntryPngByToken(picture, u"T2"_s, true, -1);
+    EXPECT_EQ(picture.Image.size(), QSize(12, 12));
+    EXPECT_EQ(picture.Image.pixelColor(3, 3), QColor(Qt::blue));
+    value->GetEntryPngByToken(picture, u"T1"_s, true, -1);
+    EXPECT_EQ(picture.Image.size(), QSize(16, 16));
+}
+
+TEST_F(ValuesH2, Enumeration_TextRulesForEachShowIconSetting)
+{
+    const QString table = u"MAT"_s;
+    const QString field = u"M_ENUM"_s;
+    EXPECT_EQ(type.GetFieldText(table, field, u"T0"_s, u"DE"_s, nullptr), u"Rot"_s);
+    EXPECT_EQ(type.GetFieldText(table, field, u"T1"_s, u"DE"_s, nullptr), QString());
+    EXPECT_EQ(type.GetFieldText(table, field, u"T2"_s, u"EN"_s, nullptr), u"blue"_s);
+    EXPECT_EQ(type.GetFieldText(table, field, u"T9"_s, u"DE"_s, nullptr), u"T9"_s);
+
+    EXPECT_EQ(type.GetFieldHtml(table, field, u"T0"_s, u"DE"_s, nullptr, false), u"Rot"_s);
+    EXPECT_EQ(type.GetFieldHtml(table, field, u"T1"_s, u"DE"_s, nullptr, true),
+        u"<html><img src=\"MAT,M_ENUM,T1\"></html>"_s);
+    EXPECT_EQ(type.GetFieldHtml(table, field, u"T2"_s, u"DE"_s, nullptr, false),
+        u"<img src=\"MAT,M_ENUM,T2\"><ind width=\"2\">Blau&#160;&#60;b&#62;</ind>"_s);
+    EXPECT_EQ(type.GetFieldHtml(table, field, u"T9"_s, u"DE"_s, nullptr, false), QString());
+
+    const QString reference = PrintPictureReference(u"MAT,M_ENUM,T1"_s);
+    EXPECT_EQ(type.GetPrintText(table, field, u"T1"_s, u"DE"_s, nullptr), reference);
+    EXPECT_EQ(type.GetPrintText(table, field, u"T9"_s, u"DE"_s, nullptr), u"T9"_s);
+
+    EXPECT_EQ(type.GetEnumImgHtml(u"E1"_s, u"T0"_s, false), u"<html></html>"_s);
+    EXPECT_EQ(type.GetEnumImgHtml(u"E1"_s, u"T0"_s, true),
+        u"<html><img src=\"ENUM,E1,T0\"></html>"_s);
+    QStringList tokens;
+    type.FindTokensByText(tokens, u"E1"_s, u"EN"_s, u"GR*"_s);
+    EXPECT_EQ(tokens, QStringList { u"T1"_s });
+    QStringList allTokens;
+    QStringList texts;
+    type.FillValueLists({ u"E1"_s }, allTokens, texts, false, u"DE"_s);
+    EXPECT_EQ(allTokens, (QStringList { u"T0"_s, u"T1"_s, u"T2"_s }));
+    EXPECT_EQ(texts, (QStringList { u"Rot"_s, u"Grün"_s, u"Blau <b>"_s }));
+}
+
+TEST_F(ValuesH2, Enumeration_MissingNamesAreCachedAndNotAskedAgain)
+{
+    TEnumValue *empty = type.GetEnumValueByName(u"E2"_s);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->EntryCount(), 0);
+    // rows added later are not seen: the empty enumeration stays cached
+    TZubRecord row;
+    row.SetValue(u"E_NAME"_s, u"E2"_s);
+    row.SetValue(u"E_TOKEN"_s, u"X"_s);
+    row.SetValue(u"E_SHOWICON"_s, u"0"_s);
+    dbs.InsertRecord(u"ENUM"_s, row);
+    EXPECT_EQ(type.GetEnumValueByName(u"E2"_s)->EntryCount(), 0);
+    // after a reset the database is asked again
+    type.Reset();
+    EXPECT_EQ(type.GetEnumValueByName(u"E2"_s)->EntryCount(), 1);
+
+    // a field without link gives nothing and stores nothing
+    EXPECT_EQ(type.GetEntryOfField(u"MAT"_s, u"M_OTHER"_s, u"T0"_s), nullptr);
+    EXPECT_FALSE(type.GetEnumCache()->HasField(u"MAT.M_OTHER"_s));
+
+    // a picture name missing in ICONS gives false once and is not looked for again
+    TQKPng picture;
+    int height = 0;
+    int width = 0;
+    EXPECT_FALSE(pictures.GetIconPicture(picture, height, width, u"NEW"_s, -1, false, false, false));
+    AddIcon(u"NEW"_s, PngData(8, 8, Qt::black), QString());
+    EXPECT_FALSE(pictures.GetIconPicture(picture, height, width, u"NEW"_s, -1, false, false, false));
+    pictures.ForgetPicture(u"NEW"_s);
+    EXPECT_TRUE(pictures.GetIconPicture(picture, height, width, u"NEW"_s, -1, false, false, false));
+}
+
+TEST_F(ValuesH2, IconPicture_HintVariantsAndIcon)
+{
+    TQKPng picture;
+    int height = 0;
+    int width = 0;
+    ASSERT_TRUE(pictures.GetIconPicture(picture, height, width, u"PIC"_s, -1, false, false, false));
+    EXPECT_EQ(QSize(width, height), QSize(32, 24));
+    EXPECT_EQ(picture.Texts.GetText(u"EN"_s), u"Warning"_s);
+    ASSERT_TRUE(pictures.GetIconPicture(picture, height, width, u"PIC"_s, 12, false, false, false));
+    EXPECT_EQ(QSize(width, height), QSize(16, 12));
+    EXPECT_TRUE(pictures.GetPictureCache()->Item(0)->HasVariant(u"12"_s));
+    ASSERT_TRUE(pictures.GetIconPicture(picture, height, width, u"PIC"_s, -1, true, false, false));
+    EXPECT_EQ(QSize(width, height), QSize(16, 16));
+
+    TQKPngs row;
+    pictures.GetIconPictures(row, u"PIC;MISSING,PIC"_s, false, -1, nullptr);
+    EXPECT_EQ(row.Count(), 2);
+    EXPECT_EQ(row.SumWidth, 64);
+}
+
+TEST_F(ValuesH2, PriceStamp_WrittenAndReadBack)
+{
+    EXPECT_FALSE(ReadPriceStamp(dbs).isValid());
+    zubtest::TManualNow wall(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    WritePriceStamp(dbs);
+    EXPECT_EQ(ReadPriceStamp(dbs), QDate(2024, 3, 5));
+    // written again on another day: still one row
+    wall.Set(QDateTime(QDate(2024, 4, 1), QTime(9, 0)));
+    WritePriceStamp(dbs);
+    EXPECT_EQ(ReadPriceStamp(dbs), QDate(2024, 4, 1));
+    TZubRecords rows;
+    dbs.ReadRecords(rows, u"PREISE"_s, { u"$$$"_s }, { u"P_MATNR"_s });
+    EXPECT_EQ(rows.Count(), 1);
+}
+
+} // namespace
