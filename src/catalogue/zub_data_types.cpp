@@ -467,11 +467,8 @@ void TDataTypePicture::BuildImgTags(QStringList &tags, QStringList *names, QStri
     const QStringList valueNames = NamesOfValue(value, config);
     if (names)
         *names = valueNames;
-    if (files) {
+    if (files)
         files->clear();
-        for (const QString &name : valueNames)
-            files->append(EscapePictureFileName(name));
-    }
     for (const QString &name : valueNames) {
         TQKPng picture;
         int h = 0;
@@ -492,6 +489,10 @@ void TDataTypePicture::BuildImgTags(QStringList &tags, QStringList *names, QStri
                 Warn("reading a picture failed:", e);
             }
         }
+        // the file list names the very files the tags refer to, with the
+        // picture type when it was found
+        if (files)
+            files->append(EscapePictureFileName(source));
         if (!folder.isEmpty())
             source = FolderBase(folder) + u'/' + EscapePictureFileName(source);
         tags.append(ImgTag(source));
