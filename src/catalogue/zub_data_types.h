@@ -350,7 +350,7 @@ class TQKRegExpr
 public:
     void SetExpression(const QString &expression) { m_expression = expression; }
     void SetInputText(const QString &text) { m_input = text; }
-    // The first match of the expression is the whole input text.
+    // The expression, anchored at both ends, matches the whole input text.
     bool IsFullMatch(bool caseInsensitive) const;
     // Every match replaced by the template; with substitution "$n" (and
     // "${n}") stand for group n, "$$" for "$".
@@ -362,9 +362,6 @@ public:
 private:
     QRegularExpressionMatch WholeMatch(bool caseInsensitive) const;
 
-public:
-
-private:
     QString m_expression;
     QString m_input;
 };

@@ -3,6 +3,8 @@
 
 #include "catalogue/zub_value_pictures.h"
 
+#include "catalogue/zub_data_types.h"
+
 #include "support/zub_test_clock.h"
 #include "support/zub_test_support.h"
 
@@ -158,6 +160,29 @@ TEST(PictureData, DetectsTheTypeByContent)
     EXPECT_EQ(DetectPictureDataType(QByteArray("\0\0\1\0", 4)), u"ico"_s);
     EXPECT_EQ(DetectPictureDataType(QByteArray("PNG")), QString());
     EXPECT_EQ(DetectPictureDataType(QByteArray("hello")), QString());
+}
+
+TEST(EnumCache, DroppedAsAWholeAboveThirtyMegabytesOnlyForAnUncachedName)
+{
+    TEnums cache;
+    auto value = std::make_unique<TEnumValue>();
+    value->Name = u"BIG"_s;
+    const TQKPng noise = Noise(640, 640);
+    for (int i = 0; i < 20; ++i) {
+        TEnumEntry *entry = value->GetEntry(value->AddEntry());
+        entry->Token = QString::number(i);
+        entry->Picture.SetBase(noise);
+    }
+    cache.AddEnumValue(std::move(value));
+    cache.AddFieldEnum(u"MAT.M_X"_s, u"BIG"_s);
+    ASSERT_GT(cache.PictureSize(), TDataTypeEnum::EnumCacheLimit);
+
+    TDataTypeEnum type;
+    type.TrimEnumCache(cache, u"BIG"_s); // cached: kept
+    EXPECT_TRUE(cache.HasEnumValue(u"BIG"_s));
+    type.TrimEnumCache(cache, u"OTHER"_s);
+    EXPECT_FALSE(cache.HasEnumValue(u"BIG"_s));
+    EXPECT_FALSE(cache.HasField(u"MAT.M_X"_s));
 }
 
 } // namespace
