@@ -443,9 +443,11 @@ void TVisObject::WriteExportPictures(
         blob.open(QIODevice::ReadWrite);
         try {
             if (type == FeldTyp::Aufzaehlung || type == FeldTyp::Aufzaehlungsliste) {
-                const QString name = m_enumType->GetEnumNameOfField(
-                    *m_enumType->GetEnumCache(), table, field);
-                m_enumType->ReadEnumIconToStream(name, value, blob);
+                const TRefEnumList cache = m_enumType->GetEnumCache();
+                const QString name
+                    = cache ? m_enumType->GetEnumNameOfField(*cache, table, field) : QString();
+                if (!name.isEmpty())
+                    m_enumType->ReadEnumIconToStream(name, value, blob);
             } else if (type == FeldTyp::Zusatzgrafik && table.isEmpty()) {
                 m_database->ReadBlobToStream(
                     u"ICONS"_s, { u"I_ICON"_s }, blob, u"I_DATA"_s, { value });
