@@ -5,14 +5,7 @@
 
 #include "catalogue/zub_dbs_exe.h"
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_dbs_driver_registry.h"
-#include "catalogue/zub_record.h"
-#include "config/zub_config.h"
-#include "config/zub_config_xml_fast.h"
-#include "foundation/core/zub_exception.h"
-#include "support/zub_test_files.h"
-#include "zub_dbs_memory_driver.h"
+#include "zub_dbs_exe_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,40 +14,19 @@ using namespace zubdbstest;
 namespace
 {
 
-const QString MemoryKind = u"MemoryExe"_s;
-
-class CatalogWrites : public testing::Test
+class CatalogWrites : public ExeMemoryTest
 {
 protected:
     void SetUp() override
     {
-        db = std::make_shared<TMemoryDatabase>();
-        TZubDbsDriverRegistry::RegisterDriver(
-            MemoryKind, [database = db] { return std::make_unique<TMemoryDriver>(database); });
+        ExeMemoryTest::SetUp();
         Configure(3);
-    }
-    void TearDown() override
-    {
-        dbs.SetConnected(false);
-        TZubDbsDriverRegistry::Unregister(MemoryKind);
     }
 
     void Configure(int strategy)
     {
-        const QString projectPath = zubtest::NewFolder() + u"/katalog.qkk"_s;
-        TZubConfigXMLFast project;
-        project.OpenFile(projectPath);
-        project.BeginCache();
-        project.WriteString(u"DATABASE\\TYP"_s, MemoryKind);
-        project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
-        project.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, strategy);
-        project.EndCache();
-        ASSERT_TRUE(config.OpenConfigFile(projectPath, true));
-        const IRefZubDataBaseDescription ref = config.GetDataBaseDescriptionRef();
-        for (const QString &table : { u"KATALOG"_s, u"MAT"_s, u"KEYVALUE"_s, u"SPRACHE"_s })
-            db->CreateFromDictionary(*ref->GetDescription()->FindTable(table));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
+        ExeMemoryTest::Configure(u"6.1"_s);
+        config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, strategy);
         dbs.WriteKeyValue(u"SearchIndexKey"_s, u"Valid"_s);
         db->Calls.clear();
     }
@@ -75,10 +47,6 @@ protected:
         dbs.ReadKeyValue(u"SearchIndexKey"_s, value);
         return value;
     }
-
-    std::shared_ptr<TMemoryDatabase> db;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
 };
 
 TEST_F(CatalogWrites, ThreeWritesInOneBracket_InvalidateOnceAtTheOuterEnd)
@@ -116,7 +84,6 @@ TEST_F(CatalogWrites, BracketWithoutWrite_LeavesTheIndexAlone)
 
 TEST_F(CatalogWrites, OtherSearchStrategy_NeverTouchesTheIndexEntries)
 {
-    dbs.SetConnected(false);
     Configure(2);
     WriteMat(u"M1"_s);
     WriteMat(u"M2"_s);
