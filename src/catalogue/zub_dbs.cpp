@@ -693,12 +693,16 @@ void TZubDbs::GetDokuRowTexts(QStringList &texts, const QString &language, const
         const TStuecklistenFeld &feld = *layout.GetFeld(i);
         const QString table = feld.GetTableName();
         TZubRecord record;
-        bool found = false;
         if (table == u"DOKU"_s)
-            found = ReadRecord(record, u"DOKU"_s, dokuKeys, DokuKeyNames());
+            ReadRecord(record, u"DOKU"_s, dokuKeys, DokuKeyNames());
         else if (table == Kapitel)
-            found = ReadRecord(record, Kapitel, kapitelKeys, KapitelKeyNames());
-        const TZubField *value = found ? record.FieldByName(feld.GetFieldName()) : nullptr;
+            ReadRecord(record, Kapitel, kapitelKeys, KapitelKeyNames());
+        else {
+            // a column of another table stays empty
+            texts.append(QString());
+            continue;
+        }
+        const TZubField *value = record.FieldByName(feld.GetFieldName());
         if (!value) {
             texts.append(fillText);
             continue;

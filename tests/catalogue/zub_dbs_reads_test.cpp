@@ -209,7 +209,7 @@ protected:
         for (const QString &token : tokens) {
             Add(u"QKARRAY"_s,
                 { { u"QKA_FELD"_s, u"KATALOG.K_BMK"_s }, { u"QKA_ARRAYID"_s, u"ARR1"_s },
-                    { u"QKA_TOKEN"_s, token } });
+                    { u"QKA_LFDNR"_s, token.right(1) }, { u"QKA_TOKEN"_s, token } });
         }
         for (const auto &[country, price] :
             { std::pair { u"AT"_s, u"12.50"_s }, std::pair { u"DE"_s, u"11.00"_s } }) {
@@ -372,6 +372,27 @@ TEST_F(CatalogueReads, ExpandDokuPath_KeepsAddressesAndStaysInsideTheDocumentFol
     EXPECT_EQ(path, pdfFolder + u"/a.pdf"_s);
     dbs.GetDokuFile(u"DE"_s, u"D9"_s, path, file, u"1"_s);
     EXPECT_TRUE(path.isEmpty() && file.isEmpty());
+}
+
+TEST_F(CatalogueReads, GetDokuRowTexts_ReadsDocumentAndChapterColumns)
+{
+    Add(u"DOKU"_s,
+        { { u"D_SPRACH"_s, u"DE"_s }, { u"D_NR"_s, u"D1"_s }, { u"D_VER"_s, u"1"_s },
+            { u"D_TITEL"_s, u"Handbuch"_s }, { u"D_FILE"_s, u"h.pdf"_s } });
+    Add(u"KAPITEL"_s,
+        { { u"K_SPRACH"_s, u"DE"_s }, { u"K_KNOTEN"_s, u"K1"_s }, { u"K_KNVER"_s, u"1"_s },
+            { u"K_LFDNR"_s, u"1"_s }, { u"K_SEITE"_s, u"12"_s } });
+    TStuecklistenFelder layout;
+    FillLayout(layout, config,
+        { { u"DOKU.D_TITEL" }, { u"DOKU.D_NOFIELD" }, { u"KAPITEL.K_SEITE" }, { u"MAT.M_MATNR" } });
+    QStringList texts;
+    dbs.GetDokuRowTexts(texts, u"DE"_s, u"~"_s, { u"DE"_s, u"D1"_s, u"1"_s },
+        { u"DE"_s, u"K1"_s, u"1"_s, u"1"_s }, layout);
+    EXPECT_EQ(texts, QStringList({ u"Handbuch"_s, u"~"_s, u"12"_s, QString() }));
+    // a missing chapter row gives the fill text
+    dbs.GetDokuRowTexts(texts, u"DE"_s, u"~"_s, { u"DE"_s, u"D1"_s, u"1"_s },
+        { u"DE"_s, u"K9"_s, u"1"_s, u"1"_s }, layout);
+    EXPECT_EQ(texts.at(2), u"~"_s);
 }
 
 TEST_F(CatalogueReads, ReadKapitelHierarchie_CyclesEndAndFilteredChaptersAreHidden)
