@@ -13,7 +13,6 @@
 
 #include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_codepage.h"
-#include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_file_save.h"
 #include "foundation/io/zub_paths.h"
 #include "foundation/system/zub_environment.h"
@@ -581,9 +580,11 @@ void TZubDbs::ExpandDokuPath(const QString &file, QString &path)
     if (pdfFolder.isEmpty())
         return;
     // A document of the catalogue stays inside the document folder.
-    const QString folder = QDir::cleanPath(pdfFolder);
-    const QString joined = QDir::cleanPath(folder + u'/' + StoredPathToNative(file));
-    if (!joined.startsWith(folder + u'/')) {
+    QString folder = QDir::cleanPath(pdfFolder);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const QString joined = QDir::cleanPath(folder + StoredPathToNative(file));
+    if (!joined.startsWith(folder)) {
         qCWarning(lcCatalogue) << "document file outside the document folder:" << file;
         path.clear();
         return;
