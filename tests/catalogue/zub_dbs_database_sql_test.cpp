@@ -21,8 +21,8 @@ TEST(DbsSqlText, WhereClause_NamedMarkersOrOneBlank)
     EXPECT_EQ(driver.BuildWhereClause({ u"K_SACH"_s, u"K_VARI"_s }, u"="_s),
         u" where (k_sach = :Param0) and (k_vari = :Param1)"_s);
     EXPECT_EQ(driver.BuildWhereClause({}, u"like"_s), u" "_s);
-    EXPECT_EQ(
-        u"select * from mat"_s + driver.BuildWhereClause({}, u"="_s) + driver.OrderByClause({}),
+    EXPECT_EQ(u"select * from mat"_s + driver.BuildWhereClause({}, u"="_s)
+            + driver.OrderByClause({}),
         u"select * from mat  "_s);
     EXPECT_EQ(driver.OrderByClause({ u"M_MATNR"_s, u"M_VER"_s }), u" order by m_matnr, m_ver"_s);
     EXPECT_EQ(driver.ParameterMarker(u"FROMWERTE"_s, 0), u":FROMWERTE0 "_s);
@@ -97,16 +97,17 @@ std::vector<TRangeCase> RangeCases()
             u"select * from kat where  ( a >= :FROMWERTE0   and not ( a = :FROMWERTE0  and  "
             "b < :FROMWERTE1 )  and not ( a = :FROMWERTE0  and  b = :FROMWERTE1  and  "
             "c < :FROMWERTE2 ) )"_s,
-            { u"FROMWERTE0"_s, u"FROMWERTE0"_s, u"FROMWERTE1"_s, u"FROMWERTE0"_s, u"FROMWERTE1"_s,
-                u"FROMWERTE2"_s } },
+            { u"FROMWERTE0"_s, u"FROMWERTE0"_s, u"FROMWERTE1"_s, u"FROMWERTE0"_s,
+                u"FROMWERTE1"_s, u"FROMWERTE2"_s } },
         // Equal again after a differing position: the later position is
         // part of the range, not a plain equality.
-        { "EqualAfterDifference", abc, { u"1"_s, u"5"_s, u"7"_s }, { u"1"_s, u"9"_s, u"7"_s }, {},
+        { "EqualAfterDifference", abc, { u"1"_s, u"5"_s, u"7"_s }, { u"1"_s, u"9"_s, u"7"_s },
+            {},
             u"select * from kat where  ( a = :FROMWERTE0  ) and ( b >= :FROMWERTE1   and not "
             "( b = :FROMWERTE1  and  c < :FROMWERTE2 ) ) and ( b < :TOWERTE1    or "
             "( b = :TOWERTE1  and  ( c <= :TOWERTE2  ) ) )"_s,
-            { u"FROMWERTE0"_s, u"FROMWERTE1"_s, u"FROMWERTE1"_s, u"FROMWERTE2"_s, u"TOWERTE1"_s,
-                u"TOWERTE1"_s, u"TOWERTE2"_s } },
+            { u"FROMWERTE0"_s, u"FROMWERTE1"_s, u"FROMWERTE1"_s, u"FROMWERTE2"_s,
+                u"TOWERTE1"_s, u"TOWERTE1"_s, u"TOWERTE2"_s } },
         { "NoBounds", ab, {}, {}, { u"B"_s }, u"select * from kat order by  b"_s, {} },
         { "NoKeys", {}, {}, {}, {}, u"select * from kat"_s, {} },
     };

@@ -51,9 +51,12 @@ std::vector<TConversionCase> ConversionCases()
         { "String_Cyrillic_NotInCodePage", pstString, Cyrillic, u"?"_s, u"?"_s },
         { "String_Euro", pstString, Euro, Euro, Euro },
         { "String_AUmlaut", pstString, AUmlaut, AUmlaut, AUmlaut },
-        { "Utf8_Cyrillic", pstUTF8String, Cyrillic, Units({ 0xD1, 0x81 }), Cyrillic },
-        { "Utf8_Euro", pstUTF8String, Euro, Units({ 0xE2, 0x201A, 0xAC }), Euro },
-        { "Utf8_AUmlaut", pstUTF8String, AUmlaut, Units({ 0xC3, 0x201E }), AUmlaut },
+        { "Utf8_Cyrillic", pstUTF8String, Cyrillic, Units({ 0xD1, 0x81 }),
+            Cyrillic },
+        { "Utf8_Euro", pstUTF8String, Euro,
+            Units({ 0xE2, 0x201A, 0xAC }), Euro },
+        { "Utf8_AUmlaut", pstUTF8String, AUmlaut, Units({ 0xC3, 0x201E }),
+            AUmlaut },
         { "Utf8_Ascii", pstUTF8String, u"M8x20"_s, u"M8x20"_s, u"M8x20"_s },
         { "Wide_Cyrillic", pstWideString, Cyrillic, Cyrillic, Cyrillic },
         { "Wide_Euro", pstWideString, Euro, Euro, Euro },
@@ -340,8 +343,7 @@ void DescribeKatalog(TZubDataBaseDescription &dictionary)
     dictionary.AddField(u"KATALOG"_s, u"K_SACH"_s, QString(), 20, FeldTyp::String, 0, 0, false);
     dictionary.AddField(u"KATALOG"_s, u"K_AKTIV"_s, QString(), 1, FeldTyp::Boolean, 0, 0, false);
     dictionary.AddField(u"KATALOG"_s, u"K_NEU"_s, QString(), 1, FeldTyp::Boolean, 0, 0, false);
-    dictionary.AddField(
-        u"KATALOG"_s, u"K_BILD"_s, QString(), 0, FeldTyp::Zusatzgrafik, 0, 0, false);
+    dictionary.AddField(u"KATALOG"_s, u"K_BILD"_s, QString(), 0, FeldTyp::Zusatzgrafik, 0, 0, false);
     dictionary.AddField(u"KATALOG"_s, u"K_TEXT"_s, QString(), 0, FeldTyp::Memo, 0, 0, false);
 }
 } // namespace
@@ -365,8 +367,7 @@ TEST(DbsFieldInfo, DictionaryCorrectsTypesTheDatabaseCannotTell)
     EXPECT_EQ(type, FeldTyp::String);
     EXPECT_EQ(size, 20);
     EXPECT_TRUE(caseInsensitive);
-    ASSERT_TRUE(
-        driver.GetFieldInfo(u"katalog"_s, u"k_aktiv"_s, type, size, caseInsensitive, false));
+    ASSERT_TRUE(driver.GetFieldInfo(u"katalog"_s, u"k_aktiv"_s, type, size, caseInsensitive, false));
     EXPECT_EQ(type, FeldTyp::Boolean);
     EXPECT_EQ(size, 1);
     ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_NEU"_s, type, size, caseInsensitive, false));
@@ -390,18 +391,15 @@ TEST(DbsFieldInfo, MissingTable_AnswersFalseAndAsksTheDatabaseOnce)
     quint8 type = 0;
     int size = 0;
     bool caseInsensitive = false;
-    EXPECT_FALSE(
-        driver.GetFieldInfo(u"KATALOG"_s, u"K_SACH"_s, type, size, caseInsensitive, false));
-    EXPECT_FALSE(
-        driver.GetFieldInfo(u"KATALOG"_s, u"K_AKTIV"_s, type, size, caseInsensitive, false));
+    EXPECT_FALSE(driver.GetFieldInfo(u"KATALOG"_s, u"K_SACH"_s, type, size, caseInsensitive, false));
+    EXPECT_FALSE(driver.GetFieldInfo(u"KATALOG"_s, u"K_AKTIV"_s, type, size, caseInsensitive, false));
     EXPECT_EQ(driver.TableExistsAsked.size(), 1);
 
     // A structure update forgets what was known.
     TZubDataBaseTable table;
     table.Name = u"MAT"_s;
     driver.CreateTableSimple(table, nullptr, TZubCreateTableMode::CreateOrAlter);
-    EXPECT_FALSE(
-        driver.GetFieldInfo(u"KATALOG"_s, u"K_SACH"_s, type, size, caseInsensitive, false));
+    EXPECT_FALSE(driver.GetFieldInfo(u"KATALOG"_s, u"K_SACH"_s, type, size, caseInsensitive, false));
     EXPECT_EQ(driver.TableExistsAsked.count(u"KATALOG"_s), 2);
 }
 
@@ -467,14 +465,13 @@ TEST(DbsLengthChecks, MessagesForLongFieldsAndRows)
     EXPECT_TRUE(messages.isEmpty());
     driver.SetPersistStringType(pstWideString);
     driver.CheckRowLength(table, 400, &messages);
-    EXPECT_EQ(
-        messages, QStringList { u"MAT: Summe variable Feldlängen, übersteigt 400 Bytes (800)"_s });
+    EXPECT_EQ(messages,
+        QStringList { u"MAT: Summe variable Feldlängen, übersteigt 400 Bytes (800)"_s });
 
     messages.clear();
     driver.CheckFieldLengths(table, 200, 350, 65535, &messages);
     EXPECT_EQ(messages,
-        (QStringList {
-            u"<MAT>.<M_A>: Definierte Feldlänge 300 übersteigt maximal zulässige Länge 200"_s,
+        (QStringList { u"<MAT>.<M_A>: Definierte Feldlänge 300 übersteigt maximal zulässige Länge 200"_s,
             u"Die maximale Länge einer Datenbankzeile von 65535 wird für die Tabelle MAT überschritten"_s }));
 }
 

@@ -114,9 +114,10 @@ TEST(DbsRangeSelectH2, CompoundKeyRanges_ReturnExactlyTheRowsInRange)
         QStringList markers;
         const QString sql = driver.BuildRangeSelect(u"KAT"_s, keys, range.from, range.to, keys,
             TZubDbsDataBaseSQL::FromPrefix, TZubDbsDataBaseSQL::ToPrefix, &markers);
-        selects.append(u"select "_s + QString::number(i) + u" as r, q.* from ("_s + sql + u") q"_s);
-        parameters.append(TZubDbsDataBaseSQL::RangeParameterValues(markers, range.from, range.to,
-            TZubDbsDataBaseSQL::FromPrefix, TZubDbsDataBaseSQL::ToPrefix));
+        selects.append(u"select "_s + QString::number(i) + u" as r, q.* from ("_s + sql
+            + u") q"_s);
+        parameters.append(TZubDbsDataBaseSQL::RangeParameterValues(markers, range.from,
+            range.to, TZubDbsDataBaseSQL::FromPrefix, TZubDbsDataBaseSQL::ToPrefix));
     }
     const QString statement = selects.join(u" union all "_s) + u" order by r, a, b, c"_s;
     QStringList arguments { u"-cp"_s, H2Jar, BindSource, url, statement };
