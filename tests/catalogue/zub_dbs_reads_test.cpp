@@ -496,4 +496,21 @@ TEST_F(CatalogueReads, VersionThresholds_OrderNumberPricesAndPrintIcons)
     EXPECT_FALSE(dbs.ReadPriceByOrderNumber(price, u"ORD-1"_s, u"AT"_s, u"EUR"_s));
 }
 
+TEST_F(CatalogueReads, ReadIconToFile_ReplacesTheFileAndNeedsVersion44ForPrint)
+{
+    const QString folder = zubtest::NewFolder();
+    zubtest::WriteBytes(folder + u"/icon.png"_s, "picture");
+    Add(u"ICONS"_s, { { u"I_ICON"_s, u"warn"_s } });
+    dbs.WriteBlobFromFile(
+        u"ICONS"_s, { u"I_ICON"_s }, nullptr, folder + u"/icon.png"_s, u"I_DATA"_s, { u"warn"_s });
+    const QString target = folder + u"/out.png"_s;
+    zubtest::WriteBytes(target, "old");
+    EXPECT_TRUE(dbs.ReadIconToFile(u"warn"_s, target, false));
+    EXPECT_EQ(zubtest::ReadBytes(target), QByteArray("picture"));
+
+    Open(u"4.3"_s);
+    EXPECT_FALSE(dbs.ReadIconToFile(u"warn"_s, target, true));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 } // namespace
