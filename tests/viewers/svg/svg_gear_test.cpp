@@ -302,6 +302,39 @@ TEST_F(SvgGear, VisibleRectInPercentAboveZoom100)
     EXPECT_NEAR(gear->ClientToImageX(0), rect.Left * 4000, 1000);
 }
 
+TEST_F(SvgGear, OverviewFollowsTheViewAndPansIt)
+{
+    const QString file = Write(u"drawing.svg"_s, Drawing(400, 300));
+    gear->LoadFromFile(file);
+    QWidget overview;
+    overview.resize(200, 150);
+    overview.show();
+    gear->SetZoom(200);
+    gear->ShowPanWindow(&overview);
+    TQKSvgPanWindow *pan = gear->PanWindow();
+    ASSERT_TRUE(pan);
+    EXPECT_EQ(pan->PanFile(), file);
+    EXPECT_DOUBLE_EQ(pan->PanZoom(), 2);
+    EXPECT_NEAR(pan->GetCenter().x(), 200, 2);
+    EXPECT_NEAR(pan->GetCenter().y(), 150, 2);
+
+    // Zooming keeps the overview's zoom; dragging its rectangle pans the view.
+    gear->SetZoom(400);
+    EXPECT_DOUBLE_EQ(pan->PanZoom(), 4);
+    QWidget *surface = pan->PanView()->HostControl();
+    ASSERT_TRUE(surface);
+    SendMouse(surface, QEvent::MouseButtonPress, QPoint(50, 40), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(surface, QEvent::MouseButtonRelease, QPoint(50, 40), Qt::LeftButton, Qt::NoButton);
+    const QPointF centre = gear->SvgView()->ClientToViewBox(
+        QPointF(gear->SvgView()->ClientWidth() / 2.0, gear->SvgView()->ClientHeight() / 2.0));
+    EXPECT_NEAR(centre.x(), pan->GetCenter().x(), 2);
+    EXPECT_NEAR(centre.y(), pan->GetCenter().y(), 2);
+    EXPECT_LT(centre.x(), 150);
+
+    gear->HidePanWindow();
+    EXPECT_FALSE(gear->PanWindow());
+}
+
 TEST_F(SvgGear, RubberBandsToggle)
 {
     Load(Drawing(400, 300));
