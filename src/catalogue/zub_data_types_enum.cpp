@@ -4,6 +4,7 @@
 #include "catalogue/zub_data_types.h"
 
 #include "catalogue/catalogue_logging.h"
+#include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_record.h"
 #include "catalogue/zub_sql_model.h"
@@ -142,10 +143,14 @@ QString TDataTypeEnum::GetEnumNameOfField(
             return cache.EnumNameOfField(key);
         if (!IsConnected())
             return QString();
-        TZubRecord link;
-        if (!m_database->ReadRecord(link, u"ENUMLINK"_s, { key }, { u"E_FELD"_s }))
-            return QString();
-        const QString name = link.ValueOrEmpty(u"E_VALUE"_s);
+        QString name;
+        if (auto *reads = dynamic_cast<TZubDbs *>(m_database)) {
+            reads->GetFieldEnum(key, name);
+        } else {
+            TZubRecord link;
+            if (m_database->ReadRecord(link, u"ENUMLINK"_s, { key }, { u"E_FELD"_s }))
+                name = link.ValueOrEmpty(u"E_VALUE"_s);
+        }
         if (!name.isEmpty()) {
             TrimEnumCache(cache, name);
             cache.AddFieldEnum(key, name);

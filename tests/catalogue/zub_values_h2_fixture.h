@@ -7,7 +7,7 @@
 
 #include "catalogue/zub_data_types.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_dbs_nat.h"
+#include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
@@ -25,12 +25,6 @@ namespace valuestest
 {
 
 using namespace Qt::StringLiterals;
-
-class TValuesDbs : public TZubDbsBase
-{
-public:
-    TValuesDbs() { SetFront(std::make_unique<TZubDbsNat>()); }
-};
 
 inline QByteArray PngData(int width, int height, const QColor &colour)
 {
@@ -150,7 +144,7 @@ protected:
 
     QTemporaryDir m_tmp { zubtest::ScratchDir() + u"/values-h2-XXXXXX"_s };
     TZubConfigExe m_config;
-    TValuesDbs dbs;
+    TZubDbsExe dbs;
     TDataTypeEnum type;
     TDataTypePicture pictures;
 };
