@@ -14,6 +14,7 @@
 #include "catalogue/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_record.h"
+#include "config/zub_api_global_params.h"
 #include "config/zub_config.h"
 #include "database/java/zub_java_bridge.h"
 #include "foundation/containers/zub_null_based_string.h"
@@ -438,9 +439,9 @@ char16_t *QueryField(const char *name, ZubQueryHandle query, const QString *fiel
         QString value;
         if (field) {
             value = record.ValueOrEmpty(*field);
-        } else if (const TZubField *found = record.GetField(index);
-                   index >= 0 && index < record.FieldCount() && found) {
-            value = found->Value();
+        } else if (index >= 0 && index < record.FieldCount()) {
+            if (const TZubField *found = record.GetField(index))
+                value = found->Value();
         }
         return NewWideText(value);
     });
@@ -895,6 +896,33 @@ void TranslateText(
     TranslateTextEx(text, language, ZUB_TRUE, buffer, size);
 }
 
+// --- API global parameters ------------------------------------------------------------
+
+// The list stored under the name as a NullBasedString into the destination
+// of length bytes; false (destination untouched) when the name is not stored
+// or the list does not fit.
+ZubBool GetApiGlobalParamEntry(const char16_t *name, char16_t *destination, int32_t length) noexcept
+{
+    return Guarded("GetApiGlobalParam", ZUB_FALSE, [&] {
+        QStringList values;
+        if (!destination || length <= 0 || !GetApiGlobalParam(Text(name), values))
+            return ZUB_FALSE;
+        qsizetype bytes = 0;
+        const TNullBasedString list = ListToNullBasedString(values);
+        const char16_t *at = list.get();
+        while (at[0] != 0) {
+            while (*at != 0)
+                ++at;
+            ++at;
+        }
+        bytes = (at - list.get() + 1) * qsizetype(sizeof(char16_t));
+        if (bytes > length)
+            return ZUB_FALSE;
+        std::memcpy(destination, list.get(), size_t(bytes));
+        return ZUB_TRUE;
+    });
+}
+
 // --- main window, order page, dialogs, display object -------------------------------------
 
 int32_t RefreshMainWindow() noexcept
@@ -1201,6 +1229,7 @@ void FillHostFunctionRecord(TExportFunktionRecordW &record)
     Put(record, ZUB_API_UPDATE_RECORDS_LIKE, &UpdateRecordsLike);
     Put(record, ZUB_API_READ_RECORDS_LIMITED_EX, &ReadRecordsLimitedEx);
     Put(record, ZUB_API_CREATE_KEY_QUERY_LIMITED, &CreateKeyQueryLimited);
+    Put(record, ZUB_API_GET_GLOBAL_PARAM, &GetApiGlobalParamEntry);
     Put(record, ZUB_API_CONSTANT_FALSE_2, &ConstantFalse);
     Put(record, ZUB_API_SELECT_PARTS_LIST_ENTRIES, &SelectPartsListEntries);
     Put(record, ZUB_API_GET_CAPABILITIES, &GetCapabilities);

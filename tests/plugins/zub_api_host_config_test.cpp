@@ -7,6 +7,7 @@
 #include "plugin_test_support.h"
 
 #include "catalogue/zub_record.h"
+#include "config/zub_api_global_params.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/containers/zub_null_based_string.h"
@@ -242,6 +243,29 @@ TEST_F(ApiConfig, Services_OrderTextsStayWithTheHost_PicturesOnlyAsPng)
     EXPECT_EQ(messages[0], 0);
     EXPECT_EQ(messages[1], 0);
     HostEntry<void (*)(void *)>(ZUB_API_FREE_BUFFER)(messages);
+}
+
+TEST_F(ApiConfig, GlobalParam_CopiedOnlyWhenStoredAndFitting)
+{
+    SetApiGlobalParamReader([](const QString &name, QStringList &values) {
+        values.clear();
+        if (name != u"PriceEnabled"_s)
+            return false;
+        values << u"1"_s << u"€"_s;
+        return true;
+    });
+    auto get = HostEntry<ZubBool (*)(ZubText, char16_t *, int32_t)>(ZUB_API_GET_GLOBAL_PARAM);
+    char16_t destination[8] = { u'#' };
+    // "s1", "s€" and the end: 7 characters
+    EXPECT_EQ(get(u"PriceEnabled", destination, 13), ZUB_FALSE);
+    EXPECT_EQ(destination[0], u'#') << "too small: untouched";
+    EXPECT_EQ(get(u"Missing", destination, 16), ZUB_FALSE);
+    EXPECT_EQ(destination[0], u'#');
+    EXPECT_EQ(get(u"PriceEnabled", destination, 14), ZUB_TRUE);
+    QStringList values;
+    NullBasedStringToList(destination, values, 8);
+    EXPECT_EQ(values, (QStringList { u"1"_s, u"€"_s }));
+    SetApiGlobalParamReader({});
 }
 
 TEST(ApiHostRecord, RefreshMainWindow_PostsToTheOwnerForm)

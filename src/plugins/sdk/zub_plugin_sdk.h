@@ -363,6 +363,9 @@ ZUB_EXPORT ZubBool ZubApiAddMenu(
  *    null, false; ZUB_API_QUERY_EOF and ZUB_API_FITS_FIELD_LENGTH true), and
  *    so does an entry whose operation failed; the failure's text is added
  *    to the message list (ZUB_API_GET_MESSAGES).
+ *  - An int32_t result of an operation without a value of its own (start
+ *    transaction, next row, close a query, the setters) is 1 when it was
+ *    done, 0 when not.
  *  - A query handle is pointer-sized; 0 is a query without rows. */
 typedef uintptr_t ZubQueryHandle;
 
@@ -433,6 +436,8 @@ typedef uintptr_t ZubQueryHandle;
 #define ZUB_API_UPDATE_RECORDS_LIKE 69 /* void (table, keyNames, keyValues, record) */
 #define ZUB_API_READ_RECORDS_LIMITED_EX 70 /* TZubApiReadRecordsLimited */
 #define ZUB_API_CREATE_KEY_QUERY_LIMITED 71 /* ZubQueryHandle (table, names, values, int32_t) */
+/* 72 (storing a global parameter) belongs to the global parameter store. */
+#define ZUB_API_GET_GLOBAL_PARAM 73 /* ZubBool (name, char16_t *destination, int32_t bytes) */
 #define ZUB_API_CONSTANT_FALSE_2 74 /* ZubBool (void): always false */
 #define ZUB_API_SELECT_PARTS_LIST_ENTRIES 75 /* TZubApiSelectEntries */
 #define ZUB_API_GET_CAPABILITIES 76 /* int32_t (void): low byte only */
