@@ -71,8 +71,8 @@ public:
     // basket's export, deletion, sending and ordering (two texts in and out).
     virtual int NewBasket() { return 0; }
     virtual bool ExportBasket(const QString &) { return false; }
-    virtual void DeleteBasket() {}
-    virtual void SendBasket() {}
+    virtual void DeleteBasket() { }
+    virtual void SendBasket() { }
     virtual bool OrderBasket(QString &, QString &) { return false; }
 
     // The modal parts-list entry selection (rows may be null); true with the
@@ -83,9 +83,8 @@ public:
         return false;
     }
     // The tree variant; text3 and text4 go in and come back on confirmation.
-    virtual bool SelectPartsListEntriesWithTree(const QString &, const QString &,
-        const QString &, const QString &, bool, QString &, QString &, const TZubRecords *,
-        TZubRecords &)
+    virtual bool SelectPartsListEntriesWithTree(const QString &, const QString &, const QString &,
+        const QString &, bool, QString &, QString &, const TZubRecords *, TZubRecords &)
     {
         return false;
     }
@@ -109,13 +108,11 @@ public:
     {
         return QString();
     }
-    virtual QString GetPrintText(
-        const QString &, const QString &, const QString &, const QString &)
+    virtual QString GetPrintText(const QString &, const QString &, const QString &, const QString &)
     {
         return QString();
     }
-    virtual void GetEnumTexts(const QStringList &, const QString &, QStringList &, QStringList &)
-    {
+    virtual void GetEnumTexts(const QStringList &, const QString &, QStringList &, QStringList &) {
     }
 
     // The owner form's languages; empty: taken from the configuration.

@@ -46,8 +46,7 @@ namespace
 
 bool ReadsOut(uint32_t request)
 {
-    return request == 121 || request == 125 || request == 126 || request == 128
-        || request == 131;
+    return request == 121 || request == 125 || request == 126 || request == 128 || request == 131;
 }
 
 // The text of a caller's 8-bit buffer: up to its zero, never beyond its
@@ -226,8 +225,7 @@ int32_t RunRequest(TZubConfig &config, uint32_t request, const char *keyBytes, c
     }
 
     // Without a mounted file the key stays empty.
-    const QString key
-        = config.HasConfigFile() ? QString::fromUtf8(Bytes(keyBytes, 0)) : QString();
+    const QString key = config.HasConfigFile() ? QString::fromUtf8(Bytes(keyBytes, 0)) : QString();
     switch (request) {
     case 15:
         call.Answer(FileNameBytes(config.GetFileNameOfKey(key)));

@@ -369,8 +369,8 @@ ZubQueryHandle CreateTableQuery(const char16_t *table, const char16_t *sortField
 }
 
 // The row limit of the key query is not used by the database layer.
-ZubQueryHandle CreateKeyQueryLimited(const char16_t *table, const char16_t *keyNames,
-    const char16_t *keyValues, int32_t) noexcept
+ZubQueryHandle CreateKeyQueryLimited(
+    const char16_t *table, const char16_t *keyNames, const char16_t *keyValues, int32_t) noexcept
 {
     return WithDbs("CreateKeyQuery", ZubQueryHandle(0), [&](TZubDbsBase &dbs) {
         return dbs.CreateAbfrage(Text(table), List(keyNames), QStringList(), List(keyValues));
@@ -401,9 +401,8 @@ int32_t QueryNext(ZubQueryHandle query) noexcept
 
 ZubBool QueryEof(ZubQueryHandle query) noexcept
 {
-    return WithDbs("QueryEof", ZUB_TRUE, [&](TZubDbsBase &dbs) {
-        return Bool16(dbs.AbfrageEof(query));
-    });
+    return WithDbs(
+        "QueryEof", ZUB_TRUE, [&](TZubDbsBase &dbs) { return Bool16(dbs.AbfrageEof(query)); });
 }
 
 int32_t QueryClose(ZubQueryHandle query) noexcept
@@ -504,8 +503,7 @@ void UpdateRecordsLike(const char16_t *table, const char16_t *keyNames, const ch
 {
     WriteWithDbs("UpdateRecordsLike", [&](TZubDbsBase &dbs, QStringList *messages) {
         TZubRecord values = Record(record);
-        dbs.UpdateRecordLikeByLists(
-            Text(table), List(keyNames), messages, values, List(keyValues));
+        dbs.UpdateRecordLikeByLists(Text(table), List(keyNames), messages, values, List(keyValues));
     });
 }
 
@@ -580,8 +578,8 @@ ZubBool GetChangeEventsEnabled() noexcept
 
 int32_t SetStructureUpdating(ZubBool value) noexcept
 {
-    return DbsDone("SetStructureUpdating",
-        [&](TZubDbsBase &dbs) { dbs.SetStructureUpdating(IsTrue(value)); });
+    return DbsDone(
+        "SetStructureUpdating", [&](TZubDbsBase &dbs) { dbs.SetStructureUpdating(IsTrue(value)); });
 }
 
 ZubBool IsStructureUpdating() noexcept
@@ -626,8 +624,8 @@ void SetLogin(const char16_t *user, const char16_t *password) noexcept
 
 int32_t GetLoginPassword(char16_t *buffer, int32_t size) noexcept
 {
-    return DbsTextEntry("GetLoginPassword", buffer, size,
-        [](TZubDbsBase &dbs) { return dbs.GetLoginPassword(); });
+    return DbsTextEntry(
+        "GetLoginPassword", buffer, size, [](TZubDbsBase &dbs) { return dbs.GetLoginPassword(); });
 }
 
 int32_t GetLoginUser(char16_t *buffer, int32_t size) noexcept
@@ -676,8 +674,8 @@ void GetDataBaseTypes(char16_t **keys, char16_t **captions, ZubBool restricted) 
 
 // --- tables and fields -----------------------------------------------------------
 
-ZubBool GetFieldInfoFull(const char16_t *table, const char16_t *field, int32_t *type,
-    int32_t *size, ZubBool *caseInsensitive, ZubBool inCharacters) noexcept
+ZubBool GetFieldInfoFull(const char16_t *table, const char16_t *field, int32_t *type, int32_t *size,
+    ZubBool *caseInsensitive, ZubBool inCharacters) noexcept
 {
     if (type)
         *type = 0;
@@ -838,7 +836,7 @@ ZubBool ConstantTrue() noexcept
     return ZUB_TRUE;
 }
 
-void NoOperation(intptr_t) noexcept {}
+void NoOperation(intptr_t) noexcept { }
 
 void FreeTextEntry(char16_t *text) noexcept
 {
@@ -883,8 +881,8 @@ void GetDocumentLanguage(char16_t *buffer, int32_t size) noexcept
     });
 }
 
-void TranslateTextEx(const char16_t *text, const char16_t *language, ZubBool flag,
-    char16_t *buffer, int32_t size) noexcept
+void TranslateTextEx(const char16_t *text, const char16_t *language, ZubBool flag, char16_t *buffer,
+    int32_t size) noexcept
 {
     TextEntry("TranslateText", buffer, size,
         [&] { return TranslateW(Text(text), Text(language), IsTrue(flag) ? 1 : 0); });
@@ -952,9 +950,8 @@ int32_t NewBasket() noexcept
 
 ZubBool ExportBasket(const char16_t *text) noexcept
 {
-    return WithServices("ExportBasket", ZUB_FALSE, [&](IZubApiHostServices &services) {
-        return Bool16(services.ExportBasket(Text(text)));
-    });
+    return WithServices("ExportBasket", ZUB_FALSE,
+        [&](IZubApiHostServices &services) { return Bool16(services.ExportBasket(Text(text))); });
 }
 
 void DeleteBasket() noexcept
@@ -999,8 +996,7 @@ char16_t **SelectPartsListEntries(const char16_t *caption, const char16_t *title
             const TZubRecords second = Records(rows2);
             TZubRecords chosen;
             if (!services.SelectPartsListEntries(Text(caption), Text(title), Text(text1),
-                    Text(text2), rows1 ? &first : nullptr, rows2 ? &second : nullptr, flag,
-                    chosen))
+                    Text(text2), rows1 ? &first : nullptr, rows2 ? &second : nullptr, flag, chosen))
                 return static_cast<char16_t **>(nullptr);
             return RecordsToList(chosen);
         });
@@ -1032,9 +1028,9 @@ int32_t GetDisplayText(const char16_t *table, const char16_t *field, const char1
 {
     return TextEntry("GetDisplayText", buffer, size, [&] {
         IZubApiHostServices *services = ServicesOrNull();
-        return services ? services->GetFieldDisplayText(
-                   Text(table), Text(field), Text(text1), Text(text2))
-                        : QString();
+        return services
+            ? services->GetFieldDisplayText(Text(table), Text(field), Text(text1), Text(text2))
+            : QString();
     });
 }
 
@@ -1066,8 +1062,7 @@ int32_t GetEnumText(const char16_t *text1, const char16_t *text2, ZubBool flag, 
 {
     return TextEntry("GetEnumText", buffer, size, [&] {
         IZubApiHostServices *services = ServicesOrNull();
-        return services ? services->GetEnumText(Text(text1), Text(text2), IsTrue(flag))
-                        : QString();
+        return services ? services->GetEnumText(Text(text1), Text(text2), IsTrue(flag)) : QString();
     });
 }
 
@@ -1087,9 +1082,8 @@ int32_t GetPrintText(const char16_t *text1, const char16_t *text2, const char16_
 {
     return TextEntry("GetPrintText", buffer, size, [&] {
         IZubApiHostServices *services = ServicesOrNull();
-        return services
-            ? services->GetPrintText(Text(text1), Text(text2), Text(text3), Text(text4))
-            : QString();
+        return services ? services->GetPrintText(Text(text1), Text(text2), Text(text3), Text(text4))
+                        : QString();
     });
 }
 

@@ -109,8 +109,8 @@ bool TAPIPluginManager::CallRecordHook(const QString &hookName, TZubRecord *reco
                     record->SetValue(field->Name(), field->Value());
                 }
             } catch (const std::exception &e) {
-                qCWarning(lcPlugins) << "record hook" << hookName
-                                     << "changes unreadable:" << GetExceptionMessage(e);
+                qCWarning(lcPlugins)
+                    << "record hook" << hookName << "changes unreadable:" << GetExceptionMessage(e);
             }
             ReleaseToPlugin(*plugin, changed);
         }
@@ -131,8 +131,8 @@ bool TAPIPluginManager::CallListHook(const QString &hookName, QStringList &list)
         TPresetBuffer items(joined, joined.size() + ListItemsReserve);
         TPresetBuffer result(joined, joined.size() + ListResultReserve);
         char16_t *resultAddress = result.Data();
-        const bool answer = fn(WideArg(name), items.Data(), items.Capacity(), &resultAddress,
-                                result.Capacity())
+        const bool answer
+            = fn(WideArg(name), items.Data(), items.Capacity(), &resultAddress, result.Capacity())
             != 0;
         // only the host's buffer is read, wherever the variable points now
         list = SplitLines(result.Text());
@@ -163,8 +163,8 @@ bool TAPIPluginManager::LookupText(
     bool answer = false;
     ForEachEntry<TZubLookupTextProc>(ZUB_SLOT_LOOKUP_TEXT, [&](TZubLookupTextProc fn) {
         TPluginTextBuffer buffer(PluginTextCapacity);
-        answer = fn(WideArg(key), WideArg(key2), WideArg(key3), buffer.Data(), buffer.Capacity())
-            != 0;
+        answer
+            = fn(WideArg(key), WideArg(key2), WideArg(key3), buffer.Data(), buffer.Capacity()) != 0;
         if (answer)
             text = buffer.Text();
         return !answer;
@@ -175,8 +175,8 @@ bool TAPIPluginManager::LookupText(
 // ---------------------------------------------------------------------------
 // Search and import
 
-bool TAPIPluginManager::ChangeSearchTexts(const QString &text1, const QString &text2, bool &flag,
-    QString &value1, QString &value2)
+bool TAPIPluginManager::ChangeSearchTexts(
+    const QString &text1, const QString &text2, bool &flag, QString &value1, QString &value2)
 {
     bool answer = false;
     ForEachEntry<TZubChangeSearchTextsProc>(
@@ -279,8 +279,8 @@ bool ReadPluginTable(TAPIPluginManager *manager, const QString &tableName, QStri
 
 int TAPIPluginManager::AskPluginValue(int pluginIndex, int code, const QString &text)
 {
-    return Single<TZubAskValueProc>(pluginIndex, ZUB_SLOT_ASK_VALUE, -1, int32_t(code),
-        WideArg(text));
+    return Single<TZubAskValueProc>(
+        pluginIndex, ZUB_SLOT_ASK_VALUE, -1, int32_t(code), WideArg(text));
 }
 
 int TAPIPluginManager::AskPluginsValue(int code, const QString &text)
@@ -339,26 +339,26 @@ bool RunUpdateStep(const std::vector<TPlugin *> &plugins, int slot, const QStrin
 
 bool TAPIPluginManager::BeforeUpdateImport(const QString &folder, QStringList *lines)
 {
-    return RunUpdateStep(Snapshot(), ZUB_SLOT_BEFORE_UPDATE_IMPORT, folder, lines,
-        TUpdateLines::Replace, true);
+    return RunUpdateStep(
+        Snapshot(), ZUB_SLOT_BEFORE_UPDATE_IMPORT, folder, lines, TUpdateLines::Replace, true);
 }
 
 bool TAPIPluginManager::AfterUpdateImport(const QString &folder, QStringList *lines)
 {
-    return RunUpdateStep(Snapshot(), ZUB_SLOT_AFTER_UPDATE_IMPORT, folder, lines,
-        TUpdateLines::Replace, true);
+    return RunUpdateStep(
+        Snapshot(), ZUB_SLOT_AFTER_UPDATE_IMPORT, folder, lines, TUpdateLines::Replace, true);
 }
 
 bool TAPIPluginManager::BeforeUnpackUpdate(const QString &archiveFile, QStringList *lines)
 {
-    return RunUpdateStep(Snapshot(), ZUB_SLOT_BEFORE_UNPACK_UPDATE, archiveFile, lines,
-        TUpdateLines::Append, false);
+    return RunUpdateStep(
+        Snapshot(), ZUB_SLOT_BEFORE_UNPACK_UPDATE, archiveFile, lines, TUpdateLines::Append, false);
 }
 
 bool TAPIPluginManager::AfterUnpackUpdate(const QString &folder, QStringList *lines)
 {
-    return RunUpdateStep(Snapshot(), ZUB_SLOT_AFTER_UNPACK_UPDATE, folder, lines,
-        TUpdateLines::Append, false);
+    return RunUpdateStep(
+        Snapshot(), ZUB_SLOT_AFTER_UNPACK_UPDATE, folder, lines, TUpdateLines::Append, false);
 }
 
 bool TAPIPluginManager::PluginRunsUpdate()

@@ -137,8 +137,8 @@ public:
     bool LookupText(const QString &key, const QString &key2, const QString &key3, QString &text);
     // Every plug-in may change the two search values and the flag; a change
     // is taken over when it answers true. The last plug-in's answer.
-    bool ChangeSearchTexts(const QString &text1, const QString &text2, bool &flag, QString &value1,
-        QString &value2);
+    bool ChangeSearchTexts(
+        const QString &text1, const QString &text2, bool &flag, QString &value1, QString &value2);
     // Tables a plug-in delivers: the first plug-in that has the table (-1
     // when none), then open (-1 when the plug-in cannot), at end (true
     // without the entry), read a line (false and empty without one), close.

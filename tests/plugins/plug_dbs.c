@@ -137,7 +137,7 @@ static int32_t RecordListCount(char16_t **list)
 static int32_t MessageCount(void)
 {
     char16_t *messages = NULL;
-    ENTRY(ZubBool (*)(char16_t **), ZUB_API_GET_MESSAGES)(&messages);
+    ENTRY(ZubBool(*)(char16_t **), ZUB_API_GET_MESSAGES)(&messages);
     int32_t count = 0;
     for (const char16_t *at = messages; at && *at; ++at) {
         ++count;
@@ -171,8 +171,8 @@ ZUB_EXPORT ZubBool DbsScenario(char16_t *buffer, int32_t size)
     {
         char16_t *values = List((const char *const[]) { "2", NULL });
         char16_t *record = List((const char *const[]) { "T_NAME", "Nabe", NULL });
-        ENTRY(void (*)(ZubText, ZubText, ZubText, ZubText), ZUB_API_UPDATE_RECORDS)(
-            teil, keys, values, record);
+        ENTRY(void (*)(ZubText, ZubText, ZubText, ZubText), ZUB_API_UPDATE_RECORDS)
+        (teil, keys, values, record);
         free(record);
         free(values);
     }
@@ -180,17 +180,18 @@ ZUB_EXPORT ZubBool DbsScenario(char16_t *buffer, int32_t size)
     /* query with next and record count */
     {
         char16_t *numberField = Wide("T_NR");
-        ZubQueryHandle query = ENTRY(ZubQueryHandle(*)(ZubText, ZubText),
-            ZUB_API_CREATE_TABLE_QUERY)(teil, keys);
+        ZubQueryHandle query
+            = ENTRY(ZubQueryHandle(*)(ZubText, ZubText), ZUB_API_CREATE_TABLE_QUERY)(teil, keys);
         PutNumber("count", ENTRY(int32_t(*)(ZubQueryHandle), ZUB_API_QUERY_RECORD_COUNT)(query));
         PutAscii("rows=");
         while (!ENTRY(ZubBool(*)(ZubQueryHandle), ZUB_API_QUERY_EOF)(query)) {
-            char16_t *number = ENTRY(char16_t * (*)(ZubQueryHandle, ZubText),
+            char16_t *number = ENTRY(char16_t *(*)(ZubQueryHandle, ZubText),
                 ZUB_API_QUERY_FIELD_BY_NAME)(query, numberField);
             Put(number);
             ENTRY(void (*)(char16_t *), ZUB_API_FREE_TEXT)(number);
             PutAscii(":");
-            char16_t *record = ENTRY(char16_t * (*)(ZubQueryHandle), ZUB_API_QUERY_GET_RECORD)(query);
+            char16_t *record
+                = ENTRY(char16_t *(*)(ZubQueryHandle), ZUB_API_QUERY_GET_RECORD)(query);
             Put(FieldValue(record, "T_NAME"));
             ENTRY(void (*)(void *), ZUB_API_FREE_BUFFER)(record);
             PutAscii(",");
@@ -222,7 +223,7 @@ ZUB_EXPORT ZubBool DbsScenario(char16_t *buffer, int32_t size)
         char16_t **list = ENTRY(TZubApiReadRecords, ZUB_API_READ_RECORDS)(teil, keys, missing);
         PutNumber("list9", list ? RecordListCount(list) : -1);
         ENTRY(void (*)(char16_t **), ZUB_API_FREE_RECORD_LIST)(list);
-        list = ENTRY(char16_t * *(*)(ZubText), ZUB_API_READ_ALL_RECORDS)(teil);
+        list = ENTRY(char16_t **(*)(ZubText), ZUB_API_READ_ALL_RECORDS)(teil);
         PutNumber("all", RecordListCount(list));
         ENTRY(void (*)(char16_t **), ZUB_API_FREE_RECORD_LIST)(list);
         list = ENTRY(TZubApiReadRecordsLimited, ZUB_API_READ_RECORDS_LIMITED_EX)(

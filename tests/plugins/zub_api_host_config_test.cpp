@@ -228,7 +228,8 @@ TEST_F(ApiConfig, Services_OrderTextsStayWithTheHost_PicturesOnlyAsPng)
     picture(u"TEIL", u"T_ART", 1, ZUB_FALSE, &data, &size);
     EXPECT_EQ(services.lastKey, u"ENUM,TEIL,T_ART"_s);
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(QByteArray(static_cast<const char *>(data), size), QByteArray("\x89PNG\r\n\x1a\nDATA", 12));
+    EXPECT_EQ(
+        QByteArray(static_cast<const char *>(data), size), QByteArray("\x89PNG\r\n\x1a\nDATA", 12));
     HostEntry<void (*)(const void *)>(ZUB_API_RELEASE_PICTURE)(data);
     SetApiHostServices(nullptr);
     EXPECT_EQ(HostEntry<int32_t (*)()>(ZUB_API_NEW_BASKET)(), 0) << "no order page";

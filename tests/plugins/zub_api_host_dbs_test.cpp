@@ -108,16 +108,15 @@ TEST_F(ApiHostDbs, TransactionsAndFieldEntries)
 {
     EXPECT_EQ(HostEntry<int32_t (*)()>(ZUB_API_START_TRANSACTION)(), 1);
     EXPECT_EQ(HostEntry<int32_t (*)()>(ZUB_API_GET_TRANSACTION_LEVEL)(), 1);
-    const TNullBasedString record
-        = Keys({ u"T_NR"_s, u"7"_s, u"T_NAME"_s, u"Zahnrad"_s });
+    const TNullBasedString record = Keys({ u"T_NR"_s, u"7"_s, u"T_NAME"_s, u"Zahnrad"_s });
     HostEntry<void (*)(ZubText, ZubText)>(ZUB_API_INSERT_RECORD)(u"TEIL", record.get());
     EXPECT_EQ(HostEntry<int32_t (*)()>(ZUB_API_ROLLBACK)(), 1);
     EXPECT_EQ(dbs.GetRecordCount(u"TEIL"_s), 0) << "rolled back";
 
     int32_t type = -1;
     int32_t size = -1;
-    EXPECT_EQ(HostEntry<TZubApiGetFieldInfo>(ZUB_API_GET_FIELD_INFO)(
-                  u"TEIL", u"T_NAME", &type, &size),
+    EXPECT_EQ(
+        HostEntry<TZubApiGetFieldInfo>(ZUB_API_GET_FIELD_INFO)(u"TEIL", u"T_NAME", &type, &size),
         ZUB_TRUE);
     EXPECT_EQ(size, 20);
     EXPECT_EQ(HostEntry<ZubBool (*)(ZubText, ZubText, ZubText)>(ZUB_API_FITS_FIELD_LENGTH)(
@@ -146,7 +145,8 @@ TEST_F(ApiHostDbs, WithoutDatabase_EntriesAnswerNeutralValues)
     const TNullBasedString values = Keys({ u"1"_s });
     EXPECT_EQ(HostEntry<TZubApiReadRecord>(ZUB_API_READ_RECORD)(u"TEIL", keys.get(), values.get()),
         nullptr);
-    EXPECT_EQ(HostEntry<TZubApiReadRecords>(ZUB_API_READ_RECORDS)(u"TEIL", keys.get(), values.get()),
+    EXPECT_EQ(
+        HostEntry<TZubApiReadRecords>(ZUB_API_READ_RECORDS)(u"TEIL", keys.get(), values.get()),
         nullptr);
     EXPECT_EQ(HostEntry<ZubBool (*)(ZubQueryHandle)>(ZUB_API_QUERY_EOF)(0), ZUB_TRUE);
     EXPECT_EQ(HostEntry<ZubBool (*)(ZubText, ZubText, ZubText)>(ZUB_API_FITS_FIELD_LENGTH)(

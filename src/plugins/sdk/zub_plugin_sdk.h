@@ -411,7 +411,7 @@ typedef uintptr_t ZubQueryHandle;
 #define ZUB_API_GET_LOGIN_USER 42 /* int32_t (buffer, size) */
 #define ZUB_API_READ_RECORDS_LIMITED 43 /* TZubApiReadRecords, no limit */
 #define ZUB_API_CREATE_RANGE_QUERY_LIMITED 44 /* TZubApiCreateRangeQueryLimited */
-#define ZUB_API_CREATE_TABLE_QUERY_LIMITED 45 /* ZubQueryHandle (table, sortFields, int32_t max) */
+#define ZUB_API_CREATE_TABLE_QUERY_LIMITED 45 /* ZubQueryHandle (table, sorts, int32_t) */
 #define ZUB_API_GET_FIELD_INFO_EX 46 /* TZubApiGetFieldInfoEx */
 #define ZUB_API_REFRESH_MAIN_WINDOW 47 /* int32_t (void) */
 #define ZUB_API_TRUNCATE_TO_FIELD_LENGTH 48 /* TZubApiTruncateToFieldLength */
@@ -482,8 +482,7 @@ typedef ZubQueryHandle (*TZubApiCreateRangeQuery)(
     ZubText table, ZubText fieldNames, ZubText fromValues, ZubText toValues, ZubText sortFields);
 typedef ZubQueryHandle (*TZubApiCreateRangeQueryLimited)(ZubText table, ZubText fieldNames,
     ZubText fromValues, ZubText toValues, ZubText sortFields, int32_t maxRows);
-typedef ZubBool (*TZubApiGetFieldInfo)(
-    ZubText table, ZubText field, int32_t *type, int32_t *size);
+typedef ZubBool (*TZubApiGetFieldInfo)(ZubText table, ZubText field, int32_t *type, int32_t *size);
 typedef ZubBool (*TZubApiGetFieldInfoEx)(
     ZubText table, ZubText field, int32_t *type, int32_t *size, ZubBool inCharacters);
 typedef ZubBool (*TZubApiGetFieldInfoFull)(ZubText table, ZubText field, int32_t *type,
@@ -501,21 +500,21 @@ typedef char16_t **(*TZubApiReadRecordsLimited)(
 typedef char16_t **(*TZubApiSelectEntries)(ZubText caption, ZubText title, ZubText text1,
     ZubText text2, const char16_t *const *rows1, const char16_t *const *rows2, int32_t flag);
 /* text3 and text4 are in/out buffers of size characters each. */
-typedef char16_t **(*TZubApiSelectEntriesWithTree)(ZubText caption, ZubText title,
-    ZubText text1, ZubText text2, ZubBool flag, char16_t *text3, char16_t *text4, int32_t size,
+typedef char16_t **(*TZubApiSelectEntriesWithTree)(ZubText caption, ZubText title, ZubText text1,
+    ZubText text2, ZubBool flag, char16_t *text3, char16_t *text4, int32_t size,
     const char16_t *const *rows);
 typedef int32_t (*TZubApiGetDisplayText)(
     ZubText table, ZubText field, ZubText text1, ZubText text2, char16_t *buffer, int32_t size);
 /* data and size point into the host's picture memory (valid until the next
  * call or ZUB_API_RELEASE_PICTURE); both 0 when the picture is no PNG. */
-typedef void (*TZubApiGetEnumPicture)(ZubText table, ZubText field, int32_t number,
-    ZubBool flag, const void **data, int32_t *size);
+typedef void (*TZubApiGetEnumPicture)(
+    ZubText table, ZubText field, int32_t number, ZubBool flag, const void **data, int32_t *size);
 typedef int32_t (*TZubApiGetEnumText)(
     ZubText text1, ZubText text2, ZubBool flag, char16_t *buffer, int32_t size);
-typedef int32_t (*TZubApiGetHtmlText)(ZubText text1, ZubText text2, ZubText text3,
-    ZubText text4, ZubBool flag, char16_t *buffer, int32_t size);
-typedef int32_t (*TZubApiFourTexts)(ZubText text1, ZubText text2, ZubText text3, ZubText text4,
-    char16_t *buffer, int32_t size);
+typedef int32_t (*TZubApiGetHtmlText)(ZubText text1, ZubText text2, ZubText text3, ZubText text4,
+    ZubBool flag, char16_t *buffer, int32_t size);
+typedef int32_t (*TZubApiFourTexts)(
+    ZubText text1, ZubText text2, ZubText text3, ZubText text4, char16_t *buffer, int32_t size);
 typedef void (*TZubApiGetEnumTexts)(
     ZubText values, ZubText text, char16_t **list1, char16_t **list2);
 
@@ -530,8 +529,8 @@ typedef ZubBool (*TZubRecordHookProc)(ZubText hookName, ZubText record, char16_t
  * characters; the plug-in writes its lines, joined by CR LF, into *result,
  * a host buffer of resultSize characters. */
 #define ZUB_SLOT_LIST_HOOK 94
-typedef ZubBool (*TZubListHookProc)(ZubText hookName, char16_t *items, int32_t itemsSize,
-    char16_t **result, int32_t resultSize);
+typedef ZubBool (*TZubListHookProc)(
+    ZubText hookName, char16_t *items, int32_t itemsSize, char16_t **result, int32_t resultSize);
 #define ZUB_SLOT_SIMPLE_BASKET_TRANSFERRED 163
 #define ZUB_SLOT_BEGIN_SIMPLE_BASKET 164
 #define ZUB_SLOT_END_SIMPLE_BASKET 165
@@ -542,8 +541,8 @@ typedef ZubBool (*TZubLookupTextProc)(
     ZubText key, ZubText key2, ZubText key3, char16_t *buffer, int32_t size);
 /* Changes the two search values (buffers preset with them) and the flag. */
 #define ZUB_SLOT_CHANGE_SEARCH_TEXTS 162
-typedef ZubBool (*TZubChangeSearchTextsProc)(ZubText text1, ZubText text2, char16_t *value2,
-    char16_t *value1, ZubBool *flag, int32_t size);
+typedef ZubBool (*TZubChangeSearchTextsProc)(
+    ZubText text1, ZubText text2, char16_t *value2, char16_t *value1, ZubBool *flag, int32_t size);
 /* Tables a plug-in delivers line by line. */
 #define ZUB_SLOT_FIND_TABLE 169
 typedef ZubBool (*TZubFindTableProc)(ZubText tableName);
