@@ -193,11 +193,14 @@ int32_t RunRequest(TZubConfig &config, uint32_t request, const char *keyBytes, c
             if (IntegerValue(text, number)) {
                 int type = 0;
                 QString stored;
-                result = config.ReadRawData(key, type, stored) ? 1 : 0;
-                const QByteArray bytes = stored.toUtf8();
-                if (out)
-                    CopyTextToBuffer(QByteArrayView(bytes), out, outSize);
-                call.SetValue(QByteArray::number(type));
+                // a missing value leaves Out and Value as they were
+                if (config.ReadRawData(key, type, stored)) {
+                    result = 1;
+                    const QByteArray bytes = stored.toUtf8();
+                    if (out)
+                        CopyTextToBuffer(QByteArrayView(bytes), out, outSize);
+                    call.SetValue(QByteArray::number(type));
+                }
             }
             break;
         case 126:

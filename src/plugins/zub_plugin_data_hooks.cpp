@@ -181,10 +181,13 @@ bool TAPIPluginManager::ChangeSearchTexts(
     bool answer = false;
     ForEachEntry<TZubChangeSearchTextsProc>(
         ZUB_SLOT_CHANGE_SEARCH_TEXTS, [&](TZubChangeSearchTextsProc fn) {
-            TPresetBuffer buffer2(value2, PluginTextCapacity);
-            TPresetBuffer buffer1(value1, PluginTextCapacity);
+            // one capacity for both, room for the longer value at least
+            const qsizetype capacity = std::max<qsizetype>(
+                PluginTextCapacity, std::max(value1.size(), value2.size()) + 1);
+            TPresetBuffer buffer2(value2, capacity);
+            TPresetBuffer buffer1(value1, capacity);
             ZubBool changedFlag = flag ? ZUB_TRUE : ZUB_FALSE;
-            const int32_t size = std::min(buffer1.Capacity(), buffer2.Capacity());
+            const int32_t size = buffer1.Capacity();
             answer = fn(WideArg(text1), WideArg(text2), buffer2.Data(), buffer1.Data(),
                          &changedFlag, size)
                 != 0;

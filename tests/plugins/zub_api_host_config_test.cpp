@@ -112,6 +112,7 @@ const TRequestCase RequestCases[] = {
     // requests that read Out leave it as it was
     { "RawDataNonIntegerValue", 125, "VIEWER\\Titel", "x", "keep", u"keep"_s, 0 },
     { "RawDataString", 125, "VIEWER\\Titel", "5", "keep", Title, 1, "0" },
+    { "RawDataMissing", 125, "VIEWER\\Fehlt", "5", "keep", u"keep"_s, 0 },
     { "WriteAttributeKeepsOut", 121, "VIEWER\\Titel", "Art", "Wert", u"Wert"_s, 0 },
     { "OnPathMissing", 128, "VIEWER\\Titel", "Art", "Wert", u"Wert"_s, 0 },
     { "DeleteAttributeKeepsOut", 131, "VIEWER\\Titel", "Art", "keep", u"keep"_s, 0 },
@@ -143,6 +144,12 @@ TEST_F(ApiConfig, WritesReachTheFile_AndReadBack)
     ASSERT_LT(AnsiListToNullBasedString(list, 64, items), 64);
     ZubApiGetConfig(114, "VIEWER\\Liste", list, 64, out, 128);
     EXPECT_EQ(config.ReadStrings(u"VIEWER\\Liste"_s), (QStringList { u"eins"_s, u"zwei ü"_s }));
+    // and read back as a list
+    char read[64] = "#";
+    ZubApiGetConfig(113, "VIEWER\\Liste", value, 64, read, 64);
+    QStringList back;
+    AnsiNullBasedStringToWideList(read, back, true, 64);
+    EXPECT_EQ(back, (QStringList { u"eins"_s, u"zwei ü"_s }));
 }
 
 TEST_F(ApiConfig, OutTooSmall_StaysEmptyButTellsTheLength)
