@@ -75,7 +75,7 @@ static ZubBool RecordHook(const char16_t *hookName, const char16_t *record, char
         at = value + Length(value) + 1;
         static const char16_t nameField[] = { 'N', 'A', 'M', 'E', 0 };
         if (Length(name) == 4 && memcmp(name, nameField, 4 * sizeof(char16_t)) == 0) {
-            const size_t size = 6 + Length(value) + Length(tag) + 2;
+            const size_t size = Length(value) + Length(tag) + 10;
             char16_t *out = Allocate(size);
             out[0] = 's';
             size_t put = Append(out, 1, size, nameField) + 1;
