@@ -130,7 +130,8 @@ bool CopyTableToWorkingCopy(TZubDbsBase &database, const QString &table, const Q
         try {
             total = database.GetRecordCount(table);
         } catch (const std::exception &e) {
-            qCDebug(lcDatabase) << "copy of" << table << ": no row count:" << GetExceptionMessage(e);
+            qCDebug(lcDatabase) << "copy of" << table
+                                << ": no row count:" << GetExceptionMessage(e);
         }
         if (total > 0 && !description) {
             throw QKException(WideFormat(
@@ -301,8 +302,8 @@ bool ConvertTable(TZubDbsBase &database, const QString &table, bool showProgress
     try {
         {
             const IRefZubDataBaseDescription ref = config.GetDataBaseDescriptionRef();
-            database.UpdateStructure(*ref->GetDescription(), { table },
-                config.GetDatabaseVersion(), nullptr, prefix, nullptr, false);
+            database.UpdateStructure(*ref->GetDescription(), { table }, config.GetDatabaseVersion(),
+                nullptr, prefix, nullptr, false);
         }
         // Copied rows keep their time stamps.
         database.SetNoTimeStamp(true);

@@ -37,13 +37,12 @@ class TToolsConfig : public TZubConfigExe
 protected:
     void FillDefaultDataBaseDescription(TZubDataBaseDescription &d, double) override
     {
-        const auto table = [&](const QString &name) {
-            d.AddTable(name, QString(), TableFlag::BuiltIn, 0);
-        };
-        const auto field = [&](const QString &table, const QString &name, int size,
-                               TZubFeldTyp type) {
-            d.AddField(table, name, QString(), size, type, FieldFlag::Default, 0, false);
-        };
+        const auto table
+            = [&](const QString &name) { d.AddTable(name, QString(), TableFlag::BuiltIn, 0); };
+        const auto field
+            = [&](const QString &table, const QString &name, int size, TZubFeldTyp type) {
+                  d.AddField(table, name, QString(), size, type, FieldFlag::Default, 0, false);
+              };
         table(u"BULK"_s);
         field(u"BULK"_s, u"B_NR"_s, 10, FeldTyp::Integer);
         field(u"BULK"_s, u"B_TXT"_s, 20, FeldTyp::String);

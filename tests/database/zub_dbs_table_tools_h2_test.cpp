@@ -32,8 +32,8 @@ namespace
 class TScriptedSink : public IQKMessageSink
 {
 public:
-    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons buttons,
-        TMsgDlgBtn defaultButton) override
+    int Message(
+        const QString &text, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override
     {
         Texts.append(text);
         if (!Answers.isEmpty())
@@ -268,8 +268,8 @@ TEST_F(TableToolsH2, InsertCache_FailedBatch_StaysAndRaises_XmlImportGoesRowByRo
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_EQ(Column(u"BULK"_s, { u"B_NR"_s }, u"B_NR"_s),
-        (QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s,
-            u"10"_s }));
+        (QStringList {
+            u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s }));
     TZubRecord seven;
     ASSERT_TRUE(dbs.ReadRecord(seven, u"BULK"_s, { u"7"_s }, { u"B_NR"_s }));
     EXPECT_EQ(seven.Value(u"B_TXT"_s), u"schon da"_s);
@@ -278,7 +278,8 @@ TEST_F(TableToolsH2, InsertCache_FailedBatch_StaysAndRaises_XmlImportGoesRowByRo
     dbs.DeleteAllRecords(u"BULK"_s);
 }
 
-// --- copy and conversion ---------------------------------------------------------------------------
+// --- copy and conversion
+// ---------------------------------------------------------------------------
 
 TEST_F(TableToolsH2, CopyToWorkingCopy_EmptyTable_CommitsAtOnce)
 {
@@ -331,7 +332,8 @@ TEST_F(TableToolsH2, ConvertUserDataTables_ConvertsTheLocalTableOnly)
     narrow.FindField(u"N_TEXT"_s)->SetSize(5);
     dbs.CreateTable(narrow, nullptr, TZubCreateTableMode::CreateOrClear);
     dbs.SetNoTimeStamp(true);
-    Insert(u"NOTIZ"_s, { { u"N_NR"_s, u"1"_s }, { u"N_TEXT"_s, u"kurz"_s }, { u"T_STAMP"_s, u"0ABCDEF1"_s } });
+    Insert(u"NOTIZ"_s,
+        { { u"N_NR"_s, u"1"_s }, { u"N_TEXT"_s, u"kurz"_s }, { u"T_STAMP"_s, u"0ABCDEF1"_s } });
     dbs.SetNoTimeStamp(false);
     ASSERT_FALSE(TableMatchesDictionary(dbs, u"NOTIZ"_s));
     CreateNarrowBulk(dbs);
@@ -371,17 +373,21 @@ TEST_F(TableToolsH2, CopyToWorkingCopy_CopiesBlobs)
     }
 }
 
-// --- drawing pool, deleting, creating, password ------------------------------------------------------
+// --- drawing pool, deleting, creating, password
+// ------------------------------------------------------
 
 TEST_F(TableToolsH2, FillDrawingPool_OnlyBelowVersion3_6_AddsMissingEntriesWithStamps)
 {
     dbs.SetNoTimeStamp(true);
-    Insert(u"POOL"_s, { { u"P_IMAGES"_s, u"Z1"_s }, { u"P_VER"_s, u"A"_s }, { u"P_BEM"_s, u"erste"_s },
-                          { u"T_STAMP"_s, u"11111111"_s } });
-    Insert(u"POOL"_s, { { u"P_IMAGES"_s, u"Z2"_s }, { u"P_VER"_s, u"A"_s }, { u"P_BEM"_s, u"zweite"_s },
-                          { u"T_STAMP"_s, u"22222222"_s } });
-    Insert(u"POOLENTRY"_s, { { u"PE_IMAGES"_s, u"Z2"_s }, { u"PE_VER"_s, u"A"_s },
-                               { u"PE_BEM"_s, u"eigene"_s }, { u"T_STAMP"_s, u"33333333"_s } });
+    Insert(u"POOL"_s,
+        { { u"P_IMAGES"_s, u"Z1"_s }, { u"P_VER"_s, u"A"_s }, { u"P_BEM"_s, u"erste"_s },
+            { u"T_STAMP"_s, u"11111111"_s } });
+    Insert(u"POOL"_s,
+        { { u"P_IMAGES"_s, u"Z2"_s }, { u"P_VER"_s, u"A"_s }, { u"P_BEM"_s, u"zweite"_s },
+            { u"T_STAMP"_s, u"22222222"_s } });
+    Insert(u"POOLENTRY"_s,
+        { { u"PE_IMAGES"_s, u"Z2"_s }, { u"PE_VER"_s, u"A"_s }, { u"PE_BEM"_s, u"eigene"_s },
+            { u"T_STAMP"_s, u"33333333"_s } });
     dbs.SetNoTimeStamp(false);
 
     FillDrawingPoolForVersion(dbs, 3.6, {});
