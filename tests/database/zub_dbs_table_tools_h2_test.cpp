@@ -202,7 +202,7 @@ TEST_F(TableToolsH2, BlockReader_CompoundKeyAndBlobs_ReadInKeyOrder)
         row.SetValue(u"L_NR"_s, u"%1"_s.arg(i, 4, 10, QChar(u'0')));
         blobRows.Add(row);
     }
-    dbs.InsertRecords(u"BULKBLOB"_s, blobRows);
+    dbs.InsertRecords(u"BULKBLOB"_s, blobRows, QString(), nullptr);
     dbs.RangeLimits.clear();
     EXPECT_EQ(ReadBlocks(dbs, u"BULKBLOB"_s).size(), 250);
     EXPECT_EQ(dbs.RangeLimits, (QList<int> { 102, 102, 102 }));
