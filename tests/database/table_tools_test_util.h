@@ -92,7 +92,7 @@ protected:
 };
 
 // The database object with the front plugged in; it counts range queries
-// and batches, and can fail the inserts into one table after some batches.
+// and batches, and can fail range queries or the inserts into one table.
 class TToolsDbs : public TZubDbsBase
 {
 public:
@@ -104,6 +104,8 @@ public:
     {
         RangeLimits.append(maxCount);
         RangeFrom.append(lowerValues);
+        if (FailRangeFrom >= 0 && RangeLimits.size() > FailRangeFrom)
+            throw QKDBException(u"range refused"_s);
         return TZubDbsBase::CreateAbfrageRange(
             table, rangeFields, maxCount, orderFields, lowerValues, upperValues);
     }
@@ -122,6 +124,8 @@ public:
     QList<int> Batches;
     QString FailTable;
     int FailAfterBatches = 0;
+    // Range queries from this one on (counted from 0) fail; -1: none.
+    int FailRangeFrom = -1;
 };
 
 // A progress window that records what it is told and answers Cancel from

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace tabletest;
 
@@ -142,6 +144,29 @@ TEST_F(TableToolsH2, BlockReader_RowsChangedAtABlockBoundary_NeitherLostNorRepea
     ASSERT_GE(rows.size(), 100);
     EXPECT_EQ(rows[99].Value(u"B_TXT"_s), u"geändert"_s);
     EXPECT_EQ(dbs.RangeLimits.size(), 10);
+}
+
+TEST_F(TableToolsH2, BlockReader_FailingRangeQuery_ReadsOnWithOnePlainQuery)
+{
+    FillBulk(dbs, 1000);
+    // failing at the third block: the rest in one query, from where it was
+    dbs.FailRangeFrom = 2;
+    TZubDbsBlockReader reader;
+    reader.SetBlockSize(100);
+    ASSERT_TRUE(reader.Open(dbs, u"BULK"_s));
+    QList<int> numbers;
+    TZubRecord row;
+    while (reader.Next(row))
+        numbers.append(row.Value(u"B_NR"_s).toInt());
+    EXPECT_TRUE(reader.IsPlainMode());
+    EXPECT_EQ(numbers, Sequence(1, 1000));
+    EXPECT_EQ(dbs.RangeLimits.size(), 3);
+
+    // failing at once: one plain query from the start
+    dbs.FailRangeFrom = 0;
+    QList<int> all = Numbers(ReadBlocks(dbs, u"BULK"_s, 100));
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, Sequence(1, 1000));
 }
 
 TEST_F(TableToolsH2, BlockReader_BlockRowsAndFirstBounds_ByTheTablesFields)
