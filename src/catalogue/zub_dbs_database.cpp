@@ -366,6 +366,13 @@ void TZubDbsDataBase::ForgetTables()
     m_missingTables.clear();
 }
 
+void TZubDbsDataBase::DropTable(const QString &table, const QString &prefix)
+{
+    throw QKException(WideFormat(
+        TranslateW(u"!!Die Tabelle %s kann von diesem Datenbanktreiber nicht gelöscht werden"_s),
+        { prefix + table }));
+}
+
 void TZubDbsDataBase::AlterTable(
     const TZubDataBaseTable &table, QStringList *, double, const QString &prefix)
 {

@@ -367,6 +367,9 @@ public:
         const QString &prefix)
         = 0;
     virtual bool ReplaceTableByCopy(const QString &table, const QString &prefix) = 0;
+    // Drops the table (prefix + name) when present, with its rows; a missing
+    // table is no error. The base cannot and raises.
+    virtual void DropTable(const QString &table, const QString &prefix);
 
     // --- operations of the base -----------------------------------------
 
@@ -450,11 +453,11 @@ public:
 
 protected:
     void ResetTransactionRows() { m_rowsInTransaction = 0; }
+    // Forgets the known tables (after a table was dropped or created).
+    void ForgetTables();
     const QString &LoginPassword() const { return m_loginPassword; }
 
 private:
-    void ForgetTables();
-
     QSet<QString> m_knownTables;
     QSet<QString> m_missingTables;
     std::unique_ptr<TAbfrageNativeCache> m_queryCache;

@@ -258,6 +258,7 @@ public:
         const QStringList &keyValues, const QString &blobField, QIODevice &stream,
         const QString &prefix) override;
     bool ReplaceTableByCopy(const QString &table, const QString &prefix) override;
+    void DropTable(const QString &table, const QString &prefix) override;
     QString ParameterMarker(const QString &, int) const override { return QStringLiteral("?"); }
     QString BuildWhereClause(const QStringList &keyNames, const QString &op) const override;
 

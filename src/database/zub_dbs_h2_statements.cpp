@@ -896,6 +896,34 @@ void TZubDbsDataBaseH2::CreateTable(
     }
 }
 
+void TZubDbsDataBaseH2::DropTable(const QString &table, const QString &prefix)
+{
+    std::unique_ptr<TJDBCConnection> local;
+    const QString fullName = prefix + table;
+    const bool userData = IsUserDataTable(table);
+    FieldInfoMap().Clear();
+    ForgetTables();
+    StartTransaction();
+    try {
+        RequestWriteAccess(fullName, prefix);
+        ExecuteDdl(u"drop table if exists "_s + SqlTable(fullName), table, 0, local);
+        if (userData) {
+            // The link of that name on the catalogue connection.
+            GetConnection().ExecuteSQL(
+                u"drop table if exists "_s + QuoteH2Identifier(fullName.toUpper()));
+            m_linkedNames.removeAll(fullName.toUpper());
+            m_extraLinkedTables.removeAll(fullName);
+        }
+        if (local)
+            Quietly([&] { local.reset(); });
+        Commit();
+    } catch (...) {
+        local.reset();
+        Rollback();
+        throw;
+    }
+}
+
 bool TZubDbsDataBaseH2::ReplaceTableByCopy(const QString &table, const QString &prefix)
 {
     std::unique_ptr<TJDBCConnection> local;

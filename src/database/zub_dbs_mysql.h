@@ -161,6 +161,8 @@ public:
     int Port() const { return m_port; }
     void SetPort(int port) { m_port = port; }
     bool SupportTransactions() const { return m_supportTransactions; }
+    // The password of the current login (kept in memory only).
+    QString CurrentLoginPassword() const { return LoginPassword(); }
     void SetSupportTransactions(bool value) { m_supportTransactions = value; }
 
     // --- session ----------------------------------------------------------
@@ -282,6 +284,7 @@ public:
     QString CreateIndexSql(
         const TZubDataBaseTable &table, int indexPosition, const QString &prefix) const override;
     bool ReplaceTableByCopy(const QString &table, const QString &prefix) override;
+    void DropTable(const QString &table, const QString &prefix) override;
     // The column type of a dictionary field in a create statement.
     QString ColumnTypeText(const TZubDataBaseField &field) const;
 

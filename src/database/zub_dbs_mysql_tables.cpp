@@ -234,6 +234,13 @@ void TZubDbsDataBaseMySQLDAC::CreateTableScript(const TZubDataBaseTable &table,
     }
 }
 
+void TZubDbsDataBaseMySQLDAC::DropTable(const QString &table, const QString &prefix)
+{
+    FieldInfoMap().Clear();
+    ForgetTables();
+    Connection().Execute(u"drop table if exists "_s + SqlTable(prefix + table));
+}
+
 bool TZubDbsDataBaseMySQLDAC::ReplaceTableByCopy(const QString &table, const QString &prefix)
 {
     TMySQLConnection &connection = Connection();

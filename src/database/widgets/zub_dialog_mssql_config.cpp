@@ -23,13 +23,6 @@
 
 using namespace Qt::StringLiterals;
 
-void TZubDropDownComboBox::showPopup()
-{
-    if (OnDropDown)
-        OnDropDown();
-    QComboBox::showPopup();
-}
-
 namespace
 {
 constexpr TQKPersistStringType EncodingTypes[3] = { pstString, pstUTF8String, pstWideString };

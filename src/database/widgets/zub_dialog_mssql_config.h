@@ -6,6 +6,7 @@
 // login and the advanced options.
 
 #include "database/widgets/zub_configure_form.h"
+#include "database/widgets/zub_drop_down_combo.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -18,17 +19,6 @@ class QRadioButton;
 class QSpinBox;
 class QPushButton;
 class TZubDbsDatabaseADOMSSQL;
-
-// A combo box that tells before it drops its list down.
-class TZubDropDownComboBox : public QComboBox
-{
-    Q_OBJECT
-
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> OnDropDown;
-    void showPopup() override;
-};
 
 class TDialogADOMSSQLConfig : public TConfigureForm
 {
