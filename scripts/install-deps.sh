@@ -34,6 +34,9 @@ PACKAGES=(
     libtiff-dev libjpeg-dev libpng-dev
     # picture loading: giflib reads GIF transparency and writes GIF files
     libgif-dev
+    # vector drawings in the raster engine: WMF (libwmf), EMF (libemf2svg),
+    # EPS (Ghostscript's library)
+    libwmf-dev libemf2svg-dev libgs-dev
     # SVG drawings: the tests compare our geometry with librsvg's; the SVG
     # view renders with Qt Svg; PNG files of drawings are made by librsvg's
     # rsvg-convert
