@@ -32,6 +32,11 @@ PACKAGES=(
     # drawing viewers: TIFF through libtiff; the tests write JPEG and PNG files
     # with libjpeg and libpng
     libtiff-dev libjpeg-dev libpng-dev
+    # picture loading: giflib reads GIF transparency and writes GIF files
+    libgif-dev
+    # vector drawings in the raster engine: WMF (libwmf), EMF (libemf2svg),
+    # EPS (Ghostscript's library)
+    libwmf-dev libemf2svg-dev libgs-dev
     # SVG drawings: the tests compare our geometry with librsvg's; the SVG
     # view renders with Qt Svg; PNG files of drawings are made by librsvg's
     # rsvg-convert

@@ -5,6 +5,7 @@
 #include "viewers/zub_picture_format.h"
 #include "viewers/zub_picture_ops.h"
 #include "viewers/zub_tiff_io.h"
+#include "viewers/zub_vector_drawings.h"
 
 #include "foundation/core/zub_exception.h"
 #include "platform/zub_atomic_file.h"
@@ -56,26 +57,6 @@ const char *QtFormatName(int code)
     default:
         return nullptr;
     }
-}
-
-// The vector drawings that the detection reports as TIFF by default.
-bool IsVectorDrawing(const QByteArray &bytes)
-{
-    const auto at = [&bytes](qsizetype offset, QByteArrayView text) {
-        return bytes.size() >= offset + text.size()
-            && QByteArrayView(bytes).sliced(offset, text.size()) == text;
-    };
-    if (at(0, "\xD7\xCD\xC6\x9A") || at(0, QByteArrayView("\x01\x00\x09\x00", 4))
-        || at(0, QByteArrayView("\x02\x00\x09\x00", 4)))
-        return true; // WMF
-    if (at(0, QByteArrayView("\x01\x00\x00\x00", 4)) && at(40, " EMF"))
-        return true; // EMF
-    if (at(0, "%!PS") || at(0, "\xC5\xD0\xD3\xC6"))
-        return true; // EPS
-    if (at(0, "AutoCAD Binary DXF"))
-        return true;
-    const QByteArray start = bytes.left(64).simplified();
-    return start.startsWith("0 SECTION"); // DXF
 }
 
 int TiffCompressionOfClass(int compressionClass)
@@ -210,7 +191,14 @@ bool PictureEngine::LoadFromStream(QIODevice *stream)
         bytes = stream->readAll();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const int code = DetectPictureFormatCode(&buffer, m_saveOptions);
+    int code = DetectPictureFormatCode(&buffer, m_saveOptions);
+    // the detection reports vector drawings as TIFF
+    if (code == pfTiff) {
+        if (const int vector = DetectVectorDrawing(bytes)) {
+            code = vector;
+            m_saveOptions = 0;
+        }
+    }
     m_fileName = u"FileStream"_s + FormatCodeExtension(code);
     m_lastResult = DecodeBytes(bytes, code);
     const bool ok = m_lastResult == plrOk;
@@ -231,9 +219,16 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
     if (bytes.isEmpty())
         return plrDamaged;
     QImage picture;
-    if (code == pfTiff) {
-        if (IsVectorDrawing(bytes))
-            return plrNotReadable;
+    if (code == pfWmf || code == pfEmf || code == pfEps || code == pfDxf) {
+        QString error;
+        if (!RenderVectorDrawing(bytes, code, picture, error)) {
+            qCDebug(lcViewers) << "vector drawing not read:" << error;
+            return plrDamaged;
+        }
+        const int pels = picture.dotsPerMeterX();
+        m_pelsPerMeterX = pels;
+        m_pelsPerMeterY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : pels;
+    } else if (code == pfTiff) {
         switch (ReadTiff(bytes, picture, m_pelsPerMeterX, m_pelsPerMeterY)) {
         case TiffReadStatus::Ok:
             break;

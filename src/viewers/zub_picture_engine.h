@@ -9,8 +9,9 @@
 // a colour table), RGB888 (24 bits) and ARGB32 (32 bits). TIFF goes through
 // libtiff (none, CCITT group 3 and 4, PackBits, LZW; resolution tags), PCX
 // through a reader of our own, BMP, GIF, JPEG, PNG and icons through Qt.
-// WMF, EMF, DXF and EPS drawings are not read: loading them fails with the
-// result code 3.
+// WMF, EMF, EPS and DXF drawings are rasterised (zub_vector_drawings.h) at the
+// vector resolution; a drawing that cannot be read fails with the result
+// code 2.
 //
 // File format codes (one bit each, as the format detection reports them):
 // 1 WMF, 2 DXF, 4 EPS, 8 BMP, 16 TIFF, 32 GIF, 64 PCX, 128 JPEG, 256 PNG,

@@ -780,8 +780,9 @@ TEST(PictureEnginePcx, TruncatedDataFailsToLoad)
 // ---------------------------------------------------------------------------
 // Failed loads and their texts
 
-TEST(PictureEngineLoad, VectorDrawingsAndDamagedFilesFail)
+TEST(PictureEngineLoad, DamagedVectorDrawingsAndDamagedFilesFail)
 {
+    // headers without a drawing behind them
     const QList<std::pair<const char *, QByteArray>> files = {
         { "wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0\0\0\0\0\x10\0\x10\0", 14) },
         { "emf",
@@ -798,7 +799,7 @@ TEST(PictureEngineLoad, VectorDrawingsAndDamagedFilesFail)
         EXPECT_FALSE(engine.HasPicture());
         EXPECT_EQ(engine.GetFileName(), path);
         EXPECT_EQ(engine.GetSaveFormat(), 16);
-        EXPECT_EQ(engine.GetLastErrorText(), u"Fehler beim Laden: (3)"_s);
+        EXPECT_EQ(engine.GetLastErrorText(), u"Fehler beim Laden: (2)"_s);
         EXPECT_EQ(engine.GetBitsPerPixel(), 1);
         EXPECT_EQ(engine.GetImageWidth(), 0);
     }
