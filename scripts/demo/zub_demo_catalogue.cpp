@@ -684,6 +684,12 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     TTableWriter out(dbs, summary, progress);
     dbs.StartTransaction();
     try {
+        // the structure update's entries, stamped with the fixed time too
+        TZubRecords keyValues;
+        dbs.ReadAllRecords(keyValues, u"KEYVALUE"_s);
+        dbs.DeleteAllRecords(u"KEYVALUE"_s);
+        for (int i = 0; i < keyValues.Count(); ++i)
+            out.Insert(u"KEYVALUE"_s, *keyValues.GetRecord(i));
         WriteMaterials(content, out);
         WriteAssemblies(content, out);
         WriteStructure(content, out);
@@ -700,6 +706,9 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     if (!out.Warnings().isEmpty())
         throw QKException(out.Warnings().join(u"\n"_s));
     dbs.SetConnected(false);
+
+    // the configuration keeps a copy of the project file before rewriting it
+    QFile::remove(folder + u"/Demo.~qkk"_s);
 
     QString marker;
     marker += u"Demo catalogue written by zub_demo_catalogue\n"_s;

@@ -9,12 +9,14 @@
 //   Demo.qkk          the project file (H2 database, languages, parts-list
 //                     level, structure root, PDF folder)
 //   Data/             the H2 catalogue database
+//   Local/            the H2 local database with the tables the program keeps
+//                     beside the catalogue (prices, notes, the empty order
+//                     tables)
 //   Zeichnungen/      every drawing as a file (SVG, PNG, JPEG) with its
 //                     hotspot file (.SEN) beside it; the same drawings and
 //                     hotspots are in the tables POOL and LINKS
 //   PDF/              the documents
 //   demo-catalogue.txt  marks the folder as ours, with the options used
-// Local/ is created by the database driver for the user's local database.
 //
 // The same options give the same table contents: every random choice comes
 // from the seed, and every time stamp is one fixed time.

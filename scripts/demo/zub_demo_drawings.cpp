@@ -254,7 +254,9 @@ void WriteDemoSheetPicture(const TDemoSheet &sheet, const QString &fileName, con
             }
         }
     }
-    if (!image.save(fileName, format, 85))
+    // line drawings: grey levels are enough and keep the files small
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    if (!grey.save(fileName, format, 75))
         throw QKException(
             TranslateW(u"!!Die Zeichnung %s kann nicht geschrieben werden"_s).replace(u"%s"_s, fileName));
 }
