@@ -28,6 +28,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -319,6 +323,67 @@ void WriteStructure(const TDemoContent &content, TTableWriter &out)
     }
 }
 
+// One sheet's files: the drawing and its hotspot file beside it.
+struct TSheetFiles {
+    const TDemoAssembly *Assembly = nullptr;
+    int Sheet = 1;
+    QString Number;
+    QString File;
+    TDemoSheet Layout;
+};
+
+void WriteSheetFiles(const TDemoContent &content, TSheetFiles &sheet, const QString &drawings)
+{
+    const TDemoAssembly &assembly = *sheet.Assembly;
+    sheet.Number = DemoDrawingNumber(assembly, sheet.Sheet);
+    sheet.File = drawings + u'/' + sheet.Number + u'.' + DemoDrawingExtension(assembly.DrawingKind);
+    sheet.Layout = LayoutDemoSheet(content, assembly, sheet.Sheet);
+    switch (assembly.DrawingKind) {
+    case TDemoDrawingKind::Svg:
+        SaveFileOrRaise(sheet.File, DemoSheetSvg(sheet.Layout));
+        break;
+    case TDemoDrawingKind::Png:
+        WriteDemoSheetPicture(sheet.Layout, sheet.File, "PNG");
+        break;
+    case TDemoDrawingKind::Jpeg:
+        WriteDemoSheetPicture(sheet.Layout, sheet.File, "JPG");
+        break;
+    }
+    const QStringList senLines = DemoSheetSenLines(sheet.Layout);
+    SaveFileOrRaise(drawings + u'/' + sheet.Number + u".SEN"_s,
+        WideToCp1252(senLines.join(u"\r\n"_s) + u"\r\n"_s));
+}
+
+// Writes the files of the sheets on a few threads (painting is the slow
+// part); raises the first failure after all threads ended.
+void WriteSheetFilesInParallel(
+    const TDemoContent &content, std::vector<TSheetFiles> &sheets, const QString &drawings)
+{
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    std::atomic<size_t> next { 0 };
+    std::mutex failureLock;
+    QString failure;
+    const auto work = [&] {
+        for (size_t i = next++; i < sheets.size(); i = next++) {
+            try {
+                WriteSheetFiles(content, sheets[i], drawings);
+            } catch (const std::exception &e) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (failure.isEmpty())
+                    failure = GetExceptionMessage(e);
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    if (!failure.isEmpty())
+        throw QKException(failure);
+}
+
 // Drawings: the files, the pool with the drawing data, the sheets of each
 // assembly and the hotspots.
 void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBase &dbs,
@@ -326,33 +391,25 @@ void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBa
 {
     const QString drawings = folder + u'/' + DrawingFolder;
     const int total = int(content.Assemblies.size());
-    int done = 0;
-    for (const TDemoAssembly &assembly : content.Assemblies) {
-        for (int sheet = 1; sheet <= assembly.Sheets; ++sheet) {
-            const QString number = DemoDrawingNumber(assembly, sheet);
-            const QString extension = DemoDrawingExtension(assembly.DrawingKind);
-            const QString file = drawings + u'/' + number + u'.' + extension;
-            const TDemoSheet layout = LayoutDemoSheet(content, assembly, sheet);
-            switch (assembly.DrawingKind) {
-            case TDemoDrawingKind::Svg:
-                SaveFileOrRaise(file, DemoSheetSvg(layout));
-                break;
-            case TDemoDrawingKind::Png:
-                WriteDemoSheetPicture(layout, file, "PNG");
-                break;
-            case TDemoDrawingKind::Jpeg:
-                WriteDemoSheetPicture(layout, file, "JPG");
-                break;
-            }
-            const QStringList senLines = DemoSheetSenLines(layout);
-            SaveFileOrRaise(drawings + u'/' + number + u".SEN"_s,
-                WideToCp1252(senLines.join(u"\r\n"_s) + u"\r\n"_s));
+    constexpr int Batch = 64;
+    for (int first = 0; first < total; first += Batch) {
+        std::vector<TSheetFiles> sheets;
+        for (int a = first; a < std::min(total, first + Batch); ++a) {
+            const TDemoAssembly &assembly = content.Assemblies[size_t(a)];
+            for (int sheet = 1; sheet <= assembly.Sheets; ++sheet)
+                sheets.push_back({ &assembly, sheet, QString(), QString(), TDemoSheet() });
+        }
+        WriteSheetFilesInParallel(content, sheets, drawings);
+
+        for (const TSheetFiles &sheet : sheets) {
+            const TDemoAssembly &assembly = *sheet.Assembly;
+            const QString &number = sheet.Number;
             summary.DrawingFiles += 2;
 
             TZubRecord images;
             images.SetValue(u"I_TIFFNAME"_s, assembly.Number);
             images.SetValue(u"I_VER"_s, DemoVersion());
-            images.SetValue(u"I_BLATT"_s, QString::number(sheet));
+            images.SetValue(u"I_BLATT"_s, QString::number(sheet.Sheet));
             images.SetValue(u"I_IMAGES"_s, number);
             images.SetValue(u"I_PVER"_s, DemoVersion());
             out.Insert(u"IMAGES"_s, images);
@@ -375,12 +432,12 @@ void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBa
                 u"P_IMGTYPE"_s, assembly.DrawingKind == TDemoDrawingKind::Svg ? u"svg"_s : QString());
             out.Insert(u"POOL"_s, pool);
             QStringList errors;
-            dbs.WriteBlobFromFile(u"POOL"_s, poolKeys, &errors, file, u"P_DATA"_s, poolValues);
+            dbs.WriteBlobFromFile(u"POOL"_s, poolKeys, &errors, sheet.File, u"P_DATA"_s, poolValues);
             if (!errors.isEmpty())
                 throw QKException(errors.join(u"\n"_s));
 
             int link = 0;
-            for (const TDemoHotspot &hotspot : layout.Hotspots) {
+            for (const TDemoHotspot &hotspot : sheet.Layout.Hotspots) {
                 TZubRecord links;
                 links.SetValue(u"L_IMAGES"_s, number);
                 links.SetValue(u"L_VER"_s, DemoVersion());
@@ -397,8 +454,7 @@ void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBa
                 out.Insert(u"LINKS"_s, links);
             }
         }
-        if (++done % 200 == 0)
-            out.Progress(u"IMAGES"_s, done, total);
+        out.Progress(u"IMAGES"_s, std::min(total, first + Batch), total);
     }
 }
 
