@@ -209,20 +209,21 @@ void WriteDemoSheetPicture(const TDemoSheet &sheet, const QString &fileName, con
     QImage image(sheet.Width, sheet.Height, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
+        // crisp one-pixel lines: quick to paint and small to store
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
         QFont font(u"DejaVu Sans"_s);
         font.setPixelSize(16);
         painter.setFont(font);
-        const QPen solid(Qt::black, 1.5);
-        QPen dashed(Qt::black, 1.5, Qt::DashLine);
+        const QPen solid(Qt::black, 1);
+        const QPen dashed(Qt::black, 1, Qt::DashLine);
         for (const TDemoShape &shape : sheet.Shapes) {
             const QRect &box = shape.Box;
             painter.setPen(shape.Type == TDemoShape::DashedRect ? dashed : solid);
             painter.setBrush(Qt::NoBrush);
             switch (shape.Type) {
             case TDemoShape::Line:
-                painter.setPen(QPen(Qt::black, 0.8));
+                painter.setPen(QPen(Qt::gray, 1));
                 painter.drawLine(box.topLeft(), box.bottomRight());
                 break;
             case TDemoShape::Rect:

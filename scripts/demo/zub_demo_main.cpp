@@ -70,10 +70,11 @@ int main(int argc, char *argv[])
             = GenerateDemoCatalogue(options, [&](const QString &step, int done, int total) {
                   if (!verbose)
                       return;
+                  err << "[" << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s] "
+                      << step;
                   if (total > 0)
-                      err << step << ": " << done << " / " << total << "\n";
-                  else
-                      err << step << "\n";
+                      err << ": " << done << " / " << total;
+                  err << "\n";
                   err.flush();
               });
         out << "Demo catalogue: " << summary.ProjectFile << "\n";
