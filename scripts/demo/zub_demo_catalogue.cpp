@@ -738,8 +738,11 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
 
     dbs.SetNoTimeStamp(true);
     TTableWriter out(dbs, summary, progress);
-    dbs.StartTransaction();
     try {
+        // catalogue writes: the search indexes are marked stale afterwards
+        TZubCatalogWriteBracket bracket(dbs);
+        MarkCatalogWritten();
+        dbs.StartTransaction();
         // the structure update's entries, stamped with the fixed time too
         TZubRecords keyValues;
         dbs.ReadAllRecords(keyValues, u"KEYVALUE"_s);
@@ -755,7 +758,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
         WriteSubstitution(content, out);
         dbs.Commit();
     } catch (...) {
-        dbs.Rollback();
+        while (dbs.GetTransactionLevel() > 0)
+            dbs.Rollback();
         dbs.SetConnected(false);
         throw;
     }

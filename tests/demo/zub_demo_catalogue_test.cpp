@@ -1,12 +1,13 @@
 // The demo catalogue the build wrote, opened as the program opens it: the
 // project file through the configuration object, the H2 database through the
-// database object. A second run with the same options must give the same
+// program's database object, read with its catalogue reads. A second run with the same options must give the same
 // table contents.
 
 #include "demo/zub_demo_catalogue.h"
 #include "demo/zub_demo_dbs.h"
 
 #include "catalogue/zub_data_dictionary.h"
+#include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_parts_list_layout.h"
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
@@ -16,6 +17,7 @@
 #include "zub_demo_fixture.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -397,4 +399,80 @@ TEST_F(DemoCatalogue, SecondRunWithTheSameOptions_GivesIdenticalTables)
         EXPECT_TRUE(rows == other) << table.toStdString() << " differs";
     }
     EXPECT_EQ(first.at(u"KATALOG"_s).size(), summary.RowCounts.at(u"KATALOG"_s));
+}
+
+TEST_F(DemoCatalogue, CatalogueReads_OpenEveryAssemblyWithItsRowsTextsPricesAndDrawings)
+{
+    TZubDbsExe &dbs = Dbs();
+    EXPECT_TRUE(dbs.ModuleExists(u"0"_s, QString()));
+    TStuecklistenDescription levels;
+    Config().ReadStuecklistenDescription(levels);
+    TEbenenDaten *layout = levels.GetStandardEbene();
+    ASSERT_NE(layout, nullptr);
+    Config().CompleteStuecklistenFelder(*layout);
+
+    const TZubRecords katalog = m_open->All(u"KATALOG"_s);
+    int assemblies = 0;
+    int priced = 0;
+    for (int i = 0; i < katalog.Count(); ++i) {
+        const TZubRecord &head = *katalog.GetRecord(i);
+        if (!TZubDbs::IsModuleHeadRecord(head))
+            continue;
+        ++assemblies;
+        const QString vari = head.Value(u"K_VARI"_s);
+        EXPECT_TRUE(dbs.ModuleExists(vari, u"1"_s));
+        QString level;
+        TZubRecords rows;
+        const int count = dbs.ReadModuleRows(level, &rows, false, false, vari, u"1"_s);
+        EXPECT_EQ(level, u"STD"_s);
+        EXPECT_GE(count, 5);
+        EXPECT_LE(count, 60);
+        // the first row as the parts list shows it: position, number, German text
+        QStringList texts;
+        const TZubRecord &first = *rows.GetRecord(0);
+        dbs.GetPartsListRowTexts(texts, u"DE"_s, u"-"_s, nullptr, nullptr, nullptr, true, vari,
+            u"1"_s, first.Value(u"K_LFDNR"_s), *layout);
+        ASSERT_EQ(texts.size(), layout->Count());
+        EXPECT_EQ(texts.at(0), first.Value(u"K_POS"_s));
+        EXPECT_EQ(texts.at(1), first.Value(u"K_MATNR"_s));
+        QString german;
+        dbs.GetMaterialText(u"DE"_s, first.Value(u"K_MATNR"_s), german, false, u"1"_s);
+        EXPECT_FALSE(german.isEmpty());
+        EXPECT_EQ(texts.at(2), german);
+        for (int r = 0; r < rows.Count(); ++r) {
+            QString price;
+            dbs.GetPriceOfRow(vari, u"1"_s, price, rows.GetRecord(r)->Value(u"K_LFDNR"_s));
+            if (!price.isEmpty())
+                ++priced;
+        }
+    }
+    EXPECT_EQ(assemblies, 40);
+    EXPECT_GT(priced, 500);
+
+    // drawings read back as stored and hotspot files written by the database
+    // object equal the ones beside the drawings
+    const TZubRecords images = m_open->All(u"IMAGES"_s);
+    const QString scratch = zubtest::NewFolder();
+    for (int i = 0; i < images.Count(); ++i) {
+        const QString drawing = images.GetRecord(i)->Value(u"I_IMAGES"_s);
+        const QString links = scratch + u'/' + drawing + u".SEN"_s;
+        dbs.SaveLinksToFile(drawing, u"1"_s, links, QString(), QString());
+        EXPECT_EQ(zubtest::ReadBytes(links),
+            zubtest::ReadBytes(s_folder + u"/Zeichnungen/"_s + drawing + u".SEN"_s))
+            << drawing.toStdString();
+        QBuffer data;
+        ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(dbs.ReadDrawingData(drawing, u"1"_s, data, QString(), QString()));
+        EXPECT_GT(data.size(), 1000);
+    }
+
+    // documents are found below the configured PDF folder
+    const TZubRecords doku = m_open->All(u"DOKU"_s);
+    for (int i = 0; i < doku.Count(); ++i) {
+        QString path;
+        QString file;
+        dbs.GetDokuFile(doku.GetRecord(i)->Value(u"D_SPRACH"_s),
+            doku.GetRecord(i)->Value(u"D_NR"_s), path, file, u"1"_s);
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    }
 }
