@@ -63,7 +63,8 @@ void PrepareFolder(const QString &folder)
 {
     QDir dir(folder);
     if (dir.exists()) {
-        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList entries
+            = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         if (!entries.isEmpty()) {
             if (!entries.contains(ZubDemo::MarkerFileName()))
                 throw QKException(TranslateW(u"!!Der Ordner %s ist nicht leer und enthält keinen "
@@ -145,7 +146,9 @@ class TTableWriter
 {
 public:
     TTableWriter(TZubDbsBase &dbs, TDemoCatalogueSummary &summary, const TDemoProgress &progress)
-        : m_dbs(dbs), m_summary(summary), m_progress(progress)
+        : m_dbs(dbs)
+        , m_summary(summary)
+        , m_progress(progress)
     {
     }
 
@@ -428,11 +431,12 @@ void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBa
             pool.SetValue(u"P_VER"_s, DemoVersion());
             pool.SetValue(u"P_SPRACH"_s, QString());
             pool.SetValue(u"P_USAGE"_s, QString());
-            pool.SetValue(
-                u"P_IMGTYPE"_s, assembly.DrawingKind == TDemoDrawingKind::Svg ? u"svg"_s : QString());
+            pool.SetValue(u"P_IMGTYPE"_s,
+                assembly.DrawingKind == TDemoDrawingKind::Svg ? u"svg"_s : QString());
             out.Insert(u"POOL"_s, pool);
             QStringList errors;
-            dbs.WriteBlobFromFile(u"POOL"_s, poolKeys, &errors, sheet.File, u"P_DATA"_s, poolValues);
+            dbs.WriteBlobFromFile(
+                u"POOL"_s, poolKeys, &errors, sheet.File, u"P_DATA"_s, poolValues);
             if (!errors.isEmpty())
                 throw QKException(errors.join(u"\n"_s));
 
@@ -463,28 +467,28 @@ void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBa
 void WriteDocuments(const TDemoContent &content, const QString &folder, TTableWriter &out,
     TDemoCatalogueSummary &summary)
 {
-    const auto chapter = [&](const QString &language, const QString &node, const QString &text,
-                             const QString &parent, bool isChapter, const TDemoDocument *document,
-                             int seqnr) {
-        TZubRecord record;
-        record.SetValue(u"K_SPRACH"_s, language);
-        record.SetValue(u"K_KNOTEN"_s, node);
-        record.SetValue(u"K_KNVER"_s, DemoVersion());
-        record.SetValue(u"K_LFDNR"_s, Lfd(1));
-        record.SetValue(u"K_TEXT"_s, text);
-        record.SetValue(u"K_NR"_s, document ? document->Number : QString());
-        record.SetValue(u"K_NRVER"_s, document ? DemoVersion() : QString());
-        record.SetValue(u"K_DSPRACH"_s, document ? document->Language : QString());
-        record.SetBoolValue(u"K_KAP"_s, isChapter);
-        record.SetValue(u"K_SEITE"_s, document ? u"1"_s : QString());
-        record.SetValue(u"K_VKNOTEN"_s, parent);
-        record.SetValue(u"K_VKNVER"_s, parent.isEmpty() ? QString() : DemoVersion());
-        record.SetValue(u"K_VSPRACH"_s, parent.isEmpty() ? QString() : language);
-        record.SetBoolValue(u"K_FETT"_s, isChapter);
-        record.SetBoolValue(u"K_EXTVIEW"_s, false);
-        record.SetValue(u"K_SEQNR"_s, QString::number(seqnr));
-        out.Insert(u"KAPITEL"_s, record);
-    };
+    const auto chapter
+        = [&](const QString &language, const QString &node, const QString &text,
+              const QString &parent, bool isChapter, const TDemoDocument *document, int seqnr) {
+              TZubRecord record;
+              record.SetValue(u"K_SPRACH"_s, language);
+              record.SetValue(u"K_KNOTEN"_s, node);
+              record.SetValue(u"K_KNVER"_s, DemoVersion());
+              record.SetValue(u"K_LFDNR"_s, Lfd(1));
+              record.SetValue(u"K_TEXT"_s, text);
+              record.SetValue(u"K_NR"_s, document ? document->Number : QString());
+              record.SetValue(u"K_NRVER"_s, document ? DemoVersion() : QString());
+              record.SetValue(u"K_DSPRACH"_s, document ? document->Language : QString());
+              record.SetBoolValue(u"K_KAP"_s, isChapter);
+              record.SetValue(u"K_SEITE"_s, document ? u"1"_s : QString());
+              record.SetValue(u"K_VKNOTEN"_s, parent);
+              record.SetValue(u"K_VKNVER"_s, parent.isEmpty() ? QString() : DemoVersion());
+              record.SetValue(u"K_VSPRACH"_s, parent.isEmpty() ? QString() : language);
+              record.SetBoolValue(u"K_FETT"_s, isChapter);
+              record.SetBoolValue(u"K_EXTVIEW"_s, false);
+              record.SetValue(u"K_SEQNR"_s, QString::number(seqnr));
+              out.Insert(u"KAPITEL"_s, record);
+          };
 
     for (const QString &language : { u"DE"_s, u"EN"_s })
         chapter(language, DocuRoot, language == u"DE"_s ? u"Dokumentation"_s : u"Documentation"_s,
@@ -513,8 +517,8 @@ void WriteDocuments(const TDemoContent &content, const QString &folder, TTableWr
             chapter(document.Language, machineNode, machine.Name, DocuRoot, true, nullptr,
                 (document.Machine + 1) * 10);
         }
-        chapter(document.Language, u"DOC-"_s + document.Number, document.Title, machineNode,
-            false, &document, ++seqnr * 10);
+        chapter(document.Language, u"DOC-"_s + document.Number, document.Title, machineNode, false,
+            &document, ++seqnr * 10);
 
         // the data sheet of a part is linked to every row that uses the part
         if (document.Material < 0)
@@ -555,15 +559,16 @@ void WriteNotes(const TDemoContent &content, TTableWriter &out)
 {
     if (content.Assemblies.empty())
         return;
-    const TDemoAssembly &unit = content.Assemblies[std::min<size_t>(2, content.Assemblies.size() - 1)];
+    const TDemoAssembly &unit
+        = content.Assemblies[std::min<size_t>(2, content.Assemblies.size() - 1)];
     const TDemoRow &row = unit.Rows.front();
     const TDemoMaterial &material = content.Materials[size_t(row.Material)];
     struct TNote {
         QString Type, KVari, KVer, DVer, KLfdnr, Title, Text;
     };
     std::vector<TNote> notes {
-        { u"S"_s, unit.Number, DemoVersion(), QString(), Lfd(row.Lfdnr),
-            u"Anzugsmoment beachten"_s, u"Beim Einbau mit 25 Nm anziehen."_s },
+        { u"S"_s, unit.Number, DemoVersion(), QString(), Lfd(row.Lfdnr), u"Anzugsmoment beachten"_s,
+            u"Beim Einbau mit 25 Nm anziehen."_s },
         { u"M"_s, material.Number, DemoVersion(), QString(), QString(), u"Lagerware"_s,
             u"Ab Lager lieferbar, Mindestmenge 10 Stück."_s },
         { u"B"_s, DemoDrawingNumber(unit, 1), DemoVersion(), QString(), QString(),
@@ -599,7 +604,8 @@ void WriteSubstitution(const TDemoContent &content, TTableWriter &out)
     const TDemoAssembly &assembly = content.Assemblies[size_t(chain.Assembly)];
     const TDemoRow &row = assembly.Rows[size_t(chain.RowIndex)];
     const auto number = [&](int material) { return content.Materials[size_t(material)].Number; };
-    const auto setNumber = [&](int step) { return u"SET-"_s + number(chain.Materials[size_t(step)]); };
+    const auto setNumber
+        = [&](int step) { return u"SET-"_s + number(chain.Materials[size_t(step)]); };
     for (int step = 0; step < 3; ++step) {
         TZubRecord set;
         set.SetValue(u"ST_ST_NR"_s, setNumber(step));
@@ -697,11 +703,12 @@ void EnsureDemoJavaVM()
 qint64 FolderSizeOnDisk(const QString &folder)
 {
     qint64 bytes = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QByteArray path = it.next().toLocal8Bit();
-        struct stat info {};
+        struct stat info {
+        };
         if (::stat(path.constData(), &info) == 0)
             bytes += qint64(info.st_blocks) * 512;
     }

@@ -22,7 +22,8 @@ struct TPartKind {
 
 constexpr TPartKind PartKinds[] = {
     { u"Sechskantschraube", u"Hexagon head bolt", u"Vis à tête hexagonale", u"Stk", 1, 12, 180 },
-    { u"Zylinderschraube", u"Socket head cap screw", u"Vis à tête cylindrique", u"Stk", 1, 15, 210 },
+    { u"Zylinderschraube", u"Socket head cap screw", u"Vis à tête cylindrique", u"Stk", 1, 15,
+        210 },
     { u"Senkschraube", u"Countersunk screw", u"Vis à tête fraisée", u"Stk", 1, 10, 150 },
     { u"Sechskantmutter", u"Hexagon nut", u"Écrou hexagonal", u"Stk", 1, 5, 90 },
     { u"Sicherungsmutter", u"Lock nut", u"Écrou de sécurité", u"Stk", 1, 20, 160 },
@@ -62,8 +63,8 @@ constexpr TPartKind PartKinds[] = {
     { u"Kabelkanal", u"Cable duct", u"Goulotte", u"m", 0, 450, 1800 },
     { u"Hydrauliköl HLP 46", u"Hydraulic oil HLP 46", u"Huile hydraulique HLP 46", u"l", 0, 450,
         900 },
-    { u"Kühlmittelschlauch", u"Coolant hose", u"Tuyau de liquide de refroidissement", u"m", 3,
-        600, 2200 },
+    { u"Kühlmittelschlauch", u"Coolant hose", u"Tuyau de liquide de refroidissement", u"m", 3, 600,
+        2200 },
     { u"Filterelement", u"Filter element", u"Élément filtrant", u"Stk", 0, 1900, 8800 },
     { u"Typenschild", u"Rating plate", u"Plaque signalétique", u"Stk", 0, 900, 2400 },
 };
@@ -78,8 +79,8 @@ const QStringList &SizeList(int kind)
                 list.append(u"M%1x%2"_s.arg(diameter).arg(length));
         return list;
     }();
-    static const QStringList bearings { u"6004-2RS"_s, u"6005-2Z"_s, u"6203-2RS"_s,
-        u"6205-2Z"_s, u"6206"_s, u"6308-2RS"_s, u"30205"_s, u"30207"_s, u"32210"_s, u"6010"_s };
+    static const QStringList bearings { u"6004-2RS"_s, u"6005-2Z"_s, u"6203-2RS"_s, u"6205-2Z"_s,
+        u"6206"_s, u"6308-2RS"_s, u"30205"_s, u"30207"_s, u"32210"_s, u"6010"_s };
     static const QStringList diameters = [] {
         QStringList list;
         for (const int d : { 6, 8, 10, 12, 16, 20, 25, 30, 35, 40, 50, 63, 80, 100 })
@@ -397,8 +398,8 @@ TDemoContent BuildDemoContent(int scale, quint64 seed)
             content.Substitution.Materials[size_t(step)] = int(content.Materials.size()) - 1;
         }
         content.Materials[size_t(content.Substitution.Materials[0])].Orderable = false;
-        const auto washer = std::find_if(content.Materials.begin(), content.Materials.end(),
-            [](const TDemoMaterial &material) {
+        const auto washer = std::find_if(
+            content.Materials.begin(), content.Materials.end(), [](const TDemoMaterial &material) {
                 return material.Texts[0].startsWith(u"Unterlegscheibe"_s);
             });
         if (washer != content.Materials.end())

@@ -28,7 +28,10 @@ using TDemoTexts = std::array<QString, 3>; // German, English, French
 class TDemoRandom
 {
 public:
-    explicit TDemoRandom(quint64 seed) : m_state(seed) { }
+    explicit TDemoRandom(quint64 seed)
+        : m_state(seed)
+    {
+    }
     quint64 Next();
     // A number from low to high, both included.
     int Between(int low, int high);

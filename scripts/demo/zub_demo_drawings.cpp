@@ -64,18 +64,20 @@ TDemoSheet LayoutDemoSheet(const TDemoContent &content, const TDemoAssembly &ass
 {
     TDemoSheet result;
     TDemoRandom random(assembly.Number.toULongLong() * 31 + quint64(sheet));
-    const QRect frame(Margin, Margin + 40, result.Width - 2 * Margin, result.Height - 2 * Margin - 60);
+    const QRect frame(
+        Margin, Margin + 40, result.Width - 2 * Margin, result.Height - 2 * Margin - 60);
     const QRect body = frame.adjusted(150, 110, -150, -110);
 
     // title block
     const TDemoTexts &title = content.Materials[size_t(assembly.Material)].Texts;
-    result.Shapes.push_back({ TDemoShape::Rect, QRect(10, 10, result.Width - 20, result.Height - 20),
-        QString() });
-    result.Shapes.push_back({ TDemoShape::TitleText, QRect(24, 20, 900, 36),
-        title[0] + u" / "_s + title[1] });
-    result.Shapes.push_back({ TDemoShape::Text, QRect(result.Width - 330, result.Height - 46, 310, 24),
-        DemoDrawingNumber(assembly, sheet) + u"  Blatt "_s + QString::number(sheet) + u'/'
-            + QString::number(assembly.Sheets) });
+    result.Shapes.push_back(
+        { TDemoShape::Rect, QRect(10, 10, result.Width - 20, result.Height - 20), QString() });
+    result.Shapes.push_back(
+        { TDemoShape::TitleText, QRect(24, 20, 900, 36), title[0] + u" / "_s + title[1] });
+    result.Shapes.push_back(
+        { TDemoShape::Text, QRect(result.Width - 330, result.Height - 46, 310, 24),
+            DemoDrawingNumber(assembly, sheet) + u"  Blatt "_s + QString::number(sheet) + u'/'
+                + QString::number(assembly.Sheets) });
 
     // the outline of the assembly: a housing with shafts and bores
     result.Shapes.push_back({ TDemoShape::Rect, body, QString() });
@@ -232,7 +234,8 @@ void WriteDemoSheetPicture(const TDemoSheet &sheet, const QString &fileName, con
             case TDemoShape::DashedRect:
                 painter.drawRect(box);
                 painter.setPen(solid);
-                painter.drawText(box.adjusted(8, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop, shape.Label);
+                painter.drawText(
+                    box.adjusted(8, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop, shape.Label);
                 break;
             case TDemoShape::Circle:
                 if (!shape.Label.isEmpty())
@@ -258,8 +261,8 @@ void WriteDemoSheetPicture(const TDemoSheet &sheet, const QString &fileName, con
     // line drawings: grey levels are enough and keep the files small
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     if (!grey.save(fileName, format, 75))
-        throw QKException(
-            TranslateW(u"!!Die Zeichnung %s kann nicht geschrieben werden"_s).replace(u"%s"_s, fileName));
+        throw QKException(TranslateW(u"!!Die Zeichnung %s kann nicht geschrieben werden"_s)
+                              .replace(u"%s"_s, fileName));
 }
 
 QStringList DemoSheetSenLines(const TDemoSheet &sheet)
@@ -282,15 +285,16 @@ void WriteDemoPdf(const TDemoDocument &document, const QString &fileName)
     writer.setCreator(u"zub_demo_catalogue"_s);
     QPainter painter;
     if (!painter.begin(&writer))
-        throw QKException(
-            TranslateW(u"!!Das Dokument %s kann nicht geschrieben werden"_s).replace(u"%s"_s, fileName));
+        throw QKException(TranslateW(u"!!Das Dokument %s kann nicht geschrieben werden"_s)
+                              .replace(u"%s"_s, fileName));
     QFont heading(u"DejaVu Sans"_s);
     heading.setPointSize(20);
     QFont body(u"DejaVu Sans"_s);
     body.setPointSize(11);
     const QRect page(0, 0, writer.width(), writer.height());
     painter.setFont(heading);
-    painter.drawText(page.adjusted(80, 200, -80, 0), Qt::AlignHCenter | Qt::AlignTop, document.Title);
+    painter.drawText(
+        page.adjusted(80, 200, -80, 0), Qt::AlignHCenter | Qt::AlignTop, document.Title);
     painter.setFont(body);
     painter.drawText(page.adjusted(80, 400, -80, 0), Qt::AlignHCenter | Qt::AlignTop,
         document.Number + u" / "_s + document.Language);
@@ -305,8 +309,8 @@ void WriteDemoPdf(const TDemoDocument &document, const QString &fileName)
         QString text;
         for (int line = 0; line < 12; ++line)
             text += paragraph + u": "_s + document.Title + u". "_s;
-        painter.drawText(page.adjusted(80, 260, -80, -120), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-            text);
+        painter.drawText(page.adjusted(80, 260, -80, -120),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     }
     painter.end();
 }

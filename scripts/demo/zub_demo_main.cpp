@@ -29,14 +29,13 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Writes the demo spare-parts catalogue into a folder."_s);
     parser.addHelpOption();
-    const QCommandLineOption output(
-        { u"o"_s, u"output"_s }, u"The folder to write (missing, empty or an earlier demo)."_s,
-        u"folder"_s);
+    const QCommandLineOption output({ u"o"_s, u"output"_s },
+        u"The folder to write (missing, empty or an earlier demo)."_s, u"folder"_s);
     const QCommandLineOption size({ u"s"_s, u"size"_s },
         u"small (about 40 assemblies), large (10,000 assemblies) or a scale from 1 to 1000."_s,
         u"size"_s, u"small"_s);
-    const QCommandLineOption seed(
-        u"seed"_s, u"The seed of the random choices."_s, u"number"_s, QString::number(ZubDemo::DefaultSeed));
+    const QCommandLineOption seed(u"seed"_s, u"The seed of the random choices."_s, u"number"_s,
+        QString::number(ZubDemo::DefaultSeed));
     const QCommandLineOption quiet({ u"q"_s, u"quiet"_s }, u"Report only the summary."_s);
     parser.addOptions({ output, size, seed, quiet });
     parser.process(app);

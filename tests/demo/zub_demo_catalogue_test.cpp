@@ -1,7 +1,7 @@
 // The demo catalogue the build wrote, opened as the program opens it: the
 // project file through the configuration object, the H2 database through the
-// program's database object, read with its catalogue reads. A second run with the same options must give the same
-// table contents.
+// program's database object, read with its catalogue reads. A second run with the same options must
+// give the same table contents.
 
 #include "demo/zub_demo_catalogue.h"
 #include "demo/zub_demo_dbs.h"
@@ -260,8 +260,8 @@ TEST_F(DemoCatalogue, HotspotFiles_ReferToRowsOfTheirAssemblyAndMatchTheLinksTab
                 link.Value(u"L_KOORD_R"_s), link.Value(u"L_KOORD_U"_s), link.Value(u"L_ART"_s),
                 link.Value(u"L_TEXT"_s)));
         }
-        EXPECT_EQ(lines.join(u"\r\n"_s) + u"\r\n"_s,
-            QString::fromLatin1(zubtest::ReadBytes(senFile)))
+        EXPECT_EQ(
+            lines.join(u"\r\n"_s) + u"\r\n"_s, QString::fromLatin1(zubtest::ReadBytes(senFile)))
             << drawing.toStdString();
     }
 }
@@ -371,8 +371,8 @@ TEST_F(DemoCatalogue, StructureNotesSubstitutionAndEmptyOrderTables)
     TZubRecords chain = m_open->All(u"S_CHAIN"_s);
     chain.Sort({ u"SC_ST_DEST_SORT"_s });
     ASSERT_EQ(chain.Count(), 2);
-    EXPECT_EQ(chain.GetRecord(0)->Value(u"SC_ST_DEST"_s),
-        chain.GetRecord(1)->Value(u"SC_ST_SOURCE"_s));
+    EXPECT_EQ(
+        chain.GetRecord(0)->Value(u"SC_ST_DEST"_s), chain.GetRecord(1)->Value(u"SC_ST_SOURCE"_s));
     EXPECT_EQ(Dbs().GetRecordCount(u"S_SET"_s), 3);
     EXPECT_EQ(Dbs().GetRecordCount(u"HISTORY"_s), 2);
 

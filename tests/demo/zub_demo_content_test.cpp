@@ -148,8 +148,8 @@ TEST(DemoContent, EverySheet_HotspotFileReadsBackAndNamesRowsOfItsAssembly)
                     QPoint(table.GetRight(i).toInt(), table.GetBottom(i).toInt()));
                 EXPECT_TRUE(page.contains(rect)) << assembly.Number.toStdString();
                 const QString text = table.GetText(i);
-                const auto row = std::find_if(assembly.Rows.begin(), assembly.Rows.end(),
-                    [&](const TDemoRow &r) {
+                const auto row = std::find_if(
+                    assembly.Rows.begin(), assembly.Rows.end(), [&](const TDemoRow &r) {
                         if (table.GetArt(i) == u"N"_s)
                             return r.Pos == text;
                         return r.SubAssembly >= 0

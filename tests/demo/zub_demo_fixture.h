@@ -22,12 +22,13 @@ namespace zubtest
 inline QString CopyDemoCatalogue(const QString &source, const QString &target)
 {
     const QDir from(source);
-    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         const QString relative = from.relativeFilePath(file);
-        if (relative.endsWith(QStringLiteral(".h2lck")) || relative.endsWith(QStringLiteral(".trace.db")))
+        if (relative.endsWith(QStringLiteral(".h2lck"))
+            || relative.endsWith(QStringLiteral(".trace.db")))
             continue;
         const QString copy = target + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(copy).absolutePath());
