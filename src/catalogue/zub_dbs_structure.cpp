@@ -297,8 +297,9 @@ bool TZubDbsBase::CheckTableStructure(const QString &table, QStringList *errors,
             }
         }
         if (caseInsensitive != field->IsCaseInsensitive()) {
+            // H2 keeps memo fields as CLOB, which has no case-insensitive form
             const bool ignored = kind == u"OracleNative"_s || type >= FeldTyp::Blob
-                || (kind == u"H2Database"_s && userData);
+                || (kind == u"H2Database"_s && (userData || type == FeldTyp::Memo));
             if (!ignored) {
                 const auto word = [](bool insensitive) {
                     return TranslateW(
