@@ -5,6 +5,7 @@
 
 #include "database/database_logging.h"
 #include "database/java/zub_java_bridge.h"
+#include "database/java/zub_java_runtime.h"
 #include "database/java/zub_jdbc.h"
 #include "database/java/zub_jni_values.h"
 #include "database/zub_dbs_h2.h"
@@ -74,6 +75,15 @@ void CheckException(JNIEnv *env)
 }
 
 } // namespace
+
+void RegisterH2Jar()
+{
+    const QString jar = SystemH2JarPath();
+    QStringList jars;
+    GetJavaJarList(jars);
+    if (!jar.isEmpty() && !jars.contains(jar))
+        RegisterJavaJar(jar);
+}
 
 void BindH2Tools()
 {

@@ -12,6 +12,10 @@
 
 #include <jni.h>
 
+// The start-up step: puts the system's H2 jar on the class path of the VM
+// (once; before the VM is first needed).
+void RegisterH2Jar();
+
 // Binds the H2 tool classes (Server and ChangeFileEncryption, both must be
 // there) and keeps H2's large objects out of separate folders. Needs the VM.
 void BindH2Tools();

@@ -115,6 +115,15 @@ TEST_F(H2Tools, Encryption_WrongOldPasswordFailsAndKeepsTheFiles)
     EXPECT_EQ(Rows(path, u"Richtig"_s), QStringList { u"M1|1"_s });
 }
 
+TEST_F(H2Tools, RegisterH2Jar_Once)
+{
+    RegisterH2Jar();
+    RegisterH2Jar();
+    QStringList jars;
+    GetJavaJarList(jars);
+    EXPECT_EQ(jars.count(SystemH2JarPath()), 1);
+}
+
 TEST_F(H2Tools, ChangeH2FileEncryption_RaisesTheJavaError)
 {
     BindH2Tools();
