@@ -9,14 +9,13 @@
 #include "database/zub_h2_tools.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "catalogue/zub_prices.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/io/zub_folders.h"
 #include "foundation/io/zub_paths.h"
 #include "foundation/io/zub_wide_files.h"
-#include "foundation/text/zub_date_texts.h"
 
 #include <QDate>
 #include <QDir>
@@ -55,25 +54,6 @@ QStringList LocalDatabaseFiles(const QString &folder)
 QString LobFolder(const QString &folder)
 {
     return JoinPath(folder, LocalName() + u".lobs.db"_s);
-}
-
-// The stamp row of the price table: P_MATNR "$$$", empty P_MVER, P_WKZ
-// "$$$"; its P_IDKEY holds the day of the import as yyyymmdd (or
-// yyyy-mm-dd). A null date when the row is missing or the stamp invalid.
-QDate PriceStamp(TZubDbsBase &dbs)
-{
-    TZubRecords rows;
-    dbs.ReadRecords(rows, u"PREISE"_s, { u"$$$"_s, QString(), u"$$$"_s },
-        { u"P_MATNR"_s, u"P_MVER"_s, u"P_WKZ"_s });
-    if (rows.Count() == 0)
-        return QDate();
-    try {
-        const QDate date
-            = ParseDateText(rows.GetRecord(0)->ValueOrEmpty(u"P_IDKEY"_s).trimmed(), QDate());
-        return date.isValid() && date.year() > 1 ? date : QDate();
-    } catch (const std::exception &) {
-        return QDate();
-    }
 }
 
 // A null date counts as the earliest of all.
@@ -187,7 +167,7 @@ bool IsSourceTableNewer(
         if (dbs.IsConnected()) {
             result = !dbs.IsTableEmpty(table);
             if (result && table.compare(u"PREISE"_s, Qt::CaseInsensitive) == 0) {
-                const QDate sourceStamp = PriceStamp(dbs);
+                const QDate sourceStamp = ReadPriceStamp(dbs);
                 Disconnect(dbs);
                 // Compared with the database the rows would replace.
                 config.SetH2LocalDirectory(NormalizePath(target));
@@ -202,7 +182,7 @@ bool IsSourceTableNewer(
                         << GetExceptionMessage(e);
                 }
                 if (targetOpen) {
-                    const QDate targetStamp = PriceStamp(dbs);
+                    const QDate targetStamp = ReadPriceStamp(dbs);
                     qCDebug(lcDatabase)
                         << "local database: price stamps" << sourceStamp << targetStamp;
                     result = IsLater(sourceStamp, targetStamp);
