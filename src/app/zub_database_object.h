@@ -1,0 +1,19 @@
+#pragma once
+
+// The program's catalogue database object, created by the start-up once a
+// project is open. The database layer registers how it is made; without a
+// registration the program runs without one (every window that needs it
+// reports that no database object exists).
+
+#include <functional>
+
+class QObject;
+class TZubDbsBase;
+
+using TZubDatabaseObjectFactory = std::function<TZubDbsBase *(QObject *owner)>;
+
+// Replaces the factory; an empty function removes it.
+void SetDatabaseObjectFactory(TZubDatabaseObjectFactory factory);
+bool HasDatabaseObjectFactory();
+// A new database object owned by the owner; null without a factory.
+TZubDbsBase *CreateProgramDatabaseObject(QObject *owner);
