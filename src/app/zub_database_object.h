@@ -1,9 +1,10 @@
 #pragma once
 
 // The program's catalogue database object, created by the start-up once a
-// project is open. The database layer registers how it is made; without a
-// registration the program runs without one (every window that needs it
-// reports that no database object exists).
+// project is open. By default it is the database object over the database
+// front (which picks the configured driver); the database layer may register
+// a richer one. With the factory removed the program runs without one (every
+// window that needs it reports that no database object exists).
 
 #include <functional>
 

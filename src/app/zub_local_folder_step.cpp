@@ -66,8 +66,11 @@ bool TZubLocalDatabaseFiles::NeedsLocalDatabaseCopy(TZubConfig &config)
     if (!IsH2(config))
         return false;
     const QStringList files = LocalFiles(folder);
-    return std::any_of(files.cbegin(), files.cend(),
-        [&](const QString &name) { return !QFileInfo(folder + u'/' + name).isWritable(); });
+    // A file marked read-only: no write permission for its owner (so the mark
+    // counts for every user, root included).
+    return std::any_of(files.cbegin(), files.cend(), [&](const QString &name) {
+        return !(QFileInfo(folder + u'/' + name).permissions() & QFileDevice::WriteOwner);
+    });
 }
 
 bool TZubLocalDatabaseFiles::LocalDatabasePresent(TZubConfig &config, const QString &folder)
@@ -136,6 +139,8 @@ TZubLocalFolderResult RunLocalFolderStep(TZubConfig &config, bool deleteLocalFol
         return result;
 
     QString localFolder;
+    QString previousLocalFolder;
+    bool localFolderSet = false;
     try {
         bool copyNeeded = false;
         if (deleteLocalFolder) {
@@ -167,7 +172,9 @@ TZubLocalFolderResult RunLocalFolderStep(TZubConfig &config, bool deleteLocalFol
 
         const QString source = config.GetH2LocalDirectory(u"Data"_s);
         trace(u"Set local dir"_s, 0);
+        previousLocalFolder = source;
         config.SetH2LocalDirectory(localFolder);
+        localFolderSet = true;
         if (copyNeeded) {
             if (config.IsUserConfigFileNew()) {
                 config.SetViewerLanguage(config.GetViewerLanguage());
@@ -192,6 +199,9 @@ TZubLocalFolderResult RunLocalFolderStep(TZubConfig &config, bool deleteLocalFol
             DeleteLocalDir(localFolder);
         }
         result.localFolder.clear();
+        // The database must not be looked for in the folder just removed.
+        if (localFolderSet)
+            config.SetH2LocalDirectory(previousLocalFolder);
     }
     return result;
 }

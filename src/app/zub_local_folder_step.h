@@ -61,7 +61,9 @@ struct TZubLocalFolderResult {
     QString userFolder; // the user's catalogue folder
     QString localFolder; // "ZUB<n>" below it; empty when the data stays in place
     bool copied = false; // the local database was copied into the local folder
-    bool failed = false; // the step failed; the local folder was removed again
+    // the step failed: the local folder was removed again and the
+    // configuration points at the catalogue's own local folder
+    bool failed = false;
 };
 
 using TZubTraceFunction = std::function<void(const QString &text, int level)>;

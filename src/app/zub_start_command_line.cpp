@@ -58,6 +58,12 @@ TZubStartCommand ReadStartCommandLine(const QStringList &arguments, const QStrin
     command.projectFile = DefaultProjectFile(programFolder);
     const QStringList switches = SwitchArguments(arguments);
 
+    // "STARTCONFIG:" with a bare file name names a file of the program folder.
+    QString startConfigFile = GetSwitchValueFromList(u"STARTCONFIG:"_s, switches);
+    if (!startConfigFile.isEmpty()
+        && QFileInfo(startConfigFile).fileName().toLower() == startConfigFile.toLower())
+        startConfigFile = QDir(programFolder).filePath(startConfigFile);
+
     bool anyParameter = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &parameter = arguments.at(i);
@@ -78,7 +84,11 @@ TZubStartCommand ReadStartCommandLine(const QStringList &arguments, const QStrin
         }
         if (HasCmdLineSwitch(u"NOORDER"_s, switches))
             command.orderingOff = true;
-        if (HasCmdLineSwitch(u"OPENCONFIG"_s, switches) || !IsExistingFile(command.projectFile)) {
+        // A missing project file makes the user choose, unless "STARTCONFIG:"
+        // names one that exists.
+        const bool projectMissing
+            = !IsExistingFile(command.projectFile) && !IsExistingFile(startConfigFile);
+        if (HasCmdLineSwitch(u"OPENCONFIG"_s, switches) || projectMissing) {
             command.askForProject = true;
             command.projectChoiceAllowed = true;
             command.skipUserConfig = false;
@@ -87,11 +97,8 @@ TZubStartCommand ReadStartCommandLine(const QStringList &arguments, const QStrin
         if (HasCmdLineSwitch(u"STARTCONFIG:"_s, switches)) {
             command.askForProject = false;
             command.projectChoiceAllowed = false;
-            QString value = GetSwitchValueFromList(u"STARTCONFIG:"_s, switches);
-            if (!value.isEmpty() && QFileInfo(value).fileName().toLower() == value.toLower())
-                value = QDir(programFolder).filePath(value);
-            if (IsExistingFile(value))
-                command.projectFile = value;
+            if (IsExistingFile(startConfigFile))
+                command.projectFile = startConfigFile;
             command.skipUserConfig = false;
             break;
         }

@@ -8,8 +8,9 @@
 //  - a switch ("-" or "/" in front) makes these tests over the whole command
 //    line, in this order: "TESTVIEWER:" naming an existing file opens that
 //    file without the user configuration; "NOORDER" switches ordering off;
-//    "OPENCONFIG", or a project file that does not exist, makes the user
-//    choose and ends the reading; "STARTCONFIG:" names the project (a bare
+//    "OPENCONFIG", or a project file that does not exist (while no
+//    "STARTCONFIG:" names one that does), makes the user choose and ends the
+//    reading; "STARTCONFIG:" names the project (a bare
 //    file name is taken from the program folder), forbids the choice and
 //    ends the reading; "USERCFG:" reads the user configuration again;
 //  - any other parameter that names an existing file is the project, opened
