@@ -22,7 +22,12 @@ bool IsSwitchParameter(const QString &parameter)
 {
     if (parameter.startsWith(u'-'))
         return true;
-    return parameter.startsWith(u'/') && !QFileInfo::exists(parameter);
+    if (!parameter.startsWith(u'/') || QFileInfo::exists(parameter))
+        return false;
+    // "/NOORDER" and "/STARTCONFIG:/srv/a.qkk" are switches, "/srv/a.qkk" is
+    // a path: a switch name holds no "/".
+    const qsizetype colon = parameter.indexOf(u':');
+    return !QStringView(parameter).mid(1, colon < 0 ? -1 : colon - 1).contains(u'/');
 }
 
 // The switch tests only see parameters that are switches, so that a path

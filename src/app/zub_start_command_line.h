@@ -20,7 +20,8 @@
 // ("Zub.qkk" in the program folder) does not exist.
 //
 // Unlike on systems with drive letters, an absolute path begins with "/":
-// a parameter that names an existing file is a path, never a switch.
+// a parameter that names an existing file, or whose name part (up to a ":")
+// holds a "/", is a path, never a switch.
 
 #include <QString>
 #include <QStringList>

@@ -210,7 +210,10 @@ bool TZubViewerMainForm::OpenProject(const QString &projectFile, bool skipUserCo
 {
     // 1. the project file
     Trace(u"Open config file (1)"_s);
-    if (!m_config->OpenConfigFile(projectFile, false)) {
+    // A project file that does not exist is not opened (the configuration
+    // would start a new, empty one).
+    const bool exists = !projectFile.isEmpty() && QFileInfo(projectFile).isFile();
+    if (!exists || !m_config->OpenConfigFile(projectFile, false)) {
         Trace(WideFormat(u"Could not open file %s"_s, { projectFile }), TZubStartupTrace::Error);
         ShowStartError(WideFormat(u"Could not open File %s"_s, { projectFile }));
         return false;
