@@ -231,6 +231,31 @@ TEST_F(ProgramProcessTest, Daemon_ProjectThatCannotBeOpened_EndsWithItsCode)
     EXPECT_EQ(trace.value(trace.size() - 1), u"[E] Cannot open config file. Terminate."_s);
 }
 
+TEST_F(ProgramProcessTest, InstallAndUninstall_WriteAndRemoveTheUnitWithoutAWindow)
+{
+    const QProcessEnvironment environment = ViewerEnvironment(root, false);
+    const QString unitFolder = root + u"/config/systemd/user"_s;
+
+    ViewerProcess install(environment, { u"-install"_s });
+    ASSERT_TRUE(install.WaitForEnd());
+    EXPECT_EQ(install.Process().exitCode(), ecOk) << install.Output().toStdString();
+    const QStringList units = QDir(unitFolder).entryList({ u"*.service"_s }, QDir::Files);
+    ASSERT_EQ(units.size(), 1) << install.Output().toStdString();
+    EXPECT_TRUE(units.first().contains(u"VandrelZUB"_s)) << units.first().toStdString();
+    const QString unit = QString::fromUtf8(zubtest::ReadBytes(unitFolder + u'/' + units.first()));
+    EXPECT_TRUE(unit.contains(u"Vandrel ZUB"_s)) << unit.toStdString();
+    EXPECT_TRUE(unit.contains(u"-daemon"_s)) << unit.toStdString();
+    EXPECT_TRUE(install.Output().contains(u"Service installed successfully"_s));
+    EXPECT_FALSE(install.Output().contains(u"start-up: Create..."_s)) << "a window was made";
+
+    ViewerProcess uninstall(environment, { u"/UNINSTALL"_s, u"-SILENT"_s });
+    ASSERT_TRUE(uninstall.WaitForEnd());
+    EXPECT_EQ(uninstall.Process().exitCode(), ecOk) << uninstall.Output().toStdString();
+    EXPECT_TRUE(QDir(unitFolder).entryList({ u"*.service"_s }, QDir::Files).isEmpty());
+    EXPECT_FALSE(uninstall.Output().contains(u"uninstalled successfully"_s))
+        << "SILENT prints no confirmation";
+}
+
 // Runs the program and waits for it, in this process (fork and exec, no
 // event loop needed); its output goes to the file. Answers the exit code, or
 // -1 when it did not end normally.

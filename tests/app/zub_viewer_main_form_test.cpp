@@ -7,6 +7,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "config/zub_config_nat.h"
+#include "foundation/system/zub_personal_dir.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
 
@@ -88,6 +89,19 @@ TEST_F(MainFormStartTest, BarePath_SkipsTheUserConfigurationFile)
     ASSERT_TRUE(window->Start());
     EXPECT_TRUE(window->SkipsUserConfig());
     EXPECT_TRUE(window->Config()->GetUserFileName().isEmpty());
+}
+
+TEST_F(MainFormStartTest, UserConfigSwitch_KeepsTheUserFilesInItsFolder)
+{
+    const QString userConfig = folder + u"/eigene/YrkUser.cfg"_s;
+    SetPersonalDirOverride(userConfig);
+    auto window = NewWindow({ projectPath, u"-USERCFG:"_s + userConfig });
+    const bool started = window->Start();
+    const QString userFile = started ? window->Config()->GetUserFileName() : QString();
+    window.reset();
+    SetPersonalDirOverride(QString());
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(userFile.startsWith(folder + u"/eigene/"_s)) << userFile.toStdString();
 }
 
 TEST_F(MainFormStartTest, ConfigSwitch_SetsTheReadAndWriteVariant)
