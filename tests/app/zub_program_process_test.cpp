@@ -205,6 +205,9 @@ TEST_F(ProgramProcessTest, Daemon_StartsHeadlessAndTracesItsSteps)
     ASSERT_TRUE(daemon.WaitFor(u"start-up: After open"_s)) << daemon.Output().toStdString();
     EXPECT_FALSE(daemon.Output().contains(u"this instance answers second starts"_s))
         << "the service must not listen for second starts";
+    QDirIterator sockets(root + u"/runtime"_s, { u"*.sock"_s },
+        QDir::System | QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(sockets.hasNext()) << "a channel was opened: " << sockets.next().toStdString();
     daemon.Process().terminate();
     ASSERT_TRUE(daemon.WaitForEnd());
     EXPECT_EQ(daemon.Process().exitStatus(), QProcess::NormalExit);

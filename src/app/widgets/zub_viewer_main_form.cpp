@@ -333,6 +333,9 @@ bool TZubViewerMainForm::CheckProject(bool postStartMessage)
 
 void TZubViewerMainForm::InitPlugins()
 {
+    // A later pass of the project loop finds the plug-ins loaded.
+    if (m_pluginApiStarted)
+        return;
     const quintptr instance = quintptr(QCoreApplication::applicationPid());
     const ZubWindowHandle window = ZubWindowHandle(winId());
     StartPluginApi(QString(), instance, window, 1);
@@ -372,6 +375,7 @@ void TZubViewerMainForm::TakeHandedOverCommandLine(const QStringList &parameters
             return AskYesNo(HandedOverPriceFileQuestion(file)) == mrYes;
         });
     HandOverCommandLine(accepted);
+    BringToFront();
 }
 
 void TZubViewerMainForm::HandOverCommandLine(const QStringList &parameters)

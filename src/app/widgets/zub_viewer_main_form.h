@@ -114,8 +114,9 @@ public:
     virtual bool InitMainWindow(bool withStartDialog) = 0;
     // False when the user cancels.
     virtual bool SelectProjectFile(QString &fileName) = 0;
-    // The accepted part of a command line a second start handed over; the
-    // base logs it and signals it.
+    // The accepted part of a command line a second start handed over (the
+    // program path first); the base logs it and signals it. The window comes
+    // to the front afterwards.
     virtual void HandOverCommandLine(const QStringList &parameters);
 
 Q_SIGNALS:
