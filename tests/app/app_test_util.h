@@ -13,9 +13,10 @@ namespace apptest
 {
 
 // A project file of the format version given, with the catalogue identifier
-// and, when given, the database version (as text, as catalogues store it).
+// and, when given, the database version (as text, as catalogues store it)
+// and the folder of the local database.
 inline void WriteProject(const QString &path, double formatVersion = 1.1,
-    const QString &databaseVersion = QString())
+    const QString &databaseVersion = QString(), const QString &localFolder = QString())
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     TZubConfigXMLFast project;
@@ -24,6 +25,8 @@ inline void WriteProject(const QString &path, double formatVersion = 1.1,
     project.WriteString(QStringLiteral("VIEWER\\Kennung"), QStringLiteral("Start"));
     if (!databaseVersion.isEmpty())
         project.WriteString(QStringLiteral("DATABASE\\Version"), databaseVersion);
+    if (!localFolder.isEmpty())
+        project.WriteString(QStringLiteral("DATABASE\\H2Database\\Verzeichnis\\Local"), localFolder);
     project.SetFileVersion(formatVersion);
     project.EndCache();
 }

@@ -223,6 +223,34 @@ TEST_F(ProgramProcessTest, Daemon_StartsHeadlessAndTracesItsSteps)
             u"Open config file (3)"_s, u"After open"_s }));
 }
 
+TEST_F(ProgramProcessTest, Daemon_CatalogueOnAReadOnlyMedium_WorksOnACopyOfTheLocalDatabase)
+{
+    // The local database file carries the read-only mark, as on a CD.
+    const QString medium = root + u"/cd"_s;
+    zubtest::WriteBytes(medium + u"/Local/ZQLocal.mv.db"_s, "local database");
+    ASSERT_TRUE(QFile::setPermissions(medium + u"/Local/ZQLocal.mv.db"_s,
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString project = medium + u"/Zub.qkk"_s;
+    apptest::WriteProject(project, 1.1, QString(), medium + u"/Local"_s);
+
+    ViewerProcess daemon(ViewerEnvironment(root, false), { u"-daemon"_s, u"-STARTCONFIG:"_s + project });
+    ASSERT_TRUE(daemon.WaitFor(u"start-up: After open"_s)) << daemon.Output().toStdString();
+    const QString localFolder = root + u"/home/Documents/Vandrel/Start/ZUB1"_s;
+    EXPECT_EQ(zubtest::ReadBytes(localFolder + u"/ZQLocal.mv.db"_s), "local database");
+    const QStringList trace = TraceLines(root);
+    const qsizetype testCd = trace.indexOf(u"Test CD"_s);
+    ASSERT_GE(testCd, 0) << trace.join(u'\n').toStdString();
+    EXPECT_EQ(trace.mid(testCd, 5),
+        (QStringList { u"Test CD"_s, u"User path = "_s + root + u"/home/Documents/Vandrel/Start"_s,
+            u"Delete local: yes"_s, u"Set local dir"_s, u"Copy local db"_s }));
+
+    // The copy lives as long as the program: the end removes it.
+    daemon.Process().terminate();
+    ASSERT_TRUE(daemon.WaitForEnd());
+    EXPECT_EQ(daemon.Process().exitCode(), ecOk) << daemon.Output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(localFolder));
+}
+
 TEST_F(ProgramProcessTest, Daemon_ProjectThatCannotBeOpened_EndsWithItsCode)
 {
     ViewerProcess daemon(ViewerEnvironment(root, false), { u"-daemon"_s, root + u"/fehlt.qkk"_s });
