@@ -237,6 +237,8 @@ TEST_F(ProgramProcessTest, Daemon_CatalogueOnAReadOnlyMedium_WorksOnACopyOfTheLo
     ASSERT_TRUE(daemon.WaitFor(u"start-up: After open"_s)) << daemon.Output().toStdString();
     const QString localFolder = root + u"/home/Documents/Vandrel/Start/ZUB1"_s;
     EXPECT_EQ(zubtest::ReadBytes(localFolder + u"/ZQLocal.mv.db"_s), "local database");
+    EXPECT_TRUE(QFile::permissions(localFolder + u"/ZQLocal.mv.db"_s) & QFileDevice::WriteOwner)
+        << "the copy must be writable";
     const QStringList trace = TraceLines(root);
     const qsizetype testCd = trace.indexOf(u"Test CD"_s);
     ASSERT_GE(testCd, 0) << trace.join(u'\n').toStdString();
