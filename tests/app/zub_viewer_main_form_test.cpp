@@ -66,6 +66,7 @@ TEST_F(MainFormStartTest, Start_OpensTheProjectAndFinishesOnTheStartMessage)
     EXPECT_FALSE(window->IsProjectChoiceAllowed());
     ASSERT_NE(window->Dbs(), nullptr);
     EXPECT_EQ(&window->Dbs()->GetConfig(), window->Config());
+    EXPECT_EQ(GetGlobalApiDatabase(), window->Dbs()) << "plug-ins reach the database object";
     EXPECT_EQ(window->GetApiPluginManagerOrNil(), window->Plugins());
     EXPECT_EQ(GetGlobalApiPluginManager(), window->Plugins());
     EXPECT_TRUE(window->IsPluginApiStarted());

@@ -1,13 +1,12 @@
 #include "app/widgets/zub_viewer_main_form.h"
 
 #include "app/app_logging.h"
-#include "app/zub_database_object.h"
 #include "app/zub_handover_policy.h"
 #include "app/zub_local_folder_step.h"
 #include "app/zub_program_names.h"
 #include "app/zub_startup_trace.h"
 
-#include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
 #include "config/zub_config_nat.h"
 #include "config/zub_config_routines.h"
@@ -151,6 +150,10 @@ bool TZubViewerMainForm::Start()
         Trace(u"Create API PM"_s);
         m_plugins = new TAPIPluginManager(this);
         m_plugins->SetPluginFolder(m_context.programFolder);
+        SetApiDatabaseProvider([](QObject *ownerForm) -> TZubDbsBase * {
+            const auto *form = qobject_cast<TZubViewerMainForm *>(ownerForm);
+            return form != nullptr ? form->Dbs() : nullptr;
+        });
 
         // 9. the project loop
         for (bool firstPass = true;; firstPass = false) {
@@ -285,11 +288,8 @@ bool TZubViewerMainForm::OpenProject(const QString &projectFile, bool skipUserCo
     // 9. the database object
     if (m_dbs == nullptr) {
         Trace(u"Create DB"_s);
-        m_dbs = CreateProgramDatabaseObject(this);
-        if (m_dbs != nullptr)
-            m_dbs->SetConfig(m_config.get());
-        else
-            qCWarning(lcApp) << "no database object: the database layer registered none";
+        m_dbs = new TZubDbsExe(this);
+        m_dbs->SetConfig(m_config.get());
     }
     return true;
 }
