@@ -8,6 +8,10 @@
 #include "app_test_util.h"
 #include "support/zub_test_user.h"
 
+#ifdef ZUB_DEMO_CATALOGUE
+#include "zub_demo_fixture.h"
+#endif
+
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -222,6 +226,35 @@ TEST_F(ProgramProcessTest, Daemon_StartsHeadlessAndTracesItsSteps)
             u"Open config file (2)"_s, u"-Init Plug-ins"_s, u"-Main window"_s,
             u"Open config file (3)"_s, u"After open"_s }));
 }
+
+#ifdef ZUB_DEMO_CATALOGUE
+// The demo catalogue that the build writes, copied so that no other test
+// shares its files.
+TEST_F(ProgramProcessTest, Daemon_OnTheDemoCatalogue_StartsHeadlessAndTracesItsSteps)
+{
+    const QString project
+        = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), root + u"/demo"_s);
+    ASSERT_FALSE(project.isEmpty());
+    ViewerProcess daemon(ViewerEnvironment(root, false), { u"-daemon"_s, u"-STARTCONFIG:"_s + project });
+    ASSERT_TRUE(daemon.WaitFor(u"start-up: After open"_s)) << daemon.Output().toStdString();
+    daemon.Process().terminate();
+    ASSERT_TRUE(daemon.WaitForEnd());
+    EXPECT_EQ(daemon.Process().exitCode(), ecOk) << daemon.Output().toStdString();
+
+    QStringList trace = TraceLines(root);
+    const qsizetype userPath = trace.indexOf(QRegularExpression(u"^User path = "_s));
+    ASSERT_GE(userPath, 0) << trace.join(u'\n').toStdString();
+    EXPECT_TRUE(trace.at(userPath).startsWith(u"User path = "_s + root + u"/home/Documents/"_s))
+        << trace.at(userPath).toStdString();
+    trace.removeAt(userPath);
+    EXPECT_EQ(trace,
+        (QStringList { QString(), u"Create..."_s, u"Create config"_s, u"Create PM"_s,
+            u"Create API PM"_s, u"Open config file (1)"_s, u"Splash"_s,
+            u"Check Personal Dir"_s, u"Init user config: OK"_s, u"Test CD"_s, u"Create DB"_s,
+            u"Main..."_s, u"Open config file (2)"_s, u"-Init Plug-ins"_s, u"-Main window"_s,
+            u"Open config file (3)"_s, u"After open"_s }));
+}
+#endif
 
 TEST_F(ProgramProcessTest, Daemon_CatalogueOnAReadOnlyMedium_WorksOnACopyOfTheLocalDatabase)
 {
