@@ -1,0 +1,139 @@
+#include "app/widgets/zub_program_entry.h"
+
+#include "app/app_logging.h"
+#include "app/widgets/zub_main_window.h"
+#include "app/zub_program_names.h"
+
+#include "database/widgets/zub_login_prompt_dialog.h"
+#include "database/widgets/zub_odbc_driver_dialogs.h"
+#include "database/zub_dbs_drivers.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_files.h"
+#include "foundation/system/zub_personal_dir.h"
+#include "foundation/system/zub_service_mode.h"
+#include "foundation/system/zub_single_instance.h"
+#include "foundation/system/zub_system_folders.h"
+#include "ui/widgets/zub_form_utils.h"
+#include "ui/widgets/zub_message_boxes.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
+
+#include <QApplication>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QStringList ArgumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// What every start registers before a window exists.
+void RegisterProgramServices()
+{
+    RegisterDatabaseDrivers();
+    RegisterLoginDialogPrompt();
+    RegisterOdbcDriverDialogs();
+    InstallWidgetMessageSink();
+}
+
+// The service: the main window is made but never shown; the service
+// manager's stop request ends the loop.
+int RunService(TQKService &service, const QStringList &arguments)
+{
+    const TServiceStart start = DecideServiceStart(arguments,
+        MakeServiceName(QStringView(kServiceName).toString()),
+        QProcessEnvironment::systemEnvironment());
+    // Writing or removing the unit file needs no catalogue.
+    if (start == TServiceStart::Install || start == TServiceStart::Uninstall)
+        return service.Run();
+
+    TZubStartContext context = TZubStartContext::FromProcess();
+    context.serviceMode = true;
+    auto window = std::make_unique<TMainWindow>(context);
+    SetMainForm(window.get());
+    if (!window->Start())
+        return window->ExitCode();
+    const int exitCode = service.Run();
+    window.reset();
+    return exitCode;
+}
+
+} // namespace
+
+int RunZubViewer(int &argc, char **argv)
+{
+    const QStringList arguments = ArgumentsOf(argc, argv);
+
+    // 1. the service test (before the application exists: the service runs
+    // offscreen)
+    const bool serviceMode = InitServiceMode(QStringView(kServiceName).toString(),
+        QStringView(kServiceDisplayName).toString(), arguments);
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+    try {
+        RegisterProgramServices();
+        if (serviceMode) {
+            SetNonInteractive(true);
+            TQKService *service = GetQKService();
+            if (service == nullptr)
+                return ecStartupError;
+            return RunService(*service, arguments);
+        }
+
+        // 2. the user configuration switch
+        SetPersonalDirOverride(UserConfigSwitchValue(arguments));
+
+        // 3. the write test of the personal folder
+        const QString personal = GetPersonalDir(GetMyDocumentsDir(), false);
+        if (!IsDirectoryWritable(personal)) {
+            const QString message = PathNotWritableMessage(personal);
+            qCWarning(lcApp).noquote() << message;
+            TaskMessageBoxCaptions(nullptr, QStringView(kWriteTestCaption).toString(), {}, mbOK,
+                TMsgDlgButtons { mbOK }, mtError, message);
+            return ecPersonalFolderNotWritable;
+        }
+
+        // 4., 5. the single-instance rule: hand over to a running instance
+        PrepareSingleInstance(QStringView(kInstancePrefix).toString(), arguments);
+        const TSingleInstanceNames names = SingleInstanceNames();
+        if (ForwardToRunningInstance(names,
+                { QStringView(kLinkSwitch).toString(), QStringView(kChapterLinkSwitch).toString() },
+                false, arguments)) {
+            qCInfo(lcApp) << "the command line was handed to the running instance";
+            return ecOk;
+        }
+
+        // 6. the instance lock, and the answer to second starts
+        TSingleInstanceServer instanceServer;
+        instanceServer.Start(names);
+        if (instanceServer.IsAnswering())
+            qCInfo(lcApp) << "this instance answers second starts";
+
+        // 7. the application and the main window
+        SetApplicationTitle(QStringView(kStartApplicationTitle).toString());
+        auto window = std::make_unique<TMainWindow>(TZubStartContext::FromProcess());
+        SetMainForm(window.get());
+        window->AttachInstanceServer(&instanceServer);
+        if (!window->Start())
+            return window->ExitCode();
+        TranslateComponent(&application);
+        window->show();
+        const int exitCode = QApplication::exec();
+        window.reset();
+
+        // 8. the instance lock is released with the server
+        instanceServer.Stop();
+        return exitCode;
+    } catch (const std::exception &e) {
+        qCCritical(lcApp).noquote() << "the program ended on an error:" << GetExceptionMessage(e);
+        return ecStartupError;
+    }
+}

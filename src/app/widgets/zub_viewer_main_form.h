@@ -1,0 +1,159 @@
+#pragma once
+
+// TZubViewerMainForm: the base of the main window. Its start-up runs before
+// the main window's own controls exist: the start-up trace, the configuration
+// object, the language packs, the user settings, the plug-in manager, the
+// project file from the command line, and the project loop that opens the
+// project (asking for another one as long as the user may choose).
+//
+// Opening a project is two steps around the main window's own initialisation:
+// OpenProject (project file, database version, start screen, personal
+// folder, user configuration, local folder, database object) and
+// CheckProject (program icon, configuration version, start message). The
+// start message makes the main window run its after-open work once the event
+// loop runs.
+//
+// A start that fails does not end the process from inside the form: the form
+// sets its exit code, Start answers false, and the main routine ends without
+// running the event loop (see app/zub_program_names.h for the codes).
+
+#include "app/zub_start_command_line.h"
+
+#include "plugins/sdk/zub_plugin_sdk.h"
+#include "ui/widgets/zub_form.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TSingleInstanceServer;
+class TZubConfigExe;
+class TZubStartupTrace;
+
+// What the start-up reads from outside: the command line, the program folder
+// (where the default project file, the plug-ins and the language packs lie)
+// and whether the process runs as the service.
+struct TZubStartContext {
+    QStringList arguments; // the program path first
+    QString programFolder;
+    bool serviceMode = false;
+
+    // The running process's.
+    static TZubStartContext FromProcess();
+};
+
+class TZubViewerMainForm : public TZubForm
+{
+    Q_OBJECT
+
+public:
+    // The start message the check-project step posts to the form.
+    static constexpr int StartMessageNumber = 0x715;
+    static QEvent::Type StartMessageType();
+
+    explicit TZubViewerMainForm(const TZubStartContext &context, QWidget *owner = nullptr);
+    ~TZubViewerMainForm() override;
+
+    // The whole start-up. True when a project is open, the main window is
+    // initialised and the start message is posted; false when the start
+    // ended (ExitCode says why).
+    bool Start();
+    bool IsTerminating() const { return m_terminating; }
+    int ExitCode() const { return m_exitCode; }
+
+    // The open-project step; false when this project cannot be opened (and,
+    // with IsTerminating, when the whole start must end).
+    bool OpenProject(const QString &projectFile, bool skipUserConfig);
+    // The check-project step; posts the start message when asked to.
+    bool CheckProject(bool postStartMessage);
+    // Starts the plug-in interface and loads the plug-ins (called by the
+    // main window's initialisation).
+    void InitPlugins();
+    // One line of the start-up trace (level 0 plain, 2 error).
+    void Trace(const QString &text, int level = 0);
+    bool IsOrderingEnabled() const { return !m_orderingOff; }
+
+    // The running instance's channel: the form answers requests to come to
+    // the front and takes the command lines handed over.
+    void AttachInstanceServer(TSingleInstanceServer *server);
+
+    // --- state ------------------------------------------------------------------
+    const TZubStartContext &Context() const { return m_context; }
+    TZubConfigExe *Config() const { return m_config.get(); }
+    TZubDbsBase *Dbs() const { return m_dbs; }
+    TAPIPluginManager *Plugins() const { return m_plugins; }
+    TQKLPluginManager *LanguagePlugins() const { return m_languagePlugins; }
+    const QString &ProjectFile() const { return m_projectFile; }
+    bool SkipsUserConfig() const { return m_skipUserConfig; }
+    bool AsksForProject() const { return m_askForProject; }
+    bool IsProjectChoiceAllowed() const { return m_projectChoiceAllowed; }
+    bool IsCdStart() const { return m_cdStart; }
+    bool DeletesLocalFolder() const { return m_deleteLocalFolder; }
+    const QString &LocalFolder() const { return m_localFolder; }
+    bool IsPluginApiStarted() const { return m_pluginApiStarted; }
+    bool IsStartupStopped() const { return m_startupStopped; }
+    void SetStartupStopped(bool stopped) { m_startupStopped = stopped; }
+
+    // --- the service objects of every window -------------------------------------
+    IZubFormConfig *GetConfigObject() override;
+    TZubDbsBase *GetDbs() override;
+    TZubUserSettings *GetUserSettings() override;
+    TQKLPluginManager *GetLanguagePluginManager() override;
+    TAPIPluginManager *GetApiPluginManagerOrNil() override;
+    bool HasApiPluginManager() override;
+
+    // --- what the main window adds ------------------------------------------------
+    virtual void AddPluginMenuItem(const QString &topCaption, const QString &subCaption,
+        const QString &hint, TZubMenuProc command, int pluginIndex);
+    virtual bool DoAfterOpen(bool withDisplayMode) = 0;
+    virtual void ShowStartScreen() = 0;
+    virtual void CloseStartScreen() = 0;
+    virtual bool InitMainWindow(bool withStartDialog) = 0;
+    // False when the user cancels.
+    virtual bool SelectProjectFile(QString &fileName) = 0;
+    // The accepted part of a command line a second start handed over (the
+    // program path first); the base logs it and signals it. The window comes
+    // to the front afterwards.
+    virtual void HandOverCommandLine(const QStringList &parameters);
+
+Q_SIGNALS:
+    void CommandLineHandedOver(const QStringList &parameters);
+
+protected:
+    bool event(QEvent *event) override;
+    // Brings the window to the front (a second start asked for it).
+    virtual void BringToFront();
+    // An error the user must see: a box, or only the log where nobody can
+    // answer (the service, tests).
+    virtual void ShowStartError(const QString &text);
+
+private:
+    void Terminate(int exitCode);
+    void TakeHandedOverCommandLine(const QStringList &parameters);
+
+    TZubStartContext m_context;
+    std::unique_ptr<TZubStartupTrace> m_trace;
+    std::unique_ptr<TZubConfigExe> m_config;
+    TZubDbsBase *m_dbs = nullptr;
+    std::unique_ptr<TZubUserSettings> m_userSettings;
+    TQKLPluginManager *m_languagePlugins = nullptr;
+    TAPIPluginManager *m_plugins = nullptr;
+    QPointer<TSingleInstanceServer> m_instanceServer;
+    QString m_projectFile;
+    QString m_localFolder;
+    int m_exitCode = 0;
+    bool m_skipUserConfig = false;
+    bool m_askForProject = false;
+    bool m_projectChoiceAllowed = false;
+    bool m_orderingOff = false;
+    bool m_navigating = false;
+    bool m_startupStopped = false;
+    bool m_recordHistory = true;
+    bool m_deleteLocalFolder = true;
+    bool m_cdStart = false;
+    bool m_terminating = false;
+    bool m_pluginApiStarted = false;
+};
