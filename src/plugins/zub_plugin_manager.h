@@ -24,6 +24,11 @@
 class TNavigationPath;
 class TRelInfoData;
 class TZubRecords;
+class TZubMultiSprache;
+
+// === Menus, main window, plug-in forms and pages: the types of their
+// operations (zub_plugin_menus.h) ==============================================
+#include "plugins/zub_plugin_menus.h"
 
 // The choice a plug-in makes in the main selection: the panel record it hands
 // back, read as far as its size reaches.
@@ -118,6 +123,133 @@ public:
     bool HasPluginFilter() override;
     bool PluginAcceptsRecord(const QString &table, const TZubRecord *record) override;
     bool GetPluginFilterFields(int index, QStringList &fields) override;
+
+    // === Menus, start-up and shutdown, main window, plug-in forms and
+    // related-information pages (zub_plugin_menus.cpp, zub_plugin_hooks_main.cpp,
+    // zub_plugin_hooks_forms.cpp) ===============================================
+
+    // Menu commands and texts.
+    // Every plug-in may change the state of the command (start it enabled,
+    // visible, unchecked); each sees what the one before left.
+    void GetMenuCommandState(TZubMenuProc command, bool &enabled, bool &visible, bool &checked);
+    // The plug-in's translation of its own text; the text unchanged for an
+    // invalid index, an empty slot, or a text whose UTF-8 form does not fit
+    // the translation buffer.
+    QString TranslatePluginText(const QString &text, int pluginIndex);
+    // The plug-in's UTF-8 text for a key; empty when it has no entry.
+    QString GetPluginTextUtf8(const QString &text, int pluginIndex);
+
+    // Start-up and shutdown.
+    bool HasPluginStartScreen(int pluginIndex) const;
+    bool RunPluginStartDialogue(int pluginIndex);
+    // True: the plug-in ends the program.
+    bool AskStopStartup(int pluginIndex);
+    // Every plug-in without the entry or refusing the version gets the
+    // message " Plug-in "<file>" need newer main program version"; it stays
+    // loaded. Answers the number of plug-ins refused.
+    int CheckPluginVersions(const QString &programVersion);
+    bool ConfirmStartDialogue();
+    void NotifyAfterOpen();
+    void NotifyStartScreenShown();
+    // Plug-ins in load order while canClose stays true.
+    void AskCloseQuery(bool flag, bool &canClose);
+    void NotifyClosing();
+    // The answers of all plug-ins OR-ed.
+    int SendCommandLine(const QString &commandLine);
+
+    // The main window and its pages.
+    void SetPluginWindowHandle(const QString &name, ZubWindowHandle handle);
+    void NotifyMonitorChanged(int monitorNo);
+    void NotifyFilterLoaded();
+    void NotifySettingsChanged();
+    void NotifyDatabaseStateChanged();
+    void NotifyPluginsText(int pluginIndex, const QString &text, const QString &text2);
+    // Every plug-in may change the three states; true when one has the entry.
+    bool GetMenuItemState(const QString &name, bool &visible, bool &enabled, bool &checked);
+    // Plug-ins in load order until one answers true; text is the last one's.
+    bool GetStatusText(QString &text);
+    // Texts only on true.
+    bool GetRootNode(int pluginIndex, QString &module, QString &version);
+    // The first plug-in with the entry fills the records.
+    void GetPluginStructureRows(TZubRecords &records);
+    void GetPluginNodeText(const QString &nodeText, TZubMultiSprache &multiText);
+    // Asks no plug-in: text empty, true.
+    bool GetStructureNodeState(const QString &node, const QString &version, int runNo,
+        const QString &parentNode, const QString &parentVersion, QString &text);
+    int PluginPictureCount(int pluginIndex);
+    bool GetPluginPicture(int pluginIndex, int no, QString &name, QImage &png);
+    // The first answer of 0 or more in load order; -1 when none.
+    int GetUpdateDecision();
+    bool GetToolButtonBitmap(int pluginIndex, int buttonNo, TPluginToolButton &button);
+    bool GetToolButtonPng(int pluginIndex, int buttonNo, TPluginToolButton &button);
+    bool HasMainSelectionStart() const;
+    bool GetMainSelectionStart(const QString &module, const QString &version, bool &flag,
+        QString &node, QString &nodeVersion);
+    // The last answer counts.
+    bool HasPluginMainSelection();
+    bool ShowPluginMainSelection(ZubWindowHandle panel, const QString &text, const QString &text2);
+
+    // Plug-in forms ("MAIN_FORM", "ORDER_FORM", "DOCU_FORM").
+    int FormCount(const QString &kind);
+    int PluginFormCount(const QString &kind, int pluginIndex);
+    // The form id, 0 when none.
+    intptr_t CreatePluginForm(const QString &kind, int pluginIndex, int formNo);
+    void FreePluginForm(int pluginIndex, intptr_t formId);
+    void SetPluginFormParent(int pluginIndex, intptr_t formId, ZubWindowHandle panel);
+    bool GetPluginFormPicture(int pluginIndex, intptr_t formId, QImage &png);
+    void GetPluginFormCaption(
+        const QString &kind, int pluginIndex, TZubMultiSprache &multiText, int param);
+    void SetPluginFormActive(int pluginIndex, intptr_t formId, bool active);
+    // The order page of a plug-in.
+    bool OrderFormQuery(
+        int pluginIndex, intptr_t formId, const QString &t1, const QString &t2, const QString &t3);
+    bool OrderFormAddEntry(int pluginIndex, intptr_t formId, const QStringList &t0to5, bool flag1,
+        bool flag2, const TNavigationPath *path);
+    bool OrderFormAddRecords(int pluginIndex, intptr_t formId, const TZubRecords &records,
+        bool flag1, bool flag2, const TNavigationPath *path);
+    bool OrderFormAddTexts(int pluginIndex, intptr_t formId, const QStringList &t1to7, bool flag);
+    bool OrderFormHasEntries(int pluginIndex, intptr_t formId);
+    int OrderFormShow(int pluginIndex, intptr_t formId);
+    void OrderFormApplySettings(int pluginIndex, intptr_t formId);
+    // Document views: the plug-in loaded last that claims the file and its
+    // form number; false (-1, -1) when none does.
+    bool FindDocumentPlugin(const QString &fileName, int &pluginIndex, int &formNo);
+    bool OpenPluginDocument(int pluginIndex, intptr_t formId, const QString &fileName);
+    TPluginDocumentView DocumentView(int pluginIndex, intptr_t formId);
+
+    // Related-information pages.
+    int RelInfoPageCount(int pluginIndex);
+    // The page's items; false for an invalid index or an empty slot.
+    bool GetRelInfoPageInfo(int pluginIndex, int pageNo, TPluginRelInfoPageInfo &info);
+    // Every page of every plug-in in load order, to the registry.
+    void RegisterPluginRelInfoPages(IZubRelInfoPageRegistry &registry);
+    intptr_t CreateRelInfoPage(int pluginIndex, int pageNo);
+    void FreeRelInfoPage(int pluginIndex, intptr_t page);
+    void SetRelInfoPageText1(int pluginIndex, intptr_t page, const QString &text);
+    void SetRelInfoPageText2(int pluginIndex, intptr_t page, const QString &text);
+    int ShowRelInfoPage(int pluginIndex, intptr_t page, ZubWindowHandle panel);
+    int HideRelInfoPage(int pluginIndex, intptr_t page, ZubWindowHandle panel);
+    void SetRelInfoPageData(int pluginIndex, intptr_t page, const QString &text1,
+        const QString &text2, const TApiRowValuesEx &values, const TNavigationPath *path);
+    bool RelInfoPageHasData(int pluginIndex, intptr_t page);
+    QString GetRelInfoPageText(int pluginIndex, intptr_t page, const QString &text);
+    void SetRelInfoPageTexts(
+        int pluginIndex, intptr_t page, const QString &text1, const QString &text2);
+    void SetRelInfoPageValue(int pluginIndex, intptr_t page, int value);
+    bool GetRelInfoPageSize(int pluginIndex, intptr_t page, int &a, int &b);
+
+    // Document links, document printing, chapter documents.
+    bool GetPluginDocLinkHint(
+        const QStringList &t1to7, bool flag, bool &askDatabase, QString &hint);
+    void GetPluginDocLinks(
+        TZubRecords &records, const QStringList &t1to7, bool flag, bool &askDatabase);
+    bool AllowDocumentPrint();
+    void NotifyDocumentShown(const QString &key1, const QString &key2, const QString &key3);
+    // False without asking when printing chapter documents is switched off.
+    bool AllowChapterPrint(
+        const QString &key1, const QString &key2, const QString &key3, bool enableDokuPrint);
+    bool GetDocumentPassword(const QString &key1, const QString &key2, QString &result,
+        const QString &current, const QString &fileName, const QString &key3);
 
     // --- the ways of combining the plug-ins' answers -------------------------
     // Fn is the slot's function type; an empty slot is never called.

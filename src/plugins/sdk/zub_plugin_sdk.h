@@ -348,4 +348,8 @@ ZUB_EXPORT ZubBool ZubApiAddMenu(
 }
 #endif
 
+/* ---- menus, start-up, main window, forms, row icons, print layouts,
+ * orders: the entries of zub_plugin_sdk_ui.h --------------------------- */
+#include "zub_plugin_sdk_ui.h"
+
 #endif /* ZUB_PLUGIN_SDK_H */
