@@ -88,8 +88,7 @@ ZubBool GetApiGlobalParamCallback(
         QStringList items;
         if (!ApiGlobalParams().Get(WideTextOf(name), items))
             return ZUB_FALSE;
-        qsizetype capacity = 0;
-        const TNullBasedString list = ListToNullBasedString(items, &capacity);
+        const TNullBasedString list = ListToNullBasedString(items);
         // the list's own length: its items, then the closing zero
         const char16_t *end = list.get();
         while (*end != 0) {
@@ -97,7 +96,9 @@ ZubBool GetApiGlobalParamCallback(
                 ++end;
             ++end;
         }
-        const qsizetype bytes = qsizetype(end - list.get() + 1) * qsizetype(sizeof(char16_t));
+        // an empty list is two zeros
+        const qsizetype chars = items.isEmpty() ? 2 : qsizetype(end - list.get() + 1);
+        const qsizetype bytes = chars * qsizetype(sizeof(char16_t));
         if (needed)
             *needed = int32_t(std::min<qsizetype>(bytes, INT32_MAX));
         if (!destination || length < bytes)

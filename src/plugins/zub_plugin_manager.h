@@ -14,9 +14,11 @@
 
 #include "catalogue/zub_filter_plugins.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,10 +27,12 @@ class TNavigationPath;
 class TRelInfoData;
 class TZubRecords;
 class TZubMultiSprache;
+class TZubMemoryConfig;
 
 // === Menus, main window, plug-in forms and pages: the types of their
 // operations (zub_plugin_menus.h) ==============================================
 #include "plugins/zub_plugin_menus.h"
+#include "plugins/zub_plugin_rows.h"
 
 // The choice a plug-in makes in the main selection: the panel record it hands
 // back, read as far as its size reaches.
@@ -251,6 +255,167 @@ public:
     bool GetDocumentPassword(const QString &key1, const QString &key2, QString &result,
         const QString &current, const QString &fileName, const QString &key3);
 
+    // === Row icons, links, columns and parts-list hooks; virtual fields and
+    // properties of print layouts; basket, orders and order fields
+    // (zub_plugin_hooks_rows.cpp, zub_plugin_hooks_print.cpp,
+    // zub_plugin_hooks_orders.cpp) ==============================================
+
+    // Row icons, numbered over all plug-ins in load order. An icon's name is
+    // its plug-in's file name without folder and extension, upper-cased, "|"
+    // and its local number ("ZUBPLUGSHOP|2").
+    int IconCount();
+    bool LocateIcon(int iconNo, int &pluginIndex, int &localNo);
+    bool IsIconVisible(int iconNo, const TPluginRow &row);
+    void IconClicked(int iconNo, int x, int y, const TPluginRow &row);
+    // The PNG picture (when the plug-in can take the data back), else the
+    // bitmap; false when the icon or both entries are missing.
+    bool GetIconPicture(int iconNo, QImage &picture, const TPluginRow &row, QString &hint);
+    bool GetIconGeneralPicture(int iconNo, QImage &picture, QString &hint);
+    bool IsIconShownInSearch(int iconNo);
+    QString IconName(int iconNo);
+    // The last icon number of the name; -1 for an empty name or none.
+    int IconByName(const QString &name);
+    bool IsBuiltInIconHidden(int kind);
+    // Substitution icons.
+    int SubstIconCount();
+    bool IsSubstIconVisible(
+        int iconNo, const QString &text1, const QString &text2, const QString &text3);
+    bool GetSubstIconPicture(int iconNo, QImage &picture, const QString &text1,
+        const QString &text2, const QString &text3, QString &hint);
+    int SubstIconClicked(
+        int iconNo, int x, int y, const QString &text1, const QString &text2, const QString &text3);
+
+    // Links and hotspots; t3to7 are T3 ... T7.
+    bool GetHotspotHint(const QString &key, const QString &key2, const TNavigationPath *path,
+        QString &hint, const QStringList &t3to7);
+    bool RedirectModuleLink(const QString &key, const QString &key2, const TNavigationPath *path,
+        QString &target1, QString &target2, QString &target3, const QStringList &t3to7);
+    // t1to10 are T1 ... T10.
+    bool HandleLinkClick(const QString &view, const QString &key, const QStringList &t1to10);
+    bool HandleLinkDoubleClick(const QString &view, const QString &key, const QStringList &t1to10);
+
+    // Parts-list menu entries, tool buttons and entries.
+    int PlaceMenuItemCount(int pluginIndex, const QString &place);
+    bool GetPlaceMenuItem(
+        int pluginIndex, const QString &place, int itemNo, TZubMenuProc &command, QString &caption);
+    int PlaceToolButtonCount(const QString &place, int pluginIndex);
+    bool GetPlaceToolButton(
+        const QString &place, int pluginIndex, int buttonNo, QImage &png, QString &caption);
+    bool GetPlaceToolButtonState(const QString &place, int pluginIndex, bool &s1, bool &s2,
+        bool &s3, const TZubRecord *record, int buttonNo);
+    bool PlaceToolButtonClicked(
+        const QString &place, int pluginIndex, const TZubRecord *record, int buttonNo);
+    int EntryCount(int pluginIndex, const QString &text1, const QString &text2);
+    TPluginEntryInfo GetEntryInfo(
+        int pluginIndex, int itemNo, const QString &text1, const QString &text2);
+    void EntryAction(int pluginIndex, int itemNo, const QString &text1, const QString &text2);
+    bool HandlesRow(int pluginIndex, const TPluginRow &row);
+    QString GetPluginRowText(int pluginIndex);
+    // -1 when the plug-in lacks the entry, else 0 or 1.
+    int CheckPluginText(int pluginIndex, const QString &text);
+
+    // Catalogue data and columns.
+    void GetPluginListNames(const QString &place, QStringList &list);
+    int PluginColumnCount(const QString &table);
+    TPluginColumn GetPluginColumn(const QString &table, int columnNo, const QString &language);
+    // The last plug-in answering true gives the value; empty for no record.
+    QString GetPluginColumnValue(const QString &key, const QString &field, const QString &text2,
+        const TNavigationPath *path, const TZubRecord *record);
+    QString GetHeaderFunctionValue(const QString &name, const QString &args,
+        const TNavigationPath *path, const QStringList &t1to5);
+    bool SupplyPartsList(const QString &t1, const QString &t2, const QString &t3);
+    bool GetPartsListText(const QString &t1, const QString &t2, QString &text,
+        const TZubRecord *record1, const TZubRecord *record2, const TZubRecord *record3,
+        const QString &t3);
+    bool GetPartsListText2(const QString &t1, const QString &t2, QString &text, const QString &t3);
+    void NotifyTreeSelection(const QString &module, const QString &version);
+    bool GetPartsListLines(const QString &text, QStringList &list);
+    void ChangeRecords(TZubRecords &records);
+
+    // Virtual fields of print layouts.
+    int VirtualFieldCount(int pluginIndex);
+    // The four texts stay unchanged when the plug-in lacks the entry.
+    void GetVirtualFieldInfo(
+        int pluginIndex, int fieldNo, const QString &language, TPluginVirtualField &info);
+    bool IsVirtualFieldAvailable(int pluginIndex, int fieldNo, int kind, int flag, int type);
+    // The plug-in that offers the table and field (the one loaded last).
+    bool IsPluginVirtualField(int pluginIndex, const QString &table, const QString &field);
+    QString GetVirtualFieldValue(int pluginIndex, const QString &field, int n1, int n2,
+        const QString &text2, const TZubRecord *record, const QString &table, int context, int flag,
+        const QString &text3);
+    // 1 for no record or no entry.
+    int GetVirtualFieldLineCount(int pluginIndex, const QString &field, const QString &text2,
+        const TZubRecord *record, const QString &table, int context, int flag,
+        const QString &text3);
+    bool CheckVirtualField(int pluginIndex, const QString &field, const QString &text);
+    void NotifyPrintDataFreed();
+    void NotifyPartsListPrintStart(int pluginIndex, const QString &text1, const QString &text2);
+    void NotifyPrintModule(int pluginIndex, const QString &text1, bool flag, const QString &text2);
+    int GetModulePrintValue(int pluginIndex, const QString &module, const QString &version);
+    int GetNotePrintValue(int pluginIndex, const QString &text, const QString &module, int n);
+    void GetNotePrintText(int pluginIndex, const QString &text, QString &value, int n1, int n2,
+        int n3, const QStringList &t1to4);
+    // Properties of print layouts.
+    int PropertyKeyCount(int pluginIndex, const QString *className);
+    QString GetPropertyKey(int pluginIndex, int keyNo);
+    void GetPropertyKeys(QStringList &list, const QString &className);
+    bool IsPluginPropertyKey(const QString &key);
+    void GetPropertyDefault(const QString &key, QString &value);
+    void GetPropertyText(const QString &key, const TZubMemoryConfig &config, QString &text);
+    // 2 when no plug-in answers; changes of an answer 1 are read into config.
+    int EditProperty(int x, int y, TZubMemoryConfig &config, const QString &key);
+    void StoreProperty(
+        const QString &key, const TZubMemoryConfig &config, int mode, const QString &text);
+
+    // Order page and order actions.
+    bool ConfirmOrderAction(const QString &orderText, int action);
+    bool GetOrderButtonCaption(int pluginIndex, QString &caption);
+    bool GetOrderButtonPicture(int pluginIndex, QImage &picture);
+    int GetOrderButtonKind(int pluginIndex);
+    void RunOrderButton(int pluginIndex, const QString &text1, const QString &text2);
+    bool IsOrderOptionOff(int pluginIndex, int option, bool flag);
+    int SetOrderWindowHandle(int pluginIndex, ZubWindowHandle handle);
+    int GetOrderValue(int pluginIndex, const QString &text);
+    void GetOrderListText(
+        const QString &text1, const QString &text2, QString &result, int pluginIndex);
+    bool CheckOrderTexts(const QString &text1, const QString &text2, int pluginIndex);
+    void ChangeOrderText(const QString &text1, const QString &text2, QString &result,
+        int pluginIndex, const QString &current, const QString &text4);
+    void ChangeOrderText2(const QString &text1, const QString &text2, QString &result, int value,
+        int pluginIndex, const QString &current, const QString &text4);
+    int OrderChannelCount(int pluginIndex);
+    TPluginOrderChannel GetOrderChannelInfo(int pluginIndex, int channelNo);
+    void RunOrderChannel(int pluginIndex, const QStringList &t1to5);
+    // Basket entries.
+    bool HasOrderDetailsProvider() const;
+    bool AskOrderDetails(const QString &field1, const QString &field2, TZubRecord *record,
+        QStringList &lines, QString &note, bool flag1, bool flag2, const QString &text1,
+        const QString &text2);
+    bool HasOrderRowsProvider() const;
+    // True without a provider (the basket goes on by itself).
+    bool AskOrderRows(const QString &t1, const QString &t2, bool flag1, TZubRecord *record,
+        bool flag2, QStringList &lines, const QString &t3);
+    bool HasOrderEditProvider() const;
+    bool AskOrderEdit(const QString &t1, const QString &t2, const QString &t3, QStringList &lines,
+        QString &value, bool flag1, bool flag2, bool flag3, TZubRecord *record);
+    bool AskOrderFlag(int pluginIndex, const QString &text, bool flag, bool defaultValue);
+    bool GetOrderRowText(
+        int pluginIndex, const QString &text, QString &value, int n, const QString &text2);
+    int OrderRowItemCount(int pluginIndex);
+    void GetOrderRowItem(int pluginIndex, int itemNo, QString &text1, QString &text2, int &a,
+        int &b, const QString &text);
+    bool AskOrderTexts(QString &text1, QString &text2, bool &flag);
+    // f[0] ... f[6] are F1 ... F7.
+    bool AskOrderOptions(std::array<bool, 7> &f);
+    int ChangeRecord(
+        int pluginIndex, const QString &table, TZubRecord &record, const TZubRecord *record2);
+    // Order fields.
+    int OrderFieldCount(int pluginIndex);
+    void GetOrderFieldInfo(
+        int pluginIndex, int fieldNo, TPluginOrderField &field, const QString &language);
+    void GetOrderFieldValue(int pluginIndex, const QString &section, const QString &name,
+        const TZubRecord *record, const TZubRecord *record2, bool flag, QString &value);
+
     // --- the ways of combining the plug-ins' answers -------------------------
     // Fn is the slot's function type; an empty slot is never called.
 
@@ -418,6 +583,14 @@ private:
     QString PluginFileVersion(const QString &fileName) const;
     void ReportLoadError(const QString &fileName, const std::exception *error);
     void ReleaseAll();
+
+    // === The (table, field) pairs of the plug-ins' virtual fields and the
+    // plug-in that offers each, built on first use for the plug-ins then
+    // loaded (zub_plugin_hooks_print.cpp) =====================================
+    const QHash<QString, int> &VirtualFieldOwners();
+    std::vector<TPlugin *> m_virtualFieldPlugins;
+    QHash<QString, int> m_virtualFieldOwners;
+    bool m_virtualFieldsBuilt = false;
 
     int m_mode = 0;
     std::vector<std::unique_ptr<TPlugin>> m_plugins;

@@ -667,4 +667,313 @@ ZUB_EXPORT int32_t UiLive(void)
 
 /* ---- row icons, print layouts, orders --------------------------------- */
 
-static void RegisterRowSlots(void) { }
+INT_ENTRY(125)
+INT_ENTRY(100)
+INT_ENTRY(67)
+
+static ZubBool IconVisible(int32_t localNo, const TApiRowRecord *row)
+{
+    ++calls[126];
+    intArguments[126] = localNo;
+    Keep(126, row->ViewLetter);
+    return (ZubBool)answers[126];
+}
+
+static const void *IconPng(int32_t localNo, const TApiRowRecord *row, ZubBool general,
+    char16_t *hint, int32_t size, int32_t *byteCount)
+{
+    (void)row;
+    ++calls[195];
+    intArguments[195] = localNo;
+    seen[195] = general;
+    Copy16(hint, size, texts[195]);
+    return NewPng(byteCount);
+}
+
+static const TZubBitmap *IconBitmap(
+    int32_t localNo, const TApiRowRecord *row, ZubBool general, char16_t *hint, int32_t size)
+{
+    (void)row, (void)general;
+    ++calls[128];
+    intArguments[128] = localNo;
+    Copy16(hint, size, texts[128]);
+    return &Bitmap;
+}
+
+static ZubBool HotspotHintPath(const char16_t *key, const char16_t *key2, const char16_t *t7,
+    const char16_t *t6, const char16_t *t5, const char16_t *t4, const char16_t *t3, char16_t *hint,
+    int32_t size, const char16_t *pathText)
+{
+    (void)key2, (void)t7, (void)t6, (void)t5, (void)t4, (void)t3, (void)pathText;
+    ++calls[273];
+    Keep(273, key);
+    if (hint)
+        Copy16(hint, size, texts[273]);
+    return (ZubBool)answers[273];
+}
+
+static ZubBool HotspotHint(const char16_t *key, const char16_t *key2, const char16_t *t7,
+    const char16_t *t6, const char16_t *t5, const char16_t *t4, const char16_t *t3, char16_t *hint,
+    int32_t size)
+{
+    (void)key2, (void)t6, (void)t5, (void)t4, (void)t3;
+    ++calls[60];
+    Keep(60, key);
+    Copy16(arguments[61], TEXT_MAX, t7);
+    if (hint)
+        Copy16(hint, size, texts[60]);
+    return (ZubBool)answers[60];
+}
+
+static ZubBool RedirectLinkPath(const char16_t *key, const char16_t *key2, const char16_t *t7,
+    const char16_t *t6, const char16_t *t5, const char16_t *t4, const char16_t *t3,
+    char16_t *target1, char16_t *target2, char16_t *target3, int32_t size, const char16_t *pathText)
+{
+    (void)key, (void)key2, (void)t7, (void)t6, (void)t5, (void)t4, (void)t3, (void)pathText;
+    ++calls[274];
+    Copy16(target1, size, texts[274]);
+    Copy16(target2, size, texts2[274]);
+    Copy16(target3, size, u"3");
+    return (ZubBool)answers[274];
+}
+
+static ZubBool RedirectLink(const char16_t *key, const char16_t *key2, const char16_t *t7,
+    const char16_t *t6, const char16_t *t5, const char16_t *t4, const char16_t *t3,
+    char16_t *target1, char16_t *target2, char16_t *target3, int32_t size)
+{
+    (void)key, (void)key2, (void)t7, (void)t6, (void)t5, (void)t4, (void)t3;
+    ++calls[61];
+    Copy16(target1, size, texts[61]);
+    Copy16(target2, size, texts2[61]);
+    Copy16(target3, size, u"3");
+    return (ZubBool)answers[61];
+}
+
+static int32_t ColumnCount(const char16_t *table)
+{
+    ++calls[275];
+    Keep(275, table);
+    return answers[275];
+}
+
+static void Column(const char16_t *table, int32_t localNo, char16_t *text1, char16_t *text2,
+    const char16_t *language, uint8_t *flag, int32_t size)
+{
+    (void)table;
+    ++calls[276];
+    intArguments[276] = localNo;
+    Keep(276, language);
+    Copy16(text1, size, texts[276]);
+    Copy16(text2, size, texts2[276]);
+    *flag = 1;
+}
+
+static ZubBool ColumnValue(const char16_t *key, const char16_t *field, const char16_t *record,
+    const char16_t *pathText, const char16_t *text2, char16_t *buffer, int32_t size)
+{
+    (void)field, (void)record, (void)pathText, (void)text2;
+    ++calls[277];
+    Keep(277, key);
+    Copy16(buffer, size, texts[277]);
+    return (ZubBool)answers[277];
+}
+
+static void VirtualFieldInfo(int32_t fieldNo, char16_t *table, char16_t *field,
+    char16_t *tableCaption, char16_t *fieldCaption, const char16_t *language, int32_t size)
+{
+    (void)fieldNo, (void)language;
+    ++calls[102];
+    Copy16(table, size, texts[102]);
+    Copy16(field, size, texts2[102]);
+    Copy16(tableCaption, size, u"Tabelle");
+    Copy16(fieldCaption, size, u"Feld");
+}
+
+static void VirtualFieldValueEx(const char16_t *field, const char16_t *text3, int32_t flag,
+    int32_t context, const char16_t *table, const char16_t *record, const char16_t *text2,
+    int32_t n2, int32_t n1, char16_t *buffer, int32_t size)
+{
+    (void)text3, (void)flag, (void)context, (void)table, (void)record, (void)text2, (void)n2;
+    ++calls[138];
+    Keep(138, field);
+    intArguments[138] = n1;
+    Copy16(buffer, size, texts[138]);
+}
+
+static void VirtualFieldValue(const char16_t *field, const char16_t *text3, int32_t flag,
+    int32_t context, const char16_t *table, const char16_t *record, const char16_t *text2,
+    char16_t *buffer, int32_t size)
+{
+    (void)text3, (void)flag, (void)context, (void)table, (void)record, (void)text2;
+    ++calls[103];
+    Keep(103, field);
+    Copy16(buffer, size, texts[103]);
+}
+
+static int32_t VirtualFieldLines(const char16_t *field, const char16_t *text3, int32_t flag,
+    int32_t context, const char16_t *table, const char16_t *record, const char16_t *text2)
+{
+    (void)field, (void)text3, (void)flag, (void)context, (void)table, (void)record, (void)text2;
+    ++calls[139];
+    return answers[139];
+}
+
+static int32_t PropertyKeyCount(const char16_t *className)
+{
+    ++calls[147];
+    Keep(147, className);
+    return answers[147];
+}
+
+static void PropertyKey(int32_t keyNo, char16_t *buffer, int32_t size)
+{
+    ++calls[148];
+    Copy16(buffer, size, keyNo == 0 ? texts[148] : texts2[148]);
+}
+
+static int32_t EditProperty(
+    int32_t x, int32_t y, const char16_t *key, const char16_t *config, char16_t **changed)
+{
+    (void)x, (void)y, (void)config;
+    ++calls[151];
+    Keep(151, key);
+    *changed = NewList(151);
+    return answers[151];
+}
+
+static ZubBool ConfirmOrderAction(const char16_t *orderText, int32_t action)
+{
+    ++calls[9];
+    Keep(9, orderText);
+    intArguments[9] = action;
+    return (ZubBool)answers[9];
+}
+
+static void OrderFieldInfo(int32_t fieldNo, char16_t *section, char16_t *name, char16_t *caption,
+    char16_t *columnCaption, const char16_t *language, int32_t size)
+{
+    ++calls[68];
+    Keep(68, language);
+    char16_t numbered[TEXT_MAX];
+    Copy16(numbered, TEXT_MAX - 2, texts2[68]);
+    int32_t n = Length16(numbered);
+    numbered[n] = (char16_t)(u'0' + fieldNo);
+    numbered[n + 1] = 0;
+    Copy16(section, size, texts[68]);
+    Copy16(name, size, numbered);
+    Copy16(caption, size, u"caption");
+    Copy16(columnCaption, size, numbered);
+}
+
+/* The value of a field is its name and, with the flag, a star. */
+static void OrderFieldValue(const char16_t *section, const char16_t *name, const char16_t *record,
+    const char16_t *record2, char16_t *buffer, int32_t size, ZubBool flag)
+{
+    (void)section, (void)record;
+    ++calls[69];
+    seen[69] = record2 ? 1 : 0;
+    Copy16(buffer, size, name);
+    if (flag) {
+        int32_t n = Length16(buffer);
+        if (n + 1 < size) {
+            buffer[n] = u'*';
+            buffer[n + 1] = 0;
+        }
+    }
+}
+
+/* 0: empties the text; 1: puts the slot's 8-bit text in; 2: leaves it. */
+static void ChangeOrderText(const char16_t *text1, const char16_t *text2, const char16_t *text4,
+    const char16_t *current, char *buffer, int32_t size)
+{
+    (void)text2, (void)text4;
+    ++calls[16];
+    Keep(16, text1);
+    Copy16(arguments[17], TEXT_MAX, current);
+    if (answers[16] == 0)
+        buffer[0] = 0;
+    else if (answers[16] == 1) {
+        strncpy(buffer, utf8Texts[16], (size_t)size - 1);
+        buffer[size - 1] = 0;
+    }
+}
+
+static void ChangeOrderText2(const char16_t *text1, const char16_t *text2, const char16_t *text4,
+    const char16_t *current, char *buffer, int32_t size, int32_t value)
+{
+    (void)text1, (void)text2, (void)text4, (void)current;
+    ++calls[70];
+    intArguments[70] = value;
+    if (answers[70]) {
+        strncpy(buffer, utf8Texts[70], (size_t)size - 1);
+        buffer[size - 1] = 0;
+    }
+}
+
+static ZubBool OrderDetailsEx(const char16_t *field1, const char16_t *field2, const char16_t *lines,
+    const char16_t *text1, ZubBool flag1, ZubBool flag2, const char16_t *text2, char16_t *details,
+    char16_t *note, int32_t size, const char16_t *record, char16_t **changed)
+{
+    (void)field2, (void)text1, (void)flag1, (void)flag2, (void)text2, (void)record;
+    ++calls[65];
+    Keep(65, lines);
+    Copy16(arguments[42], TEXT_MAX, field1);
+    Copy16(details, size, texts[65]);
+    Copy16(note, size, texts2[65]);
+    *changed = NewList(66);
+    return (ZubBool)answers[65];
+}
+
+static ZubBool OrderDetails(const char16_t *field1, const char16_t *field2, const char16_t *lines,
+    const char16_t *text1, ZubBool flag1, ZubBool flag2, const char16_t *text2, char16_t *details,
+    char16_t *note, int32_t size)
+{
+    (void)field1, (void)field2, (void)lines, (void)text1, (void)flag1, (void)flag2, (void)text2;
+    (void)details, (void)note, (void)size;
+    ++calls[42];
+    return (ZubBool)answers[42];
+}
+
+/* Answer bit 0: the result; bit 1: hand back changes (the slot's texts as
+ * field and value). */
+static ZubBool ChangeRecord(const char16_t *table, const char16_t *record2, char16_t **changed)
+{
+    (void)record2;
+    ++calls[123];
+    Keep(123, table);
+    if (answers[123] & 2)
+        *changed = NewList(123);
+    return (answers[123] & 1) ? ZUB_TRUE : ZUB_FALSE;
+}
+
+static void RegisterRowSlots(void)
+{
+    impl[125] = (void *)Int125;
+    impl[126] = (void *)IconVisible;
+    impl[195] = (void *)IconPng;
+    impl[128] = (void *)IconBitmap;
+    impl[273] = (void *)HotspotHintPath;
+    impl[60] = (void *)HotspotHint;
+    impl[274] = (void *)RedirectLinkPath;
+    impl[61] = (void *)RedirectLink;
+    impl[275] = (void *)ColumnCount;
+    impl[276] = (void *)Column;
+    impl[277] = (void *)ColumnValue;
+    impl[100] = (void *)Int100;
+    impl[102] = (void *)VirtualFieldInfo;
+    impl[138] = (void *)VirtualFieldValueEx;
+    impl[103] = (void *)VirtualFieldValue;
+    impl[139] = (void *)VirtualFieldLines;
+    impl[147] = (void *)PropertyKeyCount;
+    impl[148] = (void *)PropertyKey;
+    impl[151] = (void *)EditProperty;
+    impl[9] = (void *)ConfirmOrderAction;
+    impl[67] = (void *)Int67;
+    impl[68] = (void *)OrderFieldInfo;
+    impl[69] = (void *)OrderFieldValue;
+    impl[16] = (void *)ChangeOrderText;
+    impl[70] = (void *)ChangeOrderText2;
+    impl[65] = (void *)OrderDetailsEx;
+    impl[42] = (void *)OrderDetails;
+    impl[123] = (void *)ChangeRecord;
+}

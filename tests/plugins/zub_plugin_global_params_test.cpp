@@ -81,6 +81,13 @@ TEST_F(GlobalParams, ReadIntoABuffer_NeverCut)
     EXPECT_EQ(list, (QStringList { u"ab"_s, u"Ä"_s }));
     EXPECT_EQ(buffer[8], char16_t(0x5555)) << "nothing written beyond the list";
 
+    // an empty list is two zeros
+    Store(u"Empty"_s, {});
+    EXPECT_NE(GetApiGlobalParamCallback(u"Empty", buffer, Bytes, &needed), ZUB_FALSE);
+    EXPECT_EQ(needed, 4);
+    EXPECT_EQ(buffer[0], char16_t(0));
+    EXPECT_EQ(buffer[1], char16_t(0));
+
     needed = -7;
     EXPECT_EQ(GetApiGlobalParamCallback(u"Never", buffer, Bytes, &needed), ZUB_FALSE);
     EXPECT_EQ(needed, -7);
