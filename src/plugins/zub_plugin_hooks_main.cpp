@@ -19,6 +19,8 @@ namespace
 
 // The node texts of the main selection's start.
 constexpr int MainSelectionTextCapacity = 1000;
+// Tool buttons asked of one plug-in at most, per kind.
+constexpr int MaxToolButtonsOfAKind = 1000;
 
 } // namespace
 
@@ -304,6 +306,36 @@ bool TAPIPluginManager::GetToolButtonPng(int pluginIndex, int buttonNo, TPluginT
     button.NumGlyphs = 1;
     button.State = state;
     return true;
+}
+
+QList<TPluginToolButtonEntry> CollectPluginToolButtons(TAPIPluginManager *manager)
+{
+    QList<TPluginToolButtonEntry> buttons;
+    if (!manager)
+        return buttons;
+    for (int index = 0; index < manager->PluginCount(); ++index) {
+        for (const bool png : { false, true }) {
+            for (int buttonNo = 0;; ++buttonNo) {
+                if (buttonNo >= MaxToolButtonsOfAKind) {
+                    qCWarning(lcPlugins) << "plug-in" << index << "offers more than"
+                                         << MaxToolButtonsOfAKind << "tool buttons";
+                    break;
+                }
+                TPluginToolButtonEntry entry;
+                entry.PluginIndex = index;
+                entry.ButtonNo = buttonNo;
+                const bool found = png
+                    ? manager->GetToolButtonPng(index, buttonNo, entry.Button)
+                    : manager->GetToolButtonBitmap(index, buttonNo, entry.Button);
+                if (!found)
+                    break;
+                entry.Button.Caption = manager->TranslatePluginText(entry.Button.Caption, index);
+                entry.Button.Hint = manager->TranslatePluginText(entry.Button.Hint, index);
+                buttons.append(entry);
+            }
+        }
+    }
+    return buttons;
 }
 
 // ---------------------------------------------------------------------------

@@ -76,6 +76,20 @@ struct TPluginToolButton {
 void AskToolButtonState(
     const TPluginToolButton &button, int buttonNo, bool &enabled, bool &visible);
 
+// A tool button with the plug-in it belongs to and its number there.
+struct TPluginToolButtonEntry {
+    int PluginIndex = -1;
+    int ButtonNo = -1;
+    TPluginToolButton Button;
+};
+
+// Every plug-in's tool buttons for the main window: per plug-in in load order
+// the bitmap buttons 0, 1, 2, ... until the plug-in says no, then its PNG
+// buttons likewise; captions and hints translated by the plug-in. A plug-in
+// offering more than 1,000 buttons of a kind is cut there. The manager may be
+// null.
+QList<TPluginToolButtonEntry> CollectPluginToolButtons(TAPIPluginManager *manager);
+
 // A copy of a plug-in's bitmap; a null image for no bitmap or a broken one.
 QImage ImageFromPluginBitmap(const TZubBitmap *bitmap);
 

@@ -3,6 +3,7 @@
 // against three copies of the menus-and-windows test plug-in (plug_ui.c).
 
 #include "plugins/zub_plugin_manager.h"
+#include "plugins/zub_plugin_global_params.h"
 #include "plugins/zub_plugin_menus.h"
 
 #include "plugin_test_support.h"
@@ -104,6 +105,8 @@ TEST_F(UiPlugins, PluginTextUtf8_FirstNonEmptyText)
     EXPECT_EQ(manager->GetPluginTextUtf8(u"KEY"_s, 1), QString());
     EXPECT_EQ(manager->GetPluginTextUtf8(u"KEY"_s, 2), u"Äpfel"_s);
     EXPECT_EQ(Argument(2, ZUB_SLOT_PLUGIN_TEXT_UTF8), u"KEY"_s);
+    EXPECT_EQ(GetFirstPluginText(manager.get(), u"KEY"_s), u"Äpfel"_s);
+    EXPECT_EQ(CallsOf(ZUB_SLOT_PLUGIN_TEXT_UTF8), (std::vector<int> { 0, 2, 2 }));
 }
 
 // ---------------------------------------------------------------------------
@@ -367,6 +370,27 @@ TEST_F(UiPlugins, PicturesAndToolButtons_EachPictureReleasedOnce)
     EXPECT_EQ(button.State, nullptr);
     EXPECT_EQ(Releases(2, ZUB_SLOT_RELEASE_PICTURE), 1);
     EXPECT_EQ(Live(2), 0);
+}
+
+TEST_F(UiPlugins, ToolButtons_CollectedPerPluginBitmapsFirstAndTranslated)
+{
+    Arm(0, ZUB_SLOT_TOOL_BUTTON_PNG, 1);
+    Arm(0, ZUB_SLOT_RELEASE_PICTURE, 0);
+    Arm(0, ZUB_SLOT_TOOL_BUTTON_BITMAP, 2);
+    Arm(0, ZUB_SLOT_TRANSLATE_TEXT, 0);
+    SetTexts(0, ZUB_SLOT_TOOL_BUTTON_BITMAP, u"Karte"_s, u"Hinweis"_s);
+    Arm(2, ZUB_SLOT_TOOL_BUTTON_BITMAP, 1);
+    QStringList seen;
+    for (const TPluginToolButtonEntry &entry : CollectPluginToolButtons(manager.get()))
+        seen.append(u"%1/%2 %3 %4 %5"_s.arg(entry.PluginIndex)
+                        .arg(entry.ButtonNo)
+                        .arg(entry.Button.Caption, entry.Button.Hint)
+                        .arg(entry.Button.Picture.width()));
+    EXPECT_EQ(seen,
+        (QStringList { u"0/0 Karte! Hinweis! 2"_s, u"0/1 Karte! Hinweis! 2"_s, u"0/0 ! ! 2"_s,
+            u"2/0   2"_s }));
+    EXPECT_EQ(Live(0), 0);
+    EXPECT_TRUE(CollectPluginToolButtons(nullptr).isEmpty());
 }
 
 TEST(PluginBitmaps, BrokenBitmap_GivesNoPicture)
