@@ -123,7 +123,7 @@ bool CallPluginRecordHook(IZubPluginDataHooks *manager, const QString &hookName,
 
 bool CallPluginListHook(IZubPluginDataHooks *manager, const QString &hookName, QStringList *list)
 {
-    return manager && list && manager->CallListHook(hookName, list);
+    return manager && list && manager->CallListHook(hookName, *list);
 }
 
 bool ApiParamAddMustFieldsForPriceImport(IZubPluginDataHooks *manager, QByteArrayList *fields)

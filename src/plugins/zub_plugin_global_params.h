@@ -55,13 +55,14 @@ ZubBool GetApiGlobalParamCallback(
 
 // --- named hooks -------------------------------------------------------------
 
-// The plug-in manager's data hooks the named hooks forward to.
+// The plug-in manager's data hooks the named hooks forward to (the manager's
+// record and list hooks, simple-basket transfer and text lookup).
 class IZubPluginDataHooks
 {
 public:
     virtual ~IZubPluginDataHooks() = default;
     virtual bool CallRecordHook(const QString &hookName, TZubRecord *record) = 0;
-    virtual bool CallListHook(const QString &hookName, QStringList *list) = 0;
+    virtual bool CallListHook(const QString &hookName, QStringList &list) = 0;
     virtual bool BeginSimpleBasketTransfer() = 0;
     virtual bool SimpleBasketRecordsTransferred() = 0;
     virtual bool EndSimpleBasketTransfer() = 0;

@@ -109,10 +109,10 @@ public:
         record->SetValue(u"SEEN"_s, hookName);
         return answer;
     }
-    bool CallListHook(const QString &hookName, QStringList *list) override
+    bool CallListHook(const QString &hookName, QStringList &list) override
     {
         calls.append(hookName);
-        list->append(u"PREIS_ÄNDERUNG"_s);
+        list.append(u"PREIS_ÄNDERUNG"_s);
         return answer;
     }
     bool BeginSimpleBasketTransfer() override { return Note(u"begin"_s); }

@@ -1,7 +1,9 @@
 /*
  * The plug-in SDK, continued: the entries through which plug-ins take part in
  * the viewer's menus, start-up, shutdown and main window, host their own
- * forms, document views and related-information pages. Included by
+ * forms, document views and related-information pages, decorate rows with
+ * icons, add columns, virtual fields and print-layout properties, and act as
+ * order channels. Included by
  * zub_plugin_sdk.h; the conventions stated there hold for every entry here.
  *
  * Arguments are handed to an entry in the order listed; a buffer is followed
