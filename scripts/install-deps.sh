@@ -33,8 +33,9 @@ PACKAGES=(
     # with libjpeg and libpng
     libtiff-dev libjpeg-dev libpng-dev
     # SVG drawings: the tests compare our geometry with librsvg's; the SVG
-    # view renders with Qt Svg
-    librsvg2-dev qt6-svg-dev
+    # view renders with Qt Svg; PNG files of drawings are made by librsvg's
+    # rsvg-convert
+    librsvg2-dev librsvg2-bin qt6-svg-dev
     # SQL Server and Oracle drivers over ODBC: the driver manager and FreeTDS;
     # the SQLite ODBC driver gives the ODBC session tests a real driver
     unixodbc-dev tdsodbc libsqliteodbc

@@ -7,6 +7,8 @@
 
 #include "support/zub_test_support.h"
 
+#include <QDomDocument>
+
 #include <memory>
 
 namespace svgtest {
@@ -38,6 +40,24 @@ inline TDrawing Drawing(const QString &body, const QString &rootAttributes = QSt
             .toUtf8());
     drawing.document = std::make_shared<TSvgDocument>(drawing.dom->DocumentObject());
     return drawing;
+}
+
+// The element of a parsed document with that id, null for none.
+inline QDomElement ElementById(const QDomElement &from, const QString &id)
+{
+    for (QDomElement element = from.firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
+        if (element.attribute(QStringLiteral("id")) == id)
+            return element;
+        if (const QDomElement found = ElementById(element, id); !found.isNull())
+            return found;
+    }
+    return QDomElement();
+}
+
+inline QDomElement ElementById(const QDomDocument &document, const QString &id)
+{
+    return ElementById(document.documentElement(), id);
 }
 
 } // namespace svgtest

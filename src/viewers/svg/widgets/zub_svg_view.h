@@ -46,6 +46,9 @@ public:
     const std::shared_ptr<ISvgDocument> &Document() const { return m_document; }
     // Null while no drawing is bound.
     const std::shared_ptr<ISvgSvgElement> &RootElement() const { return m_rootElement; }
+    // The bound drawing's document model, as the renderer shows it; null
+    // while none is bound.
+    const std::shared_ptr<TSvgDom> &BoundDom() const { return m_boundDocument; }
     // The file name or address loaded last.
     QString FileName() const { return m_fileName; }
     int ImageWidth() const { return m_size.Width; }

@@ -1,0 +1,315 @@
+// The program's database object over the real H2 driver, registered as the
+// program registers it: the configured catalogue opened end to end through the
+// front and the driver registry, and bracketed catalogue writes against the
+// search index state kept in the database.
+
+#include "catalogue/zub_dbs_exe.h"
+
+#include "catalogue/zub_dbs_nat.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_parts_list_layout.h"
+#include "catalogue/zub_record.h"
+#include "config/zub_config.h"
+#include "config/zub_config_xml_fast.h"
+#include "database/zub_dbs_drivers.h"
+#include "java_test_util.h"
+#include "support/zub_test_files.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class DbsExeH2 : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        RegisterDatabaseDrivers();
+        ASSERT_TRUE(m_tmp.isValid());
+        projectPath = m_tmp.path() + u"/katalog.qkk"_s;
+        TZubConfigXMLFast project;
+        project.OpenFile(projectPath);
+        project.BeginCache();
+        project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
+        project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
+        project.WriteString(
+            u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
+        project.WriteString(
+            u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s);
+        project.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
+        project.EndCache();
+    }
+
+    void TearDown() override
+    {
+        if (dbs) {
+            while (dbs->GetTransactionLevel() > 0)
+                dbs->Rollback();
+            dbs->SetConnected(false);
+        }
+    }
+
+    // Opens the configured catalogue as the program does; the tables of the
+    // data dictionary are created.
+    void Open()
+    {
+        ASSERT_TRUE(config.OpenConfigFile(projectPath, true));
+        dbs = std::make_unique<TZubDbsExe>();
+        dbs->SetConfig(&config);
+        dbs->SetConnected(true);
+        ASSERT_TRUE(dbs->IsConnected());
+        QStringList errors;
+        ASSERT_TRUE(dbs->UpdateStructureFromDictionary(false, &errors, QString(), nullptr, 0))
+            << errors.join(u'\n').toStdString();
+    }
+
+    static TZubRecord KatalogRow(const QString &module, const QString &row, const QString &part)
+    {
+        TZubRecord record;
+        record.SetValue(u"K_VARI"_s, module);
+        record.SetValue(u"K_VER"_s, u"1"_s);
+        record.SetValue(u"K_LFDNR"_s, row);
+        record.SetValue(u"K_SACH"_s, part);
+        record.SetValue(u"K_SVER"_s, u"1"_s);
+        return record;
+    }
+
+    QString KeyValue(const QString &key)
+    {
+        QString value;
+        dbs->ReadKeyValue(key, value);
+        return value;
+    }
+
+    QTemporaryDir m_tmp { zubtest::ScratchDir() + u"/dbs-exe-h2-XXXXXX"_s };
+    QString projectPath;
+    TZubConfigExe config;
+    std::unique_ptr<TZubDbsExe> dbs;
+};
+
+TEST_F(DbsExeH2, Open_ConfiguredCatalogueThroughFrontAndRegistry)
+{
+    Open();
+    EXPECT_EQ(dbs->GetDataBaseTyp(), u"H2Database"_s);
+    EXPECT_NE(dbs->Nat().CurrentDriverOrNull(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(m_tmp.path() + u"/data/ZQData.mv.db"_s));
+
+    TZubRecord row = KatalogRow(u"A1"_s, u"00010"_s, u"M1"_s);
+    InsertKatalogRecord(*dbs, row, nullptr);
+    EXPECT_EQ(CatalogWriteLevel(), 0);
+
+    // a second, short-lived object sees the same catalogue after a reopen
+    dbs->SetConnected(false);
+    TZubDbsExe second;
+    second.SetConfig(&config);
+    second.SetConnected(true);
+    TZubRecord read;
+    EXPECT_TRUE(second.ReadRecord(read, u"KATALOG"_s, { u"A1"_s, u"1"_s, u"00010"_s },
+        { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+    EXPECT_EQ(read.ValueOrEmpty(u"K_SACH"_s), u"M1"_s);
+    second.SetConnected(false);
+}
+
+TEST_F(DbsExeH2, Open_UnknownKindRaisesAndStaysClosed)
+{
+    TZubConfigXMLFast project;
+    project.OpenFile(projectPath);
+    project.WriteString(u"DATABASE\\TYP"_s, u"NoSuchDatabase"_s);
+    ASSERT_TRUE(config.OpenConfigFile(projectPath, true));
+    TZubDbsExe unknown;
+    unknown.SetConfig(&config);
+    EXPECT_ANY_THROW(unknown.SetConnected(true));
+    EXPECT_FALSE(unknown.IsConnected());
+}
+
+TEST_F(DbsExeH2, BracketedWrites_InvalidateTheSearchIndexAtTheOuterEnd)
+{
+    Open();
+    dbs->WriteKeyValue(u"SearchIndexKey"_s, u"Valid"_s);
+    dbs->WriteKeyValue(u"SearchMatIndexKey"_s, u"Valid"_s);
+
+    EXPECT_TRUE(BeginCatalogWrite(*dbs));
+    for (const QString &row : { u"00010"_s, u"00020"_s, u"00030"_s }) {
+        TZubRecord record = KatalogRow(u"A1"_s, row, u"M"_s + row);
+        InsertKatalogRecord(*dbs, record, nullptr);
+        EXPECT_EQ(KeyValue(u"SearchIndexKey"_s), u"Valid"_s);
+    }
+    EndCatalogWrite(*dbs);
+
+    EXPECT_EQ(CatalogWriteLevel(), 0);
+    EXPECT_TRUE(KeyValue(u"SearchIndexKey"_s).isEmpty());
+    EXPECT_TRUE(KeyValue(u"SearchMatIndexKey"_s).isEmpty());
+    EXPECT_EQ(KeyValue(u"SearchIndexInvalidDate"_s).size(), 8);
+}
+
+// --- the reads on a small catalogue --------------------------------------------------------
+
+// A small catalogue: assembly A with its head row and three rows, assembly B
+// without head row, materials with texts in German and English, an array
+// field.
+class ReadsH2 : public DbsExeH2
+{
+protected:
+    void SetUp() override
+    {
+        DbsExeH2::SetUp();
+        Open();
+        config.WriteStrings(u"DATABASE\\LANGUAGESFALLBACK"_s, { u"EN"_s });
+        Row(u"A"_s, u"00000"_s, u"A"_s, u"HEAD"_s);
+        Row(u"A"_s, u"00010"_s, u"M1"_s, u"L1"_s, { { u"K_BMK"_s, u"ARR1"_s } });
+        Row(u"A"_s, u"00020"_s, u"M2"_s, u"L1"_s, { { u"K_ART"_s, u"X"_s } });
+        Row(u"A"_s, u"00030"_s, u"M3"_s, u"L1"_s);
+        Row(u"B"_s, u"00010"_s, u"M1"_s, u"FIRST"_s);
+        Mat(u"M1"_s, u"T1"_s, u"A"_s);
+        Mat(u"M2"_s, u"T2"_s, u"A"_s);
+        Mat(u"M3"_s, u"T3"_s, u"Z"_s);
+        Text(u"T1"_s, u"DE"_s, u"Schraube"_s);
+        Text(u"T1"_s, u"EN"_s, u"Screw"_s);
+        Text(u"T2"_s, u"EN"_s, u"Nut"_s);
+        for (const QString &token : { u"-X1"_s, u"-X2"_s }) {
+            TZubRecord element;
+            element.SetValue(u"QKA_LFDNR"_s, token.right(1));
+            element.SetValue(u"QKA_FELD"_s, u"KATALOG.K_BMK"_s);
+            element.SetValue(u"QKA_ARRAYID"_s, u"ARR1"_s);
+            element.SetValue(u"QKA_TOKEN"_s, token);
+            dbs->InsertRecord(u"QKARRAY"_s, element);
+        }
+    }
+
+    void Row(const QString &module, const QString &row, const QString &part, const QString &level,
+        const QList<std::pair<QString, QString>> &more = {})
+    {
+        TZubRecord record = KatalogRow(module, row, part);
+        record.SetValue(u"K_EBENE"_s, level);
+        record.SetValue(u"K_MATNR"_s, part);
+        record.SetValue(u"K_MVER"_s, u"1"_s);
+        for (const auto &[field, value] : more)
+            record.SetValue(field, value);
+        InsertKatalogRecord(*dbs, record, nullptr);
+    }
+    void Mat(const QString &number, const QString &textNumber, const QString &status)
+    {
+        TZubRecord record;
+        record.SetValue(u"M_MATNR"_s, number);
+        record.SetValue(u"M_VER"_s, u"1"_s);
+        record.SetValue(u"M_TEXTNR"_s, textNumber);
+        record.SetValue(u"M_STATUS"_s, status);
+        InsertMatRecord(*dbs, record, nullptr);
+    }
+    void Text(const QString &number, const QString &language, const QString &text)
+    {
+        TZubRecord record;
+        record.SetValue(u"S_FELD"_s, u"MAT.M_TEXTNR"_s);
+        record.SetValue(u"S_TEXTNR"_s, number);
+        record.SetValue(u"S_SPRACH"_s, language);
+        record.SetValue(u"S_BENENN"_s, text);
+        dbs->InsertRecord(u"SPRACHE"_s, record);
+    }
+    void HideWhere(const QString &table, const QString &field, const QString &value)
+    {
+        auto typ = std::make_unique<TZubFilterTyp>();
+        typ->Filtername = table + field;
+        typ->Art = 1;
+        typ->FilterLogic = 1;
+        typ->FilterAktiv = true;
+        typ->FilterValue = QStringList { value };
+        auto item = std::make_unique<TZubFilterItem>();
+        item->Tabelle = table;
+        item->Von = field;
+        typ->Items.Add(std::move(item));
+        dbs->GetFilter()->AddFilterTyp(std::move(typ));
+        dbs->GetFilter()->SetEnabled(true);
+    }
+    static QStringList Rows(TZubRecords &records)
+    {
+        QStringList rows;
+        for (int i = 0; i < records.Count(); ++i)
+            rows.append(records.GetRecord(i)->ValueOrEmpty(u"K_LFDNR"_s));
+        rows.sort();
+        return rows;
+    }
+};
+
+TEST_F(ReadsH2, ModuleRows_WithAndWithoutHeadRowAndWithTheFilter)
+{
+    TZubRecords rows;
+    QString level;
+    EXPECT_EQ(dbs->ReadModuleRows(level, &rows, true, false, u"A"_s, u"1"_s), 3);
+    EXPECT_EQ(level, u"HEAD"_s);
+    EXPECT_EQ(dbs->ReadModuleRows(level, &rows, true, true, u"A"_s, u"1"_s), 4);
+    EXPECT_EQ(dbs->ReadModuleRows(level, &rows, true, false, u"B"_s, u"1"_s), 1);
+    EXPECT_EQ(level, u"FIRST"_s);
+
+    HideWhere(u"KATALOG"_s, u"K_ART"_s, u"X"_s);
+    HideWhere(u"MAT"_s, u"M_STATUS"_s, u"Z"_s);
+    EXPECT_EQ(dbs->ReadModuleRows(level, &rows, true, true, u"A"_s, u"1"_s), 2);
+    EXPECT_EQ(Rows(rows), QStringList({ u"00000"_s, u"00010"_s }));
+    EXPECT_EQ(dbs->ReadModuleRows(level, &rows, false, true, u"A"_s, u"1"_s), 4);
+}
+
+TEST_F(ReadsH2, PartsListRowTexts_MultilingualWithFallbackAndArrayField)
+{
+    TStuecklistenFelder layout;
+    for (const QString &name : { u"KATALOG.K_LFDNR"_s, u"MAT.M_TEXTNR"_s, u"KATALOG.K_BMK"_s }) {
+        auto feld = std::make_unique<TStuecklistenFeld>();
+        feld->SetName(name);
+        layout.Add(std::move(feld));
+    }
+    config.CompleteStuecklistenFelder(layout);
+
+    QStringList texts;
+    dbs->GetPartsListRowTexts(texts, u"DE"_s, u"~"_s, nullptr, nullptr, nullptr, true, u"A"_s,
+        u"1"_s, u"00010"_s, layout);
+    EXPECT_EQ(texts, QStringList({ u"00010"_s, u"Schraube"_s, u"-X1, -X2"_s }));
+    // no German text: the fallback language, or nothing without fallback
+    dbs->GetPartsListRowTexts(texts, u"DE"_s, u"~"_s, nullptr, nullptr, nullptr, true, u"A"_s,
+        u"1"_s, u"00020"_s, layout);
+    EXPECT_EQ(texts, QStringList({ u"00020"_s, u"Nut"_s, QString() }));
+    dbs->GetPartsListRowTexts(texts, u"DE"_s, u"~"_s, nullptr, nullptr, nullptr, false, u"A"_s,
+        u"1"_s, u"00020"_s, layout);
+    EXPECT_EQ(texts.at(1), QString());
+}
+
+TEST_F(ReadsH2, CreateOrderHeader_FirstNumberAndATakenNumberIsSkipped)
+{
+    QString id;
+    dbs->CreateOrderHeader(u"anna"_s, u"-1"_s, id);
+    EXPECT_EQ(id, u"1"_s);
+
+    // another program sharing the database takes number 2 between our read
+    // and our insert
+    bool raced = false;
+    dbs->SetOnChange([&](quint8 kind, const QString &table, const QStringList *,
+                         const QStringList *, const TZubRecord *) {
+        if (raced || kind != ZubChangeKind::BeforeInsert || table != u"BEST_H"_s)
+            return;
+        raced = true;
+        TZubRecord other;
+        other.SetValue(u"B_USER"_s, u"anna"_s);
+        other.SetValue(u"B_SATZID"_s, u"2"_s);
+        other.SetValue(u"B_BETREFF"_s, u"other program"_s);
+        dbs->InsertRecord(u"BEST_H"_s, other);
+    });
+    dbs->CreateOrderHeader(u"anna"_s, u"5"_s, id);
+    dbs->SetOnChange({});
+    EXPECT_TRUE(raced);
+    EXPECT_EQ(id, u"3"_s);
+    TZubRecord header;
+    ASSERT_TRUE(dbs->ReadOrderHeader(header, u"anna"_s, u"2"_s));
+    EXPECT_EQ(header.ValueOrEmpty(u"B_BETREFF"_s), u"other program"_s);
+    ASSERT_TRUE(dbs->ReadOrderHeader(header, u"anna"_s, u"3"_s));
+    EXPECT_EQ(header.ValueOrEmpty(u"B_VERSAND"_s), u"5"_s);
+
+    // the first header of another user
+    dbs->CreateOrderHeader(u"bert"_s, u"-1"_s, id);
+    EXPECT_EQ(id, u"1"_s);
+}
+
+} // namespace
