@@ -570,6 +570,12 @@ QString TAPIPluginManager::GetPluginColumnValue(const QString &key, const QStrin
     return value;
 }
 
+void TAPIPluginManager::GetColumnValue(const QString &table, const QString &field, QString &value,
+    const QString &language, const TNavigationPath &path, const TZubRecord *record)
+{
+    value = GetPluginColumnValue(table, field, language, &path, record);
+}
+
 QString TAPIPluginManager::GetHeaderFunctionValue(
     const QString &name, const QString &args, const TNavigationPath *path, const QStringList &t1to5)
 {

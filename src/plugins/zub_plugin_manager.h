@@ -12,6 +12,7 @@
 #include "plugins/zub_plugin_buffers.h"
 #include "plugins/zub_plugin_records.h"
 
+#include "catalogue/zub_column_plugins.h"
 #include "catalogue/zub_filter_plugins.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ struct TStartDlgInfo {
     QString Text4; // its version
 };
 
-class TAPIPluginManager : public QObject, public IZubFilterPlugins
+class TAPIPluginManager : public QObject, public IZubFilterPlugins, public IZubColumnPlugins
 {
     Q_OBJECT
 
@@ -321,6 +322,10 @@ public:
     // The last plug-in answering true gives the value; empty for no record.
     QString GetPluginColumnValue(const QString &key, const QString &field, const QString &text2,
         const TNavigationPath *path, const TZubRecord *record);
+    // The catalogue reads' plug-in columns (IZubColumnPlugins): the table as
+    // the key, the language as the second text.
+    void GetColumnValue(const QString &table, const QString &field, QString &value,
+        const QString &language, const TNavigationPath &path, const TZubRecord *record) override;
     QString GetHeaderFunctionValue(const QString &name, const QString &args,
         const TNavigationPath *path, const QStringList &t1to5);
     bool SupplyPartsList(const QString &t1, const QString &t2, const QString &t3);

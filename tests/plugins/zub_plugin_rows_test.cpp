@@ -192,6 +192,15 @@ TEST_F(RowPlugins, Columns_GlobalNumbersAndValues)
     EXPECT_EQ(manager->GetPluginColumnValue(u"KEY"_s, u"LAGER"_s, {}, nullptr, &record), u"B"_s);
     EXPECT_EQ(manager->GetPluginColumnValue(u"KEY"_s, u"LAGER"_s, {}, nullptr, nullptr), QString());
     EXPECT_EQ(CallsOf(ZUB_SLOT_COLUMN_VALUE), (std::vector<int> { 1, 1, 1 }));
+
+    // the same for the catalogue reads
+    IZubColumnPlugins &columns = *manager;
+    QString value = u"stale"_s;
+    columns.GetColumnValue(u"KATALOG"_s, u"LAGER"_s, value, u"DE"_s, TNavigationPath(), &record);
+    EXPECT_EQ(value, u"B"_s);
+    EXPECT_EQ(Argument(2, ZUB_SLOT_COLUMN_VALUE), u"KATALOG"_s);
+    columns.GetColumnValue(u"KATALOG"_s, u"LAGER"_s, value, u"DE"_s, TNavigationPath(), nullptr);
+    EXPECT_EQ(value, QString());
 }
 
 // ---------------------------------------------------------------------------
