@@ -21,16 +21,6 @@ TExportFunktionRecordW &Record()
     return record;
 }
 
-template <class Fn> void PutEntry(TExportFunktionRecordW &record, int index, Fn fn)
-{
-    record.Entry[index] = reinterpret_cast<uintptr_t>(fn);
-}
-
-void FreeTextEntry(char16_t *text)
-{
-    FreeWideText(text);
-}
-
 } // namespace
 
 int32_t TranslateCallback(const char16_t *text, char16_t *buffer, int32_t size) noexcept
@@ -66,18 +56,17 @@ void AddMenueCallback(
 
 void RegisterApiCallbacks()
 {
+    constexpr TZubGetConfigCallback getConfig = &GetConfigCallback;
     constexpr TZubTranslateCallback translate = &TranslateCallback;
     constexpr TZubAddMenuCallback addMenu = &AddMenueCallback;
+    SetCallbackGetConfig(getConfig);
     SetCallbackTranslateW(translate);
     SetCallbackAddMenue(addMenu);
 
     TExportFunktionRecordW &record = Record();
     std::memset(&record, 0, sizeof record);
     record.Entry[0] = ZUB_API_RECORD_SIZE;
-    PutEntry(record, ZUB_API_FREE_BUFFER, &FreeBuffer);
-    PutEntry(record, ZUB_API_FREE_RECORD_LIST, &FreeRecordList);
-    PutEntry(record, ZUB_API_FREE_TEXT, &FreeTextEntry);
-    PutEntry(record, ZUB_API_FREE_BUFFER_REF, &FreeBufferRef);
+    FillHostFunctionRecord(record);
     SetExportFunktionRecordW(&record, int32_t(sizeof record));
 }
 

@@ -48,17 +48,12 @@ TApiGlobalParams &Store()
 
 void InstallApiGlobalParams()
 {
-    static const bool installed = [] {
-        SetApiGlobalParamReader(
-            [](const QString &name, QStringList &values) { return Store().Get(name, values); });
-        return true;
-    }();
-    (void)installed;
+    SetApiGlobalParamReader(
+        [](const QString &name, QStringList &values) { return Store().Get(name, values); });
 }
 
 TApiGlobalParams &ApiGlobalParams()
 {
-    InstallApiGlobalParams();
     return Store();
 }
 

@@ -35,11 +35,10 @@ private:
     QHash<QString, QStringList> m_params;
 };
 
-// The one store of the process. The first use registers it as the reader of
-// the configuration layer's GetApiGlobalParam.
+// The one store of the process.
 TApiGlobalParams &ApiGlobalParams();
-// Makes the store the configuration layer's reader; the plug-in manager
-// calls it when it is created.
+// Makes the store the reader of the configuration layer's GetApiGlobalParam;
+// the plug-in manager calls it when it is created.
 void InstallApiGlobalParams();
 
 // The first item of the list stored under the name (the store's GetText).

@@ -10,6 +10,7 @@
 // Everything runs on the user-interface thread.
 
 #include "plugins/zub_plugin_buffers.h"
+#include "plugins/zub_plugin_global_params.h"
 #include "plugins/zub_plugin_records.h"
 
 #include "catalogue/zub_column_plugins.h"
@@ -45,7 +46,10 @@ struct TStartDlgInfo {
     QString Text4; // its version
 };
 
-class TAPIPluginManager : public QObject, public IZubFilterPlugins, public IZubColumnPlugins
+class TAPIPluginManager : public QObject,
+                          public IZubFilterPlugins,
+                          public IZubColumnPlugins,
+                          public IZubPluginDataHooks
 {
     Q_OBJECT
 
@@ -128,6 +132,59 @@ public:
     bool HasPluginFilter() override;
     bool PluginAcceptsRecord(const QString &table, const TZubRecord *record) override;
     bool GetPluginFilterFields(int index, QStringList &fields) override;
+
+    // --- data hooks, search, table reading and updates -------------------------
+    // (zub_plugin_data_hooks.cpp) Memory a plug-in hands back goes to its
+    // release slot 66 after each call; a plug-in without that slot keeps it.
+
+    // Record hook: load order until one answers true; after each call the
+    // fields the plug-in changed are set in the record. False for no record.
+    bool CallRecordHook(const QString &hookName, TZubRecord *record) override;
+    // List hook: load order until one answers true; after each call the
+    // plug-in's lines replace the list (its result buffer starts with the
+    // list, so a plug-in that writes nothing leaves it as it is).
+    bool CallListHook(const QString &hookName, QStringList &list) override;
+    bool BeginSimpleBasketTransfer() override;
+    bool SimpleBasketRecordsTransferred() override;
+    bool EndSimpleBasketTransfer() override;
+    // The first plug-in's text for the lookup keys; text only on true.
+    bool LookupText(
+        const QString &key, const QString &key2, const QString &key3, QString &text) override;
+    // Every plug-in may change the two search values and the flag; a change
+    // is taken over when it answers true. The last plug-in's answer.
+    bool ChangeSearchTexts(
+        const QString &text1, const QString &text2, bool &flag, QString &value1, QString &value2);
+    // Tables a plug-in delivers: the first plug-in that has the table (-1
+    // when none), then open (-1 when the plug-in cannot), at end (true
+    // without the entry), read a line (false and empty without one), close.
+    int FindTablePlugin(const QString &tableName);
+    int OpenPluginTable(int pluginIndex, const QString &tableName);
+    bool PluginTableAtEnd(int pluginIndex, int handle);
+    bool ReadPluginTableLine(int pluginIndex, int handle, QString &line);
+    bool ClosePluginTable(int pluginIndex, int handle);
+    // Every plug-in checks the imported row; the last answer (true when
+    // none). With lines, each plug-in's lines replace them.
+    bool CheckImportRow(const QString &text1, const QString &text2, const QString &text3,
+        QStringList *lines, const QString &text4);
+    // Update questions: one plug-in (-1 without the entry); all plug-ins,
+    // the last answer other than -1 (1 when none, and 1 for code -1 unasked).
+    int AskPluginValue(int pluginIndex, int code, const QString &text);
+    int AskPluginsValue(int code, const QString &text);
+    // Around the import of an update: load order until one refuses (later
+    // plug-ins' release slots are given null); each returned list replaces
+    // the lines. True when none refused.
+    bool BeforeUpdateImport(const QString &folder, QStringList *lines);
+    bool AfterUpdateImport(const QString &folder, QStringList *lines);
+    // Around unpacking: load order while the answers are true; returned
+    // lists are appended to the lines.
+    bool BeforeUnpackUpdate(const QString &archiveFile, QStringList *lines);
+    bool AfterUnpackUpdate(const QString &folder, QStringList *lines);
+    // A plug-in carries out whole updates (slot 252 or 264).
+    bool PluginRunsUpdate();
+    // The first plug-in with slot 264; the flags come back. 0 without one.
+    int RunPluginUpdate(bool &flag1, bool &flag2);
+    // The first plug-in with slot 253; false without one.
+    bool UseProxySettingsOfPlugin();
 
     // === Menus, start-up and shutdown, main window, plug-in forms and
     // related-information pages (zub_plugin_menus.cpp, zub_plugin_hooks_main.cpp,
@@ -625,3 +682,11 @@ void SetApiDatabaseProvider(TApiDatabaseProvider provider);
 
 // Writes the host's callbacks into a plug-in's entry table.
 void WriteHostCallbacks(TPlugin &plugin);
+
+// --- tables delivered by plug-ins (zub_plugin_data_hooks.cpp) --------------------
+
+// Reads the table a plug-in delivers into the lines (appended). Without a
+// manager, or when no plug-in has the table, nothing is read and the answer
+// is true; false when the plug-in cannot open it. Reading stops at the end
+// and at a line the plug-in cannot deliver.
+bool ReadPluginTable(TAPIPluginManager *manager, const QString &tableName, QStringList &lines);

@@ -3,6 +3,8 @@
 
 #include "plugins/zub_plugin_global_params.h"
 
+#include "plugins/zub_api_host.h"
+
 #include "plugin_test_support.h"
 
 #include "catalogue/zub_record.h"
@@ -19,7 +21,11 @@ namespace
 class GlobalParams : public ::testing::Test
 {
 protected:
-    void SetUp() override { ApiGlobalParams().Clear(); }
+    void SetUp() override
+    {
+        InstallApiGlobalParams();
+        ApiGlobalParams().Clear();
+    }
     void TearDown() override { ApiGlobalParams().Clear(); }
 
     // Stores the list as a plug-in does.
@@ -92,6 +98,27 @@ TEST_F(GlobalParams, ReadIntoABuffer_NeverCut)
     EXPECT_EQ(GetApiGlobalParamCallback(u"Never", buffer, Bytes, &needed), ZUB_FALSE);
     EXPECT_EQ(needed, -7);
     EXPECT_EQ(GetApiGlobalParamCallback(u"LockedFilter", nullptr, 0, nullptr), ZUB_FALSE);
+}
+
+TEST_F(GlobalParams, PluginsStoreAndReadThroughTheHostFunctionRecord)
+{
+    StartPluginApi(QString(), 0, 0, 1);
+    const TExportFunktionRecordW *record = ZubApiHostFunctions();
+    ASSERT_NE(record, nullptr);
+    auto set = reinterpret_cast<TZubSetApiGlobalParamProc>(record->Entry[ZUB_API_SET_GLOBAL_PARAM]);
+    auto get = reinterpret_cast<ZubBool (*)(const char16_t *, char16_t *, int32_t)>(
+        record->Entry[ZUB_API_GET_GLOBAL_PARAM]);
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(get, nullptr);
+    const TNullBasedString list = ListToNullBasedString(QStringList { u"1"_s });
+    set(u"PriceEnabled", list.get());
+    EXPECT_EQ(GetGlobalParam(u"PriceEnabled"_s), u"1"_s);
+    char16_t buffer[8] = {};
+    EXPECT_NE(get(u"PriceEnabled", buffer, int32_t(sizeof buffer)), ZUB_FALSE);
+    QStringList read;
+    NullBasedStringToList(buffer, read, 8);
+    EXPECT_EQ(read, QStringList { u"1"_s });
+    ShutdownPluginApi();
 }
 
 // ---------------------------------------------------------------------------

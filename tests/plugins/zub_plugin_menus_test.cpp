@@ -107,6 +107,11 @@ TEST_F(UiPlugins, PluginTextUtf8_FirstNonEmptyText)
     EXPECT_EQ(Argument(2, ZUB_SLOT_PLUGIN_TEXT_UTF8), u"KEY"_s);
     EXPECT_EQ(GetFirstPluginText(manager.get(), u"KEY"_s), u"Äpfel"_s);
     EXPECT_EQ(CallsOf(ZUB_SLOT_PLUGIN_TEXT_UTF8), (std::vector<int> { 0, 2, 2 }));
+
+    // the named hooks reach the manager's data hooks
+    TZubRecord record;
+    EXPECT_FALSE(ApiValidateRecForPriceImport(manager.get(), &record));
+    EXPECT_FALSE(ApiBeginSimpleBasketTransfer(manager.get()));
 }
 
 // ---------------------------------------------------------------------------

@@ -344,6 +344,238 @@ ZUB_EXPORT int32_t ZubApiTranslate(const char16_t *text, char16_t *buffer, int32
 ZUB_EXPORT ZubBool ZubApiAddMenu(
     const char *mainMenu, const char *subMenu, const char *hint, TZubMenuProc command);
 
+/* ==== host function record: entries and their types =====================
+ * (block of the host function record; the release entries are above)
+ * Entry[n] holds the function of record offset 4 * n of the original 32-bit
+ * record. Conventions of these entries:
+ *  - Lists of key names, key values, field names and sort fields are
+ *    NullBasedStrings; a record is a record buffer (alternating field names
+ *    and values); a record list a null-terminated array of record buffers.
+ *  - What an entry returns (record buffers, record lists, NullBasedStrings,
+ *    new wide texts) belongs to the caller, who gives it back through
+ *    ZUB_API_FREE_BUFFER, ZUB_API_FREE_RECORD_LIST, ZUB_API_FREE_TEXT or
+ *    ZUB_API_FREE_BUFFER_REF, exactly once.
+ *  - Buffer, Size: a caller's buffer of Size characters; the text is copied
+ *    with its zero when it fits, otherwise the buffer holds an empty text.
+ *    Entries with an integer result answer the text's full length, so a
+ *    result >= Size means "too small".
+ *  - Without a database every database entry answers its neutral value (0,
+ *    null, false; ZUB_API_QUERY_EOF and ZUB_API_FITS_FIELD_LENGTH true), and
+ *    so does an entry whose operation failed; the failure's text is added
+ *    to the message list (ZUB_API_GET_MESSAGES).
+ *  - An int32_t result of an operation without a value of its own (start
+ *    transaction, next row, close a query, the setters) is 1 when it was
+ *    done, 0 when not.
+ *  - A query handle is pointer-sized; 0 is a query without rows. */
+typedef uintptr_t ZubQueryHandle;
+
+#define ZUB_API_START_TRANSACTION 3 /* int32_t (void) */
+#define ZUB_API_COMMIT 4 /* int32_t (void) */
+#define ZUB_API_ROLLBACK 5 /* int32_t (void) */
+#define ZUB_API_SET_CONNECTED 6 /* void (ZubBool open) */
+#define ZUB_API_IS_CONNECTED 7 /* ZubBool (void) */
+#define ZUB_API_SET_CHANGE_EVENTS_ENABLED 8 /* int32_t (ZubBool) */
+#define ZUB_API_GET_CHANGE_EVENTS_ENABLED 9 /* ZubBool (void) */
+#define ZUB_API_SET_STRUCTURE_UPDATING 10 /* int32_t (ZubBool) */
+#define ZUB_API_IS_STRUCTURE_UPDATING 11 /* ZubBool (void) */
+#define ZUB_API_READ_RECORDS 12 /* TZubApiReadRecords */
+#define ZUB_API_READ_ALL_RECORDS 13 /* char16_t **(const char16_t *table) */
+#define ZUB_API_READ_RECORD 14 /* TZubApiReadRecord: null when no row */
+#define ZUB_API_READ_BLOB_TO_FILE 15 /* TZubApiReadBlobToFile */
+#define ZUB_API_WRITE_BLOB_FROM_FILE 16 /* TZubApiWriteBlobFromFile */
+#define ZUB_API_CREATE_TABLE 17 /* void (const char16_t *table) */
+#define ZUB_API_CREATE_QUERY 18 /* TZubApiCreateQuery */
+#define ZUB_API_CREATE_RANGE_QUERY 19 /* TZubApiCreateRangeQuery */
+#define ZUB_API_CREATE_TABLE_QUERY 20 /* ZubQueryHandle (table, sortFields) */
+#define ZUB_API_CREATE_KEY_QUERY 21 /* ZubQueryHandle (table, keyNames, keyValues) */
+#define ZUB_API_QUERY_NEXT 22 /* int32_t (ZubQueryHandle) */
+#define ZUB_API_QUERY_EOF 23 /* ZubBool (ZubQueryHandle) */
+#define ZUB_API_QUERY_CLOSE 24 /* int32_t (ZubQueryHandle) */
+#define ZUB_API_QUERY_RECORD_COUNT 25 /* int32_t (ZubQueryHandle) */
+#define ZUB_API_QUERY_GET_RECORD 26 /* char16_t *(ZubQueryHandle) */
+#define ZUB_API_INSERT_RECORD 27 /* void (table, record) */
+#define ZUB_API_UPDATE_RECORDS 28 /* void (table, keyNames, keyValues, record) */
+#define ZUB_API_DELETE_WHERE 29 /* void (table, keyNames, keyValues) */
+#define ZUB_API_DELETE_ALL 30 /* void (table) */
+#define ZUB_API_GET_FIELD_INFO 31 /* TZubApiGetFieldInfo */
+#define ZUB_API_TABLE_EXISTS 32 /* ZubBool (table) */
+#define ZUB_API_RECORD_EXISTS 33 /* ZubBool (table, keyNames, keyValues) */
+#define ZUB_API_SET_CONNECT_EVENT_ENABLED 34 /* int32_t (ZubBool) */
+#define ZUB_API_GET_CONNECT_EVENT_ENABLED 35 /* ZubBool (void) */
+#define ZUB_API_GET_TRANSACTION_LEVEL 36 /* int32_t (void) */
+#define ZUB_API_CONSTANT_FALSE 37 /* ZubBool (void): always false */
+#define ZUB_API_DELETE_WHERE_LIKE 38 /* void (table, keyNames, keyValues) */
+#define ZUB_API_FITS_FIELD_LENGTH 39 /* ZubBool (value, table, field) */
+#define ZUB_API_SET_LOGIN 40 /* void (user, password): reconnects */
+#define ZUB_API_GET_LOGIN_PASSWORD 41 /* int32_t (buffer, size) */
+#define ZUB_API_GET_LOGIN_USER 42 /* int32_t (buffer, size) */
+#define ZUB_API_READ_RECORDS_LIMITED 43 /* TZubApiReadRecords, no limit */
+#define ZUB_API_CREATE_RANGE_QUERY_LIMITED 44 /* TZubApiCreateRangeQueryLimited */
+#define ZUB_API_CREATE_TABLE_QUERY_LIMITED 45 /* ZubQueryHandle (table, sorts, int32_t) */
+#define ZUB_API_GET_FIELD_INFO_EX 46 /* TZubApiGetFieldInfoEx */
+#define ZUB_API_REFRESH_MAIN_WINDOW 47 /* int32_t (void) */
+#define ZUB_API_TRUNCATE_TO_FIELD_LENGTH 48 /* TZubApiTruncateToFieldLength */
+#define ZUB_API_CONSTANT_TRUE 49 /* ZubBool (void): always true */
+#define ZUB_API_NO_OPERATION 50 /* void (intptr_t) */
+#define ZUB_API_GET_DB_FIELD_NAME 51 /* TZubApiTextToBuffer */
+#define ZUB_API_GET_DB_TABLE_NAME 52 /* TZubApiTextToBuffer */
+#define ZUB_API_ESCAPE_LIKE_TEXT 53 /* TZubApiTextToBufferVoid */
+#define ZUB_API_TO_STORAGE_TEXT 54 /* TZubApiTextToBufferVoid */
+#define ZUB_API_CREATE_SQL_QUERY 55 /* ZubQueryHandle (sql, parameterNames, parameterValues) */
+#define ZUB_API_READ_RECORDS_IGNORE_CASE 56 /* TZubApiReadRecordsIgnoreCase */
+#define ZUB_API_QUERY_FIELD_BY_NAME 58 /* char16_t *(ZubQueryHandle, field): new text */
+#define ZUB_API_QUERY_FIELD_BY_INDEX 59 /* char16_t *(ZubQueryHandle, int32_t): new text */
+#define ZUB_API_INSERT_RECORDS 60 /* void (table, const char16_t *const *list) */
+#define ZUB_API_GET_JAVA_VM 62 /* void *(void): the JavaVM, created on first use */
+#define ZUB_API_GET_DATABASE_LANGUAGE 63 /* void (buffer, size) */
+#define ZUB_API_GET_DOCUMENT_LANGUAGE 64 /* void (buffer, size) */
+#define ZUB_API_TRANSLATE_TEXT 65 /* void (text, language, buffer, size) */
+#define ZUB_API_GET_FIELD_INFO_FULL 66 /* TZubApiGetFieldInfoFull */
+#define ZUB_API_SET_NO_TIME_STAMP 67 /* int32_t (ZubBool) */
+#define ZUB_API_GET_NO_TIME_STAMP 68 /* ZubBool (void) */
+#define ZUB_API_UPDATE_RECORDS_LIKE 69 /* void (table, keyNames, keyValues, record) */
+#define ZUB_API_READ_RECORDS_LIMITED_EX 70 /* TZubApiReadRecordsLimited */
+#define ZUB_API_CREATE_KEY_QUERY_LIMITED 71 /* ZubQueryHandle (table, names, values, int32_t) */
+/* 72: stores a global parameter, void (name, NullBasedString list); see
+ * TZubSetApiGlobalParamProc. */
+#define ZUB_API_SET_GLOBAL_PARAM 72
+#define ZUB_API_GET_GLOBAL_PARAM 73 /* ZubBool (name, char16_t *destination, int32_t bytes) */
+#define ZUB_API_CONSTANT_FALSE_2 74 /* ZubBool (void): always false */
+#define ZUB_API_SELECT_PARTS_LIST_ENTRIES 75 /* TZubApiSelectEntries */
+#define ZUB_API_GET_CAPABILITIES 76 /* int32_t (void): low byte only */
+#define ZUB_API_SELECT_PARTS_LIST_ENTRIES_TREE 77 /* TZubApiSelectEntriesWithTree */
+#define ZUB_API_GET_MESSAGES 79 /* ZubBool (char16_t **list): a new NullBasedString */
+#define ZUB_API_RELEASE_PICTURE 80 /* void (const void *data) */
+#define ZUB_API_GET_DISPLAY_TEXT 81 /* TZubApiGetDisplayText */
+#define ZUB_API_GET_ENUM_PICTURE 82 /* TZubApiGetEnumPicture */
+#define ZUB_API_GET_ENUM_TEXT 83 /* TZubApiGetEnumText */
+#define ZUB_API_GET_HTML_TEXT 84 /* TZubApiFourTexts with a flag: TZubApiGetHtmlText */
+#define ZUB_API_GET_PRINT_TEXT 85 /* TZubApiFourTexts */
+#define ZUB_API_GET_ENUM_TEXT_2 86 /* TZubApiFourTexts */
+#define ZUB_API_GET_ENUM_TEXTS 87 /* TZubApiGetEnumTexts */
+#define ZUB_API_GET_RECORD_COUNT 88 /* int32_t (table) */
+#define ZUB_API_NEW_BASKET 89 /* int32_t (void) */
+#define ZUB_API_EXPORT_BASKET 90 /* ZubBool (const char16_t *text) */
+#define ZUB_API_DELETE_BASKET 91 /* void (void) */
+#define ZUB_API_GET_DRIVER_TEXT 92 /* TZubApiTextToBufferVoid */
+#define ZUB_API_GET_DATABASE_TYPES 93 /* void (char16_t **keys, char16_t **captions, ZubBool) */
+#define ZUB_API_IS_DATABASE_AVAILABLE 95 /* ZubBool (void) */
+#define ZUB_API_SEND_BASKET 97 /* void (void) */
+#define ZUB_API_READ_TABLE_INDEXES 98 /* ZubBool (table, intptr_t, intptr_t) */
+#define ZUB_API_ORDER_BASKET 99 /* ZubBool (const char16_t **text1, const char16_t **text2) */
+#define ZUB_API_GET_DB_OTHER_NAME 100 /* TZubApiTextToBuffer */
+#define ZUB_API_REPLACE_TABLE_BY_COPY 101 /* ZubBool (table, prefix) */
+#define ZUB_API_CREATE_TABLE_FOR_VERSION 102 /* void (table, text, double version) */
+#define ZUB_API_INSERT_RECORD_EX 103 /* void (table, record, text) */
+#define ZUB_API_INSERT_RECORDS_EX 104 /* void (table, list, text) */
+#define ZUB_API_TRANSLATE_TEXT_EX 105 /* void (text, language, ZubBool, buffer, size) */
+#define ZUB_API_GET_MAX_BLOB_SIZE 106 /* int32_t (void) */
+
+typedef const char16_t *ZubText;
+typedef char16_t **(*TZubApiReadRecords)(ZubText table, ZubText keyNames, ZubText keyValues);
+typedef char16_t *(*TZubApiReadRecord)(ZubText table, ZubText keyNames, ZubText keyValues);
+typedef ZubBool (*TZubApiReadBlobToFile)(ZubText table, ZubText keyNames, ZubText keyValues,
+    ZubText field, ZubText fileName, intptr_t unused);
+typedef void (*TZubApiWriteBlobFromFile)(
+    ZubText table, ZubText keyNames, ZubText keyValues, ZubText field, ZubText fileName);
+typedef ZubQueryHandle (*TZubApiCreateQuery)(
+    ZubText table, ZubText keyNames, ZubText keyValues, ZubText sortFields);
+typedef ZubQueryHandle (*TZubApiCreateRangeQuery)(
+    ZubText table, ZubText fieldNames, ZubText fromValues, ZubText toValues, ZubText sortFields);
+typedef ZubQueryHandle (*TZubApiCreateRangeQueryLimited)(ZubText table, ZubText fieldNames,
+    ZubText fromValues, ZubText toValues, ZubText sortFields, int32_t maxRows);
+typedef ZubBool (*TZubApiGetFieldInfo)(ZubText table, ZubText field, int32_t *type, int32_t *size);
+typedef ZubBool (*TZubApiGetFieldInfoEx)(
+    ZubText table, ZubText field, int32_t *type, int32_t *size, ZubBool inCharacters);
+typedef ZubBool (*TZubApiGetFieldInfoFull)(ZubText table, ZubText field, int32_t *type,
+    int32_t *size, ZubBool *caseInsensitive, ZubBool inCharacters);
+/* The value is cut in place to the field's length (the rest zero-filled);
+ * nothing is written beyond its incoming text. */
+typedef void (*TZubApiTruncateToFieldLength)(
+    char16_t *value, ZubText table, ZubText field, ZubBool keepEnd);
+typedef int32_t (*TZubApiTextToBuffer)(ZubText text, char16_t *buffer, int32_t size);
+typedef void (*TZubApiTextToBufferVoid)(ZubText text, char16_t *buffer, int32_t size);
+typedef char16_t **(*TZubApiReadRecordsIgnoreCase)(
+    ZubText table, ZubText keyNames, ZubText keyValues, int32_t ignoreCase);
+typedef char16_t **(*TZubApiReadRecordsLimited)(
+    ZubText table, ZubText keyNames, ZubText keyValues, int32_t maxRows);
+typedef char16_t **(*TZubApiSelectEntries)(ZubText caption, ZubText title, ZubText text1,
+    ZubText text2, const char16_t *const *rows1, const char16_t *const *rows2, int32_t flag);
+/* text3 and text4 are in/out buffers of size characters each. */
+typedef char16_t **(*TZubApiSelectEntriesWithTree)(ZubText caption, ZubText title, ZubText text1,
+    ZubText text2, ZubBool flag, char16_t *text3, char16_t *text4, int32_t size,
+    const char16_t *const *rows);
+typedef int32_t (*TZubApiGetDisplayText)(
+    ZubText table, ZubText field, ZubText text1, ZubText text2, char16_t *buffer, int32_t size);
+/* data and size point into the host's picture memory (valid until the next
+ * call or ZUB_API_RELEASE_PICTURE); both 0 when the picture is no PNG. */
+typedef void (*TZubApiGetEnumPicture)(
+    ZubText table, ZubText field, int32_t number, ZubBool flag, const void **data, int32_t *size);
+typedef int32_t (*TZubApiGetEnumText)(
+    ZubText text1, ZubText text2, ZubBool flag, char16_t *buffer, int32_t size);
+typedef int32_t (*TZubApiGetHtmlText)(ZubText text1, ZubText text2, ZubText text3, ZubText text4,
+    ZubBool flag, char16_t *buffer, int32_t size);
+typedef int32_t (*TZubApiFourTexts)(
+    ZubText text1, ZubText text2, ZubText text3, ZubText text4, char16_t *buffer, int32_t size);
+typedef void (*TZubApiGetEnumTexts)(
+    ZubText values, ZubText text, char16_t **list1, char16_t **list2);
+
+/* ==== plug-in entries: data hooks, search, table reading, updates ========
+ * (block of the data hooks) */
+
+/* A record hook: the record buffer; the plug-in may set *changed to a
+ * record buffer of changed fields in its memory (released through slot 66). */
+#define ZUB_SLOT_RECORD_HOOK 93
+typedef ZubBool (*TZubRecordHookProc)(ZubText hookName, ZubText record, char16_t **changed);
+/* A list hook: the lines joined by CR LF in a buffer of itemsSize
+ * characters; the plug-in writes its lines, joined by CR LF, into *result,
+ * a host buffer of resultSize characters. */
+#define ZUB_SLOT_LIST_HOOK 94
+typedef ZubBool (*TZubListHookProc)(
+    ZubText hookName, char16_t *items, int32_t itemsSize, char16_t **result, int32_t resultSize);
+#define ZUB_SLOT_SIMPLE_BASKET_TRANSFERRED 163
+#define ZUB_SLOT_BEGIN_SIMPLE_BASKET 164
+#define ZUB_SLOT_END_SIMPLE_BASKET 165
+typedef ZubBool (*TZubSimpleBasketProc)(void);
+/* The text of a database text lookup; answer true to replace it. */
+#define ZUB_SLOT_LOOKUP_TEXT 220
+typedef ZubBool (*TZubLookupTextProc)(
+    ZubText key, ZubText key2, ZubText key3, char16_t *buffer, int32_t size);
+/* Changes the two search values (buffers preset with them) and the flag. */
+#define ZUB_SLOT_CHANGE_SEARCH_TEXTS 162
+typedef ZubBool (*TZubChangeSearchTextsProc)(
+    ZubText text1, ZubText text2, char16_t *value2, char16_t *value1, ZubBool *flag, int32_t size);
+/* Tables a plug-in delivers line by line. */
+#define ZUB_SLOT_FIND_TABLE 169
+typedef ZubBool (*TZubFindTableProc)(ZubText tableName);
+#define ZUB_SLOT_OPEN_TABLE 170
+typedef int32_t (*TZubOpenTableProc)(ZubText tableName);
+#define ZUB_SLOT_TABLE_AT_END 171
+typedef ZubBool (*TZubTableAtEndProc)(int32_t handle);
+#define ZUB_SLOT_READ_TABLE_LINE 172
+typedef ZubBool (*TZubReadTableLineProc)(int32_t handle, char16_t *buffer, int32_t size);
+#define ZUB_SLOT_CLOSE_TABLE 173
+typedef ZubBool (*TZubCloseTableProc)(int32_t handle);
+/* Checks an imported row; lines (CR LF) into the buffer. */
+#define ZUB_SLOT_CHECK_IMPORT_ROW 179
+typedef ZubBool (*TZubCheckImportRowProc)(
+    ZubText text1, ZubText text2, ZubText text4, ZubText text3, char16_t *buffer, int32_t size);
+/* Updates. */
+#define ZUB_SLOT_ASK_VALUE 23
+typedef int32_t (*TZubAskValueProc)(int32_t code, ZubText text);
+/* The plug-in may set *messages to a NullBasedString in its memory
+ * (released through slot 66). */
+#define ZUB_SLOT_BEFORE_UPDATE_IMPORT 200
+#define ZUB_SLOT_AFTER_UPDATE_IMPORT 201
+#define ZUB_SLOT_BEFORE_UNPACK_UPDATE 221
+#define ZUB_SLOT_AFTER_UNPACK_UPDATE 222
+typedef ZubBool (*TZubUpdateStepProc)(ZubText path, char16_t **messages);
+#define ZUB_SLOT_RUNS_UPDATE 252
+#define ZUB_SLOT_USE_PROXY_SETTINGS 253
+typedef ZubBool (*TZubUseProxySettingsProc)(void);
+#define ZUB_SLOT_RUN_UPDATE 264
+typedef int32_t (*TZubRunUpdateProc)(ZubBool *flag1, ZubBool *flag2);
+
 #ifdef __cplusplus
 }
 #endif
