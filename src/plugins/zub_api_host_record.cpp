@@ -8,6 +8,7 @@
 
 #include "plugins/plugins_logging.h"
 #include "plugins/zub_plugin_buffers.h"
+#include "plugins/zub_plugin_global_params.h"
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_records.h"
 
@@ -1223,6 +1224,7 @@ void FillHostFunctionRecord(TExportFunktionRecordW &record)
     Put(record, ZUB_API_UPDATE_RECORDS_LIKE, &UpdateRecordsLike);
     Put(record, ZUB_API_READ_RECORDS_LIMITED_EX, &ReadRecordsLimitedEx);
     Put(record, ZUB_API_CREATE_KEY_QUERY_LIMITED, &CreateKeyQueryLimited);
+    Put(record, ZUB_API_SET_GLOBAL_PARAM, &SetApiGlobalParamCallback);
     Put(record, ZUB_API_GET_GLOBAL_PARAM, &GetApiGlobalParamEntry);
     Put(record, ZUB_API_CONSTANT_FALSE_2, &ConstantFalse);
     Put(record, ZUB_API_SELECT_PARTS_LIST_ENTRIES, &SelectPartsListEntries);

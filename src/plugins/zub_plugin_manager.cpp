@@ -1,6 +1,7 @@
 #include "plugins/zub_plugin_manager.h"
 
 #include "plugins/plugins_logging.h"
+#include "plugins/zub_plugin_global_params.h"
 
 #include "catalogue/zub_record.h"
 #include "foundation/core/zub_codepage.h"
@@ -75,6 +76,8 @@ TAPIPluginManager::TAPIPluginManager(QObject *owner)
         throw QKException(u"Es darf nur einen Pluginmanager geben"_s);
     setParent(owner);
     SetGlobalApiPluginManager(this);
+    // the plug-ins' global parameters answer the configuration layer
+    InstallApiGlobalParams();
 }
 
 TAPIPluginManager::~TAPIPluginManager()

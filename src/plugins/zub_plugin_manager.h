@@ -10,13 +10,17 @@
 // Everything runs on the user-interface thread.
 
 #include "plugins/zub_plugin_buffers.h"
+#include "plugins/zub_plugin_global_params.h"
 #include "plugins/zub_plugin_records.h"
 
+#include "catalogue/zub_column_plugins.h"
 #include "catalogue/zub_filter_plugins.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,6 +28,13 @@
 class TNavigationPath;
 class TRelInfoData;
 class TZubRecords;
+class TZubMultiSprache;
+class TZubMemoryConfig;
+
+// === Menus, main window, plug-in forms and pages: the types of their
+// operations (zub_plugin_menus.h) ==============================================
+#include "plugins/zub_plugin_menus.h"
+#include "plugins/zub_plugin_rows.h"
 
 // The choice a plug-in makes in the main selection: the panel record it hands
 // back, read as far as its size reaches.
@@ -35,7 +46,10 @@ struct TStartDlgInfo {
     QString Text4; // its version
 };
 
-class TAPIPluginManager : public QObject, public IZubFilterPlugins
+class TAPIPluginManager : public QObject,
+                          public IZubFilterPlugins,
+                          public IZubColumnPlugins,
+                          public IZubPluginDataHooks
 {
     Q_OBJECT
 
@@ -125,16 +139,17 @@ public:
 
     // Record hook: load order until one answers true; after each call the
     // fields the plug-in changed are set in the record. False for no record.
-    bool CallRecordHook(const QString &hookName, TZubRecord *record);
+    bool CallRecordHook(const QString &hookName, TZubRecord *record) override;
     // List hook: load order until one answers true; after each call the
     // plug-in's lines replace the list (its result buffer starts with the
     // list, so a plug-in that writes nothing leaves it as it is).
-    bool CallListHook(const QString &hookName, QStringList &list);
-    bool BeginSimpleBasketTransfer();
-    bool SimpleBasketRecordsTransferred();
-    bool EndSimpleBasketTransfer();
+    bool CallListHook(const QString &hookName, QStringList &list) override;
+    bool BeginSimpleBasketTransfer() override;
+    bool SimpleBasketRecordsTransferred() override;
+    bool EndSimpleBasketTransfer() override;
     // The first plug-in's text for the lookup keys; text only on true.
-    bool LookupText(const QString &key, const QString &key2, const QString &key3, QString &text);
+    bool LookupText(
+        const QString &key, const QString &key2, const QString &key3, QString &text) override;
     // Every plug-in may change the two search values and the flag; a change
     // is taken over when it answers true. The last plug-in's answer.
     bool ChangeSearchTexts(
@@ -170,6 +185,298 @@ public:
     int RunPluginUpdate(bool &flag1, bool &flag2);
     // The first plug-in with slot 253; false without one.
     bool UseProxySettingsOfPlugin();
+
+    // === Menus, start-up and shutdown, main window, plug-in forms and
+    // related-information pages (zub_plugin_menus.cpp, zub_plugin_hooks_main.cpp,
+    // zub_plugin_hooks_forms.cpp) ===============================================
+
+    // Menu commands and texts.
+    // Every plug-in may change the state of the command (start it enabled,
+    // visible, unchecked); each sees what the one before left.
+    void GetMenuCommandState(TZubMenuProc command, bool &enabled, bool &visible, bool &checked);
+    // The plug-in's translation of its own text; the text unchanged for an
+    // invalid index, an empty slot, or a text whose UTF-8 form does not fit
+    // the translation buffer.
+    QString TranslatePluginText(const QString &text, int pluginIndex);
+    // The plug-in's UTF-8 text for a key; empty when it has no entry.
+    QString GetPluginTextUtf8(const QString &text, int pluginIndex);
+
+    // Start-up and shutdown.
+    bool HasPluginStartScreen(int pluginIndex) const;
+    bool RunPluginStartDialogue(int pluginIndex);
+    // True: the plug-in ends the program.
+    bool AskStopStartup(int pluginIndex);
+    // Every plug-in without the entry or refusing the version gets the
+    // message " Plug-in "<file>" need newer main program version"; it stays
+    // loaded. Answers the number of plug-ins refused.
+    int CheckPluginVersions(const QString &programVersion);
+    bool ConfirmStartDialogue();
+    void NotifyAfterOpen();
+    void NotifyStartScreenShown();
+    // Plug-ins in load order while canClose stays true.
+    void AskCloseQuery(bool flag, bool &canClose);
+    void NotifyClosing();
+    // The answers of all plug-ins OR-ed.
+    int SendCommandLine(const QString &commandLine);
+
+    // The main window and its pages.
+    void SetPluginWindowHandle(const QString &name, ZubWindowHandle handle);
+    void NotifyMonitorChanged(int monitorNo);
+    void NotifyFilterLoaded();
+    void NotifySettingsChanged();
+    void NotifyDatabaseStateChanged();
+    void NotifyPluginsText(int pluginIndex, const QString &text, const QString &text2);
+    // Every plug-in may change the three states; true when one has the entry.
+    bool GetMenuItemState(const QString &name, bool &visible, bool &enabled, bool &checked);
+    // Plug-ins in load order until one answers true; text is the last one's.
+    bool GetStatusText(QString &text);
+    // Texts only on true.
+    bool GetRootNode(int pluginIndex, QString &module, QString &version);
+    // The first plug-in with the entry fills the records.
+    void GetPluginStructureRows(TZubRecords &records);
+    void GetPluginNodeText(const QString &nodeText, TZubMultiSprache &multiText);
+    // Asks no plug-in: text empty, true.
+    bool GetStructureNodeState(const QString &node, const QString &version, int runNo,
+        const QString &parentNode, const QString &parentVersion, QString &text);
+    int PluginPictureCount(int pluginIndex);
+    bool GetPluginPicture(int pluginIndex, int no, QString &name, QImage &png);
+    // The first answer of 0 or more in load order; -1 when none.
+    int GetUpdateDecision();
+    bool GetToolButtonBitmap(int pluginIndex, int buttonNo, TPluginToolButton &button);
+    bool GetToolButtonPng(int pluginIndex, int buttonNo, TPluginToolButton &button);
+    bool HasMainSelectionStart() const;
+    bool GetMainSelectionStart(const QString &module, const QString &version, bool &flag,
+        QString &node, QString &nodeVersion);
+    // The last answer counts.
+    bool HasPluginMainSelection();
+    bool ShowPluginMainSelection(ZubWindowHandle panel, const QString &text, const QString &text2);
+
+    // Plug-in forms ("MAIN_FORM", "ORDER_FORM", "DOCU_FORM").
+    int FormCount(const QString &kind);
+    int PluginFormCount(const QString &kind, int pluginIndex);
+    // The form id, 0 when none.
+    intptr_t CreatePluginForm(const QString &kind, int pluginIndex, int formNo);
+    void FreePluginForm(int pluginIndex, intptr_t formId);
+    void SetPluginFormParent(int pluginIndex, intptr_t formId, ZubWindowHandle panel);
+    bool GetPluginFormPicture(int pluginIndex, intptr_t formId, QImage &png);
+    void GetPluginFormCaption(
+        const QString &kind, int pluginIndex, TZubMultiSprache &multiText, int param);
+    void SetPluginFormActive(int pluginIndex, intptr_t formId, bool active);
+    // The order page of a plug-in.
+    bool OrderFormQuery(
+        int pluginIndex, intptr_t formId, const QString &t1, const QString &t2, const QString &t3);
+    bool OrderFormAddEntry(int pluginIndex, intptr_t formId, const QStringList &t0to5, bool flag1,
+        bool flag2, const TNavigationPath *path);
+    bool OrderFormAddRecords(int pluginIndex, intptr_t formId, const TZubRecords &records,
+        bool flag1, bool flag2, const TNavigationPath *path);
+    bool OrderFormAddTexts(int pluginIndex, intptr_t formId, const QStringList &t1to7, bool flag);
+    bool OrderFormHasEntries(int pluginIndex, intptr_t formId);
+    int OrderFormShow(int pluginIndex, intptr_t formId);
+    void OrderFormApplySettings(int pluginIndex, intptr_t formId);
+    // Document views: the plug-in loaded last that claims the file and its
+    // form number; false (-1, -1) when none does.
+    bool FindDocumentPlugin(const QString &fileName, int &pluginIndex, int &formNo);
+    bool OpenPluginDocument(int pluginIndex, intptr_t formId, const QString &fileName);
+    TPluginDocumentView DocumentView(int pluginIndex, intptr_t formId);
+
+    // Related-information pages.
+    int RelInfoPageCount(int pluginIndex);
+    // The page's items; false for an invalid index or an empty slot.
+    bool GetRelInfoPageInfo(int pluginIndex, int pageNo, TPluginRelInfoPageInfo &info);
+    // Every page of every plug-in in load order, to the registry.
+    void RegisterPluginRelInfoPages(IZubRelInfoPageRegistry &registry);
+    intptr_t CreateRelInfoPage(int pluginIndex, int pageNo);
+    void FreeRelInfoPage(int pluginIndex, intptr_t page);
+    void SetRelInfoPageText1(int pluginIndex, intptr_t page, const QString &text);
+    void SetRelInfoPageText2(int pluginIndex, intptr_t page, const QString &text);
+    int ShowRelInfoPage(int pluginIndex, intptr_t page, ZubWindowHandle panel);
+    int HideRelInfoPage(int pluginIndex, intptr_t page, ZubWindowHandle panel);
+    void SetRelInfoPageData(int pluginIndex, intptr_t page, const QString &text1,
+        const QString &text2, const TApiRowValuesEx &values, const TNavigationPath *path);
+    bool RelInfoPageHasData(int pluginIndex, intptr_t page);
+    QString GetRelInfoPageText(int pluginIndex, intptr_t page, const QString &text);
+    void SetRelInfoPageTexts(
+        int pluginIndex, intptr_t page, const QString &text1, const QString &text2);
+    void SetRelInfoPageValue(int pluginIndex, intptr_t page, int value);
+    bool GetRelInfoPageSize(int pluginIndex, intptr_t page, int &a, int &b);
+
+    // Document links, document printing, chapter documents.
+    bool GetPluginDocLinkHint(
+        const QStringList &t1to7, bool flag, bool &askDatabase, QString &hint);
+    void GetPluginDocLinks(
+        TZubRecords &records, const QStringList &t1to7, bool flag, bool &askDatabase);
+    bool AllowDocumentPrint();
+    void NotifyDocumentShown(const QString &key1, const QString &key2, const QString &key3);
+    // False without asking when printing chapter documents is switched off.
+    bool AllowChapterPrint(
+        const QString &key1, const QString &key2, const QString &key3, bool enableDokuPrint);
+    bool GetDocumentPassword(const QString &key1, const QString &key2, QString &result,
+        const QString &current, const QString &fileName, const QString &key3);
+
+    // === Row icons, links, columns and parts-list hooks; virtual fields and
+    // properties of print layouts; basket, orders and order fields
+    // (zub_plugin_hooks_rows.cpp, zub_plugin_hooks_print.cpp,
+    // zub_plugin_hooks_orders.cpp) ==============================================
+
+    // Row icons, numbered over all plug-ins in load order. An icon's name is
+    // its plug-in's file name without folder and extension, upper-cased, "|"
+    // and its local number ("ZUBPLUGSHOP|2").
+    int IconCount();
+    bool LocateIcon(int iconNo, int &pluginIndex, int &localNo);
+    bool IsIconVisible(int iconNo, const TPluginRow &row);
+    void IconClicked(int iconNo, int x, int y, const TPluginRow &row);
+    // The PNG picture (when the plug-in can take the data back), else the
+    // bitmap; false when the icon or both entries are missing.
+    bool GetIconPicture(int iconNo, QImage &picture, const TPluginRow &row, QString &hint);
+    bool GetIconGeneralPicture(int iconNo, QImage &picture, QString &hint);
+    bool IsIconShownInSearch(int iconNo);
+    QString IconName(int iconNo);
+    // The last icon number of the name; -1 for an empty name or none.
+    int IconByName(const QString &name);
+    bool IsBuiltInIconHidden(int kind);
+    // Substitution icons.
+    int SubstIconCount();
+    bool IsSubstIconVisible(
+        int iconNo, const QString &text1, const QString &text2, const QString &text3);
+    bool GetSubstIconPicture(int iconNo, QImage &picture, const QString &text1,
+        const QString &text2, const QString &text3, QString &hint);
+    int SubstIconClicked(
+        int iconNo, int x, int y, const QString &text1, const QString &text2, const QString &text3);
+
+    // Links and hotspots; t3to7 are T3 ... T7.
+    bool GetHotspotHint(const QString &key, const QString &key2, const TNavigationPath *path,
+        QString &hint, const QStringList &t3to7);
+    bool RedirectModuleLink(const QString &key, const QString &key2, const TNavigationPath *path,
+        QString &target1, QString &target2, QString &target3, const QStringList &t3to7);
+    // t1to10 are T1 ... T10.
+    bool HandleLinkClick(const QString &view, const QString &key, const QStringList &t1to10);
+    bool HandleLinkDoubleClick(const QString &view, const QString &key, const QStringList &t1to10);
+
+    // Parts-list menu entries, tool buttons and entries.
+    int PlaceMenuItemCount(int pluginIndex, const QString &place);
+    bool GetPlaceMenuItem(
+        int pluginIndex, const QString &place, int itemNo, TZubMenuProc &command, QString &caption);
+    int PlaceToolButtonCount(const QString &place, int pluginIndex);
+    bool GetPlaceToolButton(
+        const QString &place, int pluginIndex, int buttonNo, QImage &png, QString &caption);
+    bool GetPlaceToolButtonState(const QString &place, int pluginIndex, bool &s1, bool &s2,
+        bool &s3, const TZubRecord *record, int buttonNo);
+    bool PlaceToolButtonClicked(
+        const QString &place, int pluginIndex, const TZubRecord *record, int buttonNo);
+    int EntryCount(int pluginIndex, const QString &text1, const QString &text2);
+    TPluginEntryInfo GetEntryInfo(
+        int pluginIndex, int itemNo, const QString &text1, const QString &text2);
+    void EntryAction(int pluginIndex, int itemNo, const QString &text1, const QString &text2);
+    bool HandlesRow(int pluginIndex, const TPluginRow &row);
+    QString GetPluginRowText(int pluginIndex);
+    // -1 when the plug-in lacks the entry, else 0 or 1.
+    int CheckPluginText(int pluginIndex, const QString &text);
+
+    // Catalogue data and columns.
+    void GetPluginListNames(const QString &place, QStringList &list);
+    int PluginColumnCount(const QString &table);
+    TPluginColumn GetPluginColumn(const QString &table, int columnNo, const QString &language);
+    // The last plug-in answering true gives the value; empty for no record.
+    QString GetPluginColumnValue(const QString &key, const QString &field, const QString &text2,
+        const TNavigationPath *path, const TZubRecord *record);
+    // The catalogue reads' plug-in columns (IZubColumnPlugins): the table as
+    // the key, the language as the second text.
+    void GetColumnValue(const QString &table, const QString &field, QString &value,
+        const QString &language, const TNavigationPath &path, const TZubRecord *record) override;
+    QString GetHeaderFunctionValue(const QString &name, const QString &args,
+        const TNavigationPath *path, const QStringList &t1to5);
+    bool SupplyPartsList(const QString &t1, const QString &t2, const QString &t3);
+    bool GetPartsListText(const QString &t1, const QString &t2, QString &text,
+        const TZubRecord *record1, const TZubRecord *record2, const TZubRecord *record3,
+        const QString &t3);
+    bool GetPartsListText2(const QString &t1, const QString &t2, QString &text, const QString &t3);
+    void NotifyTreeSelection(const QString &module, const QString &version);
+    bool GetPartsListLines(const QString &text, QStringList &list);
+    void ChangeRecords(TZubRecords &records);
+
+    // Virtual fields of print layouts.
+    int VirtualFieldCount(int pluginIndex);
+    // The four texts stay unchanged when the plug-in lacks the entry.
+    void GetVirtualFieldInfo(
+        int pluginIndex, int fieldNo, const QString &language, TPluginVirtualField &info);
+    bool IsVirtualFieldAvailable(int pluginIndex, int fieldNo, int kind, int flag, int type);
+    // The plug-in that offers the table and field (the one loaded last).
+    bool IsPluginVirtualField(int pluginIndex, const QString &table, const QString &field);
+    QString GetVirtualFieldValue(int pluginIndex, const QString &field, int n1, int n2,
+        const QString &text2, const TZubRecord *record, const QString &table, int context, int flag,
+        const QString &text3);
+    // 1 for no record or no entry.
+    int GetVirtualFieldLineCount(int pluginIndex, const QString &field, const QString &text2,
+        const TZubRecord *record, const QString &table, int context, int flag,
+        const QString &text3);
+    bool CheckVirtualField(int pluginIndex, const QString &field, const QString &text);
+    void NotifyPrintDataFreed();
+    void NotifyPartsListPrintStart(int pluginIndex, const QString &text1, const QString &text2);
+    void NotifyPrintModule(int pluginIndex, const QString &text1, bool flag, const QString &text2);
+    int GetModulePrintValue(int pluginIndex, const QString &module, const QString &version);
+    int GetNotePrintValue(int pluginIndex, const QString &text, const QString &module, int n);
+    void GetNotePrintText(int pluginIndex, const QString &text, QString &value, int n1, int n2,
+        int n3, const QStringList &t1to4);
+    // Properties of print layouts.
+    int PropertyKeyCount(int pluginIndex, const QString *className);
+    QString GetPropertyKey(int pluginIndex, int keyNo);
+    void GetPropertyKeys(QStringList &list, const QString &className);
+    bool IsPluginPropertyKey(const QString &key);
+    void GetPropertyDefault(const QString &key, QString &value);
+    void GetPropertyText(const QString &key, const TZubMemoryConfig &config, QString &text);
+    // 2 when no plug-in answers; changes of an answer 1 are read into config.
+    int EditProperty(int x, int y, TZubMemoryConfig &config, const QString &key);
+    void StoreProperty(
+        const QString &key, const TZubMemoryConfig &config, int mode, const QString &text);
+
+    // Order page and order actions.
+    bool ConfirmOrderAction(const QString &orderText, int action);
+    bool GetOrderButtonCaption(int pluginIndex, QString &caption);
+    bool GetOrderButtonPicture(int pluginIndex, QImage &picture);
+    int GetOrderButtonKind(int pluginIndex);
+    void RunOrderButton(int pluginIndex, const QString &text1, const QString &text2);
+    bool IsOrderOptionOff(int pluginIndex, int option, bool flag);
+    int SetOrderWindowHandle(int pluginIndex, ZubWindowHandle handle);
+    int GetOrderValue(int pluginIndex, const QString &text);
+    void GetOrderListText(
+        const QString &text1, const QString &text2, QString &result, int pluginIndex);
+    bool CheckOrderTexts(const QString &text1, const QString &text2, int pluginIndex);
+    void ChangeOrderText(const QString &text1, const QString &text2, QString &result,
+        int pluginIndex, const QString &current, const QString &text4);
+    void ChangeOrderText2(const QString &text1, const QString &text2, QString &result, int value,
+        int pluginIndex, const QString &current, const QString &text4);
+    int OrderChannelCount(int pluginIndex);
+    TPluginOrderChannel GetOrderChannelInfo(int pluginIndex, int channelNo);
+    void RunOrderChannel(int pluginIndex, const QStringList &t1to5);
+    // Basket entries.
+    bool HasOrderDetailsProvider() const;
+    bool AskOrderDetails(const QString &field1, const QString &field2, TZubRecord *record,
+        QStringList &lines, QString &note, bool flag1, bool flag2, const QString &text1,
+        const QString &text2);
+    bool HasOrderRowsProvider() const;
+    // True without a provider (the basket goes on by itself).
+    bool AskOrderRows(const QString &t1, const QString &t2, bool flag1, TZubRecord *record,
+        bool flag2, QStringList &lines, const QString &t3);
+    bool HasOrderEditProvider() const;
+    bool AskOrderEdit(const QString &t1, const QString &t2, const QString &t3, QStringList &lines,
+        QString &value, bool flag1, bool flag2, bool flag3, TZubRecord *record);
+    bool AskOrderFlag(int pluginIndex, const QString &text, bool flag, bool defaultValue);
+    bool GetOrderRowText(
+        int pluginIndex, const QString &text, QString &value, int n, const QString &text2);
+    int OrderRowItemCount(int pluginIndex);
+    void GetOrderRowItem(int pluginIndex, int itemNo, QString &text1, QString &text2, int &a,
+        int &b, const QString &text);
+    bool AskOrderTexts(QString &text1, QString &text2, bool &flag);
+    // f[0] ... f[6] are F1 ... F7.
+    bool AskOrderOptions(std::array<bool, 7> &f);
+    int ChangeRecord(
+        int pluginIndex, const QString &table, TZubRecord &record, const TZubRecord *record2);
+    // Order fields.
+    int OrderFieldCount(int pluginIndex);
+    void GetOrderFieldInfo(
+        int pluginIndex, int fieldNo, TPluginOrderField &field, const QString &language);
+    void GetOrderFieldValue(int pluginIndex, const QString &section, const QString &name,
+        const TZubRecord *record, const TZubRecord *record2, bool flag, QString &value);
 
     // --- the ways of combining the plug-ins' answers -------------------------
     // Fn is the slot's function type; an empty slot is never called.
@@ -338,6 +645,14 @@ private:
     QString PluginFileVersion(const QString &fileName) const;
     void ReportLoadError(const QString &fileName, const std::exception *error);
     void ReleaseAll();
+
+    // === The (table, field) pairs of the plug-ins' virtual fields and the
+    // plug-in that offers each, built on first use for the plug-ins then
+    // loaded (zub_plugin_hooks_print.cpp) =====================================
+    const QHash<QString, int> &VirtualFieldOwners();
+    std::vector<TPlugin *> m_virtualFieldPlugins;
+    QHash<QString, int> m_virtualFieldOwners;
+    bool m_virtualFieldsBuilt = false;
 
     int m_mode = 0;
     std::vector<std::unique_ptr<TPlugin>> m_plugins;

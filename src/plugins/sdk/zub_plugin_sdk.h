@@ -436,7 +436,9 @@ typedef uintptr_t ZubQueryHandle;
 #define ZUB_API_UPDATE_RECORDS_LIKE 69 /* void (table, keyNames, keyValues, record) */
 #define ZUB_API_READ_RECORDS_LIMITED_EX 70 /* TZubApiReadRecordsLimited */
 #define ZUB_API_CREATE_KEY_QUERY_LIMITED 71 /* ZubQueryHandle (table, names, values, int32_t) */
-/* 72 (storing a global parameter) belongs to the global parameter store. */
+/* 72: stores a global parameter, void (name, NullBasedString list); see
+ * TZubSetApiGlobalParamProc. */
+#define ZUB_API_SET_GLOBAL_PARAM 72
 #define ZUB_API_GET_GLOBAL_PARAM 73 /* ZubBool (name, char16_t *destination, int32_t bytes) */
 #define ZUB_API_CONSTANT_FALSE_2 74 /* ZubBool (void): always false */
 #define ZUB_API_SELECT_PARTS_LIST_ENTRIES 75 /* TZubApiSelectEntries */
@@ -577,5 +579,9 @@ typedef int32_t (*TZubRunUpdateProc)(ZubBool *flag1, ZubBool *flag2);
 #ifdef __cplusplus
 }
 #endif
+
+/* ---- menus, start-up, main window, forms, row icons, print layouts,
+ * orders: the entries of zub_plugin_sdk_ui.h --------------------------- */
+#include "zub_plugin_sdk_ui.h"
 
 #endif /* ZUB_PLUGIN_SDK_H */
