@@ -242,7 +242,7 @@ TEST_F(ProgramProcessTest, Daemon_OnTheDemoCatalogue_StartsHeadlessAndTracesItsS
     EXPECT_EQ(daemon.Process().exitCode(), ecOk) << daemon.Output().toStdString();
 
     QStringList trace = TraceLines(root);
-    const qsizetype userPath = trace.indexOf(QRegularExpression(u"^User path = "_s));
+    const qsizetype userPath = trace.indexOf(QRegularExpression(u"User path = .*"_s));
     ASSERT_GE(userPath, 0) << trace.join(u'\n').toStdString();
     EXPECT_TRUE(trace.at(userPath).startsWith(u"User path = "_s + root + u"/home/Documents/"_s))
         << trace.at(userPath).toStdString();

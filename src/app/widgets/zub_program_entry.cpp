@@ -4,9 +4,12 @@
 #include "app/widgets/zub_main_window.h"
 #include "app/zub_program_names.h"
 
+#include "database/widgets/zub_dialog_h2_config.h"
 #include "database/widgets/zub_login_prompt_dialog.h"
+#include "database/widgets/zub_mysql_driver_dialogs.h"
 #include "database/widgets/zub_odbc_driver_dialogs.h"
 #include "database/zub_dbs_drivers.h"
+#include "database/zub_h2_tools.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/system/zub_personal_dir.h"
@@ -17,6 +20,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "viewers/svg/widgets/zub_svg_gear.h"
 
 #include <QApplication>
 
@@ -41,6 +45,10 @@ void RegisterProgramServices()
     RegisterDatabaseDrivers();
     RegisterLoginDialogPrompt();
     RegisterOdbcDriverDialogs();
+    RegisterMySQLDriverDialogs();
+    RegisterH2DriverDialog();
+    RegisterH2Jar();
+    RegisterSvgViewer();
     InstallWidgetMessageSink();
 }
 
