@@ -374,6 +374,10 @@ TEST_F(ProgramProcessTest, PersonalFolderNotWritable_EndsWithTheMessage)
     QDir().mkpath(documents);
     QDir().mkpath(readOnly);
 
+    // The program and its libraries may lie in a folder only its owner may
+    // enter (a fresh clone in a private temporary folder).
+    if (::geteuid() == 0)
+        zubtest::LetOthersPassAbove(Viewer());
     zubtest::RunAsOrdinaryUser({ root }, [&] {
         const QFileDevice::Permissions readAndEnter = QFileDevice::ReadOwner
             | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;

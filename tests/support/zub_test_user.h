@@ -28,6 +28,20 @@
 namespace zubtest
 {
 
+// Lets every user pass through the folders above the path (search right
+// only, nothing is listed or written), so that a program or file below them
+// can be reached by the user a test drops to.
+inline void LetOthersPassAbove(const QString &path)
+{
+    for (QDir up(path); up.cdUp() && !up.isRoot();) {
+        struct stat info {
+        };
+        const QByteArray name = QFile::encodeName(up.absolutePath());
+        if (::stat(name.constData(), &info) == 0 && !(info.st_mode & S_IXOTH))
+            ::chmod(name.constData(), info.st_mode | S_IXOTH);
+    }
+}
+
 namespace detail
 {
 
@@ -55,20 +69,15 @@ inline void HandOver(const QString &path, uid_t uid, gid_t gid)
         QDirIterator::Subdirectories);
     while (it.hasNext())
         own(it.next());
-    for (QDir up(path); up.cdUp() && !up.isRoot();) {
-        struct stat info {
-        };
-        const QByteArray name = QFile::encodeName(up.absolutePath());
-        if (::stat(name.constData(), &info) == 0 && !(info.st_mode & S_IXOTH))
-            ::chmod(name.constData(), info.st_mode | S_IXOTH);
-    }
+    LetOthersPassAbove(path);
 }
 
 } // namespace detail
 
 // Runs the body in a child process: as the user "nobody" when this process
 // is root (the given paths are handed to that user first), else as this
-// user. The body checks with the usual EXPECT and ASSERT macros; a failure
+// user. A program the body starts must lie where others may pass
+// (LetOthersPassAbove). The body checks with the usual EXPECT and ASSERT macros; a failure
 // there ends the child with 1, which fails the calling test here.
 inline void RunAsOrdinaryUser(const QStringList &paths, const std::function<void()> &body)
 {
