@@ -22,8 +22,8 @@ const QString Mat = u"MAT"_s;
 // Key fields that hold a language code; an insert checks them.
 const QStringList &LanguageKeyFields()
 {
-    static const QStringList fields { u"K_SPRACH"_s, u"K_DSPRACH"_s, u"K_VSPRACH"_s,
-        u"D_SPRACH"_s, u"D_DSPRACH"_s, u"D_VSPRACH"_s, u"P_SPRACH"_s };
+    static const QStringList fields { u"K_SPRACH"_s, u"K_DSPRACH"_s, u"K_VSPRACH"_s, u"D_SPRACH"_s,
+        u"D_DSPRACH"_s, u"D_VSPRACH"_s, u"P_SPRACH"_s };
     return fields;
 }
 

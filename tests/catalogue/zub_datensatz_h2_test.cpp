@@ -45,8 +45,8 @@ public:
         for (int i = 0; i < rows.Count(); ++i) {
             TZubRecord change;
             change.SetValue(u"X_REF"_s, GetKeyValues().value(0));
-            database.UpdateRecord(EdRef, { u"X_ID"_s }, nullptr, change,
-                { rows.GetRecord(i)->Value(u"X_ID"_s) });
+            database.UpdateRecord(
+                EdRef, { u"X_ID"_s }, nullptr, change, { rows.GetRecord(i)->Value(u"X_ID"_s) });
         }
     }
     void DeleteReferences(TZubDbsBase &database) override
@@ -97,12 +97,14 @@ protected:
             field(EdTest, u"R_FLOAT"_s, FeldTyp::Float);
             field(EdTest, u"R_PRICE"_s, FeldTyp::Preis);
             field(EdTest, u"R_FLAG"_s, FeldTyp::Boolean);
-            project.WriteBool(field(EdTest, u"R_TEXT"_s, FeldTyp::String) + u"\\MehrSprachig"_s, true);
+            project.WriteBool(
+                field(EdTest, u"R_TEXT"_s, FeldTyp::String) + u"\\MehrSprachig"_s, true);
             field(EdTest, u"R_DATA"_s, FeldTyp::Blob);
             field(EdTest, u"R_NOTE"_s, FeldTyp::String);
             field(EdRef, u"X_ID"_s, FeldTyp::String);
             field(EdRef, u"X_REF"_s, FeldTyp::String);
-            for (const auto &[table, key] : { std::pair { EdTest, u"R_KEY"_s }, { EdRef, u"X_ID"_s } }) {
+            for (const auto &[table, key] :
+                { std::pair { EdTest, u"R_KEY"_s }, { EdRef, u"X_ID"_s } }) {
                 const QString index = u"DATABASE\\TABLES\\"_s + table + u"\\UserIndexe\\Key"_s;
                 project.WriteStrings(index + u"\\Fields"_s, { key });
                 project.WriteBool(index + u"\\Unique"_s, true);
@@ -113,8 +115,7 @@ protected:
         dbs.SetConfig(&m_config);
         dbs.SetConnected(true);
         ASSERT_TRUE(dbs.IsConnected());
-        const QStringList tables { Sprache, u"KEYVALUE"_s, u"QKARRAY"_s, EdTest, EdRef,
-            u"DOKU"_s };
+        const QStringList tables { Sprache, u"KEYVALUE"_s, u"QKARRAY"_s, EdTest, EdRef, u"DOKU"_s };
         QStringList errors;
         ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0))
             << errors.join(u'\n').toStdString();
@@ -181,8 +182,8 @@ protected:
         rows.Sort({ u"X_ID"_s });
         QStringList pairs;
         for (int i = 0; i < rows.Count(); ++i)
-            pairs.append(rows.GetRecord(i)->Value(u"X_ID"_s) + u'>'
-                + rows.GetRecord(i)->Value(u"X_REF"_s));
+            pairs.append(
+                rows.GetRecord(i)->Value(u"X_ID"_s) + u'>' + rows.GetRecord(i)->Value(u"X_REF"_s));
         return pairs;
     }
 
@@ -371,6 +372,24 @@ TEST_F(DatenSatzH2, Update_ReferencesOnlyOnKeyChangeUnlessAskedAlways)
 
 // --- saving and its failures -----------------------------------------------------------
 
+TEST_F(DatenSatzH2, Save_CutValueIsAWarningNotAFailure)
+{
+    InsertRow(u"A"_s, u"Alpha"_s);
+    TTestRecord record;
+    record.LoadByKey(dbs, { u"A"_s });
+    const QString tooLong = QString(30, u'x');
+    record.SetFieldValue(EdTest, u"R_NOTE"_s, tooLong);
+    QStringList warnings;
+    record.Update(dbs, &warnings);
+    EXPECT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(Row(u"A"_s).Value(u"R_NOTE"_s), tooLong.left(24));
+
+    record.SetFieldValue(EdTest, u"R_NOTE"_s, tooLong + u'y');
+    EXPECT_TRUE(record.Save(dbs, false));
+    EXPECT_FALSE(record.IsModified());
+    EXPECT_EQ(dbs.GetTransactionLevel(), 0);
+}
+
 // A text that the database refuses: the change handler raises for it, as a
 // trigger would.
 struct SaveFailureCase {
@@ -517,12 +536,12 @@ TEST_F(DatenSatzH2, SetFieldValue_KeyFieldChangeFiresOnceWithOldAndNewValue)
     record.InitNew(dbs);
     record.SetFieldValue(EdTest, u"R_KEY"_s, u"A"_s);
     QStringList calls;
-    record.OnKeyFieldChange = [&](TZubDatenSatz *sender, const QString &table,
-                                  const QString &newValue, const QString &oldValue,
-                                  const QString &field) {
-        EXPECT_EQ(sender, &record);
-        calls.append(table + u' ' + field + u' ' + oldValue + u'>' + newValue);
-    };
+    record.OnKeyFieldChange
+        = [&](TZubDatenSatz *sender, const QString &table, const QString &newValue,
+              const QString &oldValue, const QString &field) {
+              EXPECT_EQ(sender, &record);
+              calls.append(table + u' ' + field + u' ' + oldValue + u'>' + newValue);
+          };
     record.SetFieldValue(EdTest, u"R_NOTE"_s, u"no key"_s);
     record.SetFieldText(EdTest, u"R_TEXT"_s, u"DE"_s, u"no key"_s);
     record.SetFieldValue(EdTest, u"R_KEY"_s, u"B"_s);
