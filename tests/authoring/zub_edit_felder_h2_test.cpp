@@ -97,6 +97,44 @@ TEST_F(EditFelderDemo, DocumentLinksAndIconsLoadFromTheDatabase)
     EXPECT_EQ(Names(icons), (QStringList { u"ICONS.I_ICON"_s, u"ICONS.I_HINT"_s }));
 }
 
+TEST_F(EditFelderDemo, SubstitutionItemFieldsLockTheStampAndPutHiddenOnesLast)
+{
+    WriteLayout(EditKeys::SubstSetItem, { u"MAT.T_STAMP"_s, u"MAT.M_BESTNR"_s });
+    TEditFelder fields;
+    fields.LoadSubstSetItemFields(dbs);
+    EXPECT_EQ(Names(fields),
+        (QStringList { u"MAT.T_STAMP"_s, u"MAT.M_BESTNR"_s, u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s,
+            u"MAT.M_VER"_s }));
+    for (int i = 0; i < fields.Count(); ++i)
+        EXPECT_EQ(fields.GetEditFeld(i)->Locked, i == 0) << i;
+    EXPECT_EQ(fields.VisibleCount(), 4);
+}
+
+TEST_F(EditFelderDemo, QueryRowIsReadIntoTheRecordByTheListsPositions)
+{
+    TStuecklistenFelder layout;
+    for (const QString &name : { u"MAT.M_BESTNR"_s, u"MAT.M_MATNR"_s, u"MAT.M_VER"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        layout.Add(std::move(field));
+    }
+    const TZubQueryHandle query = dbs.CreateAbfrageSqlString(
+        u"SELECT M_BESTNR, M_MATNR, M_VER FROM MAT ORDER BY M_MATNR"_s, {}, {});
+    ASSERT_FALSE(dbs.AbfrageEof(query));
+    TZubRecord record;
+    record.SetValue(u"STALE"_s, u"x"_s);
+    ReadQueryRowIntoRecord(dbs, layout, query, record);
+    dbs.AbfrageClose(query);
+
+    EXPECT_FALSE(record.HasField(u"STALE"_s));
+    TZubRecord stored;
+    ASSERT_TRUE(dbs.ReadRecord(stored, u"MAT"_s,
+        { record.ValueOrEmpty(u"M_MATNR"_s), record.ValueOrEmpty(u"M_VER"_s) },
+        { u"M_MATNR"_s, u"M_VER"_s }));
+    EXPECT_EQ(record.ValueOrEmpty(u"M_BESTNR"_s), stored.ValueOrEmpty(u"M_BESTNR"_s));
+    EXPECT_EQ(record.FieldCount(), 3);
+}
+
 TEST_F(EditFelderDemo, AssemblyOfAMaterialIsFoundByItsHeadRow)
 {
     TZubRecords heads;
