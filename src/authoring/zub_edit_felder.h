@@ -10,6 +10,8 @@
 // THeaderSectionInfos is the column list of a record grid, each column with
 // its search text and dictionary type.
 
+#include "authoring/zub_edit_settings.h"
+
 #include "catalogue/zub_parts_list_layout.h"
 
 #include <QList>
@@ -51,13 +53,6 @@ private:
         bool value = false;
     };
     TMembership m_inVisibleList;
-};
-
-// How a caption of a column or input is made.
-enum class TFieldCaptionMode : int {
-    FieldName = 0,
-    Caption = 1, // the entry's caption in the language, else the dictionary's
-    Alias = 2, // the field's English alias
 };
 
 class TEditFelder : public TStuecklistenFelderEdit

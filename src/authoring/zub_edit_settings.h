@@ -157,9 +157,9 @@ QString MakeUniqueDirName(const QString &target, const QStringList &parts);
 // --- edit-wide settings -----------------------------------------------------------------
 
 // How editing windows label fields and columns.
-enum class TEditCaptionMode : int {
+enum class TFieldCaptionMode : int {
     FieldName = 0,
-    Caption = 1, // the caption in the current language
+    Caption = 1, // the entry's caption in the language, else the dictionary's
     Alias = 2, // the field's English alias
 };
 
@@ -167,7 +167,7 @@ enum class TEditCaptionMode : int {
 class TKeldmarEditGlobals
 {
 public:
-    TEditCaptionMode CaptionMode = TEditCaptionMode::Caption;
+    TFieldCaptionMode CaptionMode = TFieldCaptionMode::Caption;
 };
 
 TKeldmarEditGlobals &EditGlobals();

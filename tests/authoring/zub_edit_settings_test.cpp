@@ -460,6 +460,12 @@ TEST_F(UniqueNames, FolderNamesSkipOnlyExistingSubfolders)
     EXPECT_EQ(MakeUniqueDirName(m_folder, { u"Set"_s, u"2"_s }), u"Set_2"_s);
     ASSERT_TRUE(QDir(m_folder).mkdir(u"Set_1(1)"_s));
     EXPECT_EQ(MakeUniqueDirName(m_folder + u'/', { u"Set"_s, u"1"_s }), u"Set_1(2)"_s);
+
+    // names that would leave the folder are made names inside it
+    EXPECT_EQ(MakeUniqueDirName(m_folder, { u"../x"_s }), u"..x"_s);
+    EXPECT_EQ(MakeUniqueDirName(m_folder, { u".."_s }), u"..(1)"_s);
+    EXPECT_EQ(MakeUniqueFileName(m_folder, u"png"_s, { u"../../etc/a"_s }, false),
+        u"....etca.png"_s);
 }
 
 } // namespace
