@@ -28,8 +28,8 @@ namespace
 
 const QString Crlf = u"\r\n"_s;
 
-bool Is(const QString &table, const QString &field, QStringView wantedTable,
-    QStringView wantedField)
+bool Is(
+    const QString &table, const QString &field, QStringView wantedTable, QStringView wantedField)
 {
     return table == wantedTable && field == wantedField;
 }

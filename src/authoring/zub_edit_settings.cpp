@@ -47,8 +47,8 @@ const std::map<QString, TFieldSet> &SystemFields()
         { u"DOKULINK"_s,
             { u"D_KNOTEN"_s, u"D_KNVER"_s, u"D_SPRACH"_s, u"D_LFDNR"_s, u"D_KAP"_s, u"D_NR"_s,
                 u"D_VER"_s, u"D_DSPRACH"_s, u"D_VKNOTEN"_s, u"D_VKNVER"_s, u"D_VSPRACH"_s,
-                u"D_KVARI"_s, u"D_KVER"_s, u"D_KLFDNR"_s, u"D_MATNR"_s, u"D_MVER"_s,
-                u"D_SEQNR"_s, u"T_STAMP"_s } },
+                u"D_KVARI"_s, u"D_KVER"_s, u"D_KLFDNR"_s, u"D_MATNR"_s, u"D_MVER"_s, u"D_SEQNR"_s,
+                u"T_STAMP"_s } },
         { u"KATALOG"_s, { u"K_SACH"_s, u"K_SVER"_s, u"K_LFDNR"_s, u"K_SEQNR"_s, u"T_STAMP"_s } },
         { u"IMAGES"_s, { u"I_TIFFNAME"_s, u"I_VER"_s, u"I_BLATT"_s, u"T_STAMP"_s } },
         { u"STRUKT"_s,
@@ -121,8 +121,7 @@ void CapWidth(TStuecklistenFelder &fields, const QString &table, const QString &
 {
     for (int i = 0; i < fields.Count(); ++i) {
         TStuecklistenFeld *entry = fields.GetFeld(i);
-        if (entry->GetTableName() == table && entry->GetFieldName() == field
-            && entry->Width > most)
+        if (entry->GetTableName() == table && entry->GetFieldName() == field && entry->Width > most)
             entry->Width = most;
     }
 }
@@ -172,8 +171,8 @@ void LoadEditFieldList(
         TStuecklistenFelder dictionary;
         FillFieldsFromTable(dictionary, table, config);
         AddHiddenFrom(fields, dictionary, table,
-            { u"S_KNOTEN"_s, u"S_VER"_s, u"S_LFDNR"_s, u"S_VKNOTEN"_s, u"S_VVER"_s,
-                u"S_KVARI"_s, u"S_KVER"_s });
+            { u"S_KNOTEN"_s, u"S_VER"_s, u"S_LFDNR"_s, u"S_VKNOTEN"_s, u"S_VVER"_s, u"S_KVARI"_s,
+                u"S_KVER"_s });
     } else if (table == u"MAT"_s) {
         TStuecklistenFelder configured;
         LoadConfiguredList(configured, table, EditKeys::Material, config);
@@ -191,8 +190,8 @@ void LoadEditFieldList(
         CapWidth(fields, table, u"D_TITEL"_s, 50);
         CapWidth(fields, table, u"D_FILE"_s, 50);
     } else if (table == u"POOL"_s) {
-        LoadPoolList(fields, table, EditKeys::Zeichnungspool, { u"P_SPRACH"_s, u"P_USAGE"_s }, 6,
-            config);
+        LoadPoolList(
+            fields, table, EditKeys::Zeichnungspool, { u"P_SPRACH"_s, u"P_USAGE"_s }, 6, config);
         fields.DeleteByName(u"POOL.P_DATA"_s);
         TStuecklistenFelder dictionary;
         FillFieldsFromTable(dictionary, table, config);

@@ -31,8 +31,8 @@ protected:
     void SetUp() override
     {
         RegisterDatabaseDrivers();
-        const QString project
-            = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
+        const QString project = zubtest::CopyDemoCatalogue(
+            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
         ASSERT_FALSE(project.isEmpty()) << "the demo catalogue could not be copied";
         {
             // a user field the project declares and the database never got
@@ -156,8 +156,8 @@ TEST_F(EditFelderDemo, AssemblyOfAMaterialIsFoundByItsHeadRow)
     EXPECT_EQ(row.ValueOrEmpty(u"K_MATNR"_s), head->ValueOrEmpty(u"K_MATNR"_s));
     EXPECT_EQ(vari, row.ValueOrEmpty(u"K_VARI"_s));
     EXPECT_EQ(level, row.ValueOrEmpty(u"K_EBENE"_s));
-    EXPECT_FALSE(FindAssemblyOfMaterial(dbs, u"KEIN-MATERIAL"_s, u"1"_s, vari, ver, level,
-        nullptr));
+    EXPECT_FALSE(
+        FindAssemblyOfMaterial(dbs, u"KEIN-MATERIAL"_s, u"1"_s, vari, ver, level, nullptr));
 }
 
 } // namespace

@@ -73,8 +73,8 @@ TEST_F(EditFieldList, Pool_NeverListsTheDataAndAlwaysShowsLanguageAndUsage)
 {
     const TStuecklistenFelder &defaults = Load(u"POOL"_s);
     EXPECT_EQ(Names(defaults),
-        (QStringList { u"POOL.P_IMAGES"_s, u"POOL.P_SPRACH"_s, u"POOL.P_USAGE"_s,
-            u"POOL.P_VER"_s, u"POOL.P_IMGTYPE"_s }));
+        (QStringList { u"POOL.P_IMAGES"_s, u"POOL.P_SPRACH"_s, u"POOL.P_USAGE"_s, u"POOL.P_VER"_s,
+            u"POOL.P_IMGTYPE"_s }));
     EXPECT_EQ(VisibleNames(defaults),
         (QStringList { u"POOL.P_IMAGES"_s, u"POOL.P_SPRACH"_s, u"POOL.P_USAGE"_s }));
     EXPECT_EQ(Entry(defaults, u"POOL.P_SPRACH"_s).Width, 6);
@@ -101,8 +101,8 @@ TEST_F(EditFieldList, Doku_DefaultsHaveANarrowLanguageAndCappedTitleAndFile)
     EXPECT_LE(Entry(defaults, u"DOKU.D_FILE"_s).Width, 50);
 
     // a layout's wide columns are cut as well; others keep their widths
-    WriteLayout(EditKeys::Dokumentenpool,
-        { u"DOKU.D_TITEL"_s, u"DOKU.D_FILE"_s, u"DOKU.D_NR"_s }, [](TStuecklistenFeld &field) {
+    WriteLayout(EditKeys::Dokumentenpool, { u"DOKU.D_TITEL"_s, u"DOKU.D_FILE"_s, u"DOKU.D_NR"_s },
+        [](TStuecklistenFeld &field) {
             field.StdWidth = false;
             field.Width = field.Name() == u"DOKU.D_NR"_s ? 70 : 120;
         });
@@ -118,8 +118,8 @@ TEST_F(EditFieldList, Doku_DefaultsHaveANarrowLanguageAndCappedTitleAndFile)
 
 TEST_F(EditFieldList, Material_LayoutIsTakenWholeAndTheKeyAppendedHiddenWhenMissing)
 {
-    WriteLayout(EditKeys::Material, { u"MAT.M_TEXTNR"_s, u"MAT.M_BESTNR"_s },
-        [](TStuecklistenFeld &field) {
+    WriteLayout(
+        EditKeys::Material, { u"MAT.M_TEXTNR"_s, u"MAT.M_BESTNR"_s }, [](TStuecklistenFeld &field) {
             if (field.Name() == u"MAT.M_BESTNR"_s) {
                 field.Visible = false;
                 field.StdWidth = false;
@@ -132,14 +132,14 @@ TEST_F(EditFieldList, Material_LayoutIsTakenWholeAndTheKeyAppendedHiddenWhenMiss
     EXPECT_EQ(VisibleNames(withoutKey), (QStringList { u"MAT.M_TEXTNR"_s }));
     EXPECT_EQ(Entry(withoutKey, u"MAT.M_BESTNR"_s).Width, 12);
 
-    WriteLayout(EditKeys::Material, { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s },
-        [](TStuecklistenFeld &field) {
+    WriteLayout(
+        EditKeys::Material, { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s }, [](TStuecklistenFeld &field) {
             field.StdWidth = false;
             field.Width = 15;
         });
     const TStuecklistenFelder &withKey = Load(u"MAT"_s);
-    EXPECT_EQ(Names(withKey),
-        (QStringList { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s, u"MAT.M_VER"_s }));
+    EXPECT_EQ(
+        Names(withKey), (QStringList { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s, u"MAT.M_VER"_s }));
     EXPECT_TRUE(Entry(withKey, u"MAT.M_MATNR"_s).Visible);
     EXPECT_EQ(Entry(withKey, u"MAT.M_MATNR"_s).Width, 15);
 }
@@ -200,8 +200,9 @@ class UserFields : public ProjectTest
 protected:
     void SetUp() override
     {
-        Open(u"6.1"_s, {}, { { u"DATABASE\\TABLES\\MAT\\Felder\\M_FARBE\\Size"_s, 20 },
-                               { u"DATABASE\\TABLES\\S_ITEMS\\Felder\\SI_NOTE\\Size"_s, 30 } });
+        Open(u"6.1"_s, {},
+            { { u"DATABASE\\TABLES\\MAT\\Felder\\M_FARBE\\Size"_s, 20 },
+                { u"DATABASE\\TABLES\\S_ITEMS\\Felder\\SI_NOTE\\Size"_s, 30 } });
     }
 };
 
@@ -214,8 +215,8 @@ TEST_F(UserFields, AreDefaultEditFieldsBesideTheBuiltInOnes)
     TStuecklistenFelder fields;
     LoadDefaultEditFields(fields, u"MAT"_s, config);
     EXPECT_EQ(Names(fields),
-        (QStringList { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s, u"MAT.M_BESTNR"_s,
-            u"MAT.M_BESTFLAG"_s, u"MAT.M_FARBE"_s }));
+        (QStringList { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s, u"MAT.M_BESTNR"_s, u"MAT.M_BESTFLAG"_s,
+            u"MAT.M_FARBE"_s }));
 }
 
 TEST_F(UserFields, SubstitutionItemsWithoutLayoutShowTheMaterialReadOnlyAndTheUserFields)
@@ -223,8 +224,8 @@ TEST_F(UserFields, SubstitutionItemsWithoutLayoutShowTheMaterialReadOnlyAndTheUs
     TStuecklistenFelder fields;
     LoadSubstSetItemEditFields(fields, config);
     EXPECT_EQ(Names(fields),
-        (QStringList { u"MAT.M_MATNR"_s, u"MAT.M_VER"_s, u"MAT.M_TEXTNR"_s,
-            u"S_ITEMS.SI_NOTE"_s }));
+        (QStringList {
+            u"MAT.M_MATNR"_s, u"MAT.M_VER"_s, u"MAT.M_TEXTNR"_s, u"S_ITEMS.SI_NOTE"_s }));
     EXPECT_EQ(VisibleNames(fields),
         (QStringList { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s, u"S_ITEMS.SI_NOTE"_s }));
     for (int i = 0; i < 3; ++i)
@@ -234,8 +235,8 @@ TEST_F(UserFields, SubstitutionItemsWithoutLayoutShowTheMaterialReadOnlyAndTheUs
     WriteLayout(EditKeys::SubstSetItem, { u"S_ITEMS.SI_NOTE"_s, u"MAT.M_VER"_s });
     LoadSubstSetItemEditFields(fields, config);
     EXPECT_EQ(Names(fields),
-        (QStringList { u"S_ITEMS.SI_NOTE"_s, u"MAT.M_VER"_s, u"MAT.M_MATNR"_s,
-            u"MAT.M_TEXTNR"_s }));
+        (QStringList {
+            u"S_ITEMS.SI_NOTE"_s, u"MAT.M_VER"_s, u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s }));
     EXPECT_TRUE(fields.GetFeld(1)->Editing);
 }
 
@@ -436,8 +437,7 @@ TEST_F(UniqueNames, FileNamesSkipTakenNamesAndWithSenAlsoTheirHotspotFiles)
 
     Touch(u"Pump_AB.sen"_s);
     EXPECT_EQ(MakeUniqueFileName(m_folder, u"png"_s, parts, false), u"Pump_AB.png"_s);
-    EXPECT_EQ(MakeUniqueFileName(m_folder + u"//"_s, u"png"_s, parts, true),
-        u"Pump_AB(1).png"_s);
+    EXPECT_EQ(MakeUniqueFileName(m_folder + u"//"_s, u"png"_s, parts, true), u"Pump_AB(1).png"_s);
 
     Touch(u"Pump_AB.png"_s);
     Touch(u"Pump_AB(1).png"_s);
@@ -464,8 +464,8 @@ TEST_F(UniqueNames, FolderNamesSkipOnlyExistingSubfolders)
     // names that would leave the folder are made names inside it
     EXPECT_EQ(MakeUniqueDirName(m_folder, { u"../x"_s }), u"..x"_s);
     EXPECT_EQ(MakeUniqueDirName(m_folder, { u".."_s }), u"..(1)"_s);
-    EXPECT_EQ(MakeUniqueFileName(m_folder, u"png"_s, { u"../../etc/a"_s }, false),
-        u"....etca.png"_s);
+    EXPECT_EQ(
+        MakeUniqueFileName(m_folder, u"png"_s, { u"../../etc/a"_s }, false), u"....etca.png"_s);
 }
 
 } // namespace
