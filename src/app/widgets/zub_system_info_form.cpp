@@ -59,7 +59,7 @@ QString GetSearchIndexStateText(TZubConfig *config, TZubDbsBase *dbs)
     if (!config || !IsSearchIndexUsed(*config))
         return Translate("!!wird nicht verwendet");
     const bool valid = dbs && dbs->IsConnected() && dbs->IsSearchIndexValid();
-    return valid ? Translate("!!gültig") : Translate("!!ungültig");
+    return valid ? TranslateW(u"!!gültig"_s) : TranslateW(u"!!ungültig"_s);
 }
 
 // --- actions ------------------------------------------------------------------------
@@ -187,7 +187,7 @@ void TFormSystemInfo::FillSystemInfo()
                 Translate("!!Katalogkennung"), config->ReadString(u"VIEWER\\Kennung"_s, QString()));
         const QStringList aux = config->ReadStrings(u"VIEWER\\AuxCdIdentifier"_s);
         if (!aux.isEmpty())
-            AddSystemInfoRow(Translate("!!Zusätzliche Information"), aux.join(u"\r\n"_s));
+            AddSystemInfoRow(TranslateW(u"!!Zusätzliche Information"_s), aux.join(u"\r\n"_s));
         const QString created = config->ReadString(u"Security\\CatalogCreateDate"_s, QString());
         if (config->ReadBool(u"VIEWER\\ShowCatalogCreationDate"_s, false) && !created.isEmpty()) {
             const QDate date = ParseDateText(created, QDate());
@@ -320,7 +320,8 @@ void TFormPluginInfo::FillPluginInfo()
     TQKGridModel *model = m_grid->GridModel();
     model->Clear();
     m_rows = CollectPluginInfo(PluginPaths ? PluginPaths() : QStringList(), m_filter,
-        &GetModuleFileVersion, &GetFileDescriptionText);
+        ReadVersion ? ReadVersion : TFileVersionReader(&GetModuleFileVersion),
+        &GetFileDescriptionText);
     for (const TPluginInfoRow &row : std::as_const(m_rows)) {
         const QModelIndex top = model->AddRow({ row.Text, row.Version, row.File });
         for (const TPluginInfoRow &child : row.Children) {

@@ -124,6 +124,8 @@ public:
     // The plug-in paths to show; the loaded plug-ins of the owner chain's
     // manager unless replaced.
     std::function<QStringList()> PluginPaths;
+    // The version of a file; the version its library exports unless replaced.
+    TFileVersionReader ReadVersion;
 
 protected:
     void showEvent(QShowEvent *event) override;
