@@ -61,8 +61,7 @@ bool IsOpticalDrive(const QVariantMap &drive)
 {
     if (drive.value(u"Optical"_s).toBool())
         return true;
-    const QStringList compatibility
-        = Demarshall<QStringList>(drive.value(u"MediaCompatibility"_s));
+    const QStringList compatibility = Demarshall<QStringList>(drive.value(u"MediaCompatibility"_s));
     for (const QString &kind : compatibility)
         if (kind.startsWith(u"optical"_s))
             return true;
@@ -71,9 +70,14 @@ bool IsOpticalDrive(const QVariantMap &drive)
 
 } // namespace
 
-TCDEvents::TCDEvents(QObject *owner) : TCDEvents(QDBusConnection::systemBus(), owner) { }
+TCDEvents::TCDEvents(QObject *owner)
+    : TCDEvents(QDBusConnection::systemBus(), owner)
+{
+}
 
-TCDEvents::TCDEvents(const QDBusConnection &bus, QObject *owner) : QObject(owner), m_bus(bus)
+TCDEvents::TCDEvents(const QDBusConnection &bus, QObject *owner)
+    : QObject(owner)
+    , m_bus(bus)
 {
     RegisterUDisksTypes();
     Connect();
@@ -89,12 +93,12 @@ void TCDEvents::Connect()
         return;
     }
     // With the service name given, only the name's owner is heard.
-    const bool added = m_bus.connect(Str(udisks2::Service), Str(udisks2::RootPath),
-        Str(udisks2::ObjectManager), u"InterfacesAdded"_s, this,
-        SLOT(OnInterfacesAdded(QDBusMessage)));
-    const bool removed = m_bus.connect(Str(udisks2::Service), Str(udisks2::RootPath),
-        Str(udisks2::ObjectManager), u"InterfacesRemoved"_s, this,
-        SLOT(OnInterfacesRemoved(QDBusMessage)));
+    const bool added
+        = m_bus.connect(Str(udisks2::Service), Str(udisks2::RootPath), Str(udisks2::ObjectManager),
+            u"InterfacesAdded"_s, this, SLOT(OnInterfacesAdded(QDBusMessage)));
+    const bool removed
+        = m_bus.connect(Str(udisks2::Service), Str(udisks2::RootPath), Str(udisks2::ObjectManager),
+            u"InterfacesRemoved"_s, this, SLOT(OnInterfacesRemoved(QDBusMessage)));
     m_watching = added && removed;
 }
 

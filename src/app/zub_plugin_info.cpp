@@ -55,8 +55,10 @@ QList<TPluginInfoRow> CollectPluginInfo(const QStringList &pluginPaths, const QS
             top.Children.append(child);
         }
         // Without a German pack there is nothing to compare with.
-        const bool hasReference = std::any_of(top.Children.cbegin(), top.Children.cend(),
-            [](const TPluginInfoRow &child) { return child.File.toLower().contains(u"lang_de"_s); });
+        const bool hasReference = std::any_of(
+            top.Children.cbegin(), top.Children.cend(), [](const TPluginInfoRow &child) {
+                return child.File.toLower().contains(u"lang_de"_s);
+            });
         for (TPluginInfoRow &child : top.Children)
             child.Differs = hasReference && child.Version != reference;
         rows.append(top);

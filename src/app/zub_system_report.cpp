@@ -128,7 +128,8 @@ QString DriveTypeText(const QStorageInfo &volume)
         QString name = device.mid(5);
         QByteArray removable = ReadSystemFile(u"/sys/class/block/"_s + name + u"/removable"_s);
         if (removable.isEmpty()) {
-            const QString disk = QFileInfo(u"/sys/class/block/"_s + name + u"/.."_s).canonicalFilePath();
+            const QString disk
+                = QFileInfo(u"/sys/class/block/"_s + name + u"/.."_s).canonicalFilePath();
             removable = ReadSystemFile(disk + u"/removable"_s);
         }
         if (removable.trimmed() == "1")
@@ -436,22 +437,23 @@ void TSystemReport::AddSystemSections()
     QList<QPair<quint64, quint64>> ranges;
     for (const QStringList &row : modules) {
         // path, version, company, "$" base, "$" size
-        AddReportLine(1, u"%1, %2, %3, %4, %5"_s.arg(row.value(3), row.value(0), row.value(1),
-                             row.value(2), row.value(4)));
+        AddReportLine(1,
+            u"%1, %2, %3, %4, %5"_s.arg(
+                row.value(3), row.value(0), row.value(1), row.value(2), row.value(4)));
         ranges.append({ row.value(3).mid(1).toULongLong(nullptr, 16),
             row.value(4).mid(1).toULongLong(nullptr, 16) });
     }
     const TFreeBlock block = FindMaxFreeBlock(ranges);
-    AddReportLine(1, u"Max Free Block: $%1 - $%2 ($%3) = %4 MB"_s.arg(Hex8(block.Start),
-                         Hex8(block.End), Hex8(block.Size()))
-                         .arg(block.Size() / (1024 * 1024)));
+    AddReportLine(1,
+        u"Max Free Block: $%1 - $%2 ($%3) = %4 MB"_s
+            .arg(Hex8(block.Start), Hex8(block.End), Hex8(block.Size()))
+            .arg(block.Size() / (1024 * 1024)));
 
     AddSection(u"Display"_s);
     if (qGuiApp && QGuiApplication::primaryScreen()) {
         const QScreen *primary = QGuiApplication::primaryScreen();
-        const auto size = [](const QRect &rect) {
-            return u"%1 x %2"_s.arg(rect.width()).arg(rect.height());
-        };
+        const auto size
+            = [](const QRect &rect) { return u"%1 x %2"_s.arg(rect.width()).arg(rect.height()); };
         AddReportLine(1, u"Display resolution"_s, size(primary->geometry()));
         AddReportLine(1, u"Desktop resolution"_s, size(primary->virtualGeometry()));
         AddReportLine(1, u"WorkArea resolution"_s, size(primary->availableGeometry()));
@@ -471,9 +473,10 @@ void TSystemReport::AddSystemSections()
     }
 
     AddSection(u"Harddisk"_s);
-    AddReportLine(1, u"Size Swapfile (MB)"_s, QString::number(MemInfoKb(meminfo, "SwapTotal") / 1024));
-    AddReportLine(1, u"Free Space Swapfile (MB)"_s,
-        QString::number(MemInfoKb(meminfo, "SwapFree") / 1024));
+    AddReportLine(
+        1, u"Size Swapfile (MB)"_s, QString::number(MemInfoKb(meminfo, "SwapTotal") / 1024));
+    AddReportLine(
+        1, u"Free Space Swapfile (MB)"_s, QString::number(MemInfoKb(meminfo, "SwapFree") / 1024));
     AddReportLine(1, u"My Documents"_s, GetMyDocumentsDir());
     AddReportLine(1, u"Temporary Directory"_s, QDir::tempPath());
     AddReportLine(1, u"Drives"_s);
@@ -502,17 +505,19 @@ void TSystemReport::AddMonitors(const QList<TMonitorInfo> &monitors)
     AddReportLine(1, u"Monitors"_s);
     for (int i = 0; i < monitors.size(); ++i) {
         const TMonitorInfo &monitor = monitors.at(i);
-        AddReportLine(2, monitor.Primary ? u"Monitor-No.: %1 (Primary)"_s.arg(i)
-                                         : u"Monitor-No.: %1"_s.arg(i));
+        AddReportLine(2,
+            monitor.Primary ? u"Monitor-No.: %1 (Primary)"_s.arg(i) : u"Monitor-No.: %1"_s.arg(i));
         AddReportLine(
             3, u"Left = %1, Top = %2"_s.arg(monitor.Geometry.left()).arg(monitor.Geometry.top()));
         AddReportLine(3,
-            u"Width = %1, Height = %2"_s.arg(monitor.Geometry.width()).arg(monitor.Geometry.height()));
+            u"Width = %1, Height = %2"_s.arg(monitor.Geometry.width())
+                .arg(monitor.Geometry.height()));
         const QRect &work = monitor.WorkArea;
-        AddReportLine(3, u"Workarea=%1,%2,%3,%4"_s.arg(work.left())
-                             .arg(work.top())
-                             .arg(work.left() + work.width())
-                             .arg(work.top() + work.height()));
+        AddReportLine(3,
+            u"Workarea=%1,%2,%3,%4"_s.arg(work.left())
+                .arg(work.top())
+                .arg(work.left() + work.width())
+                .arg(work.top() + work.height()));
     }
 }
 
@@ -547,8 +552,9 @@ void TSystemReport::AddRuntimeSections()
                 const QString path = JavaJarPath(jar, GetProgramDir());
                 QDateTime time;
                 GetFileDateTime(path, time);
-                AddReportLine(2, u"%1, FileData: %2"_s.arg(QFileInfo(jar).fileName(),
-                                     time.isValid() ? Stamp(time) : QString()));
+                AddReportLine(2,
+                    u"%1, FileData: %2"_s.arg(
+                        QFileInfo(jar).fileName(), time.isValid() ? Stamp(time) : QString()));
             }
         }
     } else {

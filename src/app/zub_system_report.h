@@ -106,7 +106,10 @@ public:
     void AddReportLine(int level, const QString &name, const QString &value = QString());
     // A section title at level 0, after an empty line unless it is the first.
     void AddSection(const QString &title);
-    static QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+    static QString BoolText(bool value)
+    {
+        return value ? QStringLiteral("True") : QStringLiteral("False");
+    }
 
     // The whole report: the date line, the system, runtime and installation
     // sections.

@@ -45,8 +45,8 @@ bool TakeState(TZubFilterTyp &live, const TZubFilterTyp &kept)
     return true;
 }
 
-void ResetOtherSettings(const TUserSettingsResetTarget &target, const TZubFilter *kept,
-    const QStringList &lockedNames)
+void ResetOtherSettings(
+    const TUserSettingsResetTarget &target, const TZubFilter *kept, const QStringList &lockedNames)
 {
     TZubConfig &config = *target.Config;
     ResetUserData(config);
@@ -91,7 +91,8 @@ void ResetUserSettings(const TUserSettingsResetTarget &target, TUserSettingsRese
     if (parts.OtherSettings && target.Filter) {
         GetApiGlobalParam(u"LockedFilter"_s, lockedNames);
         kept = std::make_unique<TZubFilter>();
-        kept->LoadFromConfig(&config, target.FilterPlugins, TZubFilter::UserStateSection.toString());
+        kept->LoadFromConfig(
+            &config, target.FilterPlugins, TZubFilter::UserStateSection.toString());
     }
 
     std::optional<QSignalBlocker> quiet;

@@ -113,7 +113,8 @@ protected:
 
     void SetUp() override
     {
-        watch = std::make_unique<TCDEvents>(QDBusConnection::connectToBus(address, u"watch"_s), nullptr);
+        watch = std::make_unique<TCDEvents>(
+            QDBusConnection::connectToBus(address, u"watch"_s), nullptr);
         QSignalSpy scanned(watch.get(), &TCDEvents::Scanned);
         ASSERT_TRUE(scanned.wait(60000));
         ASSERT_TRUE(watch->IsWatching());
@@ -133,8 +134,8 @@ protected:
         bus.call(QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s,
             u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, u"GetId"_s));
     }
-    static void Added(const QString &path, const TDBusInterfaceMap &interfaces,
-        const QString &from = u"udisks"_s)
+    static void Added(
+        const QString &path, const TDBusInterfaceMap &interfaces, const QString &from = u"udisks"_s)
     {
         Send(from, u"InterfacesAdded"_s, path, QVariant::fromValue(interfaces));
     }
@@ -257,7 +258,8 @@ TEST_F(CdEventsTest, SignalsFromAnotherSenderThanUDisksAreIgnored)
 
 TEST(CdEventsWithoutBus, ScansToAnEmptyDriveList)
 {
-    TCDEvents watch(QDBusConnection::connectToBus(u"unix:path=/nonexistent/bus"_s, u"none"_s), nullptr);
+    TCDEvents watch(
+        QDBusConnection::connectToBus(u"unix:path=/nonexistent/bus"_s, u"none"_s), nullptr);
     QSignalSpy scanned(&watch, &TCDEvents::Scanned);
     ASSERT_TRUE(scanned.wait(60000));
     EXPECT_FALSE(watch.IsWatching());
@@ -285,8 +287,8 @@ TEST(VolumeSerial, FromFileSystemUuids)
     EXPECT_FALSE(VolumeSerialFromUuid(u"vfat"_s, u"0012ABCD"_s, serial));
     EXPECT_FALSE(VolumeSerialFromUuid(u"iso9660"_s, u"2024-01-31-10-00-00-00"_s, serial));
     // Other file systems give the first digits of their UUID.
-    EXPECT_EQ(VolumeSerialTextOf(u"/nonexistent"_s, u"ext4"_s,
-                  u"0012abcd-1111-2222-3333-444455556666"_s),
+    EXPECT_EQ(
+        VolumeSerialTextOf(u"/nonexistent"_s, u"ext4"_s, u"0012abcd-1111-2222-3333-444455556666"_s),
         u"012ABCD"_s);
     EXPECT_EQ(VolumeSerialTextOf(u"/nonexistent"_s, u"iso9660"_s, QString()), u"-1"_s);
 }

@@ -34,8 +34,8 @@ protected:
 
     QList<TPluginInfoRow> Collect(const QString &filter = QString())
     {
-        return CollectPluginInfo({ folder + u"/ZubPlugDemo.so"_s, folder + u"/ZubPlugOther.so"_s },
-            filter,
+        return CollectPluginInfo(
+            { folder + u"/ZubPlugDemo.so"_s, folder + u"/ZubPlugOther.so"_s }, filter,
             [this](const QString &path) { return versions.value(QFileInfo(path).fileName()); },
             [](const QString &path) {
                 return path.endsWith(u"ZubPlugDemo.so"_s) ? u"Demo plug-in"_s : QString();

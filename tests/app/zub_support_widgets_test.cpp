@@ -65,7 +65,8 @@ protected:
             project.WriteString(u"VIEWER\\Kennung"_s, u"DEMO-CAT"_s);
             project.WriteBool(u"VIEWER\\MitKennung"_s, true);
             project.WriteStrings(u"VIEWER\\AuxCdIdentifier"_s, { u"Disc 1"_s, u"Disc 2"_s });
-            project.WriteInteger(u"VIEWER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 222);
+            project.WriteInteger(
+                u"VIEWER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 222);
             project.WriteAttribute(u"DATABASE\\SNRFilter"_s, u"Count"_s, u"1"_s);
             project.WriteAttribute(u"DATABASE\\SNRFilter\\Filter0"_s, u"Art"_s, u"1"_s);
             project.WriteString(u"DATABASE\\SNRFilter\\Filter0\\Filtername"_s, u"Serie"_s);
@@ -182,7 +183,8 @@ TEST_F(SupportWidgetsTest, SystemInfoWithoutActionsHidesTheLinkColumn)
     ASSERT_GE(id, 0);
     EXPECT_EQ(RowTexts(grid, id).at(1), u"DEMO-CAT"_s);
     EXPECT_EQ(RowTexts(grid, RowOf(grid, u"Datenbankversion"_s)).at(1), u"4.3"_s);
-    EXPECT_EQ(RowTexts(grid, RowOf(grid, u"Zusätzliche Information"_s)).at(1), u"Disc 1\r\nDisc 2"_s);
+    EXPECT_EQ(
+        RowTexts(grid, RowOf(grid, u"Zusätzliche Information"_s)).at(1), u"Disc 1\r\nDisc 2"_s);
     EXPECT_EQ(RowTexts(grid, RowOf(grid, u"Suchindex"_s)).at(1), u"ungültig"_s);
     EXPECT_EQ(grid->GridModel()->headerData(0, Qt::Horizontal).toString(), u"Eigenschaft"_s);
 }
@@ -200,7 +202,8 @@ TEST_F(SupportWidgetsTest, SearchIndexLinkBuildsTheIndexAndTheRowShowsItAtOnce)
     EXPECT_FALSE(grid->isColumnHidden(2));
     ASSERT_EQ(window.Actions().size(), 1);
     const int row = RowOf(grid, u"Suchindex"_s);
-    EXPECT_EQ(RowTexts(grid, row), (QStringList { u"Suchindex"_s, u"ungültig"_s, u"Suchindex erzeugen..."_s }));
+    EXPECT_EQ(RowTexts(grid, row),
+        (QStringList { u"Suchindex"_s, u"ungültig"_s, u"Suchindex erzeugen..."_s }));
 
     window.GridLinkClick(window.Actions().constFirst()->LinkId());
     EXPECT_EQ(built, 1);
@@ -227,13 +230,15 @@ TEST_F(SupportWidgetsTest, ExtendedInformationButtonOpensTheSupportTool)
 TEST_F(SupportWidgetsTest, PluginInfoShowsCompanionsAndSavesTheList)
 {
     const QString plugins = zubtest::NewFolder();
-    for (const QString &name :
-        { u"ZubPlugA.so"_s, u"ZubPlugA_lang_de.so"_s, u"ZubPlugA_lang_fr.so"_s, u"ZubPlugB.so"_s }) {
+    for (const QString &name : { u"ZubPlugA.so"_s, u"ZubPlugA_lang_de.so"_s,
+             u"ZubPlugA_lang_fr.so"_s, u"ZubPlugB.so"_s }) {
         QFile file(plugins + u'/' + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     TFormPluginInfo window(main.get(), plugins + u"/ZubPlugA.so"_s);
-    window.PluginPaths = [&] { return QStringList { plugins + u"/ZubPlugA.so"_s, plugins + u"/ZubPlugB.so"_s }; };
+    window.PluginPaths = [&] {
+        return QStringList { plugins + u"/ZubPlugA.so"_s, plugins + u"/ZubPlugB.so"_s };
+    };
     window.show();
     TQKStringGrid *grid = window.Grid();
     ASSERT_EQ(grid->RowCount(), 3);
@@ -243,9 +248,8 @@ TEST_F(SupportWidgetsTest, PluginInfoShowsCompanionsAndSavesTheList)
     EXPECT_FALSE(grid->IndexOfRow(2).data(Qt::ForegroundRole).isValid());
 
     // A companion of another version than the German pack is drawn red.
-    window.ReadVersion = [](const QString &path) {
-        return path.endsWith(u"_fr.so"_s) ? u"6.0"_s : u"6.1"_s;
-    };
+    window.ReadVersion
+        = [](const QString &path) { return path.endsWith(u"_fr.so"_s) ? u"6.0"_s : u"6.1"_s; };
     window.FillPluginInfo();
     EXPECT_FALSE(grid->IndexOfRow(1).data(Qt::ForegroundRole).isValid());
     EXPECT_EQ(grid->IndexOfRow(2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));

@@ -39,8 +39,8 @@ QString Write(const QString &path, const QByteArray &bytes, const QDateTime &tim
 
 QString ZlibCrc(const QByteArray &bytes)
 {
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()),
-        uInt(bytes.size()));
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0),
+        reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()));
     return QString::number(quint32(crc), 16);
 }
 
@@ -70,7 +70,8 @@ TEST(SystemReport, MonitorsMarkOnlyThePrimary)
         (QStringList { u"   Monitors"_s, u"      Monitor-No.: 0"_s, u"         Left = 0, Top = 0"_s,
             u"         Width = 1920, Height = 1080"_s, u"         Workarea=0,0,1920,1040"_s,
             u"      Monitor-No.: 1 (Primary)"_s, u"         Left = 1920, Top = -200"_s,
-            u"         Width = 1280, Height = 1024"_s, u"         Workarea=1920,-200,3200,824"_s }));
+            u"         Width = 1280, Height = 1024"_s,
+            u"         Workarea=1920,-200,3200,824"_s }));
 }
 
 // --- file information lines ---------------------------------------------------------------
@@ -169,8 +170,9 @@ TEST(InstallationSections, AuthoringInstallationListsEachProgramFolderApart)
     EXPECT_TRUE(lines.at(tessory + 1).startsWith(u"      Zub.exe: "_s));
     EXPECT_EQ(tessory + 2, lines.size());
     EXPECT_TRUE(lines.contains(u"Directory Info"_s));
-    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(),
-        [](const QString &line) { return line.startsWith(u"      Uninstall.log: Uninstall.log:  "_s); }));
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.startsWith(u"      Uninstall.log: Uninstall.log:  "_s);
+    }));
 }
 
 TEST(InstallationSections, MissingFolderAndCancelledListing)
@@ -242,7 +244,8 @@ TEST(SystemReportHelpers, CpuInfoOfTheFirstProcessor)
 TEST(SystemReportHelpers, ProxyLines)
 {
     EXPECT_EQ(ProxyLineFor(QString()), u"No Proxy"_s);
-    EXPECT_EQ(ProxyLineFor(u"http://proxy.example:3128/"_s), u"Server: proxy.example, Port: 3128"_s);
+    EXPECT_EQ(
+        ProxyLineFor(u"http://proxy.example:3128/"_s), u"Server: proxy.example, Port: 3128"_s);
     EXPECT_EQ(ProxyLineFor(u"proxy.example:8080"_s), u"Server: proxy.example, Port: 8080"_s);
     EXPECT_EQ(ProxyLineFor(u"http://user:secret@proxy.example:1/"_s),
         u"Server: proxy.example, Port: 1"_s);
@@ -256,7 +259,8 @@ TEST(SystemReportHelpers, DefaultPdfApplicationFromMimeappsLists)
         "[Added Associations]\napplication/pdf=wrong.desktop;\n"
         "[Default Applications]\napplication/pdf=okular.desktop;evince.desktop;\n");
     EXPECT_EQ(DefaultApplicationFor(u"application/pdf"_s, { first, second }), u"okular.desktop"_s);
-    Write(first + u"/applications/mimeapps.list"_s, "[Default Applications]\napplication/pdf=a.desktop\n");
+    Write(first + u"/applications/mimeapps.list"_s,
+        "[Default Applications]\napplication/pdf=a.desktop\n");
     EXPECT_EQ(DefaultApplicationFor(u"application/pdf"_s, { first, second }), u"a.desktop"_s);
     EXPECT_EQ(DefaultApplicationFor(u"text/plain"_s, { first, second }), QString());
 }
@@ -296,7 +300,8 @@ TEST(SupportFiles, ZipHoldsTheLogsWithoutPaths)
     QProcess unzip;
     unzip.start(u"unzip"_s, { u"-Z1"_s, zip });
     ASSERT_TRUE(unzip.waitForFinished(-1));
-    QStringList names = QString::fromUtf8(unzip.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList names
+        = QString::fromUtf8(unzip.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     names.sort();
     EXPECT_EQ(names, (QStringList { u"Uninstall.log"_s, u"XLVFail.log"_s }));
 

@@ -31,7 +31,8 @@ protected:
         projectPath = folder + u"/katalog.qkk"_s;
         configtest::ChangeInBatch<TZubConfigXMLFast>(projectPath, [](TZubConfigXMLFast &project) {
             project.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
-            project.WriteInteger(u"VIEWER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 222);
+            project.WriteInteger(
+                u"VIEWER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 222);
             project.WriteAttribute(u"DATABASE\\SNRFilter"_s, u"Count"_s, u"3"_s);
             const char16_t *names[] = { u"Serie", u"Markt", u"Land" };
             for (int n = 0; n < 3; ++n) {
@@ -145,7 +146,8 @@ TEST_F(UserSettingsResetTest, AuthoringModeEmptiesTheSettingsInMemoryOnly)
     config->SetAuthoringMode(true);
     ResetUserSettings(target, { true, false });
     EXPECT_EQ(settings.GetInteger(UserSetting::PixelTree), 0);
-    EXPECT_EQ(config->ReadInteger(u"USER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 0),
+    EXPECT_EQ(
+        config->ReadInteger(u"USER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 0),
         500);
 }
 
@@ -161,9 +163,8 @@ TEST_F(UserSettingsResetTest, FailureStillReopensTheDatabaseAndUnblocksTheFilter
     // The filter cannot be read again once the database is closed.
     target.Disconnect = [this] {
         calls.append(u"close"_s);
-        SetApiGlobalParamReader([](const QString &, QStringList &) -> bool {
-            throw QKException(u"broken"_s);
-        });
+        SetApiGlobalParamReader(
+            [](const QString &, QStringList &) -> bool { throw QKException(u"broken"_s); });
     };
     EXPECT_THROW(ResetUserSettings(target, { true, true }), QKException);
     EXPECT_EQ(calls, (QStringList { u"close"_s, u"open"_s }));

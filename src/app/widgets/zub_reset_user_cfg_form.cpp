@@ -21,7 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
-TFromUpdateUserCfg::TFromUpdateUserCfg(QWidget *owner) : TZubForm(owner)
+TFromUpdateUserCfg::TFromUpdateUserCfg(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FromUpdateUserCfg"_s);
     auto *layout = new QVBoxLayout(this);

@@ -29,7 +29,8 @@
 
 using namespace Qt::StringLiterals;
 
-TFormSupport::TFormSupport(QWidget *owner) : TZubForm(owner)
+TFormSupport::TFormSupport(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormSupport"_s);
     setWindowTitle(u"!!Systeminformationen"_s);
@@ -61,7 +62,8 @@ TFormSupport::TFormSupport(QWidget *owner) : TZubForm(owner)
     m_cbxRecursive = new QCheckBox(u"!!Verzeichnis rekursiv durchsuchen"_s, m_installPanel);
     m_cbxRecursive->setObjectName(u"cbxRecursive"_s);
     grid->addWidget(m_cbxRecursive, 1, 1);
-    m_cbxCRC32 = new QCheckBox(u"!!CRC-Checksummen berechnen (Benötigt längere Zeit)"_s, m_installPanel);
+    m_cbxCRC32
+        = new QCheckBox(u"!!CRC-Checksummen berechnen (Benötigt längere Zeit)"_s, m_installPanel);
     m_cbxCRC32->setObjectName(u"cbxCRC32"_s);
     grid->addWidget(m_cbxCRC32, 2, 1);
     layout->addWidget(m_installPanel);

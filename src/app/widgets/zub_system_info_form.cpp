@@ -64,7 +64,11 @@ QString GetSearchIndexStateText(TZubConfig *config, TZubDbsBase *dbs)
 
 // --- actions ------------------------------------------------------------------------
 
-TSystemInfoAction::TSystemInfoAction(QObject *owner) : QObject(owner), m_linkId(CreateGuidId()) { }
+TSystemInfoAction::TSystemInfoAction(QObject *owner)
+    : QObject(owner)
+    , m_linkId(CreateGuidId())
+{
+}
 
 QString TSystemInfoCreateSearchIndexAction::GetLinkCaption() const
 {
@@ -79,7 +83,8 @@ void TSystemInfoCreateSearchIndexAction::ExecuteAction(TFormSystemInfo *window)
 
 TSystemInfoPluginDetailsAction::TSystemInfoPluginDetailsAction(
     QObject *owner, const QString &pluginPath)
-    : TSystemInfoAction(owner), m_path(pluginPath)
+    : TSystemInfoAction(owner)
+    , m_path(pluginPath)
 {
 }
 
@@ -96,7 +101,8 @@ void TSystemInfoPluginDetailsAction::ExecuteAction(TFormSystemInfo *window)
 
 // --- the system information window ------------------------------------------------------
 
-TFormSystemInfo::TFormSystemInfo(QWidget *owner) : TZubForm(owner)
+TFormSystemInfo::TFormSystemInfo(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormSystemInfo"_s);
     setWindowTitle(u"!!Vandrel Systeminformation"_s);
@@ -194,16 +200,19 @@ void TFormSystemInfo::FillSystemInfo()
             AddSystemInfoRow(Translate("!!Erstellungsdatum"),
                 date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : created);
         }
-        AddSystemInfoRow(Translate("!!Datenbankversion"), FloatToStrDot(config->GetDatabaseVersion()));
+        AddSystemInfoRow(
+            Translate("!!Datenbankversion"), FloatToStrDot(config->GetDatabaseVersion()));
         AddSystemInfoRow(Translate("!!K-Version"), FloatToStrDot(config->GetFileVersion()));
         if (config->ReadBool(u"BROVAN\\Update\\ShowLastUpdateInInfo"_s, false)) {
             const QStringList updates = config->ReadStrings(u"BROVAN\\Update\\UpdateList"_s);
-            AddSystemInfoRow(Translate("!!Update"), updates.isEmpty() ? QString() : updates.constLast());
+            AddSystemInfoRow(
+                Translate("!!Update"), updates.isEmpty() ? QString() : updates.constLast());
         }
     }
     TSystemInfoAction *indexAction = nullptr;
     if (config && IsSearchIndexUsed(*config) && dbs && dbs->IsConnected()
-        && (dbs->GetCapabilities() & DriverCapability::SearchIndexInDatabase) && SearchIndexHandler())
+        && (dbs->GetCapabilities() & DriverCapability::SearchIndexInDatabase)
+        && SearchIndexHandler())
         indexAction = new TSystemInfoCreateSearchIndexAction(this);
     AddSystemInfoRow(Translate("!!Suchindex"), GetSearchIndexStateText(config, dbs), indexAction);
     AddPluginInfoRows();
@@ -214,7 +223,8 @@ void TFormSystemInfo::FillSystemInfo()
 
 void TFormSystemInfo::AddPluginInfoRows()
 {
-    TAPIPluginManager *manager = OrNull<TAPIPluginManager>([this] { return GetApiPluginManagerOrNil(); });
+    TAPIPluginManager *manager
+        = OrNull<TAPIPluginManager>([this] { return GetApiPluginManagerOrNil(); });
     for (const QString &path : LoadedPluginPaths(manager)) {
         QString description = GetFileDescriptionText(path);
         if (description.isEmpty())
@@ -254,7 +264,8 @@ void ShowSystemInfo(QWidget *mainWindow)
 // --- the plug-in information window ------------------------------------------------------
 
 TFormPluginInfo::TFormPluginInfo(QWidget *owner, const QString &pluginPath)
-    : TZubForm(owner), m_filter(pluginPath)
+    : TZubForm(owner)
+    , m_filter(pluginPath)
 {
     setObjectName(u"FormPluginInfo"_s);
     setWindowTitle(u"!!Plug-in-Infos"_s);
@@ -328,7 +339,8 @@ void TFormPluginInfo::FillPluginInfo()
             const QModelIndex index = model->AddRow({ child.Text, child.Version, child.File }, top);
             if (child.Differs)
                 for (int column = 0; column < 3; ++column)
-                    model->setData(index.siblingAtColumn(column), QColor(Qt::red), Qt::ForegroundRole);
+                    model->setData(
+                        index.siblingAtColumn(column), QColor(Qt::red), Qt::ForegroundRole);
         }
     }
     if (m_rows.size() == 1)

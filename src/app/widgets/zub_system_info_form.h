@@ -91,8 +91,8 @@ public:
     std::function<void(QWidget *owner)> OnShowSupportTool;
 
 private:
-    void AddSystemInfoRow(const QString &property, const QString &value,
-        TSystemInfoAction *action = nullptr);
+    void AddSystemInfoRow(
+        const QString &property, const QString &value, TSystemInfoAction *action = nullptr);
     void AddPluginInfoRows();
 
     TQKTitle *m_title = nullptr;
