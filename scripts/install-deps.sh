@@ -46,6 +46,8 @@ PACKAGES=(
     # SQL Server and Oracle drivers over ODBC: the driver manager and FreeTDS;
     # the SQLite ODBC driver gives the ODBC session tests a real driver
     unixodbc-dev tdsodbc libsqliteodbc
+    # full-text index: Apache Lucene 8 under our wrapper jar (java/)
+    liblucene8-java
 )
 
 missing=()
