@@ -83,9 +83,13 @@ class TQKToolBar : public QWidget
 
 public:
     explicit TQKToolBar(QWidget *owner = nullptr);
+    ~TQKToolBar() override;
 
+    // The bar owns the button; a button freed elsewhere leaves the bar.
     TQKToolButton *AddButton(TElToolButtonType type);
     const QList<TQKToolButton *> &Buttons() const { return m_buttons; }
+    // Shows the bar's buttons given first, in that order, before all others.
+    void SetButtonOrder(const QList<TQKToolButton *> &order);
 
     TQKToolbarStyleType ToolbarStyleType() const { return m_styleType; }
     void SetToolbarStyleType(TQKToolbarStyleType style);
