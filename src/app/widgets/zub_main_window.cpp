@@ -16,6 +16,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "plugins/zub_api_host.h"
+#include "plugins/zub_plugin_java.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/controls/zub_tool_bar.h"
 #include "ui/widgets/zub_file_dialogs.h"
@@ -162,10 +163,7 @@ bool TMainWindow::FormCreate()
     m_searchPage->OnShowSearchPage = [this](QObject *) { ShowPage(TabSearch, m_currentPage); };
 
     // 8.
-    const bool ok = InitMainWindow(true);
-    if (!ok)
-        Trace(u"OpenConfigFile2 failed"_s, TZubStartupTrace::Error);
-    return ok;
+    return InitMainWindow(true);
 }
 
 void TMainWindow::BuildControls()
@@ -468,7 +466,7 @@ bool TMainWindow::InitMainWindow(bool withStartDialog)
     SetHelpFile();
     m_mainSelectionActive = true;
     SetToolbarIcons();
-    SettingsChanged();
+    UpdateCaption();
     m_ready = false;
 
     // 2.
@@ -535,6 +533,7 @@ bool TMainWindow::InitMainWindow(bool withStartDialog)
             if (Plugins()->AskStopStartup(i)) {
                 SetStartupStopped(true);
                 RequestTerminate(ecStoppedByPlugin);
+                Trace(u"OpenConfigFile2 failed"_s, TZubStartupTrace::Error);
                 return false;
             }
         }
@@ -717,11 +716,7 @@ void TMainWindow::ShowStartScreen()
         for (int i = 0; i < plugins->PluginCount() && !pluginScreen; ++i)
             pluginScreen = plugins->HasPluginStartScreen(i);
         Trace(u"-Append Plug-in jars"_s);
-        for (int i = 0; i < plugins->PluginCount(); ++i) {
-            const QString jars = plugins->GetPluginJavaArchives(i);
-            if (!jars.isEmpty())
-                qCDebug(lcApp).noquote() << "plug-in Java archives:" << jars;
-        }
+        RegisterPluginJavaArchives(*plugins);
     }
     if (probe) {
         Trace(u"-Shutdown (not installed)"_s);
@@ -1259,10 +1254,10 @@ void TMainWindow::ShowTimeStatus()
 void TMainWindow::SettingsChanged()
 {
     TZubViewerMainForm::SettingsChanged();
-    const QString title = Config() ? Config()->GetCatalogIdentifier(false) : QString();
-    setWindowTitle(title.isEmpty() ? u"ZUB"_s : title);
     if (m_lbSpk != nullptr)
         ShowLanguageIndicator();
+    if (m_menuMain != nullptr)
+        TranslatePluginTexts();
 }
 
 bool TMainWindow::DoAfterOpen(bool withDisplayMode)

@@ -22,6 +22,8 @@
 #include "foundation/text/zub_format.h"
 #include "plugins/zub_api_host.h"
 #include "plugins/zub_plugin_manager.h"
+#include "catalogue/zub_multi_sprache.h"
+#include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_language_packs.h"
@@ -373,6 +375,30 @@ void TZubViewerMainForm::InitPlugins()
     if (refused > 0)
         qCWarning(lcApp) << refused << "plug-in(s) need a newer program version";
     m_pluginApiStarted = true;
+}
+
+void TZubViewerMainForm::UpdateCaption()
+{
+    QString caption;
+    if (m_config != nullptr && m_config->HasConfigFile()) {
+        TZubMultiSprache name;
+        m_config->ReadMultiSprache(u"VIEWER\\ProgName"_s, name);
+        caption = name.GetText(GetLanguage());
+    }
+    if (caption.isEmpty())
+        caption = TranslateW(u"!!Elektronischer Teilekatalog"_s);
+    setWindowTitle(caption);
+    SetApplicationTitle(caption);
+}
+
+void TZubViewerMainForm::SettingsChanged()
+{
+    UpdateCaption();
+    TranslateComponent(QCoreApplication::instance());
+    const QList<TZubForm *> forms = findChildren<TZubForm *>();
+    for (TZubForm *form : forms)
+        form->SettingsChanged();
+    update();
 }
 
 bool TZubViewerMainForm::FormCreate()

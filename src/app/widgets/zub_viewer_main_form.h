@@ -151,6 +151,12 @@ public:
     virtual void GetHistoryState(THistoryObject &entry);
     virtual void RestoreHistoryState(const THistoryObject &entry);
     virtual bool IsSameHistoryState(const THistoryObject &first, const THistoryObject &second);
+    // The window caption and the application title: VIEWER\ProgName in the
+    // interface language, else "!!Elektronischer Teilekatalog".
+    virtual void UpdateCaption();
+    // The caption, the application's translation, every owned program
+    // form's settings, a repaint.
+    void SettingsChanged() override;
     // The program CD was taken out of the drive: asks for it until it is
     // back; Cancel ends the program.
     virtual void CDRemoved(const QString &drive);
