@@ -50,6 +50,8 @@ public:
     // The glyph: one picture, or several side by side (the second for the
     // disabled state).
     void SetGlyph(const QImage &glyph, int numGlyphs = 1);
+    const QImage &Glyph() const { return m_glyph; }
+    int NumGlyphs() const { return m_numGlyphs; }
     bool Highlighted() const { return m_highlighted; }
     void SetHighlighted(bool on);
     // Down: pressed, or checked (a page button whose page is open).
