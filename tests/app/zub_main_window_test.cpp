@@ -66,6 +66,46 @@ public:
     QStringList added;
 };
 
+// A catalogue page of a kind.
+class TKindPage : public TZubViewerForm
+{
+public:
+    TKindPage(const QString &kind, QWidget *owner)
+        : TZubViewerForm(owner)
+        , m_kind(kind)
+    {
+    }
+    QString SearchKind() const override { return m_kind; }
+
+private:
+    QString m_kind;
+};
+
+// A search page that records how the window sets it up.
+class TRecordingSearchPage : public TZubSearchPageBase
+{
+public:
+    using TZubSearchPageBase::TZubSearchPageBase;
+    void SetAvailableSearches(
+        const QString &key, const QStringList &without, const QStringList &kinds) override
+    {
+        listKey = key;
+        withoutPageIds = without;
+        pageKinds = kinds;
+    }
+    bool OffersSearch(const QString &pageId) const override
+    {
+        return pageId == u"Catalog"_s && offersCatalog;
+    }
+    void SetQuickSearchScope(const QString &value) override { scope = value; }
+
+    QString listKey;
+    QStringList withoutPageIds;
+    QStringList pageKinds;
+    QString scope;
+    bool offersCatalog = false;
+};
+
 // A watch of the program CD whose drive and medium the test names.
 class TFakeCdWatch : public IZubCdWatch
 {
@@ -481,6 +521,33 @@ TEST_F(MainWindowTest, PluginPage_FormNumberBeyondItsForms_StaysEmpty)
     ASSERT_NE(page.Panel(), nullptr);
     EXPECT_EQ(page.FormHandle(), intptr_t(200));
     EXPECT_EQ(TFormViewerFormFromDLL::FormKind(true), u"MAIN_FORM_KELDMAR"_s);
+}
+
+// --- searches -------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ConfigureSearches_LeavesOutTheSearchesOfMissingPages)
+{
+    MainWindowFactories().searchPage
+        = [](QWidget *owner) { return new TRecordingSearchPage(owner); };
+    Start();
+    auto *search = static_cast<TRecordingSearchPage *>(window->SearchPage());
+    TZubMultiSprache caption;
+    caption.SetText(u"DE"_s, u"Handbuch"_s);
+    window->AddUserPage(new TKindPage(u"Documentation"_s, window.get()), caption, u"ImgError"_s);
+    window->AddUserPage(CreateCatalogPage(TMainPageKind::Schematics, window.get()), caption,
+        u"ImgError"_s);
+
+    window->ConfigureSearches();
+    EXPECT_TRUE(window->AreSearchesConfigured());
+    EXPECT_EQ(search->listKey, u"DATABASE\\Suche\\AvailSearches"_s);
+    EXPECT_EQ(search->withoutPageIds,
+        (QStringList { u"Catalog"_s, u"Substitution"_s, u"EDocu"_s }));
+    EXPECT_EQ(search->pageKinds, QStringList { u"Documentation"_s });
+    EXPECT_FALSE(window->MenuItem(u"menuAutoPreview"_s)->isVisible())
+        << "no catalogue search remains";
+
+    window->ShowPage(TMainWindow::TabUserDefined, 0);
+    EXPECT_EQ(search->scope, u"Documentation"_s);
 }
 
 // --- basket events ----------------------------------------------------------------------------

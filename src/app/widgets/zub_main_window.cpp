@@ -94,8 +94,15 @@ TMainWindow::TMainWindow(const TZubStartContext &context, QWidget *owner)
 
 TMainWindow::~TMainWindow()
 {
+    // The pages go while the plug-ins can still free their forms.
     RemovePluginToolButtons();
+    for (const auto &page : m_pages)
+        delete page->Form.data();
     m_pages.clear();
+    delete m_orderPage;
+    m_orderPage = nullptr;
+    delete m_searchPage;
+    m_searchPage = nullptr;
     ZubAppEvents().Clear();
 }
 
@@ -857,36 +864,21 @@ void TMainWindow::ConfigureSearches()
 {
     if (m_searchPage == nullptr)
         return;
-    QStringList searches = Config()->ReadStrings(u"DATABASE\\Suche\\AvailSearches"_s);
-    bool catalog = false;
-    bool documentation = false;
-    bool schematics = false;
-    const auto kindOf = [](const TZubViewerForm *form) {
-        return form != nullptr ? form->property("zubPageKind").toString() : QString();
-    };
-    for (const auto &page : m_pages) {
-        const QString kind = kindOf(page->Form);
-        catalog = catalog || kind == u"Catalog"_s;
-        documentation = documentation || kind == u"Documentation"_s;
-        schematics = schematics || kind == u"EDocu"_s;
-    }
-    if (!catalog) {
-        searches.removeAll(u"Catalog"_s);
-        searches.removeAll(u"Substitution"_s);
-    }
-    if (!schematics)
-        searches.removeAll(u"EDocu"_s);
-    if (!documentation)
-        searches.removeAll(u"Documentation"_s);
     QStringList kinds;
-    if (catalog)
-        kinds += u"Catalog"_s;
-    if (documentation)
-        kinds += u"Documentation"_s;
-    if (schematics)
-        kinds += u"EDocu"_s;
-    m_searchPage->SetAvailableSearches(searches, kinds);
-    if (!searches.contains(u"Catalog"_s))
+    for (const auto &page : m_pages) {
+        const QString kind = page->Form ? page->Form->SearchKind() : QString();
+        if (!kind.isEmpty() && !kinds.contains(kind))
+            kinds += kind;
+    }
+    QStringList without;
+    if (!kinds.contains(u"Catalog"_s))
+        without += { u"Catalog"_s, u"Substitution"_s };
+    if (!kinds.contains(u"EDocu"_s))
+        without += u"EDocu"_s;
+    if (!kinds.contains(u"Documentation"_s))
+        without += u"Documentation"_s;
+    m_searchPage->SetAvailableSearches(u"DATABASE\\Suche\\AvailSearches"_s, without, kinds);
+    if (!m_searchPage->OffersSearch(u"Catalog"_s))
         MenuItem(u"menuAutoPreview"_s)->setVisible(false);
     m_searchesConfigured = true;
 }
@@ -991,6 +983,9 @@ void TMainWindow::ShowPage(int tab, int index)
             if (page.Form) {
                 page.Form->SetActive(true);
                 SetStatusPanel(2, page.Form->InfoText());
+                const QString kind = page.Form->SearchKind();
+                if (!kind.isEmpty() && m_searchPage != nullptr)
+                    m_searchPage->SetQuickSearchScope(kind);
             }
             if (page.ToolButton)
                 page.ToolButton->setChecked(true);

@@ -77,6 +77,11 @@ void TZubViewerForm::ShowPathRow(const TNavigationPath &path, const QString &row
     Q_UNUSED(row);
 }
 
+QString TZubViewerForm::SearchKind() const
+{
+    return QString();
+}
+
 // --- order page -------------------------------------------------------------------------------
 
 TFormBestell::TFormBestell(QWidget *owner)
@@ -181,10 +186,17 @@ void TZubSearchPageBase::SetSearchHistory(bool on)
 }
 
 void TZubSearchPageBase::SetAvailableSearches(
-    const QStringList &searches, const QStringList &pageKinds)
+    const QString &listKey, const QStringList &withoutPageIds, const QStringList &pageKinds)
 {
-    Q_UNUSED(searches);
+    Q_UNUSED(listKey);
+    Q_UNUSED(withoutPageIds);
     Q_UNUSED(pageKinds);
+}
+
+bool TZubSearchPageBase::OffersSearch(const QString &pageId) const
+{
+    Q_UNUSED(pageId);
+    return false;
 }
 
 void TZubSearchPageBase::SetQuickSearchScope(const QString &scope)

@@ -52,6 +52,9 @@ public:
     virtual void ShowModuleRow(const QString &assembly, const QString &version, const QString &row);
     // Opens the path's last assembly with the whole path and selects the row.
     virtual void ShowPathRow(const TNavigationPath &path, const QString &row);
+    // The kind of catalogue page for the searches: "Catalog" (parts lists),
+    // "Documentation", "EDocu" (schematics); empty for other pages.
+    virtual QString SearchKind() const;
 
 private:
     QWidget *m_mainPanel;
@@ -106,9 +109,13 @@ public:
     virtual void SetOrderingEnabled(bool enabled);
     // Remembers the values searched for.
     virtual void SetSearchHistory(bool on);
-    // The searches to offer, and which kinds of pages the window has
+    // The searches to offer: the configured list under the key, without the
+    // searches of the page ids given; and which kinds of pages the window has
     // ("Catalog", "Documentation", "EDocu").
-    virtual void SetAvailableSearches(const QStringList &searches, const QStringList &pageKinds);
+    virtual void SetAvailableSearches(
+        const QString &listKey, const QStringList &withoutPageIds, const QStringList &pageKinds);
+    // Whether the page offers the search of that page id.
+    virtual bool OffersSearch(const QString &pageId) const;
     // The quick search's scope: "Catalog", "Documentation" or "EDocu".
     virtual void SetQuickSearchScope(const QString &scope);
 
