@@ -221,6 +221,8 @@ TEST_F(MainWindowTest, AfterInitialisation_MenusAreDisabledAndBarsHidden)
     EXPECT_FALSE(window->IsReady());
     EXPECT_TRUE(window->IsMainSelectionActive());
     EXPECT_TRUE(window->IsIdleInstalled());
+    ASSERT_NE(window->VisObject(), nullptr);
+    EXPECT_EQ(window->GetVisObject(), window->VisObject());
     EXPECT_NE(window->Background(), nullptr) << "the background covers the window while it loads";
 
     // Without an order window or search of their own, placeholders stand in
@@ -237,9 +239,11 @@ TEST_F(MainWindowTest, AfterInitialisation_MenusAreDisabledAndBarsHidden)
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->text(), MissingPageText(TMainPageKind::Search));
 
-    // The project may not be switched; the main selection stays offered.
+    // The project may not be switched; without structure roots there is no
+    // main selection to offer.
     EXPECT_FALSE(window->MenuItem(u"ProjektOeffnen"_s)->isVisible());
-    EXPECT_FALSE(window->ButtonHauptauswahl()->isHidden());
+    EXPECT_TRUE(window->ButtonHauptauswahl()->isHidden());
+    EXPECT_FALSE(window->MenuItem(u"menuHauptauswahl"_s)->isVisible());
     EXPECT_FALSE(window->ButtonSearch()->isHidden()) << "VIEWER\\UseSearchInViewer defaults on";
 
     // The background is taken away once the catalogue is there.

@@ -568,7 +568,7 @@ bool TMainWindow::InitMainWindow(bool withStartDialog)
 
     // 17. the main selection's entries
     QCoreApplication::processEvents();
-    if (!m_mainSelectionActive) {
+    if (!UsesMainSelection()) {
         m_btnHauptauswahl->setVisible(false);
         MenuItem(u"menuHauptauswahl"_s)->setVisible(false);
         m_sep1->setVisible(false);

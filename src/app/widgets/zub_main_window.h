@@ -101,6 +101,11 @@ public:
     bool IsReady() const { return m_ready; }
     void SetReady(bool ready) { m_ready = ready; }
     bool IsMainSelectionActive() const { return m_mainSelectionActive; }
+    // Structure roots are configured (the main selection chooses among them);
+    // none until the catalogue structure is read.
+    virtual bool HasStructureRoots() { return false; }
+    // The main selection is offered: its flag is set and roots are there.
+    bool UsesMainSelection() { return m_mainSelectionActive && HasStructureRoots(); }
     void SetMainSelectionActive(bool active) { m_mainSelectionActive = active; }
 
     // --- plug-in tool buttons, icons and menu items --------------------------------
