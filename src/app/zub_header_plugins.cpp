@@ -2,9 +2,8 @@
 
 #include "plugins/zub_plugin_manager.h"
 
-void TZubHeaderPlugins::GetColumnValue(const QString &table, const QString &field,
-    QString &value, const QString &language, const TNavigationPath &path,
-    const TZubRecord *record)
+void TZubHeaderPlugins::GetColumnValue(const QString &table, const QString &field, QString &value,
+    const QString &language, const TNavigationPath &path, const TZubRecord *record)
 {
     if (m_manager == nullptr) {
         value.clear();

@@ -24,9 +24,8 @@ public:
     // The heading entry's table and field parts are the function's name and
     // argument; the languages, sheet, version and module follow in that order.
     QString GetHeaderFunctionValue(const QString &table, const QString &field,
-        const TNavigationPath &path, const QString &headingLanguage,
-        const QString &valuesLanguage, const QString &sheet, const QString &version,
-        const QString &module) override;
+        const TNavigationPath &path, const QString &headingLanguage, const QString &valuesLanguage,
+        const QString &sheet, const QString &version, const QString &module) override;
 
 private:
     TAPIPluginManager *m_manager;

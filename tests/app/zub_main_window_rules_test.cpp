@@ -132,8 +132,7 @@ TEST_P(OrderPageChoiceTest, ChooseOrderPageKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OrderPageChoiceTest,
-    testing::Values(
-        OrderPageCase { { "standard" }, false, 0, TOrderPageKind::Standard },
+    testing::Values(OrderPageCase { { "standard" }, false, 0, TOrderPageKind::Standard },
         OrderPageCase { { "plugin_form" }, false, 2, TOrderPageKind::PluginForm },
         OrderPageCase { { "quotation" }, true, 0, TOrderPageKind::Quotation },
         OrderPageCase { { "quotation_beats_plugin_form" }, true, 1, TOrderPageKind::Quotation }),

@@ -54,8 +54,8 @@ public:
         setObjectName(kind);
     }
     bool ShowOnAdd(const QString &, const QString &, const QString &) override { return wantsShow; }
-    bool AddEntry(const QString &assembly, int, int, const QString &entry,
-        const QString &version) override
+    bool AddEntry(
+        const QString &assembly, int, int, const QString &entry, const QString &version) override
     {
         added += assembly + u'/' + entry + u'/' + version;
         return true;
@@ -179,8 +179,8 @@ protected:
     }
     void SetTexts(int plugin, int slot, const QString &text, const QString &text2 = QString())
     {
-        Export<void (*)(int32_t, const char16_t *, const char16_t *)>(plugin, "UiSetTexts")(
-            slot, reinterpret_cast<const char16_t *>(text.utf16()),
+        Export<void (*)(int32_t, const char16_t *, const char16_t *)>(plugin, "UiSetTexts")(slot,
+            reinterpret_cast<const char16_t *>(text.utf16()),
             reinterpret_cast<const char16_t *>(text2.utf16()));
     }
     int Calls(int plugin, int slot)
@@ -538,14 +538,14 @@ TEST_F(MainWindowTest, ConfigureSearches_LeavesOutTheSearchesOfMissingPages)
     TZubMultiSprache caption;
     caption.SetText(u"DE"_s, u"Handbuch"_s);
     window->AddUserPage(new TKindPage(u"Documentation"_s, window.get()), caption, u"ImgError"_s);
-    window->AddUserPage(CreateCatalogPage(TMainPageKind::Schematics, window.get()), caption,
-        u"ImgError"_s);
+    window->AddUserPage(
+        CreateCatalogPage(TMainPageKind::Schematics, window.get()), caption, u"ImgError"_s);
 
     window->ConfigureSearches();
     EXPECT_TRUE(window->AreSearchesConfigured());
     EXPECT_EQ(search->listKey, u"DATABASE\\Suche\\AvailSearches"_s);
-    EXPECT_EQ(search->withoutPageIds,
-        (QStringList { u"Catalog"_s, u"Substitution"_s, u"EDocu"_s }));
+    EXPECT_EQ(
+        search->withoutPageIds, (QStringList { u"Catalog"_s, u"Substitution"_s, u"EDocu"_s }));
     EXPECT_EQ(search->pageKinds, QStringList { u"Documentation"_s });
     EXPECT_FALSE(window->MenuItem(u"menuAutoPreview"_s)->isVisible())
         << "no catalogue search remains";
@@ -680,8 +680,8 @@ TEST_P(BackgroundTest, Creation_TilesAReadablePictureElseKeepsTheCaption)
 
     TFormBackground background(&config);
     EXPECT_EQ(!background.PanelIntro()->Tile().isNull(), row.tiled);
-    EXPECT_EQ(background.PanelIntro()->text(),
-        row.tiled ? QString() : u"Katalog wird geladen..."_s);
+    EXPECT_EQ(
+        background.PanelIntro()->text(), row.tiled ? QString() : u"Katalog wird geladen..."_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BackgroundTest,

@@ -159,9 +159,8 @@ bool TMainWindow::FormCreate()
                 page->Form->SettingsChanged();
         }
     };
-    m_searchPage->OnShowRelatedInfo = [this](QObject *, TRelInfoData *request) {
-        ShowRelatedInfo(request);
-    };
+    m_searchPage->OnShowRelatedInfo
+        = [this](QObject *, TRelInfoData *request) { ShowRelatedInfo(request); };
     m_searchPage->OnShowSearchPage = [this](QObject *) { ShowPage(TabSearch, m_currentPage); };
 
     // 8.
@@ -195,13 +194,13 @@ void TMainWindow::BuildControls()
     top->addLayout(barRow);
     layout->addWidget(m_coolbarPanel);
 
-    const auto button = [this](const QString &name, const QString &caption,
-                            TElToolButtonType type = ebtButton) {
-        TQKToolButton *b = m_speedBar->AddButton(type);
-        b->setObjectName(name);
-        b->setText(caption);
-        return b;
-    };
+    const auto button
+        = [this](const QString &name, const QString &caption, TElToolButtonType type = ebtButton) {
+              TQKToolButton *b = m_speedBar->AddButton(type);
+              b->setObjectName(name);
+              b->setText(caption);
+              return b;
+          };
     m_btnHauptauswahl = button(u"SpeedButtonHauptauswahl"_s, u"&Hauptauswahl"_s);
     m_sep1 = button(u"ToolButtonSep1"_s, QString(), ebtSeparator);
     m_btnSuche = button(u"SpeedButtonSuche"_s, u"!!&Suche"_s);
@@ -211,8 +210,8 @@ void TMainWindow::BuildControls()
     m_btnVor = button(u"SpeedButtonVor"_s, u"!!&Vor"_s);
     for (TQKToolButton *b : { m_btnHauptauswahl, m_btnSuche, m_btnBestellung })
         b->setCheckable(true);
-    connect(m_btnSuche, &QToolButton::clicked, this,
-        [this] { ShowPage(TabSearch, m_currentPage); });
+    connect(
+        m_btnSuche, &QToolButton::clicked, this, [this] { ShowPage(TabSearch, m_currentPage); });
     connect(m_btnBestellung, &QToolButton::clicked, this,
         [this] { ShowPage(TabOrder, m_currentPage); });
     connect(m_btnZurueck, &QToolButton::clicked, this, &TMainWindow::HistoryBack);
@@ -392,34 +391,34 @@ void TMainWindow::HookApplicationEvents()
               if (m_orderPage == nullptr)
                   return;
               OrderPageWantsToShow(partNumber, partVersion, quantity);
-              m_orderPage->AddSchematicPart(schematic, schematicVersion, itemType, itemId,
-                  partNumber, partVersion, quantity);
+              m_orderPage->AddSchematicPart(
+                  schematic, schematicVersion, itemType, itemId, partNumber, partVersion, quantity);
           };
-    events.OnShowPartsListEntry = [this](QObject *, const QString &assembly, const QString &entry,
-                                      const QString &version) {
-        for (int i = 0; i < int(m_pages.size()); ++i) {
-            TZubViewerForm *form = m_pages[size_t(i)]->Form;
-            if (form == nullptr || !form->ContainsModule(assembly, version))
-                continue;
-            ShowPage(TabUserDefined, i);
-            form->ShowModuleRow(assembly, version, entry);
-            return;
-        }
-    };
-    events.OnShowNavigationPath = [this](QObject *, const TNavigationPath *path,
-                                      const QString &entry) {
-        if (path == nullptr || path->IsEmpty())
-            return;
-        const TModuleId &root = path->GetModuleId(0);
-        for (int i = 0; i < int(m_pages.size()); ++i) {
-            TZubViewerForm *form = m_pages[size_t(i)]->Form;
-            if (form == nullptr || !form->ContainsModule(root.Module, root.Version))
-                continue;
-            ShowPage(TabUserDefined, i);
-            form->ShowPathRow(*path, entry);
-            return;
-        }
-    };
+    events.OnShowPartsListEntry
+        = [this](QObject *, const QString &assembly, const QString &entry, const QString &version) {
+              for (int i = 0; i < int(m_pages.size()); ++i) {
+                  TZubViewerForm *form = m_pages[size_t(i)]->Form;
+                  if (form == nullptr || !form->ContainsModule(assembly, version))
+                      continue;
+                  ShowPage(TabUserDefined, i);
+                  form->ShowModuleRow(assembly, version, entry);
+                  return;
+              }
+          };
+    events.OnShowNavigationPath
+        = [this](QObject *, const TNavigationPath *path, const QString &entry) {
+              if (path == nullptr || path->IsEmpty())
+                  return;
+              const TModuleId &root = path->GetModuleId(0);
+              for (int i = 0; i < int(m_pages.size()); ++i) {
+                  TZubViewerForm *form = m_pages[size_t(i)]->Form;
+                  if (form == nullptr || !form->ContainsModule(root.Module, root.Version))
+                      continue;
+                  ShowPage(TabUserDefined, i);
+                  form->ShowPathRow(*path, entry);
+                  return;
+              }
+          };
 }
 
 bool TMainWindow::OrderPageWantsToShow(
@@ -436,15 +435,15 @@ void TMainWindow::HookPluginManagerEvents()
     TAPIPluginManager *plugins = Plugins();
     if (plugins == nullptr)
         return;
-    plugins->OnAddBasket = [this](TAPIPluginManager *, const TZubRecords &records,
-                               bool withHistory, bool showQuantityDialog,
-                               const TNavigationPath *path, TBestOrigin origin) {
-        const auto &event = ZubAppEvents().OnAddRecordsToBasket;
-        if (!event)
-            return false;
-        TZubRecords copy(records);
-        return event(this, &copy, withHistory, showQuantityDialog, path, int(origin));
-    };
+    plugins->OnAddBasket
+        = [this](TAPIPluginManager *, const TZubRecords &records, bool withHistory,
+              bool showQuantityDialog, const TNavigationPath *path, TBestOrigin origin) {
+              const auto &event = ZubAppEvents().OnAddRecordsToBasket;
+              if (!event)
+                  return false;
+              TZubRecords copy(records);
+              return event(this, &copy, withHistory, showQuantityDialog, path, int(origin));
+          };
     plugins->OnEnableKittLight
         = [this](TAPIPluginManager *, bool enable) { ShowBusyIndicator(enable); };
     plugins->OnShowRelInfoEvent = [this](TAPIPluginManager *, const TRelInfoData &data) {
@@ -601,8 +600,7 @@ bool TMainWindow::InitMainWindow(bool withStartDialog)
 
 void TMainWindow::CreateOrderPage()
 {
-    const bool quotation
-        = Config()->ReadBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false);
+    const bool quotation = Config()->ReadBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false);
     const int pluginForms = Plugins() != nullptr
         ? Plugins()->FormCount(QStringView(TFormBestellFromDLL::FormKind).toString())
         : 0;
@@ -708,7 +706,8 @@ void TMainWindow::ShowStartScreen()
         try {
             StartPluginApi(Context().programFolder, quintptr(QCoreApplication::applicationPid()),
                 ZubWindowHandle(winId()), 1);
-            plugins->Init(quintptr(QCoreApplication::applicationPid()), ZubWindowHandle(winId()), 1);
+            plugins->Init(
+                quintptr(QCoreApplication::applicationPid()), ZubWindowHandle(winId()), 1);
             plugins->CheckPluginVersions(GetFileVersionText());
         } catch (const std::exception &e) {
             qCWarning(lcApp).noquote() << "plug-in probe failed:" << GetExceptionMessage(e);
@@ -913,7 +912,8 @@ int TMainWindow::AddUserPage(TZubViewerForm *form, const TZubMultiSprache &capti
     QImage png;
     GetNamedPng(pictureName, png);
     button->SetGlyph(png);
-    connect(button, &QToolButton::clicked, this, [this, index] { ShowPage(TabUserDefined, index); });
+    connect(
+        button, &QToolButton::clicked, this, [this, index] { ShowPage(TabUserDefined, index); });
     entry->ToolButton = button;
 
     QMenu *view = m_menuMain->findChild<QMenu *>(u"MenueAnsicht"_s);
@@ -1008,8 +1008,8 @@ void TMainWindow::GetHistoryState(THistoryObject &entry)
         return;
     entry.MainTab = CurrentTab();
     entry.Page = m_currentPage;
-    if (entry.MainTab == TabUserDefined && m_currentPage >= 0
-        && m_currentPage < int(m_pages.size()) && m_pages[size_t(m_currentPage)]->Form)
+    if (entry.MainTab == TabUserDefined && m_currentPage >= 0 && m_currentPage < int(m_pages.size())
+        && m_pages[size_t(m_currentPage)]->Form)
         m_pages[size_t(m_currentPage)]->Form->GetHistoryState(entry);
 }
 
@@ -1106,9 +1106,8 @@ bool TMainWindow::SelectProjectFile(QString &fileName)
         qCWarning(lcApp) << "no project file chosen: nobody can be asked";
         return false;
     }
-    return OpenFileDialog(this, u"qkk"_s,
-        TranslateW(u"!!Projektdateien"_s) + u" (*.qkk)|*.qkk"_s, Context().programFolder,
-        TranslateW(u"!!Projektdatei öffnen"_s), fileName);
+    return OpenFileDialog(this, u"qkk"_s, TranslateW(u"!!Projektdateien"_s) + u" (*.qkk)|*.qkk"_s,
+        Context().programFolder, TranslateW(u"!!Projektdatei öffnen"_s), fileName);
 }
 
 #include "moc_zub_main_window.cpp"

@@ -119,8 +119,10 @@ void TMainWindow::TranslatePluginTexts()
     for (const auto &entry : m_pluginToolButtons) {
         if (entry->ToolButton == nullptr)
             continue;
-        entry->ToolButton->setText(plugins->TranslatePluginText(entry->Caption, entry->PluginIndex));
-        entry->ToolButton->setToolTip(plugins->TranslatePluginText(entry->Hint, entry->PluginIndex));
+        entry->ToolButton->setText(
+            plugins->TranslatePluginText(entry->Caption, entry->PluginIndex));
+        entry->ToolButton->setToolTip(
+            plugins->TranslatePluginText(entry->Hint, entry->PluginIndex));
     }
 }
 

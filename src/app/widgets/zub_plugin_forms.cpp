@@ -116,8 +116,8 @@ bool TFormBestellFromDLL::AddEntry(const QString &assembly, int value1, int valu
 {
     return m_plugins != nullptr
         && m_plugins->OrderFormAddEntry(m_pluginNo, m_formHandle,
-            { assembly, QString::number(value1), QString::number(value2), entry,
-                assemblyVersion, QString() },
+            { assembly, QString::number(value1), QString::number(value2), entry, assemblyVersion,
+                QString() },
             false, false, nullptr);
 }
 

@@ -112,8 +112,8 @@ bool TFormBestell::ShowOnAdd(const QString &text1, const QString &text2, const Q
     return false;
 }
 
-bool TFormBestell::AddEntry(const QString &assembly, int value1, int value2,
-    const QString &entry, const QString &assemblyVersion)
+bool TFormBestell::AddEntry(const QString &assembly, int value1, int value2, const QString &entry,
+    const QString &assemblyVersion)
 {
     Q_UNUSED(assembly);
     Q_UNUSED(value1);
@@ -160,13 +160,9 @@ bool TFormBestell::HasOrders()
     return false;
 }
 
-void TFormBestell::PrintOrderList()
-{
-}
+void TFormBestell::PrintOrderList() { }
 
-void TFormBestell::PageLeft()
-{
-}
+void TFormBestell::PageLeft() { }
 
 // --- search page ------------------------------------------------------------------------------
 
