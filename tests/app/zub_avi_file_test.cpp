@@ -63,8 +63,9 @@ TEST_P(AviFormats, FramesAndSizeFromTheHeaders)
     spec.rate = 15;
 
     const QByteArray avi = BuildAvi(spec);
-    if (row.stripHuffman)
+    if (row.stripHuffman) {
         ASSERT_FALSE(avi.contains(QByteArray("\xFF\xC4", 2))); // the fixture has no tables
+    }
     TAviFile file;
     ASSERT_TRUE(OpenFrom(file, avi)) << file.ErrorText().toStdString();
     EXPECT_EQ(file.FrameCount(), 5);
