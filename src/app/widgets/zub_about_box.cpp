@@ -300,8 +300,16 @@ void TProtoAboutBox::CollectUpdateInfo(TZubConfig *config)
         return;
     }
     if (!withUpdate && config->ReadBool(u"VIEWER\\ShowCatalogCreationDate"_s, false)) {
-        const QString text = config->ReadString(u"Security\\CatalogCreateDate"_s, QString());
-        const QDate date = ParseDateText(text.trimmed(), QDate());
+        const QString text = config->ReadString(u"Security\\CatalogCreateDate"_s, QString()).trimmed();
+        // Only a real date of one of the two forms is shown.
+        QDate date;
+        if (text.size() == 8 || text.size() == 10) {
+            try {
+                date = ParseDateText(text, QDate());
+            } catch (const std::exception &) {
+                date = QDate();
+            }
+        }
         if (date.isValid()) {
             m_info[aiUpdate]
                 = { BlueWrapped(QLocale().toString(date, QLocale::ShortFormat)), true };
