@@ -120,8 +120,10 @@ QImage BuiltInAboutPicture()
     page.fill(Qt::white);
     const QImage logo = GetLogoPicture();
     if (!logo.isNull()) {
+        // The logo across the page's width, above the information panel.
         QPainter painter(&page);
-        painter.drawImage(QPoint((page.width() - logo.width()) / 2, 110), logo);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, 800, 480), logo);
     }
     return page;
 }
@@ -171,7 +173,8 @@ TAboutInfoPanel TProtoAboutBox::BuildInfoPanel(
     p.ImageButton->installEventFilter(this);
 
     auto *grid = new QGridLayout(p.Panel);
-    grid->setContentsMargins(8, 4, 8, 4);
+    // The lower panel reaches 9 pixels below the 600-pixel picture.
+    grid->setContentsMargins(8, 4, 8, upper ? 4 : 13);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(1);
     int row = 0;

@@ -144,7 +144,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-// The built-in About picture: the maker's logo on a white 800 × 600 page.
+// The built-in About picture: the maker's logo across the top of a white
+// 800 × 600 page.
 QImage BuiltInAboutPicture();
 
 // Opens the About box modally (owned by the main window) and frees it; with
