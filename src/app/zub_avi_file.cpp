@@ -33,9 +33,15 @@ quint16 U16(const char *p)
     return quint16(b[0] | b[1] << 8);
 }
 
-qint16 S16(const char *p) { return qint16(U16(p)); }
+qint16 S16(const char *p)
+{
+    return qint16(U16(p));
+}
 
-bool IsFourCC(const char *p, const char *fourCC) { return std::memcmp(p, fourCC, 4) == 0; }
+bool IsFourCC(const char *p, const char *fourCC)
+{
+    return std::memcmp(p, fourCC, 4) == 0;
+}
 
 bool SameFourCCNoCase(const QByteArray &a, const char *b)
 {
@@ -195,7 +201,8 @@ bool TAviFile::Parse()
     qsizetype riff = 0;
     bool headerSeen = false;
     while (riff + 12 <= total && IsFourCC(d + riff, "RIFF")) {
-        const qsizetype riffEnd = std::min<qsizetype>(total, riff + 8 + qsizetype(U32(d + riff + 4)));
+        const qsizetype riffEnd
+            = std::min<qsizetype>(total, riff + 8 + qsizetype(U32(d + riff + 4)));
         qsizetype pos = riff + 12;
         while (pos + 8 <= riffEnd) {
             const qsizetype size = qsizetype(U32(d + pos + 4));
@@ -271,7 +278,8 @@ bool TAviFile::ParseHeaderList(qsizetype begin, qsizetype end)
                         const int right = S16(p + 52);
                         const int bottom = S16(p + 54);
                         if (right > left && bottom > top)
-                            info.FrameRect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+                            info.FrameRect
+                                = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
                     }
                 } else if (IsFourCC(d + inner, "strf")) {
                     stream.Format = QByteArray(p, innerEnd - innerBegin);
@@ -315,7 +323,8 @@ void TAviFile::ParseMovi(qsizetype begin, qsizetype end, int depth)
                     const QByteArray &type = m_streams[stream].Info.Type;
                     if ((type == "vids" && (kind == "dc" || kind == "db"))
                         || (type == "auds" && kind == "wb"))
-                        m_streams[stream].Chunks.push_back(TChunk { dataBegin, dataEnd - dataBegin });
+                        m_streams[stream].Chunks.push_back(
+                            TChunk { dataBegin, dataEnd - dataBegin });
                 }
             }
         }
@@ -347,8 +356,8 @@ bool TAviFile::SetUpVideo(const TStream &stream)
     m_mjpeg = SameFourCCNoCase(compression, "MJPG") || SameFourCCNoCase(compression, "AVRN")
         || SameFourCCNoCase(compression, "JPEG");
     if (!uncompressed && !m_mjpeg)
-        return Fail(u"The video codec %1 is not supported"_s.arg(
-            QString::fromLatin1(compression.toHex())));
+        return Fail(
+            u"The video codec %1 is not supported"_s.arg(QString::fromLatin1(compression.toHex())));
     if (uncompressed && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return Fail(u"%1 bits per pixel are not supported"_s.arg(bitCount));
     m_bitCount = bitCount;

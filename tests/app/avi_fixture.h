@@ -74,7 +74,8 @@ inline QList<QRgb> PaletteOf(const QList<QImage> &frames)
     return palette;
 }
 
-inline QByteArray DibData(const QImage &frame, int bitCount, bool topDown, const QList<QRgb> &palette)
+inline QByteArray DibData(
+    const QImage &frame, int bitCount, bool topDown, const QList<QRgb> &palette)
 {
     const int stride = (frame.width() * bitCount + 31) / 32 * 4;
     QByteArray data;
@@ -136,14 +137,13 @@ inline QByteArray BuildAvi(const AviSpec &spec)
     const QList<QRgb> palette = spec.bitCount == 8 ? PaletteOf(spec.frames) : QList<QRgb>();
 
     QByteArray avih = U32(quint32(1000000ull * spec.scale / spec.rate)) + U32(0) + U32(0)
-        + U32(0x10) + U32(quint32(spec.frames.size())) + U32(0) + U32(withAudio ? 2 : 1)
-        + U32(0) + U32(quint32(width)) + U32(quint32(height)) + QByteArray(16, '\0');
+        + U32(0x10) + U32(quint32(spec.frames.size())) + U32(0) + U32(withAudio ? 2 : 1) + U32(0)
+        + U32(quint32(width)) + U32(quint32(height)) + QByteArray(16, '\0');
 
-    const auto streamHeader = [&](const QByteArray &type, const QByteArray &handler,
-                                  quint32 scale, quint32 rate, quint32 length, quint32 sampleSize,
-                                  bool rect) {
-        QByteArray h = type + handler + U32(0) + U16(0) + U16(0) + U32(0) + U32(scale)
-            + U32(rate) + U32(0) + U32(length) + U32(0) + U32(quint32(-1)) + U32(sampleSize);
+    const auto streamHeader = [&](const QByteArray &type, const QByteArray &handler, quint32 scale,
+                                  quint32 rate, quint32 length, quint32 sampleSize, bool rect) {
+        QByteArray h = type + handler + U32(0) + U16(0) + U16(0) + U32(0) + U32(scale) + U32(rate)
+            + U32(0) + U32(length) + U32(0) + U32(quint32(-1)) + U32(sampleSize);
         if (rect)
             h += U16(0) + U16(0) + U16(quint16(width)) + U16(quint16(height));
         else
@@ -154,8 +154,10 @@ inline QByteArray BuildAvi(const AviSpec &spec)
     const int bits = mjpeg ? 24 : spec.bitCount;
     QByteArray bih = U32(40) + U32(quint32(width)) + U32(quint32(spec.topDown ? -height : height))
         + U16(1) + U16(quint16(bits))
-        + (!spec.compression.isEmpty() ? spec.compression : mjpeg ? QByteArray("MJPG") : U32(0)) + U32(0) + U32(0)
-        + U32(0) + U32(spec.bitCount == 8 && !mjpeg ? 256 : 0) + U32(0);
+        + (!spec.compression.isEmpty() ? spec.compression
+                : mjpeg                ? QByteArray("MJPG")
+                                       : U32(0))
+        + U32(0) + U32(0) + U32(0) + U32(spec.bitCount == 8 && !mjpeg ? 256 : 0) + U32(0);
     if (spec.bitCount == 8 && !mjpeg)
         for (QRgb c : palette)
             bih += QByteArray(1, char(qBlue(c))) + char(qGreen(c)) + char(qRed(c)) + char(0);

@@ -97,9 +97,8 @@ TEST_P(AboutUpdateInfo, UpdateOrCreationDate)
 const QString ShortDate = QLocale().toString(QDate(2024, 3, 9), QLocale::ShortFormat);
 
 INSTANTIATE_TEST_SUITE_P(Table, AboutUpdateInfo,
-    testing::Values(
-        UpdateRow { "last_update", true, true, false, QString(), QStringLiteral("Update:"),
-            QStringLiteral("U-0007") },
+    testing::Values(UpdateRow { "last_update", true, true, false, QString(),
+                        QStringLiteral("Update:"), QStringLiteral("U-0007") },
         UpdateRow { "update_without_show_hides_date_too", true, false, true,
             QStringLiteral("20240309"), QString(), QString() },
         UpdateRow { "creation_date_digits", false, false, true, QStringLiteral("20240309"),

@@ -170,6 +170,25 @@ TEST(AviFile, DamagedFilesFailOrYieldNoFrame)
     EXPECT_TRUE(cut.DecodeFrame(cut.FrameCount() - 1).isNull());
 }
 
+TEST(AviFile, BrokenJpegFrameYieldsNoPicture)
+{
+    AviSpec spec;
+    spec.codec = "MJPG";
+    spec.frames = ColourFrames(3);
+    QByteArray data = BuildAvi(spec);
+    // The second frame: its markers overwritten, or its data cut short.
+    const qsizetype second = data.indexOf("00dc", data.indexOf("00dc") + 4) + 8;
+    data.replace(second, 2, "XX");
+    const qsizetype third = data.indexOf("00dc", second) + 8;
+    data.replace(third + 200, data.size() - third - 200, QByteArray(40, '\xFF'));
+    TAviFile file;
+    ASSERT_TRUE(OpenFrom(file, data));
+    EXPECT_FALSE(file.DecodeFrame(0).isNull());
+    EXPECT_TRUE(file.DecodeFrame(1).isNull());
+    EXPECT_TRUE(DecodeJpegFrame(QByteArray("\xFF\xD8\xFF\xE0garbage", 12)).isNull());
+    EXPECT_TRUE(DecodeJpegFrame(QByteArray()).isNull());
+}
+
 TEST(AviFile, OpensFromADiskFile)
 {
     AviSpec spec;

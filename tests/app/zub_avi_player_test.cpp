@@ -111,8 +111,8 @@ TEST_F(AviPlayerTest, OpeningTakesTheClipsRangeAndSize)
 
     // A second clip closes the first before it opens.
     player.SetFileName(WriteClip(Clip(3)));
-    EXPECT_EQ(events, (QStringList { QStringLiteral("open"), QStringLiteral("close"),
-                          QStringLiteral("open") }));
+    EXPECT_EQ(events,
+        (QStringList { QStringLiteral("open"), QStringLiteral("close"), QStringLiteral("open") }));
     EXPECT_EQ(player.StopFrame(), 2);
 
     // A file that is no clip leaves the player closed; playing does nothing.

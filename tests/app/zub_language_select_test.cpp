@@ -202,7 +202,8 @@ TEST(LanguageFlags, IndexByCodeInAnyCase)
     QSet<QByteArray> distinct;
     for (int i = 0; i < TFormFlagList::Instance().Count(); ++i) {
         const QImage &flag = TFormFlagList::Instance().Flag(i);
-        distinct.insert(QByteArray(reinterpret_cast<const char *>(flag.constBits()), flag.sizeInBytes()));
+        distinct.insert(
+            QByteArray(reinterpret_cast<const char *>(flag.constBits()), flag.sizeInBytes()));
     }
     EXPECT_EQ(distinct.size(), 36);
 }

@@ -93,7 +93,8 @@ TEST(StartBild, LogoFileHidesTheContactBlock)
     }
     WritePicture(project.folder + QStringLiteral("/start.png"), QSize(300, 200), qRgb(10, 200, 30));
     // Stored relative and in other letter case, as catalogue authors do.
-    project.config->WriteString(QStringLiteral("VIEWER\\Logos\\Start"), QStringLiteral("START.PNG"));
+    project.config->WriteString(
+        QStringLiteral("VIEWER\\Logos\\Start"), QStringLiteral("START.PNG"));
     TZubStartBild picture(nullptr, project.config.get());
     EXPECT_TRUE(picture.HasLogoFile());
     EXPECT_TRUE(picture.lblHTMLInfo->isHidden());

@@ -86,8 +86,8 @@ QPixmap ButtonPicture()
 
 // A picture button with its caption label on it; the label lets the clicks
 // through to the picture.
-QLabel *PictureButton(QWidget *parent, const QString &name, const QString &captionName,
-    QLabel **caption)
+QLabel *PictureButton(
+    QWidget *parent, const QString &name, const QString &captionName, QLabel **caption)
 {
     auto *button = new QLabel(parent);
     button->setObjectName(name);
@@ -168,8 +168,8 @@ TAboutInfoPanel TProtoAboutBox::BuildInfoPanel(
     p.version = label(u"lb_version"_s);
     p.UpdateT = label(u"Lb_UpdateT"_s);
     p.UpdateNo = label(u"lb_UpdateNo"_s);
-    p.ImageButton = PictureButton(p.Panel, u"ImageButton"_s + suffix, u"lb_ZusatzLiz"_s + suffix,
-        &p.ZusatzLiz);
+    p.ImageButton = PictureButton(
+        p.Panel, u"ImageButton"_s + suffix, u"lb_ZusatzLiz"_s + suffix, &p.ZusatzLiz);
     p.ImageButton->installEventFilter(this);
 
     auto *grid = new QGridLayout(p.Panel);
@@ -195,8 +195,8 @@ TAboutInfoPanel TProtoAboutBox::BuildInfoPanel(
         grid->addLayout(title, row++, 0, 1, 3);
     }
     grid->addWidget(p.HTMLInfo, row, 0, 4, 1, Qt::AlignTop | Qt::AlignLeft);
-    const QList<QPair<QLabel *, QLabel *>> pairs { { p.cdver, p.kennung }, { p.DVersion, p.Database },
-        { p.VVersion, p.version }, { p.UpdateT, p.UpdateNo } };
+    const QList<QPair<QLabel *, QLabel *>> pairs { { p.cdver, p.kennung },
+        { p.DVersion, p.Database }, { p.VVersion, p.version }, { p.UpdateT, p.UpdateNo } };
     for (int i = 0; i < pairs.size(); ++i) {
         grid->addWidget(pairs[i].first, row + i, 1, Qt::AlignLeft);
         grid->addWidget(pairs[i].second, row + i, 2, Qt::AlignLeft);
@@ -303,7 +303,8 @@ void TProtoAboutBox::CollectUpdateInfo(TZubConfig *config)
         return;
     }
     if (!withUpdate && config->ReadBool(u"VIEWER\\ShowCatalogCreationDate"_s, false)) {
-        const QString text = config->ReadString(u"Security\\CatalogCreateDate"_s, QString()).trimmed();
+        const QString text
+            = config->ReadString(u"Security\\CatalogCreateDate"_s, QString()).trimmed();
         // Only a real date of one of the two forms is shown.
         QDate date;
         if (text.size() == 8 || text.size() == 10) {
@@ -345,8 +346,8 @@ void TProtoAboutBox::ApplyAboutLayout(TZubConfig *config, const QString &languag
                     width, int(std::lround(double(picture.height()) * width / picture.width())));
             } else if (picture.height() > ImageLogo->height()) {
                 const int difference = picture.height() - ImageLogo->height();
-                ImageLogo->setGeometry(ImageLogo->x(), ImageLogo->y() - difference / 2, width,
-                    picture.height());
+                ImageLogo->setGeometry(
+                    ImageLogo->x(), ImageLogo->y() - difference / 2, width, picture.height());
             }
         } else {
             m_info[aiSmallLogo].Visible = false;
@@ -402,8 +403,8 @@ void TProtoAboutBox::ApplyCustomAboutLayout(TZubConfig *config, const QString &l
     if (!picture.isNull()) {
         m_info.CustomPicturePresent = true;
         SetMainPicture(picture);
-        PanelMain->resize(std::max(upper->width(), picture.width()),
-            std::max(upper->height(), picture.height()));
+        PanelMain->resize(
+            std::max(upper->width(), picture.width()), std::max(upper->height(), picture.height()));
         const QString infoKey = u"Custom\\InfoPos"_s;
         int top = std::max(0, config->ReadAttributeInteger(infoKey, u"Top"_s, -1));
         int left = std::max(0, config->ReadAttributeInteger(infoKey, u"Left"_s, -1));
@@ -487,8 +488,8 @@ bool TProtoAboutBox::eventFilter(QObject *watched, QEvent *event)
     }
     if (qobject_cast<QLabel *>(watched) != nullptr) {
         // A click on a link opens the link and leaves the box open.
-        const bool onLink = (watched == PanelB.HTMLInfo || watched == PanelU.HTMLInfo
-                                || watched == lb_Custom)
+        const bool onLink
+            = (watched == PanelB.HTMLInfo || watched == PanelU.HTMLInfo || watched == lb_Custom)
             && !m_hoveredLink.isEmpty();
         if (onLink)
             return TZubForm::eventFilter(watched, event);

@@ -150,14 +150,17 @@ void DrawFlag(QPainter &p, const QString &code)
         p.fillRect(QRect(29, 15, 3, 3), White);
         p.fillRect(QRect(32, 18, 3, 3), White);
     } else if (code == u"LV"_s) {
-        Horizontal(p, { QColor(0x9E, 0x30, 0x39), QColor(0x9E, 0x30, 0x39), White,
-            QColor(0x9E, 0x30, 0x39), QColor(0x9E, 0x30, 0x39) });
+        Horizontal(p,
+            { QColor(0x9E, 0x30, 0x39), QColor(0x9E, 0x30, 0x39), White, QColor(0x9E, 0x30, 0x39),
+                QColor(0x9E, 0x30, 0x39) });
     } else if (code == u"LT"_s) {
-        Horizontal(p, { QColor(0xFD, 0xB9, 0x13), QColor(0x00, 0x6A, 0x44), QColor(0xC1, 0x27, 0x2D) });
+        Horizontal(
+            p, { QColor(0xFD, 0xB9, 0x13), QColor(0x00, 0x6A, 0x44), QColor(0xC1, 0x27, 0x2D) });
     } else if (code == u"PL"_s) {
         Horizontal(p, { White, QColor(0xDC, 0x14, 0x3C) });
     } else if (code == u"RO"_s) {
-        Vertical(p, { QColor(0x00, 0x2B, 0x7F), QColor(0xFC, 0xD1, 0x16), QColor(0xCE, 0x11, 0x26) });
+        Vertical(
+            p, { QColor(0x00, 0x2B, 0x7F), QColor(0xFC, 0xD1, 0x16), QColor(0xCE, 0x11, 0x26) });
     } else if (code == u"RU"_s) {
         Horizontal(p, { White, QColor(0x00, 0x39, 0xA6), QColor(0xD5, 0x2B, 0x1E) });
     } else if (code == u"SK"_s || code == u"SL"_s) {
@@ -214,7 +217,8 @@ void DrawFlag(QPainter &p, const QString &code)
     } else if (code == u"ZH"_s) {
         p.fillRect(QRect(0, 0, W, H), QColor(0xDE, 0x29, 0x10));
         Star(p, QPointF(11, 10), 6, QColor(0xFF, 0xDE, 0x00));
-        for (const QPointF &small : { QPointF(21, 4), QPointF(25, 8), QPointF(25, 13), QPointF(21, 17) })
+        for (const QPointF &small :
+            { QPointF(21, 4), QPointF(25, 8), QPointF(25, 13), QPointF(21, 17) })
             Star(p, small, 2, QColor(0xFF, 0xDE, 0x00));
     } else if (code == u"FA"_s) {
         Horizontal(p, { QColor(0x23, 0x9F, 0x40), White, QColor(0xDA, 0x00, 0x00) });
@@ -384,8 +388,7 @@ TFormSelectLanguage::TFormSelectLanguage(QWidget *owner, TZubConfig *config)
     lbxSprache->setObjectName(u"lbxSprache"_s);
     cbxSprache = new TLanguageCombo(PanelComboBox);
     cbxSprache->setObjectName(u"cbxSprache"_s);
-    connect(cbxSprache, &QComboBox::currentIndexChanged, this,
-        [this] { cbxSpracheChange(); });
+    connect(cbxSprache, &QComboBox::currentIndexChanged, this, [this] { cbxSpracheChange(); });
     row->addWidget(PanelComboBox, 1);
     layout->addWidget(pnlMain, 1);
 
@@ -558,8 +561,8 @@ TFormStdSpracheSelect::TFormStdSpracheSelect(QWidget *owner, TZubConfig *config)
         stack->addWidget(split);
         return split;
     };
-    pnlOberflaeche = section(u"pnlOberflaeche"_s, u"!!Sprache Bedienoberfläche"_s,
-        pnlOberflaecheParent);
+    pnlOberflaeche
+        = section(u"pnlOberflaeche"_s, u"!!Sprache Bedienoberfläche"_s, pnlOberflaecheParent);
     pnlSplitDatenbank = spacer(u"pnlSplitDatenbank"_s);
     pnlDatenbank = section(u"pnlDatenbank"_s, u"!!Sprache Datenbank"_s, pnlDatenbankParent);
     pnlSplitDoku = spacer(u"pnlSplitDoku"_s);
@@ -606,7 +609,8 @@ void TFormStdSpracheSelect::FillLanguagePickers()
         InterfacePicker->SelectLanguage(viewer.first());
     DatabasePicker->SetupLanguagePicker(
         QString(), config->GetDataBaseLanguages(), config->GetDataBaseSprache());
-    DocuPicker->SetupLanguagePicker(QString(), config->GetDokuLanguages(), config->GetDokuSprache());
+    DocuPicker->SetupLanguagePicker(
+        QString(), config->GetDokuLanguages(), config->GetDokuSprache());
 }
 
 void TFormStdSpracheSelect::FollowInterfaceLanguage()
@@ -642,9 +646,8 @@ void TFormStdSpracheSelect::SetShowDocuLanguage(bool show)
 
 void TFormStdSpracheSelect::UpdateLanguageDialogHeight()
 {
-    const auto heightOf = [](const QWidget *widget) {
-        return std::max(widget->height(), widget->minimumHeight());
-    };
+    const auto heightOf
+        = [](const QWidget *widget) { return std::max(widget->height(), widget->minimumHeight()); };
     int height = heightOf(pnlOberflaeche) + 2 * PanelMain->layout()->contentsMargins().top()
         + heightOf(QKTitle) + ButtonPanel->sizeHint().height();
     if (m_showDatabase)

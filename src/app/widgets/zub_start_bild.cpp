@@ -107,10 +107,9 @@ void TZubStartBild::FormCreate()
     AviPlayer->hide();
     AviPlayer->OnClick = [this](QObject *) { RequestContinue(); };
 
-    for (QWidget *clickable :
-        { static_cast<QWidget *>(Panel_Window), static_cast<QWidget *>(IntroPictureField),
-            static_cast<QWidget *>(Label1), static_cast<QWidget *>(lb_Marke),
-            static_cast<QWidget *>(GifAnimator) })
+    for (QWidget *clickable : { static_cast<QWidget *>(Panel_Window),
+             static_cast<QWidget *>(IntroPictureField), static_cast<QWidget *>(Label1),
+             static_cast<QWidget *>(lb_Marke), static_cast<QWidget *>(GifAnimator) })
         clickable->installEventFilter(this);
     connect(lblHTMLInfo, &QLabel::linkActivated, this,
         [](const QString &link) { OpenAboutLinkTarget(link); });
