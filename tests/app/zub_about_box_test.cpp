@@ -116,6 +116,31 @@ INSTANTIATE_TEST_SUITE_P(Table, AboutUpdateInfo,
             QString() }),
     [](const testing::TestParamInfo<UpdateRow> &info) { return std::string(info.param.name); });
 
+TEST(AboutBox, CatalogueLogoFitsItsPlace)
+{
+    Project project = NewProject();
+    TZubConfig &config = *project.config;
+    const QString key = QStringLiteral("VIEWER\\Logos\\LogoOben");
+    {
+        TProtoAboutBox box(nullptr, &config);
+        EXPECT_FALSE(box.Info()[aiSmallLogo].Visible);
+        EXPECT_FALSE(box.ImageLogo->isHidden());
+    }
+    // Wider than its place: stretched to the width, the height in proportion.
+    WritePicture(project.folder + QStringLiteral("/wide.png"), QSize(258, 40), qRgb(1, 2, 3));
+    config.WriteString(key, QStringLiteral("wide.png"));
+    {
+        TProtoAboutBox box(nullptr, &config);
+        EXPECT_TRUE(box.Info()[aiSmallLogo].Visible);
+        EXPECT_EQ(box.ImageLogo->geometry(), QRect(664, 520, 129, 20));
+    }
+    // Taller: moved up by half the difference.
+    WritePicture(project.folder + QStringLiteral("/tall.png"), QSize(100, 121), qRgb(1, 2, 3));
+    config.WriteString(key, QStringLiteral("tall.png"));
+    TProtoAboutBox box(nullptr, &config);
+    EXPECT_EQ(box.ImageLogo->geometry(), QRect(664, 500, 129, 121));
+}
+
 TEST(AboutBox, CustomLayoutNeedsItsPicture)
 {
     Project project = NewProject();
