@@ -1,0 +1,206 @@
+// The AVI reader of the start animation on hand-built files: frame count and
+// size from the headers, the pictures of uncompressed and Motion-JPEG frames,
+// the PCM sound and damaged files.
+
+#include "app/zub_avi_file.h"
+
+#include "avi_fixture.h"
+#include "support/zub_test_files.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace avitest;
+
+namespace
+{
+
+bool OpenFrom(TAviFile &file, const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return file.Open(&buffer);
+}
+
+bool Near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+struct FormatRow {
+    const char *name;
+    QByteArray codec;
+    int bitCount;
+    bool topDown;
+    bool frameRect;
+    bool stripHuffman;
+    int tolerance; // JPEG is lossy
+};
+
+class AviFormats : public testing::TestWithParam<FormatRow>
+{
+};
+
+} // namespace
+
+TEST_P(AviFormats, FramesAndSizeFromTheHeaders)
+{
+    const FormatRow &row = GetParam();
+    AviSpec spec;
+    spec.codec = row.codec;
+    spec.bitCount = row.bitCount;
+    spec.topDown = row.topDown;
+    spec.frameRectInHeader = row.frameRect;
+    spec.stripHuffmanTables = row.stripHuffman;
+    spec.frames = ColourFrames(5, 32, 16);
+    spec.scale = 1;
+    spec.rate = 15;
+
+    const QByteArray avi = BuildAvi(spec);
+    if (row.stripHuffman) {
+        ASSERT_FALSE(avi.contains(QByteArray("\xFF\xC4", 2))); // the fixture has no tables
+    }
+    TAviFile file;
+    ASSERT_TRUE(OpenFrom(file, avi)) << file.ErrorText().toStdString();
+    EXPECT_EQ(file.FrameCount(), 5);
+    EXPECT_EQ(file.FrameSize(), QSize(32, 16));
+    EXPECT_EQ(file.FrameInterval(), 67); // 1000 / 15 rounded
+    EXPECT_FALSE(file.HasAudio());
+    for (int i = 0; i < 5; ++i) {
+        const QImage frame = file.DecodeFrame(i);
+        ASSERT_FALSE(frame.isNull()) << i;
+        ASSERT_EQ(frame.size(), QSize(32, 16));
+        // The marker pixel stays at the top left: the rows are not upside down.
+        EXPECT_TRUE(Near(frame.pixel(2, 2), qRgb(255, 255, 255), row.tolerance)) << i;
+        EXPECT_TRUE(Near(frame.pixel(20, 12), spec.frames[i].pixel(20, 12), row.tolerance)) << i;
+    }
+    EXPECT_TRUE(file.DecodeFrame(5).isNull());
+    EXPECT_TRUE(file.DecodeFrame(-1).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AviFormats,
+    testing::Values(FormatRow { "rgb24", "DIB ", 24, false, true, false, 0 },
+        FormatRow { "rgb32", "DIB ", 32, false, true, false, 0 },
+        FormatRow { "palette8", "DIB ", 8, false, true, false, 0 },
+        FormatRow { "rgb24_top_down", "DIB ", 24, true, true, false, 0 },
+        FormatRow { "rgb24_no_frame_rect", "DIB ", 24, false, false, false, 0 },
+        FormatRow { "mjpeg", "MJPG", 24, false, true, false, 12 },
+        FormatRow { "mjpeg_without_huffman_tables", "MJPG", 24, false, true, true, 12 }),
+    [](const testing::TestParamInfo<FormatRow> &info) { return std::string(info.param.name); });
+
+TEST(AviFile, EmptyChunkRepeatsTheFrameBefore)
+{
+    AviSpec spec;
+    spec.frames = ColourFrames(4);
+    spec.emptyFrames = { 2 };
+    TAviFile file;
+    ASSERT_TRUE(OpenFrom(file, BuildAvi(spec)));
+    EXPECT_EQ(file.DecodeFrame(2), file.DecodeFrame(1));
+    EXPECT_NE(file.DecodeFrame(3), file.DecodeFrame(1));
+}
+
+TEST(AviFile, PcmSoundIsReadAcrossChunks)
+{
+    AviSpec spec;
+    spec.frames = ColourFrames(10);
+    spec.rate = 10; // 100 ms per frame
+    spec.audio = CountingSamples(8000); // one second at 8 kHz
+    spec.audioChunks = 7;
+    TAviFile file;
+    ASSERT_TRUE(OpenFrom(file, BuildAvi(spec)));
+    ASSERT_TRUE(file.HasAudio());
+    EXPECT_EQ(file.AudioFormat().Channels, 1);
+    EXPECT_EQ(file.AudioFormat().SampleRate, 8000);
+    EXPECT_EQ(file.AudioFormat().BitsPerSample, 16);
+    EXPECT_EQ(file.AudioSampleCount(), 8000);
+    // Frame 3 starts 300 ms in, at sample 2400.
+    EXPECT_EQ(file.FrameToTime(3), 300);
+    EXPECT_EQ(file.TimeToAudioSample(file.FrameToTime(3)), 2400);
+
+    // A range over a chunk border (the chunks hold 1143 samples each).
+    const QByteArray samples = file.ReadAudio(1140, 10);
+    ASSERT_EQ(samples.size(), 20);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(qFromLittleEndian<quint16>(samples.constData() + 2 * i), 1140 + i);
+    // The end cuts the read short; beyond it nothing comes.
+    EXPECT_EQ(file.ReadAudio(7995, 100).size(), 10);
+    EXPECT_TRUE(file.ReadAudio(8000, 1).isEmpty());
+}
+
+TEST(AviFile, DamagedFilesFailOrYieldNoFrame)
+{
+    AviSpec spec;
+    spec.frames = ColourFrames(3);
+    const QByteArray good = BuildAvi(spec);
+
+    struct Case {
+        const char *name;
+        QByteArray data;
+    };
+    AviSpec xvid = spec;
+    xvid.compression = "XVID";
+    const QByteArray wrongCodec = BuildAvi(xvid);
+    QByteArray noVideo = good;
+    noVideo.replace("vids", "txts");
+    const QList<Case> failing {
+        { "empty", QByteArray() },
+        { "not_riff", QByteArray("JUNKJUNKJUNKJUNK") },
+        { "wave_file", QByteArray("RIFF\x04\0\0\0WAVE", 12) },
+        { "header_cut", good.left(40) },
+        { "no_video_stream", noVideo },
+        { "unknown_codec", wrongCodec },
+    };
+    for (const Case &c : failing) {
+        TAviFile file;
+        EXPECT_FALSE(OpenFrom(file, c.data)) << c.name;
+        EXPECT_FALSE(file.IsOpen()) << c.name;
+        EXPECT_TRUE(file.DecodeFrame(0).isNull()) << c.name;
+    }
+
+    // Cut inside the last frame: the whole frames still show, the cut one not.
+    TAviFile cut;
+    ASSERT_TRUE(OpenFrom(cut, good.left(good.size() - 100)));
+    EXPECT_FALSE(cut.DecodeFrame(1).isNull());
+    EXPECT_TRUE(cut.DecodeFrame(cut.FrameCount() - 1).isNull());
+}
+
+TEST(AviFile, BrokenJpegFrameYieldsNoPicture)
+{
+    AviSpec spec;
+    spec.codec = "MJPG";
+    spec.frames = ColourFrames(3);
+    QByteArray data = BuildAvi(spec);
+    // The second frame: its markers overwritten, or its data cut short.
+    const qsizetype second = data.indexOf("00dc", data.indexOf("00dc") + 4) + 8;
+    data.replace(second, 2, "XX");
+    const qsizetype third = data.indexOf("00dc", second) + 8;
+    data.replace(third + 200, data.size() - third - 200, QByteArray(40, '\xFF'));
+    TAviFile file;
+    ASSERT_TRUE(OpenFrom(file, data));
+    EXPECT_FALSE(file.DecodeFrame(0).isNull());
+    EXPECT_TRUE(file.DecodeFrame(1).isNull());
+    EXPECT_TRUE(DecodeJpegFrame(QByteArray("\xFF\xD8\xFF\xE0garbage", 12)).isNull());
+    EXPECT_TRUE(DecodeJpegFrame(QByteArray()).isNull());
+}
+
+TEST(AviFile, OpensFromADiskFile)
+{
+    AviSpec spec;
+    spec.frames = ColourFrames(2);
+    const QString path = zubtest::NewFolder() + QStringLiteral("/clip.avi");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(BuildAvi(spec));
+    out.close();
+    TAviFile file;
+    EXPECT_TRUE(file.Open(path));
+    EXPECT_EQ(file.FrameCount(), 2);
+    QFile::remove(path);
+    EXPECT_FALSE(file.Open(path));
+}
