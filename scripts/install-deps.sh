@@ -8,6 +8,8 @@ PACKAGES=(
     cmake ninja-build ccache g++ pkg-config
     # Qt 6
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the start picture's sound (built silent without it)
+    qt6-multimedia-dev
     # tests
     libgtest-dev libgmock-dev fonts-dejavu-core
     # benchmarks (scripts/bench.sh reads their JSON output with jq)

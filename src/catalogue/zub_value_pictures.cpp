@@ -14,7 +14,12 @@ using namespace Qt::StringLiterals;
 
 // --- helpers --------------------------------------------------------------------------
 
-void ResizePng(QImage &png, int width, int height, bool onlyIfLarger)
+namespace
+{
+// The base picture scaled to the size (smooth), or a copy when the size is
+// not smaller; with onlyIfLarger nothing happens unless the picture is larger
+// in both directions. (The viewers' ResizePng shrinks either side.)
+void ScaleValuePicture(QImage &png, int width, int height, bool onlyIfLarger)
 {
     if (png.isNull() || width < 1 || height < 1)
         return;
@@ -24,6 +29,7 @@ void ResizePng(QImage &png, int width, int height, bool onlyIfLarger)
         return;
     png = png.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+} // namespace
 
 bool LoadPictureDataAsPng(const QByteArray &data, QImage &png)
 {
@@ -260,7 +266,7 @@ void TPictureElement::AddScaledVariant(
     if (width <= 0)
         width = qMax(1, int((qint64(picture.Width()) * height + picture.Height() / 2)
                                 / picture.Height()));
-    ResizePng(picture.Image, width, height, onlyIfLarger);
+    ScaleValuePicture(picture.Image, width, height, onlyIfLarger);
     AddVariant(picture, variantName);
 }
 

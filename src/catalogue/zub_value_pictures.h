@@ -226,10 +226,6 @@ public:
 // types.
 using TRefEnumList = std::shared_ptr<TEnums>;
 
-// The base picture scaled to the size (smooth), or a copy when the size is
-// not smaller; with onlyIfLarger nothing happens unless the picture is larger
-// in both directions.
-void ResizePng(QImage &png, int width, int height, bool onlyIfLarger);
 // Reads BMP, GIF, JPEG, PNG, icon and the other formats Qt reads.
 bool LoadPictureDataAsPng(const QByteArray &data, QImage &png);
 // "bmp", "tif", "gif", "pcx", "jpg", "png" or "ico" by content; empty for

@@ -12,6 +12,7 @@
 #include "database/zub_dbs_table_tools.h"
 #include "database/zub_h2_tools.h"
 #include "foundation/core/zub_exception.h"
+#include "search/zub_lucene_base.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/system/zub_personal_dir.h"
 #include "foundation/system/zub_service_mode.h"
@@ -77,6 +78,8 @@ void RegisterProgramServices()
     RegisterMySQLDriverDialogs();
     RegisterH2DriverDialog();
     RegisterH2Jar();
+    // the full-text jar joins the Java VM's class path before the VM starts
+    RegisterFullTextJar();
     RegisterSvgViewer();
     InstallWidgetMessageSink();
 }

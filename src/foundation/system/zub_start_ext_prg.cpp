@@ -6,6 +6,7 @@
 #include "foundation/system/zub_environment.h"
 #include "foundation/system/zub_process_helpers.h"
 
+#include <atomic>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -66,12 +67,14 @@ void SignalProgram(pid_t pid, int signal)
         ::kill(pid, signal);
 }
 
+std::atomic<int> g_forceEndGrace { 40 };
+
 // Asks the program to end, waits up to 40 ms, then kills it: 1 when it ended
 // after the request, 2 when it was killed, 0 when neither worked.
 int ForceEnd(pid_t pid)
 {
     SignalProgram(pid, SIGTERM);
-    QDeadlineTimer deadline(40);
+    QDeadlineTimer deadline(g_forceEndGrace.load());
     int status = 0;
     do {
         if (::waitpid(pid, &status, WNOHANG) == pid)
@@ -87,6 +90,11 @@ int ForceEnd(pid_t pid)
 }
 
 } // namespace
+
+void SetForceEndGrace(int milliseconds)
+{
+    g_forceEndGrace = milliseconds;
+}
 
 // ---------------------------------------------------------------------------
 // The worker

@@ -53,6 +53,10 @@ inline constexpr quint32 kForcedExitBase = 50000; // + 0 neither closed nor kill
 inline constexpr quint32 kForcedExitClosed = 50001;
 inline constexpr quint32 kForcedExitKilled = 50002;
 
+// How long a forced end waits for the program to end after the request
+// before it kills it (40 ms); a test on a loaded machine may lengthen it.
+void SetForceEndGrace(int milliseconds);
+
 class TQKStartExtPrg : public QObject
 {
     Q_OBJECT

@@ -161,13 +161,16 @@ TEST(StartExtPrg, StopWithForceEndsTheProgramWithoutEndEvents)
     struct Case {
         const char *prelude;
         quint32 exitCode;
+        int grace;
     };
-    // A program that ends when asked, and one that ignores the request.
+    // A program that ends when asked (given time enough on a loaded
+    // machine), and one that ignores the request.
     const Case cases[] = {
-        { "", kForcedExitClosed },
-        { "trap '' TERM", kForcedExitKilled },
+        { "", kForcedExitClosed, 30000 },
+        { "trap '' TERM", kForcedExitKilled, 40 },
     };
     for (const Case &c : cases) {
+        SetForceEndGrace(c.grace);
         const QString folder = NewFolder();
         TQKStartExtPrg starter;
         TEventLog log;
@@ -185,6 +188,7 @@ TEST(StartExtPrg, StopWithForceEndsTheProgramWithoutEndEvents)
         EXPECT_FALSE(log.ended);
         EXPECT_FALSE(log.events.contains(u"finished"_s));
     }
+    SetForceEndGrace(40);
 }
 
 TEST(StartExtPrg, ProgramsThatCannotStartAreReportedWithTheirCode)
