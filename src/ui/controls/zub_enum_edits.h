@@ -99,7 +99,6 @@ public:
     // Selects the token's entry, entry 0 when it is missing; ignored without
     // a parent.
     void SetValue(const QString &token);
-    QString GetDisplayText() const { return currentText(); }
     // Empty outside the list.
     QString GetToken(int index) const { return m_tokens.value(index); }
     int IndexOfToken(const QString &token) const { return int(m_tokens.indexOf(token)); }

@@ -271,6 +271,8 @@ TQKEnumCheckComboBox::TQKEnumCheckComboBox(QWidget *parent)
     m_popup->setFrameShape(QFrame::NoFrame);
     m_popup->installEventFilter(this);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
@@ -472,6 +474,14 @@ bool TQKEnumCheckComboBox::eventFilter(QObject *watched, QEvent *event)
             DropDown();
             return true;
         }
+    } else if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
+        // The wheel moves the dropped list by one entry per step.
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (delta != 0) {
+            QScrollBar *bar = m_list->verticalScrollBar();
+            bar->setValue(std::clamp(bar->value() + (delta < 0 ? 1 : -1), 0, m_entries.Count()));
+        }
+        return true;
     } else if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return
@@ -497,18 +507,6 @@ bool TQKEnumCheckComboBox::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TQKEnumCheckComboBox::wheelEvent(QWheelEvent *event)
-{
-    const int delta = event->angleDelta().y();
-    if (!IsDroppedDown() || delta == 0) {
-        QWidget::wheelEvent(event);
-        return;
-    }
-    QScrollBar *bar = m_list->verticalScrollBar();
-    const int step = delta < 0 ? 1 : -1;
-    bar->setValue(std::clamp(bar->value() + step, 0, m_entries.Count()));
-    event->accept();
-}
 
 // ---------------------------------------------------------------------------
 // Check list box

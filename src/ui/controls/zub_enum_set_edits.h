@@ -128,7 +128,6 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void FillList();

@@ -85,6 +85,12 @@ void TQKPriceEdit::SetPriceField(const QString &table, const QString &field, TZu
     SetValue(value);
 }
 
+QString TQKPriceEdit::GetDisplayText() const
+{
+    const QString symbol = CurrencySymbol();
+    return symbol.isEmpty() ? text().trimmed() : text().trimmed() + u' ' + symbol;
+}
+
 QString TQKPriceEdit::CurrencySymbol() const
 {
     return m_symbol->text();

@@ -41,6 +41,8 @@ public:
     // dropped) with the configured decimals. Never raises: a text that is no
     // price is shown as it stands and marked invalid.
     virtual void SetValue(const QString &text);
+    // The shown number with the currency after it.
+    QString GetDisplayText() const;
 
     // Whether the shown text is a price; the message says why not.
     bool IsValueValid() const { return m_message.isEmpty(); }

@@ -42,6 +42,8 @@ public:
     explicit TQKComboEdit(QWidget *parent = nullptr);
 
     int ItemIndex() const { return currentIndex(); }
+    // The text the box shows.
+    virtual QString GetDisplayText() const { return currentText(); }
     void SetItemIndex(int index) { setCurrentIndex(index); }
     int ItemCount() const { return count(); }
 
@@ -124,7 +126,7 @@ public:
     // Selects the code; a code outside the list is shown as it stands.
     void SetValue(const QString &code) override;
     // What the box shows: the entry, or the free code.
-    QString GetDisplayText() const;
+    QString GetDisplayText() const override;
 
 private:
     TZubConfig *m_config = nullptr;
@@ -271,6 +273,7 @@ public:
     void SetAllowEmpty(bool allowEmpty);
     // The trimmed text when it is an integer; else empty or "0" by the flag.
     QString GetValue() const;
+    QString GetDisplayText() const { return text(); }
     // Shows the trimmed text when it is an integer; else empty or "0".
     void SetValue(const QString &text);
 

@@ -13,7 +13,10 @@
 #include "java_test_util.h"
 #include "support/zub_test_files.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,6 +242,28 @@ TEST_F(EnumEditsH2, ComboBox_OwnerDrawShowsTheTokenInTheClosedBox)
     EXPECT_LT(dark(token), dark(text));
 }
 
+TEST_F(EnumEditsH2, ComboBox_TypingCompletesAndAnUnmatchedTextResetsTheValue)
+{
+    QWidget window;
+    auto *box = new TQKEnumComboBox(&window);
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+    box->LoadEnum(&dbs, nullptr, u"E4"_s, u"DE"_s);
+    box->setGeometry(0, 0, 160, 26);
+    zubtest::ShowActive(window);
+    box->setFocus();
+    box->SetValue(u"K7"_s);
+    box->lineEdit()->clear();
+    QTest::keyClicks(box, u"we"_s);
+    EXPECT_EQ(box->lineEdit()->text(), u"wert 1"_s) << "completed from the first match";
+    EXPECT_EQ(box->lineEdit()->selectedText(), u"rt 1"_s);
+    EXPECT_EQ(box->currentIndex(), box->IndexOfToken(u"K7"_s)) << "a matching text keeps the value";
+    box->lineEdit()->clear();
+    QTest::keyClicks(box, u"zz"_s);
+    EXPECT_EQ(box->currentIndex(), 0) << "no entry matches: back to entry 0";
+    EXPECT_TRUE(box->GetValue().isEmpty());
+}
+
 TEST_F(EnumEditsH2, ListBox_HeightAndSelection)
 {
     QWidget window;
@@ -338,6 +363,14 @@ TEST_F(EnumEditsH2, CheckComboBox_SpaceTogglesTheFocusedEntryOnce)
     EXPECT_FALSE(box->IsChecked(second));
     EXPECT_TRUE(box->GetValue().isEmpty());
     EXPECT_TRUE(box->toolTip().isEmpty()) << "no hint while dropped";
+    // One wheel step moves the list by one entry.
+    const int top = box->List()->verticalScrollBar()->value();
+    const QPoint inside = box->List()->viewport()->rect().center();
+    QWheelEvent wheel(inside, box->List()->viewport()->mapToGlobal(inside), QPoint(),
+        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box->List()->viewport(), &wheel);
+    EXPECT_EQ(box->List()->verticalScrollBar()->value(), top + 1);
+
     QTest::keyClick(box->List(), Qt::Key_Space);
     QTest::keyClick(box->List(), Qt::Key_Escape);
     EXPECT_FALSE(box->IsDroppedDown());

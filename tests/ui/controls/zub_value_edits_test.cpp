@@ -368,6 +368,7 @@ TEST(PriceEdit, Display_PadsTheConfiguredDecimalsAndShowsTheCurrency)
     EXPECT_EQ(edit.text(), Shown(edit, u"12"_s, u"5"_s));
     edit.SetValue(u"12.5 USD"_s);
     EXPECT_EQ(edit.GetValue(), u"12.5"_s);
+    EXPECT_EQ(edit.GetDisplayText(), Shown(edit, u"12"_s, u"5"_s) + u" USD"_s);
     edit.SetValue(u"0"_s);
     EXPECT_EQ(edit.text(), Shown(edit, u"0"_s, QString()));
 }
