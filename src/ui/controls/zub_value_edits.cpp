@@ -322,7 +322,7 @@ TQKLookupComboBox::TQKLookupComboBox(QWidget *parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(20);
-    connect(this, &QComboBox::activated, this, [this](int) { m_picked = true; });
+    connect(this, &QComboBox::activated, this, &TQKLookupComboBox::Picked);
 }
 
 void TQKLookupComboBox::SetReadOnly(bool readOnly)
@@ -335,7 +335,6 @@ void TQKLookupComboBox::SetReadOnly(bool readOnly)
 void TQKLookupComboBox::showPopup()
 {
     m_textBeforePopup = currentText();
-    m_picked = false;
     // The list starts on the entry that matches the typed text, or on none,
     // so that closing it does not replace the text by an entry.
     const int typed = findText(m_textBeforePopup, Qt::MatchExactly);
@@ -349,21 +348,19 @@ void TQKLookupComboBox::showPopup()
 
 void TQKLookupComboBox::hidePopup()
 {
-    const int chosen = view() ? view()->currentIndex().row() : -1;
     QComboBox::hidePopup();
-    if (m_readOnly || !m_picked) {
-        // Closed without a choice: what was typed stays.
-        if (currentText() != m_textBeforePopup)
-            setEditText(m_textBeforePopup);
-        return;
-    }
-    m_picked = false;
-    if (chosen >= 0 && chosen < count()) {
-        setCurrentIndex(chosen);
-        setEditText(itemText(chosen));
-    } else {
+    // Closed without a choice (a choice follows as Picked): what was typed
+    // stays, where the platform would show the list's entry.
+    if (currentText() != m_textBeforePopup)
         setEditText(m_textBeforePopup);
-    }
+}
+
+void TQKLookupComboBox::Picked(int index)
+{
+    if (m_readOnly)
+        return;
+    if (index >= 0 && index < count())
+        setEditText(itemText(index));
     if (lineEdit() && !currentText().isEmpty()) {
         lineEdit()->setCursorPosition(0);
         lineEdit()->end(false);

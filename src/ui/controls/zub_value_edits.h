@@ -252,8 +252,10 @@ Q_SIGNALS:
     void UserChanged();
 
 private:
+    // An entry was chosen from the list.
+    void Picked(int index);
+
     QString m_textBeforePopup;
-    bool m_picked = false;
     bool m_modified = false;
     bool m_readOnly = false;
 };

@@ -240,15 +240,17 @@ TEST(LookupComboBox, ClosingTheListWithoutAPick_KeepsTheTypedText)
     box->setEditText(QString());
     QTest::keyClicks(box->lineEdit(), u"Scheibe"_s);
     box->showPopup();
-    box->hidePopup();
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Escape);
     EXPECT_EQ(box->currentText(), u"Scheibe"_s);
     EXPECT_FALSE(box->IsModified());
 
     QSignalSpy changed(box, &TQKLookupComboBox::UserChanged);
     box->showPopup();
-    box->view()->setCurrentIndex(box->model()->index(1, 0));
-    Q_EMIT box->activated(1);
-    box->hidePopup();
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_FALSE(box->view()->isVisible());
     EXPECT_EQ(box->currentText(), u"Mutter"_s);
     EXPECT_TRUE(box->IsModified());
     EXPECT_EQ(changed.count(), 1);
