@@ -81,8 +81,7 @@ QString FieldEnumName(TZubDbsBase *database, const QString &table, const QString
 }
 
 void LoadEnumValues(TZubDbsBase *database, TVisObject *display, const QStringList &enumNames,
-    const QString &language, QStringList &items, QStringList &values, bool skipEmpty,
-    bool sorted)
+    const QString &language, QStringList &items, QStringList &values, bool skipEmpty, bool sorted)
 {
     items.clear();
     values.clear();
@@ -135,11 +134,9 @@ void LoadEnumValues(TZubDbsBase *database, TVisObject *display, const QStringLis
 }
 
 void LoadEnumValuesByName(TZubDbsBase *database, TVisObject *display, const QString &enumName,
-    const QString &language, QStringList &items, QStringList &values, bool skipEmpty,
-    bool sorted)
+    const QString &language, QStringList &items, QStringList &values, bool skipEmpty, bool sorted)
 {
-    LoadEnumValues(
-        database, display, { enumName }, language, items, values, skipEmpty, sorted);
+    LoadEnumValues(database, display, { enumName }, language, items, values, skipEmpty, sorted);
 }
 
 void LoadFieldEnumValues(TZubDbsBase *database, TVisObject *display, const QString &table,
@@ -168,13 +165,13 @@ void DrawEnumEntry(QPainter &painter, const QRect &rect, const QPalette &palette
                                         : palette.color(group, QPalette::Text);
     const QColor tokenBack = highlighted ? textBack : palette.color(group, QPalette::Button);
     const QColor tokenFore = highlighted ? textFore : palette.color(group, QPalette::ButtonText);
-    const auto drawText = [&painter](QRect area, const QString &value, const QColor &back,
-                              const QColor &fore) {
-        painter.fillRect(area, back);
-        area.adjust(2, 0, -2, 0);
-        painter.setPen(fore);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value);
-    };
+    const auto drawText
+        = [&painter](QRect area, const QString &value, const QColor &back, const QColor &fore) {
+              painter.fillRect(area, back);
+              area.adjust(2, 0, -2, 0);
+              painter.setPen(fore);
+              painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value);
+          };
     switch (mode) {
     case edmToken:
         drawText(rect, token, textBack, textFore);
@@ -204,8 +201,8 @@ namespace
 class TEnumEntryDelegate : public QStyledItemDelegate
 {
 public:
-    using TSource = std::function<void(int row, QString &token, TEnumDisplayMode &mode,
-        int &columnWidth)>;
+    using TSource
+        = std::function<void(int row, QString &token, TEnumDisplayMode &mode, int &columnWidth)>;
 
     TEnumEntryDelegate(QObject *parent, TSource source)
         : QStyledItemDelegate(parent)
@@ -260,8 +257,8 @@ void TQKEnumComboBox::SetOwnerDraw(bool ownerDraw)
         return;
     m_ownerDraw = ownerDraw;
     if (ownerDraw) {
-        view()->setItemDelegate(new TEnumEntryDelegate(view(),
-            [this](int row, QString &token, TEnumDisplayMode &mode, int &width) {
+        view()->setItemDelegate(new TEnumEntryDelegate(
+            view(), [this](int row, QString &token, TEnumDisplayMode &mode, int &width) {
                 token = GetToken(row);
                 mode = ListDisplayMode;
                 width = m_tokenColumnWidth;
@@ -282,8 +279,8 @@ void TQKEnumComboBox::Fill(const QStringList &items, const QStringList &values)
     Measure();
 }
 
-void TQKEnumComboBox::LoadEnum(TZubDbsBase *database, TVisObject *display,
-    const QString &enumName, const QString &language)
+void TQKEnumComboBox::LoadEnum(
+    TZubDbsBase *database, TVisObject *display, const QString &enumName, const QString &language)
 {
     QStringList items;
     QStringList values;
@@ -445,8 +442,8 @@ void TQKEnumListBox::SetOwnerDraw(bool ownerDraw)
     viewport()->update();
 }
 
-void TQKEnumListBox::LoadFieldEnum(TZubDbsBase *database, TVisObject *display,
-    const QString &table, const QString &field, const QString &language)
+void TQKEnumListBox::LoadFieldEnum(TZubDbsBase *database, TVisObject *display, const QString &table,
+    const QString &field, const QString &language)
 {
     QStringList items;
     QStringList values;
@@ -465,7 +462,7 @@ QString TQKEnumListBox::GetValue() const
 {
     const int index = currentRow();
     return index > 0 && currentItem() && currentItem()->isSelected() ? m_tokens.value(index)
-                                                                       : QString();
+                                                                     : QString();
 }
 
 void TQKEnumListBox::SetValue(const QString &token)

@@ -34,11 +34,9 @@ class TZubDbsBase;
 // or its text is empty and skipEmpty is set; an entry without text shows its
 // token. The empty entry comes first whenever there is a value.
 void LoadEnumValues(TZubDbsBase *database, TVisObject *display, const QStringList &enumNames,
-    const QString &language, QStringList &items, QStringList &values, bool skipEmpty,
-    bool sorted);
+    const QString &language, QStringList &items, QStringList &values, bool skipEmpty, bool sorted);
 void LoadEnumValuesByName(TZubDbsBase *database, TVisObject *display, const QString &enumName,
-    const QString &language, QStringList &items, QStringList &values, bool skipEmpty,
-    bool sorted);
+    const QString &language, QStringList &items, QStringList &values, bool skipEmpty, bool sorted);
 // The enumeration linked to the table field, unsorted; nothing while the
 // database is not connected.
 void LoadFieldEnumValues(TZubDbsBase *database, TVisObject *display, const QString &table,

@@ -67,8 +67,9 @@ QString FieldSeparator(TZubDbsBase *database, TVisObject *display, const QString
     } catch (const std::exception &e) {
         qCDebug(lcUiControls) << "no set configuration:" << e.what();
     }
-    const auto *set
-        = description ? dynamic_cast<const TSoEnumTypeConfig *>(description->TypeConfig()) : nullptr;
+    const auto *set = description
+        ? dynamic_cast<const TSoEnumTypeConfig *>(description->TypeConfig())
+        : nullptr;
     if (!set)
         return current;
     return set->IsLineBreak() ? u" "_s : set->Separator();
@@ -171,8 +172,7 @@ QString TEnumSetEntries::CheckedTexts(const QString &separator) const
     return texts.join(separator);
 }
 
-void TEnumSetEntries::AppendValueList(
-    QStringList &list, const QString &format, bool tagged) const
+void TEnumSetEntries::AppendValueList(QStringList &list, const QString &format, bool tagged) const
 {
     for (const int index : m_checked) {
         const QString value = tagged ? Token(index) : UnwrapSoe(Token(index));
@@ -256,11 +256,11 @@ TQKEnumCheckComboBox::TQKEnumCheckComboBox(QWidget *parent)
     m_sortButton->setPopupMode(QToolButton::InstantPopup);
     m_sortButton->setFocusPolicy(Qt::NoFocus);
     m_sortButton->setMenu(m_sortMenu);
-    connect(m_sortMenu->addAction(NamedIcon(u"ImgSortAscending"_s),
-                TranslateW(u"!!Aufsteigend sortieren"_s)),
+    connect(m_sortMenu->addAction(
+                NamedIcon(u"ImgSortAscending"_s), TranslateW(u"!!Aufsteigend sortieren"_s)),
         &QAction::triggered, this, [this] { SortValue(false); });
-    connect(m_sortMenu->addAction(NamedIcon(u"ImgSortDescending"_s),
-                TranslateW(u"!!Absteigend sortieren"_s)),
+    connect(m_sortMenu->addAction(
+                NamedIcon(u"ImgSortDescending"_s), TranslateW(u"!!Absteigend sortieren"_s)),
         &QAction::triggered, this, [this] { SortValue(true); });
     m_sortButton->setVisible(false);
     m_sortButton->setEnabled(false);
@@ -507,7 +507,6 @@ bool TQKEnumCheckComboBox::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-
 // ---------------------------------------------------------------------------
 // Check list box
 
@@ -621,11 +620,11 @@ void TQKEnumCheckListBox::SetSortMenu(bool enabled)
     QAction *header = m_sortMenu->addAction(QString());
     header->setEnabled(false);
     m_sortMenu->addSeparator();
-    connect(m_sortMenu->addAction(NamedIcon(u"ImgSortAscending"_s),
-                TranslateW(u"!!Aufsteigend sortieren"_s)),
+    connect(m_sortMenu->addAction(
+                NamedIcon(u"ImgSortAscending"_s), TranslateW(u"!!Aufsteigend sortieren"_s)),
         &QAction::triggered, this, [this] { SortValue(false); });
-    connect(m_sortMenu->addAction(NamedIcon(u"ImgSortDescending"_s),
-                TranslateW(u"!!Absteigend sortieren"_s)),
+    connect(m_sortMenu->addAction(
+                NamedIcon(u"ImgSortDescending"_s), TranslateW(u"!!Absteigend sortieren"_s)),
         &QAction::triggered, this, [this] { SortValue(true); });
     connect(m_sortMenu, &QMenu::aboutToHide, this, [this] { m_popupActive = false; });
 }

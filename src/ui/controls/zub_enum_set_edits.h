@@ -58,8 +58,8 @@ public:
     // Reads the enumeration in the language, sorted by text, then token.
     // Returns the number of rows read; 0 while the database is not
     // connected.
-    int Load(TZubDbsBase *database, const QString &enumName, const QString &language,
-        bool skipEmpty);
+    int Load(
+        TZubDbsBase *database, const QString &enumName, const QString &language, bool skipEmpty);
 
 private:
     QStringList m_texts;

@@ -50,8 +50,8 @@ TQKPriceEdit::TQKPriceEdit(QWidget *parent)
 {
     // Digits, the two decimal characters and a sign; a wrong combination of
     // them is reported by the validation, not swallowed key by key.
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(u"\\s*[-+]?[0-9.,]*\\s*"_s), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"\\s*[-+]?[0-9.,]*\\s*"_s), this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_symbol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -5,7 +5,6 @@
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_translate.h"
 
-#include <QAbstractItemView>
 #include <QResizeEvent>
 #include <QSet>
 #include <QSignalBlocker>

@@ -93,8 +93,8 @@ protected:
 
     void TearDown() override { dbs.SetConnected(false); }
 
-    void AddValue(const QString &name, const QString &token, const QString &de,
-        const QString &en = QString())
+    void AddValue(
+        const QString &name, const QString &token, const QString &de, const QString &en = QString())
     {
         const QString number = QString::number(++m_textNumber);
         TZubRecord row;

@@ -1,7 +1,9 @@
 #include "ui/controls/zub_price_edit.h"
 #include "ui/controls/zub_value_edits.h"
 
+#include "catalogue/zub_prices.h"
 #include "config/zub_config.h"
+#include "config/zub_dictionary_overrides.h"
 #include "foundation/core/zub_exception.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
@@ -49,8 +51,8 @@ TEST(ComboTokenTextEdit, AssignTokenTexts_RefusesUnevenOrRepeatedListsAndKeepsTh
 {
     QWidget window;
     TQKComboTokenTextEdit box(&window);
-    box.AssignTokenTexts({ u"0"_s, u"1"_s }, { u"!!Text anzeigen"_s, u"!!Icon anzeigen"_s },
-        u"DE"_s);
+    box.AssignTokenTexts(
+        { u"0"_s, u"1"_s }, { u"!!Text anzeigen"_s, u"!!Icon anzeigen"_s }, u"DE"_s);
     try {
         box.AssignTokenTexts({ u"a"_s }, { u"x"_s, u"y"_s }, u"DE"_s);
         FAIL() << "uneven lists taken";
@@ -352,7 +354,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, PriceEditValues,
     testing::Values(PriceCase { "comma", u"12,5"_s, u"12.5"_s },
         PriceCase { "point", u"12.5"_s, u"12.5"_s },
         PriceCase { "currencyAfter", u"12.5 EUR"_s, u"12.5"_s },
-        PriceCase { "zero", u"0"_s, u"0.00"_s }, PriceCase { "zeroDecimals", u"0,000"_s, u"0.00"_s },
+        PriceCase { "zero", u"0"_s, u"0.00"_s },
+        PriceCase { "zeroDecimals", u"0,000"_s, u"0.00"_s },
         PriceCase { "empty", QString(), u"0.00"_s },
         PriceCase { "negative", u"-3,25"_s, u"-3.25"_s },
         PriceCase { "fourDecimals", u"1234.5678"_s, u"1234.5678"_s },
@@ -373,6 +376,34 @@ TEST(PriceEdit, Display_PadsTheConfiguredDecimalsAndShowsTheCurrency)
     EXPECT_EQ(edit.GetDisplayText(), Shown(edit, u"12"_s, u"5"_s) + u" USD"_s);
     edit.SetValue(u"0"_s);
     EXPECT_EQ(edit.text(), Shown(edit, u"0"_s, QString()));
+}
+
+TEST(PriceEdit, FieldConfiguration_DecimalsCharacterAndCountryCurrency)
+{
+    const auto config = MakeConfig(u"EUR"_s);
+    TLandCodeRecs countries;
+    countries.AddSimple(u"DE"_s, u"EUR"_s, QString(), u"DE"_s, true);
+    countries.AddSimple(u"CH"_s, u"CHF"_s, QString(), u"DE"_s, true);
+    countries.SaveToConfig(*config, QString::fromUtf16(UserLandCodesKey));
+    const QString key = DictionaryFieldKey(u"PREISE"_s, u"P_PREIS"_s) + u"\\TypeConfiguration\\"_s;
+    config->WriteBool(key + u"PriceUseOsSettings"_s, false);
+    config->WriteInteger(key + u"PriceDecCount"_s, 3);
+    config->WriteString(key + u"PriceDecChar"_s, u","_s);
+    config->WriteBool(key + u"PriceUseDefCurr"_s, false);
+    config->WriteString(key + u"PriceLandCode"_s, u"CH"_s);
+    config->ClearCaches();
+
+    QWidget window;
+    TQKPriceEdit edit(&window);
+    edit.SetPriceField(u"PREISE"_s, u"P_PREIS"_s, config.get());
+    EXPECT_EQ(edit.Decimals(), 3);
+    EXPECT_EQ(edit.DecimalChar(), u',');
+    EXPECT_EQ(edit.CurrencySymbol(), u"CHF"_s);
+    edit.SetValue(u"12.5"_s);
+    EXPECT_EQ(edit.text(), u"12,500"_s);
+    EXPECT_EQ(edit.GetValue(), u"12.5"_s);
+    edit.SetValue(u"7.12345"_s);
+    EXPECT_EQ(edit.GetValue(), u"7.1235"_s) << "stored prices keep four decimals";
 }
 
 TEST(PriceEdit, ThousandSeparators_AreRefusedVisiblyNeverStoredAsZero)
