@@ -1,0 +1,296 @@
+// The assembly index on a real H2 catalogue: the pairs of every path from the
+// root, cycles and unreachable assemblies, a rebuild that writes only the
+// difference, paging, the ids and the guard of one instance.
+
+#include "search/zub_search_index.h"
+
+#include "search_index_fixture.h"
+
+#include "support/zub_test_clock.h"
+
+#include <QSet>
+
+using namespace searchtest;
+
+namespace
+{
+
+// CRC-32 with the polynomial 04C11DB7, most significant bit first, as plain
+// polynomial division bit by bit: the register starts with the start value
+// and every bit of the message shifts in at its low end.
+quint32 BitwiseDivision(quint32 start, const QByteArray &message)
+{
+    quint32 reg = start;
+    for (const char byte : message) {
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool top = reg & 0x80000000u;
+            reg = (reg << 1) | ((quint8(byte) >> bit) & 1u);
+            if (top)
+                reg ^= 0x04C11DB7u;
+        }
+    }
+    return reg;
+}
+
+// CRC-32/MPEG-2 by the same division: the start value goes into the first
+// four bytes of the message, 32 zero bits follow it.
+quint32 Mpeg2(const QByteArray &data)
+{
+    QByteArray message = data;
+    for (int i = 0; i < 4 && i < message.size(); ++i)
+        message[i] = char(message[i] ^ 0xFF);
+    return BitwiseDivision(0, message + QByteArray(4, 0));
+}
+
+QByteArray Utf16Le(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar ch : text) {
+        bytes.append(char(ch.unicode() & 0xFF));
+        bytes.append(char(ch.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// The id the index gives a new key: the register preloaded with FFFFFFFF, the
+// key's UTF-16LE bytes and four zero bytes shifted in, modulo 3FFFFFFF.
+int ExpectedId(const QString &key)
+{
+    return int(BitwiseDivision(0xFFFFFFFFu, Utf16Le(key) + QByteArray(4, 0)) % 0x3FFFFFFFu);
+}
+
+class SearchIndexH2 : public EmbeddedCatalogueTest
+{
+protected:
+    // 0 -> A, B; A -> C; B -> C; C -> D; D -> A (a cycle); X -> Y not
+    // reachable from the root.
+    void BuildCatalogue()
+    {
+        cat->Link(u"0"_s, u"A/1"_s);
+        cat->Link(u"0"_s, u"B/1"_s);
+        cat->Link(u"A/1"_s, u"C/1"_s);
+        cat->Link(u"B/1"_s, u"C/1"_s);
+        cat->Link(u"C/1"_s, u"D/1"_s);
+        cat->Link(u"D/1"_s, u"A/1"_s);
+        cat->Link(u"X/1"_s, u"Y/1"_s);
+    }
+
+    bool Build(int mode, bool deleteOld = false, int pageSize = 0)
+    {
+        TZubSearchIndexCreator creator;
+        if (pageSize > 0)
+            creator.SetPageSize(pageSize);
+        return creator.CreateIndex(*cat->Dbs, deleteOld, {}, log.Callback(), mode);
+    }
+
+    TLogLines log;
+};
+
+TPairs PairsOf(std::initializer_list<std::pair<const char *, const char *>> list)
+{
+    TPairs pairs;
+    for (const auto &[a, b] : list)
+        pairs.emplace(QString::fromUtf8(a), QString::fromUtf8(b));
+    return pairs;
+}
+
+TEST_F(SearchIndexH2, CreateIndex_PairsOfEveryPathFromTheRoot)
+{
+    BuildCatalogue();
+    ASSERT_TRUE(Build(simCheck)) << log.Lines.join(u'\n').toStdString();
+
+    // The walk along 0-B-C-D-A ends where A would meet C again; X and Y have
+    // ids but no pairs.
+    EXPECT_EQ(cat->Pairs(),
+        PairsOf({ { "0/", "0/" }, { "0/", "A/1" }, { "0/", "B/1" }, { "0/", "C/1" },
+            { "0/", "D/1" }, { "A/1", "A/1" }, { "A/1", "C/1" }, { "A/1", "D/1" },
+            { "B/1", "B/1" }, { "B/1", "C/1" }, { "B/1", "D/1" }, { "B/1", "A/1" },
+            { "C/1", "C/1" }, { "C/1", "D/1" }, { "C/1", "A/1" }, { "D/1", "D/1" },
+            { "D/1", "A/1" } }));
+    QSet<QString> keys;
+    for (const auto &[id, key] : cat->Ids()) {
+        EXPECT_EQ(id, ExpectedId(QString(key).replace(u'/', u'\t')));
+        keys.insert(key);
+    }
+    EXPECT_EQ(keys, (QSet<QString> { u"0/"_s, u"A/1"_s, u"B/1"_s, u"C/1"_s, u"D/1"_s, u"X/1"_s,
+                        u"Y/1"_s }));
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexKey"_s), u"Valid"_s);
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexCreateIdentifier"_s), QString());
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexValidDate"_s), SearchIndexToday());
+    EXPECT_TRUE(cat->Dbs->IsSearchIndexValid());
+    EXPECT_EQ(GetSearchIndexStateText(*cat->Dbs), u"gültig"_s);
+    EXPECT_TRUE(log.Has(0, u"Lade Baugruppen-IDs"_s));
+    EXPECT_TRUE(log.Has(0, u"Index wird gespeichert"_s));
+}
+
+TEST_F(SearchIndexH2, Rebuild_WritesOnlyTheDifference)
+{
+    BuildCatalogue();
+    ASSERT_TRUE(Build(simCheck));
+    const auto before = cat->PairRowIds();
+    const std::map<int, QString> idsBefore = cat->Ids();
+    // A stale id and a second row for A's key, which the rebuild removes (the
+    // rows are read in the order of their ids: the first one of a key stays).
+    int aId = 0;
+    for (const auto &[id, key] : idsBefore)
+        if (key == u"A/1"_s)
+            aId = id;
+    for (const auto &[id, number] : { std::pair { 7, u"Z"_s }, std::pair { 2000000000, u"A"_s } }) {
+        TZubRecord row;
+        row.SetValue(u"T_ID"_s, QString::number(id));
+        row.SetValue(u"T_VARI"_s, number);
+        row.SetValue(u"T_VER"_s, u"1"_s);
+        cat->Dbs->InsertRecord(u"TREEID"_s, row);
+    }
+
+    cat->Unlink(u"B/1"_s, u"C/1"_s);
+    cat->Dbs->InvalidateSearchIndex();
+    EXPECT_EQ(GetSearchIndexStateText(*cat->Dbs), u"ungültig"_s);
+    ASSERT_TRUE(Build(simCheck)) << log.Lines.join(u'\n').toStdString();
+
+    EXPECT_EQ(cat->Pairs(),
+        PairsOf({ { "0/", "0/" }, { "0/", "A/1" }, { "0/", "B/1" }, { "0/", "C/1" },
+            { "0/", "D/1" }, { "A/1", "A/1" }, { "A/1", "C/1" }, { "A/1", "D/1" },
+            { "B/1", "B/1" }, { "C/1", "C/1" }, { "C/1", "D/1" }, { "D/1", "D/1" } }));
+    // The pairs still valid were neither deleted nor written again.
+    const auto after = cat->PairRowIds();
+    EXPECT_EQ(after.size(), 12u);
+    for (const auto &[pair, rowId] : after) {
+        ASSERT_TRUE(before.count(pair)) << pair.first << "," << pair.second;
+        EXPECT_EQ(before.at(pair), rowId);
+    }
+    // The ids stay, the stale row and the later row of A are gone.
+    std::map<int, QString> idsAfter = cat->Ids();
+    EXPECT_EQ(idsAfter, idsBefore);
+    EXPECT_EQ(idsAfter.at(aId), u"A/1"_s);
+}
+
+TEST_F(SearchIndexH2, Paging_SmallPagesGiveTheSameIndex)
+{
+    // Three assemblies of 25 rows each: more than a page of 20 rows holds.
+    for (int m = 1; m <= 3; ++m) {
+        const QString module = u"M%1/1"_s.arg(m);
+        cat->Link(u"0"_s, module);
+        for (int c = 1; c <= 25; ++c)
+            cat->Link(module, u"M%1-%2/1"_s.arg(m).arg(c, 2, 10, QLatin1Char('0')));
+    }
+    ASSERT_TRUE(Build(simTakeOver, true, 20)) << log.Lines.join(u'\n').toStdString();
+    const TPairs small = cat->Pairs();
+    // 0 with itself and 78 others, each module with itself and 25 parts,
+    // each part with itself.
+    EXPECT_EQ(small.size(), 79u + 3u * 26u + 75u);
+    const auto rowIds = cat->PairRowIds();
+
+    // A rebuild with small pages reads the old pairs in several queries and
+    // confirms them all.
+    ASSERT_TRUE(Build(simTakeOver, false, 20));
+    EXPECT_EQ(cat->PairRowIds(), rowIds);
+
+    ASSERT_TRUE(Build(simTakeOver, true));
+    EXPECT_EQ(cat->Pairs(), small);
+}
+
+TEST_F(SearchIndexH2, Mode0_OnAValidIndexChangesNothing)
+{
+    BuildCatalogue();
+    ASSERT_TRUE(Build(simCheck));
+    const auto rowIds = cat->PairRowIds();
+    cat->Link(u"A/1"_s, u"E/1"_s);
+    log.Lines.clear();
+    EXPECT_TRUE(Build(simCheck));
+    EXPECT_EQ(log.Lines, QStringList { u"0:Suchindex: Suchindex ist bereits gültig"_s });
+    EXPECT_EQ(cat->PairRowIds(), rowIds);
+}
+
+TEST_F(SearchIndexH2, Cancel_EndsTheBuildAndClearsTheGuard)
+{
+    BuildCatalogue();
+    // A clock that stands still: no progress report falls due in between.
+    zubtest::TManualClock clock;
+    TZubSearchIndexCreator creator;
+    int calls = 0;
+    const bool result = creator.CreateIndex(
+        *cat->Dbs, false,
+        [&](bool &cancel, int, const QString &, int) {
+            // the reset at the start of the second step
+            if (++calls == 3)
+                cancel = true;
+        },
+        log.Callback(), simCheck);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(log.Has(1, u"Erstellung wurde vom Benutzer abgebrochen"_s))
+        << log.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexKey"_s), QString());
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexCreateIdentifier"_s), QString());
+    EXPECT_TRUE(cat->Pairs().empty());
+}
+
+TEST_F(SearchIndexH2, Version_Below43TheIndexIsNeverUsed)
+{
+    BuildCatalogue();
+    ASSERT_TRUE(Build(simCheck));
+    ASSERT_TRUE(IsSearchIndexUsed(cat->Config));
+    cat->Config.SetDatabaseVersion(4.2);
+    EXPECT_FALSE(IsSearchIndexUsed(cat->Config));
+    EXPECT_FALSE(cat->Dbs->IsSearchIndexValid());
+    EXPECT_EQ(GetSearchIndexStateText(*cat->Dbs), u"wird nicht verwendet"_s);
+}
+
+TEST_F(SearchIndexH2, CreateSearchIndexes_AFailedPartsIndexStopsTheRun)
+{
+    BuildCatalogue();
+    cat->Config.WriteBool(u"DATABASE\\Creator\\SearchIndexMatIndexActive"_s, true);
+    cat->Dbs->WriteKeyValue(u"SearchMatIndexKey"_s, u"InCreation"_s);
+    TLogLines lines;
+    EXPECT_FALSE(CreateSearchIndexes(*cat->Dbs, false, simCheck, {}, lines.Callback()));
+    EXPECT_TRUE(lines.Lines.contains(u"2:Teilesuchindex wurde nicht erzeugt"_s))
+        << lines.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(cat->Pairs().empty());
+
+    cat->Config.WriteBool(u"DATABASE\\Creator\\SearchIndexMatIndexActive"_s, false);
+    EXPECT_TRUE(CreateSearchIndexes(*cat->Dbs, false, simCheck));
+    EXPECT_FALSE(cat->Pairs().empty());
+}
+
+TEST(SearchIndexIds, GetId_IsTheCrcOfTheKeyAndProbesOnCollision)
+{
+    ASSERT_EQ(Mpeg2("123456789"), 0x0376E6E7u);
+    TZubSearchIndexCreator creator;
+    const QStringList keys { u"0\t"_s, u"A\t1"_s, u"4711-00\t01"_s, u"Baugruppe ä\t"_s,
+        u"\t"_s, u"X\tVERSION-LANG"_s };
+    for (const QString &key : keys) {
+        const qsizetype tab = key.indexOf(u'\t');
+        EXPECT_EQ(creator.GetId(key.left(tab), key.mid(tab + 1)), ExpectedId(key))
+            << key.toStdString();
+    }
+
+    // Two keys with the same remainder: the second takes the next id.
+    QHash<int, QString> seen;
+    QString first;
+    QString second;
+    for (int n = 0; second.isEmpty(); ++n) {
+        const QString key = u"K%1\t1"_s.arg(n);
+        const int id = ExpectedId(key);
+        if (seen.contains(id)) {
+            first = seen.value(id);
+            second = key;
+        }
+        seen.insert(id, key);
+    }
+    TZubSearchIndexCreator probing;
+    const int id = probing.GetId(first.section(u'\t', 0, 0), u"1"_s);
+    EXPECT_EQ(id, ExpectedId(first));
+    EXPECT_EQ(probing.GetId(second.section(u'\t', 0, 0), u"1"_s), id + 1);
+    EXPECT_EQ(probing.GetId(first.section(u'\t', 0, 0), u"1"_s), id);
+    EXPECT_EQ(probing.KeyOfId(id + 1), second);
+}
+
+TEST(SearchIndexText, FormatRowCount_GroupsOfThreeDigits)
+{
+    EXPECT_EQ(FormatRowCount(0), u"0"_s);
+    EXPECT_EQ(FormatRowCount(999), u"999"_s);
+    EXPECT_EQ(FormatRowCount(1000), u"1.000"_s);
+    EXPECT_EQ(FormatRowCount(1234567), u"1.234.567"_s);
+}
+
+} // namespace
