@@ -52,6 +52,8 @@ public:
             for (const auto &[key, value] : settings) {
                 if (value.typeId() == QMetaType::Bool)
                     project.WriteBool(key, value.toBool());
+                else if (value.typeId() == QMetaType::QStringList)
+                    project.WriteStrings(key, value.toStringList());
                 else if (value.typeId() == QMetaType::Int)
                     project.WriteInteger(key, value.toInt());
                 else
@@ -199,12 +201,14 @@ protected:
     {
         RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        cat = std::make_unique<TCatalogue>(m_tmp.path() + u"/katalog.qkk"_s,
-            QList<std::pair<QString, QVariant>> {
-                { H2Kind + u"Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s },
-                { H2Kind + u"Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s } });
+        QList<std::pair<QString, QVariant>> settings {
+            { H2Kind + u"Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s },
+            { H2Kind + u"Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s } };
+        settings.append(ExtraSettings());
+        cat = std::make_unique<TCatalogue>(m_tmp.path() + u"/katalog.qkk"_s, settings);
         cat->CreateTables();
     }
+    virtual QList<std::pair<QString, QVariant>> ExtraSettings() const { return {}; }
     void TearDown() override { cat.reset(); }
 
     QTemporaryDir m_tmp { zubtest::ScratchDir() + u"/search-index-XXXXXX"_s };
