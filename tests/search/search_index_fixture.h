@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,14 +40,17 @@ using TPairs = std::set<std::pair<QString, QString>>;
 class TCatalogue
 {
 public:
-    // settings: further project values (key, value).
-    TCatalogue(const QString &projectPath, const QList<std::pair<QString, QVariant>> &settings)
+    // settings: further project values (key, value); login: called before
+    // the database is opened.
+    TCatalogue(const QString &projectPath, const QList<std::pair<QString, QVariant>> &settings,
+        const QString &kind = u"H2Database"_s,
+        const std::function<void(TZubConfigExe &)> &login = {})
     {
         {
             TZubConfigXMLFast project;
             project.OpenFile(projectPath);
             project.BeginCache();
-            project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
+            project.WriteString(u"DATABASE\\TYP"_s, kind);
             project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
             project.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
             for (const auto &[key, value] : settings) {
@@ -62,9 +66,11 @@ public:
             project.EndCache();
         }
         EXPECT_TRUE(Config.OpenConfigFile(projectPath, true));
+        if (login)
+            login(Config);
         Dbs = std::make_unique<TZubDbsExe>();
         Dbs->SetConfig(&Config);
-        Dbs->SetConnected(true);
+        Dbs->SetConnectedEx(true, false, true);
         EXPECT_TRUE(Dbs->IsConnected());
     }
     ~TCatalogue()
