@@ -7,6 +7,7 @@
 #include "search_index_fixture.h"
 
 #include "support/zub_test_clock.h"
+#include "ui/zub_interaction.h"
 
 #include <QSet>
 
@@ -73,6 +74,8 @@ protected:
         cat->Link(u"C/1"_s, u"D/1"_s);
         cat->Link(u"D/1"_s, u"A/1"_s);
         cat->Link(u"X/1"_s, u"Y/1"_s);
+        // A row without a sub-assembly links nothing.
+        cat->Link(u"A/1"_s, u"/"_s);
     }
 
     bool Build(int mode, bool deleteOld = false, int pageSize = 0)
@@ -223,6 +226,53 @@ TEST_F(SearchIndexH2, Cancel_EndsTheBuildAndClearsTheGuard)
     EXPECT_EQ(cat->KeyValue(u"SearchIndexKey"_s), QString());
     EXPECT_EQ(cat->KeyValue(u"SearchIndexCreateIdentifier"_s), QString());
     EXPECT_TRUE(cat->Pairs().empty());
+}
+
+// Answers every question with its button and counts them.
+class TAnsweringSink : public IQKMessageSink
+{
+public:
+    explicit TAnsweringSink(int answer)
+        : m_answer(answer)
+    {
+    }
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
+    {
+        Texts.append(text);
+        return m_answer;
+    }
+    QStringList Texts;
+
+private:
+    int m_answer;
+};
+
+TEST_F(SearchIndexH2, Mode2_AsksBeforeTakingOverARunningBuild)
+{
+    BuildCatalogue();
+    cat->Dbs->WriteKeyValue(u"SearchIndexKey"_s, u"InCreation"_s);
+    cat->Dbs->WriteKeyValue(u"SearchIndexCreateIdentifier"_s, u"0123456789ABCDEF0123456789ABCDEF"_s);
+    const QString question
+        = u"Eine andere Programminstanz erzeugt gerade den Suchindex, soll die Erstellung trotzdem gestartet werden?"_s;
+
+    TAnsweringSink no(mrNo);
+    SetMessageSink(&no);
+    EXPECT_FALSE(Build(simAsk));
+    EXPECT_EQ(no.Texts, QStringList { question });
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexCreateIdentifier"_s), u"0123456789ABCDEF0123456789ABCDEF"_s);
+
+    TAnsweringSink yes(mrYes);
+    SetMessageSink(&yes);
+    EXPECT_TRUE(Build(simAsk));
+    SetMessageSink(nullptr);
+    EXPECT_EQ(yes.Texts, QStringList { question });
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexKey"_s), u"Valid"_s);
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexCreateIdentifier"_s), QString());
+    EXPECT_EQ(cat->Pairs().size(), 17u);
+
+    // Without a user the question is answered with No.
+    cat->Dbs->WriteKeyValue(u"SearchIndexKey"_s, u"InCreation"_s);
+    EXPECT_FALSE(Build(simAsk));
 }
 
 TEST_F(SearchIndexH2, Version_Below43TheIndexIsNeverUsed)
