@@ -29,6 +29,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -140,8 +142,8 @@ void WriteProjectFile(const QString &projectFile)
     });
 }
 
-// Writes the rows of one table in one transaction, stamped with the fixed
-// time.
+// Writes the rows of the tables, stamped with the fixed time, in batches
+// per table and in transactions of some thousand rows.
 class TTableWriter
 {
 public:
@@ -156,13 +158,34 @@ public:
     {
         // every table written here has the time-stamp field
         record.SetValue(u"T_STAMP"_s, m_stamp);
-        m_dbs.InsertRecord(table, record, QString(), &m_warnings);
+        TZubRecords &pending = m_pending[table];
+        pending.Add(record);
         ++m_summary.RowCounts[table];
-        if (++m_sinceCommit >= 5000) {
+        if (pending.Count() >= BatchRows)
+            Flush(table);
+    }
+
+    // Writes the waiting rows of a table (before anything reads them back).
+    void Flush(const QString &table)
+    {
+        const auto it = m_pending.find(table);
+        if (it == m_pending.end() || it->second.Count() == 0)
+            return;
+        const int rows = it->second.Count();
+        m_dbs.InsertRecords(table, it->second, QString(), &m_warnings);
+        it->second.Clear();
+        m_sinceCommit += rows;
+        if (m_sinceCommit >= CommitRows) {
             m_dbs.Commit();
             m_dbs.StartTransaction();
             m_sinceCommit = 0;
         }
+    }
+
+    void FlushAll()
+    {
+        for (auto &entry : m_pending)
+            Flush(entry.first);
     }
 
     void Text(const QString &sprField, const QString &number, const TDemoTexts &texts)
@@ -192,7 +215,10 @@ private:
     TDemoCatalogueSummary &m_summary;
     const TDemoProgress &m_progress;
     const QString m_stamp = DateTimeToHexStamp(ZubDemo::FixedTime());
+    static constexpr int BatchRows = 500;
+    static constexpr int CommitRows = 20000;
     QStringList m_warnings;
+    std::map<QString, TZubRecords> m_pending;
     int m_sinceCommit = 0;
 };
 
@@ -357,55 +383,90 @@ void WriteSheetFiles(const TDemoContent &content, TSheetFiles &sheet, const QStr
         WideToCp1252(senLines.join(u"\r\n"_s) + u"\r\n"_s));
 }
 
-// Writes the files of the sheets on a few threads (painting is the slow
-// part); raises the first failure after all threads ended.
-void WriteSheetFilesInParallel(
-    const TDemoContent &content, std::vector<TSheetFiles> &sheets, const QString &drawings)
+// Writes the files of all sheets on a few threads (painting is the slow
+// part) while the tables are written; the writer of the drawing rows waits
+// for each sheet in turn.
+class TSheetFileWriter
 {
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
-    std::atomic<size_t> next { 0 };
-    std::mutex failureLock;
-    QString failure;
-    const auto work = [&] {
-        for (size_t i = next++; i < sheets.size(); i = next++) {
-            try {
-                WriteSheetFiles(content, sheets[i], drawings);
-            } catch (const std::exception &e) {
-                const std::lock_guard<std::mutex> lock(failureLock);
-                if (failure.isEmpty())
-                    failure = GetExceptionMessage(e);
-            }
+public:
+    TSheetFileWriter(const TDemoContent &content, const QString &drawings)
+        : m_content(content)
+        , m_drawings(drawings)
+    {
+        for (const TDemoAssembly &assembly : content.Assemblies) {
+            for (int sheet = 1; sheet <= assembly.Sheets; ++sheet)
+                m_sheets.push_back({ &assembly, sheet, QString(), QString(), TDemoSheet() });
         }
-    };
-    std::vector<std::thread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread &worker : workers)
-        worker.join();
-    if (!failure.isEmpty())
-        throw QKException(failure);
-}
+        m_done.assign(m_sheets.size(), false);
+        const int threads = std::clamp(int(std::thread::hardware_concurrency()) - 2, 1, 4);
+        for (int t = 0; t < threads; ++t)
+            m_workers.emplace_back([this] { Work(); });
+    }
+
+    ~TSheetFileWriter()
+    {
+        m_stop = true;
+        for (std::thread &worker : m_workers)
+            worker.join();
+    }
+
+    TSheetFileWriter(const TSheetFileWriter &) = delete;
+    TSheetFileWriter &operator=(const TSheetFileWriter &) = delete;
+
+    size_t Count() const { return m_sheets.size(); }
+    const TDemoContent &Content() const { return m_content; }
+
+    // The sheet once its files are written; raises the first failure.
+    const TSheetFiles &Wait(size_t index)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [&] { return m_done[index] || !m_failure.isEmpty(); });
+        if (!m_failure.isEmpty())
+            throw QKException(m_failure);
+        return m_sheets[index];
+    }
+
+private:
+    void Work()
+    {
+        for (size_t i = m_next++; i < m_sheets.size() && !m_stop; i = m_next++) {
+            QString failure;
+            try {
+                WriteSheetFiles(m_content, m_sheets[i], m_drawings);
+            } catch (const std::exception &e) {
+                failure = GetExceptionMessage(e);
+            }
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_done[i] = true;
+            if (!failure.isEmpty() && m_failure.isEmpty())
+                m_failure = failure;
+            m_changed.notify_all();
+        }
+    }
+
+    const TDemoContent &m_content;
+    const QString m_drawings;
+    std::vector<TSheetFiles> m_sheets;
+    std::vector<bool> m_done;
+    std::atomic<size_t> m_next { 0 };
+    std::atomic<bool> m_stop { false };
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    QString m_failure;
+    std::vector<std::thread> m_workers;
+};
 
 // Drawings: the files, the pool with the drawing data, the sheets of each
 // assembly and the hotspots.
-void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBase &dbs,
-    TTableWriter &out, TDemoCatalogueSummary &summary)
+void WriteDrawings(TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out,
+    TDemoCatalogueSummary &summary)
 {
-    const QString drawings = folder + u'/' + DrawingFolder;
-    const int total = int(content.Assemblies.size());
-    constexpr int Batch = 64;
-    for (int first = 0; first < total; first += Batch) {
-        std::vector<TSheetFiles> sheets;
-        for (int a = first; a < std::min(total, first + Batch); ++a) {
-            const TDemoAssembly &assembly = content.Assemblies[size_t(a)];
-            for (int sheet = 1; sheet <= assembly.Sheets; ++sheet)
-                sheets.push_back({ &assembly, sheet, QString(), QString(), TDemoSheet() });
-        }
-        WriteSheetFilesInParallel(content, sheets, drawings);
-
-        for (const TSheetFiles &sheet : sheets) {
+    const size_t total = files.Count();
+    for (size_t index = 0; index < total; ++index) {
+        {
+            const TSheetFiles &sheet = files.Wait(index);
             const TDemoAssembly &assembly = *sheet.Assembly;
+            const TDemoContent &content = files.Content();
             const QString &number = sheet.Number;
             summary.DrawingFiles += 2;
 
@@ -434,6 +495,7 @@ void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBa
             pool.SetValue(u"P_IMGTYPE"_s,
                 assembly.DrawingKind == TDemoDrawingKind::Svg ? u"svg"_s : QString());
             out.Insert(u"POOL"_s, pool);
+            out.Flush(u"POOL"_s);
             QStringList errors;
             dbs.WriteBlobFromFile(
                 u"POOL"_s, poolKeys, &errors, sheet.File, u"P_DATA"_s, poolValues);
@@ -458,7 +520,8 @@ void WriteDrawings(const TDemoContent &content, const QString &folder, TZubDbsBa
                 out.Insert(u"LINKS"_s, links);
             }
         }
-        out.Progress(u"IMAGES"_s, std::min(total, first + Batch), total);
+        if ((index + 1) % 64 == 0 || index + 1 == total)
+            out.Progress(u"IMAGES"_s, int(index + 1), int(total));
     }
 }
 
@@ -730,6 +793,9 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     summary.ProjectFile = folder + u'/' + ZubDemo::ProjectFileName();
     WriteProjectFile(summary.ProjectFile);
 
+    // the drawings are painted while the tables are written
+    TSheetFileWriter sheetFiles(content, folder + u'/' + DrawingFolder);
+
     RegisterDatabaseDrivers();
     TZubConfigExe config;
     config.OpenConfigFile(summary.ProjectFile, true);
@@ -759,10 +825,11 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
         WriteMaterials(content, out);
         WriteAssemblies(content, out);
         WriteStructure(content, out);
-        WriteDrawings(content, folder, dbs, out, summary);
+        WriteDrawings(sheetFiles, dbs, out, summary);
         WriteDocuments(content, folder, out, summary);
         WriteNotes(content, out);
         WriteSubstitution(content, out);
+        out.FlushAll();
         dbs.Commit();
     } catch (...) {
         while (dbs.GetTransactionLevel() > 0)

@@ -208,7 +208,8 @@ QByteArray DemoSheetSvg(const TDemoSheet &sheet)
 
 void WriteDemoSheetPicture(const TDemoSheet &sheet, const QString &fileName, const char *format)
 {
-    QImage image(sheet.Width, sheet.Height, QImage::Format_RGB32);
+    // line drawings: grey levels are enough and keep the files small
+    QImage image(sheet.Width, sheet.Height, QImage::Format_Grayscale8);
     image.fill(Qt::white);
     {
         // crisp one-pixel lines: quick to paint and small to store
@@ -258,9 +259,7 @@ void WriteDemoSheetPicture(const TDemoSheet &sheet, const QString &fileName, con
             }
         }
     }
-    // line drawings: grey levels are enough and keep the files small
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    if (!grey.save(fileName, format, 75))
+    if (!image.save(fileName, format, 75))
         throw QKException(TranslateW(u"!!Die Zeichnung %s kann nicht geschrieben werden"_s)
                               .replace(u"%s"_s, fileName));
 }

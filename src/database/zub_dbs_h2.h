@@ -228,6 +228,10 @@ public:
     void CreateTable(const TZubDataBaseTable &table, QStringList *messages, double version,
         const QString &prefix) override;
     void InsertRecord(const QString &table, const TZubRecord &record, const QString &prefix) override;
+    // Catalogue rows go as JDBC batches, one per run of records with the same
+    // fields; rows of the user's own tables go one by one.
+    void InsertRecords(
+        const QString &table, const TZubRecords &records, const QString &prefix) override;
     void UpdateRecords(const QString &table, const QStringList &keyNames, bool like,
         const TZubRecord &record, const QStringList &keyValues) override;
     void DeleteRecordsCore(const QString &table, const QStringList &keyNames,

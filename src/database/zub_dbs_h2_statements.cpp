@@ -715,6 +715,73 @@ void TZubDbsDataBaseH2::InsertRecord(
     }
 }
 
+namespace
+{
+bool SameFieldNames(const TZubRecord &a, const TZubRecord &b)
+{
+    if (a.FieldCount() != b.FieldCount())
+        return false;
+    for (int i = 0; i < a.FieldCount(); ++i) {
+        if (a.GetField(i)->Name().compare(b.GetField(i)->Name(), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void TZubDbsDataBaseH2::InsertRecords(
+    const QString &table, const TZubRecords &records, const QString &prefix)
+{
+    const QString base = TableBaseName(table, prefix);
+    if (records.Count() < 2 || IsUserDataTable(base)) {
+        TZubDbsDataBase::InsertRecords(table, records, prefix);
+        return;
+    }
+    CountTransactionRows(records.Count());
+    StartTransaction();
+    try {
+        RequestWriteAccess(base);
+        int next = 0;
+        while (next < records.Count()) {
+            const TZubRecord &first = *records.GetRecord(next);
+            QStringList names;
+            QStringList markers;
+            for (int i = 0; i < first.FieldCount(); ++i) {
+                names.append(SqlField(first.GetField(i)->Name()));
+                markers.append(u"?"_s);
+            }
+            const QString sql = u"insert into "_s + SqlTable(table) + u" ("_s + names.join(u',')
+                + u") values ("_s + markers.join(u',') + u')';
+            std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+            try {
+                TJDBCPreparedStatement &statement = *query->Statement();
+                do {
+                    BindRecordValues(base, statement, *records.GetRecord(next));
+                    statement.AddBatch();
+                    ++next;
+                } while (next < records.Count() && SameFieldNames(first, *records.GetRecord(next)));
+                statement.ExecuteBatch();
+                if (InTransaction())
+                    m_pendingWrites = true;
+            } catch (...) {
+                // the statement goes back to the cache: no row of this
+                // batch may stay behind in it
+                try {
+                    query->Statement()->ClearBatch();
+                } catch (...) {
+                }
+                ReleaseQuery(query.get());
+                throw;
+            }
+            ReleaseQuery(query.get());
+        }
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+}
+
 void TZubDbsDataBaseH2::UpdateRecords(const QString &table, const QStringList &keyNames, bool like,
     const TZubRecord &record, const QStringList &keyValues)
 {

@@ -299,6 +299,56 @@ TEST_F(H2Driver, FailedWrite_RollsItsLevelBackAndPassesTheErrorOn)
     EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
 }
 
+TZubRecords Rows(std::initializer_list<TZubRecord> rows)
+{
+    TZubRecords records;
+    for (const TZubRecord &row : rows)
+        records.Add(row);
+    return records;
+}
+
+TEST_F(H2Driver, InsertRecords_WritesRunsOfRowsWithDifferentFields)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.InsertRecords(u"KATALOG"_s,
+        Rows({ Row({ { u"K_NR"_s, u"A1"_s }, { u"K_ANZ"_s, u"1"_s } }),
+            Row({ { u"K_NR"_s, u"A2"_s }, { u"K_ANZ"_s, u"2"_s } }),
+            Row({ { u"K_NR"_s, u"A3"_s }, { u"K_TXT"_s, u"drei"_s } }),
+            Row({ { u"K_NR"_s, u"A4"_s }, { u"K_ANZ"_s, u"4"_s } }) }),
+        QString());
+    EXPECT_FALSE(driver.InTransaction());
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0), u"K_ANZ"_s),
+        (QStringList { u"1"_s, u"2"_s, u"0"_s, u"4"_s }));
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0), u"K_TXT"_s),
+        (QStringList { QString(), QString(), u"drei"_s, QString() }));
+    // the user's own tables take the same list
+    driver.InsertRecords(u"BESTELL"_s,
+        Rows({ Row({ { u"B_NR"_s, u"O-1"_s } }), Row({ { u"B_NR"_s, u"O-2"_s } }) }), QString());
+    EXPECT_EQ(driver.GetRecordCount(u"BESTELL"_s), 2);
+}
+
+TEST_F(H2Driver, InsertRecords_AFailedListLeavesNoRowAndNoneForTheNextList)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    const auto fields = [](const QString &nr, const QString &anz) {
+        return Row({ { u"K_NR"_s, nr }, { u"K_ANZ"_s, anz } });
+    };
+    // a value that cannot be bound, and a key that is there twice
+    EXPECT_THROW(driver.InsertRecords(u"KATALOG"_s,
+                     Rows({ fields(u"A1"_s, u"1"_s), fields(u"A2"_s, u"zwei"_s) }), QString()),
+        QKException);
+    EXPECT_THROW(driver.InsertRecords(u"KATALOG"_s,
+                     Rows({ fields(u"B1"_s, u"1"_s), fields(u"B1"_s, u"2"_s) }), QString()),
+        QKException);
+    EXPECT_FALSE(driver.InTransaction());
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+    // the cached statement carries nothing of the failed lists
+    driver.InsertRecords(
+        u"KATALOG"_s, Rows({ fields(u"C1"_s, u"1"_s), fields(u"C2"_s, u"2"_s) }), QString());
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0), u"K_NR"_s),
+        (QStringList { u"C1"_s, u"C2"_s }));
+}
+
 TEST_F(H2Driver, KeyQueries_BindTheirValues)
 {
     TZubDbsDataBaseH2 &driver = Connect();

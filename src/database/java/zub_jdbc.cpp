@@ -193,6 +193,21 @@ int TJDBCPreparedStatement::ExecuteUpdate()
     return jdbc::ExecuteUpdate(m_statement);
 }
 
+void TJDBCPreparedStatement::AddBatch()
+{
+    jdbc::AddBatch(m_statement);
+}
+
+int TJDBCPreparedStatement::ExecuteBatch()
+{
+    return jdbc::ExecuteBatch(m_statement);
+}
+
+void TJDBCPreparedStatement::ClearBatch()
+{
+    jdbc::ClearBatch(m_statement);
+}
+
 std::unique_ptr<TJDBCResultSet> TJDBCPreparedStatement::ExecuteQuery()
 {
     auto result = std::make_unique<TJDBCResultSet>(jdbc::ExecuteQuery(m_statement));

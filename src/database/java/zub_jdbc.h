@@ -89,6 +89,12 @@ public:
     // The whole stream as the parameter's bytes.
     void SetBlob(int position, QIODevice *stream);
     int ExecuteUpdate();
+    // Keeps the bound parameters as one row of a batch; ExecuteBatch runs
+    // them all and answers how many ran.
+    void AddBatch();
+    int ExecuteBatch();
+    // Drops the rows of a batch that is not to run.
+    void ClearBatch();
     // The result, already on its first row.
     std::unique_ptr<TJDBCResultSet> ExecuteQuery();
 

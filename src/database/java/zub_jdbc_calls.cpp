@@ -94,6 +94,10 @@ const TJavaMethodRow kJdbcMethodRows[] = {
     { "java/sql/SQLException", "Dynamic", "getErrorCode", "()I" },
     // Puts a cursor back behind the last row after counting.
     { "java/sql/ResultSet", "Dynamic", "afterLast", "()V" },
+    // Batched inserts.
+    { "java/sql/PreparedStatement", "Dynamic", "addBatch", "()V" },
+    { "java/sql/Statement", "Dynamic", "executeBatch", "()[I" },
+    { "java/sql/Statement", "Dynamic", "clearBatch", "()V" },
 };
 
 enum TJdbcMethod {
@@ -134,6 +138,9 @@ enum TJdbcMethod {
     jmGetColumnDisplaySize = 47,
     jmGetErrorCode = 48,
     jmAfterLast = 49,
+    jmAddBatch = 50,
+    jmExecuteBatch = 51,
+    jmClearBatch = 52,
 };
 
 // java.sql.ResultSet.TYPE_SCROLL_INSENSITIVE and CONCUR_READ_ONLY
@@ -493,6 +500,33 @@ int ExecuteUpdate(jobject statement)
     const int count = Env()->CallIntMethod(statement, Method(jmExecuteUpdate));
     CheckJavaException();
     return count;
+}
+
+void AddBatch(jobject statement)
+{
+    RequireObject(statement);
+    Env()->CallVoidMethod(statement, Method(jmAddBatch));
+    CheckJavaException();
+}
+
+int ExecuteBatch(jobject statement)
+{
+    RequireObject(statement);
+    JNIEnv *env = Env();
+    const auto counts = static_cast<jintArray>(env->CallObjectMethod(statement, Method(jmExecuteBatch)));
+    CheckJavaException();
+    if (!counts)
+        return 0;
+    const jsize size = env->GetArrayLength(counts);
+    env->DeleteLocalRef(counts);
+    return int(size);
+}
+
+void ClearBatch(jobject statement)
+{
+    RequireObject(statement);
+    Env()->CallVoidMethod(statement, Method(jmClearBatch));
+    CheckJavaException();
 }
 
 jobject ExecuteQuery(jobject statement)

@@ -39,6 +39,11 @@ void SetInt(jobject statement, int index, qint32 value);
 void SetString(jobject statement, int index, const QString &text);
 void SetBytes(jobject statement, int index, jbyteArray bytes);
 int ExecuteUpdate(jobject statement);
+// Adds the bound parameters as one row of the batch; ExecuteBatch runs the
+// rows and answers how many statements ran.
+void AddBatch(jobject statement);
+int ExecuteBatch(jobject statement);
+void ClearBatch(jobject statement);
 jobject ExecuteQuery(jobject statement);
 void ClosePreparedStatement(jobject &statement);
 
