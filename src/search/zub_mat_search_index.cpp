@@ -361,14 +361,21 @@ bool TZubMatSearchIndexCreator::CreateIndex(TZubDbsBase &database, int mode,
         ResetProgress();
         LogError(GetExceptionMessage(e));
     }
-    // Files of a failed build are not left half written.
-    const bool abandoned = m_idFile != nullptr || !m_files.empty();
+    // The plain files of a build that failed while writing are removed,
+    // unless another build owns the folder now.
+    QStringList abandoned;
+    if (m_idFile)
+        abandoned.append(m_idFile->Path());
+    for (const auto &file : m_files)
+        abandoned.append(file->Path());
     m_idFile.reset();
     m_files.clear();
-    if (abandoned && !m_folder.isEmpty())
-        DeleteFiles(m_folder, u"*"_s + PlainExtension, false, false);
 
     try {
+        if (!abandoned.isEmpty() && !IsTakenOver()) {
+            for (const QString &path : std::as_const(abandoned))
+                QFile::remove(path);
+        }
         if (success) {
             Database().WriteKeyValue(SearchIndexKeys::MatGuid, Identifier());
             Database().WriteKeyValue(SearchIndexKeys::MatKey, SearchIndexKeys::Valid);

@@ -85,16 +85,19 @@ void TZubSearchIndexBuild::LogOwnershipLost()
         LogError(TranslateW(u"!!Eine andere Programminstanz erzeugt gerade den Index"_s));
 }
 
+bool TZubSearchIndexBuild::IsTakenOver()
+{
+    // Once this build set "InCreation" with its identifier, only another
+    // build writes "Valid" or another identifier.
+    const QString state = ReadGuard(m_stateKey);
+    return (state == SearchIndexKeys::InCreation && ReadGuard(m_identifierKey) != m_identifier)
+        || state == SearchIndexKeys::Valid;
+}
+
 void TZubSearchIndexBuild::ClearGuardUnlessTakenOver()
 {
-    // Another build holds the guard, or took it over and finished: only this
-    // build ever set "InCreation" with its identifier, and it never writes
-    // "Valid" on failure.
-    const QString state = ReadGuard(m_stateKey);
-    const QString owner = ReadGuard(m_identifierKey);
-    if ((state == SearchIndexKeys::InCreation && owner != m_identifier)
-        || state == SearchIndexKeys::Valid) {
-        qCDebug(lcSearchIndex) << "build" << m_identifier << "leaves the guard to" << owner;
+    if (IsTakenOver()) {
+        qCDebug(lcSearchIndex) << "build" << m_identifier << "leaves the guard to another build";
         return;
     }
     m_database->WriteKeyValue(m_stateKey, QString());

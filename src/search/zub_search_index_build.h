@@ -66,6 +66,9 @@ protected:
     void TakeOwnership();
     // The guard reads "InCreation" with this build's identifier.
     bool IsOwner();
+    // Another build holds the guard ("InCreation" with its identifier) or
+    // finished after taking it over ("Valid").
+    bool IsTakenOver();
     // Logs why a build that is no longer the owner ends.
     void LogOwnershipLost();
     // On failure the guard is cleared, unless another build took it over

@@ -5,6 +5,7 @@
 // objects stand for two program instances), with helpers that write KATALOG
 // links and read the assembly index back as pairs of keys.
 
+#include "catalogue/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
@@ -80,11 +81,17 @@ public:
         Dbs->SetConnected(false);
     }
 
+    // The tables the indexes read and write, empty.
     void CreateTables()
     {
-        QStringList errors;
-        ASSERT_TRUE(Dbs->UpdateStructureFromDictionary(false, &errors, QString(), nullptr, 0))
-            << errors.join(u'\n').toStdString();
+        const IRefZubDataBaseDescription dictionary = Config.GetDataBaseDescriptionRef();
+        for (const QString &table : { u"KATALOG"_s, u"MAT"_s, u"SPRACHE"_s, u"TREEID"_s,
+                 u"TREEMOD"_s, u"KEYVALUE"_s }) {
+            QStringList errors;
+            Dbs->CreateTable(*dictionary->GetDescription()->FindTable(table), &errors,
+                TZubCreateTableMode::CreateOrClear);
+            ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        }
     }
 
     // A KATALOG row of the assembly that holds the sub-assembly.

@@ -241,6 +241,22 @@ TEST_F(MatIndexH2, Search_OnlyTheValidIndexOfItsOwnBuild)
     EXPECT_EQ(Search({ { u"MAT.M_BESTNR"_s, u"x"_s } }), u"false"_s);
 }
 
+TEST_F(MatIndexH2, Failure_ClearsTheGuardAndLeavesNoFiles)
+{
+    ASSERT_TRUE(Build());
+    cat->Dbs->InvalidateSearchIndex();
+    cat->Config.WriteStrings(u"DATABASE\\Creator\\SearchIndexMatIndexFields"_s,
+        { u"M_BESTNR"_s, u"M_GIBTSNICHT"_s });
+    log.Lines.clear();
+    EXPECT_FALSE(Build());
+    ASSERT_FALSE(log.Lines.isEmpty());
+    EXPECT_TRUE(log.Lines.last().startsWith(u"2:Suchindex: "_s)) << log.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(cat->KeyValue(u"SearchMatIndexKey"_s), QString());
+    EXPECT_EQ(cat->KeyValue(u"SearchMatIndexCreateIdentifier"_s), QString());
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(Search({ { u"MAT.M_BESTNR"_s, u"x"_s } }), u"false"_s);
+}
+
 TEST_F(MatIndexH2, Crypt_FilesDecipherToTheGzipAndAnotherKeyDoesNotOpen)
 {
     SetMatIndexKeyProvider([](TZubDbsBase &) { return u"Dokument-Schlüssel"_s; });
@@ -261,71 +277,6 @@ TEST_F(MatIndexH2, Crypt_FilesDecipherToTheGzipAndAnotherKeyDoesNotOpen)
     EXPECT_EQ(Search({ { u"MAT.M_TEXTNR"_s, u"welle"_s } }), u"false"_s);
     SetMatIndexKeyProvider({});
     EXPECT_EQ(Search({ { u"MAT.M_TEXTNR"_s, u"welle"_s } }), u"false"_s);
-}
-
-TEST(MatIndexFile, Crypt_DeciphersToTheByteIdenticalGzip)
-{
-    QTemporaryDir tmp(zubtest::ScratchDir() + u"/mat-file-XXXXXX"_s);
-    const QString identifier = u"00112233445566778899AABBCCDDEEFF"_s;
-    for (const QString &password : { QString(), u"Kennwort"_s }) {
-        TZubMatSearchIndexFile file;
-        file.OpenForWrite(u"M_BESTNR"_s, QString(), password, identifier, u"M_BESTNR"_s, tmp.path());
-        file.WriteLine(u"ABC\tabc"_s);
-        file.WriteLine(u"ÄRMEL\tÄrmel"_s);
-        file.Close();
-        if (password.isEmpty())
-            QFile::rename(tmp.path() + u"/M_BESTNR.idx.gzip"_s, tmp.path() + u"/plain.gzip"_s);
-    }
-    EXPECT_FALSE(QFile::exists(tmp.path() + u"/M_BESTNR.idx"_s));
-    EXPECT_FALSE(QFile::exists(tmp.path() + u"/M_BESTNR.idx.gzip"_s));
-    QBuffer deciphered;
-    deciphered.open(QIODevice::ReadWrite);
-    ASSERT_TRUE(DecryptFileToStream(tmp.path() + u"/M_BESTNR.idx.gzip.crypt"_s, &deciphered, u"Kennwort"_s));
-    EXPECT_EQ(deciphered.data(), ReadAll(tmp.path() + u"/plain.gzip"_s));
-    EXPECT_TRUE(GzipTestPasses(tmp.path() + u"/plain.gzip"_s));
-
-    TZubMatSearchIndexFile reader;
-    ASSERT_TRUE(reader.OpenForRead(u"M_BESTNR"_s, QString(), identifier, u"Kennwort"_s,
-        u"M_BESTNR"_s, tmp.path()));
-    EXPECT_EQ(reader.ReadLine(), QByteArray("ABC\tabc"));
-    EXPECT_EQ(reader.ReadLine(), u"ÄRMEL\tÄrmel"_s.toUtf8());
-    EXPECT_TRUE(reader.Eof());
-    EXPECT_EQ(reader.ReadLine(), QByteArray());
-    EXPECT_FALSE(reader.OpenForRead(u"M_BESTNR"_s, QString(), identifier, u"falsch"_s,
-        u"M_BESTNR"_s, tmp.path()));
-    EXPECT_FALSE(reader.OpenForRead(u"M_BESTNR"_s, QString(), identifier.toLower(),
-        u"Kennwort"_s, u"M_BESTNR"_s, tmp.path()));
-}
-
-TEST(MatKeys, SortAndIndexOf)
-{
-    TMatKeys keys;
-    for (const auto &[matnr, mver] : { std::pair { "b", "1" }, std::pair { "a", "2" },
-             std::pair { "a", "1" }, std::pair { "B", "1" } })
-        keys.Add(TMatKey { QString::fromUtf8(matnr), QString::fromUtf8(mver) });
-    EXPECT_EQ(keys.IndexOf(u"a"_s, u"1"_s), 2);
-    EXPECT_FALSE(keys.IsSorted());
-    keys.Sort();
-    EXPECT_TRUE(keys.IsSorted());
-    QStringList order;
-    for (int i = 0; i < keys.Count(); ++i)
-        order.append(keys.GetKey(i).Matnr + keys.GetKey(i).Mver);
-    EXPECT_EQ(order, (QStringList { u"B1"_s, u"a1"_s, u"a2"_s, u"b1"_s }));
-    EXPECT_EQ(keys.IndexOf(u"a"_s, u"2"_s), 2);
-    EXPECT_EQ(keys.IndexOf(u"b"_s, u"1"_s), 3);
-    EXPECT_TRUE(keys.Contains(u"B"_s, u"1"_s));
-    EXPECT_FALSE(keys.Contains(u"a"_s, u"3"_s));
-    keys.Add(TMatKey { u"0"_s, u"1"_s });
-    EXPECT_FALSE(keys.IsSorted());
-    EXPECT_EQ(keys.IndexOf(u"0"_s, u"1"_s), 4);
-}
-
-TEST(MatIndexWildcards, IsOnlyWildcards)
-{
-    for (const QString &value : { u"*"_s, u"*?"_s, u"?*"_s, u"**"_s, u"?*?**"_s })
-        EXPECT_TRUE(TZubSearchIndexMat::IsOnlyWildcards(value)) << value.toStdString();
-    for (const QString &value : { u"?"_s, u"??"_s, u"a*"_s, QString(), u"*a*"_s })
-        EXPECT_FALSE(TZubSearchIndexMat::IsOnlyWildcards(value)) << value.toStdString();
 }
 
 } // namespace

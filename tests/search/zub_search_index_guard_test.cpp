@@ -129,9 +129,7 @@ protected:
         SetSecretStore(&m_secrets);
         first = Instance(u"first"_s);
         second = Instance(u"second"_s);
-        if (!first->Dbs->TableExists(u"TREEMOD"_s))
-            first->CreateTables();
-        first->Dbs->ClearTables({ u"KATALOG"_s, u"TREEID"_s, u"TREEMOD"_s, u"KEYVALUE"_s });
+        first->CreateTables();
         first->Link(u"0"_s, u"A/1"_s);
         first->Link(u"A/1"_s, u"B/1"_s);
     }

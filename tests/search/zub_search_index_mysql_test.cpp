@@ -45,10 +45,7 @@ protected:
                 WriteStoredLogin(&config, u"MySQLNative"_s, true, account.User, account.Password, false);
             });
         ASSERT_TRUE(cat->Dbs->IsConnected());
-        const IRefZubDataBaseDescription dictionary = cat->Config.GetDataBaseDescriptionRef();
-        for (const QString &table : { u"KATALOG"_s, u"TREEID"_s, u"TREEMOD"_s, u"KEYVALUE"_s })
-            cat->Dbs->CreateTable(*dictionary->GetDescription()->FindTable(table), nullptr,
-                TZubCreateTableMode::CreateOrClear);
+        cat->CreateTables();
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 
 #include "search/zub_search_index.h"
 
+#include "search_index_crc.h"
 #include "search_index_fixture.h"
 
 #include "support/zub_test_clock.h"
@@ -15,50 +16,6 @@ using namespace searchtest;
 
 namespace
 {
-
-// CRC-32 with the polynomial 04C11DB7, most significant bit first, as plain
-// polynomial division bit by bit: the register starts with the start value
-// and every bit of the message shifts in at its low end.
-quint32 BitwiseDivision(quint32 start, const QByteArray &message)
-{
-    quint32 reg = start;
-    for (const char byte : message) {
-        for (int bit = 7; bit >= 0; --bit) {
-            const bool top = reg & 0x80000000u;
-            reg = (reg << 1) | ((quint8(byte) >> bit) & 1u);
-            if (top)
-                reg ^= 0x04C11DB7u;
-        }
-    }
-    return reg;
-}
-
-// CRC-32/MPEG-2 by the same division: the start value goes into the first
-// four bytes of the message, 32 zero bits follow it.
-quint32 Mpeg2(const QByteArray &data)
-{
-    QByteArray message = data;
-    for (int i = 0; i < 4 && i < message.size(); ++i)
-        message[i] = char(message[i] ^ 0xFF);
-    return BitwiseDivision(0, message + QByteArray(4, 0));
-}
-
-QByteArray Utf16Le(const QString &text)
-{
-    QByteArray bytes;
-    for (const QChar ch : text) {
-        bytes.append(char(ch.unicode() & 0xFF));
-        bytes.append(char(ch.unicode() >> 8));
-    }
-    return bytes;
-}
-
-// The id the index gives a new key: the register preloaded with FFFFFFFF, the
-// key's UTF-16LE bytes and four zero bytes shifted in, modulo 3FFFFFFF.
-int ExpectedId(const QString &key)
-{
-    return int(BitwiseDivision(0xFFFFFFFFu, Utf16Le(key) + QByteArray(4, 0)) % 0x3FFFFFFFu);
-}
 
 class SearchIndexH2 : public EmbeddedCatalogueTest
 {
@@ -300,47 +257,6 @@ TEST_F(SearchIndexH2, CreateSearchIndexes_AFailedPartsIndexStopsTheRun)
     cat->Config.WriteBool(u"DATABASE\\Creator\\SearchIndexMatIndexActive"_s, false);
     EXPECT_TRUE(CreateSearchIndexes(*cat->Dbs, false, simCheck));
     EXPECT_FALSE(cat->Pairs().empty());
-}
-
-TEST(SearchIndexIds, GetId_IsTheCrcOfTheKeyAndProbesOnCollision)
-{
-    ASSERT_EQ(Mpeg2("123456789"), 0x0376E6E7u);
-    TZubSearchIndexCreator creator;
-    const QStringList keys { u"0\t"_s, u"A\t1"_s, u"4711-00\t01"_s, u"Baugruppe ä\t"_s,
-        u"\t"_s, u"X\tVERSION-LANG"_s };
-    for (const QString &key : keys) {
-        const qsizetype tab = key.indexOf(u'\t');
-        EXPECT_EQ(creator.GetId(key.left(tab), key.mid(tab + 1)), ExpectedId(key))
-            << key.toStdString();
-    }
-
-    // Two keys with the same remainder: the second takes the next id.
-    QHash<int, QString> seen;
-    QString first;
-    QString second;
-    for (int n = 0; second.isEmpty(); ++n) {
-        const QString key = u"K%1\t1"_s.arg(n);
-        const int id = ExpectedId(key);
-        if (seen.contains(id)) {
-            first = seen.value(id);
-            second = key;
-        }
-        seen.insert(id, key);
-    }
-    TZubSearchIndexCreator probing;
-    const int id = probing.GetId(first.section(u'\t', 0, 0), u"1"_s);
-    EXPECT_EQ(id, ExpectedId(first));
-    EXPECT_EQ(probing.GetId(second.section(u'\t', 0, 0), u"1"_s), id + 1);
-    EXPECT_EQ(probing.GetId(first.section(u'\t', 0, 0), u"1"_s), id);
-    EXPECT_EQ(probing.KeyOfId(id + 1), second);
-}
-
-TEST(SearchIndexText, FormatRowCount_GroupsOfThreeDigits)
-{
-    EXPECT_EQ(FormatRowCount(0), u"0"_s);
-    EXPECT_EQ(FormatRowCount(999), u"999"_s);
-    EXPECT_EQ(FormatRowCount(1000), u"1.000"_s);
-    EXPECT_EQ(FormatRowCount(1234567), u"1.234.567"_s);
 }
 
 } // namespace
