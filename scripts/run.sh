@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the viewer, writes the demo catalogue when
+# it is absent and starts the viewer on it.
+# Usage: scripts/run.sh [project file] [further viewer arguments]
+#   Without a project file the demo catalogue in build/demo-run/catalogue is
+#   opened (written on the first run; delete the folder for a fresh one).
+# Without a display set QT_QPA_PLATFORM=offscreen, or run it under a virtual
+# display: xvfb-run -a bash scripts/run.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs" --target zubviewer zub_demo_catalogue
+
+project=""
+if [ $# -gt 0 ] && [ -f "$1" ]; then
+    project=$(realpath "$1")
+    shift
+else
+    demo="$PWD/build/demo-run/catalogue"
+    if [ ! -f "$demo/Demo.qkk" ]; then
+        echo "Writing the demo catalogue into $demo ..."
+        build/scripts/demo/zub_demo_catalogue --output "$demo"
+    fi
+    project="$demo/Demo.qkk"
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "There is no display. Run the viewer under a virtual display:" >&2
+    echo "    xvfb-run -a bash scripts/run.sh" >&2
+    echo "or without any window: QT_QPA_PLATFORM=offscreen bash scripts/run.sh" >&2
+    exit 2
+fi
+
+exec build/src/app/zubviewer "$project" "$@"
