@@ -467,7 +467,10 @@ void TZubMatSearchIndexCreator::ReadFieldList()
         name = name.trimmed().toUpper();
         if (name.startsWith(u"MAT."_s))
             name = name.mid(4);
-        if (name.isEmpty())
+        // A field named twice has one file.
+        if (name.isEmpty()
+            || std::any_of(m_fields.cbegin(), m_fields.cend(),
+                [&name](const TField &known) { return known.Name == name; }))
             continue;
         TField field;
         field.Name = name;

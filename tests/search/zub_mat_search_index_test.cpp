@@ -54,7 +54,7 @@ protected:
     {
         return { { u"DATABASE\\LANGUAGES"_s, QStringList { u"DE"_s, u"EN"_s } },
             { u"DATABASE\\Creator\\SearchIndexMatIndexFields"_s,
-                QStringList { u"M_BESTNR"_s, u"M_TEXTNR"_s, u"M_MATNR"_s } } };
+                QStringList { u"M_BESTNR"_s, u"M_TEXTNR"_s, u"M_MATNR"_s, u"m_bestnr"_s } } };
     }
 
     void SetUp() override
