@@ -1,0 +1,3 @@
+#include "search/search_index_logging.h"
+
+Q_LOGGING_CATEGORY(lcSearchIndex, "zub.search.index")
