@@ -15,11 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
-// Database versions are decimal numbers with a digit or two after the
-// point: they compare equal when they agree that far.
 int CompareDatabaseVersions(double a, double b)
 {
     constexpr double tolerance = 1e-6;
@@ -27,6 +22,9 @@ int CompareDatabaseVersions(double a, double b)
         return -1;
     return a > b + tolerance ? 1 : 0;
 }
+
+namespace
+{
 
 QString VersionText(double version)
 {

@@ -13,6 +13,10 @@ class TStuecklistenDescription;
 class TStuecklistenFelder;
 class TZubConfig;
 
+// Database versions are decimal numbers with a digit or two after the
+// point: they compare equal when they agree that far. -1, 0 or 1.
+int CompareDatabaseVersions(double a, double b);
+
 // Whether the catalogue database (DATABASE\Version) can be opened: a version
 // below MinDatabaseVersion or above CurrentDatabaseVersion shows an error box
 // and answers false; in authoring mode a version below

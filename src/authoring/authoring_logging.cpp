@@ -1,0 +1,3 @@
+#include "authoring/authoring_logging.h"
+
+Q_LOGGING_CATEGORY(lcAuthoring, "zub.authoring")
