@@ -18,6 +18,8 @@ PACKAGES=(
     libcrypto++-dev
     # text tools used by tests (iconv, base64)
     libc-bin coreutils
+    # the CD watch tests run a private message bus (dbus-daemon)
+    dbus
     # strings, lists, text files
     # platform layer, processes, service mode
     # translation, language packs, dialogs, pictures
@@ -44,6 +46,8 @@ PACKAGES=(
     # SQL Server and Oracle drivers over ODBC: the driver manager and FreeTDS;
     # the SQLite ODBC driver gives the ODBC session tests a real driver
     unixodbc-dev tdsodbc libsqliteodbc
+    # full-text index: Apache Lucene 8 under our wrapper jar (java/)
+    liblucene8-java
 )
 
 missing=()

@@ -41,4 +41,6 @@ enum TZubExitCode : int {
     ecProjectChoiceCancelled = 6,
     // an unexpected error ended the start
     ecStartupError = 7,
+    // a plug-in stopped the start
+    ecStoppedByPlugin = 8,
 };

@@ -140,6 +140,16 @@ private:
     QByteArray m_output;
 };
 
+// The main window's initialisation steps as the service traces them (no
+// start dialogue, no stop question), up to the after-open work.
+QStringList InitialisationSteps()
+{
+    return { u"Main..."_s, u"Open config file (2)"_s, u"-translate"_s, u"-Init Plug-ins"_s,
+        u"-Main window"_s, u"-Icons"_s, u"-Order"_s, u"-Toolbar"_s, u"-Menus"_s, u"-Logos"_s,
+        u"-Search"_s, u"-Order"_s, u"-Search viewer"_s, u"-Design"_s, u"-Update"_s,
+        u"-Translate"_s, u"Open config file (3)"_s, u"After open"_s, u"Close splash"_s };
+}
+
 class ProgramProcessTest : public testing::Test
 {
 protected:
@@ -221,10 +231,11 @@ TEST_F(ProgramProcessTest, Daemon_StartsHeadlessAndTracesItsSteps)
     EXPECT_EQ(TraceLines(root),
         (QStringList { QString(), u"Create..."_s, u"Create config"_s, u"Create PM"_s,
             u"Create API PM"_s, u"Open config file (1)"_s, u"Splash"_s,
-            u"Check Personal Dir"_s, u"Init user config: OK"_s, u"Test CD"_s,
-            u"User path = "_s + userPath, u"Create DB"_s, u"Main..."_s,
-            u"Open config file (2)"_s, u"-Init Plug-ins"_s, u"-Main window"_s,
-            u"Open config file (3)"_s, u"After open"_s }));
+            u"-Append Plug-in jars"_s, u"-Shutdown (not installed)"_s,
+            u"Plug-in check start: false"_s, u"Check Personal Dir"_s,
+            u"Init user config: OK"_s, u"Test CD"_s, u"User path = "_s + userPath,
+            u"Create DB"_s }
+            + InitialisationSteps()));
 }
 
 #ifdef ZUB_DEMO_CATALOGUE
@@ -250,9 +261,10 @@ TEST_F(ProgramProcessTest, Daemon_OnTheDemoCatalogue_StartsHeadlessAndTracesItsS
     EXPECT_EQ(trace,
         (QStringList { QString(), u"Create..."_s, u"Create config"_s, u"Create PM"_s,
             u"Create API PM"_s, u"Open config file (1)"_s, u"Splash"_s,
-            u"Check Personal Dir"_s, u"Init user config: OK"_s, u"Test CD"_s, u"Create DB"_s,
-            u"Main..."_s, u"Open config file (2)"_s, u"-Init Plug-ins"_s, u"-Main window"_s,
-            u"Open config file (3)"_s, u"After open"_s }));
+            u"-Append Plug-in jars"_s, u"-Shutdown (not installed)"_s,
+            u"Plug-in check start: false"_s, u"Check Personal Dir"_s,
+            u"Init user config: OK"_s, u"Test CD"_s, u"Create DB"_s }
+            + InitialisationSteps()));
 }
 #endif
 

@@ -71,7 +71,7 @@ TEST_F(MainFormStartTest, Start_OpensTheProjectAndFinishesOnTheStartMessage)
     EXPECT_EQ(GetGlobalApiPluginManager(), window->Plugins());
     EXPECT_TRUE(window->IsPluginApiStarted());
     EXPECT_EQ(::GetLanguagePluginManager(), window->LanguagePlugins());
-    EXPECT_EQ(window->windowTitle(), u"Start"_s);
+    EXPECT_EQ(window->windowTitle(), u"Elektronischer Teilekatalog"_s) << "no program name configured";
 
     // The after-open work waits for the event loop.
     EXPECT_FALSE(window->IsAfterOpenDone());

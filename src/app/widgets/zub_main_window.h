@@ -1,36 +1,251 @@
 #pragma once
 
-// TMainWindow: the program's main window. For now it is the frame the
-// start-up drives: it initialises the plug-ins, shows the project's caption,
-// lets the user choose a project file, and finishes the start once the event
-// loop runs. Pages, menus, the tool bar and the link commands build on it.
+// TMainWindow: the program's main window. Its construction (FormCreate, in
+// the first pass of the start-up's project loop) hooks the window into the
+// application-events hub, makes its own objects and the search page and runs
+// the named initialisation steps (InitMainWindow): translation, plug-in
+// start, plug-in icons, the order page, the plug-in tool buttons, the menus,
+// the start screen, logos, search and order pages, the price dialogue and the
+// final layout. After them the window has hidden bars, a hidden page area and
+// a disabled menu; the after-open work completes it.
+//
+// Layout (names as the other parts of the program look them up):
+//   CoolbarPanel: menuMain (the menu bar), SpeedBar (TQKToolBar) with
+//     SpeedButtonHauptauswahl, ToolButtonSep1, the page buttons, the plug-in
+//     buttons, SpeedButtonBestellung, ToolButtonSep2, SpeedButtonSuche,
+//     SpeedButtonZurueck, SpeedButtonVor; PanelLogo
+//   PanelMain: pctMain with the sheets tshUserDefined (catalogue pages),
+//     tshSuche, tshBestellung, tshStartDlg
+//   StatusBar: five panels (catalogue identifier, language, page text, busy
+//     indicator or progress, spare)
 
 #include "app/widgets/zub_viewer_main_form.h"
 
+#include "plugins/sdk/zub_plugin_sdk.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QAction;
 class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+class TFormBackground;
+class TFormBestell;
+class TQKStatusBar;
+class TQKToolBar;
+class TQKToolButton;
+class TZubMultiSprache;
+class TZubSearchPageBase;
+class TZubViewerForm;
+
+// One tool button a plug-in added to the tool bar.
+struct TUserToolButtonType {
+    QString Caption; // untranslated, as the plug-in gave it
+    QString Hint;
+    QPointer<TQKToolButton> ToolButton;
+    int PluginIndex = -1;
+    int ButtonNo = -1;
+    TZubMenuProc Command = nullptr;
+    TZubButtonStateProc State = nullptr;
+};
+
+// One catalogue page of the main window: the panel that holds it in the page
+// area, the page form, its tool button and menu item, its caption.
+struct TUserWindowListType {
+    TUserWindowListType();
+    ~TUserWindowListType();
+    TUserWindowListType(const TUserWindowListType &) = delete;
+    TUserWindowListType &operator=(const TUserWindowListType &) = delete;
+
+    QPointer<QWidget> Host;
+    QPointer<TZubViewerForm> Form;
+    QPointer<TQKToolButton> ToolButton; // freed with the entry
+    QPointer<QAction> MenuItem;
+    std::unique_ptr<TZubMultiSprache> Caption;
+    bool CaptionInDatabaseLanguage = false;
+};
 
 class TMainWindow : public TZubViewerMainForm
 {
     Q_OBJECT
 
 public:
+    // The tabs of the page area.
+    enum { TabUserDefined = 0, TabSearch = 1, TabOrder = 2, TabStartDialog = 3 };
+    // The private message that runs the next queued link command.
+    static constexpr int LinkMessageNumber = 0x711;
+    static QEvent::Type LinkMessageType();
+
     explicit TMainWindow(const TZubStartContext &context, QWidget *owner = nullptr);
     ~TMainWindow() override;
 
+    // --- the start-up slots -------------------------------------------------------
+    bool InitMainWindow(bool withStartDialog) override;
     bool DoAfterOpen(bool withDisplayMode) override;
     void ShowStartScreen() override;
     void CloseStartScreen() override;
-    bool InitMainWindow(bool withStartDialog) override;
     bool SelectProjectFile(QString &fileName) override;
     void SettingsChanged() override;
+    void DoIdle(bool &done) override;
 
     bool IsAfterOpenDone() const { return m_afterOpenDone; }
+    bool IsReady() const { return m_ready; }
+    void SetReady(bool ready) { m_ready = ready; }
+    bool IsMainSelectionActive() const { return m_mainSelectionActive; }
+    // Structure roots are configured (the main selection chooses among them);
+    // none until the catalogue structure is read.
+    virtual bool HasStructureRoots() { return false; }
+    // The main selection is offered: its flag is set and roots are there.
+    bool UsesMainSelection() { return m_mainSelectionActive && HasStructureRoots(); }
+    void SetMainSelectionActive(bool active) { m_mainSelectionActive = active; }
+
+    // --- plug-in tool buttons, icons and menu items --------------------------------
+    void AddPluginMenuItem(const QString &topCaption, const QString &subCaption,
+        const QString &hint, TZubMenuProc command, int pluginIndex) override;
+    void BuildPluginToolButtons();
+    void RemovePluginToolButtons();
+    // Asks the buttons' state functions.
+    void UpdatePluginToolButtons();
+    void TranslatePluginTexts();
+    // Registers the plug-ins' pictures under their names.
+    void LoadPluginIcons();
+    const std::vector<std::unique_ptr<TUserToolButtonType>> &PluginToolButtons() const
+    {
+        return m_pluginToolButtons;
+    }
+
+    // --- layout, logos, help, language ------------------------------------------------
+    void SetToolbarIcons();
+    void LoadLogos();
+    void SetHelpFile();
+    void ShowLanguageIndicator();
+    // Main selection, separator, page buttons, plug-in buttons, order,
+    // separator, search, back, forward.
+    void ArrangeToolButtons();
+    // The order of the tool bar's buttons as shown.
+    QList<TQKToolButton *> ToolButtonsInOrder() const;
+    // Puts the background over the window's contents, or takes it away.
+    void ShowBackground(bool on);
+    TFormBackground *Background() const { return m_background; }
+    // Hands the search page the searches the window's pages serve (once per
+    // database connection).
+    void ConfigureSearches();
+    bool AreSearchesConfigured() const { return m_searchesConfigured; }
+    void ForgetSearchesConfigured() { m_searchesConfigured = false; }
+
+    // --- pages ----------------------------------------------------------------------
+    // Adds a catalogue page with its tool button (picture by name) and menu
+    // item; its index.
+    int AddUserPage(TZubViewerForm *form, const TZubMultiSprache &caption,
+        const QString &pictureName, bool captionInDatabaseLanguage = false);
+    const std::vector<std::unique_ptr<TUserWindowListType>> &Pages() const { return m_pages; }
+    int CurrentPage() const { return m_currentPage; }
+    // Shows a tab of the page area; the index counts on the catalogue tab.
+    void ShowPage(int tab, int index);
+    int CurrentTab() const;
+    TFormBestell *OrderPage() const { return m_orderPage; }
+    TZubSearchPageBase *SearchPage() const { return m_searchPage; }
+
+    // --- link commands -------------------------------------------------------------
+    // Queues a link command (line breaks become tabs) and posts the message
+    // that runs the next one.
+    void QueueLinkCommand(const QString &text);
+    const QStringList &LinkQueue() const { return m_linkQueue; }
+
+    // --- the controls ------------------------------------------------------------------
+    QMenuBar *MenuMain() const { return m_menuMain; }
+    QMenu *HelpMenu() const { return m_menuHelp; }
+    TQKToolBar *SpeedBar() const { return m_speedBar; }
+    TQKStatusBar *StatusBar() const { return m_statusBar; }
+    QWidget *CoolbarPanel() const { return m_coolbarPanel; }
+    QStackedWidget *PageControl() const { return m_pctMain; }
+    TQKToolButton *ButtonHauptauswahl() const { return m_btnHauptauswahl; }
+    TQKToolButton *ButtonOrder() const { return m_btnBestellung; }
+    TQKToolButton *ButtonSearch() const { return m_btnSuche; }
+    QAction *MenuItem(const QString &name) const;
+    QWidget *StartPicture() const { return m_startPicture.get(); }
 
 Q_SIGNALS:
     // The start has finished: the event loop delivered the start message.
     void StartFinished();
 
+protected:
+    bool FormCreate() override;
+    bool event(QEvent *event) override;
+    void GetHistoryState(THistoryObject &entry) override;
+    void RestoreHistoryState(const THistoryObject &entry) override;
+    bool IsSameHistoryState(const THistoryObject &first, const THistoryObject &second) override;
+
 private:
-    QLabel *m_status = nullptr;
+    void BuildControls();
+    void BuildMenu();
+    void HookApplicationEvents();
+    void HookPluginManagerEvents();
+    void CreateOrderPage();
+    void SetUpSearchPage();
+    void SetUpOrderPage();
+    void SetUpMainSelectionButton();
+    void SetStatusPanel(int panel, const QString &text);
+    void ShowBusyIndicator(bool on);
+    bool OrderPageWantsToShow(const QString &text1, const QString &text2, const QString &text3);
+    void PluginToolButtonClicked(TQKToolButton *button);
+    void TranslateMenuItems(const QList<QAction *> &actions);
+    void ShowTimeStatus();
+
+    // controls
+    QWidget *m_coolbarPanel = nullptr;
+    QMenuBar *m_menuMain = nullptr;
+    QMenu *m_menuHelp = nullptr;
+    TQKToolBar *m_speedBar = nullptr;
+    QWidget *m_panelLogo = nullptr;
+    TQKToolButton *m_btnHauptauswahl = nullptr;
+    TQKToolButton *m_sep1 = nullptr;
+    TQKToolButton *m_btnSuche = nullptr;
+    TQKToolButton *m_btnBestellung = nullptr;
+    TQKToolButton *m_sep2 = nullptr;
+    TQKToolButton *m_btnZurueck = nullptr;
+    TQKToolButton *m_btnVor = nullptr;
+    QWidget *m_panelMain = nullptr;
+    QStackedWidget *m_pctMain = nullptr;
+    QWidget *m_tshUserDefined = nullptr;
+    QWidget *m_tshSuche = nullptr;
+    QWidget *m_tshBestellung = nullptr;
+    QWidget *m_tshStartDlg = nullptr;
+    QLabel *m_imageSmallLogo = nullptr;
+    QLabel *m_kitLight = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    TQKStatusBar *m_statusBar = nullptr;
+    QLabel *m_flag = nullptr;
+    QLabel *m_lbSpk = nullptr;
+    QTimer *m_tmrTime = nullptr;
+    QTimer *m_timerOnIdleTest = nullptr;
+
+    // the window's data
+    QLabel *m_topLogo = nullptr;
+    std::unique_ptr<QWidget> m_startPicture;
+    bool m_mainSelectionActive = true;
+    TZubSearchPageBase *m_searchPage = nullptr;
+    bool m_searchesConfigured = false;
+    TFormBestell *m_orderPage = nullptr;
+    QPointer<QWidget> m_priceDialog;
+    TFormBackground *m_background = nullptr;
+    bool m_ready = false;
+    std::vector<std::unique_ptr<TUserWindowListType>> m_pages;
+    std::vector<std::unique_ptr<TUserToolButtonType>> m_pluginToolButtons;
+    QStringList m_linkQueue;
+    int m_currentPage = -1;
+    QPointer<QWidget> m_relatedInfo;
+    bool m_filterChangeRunning = false;
+    bool m_closedForSuspend = false;
+    bool m_pluginStatusText = false;
     bool m_afterOpenDone = false;
 };

@@ -9,6 +9,7 @@
 #include "database/widgets/zub_mysql_driver_dialogs.h"
 #include "database/widgets/zub_odbc_driver_dialogs.h"
 #include "database/zub_dbs_drivers.h"
+#include "database/zub_dbs_table_tools.h"
 #include "database/zub_h2_tools.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
@@ -16,6 +17,7 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "ui/controls/zub_fort_dialog.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
@@ -39,9 +41,36 @@ QStringList ArgumentsOf(int argc, char **argv)
     return arguments;
 }
 
+// The progress window of table conversions: the program's small progress
+// dialogue, closed when the conversion lets it go.
+class TTableProgressDialog : public IZubTableProgressDialog
+{
+public:
+    TTableProgressDialog()
+        : m_dialog(std::make_unique<TQKFortDLG>())
+    {
+    }
+    ~TTableProgressDialog() override { m_dialog->close(); }
+
+    void Start(const QString &caption, bool showCancel, bool showProgress, bool delayed) override
+    {
+        m_dialog->Start(caption, showCancel, showProgress, delayed);
+    }
+    void SetText(const QString &text) override { m_dialog->SetText(text); }
+    void SetMax(int value) override { m_dialog->SetMax(value); }
+    void SetPosition(int value) override { m_dialog->SetPosition(value); }
+    void ShowProgressBar(bool visible) override { m_dialog->ShowProgressBar(visible); }
+    bool CheckCancel() override { return m_dialog->CheckCancel(); }
+
+private:
+    std::unique_ptr<TQKFortDLG> m_dialog;
+};
+
 // What every start registers before a window exists.
 void RegisterProgramServices()
 {
+    SetTableProgressDialogFactory(
+        [] { return std::unique_ptr<IZubTableProgressDialog>(new TTableProgressDialog()); });
     RegisterDatabaseDrivers();
     RegisterLoginDialogPrompt();
     RegisterOdbcDriverDialogs();

@@ -1,12 +1,14 @@
 #include "app/widgets/zub_viewer_main_form.h"
 
 #include "app/app_logging.h"
+#include "app/widgets/zub_main_window_services.h"
 #include "app/zub_handover_policy.h"
 #include "app/zub_local_folder_step.h"
 #include "app/zub_program_names.h"
 #include "app/zub_startup_trace.h"
 
 #include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_config_nat.h"
 #include "config/zub_config_routines.h"
@@ -20,6 +22,8 @@
 #include "foundation/text/zub_format.h"
 #include "plugins/zub_api_host.h"
 #include "plugins/zub_plugin_manager.h"
+#include "catalogue/zub_multi_sprache.h"
+#include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_language_packs.h"
@@ -32,6 +36,7 @@
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +78,9 @@ TZubViewerMainForm::TZubViewerMainForm(const TZubStartContext &context, QWidget 
 
 TZubViewerMainForm::~TZubViewerMainForm()
 {
+    if (m_idleTimer != nullptr)
+        m_idleTimer->stop();
+    m_cdWatch.reset();
     if (m_dbs != nullptr) {
         try {
             if (m_dbs->IsConnected())
@@ -86,8 +94,12 @@ TZubViewerMainForm::~TZubViewerMainForm()
         DeleteLocalDir(m_localFolder);
     if (m_pluginApiStarted)
         ShutdownPluginApi();
+    m_headerPlugins.SetManager(nullptr);
     delete m_plugins;
     m_plugins = nullptr;
+    ClearHistory();
+    SetVisObject(nullptr);
+    m_vis.reset();
     delete m_dbs;
     m_dbs = nullptr;
     SetConfig(nullptr);
@@ -117,6 +129,7 @@ bool TZubViewerMainForm::Start()
         m_askForProject = false;
         m_projectChoiceAllowed = false;
         m_recordHistory = true;
+        ClearHistory();
 
         // 4. the installation's system id
         try {
@@ -134,6 +147,8 @@ bool TZubViewerMainForm::Start()
         m_languagePlugins->SetProgramDir(m_context.programFolder);
         m_languagePlugins->LoadPlugins();
         SetLanguagePluginManager(m_languagePlugins);
+        m_vis = std::make_unique<TVisObject>();
+        SetVisObject(m_vis.get());
         m_userSettings = std::make_unique<TZubUserSettings>();
         SetUserSettings(m_userSettings.get());
 
@@ -150,6 +165,7 @@ bool TZubViewerMainForm::Start()
         Trace(u"Create API PM"_s);
         m_plugins = new TAPIPluginManager(this);
         m_plugins->SetPluginFolder(m_context.programFolder);
+        m_headerPlugins.SetManager(m_plugins);
         SetApiDatabaseProvider([](QObject *ownerForm) -> TZubDbsBase * {
             const auto *form = qobject_cast<TZubViewerMainForm *>(ownerForm);
             return form != nullptr ? form->Dbs() : nullptr;
@@ -173,11 +189,15 @@ bool TZubViewerMainForm::Start()
             if (m_terminating)
                 return false;
             if (ok) {
-                if (firstPass)
+                if (firstPass) {
                     m_projectChoiceAllowed
                         = m_config->ReadBool(u"VIEWER\\Optic\\AllwaysShowMenu"_s, false)
                         || m_config->ReadBool(u"INSTALL\\SELECTPROJECT"_s, false);
-                ok = InitMainWindow(true);
+                    ok = FormCreate();
+                    InstallIdleHandler();
+                } else {
+                    ok = InitMainWindow(true);
+                }
                 if (!ok)
                     Trace(u"Cannot open config file (2)"_s, TZubStartupTrace::Error);
             }
@@ -291,6 +311,9 @@ bool TZubViewerMainForm::OpenProject(const QString &projectFile, bool skipUserCo
         m_dbs = new TZubDbsExe(this);
         m_dbs->SetConfig(m_config.get());
     }
+
+    // 10. the display object
+    m_vis->Init(m_config.get(), m_dbs);
     return true;
 }
 
@@ -325,6 +348,9 @@ bool TZubViewerMainForm::CheckProject(bool postStartMessage)
         return false;
     }
 
+    // 4. the watch of the program CD
+    StartCdWatch();
+
     // 5. the start message
     if (postStartMessage)
         QCoreApplication::postEvent(this, new QEvent(StartMessageType()));
@@ -345,7 +371,184 @@ void TZubViewerMainForm::InitPlugins()
         AddPluginMenuItem(mainMenu, subMenu, hint, command, pluginIndex);
     };
     m_plugins->Init(instance, window, 1);
+    const int refused = m_plugins->CheckPluginVersions(GetFileVersionText());
+    if (refused > 0)
+        qCWarning(lcApp) << refused << "plug-in(s) need a newer program version";
     m_pluginApiStarted = true;
+}
+
+void TZubViewerMainForm::UpdateCaption()
+{
+    QString caption;
+    if (m_config != nullptr && m_config->HasConfigFile()) {
+        TZubMultiSprache name;
+        m_config->ReadMultiSprache(u"VIEWER\\ProgName"_s, name);
+        caption = name.GetText(GetLanguage());
+    }
+    if (caption.isEmpty())
+        caption = TranslateW(u"!!Elektronischer Teilekatalog"_s);
+    setWindowTitle(caption);
+    SetApplicationTitle(caption);
+}
+
+void TZubViewerMainForm::SettingsChanged()
+{
+    UpdateCaption();
+    TranslateComponent(QCoreApplication::instance());
+    const QList<TZubForm *> forms = findChildren<TZubForm *>();
+    for (TZubForm *form : forms)
+        form->SettingsChanged();
+    update();
+}
+
+bool TZubViewerMainForm::FormCreate()
+{
+    return InitMainWindow(true);
+}
+
+void TZubViewerMainForm::StartCdWatch()
+{
+    m_cdWatch.reset();
+    m_cdVolume.clear();
+    const auto &factory = MainWindowFactories().cdWatch;
+    if (!factory)
+        return;
+    m_cdWatch = factory();
+    if (!m_cdWatch)
+        return;
+    m_cdWatch->SetEnabled(false);
+    m_cdWatch->OnAfterRemove = [this](const QString &drive) { CDRemoved(drive); };
+    QString drive;
+    if (m_config->CdStart && m_cdWatch->OpticalDriveOf(m_context.programFolder, drive)) {
+        m_cdWatch->SetEnabled(true);
+        m_cdVolume = m_cdWatch->VolumeIdentification(drive);
+        if (m_cdVolume == u"-1"_s)
+            m_cdWatch->SetEnabled(false);
+    }
+}
+
+void TZubViewerMainForm::CDRemoved(const QString &drive)
+{
+    const QString question = TranslateW(u"!!Die Programm CD wurde entfernt!"_s) + u'\n'
+        + TranslateW(u"!!Bitte legen Sie die CD wieder in Ihr Laufwerk!"_s);
+    // Where nobody can answer, asking again would never end.
+    if (m_context.serviceMode || IsNonInteractive()) {
+        qCWarning(lcApp).noquote() << "the program CD was removed from" << drive;
+        return;
+    }
+    const auto ask = [&] {
+        if (MessageBox(question, mtInformation, TMsgDlgButtons { mbOK, mbCancel }) != mrOk) {
+            Terminate(ecOk);
+            return false;
+        }
+        return true;
+    };
+    if (!ask())
+        return;
+    if (m_cdWatch == nullptr)
+        return;
+    while (!m_cdWatch->IsDriveReady(drive)) {
+        if (!ask())
+            return;
+    }
+    while (m_cdWatch->VolumeIdentification(drive) != m_cdVolume) {
+        if (!ask())
+            return;
+    }
+}
+
+// --- idle work and history ----------------------------------------------------------------
+
+void TZubViewerMainForm::InstallIdleHandler()
+{
+    if (m_idleTimer != nullptr)
+        return;
+    // Qt has no idle event: a short timer runs the idle work while the loop
+    // is free.
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setObjectName(u"IdleHandler"_s);
+    m_idleTimer->setInterval(100);
+    connect(m_idleTimer, &QTimer::timeout, this, &TZubViewerMainForm::RunIdle);
+    m_idleTimer->start();
+}
+
+void TZubViewerMainForm::RunIdle()
+{
+    try {
+        bool done = true;
+        DoIdle(done);
+        const QList<TZubForm *> forms = findChildren<TZubForm *>();
+        for (TZubForm *form : forms)
+            form->DoIdle(done);
+        if (m_recordHistory)
+            AddHistoryEntry();
+    } catch (const std::exception &e) {
+        qCWarning(lcApp).noquote() << "idle work failed:" << GetExceptionMessage(e);
+    }
+}
+
+void TZubViewerMainForm::AddHistoryEntry()
+{
+    auto entry = std::make_unique<THistoryObject>();
+    GetHistoryState(*entry);
+    if (!entry->Recorded)
+        return;
+    if (m_historyIndex >= 0 && IsSameHistoryState(*entry, *m_history[size_t(m_historyIndex)])) {
+        m_history[size_t(m_historyIndex)] = std::move(entry);
+        return;
+    }
+    m_history.erase(m_history.begin() + (m_historyIndex + 1), m_history.end());
+    m_history.push_back(std::move(entry));
+    m_historyIndex = int(m_history.size()) - 1;
+}
+
+void TZubViewerMainForm::HistoryBack()
+{
+    if (!CanGoBack())
+        return;
+    --m_historyIndex;
+    m_navigating = true;
+    RestoreHistoryState(*m_history[size_t(m_historyIndex)]);
+    m_navigating = false;
+}
+
+void TZubViewerMainForm::HistoryForward()
+{
+    if (!CanGoForward())
+        return;
+    ++m_historyIndex;
+    m_navigating = true;
+    RestoreHistoryState(*m_history[size_t(m_historyIndex)]);
+    m_navigating = false;
+}
+
+void TZubViewerMainForm::ClearHistory()
+{
+    m_historyIndex = -1;
+    m_history.clear();
+}
+
+const THistoryObject *TZubViewerMainForm::HistoryEntry(int index) const
+{
+    return index >= 0 && index < int(m_history.size()) ? m_history[size_t(index)].get() : nullptr;
+}
+
+void TZubViewerMainForm::GetHistoryState(THistoryObject &entry)
+{
+    Q_UNUSED(entry);
+}
+
+void TZubViewerMainForm::RestoreHistoryState(const THistoryObject &entry)
+{
+    Q_UNUSED(entry);
+}
+
+bool TZubViewerMainForm::IsSameHistoryState(
+    const THistoryObject &first, const THistoryObject &second)
+{
+    Q_UNUSED(first);
+    Q_UNUSED(second);
+    return true;
 }
 
 void TZubViewerMainForm::Trace(const QString &text, int level)
@@ -415,6 +618,11 @@ IZubFormConfig *TZubViewerMainForm::GetConfigObject()
 {
     return m_config ? static_cast<IZubFormConfig *>(m_config.get())
                     : TZubForm::GetConfigObject();
+}
+
+TVisObject *TZubViewerMainForm::GetVisObject()
+{
+    return m_vis ? m_vis.get() : TZubForm::GetVisObject();
 }
 
 TZubDbsBase *TZubViewerMainForm::GetDbs()

@@ -17,10 +17,12 @@
 // sets its exit code, Start answers false, and the main routine ends without
 // running the event loop (see app/zub_program_names.h for the codes).
 
+#include "app/zub_header_plugins.h"
 #include "app/zub_start_command_line.h"
 
 #include "plugins/sdk/zub_plugin_sdk.h"
 #include "ui/widgets/zub_form.h"
+#include "ui/zub_history_object.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -28,8 +30,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
+class IZubCdWatch;
+class QTimer;
 class TSingleInstanceServer;
+class TVisObject;
 class TZubConfigExe;
 class TZubStartupTrace;
 
@@ -69,8 +75,8 @@ public:
     bool OpenProject(const QString &projectFile, bool skipUserConfig);
     // The check-project step; posts the start message when asked to.
     bool CheckProject(bool postStartMessage);
-    // Starts the plug-in interface and loads the plug-ins (called by the
-    // main window's initialisation).
+    // Starts the plug-in interface, loads the plug-ins and lets them check
+    // the program's version (called by the main window's initialisation).
     void InitPlugins();
     // One line of the start-up trace (level 0 plain, 2 error).
     void Trace(const QString &text, int level = 0);
@@ -96,10 +102,36 @@ public:
     bool IsPluginApiStarted() const { return m_pluginApiStarted; }
     bool IsStartupStopped() const { return m_startupStopped; }
     void SetStartupStopped(bool stopped) { m_startupStopped = stopped; }
+    TVisObject *VisObject() const { return m_vis.get(); }
+    // What headings and catalogue reads ask of the plug-ins.
+    IZubHeaderPlugins *HeaderPlugins() { return &m_headerPlugins; }
+    IZubCdWatch *CdWatch() const { return m_cdWatch.get(); }
+    const QString &CdVolume() const { return m_cdVolume; }
+
+    // --- idle work and the navigation history -----------------------------------
+    // The idle work: the window's and every owned program form's DoIdle, then
+    // a history entry when history is recorded. Errors are logged and dropped.
+    void RunIdle();
+    bool IsIdleInstalled() const { return m_idleTimer != nullptr; }
+    void AddHistoryEntry();
+    void HistoryBack();
+    void HistoryForward();
+    bool CanGoBack() const { return m_historyIndex > 0; }
+    bool CanGoForward() const
+    {
+        return m_historyIndex >= 0 && m_historyIndex < int(m_history.size()) - 1;
+    }
+    void ClearHistory();
+    int HistoryIndex() const { return m_historyIndex; }
+    int HistoryCount() const { return int(m_history.size()); }
+    const THistoryObject *HistoryEntry(int index) const;
+    bool IsNavigating() const { return m_navigating; }
+    void SetRecordHistory(bool on) { m_recordHistory = on; }
 
     // --- the service objects of every window -------------------------------------
     IZubFormConfig *GetConfigObject() override;
     TZubDbsBase *GetDbs() override;
+    TVisObject *GetVisObject() override;
     TZubUserSettings *GetUserSettings() override;
     TQKLPluginManager *GetLanguagePluginManager() override;
     TAPIPluginManager *GetApiPluginManagerOrNil() override;
@@ -114,6 +146,20 @@ public:
     virtual bool InitMainWindow(bool withStartDialog) = 0;
     // False when the user cancels.
     virtual bool SelectProjectFile(QString &fileName) = 0;
+    // The history slots: fill an entry with the place shown (an entry left
+    // not Recorded is dropped), restore one, compare two.
+    virtual void GetHistoryState(THistoryObject &entry);
+    virtual void RestoreHistoryState(const THistoryObject &entry);
+    virtual bool IsSameHistoryState(const THistoryObject &first, const THistoryObject &second);
+    // The window caption and the application title: VIEWER\ProgName in the
+    // interface language, else "!!Elektronischer Teilekatalog".
+    virtual void UpdateCaption();
+    // The caption, the application's translation, every owned program
+    // form's settings, a repaint.
+    void SettingsChanged() override;
+    // The program CD was taken out of the drive: asks for it until it is
+    // back; Cancel ends the program.
+    virtual void CDRemoved(const QString &drive);
     // The accepted part of a command line a second start handed over (the
     // program path first); the base logs it and signals it. The window comes
     // to the front afterwards.
@@ -124,6 +170,11 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    // The window's own construction in the first pass of the project loop;
+    // the base runs the initialisation steps.
+    virtual bool FormCreate();
+    // Ends the start: the application is asked to quit with the code.
+    void RequestTerminate(int exitCode) { Terminate(exitCode); }
     // Brings the window to the front (a second start asked for it).
     virtual void BringToFront();
     // An error the user must see: a box, or only the log where nobody can
@@ -133,6 +184,8 @@ protected:
 private:
     void Terminate(int exitCode);
     void TakeHandedOverCommandLine(const QStringList &parameters);
+    void StartCdWatch();
+    void InstallIdleHandler();
 
     TZubStartContext m_context;
     std::unique_ptr<TZubStartupTrace> m_trace;
@@ -141,6 +194,13 @@ private:
     std::unique_ptr<TZubUserSettings> m_userSettings;
     TQKLPluginManager *m_languagePlugins = nullptr;
     TAPIPluginManager *m_plugins = nullptr;
+    std::unique_ptr<TVisObject> m_vis;
+    TZubHeaderPlugins m_headerPlugins;
+    std::vector<std::unique_ptr<THistoryObject>> m_history;
+    int m_historyIndex = -1;
+    std::unique_ptr<IZubCdWatch> m_cdWatch;
+    QString m_cdVolume;
+    QTimer *m_idleTimer = nullptr;
     QPointer<TSingleInstanceServer> m_instanceServer;
     QString m_projectFile;
     QString m_localFolder;

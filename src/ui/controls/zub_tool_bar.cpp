@@ -244,6 +244,13 @@ TQKToolBar::TQKToolBar(QWidget *owner)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+TQKToolBar::~TQKToolBar()
+{
+    // The buttons go after the list: they must no longer report to it.
+    for (TQKToolButton *button : std::as_const(m_buttons))
+        disconnect(button, nullptr, this, nullptr);
+}
+
 TQKToolButton *TQKToolBar::AddButton(TElToolButtonType type)
 {
     auto *button = new TQKToolButton(this);
@@ -254,8 +261,26 @@ TQKToolButton *TQKToolBar::AddButton(TElToolButtonType type)
     button->SetHighlightTextColor(m_colorHighLightText);
     m_layout->insertWidget(m_layout->count() - 1, button);
     m_buttons.append(button);
+    // A button freed by its user leaves the bar's list.
+    connect(button, &QObject::destroyed, this, [this, button] { m_buttons.removeAll(button); });
     UpdateButtons();
     return button;
+}
+
+void TQKToolBar::SetButtonOrder(const QList<TQKToolButton *> &order)
+{
+    for (TQKToolButton *button : order) {
+        if (button == nullptr || !m_buttons.contains(button))
+            continue;
+        m_layout->removeWidget(button);
+    }
+    int at = 0;
+    for (TQKToolButton *button : order) {
+        if (button == nullptr || !m_buttons.contains(button))
+            continue;
+        m_layout->insertWidget(at++, button);
+    }
+    UpdateButtons();
 }
 
 void TQKToolBar::SetToolbarStyleType(TQKToolbarStyleType style)

@@ -50,6 +50,8 @@ public:
     // The glyph: one picture, or several side by side (the second for the
     // disabled state).
     void SetGlyph(const QImage &glyph, int numGlyphs = 1);
+    const QImage &Glyph() const { return m_glyph; }
+    int NumGlyphs() const { return m_numGlyphs; }
     bool Highlighted() const { return m_highlighted; }
     void SetHighlighted(bool on);
     // Down: pressed, or checked (a page button whose page is open).
@@ -83,9 +85,13 @@ class TQKToolBar : public QWidget
 
 public:
     explicit TQKToolBar(QWidget *owner = nullptr);
+    ~TQKToolBar() override;
 
+    // The bar owns the button; a button freed elsewhere leaves the bar.
     TQKToolButton *AddButton(TElToolButtonType type);
     const QList<TQKToolButton *> &Buttons() const { return m_buttons; }
+    // Shows the bar's buttons given first, in that order, before all others.
+    void SetButtonOrder(const QList<TQKToolButton *> &order);
 
     TQKToolbarStyleType ToolbarStyleType() const { return m_styleType; }
     void SetToolbarStyleType(TQKToolbarStyleType style);

@@ -1,0 +1,3 @@
+#include "search/search_fulltext_logging.h"
+
+Q_LOGGING_CATEGORY(lcFullText, "zub.search.fulltext")

@@ -1,0 +1,543 @@
+#include "search/zub_lucene.h"
+
+#include "search/search_fulltext_logging.h"
+
+#include "database/java/zub_java_bridge.h"
+#include "database/java/zub_jni_values.h"
+#include "foundation/io/zub_files.h"
+#include "foundation/io/zub_text_files.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const char *const kClassNames[] = {
+    kLuceneIndexClass,
+    "org/apache/lucene/document/Document",
+    "org/apache/lucene/document/Field",
+    "java/lang/String",
+    "java/lang/System",
+};
+
+enum TMethod {
+    mWriteIndexInit,
+    mWriteIndexAddTextFiles,
+    mWriteIndexAddTextFile,
+    mWriteIndexClose,
+    mReadIndexInit,
+    mReadIndexFindDocuments,
+    mReadIndexFindDocumentKeys,
+    mReadIndexGetDocumentWithKey,
+    mReadIndexGetWords,
+    mReadIndexRemoveDocuments,
+    mReadIndexClose,
+    mGetDebugString,
+    mGetField,
+    mStringValue,
+    mSetDebug,
+    mStringInit,
+    mGetLastError,
+    mReadIndexGetContexts,
+    mReadIndexFindDocumentIds,
+    mReadIndexGetDocumentWithId,
+    mReadIndexGetDocumentKeyWithId,
+    mWriteIndexOptimize,
+};
+
+constexpr const char *kIndex = kLuceneIndexClass;
+constexpr const char *kDocument = "org/apache/lucene/document/Document";
+constexpr const char *kField = "org/apache/lucene/document/Field";
+
+// Lucene 8's Document.getField answers the field's interface type.
+const TJavaMethodRow kMethods[] = {
+    { kIndex, "Static", "writeIndexInit",
+        "(ILjava/lang/String;Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;Z)I" },
+    { kIndex, "Static", "writeIndexAddTextFiles",
+        "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;Ljava/lang/String;)Z" },
+    { kIndex, "Static", "writeIndexAddTextFile",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JLjava/lang/String;Ljava/lang/"
+        "String;)Lorg/apache/lucene/document/Document;" },
+    { kIndex, "Static", "writeIndexClose", "(Ljava/lang/String;)I" },
+    { kIndex, "Static", "readIndexInit",
+        "(ILjava/lang/String;Ljava/lang/Object;Ljava/lang/String;Ljava/lang/String;I)I" },
+    { kIndex, "Static", "readIndexFindDocuments",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)[Lorg/apache/lucene/document/"
+        "Document;" },
+    { kIndex, "Static", "readIndexFindDocumentKeys",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)[Ljava/lang/String;" },
+    { kIndex, "Static", "readIndexGetDocumentWithKey",
+        "(Ljava/lang/String;Ljava/lang/String;)Lorg/apache/lucene/document/Document;" },
+    { kIndex, "Static", "readIndexGetWords",
+        "(Ljava/lang/String;Ljava/lang/String;ZLjava/lang/String;Ljava/lang/String;)[Ljava/lang/"
+        "String;" },
+    { kIndex, "Static", "readIndexRemoveDocuments", "(Ljava/lang/String;[Ljava/lang/String;)Z" },
+    { kIndex, "Static", "readIndexClose", "(Ljava/lang/String;)I" },
+    { kIndex, "Static", "getDebugString", "()Ljava/lang/String;" },
+    { kDocument, "Dynamic", "getField",
+        "(Ljava/lang/String;)Lorg/apache/lucene/index/IndexableField;" },
+    { kField, "Dynamic", "stringValue", "()Ljava/lang/String;" },
+    { kIndex, "Static", "setDebug", "(Z)V" },
+    { "java/lang/String", "Dynamic", "<init>", "([C)V" },
+    { kIndex, "Static", "getLastError", "()Ljava/lang/String;" },
+    { kIndex, "Static", "readIndexGetContexts",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+        "String;III)[Ljava/lang/String;" },
+    { kIndex, "Static", "readIndexFindDocumentIds",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)[I" },
+    { kIndex, "Static", "readIndexGetDocumentWithId",
+        "(Ljava/lang/String;I)Lorg/apache/lucene/document/Document;" },
+    { kIndex, "Static", "readIndexGetDocumentKeyWithId", "(Ljava/lang/String;I)Ljava/lang/String;" },
+    { kIndex, "Static", "writeIndexOptimize", "(Ljava/lang/String;)I", "true" },
+};
+
+// The bound classes and methods, shared by every engine for the life of the VM.
+struct TBinding {
+    std::vector<jclass> Classes;
+    std::vector<jmethodID> Methods;
+};
+
+TBinding &Binding()
+{
+    static TBinding binding;
+    return binding;
+}
+
+jclass IndexClass()
+{
+    return Binding().Classes.at(0);
+}
+
+jmethodID Method(TMethod method)
+{
+    return Binding().Methods.at(size_t(method));
+}
+
+void BindOnce()
+{
+    TBinding &binding = Binding();
+    if (!binding.Methods.empty())
+        return;
+    std::vector<jclass> classes;
+    std::vector<jmethodID> methods;
+    try {
+        BindJavaMethodsOptional(kClassNames, classes, kMethods, methods);
+    } catch (...) {
+        ReleaseJavaClasses(classes);
+        throw;
+    }
+    binding.Classes = std::move(classes);
+    binding.Methods = std::move(methods);
+}
+
+// Calls of the index class's static methods, each followed by the exception
+// check of the bridge.
+jint CallInt(TMethod method, const TJniParameterList &args)
+{
+    JNIEnv *env = GetJavaEnv();
+    const jint result = env->CallStaticIntMethodA(IndexClass(), Method(method), args.GetArgs());
+    CheckJavaException();
+    return result;
+}
+
+bool CallBool(TMethod method, const TJniParameterList &args)
+{
+    JNIEnv *env = GetJavaEnv();
+    const jboolean result
+        = env->CallStaticBooleanMethodA(IndexClass(), Method(method), args.GetArgs());
+    CheckJavaException();
+    return JBooleanToBool(result);
+}
+
+jobject CallObject(TMethod method, const TJniParameterList &args)
+{
+    JNIEnv *env = GetJavaEnv();
+    jobject result = env->CallStaticObjectMethodA(IndexClass(), Method(method), args.GetArgs());
+    try {
+        CheckJavaException();
+    } catch (...) {
+        if (result)
+            env->DeleteLocalRef(result);
+        throw;
+    }
+    return result;
+}
+
+QString CallString(TMethod method, const TJniParameterList &args)
+{
+    TJavaLocalRef text(CallObject(method, args));
+    return JStringToWideString(text.As<jstring>());
+}
+
+QStringList CallStringArray(TMethod method, const TJniParameterList &args)
+{
+    TJavaLocalRef array(CallObject(method, args));
+    QStringList list;
+    if (!array.Get())
+        return list;
+    const jsize count = GetJavaEnv()->GetArrayLength(array.As<jobjectArray>());
+    for (jsize i = 0; i < count; ++i)
+        list.append(GetJStringArrayElement(array.As<jobjectArray>(), i));
+    return list;
+}
+
+} // namespace
+
+void DeleteStaleLocks()
+{
+    QDir temp(QDir::tempPath());
+    const QStringList locks
+        = temp.entryList({ u"lucene*.lock"_s }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : locks)
+        QFile::remove(temp.filePath(name));
+}
+
+TQKLucene::TQKLucene(QObject *owner)
+    : TQKLuceneBase(owner)
+{
+    DeleteStaleLocks();
+    if (!IsLuceneAvailable())
+        return;
+    CreateJavaVM();
+    BindOnce();
+    m_bound = true;
+}
+
+TQKLucene::~TQKLucene()
+{
+    try {
+        while (m_writeSessions > 0)
+            CloseWrite();
+        while (m_readSessions > 0)
+            CloseRead();
+    } catch (const std::exception &e) {
+        qCWarning(lcFullText) << "closing the index failed:" << e.what();
+    }
+}
+
+int TQKLucene::OpenForWrite(bool create)
+{
+    if (!m_bound)
+        return m_lastResult = kLuceneNotAvailable;
+    if (IndexPath().isEmpty())
+        return m_lastResult = kLuceneOk;
+    if (m_writeSessions > 0) {
+        ++m_writeSessions;
+        return m_lastResult = kLuceneOk;
+    }
+    TJniParameterList args;
+    args.AddInt(InitVersion());
+    args.AddString(InstanceId());
+    args.AddString(IndexPath());
+    args.AddString(InitCipher());
+    args.AddString(Password());
+    args.AddBoolean(create);
+    m_lastResult = CallInt(mWriteIndexInit, args);
+    if (m_lastResult == kLuceneOk)
+        m_writeSessions = 1;
+    return m_lastResult;
+}
+
+bool TQKLucene::AddFile(const QString &key, const QString &fileName)
+{
+    if (IndexPath().isEmpty())
+        return true;
+    if (!m_bound || m_writeSessions == 0)
+        return false;
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    args.AddStringList({ fileName });
+    args.AddStringList({ key });
+    args.AddString(u"UTF8"_s);
+    return CallBool(mWriteIndexAddTextFiles, args);
+}
+
+bool TQKLucene::AddText(const QString &key, const QString &text, const QDateTime &modified)
+{
+    if (IndexPath().isEmpty())
+        return true;
+    if (!m_bound)
+        return false;
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    args.AddString(key);
+    args.AddString(text);
+    args.AddLong(DateTimeToJavaMillis(modified));
+    args.AddNull();
+    args.AddNull();
+    TJavaLocalRef document(CallObject(mWriteIndexAddTextFile, args));
+    return document.Get() != nullptr;
+}
+
+int TQKLucene::CloseWrite()
+{
+    if (m_writeSessions == 0)
+        return kLuceneOk;
+    if (m_writeSessions > 1) {
+        --m_writeSessions;
+        return kLuceneOk;
+    }
+    m_writeSessions = 0;
+    if (IndexPath().isEmpty() || !m_bound)
+        return kLuceneOk;
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    return m_lastResult = CallInt(mWriteIndexClose, args);
+}
+
+void TQKLucene::GetLastError(QString &text)
+{
+    if (!m_bound) {
+        text = u"The full-text component is not available: "_s + FullTextJarPath();
+        return;
+    }
+    TJniParameterList args;
+    text = CallString(mGetLastError, args);
+}
+
+int TQKLucene::OpenForRead()
+{
+    if (!m_bound)
+        return m_lastResult = kLuceneNotAvailable;
+    if (IndexPath().isEmpty())
+        return m_lastResult = kLuceneOk;
+    if (m_readSessions > 0) {
+        ++m_readSessions;
+        return m_lastResult = kLuceneOk;
+    }
+    TJniParameterList args;
+    args.AddInt(InitVersion());
+    args.AddString(InstanceId());
+    args.AddString(IndexPath());
+    args.AddString(InitCipher());
+    args.AddString(Password());
+    args.AddInt(0x20000);
+    m_lastResult = CallInt(mReadIndexInit, args);
+    if (m_lastResult == kLuceneOk)
+        m_readSessions = 1;
+    return m_lastResult;
+}
+
+int TQKLucene::CloseRead()
+{
+    if (m_readSessions == 0)
+        return kLuceneOk;
+    if (m_readSessions > 1) {
+        --m_readSessions;
+        return kLuceneOk;
+    }
+    m_readSessions = 0;
+    if (IndexPath().isEmpty() || !m_bound)
+        return kLuceneOk;
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    return CallInt(mReadIndexClose, args);
+}
+
+bool TQKLucene::DeleteDocument(const QString &key)
+{
+    if (IndexPath().isEmpty())
+        return true;
+    if (!m_bound || m_readSessions == 0)
+        return false;
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    args.AddStringList({ key });
+    return CallBool(mReadIndexRemoveDocuments, args);
+}
+
+QList<qint32> TQKLucene::FindDocumentIds(const QString &query, const QString &field)
+{
+    QList<qint32> ids;
+    if (IndexPath().isEmpty() || !m_bound || m_readSessions == 0)
+        return ids;
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    args.AddString(query);
+    args.AddString(field);
+    TJavaLocalRef array(CallObject(mReadIndexFindDocumentIds, args));
+    if (!array.Get())
+        return ids;
+    JNIEnv *env = GetJavaEnv();
+    const jsize count = env->GetArrayLength(array.As<jintArray>());
+    ids.resize(count);
+    if (count > 0)
+        env->GetIntArrayRegion(array.As<jintArray>(), 0, count, ids.data());
+    CheckJavaException();
+    return ids;
+}
+
+jobject TQKLucene::GetDocumentWithKey(const QString &key)
+{
+    if (IndexPath().isEmpty() || !m_bound || m_readSessions == 0)
+        return nullptr;
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    args.AddString(key);
+    return CallObject(mReadIndexGetDocumentWithKey, args);
+}
+
+jobject TQKLucene::GetDocumentWithId(qint32 documentId)
+{
+    if (IndexPath().isEmpty() || !m_bound || m_readSessions == 0)
+        return nullptr;
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    args.AddInt(documentId);
+    return CallObject(mReadIndexGetDocumentWithId, args);
+}
+
+QString TQKLucene::GetDocumentKeyWithId(qint32 documentId)
+{
+    if (IndexPath().isEmpty() || !m_bound || m_readSessions == 0)
+        return QString();
+    TJniParameterList args;
+    args.AddString(InstanceId());
+    args.AddInt(documentId);
+    return CallString(mReadIndexGetDocumentKeyWithId, args);
+}
+
+QString TQKLucene::GetDocumentField(jobject document, const QString &fieldName)
+{
+    if (!document || !m_bound)
+        return QString();
+    JNIEnv *env = GetJavaEnv();
+    TJniParameterList args;
+    args.AddString(fieldName);
+    TJavaLocalRef field(env->CallObjectMethodA(document, Method(mGetField), args.GetArgs()));
+    CheckJavaException();
+    if (!field.Get())
+        return QString();
+    TJavaLocalRef text(env->CallObjectMethodA(field.Get(), Method(mStringValue), nullptr));
+    CheckJavaException();
+    return JStringToWideString(text.As<jstring>());
+}
+
+QString TQKLucene::GetContent(const QString &key)
+{
+    QString content;
+    if (OpenForRead() != kLuceneOk)
+        return content;
+    try {
+        TJavaLocalRef document(GetDocumentWithKey(key));
+        content = GetDocumentField(document.Get(), u"content"_s);
+    } catch (...) {
+        CloseRead();
+        throw;
+    }
+    CloseRead();
+    return content;
+}
+
+QDateTime TQKLucene::GetModified(const QString &key)
+{
+    QDateTime modified;
+    if (OpenForRead() != kLuceneOk)
+        return modified;
+    try {
+        TJavaLocalRef document(GetDocumentWithKey(key));
+        modified = JavaMillisToDateTime(GetDocumentField(document.Get(), u"modified"_s));
+    } catch (...) {
+        CloseRead();
+        throw;
+    }
+    CloseRead();
+    return modified;
+}
+
+void TQKLucene::ListDocumentIds(QList<qint32> &ids, QStringList *times)
+{
+    ids = FindDocumentIds(u"*"_s, u"key"_s);
+    if (!times)
+        return;
+    times->clear();
+    for (qint32 id : std::as_const(ids)) {
+        TJavaLocalRef document(GetDocumentWithId(id));
+        const QDateTime modified
+            = JavaMillisToDateTime(GetDocumentField(document.Get(), u"modified"_s));
+        times->append(modified.toString(Qt::ISODate));
+    }
+}
+
+void TQKLucene::ListKeys(QStringList &keys, QStringList *times)
+{
+    QList<qint32> ids;
+    ListDocumentIds(ids, times);
+    keys.clear();
+    for (qint32 id : std::as_const(ids))
+        keys.append(GetDocumentKeyWithId(id));
+}
+
+void TQKLucene::SearchDocuments(const QString &query, QStringList *results)
+{
+    if (IndexPath().isEmpty() || !m_bound)
+        return;
+    const QList<qint32> ids = FindDocumentIds(query, u"content"_s);
+    bool stop = false;
+    for (qint32 id : ids) {
+        if (stop)
+            break;
+        const QString key = GetDocumentKeyWithId(id);
+        if (key.isEmpty() || (OnAcceptKey && !OnAcceptKey(this, key)))
+            continue;
+        TJavaLocalRef document(GetDocumentWithId(id));
+        TJniParameterList args;
+        args.AddString(InstanceId());
+        args.AddString(key);
+        args.AddBoolean(true);
+        args.AddString(u"@SUCH@"_s);
+        args.AddString(u"@/SUCH@"_s);
+        QStringList words = CallStringArray(mReadIndexGetWords, args);
+        words.sort();
+        words.removeDuplicates();
+        for (const QString &word : std::as_const(words)) {
+            if (stop)
+                break;
+            QString context;
+            if (OnFound) {
+                TJniParameterList contextArgs;
+                contextArgs.AddString(InstanceId());
+                contextArgs.AddString(key);
+                contextArgs.AddString(word);
+                contextArgs.AddString(u"@SUCH@"_s);
+                contextArgs.AddString(u"@/SUCH@"_s);
+                contextArgs.AddInt(20);
+                contextArgs.AddInt(50);
+                contextArgs.AddInt(1);
+                const QStringList contexts = CallStringArray(mReadIndexGetContexts, contextArgs);
+                if (!contexts.isEmpty())
+                    context = contexts.constFirst();
+            }
+            if (results)
+                results->append(key + u'\t' + word);
+            else if (OnFound)
+                OnFound(this, key, word, stop, words, context);
+        }
+    }
+}
+
+bool TQKLucene::SearchIndex(const QString &query, QStringList *results)
+{
+    // A folder without an index yet is searched as an empty one.
+    const int opened = OpenForRead();
+    if (!IsResultOk(opened))
+        return false;
+    if (opened != kLuceneOk || IndexPath().isEmpty())
+        return true;
+    try {
+        SearchDocuments(query, results);
+    } catch (...) {
+        CloseRead();
+        throw;
+    }
+    CloseRead();
+    return true;
+}
+
+#include "moc_zub_lucene.cpp"

@@ -1,0 +1,203 @@
+#include "ui/widgets/zub_page_forms.h"
+
+#include "ui/zub_pictures.h"
+#include "ui/zub_translate.h"
+
+#include <QFrame>
+#include <QLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TZubViewerForm::TZubViewerForm(QWidget *owner)
+    : TZubMainSnapForm(owner)
+    , m_mainPanel(new QFrame(this))
+{
+    m_mainPanel->setObjectName(u"pnlMain"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_mainPanel);
+}
+
+void TZubViewerForm::EmbedInto(QWidget *parent)
+{
+    QWidget *target = parent != nullptr ? parent : this;
+    if (m_mainPanel->parentWidget() != target)
+        m_mainPanel->setParent(target);
+    if (target->layout() == nullptr) {
+        auto *layout = new QVBoxLayout(target);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    if (target->layout()->indexOf(m_mainPanel) < 0)
+        target->layout()->addWidget(m_mainPanel);
+    m_mainPanel->show();
+}
+
+void TZubViewerForm::ReportStatusText(const QString &text)
+{
+    if (OnStatusText)
+        OnStatusText(this, text);
+}
+
+void TZubViewerForm::GetHistoryState(THistoryObject &entry)
+{
+    Q_UNUSED(entry);
+}
+
+void TZubViewerForm::RestoreHistoryState(const THistoryObject &entry)
+{
+    Q_UNUSED(entry);
+}
+
+bool TZubViewerForm::IsSameHistoryState(const THistoryObject &first, const THistoryObject &second)
+{
+    Q_UNUSED(first);
+    Q_UNUSED(second);
+    return true;
+}
+
+bool TZubViewerForm::ContainsModule(const QString &assembly, const QString &version)
+{
+    Q_UNUSED(assembly);
+    Q_UNUSED(version);
+    return false;
+}
+
+void TZubViewerForm::ShowModuleRow(
+    const QString &assembly, const QString &version, const QString &row)
+{
+    Q_UNUSED(assembly);
+    Q_UNUSED(version);
+    Q_UNUSED(row);
+}
+
+void TZubViewerForm::ShowPathRow(const TNavigationPath &path, const QString &row)
+{
+    Q_UNUSED(path);
+    Q_UNUSED(row);
+}
+
+QString TZubViewerForm::SearchKind() const
+{
+    return QString();
+}
+
+// --- order page -------------------------------------------------------------------------------
+
+TFormBestell::TFormBestell(QWidget *owner)
+    : TZubViewerForm(owner)
+{
+}
+
+QString TFormBestell::GetPageCaption()
+{
+    return TranslateW(u"!!Beste&llung"_s);
+}
+
+void TFormBestell::GetPageIcon(QImage &png)
+{
+    GetNamedPng(u"ImgShopBasket_32"_s, png);
+}
+
+void TFormBestell::AddMenuEntries(QMenuBar *menu)
+{
+    Q_UNUSED(menu);
+}
+
+bool TFormBestell::ShowOnAdd(const QString &text1, const QString &text2, const QString &text3)
+{
+    Q_UNUSED(text1);
+    Q_UNUSED(text2);
+    Q_UNUSED(text3);
+    return false;
+}
+
+bool TFormBestell::AddEntry(const QString &assembly, int value1, int value2, const QString &entry,
+    const QString &assemblyVersion)
+{
+    Q_UNUSED(assembly);
+    Q_UNUSED(value1);
+    Q_UNUSED(value2);
+    Q_UNUSED(entry);
+    Q_UNUSED(assemblyVersion);
+    return false;
+}
+
+bool TFormBestell::AddRecords(TZubRecords *records, bool withHistory, bool showQuantityDialog,
+    const TNavigationPath *path, int origin)
+{
+    Q_UNUSED(records);
+    Q_UNUSED(withHistory);
+    Q_UNUSED(showQuantityDialog);
+    Q_UNUSED(path);
+    Q_UNUSED(origin);
+    return false;
+}
+
+bool TFormBestell::AddSchematicPart(const QString &schematic, const QString &schematicVersion,
+    const QString &itemType, const QString &itemId, const QString &partNumber,
+    const QString &partVersion, const QString &quantity)
+{
+    Q_UNUSED(schematic);
+    Q_UNUSED(schematicVersion);
+    Q_UNUSED(itemType);
+    Q_UNUSED(itemId);
+    Q_UNUSED(partNumber);
+    Q_UNUSED(partVersion);
+    Q_UNUSED(quantity);
+    return false;
+}
+
+bool TFormBestell::AddArticle(const QStringList &texts, bool flag)
+{
+    Q_UNUSED(texts);
+    Q_UNUSED(flag);
+    return false;
+}
+
+bool TFormBestell::HasOrders()
+{
+    return false;
+}
+
+void TFormBestell::PrintOrderList() { }
+
+void TFormBestell::PageLeft() { }
+
+// --- search page ------------------------------------------------------------------------------
+
+TZubSearchPageBase::TZubSearchPageBase(QWidget *owner)
+    : TZubViewerForm(owner)
+{
+}
+
+void TZubSearchPageBase::SetOrderingEnabled(bool enabled)
+{
+    Q_UNUSED(enabled);
+}
+
+void TZubSearchPageBase::SetSearchHistory(bool on)
+{
+    Q_UNUSED(on);
+}
+
+void TZubSearchPageBase::SetAvailableSearches(
+    const QString &listKey, const QStringList &withoutPageIds, const QStringList &pageKinds)
+{
+    Q_UNUSED(listKey);
+    Q_UNUSED(withoutPageIds);
+    Q_UNUSED(pageKinds);
+}
+
+bool TZubSearchPageBase::OffersSearch(const QString &pageId) const
+{
+    Q_UNUSED(pageId);
+    return false;
+}
+
+void TZubSearchPageBase::SetQuickSearchScope(const QString &scope)
+{
+    Q_UNUSED(scope);
+}
+
+#include "moc_zub_page_forms.cpp"

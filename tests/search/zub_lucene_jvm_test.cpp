@@ -1,0 +1,300 @@
+// The full-text engines on real Lucene indexes: the engine in the process
+// (through the VM), the child engine (a real Java child process), encrypted
+// indexes.
+
+#include "search/zub_lucene.h"
+#include "search/zub_lucene_ext_worker.h"
+
+#include "zub_fulltext_test_util.h"
+
+#include "database/java/zub_java_bridge.h"
+#include "database/java/zub_java_runtime.h"
+#include "foundation/core/zub_exception.h"
+
+#include "support/zub_test_files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace fulltexttest;
+
+namespace
+{
+
+struct TDoc {
+    QString Key;
+    QString Text;
+};
+
+const QList<TDoc> kThreeDocs = {
+    { u"DOC1"_s, u"The valve closes the line."_s },
+    { u"DOC2"_s, u"Remove the cover, then the pump and its seal. The pump runs dry."_s },
+    { u"DOC3"_s, u"Pumpen und Ventile"_s },
+};
+
+const QDateTime kModified = QDateTime::fromSecsSinceEpoch(1600000000).toLocalTime();
+
+class FullTextJvm : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        UseBuiltJar();
+        // The jar must be on the class path of the VM this process creates.
+        RegisterJavaJar(BuiltJar());
+    }
+    void SetUp() override { UseBuiltJar(); }
+
+    static void Write(const QString &folder, const QList<TDoc> &docs,
+        const QString &password = QString(), bool create = true)
+    {
+        TQKLucene engine;
+        engine.SetIndexPath(folder);
+        engine.SetPassword(password);
+        ASSERT_EQ(engine.OpenForWrite(create), kLuceneOk);
+        for (const TDoc &doc : docs)
+            ASSERT_TRUE(engine.AddText(doc.Key, doc.Text, kModified));
+        ASSERT_EQ(engine.CloseWrite(), kLuceneOk);
+    }
+
+    static QString CheckIndex(const QString &folder)
+    {
+        QProcess check;
+        check.start(GetJavaExePath(),
+            { u"-cp"_s, QString::fromLocal8Bit(ZUB_LUCENE_CORE_JAR),
+                u"org.apache.lucene.index.CheckIndex"_s, folder });
+        EXPECT_TRUE(check.waitForFinished(120000));
+        return QString::fromUtf8(check.readAllStandardOutput());
+    }
+
+    const QString m_folder = zubtest::NewFolder();
+    const QString m_index = m_folder + u"/index"_s;
+};
+
+} // namespace
+
+TEST_F(FullTextJvm, ThreeDocumentsMakeASoundIndex)
+{
+    Write(m_index, kThreeDocs);
+    EXPECT_FALSE(QFileInfo::exists(m_index + u"/write.lock"_s));
+    const QString report = CheckIndex(m_index);
+    EXPECT_TRUE(report.contains(u"No problems were detected"_s)) << report.toStdString();
+
+    TQKLucene reader;
+    reader.SetIndexPath(m_index);
+    QStringList keys;
+    QStringList times;
+    ASSERT_EQ(reader.OpenForRead(), kLuceneOk);
+    reader.ListKeys(keys, &times);
+    EXPECT_EQ(reader.CloseRead(), kLuceneOk);
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{ u"DOC1"_s, u"DOC2"_s, u"DOC3"_s }));
+    EXPECT_EQ(times, QStringList(3, kModified.toString(Qt::ISODate)));
+    EXPECT_EQ(reader.GetContent(u"DOC2"_s), kThreeDocs[1].Text);
+    EXPECT_EQ(reader.GetModified(u"DOC2"_s), kModified);
+    EXPECT_EQ(reader.GetContent(u"NONE"_s), QString());
+    EXPECT_EQ(reader.ReadSessionCount(), 0);
+}
+
+TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
+{
+    Write(m_index, kThreeDocs);
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+
+    QStringList results;
+    ASSERT_TRUE(engine.SearchIndex(u"pump"_s, &results));
+    EXPECT_EQ(results, QStringList{ u"DOC2\tpump"_s });
+
+    results.clear();
+    ASSERT_TRUE(engine.SearchIndex(u"pump*"_s, &results));
+    results.sort();
+    EXPECT_EQ(results, (QStringList{ u"DOC2\tpump"_s, u"DOC3\tPumpen"_s }));
+
+    // Without a result list every word goes to OnFound with its context.
+    QStringList found;
+    engine.OnAcceptKey = [](TQKLucene *, const QString &key) { return key != u"DOC3"_s; };
+    engine.OnFound = [&](TQKLucene *, const QString &key, const QString &word, bool &,
+                         const QStringList &words, const QString &context) {
+        found << key + u'|' + word + u'|' + words.join(u',') + u'|' + context;
+    };
+    ASSERT_TRUE(engine.SearchIndex(u"pump OR valve"_s, nullptr));
+    found.sort();
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0], u"DOC1|valve|valve|The @SUCH@valve@/SUCH@ closes the line."_s);
+    // Twenty characters before the word, up to fifty behind it.
+    EXPECT_EQ(found[1], u"DOC2|pump|pump|the cover, then the @SUCH@pump@/SUCH@ and its seal. The pump runs dry."_s);
+
+    // A stop request ends both loops.
+    int calls = 0;
+    engine.OnAcceptKey = nullptr;
+    engine.OnFound = [&](TQKLucene *, const QString &, const QString &, bool &stop,
+                         const QStringList &, const QString &) {
+        ++calls;
+        stop = true;
+    };
+    ASSERT_TRUE(engine.SearchIndex(u"pump* OR valve"_s, nullptr));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FullTextJvm, EmptyIndexPathMakesEveryOperationASuccessfulNoOp)
+{
+    TQKLucene engine;
+    EXPECT_EQ(engine.OpenForWrite(true), kLuceneOk);
+    EXPECT_TRUE(engine.AddText(u"k"_s, u"text"_s, kModified));
+    EXPECT_TRUE(engine.AddFile(u"k"_s, u"/nonexistent"_s));
+    EXPECT_EQ(engine.CloseWrite(), kLuceneOk);
+    EXPECT_EQ(engine.OpenForRead(), kLuceneOk);
+    EXPECT_TRUE(engine.DeleteDocument(u"k"_s));
+    EXPECT_EQ(engine.CloseRead(), kLuceneOk);
+    QStringList results;
+    EXPECT_TRUE(engine.SearchIndex(u"text"_s, &results));
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_EQ(engine.WriteSessionCount(), 0);
+    EXPECT_EQ(engine.ReadSessionCount(), 0);
+}
+
+TEST_F(FullTextJvm, NestedSessionsOpenTheIndexOnce)
+{
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+    EXPECT_EQ(engine.CloseWrite(), kLuceneOk); // no session
+    EXPECT_EQ(engine.CloseRead(), kLuceneOk);
+    ASSERT_EQ(engine.OpenForWrite(true), kLuceneOk);
+    ASSERT_EQ(engine.OpenForWrite(false), kLuceneOk); // a second init would fail in the jar
+    EXPECT_EQ(engine.WriteSessionCount(), 2);
+    EXPECT_TRUE(engine.AddText(u"A"_s, u"first text"_s, kModified));
+    EXPECT_EQ(engine.CloseWrite(), kLuceneOk);
+    EXPECT_TRUE(QFileInfo::exists(m_index + u"/write.lock"_s));
+    EXPECT_TRUE(engine.AddText(u"B"_s, u"second text"_s, kModified));
+    EXPECT_EQ(engine.CloseWrite(), kLuceneOk);
+    EXPECT_FALSE(QFileInfo::exists(m_index + u"/write.lock"_s));
+    EXPECT_EQ(engine.CloseWrite(), kLuceneOk);
+
+    ASSERT_EQ(engine.OpenForRead(), kLuceneOk);
+    ASSERT_EQ(engine.OpenForRead(), kLuceneOk);
+    EXPECT_EQ(engine.CloseRead(), kLuceneOk);
+    EXPECT_EQ(engine.FindDocumentIds(u"text"_s, u"content"_s).size(), 2);
+    EXPECT_EQ(engine.CloseRead(), kLuceneOk);
+    EXPECT_EQ(engine.FindDocumentIds(u"text"_s, u"content"_s).size(), 0); // closed
+}
+
+TEST_F(FullTextJvm, ReadingAFolderWithoutIndexIsAnEmptySuccess)
+{
+    TQKLucene engine;
+    engine.SetIndexPath(m_folder + u"/nothing"_s);
+    EXPECT_EQ(engine.OpenForRead(), kLuceneNoIndex);
+    EXPECT_EQ(engine.ReadSessionCount(), 0);
+    QStringList results;
+    EXPECT_TRUE(engine.SearchIndex(u"pump"_s, &results));
+    EXPECT_TRUE(results.isEmpty());
+}
+
+TEST_F(FullTextJvm, DeleteDocumentRemovesItsKey)
+{
+    Write(m_index, kThreeDocs);
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+    ASSERT_EQ(engine.OpenForRead(), kLuceneOk);
+    EXPECT_TRUE(engine.DeleteDocument(u"DOC2"_s));
+    EXPECT_TRUE(engine.DeleteDocument(u"NONE"_s));
+    QStringList keys;
+    engine.ListKeys(keys);
+    EXPECT_EQ(engine.CloseRead(), kLuceneOk);
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{ u"DOC1"_s, u"DOC3"_s }));
+    EXPECT_FALSE(QFileInfo::exists(m_index + u"/write.lock"_s));
+}
+
+TEST_F(FullTextJvm, AddTextReplacesTheDocumentOfTheSameKey)
+{
+    Write(m_index, kThreeDocs);
+    Write(m_index, { { u"DOC1"_s, u"new text"_s } }, QString(), false);
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+    QStringList keys;
+    ASSERT_EQ(engine.OpenForRead(), kLuceneOk);
+    engine.ListKeys(keys);
+    EXPECT_EQ(engine.CloseRead(), kLuceneOk);
+    EXPECT_EQ(keys.size(), 3);
+    EXPECT_EQ(engine.GetContent(u"DOC1"_s), u"new text"_s);
+}
+
+TEST_F(FullTextJvm, EncryptedIndexNeedsItsPassword)
+{
+    Write(m_index, kThreeDocs, u"secret"_s);
+    const QStringList files = IndexFiles(m_index);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files) {
+        const QByteArray bytes = zubtest::ReadBytes(m_index + u'/' + file);
+        EXPECT_TRUE(bytes.startsWith("ZQE1")) << file.toStdString();
+        EXPECT_FALSE(bytes.contains("pump")) << file.toStdString();
+    }
+
+    TQKLucene right;
+    right.SetIndexPath(m_index);
+    right.SetPassword(u"secret"_s);
+    QStringList results;
+    ASSERT_TRUE(right.SearchIndex(u"pump"_s, &results));
+    EXPECT_EQ(results, QStringList{ u"DOC2\tpump"_s });
+
+    for (const QString &password : { u"wrong"_s, QString() }) {
+        TQKLucene wrong;
+        wrong.SetIndexPath(m_index);
+        wrong.SetPassword(password);
+        EXPECT_FALSE(IsResultOk(wrong.OpenForRead())) << password.toStdString();
+        EXPECT_EQ(wrong.ReadSessionCount(), 0);
+        QString error;
+        wrong.GetLastError(error);
+        EXPECT_FALSE(error.isEmpty());
+    }
+
+    // Appending keeps the encrypted documents and adds the new one.
+    Write(m_index, { { u"DOC4"_s, u"pump housing"_s } }, u"secret"_s, false);
+    results.clear();
+    ASSERT_TRUE(right.SearchIndex(u"pump"_s, &results));
+    results.sort();
+    EXPECT_EQ(results, (QStringList{ u"DOC2\tpump"_s, u"DOC4\tpump"_s }));
+}
+
+TEST_F(FullTextJvm, ChildWritesTheIndexAndLocksItWhileOpen)
+{
+    const QString text = u"Zeile 1\r\nZeile 2 mit Pumpe\nü😀 Ende\n"_s;
+    {
+        TQKLuceneExtWorker child;
+        child.SetIndexPath(m_index);
+        ASSERT_EQ(child.OpenForWrite(true), kLuceneOk);
+        EXPECT_TRUE(QFileInfo::exists(m_index + u"/write.lock"_s));
+        EXPECT_EQ(child.ExitCode(), kProcessStillActive);
+        ASSERT_EQ(child.OpenForWrite(false), kLuceneOk); // nested: counted only
+        EXPECT_TRUE(child.AddText(u"LINES"_s, text, kModified));
+        EXPECT_TRUE(child.AddText(u"OTHER"_s, u"pump"_s, kModified));
+        EXPECT_EQ(child.CloseWrite(), kLuceneOk);
+        EXPECT_TRUE(child.Process().IsProcessRunning());
+        EXPECT_EQ(child.CloseWrite(), kLuceneOk);
+        EXPECT_FALSE(QFileInfo::exists(m_index + u"/write.lock"_s));
+        EXPECT_FALSE(child.Process().IsProcessRunning());
+        EXPECT_EQ(child.ExitCode(), 0);
+    }
+    TQKLucene reader;
+    reader.SetIndexPath(m_index);
+    EXPECT_EQ(reader.GetContent(u"LINES"_s), text);
+    EXPECT_EQ(reader.GetModified(u"LINES"_s), kModified);
+    EXPECT_EQ(reader.GetContent(u"OTHER"_s), u"pump"_s);
+}
+
+TEST_F(FullTextJvm, ChildWithAWrongPasswordEndsWithItsErrorCode)
+{
+    Write(m_index, kThreeDocs, u"secret"_s);
+    TQKLuceneExtWorker child;
+    child.SetIndexPath(m_index);
+    child.SetPassword(u"wrong"_s);
+    EXPECT_EQ(child.OpenForWrite(false), kLuceneChildFailed);
+    EXPECT_EQ(child.ExitCode(), 13);
+    EXPECT_FALSE(QFileInfo::exists(m_index + u"/write.lock"_s));
+}
