@@ -18,6 +18,8 @@ PACKAGES=(
     libcrypto++-dev
     # text tools used by tests (iconv, base64)
     libc-bin coreutils
+    # the CD watch tests run a private message bus (dbus-daemon)
+    dbus
     # strings, lists, text files
     # platform layer, processes, service mode
     # translation, language packs, dialogs, pictures
