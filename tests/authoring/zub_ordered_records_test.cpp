@@ -4,8 +4,11 @@
 
 #include "authoring/zub_ordered_records.h"
 
+#include "catalogue/zub_dbs_exe.h"
 #include "foundation/containers/zub_number_lists.h"
 #include "foundation/core/zub_exception.h"
+
+#include "zub_authoring_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,36 @@ TEST(OrderedRecordList, TemporarySortText)
     list.Row(0).text = u"@0001"_s;
     EXPECT_EQ(list.NewTemporarySortText(), u"@0002"_s);
     EXPECT_TRUE(list.ContainsSortText(u"@0004"_s));
+}
+
+// The database version chooses the form of the key.
+class OrderKeyForm : public authoringtest::ProjectTest
+{
+};
+
+TEST_F(OrderKeyForm, SortNumbersFromVersion46)
+{
+    for (const auto &[version, numbers] : { std::pair { u"4.5"_s, false },
+             std::pair { u"4.6"_s, true }, std::pair { u"6.1"_s, true } }) {
+        Open(version);
+        TZubDbsExe dbs;
+        dbs.SetConfig(&config);
+        EXPECT_EQ(UsesSequenceNumbers(dbs), numbers) << qPrintable(version);
+
+        TRowList list;
+        list.AddRow(QString(), 0, true);
+        list.AddRow(QString(), 0, true);
+        QStringList texts;
+        QList<int> sortNumbers;
+        bool changed = true;
+        list.AllocateOrder(dbs, &texts, changed, &sortNumbers);
+        EXPECT_FALSE(changed);
+        if (numbers) {
+            EXPECT_EQ(sortNumbers, (QList<int> { 1000, 2000 }));
+        } else {
+            EXPECT_EQ(texts, (QStringList { u"00010"_s, u"00020"_s }));
+        }
+    }
 }
 
 } // namespace
