@@ -319,6 +319,8 @@ private:
         const QStringList &fieldNames);
     void BindRecordValues(const QString &table, TJDBCPreparedStatement &statement,
         const TZubRecord &record);
+    // "insert into <table> (<fields>) values (?, …)" for the record's fields.
+    QString InsertStatementText(const QString &table, const TZubRecord &record) const;
     void ExecuteDdl(const QString &sql, const QString &table, double version,
         std::unique_ptr<TJDBCConnection> &localConnection);
     QString TableBaseName(const QString &table, const QString &prefix) const;

@@ -663,6 +663,18 @@ bool TZubDbsDataBaseH2::GetIndexNames(const QString &table, QStringList &list)
 
 // --- writes ---------------------------------------------------------------------------------
 
+QString TZubDbsDataBaseH2::InsertStatementText(const QString &table, const TZubRecord &record) const
+{
+    QStringList names;
+    QStringList markers;
+    for (int i = 0; i < record.FieldCount(); ++i) {
+        names.append(SqlField(record.GetField(i)->Name()));
+        markers.append(u"?"_s);
+    }
+    return u"insert into "_s + SqlTable(table) + u" ("_s + names.join(u',') + u") values ("_s
+        + markers.join(u',') + u')';
+}
+
 void TZubDbsDataBaseH2::InsertRecord(
     const QString &table, const TZubRecord &record, const QString &prefix)
 {
@@ -691,15 +703,8 @@ void TZubDbsDataBaseH2::InsertRecord(
                     field->Name(), field->Type() == FeldTyp::Integer ? u"0"_s : QString());
             }
         }
-        QStringList names;
-        QStringList markers;
-        for (int i = 0; i < completed.FieldCount(); ++i) {
-            names.append(SqlField(completed.GetField(i)->Name()));
-            markers.append(u"?"_s);
-        }
-        const QString sql = u"insert into "_s + SqlTable(table) + u" ("_s + names.join(u',')
-            + u") values ("_s + markers.join(u',') + u')';
-        std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+        std::shared_ptr<TJDBCSimpleAbfrageObj> query
+            = PrepareQuery(table, InsertStatementText(table, completed));
         try {
             BindRecordValues(base, *query->Statement(), completed);
             ExecuteUpdate(*query->Statement(), base);
@@ -744,15 +749,8 @@ void TZubDbsDataBaseH2::InsertRecords(
         int next = 0;
         while (next < records.Count()) {
             const TZubRecord &first = *records.GetRecord(next);
-            QStringList names;
-            QStringList markers;
-            for (int i = 0; i < first.FieldCount(); ++i) {
-                names.append(SqlField(first.GetField(i)->Name()));
-                markers.append(u"?"_s);
-            }
-            const QString sql = u"insert into "_s + SqlTable(table) + u" ("_s + names.join(u',')
-                + u") values ("_s + markers.join(u',') + u')';
-            std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+            std::shared_ptr<TJDBCSimpleAbfrageObj> query
+                = PrepareQuery(table, InsertStatementText(table, first));
             try {
                 TJDBCPreparedStatement &statement = *query->Statement();
                 do {
