@@ -347,7 +347,8 @@ void TSystemReport::AddSystemSections()
         u"%1, V %2"_s.arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion()));
     AddReportLine(1, u"64-Bit System"_s, BoolText(IsWindows64Bit()));
     AddReportLine(1, u"Desktop"_s, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
-    if (qGuiApp)
+    // a plain core application (the service, tests) has no window system
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         AddReportLine(1, u"Window System"_s, QGuiApplication::platformName());
     AddReportLine(1, u"SID"_s, AccountIdText(quint32(geteuid())));
 
