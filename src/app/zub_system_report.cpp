@@ -451,7 +451,8 @@ void TSystemReport::AddSystemSections()
             .arg(block.Size() / (1024 * 1024)));
 
     AddSection(u"Display"_s);
-    if (qGuiApp && QGuiApplication::primaryScreen()) {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && QGuiApplication::primaryScreen()) {
         const QScreen *primary = QGuiApplication::primaryScreen();
         const auto size
             = [](const QRect &rect) { return u"%1 x %2"_s.arg(rect.width()).arg(rect.height()); };
