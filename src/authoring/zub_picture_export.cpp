@@ -177,8 +177,8 @@ bool ExportBlobPicture(
     const QString jpgFilter = u"!!JPG-Dateien(*.jpg, *.jpeg)|*.jpg;*.jpeg"_s;
     const QString gifFilter = u"!!GIF-Dateien (*.gif)|*.gif"_s;
     const QString pngFilter = u"!!PNG-Dateien (*.png)|*.png"_s;
-    dialog.SetFilter(TranslateW(jpgFilter) + u'|' + TranslateW(gifFilter) + u'|'
-        + TranslateW(pngFilter));
+    dialog.SetFilter(
+        TranslateW(jpgFilter) + u'|' + TranslateW(gifFilter) + u'|' + TranslateW(pngFilter));
     QString ext;
     if (IsJpegFile(tempFile)) {
         dialog.SetFilter(TranslateW(jpgFilter));
@@ -212,8 +212,8 @@ bool ExportIcon(
     bool unknownFormat = true;
     const bool result = ExportBlobPicture(dialog, db, iconName, unknownFormat);
     if (result && unknownFormat)
-        return ExportPicture(db, iconName, QString(), errors, true, QString(), QString(),
-            QString());
+        return ExportPicture(
+            db, iconName, QString(), errors, true, QString(), QString(), QString());
     return result;
 }
 
@@ -239,8 +239,8 @@ bool DetectPictureExt(const QString &ext, const QString &fileName, QString &form
 
 // --- export into a folder ------------------------------------------------------------
 
-bool ExportBlobToFolder(const QString &folder, TZubDbs &db, const QString &table,
-    QString &fileName, const QString &blobField, const QString &enumName, const QString &name)
+bool ExportBlobToFolder(const QString &folder, TZubDbs &db, const QString &table, QString &fileName,
+    const QString &blobField, const QString &enumName, const QString &name)
 {
     fileName.clear();
     const QString upper = table.toUpper();
@@ -250,8 +250,8 @@ bool ExportBlobToFolder(const QString &folder, TZubDbs &db, const QString &table
     const QString tempFile = MakeRandomFileName(target, u"xxx"_s);
     const TTempFileGuard guard(tempFile);
     const bool found = upper == u"ENUM"_s
-        ? db.ReadBlobToFile(u"ENUM"_s, { u"E_NAME"_s, u"E_TOKEN"_s }, tempFile, blobField,
-              { enumName, name })
+        ? db.ReadBlobToFile(
+            u"ENUM"_s, { u"E_NAME"_s, u"E_TOKEN"_s }, tempFile, blobField, { enumName, name })
         : db.ReadBlobToFile(u"ICONS"_s, { u"I_ICON"_s }, tempFile, blobField, { name });
     if (!found || GetFileSize64(tempFile) <= 0)
         return true;
@@ -278,8 +278,8 @@ bool ExportIconFiles(const QString &folder, TZubDbs &db, const QString &iconName
             folder, db, u"ICONS"_s, printFileName, u"I_DATAPRT"_s, QString(), iconName);
 }
 
-bool ExportEnumIconFile(const QString &folder, TZubDbs &db, const QString &token,
-    QString &fileName, const QString &enumName)
+bool ExportEnumIconFile(const QString &folder, TZubDbs &db, const QString &token, QString &fileName,
+    const QString &enumName)
 {
     return ExportBlobToFolder(folder, db, u"ENUM"_s, fileName, u"E_ICONDATA"_s, enumName, token);
 }

@@ -81,10 +81,10 @@ bool DetectPictureExt(const QString &ext, const QString &fileName, QString &form
 // (E_NAME = enumName, E_TOKEN = name) into the folder under a free name made
 // of the name and the picture's format. False only for other tables; true
 // with an empty fileName when the row holds no picture.
-bool ExportBlobToFolder(const QString &folder, TZubDbs &db, const QString &table,
-    QString &fileName, const QString &blobField, const QString &enumName, const QString &name);
+bool ExportBlobToFolder(const QString &folder, TZubDbs &db, const QString &table, QString &fileName,
+    const QString &blobField, const QString &enumName, const QString &name);
 // The icon's screen picture, and from database version 4.4 its print picture.
 bool ExportIconFiles(const QString &folder, TZubDbs &db, const QString &iconName,
     QString &printFileName, QString &fileName);
-bool ExportEnumIconFile(const QString &folder, TZubDbs &db, const QString &token,
-    QString &fileName, const QString &enumName);
+bool ExportEnumIconFile(const QString &folder, TZubDbs &db, const QString &token, QString &fileName,
+    const QString &enumName);

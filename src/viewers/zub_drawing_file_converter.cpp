@@ -128,12 +128,12 @@ bool TDrawingFileConverter::Convert(const QString &sourceFile, const QString &so
     SourceFile = sourceFile;
     if (IsViewerDrawingExt(givenExt)) {
         SourceExt = FormatKind(givenExt);
-        return ConvertViewerDrawing(outFile, scale, onlyShrink, targetWidth, target, baseName,
-            folder);
+        return ConvertViewerDrawing(
+            outFile, scale, onlyShrink, targetWidth, target, baseName, folder);
     }
     SourceExt = DetectPictureContentExt(sourceFile);
-    return ConvertRasterDrawing(givenExt, outFile, scale, onlyShrink, targetWidth, target,
-        baseName, folder);
+    return ConvertRasterDrawing(
+        givenExt, outFile, scale, onlyShrink, targetWidth, target, baseName, folder);
 }
 
 bool TDrawingFileConverter::ConvertRasterDrawing(const QString &givenExt, QString &outFile,
@@ -162,9 +162,8 @@ bool TDrawingFileConverter::ConvertRasterDrawing(const QString &givenExt, QStrin
     return ReEncode(nullptr, outFile, scale, onlyShrink, targetWidth, target, baseName, folder);
 }
 
-bool TDrawingFileConverter::ConvertViewerDrawing(QString &outFile, double &scale,
-    bool onlyShrink, int targetWidth, const QString &target, const QString &baseName,
-    const QString &folder)
+bool TDrawingFileConverter::ConvertViewerDrawing(QString &outFile, double &scale, bool onlyShrink,
+    int targetWidth, const QString &target, const QString &baseName, const QString &folder)
 {
     const QString ownExt = GetFileExtNoDot(SourceFile).toLower();
     const QString copyExt = SameKind(ownExt, SourceExt) ? ownExt : SourceExt;

@@ -94,8 +94,8 @@ private:
         const QString &folder);
     bool ConvertViewerDrawing(QString &outFile, double &scale, bool onlyShrink, int targetWidth,
         const QString &target, const QString &baseName, const QString &folder);
-    bool CopyUnchanged(const QString &folder, const QString &baseName, const QString &ext,
-        QString &outFile);
+    bool CopyUnchanged(
+        const QString &folder, const QString &baseName, const QString &ext, QString &outFile);
     bool ReEncode(QIODevice *stream, QString &outFile, double &scale, bool onlyShrink,
         int targetWidth, const QString &target, const QString &baseName, const QString &folder);
 

@@ -258,8 +258,7 @@ TEST_F(PictureExportDemo, EnumPicturesAndIconsGoIntoAFolderUnderFreeNames)
     EXPECT_EQ(print, u"Warn.png"_s);
 
     // only ICONS and ENUM are served
-    EXPECT_FALSE(ExportBlobToFolder(out, dbs, u"MAT"_s, fileName, u"M_DATA"_s, QString(),
-        u"x"_s));
+    EXPECT_FALSE(ExportBlobToFolder(out, dbs, u"MAT"_s, fileName, u"M_DATA"_s, QString(), u"x"_s));
     EXPECT_EQ(FilesIn(out),
         (QStringList { u"RED(1).png"_s, u"RED.png"_s, u"Warn.jpg"_s, u"Warn.png"_s }));
 }
@@ -312,11 +311,11 @@ TEST_F(PictureExportDemo, ADrawingGetsItsSenFileBesideIt)
         const TZubRecord &link = *links.GetRecord(i);
         if (link.ValueOrEmpty(u"L_IMAGES"_s) != images || link.ValueOrEmpty(u"L_VER"_s) != ver)
             continue;
-        expected.append(QString::asprintf("%5.5d%5.5d%5.5d%5.5d",
-                            link.ValueOrEmpty(u"L_KOORD_L"_s).toInt(),
-                            link.ValueOrEmpty(u"L_KOORD_O"_s).toInt(),
-                            link.ValueOrEmpty(u"L_KOORD_R"_s).toInt(),
-                            link.ValueOrEmpty(u"L_KOORD_U"_s).toInt())
+        expected.append(
+            QString::asprintf("%5.5d%5.5d%5.5d%5.5d", link.ValueOrEmpty(u"L_KOORD_L"_s).toInt(),
+                link.ValueOrEmpty(u"L_KOORD_O"_s).toInt(),
+                link.ValueOrEmpty(u"L_KOORD_R"_s).toInt(),
+                link.ValueOrEmpty(u"L_KOORD_U"_s).toInt())
             + link.ValueOrEmpty(u"L_ART"_s).left(1) + link.ValueOrEmpty(u"L_TEXT"_s));
     }
 

@@ -172,7 +172,8 @@ TEST_F(DrawingFileConverter, Convert_NeverCopiesUnderAForeignExtension)
     const QString unknown = source + u"/in.dwg"_s;
     zubtest::WriteBytes(unknown, QByteArray("AC1015 not a picture at all"));
     EXPECT_FALSE(Convert(unknown, u"dwg"_s, u"tif"_s));
-    EXPECT_TRUE(ErrorTexts().contains(u"Error Loading file to Gear."_s)) << ErrorTexts().toStdString();
+    EXPECT_TRUE(ErrorTexts().contains(u"Error Loading file to Gear."_s))
+        << ErrorTexts().toStdString();
     EXPECT_FALSE(Convert(unknown, u"dwg"_s, u"png"_s));
     EXPECT_TRUE(FilesIn(target).isEmpty()) << FilesIn(target).join(u' ').toStdString();
 
@@ -240,9 +241,9 @@ TEST_F(DrawingFileConverter, Convert_RendersVectorDrawingsThroughTheInstalledRen
 
 TEST(DrawingExportDialogHelpers, FilterIndexForExt)
 {
-    const QList<std::pair<QString, int>> cases { { u"tif"_s, 1 }, { u"PNG"_s, 2 },
-        { u"bmp"_s, 3 }, { u"jpg"_s, 4 }, { u"jpeg"_s, 255 }, { u"tiff"_s, 255 }, { u"xv3"_s, 1 },
-        { u"svgz"_s, 1 }, { u"jt"_s, 1 }, { u"smg"_s, 1 }, { u"gif"_s, 255 }, { QString(), 255 } };
+    const QList<std::pair<QString, int>> cases { { u"tif"_s, 1 }, { u"PNG"_s, 2 }, { u"bmp"_s, 3 },
+        { u"jpg"_s, 4 }, { u"jpeg"_s, 255 }, { u"tiff"_s, 255 }, { u"xv3"_s, 1 }, { u"svgz"_s, 1 },
+        { u"jt"_s, 1 }, { u"smg"_s, 1 }, { u"gif"_s, 255 }, { QString(), 255 } };
     for (const auto &[ext, index] : cases)
         EXPECT_EQ(FilterIndexForExt(ext), index) << ext.toStdString();
 }

@@ -274,8 +274,8 @@ TEST_F(FormPreview, GivenFilesAreLoadedFromAPrivateCopyThatClearRemoves)
     const QString file = zubtest::NewFolder() + u"/sheet.png"_s;
     zubtest::WriteBytes(file, PngBytes());
     int calls = 0;
-    strip->AddDrawing(u"K"_s, file,
-        [&calls](TZeichnung *, const QString &, QString &, QIODevice &) { ++calls; },
+    strip->AddDrawing(
+        u"K"_s, file, [&calls](TZeichnung *, const QString &, QString &, QIODevice &) { ++calls; },
         u"Blatt 1"_s, u"A4"_s);
     Settle();
     TZeichnung *tile = strip->GetTile(0);

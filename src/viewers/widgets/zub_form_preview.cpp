@@ -111,8 +111,8 @@ void TFormPreview::CreateParts()
     // The viewport has its new size only after the box handled its resize.
     m_scrollBox->viewport()->installEventFilter(this);
 
-    m_lblMsg = new QLabel(TranslateW(u"!!Keine Zeichnungsblätter gefunden"_s),
-        m_scrollBox->viewport());
+    m_lblMsg
+        = new QLabel(TranslateW(u"!!Keine Zeichnungsblätter gefunden"_s), m_scrollBox->viewport());
     m_lblMsg->setObjectName(u"lblMsg"_s);
     m_lblMsg->hide();
 
@@ -182,8 +182,8 @@ bool TFormPreview::AddDrawing(const QString &key, const QString &fileName,
 
     tile.Viewer = new TQKImgViewer(tile.InnerPanel);
     tile.Viewer->SetCryptPassword(m_cryptPassword);
-    tile.Viewer->SetViewOptions(
-        quint8((tile.Viewer->GetViewOptions() & ~TQKImageView::voDefault) | TQKImageView::voPreview));
+    tile.Viewer->SetViewOptions(quint8(
+        (tile.Viewer->GetViewOptions() & ~TQKImageView::voDefault) | TQKImageView::voPreview));
     tile.Viewer->SetParam(u"FilePassword"_s, m_filePassword);
     tile.Viewer->SetParam(u"AccessControlUser"_s, m_accessControlUser);
     tile.Viewer->SetParam(u"AccessControlPassword"_s, m_accessControlPassword);
@@ -191,8 +191,8 @@ bool TFormPreview::AddDrawing(const QString &key, const QString &fileName,
     tile.Viewer->hide();
     tile.Viewer->SetPaintEnabled(false);
     connect(tile.Viewer, &TQKImgViewer::Click, this, [this, index] { TileClicked(index); });
-    connect(tile.Viewer, &TQKImgViewer::DblClick, this,
-        [this, index] { TileDoubleClicked(index); });
+    connect(
+        tile.Viewer, &TQKImgViewer::DblClick, this, [this, index] { TileDoubleClicked(index); });
 
     m_tiles.push_back(std::move(owned));
     if (m_updateLock > 0)
@@ -468,8 +468,8 @@ void TFormPreview::LoadTile(TZeichnung &tile)
             tile.Viewer->LoadFromStream(&stream, fileName);
         }
     } catch (const std::exception &e) {
-        qCWarning(lcViewersWidgets) << "preview of" << tile.Key
-                                    << "not loaded:" << GetExceptionMessage(e);
+        qCWarning(lcViewersWidgets)
+            << "preview of" << tile.Key << "not loaded:" << GetExceptionMessage(e);
     }
     tile.Loaded = true;
 }

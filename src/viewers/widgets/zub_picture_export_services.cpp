@@ -53,10 +53,9 @@ void TQtPictureSaveDialog::Prepare(QFileDialog &dialog)
     if (info.isAbsolute())
         dialog.setDirectory(info.absolutePath());
     dialog.selectFile(info.fileName());
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-        [this, &dialog](const QString &filter) {
-            TPictureSaveDialogState::SetFilterIndex(
-                int(dialog.nameFilters().indexOf(filter)) + 1);
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [this, &dialog](const QString &filter) {
+            TPictureSaveDialogState::SetFilterIndex(int(dialog.nameFilters().indexOf(filter)) + 1);
             TypeChanged();
         });
 }
@@ -79,7 +78,8 @@ bool TQtPictureSaveDialog::Execute()
     QWidget *owner = m_owner ? m_owner.data() : QApplication::activeWindow();
     QFileDialog dialog(owner);
     Prepare(dialog);
-    const bool confirmed = RunSystemDialog([&dialog] { return dialog.exec() == QDialog::Accepted; });
+    const bool confirmed
+        = RunSystemDialog([&dialog] { return dialog.exec() == QDialog::Accepted; });
     if (confirmed)
         Accept(dialog);
     m_dialog = nullptr;
