@@ -6,6 +6,7 @@
 #include "authoring/zub_material.h"
 #include "authoring/zub_stueckliste.h"
 #include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_parts_list_layout.h"
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
@@ -254,6 +255,38 @@ TEST_F(CatalogueRecords, Material_UsageTests)
         material.LoadByKeyValues(dbs, { c.number, V });
         EXPECT_EQ(material.IsInUse(dbs), c.used) << c.name;
     }
+    // substitution sets came with database version 5.1
+    config.SetDatabaseVersion(5.0);
+    TMaterial material;
+    material.LoadByKeyValues(dbs, { u"TM-SUBST"_s, V });
+    EXPECT_FALSE(material.IsInUse(dbs));
+}
+
+TEST_F(CatalogueRecords, Material_DisplayValuesFromRowThenMaterial)
+{
+    TZubRecord text = Row({ { u"S_FELD"_s, u"MAT.M_TEXTNR"_s }, { u"S_TEXTNR"_s, u"TM-1"_s },
+        { u"S_SPRACH"_s, u"EN"_s }, { u"S_BENENN"_s, u"Pump"_s } });
+    dbs.InsertRecord(u"SPRACHE"_s, text);
+    TStuecklistenFelder layout;
+    for (const QString &name : { u"KATALOG.K_MENGE"_s, u"MAT.M_TEXTNR"_s, u"MAT.M_BESTNR"_s,
+             u"KATALOG.K_NOSUCH"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        field->MultiLanguage = name == u"MAT.M_TEXTNR"_s;
+        field->Language = u"EN"_s;
+        layout.Add(std::move(field));
+    }
+    TStueckliste list;
+    list.SetAssembly(dbs, u"TA-1"_s, V);
+    ASSERT_EQ(list.Count(), 2);
+    QStringList texts;
+    list.GetEntry(0)->GetDisplayValues(dbs, layout, texts);
+    EXPECT_EQ(texts, (QStringList { u"1"_s, u"Pump"_s, u"B-TM-1"_s, QString() }));
+
+    TMaterial material;
+    material.LoadByKeyValues(dbs, { u"TM-1"_s, V });
+    material.GetDisplayValues(dbs, layout, texts);
+    EXPECT_EQ(texts, (QStringList { QString(), u"Pump"_s, u"B-TM-1"_s, QString() }));
 }
 
 TEST_F(CatalogueRecords, Material_DeleteOfUnusedMaterialTakesItsLeftBehindRows)
@@ -447,6 +480,52 @@ TEST_F(CatalogueRecords, PartsList_OrderLevelsAndValidity)
     EXPECT_TRUE(list.IsValid());
     // the stored entries stay as loaded
     EXPECT_EQ(list.StoredEntries().GetItem(2)->GetLfdNr(), u"00003"_s);
+
+    // before sequence numbers the running number is the order
+    config.SetDatabaseVersion(4.5);
+    list.SetAssembly(dbs, u"TA-SEQ"_s, V);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.GetEntry(0)->GetLfdNr(), u"00001"_s);
+    EXPECT_EQ(list.GetEntry(0)->GetSeqNr(), -2);
+    EXPECT_EQ(list.Entries().GetSortNumber(0), OrderKeyRenumber);
+}
+
+TEST_F(CatalogueRecords, PartsList_MatchesExceptIgnored)
+{
+    TStueckliste list;
+    list.SetAssembly(dbs, u"TA-1"_s, V);
+    ASSERT_EQ(list.Count(), 2);
+    TStueckListenEntry copy;
+    copy.CopyFrom(&dbs, *list.GetEntry(0));
+    EXPECT_TRUE(copy.HasSameValues(*list.GetEntry(0)));
+    copy.SetFieldValue(u"KATALOG"_s, u"T_STAMP"_s, u"FFFFFFFF"_s);
+    EXPECT_TRUE(copy.MatchesExceptIgnored(dbs, *list.GetEntry(0), {}));
+    copy.SetFieldValue(u"KATALOG"_s, u"K_POS"_s, u"77"_s);
+    EXPECT_FALSE(copy.MatchesExceptIgnored(dbs, *list.GetEntry(0), {}));
+    EXPECT_TRUE(copy.MatchesExceptIgnored(dbs, *list.GetEntry(0), { u"K_SEQNR"_s, u"K_POS"_s }));
+    EXPECT_FALSE(copy.IsEqual(*list.GetEntry(0)));
+}
+
+TEST_F(CatalogueRecords, Head_InsertWritesHeadRowAndNewMaterial)
+{
+    TKnotenDaten head;
+    head.InitNew(dbs);
+    head.SetKVari(u"TA-INS"_s);
+    head.SetKVer(V);
+    head.SetFieldValue(u"KATALOG"_s, u"K_MATNR"_s, u"TM-INS"_s);
+    head.SetFieldValue(u"KATALOG"_s, u"K_MVER"_s, V);
+    head.Material().SetMatNr(u"TM-INS"_s);
+    head.Material().SetMatVer(V);
+    ASSERT_TRUE(head.IsValid());
+    head.Insert(dbs, nullptr);
+    EXPECT_TRUE(HeadExists(u"TA-INS"_s));
+    EXPECT_EQ(Count(u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, { u"TM-INS"_s, V }), 1);
+    EXPECT_TRUE(SearchIndexKey().isEmpty());
+
+    TKnotenDaten read;
+    read.LoadByKeyValues(dbs, { u"TA-INS"_s, V });
+    EXPECT_TRUE(read.IsEqual(head));
+    EXPECT_FALSE(read.IsModified());
 }
 
 TEST_F(CatalogueRecords, PartsList_Quantities)
