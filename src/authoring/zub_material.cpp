@@ -80,8 +80,15 @@ bool TMaterial::IsUsedByDocumentLink(TZubDbsBase &database) const
         { QString(), QString(), number, version });
 }
 
+bool TMaterial::HasOldKey() const
+{
+    return !OldMatNr().isEmpty() || !OldMatVer().isEmpty();
+}
+
 bool TMaterial::IsUsedInPartsLists(TZubDbsBase &database) const
 {
+    if (!HasOldKey())
+        return false;
     TZubRecords rows;
     database.ReadRecords(
         rows, Katalog, { OldMatNr(), OldMatVer() }, { u"K_MATNR"_s, u"K_MVER"_s });
@@ -98,7 +105,7 @@ bool TMaterial::IsUsedInPartsLists(TZubDbsBase &database) const
 
 bool TMaterial::IsUsedInSubstitutions(TZubDbsBase &database) const
 {
-    if (database.GetConfig().GetDatabaseVersion() < 5.1 - 1e-9)
+    if (!HasOldKey() || database.GetConfig().GetDatabaseVersion() < 5.1 - 1e-9)
         return false;
     return database.RecordExists(
         u"S_ITEMS"_s, { u"SI_MATNR"_s, u"SI_MVER"_s }, { OldMatNr(), OldMatVer() });
@@ -112,7 +119,8 @@ bool TMaterial::IsInUse(TZubDbsBase &database)
 
 void TMaterial::UpdateReferences(TZubDbsBase &database)
 {
-    if (!IsKeyModified())
+    // without a stored key every row with an empty material would match
+    if (!IsKeyModified() || !HasOldKey())
         return;
     const QStringList oldKey { OldMatNr(), OldMatVer() };
     const QString number = GetMatNr();
@@ -132,7 +140,7 @@ void TMaterial::UpdateReferences(TZubDbsBase &database)
 
 void TMaterial::DeleteReferences(TZubDbsBase &database)
 {
-    if (IsUsedInPartsLists(database))
+    if (!HasOldKey() || IsUsedInPartsLists(database))
         return;
     // rows left behind in assemblies that no longer exist
     TZubRecords rows;

@@ -55,6 +55,8 @@ public:
 
 private:
     QString OldKeyValue(const QString &field) const;
+    // A material that was never stored has no rows that refer to it.
+    bool HasOldKey() const;
 };
 
 // A KATALOG row edited together with its material: table "KATALOG" is served

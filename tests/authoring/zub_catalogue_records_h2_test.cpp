@@ -299,6 +299,17 @@ TEST_F(CatalogueRecords, Material_DeleteOfUnusedMaterialTakesItsLeftBehindRows)
     EXPECT_EQ(KatalogMat(u"TM-ORPHAN"_s, V), 0);
     EXPECT_EQ(Count(u"KATALOG"_s, { u"K_VARI"_s }, { u"GONE"_s }), 0);
 
+    // a material never stored has no rows: rows without a material stay
+    TZubRecord noMaterial = Row({ { u"K_VARI"_s, u"GONE"_s }, { u"K_VER"_s, V },
+        { u"K_LFDNR"_s, u"00009"_s }, { u"K_ART"_s, u"M"_s }, { u"K_MATNR"_s, QString() },
+        { u"K_MVER"_s, QString() } });
+    dbs.InsertRecord(u"KATALOG"_s, noMaterial);
+    TMaterial fresh;
+    fresh.InitNew(dbs);
+    EXPECT_FALSE(fresh.IsInUse(dbs));
+    fresh.DeleteReferences(dbs);
+    EXPECT_EQ(Count(u"KATALOG"_s, { u"K_VARI"_s }, { u"GONE"_s }), 1);
+
     // a material in a head row keeps its rows
     TMaterial head;
     head.LoadByKeyValues(dbs, { u"TM-HEAD"_s, V });
