@@ -35,8 +35,8 @@ const QStringList DokuKey { DSprach, DNr, DVer };
 
 const QStringList KapitelDocFields { u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s };
 const QStringList DokulinkDocFields { u"D_DSPRACH"_s, u"D_NR"_s, u"D_VER"_s };
-const QStringList DokulinkKey { u"D_KVARI"_s, u"D_KVER"_s, u"D_MATNR"_s, u"D_MVER"_s,
-    u"D_SPRACH"_s, u"D_KNOTEN"_s, u"D_KNVER"_s, u"D_LFDNR"_s };
+const QStringList DokulinkKey { u"D_KVARI"_s, u"D_KVER"_s, u"D_MATNR"_s, u"D_MVER"_s, u"D_SPRACH"_s,
+    u"D_KNOTEN"_s, u"D_KNVER"_s, u"D_LFDNR"_s };
 
 // The suffixes run out long before this; a limit keeps a broken table from
 // looping for ever.
@@ -211,16 +211,16 @@ void TBasisDokument::GetDisplayValues(
 int TBasisDokument::ChapterUsageCount(TZubDbsBase &database) const
 {
     TZubRecords rows;
-    database.ReadRecordFields(rows, u"KAPITEL"_s, KeyValuesLoaded(), KapitelDocFields,
-        { u"K_SPRACH"_s });
+    database.ReadRecordFields(
+        rows, u"KAPITEL"_s, KeyValuesLoaded(), KapitelDocFields, { u"K_SPRACH"_s });
     return rows.Count();
 }
 
 int TBasisDokument::LinkUsageCount(TZubDbsBase &database) const
 {
     TZubRecords rows;
-    database.ReadRecordFields(rows, u"DOKULINK"_s, KeyValuesLoaded(), DokulinkDocFields,
-        { u"D_SPRACH"_s });
+    database.ReadRecordFields(
+        rows, u"DOKULINK"_s, KeyValuesLoaded(), DokulinkDocFields, { u"D_SPRACH"_s });
     return rows.Count();
 }
 
@@ -325,11 +325,11 @@ QString TBasisDokument::NewPoolFileName(TZubDbsBase &database, const QString &la
         if (askOnExisting && QFileInfo::exists(poolDir + u'/' + candidate)) {
             if (n > 0)
                 continue;
-            const int answer = AuthoringQuestions().Choose(
-                TranslateW(u"!!Der Dateiname existiert schon."_s) + u' '
-                    + TranslateW(u"!!Wie soll weiter verfahren werden?"_s),
-                { TranslateW(u"!!Datei mit neuen Inhalt überschreiben"_s),
-                    TranslateW(u"!!Neuen Dateinamen bestimmen für Speicherung in Pool"_s) });
+            const int answer
+                = AuthoringQuestions().Choose(TranslateW(u"!!Der Dateiname existiert schon."_s)
+                        + u' ' + TranslateW(u"!!Wie soll weiter verfahren werden?"_s),
+                    { TranslateW(u"!!Datei mit neuen Inhalt überschreiben"_s),
+                        TranslateW(u"!!Neuen Dateinamen bestimmen für Speicherung in Pool"_s) });
             if (answer < 0)
                 return QString();
             if (answer == 1)
@@ -365,8 +365,7 @@ void TBasisDokument::ListByFile(TZubDbsBase &database, TBasisDokumentList &list,
 }
 
 bool TBasisDokument::IsSameFileInPool(TZubDbsBase &database, const QString &source,
-    const QString &poolDir, const QString &language, const QString &number,
-    const QString &version)
+    const QString &poolDir, const QString &language, const QString &number, const QString &version)
 {
     InitNew(database);
     SetLanguage(language);
@@ -384,8 +383,8 @@ bool TBasisDokument::IsSameFileInPool(TZubDbsBase &database, const QString &sour
         && CompareFiles(pooled.absoluteFilePath(), original.absoluteFilePath());
 }
 
-bool TBasisDokument::IsSameFileInPoolBelow(TZubDbsBase &database, const QString &baseDir,
-    const QString &source, const QString &language)
+bool TBasisDokument::IsSameFileInPoolBelow(
+    TZubDbsBase &database, const QString &baseDir, const QString &source, const QString &language)
 {
     QString relPath;
     QString poolDir;
@@ -495,8 +494,7 @@ void TBasisDokument::ImportToPool(
             QString poolName
                 = NewPoolFileName(database, language, true, fileName, &overwrite, 0, &suffix);
             // Another writer may take the name between the choice and the copy.
-            while (!poolName.isEmpty() && !overwrite
-                && !ClaimPoolFile(poolDir + u'/' + poolName)) {
+            while (!poolName.isEmpty() && !overwrite && !ClaimPoolFile(poolDir + u'/' + poolName)) {
                 poolName = NewPoolFileName(
                     database, language, true, fileName, &overwrite, suffix + 1, &suffix);
             }
@@ -527,8 +525,8 @@ void TBasisDokument::ImportToPool(
     }
 }
 
-void TBasisDokument::ImportToPoolKeepingTree(TZubDbsBase &database, const QString &baseDir,
-    const QString &language, const QString &source)
+void TBasisDokument::ImportToPoolKeepingTree(
+    TZubDbsBase &database, const QString &baseDir, const QString &language, const QString &source)
 {
     QString poolDir;
     if (!CheckPool(database, poolDir) || !QFileInfo(source).isFile())
@@ -541,8 +539,8 @@ void TBasisDokument::ImportToPoolKeepingTree(TZubDbsBase &database, const QStrin
     const QString sourceFile = CleanAbsolute(source);
     const QString fileName = QFileInfo(sourceFile).fileName();
     const auto tooLong = [this](const QString &value) {
-        m_errors.AddErrorArrays(u"!!Der Dateiname ist zu lang und wird nicht gespeichert."_s,
-            { DFile }, { value });
+        m_errors.AddErrorArrays(
+            u"!!Der Dateiname ist zu lang und wird nicht gespeichert."_s, { DFile }, { value });
     };
     QString copied; // a pool file made for this row, removed when the row fails
     try {
@@ -596,8 +594,8 @@ void TBasisDokument::FindOrCreateForFile(
     database.StartTransaction();
     try {
         SetLanguage(language);
-        SetNumber(NewDocumentNumber(
-            database, language, QFileInfo(StoredPathToNative(file)).fileName()));
+        SetNumber(
+            NewDocumentNumber(database, language, QFileInfo(StoredPathToNative(file)).fileName()));
         SetVersion(QString());
         SetFile(database.FitsFieldLength(ToStored(file), Doku, DFile) ? file : QString());
         SetTitle(GetNumber());

@@ -71,8 +71,8 @@ public:
         const QString &language, const QString &number, const QString &version);
     // SplitSourcePath, then IsSameFileInPool with the source's file name as
     // number and the empty version.
-    bool IsSameFileInPoolBelow(TZubDbsBase &database, const QString &baseDir,
-        const QString &source, const QString &language);
+    bool IsSameFileInPoolBelow(TZubDbsBase &database, const QString &baseDir, const QString &source,
+        const QString &language);
 
     // Puts a file into the pool folder itself (a file already below the pool
     // stays where it is).
@@ -106,8 +106,8 @@ public:
     // next name, and Cancel (empty). firstSuffix skips the candidates before
     // "(firstSuffix)"; usedSuffix receives the number of the one chosen.
     static QString NewPoolFileName(TZubDbsBase &database, const QString &language,
-        bool askOnExisting, const QString &fileName, bool *overwrite = nullptr,
-        int firstSuffix = 0, int *usedSuffix = nullptr);
+        bool askOnExisting, const QString &fileName, bool *overwrite = nullptr, int firstSuffix = 0,
+        int *usedSuffix = nullptr);
     // The list holds one loaded document per DOKU row with the file (stored
     // form) and, when given, the language.
     static void ListByFile(TZubDbsBase &database, TBasisDokumentList &list, const QString &file,

@@ -701,8 +701,8 @@ TDokuKnoten *TDokuKnoten::AddChildWithKey(
     return Attach(std::move(child), index);
 }
 
-TDokuKnoten *TDokuKnoten::AddCopyOf(const TDokuKnoten &source, bool keepReference, int index,
-    TDokuKapitelKeyCreator &creator)
+TDokuKnoten *TDokuKnoten::AddCopyOf(
+    const TDokuKnoten &source, bool keepReference, int index, TDokuKapitelKeyCreator &creator)
 {
     std::unique_ptr<TDokuKnoten> copy;
     if (source.TableName() != TableName()) {
@@ -773,8 +773,15 @@ void TDokuKnoten::CopySubtree(TDokuKnoten &target, TDokuKnoten &source, THierarc
                 const auto done = std::find_if(work.sources.begin(), work.sources.end(),
                     [&](const TDokuKnoten *s) { return s->RefersToSameNode(c, false); });
                 if (done != work.sources.end()) {
-                    TDokuKnoten &firstCopy = *work.copies.at(size_t(done - work.sources.begin()));
-                    last = target.AddCopyOf(firstCopy, true, -1, work.creator);
+                    // A later use of a sub-chapter copied already: the entry
+                    // keeps its own title and page and references that copy.
+                    const TDokuKnoten &firstCopy
+                        = *work.copies.at(size_t(done - work.sources.begin()));
+                    last = target.AddCopyOf(c, true, -1, work.creator);
+                    last->SetText(work.creator.DecorateTitle(last->GetText()));
+                    last->SetRefLanguage(firstCopy.GetRefLanguage());
+                    last->SetRefNode(firstCopy.GetRefNode());
+                    last->SetRefNodeVersion(firstCopy.GetRefNodeVersion());
                     continue;
                 }
                 last = target.AddCopyOf(c, false, -1, work.creator);
@@ -835,7 +842,8 @@ void TDokuKnoten::SaveChildren(TZubDbsBase &database)
             for (int i = 0; i < m_children->Count(); ++i) {
                 TDokuKnoten &child = *m_children->Node(i);
                 QStringList lines;
-                if (database.RecordExists(child.TableName(), child.KeyNames(), child.GetKeyValues()))
+                if (database.RecordExists(
+                        child.TableName(), child.KeyNames(), child.GetKeyValues()))
                     child.Update(database, &lines);
                 else
                     child.TZubDatenSatz::Insert(database, &lines);
@@ -1027,21 +1035,66 @@ TKapitelKnoten::TKapitelKnoten()
     SetTableName(u"KAPITEL"_s);
 }
 
-QString TKapitelKnoten::FieldDocNr() const { return u"K_NR"_s; }
-QString TKapitelKnoten::FieldPage() const { return u"K_SEITE"_s; }
-QString TKapitelKnoten::FieldDocLanguage() const { return u"K_DSPRACH"_s; }
-QString TKapitelKnoten::FieldDocVersion() const { return u"K_NRVER"_s; }
-QString TKapitelKnoten::FieldChapterFlag() const { return u"K_KAP"_s; }
-QString TKapitelKnoten::FieldExtView() const { return u"K_EXTVIEW"_s; }
-QString TKapitelKnoten::FieldText() const { return u"K_TEXT"_s; }
-QString TKapitelKnoten::FieldRefNode() const { return u"K_VKNOTEN"_s; }
-QString TKapitelKnoten::FieldRefLanguage() const { return u"K_VSPRACH"_s; }
-QString TKapitelKnoten::FieldRefNodeVersion() const { return u"K_VKNVER"_s; }
-QString TKapitelKnoten::FieldSeqNr() const { return u"K_SEQNR"_s; }
-QString TKapitelKnoten::FieldNode() const { return u"K_KNOTEN"_s; }
-QString TKapitelKnoten::FieldNodeVersion() const { return u"K_KNVER"_s; }
-QString TKapitelKnoten::FieldLfdNr() const { return u"K_LFDNR"_s; }
-QString TKapitelKnoten::FieldLanguage() const { return u"K_SPRACH"_s; }
+QString TKapitelKnoten::FieldDocNr() const
+{
+    return u"K_NR"_s;
+}
+QString TKapitelKnoten::FieldPage() const
+{
+    return u"K_SEITE"_s;
+}
+QString TKapitelKnoten::FieldDocLanguage() const
+{
+    return u"K_DSPRACH"_s;
+}
+QString TKapitelKnoten::FieldDocVersion() const
+{
+    return u"K_NRVER"_s;
+}
+QString TKapitelKnoten::FieldChapterFlag() const
+{
+    return u"K_KAP"_s;
+}
+QString TKapitelKnoten::FieldExtView() const
+{
+    return u"K_EXTVIEW"_s;
+}
+QString TKapitelKnoten::FieldText() const
+{
+    return u"K_TEXT"_s;
+}
+QString TKapitelKnoten::FieldRefNode() const
+{
+    return u"K_VKNOTEN"_s;
+}
+QString TKapitelKnoten::FieldRefLanguage() const
+{
+    return u"K_VSPRACH"_s;
+}
+QString TKapitelKnoten::FieldRefNodeVersion() const
+{
+    return u"K_VKNVER"_s;
+}
+QString TKapitelKnoten::FieldSeqNr() const
+{
+    return u"K_SEQNR"_s;
+}
+QString TKapitelKnoten::FieldNode() const
+{
+    return u"K_KNOTEN"_s;
+}
+QString TKapitelKnoten::FieldNodeVersion() const
+{
+    return u"K_KNVER"_s;
+}
+QString TKapitelKnoten::FieldLfdNr() const
+{
+    return u"K_LFDNR"_s;
+}
+QString TKapitelKnoten::FieldLanguage() const
+{
+    return u"K_SPRACH"_s;
+}
 
 std::unique_ptr<TDokuKnoten> TKapitelKnoten::CreateNew(TZubDbsBase &database) const
 {

@@ -46,7 +46,8 @@ public:
     void SetRenumberEntry(int index, bool flag) override;
 
     // The first node referencing the sub-chapter; -1 when none.
-    int IndexOfReference(const QString &language, const QString &node, const QString &version) const;
+    int IndexOfReference(
+        const QString &language, const QString &node, const QString &version) const;
     // Clears the list and appends a clone of every node of the other.
     void AssignCopies(const TDokuKnotenList &other);
 };
@@ -181,8 +182,8 @@ public:
     // --- reading the tree -------------------------------------------------------------
     // One node per record (loaded as stored) with the parent; unless append
     // the list is emptied first.
-    void CreateNodesFromRecords(const TZubRecords &records, TDokuKnotenList &list, bool append,
-        TDokuKnoten *parent) const;
+    void CreateNodesFromRecords(
+        const TZubRecords &records, TDokuKnotenList &list, bool append, TDokuKnoten *parent) const;
     // The entries of the referenced sub-chapter; then MarkCyclicChildren.
     virtual void LoadChildren();
     // The entries of this node's own node in the language (the root pseudo
@@ -191,11 +192,11 @@ public:
     // The entries of nodes nobody references (the orphan-root pseudo entry).
     virtual void LoadEntriesRootOfOrphans();
     // Every row referencing the same sub-chapter, appended to the list.
-    virtual void LoadUsages(
-        TZubDbsBase &database, std::vector<std::unique_ptr<TDokuKnoten>> &list, bool ignoreLanguage);
+    virtual void LoadUsages(TZubDbsBase &database, std::vector<std::unique_ptr<TDokuKnoten>> &list,
+        bool ignoreLanguage);
     // Empties the list; the usages of a chapter, or a clone of any other entry.
-    void CollectUsages(
-        TZubDbsBase &database, std::vector<std::unique_ptr<TDokuKnoten>> &list, bool ignoreLanguage);
+    void CollectUsages(TZubDbsBase &database, std::vector<std::unique_ptr<TDokuKnoten>> &list,
+        bool ignoreLanguage);
     // The document row of the entry's document key, when there is one.
     void LoadDocument();
     // The row and its document read again by the current key.
@@ -234,15 +235,16 @@ public:
     virtual TDokuKnoten *AddChild(std::unique_ptr<TDokuKnoten> child, int index);
     TDokuKnoten *AddChildWithKey(
         std::unique_ptr<TDokuKnoten> child, TDokuKapitelKeyCreator &creator, int index);
-    TDokuKnoten *AddCopyOf(const TDokuKnoten &source, bool keepReference, int index,
-        TDokuKapitelKeyCreator &creator);
+    TDokuKnoten *AddCopyOf(
+        const TDokuKnoten &source, bool keepReference, int index, TDokuKapitelKeyCreator &creator);
     // A copy of the source's whole subtree below this node: each sub-chapter
     // once, later uses referencing that copy; saved at once.
     TDokuKnoten *AddHierarchicCopy(
         TDokuKnoten &source, const QString &affix, int index, bool prefixMode, bool decorate);
     void CopyAllChildrenHierarchisch(TDokuKnoten &target, TDokuKnoten &source);
     // A drop or paste of a node onto this node.
-    virtual void InsertNodeAsChild(TZubDbsBase &database, std::unique_ptr<TDokuKnoten> node, int index);
+    virtual void InsertNodeAsChild(
+        TZubDbsBase &database, std::unique_ptr<TDokuKnoten> node, int index);
     // Order keys for new and marked children.
     void RenumberChildren();
     // Deletes the stored child rows and writes the children again.
@@ -282,7 +284,10 @@ public:
 
 protected:
     QString Value(const QString &field) const { return m_record.ValueOrEmpty(field); }
-    void Set(const QString &field, const QString &value) { SetFieldValue(m_tableName, field, value); }
+    void Set(const QString &field, const QString &value)
+    {
+        SetFieldValue(m_tableName, field, value);
+    }
     // The database, raising when the node was never started or loaded.
     TZubDbsBase &Db() const;
     // Reads children, sorted, into both lists; then MarkCyclicChildren.

@@ -221,8 +221,8 @@ TEST_F(DocumentPool, PoolPaths_StayInsideThePool)
     Write(Src(u"secret.pdf"_s), "same");
     AddDoku(u"DE"_s, u"secret.pdf"_s, u"..\\secret.pdf"_s);
     TBasisDokument doc;
-    EXPECT_FALSE(doc.IsSameFileInPool(
-        dbs, Src(u"secret.pdf"_s), pool, u"DE"_s, u"secret.pdf"_s, QString()));
+    EXPECT_FALSE(
+        doc.IsSameFileInPool(dbs, Src(u"secret.pdf"_s), pool, u"DE"_s, u"secret.pdf"_s, QString()));
 }
 
 TEST_F(DocumentPool, FreePoolPath_CountsOnFromTheFirstName)
@@ -266,19 +266,20 @@ TEST_F(DocumentPool, RenamingRewritesChaptersAndLinks_DeletingLeavesThem)
 {
     AddDoku(u"DE"_s, u"old"_s, u"old.pdf"_s);
     TZubRecord chapter;
-    for (const auto &[field, value] : QList<std::pair<QString, QString>> { { u"K_SPRACH"_s, u"DE"_s },
-             { u"K_KNOTEN"_s, u"0"_s }, { u"K_KNVER"_s, QString() }, { u"K_LFDNR"_s, u"00001"_s },
-             { u"K_DSPRACH"_s, u"DE"_s }, { u"K_NR"_s, u"old"_s }, { u"K_NRVER"_s, QString() } })
+    for (const auto &[field, value] :
+        QList<std::pair<QString, QString>> { { u"K_SPRACH"_s, u"DE"_s }, { u"K_KNOTEN"_s, u"0"_s },
+            { u"K_KNVER"_s, QString() }, { u"K_LFDNR"_s, u"00001"_s }, { u"K_DSPRACH"_s, u"DE"_s },
+            { u"K_NR"_s, u"old"_s }, { u"K_NRVER"_s, QString() } })
         chapter.SetValue(field, value);
     dbs.InsertRecord(u"KAPITEL"_s, chapter);
     for (const QString &assembly : { u"A1"_s, u"A2"_s }) {
         TZubRecord link;
-        for (const auto &[field, value] : QList<std::pair<QString, QString>> {
-                 { u"D_KVARI"_s, assembly }, { u"D_KVER"_s, QString() },
-                 { u"D_MATNR"_s, QString() }, { u"D_MVER"_s, QString() },
-                 { u"D_SPRACH"_s, u"DE"_s }, { u"D_KNOTEN"_s, u"0"_s },
-                 { u"D_KNVER"_s, QString() }, { u"D_LFDNR"_s, u"00001"_s },
-                 { u"D_DSPRACH"_s, u"DE"_s }, { u"D_NR"_s, u"old"_s }, { u"D_VER"_s, QString() } })
+        for (const auto &[field, value] :
+            QList<std::pair<QString, QString>> { { u"D_KVARI"_s, assembly },
+                { u"D_KVER"_s, QString() }, { u"D_MATNR"_s, QString() }, { u"D_MVER"_s, QString() },
+                { u"D_SPRACH"_s, u"DE"_s }, { u"D_KNOTEN"_s, u"0"_s }, { u"D_KNVER"_s, QString() },
+                { u"D_LFDNR"_s, u"00001"_s }, { u"D_DSPRACH"_s, u"DE"_s }, { u"D_NR"_s, u"old"_s },
+                { u"D_VER"_s, QString() } })
             link.SetValue(field, value);
         dbs.InsertRecord(u"DOKULINK"_s, link);
     }

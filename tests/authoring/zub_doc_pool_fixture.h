@@ -91,7 +91,8 @@ protected:
         dbs.SetConfig(&m_config);
         dbs.SetConnected(true);
         ASSERT_TRUE(dbs.IsConnected());
-        const QStringList tables { u"SPRACHE"_s, u"KEYVALUE"_s, u"DOKU"_s, u"KAPITEL"_s, u"DOKULINK"_s };
+        const QStringList tables { u"SPRACHE"_s, u"KEYVALUE"_s, u"DOKU"_s, u"KAPITEL"_s,
+            u"DOKULINK"_s };
         QStringList errors;
         ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0));
         SetAuthoringQuestions(&questions);
