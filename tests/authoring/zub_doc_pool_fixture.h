@@ -14,6 +14,7 @@
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"
 #include "java_test_util.h"
+#include "support/zub_h2_project.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 
@@ -72,17 +73,10 @@ protected:
         ASSERT_TRUE(m_tmp.isValid());
         ASSERT_TRUE(QDir().mkpath(Pool()));
         ASSERT_TRUE(QDir().mkpath(Src()));
-        const QString projectPath = m_tmp.path() + u"/katalog.qkk"_s;
+        QString projectPath;
         {
             TZubConfigXMLFast project;
-            project.OpenFile(projectPath);
-            project.BeginCache();
-            project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
-            project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s);
+            projectPath = zubtest::BeginH2Project(project, m_tmp.path());
             project.WriteString(u"DATABASE\\Doku\\PDFPath"_s, Pool());
             project.WriteStrings(u"VIEWER\\LANGUAGES"_s, { u"DE"_s, u"EN"_s });
             project.EndCache();
