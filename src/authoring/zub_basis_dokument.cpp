@@ -556,19 +556,28 @@ void TBasisDokument::ImportToPoolKeepingTree(
             SetFile(stored);
         } else {
             QString poolPath = FreePoolPath(poolDir, relPath);
-            while (database.FitsFieldLength(poolPath, Doku, DFile)
-                && !ClaimPoolFile(poolDir + u'/' + StoredPathToNative(poolPath)))
+            // A name holding "\" would read as folders in the stored form and
+            // could point outside the pool.
+            const auto target = [&] { return PoolFilePath(poolDir, poolPath); };
+            while (!target().isEmpty() && database.FitsFieldLength(poolPath, Doku, DFile)
+                && !ClaimPoolFile(target()))
                 poolPath = FreePoolPath(poolDir, relPath);
+            if (target().isEmpty() || !IsBelow(poolDir, target())) {
+                m_errors.AddError(
+                    u"!!Datei %s kann nicht kopiert werden"_s.replace(u"%s"_s, sourceFile));
+                ResetTo(language);
+                return;
+            }
             if (!database.FitsFieldLength(poolPath, Doku, DFile)) {
                 tooLong(poolPath);
                 return;
             }
-            if (!CopyIntoPool(sourceFile, poolDir + u'/' + StoredPathToNative(poolPath), true)) {
+            if (!CopyIntoPool(sourceFile, target(), true)) {
                 ResetTo(language);
                 return;
             }
             SetFile(poolPath);
-            copied = poolDir + u'/' + StoredPathToNative(poolPath);
+            copied = target();
         }
         QStringList lines;
         Insert(database, &lines);

@@ -193,6 +193,13 @@ TEST_F(DocumentPool, ImportToPoolKeepingTree_RelativePathFreeNameAndBasePathChec
     EXPECT_EQ(inside.GetFile(), u"sub\\a.pdf"_s);
     EXPECT_EQ(inside.GetNumber(), u"a(1).pdf"_s);
 
+    // a name holding backslashes must not lead out of the pool
+    Write(Src(u"tree/..\\..\\..\\evil.pdf"_s), "evil");
+    TBasisDokument evil;
+    evil.ImportToPoolKeepingTree(dbs, Src(u"tree"_s), u"DE"_s, Src(u"tree/..\\..\\..\\evil.pdf"_s));
+    EXPECT_TRUE(evil.Errors().HasErrors());
+    EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(Pool() + u"/../../../evil.pdf"_s)));
+
     Write(Src(u"elsewhere.pdf"_s), "x");
     TBasisDokument outside;
     try {
