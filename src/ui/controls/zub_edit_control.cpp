@@ -50,18 +50,6 @@ bool Is(const QString &table, const QString &field, QStringView wantedTable,
     return table == wantedTable && field == wantedField;
 }
 
-// The Text of the current price country's record; empty when none matches.
-QString GetPriceCountryText(TZubConfig *config)
-{
-    if (!config)
-        return QString();
-    TLandCodeRecs countries;
-    countries.LoadFromConfig(*config, QString::fromUtf16(UserLandCodesKey));
-    const TCurrencyRec *current
-        = countries.FindLand(config->ReadString(u"USER\\Preis\\aktlkz"_s, QString()));
-    return current ? current->Text : QString();
-}
-
 // The built-in order kinds, named in every viewer language.
 void LoadBuiltInOrderKinds(TZubConfig &config, std::vector<TQKOrderKindItem> &kinds)
 {
@@ -251,6 +239,12 @@ bool TQKEditControl::CreateSpecial(const QString &value)
                 combo->SetItemIndex(index);
         }
         combo->SetLanguage(m_viewerLanguage);
+        // The stored kind of an existing order, not the preselected one.
+        if (!value.isEmpty()) {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            combo->SelectValue(ok ? number : -1);
+        }
         Wire(wChangeOnly);
     } else if (services.IsValueListField && services.IsValueListField(m_table, m_field)) {
         m_special = spValueList;
@@ -346,7 +340,7 @@ void TQKEditControl::CreateByType(const QString &value, bool multiSelect)
         CreateTextEditor(value, m_kind == ekOrderItemInput);
         break;
     case FeldTyp::Preis:
-        if (GetPriceCountryText(m_config) != value) {
+        if (GetPriceSubstituteText(m_config) != value) {
             auto *edit = new TQKPriceEdit(parent);
             m_control = edit;
             edit->SetPriceField(m_table, m_field, m_config);
