@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -58,7 +59,7 @@ TQKInplaceEditorBase *TQKInplaceDelegate::Editor(int column) const
 
 TQKInplaceEditorBase *TQKInplaceDelegate::EditorOfControl(const QWidget *control) const
 {
-    for (TQKInplaceEditorBase *editor : m_editors) {
+    for (const QPointer<TQKInplaceEditorBase> &editor : m_editors) {
         if (editor && editor->m_control == control)
             return editor;
     }
@@ -159,7 +160,9 @@ TQKInplaceEditorBase::TQKInplaceEditorBase(QObject *owner)
 
 TQKInplaceEditorBase::~TQKInplaceEditorBase()
 {
-    // The control is ours whether it sits on a grid or not.
+    // The control is ours whether it sits on a grid or not; its last events
+    // no longer reach the editor.
+    m_destroying = true;
     delete m_control.data();
 }
 
@@ -183,9 +186,17 @@ void TQKInplaceEditorBase::WatchControl(QWidget *widget)
 
 bool TQKInplaceEditorBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_editing)
+    if (!m_editing || m_destroying)
         return QObject::eventFilter(watched, event);
     return ControlEvent(watched, event);
+}
+
+bool TQKInplaceEditorBase::FocusLeft(const QEvent *event) const
+{
+    // Its own drop-down lists and menus are part of the editing.
+    const auto *focus = static_cast<const QFocusEvent *>(event);
+    return focus->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget()
+        && !Owns(QApplication::focusWidget());
 }
 
 bool TQKInplaceEditorBase::Owns(const QObject *object) const
@@ -341,16 +352,19 @@ void TQKElTreeInplaceAdvancedEdit::StartOperation()
     QFont font = edit->font();
     font.setFamily(GetDefaultFontName());
     edit->setFont(font);
-    const int length = int(edit->text().size());
-    edit->setSelection(length, -length);
+    // After the grid has put the focus in: the whole text selected, the
+    // caret at its start.
+    QTimer::singleShot(0, edit, [edit] {
+        const int length = int(edit->text().size());
+        edit->setSelection(length, -length);
+    });
 }
 
 bool TQKElTreeInplaceAdvancedEdit::ControlEvent(QObject *watched, QEvent *event)
 {
     QLineEdit *edit = Edit();
     if (event->type() == QEvent::FocusOut) {
-        auto *focus = static_cast<QFocusEvent *>(event);
-        if (focus->reason() != Qt::PopupFocusReason && !Owns(QApplication::focusWidget()))
+        if (FocusLeft(event))
             HandleLeave();
         return false;
     }
@@ -543,9 +557,7 @@ bool TQKInplaceEdit::ControlEvent(QObject *watched, QEvent *event)
     Q_UNUSED(watched);
     switch (event->type()) {
     case QEvent::FocusOut: {
-        auto *focus = static_cast<QFocusEvent *>(event);
-        if (focus->reason() != Qt::PopupFocusReason && !Owns(QApplication::focusWidget())
-            && !CompletionBlocked())
+        if (FocusLeft(event) && !CompletionBlocked())
             HandleLeave();
         return false;
     }

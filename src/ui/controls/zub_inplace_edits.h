@@ -78,7 +78,7 @@ private:
     void Finish(TQKInplaceEditorBase *editor, bool accepted);
 
     TQKTreeGridView *m_view;
-    QHash<int, TQKInplaceEditorBase *> m_editors;
+    QHash<int, QPointer<TQKInplaceEditorBase>> m_editors;
     bool m_explorerEditMode = false;
 };
 
@@ -152,6 +152,8 @@ protected:
     // Leaving the control: explorer edit mode accepts after validation,
     // otherwise the value is discarded.
     void HandleLeave();
+    // Whether a focus-out event takes the focus away from the editing.
+    bool FocusLeft(const QEvent *event) const;
     // Whether the widget is the control or inside it.
     bool Owns(const QObject *object) const;
     void WatchControl(QWidget *widget);
@@ -166,6 +168,7 @@ protected:
     bool m_completing = false;
     bool m_accepted = false;
     bool m_started = false;
+    bool m_destroying = false;
 
 private:
     friend class TQKInplaceDelegate;
