@@ -193,9 +193,12 @@ bool TQKInplaceEditorBase::eventFilter(QObject *watched, QEvent *event)
 
 bool TQKInplaceEditorBase::FocusLeft(const QEvent *event) const
 {
-    // Its own drop-down lists and menus are part of the editing.
+    // Its own drop-down lists and menus are part of the editing; when the
+    // window loses the activation (another window, a dialog) the focus comes
+    // back to the control later.
     const auto *focus = static_cast<const QFocusEvent *>(event);
-    return focus->reason() != Qt::PopupFocusReason && !QApplication::activePopupWidget()
+    return focus->reason() != Qt::PopupFocusReason
+        && focus->reason() != Qt::ActiveWindowFocusReason && !QApplication::activePopupWidget()
         && !Owns(QApplication::focusWidget());
 }
 

@@ -3,12 +3,15 @@
 // the keys of the integer, enumeration and check-list editors.
 
 #include "ui/controls/zub_inplace_edits.h"
+#include "ui/controls/zub_inplace_sprach_edit.h"
 
 #include "controls_test_helpers.h"
 #include "ui/controls/zub_enum_edits.h"
 #include "ui/controls/zub_enum_set_edits.h"
+#include "ui/controls/zub_sprach_edit.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -230,6 +233,103 @@ TEST_F(InplaceEdits, CheckListContextMenuDoesNotEndTheEditing)
     QApplication::processEvents();
     EXPECT_TRUE(editor.Editing());
     EXPECT_TRUE(list->isVisible());
+}
+
+// A multilingual cell: DE "Schraube", EN "screw", kept by the test.
+class InplaceSprachEdit : public InplaceEdits
+{
+protected:
+    void SetUp() override
+    {
+        InplaceEdits::SetUp();
+        m_value.SetText(u"DE"_s, u"Schraube"_s);
+        m_value.SetText(u"EN"_s, u"screw"_s);
+        m_model.item(0, 1)->setData(
+            QVariant::fromValue(&m_value), InplaceMultiSpracheRole);
+        m_model.item(0, 1)->setText(u"Schraube"_s);
+    }
+
+    void TearDown() override { SetMultilineDialogRunner(nullptr); }
+
+    TZubMultiSprache m_value;
+};
+
+TEST_F(InplaceSprachEdit, KeepsEditingAcrossItsLanguageComboAndDialog)
+{
+    TQKInplaceSprachEdit editor;
+    Edit(editor, 0, 1);
+    TQKSprachEdit *panel = editor.SprachEdit();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(editor.GetEdit()->hasFocus());
+
+    QTest::mouseClick(editor.GetCombo(), Qt::LeftButton);
+    editor.GetCombo()->hidePopup();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.Editing());
+
+    bool editingDuringDialog = false;
+    SetMultilineDialogRunner([&](TDlgMultilineEditForm &dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 120000));
+        editingDuringDialog = editor.Editing();
+        dialog.SetText(u"Mutter"_s);
+        dialog.hide();
+        return true;
+    });
+    editor.GetEdit()->setFocus();
+    panel->SelectLanguage(u"DE"_s);
+    panel->OpenMultiLineEditor();
+    QApplication::processEvents();
+    EXPECT_TRUE(editingDuringDialog);
+    EXPECT_TRUE(editor.Editing());
+    EXPECT_EQ(editor.GetEdit()->text(), u"Mutter"_s);
+}
+
+// Editing starts on the configured language whatever was selected before;
+// the cell then shows the language last selected, and the edited value goes
+// into the cell's own multilingual value - only when accepted.
+TEST_F(InplaceSprachEdit, StartsOnTheConfiguredLanguageAndWritesBackIntoTheCellsValue)
+{
+    TQKInplaceSprachEdit editor;
+    editor.StartLanguage = u"EN"_s;
+    m_delegate->SetExplorerEditMode(false);
+    Edit(editor, 0, 1);
+    TQKSprachEdit *panel = editor.SprachEdit();
+    EXPECT_EQ(panel->GetLanguage(), u"EN"_s);
+    editor.GetEdit()->setText(u"nut"_s);
+    ClickCell(2, 0);
+    EXPECT_EQ(m_value.GetText(u"EN"_s), u"screw"_s);
+    EXPECT_EQ(Text(0, 1), u"Schraube"_s);
+
+    m_delegate->SetExplorerEditMode(true);
+    panel->SelectLanguage(u"DE"_s);
+    Edit(editor, 0, 1);
+    EXPECT_EQ(panel->GetLanguage(), u"EN"_s);
+    editor.GetEdit()->setText(u"bolt"_s);
+    panel->SelectLanguage(u"DE"_s);
+    editor.GetEdit()->setText(u"Bolzen"_s);
+    ClickCell(2, 0);
+    EXPECT_FALSE(editor.Editing());
+    EXPECT_EQ(m_value.GetText(u"EN"_s), u"bolt"_s);
+    EXPECT_EQ(m_value.GetText(u"DE"_s), u"Bolzen"_s);
+    EXPECT_EQ(Text(0, 1), u"Bolzen"_s);
+}
+
+TEST_F(InplaceSprachEdit, CellWithoutValueKeepsWhatTheOwnerLoaded)
+{
+    TQKInplaceSprachEdit editor;
+    m_delegate->SetExplorerEditMode(true);
+    editor.OnBeforeOperation = [](TQKInplaceEditorBase *self, bool &) {
+        TZubMultiSprache loaded;
+        loaded.SetText(u"DE"_s, u"geladen"_s);
+        static_cast<TQKInplaceSprachEdit *>(self)->SprachEdit()->AssignValue(loaded);
+    };
+    Edit(editor, 1, 1);
+    EXPECT_EQ(editor.GetEdit()->text(), u"geladen"_s);
+    ClickCell(2, 0);
+    EXPECT_EQ(Text(1, 1), u"geladen"_s);
+    EXPECT_EQ(editor.OwnValue().Count(), 0);
 }
 
 } // namespace
