@@ -10,8 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-const std::array<QStringView, 7> SearchKindNames { u"SearchUnknown", u"SearchParts",
-    u"SearchDocu", u"SearchCombi", u"SearchSubst", u"SearchEDocu", u"SearchUser" };
+const std::array<QStringView, 7> SearchKindNames { u"SearchUnknown", u"SearchParts", u"SearchDocu",
+    u"SearchCombi", u"SearchSubst", u"SearchEDocu", u"SearchUser" };
 
 int IndexOfSearchKind(const QString &name)
 {
@@ -221,7 +221,8 @@ void TQKAutoCompletion::OnChangeHandler(QObject *)
     m_list->ShowList(false);
     m_list->clear();
     QStringList values;
-    const bool show = OnGetCompletions && OnGetCompletions(values, m_table, m_field, m_edit->text());
+    const bool show
+        = OnGetCompletions && OnGetCompletions(values, m_table, m_field, m_edit->text());
     m_list->addItems(values);
     if (!show)
         return;

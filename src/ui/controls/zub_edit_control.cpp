@@ -44,8 +44,8 @@ TQKEditControlServices &Services()
     return services;
 }
 
-bool Is(const QString &table, const QString &field, QStringView wantedTable,
-    QStringView wantedField)
+bool Is(
+    const QString &table, const QString &field, QStringView wantedTable, QStringView wantedField)
 {
     return table == wantedTable && field == wantedField;
 }
@@ -62,8 +62,7 @@ void LoadBuiltInOrderKinds(TZubConfig &config, std::vector<TQKOrderKindItem> &ki
         kind.Number = number;
         kind.IsDefault = number == 0;
         for (const QString &language : std::as_const(languages))
-            kind.Names.SetText(
-                language, TranslateW(QString::fromUtf16(names[number]), language));
+            kind.Names.SetText(language, TranslateW(QString::fromUtf16(names[number]), language));
         kinds.push_back(std::move(kind));
     }
 }
@@ -104,8 +103,8 @@ QString BuildSearchSyntaxHint()
         joined.append(u"    "_s + TranslateW(QString::fromUtf16(line)));
     const QString title
         = TextToHtml(TranslateW(u"!!Folgende Steuerzeichen sind möglich:"_s), true, true);
-    return u"<html><b>"_s + title + u"</b><br>"_s
-        + TextToHtml(joined.join(u"\r\n"_s), true, true) + u"</html>"_s;
+    return u"<html><b>"_s + title + u"</b><br>"_s + TextToHtml(joined.join(u"\r\n"_s), true, true)
+        + u"</html>"_s;
 }
 
 // ---------------------------------------------------------------------------
@@ -113,8 +112,8 @@ QString BuildSearchSyntaxHint()
 
 TQKEditControl::TQKEditControl(QWidget *owner, TZubDbsBase *database, TVisObject *display,
     const QString &tableName, const QString &fieldName, const QString &dataLanguage,
-    const QString &viewerLanguage, const QString &value, QWidget *parent,
-    TQKEditControlKind kind, bool multiSelect, const QString &editLanguage)
+    const QString &viewerLanguage, const QString &value, QWidget *parent, TQKEditControlKind kind,
+    bool multiSelect, const QString &editLanguage)
     : m_table(tableName)
     , m_field(fieldName)
     , m_dataLanguage(dataLanguage)
@@ -280,7 +279,8 @@ bool TQKEditControl::CreateSpecial(const QString &value)
         edit->SetButtonHint(BuildSearchSyntaxHint());
     } else if (Is(m_table, m_field, u"BEST_H", u"B_VERSAND")) {
         m_special = spShipping;
-        if (m_config && m_config->ReadBool(u"DATABASE\\Bestellung\\BestellVersandMitEdit"_s, false)) {
+        if (m_config
+            && m_config->ReadBool(u"DATABASE\\Bestellung\\BestellVersandMitEdit"_s, false)) {
             CreateTextEditor(value, false);
         } else {
             auto *combo = new QComboBox(parent);

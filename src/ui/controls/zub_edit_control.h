@@ -49,12 +49,12 @@ using TEditNotifyEvent = std::function<void(QObject *sender)>;
 // Setting the character to 0 swallows it.
 using TEditKeyPressEvent = std::function<void(QObject *sender, QChar &character)>;
 // Setting the key to 0 swallows it.
-using TEditKeyDownEvent =
-    std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
+using TEditKeyDownEvent
+    = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
 
 // Edits a picture field in a dialog: true with the new value in out.
-using TPictureFieldEditHook = std::function<bool(QWidget *owner, const QString &table,
-    const QString &field, const QString &text, QString &out)>;
+using TPictureFieldEditHook = std::function<bool(
+    QWidget *owner, const QString &table, const QString &field, const QString &text, QString &out)>;
 // Registered by the picture field dialog at start-up.
 void SetPictureFieldEditHook(TPictureFieldEditHook hook);
 

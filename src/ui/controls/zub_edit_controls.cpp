@@ -15,12 +15,12 @@ TQKEditControl *Editor(const QObject *object)
 // ---------------------------------------------------------------------------
 // Creating functions
 
-TQKEditControl *EditControlCreateForRecord(QWidget *owner, TZubDbsBase *database,
-    QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
+TQKEditControl *EditControlCreateForRecord(QWidget *owner, TZubDbsBase *database, QWidget *parent,
+    const QString &table, const QString &field, const QString &dataLanguage,
     const QString &viewerLanguage, const QString &value, const QString &editLanguage)
 {
-    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage,
-        viewerLanguage, value, parent, ekRecordEdit, false, editLanguage);
+    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage, viewerLanguage,
+        value, parent, ekRecordEdit, false, editLanguage);
 }
 
 TQKEditControl *EditControlCreateForSearch(QWidget *owner, TZubDbsBase *database,
@@ -28,40 +28,40 @@ TQKEditControl *EditControlCreateForSearch(QWidget *owner, TZubDbsBase *database
     const QString &dataLanguage, const QString &viewerLanguage, const QString &value,
     bool multiSelect)
 {
-    return new TQKEditControl(owner, database, display, table, field, dataLanguage,
-        viewerLanguage, value, parent, ekSearch, multiSelect, dataLanguage);
+    return new TQKEditControl(owner, database, display, table, field, dataLanguage, viewerLanguage,
+        value, parent, ekSearch, multiSelect, dataLanguage);
 }
 
 TQKEditControl *EditControlCreateForFastSearch(QWidget *owner, TZubDbsBase *database,
     QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
     const QString &viewerLanguage, const QString &value, bool multiSelect)
 {
-    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage,
-        viewerLanguage, value, parent, ekFastSearch, multiSelect, dataLanguage);
+    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage, viewerLanguage,
+        value, parent, ekFastSearch, multiSelect, dataLanguage);
 }
 
-TQKEditControl *EditControlCreateForOrder(QWidget *owner, TZubDbsBase *database,
-    QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
+TQKEditControl *EditControlCreateForOrder(QWidget *owner, TZubDbsBase *database, QWidget *parent,
+    const QString &table, const QString &field, const QString &dataLanguage,
     const QString &viewerLanguage, const QString &value)
 {
-    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage,
-        viewerLanguage, value, parent, ekOrder, false, dataLanguage);
+    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage, viewerLanguage,
+        value, parent, ekOrder, false, dataLanguage);
 }
 
 TQKEditControl *EditControlCreateForOrderItem(QWidget *owner, TZubDbsBase *database,
     QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
     const QString &viewerLanguage, const QString &value)
 {
-    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage,
-        viewerLanguage, value, parent, ekOrderItem, false, dataLanguage);
+    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage, viewerLanguage,
+        value, parent, ekOrderItem, false, dataLanguage);
 }
 
 TQKEditControl *EditControlCreateForOrderItemInput(QWidget *owner, TZubDbsBase *database,
     QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
     const QString &viewerLanguage, const QString &value)
 {
-    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage,
-        viewerLanguage, value, parent, ekOrderItemInput, false, dataLanguage);
+    return new TQKEditControl(owner, database, nullptr, table, field, dataLanguage, viewerLanguage,
+        value, parent, ekOrderItemInput, false, dataLanguage);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,8 +17,8 @@
 // --- creating functions (data language: the form's database language;
 // viewer language: the configured one)
 
-TQKEditControl *EditControlCreateForRecord(QWidget *owner, TZubDbsBase *database,
-    QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
+TQKEditControl *EditControlCreateForRecord(QWidget *owner, TZubDbsBase *database, QWidget *parent,
+    const QString &table, const QString &field, const QString &dataLanguage,
     const QString &viewerLanguage, const QString &value, const QString &editLanguage);
 TQKEditControl *EditControlCreateForSearch(QWidget *owner, TZubDbsBase *database,
     TVisObject *display, QWidget *parent, const QString &table, const QString &field,
@@ -27,8 +27,8 @@ TQKEditControl *EditControlCreateForSearch(QWidget *owner, TZubDbsBase *database
 TQKEditControl *EditControlCreateForFastSearch(QWidget *owner, TZubDbsBase *database,
     QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
     const QString &viewerLanguage, const QString &value, bool multiSelect);
-TQKEditControl *EditControlCreateForOrder(QWidget *owner, TZubDbsBase *database,
-    QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
+TQKEditControl *EditControlCreateForOrder(QWidget *owner, TZubDbsBase *database, QWidget *parent,
+    const QString &table, const QString &field, const QString &dataLanguage,
     const QString &viewerLanguage, const QString &value);
 TQKEditControl *EditControlCreateForOrderItem(QWidget *owner, TZubDbsBase *database,
     QWidget *parent, const QString &table, const QString &field, const QString &dataLanguage,
@@ -41,8 +41,7 @@ TQKEditControl *EditControlCreateForOrderItemInput(QWidget *owner, TZubDbsBase *
 
 // Frees whatever object the variable holds and sets it to null.
 void EditControlFree(QObject *&editor);
-template <typename T>
-void EditControlFree(T *&editor)
+template <typename T> void EditControlFree(T *&editor)
 {
     QObject *object = editor;
     editor = nullptr;

@@ -24,8 +24,7 @@ namespace
 
 bool NoModifiers(const QKeyEvent *event)
 {
-    return (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        == 0;
+    return (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
 bool IsReturn(int key)
@@ -197,9 +196,8 @@ bool TQKInplaceEditorBase::FocusLeft(const QEvent *event) const
     // window loses the activation (another window, a dialog) the focus comes
     // back to the control later.
     const auto *focus = static_cast<const QFocusEvent *>(event);
-    return focus->reason() != Qt::PopupFocusReason
-        && focus->reason() != Qt::ActiveWindowFocusReason && !QApplication::activePopupWidget()
-        && !Owns(QApplication::focusWidget());
+    return focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason
+        && !QApplication::activePopupWidget() && !Owns(QApplication::focusWidget());
 }
 
 bool TQKInplaceEditorBase::Owns(const QObject *object) const
@@ -262,8 +260,8 @@ void TQKInplaceEditorBase::StopOperation()
     m_editing = false;
     if (!m_control)
         return;
-    const bool hadFocus = m_control->isAncestorOf(QApplication::focusWidget())
-        || m_control->hasFocus();
+    const bool hadFocus
+        = m_control->isAncestorOf(QApplication::focusWidget()) || m_control->hasFocus();
     m_control->hide();
     m_control->setParent(nullptr);
     TQKTreeGridView *tree = Tree();

@@ -88,9 +88,10 @@ private:
 using TInplaceNotifyEvent = std::function<void(TQKInplaceEditorBase *editor)>;
 // Before the operation: with default conversion an empty value takes
 // DefaultValueAsText.
-using TInplaceBeforeEvent = std::function<void(TQKInplaceEditorBase *editor, bool &defaultConversion)>;
-using TInplaceAfterEvent = std::function<void(
-    TQKInplaceEditorBase *editor, bool &accepted, bool &defaultConversion)>;
+using TInplaceBeforeEvent
+    = std::function<void(TQKInplaceEditorBase *editor, bool &defaultConversion)>;
+using TInplaceAfterEvent
+    = std::function<void(TQKInplaceEditorBase *editor, bool &accepted, bool &defaultConversion)>;
 using TInplaceValidateEvent = std::function<void(TQKInplaceEditorBase *editor, bool &valid)>;
 using TInplaceKeyUpEvent
     = std::function<void(TQKInplaceEditorBase *editor, int &key, Qt::KeyboardModifiers shift)>;

@@ -197,11 +197,11 @@ TEST(AutoCompleteDialog, ReturnInTheListDoesNotPressTheDefaultButton)
     ok->setDefault(true);
     int clicks = 0;
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&clicks] { ++clicks; });
-    edit->OnGetCompletions = [](QStringList &values, const QString &, const QString &,
-                                 const QString &) {
-        values = { u"x1"_s, u"x2"_s };
-        return true;
-    };
+    edit->OnGetCompletions
+        = [](QStringList &values, const QString &, const QString &, const QString &) {
+              values = { u"x1"_s, u"x2"_s };
+              return true;
+          };
     QObject::connect(edit, &QLineEdit::textChanged, edit,
         [edit](const QString &) { edit->OnChangeHandler(edit); });
     dialog.show();

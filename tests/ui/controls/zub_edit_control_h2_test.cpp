@@ -65,10 +65,12 @@ protected:
         add(u"M_ENUM"_s, FeldTyp::Aufzaehlung, 20);
         add(u"M_SET"_s, FeldTyp::Aufzaehlungsliste, 100);
         static_cast<TEnumTypeConfig *>(add(u"M_ENUMLB"_s, FeldTyp::Aufzaehlung, 20)->TypeConfig())
-            ->EnumListBox = true;
+            ->EnumListBox
+            = true;
         static_cast<TSoEnumTypeConfig *>(
             add(u"M_SETLB"_s, FeldTyp::Aufzaehlungsliste, 100)->TypeConfig())
-            ->SoEnumListBox = true;
+            ->SoEnumListBox
+            = true;
         m_config.WriteDataBaseDescription(dictionary);
         for (const QString &field : { u"MAT.M_SET"_s, u"MAT.M_ENUMLB"_s, u"MAT.M_SETLB"_s }) {
             TZubRecord link;
@@ -92,8 +94,8 @@ protected:
         ValuesH2::TearDown();
     }
 
-    TQKEditControl *Create(const QString &tableField, TQKEditControlKind kind,
-        const QString &value, bool multiSelect = false)
+    TQKEditControl *Create(const QString &tableField, TQKEditControlKind kind, const QString &value,
+        bool multiSelect = false)
     {
         const QStringList parts = tableField.split(u'.');
         return new TQKEditControl(&m_form, &dbs, nullptr, parts[0], parts[1], u"DE"_s, u"DE"_s,
@@ -136,72 +138,65 @@ TEST_F(EditControlH2, ControlAndStoredValueRoundTripPerTypeKindAndSpecialField)
     const TControlCase cases[] = {
         { "BooleanSearch", u"MAT.M_BOOL"_s, ekSearch, false, "TQKBooleanSelect", QString(),
             u"0"_s },
-        { "BooleanFastSearch", u"MAT.M_BOOL"_s, ekFastSearch, false, "TQKBooleanSelect",
-            u"1"_s, QString() },
+        { "BooleanFastSearch", u"MAT.M_BOOL"_s, ekFastSearch, false, "TQKBooleanSelect", u"1"_s,
+            QString() },
         { "BooleanRecord", u"MAT.M_BOOL"_s, ekRecordEdit, false, "QCheckBox", u"1"_s, u"0"_s },
         { "BooleanOrder", u"MAT.M_BOOL"_s, ekOrder, false, "QCheckBox", u"0"_s, u"1"_s },
         { "Integer", u"MAT.M_INT"_s, ekRecordEdit, false, "TQKIntegerEdit", u"42"_s, u"-7"_s },
-        { "IntegerEmpty", u"MAT.M_INT"_s, ekSearch, false, "TQKIntegerEdit", QString(),
-            u"3"_s },
+        { "IntegerEmpty", u"MAT.M_INT"_s, ekSearch, false, "TQKIntegerEdit", QString(), u"3"_s },
         { "FloatOrderItemInput", u"MAT.M_FLOAT"_s, ekOrderItemInput, false, "TQKButtonEdit",
             u"1.5"_s, u"2,25"_s },
-        { "FloatOrderItem", u"MAT.M_FLOAT"_s, ekOrderItem, false, "QLineEdit", u"1.5"_s,
-            u"x"_s },
+        { "FloatOrderItem", u"MAT.M_FLOAT"_s, ekOrderItem, false, "QLineEdit", u"1.5"_s, u"x"_s },
         { "Path", u"MAT.M_PATH"_s, ekRecordEdit, false, "QLineEdit", u"a/b.pdf"_s, u"c"_s },
         { "PriceWithValue", u"MAT.M_PRICE"_s, ekRecordEdit, false, "TQKPriceEdit", u"12.5"_s,
             u"0.00"_s },
         // Both empty: the initial value equals the country's substitute text.
-        { "PriceEmpty", u"MAT.M_PRICE"_s, ekRecordEdit, false, "QLineEdit", QString(),
-            u"7"_s },
+        { "PriceEmpty", u"MAT.M_PRICE"_s, ekRecordEdit, false, "QLineEdit", QString(), u"7"_s },
         { "DateSearch", u"MAT.M_DATE"_s, ekSearch, false, "TQKSearchDateEdit", u"2024????"_s,
             u"20240131"_s },
         { "DateRecord", u"MAT.M_DATE"_s, ekRecordEdit, false, "TQKDateEdit", u"20240131"_s,
             u"19991231"_s },
         { "StampSearch", u"MAT.M_STAMP14"_s, ekSearch, false, "TQKSearchDateTimeEdit",
             u"20240131235959"_s, QString() },
-        { "StampOrder", u"MAT.M_STAMP14"_s, ekOrder, false, "TQKDateTimeEdit",
-            u"20240131235959"_s, u"20000101000000"_s },
-        { "MemoRecord", u"MAT.M_MEMO"_s, ekRecordEdit, false, "TQKMemoEdit", u"lang"_s,
-            u"neu"_s },
+        { "StampOrder", u"MAT.M_STAMP14"_s, ekOrder, false, "TQKDateTimeEdit", u"20240131235959"_s,
+            u"20000101000000"_s },
+        { "MemoRecord", u"MAT.M_MEMO"_s, ekRecordEdit, false, "TQKMemoEdit", u"lang"_s, u"neu"_s },
         { "MemoSearch", u"MAT.M_MEMO"_s, ekSearch, false, "QLineEdit", u"lang*"_s, u"x"_s },
         { "Picture", u"MAT.M_PIC"_s, ekRecordEdit, false, "TQKPictureEdit", u"a.png"_s,
             u"b.png"_s },
-        { "EnumCombo", u"MAT.M_ENUM"_s, ekRecordEdit, false, "TQKEnumComboBox", u"T1"_s,
-            u"T2"_s },
+        { "EnumCombo", u"MAT.M_ENUM"_s, ekRecordEdit, false, "TQKEnumComboBox", u"T1"_s, u"T2"_s },
         { "EnumMultiSearch", u"MAT.M_ENUM"_s, ekSearch, true, "TQKEnumCheckComboBox",
             Soe({ u"T2"_s, u"T0"_s }), Soe({ u"T1"_s }) },
         { "EnumListBox", u"MAT.M_ENUMLB"_s, ekRecordEdit, false, "TQKEnumListBox", u"T2"_s,
             u"T0"_s },
         { "EnumListBoxMulti", u"MAT.M_ENUMLB"_s, ekSearch, true, "TQKEnumCheckListBox",
             Soe({ u"T1"_s }), Soe({ u"T0"_s, u"T2"_s }) },
-        { "EnumListFastSearch", u"MAT.M_ENUMLB"_s, ekFastSearch, false, "TQKEnumComboBox",
-            u"T0"_s, u"T1"_s },
+        { "EnumListFastSearch", u"MAT.M_ENUMLB"_s, ekFastSearch, false, "TQKEnumComboBox", u"T0"_s,
+            u"T1"_s },
         { "SetCombo", u"MAT.M_SET"_s, ekRecordEdit, false, "TQKEnumCheckComboBox",
             Soe({ u"T1"_s, u"T0"_s }), QString() },
         { "SetListBox", u"MAT.M_SETLB"_s, ekRecordEdit, false, "TQKEnumCheckListBox",
             Soe({ u"T2"_s }), Soe({ u"T0"_s }) },
         { "MultilingualSearch", u"MAT.M_TEXTNR"_s, ekSearch, false, "QLineEdit", u"Schr*"_s,
             u"x"_s },
-        { "MultilingualOrder", u"MAT.M_TEXTNR"_s, ekOrder, false, "QLineEdit", u"abc"_s,
+        { "MultilingualOrder", u"MAT.M_TEXTNR"_s, ekOrder, false, "QLineEdit", u"abc"_s, u"x"_s },
+        { "MissingField", u"MAT.M_NOSUCH"_s, ekOrderItemInput, false, "TQKButtonEdit", u"frei"_s,
             u"x"_s },
-        { "MissingField", u"MAT.M_NOSUCH"_s, ekOrderItemInput, false, "TQKButtonEdit",
-            u"frei"_s, u"x"_s },
-        { "ShowIcon", u"ENUM.E_SHOWICON"_s, ekRecordEdit, false, "TQKComboTokenTextEdit",
-            u"1"_s, u"2"_s },
-        { "PoolLanguage", u"POOL.P_SPRACH"_s, ekRecordEdit, false,
-            "TQKComboSprachEditP_Sprach", u"EN"_s, QString() },
-        { "DocumentLanguage", u"DOKU.D_SPRACH"_s, ekSearch, false, "TQKComboSprachEdit",
-            u"DE"_s, u"EN"_s },
-        { "OrderKind", u"BEST_H.B_ART"_s, ekOrder, false, "TQKComboNrSprachBox", u"1"_s,
+        { "ShowIcon", u"ENUM.E_SHOWICON"_s, ekRecordEdit, false, "TQKComboTokenTextEdit", u"1"_s,
             u"2"_s },
+        { "PoolLanguage", u"POOL.P_SPRACH"_s, ekRecordEdit, false, "TQKComboSprachEditP_Sprach",
+            u"EN"_s, QString() },
+        { "DocumentLanguage", u"DOKU.D_SPRACH"_s, ekSearch, false, "TQKComboSprachEdit", u"DE"_s,
+            u"EN"_s },
+        { "OrderKind", u"BEST_H.B_ART"_s, ekOrder, false, "TQKComboNrSprachBox", u"1"_s, u"2"_s },
         { "Shipping", u"BEST_H.B_VERSAND"_s, ekOrder, false, "QComboBox", u"Post"_s,
             u"Spedition"_s },
         { "ValueList", u"KATALOG.K_EBENE"_s, ekRecordEdit, false, "QComboBox", u"Frei"_s,
             u"Anders"_s },
         { "OrderDate", u"BEST_H.B_DATUM"_s, ekOrder, false, "TQKDateEdit", u"20230704"_s,
             u"20240101"_s },
-        { "Fulltext", u"DOKU.$$FulltextField$$"_s, ekSearch, false, "TQKButtonEdit",
-            u"+Motor"_s, u"x"_s },
+        { "Fulltext", u"DOKU.$$FulltextField$$"_s, ekSearch, false, "TQKButtonEdit", u"+Motor"_s,
+            u"x"_s },
     };
     for (const TControlCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,12 +359,12 @@ TEST_F(EditControlH2, SearchFieldWithAutoCompletionShowsTheFormsSuggestions)
     ASSERT_NE(edit, nullptr);
     edit->setGeometry(5, 5, 150, 22);
     QString asked;
-    EditControlSetOnGetSuggestions(editor, [&](QStringList &values, const QString &table,
-                                               const QString &field, const QString &typed) {
-        asked = table + u"."_s + field + u":"_s + typed;
-        values = { u"M8x20"_s, u"M8x25"_s };
-        return true;
-    });
+    EditControlSetOnGetSuggestions(editor,
+        [&](QStringList &values, const QString &table, const QString &field, const QString &typed) {
+            asked = table + u"."_s + field + u":"_s + typed;
+            values = { u"M8x20"_s, u"M8x25"_s };
+            return true;
+        });
     zubtest::ShowActive(m_form);
     EditControlSetFocus(editor);
     QTest::keyClicks(edit, u"M8"_s);

@@ -25,8 +25,8 @@ namespace
 TQKEditControl *Plain(QWidget *form, const QString &field, const QString &value,
     TQKEditControlKind kind = ekRecordEdit, const QString &table = u"MAT"_s)
 {
-    return new TQKEditControl(form, nullptr, nullptr, table, field, u"DE"_s, u"DE"_s, value, form,
-        kind, false, u"DE"_s);
+    return new TQKEditControl(
+        form, nullptr, nullptr, table, field, u"DE"_s, u"DE"_s, value, form, kind, false, u"DE"_s);
 }
 
 // Null, a plain label and a freed field editor all answer with the defaults.
@@ -36,8 +36,8 @@ TEST(EditControlFunctions, OtherObjectsGiveTheDefaultsAndIgnoreSetters)
     QLabel label(u"caption"_s, &form);
     TQKEditControl *freed = Plain(&form, u"M_NOSUCH"_s, u"x"_s);
     freed->FreeControl();
-    const std::vector<std::pair<const char *, QObject *>> objects {
-        { "null", nullptr }, { "label", &label } };
+    const std::vector<std::pair<const char *, QObject *>> objects { { "null", nullptr },
+        { "label", &label } };
     for (const auto &[name, object] : objects) {
         SCOPED_TRACE(name);
         QString text = u"kept"_s;

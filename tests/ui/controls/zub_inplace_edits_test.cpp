@@ -188,8 +188,8 @@ TEST_F(InplaceEdits, EnumerationDownOnTheLastListEntryMovesToTheNextRow)
     combo->InsertItem(1, u"A"_s, u"Anton"_s);
     combo->InsertItem(2, u"B"_s, u"Berta"_s);
     int navigations = 0;
-    editor.OnNavigate = [&](TQKInplaceEditorBase *self, const QModelIndex &item, int column,
-                            int &, int &rowStep, bool &, bool &) {
+    editor.OnNavigate = [&](TQKInplaceEditorBase *self, const QModelIndex &item, int column, int &,
+                            int &rowStep, bool &, bool &) {
         ++navigations;
         auto *inplace = static_cast<TQKInplaceEdit *>(self);
         inplace->Accept();
@@ -223,8 +223,8 @@ TEST_F(InplaceEdits, CheckListContextMenuDoesNotEndTheEditing)
     Edit(editor, 2, 0);
     TQKEnumCheckListBox *list = editor.List();
     ASSERT_TRUE(list->isVisible());
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
-        list->viewport()->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent menuEvent(
+        QContextMenuEvent::Mouse, QPoint(5, 5), list->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(list->viewport(), &menuEvent);
     ASSERT_TRUE(list->SortMenu()->isVisible());
     QApplication::processEvents();
@@ -244,8 +244,7 @@ protected:
         InplaceEdits::SetUp();
         m_value.SetText(u"DE"_s, u"Schraube"_s);
         m_value.SetText(u"EN"_s, u"screw"_s);
-        m_model.item(0, 1)->setData(
-            QVariant::fromValue(&m_value), InplaceMultiSpracheRole);
+        m_model.item(0, 1)->setData(QVariant::fromValue(&m_value), InplaceMultiSpracheRole);
         m_model.item(0, 1)->setText(u"Schraube"_s);
     }
 
