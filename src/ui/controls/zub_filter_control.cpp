@@ -35,7 +35,8 @@ QStringList BooleanTexts()
 
 } // namespace
 
-TQKFilterControl::TQKFilterControl(QWidget *owner) : QFrame(owner)
+TQKFilterControl::TQKFilterControl(QWidget *owner)
+    : QFrame(owner)
 {
     setFrameShape(QFrame::NoFrame);
     auto *layout = new QHBoxLayout(this);

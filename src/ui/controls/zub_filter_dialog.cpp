@@ -27,7 +27,8 @@ const QString StateSection = TZubFilter::UserStateSection.toString();
 class TPaintSuspension
 {
 public:
-    explicit TPaintSuspension(QWidget *widget) : m_widget(widget)
+    explicit TPaintSuspension(QWidget *widget)
+        : m_widget(widget)
     {
         m_widget->setUpdatesEnabled(false);
     }

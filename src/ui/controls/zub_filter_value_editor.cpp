@@ -300,8 +300,7 @@ void TFormEdFilter::Btn_changeClick()
             }
         } else {
             const QString value = m_edit->text();
-            if (!(value.isEmpty() && m_list->count() == 0)
-                && value != m_list->item(row)->text()
+            if (!(value.isEmpty() && m_list->count() == 0) && value != m_list->item(row)->text()
                 && m_list->findItems(value, Qt::MatchExactly).isEmpty())
                 m_list->item(row)->setText(value);
         }

@@ -94,7 +94,8 @@ TEST_F(FilterEnumsH2, ColumnFilterOffersOnlyTheEnumerationValuesOfTheRows)
     QStringList tokens;
     for (int i = 0; i < combo->count(); ++i)
         tokens.append(combo->GetToken(i));
-    EXPECT_EQ(tokens, (QStringList { u"<Kein>"_s, u"<Leer>"_s, u"<Nicht leer>"_s, u"T0"_s, u"T2"_s }));
+    EXPECT_EQ(
+        tokens, (QStringList { u"<Kein>"_s, u"<Leer>"_s, u"<Nicht leer>"_s, u"T0"_s, u"T2"_s }));
     EXPECT_EQ(combo->itemText(3), u"Rot"_s);
 
     control.Setup(&dbs, nullptr, FeldTyp::Aufzaehlungsliste, u"MAT"_s, u"M_SET"_s, u"DE"_s);

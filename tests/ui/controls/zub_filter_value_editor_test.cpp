@@ -168,8 +168,7 @@ TEST_P(FilterValueEditorLoad, DateFilesNeedStampsOfTheKindsLengthOnEveryLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FilterValueEditorLoad,
-    testing::Values(
-        LoadCase { { "dates" }, faDatum, "20240131\n20231224\n", true, nullptr },
+    testing::Values(LoadCase { { "dates" }, faDatum, "20240131\n20231224\n", true, nullptr },
         LoadCase { { "dates_one_line_of_ten" }, faDatentypDatum, "20240131\n2024-01-31\n", false,
             u"Dateiinhalt nicht im ISO 8601 - Datums- und Uhrzeitformat" },
         LoadCase { { "dates_empty_file" }, faDatum, "", false,
