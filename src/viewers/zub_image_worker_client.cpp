@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
@@ -230,6 +231,7 @@ bool TFormSenCreaterCom::StartWorker(const QString &id)
         }
         TWaitCursor waitCursor;
         ForgetWorker();
+        WorkerId = id;
         m_process = new QProcess(this);
         m_process->setProgram(program);
         m_process->setArguments({ id });
@@ -273,7 +275,6 @@ bool TFormSenCreaterCom::StartWorker(const QString &id)
         }
         m_reader = TLocalFrameReader();
         connect(m_socket, &QLocalSocket::readyRead, this, &TFormSenCreaterCom::ReadFrames);
-        WorkerId = id;
         return true;
     } catch (const std::exception &error) {
         qCWarning(lcViewers) << "image worker start failed:" << error.what();
@@ -293,6 +294,9 @@ void TFormSenCreaterCom::ForgetWorker()
     if (m_process) {
         EndProcess(m_process, true);
         m_process = nullptr;
+        // A worker killed before anyone connected leaves its socket file.
+        if (ImageWorker::IsValidWorkerId(WorkerId))
+            QLocalServer::removeServer(ImageWorker::WorkerSocketName(WorkerId));
     }
 }
 

@@ -16,6 +16,12 @@
 
 using namespace Qt::StringLiterals;
 
+namespace
+{
+// How long the worker waits for its program to connect.
+constexpr int ConnectTimeoutMs = 120000;
+} // namespace
+
 TImageWorkerServer::TImageWorkerServer(QObject *parent)
     : QObject(parent)
     , m_server(new QLocalServer(this))
@@ -33,6 +39,12 @@ bool TImageWorkerServer::Listen(const QString &id)
         qCWarning(lcViewers) << "image worker cannot listen on" << name << m_server->errorString();
         return false;
     }
+    // A program that never connects (it ended while starting us) does not
+    // keep the worker alive.
+    QTimer::singleShot(ConnectTimeoutMs, this, [this] {
+        if (!m_client)
+            Q_EMIT Finished();
+    });
     return true;
 }
 
