@@ -15,6 +15,7 @@
 // while the prebuilt assembly index (TREEID/TREEMOD) is valid, one indexed
 // query in place of the upward check. Everything runs on the UI thread.
 
+#include "catalogue/zub_dbs_base.h"
 #include "foundation/containers/zub_bin_tree.h"
 
 #include <QPointer>

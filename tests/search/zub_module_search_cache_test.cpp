@@ -156,6 +156,13 @@ TEST_F(ModuleHierarchyTest, CycleOnTheWayUpLeavesNoWrongAnswer)
     EXPECT_TRUE(cache->IsSubModule(u"A"_s, u"1"_s));
     EXPECT_FALSE(cache->IsComplete());
     EXPECT_FALSE(cache->IsSubModule(u"Q"_s, u"1"_s));
+
+    // the same through rows the display filter shows
+    HideMarkedRows();
+    cache->Reset();
+    EXPECT_TRUE(cache->IsVisibleSubModule(u"D"_s, u"1"_s));
+    EXPECT_TRUE(cache->IsVisibleSubModule(u"A"_s, u"1"_s));
+    EXPECT_FALSE(cache->IsComplete());
 }
 
 // --- the walk ------------------------------------------------------------------------
