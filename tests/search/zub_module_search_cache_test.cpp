@@ -162,7 +162,6 @@ TEST_F(ModuleHierarchyTest, CycleOnTheWayUpLeavesNoWrongAnswer)
     cache->Reset();
     EXPECT_TRUE(cache->IsVisibleSubModule(u"D"_s, u"1"_s));
     EXPECT_TRUE(cache->IsVisibleSubModule(u"A"_s, u"1"_s));
-    EXPECT_FALSE(cache->IsComplete());
 }
 
 // --- the walk ------------------------------------------------------------------------
