@@ -77,7 +77,7 @@ IModuleSearchCache &TZubPartsSearch::Cache()
 
 // --- a search --------------------------------------------------------------------------
 
-bool TZubPartsSearch::Search(const TStuecklistenFelder &fields, const QStringList &values)
+bool TZubPartsSearch::Run(const std::function<void()> &search)
 {
     // Events processed during a search may ask for another one.
     if (m_searching)
@@ -87,50 +87,86 @@ bool TZubPartsSearch::Search(const TStuecklistenFelder &fields, const QStringLis
         bool &Flag;
         ~TRunning() { Flag = false; }
     } running { m_searching };
-
     m_lastStrategy = u"none"_s;
-    Prepare(fields, values);
-    TZubDbsBase &database = *Database();
-    const int strategy
-        = database.GetConfig().ReadInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 2) & 0xFF;
-    switch (strategy) {
-    case 0:
-        SqlSearch();
-        break;
-    case 1:
-        WalkSearch();
-        break;
-    case 2:
-    case 3: {
-        TMatKeys keys;
-        if (MaterialPreSearch(keys)) {
-            // The many materials are read by the one select over the whole
-            // catalogue.
-            if (keys.Count() <= MaterialSelectLimit)
-                SearchByMaterials(keys);
-            else
-                SqlSearch();
-        } else if (!Cache().IsSmallHierarchy()) {
-            SqlSearch();
-        } else if (strategy == 3 && database.IsSearchIndexValid()) {
-            IndexSearch();
-        } else {
-            WalkSearch();
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    search();
     return true;
 }
 
-void TZubPartsSearch::Prepare(const TStuecklistenFelder &fields, const QStringList &values)
+int TZubPartsSearch::Strategy()
+{
+    return Database()->GetConfig().ReadInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 2) & 0xFF;
+}
+
+bool TZubPartsSearch::Search(const TStuecklistenFelder &fields, const QStringList &values)
+{
+    return Run([&] {
+        Prepare(fields, values, false);
+        TZubDbsBase &database = *Database();
+        const int strategy = Strategy();
+        switch (strategy) {
+        case 0:
+            SqlSearch();
+            break;
+        case 1:
+            WalkSearch();
+            break;
+        case 2:
+        case 3: {
+            TMatKeys keys;
+            if (MaterialPreSearch(keys)) {
+                // Many materials are read by the one select over the whole
+                // catalogue.
+                if (keys.Count() <= MaterialSelectLimit)
+                    SearchByMaterials(keys);
+                else
+                    SqlSearch();
+            } else if (!Cache().IsSmallHierarchy()) {
+                SqlSearch();
+            } else if (strategy == 3 && database.IsSearchIndexValid()) {
+                IndexSearch();
+            } else {
+                WalkSearch();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+bool TZubPartsSearch::SearchText(
+    const TStuecklistenFelder &fields, const QStringList &words, const QString &language)
+{
+    return Run([&] {
+        Prepare(fields, QStringList(), true);
+        m_words = words;
+        m_textLanguage = language;
+        const int strategy = Strategy();
+        if (strategy == 0) {
+            SqlSearch();
+        } else if (strategy == 1) {
+            WalkSearch();
+        } else if (strategy == 2 || strategy == 3) {
+            if (!Cache().IsSmallHierarchy())
+                SqlSearch();
+            else if (strategy == 3 && Database()->IsSearchIndexValid())
+                IndexSearch();
+            else
+                WalkSearch();
+        }
+    });
+}
+
+void TZubPartsSearch::Prepare(
+    const TStuecklistenFelder &fields, const QStringList &values, bool textMode)
 {
     if (!Database())
         throw QKException(TranslateW(u"!!Keine Datenbank geöffnet"_s));
     Cancelled = false;
     m_rowsRead = 0;
+    m_textMode = textMode;
+    m_words.clear();
     m_searchFields.Assign(&fields);
     m_searchValues = values;
     while (m_searchValues.size() < m_searchFields.Count())
@@ -198,9 +234,59 @@ void TZubPartsSearch::SqlSearch()
     m_lastStrategy = u"sql"_s;
     Cache();
     Cancelled = false;
+    const quint8 all = raFilter | raNoHead | raSubModule | raVisible;
+    if (!m_textMode) {
+        TSqlDbsSelect select;
+        BuildFieldSelect(select);
+        RunAndDeliver(select, all);
+        return;
+    }
+    bool katalogField = false;
+    for (int i = 0; i < m_searchFields.Count(); ++i) {
+        const TStuecklistenFeld *field = m_searchFields.GetFeld(i);
+        katalogField = katalogField || (field->GetTableName() == Katalog && !field->MultiLanguage);
+    }
+    if (katalogField) {
+        TSqlDbsSelect select;
+        BuildTextSelect(select, m_rowFields);
+        RunAndDeliver(select, all);
+        return;
+    }
+    // The words are in material fields only: find the materials, then their
+    // rows.
+    TStuecklistenFelder keyFields;
+    for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_VER"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        keyFields.Add(std::move(field));
+    }
     TSqlDbsSelect select;
-    BuildFieldSelect(select);
-    RunAndDeliver(select, raFilter | raNoHead | raSubModule | raVisible);
+    BuildTextSelect(select, keyFields);
+    QList<std::pair<QString, QString>> keys;
+    {
+        TZubDbsBase &database = *Database();
+        const TZubQueryHandle query = database.CreateAbfrageSql(select);
+        TSearchQueryGuard guard(database, query);
+        TZubRecord row;
+        while (!database.AbfrageEof(query)) {
+            database.AbfrageGetRecord(query, row);
+            database.AbfrageNext(query);
+            if (row.FieldCount() < 2)
+                continue;
+            const std::pair<QString, QString> key { row.GetField(0)->Value(),
+                row.GetField(1)->Value() };
+            if (!keys.contains(key))
+                keys.append(key);
+        }
+    }
+    TZubRecords rows;
+    for (const auto &[matnr, mver] : std::as_const(keys)) {
+        TZubRecords ofMaterial;
+        Database()->ReadRecords(
+            ofMaterial, Katalog, { matnr, mver }, { u"K_MATNR"_s, u"K_MVER"_s });
+        ofMaterial.MoveAllTo(rows);
+    }
+    DeliverRecords(rows, all);
 }
 
 void TZubPartsSearch::SearchByMaterials(const TMatKeys &keys)
@@ -241,7 +327,7 @@ void TZubPartsSearch::WalkSearch()
 void TZubPartsSearch::SearchAssembly(const QString &number, const QString &version)
 {
     TSqlDbsSelect select;
-    BuildAssemblyFieldSelect(select, number, version);
+    BuildAssemblySelect(select, number, version);
     RunAndDeliver(select, raFilter | raNoHead | raVisible);
 }
 
@@ -251,18 +337,19 @@ void TZubPartsSearch::IndexSearch()
     Cache();
     Cancelled = false;
     TSqlDbsSelect select;
-    BuildIndexFieldSelect(select);
+    BuildIndexSelect(select);
     RunAndDeliver(select, raFilter | raNoHead | raVisible);
 }
 
 // --- the selects ------------------------------------------------------------------------
 
-void TZubPartsSearch::JoinMaterialAndPrices(TSqlDbsSelect &select, QStringList &joined)
+void TZubPartsSearch::JoinMaterialAndPrices(
+    TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, QStringList &joined)
 {
     bool needMat = false;
     bool needPrices = false;
-    for (int i = 0; i < m_rowFields.Count(); ++i) {
-        const QString table = m_rowFields.GetFeld(i)->GetTableName();
+    for (int i = 0; i < rowFields.Count(); ++i) {
+        const QString table = rowFields.GetFeld(i)->GetTableName();
         needMat = needMat || table == Mat || table == Preise;
         needPrices = needPrices || table == Preise;
     }
@@ -277,16 +364,18 @@ void TZubPartsSearch::JoinMaterialAndPrices(TSqlDbsSelect &select, QStringList &
     }
 }
 
-void TZubPartsSearch::BuildSelectBase(TSqlDbsSelect &select, bool forceKatalog, int &textField)
+void TZubPartsSearch::BuildSelectBase(TSqlDbsSelect &select, const TStuecklistenFelder &deciding,
+    const QStringList *values, const TStuecklistenFelder &rowFields, bool forceKatalog,
+    const QString &language, int &textField)
 {
     select.Clear();
     textField = -1;
     int multiMat = -1;
     int plainMat = -1;
     bool katalogDecides = false;
-    for (int i = 0; i < m_rowFields.Count(); ++i) {
-        const TStuecklistenFeld *field = m_rowFields.GetFeld(i);
-        if (m_rowValues.at(i).isEmpty())
+    for (int i = 0; i < deciding.Count(); ++i) {
+        const TStuecklistenFeld *field = deciding.GetFeld(i);
+        if (values && values->value(i).isEmpty())
             continue;
         const QString table = field->GetTableName();
         if (table == Mat && field->MultiLanguage && multiMat < 0)
@@ -303,16 +392,16 @@ void TZubPartsSearch::BuildSelectBase(TSqlDbsSelect &select, bool forceKatalog, 
         select.SetFromTable(Mat);
         joined.append(Mat);
         if (multiMat >= 0) {
-            const TStuecklistenFeld *field = m_rowFields.GetFeld(multiMat);
+            const TStuecklistenFeld *field = deciding.GetFeld(multiMat);
             select.AddLanguageJoin(
-                Mat, Mat, Sprache, field->GetFieldName(), SearchLanguage, *Database(), false);
+                Mat, Mat, Sprache, field->GetFieldName(), language, *Database(), false);
             joined.append(Sprache);
             textField = multiMat;
         }
         if (forceKatalog || katalogDecides)
             select.AddKatalogJoin(Mat, Katalog, jtInner);
     }
-    JoinMaterialAndPrices(select, joined);
+    JoinMaterialAndPrices(select, rowFields, joined);
 }
 
 void TZubPartsSearch::AddFieldConditions(TSqlDbsSelect &select, int textField)
@@ -329,26 +418,46 @@ void TZubPartsSearch::AddFieldConditions(TSqlDbsSelect &select, int textField)
     }
 }
 
+void TZubPartsSearch::AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields)
+{
+    TSearchStuecklistenFelder searchFields;
+    searchFields.CopyFrom(m_searchFields);
+    AddRowFields(select, *Database(), rowFields, &searchFields);
+    AddAnyFieldConditions(select, *Database(), VisObject(), searchFields, m_words, m_textLanguage);
+}
+
 void TZubPartsSearch::BuildFieldSelect(TSqlDbsSelect &select)
 {
+    // The row fields start with the search fields of the row's tables, so
+    // they decide the tables with their values.
     int textField = -1;
-    BuildSelectBase(select, true, textField);
+    BuildSelectBase(select, m_rowFields, &m_rowValues, m_rowFields, true, SearchLanguage, textField);
     AddFieldConditions(select, textField);
 }
 
-void TZubPartsSearch::BuildAssemblyFieldSelect(
+void TZubPartsSearch::BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields)
+{
+    int textField = -1;
+    BuildSelectBase(select, m_searchFields, nullptr, rowFields, false, m_textLanguage, textField);
+    AddTextConditions(select, rowFields);
+}
+
+void TZubPartsSearch::BuildAssemblySelect(
     TSqlDbsSelect &select, const QString &number, const QString &version)
 {
     select.Clear();
     select.SetFromTable(Katalog);
     QStringList joined;
-    JoinMaterialAndPrices(select, joined);
-    AddFieldConditions(select, -1);
+    JoinMaterialAndPrices(select, m_rowFields, joined);
+    if (m_textMode)
+        AddTextConditions(select, m_rowFields);
+    else
+        AddFieldConditions(select, -1);
     select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VARI"_s, u"="_s, number);
     select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VER"_s, u"="_s, version);
 }
 
-void TZubPartsSearch::BuildIndexFieldSelect(TSqlDbsSelect &select)
+void TZubPartsSearch::BuildIndexSelect(TSqlDbsSelect &select)
 {
     TZubDbsBase &database = *Database();
     QString rootId = u"-1"_s;
@@ -371,10 +480,13 @@ void TZubPartsSearch::BuildIndexFieldSelect(TSqlDbsSelect &select)
     rowJoin->SetJoin(jtInner, u"TREEID"_s, Katalog, QString(), toRows);
     select.Joins.Add(std::move(rowJoin));
     QStringList joined;
-    JoinMaterialAndPrices(select, joined);
+    JoinMaterialAndPrices(select, m_rowFields, joined);
     // The values are searched as typed, as by the other ways, so that every
     // way finds the same rows.
-    AddFieldConditions(select, -1);
+    if (m_textMode)
+        AddTextConditions(select, m_rowFields);
+    else
+        AddFieldConditions(select, -1);
     select.Where.AddValueComparison(u"and"_s, u"TREEMOD"_s, u"T_PARENT"_s, u"="_s, rootId);
 }
 
@@ -401,6 +513,27 @@ void TZubPartsSearch::RunAndDeliver(TSqlDbsSelect &select, quint8 flags)
         if (Cancelled)
             break;
         database.AbfrageNext(query);
+    }
+}
+
+void TZubPartsSearch::DeliverRecords(const TZubRecords &rows, quint8 flags)
+{
+    Pump();
+    if (Cancelled)
+        return;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        TZubRecord material;
+        Database()->ReadRecord(material, Mat,
+            { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
+            { u"M_MATNR"_s, u"M_VER"_s });
+        if (AcceptRow(row, material, flags) && OnFound) {
+            OnFound(*this, row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
+                row.ValueOrEmpty(u"K_LFDNR"_s));
+        }
+        Pump();
+        if (Cancelled)
+            break;
     }
 }
 

@@ -27,6 +27,7 @@ class IModuleSearchCache;
 class TMatKeys;
 class TSqlDbsSelect;
 class TZubRecord;
+class TZubRecords;
 
 class TZubPartsSearch : public TZubBaseSearch
 {
@@ -67,6 +68,10 @@ public:
     // field i). Returns when done or cancelled; false when a search was
     // already running.
     bool Search(const TStuecklistenFelder &fields, const QStringList &values);
+    // Text mode: every word must match at least one of the fields;
+    // multilingual fields are searched in the language.
+    bool SearchText(
+        const TStuecklistenFelder &fields, const QStringList &words, const QString &language);
 
     // Rows examined by the current or last search.
     int RowsRead() const { return m_rowsRead; }
@@ -79,7 +84,10 @@ public:
     std::function<void()> ProcessMessages;
 
 private:
-    void Prepare(const TStuecklistenFelder &fields, const QStringList &values);
+    // Runs the search with the re-entrance guard.
+    bool Run(const std::function<void()> &search);
+    void Prepare(const TStuecklistenFelder &fields, const QStringList &values, bool textMode);
+    int Strategy();
     void BuildRowFields();
     IModuleSearchCache &Cache();
     bool MaterialPreSearch(TMatKeys &keys);
@@ -90,15 +98,21 @@ private:
     void SearchByMaterials(const TMatKeys &keys);
     void SearchAssembly(const QString &number, const QString &version);
 
-    void JoinMaterialAndPrices(TSqlDbsSelect &select, QStringList &joined);
-    void BuildSelectBase(TSqlDbsSelect &select, bool forceKatalog, int &textField);
+    void JoinMaterialAndPrices(
+        TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, QStringList &joined);
+    void BuildSelectBase(TSqlDbsSelect &select, const TStuecklistenFelder &deciding,
+        const QStringList *values, const TStuecklistenFelder &rowFields, bool forceKatalog,
+        const QString &language, int &textField);
     void AddFieldConditions(TSqlDbsSelect &select, int textField);
+    void AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields);
     void BuildFieldSelect(TSqlDbsSelect &select);
-    void BuildAssemblyFieldSelect(TSqlDbsSelect &select, const QString &number,
+    void BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields);
+    void BuildAssemblySelect(TSqlDbsSelect &select, const QString &number,
         const QString &version);
-    void BuildIndexFieldSelect(TSqlDbsSelect &select);
+    void BuildIndexSelect(TSqlDbsSelect &select);
 
     void RunAndDeliver(TSqlDbsSelect &select, quint8 flags);
+    void DeliverRecords(const TZubRecords &rows, quint8 flags);
     bool AcceptRow(const TZubRecord &row, const TZubRecord &material, quint8 flags);
     void Progress();
     void Pump();
@@ -109,6 +123,9 @@ private:
     QStringList m_searchValues;
     TStuecklistenFelder m_rowFields;
     QStringList m_rowValues;
+    QStringList m_words;
+    QString m_textLanguage;
+    bool m_textMode = false;
     int m_rowsRead = 0;
     bool m_searching = false;
     QString m_lastStrategy;

@@ -1,6 +1,6 @@
-// The parts search on a real H2 catalogue: one table of queries run with each
-// strategy, which must all find the same rows below the root (head rows and
-// rows outside the root never); values with quotes and the database's own
+// The parts search on a real H2 catalogue: tables of queries in the field and
+// the text mode run with each strategy, which must all find the same rows
+// below the root (head rows and rows outside the root never); values with quotes and the database's own
 // wildcard characters; an unknown strategy; stopping from the hit handler
 // and a handler that raises.
 
@@ -133,11 +133,67 @@ INSTANTIATE_TEST_SUITE_P(Queries, PartsSearchStrategyTest,
         QueryCase { "nothing", u"MAT.M_MATNR", u"zz*", {} }),
     [](const testing::TestParamInfo<QueryCase> &info) { return std::string(info.param.name); });
 
+// --- the text mode ----------------------------------------------------------------------
+
+struct TextCase {
+    const char *name;
+    QStringList fields;
+    QStringList words;
+    QStringList expected;
+};
+
+class PartsTextSearchTest : public PartsSearchTest, public testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(PartsTextSearchTest, EveryStrategyFindsTheSameRows)
+{
+    const TextCase &row = GetParam();
+    TStuecklistenFelder fields;
+    for (const QString &name : row.fields) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        fields.Add(std::move(field));
+    }
+    const std::map<int, QString> ways { { 0, u"sql"_s }, { 1, u"walk"_s }, { 2, u"walk"_s },
+        { 3, u"index"_s } };
+    for (const auto &[strategy, way] : ways) {
+        SCOPED_TRACE(strategy);
+        cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, strategy);
+        hits.clear();
+        ASSERT_TRUE(search.SearchText(fields, row.words, u"de"_s));
+        hits.sort();
+        EXPECT_EQ(hits, row.expected);
+        EXPECT_EQ(search.LastStrategy(), way);
+    }
+}
+
+const QStringList MatAndPos { u"MAT.M_MATNR"_s, u"KATALOG.K_POS"_s };
+const QStringList MatOnly { u"MAT.M_MATNR"_s };
+
+INSTANTIATE_TEST_SUITE_P(Queries, PartsTextSearchTest,
+    testing::Values(
+        TextCase { "word_in_either_field", MatAndPos, { u"50*"_s },
+            { u"A/1/P0002"_s, u"A/1/P0003"_s } },
+        TextCase { "words_in_different_fields", MatAndPos, { u"a?b"_s, u"30"_s },
+            { u"A/1/P0004"_s, u"A/1/P0005"_s } },
+        TextCase { "every_word_must_match", MatAndPos, { u"20"_s, u"50x"_s },
+            { u"A/1/P0003"_s } },
+        TextCase { "percent_literal", MatAndPos, { u"50%"_s }, { u"A/1/P0002"_s } },
+        // only material fields: the materials first, then their rows
+        TextCase { "through_materials", MatOnly, { u"50%"_s }, { u"A/1/P0002"_s } },
+        TextCase { "quote_through_materials", MatOnly, { u"O'Neil"_s }, { u"R/1/P0001"_s } },
+        TextCase { "underscore_through_materials", MatOnly, { u"A_B"_s }, { u"A/1/P0004"_s } }),
+    [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+
 TEST_F(PartsSearchTest, UnknownStrategySearchesNothing)
 {
     EXPECT_TRUE(Run(5, u"MAT.M_MATNR"_s, u"*"_s).isEmpty());
     EXPECT_EQ(search.LastStrategy(), u"none"_s);
     EXPECT_EQ(search.RowsRead(), 0);
+    ASSERT_TRUE(search.SearchText(*Fields(u"MAT.M_MATNR"_s), { u"*"_s }, u"de"_s));
+    EXPECT_TRUE(hits.isEmpty());
+    EXPECT_EQ(search.LastStrategy(), u"none"_s);
 }
 
 TEST_F(PartsSearchTest, CancelledInTheHandlerStopsAfterTheRow)
