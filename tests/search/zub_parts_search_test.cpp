@@ -9,6 +9,7 @@
 #include "module_hierarchy_fixture.h"
 
 #include "database/zub_dbs_h2.h"
+#include "search/zub_mat_search_index.h"
 #include "search/zub_search_index.h"
 
 using namespace Qt::StringLiterals;
@@ -250,3 +251,79 @@ TEST_F(PartsSearchTest, SearchAskedForDuringASearchIsRefused)
 }
 
 } // namespace
+
+// --- the material pre-search --------------------------------------------------------------
+
+// 120 assemblies below R and the materials M000 to M100, one part each; the
+// parts index covers M_MATNR.
+class PartsPreSearchTest : public ModuleHierarchyTest
+{
+protected:
+    QList<std::pair<QString, QVariant>> ExtraSettings() const override
+    {
+        return { { u"DATABASE\\Creator\\SearchIndexMatIndexFields"_s,
+            QStringList { u"M_MATNR"_s } } };
+    }
+
+    void SetUp() override
+    {
+        ModuleHierarchyTest::SetUp();
+        QList<TRow> links;
+        for (int i = 0; i < 120; ++i)
+            links.append({ u"R/1"_s, u"S%1/1"_s.arg(i, 3, 10, QLatin1Char('0')) });
+        AddRows(links);
+        TZubRecords parts;
+        for (int m = 0; m <= 100; ++m) {
+            const QString matnr = u"M%1"_s.arg(m, 3, 10, QLatin1Char('0'));
+            auto row = std::make_unique<TZubRecord>();
+            row->SetValue(u"K_VARI"_s, u"S%1"_s.arg(m, 3, 10, QLatin1Char('0')));
+            row->SetValue(u"K_VER"_s, u"1"_s);
+            row->SetValue(u"K_LFDNR"_s, u"P0001"_s);
+            row->SetValue(u"K_MATNR"_s, matnr);
+            row->SetValue(u"K_MVER"_s, u"1"_s);
+            parts.Add(std::move(row));
+            TZubRecord material;
+            material.SetValue(u"M_MATNR"_s, matnr);
+            material.SetValue(u"M_VER"_s, u"1"_s);
+            cat->Dbs->InsertRecord(u"MAT"_s, material);
+        }
+        cat->Dbs->InsertRecords(u"KATALOG"_s, parts);
+        TZubMatSearchIndexCreator creator;
+        ASSERT_TRUE(creator.CreateIndex(*cat->Dbs, simCheck, {}, {}));
+        cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 2);
+
+        search.SetDatabase(cat->Dbs.get());
+        TNavigationPath root;
+        root.AddModule(u"R"_s, u"1"_s);
+        search.SetRoot(root);
+        search.ProcessMessages = [] {};
+        search.OnFound = [this](TZubPartsSearch &, const QString &number, const QString &,
+                             const QString &) { hits.append(number); };
+    }
+
+    int Run(const QString &value)
+    {
+        hits.clear();
+        TStuecklistenFelder fields;
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(u"MAT.M_MATNR"_s);
+        fields.Add(std::move(field));
+        cat->Config.CompleteStuecklistenFelder(fields);
+        EXPECT_TRUE(search.Search(fields, { value }));
+        return int(hits.size());
+    }
+
+    TZubPartsSearch search;
+    QStringList hits;
+};
+
+TEST_F(PartsPreSearchTest, HundredMaterialsOneSelectEachMoreTheWholeCatalogue)
+{
+    EXPECT_EQ(Run(u"M0*"_s), 100);
+    EXPECT_EQ(search.LastStrategy(), u"materials"_s);
+    EXPECT_EQ(Run(u"M*"_s), 101);
+    EXPECT_EQ(search.LastStrategy(), u"sql"_s);
+    EXPECT_EQ(Run(u"M1*"_s), 1);
+    EXPECT_EQ(search.LastStrategy(), u"materials"_s);
+    EXPECT_EQ(hits, QStringList { u"S100"_s });
+}
