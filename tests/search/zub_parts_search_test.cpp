@@ -273,6 +273,7 @@ protected:
             links.append({ u"R/1"_s, u"S%1/1"_s.arg(i, 3, 10, QLatin1Char('0')) });
         AddRows(links);
         TZubRecords parts;
+        TZubRecords materials;
         for (int m = 0; m <= 100; ++m) {
             const QString matnr = u"M%1"_s.arg(m, 3, 10, QLatin1Char('0'));
             auto row = std::make_unique<TZubRecord>();
@@ -282,12 +283,13 @@ protected:
             row->SetValue(u"K_MATNR"_s, matnr);
             row->SetValue(u"K_MVER"_s, u"1"_s);
             parts.Add(std::move(row));
-            TZubRecord material;
-            material.SetValue(u"M_MATNR"_s, matnr);
-            material.SetValue(u"M_VER"_s, u"1"_s);
-            cat->Dbs->InsertRecord(u"MAT"_s, material);
+            auto material = std::make_unique<TZubRecord>();
+            material->SetValue(u"M_MATNR"_s, matnr);
+            material->SetValue(u"M_VER"_s, u"1"_s);
+            materials.Add(std::move(material));
         }
         cat->Dbs->InsertRecords(u"KATALOG"_s, parts);
+        cat->Dbs->InsertRecords(u"MAT"_s, materials);
         TZubMatSearchIndexCreator creator;
         ASSERT_TRUE(creator.CreateIndex(*cat->Dbs, simCheck, {}, {}));
         cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 2);
