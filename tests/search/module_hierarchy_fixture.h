@@ -24,14 +24,17 @@ struct TRow {
     QString Menge = QString();
 };
 
+// On the embedded H2 catalogue; a test on another database overrides
+// OpenCatalogue.
 class ModuleHierarchyTest : public EmbeddedCatalogueTest
 {
 protected:
     void SetUp() override
     {
-        EmbeddedCatalogueTest::SetUp();
+        OpenCatalogue();
         TModuleSearchCache::SetWalkBudget(0);
     }
+    virtual void OpenCatalogue() { EmbeddedCatalogueTest::SetUp(); }
 
     static std::pair<QString, QString> Key(const QString &key)
     {
