@@ -212,12 +212,15 @@ void TModuleSearchCache::ExpandOne(const TSubModuleFoundEvent &callback, bool &s
             const QString sver = row.ValueOrEmpty(KSver);
             if ((sach == number && sver == version) || (sach.isEmpty() && sver.isEmpty()))
                 continue;
-            if (callback && !m_members.IsWhite(sach, sver))
-                callback(*this, sach, sver, stop);
+            // Recorded before it is reported: a callback that asks the cache
+            // about it (and walks it on) finds it known.
+            const bool isNew = !m_members.IsWhite(sach, sver);
             m_members.AddWhite(sach, sver);
             const QString found = MakeKey(sach, sver);
             if (!m_expanded.contains(found))
                 m_queue.insert(found);
+            if (callback && isNew)
+                callback(*this, sach, sver, stop);
         }
     } catch (...) {
         // The assembly is walked again on the next step; what was found stays.

@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -310,18 +312,31 @@ void TZubPartsSearch::WalkSearch()
     m_lastStrategy = u"walk"_s;
     IModuleSearchCache &cache = Cache();
     Cancelled = false;
+    // Testing a row's assembly may walk the cache on without reporting what
+    // it finds; so at the end every assembly the cache knows is searched
+    // that was not searched yet.
+    std::set<std::pair<QString, QString>> searched;
+    const auto searchOnce = [&](const QString &number, const QString &version) {
+        if (searched.insert({ number, version }).second)
+            SearchAssembly(number, version);
+    };
     T2DStringArray known;
     cache.GetSubModules(known, false);
     if (!Cancelled) {
         cache.ForEachNewSubModule(
-            [this](IModuleSearchCache &, const QString &number, const QString &version,
+            [&](IModuleSearchCache &, const QString &number, const QString &version,
                 bool &stop) {
-                SearchAssembly(number, version);
+                searchOnce(number, version);
                 stop = Cancelled;
             });
     }
     for (int row = 0; row < known.RowCount() && !Cancelled; ++row)
-        SearchAssembly(known.GetCell(0, row), known.GetCell(1, row));
+        searchOnce(known.GetCell(0, row), known.GetCell(1, row));
+    if (Cancelled)
+        return;
+    cache.GetSubModules(known, true);
+    for (int row = 0; row < known.RowCount() && !Cancelled; ++row)
+        searchOnce(known.GetCell(0, row), known.GetCell(1, row));
 }
 
 void TZubPartsSearch::SearchAssembly(const QString &number, const QString &version)

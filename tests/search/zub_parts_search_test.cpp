@@ -7,6 +7,7 @@
 #include "parts_search_fixture.h"
 
 #include "database/zub_dbs_h2.h"
+#include "support/zub_test_clock.h"
 #include "search/zub_mat_search_index.h"
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,26 @@ TEST_P(PartsTextSearchTest, EveryStrategyFindsTheSameRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, PartsTextSearchTest, testing::ValuesIn(TextQueries()), TextName);
+
+// Testing a hit's assembly walks the cache on without reporting what it
+// finds; the walk must still search those assemblies.
+TEST_F(PartsSearchTest, WalkSearchesAssembliesTheCacheFoundMeanwhile)
+{
+    AddRows({ { u"A/1"_s, u"B/1"_s }, { u"B/1"_s, u"C/1"_s } });
+    AddPart(u"B/1"_s, u"B-part"_s, u"40"_s);
+    AddPart(u"C/1"_s, u"C-part"_s, u"40"_s);
+    cat->Dbs->InvalidateSearchIndex(); // the catalogue changed
+    search.Reset();
+    EXPECT_EQ(Run(0, u"KATALOG.K_POS"_s, u"40"_s),
+        (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
+    zubtest::TManualClock clock;
+    clock.SetAutoStep(1000); // one walk step per slice
+    search.Reset();
+    EXPECT_EQ(Run(1, u"KATALOG.K_POS"_s, u"40"_s),
+        (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
+    EXPECT_EQ(search.LastStrategy(), u"walk"_s);
+    EXPECT_EQ(search.RowsRead(), 2);
+}
 
 TEST_F(PartsSearchTest, UnknownStrategySearchesNothing)
 {
