@@ -24,6 +24,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "viewers/svg/widgets/zub_svg_gear.h"
+#include "viewers/widgets/zub_picture_export_services.h"
 
 #include <QApplication>
 
@@ -81,6 +82,7 @@ void RegisterProgramServices()
     // the full-text jar joins the Java VM's class path before the VM starts
     RegisterFullTextJar();
     RegisterSvgViewer();
+    RegisterPictureExportServices();
     InstallWidgetMessageSink();
 }
 
