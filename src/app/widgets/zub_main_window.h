@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,32 @@ struct TUserWindowListType {
     QPointer<QAction> MenuItem;
     std::unique_ptr<TZubMultiSprache> Caption;
     bool CaptionInDatabaseLanguage = false;
+    // made from a structure entry (or a root page)
+    bool FromStructure = false;
+    // "K", "D", "E", "P"; empty for a page added otherwise
+    QString Kind;
+    // the page's start: root assembly and version ("K"), chapter or node,
+    // version and entry ("D", "E"), plug-in and form number ("P")
+    QString Key1;
+    QString Key2;
+    QString Key3;
+};
+
+// The scopes the search page searches in, as the pages give them: one
+// catalogue root (or the whole catalogue), one documentation position and
+// one schematics position, each with whether it is the only page of its kind.
+struct TSearchScopes {
+    QString CatalogRoot;
+    QString CatalogRootVersion;
+    bool WholeCatalog = true;
+    QString DocuNode;
+    QString DocuVersion;
+    QString DocuEntry;
+    bool SingleDocu = true;
+    QString SchematicNode;
+    QString SchematicVersion;
+    QString SchematicEntry;
+    bool SingleSchematic = true;
 };
 
 class TMainWindow : public TZubViewerMainForm
@@ -101,9 +128,8 @@ public:
     bool IsReady() const { return m_ready; }
     void SetReady(bool ready) { m_ready = ready; }
     bool IsMainSelectionActive() const { return m_mainSelectionActive; }
-    // Structure roots are configured (the main selection chooses among them);
-    // none until the catalogue structure is read.
-    virtual bool HasStructureRoots() { return false; }
+    // Structure roots are configured (the main selection chooses among them).
+    virtual bool HasStructureRoots();
     // The main selection is offered: its flag is set and roots are there.
     bool UsesMainSelection() { return m_mainSelectionActive && HasStructureRoots(); }
     void SetMainSelectionActive(bool active) { m_mainSelectionActive = active; }
@@ -155,6 +181,54 @@ public:
     TFormBestell *OrderPage() const { return m_orderPage; }
     TZubSearchPageBase *SearchPage() const { return m_searchPage; }
 
+    // --- catalogue structure and its pages ------------------------------------------------
+    // Replaces all pages by those of the structure node's entries ("$$", "$$":
+    // the plug-ins' structure).
+    void ShowStructureLevel(const QString &node, const QString &version);
+    // Creates one page of the kind ("K", "D", "E", "P"); its index, -1 for a
+    // kind that makes no page.
+    int AddPage(const QString &kind, const TZubMultiSprache &caption, bool fromStructure,
+        const QImage &icon, const QString &key1, const QString &key2, const QString &sequenceNo,
+        const QString &language);
+    // Frees all pages; a failure while freeing one is dropped.
+    void ClearPages();
+    // The pages of the kind, in page order.
+    int PageCount(const QString &kind) const;
+    const TSearchScopes &SearchScopes() const { return m_searchScopes; }
+    // The main selection: the chosen node's pages; false when cancelled.
+    bool ShowMainSelection();
+    // Fills a missing catalogue root and hands the request to the related
+    // information window.
+    void ShowRelatedInfo(TRelInfoData *request) override;
+    // The request's catalogue root: the two key texts after the nine
+    // parts-list texts.
+    static constexpr int RelInfoRootKey = 10;
+    static constexpr int RelInfoRootVersionKey = 11;
+
+    // --- after open ----------------------------------------------------------------------
+    // One connection attempt: false when it raised (the text shown or traced).
+    bool ConnectDatabase();
+    // The service traces the text as an error; the desktop shows it.
+    void ShowErrorOrTrace(const QString &text);
+    // Carries out the keyword of this process's own command line; true when
+    // the keyword is not empty.
+    bool HandleOwnCommandLineLink(const QString &keyword);
+    // Carries out one keyword of a command line (the program path first).
+    virtual void HandleCommandLineLink(const QStringList &arguments, const QString &keyword);
+    // The command line (this process's own when null) to the plug-ins.
+    void PassCommandLineToPlugins(const QStringList *arguments = nullptr);
+    // The catalogue could not be opened: only the file and help menus work.
+    bool IsCatalogueOpen() const { return m_catalogueOpen; }
+    // A gate before each connection attempt: while it answers false the
+    // database counts as not reachable (tests stand in for a server that is
+    // not up yet); an empty function removes it.
+    void SetConnectAttempt(std::function<bool()> attempt) { m_connectAttempt = std::move(attempt); }
+    // The root assembly of the catalogue (a plug-in's, or the configured one).
+    const QString &RootAssembly() const { return m_rootAssembly; }
+    const QString &RootAssemblyVersion() const { return m_rootAssemblyVersion; }
+    // Keywords of the command line handled so far, with their values.
+    const QStringList &HandledCommandLineLinks() const { return m_handledLinks; }
+
     // --- link commands -------------------------------------------------------------
     // Queues a link command (line breaks become tabs) and posts the message
     // that runs the next one.
@@ -200,6 +274,16 @@ private:
     void PluginToolButtonClicked(TQKToolButton *button);
     void TranslateMenuItems(const QList<QAction *> &actions);
     void ShowTimeStatus();
+    int AddPageEntry(TZubViewerForm *form, const TZubMultiSprache &caption, bool fromStructure,
+        const QImage &icon, const QString &kind, const QStringList &keys);
+    void CreateRootPages();
+    void CreatePluginPages();
+    void ShowStartPageAfterOpen();
+    void TellSearchPageScopes();
+    void ApplyDisplayMode();
+    void SetUpUpdateMenu();
+    void CoolbarResized();
+    bool CheckTables(bool &ok);
 
     // controls
     QWidget *m_coolbarPanel = nullptr;
@@ -248,4 +332,11 @@ private:
     bool m_closedForSuspend = false;
     bool m_pluginStatusText = false;
     bool m_afterOpenDone = false;
+    bool m_catalogueOpen = false;
+    bool m_coolbarResizing = false;
+    std::function<bool()> m_connectAttempt;
+    QString m_rootAssembly;
+    QString m_rootAssemblyVersion;
+    TSearchScopes m_searchScopes;
+    QStringList m_handledLinks;
 };
