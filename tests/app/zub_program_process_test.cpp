@@ -232,7 +232,9 @@ TEST_F(ProgramProcessTest, SecondStart_HandsItsCommandLineToTheRunningInstance)
     ViewerProcess first(environment, { project });
     ASSERT_TRUE(first.WaitFor(u"this instance answers second starts"_s))
         << first.Output().toStdString();
-    ASSERT_TRUE(first.WaitFor(u"start-up: After open"_s)) << first.Output().toStdString();
+    // the catalogue is open: the first instance answers from its event loop
+    ASSERT_TRUE(first.WaitFor(u"start-up: -Check update needed"_s))
+        << first.Output().toStdString();
 
     const QStringList parameters { u"-LINK:E\tAB-1200\t3"_s, u"Größe 5 € – ок"_s, u""_s,
         u"-PRICEFILE:/tmp/fremd.csv"_s };

@@ -94,6 +94,7 @@ TMainWindow::TMainWindow(const TZubStartContext &context, QWidget *owner)
 
 TMainWindow::~TMainWindow()
 {
+    SetLinkCommandReceiver({});
     // The pages go while the plug-ins can still free their forms.
     RemovePluginToolButtons();
     for (const auto &page : m_pages)
@@ -128,7 +129,7 @@ bool TMainWindow::FormCreate()
 
     // 4. the window's own objects
     SetSuppressDialogChars(true);
-    m_linkQueue.clear();
+    m_linkQueue.Clear();
     m_pages.clear();
     m_pluginToolButtons.clear();
     if (const auto &factory = MainWindowFactories().relatedInfoWindow) {
@@ -422,6 +423,7 @@ void TMainWindow::HookApplicationEvents()
                   return;
               }
           };
+    HookLinkEvents();
 }
 
 bool TMainWindow::OrderPageWantsToShow(
@@ -1009,20 +1011,10 @@ void TMainWindow::DoIdle(bool &done)
     TZubViewerMainForm::DoIdle(done);
 }
 
-void TMainWindow::QueueLinkCommand(const QString &text)
-{
-    QString command = text;
-    command.replace(u"\r\n"_s, u"\t"_s).replace(u'\n', u'\t').replace(u'\r', u'\t');
-    m_linkQueue += command;
-    QCoreApplication::postEvent(this, new QEvent(LinkMessageType()));
-}
-
 bool TMainWindow::event(QEvent *event)
 {
     if (event->type() == LinkMessageType()) {
-        // The link commands run with their handlers; until then the queue
-        // keeps them.
-        qCDebug(lcApp) << "link commands queued:" << m_linkQueue.size();
+        RunNextLinkCommand();
         return true;
     }
     return TZubViewerMainForm::event(event);

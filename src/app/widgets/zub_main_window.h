@@ -20,6 +20,7 @@
 //     indicator or progress, spare)
 
 #include "app/widgets/zub_viewer_main_form.h"
+#include "app/zub_link_commands.h"
 
 #include "plugins/sdk/zub_plugin_sdk.h"
 
@@ -41,6 +42,7 @@ class QStackedWidget;
 class QTimer;
 class TFormBackground;
 class TFormBestell;
+class TLinkCommandServer;
 class TQKStatusBar;
 class TQKToolBar;
 class TQKToolButton;
@@ -101,7 +103,7 @@ struct TSearchScopes {
     bool SingleSchematic = true;
 };
 
-class TMainWindow : public TZubViewerMainForm
+class TMainWindow : public TZubViewerMainForm, public IZubLinkHandlers
 {
     Q_OBJECT
 
@@ -230,10 +232,45 @@ public:
     const QStringList &HandledCommandLineLinks() const { return m_handledLinks; }
 
     // --- link commands -------------------------------------------------------------
-    // Queues a link command (line breaks become tabs) and posts the message
-    // that runs the next one.
+    // A command from a sender: checked at once (the answer: can a page show
+    // it?); unless checkOnly it is queued and runs with a posted event.
+    bool ReceiveLinkCommand(const QString &text, bool checkOnly);
+    // Queues a command without checking it (line breaks become tabs) and
+    // posts the event that runs the next one.
     void QueueLinkCommand(const QString &text);
-    const QStringList &LinkQueue() const { return m_linkQueue; }
+    const QStringList &LinkQueue() const { return m_linkQueue.Commands(); }
+    // The commands from other processes of this user; null before the
+    // catalogue is open and in the service.
+    TLinkCommandServer *LinkServer() const { return m_linkServer; }
+    void StartLinkServer(const QString &socketPath);
+
+    // IZubLinkHandlers
+    QString DocumentationLanguage() override;
+    bool ShowDocument(bool check, const QString &language, const QString &number,
+        const QString &version, const QString &position, const QString &furtherKey) override;
+    bool OpenSingleDocument(const QString &language, const QString &number,
+        const QString &version, const QString &position) override;
+    bool ShowChapter(bool check, const QString &language, const QString &node,
+        const QString &version) override;
+    bool ShowChapterEntry(bool check, const QString &language, const QString &node,
+        const QString &version, const QString &sequenceNo) override;
+    bool ShowPartsListEntry(bool check, const QString &assembly, const QString &version,
+        const QString &material, const QString &materialVersion, const QString &sheet) override;
+    bool ShowMaterial(bool check, const QString &material, const QString &version) override;
+    bool ShowDrawing(bool check, const QString &drawing, const QString &version) override;
+    bool ShowAssemblyAtDrawing(bool check, const QString &assembly, const QString &version,
+        const QString &drawing, const QString &drawingVersion) override;
+    bool ShowEntryAtDrawing(bool check, const QString &assembly, const QString &version,
+        const QString &row, const QString &drawing, const QString &drawingVersion) override;
+    bool ShowSchematic(bool check, const QString &node, const QString &version) override;
+    bool ShowSchematicItem(bool check, const QString &node, const QString &version,
+        const QString &item, const QString &itemVersion) override;
+    bool ShowStructureNode(bool check, const QString &node, const QString &version) override;
+    bool ShowNavigationPath(bool check, const TNavigationPath &path) override;
+    bool ShowPathAndRow(bool check, const QString &assembly, const QString &version,
+        const QString &row, const TNavigationPath &path) override;
+    bool ShowOrder(bool check, const QString &orderNumber) override;
+    bool RefreshPartsLists(bool check) override;
 
     // --- the controls ------------------------------------------------------------------
     QMenuBar *MenuMain() const { return m_menuMain; }
@@ -284,6 +321,13 @@ private:
     void SetUpUpdateMenu();
     void CoolbarResized();
     bool CheckTables(bool &ok);
+    void HookLinkEvents();
+    void RunNextLinkCommand();
+    // The catalogue page (index) for the assembly: with rootFirst the first
+    // whose root it is, else the first that holds it; -1 when none.
+    int FindCatalogPage(const QString &assembly, const QString &version, bool rootFirst) const;
+    int SheetOfDrawing(const QString &assembly, const QString &version, const QString &drawing,
+        const QString &drawingVersion, bool last);
 
     // controls
     QWidget *m_coolbarPanel = nullptr;
@@ -325,7 +369,8 @@ private:
     bool m_ready = false;
     std::vector<std::unique_ptr<TUserWindowListType>> m_pages;
     std::vector<std::unique_ptr<TUserToolButtonType>> m_pluginToolButtons;
-    QStringList m_linkQueue;
+    TLinkQueue m_linkQueue;
+    TLinkCommandServer *m_linkServer = nullptr;
     int m_currentPage = -1;
     QPointer<QWidget> m_relatedInfo;
     bool m_filterChangeRunning = false;

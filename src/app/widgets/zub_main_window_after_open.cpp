@@ -11,6 +11,7 @@
 #include "app/widgets/zub_start_bild.h"
 #include "app/zub_after_open_rules.h"
 #include "app/zub_catalog_structure.h"
+#include "app/zub_link_command_server.h"
 #include "app/zub_main_window_rules.h"
 #include "app/zub_program_names.h"
 #include "app/zub_startup_trace.h"
@@ -25,6 +26,7 @@
 #include "catalogue/zub_vis_object.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/system/zub_service_mode.h"
+#include "foundation/system/zub_single_instance.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/controls/zub_tool_bar.h"
 #include "ui/widgets/zub_message_boxes.h"
@@ -294,6 +296,9 @@ bool TMainWindow::DoAfterOpen(bool withDisplayMode)
     }
     m_ready = true;
     m_catalogueOpen = ok;
+    // other processes of this user send their link commands (not to the service)
+    if (ok && !service)
+        StartLinkServer(LinkCommandSocketPath(SingleInstanceNames().messageName));
 
     // 12.
     if (ok || AsksForProject()) {
@@ -423,10 +428,14 @@ void TMainWindow::HandleCommandLineLink(const QStringList &arguments, const QStr
         return;
     m_handledLinks += keyword + value;
     if (keyword.compare(u"LINK:"_s, Qt::CaseInsensitive) == 0) {
-        // assembly, version, material, material version: the assembly opens
+        // assembly, version, material, material version
         const QStringList parts = value.split(u',');
-        TZubAppEvents::Fire(ZubAppEvents().OnShowPartsListEntry, static_cast<QObject *>(this),
-            parts.value(0), QString(), parts.value(1));
+        ShowPartsListEntry(false, parts.value(0), parts.value(1), parts.value(2),
+            parts.value(3), QString());
+    } else if (keyword.compare(u"KAPLINK:"_s, Qt::CaseInsensitive) == 0) {
+        // language, chapter node, node version
+        const QStringList parts = value.split(u',');
+        ShowChapter(false, parts.value(0), parts.value(1), parts.value(2));
     } else {
         qCDebug(lcApp).noquote() << "command-line keyword" << keyword << value;
     }
