@@ -217,6 +217,9 @@ public:
     bool HandleOwnCommandLineLink(const QString &keyword);
     // Carries out one keyword of a command line (the program path first).
     virtual void HandleCommandLineLink(const QStringList &arguments, const QString &keyword);
+    // A second start's command line: its links, its price file, then the
+    // window comes to the front and the plug-ins get it.
+    void HandOverCommandLine(const QStringList &parameters) override;
     // The command line (this process's own when null) to the plug-ins.
     void PassCommandLineToPlugins(const QStringList *arguments = nullptr);
     // The catalogue could not be opened: only the file and help menus work.

@@ -430,8 +430,8 @@ void TMainWindow::HandleCommandLineLink(const QStringList &arguments, const QStr
     if (keyword.compare(u"LINK:"_s, Qt::CaseInsensitive) == 0) {
         // assembly, version, material, material version
         const QStringList parts = value.split(u',');
-        ShowPartsListEntry(false, parts.value(0), parts.value(1), parts.value(2),
-            parts.value(3), QString());
+        ShowPartsListEntry(
+            false, parts.value(0), parts.value(1), parts.value(2), parts.value(3), QString());
     } else if (keyword.compare(u"KAPLINK:"_s, Qt::CaseInsensitive) == 0) {
         // language, chapter node, node version
         const QStringList parts = value.split(u',');
@@ -439,6 +439,15 @@ void TMainWindow::HandleCommandLineLink(const QStringList &arguments, const QStr
     } else {
         qCDebug(lcApp).noquote() << "command-line keyword" << keyword << value;
     }
+}
+
+void TMainWindow::HandOverCommandLine(const QStringList &parameters)
+{
+    TZubViewerMainForm::HandOverCommandLine(parameters);
+    // its own values count; an update is not started from here
+    for (const QString &keyword : { u"LINK:"_s, u"KAPLINK:"_s, u"PRICEFILE:"_s })
+        HandleCommandLineLink(parameters, keyword);
+    PassCommandLineToPlugins(&parameters);
 }
 
 void TMainWindow::PassCommandLineToPlugins(const QStringList *arguments)
