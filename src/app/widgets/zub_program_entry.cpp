@@ -3,6 +3,7 @@
 #include "app/app_logging.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/zub_program_names.h"
+#include "authoring/zub_edit_settings.h"
 
 #include "database/widgets/zub_dialog_h2_config.h"
 #include "database/widgets/zub_login_prompt_dialog.h"
@@ -18,12 +19,14 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_fort_dialog.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "viewers/svg/widgets/zub_svg_gear.h"
+#include "viewers/widgets/zub_picture_export_services.h"
 
 #include <QApplication>
 
@@ -67,6 +70,18 @@ private:
     std::unique_ptr<TQKFortDLG> m_dialog;
 };
 
+// What the field editors ask of the catalogue editing.
+void RegisterEditControlServices()
+{
+    TQKEditControlServices services;
+    services.IsValueListField = UsesValueListEditor;
+    services.IsSortedValueListField = ValueListIsSorted;
+    services.FillValueList = FillValueList;
+    services.ValueListDisplayText = ValueListText;
+    services.IsOrderDateField = IsOrderDateField;
+    SetEditControlServices(services);
+}
+
 // What every start registers before a window exists.
 void RegisterProgramServices()
 {
@@ -81,6 +96,8 @@ void RegisterProgramServices()
     // the full-text jar joins the Java VM's class path before the VM starts
     RegisterFullTextJar();
     RegisterSvgViewer();
+    RegisterPictureExportServices();
+    RegisterEditControlServices();
     InstallWidgetMessageSink();
 }
 

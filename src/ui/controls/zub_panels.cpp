@@ -50,7 +50,7 @@ protected:
         gradient.setColorAt(1, palette().color(QPalette::Mid));
         painter.fillRect(rect(), gradient);
         QFont font = painter.font();
-        font.setBold(true);
+        font.setBold(m_panel->CaptionBold());
         painter.setFont(font);
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(
@@ -100,6 +100,12 @@ TQKAdvancedPanel::TQKAdvancedPanel(QWidget *parent)
 void TQKAdvancedPanel::SetCaption(const QString &caption)
 {
     m_caption = caption;
+    m_captionBar->update();
+}
+
+void TQKAdvancedPanel::SetCaptionBold(bool bold)
+{
+    m_captionBold = bold;
     m_captionBar->update();
 }
 

@@ -29,6 +29,9 @@ public:
 
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &caption);
+    // The caption is drawn bold (the default).
+    bool CaptionBold() const { return m_captionBold; }
+    void SetCaptionBold(bool bold);
     // The hosted content goes here.
     QWidget *Body() const { return m_body; }
     QWidget *CaptionBar() const { return m_captionBar; }
@@ -68,6 +71,7 @@ private:
     QColor m_linkColor;
     QString m_extText;
     bool m_minimized = false;
+    bool m_captionBold = true;
     int m_expandedHeight = 0;
 };
 

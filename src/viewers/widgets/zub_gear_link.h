@@ -4,6 +4,8 @@
 // how a link is drawn, how a 3D model is fitted after loading, and where 3D
 // drawings take the link keys of their parts from.
 
+#include "viewers/zub_link_source.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -15,19 +17,6 @@ enum TImageFitMode { ifmAlways, ifmSet, ifmNever };
 // "ifmAllways" and "ifmAlways" give ifmAlways, "ifmSet" ifmSet, "ifmNever"
 // ifmNever; any other text (the comparison is exact) gives ifmAlways.
 TImageFitMode FitModeFromText(const QString &text);
-
-// Where a 3D drawing keeps the link key of a part. The empty record is the
-// value of a gear that never received one.
-struct TLinkSource {
-    QString Section;
-    QString Key;
-    QString RegExValue;
-    int RegExGroup = 0;
-    int ImportLevel = 0;
-    bool LinkTopLevel = false;
-
-    bool operator==(const TLinkSource &) const = default;
-};
 
 // One hotspot link of a drawing: its rectangle in drawing coordinates, its
 // key, its HTML hint, its kind ("N" position, "G" assembly) and how it is

@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-class QFileDialog;
+#include <QFileDialog>
 class QWidget;
 
 // The save dialog of picture exports on QFileDialog. The file name follows

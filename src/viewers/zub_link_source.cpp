@@ -1,4 +1,4 @@
-#include "viewers/widgets/zub_xvl_link_source.h"
+#include "viewers/zub_link_source.h"
 
 #include "config/zub_config.h"
 

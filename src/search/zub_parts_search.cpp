@@ -1,0 +1,590 @@
+#include "search/zub_parts_search.h"
+
+#include "search/zub_mat_search_index.h"
+#include "search/zub_module_search_cache.h"
+#include "search/zub_search_query_guard.h"
+
+#include "catalogue/zub_catalogue_lookup.h"
+#include "catalogue/zub_data_dictionary.h"
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_record.h"
+#include "catalogue/zub_sql_dbs_select.h"
+#include "config/zub_config.h"
+#include "foundation/containers/zub_2d_string_array.h"
+#include "ui/zub_translate.h"
+
+#include <QCoreApplication>
+
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString Katalog = u"KATALOG"_s;
+const QString Mat = u"MAT"_s;
+const QString Preise = u"PREISE"_s;
+const QString Sprache = u"SPRACHE"_s;
+
+bool IsRowTable(const QString &table)
+{
+    return table == Katalog || table == Mat || table == Preise;
+}
+
+} // namespace
+
+TZubPartsSearch::TZubPartsSearch(QObject *owner)
+    : TZubBaseSearch(owner)
+{
+    m_root.AddModule(u"0"_s, QString());
+}
+
+TZubPartsSearch::~TZubPartsSearch() = default;
+
+void TZubPartsSearch::SetDatabase(TZubDbsBase *database)
+{
+    if (database == Database())
+        return;
+    TZubBaseSearch::SetDatabase(database);
+    m_cache.reset();
+    if (database)
+        GetModuleSearchCache(m_cache, database, m_root.GetLastModule(), m_root.GetLastVersion());
+    Reset();
+}
+
+void TZubPartsSearch::SetRoot(const TNavigationPath &path)
+{
+    Reset();
+    m_root.Assign(&path);
+    if (Database())
+        GetModuleSearchCache(m_cache, Database(), m_root.GetLastModule(), m_root.GetLastVersion());
+}
+
+void TZubPartsSearch::Reset()
+{
+    if (m_cache)
+        m_cache->Reset();
+}
+
+IModuleSearchCache &TZubPartsSearch::Cache()
+{
+    if (!Database())
+        throw QKException(TranslateW(u"!!Keine Datenbank geöffnet"_s));
+    GetModuleSearchCache(m_cache, Database(), m_root.GetLastModule(), m_root.GetLastVersion());
+    return *m_cache;
+}
+
+// --- a search --------------------------------------------------------------------------
+
+bool TZubPartsSearch::Run(const std::function<void()> &search)
+{
+    // Events processed during a search may ask for another one.
+    if (m_searching)
+        return false;
+    m_searching = true;
+    struct TRunning {
+        bool &Flag;
+        ~TRunning() { Flag = false; }
+    } running { m_searching };
+    m_lastStrategy = u"none"_s;
+    search();
+    return true;
+}
+
+int TZubPartsSearch::Strategy()
+{
+    return Database()->GetConfig().ReadInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 2) & 0xFF;
+}
+
+bool TZubPartsSearch::Search(const TStuecklistenFelder &fields, const QStringList &values)
+{
+    return Run([&] {
+        Prepare(fields, values, false);
+        TZubDbsBase &database = *Database();
+        const int strategy = Strategy();
+        switch (strategy) {
+        case 0:
+            SqlSearch();
+            break;
+        case 1:
+            WalkSearch();
+            break;
+        case 2:
+        case 3: {
+            TMatKeys keys;
+            if (MaterialPreSearch(keys)) {
+                // Many materials are read by the one select over the whole
+                // catalogue.
+                if (keys.Count() <= MaterialSelectLimit)
+                    SearchByMaterials(keys);
+                else
+                    SqlSearch();
+            } else if (!Cache().IsSmallHierarchy()) {
+                SqlSearch();
+            } else if (strategy == 3 && database.IsSearchIndexValid()) {
+                IndexSearch();
+            } else {
+                WalkSearch();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+bool TZubPartsSearch::SearchText(
+    const TStuecklistenFelder &fields, const QStringList &words, const QString &language)
+{
+    return Run([&] {
+        Prepare(fields, QStringList(), true);
+        m_words = words;
+        m_textLanguage = language;
+        const int strategy = Strategy();
+        if (strategy == 0) {
+            SqlSearch();
+        } else if (strategy == 1) {
+            WalkSearch();
+        } else if (strategy == 2 || strategy == 3) {
+            if (!Cache().IsSmallHierarchy())
+                SqlSearch();
+            else if (strategy == 3 && Database()->IsSearchIndexValid())
+                IndexSearch();
+            else
+                WalkSearch();
+        }
+    });
+}
+
+void TZubPartsSearch::Prepare(
+    const TStuecklistenFelder &fields, const QStringList &values, bool textMode)
+{
+    if (!Database())
+        throw QKException(TranslateW(u"!!Keine Datenbank geöffnet"_s));
+    Cancelled = false;
+    m_rowsRead = 0;
+    m_textMode = textMode;
+    m_words.clear();
+    m_searchFields.Assign(&fields);
+    m_searchValues = values;
+    while (m_searchValues.size() < m_searchFields.Count())
+        m_searchValues.append(QString());
+    BuildRowFields();
+}
+
+void TZubPartsSearch::BuildRowFields()
+{
+    m_rowFields.Clear();
+    m_rowValues.clear();
+    // Fields of other tables cannot be selected with the row: they are left
+    // out, so that the row's columns keep the row fields' positions.
+    for (int i = 0; i < m_searchFields.Count(); ++i) {
+        const TStuecklistenFeld *field = m_searchFields.GetFeld(i);
+        if (!IsRowTable(field->GetTableName()))
+            continue;
+        std::unique_ptr<TStuecklistenFeld> copy = field->Clone();
+        copy->UsageKind = 0;
+        m_rowFields.Add(std::move(copy));
+        m_rowValues.append(m_searchValues.at(i));
+    }
+    TZubConfig &config = Database()->GetConfig();
+    const IRefZubDataBaseDescription ref = config.GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    const auto addDescribed = [&](const QString &table, const QString &name) {
+        if (m_rowFields.FindTableFeld(table, name))
+            return;
+        const TZubDataBaseField *described = dictionary ? dictionary->FindField(table, name) : nullptr;
+        if (!described)
+            return;
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(table + u'.' + name);
+        field->MultiLanguage = described->MultiLanguage;
+        m_rowFields.Add(std::move(field));
+        m_rowValues.append(QString());
+    };
+    for (const QString &name :
+        { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_SACH"_s, u"K_SVER"_s })
+        addDescribed(Katalog, name);
+    if (const TZubFilter *filter = Database()->GetFilter()) {
+        QStringList filterFields;
+        const QStringList tables { Katalog, Mat };
+        filter->GetActiveFilterFields(config, filterFields, &tables);
+        for (const QString &tableField : std::as_const(filterFields))
+            addDescribed(tableField.section(u'.', 0, 0), tableField.section(u'.', 1));
+    }
+    for (int i = 0; i < m_rowFields.Count(); ++i) {
+        if (m_rowFields.GetFeld(i)->MultiLanguage)
+            m_rowFields.GetFeld(i)->Language = SearchLanguage;
+    }
+}
+
+bool TZubPartsSearch::MaterialPreSearch(TMatKeys &keys)
+{
+    if (Cache().HasFewerThan(SmallRootLimit))
+        return false;
+    return SearchMatIndex(keys, *Database(), m_searchFields, SearchLanguage, m_searchValues);
+}
+
+// --- the ways of searching ----------------------------------------------------------------
+
+void TZubPartsSearch::SqlSearch()
+{
+    m_lastStrategy = u"sql"_s;
+    Cache();
+    Cancelled = false;
+    const quint8 all = raFilter | raNoHead | raSubModule | raVisible;
+    if (!m_textMode) {
+        TSqlDbsSelect select;
+        BuildFieldSelect(select);
+        RunAndDeliver(select, all);
+        return;
+    }
+    bool katalogField = false;
+    for (int i = 0; i < m_searchFields.Count(); ++i) {
+        const TStuecklistenFeld *field = m_searchFields.GetFeld(i);
+        katalogField = katalogField || (field->GetTableName() == Katalog && !field->MultiLanguage);
+    }
+    if (katalogField) {
+        TSqlDbsSelect select;
+        BuildTextSelect(select, m_rowFields);
+        RunAndDeliver(select, all);
+        return;
+    }
+    // The words are in material fields only: find the materials, then their
+    // rows.
+    TStuecklistenFelder keyFields;
+    for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_VER"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        keyFields.Add(std::move(field));
+    }
+    TSqlDbsSelect select;
+    BuildTextSelect(select, keyFields);
+    QList<std::pair<QString, QString>> keys;
+    {
+        TZubDbsBase &database = *Database();
+        const TZubQueryHandle query = database.CreateAbfrageSql(select);
+        TSearchQueryGuard guard(database, query);
+        TZubRecord row;
+        while (!database.AbfrageEof(query)) {
+            database.AbfrageGetRecord(query, row);
+            database.AbfrageNext(query);
+            if (row.FieldCount() < 2)
+                continue;
+            const std::pair<QString, QString> key { row.GetField(0)->Value(),
+                row.GetField(1)->Value() };
+            if (!keys.contains(key))
+                keys.append(key);
+        }
+    }
+    TZubRecords rows;
+    for (const auto &[matnr, mver] : std::as_const(keys)) {
+        TZubRecords ofMaterial;
+        Database()->ReadRecords(
+            ofMaterial, Katalog, { matnr, mver }, { u"K_MATNR"_s, u"K_MVER"_s });
+        ofMaterial.MoveAllTo(rows);
+    }
+    DeliverRecords(rows, all);
+}
+
+void TZubPartsSearch::SearchByMaterials(const TMatKeys &keys)
+{
+    m_lastStrategy = u"materials"_s;
+    Cache();
+    Cancelled = false;
+    for (int i = 0; i < keys.Count() && !Cancelled; ++i) {
+        TSqlDbsSelect select;
+        select.SetFromTable(Mat);
+        select.AddKatalogJoin(Mat, Katalog, jtInner);
+        AddRowFields(select, *Database(), m_rowFields, nullptr);
+        select.Where.AddValueComparison(u"and"_s, Mat, u"M_MATNR"_s, u"="_s, keys.GetKey(i).Matnr);
+        select.Where.AddValueComparison(u"and"_s, Mat, u"M_VER"_s, u"="_s, keys.GetKey(i).Mver);
+        RunAndDeliver(select, raFilter | raNoHead | raSubModule | raVisible);
+    }
+}
+
+void TZubPartsSearch::WalkSearch()
+{
+    m_lastStrategy = u"walk"_s;
+    IModuleSearchCache &cache = Cache();
+    Cancelled = false;
+    // Testing a row's assembly may walk the cache on without reporting what
+    // it finds; so at the end every assembly the cache knows is searched
+    // that was not searched yet.
+    std::set<std::pair<QString, QString>> searched;
+    const auto searchOnce = [&](const QString &number, const QString &version) {
+        if (searched.insert({ number, version }).second)
+            SearchAssembly(number, version);
+    };
+    T2DStringArray known;
+    cache.GetSubModules(known, false);
+    if (!Cancelled) {
+        cache.ForEachNewSubModule(
+            [&](IModuleSearchCache &, const QString &number, const QString &version,
+                bool &stop) {
+                searchOnce(number, version);
+                stop = Cancelled;
+            });
+    }
+    for (int row = 0; row < known.RowCount() && !Cancelled; ++row)
+        searchOnce(known.GetCell(0, row), known.GetCell(1, row));
+    if (Cancelled)
+        return;
+    cache.GetSubModules(known, true);
+    for (int row = 0; row < known.RowCount() && !Cancelled; ++row)
+        searchOnce(known.GetCell(0, row), known.GetCell(1, row));
+}
+
+void TZubPartsSearch::SearchAssembly(const QString &number, const QString &version)
+{
+    TSqlDbsSelect select;
+    BuildAssemblySelect(select, number, version);
+    RunAndDeliver(select, raFilter | raNoHead | raVisible);
+}
+
+void TZubPartsSearch::IndexSearch()
+{
+    m_lastStrategy = u"index"_s;
+    Cache();
+    Cancelled = false;
+    TSqlDbsSelect select;
+    BuildIndexSelect(select);
+    RunAndDeliver(select, raFilter | raNoHead | raVisible);
+}
+
+// --- the selects ------------------------------------------------------------------------
+
+void TZubPartsSearch::JoinMaterialAndPrices(
+    TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, QStringList &joined)
+{
+    bool needMat = false;
+    bool needPrices = false;
+    for (int i = 0; i < rowFields.Count(); ++i) {
+        const QString table = rowFields.GetFeld(i)->GetTableName();
+        needMat = needMat || table == Mat || table == Preise;
+        needPrices = needPrices || table == Preise;
+    }
+    if (needMat && !joined.contains(Mat)) {
+        select.AddMatJoin(Katalog, Mat, true);
+        joined.append(Mat);
+    }
+    if (needPrices && !joined.contains(Preise)) {
+        TZubConfig &config = Database()->GetConfig();
+        select.AddPriceJoin(QString(), Mat, Preise, config.GetCurrency(), config.GetPriceCountry());
+        joined.append(Preise);
+    }
+}
+
+void TZubPartsSearch::BuildSelectBase(TSqlDbsSelect &select, const TStuecklistenFelder &deciding,
+    const QStringList *values, const TStuecklistenFelder &rowFields, bool forceKatalog,
+    const QString &language, int &textField)
+{
+    select.Clear();
+    textField = -1;
+    int multiMat = -1;
+    int plainMat = -1;
+    bool katalogDecides = false;
+    for (int i = 0; i < deciding.Count(); ++i) {
+        const TStuecklistenFeld *field = deciding.GetFeld(i);
+        if (values && values->value(i).isEmpty())
+            continue;
+        const QString table = field->GetTableName();
+        if (table == Mat && field->MultiLanguage && multiMat < 0)
+            multiMat = i;
+        else if (table == Mat && !field->MultiLanguage && plainMat < 0)
+            plainMat = i;
+        else if (table == Katalog && !field->MultiLanguage)
+            katalogDecides = true;
+    }
+    QStringList joined;
+    if (multiMat < 0 && plainMat < 0) {
+        select.SetFromTable(Katalog);
+    } else {
+        select.SetFromTable(Mat);
+        joined.append(Mat);
+        if (multiMat >= 0) {
+            const TStuecklistenFeld *field = deciding.GetFeld(multiMat);
+            select.AddLanguageJoin(
+                Mat, Mat, Sprache, field->GetFieldName(), language, *Database(), false);
+            joined.append(Sprache);
+            textField = multiMat;
+        }
+        if (forceKatalog || katalogDecides)
+            select.AddKatalogJoin(Mat, Katalog, jtInner);
+    }
+    JoinMaterialAndPrices(select, rowFields, joined);
+}
+
+void TZubPartsSearch::AddFieldConditions(TSqlDbsSelect &select, int textField)
+{
+    for (int i = 0; i < m_rowFields.Count(); ++i) {
+        const TStuecklistenFeld &field = *m_rowFields.GetFeld(i);
+        if (i == textField) {
+            select.AddTextField(Sprache, m_rowValues.at(i));
+            continue;
+        }
+        const QString table = field.GetTableName();
+        if (IsRowTable(table))
+            select.AddSearchField(*Database(), table, field, m_rowValues.at(i));
+    }
+}
+
+void TZubPartsSearch::AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields)
+{
+    TSearchStuecklistenFelder searchFields;
+    searchFields.CopyFrom(m_searchFields);
+    AddRowFields(select, *Database(), rowFields, &searchFields);
+    AddAnyFieldConditions(select, *Database(), VisObject(), searchFields, m_words, m_textLanguage);
+}
+
+void TZubPartsSearch::BuildFieldSelect(TSqlDbsSelect &select)
+{
+    // The row fields start with the search fields of the row's tables, so
+    // they decide the tables with their values.
+    int textField = -1;
+    BuildSelectBase(select, m_rowFields, &m_rowValues, m_rowFields, true, SearchLanguage, textField);
+    AddFieldConditions(select, textField);
+}
+
+void TZubPartsSearch::BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields)
+{
+    int textField = -1;
+    BuildSelectBase(select, m_searchFields, nullptr, rowFields, false, m_textLanguage, textField);
+    AddTextConditions(select, rowFields);
+}
+
+void TZubPartsSearch::BuildAssemblySelect(
+    TSqlDbsSelect &select, const QString &number, const QString &version)
+{
+    select.Clear();
+    select.SetFromTable(Katalog);
+    QStringList joined;
+    JoinMaterialAndPrices(select, m_rowFields, joined);
+    if (m_textMode)
+        AddTextConditions(select, m_rowFields);
+    else
+        AddFieldConditions(select, -1);
+    select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VARI"_s, u"="_s, number);
+    select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VER"_s, u"="_s, version);
+}
+
+void TZubPartsSearch::BuildIndexSelect(TSqlDbsSelect &select)
+{
+    TZubDbsBase &database = *Database();
+    QString rootId = u"-1"_s;
+    TZubRecord idRow;
+    if (database.ReadRecord(idRow, u"TREEID"_s, { m_root.GetLastModule(), m_root.GetLastVersion() },
+            { u"T_VARI"_s, u"T_VER"_s }))
+        rootId = idRow.ValueOrEmpty(u"T_ID"_s);
+
+    select.Clear();
+    select.SetFromTable(u"TREEMOD"_s);
+    TSqlCondition toId;
+    toId.AddFieldComparison(QString(), u"TREEID"_s, u"T_ID"_s, u"="_s, u"TREEMOD"_s, u"T_CHILD"_s);
+    auto idJoin = std::make_unique<TSqlJoin>();
+    idJoin->SetJoin(jtInner, u"TREEMOD"_s, u"TREEID"_s, QString(), toId);
+    select.Joins.Add(std::move(idJoin));
+    TSqlCondition toRows;
+    toRows.AddFieldComparison(QString(), Katalog, u"K_VARI"_s, u"="_s, u"TREEID"_s, u"T_VARI"_s);
+    toRows.AddFieldComparison(u"and"_s, Katalog, u"K_VER"_s, u"="_s, u"TREEID"_s, u"T_VER"_s);
+    auto rowJoin = std::make_unique<TSqlJoin>();
+    rowJoin->SetJoin(jtInner, u"TREEID"_s, Katalog, QString(), toRows);
+    select.Joins.Add(std::move(rowJoin));
+    QStringList joined;
+    JoinMaterialAndPrices(select, m_rowFields, joined);
+    // The values are searched as typed, as by the other ways, so that every
+    // way finds the same rows.
+    if (m_textMode)
+        AddTextConditions(select, m_rowFields);
+    else
+        AddFieldConditions(select, -1);
+    select.Where.AddValueComparison(u"and"_s, u"TREEMOD"_s, u"T_PARENT"_s, u"="_s, rootId);
+}
+
+// --- delivering rows --------------------------------------------------------------------
+
+void TZubPartsSearch::RunAndDeliver(TSqlDbsSelect &select, quint8 flags)
+{
+    Pump();
+    if (Cancelled)
+        return;
+    TZubDbsBase &database = *Database();
+    const TZubQueryHandle query = database.CreateAbfrageSql(select);
+    TSearchQueryGuard guard(database, query);
+    TZubRecord row;
+    TZubRecord material;
+    while (!database.AbfrageEof(query)) {
+        ReadTableFieldsFromRow(database, query, Katalog, row, m_rowFields);
+        ReadTableFieldsFromRow(database, query, Mat, material, m_rowFields);
+        if (AcceptRow(row, material, flags) && OnFound) {
+            OnFound(*this, row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
+                row.ValueOrEmpty(u"K_LFDNR"_s));
+        }
+        Pump();
+        if (Cancelled)
+            break;
+        database.AbfrageNext(query);
+    }
+}
+
+void TZubPartsSearch::DeliverRecords(const TZubRecords &rows, quint8 flags)
+{
+    Pump();
+    if (Cancelled)
+        return;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        TZubRecord material;
+        Database()->ReadRecord(material, Mat,
+            { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
+            { u"M_MATNR"_s, u"M_VER"_s });
+        if (AcceptRow(row, material, flags) && OnFound) {
+            OnFound(*this, row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
+                row.ValueOrEmpty(u"K_LFDNR"_s));
+        }
+        Pump();
+        if (Cancelled)
+            break;
+    }
+}
+
+bool TZubPartsSearch::AcceptRow(const TZubRecord &row, const TZubRecord &material, quint8 flags)
+{
+    ++m_rowsRead;
+    Progress();
+    if ((flags & raNoHead) && TZubDbs::IsModuleHeadRecord(row))
+        return false;
+    const TZubFilter *filter = Database()->GetFilter();
+    if ((flags & raFilter) && filter && filter->IsActive()
+        && (!filter->RecordPasses(Mat, material) || !filter->RecordPasses(Katalog, row)))
+        return false;
+    const QString number = row.ValueOrEmpty(u"K_VARI"_s);
+    const QString version = row.ValueOrEmpty(u"K_VER"_s);
+    if ((flags & raSubModule) && !Cache().IsSubModule(number, version))
+        return false;
+    if ((flags & raVisible) && !Cache().IsVisibleSubModule(number, version))
+        return false;
+    return true;
+}
+
+void TZubPartsSearch::Progress()
+{
+    const QString text = m_rowsRead == 0
+        ? QString()
+        : QString::number(m_rowsRead) + u' ' + TranslateW(u"!!Datensätze wurden durchsucht"_s);
+    DoProgress(text, -1, -1);
+}
+
+void TZubPartsSearch::Pump()
+{
+    if (ProcessMessages)
+        ProcessMessages();
+    else
+        QCoreApplication::processEvents();
+}
+
+#include "moc_zub_parts_search.cpp"

@@ -1,0 +1,170 @@
+// What the search engines share: the wildcard settings over a table of
+// cases, the default fields and pages, search-field names, matching found
+// values.
+
+#include "search/zub_base_search.h"
+
+#include "catalogue/zub_parts_list_layout.h"
+#include "config/zub_config.h"
+#include "config/zub_config_xml_fast.h"
+#include "support/zub_test_files.h"
+
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// A project with the settings, opened.
+std::unique_ptr<TZubConfigExe> OpenProject(const QList<std::pair<QString, QVariant>> &settings)
+{
+    const QString path = zubtest::NewFolder() + u"/katalog.qkk"_s;
+    {
+        TZubConfigXMLFast project;
+        project.OpenFile(path);
+        project.BeginCache();
+        project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
+        for (const auto &[key, value] : settings) {
+            if (value.typeId() == QMetaType::Bool)
+                project.WriteBool(key, value.toBool());
+            else
+                project.WriteString(key, value.toString());
+        }
+        project.EndCache();
+    }
+    auto config = std::make_unique<TZubConfigExe>();
+    EXPECT_TRUE(config->OpenConfigFile(path, true));
+    return config;
+}
+
+// --- wildcard settings ------------------------------------------------------------------
+
+struct WildcardCase {
+    const char *name;
+    int fast; // -1: SucheSchnell absent, else its value
+    quint8 separate; // the four WildcardSettings booleans as bits, without SucheSchnell
+    const char16_t *typed;
+    const char16_t *mask;
+};
+
+class WildcardTest : public testing::TestWithParam<WildcardCase>
+{
+};
+
+TEST_P(WildcardTest, TypedTextBecomesMask)
+{
+    const WildcardCase &row = GetParam();
+    QList<std::pair<QString, QVariant>> settings;
+    if (row.fast >= 0)
+        settings.append({ u"DATABASE\\Suche\\SucheSchnell"_s, row.fast == 1 });
+    const QStringList names { u"WildCardStart"_s, u"WildCardEnd"_s, u"NoAutoWildCard"_s,
+        u"SpaceToWildCard"_s };
+    for (int bit = 0; bit < 4; ++bit) {
+        if (row.separate & (1 << bit))
+            settings.append({ u"DATABASE\\Suche\\WildcardSettings\\"_s + names.at(bit), true });
+    }
+    const auto config = OpenProject(settings);
+    const quint8 flags = GetWildcardSettings(*config);
+    EXPECT_EQ(ApplyWildcardSettings(QString::fromUtf16(row.typed), flags),
+        QString::fromUtf16(row.mask));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest,
+    testing::Values(WildcardCase { "fast_appends_star", 1, 0, u"abc", u"abc*" },
+        WildcardCase { "fast_keeps_own_wildcards", 1, 0, u"a*c", u"a*c" },
+        WildcardCase { "fast_keeps_blanks", 1, 0, u"ab cd", u"ab cd*" },
+        WildcardCase { "thorough_surrounds_and_fills_blanks", 0, 0, u"ab cd", u"*ab*cd*" },
+        WildcardCase { "thorough_keeps_own_wildcards", 0, 0, u"a*", u"a*" },
+        WildcardCase { "thorough_question_mark_counts", 0, 0, u"a?c", u"a?c" },
+        // SucheSchnell wins over the separate settings
+        WildcardCase { "fast_over_separate", 1, 1 | 8, u"x y", u"x y*" },
+        WildcardCase { "separate_start_end_on_empty", -1, 1 | 2, u"", u"**" },
+        WildcardCase { "separate_start_end_without_noauto", -1, 1 | 2, u"a*", u"*a**" },
+        WildcardCase { "separate_blanks_only", -1, 8, u"a b", u"a*b" },
+        WildcardCase { "nothing_set", -1, 0, u"a b", u"a b" }),
+    [](const testing::TestParamInfo<WildcardCase> &info) { return std::string(info.param.name); });
+
+// --- default fields and the constant tables -------------------------------------------
+
+TEST(BaseSearch, DefaultResultFieldsOfTheCatalogueHoldTheUsageColumn)
+{
+    const auto config = OpenProject({});
+    TStuecklistenFelder layout;
+    layout.Add(std::make_unique<TStuecklistenFeld>());
+    AddDefaultSearchFields(*config, layout, u"Catalog"_s, true);
+    ASSERT_EQ(layout.Count(), 2);
+    EXPECT_EQ(layout.GetFeld(0)->Name(), u"MAT.M_TEXTNR"_s);
+    EXPECT_EQ(layout.GetFeld(0)->UsageKind, 0);
+    EXPECT_EQ(layout.GetFeld(1)->Name(), u"MAT.M_TEXTNR"_s);
+    EXPECT_NE(layout.GetFeld(1)->UsageKind, 0);
+    EXPECT_TRUE(layout.GetFeld(0)->MultiLanguage);
+    EXPECT_GT(layout.GetFeld(0)->Width, 0);
+
+    AddDefaultSearchFields(*config, layout, u"Catalog"_s, false);
+    ASSERT_EQ(layout.Count(), 1);
+    AddDefaultSearchFields(*config, layout, u"Nothing"_s, false);
+    EXPECT_EQ(layout.Count(), 0);
+}
+
+TEST(BaseSearch, PagesAreOfferedByVersionAndSwitch)
+{
+    const auto config = OpenProject({ { u"VIEWER\\MitKombiSuche"_s, true } });
+    QStringList offered;
+    for (const TAvailSearchPageItem &page : AvailSearchPages()) {
+        if (IsSearchPageOffered(*config, page))
+            offered.append(page.PageId);
+    }
+    // EDocu and Substitution are not shown by default; the documents need
+    // their switch
+    EXPECT_EQ(offered, (QStringList { u"Catalog"_s, u"Combined"_s }));
+}
+
+TEST(BaseSearch, SearchFieldRemembersItsSourceUntilRenamed)
+{
+    TStuecklistenFelder layout;
+    auto field = std::make_unique<TStuecklistenFeld>();
+    field->SetName(u"MAT.M_TEXTNR"_s);
+    field->MultiLanguage = true;
+    layout.Add(std::move(field));
+    TSearchStuecklistenFelder search;
+    search.CopyFrom(layout);
+    TSearchStuecklistenFeld *copy = search.GetSearchFeld(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->MultiLanguage);
+    EXPECT_EQ(copy->GetSourceTableName(), u"MAT"_s);
+    copy->SourceName = copy->Name();
+    copy->SetName(u"s1.S_BENENN"_s);
+    EXPECT_TRUE(copy->SourceName.isEmpty()); // setting the name clears it
+    copy->SourceName = u"MAT.M_TEXTNR"_s;
+    EXPECT_EQ(copy->GetSourceTableName(), u"MAT"_s);
+    EXPECT_EQ(copy->GetSourceFieldName(), u"M_TEXTNR"_s);
+    EXPECT_EQ(copy->GetTableName(), u"s1"_s);
+}
+
+TEST(BaseSearch, FoundValueMatchesEitherValueOfADisjunctiveField)
+{
+    TZubBaseSearch search;
+    TStuecklistenFelder fields;
+    for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_MATNR"_s, u"MAT.M_BESTNR"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        field->SearchDisjunctive = name.endsWith(u"MATNR"_s);
+        fields.Add(std::move(field));
+    }
+    const QStringList values { u"AB*"_s, u"x?z"_s, u"77"_s };
+    const TStuecklistenFeld &matnr = *fields.GetFeld(0);
+    EXPECT_TRUE(search.FieldMatches(matnr, u"abc"_s, 0, &values, &fields));
+    EXPECT_TRUE(search.FieldMatches(matnr, u"XYZ"_s, 0, &values, &fields));
+    EXPECT_FALSE(search.FieldMatches(matnr, u"77"_s, 0, &values, &fields));
+    // a plain field: its own value, as a prefix mask without case
+    const TStuecklistenFeld &bestnr = *fields.GetFeld(2);
+    EXPECT_TRUE(search.FieldMatches(bestnr, u"7712"_s, 2, &values, &fields));
+    EXPECT_FALSE(search.FieldMatches(bestnr, u"177"_s, 2, &values, &fields));
+}
+
+} // namespace
