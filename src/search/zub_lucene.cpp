@@ -221,14 +221,17 @@ TQKLucene::~TQKLucene()
     }
 }
 
-int TQKLucene::OpenForWrite(bool create)
+// Sessions of one kind are counted: only the first open reaches Java, with
+// the arguments that name the index followed by the kind's own last one.
+template <typename TLastArgument>
+int TQKLucene::OpenCounted(int &sessions, int method, TLastArgument addLast)
 {
     if (!m_bound)
         return m_lastResult = kLuceneNotAvailable;
     if (IndexPath().isEmpty())
         return m_lastResult = kLuceneOk;
-    if (m_writeSessions > 0) {
-        ++m_writeSessions;
+    if (sessions > 0) {
+        ++sessions;
         return m_lastResult = kLuceneOk;
     }
     TJniParameterList args;
@@ -237,11 +240,26 @@ int TQKLucene::OpenForWrite(bool create)
     args.AddString(IndexPath());
     args.AddString(InitCipher());
     args.AddString(Password());
-    args.AddBoolean(create);
-    m_lastResult = CallInt(mWriteIndexInit, args);
+    addLast(args);
+    m_lastResult = CallInt(static_cast<TMethod>(method), args);
     if (m_lastResult == kLuceneOk)
-        m_writeSessions = 1;
+        sessions = 1;
     return m_lastResult;
+}
+
+// Counts one session of the kind closed; true when it was the last one, the
+// one whose close reaches Java.
+bool TQKLucene::EndsLastSession(int &sessions)
+{
+    if (sessions == 0)
+        return false;
+    return --sessions == 0;
+}
+
+int TQKLucene::OpenForWrite(bool create)
+{
+    return OpenCounted(m_writeSessions, mWriteIndexInit,
+        [create](TJniParameterList &args) { args.AddBoolean(create); });
 }
 
 bool TQKLucene::AddFile(const QString &key, const QString &fileName)
@@ -277,14 +295,7 @@ bool TQKLucene::AddText(const QString &key, const QString &text, const QDateTime
 
 int TQKLucene::CloseWrite()
 {
-    if (m_writeSessions == 0)
-        return kLuceneOk;
-    if (m_writeSessions > 1) {
-        --m_writeSessions;
-        return kLuceneOk;
-    }
-    m_writeSessions = 0;
-    if (IndexPath().isEmpty() || !m_bound)
+    if (!EndsLastSession(m_writeSessions) || IndexPath().isEmpty() || !m_bound)
         return kLuceneOk;
     TJniParameterList args;
     args.AddString(InstanceId());
@@ -303,37 +314,13 @@ void TQKLucene::GetLastError(QString &text)
 
 int TQKLucene::OpenForRead()
 {
-    if (!m_bound)
-        return m_lastResult = kLuceneNotAvailable;
-    if (IndexPath().isEmpty())
-        return m_lastResult = kLuceneOk;
-    if (m_readSessions > 0) {
-        ++m_readSessions;
-        return m_lastResult = kLuceneOk;
-    }
-    TJniParameterList args;
-    args.AddInt(InitVersion());
-    args.AddString(InstanceId());
-    args.AddString(IndexPath());
-    args.AddString(InitCipher());
-    args.AddString(Password());
-    args.AddInt(0x20000);
-    m_lastResult = CallInt(mReadIndexInit, args);
-    if (m_lastResult == kLuceneOk)
-        m_readSessions = 1;
-    return m_lastResult;
+    return OpenCounted(m_readSessions, mReadIndexInit,
+        [](TJniParameterList &args) { args.AddInt(0x20000); });
 }
 
 int TQKLucene::CloseRead()
 {
-    if (m_readSessions == 0)
-        return kLuceneOk;
-    if (m_readSessions > 1) {
-        --m_readSessions;
-        return kLuceneOk;
-    }
-    m_readSessions = 0;
-    if (IndexPath().isEmpty() || !m_bound)
+    if (!EndsLastSession(m_readSessions) || IndexPath().isEmpty() || !m_bound)
         return kLuceneOk;
     TJniParameterList args;
     args.AddString(InstanceId());

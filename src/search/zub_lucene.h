@@ -70,6 +70,10 @@ public:
         OnFound;
 
 private:
+    template <typename TLastArgument>
+    int OpenCounted(int &sessions, int method, TLastArgument addLast);
+    static bool EndsLastSession(int &sessions);
+
     int m_readSessions = 0;
     bool m_bound = false;
 };

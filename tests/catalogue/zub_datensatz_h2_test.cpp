@@ -14,6 +14,7 @@
 #include "database/zub_dbs_drivers.h"
 #include "foundation/core/zub_exception.h"
 #include "java_test_util.h"
+#include "support/zub_h2_project.h"
 #include "support/zub_test_files.h"
 #include "ui/zub_translate.h"
 
@@ -74,17 +75,10 @@ protected:
     {
         RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        const QString projectPath = m_tmp.path() + u"/katalog.qkk"_s;
+        QString projectPath;
         {
             TZubConfigXMLFast project;
-            project.OpenFile(projectPath);
-            project.BeginCache();
-            project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
-            project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s);
+            projectPath = zubtest::BeginH2Project(project, m_tmp.path());
             project.WriteStrings(u"DATABASE\\LANGUAGES"_s, { u"DE"_s, u"EN"_s });
             const auto field = [&](const QString &table, const QString &name, int type) {
                 const QString key = u"DATABASE\\TABLES\\"_s + table + u"\\Felder\\"_s + name;

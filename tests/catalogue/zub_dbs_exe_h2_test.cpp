@@ -13,6 +13,7 @@
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"
 #include "java_test_util.h"
+#include "support/zub_h2_project.h"
 #include "support/zub_test_files.h"
 
 #include <QTemporaryDir>
@@ -33,16 +34,8 @@ protected:
     {
         RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        projectPath = m_tmp.path() + u"/katalog.qkk"_s;
         TZubConfigXMLFast project;
-        project.OpenFile(projectPath);
-        project.BeginCache();
-        project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
-        project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
-        project.WriteString(
-            u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
-        project.WriteString(
-            u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s);
+        projectPath = zubtest::BeginH2Project(project, m_tmp.path());
         project.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
         project.EndCache();
     }

@@ -14,6 +14,7 @@
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_format.h"
 #include "java_test_util.h"
+#include "support/zub_h2_project.h"
 #include "support/zub_test_files.h"
 #include "ui/zub_translate.h"
 #include "zub_dbs_test_objects.h"
@@ -37,17 +38,10 @@ protected:
     {
         RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        const QString projectPath = m_tmp.path() + u"/katalog.qkk"_s;
+        QString projectPath;
         {
             TZubConfigXMLFast project;
-            project.OpenFile(projectPath);
-            project.BeginCache();
-            project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
-            project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s);
+            projectPath = zubtest::BeginH2Project(project, m_tmp.path());
             project.EndCache();
         }
         ASSERT_TRUE(m_config.OpenConfigFile(projectPath, true));

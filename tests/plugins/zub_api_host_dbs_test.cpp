@@ -13,6 +13,7 @@
 #include "foundation/containers/zub_null_based_string.h"
 #include "java_test_util.h"
 #include "zub_dbs_test_objects.h"
+#include "support/zub_h2_project.h"
 
 #include <QTemporaryDir>
 
@@ -44,17 +45,10 @@ protected:
     {
         RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        const QString projectPath = m_tmp.path() + u"/katalog.qkk"_s;
+        QString projectPath;
         {
             TZubConfigXMLFast project;
-            project.OpenFile(projectPath);
-            project.BeginCache();
-            project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
-            project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s);
+            projectPath = zubtest::BeginH2Project(project, m_tmp.path());
             project.EndCache();
         }
         ASSERT_TRUE(m_config.OpenConfigFile(projectPath, true));

@@ -11,6 +11,7 @@
 #include "controls_test_helpers.h"
 #include "database/zub_dbs_drivers.h"
 #include "java_test_util.h"
+#include "support/zub_h2_project.h"
 #include "support/zub_test_files.h"
 
 #include <QLineEdit>
@@ -50,17 +51,10 @@ protected:
     {
         RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        const QString projectPath = m_tmp.path() + u"/katalog.qkk"_s;
+        QString projectPath;
         {
             TZubConfigXMLFast project;
-            project.OpenFile(projectPath);
-            project.BeginCache();
-            project.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
-            project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, m_tmp.path() + u"/data"_s);
-            project.WriteString(
-                u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, m_tmp.path() + u"/local"_s);
+            projectPath = zubtest::BeginH2Project(project, m_tmp.path());
             project.WriteStrings(u"VIEWER\\LANGUAGES"_s, { u"DE"_s, u"EN"_s });
             project.WriteStrings(u"DATABASE\\LANGUAGES"_s, { u"DE"_s, u"EN"_s });
             project.WriteStrings(u"DATABASE\\LANGUAGESFALLBACK"_s, { u"DE"_s, u"EN"_s });
