@@ -136,43 +136,6 @@ bool TAPIPluginManager::CheckVirtualField(
         pluginIndex, ZUB_SLOT_CHECK_VIRTUAL_FIELD, false, WideArg(field), WideArg(text));
 }
 
-int TAPIPluginManager::TableVirtualFieldCount(const QString &table)
-{
-    int count = 0;
-    for (int index = 0; index < PluginCount(); ++index) {
-        const int fields = VirtualFieldCount(index);
-        for (int fieldNo = 0; fieldNo < fields; ++fieldNo) {
-            TPluginVirtualField info;
-            GetVirtualFieldInfo(index, fieldNo, QString(), info);
-            if (info.Table == table)
-                ++count;
-        }
-    }
-    return count;
-}
-
-void TAPIPluginManager::GetTableVirtualField(
-    const QString &table, int index, const QString &language, QString &caption, QString &name)
-{
-    caption.clear();
-    name.clear();
-    int seen = 0;
-    for (int plugin = 0; plugin < PluginCount(); ++plugin) {
-        const int fields = VirtualFieldCount(plugin);
-        for (int fieldNo = 0; fieldNo < fields; ++fieldNo) {
-            TPluginVirtualField info;
-            GetVirtualFieldInfo(plugin, fieldNo, language, info);
-            if (info.Table != table)
-                continue;
-            if (seen++ == index) {
-                caption = info.FieldCaption;
-                name = info.Field;
-                return;
-            }
-        }
-    }
-}
-
 void TAPIPluginManager::NotifyPrintDataFreed()
 {
     Broadcast<TZubVoidProc>(ZUB_SLOT_PRINT_DATA_FREED);

@@ -400,12 +400,6 @@ public:
     void GetVirtualFieldInfo(
         int pluginIndex, int fieldNo, const QString &language, TPluginVirtualField &info);
     bool IsVirtualFieldAvailable(int pluginIndex, int fieldNo, int kind, int flag, int type);
-    // The virtual fields all plug-ins together offer for a table, counted in
-    // plug-in order; the field number index of them: its caption in the
-    // language and its name (both empty for an index out of range).
-    int TableVirtualFieldCount(const QString &table);
-    void GetTableVirtualField(
-        const QString &table, int index, const QString &language, QString &caption, QString &name);
     // The plug-in that offers the table and field (the one loaded last).
     bool IsPluginVirtualField(int pluginIndex, const QString &table, const QString &field);
     QString GetVirtualFieldValue(int pluginIndex, const QString &field, int n1, int n2,

@@ -199,8 +199,8 @@ protected:
 
 TEST_F(SelectFieldPlugins, PluginFields_ListedInBracketsOnlyWhenAllowed)
 {
-    EXPECT_EQ(manager->TableVirtualFieldCount(u"MAT"_s), 2);
-    EXPECT_EQ(manager->TableVirtualFieldCount(u"UTAB"_s), 0);
+    EXPECT_EQ(TableVirtualFieldCount(*manager, u"MAT"_s), 2);
+    EXPECT_EQ(TableVirtualFieldCount(*manager, u"UTAB"_s), 0);
 
     dialog.FillTree();
     EXPECT_TRUE(FieldValues().isEmpty());

@@ -28,17 +28,54 @@ constexpr quint8 SystemFieldFlag = 0x08;
 
 } // namespace
 
+int TableVirtualFieldCount(TAPIPluginManager &manager, const QString &table)
+{
+    int count = 0;
+    for (int index = 0; index < manager.PluginCount(); ++index) {
+        const int fields = manager.VirtualFieldCount(index);
+        for (int fieldNo = 0; fieldNo < fields; ++fieldNo) {
+            TPluginVirtualField info;
+            manager.GetVirtualFieldInfo(index, fieldNo, QString(), info);
+            if (info.Table == table)
+                ++count;
+        }
+    }
+    return count;
+}
+
+void GetTableVirtualField(TAPIPluginManager &manager, const QString &table, int index,
+    const QString &language, QString &caption, QString &name)
+{
+    caption.clear();
+    name.clear();
+    int seen = 0;
+    for (int plugin = 0; plugin < manager.PluginCount(); ++plugin) {
+        const int fields = manager.VirtualFieldCount(plugin);
+        for (int fieldNo = 0; fieldNo < fields; ++fieldNo) {
+            TPluginVirtualField info;
+            manager.GetVirtualFieldInfo(plugin, fieldNo, language, info);
+            if (info.Table != table)
+                continue;
+            if (seen++ == index) {
+                caption = info.FieldCaption;
+                name = info.Field;
+                return;
+            }
+        }
+    }
+}
+
 void GetPluginFields(TAPIPluginManager *manager, const QString &table, const QString &language,
     TPluginFields &fields)
 {
     fields.Clear();
     if (!manager)
         return;
-    const int count = manager->TableVirtualFieldCount(table);
+    const int count = TableVirtualFieldCount(*manager, table);
     for (int i = 0; i < count; ++i) {
         QString caption;
         QString name;
-        manager->GetTableVirtualField(table, i, language, caption, name);
+        GetTableVirtualField(*manager, table, i, language, caption, name);
         auto field = std::make_unique<TPluginField>();
         field->Name = u'[' + name + u']';
         field->Caption = caption;

@@ -44,6 +44,13 @@ inline constexpr TFieldTypeSet FieldTypeBit(TZubFeldTyp type)
 inline constexpr TFieldTypeSet BasicFieldTypes
     = FieldTypeBit(FeldTyp::String) | FieldTypeBit(FeldTyp::Memo) | FieldTypeBit(FeldTyp::Boolean);
 
+// The virtual fields all plug-ins together offer for a table, counted in
+// plug-in order; the field number index of them: its caption in the language
+// and its name (both empty for an index out of range).
+int TableVirtualFieldCount(TAPIPluginManager &manager, const QString &table);
+void GetTableVirtualField(TAPIPluginManager &manager, const QString &table, int index,
+    const QString &language, QString &caption, QString &name);
+
 // The virtual fields the plug-ins offer for the table, captions in the
 // language; the names in square brackets. The list is cleared first; nothing
 // without a manager.
