@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the viewer, writes the demo catalogue when
 # it is absent and starts the viewer on it.
-# Usage: scripts/run.sh [project file] [further viewer arguments]
+# Usage: scripts/run.sh [--screenshot FILE] [project file] [further viewer arguments]
 #   Without a project file the demo catalogue in build/demo-run/catalogue is
 #   opened (written on the first run; delete the folder for a fresh one).
+#   --screenshot FILE: the viewer writes a picture of its main window once the
+#   catalogue is open and ends; without a display it runs offscreen for it.
 # Without a display set QT_QPA_PLATFORM=offscreen, or run it under a virtual
 # display: xvfb-run -a bash scripts/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+screenshot=""
+if [ $# -gt 1 ] && [ "$1" = "--screenshot" ]; then
+    screenshot=$(realpath -m "$2")
+    shift 2
+fi
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$PWD"
@@ -31,10 +39,18 @@ else
     project="$demo/Demo.qkk"
 fi
 
+if [ -n "$screenshot" ]; then
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+    fi
+    exec build/src/app/zubviewer "$project" "-SCREENSHOT:$screenshot" "$@"
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "There is no display. Run the viewer under a virtual display:" >&2
     echo "    xvfb-run -a bash scripts/run.sh" >&2
     echo "or without any window: QT_QPA_PLATFORM=offscreen bash scripts/run.sh" >&2
+    echo "or write a picture of the main window: bash scripts/run.sh --screenshot main.png" >&2
     exit 2
 fi
 

@@ -14,6 +14,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -48,8 +49,8 @@ QProcessEnvironment ViewerEnvironment(
     const auto folder = [&](const QString &name, const char *variable) {
         const QString path = root + u'/' + name;
         QDir().mkpath(path);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         environment.insert(QString::fromLatin1(variable), path);
     };
     folder(u"home"_s, "HOME");
@@ -75,8 +76,8 @@ QStringList TraceLines(const QString &root)
 {
     QStringList lines;
     static const QRegularExpression stamp(u"^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\] "_s);
-    QDirIterator files(root + u"/data"_s, { u"ServiceStart*.log"_s }, QDir::Files,
-        QDirIterator::Subdirectories);
+    QDirIterator files(
+        root + u"/data"_s, { u"ServiceStart*.log"_s }, QDir::Files, QDirIterator::Subdirectories);
     QStringList paths;
     while (files.hasNext())
         paths += files.next();
@@ -146,8 +147,19 @@ QStringList InitialisationSteps()
 {
     return { u"Main..."_s, u"Open config file (2)"_s, u"-translate"_s, u"-Init Plug-ins"_s,
         u"-Main window"_s, u"-Icons"_s, u"-Order"_s, u"-Toolbar"_s, u"-Menus"_s, u"-Logos"_s,
-        u"-Search"_s, u"-Order"_s, u"-Search viewer"_s, u"-Design"_s, u"-Update"_s,
-        u"-Translate"_s, u"Open config file (3)"_s, u"After open"_s, u"Close splash"_s };
+        u"-Search"_s, u"-Order"_s, u"-Search viewer"_s, u"-Design"_s, u"-Update"_s, u"-Translate"_s,
+        u"Open config file (3)"_s, u"After open"_s };
+}
+
+// The after-open steps of a service on a catalogue that opens.
+QStringList AfterOpenSteps()
+{
+    return { u"-translate Plug-in menu"_s, u"-Intro"_s, u"-Connect DB"_s, u"-Check local tables"_s,
+        u"-Check system tables"_s, u"-Start dialogue"_s, u"-Main menu"_s,
+        u"-Convert local tables"_s, u"-Convert price table"_s, u"-Plug-in after open"_s, u"-Root"_s,
+        u"-With order: yes"_s, u"-Hide splash"_s, u"Close splash"_s, u"-Filter"_s,
+        u"-Main selection"_s, u"-Plug-ins"_s, u"-Change page"_s, u"-Update trigger"_s,
+        u"-Plug-in check update"_s, u"-Command"_s, u"-Finishing"_s, u"-Check update needed"_s };
 }
 
 class ProgramProcessTest : public testing::Test
@@ -165,13 +177,64 @@ protected:
     QTemporaryDir runtime { QDir::tempPath() + u"/zr-XXXXXX"_s };
 };
 
-TEST_F(ProgramProcessTest, SecondStart_HandsItsCommandLineToTheRunningInstance)
+TEST_F(ProgramProcessTest, PlainSecondStart_RunsBesideTheFirst)
 {
     ASSERT_TRUE(runtime.isValid());
     const QProcessEnvironment environment = ViewerEnvironment(root, true, runtime.path());
     ViewerProcess first(environment, { projectPath });
-    ASSERT_TRUE(first.WaitFor(u"this instance answers second starts"_s)) << first.Output().toStdString();
     ASSERT_TRUE(first.WaitFor(u"start-up: After open"_s)) << first.Output().toStdString();
+    ViewerProcess second(environment, { projectPath });
+    EXPECT_TRUE(second.WaitFor(u"start-up: After open"_s)) << second.Output().toStdString();
+}
+
+TEST_F(ProgramProcessTest, Daemon_StartsHeadlessAndTracesItsSteps)
+{
+    ViewerProcess daemon(
+        ViewerEnvironment(root, false), { u"-daemon"_s, u"-STARTCONFIG:"_s + projectPath });
+    // the project names no catalogue: its tables are missing, the after-open
+    // work fails and the service waits for its stop
+    ASSERT_TRUE(daemon.WaitFor(u"start-up: DoAfterOpen failed"_s)) << daemon.Output().toStdString();
+    EXPECT_FALSE(daemon.Output().contains(u"this instance answers second starts"_s))
+        << "the service must not listen for second starts";
+    QDirIterator sockets(root + u"/runtime"_s, { u"*.sock"_s },
+        QDir::System | QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(sockets.hasNext()) << "a channel was opened: " << sockets.next().toStdString();
+    daemon.Process().terminate();
+    ASSERT_TRUE(daemon.WaitForEnd());
+    EXPECT_EQ(daemon.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(daemon.Process().exitCode(), ecOk) << daemon.Output().toStdString();
+
+    const QString userPath = root + u"/home/Documents/Vandrel/Start"_s;
+    const QStringList trace = TraceLines(root);
+    const QStringList start = QStringList { QString(), u"Create..."_s, u"Create config"_s,
+        u"Create PM"_s, u"Create API PM"_s, u"Open config file (1)"_s, u"Splash"_s,
+        u"-Append Plug-in jars"_s, u"-Shutdown (not installed)"_s, u"Plug-in check start: false"_s,
+        u"Check Personal Dir"_s, u"Init user config: OK"_s, u"Test CD"_s,
+        u"User path = "_s + userPath, u"Create DB"_s }
+        + InitialisationSteps();
+    EXPECT_EQ(trace.mid(0, start.size()), start) << trace.join(u'\n').toStdString();
+    const QString text = trace.join(u'\n');
+    EXPECT_TRUE(text.contains(u"[E] Folgende Tabellen fehlen: "_s)) << text.toStdString();
+    EXPECT_TRUE(trace.endsWith(u"[E] DoAfterOpen failed"_s)) << text.toStdString();
+    EXPECT_FALSE(trace.contains(u"-Start dialogue"_s)) << "no step after the table check";
+}
+
+#ifdef ZUB_DEMO_CATALOGUE
+TEST_F(ProgramProcessTest, SecondStart_HandsItsCommandLineToTheRunningInstance)
+{
+    // the first instance runs on a catalogue (one that cannot be opened
+    // closes its window and ends)
+    ASSERT_TRUE(runtime.isValid());
+    const QString project
+        = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), root + u"/demo"_s);
+    ASSERT_FALSE(project.isEmpty());
+    const QProcessEnvironment environment = ViewerEnvironment(root, true, runtime.path());
+    ViewerProcess first(environment, { project });
+    ASSERT_TRUE(first.WaitFor(u"this instance answers second starts"_s))
+        << first.Output().toStdString();
+    // the catalogue is open: the first instance answers from its event loop
+    ASSERT_TRUE(first.WaitFor(u"start-up: -Check update needed"_s))
+        << first.Output().toStdString();
 
     const QStringList parameters { u"-LINK:E\tAB-1200\t3"_s, u"Größe 5 € – ок"_s, u""_s,
         u"-PRICEFILE:/tmp/fremd.csv"_s };
@@ -203,42 +266,25 @@ TEST_F(ProgramProcessTest, SecondStart_HandsItsCommandLineToTheRunningInstance)
     EXPECT_TRUE(TraceLines(root).isEmpty());
 }
 
-TEST_F(ProgramProcessTest, PlainSecondStart_RunsBesideTheFirst)
+// The README's run command without a display: the viewer opens the demo
+// catalogue offscreen, writes a picture of its main window and ends.
+TEST_F(ProgramProcessTest, Screenshot_OfTheDemoCatalogue_ShowsTheWindowWithItsPages)
 {
-    ASSERT_TRUE(runtime.isValid());
-    const QProcessEnvironment environment = ViewerEnvironment(root, true, runtime.path());
-    ViewerProcess first(environment, { projectPath });
-    ASSERT_TRUE(first.WaitFor(u"start-up: After open"_s)) << first.Output().toStdString();
-    ViewerProcess second(environment, { projectPath });
-    EXPECT_TRUE(second.WaitFor(u"start-up: After open"_s)) << second.Output().toStdString();
+    const QString project
+        = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), root + u"/demo"_s);
+    ASSERT_FALSE(project.isEmpty());
+    const QString shot = root + u"/main.png"_s;
+    ViewerProcess viewer(ViewerEnvironment(root, true), { project, u"-SCREENSHOT:"_s + shot });
+    ASSERT_TRUE(viewer.WaitForEnd()) << viewer.Output().toStdString();
+    EXPECT_EQ(viewer.Process().exitCode(), ecOk) << viewer.Output().toStdString();
+    const QImage picture(shot);
+    ASSERT_FALSE(picture.isNull()) << viewer.Output().toStdString();
+    EXPECT_GT(picture.width(), 400);
+    EXPECT_GT(picture.height(), 300);
+    EXPECT_TRUE(viewer.Output().contains(u"start-up: -Finishing"_s))
+        << "the catalogue was opened: " << viewer.Output().toStdString();
 }
 
-TEST_F(ProgramProcessTest, Daemon_StartsHeadlessAndTracesItsSteps)
-{
-    ViewerProcess daemon(ViewerEnvironment(root, false), { u"-daemon"_s, u"-STARTCONFIG:"_s + projectPath });
-    ASSERT_TRUE(daemon.WaitFor(u"start-up: After open"_s)) << daemon.Output().toStdString();
-    EXPECT_FALSE(daemon.Output().contains(u"this instance answers second starts"_s))
-        << "the service must not listen for second starts";
-    QDirIterator sockets(root + u"/runtime"_s, { u"*.sock"_s },
-        QDir::System | QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    EXPECT_FALSE(sockets.hasNext()) << "a channel was opened: " << sockets.next().toStdString();
-    daemon.Process().terminate();
-    ASSERT_TRUE(daemon.WaitForEnd());
-    EXPECT_EQ(daemon.Process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(daemon.Process().exitCode(), ecOk) << daemon.Output().toStdString();
-
-    const QString userPath = root + u"/home/Documents/Vandrel/Start"_s;
-    EXPECT_EQ(TraceLines(root),
-        (QStringList { QString(), u"Create..."_s, u"Create config"_s, u"Create PM"_s,
-            u"Create API PM"_s, u"Open config file (1)"_s, u"Splash"_s,
-            u"-Append Plug-in jars"_s, u"-Shutdown (not installed)"_s,
-            u"Plug-in check start: false"_s, u"Check Personal Dir"_s,
-            u"Init user config: OK"_s, u"Test CD"_s, u"User path = "_s + userPath,
-            u"Create DB"_s }
-            + InitialisationSteps()));
-}
-
-#ifdef ZUB_DEMO_CATALOGUE
 // The demo catalogue that the build writes, copied so that no other test
 // shares its files.
 TEST_F(ProgramProcessTest, Daemon_OnTheDemoCatalogue_StartsHeadlessAndTracesItsSteps)
@@ -246,8 +292,10 @@ TEST_F(ProgramProcessTest, Daemon_OnTheDemoCatalogue_StartsHeadlessAndTracesItsS
     const QString project
         = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), root + u"/demo"_s);
     ASSERT_FALSE(project.isEmpty());
-    ViewerProcess daemon(ViewerEnvironment(root, false), { u"-daemon"_s, u"-STARTCONFIG:"_s + project });
-    ASSERT_TRUE(daemon.WaitFor(u"start-up: After open"_s)) << daemon.Output().toStdString();
+    ViewerProcess daemon(
+        ViewerEnvironment(root, false), { u"-daemon"_s, u"-STARTCONFIG:"_s + project });
+    ASSERT_TRUE(daemon.WaitFor(u"start-up: -Check update needed"_s))
+        << daemon.Output().toStdString();
     daemon.Process().terminate();
     ASSERT_TRUE(daemon.WaitForEnd());
     EXPECT_EQ(daemon.Process().exitCode(), ecOk) << daemon.Output().toStdString();
@@ -260,11 +308,10 @@ TEST_F(ProgramProcessTest, Daemon_OnTheDemoCatalogue_StartsHeadlessAndTracesItsS
     trace.removeAt(userPath);
     EXPECT_EQ(trace,
         (QStringList { QString(), u"Create..."_s, u"Create config"_s, u"Create PM"_s,
-            u"Create API PM"_s, u"Open config file (1)"_s, u"Splash"_s,
-            u"-Append Plug-in jars"_s, u"-Shutdown (not installed)"_s,
-            u"Plug-in check start: false"_s, u"Check Personal Dir"_s,
-            u"Init user config: OK"_s, u"Test CD"_s, u"Create DB"_s }
-            + InitialisationSteps()));
+             u"Create API PM"_s, u"Open config file (1)"_s, u"Splash"_s, u"-Append Plug-in jars"_s,
+             u"-Shutdown (not installed)"_s, u"Plug-in check start: false"_s,
+             u"Check Personal Dir"_s, u"Init user config: OK"_s, u"Test CD"_s, u"Create DB"_s }
+            + InitialisationSteps() + AfterOpenSteps()));
 }
 #endif
 
@@ -278,7 +325,8 @@ TEST_F(ProgramProcessTest, Daemon_CatalogueOnAReadOnlyMedium_WorksOnACopyOfTheLo
     const QString project = medium + u"/Zub.qkk"_s;
     apptest::WriteProject(project, 1.1, QString(), medium + u"/Local"_s);
 
-    ViewerProcess daemon(ViewerEnvironment(root, false), { u"-daemon"_s, u"-STARTCONFIG:"_s + project });
+    ViewerProcess daemon(
+        ViewerEnvironment(root, false), { u"-daemon"_s, u"-STARTCONFIG:"_s + project });
     ASSERT_TRUE(daemon.WaitFor(u"start-up: After open"_s)) << daemon.Output().toStdString();
     const QString localFolder = root + u"/home/Documents/Vandrel/Start/ZUB1"_s;
     EXPECT_EQ(zubtest::ReadBytes(localFolder + u"/ZQLocal.mv.db"_s), "local database");
@@ -337,8 +385,8 @@ TEST_F(ProgramProcessTest, InstallAndUninstall_WriteAndRemoveTheUnitWithoutAWind
 // Runs the program and waits for it, in this process (fork and exec, no
 // event loop needed); its output goes to the file. Answers the exit code, or
 // -1 when it did not end normally.
-int RunAndWait(const QProcessEnvironment &environment, const QStringList &arguments,
-    const QString &outputFile)
+int RunAndWait(
+    const QProcessEnvironment &environment, const QStringList &arguments, const QString &outputFile)
 {
     QList<QByteArray> argumentBytes { QFile::encodeName(Viewer()) };
     for (const QString &argument : arguments)
@@ -370,8 +418,7 @@ int RunAndWait(const QProcessEnvironment &environment, const QStringList &argume
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -391,8 +438,8 @@ TEST_F(ProgramProcessTest, PersonalFolderNotWritable_EndsWithTheMessage)
     if (::geteuid() == 0)
         zubtest::LetOthersPassAbove(Viewer());
     zubtest::RunAsOrdinaryUser({ root }, [&] {
-        const QFileDevice::Permissions readAndEnter = QFileDevice::ReadOwner
-            | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        const QFileDevice::Permissions readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadOther | QFileDevice::ExeOther;
         ASSERT_TRUE(QFile::setPermissions(documents, readAndEnter));
         ASSERT_TRUE(QFile::setPermissions(readOnly, readAndEnter));
 
@@ -402,8 +449,8 @@ TEST_F(ProgramProcessTest, PersonalFolderNotWritable_EndsWithTheMessage)
         EXPECT_EQ(daemonCode, ecPersonalFolderNotWritable)
             << zubtest::ReadBytes(root + u"/daemon.txt"_s).toStdString();
         const QStringList trace = TraceLines(daemonRoot);
-        EXPECT_TRUE(trace.contains(
-            u"[E] Path \"%1\" is not available for write access"_s.arg(documents)))
+        EXPECT_TRUE(
+            trace.contains(u"[E] Path \"%1\" is not available for write access"_s.arg(documents)))
             << trace.join(u'\n').toStdString();
         EXPECT_FALSE(trace.contains(u"Create DB"_s));
 
@@ -412,7 +459,8 @@ TEST_F(ProgramProcessTest, PersonalFolderNotWritable_EndsWithTheMessage)
         const int desktopCode = RunAndWait(desktopEnvironment,
             { u"-USERCFG:"_s + readOnly + u"/YrkUser.cfg"_s, projectPath },
             root + u"/desktop.txt"_s);
-        const QString desktopOutput = QString::fromUtf8(zubtest::ReadBytes(root + u"/desktop.txt"_s));
+        const QString desktopOutput
+            = QString::fromUtf8(zubtest::ReadBytes(root + u"/desktop.txt"_s));
         EXPECT_EQ(desktopCode, ecPersonalFolderNotWritable) << desktopOutput.toStdString();
         EXPECT_TRUE(desktopOutput.contains(
             u"Path \"%1\" is not available for write access"_s.arg(readOnly)))

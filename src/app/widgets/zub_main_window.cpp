@@ -94,6 +94,7 @@ TMainWindow::TMainWindow(const TZubStartContext &context, QWidget *owner)
 
 TMainWindow::~TMainWindow()
 {
+    SetLinkCommandReceiver({});
     // The pages go while the plug-ins can still free their forms.
     RemovePluginToolButtons();
     for (const auto &page : m_pages)
@@ -128,7 +129,7 @@ bool TMainWindow::FormCreate()
 
     // 4. the window's own objects
     SetSuppressDialogChars(true);
-    m_linkQueue.clear();
+    m_linkQueue.Clear();
     m_pages.clear();
     m_pluginToolButtons.clear();
     if (const auto &factory = MainWindowFactories().relatedInfoWindow) {
@@ -187,6 +188,9 @@ void TMainWindow::BuildControls()
     barRow->setContentsMargins(0, 0, 0, 0);
     m_speedBar = new TQKToolBar(m_coolbarPanel);
     m_speedBar->setObjectName(u"SpeedBar"_s);
+    // the forms' shared highlight colours, for every button the bar gets
+    m_speedBar->SetColorHighLight(palette().color(QPalette::Highlight));
+    m_speedBar->SetColorHighLightText(palette().color(QPalette::HighlightedText));
     barRow->addWidget(m_speedBar, 1);
     m_panelLogo = new QWidget(m_coolbarPanel);
     m_panelLogo->setObjectName(u"PanelLogo"_s);
@@ -419,6 +423,7 @@ void TMainWindow::HookApplicationEvents()
                   return;
               }
           };
+    HookLinkEvents();
 }
 
 bool TMainWindow::OrderPageWantsToShow(
@@ -887,46 +892,9 @@ void TMainWindow::ConfigureSearches()
 int TMainWindow::AddUserPage(TZubViewerForm *form, const TZubMultiSprache &caption,
     const QString &pictureName, bool captionInDatabaseLanguage)
 {
-    const int index = int(m_pages.size());
-    auto entry = std::make_unique<TUserWindowListType>();
-    auto *host = new QWidget(m_tshUserDefined);
-    host->setObjectName(u"PageHost%1"_s.arg(index));
-    m_tshUserDefined->layout()->addWidget(host);
-    host->hide();
-    form->setParent(this, form->windowFlags() & ~Qt::Window);
-    form->hide();
-    form->EmbedInto(host);
-    entry->Host = host;
-    entry->Form = form;
-    entry->Caption = std::make_unique<TZubMultiSprache>(caption);
-    entry->CaptionInDatabaseLanguage = captionInDatabaseLanguage;
-    QString language = GetLanguage();
-    if (captionInDatabaseLanguage)
-        GetDataBaseLanguage(language);
-    const QString text = caption.GetText(language);
-
-    TQKToolButton *button = m_speedBar->AddButton(ebtButton);
-    button->setObjectName(u"PageButton%1"_s.arg(index));
-    button->setCheckable(true);
-    button->setText(text);
     QImage png;
     GetNamedPng(pictureName, png);
-    button->SetGlyph(png);
-    connect(
-        button, &QToolButton::clicked, this, [this, index] { ShowPage(TabUserDefined, index); });
-    entry->ToolButton = button;
-
-    QMenu *view = m_menuMain->findChild<QMenu *>(u"MenueAnsicht"_s);
-    auto *item = new QAction(text, view);
-    item->setObjectName(u"PageMenuItem%1"_s.arg(index));
-    item->setCheckable(true);
-    view->insertAction(MenuItem(u"menuBestellung"_s), item);
-    connect(item, &QAction::triggered, this, [this, index] { ShowPage(TabUserDefined, index); });
-    entry->MenuItem = item;
-
-    m_pages.push_back(std::move(entry));
-    ArrangeToolButtons();
-    return index;
+    return AddPageEntry(form, caption, captionInDatabaseLanguage, png, QString(), {});
 }
 
 int TMainWindow::CurrentTab() const
@@ -1043,20 +1011,10 @@ void TMainWindow::DoIdle(bool &done)
     TZubViewerMainForm::DoIdle(done);
 }
 
-void TMainWindow::QueueLinkCommand(const QString &text)
-{
-    QString command = text;
-    command.replace(u"\r\n"_s, u"\t"_s).replace(u'\n', u'\t').replace(u'\r', u'\t');
-    m_linkQueue += command;
-    QCoreApplication::postEvent(this, new QEvent(LinkMessageType()));
-}
-
 bool TMainWindow::event(QEvent *event)
 {
     if (event->type() == LinkMessageType()) {
-        // The link commands run with their handlers; until then the queue
-        // keeps them.
-        qCDebug(lcApp) << "link commands queued:" << m_linkQueue.size();
+        RunNextLinkCommand();
         return true;
     }
     return TZubViewerMainForm::event(event);
@@ -1088,16 +1046,6 @@ void TMainWindow::SettingsChanged()
         ShowLanguageIndicator();
     if (m_menuMain != nullptr)
         TranslatePluginTexts();
-}
-
-bool TMainWindow::DoAfterOpen(bool withDisplayMode)
-{
-    Q_UNUSED(withDisplayMode);
-    Trace(u"After open"_s);
-    CloseStartScreen();
-    m_afterOpenDone = true;
-    Q_EMIT StartFinished();
-    return true;
 }
 
 bool TMainWindow::SelectProjectFile(QString &fileName)

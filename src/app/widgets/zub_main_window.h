@@ -20,6 +20,7 @@
 //     indicator or progress, spare)
 
 #include "app/widgets/zub_viewer_main_form.h"
+#include "app/zub_link_commands.h"
 
 #include "plugins/sdk/zub_plugin_sdk.h"
 
@@ -28,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,7 @@ class QStackedWidget;
 class QTimer;
 class TFormBackground;
 class TFormBestell;
+class TLinkCommandServer;
 class TQKStatusBar;
 class TQKToolBar;
 class TQKToolButton;
@@ -72,9 +75,35 @@ struct TUserWindowListType {
     QPointer<QAction> MenuItem;
     std::unique_ptr<TZubMultiSprache> Caption;
     bool CaptionInDatabaseLanguage = false;
+    // made from a structure entry (or a root page)
+    bool FromStructure = false;
+    // "K", "D", "E", "P"; empty for a page added otherwise
+    QString Kind;
+    // the page's start: root assembly and version ("K"), chapter or node,
+    // version and entry ("D", "E"), plug-in and form number ("P")
+    QString Key1;
+    QString Key2;
+    QString Key3;
 };
 
-class TMainWindow : public TZubViewerMainForm
+// The scopes the search page searches in, as the pages give them: one
+// catalogue root (or the whole catalogue), one documentation position and
+// one schematics position, each with whether it is the only page of its kind.
+struct TSearchScopes {
+    QString CatalogRoot;
+    QString CatalogRootVersion;
+    bool WholeCatalog = true;
+    QString DocuNode;
+    QString DocuVersion;
+    QString DocuEntry;
+    bool SingleDocu = true;
+    QString SchematicNode;
+    QString SchematicVersion;
+    QString SchematicEntry;
+    bool SingleSchematic = true;
+};
+
+class TMainWindow : public TZubViewerMainForm, public IZubLinkHandlers
 {
     Q_OBJECT
 
@@ -101,9 +130,8 @@ public:
     bool IsReady() const { return m_ready; }
     void SetReady(bool ready) { m_ready = ready; }
     bool IsMainSelectionActive() const { return m_mainSelectionActive; }
-    // Structure roots are configured (the main selection chooses among them);
-    // none until the catalogue structure is read.
-    virtual bool HasStructureRoots() { return false; }
+    // Structure roots are configured (the main selection chooses among them).
+    virtual bool HasStructureRoots();
     // The main selection is offered: its flag is set and roots are there.
     bool UsesMainSelection() { return m_mainSelectionActive && HasStructureRoots(); }
     void SetMainSelectionActive(bool active) { m_mainSelectionActive = active; }
@@ -155,11 +183,97 @@ public:
     TFormBestell *OrderPage() const { return m_orderPage; }
     TZubSearchPageBase *SearchPage() const { return m_searchPage; }
 
+    // --- catalogue structure and its pages ------------------------------------------------
+    // Replaces all pages by those of the structure node's entries ("$$", "$$":
+    // the plug-ins' structure).
+    void ShowStructureLevel(const QString &node, const QString &version);
+    // Creates one page of the kind ("K", "D", "E", "P"); its index, -1 for a
+    // kind that makes no page.
+    int AddPage(const QString &kind, const TZubMultiSprache &caption, bool fromStructure,
+        const QImage &icon, const QString &key1, const QString &key2, const QString &sequenceNo,
+        const QString &language);
+    // Frees all pages; a failure while freeing one is dropped.
+    void ClearPages();
+    // The pages of the kind, in page order.
+    int PageCount(const QString &kind) const;
+    const TSearchScopes &SearchScopes() const { return m_searchScopes; }
+    // The main selection: the chosen node's pages; false when cancelled.
+    bool ShowMainSelection();
+    // Fills a missing catalogue root and hands the request to the related
+    // information window.
+    void ShowRelatedInfo(TRelInfoData *request) override;
+    // The request's catalogue root: the two key texts after the nine
+    // parts-list texts.
+    static constexpr int RelInfoRootKey = 10;
+    static constexpr int RelInfoRootVersionKey = 11;
+
+    // --- after open ----------------------------------------------------------------------
+    // One connection attempt: false when it raised (the text shown or traced).
+    bool ConnectDatabase();
+    // The service traces the text as an error; the desktop shows it.
+    void ShowErrorOrTrace(const QString &text);
+    // Carries out the keyword of this process's own command line; true when
+    // the keyword is not empty.
+    bool HandleOwnCommandLineLink(const QString &keyword);
+    // Carries out one keyword of a command line (the program path first).
+    virtual void HandleCommandLineLink(const QStringList &arguments, const QString &keyword);
+    // A second start's command line: its links, its price file, then the
+    // window comes to the front and the plug-ins get it.
+    void HandOverCommandLine(const QStringList &parameters) override;
+    // The command line (this process's own when null) to the plug-ins.
+    void PassCommandLineToPlugins(const QStringList *arguments = nullptr);
+    // The catalogue could not be opened: only the file and help menus work.
+    bool IsCatalogueOpen() const { return m_catalogueOpen; }
+    // A gate before each connection attempt: while it answers false the
+    // database counts as not reachable (tests stand in for a server that is
+    // not up yet); an empty function removes it.
+    void SetConnectAttempt(std::function<bool()> attempt) { m_connectAttempt = std::move(attempt); }
+    // The root assembly of the catalogue (a plug-in's, or the configured one).
+    const QString &RootAssembly() const { return m_rootAssembly; }
+    const QString &RootAssemblyVersion() const { return m_rootAssemblyVersion; }
+    // Keywords of the command line handled so far, with their values.
+    const QStringList &HandledCommandLineLinks() const { return m_handledLinks; }
+
     // --- link commands -------------------------------------------------------------
-    // Queues a link command (line breaks become tabs) and posts the message
-    // that runs the next one.
+    // A command from a sender: checked at once (the answer: can a page show
+    // it?); unless checkOnly it is queued and runs with a posted event.
+    bool ReceiveLinkCommand(const QString &text, bool checkOnly);
+    // Queues a command without checking it (line breaks become tabs) and
+    // posts the event that runs the next one.
     void QueueLinkCommand(const QString &text);
-    const QStringList &LinkQueue() const { return m_linkQueue; }
+    const QStringList &LinkQueue() const { return m_linkQueue.Commands(); }
+    // The commands from other processes of this user; null before the
+    // catalogue is open and in the service.
+    TLinkCommandServer *LinkServer() const { return m_linkServer; }
+    void StartLinkServer(const QString &socketPath);
+
+    // IZubLinkHandlers
+    QString DocumentationLanguage() override;
+    bool ShowDocument(bool check, const QString &language, const QString &number,
+        const QString &version, const QString &position, const QString &furtherKey) override;
+    bool OpenSingleDocument(const QString &language, const QString &number,
+        const QString &version, const QString &position) override;
+    bool ShowChapter(bool check, const QString &language, const QString &node,
+        const QString &version) override;
+    bool ShowChapterEntry(bool check, const QString &language, const QString &node,
+        const QString &version, const QString &sequenceNo) override;
+    bool ShowPartsListEntry(bool check, const QString &assembly, const QString &version,
+        const QString &material, const QString &materialVersion, const QString &sheet) override;
+    bool ShowMaterial(bool check, const QString &material, const QString &version) override;
+    bool ShowDrawing(bool check, const QString &drawing, const QString &version) override;
+    bool ShowAssemblyAtDrawing(bool check, const QString &assembly, const QString &version,
+        const QString &drawing, const QString &drawingVersion) override;
+    bool ShowEntryAtDrawing(bool check, const QString &assembly, const QString &version,
+        const QString &row, const QString &drawing, const QString &drawingVersion) override;
+    bool ShowSchematic(bool check, const QString &node, const QString &version) override;
+    bool ShowSchematicItem(bool check, const QString &node, const QString &version,
+        const QString &item, const QString &itemVersion) override;
+    bool ShowStructureNode(bool check, const QString &node, const QString &version) override;
+    bool ShowNavigationPath(bool check, const TNavigationPath &path) override;
+    bool ShowPathAndRow(bool check, const QString &assembly, const QString &version,
+        const QString &row, const TNavigationPath &path) override;
+    bool ShowOrder(bool check, const QString &orderNumber) override;
+    bool RefreshPartsLists(bool check) override;
 
     // --- the controls ------------------------------------------------------------------
     QMenuBar *MenuMain() const { return m_menuMain; }
@@ -200,6 +314,23 @@ private:
     void PluginToolButtonClicked(TQKToolButton *button);
     void TranslateMenuItems(const QList<QAction *> &actions);
     void ShowTimeStatus();
+    int AddPageEntry(TZubViewerForm *form, const TZubMultiSprache &caption, bool fromStructure,
+        const QImage &icon, const QString &kind, const QStringList &keys);
+    void CreateRootPages();
+    void CreatePluginPages();
+    void ShowStartPageAfterOpen();
+    void TellSearchPageScopes();
+    void ApplyDisplayMode();
+    void SetUpUpdateMenu();
+    void CoolbarResized();
+    bool CheckTables(bool &ok);
+    void HookLinkEvents();
+    void RunNextLinkCommand();
+    // The catalogue page (index) for the assembly: with rootFirst the first
+    // whose root it is, else the first that holds it; -1 when none.
+    int FindCatalogPage(const QString &assembly, const QString &version, bool rootFirst) const;
+    int SheetOfDrawing(const QString &assembly, const QString &version, const QString &drawing,
+        const QString &drawingVersion, bool last);
 
     // controls
     QWidget *m_coolbarPanel = nullptr;
@@ -241,11 +372,19 @@ private:
     bool m_ready = false;
     std::vector<std::unique_ptr<TUserWindowListType>> m_pages;
     std::vector<std::unique_ptr<TUserToolButtonType>> m_pluginToolButtons;
-    QStringList m_linkQueue;
+    TLinkQueue m_linkQueue;
+    TLinkCommandServer *m_linkServer = nullptr;
     int m_currentPage = -1;
     QPointer<QWidget> m_relatedInfo;
     bool m_filterChangeRunning = false;
     bool m_closedForSuspend = false;
     bool m_pluginStatusText = false;
     bool m_afterOpenDone = false;
+    bool m_catalogueOpen = false;
+    bool m_coolbarResizing = false;
+    std::function<bool()> m_connectAttempt;
+    QString m_rootAssembly;
+    QString m_rootAssemblyVersion;
+    TSearchScopes m_searchScopes;
+    QStringList m_handledLinks;
 };

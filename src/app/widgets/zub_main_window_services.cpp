@@ -75,6 +75,15 @@ TZubViewerForm *CreateCatalogPage(TMainPageKind kind, QWidget *owner)
     return MakePlaceholder<TZubViewerForm>(kind, owner);
 }
 
+TZubViewerForm *CreateStructurePage(const TCatalogPageRequest &request, QWidget *owner)
+{
+    if (const auto &factory = MainWindowFactories().structurePage) {
+        if (TZubViewerForm *page = factory(request, owner))
+            return page;
+    }
+    return CreateCatalogPage(request.Kind, owner);
+}
+
 TZubSearchPageBase *CreateSearchPage(QWidget *owner)
 {
     if (const auto &factory = MainWindowFactories().searchPage) {

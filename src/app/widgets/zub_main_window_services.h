@@ -8,6 +8,8 @@
 // registered one is a placeholder page that says which page is missing; the
 // other services are then simply left out.
 
+#include "app/zub_after_open_rules.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +17,7 @@
 #include <memory>
 
 class TFormBestell;
+class TRelInfoData;
 class TZubSearchPageBase;
 class TZubViewerForm;
 class TZubConfig;
@@ -48,7 +51,38 @@ public:
     std::function<void(const QString &drive)> OnAfterRemove;
 };
 
+// What a page of the catalogue starts with: a parts-list page its root
+// assembly (Key1, Key2) and its settings; a documentation page its chapter
+// (Key1 node, Key2 version, Key3 entry, Language, none for the
+// documentation's root in the documentation language); a schematics page
+// its node (Key1, Key2) and entry (Key3, empty for the node itself).
+struct TCatalogPageRequest {
+    TMainPageKind Kind = TMainPageKind::PartsList;
+    QString Key1;
+    QString Key2;
+    QString Key3;
+    QString Language;
+    bool FromStructure = false;
+    TPartsListPageSettings PartsList;
+    bool UpdateMarks = false;
+    bool HideEmptyDocuNodes = false;
+};
+
+// The related-information window the main window keeps: a request refreshes
+// it while it is shown, otherwise it is shown for the request.
+class IZubRelatedInfoWindow
+{
+public:
+    virtual ~IZubRelatedInfoWindow() = default;
+    virtual void RefreshRelatedInfo(const TRelInfoData &request) = 0;
+    virtual void ShowRelatedInfoFor(const TRelInfoData &request) = 0;
+};
+
 struct TMainWindowFactories {
+    // A page made from a structure entry or a root page; when it is not
+    // registered (or gives none), catalogPage makes the page of the kind.
+    std::function<TZubViewerForm *(const TCatalogPageRequest &request, QWidget *owner)>
+        structurePage;
     std::function<TZubViewerForm *(TMainPageKind kind, QWidget *owner)> catalogPage;
     std::function<TZubSearchPageBase *(QWidget *owner)> searchPage;
     std::function<TFormBestell *(QWidget *owner)> standardOrderPage;
@@ -59,6 +93,13 @@ struct TMainWindowFactories {
     // The start picture, a window of its own the main window shows and frees.
     std::function<std::unique_ptr<QWidget>(TZubConfig *config)> startPicture;
     std::function<std::unique_ptr<IZubCdWatch>()> cdWatch;
+    // The main selection's choice below the common root (node, version):
+    // false when the user cancels; skippable tells whether there was only
+    // one node to choose. Without it the first node of kind "B" below the
+    // root is taken (the window can then show a catalogue without asking).
+    std::function<bool(QWidget *owner, const QString &rootNode, const QString &rootVersion,
+        QString &node, QString &version, bool &skippable)>
+        mainSelection;
 };
 
 // The process's factories; empty ones until their parts register.
@@ -68,6 +109,9 @@ TMainWindowFactories &MainWindowFactories();
 // it is missing. Owned by the owner.
 TZubViewerForm *CreateCatalogPage(TMainPageKind kind, QWidget *owner);
 TZubSearchPageBase *CreateSearchPage(QWidget *owner);
+// The page of a structure entry or root page: structurePage, else the page
+// of its kind.
+TZubViewerForm *CreateStructurePage(const TCatalogPageRequest &request, QWidget *owner);
 // The standard order window or the quotation page.
 TFormBestell *CreateOrderPage(TMainPageKind kind, QWidget *owner);
 

@@ -20,13 +20,16 @@
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
 #include "ui/controls/zub_edit_control.h"
+#include "ui/controls/zub_filter_dialog.h"
 #include "ui/controls/zub_fort_dialog.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "viewers/svg/widgets/zub_svg_gear.h"
+#include "viewers/widgets/zub_offscreen_hotspots.h"
 #include "viewers/widgets/zub_picture_export_services.h"
+#include "viewers/zub_image_worker_client.h"
 
 #include <QApplication>
 
@@ -98,6 +101,8 @@ void RegisterProgramServices()
     RegisterSvgViewer();
     RegisterPictureExportServices();
     RegisterEditControlServices();
+    InstallFilterDialogServices();
+    RegisterImageWorkerServices();
     InstallWidgetMessageSink();
 }
 
@@ -185,6 +190,8 @@ int RunZubViewer(int &argc, char **argv)
         window->show();
         const int exitCode = QApplication::exec();
         window.reset();
+        // the image worker ends with the program
+        FreeImageWorkerForm();
 
         // 8. the instance lock is released with the server
         instanceServer.Stop();

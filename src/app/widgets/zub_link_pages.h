@@ -1,0 +1,85 @@
+#pragma once
+
+// What the main window's link commands ask of its pages. A page of the
+// catalogue, the documentation or the schematics offers these operations by
+// deriving from the matching interface; a page that offers none (a page not
+// built yet, a plug-in's page) is never chosen: the command answers that no
+// page can show it.
+
+#include <QString>
+#include <QStringList>
+
+class TNavigationPath;
+
+// A catalogue page (tree, parts list and drawing). Whether it holds an
+// assembly is the page's ContainsModule.
+class IZubCatalogLinkPage
+{
+public:
+    virtual ~IZubCatalogLinkPage() = default;
+    // Shows the assembly at a sheet (0 the first); the preview of all sheets
+    // only when allowed.
+    virtual void ShowModule(
+        const QString &assembly, const QString &version, int sheet, bool allowPreview)
+        = 0;
+    // Selects the first row of the shown assembly with the material.
+    virtual bool SelectMaterial(const QString &material, const QString &version) = 0;
+    virtual int SheetCount() = 0;
+    virtual void ShowSheet(int index) = 0;
+    // Whether the shown assembly has the row; selects it unless testOnly.
+    virtual bool SelectRow(const QString &row, bool testOnly) = 0;
+    // Shows the path's last module with the whole path.
+    virtual void ShowModuleWithPath(const TNavigationPath &path) = 0;
+    // Opens the assembly tree along the path to the assembly.
+    virtual void ShowPathTo(
+        const TNavigationPath &path, const QString &assembly, const QString &version)
+        = 0;
+    // The parts list and its drawings reload when next shown.
+    virtual void MarkForReload() = 0;
+};
+
+// A documentation page.
+class IZubDocuLinkPage
+{
+public:
+    virtual ~IZubDocuLinkPage() = default;
+    // Those of the languages in which the page's chapter tree has the document.
+    virtual QStringList GetDocumentLanguages(
+        const QString &number, const QString &version, const QStringList &languages)
+        = 0;
+    virtual bool OpenDocument(const QString &language, const QString &number,
+        const QString &version, const QString &furtherKey)
+        = 0;
+    virtual void GotoPosition(const QString &position) = 0;
+    virtual bool HasChapter(const QString &language, const QString &node, const QString &version)
+        = 0;
+    virtual void ShowChapter(const QString &language, const QString &node, const QString &version)
+        = 0;
+    virtual bool HasChapterEntry(const QString &language, const QString &node,
+        const QString &version, const QString &sequenceNo)
+        = 0;
+    virtual void ShowChapterEntry(const QString &language, const QString &node,
+        const QString &version, const QString &sequenceNo)
+        = 0;
+};
+
+// A schematics page.
+class IZubSchematicLinkPage
+{
+public:
+    virtual ~IZubSchematicLinkPage() = default;
+    // The node is the page's current position or one of its loaded nodes.
+    virtual bool HasSchematic(const QString &node, const QString &version) = 0;
+    virtual void ShowSchematic(const QString &node, const QString &version) = 0;
+    virtual bool HasLoadedNode(const QString &node, const QString &version) = 0;
+    virtual void ShowItem(const QString &item, const QString &version) = 0;
+};
+
+// The standard order window.
+class IZubOrderLinkPage
+{
+public:
+    virtual ~IZubOrderLinkPage() = default;
+    // Whether it has the order; shows it unless testOnly.
+    virtual bool ShowOrder(int orderNumber, bool testOnly) = 0;
+};

@@ -1,0 +1,299 @@
+// The main window's link commands with stub pages: the queue (in order, one
+// command per event, a failing command removed alone), the checks that change
+// nothing, the page chosen for an assembly, sheet numbers, orders, and
+// commands from another process over the private socket.
+
+#include "app/widgets/zub_link_pages.h"
+#include "app/widgets/zub_main_window.h"
+#include "app/widgets/zub_main_window_services.h"
+#include "app/zub_link_command_server.h"
+
+#include "catalogue/zub_multi_sprache.h"
+#include "catalogue/zub_navigation_path.h"
+#include "foundation/core/zub_exception.h"
+#include "ui/widgets/zub_page_forms.h"
+
+#include "app_test_util.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// A catalogue page that holds the assemblies given and records what it is
+// asked to show; showing the assembly "BAD" raises.
+class TStubCatalogPage : public TZubViewerForm, public IZubCatalogLinkPage
+{
+public:
+    TStubCatalogPage(QStringList holds, QStringList *log, QWidget *owner)
+        : TZubViewerForm(owner)
+        , m_holds(std::move(holds))
+        , m_log(log)
+    {
+    }
+    bool ContainsModule(const QString &assembly, const QString &) override
+    {
+        return m_holds.contains(assembly);
+    }
+    void ShowModule(const QString &assembly, const QString &, int sheet, bool preview) override
+    {
+        if (assembly == u"BAD"_s)
+            throw QKException(u"the page cannot show it"_s);
+        *m_log += u"%1:show %2 sheet %3%4"_s.arg(objectName(), assembly)
+                      .arg(sheet)
+                      .arg(preview ? u" preview"_s : QString());
+    }
+    bool SelectMaterial(const QString &material, const QString &) override
+    {
+        if (!material.isEmpty())
+            *m_log += objectName() + u":material "_s + material;
+        return true;
+    }
+    int SheetCount() override { return 3; }
+    void ShowSheet(int index) override
+    {
+        *m_log += objectName() + u":sheet "_s + QString::number(index);
+    }
+    bool SelectRow(const QString &row, bool testOnly) override
+    {
+        if (!testOnly)
+            *m_log += objectName() + u":row "_s + row;
+        return row == u"10"_s;
+    }
+    void ShowModuleWithPath(const TNavigationPath &path) override
+    {
+        *m_log += objectName() + u":path "_s + QString::number(path.Count());
+    }
+    void ShowPathTo(const TNavigationPath &, const QString &, const QString &) override { }
+    void MarkForReload() override { *m_log += objectName() + u":reload"_s; }
+
+private:
+    QStringList m_holds;
+    QStringList *m_log;
+};
+
+class TStubOrderPage : public TFormBestell, public IZubOrderLinkPage
+{
+public:
+    TStubOrderPage(QStringList *log, QWidget *owner)
+        : TFormBestell(owner)
+        , m_log(log)
+    {
+    }
+    bool ShowOrder(int order, bool testOnly) override
+    {
+        if (order != 12)
+            return false;
+        if (!testOnly)
+            *m_log += u"order 12"_s;
+        return true;
+    }
+
+private:
+    QStringList *m_log;
+};
+
+class LinkWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString folder = zubtest::NewFolder();
+        programFolder = folder + u"/prog"_s;
+        QDir().mkpath(programFolder);
+        projectPath = folder + u"/katalog.qkk"_s;
+        apptest::WriteProject(projectPath);
+        MainWindowFactories().standardOrderPage
+            = [this](QWidget *owner) { return new TStubOrderPage(&log, owner); };
+        TZubStartContext context;
+        context.arguments = { programFolder + u"/zubviewer"_s, u"-STARTCONFIG:"_s + projectPath };
+        context.programFolder = programFolder;
+        window = std::make_unique<TMainWindow>(context);
+        ASSERT_TRUE(window->Start());
+        // the after-open work runs (the project has no catalogue) before the
+        // test adds its pages
+        while (!window->IsAfterOpenDone())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        log.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        MainWindowFactories() = TMainWindowFactories();
+    }
+
+    // A catalogue page with the root assembly that holds the assemblies.
+    int AddCatalogPage(const QString &name, const QString &root, const QStringList &holds)
+    {
+        MainWindowFactories().structurePage = [&](const TCatalogPageRequest &, QWidget *owner) {
+            auto *page = new TStubCatalogPage(holds, &log, owner);
+            page->setObjectName(name);
+            return page;
+        };
+        TZubMultiSprache caption;
+        caption.SetText(u"DE"_s, name);
+        return window->AddPage(u"K"_s, caption, true, QImage(), root, u"1"_s, QString(), QString());
+    }
+    void RunQueue()
+    {
+        while (!window->LinkQueue().isEmpty())
+            QCoreApplication::processEvents();
+    }
+
+    QString programFolder;
+    QString projectPath;
+    QStringList log;
+    std::unique_ptr<TMainWindow> window;
+};
+
+// Counts the link events and the queue's length as each arrives.
+class TLinkEventSpy : public QObject
+{
+public:
+    explicit TLinkEventSpy(TMainWindow *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == TMainWindow::LinkMessageType())
+            lengths += int(m_window->LinkQueue().size());
+        return false;
+    }
+    QList<int> lengths;
+
+private:
+    TMainWindow *m_window;
+};
+
+TEST_F(LinkWindowTest, Queue_RunsInOrderOneCommandPerEvent)
+{
+    AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s, u"B"_s, u"C"_s });
+    TLinkEventSpy spy(window.get());
+    EXPECT_TRUE(window->ReceiveLinkCommand(u"E\tA\t1"_s, false));
+    EXPECT_TRUE(window->ReceiveLinkCommand(u"E\tB\t1\tMAT"_s, false));
+    EXPECT_TRUE(window->ReceiveLinkCommand(u"E\tC\t1"_s, false));
+    EXPECT_TRUE(log.isEmpty()) << "the check opens nothing";
+    EXPECT_EQ(window->LinkQueue().size(), 3);
+    RunQueue();
+    EXPECT_EQ(log,
+        (QStringList { u"P0:show A sheet 0 preview"_s, u"P0:show B sheet 0 preview"_s,
+            u"P0:material MAT"_s, u"P0:show C sheet 0 preview"_s }));
+    ASSERT_GE(spy.lengths.size(), 3);
+    EXPECT_EQ(spy.lengths.mid(0, 3), (QList<int> { 3, 2, 1 })) << "one command per event";
+}
+
+TEST_F(LinkWindowTest, Queue_AFailingCommandIsRemovedAlone)
+{
+    AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s, u"BAD"_s, u"C"_s });
+    window->ReceiveLinkCommand(u"E\tA\t1"_s, false);
+    window->ReceiveLinkCommand(u"E\tBAD\t1"_s, false);
+    window->ReceiveLinkCommand(u"E\tC\t1"_s, false);
+    RunQueue();
+    EXPECT_EQ(
+        log, (QStringList { u"P0:show A sheet 0 preview"_s, u"P0:show C sheet 0 preview"_s }));
+    EXPECT_TRUE(window->LinkQueue().isEmpty());
+}
+
+TEST_F(LinkWindowTest, Entry_RootOfAPageWinsOverAPageThatHoldsIt)
+{
+    AddCatalogPage(u"P0"_s, u"TOP"_s, { u"TOP"_s, u"B"_s });
+    AddCatalogPage(u"P1"_s, u"B"_s, { u"B"_s });
+    EXPECT_TRUE(window->ShowPartsListEntry(false, u"B"_s, u"1"_s, QString(), QString(), QString()));
+    EXPECT_EQ(log, QStringList { u"P1:show B sheet 0 preview"_s });
+    EXPECT_EQ(window->CurrentPage(), 1);
+    // an assembly no page holds, and empty assembly fields, find nothing
+    EXPECT_FALSE(window->ReceiveLinkCommand(u"E\tZ\t1"_s, true));
+    EXPECT_FALSE(window->ReceiveLinkCommand(u"E\t\t"_s, true));
+}
+
+TEST_F(LinkWindowTest, Entry_SheetNumbersPastTheEndAreIgnored)
+{
+    AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s });
+    for (const QString &sheet : { u"5"_s, u"-1"_s, u"x"_s, u"2"_s })
+        window->ShowPartsListEntry(false, u"A"_s, u"1"_s, QString(), QString(), sheet);
+    EXPECT_EQ(log.filter(u"sheet "_s).filter(u":sheet"_s), QStringList { u"P0:sheet 2"_s });
+    EXPECT_FALSE(log.contains(u"P0:show A sheet 0 preview"_s)) << "a sheet given: no preview";
+}
+
+TEST_F(LinkWindowTest, Checks_ChangeNothing)
+{
+    AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s });
+    AddCatalogPage(u"P1"_s, u"B"_s, { u"B"_s });
+    window->ShowPage(TMainWindow::TabUserDefined, 0);
+    log.clear();
+    EXPECT_TRUE(window->ReceiveLinkCommand(u"E\tB\t1"_s, true));
+    EXPECT_TRUE(window->ReceiveLinkCommand(u"UPLI"_s, true)) << "there are parts lists to refresh";
+    EXPECT_TRUE(window->ReceiveLinkCommand(u"O\t12"_s, true)) << "the order exists";
+    EXPECT_FALSE(window->ReceiveLinkCommand(u"O\t12a"_s, true));
+    EXPECT_FALSE(window->ReceiveLinkCommand(u"ES\tN\t1"_s, true)) << "no schematics page";
+    EXPECT_TRUE(log.isEmpty()) << log.join(u", "_s).toStdString();
+    EXPECT_EQ(window->CurrentPage(), 0);
+    EXPECT_TRUE(window->LinkQueue().isEmpty());
+
+    // queued, they act once
+    window->ReceiveLinkCommand(u"UPLI"_s, false);
+    window->ReceiveLinkCommand(u"O\t12"_s, false);
+    window->ReceiveLinkCommand(u"O\t12a"_s, false);
+    RunQueue();
+    EXPECT_EQ(log, (QStringList { u"P0:reload"_s, u"P1:reload"_s, u"order 12"_s }));
+}
+
+TEST_F(LinkWindowTest, PathAndRows)
+{
+    AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s, u"X"_s });
+    EXPECT_TRUE(window->ReceiveLinkCommand(u"BP\tA\t1\tX\t1"_s, false));
+    EXPECT_FALSE(window->ReceiveLinkCommand(u"BP\tQ\t1"_s, true));
+    EXPECT_TRUE(window->ReceiveLinkCommand(u"EL\tX\t1\t10\t\t"_s, true)) << "row 10 exists";
+    EXPECT_FALSE(window->ReceiveLinkCommand(u"EL\tX\t1\t11\t\t"_s, true));
+    RunQueue();
+    EXPECT_EQ(log, QStringList { u"P0:path 2"_s });
+    // a path no page holds still shows the assembly and row a page holds
+    log.clear();
+    EXPECT_TRUE(window->ShowPathAndRow(false, u"X"_s, u"1"_s, u"10"_s, TNavigationPath()));
+    EXPECT_EQ(log, (QStringList { u"P0:show X sheet 0 preview"_s, u"P0:row 10"_s }));
+}
+
+TEST_F(LinkWindowTest, OtherProcess_SendsOverThePrivateSocket)
+{
+    AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s });
+    const QString socket
+        = LinkCommandSocketPath(u"test-%1"_s.arg(QCoreApplication::applicationPid()));
+    window->StartLinkServer(socket);
+    ASSERT_NE(window->LinkServer(), nullptr);
+    ASSERT_TRUE(window->LinkServer()->IsListening());
+
+    const auto send = [&](const QString &text) {
+        QProcess sender;
+        sender.start(QString::fromUtf8(ZUB_LINK_SEND), { socket, text });
+        EXPECT_TRUE(sender.waitForStarted());
+        // the window answers from its event loop while the sender waits
+        while (sender.state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return sender.exitCode();
+    };
+    EXPECT_EQ(send(u"E\tA\t1"_s), 0) << "a page can show it";
+    // queued, and run from the window's event loop
+    RunQueue();
+    EXPECT_EQ(log, QStringList { u"P0:show A sheet 0 preview"_s });
+
+    // a peer of another user is dropped before it is heard
+    window->LinkServer()->SetAllowedUserId(::geteuid() + 1);
+    QSignalSpy refused(window->LinkServer(), &TLinkCommandServer::PeerRefused);
+    log.clear();
+    EXPECT_NE(send(u"E\tA\t1"_s), 0);
+    EXPECT_EQ(refused.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->LinkQueue().isEmpty());
+    EXPECT_TRUE(log.isEmpty()) << "nothing was shown";
+}
+
+} // namespace
