@@ -384,6 +384,36 @@ TEST_P(SubstitutionH2, AFailedSave_LeavesTheTablesAsTheyWere)
     }
 }
 
+TEST_P(SubstitutionH2, CopyUnderNewNumbers_RenumbersTheWholeTreeAndOutlivesTheOriginal)
+{
+    Set(u"S2"_s);
+    Item(u"S2"_s, u"00001"_s, u"M2"_s);
+    Chain(QString(), QString(), QString(), u"S1"_s, u"S2"_s);
+    TEditSubstitution copy;
+    {
+        TEditSubstitution original;
+        original.LoadForMaterial(dbs, u"M1"_s, V);
+        ASSERT_EQ(original.Anchor().Successors().Count(), 1);
+        copy.AssignAsNew(original);
+    }
+    TEditSubstitutionAnchorSet &anchor = copy.Anchor();
+    const QString number = anchor.GetSetNr();
+    EXPECT_NE(number, u"S1"_s);
+    EXPECT_EQ(anchor.GetSetVer(), QString());
+    EXPECT_EQ(anchor.Link().GetSourceNr(), number);
+    EXPECT_EQ(anchor.Link().GetDestNr(), number);
+    for (int i = 0; i < anchor.Items().Count(); ++i)
+        EXPECT_EQ(anchor.Items().Items(i)->GetSetNr(), number);
+    TEditSubstitutionSet *successor = anchor.Successors().Items(0);
+    EXPECT_NE(successor->GetSetNr(), u"S2"_s);
+    EXPECT_NE(successor->GetSetNr(), number);
+    EXPECT_EQ(successor->Link().GetSourceNr(), number);
+    EXPECT_EQ(successor->Items().Items(0)->GetSetNr(), successor->GetSetNr());
+    // new numbers still come from the copy once the original is gone
+    EXPECT_FALSE(successor->NewSetNumber().isEmpty());
+    EXPECT_TRUE(copy.IsValid());
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, SubstitutionH2, testing::Values(u"5.1"_s, u"5.7"_s),
     [](const testing::TestParamInfo<QString> &info) {
         return info.param == u"5.1"_s ? std::string("V51") : std::string("V57");
