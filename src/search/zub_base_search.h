@@ -144,6 +144,33 @@ private:
     TVisObject *m_visObject = nullptr;
 };
 
+// --- reading search values from field editors -------------------------------------------
+
+// What the search forms read of a field editor: its value, the values chosen
+// in an enumeration editor (each formatted with the pattern), and writing a
+// value back. The widgets side makes one for each generated editor.
+struct TSearchValueEditor {
+    std::function<QString()> GetValue;
+    std::function<void(const QString &)> SetValue;
+    std::function<QStringList(const QString &pattern)> GetValueList;
+};
+
+// The plug-ins' search-value hook: (table, field, updateEditor, editorText,
+// value); true when it changed the value; with updateEditor set the editor
+// shows editorText afterwards.
+using TSearchValueHook = std::function<bool(const QString &table, const QString &field,
+    bool &updateEditor, QString &editorText, QString &value)>;
+
+// Reads one field editor and appends its criteria (a copy of the field and a
+// value each) to the two lists: nothing for an empty text; wildcards applied
+// unless the field is Boolean, Integer, an enumeration or an enumeration list
+// (fieldType; -1 unknown: no wildcards) or marked for exact search; one
+// criterion per chosen value of an enumeration list (pattern "*%s*") or of a
+// disjunctive enumeration (unless single values are kept), else one.
+void CollectSearchValue(TStuecklistenFelder *searchFields, QStringList *values,
+    const TStuecklistenFeld *field, const TSearchValueHook &hook, bool keepSingleValues,
+    quint8 wildcardFlags, int fieldType, const TSearchValueEditor *editor);
+
 // --- select building --------------------------------------------------------------------
 
 // Selects each row field (a multilingual one through its own SPRACHE join in
