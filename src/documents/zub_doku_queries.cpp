@@ -3,6 +3,7 @@
 #include "catalogue/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
+#include "catalogue/zub_navigation_path.h"
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_position.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <deque>
+#include <functional>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -396,6 +398,41 @@ bool IsDokuUnderPosition(TZubDbs &database, const QString &language, const QStri
             return true;
     }
     return false;
+}
+
+// --- a start hidden by the filter ------------------------------------------------------
+
+void AdjustPositionToFilter(
+    TZubDbs &database, const TDokuKapitelPosition &start, TDokuKapitelPosition &result)
+{
+    if (!start.IsEntry())
+        return;
+    TKapitelHierarchie root;
+    database.ReadKapitelHierarchie(root, start.GetSprache(), true, start.GetKnoten(),
+        start.GetKnVer(), start.GetLfdNr());
+    // Every way up yields the depth of its topmost hidden entry (0: none);
+    // the smallest wins, the earlier way on a tie.
+    int best = -1;
+    int bestIndex = -1;
+    const std::function<void(const TKapitelHierarchie &, int, int, int)> walk
+        = [&](const TKapitelHierarchie &node, int depth, int topmost, int firstStep) {
+              if (node.Hidden)
+                  topmost = depth;
+              if (node.Count() == 0) {
+                  if (best < 0 || topmost < best) {
+                      best = topmost;
+                      bestIndex = firstStep;
+                  }
+                  return;
+              }
+              for (int i = 0; i < node.Count(); ++i)
+                  walk(*node.GetChild(i), depth + 1, topmost, depth == 1 ? i : firstStep);
+          };
+    walk(root, 1, 0, -1);
+    if (best > 0 && bestIndex >= 0) {
+        const TKapitelHierarchie &parent = *root.GetChild(bestIndex);
+        result.SetEntry(parent.Language, parent.Node, parent.NodeVersion, parent.Place);
+    }
 }
 
 // --- captions ---------------------------------------------------------------------------

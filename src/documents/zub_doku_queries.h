@@ -94,6 +94,12 @@ bool IsChapterUnderPosition(TZubDbs &database, const QString &language, const QS
     const QString &version, TBlackWhiteCache3Strings &cache, const TDokuKapitelPosition &position,
     bool filter);
 
+// A start entry that the display filter hides on every way up to the root
+// gives its parent entry on the way whose topmost hidden entry lies lowest;
+// otherwise (or for a node) the result keeps its value. The start stays.
+void AdjustPositionToFilter(
+    TZubDbs &database, const TDokuKapitelPosition &start, TDokuKapitelPosition &result);
+
 // The caption of a document link: D_TEXT, else the document's title, else
 // "Datei: [file name]"; empty without document.
 QString GetDokuLinkText(TZubDbs &database, const TZubRecord &link);

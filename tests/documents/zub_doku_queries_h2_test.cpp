@@ -160,6 +160,23 @@ protected:
         ASSERT_TRUE(dbs.IsFilterActive());
     }
 
+    // KAPITEL rows captioned "HIDE" fail the display filter from now on.
+    void HideMarkedEntries()
+    {
+        auto typ = std::make_unique<TZubFilterTyp>();
+        typ->Filtername = u"Kapitel"_s;
+        typ->Art = 1; // text
+        typ->FilterLogic = 1; // leave out what matches
+        typ->FilterAktiv = true;
+        typ->FilterValue = QStringList { u"HIDE"_s };
+        auto item = std::make_unique<TZubFilterItem>();
+        item->Tabelle = u"KAPITEL"_s;
+        item->Von = u"K_TEXT"_s;
+        typ->Items.Add(std::move(item));
+        dbs.GetFilter()->AddFilterTyp(std::move(typ));
+        dbs.GetFilter()->SetEnabled(true);
+    }
+
     static QStringList Column(const TZubRecords &records, const QString &field)
     {
         QStringList values;
@@ -371,4 +388,33 @@ TEST_F(DokuH2, HasDokuLinksTries)
         dbs, nullptr, u"BG4"_s, QString(), u"M2"_s, QString(), QString(), QString(), u"DE"_s,
         true, hint));
     EXPECT_EQ(hint, several);
+}
+
+TEST_F(DokuH2, HiddenStartEntryMovesToItsParentEntry)
+{
+    // root entry 3 (hidden) -> chapter H; H holds the start entry
+    Chapter(u"0"_s, u"3"_s, u"H"_s, u"HIDE"_s);
+    Document(u"H"_s, u"1"_s, u"D1"_s, u"in H"_s);
+    HideMarkedEntries();
+    TDokuKapitelPosition start;
+    start.SetEntry(u"DE"_s, u"H"_s, QString(), u"1"_s);
+    TDokuKapitelPosition result;
+    result.Assign(start);
+    AdjustPositionToFilter(dbs, start, result);
+    TDokuKapitelPosition parent;
+    parent.SetEntry(u"DE"_s, u"0"_s, QString(), u"3"_s);
+    EXPECT_TRUE(result.IsEqual(parent));
+    EXPECT_EQ(start.GetKnoten(), u"H"_s);
+
+    // a second, visible way up keeps the start
+    Chapter(u"0"_s, u"4"_s, u"H"_s, u"Sichtbar"_s);
+    result.Assign(start);
+    AdjustPositionToFilter(dbs, start, result);
+    EXPECT_TRUE(result.IsEqual(start));
+    // a visible start entry of a chapter with a cycle stays as well
+    TDokuKapitelPosition inCycle;
+    inCycle.SetEntry(u"DE"_s, u"C"_s, QString(), u"2"_s);
+    result.Assign(inCycle);
+    AdjustPositionToFilter(dbs, inCycle, result);
+    EXPECT_TRUE(result.IsEqual(inCycle));
 }
