@@ -41,8 +41,8 @@ bool HasDokuLinks(TZubDbs &database, TAPIPluginManager *plugins, const QString &
         if (!attempt.given)
             continue;
         TZubRecords links;
-        count = ReadDokuLinks(database, links, language, attempt.kVari, attempt.kVer,
-            attempt.matNr, attempt.mVer, u"0"_s, QString(), filter);
+        count = ReadDokuLinks(database, links, language, attempt.kVari, attempt.kVer, attempt.matNr,
+            attempt.mVer, u"0"_s, QString(), filter);
         total += count;
         if (total == 1 && count == 1) {
             const TZubRecord &link = *links.GetRecord(0);

@@ -143,8 +143,8 @@ void TKapitelVerwendung::Clear()
 bool TKapitelVerwendung::Contains(const TDokuKapitelPosition &position) const
 {
     if (position.IsEntry())
-        return m_entryKeys.count({ position.GetSprache(), position.GetKnoten(),
-                   position.GetKnVer(), position.GetLfdNr() })
+        return m_entryKeys.count({ position.GetSprache(), position.GetKnoten(), position.GetKnVer(),
+                   position.GetLfdNr() })
             > 0;
     return m_chapterKeys.count({ position.GetSprache(), position.GetKnoten(), position.GetKnVer() })
         > 0;

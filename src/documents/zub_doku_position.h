@@ -35,13 +35,13 @@ public:
     // Copies the kind and all six texts.
     virtual void Assign(const TDokuKapitelPosition &other) { *this = other; }
 
-    void SetEntry(const QString &language, const QString &node, const QString &version,
-        const QString &lfdNr);
+    void SetEntry(
+        const QString &language, const QString &node, const QString &version, const QString &lfdNr);
     void SetNode(const QString &language, const QString &node, const QString &version);
     void SetRoot(const QString &language) { SetNode(language, QStringLiteral("0"), QString()); }
     // An entry with a sequence number, else a node.
-    void SetFromKeys(const QString &language, const QString &node, const QString &version,
-        const QString &lfdNr);
+    void SetFromKeys(
+        const QString &language, const QString &node, const QString &version, const QString &lfdNr);
     // A node with all texts empty.
     void Reset();
     void SetSprache(const QString &language) { m_language = language; }

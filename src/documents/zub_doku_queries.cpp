@@ -69,11 +69,12 @@ void FilterIf(TZubDbs &database, bool filter, const QString &table, TZubRecords 
 
 bool FilterTestsDoku(TZubDbs &database)
 {
-    return database.IsFilterActive() && database.GetFilter()->TestsTable(database.GetConfig(), Doku);
+    return database.IsFilterActive()
+        && database.GetFilter()->TestsTable(database.GetConfig(), Doku);
 }
 
 // Runs the select and hands every row split in two to the receiver.
-template<typename Receiver>
+template <typename Receiver>
 void RunSplit(TZubDbs &database, const TZubDokuSqlSelect &select, Receiver receive)
 {
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
@@ -131,8 +132,8 @@ void TZubDokuSqlSelect::BuildLinkSelect(TZubDbs &database, const QString &langua
     SetFromTable(Dokulink);
     AddDokuJoinFromDokulink(DokuAlias.toString());
     AddResultFields(database, Dokulink);
-    const QStringList names { u"D_KVARI"_s, u"D_KVER"_s, u"D_MATNR"_s, u"D_MVER"_s,
-        u"D_DSPRACH"_s, u"D_KNOTEN"_s, u"D_KNVER"_s };
+    const QStringList names { u"D_KVARI"_s, u"D_KVER"_s, u"D_MATNR"_s, u"D_MVER"_s, u"D_DSPRACH"_s,
+        u"D_KNOTEN"_s, u"D_KNVER"_s };
     const QStringList values { kVari, kVer, matNr, mVer, language, node, nodeVersion };
     for (int i = 0; i < names.size(); ++i)
         Where.AddValueComparison(And, Dokulink, names.at(i), u"="_s, values.at(i));
@@ -206,8 +207,8 @@ void LoadKapitelVerwendung(
         }
     } else if (!start.LfdNr.isEmpty()) {
         TZubRecord row;
-        if (database.ReadKapitelRecord(row, start.Language, start.Node, start.NodeVersion,
-                start.LfdNr))
+        if (database.ReadKapitelRecord(
+                row, start.Language, start.Node, start.NodeVersion, start.LfdNr))
             rows.Add(row);
     } else {
         database.ReadKapitelChildren(rows, start.Language, start.Node, start.NodeVersion);
@@ -334,7 +335,8 @@ struct TUnderWalk {
         } else {
             QStringList ref;
             row.GetValuesOrEmpty(RefNames, ref, false);
-            if (ref == QStringList { position.GetSprache(), position.GetKnoten(), position.GetKnVer() })
+            if (ref
+                == QStringList { position.GetSprache(), position.GetKnoten(), position.GetKnVer() })
                 return true;
         }
         const bool rowIsRoot = entry.at(1) == u"0"_s && entry.at(2).isEmpty();
@@ -343,15 +345,14 @@ struct TUnderWalk {
         return position.IsRoot() && entry.at(0) == position.GetSprache();
     }
 
-    bool Entry(const QString &language, const QString &node, const QString &version,
-        const QString &lfdNr)
+    bool Entry(
+        const QString &language, const QString &node, const QString &version, const QString &lfdNr)
     {
-        if (position.IsEntry() && position.GetSprache() == language
-            && position.GetKnoten() == node && position.GetKnVer() == version
-            && position.GetLfdNr() == lfdNr)
+        if (position.IsEntry() && position.GetSprache() == language && position.GetKnoten() == node
+            && position.GetKnVer() == version && position.GetLfdNr() == lfdNr)
             return true;
-        if (position.IsNode() && position.GetSprache() == language
-            && position.GetKnoten() == node && position.GetKnVer() == version)
+        if (position.IsNode() && position.GetSprache() == language && position.GetKnoten() == node
+            && position.GetKnVer() == version)
             return true;
         return Chapter(language, node, version);
     }
@@ -377,8 +378,8 @@ bool IsEntryUnderPosition(TZubDbs &database, const QString &language, const QStr
 }
 
 bool IsDokuUnderPosition(TZubDbs &database, const QString &language, const QString &number,
-    const QString &version, TBlackWhiteCache3Strings *cache,
-    const TDokuKapitelPosition &position, bool filter)
+    const QString &version, TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position,
+    bool filter)
 {
     if (filter && database.IsFilterActive() && database.GetFilter()->UsesTable(Doku)) {
         TZubRecord doku;
@@ -408,8 +409,8 @@ void AdjustPositionToFilter(
     if (!start.IsEntry())
         return;
     TKapitelHierarchie root;
-    database.ReadKapitelHierarchie(root, start.GetSprache(), true, start.GetKnoten(),
-        start.GetKnVer(), start.GetLfdNr());
+    database.ReadKapitelHierarchie(
+        root, start.GetSprache(), true, start.GetKnoten(), start.GetKnVer(), start.GetLfdNr());
     // Every way up yields the depth of its topmost hidden entry (0: none);
     // the smallest wins, the earlier way on a tie.
     int best = -1;

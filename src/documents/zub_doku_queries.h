@@ -62,8 +62,8 @@ struct TKapitelVerwendungStart {
     QString DokuVersion;
     bool IsDoku = false;
 };
-void LoadKapitelVerwendung(
-    TZubDbs &database, TKapitelVerwendung &usage, const TKapitelVerwendungStart &start, bool filter);
+void LoadKapitelVerwendung(TZubDbs &database, TKapitelVerwendung &usage,
+    const TKapitelVerwendungStart &start, bool filter);
 
 // DOKULINK rows of a parts-list key and chapter; returns their number.
 int ReadDokuLinks(TZubDbs &database, TZubRecords &records, const QString &language,
@@ -83,8 +83,8 @@ void ReadKapitelWithDoku(TZubDbs &database, TZubRecords &records, TZubRecords *d
 // answers per chapter node and is valid for one position only (null: one
 // for this call).
 bool IsDokuUnderPosition(TZubDbs &database, const QString &language, const QString &number,
-    const QString &version, TBlackWhiteCache3Strings *cache,
-    const TDokuKapitelPosition &position, bool filter);
+    const QString &version, TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position,
+    bool filter);
 // Whether a chapter entry lies at or below the position.
 bool IsEntryUnderPosition(TZubDbs &database, const QString &language, const QString &node,
     const QString &version, const QString &lfdNr, TBlackWhiteCache3Strings *cache,

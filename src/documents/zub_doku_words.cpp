@@ -273,6 +273,5 @@ void ReadWordLocationsIn(const QString &documentFolder, const QString &documentF
 void ReadWordLocations(TZubDbs &database, const QString &documentFile, const QString &key,
     QStringList &result, const QString &searchText)
 {
-    ReadWordLocationsIn(
-        database.GetConfig().GetPdfPath(), documentFile, key, result, searchText);
+    ReadWordLocationsIn(database.GetConfig().GetPdfPath(), documentFile, key, result, searchText);
 }

@@ -279,8 +279,8 @@ bool TZubBaseSearch::FieldMatches(const TStuecklistenFeld &field, const QString 
 
 // --- select building --------------------------------------------------------------------
 
-void AddRowFields(TSqlDbsSelect &select, TZubDbsBase &database, const TStuecklistenFelder &rowFields,
-    TSearchStuecklistenFelder *searchFields)
+void AddRowFields(TSqlDbsSelect &select, TZubDbsBase &database,
+    const TStuecklistenFelder &rowFields, TSearchStuecklistenFelder *searchFields)
 {
     for (int i = 0; i < rowFields.Count(); ++i) {
         const TStuecklistenFeld &field = *rowFields.GetFeld(i);
@@ -384,8 +384,7 @@ void AddAnyFieldConditions(TSqlDbsSelect &select, TZubDbsBase &database, TVisObj
                 const bool integerField
                     = ReportedType(database, table, name, ownType) && ownType == 4;
                 const QString function = textField ? u"upper"_s : QString();
-                const QString fieldOp
-                    = HasWildcard(value) && !integerField ? u"like"_s : u"="_s;
+                const QString fieldOp = HasWildcard(value) && !integerField ? u"like"_s : u"="_s;
                 condition->AddFunctionComparison(
                     QString(), function, table, name, fieldOp, function, value);
             }
@@ -440,8 +439,8 @@ void CollectSearchValue(TStuecklistenFelder *searchFields, QStringList *values,
     };
 
     const bool enumList = fieldType == FeldTyp::Aufzaehlungsliste;
-    const bool enumEach = fieldType == FeldTyp::Aufzaehlung && field->SearchDisjunctive
-        && !keepSingleValues;
+    const bool enumEach
+        = fieldType == FeldTyp::Aufzaehlung && field->SearchDisjunctive && !keepSingleValues;
     if ((enumList || enumEach) && editor->GetValueList) {
         const QStringList chosen = editor->GetValueList(enumList ? u"*%s*"_s : QString());
         for (const QString &item : chosen)

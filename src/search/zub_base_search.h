@@ -115,8 +115,8 @@ class TZubBaseSearch : public QObject
 
 public:
     // (sender, text, a, b); -1, -1 when there are no numbers.
-    using TProgressEvent = std::function<void(TZubBaseSearch &sender, const QString &text, int a,
-        int b)>;
+    using TProgressEvent
+        = std::function<void(TZubBaseSearch &sender, const QString &text, int a, int b)>;
 
     explicit TZubBaseSearch(QObject *owner = nullptr);
     ~TZubBaseSearch() override;
@@ -178,8 +178,8 @@ void CollectSearchValue(TStuecklistenFelder *searchFields, QStringList *values,
 // itself, the first search field of that name (for a usage field, the first
 // usage field of that name) takes the column's name, keeps its former one as
 // SourceName and is no longer multilingual.
-void AddRowFields(TSqlDbsSelect &select, TZubDbsBase &database, const TStuecklistenFelder &rowFields,
-    TSearchStuecklistenFelder *searchFields);
+void AddRowFields(TSqlDbsSelect &select, TZubDbsBase &database,
+    const TStuecklistenFelder &rowFields, TSearchStuecklistenFelder *searchFields);
 
 // Each word must be found in at least one of the search fields: one OR group
 // per word, AND-ed to the where clause.
@@ -211,7 +211,10 @@ public:
         m_records.push_back(std::move(record));
     }
     int Count() const { return int(m_records.size()); }
-    TEDocuSearchResultRecord *GetRecord(int index) const { return m_records.at(size_t(index)).get(); }
+    TEDocuSearchResultRecord *GetRecord(int index) const
+    {
+        return m_records.at(size_t(index)).get();
+    }
     void Clear() { m_records.clear(); }
 
 private:

@@ -207,7 +207,8 @@ void TZubPartsSearch::BuildRowFields()
     const auto addDescribed = [&](const QString &table, const QString &name) {
         if (m_rowFields.FindTableFeld(table, name))
             return;
-        const TZubDataBaseField *described = dictionary ? dictionary->FindField(table, name) : nullptr;
+        const TZubDataBaseField *described
+            = dictionary ? dictionary->FindField(table, name) : nullptr;
         if (!described)
             return;
         auto field = std::make_unique<TStuecklistenFeld>();
@@ -216,8 +217,7 @@ void TZubPartsSearch::BuildRowFields()
         m_rowFields.Add(std::move(field));
         m_rowValues.append(QString());
     };
-    for (const QString &name :
-        { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_SACH"_s, u"K_SVER"_s })
+    for (const QString &name : { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_SACH"_s, u"K_SVER"_s })
         addDescribed(Katalog, name);
     if (const TZubFilter *filter = Database()->GetFilter()) {
         QStringList filterFields;
@@ -344,8 +344,7 @@ void TZubPartsSearch::WalkSearch()
     cache.GetSubModules(known, false);
     if (!Cancelled) {
         cache.ForEachNewSubModule(
-            [&](IModuleSearchCache &, const QString &number, const QString &version,
-                bool &stop) {
+            [&](IModuleSearchCache &, const QString &number, const QString &version, bool &stop) {
                 searchOnce(number, version);
                 stop = Cancelled;
             });
@@ -633,6 +632,5 @@ void TZubPartsSearch::Pump()
     else
         QCoreApplication::processEvents();
 }
-
 
 #include "moc_zub_parts_search.cpp"

@@ -37,8 +37,8 @@ class TZubPartsSearch : public TZubBaseSearch
     Q_OBJECT
 
 public:
-    using TFoundEvent = std::function<void(TZubPartsSearch &sender, const QString &kVari,
-        const QString &kVer, const QString &kLfdnr)>;
+    using TFoundEvent = std::function<void(
+        TZubPartsSearch &sender, const QString &kVari, const QString &kVer, const QString &kLfdnr)>;
 
     // The row-acceptance bits.
     enum : quint8 {
@@ -144,14 +144,14 @@ private:
         const QStringList &values, const TStuecklistenFelder &deciding);
     void BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
         const TStuecklistenFelder &searchFields, const QStringList &words);
-    void BuildAssemblySelect(TSqlDbsSelect &select, const QString &number,
-        const QString &version, const TStuecklistenFelder &rowFields, const QStringList &values);
+    void BuildAssemblySelect(TSqlDbsSelect &select, const QString &number, const QString &version,
+        const TStuecklistenFelder &rowFields, const QStringList &values);
     // From TREEMOD below the root, joined to TREEID and KATALOG; false
     // conditions the rows by the fields, true selects only the row and
     // material keys.
     void BuildIndexBase(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields);
-    void BuildIndexSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
-        const QStringList &values);
+    void BuildIndexSelect(
+        TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, const QStringList &values);
     void BuildIndexKeySelect(TSqlDbsSelect &select);
     // MAT.M_TEXTNR in the database language, the one row field of the
     // warm-up queries.

@@ -277,8 +277,8 @@ void TZubPartsSearch::AnchoredWordSearch()
         }
         const TRowKey &key = keys.at(i);
         TZubRecord row;
-        if (!database.ReadRecord(row, Katalog, key.mid(0, 3),
-                { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
+        if (!database.ReadRecord(
+                row, Katalog, key.mid(0, 3), { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
             continue;
         if (!substrings.isEmpty()) {
             TZubRecord material;

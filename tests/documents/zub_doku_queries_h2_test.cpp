@@ -91,8 +91,8 @@ protected:
         return row;
     }
 
-    void Chapter(const QString &node, const QString &lfdnr, const QString &target,
-        const QString &text)
+    void Chapter(
+        const QString &node, const QString &lfdnr, const QString &target, const QString &text)
     {
         TZubRecord row = Entry(node, lfdnr, text);
         row.SetValue(u"K_VSPRACH"_s, u"DE"_s);
@@ -121,8 +121,8 @@ protected:
     }
 
     // A DOKULINK row; kVari/matNr name the parts-list key.
-    void Link(const QString &kVari, const QString &matNr, const QString &node,
-        const QString &lfdnr, const QString &docNumber, const QString &text = QString(),
+    void Link(const QString &kVari, const QString &matNr, const QString &node, const QString &lfdnr,
+        const QString &docNumber, const QString &text = QString(),
         const QString &groupNode = QString(), const QString &language = u"DE"_s)
     {
         TZubRecord row;
@@ -265,13 +265,13 @@ TEST_F(DokuH2, DocumentUnderPosition)
     };
     for (const Row &row : rows) {
         TBlackWhiteCache3Strings cache;
-        EXPECT_EQ(IsDokuUnderPosition(
-                      dbs, u"DE"_s, row.document, QString(), &cache, row.position, true),
+        EXPECT_EQ(
+            IsDokuUnderPosition(dbs, u"DE"_s, row.document, QString(), &cache, row.position, true),
             row.expected)
             << row.document.toStdString() << " " << row.position.GetKnoten().toStdString();
         // the cache answers a second time alike
-        EXPECT_EQ(IsDokuUnderPosition(
-                      dbs, u"DE"_s, row.document, QString(), &cache, row.position, true),
+        EXPECT_EQ(
+            IsDokuUnderPosition(dbs, u"DE"_s, row.document, QString(), &cache, row.position, true),
             row.expected);
     }
 
@@ -320,8 +320,8 @@ TEST_F(DokuH2, LinksByLanguageAndFilter)
     Link(u"BG"_s, u"M"_s, u"0"_s, u"2"_s, u"D3"_s, QString(), QString(), u"EN"_s);
     TZubRecords links;
     const auto read = [&](const QString &language, bool filter) {
-        return ReadDokuLinks(dbs, links, language, u"BG"_s, QString(), u"M"_s, QString(), u"0"_s,
-            QString(), filter);
+        return ReadDokuLinks(
+            dbs, links, language, u"BG"_s, QString(), u"M"_s, QString(), u"0"_s, QString(), filter);
     };
     EXPECT_EQ(read(u"EN"_s, true), 2);
     EXPECT_EQ(read(u"DE"_s, true), 0);
@@ -384,9 +384,8 @@ TEST_F(DokuH2, HasDokuLinksTries)
     // one plain link on assembly and material, another on the material: two
     Link(u"BG4"_s, u"M2"_s, u"0"_s, u"1"_s, u"D2"_s, u"Baugruppe"_s);
     QString hint;
-    EXPECT_TRUE(HasDokuLinks(
-        dbs, nullptr, u"BG4"_s, QString(), u"M2"_s, QString(), QString(), QString(), u"DE"_s,
-        true, hint));
+    EXPECT_TRUE(HasDokuLinks(dbs, nullptr, u"BG4"_s, QString(), u"M2"_s, QString(), QString(),
+        QString(), u"DE"_s, true, hint));
     EXPECT_EQ(hint, several);
 }
 

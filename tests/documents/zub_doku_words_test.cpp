@@ -95,8 +95,8 @@ protected:
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds),
-            QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(
+            QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
     }
 
     QString m_folder = zubtest::NewFolder();

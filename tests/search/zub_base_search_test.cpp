@@ -70,8 +70,8 @@ TEST_P(WildcardTest, TypedTextBecomesMask)
     }
     const auto config = OpenProject(settings);
     const quint8 flags = GetWildcardSettings(*config);
-    EXPECT_EQ(ApplyWildcardSettings(QString::fromUtf16(row.typed), flags),
-        QString::fromUtf16(row.mask));
+    EXPECT_EQ(
+        ApplyWildcardSettings(QString::fromUtf16(row.typed), flags), QString::fromUtf16(row.mask));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest,
@@ -270,7 +270,8 @@ TEST(CollectSearchValue, HookMayChangeValueAndEditor)
     // a hook that answers false changes nothing
     editor.text = u"abc"_s;
     values.clear();
-    CollectSearchValue(&fields, &values, &field,
+    CollectSearchValue(
+        &fields, &values, &field,
         [](const QString &, const QString &, bool &update, QString &, QString &value) {
             update = true;
             value = u"ignored"_s;

@@ -26,12 +26,12 @@ TEST_P(PartsSearchStrategyTest, EveryStrategyFindsTheSameRows)
 {
     TStuecklistenFelder fields;
     AddFields(fields, { QString::fromUtf16(GetParam().field) });
-    ExpectEveryStrategy(fields, { QString::fromUtf16(GetParam().value) }, false,
-        GetParam().expected);
+    ExpectEveryStrategy(
+        fields, { QString::fromUtf16(GetParam().value) }, false, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queries, PartsSearchStrategyTest, testing::ValuesIn(FieldQueries()),
-    QueryName);
+INSTANTIATE_TEST_SUITE_P(
+    Queries, PartsSearchStrategyTest, testing::ValuesIn(FieldQueries()), QueryName);
 
 class PartsTextSearchTest : public PartsSearchTest, public testing::WithParamInterface<TextCase>
 {
@@ -55,13 +55,13 @@ TEST_F(PartsSearchTest, WalkSearchesAssembliesTheCacheFoundMeanwhile)
     AddPart(u"C/1"_s, u"C-part"_s, u"40"_s);
     cat->Dbs->InvalidateSearchIndex(); // the catalogue changed
     search.Reset();
-    EXPECT_EQ(Run(0, u"KATALOG.K_POS"_s, u"40"_s),
-        (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
+    EXPECT_EQ(
+        Run(0, u"KATALOG.K_POS"_s, u"40"_s), (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
     zubtest::TManualClock clock;
     clock.SetAutoStep(1000); // one walk step per slice
     search.Reset();
-    EXPECT_EQ(Run(1, u"KATALOG.K_POS"_s, u"40"_s),
-        (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
+    EXPECT_EQ(
+        Run(1, u"KATALOG.K_POS"_s, u"40"_s), (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
     EXPECT_EQ(search.LastStrategy(), u"walk"_s);
     EXPECT_EQ(search.RowsRead(), 2);
 }
@@ -85,11 +85,11 @@ TEST_F(PartsSearchTest, CancelledInTheHandlerStopsAfterTheRow)
         EXPECT_EQ(b, -1);
         progress.append(text);
     };
-    search.OnFound = [&](TZubPartsSearch &sender, const QString &, const QString &,
-                         const QString &) {
-        hits.append(u"hit"_s);
-        sender.Cancelled = true;
-    };
+    search.OnFound
+        = [&](TZubPartsSearch &sender, const QString &, const QString &, const QString &) {
+              hits.append(u"hit"_s);
+              sender.Cancelled = true;
+          };
     ASSERT_TRUE(search.Search(*Fields(u"MAT.M_MATNR"_s), { u"*"_s }));
     EXPECT_EQ(hits.size(), 1);
     EXPECT_TRUE(search.Cancelled);
