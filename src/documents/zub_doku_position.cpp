@@ -118,6 +118,28 @@ void GetDokuRootPosition(
         config.ReadString(base + u"KDOKULFDNR"_s, QString()));
 }
 
+namespace
+{
+
+std::function<bool(TZubConfig &)> &StructRootsService()
+{
+    static std::function<bool(TZubConfig &)> service;
+    return service;
+}
+
+} // namespace
+
+bool HasConfiguredStructRoots(TZubConfig &config)
+{
+    const auto &service = StructRootsService();
+    return service && service(config);
+}
+
+void SetConfiguredStructRootsService(std::function<bool(TZubConfig &)> service)
+{
+    StructRootsService() = std::move(service);
+}
+
 // --- the usage set ---------------------------------------------------------------------
 
 void TKapitelVerwendung::Add(const QString &language, const QString &node, const QString &version,

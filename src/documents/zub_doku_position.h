@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -94,6 +95,12 @@ private:
 // language-dependent variant).
 void GetDokuRootPosition(
     TZubConfig &config, const QString &language, TDokuKapitelPosition &position);
+
+// Whether structure root nodes are configured. The structure of the catalogue
+// belongs to the main window's side, which installs the answer at start-up;
+// until then the answer is false.
+bool HasConfiguredStructRoots(TZubConfig &config);
+void SetConfiguredStructRootsService(std::function<bool(TZubConfig &)> service);
 
 // The usage set: the entries and referenced chapters on the ways up to the
 // root, each kept once.

@@ -116,3 +116,26 @@ TEST(GetDokuRootPosition, ConfiguredStarts)
             << row.name;
     }
 }
+
+TEST(HasConfiguredStructRoots, AsksTheInstalledServiceElseFalse)
+{
+    const QString path = zubtest::NewFolder() + u"/katalog.qkk"_s;
+    {
+        TZubConfigXMLFast project;
+        project.OpenFile(path);
+        project.BeginCache();
+        project.EndCache();
+    }
+    TZubConfigExe config;
+    ASSERT_TRUE(config.OpenConfigFile(path, true));
+    EXPECT_FALSE(HasConfiguredStructRoots(config));
+    TZubConfig *asked = nullptr;
+    SetConfiguredStructRootsService([&](TZubConfig &c) {
+        asked = &c;
+        return true;
+    });
+    EXPECT_TRUE(HasConfiguredStructRoots(config));
+    EXPECT_EQ(asked, &config);
+    SetConfiguredStructRootsService({});
+    EXPECT_FALSE(HasConfiguredStructRoots(config));
+}
