@@ -409,3 +409,56 @@ TEST_F(Frame, ButtonBar_HiddenWithWidthZeroWhenNoButtonShows)
     frame->SetDokuEnabled(true);
     EXPECT_FALSE(frame->PanelButton()->isHidden());
 }
+
+TEST_F(Frame, HeaderClick_OnTheFilterPictureOpensTheFilterElsewhereSorts)
+{
+    frame->Column(kName).FilterEnabled = true;
+    frame->ApplyColumnLayout();
+    QHeaderView *header = frame->GridListe()->horizontalHeader();
+    const int left = header->sectionViewportPosition(kName);
+    const int middle = header->height() / 2;
+    const auto click = [&](int x) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, middle));
+        QCoreApplication::processEvents();
+    };
+
+    click(left + 7);
+    EXPECT_EQ(frame->FilterColumn(), kName);
+    EXPECT_EQ(frame->Column(kName).SortPosition, -1);
+    EXPECT_EQ(frame->GetCellValue(kName, 0), u"Bolt"_s);
+    frame->FilterControl()->SetValue(u"<Kein>"_s);
+    frame->FilterChosen();
+
+    click(left + header->sectionSize(kName) - 10);
+    EXPECT_EQ(frame->FilterColumn(), -1);
+    EXPECT_EQ(frame->Column(kName).SortPosition, 0);
+    QStringList names;
+    for (int r = 0; r < frame->RowCount(); ++r)
+        names.append(frame->GetCellValue(kName, r));
+    EXPECT_EQ(names, (QStringList { u"Bolt"_s, u"Bolt long"_s, u"Nut"_s, u"Washer"_s }));
+}
+
+TEST_F(Frame, Centring_OnlyWhenTheGridHasTheFocus)
+{
+    // A drawing larger than the view, scrolled to its top left corner.
+    frame->SetZoom(400);
+    QCoreApplication::sendPostedEvents();
+    frame->SetScrollPosition(QPoint(0, 0));
+    const QPoint start = frame->GetScrollPosition();
+
+    // Link "5" lies at (10, 100) to (60, 150): a row selected without the
+    // focus leaves the drawing where it is.
+    frame->SetCurrentSheet(u"1"_s);
+    frame->GridListe()->clearFocus();
+    frame->SelectRow(3);
+    EXPECT_EQ(frame->GetScrollPosition(), start);
+
+    host.activateWindow();
+    frame->GridListe()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->GridListe()->hasFocus());
+    frame->SelectRow(2);
+    QTest::keyClick(frame->GridListe(), Qt::Key_Down);
+    EXPECT_EQ(frame->CurrentRowIndex(), 3);
+    EXPECT_NE(frame->GetScrollPosition(), start);
+}

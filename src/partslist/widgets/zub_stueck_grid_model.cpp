@@ -66,6 +66,8 @@ QVariant TStueckGridModel::headerData(int section, Qt::Orientation orientation, 
     const TColDescription &column = *m_frame->m_columns.GetItem(section);
     if (role == Qt::DisplayRole)
         return QString(column.Caption).replace(u"\r\n"_s, u"\n"_s);
+    if (role == Qt::ToolTipRole && section == 0)
+        return m_frame->m_searchHint;
     if (role == Qt::DecorationRole) {
         if (section == 0)
             return m_frame->m_searchEnabled ? QVariant(m_frame->m_searchPicture) : QVariant();

@@ -30,7 +30,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStyleHints>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -71,6 +70,8 @@ QImage FunnelPicture(const QColor &fill)
 }
 
 constexpr int kListSplitter = 4;
+// The pause before a hint shows, in milliseconds.
+constexpr int kHintPause = 500;
 
 } // namespace
 
@@ -160,6 +161,18 @@ void TFormZeichnungStueckliste::CreateParts()
     m_preview = new TFormPreview(this);
     m_preview->SetTileWidth(200);
     m_preview->EmbedInto(m_panelPreview);
+    m_preview->SetOnSelectDrawing([this](TFormPreview *preview) {
+        if (OnPreviewClick)
+            OnPreviewClick(preview, preview->SelectedIndex());
+        UpdateSelectionState();
+        CenterSelectedHotspot();
+    });
+    m_preview->SetOnOpenDrawing([this](TFormPreview *preview) {
+        if (OnPreviewDblClick)
+            OnPreviewDblClick(preview, preview->SelectedIndex());
+        UpdateSelectionState();
+        CenterSelectedHotspot();
+    });
 
     // the list side
     m_panelStkListe = new QWidget(m_splitter);
@@ -249,7 +262,7 @@ void TFormZeichnungStueckliste::CreateParts()
     m_panelMain->installEventFilter(this);
 
     m_tmrItemHint = new QTimer(this);
-    m_tmrItemHint->setInterval(std::max(100, QGuiApplication::styleHints()->mousePressAndHoldInterval()));
+    m_tmrItemHint->setInterval(kHintPause);
     connect(m_tmrItemHint, &QTimer::timeout, this, &TFormZeichnungStueckliste::HintTimerFired);
 
     m_filterEnabledPicture = NamedPicture(u"ImgColFilterEnabled"_s);
@@ -307,7 +320,8 @@ void TFormZeichnungStueckliste::DatabaseStateChanged()
 
 void TFormZeichnungStueckliste::SettingsChanged()
 {
-    m_grid->horizontalHeader()->setToolTip(TranslateW(u"!!Suche in Stückliste"_s));
+    m_searchHint = TranslateW(u"!!Suche in Stückliste"_s);
+    m_model->HeaderChanged(0, 0);
 }
 
 TZubUserSettings *TFormZeichnungStueckliste::UserSettingsOrNull()
@@ -477,7 +491,7 @@ void TFormZeichnungStueckliste::FillGrid()
         m_grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     else if (current >= 0)
         m_grid->selectionModel()->setCurrentIndex(
-            m_model->index(current, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_model->index(current, CursorColumn()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ApplyRowStylesAndVisibility();
     m_filling = false;
     m_grid->setUpdatesEnabled(true);
@@ -487,10 +501,10 @@ void TFormZeichnungStueckliste::FillGrid()
     MarkSelectedHotspots();
     for (int r = 0; r < int(m_rows.size()); ++r) {
         if (m_grid->selectionModel()->isRowSelected(r, QModelIndex()) && !IsRowHidden(r)) {
-            m_grid->scrollTo(m_model->index(r, 1));
+            m_grid->scrollTo(m_model->index(r, CursorColumn()));
             if (IsMultiSelect()) {
                 m_grid->selectionModel()->setCurrentIndex(
-                    m_model->index(r, 1), QItemSelectionModel::NoUpdate);
+                    m_model->index(r, CursorColumn()), QItemSelectionModel::NoUpdate);
                 UpdateSelectionState();
             } else {
                 SelectRow(r);
@@ -569,7 +583,7 @@ int TFormZeichnungStueckliste::IconAt(int row, int x) const
     const TStueckRow *item = GetRow(row);
     if (!item)
         return -1;
-    const int at = x - 6;
+    const int at = x - m_grid->columnViewportPosition(0) - 6;
     for (int i = 0; i < item->Icons.size(); ++i) {
         const TImagePosRec &icon = item->Icons.at(i);
         if (at >= icon.Position && at < icon.Position + icon.Picture.width())
@@ -602,6 +616,18 @@ bool TFormZeichnungStueckliste::IsClickableIcon(int row, int icon) const
 
 // --- selection ----------------------------------------------------------------------
 
+int TFormZeichnungStueckliste::CursorColumn() const
+{
+    const int current = m_grid->selectionModel()->currentIndex().column();
+    if (current > 0 && !m_grid->isColumnHidden(current))
+        return current;
+    for (int c = 1; c < m_model->columnCount(); ++c) {
+        if (!m_grid->isColumnHidden(c))
+            return c;
+    }
+    return 0;
+}
+
 int TFormZeichnungStueckliste::CurrentRowIndex() const
 {
     const QModelIndex current = m_grid->selectionModel()->currentIndex();
@@ -622,7 +648,7 @@ void TFormZeichnungStueckliste::SelectRow(int row)
             item->Selected = false;
         m_grid->selectionModel()->clear();
     } else if (row != CurrentRowIndex() || !IsRowSelected(row)) {
-        const int column = std::max(1, m_grid->selectionModel()->currentIndex().column());
+        const int column = CursorColumn();
         m_grid->selectionModel()->setCurrentIndex(m_model->index(row, column),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_grid->scrollTo(m_model->index(row, column));
@@ -969,6 +995,54 @@ void TFormZeichnungStueckliste::SetZoom(int zoom)
     m_viewer->SetZoom(zoom);
 }
 
+QPoint TFormZeichnungStueckliste::GetScrollPosition() const
+{
+    TVisibleRect rect;
+    Viewer()->GetVisibleRect(rect);
+    return QPoint(int(rect.Left), int(rect.Top));
+}
+
+void TFormZeichnungStueckliste::SetScrollPosition(const QPoint &position)
+{
+    Viewer()->ScrollToImagePos(position.x(), position.y());
+}
+
+void TFormZeichnungStueckliste::SetDetailWindowVisible(bool visible)
+{
+    m_viewer->SetDetailWindowVisible(visible);
+}
+
+void TFormZeichnungStueckliste::ShowNotesIndicator(bool visible)
+{
+    m_viewer->ShowNoteIndicator(visible);
+}
+
+void TFormZeichnungStueckliste::PlaceViewerToolBar(QWidget *bar, QWidget *afterButton)
+{
+    m_viewer->SetExternalToolBar(bar, afterButton);
+}
+
+void TFormZeichnungStueckliste::MergeViewerMenu(QMenu *menu, bool atTop)
+{
+    m_viewer->MergeGearMenu(menu, atTop);
+}
+
+QToolButton *TFormZeichnungStueckliste::AddViewerPluginButton(
+    const QImage &picture, const QString &hint, int tag)
+{
+    return m_viewer->AddPluginButton(picture, hint, tag);
+}
+
+void TFormZeichnungStueckliste::ClearViewerPluginButtons()
+{
+    m_viewer->ClearPluginButtons();
+}
+
+void TFormZeichnungStueckliste::SetSheetTurnAreas(bool on)
+{
+    m_viewer->ShowSheetArrows = on;
+}
+
 // --- layout -------------------------------------------------------------------------
 
 void TFormZeichnungStueckliste::SetListBeside(bool beside)
@@ -1173,7 +1247,7 @@ void TFormZeichnungStueckliste::SetShowOnlyDrawingItems(bool on)
     const int before = CurrentRowIndex();
     ApplyRowStylesAndVisibility();
     if (before >= 0 && !IsRowHidden(before)) {
-        m_grid->scrollTo(m_model->index(before, 1));
+        m_grid->scrollTo(m_model->index(before, CursorColumn()));
     } else if (before >= 0) {
         m_grid->selectionModel()->clear();
         UpdateSelectionState();
@@ -1226,14 +1300,48 @@ QString TFormZeichnungStueckliste::RowsText(bool selectedOnly) const
     for (int r = 0; r < m_model->rowCount(); ++r) {
         if (IsRowHidden(r) || (selectedOnly && !IsRowSelected(r)))
             continue;
-        QStringList cells;
-        for (int c = 1; c < m_columns.Count(); ++c) {
-            if (m_columns.GetItem(c)->Visible)
-                cells.append(HtmlToText(GetCellText(c, r)).replace(u"\r\n"_s, u" "_s));
-        }
-        lines.append(cells.join(u'\t'));
+        lines.append(RowText(r));
     }
     return lines.join(u"\r\n"_s);
+}
+
+QString TFormZeichnungStueckliste::RowText(int row) const
+{
+    QStringList cells;
+    for (int c = 1; c < m_columns.Count(); ++c) {
+        if (m_columns.GetItem(c)->Visible)
+            cells.append(HtmlToText(GetCellText(c, row)).replace(u"\r\n"_s, u" "_s));
+    }
+    return cells.join(u'\t');
+}
+
+QModelIndex TFormZeichnungStueckliste::IndexAt(const QPoint &screenPoint) const
+{
+    return m_grid->indexAt(m_grid->viewport()->mapFromGlobal(screenPoint));
+}
+
+QString TFormZeichnungStueckliste::CellTextAt(const QPoint &screenPoint) const
+{
+    const QModelIndex index = IndexAt(screenPoint);
+    if (!index.isValid() || index.column() == 0)
+        return QString();
+    return HtmlToText(GetCellText(index.column(), index.row()));
+}
+
+QString TFormZeichnungStueckliste::RowTextAt(const QPoint &screenPoint) const
+{
+    const QModelIndex index = IndexAt(screenPoint);
+    return index.isValid() ? RowText(index.row()) : QString();
+}
+
+void TFormZeichnungStueckliste::CopyCellAt(const QPoint &screenPoint) const
+{
+    QGuiApplication::clipboard()->setText(CellTextAt(screenPoint));
+}
+
+void TFormZeichnungStueckliste::CopyRowAt(const QPoint &screenPoint) const
+{
+    QGuiApplication::clipboard()->setText(RowTextAt(screenPoint));
 }
 
 QString TFormZeichnungStueckliste::SelectedRowsText() const

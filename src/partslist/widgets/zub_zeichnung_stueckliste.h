@@ -26,6 +26,8 @@
 class QFrame;
 class QIODevice;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QPushButton;
 class QSplitter;
 class QTableView;
@@ -78,7 +80,8 @@ public:
     void FitIconColumn();
     void WidenIconColumnFor(int row);
     bool IsRowInView(int row) const;
-    // The icon under x in the icon cell (cell coordinates); -1 when none.
+    // The icon of the row under x (grid coordinates) in the icon cell; -1
+    // when none.
     int IconAt(int row, int x) const;
     int IconNumber(int row, int icon) const;
     QString IconName(int row, int icon) const;
@@ -133,6 +136,16 @@ public:
     bool PreviewMode() const { return m_previewMode; }
     int GetZoom();
     void SetZoom(int zoom);
+    QPoint GetScrollPosition() const;
+    void SetScrollPosition(const QPoint &position);
+    void SetDetailWindowVisible(bool visible);
+    void ShowNotesIndicator(bool visible);
+    void PlaceViewerToolBar(QWidget *bar, QWidget *afterButton);
+    void MergeViewerMenu(QMenu *menu, bool atTop);
+    QToolButton *AddViewerPluginButton(const QImage &picture, const QString &hint, int tag);
+    void ClearViewerPluginButtons();
+    // The areas at the left and right edges of the drawing that turn sheets.
+    void SetSheetTurnAreas(bool on);
     QString ModuleNumber() const { return m_moduleNumber; }
     QString ModuleVersion() const { return m_moduleVersion; }
 
@@ -168,6 +181,11 @@ public:
     void HideLoadPanel();
 
     // --- clipboard -------------------------------------------------------------------
+    // The cell or row under a screen point, HTML removed; empty beside the rows.
+    QString CellTextAt(const QPoint &screenPoint) const;
+    QString RowTextAt(const QPoint &screenPoint) const;
+    void CopyCellAt(const QPoint &screenPoint) const;
+    void CopyRowAt(const QPoint &screenPoint) const;
     QString SelectedRowsText() const;
     QString AllRowsText() const;
     void CopySelectedRows() const;
@@ -230,6 +248,8 @@ public:
     std::function<void(QObject *, int)> OnPluginButtonClick;
     std::function<void(TFormZeichnungStueckliste *, int)> OnNextDrawing;
     std::function<void(TFormZeichnungStueckliste *, int)> OnPreviousDrawing;
+    std::function<void(TFormPreview *, int index)> OnPreviewClick;
+    std::function<void(TFormPreview *, int index)> OnPreviewDblClick;
 
     // The hotspot events of the viewer (public for the owner's tests of the
     // plug-in path).
@@ -252,6 +272,9 @@ private:
     bool HeaderPictureHit(int section, int x) const;
     void UpdateHeaderPicture(int column);
     TStueckPositionColumns PositionColumns() const;
+    // The column the grid's cursor stands in: the current one when shown,
+    // else the first shown column after the icons.
+    int CursorColumn() const;
     bool AskPluginsLinkClick(TGearLink *link, bool doubleClick);
     // Queued grid mouse actions.
     void GridDoubleClick();
@@ -264,6 +287,8 @@ private:
     void UpdateButtonVisibility();
     int HeaderRowHeight() const;
     QString RowsText(bool selectedOnly) const;
+    QString RowText(int row) const;
+    QModelIndex IndexAt(const QPoint &screenPoint) const;
     TZubUserSettings *UserSettingsOrNull();
 
     QWidget *m_panelMain = nullptr;
@@ -289,6 +314,7 @@ private:
     QImage m_filterEnabledPicture;
     QImage m_filterActivePicture;
     QImage m_searchPicture;
+    QString m_searchHint;
     QImage m_logo;
 
     TStueckRowList m_rows;
