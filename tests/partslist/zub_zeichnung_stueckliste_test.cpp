@@ -6,7 +6,9 @@
 #include "partslist/widgets/zub_info_panel.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 
+#include "catalogue/zub_field_types.h"
 #include "catalogue/zub_record.h"
+#include "ui/controls/zub_inplace_edits.h"
 #include "ui/controls/zub_filter_control.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_img_viewer.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -176,6 +179,14 @@ protected:
     QWidget host;
     TFormZeichnungStueckliste *frame = nullptr;
 };
+
+TZubDataBaseField Field(const QString &name, TZubFeldTyp type)
+{
+    TZubDataBaseField field;
+    field.SetName(name);
+    field.SetType(type);
+    return field;
+}
 
 } // namespace
 
@@ -342,9 +353,9 @@ TEST_F(Frame, Search_StartsAtRowZeroAndContinuesBehindTheCurrentRow)
     TFormInfoPanel dialog(frame, [this](bool start, const QStringList &texts) {
         return frame->SearchCallback(start, texts);
     });
-    dialog.AddField(QString(), u"POS"_s, u"Pos"_s, 0);
-    dialog.AddField(QString(), u"SHEETS"_s, u"Blatt"_s, 0);
-    dialog.AddField(QString(), u"NAME"_s, u"Name"_s, 0);
+    dialog.AddField(QString(), Field(u"POS"_s, FeldTyp::String), u"Pos"_s);
+    dialog.AddField(QString(), Field(u"SHEETS"_s, FeldTyp::String), u"Blatt"_s);
+    dialog.AddField(QString(), Field(u"NAME"_s, FeldTyp::String), u"Name"_s);
     EXPECT_FALSE(dialog.BtnNext()->isEnabled());
 
     // All texts empty: the start row.
@@ -361,6 +372,39 @@ TEST_F(Frame, Search_StartsAtRowZeroAndContinuesBehindTheCurrentRow)
 
     dialog.SetSearchText(2, u"nothing"_s);
     EXPECT_FALSE(dialog.RunSearch(true));
+}
+
+TEST(SearchDialog, EachKindGetsItsEditorAndTheEditedTextIsSearched)
+{
+    QStringList searched;
+    TFormInfoPanel dialog(nullptr, [&searched](bool, const QStringList &texts) {
+        searched = texts;
+        return true;
+    });
+    dialog.AddField(u"KATALOG"_s, Field(u"NAME"_s, FeldTyp::String), u"Name"_s);
+    dialog.AddField(u"KATALOG"_s, Field(u"PRICE"_s, FeldTyp::Preis), u"Preis"_s);
+    dialog.AddField(u"KATALOG"_s, Field(u"FLAG"_s, FeldTyp::Boolean), u"Flag"_s);
+    dialog.AddField(u"KATALOG"_s, Field(u"COUNT"_s, FeldTyp::Integer), u"Anzahl"_s);
+    // Without a database an enumeration is searched as text.
+    dialog.AddField(u"KATALOG"_s, Field(u"KIND"_s, FeldTyp::Aufzaehlung), u"Art"_s);
+    dialog.resize(400, 300);
+    dialog.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_NE(qobject_cast<TQKElTreeInplaceAdvancedEdit *>(dialog.EditorOfRow(0)), nullptr);
+    EXPECT_EQ(dialog.Item(1), nullptr);
+    EXPECT_EQ(dialog.EditorOfRow(1), nullptr);
+    EXPECT_NE(qobject_cast<TQKInplaceBooleanEdit *>(dialog.EditorOfRow(2)), nullptr);
+    EXPECT_NE(qobject_cast<TQKInplaceIntegerEdit *>(dialog.EditorOfRow(3)), nullptr);
+    EXPECT_NE(qobject_cast<TQKElTreeInplaceAdvancedEdit *>(dialog.EditorOfRow(4)), nullptr);
+
+    // Editing starts in the first row.
+    auto *text = qobject_cast<TQKElTreeInplaceAdvancedEdit *>(dialog.EditorOfRow(0));
+    ASSERT_TRUE(text->Editing());
+    text->Edit()->setText(u"m8"_s);
+    dialog.BtnGoTo()->click();
+    EXPECT_EQ(searched, (QStringList { u"m8"_s, {}, {}, {}, {} }));
+    EXPECT_TRUE(dialog.BtnNext()->isEnabled());
 }
 
 TEST_F(Frame, GridDoubleClick_IconColumnAsksTheIconHandlerFirst)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The search in the parts list: one search text per field of the level's
-// layout; "Suche starten" selects the first row that matches all of them,
+// The search in the parts list: one search text per visible field of the
+// level's layout, each edited in place by an editor of the field's kind;
+// "Suche starten" selects the first row that matches all of them,
 // "Weitersuchen" the next one.
 
 #include "partslist/zub_stueck_filters.h"
@@ -14,8 +15,13 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QStandardItemModel;
+class TQKInplaceDelegate;
+class TQKInplaceEditorBase;
+class TQKTreeGridView;
+class TVisObject;
 class TZubConfig;
+class TZubDbsBase;
 
 class TFormInfoPanel : public QDialog
 {
@@ -29,34 +35,54 @@ public:
     TFormInfoPanel(QWidget *owner, TSearchCallback callback);
     ~TFormInfoPanel() override;
 
-    // The visible fields of the level in layout order; price and picture
-    // fields get no editor.
+    // The services the typed editors read enumerations through; without a
+    // database every field gets the text editor.
+    void SetServices(TZubDbsBase *database, TVisObject *display, const QString &dataLanguage);
+
+    // The visible fields of the level of that name, in layout order; price
+    // and picture fields get no editor.
     void LoadFields(TZubConfig *config, const QString &layoutName);
-    // The same from a plain list (table, field, caption, data type).
-    void AddField(const QString &table, const QString &field, const QString &caption,
-        quint8 dataType);
+    // One search row for a field of the data dictionary.
+    void AddField(const QString &table, const TZubDataBaseField &field, const QString &caption);
 
     int FieldCount() const { return int(m_items.size()); }
     // Null for rows without an editor.
     TItemInfo *Item(int row) const { return m_items.at(size_t(row)).get(); }
+    // The editor that edits the row; null without one.
+    TQKInplaceEditorBase *EditorOfRow(int row) const;
+    // Opens the row's editor in place.
+    void EditRow(int row);
     void SetSearchText(int row, const QString &text);
     // One text per row, empty for rows without an editor.
     QStringList SearchTexts() const;
 
     QPushButton *BtnGoTo() const { return m_btnGoTo; }
     QPushButton *BtnNext() const { return m_btnNext; }
-    QTableWidget *GridSuche() const { return m_grid; }
+    TQKTreeGridView *GridSuche() const { return m_grid; }
 
     bool RunSearch(bool start);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // The editor of one kind, created once.
+    struct TKindEditor;
+    TKindEditor *EditorFor(const TItemInfo &item);
     void FitHeight();
 
     TSearchCallback m_callback;
-    QTableWidget *m_grid = nullptr;
+    TZubDbsBase *m_database = nullptr;
+    TVisObject *m_display = nullptr;
+    QString m_dataLanguage;
     QLabel *m_title = nullptr;
+    TQKTreeGridView *m_grid = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    TQKInplaceDelegate *m_delegate = nullptr;
     QPushButton *m_btnGoTo = nullptr;
     QPushButton *m_btnNext = nullptr;
     QPushButton *m_btnClose = nullptr;
     std::vector<std::unique_ptr<TItemInfo>> m_items;
+    std::vector<TKindEditor *> m_rowEditors;
+    std::vector<std::unique_ptr<TKindEditor>> m_editors;
 };

@@ -164,11 +164,18 @@ void TFormZeichnungStueckliste::OpenSearchDialog()
         return SearchCallback(start, texts);
     });
     TZubConfig *config = nullptr;
+    TZubDbsBase *database = nullptr;
+    TVisObject *display = nullptr;
+    QString language;
     try {
         config = GetConfig();
+        database = GetDbs();
+        display = GetVisObject();
+        GetDataBaseLanguage(language);
     } catch (const std::exception &) {
-        config = nullptr;
+        // Without the catalogue every field is searched as text.
     }
+    dialog.SetServices(database, display, language);
     dialog.LoadFields(config, m_layoutName);
     m_searchFields.clear();
     for (int i = 0; i < dialog.FieldCount(); ++i) {
