@@ -8,6 +8,7 @@
 
 #include "catalogue/zub_field_types.h"
 #include "catalogue/zub_record.h"
+#include "config/zub_user_settings.h"
 #include "ui/controls/zub_inplace_edits.h"
 #include "ui/controls/zub_filter_control.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -505,4 +507,109 @@ TEST_F(Frame, Centring_OnlyWhenTheGridHasTheFocus)
     QTest::keyClick(frame->GridListe(), Qt::Key_Down);
     EXPECT_EQ(frame->CurrentRowIndex(), 3);
     EXPECT_NE(frame->GetScrollPosition(), start);
+}
+
+TEST_F(Frame, GridClicksAndReturn_ReachTheOwnerOnceTheGridIsDone)
+{
+    QList<QPair<int, int>> clicks;
+    QList<QPair<int, int>> shiftClicks;
+    frame->OnGridClick = [&](TFormZeichnungStueckliste *, int row, int column, int, int, bool &) {
+        clicks.append({ row, column });
+    };
+    frame->OnGridShiftClick = [&](TFormZeichnungStueckliste *, int row, int column, int, int,
+                                  bool &) { shiftClicks.append({ row, column }); };
+    int activations = 0;
+    TStueckRow *activated = nullptr;
+    frame->OnRowActivate = [&](TFormZeichnungStueckliste *, TGearLink *link, TStueckRow *row) {
+        EXPECT_EQ(link, nullptr);
+        ++activations;
+        activated = row;
+    };
+    QTableView *grid = frame->GridListe();
+    const QPoint cell = grid->visualRect(grid->model()->index(3, kName)).center();
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_TRUE(clicks.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, (QList<QPair<int, int>> { { 3, kName } }));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shiftClicks, (QList<QPair<int, int>> { { 3, kName } }));
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(activated, frame->GetRow(3));
+}
+
+TEST_F(Frame, RowIcons_HitTestAndIconColumnWidth)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    TStueckRow *row = frame->GetRow(1);
+    row->Icons.append({ "ImgBauteil", picture, 0, 1, 0 });
+    row->Icons.append({ "ImgPlugin", picture, 18, 1, 7 });
+    const int left = frame->GridListe()->columnViewportPosition(0);
+
+    EXPECT_EQ(frame->IconAt(1, left + 6 + 5), 0);
+    EXPECT_EQ(frame->IconAt(1, left + 6 + 17), -1);
+    EXPECT_EQ(frame->IconAt(1, left + 6 + 20), 1);
+    EXPECT_EQ(frame->IconAt(0, left + 6 + 5), -1);
+    EXPECT_EQ(frame->IconAt(9, left + 6 + 5), -1);
+    EXPECT_EQ(frame->IconNumber(1, 1), 7);
+    EXPECT_TRUE(frame->IsClickableIcon(1, 0));
+    EXPECT_FALSE(frame->IsClickableIcon(1, 1));
+
+    frame->FitIconColumn();
+    EXPECT_EQ(frame->GridListe()->columnWidth(0), 44);
+    EXPECT_EQ(frame->Column(0).Width, 44);
+    EXPECT_FALSE(frame->UserResizedColumns());
+    frame->GridListe()->horizontalHeader()->resizeSection(kName, 90);
+    EXPECT_TRUE(frame->UserResizedColumns());
+    EXPECT_EQ(frame->Column(kName).Width, 90);
+}
+
+TEST_F(Frame, Layout_SharesAndListPlaceLiveInTheUserSettings)
+{
+    TZubUserSettings settings;
+    frame->SetUserSettings(&settings);
+    settings.SetInteger(UserSetting::PercentImagePortrait, 30);
+
+    frame->SetListBeside(false);
+    EXPECT_TRUE(settings.GetBoolean(UserSetting::StuecklisteUnten));
+    EXPECT_EQ(frame->Splitter()->orientation(), Qt::Vertical);
+
+    frame->SetListBeside(true);
+    EXPECT_FALSE(settings.GetBoolean(UserSetting::StuecklisteUnten));
+    EXPECT_EQ(frame->Splitter()->orientation(), Qt::Horizontal);
+    EXPECT_NEAR(frame->Splitter()->sizes().at(0), 270, 5);
+
+    frame->Splitter()->setSizes({ 300, 600 });
+    const QList<int> sizes = frame->Splitter()->sizes();
+    Q_EMIT frame->Splitter()->splitterMoved(sizes.at(0), 1);
+    EXPECT_EQ(settings.GetInteger(UserSetting::PercentImagePortrait),
+        sizes.at(0) * 100 / (sizes.at(0) + sizes.at(1)));
+
+    frame->SetDrawingVisible(false);
+    EXPECT_TRUE(frame->PanelHauptViewer()->isHidden());
+    frame->SetUserSettings(nullptr);
+}
+
+TEST_F(Frame, FewerRowsOrAClosedDatabase_LeaveNoStaleGridRows)
+{
+    frame->SelectRow(3);
+    frame->SetRowCount(2);
+    EXPECT_EQ(frame->GridListe()->model()->rowCount(), 2);
+    EXPECT_EQ(frame->CurrentRow(), nullptr);
+    frame->GridListe()->grab();
+
+    frame->SelectRow(1);
+    frame->Column(kName).FilterEnabled = true;
+    // The frame has no database object: the catalogue counts as closed.
+    frame->DatabaseStateChanged();
+    EXPECT_EQ(frame->RowCount(), 0);
+    EXPECT_EQ(frame->ColumnCount(), 0);
+    EXPECT_EQ(frame->GridListe()->model()->rowCount(), 0);
+    EXPECT_EQ(frame->CurrentRow(), nullptr);
+    frame->SelectRow(0);
+    EXPECT_EQ(frame->CurrentRowIndex(), -1);
 }

@@ -3,6 +3,7 @@
 #include "partslist/widgets/zub_stueck_grid_model.h"
 #include "partslist/zub_stueck_sort.h"
 
+#include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_record.h"
 #include "config/zub_user_settings.h"
 #include "foundation/core/zub_exception.h"
@@ -304,7 +305,7 @@ void TFormZeichnungStueckliste::DatabaseStateChanged()
     bool connected = false;
     try {
         TZubDbsBase *database = GetDbs();
-        connected = database != nullptr;
+        connected = database != nullptr && database->IsConnected();
     } catch (const std::exception &) {
         connected = false;
     }
@@ -313,7 +314,7 @@ void TFormZeichnungStueckliste::DatabaseStateChanged()
         ClearRows();
         RemoveAllFilters();
         m_columns.Resize(0);
-        m_model->Refill();
+        RefillModel();
     }
     ArrangePanels();
 }
@@ -348,10 +349,21 @@ void TFormZeichnungStueckliste::SetRowCount(int count)
     while (int(m_rows.size()) < count)
         m_rows.push_back(std::make_unique<TStueckRow>(m_columns.Count()));
     if (int(m_rows.size()) > count) {
-        if (m_model->rowCount() > count)
-            m_model->Refill();
         m_rows.resize(size_t(count));
+        // The grid must not show rows that are gone.
+        if (m_model->rowCount() > count)
+            RefillModel();
     }
+}
+
+void TFormZeichnungStueckliste::RefillModel()
+{
+    // The rows keep their selected flags through the model's reset.
+    SyncSelectedFlags();
+    const bool filling = m_filling;
+    m_filling = true;
+    m_model->Refill();
+    m_filling = filling;
 }
 
 void TFormZeichnungStueckliste::ClearRows()
@@ -361,6 +373,7 @@ void TFormZeichnungStueckliste::ClearRows()
     m_rows.clear();
     m_model->Refill();
     m_filling = false;
+    UpdateSelectionState();
 }
 
 QString TFormZeichnungStueckliste::GetCellValue(int column, int row) const
@@ -397,7 +410,7 @@ void TFormZeichnungStueckliste::SetColumnCount(int count)
     m_columns.Resize(count);
     for (auto &row : m_rows)
         row->Resize(count);
-    m_model->Refill();
+    RefillModel();
     m_columnLayoutChanged = true;
 }
 

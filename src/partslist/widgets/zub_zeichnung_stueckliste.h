@@ -268,6 +268,7 @@ private:
     void GridSelectionChanged();
     void ApplyRowStylesAndVisibility();
     void SyncSelectedFlags();
+    void RefillModel();
     void HeaderClicked(int section);
     bool HeaderPictureHit(int section, int x) const;
     void UpdateHeaderPicture(int column);
