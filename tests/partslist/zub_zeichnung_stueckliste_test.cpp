@@ -18,6 +18,7 @@
 
 #include "support/zub_test_support.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QComboBox>
 #include <QCursor>
@@ -68,6 +69,8 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         frame = new TFormZeichnungStueckliste(&host);
         frame->EmbedInto(&host);
+        tester = std::make_unique<QAbstractItemModelTester>(frame->GridListe()->model(),
+            QAbstractItemModelTester::FailureReportingMode::Fatal);
         host.show();
         QCoreApplication::processEvents();
 
@@ -106,7 +109,11 @@ protected:
         AddLink(u"5"_s, 10, 100);
     }
 
-    void TearDown() override { delete frame; }
+    void TearDown() override
+    {
+        tester.reset();
+        delete frame;
+    }
 
     void Fill(const QList<RowData> &rows)
     {
@@ -180,6 +187,7 @@ protected:
 
     QWidget host;
     TFormZeichnungStueckliste *frame = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 TZubDataBaseField Field(const QString &name, TZubFeldTyp type)

@@ -1,5 +1,6 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 
+#include "partslist/widgets/partslist_widgets_logging.h"
 #include "partslist/widgets/zub_stueck_grid_model.h"
 #include "partslist/zub_stueck_sort.h"
 
@@ -49,7 +50,8 @@ QImage NamedPicture(const QString &name)
     QImage png;
     try {
         GetNamedPng(name, png);
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcPartslistWidgets) << "no picture" << name << error.what();
         png = QImage();
     }
     return png;
@@ -993,6 +995,7 @@ void TFormZeichnungStueckliste::SetPreviewMode(bool on)
     m_previewMode = on;
     m_panelPreview->setVisible(on);
     m_panelViewer->setVisible(!on);
+    m_preview->MessageLabel()->setVisible(on && m_preview->GetTileCount() == 0);
     if (m_viewer->GetDetailWindowVisible())
         m_viewer->SetDetailWindowVisible(false);
     ArrangeButtons();
