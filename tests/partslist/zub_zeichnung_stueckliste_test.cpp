@@ -533,10 +533,14 @@ TEST_F(Frame, GridClicksAndReturn_ReachTheOwnerOnceTheGridIsDone)
         ++activations;
         activated = row;
     };
+    int selectionChanges = 0;
+    frame->OnSelectionChanged = [&](TFormZeichnungStueckliste *) { ++selectionChanges; };
     QTableView *grid = frame->GridListe();
     const QPoint cell = grid->visualRect(grid->model()->index(3, kName)).center();
 
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_EQ(frame->GetRow(3)->ClickedColumn, kName);
     EXPECT_TRUE(clicks.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(clicks, (QList<QPair<int, int>> { { 3, kName } }));

@@ -215,10 +215,27 @@ void TFormZeichnungStueckliste::CreateParts()
             m_userResized = true;
             m_columns.GetItem(section)->Width = newSize;
         });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &TFormZeichnungStueckliste::GridSelectionChanged);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        &TFormZeichnungStueckliste::GridSelectionChanged);
+    // A click changes the selection first and the current item after it: the
+    // current item's change is handled at once, a change of the selection
+    // alone once the event loop is back.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this]() {
+        if (m_selectionChangePending || m_filling)
+            return;
+        m_selectionChangePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                if (!m_selectionChangePending)
+                    return;
+                m_selectionChangePending = false;
+                GridSelectionChanged();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this]() {
+        m_selectionChangePending = false;
+        GridSelectionChanged();
+    });
 
     m_filterControl = new TQKFilterControl(m_panelGrid);
     m_filterControl->hide();
@@ -776,6 +793,14 @@ void TFormZeichnungStueckliste::GridSelectionChanged()
 {
     if (m_filling)
         return;
+    // One click changes both the current item and the selection: handle
+    // the change once.
+    QList<int> state { CurrentRowIndex(), m_grid->selectionModel()->currentIndex().column() };
+    for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
+        state.append(index.row());
+    if (state == m_handledSelection)
+        return;
+    m_handledSelection = state;
     SyncSelectedFlags();
     TStueckRow *row = CurrentRow();
     if (!row) {
@@ -867,17 +892,20 @@ int TFormZeichnungStueckliste::CountHotspots(const QString &key) const
 
 void TFormZeichnungStueckliste::MarkSelectedHotspots()
 {
-    if (!Viewer() || !Viewer()->HasGear())
-        return;
+    const bool hasGear = Viewer() && Viewer()->HasGear();
     if (TStueckRow *current = CurrentRow()) {
         UpdateOrderButton();
         if (OnCurrentRowMarked)
             OnCurrentRowMarked(this);
+        if (!hasGear)
+            return;
         if (!PositionColumns().OnCurrentSheet(*current)) {
             m_viewer->MarkHotspot(QString());
             return;
         }
     }
+    if (!hasGear)
+        return;
     QStringList keys;
     for (int r = 0; r < int(m_rows.size()); ++r) {
         if (IsRowSelected(r))

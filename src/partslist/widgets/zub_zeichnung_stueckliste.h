@@ -348,11 +348,15 @@ private:
     bool m_settingWidths = false;
     bool m_filling = false;
     bool m_destroying = false;
+    bool m_selectionChangePending = false;
     int m_filterColumn = -1;
     int m_progressMaximum = 1;
     QPoint m_headerMouseDown;
     QPoint m_gridMouseUp;
     QPoint m_lastMouse;
+    // Current row, current column and selected rows of the last handled
+    // selection change.
+    QList<int> m_handledSelection;
     // "TABLE.FIELD" of each row of the open search dialog.
     QStringList m_searchFields;
 };
