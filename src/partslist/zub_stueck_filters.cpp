@@ -154,8 +154,8 @@ QStringList ColumnFilterChoices(const TStueckRowList &rows, int column, quint8 d
     keyed.reserve(values.size());
     for (const QString &value : std::as_const(values))
         keyed.append({ MakeNaturalSortKey(value).toUpper(), value });
-    std::stable_sort(keyed.begin(), keyed.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     values.clear();
     for (const auto &pair : std::as_const(keyed))
         values.append(pair.second);

@@ -10,10 +10,10 @@
 #include <functional>
 
 // The translated markers of the filter drop-down.
-QString FilterNoneText();     // "<Kein>"
-QString FilterYesText();      // "<Ja>"
-QString FilterNoText();       // "<Nein>"
-QString FilterEmptyText();    // "<Leer>"
+QString FilterNoneText(); // "<Kein>"
+QString FilterYesText(); // "<Ja>"
+QString FilterNoText(); // "<Nein>"
+QString FilterEmptyText(); // "<Leer>"
 QString FilterNotEmptyText(); // "<Nicht leer>"
 
 // Enabled and holding a value other than empty or "<Kein>".

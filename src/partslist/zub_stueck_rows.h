@@ -43,8 +43,7 @@ inline constexpr int FirstLayoutColumn = 17;
 } // namespace PartsColumn
 
 // One icon of a row's icon cell.
-struct TImagePosRec
-{
+struct TImagePosRec {
     QByteArray Name;
     QImage Picture;
     // Horizontal position in the cell, in pixels.
@@ -82,8 +81,14 @@ public:
     // Grows (with empty texts) or shrinks both lists to the column count.
     void Resize(int columns);
     // The raw value or display text of a column; empty outside the lists.
-    QString Value(int column) const { return column >= 0 && column < Values.size() ? Values.at(column) : QString(); }
-    QString Text(int column) const { return column >= 0 && column < Texts.size() ? Texts.at(column) : QString(); }
+    QString Value(int column) const
+    {
+        return column >= 0 && column < Values.size() ? Values.at(column) : QString();
+    }
+    QString Text(int column) const
+    {
+        return column >= 0 && column < Texts.size() ? Texts.at(column) : QString();
+    }
     // The right edge of the last icon (its position plus its width); 0
     // without icons.
     int IconWidth() const;

@@ -15,8 +15,7 @@ class TZubRecords;
 bool SheetListHolds(const QString &sheets, const QString &sheet);
 
 // Where the rows' positions and sheet lists stand.
-struct TStueckPositionColumns
-{
+struct TStueckPositionColumns {
     int PositionColumn = 0;
     // -1 when there is none.
     int SheetColumn = -1;

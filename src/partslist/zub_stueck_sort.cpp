@@ -43,12 +43,12 @@ int TStueckRowSortObject::CompareRows(const TStueckRow &a, const TStueckRow &b)
             int result = CompareTexts(SortText(a, c, column.CompareKind),
                 SortText(b, c, column.CompareKind), column.CompareKind);
             if (result == 0) {
-                result = CompareTexts(a.Value(PartsColumn::KSeqnr), b.Value(PartsColumn::KSeqnr),
-                    SortNatural);
+                result = CompareTexts(
+                    a.Value(PartsColumn::KSeqnr), b.Value(PartsColumn::KSeqnr), SortNatural);
             }
             if (result == 0) {
-                result = CompareTexts(a.Value(PartsColumn::KLfdnr), b.Value(PartsColumn::KLfdnr),
-                    SortNatural);
+                result = CompareTexts(
+                    a.Value(PartsColumn::KLfdnr), b.Value(PartsColumn::KLfdnr), SortNatural);
             }
             if (result != 0)
                 return column.Descending ? -result : result;

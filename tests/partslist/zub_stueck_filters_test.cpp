@@ -14,8 +14,7 @@ using zubtest::NamedRow;
 namespace
 {
 
-struct TextRuleCase : NamedRow
-{
+struct TextRuleCase : NamedRow {
     QString cell;
     QString value;
     bool passes;
@@ -181,7 +180,7 @@ TEST(SearchRows, TextsArePrefixMasksOnRawValuesFromTheStartRow)
     EXPECT_EQ(FindMatchingRow(rows, columns, visible, { {}, {}, Soe({ u"blue"_s }) }, 0, all), 0);
     EXPECT_EQ(FindMatchingRow(rows, columns, visible, { {}, {}, Soe({ u"green"_s }) }, 0, all), 2);
     // Hidden rows are passed over.
-    EXPECT_EQ(FindMatchingRow(rows, columns, visible, { u"bol"_s }, 0,
-                  [](int row) { return row != 0; }),
+    EXPECT_EQ(
+        FindMatchingRow(rows, columns, visible, { u"bol"_s }, 0, [](int row) { return row != 0; }),
         2);
 }

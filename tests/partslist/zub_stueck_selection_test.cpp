@@ -14,8 +14,7 @@ using zubtest::NamedRow;
 namespace
 {
 
-struct SheetCase : NamedRow
-{
+struct SheetCase : NamedRow {
     QString sheets;
     QString sheet;
     bool holds;
@@ -36,8 +35,8 @@ std::unique_ptr<TStueckRow> Row(const QString &position, const QString &sheets)
     return row;
 }
 
-std::unique_ptr<TStueckRow> PartRow(const QString &matnr, const QString &mver, const QString &ver,
-    const QString &lfdnr)
+std::unique_ptr<TStueckRow> PartRow(
+    const QString &matnr, const QString &mver, const QString &ver, const QString &lfdnr)
 {
     auto row = std::make_unique<TStueckRow>(PartsColumn::FirstLayoutColumn);
     row->Values[PartsColumn::KMatnr] = matnr;

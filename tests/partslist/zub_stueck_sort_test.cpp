@@ -16,8 +16,7 @@ namespace
 constexpr int kSortColumn = PartsColumn::FirstLayoutColumn;
 
 // Rows named by their K_LFDNR; each has a sort text, a K_SEQNR and a K_LFDNR.
-struct RowSpec
-{
+struct RowSpec {
     QString text;
     QString seqnr;
     QString lfdnr;
@@ -55,8 +54,7 @@ TColDescriptions Columns(quint8 compareKind, bool descending = false)
     return columns;
 }
 
-struct CompareCase : NamedRow
-{
+struct CompareCase : NamedRow {
     quint8 kind;
     QList<RowSpec> rows;
     QStringList expected;
@@ -86,15 +84,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SortByKind,
             { { u"x"_s, u"1"_s, u"a"_s }, { u"10"_s, u"2"_s, u"b"_s }, { u"9"_s, u"3"_s, u"c"_s } },
             { u"c"_s, u"b"_s, u"a"_s } },
         CompareCase { { "NaturalDigitRuns" }, 2,
-            { { u"M10"_s, u"1"_s, u"a"_s }, { u"m9"_s, u"2"_s, u"b"_s }, { u"M9a"_s, u"3"_s, u"c"_s } },
+            { { u"M10"_s, u"1"_s, u"a"_s }, { u"m9"_s, u"2"_s, u"b"_s },
+                { u"M9a"_s, u"3"_s, u"c"_s } },
             { u"b"_s, u"c"_s, u"a"_s } },
         CompareCase { { "TextIgnoresCaseTieBySeqnr" }, 0,
-            { { u"abc"_s, u"2"_s, u"a"_s }, { u"ABC"_s, u"1"_s, u"b"_s }, { u"Abd"_s, u"0"_s, u"c"_s } },
+            { { u"abc"_s, u"2"_s, u"a"_s }, { u"ABC"_s, u"1"_s, u"b"_s },
+                { u"Abd"_s, u"0"_s, u"c"_s } },
             { u"b"_s, u"a"_s, u"c"_s } },
         CompareCase { { "CaseSensitiveUpperFirst" }, 6,
             { { u"b"_s, u"1"_s, u"a"_s }, { u"B"_s, u"2"_s, u"b"_s } }, { u"b"_s, u"a"_s } },
         CompareCase { { "TieOnSeqnrThenLfdnrNaturally" }, 0,
-            { { u"x"_s, u"10"_s, u"L2"_s }, { u"x"_s, u"9"_s, u"L3"_s }, { u"x"_s, u"9"_s, u"L10"_s } },
+            { { u"x"_s, u"10"_s, u"L2"_s }, { u"x"_s, u"9"_s, u"L3"_s },
+                { u"x"_s, u"9"_s, u"L10"_s } },
             { u"L3"_s, u"L10"_s, u"L2"_s } }),
     zubtest::RowName);
 

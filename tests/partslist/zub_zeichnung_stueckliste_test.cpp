@@ -50,8 +50,7 @@ void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseB
     QCoreApplication::sendEvent(widget, &event);
 }
 
-struct RowData
-{
+struct RowData {
     QString position;
     QString sheets;
     QString name;
@@ -69,8 +68,8 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         frame = new TFormZeichnungStueckliste(&host);
         frame->EmbedInto(&host);
-        tester = std::make_unique<QAbstractItemModelTester>(frame->GridListe()->model(),
-            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            frame->GridListe()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         host.show();
         QCoreApplication::processEvents();
 
@@ -86,7 +85,8 @@ protected:
         frame->SetPositionColumn(kPos);
         frame->SetSheetIndexColumn(kSheets);
         frame->SetCurrentSheet(u"2"_s);
-        Fill({ { u"12"_s, {}, u"Bolt"_s, u"M1"_s, u"A"_s }, { u"7"_s, {}, u"Nut"_s, u"M2"_s, u"A"_s },
+        Fill({ { u"12"_s, {}, u"Bolt"_s, u"M1"_s, u"A"_s },
+            { u"7"_s, {}, u"Nut"_s, u"M2"_s, u"A"_s },
             { u"12"_s, {}, u"Bolt long"_s, u"M1"_s, u"B"_s },
             { u"5"_s, u"1,3"_s, u"Washer"_s, u"M3"_s, u"A"_s } });
         frame->ApplyColumnLayout();
@@ -148,10 +148,7 @@ protected:
         frame->AddHotspot(link, key, Qt::green, lsLine, Qt::red, lsFull);
     }
 
-    TQKGearDll *Raster() const
-    {
-        return qobject_cast<TQKGearDll *>(frame->Viewer()->Gear());
-    }
+    TQKGearDll *Raster() const { return qobject_cast<TQKGearDll *>(frame->Viewer()->Gear()); }
 
     // A real click on the drawing, inside the link of that key.
     void ClickLink(const QString &key)
@@ -422,9 +419,8 @@ TEST_F(Frame, GridDoubleClick_IconColumnAsksTheIconHandlerFirst)
     int activations = 0;
     bool iconHandled = true;
     int iconAsks = 0;
-    frame->OnRowActivate = [&](TFormZeichnungStueckliste *, TGearLink *, TStueckRow *) {
-        ++activations;
-    };
+    frame->OnRowActivate
+        = [&](TFormZeichnungStueckliste *, TGearLink *, TStueckRow *) { ++activations; };
     frame->OnRowIconDblClick = [&](TFormZeichnungStueckliste *, TStueckRow *) {
         ++iconAsks;
         return iconHandled;
@@ -524,8 +520,10 @@ TEST_F(Frame, GridClicksAndReturn_ReachTheOwnerOnceTheGridIsDone)
     frame->OnGridClick = [&](TFormZeichnungStueckliste *, int row, int column, int, int, bool &) {
         clicks.append({ row, column });
     };
-    frame->OnGridShiftClick = [&](TFormZeichnungStueckliste *, int row, int column, int, int,
-                                  bool &) { shiftClicks.append({ row, column }); };
+    frame->OnGridShiftClick
+        = [&](TFormZeichnungStueckliste *, int row, int column, int, int, bool &) {
+              shiftClicks.append({ row, column });
+          };
     int activations = 0;
     TStueckRow *activated = nullptr;
     frame->OnRowActivate = [&](TFormZeichnungStueckliste *, TGearLink *link, TStueckRow *row) {

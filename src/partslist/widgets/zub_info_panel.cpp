@@ -22,8 +22,7 @@
 using namespace Qt::StringLiterals;
 
 // An editor with the way to read and write its value.
-struct TFormInfoPanel::TKindEditor
-{
+struct TFormInfoPanel::TKindEditor {
     std::unique_ptr<TQKInplaceEditorBase> Editor;
     std::function<void(const QString &)> SetValue;
     std::function<QString()> GetValue;
@@ -147,8 +146,8 @@ void TFormInfoPanel::AddField(
     label->setForeground(Qt::black);
     auto *cell = new QStandardItem();
     const bool noEditor = field.Type() == FeldTyp::Preis || field.Type() == FeldTyp::Zusatzgrafik;
-    cell->setFlags(noEditor ? Qt::NoItemFlags
-                            : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    cell->setFlags(
+        noEditor ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     m_model->appendRow({ label, cell });
     if (noEditor) {
         m_items.push_back(nullptr);
@@ -210,8 +209,8 @@ TFormInfoPanel::TKindEditor *TFormInfoPanel::EditorFor(const TItemInfo &item)
         const auto *config = dynamic_cast<const TSoEnumTypeConfig *>(item.Field.TypeConfig());
         if (config && config->SoEnumListBox) {
             auto *editor = new TQKInplaceSetOfEnumEditListBox();
-            editor->LoadFieldEnum(m_grid, m_database, m_display, m_dataLanguage, item.TableName,
-                item.Field.Name());
+            editor->LoadFieldEnum(
+                m_grid, m_database, m_display, m_dataLanguage, item.TableName, item.Field.Name());
             kind->Editor.reset(editor);
             kind->SetValue = [editor](const QString &text) { editor->SetValue(text); };
             kind->GetValue = [editor]() { return editor->GetValue(); };
@@ -238,12 +237,12 @@ TFormInfoPanel::TKindEditor *TFormInfoPanel::EditorFor(const TItemInfo &item)
             raw->SetValue(editor->ValueAsText);
         }
     };
-    raw->Editor->OnAfterOperation = [this, raw](TQKInplaceEditorBase *editor, bool &accepted,
-                                        bool &) {
-        const int row = editor->Item().row();
-        if (accepted && row >= 0 && row < int(m_items.size()) && m_items.at(size_t(row)))
-            m_items.at(size_t(row))->SearchText = raw->GetValue();
-    };
+    raw->Editor->OnAfterOperation
+        = [this, raw](TQKInplaceEditorBase *editor, bool &accepted, bool &) {
+              const int row = editor->Item().row();
+              if (accepted && row >= 0 && row < int(m_items.size()) && m_items.at(size_t(row)))
+                  m_items.at(size_t(row))->SearchText = raw->GetValue();
+          };
     m_editors.push_back(std::move(kind));
     return raw;
 }
@@ -300,7 +299,8 @@ void TFormInfoPanel::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_items.empty())
-        QMetaObject::invokeMethod(this, [this]() { EditRow(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this]() { EditRow(0); }, Qt::QueuedConnection);
 }
 
 void TFormInfoPanel::FitHeight()

@@ -153,7 +153,8 @@ void TStueckHtmlDelegate::paint(
     painter->restore();
 }
 
-QSize TStueckHtmlDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize TStueckHtmlDelegate::sizeHint(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);

@@ -66,8 +66,8 @@ QImage FunnelPicture(const QColor &fill)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     painter.setBrush(fill);
-    const QPointF funnel[] = { { 0.5, 1.5 }, { 11.5, 1.5 }, { 7, 6.5 }, { 7, 11 }, { 5, 11 },
-        { 5, 6.5 } };
+    const QPointF funnel[]
+        = { { 0.5, 1.5 }, { 11.5, 1.5 }, { 7, 6.5 }, { 7, 11 }, { 5, 11 }, { 5, 6.5 } };
     painter.drawPolygon(funnel, 6);
     return image;
 }
@@ -247,15 +247,15 @@ void TFormZeichnungStueckliste::CreateParts()
     m_imageLogo = new QLabel(m_panelButton);
     m_imageLogo->setObjectName(u"ImageLogo"_s);
     m_imageLogo->hide();
-    const auto makeButton = [this](const QString &name, const QString &caption,
-                                const QString &picture) {
-        auto *button = new QPushButton(TranslateW(caption), m_panelButton);
-        button->setObjectName(name);
-        const QImage image = NamedPicture(picture);
-        if (!image.isNull())
-            button->setIcon(QIcon(QPixmap::fromImage(image)));
-        return button;
-    };
+    const auto makeButton
+        = [this](const QString &name, const QString &caption, const QString &picture) {
+              auto *button = new QPushButton(TranslateW(caption), m_panelButton);
+              button->setObjectName(name);
+              const QImage image = NamedPicture(picture);
+              if (!image.isNull())
+                  button->setIcon(QIcon(QPixmap::fromImage(image)));
+              return button;
+          };
     m_buttonBestellen = makeButton(u"ButtonBestellen"_s, u"!!&Bestellen"_s, u"ImgShopBasket"_s);
     m_buttonDoku = makeButton(u"ButtonDoku"_s, u"!!&Dokumentation"_s, u"ImgDoku"_s);
     m_buttonRelatedInfo
@@ -505,8 +505,8 @@ void TFormZeichnungStueckliste::FillGrid()
         row.LineCount = 1;
         for (int c = 0; c < m_columns.Count(); ++c) {
             if (m_columns.GetItem(c)->Visible)
-                row.LineCount = std::max(row.LineCount,
-                    int(HtmlToText(row.Text(c)).count(u"\r\n"_s)) + 1);
+                row.LineCount
+                    = std::max(row.LineCount, int(HtmlToText(row.Text(c)).count(u"\r\n"_s)) + 1);
         }
         if (row.LineCount > 1)
             m_grid->setRowHeight(r, row.LineCount * metrics.height() + 4);
@@ -514,7 +514,8 @@ void TFormZeichnungStueckliste::FillGrid()
             m_grid->setRowHeight(r, rowHeight);
         if (row.Selected) {
             if (IsMultiSelect())
-                selection.select(m_model->index(r, 0), m_model->index(r, m_model->columnCount() - 1));
+                selection.select(
+                    m_model->index(r, 0), m_model->index(r, m_model->columnCount() - 1));
             else if (current < 0)
                 current = r;
         }
@@ -522,8 +523,8 @@ void TFormZeichnungStueckliste::FillGrid()
     if (IsMultiSelect())
         m_grid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     else if (current >= 0)
-        m_grid->selectionModel()->setCurrentIndex(
-            m_model->index(current, CursorColumn()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_grid->selectionModel()->setCurrentIndex(m_model->index(current, CursorColumn()),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ApplyRowStylesAndVisibility();
     m_filling = false;
     m_grid->setUpdatesEnabled(true);
@@ -869,11 +870,10 @@ int TFormZeichnungStueckliste::AddHotspot(const TZubRecord &record, const QStrin
     TQKImgViewer *viewer = Viewer();
     if (!viewer || !viewer->HasGear())
         return 0;
-    const auto number = [&record](const QString &name) {
-        return record.ValueOrEmpty(name).trimmed().toInt();
-    };
-    return viewer->AddLink(number(u"L_KOORD_L"_s), number(u"L_KOORD_O"_s),
-        number(u"L_KOORD_R"_s), number(u"L_KOORD_U"_s), record.ValueOrEmpty(u"L_TEXT"_s),
+    const auto number
+        = [&record](const QString &name) { return record.ValueOrEmpty(name).trimmed().toInt(); };
+    return viewer->AddLink(number(u"L_KOORD_L"_s), number(u"L_KOORD_O"_s), number(u"L_KOORD_R"_s),
+        number(u"L_KOORD_U"_s), record.ValueOrEmpty(u"L_TEXT"_s),
         record.ValueOrEmpty(u"L_TEXTVER"_s), hint, true, record.ValueOrEmpty(u"L_ART"_s),
         record.ValueOrEmpty(u"L_EXTINFO"_s), color, TLinkStyle(shape), markedColor,
         TLinkStyle(markedShape));
@@ -936,8 +936,8 @@ bool TFormZeichnungStueckliste::AskPluginsLinkClick(TGearLink *link, bool double
     }
     if (!plugins)
         return false;
-    const QStringList texts { link->TextVer, link->Kind, link->ExtInfo, link->Hint,
-        m_moduleNumber, m_moduleVersion, m_currentSheet, QString(), QString(), QString() };
+    const QStringList texts { link->TextVer, link->Kind, link->ExtInfo, link->Hint, m_moduleNumber,
+        m_moduleVersion, m_currentSheet, QString(), QString(), QString() };
     return doubleClick ? plugins->HandleLinkDoubleClick(u"M"_s, link->Key, texts)
                        : plugins->HandleLinkClick(u"M"_s, link->Key, texts);
 }
@@ -1173,8 +1173,8 @@ void TFormZeichnungStueckliste::GridMouseUp(bool shift)
         bool handled = false;
         auto &handler = shift ? OnGridShiftClick : OnGridClick;
         if (handler)
-            handler(this, index.row(), index.column(), m_gridMouseUp.x(), m_gridMouseUp.y(),
-                handled);
+            handler(
+                this, index.row(), index.column(), m_gridMouseUp.x(), m_gridMouseUp.y(), handled);
     }
     m_tmrItemHint->start();
 }

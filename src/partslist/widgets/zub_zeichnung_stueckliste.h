@@ -117,8 +117,8 @@ public:
     void SetSheetIndexColumn(int column) { m_sheetIndexColumn = column; }
 
     // --- hotspots --------------------------------------------------------------------
-    int AddHotspot(const TZubRecord &record, const QString &hint, const QColor &color,
-        int shape, const QColor &markedColor, int markedShape);
+    int AddHotspot(const TZubRecord &record, const QString &hint, const QColor &color, int shape,
+        const QColor &markedColor, int markedShape);
     void ClearHotspots();
     int CountHotspots(const QString &key) const;
     void MarkSelectedHotspots();
@@ -237,9 +237,11 @@ public:
     std::function<void(TFormZeichnungStueckliste *)> OnCurrentRowMarked;
     std::function<void(TFormZeichnungStueckliste *)> OnSelectionChanged;
     std::function<void(TFormZeichnungStueckliste *)> OnStateChanged;
-    std::function<void(TFormZeichnungStueckliste *, int row, int column, int x, int y, bool &handled)>
+    std::function<void(
+        TFormZeichnungStueckliste *, int row, int column, int x, int y, bool &handled)>
         OnGridClick;
-    std::function<void(TFormZeichnungStueckliste *, int row, int column, int x, int y, bool &handled)>
+    std::function<void(
+        TFormZeichnungStueckliste *, int row, int column, int x, int y, bool &handled)>
         OnGridShiftClick;
     std::function<void(QTableView *, Qt::KeyboardModifiers, int x, int y)> OnGridMouseMove;
     std::function<void(TFormZeichnungStueckliste *, int row, int column)> OnItemHint;

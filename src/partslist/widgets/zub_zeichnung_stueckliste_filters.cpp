@@ -26,8 +26,8 @@ void TFormZeichnungStueckliste::OpenColumnFilter(int column)
     const int minimum = description.DataType == FeldTyp::Aufzaehlungsliste ? 125 : 100;
     const qreal scale = logicalDpiX() > 0 ? logicalDpiX() / 96.0 : 1.0;
     const int width = std::max(header->sectionSize(column), int(minimum * scale));
-    const QPoint topLeft = header->mapTo(m_panelGrid,
-        QPoint(header->sectionViewportPosition(column), 0));
+    const QPoint topLeft
+        = header->mapTo(m_panelGrid, QPoint(header->sectionViewportPosition(column), 0));
 
     TZubDbsBase *database = nullptr;
     TVisObject *display = nullptr;
@@ -144,7 +144,8 @@ void TFormZeichnungStueckliste::RemoveAllFilters()
 
 bool TFormZeichnungStueckliste::IsFilterActive(int column) const
 {
-    return column >= 0 && column < m_columns.Count() && ::IsFilterActive(*m_columns.GetItem(column));
+    return column >= 0 && column < m_columns.Count()
+        && ::IsFilterActive(*m_columns.GetItem(column));
 }
 
 bool TFormZeichnungStueckliste::AnyFilterActive() const
@@ -160,9 +161,8 @@ bool TFormZeichnungStueckliste::RowPassesFilters(int row) const
 
 void TFormZeichnungStueckliste::OpenSearchDialog()
 {
-    TFormInfoPanel dialog(this, [this](bool start, const QStringList &texts) {
-        return SearchCallback(start, texts);
-    });
+    TFormInfoPanel dialog(this,
+        [this](bool start, const QStringList &texts) { return SearchCallback(start, texts); });
     TZubConfig *config = nullptr;
     TZubDbsBase *database = nullptr;
     TVisObject *display = nullptr;
@@ -198,8 +198,7 @@ bool TFormZeichnungStueckliste::SearchCallback(bool start, const QStringList &te
             const TColDescription &column = *m_columns.GetItem(c);
             if (!column.Visible)
                 continue;
-            const qsizetype at
-                = m_searchFields.indexOf(column.TableName + u'.' + column.FieldName);
+            const qsizetype at = m_searchFields.indexOf(column.TableName + u'.' + column.FieldName);
             aligned.append(at >= 0 ? texts.at(at) : QString());
         }
     }
