@@ -10,6 +10,7 @@
 #include "catalogue/zub_record.h"
 #include "config/zub_user_settings.h"
 #include "ui/controls/zub_inplace_edits.h"
+#include "ui/widgets/zub_button_panel.h"
 #include "ui/controls/zub_filter_control.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_img_viewer.h"
@@ -412,6 +413,11 @@ TEST(SearchDialog, EachKindGetsItsEditorAndTheEditedTextIsSearched)
     dialog.BtnGoTo()->click();
     EXPECT_EQ(searched, (QStringList { u"m8"_s, {}, {}, {}, {} }));
     EXPECT_TRUE(dialog.BtnNext()->isEnabled());
+
+    // Closing cancels the dialog and still answers OK.
+    dialog.ButtonPanel()->GetOrCreateButton(btSchliessen)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(Frame, GridDoubleClick_IconColumnAsksTheIconHandlerFirst)

@@ -7,10 +7,10 @@
 #include "catalogue/zub_type_config.h"
 #include "config/zub_config.h"
 #include "ui/controls/zub_inplace_edits.h"
+#include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_tree_grid_view.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,26 +66,19 @@ TFormInfoPanel::TFormInfoPanel(QWidget *owner, TSearchCallback callback)
             EditRow(index.row());
     });
 
-    auto *buttons = new QHBoxLayout();
-    buttons->setObjectName(u"ButtonPanel"_s);
-    buttons->addStretch(1);
-    m_btnGoTo = new QPushButton(TranslateW(u"!!Suche starten"_s), this);
-    m_btnGoTo->setObjectName(u"BtnGoTo"_s);
+    m_buttonPanel = new TQKButtonPanel(this);
+    m_buttonPanel->setObjectName(u"ButtonPanel"_s);
+    m_buttonPanel->SetDialogStyle(dsCustom);
+    m_buttonPanel->SetButtonsVisible({ btSchliessen, btCustom });
+    m_btnGoTo = m_buttonPanel->AddCustomButton(u"BtnGoTo"_s, u"!!Suche starten"_s, 113);
     m_btnGoTo->setDefault(true);
-    m_btnGoTo->setMinimumWidth(113);
-    m_btnNext = new QPushButton(TranslateW(u"!!Weitersuchen"_s), this);
-    m_btnNext->setObjectName(u"BtnNext"_s);
-    m_btnNext->setMinimumWidth(113);
+    m_btnNext = m_buttonPanel->AddCustomButton(u"BtnNext"_s, u"!!Weitersuchen"_s, 113);
     m_btnNext->setEnabled(false);
-    m_btnClose = new QPushButton(TranslateW(u"!!Schließen"_s), this);
-    m_btnClose->setObjectName(u"BtnClose"_s);
-    buttons->addWidget(m_btnGoTo);
-    buttons->addWidget(m_btnNext);
-    buttons->addWidget(m_btnClose);
-    layout->addLayout(buttons);
+    // Closing is the dialog's cancel and still ends it with OK.
+    m_buttonPanel->SetOnClickSchliessen([this](QObject *) { done(QDialog::Accepted); });
+    layout->addWidget(m_buttonPanel);
     connect(m_btnGoTo, &QPushButton::clicked, this, [this]() { RunSearch(true); });
     connect(m_btnNext, &QPushButton::clicked, this, [this]() { RunSearch(false); });
-    connect(m_btnClose, &QPushButton::clicked, this, [this]() { done(QDialog::Accepted); });
 }
 
 TFormInfoPanel::~TFormInfoPanel()

@@ -16,6 +16,7 @@
 class QLabel;
 class QPushButton;
 class QStandardItemModel;
+class TQKButtonPanel;
 class TQKInplaceDelegate;
 class TQKInplaceEditorBase;
 class TQKTreeGridView;
@@ -58,6 +59,7 @@ public:
 
     QPushButton *BtnGoTo() const { return m_btnGoTo; }
     QPushButton *BtnNext() const { return m_btnNext; }
+    TQKButtonPanel *ButtonPanel() const { return m_buttonPanel; }
     TQKTreeGridView *GridSuche() const { return m_grid; }
 
     bool RunSearch(bool start);
@@ -81,7 +83,7 @@ private:
     TQKInplaceDelegate *m_delegate = nullptr;
     QPushButton *m_btnGoTo = nullptr;
     QPushButton *m_btnNext = nullptr;
-    QPushButton *m_btnClose = nullptr;
+    TQKButtonPanel *m_buttonPanel = nullptr;
     std::vector<std::unique_ptr<TItemInfo>> m_items;
     std::vector<TKindEditor *> m_rowEditors;
     std::vector<std::unique_ptr<TKindEditor>> m_editors;
