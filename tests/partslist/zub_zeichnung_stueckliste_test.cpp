@@ -458,6 +458,11 @@ TEST_F(Frame, ButtonBar_HiddenWithWidthZeroWhenNoButtonShows)
 {
     EXPECT_FALSE(frame->PanelButton()->isHidden());
     EXPECT_GT(frame->ButtonBarWidth(), 0);
+    // Two stacked buttons of 25 pixels: 25 * 1.25 * 2 + 25 * 0.25.
+    EXPECT_EQ(frame->PanelButton()->height(), 69);
+    frame->SetFixedButtonBarHeight(40);
+    EXPECT_EQ(frame->PanelButton()->height(), 40);
+    frame->SetFixedButtonBarHeight(0);
     frame->SetOrderEnabled(false);
     frame->SetRelatedInfoEnabled(false);
     EXPECT_TRUE(frame->PanelButton()->isHidden());

@@ -160,6 +160,9 @@ public:
     void SetRelInfoAsButton(bool on);
     void SetSmallButtons(bool on);
     void SetButtonBarHidden(bool hidden);
+    // Fixed sizes of the button bar; 0 lets the buttons decide.
+    void SetFixedButtonBarHeight(int height);
+    void SetFixedButtonBarWidth(int width);
     void SetLogo(const QImage &picture) override;
     // The button bar's width: the fixed width, 0 when hidden, else the
     // order button's width plus twice its margin when a button shows.

@@ -88,6 +88,18 @@ void TFormZeichnungStueckliste::SetButtonBarHidden(bool hidden)
     UpdateButtonVisibility();
 }
 
+void TFormZeichnungStueckliste::SetFixedButtonBarHeight(int height)
+{
+    m_fixedBarHeight = std::max(0, height);
+    ArrangePanels();
+}
+
+void TFormZeichnungStueckliste::SetFixedButtonBarWidth(int width)
+{
+    m_fixedBarWidth = std::max(0, width);
+    ArrangePanels();
+}
+
 void TFormZeichnungStueckliste::SetLogo(const QImage &picture)
 {
     m_logo = picture;
