@@ -16,21 +16,21 @@ namespace
 constexpr int kSortColumn = PartsColumn::FirstLayoutColumn;
 
 // Rows named by their K_LFDNR; each has a sort text, a K_SEQNR and a K_LFDNR.
-struct RowSpec {
+struct RowSetup {
     QString text;
     QString seqnr;
     QString lfdnr;
 };
 
-TStueckRowList MakeRows(const QList<RowSpec> &specs)
+TStueckRowList MakeRows(const QList<RowSetup> &setups)
 {
     TStueckRowList rows;
-    for (const RowSpec &spec : specs) {
+    for (const RowSetup &setup : setups) {
         auto row = std::make_unique<TStueckRow>(kSortColumn + 1);
-        row->Texts[kSortColumn] = spec.text;
-        row->Values[kSortColumn] = spec.text;
-        row->Values[PartsColumn::KSeqnr] = spec.seqnr;
-        row->Values[PartsColumn::KLfdnr] = spec.lfdnr;
+        row->Texts[kSortColumn] = setup.text;
+        row->Values[kSortColumn] = setup.text;
+        row->Values[PartsColumn::KSeqnr] = setup.seqnr;
+        row->Values[PartsColumn::KLfdnr] = setup.lfdnr;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -56,7 +56,7 @@ TColDescriptions Columns(quint8 compareKind, bool descending = false)
 
 struct CompareCase : NamedRow {
     quint8 kind;
-    QList<RowSpec> rows;
+    QList<RowSetup> rows;
     QStringList expected;
 };
 
