@@ -66,9 +66,14 @@ bool GetItemMainLocation(TZubDbsBase &database, const QString &schema, const QSt
     if (!database.ReadRecord(row, u"EITEMS"_s, { schema, schemaVer, itemType, itemId },
             { u"EI_SCHEMA"_s, u"EI_SCHEMAVER"_s, u"EI_ITEMTYPE"_s, u"EI_ITEMID"_s }))
         return false;
-    sheet = row.ValueOrEmpty(u"EI_MAINSHEET"_s);
-    hotspotId = row.ValueOrEmpty(u"EI_MAINID"_s);
-    return !sheet.isEmpty() && !hotspotId.isEmpty();
+    const QString mainSheet = row.ValueOrEmpty(u"EI_MAINSHEET"_s);
+    const QString mainId = row.ValueOrEmpty(u"EI_MAINID"_s);
+    // half a location is none: the caller gets both or nothing
+    if (mainSheet.isEmpty() || mainId.isEmpty())
+        return false;
+    sheet = mainSheet;
+    hotspotId = mainId;
+    return true;
 }
 
 void GetItemAllLocations(TZubDbsBase &database, const QString &schema, const QString &schemaVer,

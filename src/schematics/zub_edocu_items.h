@@ -13,8 +13,8 @@ class TCustom2DStringArray;
 class TZubConfig;
 class TZubDbsBase;
 
-// EI_MAINSHEET and EI_MAINID of the item; false (nothing found) for an empty
-// item type or id, a missing row or an empty main sheet or id.
+// EI_MAINSHEET and EI_MAINID of the item; false, with both emptied, for an
+// empty item type or id, a missing row or an empty main sheet or id.
 bool GetItemMainLocation(TZubDbsBase &database, const QString &schema, const QString &schemaVer,
     const QString &itemType, const QString &itemId, QString &sheet, QString &hotspotId);
 

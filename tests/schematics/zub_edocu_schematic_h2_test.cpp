@@ -278,6 +278,7 @@ TEST_F(SchematicsH2, ItemLocations_MainLocationAndFurtherLocations)
 
     // half a main location is none; an empty item id reads nothing
     EXPECT_FALSE(GetItemMainLocation(dbs, u"S"_s, u"1"_s, u"B"_s, u"NOMAIN"_s, sheet, id));
+    EXPECT_TRUE(sheet.isEmpty() && id.isEmpty());
     EXPECT_FALSE(GetItemMainLocation(dbs, u"S"_s, u"1"_s, u"B"_s, QString(), sheet, id));
     GetItemAllLocations(dbs, u"S"_s, u"1"_s, u"B"_s, QString(), table, sheet, id);
     EXPECT_EQ(table.RowCount(), 0);
