@@ -68,30 +68,25 @@ std::vector<TDemoItem> DemoItems()
 {
     const QString maker = u"Demo Elektrik"_s;
     return {
-        { u"A1"_s, u"=A1"_s,
-            { u"Schaltschrank"_s, u"Control cabinet"_s, u"Armoire électrique"_s }, QString(), 1,
-            QRect(40, 110, 560, 640), false, -1, { { u"1"_s, u"K-MAKER"_s, maker } }, 0,
-            QRect() },
-        { u"Q1"_s, u"-Q1"_s,
-            { u"Hauptschalter"_s, u"Main switch"_s, u"Interrupteur principal"_s }, u"A1"_s, 1,
-            QRect(120, 170, 200, 90), false, 0,
+        { u"A1"_s, u"=A1"_s, { u"Schaltschrank"_s, u"Control cabinet"_s, u"Armoire électrique"_s },
+            QString(), 1, QRect(40, 110, 560, 640), false, -1, { { u"1"_s, u"K-MAKER"_s, maker } },
+            0, QRect() },
+        { u"Q1"_s, u"-Q1"_s, { u"Hauptschalter"_s, u"Main switch"_s, u"Interrupteur principal"_s },
+            u"A1"_s, 1, QRect(120, 170, 200, 90), false, 0,
             { { u"1"_s, u"K-CURR"_s, u"63 A"_s }, { u"2"_s, u"K-VOLT"_s, u"400 V"_s },
                 { u"10"_s, u"K-MAKER"_s, maker } },
             0, QRect() },
         { u"F1"_s, u"-F1"_s,
-            { u"Motorschutzschalter"_s, u"Motor protection switch"_s,
-                u"Disjoncteur moteur"_s },
+            { u"Motorschutzschalter"_s, u"Motor protection switch"_s, u"Disjoncteur moteur"_s },
             u"A1"_s, 1, QRect(120, 360, 200, 90), false, 1,
-            { { u"1"_s, u"K-CURR"_s, u"10 A"_s }, { u"10"_s, u"K-MAKER"_s, maker } }, 0,
-            QRect() },
+            { { u"1"_s, u"K-CURR"_s, u"10 A"_s }, { u"10"_s, u"K-MAKER"_s, maker } }, 0, QRect() },
         { u"K1"_s, u"-K1"_s,
-            { u"Schütz Antrieb"_s, u"Drive contactor"_s, u"Contacteur entraînement"_s }, u"A1"_s,
-            1, QRect(120, 550, 200, 90), false, 2,
+            { u"Schütz Antrieb"_s, u"Drive contactor"_s, u"Contacteur entraînement"_s }, u"A1"_s, 1,
+            QRect(120, 550, 200, 90), false, 2,
             { { u"1"_s, u"K-CURR"_s, u"12 A"_s }, { u"2"_s, u"K-VOLT"_s, u"24 V DC"_s } }, 2,
             QRect(260, 170, 200, 90) },
-        { u"M1"_s, u"-M1"_s,
-            { u"Antriebsmotor"_s, u"Drive motor"_s, u"Moteur d'entraînement"_s }, QString(), 2,
-            QRect(285, 450, 150, 150), true, 3,
+        { u"M1"_s, u"-M1"_s, { u"Antriebsmotor"_s, u"Drive motor"_s, u"Moteur d'entraînement"_s },
+            QString(), 2, QRect(285, 450, 150, 150), true, 3,
             { { u"1"_s, u"K-CURR"_s, u"8.5 A"_s }, { u"2"_s, u"K-VOLT"_s, u"400 V"_s } }, 0,
             QRect() },
     };
@@ -133,15 +128,14 @@ TDemoSheet LayoutSheet(const TDemoMachine &machine, const std::vector<TDemoItem>
     TDemoSheet layout;
     layout.Width = SheetWidth;
     layout.Height = SheetHeight;
-    layout.Shapes.push_back({ TDemoShape::TitleText, QRect(40, 20, 1100, 50),
-        machine.Name + u" – "_s + title[0] });
-    layout.Shapes.push_back({ TDemoShape::Rect, QRect(20, 10, SheetWidth - 40, SheetHeight - 20),
-        QString() });
+    layout.Shapes.push_back(
+        { TDemoShape::TitleText, QRect(40, 20, 1100, 50), machine.Name + u" – "_s + title[0] });
+    layout.Shapes.push_back(
+        { TDemoShape::Rect, QRect(20, 10, SheetWidth - 40, SheetHeight - 20), QString() });
     layout.Shapes.push_back({ TDemoShape::Text, QRect(980, 780, 200, 40),
         u"Blatt %1 / %2"_s.arg(sheet).arg(SheetCount) });
-    const auto boxOf = [&](const TDemoItem &item) {
-        return item.Sheet == sheet ? item.Box : item.FurtherBox;
-    };
+    const auto boxOf
+        = [&](const TDemoItem &item) { return item.Sheet == sheet ? item.Box : item.FurtherBox; };
     for (const auto &[from, to] : Connections) {
         const TDemoItem *a = nullptr;
         const TDemoItem *b = nullptr;
@@ -174,16 +168,16 @@ TDemoSheet LayoutSheet(const TDemoMachine &machine, const std::vector<TDemoItem>
             layout.Shapes.push_back({ TDemoShape::Circle, box, u"M 3~"_s });
         } else {
             layout.Shapes.push_back({ TDemoShape::Rect, box, QString() });
-            layout.Shapes.push_back({ TDemoShape::Text, box.adjusted(10, 10, -10, -50),
-                item.Description[0] });
+            layout.Shapes.push_back(
+                { TDemoShape::Text, box.adjusted(10, 10, -10, -50), item.Description[0] });
         }
-        layout.Shapes.push_back({ TDemoShape::Text,
-            QRect(box.right() + 10, box.top(), 120, 30), item.Name });
+        layout.Shapes.push_back(
+            { TDemoShape::Text, QRect(box.right() + 10, box.top(), 120, 30), item.Name });
     }
     if (sheet == 1) {
         layout.Shapes.push_back({ TDemoShape::Rect, PageLinkBox, QString() });
-        layout.Shapes.push_back({ TDemoShape::Text, PageLinkBox.adjusted(10, 0, 0, -10),
-            u"→ Blatt 2"_s });
+        layout.Shapes.push_back(
+            { TDemoShape::Text, PageLinkBox.adjusted(10, 0, 0, -10), u"→ Blatt 2"_s });
     }
     return layout;
 }
@@ -379,8 +373,7 @@ private:
             Row(u"EPARTS"_s,
                 { { u"EP_PARTNO"_s, partNo }, { u"EP_PARTVER"_s, DemoVersion() },
                     { u"EP_VISIBLEPARTNO"_s, material.Number },
-                    { u"EP_DESCRIPTION"_s, description },
-                    { u"EP_LINKPARTNO"_s, material.Number },
+                    { u"EP_DESCRIPTION"_s, description }, { u"EP_LINKPARTNO"_s, material.Number },
                     { u"EP_LINKPARTNOVER"_s, DemoVersion() },
                     { u"EP_ORDERNO"_s, material.OrderNumber } });
             Row(u"EPARTLINK"_s,
@@ -416,9 +409,9 @@ private:
         m_out.Flush(u"ESHEET"_s);
         for (int sheet = 1; sheet <= SheetCount; ++sheet) {
             QStringList errors;
-            m_dbs.WriteBlobFromFile(u"ESHEET"_s, { u"ES_SCHEMA"_s, u"ES_SCHEMAVER"_s, u"ES_SHEET"_s },
-                &errors, files.at(sheet - 1), u"ES_DATA"_s,
-                { m_schema, DemoVersion(), QString::number(sheet) });
+            m_dbs.WriteBlobFromFile(u"ESHEET"_s,
+                { u"ES_SCHEMA"_s, u"ES_SCHEMAVER"_s, u"ES_SHEET"_s }, &errors, files.at(sheet - 1),
+                u"ES_DATA"_s, { m_schema, DemoVersion(), QString::number(sheet) });
             if (!errors.isEmpty())
                 throw QKException(errors.join(u"\n"_s));
         }
@@ -462,8 +455,8 @@ int WriteDemoSchematics(
 
     // the structure: root -> "EDOCU" -> one entry per schematic
     const auto structRow = [&](const QString &key, const QString &version, const QString &lfdNr,
-                               const QString &child, const QString &entry,
-                               const QString &title, const TDemoTexts &texts) {
+                               const QString &child, const QString &entry, const QString &title,
+                               const TDemoTexts &texts) {
         TZubRecord record;
         record.SetValue(u"ES_KEY"_s, key);
         record.SetValue(u"ES_KEYVER"_s, version);

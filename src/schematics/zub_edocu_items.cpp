@@ -77,8 +77,8 @@ bool GetItemMainLocation(TZubDbsBase &database, const QString &schema, const QSt
 }
 
 void GetItemAllLocations(TZubDbsBase &database, const QString &schema, const QString &schemaVer,
-    const QString &itemType, const QString &itemId, TCustom2DStringArray &table,
-    QString &mainSheet, QString &mainId)
+    const QString &itemType, const QString &itemId, TCustom2DStringArray &table, QString &mainSheet,
+    QString &mainId)
 {
     ResetTable(table);
     if (GetItemMainLocation(database, schema, schemaVer, itemType, itemId, mainSheet, mainId))

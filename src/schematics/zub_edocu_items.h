@@ -22,8 +22,8 @@ bool GetItemMainLocation(TZubDbsBase &database, const QString &schema, const QSt
 // one, then every ELINKS location in the order the database gives them. The
 // main location is also returned on its own (empty when there is none).
 void GetItemAllLocations(TZubDbsBase &database, const QString &schema, const QString &schemaVer,
-    const QString &itemType, const QString &itemId, TCustom2DStringArray &table,
-    QString &mainSheet, QString &mainId);
+    const QString &itemType, const QString &itemId, TCustom2DStringArray &table, QString &mainSheet,
+    QString &mainId);
 
 // Only for an item with ELINKS locations (else the table stays empty): the
 // main location when there is one, then the ELINKS locations in natural

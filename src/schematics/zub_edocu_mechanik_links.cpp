@@ -85,9 +85,8 @@ TEDocuFromMechanikLink LinkOfItem(const TZubRecord &item)
 }
 
 // Links through the schematic parts of the material.
-void AddMaterialLinks(TZubDbsBase &database, TPathSchematics &shown,
-    TEDocuFromMechanikLinks &links, bool onlyFirst, const QString &material,
-    const QString &materialVer)
+void AddMaterialLinks(TZubDbsBase &database, TPathSchematics &shown, TEDocuFromMechanikLinks &links,
+    bool onlyFirst, const QString &material, const QString &materialVer)
 {
     TZubRecords parts;
     database.ReadRecords(parts, u"EPARTS"_s, { material, materialVer },
@@ -193,9 +192,8 @@ void AddEquipmentLinks(TZubDbsBase &database, TPathSchematics &shown,
 
 } // namespace
 
-bool GetInMechanikLinks(TZubDbsBase &database, TEDocuInMechanikLinks &links,
-    const QString &schema, const QString &schemaVer, const QString &partNo,
-    const QString &partVer)
+bool GetInMechanikLinks(TZubDbsBase &database, TEDocuInMechanikLinks &links, const QString &schema,
+    const QString &schemaVer, const QString &partNo, const QString &partVer)
 {
     links.Clear();
     TZubRecord part;
@@ -204,8 +202,7 @@ bool GetInMechanikLinks(TZubDbsBase &database, TEDocuInMechanikLinks &links,
         return false;
     const QString material = part.ValueOrEmpty(u"EP_LINKPARTNO"_s);
     const QString materialVer = part.ValueOrEmpty(u"EP_LINKPARTNOVER"_s);
-    if (!database.RecordExists(
-            u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, { material, materialVer }))
+    if (!database.RecordExists(u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, { material, materialVer }))
         return false;
 
     TZubRecords rows;

@@ -45,8 +45,7 @@ struct TEDocuFromMechanikLink {
 };
 
 // A list that keeps each link once.
-template <typename TLink>
-class TEDocuLinkList
+template <typename TLink> class TEDocuLinkList
 {
 public:
     int Count() const { return int(m_links.size()); }
@@ -73,9 +72,8 @@ using TEDocuFromMechanikLinks = TEDocuLinkList<TEDocuFromMechanikLink>;
 // every shown assembly its schematic documents; head rows and rows the
 // display filter hides never count. True when a position was found (also
 // when it was in the list already).
-bool GetInMechanikLinks(TZubDbsBase &database, TEDocuInMechanikLinks &links,
-    const QString &schema, const QString &schemaVer, const QString &partNo,
-    const QString &partVer);
+bool GetInMechanikLinks(TZubDbsBase &database, TEDocuInMechanikLinks &links, const QString &schema,
+    const QString &schemaVer, const QString &partNo, const QString &partVer);
 
 // Opens the position in the parts-list page: first the top assembly, then the
 // assembly of the row with the material selected. The second is only sent

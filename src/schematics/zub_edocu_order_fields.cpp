@@ -17,8 +17,8 @@ QString StripFieldBrackets(const QString &name)
 }
 
 QString GetEDocuFieldText(TZubDbsBase &database, const QString &fieldName, const QString &schema,
-    const QString &schemaVer, const QString &itemType, const QString &itemId,
-    const QString &partNo, const QString &partVer, const QString &language)
+    const QString &schemaVer, const QString &itemType, const QString &itemId, const QString &partNo,
+    const QString &partVer, const QString &language)
 {
     TEDocuSchematic schematic;
     schematic.Load(database, schema, schemaVer);

@@ -30,8 +30,8 @@ QString StripFieldBrackets(const QString &name);
 
 // The text of a virtual field for one schematic part of an item.
 QString GetEDocuFieldText(TZubDbsBase &database, const QString &fieldName, const QString &schema,
-    const QString &schemaVer, const QString &itemType, const QString &itemId,
-    const QString &partNo, const QString &partVer, const QString &language);
+    const QString &schemaVer, const QString &itemType, const QString &itemId, const QString &partNo,
+    const QString &partVer, const QString &language);
 
 // The property lines "key: value" of an item (table EITEMDATA, keys item type
 // and id) or a part (EPARTDATA, keys part number and version), in ED_SORT

@@ -43,8 +43,8 @@ QString StructTitle(TZubDbsBase &database, const TZubRecord &row, const QString 
 }
 
 // The structure rows that point to a schema entry, filtered.
-void ReadEntryStructRows(TZubDbsBase &database, const QString &entry, const QString &entryVer,
-    TZubRecords &rows)
+void ReadEntryStructRows(
+    TZubDbsBase &database, const QString &entry, const QString &entryVer, TZubRecords &rows)
 {
     database.ReadRecords(rows, u"ESTRUCT"_s, { entry, entryVer },
         { u"ES_DESTSCHEMAENTRY"_s, u"ES_DESTSCHEMAENTRYVER"_s });
@@ -52,8 +52,8 @@ void ReadEntryStructRows(TZubDbsBase &database, const QString &entry, const QStr
 }
 
 // The schema entries of a schematic, filtered.
-void ReadSchemaEntries(TZubDbsBase &database, const QString &schema, const QString &schemaVer,
-    TZubRecords &rows)
+void ReadSchemaEntries(
+    TZubDbsBase &database, const QString &schema, const QString &schemaVer, TZubRecords &rows)
 {
     database.ReadRecords(
         rows, u"ESCHEMAENTRY"_s, { schema, schemaVer }, { u"EH_SCHEMA"_s, u"EH_SCHEMAVER"_s });
@@ -79,8 +79,8 @@ void AppendLoadedNode(TZubDbsBase &database, const TZubRecord &row, const QStrin
         row.ValueOrEmpty(u"ES_LFDNR"_s));
     node->SchemaEntry = row.ValueOrEmpty(u"ES_DESTSCHEMAENTRY"_s);
     node->SchemaEntryVer = row.ValueOrEmpty(u"ES_DESTSCHEMAENTRYVER"_s);
-    SelectSchemaForEntry(database, language, node->SchemaEntry, node->SchemaEntryVer,
-        node->Schema, node->SchemaVer);
+    SelectSchemaForEntry(
+        database, language, node->SchemaEntry, node->SchemaEntryVer, node->Schema, node->SchemaVer);
     list.push_back(std::move(node));
 }
 
@@ -228,14 +228,14 @@ QString TEDocuSchematic::ItemText(TZubDbsBase &database, const QString &itemType
     return TranslateText(database, row.ValueOrEmpty(field), language);
 }
 
-QString TEDocuSchematic::GetItemName(TZubDbsBase &database, const QString &itemType,
-    const QString &itemId, const QString &language)
+QString TEDocuSchematic::GetItemName(
+    TZubDbsBase &database, const QString &itemType, const QString &itemId, const QString &language)
 {
     return ItemText(database, itemType, itemId, u"EI_NAME"_s, language);
 }
 
-QString TEDocuSchematic::GetItemNodeCaption(TZubDbsBase &database, const QString &itemType,
-    const QString &itemId, const QString &language)
+QString TEDocuSchematic::GetItemNodeCaption(
+    TZubDbsBase &database, const QString &itemType, const QString &itemId, const QString &language)
 {
     return ItemText(database, itemType, itemId, u"EI_NODECAPTION"_s, language);
 }
@@ -308,8 +308,8 @@ QString TEDocuPosition::GetTitle(TZubDbsBase &database, const QString &language)
     bool found = false;
     if (m_node) {
         TZubRecords rows;
-        database.ReadRecords(
-            rows, u"ESTRUCT"_s, { m_nodeKey, m_nodeKeyVer }, { u"ES_KEYDEST"_s, u"ES_KEYDESTVER"_s });
+        database.ReadRecords(rows, u"ESTRUCT"_s, { m_nodeKey, m_nodeKeyVer },
+            { u"ES_KEYDEST"_s, u"ES_KEYDESTVER"_s });
         if (rows.Count() > 0) {
             row = *rows.GetRecord(0);
             found = true;
@@ -354,8 +354,8 @@ void SelectSchemaForEntry(TZubDbsBase &database, const QString &language, const 
     }
 }
 
-void LoadStructNodes(TZubDbsBase &database, const TEDocuPosition &position,
-    const QString &language, TEDocuStructLoadedNodes &list)
+void LoadStructNodes(TZubDbsBase &database, const TEDocuPosition &position, const QString &language,
+    TEDocuStructLoadedNodes &list)
 {
     const auto cursor = SetScreenCursor(QCursor(Qt::WaitCursor));
     list.clear();

@@ -86,8 +86,8 @@ public:
         const QString &itemId, const QString &language);
 
 private:
-    QString SheetText(TZubDbsBase &database, const QString &sheet, const QString &field,
-        const QString &language);
+    QString SheetText(
+        TZubDbsBase &database, const QString &sheet, const QString &field, const QString &language);
     QString ItemText(TZubDbsBase &database, const QString &itemType, const QString &itemId,
         const QString &field, const QString &language);
 
@@ -163,8 +163,8 @@ void SelectSchemaForEntry(TZubDbsBase &database, const QString &language, const 
 // Every schematic reachable below the position, each structure node read
 // once (so cycles end); rows the display filter rejects count neither for
 // their schematic nor for their child node.
-void LoadStructNodes(TZubDbsBase &database, const TEDocuPosition &position,
-    const QString &language, TEDocuStructLoadedNodes &list);
+void LoadStructNodes(TZubDbsBase &database, const TEDocuPosition &position, const QString &language,
+    TEDocuStructLoadedNodes &list);
 
 // The head's EH_DATAVER compares as text with "2" (so "10" is below it);
 // false without a head. For databases of version 6.1 or higher.

@@ -81,8 +81,8 @@ TEST_F(DemoSchematics, TwoTranslatedSchematicsWithPngSheetsBelowTheStructureRoot
         TEDocuSchematic schematic;
         schematic.Load(dbs, node.Schema, node.SchemaVer);
         EXPECT_EQ(schematic.DataVersion(), 2);
-        EXPECT_EQ(schematic.GetPlanTitle(dbs, u"EN"_s),
-            u"Circuit diagram "_s + content.Machines[m].Name);
+        EXPECT_EQ(
+            schematic.GetPlanTitle(dbs, u"EN"_s), u"Circuit diagram "_s + content.Machines[m].Name);
         EXPECT_EQ(schematic.GetSheetTitle(dbs, u"2"_s, u"FR"_s), u"Entraînement"_s);
         EXPECT_EQ(schematic.GetItemName(dbs, u"B"_s, u"K1"_s, u"DE"_s), u"-K1"_s);
 
@@ -116,8 +116,8 @@ TEST_F(DemoSchematics, TwoTranslatedSchematicsWithPngSheetsBelowTheStructureRoot
             GetHotspotItem(dbs, node.Schema, node.SchemaVer, sheet, hotspot, type, item);
             EXPECT_EQ(item, id);
         }
-        EXPECT_EQ(GetEDocuFieldText(dbs, u"[SBV_BMK_PROPS]"_s, node.Schema, node.SchemaVer,
-                      u"B"_s, u"Q1"_s, QString(), QString(), u"EN"_s),
+        EXPECT_EQ(GetEDocuFieldText(dbs, u"[SBV_BMK_PROPS]"_s, node.Schema, node.SchemaVer, u"B"_s,
+                      u"Q1"_s, QString(), QString(), u"EN"_s),
             u"Rated current: 63 A\r\nManufacturer: Demo Elektrik\r\nVoltage: 400 V"_s);
     }
 }
@@ -128,14 +128,10 @@ TEST_F(DemoSchematics, PartsLeadToTheMachinesPartsListsAndBack)
     const TDemoMachine &machine = content.Machines.front();
     const QString top = content.Assemblies[size_t(machine.MainAssembly)].Number;
     const QString schema = DemoSchematicKey(machine);
-    ZubAppEvents().OnCanShowAssembly
-        = [&](QObject *, bool &found, const QString &, const QString &assembly) {
-              found = assembly == top;
-          };
-    ZubAppEvents().OnCanShowSchematic
-        = [&](QObject *, bool &found, const QString &shown, const QString &) {
-              found = shown == schema;
-          };
+    ZubAppEvents().OnCanShowAssembly = [&](QObject *, bool &found, const QString &,
+                                           const QString &assembly) { found = assembly == top; };
+    ZubAppEvents().OnCanShowSchematic = [&](QObject *, bool &found, const QString &shown,
+                                            const QString &) { found = shown == schema; };
     TEDocuInMechanikLinks links;
     ASSERT_TRUE(GetInMechanikLinks(dbs, links, schema, u"1"_s, u"P-K1"_s, u"1"_s));
     const TEDocuInMechanikLink &link = links.At(0);

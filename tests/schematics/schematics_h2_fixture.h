@@ -55,11 +55,10 @@ protected:
         dbs.SetConfig(&config);
         dbs.SetConnected(true);
         ASSERT_TRUE(dbs.IsConnected());
-        const QStringList tables { u"ESTRUCT"_s, u"ESCHEMAENTRY"_s, u"ESCHEMAHEAD"_s,
-            u"ESHEET"_s, u"EHOTSPOT"_s, u"EITEMS"_s, u"EITEMDATA"_s, u"ELINKS"_s,
-            u"ECONNECTIONS"_s, u"EPARTLINK"_s, u"EPARTS"_s, u"EPARTDATA"_s, u"EMECHLINK"_s,
-            u"ETRANS"_s, u"QKARRAY"_s, u"KATALOG"_s, u"MAT"_s, u"SPRACHE"_s, u"KEYVALUE"_s,
-            u"TREEID"_s, u"TREEMOD"_s };
+        const QStringList tables { u"ESTRUCT"_s, u"ESCHEMAENTRY"_s, u"ESCHEMAHEAD"_s, u"ESHEET"_s,
+            u"EHOTSPOT"_s, u"EITEMS"_s, u"EITEMDATA"_s, u"ELINKS"_s, u"ECONNECTIONS"_s,
+            u"EPARTLINK"_s, u"EPARTS"_s, u"EPARTDATA"_s, u"EMECHLINK"_s, u"ETRANS"_s, u"QKARRAY"_s,
+            u"KATALOG"_s, u"MAT"_s, u"SPRACHE"_s, u"KEYVALUE"_s, u"TREEID"_s, u"TREEMOD"_s };
         QStringList errors;
         ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0))
             << errors.join(u'\n').toStdString();
@@ -84,8 +83,8 @@ protected:
     }
 
     // A catalogue text (SPRACHE) of a multilingual field.
-    void Text(const QString &field, const QString &number, const QString &language,
-        const QString &text)
+    void Text(
+        const QString &field, const QString &number, const QString &language, const QString &text)
     {
         Insert(u"SPRACHE"_s,
             { { u"S_FELD"_s, field }, { u"S_TEXTNR"_s, number }, { u"S_SPRACH"_s, language },
@@ -103,8 +102,8 @@ protected:
         const QString &schema, const QString &textId, const QString &language, const QString &text)
     {
         Insert(u"ETRANS"_s,
-            { { u"ET_SCHEMA"_s, schema }, { u"ET_SCHEMAVER"_s, u"1"_s },
-                { u"ET_TEXTID"_s, textId }, { u"ET_LANG"_s, language }, { u"ET_TEXT"_s, text } });
+            { { u"ET_SCHEMA"_s, schema }, { u"ET_SCHEMAVER"_s, u"1"_s }, { u"ET_TEXTID"_s, textId },
+                { u"ET_LANG"_s, language }, { u"ET_TEXT"_s, text } });
     }
 
     void Item(const QString &schema, const QString &itemId, const QString &name,
@@ -131,8 +130,9 @@ protected:
         Insert(u"KATALOG"_s,
             { { u"K_VARI"_s, assembly }, { u"K_VER"_s, u"1"_s }, { u"K_LFDNR"_s, lfdNr },
                 { u"K_SACH"_s, child }, { u"K_SVER"_s, child.isEmpty() ? QString() : u"1"_s },
-                { u"K_MATNR"_s, material }, { u"K_MVER"_s, material.isEmpty() ? QString() : u"1"_s },
-                { u"K_MENGE"_s, u"1"_s }, { u"K_BMK"_s, equipment } });
+                { u"K_MATNR"_s, material },
+                { u"K_MVER"_s, material.isEmpty() ? QString() : u"1"_s }, { u"K_MENGE"_s, u"1"_s },
+                { u"K_BMK"_s, equipment } });
     }
 
     // From now on rows of the table whose field holds "HIDE" fail the
@@ -159,17 +159,17 @@ protected:
     // ("key/version").
     void ShowAssemblies(const QStringList &keys)
     {
-        ZubAppEvents().OnCanShowAssembly = [keys](QObject *, bool &found, const QString &version,
-                                               const QString &assembly) {
-            found = keys.contains(assembly + u'/' + version);
-        };
+        ZubAppEvents().OnCanShowAssembly
+            = [keys](QObject *, bool &found, const QString &version, const QString &assembly) {
+                  found = keys.contains(assembly + u'/' + version);
+              };
     }
     void ShowSchematics(const QStringList &keys)
     {
-        ZubAppEvents().OnCanShowSchematic = [keys](QObject *, bool &found, const QString &schema,
-                                                const QString &version) {
-            found = keys.contains(schema + u'/' + version);
-        };
+        ZubAppEvents().OnCanShowSchematic
+            = [keys](QObject *, bool &found, const QString &schema, const QString &version) {
+                  found = keys.contains(schema + u'/' + version);
+              };
     }
 
     QTemporaryDir m_tmp { zubtest::ScratchDir() + u"/schematics-XXXXXX"_s };

@@ -69,21 +69,20 @@ protected:
     QStringList FromLinks(bool onlyFirst = false)
     {
         TEDocuFromMechanikLinks links;
-        GetFromMechanikLinks(dbs, links, m_path, u"SUB"_s, u"1"_s, u"00002"_s, onlyFirst, u"M1"_s,
-            u"1"_s);
+        GetFromMechanikLinks(
+            dbs, links, m_path, u"SUB"_s, u"1"_s, u"00002"_s, onlyFirst, u"M1"_s, u"1"_s);
         QStringList texts;
         for (int i = 0; i < links.Count(); ++i) {
             const TEDocuFromMechanikLink &link = links.At(i);
-            texts.append(link.Schema + u'/' + link.SchemaVer + u' ' + link.ItemType + u'/'
-                + link.ItemId);
+            texts.append(
+                link.Schema + u'/' + link.SchemaVer + u' ' + link.ItemType + u'/' + link.ItemId);
         }
         return texts;
     }
 
     bool HasLinks()
     {
-        return HasFromMechanikLinks(
-            dbs, m_path, u"SUB"_s, u"1"_s, u"00002"_s, u"M1"_s, u"1"_s);
+        return HasFromMechanikLinks(dbs, m_path, u"SUB"_s, u"1"_s, u"00002"_s, u"M1"_s, u"1"_s);
     }
 
     TNavigationPath m_path;
@@ -106,8 +105,8 @@ QStringList InLinks(const TEDocuInMechanikLinks &links)
 TEST_F(MechanikLinks, FromMechanik_OnEquipmentIdsFindsBothNameFormsInShownSchematics)
 {
     // translated names: those of "K12" first, then those of "-K12"
-    EXPECT_EQ(FromLinks(), QStringList({ u"S1/1 B/PART"_s, u"S1/1 B/N2"_s, u"S1/1 B/N1"_s,
-                               u"S3:DE/1 B/PLAIN"_s }));
+    EXPECT_EQ(FromLinks(),
+        QStringList({ u"S1/1 B/PART"_s, u"S1/1 B/N2"_s, u"S1/1 B/N1"_s, u"S3:DE/1 B/PLAIN"_s }));
     EXPECT_EQ(FromLinks(true), QStringList({ u"S1/1 B/PART"_s }));
     EXPECT_TRUE(HasLinks());
 

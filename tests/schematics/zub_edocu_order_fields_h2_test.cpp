@@ -27,8 +27,8 @@ protected:
 
     QString Field(const QString &schema, const QString &name, const QString &language = u"DE"_s)
     {
-        return GetEDocuFieldText(dbs, name, schema, u"1"_s, u"B"_s, u"K1"_s, u"P1"_s, u"1"_s,
-            language);
+        return GetEDocuFieldText(
+            dbs, name, schema, u"1"_s, u"B"_s, u"K1"_s, u"P1"_s, u"1"_s, language);
     }
 };
 
@@ -43,8 +43,8 @@ TEST_F(OrderFields, ItemProperties_InTextOrderOfTheirSortValue)
     Property(u"EITEMDATA"_s, u"S"_s, u"B"_s, u"K2"_s, u"1"_s, u"Typ"_s, u"Relais"_s);
     Property(u"EPARTDATA"_s, u"S"_s, u"P1"_s, u"1"_s, u"1"_s, u"Hersteller"_s, u"ACME"_s);
 
-    EXPECT_EQ(Field(u"S"_s, u"[SBV_BMK_PROPS]"_s),
-        u"Typ: Schütz\r\nStrom: 2 A\r\nSpannung: 24 V"_s);
+    EXPECT_EQ(
+        Field(u"S"_s, u"[SBV_BMK_PROPS]"_s), u"Typ: Schütz\r\nStrom: 2 A\r\nSpannung: 24 V"_s);
     EXPECT_EQ(Field(u"S"_s, u"[SBV_PART_PROPS]"_s), u"Hersteller: ACME"_s);
     EXPECT_EQ(Field(u"S"_s, u"[SBV_PLAN_TITLE]"_s), u"Hauptplan"_s);
     // names are compared exactly, and only in brackets

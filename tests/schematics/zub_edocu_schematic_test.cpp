@@ -159,8 +159,8 @@ TEST(EDocuLinks, GoToInMechanikLink_OpensTopThenRowAndStopsWhenRefused)
     bool accept = true;
     SetEDocuPartsListLinker([&](bool check, const QString &assembly, const QString &version,
                                 const QString &material, const QString &materialVer) {
-        sent.append(QStringList { check ? u"check"_s : u"queue"_s, assembly, version, material,
-            materialVer }
+        sent.append(QStringList {
+            check ? u"check"_s : u"queue"_s, assembly, version, material, materialVer }
                         .join(u' '));
         return accept;
     });
