@@ -139,7 +139,9 @@ int TZubUpdateFlow::UpdateModeOfSwitch(const QStringList &parameters)
 
 void TZubUpdateFlow::HandleUpdateSwitch(const QStringList &parameters, const QString &switchName)
 {
-    if (switchName.compare(kUpdateSwitch, Qt::CaseInsensitive) != 0)
+    // the window an update rebuilds reads its command line again: the
+    // switch must not start the same update once more
+    if (switchName.compare(kUpdateSwitch, Qt::CaseInsensitive) != 0 || s_updateDepth > 0)
         return;
     const int mode = UpdateModeOfSwitch(parameters);
     if (mode >= 0)

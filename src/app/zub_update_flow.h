@@ -72,7 +72,8 @@ public:
     // comma-separated item, UpdateModeManual for any other; -1 when the
     // switch is missing or empty.
     static int UpdateModeOfSwitch(const QStringList &parameters);
-    // The command for the switch name: only "UPDATE:" starts an update.
+    // The command for the switch name: only "UPDATE:" starts an update, and
+    // not while an update runs (its rebuilt window reads the command line again).
     void HandleUpdateSwitch(const QStringList &parameters, const QString &switchName);
     // The same for a hand-over block (zero-separated UTF-8 parameters).
     void HandleUpdateSwitch(const QByteArray &block, const QString &switchName);

@@ -7,7 +7,10 @@
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_main_window_services.h"
+#include "app/widgets/zub_project_commands.h"
 #include "app/widgets/zub_struct_tree_view.h"
+#include "app/zub_update_flow.h"
+#include "app/zub_update_services.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config_xml_fast.h"
@@ -19,6 +22,7 @@
 #include "zub_demo_fixture.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTreeWidget>
@@ -27,6 +31,42 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// A window whose project choice is scripted.
+class TScriptedWindow : public TMainWindow
+{
+public:
+    using TMainWindow::TMainWindow;
+    bool SelectProjectFile(QString &fileName) override
+    {
+        ++asked;
+        if (choices.isEmpty())
+            return false;
+        fileName = choices.takeFirst();
+        return true;
+    }
+    QStringList choices;
+    int asked = 0;
+};
+
+// An update manager that reports changed data once.
+class TOneUpdate : public IZubUpdateServices
+{
+public:
+    bool IsAvailable() const override { return true; }
+    bool RunManager(TZubConfig &, int cryptionMode, int mode, const QStringList *,
+        TUpdateOutcome &outcome) override
+    {
+        runs += u"manager%1 mode%2"_s.arg(cryptionMode).arg(mode);
+        outcome.DataUpdated = true;
+        return true;
+    }
+    bool IsUpdateDue(TZubConfig &, bool &) override { return false; }
+    void UpdateDone(TZubConfig &) override { runs += u"done"_s; }
+    void RestartSchedule(TZubConfig &) override { }
+    int AskForUpdates(TZubConfig &, bool) override { return 0; }
+    QStringList runs;
+};
 
 class MainSelectionTest : public testing::Test
 {
@@ -50,14 +90,14 @@ protected:
         MainWindowFactories() = TMainWindowFactories();
     }
 
-    void StartAndFinish()
+    void StartAndFinish(const QStringList &extra = {})
     {
         window.reset();
         TZubStartContext context;
         context.arguments
-            = QStringList { programFolder + u"/zubviewer"_s, u"-STARTCONFIG:"_s + project };
+            = QStringList { programFolder + u"/zubviewer"_s, u"-STARTCONFIG:"_s + project } + extra;
         context.programFolder = programFolder;
-        window = std::make_unique<TMainWindow>(context);
+        window = std::make_unique<TScriptedWindow>(context);
         ASSERT_TRUE(window->Start());
         while (!window->IsAfterOpenDone())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -85,7 +125,7 @@ protected:
     QString folder;
     QString programFolder;
     QString project;
-    std::unique_ptr<TMainWindow> window;
+    std::unique_ptr<TScriptedWindow> window;
 };
 
 TEST_F(MainSelectionTest, SeveralMachines_TheDialogChoosesAndIsKept)
@@ -152,6 +192,50 @@ TEST_F(MainSelectionTest, ClosingTheDatabaseDisablesTheToolBarUntilItIsBack)
     // the kept dialog read the structure again
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_GT(Dialog()->Tree()->Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(MainSelectionTest, ProjectSwitch_OpensTheOtherCatalogueInTheRunningWindow)
+{
+    StartAndFinish();
+    const QString other
+        = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), folder + u"/other"_s);
+    window->AddHistoryEntry();
+    window->choices = QStringList { folder + u"/missing.qkk"_s, other };
+    EXPECT_TRUE(OpenOtherProject(*window));
+    EXPECT_EQ(window->asked, 2) << "asked again after the file that could not be opened";
+    EXPECT_EQ(window->ProjectFile(), other);
+    EXPECT_TRUE(window->Dbs()->IsConnected());
+    EXPECT_TRUE(window->IsCatalogueOpen());
+    EXPECT_FALSE(window->Pages().empty());
+    EXPECT_LE(window->HistoryCount(), 1) << "the history starts anew";
+    EXPECT_EQ(window->findChildren<TFormDlgEinstieg *>().size(), 1);
+}
+
+TEST_F(MainSelectionTest, ProjectSwitch_GivingUpClosesTheWindow)
+{
+    StartAndFinish();
+    window->show();
+    window->choices = QStringList { folder + u"/missing.qkk"_s };
+    EXPECT_FALSE(OpenOtherProject(*window));
+    EXPECT_EQ(window->asked, 2);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainSelectionTest, UpdateSwitch_RunsTheManagerAndRebuildsTheWindow)
+{
+    TOneUpdate updates;
+    SetUpdateServices(&updates);
+    const auto reset = qScopeGuard([] { SetUpdateServices(nullptr); });
+    StartAndFinish({ u"-update:auto"_s });
+    EXPECT_EQ(updates.runs, (QStringList { u"manager0 mode2"_s, u"done"_s }));
+    EXPECT_TRUE(window->IsCatalogueOpen()) << "the window is built again after the update";
+    EXPECT_TRUE(window->Dbs()->IsConnected());
+    EXPECT_FALSE(window->Pages().empty());
+
+    // the update menu's command starts a manual one
+    updates.runs.clear();
+    StartUpdate(*window, UpdateModeManual);
+    EXPECT_EQ(updates.runs.value(0), u"manager0 mode0"_s);
 }
 
 } // namespace

@@ -268,6 +268,19 @@ TEST(CheckForUpdates, RunsAnInterruptedUpdateAndThePendingOnes)
     EXPECT_EQ(host.config->ReadStrings(u"VIEWER\\UpdatesToDo"_s), QStringList { u"U8"_s });
 }
 
+TEST(UpdateSwitch, TheRebuiltWindowDoesNotStartTheSameUpdateAgain)
+{
+    TRecordingUpdateHost host;
+    host.arguments += u"-UPDATE:AUTO"_s;
+    TRecordingUpdates updates;
+    updates.outcome.DataUpdated = true;
+    TZubUpdateFlow flow(host, &updates);
+    // the rebuilt window's after-open work reads the command line again
+    host.afterOpen = [&] { flow.HandleOwnUpdateSwitch(); };
+    flow.HandleOwnUpdateSwitch();
+    EXPECT_EQ(updates.runs.filter(u"manager"_s).size(), 1);
+}
+
 TEST(CheckForUpdates, AnUpdateThatRebuildsTheWindowDoesNotStartItselfAgain)
 {
     TRecordingUpdateHost host;

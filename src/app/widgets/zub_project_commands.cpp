@@ -225,6 +225,14 @@ void CheckForUpdates(TMainWindow &window)
 
 void HandleUpdateSwitch(TMainWindow &window, const QStringList &arguments, const QString &name)
 {
+    // the process's own command line starts its update once, not again with
+    // every rebuild of the window (after an update or a project switch)
+    static const char *const handled = "zubOwnUpdateSwitchHandled";
+    if (arguments == window.Context().arguments) {
+        if (window.property(handled).toBool())
+            return;
+        window.setProperty(handled, true);
+    }
     TWindowUpdateHost host(window);
     TZubUpdateFlow(host).HandleUpdateSwitch(arguments, name);
 }
