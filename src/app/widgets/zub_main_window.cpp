@@ -12,6 +12,7 @@
 #include "catalogue/zub_multi_sprache.h"
 #include "catalogue/zub_navigation_path.h"
 #include "catalogue/zub_record.h"
+#include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
@@ -95,6 +96,7 @@ TMainWindow::TMainWindow(const TZubStartContext &context, QWidget *owner)
 TMainWindow::~TMainWindow()
 {
     SetLinkCommandReceiver({});
+    SetAppRequestReceiver({});
     // The pages go while the plug-ins can still free their forms.
     RemovePluginToolButtons();
     for (const auto &page : m_pages)
@@ -222,6 +224,7 @@ void TMainWindow::BuildControls()
     connect(m_btnVor, &QToolButton::clicked, this, &TMainWindow::HistoryForward);
 
     BuildMenu();
+    ConnectMenuCommands();
 
     // the page area
     m_panelMain = new QWidget(this);
@@ -289,7 +292,12 @@ void TMainWindow::BuildControls()
     m_timerOnIdleTest = new QTimer(this);
     m_timerOnIdleTest->setObjectName(u"TimerOnIdleTest"_s);
     m_timerOnIdleTest->setInterval(100);
-    connect(m_timerOnIdleTest, &QTimer::timeout, this, &TMainWindow::RunIdle);
+    connect(m_timerOnIdleTest, &QTimer::timeout, this, [this] {
+        // the idle work stops the timer; it goes on until the application's
+        // own idle work takes over again
+        RunIdle();
+        m_timerOnIdleTest->start();
+    });
 }
 
 void TMainWindow::BuildMenu()
@@ -454,6 +462,7 @@ void TMainWindow::HookPluginManagerEvents()
     plugins->OnShowRelInfoEvent = [this](TAPIPluginManager *, const TRelInfoData &data) {
         ShowRelatedInfo(const_cast<TRelInfoData *>(&data));
     };
+    HookRunTimeEvents();
 }
 
 // --- the initialisation steps -----------------------------------------------------------------
@@ -962,9 +971,21 @@ void TMainWindow::ShowPage(int tab, int index)
         }
         break;
     }
+    // the help context and the menus follow the form shown
+    m_pctMain->setCurrentIndex(tab);
+    if (TZubViewerForm *shown = ShownForm())
+        SetHelpContext(shown->HelpContext());
+    UpdatePrintMenu();
+    UpdateNotesMenu();
     if (!m_searchesConfigured && Dbs() != nullptr && Dbs()->IsConnected())
         ConfigureSearches();
-    m_pctMain->setCurrentIndex(tab);
+    if (Plugins() != nullptr) {
+        QString text;
+        if (Plugins()->GetStatusText(text) && !text.isEmpty()) {
+            m_pluginStatusText = true;
+            SetStatusPanel(0, text);
+        }
+    }
 }
 
 // --- history ---------------------------------------------------------------------------------
@@ -1003,6 +1024,8 @@ void TMainWindow::RestoreHistoryState(const THistoryObject &entry)
 
 void TMainWindow::DoIdle(bool &done)
 {
+    if (m_timerOnIdleTest != nullptr)
+        m_timerOnIdleTest->stop();
     UpdatePluginToolButtons();
     if (m_btnZurueck != nullptr) {
         m_btnZurueck->setEnabled(CanGoBack());
@@ -1017,6 +1040,14 @@ bool TMainWindow::event(QEvent *event)
         RunNextLinkCommand();
         return true;
     }
+    if (event->type() == RefreshPagesMessageType()) {
+        RefreshPages();
+        return true;
+    }
+    if (event->type() == HelpContextMessageType()) {
+        SetHelpContext(static_cast<TZubHelpContextEvent *>(event)->Context);
+        return true;
+    }
     return TZubViewerMainForm::event(event);
 }
 
@@ -1028,15 +1059,16 @@ void TMainWindow::SetStatusPanel(int panel, const QString &text)
 
 void TMainWindow::ShowBusyIndicator(bool on)
 {
-    if (m_kitLight != nullptr)
-        m_kitLight->setVisible(on);
+    ShowBusy(on);
 }
 
 void TMainWindow::ShowTimeStatus()
 {
-    if (m_pluginStatusText || Config() == nullptr || !Config()->HasConfigFile())
-        return;
-    SetStatusPanel(0, Config()->GetCatalogIdentifier(false));
+    if (!m_pluginStatusText && Config() != nullptr && Config()->HasConfigFile())
+        SetStatusPanel(
+            0, TranslateW(u"!!Katalogkennung:"_s) + u' ' + Config()->GetCatalogIdentifier(false));
+    if (m_timerOnIdleTest != nullptr)
+        m_timerOnIdleTest->start();
 }
 
 void TMainWindow::SettingsChanged()
@@ -1046,6 +1078,35 @@ void TMainWindow::SettingsChanged()
         ShowLanguageIndicator();
     if (m_menuMain != nullptr)
         TranslatePluginTexts();
+    if (!m_ready || Config() == nullptr)
+        return;
+    SetHelpFile();
+    // the pages' captions in the language they are shown in
+    const QStringList fallback = Config()->GetFallbackLanguages();
+    for (const auto &page : m_pages) {
+        if (!page->Caption)
+            continue;
+        QString language = GetLanguage();
+        if (page->CaptionInDatabaseLanguage)
+            GetDataBaseLanguage(language);
+        const QString text = fallback.isEmpty()
+            ? page->Caption->GetText(language)
+            : page->Caption->GetTextWithFallback(language, &fallback);
+        if (page->MenuItem)
+            page->MenuItem->setText(text);
+        if (page->ToolButton)
+            page->ToolButton->setText(text);
+    }
+    if (m_orderPage != nullptr) {
+        const QString caption = m_orderPage->GetPageCaption();
+        m_btnBestellung->setText(caption);
+        if (QAction *menu = MenuItem(u"menuBestellung"_s))
+            menu->setText(caption);
+    }
+    if (VisObject() != nullptr && VisObject()->IsReady())
+        VisObject()->Reload();
+    if (Plugins() != nullptr)
+        Plugins()->NotifySettingsChanged();
 }
 
 bool TMainWindow::SelectProjectFile(QString &fileName)
