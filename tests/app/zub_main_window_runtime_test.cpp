@@ -9,12 +9,15 @@
 #include "app/widgets/zub_main_window_services.h"
 
 #include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_filter_types.h"
 #include "catalogue/zub_multi_sprache.h"
 #include "config/zub_config.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/controls/zub_tool_bar.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/widgets/zub_status_bar.h"
+#include "ui/zub_interaction.h"
 
 #include "app_test_util.h"
 
@@ -336,6 +339,73 @@ TEST_F(RunTimeTest, Close_PluginRefuses_KeepsTheWindowAndItsTimer)
     EXPECT_TRUE(window->close());
     EXPECT_EQ(abouts, 1) << "the About box with its timer";
 }
+
+// Answers every box with the answer given and counts them.
+class TAnsweringSink : public IQKMessageSink
+{
+public:
+    explicit TAnsweringSink(int answer)
+        : m_answer(answer)
+    {
+        SetMessageSink(this);
+    }
+    ~TAnsweringSink() override { SetMessageSink(nullptr); }
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
+    {
+        texts += text;
+        return m_answer;
+    }
+    QStringList texts;
+
+private:
+    int m_answer;
+};
+
+struct KeepFiltersCase : NamedRow {
+    bool cdStart;
+    bool autosave;
+    bool modified;
+    bool asked;
+};
+
+class KeepFiltersTest : public RunTimeTest, public testing::WithParamInterface<KeepFiltersCase>
+{
+};
+
+TEST_P(KeepFiltersTest, Close_AsksOnlyAboutUnsavedActiveFilters)
+{
+    const KeepFiltersCase &row = GetParam();
+    Start([&](TZubConfig &config) {
+        config.WriteBool(u"VIEWER\\CD-Start"_s, row.cdStart);
+        config.WriteBool(u"DATABASE\\SNRFilter\\AutosaveCD"_s, row.autosave);
+    });
+    TZubFilter *filter = window->Dbs()->GetFilter();
+    ASSERT_NE(filter, nullptr);
+    filter->LoadFromConfig(window->Config(), nullptr);
+    auto typ = std::make_unique<TZubFilterTyp>();
+    typ->Filtername = u"Serie"_s;
+    typ->FilterAktiv = true;
+    filter->AddFilterTyp(std::move(typ));
+    filter->SetModified(row.modified);
+
+    TAnsweringSink no(mrNo);
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(no.texts.size(), row.asked ? 1 : 0);
+    EXPECT_EQ(filter->GetFilterTyp(0)->FilterAktiv, !row.asked) << "\"No\" switches it off";
+    if (row.asked) {
+        EXPECT_TRUE(no.texts.front().contains(u"beibehalten"_s));
+        EXPECT_TRUE(TZubFilter::VerifyUserState(*window->Config(), u"USER\\SNRFilter"_s))
+            << "the switched-off filters are saved";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeepFiltersTest,
+    testing::Values(KeepFiltersCase { { "no_cd_start" }, false, false, true, false },
+        KeepFiltersCase { { "cd_start_saves_itself" }, true, true, true, false },
+        KeepFiltersCase { { "cd_start_without_autosave" }, true, false, true, true },
+        KeepFiltersCase { { "filter_not_changed" }, true, false, false, false }),
+    RowName);
 
 TEST_F(RunTimeTest, Close_WithoutNoShutDown_ShowsNoAboutBox)
 {

@@ -11,10 +11,12 @@
 #include "app/widgets/zub_language_select.h"
 #include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_start_bild.h"
+#include "app/zub_main_window_rules.h"
 #include "app/zub_power_events.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
+#include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_utils.h"
@@ -89,6 +91,29 @@ void TMainWindow::HookRunTimeEvents()
         }
     };
     SetAppRequestReceiver([this](int request) { return HandleAppRequest(request); });
+    // the plug-ins take part in which catalogue rows are read
+    if (Dbs() == nullptr)
+        return;
+    try {
+        Dbs()->SetOnFilterRecord(
+            [this](IZubDbs &dbs, const QString &table, bool &skip, TZubQueryHandle query) {
+                if (table != u"KATALOG"_s || Plugins() == nullptr || Plugins()->PluginCount() == 0)
+                    return;
+                const QString levelText = Plugins()->GetPluginKeyLevel();
+                if (levelText.isEmpty())
+                    return;
+                TZubRecord row;
+                dbs.AbfrageGetRecord(query, row);
+                skip = CatalogRowSkipped(skip, levelText, row.ValueOrEmpty(u"K_EBENE"_s),
+                    row.ValueOrEmpty(u"K_SACH"_s), row.ValueOrEmpty(u"K_VARI"_s),
+                    [this](const QString &key) {
+                        return Plugins()->AskPluginsForKey(key, QString());
+                    });
+            });
+    } catch (const std::exception &e) {
+        // a database object without its database yet takes no handler
+        qCDebug(lcApp).noquote() << "no catalogue row filter:" << GetExceptionMessage(e);
+    }
 }
 
 void TMainWindow::DisplayFilterChanged()
