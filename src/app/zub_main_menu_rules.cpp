@@ -72,3 +72,16 @@ TPageAction PageActionOf(const QString &action)
         return TPageAction::Enable;
     return TPageAction::None;
 }
+
+TFilterBarVisibility FilterBarVisibility(
+    bool hasPage, int pageOptions, bool connected, bool fastSearchActive, bool filterUsable)
+{
+    TFilterBarVisibility v;
+    if (!hasPage || !connected)
+        return v;
+    v.FastSearch = (pageOptions & pboFastSearch) != 0 && fastSearchActive;
+    v.LeftPanel = (pageOptions & pboLeftPanel) != 0;
+    v.FilterButton = (pageOptions & pboFilterButton) != 0 && filterUsable;
+    v.Bar = v.FastSearch || v.LeftPanel || v.FilterButton;
+    return v;
+}

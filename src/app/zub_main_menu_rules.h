@@ -78,3 +78,22 @@ enum TPageActionKind : int {
 enum class TPageAction { None, Init, Activate, Enable };
 // "Init", "Activate", "Enable" (exact); anything else None.
 TPageAction PageActionOf(const QString &action);
+
+// The bar above the pages: the options a page asks for (bits), and what of
+// the bar shows.
+enum TPageBarOption : int {
+    pboFastSearch = 1,
+    pboLeftPanel = 2,
+    pboFilterButton = 4,
+};
+struct TFilterBarVisibility {
+    bool FastSearch = false;
+    bool LeftPanel = false;
+    bool FilterButton = false;
+    bool Bar = false;
+};
+// Nothing without a page or an open database; the fast search only when
+// VIEWER\FastSearch is active, the filter button only when the display
+// filter can be shown.
+TFilterBarVisibility FilterBarVisibility(
+    bool hasPage, int pageOptions, bool connected, bool fastSearchActive, bool filterUsable);

@@ -132,4 +132,42 @@ TEST(NotesSettings, Read_CatalogueNotesFromAnyOfThreeAttributes)
     EXPECT_TRUE(TNotesSettings::Read(config).Catalog) << "notes embedded in the parts list";
 }
 
+struct BarCase : NamedRow {
+    bool hasPage;
+    int options;
+    bool connected;
+    bool fastSearchActive;
+    bool filterUsable;
+    const char *expected; // the parts shown: F fast search, L left panel, B filter button
+};
+
+class FilterBarTest : public testing::TestWithParam<BarCase>
+{
+};
+
+TEST_P(FilterBarTest, FilterBarVisibility_ShowsWhatThePageAsksForAndCanHave)
+{
+    const BarCase &row = GetParam();
+    const TFilterBarVisibility v = FilterBarVisibility(
+        row.hasPage, row.options, row.connected, row.fastSearchActive, row.filterUsable);
+    QString shown;
+    if (v.FastSearch)
+        shown += u'F';
+    if (v.LeftPanel)
+        shown += u'L';
+    if (v.FilterButton)
+        shown += u'B';
+    EXPECT_EQ(shown, QString::fromUtf8(row.expected));
+    EXPECT_EQ(v.Bar, !shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FilterBarTest,
+    testing::Values(BarCase { { "everything" }, true, 7, true, true, true, "FLB" },
+        BarCase { { "no_page" }, false, 7, true, true, true, "" },
+        BarCase { { "database_closed" }, true, 7, false, true, true, "" },
+        BarCase { { "fast_search_not_active" }, true, 1, true, false, true, "" },
+        BarCase { { "filter_not_usable" }, true, 6, true, true, false, "L" },
+        BarCase { { "page_wants_nothing" }, true, 0, true, true, true, "" }),
+    RowName);
+
 } // namespace

@@ -5,6 +5,7 @@
 // the catalogue identifier in the status bar, and a suspend without an open
 // database.
 
+#include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_main_window_services.h"
 
@@ -38,10 +39,11 @@ namespace
 {
 
 // An order page that counts how often a plug-in asked it to set itself up.
-class TCountingOrderPage : public TFormBestell
+class TCountingOrderPage : public TFormBestell, public IZubOrderLinkPage
 {
 public:
     using TFormBestell::TFormBestell;
+    bool ShowOrder(int, bool) override { return false; }
     void InitPage() override { ++inits; }
     int inits = 0;
 };

@@ -128,4 +128,16 @@ public:
     virtual ~IZubOrderLinkPage() = default;
     // Whether it has the order; shows it unless testOnly.
     virtual bool ShowOrder(int orderNumber, bool testOnly) = 0;
+    // A plug-in asks the page to set itself up again.
+    virtual void InitPage() { }
+};
+
+// What a page wants of the main window's bar above the pages (a page
+// without it wants nothing): bits of TPageBarOption, the fast search, the
+// left panel, the filter button.
+class IZubPageBarOptions
+{
+public:
+    virtual ~IZubPageBarOptions() = default;
+    virtual int PageBarOptions() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_background_form.h"
+#include "app/widgets/zub_filter_bar.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_plugin_forms.h"
 #include "app/zub_main_window_rules.h"
@@ -231,6 +232,9 @@ void TMainWindow::BuildControls()
     m_panelMain->setObjectName(u"PanelMain"_s);
     auto *mainLayout = new QVBoxLayout(m_panelMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_filterBar = new TZubFilterBar(m_panelMain);
+    connect(m_filterBar, &TZubFilterBar::FilterClicked, this, &TMainWindow::RunFilterDialog);
+    mainLayout->addWidget(m_filterBar);
     m_pctMain = new QStackedWidget(m_panelMain);
     m_pctMain->setObjectName(u"pctMain"_s);
     mainLayout->addWidget(m_pctMain);
@@ -977,6 +981,7 @@ void TMainWindow::ShowPage(int tab, int index)
         SetHelpContext(shown->HelpContext());
     UpdatePrintMenu();
     UpdateNotesMenu();
+    ShowFilterBar(ShownForm());
     if (!m_searchesConfigured && Dbs() != nullptr && Dbs()->IsConnected())
         ConfigureSearches();
     if (Plugins() != nullptr) {

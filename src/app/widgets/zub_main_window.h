@@ -49,6 +49,7 @@ class TPowerEvents;
 class TQKStatusBar;
 class TQKToolBar;
 class TQKToolButton;
+class TZubFilterBar;
 class TZubMultiSprache;
 class TZubSearchPageBase;
 class TZubViewerForm;
@@ -341,6 +342,13 @@ public:
     {
         m_aboutHandler = std::move(handler);
     }
+    // The bar above the pages follows the form shown (none hides it).
+    void ShowFilterBar(TZubViewerForm *form);
+    TZubFilterBar *FilterBar() const { return m_filterBar; }
+    // The filter button: the display filter dialogue while the database is
+    // open; the button stays pressed while filter items are set.
+    void RunFilterDialog();
+    void UpdateFilterButton();
     // The help contents (the F1 key where no control has help of its own).
     void ShowHelpContents();
     std::function<void()> OnHelpContents;
@@ -464,6 +472,7 @@ private:
     TSearchScopes m_searchScopes;
     QStringList m_handledLinks;
     TPowerEvents *m_powerEvents = nullptr;
+    TZubFilterBar *m_filterBar = nullptr;
     std::function<bool(QString &text)> m_mainSelectionText;
     std::function<void(bool withTimer)> m_aboutHandler;
 };

@@ -8,6 +8,7 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_about_box.h"
+#include "app/widgets/zub_filter_bar.h"
 #include "app/widgets/zub_language_select.h"
 #include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_start_bild.h"
@@ -128,6 +129,7 @@ void TMainWindow::DisplayFilterChanged()
         if (Plugins() != nullptr)
             Plugins()->NotifyFilterLoaded();
         TZubForm::NotifyFilterChanged(this);
+        UpdateFilterButton();
     } catch (...) {
         m_filterChangeRunning = false;
         throw;
@@ -199,7 +201,8 @@ bool TMainWindow::ExecutePageAction(
     case TPageAction::Init:
         if (kind != pakOrder || m_orderPage == nullptr)
             return false;
-        m_orderPage->InitPage();
+        if (auto *page = dynamic_cast<IZubOrderLinkPage *>(m_orderPage))
+            page->InitPage();
         return true;
     case TPageAction::Activate:
         ShowPage(kind, index);
@@ -352,6 +355,39 @@ void TMainWindow::UpdateNotesMenu()
     }
     if (QAction *menu = MenuItem(u"MenuNotizen"_s))
         menu->setVisible(any);
+}
+
+void TMainWindow::ShowFilterBar(TZubViewerForm *form)
+{
+    if (m_filterBar == nullptr)
+        return;
+    TZubFilter *filter = Dbs() != nullptr ? Dbs()->GetFilter() : nullptr;
+    const bool connected = Dbs() != nullptr && Dbs()->IsConnected();
+    const bool fastSearch = Config() != nullptr
+        && Config()->ReadAttributeBool(u"VIEWER\\FastSearch"_s, u"Active"_s, false);
+    const auto *options = dynamic_cast<const IZubPageBarOptions *>(form);
+    m_filterBar->Apply(FilterBarVisibility(form != nullptr, options ? options->PageBarOptions() : 0,
+        connected, fastSearch, filter != nullptr && filter->CanShowFilter()));
+    UpdateFilterButton();
+}
+
+void TMainWindow::RunFilterDialog()
+{
+    if (Dbs() == nullptr || !Dbs()->IsConnected()) {
+        UpdateFilterButton();
+        return;
+    }
+    const bool set = EditDisplayFilter(Dbs()->GetFilter(), Config());
+    m_filterBar->FilterButton()->setChecked(set);
+    UpdateFilterButton();
+}
+
+void TMainWindow::UpdateFilterButton()
+{
+    TZubFilter *filter = Dbs() != nullptr ? Dbs()->GetFilter() : nullptr;
+    if (m_filterBar != nullptr)
+        m_filterBar->UpdateFilterButton(filter != nullptr && filter->HasSetFilterItems(),
+            filter != nullptr && filter->FilterTypCount() > 0);
 }
 
 // --- busy indicator and progress -----------------------------------------------------------------

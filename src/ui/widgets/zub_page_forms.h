@@ -96,8 +96,6 @@ public:
     virtual void PrintOrderList();
     // The page is left.
     virtual void PageLeft();
-    // A plug-in asks the page to set itself up again.
-    virtual void InitPage() { }
 };
 
 // The search page.
