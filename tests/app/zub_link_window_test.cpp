@@ -81,6 +81,19 @@ public:
         return true;
     }
     void RefreshPage() override { *m_log += objectName() + u":refresh"_s; }
+    int DrawingCount() override { return drawings; }
+    bool IsSheetOverviewShown() override { return overview; }
+    void Print(bool allSheets, bool drawing, bool partsList, bool section) override
+    {
+        *m_log += u"%1:print %2%3%4%5"_s.arg(objectName())
+                      .arg(int(allSheets))
+                      .arg(int(drawing))
+                      .arg(int(partsList))
+                      .arg(int(section));
+    }
+
+    int drawings = 1;
+    bool overview = false;
 
 private:
     QStringList m_holds;
@@ -382,4 +395,30 @@ TEST_F(LinkWindowTest, RefreshMessage_RefreshesTheCatalogueAndDocumentationPages
     QCoreApplication::postEvent(window.get(), new QEvent(TMainWindow::RefreshPagesMessageType()));
     QCoreApplication::processEvents();
     EXPECT_EQ(log, (QStringList { u"P0:refresh"_s, u"P1:refresh"_s }));
+}
+
+TEST_F(LinkWindowTest, PrintEntries_FollowTheCataloguePageShown)
+{
+    const int index = AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s });
+    auto *page = dynamic_cast<TStubCatalogPage *>(window->Pages().at(size_t(index))->Form.data());
+    ASSERT_NE(page, nullptr);
+    window->ShowPage(TMainWindow::TabUserDefined, index);
+    const auto enabled = [this](const QString &name) { return window->MenuItem(name)->isEnabled(); };
+    const auto visible = [this](const QString &name) { return window->MenuItem(name)->isVisible(); };
+
+    window->UpdatePrintStates();
+    EXPECT_TRUE(enabled(u"Menu_AktuelleZeichnung"_s));
+    EXPECT_FALSE(enabled(u"MenuPrintAktuellenAusschnitt"_s)) << "no section to print";
+    EXPECT_FALSE(visible(u"MenuItemPrintComplete"_s)) << "one drawing only";
+    page->drawings = 3;
+    window->UpdatePrintStates();
+    EXPECT_TRUE(visible(u"MenuItemPrintComplete"_s));
+    page->overview = true;
+    window->UpdatePrintStates();
+    EXPECT_FALSE(enabled(u"Menu_AktuelleZeichnung"_s)) << "the overview of all sheets is shown";
+    EXPECT_FALSE(enabled(u"AktuelleZeichnungundStckliste1"_s));
+
+    window->MenuItem(u"MenuItemPrintComplete"_s)->trigger();
+    window->MenuItem(u"Menu_AktuelleStckliste"_s)->trigger();
+    EXPECT_EQ(log, (QStringList { u"P0:print 1110"_s, u"P0:print 0010"_s }));
 }

@@ -63,6 +63,12 @@ public:
     }
     // The parts list switches to the sheet preview by itself.
     virtual void SetAutoPreview(bool on) { Q_UNUSED(on); }
+    // What printing can offer now: the shown assembly's drawings, whether
+    // the overview of all sheets is shown, whether the drawing viewer has a
+    // section to print.
+    virtual int DrawingCount() { return 0; }
+    virtual bool IsSheetOverviewShown() { return false; }
+    virtual bool HasPrintableSection() { return false; }
 };
 
 // The chapter a documentation page shows.
@@ -105,6 +111,7 @@ public:
     }
     virtual void RefreshPage() { }
     virtual void PrintDocument() { }
+    virtual bool CanPrintDocument() { return false; }
 };
 
 // A schematics page.
@@ -119,6 +126,11 @@ public:
     virtual void ShowItem(const QString &item, const QString &version) = 0;
     // The current sheet, or the whole schematic.
     virtual void Print(bool complete) { Q_UNUSED(complete); }
+    virtual bool CanPrint(bool complete)
+    {
+        Q_UNUSED(complete);
+        return false;
+    }
 };
 
 // The standard order window.

@@ -1032,6 +1032,7 @@ void TMainWindow::DoIdle(bool &done)
     if (m_timerOnIdleTest != nullptr)
         m_timerOnIdleTest->stop();
     UpdatePluginToolButtons();
+    UpdatePrintStates();
     if (m_btnZurueck != nullptr) {
         m_btnZurueck->setEnabled(CanGoBack());
         m_btnVor->setEnabled(CanGoForward());

@@ -324,6 +324,9 @@ public:
     // The print and notes menus follow the form shown.
     void UpdatePrintMenu();
     void UpdateNotesMenu();
+    // The print entries' enabled states follow what the form shown can
+    // print now (run with the idle work).
+    void UpdatePrintStates();
     // The plug-ins may change a menu item's visible, enabled and checked
     // states (a top-level item or one directly below one).
     void ApplyPluginMenuState(const QString &name);
@@ -375,6 +378,7 @@ protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void GetHistoryState(THistoryObject &entry) override;
     void RestoreHistoryState(const THistoryObject &entry) override;
     bool IsSameHistoryState(const THistoryObject &first, const THistoryObject &second) override;
@@ -473,6 +477,7 @@ private:
     QStringList m_handledLinks;
     TPowerEvents *m_powerEvents = nullptr;
     TZubFilterBar *m_filterBar = nullptr;
+    int m_monitor = -1;
     std::function<bool(QString &text)> m_mainSelectionText;
     std::function<void(bool withTimer)> m_aboutHandler;
 };

@@ -33,6 +33,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -390,6 +392,52 @@ void TMainWindow::UpdateFilterButton()
             filter != nullptr && filter->FilterTypCount() > 0);
 }
 
+void TMainWindow::UpdatePrintStates()
+{
+    if (m_menuMain == nullptr || Config() == nullptr)
+        return;
+    const auto enable = [this](const QString &name, bool enabled) {
+        if (QAction *item = MenuItem(name))
+            item->setEnabled(enabled);
+    };
+    const TUserWindowListType *entry
+        = CurrentTab() == TabUserDefined && m_currentPage >= 0 && m_currentPage < int(m_pages.size())
+        ? m_pages[size_t(m_currentPage)].get()
+        : nullptr;
+    switch (ShownFormKind()) {
+    case TShownForm::Catalog: {
+        auto *page = entry != nullptr ? PageAs<IZubCatalogLinkPage>(*entry) : nullptr;
+        const int drawings = page != nullptr ? page->DrawingCount() : 0;
+        const bool drawing
+            = page != nullptr && drawings >= 1 && !page->IsSheetOverviewShown();
+        enable(u"Menu_AktuelleZeichnung"_s, drawing);
+        enable(u"AktuelleZeichnungundStckliste1"_s, drawing);
+        enable(u"MenuPrintAktuellenAusschnitt"_s, drawing && page->HasPrintableSection());
+        if (QAction *complete = MenuItem(u"MenuItemPrintComplete"_s))
+            complete->setVisible(PrintMenuVisibility(TShownForm::Catalog, *Config()).Complete
+                && drawings > 1);
+        break;
+    }
+    case TShownForm::Schematics: {
+        auto *page = entry != nullptr ? PageAs<IZubSchematicLinkPage>(*entry) : nullptr;
+        enable(u"MenuItemPrintEDocuPage"_s, page != nullptr && page->CanPrint(false));
+        enable(u"MenuItemPrintEDocuComplete"_s, page != nullptr && page->CanPrint(true));
+        break;
+    }
+    case TShownForm::Documentation: {
+        auto *page = entry != nullptr ? PageAs<IZubDocuLinkPage>(*entry) : nullptr;
+        enable(u"MenuItemPrintPdf"_s, page != nullptr && page->CanPrintDocument());
+        break;
+    }
+    case TShownForm::Order:
+    case TShownForm::Quotation:
+        enable(u"MenuItemPrintOrder"_s, m_orderPage != nullptr && m_orderPage->HasOrders());
+        break;
+    default:
+        break;
+    }
+}
+
 // --- busy indicator and progress -----------------------------------------------------------------
 
 void TMainWindow::ShowBusy(bool visible)
@@ -582,6 +630,19 @@ void TMainWindow::ShowHelpContents()
     }
     if (!ShowHelpFile())
         qCInfo(lcApp) << "no help file to show";
+}
+
+void TMainWindow::moveEvent(QMoveEvent *event)
+{
+    TZubViewerMainForm::moveEvent(event);
+    const int monitor = int(QGuiApplication::screens().indexOf(screen()));
+    if (monitor == m_monitor)
+        return;
+    const bool first = m_monitor < 0;
+    m_monitor = monitor;
+    // dialogues appear on the monitor the window moved to
+    if (!first && Plugins() != nullptr)
+        Plugins()->NotifyMonitorChanged(monitor);
 }
 
 void TMainWindow::keyPressEvent(QKeyEvent *event)
