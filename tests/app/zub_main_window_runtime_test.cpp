@@ -251,6 +251,34 @@ TEST_F(RunTimeTest, PluginHidingTheUpdateEntry_KeepsItHiddenAfterEverySwitch)
     }
 }
 
+struct UpdateReportCase : NamedRow {
+    int mode;
+    const char *shown; // "old", "new" or ""
+};
+
+class UpdateReportTest : public RunTimeTest, public testing::WithParamInterface<UpdateReportCase>
+{
+};
+
+TEST_P(UpdateReportTest, UpdateReportMenu_ChoosesTheWindowByTheUpdatesKind)
+{
+    const UpdateReportCase &row = GetParam();
+    QStringList shown;
+    MainWindowFactories().updateReport
+        = [&](QWidget *, bool newer) { shown += newer ? u"new"_s : u"old"_s; };
+    Start([&](TZubConfig &config) {
+        config.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, row.mode);
+    });
+    window->MenuItem(u"mnu_Updatereport"_s)->trigger();
+    EXPECT_EQ(shown.join(u','), QString::fromUtf8(row.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UpdateReportTest,
+    testing::Values(UpdateReportCase { { "mode_0" }, 0, "old" },
+        UpdateReportCase { { "mode_1" }, 1, "new" },
+        UpdateReportCase { { "mode_2_does_nothing" }, 2, "" }),
+    RowName);
+
 // --- status bar, messages, keys ---------------------------------------------------------------------
 
 TEST_F(RunTimeTest, BusyIndicatorAndProgressBar_ShareTheirPanel)

@@ -10,8 +10,11 @@
 #include "app/widgets/zub_about_box.h"
 #include "app/widgets/zub_filter_bar.h"
 #include "app/widgets/zub_language_select.h"
+#include "app/widgets/zub_main_window_services.h"
+#include "app/widgets/zub_reset_user_cfg_form.h"
 #include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_start_bild.h"
+#include "app/widgets/zub_system_info_form.h"
 #include "app/zub_main_window_rules.h"
 #include "app/zub_power_events.h"
 
@@ -552,7 +555,8 @@ void TMainWindow::ConnectMenuCommands()
         u"Menu_AktuelleStckliste"_s, u"AktuelleZeichnungundStckliste1"_s,
         u"MenuItemPrintComplete"_s, u"MenuItemPrintPdf"_s, u"MenuItemPrintOrder"_s,
         u"MenuItemPrintEDocuPage"_s, u"MenuItemPrintEDocuComplete"_s, u"Sprache1"_s,
-        u"menuAutoPreview"_s, u"Menu_Inhalt"_s, u"Menu_Infober"_s };
+        u"menuAutoPreview"_s, u"Menu_Inhalt"_s, u"Menu_Infober"_s, u"miSystemInfo"_s,
+        u"Menu_BestAdrUpdate"_s, u"mnu_Updatereport"_s };
     for (const QString &name : names) {
         if (QAction *item = MenuItem(name))
             connect(item, &QAction::triggered, this, [this, name] { RunMenuCommand(name); });
@@ -617,6 +621,18 @@ void TMainWindow::RunMenuCommand(const QString &name)
         ShowHelpContents();
     } else if (name == u"Menu_Infober"_s) {
         ShowAbout(false);
+    } else if (name == u"mnu_Updatereport"_s) {
+        // by the update's kind: 0 the report window, 1 the newer one
+        const int mode = Config() != nullptr
+            ? Config()->ReadInteger(u"BROVAN\\Update\\CryptionMode"_s, 0)
+            : 0;
+        const auto &report = MainWindowFactories().updateReport;
+        if ((mode == 0 || mode == 1) && report)
+            report(this, mode == 1);
+    } else if (name == u"miSystemInfo"_s) {
+        ShowSystemInfo(this);
+    } else if (name == u"Menu_BestAdrUpdate"_s) {
+        ShowUpdateUserCfg(this, [this] { SettingsChanged(); });
     }
 }
 

@@ -96,6 +96,9 @@ struct TMainWindowFactories {
     std::function<bool(QWidget *owner, const QString &language, const QString &number,
         const QString &version, const QString &position)>
         singleDocument;
+    // The update report window (modal): the older one, or the newer one
+    // when asked.
+    std::function<void(QWidget *owner, bool newer)> updateReport;
     // The start picture, a window of its own the main window shows and frees.
     std::function<std::unique_ptr<QWidget>(TZubConfig *config)> startPicture;
     std::function<std::unique_ptr<IZubCdWatch>()> cdWatch;
