@@ -143,6 +143,28 @@ void SetLinkCommandReceiver(TLinkCommandReceiver receiver)
     Receiver() = std::move(receiver);
 }
 
+namespace
+{
+
+TAppRequestReceiver &AppRequestReceiver()
+{
+    static TAppRequestReceiver receiver;
+    return receiver;
+}
+
+} // namespace
+
+void SetAppRequestReceiver(TAppRequestReceiver receiver)
+{
+    AppRequestReceiver() = std::move(receiver);
+}
+
+bool SendAppRequest(int request)
+{
+    const TAppRequestReceiver &receiver = AppRequestReceiver();
+    return receiver ? receiver(request) : false;
+}
+
 bool SendLinkCommand(bool check, const QStringList &fields)
 {
     const TLinkCommandReceiver &receiver = Receiver();

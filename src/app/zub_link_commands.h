@@ -114,6 +114,13 @@ private:
 using TLinkCommandReceiver = std::function<bool(const QString &text, bool check)>;
 void SetLinkCommandReceiver(TLinkCommandReceiver receiver);
 
+// Who takes the numbered application requests plug-ins send (the price
+// file again, the filter's message, the settings-changed refresh).
+using TAppRequestReceiver = std::function<bool(int request)>;
+void SetAppRequestReceiver(TAppRequestReceiver receiver);
+// False when nobody takes requests or the number is unknown.
+bool SendAppRequest(int request);
+
 // Joins the fields (the code first) and hands them to the main window: with
 // check it only answers, without it the command is queued and runs later.
 // False when nobody takes commands or no page can show it.

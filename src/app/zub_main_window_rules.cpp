@@ -69,3 +69,16 @@ QString BackgroundPictureFormat(const QString &fileName)
         return u"PNG"_s;
     return QString();
 }
+
+bool CatalogRowSkipped(bool skip, const QString &levelText, const QString &level,
+    const QString &material, const QString &assembly,
+    const std::function<bool(const QString &key)> &askPlugins)
+{
+    if (levelText.isEmpty() || levelText != level)
+        return skip;
+    const bool forMaterial = askPlugins(material);
+    const bool forAssembly = askPlugins(assembly);
+    if (assembly == material)
+        return false;
+    return !forMaterial && !forAssembly;
+}

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TZubConfig;
 
 // The page the window shows once the catalogue is open.
@@ -53,3 +55,12 @@ QString PluginMenuTextId(const QString &caption);
 // The picture kind of a background file by its extension (upper-cased):
 // "BMP", "JPEG" (for .JPG and .JPEG), "GIF", "PNG"; empty for any other.
 QString BackgroundPictureFormat(const QString &fileName);
+
+// The plug-ins' say on a KATALOG row of the level they name (levelText, the
+// last plug-in's answer): when it equals the row's K_EBENE, the row is
+// skipped unless a plug-in answers yes for its K_SACH or its K_VARI, and a
+// row whose K_VARI equals its K_SACH is never skipped. Rows of other levels
+// (and every row when no plug-in names a level) keep the skip flag given.
+bool CatalogRowSkipped(bool skip, const QString &levelText, const QString &level,
+    const QString &material, const QString &assembly,
+    const std::function<bool(const QString &key)> &askPlugins);

@@ -10,6 +10,7 @@
 
 #include "catalogue/zub_multi_sprache.h"
 #include "catalogue/zub_navigation_path.h"
+#include "plugins/zub_plugin_manager.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_page_forms.h"
 
@@ -73,6 +74,26 @@ public:
     }
     void ShowPathTo(const TNavigationPath &, const QString &, const QString &) override { }
     void MarkForReload() override { *m_log += objectName() + u":reload"_s; }
+    bool GetCurrentModule(QString &assembly, QString &version) override
+    {
+        assembly = u"CUR"_s;
+        version = u"2"_s;
+        return true;
+    }
+    void RefreshPage() override { *m_log += objectName() + u":refresh"_s; }
+    int DrawingCount() override { return drawings; }
+    bool IsSheetOverviewShown() override { return overview; }
+    void Print(bool allSheets, bool drawing, bool partsList, bool section) override
+    {
+        *m_log += u"%1:print %2%3%4%5"_s.arg(objectName())
+                      .arg(int(allSheets))
+                      .arg(int(drawing))
+                      .arg(int(partsList))
+                      .arg(int(section));
+    }
+
+    int drawings = 1;
+    bool overview = false;
 
 private:
     QStringList m_holds;
@@ -297,3 +318,107 @@ TEST_F(LinkWindowTest, OtherProcess_SendsOverThePrivateSocket)
 }
 
 } // namespace
+
+// --- a document no page knows, application parameters and requests -------------------------
+
+TEST_F(LinkWindowTest, DocumentNoPageKnows_OpensOnItsOwnInTheDocumentationLanguage)
+{
+    QStringList opened;
+    MainWindowFactories().singleDocument = [&](QWidget *owner, const QString &language,
+                                               const QString &number, const QString &version,
+                                               const QString &position) {
+        EXPECT_EQ(owner, window.get());
+        opened += language + u'|' + number + u'|' + version + u'|' + position;
+        return number == u"DOC"_s;
+    };
+    EXPECT_FALSE(window->ReceiveLinkCommand(u"D2\tDOC\t1\tp5"_s, true));
+    EXPECT_TRUE(opened.isEmpty()) << "a check opens no window";
+    EXPECT_TRUE(RunLinkCommand(*window, u"D2\tDOC\t1\tp5"_s, false));
+    EXPECT_TRUE(RunLinkCommand(*window, u"D2\tDOC\t1\t\tEN"_s, false));
+    EXPECT_FALSE(RunLinkCommand(*window, u"D2\tGONE\t1"_s, false)) << "no file, no window";
+    EXPECT_EQ(opened, (QStringList { u"DE|DOC|1|p5"_s, u"EN|DOC|1|"_s, u"DE|GONE|1|"_s }));
+}
+
+TEST_F(LinkWindowTest, AppParams_FollowTheFormShown)
+{
+    const int page = AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s });
+    ASSERT_NE(window->Plugins(), nullptr);
+    const auto ask = [this](const QString &name, QString &value) {
+        value = u"stale"_s;
+        return window->Plugins()->OnGetAppParam(name, value);
+    };
+    QString value;
+
+    window->ShowPage(TMainWindow::TabUserDefined, page);
+    EXPECT_TRUE(ask(u"ActiveWindow"_s, value));
+    EXPECT_EQ(value, u"ZubActive"_s);
+    EXPECT_TRUE(ask(u"ActiveKatalogKVari"_s, value));
+    EXPECT_EQ(value, u"CUR"_s);
+    EXPECT_TRUE(ask(u"RootKatalogKVer"_s, value));
+    EXPECT_EQ(value, u"1"_s) << "the root the page was made for";
+    EXPECT_FALSE(ask(u"ActiveKapNr"_s, value)) << "no documentation page shown";
+    EXPECT_EQ(value, QString());
+    EXPECT_FALSE(ask(u"IsZubService"_s, value));
+    EXPECT_EQ(value, u"0"_s);
+    EXPECT_FALSE(ask(u"ActiveStructText"_s, value)) << "no main-selection dialog";
+    EXPECT_FALSE(ask(u"activewindow"_s, value)) << "names are compared exactly";
+
+    window->ShowPage(TMainWindow::TabSearch, page);
+    EXPECT_TRUE(ask(u"ActiveWindow"_s, value));
+    EXPECT_EQ(value, u"SearchActive"_s);
+    EXPECT_FALSE(ask(u"ActiveKatalogKVari"_s, value));
+    window->ShowPage(TMainWindow::TabOrder, page);
+    EXPECT_TRUE(ask(u"ActiveWindow"_s, value));
+    EXPECT_EQ(value, u"BasketActive"_s);
+    window->ShowPage(TMainWindow::TabStartDialog, -1);
+    EXPECT_TRUE(ask(u"ActiveWindow"_s, value));
+    EXPECT_EQ(value, QString()) << "the main selection is not offered without structure roots";
+}
+
+TEST_F(LinkWindowTest, AppRequests_KnownNumbersAnswerTrue)
+{
+    window->setWindowTitle(u"stale"_s);
+    EXPECT_TRUE(SendAppRequest(TMainWindow::RequestSettingsChanged));
+    EXPECT_NE(window->windowTitle(), u"stale"_s) << "the settings-changed refresh ran";
+    EXPECT_TRUE(SendAppRequest(TMainWindow::RequestFilterMessage));
+    EXPECT_TRUE(SendAppRequest(TMainWindow::RequestPriceFile));
+    EXPECT_FALSE(SendAppRequest(0x4A15));
+    EXPECT_FALSE(SendAppRequest(19005));
+    window.reset();
+    EXPECT_FALSE(SendAppRequest(TMainWindow::RequestSettingsChanged)) << "nobody takes them";
+}
+
+TEST_F(LinkWindowTest, RefreshMessage_RefreshesTheCatalogueAndDocumentationPages)
+{
+    AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s });
+    AddCatalogPage(u"P1"_s, u"B"_s, { u"B"_s });
+    QCoreApplication::postEvent(window.get(), new QEvent(TMainWindow::RefreshPagesMessageType()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, (QStringList { u"P0:refresh"_s, u"P1:refresh"_s }));
+}
+
+TEST_F(LinkWindowTest, PrintEntries_FollowTheCataloguePageShown)
+{
+    const int index = AddCatalogPage(u"P0"_s, u"A"_s, { u"A"_s });
+    auto *page = dynamic_cast<TStubCatalogPage *>(window->Pages().at(size_t(index))->Form.data());
+    ASSERT_NE(page, nullptr);
+    window->ShowPage(TMainWindow::TabUserDefined, index);
+    const auto enabled = [this](const QString &name) { return window->MenuItem(name)->isEnabled(); };
+    const auto visible = [this](const QString &name) { return window->MenuItem(name)->isVisible(); };
+
+    window->UpdatePrintStates();
+    EXPECT_TRUE(enabled(u"Menu_AktuelleZeichnung"_s));
+    EXPECT_FALSE(enabled(u"MenuPrintAktuellenAusschnitt"_s)) << "no section to print";
+    EXPECT_FALSE(visible(u"MenuItemPrintComplete"_s)) << "one drawing only";
+    page->drawings = 3;
+    window->UpdatePrintStates();
+    EXPECT_TRUE(visible(u"MenuItemPrintComplete"_s));
+    page->overview = true;
+    window->UpdatePrintStates();
+    EXPECT_FALSE(enabled(u"Menu_AktuelleZeichnung"_s)) << "the overview of all sheets is shown";
+    EXPECT_FALSE(enabled(u"AktuelleZeichnungundStckliste1"_s));
+
+    window->MenuItem(u"MenuItemPrintComplete"_s)->trigger();
+    window->MenuItem(u"Menu_AktuelleStckliste"_s)->trigger();
+    EXPECT_EQ(log, (QStringList { u"P0:print 1110"_s, u"P0:print 0010"_s }));
+}

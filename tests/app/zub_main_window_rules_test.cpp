@@ -158,3 +158,40 @@ TEST(BackgroundPictureFormat, ByTheExtensionInAnyCase)
 }
 
 } // namespace
+
+// --- the plug-ins' say on catalogue rows ---------------------------------------------------------
+
+struct CatalogRowCase : NamedRow {
+    const char16_t *levelText;
+    const char16_t *level;
+    const char16_t *material;
+    const char16_t *assembly;
+    bool skipBefore;
+    bool skipped;
+};
+
+class CatalogRowTest : public testing::TestWithParam<CatalogRowCase>
+{
+};
+
+TEST_P(CatalogRowTest, CatalogRowSkipped_AtThePluginsLevelOnly)
+{
+    const CatalogRowCase &row = GetParam();
+    // the plug-ins know the keys beginning with "OK"
+    const bool skipped = CatalogRowSkipped(row.skipBefore, QString::fromUtf16(row.levelText),
+        QString::fromUtf16(row.level), QString::fromUtf16(row.material),
+        QString::fromUtf16(row.assembly),
+        [](const QString &key) { return key.startsWith(u"OK"_s); });
+    EXPECT_EQ(skipped, row.skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CatalogRowTest,
+    testing::Values(
+        CatalogRowCase { { "no_level_named" }, u"", u"3", u"M", u"A", false, false },
+        CatalogRowCase { { "no_level_keeps_the_flag" }, u"", u"3", u"M", u"A", true, true },
+        CatalogRowCase { { "other_level" }, u"2", u"3", u"M", u"A", false, false },
+        CatalogRowCase { { "level_nobody_knows_the_row" }, u"3", u"3", u"M", u"A", false, true },
+        CatalogRowCase { { "level_material_known" }, u"3", u"3", u"OK1", u"A", false, false },
+        CatalogRowCase { { "level_assembly_known" }, u"3", u"3", u"M", u"OK2", true, false },
+        CatalogRowCase { { "assembly_equals_material" }, u"3", u"3", u"X", u"X", true, false }),
+    RowName);

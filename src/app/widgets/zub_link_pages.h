@@ -36,6 +36,48 @@ public:
         = 0;
     // The parts list and its drawings reload when next shown.
     virtual void MarkForReload() = 0;
+    // The current node of the assembly tree and the tree's root; false when
+    // the page cannot say.
+    virtual bool GetCurrentModule(QString &assembly, QString &version)
+    {
+        Q_UNUSED(assembly);
+        Q_UNUSED(version);
+        return false;
+    }
+    virtual bool GetRootModule(QString &assembly, QString &version)
+    {
+        Q_UNUSED(assembly);
+        Q_UNUSED(version);
+        return false;
+    }
+    // Shows again what may have changed outside (notes, marks).
+    virtual void RefreshPage() { }
+    // Prints the parts list's window: all sheets or the current one, the
+    // drawing (its visible section only when asked), the parts list.
+    virtual void Print(bool allSheets, bool drawing, bool partsList, bool visibleSection)
+    {
+        Q_UNUSED(allSheets);
+        Q_UNUSED(drawing);
+        Q_UNUSED(partsList);
+        Q_UNUSED(visibleSection);
+    }
+    // The parts list switches to the sheet preview by itself.
+    virtual void SetAutoPreview(bool on) { Q_UNUSED(on); }
+    // What printing can offer now: the shown assembly's drawings, whether
+    // the overview of all sheets is shown, whether the drawing viewer has a
+    // section to print.
+    virtual int DrawingCount() { return 0; }
+    virtual bool IsSheetOverviewShown() { return false; }
+    virtual bool HasPrintableSection() { return false; }
+};
+
+// The chapter a documentation page shows.
+struct TDocuChapterInfo {
+    QString Language;
+    QString Node;
+    QString Version;
+    QString SequenceNo;
+    QString Title;
 };
 
 // A documentation page.
@@ -61,6 +103,15 @@ public:
     virtual void ShowChapterEntry(const QString &language, const QString &node,
         const QString &version, const QString &sequenceNo)
         = 0;
+    // The chapter shown; false when there is none.
+    virtual bool GetCurrentChapter(TDocuChapterInfo &chapter)
+    {
+        Q_UNUSED(chapter);
+        return false;
+    }
+    virtual void RefreshPage() { }
+    virtual void PrintDocument() { }
+    virtual bool CanPrintDocument() { return false; }
 };
 
 // A schematics page.
@@ -73,6 +124,13 @@ public:
     virtual void ShowSchematic(const QString &node, const QString &version) = 0;
     virtual bool HasLoadedNode(const QString &node, const QString &version) = 0;
     virtual void ShowItem(const QString &item, const QString &version) = 0;
+    // The current sheet, or the whole schematic.
+    virtual void Print(bool complete) { Q_UNUSED(complete); }
+    virtual bool CanPrint(bool complete)
+    {
+        Q_UNUSED(complete);
+        return false;
+    }
 };
 
 // The standard order window.
@@ -82,4 +140,16 @@ public:
     virtual ~IZubOrderLinkPage() = default;
     // Whether it has the order; shows it unless testOnly.
     virtual bool ShowOrder(int orderNumber, bool testOnly) = 0;
+    // A plug-in asks the page to set itself up again.
+    virtual void InitPage() { }
+};
+
+// What a page wants of the main window's bar above the pages (a page
+// without it wants nothing): bits of TPageBarOption, the fast search, the
+// left panel, the filter button.
+class IZubPageBarOptions
+{
+public:
+    virtual ~IZubPageBarOptions() = default;
+    virtual int PageBarOptions() const = 0;
 };

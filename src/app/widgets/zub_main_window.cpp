@@ -2,6 +2,7 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_background_form.h"
+#include "app/widgets/zub_filter_bar.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_project_commands.h"
@@ -14,6 +15,7 @@
 #include "catalogue/zub_multi_sprache.h"
 #include "catalogue/zub_navigation_path.h"
 #include "catalogue/zub_record.h"
+#include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
@@ -97,6 +99,7 @@ TMainWindow::TMainWindow(const TZubStartContext &context, QWidget *owner)
 TMainWindow::~TMainWindow()
 {
     SetLinkCommandReceiver({});
+    SetAppRequestReceiver({});
     // The pages go while the plug-ins can still free their forms.
     RemovePluginToolButtons();
     for (const auto &page : m_pages)
@@ -226,12 +229,16 @@ void TMainWindow::BuildControls()
     connect(m_btnVor, &QToolButton::clicked, this, &TMainWindow::HistoryForward);
 
     BuildMenu();
+    ConnectMenuCommands();
 
     // the page area
     m_panelMain = new QWidget(this);
     m_panelMain->setObjectName(u"PanelMain"_s);
     auto *mainLayout = new QVBoxLayout(m_panelMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_filterBar = new TZubFilterBar(m_panelMain);
+    connect(m_filterBar, &TZubFilterBar::FilterClicked, this, &TMainWindow::RunFilterDialog);
+    mainLayout->addWidget(m_filterBar);
     m_pctMain = new QStackedWidget(m_panelMain);
     m_pctMain->setObjectName(u"pctMain"_s);
     mainLayout->addWidget(m_pctMain);
@@ -293,7 +300,12 @@ void TMainWindow::BuildControls()
     m_timerOnIdleTest = new QTimer(this);
     m_timerOnIdleTest->setObjectName(u"TimerOnIdleTest"_s);
     m_timerOnIdleTest->setInterval(100);
-    connect(m_timerOnIdleTest, &QTimer::timeout, this, &TMainWindow::RunIdle);
+    connect(m_timerOnIdleTest, &QTimer::timeout, this, [this] {
+        // the idle work stops the timer; it goes on until the application's
+        // own idle work takes over again
+        RunIdle();
+        m_timerOnIdleTest->start();
+    });
 }
 
 void TMainWindow::BuildMenu()
@@ -461,6 +473,7 @@ void TMainWindow::HookPluginManagerEvents()
     plugins->OnHauptAuswahlSelect = [this](TAPIPluginManager *, const TStartDlgInfo &info) {
         MainSelectionChosen(*this, info);
     };
+    HookRunTimeEvents();
 }
 
 // --- the initialisation steps -----------------------------------------------------------------
@@ -969,9 +982,22 @@ void TMainWindow::ShowPage(int tab, int index)
         }
         break;
     }
+    // the help context and the menus follow the form shown
+    m_pctMain->setCurrentIndex(tab);
+    if (TZubViewerForm *shown = ShownForm())
+        SetHelpContext(shown->HelpContext());
+    UpdatePrintMenu();
+    UpdateNotesMenu();
+    ShowFilterBar(ShownForm());
     if (!m_searchesConfigured && Dbs() != nullptr && Dbs()->IsConnected())
         ConfigureSearches();
-    m_pctMain->setCurrentIndex(tab);
+    if (Plugins() != nullptr) {
+        QString text;
+        if (Plugins()->GetStatusText(text) && !text.isEmpty()) {
+            m_pluginStatusText = true;
+            SetStatusPanel(0, text);
+        }
+    }
 }
 
 // --- history ---------------------------------------------------------------------------------
@@ -1010,7 +1036,10 @@ void TMainWindow::RestoreHistoryState(const THistoryObject &entry)
 
 void TMainWindow::DoIdle(bool &done)
 {
+    if (m_timerOnIdleTest != nullptr)
+        m_timerOnIdleTest->stop();
     UpdatePluginToolButtons();
+    UpdatePrintStates();
     if (m_btnZurueck != nullptr) {
         m_btnZurueck->setEnabled(CanGoBack());
         m_btnVor->setEnabled(CanGoForward());
@@ -1024,6 +1053,14 @@ bool TMainWindow::event(QEvent *event)
         RunNextLinkCommand();
         return true;
     }
+    if (event->type() == RefreshPagesMessageType()) {
+        RefreshPages();
+        return true;
+    }
+    if (event->type() == HelpContextMessageType()) {
+        SetHelpContext(static_cast<TZubHelpContextEvent *>(event)->Context);
+        return true;
+    }
     return TZubViewerMainForm::event(event);
 }
 
@@ -1035,15 +1072,16 @@ void TMainWindow::SetStatusPanel(int panel, const QString &text)
 
 void TMainWindow::ShowBusyIndicator(bool on)
 {
-    if (m_kitLight != nullptr)
-        m_kitLight->setVisible(on);
+    ShowBusy(on);
 }
 
 void TMainWindow::ShowTimeStatus()
 {
-    if (m_pluginStatusText || Config() == nullptr || !Config()->HasConfigFile())
-        return;
-    SetStatusPanel(0, Config()->GetCatalogIdentifier(false));
+    if (!m_pluginStatusText && Config() != nullptr && Config()->HasConfigFile())
+        SetStatusPanel(
+            0, TranslateW(u"!!Katalogkennung:"_s) + u' ' + Config()->GetCatalogIdentifier(false));
+    if (m_timerOnIdleTest != nullptr)
+        m_timerOnIdleTest->start();
 }
 
 void TMainWindow::SettingsChanged()
@@ -1053,6 +1091,35 @@ void TMainWindow::SettingsChanged()
         ShowLanguageIndicator();
     if (m_menuMain != nullptr)
         TranslatePluginTexts();
+    if (!m_ready || Config() == nullptr)
+        return;
+    SetHelpFile();
+    // the pages' captions in the language they are shown in
+    const QStringList fallback = Config()->GetFallbackLanguages();
+    for (const auto &page : m_pages) {
+        if (!page->Caption)
+            continue;
+        QString language = GetLanguage();
+        if (page->CaptionInDatabaseLanguage)
+            GetDataBaseLanguage(language);
+        const QString text = fallback.isEmpty()
+            ? page->Caption->GetText(language)
+            : page->Caption->GetTextWithFallback(language, &fallback);
+        if (page->MenuItem)
+            page->MenuItem->setText(text);
+        if (page->ToolButton)
+            page->ToolButton->setText(text);
+    }
+    if (m_orderPage != nullptr) {
+        const QString caption = m_orderPage->GetPageCaption();
+        m_btnBestellung->setText(caption);
+        if (QAction *menu = MenuItem(u"menuBestellung"_s))
+            menu->setText(caption);
+    }
+    if (VisObject() != nullptr && VisObject()->IsReady())
+        VisObject()->Reload();
+    if (Plugins() != nullptr)
+        Plugins()->NotifySettingsChanged();
 }
 
 bool TMainWindow::SelectProjectFile(QString &fileName)

@@ -21,6 +21,7 @@
 
 #include "app/widgets/zub_viewer_main_form.h"
 #include "app/zub_link_commands.h"
+#include "app/zub_main_menu_rules.h"
 
 #include "plugins/sdk/zub_plugin_sdk.h"
 
@@ -42,10 +43,13 @@ class QStackedWidget;
 class QTimer;
 class TFormBackground;
 class TFormBestell;
+class QDBusConnection;
 class TLinkCommandServer;
+class TPowerEvents;
 class TQKStatusBar;
 class TQKToolBar;
 class TQKToolButton;
+class TZubFilterBar;
 class TZubMultiSprache;
 class TZubSearchPageBase;
 class TZubViewerForm;
@@ -275,6 +279,83 @@ public:
     bool ShowOrder(bool check, const QString &orderNumber) override;
     bool RefreshPartsLists(bool check) override;
 
+    // --- application parameters and requests -------------------------------------
+    // A named parameter a plug-in asks for ("ActiveWindow", "ActiveKapNr",
+    // "IsZubService", ...); the value is cleared first; false for a name the
+    // window does not know or a parameter that does not apply now.
+    bool GetAppParam(const QString &name, QString &value);
+    // A numbered request (the price file again, the display filter's error
+    // message and reload, the settings-changed refresh); false for an
+    // unknown number.
+    bool HandleAppRequest(int request);
+    static constexpr int RequestPriceFile = 19002;
+    static constexpr int RequestFilterMessage = 19003;
+    static constexpr int RequestSettingsChanged = 19004;
+    // The text of the structure entry the main-selection dialog has
+    // selected; false while there is no dialog (the default).
+    void SetMainSelectionTextSource(std::function<bool(QString &text)> source)
+    {
+        m_mainSelectionText = std::move(source);
+    }
+
+    // --- run time ------------------------------------------------------------------
+    // The private messages the window takes: refresh the pages, and the help
+    // context (a TZubHelpContextEvent).
+    static QEvent::Type RefreshPagesMessageType();
+    static QEvent::Type HelpContextMessageType();
+    // Every documentation and catalogue page refreshes itself.
+    void RefreshPages();
+    // A power event of the machine: 0 (may suspend) and 4 (suspends) close
+    // the open database, 7 (resumed) opens it again when the suspend closed
+    // it.
+    enum { PowerQuerySuspend = 0, PowerSuspend = 4, PowerResumeSuspend = 7 };
+    void PowerEvent(int event);
+    bool IsClosedForSuspend() const { return m_closedForSuspend; }
+    // Watches the machine's sleep on the bus (logind's signals).
+    void WatchPowerEvents(const QDBusConnection &bus);
+    TPowerEvents *PowerEvents() const { return m_powerEvents; }
+    // A plug-in's action on a page (kind: 0 own page, 1 search, 2 order, 3
+    // main selection): "Init" (the order page), "Activate", "Enable" with a
+    // Boolean text. True when the action was carried out and answers so.
+    bool ExecutePageAction(int kind, int index, const QString &action, const QString &text);
+    // The form shown (none on the main-selection tab) and its kind.
+    TZubViewerForm *ShownForm() const;
+    TShownForm ShownFormKind() const;
+    // The print and notes menus follow the form shown.
+    void UpdatePrintMenu();
+    void UpdateNotesMenu();
+    // The print entries' enabled states follow what the form shown can
+    // print now (run with the idle work).
+    void UpdatePrintStates();
+    // The plug-ins may change a menu item's visible, enabled and checked
+    // states (a top-level item or one directly below one).
+    void ApplyPluginMenuState(const QString &name);
+    // The busy indicator and the progress bar in the status bar.
+    void ShowBusy(bool visible) override;
+    void ShowProgress(int position, int max) override;
+    bool IsBusyShown() const;
+    bool IsProgressShown() const;
+    // At close: the display filters were changed and activated; the user
+    // may keep them or switch them off (saved). True when they stay.
+    bool AskKeepFilters();
+    // The About box; its timer closes it when asked.
+    void ShowAbout(bool withTimer);
+    // Replaces the About box (tests, a plug-in's own box).
+    void SetAboutHandler(std::function<void(bool withTimer)> handler)
+    {
+        m_aboutHandler = std::move(handler);
+    }
+    // The bar above the pages follows the form shown (none hides it).
+    void ShowFilterBar(TZubViewerForm *form);
+    TZubFilterBar *FilterBar() const { return m_filterBar; }
+    // The filter button: the display filter dialogue while the database is
+    // open; the button stays pressed while filter items are set.
+    void RunFilterDialog();
+    void UpdateFilterButton();
+    // The help contents (the F1 key where no control has help of its own).
+    void ShowHelpContents();
+    std::function<void()> OnHelpContents;
+
     // --- the controls ------------------------------------------------------------------
     QMenuBar *MenuMain() const { return m_menuMain; }
     QMenu *HelpMenu() const { return m_menuHelp; }
@@ -295,6 +376,9 @@ Q_SIGNALS:
 protected:
     bool FormCreate() override;
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void GetHistoryState(THistoryObject &entry) override;
     void RestoreHistoryState(const THistoryObject &entry) override;
     bool IsSameHistoryState(const THistoryObject &first, const THistoryObject &second) override;
@@ -326,6 +410,10 @@ private:
     bool CheckTables(bool &ok);
     void HookLinkEvents();
     void RunNextLinkCommand();
+    void HookRunTimeEvents();
+    void DisplayFilterChanged();
+    void RunMenuCommand(const QString &name);
+    void ConnectMenuCommands();
     // The catalogue page (index) for the assembly: with rootFirst the first
     // whose root it is, else the first that holds it; -1 when none.
     int FindCatalogPage(const QString &assembly, const QString &version, bool rootFirst) const;
@@ -387,4 +475,21 @@ private:
     QString m_rootAssemblyVersion;
     TSearchScopes m_searchScopes;
     QStringList m_handledLinks;
+    TPowerEvents *m_powerEvents = nullptr;
+    TZubFilterBar *m_filterBar = nullptr;
+    int m_monitor = -1;
+    std::function<bool(QString &text)> m_mainSelectionText;
+    std::function<void(bool withTimer)> m_aboutHandler;
+};
+
+// The help-context message: the window's help context becomes the number.
+class TZubHelpContextEvent : public QEvent
+{
+public:
+    explicit TZubHelpContextEvent(int context)
+        : QEvent(TMainWindow::HelpContextMessageType())
+        , Context(context)
+    {
+    }
+    int Context;
 };

@@ -6,6 +6,7 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_link_pages.h"
+#include "app/widgets/zub_main_window_services.h"
 #include "app/zub_link_command_server.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -352,10 +353,13 @@ bool TMainWindow::ShowDocument(bool check, const QString &language, const QStrin
 bool TMainWindow::OpenSingleDocument(
     const QString &language, const QString &number, const QString &version, const QString &position)
 {
-    // the document window of its own comes with the document viewers
-    qCDebug(lcApp).noquote() << "no window for the single document" << language << number << version
-                             << position;
-    return false;
+    const auto &open = MainWindowFactories().singleDocument;
+    if (!open) {
+        qCDebug(lcApp).noquote() << "no window for the single document" << number << version;
+        return false;
+    }
+    const QString shownIn = language.isEmpty() ? DocumentationLanguage() : language;
+    return open(this, shownIn, number, version, position);
 }
 
 bool TMainWindow::ShowChapter(

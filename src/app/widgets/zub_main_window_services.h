@@ -90,6 +90,15 @@ struct TMainWindowFactories {
     // Dialogues and windows the main window keeps (hidden until asked for).
     std::function<QWidget *(QWidget *owner)> priceDialog;
     std::function<QWidget *(QWidget *owner)> relatedInfoWindow;
+    // A document no documentation page knows, in a window of its own
+    // (language, number, version, position; the language is never empty):
+    // false when the document's file or address is not there.
+    std::function<bool(QWidget *owner, const QString &language, const QString &number,
+        const QString &version, const QString &position)>
+        singleDocument;
+    // The update report window (modal): the older one, or the newer one
+    // when asked.
+    std::function<void(QWidget *owner, bool newer)> updateReport;
     // The start picture, a window of its own the main window shows and frees.
     std::function<std::unique_ptr<QWidget>(TZubConfig *config)> startPicture;
     std::function<std::unique_ptr<IZubCdWatch>()> cdWatch;

@@ -34,6 +34,7 @@
 #include "viewers/zub_image_worker_client.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <memory>
 
@@ -126,6 +127,8 @@ int RunService(TQKService &service, const QStringList &arguments)
     SetMainForm(window.get());
     if (!window->Start())
         return window->ExitCode();
+    // the database closes before the machine sleeps
+    window->WatchPowerEvents(QDBusConnection::systemBus());
     const int exitCode = service.Run();
     window.reset();
     return exitCode;
@@ -190,6 +193,7 @@ int RunZubViewer(int &argc, char **argv)
         if (!window->Start())
             return window->ExitCode();
         TranslateComponent(&application);
+        window->WatchPowerEvents(QDBusConnection::systemBus());
         window->show();
         const int exitCode = QApplication::exec();
         window.reset();
