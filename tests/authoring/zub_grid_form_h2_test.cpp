@@ -442,4 +442,117 @@ TEST_F(GridFormDemo, Edit_UnchangedWritesNothingAndATakenKeyIsRefused)
     grid.RecordBeforeEdit.reset();
 }
 
+TEST_F(GridFormDemo, Deletes_BeyondAHundredStayUntilFocusedThenTheRowHidesItself)
+{
+    TMatGridForm &grid = Form();
+    grid.ReloadGrid(0);
+    QList<QStringList> doomed;
+    for (int row = 0; row < 105; ++row)
+        doomed.append(grid.Grid->Model->KeysOfRow(row));
+    dbs.StartTransaction();
+    for (const QStringList &keys : std::as_const(doomed))
+        dbs.DeleteWhereByLists(u"MAT"_s, kMatKeys, keys);
+    dbs.Commit();
+    EXPECT_EQ(grid.DeleteQueue.Count(), TDbsNotificationInfoList::Capacity);
+    EXPECT_EQ(grid.DeleteQueue.Received(), 105);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Grid->Model->rowCount(), materials - 100);
+
+    // the queue kept the first hundred: the last five rows are left, and a
+    // focused one goes
+    const int left = grid.Grid->FindRow(doomed.last());
+    ASSERT_GE(left, 0);
+    grid.Grid->SelectRowIndex(left);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Grid->FindRow(doomed.last()), -1);
+    int stillShown = 0;
+    for (const QStringList &keys : std::as_const(doomed))
+        stillShown += grid.Grid->FindRow(keys) >= 0 ? 1 : 0;
+    EXPECT_LT(stillShown, 5);
+    EXPECT_EQ(grid.Grid->Model->rowCount(), materials - 105 + stillShown)
+        << "only rows whose record is gone leave";
+}
+
+TEST_F(GridFormDemo, Deletes_RowsInUseAreKeptAfterTheQuestionOrRefusedAlone)
+{
+    TMatGridForm &grid = Form();
+    grid.RecordClass = [] { return std::make_unique<TMaterial>(); };
+    grid.ReloadGrid(0);
+    grid.SetMultiSelect(true);
+    int used = -1;
+    int unused = -1;
+    for (int row = 0; row < grid.Grid->Model->rowCount() && (used < 0 || unused < 0); ++row) {
+        TMaterial material;
+        material.LoadByKey(dbs, grid.Grid->Model->KeysOfRow(row));
+        (material.IsInUse(dbs) ? used : unused) = row;
+    }
+    ASSERT_GE(used, 0);
+    ASSERT_GE(unused, 0);
+    const QStringList usedKeys = grid.Grid->Model->KeysOfRow(used);
+    const QStringList unusedKeys = grid.Grid->Model->KeysOfRow(unused);
+    const auto select = [&grid](const QList<int> &rows) {
+        QItemSelection selection;
+        for (int row : rows)
+            selection.select(grid.Grid->Model->index(row, 0), grid.Grid->Model->index(row, 0));
+        grid.Grid->Grid->selectionModel()->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+
+    select({ used });
+    grid.DeleteRecords();
+    EXPECT_EQ(sink.Count(
+                  u"Der Datensatz kann nicht gelöscht werden, da er noch woanders verwendet wird."_s),
+        1);
+    EXPECT_FALSE(grid.Modified);
+
+    // together with a free one: the question (No by default) ends it, Yes
+    // deletes the free one only
+    select({ used, unused });
+    grid.DeleteRecords();
+    EXPECT_FALSE(grid.Modified);
+    EXPECT_TRUE(dbs.RecordExistsByLists(u"MAT"_s, kMatKeys, unusedKeys));
+    struct TYes : TRecordingSink {
+        int Message(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
+            TMsgDlgBtn defaultButton) override
+        {
+            TRecordingSink::Message(text, kind, buttons, defaultButton);
+            return mrYes;
+        }
+    } yes;
+    SetMessageSink(&yes);
+    grid.DeleteRecords();
+    SetMessageSink(&sink);
+    ASSERT_EQ(yes.Texts.size(), 1);
+    EXPECT_TRUE(yes.Texts.first().contains(u"Wollen Sie das Löschen fortsetzen?"_s));
+    EXPECT_TRUE(grid.Modified);
+    EXPECT_FALSE(dbs.RecordExistsByLists(u"MAT"_s, kMatKeys, unusedKeys));
+    EXPECT_TRUE(dbs.RecordExistsByLists(u"MAT"_s, kMatKeys, usedKeys));
+}
+
+TEST_F(GridFormDemo, New_SavedRecordIsInsertedReloadedAndFocused)
+{
+    TMatGridForm &grid = Form();
+    grid.RecordClass = [] { return std::make_unique<TMaterial>(); };
+    grid.ReloadGrid(0);
+    zubtest::WhenModalShown([](QWidget *shown) {
+        auto *dialog = qobject_cast<TFormDatensatzRecordEdit *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Mode, RecordEditMode::New);
+        EXPECT_FALSE(dialog->ButtonSaveAndMore->isHidden());
+        const int matnr = dialog->Controls.IndexOfField(u"M_MATNR"_s);
+        ASSERT_GE(matnr, 0);
+        EditControlSetValue(dialog->Controls.Editors[matnr], u"000-NEU"_s);
+        dialog->OkClick();
+    });
+    grid.NewRecord();
+    ASSERT_TRUE(grid.Modified) << sink.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(grid.ReloadPending);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.ReloadPending);
+    EXPECT_EQ(grid.Grid->Model->rowCount(), materials + 1);
+    const int focused = grid.Grid->FocusedIndex();
+    ASSERT_GE(focused, 0);
+    EXPECT_EQ(grid.Grid->Model->KeysOfRow(focused).value(0), u"000-NEU"_s);
+}
+
 } // namespace

@@ -343,7 +343,16 @@ void TZubGridForm::SelectionChanged(QObject *sender)
         TZubDbsBase *database = GetDbs();
         if (database && database->IsConnected()
             && !database->RecordExistsByLists(TableName, KeyFieldNames, keys)) {
-            Grid->DeleteRow(focused);
+            // removed once the selection change is over, so that the view
+            // does not move on to rows by stale positions
+            QMetaObject::invokeMethod(
+                this,
+                [this, keys] {
+                    const int row = Grid->FindRow(keys);
+                    if (row >= 0 && !Grid->Model->IsLimitRow(row))
+                        Grid->DeleteRow(row);
+                },
+                Qt::QueuedConnection);
             m_hasLastFocused = false;
             m_lastFocusedKeys.clear();
         }
