@@ -8,6 +8,9 @@
 #include "authoring/widgets/zub_edit_tool_bar.h"
 #include "authoring/zub_edit_settings.h"
 #include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_vis_object.h"
+#include "foundation/text/zub_date_texts.h"
+#include "foundation/text/zub_html_snippets.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
 #include "java_test_util.h"
@@ -448,6 +451,41 @@ TEST_F(RecordGridDemo, DragAndDrop_OwnRowsCarryTheirKeysAndTheOwnerDecides)
     grid->Model->dropMimeData(&outside, Qt::CopyAction, -1, -1, target);
     EXPECT_EQ(received, u"datei.pdf"_s);
     EXPECT_EQ(droppedOn, 5);
+}
+
+TEST_F(RecordGridDemo, HtmlCells_DictionaryTextsSwitchPaintedRowsToHtml)
+{
+    TVisObject display;
+    display.Init(&config, &dbs);
+    grid->SetVisObject(&display);
+    grid->SetHtmlCells(true);
+    ASSERT_TRUE(Load(materials));
+    const int flag = ColumnOf(u"M_BESTFLAG"_s);
+    ASSERT_GE(flag, 0);
+    const QString text = grid->CellText(0, flag);
+    EXPECT_TRUE(IsHtmlText(text)) << text.toStdString();
+    EXPECT_TRUE(grid->Model->data(grid->Model->index(0, flag), TZubRecordGridModel::HtmlRole)
+                    .toBool());
+
+    // a painted row is drawn as HTML from then on; rows far off screen are not
+    // (the view measures the last page for its scroll range)
+    grid->resize(400, 200);
+    grid->show();
+    grid->grab();
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->Model->IsHtmlRow(0));
+    EXPECT_LT(loads, materials / 2) << "only the rows on screen are read";
+    EXPECT_FALSE(grid->Model->IsHtmlRow(grid->Model->rowCount() / 2));
+    EXPECT_FALSE(grid->Grid->uniformRowHeights());
+
+    // stamps show formatted inside HTML
+    const int stamp = ColumnOf(u"T_STAMP"_s);
+    if (stamp >= 0) {
+        const QString value = grid->GetRecordOfRow(0)->ValueOrEmpty(u"T_STAMP"_s);
+        EXPECT_EQ(grid->CellText(0, stamp),
+            u"<html>"_s + TextToHtml(FormatHexStamp(value, grid->StampFormat), false, false)
+                + u"</html>"_s);
+    }
 }
 
 } // namespace
