@@ -308,6 +308,42 @@ TEST_F(RecordDialogDemo, SaveAndMore_StartsAgainFromTheTemplateAndStaysNew)
     }
 }
 
+TEST_F(RecordDialogDemo, TooLong_SavedCutOnlyWhenTheUserSaysYes)
+{
+    TEditFelder fields;
+    for (const QString &name : { u"M_MATNR"_s, u"M_VER"_s, u"M_TEXTNR"_s })
+        fields.AddFeld(Field(name));
+    auto material = NewMaterial();
+    material->SetFieldValue(u"MAT"_s, u"M_MATNR"_s, u"NEU-1"_s);
+    auto dialog = Dialog(*material, fields, RecordEditMode::New);
+    const int text = dialog->Controls.IndexOfField(u"M_TEXTNR"_s);
+    TZubMultiSprache longText;
+    longText.SetText(u"DE"_s, QString(80, u'X'));
+    EditControlSetMultiSprache(dialog->Controls.Editors[text], longText);
+    ASSERT_FALSE(dialog->Controls.FitsLength(text));
+
+    EXPECT_FALSE(dialog->CanSave()) << "nobody answers: Cancel";
+    ASSERT_EQ(sink.Texts.size(), 1);
+    EXPECT_TRUE(sink.Texts.first().startsWith(
+        u"Folgende Felder sind zu lang und werden beim Speichern gekürzt:\r\n"_s
+        + dialog->Controls.LabelCaption(text)));
+
+    struct TYes : TRecordingSink {
+        int Message(const QString &, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
+        {
+            return mrYes;
+        }
+    } yes;
+    SetMessageSink(&yes);
+    const bool saved = dialog->CanSave();
+    SetMessageSink(&sink);
+    EXPECT_TRUE(saved);
+    const TZubMultiSprache *kept = dialog->Record->GetFieldMultiLang(u"MAT"_s, u"M_TEXTNR"_s);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_LT(kept->GetText(u"DE"_s).size(), 80);
+    EXPECT_TRUE(dialog->Record->Save(dbs, true)) << "the cut text fits";
+}
+
 // --- the table grid form -------------------------------------------------------------------
 
 TEST_F(GridFormDemo, Limit_ZeroLoadsEveryRowAndTheLimitIsOneAboveTheRows)

@@ -218,15 +218,26 @@ void TEditUserControls::ControlsToRecord(TZubDbsBase *database, TZubDatenSatz &r
                 continue;
             if (!all && current->IsEqualIgnoringMissing(*typed))
                 continue;
-            record.SetFieldMultiLang(table, field, *typed);
+            // each text cut to the length the text table holds, as plain
+            // values are, so that saving them cannot fail
+            TZubMultiSprache cut = *typed;
+            if (database) {
+                for (int t = 0; t < cut.Count(); ++t) {
+                    QString shorter;
+                    database->TruncateToFieldLength(
+                        cut.GetTextAt(t), u"SPRACHE"_s, shorter, true, u"S_BENENN"_s);
+                    cut.SetText(cut.GetLanguage(t), shorter);
+                }
+            }
+            record.SetFieldMultiLang(table, field, cut);
             continue;
         }
         QString value;
         EditControlGetValue(Editors[i], value);
         if (database) {
             QString cut;
-            if (database->TruncateToFieldLength(value, table, cut, true, field))
-                value = cut;
+            database->TruncateToFieldLength(value, table, cut, true, field);
+            value = cut;
         }
         if (!all && value == record.GetFieldText(table, field))
             continue;
