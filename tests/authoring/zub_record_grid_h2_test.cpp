@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -469,10 +470,16 @@ TEST_F(RecordGridDemo, HtmlCells_DictionaryTextsSwitchPaintedRowsToHtml)
 
     // a painted row is drawn as HTML from then on; rows far off screen are not
     // (the view measures the last page for its scroll range)
+    QSet<int> drawn;
+    grid->OnItemDraw = [&drawn](QObject *, int row, QPainter *canvas, const QRect &, int) {
+        EXPECT_NE(canvas, nullptr);
+        drawn.insert(row);
+    };
     grid->resize(400, 200);
     grid->show();
     grid->grab();
     QApplication::processEvents();
+    EXPECT_TRUE(drawn.contains(0)) << "the owner draws over painted cells";
     EXPECT_TRUE(grid->Model->IsHtmlRow(0));
     EXPECT_LT(loads, materials / 2) << "only the rows on screen are read";
     EXPECT_FALSE(grid->Model->IsHtmlRow(grid->Model->rowCount() / 2));

@@ -500,6 +500,17 @@ QSize THtmlCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
 void THtmlCellDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    PaintCell(painter, option, index);
+    if (m_grid->OnItemDraw) {
+        painter->save();
+        m_grid->OnItemDraw(m_grid, index.row(), painter, option.rect, index.column());
+        painter->restore();
+    }
+}
+
+void THtmlCellDelegate::PaintCell(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
     if (!index.data(TZubRecordGridModel::HtmlRole).toBool()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -1432,6 +1443,20 @@ void TFormZubRecordGrid::DatabaseStateChanged()
     Columns.Clear();
     SavedSearchTexts.clear();
     Captions.clear();
+}
+
+void TFormZubRecordGrid::SettingsChanged()
+{
+    TZubForm::SettingsChanged();
+    if (IsActive()) {
+        QString language;
+        GetDataBaseLanguage(language);
+        if (language != CaptionLanguage) {
+            CaptionLanguage = language;
+            Model->RepaintAll();
+        }
+    }
+    UpdateCaptions();
 }
 
 void TFormZubRecordGrid::EmbedInto(QWidget *parent)

@@ -26,6 +26,8 @@ class QAction;
 class QImage;
 class QMenu;
 class QMimeData;
+class QPainter;
+class QRect;
 class QTreeView;
 class TPngImageList;
 class TFormQKEditSpinToolbar;
@@ -134,6 +136,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    void PaintCell(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     TFormZubRecordGrid *m_grid;
 };
 
@@ -238,6 +242,9 @@ public:
     std::function<void(const QMimeData *data, int row)> OnTargetDrop;
     std::function<void(QObject *sender, const QString &source, QImage &picture, bool &handled)>
         OnHtmlImageNeeded;
+    // Owner drawing over a painted cell.
+    std::function<void(QObject *sender, int row, QPainter *canvas, const QRect &rect, int section)>
+        OnItemDraw;
     TNotify OnNew, OnEdit, OnDelete, OnCreateCopy, OnUsage, OnCopyRecord, OnAfterLoad, OnDblClick;
     std::function<void(QObject *sender, const TZubRecord *record, bool &enabled)> OnCanNew;
     std::function<void(int, int, const TZubRecord *record)> OnUpdateCommands;
@@ -266,6 +273,7 @@ public:
     void SetActive(bool active) override;
     void DoIdle(bool &done) override;
     void DatabaseStateChanged() override;
+    void SettingsChanged() override;
     void EmbedInto(QWidget *parent) override;
     void SetHtmlCells(bool flag);
     void SetCommandsEnabled(bool flag);
