@@ -196,7 +196,7 @@ void TFormDatensatzRecordEdit::SetMode(quint8 mode)
     for (int i = 0; i < Controls.Count(); ++i)
         Controls.SetReadOnly(i, false);
     SetHelpContextByMode();
-    if (ButtonSaveAndMore->isVisible() || !ButtonSaveAndMore->isHidden())
+    if (!ButtonSaveAndMore->isHidden())
         ButtonSaveAndMore->setDefault(true);
     else if (QPushButton *ok = PanelButtons->GetButton(btOK))
         ok->setDefault(true);
