@@ -8,6 +8,7 @@
 #include "zub_demo_content.h"
 #include "zub_demo_dbs.h"
 #include "zub_demo_drawings.h"
+#include "zub_demo_schematics.h"
 
 #include "catalogue/zub_parts_list_layout.h"
 #include "catalogue/zub_record.h"
@@ -829,6 +830,10 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
         WriteDocuments(content, folder, out, summary);
         WriteNotes(content, out);
         WriteSubstitution(content, out);
+        const TDemoRowSink sink { [&](const QString &table,
+                                      TZubRecord &record) { out.Insert(table, record); },
+            [&](const QString &table) { out.Flush(table); } };
+        WriteDemoSchematics(content, folder, dbs, sink);
         out.FlushAll();
         dbs.Commit();
     } catch (...) {

@@ -16,6 +16,8 @@
 //                     hotspot file (.SEN) beside it; the same drawings and
 //                     hotspots are in the tables POOL and LINKS
 //   PDF/              the documents
+//   Schaltplaene/     the sheets of the electrical schematics as PNG pictures;
+//                     the same pictures are in the sheet rows (ESHEET)
 //   demo-catalogue.txt  marks the folder as ours, with the options used
 //
 // The same options give the same table contents: every random choice comes

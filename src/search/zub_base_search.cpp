@@ -3,6 +3,7 @@
 #include "catalogue/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_field_types.h"
 #include "catalogue/zub_sql_dbs_select.h"
 #include "catalogue/zub_stored_forms.h"
 #include "catalogue/zub_vis_object.h"
@@ -278,8 +279,8 @@ bool TZubBaseSearch::FieldMatches(const TStuecklistenFeld &field, const QString 
 
 // --- select building --------------------------------------------------------------------
 
-void AddRowFields(TSqlDbsSelect &select, TZubDbsBase &database, const TStuecklistenFelder &rowFields,
-    TSearchStuecklistenFelder *searchFields)
+void AddRowFields(TSqlDbsSelect &select, TZubDbsBase &database,
+    const TStuecklistenFelder &rowFields, TSearchStuecklistenFelder *searchFields)
 {
     for (int i = 0; i < rowFields.Count(); ++i) {
         const TStuecklistenFeld &field = *rowFields.GetFeld(i);
@@ -383,8 +384,7 @@ void AddAnyFieldConditions(TSqlDbsSelect &select, TZubDbsBase &database, TVisObj
                 const bool integerField
                     = ReportedType(database, table, name, ownType) && ownType == 4;
                 const QString function = textField ? u"upper"_s : QString();
-                const QString fieldOp
-                    = HasWildcard(value) && !integerField ? u"like"_s : u"="_s;
+                const QString fieldOp = HasWildcard(value) && !integerField ? u"like"_s : u"="_s;
                 condition->AddFunctionComparison(
                     QString(), function, table, name, fieldOp, function, value);
             }
@@ -402,6 +402,52 @@ QString TEDocuSearchResultRecord::GetIconName() const
 {
     return PartNumber.isEmpty() && PartVersion.isEmpty() ? u"ImgBMK"_s
                                                          : u"ImgArtikelImSchaltplan"_s;
+}
+
+// --- reading search values from field editors -------------------------------------------
+
+void CollectSearchValue(TStuecklistenFelder *searchFields, QStringList *values,
+    const TStuecklistenFeld *field, const TSearchValueHook &hook, bool keepSingleValues,
+    quint8 wildcardFlags, int fieldType, const TSearchValueEditor *editor)
+{
+    if (!searchFields || !values || !field || !editor || !editor->GetValue)
+        return;
+    const QString typed = editor->GetValue().trimmed();
+    if (typed.isEmpty())
+        return;
+    QString value = typed;
+    const bool noWildcards = fieldType < 0 || fieldType == FeldTyp::Boolean
+        || fieldType == FeldTyp::Integer || fieldType == FeldTyp::Aufzaehlung
+        || fieldType == FeldTyp::Aufzaehlungsliste;
+    if (!noWildcards && !field->ExactSearch)
+        value = ApplyWildcardSettings(value, wildcardFlags);
+
+    const auto add = [&](const QString &editorText, const QString &criterion) {
+        searchFields->Add(field->Clone());
+        QString text = editorText;
+        QString finalValue = criterion;
+        if (hook) {
+            bool updateEditor = false;
+            QString changed = finalValue;
+            if (hook(field->GetTableName(), field->GetFieldName(), updateEditor, text, changed)) {
+                finalValue = changed;
+                if (updateEditor && editor->SetValue)
+                    editor->SetValue(text);
+            }
+        }
+        values->append(finalValue);
+    };
+
+    const bool enumList = fieldType == FeldTyp::Aufzaehlungsliste;
+    const bool enumEach
+        = fieldType == FeldTyp::Aufzaehlung && field->SearchDisjunctive && !keepSingleValues;
+    if ((enumList || enumEach) && editor->GetValueList) {
+        const QStringList chosen = editor->GetValueList(enumList ? u"*%s*"_s : QString());
+        for (const QString &item : chosen)
+            add(item, item);
+        return;
+    }
+    add(typed, value);
 }
 
 #include "moc_zub_base_search.cpp"

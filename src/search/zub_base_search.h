@@ -115,8 +115,8 @@ class TZubBaseSearch : public QObject
 
 public:
     // (sender, text, a, b); -1, -1 when there are no numbers.
-    using TProgressEvent = std::function<void(TZubBaseSearch &sender, const QString &text, int a,
-        int b)>;
+    using TProgressEvent
+        = std::function<void(TZubBaseSearch &sender, const QString &text, int a, int b)>;
 
     explicit TZubBaseSearch(QObject *owner = nullptr);
     ~TZubBaseSearch() override;
@@ -144,6 +144,33 @@ private:
     TVisObject *m_visObject = nullptr;
 };
 
+// --- reading search values from field editors -------------------------------------------
+
+// What the search forms read of a field editor: its value, the values chosen
+// in an enumeration editor (each formatted with the pattern), and writing a
+// value back. The widgets side makes one for each generated editor.
+struct TSearchValueEditor {
+    std::function<QString()> GetValue;
+    std::function<void(const QString &)> SetValue;
+    std::function<QStringList(const QString &pattern)> GetValueList;
+};
+
+// The plug-ins' search-value hook: (table, field, updateEditor, editorText,
+// value); true when it changed the value; with updateEditor set the editor
+// shows editorText afterwards.
+using TSearchValueHook = std::function<bool(const QString &table, const QString &field,
+    bool &updateEditor, QString &editorText, QString &value)>;
+
+// Reads one field editor and appends its criteria (a copy of the field and a
+// value each) to the two lists: nothing for an empty text; wildcards applied
+// unless the field is Boolean, Integer, an enumeration or an enumeration list
+// (fieldType; -1 unknown: no wildcards) or marked for exact search; one
+// criterion per chosen value of an enumeration list (pattern "*%s*") or of a
+// disjunctive enumeration (unless single values are kept), else one.
+void CollectSearchValue(TStuecklistenFelder *searchFields, QStringList *values,
+    const TStuecklistenFeld *field, const TSearchValueHook &hook, bool keepSingleValues,
+    quint8 wildcardFlags, int fieldType, const TSearchValueEditor *editor);
+
 // --- select building --------------------------------------------------------------------
 
 // Selects each row field (a multilingual one through its own SPRACHE join in
@@ -151,8 +178,8 @@ private:
 // itself, the first search field of that name (for a usage field, the first
 // usage field of that name) takes the column's name, keeps its former one as
 // SourceName and is no longer multilingual.
-void AddRowFields(TSqlDbsSelect &select, TZubDbsBase &database, const TStuecklistenFelder &rowFields,
-    TSearchStuecklistenFelder *searchFields);
+void AddRowFields(TSqlDbsSelect &select, TZubDbsBase &database,
+    const TStuecklistenFelder &rowFields, TSearchStuecklistenFelder *searchFields);
 
 // Each word must be found in at least one of the search fields: one OR group
 // per word, AND-ed to the where clause.
@@ -184,7 +211,10 @@ public:
         m_records.push_back(std::move(record));
     }
     int Count() const { return int(m_records.size()); }
-    TEDocuSearchResultRecord *GetRecord(int index) const { return m_records.at(size_t(index)).get(); }
+    TEDocuSearchResultRecord *GetRecord(int index) const
+    {
+        return m_records.at(size_t(index)).get();
+    }
     void Clear() { m_records.clear(); }
 
 private:

@@ -42,7 +42,10 @@ TZubPartsSearch::TZubPartsSearch(QObject *owner)
     m_root.AddModule(u"0"_s, QString());
 }
 
-TZubPartsSearch::~TZubPartsSearch() = default;
+TZubPartsSearch::~TZubPartsSearch()
+{
+    CloseWarmUpQuery();
+}
 
 void TZubPartsSearch::SetDatabase(TZubDbsBase *database)
 {
@@ -67,6 +70,9 @@ void TZubPartsSearch::Reset()
 {
     if (m_cache)
         m_cache->Reset();
+    CloseWarmUpQuery();
+    m_idleQueries.reset();
+    m_warmUpDone = false;
 }
 
 IModuleSearchCache &TZubPartsSearch::Cache()
@@ -117,12 +123,16 @@ bool TZubPartsSearch::Search(const TStuecklistenFelder &fields, const QStringLis
             TMatKeys keys;
             if (MaterialPreSearch(keys)) {
                 // Many materials are read by the one select over the whole
-                // catalogue.
+                // catalogue, or through the assembly index below a small
+                // root.
                 if (keys.Count() <= MaterialSelectLimit)
                     SearchByMaterials(keys);
+                else if (strategy == 3 && Cache().IsSmallHierarchy()
+                    && database.IsSearchIndexValid())
+                    IndexSearchByMaterials(keys);
                 else
                     SqlSearch();
-            } else if (!Cache().IsSmallHierarchy()) {
+            } else if (!Cache().IsSmallHierarchy() || IsSelectivePrepared()) {
                 SqlSearch();
             } else if (strategy == 3 && database.IsSearchIndexValid()) {
                 IndexSearch();
@@ -197,7 +207,8 @@ void TZubPartsSearch::BuildRowFields()
     const auto addDescribed = [&](const QString &table, const QString &name) {
         if (m_rowFields.FindTableFeld(table, name))
             return;
-        const TZubDataBaseField *described = dictionary ? dictionary->FindField(table, name) : nullptr;
+        const TZubDataBaseField *described
+            = dictionary ? dictionary->FindField(table, name) : nullptr;
         if (!described)
             return;
         auto field = std::make_unique<TStuecklistenFeld>();
@@ -206,8 +217,7 @@ void TZubPartsSearch::BuildRowFields()
         m_rowFields.Add(std::move(field));
         m_rowValues.append(QString());
     };
-    for (const QString &name :
-        { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_SACH"_s, u"K_SVER"_s })
+    for (const QString &name : { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_SACH"_s, u"K_SVER"_s })
         addDescribed(Katalog, name);
     if (const TZubFilter *filter = Database()->GetFilter()) {
         QStringList filterFields;
@@ -239,9 +249,19 @@ void TZubPartsSearch::SqlSearch()
     const quint8 all = raFilter | raNoHead | raSubModule | raVisible;
     if (!m_textMode) {
         TSqlDbsSelect select;
-        BuildFieldSelect(select);
+        BuildFieldSelect(select, m_rowFields, m_rowValues, m_rowFields);
         RunAndDeliver(select, all);
         return;
+    }
+    if (Database()->GetDataBaseTyp() == u"H2Database"_s) {
+        const quint8 flags = GetWildcardSettings(Database()->GetConfig());
+        bool anchored = false;
+        for (const QString &word : std::as_const(m_words))
+            anchored = anchored || !ApplyWildcardSettings(word, flags).startsWith(u'*');
+        if (anchored) {
+            AnchoredWordSearch();
+            return;
+        }
     }
     bool katalogField = false;
     for (int i = 0; i < m_searchFields.Count(); ++i) {
@@ -250,7 +270,7 @@ void TZubPartsSearch::SqlSearch()
     }
     if (katalogField) {
         TSqlDbsSelect select;
-        BuildTextSelect(select, m_rowFields);
+        BuildTextSelect(select, m_rowFields, m_searchFields, m_words);
         RunAndDeliver(select, all);
         return;
     }
@@ -263,7 +283,7 @@ void TZubPartsSearch::SqlSearch()
         keyFields.Add(std::move(field));
     }
     TSqlDbsSelect select;
-    BuildTextSelect(select, keyFields);
+    BuildTextSelect(select, keyFields, m_searchFields, m_words);
     QList<std::pair<QString, QString>> keys;
     {
         TZubDbsBase &database = *Database();
@@ -324,8 +344,7 @@ void TZubPartsSearch::WalkSearch()
     cache.GetSubModules(known, false);
     if (!Cancelled) {
         cache.ForEachNewSubModule(
-            [&](IModuleSearchCache &, const QString &number, const QString &version,
-                bool &stop) {
+            [&](IModuleSearchCache &, const QString &number, const QString &version, bool &stop) {
                 searchOnce(number, version);
                 stop = Cancelled;
             });
@@ -342,7 +361,7 @@ void TZubPartsSearch::WalkSearch()
 void TZubPartsSearch::SearchAssembly(const QString &number, const QString &version)
 {
     TSqlDbsSelect select;
-    BuildAssemblySelect(select, number, version);
+    BuildAssemblySelect(select, number, version, m_rowFields, m_rowValues);
     RunAndDeliver(select, raFilter | raNoHead | raVisible);
 }
 
@@ -352,7 +371,7 @@ void TZubPartsSearch::IndexSearch()
     Cache();
     Cancelled = false;
     TSqlDbsSelect select;
-    BuildIndexSelect(select);
+    BuildIndexSelect(select, m_rowFields, m_rowValues);
     RunAndDeliver(select, raFilter | raNoHead | raVisible);
 }
 
@@ -419,60 +438,71 @@ void TZubPartsSearch::BuildSelectBase(TSqlDbsSelect &select, const TStuecklisten
     JoinMaterialAndPrices(select, rowFields, joined);
 }
 
-void TZubPartsSearch::AddFieldConditions(TSqlDbsSelect &select, int textField)
+void TZubPartsSearch::AddFieldConditions(TSqlDbsSelect &select,
+    const TStuecklistenFelder &rowFields, const QStringList &values, int textField)
 {
-    for (int i = 0; i < m_rowFields.Count(); ++i) {
-        const TStuecklistenFeld &field = *m_rowFields.GetFeld(i);
+    for (int i = 0; i < rowFields.Count(); ++i) {
+        const TStuecklistenFeld &field = *rowFields.GetFeld(i);
+        const QString value = values.value(i);
         if (i == textField) {
-            select.AddTextField(Sprache, m_rowValues.at(i));
+            select.AddTextField(Sprache, value);
             continue;
         }
         const QString table = field.GetTableName();
         if (IsRowTable(table))
-            select.AddSearchField(*Database(), table, field, m_rowValues.at(i));
+            select.AddSearchField(*Database(), table, field, value);
     }
 }
 
-void TZubPartsSearch::AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields)
+void TZubPartsSearch::AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
+    const TStuecklistenFelder &searchFields, const QStringList &words)
 {
-    TSearchStuecklistenFelder searchFields;
-    searchFields.CopyFrom(m_searchFields);
-    AddRowFields(select, *Database(), rowFields, &searchFields);
-    AddAnyFieldConditions(select, *Database(), VisObject(), searchFields, m_words, m_textLanguage);
+    TSearchStuecklistenFelder copy;
+    copy.CopyFrom(searchFields);
+    AddRowFields(select, *Database(), rowFields, &copy);
+    AddAnyFieldConditions(select, *Database(), VisObject(), copy, words, m_textLanguage);
 }
 
-void TZubPartsSearch::BuildFieldSelect(TSqlDbsSelect &select)
+void TZubPartsSearch::BuildFieldSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
+    const QStringList &values, const TStuecklistenFelder &deciding)
 {
     // The row fields start with the search fields of the row's tables, so
     // they decide the tables with their values.
     int textField = -1;
-    BuildSelectBase(select, m_rowFields, &m_rowValues, m_rowFields, true, SearchLanguage, textField);
-    AddFieldConditions(select, textField);
+    BuildSelectBase(select, deciding, &values, rowFields, true, SearchLanguage, textField);
+    AddFieldConditions(select, rowFields, values, textField);
 }
 
-void TZubPartsSearch::BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields)
+void TZubPartsSearch::BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
+    const TStuecklistenFelder &searchFields, const QStringList &words)
 {
+    // Row fields of KATALOG need its rows even when only material fields
+    // decide (a word searched in one material field for the rows' keys).
+    bool katalogRows = false;
+    for (int i = 0; i < rowFields.Count(); ++i)
+        katalogRows = katalogRows || rowFields.GetFeld(i)->GetTableName() == Katalog;
     int textField = -1;
-    BuildSelectBase(select, m_searchFields, nullptr, rowFields, false, m_textLanguage, textField);
-    AddTextConditions(select, rowFields);
+    BuildSelectBase(
+        select, searchFields, nullptr, rowFields, katalogRows, m_textLanguage, textField);
+    AddTextConditions(select, rowFields, searchFields, words);
 }
 
-void TZubPartsSearch::BuildAssemblySelect(
-    TSqlDbsSelect &select, const QString &number, const QString &version)
+void TZubPartsSearch::BuildAssemblySelect(TSqlDbsSelect &select, const QString &number,
+    const QString &version, const TStuecklistenFelder &rowFields, const QStringList &values)
 {
     select.Clear();
     select.SetFromTable(Katalog);
     QStringList joined;
-    JoinMaterialAndPrices(select, m_rowFields, joined);
+    JoinMaterialAndPrices(select, rowFields, joined);
     if (m_textMode)
-        AddTextConditions(select, m_rowFields);
+        AddTextConditions(select, rowFields, m_searchFields, m_words);
     else
-        AddFieldConditions(select, -1);
+        AddFieldConditions(select, rowFields, values, -1);
     select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VARI"_s, u"="_s, number);
     select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VER"_s, u"="_s, version);
 }
 
-void TZubPartsSearch::BuildIndexSelect(TSqlDbsSelect &select)
+void TZubPartsSearch::BuildIndexBase(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields)
 {
     TZubDbsBase &database = *Database();
     QString rootId = u"-1"_s;
@@ -495,14 +525,27 @@ void TZubPartsSearch::BuildIndexSelect(TSqlDbsSelect &select)
     rowJoin->SetJoin(jtInner, u"TREEID"_s, Katalog, QString(), toRows);
     select.Joins.Add(std::move(rowJoin));
     QStringList joined;
-    JoinMaterialAndPrices(select, m_rowFields, joined);
+    JoinMaterialAndPrices(select, rowFields, joined);
+    select.Where.AddValueComparison(u"and"_s, u"TREEMOD"_s, u"T_PARENT"_s, u"="_s, rootId);
+}
+
+void TZubPartsSearch::BuildIndexSelect(
+    TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, const QStringList &values)
+{
+    BuildIndexBase(select, rowFields);
     // The values are searched as typed, as by the other ways, so that every
     // way finds the same rows.
     if (m_textMode)
-        AddTextConditions(select, m_rowFields);
+        AddTextConditions(select, rowFields, m_searchFields, m_words);
     else
-        AddFieldConditions(select, -1);
-    select.Where.AddValueComparison(u"and"_s, u"TREEMOD"_s, u"T_PARENT"_s, u"="_s, rootId);
+        AddFieldConditions(select, rowFields, values, -1);
+}
+
+void TZubPartsSearch::BuildIndexKeySelect(TSqlDbsSelect &select)
+{
+    BuildIndexBase(select, TStuecklistenFelder());
+    select.Fields.AddFields(
+        Katalog, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_MATNR"_s, u"K_MVER"_s });
 }
 
 // --- delivering rows --------------------------------------------------------------------
@@ -520,10 +563,8 @@ void TZubPartsSearch::RunAndDeliver(TSqlDbsSelect &select, quint8 flags)
     while (!database.AbfrageEof(query)) {
         ReadTableFieldsFromRow(database, query, Katalog, row, m_rowFields);
         ReadTableFieldsFromRow(database, query, Mat, material, m_rowFields);
-        if (AcceptRow(row, material, flags) && OnFound) {
-            OnFound(*this, row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
-                row.ValueOrEmpty(u"K_LFDNR"_s));
-        }
+        if (AcceptRow(row, material, flags))
+            Found(row);
         Pump();
         if (Cancelled)
             break;
@@ -542,14 +583,19 @@ void TZubPartsSearch::DeliverRecords(const TZubRecords &rows, quint8 flags)
         Database()->ReadRecord(material, Mat,
             { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
             { u"M_MATNR"_s, u"M_VER"_s });
-        if (AcceptRow(row, material, flags) && OnFound) {
-            OnFound(*this, row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
-                row.ValueOrEmpty(u"K_LFDNR"_s));
-        }
+        if (AcceptRow(row, material, flags))
+            Found(row);
         Pump();
         if (Cancelled)
             break;
     }
+}
+
+void TZubPartsSearch::Found(const TZubRecord &row)
+{
+    if (OnFound)
+        OnFound(*this, row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
+            row.ValueOrEmpty(u"K_LFDNR"_s));
 }
 
 bool TZubPartsSearch::AcceptRow(const TZubRecord &row, const TZubRecord &material, quint8 flags)

@@ -20,10 +20,13 @@
 
 #include "catalogue/zub_navigation_path.h"
 
+#include "foundation/containers/zub_2d_string_array.h"
+
 #include <functional>
 #include <memory>
 
 class IModuleSearchCache;
+class TH2IdleAbfrage;
 class TMatKeys;
 class TSqlDbsSelect;
 class TZubRecord;
@@ -34,8 +37,8 @@ class TZubPartsSearch : public TZubBaseSearch
     Q_OBJECT
 
 public:
-    using TFoundEvent = std::function<void(TZubPartsSearch &sender, const QString &kVari,
-        const QString &kVer, const QString &kLfdnr)>;
+    using TFoundEvent = std::function<void(
+        TZubPartsSearch &sender, const QString &kVari, const QString &kVer, const QString &kLfdnr)>;
 
     // The row-acceptance bits.
     enum : quint8 {
@@ -76,14 +79,39 @@ public:
     // Rows examined by the current or last search.
     int RowsRead() const { return m_rowsRead; }
     // Which way the last search went: "sql", "walk", "index", "materials",
-    // "none".
+    // "indexmaterials", "none".
     const QString &LastStrategy() const { return m_lastStrategy; }
+
+    // One idle step: the hierarchy cache walks on; when it had nothing to do
+    // and no search is running (busy false), one warm-up step runs.
+    void OnIdle(bool busy);
+    // Runs the queries of a search once in idle time, in slices of about
+    // 50 ms, so that the database has the pages in its cache before the
+    // user searches. Ends for good (until Reset) once a step finds nothing
+    // to do.
+    void WarmUpStep();
+    bool WarmUpDone() const { return m_warmUpDone; }
+
+    // Field mode only: whether a select over the whole catalogue is cheap
+    // for these values, because one value that starts without a wildcard
+    // leads an index and finds few rows. Prepares the search first.
+    bool IsSelective(const TStuecklistenFelder &fields, const QStringList &values);
 
     // Lets the window process its events during a search (processEvents by
     // default); tests may put in their own.
     std::function<void()> ProcessMessages;
 
+    // Limits of the selectivity test.
+    static constexpr int SelectiveMatchLimit = 1000;
+    static constexpr int SelectiveRowLimit = 2000;
+    // A warm-up slice and the pause between two event pumps of the
+    // index-by-materials path, in milliseconds.
+    static constexpr int WarmUpSliceMs = 50;
+    static constexpr int PumpIntervalMs = 300;
+
 private:
+    friend class TH2IdleAbfrage;
+
     // Runs the search with the re-entrance guard.
     bool Run(const std::function<void()> &search);
     void Prepare(const TStuecklistenFelder &fields, const QStringList &values, bool textMode);
@@ -91,11 +119,16 @@ private:
     void BuildRowFields();
     IModuleSearchCache &Cache();
     bool MaterialPreSearch(TMatKeys &keys);
+    bool IsSelectivePrepared();
+    int CountMatches(const TStuecklistenFeld &field, const QString &value, int limit);
+    int CountRows(TSqlDbsSelect &select, int limit);
 
     void SqlSearch();
+    void AnchoredWordSearch();
     void WalkSearch();
     void IndexSearch();
     void SearchByMaterials(const TMatKeys &keys);
+    void IndexSearchByMaterials(TMatKeys &keys);
     void SearchAssembly(const QString &number, const QString &version);
 
     void JoinMaterialAndPrices(
@@ -103,19 +136,34 @@ private:
     void BuildSelectBase(TSqlDbsSelect &select, const TStuecklistenFelder &deciding,
         const QStringList *values, const TStuecklistenFelder &rowFields, bool forceKatalog,
         const QString &language, int &textField);
-    void AddFieldConditions(TSqlDbsSelect &select, int textField);
-    void AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields);
-    void BuildFieldSelect(TSqlDbsSelect &select);
-    void BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields);
-    void BuildAssemblySelect(TSqlDbsSelect &select, const QString &number,
-        const QString &version);
-    void BuildIndexSelect(TSqlDbsSelect &select);
+    void AddFieldConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
+        const QStringList &values, int textField);
+    void AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
+        const TStuecklistenFelder &searchFields, const QStringList &words);
+    void BuildFieldSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
+        const QStringList &values, const TStuecklistenFelder &deciding);
+    void BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
+        const TStuecklistenFelder &searchFields, const QStringList &words);
+    void BuildAssemblySelect(TSqlDbsSelect &select, const QString &number, const QString &version,
+        const TStuecklistenFelder &rowFields, const QStringList &values);
+    // From TREEMOD below the root, joined to TREEID and KATALOG; false
+    // conditions the rows by the fields, true selects only the row and
+    // material keys.
+    void BuildIndexBase(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields);
+    void BuildIndexSelect(
+        TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, const QStringList &values);
+    void BuildIndexKeySelect(TSqlDbsSelect &select);
+    // MAT.M_TEXTNR in the database language, the one row field of the
+    // warm-up queries.
+    void WarmUpFields(TStuecklistenFelder &fields);
 
     void RunAndDeliver(TSqlDbsSelect &select, quint8 flags);
     void DeliverRecords(const TZubRecords &rows, quint8 flags);
+    void Found(const TZubRecord &row);
     bool AcceptRow(const TZubRecord &row, const TZubRecord &material, quint8 flags);
     void Progress();
     void Pump();
+    void CloseWarmUpQuery();
 
     TNavigationPath m_root;
     std::shared_ptr<IModuleSearchCache> m_cache;
@@ -129,4 +177,31 @@ private:
     int m_rowsRead = 0;
     bool m_searching = false;
     QString m_lastStrategy;
+    // the warm-up
+    TZubQueryHandle m_warmUpQuery = 0;
+    bool m_warmUpDone = false;
+    std::unique_ptr<TH2IdleAbfrage> m_idleQueries;
+};
+
+// The warm-up queue on H2: every assembly below the root of its search, one
+// assembly's query run per step.
+class TH2IdleAbfrage : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The owner must be a TZubPartsSearch; any other raises "Owner of
+    // TH2IdleAbfrage must be TZubPartsSearch".
+    explicit TH2IdleAbfrage(QObject *owner);
+    ~TH2IdleAbfrage() override;
+
+    bool IsEmpty() const;
+    int Count() const;
+    // Opens and at once closes the first queued assembly's query and removes
+    // it from the queue.
+    void Step();
+
+private:
+    TZubPartsSearch *m_search;
+    std::unique_ptr<T2DStringArray> m_queue;
 };

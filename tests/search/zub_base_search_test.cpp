@@ -70,8 +70,8 @@ TEST_P(WildcardTest, TypedTextBecomesMask)
     }
     const auto config = OpenProject(settings);
     const quint8 flags = GetWildcardSettings(*config);
-    EXPECT_EQ(ApplyWildcardSettings(QString::fromUtf16(row.typed), flags),
-        QString::fromUtf16(row.mask));
+    EXPECT_EQ(
+        ApplyWildcardSettings(QString::fromUtf16(row.typed), flags), QString::fromUtf16(row.mask));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WildcardTest,
@@ -168,3 +168,121 @@ TEST(BaseSearch, FoundValueMatchesEitherValueOfADisjunctiveField)
 }
 
 } // namespace
+
+// --- reading search values from field editors --------------------------------------------
+
+namespace
+{
+
+// An editor that holds a text and a list of chosen values.
+struct FakeEditor {
+    QString text;
+    QStringList chosen;
+    QStringList patterns; // the patterns the list was asked with
+
+    TSearchValueEditor View()
+    {
+        TSearchValueEditor editor;
+        editor.GetValue = [this] { return text; };
+        editor.SetValue = [this](const QString &value) { text = value; };
+        editor.GetValueList = [this](const QString &pattern) {
+            patterns.append(pattern);
+            QStringList list;
+            for (const QString &value : std::as_const(chosen))
+                list.append(pattern.isEmpty() ? value : QString(pattern).replace(u"%s"_s, value));
+            return list;
+        };
+        return editor;
+    }
+};
+
+struct CollectCase {
+    const char *name;
+    const char16_t *typed;
+    int fieldType;
+    bool exact;
+    bool disjunctive;
+    bool keepSingle;
+    QStringList expected;
+};
+
+} // namespace
+
+TEST(CollectSearchValue, CriteriaByFieldType)
+{
+    const QStringList chosen { u"<SOE>R</SOE>"_s, u"<SOE>G</SOE>"_s };
+    const CollectCase rows[] = {
+        { "text gets wildcards", u"  ab cd ", 0, false, false, false, { u"*ab*cd*"_s } },
+        { "exact text as typed", u"ab cd", 0, true, false, false, { u"ab cd"_s } },
+        { "integer as typed", u"12", 4, false, false, false, { u"12"_s } },
+        { "boolean as typed", u"1", 3, false, false, false, { u"1"_s } },
+        { "unknown type as typed", u"ab", -1, false, false, false, { u"ab"_s } },
+        { "empty adds nothing", u"   ", 0, false, false, false, {} },
+        { "enumeration: one value", u"R", 8, false, false, false, { u"R"_s } },
+        { "disjunctive enumeration: each chosen", u"R", 8, false, true, false, chosen },
+        { "disjunctive enumeration kept single", u"R", 8, false, true, true, { u"R"_s } },
+        { "enumeration list: each chosen as mask", u"x", 11, false, false, true,
+            { u"*<SOE>R</SOE>*"_s, u"*<SOE>G</SOE>*"_s } },
+    };
+    for (const CollectCase &row : rows) {
+        FakeEditor editor;
+        editor.text = QString::fromUtf16(row.typed);
+        editor.chosen = chosen;
+        const TSearchValueEditor view = editor.View();
+        TStuecklistenFeld field;
+        field.SetName(u"MAT.M_BESTNR"_s);
+        field.ExactSearch = row.exact;
+        field.SearchDisjunctive = row.disjunctive;
+        TStuecklistenFelder fields;
+        QStringList values;
+        CollectSearchValue(&fields, &values, &field, {}, row.keepSingle,
+            WildCardStart | WildCardEnd | SpaceToWildCard, row.fieldType, &view);
+        EXPECT_EQ(values, row.expected) << row.name;
+        ASSERT_EQ(fields.Count(), values.size()) << row.name;
+        for (int i = 0; i < fields.Count(); ++i)
+            EXPECT_EQ(fields.GetFeld(i)->Name(), u"MAT.M_BESTNR"_s);
+    }
+}
+
+TEST(CollectSearchValue, HookMayChangeValueAndEditor)
+{
+    FakeEditor editor;
+    editor.text = u"abc"_s;
+    const TSearchValueEditor view = editor.View();
+    TStuecklistenFeld field;
+    field.SetName(u"MAT.M_BESTNR"_s);
+    QStringList asked;
+    const TSearchValueHook hook = [&](const QString &table, const QString &name, bool &update,
+                                      QString &editorText, QString &value) {
+        asked << table << name << editorText << value;
+        update = true;
+        editorText = u"ABC-1"_s;
+        value = u"ABC-1*"_s;
+        return true;
+    };
+    TStuecklistenFelder fields;
+    QStringList values;
+    CollectSearchValue(&fields, &values, &field, hook, false, WildCardEnd, 0, &view);
+    EXPECT_EQ(asked, (QStringList { u"MAT"_s, u"M_BESTNR"_s, u"abc"_s, u"abc*"_s }));
+    EXPECT_EQ(values, QStringList { u"ABC-1*"_s });
+    EXPECT_EQ(editor.text, u"ABC-1"_s);
+
+    // a hook that answers false changes nothing
+    editor.text = u"abc"_s;
+    values.clear();
+    CollectSearchValue(
+        &fields, &values, &field,
+        [](const QString &, const QString &, bool &update, QString &, QString &value) {
+            update = true;
+            value = u"ignored"_s;
+            return false;
+        },
+        false, WildCardEnd, 0, &view);
+    EXPECT_EQ(values, QStringList { u"abc*"_s });
+    EXPECT_EQ(editor.text, u"abc"_s);
+
+    // missing pieces add nothing
+    CollectSearchValue(nullptr, &values, &field, {}, false, 0, 0, &view);
+    CollectSearchValue(&fields, &values, &field, {}, false, 0, 0, nullptr);
+    EXPECT_EQ(values.size(), 1);
+}

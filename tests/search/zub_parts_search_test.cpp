@@ -9,6 +9,7 @@
 #include "database/zub_dbs_h2.h"
 #include "support/zub_test_clock.h"
 #include "search/zub_mat_search_index.h"
+#include "catalogue/zub_sql_trace.h"
 
 using namespace Qt::StringLiterals;
 using namespace searchtest;
@@ -25,12 +26,12 @@ TEST_P(PartsSearchStrategyTest, EveryStrategyFindsTheSameRows)
 {
     TStuecklistenFelder fields;
     AddFields(fields, { QString::fromUtf16(GetParam().field) });
-    ExpectEveryStrategy(fields, { QString::fromUtf16(GetParam().value) }, false,
-        GetParam().expected);
+    ExpectEveryStrategy(
+        fields, { QString::fromUtf16(GetParam().value) }, false, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queries, PartsSearchStrategyTest, testing::ValuesIn(FieldQueries()),
-    QueryName);
+INSTANTIATE_TEST_SUITE_P(
+    Queries, PartsSearchStrategyTest, testing::ValuesIn(FieldQueries()), QueryName);
 
 class PartsTextSearchTest : public PartsSearchTest, public testing::WithParamInterface<TextCase>
 {
@@ -54,13 +55,13 @@ TEST_F(PartsSearchTest, WalkSearchesAssembliesTheCacheFoundMeanwhile)
     AddPart(u"C/1"_s, u"C-part"_s, u"40"_s);
     cat->Dbs->InvalidateSearchIndex(); // the catalogue changed
     search.Reset();
-    EXPECT_EQ(Run(0, u"KATALOG.K_POS"_s, u"40"_s),
-        (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
+    EXPECT_EQ(
+        Run(0, u"KATALOG.K_POS"_s, u"40"_s), (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
     zubtest::TManualClock clock;
     clock.SetAutoStep(1000); // one walk step per slice
     search.Reset();
-    EXPECT_EQ(Run(1, u"KATALOG.K_POS"_s, u"40"_s),
-        (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
+    EXPECT_EQ(
+        Run(1, u"KATALOG.K_POS"_s, u"40"_s), (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
     EXPECT_EQ(search.LastStrategy(), u"walk"_s);
     EXPECT_EQ(search.RowsRead(), 2);
 }
@@ -84,11 +85,11 @@ TEST_F(PartsSearchTest, CancelledInTheHandlerStopsAfterTheRow)
         EXPECT_EQ(b, -1);
         progress.append(text);
     };
-    search.OnFound = [&](TZubPartsSearch &sender, const QString &, const QString &,
-                         const QString &) {
-        hits.append(u"hit"_s);
-        sender.Cancelled = true;
-    };
+    search.OnFound
+        = [&](TZubPartsSearch &sender, const QString &, const QString &, const QString &) {
+              hits.append(u"hit"_s);
+              sender.Cancelled = true;
+          };
     ASSERT_TRUE(search.Search(*Fields(u"MAT.M_MATNR"_s), { u"*"_s }));
     EXPECT_EQ(hits.size(), 1);
     EXPECT_TRUE(search.Cancelled);
@@ -126,6 +127,86 @@ TEST_F(PartsSearchTest, SearchAskedForDuringASearchIsRefused)
     EXPECT_GT(refused, 0);
     hits.sort();
     EXPECT_EQ(hits, QStringList { u"A/1/P0002"_s });
+}
+
+// Words that start with "*" are not searched in SQL on H2 while another word
+// is left: they must stand in a KATALOG or MAT search field of the rows the
+// other words found.
+TEST_F(PartsSearchTest, LeadingStarWordsAreTestedOnTheRowsOfTheOthers)
+{
+    TStuecklistenFelder fields;
+    AddFields(fields, MatAndPos);
+    for (const int strategy : { 0, 1 }) {
+        SCOPED_TRACE(strategy);
+        cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, strategy);
+        ClearSqlTrace();
+        hits.clear();
+        ASSERT_TRUE(search.SearchText(fields, { u"*xb"_s, u"30"_s }, u"de"_s));
+        EXPECT_EQ(hits, QStringList { u"A/1/P0005"_s });
+        bool starWordInSql = false;
+        for (const TSqlTraceRow &row : GetSqlTrace())
+            starWordInSql = starWordInSql || row.Statement.contains(u"xb"_s, Qt::CaseInsensitive);
+        EXPECT_EQ(starWordInSql, strategy == 1); // the walk searches every word in SQL
+    }
+    // a single such word is searched in SQL itself
+    cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 0);
+    hits.clear();
+    ASSERT_TRUE(search.SearchText(fields, { u"*xb"_s }, u"de"_s));
+    EXPECT_EQ(hits, QStringList { u"A/1/P0005"_s });
+    // a word in no field of a row found by the other
+    hits.clear();
+    ASSERT_TRUE(search.SearchText(fields, { u"*zz"_s, u"30"_s }, u"de"_s));
+    EXPECT_TRUE(hits.isEmpty());
+}
+
+TEST_F(PartsSearchTest, SmallRootIsNeverSelective)
+{
+    TStuecklistenFelder fields;
+    AddFields(fields, { u"MAT.M_BESTNR"_s });
+    cat->Config.CompleteStuecklistenFelder(fields);
+    EXPECT_FALSE(search.IsSelective(fields, { u"B1"_s }));
+}
+
+TEST_F(PartsSearchTest, WarmUpRunsInIdleStepsAndEnds)
+{
+    auto *driver = dynamic_cast<TZubDbsDataBaseH2 *>(&cat->Dbs->GetDriver());
+    ASSERT_NE(driver, nullptr);
+    cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 2);
+    search.OnIdle(true); // while a form searches only the cache walks
+    EXPECT_FALSE(search.WarmUpDone());
+
+    ClearSqlTrace();
+    int steps = 0;
+    while (!search.WarmUpDone() && steps < 1000) {
+        search.OnIdle(false);
+        ++steps;
+    }
+    EXPECT_TRUE(search.WarmUpDone());
+    EXPECT_LT(steps, 1000);
+    EXPECT_FALSE(driver->HasOpenQueries());
+    int warmUpQueries = 0;
+    for (const TSqlTraceRow &row : GetSqlTrace())
+        warmUpQueries += row.Statement.contains(u"SPRACHE"_s, Qt::CaseInsensitive) ? 1 : 0;
+    EXPECT_GE(warmUpQueries, 2); // R and A
+
+    // Reset starts it again; an unknown strategy ends it at once
+    search.Reset();
+    EXPECT_FALSE(search.WarmUpDone());
+    cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 0);
+    for (int i = 0; i < 100 && !search.WarmUpDone(); ++i)
+        search.OnIdle(false);
+    EXPECT_TRUE(search.WarmUpDone());
+}
+
+TEST(H2IdleAbfrage, OwnerMustBeAPartsSearch)
+{
+    QObject other;
+    try {
+        TH2IdleAbfrage queue(&other);
+        FAIL() << "no exception";
+    } catch (const QKException &e) {
+        EXPECT_EQ(GetExceptionMessage(e), u"Owner of TH2IdleAbfrage must be TZubPartsSearch"_s);
+    }
 }
 
 } // namespace
@@ -206,4 +287,57 @@ TEST_F(PartsPreSearchTest, HundredMaterialsOneSelectEachMoreTheWholeCatalogue)
     EXPECT_EQ(Run(u"M1*"_s), 1);
     EXPECT_EQ(search.LastStrategy(), u"materials"_s);
     EXPECT_EQ(hits, QStringList { u"S100"_s });
+}
+
+TEST_F(PartsPreSearchTest, ManyMaterialsBelowASmallRootGoThroughTheAssemblyIndex)
+{
+    AddRows({ { u"0"_s, u"R/1"_s } }); // the assembly index starts at the catalogue's root
+    TZubSearchIndexCreator creator;
+    ASSERT_TRUE(creator.CreateIndex(*cat->Dbs, true, {}, {}, simTakeOver));
+    cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
+    search.Reset();
+    EXPECT_EQ(Run(u"M*"_s), 101);
+    EXPECT_EQ(search.LastStrategy(), u"indexmaterials"_s);
+    EXPECT_EQ(Run(u"M0*"_s), 100);
+    EXPECT_EQ(search.LastStrategy(), u"materials"_s);
+    // strategy 2 does not use the assembly index: the whole catalogue is read
+    cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 2);
+    EXPECT_EQ(Run(u"M*"_s), 101);
+    EXPECT_EQ(search.LastStrategy(), u"sql"_s);
+}
+
+// M_BESTNR leads an index of MAT and compares without case; it is not in the
+// parts index, so the pre-search cannot serve it.
+TEST_F(PartsPreSearchTest, SelectiveValuesSearchTheWholeCatalogue)
+{
+    TZubRecords materials;
+    for (int m = 1; m <= 1001; ++m) {
+        auto material = std::make_unique<TZubRecord>();
+        material->SetValue(u"M_MATNR"_s, u"X%1"_s.arg(m, 4, 10, QLatin1Char('0')));
+        material->SetValue(u"M_VER"_s, u"1"_s);
+        material->SetValue(u"M_BESTNR"_s, u"X%1"_s.arg(m, 4, 10, QLatin1Char('0')));
+        materials.Add(std::move(material));
+    }
+    cat->Dbs->InsertRecords(u"MAT"_s, materials);
+    TStuecklistenFelder fields;
+    auto field = std::make_unique<TStuecklistenFeld>();
+    field->SetName(u"MAT.M_BESTNR"_s);
+    fields.Add(std::move(field));
+    cat->Config.CompleteStuecklistenFelder(fields);
+
+    struct Row {
+        const char16_t *value;
+        bool selective;
+    };
+    for (const Row &row : { Row { u"x000*", true }, Row { u"X*", false }, Row { u"*1", false },
+             Row { u"_1", false } }) {
+        const QString value = QString::fromUtf16(row.value);
+        EXPECT_EQ(search.IsSelective(fields, { value }), row.selective) << value.toStdString();
+    }
+    hits.clear();
+    ASSERT_TRUE(search.Search(fields, { u"x000*"_s }));
+    EXPECT_EQ(search.LastStrategy(), u"sql"_s);
+    EXPECT_TRUE(hits.isEmpty()); // materials without parts-list rows
+    ASSERT_TRUE(search.Search(fields, { u"X*"_s }));
+    EXPECT_EQ(search.LastStrategy(), u"walk"_s);
 }

@@ -3,6 +3,8 @@
 #include "app/app_logging.h"
 #include "app/widgets/zub_background_form.h"
 #include "app/widgets/zub_main_window_services.h"
+#include "app/widgets/zub_main_selection.h"
+#include "app/widgets/zub_project_commands.h"
 #include "app/widgets/zub_plugin_forms.h"
 #include "app/zub_main_window_rules.h"
 #include "app/zub_program_names.h"
@@ -163,6 +165,8 @@ bool TMainWindow::FormCreate()
     m_searchPage->OnShowRelatedInfo
         = [this](QObject *, TRelInfoData *request) { ShowRelatedInfo(request); };
     m_searchPage->OnShowSearchPage = [this](QObject *) { ShowPage(TabSearch, m_currentPage); };
+
+    ConnectProjectCommands(*this);
 
     // 8.
     return InitMainWindow(true);
@@ -453,6 +457,9 @@ void TMainWindow::HookPluginManagerEvents()
         = [this](TAPIPluginManager *, bool enable) { ShowBusyIndicator(enable); };
     plugins->OnShowRelInfoEvent = [this](TAPIPluginManager *, const TRelInfoData &data) {
         ShowRelatedInfo(const_cast<TRelInfoData *>(&data));
+    };
+    plugins->OnHauptAuswahlSelect = [this](TAPIPluginManager *, const TStartDlgInfo &info) {
+        MainSelectionChosen(*this, info);
     };
 }
 

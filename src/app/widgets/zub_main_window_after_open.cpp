@@ -7,6 +7,7 @@
 #include "app/widgets/zub_main_window.h"
 
 #include "app/app_logging.h"
+#include "app/widgets/zub_project_commands.h"
 #include "app/widgets/zub_plugin_forms.h"
 #include "app/widgets/zub_start_bild.h"
 #include "app/zub_after_open_rules.h"
@@ -307,8 +308,10 @@ bool TMainWindow::DoAfterOpen(bool withDisplayMode)
         Trace(u"Close"_s, TZubStartupTrace::Error);
     }
 
-    // 13. the update check of a due update comes with the updates
+    // 13.
     Trace(u"-Check update needed"_s);
+    if (ok)
+        CheckForUpdates(*this);
 
     // 14.
     m_speedBar->OnResize = [this](TQKToolBar *) { CoolbarResized(); };
@@ -386,10 +389,7 @@ bool TMainWindow::ConnectDatabase()
     TZubDbsBase *dbs = Dbs();
     if (dbs == nullptr)
         return false;
-    dbs->SetOnConnect([this](IZubDbs &) {
-        if (Dbs() != nullptr)
-            DatabaseChanged(Dbs(), Dbs()->IsConnected());
-    });
+    dbs->SetOnConnect([this](IZubDbs &) { MainWindowDatabaseChanged(*this); });
     try {
         dbs->SetConnected(false);
         dbs->SetConnected(true);
@@ -436,6 +436,8 @@ void TMainWindow::HandleCommandLineLink(const QStringList &arguments, const QStr
         // language, chapter node, node version
         const QStringList parts = value.split(u',');
         ShowChapter(false, parts.value(0), parts.value(1), parts.value(2));
+    } else if (keyword.compare(u"UPDATE:"_s, Qt::CaseInsensitive) == 0) {
+        HandleUpdateSwitch(*this, arguments, keyword);
     } else {
         qCDebug(lcApp).noquote() << "command-line keyword" << keyword << value;
     }

@@ -1,5 +1,7 @@
 #include "app/widgets/zub_program_entry.h"
 
+#include "app/widgets/zub_main_selection.h"
+
 #include "app/app_logging.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/zub_program_names.h"
@@ -104,6 +106,7 @@ void RegisterProgramServices()
     InstallFilterDialogServices();
     RegisterImageWorkerServices();
     InstallWidgetMessageSink();
+    RegisterStartDialog();
 }
 
 // The service: the main window is made but never shown; the service

@@ -1,0 +1,455 @@
+#include "documents/zub_doku_queries.h"
+
+#include "catalogue/zub_data_dictionary.h"
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_navigation_path.h"
+#include "catalogue/zub_record.h"
+#include "config/zub_config.h"
+#include "documents/zub_doku_position.h"
+#include "foundation/containers/zub_bin_tree.h"
+#include "foundation/containers/zub_sort.h"
+#include "foundation/io/zub_paths.h"
+#include "ui/zub_translate.h"
+
+#include <QFileInfo>
+
+#include <deque>
+#include <functional>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString And = u"and"_s;
+const QString Kapitel = u"KAPITEL"_s;
+const QString Doku = u"DOKU"_s;
+const QString Dokulink = u"DOKULINK"_s;
+const QStringList EntryNames { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_LFDNR"_s };
+const QStringList NodeNames { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s };
+const QStringList RefNames { u"K_VSPRACH"_s, u"K_VKNOTEN"_s, u"K_VKNVER"_s };
+const QStringList DocNames { u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s };
+
+// DOKU fields whose names DOKULINK uses as well, with the DOKULINK field that
+// holds the same value through the join.
+QString DokuKeyInLink(const QString &field)
+{
+    if (field == u"D_SPRACH"_s)
+        return u"D_DSPRACH"_s;
+    if (field == u"D_NR"_s || field == u"D_VER"_s)
+        return field;
+    return QString();
+}
+
+QStringList TableFields(TZubDbs &database, const QString &table)
+{
+    QStringList names;
+    const IRefZubDataBaseDescription ref = database.GetConfig().GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    const TZubDataBaseTable *described = dictionary ? dictionary->FindTable(table) : nullptr;
+    if (described) {
+        for (int i = 0; i < described->FieldCount(); ++i)
+            names.append(described->GetField(i)->Name());
+    }
+    return names;
+}
+
+bool Passes(TZubDbs &database, const QString &table, const TZubRecord &row)
+{
+    return !database.IsFilterActive() || database.GetFilter()->RecordPasses(table, row);
+}
+
+void FilterIf(TZubDbs &database, bool filter, const QString &table, TZubRecords &records)
+{
+    if (filter && database.IsFilterActive())
+        database.GetFilter()->FilterRecords(table, records);
+}
+
+bool FilterTestsDoku(TZubDbs &database)
+{
+    return database.IsFilterActive()
+        && database.GetFilter()->TestsTable(database.GetConfig(), Doku);
+}
+
+// Runs the select and hands every row split in two to the receiver.
+template <typename Receiver>
+void RunSplit(TZubDbs &database, const TZubDokuSqlSelect &select, Receiver receive)
+{
+    const TZubQueryHandle query = database.CreateAbfrageSql(select);
+    struct Closer {
+        TZubDbs &database;
+        TZubQueryHandle query;
+        ~Closer() { database.AbfrageClose(query); }
+    } closer { database, query };
+    TZubRecord row;
+    while (!database.AbfrageEof(query)) {
+        database.AbfrageGetRecord(query, row);
+        if (!row.IsDeleted()) {
+            TZubRecord main;
+            TZubRecord doku;
+            select.SplitRow(row, main, doku);
+            receive(main, doku);
+        }
+        database.AbfrageNext(query);
+    }
+}
+
+} // namespace
+
+// --- the select with the DOKU join ------------------------------------------------------
+
+void TZubDokuSqlSelect::AddResultFields(TZubDbs &database, const QString &mainTable)
+{
+    m_mainTable = mainTable;
+    m_layout.Clear();
+    const QStringList mainFields = TableFields(database, mainTable);
+    for (const QString &field : mainFields) {
+        Fields.AddField(mainTable, field);
+        auto column = std::make_unique<TStuecklistenFeld>();
+        column->SetName(mainTable + u'.' + field);
+        m_layout.Add(std::move(column));
+    }
+    // A result row names its columns by field name alone: DOKU fields that
+    // the main table has as well are not selected; SplitRow takes the key
+    // fields from the main table's foreign key.
+    const QString alias = DokuAlias.toString();
+    for (const QString &field : TableFields(database, Doku)) {
+        if (!mainFields.contains(field))
+            Fields.AddField(alias, field);
+        auto column = std::make_unique<TStuecklistenFeld>();
+        column->SetName(Doku + u'.' + field);
+        m_layout.Add(std::move(column));
+    }
+}
+
+void TZubDokuSqlSelect::BuildLinkSelect(TZubDbs &database, const QString &language,
+    const QString &kVari, const QString &kVer, const QString &matNr, const QString &mVer,
+    const QString &node, const QString &nodeVersion)
+{
+    Clear();
+    SetFromTable(Dokulink);
+    AddDokuJoinFromDokulink(DokuAlias.toString());
+    AddResultFields(database, Dokulink);
+    const QStringList names { u"D_KVARI"_s, u"D_KVER"_s, u"D_MATNR"_s, u"D_MVER"_s, u"D_DSPRACH"_s,
+        u"D_KNOTEN"_s, u"D_KNVER"_s };
+    const QStringList values { kVari, kVer, matNr, mVer, language, node, nodeVersion };
+    for (int i = 0; i < names.size(); ++i)
+        Where.AddValueComparison(And, Dokulink, names.at(i), u"="_s, values.at(i));
+}
+
+void TZubDokuSqlSelect::BuildKapitelSelect(
+    TZubDbs &database, const QString &language, const QString &node, const QString &version)
+{
+    Clear();
+    SetFromTable(Kapitel);
+    AddDokuJoinFromKapitel(DokuAlias.toString());
+    AddResultFields(database, Kapitel);
+    const QStringList values { language, node, version };
+    for (int i = 0; i < NodeNames.size(); ++i)
+        Where.AddValueComparison(And, Kapitel, NodeNames.at(i), u"="_s, values.at(i));
+}
+
+void TZubDokuSqlSelect::SplitRow(const TZubRecord &row, TZubRecord &main, TZubRecord &doku) const
+{
+    main.Clear();
+    doku.Clear();
+    for (int i = 0; i < m_layout.Count(); ++i) {
+        const TStuecklistenFeld &column = *m_layout.GetFeld(i);
+        const QString field = column.GetFieldName();
+        if (column.GetTableName() == m_mainTable) {
+            main.SetValue(field, row.ValueOrEmpty(field));
+            continue;
+        }
+        QString source = field;
+        if (m_mainTable == Dokulink && !DokuKeyInLink(field).isEmpty())
+            source = DokuKeyInLink(field);
+        else if (field == u"T_STAMP"_s)
+            continue; // the main row's stamp
+        doku.SetValue(field, row.ValueOrEmpty(source));
+    }
+}
+
+// --- the usage set -------------------------------------------------------------------
+
+void LoadKapitelVerwendung(
+    TZubDbs &database, TKapitelVerwendung &usage, const TKapitelVerwendungStart &start, bool filter)
+{
+    usage.Clear();
+    std::deque<QStringList> work;
+    std::set<QStringList> queued;
+    std::set<QStringList> done;
+
+    const auto take = [&](TZubRecords &rows) {
+        FilterIf(database, filter, Kapitel, rows);
+        for (int i = 0; i < rows.Count(); ++i) {
+            const TZubRecord &row = *rows.GetRecord(i);
+            QStringList entry;
+            QStringList ref;
+            row.GetValuesOrEmpty(EntryNames, entry, false);
+            row.GetValuesOrEmpty(RefNames, ref, false);
+            usage.Add(entry.at(0), entry.at(1), entry.at(2), entry.at(3), ref.at(0), ref.at(1),
+                ref.at(2));
+            const QStringList node = entry.mid(0, 3);
+            if (!done.count(node) && queued.insert(node).second)
+                work.push_back(node);
+        }
+    };
+
+    TZubRecords rows;
+    if (start.IsDoku) {
+        database.ReadKapitelDocRows(rows, start.DokuLanguage, start.DokuNr, start.DokuVersion);
+        if (!start.NodeVersion.isEmpty()) {
+            for (int i = rows.Count() - 1; i >= 0; --i)
+                if (rows.GetRecord(i)->ValueOrEmpty(u"K_KNVER"_s) != start.NodeVersion)
+                    rows.Delete(i);
+        }
+    } else if (!start.LfdNr.isEmpty()) {
+        TZubRecord row;
+        if (database.ReadKapitelRecord(
+                row, start.Language, start.Node, start.NodeVersion, start.LfdNr))
+            rows.Add(row);
+    } else {
+        database.ReadKapitelChildren(rows, start.Language, start.Node, start.NodeVersion);
+    }
+    take(rows);
+
+    while (!work.empty()) {
+        const QStringList node = work.front();
+        work.pop_front();
+        queued.erase(node);
+        done.insert(node);
+        rows.Clear();
+        database.ReadKapitelChildren(rows, node.at(0), node.at(1), node.at(2));
+        take(rows);
+    }
+}
+
+// --- reads ---------------------------------------------------------------------------
+
+int ReadDokuLinks(TZubDbs &database, TZubRecords &records, const QString &language,
+    const QString &kVari, const QString &kVer, const QString &matNr, const QString &mVer,
+    const QString &node, const QString &nodeVersion, bool filter)
+{
+    records.Clear();
+    if (filter && FilterTestsDoku(database)) {
+        TZubDokuSqlSelect select;
+        select.BuildLinkSelect(database, language, kVari, kVer, matNr, mVer, node, nodeVersion);
+        RunSplit(database, select, [&](TZubRecord &link, TZubRecord &doku) {
+            if (Passes(database, Dokulink, link) && Passes(database, Doku, doku))
+                records.Add(link);
+        });
+    } else {
+        database.ReadRecords(records, Dokulink,
+            { kVari, kVer, matNr, mVer, language, node, nodeVersion },
+            { u"D_KVARI"_s, u"D_KVER"_s, u"D_MATNR"_s, u"D_MVER"_s, u"D_SPRACH"_s, u"D_KNOTEN"_s,
+                u"D_KNVER"_s });
+        FilterIf(database, filter, Dokulink, records);
+    }
+    return records.Count();
+}
+
+void ReadKapitelWithDoku(TZubDbs &database, TZubRecords &records, TZubRecords *documents,
+    const QString &language, const QString &node, const QString &version, bool filter)
+{
+    records.Clear();
+    if (documents)
+        documents->Clear();
+    TZubDokuSqlSelect select;
+    select.BuildKapitelSelect(database, language, node, version);
+    RunSplit(database, select, [&](TZubRecord &entry, TZubRecord &doku) {
+        if (filter && !(Passes(database, Kapitel, entry) && Passes(database, Doku, doku)))
+            return;
+        records.Add(entry);
+        if (documents)
+            documents->Add(doku);
+    });
+}
+
+int ReadKapitelEntries(TZubDbs &database, TZubRecords &records, const QString &language,
+    const QString &node, const QString &version, bool filter)
+{
+    if (filter && FilterTestsDoku(database)) {
+        ReadKapitelWithDoku(database, records, nullptr, language, node, version, filter);
+    } else {
+        database.ReadRecords(records, Kapitel, { language, node, version }, NodeNames);
+        FilterIf(database, filter, Kapitel, records);
+    }
+    for (int i = 0; i < records.Count(); ++i) {
+        TZubRecord &row = *records.GetRecord(i);
+        if (!row.HasField(u"K_SEQNR"_s))
+            row.SetValue(u"K_SEQNR"_s, QString());
+        if (!row.HasField(u"K_LFDNR"_s))
+            row.SetValue(u"K_LFDNR"_s, QString());
+    }
+    if (database.GetConfig().GetDatabaseVersion() < 4.6)
+        records.SortTyped({ u"K_LFDNR"_s }, { SortNatural });
+    else
+        records.SortTyped({ u"K_SEQNR"_s, u"K_LFDNR"_s }, { SortNatural, SortNatural });
+    return records.Count();
+}
+
+// --- is a document below a position -----------------------------------------------------
+
+namespace
+{
+
+struct TUnderWalk {
+    TZubDbs &database;
+    TBlackWhiteCache3Strings &cache;
+    const TDokuKapitelPosition &position;
+    bool filter;
+    std::set<QStringList> visited;
+
+    bool Chapter(const QString &language, const QString &node, const QString &version)
+    {
+        if (!visited.insert({ language, node, version }).second)
+            return false;
+        if (cache.IsWhite(language, node, version))
+            return true;
+        if (cache.IsBlack(language, node, version))
+            return false;
+        TZubRecords rows;
+        database.ReadKapitelChildren(rows, language, node, version);
+        FilterIf(database, filter, Kapitel, rows);
+        for (int i = 0; i < rows.Count(); ++i) {
+            if (RowMatches(*rows.GetRecord(i))) {
+                cache.AddWhite(language, node, version);
+                return true;
+            }
+        }
+        cache.AddBlack(language, node, version);
+        return false;
+    }
+
+    bool RowMatches(const TZubRecord &row)
+    {
+        QStringList entry;
+        row.GetValuesOrEmpty(EntryNames, entry, false);
+        if (position.IsEntry()) {
+            if (entry
+                == QStringList { position.GetSprache(), position.GetKnoten(), position.GetKnVer(),
+                    position.GetLfdNr() })
+                return true;
+        } else {
+            QStringList ref;
+            row.GetValuesOrEmpty(RefNames, ref, false);
+            if (ref
+                == QStringList { position.GetSprache(), position.GetKnoten(), position.GetKnVer() })
+                return true;
+        }
+        const bool rowIsRoot = entry.at(1) == u"0"_s && entry.at(2).isEmpty();
+        if (!rowIsRoot)
+            return Chapter(entry.at(0), entry.at(1), entry.at(2));
+        return position.IsRoot() && entry.at(0) == position.GetSprache();
+    }
+
+    bool Entry(
+        const QString &language, const QString &node, const QString &version, const QString &lfdNr)
+    {
+        if (position.IsEntry() && position.GetSprache() == language && position.GetKnoten() == node
+            && position.GetKnVer() == version && position.GetLfdNr() == lfdNr)
+            return true;
+        if (position.IsNode() && position.GetSprache() == language && position.GetKnoten() == node
+            && position.GetKnVer() == version)
+            return true;
+        return Chapter(language, node, version);
+    }
+};
+
+} // namespace
+
+bool IsChapterUnderPosition(TZubDbs &database, const QString &language, const QString &node,
+    const QString &version, TBlackWhiteCache3Strings &cache, const TDokuKapitelPosition &position,
+    bool filter)
+{
+    TUnderWalk walk { database, cache, position, filter, {} };
+    return walk.Chapter(language, node, version);
+}
+
+bool IsEntryUnderPosition(TZubDbs &database, const QString &language, const QString &node,
+    const QString &version, const QString &lfdNr, TBlackWhiteCache3Strings *cache,
+    const TDokuKapitelPosition &position, bool filter)
+{
+    TBlackWhiteCache3Strings own;
+    TUnderWalk walk { database, cache ? *cache : own, position, filter, {} };
+    return walk.Entry(language, node, version, lfdNr);
+}
+
+bool IsDokuUnderPosition(TZubDbs &database, const QString &language, const QString &number,
+    const QString &version, TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position,
+    bool filter)
+{
+    if (filter && database.IsFilterActive() && database.GetFilter()->UsesTable(Doku)) {
+        TZubRecord doku;
+        if (database.ReadDokuRecord(doku, language, number, version)
+            && !database.GetFilter()->RecordPasses(Doku, doku))
+            return false;
+    }
+    TZubRecords rows;
+    database.ReadKapitelDocRows(rows, language, number, version);
+    FilterIf(database, filter, Kapitel, rows);
+    TBlackWhiteCache3Strings own;
+    TUnderWalk walk { database, cache ? *cache : own, position, filter, {} };
+    for (int i = 0; i < rows.Count(); ++i) {
+        QStringList entry;
+        rows.GetRecord(i)->GetValuesOrEmpty(EntryNames, entry, false);
+        if (walk.Entry(entry.at(0), entry.at(1), entry.at(2), entry.at(3)))
+            return true;
+    }
+    return false;
+}
+
+// --- a start hidden by the filter ------------------------------------------------------
+
+void AdjustPositionToFilter(
+    TZubDbs &database, const TDokuKapitelPosition &start, TDokuKapitelPosition &result)
+{
+    if (!start.IsEntry())
+        return;
+    TKapitelHierarchie root;
+    database.ReadKapitelHierarchie(
+        root, start.GetSprache(), true, start.GetKnoten(), start.GetKnVer(), start.GetLfdNr());
+    // Every way up yields the depth of its topmost hidden entry (0: none);
+    // the smallest wins, the earlier way on a tie.
+    int best = -1;
+    int bestIndex = -1;
+    const std::function<void(const TKapitelHierarchie &, int, int, int)> walk
+        = [&](const TKapitelHierarchie &node, int depth, int topmost, int firstStep) {
+              if (node.Hidden)
+                  topmost = depth;
+              if (node.Count() == 0) {
+                  if (best < 0 || topmost < best) {
+                      best = topmost;
+                      bestIndex = firstStep;
+                  }
+                  return;
+              }
+              for (int i = 0; i < node.Count(); ++i)
+                  walk(*node.GetChild(i), depth + 1, topmost, depth == 1 ? i : firstStep);
+          };
+    walk(root, 1, 0, -1);
+    if (best > 0 && bestIndex >= 0) {
+        const TKapitelHierarchie &parent = *root.GetChild(bestIndex);
+        result.SetEntry(parent.Language, parent.Node, parent.NodeVersion, parent.Place);
+    }
+}
+
+// --- captions ---------------------------------------------------------------------------
+
+QString GetDokuLinkText(TZubDbs &database, const TZubRecord &link)
+{
+    const QString text = link.ValueOrEmpty(u"D_TEXT"_s);
+    if (!text.isEmpty())
+        return text;
+    TZubRecord doku;
+    if (!database.ReadDokuRecord(doku, link.ValueOrEmpty(u"D_DSPRACH"_s),
+            link.ValueOrEmpty(u"D_NR"_s), link.ValueOrEmpty(u"D_VER"_s)))
+        return QString();
+    const QString title = doku.ValueOrEmpty(u"D_TITEL"_s);
+    if (!title.isEmpty())
+        return title;
+    const QString file = StoredPathToNative(doku.ValueOrEmpty(u"D_FILE"_s));
+    return TranslateW(u"!!Datei:"_s) + u" ["_s + QFileInfo(file).fileName() + u']';
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+// The reads over KAPITEL, DOKU and DOKULINK that the chapter tree, the
+// documentation page, the document links and the documentation search share.
+// Every read goes through the catalogue reads object; with the filter flag
+// rows the active display filter hides are left out. Missing rows give empty
+// lists, empty texts and false answers; nothing raises for them.
+
+#include "catalogue/zub_parts_list_layout.h"
+#include "catalogue/zub_sql_dbs_select.h"
+
+#include <QString>
+
+class TBlackWhiteCache3Strings;
+class TDokuKapitelPosition;
+class TKapitelVerwendung;
+class TZubDbs;
+class TZubRecord;
+class TZubRecords;
+
+// The select of rows of KAPITEL or DOKULINK together with the DOKU row they
+// refer to (left outer join, the DOKU alias "d"). Every result field is
+// recorded in the layout as "TABLE.FIELD", so that a row can be split into
+// its two parts again.
+class TZubDokuSqlSelect : public TSqlDbsSelect
+{
+public:
+    static constexpr QStringView DokuAlias = u"d";
+
+    // DOKULINK rows of a parts-list key and chapter, the document language
+    // compared with D_DSPRACH.
+    void BuildLinkSelect(TZubDbs &database, const QString &language, const QString &kVari,
+        const QString &kVer, const QString &matNr, const QString &mVer, const QString &node,
+        const QString &nodeVersion);
+    // The entries of one chapter node.
+    void BuildKapitelSelect(
+        TZubDbs &database, const QString &language, const QString &node, const QString &version);
+
+    const TStuecklistenFelder &Layout() const { return m_layout; }
+    // The main table's part and the DOKU part of a result row.
+    void SplitRow(const TZubRecord &row, TZubRecord &main, TZubRecord &doku) const;
+    const QString &MainTable() const { return m_mainTable; }
+
+private:
+    void AddResultFields(TZubDbs &database, const QString &mainTable);
+
+    TStuecklistenFelder m_layout;
+    QString m_mainTable;
+};
+
+// Fills the usage set with the entries and chapters on every way from the
+// start up to the root. The start is a chapter node (lfdNr empty and no
+// document), an entry (lfdNr given), or a document (dokuNr given; with a node
+// version only the rows of that K_KNVER).
+struct TKapitelVerwendungStart {
+    QString Language;
+    QString Node;
+    QString NodeVersion;
+    QString LfdNr;
+    QString DokuLanguage;
+    QString DokuNr;
+    QString DokuVersion;
+    bool IsDoku = false;
+};
+void LoadKapitelVerwendung(TZubDbs &database, TKapitelVerwendung &usage,
+    const TKapitelVerwendungStart &start, bool filter);
+
+// DOKULINK rows of a parts-list key and chapter; returns their number.
+int ReadDokuLinks(TZubDbs &database, TZubRecords &records, const QString &language,
+    const QString &kVari, const QString &kVer, const QString &matNr, const QString &mVer,
+    const QString &node, const QString &nodeVersion, bool filter);
+
+// The entries of one chapter node in their order; returns their number.
+int ReadKapitelEntries(TZubDbs &database, TZubRecords &records, const QString &language,
+    const QString &node, const QString &version, bool filter);
+
+// The entries of one node (first list) with their DOKU rows (second list, may
+// be null; an entry without document gives an empty record).
+void ReadKapitelWithDoku(TZubDbs &database, TZubRecords &records, TZubRecords *documents,
+    const QString &language, const QString &node, const QString &version, bool filter);
+
+// Whether a document is shown at or below the position. The cache keeps the
+// answers per chapter node and is valid for one position only (null: one
+// for this call).
+bool IsDokuUnderPosition(TZubDbs &database, const QString &language, const QString &number,
+    const QString &version, TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position,
+    bool filter);
+// Whether a chapter entry lies at or below the position.
+bool IsEntryUnderPosition(TZubDbs &database, const QString &language, const QString &node,
+    const QString &version, const QString &lfdNr, TBlackWhiteCache3Strings *cache,
+    const TDokuKapitelPosition &position, bool filter);
+// Whether a chapter node lies below the position.
+bool IsChapterUnderPosition(TZubDbs &database, const QString &language, const QString &node,
+    const QString &version, TBlackWhiteCache3Strings &cache, const TDokuKapitelPosition &position,
+    bool filter);
+
+// A start entry that the display filter hides on every way up to the root
+// gives its parent entry on the way whose topmost hidden entry lies lowest;
+// otherwise (or for a node) the result keeps its value. The start stays.
+void AdjustPositionToFilter(
+    TZubDbs &database, const TDokuKapitelPosition &start, TDokuKapitelPosition &result);
+
+// The caption of a document link: D_TEXT, else the document's title, else
+// "Datei: [file name]"; empty without document.
+QString GetDokuLinkText(TZubDbs &database, const TZubRecord &link);

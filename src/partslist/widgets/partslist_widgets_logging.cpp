@@ -1,0 +1,3 @@
+#include "partslist/widgets/partslist_widgets_logging.h"
+
+Q_LOGGING_CATEGORY(lcPartslistWidgets, "zub.partslist.widgets")

@@ -1,0 +1,47 @@
+#pragma once
+
+// The item model and the cell painter of the parts grid: the cells show the
+// rows' display texts as HTML, column 0 the row's icons.
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+
+class TFormZeichnungStueckliste;
+
+class TStueckGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit TStueckGridModel(TFormZeichnungStueckliste *frame);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Takes the frame's row and column counts (a model reset).
+    void Refill();
+    void HeaderChanged(int first, int last);
+    void RowsChanged();
+
+private:
+    TFormZeichnungStueckliste *m_frame;
+    int m_rows = 0;
+    int m_columns = 0;
+};
+
+class TStueckHtmlDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit TStueckHtmlDelegate(TFormZeichnungStueckliste *frame);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    TFormZeichnungStueckliste *m_frame;
+};

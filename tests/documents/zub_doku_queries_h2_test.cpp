@@ -1,0 +1,419 @@
+// Chapter queries, the usage set and the document-link test on a real H2
+// catalogue.
+//
+// The documentation (language DE):
+//   root "0": 1 -> chapter A, 2 -> chapter B
+//   A:        1 -> document D1, 2 -> chapter C
+//   C:        1 -> chapter A (a cycle), 2 -> document D2
+//   B:        1 -> document D3 (titled "HIDE")
+//   S:        three entries whose K_SEQNR and K_LFDNR hold numbers
+
+#include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_filter_types.h"
+#include "catalogue/zub_record.h"
+#include "config/zub_config.h"
+#include "config/zub_config_xml_fast.h"
+#include "database/zub_dbs_drivers.h"
+#include "documents/zub_doku_links.h"
+#include "documents/zub_doku_position.h"
+#include "documents/zub_doku_queries.h"
+#include "foundation/containers/zub_bin_tree.h"
+#include "java_test_util.h"
+#include "support/zub_h2_project.h"
+#include "support/zub_test_files.h"
+#include "support/zub_test_support.h"
+#include "ui/zub_translate.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class DokuH2 : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override { Open(u"6.1"_s); }
+
+    void Open(const QString &version)
+    {
+        RegisterDatabaseDrivers();
+        ASSERT_TRUE(m_tmp.isValid());
+        QString projectPath;
+        {
+            TZubConfigXMLFast project;
+            projectPath = zubtest::BeginH2Project(project, m_tmp.path(), version);
+            project.WriteString(u"DATABASE\\Doku\\PDFPath"_s, m_tmp.path() + u"/pool"_s);
+            project.EndCache();
+        }
+        ASSERT_TRUE(m_config.OpenConfigFile(projectPath, true));
+        dbs.SetConfig(&m_config);
+        dbs.SetConnected(true);
+        ASSERT_TRUE(dbs.IsConnected());
+        const QStringList tables { u"KAPITEL"_s, u"DOKU"_s, u"DOKULINK"_s, u"KEYVALUE"_s };
+        QStringList errors;
+        ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0));
+
+        Chapter(u"0"_s, u"1"_s, u"A"_s, u"Kapitel A"_s);
+        Chapter(u"0"_s, u"2"_s, u"B"_s, u"Kapitel B"_s);
+        Document(u"A"_s, u"1"_s, u"D1"_s, u"Eintrag D1"_s);
+        Chapter(u"A"_s, u"2"_s, u"C"_s, u"Kapitel C"_s);
+        Chapter(u"C"_s, u"1"_s, u"A"_s, u"Wieder A"_s);
+        Document(u"C"_s, u"2"_s, u"D2"_s, u"Eintrag D2"_s);
+        Document(u"B"_s, u"1"_s, u"D3"_s, u"Eintrag D3"_s);
+        Doku(u"D1"_s, u"Handbuch"_s, u"h.pdf"_s);
+        Doku(u"D2"_s, QString(), u"sub\\teile.pdf"_s);
+        Doku(u"D3"_s, u"HIDE"_s, u"x.pdf"_s);
+        for (const auto &[lfdnr, seqnr] : { std::pair { u"1"_s, u"10"_s },
+                 std::pair { u"10"_s, u"9"_s }, std::pair { u"9"_s, u"9"_s } }) {
+            TZubRecord row = Entry(u"S"_s, lfdnr, u"S"_s + lfdnr);
+            row.SetValue(u"K_SEQNR"_s, seqnr);
+            dbs.InsertRecord(u"KAPITEL"_s, row);
+        }
+    }
+
+    void TearDown() override { dbs.SetConnected(false); }
+
+    static TZubRecord Entry(const QString &node, const QString &lfdnr, const QString &text)
+    {
+        TZubRecord row;
+        row.SetValue(u"K_SPRACH"_s, u"DE"_s);
+        row.SetValue(u"K_KNOTEN"_s, node);
+        row.SetValue(u"K_KNVER"_s, QString());
+        row.SetValue(u"K_LFDNR"_s, lfdnr);
+        row.SetValue(u"K_TEXT"_s, text);
+        return row;
+    }
+
+    void Chapter(
+        const QString &node, const QString &lfdnr, const QString &target, const QString &text)
+    {
+        TZubRecord row = Entry(node, lfdnr, text);
+        row.SetValue(u"K_VSPRACH"_s, u"DE"_s);
+        row.SetValue(u"K_VKNOTEN"_s, target);
+        dbs.InsertRecord(u"KAPITEL"_s, row);
+    }
+
+    void Document(
+        const QString &node, const QString &lfdnr, const QString &number, const QString &text)
+    {
+        TZubRecord row = Entry(node, lfdnr, text);
+        row.SetValue(u"K_DSPRACH"_s, u"DE"_s);
+        row.SetValue(u"K_NR"_s, number);
+        dbs.InsertRecord(u"KAPITEL"_s, row);
+    }
+
+    void Doku(const QString &number, const QString &title, const QString &file)
+    {
+        TZubRecord row;
+        row.SetValue(u"D_SPRACH"_s, u"DE"_s);
+        row.SetValue(u"D_NR"_s, number);
+        row.SetValue(u"D_VER"_s, QString());
+        row.SetValue(u"D_TITEL"_s, title);
+        row.SetValue(u"D_FILE"_s, file);
+        dbs.InsertRecord(u"DOKU"_s, row);
+    }
+
+    // A DOKULINK row; kVari/matNr name the parts-list key.
+    void Link(const QString &kVari, const QString &matNr, const QString &node, const QString &lfdnr,
+        const QString &docNumber, const QString &text = QString(),
+        const QString &groupNode = QString(), const QString &language = u"DE"_s)
+    {
+        TZubRecord row;
+        row.SetValue(u"D_KVARI"_s, kVari);
+        row.SetValue(u"D_KVER"_s, QString());
+        row.SetValue(u"D_MATNR"_s, matNr);
+        row.SetValue(u"D_MVER"_s, QString());
+        row.SetValue(u"D_SPRACH"_s, language);
+        row.SetValue(u"D_KNOTEN"_s, node);
+        row.SetValue(u"D_KNVER"_s, QString());
+        row.SetValue(u"D_LFDNR"_s, lfdnr);
+        row.SetValue(u"D_DSPRACH"_s, u"DE"_s);
+        row.SetValue(u"D_NR"_s, docNumber);
+        row.SetValue(u"D_VER"_s, QString());
+        row.SetValue(u"D_TEXT"_s, text);
+        row.SetValue(u"D_VKNOTEN"_s, groupNode);
+        dbs.InsertRecord(u"DOKULINK"_s, row);
+    }
+
+    // DOKU rows titled "HIDE" fail the display filter from now on.
+    void HideMarkedDocuments()
+    {
+        auto typ = std::make_unique<TZubFilterTyp>();
+        typ->Filtername = u"Titel"_s;
+        typ->Art = 1; // text
+        typ->FilterLogic = 1; // leave out what matches
+        typ->FilterAktiv = true;
+        typ->FilterValue = QStringList { u"HIDE"_s };
+        auto item = std::make_unique<TZubFilterItem>();
+        item->Tabelle = u"DOKU"_s;
+        item->Von = u"D_TITEL"_s;
+        typ->Items.Add(std::move(item));
+        dbs.GetFilter()->AddFilterTyp(std::move(typ));
+        dbs.GetFilter()->SetEnabled(true);
+        ASSERT_TRUE(dbs.IsFilterActive());
+    }
+
+    // KAPITEL rows captioned "HIDE" fail the display filter from now on.
+    void HideMarkedEntries()
+    {
+        auto typ = std::make_unique<TZubFilterTyp>();
+        typ->Filtername = u"Kapitel"_s;
+        typ->Art = 1; // text
+        typ->FilterLogic = 1; // leave out what matches
+        typ->FilterAktiv = true;
+        typ->FilterValue = QStringList { u"HIDE"_s };
+        auto item = std::make_unique<TZubFilterItem>();
+        item->Tabelle = u"KAPITEL"_s;
+        item->Von = u"K_TEXT"_s;
+        typ->Items.Add(std::move(item));
+        dbs.GetFilter()->AddFilterTyp(std::move(typ));
+        dbs.GetFilter()->SetEnabled(true);
+    }
+
+    static QStringList Column(const TZubRecords &records, const QString &field)
+    {
+        QStringList values;
+        for (int i = 0; i < records.Count(); ++i)
+            values.append(records.GetRecord(i)->ValueOrEmpty(field));
+        return values;
+    }
+
+    static TDokuKapitelPosition Node(const QString &node)
+    {
+        TDokuKapitelPosition position;
+        position.SetNode(u"DE"_s, node, QString());
+        return position;
+    }
+
+    QTemporaryDir m_tmp { zubtest::ScratchDir() + u"/doku-h2-XXXXXX"_s };
+    TZubConfigExe m_config;
+    TZubDbsExe dbs;
+};
+
+} // namespace
+
+TEST_F(DokuH2, DisplayTexts)
+{
+    TDokuKapitelPosition position;
+    position.SetRoot(u"DE"_s);
+    EXPECT_EQ(position.GetDisplayText(dbs), TranslateW(u"!!gesamte Dokumentation"_s));
+    EXPECT_EQ(Node(u"C"_s).GetDisplayText(dbs), u"Kapitel C"_s);
+    EXPECT_TRUE(Node(u"X"_s).GetDisplayText(dbs).isEmpty());
+    position.SetEntry(u"DE"_s, u"A"_s, QString(), u"1"_s);
+    EXPECT_EQ(position.GetDisplayText(dbs), u"Eintrag D1"_s);
+    position.SetEntry(u"DE"_s, u"A"_s, QString(), u"9"_s);
+    EXPECT_TRUE(position.GetDisplayText(dbs).isEmpty());
+}
+
+TEST_F(DokuH2, UsageSetEndsOnChapterCycle)
+{
+    TKapitelVerwendung usage;
+    TKapitelVerwendungStart start;
+    start.IsDoku = true;
+    start.DokuLanguage = u"DE"_s;
+    start.DokuNr = u"D2"_s;
+    LoadKapitelVerwendung(dbs, usage, start, true);
+    QStringList entries;
+    for (int i = 0; i < usage.EntryCount(); ++i)
+        entries.append(usage.Entry(i).join(u'/'));
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList { u"DE/0//1"_s, u"DE/A//2"_s, u"DE/C//1"_s, u"DE/C//2"_s }));
+    EXPECT_TRUE(usage.Contains(Node(u"A"_s)));
+    EXPECT_TRUE(usage.Contains(Node(u"C"_s)));
+    EXPECT_FALSE(usage.Contains(Node(u"B"_s)));
+
+    // from a chapter node and from one entry
+    start = {};
+    start.Language = u"DE"_s;
+    start.Node = u"B"_s;
+    LoadKapitelVerwendung(dbs, usage, start, false);
+    ASSERT_EQ(usage.EntryCount(), 1);
+    EXPECT_EQ(usage.Entry(0), (QStringList { u"DE"_s, u"0"_s, QString(), u"2"_s }));
+    start.Node = u"A"_s;
+    start.LfdNr = u"7"_s;
+    LoadKapitelVerwendung(dbs, usage, start, false);
+    EXPECT_EQ(usage.EntryCount(), 0);
+}
+
+TEST_F(DokuH2, DocumentUnderPosition)
+{
+    TDokuKapitelPosition root;
+    root.SetRoot(u"DE"_s);
+    TDokuKapitelPosition entryOfC;
+    entryOfC.SetEntry(u"DE"_s, u"A"_s, QString(), u"2"_s);
+    struct Row {
+        QString document;
+        TDokuKapitelPosition position;
+        bool expected;
+    };
+    const Row rows[] = {
+        { u"D2"_s, Node(u"A"_s), true }, // through the entry of A that refers to C
+        { u"D2"_s, Node(u"C"_s), true }, // its own node
+        { u"D2"_s, entryOfC, true },
+        { u"D2"_s, root, true },
+        { u"D2"_s, Node(u"B"_s), false }, // the walk meets the cycle and ends
+        { u"D1"_s, Node(u"C"_s), true }, // C contains A again
+        { u"D3"_s, Node(u"A"_s), false },
+        { u"D3"_s, root, true },
+    };
+    for (const Row &row : rows) {
+        TBlackWhiteCache3Strings cache;
+        EXPECT_EQ(
+            IsDokuUnderPosition(dbs, u"DE"_s, row.document, QString(), &cache, row.position, true),
+            row.expected)
+            << row.document.toStdString() << " " << row.position.GetKnoten().toStdString();
+        // the cache answers a second time alike
+        EXPECT_EQ(
+            IsDokuUnderPosition(dbs, u"DE"_s, row.document, QString(), &cache, row.position, true),
+            row.expected);
+    }
+
+    HideMarkedDocuments();
+    EXPECT_FALSE(IsDokuUnderPosition(dbs, u"DE"_s, u"D3"_s, QString(), nullptr, root, true));
+    EXPECT_TRUE(IsDokuUnderPosition(dbs, u"DE"_s, u"D3"_s, QString(), nullptr, root, false));
+    EXPECT_TRUE(IsDokuUnderPosition(dbs, u"DE"_s, u"D2"_s, QString(), nullptr, root, true));
+}
+
+TEST_F(DokuH2, EntriesInNaturalOrder)
+{
+    TZubRecords records;
+    EXPECT_EQ(ReadKapitelEntries(dbs, records, u"DE"_s, u"S"_s, QString(), true), 3);
+    EXPECT_EQ(Column(records, u"K_LFDNR"_s), (QStringList { u"9"_s, u"10"_s, u"1"_s }));
+
+    // the DOKU filter reads the entries with their documents and drops D3
+    HideMarkedDocuments();
+    EXPECT_EQ(ReadKapitelEntries(dbs, records, u"DE"_s, u"S"_s, QString(), true), 3);
+    EXPECT_EQ(Column(records, u"K_LFDNR"_s), (QStringList { u"9"_s, u"10"_s, u"1"_s }));
+    EXPECT_EQ(ReadKapitelEntries(dbs, records, u"DE"_s, u"B"_s, QString(), true), 0);
+    EXPECT_EQ(ReadKapitelEntries(dbs, records, u"DE"_s, u"B"_s, QString(), false), 1);
+
+    TZubRecords documents;
+    ReadKapitelWithDoku(dbs, records, &documents, u"DE"_s, u"A"_s, QString(), false);
+    ASSERT_EQ(records.Count(), 2);
+    ASSERT_EQ(documents.Count(), 2);
+    const int d1 = records.GetRecord(0)->Value(u"K_NR"_s) == u"D1"_s ? 0 : 1;
+    EXPECT_EQ(records.GetRecord(d1)->Value(u"K_TEXT"_s), u"Eintrag D1"_s);
+    EXPECT_EQ(documents.GetRecord(d1)->Value(u"D_TITEL"_s), u"Handbuch"_s);
+    EXPECT_EQ(documents.GetRecord(d1)->Value(u"D_FILE"_s), u"h.pdf"_s);
+    EXPECT_EQ(documents.GetRecord(1 - d1)->ValueOrEmpty(u"D_TITEL"_s), QString());
+}
+
+TEST_F(DokuH2, EntriesBeforeSequenceNumbersFollowLfdnr)
+{
+    m_config.SetDatabaseVersion(4.5);
+    TZubRecords records;
+    ReadKapitelEntries(dbs, records, u"DE"_s, u"S"_s, QString(), false);
+    EXPECT_EQ(Column(records, u"K_LFDNR"_s), (QStringList { u"1"_s, u"9"_s, u"10"_s }));
+}
+
+TEST_F(DokuH2, LinksByLanguageAndFilter)
+{
+    // the link's own language EN, its document's DE
+    Link(u"BG"_s, u"M"_s, u"0"_s, u"1"_s, u"D1"_s, QString(), QString(), u"EN"_s);
+    Link(u"BG"_s, u"M"_s, u"0"_s, u"2"_s, u"D3"_s, QString(), QString(), u"EN"_s);
+    TZubRecords links;
+    const auto read = [&](const QString &language, bool filter) {
+        return ReadDokuLinks(
+            dbs, links, language, u"BG"_s, QString(), u"M"_s, QString(), u"0"_s, QString(), filter);
+    };
+    EXPECT_EQ(read(u"EN"_s, true), 2);
+    EXPECT_EQ(read(u"DE"_s, true), 0);
+    HideMarkedDocuments();
+    EXPECT_EQ(read(u"DE"_s, true), 1);
+    EXPECT_EQ(Column(links, u"D_NR"_s), QStringList { u"D1"_s });
+    EXPECT_EQ(Column(links, u"D_SPRACH"_s), QStringList { u"EN"_s });
+    EXPECT_EQ(read(u"EN"_s, false), 2);
+}
+
+TEST_F(DokuH2, LinkCaptions)
+{
+    TZubRecord link;
+    link.SetValue(u"D_DSPRACH"_s, u"DE"_s);
+    link.SetValue(u"D_NR"_s, u"D1"_s);
+    link.SetValue(u"D_TEXT"_s, u"Eigener Text"_s);
+    EXPECT_EQ(GetDokuLinkText(dbs, link), u"Eigener Text"_s);
+    link.SetValue(u"D_TEXT"_s, QString());
+    EXPECT_EQ(GetDokuLinkText(dbs, link), u"Handbuch"_s);
+    link.SetValue(u"D_NR"_s, u"D2"_s);
+    EXPECT_EQ(GetDokuLinkText(dbs, link), TranslateW(u"!!Datei:"_s) + u" [teile.pdf]"_s);
+    link.SetValue(u"D_NR"_s, u"D9"_s);
+    EXPECT_TRUE(GetDokuLinkText(dbs, link).isEmpty());
+}
+
+TEST_F(DokuH2, HasDokuLinksTries)
+{
+    // a group link with three members
+    Link(u"BG1"_s, u"M1"_s, u"0"_s, u"1"_s, u"D1"_s, u"Gruppe"_s, u"G1"_s);
+    for (const QString &lfdnr : { u"1"_s, u"2"_s, u"3"_s })
+        Link(u"BG1"_s, u"M1"_s, u"G1"_s, lfdnr, u"D2"_s);
+    // a link on the material alone
+    Link(QString(), u"M2"_s, u"0"_s, u"1"_s, u"D1"_s, u"Nur Material"_s);
+    // a link on the item number alone
+    Link(u"S3"_s, QString(), u"0"_s, u"1"_s, u"D2"_s);
+
+    const QString several = TranslateW(u"!!Mehrere Dokumente vorhanden"_s);
+    struct Row {
+        const char *name;
+        QString kVari, matNr, sach;
+        bool expected;
+        QString hint;
+    };
+    const Row rows[] = {
+        { "group", u"BG1"_s, u"M1"_s, QString(), true, several },
+        { "material alone, second try", u"BG2"_s, u"M2"_s, QString(), true, u"Nur Material"_s },
+        { "item number, third try", u"BG2"_s, u"M9"_s, u"S3"_s, true,
+            TranslateW(u"!!Datei:"_s) + u" [teile.pdf]"_s },
+        { "nothing", u"BG2"_s, u"M9"_s, u"S9"_s, false, QString() },
+    };
+    for (const Row &row : rows) {
+        QString hint = u"stale"_s;
+        EXPECT_EQ(HasDokuLinks(dbs, nullptr, row.kVari, QString(), row.matNr, QString(), row.sach,
+                      QString(), u"DE"_s, true, hint),
+            row.expected)
+            << row.name;
+        EXPECT_EQ(hint, row.hint) << row.name;
+    }
+
+    // one plain link on assembly and material, another on the material: two
+    Link(u"BG4"_s, u"M2"_s, u"0"_s, u"1"_s, u"D2"_s, u"Baugruppe"_s);
+    QString hint;
+    EXPECT_TRUE(HasDokuLinks(dbs, nullptr, u"BG4"_s, QString(), u"M2"_s, QString(), QString(),
+        QString(), u"DE"_s, true, hint));
+    EXPECT_EQ(hint, several);
+}
+
+TEST_F(DokuH2, HiddenStartEntryMovesToItsParentEntry)
+{
+    // root entry 3 (hidden) -> chapter H; H holds the start entry
+    Chapter(u"0"_s, u"3"_s, u"H"_s, u"HIDE"_s);
+    Document(u"H"_s, u"1"_s, u"D1"_s, u"in H"_s);
+    HideMarkedEntries();
+    TDokuKapitelPosition start;
+    start.SetEntry(u"DE"_s, u"H"_s, QString(), u"1"_s);
+    TDokuKapitelPosition result;
+    result.Assign(start);
+    AdjustPositionToFilter(dbs, start, result);
+    TDokuKapitelPosition parent;
+    parent.SetEntry(u"DE"_s, u"0"_s, QString(), u"3"_s);
+    EXPECT_TRUE(result.IsEqual(parent));
+    EXPECT_EQ(start.GetKnoten(), u"H"_s);
+
+    // a second, visible way up keeps the start
+    Chapter(u"0"_s, u"4"_s, u"H"_s, u"Sichtbar"_s);
+    result.Assign(start);
+    AdjustPositionToFilter(dbs, start, result);
+    EXPECT_TRUE(result.IsEqual(start));
+    // a visible start entry of a chapter with a cycle stays as well
+    TDokuKapitelPosition inCycle;
+    inCycle.SetEntry(u"DE"_s, u"C"_s, QString(), u"2"_s);
+    result.Assign(inCycle);
+    AdjustPositionToFilter(dbs, inCycle, result);
+    EXPECT_TRUE(result.IsEqual(inCycle));
+}

@@ -1,0 +1,636 @@
+// The drawing and parts-grid frame offscreen, with the real raster gear
+// showing a PNG drawing: hotspot and row coupling, sheets, sorting with a
+// kept selection, column filters, record preselection, search and the grid's
+// double-click.
+
+#include "partslist/widgets/zub_info_panel.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
+
+#include "catalogue/zub_field_types.h"
+#include "catalogue/zub_record.h"
+#include "config/zub_user_settings.h"
+#include "ui/controls/zub_inplace_edits.h"
+#include "ui/widgets/zub_button_panel.h"
+#include "ui/controls/zub_filter_control.h"
+#include "viewers/widgets/zub_base_image_viewer.h"
+#include "viewers/widgets/zub_img_viewer.h"
+#include "viewers/widgets/zub_gear_pan_window.h"
+#include "viewers/widgets/zub_raster_gear.h"
+
+#include "support/zub_test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr int kPos = PartsColumn::FirstLayoutColumn;
+constexpr int kSheets = kPos + 1;
+constexpr int kName = kPos + 2;
+
+void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
+    Qt::MouseButtons buttons)
+{
+    QMouseEvent event(
+        type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+struct RowData {
+    QString position;
+    QString sheets;
+    QString name;
+    QString matnr;
+    QString mver;
+};
+
+class Frame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.resize(900, 500);
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        frame = new TFormZeichnungStueckliste(&host);
+        frame->EmbedInto(&host);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            frame->GridListe()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        host.show();
+        QCoreApplication::processEvents();
+
+        frame->SetColumnCount(kName + 1);
+        for (int c : { 0, kPos, kSheets, kName }) {
+            frame->Column(c).Visible = true;
+            frame->Column(c).Width = 60;
+        }
+        frame->Column(kPos).Caption = u"Pos"_s;
+        frame->Column(kPos).CompareKind = 2;
+        frame->Column(kName).Caption = u"Name"_s;
+        frame->Column(PartsColumn::KSeqnr).SortPosition = 0;
+        frame->SetPositionColumn(kPos);
+        frame->SetSheetIndexColumn(kSheets);
+        frame->SetCurrentSheet(u"2"_s);
+        Fill({ { u"12"_s, {}, u"Bolt"_s, u"M1"_s, u"A"_s },
+            { u"7"_s, {}, u"Nut"_s, u"M2"_s, u"A"_s },
+            { u"12"_s, {}, u"Bolt long"_s, u"M1"_s, u"B"_s },
+            { u"5"_s, u"1,3"_s, u"Washer"_s, u"M3"_s, u"A"_s } });
+        frame->ApplyColumnLayout();
+        frame->FillGrid();
+
+        QImage image(400, 300, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer writer(&bytes);
+        writer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&writer, "PNG"));
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        frame->LoadDrawingStream(&stream, u"drawing.png"_s, true, true, u"MOD"_s, u"1"_s);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_NE(Raster(), nullptr);
+        AddLink(u"12"_s, 10, 10);
+        AddLink(u"7"_s, 100, 10);
+        AddLink(u"99"_s, 200, 10);
+        AddLink(u"5"_s, 10, 100);
+    }
+
+    void TearDown() override
+    {
+        tester.reset();
+        delete frame;
+    }
+
+    void Fill(const QList<RowData> &rows)
+    {
+        frame->SetRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r) {
+            const RowData &data = rows.at(r);
+            const auto set = [&](int column, const QString &value) {
+                frame->SetCellValue(column, r, value);
+                frame->SetCellText(column, r, value.toHtmlEscaped());
+            };
+            set(kPos, data.position);
+            set(kSheets, data.sheets);
+            set(kName, data.name);
+            set(PartsColumn::KMatnr, data.matnr);
+            set(PartsColumn::KMver, data.mver);
+            set(PartsColumn::KVer, u"A"_s);
+            set(PartsColumn::KSeqnr, QString::number(r + 1));
+            set(PartsColumn::KLfdnr, QString::number(r + 1));
+            frame->GetRow(r)->Orderable = true;
+        }
+    }
+
+    void AddLink(const QString &key, int left, int top)
+    {
+        TZubRecord link;
+        link.SetValue(u"L_KOORD_L"_s, QString::number(left));
+        link.SetValue(u"L_KOORD_O"_s, QString::number(top));
+        link.SetValue(u"L_KOORD_R"_s, QString::number(left + 50));
+        link.SetValue(u"L_KOORD_U"_s, QString::number(top + 50));
+        link.SetValue(u"L_TEXT"_s, key);
+        link.SetValue(u"L_ART"_s, u"N"_s);
+        frame->AddHotspot(link, key, Qt::green, lsLine, Qt::red, lsFull);
+    }
+
+    TQKGearDll *Raster() const { return qobject_cast<TQKGearDll *>(frame->Viewer()->Gear()); }
+
+    // A real click on the drawing, inside the link of that key.
+    void ClickLink(const QString &key)
+    {
+        TGearLink *link = frame->Viewer()->FindLink(key);
+        ASSERT_NE(link, nullptr);
+        QWidget *box = Raster()->PaintBox();
+        const QPoint at = Raster()->ImageToClient(link->GetRect().center());
+        QCursor::setPos(box->mapToGlobal(at));
+        SendMouse(box, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(box, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
+    QStringList MarkedKeys() const
+    {
+        QStringList keys;
+        for (int i = 0; i < frame->Viewer()->GetLinkCount(); ++i) {
+            if (frame->Viewer()->GetLink(i)->Marked)
+                keys.append(frame->Viewer()->GetLink(i)->Key);
+        }
+        return keys;
+    }
+
+    QList<int> SelectedRows() const
+    {
+        QList<int> rows;
+        for (int r = 0; r < frame->RowCount(); ++r) {
+            if (frame->IsRowSelected(r))
+                rows.append(r);
+        }
+        return rows;
+    }
+
+    QWidget host;
+    TFormZeichnungStueckliste *frame = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TZubDataBaseField Field(const QString &name, TZubFeldTyp type)
+{
+    TZubDataBaseField field;
+    field.SetName(name);
+    field.SetType(type);
+    return field;
+}
+
+} // namespace
+
+TEST_F(Frame, HotspotClick_SelectsTheRowsOfItsKeyAndMarksExactlyTheirLinks)
+{
+    QStringList withoutRow;
+    frame->OnLinkClickWithoutRow = [&withoutRow](TFormZeichnungStueckliste *, TGearLink *link) {
+        withoutRow.append(link->Key);
+    };
+
+    ClickLink(u"12"_s);
+    EXPECT_EQ(frame->CurrentRowIndex(), 0);
+    EXPECT_EQ(SelectedRows(), (QList<int> { 0 }));
+    EXPECT_EQ(MarkedKeys(), (QStringList { u"12"_s }));
+
+    frame->SetMultiSelect(true);
+    ClickLink(u"12"_s);
+    EXPECT_EQ(SelectedRows(), (QList<int> { 0, 2 }));
+    EXPECT_EQ(MarkedKeys(), (QStringList { u"12"_s }));
+
+    ClickLink(u"99"_s);
+    EXPECT_EQ(withoutRow, (QStringList { u"99"_s }));
+    EXPECT_EQ(SelectedRows(), (QList<int> { 0, 2 }));
+    EXPECT_EQ(MarkedKeys(), (QStringList { u"12"_s }));
+
+    ClickLink(u"7"_s);
+    EXPECT_EQ(SelectedRows(), (QList<int> { 1 }));
+    EXPECT_EQ(MarkedKeys(), (QStringList { u"7"_s }));
+    EXPECT_TRUE(frame->ButtonBestellen()->isEnabled());
+}
+
+TEST_F(Frame, HotspotDoubleClick_ActivatesOnlyTheFirstRow)
+{
+    frame->SetMultiSelect(true);
+    int activations = 0;
+    TGearLink *activatedLink = nullptr;
+    frame->OnRowActivate = [&](TFormZeichnungStueckliste *, TGearLink *link, TStueckRow *row) {
+        ++activations;
+        activatedLink = link;
+        EXPECT_EQ(row, nullptr);
+    };
+    TGearLink *link = frame->Viewer()->FindLink(u"12"_s);
+    frame->GearLinkDblClick(link);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(activatedLink, link);
+    EXPECT_EQ(SelectedRows(), (QList<int> { 0 }));
+}
+
+TEST_F(Frame, Sheets_ARowOfOtherSheetsIsNeverPickedAndMarksNothing)
+{
+    QStringList withoutRow;
+    frame->OnLinkClickWithoutRow = [&withoutRow](TFormZeichnungStueckliste *, TGearLink *link) {
+        withoutRow.append(link->Key);
+    };
+    // Row 3 shows on sheets 1 and 3; sheet 2 is shown.
+    ClickLink(u"5"_s);
+    EXPECT_EQ(withoutRow, (QStringList { u"5"_s }));
+    EXPECT_TRUE(SelectedRows().isEmpty());
+    EXPECT_EQ(frame->FindRowByLinkKey(u"5"_s), nullptr);
+
+    frame->SelectRow(3);
+    EXPECT_EQ(frame->CurrentRowIndex(), 3);
+    EXPECT_TRUE(MarkedKeys().isEmpty());
+
+    // An empty sheet list belongs to every sheet.
+    frame->SelectRow(1);
+    EXPECT_EQ(MarkedKeys(), (QStringList { u"7"_s }));
+
+    frame->SetCurrentSheet(u"3"_s);
+    ClickLink(u"5"_s);
+    EXPECT_EQ(frame->CurrentRowIndex(), 3);
+    EXPECT_EQ(MarkedKeys(), (QStringList { u"5"_s }));
+    EXPECT_EQ(frame->FindRowByLinkKey(u"5"_s), frame->GetRow(3));
+}
+
+TEST_F(Frame, HeaderSort_KeepsTheSelectedRowAndReversesOnASecondClick)
+{
+    frame->SelectRow(1);
+    ASSERT_EQ(frame->CurrentPosition(), u"7"_s);
+
+    frame->SortByColumn(kPos);
+    QStringList positions;
+    for (int r = 0; r < frame->RowCount(); ++r)
+        positions.append(frame->GetRowPosition(r));
+    EXPECT_EQ(positions, (QStringList { u"5"_s, u"7"_s, u"12"_s, u"12"_s }));
+    EXPECT_EQ(frame->GetCellValue(kName, 2), u"Bolt"_s);
+    EXPECT_EQ(frame->CurrentPosition(), u"7"_s);
+    EXPECT_EQ(SelectedRows().size(), 1);
+
+    frame->SortByColumn(kPos);
+    positions.clear();
+    for (int r = 0; r < frame->RowCount(); ++r)
+        positions.append(frame->GetRowPosition(r));
+    EXPECT_EQ(positions, (QStringList { u"12"_s, u"12"_s, u"7"_s, u"5"_s }));
+    // Equal positions keep their K_SEQNR order, reversed with the column.
+    EXPECT_EQ(frame->GetCellValue(kName, 0), u"Bolt long"_s);
+    EXPECT_EQ(frame->CurrentPosition(), u"7"_s);
+    EXPECT_EQ(MarkedKeys(), (QStringList { u"7"_s }));
+}
+
+TEST_F(Frame, ColumnFilters_HideRowsAndListOnlyTheValuesOfShownRows)
+{
+    frame->Column(kPos).FilterEnabled = true;
+    frame->Column(kName).FilterEnabled = true;
+
+    frame->OpenColumnFilter(kName);
+    ASSERT_EQ(frame->FilterColumn(), kName);
+    ASSERT_TRUE(frame->FilterControl()->isVisible());
+    frame->FilterControl()->SetValue(u"bolt"_s);
+    frame->FilterChosen();
+    EXPECT_EQ(frame->FilterColumn(), -1);
+    EXPECT_FALSE(frame->FilterControl()->isVisible());
+    EXPECT_TRUE(frame->IsFilterActive(kName));
+    EXPECT_FALSE(frame->IsRowHidden(0));
+    EXPECT_TRUE(frame->IsRowHidden(1));
+    EXPECT_FALSE(frame->IsRowHidden(2));
+    EXPECT_TRUE(frame->IsRowHidden(3));
+
+    frame->OpenColumnFilter(kPos);
+    auto *combo = qobject_cast<QComboBox *>(frame->FilterControl()->Editor());
+    ASSERT_NE(combo, nullptr);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    EXPECT_EQ(items, (QStringList { u"<Kein>"_s, u"<Leer>"_s, u"<Nicht leer>"_s, u"12"_s }));
+    frame->FilterControl()->SetValue(u"<Kein>"_s);
+    frame->FilterChosen();
+    EXPECT_FALSE(frame->IsFilterActive(kPos));
+
+    // Column 0 and columns without an enabled filter open nothing.
+    frame->OpenColumnFilter(0);
+    frame->OpenColumnFilter(kSheets);
+    EXPECT_EQ(frame->FilterColumn(), -1);
+
+    frame->RemoveColumnFilter(kName);
+    for (int r = 0; r < frame->RowCount(); ++r)
+        EXPECT_FALSE(frame->IsRowHidden(r)) << r;
+
+    frame->ResetColumns();
+    EXPECT_FALSE(frame->Column(kName).FilterEnabled);
+}
+
+TEST_F(Frame, RecordPreselection_PicksTheRowOfTheMaterialVersion)
+{
+    TZubRecords records;
+    TZubRecord record;
+    record.SetValue(u"K_MATNR"_s, u"M1"_s);
+    record.SetValue(u"K_MVER"_s, u"B"_s);
+    record.SetValue(u"K_VER"_s, u"A"_s);
+    records.Add(record);
+    frame->SelectRowsByRecords(records);
+    EXPECT_EQ(frame->CurrentRowIndex(), 2);
+    EXPECT_EQ(SelectedRows(), (QList<int> { 2 }));
+
+    TZubRecords selected;
+    frame->GetSelectedRecords(selected);
+    ASSERT_EQ(selected.Count(), 1);
+    EXPECT_EQ(selected.GetRecord(0)->Value(u"K_MVER"_s), u"B"_s);
+    EXPECT_EQ(selected.GetRecord(0)->Value(u"K_LFDNR"_s), u"3"_s);
+}
+
+TEST_F(Frame, Search_StartsAtRowZeroAndContinuesBehindTheCurrentRow)
+{
+    TFormInfoPanel dialog(frame, [this](bool start, const QStringList &texts) {
+        return frame->SearchCallback(start, texts);
+    });
+    dialog.AddField(QString(), Field(u"POS"_s, FeldTyp::String), u"Pos"_s);
+    dialog.AddField(QString(), Field(u"SHEETS"_s, FeldTyp::String), u"Blatt"_s);
+    dialog.AddField(QString(), Field(u"NAME"_s, FeldTyp::String), u"Name"_s);
+    EXPECT_FALSE(dialog.BtnNext()->isEnabled());
+
+    // All texts empty: the start row.
+    dialog.BtnGoTo()->click();
+    EXPECT_EQ(frame->CurrentRowIndex(), 0);
+    EXPECT_TRUE(dialog.BtnNext()->isEnabled());
+
+    dialog.SetSearchText(2, u"BOLT"_s);
+    dialog.BtnNext()->click();
+    EXPECT_EQ(frame->CurrentRowIndex(), 2);
+    dialog.BtnNext()->click();
+    EXPECT_FALSE(dialog.BtnNext()->isEnabled());
+    EXPECT_EQ(frame->CurrentRowIndex(), 2);
+
+    dialog.SetSearchText(2, u"nothing"_s);
+    EXPECT_FALSE(dialog.RunSearch(true));
+}
+
+TEST(SearchDialog, EachKindGetsItsEditorAndTheEditedTextIsSearched)
+{
+    QStringList searched;
+    TFormInfoPanel dialog(nullptr, [&searched](bool, const QStringList &texts) {
+        searched = texts;
+        return true;
+    });
+    dialog.AddField(u"KATALOG"_s, Field(u"NAME"_s, FeldTyp::String), u"Name"_s);
+    dialog.AddField(u"KATALOG"_s, Field(u"PRICE"_s, FeldTyp::Preis), u"Preis"_s);
+    dialog.AddField(u"KATALOG"_s, Field(u"FLAG"_s, FeldTyp::Boolean), u"Flag"_s);
+    dialog.AddField(u"KATALOG"_s, Field(u"COUNT"_s, FeldTyp::Integer), u"Anzahl"_s);
+    // Without a database an enumeration is searched as text.
+    dialog.AddField(u"KATALOG"_s, Field(u"KIND"_s, FeldTyp::Aufzaehlung), u"Art"_s);
+    dialog.resize(400, 300);
+    dialog.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_NE(qobject_cast<TQKElTreeInplaceAdvancedEdit *>(dialog.EditorOfRow(0)), nullptr);
+    EXPECT_EQ(dialog.Item(1), nullptr);
+    EXPECT_EQ(dialog.EditorOfRow(1), nullptr);
+    EXPECT_NE(qobject_cast<TQKInplaceBooleanEdit *>(dialog.EditorOfRow(2)), nullptr);
+    EXPECT_NE(qobject_cast<TQKInplaceIntegerEdit *>(dialog.EditorOfRow(3)), nullptr);
+    EXPECT_NE(qobject_cast<TQKElTreeInplaceAdvancedEdit *>(dialog.EditorOfRow(4)), nullptr);
+
+    // Editing starts in the first row.
+    auto *text = qobject_cast<TQKElTreeInplaceAdvancedEdit *>(dialog.EditorOfRow(0));
+    ASSERT_TRUE(text->Editing());
+    text->Edit()->setText(u"m8"_s);
+    dialog.BtnGoTo()->click();
+    EXPECT_EQ(searched, (QStringList { u"m8"_s, {}, {}, {}, {} }));
+    EXPECT_TRUE(dialog.BtnNext()->isEnabled());
+
+    // Closing cancels the dialog and still answers OK.
+    dialog.ButtonPanel()->GetOrCreateButton(btSchliessen)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(Frame, GridDoubleClick_IconColumnAsksTheIconHandlerFirst)
+{
+    int activations = 0;
+    bool iconHandled = true;
+    int iconAsks = 0;
+    frame->OnRowActivate
+        = [&](TFormZeichnungStueckliste *, TGearLink *, TStueckRow *) { ++activations; };
+    frame->OnRowIconDblClick = [&](TFormZeichnungStueckliste *, TStueckRow *) {
+        ++iconAsks;
+        return iconHandled;
+    };
+    QTableView *grid = frame->GridListe();
+    const auto doubleClick = [&](int row, int column) {
+        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+
+    doubleClick(1, 0);
+    EXPECT_EQ(frame->CurrentRowIndex(), 1);
+    EXPECT_EQ(iconAsks, 1);
+    EXPECT_EQ(activations, 0);
+
+    iconHandled = false;
+    doubleClick(1, 0);
+    EXPECT_EQ(activations, 1);
+
+    doubleClick(2, kName);
+    EXPECT_EQ(iconAsks, 2);
+    EXPECT_EQ(activations, 2);
+    EXPECT_EQ(frame->CurrentPosition(), u"12"_s);
+}
+
+TEST_F(Frame, ButtonBar_HiddenWithWidthZeroWhenNoButtonShows)
+{
+    EXPECT_FALSE(frame->PanelButton()->isHidden());
+    EXPECT_GT(frame->ButtonBarWidth(), 0);
+    // Two stacked buttons of 25 pixels: 25 * 1.25 * 2 + 25 * 0.25.
+    EXPECT_EQ(frame->PanelButton()->height(), 69);
+    frame->SetFixedButtonBarHeight(40);
+    EXPECT_EQ(frame->PanelButton()->height(), 40);
+    frame->SetFixedButtonBarHeight(0);
+    frame->SetOrderEnabled(false);
+    frame->SetRelatedInfoEnabled(false);
+    EXPECT_TRUE(frame->PanelButton()->isHidden());
+    EXPECT_EQ(frame->ButtonBarWidth(), 0);
+    frame->SetDokuEnabled(true);
+    EXPECT_FALSE(frame->PanelButton()->isHidden());
+}
+
+TEST_F(Frame, HeaderClick_OnTheFilterPictureOpensTheFilterElsewhereSorts)
+{
+    frame->Column(kName).FilterEnabled = true;
+    frame->ApplyColumnLayout();
+    QHeaderView *header = frame->GridListe()->horizontalHeader();
+    const int left = header->sectionViewportPosition(kName);
+    const int middle = header->height() / 2;
+    const auto click = [&](int x) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, middle));
+        QCoreApplication::processEvents();
+    };
+
+    click(left + 7);
+    EXPECT_EQ(frame->FilterColumn(), kName);
+    EXPECT_EQ(frame->Column(kName).SortPosition, -1);
+    EXPECT_EQ(frame->GetCellValue(kName, 0), u"Bolt"_s);
+    frame->FilterControl()->SetValue(u"<Kein>"_s);
+    frame->FilterChosen();
+
+    click(left + header->sectionSize(kName) - 10);
+    EXPECT_EQ(frame->FilterColumn(), -1);
+    EXPECT_EQ(frame->Column(kName).SortPosition, 0);
+    QStringList names;
+    for (int r = 0; r < frame->RowCount(); ++r)
+        names.append(frame->GetCellValue(kName, r));
+    EXPECT_EQ(names, (QStringList { u"Bolt"_s, u"Bolt long"_s, u"Nut"_s, u"Washer"_s }));
+}
+
+TEST_F(Frame, Centring_OnlyWhenTheGridHasTheFocus)
+{
+    // A drawing larger than the view, scrolled to its top left corner.
+    frame->SetZoom(400);
+    QCoreApplication::sendPostedEvents();
+    frame->SetScrollPosition(QPoint(0, 0));
+    const QPoint start = frame->GetScrollPosition();
+
+    // Link "5" lies at (10, 100) to (60, 150): a row selected without the
+    // focus leaves the drawing where it is.
+    frame->SetCurrentSheet(u"1"_s);
+    frame->GridListe()->clearFocus();
+    frame->SelectRow(3);
+    EXPECT_EQ(frame->GetScrollPosition(), start);
+
+    host.activateWindow();
+    frame->GridListe()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->GridListe()->hasFocus());
+    frame->SelectRow(2);
+    QTest::keyClick(frame->GridListe(), Qt::Key_Down);
+    EXPECT_EQ(frame->CurrentRowIndex(), 3);
+    EXPECT_NE(frame->GetScrollPosition(), start);
+}
+
+TEST_F(Frame, GridClicksAndReturn_ReachTheOwnerOnceTheGridIsDone)
+{
+    QList<QPair<int, int>> clicks;
+    QList<QPair<int, int>> shiftClicks;
+    frame->OnGridClick = [&](TFormZeichnungStueckliste *, int row, int column, int, int, bool &) {
+        clicks.append({ row, column });
+    };
+    frame->OnGridShiftClick
+        = [&](TFormZeichnungStueckliste *, int row, int column, int, int, bool &) {
+              shiftClicks.append({ row, column });
+          };
+    int activations = 0;
+    TStueckRow *activated = nullptr;
+    frame->OnRowActivate = [&](TFormZeichnungStueckliste *, TGearLink *link, TStueckRow *row) {
+        EXPECT_EQ(link, nullptr);
+        ++activations;
+        activated = row;
+    };
+    int selectionChanges = 0;
+    frame->OnSelectionChanged = [&](TFormZeichnungStueckliste *) { ++selectionChanges; };
+    QTableView *grid = frame->GridListe();
+    const QPoint cell = grid->visualRect(grid->model()->index(3, kName)).center();
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(selectionChanges, 1);
+    EXPECT_EQ(frame->GetRow(3)->ClickedColumn, kName);
+    EXPECT_TRUE(clicks.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, (QList<QPair<int, int>> { { 3, kName } }));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shiftClicks, (QList<QPair<int, int>> { { 3, kName } }));
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(activated, frame->GetRow(3));
+}
+
+TEST_F(Frame, RowIcons_HitTestAndIconColumnWidth)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    TStueckRow *row = frame->GetRow(1);
+    row->Icons.append({ "ImgBauteil", picture, 0, 1, 0 });
+    row->Icons.append({ "ImgPlugin", picture, 18, 1, 7 });
+    const int left = frame->GridListe()->columnViewportPosition(0);
+
+    EXPECT_EQ(frame->IconAt(1, left + 6 + 5), 0);
+    EXPECT_EQ(frame->IconAt(1, left + 6 + 17), -1);
+    EXPECT_EQ(frame->IconAt(1, left + 6 + 20), 1);
+    EXPECT_EQ(frame->IconAt(0, left + 6 + 5), -1);
+    EXPECT_EQ(frame->IconAt(9, left + 6 + 5), -1);
+    EXPECT_EQ(frame->IconNumber(1, 1), 7);
+    EXPECT_TRUE(frame->IsClickableIcon(1, 0));
+    EXPECT_FALSE(frame->IsClickableIcon(1, 1));
+
+    frame->FitIconColumn();
+    EXPECT_EQ(frame->GridListe()->columnWidth(0), 44);
+    EXPECT_EQ(frame->Column(0).Width, 44);
+    EXPECT_FALSE(frame->UserResizedColumns());
+    frame->GridListe()->horizontalHeader()->resizeSection(kName, 90);
+    EXPECT_TRUE(frame->UserResizedColumns());
+    EXPECT_EQ(frame->Column(kName).Width, 90);
+}
+
+TEST_F(Frame, Layout_SharesAndListPlaceLiveInTheUserSettings)
+{
+    TZubUserSettings settings;
+    frame->SetUserSettings(&settings);
+    settings.SetInteger(UserSetting::PercentImagePortrait, 30);
+
+    frame->SetListBeside(false);
+    EXPECT_TRUE(settings.GetBoolean(UserSetting::StuecklisteUnten));
+    EXPECT_EQ(frame->Splitter()->orientation(), Qt::Vertical);
+
+    frame->SetListBeside(true);
+    EXPECT_FALSE(settings.GetBoolean(UserSetting::StuecklisteUnten));
+    EXPECT_EQ(frame->Splitter()->orientation(), Qt::Horizontal);
+    EXPECT_NEAR(frame->Splitter()->sizes().at(0), 270, 5);
+
+    frame->Splitter()->setSizes({ 300, 600 });
+    const QList<int> sizes = frame->Splitter()->sizes();
+    Q_EMIT frame->Splitter()->splitterMoved(sizes.at(0), 1);
+    EXPECT_EQ(settings.GetInteger(UserSetting::PercentImagePortrait),
+        sizes.at(0) * 100 / (sizes.at(0) + sizes.at(1)));
+
+    frame->SetDrawingVisible(false);
+    EXPECT_TRUE(frame->PanelHauptViewer()->isHidden());
+    frame->SetUserSettings(nullptr);
+}
+
+TEST_F(Frame, FewerRowsOrAClosedDatabase_LeaveNoStaleGridRows)
+{
+    frame->SelectRow(3);
+    frame->SetRowCount(2);
+    EXPECT_EQ(frame->GridListe()->model()->rowCount(), 2);
+    EXPECT_EQ(frame->CurrentRow(), nullptr);
+    frame->GridListe()->grab();
+
+    frame->SelectRow(1);
+    frame->Column(kName).FilterEnabled = true;
+    // The frame has no database object: the catalogue counts as closed.
+    frame->DatabaseStateChanged();
+    EXPECT_EQ(frame->RowCount(), 0);
+    EXPECT_EQ(frame->ColumnCount(), 0);
+    EXPECT_EQ(frame->GridListe()->model()->rowCount(), 0);
+    EXPECT_EQ(frame->CurrentRow(), nullptr);
+    frame->SelectRow(0);
+    EXPECT_EQ(frame->CurrentRowIndex(), -1);
+}
