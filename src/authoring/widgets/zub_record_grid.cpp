@@ -6,11 +6,14 @@
 
 #include "catalogue/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_value_pictures.h"
+#include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_html_snippets.h"
+#include "ui/zub_pictures_image_list.h"
 #include "ui/zub_translate.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,9 +23,13 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QTextDocument>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -47,7 +54,19 @@ bool IsArrayColumn(const THeaderSectionInfo &column)
     return (column.FieldFlags & FieldFlag::Array) != 0;
 }
 
+// Rows as lines of tab-separated key values.
+QString KeysText(const QList<QStringList> &rows)
+{
+    QStringList lines;
+    for (const QStringList &keys : rows)
+        lines.append(keys.join(u'\t'));
+    return lines.join(u'\n');
+}
+
 } // namespace
+
+const QString TZubRecordGridModel::RowKeysMimeType
+    = QStringLiteral("application/x-zub-record-grid-rows");
 
 // ---------------------------------------------------------------------------
 // The model
@@ -111,13 +130,32 @@ QVariant TZubRecordGridModel::data(const QModelIndex &index, int role) const
     const TRow &row = *m_rows[size_t(index.row())];
     if (role == LimitRowRole)
         return row.Limit;
+    if (role == Qt::FontRole) {
+        // the selected rows are drawn bold
+        QTreeView *view = m_grid->Grid;
+        if (!view || !view->selectionModel()
+            || !view->selectionModel()->isRowSelected(index.row(), {}))
+            return {};
+        QFont font = view->font();
+        font.setBold(true);
+        return font;
+    }
+    if (role == Qt::DecorationRole) {
+        if (row.Limit || index.column() != 0 || !Loaded(index.row()))
+            return {};
+        const QImage picture = m_grid->RowPicture(index.row());
+        return picture.isNull() ? QVariant() : QVariant(picture);
+    }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != HtmlRole)
         return {};
     if (row.Limit)
         return index.column() == 0 ? QVariant(row.LimitMessage) : QVariant(QString());
     if (!Loaded(index.row()))
         return QString();
-    const QString text = m_grid->CellText(index.row(), index.column());
+    bool wantsHtml = false;
+    const QString text = m_grid->CellText(index.row(), index.column(), &wantsHtml);
+    if (wantsHtml && !row.Html)
+        const_cast<TZubRecordGridModel *>(this)->SetHtmlRow(index.row());
     if (role == HtmlRole)
         return text.startsWith(u"<html>"_s);
     if (role == Qt::ToolTipRole)
@@ -184,6 +222,132 @@ void TZubRecordGridModel::sort(int column, Qt::SortOrder order)
         after.append(this->index(newRowOf[size_t(index.row())], index.column()));
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+Qt::ItemFlags TZubRecordGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (!index.isValid())
+        return result | Qt::ItemIsDropEnabled;
+    if (!IsLimitRow(index.row()))
+        result |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    return result;
+}
+
+QStringList TZubRecordGridModel::mimeTypes() const
+{
+    return { RowKeysMimeType, u"text/plain"_s };
+}
+
+QMimeData *TZubRecordGridModel::mimeData(const QModelIndexList &indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && !IsLimitRow(index.row()) && !rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        return nullptr;
+    QList<QStringList> keys;
+    for (int row : rows)
+        keys.append(KeysOfRow(row));
+    auto *data = new QMimeData;
+    data->setData(RowKeysMimeType, KeysText(keys).toUtf8());
+    if (m_grid->OnStartDrag)
+        m_grid->OnStartDrag(m_grid, rows, data);
+    return data;
+}
+
+Qt::DropActions TZubRecordGridModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+bool TZubRecordGridModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row,
+    int column, const QModelIndex &parent) const
+{
+    Q_UNUSED(action);
+    Q_UNUSED(column);
+    if (!data)
+        return false;
+    const int target = parent.isValid() ? parent.row() : row;
+    bool accept = false;
+    if (data->hasFormat(RowKeysMimeType)) {
+        // rows of this grid: the owner decides, no by default
+        if (m_grid->OnDragOver)
+            m_grid->OnDragOver(m_grid, data, target, accept);
+    } else if (m_grid->OnTargetDrag) {
+        m_grid->OnTargetDrag(data, target, accept);
+    }
+    return accept;
+}
+
+bool TZubRecordGridModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row,
+    int column, const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const int target = parent.isValid() ? parent.row() : row;
+    if (data->hasFormat(RowKeysMimeType)) {
+        if (m_grid->OnDragDrop)
+            m_grid->OnDragDrop(m_grid, data, target);
+    } else if (m_grid->OnTargetDrop) {
+        m_grid->OnTargetDrop(data, target);
+    }
+    // the owner changes the database; the grid learns of it from there
+    return false;
+}
+
+TCacheRec *TZubRecordGridModel::CacheOfRow(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return nullptr;
+    return m_rows[size_t(row)]->Cache.get();
+}
+
+bool TZubRecordGridModel::IsHtmlRow(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) && m_rows[size_t(row)]->Html;
+}
+
+void TZubRecordGridModel::SetHtmlRow(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()) || m_rows[size_t(row)]->Html)
+        return;
+    m_rows[size_t(row)]->Html = true;
+    // the row's height changes: measure it again once the paint is over,
+    // and keep the focused row in view when it was
+    QTreeView *view = m_grid->Grid;
+    const int focused = m_grid->FocusedIndex();
+    bool focusedShown = false;
+    if (view && focused >= 0) {
+        const QRect rect = view->visualRect(index(focused, 0));
+        focusedShown = rect.isValid() && view->viewport()->rect().intersects(rect);
+    }
+    const TRow *entry = m_rows[size_t(row)].get();
+    QMetaObject::invokeMethod(
+        this,
+        [this, entry, focusedShown] {
+            if (m_grid->Grid && m_grid->Grid->uniformRowHeights())
+                m_grid->Grid->setUniformRowHeights(false);
+            for (size_t i = 0; i < m_rows.size(); ++i) {
+                if (m_rows[i].get() == entry) {
+                    Q_EMIT dataChanged(index(int(i), 0), index(int(i), qMax(0, m_columns - 1)));
+                    break;
+                }
+            }
+            const int now = m_grid->FocusedIndex();
+            if (focusedShown && now >= 0 && m_grid->Grid)
+                m_grid->Grid->scrollTo(index(now, 0));
+        },
+        Qt::QueuedConnection);
+}
+
+void TZubRecordGridModel::RepaintAll()
+{
+    if (!m_rows.empty() && m_columns > 0 && !m_loading)
+        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, m_columns - 1));
 }
 
 void TZubRecordGridModel::Clear()
@@ -274,6 +438,7 @@ void TZubRecordGridModel::RefreshRow(int row)
     if (row < 0 || row >= int(m_rows.size()))
         return;
     m_rows[size_t(row)]->Cache.reset();
+    m_rows[size_t(row)]->Html = false;
     Q_EMIT dataChanged(index(row, 0), index(row, qMax(0, m_columns - 1)));
 }
 
@@ -286,7 +451,64 @@ void TZubRecordGridModel::CaptionsChanged()
 // ---------------------------------------------------------------------------
 // HTML cells
 
+namespace
+{
+
+// A document whose pictures the grid supplies.
+class TGridHtmlDocument : public QTextDocument
+{
+public:
+    explicit TGridHtmlDocument(TFormZubRecordGrid *grid)
+        : m_grid(grid)
+    {
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type == QTextDocument::ImageResource) {
+            const QImage picture = m_grid->HtmlImage(name.toString());
+            if (!picture.isNull())
+                return picture;
+        }
+        return QTextDocument::loadResource(type, name);
+    }
+
+private:
+    TFormZubRecordGrid *m_grid;
+};
+
+} // namespace
+
+THtmlCellDelegate::THtmlCellDelegate(TFormZubRecordGrid *grid, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_grid(grid)
+{
+}
+
+QSize THtmlCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QSize base = QStyledItemDelegate::sizeHint(option, index);
+    if (!index.data(TZubRecordGridModel::HtmlRole).toBool())
+        return base;
+    TGridHtmlDocument document(m_grid);
+    document.setDefaultFont(option.font);
+    document.setHtml(index.data(Qt::DisplayRole).toString());
+    return QSize(base.width(), qMax(base.height(), int(document.size().height())));
+}
+
 void THtmlCellDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    PaintCell(painter, option, index);
+    if (m_grid->OnItemDraw) {
+        painter->save();
+        m_grid->OnItemDraw(m_grid, index.row(), painter, option.rect, index.column());
+        painter->restore();
+    }
+}
+
+void THtmlCellDelegate::PaintCell(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (!index.data(TZubRecordGridModel::HtmlRole).toBool()) {
@@ -299,7 +521,7 @@ void THtmlCellDelegate::paint(
     opt.text.clear();
     QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-    QTextDocument document;
+    TGridHtmlDocument document(m_grid);
     document.setDefaultFont(opt.font);
     document.setHtml(html);
     document.setTextWidth(opt.rect.width());
@@ -337,7 +559,11 @@ TFormZubRecordGrid::TFormZubRecordGrid(QWidget *owner)
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    Grid->setItemDelegate(new THtmlCellDelegate(Grid));
+    Grid->setItemDelegate(new THtmlCellDelegate(this, Grid));
+    Grid->setDragDropMode(QAbstractItemView::DropOnly);
+    Grid->setDragEnabled(false);
+    Grid->setAcceptDrops(true);
+    Grid->setDropIndicatorShown(true);
     Model = new TZubRecordGridModel(this);
     Grid->setModel(Model);
     mainLayout->addWidget(Grid, 1);
@@ -388,6 +614,8 @@ TFormZubRecordGrid::TFormZubRecordGrid(QWidget *owner)
 
     Grid->installEventFilter(this);
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (OnContextMenu)
+            return; // the owner shows its own menu
         ClickColumn = qMax(0, Grid->columnAt(at.x()));
         UpdateCommands();
         PopupGrid->popup(Grid->viewport()->mapToGlobal(at));
@@ -398,23 +626,50 @@ TFormZubRecordGrid::TFormZubRecordGrid(QWidget *owner)
     });
     connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TFormZubRecordGrid::CurrentRowChanged);
-    connect(Grid->header(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (!IsColumnSearchable(section))
-            return;
-        // the header's search field over the section
-        auto *edit = new QLineEdit(Grid->header());
-        edit->setText(Columns.GetSearchText(section));
-        edit->setGeometry(Grid->header()->sectionViewportPosition(section), 0,
-            Grid->header()->sectionSize(section), Grid->header()->height());
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit, section] {
-            SetSearchText(section, edit->text());
-            edit->deleteLater();
-            StartSearch();
-        });
-        connect(edit, &QLineEdit::editingFinished, edit, &QObject::deleteLater);
-        edit->show();
-        edit->setFocus();
+    connect(Grid->header(), &QHeaderView::sectionClicked, this,
+        &TFormZubRecordGrid::ShowHeaderSearch);
+
+    // the header menu
+    PopupHeader = new QMenu(this);
+    PopupHeader->setObjectName(u"PopupHeader"_s);
+    miSearchAll = add(PopupHeader, u"miSearchAll"_s, u"!!Alle Datensätze anzeigen"_s);
+    miSearchUnused
+        = add(PopupHeader, u"miSearchUnused"_s, u"!!Nicht verwendete Datensätze anzeigen"_s);
+    miLastSearch = add(PopupHeader, u"miLastSearch"_s, u"!!Letzte Suche wiederholen"_s);
+    miPicturesAsText = add(PopupHeader, u"miPicturesAsText"_s, u"!!Bilder als Text anzeigen"_s);
+    auto *sortMenu = new QMenu(TranslateW(u"!!Nach Spalte sortieren"_s), PopupHeader);
+    miSort = PopupHeader->addMenu(sortMenu);
+    miSort->setObjectName(u"miSort"_s);
+    miSortUp = add(sortMenu, u"miSortUp"_s, u"!!Aufsteigend"_s);
+    miSortDown = add(sortMenu, u"miSortDown"_s, u"!!Absteigend"_s);
+    miSearchAll->setCheckable(true);
+    miSearchUnused->setCheckable(true);
+    connect(miSearchAll, &QAction::triggered, this, &TFormZubRecordGrid::SearchAllClick);
+    connect(miSearchUnused, &QAction::triggered, this, &TFormZubRecordGrid::SearchUnusedClick);
+    connect(miLastSearch, &QAction::triggered, this, &TFormZubRecordGrid::LastSearchClick);
+    connect(miPicturesAsText, &QAction::triggered, this,
+        &TFormZubRecordGrid::PicturesAsTextClick);
+    connect(miSortUp, &QAction::triggered, this, [this] { SortMenuClick(Qt::AscendingOrder); });
+    connect(
+        miSortDown, &QAction::triggered, this, [this] { SortMenuClick(Qt::DescendingOrder); });
+    Grid->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PrepareHeaderMenu(Grid->header()->logicalIndexAt(at));
+        PopupHeader->popup(Grid->header()->mapToGlobal(at));
     });
+
+    // the pictures of the row commands
+    ImageListMenu = std::make_unique<TPngImageList>();
+    const QList<QPair<QAction *, QString>> pictures { { miNeu, u"ImgNew"_s },
+        { miEdit, u"ImgEdit"_s }, { miDelete, u"ImgDelete"_s }, { miCreateCopy, u"ImgCopy"_s },
+        { miCopy, u"ImgToClipboard"_s }, { miUsage, u"ImgUsage"_s } };
+    for (const auto &[item, name] : pictures) {
+        if (AddNamedPictureToImageList(*ImageListMenu, name))
+            item->setIcon(ImageListMenu->Icon(ImageListMenu->Count() - 1));
+    }
+
+    Grid->viewport()->installEventFilter(this);
+    Grid->viewport()->setMouseTracking(true);
 
     UpdateCommands();
     InitForm();
@@ -425,10 +680,21 @@ TFormZubRecordGrid::~TFormZubRecordGrid()
     // the view goes first: on its way out it still reports selection and
     // focus changes, which read the columns and events of this form
     Grid->selectionModel()->disconnect(this);
+    Grid->viewport()->removeEventFilter(this);
+    Grid->removeEventFilter(this);
     delete PanelMain;
     PanelMain = nullptr;
     Grid = nullptr;
     PanelToolbar = nullptr;
+}
+
+TVisObject *TFormZubRecordGrid::VisObject()
+{
+    try {
+        return GetVisObject();
+    } catch (const QKException &) {
+        return nullptr;
+    }
 }
 
 TZubDbsBase *TFormZubRecordGrid::Database()
@@ -464,13 +730,6 @@ QString TFormZubRecordGrid::StandardCellText(const TZubRecord &record, int colum
 {
     const THeaderSectionInfo &info = *Columns.GetSection(column);
     const QString value = TEditFelder::GetFieldValue(info, record);
-    TZubDbsBase *database = Database();
-    if (info.MultiLanguage && MultiLangTexts && database) {
-        QString text;
-        database->GetFieldText(
-            info.GetTableName(), info.GetFieldName(), text, true, value, ColumnLanguage(column));
-        return text;
-    }
     if (info.GetFieldName() == kStampField)
         return FormatStamps ? FormatHexStamp(value, StampFormat) : value;
     if (info.DataType == FeldTyp::Boolean) {
@@ -480,8 +739,10 @@ QString TFormZubRecordGrid::StandardCellText(const TZubRecord &record, int colum
     return value;
 }
 
-QString TFormZubRecordGrid::CellText(int row, int column)
+QString TFormZubRecordGrid::CellText(int row, int column, bool *wantsHtml)
 {
+    if (wantsHtml)
+        *wantsHtml = false;
     if (column < 0 || column >= Columns.Count())
         return QString();
     if (Model->IsLimitRow(row))
@@ -490,18 +751,210 @@ QString TFormZubRecordGrid::CellText(int row, int column)
     if (!database || !database->IsConnected())
         return QString();
     const TZubRecord *record = Model->RecordOfRow(row);
-    if (!record)
+    TCacheRec *cache = Model->CacheOfRow(row);
+    if (!record || !cache)
         return QString();
     const THeaderSectionInfo &info = *Columns.GetSection(column);
+    const QString table = info.GetTableName();
+    const QString field = info.GetFieldName();
+    const QString value = TEditFelder::GetFieldValue(info, *record);
+    TVisObject *display = VisObject();
     QString text;
-    bool handled = false;
-    if (OnGetCellText)
-        OnGetCellText(database, *record, info, text, handled);
-    if (!handled)
-        text = StandardCellText(*record, column);
+    if (info.MultiLanguage) {
+        if (!MultiLangTexts) {
+            text = value;
+        } else {
+            // computed once per row and language
+            const QString language = ColumnLanguage(column);
+            const QString key = table + field + u'_' + language;
+            if (cache->Texts.HasField(key)) {
+                text = cache->Texts.Value(key);
+            } else {
+                database->GetFieldText(table, field, text, true, value, language);
+                if (HtmlCells && display) {
+                    const QString html = display->GetHtmlText(table, field, text,
+                        TVisObject::TypeOfField, true, nullptr, language);
+                    if (!html.isEmpty())
+                        text = html;
+                }
+                cache->Texts.SetValue(key, text);
+            }
+            if (wantsHtml && text.startsWith(u"<html>"_s))
+                *wantsHtml = true;
+        }
+    } else if (IsArrayColumn(info)) {
+        database->GetArrayText(table, field, text, nullptr, value);
+    } else {
+        bool handled = false;
+        if (OnGetCellText) {
+            OnGetCellText(database, *record, info, text, handled);
+            if (wantsHtml)
+                *wantsHtml = true;
+        }
+        if (!handled) {
+            QString html;
+            if (HtmlCells && display) {
+                const QString key = table + field + u"_html"_s;
+                if (cache->Texts.HasField(key)) {
+                    html = cache->Texts.Value(key);
+                } else {
+                    html = display->GetHtmlTextByDictionary(
+                        table, field, value, nullptr, true, ColumnLanguage(column));
+                    cache->Texts.SetValue(key, html);
+                }
+            }
+            if (!html.isEmpty()) {
+                if (wantsHtml)
+                    *wantsHtml = true;
+                if (field == kStampField) {
+                    text = u"<html>"_s
+                        + TextToHtml(FormatStamps ? FormatHexStamp(value, StampFormat) : value,
+                            false, false)
+                        + u"</html>"_s;
+                } else if (info.DataType == FeldTyp::Zusatzgrafik && info.PicturesAsText) {
+                    text = u"<html>"_s
+                        + TextToHtml(display->GetDisplayText(
+                                         table, field, value, ColumnLanguage(column)),
+                            false, false)
+                        + u"</html>"_s;
+                } else {
+                    text = html;
+                }
+            } else {
+                text = StandardCellText(*record, column);
+            }
+        }
+    }
     if (OnAfterCellText)
         OnAfterCellText(this, row, column, text);
     return text;
+}
+
+int TFormZubRecordGrid::RowImageIndex(int row, bool second)
+{
+    TCacheRec *cache = Model->CacheOfRow(row);
+    const TZubRecord *record = Model->RecordOfRow(row);
+    if (!cache || !record)
+        return -1;
+    int &index = second ? cache->ImageIndex2 : cache->ImageIndex;
+    if (index >= 0 || cache->PicturesComputed)
+        return index;
+    TPngImageList *list = second ? m_images2 : m_images;
+    if (PicturesWhenIdle) {
+        // the default picture until the idle fill computed the row's own
+        const int fallback = second ? DefaultImageIndex2 : DefaultImageIndex;
+        return list && fallback >= 0 && fallback < list->Count() ? fallback : -1;
+    }
+    if (OnGetImageIndex && !cache->HasImage())
+        OnGetImageIndex(Database(), *record, m_images, cache->ImageIndex);
+    if (OnGetImageIndex2 && !cache->HasImage2())
+        OnGetImageIndex2(Database(), *record, m_images2, cache->ImageIndex2);
+    cache->PicturesComputed = true;
+    return index;
+}
+
+QImage TFormZubRecordGrid::RowPicture(int row)
+{
+    QList<QImage> parts;
+    const int first = RowImageIndex(row, false);
+    if (m_images && first >= 0 && first < m_images->Count())
+        parts.append(m_images->Image(first));
+    const int second = RowImageIndex(row, true);
+    if (m_images2 && second >= 0 && second < m_images2->Count())
+        parts.append(m_images2->Image(second));
+    if (parts.isEmpty())
+        return QImage();
+    if (parts.size() == 1)
+        return parts.first();
+    QImage both(parts[0].width() + parts[1].width(), qMax(parts[0].height(), parts[1].height()),
+        QImage::Format_ARGB32_Premultiplied);
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, parts[0]);
+    painter.drawImage(parts[0].width(), 0, parts[1]);
+    return both;
+}
+
+bool TFormZubRecordGrid::FillPicturesStep()
+{
+    if (!PicturesWhenIdle || Model->rowCount() == 0)
+        return false;
+    const QModelIndex top = Grid->indexAt(QPoint(1, 1));
+    const int first = top.isValid() ? top.row() : 0;
+    const int height = Grid->viewport()->height();
+    for (int row = first; row < Model->rowCount(); ++row) {
+        const QRect rect = Grid->visualRect(Model->index(row, 0));
+        if (row > first && (!rect.isValid() || rect.top() >= height))
+            break;
+        TCacheRec *cache = Model->CacheOfRow(row);
+        const TZubRecord *record = Model->RecordOfRow(row);
+        if (!cache || !record || cache->PicturesComputed)
+            continue;
+        if (!cache->HasImage() && OnGetImageIndex)
+            OnGetImageIndex(Database(), *record, m_images, cache->ImageIndex);
+        if (!cache->HasImage2() && OnGetImageIndex2)
+            OnGetImageIndex2(Database(), *record, m_images2, cache->ImageIndex2);
+        cache->PicturesComputed = true;
+        Q_EMIT Model->dataChanged(Model->index(row, 0), Model->index(row, 0));
+        return true;
+    }
+    return false;
+}
+
+QString TFormZubRecordGrid::CellHint(int row, int column, int pictureIndex)
+{
+    const THeaderSectionInfo *info = Columns.GetSection(column);
+    const TZubRecord *record = Model->RecordOfRow(row);
+    TVisObject *display = VisObject();
+    if (!info || !record || !display)
+        return QString();
+    QString language;
+    GetDataBaseLanguage(language);
+    return display->GetPictureHint(info->GetTableName(), info->GetFieldName(), true, pictureIndex,
+        language, TEditFelder::GetFieldValue(*info, *record));
+}
+
+QImage TFormZubRecordGrid::HtmlImage(const QString &source)
+{
+    QImage picture;
+    bool handled = false;
+    if (OnHtmlImageNeeded)
+        OnHtmlImageNeeded(this, source, picture, handled);
+    if (handled)
+        return picture;
+    if (TVisObject *display = VisObject()) {
+        TQKPng png;
+        if (display->GetValuePicture(png, source, true, 16))
+            return png.Image;
+    }
+    return QImage();
+}
+
+void TFormZubRecordGrid::SetDragAllowed(bool flag)
+{
+    Grid->setDragEnabled(flag);
+    Grid->setDragDropMode(flag ? QAbstractItemView::DragDrop : QAbstractItemView::DropOnly);
+}
+
+void TFormZubRecordGrid::SetImages(TPngImageList *list)
+{
+    m_images = list;
+    Model->RepaintAll();
+}
+
+void TFormZubRecordGrid::SetImages2(TPngImageList *list)
+{
+    m_images2 = list;
+    Model->RepaintAll();
+}
+
+void TFormZubRecordGrid::AddMenuItem(QAction *item, const QString &pictureName)
+{
+    if (!item)
+        return;
+    PopupGrid->addAction(item);
+    if (AddNamedPictureToImageList(*ImageListMenu, pictureName))
+        item->setIcon(ImageListMenu->Icon(ImageListMenu->Count() - 1));
 }
 
 void TFormZubRecordGrid::Load(TZubQueryHandle query, const QString &table,
@@ -518,6 +971,16 @@ void TFormZubRecordGrid::Load(TZubQueryHandle query, const QString &table,
     TZubConfig &config = database->GetConfig();
     Model->BeginLoad();
     try {
+        if (OnGetImages) {
+            TPngImageList *list = m_images;
+            OnGetImages(list);
+            m_images = list;
+        }
+        if (OnGetImages2) {
+            TPngImageList *list = m_images2;
+            OnGetImages2(list);
+            m_images2 = list;
+        }
         // the columns, when the fields or the data language changed
         QString language;
         GetDataBaseLanguage(language);
@@ -673,6 +1136,143 @@ void TFormZubRecordGrid::StartSearch()
         OnSearch(columns, SavedSearchTexts);
 }
 
+void TFormZubRecordGrid::ShowHeaderSearch(int section)
+{
+    if (!IsColumnSearchable(section))
+        return;
+    // the header's search field over the section
+    QHeaderView *header = Grid->header();
+    auto *edit = new QLineEdit(header);
+    edit->setObjectName(u"HeaderSearchEdit"_s);
+    edit->setText(Columns.GetSearchText(section));
+    edit->setGeometry(header->sectionViewportPosition(section), 0, header->sectionSize(section),
+        header->height());
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit, section] {
+        edit->disconnect(this);
+        edit->deleteLater();
+        SetSearchText(section, edit->text());
+        miSearchAll->setChecked(false);
+        miSearchUnused->setChecked(false);
+        UpdateCaptions();
+        StartSearch();
+    });
+    connect(edit, &QLineEdit::editingFinished, edit, &QObject::deleteLater);
+    edit->show();
+    edit->setFocus();
+}
+
+void TFormZubRecordGrid::ClearSearchTextsAndCaptions()
+{
+    Columns.ClearSearchTexts();
+    UpdateCaptions();
+}
+
+void TFormZubRecordGrid::SetOnShowAll(TNotify event)
+{
+    OnShowAll = std::move(event);
+    miSearchAll->setVisible(bool(OnShowAll));
+}
+
+void TFormZubRecordGrid::SetOnShowUnused(TNotify event)
+{
+    OnShowUnused = std::move(event);
+    miSearchUnused->setVisible(bool(OnShowUnused));
+}
+
+void TFormZubRecordGrid::SetOnSearch(
+    std::function<void(const TStuecklistenFelder &columns, const QStringList &searchTexts)> event)
+{
+    OnSearch = std::move(event);
+    miLastSearch->setVisible(bool(OnSearch));
+}
+
+void TFormZubRecordGrid::PrepareHeaderMenu(int column)
+{
+    const QList<QAction *> items { miSearchAll, miSearchUnused, miLastSearch, miPicturesAsText,
+        miSort };
+    if (!HeaderCommands) {
+        for (QAction *item : items)
+            item->setVisible(false);
+        return;
+    }
+    miLastSearch->setVisible(bool(OnSearch));
+    miSearchAll->setVisible(bool(OnShowAll));
+    miSearchUnused->setVisible(bool(OnShowUnused));
+    miSort->setVisible(bool(OnSortRequest));
+    miPicturesAsText->setVisible(false);
+    PopupColumnIndex = column;
+    const THeaderSectionInfo *info = Columns.GetSection(column);
+    if (!info)
+        return;
+    if (IsMemoOrBlob(info->DataType))
+        miSort->setVisible(false);
+    if (info->DataType == FeldTyp::Zusatzgrafik && HtmlCells) {
+        miPicturesAsText->setVisible(true);
+        miPicturesAsText->setText(info->PicturesAsText ? TranslateW(u"!!Grafiken anzeigen"_s)
+                                                       : TranslateW(u"!!Grafik-IDs anzeigen"_s));
+        miSort->setVisible(false);
+    }
+}
+
+void TFormZubRecordGrid::SearchAllClick()
+{
+    Columns.ClearSearchTexts();
+    miSearchAll->setChecked(true);
+    miSearchUnused->setChecked(false);
+    UpdateCaptions();
+    if (OnShowAll)
+        OnShowAll(this);
+}
+
+void TFormZubRecordGrid::SearchUnusedClick()
+{
+    // the captions lose their search texts here too, as with all records
+    Columns.ClearSearchTexts();
+    miSearchUnused->setChecked(true);
+    miSearchAll->setChecked(false);
+    UpdateCaptions();
+    if (OnShowUnused)
+        OnShowUnused(this);
+}
+
+void TFormZubRecordGrid::LastSearchClick()
+{
+    miSearchAll->setChecked(false);
+    miSearchUnused->setChecked(false);
+    Columns.SetSearchTexts(SavedSearchTexts);
+    UpdateCaptions();
+    StartSearch();
+}
+
+void TFormZubRecordGrid::PicturesAsTextClick()
+{
+    THeaderSectionInfo *info = Columns.GetSection(PopupColumnIndex);
+    if (!info)
+        return;
+    info->PicturesAsText = !info->PicturesAsText;
+    // the cached HTML texts of the column no longer hold
+    for (int row = 0; row < Model->rowCount(); ++row) {
+        if (TCacheRec *cache = Model->CacheOfRow(row))
+            cache->Texts.Clear();
+    }
+    Model->RepaintAll();
+}
+
+void TFormZubRecordGrid::SortMenuClick(Qt::SortOrder order)
+{
+    if (PopupColumnIndex < 0 || PopupColumnIndex >= Columns.Count())
+        return;
+    Columns.ClearSort();
+    if (TEditFeld *entry = Columns.GetEditFeld(PopupColumnIndex)) {
+        entry->SortIndex = 0;
+        entry->SortActive = true;
+        entry->SortDescending = order == Qt::DescendingOrder;
+    }
+    Grid->header()->setSortIndicatorShown(true);
+    Grid->header()->setSortIndicator(PopupColumnIndex, order);
+    Model->sort(PopupColumnIndex, order);
+}
+
 void TFormZubRecordGrid::SortByColumn(int column, Qt::SortOrder order)
 {
     Columns.ClearSort();
@@ -821,6 +1421,7 @@ void TFormZubRecordGrid::DoIdle(bool &done)
     if (!IsActive() || !database || !database->IsConnected())
         return;
     TZubForm::DoIdle(done);
+    FillPicturesStep();
     UpdateCommands();
     SpinToolbar->DoIdle(done);
     if (RefreshOnIdle) {
@@ -842,6 +1443,20 @@ void TFormZubRecordGrid::DatabaseStateChanged()
     Columns.Clear();
     SavedSearchTexts.clear();
     Captions.clear();
+}
+
+void TFormZubRecordGrid::SettingsChanged()
+{
+    TZubForm::SettingsChanged();
+    if (IsActive()) {
+        QString language;
+        GetDataBaseLanguage(language);
+        if (language != CaptionLanguage) {
+            CaptionLanguage = language;
+            Model->RepaintAll();
+        }
+    }
+    UpdateCaptions();
 }
 
 void TFormZubRecordGrid::EmbedInto(QWidget *parent)
@@ -909,6 +1524,64 @@ void TFormZubRecordGrid::UpdateCommands()
 
 bool TFormZubRecordGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (Grid && watched == Grid->viewport()) {
+        switch (event->type()) {
+        case QEvent::ToolTip: {
+            // picture columns hint the picture under the mouse
+            auto *help = static_cast<QHelpEvent *>(event);
+            const QModelIndex index = Grid->indexAt(help->pos());
+            const THeaderSectionInfo *info = Columns.GetSection(index.column());
+            if (index.isValid() && info && info->DataType == FeldTyp::Zusatzgrafik) {
+                const QRect cell = Grid->visualRect(index);
+                const int n = cell.height() > 0 ? (help->pos().x() - cell.left()) / cell.height()
+                                                : 0;
+                const QString hint = CellHint(index.row(), index.column(), n);
+                if (hint.isEmpty())
+                    QToolTip::hideText();
+                else
+                    QToolTip::showText(help->globalPos(), hint, Grid->viewport());
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint screen = mouse->globalPosition().toPoint();
+            const QModelIndex index = Grid->indexAt(mouse->position().toPoint());
+            if (index.isValid() && index.row() != FocusedIndex() && OnChanging) {
+                bool allow = true;
+                OnChanging(allow);
+                if (!allow)
+                    return true;
+            }
+            if (mouse->button() == Qt::RightButton) {
+                if (OnContextMenu) {
+                    OnContextMenu(screen.x(), screen.y(), GetSelectedRecord());
+                } else {
+                    ClickColumn = qMax(0, Grid->columnAt(mouse->position().toPoint().x()));
+                    UpdateCommands();
+                }
+            } else if (mouse->button() == Qt::LeftButton && index.isValid() && OnPictureClick
+                && Grid->header()->visualIndex(index.column()) == 0
+                && !Model->data(index, Qt::DecorationRole).isNull()) {
+                const QRect cell = Grid->visualRect(index);
+                const QImage picture = RowPicture(index.row());
+                if (mouse->position().x() < cell.left() + picture.width() + 4)
+                    OnPictureClick(this, screen.x(), screen.y());
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+            if (OnMouseMoveScreen) {
+                auto *mouse = static_cast<QMouseEvent *>(event);
+                const QPoint screen = mouse->globalPosition().toPoint();
+                OnMouseMoveScreen(this, mouse->modifiers(), screen.x(), screen.y());
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == Grid) {
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && OnDelete) {

@@ -23,9 +23,15 @@
 #include <vector>
 
 class QAction;
+class QImage;
 class QMenu;
+class QMimeData;
+class QPainter;
+class QRect;
 class QTreeView;
+class TPngImageList;
 class TFormQKEditSpinToolbar;
+class TVisObject;
 class TZubDbsBase;
 
 using TZubQueryHandle = quintptr;
@@ -38,6 +44,7 @@ public:
     TZubRecord Texts; // computed multilingual and HTML texts by key
     int ImageIndex = -1;
     int ImageIndex2 = -1;
+    bool PicturesComputed = false; // the picture events were asked
     bool HasImage() const { return ImageIndex >= 0; }
     bool HasImage2() const { return ImageIndex2 >= 0; }
 };
@@ -53,6 +60,9 @@ public:
     static constexpr int LimitRowRole = Qt::UserRole + 1;
     // Display text as HTML ("<html>…") where the grid formats it so.
     static constexpr int HtmlRole = Qt::UserRole + 2;
+    // The mime type of rows dragged out of the grid: their key values, one
+    // row per line, tab-separated.
+    static const QString RowKeysMimeType;
 
     explicit TZubRecordGridModel(TFormZubRecordGrid *grid);
     ~TZubRecordGridModel() override;
@@ -62,6 +72,14 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) override;
 
     // --- rows --------------------------------------------------------------------
     void Clear();
@@ -80,12 +98,20 @@ public:
     // Drops the row's cached record; it is read again when next needed.
     void RefreshRow(int row);
     void CaptionsChanged();
+    // The row's cache when it was read (nullptr otherwise); never reads.
+    TCacheRec *CacheOfRow(int row) const;
+    // Whether the row draws its cells as HTML.
+    bool IsHtmlRow(int row) const;
+    void SetHtmlRow(int row);
+    // Repaints every row, as after a change of the pictures or texts.
+    void RepaintAll();
 
 private:
     struct TRow {
         QStringList Keys;
         std::unique_ptr<TCacheRec> Cache;
         bool Limit = false;
+        bool Html = false; // the row's cells are drawn as HTML
         QString LimitMessage;
     };
     TRow *Loaded(int row) const;
@@ -97,15 +123,22 @@ private:
     bool m_loading = false;
 };
 
-// Cells whose text starts with "<html>" are drawn as rich text.
+// Cells whose text starts with "<html>" are drawn as rich text; their
+// pictures come from the grid (OnHtmlImageNeeded, else the value display).
 class THtmlCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    THtmlCellDelegate(TFormZubRecordGrid *grid, QObject *parent);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    void PaintCell(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    TFormZubRecordGrid *m_grid;
 };
 
 class TFormZubRecordGrid : public TZubForm
@@ -135,7 +168,17 @@ public:
     QAction *miCopyCol = nullptr;
     QAction *miCopyAll = nullptr;
     QAction *miUsage = nullptr;
+    QMenu *PopupHeader = nullptr;
+    QAction *miSearchAll = nullptr;
+    QAction *miSearchUnused = nullptr;
+    QAction *miLastSearch = nullptr;
+    QAction *miPicturesAsText = nullptr;
+    QAction *miSort = nullptr;
+    QAction *miSortUp = nullptr;
+    QAction *miSortDown = nullptr;
     TFormQKEditSpinToolbar *SpinToolbar = nullptr;
+    // The pictures of the row commands (owned).
+    std::unique_ptr<TPngImageList> ImageListMenu;
 
     // --- state -----------------------------------------------------------------------
     THeaderSectionInfos Columns;
@@ -151,6 +194,10 @@ public:
     bool HtmlCells = false;
     bool FormatStamps = true;
     bool MultiLangTexts = true;
+    bool PicturesWhenIdle = false;
+    int DefaultImageIndex = -1;
+    int DefaultImageIndex2 = -1;
+    int PopupColumnIndex = -1;
     int ClickColumn = 0;
 
     // --- events ----------------------------------------------------------------------
@@ -170,6 +217,34 @@ public:
     std::function<void(QString &language)> OnGetLanguage;
     std::function<void(const TStuecklistenFelder &columns, const QStringList &searchTexts)>
         OnSearch;
+    TNotify OnShowAll, OnShowUnused;
+    // Never called; being set shows the sort commands of the header menu.
+    std::function<void()> OnSortRequest;
+    // The image lists of the first and second row picture (not owned).
+    std::function<void(TPngImageList *&list)> OnGetImages, OnGetImages2;
+    std::function<void(TZubDbsBase *database, const TZubRecord &record,
+        const TPngImageList *list, int &index)>
+        OnGetImageIndex, OnGetImageIndex2;
+    std::function<void(int screenX, int screenY, const TZubRecord *record)> OnContextMenu;
+    std::function<void(QObject *sender, int screenX, int screenY)> OnPictureClick;
+    std::function<void(QObject *sender, Qt::KeyboardModifiers shift, int screenX, int screenY)>
+        OnMouseMoveScreen;
+    std::function<void(bool &allow)> OnChanging;
+    // Dragging rows inside the grid: the start may add to the mime data (the
+    // row keys are there already); OnDragOver decides whether the row under
+    // the mouse takes them (no by default).
+    std::function<void(QObject *sender, const QList<int> &rows, QMimeData *data)> OnStartDrag;
+    std::function<void(QObject *sender, const QMimeData *data, int row, bool &accept)>
+        OnDragOver;
+    std::function<void(QObject *sender, const QMimeData *data, int row)> OnDragDrop;
+    // Drops of data from outside the grid.
+    std::function<void(const QMimeData *data, int row, bool &accept)> OnTargetDrag;
+    std::function<void(const QMimeData *data, int row)> OnTargetDrop;
+    std::function<void(QObject *sender, const QString &source, QImage &picture, bool &handled)>
+        OnHtmlImageNeeded;
+    // Owner drawing over a painted cell.
+    std::function<void(QObject *sender, int row, QPainter *canvas, const QRect &rect, int section)>
+        OnItemDraw;
     TNotify OnNew, OnEdit, OnDelete, OnCreateCopy, OnUsage, OnCopyRecord, OnAfterLoad, OnDblClick;
     std::function<void(QObject *sender, const TZubRecord *record, bool &enabled)> OnCanNew;
     std::function<void(int, int, const TZubRecord *record)> OnUpdateCommands;
@@ -198,18 +273,53 @@ public:
     void SetActive(bool active) override;
     void DoIdle(bool &done) override;
     void DatabaseStateChanged() override;
+    void SettingsChanged() override;
     void EmbedInto(QWidget *parent) override;
     void SetHtmlCells(bool flag);
     void SetCommandsEnabled(bool flag);
+    void SetDragAllowed(bool flag);
+    void SetImages(TPngImageList *list);
+    void SetImages2(TPngImageList *list);
+    void SetOnShowAll(TNotify event);
+    void SetOnShowUnused(TNotify event);
+    void SetOnSearch(
+        std::function<void(const TStuecklistenFelder &columns, const QStringList &searchTexts)>
+            event);
     void GetSortFields(TEditFelder &list) const;
     void UpdateCommands();
+    // Appends a row command with the named picture (none for an unknown name).
+    void AddMenuItem(QAction *item, const QString &pictureName);
+
+    // --- header menu ---------------------------------------------------------------
+    // Shows and hides the header items for the column under the mouse.
+    void PrepareHeaderMenu(int column);
+    void SearchAllClick();
+    void SearchUnusedClick();
+    void LastSearchClick();
+    void PicturesAsTextClick();
+    void SortMenuClick(Qt::SortOrder order);
+
+    // --- row pictures ----------------------------------------------------------------
+    // The row's first and second picture index (-1 for none), computed and
+    // cached unless pictures are filled at idle time.
+    int RowImageIndex(int row, bool second);
+    // One step of the idle fill: both pictures of the first row on screen
+    // that lacks one; true when a row was filled.
+    bool FillPicturesStep();
+    // The hint of the n-th picture in a cell; empty when it has none.
+    QString CellHint(int row, int column, int pictureIndex);
+    // The picture of an HTML cell's image source.
+    QImage HtmlImage(const QString &source);
 
     // Whether the column offers a search field in the header.
     bool IsColumnSearchable(int column) const;
     void SetSearchText(int column, const QString &text);
     void StartSearch();
-    // The text of a cell as the grid shows it (empty for a gone row).
-    QString CellText(int row, int column);
+    // The text of a cell as the grid shows it (empty for a gone row);
+    // wantsHtml tells whether the row is to be drawn as HTML.
+    QString CellText(int row, int column, bool *wantsHtml = nullptr);
+    // The row's pictures side by side; null without any.
+    QImage RowPicture(int row);
     // Copies to the clipboard (OnCopyText): the focused row's cell in
     // ClickColumn, the selected rows, ClickColumn of every row, all rows.
     void CopyCell();
@@ -222,6 +332,8 @@ public:
     // The data language of a column's texts.
     QString ColumnLanguage(int column);
     TZubDbsBase *Database();
+    // The value display; nullptr when the program has none.
+    TVisObject *VisObject();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -236,6 +348,10 @@ private:
     void CurrentRowChanged();
     QList<int> SelectedRows() const;
 
+    void ShowHeaderSearch(int section);
+    void ClearSearchTextsAndCaptions();
+    TPngImageList *m_images = nullptr;
+    TPngImageList *m_images2 = nullptr;
     TZubDbsBase *m_lastDatabase = nullptr;
     std::vector<bool> m_searchable;
 };
