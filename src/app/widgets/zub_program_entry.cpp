@@ -4,10 +4,13 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_main_window.h"
+#include "app/zub_catalog_structure.h"
+#include "app/zub_link_commands.h"
 #include "app/zub_program_names.h"
 #include "authoring/zub_edit_settings.h"
 
 #include "database/widgets/zub_dialog_h2_config.h"
+#include "documents/zub_doku_position.h"
 #include "database/widgets/zub_login_prompt_dialog.h"
 #include "database/widgets/zub_mysql_driver_dialogs.h"
 #include "database/widgets/zub_odbc_driver_dialogs.h"
@@ -21,6 +24,7 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "schematics/zub_edocu_mechanik_links.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_filter_dialog.h"
 #include "ui/controls/zub_fort_dialog.h"
@@ -108,6 +112,10 @@ void RegisterProgramServices()
     RegisterImageWorkerServices();
     InstallWidgetMessageSink();
     RegisterStartDialog();
+    // the schematics open parts-list entries through the "E" link command,
+    // the documentation asks the catalogue structure for its roots
+    SetEDocuPartsListLinker(&LinkToPartsListEntry);
+    SetConfiguredStructRootsService([](TZubConfig &config) { return HasStructureRoots(config); });
 }
 
 // The service: the main window is made but never shown; the service
