@@ -1,0 +1,264 @@
+#include "partslist/zub_parts_list_loader.h"
+
+#include "authoring/zub_parts_list_select.h"
+#include "catalogue/zub_catalogue_lookup.h"
+#include "catalogue/zub_data_dictionary.h"
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "config/zub_config_routines.h"
+#include "foundation/core/zub_clock.h"
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString Katalog = u"KATALOG"_s;
+const QString Mat = u"MAT"_s;
+const QString Preise = u"PREISE"_s;
+
+// The progress display is updated at most this often.
+constexpr qint64 ProgressIntervalMs = 200;
+
+void CopyField(TStuecklistenFelder &target, const TStuecklistenFeld &field)
+{
+    std::unique_ptr<TStuecklistenFeld> copy = field.Clone();
+    target.Add(std::move(copy));
+}
+
+} // namespace
+
+bool IsPluginVirtualFieldName(const QString &field)
+{
+    return field.size() >= 2 && field.startsWith(u'[') && field.endsWith(u']');
+}
+
+TPartsListLoader::TPartsListLoader(TZubDbsBase &database)
+    : m_database(database)
+{
+}
+
+TPartsListLoader::~TPartsListLoader() = default;
+
+void TPartsListLoader::SetupLayout(const QString &level)
+{
+    m_level = level;
+    m_layout.Clear();
+    TZubConfig &config = m_database.GetConfig();
+    if (const IRefStuecklistenDescription description = config.GetStuecklistenDescriptionRef()) {
+        if (const TEbenenDaten *source = description->GetDescription()->GetEbeneOrStandard(level))
+            m_layout.Assign(source);
+    }
+    RemoveSpecialColumns(&m_layout);
+    if (Hooks.HiddenFields)
+        m_layout.DeleteNames(Hooks.HiddenFields());
+    if (!PricesShown)
+        m_layout.DeleteTable(Preise);
+}
+
+bool TPartsListLoader::PassesRestriction(
+    const TZubRecord &katalog, const TZubRecords &records) const
+{
+    QStringList keys;
+    if (const IRefZubDataBaseDescription dictionary
+        = m_database.GetConfig().GetDataBaseDescriptionRef()) {
+        if (const TZubDataBaseTable *table = dictionary->GetDescription()->FindTable(Katalog))
+            table->GetPrimaryKeyFields(keys);
+    }
+    if (keys.isEmpty())
+        keys = { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+    for (int i = 0; i < records.Count(); ++i) {
+        const TZubRecord &wanted = *records.GetRecord(i);
+        bool equal = true;
+        for (const QString &key : std::as_const(keys)) {
+            if (wanted.ValueOrEmpty(key) != katalog.ValueOrEmpty(key)) {
+                equal = false;
+                break;
+            }
+        }
+        if (equal)
+            return true;
+    }
+    return false;
+}
+
+bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVersion,
+    const TZubRecords *records, TStueckRowList &rows)
+{
+    rows.clear();
+    if (!m_database.IsConnected())
+        return false;
+    TZubConfig &config = m_database.GetConfig();
+    const double dbVersion = config.GetDatabaseVersion();
+    const bool withSeqNr = dbVersion >= 4.6 - 1e-9;
+    const bool withSubstitutions = dbVersion >= 5.1 - 1e-9;
+    const QString language = config.GetDataBaseSprache();
+
+    QString level;
+    if (auto *dbs = dynamic_cast<TZubDbs *>(&m_database))
+        dbs->GetModuleEbene(moduleNumber, moduleVersion, level);
+    SetupLayout(level);
+
+    // the fields read from the tables; bracketed fields come from plug-ins
+    TStuecklistenFelder mainList;
+    for (int i = 0; i < m_layout.Count(); ++i) {
+        const TStuecklistenFeld &field = *m_layout.GetFeld(i);
+        const QString table = field.GetTableName();
+        // the select reads the three tables only, one column per field
+        if (!IsPluginVirtualFieldName(field.GetFieldName())
+            && (table == Katalog || table == Mat || table == Preise))
+            CopyField(mainList, field);
+    }
+    if (m_database.GetOnFilterRecord() && mainList.IndexOfTableField(Katalog, u"K_EBENE"_s) < 0) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(u"KATALOG.K_EBENE"_s);
+        mainList.Add(std::move(field));
+    }
+    if (Hooks.AdditionalFields) {
+        for (const QString &name : Hooks.AdditionalFields(level)) {
+            const QString trimmed = name.trimmed();
+            const qsizetype point = trimmed.indexOf(u'.');
+            if (point <= 0)
+                continue;
+            const QString table = trimmed.left(point);
+            if ((table != Katalog && table != Mat && table != Preise)
+                || mainList.IndexOfTableField(table, trimmed.mid(point + 1)) >= 0)
+                continue;
+            auto field = std::make_unique<TStuecklistenFeld>();
+            field->SetName(trimmed);
+            mainList.Add(std::move(field));
+        }
+    }
+    m_lastSelect = std::make_unique<TPartsListSqlSelect>();
+    m_lastSelect->BuildPartsListSelect(m_database, moduleNumber, moduleVersion, language,
+        config.GetCurrency(), TPartsListSqlSelect::PriceCountry(config), mainList, false);
+
+    const TZubQueryHandle query = m_database.CreateAbfrageSql(*m_lastSelect);
+    if (Hooks.ProgressMaximum)
+        Hooks.ProgressMaximum(std::max(1, m_database.AbfrageRecordCount(query)));
+
+    TZubFilter *filter = m_database.GetFilter();
+    const bool filterActive = filter && filter->IsActive();
+    const TZubDbsBase::TFilterRecordEvent recordFilter = m_database.GetOnFilterRecord();
+    const IRefZubDataBaseDescription dictionaryRef = config.GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary
+        = dictionaryRef ? dictionaryRef->GetDescription() : nullptr;
+    const int columns = PartsColumn::FirstLayoutColumn + m_layout.Count();
+
+    qint64 lastProgress = ClockMs();
+    int taken = 0;
+    while (!m_database.AbfrageEof(query)) {
+        ++taken;
+        if (Hooks.Progress && ClockMs() - lastProgress >= ProgressIntervalMs) {
+            lastProgress = ClockMs();
+            Hooks.Progress(taken);
+        }
+        TZubRecord katalog;
+        TZubRecord mat;
+        TZubRecord preise;
+        ReadTableFieldsFromRow(m_database, query, Katalog, katalog, mainList);
+        ReadTableFieldsFromRow(m_database, query, Mat, mat, mainList);
+        ReadTableFieldsFromRow(m_database, query, Preise, preise, mainList);
+
+        bool skip = false;
+        if (recordFilter)
+            recordFilter(m_database, Katalog, skip, query);
+        if (!skip && records && !PassesRestriction(katalog, *records))
+            skip = true;
+        bool pricePasses = true;
+        if (!skip && filterActive) {
+            if (!filter->RecordPasses(Katalog, katalog) || !filter->RecordPasses(Mat, mat))
+                skip = true;
+            else
+                pricePasses = filter->RecordPasses(Preise, preise);
+        }
+        if (skip) {
+            m_database.AbfrageNext(query);
+            continue;
+        }
+
+        auto row = std::make_unique<TStueckRow>(columns);
+        auto set = [&row](int column, const QString &value) {
+            row->Values[column] = value;
+            row->Texts[column] = value;
+        };
+        set(PartsColumn::DocLinkFlag, u"0"_s);
+        set(PartsColumn::SchematicFlag, u"0"_s);
+        set(PartsColumn::KSach, katalog.ValueOrEmpty(u"K_SACH"_s));
+        set(PartsColumn::KSver, katalog.ValueOrEmpty(u"K_SVER"_s));
+        set(PartsColumn::KArt, katalog.ValueOrEmpty(u"K_ART"_s));
+        set(PartsColumn::KMatnr, katalog.ValueOrEmpty(u"K_MATNR"_s));
+        set(PartsColumn::KMver, katalog.ValueOrEmpty(u"K_MVER"_s));
+        set(PartsColumn::KVari, katalog.ValueOrEmpty(u"K_VARI"_s));
+        set(PartsColumn::KVer, katalog.ValueOrEmpty(u"K_VER"_s));
+        set(PartsColumn::KLfdnr, katalog.ValueOrEmpty(u"K_LFDNR"_s));
+        set(PartsColumn::KSeqnr, withSeqNr ? katalog.ValueOrEmpty(u"K_SEQNR"_s) : QString());
+
+        QString status;
+        if (withSubstitutions) {
+            if (SubstitutionPageEnabled && Hooks.HasSubstitutions && Hooks.HasSubstitutions(katalog))
+                status = u"S"_s;
+        } else if (HistoryPageEnabled && !mat.ValueOrEmpty(u"M_MATNR"_s).isEmpty()) {
+            status = mat.ValueOrEmpty(u"M_STATUS"_s);
+            if (status == u"H"_s
+                && !(Hooks.HasHistory
+                    && Hooks.HasHistory(mat.Value(u"M_MATNR"_s), mat.ValueOrEmpty(u"M_VER"_s))))
+                status.clear();
+        }
+        set(PartsColumn::Status, status);
+
+        for (int i = 0; i < m_layout.Count(); ++i) {
+            const TStuecklistenFeld &field = *m_layout.GetFeld(i);
+            const int column = PartsColumn::FirstLayoutColumn + i;
+            const QString table = field.GetTableName();
+            const QString name = field.GetFieldName();
+            QString value;
+            if (IsPluginVirtualFieldName(name)) {
+                if (Hooks.VirtualFieldValue && (table == Mat || table == Katalog))
+                    value = Hooks.VirtualFieldValue(table, name.mid(1, name.size() - 2), language,
+                        table == Mat ? mat : katalog);
+            } else if (table == Katalog) {
+                value = katalog.ValueOrEmpty(name);
+            } else if (table == Mat) {
+                value = mat.ValueOrEmpty(name);
+            } else if (table == Preise) {
+                value = preise.ValueOrEmpty(name);
+            }
+            row->Values[column] = value;
+            if (!field.Visible)
+                continue;
+            QString text;
+            if (!(Hooks.DisplayText
+                    && Hooks.DisplayText(level, table, name, preise, mat, katalog, text))) {
+                text = VisObject ? VisObject->GetHtmlText(table, name, value,
+                                       TVisObject::TypeOfField, true, dictionary, language)
+                                 : value;
+            }
+            row->Texts[column] = text;
+        }
+        if (!pricePasses) {
+            for (int i = 0; i < m_layout.Count(); ++i) {
+                if (m_layout.GetFeld(i)->GetTableName() == Preise) {
+                    row->Values[PartsColumn::FirstLayoutColumn + i].clear();
+                    row->Texts[PartsColumn::FirstLayoutColumn + i].clear();
+                }
+            }
+        }
+
+        const bool hasMaterial = !mat.ValueOrEmpty(u"M_MATNR"_s).isEmpty()
+            || !mat.ValueOrEmpty(u"M_VER"_s).isEmpty();
+        row->Orderable = hasMaterial
+            && (!Hooks.IsEntryOrderable || Hooks.IsEntryOrderable(level, katalog, mat));
+        if (ShowUpdatedMark)
+            set(PartsColumn::UpdatedFlag,
+                katalog.IsUpdated() || mat.IsUpdated() ? u"1"_s : u"0"_s);
+        row->IconsPending = true;
+        rows.push_back(std::move(row));
+        m_database.AbfrageNext(query);
+    }
+    m_database.AbfrageClose(query);
+    return true;
+}
