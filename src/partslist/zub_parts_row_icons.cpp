@@ -47,13 +47,24 @@ TIconSliceResult ComputePendingRowIcons(TStueckRowList &rows,
     const std::function<bool(int row)> &isInView, const std::function<void(int row)> &compute,
     qint64 budgetMs)
 {
+    return ComputePendingRowIcons(
+        int(rows.size()), [&rows](int row) { return rows[size_t(row)].get(); }, isInView, compute,
+        budgetMs);
+}
+
+TIconSliceResult ComputePendingRowIcons(int rowCount,
+    const std::function<TStueckRow *(int row)> &rowAt,
+    const std::function<bool(int row)> &isInView, const std::function<void(int row)> &compute,
+    qint64 budgetMs)
+{
     TIconSliceResult result;
     const qint64 start = ClockMs();
     for (int pass = 0; pass < 2; ++pass) {
-        for (int row = 0; row < int(rows.size()); ++row) {
-            TStueckRow &item = *rows[size_t(row)];
-            if (!item.IconsPending)
+        for (int row = 0; row < rowCount; ++row) {
+            TStueckRow *found = rowAt(row);
+            if (!found || !found->IconsPending)
                 continue;
+            TStueckRow &item = *found;
             if (pass == 0 && !(isInView && isInView(row)))
                 continue;
             try {

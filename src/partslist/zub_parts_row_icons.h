@@ -58,3 +58,8 @@ struct TIconSliceResult {
 TIconSliceResult ComputePendingRowIcons(TStueckRowList &rows,
     const std::function<bool(int row)> &isInView, const std::function<void(int row)> &compute,
     qint64 budgetMs = 100);
+// The same over rows that another list holds (rowAt answers row i).
+TIconSliceResult ComputePendingRowIcons(int rowCount,
+    const std::function<TStueckRow *(int row)> &rowAt,
+    const std::function<bool(int row)> &isInView, const std::function<void(int row)> &compute,
+    qint64 budgetMs = 100);

@@ -1,0 +1,463 @@
+#include "partslist/widgets/zub_stueck_list_form.h"
+
+#include "catalogue/zub_data_dictionary.h"
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_field_types.h"
+#include "catalogue/zub_navigation_path.h"
+#include "config/zub_config.h"
+#include "config/zub_config_routines.h"
+#include "config/zub_user_settings.h"
+#include "documents/zub_doku_links.h"
+#include "foundation/core/zub_exception.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "partslist/zub_parts_row_icons.h"
+#include "plugins/zub_plugin_manager.h"
+#include "schematics/zub_edocu_mechanik_links.h"
+#include "schematics/zub_edocu_schematic.h"
+
+#include <QImage>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The layout index of a "TABLE.FIELD" name; -1 when absent.
+int IndexOfDotted(const TStuecklistenFelder &layout, const QString &name)
+{
+    const qsizetype point = name.indexOf(u'.');
+    if (point <= 0)
+        return -1;
+    return layout.IndexOfTableField(name.left(point), name.mid(point + 1));
+}
+
+} // namespace
+
+TZubStueckListForm::TZubStueckListForm(QWidget *owner)
+    : TZubViewerForm(owner)
+{
+    m_frame = new TFormZeichnungStueckliste(this);
+    m_frame->SetOrderEnabled(false);
+    m_frame->SetDrawingVisible(false);
+    m_frame->SetCurrentSheet(u"1"_s);
+    m_frame->SetDokuAsButton(false);
+    m_frame->SetOrderAsButton(false);
+    m_frame->SetRelInfoAsButton(false);
+    m_frame->SetSmallButtons(false);
+    m_frame->EmbedInto(MainPanel());
+}
+
+TZubStueckListForm::~TZubStueckListForm()
+{
+    // the frame's panels sit in our main panel: the frame goes first, taking
+    // them along, before the main panel goes with the form's children
+    delete m_frame;
+}
+
+TPartsListLoader &TZubStueckListForm::Loader()
+{
+    TZubDbsBase *database = GetDbs();
+    if (!m_loader || m_loaderDatabase != database) {
+        m_loader = std::make_unique<TPartsListLoader>(*database);
+        m_loaderDatabase = database;
+    }
+    return *m_loader;
+}
+
+const TEbenenDaten &TZubStueckListForm::Layout() const
+{
+    static const TEbenenDaten empty;
+    return m_loader ? m_loader->Layout() : empty;
+}
+
+void TZubStueckListForm::SetDokuLinksEnabled(bool on)
+{
+    m_dokuEnabled = on;
+    m_frame->SetDokuEnabled(on);
+}
+
+void TZubStueckListForm::SetOrderAsButton(bool on)
+{
+    m_orderAsButton = on;
+    m_frame->SetOrderAsButton(on);
+}
+
+void TZubStueckListForm::SetDokuAsButton(bool on)
+{
+    m_dokuAsButton = on;
+    m_frame->SetDokuAsButton(on);
+}
+
+void TZubStueckListForm::SetRelInfoAsButton(bool on)
+{
+    m_relInfoAsButton = on;
+    m_frame->SetRelInfoAsButton(on);
+}
+
+void TZubStueckListForm::SetSmallButtons(bool on)
+{
+    m_frame->SetSmallButtons(on);
+}
+
+void TZubStueckListForm::SetOrderEnabled(bool on)
+{
+    m_orderEnabled = on;
+    m_frame->SetOrderEnabled(on);
+}
+
+void TZubStueckListForm::SetRelatedInfoEnabled(bool on)
+{
+    m_relatedInfoEnabled = on;
+    m_frame->SetRelatedInfoEnabled(on);
+}
+
+bool TZubStueckListForm::IsPluginIconVisible(int icon, int row)
+{
+    Q_UNUSED(icon);
+    Q_UNUSED(row);
+    return false;
+}
+
+QImage TZubStueckListForm::GetPluginIconPicture(int icon, int row, QString &hint)
+{
+    Q_UNUSED(icon);
+    Q_UNUSED(row);
+    hint.clear();
+    return QImage();
+}
+
+void TZubStueckListForm::GetNavigationPath(TNavigationPath &path)
+{
+    path.Clear();
+    path.AddModule(ModuleNumber, ModuleVersion);
+}
+
+// --- columns -----------------------------------------------------------------------------
+
+void TZubStueckListForm::SetupColumns(const QString &level)
+{
+    TZubConfig &config = *GetConfig();
+    TPartsListLoader &loader = Loader();
+    loader.PricesShown = IsPriceDisplayActive(config);
+    loader.SetupLayout(level);
+    const TEbenenDaten &layout = loader.Layout();
+
+    m_frame->ResetColumns();
+    m_textNumberColumn = -1;
+    m_frame->SetLayoutName(level);
+    m_frame->SetColumnCount(layout.Count() + PartsColumn::FirstLayoutColumn);
+    const QStringList fallback = config.GetFallbackLanguages();
+    const QString language = config.GetViewerLanguage();
+    const IRefZubDataBaseDescription dictionaryRef = config.GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary
+        = dictionaryRef ? dictionaryRef->GetDescription() : nullptr;
+    const double dbVersion = config.GetDatabaseVersion();
+
+    const TEbenenDaten *source = nullptr;
+    if (const IRefStuecklistenDescription levels = config.GetStuecklistenDescriptionRef())
+        source = levels->GetDescription()->GetEbeneOrStandard(level);
+    const QString sortField = source ? source->SortFeld : QString();
+
+    for (int i = 0; i < layout.Count(); ++i) {
+        const TStuecklistenFeld &field = *layout.GetFeld(i);
+        const int index = PartsColumn::FirstLayoutColumn + i;
+        TColDescription &column = m_frame->Column(index);
+        const QString table = field.GetTableName();
+        const QString name = field.GetFieldName();
+        column.Caption = field.Caption.GetTextWithFallback(language, &fallback);
+        if (column.Caption.isEmpty())
+            column.Caption = name;
+        column.CompareKind = 2;
+        const TZubDataBaseField *known = dictionary ? dictionary->FindField(table, name) : nullptr;
+        const TZubFeldTyp type = known ? known->Type() : FeldTyp::String;
+        int width = field.Width;
+        if (type == FeldTyp::Boolean || type == FeldTyp::Zusatzgrafik)
+            width = std::max(width, 16);
+        column.Width = width;
+        column.FilterEnabled = field.ColumnFilterEnabled;
+        column.Visible = field.Visible;
+        column.SortPosition = -1;
+        column.TableName = table;
+        column.FieldName = name;
+        column.DataType = type;
+        column.ArrayField = known && known->IsArray();
+        if (type == FeldTyp::Boolean)
+            column.CompareKind = 4;
+        else if ((type == FeldTyp::Aufzaehlung || type == FeldTyp::Aufzaehlungsliste)
+            && dbVersion >= 4)
+            column.CompareKind = 5;
+        else if (type == FeldTyp::Zusatzgrafik)
+            column.CompareKind = 3;
+        if (!sortField.isEmpty() && field.Name() == sortField)
+            column.SortPosition = 0;
+        if (field.Name() == u"MAT.M_TEXTNR"_s)
+            m_textNumberColumn = index;
+    }
+    int nextSort = 0;
+    for (int i = 0; i < m_frame->ColumnCount(); ++i)
+        nextSort = std::max(nextSort, m_frame->Column(i).SortPosition + 1);
+    if (dbVersion >= 4.6 - 1e-9) {
+        m_frame->Column(PartsColumn::KSeqnr).SortPosition = nextSort++;
+        m_frame->Column(PartsColumn::KSeqnr).CompareKind = 2;
+    }
+    m_frame->Column(PartsColumn::KLfdnr).SortPosition = nextSort++;
+    m_frame->Column(PartsColumn::KLfdnr).CompareKind = 2;
+    TColDescription &icons = m_frame->Column(PartsColumn::Icons);
+    icons.Caption.clear();
+    icons.Width = 40;
+    icons.Visible = true;
+
+    const auto columnOf = [&](const QString &name, int absent) {
+        const int index = IndexOfDotted(layout, name);
+        return index < 0 ? absent : index + PartsColumn::FirstLayoutColumn;
+    };
+    m_frame->SetPositionColumn(columnOf(layout.KeyFeld, 0));
+    m_frame->SetPosition3DColumn(
+        columnOf(layout.KeyFeld3D.isEmpty() ? layout.KeyFeld : layout.KeyFeld3D, 0));
+    m_frame->SetSheetIndexColumn(columnOf(source ? source->BlattIndexFeld : QString(), -1));
+
+    if (TZubUserSettings *settings = GetUserSettings())
+        settings->PartsListSettings().ApplyColumns(level, m_frame->Columns(), config);
+    m_frame->ApplyColumnLayout();
+}
+
+int TZubStueckListForm::ColumnOfField(const QString &name) const
+{
+    const int index = IndexOfDotted(Layout(), name);
+    return index < 0 ? 0 : index + PartsColumn::FirstLayoutColumn;
+}
+
+// --- rows --------------------------------------------------------------------------------
+
+void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bool flag)
+{
+    Q_UNUSED(sheet);
+    Q_UNUSED(flag);
+    TZubDbsBase *database = GetDbs();
+    if (!database || !database->IsConnected())
+        return;
+    TZubConfig &config = *GetConfig();
+    TPartsListLoader &loader = Loader();
+    loader.Hooks = LoadHooks;
+    loader.Hooks.ProgressMaximum = [this](int maximum) { m_frame->SetProgressMaximum(maximum); };
+    loader.Hooks.Progress = [this](int position) { m_frame->StepProgress(position); };
+    loader.VisObject = GetVisObject();
+    loader.PricesShown = IsPriceDisplayActive(config);
+    loader.ShowUpdatedMark = ShowUpdatedMark;
+
+    m_frame->StartProgress();
+    m_frame->ClearRows();
+    QString level;
+    if (auto *dbs = dynamic_cast<TZubDbs *>(database))
+        dbs->GetModuleEbene(ModuleNumber, ModuleVersion, level);
+    SetupColumns(level);
+    TStueckRowList rows;
+    loader.Load(ModuleNumber, ModuleVersion, records, rows);
+    m_frame->SetRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        TStueckRow *target = m_frame->GetRow(i);
+        target->Values = rows[size_t(i)]->Values;
+        target->Texts = rows[size_t(i)]->Texts;
+        target->Orderable = rows[size_t(i)]->Orderable;
+    }
+    MarkAllRowIconsPending();
+    m_frame->ApplyColumnLayout();
+    m_frame->EndProgress();
+}
+
+int TZubStueckListForm::FindRowByLfdNr(const QString &lfdnr) const
+{
+    for (int i = 0; i < m_frame->RowCount(); ++i) {
+        if (m_frame->GetRow(i)->Value(PartsColumn::KLfdnr) == lfdnr)
+            return i;
+    }
+    return -1;
+}
+
+void TZubStueckListForm::MarkRowIconsPending(int row)
+{
+    if (TStueckRow *item = m_frame->GetRow(row)) {
+        item->IconsPending = true;
+        m_iconsPending = true;
+    }
+}
+
+void TZubStueckListForm::MarkAllRowIconsPending()
+{
+    for (int i = 0; i < m_frame->RowCount(); ++i)
+        m_frame->GetRow(i)->IconsPending = true;
+    m_iconsPending = true;
+}
+
+// --- icons -------------------------------------------------------------------------------
+
+void TZubStueckListForm::LoadIconOrder()
+{
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    ::LoadIconOrder(*GetConfig(), m_iconOrder, [plugins](const QString &alias) {
+        return plugins && !alias.isEmpty() ? plugins->IconByName(alias) : -1;
+    });
+}
+
+void TZubStueckListForm::AddBuiltInIcon(QList<TImagePosRec> &icons, const QString &name)
+{
+    const int index = m_icons.IconIndex(name);
+    const QImage *picture = index < 0 ? nullptr : m_icons.GetPicture(index);
+    if (!picture)
+        throw QKException(u"Invalid parts list icon: "_s + name);
+    TImagePosRec icon;
+    icon.Name = name.toLatin1();
+    icon.Picture = *picture;
+    icon.PluginIconNumber = -1;
+    icons.append(icon);
+}
+
+void TZubStueckListForm::AddKindIcons(
+    QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row)
+{
+    TStueckRow &item = *m_frame->GetRow(row);
+    if (kind == RowIconKind::Plugin) {
+        if (!IsPluginIconVisible(pluginIcon, row))
+            return;
+        QString hint;
+        TImagePosRec icon;
+        icon.Picture = GetPluginIconPicture(pluginIcon, row, hint);
+        icon.PluginIconNumber = pluginIcon;
+        icons.append(icon);
+        return;
+    }
+    if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+        plugins && plugins->IsBuiltInIconHidden(kind))
+        return;
+    TZubConfig &config = *GetConfig();
+    TZubDbsBase *database = GetDbs();
+    const auto value = [&item](int column) { return item.Value(column); };
+    const auto set = [&item](int column, const QString &text) {
+        item.Values[column] = text;
+        item.Texts[column] = text;
+    };
+    switch (kind) {
+    case RowIconKind::Part:
+        if (!value(PartsColumn::KArt).isEmpty()) {
+            AddBuiltInIcon(icons, u"ImgBauteil"_s);
+        } else {
+            QString level;
+            if (auto *dbs = dynamic_cast<TZubDbs *>(database))
+                dbs->GetModuleEbene(value(PartsColumn::KSach), value(PartsColumn::KSver), level);
+            const QString file = level.isEmpty() ? QString() : GetLevelIcon(config, level);
+            QImage picture;
+            if (!file.isEmpty() && picture.load(file)) {
+                if (!IsLevelIconTransparent(config, level))
+                    picture = picture.convertToFormat(QImage::Format_RGB32);
+                TImagePosRec icon;
+                icon.Name = "cImgUserIcon";
+                icon.Picture = picture;
+                icon.PluginIconNumber = -1;
+                icons.append(icon);
+            } else {
+                AddBuiltInIcon(icons, u"ImgBaugruppe"_s);
+            }
+        }
+        break;
+    case RowIconKind::RelatedInfo:
+        if (!m_relInfoAsButton && !NoInfoIcon && m_relatedInfoEnabled)
+            AddBuiltInIcon(icons, u"ImgRelatedInfo"_s);
+        break;
+    case RowIconKind::Order:
+        if (!m_orderAsButton && m_orderEnabled && item.Orderable)
+            AddBuiltInIcon(icons, u"ImgShopBasket"_s);
+        break;
+    case RowIconKind::History:
+        if (config.GetDatabaseVersion() < 5.1 - 1e-9) {
+            if (value(PartsColumn::Status) == u"H"_s)
+                AddBuiltInIcon(icons, u"ImgHistory"_s);
+        } else if (value(PartsColumn::Status) == u"S"_s) {
+            AddBuiltInIcon(icons, u"ImgSubst"_s);
+        }
+        break;
+    case RowIconKind::Updated:
+        if (IsTrueFlagText(value(PartsColumn::UpdatedFlag)))
+            AddBuiltInIcon(icons, u"ImgUpdate"_s);
+        break;
+    case RowIconKind::Documents: {
+        QString hint;
+        auto *dbs = dynamic_cast<TZubDbs *>(database);
+        const bool has = m_dokuEnabled && dbs
+            && HasDokuLinks(*dbs, GetApiPluginManagerOrNil(), ModuleNumber, ModuleVersion,
+                value(PartsColumn::KMatnr), value(PartsColumn::KMver), value(PartsColumn::KSach),
+                value(PartsColumn::KSver), config.GetDokuSprache(), m_filterDrawings, hint);
+        set(PartsColumn::DocLinkFlag, has ? u"1"_s : u"0"_s);
+        set(PartsColumn::DocLinkText, has ? hint : QString());
+        if (has)
+            AddBuiltInIcon(icons, u"ImgDoku"_s);
+        break;
+    }
+    case RowIconKind::Schematics: {
+        bool has = false;
+        if (SchematicIcons && EDocuAvailable(config)) {
+            TNavigationPath path;
+            GetNavigationPath(path);
+            has = HasFromMechanikLinks(*database, path, value(PartsColumn::KVari),
+                value(PartsColumn::KVer), value(PartsColumn::KLfdnr), value(PartsColumn::KMatnr),
+                value(PartsColumn::KMver));
+        }
+        set(PartsColumn::SchematicFlag, has ? u"1"_s : u"0"_s);
+        set(PartsColumn::SchematicText, QString());
+        if (has)
+            AddBuiltInIcon(icons, u"ImgEDocu"_s);
+        break;
+    }
+    case RowIconKind::Notes: {
+        const bool has = m_notesIcons && HasNotes && HasNotes(item);
+        set(PartsColumn::Notes, has ? u"1"_s : u"0"_s);
+        if (has)
+            AddBuiltInIcon(icons, u"ImgNotiz"_s);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TZubStueckListForm::ComputeRowIcons(int row)
+{
+    if (!m_frame->GetRow(row))
+        return;
+    QList<TImagePosRec> icons;
+    for (const TRowIconSlot &slot : PlanRowIcons(m_iconOrder, GetPluginIconCount()))
+        AddKindIcons(icons, slot.Kind, slot.PluginIcon, row);
+    PlaceRowIcons(icons);
+    m_frame->GetRow(row)->Icons = icons;
+    m_frame->WidenIconColumnFor(row);
+}
+
+void TZubStueckListForm::DoIdle(bool &done)
+{
+    TZubViewerForm::DoIdle(done);
+    TZubDbsBase *database = GetDbs();
+    if (!database || !database->IsConnected())
+        return;
+    if (m_frame->UserResizedColumns()) {
+        m_frame->ClearUserResizedColumns();
+        if (m_frame->ColumnCount() > 0) {
+            if (TZubUserSettings *settings = GetUserSettings())
+                settings->PartsListSettings().StoreColumns(
+                    m_frame->LayoutName(), m_frame->Columns(), *GetConfig());
+        }
+    }
+    if (!m_iconsPending)
+        return;
+    const TIconSliceResult result = ComputePendingRowIcons(
+        m_frame->RowCount(), [this](int row) { return m_frame->GetRow(row); },
+        [this](int row) { return m_frame->IsRowInView(row); },
+        [this](int row) { ComputeRowIcons(row); }, IdleSliceMs);
+    if (result.Finished) {
+        m_iconsPending = false;
+        m_frame->FitIconColumn();
+    } else if (!result.Failed) {
+        done = false;
+    }
+}
+
+#include "moc_zub_stueck_list_form.cpp"

@@ -1,0 +1,103 @@
+#pragma once
+
+// The base of every window that shows one assembly's parts list: it owns the
+// drawing and parts-grid frame, turns the assembly's level into grid columns,
+// fills the rows from the catalogue and computes the small icons at the left
+// of each row in idle time, the rows in view first.
+
+#include "partslist/zub_parts_list_loader.h"
+#include "ui/widgets/zub_page_forms.h"
+#include "viewers/zub_icon_containers.h"
+
+#include <functional>
+#include <memory>
+
+class TFormZeichnungStueckliste;
+class TNavigationPath;
+class TZubDbsBase;
+class TZubRecords;
+
+class TZubStueckListForm : public TZubViewerForm
+{
+    Q_OBJECT
+
+public:
+    explicit TZubStueckListForm(QWidget *owner = nullptr);
+    ~TZubStueckListForm() override;
+
+    virtual void SetFilterDrawings(bool on) { m_filterDrawings = on; }
+    virtual void SetNotesIconEnabled(bool on) { m_notesIcons = on; }
+    virtual void SetDokuLinksEnabled(bool on);
+    virtual int GetPluginIconCount() { return 0; }
+    virtual bool IsPluginIconVisible(int icon, int row);
+    virtual QImage GetPluginIconPicture(int icon, int row, QString &hint);
+    virtual void SetupColumns(const QString &level);
+    virtual void GetNavigationPath(TNavigationPath &path);
+
+    void DoIdle(bool &done) override;
+
+    // Reads the rows of the shown module; records restricts them to those
+    // KATALOG keys. Nothing happens while the database is closed.
+    void LoadPartsList(int sheet, const TZubRecords *records, bool flag);
+    void LoadIconOrder();
+    void ComputeRowIcons(int row);
+    void MarkRowIconsPending(int row);
+    void MarkAllRowIconsPending();
+    int FindRowByLfdNr(const QString &lfdnr) const;
+    int ColumnOfField(const QString &name) const;
+
+    bool IsDokuLinksEnabled() const { return m_dokuEnabled; }
+    void SetOrderAsButton(bool on);
+    void SetDokuAsButton(bool on);
+    void SetRelInfoAsButton(bool on);
+    void SetSmallButtons(bool on);
+    bool IsOrderAsButton() const { return m_orderAsButton; }
+    bool IsDokuAsButton() const { return m_dokuAsButton; }
+    bool IsRelInfoAsButton() const { return m_relInfoAsButton; }
+    void SetOrderEnabled(bool on);
+    void SetRelatedInfoEnabled(bool on);
+
+    TFormZeichnungStueckliste *Frame() const { return m_frame; }
+    TQKIconOrderList &IconOrder() { return m_iconOrder; }
+    TIconContainerPictureList &IconContainer() { return m_icons; }
+    const TEbenenDaten &Layout() const;
+    bool IconsPending() const { return m_iconsPending; }
+    int TextNumberColumn() const { return m_textNumberColumn; }
+
+    QString ModuleNumber;
+    QString ModuleVersion;
+    bool ShowUpdatedMark = false;
+    bool SchematicIcons = false;
+    bool NoInfoIcon = false;
+    bool PartsListLoaded = false;
+    // Notes of the entry (Part of the notes module): whether any exist.
+    std::function<bool(const TStueckRow &row)> HasNotes;
+    // Hooks the owning window gives the reading (order rules, history,
+    // substitutions); the plug-in hooks are set by the form itself.
+    TPartsListLoadHooks LoadHooks;
+    // The length of one idle slice.
+    qint64 IdleSliceMs = 100;
+
+private:
+    TPartsListLoader &Loader();
+    void AddBuiltInIcon(QList<TImagePosRec> &icons, const QString &name);
+    void AddKindIcons(QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row);
+
+    TFormZeichnungStueckliste *m_frame = nullptr;
+    std::unique_ptr<TPartsListLoader> m_loader;
+    TZubDbsBase *m_loaderDatabase = nullptr;
+    TQKIconOrderList m_iconOrder;
+    TIconContainerPictureList m_icons;
+    TIconContainerPictureList m_userIcons;
+    bool m_iconsPending = false;
+    bool m_filterDrawings = false;
+    bool m_notesIcons = false;
+    bool m_dokuEnabled = false;
+    bool m_orderEnabled = false;
+    bool m_relatedInfoEnabled = true;
+    bool m_orderAsButton = false;
+    bool m_dokuAsButton = false;
+    bool m_relInfoAsButton = false;
+    int m_textNumberColumn = -1;
+    int m_currentSheet = 1;
+};
