@@ -255,6 +255,13 @@ TQKToolButton *TQKToolBar::AddButton(TElToolButtonType type)
 {
     auto *button = new TQKToolButton(this);
     button->SetButtonType(type);
+    InsertButton(button);
+    return button;
+}
+
+void TQKToolBar::InsertButton(TQKToolButton *button)
+{
+    button->setParent(this);
     button->SetLayout(m_glyphLayout);
     button->SetStyleType(m_styleType);
     button->SetHighlightColor(m_colorHighLight);
@@ -264,7 +271,6 @@ TQKToolButton *TQKToolBar::AddButton(TElToolButtonType type)
     // A button freed by its user leaves the bar's list.
     connect(button, &QObject::destroyed, this, [this, button] { m_buttons.removeAll(button); });
     UpdateButtons();
-    return button;
 }
 
 void TQKToolBar::SetButtonOrder(const QList<TQKToolButton *> &order)

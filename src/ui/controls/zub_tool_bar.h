@@ -89,6 +89,9 @@ public:
 
     // The bar owns the button; a button freed elsewhere leaves the bar.
     TQKToolButton *AddButton(TElToolButtonType type);
+    // Takes a button made elsewhere (of a class of its own) into the bar, in
+    // the bar's look, behind the others; freeing it elsewhere is allowed.
+    void InsertButton(TQKToolButton *button);
     const QList<TQKToolButton *> &Buttons() const { return m_buttons; }
     // Shows the bar's buttons given first, in that order, before all others.
     void SetButtonOrder(const QList<TQKToolButton *> &order);
