@@ -61,3 +61,32 @@ QList<int> RowsForRecords(const TStueckRowList &rows, const TZubRecords &records
     std::sort(found.begin(), found.end());
     return found;
 }
+
+QList<int> PreselectedRows(int rowCount, const std::function<const TStueckRow *(int)> &rowAt,
+    const TZubRecords &records, bool multiSelect)
+{
+    QList<int> found;
+    for (int i = 0; i < records.Count(); ++i) {
+        const TZubRecord &record = *records.GetRecord(i);
+        const QString lfdnr = record.ValueOrEmpty(u"K_LFDNR"_s);
+        const QString material = record.ValueOrEmpty(u"K_MATNR"_s);
+        const QString version = record.ValueOrEmpty(u"K_VER"_s);
+        for (int r = 0; r < rowCount; ++r) {
+            const TStueckRow *row = rowAt(r);
+            if (!row)
+                continue;
+            const bool match = lfdnr.isEmpty()
+                ? row->Value(PartsColumn::KMatnr) == material
+                    && row->Value(PartsColumn::KMver) == version
+                : row->Value(PartsColumn::KLfdnr) == lfdnr;
+            if (!match)
+                continue;
+            if (!found.contains(r))
+                found.append(r);
+            if (!multiSelect || !lfdnr.isEmpty())
+                break;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}

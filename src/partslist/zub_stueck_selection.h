@@ -7,6 +7,8 @@
 
 #include "partslist/zub_stueck_rows.h"
 
+#include <functional>
+
 class TZubRecord;
 class TZubRecords;
 
@@ -48,3 +50,11 @@ bool RowMatchesRecord(const TStueckRow &row, const TZubRecord &record);
 // The rows that stand for the records, in row order; with single selection
 // only the first row of each record.
 QList<int> RowsForRecords(const TStueckRowList &rows, const TZubRecords &records, bool multiSelect);
+
+// The rows an entry picker preselects for the records, in row order: a
+// record without running number stands for the rows whose material number
+// and version columns equal its K_MATNR and K_VER (only the first of them
+// without multi-selection); one with a running number for the row of that
+// running number.
+QList<int> PreselectedRows(int rowCount, const std::function<const TStueckRow *(int)> &rowAt,
+    const TZubRecords &records, bool multiSelect);

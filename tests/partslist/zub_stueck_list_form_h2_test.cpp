@@ -8,6 +8,7 @@
 #include "viewers/zub_icon_containers.h"
 #include "zub_parts_list_h2_fixture.h"
 
+#include <QLabel>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -16,7 +17,7 @@ using namespace plh2;
 namespace
 {
 
-class StueckListForm : public PartsListH2
+class StueckListFormBase : public PartsListH2
 {
 protected:
     std::unique_ptr<TZubStueckListForm> NewForm()
@@ -57,6 +58,8 @@ protected:
     TZubUserSettings m_settings;
     TVisObject m_vis;
 };
+
+using StueckListForm = StueckListFormBase;
 
 TEST_F(StueckListForm, LoadsRowsSortedBySequenceThenRunningNumber)
 {
@@ -136,6 +139,138 @@ TEST_F(StueckListForm, ConfiguredOrderPutsItsKindsFirst)
     ASSERT_GE(names.size(), 2);
     EXPECT_EQ(names[0], u"ImgShopBasket"_s);
     EXPECT_EQ(names[1], u"ImgBauteil"_s);
+}
+
+} // namespace
+
+// --- the entry picker ----------------------------------------------------------------
+
+#include "partslist/widgets/zub_select_parts_list_entries.h"
+
+namespace
+{
+
+class EntryPicker : public StueckListFormBase
+{
+protected:
+    void SetUp() override
+    {
+        StueckListFormBase::SetUp();
+        m_owner.SetConfig(&m_config);
+        m_owner.SetDbs(&m_dbs);
+        m_owner.SetUserSettings(&m_settings);
+        m_owner.SetVisObject(&m_vis);
+    }
+    void TearDown() override
+    {
+        SetEntryPickerShowHook(nullptr);
+        StueckListFormBase::TearDown();
+    }
+
+    static TZubRecord Key(const QString &lfdnr, const QString &material, const QString &version)
+    {
+        TZubRecord record;
+        if (!lfdnr.isNull())
+            record.SetValue(u"K_LFDNR"_s, lfdnr);
+        record.SetValue(u"K_MATNR"_s, material);
+        record.SetValue(u"K_VER"_s, version);
+        return record;
+    }
+
+    // Opens the picker; the answer picks what to do while it shows.
+    bool Pick(TZubRecords &records, bool multi, const TZubRecords &preselected,
+        const TZubRecords &restricting, const std::function<void(TFormSelectPartsListEntries *)> &answer)
+    {
+        SetEntryPickerShowHook(answer);
+        return SelectPartsListEntries(&m_owner, u"Auswahl"_s, u"Titel"_s, records, multi,
+            preselected, restricting, m_version, Module);
+    }
+
+    static QStringList Selected(TFormSelectPartsListEntries *picker)
+    {
+        QStringList lfdnrs;
+        TFormZeichnungStueckliste &frame = *picker->Frame();
+        for (int i = 0; i < frame.RowCount(); ++i) {
+            if (frame.IsRowSelected(i))
+                lfdnrs.append(frame.GetRow(i)->Value(PartsColumn::KLfdnr));
+        }
+        lfdnrs.sort();
+        return lfdnrs;
+    }
+
+    TZubForm m_owner;
+};
+
+TEST_F(EntryPicker, PreselectsByMaterialAndReturnsTheConfirmedRows)
+{
+    TZubRecords preselected;
+    preselected.Add(Key(QString(), m_material, m_version));
+    const struct {
+        bool multi;
+        QStringList selected;
+    } cases[] = {
+        // the grid shows 00003 first (its sequence number is the lowest)
+        { false, { u"00003"_s } },
+        { true, { u"00001"_s, u"00003"_s } },
+    };
+    for (const auto &item : cases) {
+        TZubRecords records;
+        QStringList seen;
+        int rows = 0;
+        EXPECT_TRUE(Pick(records, item.multi, preselected, TZubRecords(),
+            [&](TFormSelectPartsListEntries *picker) {
+                rows = picker->Frame()->RowCount();
+                seen = Selected(picker);
+                EXPECT_EQ(picker->Title()->text(), u"Titel"_s);
+                EXPECT_EQ(picker->windowTitle(), u"Auswahl"_s);
+                picker->Accept();
+            }));
+        EXPECT_EQ(rows, 3) << "an empty restricting list shows every row";
+        EXPECT_EQ(seen, item.selected) << "multi " << item.multi;
+        ASSERT_EQ(records.Count(), item.selected.size());
+        EXPECT_EQ(records.GetRecord(0)->Value(u"K_VARI"_s), Module);
+        EXPECT_EQ(records.GetRecord(0)->Value(u"K_MATNR"_s), m_material);
+        QStringList returned;
+        for (int i = 0; i < records.Count(); ++i)
+            returned.append(records.GetRecord(i)->Value(u"K_LFDNR"_s));
+        returned.sort();
+        EXPECT_EQ(returned, item.selected);
+    }
+}
+
+TEST_F(EntryPicker, RestrictionCancelAndEmptyConfirmation)
+{
+    TZubRecords restricting;
+    TZubRecord only;
+    only.SetValue(u"K_VARI"_s, Module);
+    only.SetValue(u"K_VER"_s, m_version);
+    only.SetValue(u"K_LFDNR"_s, u"00002"_s);
+    restricting.Add(only);
+    TZubRecords records;
+    records.Add(only);
+    int rows = 0;
+    EXPECT_FALSE(Pick(records, true, TZubRecords(), restricting,
+        [&](TFormSelectPartsListEntries *picker) {
+            rows = picker->Frame()->RowCount();
+            picker->Reject();
+        }));
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(records.Count(), 1) << "cancel leaves the records";
+
+    // OK without a selection: true and no records
+    EXPECT_TRUE(Pick(records, false, TZubRecords(), TZubRecords(),
+        [](TFormSelectPartsListEntries *picker) { picker->Accept(); }));
+    EXPECT_EQ(records.Count(), 0);
+
+    // a record with a running number selects that row
+    TZubRecords preselected;
+    preselected.Add(Key(u"00003"_s, m_material, m_version));
+    QStringList seen;
+    Pick(records, true, preselected, TZubRecords(), [&](TFormSelectPartsListEntries *picker) {
+        seen = Selected(picker);
+        picker->Reject();
+    });
+    EXPECT_EQ(seen, QStringList { u"00003"_s });
 }
 
 } // namespace

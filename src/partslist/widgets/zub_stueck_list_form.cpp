@@ -17,6 +17,7 @@
 #include "schematics/zub_edocu_schematic.h"
 
 #include <QImage>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +46,8 @@ TZubStueckListForm::TZubStueckListForm(QWidget *owner)
     m_frame->SetOrderAsButton(false);
     m_frame->SetRelInfoAsButton(false);
     m_frame->SetSmallButtons(false);
+    auto *layout = new QVBoxLayout(MainPanel());
+    layout->setContentsMargins(0, 0, 0, 0);
     m_frame->EmbedInto(MainPanel());
 }
 
