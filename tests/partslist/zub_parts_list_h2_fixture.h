@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -33,37 +34,63 @@ class PartsListH2 : public testing::Test
 protected:
     static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
 
+    // A derived fixture moves the catalogue to a server: it gets the project
+    // and the demo rows the module needs, and opens m_config and m_dbs.
+    virtual bool OpenOnServer(const QString &project, std::map<QString, TZubRecords> &rows)
+    {
+        Q_UNUSED(project);
+        Q_UNUSED(rows);
+        return false;
+    }
+
     void SetUp() override
     {
         RegisterDatabaseDrivers();
         const QString project = zubtest::CopyDemoCatalogue(
             QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
         ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(m_config.OpenConfigFile(project, true));
-        m_dbs.SetConfig(&m_config);
-        m_dbs.SetConnected(true);
-        ASSERT_TRUE(m_dbs.IsConnected());
 
         // a demo assembly gives the level, the version and a priced material
-        TZubRecords top;
-        m_dbs.ReadRecords(top, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
-        ASSERT_GT(top.Count(), 0);
-        const QString assembly = top.GetRecord(0)->Value(u"K_SACH"_s);
-        m_version = top.GetRecord(0)->Value(u"K_SVER"_s);
-        TZubRecords rows;
-        m_dbs.ReadRecords(
-            rows, u"KATALOG"_s, { assembly, m_version }, { u"K_VARI"_s, u"K_VER"_s });
+        std::map<QString, TZubRecords> needed;
         TZubRecord head;
-        for (int i = 0; i < rows.Count(); ++i) {
-            const TZubRecord &row = *rows.GetRecord(i);
-            if (row.Value(u"K_SACH"_s) == assembly)
-                head = row;
-            else if (m_material.isEmpty() && !row.ValueOrEmpty(u"K_ART"_s).isEmpty()
-                && !Price(row.Value(u"K_MATNR"_s)).isEmpty())
-                m_material = row.Value(u"K_MATNR"_s);
+        {
+            TZubConfigExe config;
+            ASSERT_TRUE(config.OpenConfigFile(project, true));
+            TZubDbsExe dbs;
+            dbs.SetConfig(&config);
+            dbs.SetConnected(true);
+            ASSERT_TRUE(dbs.IsConnected());
+            TZubRecords top;
+            dbs.ReadRecords(top, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
+            ASSERT_GT(top.Count(), 0);
+            const QString assembly = top.GetRecord(0)->Value(u"K_SACH"_s);
+            m_version = top.GetRecord(0)->Value(u"K_SVER"_s);
+            TZubRecords rows;
+            dbs.ReadRecords(
+                rows, u"KATALOG"_s, { assembly, m_version }, { u"K_VARI"_s, u"K_VER"_s });
+            for (int i = 0; i < rows.Count(); ++i) {
+                const TZubRecord &row = *rows.GetRecord(i);
+                if (row.Value(u"K_SACH"_s) == assembly)
+                    head = row;
+                else if (m_material.isEmpty() && !row.ValueOrEmpty(u"K_ART"_s).isEmpty()
+                    && !Price(dbs, row.Value(u"K_MATNR"_s)).isEmpty())
+                    m_material = row.Value(u"K_MATNR"_s);
+            }
+            ASSERT_FALSE(m_material.isEmpty());
+            dbs.ReadRecords(needed[u"MAT"_s], u"MAT"_s, { m_material }, { u"M_MATNR"_s });
+            dbs.ReadRecords(needed[u"PREISE"_s], u"PREISE"_s, { m_material }, { u"P_MATNR"_s });
+            dbs.ReadRecords(needed[u"SPRACHE"_s], u"SPRACHE"_s,
+                { u"MAT.M_TEXTNR"_s, m_material }, { u"S_FELD"_s, u"S_TEXTNR"_s });
+            dbs.SetConnected(false);
         }
-        ASSERT_FALSE(m_material.isEmpty());
         m_level = head.ValueOrEmpty(u"K_EBENE"_s);
+
+        if (!OpenOnServer(project, needed)) {
+            ASSERT_TRUE(m_config.OpenConfigFile(project, true));
+            m_dbs.SetConfig(&m_config);
+            m_dbs.SetConnected(true);
+        }
+        ASSERT_TRUE(m_dbs.IsConnected());
 
         // PLTEST: head row and three rows whose sequence runs against the
         // running numbers; PLEMPTY: a head row alone
@@ -100,10 +127,10 @@ protected:
 
     void TearDown() override { m_dbs.SetConnected(false); }
 
-    QString Price(const QString &material)
+    static QString Price(TZubDbsBase &dbs, const QString &material)
     {
         TZubRecords prices;
-        m_dbs.ReadRecords(prices, u"PREISE"_s, { material }, { u"P_MATNR"_s });
+        dbs.ReadRecords(prices, u"PREISE"_s, { material }, { u"P_MATNR"_s });
         return prices.Count() > 0 ? prices.GetRecord(0)->Value(u"P_PREIS"_s) : QString();
     }
 
