@@ -168,7 +168,8 @@ void TZubStueckListForm::SetupColumns(const QString &level)
         TColDescription &column = m_frame->Column(index);
         const QString table = field.GetTableName();
         const QString name = field.GetFieldName();
-        column.Caption = field.Caption.GetTextWithFallback(language, &fallback);
+        if (!(FieldCaption && FieldCaption(level, table, name, column.Caption)))
+            column.Caption = field.Caption.GetTextWithFallback(language, &fallback);
         if (column.Caption.isEmpty())
             column.Caption = name;
         column.CompareKind = 2;
@@ -248,6 +249,11 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     loader.VisObject = GetVisObject();
     loader.PricesShown = IsPriceDisplayActive(config);
     loader.ShowUpdatedMark = ShowUpdatedMark;
+    loader.HistoryPageEnabled = HistoryPageEnabled;
+    // a plug-in that takes over the substitution icon also takes its mark
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    loader.SubstitutionPageEnabled = SubstitutionPageEnabled
+        && !(plugins && plugins->IsBuiltInIconHidden(RowIconKind::History));
 
     m_frame->StartProgress();
     m_frame->ClearRows();

@@ -70,6 +70,13 @@ public:
     bool SchematicIcons = false;
     bool NoInfoIcon = false;
     bool PartsListLoaded = false;
+    // The part-history and substitution pages (their marks in column 11).
+    bool HistoryPageEnabled = false;
+    bool SubstitutionPageEnabled = false;
+    // A plug-in's caption of a column; false when none gives one.
+    std::function<bool(const QString &level, const QString &table, const QString &field,
+        QString &caption)>
+        FieldCaption;
     // Notes of the entry (Part of the notes module): whether any exist.
     std::function<bool(const TStueckRow &row)> HasNotes;
     // Hooks the owning window gives the reading (order rules, history,
