@@ -1,5 +1,6 @@
 #include "search/widgets/zub_search_result_grid.h"
 
+#include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_sort.h"
@@ -105,8 +106,10 @@ TFormSearchResultGrid::TFormSearchResultGrid(QWidget *parent)
         if (OnOrder)
             OnOrder(*this);
     });
-    add(m_menu, u"menuRelatedInfo"_s, u"!!Zusatzinformationen"_s);
-    add(m_menu, u"menuVerwendung"_s, u"!!Verwendung"_s);
+    connect(add(m_menu, u"menuRelatedInfo"_s, u"!!Zusatzinformationen"_s), &QAction::triggered,
+        this, [this] { ShowRelatedInfo(QString()); });
+    connect(add(m_menu, u"menuVerwendung"_s, u"!!Verwendung"_s), &QAction::triggered, this,
+        [this] { ShowRelatedInfo(u"\\Usage"_s); });
     m_menu->addSeparator();
     QMenu *copy = m_menu->addMenu(TranslateW(u"!!Kopieren"_s));
     copy->menuAction()->setObjectName(u"menuCopy"_s);
@@ -807,6 +810,36 @@ void TFormSearchResultGrid::PrintResults()
     QTextDocument document;
     document.setHtml(html + u"</table>"_s);
     document.print(&printer);
+}
+
+void TFormSearchResultGrid::ShowRelatedInfo(const QString &page)
+{
+    TResultEntryInfo *entry = nullptr;
+    QString type;
+    if (!GetSelectedEntry(entry, type) || !OnShowRelatedInfo)
+        return;
+    TRelatedInfoRequest request;
+    request.Page = page;
+    if (type == u"ImgBauteil"_s) {
+        if (!m_database)
+            return;
+        const QStringList keys { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+        QStringList values;
+        entry->Record.GetValuesOrEmpty(keys, values, false);
+        if (!m_database->ReadRecord(request.Row, u"KATALOG"_s, values, keys))
+            return;
+        QStringList root;
+        if (OnGetRoot && OnGetRoot(*this, root) && !root.isEmpty()) {
+            request.RootNumber = root.value(0);
+            request.RootVersion = root.value(1);
+        }
+    } else if (type == u"ImgDoku"_s) {
+        request.Doku = true;
+        request.Row.Assign(entry->Record);
+    } else {
+        return;
+    }
+    OnShowRelatedInfo(request);
 }
 
 int TFormSearchResultGrid::IconIndex(const QString &name, const QImage *picture)

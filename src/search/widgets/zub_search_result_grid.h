@@ -16,6 +16,7 @@
 
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +30,7 @@ class TQKStringGrid;
 class TQKGridItem;
 class TVisObject;
 class TZubConfig;
+class TZubDbsBase;
 
 // A column definition: a layout field and its kind.
 class TSectionInfo : public TStuecklistenFeld
@@ -83,6 +85,17 @@ struct TResultPrintJob {
     QList<QStringList> Rows;
 };
 
+// Related information asked for from a row: for a part its KATALOG row
+// (page empty or "\\Usage"), for a document passage the row's record.
+struct TRelatedInfoRequest {
+    bool Doku = false;
+    QString Page;
+    TZubRecord Row;
+    // The search root from OnGetRoot; empty when it gave none.
+    QString RootNumber;
+    QString RootVersion;
+};
+
 class TFormSearchResultGrid : public QWidget
 {
     Q_OBJECT
@@ -98,6 +111,8 @@ public:
     // formatting object the HTML of the values.
     void SetConfig(TZubConfig *config) { m_config = config; }
     void SetVisObject(TVisObject *visObject) { m_visObject = visObject; }
+    // The database the related information of a part is read from.
+    void SetDatabase(TZubDbsBase *database) { m_database = database; }
     // The language the values are formatted in.
     QString Language;
 
@@ -112,6 +127,8 @@ public:
     std::function<void(TFormSearchResultGrid &sender)> OnOrder;
     // The list printer; by default the system's print dialog.
     std::function<void(const TResultPrintJob &job)> OnPrint;
+    // Shows related information (the window's related-information page).
+    std::function<void(const TRelatedInfoRequest &request)> OnShowRelatedInfo;
 
     void Setup(const TStuecklistenFelder *layout, bool withIcons, bool withLinks,
         bool withTypeIcon, const QList<std::pair<QString, int>> &extraColumns = {});
@@ -133,6 +150,8 @@ public:
     // After the settings changed: the icon cache is refilled, the header
     // rebuilt.
     void SettingsChanged();
+    // The selected row's related information; page empty or "\\Usage".
+    void ShowRelatedInfo(const QString &page);
 
     // The context menu's entries for the selected row, as on opening it.
     void UpdateMenu();
@@ -189,5 +208,6 @@ private:
     TIconContainerPictureList m_icons;
     TZubConfig *m_config = nullptr;
     TVisObject *m_visObject = nullptr;
+    QPointer<TZubDbsBase> m_database;
     std::vector<std::unique_ptr<TResultEntryInfo>> m_entries; // index in the row's user data
 };
