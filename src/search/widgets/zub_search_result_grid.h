@@ -86,7 +86,7 @@ struct TResultPrintJob {
 };
 
 // Related information asked for from a row: for a part its KATALOG row
-// (page empty or "\\Usage"), for a document passage the row's record.
+// (page empty or "\Usage"), for a document passage the row's record.
 struct TRelatedInfoRequest {
     bool Doku = false;
     QString Page;
@@ -150,7 +150,7 @@ public:
     // After the settings changed: the icon cache is refilled, the header
     // rebuilt.
     void SettingsChanged();
-    // The selected row's related information; page empty or "\\Usage".
+    // The selected row's related information; page empty or "\Usage".
     void ShowRelatedInfo(const QString &page);
 
     // The context menu's entries for the selected row, as on opening it.
