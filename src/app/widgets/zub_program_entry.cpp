@@ -10,6 +10,8 @@
 #include "authoring/zub_edit_settings.h"
 
 #include "database/widgets/zub_dialog_h2_config.h"
+#include "documents/widgets/zub_doku_server_registration.h"
+#include "documents/zub_doku_link_target.h"
 #include "documents/zub_doku_position.h"
 #include "database/widgets/zub_login_prompt_dialog.h"
 #include "database/widgets/zub_mysql_driver_dialogs.h"
@@ -116,6 +118,10 @@ void RegisterProgramServices()
     // the documentation asks the catalogue structure for its roots
     SetEDocuPartsListLinker(&LinkToPartsListEntry);
     SetConfiguredStructRootsService([](TZubConfig &config) { return HasStructureRoots(config); });
+    // documents open linked documents through the "D2" link command; the
+    // drawing views serve protected drawings through the document server
+    SetDokuLinkSender(&SendLinkCommand);
+    RegisterDokuServerAccess();
 }
 
 // The service: the main window is made but never shown; the service
