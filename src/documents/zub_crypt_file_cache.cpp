@@ -28,8 +28,7 @@ TCryptFileCacheElement *TCryptFileCache::Find(
     const QString &fileName, const QString &key, quint8 printFlag)
 {
     for (const auto &element : m_elements) {
-        if (element->fileName == fileName && element->key == key
-            && element->printFlag == printFlag)
+        if (element->fileName == fileName && element->key == key && element->printFlag == printFlag)
             return element.get();
     }
     return nullptr;

@@ -13,8 +13,7 @@
 
 class QIODevice;
 
-struct TCryptFileCacheElement
-{
+struct TCryptFileCacheElement {
     QString fileName;
     QString key;
     quint8 printFlag = 0;

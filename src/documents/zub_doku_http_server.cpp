@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -64,9 +65,8 @@ QString EncodeUrlPath(const QString &path)
     const QByteArray bytes = path.toUtf8();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        const bool keep = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z')
-            || (b >= 'a' && b <= 'z') || b == '-' || b == '.' || b == '/' || b == ':'
-            || b == '_' || b == '\\';
+        const bool keep = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')
+            || b == '-' || b == '.' || b == '/' || b == ':' || b == '_' || b == '\\';
         if (keep) {
             result.append(QLatin1Char(static_cast<char>(b)));
         } else {
@@ -78,7 +78,7 @@ QString EncodeUrlPath(const QString &path)
     return result;
 }
 
-QString GetDocumentContentType(const QString &fileName)
+QString GetDocumentContentType(const QString &fileName, QIODevice *content)
 {
     static const QHash<QString, QString> table {
         { u"htm"_s, u"text/html"_s },
@@ -110,19 +110,24 @@ QString GetDocumentContentType(const QString &fileName)
             type = u"application/mspowerpoint"_s;
     }
     if (type == u"text/plain"_s) {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray start = file.read(2);
-            if (start == QByteArray("\xFF\xFE", 2) || start == QByteArray("\xFE\xFF", 2))
-                type = u"text/html"_s;
+        QByteArray start;
+        if (content) {
+            start = content->peek(2);
+        } else {
+            QFile file(fileName);
+            if (file.open(QIODevice::ReadOnly))
+                start = file.read(2);
         }
+        if (start == QByteArray("\xFF\xFE", 2) || start == QByteArray("\xFE\xFF", 2))
+            type = u"text/html"_s;
     }
     return type;
 }
 
 // --- what may be served -------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 QString CanonicalOrClean(const QString &path)
 {
@@ -197,6 +202,13 @@ public:
         connect(socket, &QTcpSocket::readyRead, this, &TQKHttpConnection::OnReadyRead);
         connect(socket, &QTcpSocket::bytesWritten, this, &TQKHttpConnection::Pump);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // a client that never finishes its request does not keep the socket
+        QTimer::singleShot(RequestTimeoutMs, this, [this] {
+            if (!m_handled) {
+                m_socket->abort();
+                m_socket->deleteLater();
+            }
+        });
     }
 
     // Sends the header, then the body (if any), then closes.
@@ -211,6 +223,7 @@ public:
 private:
     static constexpr qint64 MaxHeaderBytes = 65536;
     static constexpr qint64 ChunkBytes = 65536;
+    static constexpr int RequestTimeoutMs = 60000;
 
     void OnReadyRead()
     {
@@ -221,8 +234,10 @@ private:
         m_request += m_socket->readAll();
         const qsizetype end = m_request.indexOf("\r\n\r\n");
         if (end < 0) {
-            if (m_request.size() > MaxHeaderBytes)
+            if (m_request.size() > MaxHeaderBytes) {
                 m_socket->abort();
+                m_socket->deleteLater();
+            }
             return;
         }
         m_handled = true;
@@ -267,7 +282,8 @@ private:
 
 // --- the server ---------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 QByteArray ReasonOf(int status)
 {
@@ -331,10 +347,7 @@ TRangeResult ParseRange(const QByteArray &header, qint64 size, qint64 &first, qi
 
 QByteArray HttpDate(const QDateTime &time)
 {
-    return QLocale::c()
-               .toString(time.toUTC(), u"ddd, dd MMM yyyy hh:mm:ss"_s)
-               .toLatin1()
-        + " GMT";
+    return QLocale::c().toString(time.toUTC(), u"ddd, dd MMM yyyy hh:mm:ss"_s).toLatin1() + " GMT";
 }
 
 } // namespace
@@ -381,8 +394,8 @@ void TQKHttpServer::HandleRequest(TQKHttpConnection *connection, const QByteArra
     const QByteArray &target, const QByteArray &range)
 {
     auto notFound = [connection] {
-        connection->Send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
-            nullptr, 0);
+        connection->Send(
+            "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", nullptr, 0);
     };
     const bool get = method == "GET";
     if (!get && method != "HEAD") {
@@ -423,8 +436,8 @@ void TQKHttpServer::SendFile(TQKHttpConnection *connection, const QString &fileN
         auto file = std::make_unique<QFile>(fileName);
         if (!file->open(QIODevice::ReadOnly)) {
             connection->Send(
-                "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
-                nullptr, 0);
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", nullptr,
+                0);
             return;
         }
         content = std::move(file);
@@ -444,7 +457,8 @@ void TQKHttpServer::SendFile(TQKHttpConnection *connection, const QString &fileN
     QByteArray header = "HTTP/1.1 " + QByteArray::number(status) + ' ' + ReasonOf(status) + "\r\n";
     const qint64 length = status == 416 ? 0 : last - first + 1;
     if (status != 416)
-        header += "Content-Type: " + GetDocumentContentType(fileName).toLatin1() + "\r\n";
+        header += "Content-Type: " + GetDocumentContentType(fileName, content.get()).toLatin1()
+            + "\r\n";
     header += "Content-Length: " + QByteArray::number(length) + "\r\n";
     header += "Accept-Ranges: bytes\r\n";
     if (status == 206)
@@ -470,7 +484,8 @@ void TQKHttpServer::SendFile(TQKHttpConnection *connection, const QString &fileN
 
 // --- the owner ----------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 std::function<void(const QString &)> &BrowserCacheRemover()
 {
@@ -502,8 +517,8 @@ TFormZubDokuHttpServer::TFormZubDokuHttpServer(
         },
         Qt::BlockingQueuedConnection);
     if (port == 0) {
-        QMetaObject::invokeMethod(m_server, [this] { delete m_server; },
-            Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_server = nullptr;
         m_thread->quit();
         m_thread->wait();
@@ -519,8 +534,8 @@ TFormZubDokuHttpServer::TFormZubDokuHttpServer(
 TFormZubDokuHttpServer::~TFormZubDokuHttpServer()
 {
     if (m_thread) {
-        QMetaObject::invokeMethod(m_server, [this] { delete m_server; },
-            Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
         delete m_thread;
@@ -579,7 +594,8 @@ void TFormZubDokuHttpServer::SetBrowserCacheRemover(std::function<void(const QSt
 
 // --- the process's server -----------------------------------------------------------
 
-namespace {
+namespace
+{
 
 std::unique_ptr<TFormZubDokuHttpServer> &ProcessServer()
 {

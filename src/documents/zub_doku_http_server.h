@@ -38,8 +38,9 @@ QString UrlPathToFileName(const QString &text);
 QString EncodeUrlPath(const QString &path);
 // The content type of a file: the built-in table, the MIME database for other
 // kinds, "application/binary" when nothing is known; plain text that begins
-// with a UTF-16 byte-order mark counts as HTML.
-QString GetDocumentContentType(const QString &fileName);
+// with a UTF-16 byte-order mark counts as HTML (the content given, else the
+// file's own bytes, are looked at).
+QString GetDocumentContentType(const QString &fileName, QIODevice *content = nullptr);
 
 // Which files the server may hand out: files inside the document folders
 // (deciphered with the server's key) and single registered files (each with
@@ -55,8 +56,7 @@ public:
     bool Lookup(const QString &fileName, QString &key, bool &ownKey) const;
 
 private:
-    struct TEntry
-    {
+    struct TEntry {
         QString key;
         bool ownKey = false;
     };
@@ -107,8 +107,8 @@ class TFormZubDokuHttpServer : public QObject
 public:
     // Starts the thread and the server on the first free port of the range;
     // raises QKException when no port can be bound.
-    TFormZubDokuHttpServer(const QString &key, quint8 printFlag, quint16 firstPort = 3000,
-        quint16 lastPort = 4000);
+    TFormZubDokuHttpServer(
+        const QString &key, quint8 printFlag, quint16 firstPort = 3000, quint16 lastPort = 4000);
     ~TFormZubDokuHttpServer() override;
 
     QString GetPort() const { return QString::number(m_port); }

@@ -90,8 +90,7 @@ QString LinkTargetToDokuFile(
     if (folder.startsWith(u'\\') && !absolute.startsWith(u'\\'))
         absolute.prepend(u'\\');
     if (!folder.isEmpty() && absolute.size() > folder.size()
-        && absolute.startsWith(folder, Qt::CaseInsensitive)
-        && absolute.at(folder.size()) == u'\\')
+        && absolute.startsWith(folder, Qt::CaseInsensitive) && absolute.at(folder.size()) == u'\\')
         name = absolute.mid(folder.size() + 1);
     return name;
 }
@@ -105,8 +104,7 @@ QList<TDokuFileRow> ReadDokuRowsByFile(TZubDbsBase &database, const QString &fil
     select.Where.AddFunctionComparison(
         u"and"_s, u"Upper"_s, u"DOKU"_s, u"D_FILE"_s, u"="_s, u"Upper"_s, file);
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
-    struct TCloser
-    {
+    struct TCloser {
         TZubDbsBase &database;
         TZubQueryHandle query;
         ~TCloser() { database.AbfrageClose(query); }
@@ -141,8 +139,8 @@ bool OpenLinkedDokuTarget(const QString &target, const QString &language,
                 remembered = &row;
         }
         if (remembered) {
-            SendDokuLink(false,
-                { u"D2"_s, remembered->number, remembered->version, QString(), language });
+            SendDokuLink(
+                false, { u"D2"_s, remembered->number, remembered->version, QString(), language });
             return true;
         }
     }
@@ -174,8 +172,8 @@ bool OpenDokuFileExternal(QObject *owner, const QString &fileName)
             return false;
     }
     if (trimmed.isEmpty()) {
-        WideMessageBox(owner, TranslateW(u"!!Es wurde kein Dateibetrachter angegeben"_s),
-            QString(), MB_OK | MB_ICONERROR);
+        WideMessageBox(owner, TranslateW(u"!!Es wurde kein Dateibetrachter angegeben"_s), QString(),
+            MB_OK | MB_ICONERROR);
         return false;
     }
     const bool started = QFileInfo::exists(trimmed)
@@ -183,8 +181,8 @@ bool OpenDokuFileExternal(QObject *owner, const QString &fileName)
     if (!started) {
         qCWarning(lcDocuments) << "no viewer started for" << trimmed;
         WideMessageBox(owner,
-            TranslateW(u"!!Dateibetrachter konnte nicht gestartet werden"_s)
-                + TranslateW(u"!!:"_s) + u"\r\n"_s + fileName,
+            TranslateW(u"!!Dateibetrachter konnte nicht gestartet werden"_s) + TranslateW(u"!!:"_s)
+                + u"\r\n"_s + fileName,
             QString(), MB_OK | MB_ICONERROR);
     }
     return started;

@@ -16,8 +16,7 @@ class QUrl;
 class TZubDbsBase;
 
 // One DOKU row found by its file.
-struct TDokuFileRow
-{
+struct TDokuFileRow {
     QString language;
     QString number;
     QString version;

@@ -39,7 +39,9 @@ QString NewProject(const QString &folder)
 std::pair<int, QByteArray> Get(const QString &url)
 {
     const qsizetype hostEnd = url.indexOf(u'/', 7);
-    const quint16 port = url.mid(url.lastIndexOf(u':', hostEnd) + 1, hostEnd - url.lastIndexOf(u':', hostEnd) - 1).toUShort();
+    const quint16 port
+        = url.mid(url.lastIndexOf(u':', hostEnd) + 1, hostEnd - url.lastIndexOf(u':', hostEnd) - 1)
+              .toUShort();
     QTcpSocket socket;
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
     EXPECT_TRUE(socket.waitForConnected(30000));
@@ -171,8 +173,7 @@ TEST_F(DokuForm, ToolButtonsMoveIntoTheHostAndBack)
 TEST(DokuFormPositions, NearerEntryBeforeTheCurrentPosition)
 {
     TZubDokuForm view;
-    const struct
-    {
+    const struct {
         const char16_t *entry, *candidate, *current;
         bool nearer;
     } cases[] = {

@@ -24,10 +24,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-struct THttpReply
+namespace
 {
+
+struct THttpReply {
     int status = 0;
     QByteArray head;
     QList<QByteArray> headerLines;
@@ -52,8 +52,8 @@ THttpReply Request(quint16 port, const QByteArray &method, const QByteArray &tar
     QTcpSocket socket;
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
     EXPECT_TRUE(socket.waitForConnected(30000));
-    socket.write(method + ' ' + target + " HTTP/1.1\r\nHost: localhost\r\n" + extraHeaders
-        + "\r\n");
+    socket.write(
+        method + ' ' + target + " HTTP/1.1\r\nHost: localhost\r\n" + extraHeaders + "\r\n");
     socket.waitForBytesWritten(30000);
     QByteArray all;
     while (socket.state() == QAbstractSocket::ConnectedState) {
@@ -112,8 +112,7 @@ QByteArray Pattern(int size)
 
 TEST(DokuServerPaths, ResolvesDotSegmentsWithoutClimbingAboveRoot)
 {
-    const struct
-    {
+    const struct {
         const char16_t *in;
         const char16_t *out;
     } cases[] = {
@@ -150,10 +149,10 @@ TEST(DokuServerPaths, ContentTypes)
     EXPECT_EQ(GetDocumentContentType(file(u"a.HTM"_s, "x")), u"text/html"_s);
     EXPECT_EQ(GetDocumentContentType(file(u"a.pdf"_s, "x")), u"application/pdf"_s);
     EXPECT_EQ(GetDocumentContentType(file(u"plain.txt"_s, "ab")), u"text/plain"_s);
-    EXPECT_EQ(GetDocumentContentType(file(u"le.txt"_s, QByteArray("\xFF\xFEh\0", 4))),
-        u"text/html"_s);
-    EXPECT_EQ(GetDocumentContentType(file(u"be.txt"_s, QByteArray("\xFE\xFF\0h", 4))),
-        u"text/html"_s);
+    EXPECT_EQ(
+        GetDocumentContentType(file(u"le.txt"_s, QByteArray("\xFF\xFEh\0", 4))), u"text/html"_s);
+    EXPECT_EQ(
+        GetDocumentContentType(file(u"be.txt"_s, QByteArray("\xFE\xFF\0h", 4))), u"text/html"_s);
     EXPECT_EQ(GetDocumentContentType(file(u"a.png"_s, "x")), u"image/png"_s);
     const QString ppt = GetDocumentContentType(file(u"a.ppt"_s, "x"));
     EXPECT_TRUE(ppt == u"application/vnd.ms-powerpoint"_s || ppt == u"application/mspowerpoint"_s)
@@ -274,8 +273,8 @@ TEST_F(DokuHttpServerTest, GetAndHeadWithDatesAndCacheLines)
     EXPECT_EQ(head.Values("Content-Length"), QList<QByteArray> { "18" });
     EXPECT_EQ(head.Values("Last-Modified").size(), 1);
     EXPECT_EQ(head.Values("Cache-Control"),
-        (QList<QByteArray> { "no-cache, must-revalidate",
-            "post-check=0, pre-check=0\", \"private\"" }));
+        (QList<QByteArray> {
+            "no-cache, must-revalidate", "post-check=0, pre-check=0\", \"private\"" }));
     EXPECT_TRUE(m_server->ServedDocuments().contains(pdf));
 }
 
@@ -300,8 +299,7 @@ TEST_F(DokuHttpServerTest, AnswersNotFoundOutsideWhatItMayServe)
 {
     const QString token = m_server->Token();
     const QByteArray good = Target(m_docs + u"/page.htm"_s);
-    const struct
-    {
+    const struct {
         const char *what;
         QByteArray method;
         QByteArray target;
@@ -310,7 +308,9 @@ TEST_F(DokuHttpServerTest, AnswersNotFoundOutsideWhatItMayServe)
         { "outside the folders", "GET", Target(m_root.filePath(u"outside.txt"_s)) },
         { "climbing out", "GET", good.left(good.lastIndexOf('/')) + "/%2E%2E/outside.txt" },
         { "without token", "GET", EncodeUrlPath(m_docs + u"/page.htm"_s).toLatin1() },
-        { "wrong token", "GET", '/' + QByteArray(token.size(), 'a') + EncodeUrlPath(m_docs + u"/page.htm"_s).toLatin1() },
+        { "wrong token", "GET",
+            '/' + QByteArray(token.size(), 'a')
+                + EncodeUrlPath(m_docs + u"/page.htm"_s).toLatin1() },
         { "a folder", "GET", Target(m_docs) },
         { "unknown method", "DELETE", good },
         { "post", "POST", good },
@@ -357,6 +357,12 @@ TEST(DokuHttpServer, DeciphersWithItsKeyOnceAndFallsBackToPlainBytes)
     EXPECT_EQ(range.body, plain.mid(100, 100));
     EXPECT_EQ(server.DecipherCount(), 1);
 
+    // the content, not the stored bytes, decides whether text is HTML
+    const QString text = dir.filePath(u"note.txt"_s);
+    zubtest::WriteBytes(text, Enciphered(QByteArray("\xFF\xFEh\0i\0", 6), u"dbpass"_s));
+    const THttpReply note = Request(port, "GET", TargetOf(server.UrlFor(text)));
+    EXPECT_EQ(note.Values("Content-Type"), QList<QByteArray> { "text/html" });
+
     // a file that is not enciphered goes out as it stands
     EXPECT_EQ(Request(port, "GET", TargetOf(server.UrlFor(clear))).body, "<p>plain</p>");
 }
@@ -370,7 +376,8 @@ TEST(DokuHttpServer, TakesTheNextPortWhenTheFirstIsTaken)
     TFormZubDokuHttpServer server(QString(), 1, taken, 4000);
     EXPECT_GT(server.GetPort().toUShort(), taken);
     EXPECT_EQ(server.Caption(), u"Server Port: "_s + server.GetPort());
-    EXPECT_TRUE(server.UrlFor(u"/x.pdf"_s).startsWith(u"http://localhost:"_s + server.GetPort() + u'/'));
+    EXPECT_TRUE(
+        server.UrlFor(u"/x.pdf"_s).startsWith(u"http://localhost:"_s + server.GetPort() + u'/'));
 
     // no port left at all
     EXPECT_THROW(TFormZubDokuHttpServer(QString(), 1, taken, taken), QKException);
@@ -381,8 +388,8 @@ TEST(DokuHttpServer, ProcessServerKeepsItsFirstKeyAndLeavesWebAddresses)
     ShutDownDokuServer();
     EXPECT_EQ(GetDokuServerUrl(u"HTTPS://example.com/a.pdf"_s, u"k"_s, 1),
         u"HTTPS://example.com/a.pdf"_s);
-    EXPECT_EQ(GetDokuServerUrl(u"http://example.com/a.pdf"_s, u"k"_s, 1),
-        u"http://example.com/a.pdf"_s);
+    EXPECT_EQ(
+        GetDokuServerUrl(u"http://example.com/a.pdf"_s, u"k"_s, 1), u"http://example.com/a.pdf"_s);
     EXPECT_EQ(RunningDokuServer(), nullptr);
 
     QTemporaryDir dir;

@@ -71,14 +71,12 @@ protected:
 
 TEST(DokuLinkTarget, NamesTheStoredFile)
 {
-    const struct
-    {
+    const struct {
         QString target;
         QString file;
     } cases[] = {
         { u"http://localhost:3001/0123abcd/docs/a.pdf"_s, u"docs\\a.pdf"_s },
-        { u"http://localhost:3001/0123abcd/cat/pool/docs/%C3%96l%201.pdf"_s,
-            u"docs\\Öl 1.pdf"_s },
+        { u"http://localhost:3001/0123abcd/cat/pool/docs/%C3%96l%201.pdf"_s, u"docs\\Öl 1.pdf"_s },
         { u"http://LOCALHOST:3000/other/x.htm"_s, u"other\\x.htm"_s },
         { u"file:///cat/pool/sub/b.htm"_s, u"sub\\b.htm"_s },
         { u"file:///CAT/POOL/sub/b.htm#top"_s, u"sub\\b.htm"_s },
@@ -166,8 +164,9 @@ TEST_F(DokuLinkTest, AsksBeforeStartingProgramsAndReportsEmptyNames)
     EXPECT_TRUE(OpenDokuFileExternal(nullptr, tool));
     EXPECT_TRUE(OpenDokuFileExternal(nullptr, manual));
     EXPECT_EQ(g_questions.size(), 3); // the PDF is not asked about
-    EXPECT_EQ(opened, (QStringList { QUrl::fromLocalFile(tool).toString(),
-                          QUrl::fromLocalFile(manual).toString() }));
+    EXPECT_EQ(opened,
+        (QStringList {
+            QUrl::fromLocalFile(tool).toString(), QUrl::fromLocalFile(manual).toString() }));
 
     g_questions.clear();
     EXPECT_FALSE(OpenDokuFileExternal(nullptr, u"  "_s));
