@@ -411,7 +411,7 @@ void TQKHttpServer::HandleRequest(TQKHttpConnection *connection, const QByteArra
         notFound();
         return;
     }
-    const QString fileName = UrlPathToFileName(QString::fromLatin1(path.mid(prefix.size() - 1)));
+    const QString fileName = UrlPathToFileName(QString::fromUtf8(path.mid(prefix.size() - 1)));
     QString key;
     bool ownKey = false;
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile()
