@@ -88,6 +88,8 @@ protected:
 
 TEST_P(IconH2, PicturesRoundTripAndPrintPictureOnlyFromVersion44)
 {
+    // below 4.4 the table has no print picture column: touching it would fail
+    EXPECT_EQ(dbs.FieldExists(u"ICONS"_s, u"I_DATAPRT"_s), WithPrint());
     ClearSqlTrace();
     StoreIcon(u"ARROW"_s, "screen", "print");
 

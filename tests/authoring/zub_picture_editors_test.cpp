@@ -1,6 +1,7 @@
 // The picture panel, the ordered name list of additional-pictures fields and
 // the drag of catalogue records, offscreen with real PNG files.
 
+#include "authoring/widgets/zub_edit_icons.h"
 #include "authoring/widgets/zub_edit_picture_field.h"
 #include "authoring/widgets/zub_keldmar_drag.h"
 #include "authoring/widgets/zub_picture_panel.h"
@@ -242,6 +243,21 @@ TEST(PictureFieldValue, CommasAndSemicolonsSplitCommaTextJoins)
     EXPECT_EQ(JoinPictureFieldValue({ u"a"_s, u"b"_s, u"c"_s }), u"a,b,c"_s);
     EXPECT_EQ(JoinPictureFieldValue({ u"with blank"_s, u"x"_s }), u"\"with blank\",x"_s);
     EXPECT_EQ(JoinPictureFieldValue({}), QString());
+}
+
+TEST(IconExportDialog, FilterTypeSetsTheExtension)
+{
+    struct Case {
+        int index;
+        QString expected;
+    };
+    const QList<Case> cases { { 1, u"/x/arrow.TIF"_s }, { 2, u"/x/arrow.BMP"_s },
+        { 3, u"/x/arrow.JPG"_s }, { 4, u"/x/arrow.SVG"_s }, { 5, u"/x/arrow.png"_s },
+        { 0, u"/x/arrow.png"_s } };
+    for (const Case &c : cases)
+        EXPECT_EQ(TFormEditIcons::FileNameForType(u"/x/arrow.png"_s, c.index), c.expected)
+            << c.index;
+    EXPECT_EQ(TFormEditIcons::FileNameForType(u"/x/plain"_s, 2), u"/x/plain.BMP"_s);
 }
 
 // --- the drag of records -----------------------------------------------------------------
