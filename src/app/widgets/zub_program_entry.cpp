@@ -7,6 +7,7 @@
 #include "app/zub_catalog_structure.h"
 #include "app/zub_link_commands.h"
 #include "app/zub_program_names.h"
+#include "authoring/widgets/zub_edit_picture_field.h"
 #include "authoring/zub_edit_settings.h"
 
 #include "database/widgets/zub_dialog_h2_config.h"
@@ -110,6 +111,8 @@ void RegisterProgramServices()
     RegisterSvgViewer();
     RegisterPictureExportServices();
     RegisterEditControlServices();
+    // the picture edits of the generated inputs open the additional-pictures dialog
+    RegisterPictureFieldEditor();
     InstallFilterDialogServices();
     RegisterImageWorkerServices();
     InstallWidgetMessageSink();
