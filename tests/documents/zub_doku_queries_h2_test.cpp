@@ -15,6 +15,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"
+#include "documents/zub_doku_link_target.h"
 #include "documents/zub_doku_links.h"
 #include "documents/zub_doku_position.h"
 #include "documents/zub_doku_queries.h"
@@ -416,4 +417,15 @@ TEST_F(DokuH2, HiddenStartEntryMovesToItsParentEntry)
     result.Assign(inCycle);
     AdjustPositionToFilter(dbs, inCycle, result);
     EXPECT_TRUE(result.IsEqual(inCycle));
+}
+
+TEST_F(DokuH2, DocumentRowsByFileIgnoreCase)
+{
+    const QList<TDokuFileRow> rows = ReadDokuRowsByFile(dbs, u"SUB\\Teile.PDF"_s);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).language, u"DE"_s);
+    EXPECT_EQ(rows.at(0).number, u"D2"_s);
+    EXPECT_TRUE(ReadDokuRowsByFile(dbs, u"sub/teile.pdf"_s).isEmpty());
+    // a quote in the name is a value, not SQL
+    EXPECT_TRUE(ReadDokuRowsByFile(dbs, u"x' OR '1'='1"_s).isEmpty());
 }

@@ -7,9 +7,12 @@
 #include "app/zub_catalog_structure.h"
 #include "app/zub_link_commands.h"
 #include "app/zub_program_names.h"
+#include "authoring/widgets/zub_edit_picture_field.h"
 #include "authoring/zub_edit_settings.h"
 
 #include "database/widgets/zub_dialog_h2_config.h"
+#include "documents/widgets/zub_doku_server_registration.h"
+#include "documents/zub_doku_link_target.h"
 #include "documents/zub_doku_position.h"
 #include "database/widgets/zub_login_prompt_dialog.h"
 #include "database/widgets/zub_mysql_driver_dialogs.h"
@@ -108,6 +111,8 @@ void RegisterProgramServices()
     RegisterSvgViewer();
     RegisterPictureExportServices();
     RegisterEditControlServices();
+    // the picture edits of the generated inputs open the additional-pictures dialog
+    RegisterPictureFieldEditor();
     InstallFilterDialogServices();
     RegisterImageWorkerServices();
     InstallWidgetMessageSink();
@@ -116,6 +121,10 @@ void RegisterProgramServices()
     // the documentation asks the catalogue structure for its roots
     SetEDocuPartsListLinker(&LinkToPartsListEntry);
     SetConfiguredStructRootsService([](TZubConfig &config) { return HasStructureRoots(config); });
+    // documents open linked documents through the "D2" link command; the
+    // drawing views serve protected drawings through the document server
+    SetDokuLinkSender(&SendLinkCommand);
+    RegisterDokuServerAccess();
 }
 
 // The service: the main window is made but never shown; the service

@@ -1,0 +1,859 @@
+#include "search/widgets/zub_search_result_grid.h"
+
+#include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "foundation/containers/zub_sort.h"
+#include "foundation/text/zub_html_snippets.h"
+#include "foundation/text/zub_string_utils.h"
+#include "ui/widgets/zub_string_grid.h"
+#include "ui/zub_grid_cells.h"
+#include "ui/zub_grid_model.h"
+#include "ui/zub_translate.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The row's entry, on column 0.
+constexpr int EntryRole = Qt::UserRole + 0x5210;
+
+constexpr int PriceType = 6;
+constexpr int EnumType = 8;
+constexpr int BoolType = 3;
+constexpr int PictureType = 9;
+
+QString Wrap(const QString &html)
+{
+    return u"<html>"_s + html + u"</html>"_s;
+}
+
+QString Caption(const TStuecklistenFeld &field)
+{
+    const QString text = field.Caption.GetTextWithFallback(GetLanguage());
+    return text.isEmpty() ? field.GetFieldName() : text;
+}
+
+} // namespace
+
+std::unique_ptr<TStuecklistenFeld> TSectionInfo::Clone() const
+{
+    return std::make_unique<TSectionInfo>(*this);
+}
+
+TSectionInfo *TSectionInfos::GetSection(int index) const
+{
+    return dynamic_cast<TSectionInfo *>(GetFeld(index));
+}
+
+TFormSearchResultGrid::TFormSearchResultGrid(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"FormSearchResultGrid"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(TranslateW(u"!!Suchergebnis"_s), this);
+    layout->addWidget(title);
+    m_grid = new TQKStringGrid(this);
+    m_grid->setObjectName(u"GridTreffer"_s);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSortingEnabled(true);
+    m_grid->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setMouseTracking(true);
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+    const int height = GetRowHeightForFont(m_grid->font());
+    m_grid->SetDefaultRowHeight(height);
+    m_grid->SetHeaderHeight(height);
+    layout->addWidget(m_grid, 1);
+    m_notFound = new QWidget(this);
+    m_notFound->setObjectName(u"PanelNotFound"_s);
+    auto *notFoundLayout = new QVBoxLayout(m_notFound);
+    m_notFoundLabel = new QLabel(m_notFound);
+    m_notFoundLabel->setObjectName(u"labelErrorText"_s);
+    notFoundLayout->addWidget(m_notFoundLabel);
+    layout->addWidget(m_notFound);
+    m_notFound->hide();
+    SetNotFoundText(QString());
+
+    m_menu = new QMenu(this);
+    const auto add = [this](QMenu *menu, const QString &name, const QString &text) {
+        QAction *action = menu->addAction(TranslateW(text));
+        action->setObjectName(name);
+        return action;
+    };
+    connect(add(m_menu, u"menuOrder"_s, u"!!Bestellen"_s), &QAction::triggered, this, [this] {
+        if (OnOrder)
+            OnOrder(*this);
+    });
+    connect(add(m_menu, u"menuRelatedInfo"_s, u"!!Zusatzinformationen"_s), &QAction::triggered,
+        this, [this] { ShowRelatedInfo(QString()); });
+    connect(add(m_menu, u"menuVerwendung"_s, u"!!Verwendung"_s), &QAction::triggered, this,
+        [this] { ShowRelatedInfo(u"\\Usage"_s); });
+    m_menu->addSeparator();
+    QMenu *copy = m_menu->addMenu(TranslateW(u"!!Kopieren"_s));
+    copy->menuAction()->setObjectName(u"menuCopy"_s);
+    connect(add(copy, u"menuCopyCell"_s, u"!!Zelle"_s), &QAction::triggered, this, [this] {
+        if (m_menuColumn >= 0)
+            m_grid->CopyFocusedCell(m_menuColumn, true);
+    });
+    connect(add(copy, u"menuCopyRow"_s, u"!!Zeile"_s), &QAction::triggered, this,
+        [this] { m_grid->CopySelectedRows(false, true); });
+    connect(add(copy, u"menuCopyCol"_s, u"!!Spalte"_s), &QAction::triggered, this, [this] {
+        if (m_menuColumn >= 0)
+            m_grid->CopyColumn(m_menuColumn, false, true);
+    });
+    connect(add(copy, u"menuCopyAll"_s, u"!!Alles"_s), &QAction::triggered, this,
+        [this] { m_grid->CopyAllRows(false, true); });
+    connect(add(m_menu, u"menuPrint"_s, u"!!Drucken"_s), &QAction::triggered, this,
+        [this] { PrintResults(); });
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        m_menuPoint = point;
+        m_menuColumn = m_grid->indexAt(point).column();
+        UpdateMenu();
+        m_menu->popup(m_grid->viewport()->mapToGlobal(point));
+    });
+
+    m_grid->SetCompareItems([this](const TQKGridItem &a, const TQKGridItem &b, int column) {
+        return Compare(a, b, column);
+    });
+    connect(m_grid->GridModel(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &parent, int first, int last) {
+            for (int row = first; row <= last; ++row) {
+                const QModelIndex index = m_grid->GridModel()->index(row, 0, parent);
+                auto *entry = reinterpret_cast<TResultEntryInfo *>(
+                    index.data(EntryRole).value<quintptr>());
+                std::erase_if(m_entries, [entry](const auto &e) { return e.get() == entry; });
+            }
+        });
+    connect(m_grid->GridModel(), &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_entries.clear(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &TFormSearchResultGrid::SelectionChanged);
+
+    // The refresh timer ticks from the start until the first end of a search.
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &TFormSearchResultGrid::OnTimer);
+    m_timer->start();
+}
+
+TFormSearchResultGrid::~TFormSearchResultGrid()
+{
+    m_timer->stop();
+}
+
+bool TFormSearchResultGrid::ReadSetting(const QString &key) const
+{
+    return m_config ? m_config->ReadBool(key, true) : true;
+}
+
+// --- columns ----------------------------------------------------------------------------
+
+void TFormSearchResultGrid::Setup(const TStuecklistenFelder *layout, bool withIcons,
+    bool withLinks, bool withTypeIcon, const QList<std::pair<QString, int>> &extraColumns)
+{
+    m_links = withLinks;
+    m_sections.Clear();
+    if (layout && layout->Count() > 0) {
+        const auto make = [](quint8 kind) {
+            auto section = std::make_unique<TSectionInfo>();
+            section->Kind = kind;
+            return section;
+        };
+        for (int i = 0; i < layout->Count(); ++i) {
+            auto section = make(TSectionInfo::ValueColumn);
+            static_cast<TStuecklistenFeld &>(*section) = *layout->GetFeld(i);
+            m_sections.Add(std::move(section));
+        }
+        if (withIcons) {
+            int firstPlain = m_sections.Count();
+            int firstUsage = m_sections.Count();
+            for (int i = m_sections.Count() - 1; i >= 0; --i) {
+                if (m_sections.GetFeld(i)->UsageKind == 0)
+                    firstPlain = i;
+                else
+                    firstUsage = i;
+            }
+            auto assembly = make(TSectionInfo::AssemblyIcon);
+            assembly->Visible = ReadSetting(u"VIEWER\\MitIconBgr"_s);
+            auto material = make(TSectionInfo::MaterialIcon);
+            material->Visible = ReadSetting(u"VIEWER\\MitIconMat"_s);
+            // the later position first, so that the earlier stays valid
+            if (firstUsage >= firstPlain) {
+                m_sections.Insert(firstUsage, std::move(assembly));
+                m_sections.Insert(firstPlain, std::move(material));
+            } else {
+                m_sections.Insert(firstPlain, std::move(material));
+                m_sections.Insert(firstUsage, std::move(assembly));
+            }
+        }
+        for (auto it = extraColumns.rbegin(); it != extraColumns.rend(); ++it) {
+            auto word = make(TSectionInfo::ValueColumn);
+            word->SetName(ResultWordField);
+            word->Caption.SetText(GetLanguage(), TranslateW(it->first));
+            word->StdText = false;
+            word->StdWidth = false;
+            word->Width = it->second;
+            m_sections.Insert(0, std::move(word));
+        }
+        if (withTypeIcon)
+            m_sections.Insert(0, make(TSectionInfo::AssemblyIcon));
+        if (withLinks)
+            m_sections.Insert(0, make(TSectionInfo::LinkIcons));
+    }
+    BuildHeader();
+}
+
+int TFormSearchResultGrid::SectionWidth(const TSectionInfo &section) const
+{
+    if (section.Kind != TSectionInfo::ValueColumn)
+        return 32;
+    const int letter = m_grid->fontMetrics().horizontalAdvance(u'A');
+    int width = (section.Width > 0 ? section.Width : 10) * letter;
+    const int type = m_visObject ? int(m_visObject->GetFieldType(
+                                           section.GetTableName(), section.GetFieldName()))
+                                 : 0;
+    if (type == BoolType || type == PictureType)
+        width = std::max(width, 16);
+    return width;
+}
+
+void TFormSearchResultGrid::BuildHeader()
+{
+    TQKGridModel *model = m_grid->GridModel();
+    model->Clear();
+    model->SetColumnCount(0);
+    QHeaderView *header = m_grid->header();
+    if (m_sections.Count() > 0) {
+        for (int i = 0; i < m_sections.Count(); ++i) {
+            const TSectionInfo &section = *m_sections.GetSection(i);
+            model->AddSection(section.Kind == TSectionInfo::ValueColumn ? Caption(section)
+                                                                        : QString());
+        }
+        for (int i = 0; i < m_sections.Count(); ++i)
+            m_grid->setColumnHidden(i, !m_sections.GetSection(i)->Visible);
+        ApplyWidths();
+        return;
+    }
+    if (m_links)
+        model->AddSection(QString());
+    model->AddSection(TranslateW(u"Typ"_s));
+    model->AddSection(TranslateW(u"!!Ergebnis"_s));
+    model->AddSection(TranslateW(u"!!Zusatzinfo"_s));
+    const int first = m_links ? 1 : 0;
+    if (m_links)
+        header->resizeSection(0, 50);
+    header->resizeSection(first, 50);
+    header->resizeSection(first + 1, 100);
+    header->resizeSection(first + 2, 100);
+    for (int i = 0; i < model->ColumnCount(); ++i)
+        m_grid->setColumnHidden(i, false);
+}
+
+void TFormSearchResultGrid::ApplyWidths()
+{
+    m_grid->BeginUpdate();
+    QHeaderView *header = m_grid->header();
+    for (int i = 0; i < m_sections.Count(); ++i) {
+        const TSectionInfo &section = *m_sections.GetSection(i);
+        if (!section.Visible)
+            continue;
+        header->resizeSection(i, SectionWidth(section));
+        header->setSectionResizeMode(i,
+            section.Kind == TSectionInfo::ValueColumn ? QHeaderView::Interactive
+                                                      : QHeaderView::Fixed);
+    }
+    m_grid->EndUpdate();
+    FitColumns();
+}
+
+void TFormSearchResultGrid::FitColumns()
+{
+    if (m_fitting || m_sections.Count() == 0)
+        return;
+    m_fitting = true;
+    int all = 0;
+    int values = 0;
+    for (int i = 0; i < m_sections.Count(); ++i) {
+        const TSectionInfo &section = *m_sections.GetSection(i);
+        all += SectionWidth(section);
+        if (section.Kind == TSectionInfo::ValueColumn)
+            values += SectionWidth(section);
+    }
+    const int spare
+        = m_grid->viewport()->width() - all - m_grid->verticalScrollBar()->sizeHint().width() - 2;
+    if (spare > 0 && values > 0) {
+        const double factor = double(spare) / values + 1;
+        for (int i = 0; i < m_sections.Count(); ++i) {
+            const TSectionInfo &section = *m_sections.GetSection(i);
+            if (section.Visible && section.Kind == TSectionInfo::ValueColumn)
+                m_grid->header()->resizeSection(
+                    i, int(std::lround(factor * SectionWidth(section))));
+        }
+    }
+    m_fitting = false;
+}
+
+void TFormSearchResultGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FitColumns();
+}
+
+// --- rows -------------------------------------------------------------------------------
+
+void TFormSearchResultGrid::Clear()
+{
+    m_grid->GridModel()->Clear();
+    m_entries.clear();
+    m_notFound->hide();
+}
+
+void TFormSearchResultGrid::BeginResults()
+{
+    m_notFound->hide();
+}
+
+void TFormSearchResultGrid::EndResults()
+{
+    m_timer->stop();
+    m_notFound->setVisible(m_grid->RowCount() == 0);
+    while (m_suspended > 0) {
+        --m_suspended;
+        m_grid->EndUpdate();
+    }
+}
+
+bool TFormSearchResultGrid::PaintingSuspended() const
+{
+    return m_grid->IsUpdating();
+}
+
+void TFormSearchResultGrid::OnTimer()
+{
+    m_timer->stop();
+    if (m_suspended > 0) {
+        m_grid->EndUpdate();
+        m_grid->BeginUpdate();
+    }
+    m_timer->start(1000);
+}
+
+void TFormSearchResultGrid::SetNotFoundText(const QString &text)
+{
+    m_notFoundLabel->setText(text.isEmpty()
+            ? TranslateW(u"!!Die Suche ist abgeschlossen. Es liegen keine Ergebnisse vor."_s)
+            : text);
+}
+
+bool TFormSearchResultGrid::NotFoundShown() const
+{
+    return !m_notFound->isHidden();
+}
+
+QString TFormSearchResultGrid::NotFoundText() const
+{
+    return m_notFoundLabel->text();
+}
+
+QString TFormSearchResultGrid::ValueHtml(const TStuecklistenFeld &field, const QString &value) const
+{
+    if (m_visObject && !field.GetTableName().isEmpty()) {
+        const QString html = m_visObject->GetHtmlText(field.GetTableName(),
+            field.GetFieldName(), value, TVisObject::TypeOfField, true, nullptr, Language);
+        if (!html.isEmpty())
+            return html.startsWith(u"<html>"_s) ? html : Wrap(html);
+    }
+    return Wrap(value.toHtmlEscaped());
+}
+
+QString TFormSearchResultGrid::IconHtml(const QString &name)
+{
+    m_icons.IconIndex(name);
+    return Wrap(u"<img src=\"%1\">"_s.arg(name.toHtmlEscaped())) + u' ';
+}
+
+QString TFormSearchResultGrid::LinkHtml(const QStringList &targets)
+{
+    QString html;
+    for (const QString &target : targets) {
+        if (target.isEmpty())
+            continue;
+        const QString escaped = target.toHtmlEscaped();
+        html += u"<a href=\"%1\"><img src=\"%1\"></a>"_s.arg(escaped);
+    }
+    return Wrap(html);
+}
+
+void TFormSearchResultGrid::ClearSortDirection()
+{
+    m_grid->header()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TFormSearchResultGrid::AddResult(const TSearchResultRow &hit)
+{
+    ClearSortDirection();
+    auto entry = std::make_unique<TResultEntryInfo>();
+    entry->Hints = hit.LinkHints;
+    if (hit.Subst) {
+        entry->Subst = std::make_unique<TSubstSearch>();
+        entry->Subst->Assign(*hit.Subst);
+    }
+    if (hit.EDocu) {
+        entry->EDocu = std::make_unique<TEDocuSearchResultRecord>();
+        entry->EDocu->Assign(*hit.EDocu);
+    }
+    QStringList cells;
+    if (m_sections.Count() > 0) {
+        QStringList texts = hit.RowTexts;
+        for (int i = int(hit.CaptionValues.size()) - 1; i >= 0; --i)
+            texts.prepend(hit.CaptionValues.at(i).second);
+        int nextText = 0;
+        int nextIcon = 0;
+        int valueColumns = 0;
+        for (int i = 0; i < m_sections.Count(); ++i) {
+            const TSectionInfo &section = *m_sections.GetSection(i);
+            switch (section.Kind) {
+            case TSectionInfo::ValueColumn: {
+                const QString text = texts.value(nextText++);
+                if (hit.ResultType == u"ImgDoku"_s && valueColumns < 2)
+                    cells.append(text);
+                else
+                    cells.append(ValueHtml(section, text));
+                entry->RawValues.append(text);
+                ++valueColumns;
+                break;
+            }
+            case TSectionInfo::LinkIcons:
+                cells.append(LinkHtml(hit.LinkTargets));
+                entry->RawValues.append(hit.LinkTargets.join(u','));
+                break;
+            default: {
+                const QString name = hit.IconNames.value(nextIcon++);
+                cells.append(IconHtml(name));
+                entry->RawValues.append(name);
+                break;
+            }
+            }
+        }
+    } else {
+        // The free layout: the first pair is the result text, the further
+        // pairs and the fields not matching a search word the information.
+        QString result = hit.CaptionValues.isEmpty() ? QString() : hit.CaptionValues.first().second;
+        if (!result.isEmpty())
+            result = Wrap(result.toHtmlEscaped());
+        QStringList info;
+        for (int i = 1; i < hit.CaptionValues.size(); ++i)
+            info.append(TranslateW(hit.CaptionValues.at(i).first).toHtmlEscaped() + u": "_s
+                + hit.CaptionValues.at(i).second.toHtmlEscaped());
+        if (hit.Layout) {
+            for (int i = 0; i < hit.Layout->Count(); ++i) {
+                const TStuecklistenFeld &field = *hit.Layout->GetFeld(i);
+                const QString value = hit.RowTexts.value(i);
+                bool matches = false;
+                for (const QString &word : m_searchWords)
+                    matches = matches || (!word.isEmpty() && value.contains(word, Qt::CaseInsensitive));
+                if (result.isEmpty() && field.UsageKind == 0 && matches) {
+                    result = ValueHtml(field, value);
+                    continue;
+                }
+                QString html = ValueHtml(field, value);
+                if (html.startsWith(u"<html>"_s) && html.endsWith(u"</html>"_s))
+                    html = html.mid(6, html.size() - 13);
+                info.append(Caption(field).toHtmlEscaped() + u": "_s + html);
+            }
+        }
+        if (m_links)
+            cells.append(LinkHtml(hit.LinkTargets));
+        cells.append(IconHtml(hit.ResultType));
+        cells.append(result);
+        cells.append(Wrap(info.join(u"<br>"_s)));
+    }
+    if (m_grid->RowCount() == 0 && m_suspended == 0) {
+        ++m_suspended;
+        m_grid->BeginUpdate();
+    }
+    if (NoDuplicates) {
+        const TQKGridModel *model = m_grid->GridModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            bool same = true;
+            for (int column = 0; column < cells.size() && same; ++column)
+                same = model->index(row, column).data().toString() == cells.at(column);
+            if (same)
+                return;
+        }
+    }
+    AppendRow(cells, std::move(entry), hit);
+}
+
+void TFormSearchResultGrid::AppendRow(
+    const QStringList &cells, std::unique_ptr<TResultEntryInfo> entry, const TSearchResultRow &hit)
+{
+    const bool first = m_grid->RowCount() == 0;
+    entry->Record.SetValue(ResultTypeField, hit.ResultType);
+    for (int i = 0; i < hit.KeyNames.size(); ++i)
+        entry->Record.SetValue(hit.KeyNames.at(i), hit.KeyValues.value(i));
+    TQKGridModel *model = m_grid->GridModel();
+    const QModelIndex index = model->AddRow(cells);
+    model->setData(index, true, GridHtmlRole);
+    model->setData(index, QVariant::fromValue(quintptr(entry.get())), EntryRole);
+    m_entries.push_back(std::move(entry));
+    if (first) {
+        // show the first row at once, then wait for the timer
+        m_grid->EndUpdate();
+        m_grid->BeginUpdate();
+        m_timer->start(500);
+    }
+}
+
+TResultEntryInfo *TFormSearchResultGrid::Entry(int row) const
+{
+    const QModelIndex index = m_grid->IndexOfRow(row, 0);
+    if (!index.isValid())
+        return nullptr;
+    return reinterpret_cast<TResultEntryInfo *>(index.data(EntryRole).value<quintptr>());
+}
+
+// --- sorting ----------------------------------------------------------------------------
+
+QString TFormSearchResultGrid::PriceSortKey(double value)
+{
+    // Negative values sort before positive ones and among themselves by
+    // value: the magnitude is inverted so that -10 comes before -5.
+    const double magnitude = std::fabs(value);
+    double integral = 0;
+    const double fraction = std::modf(magnitude, &integral);
+    if (value >= 0)
+        return u"A"_s + QString::asprintf("%012lld", (long long)integral) + u'|'
+            + QString::asprintf("%.12f", fraction);
+    // the complement of the magnitude keeps the order reversed
+    const long long inverted = 999999999999LL - (long long)integral;
+    const double invertedFraction = fraction == 0 ? 0 : 1 - fraction;
+    const long long adjusted = fraction == 0 ? inverted + 1 : inverted;
+    return u"-"_s + QString::asprintf("%012lld", adjusted) + u'|'
+        + QString::asprintf("%.12f", invertedFraction);
+}
+
+QString TFormSearchResultGrid::SortKey(int row, int column)
+{
+    TResultEntryInfo *entry = Entry(row);
+    if (!entry)
+        return QString();
+    if (entry->SortColumn == column)
+        return entry->SortKey;
+    const QString raw = entry->RawValues.value(column);
+    const TSectionInfo *section = column < m_sections.Count() ? m_sections.GetSection(column) : nullptr;
+    const int type = m_visObject && section
+        ? int(m_visObject->GetFieldType(section->GetTableName(), section->GetFieldName()))
+        : 0;
+    const QString cell = m_grid->IndexOfRow(row, column).data().toString();
+    QString key;
+    double number = 0;
+    if (type == PriceType && TryStrToFloatDot(raw, number)) {
+        key = PriceSortKey(number);
+    } else {
+        if (type == EnumType)
+            key = MakeNaturalSortKey(HtmlToText(cell));
+        else if (raw.isEmpty() && type != PriceType)
+            key = MakeNaturalSortKey(HtmlImageSource(cell));
+        else
+            key = MakeNaturalSortKey(raw);
+        key = key.toUpper();
+    }
+    entry->SortColumn = column;
+    entry->SortKey = key;
+    return key;
+}
+
+int TFormSearchResultGrid::Compare(const TQKGridItem &a, const TQKGridItem &b, int column)
+{
+    if (m_sections.Count() == 0)
+        return QString::compare(a.Text(column), b.Text(column));
+    const int keyCompare = QString::compare(SortKey(a.Row(), column), SortKey(b.Row(), column));
+    if (keyCompare != 0)
+        return keyCompare;
+    const quintptr x = a.Data(0, EntryRole).value<quintptr>();
+    const quintptr y = b.Data(0, EntryRole).value<quintptr>();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+void TFormSearchResultGrid::Resort()
+{
+    const int column = m_grid->header()->sortIndicatorSection();
+    if (column < 0 || column >= m_grid->GridModel()->ColumnCount())
+        return;
+    m_grid->GridModel()->sort(column, m_grid->header()->sortIndicatorOrder());
+}
+
+// --- selection and events ---------------------------------------------------------------
+
+bool TFormSearchResultGrid::GetSelectedEntry(TResultEntryInfo *&entry, QString &resultType) const
+{
+    entry = nullptr;
+    resultType.clear();
+    const int row = m_grid->GetSelectedRow();
+    if (row < 0)
+        return false;
+    entry = Entry(row);
+    if (!entry)
+        return false;
+    resultType = entry->Record.ValueOrEmpty(ResultTypeField);
+    return true;
+}
+
+bool TFormSearchResultGrid::GetSelected(const TZubRecord *&record, QString &resultType) const
+{
+    TResultEntryInfo *entry = nullptr;
+    record = nullptr;
+    if (!GetSelectedEntry(entry, resultType))
+        return false;
+    record = &entry->Record;
+    return true;
+}
+
+void TFormSearchResultGrid::CollectSelected(TZubRecords &records, const QString &resultType) const
+{
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows(0);
+    QList<int> numbers;
+    for (const QModelIndex &index : rows)
+        numbers.append(m_grid->RowOfIndex(index));
+    std::sort(numbers.begin(), numbers.end());
+    for (int row : std::as_const(numbers)) {
+        const TResultEntryInfo *entry = Entry(row);
+        if (!entry || entry->Record.ValueOrEmpty(ResultTypeField) != resultType)
+            continue;
+        auto copy = std::make_unique<TZubRecord>();
+        copy->Assign(entry->Record);
+        records.Add(std::move(copy));
+    }
+}
+
+void TFormSearchResultGrid::MoveSelection(int delta)
+{
+    const int row = m_grid->GetSelectedRow() + delta;
+    if (row < 0 || row >= m_grid->RowCount())
+        return;
+    m_grid->SelectRow(row);
+    SelectionChanged();
+    if (OnOpenResult)
+        OnOpenResult(*this);
+}
+
+void TFormSearchResultGrid::SetMultiSelect(bool on)
+{
+    m_grid->SetMultiSelect(on);
+    m_grid->setSelectionMode(
+        on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TFormSearchResultGrid::SelectionChanged()
+{
+    if (!OnEntrySelected || m_grid->GetSelectedCount() != 1)
+        return;
+    TResultEntryInfo *entry = nullptr;
+    QString type;
+    if (GetSelectedEntry(entry, type))
+        OnEntrySelected(*this, *entry);
+}
+
+void TFormSearchResultGrid::DoubleClicked(const QModelIndex &index)
+{
+    if (m_links && index.column() == 0)
+        return;
+    if (OnOpenResult)
+        OnOpenResult(*this);
+    if (OnStopRequest)
+        OnStopRequest(*this);
+}
+
+void TFormSearchResultGrid::LinkClicked(const QPoint &viewportPoint)
+{
+    const QModelIndex index = m_grid->indexAt(viewportPoint);
+    if (!index.isValid() || !m_links || index.column() != 0)
+        return;
+    TResultEntryInfo *entry = Entry(m_grid->RowOfIndex(index));
+    if (!entry)
+        return;
+    const int picture = m_grid->PictureIndexAt(index, viewportPoint);
+    const QStringList targets = entry->RawValues.value(0).split(u',', Qt::SkipEmptyParts);
+    if (picture >= 0 && picture < targets.size() && OnLinkClick)
+        OnLinkClick(*this, targets.at(picture));
+}
+
+bool TFormSearchResultGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+            || key->key() == Qt::Key_Space) {
+            if (OnOpenResult)
+                OnOpenResult(*this);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            if (OnStopRequest)
+                OnStopRequest(*this);
+            return true;
+        }
+        if (key->matches(QKeySequence::SelectAll)) {
+            m_grid->selectAll();
+            return true;
+        }
+    }
+    if (watched == m_grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QModelIndex index = m_grid->indexAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && index.isValid())
+                DoubleClicked(index);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            LinkClicked(static_cast<QMouseEvent *>(event)->position().toPoint());
+        } else if (event->type() == QEvent::MouseMove) {
+            const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
+            const QModelIndex index = m_grid->indexAt(point);
+            QString hint;
+            if (index.isValid() && m_links && index.column() == 0) {
+                if (TResultEntryInfo *entry = Entry(m_grid->RowOfIndex(index))) {
+                    const int picture = m_grid->PictureIndexAt(index, point);
+                    const QStringList targets
+                        = entry->RawValues.value(0).split(u',', Qt::SkipEmptyParts);
+                    if (picture >= 0 && picture < targets.size())
+                        hint = entry->Hints.value(targets.at(picture));
+                }
+            }
+            m_grid->setToolTip(hint);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- menu, copying, printing ------------------------------------------------------------
+
+QAction *TFormSearchResultGrid::Action(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+void TFormSearchResultGrid::UpdateMenu()
+{
+    QString type;
+    TResultEntryInfo *entry = nullptr;
+    GetSelectedEntry(entry, type);
+    const bool authoring = m_config && m_config->IsAuthoringMode();
+    const bool part = type == u"ImgBauteil"_s;
+    const bool known = part || type == u"ImgDoku"_s || type == u"ImgSubst"_s
+        || type == u"ImgEDocu"_s;
+    Action(u"menuOrder"_s)->setVisible(part && !authoring);
+    Action(u"menuVerwendung"_s)->setVisible(part);
+    Action(u"menuRelatedInfo"_s)->setVisible(part || type == u"ImgDoku"_s);
+    Action(u"menuRelatedInfo"_s)->setEnabled(known);
+    Action(u"menuCopy"_s)->setEnabled(known);
+    Action(u"menuPrint"_s)->setEnabled(known);
+}
+
+void TFormSearchResultGrid::PrintResults()
+{
+    TResultPrintJob job;
+    job.Title = TranslateW(u"!!Suchergebnis"_s);
+    const TQKGridModel *model = m_grid->GridModel();
+    for (int column = 0; column < model->ColumnCount(); ++column) {
+        job.Widths.append(m_grid->header()->sectionSize(column));
+        job.Captions.append(model->headerData(column, Qt::Horizontal).toString());
+    }
+    for (int row = 0; row < m_grid->RowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->ColumnCount(); ++column)
+            cells.append(QTextDocumentFragment::fromHtml(m_grid->GetCellText(row, column, false))
+                    .toPlainText()
+                    .trimmed());
+        job.Rows.append(cells);
+    }
+    if (OnPrint) {
+        OnPrint(job);
+        return;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString html = u"<h3>"_s + job.Title.toHtmlEscaped() + u"</h3><table border=1><tr>"_s;
+    for (const QString &caption : std::as_const(job.Captions))
+        html += u"<th>"_s + caption.toHtmlEscaped() + u"</th>"_s;
+    html += u"</tr>"_s;
+    for (const QStringList &row : std::as_const(job.Rows)) {
+        html += u"<tr>"_s;
+        for (const QString &cell : row)
+            html += u"<td>"_s + cell.toHtmlEscaped() + u"</td>"_s;
+        html += u"</tr>"_s;
+    }
+    QTextDocument document;
+    document.setHtml(html + u"</table>"_s);
+    document.print(&printer);
+}
+
+void TFormSearchResultGrid::ShowRelatedInfo(const QString &page)
+{
+    TResultEntryInfo *entry = nullptr;
+    QString type;
+    if (!GetSelectedEntry(entry, type) || !OnShowRelatedInfo)
+        return;
+    TRelatedInfoRequest request;
+    request.Page = page;
+    if (type == u"ImgBauteil"_s) {
+        if (!m_database)
+            return;
+        const QStringList keys { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+        QStringList values;
+        entry->Record.GetValuesOrEmpty(keys, values, false);
+        if (!m_database->ReadRecord(request.Row, u"KATALOG"_s, values, keys))
+            return;
+        QStringList root;
+        if (OnGetRoot && OnGetRoot(*this, root) && !root.isEmpty()) {
+            request.RootNumber = root.value(0);
+            request.RootVersion = root.value(1);
+        }
+    } else if (type == u"ImgDoku"_s) {
+        request.Doku = true;
+        request.Row.Assign(entry->Record);
+    } else {
+        return;
+    }
+    OnShowRelatedInfo(request);
+}
+
+int TFormSearchResultGrid::IconIndex(const QString &name, const QImage *picture)
+{
+    return m_icons.IconIndex(name, picture);
+}
+
+void TFormSearchResultGrid::SettingsChanged()
+{
+    m_icons.Clear();
+    for (const QString &name : { u"ImgShopBasket"_s, u"ImgBaugruppe"_s, u"ImgBauteil"_s,
+             u"ImgDoku"_s, u"ImgBMK"_s, u"ImgArtikelImSchaltplan"_s })
+        m_icons.IconIndex(name);
+    BuildHeader();
+}
+
+#include "moc_zub_search_result_grid.cpp"

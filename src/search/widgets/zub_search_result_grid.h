@@ -1,0 +1,213 @@
+#pragma once
+
+// The result grid of every search form: one row per hit (a parts-list row, a
+// document passage, a schematic item, a substitution) with HTML cells
+// (icons, links, formatted values), a record of the hit's key fields per
+// row, natural sort keys, copying and printing. While hits arrive during a
+// search painting stays suspended and a timer refreshes the grid now and
+// then, so that hundreds of rows do not repaint one by one.
+
+#include "search/zub_base_search.h"
+#include "search/zub_subst_search.h"
+
+#include "catalogue/zub_parts_list_layout.h"
+#include "catalogue/zub_record.h"
+#include "viewers/zub_icon_containers.h"
+
+#include <QMap>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class TQKStringGrid;
+class TQKGridItem;
+class TVisObject;
+class TZubConfig;
+class TZubDbsBase;
+
+// A column definition: a layout field and its kind.
+class TSectionInfo : public TStuecklistenFeld
+{
+public:
+    enum : quint8 { ValueColumn = 0, MaterialIcon = 1, AssemblyIcon = 2, LinkIcons = 3 };
+    quint8 Kind = ValueColumn;
+    std::unique_ptr<TStuecklistenFeld> Clone() const override;
+};
+
+// The column definitions; empty means the free layout.
+class TSectionInfos : public TStuecklistenFelder
+{
+public:
+    TSectionInfo *GetSection(int index) const;
+};
+
+// What the grid keeps with a row.
+class TResultEntryInfo
+{
+public:
+    QMap<QString, QString> Hints; // link target -> hint text
+    QStringList RawValues; // one per column as the hit delivered it
+    int SortColumn = -1;
+    QString SortKey;
+    TZubRecord Record; // "$$ResultType$$" and the hit's key fields
+    std::unique_ptr<TSubstSearch> Subst;
+    std::unique_ptr<TEDocuSearchResultRecord> EDocu;
+};
+
+// One hit as a search form delivers it.
+struct TSearchResultRow {
+    QString ResultType; // ImgBauteil, ImgDoku, ImgEDocu, ImgSubst
+    QStringList IconNames;
+    const TEDocuSearchResultRecord *EDocu = nullptr;
+    const TSubstSearch *Subst = nullptr;
+    QStringList KeyNames;
+    QStringList KeyValues;
+    QList<std::pair<QString, QString>> CaptionValues;
+    QStringList RowTexts;
+    const TStuecklistenFelder *Layout = nullptr; // the free layout's fields
+    QString Language;
+    QMap<QString, QString> LinkHints;
+    QStringList LinkTargets;
+};
+
+// What a print of the grid hands to the list printer.
+struct TResultPrintJob {
+    QString Title;
+    QList<int> Widths;
+    QStringList Captions;
+    QList<QStringList> Rows;
+};
+
+// Related information asked for from a row: for a part its KATALOG row
+// (page empty or "\Usage"), for a document passage the row's record.
+struct TRelatedInfoRequest {
+    bool Doku = false;
+    QString Page;
+    TZubRecord Row;
+    // The search root from OnGetRoot; empty when it gave none.
+    QString RootNumber;
+    QString RootVersion;
+};
+
+class TFormSearchResultGrid : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString ResultTypeField = QStringLiteral("$$ResultType$$");
+    static inline const QString ResultWordField = QStringLiteral("$$ResultWord$$");
+
+    explicit TFormSearchResultGrid(QWidget *parent = nullptr);
+    ~TFormSearchResultGrid() override;
+
+    // The configuration gives VIEWER\MitIconMat and VIEWER\MitIconBgr; the
+    // formatting object the HTML of the values.
+    void SetConfig(TZubConfig *config) { m_config = config; }
+    void SetVisObject(TVisObject *visObject) { m_visObject = visObject; }
+    // The database the related information of a part is read from.
+    void SetDatabase(TZubDbsBase *database) { m_database = database; }
+    // The language the values are formatted in.
+    QString Language;
+
+    // A row whose cell texts equal an existing row's is not added.
+    bool NoDuplicates = false;
+
+    std::function<void(TFormSearchResultGrid &sender)> OnOpenResult;
+    std::function<void(TFormSearchResultGrid &sender)> OnStopRequest;
+    std::function<void(TFormSearchResultGrid &sender, TResultEntryInfo &entry)> OnEntrySelected;
+    std::function<bool(TFormSearchResultGrid &sender, QStringList &root)> OnGetRoot;
+    std::function<void(TFormSearchResultGrid &sender, const QString &target)> OnLinkClick;
+    std::function<void(TFormSearchResultGrid &sender)> OnOrder;
+    // The list printer; by default the system's print dialog.
+    std::function<void(const TResultPrintJob &job)> OnPrint;
+    // Shows related information (the window's related-information page).
+    std::function<void(const TRelatedInfoRequest &request)> OnShowRelatedInfo;
+
+    void Setup(const TStuecklistenFelder *layout, bool withIcons, bool withLinks,
+        bool withTypeIcon, const QList<std::pair<QString, int>> &extraColumns = {});
+    void SetSearchWords(const QStringList &words) { m_searchWords = words; }
+    void Clear();
+    void BeginResults();
+    void EndResults();
+    void SetNotFoundText(const QString &text);
+    void AddResult(const TSearchResultRow &hit);
+
+    bool GetSelected(const TZubRecord *&record, QString &resultType) const;
+    bool GetSelectedEntry(TResultEntryInfo *&entry, QString &resultType) const;
+    void CollectSelected(TZubRecords &records, const QString &resultType) const;
+    void MoveSelection(int delta);
+    void Resort();
+    void SetMultiSelect(bool on);
+    void PrintResults();
+    int IconIndex(const QString &name, const QImage *picture = nullptr);
+    // After the settings changed: the icon cache is refilled, the header
+    // rebuilt.
+    void SettingsChanged();
+    // The selected row's related information; page empty or "\Usage".
+    void ShowRelatedInfo(const QString &page);
+
+    // The context menu's entries for the selected row, as on opening it.
+    void UpdateMenu();
+    QMenu *ContextMenu() const { return m_menu; }
+    QAction *Action(const QString &name) const;
+
+    TQKStringGrid *Grid() const { return m_grid; }
+    const TSectionInfos &Sections() const { return m_sections; }
+    bool NotFoundShown() const;
+    QString NotFoundText() const;
+    TResultEntryInfo *Entry(int row) const;
+    // The sort key of a row for a column (made once, then cached).
+    QString SortKey(int row, int column);
+    static QString PriceSortKey(double value);
+    TIconContainerPictureList &Icons() { return m_icons; }
+    bool PaintingSuspended() const;
+    QTimer *RefreshTimer() const { return m_timer; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildHeader();
+    void ApplyWidths();
+    void FitColumns();
+    int SectionWidth(const TSectionInfo &section) const;
+    bool ReadSetting(const QString &key) const;
+    QString ValueHtml(const TStuecklistenFeld &field, const QString &value) const;
+    QString IconHtml(const QString &name);
+    QString LinkHtml(const QStringList &targets);
+    void AppendRow(const QStringList &cells, std::unique_ptr<TResultEntryInfo> entry,
+        const TSearchResultRow &hit);
+    void ClearSortDirection();
+    int Compare(const TQKGridItem &a, const TQKGridItem &b, int column);
+    void SelectionChanged();
+    void OnTimer();
+    void OpenFromKeyboard();
+    void DoubleClicked(const QModelIndex &index);
+    void LinkClicked(const QPoint &viewportPoint);
+
+    TQKStringGrid *m_grid;
+    QWidget *m_notFound;
+    QLabel *m_notFoundLabel;
+    QMenu *m_menu;
+    QTimer *m_timer;
+    TSectionInfos m_sections;
+    QStringList m_searchWords;
+    bool m_links = false;
+    bool m_fitting = false;
+    int m_suspended = 0;
+    int m_menuColumn = -1;
+    QPoint m_menuPoint;
+    TIconContainerPictureList m_icons;
+    TZubConfig *m_config = nullptr;
+    TVisObject *m_visObject = nullptr;
+    QPointer<TZubDbsBase> m_database;
+    std::vector<std::unique_ptr<TResultEntryInfo>> m_entries; // index in the row's user data
+};

@@ -1,0 +1,351 @@
+// The search result grid as a real widget (offscreen): sort keys, the
+// no-duplicates flag, the not-found panel, hidden icon columns, painting
+// suspended while hits arrive, opening, links, selection, printing.
+
+#include "search/widgets/zub_search_result_grid.h"
+
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "config/zub_config_xml_fast.h"
+#include "ui/widgets/zub_string_grid.h"
+#include "ui/zub_grid_model.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class ResultGridTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        OpenConfig({});
+    }
+
+    void OpenConfig(const QList<std::pair<QString, bool>> &flags)
+    {
+        const QString path = m_tmp.path() + u"/katalog.qkk"_s;
+        {
+            TZubConfigXMLFast project;
+            project.OpenFile(path);
+            project.BeginCache();
+            for (const auto &[key, value] : flags)
+                project.WriteBool(key, value);
+            project.EndCache();
+        }
+        ASSERT_TRUE(config.OpenConfigFile(path, true));
+        vis.SetConfig(&config);
+        vis.Reload();
+        grid.SetConfig(&config);
+        grid.SetVisObject(&vis);
+    }
+
+    static std::unique_ptr<TStuecklistenFeld> Field(const QString &name, int width = 10)
+    {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        field->StdWidth = false;
+        field->Width = width;
+        return field;
+    }
+
+    // A layout of a material number and a price.
+    void SetupTwoColumns()
+    {
+        TStuecklistenFelder layout;
+        layout.Add(Field(u"MAT.M_MATNR"_s));
+        layout.Add(Field(u"PREISE.P_PREIS"_s));
+        grid.Setup(&layout, false, false, false);
+    }
+
+    void AddPart(const QString &matnr, const QString &price, const QString &lfdnr = u"1"_s)
+    {
+        TSearchResultRow hit;
+        hit.ResultType = u"ImgBauteil"_s;
+        hit.KeyNames = QStringList { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+        hit.KeyValues = QStringList { u"A"_s, u"1"_s, lfdnr };
+        hit.RowTexts = QStringList { matnr, price };
+        grid.AddResult(hit);
+    }
+
+    // The raw values of a column, top to bottom.
+    QStringList Column(int column) const
+    {
+        QStringList values;
+        for (int row = 0; row < grid.Grid()->RowCount(); ++row)
+            values.append(grid.Entry(row)->RawValues.value(column));
+        return values;
+    }
+
+    void SortBy(int column, Qt::SortOrder order = Qt::AscendingOrder)
+    {
+        grid.Grid()->header()->setSortIndicator(column, order);
+        grid.Resort();
+    }
+
+    QTemporaryDir m_tmp;
+    TZubConfigExe config;
+    TVisObject vis;
+    TFormSearchResultGrid grid;
+};
+
+TEST_F(ResultGridTest, SortsPricesByValueAndTextsByNaturalKeys)
+{
+    SetupTwoColumns();
+    ASSERT_EQ(vis.GetFieldType(u"PREISE"_s, u"P_PREIS"_s), 6) << "the price field's type";
+    const QStringList prices { u"10"_s, u"9.5"_s, u"-5"_s, u"3"_s, u"-10"_s, u"-5.5"_s };
+    const QStringList names { u"x10"_s, u"x9"_s, u"b"_s, u"X2"_s, u"a"_s, u"c"_s };
+    for (int i = 0; i < prices.size(); ++i)
+        AddPart(names.at(i), prices.at(i));
+    SortBy(1);
+    EXPECT_EQ(Column(1),
+        (QStringList { u"-10"_s, u"-5.5"_s, u"-5"_s, u"3"_s, u"9.5"_s, u"10"_s }));
+    SortBy(1, Qt::DescendingOrder);
+    EXPECT_EQ(Column(1).first(), u"10"_s);
+    EXPECT_EQ(Column(1).last(), u"-10"_s);
+    SortBy(0);
+    EXPECT_EQ(Column(0),
+        (QStringList { u"a"_s, u"b"_s, u"c"_s, u"X2"_s, u"x9"_s, u"x10"_s }));
+    // a new hit clears the sort direction, so that arriving rows stay put
+    AddPart(u"0"_s, u"0"_s);
+    EXPECT_EQ(grid.Grid()->header()->sortIndicatorSection(), -1);
+    EXPECT_EQ(Column(0).last(), u"0"_s);
+}
+
+TEST(ResultGridPriceKey, OrdersEveryValue)
+{
+    const QList<double> ordered { -1000.25, -100, -10.5, -10.25, -10, -9.99, -0.5, 0, 0.25, 9.5,
+        10, 1e6 };
+    for (int i = 1; i < ordered.size(); ++i)
+        EXPECT_LT(TFormSearchResultGrid::PriceSortKey(ordered.at(i - 1)),
+            TFormSearchResultGrid::PriceSortKey(ordered.at(i)))
+            << ordered.at(i - 1) << " before " << ordered.at(i);
+}
+
+TEST_F(ResultGridTest, NoDuplicatesAndTheNotFoundPanel)
+{
+    SetupTwoColumns();
+    grid.BeginResults();
+    grid.EndResults();
+    EXPECT_TRUE(grid.NotFoundShown());
+    EXPECT_EQ(grid.NotFoundText(),
+        u"Die Suche ist abgeschlossen. Es liegen keine Ergebnisse vor."_s);
+    grid.SetNotFoundText(u"Nichts"_s);
+    EXPECT_EQ(grid.NotFoundText(), u"Nichts"_s);
+
+    grid.BeginResults();
+    EXPECT_FALSE(grid.NotFoundShown());
+    grid.NoDuplicates = true;
+    AddPart(u"M1"_s, u"1"_s);
+    AddPart(u"M1"_s, u"1"_s);
+    AddPart(u"M2"_s, u"1"_s);
+    EXPECT_EQ(grid.Grid()->RowCount(), 2);
+    grid.NoDuplicates = false;
+    AddPart(u"M1"_s, u"1"_s);
+    EXPECT_EQ(grid.Grid()->RowCount(), 3);
+    grid.EndResults();
+    EXPECT_FALSE(grid.NotFoundShown());
+    EXPECT_FALSE(grid.PaintingSuspended());
+    grid.Clear();
+    EXPECT_EQ(grid.Grid()->RowCount(), 0);
+}
+
+TEST_F(ResultGridTest, IconColumnsFollowTheSettingsAndExtraColumnsLeadInOrder)
+{
+    OpenConfig({ { u"VIEWER\\MitIconMat"_s, false } });
+    TStuecklistenFelder layout;
+    layout.Add(Field(u"MAT.M_MATNR"_s));
+    auto usage = Field(u"KATALOG.K_POS"_s);
+    usage->UsageKind = 1;
+    layout.Add(std::move(usage));
+    grid.Setup(&layout, true, true, true, { { u"Wort"_s, 8 }, { u"Zweites"_s, 6 } });
+    QList<int> kinds;
+    QStringList names;
+    for (int i = 0; i < grid.Sections().Count(); ++i) {
+        kinds.append(grid.Sections().GetSection(i)->Kind);
+        names.append(grid.Sections().GetFeld(i)->Name());
+    }
+    // link, type icon, the two extra columns, material icon, M_MATNR,
+    // assembly icon, K_POS
+    EXPECT_EQ(kinds, (QList<int> { 3, 2, 0, 0, 1, 0, 2, 0 }));
+    EXPECT_EQ(names.at(2), u"$$ResultWord$$"_s);
+    EXPECT_EQ(grid.Grid()->GridModel()->headerData(2, Qt::Horizontal).toString(), u"Wort"_s);
+    EXPECT_EQ(grid.Grid()->GridModel()->headerData(3, Qt::Horizontal).toString(), u"Zweites"_s);
+    EXPECT_TRUE(grid.Grid()->isColumnHidden(4)) << "material icons switched off";
+    EXPECT_FALSE(grid.Grid()->isColumnHidden(6));
+
+    TSearchResultRow hit;
+    hit.ResultType = u"ImgBauteil"_s;
+    hit.IconNames = QStringList { u"ImgBauteil"_s, u"ImgMat"_s, u"ImgBgr"_s };
+    hit.CaptionValues = { { u"Wort"_s, u"w1"_s }, { u"Zweites"_s, u"w2"_s } };
+    hit.RowTexts = QStringList { u"M-1"_s, u"10"_s };
+    hit.LinkTargets = QStringList { u"L1"_s, u"L2"_s };
+    grid.AddResult(hit);
+    EXPECT_EQ(grid.Entry(0)->RawValues,
+        (QStringList { u"L1,L2"_s, u"ImgBauteil"_s, u"w1"_s, u"w2"_s, u"ImgMat"_s, u"M-1"_s,
+            u"ImgBgr"_s, u"10"_s }));
+    EXPECT_EQ(grid.Grid()->GridModel()->index(0, 4).data().toString(),
+        u"<html><img src=\"ImgMat\"></html> "_s);
+    EXPECT_EQ(grid.Grid()->GridModel()->index(0, 0).data().toString(),
+        u"<html><a href=\"L1\"><img src=\"L1\"></a><a href=\"L2\"><img src=\"L2\"></a></html>"_s);
+}
+
+TEST_F(ResultGridTest, AThousandHitsRepaintOnlyAFewTimes)
+{
+    SetupTwoColumns();
+    grid.resize(600, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QApplication::processEvents();
+
+    struct PaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++Paints;
+            return false;
+        }
+    } counter;
+    grid.Grid()->viewport()->installEventFilter(&counter);
+    int ticks = 0;
+    QObject::connect(grid.RefreshTimer(), &QTimer::timeout, [&] { ++ticks; });
+    grid.BeginResults();
+    for (int i = 0; i < 1000; ++i) {
+        AddPart(u"M%1"_s.arg(i), QString::number(i), QString::number(i));
+        QApplication::processEvents(); // the search pumps after every hit
+    }
+    // the first row shows at once; every timer tick may show the rows so far
+    EXPECT_LE(counter.Paints, 3 + ticks);
+    EXPECT_TRUE(grid.PaintingSuspended());
+    grid.EndResults();
+    EXPECT_FALSE(grid.PaintingSuspended());
+    EXPECT_FALSE(grid.RefreshTimer()->isActive());
+    EXPECT_EQ(grid.Grid()->RowCount(), 1000);
+}
+
+TEST_F(ResultGridTest, OpeningSelectingAndTheLinkColumn)
+{
+    TStuecklistenFelder layout;
+    layout.Add(Field(u"MAT.M_MATNR"_s));
+    grid.Setup(&layout, false, true, false);
+    grid.resize(600, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (int i = 0; i < 3; ++i) {
+        TSearchResultRow hit;
+        hit.ResultType = i == 2 ? u"ImgDoku"_s : u"ImgBauteil"_s;
+        hit.KeyNames = QStringList { u"K_LFDNR"_s };
+        hit.KeyValues = QStringList { QString::number(i) };
+        hit.RowTexts = QStringList { u"M%1"_s.arg(i) };
+        hit.LinkTargets = QStringList { u"ImgBauteil"_s };
+        hit.LinkHints = { { u"ImgBauteil"_s, u"Zum Teil"_s } };
+        grid.AddResult(hit);
+    }
+    grid.EndResults();
+    QApplication::processEvents();
+    int opened = 0;
+    int stopped = 0;
+    grid.OnOpenResult = [&](TFormSearchResultGrid &) { ++opened; };
+    grid.OnStopRequest = [&](TFormSearchResultGrid &) { ++stopped; };
+
+    QWidget *viewport = grid.Grid()->viewport();
+    const QModelIndex link = grid.Grid()->GridModel()->index(1, 0);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, grid.Grid()->visualRect(link).center());
+    EXPECT_EQ(opened, 0) << "the link column does not open the hit";
+    const QModelIndex value = grid.Grid()->GridModel()->index(1, 1);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, grid.Grid()->visualRect(value).center());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(stopped, 1);
+
+    const TZubRecord *record = nullptr;
+    QString type;
+    ASSERT_TRUE(grid.GetSelected(record, type));
+    EXPECT_EQ(type, u"ImgBauteil"_s);
+    EXPECT_EQ(record->ValueOrEmpty(u"K_LFDNR"_s), u"1"_s);
+
+    grid.MoveSelection(5);
+    EXPECT_EQ(opened, 1) << "outside the rows nothing happens";
+    grid.MoveSelection(1);
+    EXPECT_EQ(opened, 2);
+    ASSERT_TRUE(grid.GetSelected(record, type));
+    EXPECT_EQ(type, u"ImgDoku"_s);
+    grid.UpdateMenu();
+    EXPECT_FALSE(grid.Action(u"menuOrder"_s)->isVisible());
+    EXPECT_TRUE(grid.Action(u"menuPrint"_s)->isEnabled());
+
+    QTest::keyClick(grid.Grid(), Qt::Key_Escape);
+    EXPECT_EQ(stopped, 2);
+    QTest::keyClick(grid.Grid(), Qt::Key_Return);
+    EXPECT_EQ(opened, 3);
+
+    grid.SetMultiSelect(true);
+    grid.Grid()->selectAll();
+    TZubRecords parts;
+    grid.CollectSelected(parts, u"ImgBauteil"_s);
+    ASSERT_EQ(parts.Count(), 2);
+    EXPECT_EQ(parts.GetRecord(1)->ValueOrEmpty(u"K_LFDNR"_s), u"1"_s);
+}
+
+TEST_F(ResultGridTest, PrintsAndCopiesPlainTextAndKeepsSubstitutionCopies)
+{
+    SetupTwoColumns();
+    TSubstSearch subst;
+    subst.Set.ST_ST_NR = u"S1"_s;
+    subst.Places.Add()->K_VARI = u"A"_s;
+    TSearchResultRow hit;
+    hit.ResultType = u"ImgSubst"_s;
+    hit.Subst = &subst;
+    hit.RowTexts = QStringList { u"a<b"_s, u"1.5"_s };
+    grid.AddResult(hit);
+    grid.EndResults();
+    subst.Places.Clear();
+    ASSERT_TRUE(grid.Entry(0)->Subst);
+    EXPECT_EQ(grid.Entry(0)->Subst->Places.Count(), 1) << "the row keeps its own copy";
+
+    TResultPrintJob printed;
+    grid.OnPrint = [&](const TResultPrintJob &job) { printed = job; };
+    grid.PrintResults();
+    EXPECT_EQ(printed.Title, u"Suchergebnis"_s);
+    EXPECT_EQ(printed.Captions.size(), 2);
+    ASSERT_EQ(printed.Rows.size(), 1);
+    EXPECT_EQ(printed.Rows.at(0).at(0), u"a<b"_s);
+}
+
+TEST_F(ResultGridTest, FreeLayoutWithoutWordsTakesTheFirstPairAsResult)
+{
+    grid.Setup(nullptr, false, false, false);
+    EXPECT_EQ(grid.Grid()->GridModel()->ColumnCount(), 3);
+    TStuecklistenFelder fields;
+    fields.Add(Field(u"MAT.M_MATNR"_s));
+    TSearchResultRow hit;
+    hit.ResultType = u"ImgBauteil"_s;
+    hit.CaptionValues = { { u"Treffer"_s, u"T1"_s }, { u"Mehr"_s, u"m"_s } };
+    hit.RowTexts = QStringList { u"M-9"_s };
+    hit.Layout = &fields;
+    grid.AddResult(hit);
+    const TQKGridModel &model = *grid.Grid()->GridModel();
+    EXPECT_EQ(model.index(0, 1).data().toString(), u"<html>T1</html>"_s);
+    const QString info = model.index(0, 2).data().toString();
+    EXPECT_TRUE(info.startsWith(u"<html>Mehr: m<br>"_s)) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"M-9"_s));
+
+    grid.SetSearchWords({ u"m-9"_s });
+    TSearchResultRow second = hit;
+    second.CaptionValues.clear();
+    grid.AddResult(second);
+    EXPECT_TRUE(model.index(1, 1).data().toString().contains(u"M-9"_s));
+    EXPECT_EQ(model.index(1, 2).data().toString(), u"<html></html>"_s);
+}
+
+} // namespace
