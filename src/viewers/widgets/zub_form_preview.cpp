@@ -395,7 +395,9 @@ void TFormPreview::EndUpdate()
 
 bool TFormPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scrollBox && event->type() == QEvent::Resize) {
+    // the type first: while a host that docked the scroll box destroys it, the
+    // box is no longer a QScrollArea and must not be looked at
+    if (event->type() == QEvent::Resize && m_scrollBox) {
         if (watched == m_scrollBox)
             ScheduleRelayout();
         else if (watched == m_scrollBox->viewport())
