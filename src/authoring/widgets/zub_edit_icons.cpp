@@ -12,6 +12,7 @@
 #include "config/zub_config_routines.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_embed_panel.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_translate.h"
 #include "viewers/zub_picture_save_dialog.h"
@@ -117,14 +118,7 @@ TFormEditIcons::~TFormEditIcons()
 
 void TFormEditIcons::EmbedInto(QWidget *parent)
 {
-    QWidget *target = parent != nullptr ? parent : this;
-    if (PanelMain->parentWidget() != target)
-        PanelMain->setParent(target);
-    if (target->layout() == nullptr)
-        PlainLayout(target);
-    if (target->layout()->indexOf(PanelMain) < 0)
-        target->layout()->addWidget(PanelMain);
-    PanelMain->show();
+    EmbedPanel(PanelMain, parent != nullptr ? parent : this);
 }
 
 void TFormEditIcons::LoadFieldList()

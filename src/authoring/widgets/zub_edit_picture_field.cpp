@@ -7,6 +7,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "foundation/text/zub_comma_separated_info.h"
 #include "ui/controls/zub_edit_control.h"
+#include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 
@@ -178,14 +179,7 @@ void TFormEditPictureList::AddNames(const QStringList &names)
 
 void TFormEditPictureList::EmbedInto(QWidget *parent)
 {
-    QWidget *target = parent != nullptr ? parent : this;
-    if (PanelMain->parentWidget() != target)
-        PanelMain->setParent(target);
-    if (target->layout() == nullptr)
-        PlainLayout(target);
-    if (target->layout()->indexOf(PanelMain) < 0)
-        target->layout()->addWidget(PanelMain);
-    PanelMain->show();
+    EmbedPanel(PanelMain, parent != nullptr ? parent : this);
 }
 
 void TFormEditPictureList::DoIdle(bool &done)

@@ -1,6 +1,7 @@
 #include "authoring/widgets/zub_edit_tool_bar.h"
 
 #include "foundation/core/zub_exception.h"
+#include "ui/widgets/zub_embed_panel.h"
 
 #include <QAction>
 #include <QEvent>
@@ -331,16 +332,7 @@ TFormQKEditSpinToolbar::TFormQKEditSpinToolbar(QWidget *owner)
 
 void TFormQKEditSpinToolbar::EmbedInto(QWidget *parent)
 {
-    QWidget *target = parent != nullptr ? parent : this;
-    if (PanelMain->parentWidget() != target)
-        PanelMain->setParent(target);
-    if (target->layout() == nullptr) {
-        auto *layout = new QVBoxLayout(target);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    if (target->layout()->indexOf(PanelMain) < 0)
-        target->layout()->addWidget(PanelMain);
-    PanelMain->show();
+    EmbedPanel(PanelMain, parent != nullptr ? parent : this);
 }
 
 void TFormQKEditSpinToolbar::PlaceBar()

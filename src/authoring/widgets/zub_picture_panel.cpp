@@ -2,6 +2,7 @@
 
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
+#include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_png.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
@@ -223,16 +224,7 @@ void TFormPicturePanel::SaveToTempFile(QString &file)
 
 void TFormPicturePanel::EmbedInto(QWidget *parent)
 {
-    QWidget *target = parent != nullptr ? parent : this;
-    if (PanelMain->parentWidget() != target)
-        PanelMain->setParent(target);
-    if (target->layout() == nullptr) {
-        auto *layout = new QVBoxLayout(target);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    if (target->layout()->indexOf(PanelMain) < 0)
-        target->layout()->addWidget(PanelMain);
-    PanelMain->show();
+    EmbedPanel(PanelMain, parent != nullptr ? parent : this);
 }
 
 void TFormPicturePanel::LoadPictureClick()

@@ -7,6 +7,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_embed_panel.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -398,16 +399,7 @@ void TFormDatensatzRecordEdit::SaveAndMoreClick()
 
 void TFormDatensatzRecordEdit::EmbedInto(QWidget *parent)
 {
-    QWidget *target = parent != nullptr ? parent : this;
-    if (PanelMain->parentWidget() != target)
-        PanelMain->setParent(target);
-    if (target->layout() == nullptr) {
-        auto *layout = new QVBoxLayout(target);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    if (target->layout()->indexOf(PanelMain) < 0)
-        target->layout()->addWidget(PanelMain);
-    PanelMain->show();
+    EmbedPanel(PanelMain, parent != nullptr ? parent : this);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_html_snippets.h"
+#include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_pictures_image_list.h"
 #include "ui/zub_translate.h"
 
@@ -1461,16 +1462,7 @@ void TFormZubRecordGrid::SettingsChanged()
 
 void TFormZubRecordGrid::EmbedInto(QWidget *parent)
 {
-    QWidget *target = parent != nullptr ? parent : this;
-    if (PanelMain->parentWidget() != target)
-        PanelMain->setParent(target);
-    if (target->layout() == nullptr) {
-        auto *layout = new QVBoxLayout(target);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    if (target->layout()->indexOf(PanelMain) < 0)
-        target->layout()->addWidget(PanelMain);
-    PanelMain->show();
+    EmbedPanel(PanelMain, parent != nullptr ? parent : this);
 }
 
 void TFormZubRecordGrid::SetHtmlCells(bool flag)

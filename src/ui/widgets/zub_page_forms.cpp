@@ -1,5 +1,6 @@
 #include "ui/widgets/zub_page_forms.h"
 
+#include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 
@@ -21,16 +22,7 @@ TZubViewerForm::TZubViewerForm(QWidget *owner)
 
 void TZubViewerForm::EmbedInto(QWidget *parent)
 {
-    QWidget *target = parent != nullptr ? parent : this;
-    if (m_mainPanel->parentWidget() != target)
-        m_mainPanel->setParent(target);
-    if (target->layout() == nullptr) {
-        auto *layout = new QVBoxLayout(target);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    if (target->layout()->indexOf(m_mainPanel) < 0)
-        target->layout()->addWidget(m_mainPanel);
-    m_mainPanel->show();
+    EmbedPanel(m_mainPanel, parent != nullptr ? parent : this);
 }
 
 void TZubViewerForm::ReportStatusText(const QString &text)
