@@ -50,6 +50,12 @@ PACKAGES=(
     unixodbc-dev tdsodbc libsqliteodbc
     # full-text index: Apache Lucene 8 under our wrapper jar (java/)
     liblucene8-java
+    # document views: PDF on Qt Pdf (word boxes and link annotations through
+    # poppler-qt6), web pages on Qt WebEngine
+    qt6-pdf-dev libpoppler-qt6-dev qt6-webengine-dev
+    # copying documents: references read by libxml2's HTML and XML parsers,
+    # downloads through libcurl, PDF protection through PDFBox in the Java VM
+    libxml2-dev libcurl4-openssl-dev libpdfbox2-java
 )
 
 missing=()
