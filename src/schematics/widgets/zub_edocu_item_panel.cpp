@@ -306,8 +306,8 @@ void TFormEDocuItemPanel::LoadNode(QTreeWidgetItem *node)
     const auto group = [&](const QString &text, int image) {
         auto groupRecord = std::make_unique<TEDocuItemTreeNodeRecord>();
         groupRecord->Caption = TranslateW(text);
-        QTreeWidgetItem *groupNode
-            = AddNode(node, TextToHtmlLabel(groupRecord->Caption), image, std::move(groupRecord));
+        const QString label = TextToHtmlLabel(groupRecord->Caption);
+        QTreeWidgetItem *groupNode = AddNode(node, label, image, std::move(groupRecord));
         Queue(m_toDecorate, groupNode);
         return groupNode;
     };
