@@ -50,6 +50,7 @@ TFormEDocuContentTreePanel::TFormEDocuContentTreePanel(QWidget *owner)
     TreeView->setColumnCount(1);
     TreeView->setMouseTracking(true);
     m_delegate = new TZubHtmlDelegate(TreeView);
+    m_delegate->SetLineHints(true);
     TreeView->setItemDelegate(m_delegate);
     PanelNotFound = new QWidget(PanelMain);
     auto *notFoundLayout = new QVBoxLayout(PanelNotFound);

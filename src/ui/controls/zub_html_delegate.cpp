@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QToolTip>
+#include <QHelpEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -94,11 +96,9 @@ QSize TZubHtmlDelegate::sizeHint(
         qMax(base.height(), int(document.size().height())));
 }
 
-QString TZubHtmlDelegate::AnchorAt(
-    const QAbstractItemView *view, const QModelIndex &index, const QPoint &point) const
+QStyleOptionViewItem TZubHtmlDelegate::ViewOption(
+    const QAbstractItemView *view, const QModelIndex &index) const
 {
-    if (!index.isValid() || view == nullptr)
-        return QString();
     QStyleOptionViewItem opt;
     opt.initFrom(view->viewport());
     opt.widget = view;
@@ -106,6 +106,15 @@ QString TZubHtmlDelegate::AnchorAt(
     opt.font = view->font();
     opt.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
     initStyleOption(&opt, index);
+    return opt;
+}
+
+QString TZubHtmlDelegate::AnchorAt(
+    const QAbstractItemView *view, const QModelIndex &index, const QPoint &point) const
+{
+    if (!index.isValid() || view == nullptr)
+        return QString();
+    const QStyleOptionViewItem opt = ViewOption(view, index);
     if (!IsHtmlText(opt.text))
         return QString();
     QTextDocument document;
@@ -113,6 +122,37 @@ QString TZubHtmlDelegate::AnchorAt(
     const QRect rect = TextRect(opt);
     const int top = rect.top() + qMax(0, (rect.height() - int(document.size().height())) / 2);
     return document.documentLayout()->anchorAt(QPointF(point - QPoint(rect.left(), top)));
+}
+
+bool TZubHtmlDelegate::TextWiderThanView(
+    const QAbstractItemView *view, const QModelIndex &index) const
+{
+    if (!index.isValid() || view == nullptr)
+        return false;
+    const QStyleOptionViewItem opt = ViewOption(view, index);
+    int width = 0;
+    if (IsHtmlText(opt.text)) {
+        QTextDocument document;
+        PrepareDocument(document, opt.text, opt.font);
+        width = int(document.idealWidth());
+    } else {
+        width = QFontMetrics(opt.font).horizontalAdvance(opt.text);
+    }
+    return TextRect(opt).left() + width + 2 > view->viewport()->width();
+}
+
+bool TZubHtmlDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (!m_lineHints || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (TextWiderThanView(view, index)) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QToolTip::showText(event->globalPos(), IsHtmlText(text) ? HtmlToText(text) : text, view);
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
 }
 
 bool TZubHtmlDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,

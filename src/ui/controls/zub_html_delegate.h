@@ -25,6 +25,14 @@ public:
     QString AnchorAt(const QAbstractItemView *view, const QModelIndex &index,
         const QPoint &point) const;
 
+    // Line hints: a tool tip with the item's plain text, only while the text
+    // runs past the view's width.
+    void SetLineHints(bool on) { m_lineHints = on; }
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+    // Whether the item's text runs past the view's width.
+    bool TextWiderThanView(const QAbstractItemView *view, const QModelIndex &index) const;
+
     // The rich-text document of an HTML text, pictures resolved.
     static void PrepareDocument(QTextDocument &document, const QString &html, const QFont &font);
 
@@ -38,4 +46,7 @@ protected:
 
 private:
     QRect TextRect(const QStyleOptionViewItem &option) const;
+    QStyleOptionViewItem ViewOption(const QAbstractItemView *view, const QModelIndex &index) const;
+
+    bool m_lineHints = false;
 };
