@@ -359,6 +359,37 @@ TEST_F(PartsPanel, LinkClicked_OrdersSendsLinkCommandsAndIgnoresBadReferences)
     EXPECT_EQ(commands, QStringList { u"EL|SUB|1|00002||"_s });
 }
 
+TEST_F(PartsPanel, DocumentLinks_OnlyForMaterialsWithDocumentsAndOpenTheirList)
+{
+    const QStringList tables { u"DOKULINK"_s, u"DOKU"_s };
+    QStringList errors;
+    ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0))
+        << errors.join(u'\n').toStdString();
+    QString language;
+    host.GetDokuLanguage(language);
+    Insert(u"DOKULINK"_s,
+        { { u"D_KVARI"_s, QString() }, { u"D_KVER"_s, QString() }, { u"D_MATNR"_s, u"M1"_s },
+            { u"D_MVER"_s, u"1"_s }, { u"D_SPRACH"_s, language }, { u"D_KNOTEN"_s, u"0"_s },
+            { u"D_KNVER"_s, QString() }, { u"D_LFDNR"_s, u"1"_s } });
+    config.WriteBool(u"VIEWER\\EDocu\\WithDocuLinks"_s, true);
+    QStringList shown;
+    SetEDocuMaterialDokuLinksShower([&shown](QWidget *, const QPoint &, const QString &lang,
+                                        const QString &material, const QString &version) {
+        shown.append(lang + u'|' + material + u'|' + version);
+    });
+    panel->ShowItem(u"B"_s, u"K1"_s);
+    EXPECT_TRUE(Column(panel->Grid, 0).at(0).endsWith(
+        u"<a href=\"O0\"><img src=\"ImgShopBasket\"></a><a href=\"D0\"><img src=\"ImgDoku\"></a></html>"_s));
+    EXPECT_FALSE(Column(panel->Grid, 0).at(1).contains(u"D1"_s)) << "P2 names no material";
+    panel->LinkClicked(u"D0"_s);
+    EXPECT_EQ(shown, QStringList { language + u"|M1|1"_s });
+
+    config.WriteBool(u"VIEWER\\EDocu\\WithDocuLinks"_s, false);
+    panel->ShowItem(u"B"_s, u"K1"_s);
+    EXPECT_FALSE(Column(panel->Grid, 0).at(0).contains(u"D0"_s));
+    SetEDocuMaterialDokuLinksShower({});
+}
+
 TEST_F(PartsPanel, Details_HeadPropertiesAndCatalogueLinks)
 {
     for (const auto &[sort, key] : { std::pair { u"10"_s, u"ten"_s }, { u"2"_s, u"two"_s } })

@@ -70,6 +70,8 @@ TFormEDocuContentTreePanel::~TFormEDocuContentTreePanel()
 {
     OnSheetChanged = nullptr;
     OnPageLinkView = nullptr;
+    // the tree outlives this part of the form: its last signals find no one
+    TreeView->disconnect(this);
 }
 
 void TFormEDocuContentTreePanel::EmbedInto(QWidget *parent)

@@ -164,6 +164,9 @@ TFormEDocuItemPanel::~TFormEDocuItemPanel()
 {
     m_closing = true;
     Tree->clear();
+    // the controls outlive this part of the form: their last signals find no one
+    Tree->disconnect(this);
+    ComboBoxItems->disconnect(this);
 }
 
 void TFormEDocuItemPanel::EmbedInto(QWidget *parent)
