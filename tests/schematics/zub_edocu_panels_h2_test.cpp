@@ -85,15 +85,16 @@ protected:
     {
         S1(u"EITEMS"_s,
             { { u"EI_ITEMTYPE"_s, u"B"_s }, { u"EI_ITEMID"_s, id }, { u"EI_NAME"_s, u"-"_s + id },
-                { u"EI_NODECAPTION"_s, id }, { u"EI_PARENTTYPE"_s, parent.isEmpty() ? QString() : u"B"_s },
+                { u"EI_NODECAPTION"_s, id },
+                { u"EI_PARENTTYPE"_s, parent.isEmpty() ? QString() : u"B"_s },
                 { u"EI_PARENTID"_s, parent }, { u"EI_SORT"_s, sort },
                 { u"EI_MAINSHEET"_s, mainSheet }, { u"EI_MAINID"_s, mainId },
                 { u"EI_ISSUBITEM"_s, subItem } },
             u"EI"_s);
     }
 
-    void PartLink(const QString &item, const QString &lfdNr, const QString &part,
-        const QString &quantity)
+    void PartLink(
+        const QString &item, const QString &lfdNr, const QString &part, const QString &quantity)
     {
         S1(u"EPARTLINK"_s,
             { { u"EP_ITEMTYPE"_s, u"B"_s }, { u"EP_ITEMID"_s, item }, { u"EP_LFDNR"_s, lfdNr },
@@ -146,10 +147,9 @@ protected:
         LoadSchematic();
         panel = new TFormEDocuContentTreePanel(&host);
         panel->OnSheetChanged = [this](TFormEDocuContentTreePanel *) { ++sheetChanges; };
-        panel->OnPageLinkView = [this](TFormEDocuContentTreePanel *, const QString &zoom,
-                                    const QString &top, const QString &left) {
-            views.append(zoom + u'/' + top + u'/' + left);
-        };
+        panel->OnPageLinkView
+            = [this](TFormEDocuContentTreePanel *, const QString &zoom, const QString &top,
+                  const QString &left) { views.append(zoom + u'/' + top + u'/' + left); };
         panel->Load();
     }
 
@@ -231,8 +231,8 @@ TEST_F(ContentTree, Navigation_SkipsSectionsAndPicksTheFirstNodeOfASheet)
 
 TEST_F(SchematicPanels, InfoPanel_NaturalSortOrderAndEmptyItems)
 {
-    for (const auto &[sort, key] : { std::pair { u"10"_s, u"ten"_s }, { u"1"_s, u"one"_s },
-             { u"2"_s, u"two"_s } })
+    for (const auto &[sort, key] :
+        { std::pair { u"10"_s, u"ten"_s }, { u"1"_s, u"one"_s }, { u"2"_s, u"two"_s } })
         S1(u"EITEMDATA"_s,
             { { u"ED_ITEMTYPE"_s, u"B"_s }, { u"ED_ITEMID"_s, u"K1"_s }, { u"ED_SORT"_s, sort },
                 { u"ED_KEY"_s, key }, { u"ED_VALUE"_s, u"v"_s + sort } },
@@ -278,8 +278,8 @@ protected:
             { { u"K_VARI"_s, u"SUB"_s }, { u"K_VER"_s, u"1"_s }, { u"K_LFDNR"_s, u"00003"_s },
                 { u"K_MATNR"_s, u"M2"_s }, { u"K_MVER"_s, QString() }, { u"K_MENGE"_s, u"2"_s },
                 { u"K_BMK"_s, u"B2"_s } });
-        for (const auto &[id, token] : { std::pair { u"B1"_s, u"K1"_s }, { u"B1"_s, u"-K1"_s },
-                 { u"B2"_s, u"-K1"_s } })
+        for (const auto &[id, token] :
+            { std::pair { u"B1"_s, u"K1"_s }, { u"B1"_s, u"-K1"_s }, { u"B2"_s, u"-K1"_s } })
             Insert(u"QKARRAY"_s,
                 { { u"QKA_FELD"_s, u"KATALOG.K_BMK"_s }, { u"QKA_ARRAYID"_s, id },
                     { u"QKA_LFDNR"_s, token }, { u"QKA_TOKEN"_s, token } });
@@ -301,9 +301,8 @@ TEST_F(PartsPanel, ShowItem_LinkPicturesPerRowKindAndCatalogueRows)
 {
     panel->ShowItem(u"B"_s, u"K1"_s);
     EXPECT_EQ(Column(panel->Grid, 0),
-        (QStringList {
-            u"<html><a href=\"I0\"><img src=\"ImgRelatedInfo\"></a>"
-            "<a href=\"O0\"><img src=\"ImgShopBasket\"></a></html>"_s,
+        (QStringList { u"<html><a href=\"I0\"><img src=\"ImgRelatedInfo\"></a>"
+                       "<a href=\"O0\"><img src=\"ImgShopBasket\"></a></html>"_s,
             u"<html><a href=\"I1\"><img src=\"ImgRelatedInfo\"></a></html>"_s,
             u"<html><a href=\"S2\"><img src=\"ImgLink_11\"></a></html>"_s,
             u"<html><a href=\"S3\"><img src=\"ImgLink_11\"></a></html>"_s }));
@@ -338,15 +337,15 @@ TEST_F(PartsPanel, ShowItem_NoPartsBeforeEquipmentIdsShowsTheNotFoundPanel)
 TEST_F(PartsPanel, LinkClicked_OrdersSendsLinkCommandsAndIgnoresBadReferences)
 {
     QStringList orders;
-    ZubAppEvents().OnAddSchematicPartToBasket
-        = [&orders](QObject *sender, const QString &schema, const QString &schemaVer,
-              const QString &itemType, const QString &itemId, const QString &partNo,
-              const QString &partVer, const QString &quantity) {
-              EXPECT_EQ(sender, nullptr);
-              orders.append(QStringList { schema, schemaVer, itemType, itemId, partNo, partVer,
-                  quantity }
-                                .join(u'|'));
-          };
+    ZubAppEvents().OnAddSchematicPartToBasket =
+        [&orders](QObject *sender, const QString &schema, const QString &schemaVer,
+            const QString &itemType, const QString &itemId, const QString &partNo,
+            const QString &partVer, const QString &quantity) {
+            EXPECT_EQ(sender, nullptr);
+            orders.append(
+                QStringList { schema, schemaVer, itemType, itemId, partNo, partVer, quantity }.join(
+                    u'|'));
+        };
     panel->ShowItem(u"B"_s, u"K1"_s);
     for (const QString &bad : { u"Ox"_s, u"O"_s, u"O99"_s, u"X0"_s, QString() })
         panel->LinkClicked(bad);
@@ -373,13 +372,15 @@ TEST_F(PartsPanel, DocumentLinks_OnlyForMaterialsWithDocumentsAndOpenTheirList)
             { u"D_KNVER"_s, QString() }, { u"D_LFDNR"_s, u"1"_s } });
     config.WriteBool(u"VIEWER\\EDocu\\WithDocuLinks"_s, true);
     QStringList shown;
-    SetEDocuMaterialDokuLinksShower([&shown](QWidget *, const QPoint &, const QString &lang,
-                                        const QString &material, const QString &version) {
-        shown.append(lang + u'|' + material + u'|' + version);
-    });
+    SetEDocuMaterialDokuLinksShower(
+        [&shown](QWidget *, const QPoint &, const QString &lang, const QString &material,
+            const QString &version) { shown.append(lang + u'|' + material + u'|' + version); });
     panel->ShowItem(u"B"_s, u"K1"_s);
-    EXPECT_TRUE(Column(panel->Grid, 0).at(0).endsWith(
-        u"<a href=\"O0\"><img src=\"ImgShopBasket\"></a><a href=\"D0\"><img src=\"ImgDoku\"></a></html>"_s));
+    EXPECT_TRUE(
+        Column(panel->Grid, 0)
+            .at(0)
+            .endsWith(
+                u"<a href=\"O0\"><img src=\"ImgShopBasket\"></a><a href=\"D0\"><img src=\"ImgDoku\"></a></html>"_s));
     EXPECT_FALSE(Column(panel->Grid, 0).at(1).contains(u"D1"_s)) << "P2 names no material";
     panel->LinkClicked(u"D0"_s);
     EXPECT_EQ(shown, QStringList { language + u"|M1|1"_s });
@@ -400,11 +401,11 @@ TEST_F(PartsPanel, Details_HeadPropertiesAndCatalogueLinks)
     ShowAssemblies({ u"TOP/1"_s });
     QStringList sent;
     bool accept = false;
-    SetEDocuPartsListLinker([&](bool, const QString &assembly, const QString &, const QString &,
-                                const QString &) {
-        sent.append(assembly);
-        return accept;
-    });
+    SetEDocuPartsListLinker(
+        [&](bool, const QString &assembly, const QString &, const QString &, const QString &) {
+            sent.append(assembly);
+            return accept;
+        });
     auto *dialog = new TFormEDocuDetailPartsDataDlg(panel);
     dialog->ShowPart(u"P1"_s, u"1"_s);
     EXPECT_EQ(dialog->LabelPartNo->text(), u"V-P1"_s);
@@ -439,7 +440,8 @@ TEST_F(PartsPanel, DetailsLink_OpensTheModalDialogForTheRowsPart)
     panel->ShowItem(u"B"_s, u"K1"_s);
     QString shownPart;
     QTimer::singleShot(0, panel, [&shownPart] {
-        auto *dialog = qobject_cast<TFormEDocuDetailPartsDataDlg *>(QApplication::activeModalWidget());
+        auto *dialog
+            = qobject_cast<TFormEDocuDetailPartsDataDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shownPart = dialog->LabelPartNo->text();
         dialog->ButtonOK->click();
@@ -605,13 +607,13 @@ TEST_F(ItemPanel, Combo_ChangeWhileBusyIsIgnoredAndChoosingPostsTheAction)
     QTreeWidgetItem *location = panel->Tree->currentItem();
     ASSERT_TRUE(TFormEDocuItemPanel::RecordOf(location)->IsLocation());
     QStringList chosen;
-    panel->OnLocationChosen = [&chosen](const QString &sheet, const QString &hotspot,
-                                  const QString &type, const QString &id, bool connection,
-                                  bool isLocation) {
-        chosen.append(QStringList { sheet, hotspot, type, id, QString::number(connection),
-            QString::number(isLocation) }
-                          .join(u'|'));
-    };
+    panel->OnLocationChosen
+        = [&chosen](const QString &sheet, const QString &hotspot, const QString &type,
+              const QString &id, bool connection, bool isLocation) {
+              chosen.append(QStringList { sheet, hotspot, type, id, QString::number(connection),
+                  QString::number(isLocation) }
+                                .join(u'|'));
+          };
     panel->ChooseNode(location);
     EXPECT_TRUE(chosen.isEmpty()) << "queued, not called at once";
     QCoreApplication::processEvents();

@@ -54,15 +54,14 @@ TFormEDocuContentTreePanel::TFormEDocuContentTreePanel(QWidget *owner)
     TreeView->setItemDelegate(m_delegate);
     PanelNotFound = new QWidget(PanelMain);
     auto *notFoundLayout = new QVBoxLayout(PanelNotFound);
-    LabelNotFound
-        = new QLabel(TranslateW(u"!!Kein Schaltplan ausgewählt..."_s), PanelNotFound);
+    LabelNotFound = new QLabel(TranslateW(u"!!Kein Schaltplan ausgewählt..."_s), PanelNotFound);
     notFoundLayout->addWidget(LabelNotFound);
     notFoundLayout->addStretch();
     PanelNotFound->hide();
     layout->addWidget(PanelNotFound);
     layout->addWidget(TreeView);
-    connect(TreeView, &QTreeWidget::currentItemChanged, this,
-        &TFormEDocuContentTreePanel::NodeChanged);
+    connect(
+        TreeView, &QTreeWidget::currentItemChanged, this, &TFormEDocuContentTreePanel::NodeChanged);
     EmbedInto(nullptr);
 }
 
@@ -136,10 +135,11 @@ void TFormEDocuContentTreePanel::LoadLevel(QTreeWidgetItem *parent, const QStrin
     for (int i = 0; i < rows.Count(); ++i) {
         const TZubRecord &row = *rows.GetRecord(i);
         auto *node = parent != nullptr ? new TContentNode(parent) : new TContentNode(TreeView);
-        node->Record = std::make_unique<TEDocuContentRecord>(TEDocuContentRecord {
-            row.ValueOrEmpty(u"ET_KEY"_s), row.ValueOrEmpty(u"ET_LFDNR"_s),
-            row.ValueOrEmpty(u"ET_DESTKEY"_s), row.ValueOrEmpty(u"ET_DESTSHEET"_s) });
-        QString title = schematic.TranslateText(database, row.ValueOrEmpty(u"ET_TITLE"_s), language);
+        node->Record = std::make_unique<TEDocuContentRecord>(
+            TEDocuContentRecord { row.ValueOrEmpty(u"ET_KEY"_s), row.ValueOrEmpty(u"ET_LFDNR"_s),
+                row.ValueOrEmpty(u"ET_DESTKEY"_s), row.ValueOrEmpty(u"ET_DESTSHEET"_s) });
+        QString title
+            = schematic.TranslateText(database, row.ValueOrEmpty(u"ET_TITLE"_s), language);
         const QString sheet = node->Record->DestSheet;
         if (title.isEmpty() && !sheet.isEmpty()) {
             TZubRecord sheetRow;
@@ -218,7 +218,8 @@ bool TFormEDocuContentTreePanel::GoToTitle(
 void TFormEDocuContentTreePanel::FirstSheet()
 {
     for (QTreeWidgetItem *node : NodesInTreeOrder())
-        if (const TEDocuContentRecord *record = RecordOf(node); record && !record->DestSheet.isEmpty()) {
+        if (const TEDocuContentRecord *record = RecordOf(node);
+            record && !record->DestSheet.isEmpty()) {
             GoToSheet(record->DestSheet, QString(), QString(), QString());
             return;
         }
@@ -228,7 +229,8 @@ void TFormEDocuContentTreePanel::LastSheet()
 {
     const QList<QTreeWidgetItem *> nodes = NodesInTreeOrder();
     for (auto it = nodes.crbegin(); it != nodes.crend(); ++it)
-        if (const TEDocuContentRecord *record = RecordOf(*it); record && !record->DestSheet.isEmpty()) {
+        if (const TEDocuContentRecord *record = RecordOf(*it);
+            record && !record->DestSheet.isEmpty()) {
             // the sheet's first node in tree order is the one selected
             GoToSheet(record->DestSheet, QString(), QString(), QString());
             return;
@@ -242,7 +244,8 @@ QString TFormEDocuContentTreePanel::GetNextSheet() const
     if (TreeView->currentItem() == nullptr || at < 0)
         return QString();
     for (qsizetype i = at + 1; i < nodes.size(); ++i)
-        if (const TEDocuContentRecord *record = RecordOf(nodes.at(i)); record && !record->DestSheet.isEmpty())
+        if (const TEDocuContentRecord *record = RecordOf(nodes.at(i));
+            record && !record->DestSheet.isEmpty())
             return record->DestSheet;
     return QString();
 }
@@ -254,7 +257,8 @@ QString TFormEDocuContentTreePanel::GetPreviousSheet() const
     if (TreeView->currentItem() == nullptr || at < 0)
         return QString();
     for (qsizetype i = at - 1; i >= 0; --i)
-        if (const TEDocuContentRecord *record = RecordOf(nodes.at(i)); record && !record->DestSheet.isEmpty())
+        if (const TEDocuContentRecord *record = RecordOf(nodes.at(i));
+            record && !record->DestSheet.isEmpty())
             return record->DestSheet;
     return QString();
 }

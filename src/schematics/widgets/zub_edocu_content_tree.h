@@ -36,10 +36,10 @@ public:
     // The selected node's sheet and display text; false without a selected
     // node or when it names no sheet.
     bool CurrentSheet(QString &sheet, QString &text) const;
-    bool GoToSheet(const QString &sheet, const QString &zoom, const QString &top,
-        const QString &left);
-    bool GoToTitle(const QString &text, const QString &zoom, const QString &top,
-        const QString &left);
+    bool GoToSheet(
+        const QString &sheet, const QString &zoom, const QString &top, const QString &left);
+    bool GoToTitle(
+        const QString &text, const QString &zoom, const QString &top, const QString &left);
     void FirstSheet();
     void LastSheet();
     QString GetNextSheet() const;
@@ -59,8 +59,8 @@ public:
     QList<QTreeWidgetItem *> NodesInTreeOrder() const;
 
     std::function<void(TFormEDocuContentTreePanel *sender)> OnSheetChanged;
-    std::function<void(TFormEDocuContentTreePanel *sender, const QString &zoom,
-        const QString &top, const QString &left)>
+    std::function<void(TFormEDocuContentTreePanel *sender, const QString &zoom, const QString &top,
+        const QString &left)>
         OnPageLinkView;
 
     QWidget *PanelMain = nullptr;

@@ -32,7 +32,8 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QEvent::Type ItemActionEvent = QEvent::Type(QEvent::User + TFormEDocuItemPanel::ItemActionMessage);
+const QEvent::Type ItemActionEvent
+    = QEvent::Type(QEvent::User + TFormEDocuItemPanel::ItemActionMessage);
 
 bool IsTrue(const QString &value)
 {
@@ -144,8 +145,8 @@ TFormEDocuItemPanel::TFormEDocuItemPanel(QWidget *owner)
     LabelItemName->clear();
     PanelNotFound->setVisible(true);
 
-    connect(ComboBoxItems, &QComboBox::currentIndexChanged, this,
-        &TFormEDocuItemPanel::ComboChanged);
+    connect(
+        ComboBoxItems, &QComboBox::currentIndexChanged, this, &TFormEDocuItemPanel::ComboChanged);
     connect(Tree, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem *, QTreeWidgetItem *) { SelectionChanged(); });
     connect(Tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
@@ -316,7 +317,8 @@ void TFormEDocuItemPanel::LoadNode(QTreeWidgetItem *node)
     };
 
     TCustom2DStringArray table;
-    GetItemConnections(database, schematic.Schema(), schematic.SchemaVer(), itemType, itemId, table);
+    GetItemConnections(
+        database, schematic.Schema(), schematic.SchemaVer(), itemType, itemId, table);
     if (table.RowCount() > 0) {
         QTreeWidgetItem *groupNode = group(u"!!Verbindungen"_s, ImgConnection);
         for (int i = 0; i < table.RowCount(); ++i) {
@@ -378,8 +380,7 @@ void TFormEDocuItemPanel::DecorateNode(QTreeWidgetItem *node)
     if (link)
         node->setText(0,
             u"<html>"_s + TextToHtml(record->Caption + u' ', true, true) + u"<a href=\""_s
-                + record->PathId + u"\">"_s + HtmlImage(u"ImgLink_11"_s, true)
-                + u"</a></html>"_s);
+                + record->PathId + u"\">"_s + HtmlImage(u"ImgLink_11"_s, true) + u"</a></html>"_s);
     else
         node->setText(0, TextToHtmlLabel(record->Caption));
     record->Decorated = true;
@@ -748,8 +749,8 @@ void TFormEDocuItemPanel::HandleChosen()
     if (record->IsItem())
         OnLocationChosen(QString(), QString(), record->ItemType, record->ItemId, false, false);
     if (record->IsConnection())
-        OnLocationChosen(QString(), QString(), record->TargetType, record->TargetId,
-            record->Connection, false);
+        OnLocationChosen(
+            QString(), QString(), record->TargetType, record->TargetId, record->Connection, false);
     if (record->IsLocation())
         OnLocationChosen(record->Sheet, record->HotspotId, QString(), QString(), false, true);
 }
@@ -770,8 +771,8 @@ void TFormEDocuItemPanel::GetState(QString &rootType, QString &rootId, QString &
             path = record->PathId;
 }
 
-void TFormEDocuItemPanel::RestoreState(const QString &rootType, const QString &rootId,
-    const QString &path, const QString &shownSheet)
+void TFormEDocuItemPanel::RestoreState(
+    const QString &rootType, const QString &rootId, const QString &path, const QString &shownSheet)
 {
     ReloadItems(false);
     SelectItem(rootType, rootId, shownSheet);

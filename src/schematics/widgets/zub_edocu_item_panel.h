@@ -124,8 +124,8 @@ private:
     QString ItemLabel(const QString &itemType, const QString &itemId);
     QTreeWidgetItem *AddNode(QTreeWidgetItem *parent, const QString &text, int image,
         std::unique_ptr<TEDocuItemTreeNodeRecord> record);
-    QTreeWidgetItem *AddItemNode(QTreeWidgetItem *parent, const QString &itemType,
-        const QString &itemId);
+    QTreeWidgetItem *AddItemNode(
+        QTreeWidgetItem *parent, const QString &itemType, const QString &itemId);
     QTreeWidgetItem *FindItemNode(const QString &itemType, const QString &itemId) const;
     void ClearTree();
     void UpdateItemInfo();

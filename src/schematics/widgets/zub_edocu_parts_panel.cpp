@@ -147,8 +147,8 @@ void TFormEDocuDetailPartsPanel::AddCatalogueRows(
     TZubRecords arrays;
     for (const QString &token : { name, u"-"_s + name }) {
         TZubRecords found;
-        database->ReadRecords(found, u"QKARRAY"_s, { token, u"KATALOG.K_BMK"_s },
-            { u"QKA_TOKEN"_s, u"QKA_FELD"_s });
+        database->ReadRecords(
+            found, u"QKARRAY"_s, { token, u"KATALOG.K_BMK"_s }, { u"QKA_TOKEN"_s, u"QKA_FELD"_s });
         arrays.AddCopies(found, true);
     }
     TZubRecords collected;
@@ -169,8 +169,8 @@ void TFormEDocuDetailPartsPanel::AddCatalogueRows(
     std::shared_ptr<IModuleSearchCache> cache;
     for (int m = 0; m < mechLinks.Count(); ++m) {
         const TZubRecord &link = *mechLinks.GetRecord(m);
-        GetModuleSearchCache(cache, database, link.ValueOrEmpty(u"EM_KVARI"_s),
-            link.ValueOrEmpty(u"EM_KVER"_s));
+        GetModuleSearchCache(
+            cache, database, link.ValueOrEmpty(u"EM_KVARI"_s), link.ValueOrEmpty(u"EM_KVER"_s));
         for (int r = 0; r < collected.Count(); ++r) {
             const TZubRecord &row = *collected.GetRecord(r);
             if (!cache->IsVisibleSubModule(
@@ -362,8 +362,8 @@ TFormEDocuDetailPartsDataDlg::TFormEDocuDetailPartsDataDlg(QWidget *owner)
     GridLinks->setItemDelegate(m_delegate);
     connect(m_delegate, &TZubHtmlDelegate::AnchorClicked, this,
         [this](const QModelIndex &, const QString &href) { LinkClicked(href); });
-    connect(GridLinks, &QTableWidget::cellDoubleClicked, this,
-        [this](int row, int) { GoToLink(row); });
+    connect(
+        GridLinks, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { GoToLink(row); });
     PanelNotFoundLinks = NewNotFound(PanelMain, u"!!Keine Verweise..."_s);
     layout->addWidget(PanelNotFoundLinks);
     layout->addWidget(GridLinks, 1);
@@ -423,7 +423,8 @@ void TFormEDocuDetailPartsDataDlg::ShowPart(const QString &partNo, const QString
     PanelNotFound->setVisible(Grid->rowCount() == 0);
 
     m_links.Clear();
-    GetInMechanikLinks(database, m_links, schematic.Schema(), schematic.SchemaVer(), partNo, partVer);
+    GetInMechanikLinks(
+        database, m_links, schematic.Schema(), schematic.SchemaVer(), partNo, partVer);
     GridLinks->setRowCount(0);
     GridLinks->setHorizontalHeaderLabels(
         { TranslateW(u"!!Anlage"_s), TranslateW(u"!!Baugruppe"_s) });
@@ -444,8 +445,7 @@ void TFormEDocuDetailPartsDataDlg::ShowPart(const QString &partNo, const QString
     for (int n = 0; n < m_links.Count(); ++n) {
         const TEDocuInMechanikLink &link = m_links.At(n);
         GridLinks->setItem(n, 0,
-            new QTableWidgetItem(
-                TextToHtmlLabel(header(link.TopAssembly, link.TopAssemblyVer))));
+            new QTableWidgetItem(TextToHtmlLabel(header(link.TopAssembly, link.TopAssemblyVer))));
         GridLinks->setItem(n, 1,
             new QTableWidgetItem(u"<html>"_s
                 + TextToHtml(header(link.Assembly, link.AssemblyVer) + u' ', true, true)
@@ -471,7 +471,8 @@ void TFormEDocuDetailPartsDataDlg::GoToLink(int index)
         accept();
 }
 
-void ShowPartDetails(const QString &partNo, const QString &partVer, TFormEDocuDetailPartsPanel *owner)
+void ShowPartDetails(
+    const QString &partNo, const QString &partVer, TFormEDocuDetailPartsPanel *owner)
 {
     auto dialog = std::make_unique<TFormEDocuDetailPartsDataDlg>(owner);
     dialog->ShowPart(partNo, partVer);

@@ -92,7 +92,8 @@ private:
 
 // Creates the details dialog owned by the panel, fills it, shows it modally
 // and frees it.
-void ShowPartDetails(const QString &partNo, const QString &partVer, TFormEDocuDetailPartsPanel *owner);
+void ShowPartDetails(
+    const QString &partNo, const QString &partVer, TFormEDocuDetailPartsPanel *owner);
 
 // How the document links of a material are listed: the documentation side
 // registers its list window (owner, screen point of its top left corner,

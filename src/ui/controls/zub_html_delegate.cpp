@@ -79,8 +79,7 @@ void TZubHtmlDelegate::paint(
     painter->restore();
 }
 
-QSize TZubHtmlDelegate::sizeHint(
-    const QStyleOptionViewItem &option, const QModelIndex &index) const
+QSize TZubHtmlDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -89,9 +88,8 @@ QSize TZubHtmlDelegate::sizeHint(
     QTextDocument document;
     PrepareDocument(document, opt.text, opt.font);
     const QSize base = QStyledItemDelegate::sizeHint(option, index);
-    const int iconWidth = opt.features & QStyleOptionViewItem::HasDecoration
-        ? opt.decorationSize.width() + 4
-        : 0;
+    const int iconWidth
+        = opt.features & QStyleOptionViewItem::HasDecoration ? opt.decorationSize.width() + 4 : 0;
     return QSize(int(document.idealWidth()) + iconWidth + 6,
         qMax(base.height(), int(document.size().height())));
 }

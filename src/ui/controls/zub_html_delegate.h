@@ -22,8 +22,8 @@ public:
 
     // The href of the link at the point (view coordinates) inside the item,
     // empty when there is none or the text is not HTML.
-    QString AnchorAt(const QAbstractItemView *view, const QModelIndex &index,
-        const QPoint &point) const;
+    QString AnchorAt(
+        const QAbstractItemView *view, const QModelIndex &index, const QPoint &point) const;
 
     // Line hints: a tool tip with the item's plain text, only while the text
     // runs past the view's width.
@@ -41,8 +41,8 @@ Q_SIGNALS:
     void AnchorClicked(const QModelIndex &index, const QString &href);
 
 protected:
-    bool editorEvent(QEvent *event, QAbstractItemModel *model,
-        const QStyleOptionViewItem &option, const QModelIndex &index) override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
 
 private:
     QRect TextRect(const QStyleOptionViewItem &option) const;

@@ -59,9 +59,8 @@ TEST_F(HtmlDelegate, AnchorAt_FindsThePictureLinkOnlyOverIt)
     EXPECT_EQ(HrefsAlong(linked), QStringList { u"0:2:"_s });
     EXPECT_TRUE(HrefsAlong(plain).isEmpty());
     const QRect rect = tree.visualRect(tree.indexFromItem(linked));
-    EXPECT_TRUE(
-        delegate->AnchorAt(&tree, tree.indexFromItem(linked), rect.topLeft() + QPoint(2, 2))
-            .isEmpty())
+    EXPECT_TRUE(delegate->AnchorAt(&tree, tree.indexFromItem(linked), rect.topLeft() + QPoint(2, 2))
+                    .isEmpty())
         << "the caption itself is no link";
     EXPECT_FALSE(tree.grab().isNull());
 }
