@@ -3,6 +3,7 @@
 #include "documents/documents_logging.h"
 #include "documents/zub_doku_copy.h"
 #include "documents/zub_download_url.h"
+#include "foundation/io/zub_paths.h"
 #include "ui/zub_translate.h"
 
 #include <QDir>
@@ -67,9 +68,10 @@ QString ResolveLocal(const QString &folder, QString value)
     if (value.isEmpty())
         return QString();
     value = QUrl::fromPercentEncoding(value.toUtf8());
+    // Pages are written on a system that ignores letter case.
     if (QDir::isAbsolutePath(value))
-        return QDir::cleanPath(value);
-    return QDir::cleanPath(folder + u'/' + value);
+        return FindPathNoCase(QDir::cleanPath(value));
+    return FindPathNoCase(QDir::cleanPath(folder + u'/' + value));
 }
 
 // A reference relative to an XML file that is a local path or an address.

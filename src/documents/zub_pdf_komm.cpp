@@ -5,6 +5,7 @@
 #include "platform/zub_local_channel.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -250,7 +251,8 @@ bool TQKAcrobatApp::SendRecord(
 
 TQKAcrobatApp *GetAcrobatApp()
 {
-    static TQKAcrobatApp *app = nullptr;
+    // Owned by the application object; made again should a test end that.
+    static QPointer<TQKAcrobatApp> app;
     if (!app) {
         app = new TQKAcrobatApp(QCoreApplication::instance());
         if (!app->HelperWindow()->Listen(PdfKommSocketPath()))

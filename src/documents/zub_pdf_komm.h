@@ -16,6 +16,9 @@
 // in the user's private runtime folder (only this user may connect), one
 // record per frame of the program's local channel: the frame's kind is the
 // data identifier 0x1B177, its word the sender's handle.
+//
+// No PDF reader on Linux has a plug-in that speaks this protocol: the channel
+// is there for one, and for tools that test the viewer's presence.
 
 #include <QByteArray>
 #include <QObject>

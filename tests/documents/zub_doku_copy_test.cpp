@@ -6,6 +6,8 @@
 #include "documents/zub_doku_parsers.h"
 #include "documents/zub_pdf_security.h"
 
+#include "authoring/zub_authoring_services.h"
+
 #include "foundation/archive/zub_crypt.h"
 #include "ui/zub_translate.h"
 
@@ -101,7 +103,7 @@ TEST_F(DokuCopy, HtmlPage_TakesItsPictureFromTheSiblingFolderAlong)
     Write(u"src/Doku/de/page.htm"_s,
         "<html><head><script src=\"js/run.js\"></script>"
         "<link rel=\"stylesheet\" href=\"style.css\"></head>"
-        "<body background=\"back.gif\"><img src=\"../../Pictures/a.gif\">"
+        "<body background=\"BACK.GIF\"><img src=\"../../Pictures/a.gif\">"
         "<img src=\"../../Pictures/gone.gif\">"
         "<img src=\"../../../outside.gif\">"
         "<img src=\"http://example.invalid/remote.gif\">"
@@ -299,6 +301,19 @@ TEST_F(DokuCopy, PdfWithoutPdfBox_IsCopiedAndReported)
         CopyDokuWithReferences(Path(u"src/a.pdf"_s), Path(u"dst/a.pdf"_s), false, {}, &messages));
     EXPECT_EQ(ReadBytes(Path(u"dst/a.pdf"_s)), "%PDF-1.4 not really");
     EXPECT_EQ(messages, QStringList { T(u"!!PDF-Verschlüsselung nicht verfügbar"_s) });
+}
+
+TEST_F(DokuCopy, DocumentPool_CopiesThroughTheRegisteredCopy)
+{
+    Write(u"src/p.htm"_s, "<html><body><img src=\"img/a.gif\"></body></html>");
+    Write(u"src/img/a.gif"_s, kGif);
+    RegisterDocumentCopy();
+    QStringList messages;
+    const bool copied
+        = DocumentCopy().CopyDocument(Path(u"src/p.htm"_s), Path(u"pool/x(1).htm"_s), messages);
+    SetDocumentCopy(nullptr);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(ReadBytes(Path(u"pool/img/a.gif"_s)), kGif);
 }
 
 TEST(DokuParsable, ExtensionsWithOrWithoutDot)
