@@ -18,6 +18,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -90,6 +91,13 @@ QString ResolveXml(const QString &file, bool isUrl, QString value)
 }
 
 using TXmlDocPtr = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+// libxml2 sets up its tables once, before any thread parses.
+void InitXmlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
 
 } // namespace
 
@@ -309,6 +317,7 @@ void TQKHTMLFileParser::DoParse()
     const std::optional<QByteArray> content = ReadFile(file);
     if (!content)
         return;
+    InitXmlOnce();
     // Scripts are never run: the page is only read.
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
         | HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED;
@@ -438,6 +447,7 @@ bool TQKXMLFileParser::ReadXmlFile(const QString &name)
     }
 
     // No network, no external entities and no document type is loaded.
+    InitXmlOnce();
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     if (!context)
         return false;

@@ -5,6 +5,7 @@
 #include "platform/zub_local_channel.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtEndian>
 
@@ -255,7 +256,14 @@ TQKAcrobatApp *GetAcrobatApp()
     static QPointer<TQKAcrobatApp> app;
     if (!app) {
         app = new TQKAcrobatApp(QCoreApplication::instance());
-        if (!app->HelperWindow()->Listen(PdfKommSocketPath()))
+        const QString path = PdfKommSocketPath();
+        // Another running viewer of this user keeps the channel.
+        TLocalChannelClient other;
+        if (QFileInfo::exists(path) && other.Connect(path, 1000)) {
+            qCDebug(lcDocuments) << "the PDF reader channel belongs to another viewer";
+            return app;
+        }
+        if (!app->HelperWindow()->Listen(path))
             qCDebug(lcDocuments) << "PDF reader channel not available:"
                                  << app->HelperWindow()->ErrorString();
     }

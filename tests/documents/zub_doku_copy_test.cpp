@@ -68,6 +68,11 @@ struct TTailCase {
     QString targetHead;
 };
 
+void PrintTo(const TTailCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CommonPathTailTable : public ::testing::TestWithParam<TTailCase>
 {
 };
