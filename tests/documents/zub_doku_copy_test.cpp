@@ -9,6 +9,7 @@
 #include "authoring/zub_authoring_services.h"
 
 #include "foundation/archive/zub_crypt.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"
 
 #include "support/zub_test_files.h"
@@ -229,6 +230,23 @@ TEST_F(DokuCopy, MissingOrPatternSource_IsNotCopied)
     EXPECT_EQ(messages,
         QStringList({ T(u"!!Kann Datei %s nicht finden"_s).replace(u"%s"_s, Path(u"gone.htm"_s)),
             T(u"!!Kann Datei %s nicht finden"_s).replace(u"%s"_s, Path(u"*.htm"_s)) }));
+}
+
+TEST_F(DokuCopy, TargetThatCannotBeWritten_GivesFalseAndNamesTheFile)
+{
+    Write(u"src/a.htm"_s, "<html><body><img src=\"a.gif\"></body></html>");
+    Write(u"src/a.gif"_s, kGif);
+    Write(u"blocked"_s, "a file where the target folder should be");
+    QStringList messages;
+    EXPECT_FALSE(CopyDokuWithReferences(
+        Path(u"src/a.htm"_s), Path(u"blocked/a.htm"_s), true, {}, &messages));
+    EXPECT_EQ(messages,
+        QStringList {
+            T(u"!!Datei %s kann nicht kopiert werden"_s).replace(u"%s"_s, Path(u"src/a.htm"_s)) });
+    EXPECT_FALSE(CopyDokuDeciphered(Path(u"src/a.htm"_s), Path(u"blocked/a.htm"_s), {}, nullptr));
+    EXPECT_THROW(
+        CopyDokuThroughServer(Path(u"src/a.htm"_s), Path(u"blocked/a.htm"_s), {}, nullptr, {}),
+        QKException);
 }
 
 TEST_F(DokuCopy, ProgramDocument_CopiesItsWholeFolderTree)
