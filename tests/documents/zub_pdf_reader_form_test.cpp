@@ -13,14 +13,17 @@
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -76,7 +79,8 @@ QByteArray PdfWithLinks(const QStringList &urls)
         annots += QByteArray::number(5 + at) + " 0 R ";
     objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 4 0 R /Annots ["
         + annots + "] >>");
-    const QByteArray content = "0 0 1 rg 20 300 100 20 re f";
+    // A blue box under the first link.
+    const QByteArray content = "0 0 1 rg 20 360 100 20 re f";
     objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
         + "\nendstream");
     for (qsizetype at = 0; at < urls.size(); ++at) {
@@ -141,8 +145,9 @@ protected:
         ASSERT_TRUE(m_view->LoadFile(file));
         QSignalSpy loaded(m_view.get(), &TFormPdfReaderHttp::DocumentLoaded);
         m_view->ShowDocument();
-        if (m_view->State() == TFormPdfReaderHttp::TState::Loading)
+        if (m_view->State() == TFormPdfReaderHttp::TState::Loading) {
             ASSERT_TRUE(loaded.wait(120000));
+        }
         ASSERT_EQ(m_view->State(), TFormPdfReaderHttp::TState::Loaded);
     }
 
@@ -182,8 +187,8 @@ TEST_F(PdfReaderView, AnchorsAreZeroBasedPagesAndTextStopsTheJump)
 
     for (const QString &text : { u"vier"_s, u""_s, u"4a"_s, u"17"_s }) {
         m_view->GoToAnchor(text);
-        EXPECT_FALSE(m_view->IsPageJumpPending()) << text;
-        EXPECT_EQ(m_view->CurrentPage(), 4) << text;
+        EXPECT_FALSE(m_view->IsPageJumpPending()) << text.toStdString();
+        EXPECT_EQ(m_view->CurrentPage(), 4) << text.toStdString();
     }
 }
 
@@ -279,7 +284,7 @@ TEST_F(PdfReaderView, LinksInTheDocumentBecomeLinkCommandsOrOpenOutside)
 
     EXPECT_TRUE(m_view->LinkClicked(urls.at(0)));
     ASSERT_EQ(commands.size(), 1);
-    EXPECT_TRUE(commands.constFirst().startsWith(u"E"_s)) << commands.constFirst();
+    EXPECT_TRUE(commands.constFirst().startsWith(u"E"_s)) << commands.constFirst().toStdString();
     EXPECT_TRUE(commands.constFirst().contains(u"A"_s));
     EXPECT_EQ(m_view->LastShown(), linked); // the view stays on its document
 
@@ -343,4 +348,41 @@ TEST_F(PdfReaderView, PrintsEveryPageWithoutDialog)
     QPdfDocument printed;
     ASSERT_EQ(printed.load(output), QPdfDocument::Error::None);
     EXPECT_EQ(printed.pageCount(), 6);
+}
+
+TEST_F(PdfReaderView, AClickOnALinkAreaFollowsTheLink)
+{
+    const QString linked = m_pool + u"/links.pdf"_s;
+    zubtest::WriteBytes(linked, PdfWithLinks({ u"http://localhost/zublink?id=B7&version=2"_s }));
+    QStringList parameters;
+    TFormPdfReaderHttp::SetLinkParameterParser([&parameters](const QString &text) {
+        parameters.append(text);
+        return true;
+    });
+    m_view->resize(500, 700);
+    m_view->show();
+    Show(linked);
+    QPdfView *pages = m_view->findChild<QPdfView *>();
+    ASSERT_NE(pages, nullptr);
+
+    // Find the blue box on screen once the page has been drawn.
+    QRect box;
+    const QDeadlineTimer deadline(120000);
+    while (box.isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QImage shot = pages->viewport()->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (pixel.blue() > 200 && pixel.red() < 60 && pixel.green() < 60)
+                    box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_FALSE(box.isEmpty());
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(parameters, QStringList { u"id=B7&version=2"_s });
+    // Beside the box nothing happens.
+    QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, box.bottomRight() + QPoint(10, 40));
+    EXPECT_EQ(parameters.size(), 1);
 }

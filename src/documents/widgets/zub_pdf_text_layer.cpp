@@ -1,5 +1,7 @@
 #include "documents/widgets/zub_pdf_text_layer.h"
 
+#include "documents/documents_logging.h"
+
 #include <poppler-qt6.h>
 
 namespace
@@ -83,5 +85,13 @@ private:
 
 std::unique_ptr<IZubPdfTextLayer> CreatePdfTextLayer()
 {
+    // The library's complaints about broken files go to our trace, not stderr.
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction(
+            [](const QString &message, const QVariant &) { qCDebug(lcDocuments) << message; },
+            QVariant());
+        return true;
+    }();
+    Q_UNUSED(quiet);
     return std::make_unique<TPopplerTextLayer>();
 }
