@@ -15,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
@@ -344,6 +345,10 @@ TEST_F(PdfReaderView, PrintsEveryPageWithoutDialog)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(output);
     });
+    // Nobody can answer the print dialog here: nothing is printed.
+    m_view->PrintDocument(true, 0);
+    EXPECT_FALSE(QFileInfo::exists(output));
+
     m_view->PrintDocument(false, 0);
     QPdfDocument printed;
     ASSERT_EQ(printed.load(output), QPdfDocument::Error::None);

@@ -6,6 +6,7 @@
 #include "documents/zub_doku_words.h"
 
 #include "foundation/archive/zub_crypt.h"
+#include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_embed_panel.h"
 
@@ -645,6 +646,11 @@ void TFormPdfReaderHttp::PrintDocument(bool withDialog, int /*option*/)
     printer.setFullPage(true);
     printer.setDocName(QFileInfo(m_lastShown).fileName());
     if (withDialog) {
+        // Nobody can answer the dialog: it counts as cancelled.
+        if (IsNonInteractive()) {
+            LogNonInteractive(TranslateW(u"!!Drucken"_s), m_lastShown, mrCancel);
+            return;
+        }
         QPrintDialog dialog(&printer, this);
         dialog.setMinMax(1, m_document->pageCount());
         if (dialog.exec() != QDialog::Accepted)
@@ -652,8 +658,12 @@ void TFormPdfReaderHttp::PrintDocument(bool withDialog, int /*option*/)
     } else if (PrinterSetup()) {
         PrinterSetup()(printer);
     }
-    if (!PrintTo(printer))
+    if (!PrintTo(printer)) {
         qCWarning(lcDocuments) << "PDF view: printing failed for" << m_lastShown;
+        NotifyUser(TranslateW(u"!!Das Dokument konnte nicht gedruckt werden"_s) + u"\n"_s
+                + m_lastShown,
+            mtError);
+    }
 }
 
 #include "moc_zub_pdf_reader_form.cpp"
