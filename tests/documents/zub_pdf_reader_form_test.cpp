@@ -294,6 +294,12 @@ TEST_F(PdfReaderView, LinksInTheDocumentBecomeLinkCommandsOrOpenOutside)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.constFirst().toLocalFile(), page);
 
+    // A relative link to another PDF beside the document shows it here, at
+    // the page its anchor names.
+    EXPECT_TRUE(m_view->LinkClicked(u"other.pdf#page=3"_s));
+    EXPECT_EQ(m_view->LastShown(), other);
+    EXPECT_EQ(m_view->CurrentPage(), 2);
+
     // Scripts are never run.
     EXPECT_FALSE(m_view->LinkClicked(u"javascript:alert(1)"_s));
     EXPECT_EQ(commands.size(), 1);
@@ -390,4 +396,19 @@ TEST_F(PdfReaderView, AClickOnALinkAreaFollowsTheLink)
     // Beside the box nothing happens.
     QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, box.bottomRight() + QPoint(10, 40));
     EXPECT_EQ(parameters.size(), 1);
+}
+
+TEST_F(PdfReaderView, TheMainPanelMovesIntoAHostAndBack)
+{
+    QWidget host;
+    QWidget *panel = m_view->findChild<QWidget *>(u"PanelMain"_s);
+    ASSERT_NE(panel, nullptr);
+    m_view->EmbedInto(&host);
+    EXPECT_EQ(panel->parentWidget(), &host);
+    m_view->HideView();
+    EXPECT_TRUE(panel->isHidden());
+    m_view->ShowView();
+    EXPECT_FALSE(panel->isHidden());
+    m_view->EmbedInto(nullptr);
+    EXPECT_EQ(panel->parentWidget(), m_view.get());
 }

@@ -11,6 +11,7 @@
 #include "ui/widgets/zub_embed_panel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -589,6 +590,9 @@ bool TFormPdfReaderHttp::LinkClicked(const QString &url)
         const QUrl address(trimmed, QUrl::StrictMode);
         return address.isValid() && DokuShellOpen(address);
     }
+    // A relative link is relative to the document that holds it.
+    if (QFileInfo(file).isRelative() && !m_lastShown.isEmpty() && !IsHttpAddress(m_lastShown))
+        file = QFileInfo(m_lastShown).absoluteDir().filePath(file);
     const qsizetype anchor = file.indexOf(u'#');
     QString page;
     if (anchor >= 0) {
