@@ -206,7 +206,8 @@ TEST_F(PdfReaderView, MarksTheWordAtAWordLocation)
     const QString text = pdf->getAllText(3).text();
     const qsizetype at = text.indexOf(MarkedWord);
     ASSERT_GE(at, 0);
-    const QRectF expected = pdf->getSelectionAtIndex(3, int(at), int(MarkedWord.size())).boundingRectangle();
+    const QRectF expected
+        = pdf->getSelectionAtIndex(3, int(at), int(MarkedWord.size())).boundingRectangle();
     const QRectF marked = m_view->HighlightBoxes().constFirst();
     EXPECT_NEAR(marked.center().x(), expected.center().x(), 3.0);
     EXPECT_NEAR(marked.center().y(), expected.center().y(), 3.0);
@@ -317,7 +318,8 @@ TEST_F(PdfReaderView, EncipheredDocumentsAreReadInMemoryOnly)
     m_view->SetEncrypted(true);
     Show(cipher);
     EXPECT_EQ(m_view->PageCount(), 6);
-    EXPECT_TRUE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     qputenv("TMPDIR", oldTemp);
 
     // A wrong key is reported, not shown.

@@ -77,7 +77,8 @@ public:
         qreal y = margins.top();
         for (int at = 0; at < page; ++at)
             y += sizes.at(at).height() + pageSpacing();
-        const qreal x = std::floor((qMax(totalWidth, qreal(viewport()->width())) - sizes.at(page).width()) / 2);
+        const qreal x = std::floor(
+            (qMax(totalWidth, qreal(viewport()->width())) - sizes.at(page).width()) / 2);
         return QRectF(QPointF(x - horizontalScrollBar()->value(), y - verticalScrollBar()->value()),
             sizes.at(page));
     }
@@ -115,8 +116,9 @@ protected:
                     if (!rect.contains(at))
                         continue;
                     const QSizeF points = document()->pagePointSize(page);
-                    OnClick(page, QPointF((at.x() - rect.left()) * points.width() / rect.width(),
-                                      (at.y() - rect.top()) * points.height() / rect.height()));
+                    OnClick(page,
+                        QPointF((at.x() - rect.left()) * points.width() / rect.width(),
+                            (at.y() - rect.top()) * points.height() / rect.height()));
                     break;
                 }
             }
@@ -361,8 +363,8 @@ void TFormPdfReaderHttp::OnLoadingTimer()
     const QPdfDocument::Status status = m_document->status();
     if (status == QPdfDocument::Status::Error) {
         m_timerLoading->stop();
-        ShowError(TranslateW(u"!!Das Dokument kann nicht angezeigt werden"_s) + u"\n"_s
-            + m_lastShown);
+        ShowError(
+            TranslateW(u"!!Das Dokument kann nicht angezeigt werden"_s) + u"\n"_s + m_lastShown);
         return;
     }
     if (status != QPdfDocument::Status::Ready || m_document->pageCount() <= 0)
@@ -525,7 +527,8 @@ void TFormPdfReaderHttp::HighlightWords(int page, int index, int length)
         covered += 1 + words.at(at).text.size();
     }
     SetHighlight(page, boxes);
-    m_view->pageNavigator()->jump(page, boxes.constFirst().topLeft(), m_view->pageNavigator()->currentZoom());
+    m_view->pageNavigator()->jump(
+        page, boxes.constFirst().topLeft(), m_view->pageNavigator()->currentZoom());
 }
 
 void TFormPdfReaderHttp::SearchText(const QString &text)
@@ -541,7 +544,8 @@ void TFormPdfReaderHttp::SearchText(const QString &text)
         if (hits.isEmpty())
             continue;
         SetHighlight(page, hits);
-        m_view->pageNavigator()->jump(page, hits.constFirst().topLeft(), m_view->pageNavigator()->currentZoom());
+        m_view->pageNavigator()->jump(
+            page, hits.constFirst().topLeft(), m_view->pageNavigator()->currentZoom());
         return;
     }
     SetHighlight(-1, {});
@@ -664,8 +668,8 @@ void TFormPdfReaderHttp::PrintDocument(bool withDialog, int /*option*/)
     }
     if (!PrintTo(printer)) {
         qCWarning(lcDocuments) << "PDF view: printing failed for" << m_lastShown;
-        NotifyUser(TranslateW(u"!!Das Dokument konnte nicht gedruckt werden"_s) + u"\n"_s
-                + m_lastShown,
+        NotifyUser(
+            TranslateW(u"!!Das Dokument konnte nicht gedruckt werden"_s) + u"\n"_s + m_lastShown,
             mtError);
     }
 }

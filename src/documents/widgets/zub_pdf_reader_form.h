@@ -32,10 +32,10 @@ class TFormPdfReaderHttp : public TZubDokuForm
 
 public:
     enum class TState {
-        Idle,    // nothing shown yet
+        Idle, // nothing shown yet
         Loading, // bytes handed over, the document is being read
-        Loaded,  // the document is on screen
-        Error    // the file could not be read or shown
+        Loaded, // the document is on screen
+        Error // the file could not be read or shown
     };
 
     explicit TFormPdfReaderHttp(QWidget *owner = nullptr);
