@@ -1145,12 +1145,15 @@ void TFormStdStueckListe::RestoreHistoryState(const THistoryObject &entry)
     frame.setUpdatesEnabled(false);
     m_path.Assign(&state->Path);
     ShowModule(state->Module, state->Version, state->Sheet, state->Overview, false, true);
-    if (TQKImgViewer *viewer = frame.Viewer(); viewer && viewer->HasGear() && !m_overviewShown) {
-        if (state->Zoom > 0)
-            frame.SetZoom(state->Zoom);
-        frame.SetScrollPosition(state->Scroll);
-    }
+    // the drawing area's size decides the scale: let the layout settle
+    // before zoom and position go back
+    QCoreApplication::sendPostedEvents();
+    const bool drawing = frame.Viewer() && frame.Viewer()->HasGear() && !m_overviewShown;
+    if (drawing && state->Zoom > 0)
+        frame.SetZoom(state->Zoom);
     frame.SelectRow(state->SelectedRow);
+    if (drawing)
+        frame.SetScrollPosition(state->Scroll);
     frame.setUpdatesEnabled(true);
     GridSelectionChanged();
     m_historyRestore = false;
