@@ -2,15 +2,18 @@
 
 #include "catalogue/zub_catalogue_lookup.h"
 #include "catalogue/zub_dbs.h"
+#include "catalogue/zub_filter.h"
 #include "catalogue/zub_module_header.h"
 #include "catalogue/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_user_settings.h"
+#include "database/zub_dbs_table_tools.h"
 #include "foundation/core/zub_clock.h"
 #include "partslist/widgets/zub_api_tool_buttons.h"
 #include "partslist/widgets/zub_select_parts_list_entries.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "plugins/zub_plugin_manager.h"
 #include "search/zub_module_search_cache.h"
 #include "ui/controls/zub_tool_bar.h"
 #include "ui/zub_translate.h"
@@ -479,7 +482,11 @@ void TFormStdStueckListe::LoadDrawingList()
             return natural.compare(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s)) < 0;
         });
         const QString language = DatabaseLanguage();
+        TZubFilter *filter = database->GetFilter();
+        const bool filtered = m_filterDrawingsOn && filter && database->IsFilterActive();
         for (const TZubRecord *row : sorted) {
+            if (filtered && !filter->RecordPasses(u"IMAGES"_s, *row))
+                continue;
             auto drawing = std::make_unique<TImageData>();
             drawing->Images = row->ValueOrEmpty(u"I_IMAGES"_s);
             drawing->PVer = row->ValueOrEmpty(u"I_PVER"_s);
@@ -554,6 +561,19 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
         m_loadedKey.clear();
         m_overviewShown = true;
         TFormPreview *preview = frame.Preview();
+        // the drawings are enciphered with the catalogue's password; the 3D
+        // viewer's passwords are stored protected
+        if (TZubDbsBase *database = GetDbs())
+            preview->SetCryptPassword(GetH2DatabasePassword(*database));
+        if (config) {
+            preview->SetFilePassword(
+                config->ReadEncrypted(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, QString()));
+            preview->SetAccessControl(
+                config->ReadEncrypted(
+                    u"VIEWER\\XVLViewer\\Security\\AccessControl\\User"_s, QString()),
+                config->ReadEncrypted(
+                    u"VIEWER\\XVLViewer\\Security\\AccessControl\\Password"_s, QString()));
+        }
         preview->Clear();
         for (int i = 0; i < count; ++i) {
             const TImageData &drawing = *m_drawings[size_t(i)];
@@ -708,12 +728,23 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
         if (link.ValueOrEmpty(u"L_ART"_s) == u"G"_s) {
             // the plug-ins may claim the link; otherwise it must lead to a
             // module that exists
-            const QStringList parts = key.split(u"||"_s);
-            if (!dbs->ModuleExists(parts.value(0), parts.value(1)))
-                continue;
-            if (TVisObject *vis = GetVisObject())
-                hint = GetModuleHeader(*dbs, *vis, nullptr, m_path, parts.value(0),
-                    parts.value(1), dbLanguage, GetConfig()->GetViewerLanguage(), true);
+            bool claimed = false;
+            if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil())
+                claimed = plugins->GetHotspotHint(key, link.ValueOrEmpty(u"L_TEXTVER"_s), &m_path,
+                    hint, { frame.CurrentSheet(), ModuleNumber, ModuleVersion });
+            if (!claimed) {
+                const QStringList parts = key.split(u"||"_s);
+                if (!dbs->ModuleExists(parts.value(0), parts.value(1)))
+                    continue;
+                hint.clear();
+                if (TVisObject *vis = GetVisObject())
+                    hint = GetModuleHeader(*dbs, *vis, nullptr, m_path, parts.value(0),
+                        parts.value(1), dbLanguage, GetConfig()->GetViewerLanguage(), true);
+            }
+            // the hint as HTML, its line breaks kept
+            hint = u"<html>"_s
+                + hint.toHtmlEscaped().replace(u"\r\n"_s, u"<br>"_s).replace(u'\n', u"<br>"_s)
+                + u"</html>"_s;
             assembly = true;
         } else {
             const TStueckRow *row = frame.FindRowByLinkKey(key);
@@ -1110,6 +1141,7 @@ void TFormStdStueckListe::SettingsChanged()
 void TFormStdStueckListe::SetFilterDrawings(bool on)
 {
     TZubStueckListForm::SetFilterDrawings(on);
+    m_filterDrawingsOn = on;
     RequestButtonUpdate();
 }
 

@@ -214,6 +214,7 @@ private:
     bool m_awaitingLoad = false;
     bool m_buttonUpdatePosted = false;
     bool m_overviewShown = false;
+    bool m_filterDrawingsOn = false;
     int m_currentSheet = 0;
     QString m_infoText;
 
