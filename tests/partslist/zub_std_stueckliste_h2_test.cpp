@@ -9,6 +9,7 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_form_preview.h"
+#include "viewers/widgets/zub_gear_link.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "zub_parts_list_h2_fixture.h"
 
@@ -169,8 +170,8 @@ TEST_F(StdStueckListe, ShowModule_LoadsFirstSheetAndLinksOnlyForHeldKeys)
     ASSERT_TRUE(m_dbs.ReadModuleHeadRecord(head, Module, m_version));
     EXPECT_FALSE(form.HeadMaterial().isEmpty());
     EXPECT_EQ(form.HeadMaterial(), head.Value(u"K_MATNR"_s));
-    EXPECT_EQ(form.InfoText(),
-        TranslateW(u"!!Blatt"_s) + u" 1 "_s + TranslateW(u"!!von"_s) + u" 3"_s);
+    EXPECT_EQ(
+        form.InfoText(), TranslateW(u"!!Blatt"_s) + u" 1 "_s + TranslateW(u"!!von"_s) + u" 3"_s);
     ASSERT_TRUE(form.Frame()->Viewer()->HasGear());
     EXPECT_EQ(Links(u"1"_s), 1) << "a link with a broken coordinate is left out";
     EXPECT_EQ(Links(u"3"_s), 1);
@@ -324,6 +325,47 @@ TEST_F(StdStueckListe, LevelUp_FindsTheParentThroughPathOrDatabase)
     EXPECT_EQ(form.Path().Count(), 1);
 }
 
+TEST_F(StdStueckListe, HiddenPage_DefersTheDrawingAndInactivePageReleasesIt)
+{
+    TFormStdStueckListe &form = Form();
+    form.SetPageShown(false);
+    form.SetActive(true);
+    form.ShowModule(Module, m_version, 2, false, true, true);
+    EXPECT_EQ(form.CurrentSheet(), 2);
+    EXPECT_EQ(form.InfoText(), QString());
+    EXPECT_EQ(Links(u"1"_s), 0) << "nothing is loaded while the page is hidden";
+
+    form.SetPageShown(true);
+    EXPECT_EQ(Links(u"1"_s), 1) << "the pending sheet comes when the page shows";
+    EXPECT_EQ(
+        form.InfoText(), TranslateW(u"!!Blatt"_s) + u" 3 "_s + TranslateW(u"!!von"_s) + u" 3"_s);
+
+    form.SetActive(false);
+    EXPECT_EQ(Links(u"1"_s), 0) << "an inactive page releases its drawing";
+    form.SetActive(true);
+    EXPECT_EQ(form.CurrentSheet(), 2);
+    EXPECT_EQ(Links(u"1"_s), 1);
+}
+
+TEST_F(StdStueckListe, ActivateRow_PartGoesToItsSheetAssemblyOpensIt)
+{
+    TFormStdStueckListe &form = ShowTest(1);
+    form.ActivateRow(Row(u"00003"_s));
+    EXPECT_EQ(form.CurrentSheet(), 0) << "position 3 is only on the first sheet";
+    EXPECT_EQ(form.Frame()->CurrentRowIndex(), Row(u"00003"_s));
+
+    // a module link of the drawing leads to the module when double-clicked
+    QStringList jumps;
+    TFormStdStueckListe::SetModuleJump([&](const QString &module, const QString &version) {
+        jumps.append(module + u'/' + version);
+    });
+    TGearLink *link = form.Frame()->Viewer()->FindLink(m_demoAssembly + u"||"_s + m_version);
+    ASSERT_NE(link, nullptr);
+    form.Frame()->GearLinkDblClick(link);
+    TFormStdStueckListe::SetModuleJump({});
+    EXPECT_EQ(jumps, QStringList { m_demoAssembly + u'/' + m_version });
+}
+
 // --- ordering ----------------------------------------------------------------------------
 
 class StdStueckListeOrder : public StdStueckListe
@@ -335,21 +377,21 @@ protected:
         if (HasFatalFailure())
             return;
         TFormStdStueckListe &form = ShowTest();
-        form.OnOrderEntry = [this](QObject *, const QString &module, bool flag,
-                                const TNavigationPath &path, const QString &lfdnr,
-                                const QString &version) {
-            EXPECT_TRUE(flag);
-            EXPECT_EQ(path.GetLastModule(), Module);
-            EXPECT_EQ(version, m_version);
-            single.append(module + u'/' + lfdnr);
-        };
-        form.OnOrderEntries = [this](QObject *, TZubRecords &records, bool, const TNavigationPath &,
-                                  int, bool) {
-            QStringList keys;
-            for (int i = 0; i < records.Count(); ++i)
-                keys.append(records.GetRecord(i)->Value(u"K_LFDNR"_s));
-            several.append(keys);
-        };
+        form.OnOrderEntry
+            = [this](QObject *, const QString &module, bool flag, const TNavigationPath &path,
+                  const QString &lfdnr, const QString &version) {
+                  EXPECT_TRUE(flag);
+                  EXPECT_EQ(path.GetLastModule(), Module);
+                  EXPECT_EQ(version, m_version);
+                  single.append(module + u'/' + lfdnr);
+              };
+        form.OnOrderEntries
+            = [this](QObject *, TZubRecords &records, bool, const TNavigationPath &, int, bool) {
+                  QStringList keys;
+                  for (int i = 0; i < records.Count(); ++i)
+                      keys.append(records.GetRecord(i)->Value(u"K_LFDNR"_s));
+                  several.append(keys);
+              };
         SetEntryPickerShowHook([this](TFormSelectPartsListEntries *picker) {
             ++pickerShown;
             QStringList listed;

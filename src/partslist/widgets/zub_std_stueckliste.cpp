@@ -100,9 +100,12 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
     m_buttonRoot = NewButton(m_toolbar, u"ButtonUebersicht"_s, TranslateW(u"!!Übersicht"_s), false);
     m_buttonUp
         = NewButton(m_toolbar, u"ButtonEbenehoeher"_s, TranslateW(u"!!Eine Ebene höher"_s), false);
-    m_buttonPrev = NewButton(m_toolbar, u"ButtonBlattZurueck"_s, TranslateW(u"!!Vorheriges Blatt"_s), false);
-    m_buttonNext = NewButton(m_toolbar, u"ButtonBlattVor"_s, TranslateW(u"!!Nächstes Blatt"_s), false);
-    m_buttonOverview = NewButton(m_toolbar, u"ButtonPreview"_s, TranslateW(u"!!Blattübersicht"_s), true);
+    m_buttonPrev
+        = NewButton(m_toolbar, u"ButtonBlattZurueck"_s, TranslateW(u"!!Vorheriges Blatt"_s), false);
+    m_buttonNext
+        = NewButton(m_toolbar, u"ButtonBlattVor"_s, TranslateW(u"!!Nächstes Blatt"_s), false);
+    m_buttonOverview
+        = NewButton(m_toolbar, u"ButtonPreview"_s, TranslateW(u"!!Blattübersicht"_s), true);
     m_button3D = NewButton(m_toolbar, u"Button3D"_s, TranslateW(u"!!2D"_s), true);
     m_pluginBar = new TQKToolBar(m_toolbar);
     bar->addWidget(m_pluginBar);
@@ -178,13 +181,13 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
         else
             OrderClick();
     };
-    frame.OnGridClick = [basketClick](TFormZeichnungStueckliste *, int row, int column, int x,
-                            int, bool &handled) {
+    frame.OnGridClick = [basketClick](TFormZeichnungStueckliste *, int row, int column, int x, int,
+                            bool &handled) {
         if (column == PartsColumn::Icons)
             basketClick(row, x, false, handled);
     };
-    frame.OnGridShiftClick = [basketClick](TFormZeichnungStueckliste *, int row, int column,
-                                 int x, int, bool &handled) {
+    frame.OnGridShiftClick = [basketClick](TFormZeichnungStueckliste *, int row, int column, int x,
+                                 int, bool &handled) {
         if (column == PartsColumn::Icons)
             basketClick(row, x, true, handled);
     };
@@ -268,11 +271,9 @@ void TFormStdStueckListe::UpdateButtons()
 
 // --- path --------------------------------------------------------------------------------
 
-void TFormStdStueckListe::UpdatePath(
-    bool extendPath, const QString &module, const QString &version)
+void TFormStdStueckListe::UpdatePath(bool extendPath, const QString &module, const QString &version)
 {
-    if (!m_path.IsEmpty() && m_path.GetLastModule() == module
-        && m_path.GetLastVersion() == version)
+    if (!m_path.IsEmpty() && m_path.GetLastModule() == module && m_path.GetLastVersion() == version)
         return;
     if (extendPath) {
         if (!m_path.IsEmpty()) {
@@ -345,8 +346,8 @@ void TFormStdStueckListe::ShowModuleWithPath(const QString &module, const QStrin
     } else if (IsModuleBelowRoot(first.Module, first.Version)) {
         ShowModule(first.Module, first.Version, sheet, overview, false, true);
         for (int i = 1; i < path.Count(); ++i)
-            m_path.AddModule(path.GetModuleId(i).Module, path.GetModuleId(i).Version,
-                path.GetModuleId(i).Row);
+            m_path.AddModule(
+                path.GetModuleId(i).Module, path.GetModuleId(i).Version, path.GetModuleId(i).Row);
     }
     ShowModule(module, version, sheet, overview, reload, false);
 }
@@ -373,8 +374,8 @@ void TFormStdStueckListe::LevelUp()
     if (parent.isEmpty() && dbs) {
         // the module of the last row (not a head row) that uses this one
         TZubRecords rows;
-        dbs->ReadRecords(rows, u"KATALOG"_s, { ModuleNumber, ModuleVersion },
-            { u"K_SACH"_s, u"K_SVER"_s });
+        dbs->ReadRecords(
+            rows, u"KATALOG"_s, { ModuleNumber, ModuleVersion }, { u"K_SACH"_s, u"K_SVER"_s });
         for (int i = rows.Count() - 1; i >= 0; --i) {
             const TZubRecord &row = *rows.GetRecord(i);
             if (!TZubDbs::IsModuleHeadRecord(row)) {
@@ -478,9 +479,11 @@ void TFormStdStueckListe::LoadDrawingList()
             sorted.append(rows.GetRecord(i));
         QCollator natural;
         natural.setNumericMode(true);
-        std::stable_sort(sorted.begin(), sorted.end(), [&](const TZubRecord *a, const TZubRecord *b) {
-            return natural.compare(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s)) < 0;
-        });
+        std::stable_sort(
+            sorted.begin(), sorted.end(), [&](const TZubRecord *a, const TZubRecord *b) {
+                return natural.compare(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s))
+                    < 0;
+            });
         const QString language = DatabaseLanguage();
         TZubFilter *filter = database->GetFilter();
         const bool filtered = m_filterDrawingsOn && filter && database->IsFilterActive();
@@ -577,8 +580,8 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
         preview->Clear();
         for (int i = 0; i < count; ++i) {
             const TImageData &drawing = *m_drawings[size_t(i)];
-            preview->AddDrawingLazy(QString::number(i),
-                TranslateW(u"!!Blatt"_s) + u' ' + QString::number(i + 1),
+            preview->AddDrawingLazy(
+                QString::number(i), TranslateW(u"!!Blatt"_s) + u' ' + QString::number(i + 1),
                 [this](TZeichnung *, const QString &key, QString &fileName, QIODevice &stream) {
                     bool ok = false;
                     const int index = key.toInt(&ok);
@@ -644,8 +647,9 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
     if (count == 0 || m_overviewShown)
         SetInfoText(QString());
     else
-        SetInfoText(TranslateW(u"!!Blatt"_s) + u' ' + QString::number(std::min(m_currentSheet + 1, count))
-            + u' ' + TranslateW(u"!!von"_s) + u' ' + QString::number(count));
+        SetInfoText(TranslateW(u"!!Blatt"_s) + u' '
+            + QString::number(std::min(m_currentSheet + 1, count)) + u' ' + TranslateW(u"!!von"_s)
+            + u' ' + QString::number(count));
 }
 
 void TFormStdStueckListe::LoadStripPicture(int index, QString &fileName, QIODevice &stream)
@@ -767,8 +771,8 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
                 hint = u"<html>"_s + text + u"</html>"_s;
         }
         const int shape = assembly ? 2 : 0;
-        frame.AddHotspot(link, hint, highlight ? QColor(255, 255, 0) : none,
-            highlight ? shape : 0, QColor(255, 128, 128), assembly ? 3 : 1);
+        frame.AddHotspot(link, hint, highlight ? QColor(255, 255, 0) : none, highlight ? shape : 0,
+            QColor(255, 128, 128), assembly ? 3 : 1);
     }
     frame.MarkSelectedHotspots();
 }
@@ -880,8 +884,8 @@ void TFormStdStueckListe::ApplyDrawingAreaRule(bool hideRequest)
         const int current = frame.CurrentRowIndex();
         if (current >= 0) {
             QList<int> sheets;
-            SheetsOfEntry(m_currentSheet, frame.GetRowPosition(current), sheets,
-                frame.GetRowSheets(current));
+            SheetsOfEntry(
+                m_currentSheet, frame.GetRowPosition(current), sheets, frame.GetRowSheets(current));
             show = !sheets.isEmpty();
         }
     }
@@ -969,7 +973,8 @@ void TFormStdStueckListe::ActivateRow(int rowIndex)
         const int found = SheetsOfEntry(
             m_currentSheet, frame.GetRowPosition(rowIndex), sheets, frame.GetRowSheets(rowIndex));
         if (sheets.size() < 2 || !AutoOverview || m_overviewShown || !SheetsOverviewAvailable) {
-            if (found >= 0 && found < SheetCount() && (found != m_currentSheet || m_overviewShown)) {
+            if (found >= 0 && found < SheetCount()
+                && (found != m_currentSheet || m_overviewShown)) {
                 ShowModule(ModuleNumber, ModuleVersion, found, false, true, true);
                 SelectEntry(lfdnr, false, false);
             }
@@ -993,8 +998,8 @@ void TFormStdStueckListe::GridSelectionChanged()
         TFormPreview *preview = frame.Preview();
         preview->ClearChecks();
         QList<int> sheets;
-        SheetsOfEntry(m_currentSheet, frame.GetRowPosition(current), sheets,
-            frame.GetRowSheets(current));
+        SheetsOfEntry(
+            m_currentSheet, frame.GetRowPosition(current), sheets, frame.GetRowSheets(current));
         for (const int sheet : sheets)
             preview->Check(sheet);
         if (!sheets.isEmpty())
@@ -1082,11 +1087,14 @@ void TFormStdStueckListe::SetActive(bool active)
     TFormZeichnungStueckliste &frame = *Frame();
     if (!active) {
         m_loadedKey.clear();
-        if (TQKImgViewer *viewer = frame.Viewer(); viewer && viewer->HasGear())
+        if (TQKImgViewer *viewer = frame.Viewer(); viewer && viewer->HasGear()) {
+            frame.ClearHotspots();
             frame.LoadDrawingStream(nullptr, QString(), true, true, QString(), QString());
+        }
         return;
     }
-    if (m_redrawOnActivation || !(frame.Viewer() && frame.Viewer()->HasGear())) {
+    // the viewer holds no drawing while the loaded-drawing key is empty
+    if (m_redrawOnActivation || m_loadedKey.isEmpty()) {
         m_redrawOnActivation = false;
         if (!ModuleNumber.isEmpty())
             ShowDrawing(m_currentSheet, m_overviewShown);

@@ -95,7 +95,8 @@ public:
     // A double click or Enter on a row (or a hotspot's double click).
     void ActivateRow(int row);
     // The sheets that show the entry; the sheet to go to.
-    int SheetsOfEntry(int current, const QString &key, QList<int> &sheets, const QString &sheetValue);
+    int SheetsOfEntry(
+        int current, const QString &key, QList<int> &sheets, const QString &sheetValue);
 
     // --- ordering --------------------------------------------------------------------
     void OrderClick();
@@ -157,8 +158,8 @@ public:
     qint64 QuietUntil = 0;
 
     // --- events ----------------------------------------------------------------------
-    std::function<void(bool &marked, const QString &kVari, const QString &kLfdnr,
-        const QString &kVer)>
+    std::function<void(
+        bool &marked, const QString &kVari, const QString &kLfdnr, const QString &kVer)>
         OnEntryMarked;
     std::function<void(QObject *sender, const QString &module, bool flag,
         const TNavigationPath &path, const QString &lfdnr, const QString &version)>
@@ -176,15 +177,16 @@ public:
 
     // The jump to a module when no handler takes an assembly link: the
     // main window's "E" link command (set at start-up).
-    static void SetModuleJump(std::function<void(const QString &module, const QString &version)> jump);
+    static void SetModuleJump(
+        std::function<void(const QString &module, const QString &version)> jump);
 
 private:
     void UpdatePath(bool extendPath, const QString &module, const QString &version);
     void LoadDrawingList();
     void DrawingLoaded();
     void LoadHotspots(bool highlight);
-    bool FindPoolRow(const TImageData &drawing, QString &imageType, QString &usage,
-        QString &language);
+    bool FindPoolRow(
+        const TImageData &drawing, QString &imageType, QString &usage, QString &language);
     void LoadStripPicture(int index, QString &fileName, QIODevice &stream);
     void ComputeRowColours();
     bool RowOnDrawing(const TStueckRow &row, bool withLinks) const;
