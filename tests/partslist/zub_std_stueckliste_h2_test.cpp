@@ -325,6 +325,28 @@ TEST_F(StdStueckListe, LevelUp_FindsTheParentThroughPathOrDatabase)
     EXPECT_EQ(form.Path().Count(), 1);
 }
 
+TEST_F(StdStueckListe, ShowModuleWithPath_TakesOverAPathFromTheRoot)
+{
+    TFormStdStueckListe &form = Form();
+    form.SetRootModule(EmptyModule, m_version);
+    EXPECT_TRUE(form.IsModuleBelowRoot(EmptyModule, m_version));
+    EXPECT_TRUE(form.IsModuleBelowRoot(Module, m_version));
+    EXPECT_FALSE(form.IsModuleBelowRoot(m_demoAssembly, m_version));
+
+    TNavigationPath path;
+    path.AddModule(EmptyModule, m_version);
+    path.AddModule(Module, m_version);
+    form.ShowModuleWithPath(Module, m_version, path, 1, false, true, true);
+    EXPECT_EQ(form.ModuleNumber, Module);
+    EXPECT_EQ(form.CurrentSheet(), 1);
+    EXPECT_TRUE(form.Path().SameModules(path));
+
+    // an empty path from the tree shows the root
+    form.ShowNavigationPath(TNavigationPath());
+    EXPECT_EQ(form.ModuleNumber, EmptyModule);
+    EXPECT_EQ(form.Path().Count(), 1);
+}
+
 TEST_F(StdStueckListe, HiddenPage_DefersTheDrawingAndInactivePageReleasesIt)
 {
     TFormStdStueckListe &form = Form();
