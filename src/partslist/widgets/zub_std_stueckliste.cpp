@@ -779,37 +779,20 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
 
 // --- rows --------------------------------------------------------------------------------
 
-bool TFormStdStueckListe::RowOnDrawing(const TStueckRow &row, bool withLinks) const
+bool TFormStdStueckListe::RowOnDrawing(int row, bool withLinks) const
 {
     const TFormZeichnungStueckliste &frame = *Frame();
     const int count = SheetCount();
-    const bool sheetColumn = frame.HasSheetColumn();
-    QString position;
-    for (int r = 0; r < frame.RowCount(); ++r) {
-        if (frame.GetRow(r) == &row) {
-            position = frame.GetRowPosition(r);
-            break;
-        }
-    }
-    const bool hasLinks = frame.CountHotspots(position) > 0;
-    if (!sheetColumn)
+    const bool hasLinks = frame.CountHotspots(frame.GetRowPosition(row)) > 0;
+    if (!frame.HasSheetColumn())
         return hasLinks;
     if (count == 0 || m_currentSheet < 0 || m_currentSheet >= count)
         return count > 0;
-    QString value;
-    for (int r = 0; r < frame.RowCount(); ++r) {
-        if (frame.GetRow(r) == &row) {
-            value = frame.GetRowSheets(r).trimmed();
-            break;
-        }
-    }
+    // an empty sheet value is on every sheet; a list names its sheets
+    const QString value = frame.GetRowSheets(row).trimmed();
     const QString current = m_drawings[size_t(m_currentSheet)]->Blatt;
-    bool on = value.isEmpty() || SheetParts(value).contains(current);
-    if (withLinks && on && !value.isEmpty())
-        on = hasLinks;
-    if (withLinks && value.isEmpty())
-        on = hasLinks;
-    return on;
+    const bool on = value.isEmpty() || SheetParts(value).contains(current);
+    return on && (!withLinks || hasLinks);
 }
 
 void TFormStdStueckListe::ComputeRowColours()
@@ -834,11 +817,11 @@ void TFormStdStueckListe::ComputeRowColours()
         row.TextColor = palette.color(QPalette::Text);
         if (m_overviewShown || !m_pageShown || SheetCount() == 0 || !hasKey)
             continue;
-        if (!RowOnDrawing(row, true)) {
+        if (!RowOnDrawing(r, true)) {
             row.DefaultColors = false;
             row.Background = palette.color(QPalette::ToolTipBase);
             row.TextColor = palette.color(QPalette::ToolTipText);
-            row.NotOnDrawing = !frame.HasSheetColumn() || !RowOnDrawing(row, false);
+            row.NotOnDrawing = !frame.HasSheetColumn() || !RowOnDrawing(r, false);
         }
     }
 }

@@ -189,7 +189,7 @@ private:
         const TImageData &drawing, QString &imageType, QString &usage, QString &language);
     void LoadStripPicture(int index, QString &fileName, QIODevice &stream);
     void ComputeRowColours();
-    bool RowOnDrawing(const TStueckRow &row, bool withLinks) const;
+    bool RowOnDrawing(int row, bool withLinks) const;
     void ApplyDrawingAreaRule(bool hideRequest);
     void GridSelectionChanged();
     void SetInfoText(const QString &text);
