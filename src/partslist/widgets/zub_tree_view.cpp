@@ -1,6 +1,9 @@
 #include "partslist/widgets/zub_tree_view.h"
 
 #include "authoring/zub_keldmar_clipboard.h"
+#include "authoring/zub_parts_list_select.h"
+#include "catalogue/zub_catalogue_lookup.h"
+#include "catalogue/zub_filter.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_module_header.h"
 #include "catalogue/zub_navigation_path.h"
@@ -266,18 +269,22 @@ void TFormZubTreeView::ReadChildren(
     TZubDbs &database = *Database();
     TZubConfig &config = database.GetConfig();
     const bool withSeqNr = config.GetDatabaseVersion() >= 4.6 - 1e-9;
+    const QString katalog = u"KATALOG"_s;
 
-    // the sort field of the assembly's level
+    // the sort field of the assembly's level, else the sequence or running number
     QString level;
     database.GetModuleEbene(number, version, level);
+    QString sortTable = katalog;
     QString sortField;
     bool byLevelField = false;
     {
         TStuecklistenDescription description;
         config.GetStuecklistenDescription(description);
         if (const TEbenenDaten *levelData = description.FindEbene(level)) {
-            if (const TStuecklistenFeld *field = levelData->GetSortFeld();
-                field != nullptr && field->GetTableName().compare(u"KATALOG"_s, Qt::CaseInsensitive) == 0) {
+            const TStuecklistenFeld *field = levelData->GetSortFeld();
+            const QString table = field ? field->GetTableName().toUpper() : QString();
+            if (table == katalog || table == u"MAT"_s || table == u"PREISE"_s) {
+                sortTable = table;
                 sortField = field->GetFieldName();
                 byLevelField = m_sortByLevelField;
             }
@@ -286,64 +293,97 @@ void TFormZubTreeView::ReadChildren(
     if (sortField.isEmpty())
         sortField = withSeqNr ? u"K_SEQNR"_s : u"K_LFDNR"_s;
 
-    TZubRecords rows;
-    QString rowsLevel;
-    database.ReadModuleRows(rowsLevel, &rows, m_useDisplayFilter, false, number, version);
+    // one select of the assembly's rows with the fields the tree needs; the
+    // builder adds the fields the display filter tests
+    TStuecklistenFelder fields;
+    const auto addField = [&fields](const QString &table, const QString &field) {
+        if (fields.IndexOfTableField(table, field) >= 0)
+            return;
+        auto entry = std::make_unique<TStuecklistenFeld>();
+        entry->SetName(table + u'.' + field);
+        fields.Add(std::move(entry));
+    };
+    addField(sortTable, sortField);
+    for (const QString &field : { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_SACH"_s,
+             u"K_SVER"_s, u"K_EBENE"_s, u"K_MATNR"_s, u"K_MVER"_s })
+        addField(katalog, field);
+    if (withSeqNr)
+        addField(katalog, u"K_SEQNR"_s);
+    TPartsListSqlSelect select;
+    select.BuildPartsListSelect(database, number, version, config.GetDataBaseSprache(),
+        config.GetCurrency(), TPartsListSqlSelect::PriceCountry(config), fields, false);
+
+    TZubFilter *filter = database.GetFilter();
+    const bool filtering = m_useDisplayFilter && filter != nullptr && filter->IsActive();
+    const TZubDbsBase::TFilterRecordEvent recordFilter = database.GetOnFilterRecord();
 
     struct TKept {
-        const TZubRecord *Row;
+        TBaugruppenRecord Record;
         QString Sort, Seq, Lfdnr;
     };
     std::vector<TKept> kept;
-    for (int i = 0; i < rows.Count(); ++i) {
-        const TZubRecord &row = *rows.GetRecord(i);
-        if (row.ValueOrEmpty(u"K_SACH"_s).isEmpty() && row.ValueOrEmpty(u"K_SVER"_s).isEmpty())
-            continue; // a part, not an assembly
-        kept.push_back({ &row, row.ValueOrEmpty(sortField),
-            withSeqNr ? row.ValueOrEmpty(u"K_SEQNR"_s) : QString(),
-            row.ValueOrEmpty(u"K_LFDNR"_s) });
-    }
-    const auto less = [withSeqNr, byLevelField](const TKept &a, const TKept &b) {
-        const auto compare = [](const QString &x, const QString &y) {
-            return CompareNaturalTexts(x, y);
-        };
-        int order = 0;
-        if (withSeqNr) {
-            if (byLevelField)
-                order = compare(a.Sort, b.Sort);
-            if (order == 0)
-                order = compare(a.Seq, b.Seq);
-        } else if (byLevelField) {
-            order = compare(a.Sort, b.Sort);
+    const TZubQueryHandle query = database.CreateAbfrageSql(select);
+    try {
+        for (; !database.AbfrageEof(query); database.AbfrageNext(query)) {
+            TZubRecord row;
+            TZubRecord mat;
+            TZubRecord preise;
+            ReadTableFieldsFromRow(database, query, katalog, row, fields);
+            ReadTableFieldsFromRow(database, query, u"MAT"_s, mat, fields);
+            ReadTableFieldsFromRow(database, query, u"PREISE"_s, preise, fields);
+            if (row.ValueOrEmpty(u"K_SACH"_s).isEmpty() && row.ValueOrEmpty(u"K_SVER"_s).isEmpty())
+                continue; // a part, not an assembly
+            bool skip = false;
+            if (recordFilter)
+                recordFilter(database, katalog, skip, query);
+            if (skip || (filtering
+                    && (!filter->RecordPasses(katalog, row)
+                        || !filter->RecordPasses(u"MAT"_s, mat))))
+                continue;
+            TKept entry;
+            TBaugruppenRecord &record = entry.Record;
+            record.K_VARI = row.ValueOrEmpty(u"K_VARI"_s);
+            record.K_VER = row.ValueOrEmpty(u"K_VER"_s);
+            record.K_LFDNR = row.ValueOrEmpty(u"K_LFDNR"_s);
+            record.K_SACH = row.ValueOrEmpty(u"K_SACH"_s);
+            record.K_SVER = row.ValueOrEmpty(u"K_SVER"_s);
+            record.K_MATNR = row.ValueOrEmpty(u"K_MATNR"_s);
+            record.K_MVER = row.ValueOrEmpty(u"K_MVER"_s);
+            record.Updated = m_showUpdateMarks && (row.IsUpdated() || mat.IsUpdated());
+            const TZubRecord &sortRecord = sortTable == katalog ? row
+                : sortTable == u"MAT"_s                         ? mat
+                                                                : preise;
+            entry.Sort = sortRecord.ValueOrEmpty(sortField);
+            entry.Seq = withSeqNr ? row.ValueOrEmpty(u"K_SEQNR"_s) : QString();
+            entry.Lfdnr = record.K_LFDNR;
+            kept.push_back(std::move(entry));
         }
+    } catch (...) {
+        database.AbfrageClose(query);
+        throw;
+    }
+    database.AbfrageClose(query);
+
+    const auto less = [withSeqNr, byLevelField](const TKept &a, const TKept &b) {
+        int order = 0;
+        if (byLevelField || !withSeqNr)
+            order = CompareNaturalTexts(a.Sort, b.Sort);
+        if (order == 0 && withSeqNr)
+            order = CompareNaturalTexts(a.Seq, b.Seq);
         if (order == 0)
-            order = compare(a.Lfdnr, b.Lfdnr);
+            order = CompareNaturalTexts(a.Lfdnr, b.Lfdnr);
         return order < 0;
     };
     std::stable_sort(kept.begin(), kept.end(), less);
 
     std::vector<std::unique_ptr<TZubTreeNode>> children;
-    for (const TKept &entry : kept) {
+    std::vector<TZubTreeNode *> added;
+    for (TKept &entry : kept) {
         auto node = std::make_unique<TZubTreeNode>();
-        TBaugruppenRecord &record = node->Record;
-        const TZubRecord &row = *entry.Row;
-        record.K_VARI = row.ValueOrEmpty(u"K_VARI"_s);
-        record.K_VER = row.ValueOrEmpty(u"K_VER"_s);
-        record.K_LFDNR = row.ValueOrEmpty(u"K_LFDNR"_s);
-        record.K_SACH = row.ValueOrEmpty(u"K_SACH"_s);
-        record.K_SVER = row.ValueOrEmpty(u"K_SVER"_s);
-        record.K_MATNR = row.ValueOrEmpty(u"K_MATNR"_s);
-        record.K_MVER = row.ValueOrEmpty(u"K_MVER"_s);
-        record.Level = row.ValueOrEmpty(u"K_EBENE"_s);
-        if (m_showUpdateMarks) {
-            const QString mark = row.ValueOrEmpty(u"K_UPDATE"_s);
-            record.Updated = !mark.isEmpty() && mark != u"0"_s;
-        }
+        node->Record = std::move(entry.Record);
+        added.push_back(node.get());
         children.push_back(std::move(node));
     }
-    std::vector<TZubTreeNode *> added;
-    for (auto &child : children)
-        added.push_back(child.get());
     m_model->AppendChildren(item, std::move(children));
     for (TZubTreeNode *child : added)
         FillNode(child, child->Record.K_SACH, child->Record.K_SVER, false);
