@@ -6,6 +6,7 @@
 //   TR: TS (row 10), a part;  TS: TR (row 10)
 // Every change of the tree model is checked by QAbstractItemModelTester.
 
+#include "authoring/zub_keldmar_clipboard.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_filter.h"
 #include "catalogue/zub_navigation_path.h"
@@ -23,6 +24,9 @@
 #include "zub_demo_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QTreeView>
 
@@ -371,6 +375,27 @@ TEST_F(AssemblyTree, CopyIsDisabledOnTheCatalogueRoot)
     EXPECT_EQ(kVari, u"0"_s);
 }
 
+TEST_F(AssemblyTree, CopyPutsTheCaptionOnTheClipboardAndInAuthoringTheAssemblyOnTheRecords)
+{
+    TFormZubTreeView &tree = NewTree();
+    KeldmarClipBoard().Clear();
+    ASSERT_TRUE(tree.SelectModule(u"TB"_s, m_version, false, true));
+    ASSERT_TRUE(tree.CanCopy());
+    const QString caption = tree.SelectedCaption();
+    EXPECT_FALSE(caption.isEmpty());
+    tree.MenuItemCopy()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), caption);
+    EXPECT_EQ(KeldmarClipBoard().Count(), 0) << "records only in authoring";
+
+    m_config.SetAuthoringMode(true);
+    tree.MenuItemCopy()->trigger();
+    ASSERT_EQ(KeldmarClipBoard().Count(), 1);
+    EXPECT_EQ(KeldmarClipBoard().Entry(0).Kind(), ClipBoardAssembly);
+    EXPECT_EQ(KeldmarClipBoard().Entry(0).ValueOrEmpty(u"K_VARI"_s), u"TB"_s);
+    m_config.SetAuthoringMode(false);
+    KeldmarClipBoard().Clear();
+}
+
 TEST_F(AssemblyTree, ClosingTheDatabaseEmptiesAndDisablesTheTree)
 {
     TFormZubTreeView &tree = NewTree();
@@ -396,6 +421,7 @@ TEST_F(AssemblyTree, PickerCancelLeavesTheArgumentsUnchanged)
     QString number = u"TC"_s, version = m_version, caption = u"old"_s;
     zubtest::WhenModalShown([](QWidget *dialog) {
         ASSERT_NE(Picker(dialog), nullptr);
+        EXPECT_FALSE(dialog->windowTitle().startsWith(u"!!"_s)) << "the dialog is translated";
         EXPECT_EQ(Picker(dialog)->Tree()->SelectedModule(), u"TC"_s);
         Picker(dialog)->reject();
     });
