@@ -1,5 +1,7 @@
 #include "partslist/widgets/zub_tree_model.h"
 
+#include <QFont>
+
 using namespace Qt::StringLiterals;
 
 int TZubTreeNode::Row() const
@@ -81,7 +83,19 @@ int TZubTreeModel::columnCount(const QModelIndex &) const
 QVariant TZubTreeModel::data(const QModelIndex &index, int role) const
 {
     TZubTreeNode *node = NodeOf(index);
-    if (node == nullptr || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (node == nullptr)
+        return {};
+    if (role == Qt::DecorationRole)
+        return OnDecoration && node->Kind == TZubTreeNode::Assembly ? OnDecoration(node)
+                                                                   : QVariant();
+    if (role == Qt::FontRole) {
+        if (node->Id() != m_hovered)
+            return {};
+        QFont font;
+        font.setUnderline(true);
+        return font;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     if (node->Kind != TZubTreeNode::Assembly || node->Record.CaptionKnown)
         return node->Record.Caption;
@@ -162,6 +176,17 @@ void TZubTreeModel::RemoveNode(TZubTreeNode *node)
     Unregister(node);
     parent->m_children.erase(parent->m_children.begin() + row);
     endRemoveRows();
+}
+
+void TZubTreeModel::SetHovered(const TZubTreeNode *node)
+{
+    const quint64 id = node ? node->Id() : 0;
+    if (id == m_hovered)
+        return;
+    TZubTreeNode *previous = Find(m_hovered);
+    m_hovered = id;
+    NodeChanged(previous);
+    NodeChanged(const_cast<TZubTreeNode *>(node));
 }
 
 void TZubTreeModel::NodeChanged(TZubTreeNode *node)

@@ -90,12 +90,17 @@ public:
     void NodeChanged(TZubTreeNode *node);
 
     std::function<void(TZubTreeNode *node)> OnCaptionWanted;
+    // The picture at the left of a node (its level icon); none when unset.
+    std::function<QVariant(const TZubTreeNode *node)> OnDecoration;
+    // The node under the mouse is shown underlined.
+    void SetHovered(const TZubTreeNode *node);
 
 private:
     void Register(TZubTreeNode *node);
     void Unregister(TZubTreeNode *node);
 
     std::unique_ptr<TZubTreeNode> m_top;
+    quint64 m_hovered = 0;
     std::unordered_map<quint64, TZubTreeNode *> m_live;
     quint64 m_nextId = 1;
 };

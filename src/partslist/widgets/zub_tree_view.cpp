@@ -10,6 +10,7 @@
 #include "catalogue/zub_parts_list_layout.h"
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
+#include "config/zub_config_routines.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_clock.h"
@@ -21,6 +22,9 @@
 #include "ui/zub_translate.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QApplication>
 #include <QMenu>
 #include <QTreeView>
@@ -83,6 +87,11 @@ TFormZubTreeView::TFormZubTreeView(QWidget *owner)
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setModel(m_model);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_tree->setMouseTracking(true);
+    m_tree->viewport()->installEventFilter(this);
+    m_model->OnDecoration = [this](const TZubTreeNode *node) { return LevelIcon(node); };
+    connect(m_tree, &QAbstractItemView::entered, this,
+        [this](const QModelIndex &index) { m_model->SetHovered(m_model->NodeOf(index)); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
@@ -152,6 +161,7 @@ void TFormZubTreeView::DatabaseStateChanged()
         m_databaseClosed = false;
     } else {
         ClearTree();
+        m_levelIcons.clear();
         m_databaseClosed = true;
     }
     ReadNavigationSetting();
@@ -454,6 +464,49 @@ void TFormZubTreeView::OnCollapsed(const QModelIndex &index)
 {
     if (!m_syncingView)
         CollapseNode(m_model->NodeOf(index));
+}
+
+QVariant TFormZubTreeView::LevelIcon(const TZubTreeNode *node)
+{
+    if (!node->Record.LevelKnown || node->Record.Level.isEmpty())
+        return {};
+    auto it = m_levelIcons.find(node->Record.Level);
+    if (it == m_levelIcons.end()) {
+        QIcon icon;
+        try {
+            if (TZubConfig *config = GetConfig()) {
+                const QString file = GetLevelIcon(*config, node->Record.Level);
+                QImage image(file);
+                if (!image.isNull()) {
+                    if (IsLevelIconTransparent(*config, node->Record.Level)
+                        && !image.hasAlphaChannel()) {
+                        // the bottom-left pixel's colour is transparent
+                        const QColor key = image.pixelColor(0, image.height() - 1);
+                        image = image.convertToFormat(QImage::Format_ARGB32);
+                        for (int y = 0; y < image.height(); ++y) {
+                            for (int x = 0; x < image.width(); ++x) {
+                                if (image.pixelColor(x, y) == key)
+                                    image.setPixelColor(x, y, Qt::transparent);
+                            }
+                        }
+                    }
+                    icon = QIcon(QPixmap::fromImage(image));
+                }
+            }
+        } catch (const QKException &) {
+            // no configuration: no icon
+        }
+        it = m_levelIcons.emplace(node->Record.Level, icon).first;
+    }
+    return it->second.isNull() ? QVariant() : QVariant(it->second);
+}
+
+bool TFormZubTreeView::eventFilter(QObject *watched, QEvent *event)
+{
+    // leaving the tree ends the underline of the hovered node
+    if (watched == m_tree->viewport() && event->type() == QEvent::Leave)
+        m_model->SetHovered(nullptr);
+    return TZubForm::eventFilter(watched, event);
 }
 
 // --- captions and idle work -------------------------------------------------------------------

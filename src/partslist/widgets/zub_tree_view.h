@@ -12,7 +12,10 @@
 #include "partslist/widgets/zub_tree_model.h"
 #include "ui/widgets/zub_form.h"
 
+#include <QIcon>
 #include <QStringList>
+
+#include <map>
 
 #include <deque>
 #include <functional>
@@ -115,6 +118,8 @@ private:
     void OnCollapsed(const QModelIndex &index);
     void OnCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
     void ShowPopup(const QPoint &point);
+    QVariant LevelIcon(const TZubTreeNode *node);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     QTreeView *m_tree = nullptr;
     TZubTreeModel *m_model = nullptr;
@@ -137,4 +142,6 @@ private:
     bool m_navigationWithExpand = false;
     bool m_syncingView = false;
     int m_depthLimit = -1;
+    // the level icons by level name (a null icon where the level has none)
+    std::map<QString, QIcon> m_levelIcons;
 };
