@@ -115,7 +115,11 @@ TFormZubTreeView::TFormZubTreeView(QWidget *owner)
     connect(m_menuItemCopy, &QAction::triggered, this, [this] { CopySelected(); });
 }
 
-TFormZubTreeView::~TFormZubTreeView() = default;
+TFormZubTreeView::~TFormZubTreeView()
+{
+    // the tree control may sit in a host's panel; it goes with the form
+    delete m_tree.data();
+}
 
 // --- services ---------------------------------------------------------------------------------
 
@@ -513,7 +517,7 @@ bool TFormZubTreeView::eventFilter(QObject *watched, QEvent *event)
 
 void TFormZubTreeView::CompleteCaption(TZubTreeNode *item)
 {
-    if (!m_model->Contains(item) || item->Kind != TZubTreeNode::Assembly)
+    if (!m_model->Contains(item) || item->Kind != TZubTreeNode::Assembly || !Connected())
         return;
     TZubDbs &database = *Database();
     TBaugruppenRecord &record = item->Record;
@@ -838,7 +842,9 @@ bool TFormZubTreeView::SelectModule(
     for (int i = 0; i < m_rootNumbers.size(); ++i) {
         if (m_rootNumbers.at(i) == number && m_rootVersions.value(i) == version
             && m_model->Top()->ChildCount() > 0) {
+            m_clearing = true;
             SelectNode(m_model->Top()->Child(0));
+            m_clearing = false;
             DoSelectionChange();
             return true;
         }

@@ -13,7 +13,9 @@
 #include "ui/widgets/zub_form.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QStringList>
+#include <QTreeView>
 
 #include <map>
 
@@ -22,7 +24,7 @@
 
 class QMenu;
 class QAction;
-class QTreeView;
+
 class TNavigationPath;
 class TZubDbs;
 
@@ -121,7 +123,7 @@ private:
     QVariant LevelIcon(const TZubTreeNode *node);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QTreeView *m_tree = nullptr;
+    QPointer<QTreeView> m_tree;
     TZubTreeModel *m_model = nullptr;
     QMenu *m_popup = nullptr;
     QAction *m_menuItemUpdate = nullptr;
