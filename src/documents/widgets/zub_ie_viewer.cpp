@@ -312,15 +312,20 @@ void TFormIEViewer::NewWindowRequest(const QString &target)
 void TFormIEViewer::LoadFinished(bool ok)
 {
     Q_UNUSED(ok);
+    // the page is complete once its links are rewritten; the answer comes
+    // back from the page's process
     const QPointer<TFormIEViewer> guard(this);
-    const QVariant names = RunScript(QString::fromUtf16(kRewriteScript));
-    if (!guard)
-        return;
-    m_frameNames = names.toStringList();
-    m_documentComplete = true;
-    ClearServedFromBrowserCache();
-    m_profile->clearHttpCache();
-    Q_EMIT DocumentCompleted();
+    const int generation = ++m_loadGeneration;
+    WebBrowser->page()->runJavaScript(QString::fromUtf16(kRewriteScript),
+        QWebEngineScript::ApplicationWorld, [guard, generation](const QVariant &names) {
+            if (!guard || generation != guard->m_loadGeneration)
+                return;
+            guard->m_frameNames = names.toStringList();
+            guard->m_documentComplete = true;
+            guard->ClearServedFromBrowserCache();
+            guard->m_profile->clearHttpCache();
+            Q_EMIT guard->DocumentCompleted();
+        });
 }
 
 QVariant TFormIEViewer::RunScript(const QString &script)

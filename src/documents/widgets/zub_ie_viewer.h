@@ -111,6 +111,7 @@ private:
     bool m_documentComplete = false;
     bool m_navigatedBefore = false;
     bool m_hookInstalled = false;
+    int m_loadGeneration = 0;
     QString m_address;
     QString m_lastUrl;
     QUrl m_ownNavigation;
