@@ -56,6 +56,16 @@ QByteArray Enciphered(const QByteArray &plain, const QString &key)
     return cipher;
 }
 
+// A temporary folder of this test alone (other tests may run beside it) and
+// what it holds.
+void UsePrivateTempFolder()
+{
+    const QString folder = zubtest::NewFolder() + u"/tmp"_s;
+    QDir().mkpath(folder);
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    ASSERT_EQ(QDir::tempPath(), QDir(folder).canonicalPath());
+}
+
 QStringList TempEntries()
 {
     return QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -207,7 +217,7 @@ TEST_F(DokuViews, HtmlHitPositionsAndEncipheredPagesWithPictures)
     const QString page = Write(u"a.htm"_s,
         Enciphered("<html><body>Valve one, <b>valve</b> two <img src=\"p.png\"> VALVE</body></html>",
             u"doc-key"_s));
-    const QStringList before = TempEntries();
+    UsePrivateTempFolder();
     TTestHtmlView view;
     view.SetEncrypted(true);
     Show(view, page);
@@ -215,7 +225,7 @@ TEST_F(DokuViews, HtmlHitPositionsAndEncipheredPagesWithPictures)
     const QVariant image = view.Browser()->document()->resource(
         QTextDocument::ImageResource, QUrl(u"p.png"_s));
     EXPECT_EQ(image.value<QImage>().size(), QSize(3, 2));
-    EXPECT_EQ(TempEntries(), before);
+    EXPECT_TRUE(TempEntries().isEmpty());
 
     QStringList positions;
     view.CollectHitPositions(u"valve"_s, positions);
@@ -314,11 +324,11 @@ TEST_F(DokuViews, RtfEncipheredLeavesNoFileAndHitPositionsSelectTheWord)
 {
     const QString file = Write(u"secret.rtf"_s,
         Enciphered("{\\rtf1\\ansi Pump and pump\\par then PUMP}", u"doc-key"_s));
-    const QStringList before = TempEntries();
+    UsePrivateTempFolder();
     TTestRtfView view;
     view.SetEncrypted(true);
     Show(view, file);
-    EXPECT_EQ(TempEntries(), before);
+    EXPECT_TRUE(TempEntries().isEmpty());
     EXPECT_EQ(view.RichView()->toPlainText(), u"Pump and pump\nthen PUMP"_s);
 
     QStringList positions;
