@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -66,6 +67,20 @@ const char16_t kRewriteScript[] = uR"JS(
     }
     return names;
 })()
+)JS";
+
+// The same rewriting inside every frame as it becomes ready, also in frames
+// the page itself cannot reach (local files are separate origins).
+const char16_t kFrameRewriteScript[] = uR"JS(
+(function () {
+    var links = document.getElementsByTagName('a');
+    for (var i = 0; i < links.length; ++i) {
+        var href = links[i].getAttribute('href');
+        if (!href) continue;
+        var at = href.indexOf('/zublink?');
+        if (at >= 0) links[i].setAttribute('href', 'http://localhost/' + href.substring(at + 9));
+    }
+})();
 )JS";
 
 // The common part of the search scripts: the text nodes of a document of the
@@ -142,6 +157,13 @@ TFormIEViewer::TFormIEViewer(QWidget *owner)
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    QWebEngineScript frameRewrite;
+    frameRewrite.setName(u"zub-link-rewrite"_s);
+    frameRewrite.setSourceCode(QString::fromUtf16(kFrameRewriteScript));
+    frameRewrite.setInjectionPoint(QWebEngineScript::DocumentReady);
+    frameRewrite.setRunsOnSubFrames(true);
+    frameRewrite.setWorldId(QWebEngineScript::ApplicationWorld);
+    page->scripts().insert(frameRewrite);
     // files dragged onto the view are not opened by the browser
     WebBrowser->setAcceptDrops(false);
     panelLayout->addWidget(WebBrowser);
