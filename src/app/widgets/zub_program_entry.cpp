@@ -13,6 +13,7 @@
 
 #include "database/widgets/zub_dialog_h2_config.h"
 #include "documents/widgets/zub_doku_server_registration.h"
+#include "documents/widgets/zub_doku_view_parts.h"
 #include "documents/widgets/zub_pdf_reader_form.h"
 #include "documents/zub_doku_copy.h"
 #include "documents/zub_pdf_komm.h"
@@ -134,6 +135,7 @@ void RegisterProgramServices()
     RegisterDocumentCopy();
     TFormPdfReaderHttp::SetLinkParameterParser(
         [](const QString &text) { return ParseLinkParameters(false, text); });
+    SetDokuLinkParameterParser(&ParseLinkParameters);
     // the main window's pages that exist
     RegisterCatalogPages();
 }
