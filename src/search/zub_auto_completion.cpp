@@ -7,6 +7,9 @@
 
 using namespace Qt::StringLiterals;
 
+namespace SearchHistory
+{
+
 namespace
 {
 
@@ -179,3 +182,5 @@ void TQKAutoCompletion::GetContextFields(THistoryFieldList &list, quint8 context
         if (entry->Context == context)
             list.push_back(entry.get());
 }
+
+} // namespace SearchHistory

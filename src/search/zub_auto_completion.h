@@ -14,6 +14,11 @@
 
 class TZubConfig;
 
+// A namespace of its own: the edits' completion list (ui/controls) has a
+// class of the same name.
+namespace SearchHistory
+{
+
 // The search contexts: an index into this fixed table of names.
 enum TSearchHistoryContext : quint8 {
     SearchUnknown = 0,
@@ -93,3 +98,5 @@ private:
 
 // DATABASE\Suche\AutoCompletion (default false).
 bool IsAutoCompletionOn(TZubConfig &config);
+
+} // namespace SearchHistory

@@ -12,6 +12,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace configtest;
+using namespace SearchHistory;
 
 namespace
 {
