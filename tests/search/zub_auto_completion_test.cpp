@@ -168,3 +168,44 @@ TEST_F(AutoCompletionTest, SwitchedOff_NothingIsReadOrWritten)
     history.Load(nullptr);
     history.Save(nullptr);
 }
+
+// --- the hit buffer -----------------------------------------------------------------------
+
+#include "search/zub_hit_buffer.h"
+#include "support/zub_test_clock.h"
+
+TEST(SearchHitBuffer, FlushesAtOnceIntoAnEmptyGridThenByBatchOrAfterASecond)
+{
+    zubtest::TManualClock clock;
+    TSearchHitBuffer buffer;
+    EXPECT_FALSE(buffer.FlushDue(0));
+    buffer.Add(u"A"_s, u"1"_s, u"00001"_s);
+    EXPECT_TRUE(buffer.FlushDue(0));
+    buffer.Flushed();
+    EXPECT_TRUE(buffer.IsEmpty());
+
+    struct Row {
+        int gridRows;
+        int held; // hits that wait
+    };
+    for (const Row row : { Row { 5, 4 }, Row { 27, 26 }, Row { 400, 26 } }) {
+        for (int i = 0; i < row.held; ++i) {
+            buffer.Add(u"A"_s, u"1"_s, QString::number(i));
+            EXPECT_FALSE(buffer.FlushDue(row.gridRows)) << row.gridRows << " " << i;
+        }
+        buffer.Add(u"A"_s, u"1"_s, u"last"_s);
+        EXPECT_TRUE(buffer.FlushDue(row.gridRows)) << row.gridRows;
+        buffer.Flushed();
+    }
+
+    buffer.Add(u"B"_s, u"2"_s, u"00009"_s);
+    clock.Advance(999);
+    EXPECT_FALSE(buffer.FlushDue(400));
+    clock.Advance(1);
+    EXPECT_TRUE(buffer.FlushDue(400));
+    QString vari;
+    QString ver;
+    QString lfdnr;
+    TSearchHitBuffer::SplitHit(buffer.Hits().first(), vari, ver, lfdnr);
+    EXPECT_EQ(QStringList({ vari, ver, lfdnr }), (QStringList { u"B"_s, u"2"_s, u"00009"_s }));
+}

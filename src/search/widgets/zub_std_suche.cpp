@@ -169,18 +169,25 @@ void TFormStdSuche::SetRoot(const QString &number, const QString &version, bool 
     const bool canChoose = scopeEnabled && bool(AssemblyPickerService());
     LabelSucheIn->setEnabled(canChoose);
     ComboSucheIn->setEnabled(canChoose);
-    QString text = GetRootNodeText();
-    auto *database = qobject_cast<TZubDbs *>(GetDbs());
-    TVisObject *vis = GetVisObject();
+    QString text;
+    if (!m_creating && SafeConfig()) {
+        try {
+            text = GetRootNodeText();
+        } catch (const QKException &) {
+            text.clear();
+        }
+    }
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    TVisObject *vis = SafeVis();
     if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
-        TZubConfig *config = GetConfig();
+        TZubConfig *config = SafeConfig();
         const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
         text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_rootPath, DatabaseLanguage(),
             uiLanguage, true, text, version, number);
     }
     ComboSucheIn->setText(text);
-    if (GetDbs())
-        m_engine->SetDatabase(GetDbs());
+    if (SafeDbs())
+        m_engine->SetDatabase(SafeDbs());
     m_engine->SetRoot(m_rootPath);
 }
 
@@ -203,7 +210,7 @@ void TFormStdSuche::ChooseScope()
     QString number = m_rootPath.GetLastModule();
     QString version = m_rootPath.GetLastVersion();
     QString caption;
-    TZubConfig *config = GetConfig();
+    TZubConfig *config = SafeConfig();
     const QString language = config ? config->GetViewerLanguage() : QString();
     if (!picker(number, version, caption, true, this, m_rootNumber, m_rootVersion, language, -1))
         return;
@@ -257,7 +264,7 @@ void TFormStdSuche::SetOrderButtonVisible(bool on)
 void TFormStdSuche::SettingsChanged()
 {
     ClearResults();
-    TZubConfig *config = GetConfig();
+    TZubConfig *config = SafeConfig();
     if (!config)
         return;
     WildcardFlags = GetWildcardSettings(*config);
@@ -265,8 +272,8 @@ void TFormStdSuche::SettingsChanged()
     if (!DatabaseConnected())
         return;
     m_grid->SetConfig(config);
-    m_grid->SetVisObject(GetVisObject());
-    m_grid->SetDatabase(GetDbs());
+    m_grid->SetVisObject(SafeVis());
+    m_grid->SetDatabase(SafeDbs());
     m_grid->Language = DatabaseLanguage();
     ReadFields();
     SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
@@ -276,7 +283,7 @@ void TFormStdSuche::SettingsChanged()
 
 void TFormStdSuche::ReadFields()
 {
-    TZubConfig *config = GetConfig();
+    TZubConfig *config = SafeConfig();
     // the result columns
     config->ReadStuecklistenFelder(u"DATABASE\\Suchfelder"_s, *m_resultLayout);
     RemoveSpecialColumns(m_resultLayout.get());
@@ -344,8 +351,8 @@ void TFormStdSuche::DatabaseStateChanged()
     ClearResults();
     const bool connected = DatabaseConnected();
     if (connected) {
-        m_engine->SetDatabase(GetDbs());
-        m_engine->SetVisObject(GetVisObject());
+        m_engine->SetDatabase(SafeDbs());
+        m_engine->SetVisObject(SafeVis());
         SettingsChanged();
     }
     OKBtn->setEnabled(connected);

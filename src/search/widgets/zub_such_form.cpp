@@ -8,6 +8,7 @@
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_edit_controls.h"
 #include "ui/widgets/zub_form_utils.h"
@@ -49,16 +50,47 @@ int TZubSuchForm::Scaled(int pixels) const
     return pixels * logicalDpiX() / 96;
 }
 
+TZubConfig *TZubSuchForm::SafeConfig()
+{
+    try {
+        return GetConfig();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
+TZubDbsBase *TZubSuchForm::SafeDbs()
+{
+    try {
+        return GetDbs();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
+TVisObject *TZubSuchForm::SafeVis()
+{
+    try {
+        return GetVisObject();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
 bool TZubSuchForm::DatabaseConnected()
 {
-    TZubDbsBase *database = GetDbs();
+    TZubDbsBase *database = SafeDbs();
     return database && database->IsConnected();
 }
 
 QString TZubSuchForm::DatabaseLanguage()
 {
     QString language;
-    GetDataBaseLanguage(language);
+    try {
+        GetDataBaseLanguage(language);
+    } catch (const QKException &) {
+        language.clear();
+    }
     return language;
 }
 
@@ -86,7 +118,7 @@ void TZubSuchForm::CollectCriteria(
 {
     fields.Clear();
     values.clear();
-    TVisObject *vis = GetVisObject();
+    TVisObject *vis = SafeVis();
     for (const TSearchEditor &entry : m_editors) {
         if (!entry.Editor || entry.Index >= m_searchFields.Count())
             continue;
@@ -150,7 +182,7 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
     }
     m_editors.clear();
 
-    TZubConfig *config = GetConfig();
+    TZubConfig *config = SafeConfig();
     const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
     const QString dataLanguage = DatabaseLanguage();
     const int labelLeft = Scaled(8);
@@ -179,7 +211,7 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
         label->adjustSize();
         label->setFixedWidth(labelWidth);
 
-        TQKEditControl *editor = EditControlCreateForSearch(this, GetDbs(), GetVisObject(), m_inner,
+        TQKEditControl *editor = EditControlCreateForSearch(this, SafeDbs(), SafeVis(), m_inner,
             field->GetTableName(), field->GetFieldName(), dataLanguage, uiLanguage, QString(),
             field->SearchDisjunctive);
         QWidget *control = EditControlGetControl(editor);
@@ -277,7 +309,7 @@ void TZubSuchForm::FitEditorArea()
 
 void TZubSuchForm::AddToHistory()
 {
-    TZubConfig *config = GetConfig();
+    TZubConfig *config = SafeConfig();
     if (!config || !SearchHistory::IsAutoCompletionOn(*config) || !OnAddHistory)
         return;
     for (const TSearchEditor &entry : m_editors) {
@@ -294,7 +326,7 @@ void TZubSuchForm::AddToHistory()
 
 void TZubSuchForm::CheckExactFields(TStuecklistenFelder &layout)
 {
-    TVisObject *vis = GetVisObject();
+    TVisObject *vis = SafeVis();
     if (!vis)
         return;
     for (int i = 0; i < layout.Count(); ++i) {
@@ -357,9 +389,9 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
     }
     panel->layout()->addWidget(m_grid);
     m_startButton = startButton;
-    m_grid->SetConfig(GetConfig());
-    m_grid->SetVisObject(GetVisObject());
-    m_grid->SetDatabase(GetDbs());
+    m_grid->SetConfig(SafeConfig());
+    m_grid->SetVisObject(SafeVis());
+    m_grid->SetDatabase(SafeDbs());
     m_grid->Grid()->installEventFilter(this);
     m_grid->OnEntrySelected = [this](TFormSearchResultGrid &, TResultEntryInfo &entry) {
         EntrySelected(this, entry);
@@ -534,8 +566,8 @@ bool TZubSuchFormWithResultGrid::IsEntryOrderable(const TZubRecord &row)
 
 QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QString &kVer)
 {
-    auto *database = qobject_cast<TZubDbs *>(GetDbs());
-    TZubConfig *config = GetConfig();
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    TZubConfig *config = SafeConfig();
     if (database && config) {
         QString level;
         database->GetModuleEbene(kVari, kVer, level);
@@ -549,7 +581,7 @@ QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QSt
 int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
     const QString &kVari, const QString &kVer, const QString &kLfdnr)
 {
-    auto *database = qobject_cast<TZubDbs *>(GetDbs());
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     if (!database || !m_grid)
         return 0;
     if (!NoLinkCheck) {
@@ -635,7 +667,7 @@ void TZubSuchFormWithResultGrid::GetSearchText(QString &text, QString &fieldName
     for (int i = 1; i < fields.Count(); ++i)
         if (fields.GetFeld(i)->Name() != name)
             return;
-    TVisObject *vis = GetVisObject();
+    TVisObject *vis = SafeVis();
     const int type = vis ? vis->GetFieldTypeDotted(name) : -1;
     if (type != FeldTyp::Aufzaehlungsliste && type != FeldTyp::Aufzaehlung)
         return;
@@ -681,7 +713,7 @@ bool TZubSuchFormWithResultGrid::CanStartSearch()
 
 QString TZubSuchFormWithResultGrid::GetWildcardHelpText()
 {
-    TZubConfig *config = GetConfig();
+    TZubConfig *config = SafeConfig();
     if (!config)
         return QString();
     TZubMultiSprache text;

@@ -85,6 +85,11 @@ protected:
     // Pixels at 96 dpi on this screen.
     int Scaled(int pixels) const;
     bool DatabaseConnected();
+    // The form's objects, or null while none is reachable (the form's own
+    // getters raise then).
+    TZubConfig *SafeConfig();
+    TZubDbsBase *SafeDbs();
+    TVisObject *SafeVis();
     QString DatabaseLanguage();
 
     bool m_busy = false;
