@@ -2,6 +2,7 @@
 
 #include "search/widgets/zub_search_form_services.h"
 #include "search/zub_base_search.h"
+#include "search/zub_module_hierarchie_net.h"
 #include "search/zub_parts_search.h"
 
 #include "catalogue/zub_dbs.h"
@@ -268,6 +269,7 @@ void TFormStdSuche::SettingsChanged()
     if (!config)
         return;
     WildcardFlags = GetWildcardSettings(*config);
+    ReadPluginIcons();
     AllowWildCardSearch = config->ReadBool(u"DATABASE\\Suche\\AllowWildCardSearch"_s, true);
     if (!DatabaseConnected())
         return;
@@ -374,6 +376,19 @@ void TFormStdSuche::FilterChanged(QObject *sender)
     TZubSuchFormWithResultGrid::FilterChanged(sender);
     if (m_busy)
         StopSearch();
+    // a scope the filter now hides falls back to the nearest reachable
+    // assembly; when that is not the scope, to the kept root
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    const QString scope = m_rootPath.GetLastModule();
+    const QString scopeVersion = m_rootPath.GetLastVersion();
+    if (database && database->IsConnected() && database->IsFilterActive()
+        && (scope != m_rootNumber || scopeVersion != m_rootVersion)) {
+        QString number = scope;
+        QString version = scopeVersion;
+        FindReachableModule(*database, m_rootNumber, m_rootVersion, number, version);
+        if (number != scope || version != scopeVersion)
+            SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
+    }
     UpdateButtons();
     ClearResults();
     m_engine->Reset();

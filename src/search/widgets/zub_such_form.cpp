@@ -9,6 +9,8 @@
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
 #include "foundation/core/zub_exception.h"
+#include "plugins/zub_plugin_manager.h"
+#include "plugins/zub_plugin_rows.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_edit_controls.h"
 #include "ui/widgets/zub_form_utils.h"
@@ -469,6 +471,58 @@ void TZubSuchFormWithResultGrid::LinkClicked(QObject *, const QString &target)
 {
     if (target == u"ImgShopBasket"_s)
         Order(false);
+    else
+        PluginIconClicked(target);
+}
+
+void TZubSuchFormWithResultGrid::ReadPluginIcons()
+{
+    m_pluginIcons.clear();
+    TAPIPluginManager *plugins = nullptr;
+    try {
+        plugins = GetApiPluginManagerOrNil();
+    } catch (const QKException &) {
+        plugins = nullptr;
+    }
+    if (!plugins)
+        return;
+    const int count = plugins->IconCount();
+    for (int i = 0; i < count; ++i)
+        if (plugins->IsIconShownInSearch(i))
+            m_pluginIcons.append(i);
+}
+
+void TZubSuchFormWithResultGrid::PluginIconClicked(const QString &target)
+{
+    static const QString prefix = u"Plugin_"_s;
+    if (!target.contains(prefix) || !m_grid)
+        return;
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    const TZubRecord *record = nullptr;
+    QString type;
+    if (!plugins || !database || !m_grid->GetSelected(record, type))
+        return;
+    const QString kVari = record->ValueOrEmpty(u"K_VARI"_s);
+    const QString kVer = record->ValueOrEmpty(u"K_VER"_s);
+    const QString kLfdnr = record->ValueOrEmpty(u"K_LFDNR"_s);
+    TZubRecord row;
+    database->ReadRecord(
+        row, u"KATALOG"_s, { kVari, kVer, kLfdnr }, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s });
+    const QString matNr = row.ValueOrEmpty(u"K_MATNR"_s);
+    const QString mVer = row.ValueOrEmpty(u"K_MVER"_s);
+    QString text;
+    database->GetMaterialText(DatabaseLanguage(), matNr, text, true, mVer);
+    const int icon = target.mid(target.indexOf(prefix) + prefix.size()).toInt();
+    TPluginRow pluginRow;
+    pluginRow.View = u"K"_s;
+    pluginRow.Values = { kVari, kVer, kLfdnr, row.ValueOrEmpty(u"K_SACH"_s),
+        row.ValueOrEmpty(u"K_SVER"_s), matNr, mVer, text };
+    // the bottom right corner of the row's first cell, on the screen
+    TQKStringGrid *grid = m_grid->Grid();
+    const QRect cell = grid->visualRect(grid->model()->index(grid->GetSelectedRow(), 0));
+    const QPoint corner = grid->viewport()->mapToGlobal(cell.bottomRight());
+    plugins->IconClicked(icon, corner.x(), corner.y(), pluginRow);
 }
 
 bool TZubSuchFormWithResultGrid::GetRoot(QStringList &)
@@ -615,6 +669,26 @@ int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
         hit.LinkTargets.append(u"ImgShopBasket"_s);
         hit.LinkHints.insert(u"ImgShopBasket"_s, TranslateW(u"!!Bestellung"_s));
     }
+    if (!m_pluginIcons.isEmpty()) {
+        if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
+            TPluginRow pluginRow;
+            pluginRow.View = u"K"_s;
+            pluginRow.Values = { kVari, kVer, kLfdnr, sach, sver, row.ValueOrEmpty(u"K_MATNR"_s),
+                row.ValueOrEmpty(u"K_MVER"_s) };
+            for (int icon : std::as_const(m_pluginIcons)) {
+                if (!plugins->IsIconVisible(icon, pluginRow))
+                    continue;
+                QImage picture;
+                QString hint;
+                if (!plugins->GetIconPicture(icon, picture, pluginRow, hint))
+                    continue;
+                const QString target = u"Plugin_"_s + QString::number(icon);
+                m_grid->IconIndex(target, &picture);
+                hit.LinkTargets.append(target);
+                hit.LinkHints.insert(target, hint);
+            }
+        }
+    }
     hit.ResultType = u"ImgBauteil"_s;
     hit.IconNames = { partIcon, assemblyIcon };
     hit.KeyNames = { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_BESTFLAG"_s };
@@ -625,6 +699,88 @@ int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
     const int before = m_grid->Grid()->RowCount();
     m_grid->AddResult(hit);
     return m_grid->Grid()->RowCount() > before ? 1 : 0;
+}
+
+int TZubSuchFormWithResultGrid::AddSchematicResult(const TEDocuSearchResultRecord &hit,
+    const QString &name, const QString &description, const QString &properties,
+    const QString &pathText)
+{
+    if (!m_grid)
+        return 0;
+    TSearchResultRow row;
+    row.ResultType = u"ImgEDocu"_s;
+    row.IconNames = { hit.GetIconName() };
+    row.EDocu = &hit;
+    row.CaptionValues = { { u"!!Nummer"_s, name }, { u"!!Bezeichnung"_s, description },
+        { u"!!Eigenschaften"_s, properties }, { u"!!Schaltplan"_s, pathText } };
+    row.Language = DatabaseLanguage();
+    m_grid->AddResult(row);
+    return 1;
+}
+
+int TZubSuchFormWithResultGrid::AddSubstitutionResult(
+    const TStuecklistenFelder &layout, const TSubstSearch &result)
+{
+    if (!m_grid)
+        return 0;
+    TZubDbsBase *database = SafeDbs();
+    const QString language = DatabaseLanguage();
+    QStringList texts;
+    TZubRecord material;
+    TZubRecord item;
+    if (database
+        && database->ReadRecord(material, u"MAT"_s, { result.Item.SI_MATNR, result.Item.SI_MVER },
+            { u"M_MATNR"_s, u"M_VER"_s })
+        && database->ReadRecord(item, u"S_ITEMS"_s,
+            { result.Item.SI_ST_NR, result.Item.SI_ST_VER, result.Item.SI_MATNR,
+                result.Item.SI_MVER },
+            { u"SI_ST_NR"_s, u"SI_ST_VER"_s, u"SI_MATNR"_s, u"SI_MVER"_s })) {
+        for (int i = 0; i < layout.Count(); ++i) {
+            const TStuecklistenFeld *field = layout.GetFeld(i);
+            const QString table = field->GetTableName();
+            QString value;
+            if (table == u"S_ITEMS"_s)
+                value = item.ValueOrEmpty(field->GetFieldName());
+            else if (table == u"MAT"_s)
+                value = material.ValueOrEmpty(field->GetFieldName());
+            if (value == u"\t"_s)
+                value.clear();
+            if (field->MultiLanguage && !value.isEmpty()) {
+                QString text;
+                database->GetText(field->Name(),
+                    field->Language.isEmpty() ? language : field->Language, text, true, value);
+                value = text;
+            }
+            texts.append(value);
+        }
+    }
+    while (texts.size() < layout.Count())
+        texts.append(QString());
+    TSearchResultRow row;
+    row.ResultType = u"ImgSubst"_s;
+    row.IconNames = { u"ImgSubst"_s };
+    row.Subst = &result;
+    row.RowTexts = texts;
+    row.Layout = &layout;
+    row.Language = language;
+    m_grid->AddResult(row);
+    return 1;
+}
+
+const TEDocuSearchResultRecord *TZubSuchFormWithResultGrid::GetSelectedSchematicHit()
+{
+    TResultEntryInfo *entry = nullptr;
+    QString type;
+    if (!m_grid || !m_grid->GetSelectedEntry(entry, type) || type != u"ImgEDocu"_s || !entry)
+        return nullptr;
+    return entry->EDocu.get();
+}
+
+bool TZubSuchFormWithResultGrid::GetSelectedEntry(TResultEntryInfo *&entry, QString &type)
+{
+    entry = nullptr;
+    type.clear();
+    return m_grid && m_grid->GetSelectedEntry(entry, type);
 }
 
 bool TZubSuchFormWithResultGrid::GetSelectedPart(

@@ -157,7 +157,19 @@ public:
     // The number of rows added (0 or 1).
     int AddPartResult(const TStuecklistenFelder &layout, const QString &kVari, const QString &kVer,
         const QString &kLfdnr);
+    // A schematic hit and a substitution; both add one row.
+    int AddSchematicResult(const TEDocuSearchResultRecord &hit, const QString &name,
+        const QString &description, const QString &properties, const QString &pathText);
+    int AddSubstitutionResult(const TStuecklistenFelder &layout, const TSubstSearch &result);
     bool GetSelectedPart(QString &number, QString &version, QString &rowNumber);
+    // The selected schematic hit; null for other rows.
+    const TEDocuSearchResultRecord *GetSelectedSchematicHit();
+    bool GetSelectedEntry(TResultEntryInfo *&entry, QString &type);
+    // A plug-in's row icon ("Plugin_<n>") was clicked.
+    void PluginIconClicked(const QString &target);
+    // Every plug-in icon the plug-in manager marks for search results.
+    void ReadPluginIcons();
+    const QList<int> &PluginIcons() const { return m_pluginIcons; }
     bool IsAcceptableSearchText(const QString &text) const;
     bool HasSearchValue();
     bool CanStartSearch();
