@@ -56,6 +56,7 @@ protected:
     void TearDown() override
     {
         SetPartHistoryService({});
+        SetAssemblyPickerService({});
         ZubAppEvents().Clear();
         dbs.SetConnected(false);
     }
@@ -327,3 +328,73 @@ TEST_F(StdSucheTest, OrderOfSeveralRows_SkipsThoseNotOrderable)
     form->Order(true);
     EXPECT_EQ(handed, orderable);
 }
+
+TEST_F(StdSucheTest, Scope_ChosenThroughTheAssemblyPickerNarrowsTheSearch)
+{
+    {
+        auto form = NewForm();
+        EXPECT_FALSE(form->ComboSucheIn->isEnabled()) << "no picker, no choice";
+    }
+    TZubRecords top;
+    dbs.ReadRecords(top, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
+    ASSERT_GT(top.Count(), 0);
+    const QString assembly = top.GetRecord(0)->Value(u"K_SACH"_s);
+    const QString version = top.GetRecord(0)->Value(u"K_SVER"_s);
+
+    QStringList calls;
+    SetAssemblyPickerService([&](QString &number, QString &chosenVersion, QString &caption,
+                                 bool useFilter, QWidget *, const QString &rootNumber,
+                                 const QString &rootVersion, const QString &, int depthLimit) {
+        calls.append(u"%1/%2 %3 %4"_s.arg(rootNumber, rootVersion)
+                         .arg(useFilter ? u"filter"_s : u"all"_s)
+                         .arg(depthLimit));
+        number = assembly;
+        chosenVersion = version;
+        caption = u"Gewählt"_s;
+        return true;
+    });
+    auto form = NewForm();
+    EXPECT_TRUE(form->ComboSucheIn->isEnabled());
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->ClickStart();
+    const int everywhere = form->GetRowCount();
+
+    form->ChooseScope();
+    SetAssemblyPickerService({});
+    EXPECT_EQ(calls, QStringList { u"0/ filter -1"_s });
+    EXPECT_EQ(form->ComboSucheIn->text(), u"Gewählt"_s);
+    TNavigationPath path;
+    form->GetRootPath(path);
+    EXPECT_EQ(path.GetLastModule(), assembly);
+    QStringList root;
+    ASSERT_TRUE(form->GetRoot(root));
+    EXPECT_EQ(root, (QStringList { u"0"_s, QString() })) << "the kept root stays";
+
+    form->ClickStart();
+    EXPECT_GT(form->GetRowCount(), 0);
+    EXPECT_LE(form->GetRowCount(), everywhere);
+    for (int row = 0; row < form->GetRowCount(); ++row)
+        EXPECT_NE(form->ResultGrid()->Entry(row)->Record.ValueOrEmpty(u"K_VARI"_s), u"0"_s);
+
+    // another root empties the results
+    form->SetRoot(assembly, version, false);
+    EXPECT_EQ(form->GetRowCount(), 0);
+    EXPECT_FALSE(form->ComboSucheIn->isEnabled());
+}
+
+TEST_F(StdSucheTest, History_SearchedValuesAreHandedOnOnlyWhenSwitchedOn)
+{
+    QStringList added;
+    for (bool on : { false, true }) {
+        config.WriteBool(u"DATABASE\\Suche\\AutoCompletion"_s, on);
+        auto form = NewForm();
+        form->OnAddHistory = [&](quint8 kind, const QString &table, const QString &field,
+                                 const QString &value) {
+            added.append(u"%1 %2.%3=%4"_s.arg(kind).arg(table, field, value));
+        };
+        form->SetSearchValue(u"Schraube"_s, u"MAT.M_TEXTNR"_s);
+        form->ClickStart();
+    }
+    EXPECT_EQ(added, QStringList { u"1 MAT.M_TEXTNR=Schraube"_s });
+}
+

@@ -98,6 +98,8 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
     PanelScroll->setObjectName(u"PanelScroll"_s);
     obenLayout->addWidget(PanelScroll);
     obenLayout->addWidget(PanelButtons);
+    obenLayout->addStretch();
+    PanelButtons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     LabHelper1 = new QLabel(PanelScroll);
     LabHelper1->setFixedWidth(Scaled(140));
@@ -129,6 +131,8 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
     PanelResult = new QWidget(Splitter1);
     PanelResult->setObjectName(u"PanelResult"_s);
     CreateResultGrid(PanelResult, OKBtn, true);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
 
     TimerMouseEvent = new QTimer(this);
     TimerMouseEvent->setInterval(300);

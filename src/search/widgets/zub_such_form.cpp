@@ -156,9 +156,12 @@ void TZubSuchForm::AttachEditorArea(QScrollArea *scrollBox, QWidget *mainPanel,
     m_inner->setAttribute(Qt::WA_OpaquePaintEvent, false);
     // the controls placed in the scroll box so far move onto the inner panel
     for (QWidget *child : { static_cast<QWidget *>(languageLabel), languageCombo, scopeEdit,
-             static_cast<QWidget *>(scopeLabel) })
-        if (child)
-            child->setParent(m_inner);
+             static_cast<QWidget *>(scopeLabel) }) {
+        if (!child)
+            continue;
+        child->setParent(m_inner);
+        child->resize(child->sizeHint());
+    }
     scrollBox->setWidget(m_inner);
     scrollBox->setWidgetResizable(false);
     scrollBox->installEventFilter(this);
@@ -285,10 +288,14 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
     }
     // the inner panel holds all its controls, and fills at least the box
     QRect used;
-    for (QWidget *child : m_inner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (!child->isHidden())
+    QList<QWidget *> placed { m_scopeEdit, m_scopeLabel, m_languageCombo, m_languageLabel };
+    for (const TSearchEditor &entry : m_editors)
+        placed << entry.Label << EditControlGetControl(entry.Editor);
+    for (QWidget *child : std::as_const(placed))
+        if (child && !child->isHidden())
             used = used.united(child->geometry());
     QSize size(used.right() + Scaled(8), std::max(bottom, used.bottom()) + Scaled(8));
+    m_contentHeight = size.height();
     if (m_scrollBox)
         size = size.expandedTo(m_scrollBox->viewport()->size());
     m_inner->resize(size);
@@ -303,7 +310,7 @@ void TZubSuchForm::FitEditorArea()
         return;
     m_fitting = true;
     QWidget *box = m_scrollBox;
-    const int wanted = m_inner->height() + 2 * m_scrollBox->frameWidth();
+    const int wanted = m_contentHeight + 2 * m_scrollBox->frameWidth();
     const int limit = std::max(Scaled(80), m_mainPanelArea->height() - Scaled(100));
     box->setFixedHeight(std::max(Scaled(80), std::min(wanted, limit)));
     m_fitting = false;

@@ -106,6 +106,7 @@ protected:
 
 private:
     bool m_fitting = false;
+    int m_contentHeight = 0; // of the editors and the rows below them
 };
 
 class TZubSuchFormWithResultGrid : public TZubSuchForm
