@@ -135,6 +135,22 @@ TEST_F(StdSucheTest, SearchFields_DefaultAndOnlyTypableDescribedOnes)
     EXPECT_FALSE(form->KnowsField(u"PREISE.P_PREIS"_s));
     // the result columns fall back to the defaults
     EXPECT_GT(form->ResultLayout().Count(), 0);
+
+    // the search text for the quick search: one field with a value gives
+    // it without added wildcards, two give nothing
+    QString text;
+    QString field;
+    form->SetSearchValue(u"B-12"_s, u"MAT.M_BESTNR"_s);
+    form->GetSearchText(text, field);
+    EXPECT_EQ(text, u"B-12"_s);
+    EXPECT_EQ(field, u"MAT.M_BESTNR"_s);
+    Editor(*form, u"KATALOG.K_MATNR"_s)->SetValue(u"4711"_s);
+    form->GetSearchText(text, field);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(field.isEmpty());
+    form->ClearFields();
+    form->GetSearchText(text, field);
+    EXPECT_TRUE(text.isEmpty());
 }
 
 TEST_F(StdSucheTest, StartButton_NeedsAnAcceptableValue)

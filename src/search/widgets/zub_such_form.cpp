@@ -774,6 +774,24 @@ int TZubSuchFormWithResultGrid::AddSubstitutionResult(
     return 1;
 }
 
+bool TZubSuchFormWithResultGrid::GetSelectedDocument(
+    QString &word, QString &language, QString &version, QString &number)
+{
+    word.clear();
+    language.clear();
+    version.clear();
+    number.clear();
+    const TZubRecord *record = nullptr;
+    QString type;
+    if (!m_grid || !m_grid->GetSelected(record, type) || type != u"ImgDoku"_s)
+        return false;
+    word = record->ValueOrEmpty(TFormSearchResultGrid::ResultWordField);
+    language = record->ValueOrEmpty(u"D_SPRACH"_s);
+    version = record->ValueOrEmpty(u"D_VER"_s);
+    number = record->ValueOrEmpty(u"D_NR"_s);
+    return true;
+}
+
 const TEDocuSearchResultRecord *TZubSuchFormWithResultGrid::GetSelectedSchematicHit()
 {
     TResultEntryInfo *entry = nullptr;
