@@ -173,6 +173,9 @@ bool TZubSuchForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_mainPanelArea)
         FitEditorArea();
+    if (auto *self = qobject_cast<TZubSuchFormWithResultGrid *>(this);
+        self && self->ResultGrid() && watched == self->ResultGrid()->Grid())
+        self->GridFocusChanged(event);
     return TZubViewerForm::eventFilter(watched, event);
 }
 
@@ -228,14 +231,10 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
         }
         editor->SetCharCase(field->CharCase);
         const quint8 kind = HistoryKind;
-        const QString table = field->GetTableName();
-        const QString fieldName = field->GetFieldName();
         editor->OnGetSuggestions = [this, kind](QStringList &values, const QString &tbl,
                                        const QString &fld, const QString &text) {
             return OnGetCompletionList && OnGetCompletionList(values, kind, tbl, fld, text);
         };
-        Q_UNUSED(table);
-        Q_UNUSED(fieldName);
         label->setBuddy(control);
         entry.Label = label;
         entry.Editor = editor;
@@ -419,6 +418,18 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
     m_grid->OnOrder = [this](TFormSearchResultGrid &) { Order(true); };
     m_grid->SetMultiSelect(multiSelect);
     if (auto *button = qobject_cast<QPushButton *>(startButton))
+        button->setDefault(true);
+}
+
+void TZubSuchFormWithResultGrid::GridFocusChanged(QEvent *event)
+{
+    // Return in the grid opens a hit; elsewhere it starts the search
+    auto *button = qobject_cast<QPushButton *>(m_startButton.data());
+    if (!button)
+        return;
+    if (event->type() == QEvent::FocusIn)
+        button->setDefault(false);
+    else if (event->type() == QEvent::FocusOut)
         button->setDefault(true);
 }
 

@@ -181,6 +181,8 @@ public:
     void JumpToFirstHit();
     void FireCountChanged();
     QTimer *StartTimer() const { return m_startTimer; }
+    // The grid gained or lost the focus.
+    void GridFocusChanged(QEvent *event);
 
 protected:
     // Whether the entry (a KATALOG row) may be ordered.
