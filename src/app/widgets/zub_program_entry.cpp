@@ -4,6 +4,7 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_main_window.h"
+#include "app/widgets/zub_parts_list_page.h"
 #include "app/zub_catalog_structure.h"
 #include "app/zub_link_commands.h"
 #include "app/zub_program_names.h"
@@ -12,6 +13,9 @@
 
 #include "database/widgets/zub_dialog_h2_config.h"
 #include "documents/widgets/zub_doku_server_registration.h"
+#include "documents/widgets/zub_pdf_reader_form.h"
+#include "documents/zub_doku_copy.h"
+#include "documents/zub_pdf_komm.h"
 #include "documents/zub_doku_link_target.h"
 #include "documents/zub_doku_position.h"
 #include "database/widgets/zub_login_prompt_dialog.h"
@@ -125,6 +129,13 @@ void RegisterProgramServices()
     // drawing views serve protected drawings through the document server
     SetDokuLinkSender(&SendLinkCommand);
     RegisterDokuServerAccess();
+    // the document pool copies documents with the files they refer to; the
+    // PDF view's "zublink?" links become link commands
+    RegisterDocumentCopy();
+    TFormPdfReaderHttp::SetLinkParameterParser(
+        [](const QString &text) { return ParseLinkParameters(false, text); });
+    // the main window's pages that exist
+    RegisterCatalogPages();
 }
 
 // The service: the main window is made but never shown; the service
@@ -211,6 +222,10 @@ int RunZubViewer(int &argc, char **argv)
             return window->ExitCode();
         TranslateComponent(&application);
         window->WatchPowerEvents(QDBusConnection::systemBus());
+        // a PDF reader's plug-in reaches the viewer through its channel; the
+        // lines of its link commands become the command's fields
+        QObject::connect(GetAcrobatApp(), &TQKAcrobatApp::OnZubLinkCommando, window.get(),
+            [](const QString &commando) { SendLinkCommand(false, commando.split(u"\r\n"_s)); });
         window->show();
         const int exitCode = QApplication::exec();
         window.reset();

@@ -1041,9 +1041,14 @@ void TFormZeichnungStueckliste::SetZoom(int zoom)
 
 QPoint TFormZeichnungStueckliste::GetScrollPosition() const
 {
+    // the visible share comes in percent of the picture; the position is
+    // the picture point at the top left, as SetScrollPosition takes it
     TVisibleRect rect;
     Viewer()->GetVisibleRect(rect);
-    return QPoint(int(rect.Left), int(rect.Top));
+    if (!rect.Valid)
+        return QPoint();
+    return QPoint(qRound(rect.Left * Viewer()->GetImageWidth() / 100.0),
+        qRound(rect.Top * Viewer()->GetImageHeight() / 100.0));
 }
 
 void TFormZeichnungStueckliste::SetScrollPosition(const QPoint &position)

@@ -1,0 +1,1328 @@
+#include "partslist/widgets/zub_std_stueckliste.h"
+
+#include "catalogue/zub_catalogue_lookup.h"
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_module_header.h"
+#include "catalogue/zub_record.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "config/zub_user_settings.h"
+#include "database/zub_dbs_table_tools.h"
+#include "foundation/core/zub_clock.h"
+#include "partslist/widgets/zub_api_tool_buttons.h"
+#include "partslist/widgets/zub_select_parts_list_entries.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "plugins/zub_plugin_manager.h"
+#include "search/zub_module_search_cache.h"
+#include "ui/controls/zub_tool_bar.h"
+#include "ui/zub_translate.h"
+#include "viewers/widgets/zub_base_image_viewer.h"
+#include "viewers/widgets/zub_form_preview.h"
+#include "viewers/widgets/zub_gear_link.h"
+#include "viewers/widgets/zub_img_viewer.h"
+#include "viewers/zub_link_source.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QBuffer>
+#include <QCollator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+std::function<void(const QString &, const QString &)> &ModuleJump()
+{
+    static std::function<void(const QString &, const QString &)> jump;
+    return jump;
+}
+
+QToolButton *NewButton(QWidget *parent, const QString &name, const QString &hint, bool checkable)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(hint);
+    button->setToolTip(hint);
+    button->setCheckable(checkable);
+    parent->layout()->addWidget(button);
+    return button;
+}
+
+// The comma-separated parts of a sheet value, trimmed.
+QStringList SheetParts(const QString &value)
+{
+    QStringList parts = value.split(u',');
+    for (QString &part : parts)
+        part = part.trimmed();
+    return parts;
+}
+
+bool IsInteger(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+bool TZeichnungsFormHistory::SameState(const TZeichnungsFormHistory &other) const
+{
+    return Module == other.Module && Version == other.Version && Sheet == other.Sheet
+        && Overview == other.Overview;
+}
+
+void TFormStdStueckListe::SetModuleJump(
+    std::function<void(const QString &module, const QString &version)> jump)
+{
+    ModuleJump() = std::move(jump);
+}
+
+TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
+    : TZubStueckListForm(owner)
+    , m_toolButtons(std::make_unique<TZubApiToolButtons>())
+{
+    // the header and the toolbar above the frame
+    m_toolbar = new QWidget(MainPanel());
+    m_toolbar->setObjectName(u"ToolbarMain"_s);
+    auto *bar = new QHBoxLayout(m_toolbar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    m_buttonRoot = NewButton(m_toolbar, u"ButtonUebersicht"_s, TranslateW(u"!!Übersicht"_s), false);
+    m_buttonUp
+        = NewButton(m_toolbar, u"ButtonEbenehoeher"_s, TranslateW(u"!!Eine Ebene höher"_s), false);
+    m_buttonPrev
+        = NewButton(m_toolbar, u"ButtonBlattZurueck"_s, TranslateW(u"!!Vorheriges Blatt"_s), false);
+    m_buttonNext
+        = NewButton(m_toolbar, u"ButtonBlattVor"_s, TranslateW(u"!!Nächstes Blatt"_s), false);
+    m_buttonOverview
+        = NewButton(m_toolbar, u"ButtonPreview"_s, TranslateW(u"!!Blattübersicht"_s), true);
+    m_button3D = NewButton(m_toolbar, u"Button3D"_s, TranslateW(u"!!2D"_s), true);
+    m_pluginBar = new TQKToolBar(m_toolbar);
+    bar->addWidget(m_pluginBar);
+    bar->addStretch(1);
+    m_header = new QLabel(MainPanel());
+    m_header->setObjectName(u"LabelHeader"_s);
+    m_header->setTextFormat(Qt::PlainText);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(MainPanel()->layout())) {
+        layout->insertWidget(0, m_header);
+        layout->insertWidget(0, m_toolbar);
+    }
+
+    connect(m_buttonRoot, &QToolButton::clicked, this, [this] { ShowRoot(); });
+    connect(m_buttonUp, &QToolButton::clicked, this, [this] { LevelUp(); });
+    connect(m_buttonPrev, &QToolButton::clicked, this,
+        [this] { ShowDrawing(m_currentSheet - 1, false); });
+    connect(m_buttonNext, &QToolButton::clicked, this,
+        [this] { ShowDrawing(m_currentSheet + 1, false); });
+    connect(m_buttonOverview, &QToolButton::clicked, this,
+        [this](bool on) { ShowDrawing(m_currentSheet, on); });
+    connect(m_button3D, &QToolButton::clicked, this, [this] { Toggle3D(); });
+
+    TFormZeichnungStueckliste &frame = *Frame();
+    frame.SetOrderEnabled(true);
+    frame.OnOrder = [this](TFormZeichnungStueckliste *) { OrderClick(); };
+    frame.OnSelectionChanged = [this](TFormZeichnungStueckliste *) { GridSelectionChanged(); };
+    frame.OnRowActivate = [this](TFormZeichnungStueckliste *f, TGearLink *, TStueckRow *) {
+        ActivateRow(f->CurrentRowIndex());
+    };
+    frame.OnLinkDblClickWithoutRow = [this](TFormZeichnungStueckliste *, TGearLink *link) {
+        if (!link || link->Kind != u"G"_s)
+            return;
+        if (OnModuleLinkActivated) {
+            OnModuleLinkActivated(this, link);
+            return;
+        }
+        const QStringList parts = link->Key.split(u"||"_s);
+        if (ModuleJump())
+            ModuleJump()(parts.value(0), parts.value(1));
+    };
+    frame.OnLinkClickWithoutRow = [this](TFormZeichnungStueckliste *f, TGearLink *link) {
+        if (link && link->Kind == u"G"_s
+            && ConfigBool(u"VIEWER\\MitBGNavigationSingleClick"_s, false))
+            f->OnLinkDblClickWithoutRow(f, link);
+    };
+    frame.OnDrawingLoaded = [this](TFormZeichnungStueckliste *, TFormBaseImageViewer *) {
+        if (m_awaitingLoad) {
+            m_awaitingLoad = false;
+            DrawingLoaded();
+        }
+    };
+    frame.OnPreviewDblClick = [this](TFormPreview *, int index) {
+        if (index >= 0 && index < SheetCount())
+            ShowDrawing(index, false);
+    };
+    frame.OnNextDrawing = [this](TFormZeichnungStueckliste *, int) {
+        if (m_buttonNext->isEnabled())
+            m_buttonNext->click();
+    };
+    frame.OnPreviousDrawing = [this](TFormZeichnungStueckliste *, int) {
+        if (m_buttonPrev->isEnabled())
+            m_buttonPrev->click();
+    };
+    // a click on a row's basket icon orders; with Shift all selected rows
+    const auto basketClick = [this](int row, int x, bool all, bool &handled) {
+        TFormZeichnungStueckliste &f = *Frame();
+        const int icon = f.IconAt(row, x);
+        if (icon < 0 || f.IconName(row, icon) != u"ImgShopBasket"_s)
+            return;
+        handled = true;
+        if (all)
+            OrderSelectedRows();
+        else
+            OrderClick();
+    };
+    frame.OnGridClick = [basketClick](TFormZeichnungStueckliste *, int row, int column, int x, int,
+                            bool &handled) {
+        if (column == PartsColumn::Icons)
+            basketClick(row, x, false, handled);
+    };
+    frame.OnGridShiftClick = [basketClick](TFormZeichnungStueckliste *, int row, int column, int x,
+                                 int, bool &handled) {
+        if (column == PartsColumn::Icons)
+            basketClick(row, x, true, handled);
+    };
+    if (TQKImgViewer *viewer = frame.Viewer()) {
+        viewer->SetColorLink(QColor(255, 255, 0));
+        viewer->SetLinkStyle(TLinkStyle(0));
+    }
+    m_buttonUp->setEnabled(false);
+    m_buttonRoot->setEnabled(false);
+    m_buttonPrev->setEnabled(false);
+    m_buttonNext->setEnabled(false);
+    m_buttonOverview->setVisible(false);
+    m_button3D->setVisible(false);
+}
+
+TFormStdStueckListe::~TFormStdStueckListe() = default;
+
+// --- helpers -----------------------------------------------------------------------------
+
+bool TFormStdStueckListe::IsConnected()
+{
+    TZubDbsBase *database = GetDbs();
+    return database && database->IsConnected();
+}
+
+bool TFormStdStueckListe::ConfigBool(const QString &key, bool defaultValue)
+{
+    TZubConfig *config = GetConfig();
+    return config ? config->ReadBool(key, defaultValue) : defaultValue;
+}
+
+QString TFormStdStueckListe::DatabaseLanguage()
+{
+    TZubConfig *config = GetConfig();
+    return config ? config->GetDataBaseSprache() : QString();
+}
+
+void TFormStdStueckListe::SetInfoText(const QString &text)
+{
+    m_infoText = text;
+    SetStatusText(text);
+}
+
+void TFormStdStueckListe::RequestButtonUpdate()
+{
+    if (m_buttonUpdatePosted)
+        return;
+    m_buttonUpdatePosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_buttonUpdatePosted = false;
+        UpdateButtons();
+    });
+}
+
+void TFormStdStueckListe::UpdateButtons()
+{
+    const bool connected = IsConnected();
+    m_toolbar->setEnabled(connected);
+    MainPanel()->setEnabled(connected);
+    const int count = SheetCount();
+    // sheet buttons only for modules with several sheets
+    m_buttonPrev->setVisible(count > 1);
+    m_buttonNext->setVisible(count > 1);
+    m_buttonPrev->setEnabled(count > 1 && !m_overviewShown && m_currentSheet > 0);
+    m_buttonNext->setEnabled(count > 1 && !m_overviewShown && m_currentSheet < count - 1);
+    m_buttonOverview->setVisible(SheetsOverviewAvailable && count > 1);
+    m_buttonOverview->setChecked(m_overviewShown);
+    bool both = false;
+    if (m_overviewShown) {
+        for (const auto &drawing : m_drawings)
+            both = both || (drawing->Has2D() && drawing->Has3D());
+    } else if (m_currentSheet >= 0 && m_currentSheet < count) {
+        const TImageData &drawing = *m_drawings[size_t(m_currentSheet)];
+        both = drawing.Has2D() && drawing.Has3D();
+    }
+    m_button3D->setVisible(count > 0 && both);
+    const bool belowRoot = !(ModuleNumber == m_rootModule && ModuleVersion == m_rootVersion);
+    m_buttonUp->setEnabled(connected && belowRoot && !ModuleNumber.isEmpty());
+    m_buttonRoot->setEnabled(connected && belowRoot && !m_rootModule.isEmpty());
+}
+
+// --- path --------------------------------------------------------------------------------
+
+void TFormStdStueckListe::UpdatePath(bool extendPath, const QString &module, const QString &version)
+{
+    if (!m_path.IsEmpty() && m_path.GetLastModule() == module && m_path.GetLastVersion() == version)
+        return;
+    if (extendPath) {
+        if (!m_path.IsEmpty()) {
+            auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+            // a sub-module of the last one: KATALOG holds a row of it
+            bool sub = false;
+            if (dbs) {
+                TZubRecords rows;
+                dbs->ReadRecords(rows, u"KATALOG"_s,
+                    { m_path.GetLastModule(), m_path.GetLastVersion(), module, version },
+                    { u"K_VARI"_s, u"K_VER"_s, u"K_SACH"_s, u"K_SVER"_s });
+                sub = rows.Count() > 0;
+            }
+            if (sub)
+                m_path.AddModule(module, version);
+            else
+                m_path.Clear();
+        }
+    } else {
+        while (!m_path.IsEmpty()
+            && !(m_path.GetLastModule() == module && m_path.GetLastVersion() == version))
+            m_path.Delete(m_path.Count() - 1);
+        if (m_path.IsEmpty())
+            m_path.AddModule(module, version);
+    }
+    if (m_path.IsEmpty())
+        m_path.AddModule(module, version);
+}
+
+void TFormStdStueckListe::GetNavigationPath(TNavigationPath &path)
+{
+    path.Assign(&m_path);
+}
+
+void TFormStdStueckListe::SetRootModule(const QString &module, const QString &version)
+{
+    m_rootModule = module;
+    m_rootVersion = version;
+    m_path.Clear();
+}
+
+bool TFormStdStueckListe::IsModuleBelowRoot(const QString &module, const QString &version)
+{
+    if (module == m_rootModule && version == m_rootVersion)
+        return true;
+    std::shared_ptr<IModuleSearchCache> cache;
+    GetModuleSearchCache(cache, GetDbs(), m_rootModule, m_rootVersion);
+    return cache && cache->IsSubModule(module, version);
+}
+
+void TFormStdStueckListe::ShowNavigationPath(const TNavigationPath &path)
+{
+    m_path.Assign(&path);
+    if (path.IsEmpty())
+        ShowModule(m_rootModule, m_rootVersion, 0, AutoOverview, false, true);
+    else
+        ShowModule(path.GetLastModule(), path.GetLastVersion(), 0, AutoOverview, false, true);
+}
+
+void TFormStdStueckListe::ShowModuleWithPath(const QString &module, const QString &version,
+    const TNavigationPath &path, int sheet, bool overview, bool reload, bool extendPath)
+{
+    if (path.IsEmpty()) {
+        ShowModule(module, version, sheet, overview, reload, extendPath);
+        return;
+    }
+    const TModuleId &first = path.GetModuleId(0);
+    if (first.Module == m_rootModule && first.Version == m_rootVersion) {
+        ShowNavigationPath(path);
+    } else if (IsModuleBelowRoot(first.Module, first.Version)) {
+        ShowModule(first.Module, first.Version, sheet, overview, false, true);
+        for (int i = 1; i < path.Count(); ++i)
+            m_path.AddModule(
+                path.GetModuleId(i).Module, path.GetModuleId(i).Version, path.GetModuleId(i).Row);
+    }
+    ShowModule(module, version, sheet, overview, reload, false);
+}
+
+void TFormStdStueckListe::LevelUp()
+{
+    if (!IsConnected())
+        return;
+    QString parent;
+    QString parentVersion;
+    auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+    if (m_path.Count() >= 2) {
+        const TModuleId &before = m_path.GetModuleId(m_path.Count() - 2);
+        TZubRecords rows;
+        if (dbs)
+            dbs->ReadRecords(rows, u"KATALOG"_s,
+                { before.Module, before.Version, ModuleNumber, ModuleVersion },
+                { u"K_VARI"_s, u"K_VER"_s, u"K_SACH"_s, u"K_SVER"_s });
+        if (rows.Count() > 0) {
+            parent = before.Module;
+            parentVersion = before.Version;
+        }
+    }
+    if (parent.isEmpty() && dbs) {
+        // the module of the last row (not a head row) that uses this one
+        TZubRecords rows;
+        dbs->ReadRecords(
+            rows, u"KATALOG"_s, { ModuleNumber, ModuleVersion }, { u"K_SACH"_s, u"K_SVER"_s });
+        for (int i = rows.Count() - 1; i >= 0; --i) {
+            const TZubRecord &row = *rows.GetRecord(i);
+            if (!TZubDbs::IsModuleHeadRecord(row)) {
+                parent = row.Value(u"K_VARI"_s);
+                parentVersion = row.Value(u"K_VER"_s);
+                break;
+            }
+        }
+    }
+    if (parent.isEmpty())
+        return;
+    ShowModule(parent, parentVersion, 0, AutoOverview, false, false);
+}
+
+void TFormStdStueckListe::ShowRoot()
+{
+    ShowModule(m_rootModule, m_rootVersion, 0, AutoOverview, false, true);
+}
+
+// --- showing a module --------------------------------------------------------------------
+
+void TFormStdStueckListe::ShowModule(const QString &module, const QString &version, int sheet,
+    bool overview, bool reload, bool extendPath)
+{
+    if (m_showing) {
+        // a call from within a running ShowModule: no nested load
+        Frame()->ApplyColumnLayout();
+        UpdateButtons();
+        return;
+    }
+    m_showing = true;
+    struct Guard {
+        bool &flag;
+        ~Guard() { flag = false; }
+    } guard { m_showing };
+
+    UpdatePath(extendPath, module, version);
+    if (OnModuleShown)
+        OnModuleShown(this, module, version);
+    TFormZeichnungStueckliste &frame = *Frame();
+    frame.Preview()->Clear();
+    frame.SetPreviewMode(false);
+    m_overviewShown = false;
+    RequestButtonUpdate();
+    if (!SheetsOverviewAvailable)
+        overview = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorGuard {
+        ~CursorGuard() { QApplication::restoreOverrideCursor(); }
+    } cursor;
+
+    if (module != ModuleNumber || version != ModuleVersion) {
+        if (TZubConfig *config = GetConfig()) {
+            TLinkSource source;
+            ReadLinkSource(*config, source);
+            if (TQKImgViewer *viewer = frame.Viewer())
+                viewer->SetLinkSource(source);
+        }
+        reload = true;
+    }
+    ModuleNumber = module;
+    ModuleVersion = version;
+
+    m_headMaterial.clear();
+    m_headMaterialVersion.clear();
+    auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+    if (dbs && dbs->IsConnected()) {
+        TZubRecord head;
+        if (dbs->ReadModuleHeadRecord(head, module, version)) {
+            m_headMaterial = head.ValueOrEmpty(u"K_MATNR"_s);
+            m_headMaterialVersion = head.ValueOrEmpty(u"K_MVER"_s);
+        }
+        if (TVisObject *vis = GetVisObject()) {
+            m_header->setText(GetModuleHeaderOneLine(*dbs, *vis, nullptr, m_path, module, version,
+                DatabaseLanguage(), GetConfig()->GetViewerLanguage(), true));
+        }
+    }
+    LoadDrawingList();
+    if (SheetCount() < 2)
+        overview = false;
+    if (reload) {
+        PartsListLoaded = true;
+        LoadPartsList(sheet, nullptr, false);
+    }
+    ShowDrawing(std::clamp(sheet, 0, std::max(0, SheetCount() - 1)), overview);
+    frame.SelectRow(-1);
+    frame.ApplyColumnLayout();
+    UpdateButtons();
+}
+
+void TFormStdStueckListe::LoadDrawingList()
+{
+    m_drawings.clear();
+    auto *database = GetDbs();
+    if (database && database->IsConnected()) {
+        TZubRecords rows;
+        database->ReadRecords(
+            rows, u"IMAGES"_s, { ModuleNumber, ModuleVersion }, { u"I_TIFFNAME"_s, u"I_VER"_s });
+        QList<const TZubRecord *> sorted;
+        for (int i = 0; i < rows.Count(); ++i)
+            sorted.append(rows.GetRecord(i));
+        QCollator natural;
+        natural.setNumericMode(true);
+        std::stable_sort(
+            sorted.begin(), sorted.end(), [&](const TZubRecord *a, const TZubRecord *b) {
+                return natural.compare(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s))
+                    < 0;
+            });
+        const QString language = DatabaseLanguage();
+        TZubFilter *filter = database->GetFilter();
+        const bool filtered = m_filterDrawingsOn && filter && database->IsFilterActive();
+        for (const TZubRecord *row : sorted) {
+            if (filtered && !filter->RecordPasses(u"IMAGES"_s, *row))
+                continue;
+            auto drawing = std::make_unique<TImageData>();
+            drawing->Images = row->ValueOrEmpty(u"I_IMAGES"_s);
+            drawing->PVer = row->ValueOrEmpty(u"I_PVER"_s);
+            drawing->Blatt = row->ValueOrEmpty(u"I_BLATT"_s);
+            QString type;
+            QString usage;
+            QString lang;
+            drawing->Variants = quint8(FindPoolDrawing(
+                *database, drawing->Images, drawing->PVer, type, usage, lang, QString(), language));
+            m_drawings.push_back(std::move(drawing));
+        }
+    }
+    m_currentSheet = 0;
+    Frame()->SetCurrentSheet(m_drawings.empty() ? QString() : m_drawings.front()->Blatt);
+    RequestButtonUpdate();
+}
+
+bool TFormStdStueckListe::Is3DMode() const
+{
+    // the drawing shows in 3D while the button is not pressed
+    return m_button3D->isVisible() && !m_button3D->isChecked();
+}
+
+void TFormStdStueckListe::Toggle3D()
+{
+    m_button3D->setText(m_button3D->isChecked() ? TranslateW(u"!!3D"_s) : TranslateW(u"!!2D"_s));
+    m_loadedKey.clear();
+    ShowDrawing(m_currentSheet, m_overviewShown);
+}
+
+bool TFormStdStueckListe::FindPoolRow(
+    const TImageData &drawing, QString &imageType, QString &usage, QString &language)
+{
+    TZubDbsBase *database = GetDbs();
+    if (!database)
+        return false;
+    const int bits = FindPoolDrawing(*database, drawing.Images, drawing.PVer, imageType, usage,
+        language, Is3DMode() ? u"3D"_s : QString(), DatabaseLanguage());
+    return bits != 0;
+}
+
+void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
+{
+    if (!IsConnected())
+        return;
+    TFormZeichnungStueckliste &frame = *Frame();
+    TZubConfig *config = GetConfig();
+    const bool loadNow = (config && config->IsAuthoringMode()) || m_pageShown;
+    const int count = SheetCount();
+    if (!loadNow) {
+        m_pendingSheet = std::clamp(sheet, 0, std::max(0, count - 1));
+        m_currentSheet = m_pendingSheet;
+        m_overviewShown = overview;
+        m_buttonOverview->setChecked(overview);
+        ComputeRowColours();
+        frame.FillGrid();
+        SetInfoText(QString());
+        return;
+    }
+    m_pendingSheet = -1;
+    RequestButtonUpdate();
+    frame.ShowLoadPanel();
+    frame.ClearHotspots();
+    m_currentSheet = std::clamp(sheet, 0, std::max(0, count - 1));
+    if (count > 0)
+        frame.SetCurrentSheet(m_drawings[size_t(m_currentSheet)]->Blatt);
+    else
+        frame.SetCurrentSheet(QString());
+
+    bool filled = false;
+    if (overview) {
+        m_loadedKey.clear();
+        m_overviewShown = true;
+        TFormPreview *preview = frame.Preview();
+        // the drawings are enciphered with the catalogue's password; the 3D
+        // viewer's passwords are stored protected
+        if (TZubDbsBase *database = GetDbs())
+            preview->SetCryptPassword(GetH2DatabasePassword(*database));
+        if (config) {
+            preview->SetFilePassword(
+                config->ReadEncrypted(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, QString()));
+            preview->SetAccessControl(
+                config->ReadEncrypted(
+                    u"VIEWER\\XVLViewer\\Security\\AccessControl\\User"_s, QString()),
+                config->ReadEncrypted(
+                    u"VIEWER\\XVLViewer\\Security\\AccessControl\\Password"_s, QString()));
+        }
+        preview->Clear();
+        for (int i = 0; i < count; ++i) {
+            const TImageData &drawing = *m_drawings[size_t(i)];
+            preview->AddDrawingLazy(
+                QString::number(i), TranslateW(u"!!Blatt"_s) + u' ' + QString::number(i + 1),
+                [this](TZeichnung *, const QString &key, QString &fileName, QIODevice &stream) {
+                    bool ok = false;
+                    const int index = key.toInt(&ok);
+                    if (ok)
+                        LoadStripPicture(index, fileName, stream);
+                },
+                drawing.Blatt);
+        }
+        if (preview->SelectedIndex() < 0 && count > 0)
+            preview->Select(0);
+        frame.SetPreviewMode(true);
+        m_buttonOverview->setChecked(true);
+    } else {
+        m_overviewShown = false;
+        frame.SetPreviewMode(false);
+        m_buttonOverview->setChecked(false);
+        if (count > 0) {
+            const TImageData &drawing = *m_drawings[size_t(m_currentSheet)];
+            const QString key = ModuleNumber + u'\t' + ModuleVersion + u'\t'
+                + QString::number(m_currentSheet) + u'\t' + (Is3DMode() ? u"3D"_s : QString());
+            if (key == m_loadedKey && frame.Viewer() && frame.Viewer()->HasGear()) {
+                DrawingLoaded();
+                filled = true;
+            } else {
+                m_loadedKey = key;
+                QString type;
+                QString usage;
+                QString language;
+                QByteArray bytes;
+                QBuffer stream(&bytes);
+                stream.open(QIODevice::ReadWrite);
+                auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+                if (FindPoolRow(drawing, type, usage, language) && dbs)
+                    dbs->ReadDrawingData(drawing.Images, drawing.PVer, stream, language, usage);
+                if (type == u"2D"_s)
+                    type.clear();
+                if (!IsSafeImageType(type))
+                    type.clear();
+                stream.seek(0);
+                m_awaitingLoad = true;
+                frame.LoadDrawingStream(bytes.isEmpty() ? nullptr : &stream, type,
+                    m_currentSheet == 0, m_currentSheet + 1 == count, ModuleNumber, ModuleVersion);
+                if (TQKImgViewer *viewer = frame.Viewer(); viewer && viewer->HasGear())
+                    viewer->SetLinkStyle(TLinkStyle(viewer->GetBitsPerPixel() == 1 ? 0 : 1));
+                if (m_awaitingLoad) {
+                    m_awaitingLoad = false;
+                    DrawingLoaded();
+                }
+                filled = true;
+            }
+        } else {
+            m_loadedKey.clear();
+            frame.LoadDrawingStream(nullptr, QString(), true, true, ModuleNumber, ModuleVersion);
+        }
+    }
+    frame.SetDrawingVisible(count > 0);
+    if (!filled) {
+        ComputeRowColours();
+        frame.FillGrid();
+    }
+    frame.HideLoadPanel();
+    RequestButtonUpdate();
+    if (count == 0 || m_overviewShown)
+        SetInfoText(QString());
+    else
+        SetInfoText(TranslateW(u"!!Blatt"_s) + u' '
+            + QString::number(std::min(m_currentSheet + 1, count)) + u' ' + TranslateW(u"!!von"_s)
+            + u' ' + QString::number(count));
+}
+
+void TFormStdStueckListe::LoadStripPicture(int index, QString &fileName, QIODevice &stream)
+{
+    if (index < 0 || index >= SheetCount())
+        return;
+    const TImageData &drawing = *m_drawings[size_t(index)];
+    QString usage;
+    QString language;
+    auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+    if (dbs && FindPoolRow(drawing, fileName, usage, language)) {
+        if (fileName == u"2D"_s || !IsSafeImageType(fileName))
+            fileName.clear();
+        dbs->ReadDrawingData(drawing.Images, drawing.PVer, stream, language, usage);
+    }
+}
+
+void TFormStdStueckListe::DrawingLoaded()
+{
+    LoadHotspots(HotspotsHighlighted);
+    RequestButtonUpdate();
+    ComputeRowColours();
+    Frame()->FillGrid();
+}
+
+void TFormStdStueckListe::LoadHotspots(bool highlight)
+{
+    const TImageData *drawing = nullptr;
+    if (m_overviewShown) {
+        const int selected = Frame()->Preview()->SelectedIndex();
+        if (selected >= 0 && selected < SheetCount())
+            drawing = m_drawings[size_t(selected)].get();
+    } else if (m_currentSheet >= 0 && m_currentSheet < SheetCount()) {
+        drawing = m_drawings[size_t(m_currentSheet)].get();
+    }
+    auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+    if (!drawing || !dbs)
+        return;
+    TFormZeichnungStueckliste &frame = *Frame();
+    frame.ClearHotspots();
+
+    const QString dbLanguage = DatabaseLanguage();
+    const quint8 bits = drawing->Variants;
+    QString usage;
+    QString language;
+    if (Is3DMode()) {
+        if (bits & 0x03) {
+            usage = u"3D"_s;
+            language = (bits & 0x01) ? dbLanguage : QString();
+        } else {
+            language = (bits & 0x04) ? dbLanguage : QString();
+        }
+    } else if (bits & 0x0C) {
+        language = (bits & 0x04) ? dbLanguage : QString();
+    } else {
+        usage = u"3D"_s;
+        language = (bits & 0x01) ? dbLanguage : QString();
+    }
+
+    // the language and usage of the links: an empty value matches a
+    // missing one
+    TZubRecords links;
+    dbs->ReadRecords(
+        links, u"LINKS"_s, { drawing->Images, drawing->PVer }, { u"L_IMAGES"_s, u"L_VER"_s });
+    const TEbenenDaten &layout = Layout();
+    const QColor none = QColor::fromRgba(0x1FFFFFFF);
+    for (int i = 0; i < links.Count(); ++i) {
+        const TZubRecord &link = *links.GetRecord(i);
+        if (link.ValueOrEmpty(u"L_SPRACH"_s) != language
+            || link.ValueOrEmpty(u"L_USAGE"_s) != usage)
+            continue;
+        if (!IsInteger(link.ValueOrEmpty(u"L_KOORD_L"_s))
+            || !IsInteger(link.ValueOrEmpty(u"L_KOORD_O"_s))
+            || !IsInteger(link.ValueOrEmpty(u"L_KOORD_R"_s))
+            || !IsInteger(link.ValueOrEmpty(u"L_KOORD_U"_s)))
+            continue;
+        const QString key = link.ValueOrEmpty(u"L_TEXT"_s);
+        QString hint;
+        bool assembly = false;
+        if (link.ValueOrEmpty(u"L_ART"_s) == u"G"_s) {
+            // the plug-ins may claim the link; otherwise it must lead to a
+            // module that exists
+            bool claimed = false;
+            if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil())
+                claimed = plugins->GetHotspotHint(key, link.ValueOrEmpty(u"L_TEXTVER"_s), &m_path,
+                    hint, { frame.CurrentSheet(), ModuleNumber, ModuleVersion });
+            if (!claimed) {
+                const QStringList parts = key.split(u"||"_s);
+                if (!dbs->ModuleExists(parts.value(0), parts.value(1)))
+                    continue;
+                hint.clear();
+                if (TVisObject *vis = GetVisObject())
+                    hint = GetModuleHeader(*dbs, *vis, nullptr, m_path, parts.value(0),
+                        parts.value(1), dbLanguage, GetConfig()->GetViewerLanguage(), true);
+            }
+            // the hint as HTML, its line breaks kept
+            hint = u"<html>"_s
+                + hint.toHtmlEscaped().replace(u"\r\n"_s, u"<br>"_s).replace(u'\n', u"<br>"_s)
+                + u"</html>"_s;
+            assembly = true;
+        } else {
+            const TStueckRow *row = frame.FindRowByLinkKey(key);
+            if (!row)
+                continue;
+            assembly = row->Value(PartsColumn::KArt).isEmpty();
+            QString text;
+            for (int f = 0; f < layout.Count(); ++f) {
+                const TStuecklistenFeld &field = *layout.GetFeld(f);
+                if (!field.InLinks)
+                    continue;
+                const int column = PartsColumn::FirstLayoutColumn + f;
+                const QString caption = frame.Column(column).Caption;
+                text += u"<br>"_s;
+                if (!caption.isEmpty())
+                    text += caption.toHtmlEscaped() + u": "_s;
+                text += row->Text(column);
+            }
+            if (!text.isEmpty())
+                hint = u"<html>"_s + text + u"</html>"_s;
+        }
+        const int shape = assembly ? 2 : 0;
+        frame.AddHotspot(link, hint, highlight ? QColor(255, 255, 0) : none, highlight ? shape : 0,
+            QColor(255, 128, 128), assembly ? 3 : 1);
+    }
+    frame.MarkSelectedHotspots();
+}
+
+// --- rows --------------------------------------------------------------------------------
+
+bool TFormStdStueckListe::RowOnDrawing(int row, bool withLinks) const
+{
+    const TFormZeichnungStueckliste &frame = *Frame();
+    const int count = SheetCount();
+    const bool hasLinks = frame.CountHotspots(frame.GetRowPosition(row)) > 0;
+    if (!frame.HasSheetColumn())
+        return hasLinks;
+    if (count == 0 || m_currentSheet < 0 || m_currentSheet >= count)
+        return count > 0;
+    // an empty sheet value is on every sheet; a list names its sheets
+    const QString value = frame.GetRowSheets(row).trimmed();
+    const QString current = m_drawings[size_t(m_currentSheet)]->Blatt;
+    const bool on = value.isEmpty() || SheetParts(value).contains(current);
+    return on && (!withLinks || hasLinks);
+}
+
+void TFormStdStueckListe::ComputeRowColours()
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    const bool hasKey = !Layout().KeyFeld.isEmpty();
+    const QPalette palette = QApplication::palette();
+    for (int r = 0; r < frame.RowCount(); ++r) {
+        TStueckRow &row = *frame.GetRow(r);
+        bool marked = false;
+        if (OnEntryMarked)
+            OnEntryMarked(marked, row.Value(PartsColumn::KVari), row.Value(PartsColumn::KLfdnr),
+                row.Value(PartsColumn::KVer));
+        row.NotOnDrawing = false;
+        row.DefaultColors = !marked;
+        if (marked) {
+            row.Background = QColor(255, 128, 128);
+            row.TextColor = QColor(Qt::black);
+            continue;
+        }
+        row.Background = palette.color(QPalette::Base);
+        row.TextColor = palette.color(QPalette::Text);
+        if (m_overviewShown || !m_pageShown || SheetCount() == 0 || !hasKey)
+            continue;
+        if (!RowOnDrawing(r, true)) {
+            row.DefaultColors = false;
+            row.Background = palette.color(QPalette::ToolTipBase);
+            row.TextColor = palette.color(QPalette::ToolTipText);
+            row.NotOnDrawing = !frame.HasSheetColumn() || !RowOnDrawing(r, false);
+        }
+    }
+}
+
+void TFormStdStueckListe::RefreshRowColours()
+{
+    ComputeRowColours();
+    Frame()->FillGrid();
+}
+
+int TFormStdStueckListe::SheetsOfEntry(
+    int current, const QString &key, QList<int> &sheets, const QString &sheetValue)
+{
+    sheets.clear();
+    if (Frame()->HasSheetColumn()) {
+        const QStringList parts = SheetParts(sheetValue);
+        for (int i = 0; i < SheetCount(); ++i) {
+            if (parts.contains(m_drawings[size_t(i)]->Blatt))
+                sheets.append(i);
+        }
+    } else if (TZubDbsBase *database = GetDbs()) {
+        for (int i = 0; i < SheetCount(); ++i) {
+            const TImageData &drawing = *m_drawings[size_t(i)];
+            TZubRecords links;
+            database->ReadRecords(links, u"LINKS"_s, { drawing.Images, drawing.PVer, key },
+                { u"L_IMAGES"_s, u"L_VER"_s, u"L_TEXT"_s });
+            if (links.Count() > 0)
+                sheets.append(i);
+        }
+    }
+    if (sheets.isEmpty() || sheets.contains(current))
+        return current;
+    return sheets.constLast();
+}
+
+void TFormStdStueckListe::ApplyDrawingAreaRule(bool hideRequest)
+{
+    if (m_overviewShown || AlwaysShowDrawing)
+        return;
+    TFormZeichnungStueckliste &frame = *Frame();
+    bool show = !hideRequest && SheetCount() > 0;
+    if (show) {
+        const int current = frame.CurrentRowIndex();
+        if (current >= 0) {
+            QList<int> sheets;
+            SheetsOfEntry(
+                m_currentSheet, frame.GetRowPosition(current), sheets, frame.GetRowSheets(current));
+            show = !sheets.isEmpty();
+        }
+    }
+    if (show != frame.IsDrawingVisible()) {
+        frame.SetDrawingVisible(show);
+        if (frame.CurrentRowIndex() >= 0)
+            frame.GridListe()->scrollTo(
+                frame.GridListe()->model()->index(frame.CurrentRowIndex(), 0));
+    }
+}
+
+bool TFormStdStueckListe::SelectEntry(const QString &lfdnr, bool findSheet, bool onlyTest)
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    if (onlyTest)
+        return FindRowByLfdNr(lfdnr) >= 0;
+    if (findSheet && IsConnected()) {
+        const int row = FindRowByLfdNr(lfdnr);
+        if (row >= 0) {
+            QList<int> sheets;
+            const int found = SheetsOfEntry(
+                m_currentSheet, frame.GetRowPosition(row), sheets, frame.GetRowSheets(row));
+            if (sheets.size() < 2 || !AutoOverview || !SheetsOverviewAvailable) {
+                if (found >= 0 && found < SheetCount()
+                    && (m_overviewShown || found != m_currentSheet))
+                    ShowModule(ModuleNumber, ModuleVersion, found, false, true, true);
+                else
+                    ApplyDrawingAreaRule(true);
+            } else if (!m_overviewShown) {
+                ShowModule(ModuleNumber, ModuleVersion, m_currentSheet, true, true, true);
+            }
+        }
+    }
+    QList<int> rows;
+    for (int r = 0; r < frame.RowCount(); ++r) {
+        if (frame.GetRow(r)->Value(PartsColumn::KLfdnr) == lfdnr)
+            rows.append(r);
+    }
+    if (rows.size() > 1 && frame.IsMultiSelect())
+        frame.SelectRows(rows);
+    else if (!rows.isEmpty())
+        frame.SelectRow(rows.constFirst());
+    frame.CenterSelectedHotspot();
+    RequestButtonUpdate();
+    return !rows.isEmpty();
+}
+
+bool TFormStdStueckListe::SelectEntryByMaterial(
+    const QString &material, const QString &version, bool findSheet)
+{
+    auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+    if (!dbs || !dbs->IsConnected())
+        return false;
+    QString level;
+    TZubRecords rows;
+    dbs->ReadModuleRows(level, &rows, false, false, ModuleNumber, ModuleVersion);
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        if (row.ValueOrEmpty(u"K_MATNR"_s) == material && row.ValueOrEmpty(u"K_MVER"_s) == version
+            && SelectEntry(row.ValueOrEmpty(u"K_LFDNR"_s), findSheet, false))
+            return true;
+    }
+    return false;
+}
+
+bool TFormStdStueckListe::ShowSheetByText(const QString &text)
+{
+    bool ok = false;
+    const int sheet = text.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    ShowDrawing(sheet, false);
+    return true;
+}
+
+void TFormStdStueckListe::ActivateRow(int rowIndex)
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    const TStueckRow *row = frame.GetRow(rowIndex);
+    if (!row || !IsConnected())
+        return;
+    const QString lfdnr = row->Value(PartsColumn::KLfdnr);
+    if (!row->Value(PartsColumn::KArt).isEmpty()) {
+        QList<int> sheets;
+        const int found = SheetsOfEntry(
+            m_currentSheet, frame.GetRowPosition(rowIndex), sheets, frame.GetRowSheets(rowIndex));
+        if (sheets.size() < 2 || !AutoOverview || m_overviewShown || !SheetsOverviewAvailable) {
+            if (found >= 0 && found < SheetCount()
+                && (found != m_currentSheet || m_overviewShown)) {
+                ShowModule(ModuleNumber, ModuleVersion, found, false, true, true);
+                SelectEntry(lfdnr, false, false);
+            }
+        } else {
+            ShowModule(ModuleNumber, ModuleVersion, m_currentSheet, true, true, true);
+            SelectEntry(lfdnr, false, false);
+        }
+    } else {
+        const QString sub = row->Value(PartsColumn::KSach);
+        const QString subVersion = row->Value(PartsColumn::KSver);
+        ShowModule(sub, subVersion, 0, AutoOverview, false, true);
+    }
+    frame.ApplyColumnLayout();
+}
+
+void TFormStdStueckListe::GridSelectionChanged()
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    const int current = frame.CurrentRowIndex();
+    if (m_overviewShown && current >= 0) {
+        TFormPreview *preview = frame.Preview();
+        preview->ClearChecks();
+        QList<int> sheets;
+        SheetsOfEntry(
+            m_currentSheet, frame.GetRowPosition(current), sheets, frame.GetRowSheets(current));
+        for (const int sheet : sheets)
+            preview->Check(sheet);
+        if (!sheets.isEmpty())
+            preview->Select(sheets.constFirst());
+    }
+    if (OnSelectionChanged)
+        OnSelectionChanged(this);
+}
+
+void TFormStdStueckListe::SelectRowsByRecords(const TZubRecords &records)
+{
+    Frame()->SelectRowsByRecords(records);
+}
+
+void TFormStdStueckListe::GetSelectedRecords(TZubRecords &records)
+{
+    Frame()->GetSelectedRecords(records);
+}
+
+// --- getters -----------------------------------------------------------------------------
+
+QString TFormStdStueckListe::CurrentDrawingNumber() const
+{
+    return m_currentSheet >= 0 && m_currentSheet < SheetCount()
+        ? m_drawings[size_t(m_currentSheet)]->Images
+        : QString();
+}
+
+QString TFormStdStueckListe::CurrentDrawingVersion() const
+{
+    return m_currentSheet >= 0 && m_currentSheet < SheetCount()
+        ? m_drawings[size_t(m_currentSheet)]->PVer
+        : QString();
+}
+
+static QString CurrentValue(const TFormZeichnungStueckliste &frame, int column)
+{
+    const TStueckRow *row = frame.CurrentRow();
+    return row ? row->Value(column) : QString();
+}
+
+QString TFormStdStueckListe::SelectedKSach() const
+{
+    return CurrentValue(*Frame(), PartsColumn::KSach);
+}
+
+QString TFormStdStueckListe::SelectedKSver() const
+{
+    return CurrentValue(*Frame(), PartsColumn::KSver);
+}
+
+QString TFormStdStueckListe::SelectedKMatnr() const
+{
+    return CurrentValue(*Frame(), PartsColumn::KMatnr);
+}
+
+QString TFormStdStueckListe::SelectedKMver() const
+{
+    return CurrentValue(*Frame(), PartsColumn::KMver);
+}
+
+int TFormStdStueckListe::RowCountOfList() const
+{
+    return Frame()->RowCount();
+}
+
+QString TFormStdStueckListe::RowCellText(int row, int column) const
+{
+    return Frame()->GetCellText(column, row);
+}
+
+// --- page life ---------------------------------------------------------------------------
+
+void TFormStdStueckListe::SetPageShown(bool shown)
+{
+    const bool changed = shown && !m_pageShown;
+    m_pageShown = shown;
+    if (changed && IsActive() && m_pendingSheet >= 0)
+        ShowDrawing(m_pendingSheet, m_overviewShown);
+}
+
+void TFormStdStueckListe::SetActive(bool active)
+{
+    TZubStueckListForm::SetActive(active);
+    TFormZeichnungStueckliste &frame = *Frame();
+    if (!active) {
+        m_loadedKey.clear();
+        if (TQKImgViewer *viewer = frame.Viewer(); viewer && viewer->HasGear()) {
+            frame.ClearHotspots();
+            frame.LoadDrawingStream(nullptr, QString(), true, true, QString(), QString());
+        }
+        return;
+    }
+    // the viewer holds no drawing while the loaded-drawing key is empty
+    if (m_redrawOnActivation || m_loadedKey.isEmpty()) {
+        m_redrawOnActivation = false;
+        if (!ModuleNumber.isEmpty())
+            ShowDrawing(m_currentSheet, m_overviewShown);
+    }
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil())
+            m_toolButtons->AddButtons(plugins, m_pluginBar, {}, u"PARTS_LIST"_s);
+    }
+}
+
+void TFormStdStueckListe::DatabaseStateChanged()
+{
+    TZubStueckListForm::DatabaseStateChanged();
+    Frame()->DatabaseStateChanged();
+    IconContainer().Clear();
+    if (!IsConnected()) {
+        ModuleNumber.clear();
+        ModuleVersion.clear();
+        m_loadedKey.clear();
+        m_drawings.clear();
+        Frame()->LoadDrawingStream(nullptr, QString(), true, true, QString(), QString());
+        Frame()->ClearRows();
+        Frame()->FillGrid();
+        Frame()->Preview()->Clear();
+    }
+    UpdateButtons();
+}
+
+void TFormStdStueckListe::FilterChanged(QObject *sender)
+{
+    Q_UNUSED(sender);
+    m_loadedKey.clear();
+    if (OnReloadRequest)
+        OnReloadRequest(this, ModuleNumber, ModuleVersion, m_currentSheet, m_overviewShown, true,
+            true, IsActive());
+}
+
+void TFormStdStueckListe::SettingsChanged()
+{
+    if (!IsConnected() || ModuleNumber.isEmpty())
+        return;
+    m_loadedKey.clear();
+    const TStueckRow *row = Frame()->CurrentRow();
+    const QString lfdnr = row ? row->Value(PartsColumn::KLfdnr) : QString();
+    ShowModule(ModuleNumber, ModuleVersion, m_currentSheet, m_overviewShown, true, true);
+    if (!lfdnr.isEmpty())
+        SelectEntry(lfdnr, false, false);
+    m_redrawOnActivation = true;
+}
+
+void TFormStdStueckListe::SetFilterDrawings(bool on)
+{
+    TZubStueckListForm::SetFilterDrawings(on);
+    m_filterDrawingsOn = on;
+    RequestButtonUpdate();
+}
+
+// --- history -----------------------------------------------------------------------------
+
+void TFormStdStueckListe::GetHistoryState(THistoryObject &entry)
+{
+    auto state = std::make_unique<TZeichnungsFormHistory>();
+    TFormZeichnungStueckliste &frame = *Frame();
+    state->Module = ModuleNumber;
+    state->Version = ModuleVersion;
+    state->Sheet = m_currentSheet;
+    state->Overview = m_overviewShown;
+    state->SelectedRow = frame.CurrentRowIndex();
+    if (TQKImgViewer *viewer = frame.Viewer(); viewer && viewer->HasGear() && !m_overviewShown) {
+        state->Zoom = frame.GetZoom();
+        state->Scroll = frame.GetScrollPosition();
+    }
+    state->Path.Assign(&m_path);
+    entry.SetPayload(std::move(state));
+    entry.Recorded = ClockNow().toMSecsSinceEpoch() > QuietUntil;
+}
+
+void TFormStdStueckListe::RestoreHistoryState(const THistoryObject &entry)
+{
+    const auto *state = dynamic_cast<const TZeichnungsFormHistory *>(entry.Payload());
+    if (!state)
+        return;
+    m_historyRestore = true;
+    TFormZeichnungStueckliste &frame = *Frame();
+    if (state->SelectedRow >= 0 && frame.GridListe()->isVisible())
+        frame.GridListe()->setFocus(Qt::OtherFocusReason);
+    frame.setUpdatesEnabled(false);
+    m_path.Assign(&state->Path);
+    ShowModule(state->Module, state->Version, state->Sheet, state->Overview, false, true);
+    // the drawing area's size decides the scale: let the layout settle
+    // before zoom and position go back
+    QCoreApplication::sendPostedEvents();
+    const bool drawing = frame.Viewer() && frame.Viewer()->HasGear() && !m_overviewShown;
+    if (drawing && state->Zoom > 0)
+        frame.SetZoom(state->Zoom);
+    frame.SelectRow(state->SelectedRow);
+    if (drawing)
+        frame.SetScrollPosition(state->Scroll);
+    frame.setUpdatesEnabled(true);
+    GridSelectionChanged();
+    m_historyRestore = false;
+}
+
+bool TFormStdStueckListe::IsSameHistoryState(
+    const THistoryObject &first, const THistoryObject &second)
+{
+    const auto *a = dynamic_cast<const TZeichnungsFormHistory *>(first.Payload());
+    const auto *b = dynamic_cast<const TZeichnungsFormHistory *>(second.Payload());
+    return a && b && a->SameState(*b);
+}
+
+// --- ordering ----------------------------------------------------------------------------
+
+bool TFormStdStueckListe::MayOrderRow(int row) const
+{
+    const TStueckRow *item = Frame()->GetRow(row);
+    return item && item->Orderable && item->Value(PartsColumn::Status) != u"C"_s;
+}
+
+static void AddKeyRecord(TZubRecords &records, const TStueckRow &row)
+{
+    auto record = std::make_unique<TZubRecord>();
+    record->SetValue(u"K_VARI"_s, row.Value(PartsColumn::KVari));
+    record->SetValue(u"K_VER"_s, row.Value(PartsColumn::KVer));
+    record->SetValue(u"K_LFDNR"_s, row.Value(PartsColumn::KLfdnr));
+    records.Add(std::move(record));
+}
+
+void TFormStdStueckListe::OrderClick()
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    frame.ApplyColumnLayout();
+    TZubRecords records;
+    int row = frame.CurrentRowIndex();
+    if (row < 0) {
+        for (int r = 0; r < frame.RowCount() && row < 0; ++r) {
+            if (frame.IsRowSelected(r))
+                row = r;
+        }
+    }
+    const TStueckRow *item = frame.GetRow(row);
+    if (!item)
+        return;
+    const QString module = item->Value(PartsColumn::KVari);
+    const QString version = item->Value(PartsColumn::KVer);
+    if (CollectPositionEntries(records) && records.Count() > 1) {
+        frame.SelectRow(row);
+        if (ChooseEntriesToOrder(this, module, version, records))
+            OrderEntries(records);
+        return;
+    }
+    OrderSelectedRows();
+    if (frame.CurrentRowIndex() != row && !frame.IsRowSelected(row))
+        frame.SelectRow(row);
+}
+
+bool TFormStdStueckListe::CollectPositionEntries(TZubRecords &records)
+{
+    if (!ConfigBool(u"DATABASE\\Bestellung\\BestellDlgPos"_s, true))
+        return false;
+    TFormZeichnungStueckliste &frame = *Frame();
+    int selected = 0;
+    for (int r = 0; r < frame.RowCount(); ++r)
+        selected += frame.IsRowSelected(r) ? 1 : 0;
+    if (selected > 1)
+        return false;
+    const int current = frame.CurrentRowIndex();
+    if (frame.PositionColumn() <= 0 || current < 0)
+        return false;
+    const QString key = frame.GetRowPosition(current);
+    if (key.isEmpty())
+        return false;
+    records.Clear();
+    for (int r = 0; r < frame.RowCount(); ++r) {
+        const TStueckRow &row = *frame.GetRow(r);
+        if (row.Orderable && frame.GetRowPosition(r) == key)
+            AddKeyRecord(records, row);
+    }
+    return records.Count() > 1;
+}
+
+bool TFormStdStueckListe::ChooseEntriesToOrder(
+    TZubForm *window, const QString &module, const QString &version, TZubRecords &records)
+{
+    TZubRecords chosen;
+    const TZubRecords none;
+    if (!SelectPartsListEntries(window, TranslateW(u"!!Teileauswahl Bestellung"_s),
+            TranslateW(u"!!In der Baugruppe existieren mehrere Teile mit gleicher "
+                       u"Positionsnummer. Bitte wählen Sie das gewünschte Teil aus"_s),
+            chosen, true, none, records, version, module))
+        return false;
+    records.Assign(chosen);
+    return true;
+}
+
+void TFormStdStueckListe::OrderSelectedRows()
+{
+    if (!OnOrderEntry)
+        return;
+    TFormZeichnungStueckliste &frame = *Frame();
+    TZubRecords records;
+    for (int r = 0; r < frame.RowCount(); ++r) {
+        if (frame.IsRowSelected(r) && MayOrderRow(r))
+            AddKeyRecord(records, *frame.GetRow(r));
+    }
+    OrderEntries(records);
+}
+
+void TFormStdStueckListe::OrderEntries(TZubRecords &records)
+{
+    TNavigationPath path;
+    path.Assign(&m_path);
+    if (records.Count() == 1) {
+        const TZubRecord &record = *records.GetRecord(0);
+        // a single entry still goes through the status check: "C" is never
+        // ordered
+        const int row = FindRowByLfdNr(record.ValueOrEmpty(u"K_LFDNR"_s));
+        if (row >= 0 && Frame()->GetRow(row)->Value(PartsColumn::Status) == u"C"_s)
+            return;
+        if (OnOrderEntry)
+            OnOrderEntry(this, record.ValueOrEmpty(u"K_VARI"_s), true, path,
+                record.ValueOrEmpty(u"K_LFDNR"_s), record.ValueOrEmpty(u"K_VER"_s));
+        return;
+    }
+    if (!OnOrderEntries)
+        return;
+    TFormZeichnungStueckliste &frame = *Frame();
+    for (int i = records.Count() - 1; i >= 0; --i) {
+        const TZubRecord &record = *records.GetRecord(i);
+        bool keep = false;
+        for (int r = 0; r < frame.RowCount() && !keep; ++r) {
+            const TStueckRow &row = *frame.GetRow(r);
+            keep = row.Value(PartsColumn::KVari) == record.ValueOrEmpty(u"K_VARI"_s)
+                && row.Value(PartsColumn::KVer) == record.ValueOrEmpty(u"K_VER"_s)
+                && row.Value(PartsColumn::KLfdnr) == record.ValueOrEmpty(u"K_LFDNR"_s)
+                && MayOrderRow(r);
+        }
+        if (!keep)
+            records.Delete(i);
+    }
+    OnOrderEntries(this, records, true, path, 0, true);
+}
+
+TZubViewerForm *CreateStdPartsListPage(QWidget *owner)
+{
+    return new TFormStdStueckListe(owner);
+}

@@ -1,0 +1,237 @@
+#pragma once
+
+// The standard parts-list window: one assembly with its title, a toolbar, the
+// current drawing sheet beside the parts grid, the strip of all sheets, the
+// path from the root to the assembly and the places the main window's
+// history records. Ordering hands the chosen entries to the owner.
+
+#include "catalogue/zub_navigation_path.h"
+#include "partslist/widgets/zub_stueck_list_form.h"
+#include "ui/zub_history_object.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class TQKToolBar;
+class QToolButton;
+class TGearLink;
+class TZubApiToolButtons;
+class TZubRecords;
+
+// One sheet of a module: the drawing, its sheet text and the variants the
+// drawing pool holds (PoolBits of the catalogue lookup).
+class TImageData
+{
+public:
+    QString Images; // I_IMAGES
+    QString PVer; // I_PVER
+    QString Blatt; // I_BLATT
+    quint8 Variants = 0;
+    // next-level drawings only
+    int Position = 0;
+    QString SourceEntry;
+
+    bool Has3D() const { return (Variants & 0x03) != 0; }
+    bool Has2D() const { return (Variants & 0x0C) != 0; }
+};
+using TImageDataList = std::vector<std::unique_ptr<TImageData>>;
+
+// A place of the window for the main window's history.
+class TZeichnungsFormHistory : public THistoryPayload
+{
+public:
+    QString Module;
+    QString Version;
+    int Sheet = 0;
+    int Zoom = 0;
+    int SelectedRow = -1;
+    QPoint Scroll;
+    bool Overview = false;
+    TNavigationPath Path;
+
+    // Module, version, sheet and overview state equal.
+    bool SameState(const TZeichnungsFormHistory &other) const;
+};
+
+class TFormStdStueckListe : public TZubStueckListForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFormStdStueckListe(QWidget *owner = nullptr);
+    ~TFormStdStueckListe() override;
+
+    // --- showing ---------------------------------------------------------------------
+    void ShowModule(const QString &module, const QString &version, int sheet, bool overview,
+        bool reload, bool extendPath);
+    void ShowNavigationPath(const TNavigationPath &path);
+    void ShowModuleWithPath(const QString &module, const QString &version,
+        const TNavigationPath &path, int sheet, bool overview, bool reload, bool extendPath);
+    bool IsModuleBelowRoot(const QString &module, const QString &version);
+    void SetRootModule(const QString &module, const QString &version);
+    QString RootModule() const { return m_rootModule; }
+    QString RootVersion() const { return m_rootVersion; }
+    // The parent: the path's last but one, else found through the database.
+    void LevelUp();
+    // Shows the root module.
+    void ShowRoot();
+    void ShowDrawing(int sheet, bool overview);
+    bool ShowSheetByText(const QString &text);
+    void SetPageShown(bool shown);
+    bool PageShown() const { return m_pageShown; }
+    void Toggle3D();
+    bool Is3DMode() const;
+
+    // --- selection -------------------------------------------------------------------
+    bool SelectEntry(const QString &lfdnr, bool findSheet, bool onlyTest);
+    bool SelectEntryByMaterial(const QString &material, const QString &version, bool findSheet);
+    void RefreshRowColours();
+    void SelectRowsByRecords(const TZubRecords &records);
+    void GetSelectedRecords(TZubRecords &records);
+    // A double click or Enter on a row (or a hotspot's double click).
+    void ActivateRow(int row);
+    // The sheets that show the entry; the sheet to go to.
+    int SheetsOfEntry(
+        int current, const QString &key, QList<int> &sheets, const QString &sheetValue);
+
+    // --- ordering --------------------------------------------------------------------
+    void OrderClick();
+    void OrderSelectedRows();
+    bool CollectPositionEntries(TZubRecords &records);
+    bool ChooseEntriesToOrder(
+        TZubForm *window, const QString &module, const QString &version, TZubRecords &records);
+    void OrderEntries(TZubRecords &records);
+    // The row may be ordered: orderable and not of status "C".
+    bool MayOrderRow(int row) const;
+
+    // --- state -----------------------------------------------------------------------
+    int SheetCount() const { return int(m_drawings.size()); }
+    int CurrentSheet() const { return m_currentSheet; }
+    bool OverviewShown() const { return m_overviewShown; }
+    const TImageDataList &Drawings() const { return m_drawings; }
+    const TNavigationPath &Path() const { return m_path; }
+    QString HeadMaterial() const { return m_headMaterial; }
+    QString HeadMaterialVersion() const { return m_headMaterialVersion; }
+    QString InfoText() const { return m_infoText; }
+    QString CurrentDrawingNumber() const;
+    QString CurrentDrawingVersion() const;
+    QString SelectedKSach() const;
+    QString SelectedKSver() const;
+    QString SelectedKMatnr() const;
+    QString SelectedKMver() const;
+    int RowCountOfList() const;
+    QString RowCellText(int row, int column) const;
+
+    // --- parts of the window ---------------------------------------------------------
+    QWidget *ToolbarMain() const { return m_toolbar; }
+    QToolButton *ButtonPrevSheet() const { return m_buttonPrev; }
+    QToolButton *ButtonNextSheet() const { return m_buttonNext; }
+    QToolButton *ButtonOverview() const { return m_buttonOverview; }
+    QToolButton *ButtonEbenehoeher() const { return m_buttonUp; }
+    QToolButton *ButtonRoot() const { return m_buttonRoot; }
+    QToolButton *Button3D() const { return m_button3D; }
+    QLabel *HeaderLabel() const { return m_header; }
+    void UpdateButtons();
+
+    // --- overridden ------------------------------------------------------------------
+    void SetActive(bool active) override;
+    void DatabaseStateChanged() override;
+    void FilterChanged(QObject *sender) override;
+    void SettingsChanged() override;
+    void GetHistoryState(THistoryObject &entry) override;
+    void RestoreHistoryState(const THistoryObject &entry) override;
+    bool IsSameHistoryState(const THistoryObject &first, const THistoryObject &second) override;
+    void SetFilterDrawings(bool on) override;
+    void GetNavigationPath(TNavigationPath &path) override;
+
+    // --- switches of the owner -------------------------------------------------------
+    bool SheetsOverviewAvailable = false;
+    bool AutoOverview = false;
+    bool AlwaysShowDrawing = true;
+    bool HotspotsHighlighted = false;
+    bool OrderingEnabled = true;
+    // The time (ClockNow ms) until which history saving does not record.
+    qint64 QuietUntil = 0;
+
+    // --- events ----------------------------------------------------------------------
+    std::function<void(
+        bool &marked, const QString &kVari, const QString &kLfdnr, const QString &kVer)>
+        OnEntryMarked;
+    std::function<void(QObject *sender, const QString &module, bool flag,
+        const TNavigationPath &path, const QString &lfdnr, const QString &version)>
+        OnOrderEntry;
+    std::function<void(QObject *sender, TZubRecords &records, bool flag,
+        const TNavigationPath &path, int zero, bool flag2)>
+        OnOrderEntries;
+    std::function<void(QObject *sender, const QString &module, const QString &version, int sheet,
+        bool overview, bool flag1, bool flag2, bool active)>
+        OnReloadRequest;
+    std::function<void(QObject *sender, TGearLink *link)> OnModuleLinkActivated;
+    std::function<void(QObject *sender)> OnSelectionChanged;
+    std::function<void(QObject *sender, const QString &module, const QString &version)>
+        OnModuleShown;
+
+    // The jump to a module when no handler takes an assembly link: the
+    // main window's "E" link command (set at start-up).
+    static void SetModuleJump(
+        std::function<void(const QString &module, const QString &version)> jump);
+
+private:
+    void UpdatePath(bool extendPath, const QString &module, const QString &version);
+    void LoadDrawingList();
+    void DrawingLoaded();
+    void LoadHotspots(bool highlight);
+    bool FindPoolRow(
+        const TImageData &drawing, QString &imageType, QString &usage, QString &language);
+    void LoadStripPicture(int index, QString &fileName, QIODevice &stream);
+    void ComputeRowColours();
+    bool RowOnDrawing(int row, bool withLinks) const;
+    void ApplyDrawingAreaRule(bool hideRequest);
+    void GridSelectionChanged();
+    void SetInfoText(const QString &text);
+    void RequestButtonUpdate();
+    QString DatabaseLanguage();
+    bool ConfigBool(const QString &key, bool defaultValue);
+    bool IsConnected();
+
+    TImageDataList m_drawings;
+    TImageDataList m_nextLevel;
+    TNavigationPath m_path;
+    QString m_rootModule;
+    QString m_rootVersion;
+    QString m_headMaterial;
+    QString m_headMaterialVersion;
+    // The drawing in the viewer: module, version, sheet, 3D.
+    QString m_loadedKey;
+    int m_pendingSheet = -1;
+    bool m_pageShown = false;
+    bool m_showing = false;
+    bool m_firstActivation = true;
+    bool m_historyRestore = false;
+    bool m_redrawOnActivation = false;
+    bool m_awaitingLoad = false;
+    bool m_buttonUpdatePosted = false;
+    bool m_overviewShown = false;
+    bool m_filterDrawingsOn = false;
+    int m_currentSheet = 0;
+    QString m_infoText;
+
+    QWidget *m_toolbar = nullptr;
+    TQKToolBar *m_pluginBar = nullptr;
+    QLabel *m_header = nullptr;
+    QToolButton *m_buttonPrev = nullptr;
+    QToolButton *m_buttonNext = nullptr;
+    QToolButton *m_buttonOverview = nullptr;
+    QToolButton *m_buttonUp = nullptr;
+    QToolButton *m_buttonRoot = nullptr;
+    QToolButton *m_button3D = nullptr;
+    std::unique_ptr<TZubApiToolButtons> m_toolButtons;
+};
+
+// The main window's parts-list page (its factory for that page kind); the
+// page belongs to the owner.
+TZubViewerForm *CreateStdPartsListPage(QWidget *owner);
