@@ -87,32 +87,41 @@ void TEDocuPageList::WritePdf(const QString &fileName) const
     QPdfWriter writer(fileName);
     writer.setTitle(m_title);
     writer.setResolution(254); // one device pixel per tenth-millimetre
-    const QPageSize paper(QSizeF(m_paperWidth / 10.0, m_paperHeight / 10.0), QPageSize::Millimeter);
-    writer.setPageSize(paper);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const auto orientation = [](const TPage &page) {
-        return page.Orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    };
-    if (!m_pages.empty())
-        writer.setPageOrientation(orientation(m_pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
+    if (!Paint(writer))
         throw QKException(
             TranslateW(u"!!Die Datei %s kann nicht geschrieben werden"_s).replace(u"%s"_s, fileName));
+}
+
+bool TEDocuPageList::Paint(QPagedPaintDevice &device) const
+{
+    const QPageSize paper(QSizeF(m_paperWidth / 10.0, m_paperHeight / 10.0), QPageSize::Millimeter);
+    const auto layout = [&](const TPage &page) {
+        return QPageLayout(paper,
+            page.Orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+            QMarginsF(0, 0, 0, 0));
+    };
+    if (!m_pages.empty())
+        device.setPageLayout(layout(m_pages.front()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
     bool first = true;
     for (const TPage &page : m_pages) {
         if (!first) {
-            writer.setPageOrientation(orientation(page));
-            writer.newPage();
+            device.setPageLayout(layout(page));
+            device.newPage();
         }
         first = false;
+        painter.resetTransform();
+        const double scale = device.logicalDpiX() / 254.0;
+        painter.scale(scale, device.logicalDpiY() / 254.0);
         for (const TPicture &picture : page.Pictures) {
             QImageReader reader(picture.FileName);
             reader.setDecideFormatFromContent(true);
             const QImage image = reader.read();
             if (image.isNull())
                 continue;
-            // keep the picture's shape inside the rectangle
+            // the picture keeps its shape inside the rectangle
             QSize size = image.size();
             size.scale(picture.Rect.size(), Qt::KeepAspectRatio);
             QRect target(picture.Rect.topLeft(), size);
@@ -120,7 +129,7 @@ void TEDocuPageList::WritePdf(const QString &fileName) const
             painter.drawImage(target, image);
         }
     }
-    painter.end();
+    return painter.end();
 }
 
 // --- the print object -----------------------------------------------------------------------

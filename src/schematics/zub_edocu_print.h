@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QPagedPaintDevice;
 class TZubDbsBase;
 
 // The pages a print run writes to. Sizes and rectangles are in
@@ -74,6 +75,9 @@ public:
     void Clear();
     // Raises when the file cannot be written.
     void WritePdf(const QString &fileName) const;
+    // Paints the pages (a PDF writer or a printer); false when the device
+    // cannot be painted on.
+    bool Paint(QPagedPaintDevice &device) const;
 
 private:
     TPage &Current();

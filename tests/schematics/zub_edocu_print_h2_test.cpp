@@ -1,7 +1,9 @@
 // Schematic sheets printed one per page, written as PDF and read back.
 
+#include "schematics/widgets/zub_edocu_print_run.h"
 #include "schematics/zub_edocu_print.h"
 #include "schematics_h2_fixture.h"
+#include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 
 #include <QBuffer>
@@ -116,6 +118,33 @@ TEST_F(EDocuPrint, OneSheetWithoutMargin_AndTheStatusText)
 
     const QString text = TEDocuPrintObject::PageStatusText(2, 5);
     EXPECT_EQ(text, u"Seite 2 bis 5"_s);
+}
+
+TEST_F(EDocuPrint, PrintJob_WritesPdfOrHandsThePagesToThePreview)
+{
+    Sheet(u"1"_s, 3000, 2000);
+    Sheet(u"2"_s, 400, 400);
+    Node(u"0"_s, u"1"_s, u"SEC"_s, QString());
+    Node(u"0"_s, u"2"_s, QString(), u"1"_s);
+    Node(u"SEC"_s, u"1"_s, QString(), u"2"_s);
+    TZubForm host;
+    host.SetConfig(&config);
+    host.SetDbs(&dbs);
+
+    const QString pdf = m_tmp.path() + u"/job.pdf"_s;
+    ASSERT_TRUE(PrintEDocu(u"Plan"_s, u"S"_s, u"1"_s, &host, pdf, QString(), u"PDF"_s, 1, true,
+        QString(), true));
+    EXPECT_EQ(Landscapes(pdf), (std::vector<bool> { false, true }));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    EXPECT_EQ(document.metaData(QPdfDocument::MetaDataField::Title).toString(), u"Plan"_s);
+
+    int previewPages = 0;
+    SetEDocuPreviewRunner([&](const TEDocuPageList &pages) { previewPages = pages.PageCount(); });
+    EXPECT_TRUE(PrintEDocu(u"Plan"_s, u"S"_s, u"1"_s, &host, QString(), QString(), u"PREVIEW"_s,
+        0, true, u"2"_s, false));
+    SetEDocuPreviewRunner({});
+    EXPECT_EQ(previewPages, 1);
 }
 
 class TCancelAfter : public IEDocuPrintProgress
