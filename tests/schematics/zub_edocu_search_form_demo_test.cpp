@@ -1,0 +1,108 @@
+// The schematic search page as a real widget on the demo catalogue.
+
+#include "catalogue/zub_dbs_exe.h"
+#include "config/zub_config.h"
+#include "database/zub_dbs_drivers.h"
+#include "java_test_util.h"
+#include "schematics/widgets/zub_edocu_schematics_tree.h"
+#include "schematics/widgets/zub_edocu_search_form.h"
+#include "schematics/zub_edocu_search.h"
+#include "search/widgets/zub_search_result_grid.h"
+#include "support/zub_test_files.h"
+#include "ui/widgets/zub_form.h"
+#include "ui/widgets/zub_string_grid.h"
+#include "ui/controls/zub_auto_complete.h"
+#include "zub_demo_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class DemoSchematicSearchForm : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        RegisterDatabaseDrivers();
+        const QString project = zubtest::CopyDemoCatalogue(
+            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
+        ASSERT_FALSE(project.isEmpty());
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        config.SetDataBaseSprache(u"DE"_s);
+        dbs.SetConfig(&config);
+        dbs.SetConnected(true);
+        ASSERT_TRUE(dbs.IsConnected());
+        host.SetConfig(&config);
+        host.SetDbs(&dbs);
+        form = new TFormStdSearchEDocu(&host);
+        form->DatabaseStateChanged();
+    }
+
+    void TearDown() override
+    {
+        SetEDocuPickerRunner({});
+        delete form;
+        dbs.SetConnected(false);
+    }
+
+    TZubConfigExe config;
+    TZubDbsExe dbs;
+    TZubForm host;
+    TFormStdSearchEDocu *form = nullptr;
+};
+
+TEST_F(DemoSchematicSearchForm, SearchValue_RunsAndFillsTheGridWithOneRowPerHit)
+{
+    EXPECT_FALSE(form->SetSearchValue(u"x"_s, u"KATALOG.K_BENENN"_s));
+    EXPECT_TRUE(form->EditBenenn->text().isEmpty());
+    ASSERT_TRUE(form->SetSearchValueAndRun(false, u"Motorschutz*"_s, u"ESTRUCT$$EDocuField$$"_s));
+    EXPECT_EQ(form->EditBenenn->text(), u"Motorschutz*"_s);
+    EXPECT_EQ(form->GetRowCount(), form->Engine().HitCount());
+    EXPECT_GE(form->GetRowCount(), 2);
+    QString text, field;
+    form->GetSearchText(text, field);
+    EXPECT_EQ(field, u"ESTRUCT$$EDocuField$$"_s);
+    EXPECT_TRUE(form->KnowsField(field));
+    EXPECT_FALSE(form->KnowsField(u"ESTRUCT.ES_TITLE"_s));
+
+    form->Btn_Clear->click();
+    EXPECT_TRUE(form->EditBenenn->text().isEmpty());
+    EXPECT_FALSE(form->OKBtn->isEnabled());
+}
+
+TEST_F(DemoSchematicSearchForm, ScopeChosenInThePicker_LimitsTheSearch)
+{
+    // the picker chooses the first schematic's structure entry
+    SetEDocuPickerRunner([](TFormEDocuDlgSelectSchematic &dialog) {
+        QTreeWidget *tree = dialog.Tree()->Tree();
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        dialog.Tree()->LoadChildren(root);
+        QTreeWidgetItem *section = root->child(0);
+        dialog.Tree()->LoadChildren(section);
+        tree->setCurrentItem(section->child(0));
+        return true;
+    });
+    form->ChooseScope();
+    EXPECT_FALSE(form->ScopePosition().IsRoot());
+    EXPECT_FALSE(form->ComboSucheIn->text().isEmpty());
+    form->SetSearchValueAndRun(false, u"*Motorschutz*"_s, u"ESTRUCT$$EDocuField$$"_s);
+    EXPECT_EQ(form->GetRowCount(), 1);
+
+    TEDocuPosition root;
+    root.SetRoot();
+    form->SetScope(root, false);
+    EXPECT_FALSE(form->ComboSucheIn->isEnabled());
+    form->SetSearchValueAndRun(false, u"*Motorschutz*"_s, u"ESTRUCT$$EDocuField$$"_s);
+    EXPECT_EQ(form->GetRowCount(), 2);
+}
+
+} // namespace
