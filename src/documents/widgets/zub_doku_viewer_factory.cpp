@@ -9,6 +9,7 @@
 #include "documents/widgets/zub_rtf_viewer.h"
 
 #include "catalogue/zub_dbs.h"
+#include "catalogue/zub_filter.h"
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_table_tools.h"
@@ -287,6 +288,8 @@ bool ShowDokuSingle(QWidget *mainForm, const QString &language, const QString &n
         return false;
     TZubRecord row;
     if (!database->ReadDokuRecord(row, shownIn, number, version))
+        return false;
+    if (TZubFilter *filter = database->GetFilter(); filter != nullptr && !filter->RecordPasses(u"DOKU"_s, row))
         return false;
     ShowDokuSingleFile(mainForm, fileName, anchor, row.ValueOrEmpty(u"D_TITEL"_s));
     return true;
