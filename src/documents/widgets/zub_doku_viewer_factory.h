@@ -85,6 +85,3 @@ TFormShowDokuSingle *ShowDokuSingleFile(
 // there, the row is missing or hidden by the display filter.
 bool ShowDokuSingle(QWidget *mainForm, const QString &language, const QString &number,
     const QString &version, const QString &anchor);
-
-// Fills the main window's single-document factory with ShowDokuSingle.
-void RegisterSingleDocumentWindow();
