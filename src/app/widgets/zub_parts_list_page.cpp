@@ -2,6 +2,7 @@
 
 #include "app/widgets/zub_main_window_services.h"
 #include "app/zub_link_commands.h"
+#include "documents/widgets/zub_doku_viewer_factory.h"
 
 TMainPartsListPage::TMainPartsListPage(QWidget *owner)
     : TFormStdStueckListe(owner)
@@ -102,6 +103,8 @@ bool TMainPartsListPage::IsSheetOverviewShown()
 
 void RegisterCatalogPages()
 {
+    // a document no documentation page can show opens in a window of its own
+    MainWindowFactories().singleDocument = &ShowDokuSingle;
     // an assembly link of a drawing opens the assembly through the "E" link
     // command
     TFormStdStueckListe::SetModuleJump([](const QString &module, const QString &version) {
