@@ -13,6 +13,7 @@
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"
 #include "documents/widgets/zub_kapitel_tree.h"
+#include "documents/widgets/zub_select_doku.h"
 #include "documents/zub_doku_position.h"
 #include "java_test_util.h"
 #include "support/zub_h2_project.h"
@@ -20,6 +21,7 @@
 #include "support/zub_test_support.h"
 #include "ui/zub_translate.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -298,4 +300,62 @@ TEST_F(KapitelTreeH2, NoteMarks_AskedOncePerItemUntilReset)
     EXPECT_FALSE(tree->ItemHasNotes(a));
     EXPECT_EQ(asked, 2);
     TZubKapitelTreeView::SetNoteQuery({});
+}
+
+// --- the chapter picker --------------------------------------------------------------------
+
+namespace
+{
+
+// Answers the picker once it runs: selects the caption (when given) and
+// clicks OK when it is enabled, else Cancel.
+void ScriptPicker(const QString &caption, bool *okWasEnabled)
+{
+    SetSelectDokuDialogHook([caption, okWasEnabled](TFormDlgSelectDoku &dialog) {
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog, caption, okWasEnabled] {
+                if (!caption.isEmpty())
+                    for (QTreeWidgetItemIterator it(dialog.Tree()->Tree()); *it != nullptr; ++it)
+                        if ((*it)->text(0) == caption)
+                            dialog.Tree()->Tree()->setCurrentItem(*it);
+                *okWasEnabled = dialog.OkButton()->isEnabled();
+                if (*okWasEnabled)
+                    dialog.OkButton()->click();
+                else
+                    dialog.CancelButton()->click();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+TEST_F(KapitelTreeH2, SelectDokuPosition_OkOnlyWithAChapter)
+{
+    TZubForm owner;
+    owner.SetDbs(&dbs);
+    TDokuKapitelPosition root;
+    root.SetRoot(u"DE"_s);
+
+    bool okEnabled = false;
+    TDokuKapitelPosition position;
+    ScriptPicker(u"Kapitel B"_s, &okEnabled);
+    ASSERT_TRUE(SelectDokuPosition(position, false, &owner, u"DE"_s, true, root));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_TRUE(position.IsNode());
+    EXPECT_EQ(position.GetKnoten(), u"B"_s);
+
+    // a document entry without a chapter keeps OK disabled; the position stays
+    ScriptPicker(u"Eintrag D1"_s, &okEnabled);
+    EXPECT_FALSE(SelectDokuPosition(position, false, &owner, u"DE"_s, true, root));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(position.GetKnoten(), u"B"_s);
+
+    // without the need for a chapter, an entry can be chosen
+    ScriptPicker(u"Eintrag D1"_s, &okEnabled);
+    ASSERT_TRUE(SelectDokuPosition(position, false, &owner, u"DE"_s, false, root));
+    EXPECT_TRUE(position.IsEntry());
+    EXPECT_EQ(position.GetKnoten(), u"A"_s);
+    SetSelectDokuDialogHook({});
 }
