@@ -32,7 +32,9 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "partslist/widgets/zub_select_baugruppe.h"
 #include "schematics/zub_edocu_mechanik_links.h"
+#include "search/widgets/zub_search_form_services.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_filter_dialog.h"
 #include "ui/controls/zub_fort_dialog.h"
@@ -138,6 +140,12 @@ void RegisterProgramServices()
     SetDokuLinkParameterParser(&ParseLinkParameters);
     // the main window's pages that exist
     RegisterCatalogPages();
+    // the search forms choose their root in the assembly picker and ask the
+    // main window whether it can show an assembly
+    SetAssemblyPickerService(&SelectAssembly);
+    SetAssemblyLinkCheckService([](const QString &assembly, const QString &version) {
+        return LinkToMaterial(true, assembly, version);
+    });
 }
 
 // The service: the main window is made but never shown; the service
