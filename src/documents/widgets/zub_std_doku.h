@@ -203,3 +203,7 @@ private:
 
 // The documentation page for the main window.
 TFormStdDoku *CreateStdDokuPage(QWidget *owner);
+
+// Points the pages' view factory at the program's document views (call once
+// at start-up; defined beside the view factory).
+void RegisterStdDokuPage();
