@@ -14,7 +14,6 @@
 #include "database/widgets/zub_dialog_h2_config.h"
 #include "documents/widgets/zub_doku_server_registration.h"
 #include "documents/widgets/zub_doku_view_parts.h"
-#include "documents/widgets/zub_pdf_reader_form.h"
 #include "documents/zub_doku_copy.h"
 #include "documents/zub_pdf_komm.h"
 #include "documents/zub_doku_link_target.h"
@@ -135,8 +134,6 @@ void RegisterProgramServices()
     // the document pool copies documents with the files they refer to; the
     // PDF view's "zublink?" links become link commands
     RegisterDocumentCopy();
-    TFormPdfReaderHttp::SetLinkParameterParser(
-        [](const QString &text) { return ParseLinkParameters(false, text); });
     SetDokuLinkParameterParser(&ParseLinkParameters);
     // the main window's pages that exist
     RegisterCatalogPages();
