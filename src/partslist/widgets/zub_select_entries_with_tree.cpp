@@ -78,7 +78,11 @@ TFormSelectPartsListEntriesWithTree::TFormSelectPartsListEntriesWithTree(QWidget
     setWindowModality(Qt::ApplicationModal);
 }
 
-TFormSelectPartsListEntriesWithTree::~TFormSelectPartsListEntriesWithTree() = default;
+TFormSelectPartsListEntriesWithTree::~TFormSelectPartsListEntriesWithTree()
+{
+    // the page's panels sit in ours: the page goes first
+    delete m_page;
+}
 
 void TFormSelectPartsListEntriesWithTree::keyPressEvent(QKeyEvent *event)
 {

@@ -114,7 +114,6 @@ TFormTreeImageView::TFormTreeImageView(QWidget *owner)
 {
     setObjectName(u"FormTreeImageView"_s);
     QWidget *panelMain = MainPanel();
-    panelMain->setObjectName(u"PanelMain"_s);
     QLayout *mainLayout = panelMain->layout();
     if (mainLayout == nullptr) {
         mainLayout = new QVBoxLayout(panelMain);
@@ -207,8 +206,19 @@ TFormTreeImageView::TFormTreeImageView(QWidget *owner)
 
 TFormTreeImageView::~TFormTreeImageView()
 {
+    // the list window and the tree go first, each with its panels taken
+    // back, while the panels they sit in still exist
     m_tree->OnSelectionChanged = nullptr;
     FreeRelatedInfo();
+    TZubViewerForm::EmbedInto(nullptr);
+    m_list->OnModuleShown = nullptr;
+    m_list->OnSelectionChanged = nullptr;
+    if (QWidget *bar = m_list->ToolbarMain())
+        bar->setParent(m_list->MainPanel());
+    m_list->EmbedInto(nullptr);
+    delete m_list;
+    m_tree->EmbedInto(nullptr);
+    delete m_tree;
 }
 
 bool TFormTreeImageView::Connected()
@@ -241,6 +251,7 @@ bool TFormTreeImageView::ConfigAttributeBool(
 void TFormTreeImageView::SetActive(bool active)
 {
     TZubViewerForm::SetActive(active);
+    m_list->SetPageShown(active);
     m_list->SetActive(active);
     m_tree->SetActive(active);
 }
