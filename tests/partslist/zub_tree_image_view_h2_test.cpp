@@ -331,7 +331,7 @@ TEST_F(TreeImagePage, FilterHidingTheShownAssemblyFallsBackToTheRoot)
     QString shownText;
     zubtest::WhenModalShown([&shownText](QWidget *dialog) {
         for (QLabel *label : dialog->findChildren<QLabel *>())
-            shownText += label->text();
+            shownText += label->text().replace(u"&#160;"_s, u" "_s);
         zubtest::PushButtons(dialog).value(0)->click();
     });
     page.PartsList()->FilterChanged(nullptr);
@@ -424,7 +424,7 @@ TEST_F(TreeImagePage, LowTreePaneGivesEmbeddedRelatedInfoTheRest)
     ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
     EXPECT_EQ(views.back()->Shown.KSach, u"TB"_s);
 
-    for (const int height : { 200, 450 }) {
+    for (const int height : { 250, 600 }) {
         SCOPED_TRACE(height);
         page.resize(900, height);
         QCoreApplication::sendPostedEvents();
@@ -434,7 +434,7 @@ TEST_F(TreeImagePage, LowTreePaneGivesEmbeddedRelatedInfoTheRest)
         QCoreApplication::sendPostedEvents(&page);
         page.AdjustRelatedInfoHeight();
         const int expected = qMax(100, total - TFormTreeImageView::MinTreePaneHeight);
-        EXPECT_EQ(page.SplitterLeft()->sizes().value(1), expected);
+        EXPECT_EQ(page.SplitterLeft()->sizes().value(1), expected) << "pane " << total;
     }
 
     // taken out of its host, the page drops the embedded views

@@ -744,7 +744,7 @@ void TFormTreeImageView::ListFilterChanged(
         version = rootVersion;
     }
     if (!m_tree->SelectPath(number, version, path)) {
-        if (m_tree->isVisible() && m_panelLeft->isVisible() && active)
+        if (m_panelTreeView->isVisible() && active)
             ShowInfo(TranslateW(u"!!Aktivierter Filter für angezeigte Baugruppe nicht gültig!"_s));
         m_tree->SelectModule(rootNumber, rootVersion, false, true);
     }
