@@ -169,6 +169,64 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
         }
         PartsListExportService()(*grid->model(), columns, 0, true);
     });
+    const auto onItem = [this](QMenu *menu, const QString &name, auto handler) {
+        if (QAction *action = MenuItem(*menu, name))
+            connect(action, &QAction::triggered, this, handler);
+    };
+    const QString partsRoot = u"DATABASE\\RelatedInfo\\Stueckliste"_s;
+    const QString imageRoot = u"DATABASE\\RelatedInfo\\Image"_s;
+    onItem(m_gridMenu, u"MenuRelatedInfo"_s,
+        [this, partsRoot] { ShowRelatedInfo(QString(), partsRoot, false); });
+    onItem(m_gridMenu, u"EditNotiz"_s, [this, partsRoot] {
+        if (NotesIcons)
+            ShowRelatedInfo(u"\\Notiz"_s, partsRoot, false);
+    });
+    onItem(m_gridMenu, u"menuVerwendung"_s,
+        [this, partsRoot] { ShowRelatedInfo(u"\\Usage"_s, partsRoot, false); });
+    onItem(m_viewerMenu, u"MenuRelatedInfoImage"_s,
+        [this, imageRoot] { ShowRelatedInfo(QString(), imageRoot, false); });
+    onItem(m_viewerMenu, u"MenuItemImageNotes"_s,
+        [this, imageRoot] { ShowRelatedInfo(u"\\Notiz"_s, imageRoot, false); });
+    onItem(m_gridMenu, u"FocusPartinDrawing"_s, [this] { FocusPartinDrawing(); });
+    onItem(m_gridMenu, u"SearchStueli"_s, [this] { Frame()->OpenSearchDialog(); });
+    onItem(m_gridMenu, u"miGridCopyCellToClipboard"_s, [this] {
+        Frame()->CopyCellAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
+    onItem(m_gridMenu, u"miGridCopyLineToClipboard"_s, [this] {
+        Frame()->CopyRowAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
+    onItem(m_gridMenu, u"miGridCopyPartListToClipboard"_s, [this] { Frame()->CopyAllRows(); });
+    onItem(m_viewerMenu, u"menu_Clipboard"_s, [this] {
+        if (TQKImgViewer *viewer = Frame()->Viewer())
+            viewer->CopyToClipboard();
+    });
+    onItem(m_gridMenu, u"miColumnFilterActivate"_s, [this] {
+        Frame()->OpenColumnFilterAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
+    onItem(m_gridMenu, u"miColumnFilterDeActivate"_s, [this] {
+        Frame()->RemoveColumnFilterAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
+    onItem(m_gridMenu, u"miColumnFilterDeActivateAll"_s, [this] { Frame()->RemoveAllFilters(); });
+    onItem(m_gridMenu, u"miRefresh"_s, [this] { MarkAllRowIconsPending(); });
+    const auto onButton = [this](const char16_t *name, auto handler) {
+        connect(qobject_cast<QToolButton *>(m_controls.value(QString::fromUtf16(name))),
+            &QToolButton::clicked, this, handler);
+    };
+    onButton(u"btnRelatedInfoPartsList",
+        [this, partsRoot] { ShowRelatedInfo(QString(), partsRoot, true); });
+    onButton(u"btnRelatedInfoDrawing",
+        [this, imageRoot] { ShowRelatedInfo(QString(), imageRoot, false); });
+    if (QTableView *grid = Frame()->GridListe()) {
+        if (TQKImgViewer *viewer = Frame()->Viewer()) {
+            viewer->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(viewer, &QWidget::customContextMenuRequested, this,
+                [this, viewer](const QPoint &at) {
+                    PrepareViewerMenu();
+                    m_viewerMenu->popup(viewer->mapToGlobal(at));
+                });
+        }
+        Q_UNUSED(grid);
+    }
     connect(qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonPrint"_s)),
         &QToolButton::clicked, this, [this] { PrintClick(); });
 
@@ -549,6 +607,80 @@ void TFormStdStueckListe::PrepareViewerMenu()
     facts.PrintAllowed = IsPrintAllowed(GetConfig());
     facts.PrintService = bool(PartsListPrintService());
     ApplyViewerMenuState(*m_viewerMenu, facts);
+}
+
+void TFormStdStueckListe::ShowRelatedInfo(
+    const QString &page, const QString &root, bool forAssembly)
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    const int row = frame.CurrentRowIndex();
+    TRelInfoData request;
+    request.SetKey(1, page);
+    if (root == u"DATABASE\\RelatedInfo\\Stueckliste"_s) {
+        if (row < 0 && !forAssembly)
+            return;
+        if (forAssembly) {
+            TNavigationPath path;
+            path.Assign(&m_path);
+            if (!path.IsEmpty())
+                path.Delete(path.Count() - 1);
+            QString module = ModuleNumber, version = ModuleVersion, lfdnr, sach, sver;
+            if (OnGetParentEntry)
+                OnGetParentEntry(this, module, version, lfdnr, sach, sver);
+            request.SetPartsListKey(
+                { module, version, lfdnr, sach, sver, m_headMaterial, m_headMaterialVersion },
+                &path);
+        } else {
+            const TStueckRow *entry = frame.GetRow(row);
+            if (!entry)
+                return;
+            request.SetPartsListKey({ entry->Value(PartsColumn::KVari),
+                                        entry->Value(PartsColumn::KVer),
+                                        entry->Value(PartsColumn::KLfdnr),
+                                        entry->Value(PartsColumn::KSach),
+                                        entry->Value(PartsColumn::KSver),
+                                        entry->Value(PartsColumn::KMatnr),
+                                        entry->Value(PartsColumn::KMver) },
+                &m_path);
+        }
+        request.SetKey(9, m_rootModule);
+        TZubForm::ShowRelatedInfo(&request);
+        return;
+    }
+    if (m_currentSheet < 0 || m_currentSheet >= SheetCount())
+        return;
+    request.Section = root;
+    request.SetPath(&m_path);
+    request.SetKey(2, CurrentDrawingNumber());
+    request.SetKey(3, CurrentDrawingVersion());
+    TZubForm::ShowRelatedInfo(&request);
+}
+
+void TFormStdStueckListe::FocusPartinDrawing()
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    const int row = frame.CurrentRowIndex();
+    const TStueckRow *entry = row >= 0 ? frame.GetRow(row) : nullptr;
+    if (!entry)
+        return;
+    const QString lfdnr = entry->Value(PartsColumn::KLfdnr);
+    QList<int> sheets;
+    const QString key = frame.GetRowPosition(row);
+    const int sheet = SheetsOfEntry(m_currentSheet, key, sheets, frame.GetRowSheets(row));
+    if (sheet >= 0 && sheet < SheetCount() && (sheet != m_currentSheet || m_overviewShown)) {
+        ShowDrawing(sheet, false);
+        SelectEntry(lfdnr, false, false);
+    }
+    TQKImgViewer *viewer = frame.Viewer();
+    if (!viewer || frame.CountHotspots(key) == 0)
+        return;
+    // a viewer that can focus does so; others zoom in on the hotspot
+    if (viewer->GetCapabilities() & 0x800) {
+        viewer->FocusSelected(true);
+    } else {
+        frame.SetZoom(200);
+        frame.CenterSelectedHotspot();
+    }
 }
 
 int TFormStdStueckListe::LoadPluginMenuItems()

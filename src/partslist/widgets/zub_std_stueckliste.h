@@ -165,6 +165,20 @@ public:
     void PrintClick();
     void PrintPartsList(bool all, bool drawing, bool section, bool list);
     int LoadPluginMenuItems();
+    // A related-information request: page (or empty), root
+    // DATABASE\RelatedInfo\Stueckliste or DATABASE\RelatedInfo\Image, and
+    // for the parts list whether it is about the assembly itself. Key 1 holds
+    // the page, keys 2 to 8 the entry (K_VARI, K_VER, K_LFDNR, K_SACH, K_SVER,
+    // K_MATNR, K_MVER), key 9 the root module; for a drawing keys 2 and 3 hold
+    // its number and version.
+    void ShowRelatedInfo(const QString &page, const QString &root, bool forAssembly);
+    // Shows the sheet of the current row and focuses or centres its hotspot.
+    void FocusPartinDrawing();
+    // The assembly's own entry in its parent: module, version, running
+    // number, sub-module, sub-module version.
+    std::function<bool(QObject *sender, QString &module, QString &version, QString &lfdnr,
+        QString &sach, QString &sver)>
+        OnGetParentEntry;
     bool NotesIcons = false;
     bool DrawingNotes = false;
     bool RelInfoPartsListAvailable = false;
