@@ -184,4 +184,21 @@ TEST_F(StdWindowMenus, HeaderStylesSwapLabelAndHeader)
     EXPECT_EQ(qobject_cast<QFrame *>(form.PanelUeberschrift())->frameShape(), QFrame::NoFrame);
 }
 
+TEST_F(StdWindowMenus, PlaceInFrameAndItemsOnImageFromOutside)
+{
+    TFormStdStueckListe &form = Show(Module);
+    form.PlaceInFrame(form.PanelUeberschrift2(), true);
+    EXPECT_EQ(form.PanelUeberschrift2()->parentWidget(), form.Frame()->PanelHauptViewer());
+    form.PlaceInFrame(form.PanelUeberschrift2(), false);
+    EXPECT_EQ(form.PanelUeberschrift2()->parentWidget(), form.Frame()->PanelStkListe());
+    form.PlaceInFrame(nullptr, true);
+
+    auto *items = qobject_cast<QToolButton *>(form.ToolbarControl(u"SpeedbuttonShowItemsOnImage"_s));
+    form.SetItemsOnImage(true);
+    EXPECT_FALSE(items->isChecked()) << "not permitted";
+    form.ItemsOnImageAllowed = true;
+    form.SetItemsOnImage(true);
+    EXPECT_TRUE(items->isChecked());
+}
+
 } // namespace

@@ -516,11 +516,11 @@ void TFormStdStueckListe::UpdateButtons()
     facts.CurrentSheet = m_currentSheet;
     facts.OverviewShown = m_overviewShown;
     facts.SheetsOverviewAvailable = SheetsOverviewAvailable;
-    facts.NextLevelSwitch = ConfigBool(u"VIEWER\\DrawingsNextLevel"_s, false);
-    facts.ItemsOnImagePermission = ConfigBool(u"VIEWER\\ItemsOnImage"_s, false);
-    facts.ItemsOnImageViewPermission = facts.ItemsOnImagePermission;
+    facts.NextLevelSwitch = NextLevelSwitch;
+    facts.ItemsOnImagePermission = ItemsOnImageAllowed;
+    facts.ItemsOnImageViewPermission = ItemsOnImageUserAllowed;
     facts.Has3DAnd2D = both;
-    facts.HotspotSwitch = ConfigBool(u"VIEWER\\ShowHotspotsButton"_s, false);
+    facts.HotspotSwitch = HotspotButtonSwitch;
     facts.DrawingAreaShown = Frame()->IsDrawingVisible();
     facts.RelInfoPartsListAvailable = RelInfoPartsListAvailable;
     facts.RelInfoDrawingAvailable = RelInfoDrawingAvailable;
@@ -568,6 +568,32 @@ void TFormStdStueckListe::UpdateButtons()
         header->setText(m_header->text());
     m_panelHeader2->setVisible(!m_nextLevelShown && !m_header2->text().trimmed().isEmpty());
     m_toolbar->setUpdatesEnabled(true);
+}
+
+void TFormStdStueckListe::PlaceInFrame(QWidget *panel, bool onDrawingSide)
+{
+    if (!panel)
+        return;
+    QWidget *host = onDrawingSide ? Frame()->PanelHauptViewer() : Frame()->PanelStkListe();
+    if (!host)
+        return;
+    panel->setParent(host);
+    if (QLayout *layout = host->layout()) {
+        if (auto *box = qobject_cast<QBoxLayout *>(layout))
+            box->insertWidget(0, panel);
+        else
+            layout->addWidget(panel);
+    }
+    panel->show();
+}
+
+void TFormStdStueckListe::SetItemsOnImage(bool on)
+{
+    if (!ItemsOnImageAllowed)
+        return;
+    auto *button = qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s));
+    button->setChecked(on);
+    Frame()->SetShowOnlyDrawingItems(on);
 }
 
 void TFormStdStueckListe::PrepareGridMenu(const QPoint &point)
@@ -1575,6 +1601,8 @@ void TFormStdStueckListe::DatabaseStateChanged()
         Frame()->ClearRows();
         Frame()->FillGrid();
         Frame()->Preview()->Clear();
+    } else {
+        LoadPluginMenuItems();
     }
     UpdateButtons();
 }

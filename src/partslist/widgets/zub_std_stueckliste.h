@@ -157,6 +157,11 @@ public:
     // Panel 0 or 1: 0 label without border, 1 label with border, 2 the header
     // control with border; other styles change nothing.
     void SetHeaderStyle(int panel, int style);
+    // Makes the panel a child of the frame's drawing panel (flag set) or of
+    // its parts-list panel; nil does nothing.
+    void PlaceInFrame(QWidget *panel, bool onDrawingSide);
+    // The items-on-image state from outside; only while it is permitted.
+    void SetItemsOnImage(bool on);
 
     // --- menus and printing ----------------------------------------------------------
     // States of the grid menu as it opens (the remembered point is kept).
@@ -184,6 +189,11 @@ public:
     bool RelInfoPartsListAvailable = false;
     bool RelInfoDrawingAvailable = false;
     bool UsagePageVisible = false;
+    // the page's switches (VIEWER\WithItemsOnImage, VIEWER\ItemsOnImageUser, ...)
+    bool ItemsOnImageAllowed = false;
+    bool ItemsOnImageUserAllowed = true;
+    bool HotspotButtonSwitch = false;
+    bool NextLevelSwitch = false;
     std::function<void(QObject *sender, int direction)> OnModuleNavigate;
     std::function<bool(QObject *sender, int direction)> OnCanModuleNavigate;
     std::function<void(QObject *sender)> OnTreeToggled;
