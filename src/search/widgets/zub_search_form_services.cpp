@@ -1,0 +1,54 @@
+#include "search/widgets/zub_search_form_services.h"
+
+namespace
+{
+
+TAssemblyPickerService &Picker()
+{
+    static TAssemblyPickerService service;
+    return service;
+}
+
+TPartHistoryService &History()
+{
+    static TPartHistoryService service;
+    return service;
+}
+
+TAssemblyLinkCheckService &LinkCheck()
+{
+    static TAssemblyLinkCheckService service;
+    return service;
+}
+
+} // namespace
+
+void SetAssemblyPickerService(TAssemblyPickerService service)
+{
+    Picker() = std::move(service);
+}
+
+const TAssemblyPickerService &AssemblyPickerService()
+{
+    return Picker();
+}
+
+void SetPartHistoryService(TPartHistoryService service)
+{
+    History() = std::move(service);
+}
+
+const TPartHistoryService &PartHistoryService()
+{
+    return History();
+}
+
+void SetAssemblyLinkCheckService(TAssemblyLinkCheckService service)
+{
+    LinkCheck() = std::move(service);
+}
+
+const TAssemblyLinkCheckService &AssemblyLinkCheckService()
+{
+    return LinkCheck();
+}

@@ -1,0 +1,594 @@
+#include "search/widgets/zub_std_suche.h"
+
+#include "search/widgets/zub_search_form_services.h"
+#include "search/zub_base_search.h"
+#include "search/zub_module_hierarchie_net.h"
+#include "search/zub_parts_search.h"
+
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_module_header.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "config/zub_config_routines.h"
+#include "foundation/core/zub_exception.h"
+#include "ui/controls/zub_auto_complete.h"
+#include "ui/controls/zub_base_select.h"
+#include "ui/controls/zub_edit_control.h"
+#include "ui/controls/zub_edit_controls.h"
+#include "ui/widgets/zub_form_utils.h"
+#include "ui/zub_translate.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The field types one can type a search value for.
+bool IsSearchableType(TZubFeldTyp type)
+{
+    switch (type) {
+    case FeldTyp::String:
+    case FeldTyp::Memo:
+    case FeldTyp::Boolean:
+    case FeldTyp::Integer:
+    case FeldTyp::Datum:
+    case FeldTyp::Aufzaehlung:
+    case FeldTyp::Aufzaehlungsliste:
+    case FeldTyp::DatumMitUhrzeit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString WithoutStars(QString value)
+{
+    return value.remove(u'*');
+}
+
+} // namespace
+
+TFormStdSuche::TFormStdSuche(QWidget *owner)
+    : TZubSuchFormWithResultGrid(owner)
+    , m_engine(std::make_unique<TZubPartsSearch>())
+    , m_resultLayout(std::make_unique<TStuecklistenFelder>())
+{
+    setObjectName(u"FormStdSuche"_s);
+    HistoryKind = 1;
+    QWidget *main = MainPanel();
+    auto *mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Vertical, main);
+    Splitter1->setObjectName(u"Splitter1"_s);
+    mainLayout->addWidget(Splitter1);
+
+    PanelOben = new QWidget(Splitter1);
+    PanelOben->setObjectName(u"PanelOben"_s);
+    auto *obenLayout = new QVBoxLayout(PanelOben);
+    obenLayout->setContentsMargins(0, 0, 0, 0);
+    PanelButtons = new QWidget(PanelOben);
+    PanelButtons->setObjectName(u"PanelButtons"_s);
+    auto *buttons = new QHBoxLayout(PanelButtons);
+    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), PanelButtons);
+    OKBtn->setObjectName(u"OKBtn"_s);
+    Btn_Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), PanelButtons);
+    Btn_Clear->setObjectName(u"Btn_Clear"_s);
+    Btn_Order = new QPushButton(TranslateW(u"!!Bestellen"_s), PanelButtons);
+    Btn_Order->setObjectName(u"Btn_Order"_s);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(Btn_Clear);
+    buttons->addWidget(Btn_Order);
+    buttons->addStretch();
+
+    PanelScroll = new QScrollArea(PanelOben);
+    PanelScroll->setObjectName(u"PanelScroll"_s);
+    obenLayout->addWidget(PanelScroll);
+    obenLayout->addWidget(PanelButtons);
+    obenLayout->addStretch();
+    PanelButtons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    LabHelper1 = new QLabel(PanelScroll);
+    LabHelper1->setFixedWidth(Scaled(140));
+    LabHelper1->hide();
+    Edit1 = new QLineEdit(PanelScroll);
+    Edit1->setGeometry(Scaled(156), Scaled(8), Scaled(200), Edit1->sizeHint().height());
+    Edit1->hide();
+    LabelSucheIn = new QLabel(TranslateW(u"!!Suche in"_s));
+    LabelSucheIn->setObjectName(u"LabelSucheIn"_s);
+    ComboSucheIn = new TQKButtonEdit;
+    ComboSucheIn->setObjectName(u"ComboSucheIn"_s);
+    ComboSucheIn->setReadOnly(true);
+    ComboSucheIn->SetButtonCaption(u"..."_s);
+    ComboSucheIn->SetButtonVisible(true);
+    ComboSucheIn->setFixedWidth(Scaled(300));
+    LabelSucheInSprache = new QLabel(TranslateW(u"!!Suche in Sprache"_s));
+    LabelSucheInSprache->setObjectName(u"LabelSucheInSprache"_s);
+    ComboSucheInSprache = new TQKSprachSelect;
+    ComboSucheInSprache->setObjectName(u"ComboSucheInSprache"_s);
+    AttachEditorArea(PanelScroll, main, LabelSucheInSprache, ComboSucheInSprache, ComboSucheIn,
+        LabelSucheIn);
+    lblHint = new QLabel(u"..."_s, InnerPanel());
+    lblHint->setObjectName(u"lblHint"_s);
+    lblHint->setWordWrap(true);
+    lblHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelSucheInSprache->hide();
+    ComboSucheInSprache->hide();
+
+    PanelResult = new QWidget(Splitter1);
+    PanelResult->setObjectName(u"PanelResult"_s);
+    CreateResultGrid(PanelResult, OKBtn, true);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+
+    TimerMouseEvent = new QTimer(this);
+    TimerMouseEvent->setInterval(300);
+    connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
+        FlushHits(true);
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(
+                OKBtn->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
+    });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
+    connect(Btn_Clear, &QPushButton::clicked, this, [this] {
+        ClearFields();
+        ClearResults();
+    });
+    connect(Btn_Order, &QPushButton::clicked, this, [this] { Order(true); });
+    connect(ComboSucheIn, &TQKButtonEdit::ButtonClicked, this, &TFormStdSuche::ChooseScope);
+
+    m_engine->OnFound = [this](TZubPartsSearch &, const QString &kVari, const QString &kVer,
+                            const QString &kLfdnr) { HitFound(kVari, kVer, kLfdnr); };
+    SetRoot(u"0"_s, QString(), true);
+    m_creating = false;
+}
+
+TFormStdSuche::~TFormStdSuche() = default;
+
+// --- the scope ---------------------------------------------------------------------------
+
+void TFormStdSuche::SetRoot(const QString &number, const QString &version, bool scopeEnabled)
+{
+    if (!m_rootKnown || number != m_rootNumber || version != m_rootVersion)
+        ClearResults();
+    m_rootKnown = true;
+    m_rootNumber = number;
+    m_rootVersion = version;
+    m_scopeEnabled = scopeEnabled;
+    m_rootPath.Clear();
+    m_rootPath.AddModule(number, version);
+    // without the assembly picker the scope cannot be changed
+    const bool canChoose = scopeEnabled && bool(AssemblyPickerService());
+    LabelSucheIn->setEnabled(canChoose);
+    ComboSucheIn->setEnabled(canChoose);
+    QString text;
+    if (!m_creating && SafeConfig()) {
+        try {
+            text = GetRootNodeText();
+        } catch (const QKException &) {
+            text.clear();
+        }
+    }
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    TVisObject *vis = SafeVis();
+    if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
+        TZubConfig *config = SafeConfig();
+        const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
+        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_rootPath, DatabaseLanguage(),
+            uiLanguage, true, text, version, number);
+    }
+    ComboSucheIn->setText(text);
+    if (SafeDbs())
+        m_engine->SetDatabase(SafeDbs());
+    m_engine->SetRoot(m_rootPath);
+}
+
+void TFormStdSuche::GetRootPath(TNavigationPath &path) const
+{
+    path.Assign(&m_rootPath);
+}
+
+bool TFormStdSuche::GetRoot(QStringList &root)
+{
+    root = { m_rootNumber, m_rootVersion };
+    return true;
+}
+
+void TFormStdSuche::ChooseScope()
+{
+    const TAssemblyPickerService &picker = AssemblyPickerService();
+    if (!picker)
+        return;
+    QString number = m_rootPath.GetLastModule();
+    QString version = m_rootPath.GetLastVersion();
+    QString caption;
+    TZubConfig *config = SafeConfig();
+    const QString language = config ? config->GetViewerLanguage() : QString();
+    if (!picker(number, version, caption, true, this, m_rootNumber, m_rootVersion, language, -1))
+        return;
+    ComboSucheIn->setText(caption);
+    TNavigationPath path;
+    path.AddModule(m_rootNumber, m_rootVersion);
+    if (number != m_rootNumber || version != m_rootVersion)
+        path.AddModule(number, version);
+    m_rootPath.Assign(&path);
+    m_engine->SetRoot(m_rootPath);
+}
+
+// --- search values --------------------------------------------------------------------------
+
+bool TFormStdSuche::SetSearchValue(const QString &value, const QString &name)
+{
+    ClearFields();
+    const QString table = name.section(u'.', 0, 0);
+    const QString field = name.section(u'.', 1);
+    for (const TSearchEditor &entry : m_editors) {
+        const TStuecklistenFeld *searchField = m_searchFields.GetFeld(entry.Index);
+        if (entry.Editor && searchField->GetTableName() == table
+            && searchField->GetFieldName() == field) {
+            entry.Editor->SetValue(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFormStdSuche::SetSearchValueAndRun(bool jump, const QString &value, const QString &name)
+{
+    if (!SetSearchValue(value, name))
+        return false;
+    JumpToFirst = jump;
+    ClearResults();
+    if (OnSearchStart)
+        OnSearchStart(this);
+    RunSearchNow();
+    JumpToFirstHit();
+    return true;
+}
+
+void TFormStdSuche::SetOrderButtonVisible(bool on)
+{
+    Btn_Order->setVisible(on);
+}
+
+// --- settings -------------------------------------------------------------------------------
+
+void TFormStdSuche::SettingsChanged()
+{
+    ClearResults();
+    TZubConfig *config = SafeConfig();
+    if (!config)
+        return;
+    WildcardFlags = GetWildcardSettings(*config);
+    ReadPluginIcons();
+    AllowWildCardSearch = config->ReadBool(u"DATABASE\\Suche\\AllowWildCardSearch"_s, true);
+    if (!DatabaseConnected())
+        return;
+    m_grid->SetConfig(config);
+    m_grid->SetVisObject(SafeVis());
+    m_grid->SetDatabase(SafeDbs());
+    m_grid->Language = DatabaseLanguage();
+    ReadFields();
+    SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
+    m_grid->Resort();
+    FireCountChanged();
+}
+
+void TFormStdSuche::ReadFields()
+{
+    TZubConfig *config = SafeConfig();
+    // the result columns
+    config->ReadStuecklistenFelder(u"DATABASE\\Suchfelder"_s, *m_resultLayout);
+    RemoveSpecialColumns(m_resultLayout.get());
+    if (m_resultLayout->Count() == 0)
+        AddDefaultSearchFields(*config, *m_resultLayout, u"Catalog"_s, true);
+    const bool iconButton = config->ReadAttributeBool(
+        u"VIEWER\\IconOrder\\IconBestell"_s, u"IconAsButton"_s, false);
+    const bool links = !iconButton && !Btn_Order->isHidden();
+    m_grid->Setup(m_resultLayout.get(), true, links, false);
+    m_grid->SettingsChanged();
+
+    // the search fields: only those the dictionary describes with a type
+    // one can type a value for
+    config->ReadStuecklistenFelder(u"DATABASE\\Suchnachfelder"_s, m_searchFields);
+    RemoveSpecialColumns(&m_searchFields);
+    CheckExactFields(m_searchFields);
+    const IRefZubDataBaseDescription ref = config->GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    for (int i = m_searchFields.Count() - 1; i >= 0; --i) {
+        const TStuecklistenFeld *field = m_searchFields.GetFeld(i);
+        const TZubDataBaseField *described
+            = dictionary ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
+                         : nullptr;
+        if (!described || !IsSearchableType(described->Type()))
+            m_searchFields.Delete(i);
+    }
+    if (m_searchFields.Count() == 0)
+        AddDefaultSearchFields(*config, m_searchFields, u"Catalog"_s, false);
+
+    lblHint->setText(GetWildcardHelpText());
+    const QStringList languages = config->GetDataBaseLanguages();
+    const bool languageRow
+        = !languages.isEmpty() && config->ReadBool(u"VIEWER\\MitSprachSuche"_s, false);
+    LabelSucheInSprache->setVisible(languageRow);
+    ComboSucheInSprache->setVisible(languageRow);
+    if (languageRow) {
+        QStringList names;
+        for (const QString &code : languages)
+            names.append(TZubConfig::GetLanguageText(code, false));
+        ComboSucheInSprache->SetLanguages(languages, names);
+        ComboSucheInSprache->SetActSprache(DatabaseLanguage());
+    }
+    BuildEditors(Edit1->y(), LabHelper1->width(), Edit1->width(), Edit1->x());
+    const QWidget *last = languageRow ? static_cast<QWidget *>(ComboSucheInSprache) : ComboSucheIn;
+    PanelOben->setMinimumHeight(
+        last->y() + last->height() + Scaled(12) + PanelButtons->sizeHint().height());
+    PlaceHint();
+}
+
+void TFormStdSuche::PlaceHint()
+{
+    int right = 0;
+    for (const TSearchEditor &entry : m_editors)
+        if (QWidget *control = EditControlGetControl(entry.Editor))
+            right = std::max(right, control->x() + control->width());
+    right = std::max(right, ComboSucheIn->x() + ComboSucheIn->width());
+    const int left = right + Scaled(16);
+    const int width = std::max(1, InnerPanel()->width() - left - Scaled(16));
+    const int height = std::max(1, InnerPanel()->height() - Scaled(8) - Scaled(16));
+    lblHint->setGeometry(left, Scaled(8), width, height);
+}
+
+void TFormStdSuche::DatabaseStateChanged()
+{
+    ClearResults();
+    const bool connected = DatabaseConnected();
+    if (connected) {
+        m_engine->SetDatabase(SafeDbs());
+        m_engine->SetVisObject(SafeVis());
+        SettingsChanged();
+    }
+    OKBtn->setEnabled(connected);
+    Btn_Clear->setEnabled(connected);
+    ComboSucheIn->Button()->setEnabled(connected);
+    m_engine->Reset();
+}
+
+void TFormStdSuche::DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
+    const QStringList &keyValues, const TZubRecord *record)
+{
+    TZubSuchFormWithResultGrid::DatabaseNotification(kind, table, database, keyValues, record);
+    if (table == u"KATALOG"_s && DatabaseConnected())
+        m_engine->Reset();
+}
+
+void TFormStdSuche::FilterChanged(QObject *sender)
+{
+    TZubSuchFormWithResultGrid::FilterChanged(sender);
+    if (m_busy)
+        StopSearch();
+    // a scope the filter now hides falls back to the nearest reachable
+    // assembly; when that is not the scope, to the kept root
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    const QString scope = m_rootPath.GetLastModule();
+    const QString scopeVersion = m_rootPath.GetLastVersion();
+    if (database && database->IsConnected() && database->IsFilterActive()
+        && (scope != m_rootNumber || scopeVersion != m_rootVersion)) {
+        QString number = scope;
+        QString version = scopeVersion;
+        FindReachableModule(*database, m_rootNumber, m_rootVersion, number, version);
+        if (number != scope || version != scopeVersion)
+            SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
+    }
+    UpdateButtons();
+    ClearResults();
+    m_engine->Reset();
+}
+
+// --- the search -----------------------------------------------------------------------------
+
+void TFormStdSuche::BusyOn()
+{
+    m_busy = true;
+    TimerMouseEvent->start();
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void TFormStdSuche::BusyOff()
+{
+    m_busy = false;
+    TimerMouseEvent->stop();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)
+{
+    m_engine->SearchLanguage = ComboSucheInSprache->isVisible() && !ComboSucheInSprache->ActSprache().isEmpty()
+        ? ComboSucheInSprache->ActSprache()
+        : DatabaseLanguage();
+    m_engine->Search(fields, values);
+}
+
+void TFormStdSuche::DoSearch()
+{
+    BusyOn();
+    struct TEnd {
+        TFormStdSuche *form;
+        ~TEnd()
+        {
+            if (form->OnSearchEnd)
+                form->OnSearchEnd(form);
+            form->BusyOff();
+            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
+            form->Btn_Clear->setEnabled(true);
+        }
+    } end { this };
+
+    SetInfoText(QString());
+    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    m_rowsAdded = 0;
+    m_hits.Clear();
+    ClearResults();
+    QCoreApplication::processEvents();
+    Btn_Clear->setEnabled(false);
+
+    TStuecklistenFelder fields;
+    QStringList values;
+    CollectCriteria(fields, values, false, WildcardFlags);
+    QCoreApplication::processEvents();
+    RunOnce(fields, values);
+
+    if (m_rowsAdded == 0 && m_hits.IsEmpty() && m_historyFallback && !m_engine->Cancelled) {
+        TryHistory(fields, values, true);
+        if (m_rowsAdded == 0 && m_hits.IsEmpty())
+            TryHistory(fields, values, false);
+    }
+    FlushHits(false);
+}
+
+void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values, bool newer)
+{
+    const TPartHistoryService &history = PartHistoryService();
+    if (!history)
+        return;
+    QString matNr;
+    QString bestNr;
+    QString mVer;
+    for (int i = 0; i < fields.Count(); ++i) {
+        const QString field = fields.GetFeld(i)->GetFieldName();
+        if (field == u"K_MATNR"_s || field == u"M_MATNR"_s)
+            matNr = WithoutStars(values.value(i));
+        else if (field == u"M_BESTNR"_s)
+            bestNr = WithoutStars(values.value(i));
+        else if (field == u"K_MVER"_s || field == u"M_VER"_s)
+            mVer = WithoutStars(values.value(i));
+    }
+    if (matNr.isEmpty())
+        matNr = bestNr;
+    if (matNr.isEmpty())
+        return;
+    QList<std::pair<QString, QString>> confirmed;
+    if (!history(this, matNr, mVer, newer, confirmed) || confirmed.isEmpty())
+        return;
+    BusyOff();
+    for (const auto &[number, version] : confirmed) {
+        for (const TSearchEditor &entry : m_editors) {
+            if (!entry.Editor)
+                continue;
+            const QString field = m_searchFields.GetFeld(entry.Index)->GetFieldName();
+            if (field == u"K_MATNR"_s || field == u"M_MATNR"_s || field == u"M_BESTNR"_s)
+                entry.Editor->SetValue(number);
+            else if (field == u"K_MVER"_s || field == u"M_VER"_s)
+                entry.Editor->SetValue(version);
+        }
+        CollectCriteria(fields, values, false, WildcardFlags);
+    }
+    BusyOn();
+    RunOnce(fields, values);
+}
+
+void TFormStdSuche::HitFound(const QString &kVari, const QString &kVer, const QString &kLfdnr)
+{
+    m_hits.Add(kVari, kVer, kLfdnr);
+    FlushHits(true);
+}
+
+void TFormStdSuche::FlushHits(bool throttled)
+{
+    if (throttled && !m_hits.FlushDue(GetRowCount()))
+        return;
+    const QStringList hits = m_hits.Hits();
+    bool passed = false;
+    {
+        struct TEnd {
+            TFormStdSuche *form;
+            ~TEnd()
+            {
+                form->m_grid->Resort();
+                form->FireCountChanged();
+                form->SetInfoText(QString::number(form->m_rowsAdded) + u' '
+                    + TranslateW(u"!!Bauteile gefunden"_s));
+            }
+        } end { this };
+        for (const QString &hit : hits) {
+            QString kVari;
+            QString kVer;
+            QString kLfdnr;
+            TSearchHitBuffer::SplitHit(hit, kVari, kVer, kLfdnr);
+            m_rowsAdded += AddPartResult(*m_resultLayout, kVari, kVer, kLfdnr);
+            FireCountChanged();
+            JumpToFirstHit();
+        }
+        passed = true;
+    }
+    if (passed)
+        m_hits.Flushed();
+}
+
+void TFormStdSuche::AfterSearch()
+{
+    if (!m_engine->Cancelled)
+        FlushHits(false);
+}
+
+bool TFormStdSuche::IsCancelled()
+{
+    return m_engine->Cancelled;
+}
+
+void TFormStdSuche::StopSearch()
+{
+    ShowBusy(false);
+    JumpToFirst = false;
+    m_engine->Cancelled = true;
+    ProcessMessagesAndIdle();
+}
+
+void TFormStdSuche::UpdateButtons()
+{
+    const bool connected = DatabaseConnected();
+    Btn_Order->setEnabled(connected && HasOrderableSelection());
+    OKBtn->setEnabled(connected && HasSearchValue() && CanStartSearch());
+    if (QAction *order = m_grid->Action(u"menuOrder"_s))
+        order->setEnabled(Btn_Order->isEnabled());
+}
+
+void TFormStdSuche::DoIdle(bool &done)
+{
+    TZubSuchFormWithResultGrid::DoIdle(done);
+    try {
+        if (PanelScroll->isEnabled() && PanelScroll->isVisible())
+            UpdateButtons();
+        m_engine->OnIdle(m_busy);
+    } catch (...) {
+        // idle work never disturbs the user
+    }
+}
+
+void TFormStdSuche::SetActive(bool active)
+{
+    TZubSuchFormWithResultGrid::SetActive(active);
+    if (!active || m_editors.empty())
+        return;
+    if (QWidget *first = EditControlGetControl(m_editors.front().Editor))
+        first->setFocus();
+    PanelScroll->ensureVisible(0, 0);
+    FitEditorArea();
+    UpdateButtons();
+}
+
+#include "moc_zub_std_suche.cpp"

@@ -1,0 +1,107 @@
+#pragma once
+
+// The parts search page: search fields from DATABASE\Suchnachfelder, result
+// columns from DATABASE\Suchfelder, a search below a chosen assembly with
+// the parts search engine, hits buffered and added to the grid in batches,
+// and the part history offered when a material number finds nothing.
+
+#include "search/widgets/zub_such_form.h"
+#include "search/zub_hit_buffer.h"
+
+#include "catalogue/zub_navigation_path.h"
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTimer;
+class TQKButtonEdit;
+class TQKSprachSelect;
+class TZubPartsSearch;
+
+class TFormStdSuche : public TZubSuchFormWithResultGrid
+{
+    Q_OBJECT
+
+public:
+    explicit TFormStdSuche(QWidget *owner = nullptr);
+    ~TFormStdSuche() override;
+
+    void SetRoot(const QString &number, const QString &version, bool scopeEnabled);
+    void SetHistoryFallback(bool on) { m_historyFallback = on; }
+    void GetRootPath(TNavigationPath &path) const;
+    // Writes the value into the editor of the first search field "TABLE.FIELD"
+    // after emptying all editors; false when there is no such field.
+    bool SetSearchValue(const QString &value, const QString &name);
+    bool SetSearchValueAndRun(bool jump, const QString &value, const QString &name);
+    void SetOrderButtonVisible(bool on);
+
+    // Runs the search at once (the start button's work).
+    void ClickStart() { StartSearch(); }
+    // Reads the configuration again and rebuilds editors and result columns.
+    void SettingsChanged() override;
+    void DatabaseStateChanged() override;
+    void FilterChanged(QObject *sender) override;
+    void DoIdle(bool &done) override;
+    void SetActive(bool active) override;
+    void DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
+        const QStringList &keyValues, const TZubRecord *record) override;
+
+    bool GetRoot(QStringList &root) override;
+    bool IsCancelled() override;
+    void DoSearch() override;
+    void AfterSearch() override;
+    void UpdateButtons() override;
+    void StopSearch() override;
+
+    // A buffered hit; a throttled flush follows.
+    void HitFound(const QString &kVari, const QString &kVer, const QString &kLfdnr);
+    // The buffered hits go to the grid: with the time test only when due.
+    void FlushHits(bool throttled);
+    // Chooses the search scope through the assembly picker.
+    void ChooseScope();
+
+    TZubPartsSearch &Engine() const { return *m_engine; }
+    const TStuecklistenFelder &ResultLayout() const { return *m_resultLayout; }
+    int RowsAdded() const { return m_rowsAdded; }
+    const TSearchHitBuffer &HitBuffer() const { return m_hits; }
+
+    QPushButton *OKBtn = nullptr;
+    QPushButton *Btn_Clear = nullptr;
+    QPushButton *Btn_Order = nullptr;
+    QScrollArea *PanelScroll = nullptr;
+    QWidget *PanelOben = nullptr;
+    QWidget *PanelButtons = nullptr;
+    QWidget *PanelResult = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QLabel *lblHint = nullptr;
+    QLabel *LabHelper1 = nullptr;
+    QWidget *Edit1 = nullptr;
+    QLabel *LabelSucheIn = nullptr;
+    TQKButtonEdit *ComboSucheIn = nullptr;
+    QLabel *LabelSucheInSprache = nullptr;
+    TQKSprachSelect *ComboSucheInSprache = nullptr;
+    QTimer *TimerMouseEvent = nullptr;
+
+private:
+    void ReadFields();
+    void BusyOn();
+    void BusyOff();
+    void RunOnce(TStuecklistenFelder &fields, QStringList &values);
+    void TryHistory(TStuecklistenFelder &fields, QStringList &values, bool newer);
+    void PlaceHint();
+
+    std::unique_ptr<TZubPartsSearch> m_engine;
+    TNavigationPath m_rootPath;
+    QString m_rootNumber;
+    QString m_rootVersion;
+    bool m_scopeEnabled = true;
+    std::unique_ptr<TStuecklistenFelder> m_resultLayout;
+    TSearchHitBuffer m_hits;
+    int m_rowsAdded = 0;
+    bool m_historyFallback = false;
+    bool m_creating = true;
+    bool m_rootKnown = false;
+};

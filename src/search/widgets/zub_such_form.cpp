@@ -1,0 +1,925 @@
+#include "search/widgets/zub_such_form.h"
+
+#include "search/widgets/zub_search_form_services.h"
+#include "search/widgets/zub_search_value_editor.h"
+#include "search/zub_auto_completion.h"
+
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "config/zub_config_routines.h"
+#include "foundation/core/zub_exception.h"
+#include "plugins/zub_plugin_manager.h"
+#include "plugins/zub_plugin_rows.h"
+#include "ui/controls/zub_edit_control.h"
+#include "ui/controls/zub_edit_controls.h"
+#include "ui/widgets/zub_form_utils.h"
+#include "ui/widgets/zub_string_grid.h"
+#include "ui/zub_app_events.h"
+#include "ui/zub_translate.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// A column of editors ends once its running measure passes this many
+// screen pixels.
+constexpr int ColumnHeightLimit = 500;
+
+} // namespace
+
+// ==========================================================================================
+// TZubSuchForm
+
+TZubSuchForm::TZubSuchForm(QWidget *owner) : TZubViewerForm(owner) { }
+
+TZubSuchForm::~TZubSuchForm() = default;
+
+int TZubSuchForm::Scaled(int pixels) const
+{
+    return pixels * logicalDpiX() / 96;
+}
+
+TZubConfig *TZubSuchForm::SafeConfig()
+{
+    try {
+        return GetConfig();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
+TZubDbsBase *TZubSuchForm::SafeDbs()
+{
+    try {
+        return GetDbs();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
+TVisObject *TZubSuchForm::SafeVis()
+{
+    try {
+        return GetVisObject();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
+bool TZubSuchForm::DatabaseConnected()
+{
+    TZubDbsBase *database = SafeDbs();
+    return database && database->IsConnected();
+}
+
+QString TZubSuchForm::DatabaseLanguage()
+{
+    QString language;
+    try {
+        GetDataBaseLanguage(language);
+    } catch (const QKException &) {
+        language.clear();
+    }
+    return language;
+}
+
+void TZubSuchForm::GetSearchText(QString &text, QString &fieldName)
+{
+    text.clear();
+    fieldName.clear();
+}
+
+bool TZubSuchForm::KnowsField(const QString &name)
+{
+    const QString table = name.section(u'.', 0, 0);
+    const QString field = name.section(u'.', 1);
+    for (int i = 0; i < m_searchFields.Count(); ++i) {
+        const TStuecklistenFeld *entry = m_searchFields.GetFeld(i);
+        if (entry->UsageKind == 0 && entry->GetTableName() == table
+            && entry->GetFieldName() == field)
+            return true;
+    }
+    return false;
+}
+
+void TZubSuchForm::CollectCriteria(
+    TStuecklistenFelder &fields, QStringList &values, bool keepSingleValues, quint8 wildcardFlags)
+{
+    fields.Clear();
+    values.clear();
+    TVisObject *vis = SafeVis();
+    for (const TSearchEditor &entry : m_editors) {
+        if (!entry.Editor || entry.Index >= m_searchFields.Count())
+            continue;
+        const TStuecklistenFeld *field = m_searchFields.GetFeld(entry.Index);
+        const int type = vis ? int(vis->GetFieldType(field->GetTableName(), field->GetFieldName()))
+                             : -1;
+        const TSearchValueEditor view = EditControlSearchValueEditor(entry.Editor);
+        CollectSearchValue(&fields, &values, field, TSearchValueHook(), keepSingleValues,
+            wildcardFlags, type, &view);
+    }
+}
+
+void TZubSuchForm::ClearFields()
+{
+    for (const TSearchEditor &entry : m_editors)
+        if (entry.Editor)
+            entry.Editor->SetValue(QString());
+    if (OnFieldsCleared)
+        OnFieldsCleared(this);
+}
+
+void TZubSuchForm::AttachEditorArea(QScrollArea *scrollBox, QWidget *mainPanel,
+    QLabel *languageLabel, QWidget *languageCombo, QWidget *scopeEdit, QLabel *scopeLabel)
+{
+    m_scrollBox = scrollBox;
+    m_mainPanelArea = mainPanel;
+    m_languageLabel = languageLabel;
+    m_languageCombo = languageCombo;
+    m_scopeEdit = scopeEdit;
+    m_scopeLabel = scopeLabel;
+    m_inner = new QWidget;
+    m_inner->setObjectName(u"PanelEditors"_s);
+    m_inner->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // the controls placed in the scroll box so far move onto the inner panel
+    for (QWidget *child : { static_cast<QWidget *>(languageLabel), languageCombo, scopeEdit,
+             static_cast<QWidget *>(scopeLabel) }) {
+        if (!child)
+            continue;
+        child->setParent(m_inner);
+        child->resize(child->sizeHint());
+    }
+    scrollBox->setWidget(m_inner);
+    scrollBox->setWidgetResizable(false);
+    scrollBox->installEventFilter(this);
+    if (mainPanel)
+        mainPanel->installEventFilter(this);
+}
+
+bool TZubSuchForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == m_mainPanelArea)
+        FitEditorArea();
+    if (auto *self = qobject_cast<TZubSuchFormWithResultGrid *>(this);
+        self && self->ResultGrid() && watched == self->ResultGrid()->Grid())
+        self->GridFocusChanged(event);
+    return TZubViewerForm::eventFilter(watched, event);
+}
+
+void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int editorLeft)
+{
+    if (!m_inner)
+        return;
+    m_inner->setUpdatesEnabled(false);
+    for (TSearchEditor &entry : m_editors) {
+        delete entry.Label.data();
+        delete entry.Editor.data();
+    }
+    m_editors.clear();
+
+    TZubConfig *config = SafeConfig();
+    const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
+    const QString dataLanguage = DatabaseLanguage();
+    const int labelLeft = Scaled(8);
+    const int gap = Scaled(8);
+    int y = top;
+    int measure = top;
+    int columnLabelLeft = labelLeft;
+    int columnEditorLeft = editorLeft;
+    int widestRight = 0;
+    int lowest = top;
+
+    for (int i = 0; i < m_searchFields.Count(); ++i) {
+        const TStuecklistenFeld *field = m_searchFields.GetFeld(i);
+        TSearchEditor entry;
+        entry.FieldName = field->Name();
+        entry.Index = i;
+
+        QString caption = field->Caption.GetText(uiLanguage);
+        if (caption.isEmpty())
+            caption = field->Name();
+        auto *label = new QLabel(caption, m_inner);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFixedWidth(labelWidth);
+        label->setWordWrap(label->fontMetrics().horizontalAdvance(caption) > labelWidth);
+        label->adjustSize();
+        label->setFixedWidth(labelWidth);
+
+        TQKEditControl *editor = EditControlCreateForSearch(this, SafeDbs(), SafeVis(), m_inner,
+            field->GetTableName(), field->GetFieldName(), dataLanguage, uiLanguage, QString(),
+            field->SearchDisjunctive);
+        QWidget *control = EditControlGetControl(editor);
+        const int letters = std::min(60, std::max(5, field->Width + 1));
+        if (control) {
+            control->setParent(m_inner);
+            control->setFixedWidth(control->fontMetrics().horizontalAdvance(u'A') * letters);
+            control->setVisible(true);
+        }
+        editor->SetCharCase(field->CharCase);
+        const quint8 kind = HistoryKind;
+        editor->OnGetSuggestions = [this, kind](QStringList &values, const QString &tbl,
+                                       const QString &fld, const QString &text) {
+            return OnGetCompletionList && OnGetCompletionList(values, kind, tbl, fld, text);
+        };
+        label->setBuddy(control);
+        entry.Label = label;
+        entry.Editor = editor;
+
+        const int editorHeight = control ? control->sizeHint().height() : 0;
+        const int rowHeight = std::max(label->height(), editorHeight);
+        label->move(columnLabelLeft, y + (rowHeight - label->height()) / 2);
+        if (control) {
+            control->resize(control->width(), editorHeight);
+            control->move(columnEditorLeft, y + (rowHeight - editorHeight) / 2);
+            widestRight = std::max(widestRight, control->x() + control->width());
+        }
+        label->show();
+        lowest = std::max(lowest, y + rowHeight + gap);
+        y += rowHeight + gap;
+        measure += y;
+        if (measure > ColumnHeightLimit && i + 1 < m_searchFields.Count()) {
+            // the next row starts a new column at the top
+            columnLabelLeft = std::max(editorLeft + editorWidth + Scaled(8), widestRight + Scaled(12));
+            columnEditorLeft = columnLabelLeft + labelWidth + Scaled(8);
+            y = top;
+            measure = top;
+        }
+        m_editors.push_back(entry);
+    }
+
+    // the scope row below the editors, the language row below it
+    int bottom = lowest;
+    if (m_scopeEdit) {
+        m_scopeEdit->move(editorLeft, lowest + Scaled(6));
+        if (m_scopeLabel)
+            m_scopeLabel->move(labelLeft,
+                m_scopeEdit->y() + (m_scopeEdit->height() - m_scopeLabel->height()) / 2);
+        bottom = m_scopeEdit->y() + m_scopeEdit->height();
+    }
+    if (m_languageCombo) {
+        if (!m_languageCombo->isHidden()) {
+            const int scopeTop = m_scopeEdit ? m_scopeEdit->y() : lowest;
+            m_languageCombo->move(editorLeft, scopeTop + Scaled(30));
+            if (m_languageLabel)
+                m_languageLabel->move(labelLeft,
+                    m_languageCombo->y()
+                        + (m_languageCombo->height() - m_languageLabel->height()) / 2);
+            bottom = m_languageCombo->y() + m_languageCombo->height();
+        } else {
+            m_languageCombo->move(m_languageCombo->x(), 0);
+            if (m_languageLabel)
+                m_languageLabel->move(m_languageLabel->x(), 0);
+        }
+    }
+    // the inner panel holds all its controls, and fills at least the box
+    QRect used;
+    QList<QWidget *> placed { m_scopeEdit, m_scopeLabel, m_languageCombo, m_languageLabel };
+    for (const TSearchEditor &entry : m_editors)
+        placed << entry.Label << EditControlGetControl(entry.Editor);
+    for (QWidget *child : std::as_const(placed))
+        if (child && !child->isHidden())
+            used = used.united(child->geometry());
+    QSize size(used.right() + Scaled(8), std::max(bottom, used.bottom()) + Scaled(8));
+    m_contentHeight = size.height();
+    if (m_scrollBox)
+        size = size.expandedTo(m_scrollBox->viewport()->size());
+    m_inner->resize(size);
+    m_inner->setUpdatesEnabled(true);
+    FitEditorArea();
+}
+
+void TZubSuchForm::FitEditorArea()
+{
+    if (m_fitting || !m_scrollBox || !m_mainPanelArea || !DatabaseConnected()
+        || m_mainPanelArea->height() <= 50 || !m_inner)
+        return;
+    m_fitting = true;
+    QWidget *box = m_scrollBox;
+    const int wanted = m_contentHeight + 2 * m_scrollBox->frameWidth();
+    const int limit = std::max(Scaled(80), m_mainPanelArea->height() - Scaled(100));
+    box->setFixedHeight(std::max(Scaled(80), std::min(wanted, limit)));
+    m_fitting = false;
+}
+
+void TZubSuchForm::AddToHistory()
+{
+    TZubConfig *config = SafeConfig();
+    if (!config || !SearchHistory::IsAutoCompletionOn(*config) || !OnAddHistory)
+        return;
+    for (const TSearchEditor &entry : m_editors) {
+        if (!entry.Editor || entry.Index >= m_searchFields.Count())
+            continue;
+        QString value;
+        entry.Editor->GetValue(value);
+        if (value.isEmpty())
+            continue;
+        const TStuecklistenFeld *field = m_searchFields.GetFeld(entry.Index);
+        OnAddHistory(HistoryKind, field->GetTableName(), field->GetFieldName(), value);
+    }
+}
+
+void TZubSuchForm::CheckExactFields(TStuecklistenFelder &layout)
+{
+    TVisObject *vis = SafeVis();
+    if (!vis)
+        return;
+    for (int i = 0; i < layout.Count(); ++i) {
+        TStuecklistenFeld *field = layout.GetFeld(i);
+        if (!field->ExactSearch)
+            continue;
+        const TZubFeldTyp type = vis->GetFieldType(field->GetTableName(), field->GetFieldName());
+        if (type == FeldTyp::Datum || type == FeldTyp::DatumMitUhrzeit)
+            field->ExactSearch = false;
+    }
+}
+
+// ==========================================================================================
+// TZubSuchFormWithResultGrid
+
+TZubSuchFormWithResultGrid::TZubSuchFormWithResultGrid(QWidget *owner)
+    : TZubSuchForm(owner), m_startTimer(new QTimer(this))
+{
+    m_startTimer->setInterval(10);
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, &TZubSuchFormWithResultGrid::RunSearchNow);
+}
+
+TZubSuchFormWithResultGrid::~TZubSuchFormWithResultGrid() = default;
+
+QWidget *TZubSuchFormWithResultGrid::GetResultGrid()
+{
+    return m_grid;
+}
+
+int TZubSuchFormWithResultGrid::GetRowCount()
+{
+    return m_grid ? m_grid->Grid()->RowCount() : 0;
+}
+
+int TZubSuchFormWithResultGrid::GetSelectedRowIndex()
+{
+    return m_grid && m_grid->Grid()->RowCount() > 0 ? m_grid->Grid()->GetSelectedRow() : -1;
+}
+
+void TZubSuchFormWithResultGrid::PrintResults()
+{
+    if (m_grid)
+        m_grid->PrintResults();
+}
+
+void TZubSuchFormWithResultGrid::FireCountChanged()
+{
+    if (OnCountChanged)
+        OnCountChanged(this, GetSelectedRowIndex(), GetRowCount());
+}
+
+void TZubSuchFormWithResultGrid::CreateResultGrid(
+    QWidget *panel, QAbstractButton *startButton, bool multiSelect)
+{
+    m_grid = new TFormSearchResultGrid(panel);
+    if (!panel->layout()) {
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    panel->layout()->addWidget(m_grid);
+    m_startButton = startButton;
+    m_grid->SetConfig(SafeConfig());
+    m_grid->SetVisObject(SafeVis());
+    m_grid->SetDatabase(SafeDbs());
+    m_grid->Grid()->installEventFilter(this);
+    m_grid->OnEntrySelected = [this](TFormSearchResultGrid &, TResultEntryInfo &entry) {
+        EntrySelected(this, entry);
+    };
+    m_grid->OnOpenResult = [this](TFormSearchResultGrid &) { OpenSelected(); };
+    m_grid->OnStopRequest = [this](TFormSearchResultGrid &) {
+        if (m_busy)
+            StopSearch();
+    };
+    m_grid->OnGetRoot = [this](TFormSearchResultGrid &, QStringList &root) {
+        return GetRoot(root);
+    };
+    m_grid->OnLinkClick = [this](TFormSearchResultGrid &, const QString &target) {
+        LinkClicked(this, target);
+    };
+    m_grid->OnOrder = [this](TFormSearchResultGrid &) { Order(true); };
+    m_grid->SetMultiSelect(multiSelect);
+    if (auto *button = qobject_cast<QPushButton *>(startButton))
+        button->setDefault(true);
+}
+
+void TZubSuchFormWithResultGrid::GridFocusChanged(QEvent *event)
+{
+    // Return in the grid opens a hit; elsewhere it starts the search
+    auto *button = qobject_cast<QPushButton *>(m_startButton.data());
+    if (!button)
+        return;
+    if (event->type() == QEvent::FocusIn)
+        button->setDefault(false);
+    else if (event->type() == QEvent::FocusOut)
+        button->setDefault(true);
+}
+
+void TZubSuchFormWithResultGrid::StartSearch()
+{
+    if (m_busy) {
+        StopSearch();
+        return;
+    }
+    JumpToFirst = false;
+    ClearResults();
+    AddToHistory();
+    if (OnSearchStart)
+        OnSearchStart(this);
+    RunSearchNow();
+}
+
+void TZubSuchFormWithResultGrid::RunSearchNow()
+{
+    m_startTimer->stop();
+    bool busy = false;
+    if (OnQueryBusy)
+        OnQueryBusy(this, busy);
+    if (busy) {
+        m_startTimer->start();
+        return;
+    }
+    UpdateButtons();
+    ShowBusy(true);
+    SetInfoText(QString());
+    struct TEnd {
+        TZubSuchFormWithResultGrid *form;
+        ~TEnd()
+        {
+            if (form->m_grid)
+                form->m_grid->EndResults();
+            form->AfterSearch();
+            form->ShowBusy(false);
+        }
+    };
+    BeforeSearch();
+    if (m_grid)
+        m_grid->BeginResults();
+    TEnd end { this };
+    DoSearch();
+}
+
+void TZubSuchFormWithResultGrid::ClearResults()
+{
+    if (m_grid)
+        m_grid->Clear();
+    FireCountChanged();
+    SetInfoText(QString());
+}
+
+void TZubSuchFormWithResultGrid::LinkClicked(QObject *, const QString &target)
+{
+    if (target == u"ImgShopBasket"_s)
+        Order(false);
+    else
+        PluginIconClicked(target);
+}
+
+void TZubSuchFormWithResultGrid::ReadPluginIcons()
+{
+    m_pluginIcons.clear();
+    TAPIPluginManager *plugins = nullptr;
+    try {
+        plugins = GetApiPluginManagerOrNil();
+    } catch (const QKException &) {
+        plugins = nullptr;
+    }
+    if (!plugins)
+        return;
+    const int count = plugins->IconCount();
+    for (int i = 0; i < count; ++i)
+        if (plugins->IsIconShownInSearch(i))
+            m_pluginIcons.append(i);
+}
+
+void TZubSuchFormWithResultGrid::PluginIconClicked(const QString &target)
+{
+    static const QString prefix = u"Plugin_"_s;
+    if (!target.contains(prefix) || !m_grid)
+        return;
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    const TZubRecord *record = nullptr;
+    QString type;
+    if (!plugins || !database || !m_grid->GetSelected(record, type))
+        return;
+    const QString kVari = record->ValueOrEmpty(u"K_VARI"_s);
+    const QString kVer = record->ValueOrEmpty(u"K_VER"_s);
+    const QString kLfdnr = record->ValueOrEmpty(u"K_LFDNR"_s);
+    TZubRecord row;
+    database->ReadRecord(
+        row, u"KATALOG"_s, { kVari, kVer, kLfdnr }, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s });
+    const QString matNr = row.ValueOrEmpty(u"K_MATNR"_s);
+    const QString mVer = row.ValueOrEmpty(u"K_MVER"_s);
+    QString text;
+    database->GetMaterialText(DatabaseLanguage(), matNr, text, true, mVer);
+    const int icon = target.mid(target.indexOf(prefix) + prefix.size()).toInt();
+    TPluginRow pluginRow;
+    pluginRow.View = u"K"_s;
+    pluginRow.Values = { kVari, kVer, kLfdnr, row.ValueOrEmpty(u"K_SACH"_s),
+        row.ValueOrEmpty(u"K_SVER"_s), matNr, mVer, text };
+    // the bottom right corner of the row's first cell, on the screen
+    TQKStringGrid *grid = m_grid->Grid();
+    const QRect cell = grid->visualRect(grid->model()->index(grid->GetSelectedRow(), 0));
+    const QPoint corner = grid->viewport()->mapToGlobal(cell.bottomRight());
+    plugins->IconClicked(icon, corner.x(), corner.y(), pluginRow);
+}
+
+bool TZubSuchFormWithResultGrid::GetRoot(QStringList &)
+{
+    return false;
+}
+
+void TZubSuchFormWithResultGrid::EntrySelected(QObject *, TResultEntryInfo &entry)
+{
+    if (OnEntrySelected)
+        OnEntrySelected(this, entry);
+    FireCountChanged();
+}
+
+bool TZubSuchFormWithResultGrid::IsSearchField(const TStuecklistenFeld &)
+{
+    return true;
+}
+
+void TZubSuchFormWithResultGrid::MoveSelection(int delta)
+{
+    if (m_grid)
+        m_grid->MoveSelection(delta);
+}
+
+void TZubSuchFormWithResultGrid::OpenSelected()
+{
+    if (!DatabaseConnected() || !m_grid)
+        return;
+    const TZubRecord *record = nullptr;
+    QString type;
+    if (!m_grid->GetSelected(record, type))
+        return;
+    if (type == u"ImgDoku"_s && OnOpenDocument)
+        OnOpenDocument(this);
+    else if (type == u"ImgBauteil"_s && OnOpenPart)
+        OnOpenPart(this);
+    else if (type == u"ImgEDocu"_s && OnOpenSchematic)
+        OnOpenSchematic(this);
+}
+
+void TZubSuchFormWithResultGrid::CollectOrderable(TZubRecords &records)
+{
+    records.Clear();
+    if (!m_grid)
+        return;
+    TZubRecords selected;
+    m_grid->CollectSelected(selected, u"ImgBauteil"_s);
+    for (int i = 0; i < selected.Count(); ++i) {
+        const TZubRecord *row = selected.GetRecord(i);
+        const QString flag = row->ValueOrEmpty(u"K_BESTFLAG"_s);
+        if (flag == u"1"_s || flag.compare(u"true"_s, Qt::CaseInsensitive) == 0)
+            records.Add(std::make_unique<TZubRecord>(*row));
+    }
+}
+
+bool TZubSuchFormWithResultGrid::HasOrderableSelection()
+{
+    TZubRecords records;
+    CollectOrderable(records);
+    return records.Count() > 0;
+}
+
+void TZubSuchFormWithResultGrid::Order(bool several)
+{
+    if (!m_grid)
+        return;
+    TZubAppEvents &events = ZubAppEvents();
+    if (several && m_grid->Grid()->GetSelectedCount() != 1) {
+        TZubRecords records;
+        CollectOrderable(records);
+        if (events.OnAddRecordsToBasket && records.Count() > 0)
+            events.OnAddRecordsToBasket(this, &records, false, true, nullptr, 0);
+        return;
+    }
+    const TZubRecord *record = nullptr;
+    QString type;
+    if (!m_grid->GetSelected(record, type) || type != u"ImgBauteil"_s)
+        return;
+    const QString kVari = record->ValueOrEmpty(u"K_VARI"_s);
+    const QString kLfdnr = record->ValueOrEmpty(u"K_LFDNR"_s);
+    if (kVari.isEmpty() || kLfdnr.isEmpty() || !events.OnAddToBasket)
+        return;
+    events.OnAddToBasket(this, kVari, 0, 0, kLfdnr, record->ValueOrEmpty(u"K_VER"_s));
+}
+
+bool TZubSuchFormWithResultGrid::IsEntryOrderable(const TZubRecord &row)
+{
+    // a row that names a material and was not marked as not orderable
+    if (row.ValueOrEmpty(u"K_MATNR"_s).isEmpty())
+        return false;
+    const QString flag = row.ValueOrEmpty(u"K_BESTFLAG"_s).trimmed();
+    return flag != u"0"_s && flag.compare(u"false"_s, Qt::CaseInsensitive) != 0;
+}
+
+QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QString &kVer)
+{
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    TZubConfig *config = SafeConfig();
+    if (database && config) {
+        QString level;
+        database->GetModuleEbene(kVari, kVer, level);
+        const QString icon = GetLevelIcon(*config, level);
+        if (!icon.isEmpty())
+            return icon;
+    }
+    return u"ImgBaugruppe"_s;
+}
+
+int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
+    const QString &kVari, const QString &kVer, const QString &kLfdnr)
+{
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    if (!database || !m_grid)
+        return 0;
+    if (!NoLinkCheck) {
+        const TAssemblyLinkCheckService &check = AssemblyLinkCheckService();
+        if (check && !check(kVari, kVer))
+            return 0;
+    }
+    TZubRecord row;
+    if (!database->ReadRecord(row, u"KATALOG"_s, { kVari, kVer, kLfdnr },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
+        return 0;
+    const QString assemblyIcon = AssemblyIcon(kVari, kVer);
+    TZubRecord material;
+    if (!database->ReadRecord(material, u"MAT"_s,
+            { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
+            { u"M_MATNR"_s, u"M_VER"_s }))
+        return 0;
+    const QString language = DatabaseLanguage();
+    QStringList texts;
+    database->GetPartsListRowTexts(
+        texts, language, QString(), &row, &material, nullptr, true, kVari, kVer, kLfdnr, layout);
+    QString partIcon = u"ImgBauteil"_s;
+    const QString sach = row.ValueOrEmpty(u"K_SACH"_s);
+    const QString sver = row.ValueOrEmpty(u"K_SVER"_s);
+    if (!sach.isEmpty() || !sver.isEmpty())
+        partIcon = AssemblyIcon(sach, sver);
+
+    TSearchResultRow hit;
+    const bool orderable = IsEntryOrderable(row);
+    if (orderable) {
+        hit.LinkTargets.append(u"ImgShopBasket"_s);
+        hit.LinkHints.insert(u"ImgShopBasket"_s, TranslateW(u"!!Bestellung"_s));
+    }
+    if (!m_pluginIcons.isEmpty()) {
+        if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
+            TPluginRow pluginRow;
+            pluginRow.View = u"K"_s;
+            pluginRow.Values = { kVari, kVer, kLfdnr, sach, sver, row.ValueOrEmpty(u"K_MATNR"_s),
+                row.ValueOrEmpty(u"K_MVER"_s) };
+            for (int icon : std::as_const(m_pluginIcons)) {
+                if (!plugins->IsIconVisible(icon, pluginRow))
+                    continue;
+                QImage picture;
+                QString hint;
+                if (!plugins->GetIconPicture(icon, picture, pluginRow, hint))
+                    continue;
+                const QString target = u"Plugin_"_s + QString::number(icon);
+                m_grid->IconIndex(target, &picture);
+                hit.LinkTargets.append(target);
+                hit.LinkHints.insert(target, hint);
+            }
+        }
+    }
+    hit.ResultType = u"ImgBauteil"_s;
+    hit.IconNames = { partIcon, assemblyIcon };
+    hit.KeyNames = { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_BESTFLAG"_s };
+    hit.KeyValues = { kVari, kVer, kLfdnr, orderable ? u"1"_s : u"0"_s };
+    hit.RowTexts = texts;
+    hit.Layout = &layout;
+    hit.Language = language;
+    const int before = m_grid->Grid()->RowCount();
+    m_grid->AddResult(hit);
+    return m_grid->Grid()->RowCount() > before ? 1 : 0;
+}
+
+int TZubSuchFormWithResultGrid::AddSchematicResult(const TEDocuSearchResultRecord &hit,
+    const QString &name, const QString &description, const QString &properties,
+    const QString &pathText)
+{
+    if (!m_grid)
+        return 0;
+    TSearchResultRow row;
+    row.ResultType = u"ImgEDocu"_s;
+    row.IconNames = { hit.GetIconName() };
+    row.EDocu = &hit;
+    row.CaptionValues = { { u"!!Nummer"_s, name }, { u"!!Bezeichnung"_s, description },
+        { u"!!Eigenschaften"_s, properties }, { u"!!Schaltplan"_s, pathText } };
+    row.Language = DatabaseLanguage();
+    m_grid->AddResult(row);
+    return 1;
+}
+
+int TZubSuchFormWithResultGrid::AddSubstitutionResult(
+    const TStuecklistenFelder &layout, const TSubstSearch &result)
+{
+    if (!m_grid)
+        return 0;
+    TZubDbsBase *database = SafeDbs();
+    const QString language = DatabaseLanguage();
+    QStringList texts;
+    TZubRecord material;
+    TZubRecord item;
+    if (database
+        && database->ReadRecord(material, u"MAT"_s, { result.Item.SI_MATNR, result.Item.SI_MVER },
+            { u"M_MATNR"_s, u"M_VER"_s })
+        && database->ReadRecord(item, u"S_ITEMS"_s,
+            { result.Item.SI_ST_NR, result.Item.SI_ST_VER, result.Item.SI_MATNR,
+                result.Item.SI_MVER },
+            { u"SI_ST_NR"_s, u"SI_ST_VER"_s, u"SI_MATNR"_s, u"SI_MVER"_s })) {
+        for (int i = 0; i < layout.Count(); ++i) {
+            const TStuecklistenFeld *field = layout.GetFeld(i);
+            const QString table = field->GetTableName();
+            QString value;
+            if (table == u"S_ITEMS"_s)
+                value = item.ValueOrEmpty(field->GetFieldName());
+            else if (table == u"MAT"_s)
+                value = material.ValueOrEmpty(field->GetFieldName());
+            if (value == u"\t"_s)
+                value.clear();
+            if (field->MultiLanguage && !value.isEmpty()) {
+                QString text;
+                database->GetText(field->Name(),
+                    field->Language.isEmpty() ? language : field->Language, text, true, value);
+                value = text;
+            }
+            texts.append(value);
+        }
+    }
+    while (texts.size() < layout.Count())
+        texts.append(QString());
+    TSearchResultRow row;
+    row.ResultType = u"ImgSubst"_s;
+    row.IconNames = { u"ImgSubst"_s };
+    row.Subst = &result;
+    row.RowTexts = texts;
+    row.Layout = &layout;
+    row.Language = language;
+    m_grid->AddResult(row);
+    return 1;
+}
+
+bool TZubSuchFormWithResultGrid::GetSelectedDocument(
+    QString &word, QString &language, QString &version, QString &number)
+{
+    word.clear();
+    language.clear();
+    version.clear();
+    number.clear();
+    const TZubRecord *record = nullptr;
+    QString type;
+    if (!m_grid || !m_grid->GetSelected(record, type) || type != u"ImgDoku"_s)
+        return false;
+    word = record->ValueOrEmpty(TFormSearchResultGrid::ResultWordField);
+    language = record->ValueOrEmpty(u"D_SPRACH"_s);
+    version = record->ValueOrEmpty(u"D_VER"_s);
+    number = record->ValueOrEmpty(u"D_NR"_s);
+    return true;
+}
+
+const TEDocuSearchResultRecord *TZubSuchFormWithResultGrid::GetSelectedSchematicHit()
+{
+    TResultEntryInfo *entry = nullptr;
+    QString type;
+    if (!m_grid || !m_grid->GetSelectedEntry(entry, type) || type != u"ImgEDocu"_s || !entry)
+        return nullptr;
+    return entry->EDocu.get();
+}
+
+bool TZubSuchFormWithResultGrid::GetSelectedEntry(TResultEntryInfo *&entry, QString &type)
+{
+    entry = nullptr;
+    type.clear();
+    return m_grid && m_grid->GetSelectedEntry(entry, type);
+}
+
+bool TZubSuchFormWithResultGrid::GetSelectedPart(
+    QString &number, QString &version, QString &rowNumber)
+{
+    number.clear();
+    version.clear();
+    rowNumber.clear();
+    const TZubRecord *record = nullptr;
+    QString type;
+    if (!m_grid || !m_grid->GetSelected(record, type) || type != u"ImgBauteil"_s)
+        return false;
+    number = record->ValueOrEmpty(u"K_VARI"_s);
+    version = record->ValueOrEmpty(u"K_VER"_s);
+    rowNumber = record->ValueOrEmpty(u"K_LFDNR"_s);
+    return true;
+}
+
+void TZubSuchFormWithResultGrid::GetSearchText(QString &text, QString &fieldName)
+{
+    text.clear();
+    fieldName.clear();
+    TStuecklistenFelder fields;
+    QStringList values;
+    CollectCriteria(fields, values, true, NoAutoWildCard);
+    for (int i = fields.Count() - 1; i >= 0; --i) {
+        if (values.value(i).isEmpty() || !IsSearchField(*fields.GetFeld(i))) {
+            fields.Delete(i);
+            values.removeAt(i);
+        }
+    }
+    if (fields.Count() == 1) {
+        text = values.first();
+        fieldName = fields.GetFeld(0)->Name();
+        return;
+    }
+    if (fields.Count() < 2)
+        return;
+    const QString name = fields.GetFeld(0)->Name();
+    for (int i = 1; i < fields.Count(); ++i)
+        if (fields.GetFeld(i)->Name() != name)
+            return;
+    TVisObject *vis = SafeVis();
+    const int type = vis ? vis->GetFieldTypeDotted(name) : -1;
+    if (type != FeldTyp::Aufzaehlungsliste && type != FeldTyp::Aufzaehlung)
+        return;
+    for (const QString &value : values)
+        text += type == FeldTyp::Aufzaehlungsliste ? value.mid(1, value.size() - 2) : value;
+    fieldName = name;
+}
+
+bool TZubSuchFormWithResultGrid::IsAcceptableSearchText(const QString &text) const
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (AllowWildCardSearch)
+        return true;
+    return std::any_of(trimmed.begin(), trimmed.end(),
+        [](QChar c) { return c != u'*' && c != u'?' && c != u' '; });
+}
+
+bool TZubSuchFormWithResultGrid::HasSearchValue()
+{
+    for (const TSearchEditor &entry : m_editors) {
+        if (!entry.Editor || entry.Index >= m_searchFields.Count()
+            || !IsSearchField(*m_searchFields.GetFeld(entry.Index)))
+            continue;
+        QString value;
+        entry.Editor->GetValue(value);
+        if (IsAcceptableSearchText(value))
+            return true;
+    }
+    return false;
+}
+
+bool TZubSuchFormWithResultGrid::CanStartSearch()
+{
+    if (m_busy)
+        return true;
+    bool busy = false;
+    if (OnQueryBusy)
+        OnQueryBusy(this, busy);
+    return !busy;
+}
+
+QString TZubSuchFormWithResultGrid::GetWildcardHelpText()
+{
+    TZubConfig *config = SafeConfig();
+    if (!config)
+        return QString();
+    TZubMultiSprache text;
+    config->ReadMultiSprache(u"DATABASE\\Suche\\WildcardSettings\\HelpText"_s, text);
+    return text.GetText(config->GetViewerLanguage());
+}
+
+void TZubSuchFormWithResultGrid::JumpToFirstHit()
+{
+    if (!JumpToFirst || GetRowCount() == 0)
+        return;
+    m_grid->Grid()->SelectRow(0);
+    OpenSelected();
+    JumpToFirst = false;
+}
+
+#include "moc_zub_such_form.cpp"

@@ -1,0 +1,196 @@
+#pragma once
+
+// The bases of every search page. TZubSuchForm turns the configured search
+// fields into generated field editors with labels in a scrolling area,
+// reads their values as criteria and feeds the search-field history.
+// TZubSuchFormWithResultGrid adds the result grid, starting and stopping a
+// search with its busy state, opening and ordering hits and turning a found
+// parts-list row into a grid row.
+
+#include "search/widgets/zub_search_result_grid.h"
+
+#include "ui/widgets/zub_page_forms.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class TQKEditControl;
+class TZubRecords;
+
+// One search field with its label and generated editor.
+struct TSearchEditor {
+    QString FieldName; // "TABLE.FIELD"
+    int Index = 0; // in the search fields
+    QPointer<QLabel> Label;
+    QPointer<TQKEditControl> Editor;
+};
+
+class TZubSuchForm : public TZubViewerForm
+{
+    Q_OBJECT
+
+public:
+    explicit TZubSuchForm(QWidget *owner = nullptr);
+    ~TZubSuchForm() override;
+
+    // The search context of the history (1 parts, 2 documentation, ...).
+    quint8 HistoryKind = 0;
+
+    std::function<void(QObject *sender, bool &busy)> OnQueryBusy;
+    std::function<void(QObject *sender)> OnSearchStart;
+    std::function<void(QObject *sender)> OnSearchEnd;
+    std::function<void(QObject *sender)> OnFieldsCleared;
+    std::function<bool(QStringList &list, quint8 historyKind, const QString &table,
+        const QString &field, const QString &text)>
+        OnGetCompletionList;
+    std::function<void(
+        quint8 historyKind, const QString &table, const QString &field, const QString &value)>
+        OnAddHistory;
+
+    bool IsBusy() const { return m_busy; }
+    TStuecklistenFelder &SearchFields() { return m_searchFields; }
+    const std::vector<TSearchEditor> &Editors() const { return m_editors; }
+    QWidget *InnerPanel() const { return m_inner; }
+
+    virtual QWidget *GetResultGrid() { return nullptr; }
+    virtual int GetRowCount() { return 0; }
+    virtual int GetSelectedRowIndex() { return -1; }
+    virtual void PrintResults() = 0;
+    virtual void GetSearchText(QString &text, QString &fieldName);
+    // A search field of that "TABLE.FIELD" that is not a usage field.
+    virtual bool KnowsField(const QString &name);
+
+    void CollectCriteria(TStuecklistenFelder &fields, QStringList &values, bool keepSingleValues,
+        quint8 wildcardFlags);
+    void ClearFields();
+    void BuildEditors(int top, int labelWidth, int editorWidth, int editorLeft);
+    void AttachEditorArea(QScrollArea *scrollBox, QWidget *mainPanel, QLabel *languageLabel,
+        QWidget *languageCombo, QWidget *scopeEdit, QLabel *scopeLabel);
+    void FitEditorArea();
+    void AddToHistory();
+    // Exact search makes no sense for date fields.
+    void CheckExactFields(TStuecklistenFelder &layout);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Pixels at 96 dpi on this screen.
+    int Scaled(int pixels) const;
+    bool DatabaseConnected();
+    // The form's objects, or null while none is reachable (the form's own
+    // getters raise then).
+    TZubConfig *SafeConfig();
+    TZubDbsBase *SafeDbs();
+    TVisObject *SafeVis();
+    QString DatabaseLanguage();
+
+    bool m_busy = false;
+    std::vector<TSearchEditor> m_editors;
+    TStuecklistenFelder m_searchFields;
+    QList<int> m_pluginIcons;
+    QPointer<QScrollArea> m_scrollBox;
+    QPointer<QWidget> m_mainPanelArea;
+    QPointer<QLabel> m_languageLabel;
+    QPointer<QWidget> m_languageCombo;
+    QPointer<QWidget> m_scopeEdit;
+    QPointer<QLabel> m_scopeLabel;
+    QWidget *m_inner = nullptr;
+
+private:
+    bool m_fitting = false;
+    int m_contentHeight = 0; // of the editors and the rows below them
+};
+
+class TZubSuchFormWithResultGrid : public TZubSuchForm
+{
+    Q_OBJECT
+
+public:
+    explicit TZubSuchFormWithResultGrid(QWidget *owner = nullptr);
+    ~TZubSuchFormWithResultGrid() override;
+
+    bool NoLinkCheck = false;
+    bool JumpToFirst = false;
+    quint8 WildcardFlags = 0;
+    bool AllowWildCardSearch = true;
+
+    std::function<void(QObject *sender)> OnOpenPart;
+    std::function<void(QObject *sender)> OnOpenDocument;
+    std::function<void(QObject *sender)> OnOpenSchematic;
+    std::function<void(QObject *sender, int selectedRow, int rowCount)> OnCountChanged;
+    std::function<void(QObject *sender, TResultEntryInfo &entry)> OnEntrySelected;
+
+    TFormSearchResultGrid *ResultGrid() const { return m_grid; }
+    QWidget *GetResultGrid() override;
+    int GetRowCount() override;
+    int GetSelectedRowIndex() override;
+    void PrintResults() override;
+    void GetSearchText(QString &text, QString &fieldName) override;
+
+    virtual void ClearResults();
+    virtual void LinkClicked(QObject *sender, const QString &target);
+    virtual bool GetRoot(QStringList &root);
+    virtual void EntrySelected(QObject *sender, TResultEntryInfo &entry);
+    virtual bool IsCancelled() = 0;
+    virtual bool IsSearchField(const TStuecklistenFeld &field);
+    virtual void BeforeSearch() { }
+    virtual void DoSearch() { }
+    virtual void AfterSearch() { }
+    virtual void UpdateButtons() { }
+    virtual void MoveSelection(int delta);
+    virtual void StopSearch() = 0;
+
+    void CreateResultGrid(QWidget *panel, QAbstractButton *startButton, bool multiSelect);
+    void StartSearch();
+    void RunSearchNow();
+    void OpenSelected();
+    void Order(bool several);
+    bool HasOrderableSelection();
+    void CollectOrderable(TZubRecords &records);
+    // The number of rows added (0 or 1).
+    int AddPartResult(const TStuecklistenFelder &layout, const QString &kVari, const QString &kVer,
+        const QString &kLfdnr);
+    // A schematic hit and a substitution; both add one row.
+    int AddSchematicResult(const TEDocuSearchResultRecord &hit, const QString &name,
+        const QString &description, const QString &properties, const QString &pathText);
+    int AddSubstitutionResult(const TStuecklistenFelder &layout, const TSubstSearch &result);
+    bool GetSelectedPart(QString &number, QString &version, QString &rowNumber);
+    // $$ResultWord$$, D_SPRACH, D_VER and D_NR of a selected document row.
+    bool GetSelectedDocument(
+        QString &word, QString &language, QString &version, QString &number);
+    // The selected schematic hit; null for other rows.
+    const TEDocuSearchResultRecord *GetSelectedSchematicHit();
+    bool GetSelectedEntry(TResultEntryInfo *&entry, QString &type);
+    // A plug-in's row icon ("Plugin_<n>") was clicked.
+    void PluginIconClicked(const QString &target);
+    // Every plug-in icon the plug-in manager marks for search results.
+    void ReadPluginIcons();
+    const QList<int> &PluginIcons() const { return m_pluginIcons; }
+    bool IsAcceptableSearchText(const QString &text) const;
+    bool HasSearchValue();
+    bool CanStartSearch();
+    QString GetWildcardHelpText();
+    void JumpToFirstHit();
+    void FireCountChanged();
+    QTimer *StartTimer() const { return m_startTimer; }
+    // The grid gained or lost the focus.
+    void GridFocusChanged(QEvent *event);
+
+protected:
+    // Whether the entry (a KATALOG row) may be ordered.
+    virtual bool IsEntryOrderable(const TZubRecord &row);
+    // The icon of an assembly's level; "ImgBaugruppe" without one.
+    QString AssemblyIcon(const QString &kVari, const QString &kVer);
+
+    TFormSearchResultGrid *m_grid = nullptr;
+    QPointer<QAbstractButton> m_startButton;
+    QTimer *m_startTimer;
+};

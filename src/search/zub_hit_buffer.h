@@ -1,0 +1,39 @@
+#pragma once
+
+// The hits of a running parts search wait here before they reach the grid:
+// the first hit shows at once, later ones in batches of at most
+// min(27, rows shown) hits or after a second, so that adding rows does not
+// slow the search. The time comes from the program clock (ClockMs), which
+// tests replace.
+
+#include <QString>
+#include <QStringList>
+
+class TSearchHitBuffer
+{
+public:
+    static constexpr int BatchLimit = 27;
+    static constexpr qint64 IntervalMs = 1000;
+
+    // The three keys joined by tabs.
+    void Add(const QString &kVari, const QString &kVer, const QString &kLfdnr);
+    bool IsEmpty() const { return m_hits.isEmpty(); }
+    int Count() const { return int(m_hits.size()); }
+    const QStringList &Hits() const { return m_hits; }
+
+    // Whether a throttled flush runs now: something is buffered and either
+    // a second has passed since the last flush or the buffer holds at least
+    // min(BatchLimit, gridRows) hits.
+    bool FlushDue(int gridRows) const;
+    // After a flush went through: the time is taken and the buffer emptied.
+    void Flushed();
+    // Between searches.
+    void Clear() { m_hits.clear(); }
+
+    // Splits a buffered hit into its keys.
+    static void SplitHit(const QString &hit, QString &kVari, QString &kVer, QString &kLfdnr);
+
+private:
+    QStringList m_hits;
+    qint64 m_lastFlushMs = 0;
+};

@@ -1,0 +1,416 @@
+// The parts search page on the demo catalogue in a real H2 database: the
+// configured search fields, the start button's rules, the hits reaching the
+// grid in batches, Escape stopping a search, the part-history fallback and
+// ordering several rows.
+
+#include "search/widgets/zub_search_form_services.h"
+#include "search/widgets/zub_std_suche.h"
+#include "search/zub_parts_search.h"
+
+#include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "database/zub_dbs_drivers.h"
+#include "ui/controls/zub_edit_control.h"
+#include "ui/widgets/zub_string_grid.h"
+#include "ui/zub_app_events.h"
+
+#include "java_test_util.h"
+#include "support/zub_test_clock.h"
+#include "support/zub_test_files.h"
+#include "zub_demo_fixture.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// Demo part texts hold these words.
+const QString AnyText = u"*"_s;
+
+class StdSucheTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        RegisterDatabaseDrivers();
+        project = zubtest::CopyDemoCatalogue(
+            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
+        ASSERT_FALSE(project.isEmpty());
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        dbs.SetConfig(&config);
+        dbs.SetConnected(true);
+        ASSERT_TRUE(dbs.IsConnected());
+        vis.SetConfig(&config);
+        vis.SetDatabase(&dbs);
+    }
+
+    void TearDown() override
+    {
+        SetPartHistoryService({});
+        SetAssemblyPickerService({});
+        ZubAppEvents().Clear();
+        dbs.SetConnected(false);
+    }
+
+    std::unique_ptr<TFormStdSuche> NewForm()
+    {
+        auto form = std::make_unique<TFormStdSuche>();
+        form->SetConfig(&config);
+        form->SetDbs(&dbs);
+        form->SetVisObject(&vis);
+        form->resize(900, 700);
+        form->DatabaseStateChanged();
+        return form;
+    }
+
+    static QStringList FieldNames(const TFormStdSuche &form)
+    {
+        QStringList names;
+        for (const TSearchEditor &entry : form.Editors())
+            names.append(entry.FieldName);
+        return names;
+    }
+
+    static TQKEditControl *Editor(const TFormStdSuche &form, const QString &name)
+    {
+        for (const TSearchEditor &entry : form.Editors())
+            if (entry.FieldName == name)
+                return entry.Editor;
+        return nullptr;
+    }
+
+    void WriteSearchFields(const QStringList &names)
+    {
+        TStuecklistenFelder layout;
+        for (const QString &name : names) {
+            auto field = std::make_unique<TStuecklistenFeld>();
+            field->SetName(name);
+            layout.Add(std::move(field));
+        }
+        config.WriteStuecklistenFelder(u"DATABASE\\Suchnachfelder"_s, layout);
+    }
+
+    // A material number of the demo that is used in a parts list.
+    QString UsedMaterial()
+    {
+        TZubRecords rows;
+        dbs.ReadRecords(rows, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
+        const QString assembly = rows.GetRecord(0)->Value(u"K_SACH"_s);
+        dbs.ReadRecords(rows, u"KATALOG"_s, { assembly }, { u"K_VARI"_s });
+        for (int i = 0; i < rows.Count(); ++i)
+            if (!rows.GetRecord(i)->ValueOrEmpty(u"K_MATNR"_s).isEmpty()
+                && rows.GetRecord(i)->ValueOrEmpty(u"K_SACH"_s).isEmpty())
+                return rows.GetRecord(i)->Value(u"K_MATNR"_s);
+        return QString();
+    }
+
+    QString project;
+    TZubConfigExe config;
+    TZubDbsExe dbs;
+    TVisObject vis;
+};
+
+} // namespace
+
+TEST_F(StdSucheTest, SearchFields_DefaultAndOnlyTypableDescribedOnes)
+{
+    auto form = NewForm();
+    EXPECT_EQ(FieldNames(*form), QStringList { u"MAT.M_TEXTNR"_s });
+
+    // a price field and a field the dictionary does not know are left out
+    WriteSearchFields(
+        { u"MAT.M_BESTNR"_s, u"PREISE.P_PREIS"_s, u"MAT.NO_SUCH_FIELD"_s, u"KATALOG.K_MATNR"_s });
+    form->SettingsChanged();
+    EXPECT_EQ(FieldNames(*form), (QStringList { u"MAT.M_BESTNR"_s, u"KATALOG.K_MATNR"_s }));
+    EXPECT_TRUE(form->KnowsField(u"KATALOG.K_MATNR"_s));
+    EXPECT_FALSE(form->KnowsField(u"PREISE.P_PREIS"_s));
+    // the result columns fall back to the defaults
+    EXPECT_GT(form->ResultLayout().Count(), 0);
+
+    // the search text for the quick search: one field with a value gives
+    // it without added wildcards, two give nothing
+    QString text;
+    QString field;
+    form->SetSearchValue(u"B-12"_s, u"MAT.M_BESTNR"_s);
+    form->GetSearchText(text, field);
+    EXPECT_EQ(text, u"B-12"_s);
+    EXPECT_EQ(field, u"MAT.M_BESTNR"_s);
+    Editor(*form, u"KATALOG.K_MATNR"_s)->SetValue(u"4711"_s);
+    form->GetSearchText(text, field);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(field.isEmpty());
+    form->ClearFields();
+    form->GetSearchText(text, field);
+    EXPECT_TRUE(text.isEmpty());
+}
+
+TEST_F(StdSucheTest, StartButton_NeedsAnAcceptableValue)
+{
+    struct Row {
+        bool allowWildcards;
+        QString value;
+        bool enabled;
+    };
+    const Row rows[] = {
+        { true, QString(), false },
+        { true, u"  "_s, false },
+        { true, u"*"_s, true },
+        { false, u"*"_s, false },
+        { false, u"* ?"_s, false },
+        { false, u"Sch*"_s, true },
+    };
+    for (const Row &row : rows) {
+        config.WriteBool(u"DATABASE\\Suche\\AllowWildCardSearch"_s, row.allowWildcards);
+        auto form = NewForm();
+        ASSERT_TRUE(form->SetSearchValue(row.value, u"MAT.M_TEXTNR"_s));
+        form->UpdateButtons();
+        EXPECT_EQ(form->OKBtn->isEnabled(), row.enabled)
+            << row.allowWildcards << " '" << row.value.toStdString() << "'";
+    }
+    // another search running elsewhere holds the button
+    auto form = NewForm();
+    form->SetSearchValue(u"Sch*"_s, u"MAT.M_TEXTNR"_s);
+    form->OnQueryBusy = [](QObject *, bool &busy) { busy = true; };
+    form->UpdateButtons();
+    EXPECT_FALSE(form->OKBtn->isEnabled());
+}
+
+// Each flush: the hits it passes on and the grid rows shown before it.
+struct Flush {
+    int hits;
+    int rowsBefore;
+};
+
+// Records the flushes of the form's searches (each flush ends by showing
+// the count; the buffer still holds the hits it passed on).
+QList<Flush> RecordFlushes(TFormStdSuche &form)
+{
+    auto flushes = std::make_shared<QList<Flush>>();
+    auto rows = std::make_shared<int>(0);
+    form.OnInfoTextChanged = [&form, flushes, rows](QObject *) {
+        if (form.InfoText().isEmpty()) {
+            *rows = 0;
+            return;
+        }
+        flushes->append({ form.HitBuffer().Count(), *rows });
+        *rows = form.GetRowCount();
+    };
+    form.SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form.ClickStart();
+    // the searches end with flushes of what is left, maybe nothing
+    while (!flushes->isEmpty() && flushes->last().hits == 0)
+        flushes->removeLast();
+    return *flushes;
+}
+
+TEST_F(StdSucheTest, Hits_ReachTheGridInBatches)
+{
+    zubtest::TManualClock clock; // time stands still: only the batch size lets hits through
+    auto form = NewForm();
+    const QList<Flush> flushes = RecordFlushes(*form);
+    int hits = 0;
+    for (const Flush &flush : flushes)
+        hits += flush.hits;
+    ASSERT_GT(hits, 60) << "the demo catalogue should give many hits";
+    ASSERT_GE(flushes.size(), 3);
+    // the first hit at once, then each batch as large as the rows shown
+    // before it, up to 27; the last flush takes the rest
+    EXPECT_EQ(flushes.first().hits, 1);
+    for (int i = 0; i + 1 < flushes.size(); ++i)
+        EXPECT_EQ(flushes[i].hits, std::max(1, std::min(27, flushes[i].rowsBefore))) << i;
+    EXPECT_LE(flushes.last().hits, 27);
+
+    EXPECT_GT(form->GetRowCount(), 0);
+    EXPECT_TRUE(form->HitBuffer().IsEmpty());
+    EXPECT_EQ(form->InfoText(), QString::number(form->RowsAdded()) + u" Bauteile gefunden"_s);
+    EXPECT_FALSE(form->IsBusy());
+    EXPECT_EQ(form->OKBtn->text(), u"Suche starten"_s);
+}
+
+TEST_F(StdSucheTest, Hits_AfterASecondABatchGoesThroughWhateverItsSize)
+{
+    zubtest::TManualClock clock;
+    // every look at the clock moves it on a second: no hit waits
+    clock.SetAutoStep(1000);
+    auto form = NewForm();
+    const QList<Flush> flushes = RecordFlushes(*form);
+    ASSERT_GT(flushes.size(), 60);
+    for (const Flush &flush : flushes)
+        EXPECT_LE(flush.hits, 1);
+}
+
+TEST_F(StdSucheTest, EscapeInTheGrid_StopsTheSearch)
+{
+    zubtest::TManualClock clock;
+    int full = 0;
+    {
+        auto form = NewForm();
+        form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+        form->ClickStart();
+        full = form->GetRowCount();
+    }
+    auto form = NewForm();
+    bool pressed = false;
+    form->OnCountChanged = [&](QObject *, int, int rows) {
+        if (rows > 0 && form->IsBusy() && !pressed) {
+            pressed = true;
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(form->ResultGrid()->Grid(), &escape);
+        }
+    };
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->ClickStart();
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(form->IsCancelled());
+    EXPECT_FALSE(form->IsBusy());
+    EXPECT_LT(form->GetRowCount(), full);
+}
+
+TEST_F(StdSucheTest, HistoryFallback_OffersNewerThenOlderParts)
+{
+    WriteSearchFields({ u"KATALOG.K_MATNR"_s });
+    const QString used = UsedMaterial();
+    ASSERT_FALSE(used.isEmpty());
+
+    QStringList asked;
+    QList<std::pair<QString, QString>> answer;
+    bool answerNewer = false;
+    SetPartHistoryService([&](QWidget *, const QString &matNr, const QString &mVer, bool newer,
+                              QList<std::pair<QString, QString>> &confirmed) {
+        asked.append((newer ? u"newer:"_s : u"older:"_s) + matNr + u'/' + mVer);
+        if (newer == answerNewer)
+            confirmed = answer;
+        return !confirmed.isEmpty();
+    });
+
+    auto form = NewForm();
+    form->SetSearchValue(u"NO-SUCH-PART"_s, u"KATALOG.K_MATNR"_s);
+    // off by default
+    form->ClickStart();
+    EXPECT_TRUE(asked.isEmpty());
+
+    form->SetHistoryFallback(true);
+    form->ClickStart();
+    EXPECT_EQ(asked, (QStringList { u"newer:NO-SUCH-PART/"_s, u"older:NO-SUCH-PART/"_s }));
+    EXPECT_EQ(form->GetRowCount(), 0);
+
+    // a newer part the user confirms is searched at once; older ones are not offered
+    asked.clear();
+    answerNewer = true;
+    answer = { { used, QString() } };
+    form->ClickStart();
+    EXPECT_EQ(asked, QStringList { u"newer:NO-SUCH-PART/"_s });
+    EXPECT_GT(form->GetRowCount(), 0);
+    QString value;
+    Editor(*form, u"KATALOG.K_MATNR"_s)->GetValue(value);
+    EXPECT_EQ(value, used);
+}
+
+TEST_F(StdSucheTest, OrderOfSeveralRows_SkipsThoseNotOrderable)
+{
+    auto form = NewForm();
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->ClickStart();
+    TQKStringGrid *grid = form->ResultGrid()->Grid();
+    ASSERT_GT(grid->RowCount(), 20);
+
+    int orderable = 0;
+    int notOrderable = 0;
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        const QString flag
+            = form->ResultGrid()->Entry(row)->Record.ValueOrEmpty(u"K_BESTFLAG"_s);
+        (flag == u"1"_s ? orderable : notOrderable) += 1;
+    }
+    ASSERT_GT(notOrderable, 0) << "the demo should hold parts that cannot be ordered";
+    grid->selectAll();
+
+    int handed = -1;
+    ZubAppEvents().OnAddRecordsToBasket = [&](QObject *, TZubRecords *records, bool, bool,
+                                              const TNavigationPath *, int) {
+        handed = records->Count();
+        for (int i = 0; i < records->Count(); ++i)
+            EXPECT_EQ(records->GetRecord(i)->ValueOrEmpty(u"K_BESTFLAG"_s), u"1"_s);
+        return true;
+    };
+    form->Order(true);
+    EXPECT_EQ(handed, orderable);
+}
+
+TEST_F(StdSucheTest, Scope_ChosenThroughTheAssemblyPickerNarrowsTheSearch)
+{
+    {
+        auto form = NewForm();
+        EXPECT_FALSE(form->ComboSucheIn->isEnabled()) << "no picker, no choice";
+    }
+    TZubRecords top;
+    dbs.ReadRecords(top, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
+    ASSERT_GT(top.Count(), 0);
+    const QString assembly = top.GetRecord(0)->Value(u"K_SACH"_s);
+    const QString version = top.GetRecord(0)->Value(u"K_SVER"_s);
+
+    QStringList calls;
+    SetAssemblyPickerService([&](QString &number, QString &chosenVersion, QString &caption,
+                                 bool useFilter, QWidget *, const QString &rootNumber,
+                                 const QString &rootVersion, const QString &, int depthLimit) {
+        calls.append(u"%1/%2 %3 %4"_s.arg(rootNumber, rootVersion)
+                         .arg(useFilter ? u"filter"_s : u"all"_s)
+                         .arg(depthLimit));
+        number = assembly;
+        chosenVersion = version;
+        caption = u"Gewählt"_s;
+        return true;
+    });
+    auto form = NewForm();
+    EXPECT_TRUE(form->ComboSucheIn->isEnabled());
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->ClickStart();
+    const int everywhere = form->GetRowCount();
+
+    form->ChooseScope();
+    SetAssemblyPickerService({});
+    EXPECT_EQ(calls, QStringList { u"0/ filter -1"_s });
+    EXPECT_EQ(form->ComboSucheIn->text(), u"Gewählt"_s);
+    TNavigationPath path;
+    form->GetRootPath(path);
+    EXPECT_EQ(path.GetLastModule(), assembly);
+    QStringList root;
+    ASSERT_TRUE(form->GetRoot(root));
+    EXPECT_EQ(root, (QStringList { u"0"_s, QString() })) << "the kept root stays";
+
+    form->ClickStart();
+    EXPECT_GT(form->GetRowCount(), 0);
+    EXPECT_LE(form->GetRowCount(), everywhere);
+    for (int row = 0; row < form->GetRowCount(); ++row)
+        EXPECT_NE(form->ResultGrid()->Entry(row)->Record.ValueOrEmpty(u"K_VARI"_s), u"0"_s);
+
+    // another root empties the results
+    form->SetRoot(assembly, version, false);
+    EXPECT_EQ(form->GetRowCount(), 0);
+    EXPECT_FALSE(form->ComboSucheIn->isEnabled());
+}
+
+TEST_F(StdSucheTest, History_SearchedValuesAreHandedOnOnlyWhenSwitchedOn)
+{
+    QStringList added;
+    for (bool on : { false, true }) {
+        config.WriteBool(u"DATABASE\\Suche\\AutoCompletion"_s, on);
+        auto form = NewForm();
+        form->OnAddHistory = [&](quint8 kind, const QString &table, const QString &field,
+                                 const QString &value) {
+            added.append(u"%1 %2.%3=%4"_s.arg(kind).arg(table, field, value));
+        };
+        form->SetSearchValue(u"Schraube"_s, u"MAT.M_TEXTNR"_s);
+        form->ClickStart();
+    }
+    EXPECT_EQ(added, QStringList { u"1 MAT.M_TEXTNR=Schraube"_s });
+}
+
