@@ -3,6 +3,8 @@
 #include "app/widgets/zub_main_window_services.h"
 #include "app/zub_link_commands.h"
 #include "documents/widgets/zub_doku_viewer_factory.h"
+#include "documents/widgets/zub_links_to_doku.h"
+#include "ui/widgets/zub_form_utils.h"
 
 TMainPartsListPage::TMainPartsListPage(QWidget *owner)
     : TFormStdStueckListe(owner)
@@ -101,8 +103,80 @@ bool TMainPartsListPage::IsSheetOverviewShown()
     return OverviewShown();
 }
 
+TMainDokuPage::TMainDokuPage(QWidget *owner)
+    : TFormStdDoku(owner)
+{
+}
+
+QStringList TMainDokuPage::GetDocumentLanguages(
+    const QString &number, const QString &version, const QStringList &languages)
+{
+    return TFormStdDoku::GetDocumentLanguages(number, version, languages);
+}
+
+bool TMainDokuPage::OpenDocument(const QString &language, const QString &number,
+    const QString &version, const QString &furtherKey)
+{
+    return TFormStdDoku::OpenDocument(language, number, version, furtherKey);
+}
+
+void TMainDokuPage::GotoPosition(const QString &position)
+{
+    TFormStdDoku::GotoPosition(position);
+}
+
+bool TMainDokuPage::HasChapter(const QString &language, const QString &node, const QString &version)
+{
+    return TFormStdDoku::HasChapter(language, node, version);
+}
+
+void TMainDokuPage::ShowChapter(const QString &language, const QString &node, const QString &version)
+{
+    TFormStdDoku::ShowChapter(language, node, version);
+}
+
+bool TMainDokuPage::HasChapterEntry(const QString &language, const QString &node,
+    const QString &version, const QString &sequenceNo)
+{
+    return TFormStdDoku::HasChapterEntry(language, node, version, sequenceNo);
+}
+
+void TMainDokuPage::ShowChapterEntry(const QString &language, const QString &node,
+    const QString &version, const QString &sequenceNo)
+{
+    TFormStdDoku::ShowChapterEntry(language, node, version, sequenceNo);
+}
+
+bool TMainDokuPage::GetCurrentChapter(TDocuChapterInfo &chapter)
+{
+    return TFormStdDoku::GetCurrentChapter(
+        chapter.Language, chapter.Node, chapter.Version, chapter.SequenceNo, chapter.Title);
+}
+
+void TMainDokuPage::RefreshPage()
+{
+    TFormStdDoku::RefreshPage();
+}
+
+void TMainDokuPage::PrintDocument()
+{
+    TFormStdDoku::PrintDocument();
+}
+
+bool TMainDokuPage::CanPrintDocument()
+{
+    return TFormStdDoku::CanPrintDocument();
+}
+
 void RegisterCatalogPages()
 {
+    RegisterStdDokuPage();
+    // the document links of an entry open a document in a window of its own
+    // when no documentation page shows it
+    TFormStdLinksToDoku::SetSingleDocumentOpener(
+        [](const QString &fileName, const QString &page, const QString &caption) {
+            ShowDokuSingleFile(GetMainForm(), fileName, page, caption);
+        });
     // a document no documentation page can show opens in a window of its own
     MainWindowFactories().singleDocument = &ShowDokuSingle;
     // an assembly link of a drawing opens the assembly through the "E" link
@@ -114,6 +188,8 @@ void RegisterCatalogPages()
         switch (kind) {
         case TMainPageKind::PartsList:
             return new TMainPartsListPage(owner);
+        case TMainPageKind::Documentation:
+            return new TMainDokuPage(owner);
         default:
             return nullptr;
         }

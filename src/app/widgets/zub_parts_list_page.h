@@ -4,6 +4,8 @@
 // answers the main window's link commands.
 
 #include "app/widgets/zub_link_pages.h"
+#include "documents/widgets/zub_doku_form.h"
+#include "documents/widgets/zub_std_doku.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 
 class TMainPartsListPage : public TFormStdStueckListe, public IZubCatalogLinkPage
@@ -37,6 +39,32 @@ private:
     bool m_reload = false;
 };
 
-// Fills the main window's page factory with the pages that exist: the
-// parts-list page for its kind.
+// The main window's documentation page: the standard documentation page that
+// answers the main window's link commands.
+class TMainDokuPage : public TFormStdDoku, public IZubDocuLinkPage
+{
+    Q_OBJECT
+
+public:
+    explicit TMainDokuPage(QWidget *owner = nullptr);
+
+    QStringList GetDocumentLanguages(
+        const QString &number, const QString &version, const QStringList &languages) override;
+    bool OpenDocument(const QString &language, const QString &number, const QString &version,
+        const QString &furtherKey) override;
+    void GotoPosition(const QString &position) override;
+    bool HasChapter(const QString &language, const QString &node, const QString &version) override;
+    void ShowChapter(const QString &language, const QString &node, const QString &version) override;
+    bool HasChapterEntry(const QString &language, const QString &node, const QString &version,
+        const QString &sequenceNo) override;
+    void ShowChapterEntry(const QString &language, const QString &node, const QString &version,
+        const QString &sequenceNo) override;
+    bool GetCurrentChapter(TDocuChapterInfo &chapter) override;
+    void RefreshPage() override;
+    void PrintDocument() override;
+    bool CanPrintDocument() override;
+};
+
+// Fills the main window's page factories with the pages that exist: the
+// parts-list and documentation pages, the single-document window.
 void RegisterCatalogPages();

@@ -1,0 +1,481 @@
+// The tree-plus-drawing page and the entry picker with tree on a copy of the
+// demo catalogue in a real H2 database, with a small structure of our own:
+//   TA: TB (row 10), TF (row 30, K_POS "HIDE"), a part (row 40); two sheets
+//   TB: TC (row 10), a part;  TC: a part;  TF: a part
+
+#include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_navigation_path.h"
+#include "catalogue/zub_record.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "config/zub_user_settings.h"
+#include "database/zub_dbs_drivers.h"
+#include "dialog_driver.h"
+#include "java_test_util.h"
+#include "partslist/widgets/zub_select_entries_with_tree.h"
+#include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_tree_image_view.h"
+#include "partslist/widgets/zub_tree_view.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "support/zub_test_files.h"
+#include "viewers/widgets/zub_gear_link.h"
+#include "zub_demo_fixture.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QSplitter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// An embedded related-information view that always has something to show.
+class FakeRelatedInfo : public IZubRelatedInfoEmbed
+{
+public:
+    explicit FakeRelatedInfo(QWidget *parent)
+        : m_widget(new QLabel(u"info"_s, parent))
+    {
+    }
+    ~FakeRelatedInfo() override { delete m_widget; }
+    QWidget *Widget() override { return m_widget; }
+    int DefaultExtent() override { return 40; }
+    void ShowSubject(const TRelInfoSubject &subject, const QString &, const QString &,
+        const TNavigationPath &) override
+    {
+        Shown = subject;
+    }
+    void ClearView() override { }
+    bool HasContent() override { return true; }
+    TRelInfoSubject Shown;
+
+private:
+    QWidget *m_widget;
+};
+
+class TreeImagePage : public zubtest::TInteractiveDialogTest
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        zubtest::TInteractiveDialogTest::SetUp();
+        RegisterDatabaseDrivers();
+        const QString project = zubtest::CopyDemoCatalogue(
+            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
+        ASSERT_FALSE(project.isEmpty());
+        ASSERT_TRUE(m_config.OpenConfigFile(project, true));
+        m_dbs.SetConfig(&m_config);
+        m_dbs.SetConnected(true);
+        ASSERT_TRUE(m_dbs.IsConnected());
+
+        TZubRecords top;
+        m_dbs.ReadRecords(top, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
+        ASSERT_GT(top.Count(), 0);
+        const QString demo = top.GetRecord(0)->Value(u"K_SACH"_s);
+        m_version = top.GetRecord(0)->Value(u"K_SVER"_s);
+        ASSERT_TRUE(m_dbs.ReadModuleHeadRecord(m_head, demo, m_version));
+
+        for (const QString &module : { u"TA"_s, u"TB"_s, u"TC"_s, u"TF"_s })
+            AddHead(module);
+        AddRow(u"TA"_s, u"00010"_s, u"TB"_s);
+        AddRow(u"TA"_s, u"00030"_s, u"TF"_s, u"HIDE"_s);
+        AddRow(u"TA"_s, u"00040"_s, QString());
+        AddRow(u"TB"_s, u"00010"_s, u"TC"_s);
+        AddRow(u"TB"_s, u"00020"_s, QString());
+        AddRow(u"TC"_s, u"00010"_s, QString());
+        AddRow(u"TF"_s, u"00010"_s, QString());
+        AddSheets(u"TA"_s, 2);
+
+        m_vis.SetConfig(&m_config);
+        m_vis.SetDatabase(&m_dbs);
+        m_host.SetConfig(&m_config);
+        m_host.SetDbs(&m_dbs);
+        m_host.SetVisObject(&m_vis);
+        m_host.SetUserSettings(&m_settings);
+    }
+
+    void TearDown() override
+    {
+        delete m_page;
+        SetRelatedInfoEmbedFactory({});
+        TFormStdStueckListe::SetModuleJump({});
+        TFormTreeImageView::SetModuleSheetLink({});
+        SetEntryPickerWithTreeShowHook({});
+        m_dbs.SetConnected(false);
+        zubtest::TInteractiveDialogTest::TearDown();
+    }
+
+    void AddHead(const QString &module)
+    {
+        TZubRecord head = m_head;
+        head.SetValue(u"K_VARI"_s, module);
+        head.SetValue(u"K_VER"_s, m_version);
+        head.SetValue(u"K_SACH"_s, module);
+        head.SetValue(u"K_SVER"_s, m_version);
+        head.SetValue(u"K_LFDNR"_s, u"00000"_s);
+        m_dbs.InsertRecord(u"KATALOG"_s, head);
+    }
+
+    void AddRow(const QString &module, const QString &lfdnr, const QString &sub,
+        const QString &pos = QString())
+    {
+        TZubRecord row;
+        row.SetValue(u"K_VARI"_s, module);
+        row.SetValue(u"K_VER"_s, m_version);
+        row.SetValue(u"K_LFDNR"_s, lfdnr);
+        row.SetValue(u"K_POS"_s, pos.isEmpty() ? lfdnr.right(2) : pos);
+        if (sub.isEmpty()) {
+            row.SetValue(u"K_ART"_s, u"M"_s);
+            row.SetValue(u"K_MATNR"_s, u"PART-"_s + module + lfdnr);
+            row.SetValue(u"K_MVER"_s, m_version);
+        } else {
+            row.SetValue(u"K_SACH"_s, sub);
+            row.SetValue(u"K_SVER"_s, m_version);
+        }
+        row.SetValue(u"K_SEQNR"_s, lfdnr);
+        m_dbs.InsertRecord(u"KATALOG"_s, row);
+    }
+
+    void AddSheets(const QString &module, int count)
+    {
+        ASSERT_TRUE(m_files.isValid());
+        QImage image(200, 150, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        const QString file = m_files.filePath(u"sheet.png"_s);
+        ASSERT_TRUE(image.save(file, "PNG"));
+        for (int sheet = 0; sheet < count; ++sheet) {
+            const QString number = module + u"-DRW-"_s + QString::number(sheet);
+            TZubRecord images;
+            images.SetValue(u"I_TIFFNAME"_s, module);
+            images.SetValue(u"I_VER"_s, m_version);
+            images.SetValue(u"I_BLATT"_s, QString::number(sheet + 1));
+            images.SetValue(u"I_IMAGES"_s, number);
+            images.SetValue(u"I_PVER"_s, m_version);
+            m_dbs.InsertRecord(u"IMAGES"_s, images);
+            QStringList errors;
+            m_dbs.WriteDrawingData(number, m_version, &errors, file, QString(), QString());
+            ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        }
+    }
+
+    // A display filter that hides rows whose K_POS is "HIDE".
+    void HideMarkedRows()
+    {
+        auto typ = std::make_unique<TZubFilterTyp>();
+        typ->Filtername = u"KATALOGK_POS"_s;
+        typ->Art = 1;
+        typ->FilterLogic = 1;
+        typ->FilterAktiv = true;
+        typ->FilterValue = QStringList { u"HIDE"_s };
+        auto item = std::make_unique<TZubFilterItem>();
+        item->Tabelle = u"KATALOG"_s;
+        item->Von = u"K_POS"_s;
+        typ->Items.Add(std::move(item));
+        m_dbs.GetFilter()->AddFilterTyp(std::move(typ));
+        m_dbs.GetFilter()->SetEnabled(true);
+        ASSERT_TRUE(m_dbs.GetFilter()->IsActive());
+    }
+
+    // The page as the main window sets it up, rooted at TA and shown.
+    TFormTreeImageView &NewPage(bool active = true, bool withRelatedInfo = false)
+    {
+        m_page = CreateTreeImagePage(&m_host);
+        m_page->PluginModuleSelected = [this](const QString &number, const QString &version) {
+            m_pluginSelections.append(number + u"/"_s + version);
+        };
+        m_page->PluginRedirectModuleLink = nullptr;
+        m_page->LoadSettings(withRelatedInfo);
+        m_page->SetRoot(u"TA"_s, m_version);
+        m_page->SetTreeVisible(true);
+        m_page->resize(900, 600);
+        m_page->show();
+        m_page->SetActive(active);
+        QCoreApplication::sendPostedEvents();
+        return *m_page;
+    }
+
+    TZubConfigExe m_config;
+    TZubDbsExe m_dbs;
+    TVisObject m_vis;
+    TZubUserSettings m_settings;
+    TZubForm m_host;
+    TFormTreeImageView *m_page = nullptr;
+    QStringList m_pluginSelections;
+    TZubRecord m_head;
+    QString m_version;
+    QTemporaryDir m_files;
+};
+
+TEST_F(TreeImagePage, TreeSelectionLoadsTheListOnlyOnTheActivePageButAlwaysTellsPlugins)
+{
+    TFormTreeImageView &page = NewPage(false);
+    ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
+    EXPECT_TRUE(page.PartsList()->ModuleNumber.isEmpty()) << "an inactive page loads nothing";
+    EXPECT_TRUE(m_pluginSelections.contains(u"TB/"_s + m_version));
+
+    page.SetActive(true);
+    m_pluginSelections.clear();
+    ASSERT_TRUE(page.Tree()->SelectModule(u"TC"_s, m_version, false, true));
+    EXPECT_EQ(page.PartsList()->ModuleNumber, u"TC"_s);
+    TNavigationPath path;
+    page.PartsList()->GetNavigationPath(path);
+    ASSERT_EQ(path.Count(), 3);
+    EXPECT_EQ(path.GetModuleId(1).Module, u"TB"_s);
+    EXPECT_EQ(m_pluginSelections, QStringList { u"TC/"_s + m_version });
+}
+
+TEST_F(TreeImagePage, ModuleShownInTheListMovesTheTree)
+{
+    TFormTreeImageView &page = NewPage();
+    page.PartsList()->ShowModule(u"TC"_s, m_version, 0, false, true, false);
+    EXPECT_EQ(page.Tree()->SelectedModule(), u"TC"_s);
+    TNavigationPath listPath;
+    page.PartsList()->GetNavigationPath(listPath);
+    TNavigationPath treePath;
+    page.Tree()->GetNavigationPath(treePath);
+    EXPECT_EQ(listPath.GetAsText(), treePath.GetAsText());
+
+    // the page's own ShowModule: tree and list agree as well
+    page.ShowModule(u"TB"_s, m_version, 0, false, true, true);
+    EXPECT_EQ(page.Tree()->SelectedModule(), u"TB"_s);
+    EXPECT_EQ(page.PartsList()->ModuleNumber, u"TB"_s);
+}
+
+TEST_F(TreeImagePage, AssemblyHotspotJumpsOrIsRedirected)
+{
+    TFormTreeImageView &page = NewPage();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    ASSERT_EQ(page.SheetCount(), 2);
+
+    QStringList jumps;
+    TFormStdStueckListe::SetModuleJump(
+        [&jumps](const QString &module, const QString &version) {
+            jumps.append(module + u"/"_s + version);
+        });
+    QStringList sheetLinks;
+    TFormTreeImageView::SetModuleSheetLink(
+        [&sheetLinks](const QString &module, const QString &version, const QString &sheet) {
+            sheetLinks.append(module + u"/"_s + version + u"/"_s + sheet);
+        });
+
+    TGearLink link;
+    link.Kind = u"G"_s;
+    link.Key = u"TB||"_s + m_version;
+    TFormStdStueckListe &list = *page.PartsList();
+
+    // no plug-in: the "E" jump for the key's assembly
+    list.OnModuleLinkActivated(&list, &link);
+    EXPECT_EQ(jumps, QStringList { u"TB/"_s + m_version });
+    ASSERT_TRUE(list.OnModuleLinkActivated) << "the page's handler is kept";
+
+    struct Case {
+        QString Number;
+        QString Sheet;
+        int ExpectedSheet;
+        QString ExpectedLink;
+    };
+    const Case cases[] = {
+        // to the assembly shown: only the sheet changes
+        { u"TA"_s, u"1"_s, 1, QString() },
+        // not a sheet of it: nothing changes
+        { u"TA"_s, u"7"_s, 1, QString() },
+        // to another assembly: the link command with the sheet
+        { u"TC"_s, u"2"_s, 1, u"TC/"_s + m_version + u"/2"_s },
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.Number.toStdString() + " " + test.Sheet.toStdString());
+        QStringList asked;
+        page.PluginRedirectModuleLink = [&](const QString &rootNumber, const QString &,
+                                            const QString &treeNumber, const QString &,
+                                            const QString &key, const QString &,
+                                            const TNavigationPath &, QString &number,
+                                            QString &version, QString &sheet) {
+            asked = { rootNumber, treeNumber, key };
+            number = test.Number;
+            version = m_version;
+            sheet = test.Sheet;
+            return true;
+        };
+        sheetLinks.clear();
+        jumps.clear();
+        list.OnModuleLinkActivated(&list, &link);
+        EXPECT_EQ(asked, (QStringList { u"TA"_s, u"TA"_s, u"TB"_s }));
+        EXPECT_EQ(list.CurrentSheet(), test.ExpectedSheet);
+        EXPECT_EQ(sheetLinks.join(u','), test.ExpectedLink);
+        EXPECT_TRUE(jumps.isEmpty());
+    }
+
+    // links of other kinds are not the page's business
+    link.Kind = u"N"_s;
+    jumps.clear();
+    page.ModuleLinkActivated(&link);
+    EXPECT_TRUE(jumps.isEmpty());
+}
+
+TEST_F(TreeImagePage, FilterHidingTheShownAssemblyFallsBackToTheRoot)
+{
+    TFormTreeImageView &page = NewPage();
+    page.ShowModule(u"TF"_s, m_version, 0, false, true, true);
+    ASSERT_EQ(page.Tree()->SelectedModule(), u"TF"_s);
+
+    HideMarkedRows();
+    QString shownText;
+    zubtest::WhenModalShown([&shownText](QWidget *dialog) {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            shownText += label->text().replace(u"&#160;"_s, u" "_s);
+        zubtest::PushButtons(dialog).value(0)->click();
+    });
+    page.PartsList()->FilterChanged(nullptr);
+    EXPECT_TRUE(shownText.contains(u"Aktivierter Filter"_s)) << shownText.toStdString();
+    EXPECT_EQ(page.Tree()->SelectedModule(), u"TA"_s);
+    EXPECT_EQ(page.PartsList()->ModuleNumber, u"TA"_s);
+
+    // a filter that leaves the assembly visible keeps it, without a box
+    page.ShowModule(u"TC"_s, m_version, 0, false, true, true);
+    page.PartsList()->FilterChanged(nullptr);
+    EXPECT_EQ(page.Tree()->SelectedModule(), u"TC"_s);
+    EXPECT_EQ(page.PartsList()->ModuleNumber, u"TC"_s);
+}
+
+TEST_F(TreeImagePage, LoadSettingsMapsTheConfigurationToTheSwitches)
+{
+    struct Row {
+        QString Key;
+        bool Value;
+        bool TTreeImageSwitches::*Switch;
+    };
+    // each value the opposite of its default
+    const Row rows[] = {
+        { u"VIEWER\\MitTree"_s, false, &TTreeImageSwitches::TreeButton },
+        { u"VIEWER\\ShowNavigationIcons"_s, false, &TTreeImageSwitches::NavigationButtons },
+        { u"VIEWER\\MitHideHotSpots"_s, true, &TTreeImageSwitches::HideHotspots },
+        { u"VIEWER\\ModuleNavigation"_s, true, &TTreeImageSwitches::ModuleNavigation },
+        { u"VIEWER\\WithItemsOnImage"_s, true, &TTreeImageSwitches::ItemsOnImage },
+        { u"VIEWER\\ItemsOnImageUser"_s, false, &TTreeImageSwitches::ItemsOnImageUser },
+        { u"VIEWER\\MitStkSuche"_s, true, &TTreeImageSwitches::PartsListSearch },
+        { u"VIEWER\\MitPreview"_s, true, &TTreeImageSwitches::Preview },
+        { u"VIEWER\\WithImagesNextLevel"_s, true, &TTreeImageSwitches::ImagesNextLevel },
+        { u"VIEWER\\WithNavigationIconsOnImage"_s, true, &TTreeImageSwitches::SheetTurnAreas },
+        { u"VIEWER\\AlwaysShowZeichnung"_s, false, &TTreeImageSwitches::AlwaysShowDrawing },
+        { u"VIEWER\\MultiSelection"_s, true, &TTreeImageSwitches::MultiSelection },
+        { u"VIEWER\\ButtonSmall"_s, true, &TTreeImageSwitches::SmallButtons },
+        { u"VIEWER\\NoInfoIcon"_s, true, &TTreeImageSwitches::NoInfoIcon },
+        { u"VIEWER\\DokuBgButton"_s, true, &TTreeImageSwitches::DokuAsButton },
+        { u"VIEWER\\MitDokuLink"_s, false, &TTreeImageSwitches::DokuLinks },
+    };
+    for (const Row &row : rows)
+        m_config.WriteBool(row.Key, row.Value);
+    m_config.WriteInteger(u"VIEWER\\PreviewSize"_s, 321);
+    // the user's start value of "only items on the drawing"
+    m_config.WriteBool(u"USER\\ShowItemsOnImage"_s, true);
+    m_settings.SetBoolean(UserSetting::StuecklisteUnten, true);
+    m_settings.SetInteger(UserSetting::PixelTree, 100000);
+
+    TFormTreeImageView &page = NewPage();
+    const TTreeImageSwitches &switches = page.Switches();
+    for (const Row &row : rows)
+        EXPECT_EQ(switches.*row.Switch, row.Value) << row.Key.toStdString();
+    EXPECT_EQ(switches.PreviewSize, 321);
+    EXPECT_TRUE(switches.ItemsOnImageActive);
+    EXPECT_FALSE(switches.ListBeside);
+    EXPECT_FALSE(page.PartsList()->Frame()->ListBeside());
+    EXPECT_TRUE(page.PartsList()->Frame()->IsMultiSelect());
+    EXPECT_TRUE(page.PartsList()->SheetsOverviewAvailable);
+    EXPECT_FALSE(page.PartsList()->AlwaysShowDrawing);
+
+    // a stored tree width beyond the screen is cut to the screen's width
+    QWidget host;
+    page.EmbedInto(&host);
+    const int screenWidth = page.screen()->geometry().width();
+    EXPECT_EQ(page.TreeWidth(), screenWidth);
+    // a width within the screen is taken as stored
+    m_settings.SetInteger(UserSetting::PixelTree, 180);
+    page.RestoreTreeWidth();
+    EXPECT_EQ(page.TreeWidth(), 180);
+    page.EmbedInto(nullptr);
+}
+
+TEST_F(TreeImagePage, LowTreePaneGivesEmbeddedRelatedInfoTheRest)
+{
+    std::vector<FakeRelatedInfo *> views;
+    SetRelatedInfoEmbedFactory([&views](TZubForm *, TRelatedInfoPlace place, int,
+                                   QWidget *parent) -> std::unique_ptr<IZubRelatedInfoEmbed> {
+        if (place != TRelatedInfoPlace::TreeView)
+            return nullptr;
+        auto view = std::make_unique<FakeRelatedInfo>(parent);
+        views.push_back(view.get());
+        return view;
+    });
+    TFormTreeImageView &page = NewPage(true, true);
+    ASSERT_NE(page.RelatedInfoTree(), nullptr);
+    EXPECT_EQ(page.RelatedInfoRight(), nullptr);
+    ASSERT_TRUE(page.PanelRelatedInfo()->isVisible());
+
+    // the tree's selection reaches the embedded view
+    ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
+    EXPECT_EQ(views.back()->Shown.KSach, u"TB"_s);
+
+    for (const int height : { 250, 600 }) {
+        SCOPED_TRACE(height);
+        page.resize(900, height);
+        QCoreApplication::sendPostedEvents();
+        const int total = page.PanelLeft()->contentsRect().height();
+        page.SplitterLeft()->setSizes({ 60, total - 60 });
+        ASSERT_LT(page.PanelTreeView()->height(), TFormTreeImageView::MinTreePaneHeight);
+        QCoreApplication::sendPostedEvents(&page);
+        page.AdjustRelatedInfoHeight();
+        const int expected = qMax(100, total - TFormTreeImageView::MinTreePaneHeight);
+        EXPECT_EQ(page.SplitterLeft()->sizes().value(1), expected) << "pane " << total;
+    }
+
+    // taken out of its host, the page drops the embedded views
+    page.EmbedInto(nullptr);
+    EXPECT_EQ(page.RelatedInfoTree(), nullptr);
+    EXPECT_FALSE(page.PanelRelatedInfo()->isVisible());
+}
+
+TEST_F(TreeImagePage, PickerWithTreeKeepsItsSizeAndReturnsTheShownAssembly)
+{
+    TZubRecords records;
+    QString module = u"TB"_s;
+    QString version = m_version;
+    QSize seen;
+    SetEntryPickerWithTreeShowHook([&seen](TFormSelectPartsListEntriesWithTree *picker) {
+        seen = picker->size();
+        EXPECT_EQ(picker->Page()->PartsList()->ModuleNumber, u"TB"_s);
+        EXPECT_EQ(picker->Page()->Tree()->SelectedModule(), u"TB"_s);
+        picker->resize(640, 480);
+        picker->Reject();
+    });
+    EXPECT_FALSE(SelectPartsListEntriesWithTree(&m_host, u"Wahl"_s, u"Titel"_s, records,
+        TZubRecords(), module, version, false, m_version, u"TA"_s));
+    EXPECT_EQ(module, u"TB"_s) << "cancel leaves the module";
+    EXPECT_EQ(records.Count(), 0);
+
+    SetEntryPickerWithTreeShowHook([&seen, this](TFormSelectPartsListEntriesWithTree *picker) {
+        seen = picker->size();
+        ASSERT_TRUE(picker->Page()->Tree()->SelectModule(u"TC"_s, m_version, false, true));
+        TFormZeichnungStueckliste &frame = *picker->Page()->PartsList()->Frame();
+        ASSERT_GT(frame.RowCount(), 0);
+        frame.SelectRow(0);
+        picker->Accept();
+    });
+    EXPECT_TRUE(SelectPartsListEntriesWithTree(&m_host, u"Wahl"_s, u"Titel"_s, records,
+        TZubRecords(), module, version, false, m_version, u"TA"_s));
+    EXPECT_EQ(seen, QSize(640, 480));
+    EXPECT_EQ(module, u"TC"_s);
+    EXPECT_EQ(version, m_version);
+    ASSERT_EQ(records.Count(), 1);
+    EXPECT_EQ(records.GetRecord(0)->Value(u"K_VARI"_s), u"TC"_s);
+}
+
+} // namespace
