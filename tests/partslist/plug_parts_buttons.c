@@ -76,6 +76,30 @@ static ZubBool ButtonClicked(const char16_t *place, int32_t buttonNo, const char
     return 1;
 }
 
+static int32_t menuRuns;
+
+static void MenuCommand(void)
+{
+    ++menuRuns;
+}
+
+static int32_t MenuCount(const char16_t *place)
+{
+    return IsPartsList(place) ? 2 : 0;
+}
+
+static ZubBool MenuItem(
+    const char16_t *place, int32_t itemNo, char16_t *caption, int32_t size, TZubMenuProc *command)
+{
+    if (!IsPartsList(place) || itemNo < 0 || itemNo > 1 || size < 10)
+        return 0;
+    static const char16_t text[] = u"Knopf 0";
+    memcpy(caption, text, sizeof text);
+    caption[6] = (char16_t)(u'0' + itemNo);
+    *command = &MenuCommand;
+    return 1;
+}
+
 static void Translate(char *buffer, int32_t size)
 {
     /* "Knopf n" becomes "Button n" */
@@ -101,6 +125,8 @@ ZUB_EXPORT void InitW(ZubWindowHandle app, TPluginEntryTable *table)
     table->Slot[ZUB_SLOT_PLACE_BUTTON_STATE] = (uintptr_t)&ButtonState;
     table->Slot[ZUB_SLOT_PLACE_BUTTON_CLICKED] = (uintptr_t)&ButtonClicked;
     table->Slot[ZUB_SLOT_TRANSLATE_TEXT] = (uintptr_t)&Translate;
+    table->Slot[ZUB_SLOT_PLACE_MENU_COUNT] = (uintptr_t)&MenuCount;
+    table->Slot[ZUB_SLOT_PLACE_MENU_ITEM] = (uintptr_t)&MenuItem;
 }
 
 ZUB_EXPORT int32_t TestClicks(int32_t buttonNo)
@@ -111,4 +137,9 @@ ZUB_EXPORT int32_t TestClicks(int32_t buttonNo)
 ZUB_EXPORT int32_t TestStateCalls(void)
 {
     return stateCalls;
+}
+
+ZUB_EXPORT int32_t TestMenuRuns(void)
+{
+    return menuRuns;
 }

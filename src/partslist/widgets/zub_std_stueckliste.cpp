@@ -11,19 +11,29 @@
 #include "database/zub_dbs_table_tools.h"
 #include "foundation/core/zub_clock.h"
 #include "partslist/widgets/zub_api_tool_buttons.h"
+#include "partslist/widgets/zub_parts_list_print.h"
+#include "partslist/widgets/zub_std_menus.h"
+#include "partslist/widgets/zub_std_toolbar.h"
 #include "partslist/widgets/zub_select_parts_list_entries.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "plugins/zub_plugin_manager.h"
 #include "search/zub_module_search_cache.h"
 #include "ui/controls/zub_tool_bar.h"
+#include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_message_boxes.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_form_preview.h"
 #include "viewers/widgets/zub_gear_link.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/zub_link_source.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QMenu>
 #include <QScrollArea>
 #include <QBuffer>
 #include <QCollator>
@@ -97,26 +107,128 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
     m_toolbar->setObjectName(u"ToolbarMain"_s);
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(0, 0, 0, 0);
-    m_buttonRoot = NewButton(m_toolbar, u"ButtonUebersicht"_s, TranslateW(u"!!Übersicht"_s), false);
-    m_buttonUp
-        = NewButton(m_toolbar, u"ButtonEbenehoeher"_s, TranslateW(u"!!Eine Ebene höher"_s), false);
-    m_buttonPrev
-        = NewButton(m_toolbar, u"ButtonBlattZurueck"_s, TranslateW(u"!!Vorheriges Blatt"_s), false);
-    m_buttonNext
-        = NewButton(m_toolbar, u"ButtonBlattVor"_s, TranslateW(u"!!Nächstes Blatt"_s), false);
-    m_buttonOverview
-        = NewButton(m_toolbar, u"ButtonPreview"_s, TranslateW(u"!!Blattübersicht"_s), true);
-    m_button3D = NewButton(m_toolbar, u"Button3D"_s, TranslateW(u"!!2D"_s), true);
-    m_pluginBar = new TQKToolBar(m_toolbar);
-    bar->addWidget(m_pluginBar);
-    bar->addStretch(1);
-    m_header = new QLabel(MainPanel());
-    m_header->setObjectName(u"LabelHeader"_s);
+    CreateToolbarControls();
+    m_header = new QLabel(u"Baugruppe:"_s);
+    m_header->setObjectName(u"LabelUeberschrift"_s);
     m_header->setTextFormat(Qt::PlainText);
+    m_header2 = new QLabel;
+    m_header2->setObjectName(u"LabelUeberschrift2"_s);
+    m_header2->setTextFormat(Qt::PlainText);
+    const auto headerPanel = [this](const QString &name, QLabel *label) {
+        auto *panel = new QFrame(MainPanel());
+        panel->setObjectName(name);
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(2, 0, 2, 0);
+        label->setParent(panel);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        row->addWidget(label);
+        auto *header = new QLabel(panel);
+        header->setObjectName(name == u"PanelUeberschrift"_s ? u"HeaderUeberschrift"_s
+                                                            : u"HeaderUeberschrift2"_s);
+        header->setFrameShape(QFrame::StyledPanel);
+        header->setTextFormat(Qt::PlainText);
+        header->hide();
+        row->addWidget(header);
+        panel->setFixedHeight(label->fontMetrics().height() + 4);
+        return panel;
+    };
+    m_panelHeader = headerPanel(u"PanelUeberschrift"_s, m_header);
+    m_panelHeader2 = headerPanel(u"PanelUeberschrift2"_s, m_header2);
     if (auto *layout = qobject_cast<QVBoxLayout *>(MainPanel()->layout())) {
-        layout->insertWidget(0, m_header);
+        layout->insertWidget(0, m_panelHeader2);
+        layout->insertWidget(0, m_panelHeader);
         layout->insertWidget(0, m_toolbar);
     }
+    m_gridMenu = CreateGridMenu(this);
+    m_viewerMenu = CreateViewerMenu(this);
+    if (QTableView *grid = Frame()->GridListe()) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
+            PrepareGridMenu(at);
+            m_gridMenu->popup(grid->viewport()->mapToGlobal(at));
+        });
+    }
+    connect(MenuItem(*m_gridMenu, u"PrintCurrentList"_s), &QAction::triggered, this,
+        [this] { PrintPartsList(false, false, false, true); });
+    connect(MenuItem(*m_viewerMenu, u"PrintActiveDrawing"_s), &QAction::triggered, this,
+        [this] { PrintPartsList(false, true, false, false); });
+    connect(MenuItem(*m_viewerMenu, u"MenuPrintAktuellenAusschnitt"_s), &QAction::triggered, this,
+        [this] { PrintPartsList(false, true, true, false); });
+    connect(MenuItem(*m_gridMenu, u"AddPartToOrder"_s), &QAction::triggered, this,
+        [this] { OrderClick(); });
+    connect(MenuItem(*m_viewerMenu, u"MenuItemOrder"_s), &QAction::triggered, this,
+        [this] { OrderClick(); });
+    connect(MenuItem(*m_gridMenu, u"miCopyToExcel"_s), &QAction::triggered, this, [this] {
+        QTableView *grid = Frame()->GridListe();
+        if (!grid || !grid->model() || !PartsListExportService())
+            return;
+        QList<int> columns;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (!grid->isColumnHidden(c))
+                columns.append(c);
+        }
+        PartsListExportService()(*grid->model(), columns, 0, true);
+    });
+    const auto onItem = [this](QMenu *menu, const QString &name, auto handler) {
+        if (QAction *action = MenuItem(*menu, name))
+            connect(action, &QAction::triggered, this, handler);
+    };
+    const QString partsRoot = u"DATABASE\\RelatedInfo\\Stueckliste"_s;
+    const QString imageRoot = u"DATABASE\\RelatedInfo\\Image"_s;
+    onItem(m_gridMenu, u"MenuRelatedInfo"_s,
+        [this, partsRoot] { ShowRelatedInfo(QString(), partsRoot, false); });
+    onItem(m_gridMenu, u"EditNotiz"_s, [this, partsRoot] {
+        if (NotesIcons)
+            ShowRelatedInfo(u"\\Notiz"_s, partsRoot, false);
+    });
+    onItem(m_gridMenu, u"menuVerwendung"_s,
+        [this, partsRoot] { ShowRelatedInfo(u"\\Usage"_s, partsRoot, false); });
+    onItem(m_viewerMenu, u"MenuRelatedInfoImage"_s,
+        [this, imageRoot] { ShowRelatedInfo(QString(), imageRoot, false); });
+    onItem(m_viewerMenu, u"MenuItemImageNotes"_s,
+        [this, imageRoot] { ShowRelatedInfo(u"\\Notiz"_s, imageRoot, false); });
+    onItem(m_gridMenu, u"FocusPartinDrawing"_s, [this] { FocusPartinDrawing(); });
+    onItem(m_gridMenu, u"SearchStueli"_s, [this] { Frame()->OpenSearchDialog(); });
+    onItem(m_gridMenu, u"miGridCopyCellToClipboard"_s, [this] {
+        Frame()->CopyCellAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
+    onItem(m_gridMenu, u"miGridCopyLineToClipboard"_s, [this] {
+        Frame()->CopyRowAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
+    onItem(m_gridMenu, u"miGridCopyPartListToClipboard"_s, [this] { Frame()->CopyAllRows(); });
+    onItem(m_viewerMenu, u"menu_Clipboard"_s, [this] {
+        if (TQKImgViewer *viewer = Frame()->Viewer())
+            viewer->CopyToClipboard();
+    });
+    onItem(m_gridMenu, u"miColumnFilterActivate"_s, [this] {
+        Frame()->OpenColumnFilterAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
+    onItem(m_gridMenu, u"miColumnFilterDeActivate"_s, [this] {
+        Frame()->RemoveColumnFilterAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
+    onItem(m_gridMenu, u"miColumnFilterDeActivateAll"_s, [this] { Frame()->RemoveAllFilters(); });
+    onItem(m_gridMenu, u"miRefresh"_s, [this] { MarkAllRowIconsPending(); });
+    const auto onButton = [this](const char16_t *name, auto handler) {
+        connect(qobject_cast<QToolButton *>(m_controls.value(QString::fromUtf16(name))),
+            &QToolButton::clicked, this, handler);
+    };
+    onButton(u"btnRelatedInfoPartsList",
+        [this, partsRoot] { ShowRelatedInfo(QString(), partsRoot, true); });
+    onButton(u"btnRelatedInfoDrawing",
+        [this, imageRoot] { ShowRelatedInfo(QString(), imageRoot, false); });
+    if (QTableView *grid = Frame()->GridListe()) {
+        if (TQKImgViewer *viewer = Frame()->Viewer()) {
+            viewer->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(viewer, &QWidget::customContextMenuRequested, this,
+                [this, viewer](const QPoint &at) {
+                    PrepareViewerMenu();
+                    m_viewerMenu->popup(viewer->mapToGlobal(at));
+                });
+        }
+        Q_UNUSED(grid);
+    }
+    connect(qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonPrint"_s)),
+        &QToolButton::clicked, this, [this] { PrintClick(); });
 
     connect(m_buttonRoot, &QToolButton::clicked, this, [this] { ShowRoot(); });
     connect(m_buttonUp, &QToolButton::clicked, this, [this] { LevelUp(); });
@@ -231,30 +343,163 @@ void TFormStdStueckListe::SetInfoText(const QString &text)
     SetStatusText(text);
 }
 
+namespace
+{
+const QEvent::Type UpdateButtonsEvent = QEvent::Type(QEvent::User + 0x688);
+} // namespace
+
 void TFormStdStueckListe::RequestButtonUpdate()
 {
-    if (m_buttonUpdatePosted)
-        return;
-    m_buttonUpdatePosted = true;
-    QTimer::singleShot(0, this, [this] {
-        m_buttonUpdatePosted = false;
+    QCoreApplication::postEvent(this, new QEvent(UpdateButtonsEvent));
+}
+
+bool TFormStdStueckListe::event(QEvent *event)
+{
+    if (event->type() == UpdateButtonsEvent) {
+        // further requests waiting in the queue are answered by this refresh
+        QCoreApplication::removePostedEvents(this, UpdateButtonsEvent);
+        UpdateButtons();
+        return true;
+    }
+    return TZubStueckListForm::event(event);
+}
+
+void TFormStdStueckListe::CreateToolbarControls()
+{
+    struct TButton {
+        const char16_t *Name;
+        const char16_t *Hint;
+        const char16_t *Glyph;
+        bool Checkable;
+    };
+    static const TButton buttons[] = {
+        { u"SpeedButtonUebersicht", u"!!Übersicht", u"ImgUebersicht", false },
+        { u"ButtonEbenehoeher", u"!!Springt in der Hierarchie eine Ebene höher", u"ImgParentModul",
+            false },
+        { u"SpeedButtonModuleBack", u"!!Vorherige Baugruppe anzeigen", u"ImgPreviousModule",
+            false },
+        { u"SpeedButtonBack", u"!!Vorherige Zeichnung anzeigen", u"ImgBack", false },
+        { u"SpeedButtonForward", u"!!Nächste Zeichnung anzeigen", u"ImgForward", false },
+        { u"SpeedButtonModuleForward", u"!!Nächste Baugruppe anzeigen", u"ImgNextModule", false },
+        { u"SpeedButtonShowTree", u"!!Baumansicht ein-/ausblenden", u"ImgShowTree", true },
+        { u"SpeedButtonSwitchImageList", u"!!Stückliste unten", u"ImgPartlistDown", false },
+        { u"SpeedButtonPreview", u"!!Alle Zeichnungsblätter in der Übersicht", u"ImgPreview",
+            true },
+        { u"SpeedbuttonShowItemsOnImage", u"!!Nur Bauteile der aktuellen Zeichnung anzeigen",
+            u"ImgShowOnlyItemsOnImage", true },
+        { u"btnRelatedInfoPartsList", u"!!Zusatzinformationen zu Baugruppe", u"ImgRelatedInfo",
+            false },
+        { u"SpeedButtonShow3D", u"!!Umschaltung 3D/2D-Ansicht", u"Img3DView", true },
+        { u"SpeedButtonShowHotspots", u"!!Hotspots anzeigen", u"ImgShowHotSpots", true },
+        { u"BtnDokuBG", u"!!Dokumentation an Baugruppe", u"ImgDoku", false },
+        { u"SpeedButtonPrint", u"!!Drucken", u"ImgPrinter", false },
+        { u"btnRelatedInfoDrawing", u"!!Zusatzinformationen zu Zeichnung",
+            u"ImgRelatedInfoDrawing", false },
+        { u"SpeedButtonShowRelInfoRight",
+            u"!!Zusatzinformationen neben Stückliste/Zeichnung ein-/ausblenden",
+            u"ImgShowRelInfoRight", true },
+        { u"SpeedButtonDrawingsNextLevel", u"!!Alle Zeichnungsblätter einer Ebene tiefer",
+            u"ImgDrawingsNextLevel", true },
+    };
+    for (const TButton &b : buttons) {
+        QToolButton *button
+            = NewButton(m_toolbar, QString::fromUtf16(b.Name), TranslateW(QString::fromUtf16(b.Hint)), b.Checkable);
+        if (HasNamedPicture(QString::fromUtf16(b.Glyph)))
+            button->setIcon(GetNamedIcon(QString::fromUtf16(b.Glyph)));
+        m_controls.insert(QString::fromUtf16(b.Name), button);
+    }
+    for (const char16_t *name :
+        { u"Splitter1", u"Splitter2", u"Splitter3", u"Splitter4", u"SplitterPluginButtons" }) {
+        auto *line = new QFrame(m_toolbar);
+        line->setObjectName(QString::fromUtf16(name));
+        line->setFrameShape(QFrame::VLine);
+        line->hide();
+        m_toolbar->layout()->addWidget(line);
+        m_controls.insert(QString::fromUtf16(name), line);
+    }
+    const auto button = [this](const char16_t *name) {
+        return qobject_cast<QToolButton *>(m_controls.value(QString::fromUtf16(name)));
+    };
+    m_buttonRoot = button(u"SpeedButtonUebersicht");
+    m_buttonUp = button(u"ButtonEbenehoeher");
+    m_buttonPrev = button(u"SpeedButtonBack");
+    m_buttonNext = button(u"SpeedButtonForward");
+    m_buttonOverview = button(u"SpeedButtonPreview");
+    m_button3D = button(u"SpeedButtonShow3D");
+    const auto fire = [this](const char16_t *name, auto handler) {
+        connect(qobject_cast<QToolButton *>(m_controls.value(QString::fromUtf16(name))),
+            &QToolButton::clicked, this, [this, handler] {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                handler();
+                QApplication::restoreOverrideCursor();
+            });
+    };
+    fire(u"SpeedButtonModuleBack", [this] {
+        if (OnModuleNavigate)
+            OnModuleNavigate(this, 0);
+    });
+    fire(u"SpeedButtonModuleForward", [this] {
+        if (OnModuleNavigate)
+            OnModuleNavigate(this, 1);
+    });
+    fire(u"SpeedButtonShowTree", [this] {
+        if (OnTreeToggled)
+            OnTreeToggled(this);
+    });
+    fire(u"SpeedButtonShowRelInfoRight", [this] {
+        if (OnRelInfoRightToggled)
+            OnRelInfoRightToggled(this);
+    });
+    fire(u"SpeedButtonSwitchImageList", [this] {
+        Frame()->SetListBeside(!Frame()->ListBeside());
         UpdateButtons();
     });
+    fire(u"SpeedbuttonShowItemsOnImage", [this] {
+        Frame()->SetShowOnlyDrawingItems(
+            qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s))
+                ->isChecked());
+    });
+    fire(u"SpeedButtonShowHotspots", [this] {
+        LoadHotspots(
+            qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonShowHotspots"_s))
+                ->isChecked());
+    });
+}
+
+QWidget *TFormStdStueckListe::ToolbarControl(const QString &name) const
+{
+    return m_controls.value(name);
+}
+
+QStringList TFormStdStueckListe::ToolbarOrder() const
+{
+    return m_toolbarOrder;
+}
+
+void TFormStdStueckListe::SetHeaderStyle(int panel, int style)
+{
+    QWidget *target = panel == 0 ? m_panelHeader : panel == 1 ? m_panelHeader2 : nullptr;
+    if (!target || style < 0 || style > 2)
+        return;
+    auto *frame = qobject_cast<QFrame *>(target);
+    QLabel *label = panel == 0 ? m_header : m_header2;
+    auto *header = target->findChild<QLabel *>(
+        panel == 0 ? u"HeaderUeberschrift"_s : u"HeaderUeberschrift2"_s);
+    frame->setFrameShape(style == 0 ? QFrame::NoFrame : QFrame::Panel);
+    label->setVisible(style != 2);
+    header->setVisible(style == 2);
 }
 
 void TFormStdStueckListe::UpdateButtons()
 {
+    ++m_buttonRefreshes;
     const bool connected = IsConnected();
     m_toolbar->setEnabled(connected);
     MainPanel()->setEnabled(connected);
+    if (!connected)
+        return;
+    m_toolbar->setUpdatesEnabled(false);
     const int count = SheetCount();
-    // sheet buttons only for modules with several sheets
-    m_buttonPrev->setVisible(count > 1);
-    m_buttonNext->setVisible(count > 1);
-    m_buttonPrev->setEnabled(count > 1 && !m_overviewShown && m_currentSheet > 0);
-    m_buttonNext->setEnabled(count > 1 && !m_overviewShown && m_currentSheet < count - 1);
-    m_buttonOverview->setVisible(SheetsOverviewAvailable && count > 1);
-    m_buttonOverview->setChecked(m_overviewShown);
     bool both = false;
     if (m_overviewShown) {
         for (const auto &drawing : m_drawings)
@@ -263,10 +508,263 @@ void TFormStdStueckListe::UpdateButtons()
         const TImageData &drawing = *m_drawings[size_t(m_currentSheet)];
         both = drawing.Has2D() && drawing.Has3D();
     }
-    m_button3D->setVisible(count > 0 && both);
+    TStdToolbarFacts facts;
+    facts.Connected = connected;
+    facts.Module = ModuleNumber;
+    facts.Version = ModuleVersion;
+    facts.SheetCount = count;
+    facts.CurrentSheet = m_currentSheet;
+    facts.OverviewShown = m_overviewShown;
+    facts.SheetsOverviewAvailable = SheetsOverviewAvailable;
+    facts.NextLevelSwitch = NextLevelSwitch;
+    facts.ItemsOnImagePermission = ItemsOnImageAllowed;
+    facts.ItemsOnImageViewPermission = ItemsOnImageUserAllowed;
+    facts.Has3DAnd2D = both;
+    facts.HotspotSwitch = HotspotButtonSwitch;
+    facts.DrawingAreaShown = Frame()->IsDrawingVisible();
+    facts.RelInfoPartsListAvailable = RelInfoPartsListAvailable;
+    facts.RelInfoDrawingAvailable = RelInfoDrawingAvailable;
+    facts.PrintAllowed = IsPrintAllowed(GetConfig()) && bool(PartsListPrintService());
+    facts.ModuleNavigation = bool(OnModuleNavigate);
+    facts.CanModuleBack = OnCanModuleNavigate && OnCanModuleNavigate(this, 0);
+    facts.CanModuleForward = OnCanModuleNavigate && OnCanModuleNavigate(this, 1);
+    facts.TreeToggle = bool(OnTreeToggled);
+    facts.RelInfoRightToggle = bool(OnRelInfoRightToggled);
+    const TStdToolbarState state = ComputeStdToolbar(facts);
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+        it.value()->setVisible(state.IsVisible(it.key()));
+        it.value()->setEnabled(state.IsEnabled(it.key()));
+    }
+    m_buttonOverview->setChecked(m_overviewShown);
     const bool belowRoot = !(ModuleNumber == m_rootModule && ModuleVersion == m_rootVersion);
-    m_buttonUp->setEnabled(connected && belowRoot && !ModuleNumber.isEmpty());
-    m_buttonRoot->setEnabled(connected && belowRoot && !m_rootModule.isEmpty());
+    m_buttonUp->setEnabled(belowRoot && !ModuleNumber.isEmpty());
+    m_buttonRoot->setEnabled(belowRoot && !m_rootModule.isEmpty());
+    if (auto *list = qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonSwitchImageList"_s))) {
+        const bool below = !Frame()->ListBeside();
+        const QString hint
+            = TranslateW(below ? u"!!Stückliste unten"_s : u"!!Stückliste rechts"_s);
+        list->setToolTip(hint);
+        list->setText(hint);
+        const QString glyph = below ? u"ImgPartlistDown"_s : u"ImgPartlistRight"_s;
+        if (HasNamedPicture(glyph))
+            list->setIcon(GetNamedIcon(glyph));
+    }
+    // the left-to-right order of the shown controls
+    m_toolbarOrder = state.ShownOrder();
+    auto *layout = qobject_cast<QHBoxLayout *>(m_toolbar->layout());
+    for (int i = 0; layout && i < m_toolbarOrder.size(); ++i) {
+        QWidget *control = m_controls.value(m_toolbarOrder[i]);
+        layout->removeWidget(control);
+        layout->insertWidget(i, control);
+    }
+    if (QAction *relInfo = MenuItem(*m_gridMenu, u"MenuRelatedInfo"_s))
+        relInfo->setVisible(state.IsVisible(u"btnRelatedInfoPartsList"_s));
+    if (QAction *relInfo = MenuItem(*m_viewerMenu, u"MenuRelatedInfoImage"_s))
+        relInfo->setVisible(state.IsVisible(u"btnRelatedInfoDrawing"_s));
+    // the headers
+    if (m_header->text().isEmpty())
+        m_header->setText(u" "_s);
+    if (auto *header = m_panelHeader->findChild<QLabel *>(u"HeaderUeberschrift"_s))
+        header->setText(m_header->text());
+    m_panelHeader2->setVisible(!m_nextLevelShown && !m_header2->text().trimmed().isEmpty());
+    m_toolbar->setUpdatesEnabled(true);
+}
+
+void TFormStdStueckListe::PlaceInFrame(QWidget *panel, bool onDrawingSide)
+{
+    if (!panel)
+        return;
+    QWidget *host = onDrawingSide ? Frame()->PanelHauptViewer() : Frame()->PanelStkListe();
+    if (!host)
+        return;
+    panel->setParent(host);
+    if (QLayout *layout = host->layout()) {
+        if (auto *box = qobject_cast<QBoxLayout *>(layout))
+            box->insertWidget(0, panel);
+        else
+            layout->addWidget(panel);
+    }
+    panel->show();
+}
+
+void TFormStdStueckListe::SetItemsOnImage(bool on)
+{
+    if (!ItemsOnImageAllowed)
+        return;
+    auto *button = qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s));
+    button->setChecked(on);
+    Frame()->SetShowOnlyDrawingItems(on);
+}
+
+void TFormStdStueckListe::PrepareGridMenu(const QPoint &point)
+{
+    m_menuPoint = point;
+    TFormZeichnungStueckliste &frame = *Frame();
+    TStdGridMenuFacts facts;
+    facts.Multi = frame.HasMultipleSelection();
+    facts.HasCurrentRow = frame.CurrentRowIndex() >= 0;
+    facts.ListLoaded = PartsListLoaded;
+    facts.RelInfoAvailable = RelInfoPartsListAvailable;
+    facts.NotesIcons = NotesIcons;
+    facts.UsagePageVisible = UsagePageVisible;
+    facts.OrderFeature = OrderingEnabled;
+    facts.OrderEnabled = OrderingEnabled && facts.HasCurrentRow;
+    facts.CanFocusPart = SheetCount() > 0 && !m_overviewShown && facts.HasCurrentRow;
+    facts.AnyFilterActive = frame.AnyFilterActive();
+    TZubConfig *config = GetConfig();
+    facts.Authoring = config && config->IsAuthoringMode();
+    facts.PrintAllowed = IsPrintAllowed(config);
+    facts.PrintService = bool(PartsListPrintService());
+    facts.ExportAvailable = bool(PartsListExportService());
+    ApplyGridMenuState(*m_gridMenu, facts);
+}
+
+void TFormStdStueckListe::PrepareViewerMenu()
+{
+    TStdViewerMenuFacts facts;
+    facts.HasDrawings = SheetCount() > 0;
+    facts.OverviewShown = m_overviewShown;
+    facts.SectionVisible = true;
+    facts.HintMarked = Frame()->CurrentRowIndex() >= 0;
+    facts.OrderFeature = OrderingEnabled;
+    facts.OrderEnabled = OrderingEnabled;
+    facts.RelInfoDrawingShown = RelInfoDrawingAvailable && !m_overviewShown;
+    facts.DrawingNotes = DrawingNotes;
+    facts.PrintAllowed = IsPrintAllowed(GetConfig());
+    facts.PrintService = bool(PartsListPrintService());
+    ApplyViewerMenuState(*m_viewerMenu, facts);
+}
+
+void TFormStdStueckListe::ShowRelatedInfo(
+    const QString &page, const QString &root, bool forAssembly)
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    const int row = frame.CurrentRowIndex();
+    TRelInfoData request;
+    request.SetKey(1, page);
+    if (root == u"DATABASE\\RelatedInfo\\Stueckliste"_s) {
+        if (row < 0 && !forAssembly)
+            return;
+        if (forAssembly) {
+            TNavigationPath path;
+            path.Assign(&m_path);
+            if (!path.IsEmpty())
+                path.Delete(path.Count() - 1);
+            QString module = ModuleNumber, version = ModuleVersion, lfdnr, sach, sver;
+            if (OnGetParentEntry)
+                OnGetParentEntry(this, module, version, lfdnr, sach, sver);
+            request.SetPartsListKey(
+                { module, version, lfdnr, sach, sver, m_headMaterial, m_headMaterialVersion },
+                &path);
+        } else {
+            const TStueckRow *entry = frame.GetRow(row);
+            if (!entry)
+                return;
+            request.SetPartsListKey({ entry->Value(PartsColumn::KVari),
+                                        entry->Value(PartsColumn::KVer),
+                                        entry->Value(PartsColumn::KLfdnr),
+                                        entry->Value(PartsColumn::KSach),
+                                        entry->Value(PartsColumn::KSver),
+                                        entry->Value(PartsColumn::KMatnr),
+                                        entry->Value(PartsColumn::KMver) },
+                &m_path);
+        }
+        request.SetKey(9, m_rootModule);
+        TZubForm::ShowRelatedInfo(&request);
+        return;
+    }
+    if (m_currentSheet < 0 || m_currentSheet >= SheetCount())
+        return;
+    request.Section = root;
+    request.SetPath(&m_path);
+    request.SetKey(2, CurrentDrawingNumber());
+    request.SetKey(3, CurrentDrawingVersion());
+    TZubForm::ShowRelatedInfo(&request);
+}
+
+void TFormStdStueckListe::FocusPartinDrawing()
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    const int row = frame.CurrentRowIndex();
+    const TStueckRow *entry = row >= 0 ? frame.GetRow(row) : nullptr;
+    if (!entry)
+        return;
+    const QString lfdnr = entry->Value(PartsColumn::KLfdnr);
+    QList<int> sheets;
+    const QString key = frame.GetRowPosition(row);
+    const int sheet = SheetsOfEntry(m_currentSheet, key, sheets, frame.GetRowSheets(row));
+    if (sheet >= 0 && sheet < SheetCount() && (sheet != m_currentSheet || m_overviewShown)) {
+        ShowDrawing(sheet, false);
+        SelectEntry(lfdnr, false, false);
+    }
+    TQKImgViewer *viewer = frame.Viewer();
+    if (!viewer || frame.CountHotspots(key) == 0)
+        return;
+    // a viewer that can focus does so; others zoom in on the hotspot
+    if (viewer->GetCapabilities() & 0x800) {
+        viewer->FocusSelected(true);
+    } else {
+        frame.SetZoom(200);
+        frame.CenterSelectedHotspot();
+    }
+}
+
+int TFormStdStueckListe::LoadPluginMenuItems()
+{
+    return ::LoadPluginMenuItems(*m_gridMenu, GetApiPluginManagerOrNil());
+}
+
+void TFormStdStueckListe::PrintClick()
+{
+    const QList<TPluginPrintFunction> functions = PluginPrintFunctions(ModuleNumber, ModuleVersion);
+    if (PrintListWithoutAsking(SheetCount(), functions)) {
+        PrintPartsList(false, false, false, true);
+        return;
+    }
+    const QList<TPrintChoice> choices
+        = BuildPrintChoices({ SheetCount(), m_overviewShown, SheetCount() > 0 && !m_overviewShown }, functions);
+    QStringList texts;
+    QList<bool> enabled;
+    for (const TPrintChoice &choice : choices) {
+        texts.append(choice.Text);
+        enabled.append(choice.Enabled);
+    }
+    const int chosen
+        = ChoiceDialogTranslated(u"!!Was soll gedruckt werden?"_s, texts, enabled);
+    if (chosen < 0 || chosen >= choices.size())
+        return;
+    const TPrintChoice &choice = choices[chosen];
+    if (choice.Builtin < 0) {
+        if (PluginPrintRunner())
+            PluginPrintRunner()(choice.Plugin, ModuleNumber, ModuleVersion);
+        return;
+    }
+    const TPrintKinds kinds = PrintKindsOfChoice(choice.Builtin);
+    PrintPartsList(kinds.All, kinds.Drawing, kinds.Section, kinds.List);
+}
+
+void TFormStdStueckListe::PrintPartsList(bool all, bool drawing, bool section, bool list)
+{
+    if (!PartsListPrintService())
+        return;
+    TPartsListPrintOptions options;
+    options.Module = ModuleNumber;
+    options.Version = ModuleVersion;
+    options.Path.Assign(&m_path);
+    options.Window = this;
+    // the section only where a drawing is shown (the viewer reports none here)
+    options.Section = section && SheetCount() > 0 && !m_overviewShown;
+    auto *items = qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s));
+    options.ItemsOnImage = items && items->isChecked();
+    options.Sheet = drawing || (list && options.ItemsOnImage) ? m_currentSheet : 0;
+    options.PrintCurrentDrawing = drawing;
+    options.PrintAllDrawings = all;
+    options.PrintDrawings = drawing || all;
+    options.PrintList = list;
+    TZubConfig *config = GetConfig();
+    options.InterfaceLanguage = config ? config->GetViewerLanguage() : QString();
+    options.DatabaseLanguage = DatabaseLanguage();
+    PartsListPrintService()(options);
 }
 
 // --- path --------------------------------------------------------------------------------
@@ -1103,6 +1601,8 @@ void TFormStdStueckListe::DatabaseStateChanged()
         Frame()->ClearRows();
         Frame()->FillGrid();
         Frame()->Preview()->Clear();
+    } else {
+        LoadPluginMenuItems();
     }
     UpdateButtons();
 }

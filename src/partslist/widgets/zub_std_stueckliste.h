@@ -9,13 +9,17 @@
 #include "partslist/widgets/zub_stueck_list_form.h"
 #include "ui/zub_history_object.h"
 
+#include <QHash>
 #include <QPoint>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QFrame;
 class QLabel;
+class QMenu;
 class TQKToolBar;
 class QToolButton;
 class TGearLink;
@@ -135,7 +139,65 @@ public:
     QToolButton *ButtonRoot() const { return m_buttonRoot; }
     QToolButton *Button3D() const { return m_button3D; }
     QLabel *HeaderLabel() const { return m_header; }
+    QLabel *HeaderLabel2() const { return m_header2; }
+    QWidget *PanelUeberschrift() const { return m_panelHeader; }
+    QWidget *PanelUeberschrift2() const { return m_panelHeader2; }
+    // A tool bar button or separator by its form name.
+    QWidget *ToolbarControl(const QString &name) const;
+    // The shown tool bar controls from left to right.
+    QStringList ToolbarOrder() const;
+    QMenu *GridMenu() const { return m_gridMenu; }
+    QMenu *ViewerMenu() const { return m_viewerMenu; }
+    // Derives every button and menu state anew (the update-buttons message).
     void UpdateButtons();
+    // Posts the update-buttons message; any number of requests within one
+    // pass of the event loop cost one refresh.
+    void RequestButtonUpdate();
+    int ButtonRefreshCount() const { return m_buttonRefreshes; }
+    // Panel 0 or 1: 0 label without border, 1 label with border, 2 the header
+    // control with border; other styles change nothing.
+    void SetHeaderStyle(int panel, int style);
+    // Makes the panel a child of the frame's drawing panel (flag set) or of
+    // its parts-list panel; nil does nothing.
+    void PlaceInFrame(QWidget *panel, bool onDrawingSide);
+    // The items-on-image state from outside; only while it is permitted.
+    void SetItemsOnImage(bool on);
+
+    // --- menus and printing ----------------------------------------------------------
+    // States of the grid menu as it opens (the remembered point is kept).
+    void PrepareGridMenu(const QPoint &point);
+    void PrepareViewerMenu();
+    void PrintClick();
+    void PrintPartsList(bool all, bool drawing, bool section, bool list);
+    int LoadPluginMenuItems();
+    // A related-information request: page (or empty), root
+    // DATABASE\RelatedInfo\Stueckliste or DATABASE\RelatedInfo\Image, and
+    // for the parts list whether it is about the assembly itself. Key 1 holds
+    // the page, keys 2 to 8 the entry (K_VARI, K_VER, K_LFDNR, K_SACH, K_SVER,
+    // K_MATNR, K_MVER), key 9 the root module; for a drawing keys 2 and 3 hold
+    // its number and version.
+    void ShowRelatedInfo(const QString &page, const QString &root, bool forAssembly);
+    // Shows the sheet of the current row and focuses or centres its hotspot.
+    void FocusPartinDrawing();
+    // The assembly's own entry in its parent: module, version, running
+    // number, sub-module, sub-module version.
+    std::function<bool(QObject *sender, QString &module, QString &version, QString &lfdnr,
+        QString &sach, QString &sver)>
+        OnGetParentEntry;
+    bool NotesIcons = false;
+    bool DrawingNotes = false;
+    bool RelInfoPartsListAvailable = false;
+    bool RelInfoDrawingAvailable = false;
+    bool UsagePageVisible = false;
+    // the page's switches (VIEWER\WithItemsOnImage, VIEWER\ItemsOnImageUser, ...)
+    bool ItemsOnImageAllowed = false;
+    bool ItemsOnImageUserAllowed = true;
+    bool HotspotButtonSwitch = false;
+    bool NextLevelSwitch = false;
+    std::function<void(QObject *sender, int direction)> OnModuleNavigate;
+    std::function<bool(QObject *sender, int direction)> OnCanModuleNavigate;
+    std::function<void(QObject *sender)> OnTreeToggled;
+    std::function<void(QObject *sender)> OnRelInfoRightToggled;
 
     // --- overridden ------------------------------------------------------------------
     void SetActive(bool active) override;
@@ -193,7 +255,8 @@ private:
     void ApplyDrawingAreaRule(bool hideRequest);
     void GridSelectionChanged();
     void SetInfoText(const QString &text);
-    void RequestButtonUpdate();
+    bool event(QEvent *event) override;
+    void CreateToolbarControls();
     QString DatabaseLanguage();
     bool ConfigBool(const QString &key, bool defaultValue);
     bool IsConnected();
@@ -214,7 +277,7 @@ private:
     bool m_historyRestore = false;
     bool m_redrawOnActivation = false;
     bool m_awaitingLoad = false;
-    bool m_buttonUpdatePosted = false;
+    bool m_nextLevelShown = false;
     bool m_overviewShown = false;
     bool m_filterDrawingsOn = false;
     int m_currentSheet = 0;
@@ -223,6 +286,15 @@ private:
     QWidget *m_toolbar = nullptr;
     TQKToolBar *m_pluginBar = nullptr;
     QLabel *m_header = nullptr;
+    QLabel *m_header2 = nullptr;
+    QWidget *m_panelHeader = nullptr;
+    QWidget *m_panelHeader2 = nullptr;
+    QHash<QString, QWidget *> m_controls;
+    QStringList m_toolbarOrder;
+    QMenu *m_gridMenu = nullptr;
+    QMenu *m_viewerMenu = nullptr;
+    QPoint m_menuPoint;
+    int m_buttonRefreshes = 0;
     QToolButton *m_buttonPrev = nullptr;
     QToolButton *m_buttonNext = nullptr;
     QToolButton *m_buttonOverview = nullptr;
