@@ -7,100 +7,80 @@
 #include "ui/widgets/zub_form_utils.h"
 
 TMainPartsListPage::TMainPartsListPage(QWidget *owner)
-    : TFormStdStueckListe(owner)
+    : TFormTreeImageView(owner)
 {
 }
 
 void TMainPartsListPage::ShowModule(
     const QString &assembly, const QString &version, int sheet, bool allowPreview)
 {
-    const bool reload = m_reload;
-    m_reload = false;
-    ShowModule(assembly, version, sheet, allowPreview && SheetsOverviewAvailable, reload, true);
+    TFormTreeImageView::ShowModule(assembly, version, sheet, allowPreview);
 }
 
 bool TMainPartsListPage::SelectMaterial(const QString &material, const QString &version)
 {
-    return SelectEntryByMaterial(material, version, true);
+    return TFormTreeImageView::SelectMaterial(material, version);
 }
 
 int TMainPartsListPage::SheetCount()
 {
-    return TFormStdStueckListe::SheetCount();
+    return TFormTreeImageView::SheetCount();
 }
 
 void TMainPartsListPage::ShowSheet(int index)
 {
-    ShowDrawing(index, false);
+    TFormTreeImageView::ShowSheet(index);
 }
 
 bool TMainPartsListPage::SelectRow(const QString &row, bool testOnly)
 {
-    return SelectEntry(row, true, testOnly);
+    return TFormTreeImageView::SelectRow(row, testOnly);
 }
 
 void TMainPartsListPage::ShowModuleWithPath(const TNavigationPath &path)
 {
-    if (path.IsEmpty())
-        return;
-    const bool reload = m_reload;
-    m_reload = false;
-    ShowModuleWithPath(
-        path.GetLastModule(), path.GetLastVersion(), path, 0, false, reload, false);
+    TFormTreeImageView::ShowModuleWithPath(path);
 }
 
 void TMainPartsListPage::ShowPathTo(
     const TNavigationPath &path, const QString &assembly, const QString &version)
 {
-    // this page has no assembly tree: it shows the assembly along the path
-    TNavigationPath full;
-    full.Assign(&path);
-    if (full.IsEmpty() || full.GetLastModule() != assembly || full.GetLastVersion() != version)
-        full.AddModule(assembly, version);
-    ShowModuleWithPath(full);
+    TFormTreeImageView::ShowPathTo(path, assembly, version);
 }
 
 void TMainPartsListPage::MarkForReload()
 {
-    m_reload = true;
+    TFormTreeImageView::MarkForReload();
 }
 
 bool TMainPartsListPage::GetCurrentModule(QString &assembly, QString &version)
 {
-    if (ModuleNumber.isEmpty())
-        return false;
-    assembly = ModuleNumber;
-    version = ModuleVersion;
-    return true;
+    return TFormTreeImageView::GetCurrentModule(assembly, version);
 }
 
 bool TMainPartsListPage::GetRootModule(QString &assembly, QString &version)
 {
-    if (RootModule().isEmpty())
-        return false;
-    assembly = RootModule();
-    version = RootVersion();
-    return true;
+    return TFormTreeImageView::GetRootModule(assembly, version);
 }
 
 void TMainPartsListPage::RefreshPage()
 {
-    RefreshRowColours();
+    TFormTreeImageView::RefreshPage();
 }
 
 void TMainPartsListPage::SetAutoPreview(bool on)
 {
-    AutoOverview = on;
+    TFormTreeImageView::SetAutoPreview(on);
 }
 
 int TMainPartsListPage::DrawingCount()
 {
-    return int(Drawings().size());
+    return TFormTreeImageView::DrawingCount();
 }
 
 bool TMainPartsListPage::IsSheetOverviewShown()
 {
-    return OverviewShown();
+    return TFormTreeImageView::IsSheetOverviewShown();
 }
 
 TMainDokuPage::TMainDokuPage(QWidget *owner)
@@ -184,6 +164,10 @@ void RegisterCatalogPages()
     TFormStdStueckListe::SetModuleJump([](const QString &module, const QString &version) {
         LinkToPartsListEntry(false, module, version, QString(), QString());
     });
+    TFormTreeImageView::SetModuleSheetLink(
+        [](const QString &module, const QString &version, const QString &sheet) {
+            LinkToModuleSheet(false, module, version, sheet);
+        });
     MainWindowFactories().catalogPage = [](TMainPageKind kind, QWidget *owner) -> TZubViewerForm * {
         switch (kind) {
         case TMainPageKind::PartsList:

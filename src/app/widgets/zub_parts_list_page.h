@@ -1,22 +1,22 @@
 #pragma once
 
-// The main window's parts-list page: the standard parts-list window that
-// answers the main window's link commands.
+// The main window's parts-list page: the assembly tree beside the standard
+// parts-list window, answering the main window's link commands.
 
 #include "app/widgets/zub_link_pages.h"
 #include "documents/widgets/zub_doku_form.h"
 #include "documents/widgets/zub_std_doku.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_tree_image_view.h"
 
-class TMainPartsListPage : public TFormStdStueckListe, public IZubCatalogLinkPage
+class TMainPartsListPage : public TFormTreeImageView, public IZubCatalogLinkPage
 {
     Q_OBJECT
 
 public:
     explicit TMainPartsListPage(QWidget *owner = nullptr);
 
-    using TFormStdStueckListe::ShowModule;
-    using TFormStdStueckListe::ShowModuleWithPath;
+    using TFormTreeImageView::ShowModule;
 
     void ShowModule(
         const QString &assembly, const QString &version, int sheet, bool allowPreview) override;
@@ -34,9 +34,6 @@ public:
     void SetAutoPreview(bool on) override;
     int DrawingCount() override;
     bool IsSheetOverviewShown() override;
-
-private:
-    bool m_reload = false;
 };
 
 // The main window's documentation page: the standard documentation page that
