@@ -1,6 +1,7 @@
 // The PDF view: loading from memory, page jumps, marking words and search
 // hits, links clicked in the document, enciphered documents and printing.
 
+#include "documents/widgets/zub_doku_view_parts.h"
 #include "documents/widgets/zub_pdf_reader_form.h"
 #include "documents/zub_doku_http_server.h"
 #include "documents/zub_doku_link_target.h"
@@ -133,7 +134,7 @@ protected:
     {
         m_view.reset();
         TZubDokuForm::SetDocumentKeySource({});
-        TFormPdfReaderHttp::SetLinkParameterParser({});
+        SetDokuLinkParameterParser({});
         TFormPdfReaderHttp::SetPrinterSetup({});
         SetDokuShellOpener({});
         SetLinkCommandReceiver({});
@@ -276,8 +277,7 @@ TEST_F(PdfReaderView, LinksInTheDocumentBecomeLinkCommandsOrOpenOutside)
             commands.append(text);
         return true;
     });
-    TFormPdfReaderHttp::SetLinkParameterParser(
-        [](const QString &parameters) { return ParseLinkParameters(false, parameters); });
+    SetDokuLinkParameterParser(&ParseLinkParameters);
     QList<QUrl> opened;
     SetDokuShellOpener([&opened](const QUrl &url) {
         opened.append(url);
@@ -368,7 +368,7 @@ TEST_F(PdfReaderView, AClickOnALinkAreaFollowsTheLink)
     const QString linked = m_pool + u"/links.pdf"_s;
     zubtest::WriteBytes(linked, PdfWithLinks({ u"http://localhost/zublink?id=B7&version=2"_s }));
     QStringList parameters;
-    TFormPdfReaderHttp::SetLinkParameterParser([&parameters](const QString &text) {
+    SetDokuLinkParameterParser([&parameters](bool, const QString &text) {
         parameters.append(text);
         return true;
     });

@@ -14,7 +14,6 @@
 #include "database/widgets/zub_dialog_h2_config.h"
 #include "documents/widgets/zub_doku_server_registration.h"
 #include "documents/widgets/zub_doku_view_parts.h"
-#include "documents/widgets/zub_pdf_reader_form.h"
 #include "documents/zub_doku_copy.h"
 #include "documents/zub_pdf_komm.h"
 #include "documents/zub_doku_link_target.h"
@@ -32,7 +31,9 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "partslist/widgets/zub_select_baugruppe.h"
 #include "schematics/zub_edocu_mechanik_links.h"
+#include "search/widgets/zub_search_form_services.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_filter_dialog.h"
 #include "ui/controls/zub_fort_dialog.h"
@@ -133,11 +134,15 @@ void RegisterProgramServices()
     // the document pool copies documents with the files they refer to; the
     // PDF view's "zublink?" links become link commands
     RegisterDocumentCopy();
-    TFormPdfReaderHttp::SetLinkParameterParser(
-        [](const QString &text) { return ParseLinkParameters(false, text); });
     SetDokuLinkParameterParser(&ParseLinkParameters);
     // the main window's pages that exist
     RegisterCatalogPages();
+    // the search forms choose their root in the assembly picker and ask the
+    // main window whether it can show an assembly
+    SetAssemblyPickerService(&SelectAssembly);
+    SetAssemblyLinkCheckService([](const QString &assembly, const QString &version) {
+        return LinkToMaterial(true, assembly, version);
+    });
 }
 
 // The service: the main window is made but never shown; the service

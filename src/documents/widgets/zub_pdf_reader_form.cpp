@@ -1,5 +1,7 @@
 #include "documents/widgets/zub_pdf_reader_form.h"
 
+#include "documents/widgets/zub_doku_view_parts.h"
+
 #include "documents/documents_logging.h"
 #include "documents/zub_doku_http_server.h"
 #include "documents/zub_doku_link_target.h"
@@ -137,12 +139,6 @@ private:
 namespace
 {
 
-TFormPdfReaderHttp::TLinkParameterParser &LinkParameterParser()
-{
-    static TFormPdfReaderHttp::TLinkParameterParser parser;
-    return parser;
-}
-
 TFormPdfReaderHttp::TPrinterSetup &PrinterSetup()
 {
     static TFormPdfReaderHttp::TPrinterSetup setup;
@@ -177,11 +173,6 @@ TFormPdfReaderHttp::~TFormPdfReaderHttp()
     // The document reads from the buffer: close it before the buffer goes.
     m_view->setDocument(nullptr);
     m_document->close();
-}
-
-void TFormPdfReaderHttp::SetLinkParameterParser(TLinkParameterParser parser)
-{
-    LinkParameterParser() = std::move(parser);
 }
 
 void TFormPdfReaderHttp::SetPrinterSetup(TPrinterSetup setup)
@@ -577,8 +568,7 @@ bool TFormPdfReaderHttp::LinkClicked(const QString &url)
     const qsizetype link = target.indexOf(u"zublink?"_s, 0, Qt::CaseInsensitive);
     if (link >= 0) {
         const QString parameters = target.mid(link + 8);
-        if (LinkParameterParser())
-            LinkParameterParser()(parameters);
+        SendDokuLinkParameters(parameters);
         return true;
     }
     const QString trimmed = url.trimmed();

@@ -41,10 +41,6 @@ public:
     explicit TFormPdfReaderHttp(QWidget *owner = nullptr);
     ~TFormPdfReaderHttp() override;
 
-    // Who takes the parameters of a "zublink?" address (the main window's
-    // link-parameter parser); true when a link command was sent.
-    using TLinkParameterParser = std::function<bool(const QString &parameters)>;
-    static void SetLinkParameterParser(TLinkParameterParser parser);
     // Prepares the printer of a print without dialog (the default printer
     // by default).
     using TPrinterSetup = std::function<void(QPrinter &printer)>;

@@ -77,7 +77,7 @@ public:
     std::function<bool(const QString &level, const QString &table, const QString &field,
         QString &caption)>
         FieldCaption;
-    // Notes of the entry (Part of the notes module): whether any exist.
+    // Notes of the entry (from the notes module): whether any exist.
     std::function<bool(const TStueckRow &row)> HasNotes;
     // Hooks the owning window gives the reading (order rules, history,
     // substitutions); the plug-in hooks are set by the form itself.
