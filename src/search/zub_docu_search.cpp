@@ -8,9 +8,10 @@
 #include "documents/zub_doku_queries.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/gui/zub_wide_gui.h"
-#include "foundation/gui/zub_window_helpers.h"
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_translate.h"
+
+#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -173,7 +174,7 @@ void TZubDocuSearch::FullTextHit(
             ReportHit(m_hitCount, hit);
         }
     }
-    ProcessWindowMessages(nullptr, true);
+    QCoreApplication::processEvents();
     stop = Cancelled;
 }
 
@@ -253,7 +254,7 @@ void TZubDocuSearch::FieldSearch(const QString &word, const QString &context, bo
                     ReportHit(i, hit);
             }
         }
-        ProcessWindowMessages(nullptr, true);
+        QCoreApplication::processEvents();
     }
 }
 
