@@ -100,6 +100,16 @@ void TSqlDbsSelect::AddDokuJoinFromKapitel(const QString &dokuAlias)
     AppendJoin(jtLeftOuter, u"KAPITEL"_s, u"DOKU"_s, dokuAlias, on);
 }
 
+void TSqlDbsSelect::JoinKapitelToDoku()
+{
+    SetFromTable(u"DOKU"_s);
+    TSqlCondition on;
+    on.AddFieldComparison(QString(), u"KAPITEL"_s, u"K_DSPRACH"_s, u"="_s, u"DOKU"_s, u"D_SPRACH"_s);
+    on.AddFieldComparison(And, u"KAPITEL"_s, u"K_NR"_s, u"="_s, u"DOKU"_s, u"D_NR"_s);
+    on.AddFieldComparison(And, u"KAPITEL"_s, u"K_NRVER"_s, u"="_s, u"DOKU"_s, u"D_VER"_s);
+    AppendJoin(jtLeftOuter, u"DOKU"_s, u"KAPITEL"_s, u"KAPITEL"_s, on);
+}
+
 void TSqlDbsSelect::AddEnumJoin(
     const QString &table, const QString &enumAlias, const QString &enumName, const QString &field)
 {

@@ -32,6 +32,9 @@ public:
     void AddKapitelJoin(const QString &table, const QString &kapitelAlias);
     void AddDokuJoinFromDokulink(const QString &dokuAlias);
     void AddDokuJoinFromKapitel(const QString &dokuAlias);
+    // From DOKU, left outer join of KAPITEL: K_DSPRACH = D_SPRACH, K_NR = D_NR
+    // and K_NRVER = D_VER (the chapter entries that hold each document).
+    void JoinKapitelToDoku();
     void AddEnumJoin(const QString &table, const QString &enumAlias, const QString &enumName,
         const QString &field);
 

@@ -1,0 +1,453 @@
+#include "search/widgets/zub_std_suche_doku.h"
+
+#include "search/zub_base_search.h"
+#include "search/zub_docu_search.h"
+
+#include "catalogue/zub_dbs.h"
+#include "config/zub_config.h"
+#include "documents/zub_doku_queries.h"
+#include "foundation/core/zub_exception.h"
+#include "ui/controls/zub_auto_complete.h"
+#include "ui/controls/zub_edit_control.h"
+#include "ui/controls/zub_edit_controls.h"
+#include "ui/widgets/zub_string_grid.h"
+#include "ui/zub_translate.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+TDokuPositionPicker &PickerSlot()
+{
+    static TDokuPositionPicker picker;
+    return picker;
+}
+
+// The index folder holds a Lucene index when it has a "segments*" file.
+bool HasLuceneIndex(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    return !QDir(folder).entryList({ u"segments*"_s }, QDir::Files).isEmpty();
+}
+
+} // namespace
+
+void SetDokuPositionPicker(TDokuPositionPicker picker)
+{
+    PickerSlot() = std::move(picker);
+}
+
+const TDokuPositionPicker &DokuPositionPicker()
+{
+    return PickerSlot();
+}
+
+TFormStdSucheDoku::TFormStdSucheDoku(QWidget *owner)
+    : TZubSuchFormWithResultGrid(owner)
+    , m_engine(std::make_unique<TZubDocuSearch>())
+    , m_resultFields(std::make_unique<TStuecklistenFelder>())
+{
+    setObjectName(u"FormStdSucheDoku"_s);
+    HistoryKind = 2;
+    QWidget *main = MainPanel();
+    auto *mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Vertical, main);
+    Splitter1->setObjectName(u"Splitter1"_s);
+    mainLayout->addWidget(Splitter1);
+
+    PanelOben = new QWidget(Splitter1);
+    PanelOben->setObjectName(u"PanelOben"_s);
+    auto *obenLayout = new QVBoxLayout(PanelOben);
+    obenLayout->setContentsMargins(0, 0, 0, 0);
+    PanelButtons = new QWidget(PanelOben);
+    PanelButtons->setObjectName(u"PanelButtons"_s);
+    auto *buttons = new QHBoxLayout(PanelButtons);
+    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), PanelButtons);
+    OKBtn->setObjectName(u"OKBtn"_s);
+    Btn_Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), PanelButtons);
+    Btn_Clear->setObjectName(u"Btn_Clear"_s);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(Btn_Clear);
+    buttons->addStretch();
+
+    PanelScroll = new QScrollArea(PanelOben);
+    PanelScroll->setObjectName(u"PanelScroll"_s);
+    obenLayout->addWidget(PanelScroll);
+    obenLayout->addWidget(PanelButtons);
+    obenLayout->addStretch();
+    PanelButtons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    // where the generated editors go: labels 140 wide, editors from 156
+    m_labelHelper = new QLabel(PanelScroll);
+    m_labelHelper->setFixedWidth(Scaled(140));
+    m_labelHelper->hide();
+    m_editHelper = new QLineEdit(PanelScroll);
+    m_editHelper->setGeometry(
+        Scaled(156), Scaled(8), Scaled(200), m_editHelper->sizeHint().height());
+    m_editHelper->hide();
+
+    LabelSucheIn = new QLabel(TranslateW(u"!!Suche in"_s));
+    LabelSucheIn->setObjectName(u"LabelSucheIn"_s);
+    ComboSucheIn = new TQKButtonEdit;
+    ComboSucheIn->setObjectName(u"ComboSucheIn"_s);
+    ComboSucheIn->setReadOnly(true);
+    ComboSucheIn->SetButtonCaption(u"..."_s);
+    ComboSucheIn->SetButtonVisible(true);
+    ComboSucheIn->setFixedWidth(Scaled(300));
+    AttachEditorArea(PanelScroll, main, nullptr, nullptr, ComboSucheIn, LabelSucheIn);
+    lblHint = new QLabel(u"..."_s, InnerPanel());
+    lblHint->setObjectName(u"lblHint"_s);
+    lblHint->setWordWrap(true);
+    lblHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    PanelResult = new QWidget(Splitter1);
+    PanelResult->setObjectName(u"PanelResult"_s);
+    CreateResultGrid(PanelResult, OKBtn, false);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+
+    TimerMouseEvent = new QTimer(this);
+    TimerMouseEvent->setInterval(300);
+    connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(
+                OKBtn->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
+    });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
+    connect(Btn_Clear, &QPushButton::clicked, this, [this] {
+        ClearFields();
+        ClearResults();
+    });
+    connect(ComboSucheIn, &TQKButtonEdit::ButtonClicked, this, &TFormStdSucheDoku::ChooseScope);
+    m_root.SetRoot(QString());
+    m_scope = m_root;
+    ComboSucheIn->Button()->setEnabled(bool(DokuPositionPicker()));
+}
+
+TFormStdSucheDoku::~TFormStdSucheDoku() = default;
+
+// --- the scope ------------------------------------------------------------------------------
+
+void TFormStdSucheDoku::SetDocuRoot(const TDokuKapitelPosition &position, bool scopeEnabled)
+{
+    m_root = position;
+    m_scope = position;
+    m_scopeEnabled = scopeEnabled;
+    LabelSucheIn->setEnabled(scopeEnabled);
+    ComboSucheIn->setEnabled(scopeEnabled);
+    ShowScopeText();
+
+    TZubConfig *config = SafeConfig();
+    if (!config)
+        return;
+    config->ReadStuecklistenFelder(u"DATABASE\\SuchnachfelderDoku"_s, m_searchFields);
+    CheckExactFields(m_searchFields);
+    // the full-text query is the first search field; it never reaches SQL
+    auto pseudo = std::make_unique<TStuecklistenFeld>();
+    pseudo->SetName(u"DOKU."_s + FulltextFieldName.toString());
+    pseudo->Width = 30;
+    pseudo->StdWidth = false;
+    pseudo->StdText = false;
+    pseudo->Caption.SetText(
+        config->GetViewerLanguage(), TranslateW(u"!!Suche nach"_s, DatabaseLanguage()));
+    m_searchFields.Insert(0, std::move(pseudo));
+    BuildEditors(m_editHelper->y(), m_labelHelper->width(), m_editHelper->width(),
+        m_editHelper->x());
+    PanelOben->setMinimumHeight(ComboSucheIn->y() + ComboSucheIn->height() + Scaled(12)
+        + PanelButtons->sizeHint().height());
+    FitEditorArea();
+    PlaceHint();
+}
+
+void TFormStdSucheDoku::ShowScopeText()
+{
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    if (!database || !database->IsConnected() || m_scope.IsRoot())
+        ComboSucheIn->setText(TranslateW(u"!!gesamte Dokumentation"_s));
+    else
+        ComboSucheIn->setText(m_scope.GetDisplayText(*database));
+}
+
+void TFormStdSucheDoku::ChooseScope()
+{
+    const TDokuPositionPicker &picker = DokuPositionPicker();
+    if (!picker)
+        return;
+    if (picker(m_scope, true, this, QString(), false, m_root))
+        ShowScopeText();
+}
+
+// --- search values --------------------------------------------------------------------------
+
+bool TFormStdSucheDoku::SetSearchValue(const QString &value, const QString &name)
+{
+    ClearFields();
+    const QString table = name.section(u'.', 0, 0);
+    const QString field = name.section(u'.', 1);
+    for (const TSearchEditor &entry : m_editors) {
+        const TStuecklistenFeld *searchField = m_searchFields.GetFeld(entry.Index);
+        if (entry.Editor && searchField->GetTableName() == table
+            && searchField->GetFieldName() == field) {
+            entry.Editor->SetValue(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFormStdSucheDoku::SetSearchValueAndRun(
+    bool openFirstHit, const QString &value, const QString &name)
+{
+    if (!SetSearchValue(value, name))
+        return;
+    RunSearchNow();
+    if (openFirstHit && GetRowCount() > 0) {
+        m_grid->Grid()->SelectRow(0);
+        OpenSelected();
+    }
+}
+
+// --- settings -------------------------------------------------------------------------------
+
+void TFormStdSucheDoku::SettingsChanged()
+{
+    ClearResults();
+    TZubConfig *config = SafeConfig();
+    if (!config || !DatabaseConnected())
+        return;
+    WildcardFlags = GetWildcardSettings(*config);
+    lblHint->setText(GetWildcardHelpText());
+    config->ReadStuecklistenFelder(u"DATABASE\\SuchfelderDoku"_s, *m_resultFields);
+    m_grid->SetConfig(config);
+    m_grid->SetVisObject(SafeVis());
+    m_grid->SetDatabase(SafeDbs());
+    m_grid->Language = DatabaseLanguage();
+    m_grid->Setup(m_resultFields.get(), false, false, false,
+        { { u"!!Gefundenes Wort"_s, 20 }, { u"!!Titel des Dokuments"_s, 30 } });
+    m_grid->SettingsChanged();
+
+    const QString language = DatabaseLanguage();
+    TDokuKapitelPosition root;
+    if (config->IsAuthoringMode()) {
+        root.SetRoot(language);
+    } else if (HasConfiguredStructRoots(*config)) {
+        root = m_root;
+        root.SetSprache(language);
+    } else {
+        GetDokuRootPosition(*config, language, root);
+    }
+    SetDocuRoot(root, m_scopeEnabled);
+}
+
+void TFormStdSucheDoku::DatabaseStateChanged()
+{
+    ClearResults();
+    const bool connected = DatabaseConnected();
+    if (connected) {
+        SettingsChanged();
+        if (TZubConfig *config = SafeConfig()) {
+            SetHelpContext(config->IsAuthoringMode() ? 8138 : 5005);
+            m_wordsInContext = config->ReadBool(u"DATABASE\\Suche\\WordsInContext"_s, false);
+        }
+    }
+    OKBtn->setEnabled(connected);
+    ComboSucheIn->Button()->setEnabled(connected && bool(DokuPositionPicker()));
+    Btn_Clear->setEnabled(connected);
+}
+
+void TFormStdSucheDoku::FilterChanged(QObject *sender)
+{
+    TZubSuchFormWithResultGrid::FilterChanged(sender);
+    if (m_busy)
+        StopSearch();
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    if (database && database->IsConnected() && database->IsFilterActive()) {
+        TDokuKapitelPosition adjusted = m_scope;
+        AdjustPositionToFilter(*database, m_scope, adjusted);
+        if (!adjusted.IsEqual(m_scope)) {
+            SetDocuRoot(m_root, m_scopeEnabled);
+            m_scope = adjusted;
+            ShowScopeText();
+        }
+    }
+    ClearResults();
+    UpdateButtons();
+}
+
+void TFormStdSucheDoku::PlaceHint()
+{
+    int right = 0;
+    for (const TSearchEditor &entry : m_editors)
+        if (QWidget *control = EditControlGetControl(entry.Editor))
+            right = std::max(right, control->x() + control->width());
+    right = std::max(right, ComboSucheIn->x() + ComboSucheIn->width());
+    const int left = right + Scaled(16);
+    lblHint->setGeometry(left, Scaled(8), std::max(1, InnerPanel()->width() - left - Scaled(16)),
+        std::max(1, InnerPanel()->height() - Scaled(8) - Scaled(16)));
+}
+
+// --- the search -----------------------------------------------------------------------------
+
+void TFormStdSucheDoku::DoSearch()
+{
+    TZubConfig *config = SafeConfig();
+    if (!config)
+        return;
+    const QString indexPath
+        = config->ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, u"Lucene"_s);
+    if (!HasLuceneIndex(indexPath)) {
+        ClearResults();
+        m_grid->SetNotFoundText(
+            TranslateW(u"!!Es ist kein gültiger Lucene-Volltextindex vorhanden!"_s));
+        return;
+    }
+
+    m_busy = true;
+    TimerMouseEvent->start();
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    struct TEnd {
+        TFormStdSucheDoku *form;
+        ~TEnd()
+        {
+            form->m_busy = false;
+            form->TimerMouseEvent->stop();
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
+            if (form->OnSearchEnd)
+                form->OnSearchEnd(form);
+            form->Btn_Clear->setEnabled(true);
+        }
+    } end { this };
+
+    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    Btn_Clear->setEnabled(false);
+    ClearResults();
+    m_rowsAdded = 0;
+    m_engine->SetDatabase(SafeDbs());
+    m_engine->SetVisObject(SafeVis());
+    m_engine->WildcardFlags = WildcardFlags;
+    m_engine->OnDocuHit = [this](TZubDocuSearch &, int rowCount, const TDocuHit &hit) {
+        DocuHitFound(rowCount, hit);
+    };
+
+    TStuecklistenFelder fields;
+    QStringList values;
+    CollectCriteria(fields, values, false, WildcardFlags);
+    QString query;
+    for (int i = fields.Count() - 1; i >= 0; --i) {
+        if (fields.GetFeld(i)->GetFieldName() == FulltextFieldName) {
+            query = values.value(i);
+            fields.Delete(i);
+            values.removeAt(i);
+        }
+    }
+    // the root of the whole documentation restricts nothing
+    const bool restricted = m_scopeEnabled && !m_scope.IsRoot();
+    m_engine->SetScope(restricted ? &m_scope : nullptr, DatabaseLanguage());
+    m_engine->SearchDocumentation(query, *m_resultFields, values, fields);
+    m_grid->Resort();
+    FireCountChanged();
+}
+
+void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
+{
+    Q_UNUSED(rowCount);
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    TZubRecord doku;
+    TZubRecord kapitel;
+    if (database) {
+        database->ReadDokuRecord(doku, hit.DSprach, hit.DNr, hit.DVer);
+        if (!hit.KKnoten.isEmpty())
+            database->ReadKapitelRecord(kapitel, hit.KSprach, hit.KKnoten, hit.KKnVer, hit.KLfdNr);
+    }
+    TSearchResultRow row;
+    row.ResultType = u"ImgDoku"_s;
+    row.IconNames = { u"ImgDoku"_s };
+    row.KeyNames = { u"D_SPRACH"_s, u"D_NR"_s, u"D_VER"_s, u"K_SPRACH"_s, u"K_KNOTEN"_s,
+        u"K_KNVER"_s, u"K_LFDNR"_s, TFormSearchResultGrid::ResultWordField };
+    row.KeyValues = { hit.DSprach, hit.DNr, hit.DVer, hit.KSprach, hit.KKnoten, hit.KKnVer,
+        hit.KLfdNr, hit.Word };
+    const QString shownWord
+        = m_wordsInContext && !hit.Context.isEmpty() ? hit.Context : hit.Word.toHtmlEscaped();
+    row.CaptionValues = { { u"!!Gefundenes Wort"_s, shownWord },
+        { u"!!Titel des Dokuments"_s, hit.Title.toHtmlEscaped() } };
+    for (int i = 0; i < m_resultFields->Count(); ++i) {
+        const TStuecklistenFeld &field = *m_resultFields->GetFeld(i);
+        const TZubRecord &source = field.GetTableName() == u"KAPITEL"_s ? kapitel : doku;
+        QString text = source.ValueOrEmpty(field.GetFieldName());
+        if (field.MultiLanguage && database && !text.isEmpty()) {
+            const QString number = text;
+            database->GetText(u"S_BENENN"_s, DatabaseLanguage(), text, true, number);
+        }
+        row.RowTexts.append(text);
+    }
+    row.Layout = m_resultFields.get();
+    row.Language = DatabaseLanguage();
+    m_grid->AddResult(row);
+    ++m_rowsAdded;
+    FireCountChanged();
+    JumpToFirstHit();
+    SetInfoText(QString::number(m_rowsAdded) + u' ' + TranslateW(u"!!Textstellen gefunden"_s));
+}
+
+bool TFormStdSucheDoku::IsCancelled()
+{
+    return m_engine->Cancelled;
+}
+
+void TFormStdSucheDoku::StopSearch()
+{
+    ShowBusy(false);
+    m_engine->Cancelled = true;
+}
+
+void TFormStdSucheDoku::UpdateButtons()
+{
+    const bool connected = DatabaseConnected();
+    Btn_Clear->setEnabled(connected && !m_busy);
+    if (!m_busy)
+        OKBtn->setEnabled(connected && CanStartSearch());
+}
+
+void TFormStdSucheDoku::DoIdle(bool &done)
+{
+    TZubSuchFormWithResultGrid::DoIdle(done);
+    try {
+        UpdateButtons();
+    } catch (...) {
+        // idle work never disturbs the user
+    }
+}
+
+void TFormStdSucheDoku::SetActive(bool active)
+{
+    TZubSuchFormWithResultGrid::SetActive(active);
+    if (!active || m_editors.empty())
+        return;
+    if (QWidget *first = EditControlGetControl(m_editors.front().Editor))
+        first->setFocus();
+    PanelScroll->ensureVisible(0, 0);
+    FitEditorArea();
+    UpdateButtons();
+}
+
+#include "moc_zub_std_suche_doku.cpp"

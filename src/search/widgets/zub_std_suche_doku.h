@@ -1,0 +1,89 @@
+#pragma once
+
+// The documentation search page: a full-text query in the first search field,
+// the fields of DATABASE\SuchnachfelderDoku below it, a scope in the chapter
+// tree chosen with the chapter picker, and the found text passages in the
+// result grid.
+
+#include "search/widgets/zub_such_form.h"
+
+#include "documents/zub_doku_position.h"
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTimer;
+class TQKButtonEdit;
+class TZubDocuSearch;
+struct TDocuHit;
+
+// The chapter picker: (position, apply filter, owner, language, chapter
+// needed, root); true when the user chose a position.
+using TDokuPositionPicker = std::function<bool(TDokuKapitelPosition &position, bool applyFilter,
+    QWidget *owner, const QString &language, bool chapterNeeded, const TDokuKapitelPosition &root)>;
+// Registered by the documents side; without one the scope cannot be chosen.
+void SetDokuPositionPicker(TDokuPositionPicker picker);
+const TDokuPositionPicker &DokuPositionPicker();
+
+class TFormStdSucheDoku : public TZubSuchFormWithResultGrid
+{
+    Q_OBJECT
+
+public:
+    explicit TFormStdSucheDoku(QWidget *owner = nullptr);
+    ~TFormStdSucheDoku() override;
+
+    void SetDocuRoot(const TDokuKapitelPosition &position, bool scopeEnabled);
+    bool SetSearchValue(const QString &value, const QString &name);
+    void SetSearchValueAndRun(bool openFirstHit, const QString &value, const QString &name);
+    void ShowScopeText();
+    // Runs the search at once (the start button's work).
+    void ClickStart() { StartSearch(); }
+
+    void SettingsChanged() override;
+    void DatabaseStateChanged() override;
+    void FilterChanged(QObject *sender) override;
+    void DoIdle(bool &done) override;
+    void SetActive(bool active) override;
+
+    bool IsCancelled() override;
+    void DoSearch() override;
+    void UpdateButtons() override;
+    void StopSearch() override;
+
+    const TDokuKapitelPosition &Root() const { return m_root; }
+    const TDokuKapitelPosition &Scope() const { return m_scope; }
+    TZubDocuSearch &Engine() const { return *m_engine; }
+    bool WordsInContext() const { return m_wordsInContext; }
+
+    QPushButton *OKBtn = nullptr;
+    QPushButton *Btn_Clear = nullptr;
+    QScrollArea *PanelScroll = nullptr;
+    QWidget *PanelOben = nullptr;
+    QWidget *PanelButtons = nullptr;
+    QWidget *PanelResult = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QLabel *lblHint = nullptr;
+    QLabel *LabelSucheIn = nullptr;
+    TQKButtonEdit *ComboSucheIn = nullptr;
+    QTimer *TimerMouseEvent = nullptr;
+
+private:
+    void ChooseScope();
+    void DocuHitFound(int rowCount, const TDocuHit &hit);
+    void PlaceHint();
+
+    std::unique_ptr<TZubDocuSearch> m_engine;
+    std::unique_ptr<TStuecklistenFelder> m_resultFields;
+    TDokuKapitelPosition m_root;
+    TDokuKapitelPosition m_scope;
+    bool m_scopeEnabled = true;
+    bool m_wordsInContext = false;
+    int m_rowsAdded = 0;
+    QWidget *m_labelHelper = nullptr;
+    QWidget *m_editHelper = nullptr;
+};

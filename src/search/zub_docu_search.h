@@ -1,0 +1,118 @@
+#pragma once
+
+// The documentation search: text passages of the documents (DOKU) and the
+// chapter tree (KAPITEL), found in the full-text index of the documentation
+// and by the values of search fields, restricted to a chapter position (the
+// scope). Two modes: the field mode of the documentation page (each value
+// belongs to its search field) and the words mode of the combined search
+// (each word must be found in some search field).
+
+#include "search/zub_base_search.h"
+
+#include "catalogue/zub_parts_list_layout.h"
+#include "catalogue/zub_record.h"
+#include "documents/zub_doku_position.h"
+#include "foundation/containers/zub_bin_tree.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class TQKLucene;
+class TSqlSelect;
+class TZubDbs;
+
+// Name of the pseudo search field whose value is the full-text query.
+inline constexpr QStringView FulltextFieldName = u"$$FulltextField$$";
+
+// One found text passage.
+struct TDocuHit {
+    QString KLfdNr;
+    QString KKnVer;
+    QString KKnoten;
+    QString KSprach;
+    QString DSprach;
+    QString DVer;
+    QString DNr;
+    QString Title;
+    QString Context;
+    QString Word;
+    int HitIndex = 0;
+};
+
+class TZubDocuSearch : public TZubBaseSearch
+{
+    Q_OBJECT
+
+public:
+    using TDocuHitEvent
+        = std::function<void(TZubDocuSearch &sender, int rowCount, const TDocuHit &hit)>;
+    // Whether the main window can show the chapter entry (a check only).
+    using TChapterEntryCheck = std::function<bool(const QString &language, const QString &node,
+        const QString &version, const QString &lfdNr)>;
+
+    explicit TZubDocuSearch(QObject *owner = nullptr);
+    ~TZubDocuSearch() override;
+
+    // No position: the whole documentation.
+    void SetScope(const TDokuKapitelPosition *position, const QString &language);
+    const std::optional<TDokuKapitelPosition> &Scope() const { return m_scope; }
+
+    void SearchDocumentation(const QString &query, const TStuecklistenFelder &resultFields,
+        const QStringList &values, const TStuecklistenFelder &searchFields);
+    void SearchDocumentationWords(const QString &query, const TStuecklistenFelder &resultFields,
+        const QStringList &values, const TStuecklistenFelder &searchFields);
+
+    int HitCount() const { return m_hitCount; }
+    quint8 WildcardFlags = 0;
+    TDocuHitEvent OnDocuHit;
+    // Sees every select before it runs (the SQL trace of the search).
+    std::function<void(const TSqlSelect &select)> OnSelect;
+    // Raised for each chapter whose scope answer the cache did not know.
+    std::function<void(const QString &language, const QString &node, const QString &version)>
+        OnChapterAsked;
+
+    // The main window's check whether it can show a chapter entry; without
+    // one every entry can be shown.
+    static void SetChapterEntryCheck(TChapterEntryCheck check);
+
+    // The word matches the value as a pattern (case-insensitive, "*"
+    // appended).
+    static bool WordMatchesValue(const QString &word, const QString &value);
+
+private:
+    void RunSearch(const QString &query, const TStuecklistenFelder &resultFields,
+        const QStringList &values, const TStuecklistenFelder &searchFields);
+    void FullTextSearch(const QString &query);
+    bool AcceptDocumentKey(const QString &key);
+    void FullTextHit(const QString &key, bool &stop, const QString &context, const QString &word);
+    bool IsDocumentInScope(const QString &language, const QString &number, const QString &version);
+    bool IsChapterOutOfScope(const QString &language, const QString &node, const QString &version);
+    void FieldSearch(const QString &word, const QString &context, bool resetPerRow,
+        const QStringList *documentKey, const QStringList &words);
+    void QueryDocuments(TZubRecords &rows, const QString &word, const QStringList &words,
+        const QStringList *documentKey);
+    bool HasFieldConditions() const;
+    void ResetWorkingValues();
+    bool FieldConditionsMatch(const TZubRecord &row, const QString &word);
+    bool ReadFieldText(const TZubRecord &row, const TStuecklistenFeld &field, QString &text);
+    void ReportHit(int index, const TDocuHit &hit);
+    TZubDbs *Catalogue() const;
+
+    bool m_wordsMode = false;
+    int m_hitCount = 0;
+    int m_rowCount = 0;
+    std::optional<TDokuKapitelPosition> m_scope;
+    QString m_language;
+    TBlackWhiteCache3Strings m_chapterCache;
+    TStuecklistenFelder m_resultFields;
+    TStuecklistenFelder m_searchFields;
+    QStringList m_values;
+    QStringList m_workingValues;
+    bool m_dokuRead = false;
+    bool m_kapitelRead = false;
+    TZubRecord m_dokuRecord;
+    TZubRecord m_kapitelRecord;
+};

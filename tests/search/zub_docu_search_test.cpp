@@ -1,0 +1,255 @@
+// The documentation search on the demo catalogue in a real H2 database with a
+// real Lucene index of its documents: full-text hits per word inside the
+// scope, the database search alone, the pseudo field kept out of the select,
+// chapters outside the scope asked once.
+
+#include "search/zub_docu_search.h"
+
+#include "search/zub_lucene.h"
+
+#include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_record.h"
+#include "catalogue/zub_sql_model.h"
+#include "config/zub_config.h"
+#include "database/zub_dbs_drivers.h"
+#include "documents/zub_doku_position.h"
+
+#include "java_test_util.h"
+#include "support/zub_test_files.h"
+#include "zub_demo_fixture.h"
+#include "zub_fulltext_test_util.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+struct TDoc {
+    QString Language;
+    QString Number;
+    QString Title;
+};
+
+class DocuSearchTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fulltexttest::UseBuiltJar();
+        RegisterJavaJar(fulltexttest::BuiltJar());
+        javatest::EnsureTestJavaVM();
+    }
+
+    void SetUp() override
+    {
+        fulltexttest::UseBuiltJar();
+        RegisterDatabaseDrivers();
+        folder = zubtest::NewFolder();
+        project = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), folder);
+        ASSERT_FALSE(project.isEmpty());
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        dbs.SetConfig(&config);
+        dbs.SetConnected(true);
+        ASSERT_TRUE(dbs.IsConnected());
+
+        TZubRecords rows;
+        dbs.ReadRecords(rows, u"DOKU"_s, {}, {});
+        for (int i = 0; i < rows.Count(); ++i) {
+            const TZubRecord &row = *rows.GetRecord(i);
+            docs.append({ row.ValueOrEmpty(u"D_SPRACH"_s), row.ValueOrEmpty(u"D_NR"_s),
+                row.ValueOrEmpty(u"D_TITEL"_s) });
+        }
+        ASSERT_GE(docs.size(), 4);
+        engine.SetDatabase(&dbs);
+        engine.OnDocuHit = [this](TZubDocuSearch &, int, const TDocuHit &hit) {
+            hits.append(hit);
+        };
+    }
+
+    void TearDown() override { dbs.SetConnected(false); }
+
+    static QString Key(const TDoc &doc) { return doc.Language + u'\t' + doc.Number + u"\t1"_s; }
+
+    // Every document gets a text; the words "Ventil" and "Dichtung" only in
+    // the German documents, each twice in the first one.
+    void WriteIndex()
+    {
+        index = folder + u"/Lucene"_s;
+        QDir().mkpath(index);
+        TQKLucene writer;
+        writer.SetIndexPath(index);
+        ASSERT_EQ(writer.OpenForWrite(true), 0);
+        for (int i = 0; i < docs.size(); ++i) {
+            QString text = u"Betrieb "_s + docs[i].Title;
+            if (docs[i].Language == u"DE"_s)
+                text += u" Ventil und Dichtung pruefen"_s;
+            ASSERT_TRUE(writer.AddText(Key(docs[i]), text, QDateTime::currentDateTime()));
+        }
+        // a key the catalogue does not know
+        ASSERT_TRUE(writer.AddText(u"DE\tGIBTESNICHT\t1"_s, u"Ventil"_s, QDateTime::currentDateTime()));
+        ASSERT_EQ(writer.CloseWrite(), 0);
+        config.WriteString(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, index);
+    }
+
+    static std::unique_ptr<TStuecklistenFeld> Field(const QString &name)
+    {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        return field;
+    }
+
+    int GermanDocs() const
+    {
+        return int(std::count_if(
+            docs.begin(), docs.end(), [](const TDoc &d) { return d.Language == u"DE"_s; }));
+    }
+
+    QString folder;
+    QString project;
+    QString index;
+    TZubConfigExe config;
+    TZubDbsExe dbs;
+    TZubDocuSearch engine;
+    QList<TDoc> docs;
+    QList<TDocuHit> hits;
+};
+
+TEST_F(DocuSearchTest, QueryAloneReportsEachFoundWordOfEachDocumentInTheScope)
+{
+    WriteIndex();
+    TStuecklistenFelder none;
+    engine.SetScope(nullptr, u"DE"_s);
+    engine.SearchDocumentation(u"ventil OR dichtung"_s, none, {}, none);
+
+    // two words in every German document; the unknown key is not reported
+    std::map<QString, QStringList> wordsPerDoc;
+    for (const TDocuHit &hit : hits) {
+        EXPECT_EQ(hit.DSprach, u"DE"_s);
+        EXPECT_TRUE(hit.KSprach.isEmpty() && hit.KKnoten.isEmpty() && hit.KLfdNr.isEmpty());
+        EXPECT_FALSE(hit.Title.isEmpty());
+        EXPECT_FALSE(hit.Context.isEmpty());
+        wordsPerDoc[hit.DNr].append(hit.Word.toLower());
+    }
+    EXPECT_EQ(int(wordsPerDoc.size()), GermanDocs());
+    EXPECT_EQ(wordsPerDoc.count(u"GIBTESNICHT"_s), 0u);
+    for (auto &[number, words] : wordsPerDoc) {
+        words.sort();
+        EXPECT_EQ(words, (QStringList { u"dichtung"_s, u"ventil"_s })) << number.toStdString();
+    }
+    EXPECT_EQ(engine.HitCount(), hits.size());
+}
+
+TEST_F(DocuSearchTest, ScopeOfOneChapterKeepsOnlyItsDocuments)
+{
+    WriteIndex();
+    // the chapter node of the first document's machine
+    TZubRecords entries;
+    dbs.ReadKapitelDocRows(entries, docs[0].Language, docs[0].Number, u"1"_s);
+    ASSERT_GT(entries.Count(), 0);
+    const TZubRecord &entry = *entries.GetRecord(0);
+    TDokuKapitelPosition scope;
+    scope.SetNode(entry.ValueOrEmpty(u"K_SPRACH"_s), entry.ValueOrEmpty(u"K_KNOTEN"_s),
+        entry.ValueOrEmpty(u"K_KNVER"_s));
+
+    TStuecklistenFelder none;
+    engine.SetScope(nullptr, u"DE"_s);
+    engine.SearchDocumentation(u"betrieb"_s, none, {}, none);
+    const int inRoot = int(hits.size());
+    hits.clear();
+    engine.SetScope(&scope, u"DE"_s);
+    engine.SearchDocumentation(u"betrieb"_s, none, {}, none);
+    ASSERT_GT(hits.size(), 0);
+    EXPECT_LT(int(hits.size()), inRoot);
+    for (const TDocuHit &hit : hits) {
+        EXPECT_EQ(hit.DNr, docs[0].Number);
+        EXPECT_EQ(hit.DSprach, docs[0].Language);
+    }
+}
+
+TEST_F(DocuSearchTest, EmptyQueryRunsOnlyTheDatabaseSearchWithoutThePseudoField)
+{
+    // no index at all: the database search alone must still find the titles
+    config.WriteString(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, folder + u"/nothing"_s);
+    TStuecklistenFelder search;
+    search.Add(Field(u"DOKU."_s + FulltextFieldName.toString()));
+    search.Add(Field(u"DOKU.D_TITEL"_s));
+    TStuecklistenFelder result;
+    result.Add(Field(u"KAPITEL.K_TEXT"_s));
+    QStringList selects;
+    engine.OnSelect = [&selects](const TSqlSelect &select) {
+        QStringList names;
+        select.GetValueFields(names);
+        for (int i = 0; i < select.Fields.Count(); ++i)
+            names.append(select.Fields.GetField(i)->Field);
+        selects.append(names.join(u','));
+    };
+    engine.SetScope(nullptr, u"DE"_s);
+    engine.SearchDocumentation(QString(), result, { u"ignored"_s, u"Datenblatt*"_s }, search);
+
+    ASSERT_EQ(selects.size(), 1);
+    EXPECT_FALSE(selects[0].contains(FulltextFieldName)) << selects[0].toStdString();
+    EXPECT_TRUE(selects[0].contains(u"D_TITEL"_s));
+    ASSERT_GT(hits.size(), 0);
+    for (const TDocuHit &hit : hits) {
+        EXPECT_TRUE(hit.DNr.startsWith(u"DB-"_s)) << hit.DNr.toStdString();
+        EXPECT_TRUE(hit.Word.isEmpty());
+        EXPECT_FALSE(hit.KKnoten.isEmpty()); // the KAPITEL result field brings the chapter
+    }
+}
+
+TEST_F(DocuSearchTest, AChapterOutsideTheScopeIsAskedOncePerSearch)
+{
+    TZubRecords entries;
+    dbs.ReadKapitelDocRows(entries, docs[0].Language, docs[0].Number, u"1"_s);
+    ASSERT_GT(entries.Count(), 0);
+    const TZubRecord &entry = *entries.GetRecord(0);
+    // the scope is the document's own entry: every other chapter is outside
+    TDokuKapitelPosition scope;
+    scope.SetEntry(entry.ValueOrEmpty(u"K_SPRACH"_s), entry.ValueOrEmpty(u"K_KNOTEN"_s),
+        entry.ValueOrEmpty(u"K_KNVER"_s), entry.ValueOrEmpty(u"K_LFDNR"_s));
+    std::map<QString, int> asked;
+    engine.OnChapterAsked = [&asked](const QString &l, const QString &n, const QString &v) {
+        ++asked[l + u'|' + n + u'|' + v];
+    };
+    TStuecklistenFelder search;
+    search.Add(Field(u"DOKU.D_TITEL"_s));
+    TStuecklistenFelder result;
+    result.Add(Field(u"KAPITEL.K_TEXT"_s));
+    for (int run = 0; run < 2; ++run) {
+        asked.clear();
+        hits.clear();
+        engine.SetScope(&scope, u"DE"_s);
+        engine.SearchDocumentation(QString(), result, { u"*"_s }, search);
+        ASSERT_FALSE(asked.empty());
+        for (const auto &[key, count] : asked)
+            EXPECT_EQ(count, 1) << key.toStdString();
+        ASSERT_EQ(hits.size(), 1);
+        EXPECT_EQ(hits[0].DNr, docs[0].Number);
+    }
+}
+
+TEST_F(DocuSearchTest, WordsModeNeedsEveryWordInSomeField)
+{
+    TStuecklistenFelder search;
+    search.Add(Field(u"DOKU.D_TITEL"_s));
+    search.Add(Field(u"DOKU.D_NR"_s));
+    TStuecklistenFelder none;
+    engine.SetScope(nullptr, u"DE"_s);
+    engine.WildcardFlags = GetWildcardSettings(config);
+    engine.SearchDocumentationWords(QString(), none, { u"Datenblatt*"_s, u"DB-*"_s }, search);
+    ASSERT_GT(hits.size(), 0);
+    for (const TDocuHit &hit : hits)
+        EXPECT_TRUE(hit.DNr.startsWith(u"DB-"_s));
+    hits.clear();
+    engine.SearchDocumentationWords(QString(), none, { u"Datenblatt*"_s, u"BA-*"_s }, search);
+    EXPECT_EQ(hits.size(), 0);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The documentation search page on the demo catalogue in a real H2 database:
+// the query field in front of the configured fields, the message for a
+// missing full-text index, hits from a real Lucene index in the grid, and
+// the scope button without a chapter picker.
+
+#include "search/widgets/zub_std_suche_doku.h"
+#include "search/zub_docu_search.h"
+#include "search/zub_lucene.h"
+
+#include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_record.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "database/zub_dbs_drivers.h"
+#include "ui/controls/zub_auto_complete.h"
+#include "ui/controls/zub_edit_control.h"
+#include "ui/zub_app_events.h"
+
+#include "java_test_util.h"
+#include "support/zub_test_files.h"
+#include "zub_demo_fixture.h"
+#include "zub_fulltext_test_util.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class StdSucheDokuTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        fulltexttest::UseBuiltJar();
+        RegisterJavaJar(fulltexttest::BuiltJar());
+        javatest::EnsureTestJavaVM();
+    }
+
+    void SetUp() override
+    {
+        fulltexttest::UseBuiltJar();
+        RegisterDatabaseDrivers();
+        folder = zubtest::NewFolder();
+        project = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), folder);
+        ASSERT_FALSE(project.isEmpty());
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        dbs.SetConfig(&config);
+        dbs.SetConnected(true);
+        ASSERT_TRUE(dbs.IsConnected());
+        vis.SetConfig(&config);
+        vis.SetDatabase(&dbs);
+    }
+
+    void TearDown() override
+    {
+        ZubAppEvents().Clear();
+        dbs.SetConnected(false);
+    }
+
+    std::unique_ptr<TFormStdSucheDoku> NewForm()
+    {
+        auto form = std::make_unique<TFormStdSucheDoku>();
+        form->SetConfig(&config);
+        form->SetDbs(&dbs);
+        form->SetVisObject(&vis);
+        form->resize(900, 700);
+        form->DatabaseStateChanged();
+        return form;
+    }
+
+    // Every German document of the catalogue holds the word "Ventil".
+    void WriteIndex(const QString &index)
+    {
+        QDir().mkpath(index);
+        TZubRecords rows;
+        dbs.ReadRecords(rows, u"DOKU"_s, {}, {});
+        TQKLucene writer;
+        writer.SetIndexPath(index);
+        ASSERT_EQ(writer.OpenForWrite(true), 0);
+        for (int i = 0; i < rows.Count(); ++i) {
+            const TZubRecord &row = *rows.GetRecord(i);
+            const QString key = row.ValueOrEmpty(u"D_SPRACH"_s) + u'\t'
+                + row.ValueOrEmpty(u"D_NR"_s) + u'\t' + row.ValueOrEmpty(u"D_VER"_s);
+            const bool german = row.ValueOrEmpty(u"D_SPRACH"_s) == u"DE"_s;
+            ASSERT_TRUE(writer.AddText(key, german ? u"Das Ventil pruefen"_s : u"Check"_s,
+                QDateTime::currentDateTime()));
+            germanDocs += german ? 1 : 0;
+        }
+        ASSERT_EQ(writer.CloseWrite(), 0);
+        config.WriteString(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, index);
+    }
+
+    QString folder;
+    QString project;
+    TZubConfigExe config;
+    TZubDbsExe dbs;
+    TVisObject vis;
+    int germanDocs = 0;
+};
+
+TEST_F(StdSucheDokuTest, QueryFieldComesFirstAndScopeNeedsAPicker)
+{
+    SetDokuPositionPicker({});
+    const auto form = NewForm();
+    ASSERT_FALSE(form->Editors().empty());
+    EXPECT_EQ(form->Editors().front().FieldName, u"DOKU."_s + FulltextFieldName.toString());
+    EXPECT_EQ(form->ComboSucheIn->text(), u"gesamte Dokumentation"_s);
+    EXPECT_FALSE(form->ComboSucheIn->Button()->isEnabled());
+    EXPECT_TRUE(form->OKBtn->isEnabled());
+}
+
+TEST_F(StdSucheDokuTest, FolderWithoutSegmentsShowsTheMissingIndexMessage)
+{
+    const QString index = folder + u"/empty_index"_s;
+    QDir().mkpath(index);
+    config.WriteString(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, index);
+    const auto form = NewForm();
+    ASSERT_TRUE(form->SetSearchValue(u"ventil"_s, u"DOKU."_s + FulltextFieldName.toString()));
+    form->ClickStart();
+    EXPECT_EQ(form->ResultGrid()->NotFoundText(),
+        u"Es ist kein gültiger Lucene-Volltextindex vorhanden!"_s);
+    EXPECT_EQ(form->GetRowCount(), 0);
+}
+
+TEST_F(StdSucheDokuTest, QueryFindsEachGermanDocumentOnceInTheGrid)
+{
+    WriteIndex(folder + u"/Lucene"_s);
+    const auto form = NewForm();
+    ASSERT_TRUE(form->SetSearchValue(u"ventil"_s, u"DOKU."_s + FulltextFieldName.toString()));
+    form->ClickStart();
+    EXPECT_EQ(form->GetRowCount(), germanDocs);
+    EXPECT_EQ(form->OKBtn->text(), u"Suche starten"_s);
+    EXPECT_TRUE(form->Btn_Clear->isEnabled());
+    EXPECT_FALSE(form->IsBusy());
+}
+
+} // namespace
