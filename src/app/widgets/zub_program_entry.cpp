@@ -33,7 +33,11 @@
 #include "foundation/system/zub_system_folders.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "schematics/zub_edocu_mechanik_links.h"
+#include "search/widgets/zub_page_configuration_edit.h"
 #include "search/widgets/zub_search_form_services.h"
+#include "search/widgets/zub_std_suche_doku.h"
+#include "search/zub_docu_search.h"
+#include "documents/widgets/zub_select_doku.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_filter_dialog.h"
 #include "ui/controls/zub_fort_dialog.h"
@@ -143,6 +147,14 @@ void RegisterProgramServices()
     SetAssemblyLinkCheckService([](const QString &assembly, const QString &version) {
         return LinkToMaterial(true, assembly, version);
     });
+    // the documentation search: its scope is chosen in the chapter picker,
+    // and only entries the main window can show are hits
+    SetDokuPositionPicker(&SelectDokuPosition);
+    TZubDocuSearch::SetChapterEntryCheck([](const QString &language, const QString &node,
+                                             const QString &version, const QString &lfdNr) {
+        return LinkToChapterEntry(true, language, node, version, lfdNr);
+    });
+    RegisterSearchPageWidgets();
 }
 
 // The service: the main window is made but never shown; the service
