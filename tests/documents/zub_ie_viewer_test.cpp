@@ -30,6 +30,15 @@
 
 using namespace Qt::StringLiterals;
 
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium inside the browser view frees some of its objects through a base
+// type of another size; that is the browser's own, not ours.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace
 {
 

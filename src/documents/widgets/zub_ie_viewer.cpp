@@ -550,6 +550,11 @@ void TFormIEViewer::UpdateShortcutHook()
     m_hookInstalled = true;
 }
 
+// The browser's own input objects come from a library built without type
+// information, which the sanitizer's type check cannot follow.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("vptr")))
+#endif
 bool TFormIEViewer::IsBrowserPart(QObject *object) const
 {
     for (QObject *at = object; at; at = at->parent()) {
