@@ -15,6 +15,7 @@
 #include "ui/widgets/zub_multi_file_edit.h"
 #include "ui/zub_interaction.h"
 
+#include "answering_sink.h"
 #include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using searchtest::TAnsweringSink;
 
 namespace
 {
@@ -41,27 +43,6 @@ const QString KeyMatActive = u"DATABASE\\Creator\\SearchIndexMatIndexActive"_s;
 const QString KeyMatFields = u"DATABASE\\Creator\\SearchIndexMatIndexFields"_s;
 const QString KeyWriteLog = u"DATABASE\\Creator\\SearchIndex\\WriteLog"_s;
 const QString KeyDeleteOld = u"DATABASE\\Creator\\SearchIndex\\DeleteOld"_s;
-
-// Answers every box with its button and keeps the texts.
-class TAnsweringSink : public IQKMessageSink
-{
-public:
-    explicit TAnsweringSink(int answer)
-        : m_answer(answer)
-    {
-        SetMessageSink(this);
-    }
-    ~TAnsweringSink() override { SetMessageSink(nullptr); }
-    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
-    {
-        Texts.append(text);
-        return m_answer;
-    }
-    QStringList Texts;
-
-private:
-    int m_answer;
-};
 
 // The user presses Ende at the first progress report of the build.
 class TCancellingWizard : public TFormCreateSearchIndex
@@ -119,6 +100,7 @@ protected:
 
     void TearDown() override
     {
+        SetMessageSink(nullptr);
         dbs.OnBeforeDisconnect = {};
         dbs.SetConnected(false);
     }
@@ -187,6 +169,7 @@ TEST_F(CreateSearchIndexWizard, PartsIndexWithoutFieldsRefusesToStart)
     form->cb_Delete->setChecked(true);
 
     TAnsweringSink sink(mrOk);
+    SetMessageSink(&sink);
     Start(*form);
     EXPECT_EQ(sink.Texts,
         QStringList { u"Für den Index muss mindestens ein Feld markiert werden"_s });
@@ -241,6 +224,7 @@ TEST_F(CreateSearchIndexWizard, CancelDuringThePartsIndexEndsWithItsErrorAndReop
     form->show();
 
     TAnsweringSink yes(mrYes);
+    SetMessageSink(&yes);
     Start(*form);
 
     EXPECT_EQ(yes.Texts, QStringList { u"Wollen Sie wirklich abbrechen?"_s });
@@ -271,7 +255,9 @@ TEST_F(CreateSearchIndexWizard, AsksBeforeTakingOverAnotherInstancesBuild)
         dbs.WriteKeyValue(SearchIndexKeys::IndexIdentifier, u"OTHER"_s);
         auto form = NewWizard();
         TAnsweringSink sink(answer);
+        SetMessageSink(&sink);
         Start(*form);
+        SetMessageSink(nullptr);
         EXPECT_EQ(sink.Texts, QStringList { question });
         const QStringList shown = Lines(*form->ListBoxLog);
         if (answer == mrNo) {
