@@ -301,8 +301,6 @@ void TFormSubstSuche::SetActive(bool active)
 
 void TFormSubstSuche::UpdateButtons()
 {
-    if (m_busy)
-        return; // the button stops the running search
     OKBtn->setEnabled(HasSearchValue() && DatabaseConnected() && CanStartSearch());
 }
 
