@@ -200,8 +200,8 @@ protected:
     }
 
     // Searches the item material; the engine's message pump is the hook.
-    static void Search(TFormSubstSuche &form, const QString &material,
-        std::function<void()> pump = [] {})
+    static void Search(
+        TFormSubstSuche &form, const QString &material, std::function<void()> pump = [] {})
     {
         form.Engine().ProcessMessages = std::move(pump);
         ASSERT_TRUE(form.SetSearchValue(material, u"S_ITEMS.SI_MATNR"_s));
@@ -213,7 +213,8 @@ protected:
     {
         QStringList items;
         for (int row = 0; row < Rows(form); ++row)
-            if (const TResultEntryInfo *entry = form.ResultGrid()->Entry(row); entry && entry->Subst)
+            if (const TResultEntryInfo *entry = form.ResultGrid()->Entry(row);
+                entry && entry->Subst)
                 items.append(entry->Subst->Item.SI_MATNR);
         items.sort();
         return items;

@@ -257,8 +257,8 @@ void TFormSubstSuche::ReadFields()
     PlaceHintLabel(lblHint);
 }
 
-void TFormSubstSuche::DatabaseNotification(int kind, const QString &table,
-    TZubDbsBase *database, const QStringList &keyValues, const TZubRecord *record)
+void TFormSubstSuche::DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
+    const QStringList &keyValues, const TZubRecord *record)
 {
     TZubSuchWithSubst::DatabaseNotification(kind, table, database, keyValues, record);
     // a changed parts list may add or drop assemblies below the root
@@ -445,8 +445,9 @@ void TFormSubstSuche::EntrySelected(QObject *sender, TResultEntryInfo &entry)
     const int gridMinimum = grid->header()->height() + std::max(1, grid->sizeHintForRow(0))
         + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
     const int available = Splitter2->height() - Splitter2->handleWidth();
-    const int height = std::max(0, std::min({ m_display->PreferredHeight(),
-                                         available - gridMinimum, PanelUnten->height() / 2 }));
+    const int height = std::max(0,
+        std::min(
+            { m_display->PreferredHeight(), available - gridMinimum, PanelUnten->height() / 2 }));
     SearchResult->setMaximumHeight(QWIDGETSIZE_MAX);
     SearchResult->show();
     Splitter2->handle(1)->show();

@@ -98,8 +98,8 @@ protected:
     void FocusFirstEditor();
     // The text of the search scope edit: the assembly's header, else the
     // catalogue's root text (also while the form is still being made).
-    QString ScopeCaption(const TNavigationPath &path, const QString &number,
-        const QString &version, bool creating);
+    QString ScopeCaption(
+        const TNavigationPath &path, const QString &number, const QString &version, bool creating);
     // Lets the user choose an assembly below the root with the assembly
     // picker; on OK the path runs from the root to it. False without a
     // picker or when the user cancelled.
