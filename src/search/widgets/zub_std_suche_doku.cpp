@@ -248,15 +248,14 @@ void TFormStdSucheDoku::DoSearch()
 
     m_busy = true;
     TimerMouseEvent->start();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetWaitCursor(true);
     struct TEnd {
         TFormStdSucheDoku *form;
         ~TEnd()
         {
             form->m_busy = false;
             form->TimerMouseEvent->stop();
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
+            SetWaitCursor(false);
             form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
             if (form->OnSearchEnd)
                 form->OnSearchEnd(form);
