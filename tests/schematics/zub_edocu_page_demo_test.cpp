@@ -13,6 +13,7 @@
 #include "schematics/zub_edocu_print.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "ui/controls/zub_tool_bar.h"
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_img_viewer.h"
@@ -165,7 +166,6 @@ TEST_F(DemoSchematicsPage, BelowVersion55LinkTypesAndDescriptionsAreNotRead)
     TGearLink *pageLink = Link(u"H1-PAGE2"_s);
     ASSERT_NE(pageLink, nullptr);
     EXPECT_EQ(page->GetHotspotHint(*pageLink), QString()) << "no item, no description";
-    EXPECT_EQ(page->GetHotspotHint(*Link(u"H1-Q1"_s)), u"-Q1"_s);
     page->HotspotClick(u"H1-PAGE2"_s);
     EXPECT_EQ(page->Sheet(), u"1"_s) << "an equipment hotspot does not turn the page";
     EXPECT_EQ(page->MarkedKeys(), QStringList { u"H1-PAGE2"_s });

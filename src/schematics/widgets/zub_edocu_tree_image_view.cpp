@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QSet>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -555,9 +556,10 @@ void TFormEDocuTreeImageView::ChooseSchematic()
 {
     QString entry = m_schemaEntry;
     QString entryVer = m_schemaEntryVer;
+    QString caption;
     TEDocuPosition shown;
     shown.Assign(m_shownPosition);
-    if (!SelectEDocuSchematic(entry, entryVer, entry, &m_currentPosition, this, &shown))
+    if (!SelectEDocuSchematic(entry, entryVer, caption, &m_currentPosition, this, &shown))
         return;
     m_schemaEntry = entry;
     m_schemaEntryVer = entryVer;
@@ -996,6 +998,8 @@ bool TFormEDocuTreeImageView::AddConnectionEntries(
 
 void TFormEDocuTreeImageView::PreparePopupMenu(const QString &key)
 {
+    // the child items' sub-menus of the last popup go with their entries
+    qDeleteAll(menuItemConnections->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     menuItemLocations->clear();
     menuItemConnections->clear();
     TZubDbsBase *database = DbsOrNull();
