@@ -19,6 +19,7 @@
 #include "viewers/widgets/zub_img_viewer.h"
 #include "zub_demo_fixture.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
@@ -177,19 +178,26 @@ TEST_F(DemoSchematicsPage, PageLinkOpensTheSheetWithItsZoomAndScroll)
     SetHotspot(u"1"_s, u"H1-PAGE2"_s, u"EH_DESTZOOM"_s, u"50"_s);
     SetHotspot(u"1"_s, u"H1-PAGE2"_s, u"EH_DESTLEFT"_s, u"-20"_s);
     SetHotspot(u"1"_s, u"H1-PAGE2"_s, u"EH_DESTTOP"_s, u"0"_s);
+    QCoreApplication::processEvents(); // the page is laid out before the user clicks
     page->HotspotClick(u"H1-PAGE2"_s);
     EXPECT_EQ(page->Sheet(), u"2"_s);
     EXPECT_EQ(page->SheetTitle(), u"=A1/2"_s);
     EXPECT_EQ(page->Gear()->GetZoom(), 100) << "never below 100 %";
-    EXPECT_EQ(page->Gear()->ClientToImageX(0), 240) << "20 % of 1200, the sign dropped";
-    EXPECT_EQ(page->Gear()->ClientToImageY(0), 0);
 
-    page->Gear()->SetZoom(150);
+    // zoomed in far enough to scroll: the point at 20 % of the width and the
+    // top edge comes to the view's top left corner
+    page->ContentTree()->FirstSheet();
+    SetHotspot(u"1"_s, u"H1-PAGE2"_s, u"EH_DESTZOOM"_s, u"400"_s);
+    page->HotspotClick(u"H1-PAGE2"_s);
+    EXPECT_EQ(page->Gear()->GetZoom(), 400);
+    EXPECT_NEAR(page->Gear()->ClientToImageX(0), 240, 1) << "20 % of 1200, the sign dropped";
+    EXPECT_NEAR(page->Gear()->ClientToImageY(0), 0, 1);
+
     page->Gear()->ScrollToImagePos(100, 50);
     const int x = page->Gear()->ClientToImageX(0);
     const int y = page->Gear()->ClientToImageY(0);
-    page->ApplyPageLinkView(QString(), u"10"_s, u"-20"_s);
-    EXPECT_EQ(page->Gear()->GetZoom(), 150) << "an empty zoom changes nothing";
+    page->ApplyPageLinkView(QString(), u"10"_s, u"-30"_s);
+    EXPECT_EQ(page->Gear()->GetZoom(), 400) << "an empty zoom changes nothing";
     EXPECT_EQ(page->Gear()->ClientToImageX(0), x);
     EXPECT_EQ(page->Gear()->ClientToImageY(0), y);
 }

@@ -1158,7 +1158,7 @@ void TFormEDocuTreeImageView::Print(bool allSheets)
         title += m_sheetTitle;
     }
     PrintEDocu(title, m_schematic.Schema(), m_schematic.SchemaVer(), this, QString(), QString(),
-        QString(), 0, true, m_sheet, allSheets);
+        u"PREVIEW"_s, 0, true, m_sheet, allSheets);
 }
 
 // --- forms -------------------------------------------------------------------------------------------
