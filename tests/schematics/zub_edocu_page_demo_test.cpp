@@ -11,6 +11,7 @@
 #include "schematics/widgets/zub_edocu_print_run.h"
 #include "schematics/widgets/zub_edocu_tree_image_view.h"
 #include "schematics/zub_edocu_print.h"
+#include "schematics_h2_fixture.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 #include "ui/controls/zub_tool_bar.h"
@@ -296,6 +297,36 @@ TEST_F(DemoSchematicsPage, LinkCommandsSelectEntryAndItem)
     EXPECT_EQ(page->Sheet(), u"2"_s);
     EXPECT_EQ(page->MarkedKeys(), QStringList { u"H2-M1"_s });
     EXPECT_EQ(CurrentItemId(), u"M1"_s);
+}
+
+TEST_F(DemoSchematicsPage, FilterHidingTheShownEntryReturnsToTheStart)
+{
+    OpenFirst();
+    ASSERT_TRUE(page->HasSchematic());
+    QStringList messages;
+    page->OnInformation = [&](const QString &text) { messages.append(text); };
+    page->FilterChanged(nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << "a filter that keeps the entry changes nothing visible";
+    EXPECT_TRUE(page->HasSchematic());
+
+    const QStringList keys { u"ES_KEY"_s, u"ES_KEYVER"_s, u"ES_LFDNR"_s };
+    const QStringList values { u"EDOCU"_s, u"1"_s, u"1"_s };
+    TZubRecord row;
+    ASSERT_TRUE(dbs.ReadRecord(row, u"ESTRUCT"_s, values, keys));
+    row.SetValue(u"ES_TITLE"_s, u"HIDE"_s);
+    QStringList errors;
+    dbs.UpdateRecord(u"ESTRUCT"_s, keys, &errors, row, values);
+    ASSERT_TRUE(errors.isEmpty());
+    schematicstest::HideRowsMarked(dbs, u"ESTRUCT"_s, u"ES_TITLE"_s);
+    page->FilterChanged(nullptr);
+    EXPECT_EQ(messages,
+        QStringList { TranslateW(u"!!Aktivierter Filter für angezeigten Schaltplan nicht gültig!"_s) });
+    EXPECT_FALSE(page->HasSchematic());
+    TEDocuPosition position;
+    page->GetCurrentPosition(position);
+    EXPECT_EQ(position.EntryKey(), u"EDOCU"_s);
+    EXPECT_EQ(position.EntryLfdNr(), u"1"_s);
+    EXPECT_EQ(page->ComboSelect->text(), TranslateW(u"!!Bitte wählen Sie..."_s));
 }
 
 TEST_F(DemoSchematicsPage, PrintsTheShownSheetOrAllSheets)
