@@ -18,7 +18,7 @@
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_img_viewer.h"
-#include "zub_demo_fixture.h"
+#include "schematics_demo_fixture.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -38,10 +38,19 @@ TEST(EDocuPercent, CommaOrPointAndAnythingElseGivesZero)
         const char16_t *text;
         int pixels;
     } cases[] = {
-        { u"12,5", 125 }, { u"12.5", 125 }, { u"+12.5", 125 }, { u"-20", -200 },
-        { u"0.05", 1 }, { u"-0.05", -1 }, // halves away from zero
-        { u"12 %", 0 }, { u"12%", 0 }, { u" 12", 0 }, { u"", 0 }, { u"1.2.3", 0 },
-        { u"1e2", 0 }, { u"--", 0 },
+        { u"12,5", 125 },
+        { u"12.5", 125 },
+        { u"+12.5", 125 },
+        { u"-20", -200 },
+        { u"0.05", 1 },
+        { u"-0.05", -1 }, // halves away from zero
+        { u"12 %", 0 },
+        { u"12%", 0 },
+        { u" 12", 0 },
+        { u"", 0 },
+        { u"1.2.3", 0 },
+        { u"1e2", 0 },
+        { u"--", 0 },
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -53,22 +62,14 @@ class TDemoHost : public TZubForm
 {
 };
 
-class DemoSchematicsPage : public testing::Test
+class DemoSchematicsPage : public schematicstest::DemoCatalogueTest
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.SetDataBaseSprache(u"DE"_s);
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        DemoCatalogueTest::SetUp();
+        if (HasFatalFailure())
+            return;
         host.SetConfig(&config);
         host.SetDbs(&dbs);
         host.resize(700, 500);
@@ -81,7 +82,7 @@ protected:
     {
         SetEDocuPreviewRunner({});
         delete page;
-        dbs.SetConnected(false);
+        DemoCatalogueTest::TearDown();
     }
 
     // The page on the first demo schematic's structure entry, activated.
@@ -99,8 +100,8 @@ protected:
         return node != nullptr ? TFormEDocuItemPanel::RecordOf(node)->ItemId : QString();
     }
 
-    void SetHotspot(const QString &sheet, const QString &id, const QString &field,
-        const QString &value)
+    void SetHotspot(
+        const QString &sheet, const QString &id, const QString &field, const QString &value)
     {
         const QStringList keys { u"EH_SCHEMA"_s, u"EH_SCHEMAVER"_s, u"EH_SHEET"_s, u"EH_ID"_s };
         const QStringList values { page->GetSchematic().Schema(), u"1"_s, sheet, id };
@@ -112,8 +113,6 @@ protected:
         ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     }
 
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     TDemoHost host;
     TFormEDocuTreeImageView *page = nullptr;
 };
@@ -320,7 +319,8 @@ TEST_F(DemoSchematicsPage, FilterHidingTheShownEntryReturnsToTheStart)
     schematicstest::HideRowsMarked(dbs, u"ESTRUCT"_s, u"ES_TITLE"_s);
     page->FilterChanged(nullptr);
     EXPECT_EQ(messages,
-        QStringList { TranslateW(u"!!Aktivierter Filter für angezeigten Schaltplan nicht gültig!"_s) });
+        QStringList {
+            TranslateW(u"!!Aktivierter Filter für angezeigten Schaltplan nicht gültig!"_s) });
     EXPECT_FALSE(page->HasSchematic());
     TEDocuPosition position;
     page->GetCurrentPosition(position);

@@ -149,8 +149,8 @@ bool TEDocuFormHistory::IsSame(const TEDocuFormHistory &other) const
         && MarkedKeys == other.MarkedKeys && ShownPosition.IsEqual(other.ShownPosition);
 }
 
-TEDocuPopupMenuItem::TEDocuPopupMenuItem(QObject *owner,
-    std::unique_ptr<TEDocuItemTreeNodeRecord> record, const TClickHandler &onClick)
+TEDocuPopupMenuItem::TEDocuPopupMenuItem(
+    QObject *owner, std::unique_ptr<TEDocuItemTreeNodeRecord> record, const TClickHandler &onClick)
     : QAction(owner)
     , m_record(std::move(record))
 {
@@ -169,13 +169,7 @@ TFormEDocuTreeImageView::TFormEDocuTreeImageView(QWidget *owner)
     setObjectName(u"FormEDocuTreeImageView"_s);
     TZubForm::SetActive(false);
     m_currentPosition.SetRoot();
-    for (const QString &name : { u"ImgSheet"_s, u"ImgVisiblePages"_s, u"ImgResource"_s,
-             u"ImgConnection"_s, u"ImgDestItem"_s, u"ImgWait"_s }) {
-        QImage picture;
-        if (HasNamedPicture(name))
-            GetNamedPicture(name, picture);
-        m_images.append(QIcon(QPixmap::fromImage(picture)));
-    }
+    m_images = EDocuItemImages();
 
     // tool bar and content
     QWidget *main = MainPanel();
@@ -193,8 +187,8 @@ TFormEDocuTreeImageView::TFormEDocuTreeImageView(QWidget *owner)
         b->SetGlyph(picture);
         return b;
     };
-    btnPrevious = button(u"btnPrevious"_s, u"!!Vorherige Zeichnung anzeigen"_s,
-        u"ImgPreviousModule"_s);
+    btnPrevious
+        = button(u"btnPrevious"_s, u"!!Vorherige Zeichnung anzeigen"_s, u"ImgPreviousModule"_s);
     btnNext = button(u"btnNext"_s, u"!!Nächste Zeichnung anzeigen"_s, u"ImgNextModule"_s);
     ToolbarMain->AddButton(ebtSeparator);
     btnPrint = button(u"btnPrint"_s, u"!!Drucken"_s, u"ImgPrinter"_s);
@@ -266,22 +260,23 @@ TFormEDocuTreeImageView::TFormEDocuTreeImageView(QWidget *owner)
     // panels
     m_itemPanel = new TFormEDocuItemPanel(this);
     m_itemPanel->EmbedInto(PanelItems);
-    m_itemPanel->OnLocationChosen = [this](const QString &sheet, const QString &hotspotId,
-                                        const QString &itemType, const QString &itemId,
-                                        bool connection, bool location) {
-        ShowLocation(sheet, hotspotId, itemType, itemId, connection, location);
+    m_itemPanel->OnLocationChosen
+        = [this](const QString &sheet, const QString &hotspotId, const QString &itemType,
+              const QString &itemId, bool connection, bool location) {
+              ShowLocation(sheet, hotspotId, itemType, itemId, connection, location);
+          };
+    m_itemPanel->OnItemSelected = [this](const QString &itemType, const QString &itemId) {
+        MarkItemHotspots(itemType, itemId);
     };
-    m_itemPanel->OnItemSelected
-        = [this](const QString &itemType, const QString &itemId) { MarkItemHotspots(itemType, itemId); };
-    m_itemPanel->OnLocationSelected
-        = [this](const QString &sheet, const QString &hotspotId) { MarkLocation(sheet, hotspotId); };
+    m_itemPanel->OnLocationSelected = [this](const QString &sheet, const QString &hotspotId) {
+        MarkLocation(sheet, hotspotId);
+    };
     m_contentTree = new TFormEDocuContentTreePanel(this);
     m_contentTree->EmbedInto(PanelTreeView);
     m_contentTree->OnSheetChanged = [this](TFormEDocuContentTreePanel *) { SheetChanged(); };
-    m_contentTree->OnPageLinkView = [this](TFormEDocuContentTreePanel *, const QString &zoom,
-                                        const QString &top, const QString &left) {
-        ApplyPageLinkView(zoom, top, left);
-    };
+    m_contentTree->OnPageLinkView
+        = [this](TFormEDocuContentTreePanel *, const QString &zoom, const QString &top,
+              const QString &left) { ApplyPageLinkView(zoom, top, left); };
 
     // the drawing
     m_viewer = new TFormBaseImageViewer(this);
@@ -296,7 +291,8 @@ TFormEDocuTreeImageView::TFormEDocuTreeImageView(QWidget *owner)
               isHtml = false;
               hint = link != nullptr ? GetHotspotHint(*link) : QString();
           };
-    connect(m_viewer, &TFormBaseImageViewer::ScrollPage, this, [this](int count) { StepSheet(count); });
+    connect(
+        m_viewer, &TFormBaseImageViewer::ScrollPage, this, [this](int count) { StepSheet(count); });
     connect(m_viewer, &TFormBaseImageViewer::PreviousDrawing, this, [this] { StepSheet(-1); });
     connect(m_viewer, &TFormBaseImageViewer::NextDrawing, this, [this] { StepSheet(1); });
 
@@ -335,7 +331,8 @@ TQKImgViewer *TFormEDocuTreeImageView::Gear() const
     return m_viewer->Gear();
 }
 
-// --- services --------------------------------------------------------------------------------------
+// --- services
+// --------------------------------------------------------------------------------------
 
 TZubDbsBase *TFormEDocuTreeImageView::DbsOrNull()
 {
@@ -385,7 +382,8 @@ QString TFormEDocuTreeImageView::SearchKind() const
     return u"EDocu"_s;
 }
 
-// --- heading ---------------------------------------------------------------------------------------
+// --- heading
+// ---------------------------------------------------------------------------------------
 
 void TFormEDocuTreeImageView::SetHeading(const QString &text)
 {
@@ -438,7 +436,8 @@ void TFormEDocuTreeImageView::ReadHeadingLayout()
     }
 }
 
-// --- position and schema entry ---------------------------------------------------------------------
+// --- position and schema entry
+// ---------------------------------------------------------------------
 
 void TFormEDocuTreeImageView::RebuildLoadedNodes()
 {
@@ -531,7 +530,8 @@ void TFormEDocuTreeImageView::ShowSchemaEntry()
     TZubDbsBase *database = DbsOrNull();
     if (database != nullptr && database->IsConnected()
         && (!m_schemaEntry.isEmpty() || !m_schemaEntryVer.isEmpty()))
-        SelectSchemaForEntry(*database, Language(), m_schemaEntry, m_schemaEntryVer, schema, schemaVer);
+        SelectSchemaForEntry(
+            *database, Language(), m_schemaEntry, m_schemaEntryVer, schema, schemaVer);
     QFont font = ComboSelect->font();
     if (schema.isEmpty() && schemaVer.isEmpty()) {
         ComboSelect->setText(TranslateW(u"!!Bitte wählen Sie..."_s));
@@ -567,7 +567,8 @@ void TFormEDocuTreeImageView::ChooseSchematic()
     ShowSchemaEntry();
 }
 
-// --- schematic, sheets, hotspots -------------------------------------------------------------------
+// --- schematic, sheets, hotspots
+// -------------------------------------------------------------------
 
 void TFormEDocuTreeImageView::LoadSchematic(const QString &schema, const QString &version)
 {
@@ -630,8 +631,8 @@ void TFormEDocuTreeImageView::LoadHotspots(const QString &sheet)
     const THotspotStyles styles = ReadHotspotStyles(*config);
     gear->ClearLinks();
     TZubRecords rows;
-    database->ReadRecords(
-        rows, u"EHOTSPOT"_s, { m_schematic.Schema(), m_schematic.SchemaVer(), sheet }, HotspotKeyNames);
+    database->ReadRecords(rows, u"EHOTSPOT"_s,
+        { m_schematic.Schema(), m_schematic.SchemaVer(), sheet }, HotspotKeyNames);
     rows.SortTyped({ u"EH_LFDNR"_s }, { quint8(SortTextCaseSensitive) });
     const int width = gear->GetImageWidth();
     const int height = gear->GetImageHeight();
@@ -686,8 +687,9 @@ bool TFormEDocuTreeImageView::FollowPageLink(const QString &key)
     const QString linkType = LinkTypesRead() ? row.ValueOrEmpty(u"EH_LINKTYPE"_s) : QString();
     if (linkType != u"S"_s)
         return false;
-    m_contentTree->GoToSheet(row.ValueOrEmpty(u"EH_DESTSHEET"_s), row.ValueOrEmpty(u"EH_DESTZOOM"_s),
-        row.ValueOrEmpty(u"EH_DESTTOP"_s), row.ValueOrEmpty(u"EH_DESTLEFT"_s));
+    m_contentTree->GoToSheet(row.ValueOrEmpty(u"EH_DESTSHEET"_s),
+        row.ValueOrEmpty(u"EH_DESTZOOM"_s), row.ValueOrEmpty(u"EH_DESTTOP"_s),
+        row.ValueOrEmpty(u"EH_DESTLEFT"_s));
     return true;
 }
 
@@ -735,8 +737,8 @@ void TFormEDocuTreeImageView::SelectHotspot(
     const QString itemId = row.ValueOrEmpty(u"EH_ITEMID"_s);
     if (itemType.isEmpty() && itemId.isEmpty())
         return;
-    m_itemPanel->SelectItem(itemType, itemId, m_sheet, connection,
-        location ? m_sheet : QString(), location ? key : QString());
+    m_itemPanel->SelectItem(itemType, itemId, m_sheet, connection, location ? m_sheet : QString(),
+        location ? key : QString());
     if (marked != nullptr) {
         TellPluginsSelected(*marked);
         UpdatePluginButtons();
@@ -783,8 +785,8 @@ int TFormEDocuTreeImageView::MarkItemHotspots(const QString &itemType, const QSt
     TCustom2DStringArray locations;
     QString mainSheet;
     QString mainId;
-    GetItemAllLocations(*database, m_schematic.Schema(), m_schematic.SchemaVer(), itemType,
-        itemId, locations, mainSheet, mainId);
+    GetItemAllLocations(*database, m_schematic.Schema(), m_schematic.SchemaVer(), itemType, itemId,
+        locations, mainSheet, mainId);
     QSet<QString> keys;
     for (int row = 0; row < locations.RowCount(); ++row) {
         if (locations.GetCell(0, row) == m_sheet && !m_sheet.isEmpty())
@@ -882,7 +884,8 @@ void TFormEDocuTreeImageView::StepSheet(int count)
         Gear()->SetFocus();
 }
 
-// --- buttons and plug-ins -----------------------------------------------------------------------------
+// --- buttons and plug-ins
+// -----------------------------------------------------------------------------
 
 void TFormEDocuTreeImageView::UpdateButtons()
 {
@@ -933,7 +936,8 @@ void TFormEDocuTreeImageView::PluginButtonClicked(TZubApiToolButton *button)
     TZubApiToolButtons::NotifyClicked(plugins, *button, record);
 }
 
-// --- popup menu ------------------------------------------------------------------------------------
+// --- popup menu
+// ------------------------------------------------------------------------------------
 
 void TFormEDocuTreeImageView::PopupMenuClicked(TEDocuPopupMenuItem *item)
 {
@@ -961,15 +965,15 @@ bool TFormEDocuTreeImageView::AddConnectionEntries(
     const auto click = [this](TEDocuPopupMenuItem *entry) { PopupMenuClicked(entry); };
     bool any = false;
     TCustom2DStringArray connections;
-    GetItemConnections(*database, m_schematic.Schema(), m_schematic.SchemaVer(), itemType, itemId,
-        connections);
+    GetItemConnections(
+        *database, m_schematic.Schema(), m_schematic.SchemaVer(), itemType, itemId, connections);
     for (int row = 0; row < connections.RowCount(); ++row) {
         auto record = std::make_unique<TEDocuItemTreeNodeRecord>();
         record->TargetType = connections.GetCell(0, row);
         record->TargetId = connections.GetCell(1, row);
         record->Connection = true;
-        record->Caption = m_schematic.GetItemName(
-            *database, record->TargetType, record->TargetId, language);
+        record->Caption
+            = m_schematic.GetItemName(*database, record->TargetType, record->TargetId, language);
         const QString caption = record->Caption;
         auto *entry = new TEDocuPopupMenuItem(menu, std::move(record), click);
         entry->setText(caption);
@@ -1011,8 +1015,8 @@ void TFormEDocuTreeImageView::PreparePopupMenu(const QString &key)
     const QString language = Language();
     QString itemType;
     QString itemId;
-    GetHotspotItem(*database, m_schematic.Schema(), m_schematic.SchemaVer(), m_sheet, key,
-        itemType, itemId);
+    GetHotspotItem(
+        *database, m_schematic.Schema(), m_schematic.SchemaVer(), m_sheet, key, itemType, itemId);
     menuItemLocations->setIcon(m_images.value(ImgVisiblePages));
     TCustom2DStringArray locations;
     GetItemLocations(
@@ -1080,8 +1084,8 @@ bool TFormEDocuTreeImageView::HoldsSchematic(const QString &schema, const QStrin
     return false;
 }
 
-void TFormEDocuTreeImageView::GoToItem(const QString &schema, const QString &version,
-    const QString &itemType, const QString &itemId)
+void TFormEDocuTreeImageView::GoToItem(
+    const QString &schema, const QString &version, const QString &itemType, const QString &itemId)
 {
     TZubDbsBase *database = DbsOrNull();
     if (database == nullptr)
@@ -1144,7 +1148,8 @@ void TFormEDocuTreeImageView::GoToPart(
     }
 }
 
-// --- printing --------------------------------------------------------------------------------------
+// --- printing
+// --------------------------------------------------------------------------------------
 
 void TFormEDocuTreeImageView::Print(bool allSheets)
 {
@@ -1161,7 +1166,8 @@ void TFormEDocuTreeImageView::Print(bool allSheets)
         u"PREVIEW"_s, 0, true, m_sheet, allSheets);
 }
 
-// --- forms -------------------------------------------------------------------------------------------
+// --- forms
+// -------------------------------------------------------------------------------------------
 
 void TFormEDocuTreeImageView::EmbedInto(QWidget *parent)
 {
@@ -1194,7 +1200,8 @@ void TFormEDocuTreeImageView::SetActive(bool active)
     if (m_pending) {
         AutoOpenSingle();
         if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil())
-            m_toolButtons->AddButtons(plugins, ToolbarMain,
+            m_toolButtons->AddButtons(
+                plugins, ToolbarMain,
                 [this](TZubApiToolButton *button) { PluginButtonClicked(button); }, PluginViewName);
         m_pending = false;
     }
@@ -1233,7 +1240,8 @@ void TFormEDocuTreeImageView::FilterChanged(QObject *sender)
         }
     }
     if (PanelTreeView->isVisible()) {
-        const QString text = TranslateW(u"!!Aktivierter Filter für angezeigten Schaltplan nicht gültig!"_s);
+        const QString text
+            = TranslateW(u"!!Aktivierter Filter für angezeigten Schaltplan nicht gültig!"_s);
         if (OnInformation)
             OnInformation(text);
         else

@@ -127,8 +127,8 @@ public:
     // Whether a loaded node shows the schematic.
     bool HoldsSchematic(const QString &schema, const QString &version) const;
     // "ED": the schematic, and its item when the item keys are set.
-    void GoToItem(const QString &schema, const QString &version, const QString &itemType = QString(),
-        const QString &itemId = QString());
+    void GoToItem(const QString &schema, const QString &version,
+        const QString &itemType = QString(), const QString &itemId = QString());
     void GoToPart(const QString &schema, const QString &version, const QString &partNo,
         const QString &partVer);
 
@@ -244,8 +244,8 @@ private:
     void PluginButtonClicked(TZubApiToolButton *button);
     void TellPluginsSelected(const TGearLink &link);
     void PopupMenuClicked(TEDocuPopupMenuItem *item);
-    bool AddConnectionEntries(QMenu *menu, const QString &itemType, const QString &itemId,
-        QStringList &visited);
+    bool AddConnectionEntries(
+        QMenu *menu, const QString &itemType, const QString &itemId, QStringList &visited);
 
     bool m_pending = false;
     TFormBaseImageViewer *m_viewer = nullptr;
