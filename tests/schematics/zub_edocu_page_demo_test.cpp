@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -296,6 +297,21 @@ TEST_F(DemoSchematicsPage, LinkCommandsSelectEntryAndItem)
     EXPECT_EQ(page->Sheet(), u"2"_s);
     EXPECT_EQ(page->MarkedKeys(), QStringList { u"H2-M1"_s });
     EXPECT_EQ(CurrentItemId(), u"M1"_s);
+
+    // the main window's order: the schematic first, then its item
+    page->ShowSchematic(secondSchema, u"1"_s);
+    page->ShowItem(u"B"_s, u"Q1"_s);
+    EXPECT_EQ(page->GetSchematic().Schema(), secondSchema);
+    EXPECT_EQ(page->Sheet(), u"1"_s);
+    EXPECT_EQ(page->MarkedKeys(), QStringList { u"H1-Q1"_s });
+
+    // a part: the first of its items with a location in the loaded schematic
+    page->GoToPart(firstSchema, u"1"_s, u"P-K1"_s, u"1"_s);
+    EXPECT_EQ(page->GetSchematic().Schema(), firstSchema);
+    EXPECT_EQ(page->Sheet(), u"1"_s);
+    EXPECT_EQ(page->MarkedKeys(), QStringList { u"H1-K1"_s });
+    EXPECT_EQ(page->ItemPanel()->PageControlDetailInfo->currentWidget(),
+        page->ItemPanel()->TabSheetParts);
 }
 
 TEST_F(DemoSchematicsPage, FilterHidingTheShownEntryReturnsToTheStart)

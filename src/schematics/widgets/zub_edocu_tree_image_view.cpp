@@ -1116,6 +1116,14 @@ void TFormEDocuTreeImageView::GoToItem(
     }
 }
 
+void TFormEDocuTreeImageView::ShowSchematic(const QString &node, const QString &version)
+{
+    if (HasStructEntry(node, version))
+        GoToStructEntry(node, version);
+    else if (HoldsSchematic(node, version))
+        GoToItem(node, version);
+}
+
 void TFormEDocuTreeImageView::ShowItem(const QString &itemType, const QString &itemId)
 {
     if (m_schematic.IsLoaded())

@@ -132,15 +132,14 @@ public:
     void GoToPart(const QString &schema, const QString &version, const QString &partNo,
         const QString &partVer);
 
-    // The same under the names of the main window's schematic pages.
+    // The same under the names of the main window's schematic pages: a
+    // structure entry ("ES"), else a schematic the page holds ("ED", whose
+    // item follows through ShowItem).
     bool HasSchematic(const QString &node, const QString &version)
     {
         return HasStructEntry(node, version);
     }
-    void ShowSchematic(const QString &node, const QString &version)
-    {
-        GoToStructEntry(node, version);
-    }
+    void ShowSchematic(const QString &node, const QString &version);
     bool HasLoadedNode(const QString &schema, const QString &version)
     {
         return HoldsSchematic(schema, version);
