@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -141,6 +143,31 @@ TEST_F(DemoSchematicsPage, OneSchematicOpensOnActivation_TwoAskForAChoice)
     EXPECT_FALSE(page->btnPrevious->isEnabled());
     EXPECT_TRUE(page->btnNext->isEnabled());
     EXPECT_TRUE(page->btnPrint->isEnabled());
+}
+
+TEST_F(DemoSchematicsPage, SheetStepsOfTheViewerAndTheButtons)
+{
+    OpenFirst();
+    const struct {
+        int count;
+        const char16_t *sheet;
+    } steps[] = {
+        { INT_MAX, u"2" },
+        { INT_MIN + 2, u"1" },
+        { 5, u"2" },
+        { 0, u"2" },
+        { -1, u"1" },
+    };
+    for (const auto &step : steps) {
+        page->StepSheet(step.count);
+        EXPECT_EQ(page->Sheet(), QString::fromUtf16(step.sheet)) << step.count;
+    }
+    page->btnNext->click();
+    EXPECT_EQ(page->Sheet(), u"2"_s);
+    EXPECT_TRUE(page->btnPrevious->isEnabled());
+    EXPECT_FALSE(page->btnNext->isEnabled());
+    page->btnPrevious->click();
+    EXPECT_EQ(page->Sheet(), u"1"_s);
 }
 
 TEST_F(DemoSchematicsPage, HotspotsInPercentOfTheSheetWithHintsAndKinds)
