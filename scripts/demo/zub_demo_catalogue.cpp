@@ -350,6 +350,13 @@ void WriteStructure(const TDemoContent &content, TTableWriter &out)
             entry(machine.Key, DemoVersion(), 2, QString(), u"D"_s,
                 { u"Dokumentation"_s, u"Documentation"_s, u"Documentation"_s },
                 DocuRoot + u'-' + machine.Key, DemoVersion(), Lfd(1));
+        // machine: its schematic ("E"), when it has one
+        QString schematicNode;
+        QString schematicEntry;
+        if (DemoSchematicStructEntry(m, schematicNode, schematicEntry))
+            entry(machine.Key, DemoVersion(), 3, QString(), u"E"_s,
+                { u"Schaltplan"_s, u"Circuit diagram"_s, u"Schéma électrique"_s }, schematicNode,
+                DemoVersion(), schematicEntry);
     }
 }
 

@@ -445,6 +445,15 @@ QString DemoSchematicKey(const TDemoMachine &machine)
     return u"SP-"_s + machine.Key;
 }
 
+bool DemoSchematicStructEntry(int machineIndex, QString &node, QString &lfdNr)
+{
+    if (machineIndex < 0 || machineIndex >= SchematicCount)
+        return false;
+    node = StructNode;
+    lfdNr = QString::number(machineIndex + 1);
+    return true;
+}
+
 int WriteDemoSchematics(
     const TDemoContent &content, const QString &folder, TZubDbsBase &dbs, const TDemoRowSink &out)
 {

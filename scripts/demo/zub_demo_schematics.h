@@ -34,6 +34,10 @@ struct TDemoRowSink {
 // The schematic keys of a machine's schematic, for tests.
 QString DemoSchematicKey(const TDemoMachine &machine);
 
+// The schematics-structure entry (node, sequence number) of the machine's
+// schematic; false for a machine without one.
+bool DemoSchematicStructEntry(int machineIndex, QString &node, QString &lfdNr);
+
 // Writes the schematics, their sheet pictures into folder/SchematicsFolder()
 // and the sheet blobs; returns the number of picture files.
 int WriteDemoSchematics(

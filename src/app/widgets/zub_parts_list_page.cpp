@@ -151,6 +151,48 @@ bool TMainDokuPage::CanPrintDocument()
     return TFormStdDoku::CanPrintDocument();
 }
 
+TMainSchematicsPage::TMainSchematicsPage(QWidget *owner)
+    : TFormEDocuTreeImageView(owner)
+{
+}
+
+bool TMainSchematicsPage::HasSchematic(const QString &node, const QString &version)
+{
+    return TFormEDocuTreeImageView::HasSchematic(node, version);
+}
+
+void TMainSchematicsPage::ShowSchematic(const QString &node, const QString &version)
+{
+    TFormEDocuTreeImageView::ShowSchematic(node, version);
+}
+
+bool TMainSchematicsPage::HasLoadedNode(const QString &node, const QString &version)
+{
+    return TFormEDocuTreeImageView::HasLoadedNode(node, version);
+}
+
+void TMainSchematicsPage::ShowItem(const QString &item, const QString &version)
+{
+    TFormEDocuTreeImageView::ShowItem(item, version);
+}
+
+void TMainSchematicsPage::Print(bool complete)
+{
+    TFormEDocuTreeImageView::Print(complete);
+}
+
+bool TMainSchematicsPage::CanPrint(bool complete)
+{
+    return TFormEDocuTreeImageView::CanPrint(complete);
+}
+
+TZubViewerForm *CreateStructureSchematicsPage(const TCatalogPageRequest &request, QWidget *owner)
+{
+    auto *page = new TMainSchematicsPage(owner);
+    page->SetStartPosition(request.Key1, request.Key2, request.Key3);
+    return page;
+}
+
 TZubViewerForm *CreateStructurePartsListPage(const TCatalogPageRequest &request, QWidget *owner)
 {
     auto *page = new TMainPartsListPage(owner);
@@ -209,6 +251,8 @@ void RegisterCatalogPages()
             return CreateStructurePartsListPage(request, owner);
         case TMainPageKind::Documentation:
             return CreateStructureDokuPage(request, owner);
+        case TMainPageKind::Schematics:
+            return CreateStructureSchematicsPage(request, owner);
         default:
             return nullptr;
         }
@@ -219,6 +263,8 @@ void RegisterCatalogPages()
             return new TMainPartsListPage(owner);
         case TMainPageKind::Documentation:
             return new TMainDokuPage(owner);
+        case TMainPageKind::Schematics:
+            return CreateStructureSchematicsPage(TCatalogPageRequest(), owner);
         default:
             return nullptr;
         }

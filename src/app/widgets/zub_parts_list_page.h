@@ -8,6 +8,7 @@
 #include "documents/widgets/zub_std_doku.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_tree_image_view.h"
+#include "schematics/widgets/zub_edocu_tree_image_view.h"
 
 class TMainPartsListPage : public TFormTreeImageView, public IZubCatalogLinkPage
 {
@@ -64,11 +65,31 @@ public:
 
 // Fills the main window's page factories with the pages that exist: the
 // parts-list and documentation pages, the single-document window.
+// The main window's schematics page: the standard schematics page that
+// answers the main window's link commands.
+class TMainSchematicsPage : public TFormEDocuTreeImageView, public IZubSchematicLinkPage
+{
+    Q_OBJECT
+
+public:
+    explicit TMainSchematicsPage(QWidget *owner = nullptr);
+
+    bool HasSchematic(const QString &node, const QString &version) override;
+    void ShowSchematic(const QString &node, const QString &version) override;
+    bool HasLoadedNode(const QString &node, const QString &version) override;
+    void ShowItem(const QString &item, const QString &version) override;
+    void Print(bool complete) override;
+    bool CanPrint(bool complete) override;
+};
+
 struct TCatalogPageRequest;
 
 // The pages of structure entries, configured and at their start: the parts-list
 // page at its root assembly, the documentation page at its chapter.
 TZubViewerForm *CreateStructurePartsListPage(const TCatalogPageRequest &request, QWidget *owner);
 TZubViewerForm *CreateStructureDokuPage(const TCatalogPageRequest &request, QWidget *owner);
+// The schematics page at its structure entry (the node alone when the entry's
+// sequence number is empty; the schematic root without keys).
+TZubViewerForm *CreateStructureSchematicsPage(const TCatalogPageRequest &request, QWidget *owner);
 
 void RegisterCatalogPages();
