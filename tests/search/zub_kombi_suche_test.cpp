@@ -5,12 +5,14 @@
 
 #include "search/widgets/zub_kombi_suche.h"
 #include "search/zub_parts_search.h"
+#include "schematics/zub_edocu_search.h"
 
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
 #include "search/widgets/zub_search_result_grid.h"
+#include "ui/controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 
@@ -43,6 +45,9 @@ protected:
         ASSERT_FALSE(project.isEmpty());
         ASSERT_TRUE(config.OpenConfigFile(project, true));
         config.SetDataBaseSprache(u"DE"_s);
+        // a word is found inside longer texts
+        config.WriteBool(u"DATABASE\\Suche\\WildcardSettings\\WildCardStart"_s, true);
+        config.WriteBool(u"DATABASE\\Suche\\WildcardSettings\\WildCardEnd"_s, true);
         dbs.SetConfig(&config);
         dbs.SetConnected(true);
         ASSERT_TRUE(dbs.IsConnected());
@@ -155,11 +160,16 @@ TEST_F(KombiSucheTest, OnlyDocumentationShowsFoundWordAndTitleColumns)
     SetActive(u"Catalog"_s, false);
     SetActive(u"EDocu"_s, false);
     SetActive(u"Substitution"_s, false);
+    TStuecklistenFelder layout;
+    auto field = std::make_unique<TStuecklistenFeld>();
+    field->SetName(u"DOKU.D_NR"_s);
+    layout.Add(std::move(field));
+    config.WriteStuecklistenFelder(u"DATABASE\\SuchfelderDoku"_s, layout);
     const auto form = NewForm();
     ASSERT_EQ(form->Kinds(), QStringList { u"Documentation"_s });
     const QStringList captions = Captions(*form);
-    EXPECT_TRUE(captions.contains(u"Gefundenes Wort"_s)) << captions.join(u'|');
-    EXPECT_TRUE(captions.contains(u"Titel des Dokuments"_s)) << captions.join(u'|');
+    EXPECT_TRUE(captions.contains(u"Gefundenes Wort"_s)) << captions.join(u'|').toStdString();
+    EXPECT_TRUE(captions.contains(u"Titel des Dokuments"_s)) << captions.join(u'|').toStdString();
 
     // with the catalogue too the grid falls back to the free layout
     SetActive(u"Catalog"_s, true);
@@ -207,7 +217,8 @@ TEST_F(KombiSucheTest, InfoTextListsKindsWithHitsInTableOrder)
     const auto form = NewForm();
     // run the schematics first: the text still follows the table
     form->SetPageOrder({ u"EDocu"_s, u"Substitution"_s, u"Catalog"_s });
-    ASSERT_TRUE(form->SetSearchValue(u"Demo"_s, TFormKombiSuche::SearchFieldName));
+    // motors are parts of the catalogue and items of the schematics
+    ASSERT_TRUE(form->SetSearchValue(u"Motor"_s, TFormKombiSuche::SearchFieldName));
     form->ClickStart();
     EXPECT_EQ(kindsRun, (QStringList { u"EDocu"_s, u"Substitution"_s, u"Catalog"_s }));
     const QMap<QString, int> counts = form->HitCounts();

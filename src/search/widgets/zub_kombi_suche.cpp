@@ -231,6 +231,21 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
 
 TFormKombiSuche::~TFormKombiSuche() = default;
 
+TZubBaseSearch *TFormKombiSuche::Engine(TKind kind) const
+{
+    switch (kind) {
+    case kCatalog:
+        return m_partsEngine.get();
+    case kDocumentation:
+        return m_docuEngine.get();
+    case kEDocu:
+        return m_edocuEngine.get();
+    case kSubstitution:
+        break;
+    }
+    return m_substEngine.get();
+}
+
 bool TFormKombiSuche::DatabaseAtLeast(double version)
 {
     TZubConfig *config = SafeConfig();
@@ -399,11 +414,9 @@ void TFormKombiSuche::DatabaseStateChanged()
         = config && config->ReadBool(u"DATABASE\\Suche\\WordsInContext"_s, false);
     cbxCatalogRoot->Button()->setEnabled(connected && bool(AssemblyPickerService()));
     if (connected) {
-        for (TZubBaseSearch *engine : std::initializer_list<TZubBaseSearch *> {
-                 m_partsEngine.get(), m_docuEngine.get(), m_edocuEngine.get(),
-                 m_substEngine.get() }) {
-            engine->SetDatabase(SafeDbs());
-            engine->SetVisObject(SafeVis());
+        for (const TKind kind : { kCatalog, kDocumentation, kEDocu, kSubstitution }) {
+            Engine(kind)->SetDatabase(SafeDbs());
+            Engine(kind)->SetVisObject(SafeVis());
         }
         BuildKinds();
         SettingsChanged();
@@ -699,9 +712,8 @@ void TFormKombiSuche::DoSearch()
     m_busy = true;
     TimerMouseEvent->start();
     OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
-    for (TZubBaseSearch *engine : std::initializer_list<TZubBaseSearch *> {
-             m_partsEngine.get(), m_docuEngine.get(), m_edocuEngine.get(), m_substEngine.get() })
-        engine->Cancelled = false;
+    for (const TKind kind : { kCatalog, kDocumentation, kEDocu, kSubstitution })
+        Engine(kind)->Cancelled = false;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     OKBtn->setCursor(Qt::ArrowCursor);
 
@@ -729,10 +741,7 @@ void TFormKombiSuche::DoSearch()
     const QStringList kinds = m_kinds;
     for (const QString &name : kinds) {
         const auto kind = TKind(KindIndex(name));
-        TZubBaseSearch *engine = kind == kCatalog ? static_cast<TZubBaseSearch *>(m_partsEngine.get())
-            : kind == kDocumentation               ? m_docuEngine.get()
-            : kind == kEDocu                       ? m_edocuEngine.get()
-                                                   : m_substEngine.get();
+        TZubBaseSearch *engine = Engine(kind);
         if (engine->Cancelled)
             continue;
         if (kind == kSubstitution && !DatabaseAtLeast(5.1))
@@ -844,9 +853,8 @@ void TFormKombiSuche::UpdateInfoText()
 void TFormKombiSuche::StopSearch()
 {
     ShowBusy(false);
-    for (TZubBaseSearch *engine : std::initializer_list<TZubBaseSearch *> {
-             m_partsEngine.get(), m_docuEngine.get(), m_edocuEngine.get(), m_substEngine.get() })
-        engine->Cancelled = true;
+    for (const TKind kind : { kCatalog, kDocumentation, kEDocu, kSubstitution })
+        Engine(kind)->Cancelled = true;
 }
 
 bool TFormKombiSuche::IsCancelled()

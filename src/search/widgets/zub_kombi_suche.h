@@ -24,6 +24,7 @@ class QPushButton;
 class QTimer;
 class TQKButtonEdit;
 class TQKStringEditAutoComplete;
+class TZubBaseSearch;
 class TZubDocuSearch;
 class TZubEDocuSearch;
 class TZubPartsSearch;
@@ -66,7 +67,6 @@ public:
     // The start button's work.
     void ClickStart();
 
-    void EmbedInto(QWidget *parent) override;
     void DatabaseStateChanged() override;
     void FilterChanged(QObject *sender) override;
     void DoIdle(bool &done) override;
@@ -140,6 +140,7 @@ private:
     void StartClicked();
     void DocuHitFound(const TDocuHit &hit);
     bool DatabaseAtLeast(double version);
+    TZubBaseSearch *Engine(TKind kind) const;
 
     std::unique_ptr<TZubPartsSearch> m_partsEngine;
     std::unique_ptr<TZubDocuSearch> m_docuEngine;
