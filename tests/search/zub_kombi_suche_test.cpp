@@ -8,9 +8,11 @@
 #include "schematics/zub_edocu_search.h"
 
 #include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
+#include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "ui/controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
@@ -252,6 +254,60 @@ TEST_F(KombiSucheTest, OnlyTheCombinedFieldNameIsAccepted)
     EXPECT_EQ(field, u"$$CombiSearchTab$$$$CombiSearchField$$"_s);
     EXPECT_TRUE(form->KnowsField(field));
     EXPECT_FALSE(form->KnowsField(u"MAT.M_MATNR"_s));
+}
+
+TEST_F(KombiSucheTest, SubstitutionHitShowsItsChainAndOpensItsPlace)
+{
+    // the demo's chains lead from set to set; an anchor link in front of the
+    // first set gives them a place in the catalogue
+    TZubRecords links;
+    dbs.ReadRecords(links, u"S_CHAIN"_s, {}, {});
+    ASSERT_GT(links.Count(), 0);
+    TZubRecord anchor = *links.GetRecord(0);
+    const QString firstSet = anchor.ValueOrEmpty(u"SC_ST_SOURCE"_s);
+    const QString secondSet = anchor.ValueOrEmpty(u"SC_ST_DEST"_s);
+    anchor.SetValue(u"SC_ST_DEST"_s, firstSet);
+    anchor.SetValue(u"SC_ST_DEST_VER"_s, anchor.ValueOrEmpty(u"SC_ST_SOURCE_VER"_s));
+    anchor.SetValue(u"SC_ST_SOURCE"_s, QString());
+    anchor.SetValue(u"SC_ST_SOURCE_VER"_s, QString());
+    dbs.InsertRecord(u"S_CHAIN"_s, anchor);
+    TZubRecords items;
+    dbs.ReadRecords(items, u"S_ITEMS"_s, { secondSet }, { u"SI_ST_NR"_s });
+    ASSERT_GT(items.Count(), 0);
+    QStringList opened;
+    ZubAppEvents().OnShowPartsListEntry
+        = [&opened](QObject *, const QString &assembly, const QString &, const QString &) {
+              opened.append(assembly);
+          };
+
+    SetActive(u"Catalog"_s, false);
+    SetActive(u"Documentation"_s, false);
+    SetActive(u"EDocu"_s, false);
+    const auto form = NewForm();
+    ASSERT_EQ(form->Kinds(), QStringList { u"Substitution"_s });
+    EXPECT_FALSE(form->pnlCatalog->isHidden()) << "the catalogue root limits substitutions";
+    ASSERT_TRUE(form->SetSearchValue(
+        items.GetRecord(0)->ValueOrEmpty(u"SI_MATNR"_s), TFormKombiSuche::SearchFieldName));
+    form->ClickStart();
+    ASSERT_GT(form->HitCounts().value(u"ImgSubst"_s), 0);
+    EXPECT_EQ(form->InfoText(),
+        u"%1 Bauteile gefunden"_s.arg(form->HitCounts().value(u"ImgSubst"_s)));
+
+    EXPECT_TRUE(form->SearchResult->isHidden());
+    form->ResultGrid()->Grid()->SelectRow(0);
+    EXPECT_FALSE(form->SearchResult->isHidden());
+    EXPECT_EQ(form->SubstDisplay()->Place().K_VARI, anchor.ValueOrEmpty(u"SC_VARI"_s));
+    // the anchor names one parts-list row: opening the hit opens it at once
+    TResultEntryInfo *entry = nullptr;
+    QString type;
+    ASSERT_TRUE(form->ResultGrid()->GetSelectedEntry(entry, type));
+    ASSERT_TRUE(entry->Subst);
+    ASSERT_EQ(entry->Subst->Places.Count(), 1);
+    form->ResultGrid()->OnOpenResult(*form->ResultGrid());
+    EXPECT_EQ(opened, QStringList { anchor.ValueOrEmpty(u"SC_VARI"_s) });
+
+    form->ClearResults();
+    EXPECT_TRUE(form->SearchResult->isHidden());
 }
 
 } // namespace

@@ -18,16 +18,20 @@
 #include "foundation/text/zub_string_list.h"
 #include "schematics/widgets/zub_edocu_schematics_tree.h"
 #include "schematics/zub_edocu_search.h"
+#include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "ui/controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -178,11 +182,26 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
     PanelUnten->setObjectName(u"PanelUnten"_s);
     auto *untenLayout = new QVBoxLayout(PanelUnten);
     untenLayout->setContentsMargins(0, 0, 0, 0);
-    PanelResult = new QWidget(PanelUnten);
+    Splitter2 = new QSplitter(Qt::Vertical, PanelUnten);
+    Splitter2->setObjectName(u"Splitter2"_s);
+    untenLayout->addWidget(Splitter2);
+    PanelResult = new QWidget(Splitter2);
     PanelResult->setObjectName(u"PanelResult"_s);
-    untenLayout->addWidget(PanelResult);
+    SearchResult = new QWidget(Splitter2);
+    SearchResult->setObjectName(u"SearchResult"_s);
+    auto *resultLayout = new QVBoxLayout(SearchResult);
+    resultLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
     mainLayout->addWidget(PanelUnten, 1);
     CreateSubstResultGrid(PanelResult, OKBtn, false);
+
+    // the substitution display: the chain of the selected substitution hit
+    m_display = new TRelatedInfoSubstForm(this);
+    m_display->EmbedInto(SearchResult);
+    m_display->OnAnchorIconClick = [this](QObject *) { OpenSubstHit(); };
+    m_display->OnAnchorBlockClick = [this](QObject *) { OpenSubstHit(); };
+    HideDisplay();
 
     TimerMouseEvent = new QTimer(this);
     TimerMouseEvent->setInterval(300);
@@ -704,6 +723,39 @@ void TFormKombiSuche::ClearResults()
 {
     TZubSuchWithSubst::ClearResults();
     m_counts.clear();
+    if (m_display) {
+        m_display->Clear();
+        HideDisplay();
+    }
+}
+
+void TFormKombiSuche::HideDisplay()
+{
+    SearchResult->hide();
+    Splitter2->handle(1)->hide();
+}
+
+void TFormKombiSuche::EntrySelected(QObject *sender, TResultEntryInfo &entry)
+{
+    TZubSuchWithSubst::EntrySelected(sender, entry);
+    const TSubstSearch *hit = entry.Subst.get();
+    if (!hit || !hit->HasSet()) {
+        m_display->Clear();
+        HideDisplay();
+        return;
+    }
+    m_display->ShowSearchResult(*hit);
+    // as tall as the chain needs, leaving the grid its header, a row and the scroll bar
+    TQKStringGrid *grid = m_grid->Grid();
+    const int gridRoom = grid->header()->height() + std::max(1, grid->sizeHintForRow(0))
+        + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
+    const int total = Splitter2->height() - Splitter2->handleWidth();
+    const int shown = std::clamp(m_display->PreferredHeight(), 0, std::max(0, total - gridRoom));
+    SearchResult->show();
+    Splitter2->handle(1)->show();
+    Splitter2->setSizes({ std::max(0, total - shown), shown });
+    if (grid->currentIndex().isValid())
+        grid->scrollTo(grid->currentIndex());
 }
 
 void TFormKombiSuche::DoSearch()
