@@ -388,16 +388,8 @@ void TFormKombiSuche::ReadResultFields()
 void TFormKombiSuche::SetupDocuRoot()
 {
     TZubConfig *config = SafeConfig();
-    const QString language = config->GetDokuSprache();
     TDokuKapitelPosition root;
-    if (config->IsAuthoringMode()) {
-        root.SetRoot(language);
-    } else if (HasConfiguredStructRoots(*config)) {
-        root = m_docuRoot;
-        root.SetSprache(language);
-    } else {
-        GetDokuRootPosition(*config, language, root);
-    }
+    GetSearchDokuRoot(*config, config->GetDokuSprache(), m_docuRoot, root);
     SetDocuRoot(root, m_docuEnabled);
 }
 
@@ -468,15 +460,9 @@ void TFormKombiSuche::FilterChanged(QObject *sender)
         StopSearch();
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     if (database && database->IsConnected() && database->IsFilterActive()) {
-        const QString scope = m_catalogPath.GetLastModule();
-        const QString scopeVersion = m_catalogPath.GetLastVersion();
-        if (scope != m_catalogModule || scopeVersion != m_catalogVersion) {
-            QString number = scope;
-            QString version = scopeVersion;
-            FindReachableModule(*database, m_catalogModule, m_catalogVersion, number, version);
-            if (number != scope || version != scopeVersion)
-                SetCatalogRoot(m_catalogModule, m_catalogVersion, m_catalogEnabled);
-        }
+        if (IsScopeLostToFilter(*database, m_catalogModule, m_catalogVersion,
+                m_catalogPath.GetLastModule(), m_catalogPath.GetLastVersion()))
+            SetCatalogRoot(m_catalogModule, m_catalogVersion, m_catalogEnabled);
         TDokuKapitelPosition adjusted = m_docuScope;
         AdjustPositionToFilter(*database, m_docuRoot, adjusted);
         if (!adjusted.IsEqual(m_docuScope)) {
@@ -581,11 +567,7 @@ void TFormKombiSuche::SetDocuRoot(const TDokuKapitelPosition &position, bool ena
 
 void TFormKombiSuche::ShowDocuScopeText()
 {
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    if (!database || !database->IsConnected() || m_docuScope.IsRoot())
-        cbxDokuRoot->setText(TranslateW(u"!!gesamte Dokumentation"_s));
-    else
-        cbxDokuRoot->setText(m_docuScope.GetDisplayText(*database));
+    cbxDokuRoot->setText(DokuScopeText(SafeDbs(), m_docuScope));
 }
 
 void TFormKombiSuche::ChooseDocuScope()

@@ -356,16 +356,10 @@ void TFormStdSuche::FilterChanged(QObject *sender)
     // a scope the filter now hides falls back to the nearest reachable
     // assembly; when that is not the scope, to the kept root
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    const QString scope = m_rootPath.GetLastModule();
-    const QString scopeVersion = m_rootPath.GetLastVersion();
-    if (database && database->IsConnected() && database->IsFilterActive()
-        && (scope != m_rootNumber || scopeVersion != m_rootVersion)) {
-        QString number = scope;
-        QString version = scopeVersion;
-        FindReachableModule(*database, m_rootNumber, m_rootVersion, number, version);
-        if (number != scope || version != scopeVersion)
-            SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
-    }
+    if (database
+        && IsScopeLostToFilter(*database, m_rootNumber, m_rootVersion,
+            m_rootPath.GetLastModule(), m_rootPath.GetLastVersion()))
+        SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
     UpdateButtons();
     ClearResults();
     m_engine->Reset();

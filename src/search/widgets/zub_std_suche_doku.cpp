@@ -59,6 +59,27 @@ const TDokuPositionPicker &DokuPositionPicker()
     return PickerSlot();
 }
 
+QString DokuScopeText(TZubDbsBase *database, const TDokuKapitelPosition &scope)
+{
+    auto *catalogue = qobject_cast<TZubDbs *>(database);
+    if (!catalogue || !catalogue->IsConnected() || scope.IsRoot())
+        return TranslateW(u"!!gesamte Dokumentation"_s);
+    return scope.GetDisplayText(*catalogue);
+}
+
+void GetSearchDokuRoot(TZubConfig &config, const QString &language,
+    const TDokuKapitelPosition &present, TDokuKapitelPosition &root)
+{
+    if (config.IsAuthoringMode()) {
+        root.SetRoot(language);
+    } else if (HasConfiguredStructRoots(config)) {
+        root = present;
+        root.SetSprache(language);
+    } else {
+        GetDokuRootPosition(config, language, root);
+    }
+}
+
 TFormStdSucheDoku::TFormStdSucheDoku(QWidget *owner)
     : TZubSuchFormWithResultGrid(owner)
     , m_engine(std::make_unique<TZubDocuSearch>())
@@ -179,11 +200,7 @@ void TFormStdSucheDoku::SetDocuRoot(const TDokuKapitelPosition &position, bool s
 
 void TFormStdSucheDoku::ShowScopeText()
 {
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    if (!database || !database->IsConnected() || m_scope.IsRoot())
-        ComboSucheIn->setText(TranslateW(u"!!gesamte Dokumentation"_s));
-    else
-        ComboSucheIn->setText(m_scope.GetDisplayText(*database));
+    ComboSucheIn->setText(DokuScopeText(SafeDbs(), m_scope));
 }
 
 void TFormStdSucheDoku::ChooseScope()
@@ -244,16 +261,8 @@ void TFormStdSucheDoku::SettingsChanged()
         { { u"!!Gefundenes Wort"_s, 20 }, { u"!!Titel des Dokuments"_s, 30 } });
     m_grid->SettingsChanged();
 
-    const QString language = DatabaseLanguage();
     TDokuKapitelPosition root;
-    if (config->IsAuthoringMode()) {
-        root.SetRoot(language);
-    } else if (HasConfiguredStructRoots(*config)) {
-        root = m_root;
-        root.SetSprache(language);
-    } else {
-        GetDokuRootPosition(*config, language, root);
-    }
+    GetSearchDokuRoot(*config, DatabaseLanguage(), m_root, root);
     SetDocuRoot(root, m_scopeEnabled);
 }
 
