@@ -124,8 +124,7 @@ struct TActiveCase {
     bool EDocu;
 };
 
-class KombiSucheActiveTest : public KombiSucheTest,
-                             public testing::WithParamInterface<TActiveCase>
+class KombiSucheActiveTest : public KombiSucheTest, public testing::WithParamInterface<TActiveCase>
 {
 };
 
@@ -150,12 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KombiSucheActiveTest,
             { u"Documentation"_s, u"EDocu"_s, u"Substitution"_s }, true, true, true },
         TActiveCase { "catalogueAndSubstitution", { u"Catalog"_s, u"Substitution"_s },
             { u"Documentation"_s, u"EDocu"_s }, false, true, true },
-        TActiveCase { "none",
-            { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s, u"Substitution"_s }, {}, false,
-            false, false }),
-    [](const testing::TestParamInfo<TActiveCase> &info) {
-        return std::string(info.param.Name);
-    });
+        TActiveCase { "none", { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s, u"Substitution"_s },
+            {}, false, false, false }),
+    [](const testing::TestParamInfo<TActiveCase> &info) { return std::string(info.param.Name); });
 
 TEST_F(KombiSucheTest, OnlyDocumentationShowsFoundWordAndTitleColumns)
 {
@@ -199,7 +195,7 @@ TEST_F(KombiSucheTest, StopDuringCatalogueSkipsTheRemainingKinds)
 {
     SetActive(u"Documentation"_s, false);
     const auto form = NewForm();
-    form->PartsEngine().ProcessMessages = [] { };
+    form->PartsEngine().ProcessMessages = [] {};
     form->OnCountChanged = [&form](QObject *, int, int rows) {
         if (rows > 0 && form->IsBusy())
             form->StopSearch();
@@ -290,8 +286,8 @@ TEST_F(KombiSucheTest, SubstitutionHitShowsItsChainAndOpensItsPlace)
         items.GetRecord(0)->ValueOrEmpty(u"SI_MATNR"_s), TFormKombiSuche::SearchFieldName));
     form->ClickStart();
     ASSERT_GT(form->HitCounts().value(u"ImgSubst"_s), 0);
-    EXPECT_EQ(form->InfoText(),
-        u"%1 Bauteile gefunden"_s.arg(form->HitCounts().value(u"ImgSubst"_s)));
+    EXPECT_EQ(
+        form->InfoText(), u"%1 Bauteile gefunden"_s.arg(form->HitCounts().value(u"ImgSubst"_s)));
 
     EXPECT_TRUE(form->SearchResult->isHidden());
     form->ResultGrid()->Grid()->SelectRow(0);

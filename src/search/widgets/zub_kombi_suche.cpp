@@ -150,8 +150,8 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
 
     for (QWidget *row : { pnlSearch, pnlCatalog, pnlDocu, pnlEDocu })
         leftLayout->addWidget(row);
-    for (QWidget *edit : std::initializer_list<QWidget *> {
-             EditSearch, cbxCatalogRoot, cbxDokuRoot, cbxEDocuRoot })
+    for (QWidget *edit :
+        std::initializer_list<QWidget *> { EditSearch, cbxCatalogRoot, cbxDokuRoot, cbxEDocuRoot })
         edit->setFixedWidth(Scaled(300));
 
     PanelTopClient = new QWidget(PanelOben);
@@ -222,11 +222,10 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
     });
     connect(OKBtn, &QPushButton::clicked, this, &TFormKombiSuche::StartClicked);
     connect(btn_order, &QPushButton::clicked, this, [this] { Order(true); });
-    connect(cbxCatalogRoot, &TQKButtonEdit::ButtonClicked, this,
-        &TFormKombiSuche::ChooseCatalogRoot);
+    connect(
+        cbxCatalogRoot, &TQKButtonEdit::ButtonClicked, this, &TFormKombiSuche::ChooseCatalogRoot);
     connect(cbxDokuRoot, &TQKButtonEdit::ButtonClicked, this, &TFormKombiSuche::ChooseDocuScope);
-    connect(cbxEDocuRoot, &TQKButtonEdit::ButtonClicked, this,
-        &TFormKombiSuche::ChooseEDocuScope);
+    connect(cbxEDocuRoot, &TQKButtonEdit::ButtonClicked, this, &TFormKombiSuche::ChooseEDocuScope);
 
     m_partsEngine->OnFound = [this](TZubPartsSearch &, const QString &kVari, const QString &kVer,
                                  const QString &kLfdnr) {
@@ -421,9 +420,10 @@ void TFormKombiSuche::DatabaseStateChanged()
     EditSearch->clear();
     const bool connected = DatabaseConnected();
     TZubConfig *config = SafeConfig();
-    m_wordsInContext
-        = config && config->ReadBool(u"DATABASE\\Suche\\WordsInContext"_s, false);
+    m_wordsInContext = config && config->ReadBool(u"DATABASE\\Suche\\WordsInContext"_s, false);
     cbxCatalogRoot->Button()->setEnabled(connected && bool(AssemblyPickerService()));
+    cbxDokuRoot->Button()->setEnabled(connected && bool(DokuPositionPicker()));
+    cbxEDocuRoot->Button()->setEnabled(connected);
     if (connected) {
         for (const TKind kind : { kCatalog, kDocumentation, kEDocu, kSubstitution }) {
             Engine(kind)->SetDatabase(SafeDbs());
@@ -443,8 +443,8 @@ void TFormKombiSuche::DatabaseStateChanged()
     UpdateButtons();
 }
 
-void TFormKombiSuche::DatabaseNotification(int kind, const QString &table,
-    TZubDbsBase *database, const QStringList &keyValues, const TZubRecord *record)
+void TFormKombiSuche::DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
+    const QStringList &keyValues, const TZubRecord *record)
 {
     TZubSuchWithSubst::DatabaseNotification(kind, table, database, keyValues, record);
     if (table == u"KATALOG"_s && DatabaseConnected()) {
@@ -528,8 +528,8 @@ void TFormKombiSuche::ShowCatalogRootText()
     if (m_resultFields[kCatalog]->Count() > 0 && database && database->IsConnected() && vis) {
         TZubConfig *config = SafeConfig();
         const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
-        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_catalogPath,
-            DatabaseLanguage(), uiLanguage, true, text, m_catalogVersion, m_catalogModule);
+        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_catalogPath, DatabaseLanguage(),
+            uiLanguage, true, text, m_catalogVersion, m_catalogModule);
     }
     cbxCatalogRoot->setText(text);
 }
@@ -542,8 +542,8 @@ void TFormKombiSuche::ChooseCatalogRoot()
     QString number = m_catalogPath.GetLastModule();
     QString version = m_catalogPath.GetLastVersion();
     QString caption;
-    if (!picker(number, version, caption, true, this, m_catalogModule, m_catalogVersion,
-            QString(), -1))
+    if (!picker(
+            number, version, caption, true, this, m_catalogModule, m_catalogVersion, QString(), -1))
         return;
     TNavigationPath path;
     path.AddModule(m_catalogModule, m_catalogVersion);
@@ -803,9 +803,9 @@ void TFormKombiSuche::ReadKindSearchFields(TKind kind)
     const QString language = DatabaseLanguage();
     for (int i = 0; i < m_kindSearchFields.Count(); ++i) {
         TStuecklistenFeld *field = m_kindSearchFields.GetFeld(i);
-        const TZubDataBaseField *described
-            = dictionary ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
-                         : nullptr;
+        const TZubDataBaseField *described = dictionary
+            ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
+            : nullptr;
         if (described && described->MultiLanguage) {
             field->MultiLanguage = true;
             field->Language = language;
