@@ -5,6 +5,7 @@
 
 #include "search/widgets/zub_kombi_suche.h"
 #include "search/zub_parts_search.h"
+#include "search/zub_subst_search.h"
 #include "schematics/zub_edocu_search.h"
 
 #include "catalogue/zub_dbs_exe.h"
@@ -250,6 +251,55 @@ TEST_F(KombiSucheTest, OnlyTheCombinedFieldNameIsAccepted)
     EXPECT_EQ(field, u"$$CombiSearchTab$$$$CombiSearchField$$"_s);
     EXPECT_TRUE(form->KnowsField(field));
     EXPECT_FALSE(form->KnowsField(u"MAT.M_MATNR"_s));
+}
+
+TEST_F(KombiSucheTest, RunningAValueWithJumpOpensTheFirstHit)
+{
+    SetActive(u"Documentation"_s, false);
+    const auto form = NewForm();
+    int openedParts = 0;
+    int openedSchematics = 0;
+    form->OnOpenPart = [&openedParts](QObject *) { ++openedParts; };
+    form->OnOpenSchematic = [&openedSchematics](QObject *) { ++openedSchematics; };
+    // the catalogue runs first, so the first row is a part
+    EXPECT_TRUE(form->SetSearchValueAndRun(true, u"Motor"_s, TFormKombiSuche::SearchFieldName));
+    ASSERT_GT(form->GetRowCount(), 0);
+    EXPECT_EQ(openedParts, 1);
+    EXPECT_EQ(openedSchematics, 0);
+    EXPECT_FALSE(form->JumpToFirst);
+
+    // nothing found: the jump waits for a later hit
+    EXPECT_TRUE(form->SetSearchValueAndRun(
+        true, u"NoSuchWordAnywhere"_s, TFormKombiSuche::SearchFieldName));
+    EXPECT_EQ(form->GetRowCount(), 0);
+    EXPECT_TRUE(form->JumpToFirst);
+}
+
+TEST_F(KombiSucheTest, CatalogueRootLimitsPartsAndSubstitutions)
+{
+    SetActive(u"Documentation"_s, false);
+    SetActive(u"EDocu"_s, false);
+    const auto form = NewForm();
+    ASSERT_TRUE(form->SetSearchValue(u"Motor"_s, TFormKombiSuche::SearchFieldName));
+    form->ClickStart();
+    const int everywhere = form->GetRowCount();
+    ASSERT_GT(everywhere, 0);
+    form->ResultGrid()->Grid()->SelectRow(0);
+    QString module;
+    QString version;
+    QString row;
+    ASSERT_TRUE(form->GetSelectedPart(module, version, row));
+
+    form->SetCatalogRoot(module, version, false);
+    EXPECT_EQ(form->GetRowCount(), 0) << "a new root clears the results";
+    EXPECT_FALSE(form->cbxCatalogRoot->isEnabled());
+    EXPECT_EQ(form->SubstEngine().NavigationPath().GetLastModule(), module);
+    QStringList root;
+    ASSERT_TRUE(form->GetRoot(root));
+    EXPECT_EQ(root, (QStringList { module, version }));
+    form->ClickStart();
+    EXPECT_GT(form->GetRowCount(), 0);
+    EXPECT_LT(form->GetRowCount(), everywhere);
 }
 
 TEST_F(KombiSucheTest, SubstitutionHitShowsItsChainAndOpensItsPlace)
