@@ -312,18 +312,6 @@ void GetPathToModule(TZubDbs &database, const QString &rootNumber, const QString
     net.GetPath(table);
 }
 
-bool IsScopeLostToFilter(TZubDbs &database, const QString &rootNumber, const QString &rootVersion,
-    const QString &scopeNumber, const QString &scopeVersion)
-{
-    if (!database.IsConnected() || !database.IsFilterActive()
-        || (scopeNumber == rootNumber && scopeVersion == rootVersion))
-        return false;
-    QString number = scopeNumber;
-    QString version = scopeVersion;
-    FindReachableModule(database, rootNumber, rootVersion, number, version);
-    return number != scopeNumber || version != scopeVersion;
-}
-
 void FindReachableModule(TZubDbs &database, const QString &rootNumber,
     const QString &rootVersion, QString &number, QString &version)
 {

@@ -151,12 +151,6 @@ void GetPathToModule(TZubDbs &database, const QString &rootNumber, const QString
 void FindReachableModule(TZubDbs &database, const QString &rootNumber,
     const QString &rootVersion, QString &number, QString &version);
 
-// True when the display filter is active and the search scope (an assembly
-// below the root) can no longer be reached from the root through rows the
-// filter shows: the scope then falls back to the root.
-bool IsScopeLostToFilter(TZubDbs &database, const QString &rootNumber, const QString &rootVersion,
-    const QString &scopeNumber, const QString &scopeVersion);
-
 // True when the assembly is the root or lies below it (with visibleOnly:
 // through rows the display filter shows), asked of the root's hierarchy
 // cache.

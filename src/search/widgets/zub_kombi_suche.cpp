@@ -4,7 +4,6 @@
 #include "search/widgets/zub_std_suche_doku.h"
 #include "search/zub_base_search.h"
 #include "search/zub_docu_search.h"
-#include "search/zub_module_hierarchie_net.h"
 #include "search/zub_page_configuration.h"
 #include "search/zub_parts_search.h"
 #include "search/zub_subst_search.h"
@@ -25,8 +24,6 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QApplication>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -205,11 +202,7 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
 
     TimerMouseEvent = new QTimer(this);
     TimerMouseEvent->setInterval(300);
-    connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(
-                OKBtn->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
-    });
+    connect(TimerMouseEvent, &QTimer::timeout, this, [this] { UpdateWaitCursor(OKBtn); });
 
     EditSearch->OnGetCompletions = [this](QStringList &values, const QString &table,
                                        const QString &field, const QString &text) {
@@ -459,10 +452,9 @@ void TFormKombiSuche::FilterChanged(QObject *sender)
     if (m_busy)
         StopSearch();
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    if (ScopeHiddenByFilter(m_catalogPath, m_catalogModule, m_catalogVersion))
+        SetCatalogRoot(m_catalogModule, m_catalogVersion, m_catalogEnabled);
     if (database && database->IsConnected() && database->IsFilterActive()) {
-        if (IsScopeLostToFilter(*database, m_catalogModule, m_catalogVersion,
-                m_catalogPath.GetLastModule(), m_catalogPath.GetLastVersion()))
-            SetCatalogRoot(m_catalogModule, m_catalogVersion, m_catalogEnabled);
         TDokuKapitelPosition adjusted = m_docuScope;
         AdjustPositionToFilter(*database, m_docuRoot, adjusted);
         if (!adjusted.IsEqual(m_docuScope)) {
@@ -536,20 +528,9 @@ void TFormKombiSuche::ShowCatalogRootText()
 
 void TFormKombiSuche::ChooseCatalogRoot()
 {
-    const TAssemblyPickerService &picker = AssemblyPickerService();
-    if (!picker)
-        return;
-    QString number = m_catalogPath.GetLastModule();
-    QString version = m_catalogPath.GetLastVersion();
     QString caption;
-    if (!picker(
-            number, version, caption, true, this, m_catalogModule, m_catalogVersion, QString(), -1))
+    if (!ChooseScopePath(m_catalogPath, m_catalogModule, m_catalogVersion, QString(), caption))
         return;
-    TNavigationPath path;
-    path.AddModule(m_catalogModule, m_catalogVersion);
-    if (number != m_catalogModule || version != m_catalogVersion)
-        path.AddModule(number, version);
-    m_catalogPath.Assign(&path);
     cbxCatalogRoot->setText(caption);
     m_partsEngine->SetRoot(m_catalogPath);
     m_substEngine->SetNavigationPath(m_catalogPath);
@@ -748,7 +729,7 @@ void TFormKombiSuche::DoSearch()
     OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
     for (const TKind kind : { kCatalog, kDocumentation, kEDocu, kSubstitution })
         Engine(kind)->Cancelled = false;
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetWaitCursor(true);
     OKBtn->setCursor(Qt::ArrowCursor);
 
     struct TEnd {
@@ -759,8 +740,7 @@ void TFormKombiSuche::DoSearch()
                 form->OnSearchEnd(form);
             form->m_busy = false;
             form->TimerMouseEvent->stop();
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
+            SetWaitCursor(false);
             form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
         }
     } end { this };

@@ -120,9 +120,7 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
     TimerMouseEvent->setInterval(300);
     connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
         FlushHits(true);
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(
-                OKBtn->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
+        UpdateWaitCursor(OKBtn);
     });
     connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
     connect(Btn_Clear, &QPushButton::clicked, this, [this] {
@@ -156,23 +154,7 @@ void TFormStdSuche::SetRoot(const QString &number, const QString &version, bool 
     const bool canChoose = scopeEnabled && bool(AssemblyPickerService());
     LabelSucheIn->setEnabled(canChoose);
     ComboSucheIn->setEnabled(canChoose);
-    QString text;
-    if (!m_creating && SafeConfig()) {
-        try {
-            text = GetRootNodeText();
-        } catch (const QKException &) {
-            text.clear();
-        }
-    }
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    TVisObject *vis = SafeVis();
-    if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
-        TZubConfig *config = SafeConfig();
-        const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
-        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_rootPath, DatabaseLanguage(),
-            uiLanguage, true, text, version, number);
-    }
-    ComboSucheIn->setText(text);
+    ComboSucheIn->setText(ScopeCaption(m_rootPath, number, version, m_creating));
     if (SafeDbs())
         m_engine->SetDatabase(SafeDbs());
     m_engine->SetRoot(m_rootPath);
@@ -191,22 +173,12 @@ bool TFormStdSuche::GetRoot(QStringList &root)
 
 void TFormStdSuche::ChooseScope()
 {
-    const TAssemblyPickerService &picker = AssemblyPickerService();
-    if (!picker)
-        return;
-    QString number = m_rootPath.GetLastModule();
-    QString version = m_rootPath.GetLastVersion();
-    QString caption;
     TZubConfig *config = SafeConfig();
     const QString language = config ? config->GetViewerLanguage() : QString();
-    if (!picker(number, version, caption, true, this, m_rootNumber, m_rootVersion, language, -1))
+    QString caption;
+    if (!ChooseScopePath(m_rootPath, m_rootNumber, m_rootVersion, language, caption))
         return;
     ComboSucheIn->setText(caption);
-    TNavigationPath path;
-    path.AddModule(m_rootNumber, m_rootVersion);
-    if (number != m_rootNumber || version != m_rootVersion)
-        path.AddModule(number, version);
-    m_rootPath.Assign(&path);
     m_engine->SetRoot(m_rootPath);
 }
 
@@ -215,17 +187,7 @@ void TFormStdSuche::ChooseScope()
 bool TFormStdSuche::SetSearchValue(const QString &value, const QString &name)
 {
     ClearFields();
-    const QString table = name.section(u'.', 0, 0);
-    const QString field = name.section(u'.', 1);
-    for (const TSearchEditor &entry : m_editors) {
-        const TStuecklistenFeld *searchField = m_searchFields.GetFeld(entry.Index);
-        if (entry.Editor && searchField->GetTableName() == table
-            && searchField->GetFieldName() == field) {
-            entry.Editor->SetValue(value);
-            return true;
-        }
-    }
-    return false;
+    return PutSearchValue(value, name);
 }
 
 bool TFormStdSuche::SetSearchValueAndRun(bool jump, const QString &value, const QString &name)
@@ -309,20 +271,7 @@ void TFormStdSuche::ReadFields()
     const QWidget *last = languageRow ? static_cast<QWidget *>(ComboSucheInSprache) : ComboSucheIn;
     PanelOben->setMinimumHeight(
         last->y() + last->height() + Scaled(12) + PanelButtons->sizeHint().height());
-    PlaceHint();
-}
-
-void TFormStdSuche::PlaceHint()
-{
-    int right = 0;
-    for (const TSearchEditor &entry : m_editors)
-        if (QWidget *control = EditControlGetControl(entry.Editor))
-            right = std::max(right, control->x() + control->width());
-    right = std::max(right, ComboSucheIn->x() + ComboSucheIn->width());
-    const int left = right + Scaled(16);
-    const int width = std::max(1, InnerPanel()->width() - left - Scaled(16));
-    const int height = std::max(1, InnerPanel()->height() - Scaled(8) - Scaled(16));
-    lblHint->setGeometry(left, Scaled(8), width, height);
+    PlaceHintLabel(lblHint);
 }
 
 void TFormStdSuche::DatabaseStateChanged()
@@ -353,12 +302,8 @@ void TFormStdSuche::FilterChanged(QObject *sender)
     TZubSuchFormWithResultGrid::FilterChanged(sender);
     if (m_busy)
         StopSearch();
-    // a scope the filter now hides falls back to the nearest reachable
-    // assembly; when that is not the scope, to the kept root
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    if (database
-        && IsScopeLostToFilter(*database, m_rootNumber, m_rootVersion,
-            m_rootPath.GetLastModule(), m_rootPath.GetLastVersion()))
+    // a scope the filter now hides falls back to the kept root
+    if (ScopeHiddenByFilter(m_rootPath, m_rootNumber, m_rootVersion))
         SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
     UpdateButtons();
     ClearResults();
@@ -371,15 +316,14 @@ void TFormStdSuche::BusyOn()
 {
     m_busy = true;
     TimerMouseEvent->start();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetWaitCursor(true);
 }
 
 void TFormStdSuche::BusyOff()
 {
     m_busy = false;
     TimerMouseEvent->stop();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    SetWaitCursor(false);
 }
 
 void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)
@@ -551,9 +495,7 @@ void TFormStdSuche::SetActive(bool active)
     TZubSuchFormWithResultGrid::SetActive(active);
     if (!active || m_editors.empty())
         return;
-    if (QWidget *first = EditControlGetControl(m_editors.front().Editor))
-        first->setFocus();
-    PanelScroll->ensureVisible(0, 0);
+    FocusFirstEditor();
     FitEditorArea();
     UpdateButtons();
 }

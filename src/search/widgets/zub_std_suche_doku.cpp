@@ -147,11 +147,7 @@ TFormStdSucheDoku::TFormStdSucheDoku(QWidget *owner)
 
     TimerMouseEvent = new QTimer(this);
     TimerMouseEvent->setInterval(300);
-    connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(
-                OKBtn->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
-    });
+    connect(TimerMouseEvent, &QTimer::timeout, this, [this] { UpdateWaitCursor(OKBtn); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
     connect(Btn_Clear, &QPushButton::clicked, this, [this] {
         ClearFields();
@@ -303,14 +299,7 @@ void TFormStdSucheDoku::FilterChanged(QObject *sender)
 
 void TFormStdSucheDoku::PlaceHint()
 {
-    int right = 0;
-    for (const TSearchEditor &entry : m_editors)
-        if (QWidget *control = EditControlGetControl(entry.Editor))
-            right = std::max(right, control->x() + control->width());
-    right = std::max(right, ComboSucheIn->x() + ComboSucheIn->width());
-    const int left = right + Scaled(16);
-    lblHint->setGeometry(left, Scaled(8), std::max(1, InnerPanel()->width() - left - Scaled(16)),
-        std::max(1, InnerPanel()->height() - Scaled(8) - Scaled(16)));
+    PlaceHintLabel(lblHint);
 }
 
 // --- the search -----------------------------------------------------------------------------
@@ -331,15 +320,14 @@ void TFormStdSucheDoku::DoSearch()
 
     m_busy = true;
     TimerMouseEvent->start();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetWaitCursor(true);
     struct TEnd {
         TFormStdSucheDoku *form;
         ~TEnd()
         {
             form->m_busy = false;
             form->TimerMouseEvent->stop();
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
+            SetWaitCursor(false);
             form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
             if (form->OnSearchEnd)
                 form->OnSearchEnd(form);
@@ -461,9 +449,7 @@ void TFormStdSucheDoku::SetActive(bool active)
     TZubSuchFormWithResultGrid::SetActive(active);
     if (!active || m_editors.empty())
         return;
-    if (QWidget *first = EditControlGetControl(m_editors.front().Editor))
-        first->setFocus();
-    PanelScroll->ensureVisible(0, 0);
+    FocusFirstEditor();
     FitEditorArea();
     UpdateButtons();
 }
