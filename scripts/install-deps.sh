@@ -10,6 +10,9 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the start picture's sound (built silent without it)
     qt6-multimedia-dev
+    # the media player behind Qt Multimedia: playbin and the common decoders
+    # (without them the player cannot even be created)
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     # tests
     libgtest-dev libgmock-dev fonts-dejavu-core
     # benchmarks (scripts/bench.sh reads their JSON output with jq)

@@ -6,6 +6,7 @@
 
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_main_window_services.h"
+#include "app/widgets/zub_parts_list_page.h"
 #include "app/zub_catalog_structure.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -366,3 +367,30 @@ TEST_F(AfterOpenTest, RelatedInfo_GetsTheCatalogueRootFilledIn)
 }
 
 } // namespace
+
+TEST_F(AfterOpenTest, StructurePages_StartAtTheirEntries)
+{
+    RegisterCatalogPages();
+    Start(false);
+    FinishStart();
+    ASSERT_TRUE(window->IsCatalogueOpen());
+    bool sawCatalogue = false;
+    bool sawDocumentation = false;
+    for (const auto &page : window->Pages()) {
+        if (auto *parts = qobject_cast<TMainPartsListPage *>(page->Form.data())) {
+            QString assembly;
+            QString version;
+            ASSERT_TRUE(parts->GetCurrentModule(assembly, version));
+            EXPECT_EQ(assembly, page->Key1) << "the page shows its root assembly";
+            EXPECT_GT(parts->DrawingCount(), 0);
+            sawCatalogue = true;
+        } else if (auto *docu = qobject_cast<TMainDokuPage *>(page->Form.data())) {
+            TDokuKapitelPosition start;
+            docu->GetStartPosition(start);
+            EXPECT_EQ(start.GetKnoten(), page->Key1) << "the page starts at its chapter";
+            sawDocumentation = true;
+        }
+    }
+    EXPECT_TRUE(sawCatalogue);
+    EXPECT_TRUE(sawDocumentation);
+}

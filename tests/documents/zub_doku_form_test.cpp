@@ -11,6 +11,7 @@
 
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "zub_doku_view_fixture.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -26,14 +27,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString NewProject(const QString &folder)
-{
-    const QString project = folder + u"/project.qkk"_s;
-    zubtest::WriteBytes(project,
-        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\">"
-                          "</VANDREL>\n"));
-    return project;
-}
+using dokutest::Enciphered;
 
 // Status line and body of one GET.
 std::pair<int, QByteArray> Get(const QString &url)
@@ -54,18 +48,6 @@ std::pair<int, QByteArray> Get(const QString &url)
     return { all.split(' ').value(1).toInt(), end < 0 ? QByteArray() : all.mid(end + 4) };
 }
 
-QByteArray Enciphered(const QByteArray &plain, const QString &key)
-{
-    QByteArray source = plain;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray cipher;
-    QBuffer out(&cipher);
-    out.open(QIODevice::WriteOnly);
-    EncryptStream(&in, &out, key);
-    return cipher;
-}
-
 class TTestDokuView : public TZubDokuForm
 {
 public:
@@ -83,25 +65,19 @@ public:
     QAction *second;
 };
 
-class DokuForm : public ::testing::Test
+class DokuForm : public dokutest::TDokuViewTest
 {
 protected:
+    DokuForm()
+        : TDokuViewTest(u"h2-pass"_s, u"/pool"_s)
+    {
+    }
     void SetUp() override
     {
-        m_folder = zubtest::NewFolder();
-        ASSERT_TRUE(m_config.OpenConfigFile(NewProject(m_folder), true));
-        m_config.WriteString(u"DATABASE\\Doku\\PDFPath"_s, m_folder + u"/pool"_s);
+        TDokuViewTest::SetUp();
         m_view.SetConfig(&m_config);
-        TZubDokuForm::SetDocumentKeySource([](TZubDokuForm &) { return u"h2-pass"_s; });
-    }
-    void TearDown() override
-    {
-        TZubDokuForm::SetDocumentKeySource({});
-        ShutDownDokuServer();
     }
 
-    QString m_folder;
-    TZubConfigExe m_config;
     TTestDokuView m_view;
 };
 

@@ -10,6 +10,7 @@
 #include "support/zub_test_clock.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "zub_doku_view_fixture.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -26,6 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+using dokutest::Enciphered;
 
 struct THttpReply {
     int status = 0;
@@ -84,18 +87,6 @@ QByteArray TargetOf(const QString &url)
 QByteArray Sha256(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-QByteArray Enciphered(const QByteArray &plain, const QString &key)
-{
-    QByteArray source = plain;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray cipher;
-    QBuffer out(&cipher);
-    out.open(QIODevice::WriteOnly);
-    EncryptStream(&in, &out, key);
-    return cipher;
 }
 
 QByteArray Pattern(int size)

@@ -13,6 +13,7 @@
 
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "zub_doku_view_fixture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,26 +36,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString NewProject(const QString &folder)
-{
-    const QString project = folder + u"/project.qkk"_s;
-    zubtest::WriteBytes(project,
-        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\">"
-                          "</VANDREL>\n"));
-    return project;
-}
-
-QByteArray Enciphered(const QByteArray &plain, const QString &key)
-{
-    QByteArray source = plain;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray cipher;
-    QBuffer out(&cipher);
-    out.open(QIODevice::WriteOnly);
-    EncryptStream(&in, &out, key);
-    return cipher;
-}
+using dokutest::Enciphered;
 
 // A temporary folder of this test alone (other tests may run beside it) and
 // what it holds.
@@ -104,42 +86,15 @@ protected:
     }
 };
 
-class DokuViews : public ::testing::Test
+class DokuViews : public dokutest::TDokuViewTest
 {
 protected:
-    void SetUp() override
-    {
-        m_folder = zubtest::NewFolder();
-        ASSERT_TRUE(m_config.OpenConfigFile(NewProject(m_folder), true));
-        m_config.WriteString(u"DATABASE\\Doku\\PDFPath"_s, m_folder);
-        TZubDokuForm::SetDocumentKeySource([](TZubDokuForm &) { return u"doc-key"_s; });
-        SetDokuLinkParameterParser([this](bool, const QString &text) {
-            m_sent.append(text);
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        TZubDokuForm::SetDocumentKeySource({});
-        SetDokuLinkParameterParser({});
-        ShutDownDokuServer();
-    }
-    QString Write(const QString &name, const QByteArray &bytes)
-    {
-        const QString file = m_folder + u'/' + name;
-        zubtest::WriteBytes(file, bytes);
-        return file;
-    }
     template <class View> void Show(View &view, const QString &file)
     {
         view.SetConfig(&m_config);
         ASSERT_TRUE(view.LoadFile(file));
         view.ShowDocument();
     }
-
-    QString m_folder;
-    TZubConfigExe m_config;
-    QStringList m_sent;
 };
 
 // An RTF of five pages, each starting with "Page n" and long enough to scroll.

@@ -12,6 +12,7 @@
 
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "zub_doku_view_fixture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -41,6 +42,8 @@ extern "C" const char *__asan_default_options()
 
 namespace
 {
+
+using dokutest::Enciphered;
 
 // Before the application starts: the browser's sandbox cannot run as root.
 const bool g_browserSetUp = [] {
@@ -89,27 +92,6 @@ QVariant RunJs(QWebEngineView &browser, const QString &script)
     return result;
 }
 
-QString NewProject(const QString &folder)
-{
-    const QString project = folder + u"/project.qkk"_s;
-    zubtest::WriteBytes(project,
-        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\">"
-                          "</VANDREL>\n"));
-    return project;
-}
-
-QByteArray Enciphered(const QByteArray &plain, const QString &key)
-{
-    QByteArray source = plain;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray cipher;
-    QBuffer out(&cipher);
-    out.open(QIODevice::WriteOnly);
-    EncryptStream(&in, &out, key);
-    return cipher;
-}
-
 class TTestIEView : public TFormIEViewer
 {
 public:
@@ -123,20 +105,12 @@ protected:
     }
 };
 
-class BrowserView : public ::testing::Test
+class BrowserView : public dokutest::TDokuViewTest
 {
 protected:
     void SetUp() override
     {
-        m_folder = zubtest::NewFolder();
-        ASSERT_TRUE(m_config.OpenConfigFile(NewProject(m_folder), true));
-        m_config.WriteString(u"DATABASE\\Doku\\PDFPath"_s, m_folder);
-        TZubDokuForm::SetDocumentKeySource([](TZubDokuForm &) { return u"doc-key"_s; });
-        SetDokuLinkParameterParser([this](bool, const QString &text) {
-            m_sent.append(text);
-            m_waiter->Done();
-            return true;
-        });
+        TDokuViewTest::SetUp();
         SetDokuShellOpener([this](const QUrl &url) {
             m_opened.append(url);
             m_waiter->Done();
@@ -145,17 +119,11 @@ protected:
     }
     void TearDown() override
     {
-        TZubDokuForm::SetDocumentKeySource({});
-        SetDokuLinkParameterParser({});
         SetDokuShellOpener({});
-        ShutDownDokuServer();
+        TDokuViewTest::TearDown();
     }
-    QString Write(const QString &name, const QByteArray &bytes)
-    {
-        const QString file = m_folder + u'/' + name;
-        zubtest::WriteBytes(file, bytes);
-        return file;
-    }
+    void LinkSent() override { m_waiter->Done(); }
+
     // Shows the file and waits until the page is complete.
     void Show(TTestIEView &view, const QString &file)
     {
@@ -179,9 +147,6 @@ protected:
         m_waiter = &m_idle;
     }
 
-    QString m_folder;
-    TZubConfigExe m_config;
-    QStringList m_sent;
     QList<QUrl> m_opened;
     TWaiter m_idle;
     TWaiter *m_waiter = &m_idle;

@@ -13,6 +13,7 @@
 
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "zub_doku_view_fixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -106,22 +107,13 @@ QByteArray PdfWithLinks(const QStringList &urls)
     return pdf;
 }
 
-QString NewProject(const QString &folder)
-{
-    const QString project = folder + u"/project.qkk"_s;
-    zubtest::WriteBytes(project,
-        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\">"
-                          "</VANDREL>\n"));
-    return project;
-}
-
 class PdfReaderView : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         m_folder = zubtest::NewFolder();
-        ASSERT_TRUE(m_config.OpenConfigFile(NewProject(m_folder), true));
+        ASSERT_TRUE(m_config.OpenConfigFile(dokutest::NewProject(m_folder), true));
         m_pool = m_folder + u"/pool"_s;
         QDir().mkpath(m_pool);
         m_config.WriteString(u"DATABASE\\Doku\\PDFPath"_s, m_pool);

@@ -4,6 +4,7 @@
 
 #include "search/zub_search_index.h"
 
+#include "answering_sink.h"
 #include "search_index_crc.h"
 #include "search_index_fixture.h"
 
@@ -184,25 +185,6 @@ TEST_F(SearchIndexH2, Cancel_EndsTheBuildAndClearsTheGuard)
     EXPECT_EQ(cat->KeyValue(u"SearchIndexCreateIdentifier"_s), QString());
     EXPECT_TRUE(cat->Pairs().empty());
 }
-
-// Answers every question with its button and counts them.
-class TAnsweringSink : public IQKMessageSink
-{
-public:
-    explicit TAnsweringSink(int answer)
-        : m_answer(answer)
-    {
-    }
-    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
-    {
-        Texts.append(text);
-        return m_answer;
-    }
-    QStringList Texts;
-
-private:
-    int m_answer;
-};
 
 TEST_F(SearchIndexH2, Mode2_AsksBeforeTakingOverARunningBuild)
 {

@@ -4,7 +4,10 @@
 #include "app/zub_link_commands.h"
 #include "documents/widgets/zub_doku_viewer_factory.h"
 #include "documents/widgets/zub_links_to_doku.h"
+#include "partslist/widgets/zub_tree_view.h"
 #include "ui/widgets/zub_form_utils.h"
+
+using namespace Qt::StringLiterals;
 
 TMainPartsListPage::TMainPartsListPage(QWidget *owner)
     : TFormTreeImageView(owner)
@@ -148,6 +151,35 @@ bool TMainDokuPage::CanPrintDocument()
     return TFormStdDoku::CanPrintDocument();
 }
 
+TZubViewerForm *CreateStructurePartsListPage(const TCatalogPageRequest &request, QWidget *owner)
+{
+    auto *page = new TMainPartsListPage(owner);
+    page->LoadSettings(true);
+    if (page->Tree() != nullptr)
+        page->Tree()->SetShowUpdateMarks(request.UpdateMarks);
+    const QString root = request.Key1.isEmpty() ? u"0"_s : request.Key1;
+    page->SetRoot(root, request.Key2);
+    page->ShowModule(root, request.Key2, 0, false);
+    return page;
+}
+
+TZubViewerForm *CreateStructureDokuPage(const TCatalogPageRequest &request, QWidget *owner)
+{
+    auto *page = new TMainDokuPage(owner);
+    page->SetNotesEnabled(true);
+    page->SetShowUpdateMarks(request.UpdateMarks);
+    page->SetUseFilter(true);
+    page->SetHideEmptyChapters(request.HideEmptyDocuNodes);
+    TDokuKapitelPosition start;
+    const QString node = request.Key1.isEmpty() ? u"0"_s : request.Key1;
+    if (request.Key3.isEmpty())
+        start.SetNode(request.Language, node, request.Key2);
+    else
+        start.SetEntry(request.Language, node, request.Key2, request.Key3);
+    page->ShowPosition(start);
+    return page;
+}
+
 void RegisterCatalogPages()
 {
     RegisterStdDokuPage();
@@ -168,6 +200,19 @@ void RegisterCatalogPages()
         [](const QString &module, const QString &version, const QString &sheet) {
             LinkToModuleSheet(false, module, version, sheet);
         });
+    // a page of the catalogue structure starts at its entry: the parts-list
+    // page at its root assembly, the documentation page at its chapter
+    MainWindowFactories().structurePage
+        = [](const TCatalogPageRequest &request, QWidget *owner) -> TZubViewerForm * {
+        switch (request.Kind) {
+        case TMainPageKind::PartsList:
+            return CreateStructurePartsListPage(request, owner);
+        case TMainPageKind::Documentation:
+            return CreateStructureDokuPage(request, owner);
+        default:
+            return nullptr;
+        }
+    };
     MainWindowFactories().catalogPage = [](TMainPageKind kind, QWidget *owner) -> TZubViewerForm * {
         switch (kind) {
         case TMainPageKind::PartsList:

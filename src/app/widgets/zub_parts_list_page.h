@@ -64,4 +64,11 @@ public:
 
 // Fills the main window's page factories with the pages that exist: the
 // parts-list and documentation pages, the single-document window.
+struct TCatalogPageRequest;
+
+// The pages of structure entries, configured and at their start: the parts-list
+// page at its root assembly, the documentation page at its chapter.
+TZubViewerForm *CreateStructurePartsListPage(const TCatalogPageRequest &request, QWidget *owner);
+TZubViewerForm *CreateStructureDokuPage(const TCatalogPageRequest &request, QWidget *owner);
+
 void RegisterCatalogPages();

@@ -33,6 +33,8 @@
 #include "foundation/system/zub_system_folders.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "schematics/zub_edocu_mechanik_links.h"
+#include "app/widgets/zub_system_info_form.h"
+#include "search/widgets/zub_create_search_index.h"
 #include "search/widgets/zub_page_configuration_edit.h"
 #include "search/widgets/zub_search_form_services.h"
 #include "search/widgets/zub_std_suche_doku.h"
@@ -155,6 +157,10 @@ void RegisterProgramServices()
         return LinkToChapterEntry(true, language, node, version, lfdNr);
     });
     RegisterSearchPageWidgets();
+    // the system information's "build search index" link opens the wizard
+    SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
+        ShowCreateSearchIndexDialog(owner, mode != 0);
+    });
 }
 
 // The service: the main window is made but never shown; the service

@@ -1,7 +1,6 @@
 #include "documents/widgets/zub_html_viewer.h"
 
 #include "ui/zub_translate.h"
-#include "ui/widgets/zub_embed_panel.h"
 #include "documents/zub_doku_link_target.h"
 
 #include <QAction>
@@ -75,21 +74,11 @@ QVariant TDokuTextBrowser::loadResource(int type, const QUrl &name)
 }
 
 TFormHTMLViewer::TFormHTMLViewer(QWidget *owner)
-    : TZubDokuForm(owner)
+    : TZubTextDokuForm(owner)
 {
     setObjectName(u"FormHTMLViewer"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_bar = CreateDokuToolBar(this, false);
-    layout->addWidget(m_bar.bar);
-    PanelMain = new QWidget(this);
-    PanelMain->setObjectName(u"PanelMain"_s);
-    auto *panelLayout = new QVBoxLayout(PanelMain);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
     FrameViewer = new TDokuTextBrowser(*this, PanelMain);
     FrameViewer->setObjectName(u"FrameViewer"_s);
-    FrameViewer->setOpenLinks(false);
-    FrameViewer->setOpenExternalLinks(false);
     FrameViewer->setTextInteractionFlags(Qt::TextBrowserInteraction);
     QPalette palette = FrameViewer->palette();
     palette.setColor(QPalette::Base, Qt::white);
@@ -97,30 +86,11 @@ TFormHTMLViewer::TFormHTMLViewer(QWidget *owner)
     const QString fontName = GetTranslationFontName();
     if (!fontName.isEmpty())
         FrameViewer->document()->setDefaultFont(QFont(fontName));
-    panelLayout->addWidget(FrameViewer);
-    layout->addWidget(PanelMain, 1);
-    TakeOwnToolBar();
-
-    connect(FrameViewer, &QTextBrowser::anchorClicked, this, &TFormHTMLViewer::LinkClicked);
-    connect(m_bar.btnCopy, &QAction::triggered, this, &TFormHTMLViewer::CopyClick);
-    connect(m_bar.btnPrint, &QAction::triggered, this, &TFormHTMLViewer::PrintClick);
-    new TDokuKeyGuard(FrameViewer, [this] { return PrintEnabled() && IsPrintAllowed(); },
-        [this] { m_bar.btnCopy->trigger(); }, [this] { m_bar.btnPrint->trigger(); });
-
-    m_bar.btnPrint->setEnabled(IsPrinterInstalled());
-    if (!IsPrintAllowed()) {
-        m_bar.bar->hide();
-        FrameViewer->setContextMenuPolicy(Qt::NoContextMenu);
-    }
+    AttachTextView(FrameViewer, [this] { return PrintEnabled() && IsPrintAllowed(); });
     InitForm();
 }
 
 TFormHTMLViewer::~TFormHTMLViewer() = default;
-
-void TFormHTMLViewer::EmbedInto(QWidget *parent)
-{
-    EmbedPanel(PanelMain, parent ? parent : this);
-}
 
 void TFormHTMLViewer::ShowDocument()
 {
@@ -257,27 +227,9 @@ void TFormHTMLViewer::PrintClick()
         PrintDocument(true, 0);
 }
 
-void TFormHTMLViewer::HideView()
-{
-    PanelMain->hide();
-}
-
-void TFormHTMLViewer::ShowView()
-{
-    PanelMain->show();
-}
-
-void TFormHTMLViewer::SetToolBarVisible(bool visible)
-{
-    m_bar.bar->setVisible(visible);
-}
-
 bool TFormHTMLViewer::SetPrintEnabled(bool enabled)
 {
-    const bool result = TZubDokuForm::SetPrintEnabled(enabled);
-    if (!IsPrintAllowed())
-        m_bar.bar->hide();
-    m_bar.btnPrint->setEnabled(enabled && IsPrinterInstalled());
+    const bool result = TZubTextDokuForm::SetPrintEnabled(enabled);
     m_bar.btnCopy->setEnabled(enabled);
     FrameViewer->setContextMenuPolicy(enabled && IsPrintAllowed() ? Qt::DefaultContextMenu : Qt::NoContextMenu);
     return result;

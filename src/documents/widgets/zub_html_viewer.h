@@ -5,8 +5,7 @@
 // itself, hands other documents to the view base and catalogue links to the
 // main window.
 
-#include "documents/widgets/zub_doku_form.h"
-#include "documents/widgets/zub_doku_view_parts.h"
+#include "documents/widgets/zub_doku_text_view.h"
 
 #include <QTextBrowser>
 
@@ -27,7 +26,7 @@ private:
     TFormHTMLViewer &m_view;
 };
 
-class TFormHTMLViewer : public TZubDokuForm
+class TFormHTMLViewer : public TZubTextDokuForm
 {
     Q_OBJECT
 
@@ -35,13 +34,9 @@ public:
     explicit TFormHTMLViewer(QWidget *owner = nullptr);
     ~TFormHTMLViewer() override;
 
-    void EmbedInto(QWidget *parent) override;
     void ShowDocument() override;
     bool CanPrint() override { return true; }
     void PrintDocument(bool withDialog, int option) override;
-    void HideView() override;
-    void ShowView() override;
-    void SetToolBarVisible(bool visible) override;
     bool SetPrintEnabled(bool enabled) override;
     bool GetCurrentPosition(QString &position) override;
     void CollectHitPositions(const QString &word, QStringList &positions) override;
@@ -57,8 +52,6 @@ public:
     bool ReadLocalFile(const QString &fileName, QByteArray &bytes);
 
     QTextBrowser *Browser() const { return FrameViewer; }
-    QAction *PrintButton() const { return m_bar.btnPrint; }
-    QAction *CopyButton() const { return m_bar.btnCopy; }
 
 protected:
     // Hands a linked document to the view base; a seam for tests.
@@ -67,14 +60,12 @@ protected:
     virtual bool OpenExternal(const QUrl &url);
 
 private:
-    void LinkClicked(const QUrl &url);
+    void LinkClicked(const QUrl &url) override;
     void LoadPage(const QString &fileName, const QString &anchor);
-    void CopyClick();
-    void PrintClick();
+    void CopyClick() override;
+    void PrintClick() override;
 
-    QWidget *PanelMain;
     TDokuTextBrowser *FrameViewer;
-    TDokuToolBar m_bar;
     QString m_shownFile;
     QString m_pageFile;
     QString m_lastWord;

@@ -2,7 +2,6 @@
 
 #include "documents/widgets/zub_rtf_reader.h"
 #include "foundation/system/zub_environment.h"
-#include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -65,45 +64,16 @@ QString ItemText(const QTextDocument &document, int position)
 } // namespace
 
 TFormRTFViewer::TFormRTFViewer(QWidget *owner)
-    : TZubDokuForm(owner)
+    : TZubTextDokuForm(owner)
 {
     setObjectName(u"FormRTFViewer"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_bar = CreateDokuToolBar(this, false);
-    layout->addWidget(m_bar.bar);
-    PanelMain = new QWidget(this);
-    PanelMain->setObjectName(u"PanelMain"_s);
-    auto *panelLayout = new QVBoxLayout(PanelMain);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
     m_richView = new QTextBrowser(PanelMain);
     m_richView->setObjectName(u"RichView"_s);
-    m_richView->setOpenLinks(false);
-    m_richView->setOpenExternalLinks(false);
-    panelLayout->addWidget(m_richView);
-    layout->addWidget(PanelMain, 1);
-    TakeOwnToolBar();
-
-    connect(m_richView, &QTextBrowser::anchorClicked, this, &TFormRTFViewer::LinkClicked);
-    connect(m_bar.btnCopy, &QAction::triggered, this, &TFormRTFViewer::CopyClick);
-    connect(m_bar.btnPrint, &QAction::triggered, this, &TFormRTFViewer::PrintClick);
-    new TDokuKeyGuard(m_richView, [this] { return IsPrintAllowed(); },
-        [this] { m_bar.btnCopy->trigger(); }, [this] { m_bar.btnPrint->trigger(); });
-
-    m_bar.btnPrint->setEnabled(IsPrinterInstalled());
-    if (!IsPrintAllowed()) {
-        m_bar.bar->hide();
-        m_richView->setContextMenuPolicy(Qt::NoContextMenu);
-    }
+    AttachTextView(m_richView, [this] { return IsPrintAllowed(); });
     InitForm();
 }
 
 TFormRTFViewer::~TFormRTFViewer() = default;
-
-void TFormRTFViewer::EmbedInto(QWidget *parent)
-{
-    EmbedPanel(PanelMain, parent ? parent : this);
-}
 
 QSizeF TFormRTFViewer::PageSize()
 {
@@ -322,30 +292,6 @@ void TFormRTFViewer::PrintClick()
 {
     if (IsPrintAllowed())
         PrintDocument(true, 0);
-}
-
-void TFormRTFViewer::HideView()
-{
-    PanelMain->hide();
-}
-
-void TFormRTFViewer::ShowView()
-{
-    PanelMain->show();
-}
-
-void TFormRTFViewer::SetToolBarVisible(bool visible)
-{
-    m_bar.bar->setVisible(visible);
-}
-
-bool TFormRTFViewer::SetPrintEnabled(bool enabled)
-{
-    const bool result = TZubDokuForm::SetPrintEnabled(enabled);
-    if (!IsPrintAllowed())
-        m_bar.bar->hide();
-    m_bar.btnPrint->setEnabled(enabled && IsPrinterInstalled());
-    return result;
 }
 
 #include "moc_zub_rtf_viewer.cpp"

@@ -5,8 +5,7 @@
 // not installed, lays it out in pages for page anchors, follows hyperlinks
 // and finds search words.
 
-#include "documents/widgets/zub_doku_form.h"
-#include "documents/widgets/zub_doku_view_parts.h"
+#include "documents/widgets/zub_doku_text_view.h"
 
 #include <QList>
 #include <QSizeF>
@@ -14,7 +13,7 @@
 class QTextBrowser;
 class QTextDocument;
 
-class TFormRTFViewer : public TZubDokuForm
+class TFormRTFViewer : public TZubTextDokuForm
 {
     Q_OBJECT
 
@@ -22,14 +21,9 @@ public:
     explicit TFormRTFViewer(QWidget *owner = nullptr);
     ~TFormRTFViewer() override;
 
-    void EmbedInto(QWidget *parent) override;
     void ShowDocument() override;
     bool CanPrint() override { return !m_shownFile.isEmpty(); }
     void PrintDocument(bool withDialog, int option) override;
-    void HideView() override;
-    void ShowView() override;
-    void SetToolBarVisible(bool visible) override;
-    bool SetPrintEnabled(bool enabled) override;
     bool GetCurrentPosition(QString &position) override;
     void CollectHitPositions(const QString &word, QStringList &positions) override;
     void GoToHitPosition(const QString &position) override;
@@ -45,8 +39,6 @@ public:
     int PageStart(int page) const;
 
     QTextBrowser *RichView() const { return m_richView; }
-    QAction *PrintButton() const { return m_bar.btnPrint; }
-    QAction *CopyButton() const { return m_bar.btnCopy; }
     const QStringList &Hyperlinks() const { return m_hyperlinks; }
 
     // The page size the document is laid out in (pixels).
@@ -57,14 +49,12 @@ protected:
     virtual bool OpenLinked(const QString &target) { return OpenLinkedDocument(target); }
 
 private:
-    void LinkClicked(const QUrl &url);
+    void LinkClicked(const QUrl &url) override;
     void Paginate();
-    void CopyClick();
-    void PrintClick();
+    void CopyClick() override;
+    void PrintClick() override;
 
-    QWidget *PanelMain;
     QTextBrowser *m_richView;
-    TDokuToolBar m_bar;
     QStringList m_hyperlinks;
     QString m_shownFile;
     QList<int> m_pageStarts;

@@ -51,82 +51,30 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
 {
     setObjectName(u"FormStdSuche"_s);
     HistoryKind = 1;
-    QWidget *main = MainPanel();
-    auto *mainLayout = new QVBoxLayout(main);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = new QSplitter(Qt::Vertical, main);
-    Splitter1->setObjectName(u"Splitter1"_s);
-    mainLayout->addWidget(Splitter1);
-
-    PanelOben = new QWidget(Splitter1);
-    PanelOben->setObjectName(u"PanelOben"_s);
-    auto *obenLayout = new QVBoxLayout(PanelOben);
-    obenLayout->setContentsMargins(0, 0, 0, 0);
-    PanelButtons = new QWidget(PanelOben);
-    PanelButtons->setObjectName(u"PanelButtons"_s);
-    auto *buttons = new QHBoxLayout(PanelButtons);
-    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), PanelButtons);
-    OKBtn->setObjectName(u"OKBtn"_s);
-    Btn_Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), PanelButtons);
-    Btn_Clear->setObjectName(u"Btn_Clear"_s);
-    Btn_Order = new QPushButton(TranslateW(u"!!Bestellen"_s), PanelButtons);
-    Btn_Order->setObjectName(u"Btn_Order"_s);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(Btn_Clear);
-    buttons->addWidget(Btn_Order);
-    buttons->addStretch();
-
-    PanelScroll = new QScrollArea(PanelOben);
-    PanelScroll->setObjectName(u"PanelScroll"_s);
-    obenLayout->addWidget(PanelScroll);
-    obenLayout->addWidget(PanelButtons);
-    obenLayout->addStretch();
-    PanelButtons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-
-    LabHelper1 = new QLabel(PanelScroll);
-    LabHelper1->setFixedWidth(Scaled(140));
-    LabHelper1->hide();
-    Edit1 = new QLineEdit(PanelScroll);
-    Edit1->setGeometry(Scaled(156), Scaled(8), Scaled(200), Edit1->sizeHint().height());
-    Edit1->hide();
-    LabelSucheIn = new QLabel(TranslateW(u"!!Suche in"_s));
-    LabelSucheIn->setObjectName(u"LabelSucheIn"_s);
-    ComboSucheIn = new TQKButtonEdit;
-    ComboSucheIn->setObjectName(u"ComboSucheIn"_s);
-    ComboSucheIn->setReadOnly(true);
-    ComboSucheIn->SetButtonCaption(u"..."_s);
-    ComboSucheIn->SetButtonVisible(true);
-    ComboSucheIn->setFixedWidth(Scaled(300));
     LabelSucheInSprache = new QLabel(TranslateW(u"!!Suche in Sprache"_s));
     LabelSucheInSprache->setObjectName(u"LabelSucheInSprache"_s);
     ComboSucheInSprache = new TQKSprachSelect;
     ComboSucheInSprache->setObjectName(u"ComboSucheInSprache"_s);
-    AttachEditorArea(PanelScroll, main, LabelSucheInSprache, ComboSucheInSprache, ComboSucheIn,
-        LabelSucheIn);
-    lblHint = new QLabel(u"..."_s, InnerPanel());
-    lblHint->setObjectName(u"lblHint"_s);
-    lblHint->setWordWrap(true);
-    lblHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const TSearchPageParts parts = BuildSearchPage(
+        LabelSucheInSprache, ComboSucheInSprache, true, [this] { FlushHits(true); });
+    Splitter1 = parts.Splitter;
+    PanelOben = parts.Upper;
+    PanelButtons = parts.Buttons;
+    OKBtn = parts.Start;
+    Btn_Clear = parts.Clear;
+    Btn_Order = new QPushButton(TranslateW(u"!!Bestellen"_s), PanelButtons);
+    Btn_Order->setObjectName(u"Btn_Order"_s);
+    parts.ButtonRow->insertWidget(2, Btn_Order);
+    PanelScroll = parts.Scroll;
+    LabHelper1 = parts.LabelTemplate;
+    Edit1 = parts.EditTemplate;
+    LabelSucheIn = parts.ScopeLabel;
+    ComboSucheIn = parts.Scope;
+    lblHint = parts.Hint;
+    PanelResult = parts.Results;
+    TimerMouseEvent = parts.MouseTimer;
     LabelSucheInSprache->hide();
     ComboSucheInSprache->hide();
-
-    PanelResult = new QWidget(Splitter1);
-    PanelResult->setObjectName(u"PanelResult"_s);
-    CreateResultGrid(PanelResult, OKBtn, true);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-
-    TimerMouseEvent = new QTimer(this);
-    TimerMouseEvent->setInterval(300);
-    connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
-        FlushHits(true);
-        UpdateWaitCursor(OKBtn);
-    });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
-    connect(Btn_Clear, &QPushButton::clicked, this, [this] {
-        ClearFields();
-        ClearResults();
-    });
     connect(Btn_Order, &QPushButton::clicked, this, [this] { Order(true); });
     connect(ComboSucheIn, &TQKButtonEdit::ButtonClicked, this, &TFormStdSuche::ChooseScope);
 
@@ -186,8 +134,7 @@ void TFormStdSuche::ChooseScope()
 
 bool TFormStdSuche::SetSearchValue(const QString &value, const QString &name)
 {
-    ClearFields();
-    return PutSearchValue(value, name);
+    return WriteSearchValue(value, name);
 }
 
 bool TFormStdSuche::SetSearchValueAndRun(bool jump, const QString &value, const QString &name)
@@ -493,11 +440,8 @@ void TFormStdSuche::DoIdle(bool &done)
 void TFormStdSuche::SetActive(bool active)
 {
     TZubSuchFormWithResultGrid::SetActive(active);
-    if (!active || m_editors.empty())
-        return;
-    FocusFirstEditor();
-    FitEditorArea();
-    UpdateButtons();
+    if (active)
+        ActivateEditors();
 }
 
 #include "moc_zub_std_suche.cpp"

@@ -87,72 +87,20 @@ TFormStdSucheDoku::TFormStdSucheDoku(QWidget *owner)
 {
     setObjectName(u"FormStdSucheDoku"_s);
     HistoryKind = 2;
-    QWidget *main = MainPanel();
-    auto *mainLayout = new QVBoxLayout(main);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = new QSplitter(Qt::Vertical, main);
-    Splitter1->setObjectName(u"Splitter1"_s);
-    mainLayout->addWidget(Splitter1);
-
-    PanelOben = new QWidget(Splitter1);
-    PanelOben->setObjectName(u"PanelOben"_s);
-    auto *obenLayout = new QVBoxLayout(PanelOben);
-    obenLayout->setContentsMargins(0, 0, 0, 0);
-    PanelButtons = new QWidget(PanelOben);
-    PanelButtons->setObjectName(u"PanelButtons"_s);
-    auto *buttons = new QHBoxLayout(PanelButtons);
-    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), PanelButtons);
-    OKBtn->setObjectName(u"OKBtn"_s);
-    Btn_Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), PanelButtons);
-    Btn_Clear->setObjectName(u"Btn_Clear"_s);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(Btn_Clear);
-    buttons->addStretch();
-
-    PanelScroll = new QScrollArea(PanelOben);
-    PanelScroll->setObjectName(u"PanelScroll"_s);
-    obenLayout->addWidget(PanelScroll);
-    obenLayout->addWidget(PanelButtons);
-    obenLayout->addStretch();
-    PanelButtons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-
-    // where the generated editors go: labels 140 wide, editors from 156
-    m_labelHelper = new QLabel(PanelScroll);
-    m_labelHelper->setFixedWidth(Scaled(140));
-    m_labelHelper->hide();
-    m_editHelper = new QLineEdit(PanelScroll);
-    m_editHelper->setGeometry(
-        Scaled(156), Scaled(8), Scaled(200), m_editHelper->sizeHint().height());
-    m_editHelper->hide();
-
-    LabelSucheIn = new QLabel(TranslateW(u"!!Suche in"_s));
-    LabelSucheIn->setObjectName(u"LabelSucheIn"_s);
-    ComboSucheIn = new TQKButtonEdit;
-    ComboSucheIn->setObjectName(u"ComboSucheIn"_s);
-    ComboSucheIn->setReadOnly(true);
-    ComboSucheIn->SetButtonCaption(u"..."_s);
-    ComboSucheIn->SetButtonVisible(true);
-    ComboSucheIn->setFixedWidth(Scaled(300));
-    AttachEditorArea(PanelScroll, main, nullptr, nullptr, ComboSucheIn, LabelSucheIn);
-    lblHint = new QLabel(u"..."_s, InnerPanel());
-    lblHint->setObjectName(u"lblHint"_s);
-    lblHint->setWordWrap(true);
-    lblHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    PanelResult = new QWidget(Splitter1);
-    PanelResult->setObjectName(u"PanelResult"_s);
-    CreateResultGrid(PanelResult, OKBtn, false);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-
-    TimerMouseEvent = new QTimer(this);
-    TimerMouseEvent->setInterval(300);
-    connect(TimerMouseEvent, &QTimer::timeout, this, [this] { UpdateWaitCursor(OKBtn); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
-    connect(Btn_Clear, &QPushButton::clicked, this, [this] {
-        ClearFields();
-        ClearResults();
-    });
+    const TSearchPageParts parts = BuildSearchPage(nullptr, nullptr, false);
+    Splitter1 = parts.Splitter;
+    PanelOben = parts.Upper;
+    PanelButtons = parts.Buttons;
+    OKBtn = parts.Start;
+    Btn_Clear = parts.Clear;
+    PanelScroll = parts.Scroll;
+    m_labelHelper = parts.LabelTemplate;
+    m_editHelper = parts.EditTemplate;
+    LabelSucheIn = parts.ScopeLabel;
+    ComboSucheIn = parts.Scope;
+    lblHint = parts.Hint;
+    PanelResult = parts.Results;
+    TimerMouseEvent = parts.MouseTimer;
     connect(ComboSucheIn, &TQKButtonEdit::ButtonClicked, this, &TFormStdSucheDoku::ChooseScope);
     m_root.SetRoot(QString());
     m_scope = m_root;
@@ -212,18 +160,7 @@ void TFormStdSucheDoku::ChooseScope()
 
 bool TFormStdSucheDoku::SetSearchValue(const QString &value, const QString &name)
 {
-    ClearFields();
-    const QString table = name.section(u'.', 0, 0);
-    const QString field = name.section(u'.', 1);
-    for (const TSearchEditor &entry : m_editors) {
-        const TStuecklistenFeld *searchField = m_searchFields.GetFeld(entry.Index);
-        if (entry.Editor && searchField->GetTableName() == table
-            && searchField->GetFieldName() == field) {
-            entry.Editor->SetValue(value);
-            return true;
-        }
-    }
-    return false;
+    return WriteSearchValue(value, name);
 }
 
 void TFormStdSucheDoku::SetSearchValueAndRun(
@@ -447,11 +384,8 @@ void TFormStdSucheDoku::DoIdle(bool &done)
 void TFormStdSucheDoku::SetActive(bool active)
 {
     TZubSuchFormWithResultGrid::SetActive(active);
-    if (!active || m_editors.empty())
-        return;
-    FocusFirstEditor();
-    FitEditorArea();
-    UpdateButtons();
+    if (active)
+        ActivateEditors();
 }
 
 #include "moc_zub_std_suche_doku.cpp"

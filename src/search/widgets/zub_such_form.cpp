@@ -14,6 +14,7 @@
 #include "foundation/core/zub_exception.h"
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_rows.h"
+#include "ui/controls/zub_auto_complete.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_edit_controls.h"
 #include "ui/widgets/zub_form_utils.h"
@@ -26,9 +27,12 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -551,6 +555,99 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
     m_grid->SetMultiSelect(multiSelect);
     if (auto *button = qobject_cast<QPushButton *>(startButton))
         button->setDefault(true);
+}
+
+TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSearchPage(
+    QLabel *languageLabel, QWidget *languageCombo, bool multiSelect,
+    std::function<void()> beforeTick)
+{
+    TSearchPageParts parts;
+    QWidget *main = MainPanel();
+    auto *mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    parts.Splitter = new QSplitter(Qt::Vertical, main);
+    parts.Splitter->setObjectName(u"Splitter1"_s);
+    mainLayout->addWidget(parts.Splitter);
+
+    parts.Upper = new QWidget(parts.Splitter);
+    parts.Upper->setObjectName(u"PanelOben"_s);
+    auto *upperLayout = new QVBoxLayout(parts.Upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    parts.Buttons = new QWidget(parts.Upper);
+    parts.Buttons->setObjectName(u"PanelButtons"_s);
+    parts.ButtonRow = new QHBoxLayout(parts.Buttons);
+    parts.Start = new QPushButton(TranslateW(u"!!Suche starten"_s), parts.Buttons);
+    parts.Start->setObjectName(u"OKBtn"_s);
+    parts.Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), parts.Buttons);
+    parts.Clear->setObjectName(u"Btn_Clear"_s);
+    parts.ButtonRow->addWidget(parts.Start);
+    parts.ButtonRow->addWidget(parts.Clear);
+    parts.ButtonRow->addStretch();
+
+    parts.Scroll = new QScrollArea(parts.Upper);
+    parts.Scroll->setObjectName(u"PanelScroll"_s);
+    upperLayout->addWidget(parts.Scroll);
+    upperLayout->addWidget(parts.Buttons);
+    upperLayout->addStretch();
+    parts.Buttons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    parts.LabelTemplate = new QLabel(parts.Scroll);
+    parts.LabelTemplate->setFixedWidth(Scaled(140));
+    parts.LabelTemplate->hide();
+    parts.EditTemplate = new QLineEdit(parts.Scroll);
+    parts.EditTemplate->setGeometry(
+        Scaled(156), Scaled(8), Scaled(200), parts.EditTemplate->sizeHint().height());
+    parts.EditTemplate->hide();
+    parts.ScopeLabel = new QLabel(TranslateW(u"!!Suche in"_s));
+    parts.ScopeLabel->setObjectName(u"LabelSucheIn"_s);
+    parts.Scope = new TQKButtonEdit;
+    parts.Scope->setObjectName(u"ComboSucheIn"_s);
+    parts.Scope->setReadOnly(true);
+    parts.Scope->SetButtonCaption(u"..."_s);
+    parts.Scope->SetButtonVisible(true);
+    parts.Scope->setFixedWidth(Scaled(300));
+    AttachEditorArea(
+        parts.Scroll, main, languageLabel, languageCombo, parts.Scope, parts.ScopeLabel);
+    parts.Hint = new QLabel(u"..."_s, InnerPanel());
+    parts.Hint->setObjectName(u"lblHint"_s);
+    parts.Hint->setWordWrap(true);
+    parts.Hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    parts.Results = new QWidget(parts.Splitter);
+    parts.Results->setObjectName(u"PanelResult"_s);
+    CreateResultGrid(parts.Results, parts.Start, multiSelect);
+    parts.Splitter->setStretchFactor(0, 0);
+    parts.Splitter->setStretchFactor(1, 1);
+
+    parts.MouseTimer = new QTimer(this);
+    parts.MouseTimer->setInterval(300);
+    QPushButton *start = parts.Start;
+    connect(parts.MouseTimer, &QTimer::timeout, this, [start, beforeTick = std::move(beforeTick)] {
+        if (beforeTick)
+            beforeTick();
+        UpdateWaitCursor(start);
+    });
+    connect(parts.Start, &QPushButton::clicked, this, [this] { StartSearch(); });
+    connect(parts.Clear, &QPushButton::clicked, this, [this] {
+        ClearFields();
+        ClearResults();
+    });
+    return parts;
+}
+
+bool TZubSuchFormWithResultGrid::WriteSearchValue(const QString &value, const QString &name)
+{
+    ClearFields();
+    return PutSearchValue(value, name);
+}
+
+void TZubSuchFormWithResultGrid::ActivateEditors()
+{
+    if (m_editors.empty())
+        return;
+    FocusFirstEditor();
+    FitEditorArea();
+    UpdateButtons();
 }
 
 void TZubSuchFormWithResultGrid::GridFocusChanged(QEvent *event)

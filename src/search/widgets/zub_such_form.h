@@ -20,9 +20,14 @@
 #include <vector>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QTimer;
+class TQKButtonEdit;
 class TNavigationPath;
 class TQKEditControl;
 class TZubRecords;
@@ -215,6 +220,39 @@ public:
     void GridFocusChanged(QEvent *event);
 
 protected:
+    // The controls of the standard search page, as BuildSearchPage makes them.
+    struct TSearchPageParts {
+        QSplitter *Splitter = nullptr; // upper panel above the results
+        QWidget *Upper = nullptr;
+        QWidget *Buttons = nullptr;
+        QHBoxLayout *ButtonRow = nullptr; // start, clear, then a stretch
+        QPushButton *Start = nullptr;
+        QPushButton *Clear = nullptr;
+        QScrollArea *Scroll = nullptr;
+        // where the generated editors go: labels 140 wide, editors from 156
+        QLabel *LabelTemplate = nullptr;
+        QLineEdit *EditTemplate = nullptr;
+        QLabel *ScopeLabel = nullptr;
+        TQKButtonEdit *Scope = nullptr;
+        QLabel *Hint = nullptr;
+        QWidget *Results = nullptr;
+        // ticks while a search runs: the cursor follows the start button
+        QTimer *MouseTimer = nullptr;
+    };
+    // Lays out the main panel of a search page: the start and clear buttons
+    // below the editor area with its scope row (and the language row given),
+    // the result grid below a splitter. The start button starts or stops a
+    // search, the clear button empties fields and results; the mouse timer
+    // runs beforeTick first on every tick.
+    TSearchPageParts BuildSearchPage(QLabel *languageLabel, QWidget *languageCombo,
+        bool multiSelect, std::function<void()> beforeTick = {});
+    // Writes the value into the editor of the first search field "TABLE.FIELD"
+    // after emptying all editors; false when there is no such field.
+    bool WriteSearchValue(const QString &value, const QString &name);
+    // On activation: the first editor gets the focus, the editor area
+    // scrolls to its top and fits, the buttons follow.
+    void ActivateEditors();
+
     // Whether the entry (a KATALOG row) may be ordered.
     virtual bool IsEntryOrderable(const TZubRecord &row);
     // The icon of an assembly's level; "ImgBaugruppe" without one.
