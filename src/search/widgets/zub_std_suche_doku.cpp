@@ -59,6 +59,27 @@ const TDokuPositionPicker &DokuPositionPicker()
     return PickerSlot();
 }
 
+QString DokuScopeText(TZubDbsBase *database, const TDokuKapitelPosition &scope)
+{
+    auto *catalogue = qobject_cast<TZubDbs *>(database);
+    if (!catalogue || !catalogue->IsConnected() || scope.IsRoot())
+        return TranslateW(u"!!gesamte Dokumentation"_s);
+    return scope.GetDisplayText(*catalogue);
+}
+
+void GetSearchDokuRoot(TZubConfig &config, const QString &language,
+    const TDokuKapitelPosition &present, TDokuKapitelPosition &root)
+{
+    if (config.IsAuthoringMode()) {
+        root.SetRoot(language);
+    } else if (HasConfiguredStructRoots(config)) {
+        root = present;
+        root.SetSprache(language);
+    } else {
+        GetDokuRootPosition(config, language, root);
+    }
+}
+
 TFormStdSucheDoku::TFormStdSucheDoku(QWidget *owner)
     : TZubSuchFormWithResultGrid(owner)
     , m_engine(std::make_unique<TZubDocuSearch>())
@@ -123,11 +144,7 @@ void TFormStdSucheDoku::SetDocuRoot(const TDokuKapitelPosition &position, bool s
 
 void TFormStdSucheDoku::ShowScopeText()
 {
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    if (!database || !database->IsConnected() || m_scope.IsRoot())
-        ComboSucheIn->setText(TranslateW(u"!!gesamte Dokumentation"_s));
-    else
-        ComboSucheIn->setText(m_scope.GetDisplayText(*database));
+    ComboSucheIn->setText(DokuScopeText(SafeDbs(), m_scope));
 }
 
 void TFormStdSucheDoku::ChooseScope()
@@ -177,16 +194,8 @@ void TFormStdSucheDoku::SettingsChanged()
         { { u"!!Gefundenes Wort"_s, 20 }, { u"!!Titel des Dokuments"_s, 30 } });
     m_grid->SettingsChanged();
 
-    const QString language = DatabaseLanguage();
     TDokuKapitelPosition root;
-    if (config->IsAuthoringMode()) {
-        root.SetRoot(language);
-    } else if (HasConfiguredStructRoots(*config)) {
-        root = m_root;
-        root.SetSprache(language);
-    } else {
-        GetDokuRootPosition(*config, language, root);
-    }
+    GetSearchDokuRoot(*config, DatabaseLanguage(), m_root, root);
     SetDocuRoot(root, m_scopeEnabled);
 }
 
@@ -293,10 +302,10 @@ void TFormStdSucheDoku::DoSearch()
     FireCountChanged();
 }
 
-void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
+int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
+    const TStuecklistenFelder &layout, const TDocuHit &hit, bool wordsInContext,
+    const QString &language)
 {
-    Q_UNUSED(rowCount);
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     TZubRecord doku;
     TZubRecord kapitel;
     if (database) {
@@ -312,22 +321,31 @@ void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
     row.KeyValues = { hit.DSprach, hit.DNr, hit.DVer, hit.KSprach, hit.KKnoten, hit.KKnVer,
         hit.KLfdNr, hit.Word };
     const QString shownWord
-        = m_wordsInContext && !hit.Context.isEmpty() ? hit.Context : hit.Word.toHtmlEscaped();
+        = wordsInContext && !hit.Context.isEmpty() ? hit.Context : hit.Word.toHtmlEscaped();
     row.CaptionValues = { { u"!!Gefundenes Wort"_s, shownWord },
         { u"!!Titel des Dokuments"_s, hit.Title.toHtmlEscaped() } };
-    for (int i = 0; i < m_resultFields->Count(); ++i) {
-        const TStuecklistenFeld &field = *m_resultFields->GetFeld(i);
+    for (int i = 0; i < layout.Count(); ++i) {
+        const TStuecklistenFeld &field = *layout.GetFeld(i);
         const TZubRecord &source = field.GetTableName() == u"KAPITEL"_s ? kapitel : doku;
         QString text = source.ValueOrEmpty(field.GetFieldName());
         if (field.MultiLanguage && database && !text.isEmpty()) {
             const QString number = text;
-            database->GetText(u"S_BENENN"_s, DatabaseLanguage(), text, true, number);
+            database->GetText(u"S_BENENN"_s, language, text, true, number);
         }
         row.RowTexts.append(text);
     }
-    row.Layout = m_resultFields.get();
-    row.Language = DatabaseLanguage();
-    m_grid->AddResult(row);
+    row.Layout = &layout;
+    row.Language = language;
+    const int before = grid.Grid()->RowCount();
+    grid.AddResult(row);
+    return grid.Grid()->RowCount() - before;
+}
+
+void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
+{
+    Q_UNUSED(rowCount);
+    AddDocumentResult(*m_grid, qobject_cast<TZubDbs *>(SafeDbs()), *m_resultFields, hit,
+        m_wordsInContext, DatabaseLanguage());
     ++m_rowsAdded;
     FireCountChanged();
     JumpToFirstHit();
