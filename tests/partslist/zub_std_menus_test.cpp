@@ -1,6 +1,7 @@
 // The parts-list window's context menus, the plug-in entries of the grid menu
 // from a real plug-in library, the row-icon hints and the print choice.
 
+#include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_std_menus.h"
 #include "plugins/zub_plugin_manager.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -165,3 +167,20 @@ TEST(PrintChoice, ListPrintsAtOnceOnlyWithoutDrawingsAndEnabledPluginFunctions)
 }
 
 } // namespace
+
+TEST(PartsListCsv, QuotesEveryFieldAndKeepsOnlyTheGivenColumns)
+{
+    QStandardItemModel model(2, 4);
+    model.setHorizontalHeaderLabels({ u"Icons"_s, u"Pos"_s, u"Text"_s, u"Hidden"_s });
+    model.setItem(0, 1, new QStandardItem(u"1"_s));
+    model.setItem(0, 2, new QStandardItem(u"Schraube \"M8\"; verzinkt"_s));
+    model.setItem(1, 1, new QStandardItem(u"2"_s));
+    model.setItem(1, 2, new QStandardItem(u"Mutter\nÖse"_s));
+    const QByteArray csv = PartsListCsv(model, { 0, 1, 2 }, 1, true);
+    EXPECT_EQ(csv,
+        QByteArray("\xEF\xBB\xBF")
+            + u"\"Pos\";\"Text\"\r\n"
+              "\"1\";\"Schraube \"\"M8\"\"; verzinkt\"\r\n"
+              "\"2\";\"Mutter\nÖse\"\r\n"_s.toUtf8());
+    EXPECT_EQ(PartsListCsv(model, { 1 }, 0, false), QByteArray("\xEF\xBB\xBF\"1\"\r\n\"2\"\r\n"));
+}

@@ -4,13 +4,22 @@
 
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_user_settings.h"
+#include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_std_menus.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "zub_parts_list_h2_fixture.h"
 
+#include "ui/zub_translate.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfSelection>
+#include <QPrinter>
+#include <QTableView>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -29,12 +38,61 @@ namespace
 class StdWindowMenus : public PartsListH2
 {
 protected:
+    void SetUp() override
+    {
+        PartsListH2::SetUp();
+        if (HasFatalFailure())
+            return;
+        // two drawing sheets for PLTEST
+        ASSERT_TRUE(m_files.isValid());
+        QImage image(400, 300, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        const QString file = m_files.filePath(u"sheet.png"_s);
+        ASSERT_TRUE(image.save(file, "PNG"));
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            const QString number = u"PLM-DRW-%1"_s.arg(sheet);
+            TZubRecord images;
+            images.SetValue(u"I_TIFFNAME"_s, Module);
+            images.SetValue(u"I_VER"_s, m_version);
+            images.SetValue(u"I_BLATT"_s, QString::number(sheet + 1));
+            images.SetValue(u"I_IMAGES"_s, number);
+            images.SetValue(u"I_PVER"_s, m_version);
+            m_dbs.InsertRecord(u"IMAGES"_s, images);
+            QStringList errors;
+            m_dbs.WriteDrawingData(number, m_version, &errors, file, QString(), QString());
+            ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        }
+    }
+
     void TearDown() override
     {
         SetPartsListPrintService({});
         SetPartsListExportService({});
+        SetPartsListPrinterSource({});
+        SetPartsListFileOpener({});
         m_form.reset();
         PartsListH2::TearDown();
+    }
+
+    // The plain print run prints into this PDF file.
+    QString PrintIntoPdf()
+    {
+        const QString file = m_files.filePath(u"print%1.pdf"_s.arg(++m_prints));
+        SetPartsListPrinterSource([file](QWidget *) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(file);
+            return printer;
+        });
+        return file;
+    }
+
+    static QString AllText(QPdfDocument &pdf)
+    {
+        QString text;
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            text += pdf.getAllText(page).text() + u'\n';
+        return text;
     }
 
     TFormStdStueckListe &Show(const QString &module)
@@ -65,6 +123,8 @@ protected:
 
     TZubUserSettings m_settings;
     TVisObject m_vis;
+    QTemporaryDir m_files;
+    int m_prints = 0;
     std::unique_ptr<TFormStdStueckListe> m_form;
 };
 
@@ -87,14 +147,41 @@ TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)
     form.RelInfoPartsListAvailable = true;
     form.UpdateButtons();
     ASSERT_EQ(form.SheetCount(), 0);
-    for (const char16_t *name : { u"Splitter4", u"SpeedButtonBack", u"SpeedButtonForward",
-             u"SpeedButtonPreview", u"SpeedButtonPrint" })
+    for (const char16_t *name :
+        { u"Splitter4", u"SpeedButtonBack", u"SpeedButtonForward", u"SpeedButtonPreview" })
         EXPECT_FALSE(Visible(name)) << QString::fromUtf16(name).toStdString();
     EXPECT_TRUE(Visible(u"btnRelatedInfoPartsList"));
-    const QStringList order = form.ToolbarOrder();
-    EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s), order.indexOf(u"Splitter2"_s) + 1)
+    EXPECT_TRUE(Visible(u"SpeedButtonPrint")) << "the plain print run serves";
+    QStringList order = form.ToolbarOrder();
+    EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s),
+        order.indexOf(u"SpeedButtonPrint"_s) + 1)
         << order.join(u',').toStdString();
     EXPECT_TRUE(MenuItem(*form.GridMenu(), u"MenuRelatedInfo"_s)->isVisible());
+
+    m_config.WriteBool(u"VIEWER\\Security\\AllowPrint"_s, false);
+    form.UpdateButtons();
+    order = form.ToolbarOrder();
+    EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s), order.indexOf(u"Splitter2"_s) + 1)
+        << order.join(u',').toStdString();
+}
+
+TEST_F(StdWindowMenus, OneSheetShowsNoSheetButtonsSeveralDisableBackOnTheFirst)
+{
+    TFormStdStueckListe &form = Show(Module);
+    ASSERT_EQ(form.SheetCount(), 2);
+    form.SheetsOverviewAvailable = true;
+    form.UpdateButtons();
+    EXPECT_TRUE(Visible(u"SpeedButtonBack"));
+    EXPECT_TRUE(Visible(u"SpeedButtonPreview"));
+    EXPECT_TRUE(Visible(u"Splitter4"));
+    EXPECT_FALSE(form.ToolbarControl(u"SpeedButtonBack"_s)->isEnabled());
+    EXPECT_TRUE(form.ToolbarControl(u"SpeedButtonForward"_s)->isEnabled());
+
+    form.ShowModule(Module, m_version, 0, true, false, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(form.OverviewShown());
+    EXPECT_FALSE(form.ToolbarControl(u"SpeedButtonBack"_s)->isEnabled());
+    EXPECT_FALSE(form.ToolbarControl(u"SpeedButtonForward"_s)->isEnabled());
 }
 
 TEST_F(StdWindowMenus, AllowPrintFalseHidesPrintAndCopyOutsideAuthoring)
@@ -133,25 +220,19 @@ TEST_F(StdWindowMenus, AllowPrintFalseHidesPrintAndCopyOutsideAuthoring)
 
 TEST_F(StdWindowMenus, ModuleWithoutDrawingsPrintsTheListAtOnceIntoAPdf)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(u"list.pdf"_s);
+    TFormStdStueckListe &form = Show(EmptyModule);
+    const QString file = PrintIntoPdf();
     TPartsListPrintOptions received;
     int runs = 0;
-    TFormStdStueckListe &form = Show(EmptyModule);
     SetPartsListPrintService([&](TPartsListPrintOptions &options) {
         ++runs;
         received = options;
-        QPdfWriter writer(file);
-        QPainter painter(&writer);
-        auto *window = qobject_cast<TFormStdStueckListe *>(options.Window);
-        for (int row = 0; window && row < window->RowCountOfList(); ++row)
-            painter.drawText(100, 300 * (row + 1), window->RowCellText(row, 1));
+        PrintPartsListPlain(options);
     });
     form.UpdateButtons();
     ASSERT_TRUE(Visible(u"SpeedButtonPrint"));
     qobject_cast<QToolButton *>(form.ToolbarControl(u"SpeedButtonPrint"_s))->click();
-    ASSERT_EQ(runs, 1);
+    ASSERT_EQ(runs, 1) << "printed without asking";
     EXPECT_EQ(received.Module, EmptyModule);
     EXPECT_EQ(received.Version, m_version);
     EXPECT_TRUE(received.PrintList);
@@ -162,6 +243,85 @@ TEST_F(StdWindowMenus, ModuleWithoutDrawingsPrintsTheListAtOnceIntoAPdf)
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
     EXPECT_GT(pdf.pageCount(), 0);
+    EXPECT_TRUE(AllText(pdf).contains(EmptyModule)) << "the page header names the module";
+}
+
+TEST_F(StdWindowMenus, PlainPrintRunPutsEverySheetAndTheListOnPages)
+{
+    TFormStdStueckListe &form = Show(Module);
+    ASSERT_EQ(form.SheetCount(), 2);
+    const QString file = PrintIntoPdf();
+    form.ShowDrawing(1, false);
+    form.PrintPartsList(true, false, false, true);
+    EXPECT_EQ(form.CurrentSheet(), 1) << "the shown sheet comes back";
+
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+    EXPECT_GE(pdf.pageCount(), 3) << "two sheets and the list";
+    const QString text = AllText(pdf);
+    // the list: a caption and the rows' running numbers of the visible columns
+    QTableView *grid = form.Frame()->GridListe();
+    for (int c = 1; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (!caption.trimmed().isEmpty()) {
+            EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+            break;
+        }
+    }
+    EXPECT_TRUE(text.contains(Module));
+}
+
+TEST_F(StdWindowMenus, ExportWritesTheVisibleColumnsAndOpensTheFile)
+{
+    TFormStdStueckListe &form = Show(Module);
+    QList<QUrl> opened;
+    SetPartsListFileOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    form.PrepareGridMenu({ 5, 5 });
+    QAction *excel = MenuItem(*form.GridMenu(), u"miCopyToExcel"_s);
+    ASSERT_TRUE(excel->isVisible()) << "the plain export serves";
+    excel->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    QFile file(opened.constFirst().toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), form.RowCountOfList() + 1) << "captions and one line per row";
+    QFileInfo folder(QFileInfo(file).absolutePath());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions())
+        << "a private folder";
+    QDir(folder.absoluteFilePath()).removeRecursively();
+}
+
+TEST_F(StdWindowMenus, HoveringOverTheNotesIconShowsItsHint)
+{
+    TFormStdStueckListe &form = Show(Module);
+    form.SetNotesIconEnabled(true);
+    form.HasNotes = [](const TStueckRow &) { return true; };
+    form.ComputeRowIcons(0);
+    const TStueckRow *row = form.Frame()->GetRow(0);
+    ASSERT_NE(row, nullptr);
+    int notes = -1;
+    for (int i = 0; i < row->Icons.size(); ++i) {
+        if (row->Icons[i].Name == "ImgNotiz")
+            notes = i;
+    }
+    ASSERT_GE(notes, 0) << "the row shows the notes icon";
+    QTableView *grid = form.Frame()->GridListe();
+    const int x = grid->columnViewportPosition(0) + 6 + row->Icons[notes].Position;
+    form.ShowItemHint(0, PartsColumn::Icons, x);
+    ASSERT_NE(form.Flyer(), nullptr);
+    EXPECT_FALSE(form.Flyer()->isHidden());
+    EXPECT_EQ(form.Flyer()->text(), TranslateW(u"!!Notizen vorhanden"_s));
+
+    // no icon under the pointer: the hint hides
+    form.ShowItemHint(0, PartsColumn::Icons, grid->columnViewportPosition(0) + 1);
+    EXPECT_TRUE(form.Flyer()->isHidden());
 }
 
 TEST_F(StdWindowMenus, HeaderStylesSwapLabelAndHeader)

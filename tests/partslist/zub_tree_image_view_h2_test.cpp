@@ -19,6 +19,7 @@
 #include "partslist/widgets/zub_tree_view.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "support/zub_test_files.h"
+#include "viewers/widgets/zub_form_preview.h"
 #include "viewers/widgets/zub_gear_link.h"
 #include "zub_demo_fixture.h"
 
@@ -26,8 +27,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -402,6 +405,104 @@ TEST_F(TreeImagePage, LoadSettingsMapsTheConfigurationToTheSwitches)
     page.RestoreTreeWidth();
     EXPECT_EQ(page.TreeWidth(), 180);
     page.EmbedInto(nullptr);
+}
+
+TEST_F(TreeImagePage, ListToolbarDrivesTheTreeAndTheAssemblyNavigation)
+{
+    m_config.WriteBool(u"VIEWER\\ModuleNavigation"_s, true);
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
+    list.UpdateButtons();
+    auto *tree = qobject_cast<QToolButton *>(list.ToolbarControl(u"SpeedButtonShowTree"_s));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(tree->isHidden());
+    EXPECT_TRUE(tree->isChecked());
+    tree->click();
+    EXPECT_TRUE(page.PanelLeft()->isHidden());
+    EXPECT_FALSE(page.Switches().TreeVisible);
+    tree->click();
+    EXPECT_FALSE(page.PanelLeft()->isHidden());
+
+    // previous and next assembly follow the tree
+    auto *back = qobject_cast<QToolButton *>(list.ToolbarControl(u"SpeedButtonModuleBack"_s));
+    auto *forward
+        = qobject_cast<QToolButton *>(list.ToolbarControl(u"SpeedButtonModuleForward"_s));
+    EXPECT_FALSE(back->isHidden());
+    EXPECT_EQ(back->isEnabled(), page.Tree()->CanSelectPrevious(true));
+    ASSERT_TRUE(forward->isEnabled());
+    const QString before = page.Tree()->SelectedModule();
+    forward->click();
+    EXPECT_NE(page.Tree()->SelectedModule(), before);
+    EXPECT_EQ(list.ModuleNumber, page.Tree()->SelectedModule());
+
+    // the assembly's own entry comes from the tree
+    QString module, version, lfdnr, sach, sver;
+    ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
+    ASSERT_TRUE(list.OnGetParentEntry);
+    ASSERT_TRUE(list.OnGetParentEntry(&list, module, version, lfdnr, sach, sver));
+    EXPECT_EQ(module, u"TA"_s);
+    EXPECT_EQ(lfdnr, u"00010"_s);
+    EXPECT_EQ(sach, u"TB"_s);
+
+    // the switch hides the tree button
+    page.ShowTreeButton(false);
+    list.UpdateButtons();
+    EXPECT_TRUE(tree->isHidden());
+}
+
+TEST_F(TreeImagePage, NextLevelStripShowsTheSubAssembliesDrawingsAndOpensThem)
+{
+    AddSheets(u"TB"_s, 2);
+    AddSheets(u"TF"_s, 1);
+    HideMarkedRows(); // hides TF's row, not its drawing
+    m_config.WriteBool(u"VIEWER\\WithImagesNextLevel"_s, true);
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    auto *button
+        = qobject_cast<QToolButton *>(list.ToolbarControl(u"SpeedButtonDrawingsNextLevel"_s));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isHidden());
+    button->click();
+    ASSERT_TRUE(list.NextLevelShown());
+    const TImageDataList &strip = list.NextLevelDrawings();
+    ASSERT_EQ(strip.size(), size_t(2)) << "TB's two sheets; TF's row is filtered away";
+    EXPECT_EQ(strip[1]->Images, u"TB-DRW-1"_s);
+    EXPECT_EQ(strip[1]->Position, 1);
+    EXPECT_EQ(strip[1]->SourceEntry, u"00010"_s);
+    EXPECT_EQ(list.Frame()->Preview()->GetTileCount(), 2);
+    EXPECT_TRUE(list.PanelUeberschrift2()->isHidden());
+
+    // a click selects the source row, a double click opens the sub-assembly at that sheet
+    list.Frame()->OnPreviewClick(list.Frame()->Preview(), 1);
+    EXPECT_EQ(list.Frame()->CurrentRowIndex(), list.FindRowByLfdNr(u"00010"_s));
+    list.Frame()->OnPreviewDblClick(list.Frame()->Preview(), 1);
+    EXPECT_EQ(list.ModuleNumber, u"TB"_s);
+    EXPECT_EQ(list.CurrentSheet(), 1);
+    EXPECT_FALSE(list.NextLevelShown());
+    EXPECT_FALSE(button->isChecked());
+}
+
+TEST_F(TreeImagePage, HeaderLinesArePlacedAndStyledByTheSettings)
+{
+    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine1"_s, u"Position"_s, 3);
+    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine1"_s, u"Style"_s, 2);
+    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine2"_s, u"Position"_s, 0);
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(list.PanelUeberschrift()->parentWidget(), page.PanelTreeView());
+    EXPECT_TRUE(list.HeaderLabel()->isHidden()) << "style 2 shows the header control";
+    auto *header = list.PanelUeberschrift()->findChild<QLabel *>(u"HeaderUeberschrift"_s);
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(header->isHidden());
+    EXPECT_FALSE(header->text().trimmed().isEmpty());
+    EXPECT_TRUE(list.PanelUeberschrift2()->isHidden()) << "position 0 hides the second line";
+    list.UpdateButtons();
+    EXPECT_TRUE(list.PanelUeberschrift2()->isHidden()) << "and it stays hidden";
 }
 
 TEST_F(TreeImagePage, LowTreePaneGivesEmbeddedRelatedInfoTheRest)
