@@ -9,6 +9,7 @@
 #include "partslist/widgets/zub_std_menus.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "zub_drawing_sheets.h"
 #include "zub_parts_list_h2_fixture.h"
 
 #include "ui/zub_translate.h"
@@ -45,23 +46,7 @@ protected:
             return;
         // two drawing sheets for PLTEST
         ASSERT_TRUE(m_files.isValid());
-        QImage image(400, 300, QImage::Format_RGB888);
-        image.fill(Qt::white);
-        const QString file = m_files.filePath(u"sheet.png"_s);
-        ASSERT_TRUE(image.save(file, "PNG"));
-        for (int sheet = 0; sheet < 2; ++sheet) {
-            const QString number = u"PLM-DRW-%1"_s.arg(sheet);
-            TZubRecord images;
-            images.SetValue(u"I_TIFFNAME"_s, Module);
-            images.SetValue(u"I_VER"_s, m_version);
-            images.SetValue(u"I_BLATT"_s, QString::number(sheet + 1));
-            images.SetValue(u"I_IMAGES"_s, number);
-            images.SetValue(u"I_PVER"_s, m_version);
-            m_dbs.InsertRecord(u"IMAGES"_s, images);
-            QStringList errors;
-            m_dbs.WriteDrawingData(number, m_version, &errors, file, QString(), QString());
-            ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-        }
+        zubtest::AddDrawingSheets(m_dbs, m_files.path(), Module, m_version, 2, u"PLM-DRW-"_s);
     }
 
     void TearDown() override

@@ -22,6 +22,7 @@
 #include "viewers/widgets/zub_form_preview.h"
 #include "viewers/widgets/zub_gear_link.h"
 #include "zub_demo_fixture.h"
+#include "zub_drawing_sheets.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -151,23 +152,8 @@ protected:
     void AddSheets(const QString &module, int count)
     {
         ASSERT_TRUE(m_files.isValid());
-        QImage image(200, 150, QImage::Format_RGB888);
-        image.fill(Qt::white);
-        const QString file = m_files.filePath(u"sheet.png"_s);
-        ASSERT_TRUE(image.save(file, "PNG"));
-        for (int sheet = 0; sheet < count; ++sheet) {
-            const QString number = module + u"-DRW-"_s + QString::number(sheet);
-            TZubRecord images;
-            images.SetValue(u"I_TIFFNAME"_s, module);
-            images.SetValue(u"I_VER"_s, m_version);
-            images.SetValue(u"I_BLATT"_s, QString::number(sheet + 1));
-            images.SetValue(u"I_IMAGES"_s, number);
-            images.SetValue(u"I_PVER"_s, m_version);
-            m_dbs.InsertRecord(u"IMAGES"_s, images);
-            QStringList errors;
-            m_dbs.WriteDrawingData(number, m_version, &errors, file, QString(), QString());
-            ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-        }
+        zubtest::AddDrawingSheets(
+            m_dbs, m_files.path(), module, m_version, count, module + u"-DRW-"_s, QSize(200, 150));
     }
 
     // A display filter that hides rows whose K_POS is "HIDE".
