@@ -9,6 +9,9 @@
 #include "partslist/widgets/zub_std_menus.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "plugins/zub_plugin_manager.h"
+#include "support/zub_test_support.h"
+#include "ui/widgets/zub_form.h"
 #include "zub_drawing_sheets.h"
 #include "zub_parts_list_h2_fixture.h"
 
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfSelection>
 #include <QPrinter>
@@ -344,6 +348,88 @@ TEST_F(StdWindowMenus, PlaceInFrameAndItemsOnImageFromOutside)
     form.ItemsOnImageAllowed = true;
     form.SetItemsOnImage(true);
     EXPECT_TRUE(items->isChecked());
+}
+
+} // namespace
+
+namespace
+{
+
+// The owner that hands the window its plug-in manager.
+class PluginHost : public TZubForm
+{
+public:
+    TAPIPluginManager *GetApiPluginManagerOrNil() override { return Manager; }
+    TAPIPluginManager *Manager = nullptr;
+};
+
+TEST_F(StdWindowMenus, PluginRowIconGetsTheMaterialTextShowsItsHintAndTakesClicks)
+{
+    static int counter = 0;
+    const QString folder = zubtest::ScratchDir() + u"/rowplugins"_s + QString::number(++counter);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(
+        QFile::copy(QString::fromUtf8(ZUB_TEST_BUTTONS_PLUGIN), folder + u"/ZubPlugButtons.so"_s));
+    PluginHost host;
+    TAPIPluginManager manager(&host);
+    manager.SetPluginFolder(folder);
+    ASSERT_TRUE(manager.Init(0x1234, 0x5678, 1));
+    host.Manager = &manager;
+    const auto text = [&](const char *name) {
+        auto fn = reinterpret_cast<const char16_t *(*)()>(
+            manager.GetPluginProc(manager.GetPlugin(0)->Module(), name));
+        return fn ? QString::fromUtf16(fn()) : u"<missing>"_s;
+    };
+    auto clicks = reinterpret_cast<int32_t (*)()>(
+        manager.GetPluginProc(manager.GetPlugin(0)->Module(), "TestIconClicks"));
+    ASSERT_NE(clicks, nullptr);
+
+    {
+        TFormStdStueckListe form(&host);
+        form.SetConfig(&m_config);
+        form.SetDbs(&m_dbs);
+        form.SetUserSettings(&m_settings);
+        m_vis.SetConfig(&m_config);
+        m_vis.SetDatabase(&m_dbs);
+        form.SetVisObject(&m_vis);
+        form.resize(1000, 700);
+        form.show();
+        form.SetPageShown(true);
+        form.ShowModule(Module, m_version, 0, false, true, true);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(form.GetPluginIconCount(), 1);
+
+        const int row = form.FindRowByLfdNr(u"00001"_s);
+        ASSERT_GE(row, 0);
+        form.ComputeRowIcons(row);
+        const TStueckRow *item = form.Frame()->GetRow(row);
+        int icon = -1;
+        for (int i = 0; i < item->Icons.size(); ++i) {
+            if (item->Icons[i].PluginIconNumber == 0)
+                icon = i;
+        }
+        ASSERT_GE(icon, 0) << "the plug-in shows its icon on a row with a material";
+        QString material;
+        m_dbs.GetMaterialText(m_config.GetDataBaseSprache(), m_material, material, true, m_version);
+        EXPECT_FALSE(material.isEmpty());
+        EXPECT_EQ(text("TestIconText"), material) << "the row's material text reaches the plug-in";
+
+        QTableView *grid = form.Frame()->GridListe();
+        const int x = grid->columnViewportPosition(0) + 6 + item->Icons[icon].Position;
+        form.ShowItemHint(row, PartsColumn::Icons, x);
+        ASSERT_NE(form.Flyer(), nullptr);
+        EXPECT_EQ(form.Flyer()->text(), u"Plug-in Symbol"_s);
+
+        form.Frame()->SelectRow(row);
+        const int before = clicks();
+        bool handled = false;
+        form.RowIconClick(row, x, false, handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(clicks(), before + 1);
+        EXPECT_EQ(text("TestIconClickRow"), u"00001"_s);
+        EXPECT_TRUE(form.Flyer()->isHidden()) << "a click hides the hint";
+    }
+    host.Manager = nullptr;
 }
 
 } // namespace

@@ -60,8 +60,12 @@ QString TFormStdStueckListe::RowMaterialText(int row)
     const TStueckRow *item = Frame()->GetRow(row);
     if (!item)
         return QString();
-    if (TextNumberColumn() >= 0)
-        return Frame()->GetCellText(TextNumberColumn(), row);
+    // the grid's text column: its shown text, else its value (rows not yet
+    // drawn have no shown texts)
+    if (TextNumberColumn() >= 0) {
+        const QString shown = item->Text(TextNumberColumn());
+        return shown.isEmpty() ? item->Value(TextNumberColumn()) : shown;
+    }
     QString text;
     if (auto *dbs = dynamic_cast<TZubDbs *>(GetDbs()); dbs && dbs->IsConnected())
         dbs->GetMaterialText(DatabaseLanguage(), item->Value(PartsColumn::KMatnr), text, true,
