@@ -262,6 +262,25 @@ TEST_F(StdWindowMenus, PlainPrintRunPutsEverySheetAndTheListOnPages)
     EXPECT_TRUE(text.contains(Module));
 }
 
+TEST_F(StdWindowMenus, PrinterThatCannotBeOpenedIsReportedNotThrown)
+{
+    TFormStdStueckListe &form = Show(EmptyModule);
+    // a folder that is a file: no user, root included, can write below it
+    const QString blocker = m_files.filePath(u"blocker"_s);
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString target = blocker + u"/list.pdf"_s;
+    SetPartsListPrinterSource([target](QWidget *) {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(target);
+        return printer;
+    });
+    EXPECT_NO_THROW(form.PrintPartsList(false, false, false, true));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
 TEST_F(StdWindowMenus, ExportWritesTheVisibleColumnsAndOpensTheFile)
 {
     TFormStdStueckListe &form = Show(Module);

@@ -3,6 +3,7 @@
 #include "foundation/core/zub_exception.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_img_viewer.h"
@@ -240,12 +241,18 @@ void PrintPartsListPlain(TPartsListPrintOptions &options)
         header += u" / "_s + options.Version;
     if (!title.isEmpty())
         header += u"  "_s + title;
-    TPlainPrintRun run(*printer, header);
-    for (const QImage &picture : std::as_const(pictures))
-        run.Picture(picture);
-    if (options.PrintList) {
-        if (QTableView *grid = window->Frame()->GridListe())
-            run.Table(*grid, PrintedColumns(*grid));
+    // a printer that cannot be written to is reported, not thrown through
+    // the button's click
+    try {
+        TPlainPrintRun run(*printer, header);
+        for (const QImage &picture : std::as_const(pictures))
+            run.Picture(picture);
+        if (options.PrintList) {
+            if (QTableView *grid = window->Frame()->GridListe())
+                run.Table(*grid, PrintedColumns(*grid));
+        }
+    } catch (const QKException &e) {
+        ShowError(e.WideMessage());
     }
 }
 

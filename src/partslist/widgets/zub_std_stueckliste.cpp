@@ -11,6 +11,8 @@
 #include "database/zub_dbs_table_tools.h"
 #include "documents/zub_doku_links.h"
 #include "foundation/core/zub_clock.h"
+#include "foundation/core/zub_exception.h"
+#include "partslist/widgets/partslist_widgets_logging.h"
 #include "partslist/widgets/zub_api_tool_buttons.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_std_menus.h"
@@ -521,8 +523,14 @@ void TFormStdStueckListe::UpdateButtons()
 void TFormStdStueckListe::RefreshHeaders()
 {
     auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
-    TVisObject *vis = GetVisObject();
     TZubConfig *config = GetConfig();
+    // the titles need the display object; without one the headers keep their text
+    TVisObject *vis = nullptr;
+    try {
+        vis = GetVisObject();
+    } catch (const QKException &e) {
+        qCDebug(lcPartslistWidgets) << "no display object for the headers:" << e.WideMessage();
+    }
     QString first;
     QString second;
     if (dbs && dbs->IsConnected() && vis && config && !ModuleNumber.isEmpty()) {

@@ -172,6 +172,9 @@ public:
     // States of the grid menu as it opens (the remembered point is kept).
     void PrepareGridMenu(const QPoint &point);
     void PrepareViewerMenu();
+    // A drawing shows (no overview strip) and the viewer reports a visible
+    // section of it.
+    bool SectionVisible() const;
     void PrintClick();
     void PrintPartsList(bool all, bool drawing, bool section, bool list);
     int LoadPluginMenuItems();

@@ -2,9 +2,11 @@
 
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_parts_list_layout.h"
+#include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "documents/widgets/zub_links_to_doku.h"
 #include "foundation/core/zub_clock.h"
+#include "foundation/core/zub_exception.h"
 #include "partslist/widgets/zub_std_menus.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "plugins/zub_plugin_manager.h"
@@ -213,6 +215,21 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
                 + item->Text(c).toHtmlEscaped());
         }
         text = lines.join(u"<br>"_s);
+    } else if (column >= PartsColumn::FirstLayoutColumn) {
+        // a cell of another row: the picture hint of its value
+        const int f = column - PartsColumn::FirstLayoutColumn;
+        TVisObject *vis = nullptr;
+        try {
+            vis = GetVisObject();
+        } catch (const QKException &) {
+            vis = nullptr; // no display object: no picture hints
+        }
+        if (vis && f < Layout().Count()) {
+            const TStuecklistenFeld &field = *Layout().GetFeld(f);
+            text = vis->GetPictureHint(field.GetTableName(), field.GetFieldName(), false, 0,
+                DatabaseLanguage(), item->Value(column))
+                       .toHtmlEscaped();
+        }
     }
     if (text.isEmpty()) {
         HideFlyer();

@@ -7,6 +7,7 @@
 #include "plugins/zub_plugin_manager.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_translate.h"
+#include "viewers/widgets/zub_image_view.h"
 #include "viewers/widgets/zub_img_viewer.h"
 
 #include <QAction>
@@ -135,12 +136,22 @@ void TFormStdStueckListe::PrepareGridMenu(const QPoint &point)
     ApplyGridMenuState(*m_gridMenu, facts);
 }
 
+bool TFormStdStueckListe::SectionVisible() const
+{
+    TQKImgViewer *viewer = Frame()->Viewer();
+    if (SheetCount() == 0 || m_overviewShown || !viewer || !viewer->HasGear())
+        return false;
+    TVisibleRect rect;
+    viewer->GetVisibleRect(rect);
+    return rect.Valid;
+}
+
 void TFormStdStueckListe::PrepareViewerMenu()
 {
     TStdViewerMenuFacts facts;
     facts.HasDrawings = SheetCount() > 0;
     facts.OverviewShown = m_overviewShown;
-    facts.SectionVisible = true;
+    facts.SectionVisible = SectionVisible();
     facts.HintMarked = Frame()->CurrentRowIndex() >= 0;
     facts.OrderFeature = OrderingEnabled;
     facts.OrderEnabled = OrderingEnabled;
@@ -238,7 +249,7 @@ void TFormStdStueckListe::PrintClick()
         return;
     }
     const QList<TPrintChoice> choices
-        = BuildPrintChoices({ SheetCount(), m_overviewShown, SheetCount() > 0 && !m_overviewShown }, functions);
+        = BuildPrintChoices({ SheetCount(), m_overviewShown, SectionVisible() }, functions);
     QStringList texts;
     QList<bool> enabled;
     for (const TPrintChoice &choice : choices) {
@@ -268,8 +279,8 @@ void TFormStdStueckListe::PrintPartsList(bool all, bool drawing, bool section, b
     options.Version = ModuleVersion;
     options.Path.Assign(&m_path);
     options.Window = this;
-    // the section only where a drawing is shown (the viewer reports none here)
-    options.Section = section && SheetCount() > 0 && !m_overviewShown;
+    // the section only where a drawing shows and the viewer has a visible section
+    options.Section = section && SectionVisible();
     auto *items = qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s));
     options.ItemsOnImage = items && items->isChecked();
     options.Sheet = drawing || (list && options.ItemsOnImage) ? m_currentSheet : 0;
