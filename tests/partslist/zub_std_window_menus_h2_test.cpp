@@ -330,6 +330,12 @@ TEST_F(StdWindowMenus, HoveringOverTheNotesIconShowsItsHint)
     // no icon under the pointer: the hint hides
     form.ShowItemHint(0, PartsColumn::Icons, grid->columnViewportPosition(0) + 1);
     EXPECT_TRUE(form.Flyer()->isHidden());
+    // and it hides when the pointer leaves the grid
+    form.ShowItemHint(0, PartsColumn::Icons, x);
+    EXPECT_FALSE(form.Flyer()->isHidden());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(grid->viewport(), &leave);
+    EXPECT_TRUE(form.Flyer()->isHidden());
 }
 
 TEST_F(StdWindowMenus, HeaderStylesSwapLabelAndHeader)

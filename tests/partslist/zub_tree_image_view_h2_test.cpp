@@ -6,6 +6,7 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_filter.h"
 #include "catalogue/zub_navigation_path.h"
+#include "catalogue/zub_parts_list_layout.h"
 #include "catalogue/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -469,6 +471,43 @@ TEST_F(TreeImagePage, NextLevelStripShowsTheSubAssembliesDrawingsAndOpensThem)
     EXPECT_EQ(list.CurrentSheet(), 1);
     EXPECT_FALSE(list.NextLevelShown());
     EXPECT_FALSE(button->isChecked());
+}
+
+TEST_F(TreeImagePage, ColumnWidthsGoIntoTheLevelOnlyWhenTheUserAgrees)
+{
+    m_config.SetAuthoringMode(true);
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    const QString level = list.Layout().Name;
+    ASSERT_FALSE(level.isEmpty());
+    const auto storedWidth = [&] {
+        TStuecklistenDescription descriptions;
+        m_config.GetStuecklistenDescription(descriptions);
+        const TEbenenDaten *stored = descriptions.FindEbene(level);
+        return stored && stored->Count() > 0 ? stored->GetFeld(0)->Width : -1;
+    };
+    QTableView *grid = list.Frame()->GridListe();
+    const int before = storedWidth();
+    grid->setColumnWidth(PartsColumn::FirstLayoutColumn, before == 137 ? 139 : 137);
+    const int wanted = qRound(grid->columnWidth(PartsColumn::FirstLayoutColumn)
+        / std::max(0.1, grid->logicalDpiY() / 96.0));
+
+    // "no" keeps the stored widths
+    QString asked;
+    zubtest::WhenModalShown([&asked](QWidget *dialog) {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            asked += label->text();
+        zubtest::PushButtons(dialog).value(1)->click();
+    });
+    list.TransferColumnWidths();
+    EXPECT_TRUE(asked.contains(level)) << asked.toStdString();
+    EXPECT_EQ(storedWidth(), before);
+
+    zubtest::WhenModalShown(
+        [](QWidget *dialog) { zubtest::PushButtons(dialog).value(0)->click(); });
+    list.TransferColumnWidths();
+    EXPECT_EQ(storedWidth(), wanted);
 }
 
 TEST_F(TreeImagePage, HeaderLinesArePlacedAndStyledByTheSettings)

@@ -300,6 +300,7 @@ private:
     void GridSelectionChanged();
     void SetInfoText(const QString &text);
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void CreateToolbarControls();
     void ConnectMenus();
     void RefreshHeaders();

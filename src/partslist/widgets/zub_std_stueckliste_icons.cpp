@@ -16,6 +16,7 @@
 #include "ui/zub_translate.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -244,6 +245,7 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
         m_flyer->setBackgroundRole(QPalette::ToolTipBase);
         m_flyer->setForegroundRole(QPalette::ToolTipText);
         m_flyer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frame.GridListe()->viewport()->installEventFilter(this);
     }
     m_flyer->setText(text);
     m_flyer->adjustSize();
@@ -251,6 +253,15 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
     m_flyerIcon = iconKey;
     const QRect cell = frame.GridListe()->visualRect(frame.GridListe()->model()->index(row, column));
     PlaceFlyer(frame.GridListe()->viewport()->mapTo(this, QPoint(x, cell.center().y())));
+}
+
+bool TFormStdStueckListe::eventFilter(QObject *watched, QEvent *event)
+{
+    // the hint goes when the pointer leaves the grid's rows
+    if (event->type() == QEvent::Leave && Frame()->GridListe()
+        && watched == Frame()->GridListe()->viewport())
+        HideFlyer();
+    return TZubStueckListForm::eventFilter(watched, event);
 }
 
 void TFormStdStueckListe::PlaceFlyer(const QPoint &at)
