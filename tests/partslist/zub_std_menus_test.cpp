@@ -7,6 +7,7 @@
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_menus.h"
 #include "support/zub_test_support.h"
+#include "zub_buttons_plugin.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 
@@ -98,16 +99,11 @@ TEST(StdGridMenu, RowIconHints)
 
 TEST(StdGridMenu, PluginEntriesForThePartsListComeFromTheRealPlugin)
 {
-    static int counter = 0;
-    const QString folder = zubtest::ScratchDir() + u"/menuplugins"_s + QString::number(++counter);
-    QDir().mkpath(folder);
-    ASSERT_TRUE(
-        QFile::copy(QString::fromUtf8(ZUB_TEST_BUTTONS_PLUGIN), folder + u"/ZubPlugButtons.so"_s));
     TZubForm form;
     TAPIPluginManager manager(&form);
-    manager.SetPluginFolder(folder);
-    ASSERT_TRUE(manager.Init(0x1234, 0x5678, 1));
-    ASSERT_EQ(manager.PluginCount(), 1);
+    zubtest::LoadButtonsPlugin(manager);
+    if (HasFatalFailure())
+        return;
 
     std::unique_ptr<QMenu> menu(CreateGridMenu(&form));
     const int builtIn = int(menu->actions().size());

@@ -12,6 +12,7 @@
 #include "plugins/zub_plugin_manager.h"
 #include "support/zub_test_support.h"
 #include "ui/widgets/zub_form.h"
+#include "zub_buttons_plugin.h"
 #include "zub_drawing_sheets.h"
 #include "zub_parts_list_h2_fixture.h"
 
@@ -390,15 +391,11 @@ public:
 
 TEST_F(StdWindowMenus, PluginRowIconGetsTheMaterialTextShowsItsHintAndTakesClicks)
 {
-    static int counter = 0;
-    const QString folder = zubtest::ScratchDir() + u"/rowplugins"_s + QString::number(++counter);
-    QDir().mkpath(folder);
-    ASSERT_TRUE(
-        QFile::copy(QString::fromUtf8(ZUB_TEST_BUTTONS_PLUGIN), folder + u"/ZubPlugButtons.so"_s));
     PluginHost host;
     TAPIPluginManager manager(&host);
-    manager.SetPluginFolder(folder);
-    ASSERT_TRUE(manager.Init(0x1234, 0x5678, 1));
+    zubtest::LoadButtonsPlugin(manager);
+    if (HasFatalFailure())
+        return;
     host.Manager = &manager;
     const auto text = [&](const char *name) {
         auto fn = reinterpret_cast<const char16_t *(*)()>(

@@ -234,8 +234,8 @@ void PrintPartsListPlain(TPartsListPrintOptions &options)
     } else if (options.PrintCurrentDrawing || options.PrintDrawings) {
         pictures.append(DrawingPicture(*window, options.Section));
     }
-    const QString title = window->HeaderLabel() ? window->HeaderLabel()->text().trimmed()
-                                                : QString();
+    const QString title
+        = window->HeaderLabel() ? window->HeaderLabel()->text().trimmed() : QString();
     QString header = options.Module;
     if (!options.Version.isEmpty())
         header += u" / "_s + options.Version;
@@ -256,8 +256,8 @@ void PrintPartsListPlain(TPartsListPrintOptions &options)
     }
 }
 
-QByteArray PartsListCsv(const QAbstractItemModel &model, const QList<int> &columns,
-    int firstColumn, bool withCaptions)
+QByteArray PartsListCsv(
+    const QAbstractItemModel &model, const QList<int> &columns, int firstColumn, bool withCaptions)
 {
     QList<int> used;
     for (const int c : columns) {
@@ -283,8 +283,8 @@ void SetPartsListFileOpener(TPartsListFileOpener opener)
     FileOpener() = std::move(opener);
 }
 
-bool ExportPartsListPlain(const QAbstractItemModel &model, const QList<int> &columns,
-    int firstColumn, bool withCaptions)
+bool ExportPartsListPlain(
+    const QAbstractItemModel &model, const QList<int> &columns, int firstColumn, bool withCaptions)
 {
     // a folder of its own (owner-only access) that outlives this call: the
     // spreadsheet program reads the file after we return

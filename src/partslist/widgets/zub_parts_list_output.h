@@ -33,8 +33,8 @@ void PrintPartsListPlain(TPartsListPrintOptions &options);
 // The texts of a model's columns as CSV (UTF-8 with byte order mark, ";"
 // separated, every field quoted, quotes doubled, CR LF line ends); columns
 // before firstColumn are left out.
-QByteArray PartsListCsv(const QAbstractItemModel &model, const QList<int> &columns,
-    int firstColumn, bool withCaptions);
+QByteArray PartsListCsv(
+    const QAbstractItemModel &model, const QList<int> &columns, int firstColumn, bool withCaptions);
 
 // How a written file is opened; the default is the desktop's handler.
 using TPartsListFileOpener = std::function<bool(const QUrl &file)>;
@@ -43,5 +43,5 @@ void SetPartsListFileOpener(TPartsListFileOpener opener);
 // The plain export (the default export service): writes the CSV into a new
 // private folder below the temporary folder and opens it. False when the file
 // could not be written or opened.
-bool ExportPartsListPlain(const QAbstractItemModel &model, const QList<int> &columns,
-    int firstColumn, bool withCaptions);
+bool ExportPartsListPlain(
+    const QAbstractItemModel &model, const QList<int> &columns, int firstColumn, bool withCaptions);

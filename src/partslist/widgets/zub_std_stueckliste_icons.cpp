@@ -189,8 +189,9 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
     if (column == PartsColumn::Icons) {
         const int icon = frame.IconAt(row, x);
         const QString name = frame.IconName(row, icon);
-        iconKey = name.isEmpty() && icon >= 0 ? u"#"_s + QString::number(frame.IconNumber(row, icon))
-                                               : name;
+        iconKey = name.isEmpty() && icon >= 0
+            ? u"#"_s + QString::number(frame.IconNumber(row, icon))
+            : name;
         if (m_flyer && m_flyer->isVisible() && row == m_flyerRow && iconKey == m_flyerIcon)
             return;
         if (name.isEmpty() && icon >= 0) {
@@ -212,8 +213,8 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
             QString caption = frame.Column(c).Caption;
             if (!caption.endsWith(u':'))
                 caption += u':';
-            lines.append(u"<b>"_s + caption.toHtmlEscaped() + u"</b> "_s
-                + item->Text(c).toHtmlEscaped());
+            lines.append(
+                u"<b>"_s + caption.toHtmlEscaped() + u"</b> "_s + item->Text(c).toHtmlEscaped());
         }
         text = lines.join(u"<br>"_s);
     } else if (column >= PartsColumn::FirstLayoutColumn) {
@@ -228,7 +229,7 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
         if (vis && f < Layout().Count()) {
             const TStuecklistenFeld &field = *Layout().GetFeld(f);
             text = vis->GetPictureHint(field.GetTableName(), field.GetFieldName(), false, 0,
-                DatabaseLanguage(), item->Value(column))
+                          DatabaseLanguage(), item->Value(column))
                        .toHtmlEscaped();
         }
     }
@@ -251,7 +252,8 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
     m_flyer->adjustSize();
     m_flyerRow = row;
     m_flyerIcon = iconKey;
-    const QRect cell = frame.GridListe()->visualRect(frame.GridListe()->model()->index(row, column));
+    const QRect cell
+        = frame.GridListe()->visualRect(frame.GridListe()->model()->index(row, column));
     PlaceFlyer(frame.GridListe()->viewport()->mapTo(this, QPoint(x, cell.center().y())));
 }
 
@@ -309,8 +311,8 @@ void TFormStdStueckListe::TransferColumnWidths()
     if (level.isEmpty())
         return;
     if (AskYesNo(TranslateW(
-                     u"!!Wollen Sie die Änderung der Spaltenbreiten für Stücklistentyp \"%s\" übernehmen?"_s)
-                .replace(u"%s"_s, level))
+            u"!!Wollen Sie die Änderung der Spaltenbreiten für Stücklistentyp \"%s\" übernehmen?"_s)
+                     .replace(u"%s"_s, level))
         != mrYes)
         return;
     TStuecklistenDescription descriptions;

@@ -75,9 +75,8 @@ void TFormStdStueckListe::ConnectMenus()
     onItem(m_gridMenu, u"miGridCopyCellToClipboard"_s, [this] {
         Frame()->CopyCellAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
     });
-    onItem(m_gridMenu, u"miGridCopyLineToClipboard"_s, [this] {
-        Frame()->CopyRowAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
-    });
+    onItem(m_gridMenu, u"miGridCopyLineToClipboard"_s,
+        [this] { Frame()->CopyRowAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint)); });
     onItem(m_gridMenu, u"miGridCopyPartListToClipboard"_s, [this] { Frame()->CopyAllRows(); });
     onItem(m_viewerMenu, u"menu_Clipboard"_s, [this] {
         if (TQKImgViewer *viewer = Frame()->Viewer())
@@ -103,8 +102,8 @@ void TFormStdStueckListe::ConnectMenus()
         [this, imageRoot] { ShowRelatedInfo(QString(), imageRoot, false); });
     if (TQKImgViewer *viewer = Frame()->Viewer()) {
         viewer->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(viewer, &QWidget::customContextMenuRequested, this,
-            [this, viewer](const QPoint &at) {
+        connect(
+            viewer, &QWidget::customContextMenuRequested, this, [this, viewer](const QPoint &at) {
                 PrepareViewerMenu();
                 m_viewerMenu->popup(viewer->mapToGlobal(at));
             });
@@ -187,13 +186,11 @@ void TFormStdStueckListe::ShowRelatedInfo(
             const TStueckRow *entry = frame.GetRow(row);
             if (!entry)
                 return;
-            request.SetPartsListKey({ entry->Value(PartsColumn::KVari),
-                                        entry->Value(PartsColumn::KVer),
-                                        entry->Value(PartsColumn::KLfdnr),
-                                        entry->Value(PartsColumn::KSach),
-                                        entry->Value(PartsColumn::KSver),
-                                        entry->Value(PartsColumn::KMatnr),
-                                        entry->Value(PartsColumn::KMver) },
+            request.SetPartsListKey(
+                { entry->Value(PartsColumn::KVari), entry->Value(PartsColumn::KVer),
+                    entry->Value(PartsColumn::KLfdnr), entry->Value(PartsColumn::KSach),
+                    entry->Value(PartsColumn::KSver), entry->Value(PartsColumn::KMatnr),
+                    entry->Value(PartsColumn::KMver) },
                 &m_path);
         }
         request.SetKey(9, m_rootModule);
@@ -256,8 +253,7 @@ void TFormStdStueckListe::PrintClick()
         texts.append(choice.Text);
         enabled.append(choice.Enabled);
     }
-    const int chosen
-        = ChoiceDialogTranslated(u"!!Was soll gedruckt werden?"_s, texts, enabled);
+    const int chosen = ChoiceDialogTranslated(u"!!Was soll gedruckt werden?"_s, texts, enabled);
     if (chosen < 0 || chosen >= choices.size())
         return;
     const TPrintChoice &choice = choices[chosen];
@@ -293,4 +289,3 @@ void TFormStdStueckListe::PrintPartsList(bool all, bool drawing, bool section, b
     options.DatabaseLanguage = DatabaseLanguage();
     PartsListPrintService()(options);
 }
-
