@@ -1,7 +1,9 @@
 /*
  * A plug-in with two tool buttons for the parts list: button 0 enabled and
  * pressed, button 1 disabled and hidden. It counts the clicks and keeps the
- * record of the last one.
+ * record of the last one. It also has one row icon, shown on rows with a
+ * material, that keeps the material text it was last asked with and the
+ * running number of the row last clicked.
  */
 #include "plugins/sdk/zub_plugin_sdk.h"
 #include "plugins/sdk/zub_plugin_sdk_ui.h"
@@ -110,6 +112,64 @@ static void Translate(char *buffer, int32_t size)
     }
 }
 
+static int32_t iconClicks;
+static char16_t iconText[128];
+static char16_t iconClickRow[32];
+
+static size_t TextLength(const char16_t *text)
+{
+    size_t n = 0;
+    while (text && text[n])
+        ++n;
+    return n;
+}
+
+static void CopyText(char16_t *to, const char16_t *from, size_t capacity)
+{
+    size_t n = TextLength(from);
+    if (n >= capacity)
+        n = capacity - 1;
+    if (n > 0)
+        memcpy(to, from, n * sizeof(char16_t));
+    to[n] = 0;
+}
+
+static int32_t IconCount(void)
+{
+    return 1;
+}
+
+static ZubBool IconVisible(int32_t localNo, const TApiRowRecord *row)
+{
+    if (localNo != 0 || !row)
+        return 0;
+    CopyText(iconText, row->Value8, sizeof iconText / sizeof iconText[0]);
+    return TextLength(row->Value6) > 0;
+}
+
+static void IconClicked(int32_t localNo, int32_t x, int32_t y, const TApiRowRecord *row)
+{
+    (void)x;
+    (void)y;
+    if (localNo != 0 || !row)
+        return;
+    ++iconClicks;
+    CopyText(iconClickRow, row->Value3, sizeof iconClickRow / sizeof iconClickRow[0]);
+}
+
+static const void *IconPng(int32_t localNo, const TApiRowRecord *row, ZubBool general,
+    char16_t *hint, int32_t size, int32_t *byteCount)
+{
+    static const char16_t text[] = u"Plug-in Symbol";
+    (void)localNo;
+    (void)row;
+    (void)general;
+    if (size > (int32_t)(sizeof text / sizeof text[0]))
+        memcpy(hint, text, sizeof text);
+    *byteCount = (int32_t)sizeof PngData;
+    return PngData;
+}
+
 ZUB_EXPORT const char *GetFileVersionText(void)
 {
     return "6.0";
@@ -127,6 +187,10 @@ ZUB_EXPORT void InitW(ZubWindowHandle app, TPluginEntryTable *table)
     table->Slot[ZUB_SLOT_TRANSLATE_TEXT] = (uintptr_t)&Translate;
     table->Slot[ZUB_SLOT_PLACE_MENU_COUNT] = (uintptr_t)&MenuCount;
     table->Slot[ZUB_SLOT_PLACE_MENU_ITEM] = (uintptr_t)&MenuItem;
+    table->Slot[ZUB_SLOT_ICON_COUNT] = (uintptr_t)&IconCount;
+    table->Slot[ZUB_SLOT_ICON_VISIBLE] = (uintptr_t)&IconVisible;
+    table->Slot[ZUB_SLOT_ICON_CLICKED] = (uintptr_t)&IconClicked;
+    table->Slot[ZUB_SLOT_ICON_PNG] = (uintptr_t)&IconPng;
 }
 
 ZUB_EXPORT int32_t TestClicks(int32_t buttonNo)
@@ -142,4 +206,19 @@ ZUB_EXPORT int32_t TestStateCalls(void)
 ZUB_EXPORT int32_t TestMenuRuns(void)
 {
     return menuRuns;
+}
+
+ZUB_EXPORT int32_t TestIconClicks(void)
+{
+    return iconClicks;
+}
+
+ZUB_EXPORT const char16_t *TestIconText(void)
+{
+    return iconText;
+}
+
+ZUB_EXPORT const char16_t *TestIconClickRow(void)
+{
+    return iconClickRow;
 }

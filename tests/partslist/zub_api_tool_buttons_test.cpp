@@ -6,6 +6,8 @@
 #include "support/zub_test_support.h"
 #include "ui/widgets/zub_form.h"
 
+#include "zub_buttons_plugin.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -23,16 +25,11 @@ class ApiToolButtons : public testing::Test
 protected:
     void SetUp() override
     {
-        static int counter = 0;
-        const QString folder = zubtest::ScratchDir() + u"/plugins"_s + QString::number(++counter);
-        QDir().mkpath(folder);
-        ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZUB_TEST_BUTTONS_PLUGIN),
-            folder + u"/ZubPlugButtons.so"_s));
         m_form = std::make_unique<TZubForm>();
         m_manager = std::make_unique<TAPIPluginManager>(m_form.get());
-        m_manager->SetPluginFolder(folder);
-        ASSERT_TRUE(m_manager->Init(0x1234, 0x5678, 1));
-        ASSERT_EQ(m_manager->PluginCount(), 1);
+        zubtest::LoadButtonsPlugin(*m_manager);
+        if (HasFatalFailure())
+            return;
         m_bar = new TQKToolBar(m_form.get());
     }
 

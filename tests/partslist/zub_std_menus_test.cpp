@@ -1,11 +1,13 @@
 // The parts-list window's context menus, the plug-in entries of the grid menu
 // from a real plug-in library, the row-icon hints and the print choice.
 
+#include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_std_menus.h"
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_menus.h"
 #include "support/zub_test_support.h"
+#include "zub_buttons_plugin.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -96,16 +99,11 @@ TEST(StdGridMenu, RowIconHints)
 
 TEST(StdGridMenu, PluginEntriesForThePartsListComeFromTheRealPlugin)
 {
-    static int counter = 0;
-    const QString folder = zubtest::ScratchDir() + u"/menuplugins"_s + QString::number(++counter);
-    QDir().mkpath(folder);
-    ASSERT_TRUE(
-        QFile::copy(QString::fromUtf8(ZUB_TEST_BUTTONS_PLUGIN), folder + u"/ZubPlugButtons.so"_s));
     TZubForm form;
     TAPIPluginManager manager(&form);
-    manager.SetPluginFolder(folder);
-    ASSERT_TRUE(manager.Init(0x1234, 0x5678, 1));
-    ASSERT_EQ(manager.PluginCount(), 1);
+    zubtest::LoadButtonsPlugin(manager);
+    if (HasFatalFailure())
+        return;
 
     std::unique_ptr<QMenu> menu(CreateGridMenu(&form));
     const int builtIn = int(menu->actions().size());
@@ -165,3 +163,20 @@ TEST(PrintChoice, ListPrintsAtOnceOnlyWithoutDrawingsAndEnabledPluginFunctions)
 }
 
 } // namespace
+
+TEST(PartsListCsv, QuotesEveryFieldAndKeepsOnlyTheGivenColumns)
+{
+    QStandardItemModel model(2, 4);
+    model.setHorizontalHeaderLabels({ u"Icons"_s, u"Pos"_s, u"Text"_s, u"Hidden"_s });
+    model.setItem(0, 1, new QStandardItem(u"1"_s));
+    model.setItem(0, 2, new QStandardItem(u"Schraube \"M8\"; verzinkt"_s));
+    model.setItem(1, 1, new QStandardItem(u"2"_s));
+    model.setItem(1, 2, new QStandardItem(u"Mutter\nÖse"_s));
+    const QByteArray csv = PartsListCsv(model, { 0, 1, 2 }, 1, true);
+    EXPECT_EQ(csv,
+        QByteArray("\xEF\xBB\xBF")
+            + u"\"Pos\";\"Text\"\r\n"
+              "\"1\";\"Schraube \"\"M8\"\"; verzinkt\"\r\n"
+              "\"2\";\"Mutter\nÖse\"\r\n"_s.toUtf8());
+    EXPECT_EQ(PartsListCsv(model, { 1 }, 0, false), QByteArray("\xEF\xBB\xBF\"1\"\r\n\"2\"\r\n"));
+}

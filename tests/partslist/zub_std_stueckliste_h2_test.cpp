@@ -11,6 +11,7 @@
 #include "viewers/widgets/zub_form_preview.h"
 #include "viewers/widgets/zub_gear_link.h"
 #include "viewers/widgets/zub_img_viewer.h"
+#include "zub_drawing_sheets.h"
 #include "zub_parts_list_h2_fixture.h"
 
 #include <QCoreApplication>
@@ -67,23 +68,9 @@ protected:
         m_demoAssembly = top.GetRecord(0)->Value(u"K_SACH"_s);
 
         ASSERT_TRUE(m_files.isValid());
-        QImage image(400, 300, QImage::Format_RGB888);
-        image.fill(Qt::white);
-        const QString file = m_files.filePath(u"sheet.png"_s);
-        ASSERT_TRUE(image.save(file, "PNG"));
-        for (int sheet = 0; sheet < 3; ++sheet) {
-            const QString number = Drawing(sheet);
-            TZubRecord images;
-            images.SetValue(u"I_TIFFNAME"_s, Module);
-            images.SetValue(u"I_VER"_s, m_version);
-            images.SetValue(u"I_BLATT"_s, QString::number(sheet + 1));
-            images.SetValue(u"I_IMAGES"_s, number);
-            images.SetValue(u"I_PVER"_s, m_version);
-            m_dbs.InsertRecord(u"IMAGES"_s, images);
-            QStringList errors;
-            m_dbs.WriteDrawingData(number, m_version, &errors, file, QString(), QString());
-            ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-        }
+        zubtest::AddDrawingSheets(m_dbs, m_files.path(), Module, m_version, 3, u"PLT-DRW-"_s);
+        if (HasFatalFailure())
+            return;
         // sheet 1: positions 1 (twice, once with a broken coordinate) and
         // 3, a key no row holds, links to a missing and an existing module;
         // sheet 2: position 2; sheet 3: position 1

@@ -4,13 +4,28 @@
 
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_user_settings.h"
+#include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_std_menus.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "plugins/zub_plugin_manager.h"
+#include "support/zub_test_support.h"
+#include "ui/widgets/zub_form.h"
+#include "zub_buttons_plugin.h"
+#include "zub_drawing_sheets.h"
 #include "zub_parts_list_h2_fixture.h"
 
+#include "ui/zub_translate.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPdfSelection>
+#include <QPrinter>
+#include <QTableView>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
@@ -29,12 +44,45 @@ namespace
 class StdWindowMenus : public PartsListH2
 {
 protected:
+    void SetUp() override
+    {
+        PartsListH2::SetUp();
+        if (HasFatalFailure())
+            return;
+        // two drawing sheets for PLTEST
+        ASSERT_TRUE(m_files.isValid());
+        zubtest::AddDrawingSheets(m_dbs, m_files.path(), Module, m_version, 2, u"PLM-DRW-"_s);
+    }
+
     void TearDown() override
     {
         SetPartsListPrintService({});
         SetPartsListExportService({});
+        SetPartsListPrinterSource({});
+        SetPartsListFileOpener({});
         m_form.reset();
         PartsListH2::TearDown();
+    }
+
+    // The plain print run prints into this PDF file.
+    QString PrintIntoPdf()
+    {
+        const QString file = m_files.filePath(u"print%1.pdf"_s.arg(++m_prints));
+        SetPartsListPrinterSource([file](QWidget *) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(file);
+            return printer;
+        });
+        return file;
+    }
+
+    static QString AllText(QPdfDocument &pdf)
+    {
+        QString text;
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            text += pdf.getAllText(page).text() + u'\n';
+        return text;
     }
 
     TFormStdStueckListe &Show(const QString &module)
@@ -65,6 +113,8 @@ protected:
 
     TZubUserSettings m_settings;
     TVisObject m_vis;
+    QTemporaryDir m_files;
+    int m_prints = 0;
     std::unique_ptr<TFormStdStueckListe> m_form;
 };
 
@@ -87,14 +137,41 @@ TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)
     form.RelInfoPartsListAvailable = true;
     form.UpdateButtons();
     ASSERT_EQ(form.SheetCount(), 0);
-    for (const char16_t *name : { u"Splitter4", u"SpeedButtonBack", u"SpeedButtonForward",
-             u"SpeedButtonPreview", u"SpeedButtonPrint" })
+    for (const char16_t *name :
+        { u"Splitter4", u"SpeedButtonBack", u"SpeedButtonForward", u"SpeedButtonPreview" })
         EXPECT_FALSE(Visible(name)) << QString::fromUtf16(name).toStdString();
     EXPECT_TRUE(Visible(u"btnRelatedInfoPartsList"));
-    const QStringList order = form.ToolbarOrder();
-    EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s), order.indexOf(u"Splitter2"_s) + 1)
+    EXPECT_TRUE(Visible(u"SpeedButtonPrint")) << "the plain print run serves";
+    QStringList order = form.ToolbarOrder();
+    EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s),
+        order.indexOf(u"SpeedButtonPrint"_s) + 1)
         << order.join(u',').toStdString();
     EXPECT_TRUE(MenuItem(*form.GridMenu(), u"MenuRelatedInfo"_s)->isVisible());
+
+    m_config.WriteBool(u"VIEWER\\Security\\AllowPrint"_s, false);
+    form.UpdateButtons();
+    order = form.ToolbarOrder();
+    EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s), order.indexOf(u"Splitter2"_s) + 1)
+        << order.join(u',').toStdString();
+}
+
+TEST_F(StdWindowMenus, OneSheetShowsNoSheetButtonsSeveralDisableBackOnTheFirst)
+{
+    TFormStdStueckListe &form = Show(Module);
+    ASSERT_EQ(form.SheetCount(), 2);
+    form.SheetsOverviewAvailable = true;
+    form.UpdateButtons();
+    EXPECT_TRUE(Visible(u"SpeedButtonBack"));
+    EXPECT_TRUE(Visible(u"SpeedButtonPreview"));
+    EXPECT_TRUE(Visible(u"Splitter4"));
+    EXPECT_FALSE(form.ToolbarControl(u"SpeedButtonBack"_s)->isEnabled());
+    EXPECT_TRUE(form.ToolbarControl(u"SpeedButtonForward"_s)->isEnabled());
+
+    form.ShowModule(Module, m_version, 0, true, false, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(form.OverviewShown());
+    EXPECT_FALSE(form.ToolbarControl(u"SpeedButtonBack"_s)->isEnabled());
+    EXPECT_FALSE(form.ToolbarControl(u"SpeedButtonForward"_s)->isEnabled());
 }
 
 TEST_F(StdWindowMenus, AllowPrintFalseHidesPrintAndCopyOutsideAuthoring)
@@ -133,25 +210,19 @@ TEST_F(StdWindowMenus, AllowPrintFalseHidesPrintAndCopyOutsideAuthoring)
 
 TEST_F(StdWindowMenus, ModuleWithoutDrawingsPrintsTheListAtOnceIntoAPdf)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(u"list.pdf"_s);
+    TFormStdStueckListe &form = Show(EmptyModule);
+    const QString file = PrintIntoPdf();
     TPartsListPrintOptions received;
     int runs = 0;
-    TFormStdStueckListe &form = Show(EmptyModule);
     SetPartsListPrintService([&](TPartsListPrintOptions &options) {
         ++runs;
         received = options;
-        QPdfWriter writer(file);
-        QPainter painter(&writer);
-        auto *window = qobject_cast<TFormStdStueckListe *>(options.Window);
-        for (int row = 0; window && row < window->RowCountOfList(); ++row)
-            painter.drawText(100, 300 * (row + 1), window->RowCellText(row, 1));
+        PrintPartsListPlain(options);
     });
     form.UpdateButtons();
     ASSERT_TRUE(Visible(u"SpeedButtonPrint"));
     qobject_cast<QToolButton *>(form.ToolbarControl(u"SpeedButtonPrint"_s))->click();
-    ASSERT_EQ(runs, 1);
+    ASSERT_EQ(runs, 1) << "printed without asking";
     EXPECT_EQ(received.Module, EmptyModule);
     EXPECT_EQ(received.Version, m_version);
     EXPECT_TRUE(received.PrintList);
@@ -162,6 +233,110 @@ TEST_F(StdWindowMenus, ModuleWithoutDrawingsPrintsTheListAtOnceIntoAPdf)
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
     EXPECT_GT(pdf.pageCount(), 0);
+    EXPECT_TRUE(AllText(pdf).contains(EmptyModule)) << "the page header names the module";
+}
+
+TEST_F(StdWindowMenus, PlainPrintRunPutsEverySheetAndTheListOnPages)
+{
+    TFormStdStueckListe &form = Show(Module);
+    ASSERT_EQ(form.SheetCount(), 2);
+    const QString file = PrintIntoPdf();
+    form.ShowDrawing(1, false);
+    form.PrintPartsList(true, false, false, true);
+    EXPECT_EQ(form.CurrentSheet(), 1) << "the shown sheet comes back";
+
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+    EXPECT_GE(pdf.pageCount(), 3) << "two sheets and the list";
+    const QString text = AllText(pdf);
+    // the list: a caption and the rows' running numbers of the visible columns
+    QTableView *grid = form.Frame()->GridListe();
+    for (int c = 1; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (!caption.trimmed().isEmpty()) {
+            EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+            break;
+        }
+    }
+    EXPECT_TRUE(text.contains(Module));
+}
+
+TEST_F(StdWindowMenus, PrinterThatCannotBeOpenedIsReportedNotThrown)
+{
+    TFormStdStueckListe &form = Show(EmptyModule);
+    // a folder that is a file: no user, root included, can write below it
+    const QString blocker = m_files.filePath(u"blocker"_s);
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString target = blocker + u"/list.pdf"_s;
+    SetPartsListPrinterSource([target](QWidget *) {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(target);
+        return printer;
+    });
+    EXPECT_NO_THROW(form.PrintPartsList(false, false, false, true));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(StdWindowMenus, ExportWritesTheVisibleColumnsAndOpensTheFile)
+{
+    TFormStdStueckListe &form = Show(Module);
+    QList<QUrl> opened;
+    SetPartsListFileOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    form.PrepareGridMenu({ 5, 5 });
+    QAction *excel = MenuItem(*form.GridMenu(), u"miCopyToExcel"_s);
+    ASSERT_TRUE(excel->isVisible()) << "the plain export serves";
+    excel->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    QFile file(opened.constFirst().toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), form.RowCountOfList() + 1) << "captions and one line per row";
+    QFileInfo folder(QFileInfo(file).absolutePath());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions())
+        << "a private folder";
+    QDir(folder.absoluteFilePath()).removeRecursively();
+}
+
+TEST_F(StdWindowMenus, HoveringOverTheNotesIconShowsItsHint)
+{
+    TFormStdStueckListe &form = Show(Module);
+    form.SetNotesIconEnabled(true);
+    form.HasNotes = [](const TStueckRow &) { return true; };
+    form.ComputeRowIcons(0);
+    const TStueckRow *row = form.Frame()->GetRow(0);
+    ASSERT_NE(row, nullptr);
+    int notes = -1;
+    for (int i = 0; i < row->Icons.size(); ++i) {
+        if (row->Icons[i].Name == "ImgNotiz")
+            notes = i;
+    }
+    ASSERT_GE(notes, 0) << "the row shows the notes icon";
+    QTableView *grid = form.Frame()->GridListe();
+    const int x = grid->columnViewportPosition(0) + 6 + row->Icons[notes].Position;
+    form.ShowItemHint(0, PartsColumn::Icons, x);
+    ASSERT_NE(form.Flyer(), nullptr);
+    EXPECT_FALSE(form.Flyer()->isHidden());
+    EXPECT_EQ(form.Flyer()->text(), TranslateW(u"!!Notizen vorhanden"_s));
+
+    // no icon under the pointer: the hint hides
+    form.ShowItemHint(0, PartsColumn::Icons, grid->columnViewportPosition(0) + 1);
+    EXPECT_TRUE(form.Flyer()->isHidden());
+    // and it hides when the pointer leaves the grid
+    form.ShowItemHint(0, PartsColumn::Icons, x);
+    EXPECT_FALSE(form.Flyer()->isHidden());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(grid->viewport(), &leave);
+    EXPECT_TRUE(form.Flyer()->isHidden());
 }
 
 TEST_F(StdWindowMenus, HeaderStylesSwapLabelAndHeader)
@@ -199,6 +374,84 @@ TEST_F(StdWindowMenus, PlaceInFrameAndItemsOnImageFromOutside)
     form.ItemsOnImageAllowed = true;
     form.SetItemsOnImage(true);
     EXPECT_TRUE(items->isChecked());
+}
+
+} // namespace
+
+namespace
+{
+
+// The owner that hands the window its plug-in manager.
+class PluginHost : public TZubForm
+{
+public:
+    TAPIPluginManager *GetApiPluginManagerOrNil() override { return Manager; }
+    TAPIPluginManager *Manager = nullptr;
+};
+
+TEST_F(StdWindowMenus, PluginRowIconGetsTheMaterialTextShowsItsHintAndTakesClicks)
+{
+    PluginHost host;
+    TAPIPluginManager manager(&host);
+    zubtest::LoadButtonsPlugin(manager);
+    if (HasFatalFailure())
+        return;
+    host.Manager = &manager;
+    const auto text = [&](const char *name) {
+        auto fn = reinterpret_cast<const char16_t *(*)()>(
+            manager.GetPluginProc(manager.GetPlugin(0)->Module(), name));
+        return fn ? QString::fromUtf16(fn()) : u"<missing>"_s;
+    };
+    auto clicks = reinterpret_cast<int32_t (*)()>(
+        manager.GetPluginProc(manager.GetPlugin(0)->Module(), "TestIconClicks"));
+    ASSERT_NE(clicks, nullptr);
+
+    {
+        TFormStdStueckListe form(&host);
+        form.SetConfig(&m_config);
+        form.SetDbs(&m_dbs);
+        form.SetUserSettings(&m_settings);
+        m_vis.SetConfig(&m_config);
+        m_vis.SetDatabase(&m_dbs);
+        form.SetVisObject(&m_vis);
+        form.resize(1000, 700);
+        form.show();
+        form.SetPageShown(true);
+        form.ShowModule(Module, m_version, 0, false, true, true);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(form.GetPluginIconCount(), 1);
+
+        const int row = form.FindRowByLfdNr(u"00001"_s);
+        ASSERT_GE(row, 0);
+        form.ComputeRowIcons(row);
+        const TStueckRow *item = form.Frame()->GetRow(row);
+        int icon = -1;
+        for (int i = 0; i < item->Icons.size(); ++i) {
+            if (item->Icons[i].PluginIconNumber == 0)
+                icon = i;
+        }
+        ASSERT_GE(icon, 0) << "the plug-in shows its icon on a row with a material";
+        QString material;
+        m_dbs.GetMaterialText(m_config.GetDataBaseSprache(), m_material, material, true, m_version);
+        EXPECT_FALSE(material.isEmpty());
+        EXPECT_EQ(text("TestIconText"), material) << "the row's material text reaches the plug-in";
+
+        QTableView *grid = form.Frame()->GridListe();
+        const int x = grid->columnViewportPosition(0) + 6 + item->Icons[icon].Position;
+        form.ShowItemHint(row, PartsColumn::Icons, x);
+        ASSERT_NE(form.Flyer(), nullptr);
+        EXPECT_EQ(form.Flyer()->text(), u"Plug-in Symbol"_s);
+
+        form.Frame()->SelectRow(row);
+        const int before = clicks();
+        bool handled = false;
+        form.RowIconClick(row, x, false, handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(clicks(), before + 1);
+        EXPECT_EQ(text("TestIconClickRow"), u"00001"_s);
+        EXPECT_TRUE(form.Flyer()->isHidden()) << "a click hides the hint";
+    }
+    host.Manager = nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_filter.h"
 #include "catalogue/zub_navigation_path.h"
+#include "catalogue/zub_parts_list_layout.h"
 #include "catalogue/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
@@ -19,15 +20,20 @@
 #include "partslist/widgets/zub_tree_view.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "support/zub_test_files.h"
+#include "viewers/widgets/zub_form_preview.h"
 #include "viewers/widgets/zub_gear_link.h"
 #include "zub_demo_fixture.h"
+#include "zub_drawing_sheets.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -148,23 +154,8 @@ protected:
     void AddSheets(const QString &module, int count)
     {
         ASSERT_TRUE(m_files.isValid());
-        QImage image(200, 150, QImage::Format_RGB888);
-        image.fill(Qt::white);
-        const QString file = m_files.filePath(u"sheet.png"_s);
-        ASSERT_TRUE(image.save(file, "PNG"));
-        for (int sheet = 0; sheet < count; ++sheet) {
-            const QString number = module + u"-DRW-"_s + QString::number(sheet);
-            TZubRecord images;
-            images.SetValue(u"I_TIFFNAME"_s, module);
-            images.SetValue(u"I_VER"_s, m_version);
-            images.SetValue(u"I_BLATT"_s, QString::number(sheet + 1));
-            images.SetValue(u"I_IMAGES"_s, number);
-            images.SetValue(u"I_PVER"_s, m_version);
-            m_dbs.InsertRecord(u"IMAGES"_s, images);
-            QStringList errors;
-            m_dbs.WriteDrawingData(number, m_version, &errors, file, QString(), QString());
-            ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-        }
+        zubtest::AddDrawingSheets(
+            m_dbs, m_files.path(), module, m_version, count, module + u"-DRW-"_s, QSize(200, 150));
     }
 
     // A display filter that hides rows whose K_POS is "HIDE".
@@ -402,6 +393,141 @@ TEST_F(TreeImagePage, LoadSettingsMapsTheConfigurationToTheSwitches)
     page.RestoreTreeWidth();
     EXPECT_EQ(page.TreeWidth(), 180);
     page.EmbedInto(nullptr);
+}
+
+TEST_F(TreeImagePage, ListToolbarDrivesTheTreeAndTheAssemblyNavigation)
+{
+    m_config.WriteBool(u"VIEWER\\ModuleNavigation"_s, true);
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
+    list.UpdateButtons();
+    auto *tree = qobject_cast<QToolButton *>(list.ToolbarControl(u"SpeedButtonShowTree"_s));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(tree->isHidden());
+    EXPECT_TRUE(tree->isChecked());
+    tree->click();
+    EXPECT_TRUE(page.PanelLeft()->isHidden());
+    EXPECT_FALSE(page.Switches().TreeVisible);
+    tree->click();
+    EXPECT_FALSE(page.PanelLeft()->isHidden());
+
+    // previous and next assembly follow the tree
+    auto *back = qobject_cast<QToolButton *>(list.ToolbarControl(u"SpeedButtonModuleBack"_s));
+    auto *forward
+        = qobject_cast<QToolButton *>(list.ToolbarControl(u"SpeedButtonModuleForward"_s));
+    EXPECT_FALSE(back->isHidden());
+    EXPECT_EQ(back->isEnabled(), page.Tree()->CanSelectPrevious(true));
+    ASSERT_TRUE(forward->isEnabled());
+    const QString before = page.Tree()->SelectedModule();
+    forward->click();
+    EXPECT_NE(page.Tree()->SelectedModule(), before);
+    EXPECT_EQ(list.ModuleNumber, page.Tree()->SelectedModule());
+
+    // the assembly's own entry comes from the tree
+    QString module, version, lfdnr, sach, sver;
+    ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
+    ASSERT_TRUE(list.OnGetParentEntry);
+    ASSERT_TRUE(list.OnGetParentEntry(&list, module, version, lfdnr, sach, sver));
+    EXPECT_EQ(module, u"TA"_s);
+    EXPECT_EQ(lfdnr, u"00010"_s);
+    EXPECT_EQ(sach, u"TB"_s);
+
+    // the switch hides the tree button
+    page.ShowTreeButton(false);
+    list.UpdateButtons();
+    EXPECT_TRUE(tree->isHidden());
+}
+
+TEST_F(TreeImagePage, NextLevelStripShowsTheSubAssembliesDrawingsAndOpensThem)
+{
+    AddSheets(u"TB"_s, 2);
+    AddSheets(u"TF"_s, 1);
+    HideMarkedRows(); // hides TF's row, not its drawing
+    m_config.WriteBool(u"VIEWER\\WithImagesNextLevel"_s, true);
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    auto *button
+        = qobject_cast<QToolButton *>(list.ToolbarControl(u"SpeedButtonDrawingsNextLevel"_s));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isHidden());
+    button->click();
+    ASSERT_TRUE(list.NextLevelShown());
+    const TImageDataList &strip = list.NextLevelDrawings();
+    ASSERT_EQ(strip.size(), size_t(2)) << "TB's two sheets; TF's row is filtered away";
+    EXPECT_EQ(strip[1]->Images, u"TB-DRW-1"_s);
+    EXPECT_EQ(strip[1]->Position, 1);
+    EXPECT_EQ(strip[1]->SourceEntry, u"00010"_s);
+    EXPECT_EQ(list.Frame()->Preview()->GetTileCount(), 2);
+    EXPECT_TRUE(list.PanelUeberschrift2()->isHidden());
+
+    // a click selects the source row, a double click opens the sub-assembly at that sheet
+    list.Frame()->OnPreviewClick(list.Frame()->Preview(), 1);
+    EXPECT_EQ(list.Frame()->CurrentRowIndex(), list.FindRowByLfdNr(u"00010"_s));
+    list.Frame()->OnPreviewDblClick(list.Frame()->Preview(), 1);
+    EXPECT_EQ(list.ModuleNumber, u"TB"_s);
+    EXPECT_EQ(list.CurrentSheet(), 1);
+    EXPECT_FALSE(list.NextLevelShown());
+    EXPECT_FALSE(button->isChecked());
+}
+
+TEST_F(TreeImagePage, ColumnWidthsGoIntoTheLevelOnlyWhenTheUserAgrees)
+{
+    m_config.SetAuthoringMode(true);
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    const QString level = list.Layout().Name;
+    ASSERT_FALSE(level.isEmpty());
+    const auto storedWidth = [&] {
+        TStuecklistenDescription descriptions;
+        m_config.GetStuecklistenDescription(descriptions);
+        const TEbenenDaten *stored = descriptions.FindEbene(level);
+        return stored && stored->Count() > 0 ? stored->GetFeld(0)->Width : -1;
+    };
+    QTableView *grid = list.Frame()->GridListe();
+    const int before = storedWidth();
+    grid->setColumnWidth(PartsColumn::FirstLayoutColumn, before == 137 ? 139 : 137);
+    const int wanted = qRound(grid->columnWidth(PartsColumn::FirstLayoutColumn)
+        / std::max(0.1, grid->logicalDpiY() / 96.0));
+
+    // "no" keeps the stored widths
+    QString asked;
+    zubtest::WhenModalShown([&asked](QWidget *dialog) {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            asked += label->text();
+        zubtest::PushButtons(dialog).value(1)->click();
+    });
+    list.TransferColumnWidths();
+    EXPECT_TRUE(asked.contains(level)) << asked.toStdString();
+    EXPECT_EQ(storedWidth(), before);
+
+    zubtest::WhenModalShown(
+        [](QWidget *dialog) { zubtest::PushButtons(dialog).value(0)->click(); });
+    list.TransferColumnWidths();
+    EXPECT_EQ(storedWidth(), wanted);
+}
+
+TEST_F(TreeImagePage, HeaderLinesArePlacedAndStyledByTheSettings)
+{
+    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine1"_s, u"Position"_s, 3);
+    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine1"_s, u"Style"_s, 2);
+    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine2"_s, u"Position"_s, 0);
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(list.PanelUeberschrift()->parentWidget(), page.PanelTreeView());
+    EXPECT_TRUE(list.HeaderLabel()->isHidden()) << "style 2 shows the header control";
+    auto *header = list.PanelUeberschrift()->findChild<QLabel *>(u"HeaderUeberschrift"_s);
+    ASSERT_NE(header, nullptr);
+    EXPECT_FALSE(header->isHidden());
+    EXPECT_FALSE(header->text().trimmed().isEmpty());
+    EXPECT_TRUE(list.PanelUeberschrift2()->isHidden()) << "position 0 hides the second line";
+    list.UpdateButtons();
+    EXPECT_TRUE(list.PanelUeberschrift2()->isHidden()) << "and it stays hidden";
 }
 
 TEST_F(TreeImagePage, LowTreePaneGivesEmbeddedRelatedInfoTheRest)

@@ -1,5 +1,7 @@
 #include "partslist/widgets/zub_parts_list_print.h"
 
+#include "partslist/widgets/zub_parts_list_output.h"
+
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -50,7 +52,8 @@ void SetPartsListPrintService(TPartsListPrintService service)
 
 const TPartsListPrintService &PartsListPrintService()
 {
-    return PrintService();
+    static const TPartsListPrintService plain = PrintPartsListPlain;
+    return PrintService() ? PrintService() : plain;
 }
 
 void SetPartsListExportService(TPartsListExportService service)
@@ -60,7 +63,8 @@ void SetPartsListExportService(TPartsListExportService service)
 
 const TPartsListExportService &PartsListExportService()
 {
-    return ExportService();
+    static const TPartsListExportService plain = ExportPartsListPlain;
+    return ExportService() ? ExportService() : plain;
 }
 
 void SetPluginPrintFunctionSource(TPluginPrintFunctionSource source)

@@ -3,7 +3,8 @@
 // Printing and exporting the parts-list window: the choices the print button
 // offers, the options a choice hands to the print run, and the hooks through
 // which the print run and the spreadsheet export are reached. Without a
-// registered service the window hides its print and export entries.
+// registered service the plain print run and export of
+// zub_parts_list_output.h serve.
 
 #include "catalogue/zub_navigation_path.h"
 
@@ -33,13 +34,15 @@ struct TPartsListPrintOptions {
     QString DatabaseLanguage;
 };
 
-// The print run; the section flag may be cleared by it.
+// The print run; the section flag may be cleared by it. An empty service
+// brings back the plain print run.
 using TPartsListPrintService = std::function<void(TPartsListPrintOptions &options)>;
 void SetPartsListPrintService(TPartsListPrintService service);
 const TPartsListPrintService &PartsListPrintService();
 
 // The spreadsheet export of a grid's visible columns from the first column,
-// with captions; true when a file was written and opened.
+// with captions; true when a file was written and opened. An empty service
+// brings back the plain export.
 using TPartsListExportService
     = std::function<bool(const QAbstractItemModel &model, const QList<int> &visibleColumns,
         int firstColumn, bool withCaptions)>;

@@ -9,7 +9,10 @@
 #include "config/zub_config.h"
 #include "config/zub_user_settings.h"
 #include "database/zub_dbs_table_tools.h"
+#include "documents/zub_doku_links.h"
 #include "foundation/core/zub_clock.h"
+#include "foundation/core/zub_exception.h"
+#include "partslist/widgets/partslist_widgets_logging.h"
 #include "partslist/widgets/zub_api_tool_buttons.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_std_menus.h"
@@ -139,96 +142,7 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
         layout->insertWidget(0, m_panelHeader);
         layout->insertWidget(0, m_toolbar);
     }
-    m_gridMenu = CreateGridMenu(this);
-    m_viewerMenu = CreateViewerMenu(this);
-    if (QTableView *grid = Frame()->GridListe()) {
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint &at) {
-            PrepareGridMenu(at);
-            m_gridMenu->popup(grid->viewport()->mapToGlobal(at));
-        });
-    }
-    connect(MenuItem(*m_gridMenu, u"PrintCurrentList"_s), &QAction::triggered, this,
-        [this] { PrintPartsList(false, false, false, true); });
-    connect(MenuItem(*m_viewerMenu, u"PrintActiveDrawing"_s), &QAction::triggered, this,
-        [this] { PrintPartsList(false, true, false, false); });
-    connect(MenuItem(*m_viewerMenu, u"MenuPrintAktuellenAusschnitt"_s), &QAction::triggered, this,
-        [this] { PrintPartsList(false, true, true, false); });
-    connect(MenuItem(*m_gridMenu, u"AddPartToOrder"_s), &QAction::triggered, this,
-        [this] { OrderClick(); });
-    connect(MenuItem(*m_viewerMenu, u"MenuItemOrder"_s), &QAction::triggered, this,
-        [this] { OrderClick(); });
-    connect(MenuItem(*m_gridMenu, u"miCopyToExcel"_s), &QAction::triggered, this, [this] {
-        QTableView *grid = Frame()->GridListe();
-        if (!grid || !grid->model() || !PartsListExportService())
-            return;
-        QList<int> columns;
-        for (int c = 0; c < grid->model()->columnCount(); ++c) {
-            if (!grid->isColumnHidden(c))
-                columns.append(c);
-        }
-        PartsListExportService()(*grid->model(), columns, 0, true);
-    });
-    const auto onItem = [this](QMenu *menu, const QString &name, auto handler) {
-        if (QAction *action = MenuItem(*menu, name))
-            connect(action, &QAction::triggered, this, handler);
-    };
-    const QString partsRoot = u"DATABASE\\RelatedInfo\\Stueckliste"_s;
-    const QString imageRoot = u"DATABASE\\RelatedInfo\\Image"_s;
-    onItem(m_gridMenu, u"MenuRelatedInfo"_s,
-        [this, partsRoot] { ShowRelatedInfo(QString(), partsRoot, false); });
-    onItem(m_gridMenu, u"EditNotiz"_s, [this, partsRoot] {
-        if (NotesIcons)
-            ShowRelatedInfo(u"\\Notiz"_s, partsRoot, false);
-    });
-    onItem(m_gridMenu, u"menuVerwendung"_s,
-        [this, partsRoot] { ShowRelatedInfo(u"\\Usage"_s, partsRoot, false); });
-    onItem(m_viewerMenu, u"MenuRelatedInfoImage"_s,
-        [this, imageRoot] { ShowRelatedInfo(QString(), imageRoot, false); });
-    onItem(m_viewerMenu, u"MenuItemImageNotes"_s,
-        [this, imageRoot] { ShowRelatedInfo(u"\\Notiz"_s, imageRoot, false); });
-    onItem(m_gridMenu, u"FocusPartinDrawing"_s, [this] { FocusPartinDrawing(); });
-    onItem(m_gridMenu, u"SearchStueli"_s, [this] { Frame()->OpenSearchDialog(); });
-    onItem(m_gridMenu, u"miGridCopyCellToClipboard"_s, [this] {
-        Frame()->CopyCellAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
-    });
-    onItem(m_gridMenu, u"miGridCopyLineToClipboard"_s, [this] {
-        Frame()->CopyRowAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
-    });
-    onItem(m_gridMenu, u"miGridCopyPartListToClipboard"_s, [this] { Frame()->CopyAllRows(); });
-    onItem(m_viewerMenu, u"menu_Clipboard"_s, [this] {
-        if (TQKImgViewer *viewer = Frame()->Viewer())
-            viewer->CopyToClipboard();
-    });
-    onItem(m_gridMenu, u"miColumnFilterActivate"_s, [this] {
-        Frame()->OpenColumnFilterAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
-    });
-    onItem(m_gridMenu, u"miColumnFilterDeActivate"_s, [this] {
-        Frame()->RemoveColumnFilterAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
-    });
-    onItem(m_gridMenu, u"miColumnFilterDeActivateAll"_s, [this] { Frame()->RemoveAllFilters(); });
-    onItem(m_gridMenu, u"miRefresh"_s, [this] { MarkAllRowIconsPending(); });
-    const auto onButton = [this](const char16_t *name, auto handler) {
-        connect(qobject_cast<QToolButton *>(m_controls.value(QString::fromUtf16(name))),
-            &QToolButton::clicked, this, handler);
-    };
-    onButton(u"btnRelatedInfoPartsList",
-        [this, partsRoot] { ShowRelatedInfo(QString(), partsRoot, true); });
-    onButton(u"btnRelatedInfoDrawing",
-        [this, imageRoot] { ShowRelatedInfo(QString(), imageRoot, false); });
-    if (QTableView *grid = Frame()->GridListe()) {
-        if (TQKImgViewer *viewer = Frame()->Viewer()) {
-            viewer->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(viewer, &QWidget::customContextMenuRequested, this,
-                [this, viewer](const QPoint &at) {
-                    PrepareViewerMenu();
-                    m_viewerMenu->popup(viewer->mapToGlobal(at));
-                });
-        }
-        Q_UNUSED(grid);
-    }
-    connect(qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonPrint"_s)),
-        &QToolButton::clicked, this, [this] { PrintClick(); });
+    ConnectMenus();
 
     connect(m_buttonRoot, &QToolButton::clicked, this, [this] { ShowRoot(); });
     connect(m_buttonUp, &QToolButton::clicked, this, [this] { LevelUp(); });
@@ -270,8 +184,18 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
         }
     };
     frame.OnPreviewDblClick = [this](TFormPreview *, int index) {
-        if (index >= 0 && index < SheetCount())
+        if (m_nextLevelShown)
+            NextLevelClick(index, true);
+        else if (index >= 0 && index < SheetCount())
             ShowDrawing(index, false);
+    };
+    frame.OnPreviewClick = [this](TFormPreview *, int index) {
+        if (m_nextLevelShown) {
+            NextLevelClick(index, false);
+        } else if (index >= 0 && index < SheetCount()) {
+            m_currentSheet = index;
+            RequestButtonUpdate();
+        }
     };
     frame.OnNextDrawing = [this](TFormZeichnungStueckliste *, int) {
         if (m_buttonNext->isEnabled())
@@ -281,27 +205,43 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
         if (m_buttonPrev->isEnabled())
             m_buttonPrev->click();
     };
-    // a click on a row's basket icon orders; with Shift all selected rows
-    const auto basketClick = [this](int row, int x, bool all, bool &handled) {
-        TFormZeichnungStueckliste &f = *Frame();
-        const int icon = f.IconAt(row, x);
-        if (icon < 0 || f.IconName(row, icon) != u"ImgShopBasket"_s)
-            return;
-        handled = true;
-        if (all)
-            OrderSelectedRows();
-        else
-            OrderClick();
-    };
-    frame.OnGridClick = [basketClick](TFormZeichnungStueckliste *, int row, int column, int x, int,
+    // clicks on the row icons; with Shift only the basket acts (all selected rows)
+    frame.OnGridClick = [this](TFormZeichnungStueckliste *, int row, int column, int x, int,
                             bool &handled) {
         if (column == PartsColumn::Icons)
-            basketClick(row, x, false, handled);
+            RowIconClick(row, x, false, handled);
     };
-    frame.OnGridShiftClick = [basketClick](TFormZeichnungStueckliste *, int row, int column, int x,
-                                 int, bool &handled) {
+    frame.OnGridShiftClick = [this](TFormZeichnungStueckliste *, int row, int column, int x, int,
+                                 bool &handled) {
         if (column == PartsColumn::Icons)
-            basketClick(row, x, true, handled);
+            RowIconClick(row, x, true, handled);
+    };
+    frame.OnGridMouseMove = [this](QTableView *grid, Qt::KeyboardModifiers, int x, int y) {
+        m_gridMouse = QPoint(x, y);
+        const QModelIndex index = grid->indexAt(m_gridMouse);
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        if (index.isValid() && index.column() == PartsColumn::Icons) {
+            const int icon = Frame()->IconAt(index.row(), x);
+            const QString name = Frame()->IconName(index.row(), icon);
+            if (name == u"ImgBauteil"_s || name == u"ImgBaugruppe"_s)
+                shape = NoInfoIcon && RelInfoPartsListAvailable ? Qt::WhatsThisCursor
+                                                                : Qt::ArrowCursor;
+            else if (icon >= 0)
+                shape = Qt::PointingHandCursor;
+        } else if (m_flyer && m_flyer->isVisible() && index.isValid()) {
+            ShowItemHint(index.row(), index.column(), x);
+        }
+        grid->viewport()->setCursor(shape);
+    };
+    frame.OnItemHint = [this](TFormZeichnungStueckliste *, int row, int column) {
+        ShowItemHint(row, column, m_gridMouse.x());
+    };
+    frame.OnDokuClick = [this](TFormZeichnungStueckliste *) { ShowAssemblyDocuments(); };
+    frame.OnRelatedInfoClick = [this](TFormZeichnungStueckliste *) {
+        ShowRelatedInfo(QString(), u"DATABASE\\RelatedInfo\\Stueckliste"_s, false);
+    };
+    frame.OnNotesClick = [this](QObject *, int) {
+        ShowRelatedInfo(u"\\Notiz"_s, u"DATABASE\\RelatedInfo\\Image"_s, false);
     };
     if (TQKImgViewer *viewer = frame.Viewer()) {
         viewer->SetColorLink(QColor(255, 255, 0));
@@ -459,6 +399,11 @@ void TFormStdStueckListe::CreateToolbarControls()
             qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s))
                 ->isChecked());
     });
+    fire(u"SpeedButtonDrawingsNextLevel", [this] {
+        ShowNextLevelDrawings(
+            qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonDrawingsNextLevel"_s))
+                ->isChecked());
+    });
     fire(u"SpeedButtonShowHotspots", [this] {
         LoadHotspots(
             qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonShowHotspots"_s))
@@ -525,11 +470,21 @@ void TFormStdStueckListe::UpdateButtons()
     facts.RelInfoPartsListAvailable = RelInfoPartsListAvailable;
     facts.RelInfoDrawingAvailable = RelInfoDrawingAvailable;
     facts.PrintAllowed = IsPrintAllowed(GetConfig()) && bool(PartsListPrintService());
-    facts.ModuleNavigation = bool(OnModuleNavigate);
+    facts.DokuLinksOn = IsDokuLinksEnabled();
+    facts.DokuAsButton = IsDokuAsButton();
+    if (auto *dbs = dynamic_cast<TZubDbs *>(GetDbs()); dbs && facts.DokuLinksOn) {
+        QString hint;
+        facts.HasDokuLinks = HasDokuLinks(*dbs, GetApiPluginManagerOrNil(), ModuleNumber,
+            ModuleVersion, m_headMaterial, m_headMaterialVersion, QString(), QString(),
+            DatabaseLanguage(), m_filterDrawingsOn, hint);
+        Frame()->SetDokuEnabled(facts.HasDokuLinks);
+    }
+    facts.NavigationButtons = NavigationButtonsShown;
+    facts.ModuleNavigation = ModuleNavigationShown && bool(OnModuleNavigate);
     facts.CanModuleBack = OnCanModuleNavigate && OnCanModuleNavigate(this, 0);
     facts.CanModuleForward = OnCanModuleNavigate && OnCanModuleNavigate(this, 1);
-    facts.TreeToggle = bool(OnTreeToggled);
-    facts.RelInfoRightToggle = bool(OnRelInfoRightToggled);
+    facts.TreeToggle = TreeButtonShown && bool(OnTreeToggled);
+    facts.RelInfoRightToggle = RelInfoRightButtonShown && bool(OnRelInfoRightToggled);
     const TStdToolbarState state = ComputeStdToolbar(facts);
     for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
         it.value()->setVisible(state.IsVisible(it.key()));
@@ -561,13 +516,47 @@ void TFormStdStueckListe::UpdateButtons()
         relInfo->setVisible(state.IsVisible(u"btnRelatedInfoPartsList"_s));
     if (QAction *relInfo = MenuItem(*m_viewerMenu, u"MenuRelatedInfoImage"_s))
         relInfo->setVisible(state.IsVisible(u"btnRelatedInfoDrawing"_s));
-    // the headers
-    if (m_header->text().isEmpty())
-        m_header->setText(u" "_s);
-    if (auto *header = m_panelHeader->findChild<QLabel *>(u"HeaderUeberschrift"_s))
-        header->setText(m_header->text());
-    m_panelHeader2->setVisible(!m_nextLevelShown && !m_header2->text().trimmed().isEmpty());
+    RefreshHeaders();
     m_toolbar->setUpdatesEnabled(true);
+}
+
+void TFormStdStueckListe::RefreshHeaders()
+{
+    auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+    TZubConfig *config = GetConfig();
+    // the titles need the display object; without one the headers keep their text
+    TVisObject *vis = nullptr;
+    try {
+        vis = GetVisObject();
+    } catch (const QKException &e) {
+        qCDebug(lcPartslistWidgets) << "no display object for the headers:" << e.WideMessage();
+    }
+    QString first;
+    QString second;
+    if (dbs && dbs->IsConnected() && vis && config && !ModuleNumber.isEmpty()) {
+        const QString language = DatabaseLanguage();
+        const QString viewerLanguage = config->GetViewerLanguage();
+        first = GetModuleHeaderOneLine(*dbs, *vis, nullptr, m_path, ModuleNumber, ModuleVersion,
+            language, viewerLanguage, true);
+        const bool sheet = m_currentSheet >= 0 && m_currentSheet < SheetCount();
+        second = GetModuleHeaderWithPages(*dbs, *vis, nullptr, m_path, ModuleNumber,
+            ModuleVersion, sheet ? m_drawings[size_t(m_currentSheet)]->Blatt : u"-1"_s,
+            QString::number(sheet ? m_currentSheet + 1 : -1), QString::number(SheetCount()),
+            language, viewerLanguage, true);
+    } else {
+        first = m_header->text();
+    }
+    if (first.isEmpty())
+        first = u" "_s;
+    m_header->setText(first);
+    if (auto *header = m_panelHeader->findChild<QLabel *>(u"HeaderUeberschrift"_s))
+        header->setText(first);
+    m_header2->setText(second);
+    if (auto *header = m_panelHeader2->findChild<QLabel *>(u"HeaderUeberschrift2"_s))
+        header->setText(second);
+    // the header lines' own placement may hide a panel for good
+    if (!m_panelHeader2->property("zubHeaderHidden").toBool())
+        m_panelHeader2->setVisible(!m_nextLevelShown && !second.trimmed().isEmpty());
 }
 
 void TFormStdStueckListe::PlaceInFrame(QWidget *panel, bool onDrawingSide)
@@ -594,177 +583,6 @@ void TFormStdStueckListe::SetItemsOnImage(bool on)
     auto *button = qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s));
     button->setChecked(on);
     Frame()->SetShowOnlyDrawingItems(on);
-}
-
-void TFormStdStueckListe::PrepareGridMenu(const QPoint &point)
-{
-    m_menuPoint = point;
-    TFormZeichnungStueckliste &frame = *Frame();
-    TStdGridMenuFacts facts;
-    facts.Multi = frame.HasMultipleSelection();
-    facts.HasCurrentRow = frame.CurrentRowIndex() >= 0;
-    facts.ListLoaded = PartsListLoaded;
-    facts.RelInfoAvailable = RelInfoPartsListAvailable;
-    facts.NotesIcons = NotesIcons;
-    facts.UsagePageVisible = UsagePageVisible;
-    facts.OrderFeature = OrderingEnabled;
-    facts.OrderEnabled = OrderingEnabled && facts.HasCurrentRow;
-    facts.CanFocusPart = SheetCount() > 0 && !m_overviewShown && facts.HasCurrentRow;
-    facts.AnyFilterActive = frame.AnyFilterActive();
-    TZubConfig *config = GetConfig();
-    facts.Authoring = config && config->IsAuthoringMode();
-    facts.PrintAllowed = IsPrintAllowed(config);
-    facts.PrintService = bool(PartsListPrintService());
-    facts.ExportAvailable = bool(PartsListExportService());
-    ApplyGridMenuState(*m_gridMenu, facts);
-}
-
-void TFormStdStueckListe::PrepareViewerMenu()
-{
-    TStdViewerMenuFacts facts;
-    facts.HasDrawings = SheetCount() > 0;
-    facts.OverviewShown = m_overviewShown;
-    facts.SectionVisible = true;
-    facts.HintMarked = Frame()->CurrentRowIndex() >= 0;
-    facts.OrderFeature = OrderingEnabled;
-    facts.OrderEnabled = OrderingEnabled;
-    facts.RelInfoDrawingShown = RelInfoDrawingAvailable && !m_overviewShown;
-    facts.DrawingNotes = DrawingNotes;
-    facts.PrintAllowed = IsPrintAllowed(GetConfig());
-    facts.PrintService = bool(PartsListPrintService());
-    ApplyViewerMenuState(*m_viewerMenu, facts);
-}
-
-void TFormStdStueckListe::ShowRelatedInfo(
-    const QString &page, const QString &root, bool forAssembly)
-{
-    TFormZeichnungStueckliste &frame = *Frame();
-    const int row = frame.CurrentRowIndex();
-    TRelInfoData request;
-    request.SetKey(1, page);
-    if (root == u"DATABASE\\RelatedInfo\\Stueckliste"_s) {
-        if (row < 0 && !forAssembly)
-            return;
-        if (forAssembly) {
-            TNavigationPath path;
-            path.Assign(&m_path);
-            if (!path.IsEmpty())
-                path.Delete(path.Count() - 1);
-            QString module = ModuleNumber, version = ModuleVersion, lfdnr, sach, sver;
-            if (OnGetParentEntry)
-                OnGetParentEntry(this, module, version, lfdnr, sach, sver);
-            request.SetPartsListKey(
-                { module, version, lfdnr, sach, sver, m_headMaterial, m_headMaterialVersion },
-                &path);
-        } else {
-            const TStueckRow *entry = frame.GetRow(row);
-            if (!entry)
-                return;
-            request.SetPartsListKey({ entry->Value(PartsColumn::KVari),
-                                        entry->Value(PartsColumn::KVer),
-                                        entry->Value(PartsColumn::KLfdnr),
-                                        entry->Value(PartsColumn::KSach),
-                                        entry->Value(PartsColumn::KSver),
-                                        entry->Value(PartsColumn::KMatnr),
-                                        entry->Value(PartsColumn::KMver) },
-                &m_path);
-        }
-        request.SetKey(9, m_rootModule);
-        TZubForm::ShowRelatedInfo(&request);
-        return;
-    }
-    if (m_currentSheet < 0 || m_currentSheet >= SheetCount())
-        return;
-    request.Section = root;
-    request.SetPath(&m_path);
-    request.SetKey(2, CurrentDrawingNumber());
-    request.SetKey(3, CurrentDrawingVersion());
-    TZubForm::ShowRelatedInfo(&request);
-}
-
-void TFormStdStueckListe::FocusPartinDrawing()
-{
-    TFormZeichnungStueckliste &frame = *Frame();
-    const int row = frame.CurrentRowIndex();
-    const TStueckRow *entry = row >= 0 ? frame.GetRow(row) : nullptr;
-    if (!entry)
-        return;
-    const QString lfdnr = entry->Value(PartsColumn::KLfdnr);
-    QList<int> sheets;
-    const QString key = frame.GetRowPosition(row);
-    const int sheet = SheetsOfEntry(m_currentSheet, key, sheets, frame.GetRowSheets(row));
-    if (sheet >= 0 && sheet < SheetCount() && (sheet != m_currentSheet || m_overviewShown)) {
-        ShowDrawing(sheet, false);
-        SelectEntry(lfdnr, false, false);
-    }
-    TQKImgViewer *viewer = frame.Viewer();
-    if (!viewer || frame.CountHotspots(key) == 0)
-        return;
-    // a viewer that can focus does so; others zoom in on the hotspot
-    if (viewer->GetCapabilities() & 0x800) {
-        viewer->FocusSelected(true);
-    } else {
-        frame.SetZoom(200);
-        frame.CenterSelectedHotspot();
-    }
-}
-
-int TFormStdStueckListe::LoadPluginMenuItems()
-{
-    return ::LoadPluginMenuItems(*m_gridMenu, GetApiPluginManagerOrNil());
-}
-
-void TFormStdStueckListe::PrintClick()
-{
-    const QList<TPluginPrintFunction> functions = PluginPrintFunctions(ModuleNumber, ModuleVersion);
-    if (PrintListWithoutAsking(SheetCount(), functions)) {
-        PrintPartsList(false, false, false, true);
-        return;
-    }
-    const QList<TPrintChoice> choices
-        = BuildPrintChoices({ SheetCount(), m_overviewShown, SheetCount() > 0 && !m_overviewShown }, functions);
-    QStringList texts;
-    QList<bool> enabled;
-    for (const TPrintChoice &choice : choices) {
-        texts.append(choice.Text);
-        enabled.append(choice.Enabled);
-    }
-    const int chosen
-        = ChoiceDialogTranslated(u"!!Was soll gedruckt werden?"_s, texts, enabled);
-    if (chosen < 0 || chosen >= choices.size())
-        return;
-    const TPrintChoice &choice = choices[chosen];
-    if (choice.Builtin < 0) {
-        if (PluginPrintRunner())
-            PluginPrintRunner()(choice.Plugin, ModuleNumber, ModuleVersion);
-        return;
-    }
-    const TPrintKinds kinds = PrintKindsOfChoice(choice.Builtin);
-    PrintPartsList(kinds.All, kinds.Drawing, kinds.Section, kinds.List);
-}
-
-void TFormStdStueckListe::PrintPartsList(bool all, bool drawing, bool section, bool list)
-{
-    if (!PartsListPrintService())
-        return;
-    TPartsListPrintOptions options;
-    options.Module = ModuleNumber;
-    options.Version = ModuleVersion;
-    options.Path.Assign(&m_path);
-    options.Window = this;
-    // the section only where a drawing is shown (the viewer reports none here)
-    options.Section = section && SheetCount() > 0 && !m_overviewShown;
-    auto *items = qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s));
-    options.ItemsOnImage = items && items->isChecked();
-    options.Sheet = drawing || (list && options.ItemsOnImage) ? m_currentSheet : 0;
-    options.PrintCurrentDrawing = drawing;
-    options.PrintAllDrawings = all;
-    options.PrintDrawings = drawing || all;
-    options.PrintList = list;
-    TZubConfig *config = GetConfig();
-    options.InterfaceLanguage = config ? config->GetViewerLanguage() : QString();
-    options.DatabaseLanguage = DatabaseLanguage();
-    PartsListPrintService()(options);
 }
 
 // --- path --------------------------------------------------------------------------------
@@ -917,6 +735,13 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
     frame.Preview()->Clear();
     frame.SetPreviewMode(false);
     m_overviewShown = false;
+    if (m_nextLevelShown) {
+        m_nextLevelShown = false;
+        m_nextLevel.clear();
+        if (auto *button = qobject_cast<QToolButton *>(
+                m_controls.value(u"SpeedButtonDrawingsNextLevel"_s)))
+            button->setChecked(false);
+    }
     RequestButtonUpdate();
     if (!SheetsOverviewAvailable)
         overview = false;
@@ -964,45 +789,149 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
     UpdateButtons();
 }
 
+TImageDataList TFormStdStueckListe::ReadDrawings(
+    const QString &module, const QString &version, bool filtered)
+{
+    TImageDataList drawings;
+    auto *database = GetDbs();
+    if (!database || !database->IsConnected())
+        return drawings;
+    TZubRecords rows;
+    database->ReadRecords(rows, u"IMAGES"_s, { module, version }, { u"I_TIFFNAME"_s, u"I_VER"_s });
+    QList<const TZubRecord *> sorted;
+    for (int i = 0; i < rows.Count(); ++i)
+        sorted.append(rows.GetRecord(i));
+    QCollator natural;
+    natural.setNumericMode(true);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const TZubRecord *a, const TZubRecord *b) {
+        return natural.compare(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s)) < 0;
+    });
+    const QString language = DatabaseLanguage();
+    TZubFilter *filter = database->GetFilter();
+    filtered = filtered && filter && database->IsFilterActive();
+    for (const TZubRecord *row : sorted) {
+        if (filtered && !filter->RecordPasses(u"IMAGES"_s, *row))
+            continue;
+        auto drawing = std::make_unique<TImageData>();
+        drawing->Images = row->ValueOrEmpty(u"I_IMAGES"_s);
+        drawing->PVer = row->ValueOrEmpty(u"I_PVER"_s);
+        drawing->Blatt = row->ValueOrEmpty(u"I_BLATT"_s);
+        QString type;
+        QString usage;
+        QString lang;
+        drawing->Variants = quint8(FindPoolDrawing(
+            *database, drawing->Images, drawing->PVer, type, usage, lang, QString(), language));
+        drawings.push_back(std::move(drawing));
+    }
+    return drawings;
+}
+
 void TFormStdStueckListe::LoadDrawingList()
 {
-    m_drawings.clear();
-    auto *database = GetDbs();
-    if (database && database->IsConnected()) {
-        TZubRecords rows;
-        database->ReadRecords(
-            rows, u"IMAGES"_s, { ModuleNumber, ModuleVersion }, { u"I_TIFFNAME"_s, u"I_VER"_s });
-        QList<const TZubRecord *> sorted;
-        for (int i = 0; i < rows.Count(); ++i)
-            sorted.append(rows.GetRecord(i));
-        QCollator natural;
-        natural.setNumericMode(true);
-        std::stable_sort(
-            sorted.begin(), sorted.end(), [&](const TZubRecord *a, const TZubRecord *b) {
-                return natural.compare(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s))
-                    < 0;
-            });
-        const QString language = DatabaseLanguage();
-        TZubFilter *filter = database->GetFilter();
-        const bool filtered = m_filterDrawingsOn && filter && database->IsFilterActive();
-        for (const TZubRecord *row : sorted) {
-            if (filtered && !filter->RecordPasses(u"IMAGES"_s, *row))
-                continue;
-            auto drawing = std::make_unique<TImageData>();
-            drawing->Images = row->ValueOrEmpty(u"I_IMAGES"_s);
-            drawing->PVer = row->ValueOrEmpty(u"I_PVER"_s);
-            drawing->Blatt = row->ValueOrEmpty(u"I_BLATT"_s);
-            QString type;
-            QString usage;
-            QString lang;
-            drawing->Variants = quint8(FindPoolDrawing(
-                *database, drawing->Images, drawing->PVer, type, usage, lang, QString(), language));
-            m_drawings.push_back(std::move(drawing));
-        }
-    }
+    m_drawings = ReadDrawings(ModuleNumber, ModuleVersion, m_filterDrawingsOn);
     m_currentSheet = 0;
     Frame()->SetCurrentSheet(m_drawings.empty() ? QString() : m_drawings.front()->Blatt);
     RequestButtonUpdate();
+}
+
+void TFormStdStueckListe::PreparePreview()
+{
+    TFormPreview *preview = Frame()->Preview();
+    TZubConfig *config = GetConfig();
+    // the drawings are enciphered with the catalogue's password; the 3D
+    // viewer's passwords are stored protected
+    if (TZubDbsBase *database = GetDbs())
+        preview->SetCryptPassword(GetH2DatabasePassword(*database));
+    if (config) {
+        preview->SetFilePassword(
+            config->ReadEncrypted(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, QString()));
+        preview->SetAccessControl(
+            config->ReadEncrypted(u"VIEWER\\XVLViewer\\Security\\AccessControl\\User"_s, QString()),
+            config->ReadEncrypted(
+                u"VIEWER\\XVLViewer\\Security\\AccessControl\\Password"_s, QString()));
+    }
+    preview->Clear();
+}
+
+void TFormStdStueckListe::ShowNextLevelDrawings(bool on)
+{
+    auto *button
+        = qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonDrawingsNextLevel"_s));
+    if (!on) {
+        m_nextLevelShown = false;
+        m_nextLevel.clear();
+        if (button)
+            button->setChecked(false);
+        ShowDrawing(0, false);
+        RequestButtonUpdate();
+        return;
+    }
+    if (!IsConnected())
+        return;
+    TFormZeichnungStueckliste &frame = *Frame();
+    m_nextLevel.clear();
+    PreparePreview();
+    m_panelHeader2->hide();
+    m_buttonOverview->setChecked(false);
+    m_overviewShown = false;
+    m_loadedKey.clear();
+    // the drawings of each sub-module in the list, filtered by the display
+    // filter whatever the filter-drawings switch says
+    for (int r = 0; r < frame.RowCount(); ++r) {
+        const TStueckRow &row = *frame.GetRow(r);
+        const QString sach = row.Value(PartsColumn::KSach);
+        const QString sver = row.Value(PartsColumn::KSver);
+        if (sach.isEmpty() && sver.isEmpty())
+            continue;
+        TImageDataList drawings = ReadDrawings(sach, sver, true);
+        for (size_t i = 0; i < drawings.size(); ++i) {
+            drawings[i]->SourceEntry = row.Value(PartsColumn::KLfdnr);
+            drawings[i]->Position = int(i);
+            m_nextLevel.push_back(std::move(drawings[i]));
+        }
+    }
+    TFormPreview *preview = frame.Preview();
+    if (TZubConfig *config = GetConfig())
+        preview->SetTileWidth(config->ReadInteger(u"VIEWER\\PreviewSize"_s, 200));
+    for (size_t i = 0; i < m_nextLevel.size(); ++i) {
+        preview->AddDrawingLazy(QString::number(i), m_nextLevel[i]->Images,
+            [this](TZeichnung *, const QString &key, QString &fileName, QIODevice &stream) {
+                bool ok = false;
+                const int index = key.toInt(&ok);
+                if (ok && index >= 0 && index < int(m_nextLevel.size()))
+                    LoadDrawingPicture(*m_nextLevel[size_t(index)], fileName, stream);
+            },
+            m_nextLevel[i]->Blatt);
+    }
+    m_nextLevelShown = true;
+    if (button)
+        button->setChecked(true);
+    frame.SetPreviewMode(true);
+    frame.SetDrawingVisible(true);
+    RequestButtonUpdate();
+}
+
+void TFormStdStueckListe::NextLevelClick(int index, bool doubleClick)
+{
+    if (index < 0 || index >= int(m_nextLevel.size()))
+        return;
+    const TImageData &drawing = *m_nextLevel[size_t(index)];
+    const int row = FindRowByLfdNr(drawing.SourceEntry);
+    if (!doubleClick) {
+        Frame()->SelectRow(row);
+        return;
+    }
+    const TStueckRow *item = Frame()->GetRow(row);
+    if (!item)
+        return;
+    const QString sach = item->Value(PartsColumn::KSach);
+    const QString sver = item->Value(PartsColumn::KSver);
+    const int position = drawing.Position;
+    m_nextLevelShown = false;
+    if (auto *button
+        = qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonDrawingsNextLevel"_s)))
+        button->setChecked(false);
+    ShowModule(sach, sver, position, false, false, true);
 }
 
 bool TFormStdStueckListe::Is3DMode() const
@@ -1062,20 +991,7 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
         m_loadedKey.clear();
         m_overviewShown = true;
         TFormPreview *preview = frame.Preview();
-        // the drawings are enciphered with the catalogue's password; the 3D
-        // viewer's passwords are stored protected
-        if (TZubDbsBase *database = GetDbs())
-            preview->SetCryptPassword(GetH2DatabasePassword(*database));
-        if (config) {
-            preview->SetFilePassword(
-                config->ReadEncrypted(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, QString()));
-            preview->SetAccessControl(
-                config->ReadEncrypted(
-                    u"VIEWER\\XVLViewer\\Security\\AccessControl\\User"_s, QString()),
-                config->ReadEncrypted(
-                    u"VIEWER\\XVLViewer\\Security\\AccessControl\\Password"_s, QString()));
-        }
-        preview->Clear();
+        PreparePreview();
         for (int i = 0; i < count; ++i) {
             const TImageData &drawing = *m_drawings[size_t(i)];
             preview->AddDrawingLazy(
@@ -1152,9 +1068,13 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
 
 void TFormStdStueckListe::LoadStripPicture(int index, QString &fileName, QIODevice &stream)
 {
-    if (index < 0 || index >= SheetCount())
-        return;
-    const TImageData &drawing = *m_drawings[size_t(index)];
+    if (index >= 0 && index < SheetCount())
+        LoadDrawingPicture(*m_drawings[size_t(index)], fileName, stream);
+}
+
+void TFormStdStueckListe::LoadDrawingPicture(
+    const TImageData &drawing, QString &fileName, QIODevice &stream)
+{
     QString usage;
     QString language;
     auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());

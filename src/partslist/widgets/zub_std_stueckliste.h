@@ -25,6 +25,7 @@ class QToolButton;
 class TGearLink;
 class TZubApiToolButtons;
 class TZubRecords;
+struct TPluginRow;
 
 // One sheet of a module: the drawing, its sheet text and the variants the
 // drawing pool holds (PoolBits of the catalogue lookup).
@@ -162,11 +163,18 @@ public:
     void PlaceInFrame(QWidget *panel, bool onDrawingSide);
     // The items-on-image state from outside; only while it is permitted.
     void SetItemsOnImage(bool on);
+    // The strip of the drawings one level below (on) or sheet 0 without it.
+    void ShowNextLevelDrawings(bool on);
+    bool NextLevelShown() const { return m_nextLevelShown; }
+    const TImageDataList &NextLevelDrawings() const { return m_nextLevel; }
 
     // --- menus and printing ----------------------------------------------------------
     // States of the grid menu as it opens (the remembered point is kept).
     void PrepareGridMenu(const QPoint &point);
     void PrepareViewerMenu();
+    // A drawing shows (no overview strip) and the viewer reports a visible
+    // section of it.
+    bool SectionVisible() const;
     void PrintClick();
     void PrintPartsList(bool all, bool drawing, bool section, bool list);
     int LoadPluginMenuItems();
@@ -194,10 +202,40 @@ public:
     bool ItemsOnImageUserAllowed = true;
     bool HotspotButtonSwitch = false;
     bool NextLevelSwitch = false;
+    // the page's switches for the tree button, the overview and level-up
+    // buttons and the previous and next assembly buttons (each also needs its
+    // handler)
+    bool TreeButtonShown = true;
+    bool NavigationButtonsShown = true;
+    bool ModuleNavigationShown = true;
+    bool RelInfoRightButtonShown = true;
     std::function<void(QObject *sender, int direction)> OnModuleNavigate;
     std::function<bool(QObject *sender, int direction)> OnCanModuleNavigate;
     std::function<void(QObject *sender)> OnTreeToggled;
     std::function<void(QObject *sender)> OnRelInfoRightToggled;
+
+    // --- row icons, hints and documents ---------------------------------------------
+    // The plug-in icons of a row: the plug-in manager's icons, asked with the
+    // view "K", the path, the row's keys and its material text.
+    int GetPluginIconCount() override;
+    bool IsPluginIconVisible(int icon, int row) override;
+    QImage GetPluginIconPicture(int icon, int row, QString &hint) override;
+    // The material text plug-ins get for a row: the grid's text-number column,
+    // else the material's text from the database.
+    QString RowMaterialText(int row);
+    // The left button released over the icon column at x (grid viewport).
+    void RowIconClick(int row, int x, bool shift, bool &handled);
+    // The hover hint over a row's cell; for the icon column x picks the icon.
+    void ShowItemHint(int row, int column, int x);
+    void HideFlyer();
+    QLabel *Flyer() const { return m_flyer; }
+    // The documents of the assembly (BtnDokuBG, the frame's documentation
+    // button): its document links, else related information of the page
+    // "VIEWER\MitDokuLink".
+    void ShowAssemblyDocuments();
+    // Stores the grid's column widths in the level (authoring edition, after
+    // asking).
+    void TransferColumnWidths();
 
     // --- overridden ------------------------------------------------------------------
     void SetActive(bool active) override;
@@ -250,13 +288,24 @@ private:
     bool FindPoolRow(
         const TImageData &drawing, QString &imageType, QString &usage, QString &language);
     void LoadStripPicture(int index, QString &fileName, QIODevice &stream);
+    void LoadDrawingPicture(const TImageData &drawing, QString &fileName, QIODevice &stream);
+    // A module's drawings sorted by sheet, through the display filter when
+    // filtered is set.
+    TImageDataList ReadDrawings(const QString &module, const QString &version, bool filtered);
+    void PreparePreview();
+    void NextLevelClick(int index, bool doubleClick);
     void ComputeRowColours();
     bool RowOnDrawing(int row, bool withLinks) const;
     void ApplyDrawingAreaRule(bool hideRequest);
     void GridSelectionChanged();
     void SetInfoText(const QString &text);
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void CreateToolbarControls();
+    void ConnectMenus();
+    void RefreshHeaders();
+    void PlaceFlyer(const QPoint &at);
+    TPluginRow PluginRowOf(int row);
     QString DatabaseLanguage();
     bool ConfigBool(const QString &key, bool defaultValue);
     bool IsConnected();
@@ -302,6 +351,10 @@ private:
     QToolButton *m_buttonRoot = nullptr;
     QToolButton *m_button3D = nullptr;
     std::unique_ptr<TZubApiToolButtons> m_toolButtons;
+    QLabel *m_flyer = nullptr;
+    int m_flyerRow = -1;
+    QString m_flyerIcon;
+    QPoint m_gridMouse;
 };
 
 // The main window's parts-list page (its factory for that page kind); the

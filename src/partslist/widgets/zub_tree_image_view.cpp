@@ -172,6 +172,32 @@ TFormTreeImageView::TFormTreeImageView(QWidget *owner)
         ModuleLinkActivated(link);
     };
     m_list->OnSelectionChanged = [this](QObject *) { UpdateEmbeddedRelatedInfo(); };
+    // the list window's tree, related-information and assembly buttons
+    m_list->OnTreeToggled = [this](QObject *) { SetTreeVisible(!m_switches.TreeVisible); };
+    m_list->OnRelInfoRightToggled = [this](QObject *) {
+        SetRelatedInfoRight(!m_relInfoRightShown);
+    };
+    m_list->OnModuleNavigate = [this](QObject *, int direction) {
+        if (direction == 1)
+            m_tree->SelectNext(true);
+        else
+            m_tree->SelectPrevious(true);
+    };
+    m_list->OnCanModuleNavigate = [this](QObject *, int direction) {
+        return direction == 1 ? m_tree->CanSelectNext(true) : m_tree->CanSelectPrevious(true);
+    };
+    m_list->OnGetParentEntry = [this](QObject *, QString &module, QString &version,
+                                   QString &lfdnr, QString &sach, QString &sver) {
+        QString kVari, kVer, kLfdnr, kSach, kSver, kMatnr, kMver;
+        if (!m_tree->GetSelectedEntry(kVari, kVer, kLfdnr, kSach, kSver, kMatnr, kMver))
+            return false;
+        module = kVari;
+        version = kVer;
+        lfdnr = kLfdnr;
+        sach = kSach;
+        sver = kSver;
+        return true;
+    };
 
     // the list window's tool bar sits above both panes
     if (QWidget *bar = m_list->ToolbarMain()) {
@@ -213,6 +239,8 @@ TFormTreeImageView::~TFormTreeImageView()
     TZubViewerForm::EmbedInto(nullptr);
     m_list->OnModuleShown = nullptr;
     m_list->OnSelectionChanged = nullptr;
+    m_list->OnCanModuleNavigate = nullptr;
+    m_list->OnGetParentEntry = nullptr;
     if (QWidget *bar = m_list->ToolbarMain())
         bar->setParent(m_list->MainPanel());
     m_list->EmbedInto(nullptr);
@@ -405,6 +433,9 @@ void TFormTreeImageView::SetTreeVisible(bool visible)
 {
     m_switches.TreeVisible = visible;
     m_panelLeft->setVisible(visible);
+    if (auto *button
+        = qobject_cast<QToolButton *>(m_list->ToolbarControl(u"SpeedButtonShowTree"_s)))
+        button->setChecked(visible);
     if (TZubUserSettings *settings = GetUserSettings())
         settings->SetBoolean(UserSetting::ShowTree, visible);
 }
@@ -423,20 +454,22 @@ void TFormTreeImageView::SetRelatedInfoRight(bool on)
 void TFormTreeImageView::ShowTreeButton(bool on)
 {
     m_switches.TreeButton = on;
+    m_list->TreeButtonShown = on;
+    m_list->RequestButtonUpdate();
 }
 
 void TFormTreeImageView::ShowNavigationButtons(bool on)
 {
     m_switches.NavigationButtons = on;
-    if (QToolButton *button = m_list->ButtonOverview())
-        button->setVisible(on && m_list->SheetsOverviewAvailable);
-    if (QToolButton *button = m_list->ButtonEbenehoeher())
-        button->setVisible(on);
+    m_list->NavigationButtonsShown = on;
+    m_list->RequestButtonUpdate();
 }
 
 void TFormTreeImageView::SetModuleNavigation(bool on)
 {
     m_switches.ModuleNavigation = on;
+    m_list->ModuleNavigationShown = on;
+    m_list->RequestButtonUpdate();
 }
 
 void TFormTreeImageView::RefreshNotesIcons()
@@ -472,14 +505,22 @@ void TFormTreeImageView::LoadSettings(bool withRelatedInfo)
     m_switches.ItemsOnImageUser = ConfigBool(u"VIEWER\\ItemsOnImageUser"_s, true);
     m_switches.ItemsOnImageActive = ConfigBool(
         u"VIEWER\\ItemsOnImageActive"_s, ConfigBool(u"USER\\ShowItemsOnImage"_s, false));
+    m_list->ItemsOnImageAllowed = m_switches.ItemsOnImage;
+    m_list->ItemsOnImageUserAllowed = m_switches.ItemsOnImageUser;
+    m_list->SetItemsOnImage(m_switches.ItemsOnImageActive);
     m_list->Frame()->SetShowOnlyDrawingItems(
         m_switches.ItemsOnImage && m_switches.ItemsOnImageActive);
+    m_list->HotspotButtonSwitch = m_switches.HideHotspots;
 
     m_switches.NotesIcons = authoring
         && ConfigAttributeBool(RelatedInfoContext + u"\\Notiz"_s, u"Visible"_s, true);
     m_switches.DrawingNotes = authoring
         && ConfigAttributeBool(u"DATABASE\\RelatedInfo\\Image\\Notiz"_s, u"Visible"_s, true);
     m_list->SetNotesIconEnabled(m_switches.NotesIcons);
+    m_list->NotesIcons = m_switches.NotesIcons;
+    m_list->DrawingNotes = m_switches.DrawingNotes;
+    m_list->UsagePageVisible
+        = ConfigAttributeBool(RelatedInfoContext + u"\\Usage"_s, u"Visible"_s, false);
     m_list->Frame()->ShowNotesIndicator(m_switches.DrawingNotes);
 
     m_switches.PartsListSearch = ConfigBool(u"VIEWER\\MitStkSuche"_s, false);
@@ -487,6 +528,7 @@ void TFormTreeImageView::LoadSettings(bool withRelatedInfo)
     m_switches.Preview = ConfigBool(u"VIEWER\\MitPreview"_s, false);
     m_list->SheetsOverviewAvailable = m_switches.Preview;
     m_switches.ImagesNextLevel = ConfigBool(u"VIEWER\\WithImagesNextLevel"_s, false);
+    m_list->NextLevelSwitch = m_switches.ImagesNextLevel;
     m_switches.PreviewSize = ConfigInt(u"VIEWER\\PreviewSize"_s, 200);
     m_switches.SheetTurnAreas = ConfigBool(u"VIEWER\\WithNavigationIconsOnImage"_s, false);
     m_list->Frame()->SetSheetTurnAreas(m_switches.SheetTurnAreas);
@@ -529,33 +571,48 @@ void TFormTreeImageView::LoadSettings(bool withRelatedInfo)
 
 void TFormTreeImageView::PlaceHeaderLines()
 {
-    // the list window has one header line: the first setting places it
-    QLabel *header = m_list->HeaderLabel();
-    if (header == nullptr)
-        return;
-    switch (m_switches.HeaderLinePosition[0]) {
-    case 0:
-        header->hide();
-        break;
-    case 2:
-        if (auto *box = qobject_cast<QVBoxLayout *>(MainPanel()->layout());
-            box && header->parentWidget() != MainPanel()) {
-            header->setParent(MainPanel());
-            box->insertWidget(0, header);
+    // 0 hidden, 1 in the list window's main panel, 2 in the page's main
+    // panel, 3 above the tree, 4 in the frame above the parts grid
+    QWidget *panels[2] = { m_list->PanelUeberschrift(), m_list->PanelUeberschrift2() };
+    QWidget *previous = nullptr;
+    for (int line = 0; line < 2; ++line) {
+        QWidget *panel = panels[line];
+        if (panel == nullptr)
+            continue;
+        const int position = m_switches.HeaderLinePosition[line];
+        panel->setProperty("zubHeaderHidden", position == 0);
+        QWidget *host = nullptr;
+        switch (position) {
+        case 0:
+            panel->hide();
+            continue;
+        case 2:
+            host = MainPanel();
+            break;
+        case 3:
+            host = m_panelTreeView;
+            break;
+        case 4:
+            m_list->PlaceInFrame(panel, false);
+            break;
+        default:
+            host = m_list->MainPanel();
+            break;
         }
-        header->show();
-        break;
-    case 3:
-        if (auto *box = qobject_cast<QVBoxLayout *>(m_panelTreeView->layout());
-            box && header->parentWidget() != m_panelTreeView) {
-            header->setParent(m_panelTreeView);
-            box->insertWidget(0, header);
+        if (host != nullptr && panel->parentWidget() != host) {
+            panel->setParent(host);
+            if (auto *box = qobject_cast<QBoxLayout *>(host->layout())) {
+                // the second line lies below the first where both share a parent
+                const int at = previous != nullptr && previous->parentWidget() == host
+                    ? box->indexOf(previous) + 1
+                    : 0;
+                box->insertWidget(at, panel);
+            }
         }
-        header->show();
-        break;
-    default:
-        header->show();
-        break;
+        m_list->SetHeaderStyle(line, m_switches.HeaderLineStyle[line]);
+        if (line == 0)
+            panel->show();
+        previous = panel;
     }
 }
 
@@ -810,6 +867,15 @@ void TFormTreeImageView::EmbedRelatedInfo(bool on)
 
 void TFormTreeImageView::UpdatePanels()
 {
+    // the list window's buttons show and carry these states
+    m_list->RelInfoRightButtonShown = m_relInfoRightAvailable;
+    if (auto *button = qobject_cast<QToolButton *>(
+            m_list->ToolbarControl(u"SpeedButtonShowRelInfoRight"_s)))
+        button->setChecked(m_relInfoRightShown);
+    if (auto *button
+        = qobject_cast<QToolButton *>(m_list->ToolbarControl(u"SpeedButtonShowTree"_s)))
+        button->setChecked(m_switches.TreeVisible);
+    m_list->RequestButtonUpdate();
     m_panelRelatedInfo->setVisible(
         m_relInfoTreeAvailable && m_relInfoTree && m_relInfoTree->HasContent());
     m_panelRelatedInfoRight->setVisible(

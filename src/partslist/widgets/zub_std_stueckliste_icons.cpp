@@ -1,0 +1,337 @@
+#include "partslist/widgets/zub_std_stueckliste.h"
+
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_parts_list_layout.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "documents/widgets/zub_links_to_doku.h"
+#include "foundation/core/zub_clock.h"
+#include "foundation/core/zub_exception.h"
+#include "partslist/widgets/zub_std_menus.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "plugins/zub_plugin_manager.h"
+#include "plugins/zub_plugin_rows.h"
+#include "ui/widgets/zub_message_boxes.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+// The row icons (plug-in icons, clicks, hover hints), the documents of the
+// assembly and the column-width transfer of the standard parts-list window.
+
+namespace
+{
+
+const QString PartsRoot = u"DATABASE\\RelatedInfo\\Stueckliste"_s;
+
+bool DokuLinksShown(TZubConfig *config)
+{
+    return !config || config->ReadBool(u"DATABASE\\Doku\\DokuShowDokuLinks"_s, true);
+}
+
+} // namespace
+
+// --- plug-in icons -------------------------------------------------------------------
+
+TPluginRow TFormStdStueckListe::PluginRowOf(int row)
+{
+    TPluginRow pluginRow;
+    pluginRow.View = u"K"_s;
+    pluginRow.Path = &m_path;
+    const TStueckRow *item = Frame()->GetRow(row);
+    if (!item)
+        return pluginRow;
+    pluginRow.Values = { item->Value(PartsColumn::KVari), item->Value(PartsColumn::KVer),
+        item->Value(PartsColumn::KLfdnr), item->Value(PartsColumn::KSach),
+        item->Value(PartsColumn::KSver), item->Value(PartsColumn::KMatnr),
+        item->Value(PartsColumn::KMver), RowMaterialText(row) };
+    return pluginRow;
+}
+
+QString TFormStdStueckListe::RowMaterialText(int row)
+{
+    const TStueckRow *item = Frame()->GetRow(row);
+    if (!item)
+        return QString();
+    // the grid's text column: its shown text, else its value (rows not yet
+    // drawn have no shown texts)
+    if (TextNumberColumn() >= 0) {
+        const QString shown = item->Text(TextNumberColumn());
+        return shown.isEmpty() ? item->Value(TextNumberColumn()) : shown;
+    }
+    QString text;
+    if (auto *dbs = dynamic_cast<TZubDbs *>(GetDbs()); dbs && dbs->IsConnected())
+        dbs->GetMaterialText(DatabaseLanguage(), item->Value(PartsColumn::KMatnr), text, true,
+            item->Value(PartsColumn::KMver));
+    return text;
+}
+
+int TFormStdStueckListe::GetPluginIconCount()
+{
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    return plugins ? plugins->IconCount() : 0;
+}
+
+bool TFormStdStueckListe::IsPluginIconVisible(int icon, int row)
+{
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    return plugins && plugins->IsIconVisible(icon, PluginRowOf(row));
+}
+
+QImage TFormStdStueckListe::GetPluginIconPicture(int icon, int row, QString &hint)
+{
+    hint.clear();
+    QImage picture;
+    if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+        !plugins || !plugins->GetIconPicture(icon, picture, PluginRowOf(row), hint))
+        return QImage();
+    return picture;
+}
+
+// --- clicks --------------------------------------------------------------------------
+
+void TFormStdStueckListe::RowIconClick(int row, int x, bool shift, bool &handled)
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    HideFlyer();
+    const int icon = frame.IconAt(row, x);
+    if (icon < 0)
+        return;
+    const QString name = frame.IconName(row, icon);
+    if (shift) {
+        if (name == u"ImgShopBasket"_s) {
+            handled = true;
+            OrderSelectedRows();
+        }
+        return;
+    }
+    const TStueckRow *item = frame.GetRow(frame.CurrentRowIndex());
+    if (!item)
+        return;
+    ApplyDrawingAreaRule(false);
+    if (!item->Value(PartsColumn::KArt).isEmpty())
+        QuietUntil = ClockNow().toMSecsSinceEpoch() + QApplication::doubleClickInterval();
+
+    const bool kindIcon = name == u"ImgBauteil"_s || name == u"ImgBaugruppe"_s;
+    static const QStringList infoIcons { u"ImgRelatedInfo"_s, u"ImgDoku"_s, u"ImgEDocu"_s,
+        u"ImgNotiz"_s, u"ImgHistory"_s, u"ImgSubst"_s };
+    if ((kindIcon && NoInfoIcon) || infoIcons.contains(name)) {
+        handled = true;
+        if (name == u"ImgDoku"_s) {
+            TDokuLinkKey key { item->Value(PartsColumn::KVari), item->Value(PartsColumn::KVer),
+                item->Value(PartsColumn::KMatnr), item->Value(PartsColumn::KMver),
+                item->Value(PartsColumn::KSach), item->Value(PartsColumn::KSver) };
+            if (!DokuLinksShown(GetConfig()) || !ShowDokuLinks(this, key, DatabaseLanguage()))
+                ShowRelatedInfo(u"VIEWER\\MitDokuLink"_s, PartsRoot, false);
+        } else if (name == u"ImgEDocu"_s) {
+            ShowRelatedInfo(PartsRoot + u"\\EDocu"_s, PartsRoot, false);
+        } else if (name == u"ImgNotiz"_s) {
+            ShowRelatedInfo(u"\\Notiz"_s, PartsRoot, false);
+        } else if (name == u"ImgHistory"_s) {
+            ShowRelatedInfo(u"\\History"_s, PartsRoot, false);
+        } else if (name == u"ImgSubst"_s) {
+            ShowRelatedInfo(u"\\Subst"_s, PartsRoot, false);
+        } else {
+            ShowRelatedInfo(QString(), PartsRoot, false);
+        }
+        return;
+    }
+    if (name == u"ImgShopBasket"_s) {
+        handled = true;
+        OrderClick();
+        return;
+    }
+    const int pluginIcon = frame.IconNumber(row, icon);
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    if (pluginIcon < 0 || !plugins || pluginIcon >= plugins->IconCount())
+        return;
+    const TPluginRow pluginRow = PluginRowOf(row);
+    if (!plugins->IsIconVisible(pluginIcon, pluginRow))
+        return;
+    handled = true;
+    QTableView *grid = frame.GridListe();
+    const QRect cell = grid->visualRect(grid->model()->index(row, PartsColumn::Icons));
+    const QPoint corner = grid->viewport()->mapToGlobal(cell.bottomRight());
+    plugins->IconClicked(pluginIcon, corner.x(), corner.y(), pluginRow);
+    MarkRowIconsPending(row);
+}
+
+// --- the hover hint ------------------------------------------------------------------
+
+void TFormStdStueckListe::HideFlyer()
+{
+    if (m_flyer)
+        m_flyer->hide();
+    m_flyerRow = -1;
+    m_flyerIcon.clear();
+}
+
+void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
+{
+    TFormZeichnungStueckliste &frame = *Frame();
+    const TStueckRow *item = frame.GetRow(row);
+    if (!item) {
+        HideFlyer();
+        return;
+    }
+    QString text;
+    QString iconKey;
+    if (column == PartsColumn::Icons) {
+        const int icon = frame.IconAt(row, x);
+        const QString name = frame.IconName(row, icon);
+        iconKey = name.isEmpty() && icon >= 0
+            ? u"#"_s + QString::number(frame.IconNumber(row, icon))
+            : name;
+        if (m_flyer && m_flyer->isVisible() && row == m_flyerRow && iconKey == m_flyerIcon)
+            return;
+        if (name.isEmpty() && icon >= 0) {
+            GetPluginIconPicture(frame.IconNumber(row, icon), row, text);
+        } else {
+            text = RowIconHint(name, item->Value(PartsColumn::DocLinkText),
+                item->Value(PartsColumn::SchematicText));
+        }
+        text = text.toHtmlEscaped();
+    } else if (frame.IsRowSelected(row)) {
+        // the fields the layout marks for the floating window
+        const TEbenenDaten &layout = Layout();
+        QStringList lines;
+        for (int f = 0; f < layout.Count(); ++f) {
+            const TStuecklistenFeld &field = *layout.GetFeld(f);
+            if (!field.InFlyer)
+                continue;
+            const int c = PartsColumn::FirstLayoutColumn + f;
+            QString caption = frame.Column(c).Caption;
+            if (!caption.endsWith(u':'))
+                caption += u':';
+            lines.append(
+                u"<b>"_s + caption.toHtmlEscaped() + u"</b> "_s + item->Text(c).toHtmlEscaped());
+        }
+        text = lines.join(u"<br>"_s);
+    } else if (column >= PartsColumn::FirstLayoutColumn) {
+        // a cell of another row: the picture hint of its value
+        const int f = column - PartsColumn::FirstLayoutColumn;
+        TVisObject *vis = nullptr;
+        try {
+            vis = GetVisObject();
+        } catch (const QKException &) {
+            vis = nullptr; // no display object: no picture hints
+        }
+        if (vis && f < Layout().Count()) {
+            const TStuecklistenFeld &field = *Layout().GetFeld(f);
+            text = vis->GetPictureHint(field.GetTableName(), field.GetFieldName(), false, 0,
+                          DatabaseLanguage(), item->Value(column))
+                       .toHtmlEscaped();
+        }
+    }
+    if (text.isEmpty()) {
+        HideFlyer();
+        return;
+    }
+    if (!m_flyer) {
+        m_flyer = new QLabel(this);
+        m_flyer->setObjectName(u"Flyer"_s);
+        m_flyer->setTextFormat(Qt::RichText);
+        m_flyer->setFrameShape(QFrame::Box);
+        m_flyer->setAutoFillBackground(true);
+        m_flyer->setBackgroundRole(QPalette::ToolTipBase);
+        m_flyer->setForegroundRole(QPalette::ToolTipText);
+        m_flyer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frame.GridListe()->viewport()->installEventFilter(this);
+    }
+    m_flyer->setText(text);
+    m_flyer->adjustSize();
+    m_flyerRow = row;
+    m_flyerIcon = iconKey;
+    const QRect cell
+        = frame.GridListe()->visualRect(frame.GridListe()->model()->index(row, column));
+    PlaceFlyer(frame.GridListe()->viewport()->mapTo(this, QPoint(x, cell.center().y())));
+}
+
+bool TFormStdStueckListe::eventFilter(QObject *watched, QEvent *event)
+{
+    // the hint goes when the pointer leaves the grid's rows
+    if (event->type() == QEvent::Leave && Frame()->GridListe()
+        && watched == Frame()->GridListe()->viewport())
+        HideFlyer();
+    return TZubStueckListForm::eventFilter(watched, event);
+}
+
+void TFormStdStueckListe::PlaceFlyer(const QPoint &at)
+{
+    // 25 pixels below the pointer; above it or further left where it would
+    // leave the window (5 pixels margin)
+    int top = at.y() + 25;
+    if (top + m_flyer->height() > height() - 5)
+        top = std::max(0, top - m_flyer->height() - 30);
+    int left = at.x();
+    if (left + m_flyer->width() > width() - 5)
+        left = std::max(0, width() - 5 - m_flyer->width());
+    m_flyer->move(left, top);
+    m_flyer->raise();
+    m_flyer->show();
+}
+
+// --- documents of the assembly --------------------------------------------------------
+
+void TFormStdStueckListe::ShowAssemblyDocuments()
+{
+    if (DokuLinksShown(GetConfig())
+        && ShowDokuLinks(this,
+            { ModuleNumber, ModuleVersion, m_headMaterial, m_headMaterialVersion, QString(),
+                QString() },
+            DatabaseLanguage()))
+        return;
+    TRelInfoData request;
+    request.SetKey(1, u"VIEWER\\MitDokuLink"_s);
+    request.SetPartsListKey({ ModuleNumber, ModuleVersion, QString(), QString(), QString(),
+                                m_headMaterial, m_headMaterialVersion },
+        &m_path);
+    request.SetKey(9, m_rootModule);
+    TZubForm::ShowRelatedInfo(&request);
+}
+
+// --- column widths ---------------------------------------------------------------------
+
+void TFormStdStueckListe::TransferColumnWidths()
+{
+    TZubConfig *config = GetConfig();
+    if (!config || !config->IsAuthoringMode())
+        return;
+    const QString level = Layout().Name;
+    if (level.isEmpty())
+        return;
+    if (AskYesNo(TranslateW(
+            u"!!Wollen Sie die Änderung der Spaltenbreiten für Stücklistentyp \"%s\" übernehmen?"_s)
+                     .replace(u"%s"_s, level))
+        != mrYes)
+        return;
+    TStuecklistenDescription descriptions;
+    config->GetStuecklistenDescription(descriptions);
+    TEbenenDaten *target = descriptions.FindEbene(level);
+    if (!target)
+        return;
+    QTableView *grid = Frame()->GridListe();
+    // the grid's font against the standard font of 96 dots per inch
+    const double scale = std::max(0.1, grid->logicalDpiY() / 96.0);
+    for (int f = 0; f < target->Count(); ++f) {
+        const int column = PartsColumn::FirstLayoutColumn + f;
+        if (column >= grid->model()->columnCount())
+            break;
+        TStuecklistenFeld &field = *target->GetFeld(f);
+        field.Width = int(std::lround(grid->columnWidth(column) / scale));
+        field.StdWidth = false;
+    }
+    config->BeginUpdate();
+    config->WriteStuecklistenDescription(descriptions);
+    config->EndUpdate();
+}
