@@ -327,9 +327,12 @@ bool TMainWindow::DoAfterOpen(bool withDisplayMode)
     // program ends (a run without a display shows what it would show)
     const QString screenshot = CommandLineKeywordValue(Context().arguments, u"SCREENSHOT:"_s);
     if (!screenshot.isEmpty()) {
-        QTimer::singleShot(0, this, [this, screenshot, ok] {
+        QTimer::singleShot(0, this, [this] {
             if (!isVisible() && !Context().serviceMode)
                 show();
+        });
+        // the pages fill in what they load while idle (tree captions, sheets)
+        QTimer::singleShot(1500, this, [this, screenshot, ok] {
             const bool saved = grab().toImage().save(screenshot, "PNG");
             qCInfo(lcApp).noquote()
                 << (saved ? "screenshot written:" : "screenshot failed:") << screenshot;

@@ -110,7 +110,11 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
     m_toolbar->setObjectName(u"ToolbarMain"_s);
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(2);
     CreateToolbarControls();
+    // the buttons sit at the left, the bar keeps its own height
+    bar->addStretch(1);
+    m_toolbar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_header = new QLabel(u"Baugruppe:"_s);
     m_header->setObjectName(u"LabelUeberschrift"_s);
     m_header->setTextFormat(Qt::PlainText);
