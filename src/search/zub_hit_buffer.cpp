@@ -9,18 +9,28 @@ void TSearchHitBuffer::Add(const QString &kVari, const QString &kVer, const QStr
     m_hits.append(kVari + u'\t' + kVer + u'\t' + kLfdnr);
 }
 
+bool TSearchFlushThrottle::Due(int buffered, int gridRows) const
+{
+    if (buffered <= 0)
+        return false;
+    if (ClockMs() - m_lastFlushMs >= m_intervalMs)
+        return true;
+    return buffered >= std::min(m_batchLimit, std::max(0, gridRows));
+}
+
+void TSearchFlushThrottle::Flushed()
+{
+    m_lastFlushMs = ClockMs();
+}
+
 bool TSearchHitBuffer::FlushDue(int gridRows) const
 {
-    if (m_hits.isEmpty())
-        return false;
-    if (ClockMs() - m_lastFlushMs >= IntervalMs)
-        return true;
-    return m_hits.size() >= std::min(BatchLimit, std::max(0, gridRows));
+    return m_throttle.Due(int(m_hits.size()), gridRows);
 }
 
 void TSearchHitBuffer::Flushed()
 {
-    m_lastFlushMs = ClockMs();
+    m_throttle.Flushed();
     m_hits.clear();
 }
 

@@ -9,6 +9,29 @@
 #include <QString>
 #include <QStringList>
 
+// When buffered hits of a running search go to the grid: something is
+// buffered and either the interval has passed since the last flush or the
+// buffer holds at least min(batch limit, rows shown) hits. So the first hits
+// show one by one and the batches then grow with the grid up to the limit.
+class TSearchFlushThrottle
+{
+public:
+    explicit TSearchFlushThrottle(qint64 intervalMs, int batchLimit = 27)
+        : m_intervalMs(intervalMs)
+        , m_batchLimit(batchLimit)
+    {
+    }
+
+    bool Due(int buffered, int gridRows) const;
+    // A flush went through now.
+    void Flushed();
+
+private:
+    qint64 m_intervalMs;
+    int m_batchLimit;
+    qint64 m_lastFlushMs = 0;
+};
+
 class TSearchHitBuffer
 {
 public:
@@ -35,5 +58,5 @@ public:
 
 private:
     QStringList m_hits;
-    qint64 m_lastFlushMs = 0;
+    TSearchFlushThrottle m_throttle { IntervalMs, BatchLimit };
 };

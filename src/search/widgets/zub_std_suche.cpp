@@ -37,24 +37,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// The field types one can type a search value for.
-bool IsSearchableType(TZubFeldTyp type)
-{
-    switch (type) {
-    case FeldTyp::String:
-    case FeldTyp::Memo:
-    case FeldTyp::Boolean:
-    case FeldTyp::Integer:
-    case FeldTyp::Datum:
-    case FeldTyp::Aufzaehlung:
-    case FeldTyp::Aufzaehlungsliste:
-    case FeldTyp::DatumMitUhrzeit:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString WithoutStars(QString value)
 {
     return value.remove(u'*');
@@ -241,16 +223,7 @@ void TFormStdSuche::ReadFields()
     config->ReadStuecklistenFelder(u"DATABASE\\Suchnachfelder"_s, m_searchFields);
     RemoveSpecialColumns(&m_searchFields);
     CheckExactFields(m_searchFields);
-    const IRefZubDataBaseDescription ref = config->GetDataBaseDescriptionRef();
-    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
-    for (int i = m_searchFields.Count() - 1; i >= 0; --i) {
-        const TStuecklistenFeld *field = m_searchFields.GetFeld(i);
-        const TZubDataBaseField *described
-            = dictionary ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
-                         : nullptr;
-        if (!described || !IsSearchableType(described->Type()))
-            m_searchFields.Delete(i);
-    }
+    RemoveUntypableFields(m_searchFields);
     if (m_searchFields.Count() == 0)
         AddDefaultSearchFields(*config, m_searchFields, u"Catalog"_s, false);
 

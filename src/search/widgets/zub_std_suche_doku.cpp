@@ -294,10 +294,10 @@ void TFormStdSucheDoku::DoSearch()
     FireCountChanged();
 }
 
-void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
+int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
+    const TStuecklistenFelder &layout, const TDocuHit &hit, bool wordsInContext,
+    const QString &language)
 {
-    Q_UNUSED(rowCount);
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     TZubRecord doku;
     TZubRecord kapitel;
     if (database) {
@@ -313,22 +313,31 @@ void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
     row.KeyValues = { hit.DSprach, hit.DNr, hit.DVer, hit.KSprach, hit.KKnoten, hit.KKnVer,
         hit.KLfdNr, hit.Word };
     const QString shownWord
-        = m_wordsInContext && !hit.Context.isEmpty() ? hit.Context : hit.Word.toHtmlEscaped();
+        = wordsInContext && !hit.Context.isEmpty() ? hit.Context : hit.Word.toHtmlEscaped();
     row.CaptionValues = { { u"!!Gefundenes Wort"_s, shownWord },
         { u"!!Titel des Dokuments"_s, hit.Title.toHtmlEscaped() } };
-    for (int i = 0; i < m_resultFields->Count(); ++i) {
-        const TStuecklistenFeld &field = *m_resultFields->GetFeld(i);
+    for (int i = 0; i < layout.Count(); ++i) {
+        const TStuecklistenFeld &field = *layout.GetFeld(i);
         const TZubRecord &source = field.GetTableName() == u"KAPITEL"_s ? kapitel : doku;
         QString text = source.ValueOrEmpty(field.GetFieldName());
         if (field.MultiLanguage && database && !text.isEmpty()) {
             const QString number = text;
-            database->GetText(u"S_BENENN"_s, DatabaseLanguage(), text, true, number);
+            database->GetText(u"S_BENENN"_s, language, text, true, number);
         }
         row.RowTexts.append(text);
     }
-    row.Layout = m_resultFields.get();
-    row.Language = DatabaseLanguage();
-    m_grid->AddResult(row);
+    row.Layout = &layout;
+    row.Language = language;
+    const int before = grid.Grid()->RowCount();
+    grid.AddResult(row);
+    return grid.Grid()->RowCount() - before;
+}
+
+void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
+{
+    Q_UNUSED(rowCount);
+    AddDocumentResult(*m_grid, qobject_cast<TZubDbs *>(SafeDbs()), *m_resultFields, hit,
+        m_wordsInContext, DatabaseLanguage());
     ++m_rowsAdded;
     FireCountChanged();
     JumpToFirstHit();

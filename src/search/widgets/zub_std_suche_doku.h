@@ -18,6 +18,7 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class TQKButtonEdit;
+class TZubDbs;
 class TZubDocuSearch;
 struct TDocuHit;
 
@@ -28,6 +29,14 @@ using TDokuPositionPicker = std::function<bool(TDokuKapitelPosition &position, b
 // Registered by the documents side; without one the scope cannot be chosen.
 void SetDokuPositionPicker(TDokuPositionPicker picker);
 const TDokuPositionPicker &DokuPositionPicker();
+
+// Adds a found text passage to the grid as a row of the documentation kind
+// (the layout's values from DOKU or KAPITEL, the found word, or its context
+// with wordsInContext, and the document's title); the number of rows added
+// (0 when the grid drops it as a duplicate).
+int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
+    const TStuecklistenFelder &layout, const TDocuHit &hit, bool wordsInContext,
+    const QString &language);
 
 class TFormStdSucheDoku : public TZubSuchFormWithResultGrid
 {

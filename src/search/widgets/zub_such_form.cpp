@@ -139,6 +139,39 @@ void TZubSuchForm::CollectCriteria(
     }
 }
 
+void TZubSuchForm::RemoveUntypableFields(TStuecklistenFelder &layout)
+{
+    TZubConfig *config = SafeConfig();
+    const IRefZubDataBaseDescription ref
+        = config ? config->GetDataBaseDescriptionRef() : IRefZubDataBaseDescription();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    for (int i = layout.Count() - 1; i >= 0; --i) {
+        const TStuecklistenFeld *field = layout.GetFeld(i);
+        const TZubDataBaseField *described
+            = dictionary ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
+                         : nullptr;
+        bool typable = false;
+        if (described) {
+            switch (described->Type()) {
+            case FeldTyp::String:
+            case FeldTyp::Memo:
+            case FeldTyp::Boolean:
+            case FeldTyp::Integer:
+            case FeldTyp::Datum:
+            case FeldTyp::Aufzaehlung:
+            case FeldTyp::Aufzaehlungsliste:
+            case FeldTyp::DatumMitUhrzeit:
+                typable = true;
+                break;
+            default:
+                break;
+            }
+        }
+        if (!typable)
+            layout.Delete(i);
+    }
+}
+
 void TZubSuchForm::ClearFields()
 {
     for (const TSearchEditor &entry : m_editors)

@@ -84,6 +84,9 @@ public:
     void AddToHistory();
     // Exact search makes no sense for date fields.
     void CheckExactFields(TStuecklistenFelder &layout);
+    // Removes the fields the data dictionary does not describe or that have
+    // a type one cannot type a search value for (Blob, Float, Preis, ...).
+    void RemoveUntypableFields(TStuecklistenFelder &layout);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,0 +1,529 @@
+#include "search/widgets/zub_subst_suche.h"
+
+#include "search/widgets/zub_search_form_services.h"
+#include "search/zub_base_search.h"
+#include "search/zub_module_hierarchie_net.h"
+
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_module_header.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
+#include "relatedinfo/widgets/zub_related_info_subst_form.h"
+#include "ui/controls/zub_edit_control.h"
+#include "ui/controls/zub_edit_controls.h"
+#include "ui/widgets/zub_form_utils.h"
+#include "ui/widgets/zub_string_grid.h"
+#include "ui/zub_translate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr double SubstitutionVersion = 5.1;
+constexpr int HelpSearch = 5007;
+constexpr int HelpSubstitution = 5025;
+constexpr int HelpSubstitutionAuthoring = 8235;
+
+} // namespace
+
+TFormSubstSuche::TFormSubstSuche(QWidget *owner)
+    : TZubSuchWithSubst(owner)
+    , m_engine(std::make_unique<TZubSubstSearch>())
+    , m_resultLayout(std::make_unique<TStuecklistenFelder>())
+{
+    setObjectName(u"FormSubstSuche"_s);
+    QWidget *main = MainPanel();
+    main->setObjectName(u"PanelMain"_s);
+    auto *mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Vertical, main);
+    Splitter1->setObjectName(u"Splitter1"_s);
+    mainLayout->addWidget(Splitter1);
+
+    PanelOben = new QWidget(Splitter1);
+    PanelOben->setObjectName(u"PanelOben"_s);
+    auto *obenLayout = new QVBoxLayout(PanelOben);
+    obenLayout->setContentsMargins(0, 0, 0, 0);
+    PanelScroll = new QScrollArea(PanelOben);
+    PanelScroll->setObjectName(u"PanelScroll"_s);
+    PanelButtons = new QWidget(PanelOben);
+    PanelButtons->setObjectName(u"PanelButtons"_s);
+    PanelButtons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *buttons = new QHBoxLayout(PanelButtons);
+    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), PanelButtons);
+    OKBtn->setObjectName(u"OKBtn"_s);
+    Btn_Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), PanelButtons);
+    Btn_Clear->setObjectName(u"Btn_Clear"_s);
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(Btn_Clear);
+    buttons->addStretch();
+    obenLayout->addWidget(PanelScroll);
+    obenLayout->addWidget(PanelButtons);
+
+    // the model controls for placing the generated field editors
+    LabHelper1 = new QLabel(PanelScroll);
+    LabHelper1->setFixedWidth(Scaled(140));
+    LabHelper1->hide();
+    Edit1 = new QLineEdit(PanelScroll);
+    Edit1->setGeometry(Scaled(156), Scaled(8), Scaled(200), Edit1->sizeHint().height());
+    Edit1->hide();
+    LabelSucheIn = new QLabel(TranslateW(u"!!Suche in"_s));
+    LabelSucheIn->setObjectName(u"LabelSucheIn"_s);
+    ComboSucheIn = new TQKButtonEdit;
+    ComboSucheIn->setObjectName(u"ComboSucheIn"_s);
+    ComboSucheIn->setReadOnly(true);
+    ComboSucheIn->SetButtonCaption(u"..."_s);
+    ComboSucheIn->SetButtonVisible(true);
+    ComboSucheIn->setFixedWidth(Scaled(300));
+    AttachEditorArea(PanelScroll, main, nullptr, nullptr, ComboSucheIn, LabelSucheIn);
+    lblHint = new QLabel(u"..."_s, InnerPanel());
+    lblHint->setObjectName(u"lblHint"_s);
+    lblHint->setWordWrap(true);
+    lblHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    PanelUnten = new QWidget(Splitter1);
+    PanelUnten->setObjectName(u"PanelUnten"_s);
+    auto *untenLayout = new QVBoxLayout(PanelUnten);
+    untenLayout->setContentsMargins(Scaled(4), Scaled(4), Scaled(4), 0);
+    Splitter2 = new QSplitter(Qt::Vertical, PanelUnten);
+    Splitter2->setObjectName(u"Splitter2"_s);
+    untenLayout->addWidget(Splitter2);
+    PanelResult = new QWidget(Splitter2);
+    PanelResult->setObjectName(u"PanelResult"_s);
+    SearchResult = new QWidget(Splitter2);
+    SearchResult->setObjectName(u"SearchResult"_s);
+    auto *resultLayout = new QVBoxLayout(SearchResult);
+    resultLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+
+    CreateSubstResultGrid(PanelResult, OKBtn, false);
+    if (QAction *order = m_grid->Action(u"menuOrder"_s))
+        order->setVisible(false);
+
+    m_display = new TRelatedInfoSubstForm(this);
+    m_display->EmbedInto(SearchResult);
+    m_display->OnAnchorIconClick = [this](QObject *) { OpenSubstHit(); };
+    m_display->OnAnchorBlockClick = [this](QObject *) { OpenSubstHit(); };
+    HideDisplay();
+
+    TimerMouseEvent = new QTimer(this);
+    TimerMouseEvent->setObjectName(u"TimerMouseEvent"_s);
+    TimerMouseEvent->setInterval(int(FlushIntervalMs));
+    connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
+        FlushHits(true);
+        if (QApplication::overrideCursor())
+            QApplication::changeOverrideCursor(
+                OKBtn->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
+    });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
+    connect(Btn_Clear, &QPushButton::clicked, this, [this] {
+        ClearFields();
+        ClearResults();
+    });
+    connect(ComboSucheIn, &TQKButtonEdit::ButtonClicked, this, &TFormSubstSuche::ChooseRoot);
+
+    if (TZubDbsBase *database = SafeDbs())
+        m_engine->SetDatabase(database);
+    SetRoot(u"0"_s, QString(), true);
+    SetHelpContext(HelpSearch);
+    m_creating = false;
+}
+
+TFormSubstSuche::~TFormSubstSuche() = default;
+
+// --- the search root -----------------------------------------------------------------------
+
+void TFormSubstSuche::SetRoot(const QString &number, const QString &version, bool enabled)
+{
+    if (!m_rootKnown || number != m_rootNumber || version != m_rootVersion)
+        ClearResults();
+    m_rootKnown = true;
+    m_rootNumber = number;
+    m_rootVersion = version;
+    m_rootEnabled = enabled;
+    m_rootPath.Clear();
+    m_rootPath.AddModule(number, version);
+    LabelSucheIn->setEnabled(enabled);
+    ComboSucheIn->setEnabled(enabled);
+    QString text;
+    if (!m_creating && SafeConfig()) {
+        try {
+            text = GetRootNodeText();
+        } catch (const QKException &) {
+            text.clear();
+        }
+    }
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    TVisObject *vis = SafeVis();
+    if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
+        TZubConfig *config = SafeConfig();
+        const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
+        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_rootPath, DatabaseLanguage(),
+            uiLanguage, true, text, version, number);
+    }
+    ComboSucheIn->setText(text);
+    if (TZubDbsBase *dbs = SafeDbs())
+        m_engine->SetDatabase(dbs);
+    m_engine->SetNavigationPath(m_rootPath);
+}
+
+bool TFormSubstSuche::GetRoot(QStringList &root)
+{
+    root = { m_rootNumber, m_rootVersion };
+    return true;
+}
+
+void TFormSubstSuche::ChooseRoot()
+{
+    const TAssemblyPickerService &picker = AssemblyPickerService();
+    if (!picker)
+        return;
+    QString number = m_rootPath.GetLastModule();
+    QString version = m_rootPath.GetLastVersion();
+    QString caption;
+    if (!picker(number, version, caption, true, this, m_rootNumber, m_rootVersion, QString(), -1))
+        return;
+    ComboSucheIn->setText(caption);
+    TNavigationPath path;
+    path.AddModule(m_rootNumber, m_rootVersion);
+    if (number != m_rootNumber || version != m_rootVersion)
+        path.AddModule(number, version);
+    m_rootPath.Assign(&path);
+    m_engine->SetNavigationPath(m_rootPath);
+}
+
+// --- search values -------------------------------------------------------------------------
+
+bool TFormSubstSuche::SetSearchValue(const QString &value, const QString &name)
+{
+    ClearFields();
+    ClearResults();
+    const QString table = name.section(u'.', 0, 0);
+    const QString field = name.section(u'.', 1);
+    for (const TSearchEditor &entry : m_editors) {
+        const TStuecklistenFeld *searchField = m_searchFields.GetFeld(entry.Index);
+        if (entry.Editor && searchField->GetTableName() == table
+            && searchField->GetFieldName() == field) {
+            entry.Editor->SetValue(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFormSubstSuche::SetSearchValueAndRun(bool jump, const QString &value, const QString &name)
+{
+    if (!SetSearchValue(value, name))
+        return false;
+    JumpToFirst = jump;
+    ClearResults();
+    if (OnSearchStart)
+        OnSearchStart(this);
+    RunSearchNow();
+    return true;
+}
+
+// --- settings ------------------------------------------------------------------------------
+
+void TFormSubstSuche::DatabaseStateChanged()
+{
+    ClearResults();
+    const bool connected = DatabaseConnected();
+    TZubConfig *config = SafeConfig();
+    if (connected && config && config->GetDatabaseVersion() >= SubstitutionVersion) {
+        m_engine->SetDatabase(SafeDbs());
+        m_engine->SetVisObject(SafeVis());
+        SettingsChanged();
+        SetHelpContext(config->IsAuthoringMode() ? HelpSubstitutionAuthoring : HelpSubstitution);
+    }
+    OKBtn->setEnabled(connected);
+    Btn_Clear->setEnabled(OKBtn->isEnabled());
+    ComboSucheIn->Button()->setEnabled(connected);
+}
+
+void TFormSubstSuche::SettingsChanged()
+{
+    ClearResults();
+    TZubConfig *config = SafeConfig();
+    if (!config || !DatabaseConnected() || config->GetDatabaseVersion() < SubstitutionVersion)
+        return;
+    WildcardFlags = GetWildcardSettings(*config);
+    AllowWildCardSearch = config->ReadBool(u"DATABASE\\Suche\\AllowWildCardSearch"_s, true);
+    m_grid->SetConfig(config);
+    m_grid->SetVisObject(SafeVis());
+    m_grid->SetDatabase(SafeDbs());
+    m_grid->Language = DatabaseLanguage();
+    ReadFields();
+    SetRoot(m_rootNumber, m_rootVersion, m_rootEnabled);
+    m_grid->SettingsChanged();
+}
+
+void TFormSubstSuche::ReadFields()
+{
+    TZubConfig *config = SafeConfig();
+    lblHint->setText(GetWildcardHelpText());
+    config->ReadStuecklistenFelder(u"DATABASE\\SuchfelderSubst"_s, *m_resultLayout);
+    if (m_resultLayout->Count() == 0)
+        AddDefaultSearchFields(*config, *m_resultLayout, u"Substitution"_s, true);
+    m_grid->Setup(m_resultLayout.get(), true, false, false);
+
+    config->ReadStuecklistenFelder(u"DATABASE\\SuchnachfelderSubst"_s, m_searchFields);
+    CheckExactFields(m_searchFields);
+    if (m_searchFields.Count() == 0)
+        AddDefaultSearchFields(*config, m_searchFields, u"Substitution"_s, false);
+    RemoveUntypableFields(m_searchFields);
+
+    BuildEditors(Edit1->y(), LabHelper1->width(), Edit1->width(), Edit1->x());
+    PanelOben->setMinimumHeight(Scaled(12) + ComboSucheIn->y() + ComboSucheIn->height()
+        + PanelButtons->sizeHint().height());
+    PlaceHint();
+}
+
+void TFormSubstSuche::PlaceHint()
+{
+    int right = 0;
+    for (const TSearchEditor &entry : m_editors)
+        if (QWidget *control = EditControlGetControl(entry.Editor))
+            right = std::max(right, control->x() + control->width());
+    right = std::max(right, ComboSucheIn->x() + ComboSucheIn->width());
+    const int left = right + Scaled(16);
+    const int width = std::max(1, InnerPanel()->width() - left - Scaled(16));
+    const int height = std::max(1, InnerPanel()->height() - Scaled(8) - Scaled(16));
+    lblHint->setGeometry(left, Scaled(8), width, height);
+}
+
+void TFormSubstSuche::DatabaseNotification(int kind, const QString &table,
+    TZubDbsBase *database, const QStringList &keyValues, const TZubRecord *record)
+{
+    TZubSuchWithSubst::DatabaseNotification(kind, table, database, keyValues, record);
+    // a changed parts list may add or drop assemblies below the root
+    if (table.compare(u"KATALOG"_s, Qt::CaseInsensitive) == 0 && DatabaseConnected())
+        m_engine->InvalidateHierarchyCache();
+}
+
+void TFormSubstSuche::FilterChanged(QObject *sender)
+{
+    TZubSuchWithSubst::FilterChanged(sender);
+    if (m_busy)
+        StopSearch();
+    // a root the filter now hides falls back to the kept root
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    const QString last = m_rootPath.GetLastModule();
+    const QString lastVersion = m_rootPath.GetLastVersion();
+    if (database && database->IsConnected() && database->IsFilterActive()
+        && (last != m_rootNumber || lastVersion != m_rootVersion)) {
+        QString number = last;
+        QString version = lastVersion;
+        FindReachableModule(*database, m_rootNumber, m_rootVersion, number, version);
+        if (number != last || version != lastVersion)
+            SetRoot(m_rootNumber, m_rootVersion, m_rootEnabled);
+    }
+    UpdateButtons();
+    m_engine->InvalidateHierarchyCache();
+}
+
+void TFormSubstSuche::DoIdle(bool &done)
+{
+    TZubSuchWithSubst::DoIdle(done);
+    try {
+        UpdateButtons();
+        m_engine->IdleStep();
+    } catch (...) {
+        // idle work never disturbs the user
+    }
+}
+
+void TFormSubstSuche::SetActive(bool active)
+{
+    TZubSuchWithSubst::SetActive(active);
+    if (!active || m_editors.empty())
+        return;
+    if (QWidget *first = EditControlGetControl(m_editors.front().Editor))
+        first->setFocus();
+    PanelScroll->ensureVisible(0, 0);
+    FitEditorArea();
+    UpdateButtons();
+}
+
+void TFormSubstSuche::UpdateButtons()
+{
+    if (m_busy)
+        return; // the button stops the running search
+    OKBtn->setEnabled(HasSearchValue() && DatabaseConnected() && CanStartSearch());
+}
+
+// --- the search ----------------------------------------------------------------------------
+
+void TFormSubstSuche::BusyOn()
+{
+    m_busy = true;
+    TimerMouseEvent->start();
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void TFormSubstSuche::BusyOff()
+{
+    m_busy = false;
+    TimerMouseEvent->stop();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TFormSubstSuche::DoSearch()
+{
+    BusyOn();
+    struct TEnd {
+        TFormSubstSuche *form;
+        ~TEnd()
+        {
+            if (form->OnSearchEnd)
+                form->OnSearchEnd(form);
+            form->BusyOff();
+            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
+            form->Btn_Clear->setEnabled(true);
+        }
+    } end { this };
+
+    SetInfoText(QString());
+    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    OKBtn->setEnabled(true);
+    m_rowsShown = 0;
+    m_buffer.Clear();
+    ClearResults();
+    QCoreApplication::processEvents();
+    OKBtn->setCursor(Qt::ArrowCursor);
+    m_engine->OnFound = [this](TSubstSearch &hit) { HitFound(hit); };
+    Btn_Clear->setEnabled(false);
+
+    TStuecklistenFelder fields;
+    QStringList values;
+    CollectCriteria(fields, values, false, WildcardFlags);
+    QCoreApplication::processEvents();
+    m_engine->SearchLanguage = DatabaseLanguage();
+    m_engine->Search(fields, values);
+}
+
+void TFormSubstSuche::HitFound(const TSubstSearch &hit)
+{
+    m_buffer.Add()->Assign(hit);
+    FlushHits(true);
+}
+
+void TFormSubstSuche::FlushHits(bool throttled)
+{
+    if (m_buffer.Count() == 0 || !m_grid)
+        return;
+    const int gridRows = m_grid->Grid()->RowCount();
+    if (throttled && !m_throttle.Due(m_buffer.Count(), gridRows))
+        return;
+    TQKStringGrid *grid = m_grid->Grid();
+    grid->BeginUpdate();
+    {
+        struct TEnd {
+            TFormSubstSuche *form;
+            TQKStringGrid *grid;
+            ~TEnd()
+            {
+                form->m_grid->Resort();
+                form->FireCountChanged();
+                grid->EndUpdate();
+                form->SetInfoText(QString::number(form->m_rowsShown) + u' '
+                    + TranslateW(u"!!Bauteile gefunden"_s));
+                form->m_throttle.Flushed();
+                form->m_buffer.Clear();
+            }
+        } end { this, grid };
+        for (int i = 0; i < m_buffer.Count(); ++i) {
+            m_rowsShown += AddSubstitutionResult(*m_resultLayout, *m_buffer.GetItem(i));
+            FireCountChanged();
+        }
+    }
+}
+
+void TFormSubstSuche::AfterSearch()
+{
+    if (!m_engine->Cancelled)
+        FlushHits(false);
+    else
+        m_buffer.Clear(); // a cancelled search shows nothing more
+}
+
+bool TFormSubstSuche::IsCancelled()
+{
+    return m_engine->Cancelled;
+}
+
+void TFormSubstSuche::StopSearch()
+{
+    ShowBusy(false);
+    JumpToFirst = false;
+    m_engine->Cancelled = true;
+    SearchResult->setMaximumHeight(0);
+    ProcessMessagesAndIdle();
+}
+
+// --- results and the chain display ----------------------------------------------------------
+
+void TFormSubstSuche::HideDisplay()
+{
+    SearchResult->hide();
+    Splitter2->handle(1)->hide();
+}
+
+void TFormSubstSuche::ClearResults()
+{
+    TZubSuchWithSubst::ClearResults();
+    if (m_display) {
+        m_display->Clear();
+        HideDisplay();
+    }
+}
+
+void TFormSubstSuche::EntrySelected(QObject *sender, TResultEntryInfo &entry)
+{
+    TZubSuchWithSubst::EntrySelected(sender, entry);
+    const TSubstSearch *hit = entry.Subst.get();
+    if (!hit || !hit->HasSet()) {
+        m_display->Clear();
+        HideDisplay();
+        return;
+    }
+    m_display->ShowSearchResult(*hit);
+    // the grid keeps its header, one row and its scroll bar
+    TQKStringGrid *grid = m_grid->Grid();
+    const int gridMinimum = grid->header()->height() + std::max(1, grid->sizeHintForRow(0))
+        + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
+    const int available = Splitter2->height() - Splitter2->handleWidth();
+    const int height = std::max(0, std::min({ m_display->PreferredHeight(),
+                                         available - gridMinimum, PanelUnten->height() / 2 }));
+    SearchResult->setMaximumHeight(QWIDGETSIZE_MAX);
+    SearchResult->show();
+    Splitter2->handle(1)->show();
+    Splitter2->setSizes({ std::max(0, available - height), height });
+    if (grid->currentIndex().isValid())
+        grid->scrollTo(grid->currentIndex());
+}
+
+#include "moc_zub_subst_suche.cpp"

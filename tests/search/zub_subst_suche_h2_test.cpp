@@ -1,0 +1,465 @@
+// The substitution search page on the demo catalogue in a real H2 database,
+// with substitution sets of our own: opening a hit with one place and with
+// two (the usage dialog), the batches in which hits reach the grid, a
+// cancelled search, the hierarchy cache after a parts-list change, the
+// configured search fields and the chain shown below the grid.
+
+#include "relatedinfo/widgets/zub_related_info_subst_form.h"
+#include "search/widgets/zub_search_result_grid.h"
+#include "search/widgets/zub_subst_suche.h"
+#include "search/widgets/zub_subst_verwendung_dlg.h"
+
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "database/zub_dbs_drivers.h"
+#include "ui/widgets/zub_string_grid.h"
+#include "ui/zub_app_events.h"
+
+#include "java_test_util.h"
+#include "support/zub_test_clock.h"
+#include "support/zub_test_files.h"
+#include "support/zub_test_support.h"
+#include "zub_demo_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+struct TOpened {
+    QString Assembly;
+    QString Version;
+    QString Entry;
+};
+
+class SubstSucheTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        RegisterDatabaseDrivers();
+        project = zubtest::CopyDemoCatalogue(
+            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
+        ASSERT_FALSE(project.isEmpty());
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        dbs.SetConfig(&config);
+        dbs.SetConnected(true);
+        ASSERT_TRUE(dbs.IsConnected());
+        vis.SetConfig(&config);
+        vis.SetDatabase(&dbs);
+        ASSERT_NO_FATAL_FAILURE(FindPartRow());
+        ZubAppEvents().OnShowPartsListEntry = [this](QObject *, const QString &assembly,
+                                                  const QString &entry, const QString &version) {
+            opened.push_back({ assembly, version, entry });
+        };
+    }
+
+    void TearDown() override
+    {
+        ZubAppEvents().Clear();
+        dbs.SetConnected(false);
+    }
+
+    // A part row of an assembly below the root: the places of our sets.
+    void FindPartRow()
+    {
+        TZubRecords top;
+        dbs.ReadRecords(top, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
+        ASSERT_GT(top.Count(), 0);
+        for (int t = 0; t < top.Count() && partRow.FieldCount() == 0; ++t) {
+            const TZubRecord &link = *top.GetRecord(t);
+            TZubRecords rows;
+            dbs.ReadRecords(rows, u"KATALOG"_s,
+                { link.ValueOrEmpty(u"K_SACH"_s), link.ValueOrEmpty(u"K_SVER"_s) },
+                { u"K_VARI"_s, u"K_VER"_s });
+            for (int i = 0; i < rows.Count(); ++i) {
+                const TZubRecord &row = *rows.GetRecord(i);
+                if (row.ValueOrEmpty(u"K_SACH"_s).isEmpty()
+                    && !row.ValueOrEmpty(u"K_MATNR"_s).isEmpty()
+                    && !TZubDbs::IsModuleHeadRecord(row)) {
+                    partRow = row;
+                    break;
+                }
+            }
+        }
+        ASSERT_GT(partRow.FieldCount(), 0);
+        assembly = partRow.Value(u"K_VARI"_s);
+        version = partRow.Value(u"K_VER"_s);
+    }
+
+    // A material of our own, a copy of the part row's material.
+    void AddMaterial(const QString &number, bool orderable = true)
+    {
+        TZubRecord material;
+        ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
+            { partRow.Value(u"K_MATNR"_s), partRow.ValueOrEmpty(u"K_MVER"_s) },
+            { u"M_MATNR"_s, u"M_VER"_s }));
+        material.SetValue(u"M_MATNR"_s, number);
+        material.SetBoolValue(u"M_BESTFLAG"_s, orderable);
+        dbs.InsertRecord(u"MAT"_s, material);
+    }
+
+    // A row of the material in the assembly; its K_LFDNR.
+    QString AddRow(const QString &inAssembly, const QString &material, const QString &lfdnr)
+    {
+        TZubRecord row = partRow;
+        row.SetValue(u"K_VARI"_s, inAssembly);
+        row.SetValue(u"K_LFDNR"_s, lfdnr);
+        row.SetValue(u"K_MATNR"_s, material);
+        dbs.InsertRecord(u"KATALOG"_s, row);
+        return lfdnr;
+    }
+
+    void AddSet(const QString &set, const QStringList &materials)
+    {
+        TZubRecord record;
+        record.SetValue(u"ST_ST_NR"_s, set);
+        record.SetValue(u"ST_VER"_s, version);
+        record.SetBoolValue(u"ST_BESTFLAG"_s, true);
+        dbs.InsertRecord(u"S_SET"_s, record);
+        int lfdnr = 0;
+        for (const QString &material : materials) {
+            TZubRecord item;
+            item.SetValue(u"SI_ST_NR"_s, set);
+            item.SetValue(u"SI_ST_VER"_s, version);
+            item.SetValue(u"SI_LFDNR"_s, QString::number(++lfdnr));
+            item.SetValue(u"SI_MATNR"_s, material);
+            item.SetValue(u"SI_MVER"_s, version);
+            item.SetValue(u"SI_MENGE"_s, u"1"_s);
+            dbs.InsertRecord(u"S_ITEMS"_s, item);
+        }
+    }
+
+    // A chain link at a place; an empty source anchors the destination.
+    void AddLink(const QString &source, const QString &dest, const QString &vari,
+        const QString &lfdnr, const QString &matnr)
+    {
+        TZubRecord link;
+        link.SetValue(u"SC_VARI"_s, vari);
+        link.SetValue(u"SC_VER"_s, vari.isEmpty() ? QString() : version);
+        link.SetValue(u"SC_LFDNR"_s, lfdnr);
+        link.SetValue(u"SC_MATNR"_s, matnr);
+        link.SetValue(u"SC_MVER"_s, matnr.isEmpty() ? QString() : version);
+        link.SetValue(u"SC_ST_SOURCE"_s, source);
+        link.SetValue(u"SC_ST_SOURCE_VER"_s, source.isEmpty() ? QString() : version);
+        link.SetBoolValue(u"SC_BACKFLAG"_s, false);
+        link.SetValue(u"SC_ST_DEST"_s, dest);
+        link.SetValue(u"SC_ST_DEST_VER"_s, version);
+        dbs.InsertRecord(u"S_CHAIN"_s, link);
+    }
+
+    // SX-ONE: anchored at the part row, followed by SX-BACK (SX-LATER with
+    // a washer); SX-TWO: anchored at a material used twice in the assembly.
+    void AddOneAndTwoPlaces()
+    {
+        AddSet(u"SET-ONE"_s, { u"SX-ONE"_s });
+        AddLink(QString(), u"SET-ONE"_s, assembly, partRow.Value(u"K_LFDNR"_s), QString());
+        AddSet(u"SET-LATER"_s, { u"SX-LATER"_s, u"SX-WASHER"_s });
+        AddLink(u"SET-ONE"_s, u"SET-LATER"_s, assembly, partRow.Value(u"K_LFDNR"_s), QString());
+
+        AddMaterial(u"SX-USED"_s);
+        twoPlaces = { AddRow(assembly, u"SX-USED"_s, u"ZX001"_s),
+            AddRow(assembly, u"SX-USED"_s, u"ZX002"_s) };
+        AddSet(u"SET-TWO"_s, { u"SX-TWO"_s });
+        AddLink(QString(), u"SET-TWO"_s, assembly, QString(), u"SX-USED"_s);
+    }
+
+    std::unique_ptr<TFormSubstSuche> NewForm()
+    {
+        auto form = std::make_unique<TFormSubstSuche>();
+        form->SetConfig(&config);
+        form->SetDbs(&dbs);
+        form->SetVisObject(&vis);
+        form->resize(900, 700);
+        form->DatabaseStateChanged();
+        return form;
+    }
+
+    static QStringList FieldNames(const TFormSubstSuche &form)
+    {
+        QStringList names;
+        for (const TSearchEditor &entry : form.Editors())
+            names.append(entry.FieldName);
+        return names;
+    }
+
+    static int Rows(const TZubSuchFormWithResultGrid &form)
+    {
+        return form.ResultGrid()->Grid()->RowCount();
+    }
+
+    // Searches the item material; the engine's message pump is the hook.
+    static void Search(TFormSubstSuche &form, const QString &material,
+        std::function<void()> pump = [] {})
+    {
+        form.Engine().ProcessMessages = std::move(pump);
+        ASSERT_TRUE(form.SetSearchValue(material, u"S_ITEMS.SI_MATNR"_s));
+        form.OKBtn->click();
+    }
+
+    // The item material of every row, in grid order.
+    static QStringList FoundItems(const TFormSubstSuche &form)
+    {
+        QStringList items;
+        for (int row = 0; row < Rows(form); ++row)
+            if (const TResultEntryInfo *entry = form.ResultGrid()->Entry(row); entry && entry->Subst)
+                items.append(entry->Subst->Item.SI_MATNR);
+        items.sort();
+        return items;
+    }
+
+    QString project;
+    TZubConfigExe config;
+    TZubDbsExe dbs;
+    TVisObject vis;
+    TZubRecord partRow;
+    QString assembly;
+    QString version;
+    QStringList twoPlaces;
+    std::vector<TOpened> opened;
+};
+
+} // namespace
+
+TEST_F(SubstSucheTest, OpenHit_OnePlaceAtOnce_TwoPlacesThroughTheUsageDialog)
+{
+    AddOneAndTwoPlaces();
+    auto form = NewForm();
+    int dialogRuns = 0;
+    form->OnRunUsageDialog = [&](TSubstVerwendungDlg &dialog) {
+        ++dialogRuns;
+        EXPECT_EQ(dialog.GetCaption(), u"Verwendung im Katalog"_s);
+        // one parts-list row per place, in the places' order
+        ASSERT_EQ(Rows(dialog), 2);
+        EXPECT_EQ(dialog.SearchValues(), QStringList { u"SX-TWO"_s });
+        dialog.ResultGrid()->Grid()->SelectRow(1);
+        QString kVari;
+        QString kVer;
+        QString kLfdnr;
+        ASSERT_TRUE(dialog.SelectedPlace(kVari, kVer, kLfdnr));
+        dialog.OpenSelected();
+    };
+
+    Search(*form, u"SX-ONE"_s);
+    ASSERT_EQ(Rows(*form), 1);
+    form->ResultGrid()->Grid()->SelectRow(0);
+    form->OpenSubstHit();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Assembly, assembly);
+    EXPECT_EQ(opened[0].Version, version);
+    EXPECT_EQ(opened[0].Entry, partRow.Value(u"K_LFDNR"_s));
+    EXPECT_EQ(form->UsageDialog(), nullptr) << "one place needs no choice";
+
+    Search(*form, u"SX-TWO"_s);
+    ASSERT_EQ(Rows(*form), 1);
+    form->ResultGrid()->Grid()->SelectRow(0);
+    form->OpenSubstHit();
+    EXPECT_EQ(dialogRuns, 1);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].Assembly, assembly);
+    EXPECT_TRUE(twoPlaces.contains(opened[1].Entry)) << opened[1].Entry;
+    TSubstVerwendungDlg *dialog = form->UsageDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    // the dialog is made once and reused
+    form->OpenSubstHit();
+    EXPECT_EQ(dialogRuns, 2);
+    EXPECT_EQ(form->UsageDialog(), dialog);
+
+    // without the main window's event nothing opens
+    ZubAppEvents().OnShowPartsListEntry = nullptr;
+    form->OpenSubstHit();
+    EXPECT_EQ(dialogRuns, 2);
+}
+
+TEST_F(SubstSucheTest, Batches_GrowWithTheGridAndWaitingHitsShowAtTheTick)
+{
+    for (int i = 1; i <= 60; ++i) {
+        const QString set = u"SET-BT%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        AddSet(set, { u"BT-%1"_s.arg(i, 3, 10, QLatin1Char('0')) });
+        AddLink(QString(), set, assembly, partRow.Value(u"K_LFDNR"_s), QString());
+    }
+    auto form = NewForm();
+    zubtest::TManualClock clock;
+
+    // the hits come faster than 300 ms apart: the batches grow with the grid
+    QList<int> batches;
+    int shown = 0;
+    Search(*form, u"BT-*"_s, [&] {
+        const int rows = Rows(*form);
+        if (rows != shown)
+            batches.append(rows - shown);
+        shown = rows;
+    });
+    EXPECT_EQ(batches, (QList<int> { 1, 1, 2, 4, 8, 16, 27 }));
+    EXPECT_EQ(Rows(*form), 60) << "the rest shows when the search ends";
+    EXPECT_EQ(form->RowsShown(), 60);
+    EXPECT_EQ(form->BufferedHits(), 0);
+
+    // a hit that waits is held back until 300 ms have passed
+    bool ticked = false;
+    Search(*form, u"BT-*"_s, [&] {
+        if (ticked || form->BufferedHits() != 1 || Rows(*form) != 2)
+            return;
+        ticked = true;
+        form->FlushHits(true);
+        EXPECT_EQ(Rows(*form), 2);
+        clock.Advance(TFormSubstSuche::FlushIntervalMs);
+        form->FlushHits(true);
+        EXPECT_EQ(Rows(*form), 3);
+        EXPECT_EQ(form->BufferedHits(), 0);
+    });
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(Rows(*form), 60);
+}
+
+TEST_F(SubstSucheTest, Cancel_KeepsShownRowsAndDropsBufferedOnes)
+{
+    AddOneAndTwoPlaces();
+    for (int i = 1; i <= 20; ++i) {
+        const QString set = u"SET-BT%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        AddSet(set, { u"BT-%1"_s.arg(i, 3, 10, QLatin1Char('0')) });
+        AddLink(QString(), set, assembly, partRow.Value(u"K_LFDNR"_s), QString());
+    }
+    auto form = NewForm();
+    zubtest::TManualClock clock;
+
+    bool stopped = false;
+    Search(*form, u"BT-*"_s, [&] {
+        // four rows shown, two waiting: the start button now stops
+        if (!stopped && Rows(*form) == 4 && form->BufferedHits() == 2) {
+            stopped = true;
+            EXPECT_TRUE(form->IsBusy());
+            form->OKBtn->click();
+        }
+    });
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(form->IsCancelled());
+    EXPECT_FALSE(form->IsBusy());
+    EXPECT_EQ(Rows(*form), 4);
+    EXPECT_EQ(form->BufferedHits(), 0);
+    // a late tick brings nothing back
+    clock.Advance(TFormSubstSuche::FlushIntervalMs);
+    form->FlushHits(true);
+    EXPECT_EQ(Rows(*form), 4);
+
+    Search(*form, u"SX-ONE"_s);
+    EXPECT_EQ(FoundItems(*form), QStringList { u"SX-ONE"_s });
+}
+
+TEST_F(SubstSucheTest, KatalogChange_LetsTheNextSearchSeeANewAssembly)
+{
+    // an assembly that is not yet part of the catalogue uses SX-NEWMAT,
+    // whose chain applies wherever the material is used
+    AddMaterial(u"SX-NEWMAT"_s);
+    AddRow(u"SX-NEWASM"_s, u"SX-NEWMAT"_s, u"N0001"_s);
+    AddSet(u"SET-NEW"_s, { u"SX-NEW"_s });
+    AddLink(QString(), u"SET-NEW"_s, QString(), QString(), u"SX-NEWMAT"_s);
+    auto form = NewForm();
+
+    Search(*form, u"SX-NEW"_s);
+    EXPECT_EQ(Rows(*form), 0);
+
+    // the assembly is added to a parts list below the root
+    TZubRecord link = partRow;
+    link.SetValue(u"K_LFDNR"_s, u"ZX100"_s);
+    link.SetValue(u"K_SACH"_s, u"SX-NEWASM"_s);
+    link.SetValue(u"K_SVER"_s, version);
+    dbs.InsertRecord(u"KATALOG"_s, link);
+    Search(*form, u"SX-NEW"_s);
+    EXPECT_EQ(Rows(*form), 0) << "the hierarchy is cached between searches";
+
+    form->DatabaseNotification(0, u"KATALOG"_s, &dbs, {}, nullptr);
+    Search(*form, u"SX-NEW"_s);
+    ASSERT_EQ(Rows(*form), 1);
+    const TResultEntryInfo *entry = form->ResultGrid()->Entry(0);
+    ASSERT_TRUE(entry && entry->Subst);
+    ASSERT_EQ(entry->Subst->Places.Count(), 1);
+    EXPECT_EQ(entry->Subst->Places.GetItem(0)->K_VARI, u"SX-NEWASM"_s);
+}
+
+TEST_F(SubstSucheTest, SearchFields_TypableOnesFromTheConfigurationAndTheVersionGate)
+{
+    auto form = NewForm();
+    EXPECT_EQ(FieldNames(*form), QStringList { u"S_ITEMS.SI_MATNR"_s });
+    EXPECT_EQ(form->ResultLayout().Count(), 2) << "MAT.M_MATNR and MAT.M_TEXTNR";
+
+    TStuecklistenFelder layout;
+    for (const QString &name :
+        { u"S_SET.ST_ST_NR"_s, u"PREISE.P_PREIS"_s, u"S_ITEMS.NO_SUCH"_s, u"S_ITEMS.SI_MATNR"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        layout.Add(std::move(field));
+    }
+    config.WriteStuecklistenFelder(u"DATABASE\\SuchnachfelderSubst"_s, layout);
+    form->SettingsChanged();
+    EXPECT_EQ(FieldNames(*form), (QStringList { u"S_SET.ST_ST_NR"_s, u"S_ITEMS.SI_MATNR"_s }));
+    EXPECT_FALSE(form->SetSearchValue(u"1"_s, u"PREISE.P_PREIS"_s));
+
+    // a catalogue older than substitutions gets no fields at all
+    config.SetDatabaseVersion(5.0);
+    auto old = NewForm();
+    EXPECT_TRUE(old->Editors().empty());
+    old->UpdateButtons();
+    EXPECT_FALSE(old->OKBtn->isEnabled());
+}
+
+TEST_F(SubstSucheTest, SelectedHit_ShowsItsChainWithTheFoundMaterial)
+{
+    AddOneAndTwoPlaces();
+    AddMaterial(u"SX-ANYWHERE"_s, false);
+    AddSet(u"SET-WIDE"_s, { u"SX-WIDE"_s });
+    AddLink(QString(), u"SET-WIDE"_s, QString(), QString(), u"SX-ANYWHERE"_s);
+    AddRow(assembly, u"SX-ANYWHERE"_s, u"ZX200"_s);
+    auto form = NewForm();
+    form->show();
+    TRelatedInfoSubstForm *display = form->SubstDisplay();
+
+    Search(*form, u"SX-LATER"_s);
+    ASSERT_EQ(Rows(*form), 1);
+    EXPECT_FALSE(form->SearchResult->isVisible());
+    form->ResultGrid()->Grid()->SelectRow(0);
+    EXPECT_TRUE(form->SearchResult->isVisible());
+    EXPECT_GT(form->SearchResult->height(), 0);
+    EXPECT_EQ(display->Place().K_VARI, assembly);
+    EXPECT_EQ(display->Place().K_LFDNR, partRow.Value(u"K_LFDNR"_s));
+    EXPECT_FALSE(display->Place().MaterialWide);
+    // the place on top, then the sets from the anchor on
+    QTreeWidget *tree = display->TreeSubst;
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), u"SET-ONE"_s);
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), u"SET-LATER"_s);
+    QStringList bold;
+    for (int s = 1; s < tree->topLevelItemCount(); ++s)
+        for (int i = 0; i < tree->topLevelItem(s)->childCount(); ++i)
+            if (tree->topLevelItem(s)->child(i)->font(0).bold())
+                bold.append(tree->topLevelItem(s)->child(i)->text(0));
+    EXPECT_EQ(bold, QStringList { u"SX-LATER"_s });
+    EXPECT_EQ(tree->topLevelItem(2)->childCount(), 2);
+
+    // both open events of the display open the place
+    display->BtnAnchor->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].Entry, partRow.Value(u"K_LFDNR"_s));
+    emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+    EXPECT_EQ(opened.size(), 2u);
+
+    // a chain for the material wherever it is used names its order flag
+    Search(*form, u"SX-WIDE"_s);
+    EXPECT_FALSE(form->SearchResult->isVisible()) << "a new search hides the old chain";
+    ASSERT_EQ(Rows(*form), 1);
+    form->ResultGrid()->Grid()->SelectRow(0);
+    EXPECT_TRUE(display->Place().MaterialWide);
+    EXPECT_EQ(display->Place().K_MATNR, u"SX-ANYWHERE"_s);
+    EXPECT_FALSE(display->Place().MaterialOrderable);
+}
