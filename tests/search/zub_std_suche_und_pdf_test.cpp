@@ -19,6 +19,7 @@
 #include "database/zub_dbs_drivers.h"
 #include "schematics/widgets/zub_edocu_search_form.h"
 #include "ui/controls/zub_auto_complete.h"
+#include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_app_events.h"
 
 #include "java_test_util.h"
@@ -230,6 +231,55 @@ TEST_F(SearchPageTest, ActivateSearchTabMakesOnlyThatFormActiveAndTakesItsInfoTe
     EXPECT_EQ(ActiveForms(), QStringList { u"tshEDocu"_s });
 }
 
+// Records the help contexts the search page sends to the main window.
+class THelpRecorder : public QWidget
+{
+public:
+    QList<int> Contexts;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == TSearchPageHelpEvent::Type)
+            Contexts.append(static_cast<TSearchPageHelpEvent *>(event)->HelpContext);
+        return QWidget::event(event);
+    }
+};
+
+TEST_F(SearchPageTest, ShownPageWithoutFocusTellsTheMainWindowTheHelpContext)
+{
+    TFormStdSucheUndPdf &form = NewPage({ u"Catalog"_s, u"Documentation"_s });
+    THelpRecorder mainForm;
+    SetMainForm(&mainForm);
+    form.TabForm(TFormStdSucheUndPdf::TabDocu)->SetHelpContext(4711);
+    form.SetActive(false);
+    form.ActivateSearchTab(IndexOf(TFormStdSucheUndPdf::TabDocu));
+    form.SetActive(true);
+    form.ActivateSearchTab(IndexOf(TFormStdSucheUndPdf::TabDocu));
+    QCoreApplication::sendPostedEvents(&mainForm, TSearchPageHelpEvent::Type);
+    SetMainForm(nullptr);
+    // only the shown page speaks up
+    EXPECT_EQ(mainForm.Contexts, QList<int> { 4711 });
+}
+
+TEST_F(SearchPageTest, SearchedValuesAreKeptAndOfferedOnTheNextStart)
+{
+    config.WriteBool(u"DATABASE\\Suche\\AutoCompletion"_s, true);
+    TFormStdSucheUndPdf &form = NewPage({ u"Catalog"_s });
+    form.PartsForm()->Engine().ProcessMessages = [] { };
+    ASSERT_TRUE(form.PartsForm()->SetSearchValue(u"Pumpe"_s, u"MAT.M_TEXTNR"_s));
+    form.PartsForm()->ClickStart();
+
+    // a page made later (the next program start) reads what the first saved
+    page.reset();
+    TFormStdSucheUndPdf &again = NewPage({ u"Catalog"_s });
+    QStringList offered;
+    ASSERT_TRUE(again.PartsForm()->OnGetCompletionList);
+    EXPECT_TRUE(again.PartsForm()->OnGetCompletionList(
+        offered, SearchHistory::SearchParts, u"MAT"_s, u"M_TEXTNR"_s, u"PU"_s));
+    EXPECT_EQ(offered, QStringList { u"Pumpe"_s });
+}
+
 // --- one search at a time ----------------------------------------------------------------------
 
 TEST_F(SearchPageTest, StartingASearchStopsTheOneRunningFirst)
@@ -338,6 +388,7 @@ TEST_P(SearchPageQuickFieldTest, ValueGoesToTheFirstFormThatKnowsTheField)
 INSTANTIATE_TEST_SUITE_P(Fields, SearchPageQuickFieldTest,
     testing::Values(
         TQuickCase { "Parts", u"MAT.M_TEXTNR"_s, TFormStdSucheUndPdf::TabParts, u"MAT.M_TEXTNR"_s },
+        TQuickCase { "Documents", DocuBarField, TFormStdSucheUndPdf::TabDocu, DocuBarField },
         TQuickCase { "Schematics", EDocuBarField, TFormStdSucheUndPdf::TabEDocu,
             TFormStdSearchEDocu::SearchTextField },
         TQuickCase { "Combined", CombiBarField, TFormStdSucheUndPdf::TabKombi,

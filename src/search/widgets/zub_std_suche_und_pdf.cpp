@@ -19,7 +19,6 @@
 #include "ui/zub_translate.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -148,6 +147,26 @@ TFormStdSucheUndPdf::TFormStdSucheUndPdf(QWidget *owner)
 TFormStdSucheUndPdf::~TFormStdSucheUndPdf()
 {
     disconnect(pctMain, nullptr, this, nullptr);
+    // the forms go while the page is whole, and without calling back into it
+    for (TZubSuchFormWithResultGrid *&form : m_forms) {
+        form->OnInfoTextChanged = nullptr;
+        form->OnSearchStart = nullptr;
+        form->OnSearchEnd = nullptr;
+        form->OnQueryBusy = nullptr;
+        form->OnCountChanged = nullptr;
+        form->OnShowRelatedInfo = nullptr;
+        form->OnFieldsCleared = nullptr;
+        form->OnGetCompletionList = nullptr;
+        form->OnAddHistory = nullptr;
+        form->OnOpenPart = nullptr;
+        form->OnOpenDocument = nullptr;
+        form->OnOpenSchematic = nullptr;
+    }
+    for (TZubSuchFormWithResultGrid *&form : m_forms) {
+        form->EmbedInto(nullptr); // its panel goes with it
+        delete form;
+        form = nullptr;
+    }
     m_quickBar.reset();
 }
 
@@ -436,15 +455,15 @@ void TFormStdSucheUndPdf::ApplyPageConfiguration()
     }
     for (int index = next; index < pctMain->count(); ++index)
         pctMain->setTabVisible(index, false);
-    QPalette palette = pctMain->tabBar()->palette();
-    palette.setColor(QPalette::Highlight, QApplication::palette().color(QPalette::Link));
-    pctMain->tabBar()->setPalette(palette);
     pctMain->tabBar()->setVisible(next > 1);
     if (current != nullptr && pctMain->isTabVisible(pctMain->indexOf(current)))
         pctMain->setCurrentWidget(current);
     else if (next > 0)
         pctMain->setCurrentIndex(0);
     m_arranging = false;
+    // a tab that is no longer offered hands the activity on
+    if (pctMain->currentWidget() != current)
+        ActivateSearchTab(pctMain->currentIndex());
 }
 
 TZubSuchFormWithResultGrid *TFormStdSucheUndPdf::FormAt(int index) const
