@@ -12,20 +12,15 @@
 #include "search/widgets/zub_subst_suche.h"
 #include "search/zub_parts_search.h"
 
-#include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_vis_object.h"
-#include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "schematics/widgets/zub_edocu_search_form.h"
 #include "ui/controls/zub_auto_complete.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_app_events.h"
 
+#include "demo_search_catalogue.h"
 #include "java_test_util.h"
-#include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "zub_demo_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,28 +48,13 @@ class SearchPageTest : public testing::Test
 protected:
     static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
 
-    void SetUp() override
-    {
-        RegisterDatabaseDrivers();
-        folder = zubtest::NewFolder();
-        project = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), folder);
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.SetDataBaseSprache(u"DE"_s);
-        config.WriteBool(u"DATABASE\\Suche\\WildcardSettings\\WildCardStart"_s, true);
-        config.WriteBool(u"DATABASE\\Suche\\WildcardSettings\\WildCardEnd"_s, true);
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
-        vis.SetConfig(&config);
-        vis.SetDatabase(&dbs);
-    }
+    void SetUp() override { ASSERT_TRUE(demo.Open()); }
 
     void TearDown() override
     {
         page.reset();
         ZubAppEvents().Clear();
-        dbs.SetConnected(false);
+        demo.Close();
     }
 
     void WritePageList(const QStringList &ids)
@@ -136,11 +116,10 @@ protected:
         return names;
     }
 
-    QString folder;
-    QString project;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
-    TVisObject vis;
+    zubtest::TDemoSearchCatalogue demo;
+    TZubConfigExe &config = demo.Config;
+    TZubDbsExe &dbs = demo.Dbs;
+    TVisObject &vis = demo.Vis;
     std::unique_ptr<TFormStdSucheUndPdf> page;
     int searchesStarted = 0;
     int quickDone = 0;
@@ -181,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, SearchPageTabsTest,
             { u"Catalog"_s, u"Substitution"_s }, true },
         TTabsCase { "PagesLeftOut", AllPages, { u"Catalog"_s, u"Substitution"_s },
             { u"Documentation"_s, u"EDocu"_s, u"Combined"_s }, true },
-        TTabsCase { "OneLeft", { u"Catalog"_s, u"EDocu"_s }, { u"EDocu"_s }, { u"Catalog"_s },
-            false }),
+        TTabsCase {
+            "OneLeft", { u"Catalog"_s, u"EDocu"_s }, { u"EDocu"_s }, { u"Catalog"_s }, false }),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(SearchPageTest, OneTabFillsThePage)
@@ -194,8 +173,8 @@ TEST_F(SearchPageTest, OneTabFillsThePage)
     EXPECT_EQ(form.PageControl()->currentWidget(), form.TabSheet(TFormStdSucheUndPdf::TabDocu));
     EXPECT_TRUE(form.TabSheet(TFormStdSucheUndPdf::TabDocu)->isVisible());
     // without a strip the sheet takes (nearly) the whole page
-    EXPECT_GE(form.TabSheet(TFormStdSucheUndPdf::TabDocu)->height(),
-        form.MainPanel()->height() - 10);
+    EXPECT_GE(
+        form.TabSheet(TFormStdSucheUndPdf::TabDocu)->height(), form.MainPanel()->height() - 10);
 }
 
 TEST_F(SearchPageTest, CombinedTabDisabledWithoutTakingKinds)
@@ -266,7 +245,7 @@ TEST_F(SearchPageTest, SearchedValuesAreKeptAndOfferedOnTheNextStart)
 {
     config.WriteBool(u"DATABASE\\Suche\\AutoCompletion"_s, true);
     TFormStdSucheUndPdf &form = NewPage({ u"Catalog"_s });
-    form.PartsForm()->Engine().ProcessMessages = [] { };
+    form.PartsForm()->Engine().ProcessMessages = [] {};
     ASSERT_TRUE(form.PartsForm()->SetSearchValue(u"Pumpe"_s, u"MAT.M_TEXTNR"_s));
     form.PartsForm()->ClickStart();
 
@@ -287,7 +266,7 @@ TEST_F(SearchPageTest, StartingASearchStopsTheOneRunningFirst)
     TFormStdSucheUndPdf &form = NewPage(AllPages);
     auto *parts = form.PartsForm();
     auto *kombi = form.KombiForm();
-    kombi->PartsEngine().ProcessMessages = [] { };
+    kombi->PartsEngine().ProcessMessages = [] {};
     QStringList kindsRun;
     bool partsDeferred = false;
     kombi->OnKindStarted = [&](const QString &kind) {
@@ -417,7 +396,7 @@ TEST_F(SearchPageQuickTest, QuickSearchRunsTheFormOnItsTabAndOpensTheFirstHit)
                                    const QString &row, const QString &path) {
         opened = { assembly, version, row, path };
     };
-    form.PartsForm()->Engine().ProcessMessages = [] { };
+    form.PartsForm()->Engine().ProcessMessages = [] {};
     form.QuickSearch(u"*"_s, u"MAT.M_TEXTNR"_s);
     EXPECT_EQ(form.ActiveForm(), form.PartsForm());
     EXPECT_EQ(form.LastSearchingForm(), form.PartsForm());

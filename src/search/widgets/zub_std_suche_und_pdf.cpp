@@ -179,33 +179,28 @@ void TFormStdSucheUndPdf::CreateForms()
     m_subst = new TFormSubstSuche(this);
     m_forms = { m_parts, m_docu, m_edocu, m_subst, m_kombi };
 
-    m_tabs[TabParts].SetValue = [this](const QString &v, const QString &f) {
-        return m_parts->SetSearchValue(v, f);
-    };
+    m_tabs[TabParts].SetValue
+        = [this](const QString &v, const QString &f) { return m_parts->SetSearchValue(v, f); };
     m_tabs[TabParts].SetValueAndRun = [this](bool open, const QString &v, const QString &f) {
         m_parts->SetSearchValueAndRun(open, v, f);
     };
-    m_tabs[TabDocu].SetValue = [this](const QString &v, const QString &f) {
-        return m_docu->SetSearchValue(v, f);
-    };
+    m_tabs[TabDocu].SetValue
+        = [this](const QString &v, const QString &f) { return m_docu->SetSearchValue(v, f); };
     m_tabs[TabDocu].SetValueAndRun = [this](bool open, const QString &v, const QString &f) {
         m_docu->SetSearchValueAndRun(open, v, f);
     };
-    m_tabs[TabEDocu].SetValue = [this](const QString &v, const QString &f) {
-        return m_edocu->SetSearchValue(v, f);
-    };
+    m_tabs[TabEDocu].SetValue
+        = [this](const QString &v, const QString &f) { return m_edocu->SetSearchValue(v, f); };
     m_tabs[TabEDocu].SetValueAndRun = [this](bool open, const QString &v, const QString &f) {
         m_edocu->SetSearchValueAndRun(open, v, f);
     };
-    m_tabs[TabSubst].SetValue = [this](const QString &v, const QString &f) {
-        return m_subst->SetSearchValue(v, f);
-    };
+    m_tabs[TabSubst].SetValue
+        = [this](const QString &v, const QString &f) { return m_subst->SetSearchValue(v, f); };
     m_tabs[TabSubst].SetValueAndRun = [this](bool open, const QString &v, const QString &f) {
         m_subst->SetSearchValueAndRun(open, v, f);
     };
-    m_tabs[TabKombi].SetValue = [this](const QString &v, const QString &f) {
-        return m_kombi->SetSearchValue(v, f);
-    };
+    m_tabs[TabKombi].SetValue
+        = [this](const QString &v, const QString &f) { return m_kombi->SetSearchValue(v, f); };
     m_tabs[TabKombi].SetValueAndRun = [this](bool open, const QString &v, const QString &f) {
         m_kombi->SetSearchValueAndRun(open, v, f);
     };
@@ -244,10 +239,10 @@ void TFormStdSucheUndPdf::HookForm(TZubSuchFormWithResultGrid *form, quint8 kind
             m_quickBar->SearchFinished();
     };
     form->OnQueryBusy = [this](QObject *, bool &busy) { busy = IsSearching(); };
-    form->OnCountChanged = [this, form](QObject *, int index, int count) {
-        HitPositionChanged(form, index, count);
-    };
-    form->OnShowRelatedInfo = [this](QObject *, TRelInfoData *request) { ShowRelatedInfo(request); };
+    form->OnCountChanged
+        = [this, form](QObject *, int index, int count) { HitPositionChanged(form, index, count); };
+    form->OnShowRelatedInfo
+        = [this](QObject *, TRelInfoData *request) { ShowRelatedInfo(request); };
     form->OnFieldsCleared = [this](QObject *) {
         if (m_quickBar)
             m_quickBar->ClearTerm();
@@ -256,10 +251,10 @@ void TFormStdSucheUndPdf::HookForm(TZubSuchFormWithResultGrid *form, quint8 kind
                                     const QString &field, const QString &text) {
         return m_history.GetCompletions(list, context, table, field, text);
     };
-    form->OnAddHistory = [this](quint8 context, const QString &table, const QString &field,
-                             const QString &value) {
-        m_history.AddValue(context, table, field, value);
-    };
+    form->OnAddHistory
+        = [this](quint8 context, const QString &table, const QString &field, const QString &value) {
+              m_history.AddValue(context, table, field, value);
+          };
 }
 
 // --- services ----------------------------------------------------------------------------------
@@ -302,7 +297,8 @@ QString TFormStdSucheUndPdf::DokuLanguage()
 
 // --- roots and settings from the main window ---------------------------------------------------
 
-void TFormStdSucheUndPdf::SetCatalogRoot(const QString &number, const QString &version, bool enabled)
+void TFormStdSucheUndPdf::SetCatalogRoot(
+    const QString &number, const QString &version, bool enabled)
 {
     m_catalogRoot = number;
     m_catalogRootVersion = version;
@@ -498,8 +494,8 @@ void TFormStdSucheUndPdf::ActivateSearchTab(int index)
     SetHelpContext(context);
     QWidget *mainForm = GetMainForm();
     const QWidget *focus = QApplication::focusWidget();
-    const bool focused = focus != nullptr && (focus == this || isAncestorOf(focus)
-                                                 || MainPanel()->isAncestorOf(focus));
+    const bool focused = focus != nullptr
+        && (focus == this || isAncestorOf(focus) || MainPanel()->isAncestorOf(focus));
     if (mainForm != nullptr && IsActive() && !focused)
         QCoreApplication::postEvent(mainForm, new TSearchPageHelpEvent(context));
 }
@@ -544,8 +540,7 @@ void TFormStdSucheUndPdf::SearchStarted(TZubSuchFormWithResultGrid *form)
         OnSearchPageSearchStarted(this);
 }
 
-void TFormStdSucheUndPdf::HitPositionChanged(
-    TZubSuchFormWithResultGrid *form, int index, int count)
+void TFormStdSucheUndPdf::HitPositionChanged(TZubSuchFormWithResultGrid *form, int index, int count)
 {
     m_lastSearching = form;
     if (m_quickBar)
@@ -692,13 +687,13 @@ void TFormStdSucheUndPdf::RefreshQuickSearchColumns()
                     u"!!Dokumentensuche"_s, language);
             }
         } else if (id == TabKeys[TabEDocu]) {
-            AddPseudoField(fields, EDocuPseudoTable, EDocuPseudoField, u"!!Schaltplansuche"_s,
-                language);
+            AddPseudoField(
+                fields, EDocuPseudoTable, EDocuPseudoField, u"!!Schaltplansuche"_s, language);
         } else if (id == TabKeys[TabSubst]) {
             AddFields(fields, m_subst->SearchFields());
         } else if (id == TabKeys[TabKombi]) {
-            AddPseudoField(fields, CombiPseudoTable(), CombiPseudoField,
-                u"!!Kombinierte Suche"_s, language);
+            AddPseudoField(
+                fields, CombiPseudoTable(), CombiPseudoField, u"!!Kombinierte Suche"_s, language);
         }
     }
     QString term;
