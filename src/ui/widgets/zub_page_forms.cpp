@@ -231,9 +231,7 @@ int TZubSearchPageBase::HostQuickSearchBar(QWidget *panel)
     return 0;
 }
 
-void TZubSearchPageBase::StopAllSearches()
-{
-}
+void TZubSearchPageBase::StopAllSearches() { }
 
 bool TZubSearchPageBase::IsSearching() const
 {
