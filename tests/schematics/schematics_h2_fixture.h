@@ -34,6 +34,26 @@ using namespace Qt::StringLiterals;
 
 using TFields = std::initializer_list<std::pair<QString, QString>>;
 
+// From now on rows of the table whose field holds "HIDE" fail the display
+// filter of the database.
+inline void HideRowsMarked(TZubDbsBase &dbs, const QString &table, const QString &field)
+{
+    auto typ = std::make_unique<TZubFilterTyp>();
+    typ->Filtername = u"Hide"_s;
+    typ->Art = 1; // text
+    typ->FilterLogic = 1; // leave out what matches
+    typ->FilterAktiv = true;
+    typ->FilterValue = QStringList { u"HIDE"_s };
+    auto item = std::make_unique<TZubFilterItem>();
+    item->Tabelle = table;
+    item->Von = field;
+    typ->Items.Add(std::move(item));
+    TZubFilter *filter = dbs.GetFilter();
+    filter->AddFilterTyp(std::move(typ));
+    filter->SetEnabled(true);
+    ASSERT_TRUE(filter->IsActive());
+}
+
 class SchematicsH2 : public testing::Test
 {
 protected:
@@ -139,20 +159,7 @@ protected:
     // display filter.
     void HideMarkedRows(const QString &table, const QString &field)
     {
-        auto typ = std::make_unique<TZubFilterTyp>();
-        typ->Filtername = u"Hide"_s;
-        typ->Art = 1; // text
-        typ->FilterLogic = 1; // leave out what matches
-        typ->FilterAktiv = true;
-        typ->FilterValue = QStringList { u"HIDE"_s };
-        auto item = std::make_unique<TZubFilterItem>();
-        item->Tabelle = table;
-        item->Von = field;
-        typ->Items.Add(std::move(item));
-        TZubFilter *filter = dbs.GetFilter();
-        filter->AddFilterTyp(std::move(typ));
-        filter->SetEnabled(true);
-        ASSERT_TRUE(filter->IsActive());
+        HideRowsMarked(dbs, table, field);
     }
 
     // The main window's answers: these assemblies and schematics are shown

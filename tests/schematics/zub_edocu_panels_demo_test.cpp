@@ -11,7 +11,7 @@
 #include "schematics/widgets/zub_edocu_parts_panel.h"
 #include "support/zub_test_files.h"
 #include "ui/widgets/zub_form.h"
-#include "zub_demo_fixture.h"
+#include "schematics_demo_fixture.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -31,29 +31,19 @@ public:
     TEDocuSchematic Schematic;
 };
 
-class DemoSchematicPanels : public testing::Test
+class DemoSchematicPanels : public schematicstest::DemoCatalogueTest
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.SetDataBaseSprache(u"DE"_s);
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        DemoCatalogueTest::SetUp();
+        if (HasFatalFailure())
+            return;
         host.SetConfig(&config);
         host.SetDbs(&dbs);
         dbs.ReadRecords(heads, u"ESCHEMAHEAD"_s, {}, {});
         ASSERT_EQ(heads.Count(), 2);
     }
-
-    void TearDown() override { dbs.SetConnected(false); }
 
     void Load(int schematic)
     {
@@ -62,8 +52,6 @@ protected:
             dbs, head.ValueOrEmpty(u"EH_SCHEMA"_s), head.ValueOrEmpty(u"EH_SCHEMAVER"_s));
     }
 
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     TDemoHost host;
     TZubRecords heads;
 };

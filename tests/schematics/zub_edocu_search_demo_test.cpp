@@ -8,7 +8,7 @@
 #include "schematics/zub_edocu_search.h"
 #include "support/zub_test_files.h"
 #include "ui/zub_app_events.h"
-#include "zub_demo_fixture.h"
+#include "schematics_demo_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +26,14 @@ struct THit {
     QString Properties;
 };
 
-class DemoSchematicSearch : public testing::Test
+class DemoSchematicSearch : public schematicstest::DemoCatalogueTest
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.SetDataBaseSprache(u"DE"_s);
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        DemoCatalogueTest::SetUp();
+        if (HasFatalFailure())
+            return;
         TZubRecords heads;
         dbs.ReadRecords(heads, u"ESCHEMAHEAD"_s, {}, {});
         ASSERT_EQ(heads.Count(), 2);
@@ -63,7 +55,7 @@ protected:
     void TearDown() override
     {
         ZubAppEvents().Clear();
-        dbs.SetConnected(false);
+        DemoCatalogueTest::TearDown();
     }
 
     void Run(const QString &text, quint8 flags)
@@ -87,8 +79,6 @@ protected:
         dbs.InsertRecord(table, row);
     }
 
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     TZubEDocuSearch search;
     QStringList schemas;
     QString version;

@@ -12,7 +12,7 @@
 #include "ui/widgets/zub_form.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/controls/zub_auto_complete.h"
-#include "zub_demo_fixture.h"
+#include "schematics_demo_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,22 +25,14 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-class DemoSchematicSearchForm : public testing::Test
+class DemoSchematicSearchForm : public schematicstest::DemoCatalogueTest
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.SetDataBaseSprache(u"DE"_s);
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        DemoCatalogueTest::SetUp();
+        if (HasFatalFailure())
+            return;
         host.SetConfig(&config);
         host.SetDbs(&dbs);
         form = new TFormStdSearchEDocu(&host);
@@ -51,11 +43,9 @@ protected:
     {
         SetEDocuPickerRunner({});
         delete form;
-        dbs.SetConnected(false);
+        DemoCatalogueTest::TearDown();
     }
 
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     TZubForm host;
     TFormStdSearchEDocu *form = nullptr;
 };

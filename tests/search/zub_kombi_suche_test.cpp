@@ -5,12 +5,15 @@
 
 #include "search/widgets/zub_kombi_suche.h"
 #include "search/zub_parts_search.h"
+#include "search/zub_subst_search.h"
 #include "schematics/zub_edocu_search.h"
 
 #include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
+#include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "ui/controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
@@ -122,8 +125,7 @@ struct TActiveCase {
     bool EDocu;
 };
 
-class KombiSucheActiveTest : public KombiSucheTest,
-                             public testing::WithParamInterface<TActiveCase>
+class KombiSucheActiveTest : public KombiSucheTest, public testing::WithParamInterface<TActiveCase>
 {
 };
 
@@ -148,12 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KombiSucheActiveTest,
             { u"Documentation"_s, u"EDocu"_s, u"Substitution"_s }, true, true, true },
         TActiveCase { "catalogueAndSubstitution", { u"Catalog"_s, u"Substitution"_s },
             { u"Documentation"_s, u"EDocu"_s }, false, true, true },
-        TActiveCase { "none",
-            { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s, u"Substitution"_s }, {}, false,
-            false, false }),
-    [](const testing::TestParamInfo<TActiveCase> &info) {
-        return std::string(info.param.Name);
-    });
+        TActiveCase { "none", { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s, u"Substitution"_s },
+            {}, false, false, false }),
+    [](const testing::TestParamInfo<TActiveCase> &info) { return std::string(info.param.Name); });
 
 TEST_F(KombiSucheTest, OnlyDocumentationShowsFoundWordAndTitleColumns)
 {
@@ -197,7 +196,7 @@ TEST_F(KombiSucheTest, StopDuringCatalogueSkipsTheRemainingKinds)
 {
     SetActive(u"Documentation"_s, false);
     const auto form = NewForm();
-    form->PartsEngine().ProcessMessages = [] { };
+    form->PartsEngine().ProcessMessages = [] {};
     form->OnCountChanged = [&form](QObject *, int, int rows) {
         if (rows > 0 && form->IsBusy())
             form->StopSearch();
@@ -252,6 +251,109 @@ TEST_F(KombiSucheTest, OnlyTheCombinedFieldNameIsAccepted)
     EXPECT_EQ(field, u"$$CombiSearchTab$$$$CombiSearchField$$"_s);
     EXPECT_TRUE(form->KnowsField(field));
     EXPECT_FALSE(form->KnowsField(u"MAT.M_MATNR"_s));
+}
+
+TEST_F(KombiSucheTest, RunningAValueWithJumpOpensTheFirstHit)
+{
+    SetActive(u"Documentation"_s, false);
+    const auto form = NewForm();
+    int openedParts = 0;
+    int openedSchematics = 0;
+    form->OnOpenPart = [&openedParts](QObject *) { ++openedParts; };
+    form->OnOpenSchematic = [&openedSchematics](QObject *) { ++openedSchematics; };
+    // the catalogue runs first, so the first row is a part
+    EXPECT_TRUE(form->SetSearchValueAndRun(true, u"Motor"_s, TFormKombiSuche::SearchFieldName));
+    ASSERT_GT(form->GetRowCount(), 0);
+    EXPECT_EQ(openedParts, 1);
+    EXPECT_EQ(openedSchematics, 0);
+    EXPECT_FALSE(form->JumpToFirst);
+
+    // nothing found: the jump waits for a later hit
+    EXPECT_TRUE(form->SetSearchValueAndRun(
+        true, u"NoSuchWordAnywhere"_s, TFormKombiSuche::SearchFieldName));
+    EXPECT_EQ(form->GetRowCount(), 0);
+    EXPECT_TRUE(form->JumpToFirst);
+}
+
+TEST_F(KombiSucheTest, CatalogueRootLimitsPartsAndSubstitutions)
+{
+    SetActive(u"Documentation"_s, false);
+    SetActive(u"EDocu"_s, false);
+    const auto form = NewForm();
+    ASSERT_TRUE(form->SetSearchValue(u"Motor"_s, TFormKombiSuche::SearchFieldName));
+    form->ClickStart();
+    const int everywhere = form->GetRowCount();
+    ASSERT_GT(everywhere, 0);
+    form->ResultGrid()->Grid()->SelectRow(0);
+    QString module;
+    QString version;
+    QString row;
+    ASSERT_TRUE(form->GetSelectedPart(module, version, row));
+
+    form->SetCatalogRoot(module, version, false);
+    EXPECT_EQ(form->GetRowCount(), 0) << "a new root clears the results";
+    EXPECT_FALSE(form->cbxCatalogRoot->isEnabled());
+    EXPECT_EQ(form->SubstEngine().NavigationPath().GetLastModule(), module);
+    QStringList root;
+    ASSERT_TRUE(form->GetRoot(root));
+    EXPECT_EQ(root, (QStringList { module, version }));
+    form->ClickStart();
+    EXPECT_GT(form->GetRowCount(), 0);
+    EXPECT_LT(form->GetRowCount(), everywhere);
+}
+
+TEST_F(KombiSucheTest, SubstitutionHitShowsItsChainAndOpensItsPlace)
+{
+    // the demo's chains lead from set to set; an anchor link in front of the
+    // first set gives them a place in the catalogue
+    TZubRecords links;
+    dbs.ReadRecords(links, u"S_CHAIN"_s, {}, {});
+    ASSERT_GT(links.Count(), 0);
+    TZubRecord anchor = *links.GetRecord(0);
+    const QString firstSet = anchor.ValueOrEmpty(u"SC_ST_SOURCE"_s);
+    const QString secondSet = anchor.ValueOrEmpty(u"SC_ST_DEST"_s);
+    anchor.SetValue(u"SC_ST_DEST"_s, firstSet);
+    anchor.SetValue(u"SC_ST_DEST_VER"_s, anchor.ValueOrEmpty(u"SC_ST_SOURCE_VER"_s));
+    anchor.SetValue(u"SC_ST_SOURCE"_s, QString());
+    anchor.SetValue(u"SC_ST_SOURCE_VER"_s, QString());
+    dbs.InsertRecord(u"S_CHAIN"_s, anchor);
+    TZubRecords items;
+    dbs.ReadRecords(items, u"S_ITEMS"_s, { secondSet }, { u"SI_ST_NR"_s });
+    ASSERT_GT(items.Count(), 0);
+    QStringList opened;
+    ZubAppEvents().OnShowPartsListEntry
+        = [&opened](QObject *, const QString &assembly, const QString &, const QString &) {
+              opened.append(assembly);
+          };
+
+    SetActive(u"Catalog"_s, false);
+    SetActive(u"Documentation"_s, false);
+    SetActive(u"EDocu"_s, false);
+    const auto form = NewForm();
+    ASSERT_EQ(form->Kinds(), QStringList { u"Substitution"_s });
+    EXPECT_FALSE(form->pnlCatalog->isHidden()) << "the catalogue root limits substitutions";
+    ASSERT_TRUE(form->SetSearchValue(
+        items.GetRecord(0)->ValueOrEmpty(u"SI_MATNR"_s), TFormKombiSuche::SearchFieldName));
+    form->ClickStart();
+    ASSERT_GT(form->HitCounts().value(u"ImgSubst"_s), 0);
+    EXPECT_EQ(
+        form->InfoText(), u"%1 Bauteile gefunden"_s.arg(form->HitCounts().value(u"ImgSubst"_s)));
+
+    EXPECT_TRUE(form->SearchResult->isHidden());
+    form->ResultGrid()->Grid()->SelectRow(0);
+    EXPECT_FALSE(form->SearchResult->isHidden());
+    EXPECT_EQ(form->SubstDisplay()->Place().K_VARI, anchor.ValueOrEmpty(u"SC_VARI"_s));
+    // the anchor names one parts-list row: opening the hit opens it at once
+    TResultEntryInfo *entry = nullptr;
+    QString type;
+    ASSERT_TRUE(form->ResultGrid()->GetSelectedEntry(entry, type));
+    ASSERT_TRUE(entry->Subst);
+    ASSERT_EQ(entry->Subst->Places.Count(), 1);
+    form->ResultGrid()->OnOpenResult(*form->ResultGrid());
+    EXPECT_EQ(opened, QStringList { anchor.ValueOrEmpty(u"SC_VARI"_s) });
+
+    form->ClearResults();
+    EXPECT_TRUE(form->SearchResult->isHidden());
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -199,8 +200,8 @@ protected:
     }
 
     // Searches the item material; the engine's message pump is the hook.
-    static void Search(TFormSubstSuche &form, const QString &material,
-        std::function<void()> pump = [] {})
+    static void Search(
+        TFormSubstSuche &form, const QString &material, std::function<void()> pump = [] {})
     {
         form.Engine().ProcessMessages = std::move(pump);
         ASSERT_TRUE(form.SetSearchValue(material, u"S_ITEMS.SI_MATNR"_s));
@@ -212,7 +213,8 @@ protected:
     {
         QStringList items;
         for (int row = 0; row < Rows(form); ++row)
-            if (const TResultEntryInfo *entry = form.ResultGrid()->Entry(row); entry && entry->Subst)
+            if (const TResultEntryInfo *entry = form.ResultGrid()->Entry(row);
+                entry && entry->Subst)
                 items.append(entry->Subst->Item.SI_MATNR);
         items.sort();
         return items;
@@ -267,7 +269,7 @@ TEST_F(SubstSucheTest, OpenHit_OnePlaceAtOnce_TwoPlacesThroughTheUsageDialog)
     EXPECT_EQ(dialogRuns, 1);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].Assembly, assembly);
-    EXPECT_TRUE(twoPlaces.contains(opened[1].Entry)) << opened[1].Entry;
+    EXPECT_TRUE(twoPlaces.contains(opened[1].Entry)) << opened[1].Entry.toStdString();
     TSubstVerwendungDlg *dialog = form->UsageDialog();
     ASSERT_NE(dialog, nullptr);
 
@@ -451,7 +453,7 @@ TEST_F(SubstSucheTest, SelectedHit_ShowsItsChainWithTheFoundMaterial)
     display->BtnAnchor->click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].Entry, partRow.Value(u"K_LFDNR"_s));
-    emit tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+    Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(0), 0);
     EXPECT_EQ(opened.size(), 2u);
 
     // a chain for the material wherever it is used names its order flag

@@ -83,8 +83,8 @@ TRelatedInfoSubstForm::TRelatedInfoSubstForm(QWidget *owner)
     TreeSubst = new QTreeWidget(main);
     TreeSubst->setObjectName(u"TreeSubst"_s);
     TreeSubst->setColumnCount(3);
-    TreeSubst->setHeaderLabels({ TranslateW(u"!!Substitution"_s), TranslateW(u"!!Version"_s),
-        TranslateW(u"!!Menge"_s) });
+    TreeSubst->setHeaderLabels(
+        { TranslateW(u"!!Substitution"_s), TranslateW(u"!!Version"_s), TranslateW(u"!!Menge"_s) });
     TreeSubst->setRootIsDecorated(true);
     TreeSubst->setUniformRowHeights(true);
     TreeSubst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -207,8 +207,7 @@ QTreeWidgetItem *TRelatedInfoSubstForm::AddSet(TZubDbsBase &database, const QStr
     setItem->setText(0, set);
     setItem->setText(1, version);
     TZubRecord setRow;
-    if (database.ReadRecord(
-            setRow, u"S_SET"_s, { set, version }, { u"ST_ST_NR"_s, u"ST_VER"_s })
+    if (database.ReadRecord(setRow, u"S_SET"_s, { set, version }, { u"ST_ST_NR"_s, u"ST_VER"_s })
         && !FieldTrue(setRow, u"ST_BESTFLAG"_s))
         setItem->setText(2, TranslateW(u"!!nicht bestellbar"_s));
 
@@ -249,8 +248,8 @@ int TRelatedInfoSubstForm::PreferredHeight() const
     int rows = 0;
     for (QTreeWidgetItemIterator it(TreeSubst); *it; ++it)
         ++rows;
-    const int rowHeight = std::max(TreeSubst->fontMetrics().height() + 4,
-        rows > 0 ? TreeSubst->sizeHintForRow(0) : 0);
+    const int rowHeight = std::max(
+        TreeSubst->fontMetrics().height() + 4, rows > 0 ? TreeSubst->sizeHintForRow(0) : 0);
     const int tree = TreeSubst->header()->sizeHint().height() + rows * rowHeight
         + 2 * TreeSubst->frameWidth() + TreeSubst->horizontalScrollBar()->sizeHint().height();
     const int place = std::max(LabelPlace->sizeHint().height(), BtnAnchor->sizeHint().height());

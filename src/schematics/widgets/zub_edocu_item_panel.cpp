@@ -78,6 +78,19 @@ TEDocuItemTreeNodeRecord TEDocuItemTreeNodeRecord::Copy() const
     return copy;
 }
 
+QList<QIcon> EDocuItemImages()
+{
+    QList<QIcon> images;
+    for (const QString &name : { u"ImgSheet"_s, u"ImgVisiblePages"_s, u"ImgResource"_s,
+             u"ImgConnection"_s, u"ImgDestItem"_s, u"ImgWait"_s }) {
+        QImage picture;
+        if (HasNamedPicture(name))
+            GetNamedPicture(name, picture);
+        images.append(QIcon(QPixmap::fromImage(picture)));
+    }
+    return images;
+}
+
 TFormEDocuItemPanel::TFormEDocuItemPanel(QWidget *owner)
     : TEDocuDetailForm(owner)
 {
@@ -134,13 +147,7 @@ TFormEDocuItemPanel::TFormEDocuItemPanel(QWidget *owner)
     PartsPanel->EmbedInto(TabSheetParts);
     ShowPartsTab();
 
-    for (const QString &name : { u"ImgSheet"_s, u"ImgVisiblePages"_s, u"ImgResource"_s,
-             u"ImgConnection"_s, u"ImgDestItem"_s, u"ImgWait"_s }) {
-        QImage picture;
-        if (HasNamedPicture(name))
-            GetNamedPicture(name, picture);
-        m_images.append(QIcon(QPixmap::fromImage(picture)));
-    }
+    m_images = EDocuItemImages();
     SettingsChanged();
     LabelItemName->clear();
     PanelNotFound->setVisible(true);

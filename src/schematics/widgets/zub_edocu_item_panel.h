@@ -47,6 +47,11 @@ struct TEDocuItemTreeNodeRecord {
     TEDocuItemTreeNodeRecord Copy() const;
 };
 
+// The named pictures of the item tree, also those of the schematics page's
+// context menu, in TFormEDocuItemPanel::TImage order (an empty icon for a
+// missing picture).
+QList<QIcon> EDocuItemImages();
+
 class TFormEDocuItemPanel : public TEDocuDetailForm
 {
     Q_OBJECT

@@ -4,7 +4,6 @@
 #include "search/widgets/zub_std_suche_doku.h"
 #include "search/zub_base_search.h"
 #include "search/zub_docu_search.h"
-#include "search/zub_module_hierarchie_net.h"
 #include "search/zub_page_configuration.h"
 #include "search/zub_parts_search.h"
 #include "search/zub_subst_search.h"
@@ -18,16 +17,18 @@
 #include "foundation/text/zub_string_list.h"
 #include "schematics/widgets/zub_edocu_schematics_tree.h"
 #include "schematics/zub_edocu_search.h"
+#include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "ui/controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCursor>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -146,8 +147,8 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
 
     for (QWidget *row : { pnlSearch, pnlCatalog, pnlDocu, pnlEDocu })
         leftLayout->addWidget(row);
-    for (QWidget *edit : std::initializer_list<QWidget *> {
-             EditSearch, cbxCatalogRoot, cbxDokuRoot, cbxEDocuRoot })
+    for (QWidget *edit :
+        std::initializer_list<QWidget *> { EditSearch, cbxCatalogRoot, cbxDokuRoot, cbxEDocuRoot })
         edit->setFixedWidth(Scaled(300));
 
     PanelTopClient = new QWidget(PanelOben);
@@ -178,19 +179,30 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
     PanelUnten->setObjectName(u"PanelUnten"_s);
     auto *untenLayout = new QVBoxLayout(PanelUnten);
     untenLayout->setContentsMargins(0, 0, 0, 0);
-    PanelResult = new QWidget(PanelUnten);
+    Splitter2 = new QSplitter(Qt::Vertical, PanelUnten);
+    Splitter2->setObjectName(u"Splitter2"_s);
+    untenLayout->addWidget(Splitter2);
+    PanelResult = new QWidget(Splitter2);
     PanelResult->setObjectName(u"PanelResult"_s);
-    untenLayout->addWidget(PanelResult);
+    SearchResult = new QWidget(Splitter2);
+    SearchResult->setObjectName(u"SearchResult"_s);
+    auto *resultLayout = new QVBoxLayout(SearchResult);
+    resultLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
     mainLayout->addWidget(PanelUnten, 1);
     CreateSubstResultGrid(PanelResult, OKBtn, false);
 
+    // the substitution display: the chain of the selected substitution hit
+    m_display = new TRelatedInfoSubstForm(this);
+    m_display->EmbedInto(SearchResult);
+    m_display->OnAnchorIconClick = [this](QObject *) { OpenSubstHit(); };
+    m_display->OnAnchorBlockClick = [this](QObject *) { OpenSubstHit(); };
+    HideDisplay();
+
     TimerMouseEvent = new QTimer(this);
     TimerMouseEvent->setInterval(300);
-    connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(
-                OKBtn->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
-    });
+    connect(TimerMouseEvent, &QTimer::timeout, this, [this] { UpdateWaitCursor(OKBtn); });
 
     EditSearch->OnGetCompletions = [this](QStringList &values, const QString &table,
                                        const QString &field, const QString &text) {
@@ -203,11 +215,10 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
     });
     connect(OKBtn, &QPushButton::clicked, this, &TFormKombiSuche::StartClicked);
     connect(btn_order, &QPushButton::clicked, this, [this] { Order(true); });
-    connect(cbxCatalogRoot, &TQKButtonEdit::ButtonClicked, this,
-        &TFormKombiSuche::ChooseCatalogRoot);
+    connect(
+        cbxCatalogRoot, &TQKButtonEdit::ButtonClicked, this, &TFormKombiSuche::ChooseCatalogRoot);
     connect(cbxDokuRoot, &TQKButtonEdit::ButtonClicked, this, &TFormKombiSuche::ChooseDocuScope);
-    connect(cbxEDocuRoot, &TQKButtonEdit::ButtonClicked, this,
-        &TFormKombiSuche::ChooseEDocuScope);
+    connect(cbxEDocuRoot, &TQKButtonEdit::ButtonClicked, this, &TFormKombiSuche::ChooseEDocuScope);
 
     m_partsEngine->OnFound = [this](TZubPartsSearch &, const QString &kVari, const QString &kVer,
                                  const QString &kLfdnr) {
@@ -369,16 +380,8 @@ void TFormKombiSuche::ReadResultFields()
 void TFormKombiSuche::SetupDocuRoot()
 {
     TZubConfig *config = SafeConfig();
-    const QString language = config->GetDokuSprache();
     TDokuKapitelPosition root;
-    if (config->IsAuthoringMode()) {
-        root.SetRoot(language);
-    } else if (HasConfiguredStructRoots(*config)) {
-        root = m_docuRoot;
-        root.SetSprache(language);
-    } else {
-        GetDokuRootPosition(*config, language, root);
-    }
+    GetSearchDokuRoot(*config, config->GetDokuSprache(), m_docuRoot, root);
     SetDocuRoot(root, m_docuEnabled);
 }
 
@@ -410,9 +413,10 @@ void TFormKombiSuche::DatabaseStateChanged()
     EditSearch->clear();
     const bool connected = DatabaseConnected();
     TZubConfig *config = SafeConfig();
-    m_wordsInContext
-        = config && config->ReadBool(u"DATABASE\\Suche\\WordsInContext"_s, false);
+    m_wordsInContext = config && config->ReadBool(u"DATABASE\\Suche\\WordsInContext"_s, false);
     cbxCatalogRoot->Button()->setEnabled(connected && bool(AssemblyPickerService()));
+    cbxDokuRoot->Button()->setEnabled(connected && bool(DokuPositionPicker()));
+    cbxEDocuRoot->Button()->setEnabled(connected);
     if (connected) {
         for (const TKind kind : { kCatalog, kDocumentation, kEDocu, kSubstitution }) {
             Engine(kind)->SetDatabase(SafeDbs());
@@ -432,8 +436,8 @@ void TFormKombiSuche::DatabaseStateChanged()
     UpdateButtons();
 }
 
-void TFormKombiSuche::DatabaseNotification(int kind, const QString &table,
-    TZubDbsBase *database, const QStringList &keyValues, const TZubRecord *record)
+void TFormKombiSuche::DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
+    const QStringList &keyValues, const TZubRecord *record)
 {
     TZubSuchWithSubst::DatabaseNotification(kind, table, database, keyValues, record);
     if (table == u"KATALOG"_s && DatabaseConnected()) {
@@ -448,16 +452,9 @@ void TFormKombiSuche::FilterChanged(QObject *sender)
     if (m_busy)
         StopSearch();
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    if (ScopeHiddenByFilter(m_catalogPath, m_catalogModule, m_catalogVersion))
+        SetCatalogRoot(m_catalogModule, m_catalogVersion, m_catalogEnabled);
     if (database && database->IsConnected() && database->IsFilterActive()) {
-        const QString scope = m_catalogPath.GetLastModule();
-        const QString scopeVersion = m_catalogPath.GetLastVersion();
-        if (scope != m_catalogModule || scopeVersion != m_catalogVersion) {
-            QString number = scope;
-            QString version = scopeVersion;
-            FindReachableModule(*database, m_catalogModule, m_catalogVersion, number, version);
-            if (number != scope || version != scopeVersion)
-                SetCatalogRoot(m_catalogModule, m_catalogVersion, m_catalogEnabled);
-        }
         TDokuKapitelPosition adjusted = m_docuScope;
         AdjustPositionToFilter(*database, m_docuRoot, adjusted);
         if (!adjusted.IsEqual(m_docuScope)) {
@@ -523,28 +520,17 @@ void TFormKombiSuche::ShowCatalogRootText()
     if (m_resultFields[kCatalog]->Count() > 0 && database && database->IsConnected() && vis) {
         TZubConfig *config = SafeConfig();
         const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
-        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_catalogPath,
-            DatabaseLanguage(), uiLanguage, true, text, m_catalogVersion, m_catalogModule);
+        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_catalogPath, DatabaseLanguage(),
+            uiLanguage, true, text, m_catalogVersion, m_catalogModule);
     }
     cbxCatalogRoot->setText(text);
 }
 
 void TFormKombiSuche::ChooseCatalogRoot()
 {
-    const TAssemblyPickerService &picker = AssemblyPickerService();
-    if (!picker)
-        return;
-    QString number = m_catalogPath.GetLastModule();
-    QString version = m_catalogPath.GetLastVersion();
     QString caption;
-    if (!picker(number, version, caption, true, this, m_catalogModule, m_catalogVersion,
-            QString(), -1))
+    if (!ChooseScopePath(m_catalogPath, m_catalogModule, m_catalogVersion, QString(), caption))
         return;
-    TNavigationPath path;
-    path.AddModule(m_catalogModule, m_catalogVersion);
-    if (number != m_catalogModule || version != m_catalogVersion)
-        path.AddModule(number, version);
-    m_catalogPath.Assign(&path);
     cbxCatalogRoot->setText(caption);
     m_partsEngine->SetRoot(m_catalogPath);
     m_substEngine->SetNavigationPath(m_catalogPath);
@@ -562,11 +548,7 @@ void TFormKombiSuche::SetDocuRoot(const TDokuKapitelPosition &position, bool ena
 
 void TFormKombiSuche::ShowDocuScopeText()
 {
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    if (!database || !database->IsConnected() || m_docuScope.IsRoot())
-        cbxDokuRoot->setText(TranslateW(u"!!gesamte Dokumentation"_s));
-    else
-        cbxDokuRoot->setText(m_docuScope.GetDisplayText(*database));
+    cbxDokuRoot->setText(DokuScopeText(SafeDbs(), m_docuScope));
 }
 
 void TFormKombiSuche::ChooseDocuScope()
@@ -704,6 +686,39 @@ void TFormKombiSuche::ClearResults()
 {
     TZubSuchWithSubst::ClearResults();
     m_counts.clear();
+    if (m_display) {
+        m_display->Clear();
+        HideDisplay();
+    }
+}
+
+void TFormKombiSuche::HideDisplay()
+{
+    SearchResult->hide();
+    Splitter2->handle(1)->hide();
+}
+
+void TFormKombiSuche::EntrySelected(QObject *sender, TResultEntryInfo &entry)
+{
+    TZubSuchWithSubst::EntrySelected(sender, entry);
+    const TSubstSearch *hit = entry.Subst.get();
+    if (!hit || !hit->HasSet()) {
+        m_display->Clear();
+        HideDisplay();
+        return;
+    }
+    m_display->ShowSearchResult(*hit);
+    // as tall as the chain needs, leaving the grid its header, a row and the scroll bar
+    TQKStringGrid *grid = m_grid->Grid();
+    const int gridRoom = grid->header()->height() + std::max(1, grid->sizeHintForRow(0))
+        + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
+    const int total = Splitter2->height() - Splitter2->handleWidth();
+    const int shown = std::clamp(m_display->PreferredHeight(), 0, std::max(0, total - gridRoom));
+    SearchResult->show();
+    Splitter2->handle(1)->show();
+    Splitter2->setSizes({ std::max(0, total - shown), shown });
+    if (grid->currentIndex().isValid())
+        grid->scrollTo(grid->currentIndex());
 }
 
 void TFormKombiSuche::DoSearch()
@@ -714,7 +729,7 @@ void TFormKombiSuche::DoSearch()
     OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
     for (const TKind kind : { kCatalog, kDocumentation, kEDocu, kSubstitution })
         Engine(kind)->Cancelled = false;
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetWaitCursor(true);
     OKBtn->setCursor(Qt::ArrowCursor);
 
     struct TEnd {
@@ -725,8 +740,7 @@ void TFormKombiSuche::DoSearch()
                 form->OnSearchEnd(form);
             form->m_busy = false;
             form->TimerMouseEvent->stop();
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
+            SetWaitCursor(false);
             form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
         }
     } end { this };
@@ -769,9 +783,9 @@ void TFormKombiSuche::ReadKindSearchFields(TKind kind)
     const QString language = DatabaseLanguage();
     for (int i = 0; i < m_kindSearchFields.Count(); ++i) {
         TStuecklistenFeld *field = m_kindSearchFields.GetFeld(i);
-        const TZubDataBaseField *described
-            = dictionary ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
-                         : nullptr;
+        const TZubDataBaseField *described = dictionary
+            ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
+            : nullptr;
         if (described && described->MultiLanguage) {
             field->MultiLanguage = true;
             field->Language = language;

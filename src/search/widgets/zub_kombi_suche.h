@@ -21,8 +21,10 @@
 
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTimer;
 class TQKButtonEdit;
+class TRelatedInfoSubstForm;
 class TQKStringEditAutoComplete;
 class TZubBaseSearch;
 class TZubDocuSearch;
@@ -80,6 +82,8 @@ public:
     bool IsCancelled() override;
     void UpdateButtons() override;
     void ClearResults() override;
+    void EntrySelected(QObject *sender, TResultEntryInfo &entry) override;
+    TRelatedInfoSubstForm *SubstDisplay() const { return m_display; }
     void GetSearchText(QString &text, QString &fieldName) override;
     bool KnowsField(const QString &name) override;
     bool GetRoot(QStringList &root) override;
@@ -118,6 +122,8 @@ public:
     QPushButton *btn_order = nullptr;
     QWidget *PanelUnten = nullptr;
     QWidget *PanelResult = nullptr;
+    QSplitter *Splitter2 = nullptr;
+    QWidget *SearchResult = nullptr;
     QTimer *TimerMouseEvent = nullptr;
 
 private:
@@ -138,6 +144,7 @@ private:
     void ChooseEDocuScope();
     void SearchEditChanged();
     void StartClicked();
+    void HideDisplay();
     void DocuHitFound(const TDocuHit &hit);
     bool DatabaseAtLeast(double version);
     TZubBaseSearch *Engine(TKind kind) const;
@@ -166,4 +173,5 @@ private:
     QStringList m_kinds;
     QStringList m_pageOrder;
     bool m_wordsInContext = false;
+    TRelatedInfoSubstForm *m_display = nullptr; // a child of the form
 };

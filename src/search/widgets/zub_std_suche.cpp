@@ -102,23 +102,7 @@ void TFormStdSuche::SetRoot(const QString &number, const QString &version, bool 
     const bool canChoose = scopeEnabled && bool(AssemblyPickerService());
     LabelSucheIn->setEnabled(canChoose);
     ComboSucheIn->setEnabled(canChoose);
-    QString text;
-    if (!m_creating && SafeConfig()) {
-        try {
-            text = GetRootNodeText();
-        } catch (const QKException &) {
-            text.clear();
-        }
-    }
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    TVisObject *vis = SafeVis();
-    if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
-        TZubConfig *config = SafeConfig();
-        const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
-        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_rootPath, DatabaseLanguage(),
-            uiLanguage, true, text, version, number);
-    }
-    ComboSucheIn->setText(text);
+    ComboSucheIn->setText(ScopeCaption(m_rootPath, number, version, m_creating));
     if (SafeDbs())
         m_engine->SetDatabase(SafeDbs());
     m_engine->SetRoot(m_rootPath);
@@ -137,22 +121,12 @@ bool TFormStdSuche::GetRoot(QStringList &root)
 
 void TFormStdSuche::ChooseScope()
 {
-    const TAssemblyPickerService &picker = AssemblyPickerService();
-    if (!picker)
-        return;
-    QString number = m_rootPath.GetLastModule();
-    QString version = m_rootPath.GetLastVersion();
-    QString caption;
     TZubConfig *config = SafeConfig();
     const QString language = config ? config->GetViewerLanguage() : QString();
-    if (!picker(number, version, caption, true, this, m_rootNumber, m_rootVersion, language, -1))
+    QString caption;
+    if (!ChooseScopePath(m_rootPath, m_rootNumber, m_rootVersion, language, caption))
         return;
     ComboSucheIn->setText(caption);
-    TNavigationPath path;
-    path.AddModule(m_rootNumber, m_rootVersion);
-    if (number != m_rootNumber || version != m_rootVersion)
-        path.AddModule(number, version);
-    m_rootPath.Assign(&path);
     m_engine->SetRoot(m_rootPath);
 }
 
@@ -244,11 +218,6 @@ void TFormStdSuche::ReadFields()
     const QWidget *last = languageRow ? static_cast<QWidget *>(ComboSucheInSprache) : ComboSucheIn;
     PanelOben->setMinimumHeight(
         last->y() + last->height() + Scaled(12) + PanelButtons->sizeHint().height());
-    PlaceHint();
-}
-
-void TFormStdSuche::PlaceHint()
-{
     PlaceHintLabel(lblHint);
 }
 
@@ -280,19 +249,9 @@ void TFormStdSuche::FilterChanged(QObject *sender)
     TZubSuchFormWithResultGrid::FilterChanged(sender);
     if (m_busy)
         StopSearch();
-    // a scope the filter now hides falls back to the nearest reachable
-    // assembly; when that is not the scope, to the kept root
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    const QString scope = m_rootPath.GetLastModule();
-    const QString scopeVersion = m_rootPath.GetLastVersion();
-    if (database && database->IsConnected() && database->IsFilterActive()
-        && (scope != m_rootNumber || scopeVersion != m_rootVersion)) {
-        QString number = scope;
-        QString version = scopeVersion;
-        FindReachableModule(*database, m_rootNumber, m_rootVersion, number, version);
-        if (number != scope || version != scopeVersion)
-            SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
-    }
+    // a scope the filter now hides falls back to the kept root
+    if (ScopeHiddenByFilter(m_rootPath, m_rootNumber, m_rootVersion))
+        SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
     UpdateButtons();
     ClearResults();
     m_engine->Reset();
@@ -304,15 +263,14 @@ void TFormStdSuche::BusyOn()
 {
     m_busy = true;
     TimerMouseEvent->start();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetWaitCursor(true);
 }
 
 void TFormStdSuche::BusyOff()
 {
     m_busy = false;
     TimerMouseEvent->stop();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    SetWaitCursor(false);
 }
 
 void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)

@@ -91,7 +91,6 @@ private:
     void BusyOff();
     void RunOnce(TStuecklistenFelder &fields, QStringList &values);
     void TryHistory(TStuecklistenFelder &fields, QStringList &values, bool newer);
-    void PlaceHint();
 
     std::unique_ptr<TZubPartsSearch> m_engine;
     TNavigationPath m_rootPath;

@@ -59,6 +59,27 @@ const TDokuPositionPicker &DokuPositionPicker()
     return PickerSlot();
 }
 
+QString DokuScopeText(TZubDbsBase *database, const TDokuKapitelPosition &scope)
+{
+    auto *catalogue = qobject_cast<TZubDbs *>(database);
+    if (!catalogue || !catalogue->IsConnected() || scope.IsRoot())
+        return TranslateW(u"!!gesamte Dokumentation"_s);
+    return scope.GetDisplayText(*catalogue);
+}
+
+void GetSearchDokuRoot(TZubConfig &config, const QString &language,
+    const TDokuKapitelPosition &present, TDokuKapitelPosition &root)
+{
+    if (config.IsAuthoringMode()) {
+        root.SetRoot(language);
+    } else if (HasConfiguredStructRoots(config)) {
+        root = present;
+        root.SetSprache(language);
+    } else {
+        GetDokuRootPosition(config, language, root);
+    }
+}
+
 TFormStdSucheDoku::TFormStdSucheDoku(QWidget *owner)
     : TZubSuchFormWithResultGrid(owner)
     , m_engine(std::make_unique<TZubDocuSearch>())
@@ -123,11 +144,7 @@ void TFormStdSucheDoku::SetDocuRoot(const TDokuKapitelPosition &position, bool s
 
 void TFormStdSucheDoku::ShowScopeText()
 {
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    if (!database || !database->IsConnected() || m_scope.IsRoot())
-        ComboSucheIn->setText(TranslateW(u"!!gesamte Dokumentation"_s));
-    else
-        ComboSucheIn->setText(m_scope.GetDisplayText(*database));
+    ComboSucheIn->setText(DokuScopeText(SafeDbs(), m_scope));
 }
 
 void TFormStdSucheDoku::ChooseScope()
@@ -177,16 +194,8 @@ void TFormStdSucheDoku::SettingsChanged()
         { { u"!!Gefundenes Wort"_s, 20 }, { u"!!Titel des Dokuments"_s, 30 } });
     m_grid->SettingsChanged();
 
-    const QString language = DatabaseLanguage();
     TDokuKapitelPosition root;
-    if (config->IsAuthoringMode()) {
-        root.SetRoot(language);
-    } else if (HasConfiguredStructRoots(*config)) {
-        root = m_root;
-        root.SetSprache(language);
-    } else {
-        GetDokuRootPosition(*config, language, root);
-    }
+    GetSearchDokuRoot(*config, DatabaseLanguage(), m_root, root);
     SetDocuRoot(root, m_scopeEnabled);
 }
 
@@ -248,15 +257,14 @@ void TFormStdSucheDoku::DoSearch()
 
     m_busy = true;
     TimerMouseEvent->start();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetWaitCursor(true);
     struct TEnd {
         TFormStdSucheDoku *form;
         ~TEnd()
         {
             form->m_busy = false;
             form->TimerMouseEvent->stop();
-            while (QApplication::overrideCursor())
-                QApplication::restoreOverrideCursor();
+            SetWaitCursor(false);
             form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
             if (form->OnSearchEnd)
                 form->OnSearchEnd(form);

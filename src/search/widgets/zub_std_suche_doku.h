@@ -18,7 +18,9 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class TQKButtonEdit;
+class TZubConfig;
 class TZubDbs;
+class TZubDbsBase;
 class TZubDocuSearch;
 struct TDocuHit;
 
@@ -29,6 +31,15 @@ using TDokuPositionPicker = std::function<bool(TDokuKapitelPosition &position, b
 // Registered by the documents side; without one the scope cannot be chosen.
 void SetDokuPositionPicker(TDokuPositionPicker picker);
 const TDokuPositionPicker &DokuPositionPicker();
+
+// The text that shows a documentation scope: "!!gesamte Dokumentation" for
+// the whole documentation or while no database is connected.
+QString DokuScopeText(TZubDbsBase *database, const TDokuKapitelPosition &scope);
+// The documentation root a search page starts at in the language: the whole
+// documentation in the authoring edition; the present root in that language
+// where structure roots are configured; else the configured start.
+void GetSearchDokuRoot(TZubConfig &config, const QString &language,
+    const TDokuKapitelPosition &present, TDokuKapitelPosition &root);
 
 // Adds a found text passage to the grid as a row of the documentation kind
 // (the layout's values from DOKU or KAPITEL, the found word, or its context

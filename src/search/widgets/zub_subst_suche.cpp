@@ -1,14 +1,9 @@
 #include "search/widgets/zub_subst_suche.h"
 
-#include "search/widgets/zub_search_form_services.h"
 #include "search/zub_base_search.h"
-#include "search/zub_module_hierarchie_net.h"
 
 #include "catalogue/zub_dbs.h"
-#include "catalogue/zub_module_header.h"
-#include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "foundation/core/zub_exception.h"
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_edit_controls.h"
@@ -18,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -133,9 +127,7 @@ TFormSubstSuche::TFormSubstSuche(QWidget *owner)
     TimerMouseEvent->setInterval(int(FlushIntervalMs));
     connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
         FlushHits(true);
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(
-                OKBtn->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
+        UpdateWaitCursor(OKBtn);
     });
     connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
     connect(Btn_Clear, &QPushButton::clicked, this, [this] {
@@ -167,23 +159,7 @@ void TFormSubstSuche::SetRoot(const QString &number, const QString &version, boo
     m_rootPath.AddModule(number, version);
     LabelSucheIn->setEnabled(enabled);
     ComboSucheIn->setEnabled(enabled);
-    QString text;
-    if (!m_creating && SafeConfig()) {
-        try {
-            text = GetRootNodeText();
-        } catch (const QKException &) {
-            text.clear();
-        }
-    }
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    TVisObject *vis = SafeVis();
-    if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
-        TZubConfig *config = SafeConfig();
-        const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
-        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_rootPath, DatabaseLanguage(),
-            uiLanguage, true, text, version, number);
-    }
-    ComboSucheIn->setText(text);
+    ComboSucheIn->setText(ScopeCaption(m_rootPath, number, version, m_creating));
     if (TZubDbsBase *dbs = SafeDbs())
         m_engine->SetDatabase(dbs);
     m_engine->SetNavigationPath(m_rootPath);
@@ -197,20 +173,10 @@ bool TFormSubstSuche::GetRoot(QStringList &root)
 
 void TFormSubstSuche::ChooseRoot()
 {
-    const TAssemblyPickerService &picker = AssemblyPickerService();
-    if (!picker)
-        return;
-    QString number = m_rootPath.GetLastModule();
-    QString version = m_rootPath.GetLastVersion();
     QString caption;
-    if (!picker(number, version, caption, true, this, m_rootNumber, m_rootVersion, QString(), -1))
+    if (!ChooseScopePath(m_rootPath, m_rootNumber, m_rootVersion, QString(), caption))
         return;
     ComboSucheIn->setText(caption);
-    TNavigationPath path;
-    path.AddModule(m_rootNumber, m_rootVersion);
-    if (number != m_rootNumber || version != m_rootVersion)
-        path.AddModule(number, version);
-    m_rootPath.Assign(&path);
     m_engine->SetNavigationPath(m_rootPath);
 }
 
@@ -220,17 +186,7 @@ bool TFormSubstSuche::SetSearchValue(const QString &value, const QString &name)
 {
     ClearFields();
     ClearResults();
-    const QString table = name.section(u'.', 0, 0);
-    const QString field = name.section(u'.', 1);
-    for (const TSearchEditor &entry : m_editors) {
-        const TStuecklistenFeld *searchField = m_searchFields.GetFeld(entry.Index);
-        if (entry.Editor && searchField->GetTableName() == table
-            && searchField->GetFieldName() == field) {
-            entry.Editor->SetValue(value);
-            return true;
-        }
-    }
-    return false;
+    return PutSearchValue(value, name);
 }
 
 bool TFormSubstSuche::SetSearchValueAndRun(bool jump, const QString &value, const QString &name)
@@ -298,24 +254,11 @@ void TFormSubstSuche::ReadFields()
     BuildEditors(Edit1->y(), LabHelper1->width(), Edit1->width(), Edit1->x());
     PanelOben->setMinimumHeight(Scaled(12) + ComboSucheIn->y() + ComboSucheIn->height()
         + PanelButtons->sizeHint().height());
-    PlaceHint();
+    PlaceHintLabel(lblHint);
 }
 
-void TFormSubstSuche::PlaceHint()
-{
-    int right = 0;
-    for (const TSearchEditor &entry : m_editors)
-        if (QWidget *control = EditControlGetControl(entry.Editor))
-            right = std::max(right, control->x() + control->width());
-    right = std::max(right, ComboSucheIn->x() + ComboSucheIn->width());
-    const int left = right + Scaled(16);
-    const int width = std::max(1, InnerPanel()->width() - left - Scaled(16));
-    const int height = std::max(1, InnerPanel()->height() - Scaled(8) - Scaled(16));
-    lblHint->setGeometry(left, Scaled(8), width, height);
-}
-
-void TFormSubstSuche::DatabaseNotification(int kind, const QString &table,
-    TZubDbsBase *database, const QStringList &keyValues, const TZubRecord *record)
+void TFormSubstSuche::DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
+    const QStringList &keyValues, const TZubRecord *record)
 {
     TZubSuchWithSubst::DatabaseNotification(kind, table, database, keyValues, record);
     // a changed parts list may add or drop assemblies below the root
@@ -329,17 +272,8 @@ void TFormSubstSuche::FilterChanged(QObject *sender)
     if (m_busy)
         StopSearch();
     // a root the filter now hides falls back to the kept root
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    const QString last = m_rootPath.GetLastModule();
-    const QString lastVersion = m_rootPath.GetLastVersion();
-    if (database && database->IsConnected() && database->IsFilterActive()
-        && (last != m_rootNumber || lastVersion != m_rootVersion)) {
-        QString number = last;
-        QString version = lastVersion;
-        FindReachableModule(*database, m_rootNumber, m_rootVersion, number, version);
-        if (number != last || version != lastVersion)
-            SetRoot(m_rootNumber, m_rootVersion, m_rootEnabled);
-    }
+    if (ScopeHiddenByFilter(m_rootPath, m_rootNumber, m_rootVersion))
+        SetRoot(m_rootNumber, m_rootVersion, m_rootEnabled);
     UpdateButtons();
     m_engine->InvalidateHierarchyCache();
 }
@@ -360,17 +294,13 @@ void TFormSubstSuche::SetActive(bool active)
     TZubSuchWithSubst::SetActive(active);
     if (!active || m_editors.empty())
         return;
-    if (QWidget *first = EditControlGetControl(m_editors.front().Editor))
-        first->setFocus();
-    PanelScroll->ensureVisible(0, 0);
+    FocusFirstEditor();
     FitEditorArea();
     UpdateButtons();
 }
 
 void TFormSubstSuche::UpdateButtons()
 {
-    if (m_busy)
-        return; // the button stops the running search
     OKBtn->setEnabled(HasSearchValue() && DatabaseConnected() && CanStartSearch());
 }
 
@@ -380,15 +310,14 @@ void TFormSubstSuche::BusyOn()
 {
     m_busy = true;
     TimerMouseEvent->start();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    SetWaitCursor(true);
 }
 
 void TFormSubstSuche::BusyOff()
 {
     m_busy = false;
     TimerMouseEvent->stop();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    SetWaitCursor(false);
 }
 
 void TFormSubstSuche::DoSearch()
@@ -516,8 +445,9 @@ void TFormSubstSuche::EntrySelected(QObject *sender, TResultEntryInfo &entry)
     const int gridMinimum = grid->header()->height() + std::max(1, grid->sizeHintForRow(0))
         + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
     const int available = Splitter2->height() - Splitter2->handleWidth();
-    const int height = std::max(0, std::min({ m_display->PreferredHeight(),
-                                         available - gridMinimum, PanelUnten->height() / 2 }));
+    const int height = std::max(0,
+        std::min(
+            { m_display->PreferredHeight(), available - gridMinimum, PanelUnten->height() / 2 }));
     SearchResult->setMaximumHeight(QWIDGETSIZE_MAX);
     SearchResult->show();
     Splitter2->handle(1)->show();

@@ -90,7 +90,6 @@ public:
 
 private:
     void ReadFields();
-    void PlaceHint();
     void BusyOn();
     void BusyOff();
     void HideDisplay();

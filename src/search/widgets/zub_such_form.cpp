@@ -3,8 +3,11 @@
 #include "search/widgets/zub_search_form_services.h"
 #include "search/widgets/zub_search_value_editor.h"
 #include "search/zub_auto_completion.h"
+#include "search/zub_module_hierarchie_net.h"
 
 #include "catalogue/zub_dbs.h"
+#include "catalogue/zub_module_header.h"
+#include "catalogue/zub_navigation_path.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
@@ -170,6 +173,100 @@ void TZubSuchForm::RemoveUntypableFields(TStuecklistenFelder &layout)
         if (!typable)
             layout.Delete(i);
     }
+}
+
+bool TZubSuchForm::PutSearchValue(const QString &value, const QString &name)
+{
+    const QString table = name.section(u'.', 0, 0);
+    const QString field = name.section(u'.', 1);
+    for (const TSearchEditor &entry : m_editors) {
+        const TStuecklistenFeld *searchField = m_searchFields.GetFeld(entry.Index);
+        if (entry.Editor && searchField->GetTableName() == table
+            && searchField->GetFieldName() == field) {
+            entry.Editor->SetValue(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TZubSuchForm::PlaceHintLabel(QLabel *hint)
+{
+    int right = 0;
+    for (const TSearchEditor &entry : m_editors)
+        if (QWidget *control = EditControlGetControl(entry.Editor))
+            right = std::max(right, control->x() + control->width());
+    if (m_scopeEdit)
+        right = std::max(right, m_scopeEdit->x() + m_scopeEdit->width());
+    const int left = right + Scaled(16);
+    const int width = std::max(1, m_inner->width() - left - Scaled(16));
+    const int height = std::max(1, m_inner->height() - Scaled(8) - Scaled(16));
+    hint->setGeometry(left, Scaled(8), width, height);
+}
+
+void TZubSuchForm::FocusFirstEditor()
+{
+    if (m_editors.empty())
+        return;
+    if (QWidget *first = EditControlGetControl(m_editors.front().Editor))
+        first->setFocus();
+    if (m_scrollBox)
+        m_scrollBox->ensureVisible(0, 0);
+}
+
+QString TZubSuchForm::ScopeCaption(const TNavigationPath &path, const QString &number,
+    const QString &version, bool creating)
+{
+    QString text;
+    if (!creating && SafeConfig()) {
+        try {
+            text = GetRootNodeText();
+        } catch (const QKException &) {
+            text.clear();
+        }
+    }
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    TVisObject *vis = SafeVis();
+    if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
+        TZubConfig *config = SafeConfig();
+        const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
+        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, path, DatabaseLanguage(),
+            uiLanguage, true, text, version, number);
+    }
+    return text;
+}
+
+bool TZubSuchForm::ChooseScopePath(TNavigationPath &path, const QString &rootNumber,
+    const QString &rootVersion, const QString &language, QString &caption)
+{
+    const TAssemblyPickerService &picker = AssemblyPickerService();
+    if (!picker)
+        return false;
+    QString number = path.GetLastModule();
+    QString version = path.GetLastVersion();
+    if (!picker(number, version, caption, true, this, rootNumber, rootVersion, language, -1))
+        return false;
+    TNavigationPath chosen;
+    chosen.AddModule(rootNumber, rootVersion);
+    if (number != rootNumber || version != rootVersion)
+        chosen.AddModule(number, version);
+    path.Assign(&chosen);
+    return true;
+}
+
+bool TZubSuchForm::ScopeHiddenByFilter(
+    const TNavigationPath &path, const QString &rootNumber, const QString &rootVersion)
+{
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    const QString scope = path.GetLastModule();
+    const QString scopeVersion = path.GetLastVersion();
+    if (!database || !database->IsConnected() || !database->IsFilterActive()
+        || (scope == rootNumber && scopeVersion == rootVersion))
+        return false;
+    QString number = scope;
+    QString version = scopeVersion;
+    FindReachableModule(*database, rootNumber, rootVersion, number, version);
+    return number != scope || version != scopeVersion;
 }
 
 void TZubSuchForm::ClearFields()
@@ -528,9 +625,7 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
     connect(parts.MouseTimer, &QTimer::timeout, this, [start, beforeTick = std::move(beforeTick)] {
         if (beforeTick)
             beforeTick();
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(
-                start->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
+        UpdateWaitCursor(start);
     });
     connect(parts.Start, &QPushButton::clicked, this, [this] { StartSearch(); });
     connect(parts.Clear, &QPushButton::clicked, this, [this] {
@@ -543,41 +638,14 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
 bool TZubSuchFormWithResultGrid::WriteSearchValue(const QString &value, const QString &name)
 {
     ClearFields();
-    const QString table = name.section(u'.', 0, 0);
-    const QString field = name.section(u'.', 1);
-    for (const TSearchEditor &entry : m_editors) {
-        const TStuecklistenFeld *searchField = m_searchFields.GetFeld(entry.Index);
-        if (entry.Editor && searchField->GetTableName() == table
-            && searchField->GetFieldName() == field) {
-            entry.Editor->SetValue(value);
-            return true;
-        }
-    }
-    return false;
-}
-
-void TZubSuchFormWithResultGrid::PlaceHintLabel(QLabel *hint)
-{
-    int right = 0;
-    for (const TSearchEditor &entry : m_editors)
-        if (QWidget *control = EditControlGetControl(entry.Editor))
-            right = std::max(right, control->x() + control->width());
-    if (m_scopeEdit)
-        right = std::max(right, m_scopeEdit->x() + m_scopeEdit->width());
-    const int left = right + Scaled(16);
-    const int width = std::max(1, InnerPanel()->width() - left - Scaled(16));
-    const int height = std::max(1, InnerPanel()->height() - Scaled(8) - Scaled(16));
-    hint->setGeometry(left, Scaled(8), width, height);
+    return PutSearchValue(value, name);
 }
 
 void TZubSuchFormWithResultGrid::ActivateEditors()
 {
     if (m_editors.empty())
         return;
-    if (QWidget *first = EditControlGetControl(m_editors.front().Editor))
-        first->setFocus();
-    if (m_scrollBox)
-        m_scrollBox->ensureVisible(0, 0);
+    FocusFirstEditor();
     FitEditorArea();
     UpdateButtons();
 }
@@ -1072,6 +1140,24 @@ QString TZubSuchFormWithResultGrid::GetWildcardHelpText()
     TZubMultiSprache text;
     config->ReadMultiSprache(u"DATABASE\\Suche\\WildcardSettings\\HelpText"_s, text);
     return text.GetText(config->GetViewerLanguage());
+}
+
+void TZubSuchFormWithResultGrid::SetWaitCursor(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        return;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TZubSuchFormWithResultGrid::UpdateWaitCursor(const QAbstractButton *button)
+{
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(button && button->underMouse()
+                ? QCursor(Qt::ArrowCursor)
+                : QCursor(Qt::WaitCursor));
 }
 
 void TZubSuchFormWithResultGrid::JumpToFirstHit()

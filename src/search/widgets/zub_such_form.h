@@ -28,6 +28,7 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class TQKButtonEdit;
+class TNavigationPath;
 class TQKEditControl;
 class TZubRecords;
 
@@ -87,11 +88,32 @@ public:
     // Removes the fields the data dictionary does not describe or that have
     // a type one cannot type a search value for (Blob, Float, Preis, ...).
     void RemoveUntypableFields(TStuecklistenFelder &layout);
+    // Writes the value into the editor of the first search field
+    // "TABLE.FIELD"; false when there is no such field.
+    bool PutSearchValue(const QString &value, const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Pixels at 96 dpi on this screen.
     int Scaled(int pixels) const;
+    // The hint label right of the field editors and the scope edit, filling
+    // the rest of the editor area.
+    void PlaceHintLabel(QLabel *hint);
+    // The first field editor gets the focus and the area scrolls to it.
+    void FocusFirstEditor();
+    // The text of the search scope edit: the assembly's header, else the
+    // catalogue's root text (also while the form is still being made).
+    QString ScopeCaption(
+        const TNavigationPath &path, const QString &number, const QString &version, bool creating);
+    // Lets the user choose an assembly below the root with the assembly
+    // picker; on OK the path runs from the root to it. False without a
+    // picker or when the user cancelled.
+    bool ChooseScopePath(TNavigationPath &path, const QString &rootNumber,
+        const QString &rootVersion, const QString &language, QString &caption);
+    // A display filter hides the path's last assembly from the root, so the
+    // scope must fall back to the root.
+    bool ScopeHiddenByFilter(
+        const TNavigationPath &path, const QString &rootNumber, const QString &rootVersion);
     bool DatabaseConnected();
     // The form's objects, or null while none is reachable (the form's own
     // getters raise then).
@@ -188,6 +210,11 @@ public:
     QString GetWildcardHelpText();
     void JumpToFirstHit();
     void FireCountChanged();
+    // The wait cursor of a running search (busy on) or none (off).
+    static void SetWaitCursor(bool busy);
+    // While busy: the arrow over the button (it stops the search), else the
+    // hourglass.
+    static void UpdateWaitCursor(const QAbstractButton *button);
     QTimer *StartTimer() const { return m_startTimer; }
     // The grid gained or lost the focus.
     void GridFocusChanged(QEvent *event);
@@ -222,8 +249,6 @@ protected:
     // Writes the value into the editor of the first search field "TABLE.FIELD"
     // after emptying all editors; false when there is no such field.
     bool WriteSearchValue(const QString &value, const QString &name);
-    // Puts the hint label right of the editors and the scope edit.
-    void PlaceHintLabel(QLabel *hint);
     // On activation: the first editor gets the focus, the editor area
     // scrolls to its top and fits, the buttons follow.
     void ActivateEditors();
