@@ -192,4 +192,50 @@ void TZubSearchPageBase::SetQuickSearchScope(const QString &scope)
     Q_UNUSED(scope);
 }
 
+void TZubSearchPageBase::SetCatalogRoot(const QString &number, const QString &version, bool enabled)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(version);
+    Q_UNUSED(enabled);
+}
+
+void TZubSearchPageBase::SetDocuRoot(
+    const QString &node, const QString &version, const QString &entry, bool enabled)
+{
+    Q_UNUSED(node);
+    Q_UNUSED(version);
+    Q_UNUSED(entry);
+    Q_UNUSED(enabled);
+}
+
+void TZubSearchPageBase::SetEDocuRoot(
+    const QString &node, const QString &version, const QString &entry, bool enabled)
+{
+    Q_UNUSED(node);
+    Q_UNUSED(version);
+    Q_UNUSED(entry);
+    Q_UNUSED(enabled);
+}
+
+void TZubSearchPageBase::SetEDocuScope(
+    const QString &node, const QString &version, const QString &entry)
+{
+    Q_UNUSED(node);
+    Q_UNUSED(version);
+    Q_UNUSED(entry);
+}
+
+int TZubSearchPageBase::HostQuickSearchBar(QWidget *panel)
+{
+    Q_UNUSED(panel);
+    return 0;
+}
+
+void TZubSearchPageBase::StopAllSearches() { }
+
+bool TZubSearchPageBase::IsSearching() const
+{
+    return false;
+}
+
 #include "moc_zub_page_forms.cpp"

@@ -12,6 +12,7 @@
 
 #include "ui/widgets/zub_form.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -119,6 +120,24 @@ public:
     // The quick search's scope: "Catalog", "Documentation" or "EDocu".
     virtual void SetQuickSearchScope(const QString &scope);
 
+    // Where the searches start: the catalogue assembly ("0" for the whole
+    // catalogue), the documentation node or entry (empty node: the whole
+    // documentation) and the schematics node or entry (empty node: all
+    // schematics); enabled: the user may choose another place below it.
+    virtual void SetCatalogRoot(const QString &number, const QString &version, bool enabled);
+    virtual void SetDocuRoot(
+        const QString &node, const QString &version, const QString &entry, bool enabled);
+    virtual void SetEDocuRoot(
+        const QString &node, const QString &version, const QString &entry, bool enabled);
+    // The schematics place searched from (below the root).
+    virtual void SetEDocuScope(const QString &node, const QString &version, const QString &entry);
+    // Puts the quick search bar into the panel; the height the panel needs
+    // (0 without a bar).
+    virtual int HostQuickSearchBar(QWidget *panel);
+    // Stops every running search; whether one runs.
+    virtual void StopAllSearches();
+    virtual bool IsSearching() const;
+
     // Refresh the parts lists of all catalogue pages.
     std::function<void(QObject *sender)> OnRefreshPartsLists;
     // Show the search page.
@@ -130,4 +149,32 @@ public:
     // A schematic result: node and item.
     std::function<void(QObject *sender, const QString &node, const QString &item)>
         OnShowSchematicResult;
+    // A catalogue result: the parts-list entry (assembly, version, row) and
+    // the path searched below as TNavigationPath text.
+    std::function<void(QObject *sender, const QString &assembly, const QString &version,
+        const QString &row, const QString &pathText)>
+        OnShowCatalogResult;
+    // A schematic result with all its keys; when it is not set, the page
+    // raises OnShowSchematicResult(schematic, item id).
+    std::function<void(QObject *sender, const QString &schematic, const QString &schematicVersion,
+        const QString &itemType, const QString &itemId)>
+        OnShowSchematicHit;
+    // A search was started on the page.
+    std::function<void(QObject *sender)> OnSearchPageSearchStarted;
+    // A quick search or a quick navigation opened no hit.
+    std::function<void(QObject *sender)> OnQuickSearchDone;
+};
+
+// Posted by the search page to the main window when it changed its search tab
+// while it is the shown page without the focus: the help context to show.
+class TSearchPageHelpEvent : public QEvent
+{
+public:
+    static constexpr QEvent::Type Type = QEvent::Type(QEvent::User + 1759);
+    explicit TSearchPageHelpEvent(int helpContext)
+        : QEvent(Type)
+        , HelpContext(helpContext)
+    {
+    }
+    const int HelpContext;
 };
