@@ -7,6 +7,8 @@
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_parts_list_page.h"
+#include "search/widgets/zub_std_suche.h"
+#include "search/widgets/zub_std_suche_und_pdf.h"
 #include "app/zub_catalog_structure.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -393,4 +395,20 @@ TEST_F(AfterOpenTest, StructurePages_StartAtTheirEntries)
     }
     EXPECT_TRUE(sawCatalogue);
     EXPECT_TRUE(sawDocumentation);
+}
+
+TEST_F(AfterOpenTest, SearchPage_SearchesBelowTheOnlyCatalogue)
+{
+    RegisterCatalogPages();
+    MainWindowFactories().searchPage = [](QWidget *owner) { return CreateStdSearchPage(owner); };
+    Start(false);
+    FinishStart();
+    auto *page = qobject_cast<TFormStdSucheUndPdf *>(window->SearchPage());
+    ASSERT_NE(page, nullptr);
+    const auto &catalogue = *window->Pages().front();
+    ASSERT_EQ(catalogue.Kind, u"K"_s);
+    QStringList root;
+    ASSERT_TRUE(page->PartsForm()->GetRoot(root));
+    EXPECT_EQ(root, (QStringList { catalogue.Key1, catalogue.Key2 }))
+        << "one catalogue page: the parts search starts at its root assembly";
 }

@@ -219,8 +219,8 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        if (event->type() == TSearchPageHelpEvent::Type)
-            Contexts.append(static_cast<TSearchPageHelpEvent *>(event)->HelpContext);
+        if (event->type() == TZubHelpContextEvent::Type)
+            Contexts.append(static_cast<TZubHelpContextEvent *>(event)->Context);
         return QWidget::event(event);
     }
 };
@@ -235,7 +235,7 @@ TEST_F(SearchPageTest, ShownPageWithoutFocusTellsTheMainWindowTheHelpContext)
     form.ActivateSearchTab(IndexOf(TFormStdSucheUndPdf::TabDocu));
     form.SetActive(true);
     form.ActivateSearchTab(IndexOf(TFormStdSucheUndPdf::TabDocu));
-    QCoreApplication::sendPostedEvents(&mainForm, TSearchPageHelpEvent::Type);
+    QCoreApplication::sendPostedEvents(&mainForm, TZubHelpContextEvent::Type);
     SetMainForm(nullptr);
     // only the shown page speaks up
     EXPECT_EQ(mainForm.Contexts, QList<int> { 4711 });

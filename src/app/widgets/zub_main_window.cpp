@@ -107,6 +107,8 @@ TMainWindow::~TMainWindow()
     m_pages.clear();
     delete m_orderPage;
     m_orderPage = nullptr;
+    if (m_searchPage != nullptr)
+        m_searchPage->StopAllSearches();
     delete m_searchPage;
     m_searchPage = nullptr;
     ZubAppEvents().Clear();
@@ -667,6 +669,24 @@ void TMainWindow::SetUpSearchPage()
               TZubAppEvents::Fire(
                   ZubAppEvents().OnShowSchematicItem, sender, node, QString(), item, QString());
           };
+    // a schematic hit names its schematic and item: "ED" finds the page that
+    // holds the schematic and shows the item
+    m_searchPage->OnShowSchematicHit
+        = [this](QObject *, const QString &schematic, const QString &schematicVersion,
+              const QString &itemType, const QString &itemId) {
+              ShowSchematicItem(false, schematic, schematicVersion, itemType, itemId);
+          };
+    // a parts hit opens its entry on the parts-list page that holds it
+    m_searchPage->OnShowCatalogResult
+        = [](QObject *sender, const QString &assembly, const QString &version,
+              const QString &row, const QString &pathText) {
+              Q_UNUSED(pathText);
+              TZubAppEvents::Fire(
+                  ZubAppEvents().OnShowPartsListEntry, sender, assembly, row, version);
+          };
+    if (m_filterBar != nullptr && Config() != nullptr
+        && Config()->ReadAttributeBool(u"VIEWER\\FastSearch"_s, u"Active"_s, false))
+        m_searchPage->HostQuickSearchBar(m_filterBar->FastSearchPanel());
 }
 
 void TMainWindow::SetUpOrderPage()

@@ -24,6 +24,7 @@
 #include "app/zub_main_menu_rules.h"
 
 #include "plugins/sdk/zub_plugin_sdk.h"
+#include "ui/widgets/zub_page_forms.h"
 
 #include <QImage>
 #include <QPointer>
@@ -482,14 +483,3 @@ private:
     std::function<void(bool withTimer)> m_aboutHandler;
 };
 
-// The help-context message: the window's help context becomes the number.
-class TZubHelpContextEvent : public QEvent
-{
-public:
-    explicit TZubHelpContextEvent(int context)
-        : QEvent(TMainWindow::HelpContextMessageType())
-        , Context(context)
-    {
-    }
-    int Context;
-};

@@ -271,6 +271,14 @@ void TMainWindow::TellSearchPageScopes()
     }
     scopes.SingleSchematic = PageCount(u"E"_s) < 2;
     m_searchScopes = scopes;
+    if (m_searchPage != nullptr) {
+        m_searchPage->SetCatalogRoot(
+            scopes.CatalogRoot, scopes.CatalogRootVersion, scopes.WholeCatalog);
+        m_searchPage->SetDocuRoot(
+            scopes.DocuNode, scopes.DocuVersion, scopes.DocuEntry, scopes.SingleDocu);
+        m_searchPage->SetEDocuRoot(scopes.SchematicNode, scopes.SchematicVersion,
+            scopes.SchematicEntry, scopes.SingleSchematic);
+    }
 }
 
 bool TMainWindow::ShowMainSelection()

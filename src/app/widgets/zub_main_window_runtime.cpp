@@ -73,7 +73,7 @@ QEvent::Type TMainWindow::RefreshPagesMessageType()
 
 QEvent::Type TMainWindow::HelpContextMessageType()
 {
-    return QEvent::Type(QEvent::User + 0x6DF);
+    return TZubHelpContextEvent::Type;
 }
 
 void TMainWindow::HookRunTimeEvents()

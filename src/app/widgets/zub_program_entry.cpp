@@ -4,6 +4,7 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_main_window.h"
+#include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_parts_list_page.h"
 #include "app/zub_catalog_structure.h"
 #include "app/zub_link_commands.h"
@@ -38,6 +39,7 @@
 #include "search/widgets/zub_page_configuration_edit.h"
 #include "search/widgets/zub_search_form_services.h"
 #include "search/widgets/zub_std_suche_doku.h"
+#include "search/widgets/zub_std_suche_und_pdf.h"
 #include "search/zub_docu_search.h"
 #include "documents/widgets/zub_select_doku.h"
 #include "ui/controls/zub_edit_control.h"
@@ -157,6 +159,8 @@ void RegisterProgramServices()
         return LinkToChapterEntry(true, language, node, version, lfdNr);
     });
     RegisterSearchPageWidgets();
+    // the search page with its five searches and the quick search bar
+    MainWindowFactories().searchPage = [](QWidget *owner) { return CreateStdSearchPage(owner); };
     // the system information's "build search index" link opens the wizard
     SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
         ShowCreateSearchIndexDialog(owner, mode != 0);

@@ -497,7 +497,7 @@ void TFormStdSucheUndPdf::ActivateSearchTab(int index)
     const bool focused = focus != nullptr
         && (focus == this || isAncestorOf(focus) || MainPanel()->isAncestorOf(focus));
     if (mainForm != nullptr && IsActive() && !focused)
-        QCoreApplication::postEvent(mainForm, new TSearchPageHelpEvent(context));
+        QCoreApplication::postEvent(mainForm, new TZubHelpContextEvent(context));
 }
 
 // --- searching -----------------------------------------------------------------------------------

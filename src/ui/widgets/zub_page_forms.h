@@ -165,16 +165,17 @@ public:
     std::function<void(QObject *sender)> OnQuickSearchDone;
 };
 
-// Posted by the search page to the main window when it changed its search tab
-// while it is the shown page without the focus: the help context to show.
-class TSearchPageHelpEvent : public QEvent
+// The help-context message to the main window (the search page posts it when
+// it changed its search tab while it is the shown page without the focus):
+// the window's help context becomes the number.
+class TZubHelpContextEvent : public QEvent
 {
 public:
-    static constexpr QEvent::Type Type = QEvent::Type(QEvent::User + 1759);
-    explicit TSearchPageHelpEvent(int helpContext)
+    static constexpr QEvent::Type Type = QEvent::Type(QEvent::User + 0x6DF);
+    explicit TZubHelpContextEvent(int context)
         : QEvent(Type)
-        , HelpContext(helpContext)
+        , Context(context)
     {
     }
-    const int HelpContext;
+    const int Context;
 };
