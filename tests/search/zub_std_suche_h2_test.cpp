@@ -10,15 +10,13 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 
-#include "java_test_util.h"
 #include "support/zub_test_clock.h"
 #include "support/zub_test_files.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -34,31 +32,15 @@ namespace
 // Demo part texts hold these words.
 const QString AnyText = u"*"_s;
 
-class StdSucheTest : public testing::Test
+class StdSucheTest : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
-    void SetUp() override
-    {
-        RegisterDatabaseDrivers();
-        project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
-        vis.SetConfig(&config);
-        vis.SetDatabase(&dbs);
-    }
-
     void TearDown() override
     {
         SetPartHistoryService({});
         SetAssemblyPickerService({});
         ZubAppEvents().Clear();
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     std::unique_ptr<TFormStdSuche> NewForm()
@@ -112,11 +94,6 @@ protected:
                 return rows.GetRecord(i)->Value(u"K_MATNR"_s);
         return QString();
     }
-
-    QString project;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
-    TVisObject vis;
 };
 
 } // namespace

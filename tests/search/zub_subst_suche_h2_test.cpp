@@ -13,15 +13,13 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 
-#include "java_test_util.h"
 #include "support/zub_test_clock.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,23 +39,12 @@ struct TOpened {
     QString Entry;
 };
 
-class SubstSucheTest : public testing::Test
+class SubstSucheTest : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
-        vis.SetConfig(&config);
-        vis.SetDatabase(&dbs);
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
         ASSERT_NO_FATAL_FAILURE(FindPartRow());
         ZubAppEvents().OnShowPartsListEntry = [this](QObject *, const QString &assembly,
                                                   const QString &entry, const QString &version) {
@@ -68,7 +55,7 @@ protected:
     void TearDown() override
     {
         ZubAppEvents().Clear();
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     // A part row of an assembly below the root: the places of our sets.
@@ -220,10 +207,6 @@ protected:
         return items;
     }
 
-    QString project;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
-    TVisObject vis;
     TZubRecord partRow;
     QString assembly;
     QString version;
