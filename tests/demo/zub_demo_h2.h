@@ -113,6 +113,8 @@ protected:
     TVisObject &vis = demo.Vis;
 };
 
-using TDemoH2Test = TDemoH2TestOn<>;
+class TDemoH2Test : public TDemoH2TestOn<>
+{
+};
 
 } // namespace zubtest
