@@ -71,6 +71,15 @@ public:
         return testing::AssertionSuccess();
     }
 
+    // Gives a form the configuration, the database object and the formatting
+    // object, as its owner does.
+    template <class TForm> void Attach(TForm &form)
+    {
+        form.SetConfig(&Config);
+        form.SetDbs(&Dbs);
+        form.SetVisObject(&Vis);
+    }
+
     // Rolls back what a failed test left open, then closes the database.
     void Close()
     {
@@ -113,6 +122,7 @@ protected:
     TVisObject &vis = demo.Vis;
 };
 
+// The same on a plain test.
 class TDemoH2Test : public TDemoH2TestOn<>
 {
 };

@@ -84,9 +84,7 @@ protected:
         m_assemblies.AddRow(u"TF"_s, u"00010"_s, QString());
         AddSheets(u"TA"_s, 2);
 
-        m_host.SetConfig(&config);
-        m_host.SetDbs(&dbs);
-        m_host.SetVisObject(&vis);
+        demo.Attach(m_host);
         m_host.SetUserSettings(&m_settings);
     }
 

@@ -60,9 +60,7 @@ protected:
         m_assemblies.AddRow(u"TS"_s, u"00010"_s, u"TR"_s);
         m_assemblies.AddRow(u"TR"_s, u"00020"_s, QString());
 
-        m_host.SetConfig(&config);
-        m_host.SetDbs(&dbs);
-        m_host.SetVisObject(&vis);
+        demo.Attach(m_host);
         m_host.SetUserSettings(&m_settings);
     }
 

@@ -31,9 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
-        page.SetConfig(&config);
-        page.SetDbs(&dbs);
-        page.SetVisObject(&vis);
+        demo.Attach(page);
     }
 
     void SetColumns(TFastSearch &bar, const QStringList &names)

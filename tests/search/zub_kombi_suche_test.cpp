@@ -20,6 +20,7 @@
 
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "search_form_fixture.h"
 #include "zub_demo_h2.h"
 
 #include <QPushButton>
@@ -52,12 +53,7 @@ protected:
 
     std::unique_ptr<TFormKombiSuche> NewForm()
     {
-        auto form = std::make_unique<TFormKombiSuche>();
-        form->SetConfig(&config);
-        form->SetDbs(&dbs);
-        form->SetVisObject(&vis);
-        form->resize(1000, 700);
-        form->DatabaseStateChanged();
+        auto form = searchtest::NewSearchForm<TFormKombiSuche>(demo, QSize(1000, 700));
         form->OnKindStarted = [this](const QString &kind) { kindsRun.append(kind); };
         return form;
     }

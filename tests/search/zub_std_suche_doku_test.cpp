@@ -17,6 +17,7 @@
 
 #include "java_test_util.h"
 #include "support/zub_test_files.h"
+#include "search_form_fixture.h"
 #include "zub_demo_h2.h"
 #include "zub_fulltext_test_util.h"
 
@@ -54,16 +55,7 @@ protected:
         TDemoH2Test::TearDown();
     }
 
-    std::unique_ptr<TFormStdSucheDoku> NewForm()
-    {
-        auto form = std::make_unique<TFormStdSucheDoku>();
-        form->SetConfig(&config);
-        form->SetDbs(&dbs);
-        form->SetVisObject(&vis);
-        form->resize(900, 700);
-        form->DatabaseStateChanged();
-        return form;
-    }
+    auto NewForm() { return searchtest::NewSearchForm<TFormStdSucheDoku>(demo); }
 
     // Every German document of the catalogue holds the word "Ventil".
     void WriteIndex(const QString &index)

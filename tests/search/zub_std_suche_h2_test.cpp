@@ -16,6 +16,7 @@
 
 #include "support/zub_test_clock.h"
 #include "support/zub_test_files.h"
+#include "search_form_fixture.h"
 #include "zub_demo_h2.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+using searchtest::EditorFieldNames;
 
 // Demo part texts hold these words.
 const QString AnyText = u"*"_s;
@@ -43,24 +46,7 @@ protected:
         TDemoH2Test::TearDown();
     }
 
-    std::unique_ptr<TFormStdSuche> NewForm()
-    {
-        auto form = std::make_unique<TFormStdSuche>();
-        form->SetConfig(&config);
-        form->SetDbs(&dbs);
-        form->SetVisObject(&vis);
-        form->resize(900, 700);
-        form->DatabaseStateChanged();
-        return form;
-    }
-
-    static QStringList FieldNames(const TFormStdSuche &form)
-    {
-        QStringList names;
-        for (const TSearchEditor &entry : form.Editors())
-            names.append(entry.FieldName);
-        return names;
-    }
+    auto NewForm() { return searchtest::NewSearchForm<TFormStdSuche>(demo); }
 
     static TQKEditControl *Editor(const TFormStdSuche &form, const QString &name)
     {
@@ -101,13 +87,13 @@ protected:
 TEST_F(StdSucheTest, SearchFields_DefaultAndOnlyTypableDescribedOnes)
 {
     auto form = NewForm();
-    EXPECT_EQ(FieldNames(*form), QStringList { u"MAT.M_TEXTNR"_s });
+    EXPECT_EQ(EditorFieldNames(*form), QStringList { u"MAT.M_TEXTNR"_s });
 
     // a price field and a field the dictionary does not know are left out
     WriteSearchFields(
         { u"MAT.M_BESTNR"_s, u"PREISE.P_PREIS"_s, u"MAT.NO_SUCH_FIELD"_s, u"KATALOG.K_MATNR"_s });
     form->SettingsChanged();
-    EXPECT_EQ(FieldNames(*form), (QStringList { u"MAT.M_BESTNR"_s, u"KATALOG.K_MATNR"_s }));
+    EXPECT_EQ(EditorFieldNames(*form), (QStringList { u"MAT.M_BESTNR"_s, u"KATALOG.K_MATNR"_s }));
     EXPECT_TRUE(form->KnowsField(u"KATALOG.K_MATNR"_s));
     EXPECT_FALSE(form->KnowsField(u"PREISE.P_PREIS"_s));
     // the result columns fall back to the defaults

@@ -19,6 +19,7 @@
 #include "support/zub_test_clock.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "search_form_fixture.h"
 #include "zub_demo_h2.h"
 
 #include <QLabel>
@@ -32,6 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+using searchtest::EditorFieldNames;
 
 struct TOpened {
     QString Assembly;
@@ -162,24 +165,7 @@ protected:
         AddLink(QString(), u"SET-TWO"_s, assembly, QString(), u"SX-USED"_s);
     }
 
-    std::unique_ptr<TFormSubstSuche> NewForm()
-    {
-        auto form = std::make_unique<TFormSubstSuche>();
-        form->SetConfig(&config);
-        form->SetDbs(&dbs);
-        form->SetVisObject(&vis);
-        form->resize(900, 700);
-        form->DatabaseStateChanged();
-        return form;
-    }
-
-    static QStringList FieldNames(const TFormSubstSuche &form)
-    {
-        QStringList names;
-        for (const TSearchEditor &entry : form.Editors())
-            names.append(entry.FieldName);
-        return names;
-    }
+    auto NewForm() { return searchtest::NewSearchForm<TFormSubstSuche>(demo); }
 
     static int Rows(const TZubSuchFormWithResultGrid &form)
     {
@@ -376,7 +362,7 @@ TEST_F(SubstSucheTest, KatalogChange_LetsTheNextSearchSeeANewAssembly)
 TEST_F(SubstSucheTest, SearchFields_TypableOnesFromTheConfigurationAndTheVersionGate)
 {
     auto form = NewForm();
-    EXPECT_EQ(FieldNames(*form), QStringList { u"S_ITEMS.SI_MATNR"_s });
+    EXPECT_EQ(EditorFieldNames(*form), QStringList { u"S_ITEMS.SI_MATNR"_s });
     EXPECT_EQ(form->ResultLayout().Count(), 2) << "MAT.M_MATNR and MAT.M_TEXTNR";
 
     TStuecklistenFelder layout;
@@ -388,7 +374,8 @@ TEST_F(SubstSucheTest, SearchFields_TypableOnesFromTheConfigurationAndTheVersion
     }
     config.WriteStuecklistenFelder(u"DATABASE\\SuchnachfelderSubst"_s, layout);
     form->SettingsChanged();
-    EXPECT_EQ(FieldNames(*form), (QStringList { u"S_SET.ST_ST_NR"_s, u"S_ITEMS.SI_MATNR"_s }));
+    EXPECT_EQ(EditorFieldNames(*form),
+        (QStringList { u"S_SET.ST_ST_NR"_s, u"S_ITEMS.SI_MATNR"_s }));
     EXPECT_FALSE(form->SetSearchValue(u"1"_s, u"PREISE.P_PREIS"_s));
 
     // a catalogue older than substitutions gets no fields at all
