@@ -10,11 +10,9 @@
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
-#include "database/zub_dbs_drivers.h"
 #include "foundation/core/zub_exception.h"
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <gtest/gtest.h>
 
@@ -25,29 +23,15 @@ namespace
 
 const QString V = u"1"_s;
 
-class CatalogueRecords : public testing::Test
+class CatalogueRecords : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty()) << "the demo catalogue could not be copied";
-        {
-            // searches run through the prebuilt index, which writes make stale
-            TZubConfigXMLFast file;
-            file.OpenFile(project);
-            file.BeginCache();
+        // searches run through the prebuilt index, which writes make stale
+        ASSERT_TRUE(demo.Open({ .EditProject = [](TZubConfigXMLFast &file) {
             file.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
-            file.EndCache();
-        }
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        } }));
         AddOwnRows();
         dbs.WriteKeyValue(u"SearchIndexKey"_s, u"Valid"_s);
     }
@@ -55,9 +39,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(CatalogWriteLevel(), 0) << "a catalogue-change scope was left open";
-        while (dbs.GetTransactionLevel() > 0)
-            dbs.Rollback();
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     static TZubRecord Row(const QList<std::pair<QString, QString>> &values)
@@ -193,9 +175,6 @@ protected:
         }
         return true;
     }
-
-    TZubConfigExe config;
-    TZubDbsExe dbs;
 };
 
 // --- material ----------------------------------------------------------------------------

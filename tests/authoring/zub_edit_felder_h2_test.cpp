@@ -9,11 +9,9 @@
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
-#include "database/zub_dbs_drivers.h"
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "zub_authoring_fixture.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <gtest/gtest.h>
 
@@ -23,32 +21,16 @@ using namespace authoringtest;
 namespace
 {
 
-class EditFelderDemo : public testing::Test
+class EditFelderDemo : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty()) << "the demo catalogue could not be copied";
-        {
-            // a user field the project declares and the database never got
-            TZubConfigXMLFast file;
-            file.OpenFile(project);
-            file.BeginCache();
+        // a user field the project declares and the database never got
+        ASSERT_TRUE(demo.Open({ .EditProject = [](TZubConfigXMLFast &file) {
             file.WriteInteger(u"DATABASE\\TABLES\\MAT\\Felder\\M_FARBE\\Size"_s, 20);
-            file.EndCache();
-        }
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        } }));
     }
-
-    void TearDown() override { dbs.SetConnected(false); }
 
     void WriteLayout(const QString &key, const QStringList &names)
     {
@@ -60,9 +42,6 @@ protected:
         }
         config.WriteStuecklistenFelder(key, layout);
     }
-
-    TZubConfigExe config;
-    TZubDbsExe dbs;
 };
 
 TEST_F(EditFelderDemo, LoadForTableDropsAConfiguredFieldTheDatabaseLacks)

@@ -10,14 +10,12 @@
 #include "authoring/zub_material.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "dialog_driver.h"
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "ui/controls/zub_edit_controls.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QApplication>
 #include <QImage>
@@ -80,22 +78,13 @@ protected:
     }
 };
 
-class GridFormDemo : public testing::Test
+class GridFormDemo : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
         SetMessageSink(&sink);
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
         host.SetConfig(&config);
         host.SetDbs(&dbs);
         TZubRecords all;
@@ -109,7 +98,7 @@ protected:
         dbs.SetOnChange(nullptr);
         form.reset();
         SetMessageSink(nullptr);
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     // The material form, told of every write.
@@ -145,8 +134,6 @@ protected:
     }
 
     TRecordingSink sink;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     TZubForm host;
     std::unique_ptr<TMatGridForm> form;
     int materials = 0;

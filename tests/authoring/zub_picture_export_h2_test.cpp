@@ -9,14 +9,12 @@
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
-#include "database/zub_dbs_drivers.h"
 #include "foundation/core/zub_codepage.h"
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 #include "ui/zub_error_cascade.h"
 #include "ui/zub_translate.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -94,28 +92,17 @@ private:
     DialogScript &m_script;
 };
 
-class PictureExportDemo : public testing::Test
+class PictureExportDemo : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty()) << "the demo catalogue could not be copied";
-        if (!version.isEmpty()) {
-            TZubConfigXMLFast file;
-            file.OpenFile(project);
-            file.BeginCache();
-            file.WriteString(u"DATABASE\\Version"_s, version);
-            file.EndCache();
-        }
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        zubtest::TDemoOpenOptions options;
+        if (!version.isEmpty())
+            options.EditProject = [this](TZubConfigXMLFast &file) {
+                file.WriteString(u"DATABASE\\Version"_s, version);
+            };
+        ASSERT_TRUE(demo.Open(options));
         out = zubtest::NewFolder();
         SetPictureSaveDialogFactory(
             [this] { return std::make_unique<ScriptedDialog>(converterDialog); });
@@ -124,7 +111,7 @@ protected:
     void TearDown() override
     {
         SetPictureSaveDialogFactory({});
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     void AddIcon(const QString &name, const QByteArray &data, const QByteArray &print = {})
@@ -158,8 +145,6 @@ protected:
     }
 
     QString version;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     QString out;
     DialogScript converterDialog;
 };

@@ -11,14 +11,12 @@
 #include "catalogue/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
-#include "database/zub_dbs_drivers.h"
 #include "database/zub_dbs_h2.h"
 #include "database/java/zub_jdbc.h"
 #include "foundation/core/zub_exception.h"
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "viewers/zub_hotspot_files.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -33,30 +31,13 @@ namespace
 
 const QString V = u"1"_s;
 
-class PoolRecordsH2 : public testing::Test
+class PoolRecordsH2 : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        m_folder = zubtest::NewFolder();
-        const QString project
-            = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), m_folder);
-        ASSERT_FALSE(project.isEmpty()) << "the demo catalogue could not be copied";
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
         AddOwnRows();
-    }
-
-    void TearDown() override
-    {
-        while (dbs.GetTransactionLevel() > 0)
-            dbs.Rollback();
-        dbs.SetConnected(false);
     }
 
     static TZubRecord Row(const QList<std::pair<QString, QString>> &values)
@@ -181,10 +162,6 @@ protected:
             drawing.LoadByKeyValues(dbs, { name, V });
         ASSERT_TRUE(drawing.Errors().IsEmpty()) << name.toStdString();
     }
-
-    QString m_folder;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
 };
 
 // The pool's key without language and usage, for the length of one test.
@@ -267,16 +244,16 @@ TEST_F(PoolRecordsH2, LoadPictureFile_MissingEmptyAndRealFile)
     TPoolZeichnung drawing;
     LoadDrawing(drawing, u"TP"_s);
 
-    EXPECT_FALSE(drawing.LoadPictureFile(dbs, m_folder + u"/missing.png"_s));
+    EXPECT_FALSE(drawing.LoadPictureFile(dbs, folder + u"/missing.png"_s));
     EXPECT_EQ(LinksOf(u"TP"_s, V, QString()), 2);
     EXPECT_FALSE(drawing.IsModified());
 
     // a picture with a hotspot file beside it
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    const QString file = m_folder + u"/TP.png"_s;
+    const QString file = folder + u"/TP.png"_s;
     ASSERT_TRUE(picture.save(file));
-    QFile sen(m_folder + u"/TP.sen"_s);
+    QFile sen(folder + u"/TP.sen"_s);
     ASSERT_TRUE(sen.open(QIODevice::WriteOnly));
     sen.write(
         (FormatSenLine(u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"N"_s, u"55"_s) + u"\r\n"_s).toLatin1());

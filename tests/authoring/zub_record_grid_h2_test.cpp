@@ -12,11 +12,9 @@
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "ui/zub_pictures_image_list.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -38,21 +36,12 @@ namespace
 
 const QStringList kMatKeys { u"M_MATNR"_s, u"M_VER"_s };
 
-class RecordGridDemo : public testing::Test
+class RecordGridDemo : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
         grid = std::make_unique<TFormZubRecordGrid>();
         grid->SetConfig(&config);
         grid->SetDbs(&dbs);
@@ -71,7 +60,7 @@ protected:
     void TearDown() override
     {
         grid.reset();
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     // Loads MAT sorted by its keys, the query limited one above the row limit.
@@ -97,8 +86,6 @@ protected:
     int LastRow() const { return grid->Model->rowCount() - 1; }
     bool LastIsLimitRow() const { return grid->Model->IsLimitRow(LastRow()); }
 
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     TEditFelder fields;
     std::unique_ptr<TFormZubRecordGrid> grid;
     int materials = 0;

@@ -7,15 +7,13 @@
 
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/system/zub_registry.h"
 #include "ui/widgets/zub_progress_bar.h"
 
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -129,32 +127,16 @@ TEST(ImportWizardLog, AnimationIsTheFirstBusyIndicator)
 
 // --- Start and Finish on the demo catalogue ----------------------------------------
 
-class ImportWizardRun : public testing::Test
+class ImportWizardRun : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
         wizard.SetConfig(&config);
         wizard.SetDbs(&dbs);
         wizard.LogFileName = zubtest::NewFolder() + u"/Run.log"_s;
         new TQKBiAutoProgress(&wizard);
-    }
-
-    void TearDown() override
-    {
-        while (dbs.GetTransactionLevel() > 0)
-            dbs.Rollback();
-        dbs.SetConnected(false);
     }
 
     QString KeyValue(const QString &key)
@@ -179,8 +161,6 @@ protected:
         EXPECT_EQ(dbs.GetTransactionLevel(), 0);
     }
 
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     TTestWizard wizard;
 };
 

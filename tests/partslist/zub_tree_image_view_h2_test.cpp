@@ -11,9 +11,7 @@
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_user_settings.h"
-#include "database/zub_dbs_drivers.h"
 #include "dialog_driver.h"
-#include "java_test_util.h"
 #include "partslist/widgets/zub_select_entries_with_tree.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_tree_image_view.h"
@@ -22,8 +20,9 @@
 #include "support/zub_test_files.h"
 #include "viewers/widgets/zub_form_preview.h"
 #include "viewers/widgets/zub_gear_link.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 #include "zub_drawing_sheets.h"
+#include "zub_test_assemblies.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -66,46 +65,26 @@ private:
     QWidget *m_widget;
 };
 
-class TreeImagePage : public zubtest::TInteractiveDialogTest
+class TreeImagePage : public zubtest::TDemoH2TestOn<zubtest::TInteractiveDialogTest>
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        zubtest::TInteractiveDialogTest::SetUp();
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(m_config.OpenConfigFile(project, true));
-        m_dbs.SetConfig(&m_config);
-        m_dbs.SetConnected(true);
-        ASSERT_TRUE(m_dbs.IsConnected());
-
-        TZubRecords top;
-        m_dbs.ReadRecords(top, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
-        ASSERT_GT(top.Count(), 0);
-        const QString demo = top.GetRecord(0)->Value(u"K_SACH"_s);
-        m_version = top.GetRecord(0)->Value(u"K_SVER"_s);
-        ASSERT_TRUE(m_dbs.ReadModuleHeadRecord(m_head, demo, m_version));
+        ASSERT_NO_FATAL_FAILURE(TDemoH2TestOn::SetUp());
+        ASSERT_TRUE(m_assemblies.Init(dbs));
 
         for (const QString &module : { u"TA"_s, u"TB"_s, u"TC"_s, u"TF"_s })
-            AddHead(module);
-        AddRow(u"TA"_s, u"00010"_s, u"TB"_s);
-        AddRow(u"TA"_s, u"00030"_s, u"TF"_s, u"HIDE"_s);
-        AddRow(u"TA"_s, u"00040"_s, QString());
-        AddRow(u"TB"_s, u"00010"_s, u"TC"_s);
-        AddRow(u"TB"_s, u"00020"_s, QString());
-        AddRow(u"TC"_s, u"00010"_s, QString());
-        AddRow(u"TF"_s, u"00010"_s, QString());
+            m_assemblies.AddHead(module);
+        m_assemblies.AddRow(u"TA"_s, u"00010"_s, u"TB"_s);
+        m_assemblies.AddRow(u"TA"_s, u"00030"_s, u"TF"_s, u"HIDE"_s);
+        m_assemblies.AddRow(u"TA"_s, u"00040"_s, QString());
+        m_assemblies.AddRow(u"TB"_s, u"00010"_s, u"TC"_s);
+        m_assemblies.AddRow(u"TB"_s, u"00020"_s, QString());
+        m_assemblies.AddRow(u"TC"_s, u"00010"_s, QString());
+        m_assemblies.AddRow(u"TF"_s, u"00010"_s, QString());
         AddSheets(u"TA"_s, 2);
 
-        m_vis.SetConfig(&m_config);
-        m_vis.SetDatabase(&m_dbs);
-        m_host.SetConfig(&m_config);
-        m_host.SetDbs(&m_dbs);
-        m_host.SetVisObject(&m_vis);
+        demo.Attach(m_host);
         m_host.SetUserSettings(&m_settings);
     }
 
@@ -116,64 +95,14 @@ protected:
         TFormStdStueckListe::SetModuleJump({});
         TFormTreeImageView::SetModuleSheetLink({});
         SetEntryPickerWithTreeShowHook({});
-        m_dbs.SetConnected(false);
-        zubtest::TInteractiveDialogTest::TearDown();
-    }
-
-    void AddHead(const QString &module)
-    {
-        TZubRecord head = m_head;
-        head.SetValue(u"K_VARI"_s, module);
-        head.SetValue(u"K_VER"_s, m_version);
-        head.SetValue(u"K_SACH"_s, module);
-        head.SetValue(u"K_SVER"_s, m_version);
-        head.SetValue(u"K_LFDNR"_s, u"00000"_s);
-        m_dbs.InsertRecord(u"KATALOG"_s, head);
-    }
-
-    void AddRow(const QString &module, const QString &lfdnr, const QString &sub,
-        const QString &pos = QString())
-    {
-        TZubRecord row;
-        row.SetValue(u"K_VARI"_s, module);
-        row.SetValue(u"K_VER"_s, m_version);
-        row.SetValue(u"K_LFDNR"_s, lfdnr);
-        row.SetValue(u"K_POS"_s, pos.isEmpty() ? lfdnr.right(2) : pos);
-        if (sub.isEmpty()) {
-            row.SetValue(u"K_ART"_s, u"M"_s);
-            row.SetValue(u"K_MATNR"_s, u"PART-"_s + module + lfdnr);
-            row.SetValue(u"K_MVER"_s, m_version);
-        } else {
-            row.SetValue(u"K_SACH"_s, sub);
-            row.SetValue(u"K_SVER"_s, m_version);
-        }
-        row.SetValue(u"K_SEQNR"_s, lfdnr);
-        m_dbs.InsertRecord(u"KATALOG"_s, row);
+        TDemoH2TestOn::TearDown();
     }
 
     void AddSheets(const QString &module, int count)
     {
         ASSERT_TRUE(m_files.isValid());
         zubtest::AddDrawingSheets(
-            m_dbs, m_files.path(), module, m_version, count, module + u"-DRW-"_s, QSize(200, 150));
-    }
-
-    // A display filter that hides rows whose K_POS is "HIDE".
-    void HideMarkedRows()
-    {
-        auto typ = std::make_unique<TZubFilterTyp>();
-        typ->Filtername = u"KATALOGK_POS"_s;
-        typ->Art = 1;
-        typ->FilterLogic = 1;
-        typ->FilterAktiv = true;
-        typ->FilterValue = QStringList { u"HIDE"_s };
-        auto item = std::make_unique<TZubFilterItem>();
-        item->Tabelle = u"KATALOG"_s;
-        item->Von = u"K_POS"_s;
-        typ->Items.Add(std::move(item));
-        m_dbs.GetFilter()->AddFilterTyp(std::move(typ));
-        m_dbs.GetFilter()->SetEnabled(true);
-        ASSERT_TRUE(m_dbs.GetFilter()->IsActive());
+            dbs, m_files.path(), module, m_version, count, module + u"-DRW-"_s, QSize(200, 150));
     }
 
     // The page as the main window sets it up, rooted at TA and shown.
@@ -194,15 +123,12 @@ protected:
         return *m_page;
     }
 
-    TZubConfigExe m_config;
-    TZubDbsExe m_dbs;
-    TVisObject m_vis;
     TZubUserSettings m_settings;
     TZubForm m_host;
     TFormTreeImageView *m_page = nullptr;
     QStringList m_pluginSelections;
-    TZubRecord m_head;
-    QString m_version;
+    partslisttest::TTestAssemblies m_assemblies;
+    const QString &m_version = m_assemblies.Version;
     QTemporaryDir m_files;
 };
 
@@ -318,7 +244,7 @@ TEST_F(TreeImagePage, FilterHidingTheShownAssemblyFallsBackToTheRoot)
     page.ShowModule(u"TF"_s, m_version, 0, false, true, true);
     ASSERT_EQ(page.Tree()->SelectedModule(), u"TF"_s);
 
-    HideMarkedRows();
+    m_assemblies.HideMarkedRows();
     QString shownText;
     zubtest::WhenModalShown([&shownText](QWidget *dialog) {
         for (QLabel *label : dialog->findChildren<QLabel *>())
@@ -364,10 +290,10 @@ TEST_F(TreeImagePage, LoadSettingsMapsTheConfigurationToTheSwitches)
         { u"VIEWER\\MitDokuLink"_s, false, &TTreeImageSwitches::DokuLinks },
     };
     for (const Row &row : rows)
-        m_config.WriteBool(row.Key, row.Value);
-    m_config.WriteInteger(u"VIEWER\\PreviewSize"_s, 321);
+        config.WriteBool(row.Key, row.Value);
+    config.WriteInteger(u"VIEWER\\PreviewSize"_s, 321);
     // the user's start value of "only items on the drawing"
-    m_config.WriteBool(u"USER\\ShowItemsOnImage"_s, true);
+    config.WriteBool(u"USER\\ShowItemsOnImage"_s, true);
     m_settings.SetBoolean(UserSetting::StuecklisteUnten, true);
     m_settings.SetInteger(UserSetting::PixelTree, 100000);
 
@@ -397,7 +323,7 @@ TEST_F(TreeImagePage, LoadSettingsMapsTheConfigurationToTheSwitches)
 
 TEST_F(TreeImagePage, ListToolbarDrivesTheTreeAndTheAssemblyNavigation)
 {
-    m_config.WriteBool(u"VIEWER\\ModuleNavigation"_s, true);
+    config.WriteBool(u"VIEWER\\ModuleNavigation"_s, true);
     TFormTreeImageView &page = NewPage();
     TFormStdStueckListe &list = *page.PartsList();
     ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
@@ -443,8 +369,8 @@ TEST_F(TreeImagePage, NextLevelStripShowsTheSubAssembliesDrawingsAndOpensThem)
 {
     AddSheets(u"TB"_s, 2);
     AddSheets(u"TF"_s, 1);
-    HideMarkedRows(); // hides TF's row, not its drawing
-    m_config.WriteBool(u"VIEWER\\WithImagesNextLevel"_s, true);
+    m_assemblies.HideMarkedRows(); // hides TF's row, not its drawing
+    config.WriteBool(u"VIEWER\\WithImagesNextLevel"_s, true);
     TFormTreeImageView &page = NewPage();
     TFormStdStueckListe &list = *page.PartsList();
     page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
@@ -475,7 +401,7 @@ TEST_F(TreeImagePage, NextLevelStripShowsTheSubAssembliesDrawingsAndOpensThem)
 
 TEST_F(TreeImagePage, ColumnWidthsGoIntoTheLevelOnlyWhenTheUserAgrees)
 {
-    m_config.SetAuthoringMode(true);
+    config.SetAuthoringMode(true);
     TFormTreeImageView &page = NewPage();
     TFormStdStueckListe &list = *page.PartsList();
     page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
@@ -483,7 +409,7 @@ TEST_F(TreeImagePage, ColumnWidthsGoIntoTheLevelOnlyWhenTheUserAgrees)
     ASSERT_FALSE(level.isEmpty());
     const auto storedWidth = [&] {
         TStuecklistenDescription descriptions;
-        m_config.GetStuecklistenDescription(descriptions);
+        config.GetStuecklistenDescription(descriptions);
         const TEbenenDaten *stored = descriptions.FindEbene(level);
         return stored && stored->Count() > 0 ? stored->GetFeld(0)->Width : -1;
     };
@@ -512,9 +438,9 @@ TEST_F(TreeImagePage, ColumnWidthsGoIntoTheLevelOnlyWhenTheUserAgrees)
 
 TEST_F(TreeImagePage, HeaderLinesArePlacedAndStyledByTheSettings)
 {
-    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine1"_s, u"Position"_s, 3);
-    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine1"_s, u"Style"_s, 2);
-    m_config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine2"_s, u"Position"_s, 0);
+    config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine1"_s, u"Position"_s, 3);
+    config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine1"_s, u"Style"_s, 2);
+    config.WriteAttributeInteger(u"VIEWER\\HeaderLines\\HeaderLine2"_s, u"Position"_s, 0);
     TFormTreeImageView &page = NewPage();
     TFormStdStueckListe &list = *page.PartsList();
     page.ShowModule(u"TA"_s, m_version, 0, false, true, true);

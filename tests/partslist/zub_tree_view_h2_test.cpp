@@ -14,14 +14,13 @@
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_user_settings.h"
-#include "database/zub_dbs_drivers.h"
 #include "dialog_driver.h"
-#include "java_test_util.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "partslist/widgets/zub_tree_view.h"
 #include "support/zub_test_files.h"
 #include "ui/zub_translate.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
+#include "zub_test_assemblies.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -37,104 +36,32 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-class AssemblyTree : public testing::Test
+class AssemblyTree : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(m_config.OpenConfigFile(project, true));
-        m_dbs.SetConfig(&m_config);
-        m_dbs.SetConnected(true);
-        ASSERT_TRUE(m_dbs.IsConnected());
-
-        // a demo head row gives the level and the version
-        TZubRecords top;
-        m_dbs.ReadRecords(top, u"KATALOG"_s, { u"0"_s }, { u"K_VARI"_s });
-        ASSERT_GT(top.Count(), 0);
-        const QString demo = top.GetRecord(0)->Value(u"K_SACH"_s);
-        m_version = top.GetRecord(0)->Value(u"K_SVER"_s);
-        ASSERT_TRUE(m_dbs.ReadModuleHeadRecord(m_head, demo, m_version));
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
+        ASSERT_TRUE(m_assemblies.Init(dbs));
 
         for (const QString &module : { u"TA"_s, u"TB"_s, u"TC"_s, u"TP"_s, u"TF"_s, u"TR"_s, u"TS"_s })
-            AddHead(module);
-        AddRow(u"TA"_s, u"00010"_s, u"TB"_s);
-        AddRow(u"TA"_s, u"00020"_s, u"TP"_s);
-        AddRow(u"TA"_s, u"00030"_s, u"TF"_s, u"HIDE"_s);
-        AddRow(u"TA"_s, u"00040"_s, QString());
-        AddRow(u"TB"_s, u"00010"_s, u"TC"_s);
-        AddRow(u"TB"_s, u"00020"_s, QString());
-        AddRow(u"TC"_s, u"00010"_s, QString());
-        AddRow(u"TP"_s, u"00010"_s, QString());
-        AddRow(u"TP"_s, u"00020"_s, QString());
-        AddRow(u"TF"_s, u"00010"_s, QString());
-        AddRow(u"TR"_s, u"00010"_s, u"TS"_s);
-        AddRow(u"TS"_s, u"00010"_s, u"TR"_s);
-        AddRow(u"TR"_s, u"00020"_s, QString());
+            m_assemblies.AddHead(module);
+        m_assemblies.AddRow(u"TA"_s, u"00010"_s, u"TB"_s);
+        m_assemblies.AddRow(u"TA"_s, u"00020"_s, u"TP"_s);
+        m_assemblies.AddRow(u"TA"_s, u"00030"_s, u"TF"_s, u"HIDE"_s);
+        m_assemblies.AddRow(u"TA"_s, u"00040"_s, QString());
+        m_assemblies.AddRow(u"TB"_s, u"00010"_s, u"TC"_s);
+        m_assemblies.AddRow(u"TB"_s, u"00020"_s, QString());
+        m_assemblies.AddRow(u"TC"_s, u"00010"_s, QString());
+        m_assemblies.AddRow(u"TP"_s, u"00010"_s, QString());
+        m_assemblies.AddRow(u"TP"_s, u"00020"_s, QString());
+        m_assemblies.AddRow(u"TF"_s, u"00010"_s, QString());
+        m_assemblies.AddRow(u"TR"_s, u"00010"_s, u"TS"_s);
+        m_assemblies.AddRow(u"TS"_s, u"00010"_s, u"TR"_s);
+        m_assemblies.AddRow(u"TR"_s, u"00020"_s, QString());
 
-        m_vis.SetConfig(&m_config);
-        m_vis.SetDatabase(&m_dbs);
-        m_host.SetConfig(&m_config);
-        m_host.SetDbs(&m_dbs);
-        m_host.SetVisObject(&m_vis);
+        demo.Attach(m_host);
         m_host.SetUserSettings(&m_settings);
-    }
-
-    void TearDown() override { m_dbs.SetConnected(false); }
-
-    void AddHead(const QString &module)
-    {
-        TZubRecord head = m_head;
-        head.SetValue(u"K_VARI"_s, module);
-        head.SetValue(u"K_VER"_s, m_version);
-        head.SetValue(u"K_SACH"_s, module);
-        head.SetValue(u"K_SVER"_s, m_version);
-        head.SetValue(u"K_LFDNR"_s, u"00000"_s);
-        m_dbs.InsertRecord(u"KATALOG"_s, head);
-    }
-
-    // A row of the assembly: a sub-assembly when sub is given, else a part.
-    void AddRow(const QString &module, const QString &lfdnr, const QString &sub,
-        const QString &pos = QString())
-    {
-        TZubRecord row;
-        row.SetValue(u"K_VARI"_s, module);
-        row.SetValue(u"K_VER"_s, m_version);
-        row.SetValue(u"K_LFDNR"_s, lfdnr);
-        row.SetValue(u"K_POS"_s, pos.isEmpty() ? lfdnr.right(2) : pos);
-        if (sub.isEmpty()) {
-            row.SetValue(u"K_ART"_s, u"M"_s);
-            row.SetValue(u"K_MATNR"_s, u"PART-"_s + module + lfdnr);
-            row.SetValue(u"K_MVER"_s, m_version);
-        } else {
-            row.SetValue(u"K_SACH"_s, sub);
-            row.SetValue(u"K_SVER"_s, m_version);
-        }
-        row.SetValue(u"K_SEQNR"_s, lfdnr);
-        m_dbs.InsertRecord(u"KATALOG"_s, row);
-    }
-
-    // A display filter that hides rows whose K_POS is "HIDE".
-    void HideMarkedRows()
-    {
-        auto typ = std::make_unique<TZubFilterTyp>();
-        typ->Filtername = u"KATALOGK_POS"_s;
-        typ->Art = 1;
-        typ->FilterLogic = 1;
-        typ->FilterAktiv = true;
-        typ->FilterValue = QStringList { u"HIDE"_s };
-        auto item = std::make_unique<TZubFilterItem>();
-        item->Tabelle = u"KATALOG"_s;
-        item->Von = u"K_POS"_s;
-        typ->Items.Add(std::move(item));
-        m_dbs.GetFilter()->AddFilterTyp(std::move(typ));
-        m_dbs.GetFilter()->SetEnabled(true);
-        ASSERT_TRUE(m_dbs.GetFilter()->IsActive());
     }
 
     TFormZubTreeView &NewTree(const QString &root = u"TA"_s, int depthLimit = -1,
@@ -177,15 +104,12 @@ protected:
         return -1;
     }
 
-    TZubConfigExe m_config;
-    TZubDbsExe m_dbs;
-    TVisObject m_vis;
     TZubUserSettings m_settings;
     TZubForm m_host;
     TFormZubTreeView *m_tree = nullptr;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
-    TZubRecord m_head;
-    QString m_version;
+    partslisttest::TTestAssemblies m_assemblies;
+    const QString &m_version = m_assemblies.Version;
 };
 
 TEST_F(AssemblyTree, ChildrenAreReadOnlyOnExpand)
@@ -240,14 +164,14 @@ TEST_F(AssemblyTree, CollapseAndExpandReadsTheChildrenAgain)
     TZubTreeNode *b = RootNode()->Child(0);
     tree.ExpandNode(b);
     ASSERT_EQ(Children(b), QStringList({ u"TC"_s }));
-    AddRow(u"TB"_s, u"00005"_s, u"TP"_s);
+    m_assemblies.AddRow(u"TB"_s, u"00005"_s, u"TP"_s);
     EXPECT_EQ(Children(b), QStringList({ u"TC"_s })) << "nothing is read while open";
     tree.CollapseNode(b);
     EXPECT_EQ(Children(b), QStringList({ u"..."_s }));
     tree.ExpandNode(b);
     EXPECT_EQ(Children(b), QStringList({ u"TP"_s, u"TC"_s }));
     // the menu's refresh reads an open node again as well
-    AddRow(u"TB"_s, u"00030"_s, u"TF"_s);
+    m_assemblies.AddRow(u"TB"_s, u"00030"_s, u"TF"_s);
     tree.RefreshNode(b);
     EXPECT_EQ(Children(b), QStringList({ u"TP"_s, u"TC"_s, u"TF"_s }));
 }
@@ -284,7 +208,7 @@ TEST_F(AssemblyTree, DepthLimitTwoMakesSecondLevelNodesLeaves)
 
 TEST_F(AssemblyTree, DisplayFilterRemovesTheChildOfAHiddenRow)
 {
-    HideMarkedRows();
+    m_assemblies.HideMarkedRows();
     EXPECT_EQ(Children(RootNodeOf(NewTree(u"TA"_s, -1, true))),
         QStringList({ u"TB"_s, u"TP"_s }));
     // without the tree's flag the filter is not applied
@@ -387,23 +311,23 @@ TEST_F(AssemblyTree, CopyPutsTheCaptionOnTheClipboardAndInAuthoringTheAssemblyOn
     EXPECT_EQ(QGuiApplication::clipboard()->text(), caption);
     EXPECT_EQ(KeldmarClipBoard().Count(), 0) << "records only in authoring";
 
-    m_config.SetAuthoringMode(true);
+    config.SetAuthoringMode(true);
     tree.MenuItemCopy()->trigger();
     ASSERT_EQ(KeldmarClipBoard().Count(), 1);
     EXPECT_EQ(KeldmarClipBoard().Entry(0).Kind(), ClipBoardAssembly);
     EXPECT_EQ(KeldmarClipBoard().Entry(0).ValueOrEmpty(u"K_VARI"_s), u"TB"_s);
-    m_config.SetAuthoringMode(false);
+    config.SetAuthoringMode(false);
     KeldmarClipBoard().Clear();
 }
 
 TEST_F(AssemblyTree, ClosingTheDatabaseEmptiesAndDisablesTheTree)
 {
     TFormZubTreeView &tree = NewTree();
-    m_dbs.SetConnected(false);
+    dbs.SetConnected(false);
     tree.DatabaseStateChanged();
     EXPECT_EQ(tree.Model()->Top()->ChildCount(), 0);
     EXPECT_FALSE(tree.TreeView()->isEnabled());
-    m_dbs.SetConnected(true);
+    dbs.SetConnected(true);
     tree.DatabaseStateChanged();
     EXPECT_EQ(tree.Model()->Top()->ChildCount(), 1);
     EXPECT_TRUE(tree.TreeView()->isEnabled());

@@ -10,16 +10,14 @@
 
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_multi_file_edit.h"
 #include "ui/zub_interaction.h"
 
 #include "answering_sink.h"
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -74,21 +72,12 @@ bool HasLine(const QStringList &lines, const QString &text)
         [&text](const QString &line) { return line.contains(text); });
 }
 
-class CreateSearchIndexWizard : public testing::Test
+class CreateSearchIndexWizard : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
         // The log's last line whenever the database is closed: the wizard's
         // own close comes after the run's last line.
         dbs.OnBeforeDisconnect = [this](bool, bool &) {
@@ -102,7 +91,7 @@ protected:
     {
         SetMessageSink(nullptr);
         dbs.OnBeforeDisconnect = {};
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     template <typename TForm = TFormCreateSearchIndex> std::unique_ptr<TForm> NewWizard()
@@ -129,9 +118,6 @@ protected:
 
     QString ProjectFolder() const { return QFileInfo(project).absolutePath(); }
 
-    QString project;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     QPointer<QListWidget> watched;
     QStringList closedAfter;
 };

@@ -11,12 +11,11 @@
 #include "catalogue/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "documents/zub_doku_position.h"
 
 #include "java_test_util.h"
 #include "support/zub_test_files.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 #include "zub_fulltext_test_util.h"
 
 #include <QDateTime>
@@ -37,7 +36,7 @@ struct TDoc {
     QString Title;
 };
 
-class DocuSearchTest : public testing::Test
+class DocuSearchTest : public zubtest::TDemoH2Test
 {
 protected:
     static void SetUpTestSuite()
@@ -50,14 +49,7 @@ protected:
     void SetUp() override
     {
         fulltexttest::UseBuiltJar();
-        RegisterDatabaseDrivers();
-        folder = zubtest::NewFolder();
-        project = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), folder);
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
 
         TZubRecords rows;
         dbs.ReadRecords(rows, u"DOKU"_s, {}, {});
@@ -72,8 +64,6 @@ protected:
             hits.append(hit);
         };
     }
-
-    void TearDown() override { dbs.SetConnected(false); }
 
     static QString Key(const TDoc &doc) { return doc.Language + u'\t' + doc.Number + u"\t1"_s; }
 
@@ -111,11 +101,7 @@ protected:
             docs.begin(), docs.end(), [](const TDoc &d) { return d.Language == u"DE"_s; }));
     }
 
-    QString folder;
-    QString project;
     QString index;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
     TZubDocuSearch engine;
     QList<TDoc> docs;
     QList<TDocuHit> hits;

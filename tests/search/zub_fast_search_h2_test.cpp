@@ -8,13 +8,11 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "ui/controls/zub_edit_controls.h"
 
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "zub_demo_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,28 +25,14 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-class FastSearchH2 : public testing::Test
+class FastSearchH2 : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        const QString project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
-        vis.SetConfig(&config);
-        vis.SetDatabase(&dbs);
-        page.SetConfig(&config);
-        page.SetDbs(&dbs);
-        page.SetVisObject(&vis);
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
+        demo.Attach(page);
     }
-    void TearDown() override { dbs.SetConnected(false); }
 
     void SetColumns(TFastSearch &bar, const QStringList &names)
     {
@@ -61,9 +45,6 @@ protected:
         bar.SetColumns(fields, u"DE"_s);
     }
 
-    TZubConfigExe config;
-    TZubDbsExe dbs;
-    TVisObject vis;
     TZubForm page;
 };
 

@@ -12,17 +12,16 @@
 #include "catalogue/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "ui/controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 
-#include "java_test_util.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "zub_demo_fixture.h"
+#include "search_form_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QPushButton>
 
@@ -35,33 +34,16 @@ namespace
 
 const QString CombinedKey = u"DATABASE\\Suche\\CombinedSearch\\"_s;
 
-class KombiSucheTest : public testing::Test
+class KombiSucheTest : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
-    void SetUp() override
-    {
-        RegisterDatabaseDrivers();
-        folder = zubtest::NewFolder();
-        project = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), folder);
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.SetDataBaseSprache(u"DE"_s);
-        // a word is found inside longer texts
-        config.WriteBool(u"DATABASE\\Suche\\WildcardSettings\\WildCardStart"_s, true);
-        config.WriteBool(u"DATABASE\\Suche\\WildcardSettings\\WildCardEnd"_s, true);
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
-        vis.SetConfig(&config);
-        vis.SetDatabase(&dbs);
-    }
+    // German texts; a word is found inside longer texts
+    void SetUp() override { ASSERT_TRUE(demo.Open({ .Language = u"DE"_s, .WordsInside = true })); }
 
     void TearDown() override
     {
         ZubAppEvents().Clear();
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     void SetActive(const QString &kind, bool active)
@@ -71,12 +53,7 @@ protected:
 
     std::unique_ptr<TFormKombiSuche> NewForm()
     {
-        auto form = std::make_unique<TFormKombiSuche>();
-        form->SetConfig(&config);
-        form->SetDbs(&dbs);
-        form->SetVisObject(&vis);
-        form->resize(1000, 700);
-        form->DatabaseStateChanged();
+        auto form = searchtest::NewSearchForm<TFormKombiSuche>(demo, QSize(1000, 700));
         form->OnKindStarted = [this](const QString &kind) { kindsRun.append(kind); };
         return form;
     }
@@ -90,11 +67,6 @@ protected:
         return captions;
     }
 
-    QString folder;
-    QString project;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
-    TVisObject vis;
     QStringList kindsRun;
 };
 

@@ -11,14 +11,14 @@
 #include "catalogue/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "ui/controls/zub_auto_complete.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/zub_app_events.h"
 
 #include "java_test_util.h"
 #include "support/zub_test_files.h"
-#include "zub_demo_fixture.h"
+#include "search_form_fixture.h"
+#include "zub_demo_h2.h"
 #include "zub_fulltext_test_util.h"
 
 #include <QDateTime>
@@ -33,7 +33,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-class StdSucheDokuTest : public testing::Test
+class StdSucheDokuTest : public zubtest::TDemoH2Test
 {
 protected:
     static void SetUpTestSuite()
@@ -46,34 +46,16 @@ protected:
     void SetUp() override
     {
         fulltexttest::UseBuiltJar();
-        RegisterDatabaseDrivers();
-        folder = zubtest::NewFolder();
-        project = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), folder);
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
-        vis.SetConfig(&config);
-        vis.SetDatabase(&dbs);
+        TDemoH2Test::SetUp();
     }
 
     void TearDown() override
     {
         ZubAppEvents().Clear();
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
-    std::unique_ptr<TFormStdSucheDoku> NewForm()
-    {
-        auto form = std::make_unique<TFormStdSucheDoku>();
-        form->SetConfig(&config);
-        form->SetDbs(&dbs);
-        form->SetVisObject(&vis);
-        form->resize(900, 700);
-        form->DatabaseStateChanged();
-        return form;
-    }
+    auto NewForm() { return searchtest::NewSearchForm<TFormStdSucheDoku>(demo); }
 
     // Every German document of the catalogue holds the word "Ventil".
     void WriteIndex(const QString &index)
@@ -97,11 +79,6 @@ protected:
         config.WriteString(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, index);
     }
 
-    QString folder;
-    QString project;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
-    TVisObject vis;
     int germanDocs = 0;
 };
 

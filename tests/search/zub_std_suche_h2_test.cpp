@@ -10,15 +10,14 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 
-#include "java_test_util.h"
 #include "support/zub_test_clock.h"
 #include "support/zub_test_files.h"
-#include "zub_demo_fixture.h"
+#include "search_form_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -31,54 +30,23 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+using searchtest::EditorFieldNames;
+
 // Demo part texts hold these words.
 const QString AnyText = u"*"_s;
 
-class StdSucheTest : public testing::Test
+class StdSucheTest : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
-    void SetUp() override
-    {
-        RegisterDatabaseDrivers();
-        project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
-        vis.SetConfig(&config);
-        vis.SetDatabase(&dbs);
-    }
-
     void TearDown() override
     {
         SetPartHistoryService({});
         SetAssemblyPickerService({});
         ZubAppEvents().Clear();
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
-    std::unique_ptr<TFormStdSuche> NewForm()
-    {
-        auto form = std::make_unique<TFormStdSuche>();
-        form->SetConfig(&config);
-        form->SetDbs(&dbs);
-        form->SetVisObject(&vis);
-        form->resize(900, 700);
-        form->DatabaseStateChanged();
-        return form;
-    }
-
-    static QStringList FieldNames(const TFormStdSuche &form)
-    {
-        QStringList names;
-        for (const TSearchEditor &entry : form.Editors())
-            names.append(entry.FieldName);
-        return names;
-    }
+    auto NewForm() { return searchtest::NewSearchForm<TFormStdSuche>(demo); }
 
     static TQKEditControl *Editor(const TFormStdSuche &form, const QString &name)
     {
@@ -112,11 +80,6 @@ protected:
                 return rows.GetRecord(i)->Value(u"K_MATNR"_s);
         return QString();
     }
-
-    QString project;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
-    TVisObject vis;
 };
 
 } // namespace
@@ -124,13 +87,13 @@ protected:
 TEST_F(StdSucheTest, SearchFields_DefaultAndOnlyTypableDescribedOnes)
 {
     auto form = NewForm();
-    EXPECT_EQ(FieldNames(*form), QStringList { u"MAT.M_TEXTNR"_s });
+    EXPECT_EQ(EditorFieldNames(*form), QStringList { u"MAT.M_TEXTNR"_s });
 
     // a price field and a field the dictionary does not know are left out
     WriteSearchFields(
         { u"MAT.M_BESTNR"_s, u"PREISE.P_PREIS"_s, u"MAT.NO_SUCH_FIELD"_s, u"KATALOG.K_MATNR"_s });
     form->SettingsChanged();
-    EXPECT_EQ(FieldNames(*form), (QStringList { u"MAT.M_BESTNR"_s, u"KATALOG.K_MATNR"_s }));
+    EXPECT_EQ(EditorFieldNames(*form), (QStringList { u"MAT.M_BESTNR"_s, u"KATALOG.K_MATNR"_s }));
     EXPECT_TRUE(form->KnowsField(u"KATALOG.K_MATNR"_s));
     EXPECT_FALSE(form->KnowsField(u"PREISE.P_PREIS"_s));
     // the result columns fall back to the defaults

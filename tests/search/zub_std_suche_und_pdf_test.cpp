@@ -18,9 +18,8 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_app_events.h"
 
-#include "demo_search_catalogue.h"
-#include "java_test_util.h"
 #include "support/zub_test_support.h"
+#include "zub_demo_h2.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,18 +42,17 @@ const QString DocuBarField = u"DOKU.$$FulltextField$$"_s;
 const QStringList AllPages
     = { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s, u"Substitution"_s, u"Combined"_s };
 
-class SearchPageTest : public testing::Test
+class SearchPageTest : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
-    void SetUp() override { ASSERT_TRUE(demo.Open()); }
+    // German texts; a word is found inside longer texts
+    void SetUp() override { ASSERT_TRUE(demo.Open({ .Language = u"DE"_s, .WordsInside = true })); }
 
     void TearDown() override
     {
         page.reset();
         ZubAppEvents().Clear();
-        demo.Close();
+        TDemoH2Test::TearDown();
     }
 
     void WritePageList(const QStringList &ids)
@@ -116,10 +114,6 @@ protected:
         return names;
     }
 
-    zubtest::TDemoSearchCatalogue demo;
-    TZubConfigExe &config = demo.Config;
-    TZubDbsExe &dbs = demo.Dbs;
-    TVisObject &vis = demo.Vis;
     std::unique_ptr<TFormStdSucheUndPdf> page;
     int searchesStarted = 0;
     int quickDone = 0;

@@ -13,15 +13,14 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "database/zub_dbs_drivers.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 
-#include "java_test_util.h"
 #include "support/zub_test_clock.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "zub_demo_fixture.h"
+#include "search_form_fixture.h"
+#include "zub_demo_h2.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,29 +34,20 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+using searchtest::EditorFieldNames;
+
 struct TOpened {
     QString Assembly;
     QString Version;
     QString Entry;
 };
 
-class SubstSucheTest : public testing::Test
+class SubstSucheTest : public zubtest::TDemoH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
-        project = zubtest::CopyDemoCatalogue(
-            QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
-        ASSERT_FALSE(project.isEmpty());
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
-        vis.SetConfig(&config);
-        vis.SetDatabase(&dbs);
+        ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
         ASSERT_NO_FATAL_FAILURE(FindPartRow());
         ZubAppEvents().OnShowPartsListEntry = [this](QObject *, const QString &assembly,
                                                   const QString &entry, const QString &version) {
@@ -68,7 +58,7 @@ protected:
     void TearDown() override
     {
         ZubAppEvents().Clear();
-        dbs.SetConnected(false);
+        TDemoH2Test::TearDown();
     }
 
     // A part row of an assembly below the root: the places of our sets.
@@ -175,24 +165,7 @@ protected:
         AddLink(QString(), u"SET-TWO"_s, assembly, QString(), u"SX-USED"_s);
     }
 
-    std::unique_ptr<TFormSubstSuche> NewForm()
-    {
-        auto form = std::make_unique<TFormSubstSuche>();
-        form->SetConfig(&config);
-        form->SetDbs(&dbs);
-        form->SetVisObject(&vis);
-        form->resize(900, 700);
-        form->DatabaseStateChanged();
-        return form;
-    }
-
-    static QStringList FieldNames(const TFormSubstSuche &form)
-    {
-        QStringList names;
-        for (const TSearchEditor &entry : form.Editors())
-            names.append(entry.FieldName);
-        return names;
-    }
+    auto NewForm() { return searchtest::NewSearchForm<TFormSubstSuche>(demo); }
 
     static int Rows(const TZubSuchFormWithResultGrid &form)
     {
@@ -220,10 +193,6 @@ protected:
         return items;
     }
 
-    QString project;
-    TZubConfigExe config;
-    TZubDbsExe dbs;
-    TVisObject vis;
     TZubRecord partRow;
     QString assembly;
     QString version;
@@ -393,7 +362,7 @@ TEST_F(SubstSucheTest, KatalogChange_LetsTheNextSearchSeeANewAssembly)
 TEST_F(SubstSucheTest, SearchFields_TypableOnesFromTheConfigurationAndTheVersionGate)
 {
     auto form = NewForm();
-    EXPECT_EQ(FieldNames(*form), QStringList { u"S_ITEMS.SI_MATNR"_s });
+    EXPECT_EQ(EditorFieldNames(*form), QStringList { u"S_ITEMS.SI_MATNR"_s });
     EXPECT_EQ(form->ResultLayout().Count(), 2) << "MAT.M_MATNR and MAT.M_TEXTNR";
 
     TStuecklistenFelder layout;
@@ -405,7 +374,8 @@ TEST_F(SubstSucheTest, SearchFields_TypableOnesFromTheConfigurationAndTheVersion
     }
     config.WriteStuecklistenFelder(u"DATABASE\\SuchnachfelderSubst"_s, layout);
     form->SettingsChanged();
-    EXPECT_EQ(FieldNames(*form), (QStringList { u"S_SET.ST_ST_NR"_s, u"S_ITEMS.SI_MATNR"_s }));
+    EXPECT_EQ(EditorFieldNames(*form),
+        (QStringList { u"S_SET.ST_ST_NR"_s, u"S_ITEMS.SI_MATNR"_s }));
     EXPECT_FALSE(form->SetSearchValue(u"1"_s, u"PREISE.P_PREIS"_s));
 
     // a catalogue older than substitutions gets no fields at all
