@@ -20,7 +20,6 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class TQKButtonEdit;
-class TRelatedInfoSubstForm;
 
 class TFormSubstSuche : public TZubSuchWithSubst
 {
@@ -56,8 +55,6 @@ public:
     void AfterSearch() override;
     void StopSearch() override;
     void UpdateButtons() override;
-    void ClearResults() override;
-    void EntrySelected(QObject *sender, TResultEntryInfo &entry) override;
 
     // A hit of the engine: buffered, then a throttled flush.
     void HitFound(const TSubstSearch &hit);
@@ -69,7 +66,6 @@ public:
     const TNavigationPath &RootPath() const { return m_rootPath; }
     int RowsShown() const { return m_rowsShown; }
     int BufferedHits() const { return m_buffer.Count(); }
-    TRelatedInfoSubstForm *SubstDisplay() const { return m_display; }
 
     QScrollArea *PanelScroll = nullptr;
     QWidget *PanelOben = nullptr;
@@ -92,7 +88,6 @@ private:
     void ReadFields();
     void BusyOn();
     void BusyOff();
-    void HideDisplay();
 
     std::unique_ptr<TZubSubstSearch> m_engine;
     std::unique_ptr<TStuecklistenFelder> m_resultLayout;
@@ -105,5 +100,4 @@ private:
     bool m_rootKnown = false;
     TNavigationPath m_rootPath;
     bool m_creating = true;
-    TRelatedInfoSubstForm *m_display = nullptr;
 };

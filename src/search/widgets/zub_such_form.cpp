@@ -215,8 +215,10 @@ void TZubSuchForm::FocusFirstEditor()
 }
 
 QString TZubSuchForm::ScopeCaption(const TNavigationPath &path, const QString &number,
-    const QString &version, bool creating)
+    const QString &version, bool creating, const TStuecklistenFelder *fields)
 {
+    if (!fields)
+        fields = &m_searchFields;
     QString text;
     if (!creating && SafeConfig()) {
         try {
@@ -227,7 +229,7 @@ QString TZubSuchForm::ScopeCaption(const TNavigationPath &path, const QString &n
     }
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     TVisObject *vis = SafeVis();
-    if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
+    if (fields->Count() > 0 && database && database->IsConnected() && vis) {
         TZubConfig *config = SafeConfig();
         const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
         text = GetModuleHeaderIfPresent(*database, *vis, nullptr, path, DatabaseLanguage(),
@@ -559,7 +561,8 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
 
 TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSearchPage(
     QLabel *languageLabel, QWidget *languageCombo, bool multiSelect,
-    std::function<void()> beforeTick)
+    std::function<void()> beforeTick,
+    const std::function<QWidget *(QSplitter *splitter, QPushButton *start)> &buildLower)
 {
     TSearchPageParts parts;
     QWidget *main = MainPanel();
@@ -613,9 +616,13 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
     parts.Hint->setWordWrap(true);
     parts.Hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    parts.Results = new QWidget(parts.Splitter);
-    parts.Results->setObjectName(u"PanelResult"_s);
-    CreateResultGrid(parts.Results, parts.Start, multiSelect);
+    if (buildLower) {
+        parts.Results = buildLower(parts.Splitter, parts.Start);
+    } else {
+        parts.Results = new QWidget(parts.Splitter);
+        parts.Results->setObjectName(u"PanelResult"_s);
+        CreateResultGrid(parts.Results, parts.Start, multiSelect);
+    }
     parts.Splitter->setStretchFactor(0, 0);
     parts.Splitter->setStretchFactor(1, 1);
 

@@ -102,9 +102,10 @@ protected:
     // The first field editor gets the focus and the area scrolls to it.
     void FocusFirstEditor();
     // The text of the search scope edit: the assembly's header, else the
-    // catalogue's root text (also while the form is still being made).
-    QString ScopeCaption(
-        const TNavigationPath &path, const QString &number, const QString &version, bool creating);
+    // catalogue's root text (also while the form is still being made). The
+    // header needs fields to show: the given ones, else the search fields.
+    QString ScopeCaption(const TNavigationPath &path, const QString &number, const QString &version,
+        bool creating, const TStuecklistenFelder *fields = nullptr);
     // Lets the user choose an assembly below the root with the assembly
     // picker; on OK the path runs from the root to it. False without a
     // picker or when the user cancelled.
@@ -243,9 +244,13 @@ protected:
     // below the editor area with its scope row (and the language row given),
     // the result grid below a splitter. The start button starts or stops a
     // search, the clear button empties fields and results; the mouse timer
-    // runs beforeTick first on every tick.
+    // runs beforeTick first on every tick. A page with more below the
+    // splitter than the grid makes that part itself with buildLower: it puts
+    // it into the splitter, creates the result grid in it and returns it
+    // (then Results).
     TSearchPageParts BuildSearchPage(QLabel *languageLabel, QWidget *languageCombo,
-        bool multiSelect, std::function<void()> beforeTick = {});
+        bool multiSelect, std::function<void()> beforeTick = {},
+        const std::function<QWidget *(QSplitter *splitter, QPushButton *start)> &buildLower = {});
     // Writes the value into the editor of the first search field "TABLE.FIELD"
     // after emptying all editors; false when there is no such field.
     bool WriteSearchValue(const QString &value, const QString &name);
