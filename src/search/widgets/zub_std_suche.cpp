@@ -90,44 +90,25 @@ TFormStdSuche::~TFormStdSuche() = default;
 
 void TFormStdSuche::SetRoot(const QString &number, const QString &version, bool scopeEnabled)
 {
-    if (!m_rootKnown || number != m_rootNumber || version != m_rootVersion)
-        ClearResults();
-    m_rootKnown = true;
-    m_rootNumber = number;
-    m_rootVersion = version;
-    m_scopeEnabled = scopeEnabled;
-    m_rootPath.Clear();
-    m_rootPath.AddModule(number, version);
     // without the assembly picker the scope cannot be changed
-    const bool canChoose = scopeEnabled && bool(AssemblyPickerService());
-    LabelSucheIn->setEnabled(canChoose);
-    ComboSucheIn->setEnabled(canChoose);
-    ComboSucheIn->setText(ScopeCaption(m_rootPath, number, version, m_creating));
+    TakeCatalogRoot(
+        number, version, scopeEnabled, scopeEnabled && bool(AssemblyPickerService()), m_creating);
     if (SafeDbs())
         m_engine->SetDatabase(SafeDbs());
-    m_engine->SetRoot(m_rootPath);
+    m_engine->SetRoot(m_root.Path);
 }
 
 void TFormStdSuche::GetRootPath(TNavigationPath &path) const
 {
-    path.Assign(&m_rootPath);
-}
-
-bool TFormStdSuche::GetRoot(QStringList &root)
-{
-    root = { m_rootNumber, m_rootVersion };
-    return true;
+    path.Assign(&m_root.Path);
 }
 
 void TFormStdSuche::ChooseScope()
 {
     TZubConfig *config = SafeConfig();
     const QString language = config ? config->GetViewerLanguage() : QString();
-    QString caption;
-    if (!ChooseScopePath(m_rootPath, m_rootNumber, m_rootVersion, language, caption))
-        return;
-    ComboSucheIn->setText(caption);
-    m_engine->SetRoot(m_rootPath);
+    if (ChooseCatalogScope(language))
+        m_engine->SetRoot(m_root.Path);
 }
 
 // --- search values --------------------------------------------------------------------------
@@ -141,12 +122,7 @@ bool TFormStdSuche::SetSearchValueAndRun(bool jump, const QString &value, const 
 {
     if (!SetSearchValue(value, name))
         return false;
-    JumpToFirst = jump;
-    ClearResults();
-    if (OnSearchStart)
-        OnSearchStart(this);
-    RunSearchNow();
-    JumpToFirstHit();
+    RunSearchJumping(jump);
     return true;
 }
 
@@ -173,7 +149,7 @@ void TFormStdSuche::SettingsChanged()
     m_grid->SetDatabase(SafeDbs());
     m_grid->Language = DatabaseLanguage();
     ReadFields();
-    SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
+    SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     m_grid->Resort();
     FireCountChanged();
 }
@@ -250,8 +226,8 @@ void TFormStdSuche::FilterChanged(QObject *sender)
     if (m_busy)
         StopSearch();
     // a scope the filter now hides falls back to the kept root
-    if (ScopeHiddenByFilter(m_rootPath, m_rootNumber, m_rootVersion))
-        SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
+    if (CatalogScopeHiddenByFilter())
+        SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     UpdateButtons();
     ClearResults();
     m_engine->Reset();

@@ -82,35 +82,16 @@ TFormSubstSuche::~TFormSubstSuche() = default;
 
 void TFormSubstSuche::SetRoot(const QString &number, const QString &version, bool enabled)
 {
-    if (!m_rootKnown || number != m_rootNumber || version != m_rootVersion)
-        ClearResults();
-    m_rootKnown = true;
-    m_rootNumber = number;
-    m_rootVersion = version;
-    m_rootEnabled = enabled;
-    m_rootPath.Clear();
-    m_rootPath.AddModule(number, version);
-    LabelSucheIn->setEnabled(enabled);
-    ComboSucheIn->setEnabled(enabled);
-    ComboSucheIn->setText(ScopeCaption(m_rootPath, number, version, m_creating));
+    TakeCatalogRoot(number, version, enabled, enabled, m_creating);
     if (TZubDbsBase *dbs = SafeDbs())
         m_engine->SetDatabase(dbs);
-    m_engine->SetNavigationPath(m_rootPath);
-}
-
-bool TFormSubstSuche::GetRoot(QStringList &root)
-{
-    root = { m_rootNumber, m_rootVersion };
-    return true;
+    m_engine->SetNavigationPath(m_root.Path);
 }
 
 void TFormSubstSuche::ChooseRoot()
 {
-    QString caption;
-    if (!ChooseScopePath(m_rootPath, m_rootNumber, m_rootVersion, QString(), caption))
-        return;
-    ComboSucheIn->setText(caption);
-    m_engine->SetNavigationPath(m_rootPath);
+    if (ChooseCatalogScope(QString()))
+        m_engine->SetNavigationPath(m_root.Path);
 }
 
 // --- search values -------------------------------------------------------------------------
@@ -126,11 +107,7 @@ bool TFormSubstSuche::SetSearchValueAndRun(bool jump, const QString &value, cons
 {
     if (!SetSearchValue(value, name))
         return false;
-    JumpToFirst = jump;
-    ClearResults();
-    if (OnSearchStart)
-        OnSearchStart(this);
-    RunSearchNow();
+    RunSearchJumping(jump);
     return true;
 }
 
@@ -165,7 +142,7 @@ void TFormSubstSuche::SettingsChanged()
     m_grid->SetDatabase(SafeDbs());
     m_grid->Language = DatabaseLanguage();
     ReadFields();
-    SetRoot(m_rootNumber, m_rootVersion, m_rootEnabled);
+    SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     m_grid->SettingsChanged();
 }
 
@@ -205,8 +182,8 @@ void TFormSubstSuche::FilterChanged(QObject *sender)
     if (m_busy)
         StopSearch();
     // a root the filter now hides falls back to the kept root
-    if (ScopeHiddenByFilter(m_rootPath, m_rootNumber, m_rootVersion))
-        SetRoot(m_rootNumber, m_rootVersion, m_rootEnabled);
+    if (CatalogScopeHiddenByFilter())
+        SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     UpdateButtons();
     m_engine->InvalidateHierarchyCache();
 }

@@ -49,7 +49,6 @@ public:
 
     int GetRowCount() override { return 0; }
     int GetSelectedRowIndex() override { return 0; }
-    bool GetRoot(QStringList &root) override;
     bool IsCancelled() override;
     void DoSearch() override;
     void AfterSearch() override;
@@ -63,7 +62,7 @@ public:
 
     TZubSubstSearch &Engine() const { return *m_engine; }
     const TStuecklistenFelder &ResultLayout() const { return *m_resultLayout; }
-    const TNavigationPath &RootPath() const { return m_rootPath; }
+    const TNavigationPath &RootPath() const { return m_root.Path; }
     int RowsShown() const { return m_rowsShown; }
     int BufferedHits() const { return m_buffer.Count(); }
 
@@ -94,10 +93,5 @@ private:
     TSubstSearchList m_buffer;
     TSearchFlushThrottle m_throttle { FlushIntervalMs };
     int m_rowsShown = 0;
-    QString m_rootNumber;
-    QString m_rootVersion;
-    bool m_rootEnabled = true;
-    bool m_rootKnown = false;
-    TNavigationPath m_rootPath;
     bool m_creating = true;
 };

@@ -657,6 +657,50 @@ void TZubSuchFormWithResultGrid::ActivateEditors()
     UpdateButtons();
 }
 
+void TZubSuchFormWithResultGrid::RunSearchJumping(bool jump)
+{
+    JumpToFirst = jump;
+    ClearResults();
+    if (OnSearchStart)
+        OnSearchStart(this);
+    RunSearchNow();
+    JumpToFirstHit();
+}
+
+void TZubSuchFormWithResultGrid::TakeCatalogRoot(
+    const QString &number, const QString &version, bool enabled, bool canChoose, bool creating)
+{
+    if (!m_root.Known || number != m_root.Number || version != m_root.Version)
+        ClearResults();
+    m_root.Known = true;
+    m_root.Number = number;
+    m_root.Version = version;
+    m_root.Enabled = enabled;
+    m_root.Path.Clear();
+    m_root.Path.AddModule(number, version);
+    if (m_scopeLabel)
+        m_scopeLabel->setEnabled(canChoose);
+    if (m_scopeEdit)
+        m_scopeEdit->setEnabled(canChoose);
+    if (auto *edit = qobject_cast<QLineEdit *>(m_scopeEdit.data()))
+        edit->setText(ScopeCaption(m_root.Path, number, version, creating));
+}
+
+bool TZubSuchFormWithResultGrid::ChooseCatalogScope(const QString &language)
+{
+    QString caption;
+    if (!ChooseScopePath(m_root.Path, m_root.Number, m_root.Version, language, caption))
+        return false;
+    if (auto *edit = qobject_cast<QLineEdit *>(m_scopeEdit.data()))
+        edit->setText(caption);
+    return true;
+}
+
+bool TZubSuchFormWithResultGrid::CatalogScopeHiddenByFilter()
+{
+    return ScopeHiddenByFilter(m_root.Path, m_root.Number, m_root.Version);
+}
+
 void TZubSuchFormWithResultGrid::GridFocusChanged(QEvent *event)
 {
     // Return in the grid opens a hit; elsewhere it starts the search
@@ -779,9 +823,12 @@ void TZubSuchFormWithResultGrid::PluginIconClicked(const QString &target)
     plugins->IconClicked(icon, corner.x(), corner.y(), pluginRow);
 }
 
-bool TZubSuchFormWithResultGrid::GetRoot(QStringList &)
+bool TZubSuchFormWithResultGrid::GetRoot(QStringList &root)
 {
-    return false;
+    if (!m_root.Known)
+        return false;
+    root = { m_root.Number, m_root.Version };
+    return true;
 }
 
 void TZubSuchFormWithResultGrid::EntrySelected(QObject *, TResultEntryInfo &entry)

@@ -9,6 +9,7 @@
 
 #include "search/widgets/zub_search_result_grid.h"
 
+#include "catalogue/zub_navigation_path.h"
 #include "ui/widgets/zub_page_forms.h"
 
 #include <QList>
@@ -28,7 +29,6 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class TQKButtonEdit;
-class TNavigationPath;
 class TQKEditControl;
 class TZubRecords;
 
@@ -257,6 +257,31 @@ protected:
     // On activation: the first editor gets the focus, the editor area
     // scrolls to its top and fits, the buttons follow.
     void ActivateEditors();
+    // Clears the results, starts the search and, with jump, opens its
+    // first hit.
+    void RunSearchJumping(bool jump);
+
+    // The catalogue assembly a page searches below: the kept root and the
+    // path from it to the assembly chosen below it.
+    struct TCatalogRoot {
+        QString Number;
+        QString Version;
+        bool Enabled = true;
+        bool Known = false; // once a root was set
+        TNavigationPath Path;
+    };
+    // Keeps the new root, emptying the results when it differs from the
+    // kept one; the path starts anew at the root. The scope row is enabled
+    // with canChoose and the scope edit shows the root's caption.
+    void TakeCatalogRoot(
+        const QString &number, const QString &version, bool enabled, bool canChoose, bool creating);
+    // Lets the user choose the scope below the root with the assembly
+    // picker; the scope edit shows the chosen assembly. False without a
+    // picker or when the user cancelled.
+    bool ChooseCatalogScope(const QString &language);
+    // A display filter hides the chosen scope from the root.
+    bool CatalogScopeHiddenByFilter();
+    TCatalogRoot m_root;
 
     // Whether the entry (a KATALOG row) may be ordered.
     virtual bool IsEntryOrderable(const TZubRecord &row);
