@@ -235,20 +235,6 @@ void TFormStdSuche::FilterChanged(QObject *sender)
 
 // --- the search -----------------------------------------------------------------------------
 
-void TFormStdSuche::BusyOn()
-{
-    m_busy = true;
-    TimerMouseEvent->start();
-    SetWaitCursor(true);
-}
-
-void TFormStdSuche::BusyOff()
-{
-    m_busy = false;
-    TimerMouseEvent->stop();
-    SetWaitCursor(false);
-}
-
 void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)
 {
     m_engine->SearchLanguage = ComboSucheInSprache->isVisible() && !ComboSucheInSprache->ActSprache().isEmpty()
@@ -259,21 +245,7 @@ void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)
 
 void TFormStdSuche::DoSearch()
 {
-    BusyOn();
-    struct TEnd {
-        TFormStdSuche *form;
-        ~TEnd()
-        {
-            if (form->OnSearchEnd)
-                form->OnSearchEnd(form);
-            form->BusyOff();
-            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
-            form->Btn_Clear->setEnabled(true);
-        }
-    } end { this };
-
-    SetInfoText(QString());
-    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    const TPageSearchRun run(*this);
     m_rowsAdded = 0;
     m_hits.Clear();
     ClearResults();
@@ -318,7 +290,7 @@ void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values,
     QList<std::pair<QString, QString>> confirmed;
     if (!history(this, matNr, mVer, newer, confirmed) || confirmed.isEmpty())
         return;
-    BusyOff();
+    SetPageBusy(false);
     for (const auto &[number, version] : confirmed) {
         for (const TSearchEditor &entry : m_editors) {
             if (!entry.Editor)
@@ -331,7 +303,7 @@ void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values,
         }
         CollectCriteria(fields, values, false, WildcardFlags);
     }
-    BusyOn();
+    SetPageBusy(true);
     RunOnce(fields, values);
 }
 

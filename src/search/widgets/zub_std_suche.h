@@ -86,8 +86,6 @@ public:
 
 private:
     void ReadFields();
-    void BusyOn();
-    void BusyOff();
     void RunOnce(TStuecklistenFelder &fields, QStringList &values);
     void TryHistory(TStuecklistenFelder &fields, QStringList &values, bool newer);
 

@@ -216,37 +216,9 @@ void TFormSubstSuche::UpdateButtons()
 
 // --- the search ----------------------------------------------------------------------------
 
-void TFormSubstSuche::BusyOn()
-{
-    m_busy = true;
-    TimerMouseEvent->start();
-    SetWaitCursor(true);
-}
-
-void TFormSubstSuche::BusyOff()
-{
-    m_busy = false;
-    TimerMouseEvent->stop();
-    SetWaitCursor(false);
-}
-
 void TFormSubstSuche::DoSearch()
 {
-    BusyOn();
-    struct TEnd {
-        TFormSubstSuche *form;
-        ~TEnd()
-        {
-            if (form->OnSearchEnd)
-                form->OnSearchEnd(form);
-            form->BusyOff();
-            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
-            form->Btn_Clear->setEnabled(true);
-        }
-    } end { this };
-
-    SetInfoText(QString());
-    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    const TPageSearchRun run(*this);
     OKBtn->setEnabled(true);
     m_rowsShown = 0;
     m_buffer.Clear();

@@ -85,8 +85,6 @@ public:
 
 private:
     void ReadFields();
-    void BusyOn();
-    void BusyOff();
 
     std::unique_ptr<TZubSubstSearch> m_engine;
     std::unique_ptr<TStuecklistenFelder> m_resultLayout;

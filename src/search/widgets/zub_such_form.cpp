@@ -639,7 +639,37 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
         ClearFields();
         ClearResults();
     });
+    m_page = parts;
     return parts;
+}
+
+void TZubSuchFormWithResultGrid::SetPageBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_page.MouseTimer) {
+        if (busy)
+            m_page.MouseTimer->start();
+        else
+            m_page.MouseTimer->stop();
+    }
+    SetWaitCursor(busy);
+}
+
+TZubSuchFormWithResultGrid::TPageSearchRun::TPageSearchRun(TZubSuchFormWithResultGrid &form)
+    : m_form(form)
+{
+    m_form.SetPageBusy(true);
+    m_form.SetInfoText(QString());
+    m_form.m_page.Start->setText(TranslateW(u"!!Suche abbrechen"_s));
+}
+
+TZubSuchFormWithResultGrid::TPageSearchRun::~TPageSearchRun()
+{
+    if (m_form.OnSearchEnd)
+        m_form.OnSearchEnd(&m_form);
+    m_form.SetPageBusy(false);
+    m_form.m_page.Start->setText(TranslateW(u"!!Suche starten"_s));
+    m_form.m_page.Clear->setEnabled(true);
 }
 
 bool TZubSuchFormWithResultGrid::WriteSearchValue(const QString &value, const QString &name)

@@ -251,6 +251,24 @@ protected:
     TSearchPageParts BuildSearchPage(QLabel *languageLabel, QWidget *languageCombo,
         bool multiSelect, std::function<void()> beforeTick = {},
         const std::function<QWidget *(QSplitter *splitter, QPushButton *start)> &buildLower = {});
+    // Busy or not while a search of a page made by BuildSearchPage runs: the
+    // mouse timer ticks and the wait cursor shows.
+    void SetPageBusy(bool busy);
+    // The frame of such a page's search run: busy, the info text emptied,
+    // the start button turned into a stop button; at its end OnSearchEnd is
+    // raised, the page is no longer busy and both buttons are back.
+    class TPageSearchRun
+    {
+    public:
+        explicit TPageSearchRun(TZubSuchFormWithResultGrid &form);
+        ~TPageSearchRun();
+        TPageSearchRun(const TPageSearchRun &) = delete;
+        TPageSearchRun &operator=(const TPageSearchRun &) = delete;
+
+    private:
+        TZubSuchFormWithResultGrid &m_form;
+    };
+
     // Writes the value into the editor of the first search field "TABLE.FIELD"
     // after emptying all editors; false when there is no such field.
     bool WriteSearchValue(const QString &value, const QString &name);
@@ -290,5 +308,6 @@ protected:
 
     TFormSearchResultGrid *m_grid = nullptr;
     QPointer<QAbstractButton> m_startButton;
+    TSearchPageParts m_page; // as BuildSearchPage made it
     QTimer *m_startTimer;
 };
