@@ -202,11 +202,8 @@ void TFormSubstSuche::DoIdle(bool &done)
 void TFormSubstSuche::SetActive(bool active)
 {
     TZubSuchWithSubst::SetActive(active);
-    if (!active || m_editors.empty())
-        return;
-    FocusFirstEditor();
-    FitEditorArea();
-    UpdateButtons();
+    if (active)
+        ActivateEditors();
 }
 
 void TFormSubstSuche::UpdateButtons()
