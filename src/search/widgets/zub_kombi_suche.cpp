@@ -447,14 +447,9 @@ void TFormKombiSuche::FilterChanged(QObject *sender)
     m_substEngine->InvalidateHierarchyCache();
 }
 
-void TFormKombiSuche::DoIdle(bool &done)
+void TFormKombiSuche::IdleWork()
 {
-    TZubSuchWithSubst::DoIdle(done);
-    try {
-        UpdateButtons();
-    } catch (...) {
-        // idle work never disturbs the user
-    }
+    UpdateButtons();
 }
 
 void TFormKombiSuche::SetActive(bool active)

@@ -70,7 +70,6 @@ public:
 
     void DatabaseStateChanged() override;
     void FilterChanged(QObject *sender) override;
-    void DoIdle(bool &done) override;
     void SettingsChanged() override;
     void SetActive(bool active) override;
     void DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
@@ -122,6 +121,9 @@ public:
     QSplitter *Splitter2 = nullptr;
     QWidget *SearchResult = nullptr;
     QTimer *TimerMouseEvent = nullptr;
+
+protected:
+    void IdleWork() override;
 
 private:
     void BuildKinds();

@@ -373,16 +373,11 @@ void TFormStdSuche::UpdateButtons()
         order->setEnabled(Btn_Order->isEnabled());
 }
 
-void TFormStdSuche::DoIdle(bool &done)
+void TFormStdSuche::IdleWork()
 {
-    TZubSuchFormWithResultGrid::DoIdle(done);
-    try {
-        if (PanelScroll->isEnabled() && PanelScroll->isVisible())
-            UpdateButtons();
-        m_engine->OnIdle(m_busy);
-    } catch (...) {
-        // idle work never disturbs the user
-    }
+    if (PanelScroll->isEnabled() && PanelScroll->isVisible())
+        UpdateButtons();
+    m_engine->OnIdle(m_busy);
 }
 
 void TFormStdSuche::SetActive(bool active)

@@ -44,7 +44,6 @@ public:
     void SettingsChanged() override;
     void DatabaseStateChanged() override;
     void FilterChanged(QObject *sender) override;
-    void DoIdle(bool &done) override;
     void SetActive(bool active) override;
     void DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
         const QStringList &keyValues, const TZubRecord *record) override;
@@ -83,6 +82,9 @@ public:
     QLabel *LabelSucheInSprache = nullptr;
     TQKSprachSelect *ComboSucheInSprache = nullptr;
     QTimer *TimerMouseEvent = nullptr;
+
+protected:
+    void IdleWork() override;
 
 private:
     void ReadFields();

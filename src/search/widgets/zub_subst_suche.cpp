@@ -188,15 +188,10 @@ void TFormSubstSuche::FilterChanged(QObject *sender)
     m_engine->InvalidateHierarchyCache();
 }
 
-void TFormSubstSuche::DoIdle(bool &done)
+void TFormSubstSuche::IdleWork()
 {
-    TZubSuchWithSubst::DoIdle(done);
-    try {
-        UpdateButtons();
-        m_engine->IdleStep();
-    } catch (...) {
-        // idle work never disturbs the user
-    }
+    UpdateButtons();
+    m_engine->IdleStep();
 }
 
 void TFormSubstSuche::SetActive(bool active)

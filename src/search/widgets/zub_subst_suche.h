@@ -44,7 +44,6 @@ public:
     void DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
         const QStringList &keyValues, const TZubRecord *record) override;
     void FilterChanged(QObject *sender) override;
-    void DoIdle(bool &done) override;
     void SetActive(bool active) override;
 
     int GetRowCount() override { return 0; }
@@ -82,6 +81,9 @@ public:
     QPushButton *OKBtn = nullptr;
     QPushButton *Btn_Clear = nullptr;
     QTimer *TimerMouseEvent = nullptr;
+
+protected:
+    void IdleWork() override;
 
 private:
     void ReadFields();

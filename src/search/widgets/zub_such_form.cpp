@@ -787,6 +787,16 @@ void TZubSuchFormWithResultGrid::RunSearchNow()
     DoSearch();
 }
 
+void TZubSuchFormWithResultGrid::DoIdle(bool &done)
+{
+    TZubSuchForm::DoIdle(done);
+    try {
+        IdleWork();
+    } catch (...) {
+        // idle work never disturbs the user
+    }
+}
+
 void TZubSuchFormWithResultGrid::ClearResults()
 {
     if (m_grid)

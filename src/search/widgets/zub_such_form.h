@@ -166,6 +166,8 @@ public:
     void PrintResults() override;
     void GetSearchText(QString &text, QString &fieldName) override;
 
+    // Runs the page's IdleWork; a failure there never reaches the user.
+    void DoIdle(bool &done) override;
     virtual void ClearResults();
     virtual void LinkClicked(QObject *sender, const QString &target);
     virtual bool GetRoot(QStringList &root);
@@ -301,6 +303,8 @@ protected:
     bool CatalogScopeHiddenByFilter();
     TCatalogRoot m_root;
 
+    // The page's share of the idle time (buttons, engine upkeep).
+    virtual void IdleWork() { }
     // Whether the entry (a KATALOG row) may be ordered.
     virtual bool IsEntryOrderable(const TZubRecord &row);
     // The icon of an assembly's level; "ImgBaugruppe" without one.
