@@ -301,7 +301,6 @@ protected:
     bool ChooseCatalogScope(const QString &language);
     // A display filter hides the chosen scope from the root.
     bool CatalogScopeHiddenByFilter();
-    TCatalogRoot m_root;
 
     // The page's share of the idle time (buttons, engine upkeep).
     virtual void IdleWork() { }
@@ -313,5 +312,6 @@ protected:
     TFormSearchResultGrid *m_grid = nullptr;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
+    TCatalogRoot m_root; // GetRoot reports it once it is known
     QTimer *m_startTimer;
 };
