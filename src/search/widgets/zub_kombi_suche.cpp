@@ -10,24 +10,19 @@
 
 #include "catalogue/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
-#include "catalogue/zub_module_header.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_queries.h"
-#include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_list.h"
 #include "schematics/widgets/zub_edocu_schematics_tree.h"
 #include "schematics/zub_edocu_search.h"
-#include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "ui/controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -175,30 +170,13 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
     obenLayout->addWidget(PanelButtons);
     mainLayout->addWidget(PanelOben);
 
-    PanelUnten = new QWidget(main);
-    PanelUnten->setObjectName(u"PanelUnten"_s);
-    auto *untenLayout = new QVBoxLayout(PanelUnten);
-    untenLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter2 = new QSplitter(Qt::Vertical, PanelUnten);
-    Splitter2->setObjectName(u"Splitter2"_s);
-    untenLayout->addWidget(Splitter2);
-    PanelResult = new QWidget(Splitter2);
-    PanelResult->setObjectName(u"PanelResult"_s);
-    SearchResult = new QWidget(Splitter2);
-    SearchResult->setObjectName(u"SearchResult"_s);
-    auto *resultLayout = new QVBoxLayout(SearchResult);
-    resultLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter2->setStretchFactor(0, 1);
-    Splitter2->setStretchFactor(1, 0);
+    // the result grid above the chain of the selected substitution hit
+    const TSubstResultParts lower = BuildSubstResults(main, OKBtn, QMargins(), false);
+    PanelUnten = lower.Lower;
+    Splitter2 = lower.Splitter;
+    PanelResult = lower.Results;
+    SearchResult = lower.Display;
     mainLayout->addWidget(PanelUnten, 1);
-    CreateSubstResultGrid(PanelResult, OKBtn, false);
-
-    // the substitution display: the chain of the selected substitution hit
-    m_display = new TRelatedInfoSubstForm(this);
-    m_display->EmbedInto(SearchResult);
-    m_display->OnAnchorIconClick = [this](QObject *) { OpenSubstHit(); };
-    m_display->OnAnchorBlockClick = [this](QObject *) { OpenSubstHit(); };
-    HideDisplay();
 
     TimerMouseEvent = new QTimer(this);
     TimerMouseEvent->setInterval(300);
@@ -469,14 +447,9 @@ void TFormKombiSuche::FilterChanged(QObject *sender)
     m_substEngine->InvalidateHierarchyCache();
 }
 
-void TFormKombiSuche::DoIdle(bool &done)
+void TFormKombiSuche::IdleWork()
 {
-    TZubSuchWithSubst::DoIdle(done);
-    try {
-        UpdateButtons();
-    } catch (...) {
-        // idle work never disturbs the user
-    }
+    UpdateButtons();
 }
 
 void TFormKombiSuche::SetActive(bool active)
@@ -507,23 +480,9 @@ void TFormKombiSuche::SetCatalogRoot(const QString &module, const QString &versi
 
 void TFormKombiSuche::ShowCatalogRootText()
 {
-    QString text;
-    if (SafeConfig()) {
-        try {
-            text = GetRootNodeText();
-        } catch (const QKException &) {
-            text.clear();
-        }
-    }
-    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    TVisObject *vis = SafeVis();
-    if (m_resultFields[kCatalog]->Count() > 0 && database && database->IsConnected() && vis) {
-        TZubConfig *config = SafeConfig();
-        const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
-        text = GetModuleHeaderIfPresent(*database, *vis, nullptr, m_catalogPath, DatabaseLanguage(),
-            uiLanguage, true, text, m_catalogVersion, m_catalogModule);
-    }
-    cbxCatalogRoot->setText(text);
+    // the header shows once the catalogue's result fields are read
+    cbxCatalogRoot->setText(ScopeCaption(
+        m_catalogPath, m_catalogModule, m_catalogVersion, false, m_resultFields[kCatalog].get()));
 }
 
 void TFormKombiSuche::ChooseCatalogRoot()
@@ -686,39 +645,6 @@ void TFormKombiSuche::ClearResults()
 {
     TZubSuchWithSubst::ClearResults();
     m_counts.clear();
-    if (m_display) {
-        m_display->Clear();
-        HideDisplay();
-    }
-}
-
-void TFormKombiSuche::HideDisplay()
-{
-    SearchResult->hide();
-    Splitter2->handle(1)->hide();
-}
-
-void TFormKombiSuche::EntrySelected(QObject *sender, TResultEntryInfo &entry)
-{
-    TZubSuchWithSubst::EntrySelected(sender, entry);
-    const TSubstSearch *hit = entry.Subst.get();
-    if (!hit || !hit->HasSet()) {
-        m_display->Clear();
-        HideDisplay();
-        return;
-    }
-    m_display->ShowSearchResult(*hit);
-    // as tall as the chain needs, leaving the grid its header, a row and the scroll bar
-    TQKStringGrid *grid = m_grid->Grid();
-    const int gridRoom = grid->header()->height() + std::max(1, grid->sizeHintForRow(0))
-        + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
-    const int total = Splitter2->height() - Splitter2->handleWidth();
-    const int shown = std::clamp(m_display->PreferredHeight(), 0, std::max(0, total - gridRoom));
-    SearchResult->show();
-    Splitter2->handle(1)->show();
-    Splitter2->setSizes({ std::max(0, total - shown), shown });
-    if (grid->currentIndex().isValid())
-        grid->scrollTo(grid->currentIndex());
 }
 
 void TFormKombiSuche::DoSearch()

@@ -24,7 +24,6 @@ class QPushButton;
 class QSplitter;
 class QTimer;
 class TQKButtonEdit;
-class TRelatedInfoSubstForm;
 class TQKStringEditAutoComplete;
 class TZubBaseSearch;
 class TZubDocuSearch;
@@ -71,7 +70,6 @@ public:
 
     void DatabaseStateChanged() override;
     void FilterChanged(QObject *sender) override;
-    void DoIdle(bool &done) override;
     void SettingsChanged() override;
     void SetActive(bool active) override;
     void DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
@@ -82,8 +80,6 @@ public:
     bool IsCancelled() override;
     void UpdateButtons() override;
     void ClearResults() override;
-    void EntrySelected(QObject *sender, TResultEntryInfo &entry) override;
-    TRelatedInfoSubstForm *SubstDisplay() const { return m_display; }
     void GetSearchText(QString &text, QString &fieldName) override;
     bool KnowsField(const QString &name) override;
     bool GetRoot(QStringList &root) override;
@@ -126,6 +122,9 @@ public:
     QWidget *SearchResult = nullptr;
     QTimer *TimerMouseEvent = nullptr;
 
+protected:
+    void IdleWork() override;
+
 private:
     void BuildKinds();
     void ShowPanels();
@@ -144,7 +143,6 @@ private:
     void ChooseEDocuScope();
     void SearchEditChanged();
     void StartClicked();
-    void HideDisplay();
     void DocuHitFound(const TDocuHit &hit);
     bool DatabaseAtLeast(double version);
     TZubBaseSearch *Engine(TKind kind) const;
@@ -173,5 +171,4 @@ private:
     QStringList m_kinds;
     QStringList m_pageOrder;
     bool m_wordsInContext = false;
-    TRelatedInfoSubstForm *m_display = nullptr; // a child of the form
 };

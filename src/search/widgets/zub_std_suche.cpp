@@ -90,44 +90,25 @@ TFormStdSuche::~TFormStdSuche() = default;
 
 void TFormStdSuche::SetRoot(const QString &number, const QString &version, bool scopeEnabled)
 {
-    if (!m_rootKnown || number != m_rootNumber || version != m_rootVersion)
-        ClearResults();
-    m_rootKnown = true;
-    m_rootNumber = number;
-    m_rootVersion = version;
-    m_scopeEnabled = scopeEnabled;
-    m_rootPath.Clear();
-    m_rootPath.AddModule(number, version);
     // without the assembly picker the scope cannot be changed
-    const bool canChoose = scopeEnabled && bool(AssemblyPickerService());
-    LabelSucheIn->setEnabled(canChoose);
-    ComboSucheIn->setEnabled(canChoose);
-    ComboSucheIn->setText(ScopeCaption(m_rootPath, number, version, m_creating));
+    TakeCatalogRoot(
+        number, version, scopeEnabled, scopeEnabled && bool(AssemblyPickerService()), m_creating);
     if (SafeDbs())
         m_engine->SetDatabase(SafeDbs());
-    m_engine->SetRoot(m_rootPath);
+    m_engine->SetRoot(m_root.Path);
 }
 
 void TFormStdSuche::GetRootPath(TNavigationPath &path) const
 {
-    path.Assign(&m_rootPath);
-}
-
-bool TFormStdSuche::GetRoot(QStringList &root)
-{
-    root = { m_rootNumber, m_rootVersion };
-    return true;
+    path.Assign(&m_root.Path);
 }
 
 void TFormStdSuche::ChooseScope()
 {
     TZubConfig *config = SafeConfig();
     const QString language = config ? config->GetViewerLanguage() : QString();
-    QString caption;
-    if (!ChooseScopePath(m_rootPath, m_rootNumber, m_rootVersion, language, caption))
-        return;
-    ComboSucheIn->setText(caption);
-    m_engine->SetRoot(m_rootPath);
+    if (ChooseCatalogScope(language))
+        m_engine->SetRoot(m_root.Path);
 }
 
 // --- search values --------------------------------------------------------------------------
@@ -141,12 +122,7 @@ bool TFormStdSuche::SetSearchValueAndRun(bool jump, const QString &value, const 
 {
     if (!SetSearchValue(value, name))
         return false;
-    JumpToFirst = jump;
-    ClearResults();
-    if (OnSearchStart)
-        OnSearchStart(this);
-    RunSearchNow();
-    JumpToFirstHit();
+    RunSearchJumping(jump);
     return true;
 }
 
@@ -173,7 +149,7 @@ void TFormStdSuche::SettingsChanged()
     m_grid->SetDatabase(SafeDbs());
     m_grid->Language = DatabaseLanguage();
     ReadFields();
-    SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
+    SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     m_grid->Resort();
     FireCountChanged();
 }
@@ -250,28 +226,14 @@ void TFormStdSuche::FilterChanged(QObject *sender)
     if (m_busy)
         StopSearch();
     // a scope the filter now hides falls back to the kept root
-    if (ScopeHiddenByFilter(m_rootPath, m_rootNumber, m_rootVersion))
-        SetRoot(m_rootNumber, m_rootVersion, m_scopeEnabled);
+    if (CatalogScopeHiddenByFilter())
+        SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     UpdateButtons();
     ClearResults();
     m_engine->Reset();
 }
 
 // --- the search -----------------------------------------------------------------------------
-
-void TFormStdSuche::BusyOn()
-{
-    m_busy = true;
-    TimerMouseEvent->start();
-    SetWaitCursor(true);
-}
-
-void TFormStdSuche::BusyOff()
-{
-    m_busy = false;
-    TimerMouseEvent->stop();
-    SetWaitCursor(false);
-}
 
 void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)
 {
@@ -283,21 +245,7 @@ void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)
 
 void TFormStdSuche::DoSearch()
 {
-    BusyOn();
-    struct TEnd {
-        TFormStdSuche *form;
-        ~TEnd()
-        {
-            if (form->OnSearchEnd)
-                form->OnSearchEnd(form);
-            form->BusyOff();
-            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
-            form->Btn_Clear->setEnabled(true);
-        }
-    } end { this };
-
-    SetInfoText(QString());
-    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    const TPageSearchRun run(*this);
     m_rowsAdded = 0;
     m_hits.Clear();
     ClearResults();
@@ -342,7 +290,7 @@ void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values,
     QList<std::pair<QString, QString>> confirmed;
     if (!history(this, matNr, mVer, newer, confirmed) || confirmed.isEmpty())
         return;
-    BusyOff();
+    SetPageBusy(false);
     for (const auto &[number, version] : confirmed) {
         for (const TSearchEditor &entry : m_editors) {
             if (!entry.Editor)
@@ -355,7 +303,7 @@ void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values,
         }
         CollectCriteria(fields, values, false, WildcardFlags);
     }
-    BusyOn();
+    SetPageBusy(true);
     RunOnce(fields, values);
 }
 
@@ -425,16 +373,11 @@ void TFormStdSuche::UpdateButtons()
         order->setEnabled(Btn_Order->isEnabled());
 }
 
-void TFormStdSuche::DoIdle(bool &done)
+void TFormStdSuche::IdleWork()
 {
-    TZubSuchFormWithResultGrid::DoIdle(done);
-    try {
-        if (PanelScroll->isEnabled() && PanelScroll->isVisible())
-            UpdateButtons();
-        m_engine->OnIdle(m_busy);
-    } catch (...) {
-        // idle work never disturbs the user
-    }
+    if (PanelScroll->isEnabled() && PanelScroll->isVisible())
+        UpdateButtons();
+    m_engine->OnIdle(m_busy);
 }
 
 void TFormStdSuche::SetActive(bool active)

@@ -44,12 +44,10 @@ public:
     void SettingsChanged() override;
     void DatabaseStateChanged() override;
     void FilterChanged(QObject *sender) override;
-    void DoIdle(bool &done) override;
     void SetActive(bool active) override;
     void DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
         const QStringList &keyValues, const TZubRecord *record) override;
 
-    bool GetRoot(QStringList &root) override;
     bool IsCancelled() override;
     void DoSearch() override;
     void AfterSearch() override;
@@ -85,22 +83,18 @@ public:
     TQKSprachSelect *ComboSucheInSprache = nullptr;
     QTimer *TimerMouseEvent = nullptr;
 
+protected:
+    void IdleWork() override;
+
 private:
     void ReadFields();
-    void BusyOn();
-    void BusyOff();
     void RunOnce(TStuecklistenFelder &fields, QStringList &values);
     void TryHistory(TStuecklistenFelder &fields, QStringList &values, bool newer);
 
     std::unique_ptr<TZubPartsSearch> m_engine;
-    TNavigationPath m_rootPath;
-    QString m_rootNumber;
-    QString m_rootVersion;
-    bool m_scopeEnabled = true;
     std::unique_ptr<TStuecklistenFelder> m_resultLayout;
     TSearchHitBuffer m_hits;
     int m_rowsAdded = 0;
     bool m_historyFallback = false;
     bool m_creating = true;
-    bool m_rootKnown = false;
 };

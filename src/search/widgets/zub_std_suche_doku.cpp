@@ -371,14 +371,9 @@ void TFormStdSucheDoku::UpdateButtons()
         OKBtn->setEnabled(connected && CanStartSearch());
 }
 
-void TFormStdSucheDoku::DoIdle(bool &done)
+void TFormStdSucheDoku::IdleWork()
 {
-    TZubSuchFormWithResultGrid::DoIdle(done);
-    try {
-        UpdateButtons();
-    } catch (...) {
-        // idle work never disturbs the user
-    }
+    UpdateButtons();
 }
 
 void TFormStdSucheDoku::SetActive(bool active)

@@ -67,7 +67,6 @@ public:
     void SettingsChanged() override;
     void DatabaseStateChanged() override;
     void FilterChanged(QObject *sender) override;
-    void DoIdle(bool &done) override;
     void SetActive(bool active) override;
 
     bool IsCancelled() override;
@@ -91,6 +90,9 @@ public:
     QLabel *LabelSucheIn = nullptr;
     TQKButtonEdit *ComboSucheIn = nullptr;
     QTimer *TimerMouseEvent = nullptr;
+
+protected:
+    void IdleWork() override;
 
 private:
     void ChooseScope();

@@ -4,7 +4,6 @@
 
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
-#include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "ui/controls/zub_edit_control.h"
 #include "ui/controls/zub_edit_controls.h"
 #include "ui/widgets/zub_form_utils.h"
@@ -13,17 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -45,95 +38,35 @@ TFormSubstSuche::TFormSubstSuche(QWidget *owner)
     , m_resultLayout(std::make_unique<TStuecklistenFelder>())
 {
     setObjectName(u"FormSubstSuche"_s);
-    QWidget *main = MainPanel();
-    main->setObjectName(u"PanelMain"_s);
-    auto *mainLayout = new QVBoxLayout(main);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = new QSplitter(Qt::Vertical, main);
-    Splitter1->setObjectName(u"Splitter1"_s);
-    mainLayout->addWidget(Splitter1);
-
-    PanelOben = new QWidget(Splitter1);
-    PanelOben->setObjectName(u"PanelOben"_s);
-    auto *obenLayout = new QVBoxLayout(PanelOben);
-    obenLayout->setContentsMargins(0, 0, 0, 0);
-    PanelScroll = new QScrollArea(PanelOben);
-    PanelScroll->setObjectName(u"PanelScroll"_s);
-    PanelButtons = new QWidget(PanelOben);
-    PanelButtons->setObjectName(u"PanelButtons"_s);
-    PanelButtons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *buttons = new QHBoxLayout(PanelButtons);
-    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), PanelButtons);
-    OKBtn->setObjectName(u"OKBtn"_s);
-    Btn_Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), PanelButtons);
-    Btn_Clear->setObjectName(u"Btn_Clear"_s);
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(Btn_Clear);
-    buttons->addStretch();
-    obenLayout->addWidget(PanelScroll);
-    obenLayout->addWidget(PanelButtons);
-
-    // the model controls for placing the generated field editors
-    LabHelper1 = new QLabel(PanelScroll);
-    LabHelper1->setFixedWidth(Scaled(140));
-    LabHelper1->hide();
-    Edit1 = new QLineEdit(PanelScroll);
-    Edit1->setGeometry(Scaled(156), Scaled(8), Scaled(200), Edit1->sizeHint().height());
-    Edit1->hide();
-    LabelSucheIn = new QLabel(TranslateW(u"!!Suche in"_s));
-    LabelSucheIn->setObjectName(u"LabelSucheIn"_s);
-    ComboSucheIn = new TQKButtonEdit;
-    ComboSucheIn->setObjectName(u"ComboSucheIn"_s);
-    ComboSucheIn->setReadOnly(true);
-    ComboSucheIn->SetButtonCaption(u"..."_s);
-    ComboSucheIn->SetButtonVisible(true);
-    ComboSucheIn->setFixedWidth(Scaled(300));
-    AttachEditorArea(PanelScroll, main, nullptr, nullptr, ComboSucheIn, LabelSucheIn);
-    lblHint = new QLabel(u"..."_s, InnerPanel());
-    lblHint->setObjectName(u"lblHint"_s);
-    lblHint->setWordWrap(true);
-    lblHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    PanelUnten = new QWidget(Splitter1);
-    PanelUnten->setObjectName(u"PanelUnten"_s);
-    auto *untenLayout = new QVBoxLayout(PanelUnten);
-    untenLayout->setContentsMargins(Scaled(4), Scaled(4), Scaled(4), 0);
-    Splitter2 = new QSplitter(Qt::Vertical, PanelUnten);
-    Splitter2->setObjectName(u"Splitter2"_s);
-    untenLayout->addWidget(Splitter2);
-    PanelResult = new QWidget(Splitter2);
-    PanelResult->setObjectName(u"PanelResult"_s);
-    SearchResult = new QWidget(Splitter2);
-    SearchResult->setObjectName(u"SearchResult"_s);
-    auto *resultLayout = new QVBoxLayout(SearchResult);
-    resultLayout->setContentsMargins(0, 0, 0, 0);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter2->setStretchFactor(0, 1);
-    Splitter2->setStretchFactor(1, 0);
-
-    CreateSubstResultGrid(PanelResult, OKBtn, false);
-    if (QAction *order = m_grid->Action(u"menuOrder"_s))
-        order->setVisible(false);
-
-    m_display = new TRelatedInfoSubstForm(this);
-    m_display->EmbedInto(SearchResult);
-    m_display->OnAnchorIconClick = [this](QObject *) { OpenSubstHit(); };
-    m_display->OnAnchorBlockClick = [this](QObject *) { OpenSubstHit(); };
-    HideDisplay();
-
-    TimerMouseEvent = new QTimer(this);
+    const TSearchPageParts parts = BuildSearchPage(
+        nullptr, nullptr, false, [this] { FlushHits(true); },
+        [this](QSplitter *splitter, QPushButton *start) {
+            // the chain of the selected hit below the grid, at most half the height
+            const TSubstResultParts lower = BuildSubstResults(
+                splitter, start, QMargins(Scaled(4), Scaled(4), Scaled(4), 0), true);
+            PanelUnten = lower.Lower;
+            Splitter2 = lower.Splitter;
+            PanelResult = lower.Results;
+            SearchResult = lower.Display;
+            return PanelUnten;
+        });
+    MainPanel()->setObjectName(u"PanelMain"_s);
+    Splitter1 = parts.Splitter;
+    PanelOben = parts.Upper;
+    PanelButtons = parts.Buttons;
+    OKBtn = parts.Start;
+    Btn_Clear = parts.Clear;
+    PanelScroll = parts.Scroll;
+    LabHelper1 = parts.LabelTemplate;
+    Edit1 = parts.EditTemplate;
+    LabelSucheIn = parts.ScopeLabel;
+    ComboSucheIn = parts.Scope;
+    lblHint = parts.Hint;
+    TimerMouseEvent = parts.MouseTimer;
     TimerMouseEvent->setObjectName(u"TimerMouseEvent"_s);
     TimerMouseEvent->setInterval(int(FlushIntervalMs));
-    connect(TimerMouseEvent, &QTimer::timeout, this, [this] {
-        FlushHits(true);
-        UpdateWaitCursor(OKBtn);
-    });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { StartSearch(); });
-    connect(Btn_Clear, &QPushButton::clicked, this, [this] {
-        ClearFields();
-        ClearResults();
-    });
+    if (QAction *order = m_grid->Action(u"menuOrder"_s))
+        order->setVisible(false);
     connect(ComboSucheIn, &TQKButtonEdit::ButtonClicked, this, &TFormSubstSuche::ChooseRoot);
 
     if (TZubDbsBase *database = SafeDbs())
@@ -149,35 +82,16 @@ TFormSubstSuche::~TFormSubstSuche() = default;
 
 void TFormSubstSuche::SetRoot(const QString &number, const QString &version, bool enabled)
 {
-    if (!m_rootKnown || number != m_rootNumber || version != m_rootVersion)
-        ClearResults();
-    m_rootKnown = true;
-    m_rootNumber = number;
-    m_rootVersion = version;
-    m_rootEnabled = enabled;
-    m_rootPath.Clear();
-    m_rootPath.AddModule(number, version);
-    LabelSucheIn->setEnabled(enabled);
-    ComboSucheIn->setEnabled(enabled);
-    ComboSucheIn->setText(ScopeCaption(m_rootPath, number, version, m_creating));
+    TakeCatalogRoot(number, version, enabled, enabled, m_creating);
     if (TZubDbsBase *dbs = SafeDbs())
         m_engine->SetDatabase(dbs);
-    m_engine->SetNavigationPath(m_rootPath);
-}
-
-bool TFormSubstSuche::GetRoot(QStringList &root)
-{
-    root = { m_rootNumber, m_rootVersion };
-    return true;
+    m_engine->SetNavigationPath(m_root.Path);
 }
 
 void TFormSubstSuche::ChooseRoot()
 {
-    QString caption;
-    if (!ChooseScopePath(m_rootPath, m_rootNumber, m_rootVersion, QString(), caption))
-        return;
-    ComboSucheIn->setText(caption);
-    m_engine->SetNavigationPath(m_rootPath);
+    if (ChooseCatalogScope(QString()))
+        m_engine->SetNavigationPath(m_root.Path);
 }
 
 // --- search values -------------------------------------------------------------------------
@@ -193,11 +107,7 @@ bool TFormSubstSuche::SetSearchValueAndRun(bool jump, const QString &value, cons
 {
     if (!SetSearchValue(value, name))
         return false;
-    JumpToFirst = jump;
-    ClearResults();
-    if (OnSearchStart)
-        OnSearchStart(this);
-    RunSearchNow();
+    RunSearchJumping(jump);
     return true;
 }
 
@@ -232,7 +142,7 @@ void TFormSubstSuche::SettingsChanged()
     m_grid->SetDatabase(SafeDbs());
     m_grid->Language = DatabaseLanguage();
     ReadFields();
-    SetRoot(m_rootNumber, m_rootVersion, m_rootEnabled);
+    SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     m_grid->SettingsChanged();
 }
 
@@ -272,31 +182,23 @@ void TFormSubstSuche::FilterChanged(QObject *sender)
     if (m_busy)
         StopSearch();
     // a root the filter now hides falls back to the kept root
-    if (ScopeHiddenByFilter(m_rootPath, m_rootNumber, m_rootVersion))
-        SetRoot(m_rootNumber, m_rootVersion, m_rootEnabled);
+    if (CatalogScopeHiddenByFilter())
+        SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     UpdateButtons();
     m_engine->InvalidateHierarchyCache();
 }
 
-void TFormSubstSuche::DoIdle(bool &done)
+void TFormSubstSuche::IdleWork()
 {
-    TZubSuchWithSubst::DoIdle(done);
-    try {
-        UpdateButtons();
-        m_engine->IdleStep();
-    } catch (...) {
-        // idle work never disturbs the user
-    }
+    UpdateButtons();
+    m_engine->IdleStep();
 }
 
 void TFormSubstSuche::SetActive(bool active)
 {
     TZubSuchWithSubst::SetActive(active);
-    if (!active || m_editors.empty())
-        return;
-    FocusFirstEditor();
-    FitEditorArea();
-    UpdateButtons();
+    if (active)
+        ActivateEditors();
 }
 
 void TFormSubstSuche::UpdateButtons()
@@ -306,37 +208,9 @@ void TFormSubstSuche::UpdateButtons()
 
 // --- the search ----------------------------------------------------------------------------
 
-void TFormSubstSuche::BusyOn()
-{
-    m_busy = true;
-    TimerMouseEvent->start();
-    SetWaitCursor(true);
-}
-
-void TFormSubstSuche::BusyOff()
-{
-    m_busy = false;
-    TimerMouseEvent->stop();
-    SetWaitCursor(false);
-}
-
 void TFormSubstSuche::DoSearch()
 {
-    BusyOn();
-    struct TEnd {
-        TFormSubstSuche *form;
-        ~TEnd()
-        {
-            if (form->OnSearchEnd)
-                form->OnSearchEnd(form);
-            form->BusyOff();
-            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
-            form->Btn_Clear->setEnabled(true);
-        }
-    } end { this };
-
-    SetInfoText(QString());
-    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    const TPageSearchRun run(*this);
     OKBtn->setEnabled(true);
     m_rowsShown = 0;
     m_buffer.Clear();
@@ -411,49 +285,6 @@ void TFormSubstSuche::StopSearch()
     m_engine->Cancelled = true;
     SearchResult->setMaximumHeight(0);
     ProcessMessagesAndIdle();
-}
-
-// --- results and the chain display ----------------------------------------------------------
-
-void TFormSubstSuche::HideDisplay()
-{
-    SearchResult->hide();
-    Splitter2->handle(1)->hide();
-}
-
-void TFormSubstSuche::ClearResults()
-{
-    TZubSuchWithSubst::ClearResults();
-    if (m_display) {
-        m_display->Clear();
-        HideDisplay();
-    }
-}
-
-void TFormSubstSuche::EntrySelected(QObject *sender, TResultEntryInfo &entry)
-{
-    TZubSuchWithSubst::EntrySelected(sender, entry);
-    const TSubstSearch *hit = entry.Subst.get();
-    if (!hit || !hit->HasSet()) {
-        m_display->Clear();
-        HideDisplay();
-        return;
-    }
-    m_display->ShowSearchResult(*hit);
-    // the grid keeps its header, one row and its scroll bar
-    TQKStringGrid *grid = m_grid->Grid();
-    const int gridMinimum = grid->header()->height() + std::max(1, grid->sizeHintForRow(0))
-        + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
-    const int available = Splitter2->height() - Splitter2->handleWidth();
-    const int height = std::max(0,
-        std::min(
-            { m_display->PreferredHeight(), available - gridMinimum, PanelUnten->height() / 2 }));
-    SearchResult->setMaximumHeight(QWIDGETSIZE_MAX);
-    SearchResult->show();
-    Splitter2->handle(1)->show();
-    Splitter2->setSizes({ std::max(0, available - height), height });
-    if (grid->currentIndex().isValid())
-        grid->scrollTo(grid->currentIndex());
 }
 
 #include "moc_zub_subst_suche.cpp"

@@ -20,7 +20,6 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class TQKButtonEdit;
-class TRelatedInfoSubstForm;
 
 class TFormSubstSuche : public TZubSuchWithSubst
 {
@@ -45,19 +44,15 @@ public:
     void DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
         const QStringList &keyValues, const TZubRecord *record) override;
     void FilterChanged(QObject *sender) override;
-    void DoIdle(bool &done) override;
     void SetActive(bool active) override;
 
     int GetRowCount() override { return 0; }
     int GetSelectedRowIndex() override { return 0; }
-    bool GetRoot(QStringList &root) override;
     bool IsCancelled() override;
     void DoSearch() override;
     void AfterSearch() override;
     void StopSearch() override;
     void UpdateButtons() override;
-    void ClearResults() override;
-    void EntrySelected(QObject *sender, TResultEntryInfo &entry) override;
 
     // A hit of the engine: buffered, then a throttled flush.
     void HitFound(const TSubstSearch &hit);
@@ -66,10 +61,9 @@ public:
 
     TZubSubstSearch &Engine() const { return *m_engine; }
     const TStuecklistenFelder &ResultLayout() const { return *m_resultLayout; }
-    const TNavigationPath &RootPath() const { return m_rootPath; }
+    const TNavigationPath &RootPath() const { return m_root.Path; }
     int RowsShown() const { return m_rowsShown; }
     int BufferedHits() const { return m_buffer.Count(); }
-    TRelatedInfoSubstForm *SubstDisplay() const { return m_display; }
 
     QScrollArea *PanelScroll = nullptr;
     QWidget *PanelOben = nullptr;
@@ -88,22 +82,16 @@ public:
     QPushButton *Btn_Clear = nullptr;
     QTimer *TimerMouseEvent = nullptr;
 
+protected:
+    void IdleWork() override;
+
 private:
     void ReadFields();
-    void BusyOn();
-    void BusyOff();
-    void HideDisplay();
 
     std::unique_ptr<TZubSubstSearch> m_engine;
     std::unique_ptr<TStuecklistenFelder> m_resultLayout;
     TSubstSearchList m_buffer;
     TSearchFlushThrottle m_throttle { FlushIntervalMs };
     int m_rowsShown = 0;
-    QString m_rootNumber;
-    QString m_rootVersion;
-    bool m_rootEnabled = true;
-    bool m_rootKnown = false;
-    TNavigationPath m_rootPath;
     bool m_creating = true;
-    TRelatedInfoSubstForm *m_display = nullptr;
 };

@@ -215,8 +215,10 @@ void TZubSuchForm::FocusFirstEditor()
 }
 
 QString TZubSuchForm::ScopeCaption(const TNavigationPath &path, const QString &number,
-    const QString &version, bool creating)
+    const QString &version, bool creating, const TStuecklistenFelder *fields)
 {
+    if (!fields)
+        fields = &m_searchFields;
     QString text;
     if (!creating && SafeConfig()) {
         try {
@@ -227,7 +229,7 @@ QString TZubSuchForm::ScopeCaption(const TNavigationPath &path, const QString &n
     }
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     TVisObject *vis = SafeVis();
-    if (m_searchFields.Count() > 0 && database && database->IsConnected() && vis) {
+    if (fields->Count() > 0 && database && database->IsConnected() && vis) {
         TZubConfig *config = SafeConfig();
         const QString uiLanguage = config ? config->GetViewerLanguage() : QString();
         text = GetModuleHeaderIfPresent(*database, *vis, nullptr, path, DatabaseLanguage(),
@@ -559,7 +561,8 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
 
 TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSearchPage(
     QLabel *languageLabel, QWidget *languageCombo, bool multiSelect,
-    std::function<void()> beforeTick)
+    std::function<void()> beforeTick,
+    const std::function<QWidget *(QSplitter *splitter, QPushButton *start)> &buildLower)
 {
     TSearchPageParts parts;
     QWidget *main = MainPanel();
@@ -613,9 +616,13 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
     parts.Hint->setWordWrap(true);
     parts.Hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    parts.Results = new QWidget(parts.Splitter);
-    parts.Results->setObjectName(u"PanelResult"_s);
-    CreateResultGrid(parts.Results, parts.Start, multiSelect);
+    if (buildLower) {
+        parts.Results = buildLower(parts.Splitter, parts.Start);
+    } else {
+        parts.Results = new QWidget(parts.Splitter);
+        parts.Results->setObjectName(u"PanelResult"_s);
+        CreateResultGrid(parts.Results, parts.Start, multiSelect);
+    }
     parts.Splitter->setStretchFactor(0, 0);
     parts.Splitter->setStretchFactor(1, 1);
 
@@ -632,7 +639,37 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
         ClearFields();
         ClearResults();
     });
+    m_page = parts;
     return parts;
+}
+
+void TZubSuchFormWithResultGrid::SetPageBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_page.MouseTimer) {
+        if (busy)
+            m_page.MouseTimer->start();
+        else
+            m_page.MouseTimer->stop();
+    }
+    SetWaitCursor(busy);
+}
+
+TZubSuchFormWithResultGrid::TPageSearchRun::TPageSearchRun(TZubSuchFormWithResultGrid &form)
+    : m_form(form)
+{
+    m_form.SetPageBusy(true);
+    m_form.SetInfoText(QString());
+    m_form.m_page.Start->setText(TranslateW(u"!!Suche abbrechen"_s));
+}
+
+TZubSuchFormWithResultGrid::TPageSearchRun::~TPageSearchRun()
+{
+    if (m_form.OnSearchEnd)
+        m_form.OnSearchEnd(&m_form);
+    m_form.SetPageBusy(false);
+    m_form.m_page.Start->setText(TranslateW(u"!!Suche starten"_s));
+    m_form.m_page.Clear->setEnabled(true);
 }
 
 bool TZubSuchFormWithResultGrid::WriteSearchValue(const QString &value, const QString &name)
@@ -648,6 +685,50 @@ void TZubSuchFormWithResultGrid::ActivateEditors()
     FocusFirstEditor();
     FitEditorArea();
     UpdateButtons();
+}
+
+void TZubSuchFormWithResultGrid::RunSearchJumping(bool jump)
+{
+    JumpToFirst = jump;
+    ClearResults();
+    if (OnSearchStart)
+        OnSearchStart(this);
+    RunSearchNow();
+    JumpToFirstHit();
+}
+
+void TZubSuchFormWithResultGrid::TakeCatalogRoot(
+    const QString &number, const QString &version, bool enabled, bool canChoose, bool creating)
+{
+    if (!m_root.Known || number != m_root.Number || version != m_root.Version)
+        ClearResults();
+    m_root.Known = true;
+    m_root.Number = number;
+    m_root.Version = version;
+    m_root.Enabled = enabled;
+    m_root.Path.Clear();
+    m_root.Path.AddModule(number, version);
+    if (m_scopeLabel)
+        m_scopeLabel->setEnabled(canChoose);
+    if (m_scopeEdit)
+        m_scopeEdit->setEnabled(canChoose);
+    if (auto *edit = qobject_cast<QLineEdit *>(m_scopeEdit.data()))
+        edit->setText(ScopeCaption(m_root.Path, number, version, creating));
+}
+
+bool TZubSuchFormWithResultGrid::ChooseCatalogScope(const QString &language)
+{
+    QString caption;
+    if (!ChooseScopePath(m_root.Path, m_root.Number, m_root.Version, language, caption))
+        return false;
+    if (auto *edit = qobject_cast<QLineEdit *>(m_scopeEdit.data()))
+        edit->setText(caption);
+    return true;
+}
+
+bool TZubSuchFormWithResultGrid::CatalogScopeHiddenByFilter()
+{
+    return ScopeHiddenByFilter(m_root.Path, m_root.Number, m_root.Version);
 }
 
 void TZubSuchFormWithResultGrid::GridFocusChanged(QEvent *event)
@@ -704,6 +785,16 @@ void TZubSuchFormWithResultGrid::RunSearchNow()
         m_grid->BeginResults();
     TEnd end { this };
     DoSearch();
+}
+
+void TZubSuchFormWithResultGrid::DoIdle(bool &done)
+{
+    TZubSuchForm::DoIdle(done);
+    try {
+        IdleWork();
+    } catch (...) {
+        // idle work never disturbs the user
+    }
 }
 
 void TZubSuchFormWithResultGrid::ClearResults()
@@ -772,9 +863,12 @@ void TZubSuchFormWithResultGrid::PluginIconClicked(const QString &target)
     plugins->IconClicked(icon, corner.x(), corner.y(), pluginRow);
 }
 
-bool TZubSuchFormWithResultGrid::GetRoot(QStringList &)
+bool TZubSuchFormWithResultGrid::GetRoot(QStringList &root)
 {
-    return false;
+    if (!m_root.Known)
+        return false;
+    root = { m_root.Number, m_root.Version };
+    return true;
 }
 
 void TZubSuchFormWithResultGrid::EntrySelected(QObject *, TResultEntryInfo &entry)

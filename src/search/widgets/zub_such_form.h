@@ -9,6 +9,7 @@
 
 #include "search/widgets/zub_search_result_grid.h"
 
+#include "catalogue/zub_navigation_path.h"
 #include "ui/widgets/zub_page_forms.h"
 
 #include <QList>
@@ -28,7 +29,6 @@ class QScrollArea;
 class QSplitter;
 class QTimer;
 class TQKButtonEdit;
-class TNavigationPath;
 class TQKEditControl;
 class TZubRecords;
 
@@ -102,9 +102,10 @@ protected:
     // The first field editor gets the focus and the area scrolls to it.
     void FocusFirstEditor();
     // The text of the search scope edit: the assembly's header, else the
-    // catalogue's root text (also while the form is still being made).
-    QString ScopeCaption(
-        const TNavigationPath &path, const QString &number, const QString &version, bool creating);
+    // catalogue's root text (also while the form is still being made). The
+    // header needs fields to show: the given ones, else the search fields.
+    QString ScopeCaption(const TNavigationPath &path, const QString &number, const QString &version,
+        bool creating, const TStuecklistenFelder *fields = nullptr);
     // Lets the user choose an assembly below the root with the assembly
     // picker; on OK the path runs from the root to it. False without a
     // picker or when the user cancelled.
@@ -165,6 +166,8 @@ public:
     void PrintResults() override;
     void GetSearchText(QString &text, QString &fieldName) override;
 
+    // Runs the page's IdleWork; a failure there never reaches the user.
+    void DoIdle(bool &done) override;
     virtual void ClearResults();
     virtual void LinkClicked(QObject *sender, const QString &target);
     virtual bool GetRoot(QStringList &root);
@@ -243,16 +246,64 @@ protected:
     // below the editor area with its scope row (and the language row given),
     // the result grid below a splitter. The start button starts or stops a
     // search, the clear button empties fields and results; the mouse timer
-    // runs beforeTick first on every tick.
+    // runs beforeTick first on every tick. A page with more below the
+    // splitter than the grid makes that part itself with buildLower: it puts
+    // it into the splitter, creates the result grid in it and returns it
+    // (then Results).
     TSearchPageParts BuildSearchPage(QLabel *languageLabel, QWidget *languageCombo,
-        bool multiSelect, std::function<void()> beforeTick = {});
+        bool multiSelect, std::function<void()> beforeTick = {},
+        const std::function<QWidget *(QSplitter *splitter, QPushButton *start)> &buildLower = {});
+    // Busy or not while a search of a page made by BuildSearchPage runs: the
+    // mouse timer ticks and the wait cursor shows.
+    void SetPageBusy(bool busy);
+    // The frame of such a page's search run: busy, the info text emptied,
+    // the start button turned into a stop button; at its end OnSearchEnd is
+    // raised, the page is no longer busy and both buttons are back.
+    class TPageSearchRun
+    {
+    public:
+        explicit TPageSearchRun(TZubSuchFormWithResultGrid &form);
+        ~TPageSearchRun();
+        TPageSearchRun(const TPageSearchRun &) = delete;
+        TPageSearchRun &operator=(const TPageSearchRun &) = delete;
+
+    private:
+        TZubSuchFormWithResultGrid &m_form;
+    };
+
     // Writes the value into the editor of the first search field "TABLE.FIELD"
     // after emptying all editors; false when there is no such field.
     bool WriteSearchValue(const QString &value, const QString &name);
     // On activation: the first editor gets the focus, the editor area
     // scrolls to its top and fits, the buttons follow.
     void ActivateEditors();
+    // Clears the results, starts the search and, with jump, opens its
+    // first hit.
+    void RunSearchJumping(bool jump);
 
+    // The catalogue assembly a page searches below: the kept root and the
+    // path from it to the assembly chosen below it.
+    struct TCatalogRoot {
+        QString Number;
+        QString Version;
+        bool Enabled = true;
+        bool Known = false; // once a root was set
+        TNavigationPath Path;
+    };
+    // Keeps the new root, emptying the results when it differs from the
+    // kept one; the path starts anew at the root. The scope row is enabled
+    // with canChoose and the scope edit shows the root's caption.
+    void TakeCatalogRoot(
+        const QString &number, const QString &version, bool enabled, bool canChoose, bool creating);
+    // Lets the user choose the scope below the root with the assembly
+    // picker; the scope edit shows the chosen assembly. False without a
+    // picker or when the user cancelled.
+    bool ChooseCatalogScope(const QString &language);
+    // A display filter hides the chosen scope from the root.
+    bool CatalogScopeHiddenByFilter();
+
+    // The page's share of the idle time (buttons, engine upkeep).
+    virtual void IdleWork() { }
     // Whether the entry (a KATALOG row) may be ordered.
     virtual bool IsEntryOrderable(const TZubRecord &row);
     // The icon of an assembly's level; "ImgBaugruppe" without one.
@@ -260,5 +311,7 @@ protected:
 
     TFormSearchResultGrid *m_grid = nullptr;
     QPointer<QAbstractButton> m_startButton;
+    TSearchPageParts m_page; // as BuildSearchPage made it
+    TCatalogRoot m_root; // GetRoot reports it once it is known
     QTimer *m_startTimer;
 };

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QSplitter;
+class TRelatedInfoSubstForm;
 class TSubstVerwendungDlg;
 class TSubstSearch;
 
@@ -31,8 +33,31 @@ public:
 
     // The usage dialog once it was needed, else null.
     TSubstVerwendungDlg *UsageDialog() const { return m_usageDlg; }
+    // The chain display below the result grid, once the page made it.
+    TRelatedInfoSubstForm *SubstDisplay() const { return m_display; }
+
+    // Also empties and hides the chain display.
+    void ClearResults() override;
+    // A substitution hit with a set shows its chain below the grid, as tall
+    // as the chain needs while the grid keeps its header, a row and its
+    // scroll bar; other rows hide the display.
+    void EntrySelected(QObject *sender, TResultEntryInfo &entry) override;
 
 protected:
+    // The lower part of a page with substitution hits: the result grid
+    // above the chain display, split by a splitter.
+    struct TSubstResultParts {
+        QWidget *Lower = nullptr; // holds the splitter
+        QSplitter *Splitter = nullptr;
+        QWidget *Results = nullptr; // the result grid
+        QWidget *Display = nullptr; // the chain display, hidden at first
+    };
+    // Makes the lower part in parent with the given margins, the result
+    // grid (CreateSubstResultGrid) and the chain display. With atMostHalf
+    // the display takes at most half the lower part's height.
+    TSubstResultParts BuildSubstResults(
+        QWidget *parent, QAbstractButton *startButton, const QMargins &margins, bool atMostHalf);
+    void HideSubstDisplay();
     // CreateResultGrid, and opening a substitution row of the grid (double
     // click, Return) opens its place.
     void CreateSubstResultGrid(QWidget *panel, QAbstractButton *startButton, bool multiSelect);
@@ -43,4 +68,7 @@ private:
     void OpenFromUsageDialog();
 
     TSubstVerwendungDlg *m_usageDlg = nullptr; // a child of the form
+    TRelatedInfoSubstForm *m_display = nullptr; // a child of the form
+    TSubstResultParts m_lower;
+    bool m_displayAtMostHalf = false;
 };
