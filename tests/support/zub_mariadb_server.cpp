@@ -3,6 +3,7 @@
 #include "support/zub_test_support.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -310,6 +311,12 @@ bool TMariaDbServer::StartOnce(QString *error, bool &portTaken)
 void TMariaDbServer::Stop()
 {
     if (m_process) {
+        // a server that ended on its own tells why in its log
+        if (m_process->state() == QProcess::NotRunning && m_log.contains(u"ready for connections"_s)) {
+            m_log += QString::fromUtf8(m_process->readAllStandardError());
+            qWarning().noquote() << "the MariaDB server ended before it was stopped (exit"
+                                 << m_process->exitCode() << "):\n" << m_log.right(8192);
+        }
         if (m_process->state() != QProcess::NotRunning) {
             m_process->terminate();
             m_process->waitForFinished(-1);
