@@ -10,8 +10,8 @@
 #include "zub_demo_drawings.h"
 #include "zub_demo_schematics.h"
 
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "config/zub_config_xml_fast.h"

@@ -6,7 +6,7 @@
 #include "zub_demo_drawings.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"
 

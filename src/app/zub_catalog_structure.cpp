@@ -2,7 +2,7 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_value_pictures.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"

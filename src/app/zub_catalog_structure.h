@@ -9,7 +9,7 @@
 // catalogue of assemblies, "D" documentation, "E" schematics, "B" a node the
 // main selection may choose; the other kinds are inner nodes.
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "app/app_logging.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "foundation/core/zub_codepage.h"
 
 #include <QStringDecoder>

@@ -20,7 +20,7 @@
 
 #include "ui/zub_error_cascade.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 #include <QString>
 #include <QStringList>

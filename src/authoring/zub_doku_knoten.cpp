@@ -4,8 +4,8 @@
 
 #include "authoring/authoring_logging.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"

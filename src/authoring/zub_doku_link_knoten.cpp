@@ -6,7 +6,7 @@
 #include "authoring/zub_edit_felder.h"
 #include "authoring/zub_parts_list_select.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_error_cascade.h"
 

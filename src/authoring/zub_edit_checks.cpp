@@ -4,7 +4,7 @@
 #include "authoring/zub_edit_settings.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
 #include "foundation/io/zub_files.h"

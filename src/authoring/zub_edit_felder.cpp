@@ -3,11 +3,11 @@
 #include "authoring/authoring_logging.h"
 #include "authoring/zub_edit_settings.h"
 
-#include "catalogue/zub_aliases.h"
+#include "model/zub_aliases.h"
 #include "catalogue/zub_catalogue_lookup.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 

@@ -12,7 +12,7 @@
 
 #include "authoring/zub_edit_settings.h"
 
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "authoring/zub_edit_settings.h"
 
 #include "catalogue/zub_catalogue_lookup.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "authoring/zub_ordered_records.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_maps.h"
 #include "foundation/containers/zub_number_lists.h"
 #include "foundation/core/zub_exception.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 
 using namespace Qt::StringLiterals;

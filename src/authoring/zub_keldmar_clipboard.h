@@ -5,7 +5,7 @@
 // another window to insert. One instance (KeldmarClipBoard) serves the whole
 // program; a drag of records carries a clipboard of its own.
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 #include <QString>
 

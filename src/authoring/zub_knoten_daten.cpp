@@ -4,7 +4,7 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/system/zub_general.h"
 

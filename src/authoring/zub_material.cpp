@@ -4,8 +4,8 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 
 using namespace Qt::StringLiterals;

@@ -1,11 +1,11 @@
 #include "authoring/zub_parts_list_select.h"
 
 #include "authoring/zub_edit_felder.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_translate_hook.h"

@@ -2,7 +2,7 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,10 +2,10 @@
 
 #include "authoring/zub_knoten_daten.h"
 #include "authoring/zub_record_rules.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"

@@ -1,7 +1,7 @@
 #include "authoring/zub_substitution_records.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"

@@ -2,7 +2,7 @@
 
 #include "authoring/zub_record_rules.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"
 

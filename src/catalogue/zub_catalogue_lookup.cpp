@@ -1,10 +1,10 @@
 #include "catalogue/zub_catalogue_lookup.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/core/zub_exception.h"

@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue_logging.h"
 #include "catalogue/zub_prices.h"
-#include "catalogue/zub_type_config.h"
+#include "model/zub_type_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_html_snippets.h"

@@ -1,6 +1,6 @@
 #include "catalogue/zub_datensatz.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"

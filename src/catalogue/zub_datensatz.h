@@ -23,7 +23,7 @@
 // roll their transaction back first and leave the object as it was.
 
 #include "catalogue/zub_edit_multi_sprache.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "ui/zub_error_cascade.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "catalogue/zub_dbs_base.h"
 
 #include "catalogue/catalogue_logging.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "catalogue/zub_stored_forms.h"
 #include "config/zub_config.h"

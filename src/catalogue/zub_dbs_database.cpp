@@ -1,8 +1,8 @@
 #include "catalogue/zub_dbs_database.h"
 
 #include "catalogue/catalogue_logging.h"
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 
 #include "foundation/core/zub_codepage.h"
 #include "foundation/core/zub_exception.h"

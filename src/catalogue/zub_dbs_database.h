@@ -11,7 +11,7 @@
 // Everything runs on the thread that owns the database object; nothing here
 // takes a lock.
 
-#include "catalogue/zub_field_types.h"
+#include "model/zub_field_types.h"
 #include "catalogue/zub_sql_field_info.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "catalogue/zub_dbs_database_sql.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_format.h"

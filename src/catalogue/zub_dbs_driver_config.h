@@ -5,7 +5,7 @@
 // driver's configuration path. The database front hands one of these to its
 // driver.
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_database.h"
 
 #include <QPointer>

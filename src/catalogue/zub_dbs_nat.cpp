@@ -1,9 +1,9 @@
 #include "catalogue/zub_dbs_nat.h"
 
 #include "catalogue/catalogue_logging.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_driver_registry.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 

@@ -6,9 +6,9 @@
 #include "catalogue/zub_dbs_base.h"
 
 #include "catalogue/catalogue_logging.h"
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_format.h"

@@ -1,6 +1,6 @@
 #include "catalogue/zub_edit_multi_sprache.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 

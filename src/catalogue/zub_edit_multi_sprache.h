@@ -13,8 +13,8 @@
 //
 // Reading texts raises what the database object raises.
 
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_record.h"
 
 #include <QString>
 

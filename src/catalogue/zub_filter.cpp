@@ -1,7 +1,7 @@
 #include "catalogue/zub_filter.h"
 
 #include "catalogue/zub_filter_plugins.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_stored_forms.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_maps.h"

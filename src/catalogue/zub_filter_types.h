@@ -6,7 +6,7 @@
 // compared with. Beside them the small helpers the filter panel uses to tie
 // its controls to filter types.
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 
 #include <QObject>
 #include <QString>

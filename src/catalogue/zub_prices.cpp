@@ -2,9 +2,9 @@
 
 #include "catalogue/catalogue_logging.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_stored_forms.h"
-#include "catalogue/zub_type_config.h"
+#include "model/zub_type_config.h"
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "foundation/core/zub_clock.h"

@@ -10,7 +10,7 @@
 // under USER\Preis\LandCodes; the current country is USER\Preis\aktlkz and
 // the current currency code USER\Preis\aktwkz.
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 
 #include <QDate>
 #include <QDateTime>

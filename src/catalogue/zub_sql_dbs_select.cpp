@@ -1,8 +1,8 @@
 #include "catalogue/zub_sql_dbs_select.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_field_types.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_field_types.h"
+#include "model/zub_parts_list_layout.h"
 #include "catalogue/zub_sql_statement.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"

@@ -9,7 +9,7 @@
 // Pictures are held as PNG data, not as decoded images; each size variant
 // is made once and kept. Keys, names and tokens are compared exactly.
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -14,9 +14,9 @@
 //
 // One instance serves the program, on the user-interface thread only.
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_data_types.h"
-#include "catalogue/zub_field_types.h"
+#include "model/zub_field_types.h"
 
 #include <QColor>
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "config/zub_config_nat.h"
 #include "config/zub_search_settings.h"
 
-#include "catalogue/zub_catalogue_schema.h"
+#include "model/zub_catalogue_schema.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/io/zub_paths.h"

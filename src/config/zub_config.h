@@ -19,9 +19,9 @@
 #include "config/zub_config_nat_intf.h"
 #include "ui/zub_form_config.h"
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_parts_list_layout.h"
 
 #include <QDate>
 #include <QObject>

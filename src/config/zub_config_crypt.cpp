@@ -5,7 +5,7 @@
 #include "config/zub_config_batch.h"
 #include "config/zub_config_nat_intf.h"
 
-#include "catalogue/zub_catalogue_schema.h"
+#include "model/zub_catalogue_schema.h"
 #include "foundation/archive/zub_crypt.h"
 #include "foundation/core/zub_codepage.h"
 #include "foundation/core/zub_exception.h"

@@ -4,8 +4,8 @@
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 
-#include "catalogue/zub_catalogue_schema.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_catalogue_schema.h"
+#include "model/zub_parts_list_layout.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/io/zub_paths.h"
 #include "foundation/text/zub_format.h"

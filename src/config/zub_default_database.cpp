@@ -3,7 +3,7 @@
 #include "config/config_logging.h"
 #include "config/zub_config.h"
 
-#include "catalogue/zub_catalogue_schema.h"
+#include "model/zub_catalogue_schema.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,8 +8,8 @@
 // file touch (the price type of PREISE.P_PREIS) on top, in
 // TZubConfig::FillDefaultDataBaseDescription.
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_field_types.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_field_types.h"
 
 #include <QString>
 #include <QStringList>

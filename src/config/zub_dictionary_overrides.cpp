@@ -7,10 +7,10 @@
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 
-#include "catalogue/zub_aliases.h"
-#include "catalogue/zub_catalogue_schema.h"
-#include "catalogue/zub_record.h"
-#include "catalogue/zub_type_config.h"
+#include "model/zub_aliases.h"
+#include "model/zub_catalogue_schema.h"
+#include "model/zub_record.h"
+#include "model/zub_type_config.h"
 #include "foundation/core/zub_clock.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "database/database_logging.h"
 #include "database/zub_dbs_table_tools.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"

@@ -8,7 +8,7 @@
 //   TInsertCacheXMLImport inserts row by row when a batch fails.
 
 #include "catalogue/zub_dbs_database.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 #include <QString>
 #include <QStringList>

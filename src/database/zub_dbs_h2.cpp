@@ -11,7 +11,7 @@
 #include "database/java/zub_java_runtime.h"
 #include "database/java/zub_jdbc.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "config/zub_config_nat_intf.h"
 #include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"

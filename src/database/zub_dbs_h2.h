@@ -29,7 +29,7 @@
 // password of an encrypted catalogue is the secret Password.
 
 #include "catalogue/zub_dbs_database_sql.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 #include <QObject>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "database/database_logging.h"
 #include "database/java/zub_jdbc.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_sql_statement.h"
 #include "catalogue/zub_sql_trace.h"
 #include "foundation/core/zub_clock.h"

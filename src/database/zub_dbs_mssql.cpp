@@ -9,7 +9,7 @@
 #include "database/zub_odbc.h"
 #include "database/zub_sql_browser.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "config/zub_config_nat_intf.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"

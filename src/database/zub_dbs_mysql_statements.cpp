@@ -10,7 +10,7 @@
 #include "database/zub_dbs_mysql_logging.h"
 #include "database/zub_mysql_client.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_statement.h"
 #include "catalogue/zub_sql_trace.h"
 #include "foundation/core/zub_clock.h"

@@ -8,7 +8,7 @@
 #include "database/zub_dbs_mysql_logging.h"
 #include "database/zub_mysql_client.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "ui/zub_translate.h"

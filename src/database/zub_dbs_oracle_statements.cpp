@@ -7,8 +7,8 @@
 
 #include "database/database_logging.h"
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_statement.h"
 #include "catalogue/zub_sql_trace.h"
 #include "foundation/core/zub_clock.h"

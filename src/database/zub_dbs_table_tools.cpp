@@ -3,9 +3,9 @@
 #include "database/database_logging.h"
 #include "database/zub_dbs_block_reader.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"

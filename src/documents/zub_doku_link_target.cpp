@@ -3,7 +3,7 @@
 #include "documents/documents_logging.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "foundation/gui/zub_open_document.h"
 #include "foundation/gui/zub_wide_gui.h"

@@ -1,7 +1,7 @@
 #include "documents/zub_doku_links.h"
 
 #include "catalogue/zub_dbs.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "documents/zub_doku_queries.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"

@@ -1,7 +1,7 @@
 #include "documents/zub_doku_position.h"
 
 #include "catalogue/zub_dbs.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "ui/zub_translate.h"
 

@@ -1,10 +1,10 @@
 #include "documents/zub_doku_queries.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_position.h"
 #include "foundation/containers/zub_bin_tree.h"

@@ -6,7 +6,7 @@
 // rows the active display filter hides are left out. Missing rows give empty
 // lists, empty texts and false answers; nothing raises for them.
 
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "catalogue/zub_sql_dbs_select.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "authoring/zub_parts_list_select.h"
 #include "catalogue/zub_catalogue_lookup.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"

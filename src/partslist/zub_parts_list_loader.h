@@ -6,8 +6,8 @@
 // What the plug-ins, the order rules and the value display add comes in
 // through hooks, so that the reading itself needs no window.
 
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "partslist/zub_stueck_rows.h"
 
 #include <QString>

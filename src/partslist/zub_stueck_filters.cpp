@@ -1,6 +1,6 @@
 #include "partslist/zub_stueck_filters.h"
 
-#include "catalogue/zub_field_types.h"
+#include "model/zub_field_types.h"
 #include "catalogue/zub_stored_forms.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/text/zub_html_snippets.h"

@@ -5,7 +5,7 @@
 
 #include "partslist/zub_stueck_rows.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 
 #include <functional>
 

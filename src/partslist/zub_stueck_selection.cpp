@@ -1,6 +1,6 @@
 #include "partslist/zub_stueck_selection.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 using namespace Qt::StringLiterals;
 

@@ -12,9 +12,9 @@
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_records.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_api_global_params.h"
 #include "config/zub_config.h"
 #include "database/java/zub_java_bridge.h"

@@ -8,8 +8,8 @@
 #include "plugins/plugins_logging.h"
 #include "plugins/zub_plugin_buffers.h"
 
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_language_packs.h"
 #include "ui/zub_translate.h"

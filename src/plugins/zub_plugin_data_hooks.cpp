@@ -6,7 +6,7 @@
 
 #include "plugins/plugins_logging.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_null_based_string.h"
 #include "foundation/core/zub_exception.h"
 

@@ -5,8 +5,8 @@
 #include "plugins/zub_plugin_manager.h"
 
 #include "config/zub_config_nat_intf.h"
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_record.h"
 #include "foundation/gui/zub_wide_gui.h"
 
 #include <QCoreApplication>

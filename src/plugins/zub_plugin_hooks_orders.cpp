@@ -6,7 +6,7 @@
 #include "plugins/zub_plugin_hook_helpers.h"
 #include "plugins/zub_plugin_manager.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_null_based_string.h"
 #include "foundation/core/zub_codepage.h"
 

@@ -5,8 +5,8 @@
 #include "plugins/zub_plugin_hook_helpers.h"
 #include "plugins/zub_plugin_manager.h"
 
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_null_based_string.h"
 #include "foundation/text/zub_string_utils.h"
 

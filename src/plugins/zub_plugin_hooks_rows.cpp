@@ -5,8 +5,8 @@
 #include "plugins/zub_plugin_hook_helpers.h"
 #include "plugins/zub_plugin_manager.h"
 
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_null_based_string.h"
 
 #include <QFile>

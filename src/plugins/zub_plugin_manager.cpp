@@ -3,7 +3,7 @@
 #include "plugins/plugins_logging.h"
 #include "plugins/zub_plugin_global_params.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/core/zub_codepage.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/gui/zub_wide_gui.h"

@@ -7,7 +7,7 @@
 
 #include "plugins/sdk/zub_plugin_sdk.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "schematics/zub_edocu_items.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/containers/zub_sort.h"

@@ -1,7 +1,7 @@
 #include "schematics/zub_edocu_order_fields.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "schematics/zub_edocu_schematic.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "schematics/zub_edocu_print.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"

@@ -2,8 +2,8 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/gui/zub_open_document.h"

@@ -18,7 +18,7 @@
 //        texts are text ids translated through ETRANS
 //   6.1  parts-list rows carry equipment identifiers (KATALOG.K_BMK)
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "schematics/zub_edocu_search.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/text/zub_string_utils.h"
 #include "search/zub_search_query_guard.h"
 #include "ui/zub_app_events.h"

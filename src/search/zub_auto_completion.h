@@ -14,7 +14,7 @@
 
 class TZubConfig;
 
-// A namespace of its own: the edits' completion list (ui/controls) has a
+// A namespace of its own: the edits' completion list (controls/) has a
 // class of the same name.
 namespace SearchHistory
 {

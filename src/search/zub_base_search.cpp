@@ -1,9 +1,9 @@
 #include "search/zub_base_search.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_field_types.h"
+#include "model/zub_field_types.h"
 #include "catalogue/zub_sql_dbs_select.h"
 #include "catalogue/zub_stored_forms.h"
 #include "catalogue/zub_vis_object.h"

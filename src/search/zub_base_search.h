@@ -13,7 +13,7 @@
 // database's, and a literal "%" or "_" in a value matches only itself.
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 
 #include <QObject>
 #include <QPointer>

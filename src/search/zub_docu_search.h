@@ -9,8 +9,8 @@
 
 #include "search/zub_base_search.h"
 
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "documents/zub_doku_position.h"
 #include "foundation/containers/zub_bin_tree.h"
 

@@ -2,10 +2,10 @@
 
 #include "search/search_index_logging.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_table_tools.h"

@@ -5,7 +5,7 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_2d_string_array.h"

@@ -5,7 +5,7 @@
 // multilingual title, the default list built from the viewer's switches, and
 // the availability of a page type by the database version.
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 #include "config/zub_config_list.h"
 
 #include <QString>

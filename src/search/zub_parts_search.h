@@ -18,7 +18,7 @@
 
 #include "search/zub_base_search.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 
 #include "foundation/containers/zub_2d_string_array.h"
 

@@ -11,10 +11,10 @@
 #include "search/zub_search_query_guard.h"
 
 #include "catalogue/zub_catalogue_lookup.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_dbs_select.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_clock.h"

@@ -3,10 +3,10 @@
 #include "search/search_index_logging.h"
 #include "search/zub_mat_search_index.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_block_reader.h"

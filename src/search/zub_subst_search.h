@@ -10,7 +10,7 @@
 
 #include "search/zub_base_search.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "catalogue/zub_sql_dbs_select.h"
 
 #include <functional>

@@ -11,7 +11,7 @@
 // are new names in the temporary folder and are deleted before the routine
 // returns.
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 #include "ui/zub_png.h"
 
 #include <QImage>

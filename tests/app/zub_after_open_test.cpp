@@ -13,11 +13,11 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_database.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 #include "ui/widgets/zub_page_forms.h"
 
 #include "java_test_util.h"

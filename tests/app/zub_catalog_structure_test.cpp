@@ -4,7 +4,7 @@
 
 #include "app/zub_catalog_structure.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 
 #include "support/zub_test_files.h"

@@ -3,7 +3,7 @@
 
 #include "app/zub_link_commands.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 
 #include "support/zub_test_support.h"
 

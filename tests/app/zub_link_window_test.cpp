@@ -8,8 +8,8 @@
 #include "app/widgets/zub_main_window_services.h"
 #include "app/zub_link_command_server.h"
 
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_navigation_path.h"
 #include "plugins/zub_plugin_manager.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_page_forms.h"

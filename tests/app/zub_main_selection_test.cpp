@@ -15,7 +15,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 
 #include "java_test_util.h"
 #include "support/zub_test_files.h"

@@ -6,7 +6,7 @@
 #include "app/widgets/zub_dlg_einstieg.h"
 #include "app/widgets/zub_struct_tree_view.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"

@@ -5,7 +5,7 @@
 // into it as the configuration stores them. A message sink records what the
 // boxes would have shown and answers from a script.
 
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "ui/zub_interaction.h"

@@ -7,7 +7,7 @@
 #include "catalogue/zub_filter.h"
 #include "catalogue/zub_filter_plugins.h"
 #include "plugins/zub_plugin_global_params.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "foundation/io/zub_paths.h"
 #include "support/zub_test_user.h"
 #include "ui/zub_translate.h"

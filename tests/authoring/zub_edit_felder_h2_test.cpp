@@ -6,7 +6,7 @@
 
 #include "authoring/zub_edit_settings.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "support/zub_test_files.h"

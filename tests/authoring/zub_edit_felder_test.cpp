@@ -6,8 +6,8 @@
 #include "authoring/zub_edit_felder.h"
 
 #include "authoring/zub_edit_settings.h"
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_draw_helpers.h"
 #include "zub_authoring_fixture.h"

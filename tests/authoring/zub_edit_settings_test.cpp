@@ -7,7 +7,7 @@
 
 #include "catalogue/zub_catalogue_lookup.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "foundation/core/zub_exception.h"
 #include "zub_authoring_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "config/zub_config.h"
 #include "dialog_driver.h"
 #include "support/zub_test_files.h"
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_edit_controls.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
 #include "zub_demo_h2.h"

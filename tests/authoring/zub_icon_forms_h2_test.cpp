@@ -15,7 +15,7 @@
 #include "dialog_driver.h"
 #include "java_test_util.h"
 #include "support/zub_h2_project.h"
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_edit_controls.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
 

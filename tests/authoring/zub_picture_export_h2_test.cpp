@@ -6,7 +6,7 @@
 #include "authoring/zub_picture_export.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/core/zub_codepage.h"

@@ -6,9 +6,9 @@
 
 #include "authoring/zub_katalog_knoten.h"
 #include "authoring/zub_pool_records.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_h2.h"

@@ -9,9 +9,9 @@
 #include "authoring/zub_edit_felder.h"
 #include "authoring/zub_parts_list_select.h"
 #include "catalogue/zub_catalogue_lookup.h"
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 
 #include <gtest/gtest.h>

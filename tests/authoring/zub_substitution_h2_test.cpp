@@ -9,7 +9,7 @@
 
 #include "authoring/zub_substitution_sets.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"

@@ -3,7 +3,7 @@
 // pool, usage lists and field layouts.
 
 #include "catalogue/zub_catalogue_lookup.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "catalogue/zub_sql_dbs_select.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/core/zub_exception.h"

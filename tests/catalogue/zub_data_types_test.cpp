@@ -4,7 +4,7 @@
 
 #include "catalogue/zub_data_types.h"
 
-#include "catalogue/zub_type_config.h"
+#include "model/zub_type_config.h"
 
 #include "support/zub_test_support.h"
 

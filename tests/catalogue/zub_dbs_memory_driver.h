@@ -7,9 +7,9 @@
 // and switches that make a step fail. Transactions are real: a rollback
 // restores the tables as they were at the begin.
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_database.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 
 #include "foundation/core/zub_exception.h"

@@ -7,8 +7,8 @@
 
 #include "catalogue/zub_column_plugins.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_parts_list_layout.h"
 #include "support/zub_test_clock.h"
 #include "zub_dbs_exe_fixture.h"
 

@@ -5,9 +5,9 @@
 // alters) and answers from plain maps. Its column information comes from
 // Columns, as a database would report it.
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_database_sql.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 #include <QIODevice>
 #include <QMap>

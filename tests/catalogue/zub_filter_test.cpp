@@ -6,7 +6,7 @@
 #include "catalogue/zub_filter.h"
 
 #include "catalogue/zub_filter_plugins.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/core/zub_exception.h"

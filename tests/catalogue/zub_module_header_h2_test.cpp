@@ -5,8 +5,8 @@
 #include "catalogue/zub_module_header.h"
 
 #include "catalogue/zub_catalogue_lookup.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_parts_list_layout.h"
 #include "catalogue/zub_vis_object.h"
 #include "zub_values_h2_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "catalogue/zub_prices.h"
 
-#include "catalogue/zub_type_config.h"
+#include "model/zub_type_config.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/core/zub_exception.h"

@@ -8,7 +8,7 @@
 #include "catalogue/zub_data_types.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"

@@ -6,7 +6,7 @@
 // shows that the description holds together: no field twice, every key and
 // index field present, sizes that make columns.
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "config/zub_config_xml_fast.h"
 #include "config/zub_dictionary_overrides.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 
 #include "config_test_util.h"
 

@@ -6,7 +6,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 
-#include "catalogue/zub_field_types.h"
+#include "model/zub_field_types.h"
 
 #include "config_test_util.h"
 #include "support/zub_test_clock.h"

@@ -8,7 +8,7 @@
 #include "config/zub_config_routines.h"
 #include "config/zub_config_xml_fast.h"
 
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_data_forms.h"
 

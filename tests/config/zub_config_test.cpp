@@ -6,7 +6,7 @@
 #include "config/zub_config_xml_fast.h"
 #include "config/zub_search_settings.h"
 
-#include "catalogue/zub_catalogue_schema.h"
+#include "model/zub_catalogue_schema.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"
 

@@ -4,7 +4,7 @@
 
 #include "config/zub_default_database.h"
 
-#include "catalogue/zub_catalogue_schema.h"
+#include "model/zub_catalogue_schema.h"
 
 #include "dictionary_test_fixture.h"
 

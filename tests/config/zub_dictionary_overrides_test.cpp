@@ -4,8 +4,8 @@
 // field type, writing a description and reading it back, and the lifetime of
 // the shared dictionary.
 
-#include "catalogue/zub_catalogue_schema.h"
-#include "catalogue/zub_type_config.h"
+#include "model/zub_catalogue_schema.h"
+#include "model/zub_type_config.h"
 #include "support/zub_test_clock.h"
 
 #include "dictionary_test_fixture.h"

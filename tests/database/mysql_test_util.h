@@ -7,8 +7,8 @@
 #include "database/h2lock/zub_login_info.h"
 #include "database/zub_dbs_mysql.h"
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 #include "config/zub_config_nat.h"
 
 #include <QHash>

@@ -9,10 +9,10 @@
 #include "database/zub_dbs_block_reader.h"
 #include "database/zub_dbs_table_tools.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_nat.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 

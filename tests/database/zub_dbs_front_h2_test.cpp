@@ -5,9 +5,9 @@
 
 #include "database/zub_dbs_drivers.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_driver_registry.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_h2.h"
 #include "foundation/core/zub_exception.h"

@@ -7,7 +7,7 @@
 
 #include "mysql_test_util.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_driver_registry.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/text/zub_format.h"

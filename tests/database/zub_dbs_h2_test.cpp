@@ -10,7 +10,7 @@
 #include "database/java/zub_jdbc.h"
 #include "java_test_util.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "config/zub_config_nat.h"
 #include "foundation/core/zub_clock.h"
 

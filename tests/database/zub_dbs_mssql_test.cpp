@@ -8,8 +8,8 @@
 #include "database/h2lock/zub_login_prompt.h"
 #include "database/zub_odbc.h"
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 #include "config/zub_config_nat.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_interaction.h"

@@ -6,8 +6,8 @@
 #include "database/zub_dbs_oracle.h"
 
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_trace.h"
 #include "config/zub_config_nat.h"
 #include "foundation/core/zub_exception.h"

@@ -5,11 +5,11 @@
 
 #include "database/zub_dbs_drivers.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_nat.h"
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/java/zub_jdbc.h"

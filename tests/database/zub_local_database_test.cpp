@@ -5,7 +5,7 @@
 #include "database/zub_local_database.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/java/zub_jdbc.h"

@@ -6,10 +6,10 @@
 #include "demo/zub_demo_catalogue.h"
 #include "demo/zub_demo_dbs.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
 #include "support/zub_test_files.h"

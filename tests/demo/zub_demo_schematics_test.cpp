@@ -6,8 +6,8 @@
 #include "demo/zub_demo_dbs.h"
 #include "demo/zub_demo_schematics.h"
 
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
 #include "foundation/containers/zub_2d_string_array.h"

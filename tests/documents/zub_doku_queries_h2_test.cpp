@@ -11,7 +11,7 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_filter.h"
 #include "catalogue/zub_filter_types.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"

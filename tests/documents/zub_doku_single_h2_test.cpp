@@ -4,7 +4,7 @@
 #include "documents/widgets/zub_doku_viewer_factory.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"

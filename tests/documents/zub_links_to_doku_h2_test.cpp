@@ -2,7 +2,7 @@
 // (offscreen widgets).
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"
@@ -11,7 +11,7 @@
 #include "support/zub_h2_project.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "ui/controls/zub_qk_tree_view.h"
+#include "controls/zub_qk_tree_view.h"
 
 #include <QPushButton>
 #include <QStandardItemModel>

@@ -5,7 +5,7 @@
 // A:        1 -> D1 page 3, 2 -> D1 page 9, 3 -> D2
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"

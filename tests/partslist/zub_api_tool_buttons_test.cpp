@@ -1,6 +1,6 @@
 // Plug-in tool buttons on a real tool bar, from a real plug-in library.
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "partslist/widgets/zub_api_tool_buttons.h"
 #include "plugins/zub_plugin_manager.h"
 #include "support/zub_test_support.h"

@@ -4,7 +4,7 @@
 // sheets 1 to count and a plain white picture stored for each drawing.
 
 #include "catalogue/zub_dbs.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 #include <QDir>
 #include <QImage>

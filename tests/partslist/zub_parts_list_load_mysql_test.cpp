@@ -1,7 +1,7 @@
 // Reading an assembly's parts list from a real MariaDB server holding the
 // rows of our small module and the demo rows it needs.
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/h2lock/zub_login_info.h"
 #include "mysql_test_util.h"

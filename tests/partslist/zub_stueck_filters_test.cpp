@@ -2,7 +2,7 @@
 
 #include "partslist/zub_stueck_filters.h"
 
-#include "catalogue/zub_field_types.h"
+#include "model/zub_field_types.h"
 
 #include "support/zub_test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include "partslist/zub_stueck_selection.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 #include "support/zub_test_support.h"
 

@@ -7,7 +7,7 @@
 
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_user_settings.h"

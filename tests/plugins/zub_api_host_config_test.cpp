@@ -6,7 +6,7 @@
 
 #include "plugin_test_support.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_api_global_params.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"

@@ -6,8 +6,8 @@
 
 #include "plugin_test_support.h"
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/zub_dbs_drivers.h"
 #include "foundation/containers/zub_null_based_string.h"

@@ -6,9 +6,9 @@
 
 #include "plugin_test_support.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_driver_registry.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config_xml_fast.h"
 #include "support/zub_test_files.h"
 #include "zub_dbs_memory_driver.h"

@@ -5,7 +5,7 @@
 
 #include "plugin_test_support.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "ui/zub_translate.h"
 
 using namespace Qt::StringLiterals;

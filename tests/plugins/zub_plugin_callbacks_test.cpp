@@ -4,8 +4,8 @@
 
 #include "plugin_test_support.h"
 
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_null_based_string.h"
 #include "ui/zub_language_packs.h"
 #include "ui/zub_translate.h"

@@ -4,7 +4,7 @@
 
 #include "plugin_test_support.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 
 using namespace Qt::StringLiterals;
 using namespace plugtest;

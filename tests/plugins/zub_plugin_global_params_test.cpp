@@ -7,7 +7,7 @@
 
 #include "plugin_test_support.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_api_global_params.h"
 #include "foundation/containers/zub_null_based_string.h"
 

@@ -10,9 +10,9 @@
 #include "plugin_ui_support.h"
 #include "support/zub_test_files.h"
 
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/gui/zub_wide_gui.h"

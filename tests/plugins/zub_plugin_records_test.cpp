@@ -4,9 +4,9 @@
 
 #include "plugins/zub_plugin_buffers.h"
 
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_null_based_string.h"
 #include "foundation/core/zub_exception.h"
 

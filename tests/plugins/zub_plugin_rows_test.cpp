@@ -8,9 +8,9 @@
 #include "plugin_test_support.h"
 #include "plugin_ui_support.h"
 
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 
 using namespace Qt::StringLiterals;
 using namespace plugtest;

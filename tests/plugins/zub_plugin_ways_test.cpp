@@ -7,7 +7,7 @@
 #include "plugin_test_support.h"
 
 #include "catalogue/zub_filter_plugins.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "database/java/zub_java_bridge.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include "schematics_h2_fixture.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "support/zub_test_support.h"
 

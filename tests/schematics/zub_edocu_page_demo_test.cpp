@@ -14,7 +14,7 @@
 #include "schematics_h2_fixture.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_img_viewer.h"

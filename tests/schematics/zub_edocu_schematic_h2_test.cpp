@@ -3,7 +3,7 @@
 
 #include "schematics_h2_fixture.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "schematics/zub_edocu_items.h"
 #include "schematics/zub_edocu_schematic.h"

@@ -1,7 +1,7 @@
 // The schematic search engine on the demo catalogue's two schematics.
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
 #include "java_test_util.h"

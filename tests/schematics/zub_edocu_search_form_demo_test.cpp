@@ -11,7 +11,7 @@
 #include "support/zub_test_files.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/widgets/zub_string_grid.h"
-#include "ui/controls/zub_auto_complete.h"
+#include "controls/zub_auto_complete.h"
 #include "schematics_demo_fixture.h"
 
 #include <QLineEdit>

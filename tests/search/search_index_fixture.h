@@ -5,9 +5,9 @@
 // objects stand for two program instances), with helpers that write KATALOG
 // links and read the assembly index back as pairs of keys.
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "database/h2lock/zub_login_info.h"

@@ -4,7 +4,7 @@
 
 #include "search/zub_base_search.h"
 
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "support/zub_test_files.h"

@@ -2,7 +2,7 @@
 // selection across new lists, the caption in the closed box and the
 // drop-down height.
 
-#include "ui/controls/zub_base_select.h"
+#include "controls/zub_base_select.h"
 
 #include <QImage>
 

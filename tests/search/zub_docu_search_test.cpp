@@ -8,7 +8,7 @@
 #include "search/zub_lucene.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_position.h"

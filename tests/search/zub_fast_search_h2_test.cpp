@@ -4,11 +4,11 @@
 
 #include "search/widgets/zub_fast_search.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_edit_controls.h"
 
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"

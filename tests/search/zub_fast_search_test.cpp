@@ -5,7 +5,7 @@
 
 #include "search/widgets/zub_fast_search.h"
 
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_edit_controls.h"
 
 #include "support/zub_test_clock.h"
 #include "support/zub_test_support.h"

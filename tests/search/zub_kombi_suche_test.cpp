@@ -9,12 +9,12 @@
 #include "schematics/zub_edocu_search.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "search/widgets/zub_search_result_grid.h"
-#include "ui/controls/zub_auto_complete.h"
+#include "controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 

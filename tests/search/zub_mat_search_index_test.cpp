@@ -6,7 +6,7 @@
 
 #include "search_index_fixture.h"
 
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "foundation/archive/zub_compression.h"
 #include "foundation/archive/zub_crypt.h"
 

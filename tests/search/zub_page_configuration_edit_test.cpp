@@ -9,7 +9,7 @@
 #include "config/zub_config_xml_fast.h"
 #include "foundation/gui/zub_wide_gui.h"
 #include "support/zub_test_files.h"
-#include "ui/controls/zub_sprach_edit.h"
+#include "controls/zub_sprach_edit.h"
 
 #include <QApplication>
 #include <QComboBox>

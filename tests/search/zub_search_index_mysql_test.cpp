@@ -5,7 +5,7 @@
 
 #include "search_index_fixture.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "support/zub_mariadb_server.h"
 
 using namespace searchtest;

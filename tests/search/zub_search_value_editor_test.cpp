@@ -3,9 +3,9 @@
 
 #include "search/widgets/zub_search_value_editor.h"
 
-#include "catalogue/zub_parts_list_layout.h"
-#include "ui/controls/zub_edit_control.h"
-#include "ui/controls/zub_edit_controls.h"
+#include "model/zub_parts_list_layout.h"
+#include "controls/zub_edit_control.h"
+#include "controls/zub_edit_controls.h"
 
 #include <QWidget>
 

@@ -8,11 +8,11 @@
 #include "search/zub_lucene.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "ui/controls/zub_auto_complete.h"
-#include "ui/controls/zub_edit_control.h"
+#include "controls/zub_auto_complete.h"
+#include "controls/zub_edit_control.h"
 #include "ui/zub_app_events.h"
 
 #include "java_test_util.h"

@@ -10,7 +10,7 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
-#include "ui/controls/zub_edit_control.h"
+#include "controls/zub_edit_control.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 

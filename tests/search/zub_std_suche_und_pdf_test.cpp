@@ -12,9 +12,9 @@
 #include "search/widgets/zub_subst_suche.h"
 #include "search/zub_parts_search.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "schematics/widgets/zub_edocu_search_form.h"
-#include "ui/controls/zub_auto_complete.h"
+#include "controls/zub_auto_complete.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_app_events.h"
 

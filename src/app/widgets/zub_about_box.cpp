@@ -3,7 +3,7 @@
 #include "app/app_logging.h"
 #include "app/zub_maker_info.h"
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 #include "config/zub_config.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/io/zub_paths.h"

@@ -7,7 +7,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "foundation/core/zub_exception.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/zub_filter_bar.h"
 
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 

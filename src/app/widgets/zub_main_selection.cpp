@@ -9,8 +9,8 @@
 #include "catalogue/zub_dbs_base.h"
 #include "foundation/core/zub_exception.h"
 #include "plugins/zub_plugin_manager.h"
-#include "ui/controls/zub_dll_panel.h"
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_dll_panel.h"
+#include "controls/zub_tool_bar.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -10,8 +10,8 @@
 #include "app/zub_link_command_server.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_navigation_path.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_navigation_path.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"

@@ -7,7 +7,7 @@
 
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_menus.h"
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 

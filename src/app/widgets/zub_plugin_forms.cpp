@@ -1,9 +1,9 @@
 #include "app/widgets/zub_plugin_forms.h"
 
-#include "catalogue/zub_multi_sprache.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_multi_sprache.h"
+#include "model/zub_record.h"
 #include "plugins/zub_plugin_manager.h"
-#include "ui/controls/zub_dll_panel.h"
+#include "controls/zub_dll_panel.h"
 #include "ui/zub_translate.h"
 
 #include <QLayout>

@@ -12,7 +12,7 @@
 #include "config/zub_config.h"
 #include "config/zub_user_settings.h"
 #include "plugins/zub_plugin_manager.h"
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/widgets/zub_password_dialog.h"

@@ -1,7 +1,7 @@
 #include "app/widgets/zub_struct_tree_view.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"

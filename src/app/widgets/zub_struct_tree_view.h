@@ -9,7 +9,7 @@
 
 #include "app/zub_catalog_structure.h"
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 
 #include <QImage>
 #include <QString>

@@ -22,7 +22,7 @@
 #include "foundation/text/zub_format.h"
 #include "plugins/zub_api_host.h"
 #include "plugins/zub_plugin_manager.h"
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"

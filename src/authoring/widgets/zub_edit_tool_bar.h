@@ -13,7 +13,7 @@
 // Items that toggle their check state by themselves (the property AutoCheck
 // set true) cannot be mirrored: AssignMenu refuses them.
 
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 #include "ui/widgets/zub_form.h"
 
 #include <QMenu>

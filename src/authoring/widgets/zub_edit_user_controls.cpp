@@ -2,13 +2,13 @@
 
 #include "authoring/zub_edit_settings.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_datensatz.h"
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
-#include "ui/controls/zub_edit_control.h"
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_edit_control.h"
+#include "controls/zub_edit_controls.h"
 #include "ui/widgets/zub_form.h"
 
 #include <QFont>

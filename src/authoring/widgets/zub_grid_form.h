@@ -13,8 +13,8 @@
 #include "authoring/widgets/zub_record_grid.h"
 #include "authoring/zub_edit_felder.h"
 
-#include "catalogue/zub_data_dictionary.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 #include "ui/widgets/zub_form.h"
 
 #include <functional>

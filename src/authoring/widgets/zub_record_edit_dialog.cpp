@@ -2,7 +2,7 @@
 
 #include "authoring/zub_edit_settings.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_datensatz.h"
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"

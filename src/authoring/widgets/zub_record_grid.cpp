@@ -4,7 +4,7 @@
 #include "authoring/zub_edit_settings.h"
 #include "authoring/zub_grid_sort.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_value_pictures.h"
 #include "catalogue/zub_vis_object.h"

@@ -12,7 +12,7 @@
 
 #include "authoring/zub_edit_felder.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "ui/widgets/zub_form.h"
 
 #include <QAbstractTableModel>

@@ -9,7 +9,7 @@
 
 #include "authoring/zub_virtual_fields.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_pictures_image_list.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/gui/zub_wide_gui.h"
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_menus.h"
-#include "ui/controls/zub_dll_panel.h"
+#include "controls/zub_dll_panel.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "viewers/widgets/zub_base_image_viewer.h"

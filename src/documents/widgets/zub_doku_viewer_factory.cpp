@@ -10,7 +10,7 @@
 
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_table_tools.h"
 #include "foundation/core/zub_exception.h"

@@ -1,7 +1,7 @@
 #include "documents/widgets/zub_kapitel_tree.h"
 
 #include "catalogue/zub_dbs.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_queries.h"
 #include "foundation/core/zub_exception.h"

@@ -1,6 +1,6 @@
 #include "partslist/widgets/zub_api_tool_buttons.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "plugins/zub_plugin_manager.h"
 
 TZubApiToolButton::TZubApiToolButton(QWidget *owner)

@@ -4,7 +4,7 @@
 // "SCHEMATICS"): each knows its plug-in and its number there; the set asks
 // the plug-ins for their states and lines the buttons up at the bar's end.
 
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 
 #include <QList>
 #include <QPointer>

@@ -6,7 +6,7 @@
 // registered service the plain print run and export of
 // zub_parts_list_output.h serve.
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 
 #include <QList>
 #include <QString>

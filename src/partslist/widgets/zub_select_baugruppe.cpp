@@ -1,7 +1,7 @@
 #include "partslist/widgets/zub_select_baugruppe.h"
 
 #include "partslist/widgets/zub_tree_view.h"
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
 

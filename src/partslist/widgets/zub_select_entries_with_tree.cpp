@@ -1,6 +1,6 @@
 #include "partslist/widgets/zub_select_entries_with_tree.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_tree_image_view.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"

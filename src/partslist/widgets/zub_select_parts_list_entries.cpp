@@ -1,6 +1,6 @@
 #include "partslist/widgets/zub_select_parts_list_entries.h"
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "partslist/zub_stueck_selection.h"
 

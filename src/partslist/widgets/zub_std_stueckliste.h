@@ -5,7 +5,7 @@
 // path from the root to the assembly and the places the main window's
 // history records. Ordering hands the chosen entries to the owner.
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "partslist/widgets/zub_stueck_list_form.h"
 #include "ui/zub_history_object.h"
 

@@ -1,7 +1,7 @@
 #include "partslist/widgets/zub_std_stueckliste.h"
 
 #include "catalogue/zub_dbs.h"
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "documents/widgets/zub_links_to_doku.h"

@@ -1,10 +1,10 @@
 #include "partslist/widgets/zub_stueck_list_form.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_field_types.h"
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_field_types.h"
+#include "model/zub_navigation_path.h"
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
 #include "config/zub_user_settings.h"

@@ -8,7 +8,7 @@
 // settings of the catalogue and the user and holds the shared assembly
 // hierarchy cache of its root.
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "ui/widgets/zub_page_forms.h"
 
 #include <QString>

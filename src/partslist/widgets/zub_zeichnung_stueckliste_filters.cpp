@@ -5,8 +5,8 @@
 #include "partslist/widgets/zub_info_panel.h"
 #include "partslist/widgets/zub_stueck_grid_model.h"
 
-#include "catalogue/zub_field_types.h"
-#include "ui/controls/zub_filter_control.h"
+#include "model/zub_field_types.h"
+#include "controls/zub_filter_control.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_translate.h"
 

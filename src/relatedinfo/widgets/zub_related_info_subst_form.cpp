@@ -3,7 +3,7 @@
 #include "search/zub_subst_search.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"
 

@@ -1,10 +1,10 @@
 #include "schematics/widgets/zub_edocu_content_tree.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/text/zub_html_snippets.h"
-#include "ui/controls/zub_html_delegate.h"
+#include "controls/zub_html_delegate.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
 

@@ -1,7 +1,7 @@
 #include "schematics/widgets/zub_edocu_info_panel.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_sort.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"

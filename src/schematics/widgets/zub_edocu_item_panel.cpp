@@ -8,7 +8,7 @@
 #include "foundation/containers/zub_sort.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "schematics/zub_edocu_items.h"
-#include "ui/controls/zub_html_delegate.h"
+#include "controls/zub_html_delegate.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"

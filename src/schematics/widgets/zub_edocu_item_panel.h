@@ -7,7 +7,7 @@
 // carry a picture link that jumps there. The tree fills lazily: nodes are
 // loaded and decorated at idle time, visible ones near the selection first.
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "schematics/widgets/zub_edocu_detail_form.h"
 
 #include <QIcon>

@@ -7,7 +7,7 @@
 // details link opens a dialog with the part's head data, properties and the
 // catalogue positions of its material.
 
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "schematics/widgets/zub_edocu_detail_form.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 

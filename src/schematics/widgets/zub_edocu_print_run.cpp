@@ -3,7 +3,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "foundation/gui/zub_open_document.h"
 #include "schematics/zub_edocu_print.h"
-#include "ui/controls/zub_fort_dialog.h"
+#include "controls/zub_fort_dialog.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 

@@ -7,8 +7,8 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
-#include "ui/controls/zub_auto_complete.h"
-#include "ui/controls/zub_edit_control.h"
+#include "controls/zub_auto_complete.h"
+#include "controls/zub_edit_control.h"
 #include "ui/zub_translate.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "schematics/widgets/zub_edocu_tree_image_view.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/containers/zub_sort.h"
@@ -13,7 +13,7 @@
 #include "schematics/widgets/zub_edocu_item_panel.h"
 #include "schematics/widgets/zub_edocu_schematics_tree.h"
 #include "schematics/zub_edocu_items.h"
-#include "ui/controls/zub_tool_bar.h"
+#include "controls/zub_tool_bar.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_pictures.h"

@@ -4,7 +4,7 @@
 #include "schematics/widgets/zub_edocu_tree_image_view.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_record.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "schematics/widgets/zub_edocu_content_tree.h"
 #include "schematics/widgets/zub_edocu_item_panel.h"

@@ -2,7 +2,7 @@
 
 #include "search/zub_search_index.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"

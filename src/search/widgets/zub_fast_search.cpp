@@ -4,8 +4,8 @@
 #include "config/zub_config.h"
 #include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"
-#include "ui/controls/zub_edit_control.h"
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_edit_control.h"
+#include "controls/zub_edit_controls.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 

@@ -9,7 +9,7 @@
 // TFastSearch is the object the page drives the bar through; it owns the form
 // TFormFastSearch that holds the controls.
 
-#include "catalogue/zub_parts_list_layout.h"
+#include "model/zub_parts_list_layout.h"
 #include "ui/widgets/zub_form.h"
 
 #include <QEvent>

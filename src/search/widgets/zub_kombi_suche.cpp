@@ -8,14 +8,14 @@
 #include "search/zub_parts_search.h"
 #include "search/zub_subst_search.h"
 
-#include "catalogue/zub_data_dictionary.h"
+#include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_queries.h"
 #include "foundation/text/zub_string_list.h"
 #include "schematics/widgets/zub_edocu_schematics_tree.h"
 #include "schematics/zub_edocu_search.h"
-#include "ui/controls/zub_auto_complete.h"
+#include "controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
 

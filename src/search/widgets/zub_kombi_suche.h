@@ -8,7 +8,7 @@
 
 #include "search/widgets/zub_such_with_subst.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "documents/zub_doku_position.h"
 #include "schematics/zub_edocu_schematic.h"
 

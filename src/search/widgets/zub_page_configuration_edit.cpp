@@ -5,7 +5,7 @@
 
 #include "config/zub_config.h"
 #include "foundation/gui/zub_wide_gui.h"
-#include "ui/controls/zub_sprach_edit.h"
+#include "controls/zub_sprach_edit.h"
 #include "ui/zub_translate.h"
 
 #include <QComboBox>

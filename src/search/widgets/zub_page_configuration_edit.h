@@ -5,7 +5,7 @@
 
 #include "config/widgets/zub_config_item_edit.h"
 
-#include "catalogue/zub_multi_sprache.h"
+#include "model/zub_multi_sprache.h"
 
 class QComboBox;
 class QPushButton;

@@ -10,8 +10,8 @@
 #include "search/zub_base_search.h"
 #include "search/zub_subst_search.h"
 
-#include "catalogue/zub_parts_list_layout.h"
-#include "catalogue/zub_record.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "viewers/zub_icon_containers.h"
 
 #include <QMap>

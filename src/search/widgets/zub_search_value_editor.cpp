@@ -1,6 +1,6 @@
 #include "search/widgets/zub_search_value_editor.h"
 
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_edit_controls.h"
 
 #include <QObject>
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "search/widgets/zub_such_form.h"
 #include "search/zub_hit_buffer.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 
 #include <memory>
 

@@ -7,9 +7,9 @@
 #include "config/zub_config.h"
 #include "documents/zub_doku_queries.h"
 #include "foundation/core/zub_exception.h"
-#include "ui/controls/zub_auto_complete.h"
-#include "ui/controls/zub_edit_control.h"
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_auto_complete.h"
+#include "controls/zub_edit_control.h"
+#include "controls/zub_edit_controls.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
 

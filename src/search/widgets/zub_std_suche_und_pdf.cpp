@@ -8,7 +8,7 @@
 #include "search/zub_docu_search.h"
 
 #include "catalogue/zub_dbs_base.h"
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_position.h"
 #include "foundation/core/zub_exception.h"

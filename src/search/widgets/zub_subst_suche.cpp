@@ -4,8 +4,8 @@
 
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
-#include "ui/controls/zub_edit_control.h"
-#include "ui/controls/zub_edit_controls.h"
+#include "controls/zub_edit_control.h"
+#include "controls/zub_edit_controls.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"

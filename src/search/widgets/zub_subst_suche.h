@@ -10,7 +10,7 @@
 #include "search/zub_hit_buffer.h"
 #include "search/zub_subst_search.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 
 #include "search/widgets/zub_search_result_grid.h"
 
-#include "catalogue/zub_navigation_path.h"
+#include "model/zub_navigation_path.h"
 #include "ui/widgets/zub_page_forms.h"
 
 #include <QList>

@@ -1,6 +1,0 @@
-#pragma once
-
-#include <QLoggingCategory>
-
-// Debug tracing of the controls library (not the program log).
-Q_DECLARE_LOGGING_CATEGORY(lcUiControls)
