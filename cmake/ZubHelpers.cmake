@@ -231,3 +231,14 @@ function(zub_test_path target name value)
     set_property(TARGET ${target} APPEND PROPERTY ZUB_TEST_PATHS "        { \"${name}\", \"${value}\" },")
     target_compile_definitions(${target} PRIVATE "${name}=::zubtest::Path(\"${name}\")")
 endfunction()
+
+# A test that starts the program as its user does (tests/app/zub_program_fixture.h):
+# the demo catalogue, the built zubviewer's folder and the folder of the end
+# state pictures (build/journeys).
+function(zub_test_uses_program target)
+    zub_test_uses_demo_catalogue(${target})
+    zub_test_path(${target} ZUB_VIEWER "$<TARGET_FILE:zubviewer>")
+    zub_test_path(${target} ZUB_JOURNEY_PICTURES "${CMAKE_BINARY_DIR}/journeys")
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/app")
+    add_dependencies(${target} zubviewer)
+endfunction()

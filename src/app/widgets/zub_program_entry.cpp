@@ -1,32 +1,23 @@
 #include "app/widgets/zub_program_entry.h"
 
-#include "app/widgets/zub_main_selection.h"
-
 #include "app/app_logging.h"
+#include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_parts_list_page.h"
+#include "app/widgets/zub_system_info_form.h"
 #include "app/zub_catalog_structure.h"
 #include "app/zub_link_commands.h"
 #include "app/zub_program_names.h"
-#include "authoring/widgets/zub_edit_picture_field.h"
-#include "authoring/zub_edit_settings.h"
-
-#include "database/widgets/zub_dialog_h2_config.h"
-#include "documents/widgets/zub_doku_server_registration.h"
+#include "authoring/widgets/zub_authoring_services.h"
+#include "controls/zub_controls_services.h"
+#include "database/widgets/zub_database_services.h"
+#include "documents/widgets/zub_documents_services.h"
 #include "documents/widgets/zub_doku_view_parts.h"
-#include "documents/zub_doku_copy.h"
-#include "documents/zub_pdf_komm.h"
 #include "documents/zub_doku_link_target.h"
 #include "documents/zub_doku_position.h"
-#include "database/widgets/zub_login_prompt_dialog.h"
-#include "database/widgets/zub_mysql_driver_dialogs.h"
-#include "database/widgets/zub_odbc_driver_dialogs.h"
-#include "database/zub_dbs_drivers.h"
-#include "database/zub_dbs_table_tools.h"
-#include "database/zub_h2_tools.h"
+#include "documents/zub_pdf_komm.h"
 #include "foundation/core/zub_exception.h"
-#include "search/zub_lucene_base.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/system/zub_personal_dir.h"
 #include "foundation/system/zub_service_mode.h"
@@ -34,24 +25,17 @@
 #include "foundation/system/zub_system_folders.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "schematics/zub_edocu_mechanik_links.h"
-#include "app/widgets/zub_system_info_form.h"
 #include "search/widgets/zub_create_search_index.h"
-#include "search/widgets/zub_page_configuration_edit.h"
 #include "search/widgets/zub_search_form_services.h"
-#include "search/widgets/zub_std_suche_doku.h"
+#include "search/widgets/zub_search_services.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
 #include "search/zub_docu_search.h"
-#include "documents/widgets/zub_select_doku.h"
-#include "controls/zub_edit_control.h"
-#include "controls/zub_filter_dialog.h"
-#include "controls/zub_fort_dialog.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
+#include "ui/widgets/zub_ui_services.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
-#include "viewers/svg/widgets/zub_svg_gear.h"
-#include "viewers/widgets/zub_offscreen_hotspots.h"
-#include "viewers/widgets/zub_picture_export_services.h"
+#include "viewers/widgets/zub_viewers_services.h"
 #include "viewers/zub_image_worker_client.h"
 
 #include <QApplication>
@@ -72,76 +56,24 @@ QStringList ArgumentsOf(int argc, char **argv)
     return arguments;
 }
 
-// The progress window of table conversions: the program's small progress
-// dialogue, closed when the conversion lets it go.
-class TTableProgressDialog : public IZubTableProgressDialog
+} // namespace
+
+namespace
 {
-public:
-    TTableProgressDialog()
-        : m_dialog(std::make_unique<TQKFortDLG>())
-    {
-    }
-    ~TTableProgressDialog() override { m_dialog->close(); }
 
-    void Start(const QString &caption, bool showCancel, bool showProgress, bool delayed) override
-    {
-        m_dialog->Start(caption, showCancel, showProgress, delayed);
-    }
-    void SetText(const QString &text) override { m_dialog->SetText(text); }
-    void SetMax(int value) override { m_dialog->SetMax(value); }
-    void SetPosition(int value) override { m_dialog->SetPosition(value); }
-    void ShowProgressBar(bool visible) override { m_dialog->ShowProgressBar(visible); }
-    bool CheckCancel() override { return m_dialog->CheckCancel(); }
-
-private:
-    std::unique_ptr<TQKFortDLG> m_dialog;
-};
-
-// What the field editors ask of the catalogue editing.
-void RegisterEditControlServices()
+// What the application folder registers: the start dialogue, the main
+// window's pages, and the wiring between the feature folders through the
+// main window's link commands.
+void RegisterAppServices()
 {
-    TQKEditControlServices services;
-    services.IsValueListField = UsesValueListEditor;
-    services.IsSortedValueListField = ValueListIsSorted;
-    services.FillValueList = FillValueList;
-    services.ValueListDisplayText = ValueListText;
-    services.IsOrderDateField = IsOrderDateField;
-    SetEditControlServices(services);
-}
-
-// What every start registers before a window exists.
-void RegisterProgramServices()
-{
-    SetTableProgressDialogFactory(
-        [] { return std::unique_ptr<IZubTableProgressDialog>(new TTableProgressDialog()); });
-    RegisterDatabaseDrivers();
-    RegisterLoginDialogPrompt();
-    RegisterOdbcDriverDialogs();
-    RegisterMySQLDriverDialogs();
-    RegisterH2DriverDialog();
-    RegisterH2Jar();
-    // the full-text jar joins the Java VM's class path before the VM starts
-    RegisterFullTextJar();
-    RegisterSvgViewer();
-    RegisterPictureExportServices();
-    RegisterEditControlServices();
-    // the picture edits of the generated inputs open the additional-pictures dialog
-    RegisterPictureFieldEditor();
-    InstallFilterDialogServices();
-    RegisterImageWorkerServices();
-    InstallWidgetMessageSink();
     RegisterStartDialog();
     // the schematics open parts-list entries through the "E" link command,
     // the documentation asks the catalogue structure for its roots
     SetEDocuPartsListLinker(&LinkToPartsListEntry);
     SetConfiguredStructRootsService([](TZubConfig &config) { return HasStructureRoots(config); });
     // documents open linked documents through the "D2" link command; the
-    // drawing views serve protected drawings through the document server
-    SetDokuLinkSender(&SendLinkCommand);
-    RegisterDokuServerAccess();
-    // the document pool copies documents with the files they refer to; the
     // PDF view's "zublink?" links become link commands
-    RegisterDocumentCopy();
+    SetDokuLinkSender(&SendLinkCommand);
     SetDokuLinkParameterParser(&ParseLinkParameters);
     // the main window's pages that exist
     RegisterCatalogPages();
@@ -151,14 +83,11 @@ void RegisterProgramServices()
     SetAssemblyLinkCheckService([](const QString &assembly, const QString &version) {
         return LinkToMaterial(true, assembly, version);
     });
-    // the documentation search: its scope is chosen in the chapter picker,
-    // and only entries the main window can show are hits
-    SetDokuPositionPicker(&SelectDokuPosition);
+    // the documentation search: only entries the main window can show are hits
     TZubDocuSearch::SetChapterEntryCheck([](const QString &language, const QString &node,
                                              const QString &version, const QString &lfdNr) {
         return LinkToChapterEntry(true, language, node, version, lfdNr);
     });
-    RegisterSearchPageWidgets();
     // the search page with its five searches and the quick search bar
     MainWindowFactories().searchPage = [](QWidget *owner) { return CreateStdSearchPage(owner); };
     // the system information's "build search index" link opens the wizard
@@ -166,6 +95,24 @@ void RegisterProgramServices()
         ShowCreateSearchIndexDialog(owner, mode != 0);
     });
 }
+
+} // namespace
+
+void RegisterProgramServices()
+{
+    // floor by floor, lowest first
+    RegisterUiServices();
+    RegisterDatabaseServices();
+    RegisterControlsServices();
+    RegisterViewersServices();
+    RegisterAuthoringServices();
+    RegisterDocumentsServices();
+    RegisterSearchServices();
+    RegisterAppServices();
+}
+
+namespace
+{
 
 // The service: the main window is made but never shown; the service
 // manager's stop request ends the loop.

@@ -6,3 +6,10 @@
 // application and the main window. Answers the process's exit code.
 
 int RunZubViewer(int &argc, char **argv);
+
+// The composition root: every registration the running program needs before
+// its first window (services behind the interfaces of lower layers, window and
+// page factories, event handlers, the plug-in host's providers). Called once
+// per process by RunZubViewer, and by the tests that start the program as its
+// user does.
+void RegisterProgramServices();

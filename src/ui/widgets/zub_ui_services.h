@@ -1,0 +1,5 @@
+#pragma once
+
+// What the user-interface folder registers at start-up (called by the
+// composition root, RegisterProgramServices).
+void RegisterUiServices();
