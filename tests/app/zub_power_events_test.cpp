@@ -163,7 +163,7 @@ TEST_F(PowerEventsTest, SuspendAndResume_SignalInOrderAndMoveTheInhibitor)
     ASSERT_TRUE(changed.wait(60000));
     EXPECT_EQ(seen, QStringList { u"suspending, held"_s });
     EXPECT_FALSE(events->HoldsInhibitor());
-    QTRY_VERIFY_WITH_TIMEOUT(logind.LastReleased(), 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(logind.LastReleased()); }, 60000));
 
     PrepareForSleep(false);
     while (!events->HoldsInhibitor())

@@ -163,7 +163,8 @@ TEST_F(CheckComboControl, ChangeRunsAfterTheListClosed_CloseUpInsideOnlyEmptiesI
     Tick(3, true);
     combo->CloseUp();
     EXPECT_EQ(changes, 0) << "the change waits until the combo finished closing";
-    QTRY_COMPARE_WITH_TIMEOUT(changes, 1, 120000);
+    (void)QTest::qWaitFor([&] { return changes == 1; }, 120000);
+    EXPECT_EQ(changes, 1);
     zubtest::ProcessEvents();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(inChange);

@@ -91,14 +91,16 @@ TEST(DokuSingleWindow, MissingFileReportsAndClosesAndSizeIsShared)
     EXPECT_EQ(window->windowTitle(), u"page.zip"_s);
     ASSERT_NE(qobject_cast<TFormStartUnknown *>(window->View()), nullptr);
     window->resize(640, 480);
-    QApplication::processEvents();
+    // the size is remembered once the resize has reached the window, which on
+    // a busy machine may take more than one pass of the event loop
+    (void)QTest::qWaitFor([] { return TFormShowDokuSingle::RememberedSize() == QSize(640, 480); }, 60000);
     EXPECT_EQ(TFormShowDokuSingle::RememberedSize(), QSize(640, 480));
 
     QPointer<TFormShowDokuSingle> missing
         = ShowDokuSingleFile(nullptr, folder + u"/gone.zip"_s, QString(), u"Title"_s);
     EXPECT_EQ(missing->windowTitle(), u"Title"_s);
     EXPECT_EQ(missing->size(), QSize(640, 480));
-    QTRY_VERIFY(missing.isNull()); // closed and freed
+    EXPECT_TRUE(QTest::qWaitFor([&] { return missing.isNull(); }, 60000)); // closed and freed
     delete window.data();
 }
 
@@ -311,7 +313,8 @@ TEST(DokuMediaView, SoundPlaysToTheEndAndHiddenViewsWait)
     EXPECT_FALSE(shown.PlayButton()->isEnabled());
     EXPECT_TRUE(shown.StopButton()->isEnabled());
     // the end of the sound, or a missing decoder (reported), stops the player
-    QTRY_COMPARE_WITH_TIMEOUT(shown.Mode(), TFormMultiMediaViewer::TMode::Stopped, 60000);
+    (void)QTest::qWaitFor([&] { return shown.Mode() == TFormMultiMediaViewer::TMode::Stopped; }, 60000);
+    EXPECT_EQ(shown.Mode(), TFormMultiMediaViewer::TMode::Stopped);
     EXPECT_NE(shown.Player()->playbackState(), QMediaPlayer::PlayingState);
     EXPECT_TRUE(shown.PlayButton()->isEnabled());
     EXPECT_FALSE(shown.PauseButton()->isEnabled());

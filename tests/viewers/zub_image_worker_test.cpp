@@ -305,8 +305,8 @@ TEST_F(ImageWorkerTalk, IdleWorker_IsClosed)
     ASSERT_EQ(form().SendHotspotRequest(m_svg, target, TLinkSource(), TMapStrToStr()), 2);
     QFile::remove(target);
     const qint64 pid = form().WorkerProcessId();
-    QTRY_VERIFY_WITH_TIMEOUT(!form().HasWorker(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(ProcessGone(pid), 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(!form().HasWorker()); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(ProcessGone(pid)); }, 60000));
     EXPECT_EQ(form().RequestCount, 0);
 }
 
