@@ -278,6 +278,13 @@ std::unique_ptr<TJDBCConnection> TZubDbsDataBaseH2::OpenLocalConnection(bool wri
 
 void TZubDbsDataBaseH2::ListLocalTables(QStringList &list, bool write)
 {
+    const QString source = m_serverMode
+        ? m_server + u':' + QString::number(m_port) + u'/' + m_serverPath
+        : m_localDir;
+    if (source != m_localTableSource) {
+        m_localTableNames.clear();
+        m_localTableSource = source;
+    }
     if (m_localTableNames.isEmpty()) {
         std::unique_ptr<TJDBCConnection> local = OpenLocalConnection(write);
         std::unique_ptr<TJDBCResultSet> tables = local->GetTables();
