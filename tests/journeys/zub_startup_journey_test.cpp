@@ -252,8 +252,9 @@ TEST_F(StartUpJourney, CatalogueMediumTakenOut_AsksForItUntilItIsBack)
 TEST_F(StartUpJourney, NewerPricesOfTheCatalogue_ReachTheUsersLocalDatabase)
 {
     // the user's local database lives in the personal folder and stays there
-    Configure([](TZubConfigExe &config) {
-        config.WriteString(u"VIEWER\\Kennung"_s, u"PriceJourney"_s);
+    // (in a catalogue folder of this test's own)
+    Configure([this](TZubConfigExe &config) {
+        config.WriteString(u"VIEWER\\Kennung"_s, u"Prices-"_s + QFileInfo(folder).fileName());
         config.WriteBool(u"VIEWER\\UserDBAllwaysInLocaleProfile"_s, true);
         config.WriteBool(u"USER\\DeleteLocal"_s, false);
     });
