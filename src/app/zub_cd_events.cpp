@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <array>
@@ -278,6 +280,19 @@ QString VolumeSerialTextOf(const QString &device, const QString &fileSystem, con
     return u"-1"_s;
 }
 
+QString DeviceUuid(const QString &device)
+{
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    const QDir byUuid(u"/dev/disk/by-uuid"_s);
+    for (const QFileInfo &entry : byUuid.entryInfoList(QDir::Files | QDir::System)) {
+        if (entry.canonicalFilePath() == canonical)
+            return entry.fileName();
+    }
+    return QString();
+}
+
 QString TCDEvents::GetVolumeSerialText(const QString &drive)
 {
     try {
@@ -300,21 +315,63 @@ QString TCDEvents::GetVolumeSerialText(const QString &drive)
         if (!volume.isValid() || !volume.isReady())
             return u"-1"_s;
         const QString device = QString::fromLocal8Bit(volume.device());
-        const QString canonical = QFileInfo(device).canonicalFilePath();
-        QString uuid;
-        if (!canonical.isEmpty()) {
-            const QDir byUuid(u"/dev/disk/by-uuid"_s);
-            for (const QFileInfo &entry : byUuid.entryInfoList(QDir::Files | QDir::System)) {
-                if (entry.canonicalFilePath() == canonical) {
-                    uuid = entry.fileName();
-                    break;
-                }
-            }
-        }
-        return VolumeSerialTextOf(device, QString::fromLatin1(volume.fileSystemType()), uuid);
+        return VolumeSerialTextOf(
+            device, QString::fromLatin1(volume.fileSystemType()), DeviceUuid(device));
     } catch (...) {
         return u"-1"_s;
     }
+}
+
+// --- the mount table ------------------------------------------------------------
+
+namespace
+{
+
+// A field of the mount table with its octal escapes ("\040") decoded.
+QString MountField(const QByteArray &field)
+{
+    QByteArray bytes;
+    bytes.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field.at(i) == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int value = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && value < 256) {
+                bytes.append(char(value));
+                i += 3;
+                continue;
+            }
+        }
+        bytes.append(field.at(i));
+    }
+    return QFile::decodeName(bytes);
+}
+
+} // namespace
+
+QList<TMountEntry> ReadMountTable(QIODevice *device)
+{
+    QList<TMountEntry> entries;
+    if (device == nullptr)
+        return entries;
+    const QList<QByteArray> lines = device->readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 3)
+            continue;
+        entries.append({ MountField(fields.at(0)), MountField(fields.at(1)),
+            QString::fromLatin1(fields.at(2)) });
+    }
+    return entries;
+}
+
+bool IsOpticalMount(const TMountEntry &entry)
+{
+    const QString kind = entry.fileSystem.toLower();
+    if (kind == u"iso9660"_s || kind == u"udf"_s)
+        return true;
+    static const QRegularExpression drive(u"^/dev/(sr|scd)\\d+$|^/dev/cdrom\\d*$"_s);
+    return drive.match(entry.device).hasMatch();
 }
 
 #include "moc_zub_cd_events.cpp"

@@ -26,6 +26,7 @@
 #include <QVariantMap>
 
 class QDBusMessage;
+class QIODevice;
 
 // The well-known UDisks2 names.
 namespace udisks2
@@ -133,6 +134,27 @@ bool VolumeSerialFromUuid(const QString &fileSystem, const QString &uuid, quint3
 // descriptor: the bytes at positions 0, 4, 8, ... summed (modulo 256) into the
 // highest byte of the number, those at 1, 5, 9, ... into the next, and so on.
 quint32 Iso9660VolumeSerial(const QByteArray &descriptor);
+// The file-system UUID of the volume on a device (its name in
+// /dev/disk/by-uuid); empty when none is listed.
+QString DeviceUuid(const QString &device);
 // The serial text of the volume on a device, given its file-system type and
 // UUID; "-1" when it cannot be read.
 QString VolumeSerialTextOf(const QString &device, const QString &fileSystem, const QString &uuid);
+
+// --- the mount table ------------------------------------------------------------
+
+// One line of the mount table (the format of /proc/self/mounts: device,
+// mount point, file-system type, options, separated by blanks; blanks, tabs,
+// new lines and backslashes inside a field written as octal escapes "\040").
+struct TMountEntry {
+    QString device;
+    QString mountPoint;
+    QString fileSystem;
+};
+// The entries of a mount table, in their order; lines with fewer than three
+// fields are left out.
+QList<TMountEntry> ReadMountTable(QIODevice *device);
+// Whether the entry is the medium of an optical drive: a CD or DVD file
+// system (iso9660, udf), or a device file of such a drive (/dev/sr0,
+// /dev/scd0, /dev/cdrom).
+bool IsOpticalMount(const TMountEntry &entry);

@@ -278,6 +278,13 @@ std::unique_ptr<TJDBCConnection> TZubDbsDataBaseH2::OpenLocalConnection(bool wri
 
 void TZubDbsDataBaseH2::ListLocalTables(QStringList &list, bool write)
 {
+    const QString source = m_serverMode
+        ? m_server + u':' + QString::number(m_port) + u'/' + m_serverPath
+        : m_localDir;
+    if (source != m_localTableSource) {
+        m_localTableNames.clear();
+        m_localTableSource = source;
+    }
     if (m_localTableNames.isEmpty()) {
         std::unique_ptr<TJDBCConnection> local = OpenLocalConnection(write);
         std::unique_ptr<TJDBCResultSet> tables = local->GetTables();
@@ -418,8 +425,12 @@ void TZubDbsDataBaseH2::OpenDatabases(bool dataWrite, bool localWrite)
         } else {
             detail = u'(' + GetExceptionMessage(e) + u')';
         }
-        throw QKException(
-            TranslateW(u"!!Datenbankanmeldung fehlgeschlagen"_s) + u"\r\n\r\n"_s + detail);
+        const QString message
+            = TranslateW(u"!!Datenbankanmeldung fehlgeschlagen"_s) + u"\r\n\r\n"_s + detail;
+        // a wait for another process that the user ended stays one
+        if (dynamic_cast<const EH2LockWaitAborted *>(&e) != nullptr)
+            throw EH2LockWaitAborted(message);
+        throw QKException(message);
     }
 }
 
@@ -634,6 +645,10 @@ void TZubDbsDataBaseH2::EnsureAccessWithRecovery()
     try {
         EnsureAccess();
         return;
+    } catch (const EH2LockWaitAborted &) {
+        // The user ended the wait for another process (or nobody answered
+        // it): trying again would only make them wait once more.
+        throw;
     } catch (const std::exception &e) {
         if (m_serverMode || m_pendingWrites)
             throw;

@@ -335,6 +335,9 @@ private:
     QString m_user;
     QString m_userPassword;
     QStringList m_localTableNames;
+    // The local database the names were read from: another one (after a
+    // reconnect to another folder or server) reads them again.
+    QString m_localTableSource;
     int m_transactionDepth = 0;
     std::unique_ptr<TJDBCConnection> m_connection;
     bool m_localTablesLinked = false;

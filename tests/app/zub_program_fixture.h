@@ -137,16 +137,25 @@ protected:
     // RunZubViewer starts it, shows the window and lets the start-up finish.
     void StartProgram(const QStringList &arguments = {})
     {
+        LaunchProgram(arguments);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        Settle();
+    }
+
+    // The first half of StartProgram: the window made, started and shown;
+    // the work after opening the catalogue is still to come.
+    void LaunchProgram(const QStringList &arguments = {})
+    {
         TZubStartContext context;
         context.arguments = QStringList { QString::fromUtf8(ZUB_VIEWER), project } + arguments;
-        context.programFolder = ProgramFolder();
+        context.programFolder = programFolder.isEmpty() ? ProgramFolder() : programFolder;
         window = std::make_unique<TMainWindow>(context);
         SetMainForm(window.get());
         ASSERT_TRUE(window->Start()) << "the program did not start, exit code "
                                      << window->ExitCode();
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        Settle();
     }
 
     // Lets the window finish what it does while idle: the queued events run
@@ -170,6 +179,9 @@ protected:
 
     QString folder;
     QString project;
+    // The program folder StartProgram gives the program (its plug-ins, its
+    // language packs); empty: the built zubviewer's.
+    QString programFolder;
     std::unique_ptr<TMainWindow> window;
 };
 

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,11 +99,12 @@ QStringList TraceLines(const QString &root)
 class ViewerProcess
 {
 public:
-    ViewerProcess(const QProcessEnvironment &environment, const QStringList &arguments)
+    ViewerProcess(const QProcessEnvironment &environment, const QStringList &arguments,
+        const QString &program = Viewer())
     {
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(Viewer(), arguments);
+        m_process.start(program, arguments);
     }
     ~ViewerProcess()
     {
@@ -312,6 +315,87 @@ TEST_F(ProgramProcessTest, Daemon_OnTheDemoCatalogue_StartsHeadlessAndTracesItsS
              u"-Shutdown (not installed)"_s, u"Plug-in check start: false"_s,
              u"Check Personal Dir"_s, u"Init user config: OK"_s, u"Test CD"_s, u"Create DB"_s }
             + InitialisationSteps() + AfterOpenSteps()));
+}
+
+// The crash log of a program that met a fault (tests/app/zub_crash_child_main.cpp:
+// the program's main routine, linked as zubviewer is, with a fault planted).
+class CrashLogProcessTest : public ProgramProcessTest
+{
+protected:
+    // Runs the planted program on a copy of the demo catalogue until it ends.
+    void RunPlanted(const QString &fault)
+    {
+        const QString project
+            = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), root + u"/demo"_s);
+        ASSERT_FALSE(project.isEmpty());
+        QProcessEnvironment environment = ViewerEnvironment(root, true);
+        environment.insert(u"ZUB_PLANTED_FAULT"_s, fault);
+        child = std::make_unique<ViewerProcess>(environment, QStringList { project }, Child());
+        ASSERT_TRUE(child->WaitForEnd()) << child->Output().toStdString();
+        QDirIterator logs(root, { u"XLVFail.log"_s }, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(logs.hasNext()) << "no crash log; " << child->Output().toStdString();
+        const QByteArray bytes = zubtest::ReadBytes(logs.next());
+        ASSERT_TRUE(bytes.startsWith("\xFF\xFE")) << "a UTF-16 log";
+        log = QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    }
+
+    static QString Child() { return QString::fromUtf8(ZUB_CRASH_CHILD); }
+
+    // Where the procedure lies in the program file: its start and its size.
+    static std::pair<quint64, quint64> ProcedureOf(const QString &name)
+    {
+        QProcess nm;
+        nm.start(u"nm"_s, { u"-S"_s, Child() });
+        nm.waitForFinished(kBoundMs);
+        const QStringList lines = QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n');
+        for (const QString &line : lines) {
+            const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() == 4 && fields.at(3) == name)
+                return { fields.at(0).toULongLong(nullptr, 16), fields.at(1).toULongLong(nullptr, 16) };
+        }
+        return { 0, 0 };
+    }
+
+    std::unique_ptr<ViewerProcess> child;
+    QString log;
+};
+
+TEST_F(CrashLogProcessTest, UncaughtException_IsLoggedWhereItWasRaised_AndTheProgramGoesOn)
+{
+    RunPlanted(u"exception"_s);
+    EXPECT_EQ(child->Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child->Process().exitCode(), ecOk) << child->Output().toStdString();
+    // shown to the user (here: the box's text in the log, nobody can see it)
+    EXPECT_TRUE(child->Output().contains(u"Planted fault in an event handler"_s))
+        << child->Output().toStdString();
+
+    const QStringList lines = log.split(u"\r\n"_s);
+    ASSERT_TRUE(lines.contains(u"Planted fault in an event handler"_s)) << log.toStdString();
+    EXPECT_TRUE(lines.contains(Child() + u", []"_s)) << log.toStdString();
+    // the place: a stack line in the program file, inside the raising procedure
+    const auto [start, size] = ProcedureOf(u"ZubPlantedRaise"_s);
+    ASSERT_GT(size, 0u);
+    static const QRegularExpression frame(u"zub_crash_child \\+ 0x([0-9a-f]+)"_s);
+    bool inside = false;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = frame.match(line);
+        const quint64 offset = match.hasMatch() ? match.captured(1).toULongLong(nullptr, 16) : 0;
+        inside = inside || (offset > start && offset < start + size);
+    }
+    EXPECT_TRUE(inside) << "ZubPlantedRaise at " << start << ":\n" << log.toStdString();
+    // the Java VM's own signals of its work never reach the log
+    EXPECT_FALSE(log.contains(u"Fatal signal"_s)) << log.toStdString();
+}
+
+TEST_F(CrashLogProcessTest, FaultAfterTheJavaVmStarted_IsLoggedAndEndsTheProgram)
+{
+    RunPlanted(u"segv"_s);
+    EXPECT_EQ(child->Process().exitStatus(), QProcess::CrashExit)
+        << child->Output().toStdString();
+    EXPECT_TRUE(child->Output().contains(u"Java VM created"_s)) << child->Output().toStdString();
+    EXPECT_TRUE(log.contains(u"\r\nFatal signal 11 (SIGSEGV) at address 0x"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"zub_crash_child("_s)) << "the stack: " << log.toStdString();
 }
 #endif
 

@@ -834,6 +834,37 @@ INSTANTIATE_TEST_SUITE_P(Rows, H2SameDatabase,
         TSameRow { { "ServerElsewhere" }, true, "srv", "/cat", false, "", "/cat", false }),
     zubtest::RowName);
 
+TEST_F(H2Driver, ReconnectedToAnotherLocalFolder_LinksThatFoldersTables)
+{
+    // the first local database holds another table only, the second BESTELL
+    // with a row
+    const QString first = m_tmp.path() + u"/first"_s;
+    const QString second = m_tmp.path() + u"/second"_s;
+    const auto createLocal = [](const QString &folder, const QStringList &statements) {
+        QDir().mkpath(folder);
+        auto local = OpenH2Connection(u"jdbc:h2:split:"_s + folder + u"/ZQLocal"_s, u"qk"_s,
+            QString::fromUtf16(h2::DefaultUserPassword));
+        for (const QString &sql : statements)
+            local->ExecuteSQL(sql);
+    };
+    createLocal(first, { u"create table notizen (n_nr varchar(10))"_s });
+    createLocal(second, { u"create table bestell (b_nr varchar(20), b_anz int, b_txt varchar(30), "
+                          "b_pic blob)"_s,
+                            u"insert into bestell (b_nr, b_anz) values ('O-7', 2)"_s });
+
+    m_settings.WriteString(Kind + u"Verzeichnis\\Local"_s, first);
+    m_driver = NewDriver();
+    QString user;
+    QString password;
+    m_driver->SetConnected(true, user, password, false, true, false);
+    Disconnect();
+
+    m_settings.WriteString(Kind + u"Verzeichnis\\Local"_s, second);
+    m_driver->SetConnected(true, user, password, false, true, false);
+    EXPECT_EQ(m_driver->GetRecordCount(u"BESTELL"_s), 1);
+    Disconnect();
+}
+
 TEST_F(H2Driver, SwitchedOff_StatementsRaise)
 {
     auto driver = NewDriver();

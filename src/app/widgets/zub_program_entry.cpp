@@ -1,17 +1,21 @@
 #include "app/widgets/zub_program_entry.h"
 
 #include "app/app_logging.h"
+#include "app/widgets/zub_cd_watch.h"
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_parts_list_page.h"
+#include "app/widgets/zub_start_bild.h"
 #include "app/widgets/zub_system_info_form.h"
 #include "app/zub_catalog_structure.h"
 #include "app/zub_link_commands.h"
+#include "app/zub_local_folder_step.h"
 #include "app/zub_program_names.h"
 #include "authoring/widgets/zub_authoring_services.h"
 #include "controls/zub_controls_services.h"
 #include "database/widgets/zub_database_services.h"
+#include "database/zub_local_database.h"
 #include "documents/widgets/zub_documents_services.h"
 #include "documents/widgets/zub_doku_view_parts.h"
 #include "documents/zub_doku_link_target.h"
@@ -19,6 +23,7 @@
 #include "documents/zub_pdf_komm.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
+#include "foundation/system/zub_crash_log.h"
 #include "foundation/system/zub_personal_dir.h"
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
@@ -48,6 +53,13 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// An exception nobody caught, after the crash log has it: the program's own
+// exceptions and all others alike in the error box with their message.
+void ShowUnhandledException(const std::exception_ptr &, const QString &message, bool)
+{
+    ShowError(message);
+}
+
 QStringList ArgumentsOf(int argc, char **argv)
 {
     QStringList arguments;
@@ -67,6 +79,17 @@ namespace
 void RegisterAppServices()
 {
     RegisterStartDialog();
+    // the start-up: the start picture while the catalogue opens, the watch of
+    // the catalogue's medium, and the prices brought over into the user's
+    // copy of the local database when the catalogue's are newer
+    MainWindowFactories().startPicture = [](TZubConfig *config) -> std::unique_ptr<QWidget> {
+        return std::make_unique<TZubStartBild>(nullptr, config);
+    };
+    MainWindowFactories().cdWatch = &CreateCdWatch;
+    TZubLocalDatabaseFiles::SetPriceUpdater(
+        [](TZubConfig &config, const QString &source, const QString &target) {
+            UpdateLocalPrices(nullptr, config, source, target);
+        });
     // the schematics open parts-list entries through the "E" link command,
     // the documentation asks the catalogue structure for its roots
     SetEDocuPartsListLinker(&LinkToPartsListEntry);
@@ -148,8 +171,16 @@ int RunZubViewer(int &argc, char **argv)
     // offscreen)
     const bool serviceMode = InitServiceMode(QStringView(kServiceName).toString(),
         QStringView(kServiceDisplayName).toString(), arguments);
-    QApplication application(argc, argv);
+    // every exception an event handler lets through reaches the crash log
+    TCrashLoggingApplication<QApplication> application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
+    // The crash log: the fatal signals are taken now, before anything creates
+    // the Java VM, which then keeps this handler and passes on every signal
+    // it does not handle itself. Exception tracking records where each
+    // exception was raised; the handler writes and shows what nobody caught.
+    InstallCrashSignalHandlers();
+    TExceptionHandler exceptionHandler;
+    exceptionHandler.SetShowHook(&ShowUnhandledException);
     try {
         RegisterProgramServices();
         if (serviceMode) {
@@ -162,6 +193,8 @@ int RunZubViewer(int &argc, char **argv)
 
         // 2. the user configuration switch
         SetPersonalDirOverride(UserConfigSwitchValue(arguments));
+        // the crash log of a fatal signal moves with the personal folder
+        InstallCrashSignalHandlers();
 
         // 3. the write test of the personal folder
         const QString personal = GetPersonalDir(GetMyDocumentsDir(), false);
@@ -213,6 +246,11 @@ int RunZubViewer(int &argc, char **argv)
         return exitCode;
     } catch (const std::exception &e) {
         qCCritical(lcApp).noquote() << "the program ended on an error:" << GetExceptionMessage(e);
+        HandleUnhandledException(std::current_exception());
+        return ecStartupError;
+    } catch (...) {
+        qCCritical(lcApp) << "the program ended on an unknown error";
+        HandleUnhandledException(std::current_exception());
         return ecStartupError;
     }
 }

@@ -418,8 +418,14 @@ void TZubViewerMainForm::StartCdWatch()
         return;
     m_cdWatch->SetEnabled(false);
     m_cdWatch->OnAfterRemove = [this](const QString &drive) { CDRemoved(drive); };
+    // The program folder's drive; a program installed on this system runs
+    // from its disk, so the drive of the project's folder (the catalogue's
+    // medium) counts as well.
     QString drive;
-    if (m_config->CdStart && m_cdWatch->OpticalDriveOf(m_context.programFolder, drive)) {
+    const QString projectFolder = QFileInfo(m_config->GetConfigFileName()).absolutePath();
+    if (m_config->CdStart
+        && (m_cdWatch->OpticalDriveOf(m_context.programFolder, drive)
+            || m_cdWatch->OpticalDriveOf(projectFolder, drive))) {
         m_cdWatch->SetEnabled(true);
         m_cdVolume = m_cdWatch->VolumeIdentification(drive);
         if (m_cdVolume == u"-1"_s)

@@ -3,6 +3,7 @@
 #include "database/h2lock/h2lock_logging.h"
 
 #include "config/zub_locked_file.h"
+#include "foundation/core/zub_clock.h"
 #include "foundation/io/zub_folders.h"
 #include "foundation/io/zub_paths.h"
 #include "foundation/io/zub_wide_files.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -26,15 +26,12 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// The program's clock (which a test may move on) with real sleeps.
 class TSystemClock : public IH2LockClock
 {
 public:
-    TSystemClock() { m_timer.start(); }
-    qint64 NowMs() override { return m_timer.elapsed(); }
+    qint64 NowMs() override { return ClockMs(); }
     void Sleep(int ms) override { QThread::msleep(static_cast<unsigned long>(qMax(0, ms))); }
-
-private:
-    QElapsedTimer m_timer;
 };
 
 std::mutex g_idMutex;
@@ -338,6 +335,9 @@ void TH2LockObject::WaitStep()
 {
     if (!m_waitReported) {
         m_waitReported = true;
+        qCInfo(lcDatabaseH2Lock).noquote()
+            << "waiting for the database" << m_dbName << "in" << CurrentDir()
+            << "that another process holds";
         Notify(TEvent::Waiting);
     }
     const qint64 waited = m_clock->NowMs() - m_waitStart;

@@ -56,7 +56,8 @@ public:
     virtual void Sleep(int ms) = 0;
 };
 
-// The steady clock of the system with real sleeps.
+// The program's clock (ClockMs, the steady clock unless a test set another)
+// with real sleeps.
 IH2LockClock *SystemH2LockClock();
 
 struct TH2LockTiming {

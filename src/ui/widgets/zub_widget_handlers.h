@@ -10,6 +10,7 @@
 // widgets fill them, they answer as in
 // non-interactive mode. InstallWidgetHandlers fills them all with the
 // program's message boxes, which themselves keep to the non-interactive
-// switch. The main routine calls it once, before the first window opens.
+// switch. The ui folder's registration (RegisterUiServices, called by the
+// composition root) calls it once, before the first window opens.
 
 void InstallWidgetHandlers();
