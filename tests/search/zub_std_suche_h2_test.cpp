@@ -4,6 +4,7 @@
 // ordering several rows.
 
 #include "search/widgets/zub_search_form_services.h"
+#include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/zub_parts_search.h"
 
@@ -306,6 +307,52 @@ TEST_F(StdSucheTest, OrderOfSeveralRows_SkipsThoseNotOrderable)
     };
     form->Order(true);
     EXPECT_EQ(handed, orderable);
+}
+
+TEST_F(StdSucheTest, OrderingSwitchedOff_NoButtonNoMenuEntryNothingOrdered)
+{
+    auto form = NewForm();
+    form->SetOrderButtonVisible(false);
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->ClickStart();
+    TQKStringGrid *grid = form->ResultGrid()->Grid();
+    ASSERT_GT(grid->RowCount(), 0);
+    EXPECT_TRUE(form->Btn_Order->isHidden());
+
+    int handed = 0;
+    ZubAppEvents().OnAddRecordsToBasket
+        = [&](QObject *, TZubRecords *, bool, bool, const TNavigationPath *, int) {
+              ++handed;
+              return true;
+          };
+    ZubAppEvents().OnAddToBasket
+        = [&](QObject *, const QString &, int, int, const QString &, const QString &) {
+              ++handed;
+              return true;
+          };
+    // a part the catalogue lets order, alone and with all others
+    int part = -1;
+    for (int row = 0; row < grid->RowCount() && part < 0; ++row) {
+        if (form->ResultGrid()->Entry(row)->Record.ValueOrEmpty(u"K_BESTFLAG"_s) == u"1"_s)
+            part = row;
+    }
+    ASSERT_GE(part, 0);
+    grid->SelectRow(part);
+    form->ResultGrid()->UpdateMenu();
+    EXPECT_FALSE(form->ResultGrid()->Action(u"menuOrder"_s)->isVisible());
+    EXPECT_FALSE(form->HasOrderableSelection());
+    form->Order(false);
+    grid->selectAll();
+    form->Order(true);
+    EXPECT_EQ(handed, 0);
+
+    // switched on again, the same part is ordered
+    form->SetOrderButtonVisible(true);
+    grid->SelectRow(part);
+    form->ResultGrid()->UpdateMenu();
+    EXPECT_TRUE(form->ResultGrid()->Action(u"menuOrder"_s)->isVisible());
+    form->Order(false);
+    EXPECT_EQ(handed, 1);
 }
 
 TEST_F(StdSucheTest, Scope_ChosenThroughTheAssemblyPickerNarrowsTheSearch)

@@ -204,6 +204,9 @@ bool TMainWindow::DoAfterOpen(bool withDisplayMode)
             m_btnBestellung->setVisible(ordering);
             MenuItem(u"menuBestellung"_s)->setVisible(ordering);
             MenuItem(u"EmailOptionen1"_s)->setVisible(ordering);
+            // the project just opened may switch ordering otherwise than the last one
+            if (m_searchPage != nullptr)
+                m_searchPage->SetOrderingEnabled(ordering);
 
             // f.
             const bool prices = IsPriceDisplayActive(config);

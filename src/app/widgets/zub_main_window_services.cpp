@@ -1,5 +1,7 @@
 #include "app/widgets/zub_main_window_services.h"
 
+#include "app/app_logging.h"
+#include "model/zub_record.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/zub_translate.h"
 
@@ -46,6 +48,71 @@ template <class TPage> TPage *MakePlaceholder(TMainPageKind kind, QWidget *owner
     layout->addWidget(label);
     return page;
 }
+
+// The order page while the program has no basket: it comes forward for every
+// addition, says that nothing was put into a basket and answers that nothing
+// was added.
+class TMissingOrderPage : public TFormBestell
+{
+public:
+    explicit TMissingOrderPage(QWidget *owner)
+        : TFormBestell(owner)
+    {
+    }
+
+    bool ShowOnAdd(const QString &, const QString &, const QString &) override { return true; }
+    bool AddEntry(const QString &assembly, int, int, const QString &entry,
+        const QString &assemblyVersion) override
+    {
+        return NotTaken(EntryKeys(assembly, assemblyVersion, entry));
+    }
+    bool AddRecords(TZubRecords *records, bool, bool, const TNavigationPath *, int) override
+    {
+        QStringList keys;
+        for (int i = 0; records != nullptr && i < records->Count(); ++i) {
+            const TZubRecord &record = *records->GetRecord(i);
+            keys += EntryKeys(record.ValueOrEmpty(u"K_VARI"_s), record.ValueOrEmpty(u"K_VER"_s),
+                record.ValueOrEmpty(u"K_LFDNR"_s));
+        }
+        return NotTaken(keys.join(u", "_s));
+    }
+    bool AddSchematicPart(const QString &schematic, const QString &schematicVersion,
+        const QString &, const QString &itemId, const QString &, const QString &,
+        const QString &) override
+    {
+        return NotTaken(schematic + u'/' + schematicVersion + u'/' + itemId);
+    }
+    bool AddArticle(const QStringList &texts, bool) override
+    {
+        return NotTaken(texts.join(u'/'));
+    }
+
+private:
+    static QString EntryKeys(const QString &assembly, const QString &version, const QString &entry)
+    {
+        return assembly + u'/' + version + u'/' + entry;
+    }
+
+    bool NotTaken(const QString &what)
+    {
+        const QString text = TranslateW(
+            u"!!Es wurde nichts in den Warenkorb gelegt: der Warenkorb ist in dieser "
+            u"Programmversion nicht verfügbar."_s);
+        auto *label = findChild<QLabel *>(u"lbNotTaken"_s);
+        if (label == nullptr && MainPanel()->layout() != nullptr) {
+            label = new QLabel(MainPanel());
+            label->setObjectName(u"lbNotTaken"_s);
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+            MainPanel()->layout()->addWidget(label);
+        }
+        if (label != nullptr)
+            label->setText(text);
+        ReportStatusText(text);
+        qCInfo(lcApp).noquote() << "order request not taken, the program has no basket:" << what;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -102,5 +169,5 @@ TFormBestell *CreateOrderPage(TMainPageKind kind, QWidget *owner)
         if (TFormBestell *page = factory(owner))
             return page;
     }
-    return MakePlaceholder<TFormBestell>(kind, owner);
+    return MakePlaceholder<TMissingOrderPage>(kind, owner);
 }

@@ -4,8 +4,11 @@
 #include "app/zub_link_commands.h"
 #include "documents/widgets/zub_doku_viewer_factory.h"
 #include "documents/widgets/zub_links_to_doku.h"
+#include "model/zub_record.h"
 #include "partslist/widgets/zub_tree_view.h"
+#include "plugins/zub_plugin_records.h"
 #include "ui/widgets/zub_form_utils.h"
+#include "ui/zub_app_events.h"
 
 using namespace Qt::StringLiterals;
 
@@ -193,10 +196,37 @@ TZubViewerForm *CreateStructureSchematicsPage(const TCatalogPageRequest &request
     return page;
 }
 
+void TMainPartsListPage::ConnectOrdering(bool enabled)
+{
+    TFormStdStueckListe *list = PartsList();
+    list->SetOrderingEnabled(enabled);
+    if (!enabled) {
+        list->OnOrderEntry = nullptr;
+        list->OnOrderEntries = nullptr;
+        return;
+    }
+    // the entries go to the main window, which lets the order page take them
+    list->OnOrderEntry = [](QObject *sender, const QString &module, bool,
+                             const TNavigationPath &, const QString &entry,
+                             const QString &version) {
+        if (const auto &event = ZubAppEvents().OnAddToBasket)
+            event(sender, module, 0, 0, entry, version);
+    };
+    list->OnOrderEntries = [](QObject *sender, TZubRecords &records, bool withHistory,
+                               const TNavigationPath &path, int, bool showQuantityDialog) {
+        // rows that may not be ordered were left out; nothing left, nothing to do
+        if (records.Count() == 0)
+            return;
+        if (const auto &event = ZubAppEvents().OnAddRecordsToBasket)
+            event(sender, &records, withHistory, showQuantityDialog, &path, boCatalog);
+    };
+}
+
 TZubViewerForm *CreateStructurePartsListPage(const TCatalogPageRequest &request, QWidget *owner)
 {
     auto *page = new TMainPartsListPage(owner);
     page->LoadSettings(true);
+    page->ConnectOrdering(request.PartsList.OrderingAllowed);
     if (page->Tree() != nullptr)
         page->Tree()->SetShowUpdateMarks(request.UpdateMarks);
     const QString root = request.Key1.isEmpty() ? u"0"_s : request.Key1;

@@ -35,6 +35,10 @@ public:
     void SetAutoPreview(bool on) override;
     int DrawingCount() override;
     bool IsSheetOverviewShown() override;
+
+    // The main window's ordering switch; while on, the parts list's order
+    // requests go to the application events' basket handlers.
+    void ConnectOrdering(bool enabled);
 };
 
 // The main window's documentation page: the standard documentation page that

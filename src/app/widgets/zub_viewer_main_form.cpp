@@ -557,6 +557,13 @@ bool TZubViewerMainForm::IsSameHistoryState(
     return true;
 }
 
+bool TZubViewerMainForm::IsOrderingEnabled() const
+{
+    return !m_orderingOff
+        && (m_config == nullptr
+            || m_config->ReadBool(u"DATABASE\\Bestellung\\OrderActiv"_s, true));
+}
+
 void TZubViewerMainForm::Trace(const QString &text, int level)
 {
     if (m_trace)

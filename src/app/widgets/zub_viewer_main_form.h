@@ -80,7 +80,9 @@ public:
     void InitPlugins();
     // One line of the start-up trace (level 0 plain, 2 error).
     void Trace(const QString &text, int level = 0);
-    bool IsOrderingEnabled() const { return !m_orderingOff; }
+    // Ordering is offered unless the command line switched it off ("NOORDER")
+    // or the project does (DATABASE\Bestellung\OrderActiv, default on).
+    bool IsOrderingEnabled() const;
 
     // The running instance's channel: the form answers requests to come to
     // the front and takes the command lines handed over.

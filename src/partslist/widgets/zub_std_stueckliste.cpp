@@ -159,7 +159,7 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
     connect(m_button3D, &QToolButton::clicked, this, [this] { Toggle3D(); });
 
     TFormZeichnungStueckliste &frame = *Frame();
-    frame.SetOrderEnabled(true);
+    SetOrderEnabled(true);
     frame.OnOrder = [this](TFormZeichnungStueckliste *) { OrderClick(); };
     frame.OnSelectionChanged = [this](TFormZeichnungStueckliste *) { GridSelectionChanged(); };
     frame.OnRowActivate = [this](TFormZeichnungStueckliste *f, TGearLink *, TStueckRow *) {
@@ -1631,8 +1631,20 @@ static void AddKeyRecord(TZubRecords &records, const TStueckRow &row)
     records.Add(std::move(record));
 }
 
+void TFormStdStueckListe::SetOrderingEnabled(bool on)
+{
+    m_orderingEnabled = on;
+    TZubConfig *config = GetConfig();
+    SetOrderEnabled(on && !(config && config->IsAuthoringMode()));
+    // the basket icons of rows shown already follow
+    MarkAllRowIconsPending();
+    RequestButtonUpdate();
+}
+
 void TFormStdStueckListe::OrderClick()
 {
+    if (!m_orderingEnabled)
+        return;
     TFormZeichnungStueckliste &frame = *Frame();
     frame.ApplyColumnLayout();
     TZubRecords records;
@@ -1700,7 +1712,7 @@ bool TFormStdStueckListe::ChooseEntriesToOrder(
 
 void TFormStdStueckListe::OrderSelectedRows()
 {
-    if (!OnOrderEntry)
+    if (!m_orderingEnabled || !OnOrderEntry)
         return;
     TFormZeichnungStueckliste &frame = *Frame();
     TZubRecords records;

@@ -104,6 +104,11 @@ public:
         int current, const QString &key, QList<int> &sheets, const QString &sheetValue);
 
     // --- ordering --------------------------------------------------------------------
+    // The owner's ordering switch: the order menu entries, the frame's order
+    // feature (button and the rows' basket icons) and the order command; the
+    // authoring edition never orders.
+    void SetOrderingEnabled(bool on);
+    bool IsOrderingEnabled() const { return m_orderingEnabled; }
     void OrderClick();
     void OrderSelectedRows();
     bool CollectPositionEntries(TZubRecords &records);
@@ -253,7 +258,6 @@ public:
     bool AutoOverview = false;
     bool AlwaysShowDrawing = true;
     bool HotspotsHighlighted = false;
-    bool OrderingEnabled = true;
     // The time (ClockNow ms) until which history saving does not record.
     qint64 QuietUntil = 0;
 
@@ -323,6 +327,7 @@ private:
     bool m_pageShown = false;
     bool m_showing = false;
     bool m_firstActivation = true;
+    bool m_orderingEnabled = true;
     bool m_historyRestore = false;
     bool m_redrawOnActivation = false;
     bool m_awaitingLoad = false;

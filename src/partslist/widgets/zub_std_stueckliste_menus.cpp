@@ -123,8 +123,11 @@ void TFormStdStueckListe::PrepareGridMenu(const QPoint &point)
     facts.RelInfoAvailable = RelInfoPartsListAvailable;
     facts.NotesIcons = NotesIcons;
     facts.UsagePageVisible = UsagePageVisible;
-    facts.OrderFeature = OrderingEnabled;
-    facts.OrderEnabled = OrderingEnabled && facts.HasCurrentRow;
+    // the order entry takes the state of the frame's order button: on while
+    // a selected row may be ordered
+    facts.OrderFeature = m_orderingEnabled;
+    facts.OrderEnabled = m_orderingEnabled && frame.IsOrderEnabled()
+        && frame.OrderableSelectedCount() > 0;
     facts.CanFocusPart = SheetCount() > 0 && !m_overviewShown && facts.HasCurrentRow;
     facts.AnyFilterActive = frame.AnyFilterActive();
     TZubConfig *config = GetConfig();
@@ -152,8 +155,9 @@ void TFormStdStueckListe::PrepareViewerMenu()
     facts.OverviewShown = m_overviewShown;
     facts.SectionVisible = SectionVisible();
     facts.HintMarked = Frame()->CurrentRowIndex() >= 0;
-    facts.OrderFeature = OrderingEnabled;
-    facts.OrderEnabled = OrderingEnabled;
+    facts.OrderFeature = m_orderingEnabled;
+    facts.OrderEnabled = m_orderingEnabled && Frame()->IsOrderEnabled()
+        && Frame()->OrderableSelectedCount() > 0;
     facts.RelInfoDrawingShown = RelInfoDrawingAvailable && !m_overviewShown;
     facts.DrawingNotes = DrawingNotes;
     facts.PrintAllowed = IsPrintAllowed(GetConfig());

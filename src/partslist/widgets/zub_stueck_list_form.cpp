@@ -10,6 +10,7 @@
 #include "config/zub_user_settings.h"
 #include "documents/zub_doku_links.h"
 #include "foundation/core/zub_exception.h"
+#include "orders/zub_order_rules.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "partslist/zub_parts_row_icons.h"
 #include "plugins/zub_plugin_manager.h"
@@ -244,6 +245,15 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     TZubConfig &config = *GetConfig();
     TPartsListLoader &loader = Loader();
     loader.Hooks = LoadHooks;
+    // without rules of the owner the catalogue's order flags decide
+    if (!loader.Hooks.IsEntryOrderable) {
+        if (auto *catalogue = dynamic_cast<TZubDbs *>(database)) {
+            loader.Hooks.IsEntryOrderable = [catalogue](const QString &level,
+                                                const TZubRecord &katalog, const TZubRecord &mat) {
+                return IsOrderable(*catalogue, katalog, &mat, level, true);
+            };
+        }
+    }
     loader.Hooks.ProgressMaximum = [this](int maximum) { m_frame->SetProgressMaximum(maximum); };
     loader.Hooks.Progress = [this](int position) { m_frame->StepProgress(position); };
     loader.VisObject = GetVisObject();

@@ -80,7 +80,9 @@ public:
     // Notes of the entry (from the notes module): whether any exist.
     std::function<bool(const TStueckRow &row)> HasNotes;
     // Hooks the owning window gives the reading (order rules, history,
-    // substitutions); the plug-in hooks are set by the form itself.
+    // substitutions); the plug-in hooks are set by the form itself. Without
+    // order rules of the owner the catalogue's order flags decide
+    // (orders/zub_order_rules.h).
     TPartsListLoadHooks LoadHooks;
     // The length of one idle slice.
     qint64 IdleSliceMs = 100;

@@ -152,7 +152,9 @@ public:
     // --- layout ----------------------------------------------------------------------
     void SetListBeside(bool beside);
     bool ListBeside() const { return m_listBeside; }
+    // The order feature: the order button and the rows' basket icons.
     void SetOrderEnabled(bool on);
+    bool IsOrderEnabled() const { return m_orderEnabled; }
     void SetDokuEnabled(bool on);
     void SetRelatedInfoEnabled(bool on);
     void SetOrderAsButton(bool on);

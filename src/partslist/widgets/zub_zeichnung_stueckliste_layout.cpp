@@ -44,6 +44,7 @@ void TFormZeichnungStueckliste::SetOrderEnabled(bool on)
 {
     m_orderEnabled = on;
     UpdateButtonVisibility();
+    UpdateOrderButton();
 }
 
 void TFormZeichnungStueckliste::SetDokuEnabled(bool on)

@@ -599,6 +599,7 @@ bool TFormKombiSuche::SetSearchValueAndRun(
 void TFormKombiSuche::SetOrderButtonVisible(bool visible)
 {
     btn_order->setVisible(visible);
+    SetOrderingEnabled(visible);
     SetupColumns();
 }
 

@@ -764,7 +764,7 @@ void TFormSearchResultGrid::UpdateMenu()
     const bool part = type == u"ImgBauteil"_s;
     const bool known = part || type == u"ImgDoku"_s || type == u"ImgSubst"_s
         || type == u"ImgEDocu"_s;
-    Action(u"menuOrder"_s)->setVisible(part && !authoring);
+    Action(u"menuOrder"_s)->setVisible(part && !authoring && m_orderingEnabled);
     Action(u"menuVerwendung"_s)->setVisible(part);
     Action(u"menuRelatedInfo"_s)->setVisible(part || type == u"ImgDoku"_s);
     Action(u"menuRelatedInfo"_s)->setEnabled(known);

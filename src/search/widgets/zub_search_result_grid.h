@@ -155,6 +155,10 @@ public:
 
     // The context menu's entries for the selected row, as on opening it.
     void UpdateMenu();
+    // Whether the menu offers to order a part (on unless the program's
+    // ordering is switched off).
+    void SetOrderingEnabled(bool on) { m_orderingEnabled = on; }
+    bool IsOrderingEnabled() const { return m_orderingEnabled; }
     QMenu *ContextMenu() const { return m_menu; }
     QAction *Action(const QString &name) const;
 
@@ -201,6 +205,7 @@ private:
     TSectionInfos m_sections;
     QStringList m_searchWords;
     bool m_links = false;
+    bool m_orderingEnabled = true;
     bool m_fitting = false;
     int m_suspended = 0;
     int m_menuColumn = -1;

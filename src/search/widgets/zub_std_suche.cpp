@@ -129,6 +129,7 @@ bool TFormStdSuche::SetSearchValueAndRun(bool jump, const QString &value, const 
 void TFormStdSuche::SetOrderButtonVisible(bool on)
 {
     Btn_Order->setVisible(on);
+    SetOrderingEnabled(on);
 }
 
 // --- settings -------------------------------------------------------------------------------

@@ -554,6 +554,7 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
         LinkClicked(this, target);
     };
     m_grid->OnOrder = [this](TFormSearchResultGrid &) { Order(true); };
+    m_grid->SetOrderingEnabled(m_orderingEnabled);
     m_grid->SetMultiSelect(multiSelect);
     if (auto *button = qobject_cast<QPushButton *>(startButton))
         button->setDefault(true);
@@ -920,8 +921,17 @@ void TZubSuchFormWithResultGrid::CollectOrderable(TZubRecords &records)
     }
 }
 
+void TZubSuchFormWithResultGrid::SetOrderingEnabled(bool on)
+{
+    m_orderingEnabled = on;
+    if (m_grid)
+        m_grid->SetOrderingEnabled(on);
+}
+
 bool TZubSuchFormWithResultGrid::HasOrderableSelection()
 {
+    if (!m_orderingEnabled)
+        return false;
     TZubRecords records;
     CollectOrderable(records);
     return records.Count() > 0;
@@ -929,7 +939,7 @@ bool TZubSuchFormWithResultGrid::HasOrderableSelection()
 
 void TZubSuchFormWithResultGrid::Order(bool several)
 {
-    if (!m_grid)
+    if (!m_grid || !m_orderingEnabled)
         return;
     TZubAppEvents &events = ZubAppEvents();
     if (several && m_grid->Grid()->GetSelectedCount() != 1) {

@@ -185,6 +185,10 @@ public:
     void StartSearch();
     void RunSearchNow();
     void OpenSelected();
+    // The program's ordering switch: while off, nothing is ordered and the
+    // result grid's menu offers no order entry.
+    void SetOrderingEnabled(bool on);
+    bool IsOrderingEnabled() const { return m_orderingEnabled; }
     void Order(bool several);
     bool HasOrderableSelection();
     void CollectOrderable(TZubRecords &records);
@@ -310,6 +314,7 @@ protected:
     QString AssemblyIcon(const QString &kVari, const QString &kVer);
 
     TFormSearchResultGrid *m_grid = nullptr;
+    bool m_orderingEnabled = true;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
     TCatalogRoot m_root; // GetRoot reports it once it is known
