@@ -1,6 +1,7 @@
 #include "app/widgets/zub_program_entry.h"
 
 #include "app/app_logging.h"
+#include "app/widgets/zub_api_host_services.h"
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_main_window_services.h"
@@ -67,6 +68,9 @@ namespace
 void RegisterAppServices()
 {
     RegisterStartDialog();
+    // what plug-ins reach through the API library: the owner form's
+    // configuration, database, display object, languages and order page
+    RegisterPluginHostServices();
     // the schematics open parts-list entries through the "E" link command,
     // the documentation asks the catalogue structure for its roots
     SetEDocuPartsListLinker(&LinkToPartsListEntry);
