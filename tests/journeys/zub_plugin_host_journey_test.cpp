@@ -12,6 +12,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
 #include "controls/zub_edit_control.h"
+#include "controls/zub_tool_bar.h"
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
 #include "partslist/widgets/zub_select_parts_list_entries.h"
@@ -19,19 +20,27 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "plugins/sdk/zub_plugin_sdk.h"
 #include "plugins/zub_plugin_manager.h"
+#include "plugins/zub_plugin_records.h"
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
 #include "search/widgets/zub_subst_suche.h"
+#include "search/zub_page_configuration.h"
+#include "search/zub_subst_search.h"
 #include "ui/widgets/zub_string_grid.h"
 
 #include <QAbstractItemModel>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
+
+#include <cstring>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -95,6 +104,22 @@ protected:
                 && frame.GetRow(r)->Value(PartsColumn::KSach).isEmpty())
                 return r;
         return -1;
+    }
+
+    // The project offers the substitution search beside the parts search.
+    void OfferTheSubstitutionSearch()
+    {
+        TZubConfigExe config;
+        ASSERT_TRUE(config.OpenConfigFile(project, false));
+        const QString key = u"DATABASE\\Suche\\AvailSearches"_s;
+        TPageConfigurationList pages;
+        pages.Load(&config, key);
+        auto *item = static_cast<TPageConfigurationItem *>(pages.AddItem());
+        item->Config = &config;
+        item->PageId = u"Substitution"_s;
+        config.BeginUpdate();
+        pages.Save(&config, key);
+        config.EndUpdate();
     }
 
     // The project's parts-list level gets a field the plug-in fills.
@@ -192,4 +217,200 @@ TEST_F(PluginHostJourney, PartsList_ShowsWhatThePluginSupplies)
     EXPECT_EQ(Export<int32_t (*)()>("HostOutstanding")(), 0)
         << "the program gives back what it got";
     SavePicture(u"plugin_parts_list"_s);
+}
+
+TEST_F(PluginHostJourney, Search_TakesTheValueThePluginMakesOfTheTypedOne)
+{
+    Start();
+    // what the plug-in makes of "PLUGTEST": the name of a part in the parts list
+    TFormStdStueckListe *list = PartsList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return list->Frame()->RowCount() > 0; }));
+    TFormZeichnungStueckliste &frame = *list->Frame();
+    const int row = PartRow(frame);
+    const int textColumn = ColumnOf(frame, u"MAT"_s, u"M_TEXTNR"_s);
+    ASSERT_GE(row, 0);
+    ASSERT_GE(textColumn, 0);
+    QString partName = frame.GridListe()->model()->index(row, textColumn).data().toString();
+    partName.remove(u"<html>"_s).remove(u"</html>"_s);
+    ASSERT_FALSE(partName.isEmpty());
+    Export<void (*)(const char16_t *, const char16_t *)>("HostSetSearchAlias")(
+        u"PLUGTEST", reinterpret_cast<const char16_t *>(partName.utf16()));
+
+    QTest::mouseClick(window->ButtonSearch(), Qt::LeftButton);
+    Settle();
+    auto *page = qobject_cast<TFormStdSucheUndPdf *>(window->SearchPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabSearch; }));
+    auto *search = qobject_cast<TFormStdSuche *>(page->TabForm(TFormStdSucheUndPdf::TabParts));
+    ASSERT_NE(search, nullptr);
+    TQKEditControl *editor = nullptr;
+    for (const TSearchEditor &entry : search->Editors())
+        if (entry.FieldName == u"MAT.M_TEXTNR"_s)
+            editor = entry.Editor;
+    ASSERT_NE(editor, nullptr);
+
+    QTest::mouseClick(editor->Control(), Qt::LeftButton);
+    QTest::keyClicks(editor->Control(), u"PLUGTEST"_s);
+    ASSERT_TRUE(WaitUntil([&] { return search->OKBtn->isEnabled(); }));
+    QTest::mouseClick(search->OKBtn, Qt::LeftButton);
+    // the search runs with the plug-in's value, which its field shows
+    ASSERT_TRUE(WaitUntil([&] { return !search->InfoText().isEmpty(); }));
+    EXPECT_EQ(Calls(ZUB_SLOT_CHANGE_SEARCH_TEXTS), 1);
+    QString shown;
+    editor->GetValue(shown);
+    EXPECT_EQ(shown, partName) << "the editor shows the plug-in's text";
+    SavePicture(u"plugin_search"_s);
+}
+
+TEST_F(PluginHostJourney, SubstitutionDisplay_ShowsThePluginsPictureAndTellsItOfAClick)
+{
+    OfferTheSubstitutionSearch();
+    Start();
+    QTest::mouseClick(window->ButtonSearch(), Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabSearch; }));
+    auto *page = qobject_cast<TFormStdSucheUndPdf *>(window->SearchPage());
+    ASSERT_NE(page, nullptr);
+    QTabWidget *tabs = page->PageControl();
+    const int tab = tabs->indexOf(page->TabSheet(TFormStdSucheUndPdf::TabSubst));
+    ASSERT_GE(tab, 0) << "no substitution search";
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    Settle();
+    ASSERT_EQ(tabs->currentIndex(), tab);
+    auto *search = qobject_cast<TFormSubstSuche *>(page->TabForm(TFormStdSucheUndPdf::TabSubst));
+    ASSERT_NE(search, nullptr);
+
+    // The demo's substitution as the search engine reports a hit (standing
+    // in for the engine, whose hits reach the page through a part of the
+    // program of its own): the first set of the chain with its item,
+    // anchored at the chain's parts-list row.
+    TZubRecords links;
+    window->Dbs()->ReadAllRecords(links, u"S_CHAIN"_s);
+    ASSERT_GT(links.Count(), 0);
+    const TZubRecord &link = *links.GetRecord(0);
+    TSubstSearch hit;
+    hit.Chain.LoadFromRecord(link);
+    hit.Chain.SC_ST_DEST = link.Value(u"SC_ST_SOURCE"_s);
+    hit.Chain.SC_ST_DEST_VER = link.ValueOrEmpty(u"SC_ST_SOURCE_VER"_s);
+    hit.Chain.SC_ST_SOURCE.clear();
+    hit.Chain.SC_ST_SOURCE_VER.clear();
+    const QStringList setKey { hit.Chain.SC_ST_DEST, hit.Chain.SC_ST_DEST_VER };
+    TZubRecord set;
+    ASSERT_TRUE(
+        window->Dbs()->ReadRecord(set, u"S_SET"_s, setKey, { u"ST_ST_NR"_s, u"ST_VER"_s }));
+    hit.Set.LoadFromRecord(set);
+    TZubRecords items;
+    window->Dbs()->ReadRecords(items, u"S_ITEMS"_s, setKey, { u"SI_ST_NR"_s, u"SI_ST_VER"_s });
+    ASSERT_GT(items.Count(), 0);
+    hit.Item.LoadFromRecord(*items.GetRecord(0));
+    search->HitFound(hit);
+    search->FlushHits(false);
+
+    // the user selects the hit: its chain shows below the grid
+    QTreeView *grid = search->ResultGrid()->Grid();
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+        grid->visualRect(grid->model()->index(0, 1)).center());
+    TRelatedInfoSubstForm *display = search->SubstDisplay();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return display->TreeSubst->isVisible(); }));
+    ASSERT_GE(display->TreeSubst->topLevelItemCount(), 3) << "the place and the chain's sets";
+
+    // every set item carries the plug-in's picture with its hint
+    const QList<QToolButton *> pictures
+        = display->TreeSubst->findChildren<QToolButton *>(u"SubstPluginPicture0"_s);
+    int itemCount = 0;
+    for (int s = 1; s < display->TreeSubst->topLevelItemCount(); ++s)
+        itemCount += display->TreeSubst->topLevelItem(s)->childCount();
+    ASSERT_EQ(pictures.size(), itemCount);
+    QTreeWidgetItem *first = display->TreeSubst->topLevelItem(1)->child(0);
+    auto *picture = display->TreeSubst->itemWidget(first, 3)->findChild<QToolButton *>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->icon().isNull());
+    EXPECT_EQ(picture->toolTip(), u"Plug-in: "_s + hit.Chain.SC_ST_DEST);
+
+    display->TreeSubst->scrollToItem(first);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(Calls(ZUB_SLOT_SUBST_ICON_CLICKED), 1);
+    EXPECT_EQ(QString::fromUtf16(Export<const char16_t *(*)()>("HostLastClickedSet")()),
+        hit.Chain.SC_ST_DEST);
+    SavePicture(u"plugin_substitution"_s);
+}
+
+TEST_F(PluginHostJourney, HostRecord_AnswersFromTheRunningProgram)
+{
+    Start();
+    // what every plug-in reaches through the API library, asked as a plug-in
+    // asks it
+    const TExportFunktionRecordW *host = ZubApiHostFunctions();
+    ASSERT_NE(host, nullptr);
+    TZubConfig *config = window->Config();
+
+    // the configuration callback reads the open project
+    char value[1] = {};
+    char out[256] = {};
+    const int32_t length = ZubApiGetConfig(101, "DATABASE\\TYP", value, 1, out, int32_t(sizeof out));
+    EXPECT_EQ(length, int32_t(std::strlen(out)));
+    EXPECT_EQ(QString::fromUtf8(out), config->ReadString(u"DATABASE\\TYP"_s, QString()));
+    EXPECT_FALSE(QString::fromUtf8(out).isEmpty());
+    ZubApiGetConfig(27, "", value, 1, out, int32_t(sizeof out));
+    EXPECT_STREQ(out, "1") << "a project file is mounted";
+
+    // the owner form's languages and display object
+    const auto text = [](const char16_t *buffer) { return QString::fromUtf16(buffer); };
+    char16_t buffer[512];
+    QString language;
+    window->GetDataBaseLanguage(language);
+    reinterpret_cast<void (*)(char16_t *, int32_t)>(host->Entry[ZUB_API_GET_DATABASE_LANGUAGE])(
+        buffer, 512);
+    EXPECT_EQ(text(buffer), language);
+    QString documents;
+    window->GetDokuLanguage(documents);
+    reinterpret_cast<void (*)(char16_t *, int32_t)>(host->Entry[ZUB_API_GET_DOCUMENT_LANGUAGE])(
+        buffer, 512);
+    EXPECT_EQ(text(buffer), documents);
+    reinterpret_cast<TZubApiGetHtmlText>(host->Entry[ZUB_API_GET_HTML_TEXT])(
+        u"MAT", u"M_BESTNR", u"E-4711", reinterpret_cast<const char16_t *>(language.utf16()),
+        ZUB_TRUE, buffer, 512);
+    const IRefZubDataBaseDescription dictionary = config->GetDataBaseDescriptionRef();
+    EXPECT_EQ(text(buffer),
+        window->VisObject()->GetHtmlText(u"MAT"_s, u"M_BESTNR"_s, u"E-4711"_s,
+            TVisObject::TypeOfField, true, dictionary->GetDescription(), language));
+    EXPECT_TRUE(text(buffer).contains(u"E-4711"_s));
+    reinterpret_cast<TZubApiFourTexts>(host->Entry[ZUB_API_GET_PRINT_TEXT])(u"MAT", u"M_BESTNR",
+        u"E-4711", reinterpret_cast<const char16_t *>(language.utf16()), buffer, 512);
+    EXPECT_EQ(text(buffer),
+        window->VisObject()->GetPrintText(u"MAT"_s, u"M_BESTNR"_s, u"E-4711"_s, language));
+
+    // the entry picker over the shown assembly: the user picks a row and
+    // confirms (the hook gives the test the modal picker)
+    TFormStdStueckListe *list = PartsList();
+    ASSERT_NE(list, nullptr);
+    QString picked;
+    SetEntryPickerShowHook([&](TFormSelectPartsListEntries *picker) {
+        TFormZeichnungStueckliste &frame = *picker->Frame();
+        const int row = PartRow(frame);
+        ASSERT_GE(row, 0);
+        picked = frame.GetRow(row)->Value(PartsColumn::KLfdnr);
+        QTableView *grid = frame.GridListe();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+            grid->visualRect(grid->model()->index(row, PartsColumn::FirstLayoutColumn)).center());
+        QTest::mouseClick(picker->ButtonPanel()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    char16_t **chosen = reinterpret_cast<TZubApiSelectEntries>(
+        host->Entry[ZUB_API_SELECT_PARTS_LIST_ENTRIES])(u"Auswahl", u"Welche Teile?",
+        reinterpret_cast<const char16_t *>(list->ModuleNumber.utf16()),
+        reinterpret_cast<const char16_t *>(list->ModuleVersion.utf16()), nullptr, nullptr, 1);
+    SetEntryPickerShowHook({});
+    ASSERT_NE(chosen, nullptr) << "the confirmed choice comes back";
+    ASSERT_NE(chosen[0], nullptr);
+    EXPECT_EQ(chosen[1], nullptr);
+    TZubRecord record;
+    BufferToRecord(chosen[0], record);
+    EXPECT_EQ(record.ValueOrEmpty(u"K_LFDNR"_s), picked);
+    EXPECT_EQ(record.ValueOrEmpty(u"K_VARI"_s), list->ModuleNumber);
+    reinterpret_cast<void (*)(char16_t **)>(host->Entry[ZUB_API_FREE_RECORD_LIST])(chosen);
+    EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"host function"_s).isEmpty())
+        << TProgramLog::Instance().LinesWith(u"host function"_s).join(u'\n').toStdString();
 }
