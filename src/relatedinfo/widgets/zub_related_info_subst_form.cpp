@@ -12,8 +12,8 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
