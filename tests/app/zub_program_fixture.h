@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTest>
@@ -133,6 +134,29 @@ protected:
         return QFileInfo(QString::fromUtf8(ZUB_VIEWER)).absolutePath();
     }
 
+    // Before StartProgram: the program starts from a folder of the test's
+    // own, which links to everything the built program's folder holds and
+    // holds copies of the files given (plug-ins, language packs) as well, so
+    // that the program's own loaders find them.
+    void UseProgramFolderWith(const QStringList &files)
+    {
+        const QString own = folder + QStringLiteral("/program");
+        ASSERT_TRUE(QDir().mkpath(own));
+        const QDir built(ProgramFolder());
+        const QStringList entries
+            = built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &entry : entries) {
+            ASSERT_TRUE(QFile::link(built.absoluteFilePath(entry), own + u'/' + entry))
+                << entry.toStdString();
+        }
+        for (const QString &file : files) {
+            const QString target = own + u'/' + QFileInfo(file).fileName();
+            QFile::remove(target);
+            ASSERT_TRUE(QFile::copy(file, target)) << file.toStdString();
+        }
+        programFolder = own;
+    }
+
     // Starts the program on the copy with further command-line arguments, as
     // RunZubViewer starts it, shows the window and lets the start-up finish.
     void StartProgram(const QStringList &arguments = {})
@@ -149,8 +173,12 @@ protected:
     void LaunchProgram(const QStringList &arguments = {})
     {
         TZubStartContext context;
-        context.arguments = QStringList { QString::fromUtf8(ZUB_VIEWER), project } + arguments;
-        context.programFolder = programFolder.isEmpty() ? ProgramFolder() : programFolder;
+        const QString programs = programFolder.isEmpty() ? ProgramFolder() : programFolder;
+        context.arguments = QStringList {
+            programs + QStringLiteral("/") + QFileInfo(QString::fromUtf8(ZUB_VIEWER)).fileName(),
+            project
+        } + arguments;
+        context.programFolder = programs;
         window = std::make_unique<TMainWindow>(context);
         SetMainForm(window.get());
         ASSERT_TRUE(window->Start()) << "the program did not start, exit code "

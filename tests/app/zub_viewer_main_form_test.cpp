@@ -1,6 +1,7 @@
 // The main form's start-up on real project files: the objects it creates, the
 // start message, and the exit code of each way a start fails.
 
+#include "app/widgets/zub_api_host_services.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/zub_program_names.h"
 
@@ -29,6 +30,8 @@ class MainFormStartTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // what the composition root gives the plug-in host
+        RegisterPluginHostServices();
         folder = zubtest::NewFolder();
         programFolder = folder + u"/prog"_s;
         QDir().mkpath(programFolder);

@@ -1,6 +1,7 @@
 #include "app/widgets/zub_program_entry.h"
 
 #include "app/app_logging.h"
+#include "app/widgets/zub_api_host_services.h"
 #include "app/widgets/zub_cd_watch.h"
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
@@ -90,6 +91,9 @@ void RegisterAppServices()
         [](TZubConfig &config, const QString &source, const QString &target) {
             UpdateLocalPrices(nullptr, config, source, target);
         });
+    // what plug-ins reach through the API library: the owner form's
+    // configuration, database, display object, languages and order page
+    RegisterPluginHostServices();
     // the schematics open parts-list entries through the "E" link command,
     // the documentation asks the catalogue structure for its roots
     SetEDocuPartsListLinker(&LinkToPartsListEntry);

@@ -166,10 +166,6 @@ bool TZubViewerMainForm::Start()
         m_plugins = new TAPIPluginManager(this);
         m_plugins->SetPluginFolder(m_context.programFolder);
         m_headerPlugins.SetManager(m_plugins);
-        SetApiDatabaseProvider([](QObject *ownerForm) -> TZubDbsBase * {
-            const auto *form = qobject_cast<TZubViewerMainForm *>(ownerForm);
-            return form != nullptr ? form->Dbs() : nullptr;
-        });
 
         // 9. the project loop
         for (bool firstPass = true;; firstPass = false) {

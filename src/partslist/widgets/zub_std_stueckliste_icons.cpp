@@ -34,6 +34,17 @@ namespace
 
 const QString PartsRoot = u"DATABASE\\RelatedInfo\\Stueckliste"_s;
 
+// A cell's text inside the hint's HTML: the display texts of the grid are
+// HTML documents already, other texts are escaped.
+QString HtmlValue(const QString &text)
+{
+    const QString open = u"<html>"_s;
+    const QString close = u"</html>"_s;
+    if (text.startsWith(open) && text.endsWith(close))
+        return text.mid(open.size(), text.size() - open.size() - close.size());
+    return text.toHtmlEscaped();
+}
+
 bool DokuLinksShown(TZubConfig *config)
 {
     return !config || config->ReadBool(u"DATABASE\\Doku\\DokuShowDokuLinks"_s, true);
@@ -207,14 +218,14 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
         QStringList lines;
         for (int f = 0; f < layout.Count(); ++f) {
             const TStuecklistenFeld &field = *layout.GetFeld(f);
-            if (!field.InFlyer)
+            if (!field.InFlyer || !PluginsAllowField(field.Name()))
                 continue;
             const int c = PartsColumn::FirstLayoutColumn + f;
             QString caption = frame.Column(c).Caption;
             if (!caption.endsWith(u':'))
                 caption += u':';
             lines.append(
-                u"<b>"_s + caption.toHtmlEscaped() + u"</b> "_s + item->Text(c).toHtmlEscaped());
+                u"<b>"_s + caption.toHtmlEscaped() + u"</b> "_s + HtmlValue(item->Text(c)));
         }
         text = lines.join(u"<br>"_s);
     } else if (column >= PartsColumn::FirstLayoutColumn) {
@@ -237,8 +248,11 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
         HideFlyer();
         return;
     }
+    QTableView *grid = frame.GridListe();
     if (!m_flyer) {
-        m_flyer = new QLabel(this);
+        // the hint lives in the grid: the window that shows the list may
+        // have taken the grid's panel into a panel of its own
+        m_flyer = new QLabel(grid);
         m_flyer->setObjectName(u"Flyer"_s);
         m_flyer->setTextFormat(Qt::RichText);
         m_flyer->setFrameShape(QFrame::Box);
@@ -246,15 +260,14 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
         m_flyer->setBackgroundRole(QPalette::ToolTipBase);
         m_flyer->setForegroundRole(QPalette::ToolTipText);
         m_flyer->setAttribute(Qt::WA_TransparentForMouseEvents);
-        frame.GridListe()->viewport()->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
     }
     m_flyer->setText(text);
     m_flyer->adjustSize();
     m_flyerRow = row;
     m_flyerIcon = iconKey;
-    const QRect cell
-        = frame.GridListe()->visualRect(frame.GridListe()->model()->index(row, column));
-    PlaceFlyer(frame.GridListe()->viewport()->mapTo(this, QPoint(x, cell.center().y())));
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    PlaceFlyer(grid->viewport()->mapTo(grid, QPoint(x, cell.center().y())));
 }
 
 bool TFormStdStueckListe::eventFilter(QObject *watched, QEvent *event)
@@ -269,13 +282,14 @@ bool TFormStdStueckListe::eventFilter(QObject *watched, QEvent *event)
 void TFormStdStueckListe::PlaceFlyer(const QPoint &at)
 {
     // 25 pixels below the pointer; above it or further left where it would
-    // leave the window (5 pixels margin)
+    // leave the grid (5 pixels margin)
+    const QSize area = m_flyer->parentWidget()->size();
     int top = at.y() + 25;
-    if (top + m_flyer->height() > height() - 5)
+    if (top + m_flyer->height() > area.height() - 5)
         top = std::max(0, top - m_flyer->height() - 30);
     int left = at.x();
-    if (left + m_flyer->width() > width() - 5)
-        left = std::max(0, width() - 5 - m_flyer->width());
+    if (left + m_flyer->width() > area.width() - 5)
+        left = std::max(0, area.width() - 5 - m_flyer->width());
     m_flyer->move(left, top);
     m_flyer->raise();
     m_flyer->show();

@@ -137,6 +137,80 @@ void TZubStueckListForm::GetNavigationPath(TNavigationPath &path)
     path.AddModule(ModuleNumber, ModuleVersion);
 }
 
+// --- plug-ins ----------------------------------------------------------------------------
+
+void TZubStueckListForm::AddPluginHooks(TPartsListLoadHooks &hooks)
+{
+    // the manager is looked up at each call: the hooks stay with the reading
+    if (!hooks.HiddenFields) {
+        hooks.HiddenFields = [this] {
+            QStringList names;
+            if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil())
+                plugins->GetPluginListNames(u"PARTS_LIST"_s, names);
+            return names;
+        };
+    }
+    if (!hooks.AdditionalFields) {
+        hooks.AdditionalFields = [this](const QString &level) {
+            QStringList names;
+            if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil())
+                plugins->GetPartsListLines(level, names);
+            return names;
+        };
+    }
+    if (!hooks.VirtualFieldValue) {
+        hooks.VirtualFieldValue = [this](const QString &table, const QString &field,
+                                      const QString &language, const TZubRecord &record) {
+            QString value;
+            if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
+                TNavigationPath path;
+                GetNavigationPath(path);
+                plugins->GetColumnValue(table, field, value, language, path, &record);
+            }
+            return value;
+        };
+    }
+    if (!hooks.DisplayText) {
+        hooks.DisplayText = [this](const QString &level, const QString &table, const QString &field,
+                                const TZubRecord &preise, const TZubRecord &mat,
+                                const TZubRecord &katalog, QString &text) {
+            TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+            if (!plugins || !plugins->SupplyPartsList(level, table, field))
+                return false;
+            // a claimed field shows the plug-in's text, empty when it gives none
+            text.clear();
+            plugins->GetPartsListText(level, table, text, &preise, &mat, &katalog, field);
+            return true;
+        };
+    }
+}
+
+bool TZubStueckListForm::PluginFieldCaption(
+    const QString &level, const QString &table, const QString &field, QString &caption)
+{
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    if (!plugins || !plugins->SupplyPartsList(level, table, field))
+        return false;
+    QString text;
+    if (!plugins->GetPartsListText2(level, table, text, field) || text.isEmpty())
+        return false;
+    caption = text;
+    return true;
+}
+
+bool TZubStueckListForm::PluginsAllowField(const QString &name)
+{
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    if (!plugins)
+        return true;
+    for (int i = 0; i < plugins->PluginCount(); ++i) {
+        // -1: the plug-in does not ask
+        if (plugins->CheckPluginText(i, name) == 0)
+            return false;
+    }
+    return true;
+}
+
 // --- columns -----------------------------------------------------------------------------
 
 void TZubStueckListForm::SetupColumns(const QString &level)
@@ -144,6 +218,7 @@ void TZubStueckListForm::SetupColumns(const QString &level)
     TZubConfig &config = *GetConfig();
     TPartsListLoader &loader = Loader();
     loader.PricesShown = IsPriceDisplayActive(config);
+    AddPluginHooks(loader.Hooks);
     loader.SetupLayout(level);
     const TEbenenDaten &layout = loader.Layout();
 
@@ -169,7 +244,8 @@ void TZubStueckListForm::SetupColumns(const QString &level)
         TColDescription &column = m_frame->Column(index);
         const QString table = field.GetTableName();
         const QString name = field.GetFieldName();
-        if (!(FieldCaption && FieldCaption(level, table, name, column.Caption)))
+        if (!(FieldCaption && FieldCaption(level, table, name, column.Caption))
+            && !PluginFieldCaption(level, table, name, column.Caption))
             column.Caption = field.Caption.GetTextWithFallback(language, &fallback);
         if (column.Caption.isEmpty())
             column.Caption = name;
@@ -245,6 +321,7 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     TZubConfig &config = *GetConfig();
     TPartsListLoader &loader = Loader();
     loader.Hooks = LoadHooks;
+    AddPluginHooks(loader.Hooks);
     // without rules of the owner the catalogue's order flags decide
     if (!loader.Hooks.IsEntryOrderable) {
         if (auto *catalogue = dynamic_cast<TZubDbs *>(database)) {

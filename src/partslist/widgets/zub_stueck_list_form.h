@@ -46,6 +46,10 @@ public:
     int FindRowByLfdNr(const QString &lfdnr) const;
     int ColumnOfField(const QString &name) const;
 
+    // Whether the plug-ins let the field ("TABLE.FIELD") show in hints: each
+    // plug-in is asked, one that refuses hides it; true without plug-ins.
+    bool PluginsAllowField(const QString &name);
+
     bool IsDokuLinksEnabled() const { return m_dokuEnabled; }
     void SetOrderAsButton(bool on);
     void SetDokuAsButton(bool on);
@@ -89,6 +93,13 @@ public:
 
 private:
     TPartsListLoader &Loader();
+    // Fills the reading's hooks the owning window left empty with the
+    // plug-ins' answers: the fields they hide and want read, the values of
+    // their bracketed fields, the display texts of the fields they claim.
+    void AddPluginHooks(TPartsListLoadHooks &hooks);
+    // A plug-in's caption of a column it claims; false when none does.
+    bool PluginFieldCaption(
+        const QString &level, const QString &table, const QString &field, QString &caption);
     void AddBuiltInIcon(QList<TImagePosRec> &icons, const QString &name);
     void AddKindIcons(QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row);
 

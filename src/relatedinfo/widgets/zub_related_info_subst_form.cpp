@@ -5,11 +5,15 @@
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
+#include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -82,9 +86,10 @@ TRelatedInfoSubstForm::TRelatedInfoSubstForm(QWidget *owner)
     layout->addLayout(placeRow);
     TreeSubst = new QTreeWidget(main);
     TreeSubst->setObjectName(u"TreeSubst"_s);
-    TreeSubst->setColumnCount(3);
-    TreeSubst->setHeaderLabels(
-        { TranslateW(u"!!Substitution"_s), TranslateW(u"!!Version"_s), TranslateW(u"!!Menge"_s) });
+    TreeSubst->setColumnCount(4);
+    // the last column holds the plug-ins' pictures of the set items
+    TreeSubst->setHeaderLabels({ TranslateW(u"!!Substitution"_s), TranslateW(u"!!Version"_s),
+        TranslateW(u"!!Menge"_s), QString() });
     TreeSubst->setRootIsDecorated(true);
     TreeSubst->setUniformRowHeights(true);
     TreeSubst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -228,6 +233,7 @@ QTreeWidgetItem *TRelatedInfoSubstForm::AddSet(TZubDbsBase &database, const QStr
         row->setText(2,
             (item->ValueOrEmpty(u"SI_MENGE"_s) + u' ' + item->ValueOrEmpty(u"SI_MENGEART"_s))
                 .trimmed());
+        AddPluginPictures(row, set, version, item->ValueOrEmpty(u"SI_LFDNR"_s));
         const bool found = matnr == highlightMatnr && mver == highlightMver;
         row->setData(0, HighlightRole, found);
         if (found) {
@@ -241,6 +247,49 @@ QTreeWidgetItem *TRelatedInfoSubstForm::AddSet(TZubDbsBase &database, const QStr
         }
     }
     return setItem;
+}
+
+void TRelatedInfoSubstForm::AddPluginPictures(
+    QTreeWidgetItem *row, const QString &set, const QString &version, const QString &lfdnr)
+{
+    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+    if (!plugins)
+        return;
+    QWidget *strip = nullptr;
+    const int count = plugins->SubstIconCount();
+    for (int icon = 0; icon < count; ++icon) {
+        if (!plugins->IsSubstIconVisible(icon, set, version, lfdnr))
+            continue;
+        // a plug-in that gives no picture leaves an empty one
+        QImage picture;
+        QString hint;
+        plugins->GetSubstIconPicture(icon, picture, set, version, lfdnr, hint);
+        if (!strip) {
+            strip = new QWidget;
+            auto *layout = new QHBoxLayout(strip);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+        }
+        auto *button = new QToolButton(strip);
+        button->setObjectName(u"SubstPluginPicture%1"_s.arg(icon));
+        button->setAutoRaise(true);
+        button->setToolTip(hint);
+        button->setIconSize(picture.isNull() ? QSize(16, 16) : picture.size());
+        if (!picture.isNull())
+            button->setIcon(QIcon(QPixmap::fromImage(picture)));
+        connect(button, &QToolButton::clicked, this, [this, button, icon, set, version, lfdnr] {
+            TAPIPluginManager *manager = GetApiPluginManagerOrNil();
+            if (!manager)
+                return;
+            const QPoint at = button->mapToGlobal(QPoint(button->width(), button->height()));
+            manager->SubstIconClicked(icon, at.x(), at.y(), set, version, lfdnr);
+        });
+        strip->layout()->addWidget(button);
+    }
+    if (strip) {
+        static_cast<QHBoxLayout *>(strip->layout())->addStretch(1);
+        TreeSubst->setItemWidget(row, 3, strip);
+    }
 }
 
 int TRelatedInfoSubstForm::PreferredHeight() const

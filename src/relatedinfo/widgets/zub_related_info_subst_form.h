@@ -67,6 +67,10 @@ private:
     QTreeWidgetItem *AddSet(TZubDbsBase &database, const QString &set, const QString &version,
         const QString &highlightMatnr, const QString &highlightMver);
     TZubDbsBase *Database();
+    // The pictures the plug-ins show for a set item, as buttons that tell the
+    // picture's plug-in when they are clicked.
+    void AddPluginPictures(
+        QTreeWidgetItem *row, const QString &set, const QString &version, const QString &lfdnr);
 
     TSubstDisplayPlace m_place;
 };

@@ -130,6 +130,15 @@ void TZubSuchForm::CollectCriteria(
     fields.Clear();
     values.clear();
     TVisObject *vis = SafeVis();
+    // the plug-ins may change each value (and the text its editor shows)
+    TSearchValueHook pluginHook;
+    if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+        plugins && plugins->PluginCount() > 0) {
+        pluginHook = [plugins](const QString &table, const QString &field, bool &updateEditor,
+                         QString &editorText, QString &value) {
+            return plugins->ChangeSearchTexts(table, field, updateEditor, editorText, value);
+        };
+    }
     for (const TSearchEditor &entry : m_editors) {
         if (!entry.Editor || entry.Index >= m_searchFields.Count())
             continue;
@@ -137,8 +146,8 @@ void TZubSuchForm::CollectCriteria(
         const int type = vis ? int(vis->GetFieldType(field->GetTableName(), field->GetFieldName()))
                              : -1;
         const TSearchValueEditor view = EditControlSearchValueEditor(entry.Editor);
-        CollectSearchValue(&fields, &values, field, TSearchValueHook(), keepSingleValues,
-            wildcardFlags, type, &view);
+        CollectSearchValue(
+            &fields, &values, field, pluginHook, keepSingleValues, wildcardFlags, type, &view);
     }
 }
 
