@@ -10,6 +10,7 @@
 #include "app/zub_link_commands.h"
 #include "app/zub_program_names.h"
 #include "authoring/widgets/zub_authoring_services.h"
+#include "config/widgets/zub_config_services.h"
 #include "controls/zub_controls_services.h"
 #include "database/widgets/zub_database_services.h"
 #include "documents/widgets/zub_documents_services.h"
@@ -102,6 +103,7 @@ void RegisterProgramServices()
 {
     // floor by floor, lowest first
     RegisterUiServices();
+    RegisterConfigServices();
     RegisterDatabaseServices();
     RegisterControlsServices();
     RegisterViewersServices();
