@@ -719,7 +719,7 @@ TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
     Disconnect();
     m_driver.reset();
     // A second process holds the catalogue open for writing.
-    QProcess holder;
+    zubtest::TTestHelperProcess holder(u"the Java program that holds the catalogue"_s);
     const QString url = u"jdbc:h2:split:"_s + DataDir() + u"/ZQData"_s;
     const QString source = m_tmp.path() + u"/Hold.java"_s;
     {
@@ -729,10 +729,11 @@ TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
                    " java.sql.Connection c = java.sql.DriverManager.getConnection(a[0], \"qk\", a[1]);"
                    " System.out.println(\"open\"); System.out.flush(); System.in.read(); c.close(); } }\n");
     }
-    holder.start(GetJavaExePath(), { u"-cp"_s, SystemH2JarPath(), source, url,
-                                       QString::fromUtf16(h2::DefaultUserPassword) });
-    ASSERT_TRUE(holder.waitForReadyRead(120000));
+    ASSERT_TRUE(holder.Launch(GetJavaExePath(),
+        { u"-cp"_s, SystemH2JarPath(), source, url, QString::fromUtf16(h2::DefaultUserPassword) }));
+    ASSERT_TRUE(holder.waitForReadyRead(120000)) << holder.Log().toStdString();
     ASSERT_TRUE(holder.readAllStandardOutput().startsWith("open"));
+    holder.MarkReady();
 
     auto driver = NewDriver();
     QString user;
@@ -744,6 +745,7 @@ TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
         EXPECT_EQ(e.WideMessage(),
             u"Datenbankanmeldung fehlgeschlagen\r\n\r\nDatenbank wird wahrscheinlich bereits exklusiv benutzt."_s);
     }
+    holder.ExpectEnd();
     holder.write("\n");
     holder.waitForFinished(120000);
 }
