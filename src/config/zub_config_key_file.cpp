@@ -124,9 +124,8 @@ QString LoadConfigKeyMaterial(const QStringList &candidates)
             continue;
         const QString untrusted = UntrustedFileReason(path);
         if (!untrusted.isEmpty()) {
-            qCWarning(lcConfig).noquote()
-                << "the configuration key file is refused:" << untrusted
-                << "- the built-in key material stays in force";
+            qCWarning(lcConfig).noquote() << "the configuration key file is refused:" << untrusted
+                                          << "- the built-in key material stays in force";
             return QString();
         }
         TZubConfigKeyMaterial material = BuiltInConfigKeyMaterial();

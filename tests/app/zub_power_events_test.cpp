@@ -84,10 +84,7 @@ protected:
         address = bus->Address();
         ASSERT_FALSE(address.isEmpty());
     }
-    static void TearDownTestSuite()
-    {
-        delete bus;
-    }
+    static void TearDownTestSuite() { delete bus; }
 
     void SetUp() override
     {

@@ -115,8 +115,8 @@ TEST_F(ConfigKeyFileTest, Read_TakesTheGivenPiecesAndKeepsTheDefaultsOfTheOthers
 
     material = BuiltInConfigKeyMaterial();
     ASSERT_TRUE(ReadConfigKeyFile(
-        WriteKeyFile(u"one.ini"_s, "blowfishkey = " + other.BlowfishKey.toHex() + "\n"),
-        material, &error))
+        WriteKeyFile(u"one.ini"_s, "blowfishkey = " + other.BlowfishKey.toHex() + "\n"), material,
+        &error))
         << error.toStdString();
     TZubConfigKeyMaterial expected = BuiltInConfigKeyMaterial();
     expected.BlowfishKey = other.BlowfishKey;
@@ -156,9 +156,8 @@ TEST_F(ConfigKeyFileTest, Load_TakesTheFirstFileThatExists_AndItsValuesRead)
     RecordingHooks hooks;
     hooks.personalDir = folder + u"/personal"_s;
     const QString project = folder + u"/katalog.qkk"_s;
-    ChangeInBatch<TZubConfigXMLFast>(project, [](TZubConfigXMLFast &file) {
-        file.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s);
-    });
+    ChangeInBatch<TZubConfigXMLFast>(project,
+        [](TZubConfigXMLFast &file) { file.WriteString(u"VIEWER\\Kennung"_s, u"Demo"_s); });
     // a value written by the installation that has the other key material
     SetConfigKeyMaterial(other);
     {

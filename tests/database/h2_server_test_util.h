@@ -32,15 +32,18 @@ public:
         const QString keyStore = folder + u"/server.p12"_s;
         const QString trustStore = folder + u"/trust.p12"_s;
         const QString certificate = folder + u"/server.pem"_s;
-        Run(keytool, { u"-genkeypair"_s, u"-alias"_s, u"h2"_s, u"-keyalg"_s, u"RSA"_s,
-                         u"-keysize"_s, u"2048"_s, u"-validity"_s, u"2"_s, u"-dname"_s,
-                         u"CN=localhost"_s, u"-ext"_s, u"san=ip:127.0.0.1"_s, u"-keystore"_s,
-                         keyStore, u"-storetype"_s, u"PKCS12"_s, u"-storepass"_s, StorePassword });
-        Run(keytool, { u"-exportcert"_s, u"-alias"_s, u"h2"_s, u"-keystore"_s, keyStore,
-                         u"-storepass"_s, StorePassword, u"-rfc"_s, u"-file"_s, certificate });
-        Run(keytool, { u"-importcert"_s, u"-noprompt"_s, u"-alias"_s, u"h2"_s, u"-file"_s,
-                         certificate, u"-keystore"_s, trustStore, u"-storetype"_s, u"PKCS12"_s,
-                         u"-storepass"_s, StorePassword });
+        Run(keytool,
+            { u"-genkeypair"_s, u"-alias"_s, u"h2"_s, u"-keyalg"_s, u"RSA"_s, u"-keysize"_s,
+                u"2048"_s, u"-validity"_s, u"2"_s, u"-dname"_s, u"CN=localhost"_s, u"-ext"_s,
+                u"san=ip:127.0.0.1"_s, u"-keystore"_s, keyStore, u"-storetype"_s, u"PKCS12"_s,
+                u"-storepass"_s, StorePassword });
+        Run(keytool,
+            { u"-exportcert"_s, u"-alias"_s, u"h2"_s, u"-keystore"_s, keyStore, u"-storepass"_s,
+                StorePassword, u"-rfc"_s, u"-file"_s, certificate });
+        Run(keytool,
+            { u"-importcert"_s, u"-noprompt"_s, u"-alias"_s, u"h2"_s, u"-file"_s, certificate,
+                u"-keystore"_s, trustStore, u"-storetype"_s, u"PKCS12"_s, u"-storepass"_s,
+                StorePassword });
         QString previous;
         SetJavaSystemProperty(u"javax.net.ssl.trustStore"_s, trustStore, previous);
         SetJavaSystemProperty(u"javax.net.ssl.trustStorePassword"_s, StorePassword, previous);

@@ -313,13 +313,13 @@ TEST_F(H2Driver, SaveOfUserDataFailingHalfway_LeavesEveryRowAsItWas)
         QByteArray picture(5000, 'p');
         QBuffer source(&picture);
         source.open(QIODevice::ReadOnly);
-        driver.WriteBlob(
-            u"BESTELL"_s, { u"B_NR"_s }, { u"O-3"_s }, u"B_PIC"_s, source, QString());
+        driver.WriteBlob(u"BESTELL"_s, { u"B_NR"_s }, { u"O-3"_s }, u"B_PIC"_s, source, QString());
         driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s } }), QString());
         // the transaction reads what it wrote
         EXPECT_EQ(driver.GetRecordCount(u"BESTELL"_s), 2);
-        EXPECT_EQ(Column(driver, driver.CreateAbfrage(u"BESTELL"_s, { u"B_NR"_s }, { u"O-1"_s }, {}),
-                      u"B_TXT"_s),
+        EXPECT_EQ(
+            Column(driver, driver.CreateAbfrage(u"BESTELL"_s, { u"B_NR"_s }, { u"O-1"_s }, {}),
+                u"B_TXT"_s),
             QStringList { u"neu"_s });
         // the key is there already
         driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-3"_s } }), QString());
@@ -341,10 +341,11 @@ TEST_F(H2Driver, SaveOfUserData_IsThereAfterTheCommit_AndTheNextSaveStartsClean)
     TZubDbsDataBaseH2 &driver = Connect();
     driver.StartTransaction();
     driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-1"_s } }), QString());
-    driver.UpdateRecords(u"BESTELL"_s, { u"B_NR"_s }, false, Row({ { u"B_ANZ"_s, u"3"_s } }),
-        { u"O-1"_s });
+    driver.UpdateRecords(
+        u"BESTELL"_s, { u"B_NR"_s }, false, Row({ { u"B_ANZ"_s, u"3"_s } }), { u"O-1"_s });
     // a query on the user data that the caller keeps open past the commit
-    const TZubQueryHandle open = driver.CreateAbfrage(u"BESTELL"_s, { u"B_NR"_s }, { u"O-1"_s }, {});
+    const TZubQueryHandle open
+        = driver.CreateAbfrage(u"BESTELL"_s, { u"B_NR"_s }, { u"O-1"_s }, {});
     driver.Commit();
     EXPECT_EQ(Column(driver, open, u"B_ANZ"_s), QStringList { u"3"_s });
     EXPECT_FALSE(driver.LocalLock()->HoldsWaitFile());
@@ -698,8 +699,8 @@ TEST_F(H2Driver, Open_RemovesTheLockMarkersOfEndedProcesses)
              DataDir() + u"/ZQData."_s + ended + u".write.h2lck"_s,
              LocalDir() + u"/ZQLocal."_s + ended + u".read.h2lck"_s })
         QFile(file).open(QIODevice::WriteOnly);
-    const std::unique_ptr<QFile> held = TryOpenLockedFile(
-        DataDir() + u"/ZQData."_s + alive + u".read.h2lck"_s, lfmReadWrite);
+    const std::unique_ptr<QFile> held
+        = TryOpenLockedFile(DataDir() + u"/ZQData."_s + alive + u".read.h2lck"_s, lfmReadWrite);
     ASSERT_NE(held, nullptr);
 
     Connect();

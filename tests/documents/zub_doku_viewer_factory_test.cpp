@@ -277,7 +277,8 @@ QString WriteWav(const QString &path)
 
 TEST(DokuMediaView, WithoutGStreamersPlugIns_NoPlayerIsMade_AndTheLogSaysWhy)
 {
-    const QString filter = u"DokuMediaView.WithoutGStreamersPlugIns_NoPlayerIsMade_AndTheLogSaysWhy"_s;
+    const QString filter
+        = u"DokuMediaView.WithoutGStreamersPlugIns_NoPlayerIsMade_AndTheLogSaysWhy"_s;
     if (!qEnvironmentVariableIsSet("ZUB_TEST_NO_GSTREAMER_PLUGINS")) {
         // GStreamer reads its plug-in folders once per process: the view is
         // made in a child of this test program whose search path holds none.
@@ -296,7 +297,8 @@ TEST(DokuMediaView, WithoutGStreamersPlugIns_NoPlayerIsMade_AndTheLogSaysWhy)
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(u"sound and video documents are not played"_s)) << output.toStdString();
+        EXPECT_TRUE(output.contains(u"sound and video documents are not played"_s))
+            << output.toStdString();
         EXPECT_TRUE(output.contains(u"playbin"_s)) << output.toStdString();
         return;
     }

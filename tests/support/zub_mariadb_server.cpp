@@ -256,11 +256,11 @@ bool TMariaDbServer::StartOnce(QString *error, bool &portTaken)
     }
     m_port = FreePort();
     QStringList arguments { u"--no-defaults"_s, u"--datadir="_s + m_dataDir,
-        u"--tmpdir="_s + tmpDir, u"--socket="_s + socket,
-        u"--port="_s + QString::number(m_port), u"--bind-address=127.0.0.1"_s,
-        u"--character-set-server=utf8mb4"_s, u"--collation-server=utf8mb4_unicode_ci"_s,
-        u"--skip-log-bin"_s, u"--log-warnings=1"_s, u"--performance-schema=0"_s,
-        u"--innodb-buffer-pool-size=32M"_s, u"--innodb-temp-data-file-path=ibtmp1:1M:autoextend"_s,
+        u"--tmpdir="_s + tmpDir, u"--socket="_s + socket, u"--port="_s + QString::number(m_port),
+        u"--bind-address=127.0.0.1"_s, u"--character-set-server=utf8mb4"_s,
+        u"--collation-server=utf8mb4_unicode_ci"_s, u"--skip-log-bin"_s, u"--log-warnings=1"_s,
+        u"--performance-schema=0"_s, u"--innodb-buffer-pool-size=32M"_s,
+        u"--innodb-temp-data-file-path=ibtmp1:1M:autoextend"_s,
         u"--innodb-buffer-pool-load-at-startup=0"_s, u"--innodb-buffer-pool-dump-at-shutdown=0"_s,
         u"--aria-pagecache-buffer-size=1M"_s, u"--key-buffer-size=1M"_s, u"--query-cache-size=0"_s,
         u"--open-files-limit=2048"_s, u"--table-open-cache=400"_s,
@@ -280,7 +280,8 @@ bool TMariaDbServer::StartOnce(QString *error, bool &portTaken)
     }
     // Waits end on the server's own line; only a server that hangs for good
     // runs out of the time.
-    if (m_process->WaitUntil([this] { return m_process->Log().contains(u"ready for connections"_s); })) {
+    if (m_process->WaitUntil(
+            [this] { return m_process->Log().contains(u"ready for connections"_s); })) {
         m_process->MarkReady();
         return true;
     }

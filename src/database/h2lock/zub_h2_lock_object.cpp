@@ -89,8 +89,8 @@ bool IsSameFile(QFile &file, const QString &path)
     struct stat named {
     };
     return ::fstat(file.handle(), &opened) == 0
-        && ::stat(QFile::encodeName(path).constData(), &named) == 0
-        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        && ::stat(QFile::encodeName(path).constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
 }
 
 } // namespace

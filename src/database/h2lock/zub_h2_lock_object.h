@@ -14,8 +14,8 @@
 // The kernel drops a lock when its process ends, so a process that was
 // killed leaves at most a file whose lock is free, and a free lock blocks
 // nobody. Such markers are deleted when a database is opened
-// (RemoveStaleMarkers), so that they do not pile up. Files another process may hold are never deleted; a state is only
-// ever probed with a non-blocking lock attempt.
+// (RemoveStaleMarkers), so that they do not pile up. Files another process may hold are never
+// deleted; a state is only ever probed with a non-blocking lock attempt.
 //
 // For the local user database a writer that has waited long may go on with
 // a temporary copy (folder N.<n>.tmp); the file N.tempdbs names the current

@@ -54,7 +54,8 @@ QString MissingPlayerElements()
     using TFactoryFind = void *(*)(const char *);
     using TObjectUnref = void (*)(void *);
     const auto initCheck = reinterpret_cast<TInitCheck>(gstreamer.resolve("gst_init_check"));
-    const auto factoryFind = reinterpret_cast<TFactoryFind>(gstreamer.resolve("gst_element_factory_find"));
+    const auto factoryFind
+        = reinterpret_cast<TFactoryFind>(gstreamer.resolve("gst_element_factory_find"));
     const auto objectUnref = reinterpret_cast<TObjectUnref>(gstreamer.resolve("gst_object_unref"));
     if (!initCheck || !factoryFind || !objectUnref)
         return u"GStreamer lacks its entry points"_s;
@@ -67,7 +68,8 @@ QString MissingPlayerElements()
         else
             missing.append(QString::fromLatin1(element));
     }
-    return missing.isEmpty() ? QString() : u"GStreamer's elements are missing: "_s + missing.join(u", "_s);
+    return missing.isEmpty() ? QString()
+                             : u"GStreamer's elements are missing: "_s + missing.join(u", "_s);
 }
 
 } // namespace

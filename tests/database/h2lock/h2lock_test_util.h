@@ -88,8 +88,8 @@ public:
 
     THelperProcess(const TDatabaseFolder &db, const QString &user)
     {
-        m_started = m_process.Launch(
-                        QString::fromUtf8(ZUB_H2LOCK_HELPER), { db.Dir(), db.Name(), user })
+        m_started
+            = m_process.Launch(QString::fromUtf8(ZUB_H2LOCK_HELPER), { db.Dir(), db.Name(), user })
             && WaitFor("ready");
         if (m_started)
             m_process.MarkReady();

@@ -112,7 +112,9 @@ TEST(H2LockProcesses, MarkersOfKilledProcesses_AreRemoved_ThoseOfRunningOnesStay
     running.Send("read");
     ASSERT_TRUE(running.WaitFor("read-locked"));
     const auto markers = [&] {
-        return QDir(db.Dir()).entryList({ u"ZQData.*.h2lck"_s }, QDir::Files, QDir::Name).filter(u" ("_s);
+        return QDir(db.Dir())
+            .entryList({ u"ZQData.*.h2lck"_s }, QDir::Files, QDir::Name)
+            .filter(u" ("_s);
     };
     ASSERT_EQ(markers().size(), 3) << markers().join(u' ').toStdString();
 
