@@ -208,9 +208,21 @@ $<TARGET_GENEX_EVAL:${name},$<JOIN:$<TARGET_PROPERTY:${name},ZUB_TEST_PATHS>,
     # the properties through a command line and two list expansions, each of
     # which eats one level of escaping.
     string(REPLACE ";" "\\\\\\\\\\\\\\\\;" labels "${ARG_LABEL}")
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    if(ZUB_SANITIZE AND "jvm" IN_LIST ARG_LABEL)
+        # The Java VM handles SIGSEGV and friends as part of its ordinary
+        # work: the sanitizer leaves those signals to it, lets it install its
+        # handlers and checks no leaks (the VM keeps its memory to the end);
+        # the VM's signal-chaining library is preloaded, so that handlers
+        # chain as in the normal build.
+        list(APPEND environment
+            "ASAN_OPTIONS=${ZUB_ASAN_JVM_OPTIONS}"
+            "LD_PRELOAD=${ZUB_JSIG_LIBRARY}")
+    endif()
+    string(REPLACE ";" "\\\\\\\\\\\\\\\\;" environment "${environment}")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/ZubLanguagePack.cmake")

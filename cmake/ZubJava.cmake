@@ -4,6 +4,7 @@
 #   ZUB_JSIG_LIBRARY       the JDK's signal-chaining library (libjsig.so)
 #   ZUB_JAVA_JAR_DIR       the folder of the system's Java libraries (/usr/share/java)
 #   ZUB_H2_JAR             the H2 database engine's jar in that folder
+#   ZUB_ASAN_JVM_OPTIONS   the sanitizer options of the tests that start the VM
 #
 #   zub_link_java_signal_chaining(<target> [PUBLIC|PRIVATE|INTERFACE])
 #       Links libjsig.so into whatever executable ends up using <target>, always
@@ -50,10 +51,14 @@ set(CMAKE_LINK_LIBRARY_USING_ZUB_ALWAYS_NEEDED
     "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
 set(CMAKE_LINK_LIBRARY_USING_ZUB_ALWAYS_NEEDED_SUPPORTED TRUE)
 
+# Under the sanitizers the library is not linked (the sanitizer runtimes
+# install their handlers through signal(), which libjsig answers with a
+# warning in every program): the tests that start the VM preload it and run
+# with these sanitizer options instead (zub_add_test).
+set(ZUB_ASAN_JVM_OPTIONS
+    "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:verify_asan_link_order=0")
+
 function(zub_link_java_signal_chaining target)
-    # The sanitizer runtimes install their handlers through signal(), which
-    # libjsig answers with a warning in every program; the tests that start
-    # the VM do not run under the sanitizers.
     if(ZUB_SANITIZE)
         return()
     endif()

@@ -166,7 +166,7 @@ TZubConfigKeyMaterial ConfigKeyMaterial()
     return material;
 }
 
-void SetConfigKeyMaterial(const TZubConfigKeyMaterial &material)
+void CheckConfigKeyMaterial(const TZubConfigKeyMaterial &material)
 {
     RequireLength(material.KeyText, 83, "KeyText");
     RequireLength(material.SignaturePrefix, 24, "SignaturePrefix");
@@ -174,6 +174,11 @@ void SetConfigKeyMaterial(const TZubConfigKeyMaterial &material)
     RequireLength(material.BlowfishVector, 8, "BlowfishVector");
     if (!material.SignatureKey.isEmpty())
         RequireLength(material.SignatureKey, 16, "SignatureKey");
+}
+
+void SetConfigKeyMaterial(const TZubConfigKeyMaterial &material)
+{
+    CheckConfigKeyMaterial(material);
     QMutexLocker lock(&Settings().mutex);
     Settings().material = material;
 }

@@ -18,9 +18,10 @@
 // section's attribute "PruefsummeINET". The classic form ignores the order of
 // sibling keys, the INET form does not; both see letter case.
 //
-// The key material is a set of settings whose defaults are built in; values
-// and signatures written under other key material cannot be read or
-// verified. A deciphered value is never logged.
+// The key material is a set of settings whose defaults are built in; an
+// installation gives its own in the file of zub_config_key_file.h, read at
+// start-up. Values and signatures written under other key material cannot be
+// read or verified. A deciphered value is never logged.
 
 #include <QByteArray>
 #include <QString>
@@ -45,6 +46,8 @@ struct TZubConfigKeyMaterial {
 TZubConfigKeyMaterial BuiltInConfigKeyMaterial();
 // The key material in force.
 TZubConfigKeyMaterial ConfigKeyMaterial();
+// Raises QKException when a piece has the wrong length.
+void CheckConfigKeyMaterial(const TZubConfigKeyMaterial &material);
 // Replaces the key material; raises QKException (nothing changed) when a
 // piece has the wrong length.
 void SetConfigKeyMaterial(const TZubConfigKeyMaterial &material);

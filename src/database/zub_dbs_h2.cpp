@@ -151,6 +151,7 @@ TZubDbsDataBaseH2::TZubDbsDataBaseH2()
 
 TZubDbsDataBaseH2::~TZubDbsDataBaseH2()
 {
+    Quietly([this] { EndLocalTransaction(false); });
     Quietly([this] { TakeQueriesOffline(); });
     EmptyQueryCache();
     m_pollObject.reset();
@@ -459,7 +460,9 @@ void TZubDbsDataBaseH2::CloseAndUnlock(bool shortWait)
     m_localOpenedForWrite = false;
     if (m_dataLock)
         Quietly([&] { m_dataLock->Unlock(shortWait); });
-    if (m_localLock)
+    // What the transaction wrote to the local database is not committed
+    // yet: its write lock stays until the transaction ends.
+    if (m_localLock && !m_localTransaction)
         Quietly([&] { m_localLock->Unlock(shortWait); });
 }
 
@@ -511,6 +514,7 @@ void TZubDbsDataBaseH2::SetConnected(
 {
     if (open == IsConnected())
         return;
+    Quietly([this] { EndLocalTransaction(false); });
     EmptyQueryCache();
     m_transactionDepth = 0;
     m_wantDataWrite = false;
@@ -564,6 +568,11 @@ void TZubDbsDataBaseH2::SetConnected(
             m_localLock = std::make_unique<TH2LockObject>();
             m_localLock->SetAllowTempCopy(true);
             m_localLock->SetDatabase(m_localDir, QString::fromUtf16(h2::LocalName));
+            // The markers of processes that were killed would pile up.
+            if (!m_dataReadOnly)
+                m_dataLock->RemoveStaleMarkers();
+            if (!m_localReadOnly)
+                m_localLock->RemoveStaleMarkers();
             CreateDatabaseIfNotExists();
             EnsureAccessWithRecovery();
         }
@@ -650,7 +659,7 @@ void TZubDbsDataBaseH2::EnsureAccessWithRecovery()
         // it): trying again would only make them wait once more.
         throw;
     } catch (const std::exception &e) {
-        if (m_serverMode || m_pendingWrites)
+        if (m_serverMode || HasPendingWrites())
             throw;
         qCDebug(lcDatabase) << "H2: open failed, trying with write access:" << GetExceptionMessage(e);
     }
@@ -717,10 +726,12 @@ void TZubDbsDataBaseH2::Commit()
         --m_transactionDepth;
     if (m_transactionDepth > 0)
         return;
+    // A failure leaves the rest to the caller's Rollback.
     if (m_connection) {
         m_connection->Commit();
         m_connection->SetAutoCommit(true);
     }
+    EndLocalTransaction(true);
     m_pendingWrites = false;
     ReleaseWriteAccess();
 }
@@ -734,6 +745,7 @@ void TZubDbsDataBaseH2::Rollback()
         --m_transactionDepth;
     if (m_transactionDepth > 0)
         return;
+    Quietly([this] { EndLocalTransaction(false); });
     if (m_connection) {
         Quietly([this] {
             m_connection->Rollback();
@@ -742,6 +754,54 @@ void TZubDbsDataBaseH2::Rollback()
     }
     m_pendingWrites = false;
     Quietly([this] { ReleaseWriteAccess(); });
+}
+
+bool TZubDbsDataBaseH2::IsLocalTable(const QString &table) const
+{
+    return !table.isEmpty()
+        && (IsUserDataTable(table) || m_extraLinkedTables.contains(table, Qt::CaseInsensitive));
+}
+
+void TZubDbsDataBaseH2::BeginLocalTransaction()
+{
+    // The write access first: in serialized mode it takes the local
+    // database's write lock, which then lasts until the transaction ends.
+    GetConnection();
+    if (m_localTransaction || !InTransaction())
+        return;
+    std::unique_ptr<TJDBCConnection> local = OpenLocalConnection(true);
+    local->SetAutoCommit(false);
+    m_localTransaction = std::move(local);
+}
+
+void TZubDbsDataBaseH2::EndLocalTransaction(bool commit)
+{
+    if (!m_localTransaction)
+        return;
+    for (auto &entry : m_openQueries) {
+        if (IsLocalTable(entry.second->TableName()))
+            Quietly([&] { entry.second->TakeOffline(); });
+    }
+    std::unique_ptr<TJDBCConnection> local = std::move(m_localTransaction);
+    try {
+        if (commit)
+            local->Commit();
+        else
+            local->Rollback();
+    } catch (...) {
+        Quietly([&] { local->Rollback(); });
+        Quietly([&] { local->SetActive(false); });
+        throw;
+    }
+    Quietly([&] { local->SetActive(false); });
+}
+
+TJDBCConnection &TZubDbsDataBaseH2::ConnectionFor(const QString &table)
+{
+    TJDBCConnection &connection = GetConnection();
+    if (m_localTransaction && IsLocalTable(table))
+        return *m_localTransaction;
+    return connection;
 }
 
 // --- poll timer -----------------------------------------------------------------------

@@ -20,8 +20,13 @@
 //
 // Transactions are real: the outermost StartTransaction turns auto-commit
 // off, its Commit or Rollback ends the database transaction, and the write
-// locks taken meanwhile are held until then. Rows of user data tables are
-// written through linked tables, which H2 commits statement by statement.
+// locks taken meanwhile are held until then. A linked table commits every
+// statement at once, so rows of user data tables are written through a
+// connection of their own to the local database instead, opened by the first
+// such write of a transaction and committed or rolled back with it; while it
+// is open, the statements on user data tables that name their table read
+// through it too (and see what the transaction wrote), free SQL texts read
+// the committed rows through the links.
 //
 // Credentials: the user "qk" and the built-in user password are only the
 // defaults of the settings User and UserPassword (the latter read through
@@ -307,6 +312,18 @@ private:
     void ListLocalTables(QStringList &list, bool write);
     void EmptyQueryCache();
     void BeginDatabaseTransaction();
+    // A table of the local database: a user data table, or a prefixed one
+    // that is linked on demand.
+    bool IsLocalTable(const QString &table) const;
+    // Opens the local database's connection of the running transaction (after
+    // the write access to it); statements on local tables go through it.
+    void BeginLocalTransaction();
+    // Commits or rolls back what the running transaction wrote to the local
+    // database and closes its connection (queries on it go offline first).
+    void EndLocalTransaction(bool commit);
+    bool HasPendingWrites() const { return m_pendingWrites || m_localTransaction != nullptr; }
+    // The connection for a statement on the table.
+    TJDBCConnection &ConnectionFor(const QString &table);
 
     // statements
     std::shared_ptr<TJDBCSimpleAbfrageObj> PrepareQuery(const QString &table, const QString &sql,
@@ -340,6 +357,9 @@ private:
     QString m_localTableSource;
     int m_transactionDepth = 0;
     std::unique_ptr<TJDBCConnection> m_connection;
+    // The local database's connection of the running transaction (null when
+    // it wrote no user data).
+    std::unique_ptr<TJDBCConnection> m_localTransaction;
     bool m_localTablesLinked = false;
     bool m_connected = false;
     QString m_dataDir;

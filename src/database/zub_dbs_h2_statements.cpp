@@ -231,7 +231,7 @@ std::shared_ptr<TJDBCSimpleAbfrageObj> TZubDbsDataBaseH2::PrepareQuery(
 {
     // The connection first: it may have to reopen for the access asked
     // for, which empties the cache.
-    TJDBCConnection &connection = GetConnection();
+    TJDBCConnection &connection = ConnectionFor(table);
     std::shared_ptr<TJDBCSimpleAbfrageObj> query
         = std::dynamic_pointer_cast<TJDBCSimpleAbfrageObj>(QueryCache().Take(sql));
     if (isNew)
@@ -265,7 +265,7 @@ void TZubDbsDataBaseH2::ReleaseQuery(TJDBCSimpleAbfrageObj *query)
     owned->CloseResult();
     // Queries of linked tables and offline ones may outlive their
     // connection: they are not kept.
-    if (owned->IsOffline() || IsUserDataTable(owned->TableName()))
+    if (owned->IsOffline() || IsLocalTable(owned->TableName()))
         return;
     QueryCache().Add(owned, owned->SqlText());
 }
@@ -397,8 +397,8 @@ void TZubDbsDataBaseH2::BindRecordValues(
 int TZubDbsDataBaseH2::ExecuteUpdate(TJDBCPreparedStatement &statement, const QString &table)
 {
     const int rows = statement.ExecuteUpdate();
-    // H2 commits the rows of a linked table at once; only catalogue rows
-    // wait for the end of the transaction.
+    // Rows of user data wait in the local database's own connection of the
+    // transaction; catalogue rows in this one.
     if (InTransaction() && !IsUserDataTable(table))
         m_pendingWrites = true;
     return rows;
@@ -506,7 +506,7 @@ TZubQueryHandle TZubDbsDataBaseH2::CreateAbfrageRange(const QString &table,
 int TZubDbsDataBaseH2::GetRecordCount(const QString &table)
 {
     std::unique_ptr<TJDBCPreparedStatement> statement
-        = GetConnection().PrepareStatement(u"select count(*) from "_s + SqlTable(table));
+        = ConnectionFor(table).PrepareStatement(u"select count(*) from "_s + SqlTable(table));
     std::unique_ptr<TJDBCResultSet> result = statement->ExecuteQuery();
     return result->GetInt(0);
 }
@@ -689,6 +689,8 @@ void TZubDbsDataBaseH2::InsertRecord(
             m_extraLinkedTables.append(table);
             LinkLocalTable(GetLocalDir(), m_localOpenedForWrite, table);
         }
+        if (IsLocalTable(table))
+            BeginLocalTransaction();
         // Linked tables fill no column defaults: the record gets every
         // field of the table but its blobs.
         TZubRecord completed(record);
@@ -787,6 +789,8 @@ void TZubDbsDataBaseH2::UpdateRecords(const QString &table, const QStringList &k
     StartTransaction();
     try {
         RequestWriteAccess(table);
+        if (IsLocalTable(table))
+            BeginLocalTransaction();
         QStringList sets;
         for (int i = 0; i < record.FieldCount(); ++i)
             sets.append(SqlField(record.GetField(i)->Name()) + u" = ?"_s);
@@ -820,6 +824,8 @@ void TZubDbsDataBaseH2::DeleteRecordsCore(
     StartTransaction();
     try {
         RequestWriteAccess(table);
+        if (IsLocalTable(table))
+            BeginLocalTransaction();
         const QString sql = u"delete from "_s + SqlTable(table)
             + BuildWhereClause(keyNames, like ? u"like"_s : u"="_s);
         std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
@@ -848,6 +854,8 @@ void TZubDbsDataBaseH2::WriteBlob(const QString &table, const QStringList &keyNa
     StartTransaction();
     try {
         RequestWriteAccess(table, prefix);
+        if (IsLocalTable(table))
+            BeginLocalTransaction();
         const bool empty = stream.size() == 0;
         const QString sql = u"update "_s + SqlTable(table) + u" set "_s + SqlField(blobField)
             + (empty ? u" = Null"_s : u" = ?"_s) + BuildWhereClause(keyNames, u"="_s);
@@ -879,6 +887,13 @@ void TZubDbsDataBaseH2::ExecuteDdl(const QString &sql, const QString &table, dou
 {
     if (IsUserDataTable(table)) {
         EnsureAccessWithRecovery();
+        // Inside a transaction that wrote user data its own connection: a
+        // second one would wait for the locks of those rows. (A structure
+        // statement commits what its connection wrote, as on the catalogue.)
+        if (m_localTransaction) {
+            m_localTransaction->ExecuteSQL(sql);
+            return;
+        }
         if (!localConnection)
             localConnection = OpenLocalConnection(m_localOpenedForWrite);
         localConnection->ExecuteSQL(sql);

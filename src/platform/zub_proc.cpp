@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -106,4 +110,37 @@ QList<TModuleEntry> ListProcessModules()
     std::sort(modules.begin(), modules.end(),
         [](const TModuleEntry &a, const TModuleEntry &b) { return a.base < b.base; });
     return modules;
+}
+
+namespace
+{
+
+// QProcess starts the child with vfork semantics on a small stack, and the
+// child resets SIGPIPE through signal(). In a program that links the JDK's
+// signal-chaining library, that library's signal() looks up the system's
+// function and prints a deprecation warning on its first call, which
+// overruns the child's stack and corrupts the parent. Its first call is made
+// here, in the parent, once.
+void PrepareSignalChainingForChildren()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const auto previous = ::signal(SIGPIPE, SIG_IGN);
+        if (previous != SIG_ERR)
+            ::signal(SIGPIPE, previous);
+    });
+}
+
+} // namespace
+
+void EndChildWithStartingThread(QProcess &process)
+{
+    PrepareSignalChainingForChildren();
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // the parent may have ended before the signal was asked for
+        if (::getppid() != parent)
+            ::_exit(1);
+    });
 }

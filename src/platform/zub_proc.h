@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QProcess;
+
 struct TProcessEntry {
     qint64 pid = 0;
     QString exePath; // full path of the executable; empty when it cannot be read
@@ -26,3 +28,11 @@ struct TModuleEntry {
 // The files mapped into the own process (the program, shared libraries), in
 // the order of their load addresses.
 QList<TModuleEntry> ListProcessModules();
+
+// Makes the program that the process starts end (SIGKILL) when the thread
+// that starts it ends, and so at the latest with this process, also when it
+// crashes or is killed; a child whose parent has already gone ends at once.
+// The kernel watches the starting thread, not the process: a helper that must
+// live as long as the process is started on the main thread (or on a thread
+// that outlives it).
+void EndChildWithStartingThread(QProcess &process);

@@ -3,6 +3,7 @@
 #include "search/search_fulltext_logging.h"
 
 #include "foundation/core/zub_clock.h"
+#include "platform/zub_proc.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,31 +14,9 @@
 #include <climits>
 #include <mutex>
 #include <csignal>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
-
-// QProcess starts the child with vfork semantics on a small stack, and the
-// child resets SIGPIPE through signal(). In a program that links the JDK's
-// signal-chaining library, that library's signal() looks up the system's
-// function and prints a deprecation warning on its first call, which
-// overruns the child's stack and corrupts the parent. Its first call is made
-// here, in the parent, once.
-void PrepareSignalChainingForChildren()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const auto previous = ::signal(SIGPIPE, SIG_IGN);
-        if (previous != SIG_ERR)
-            ::signal(SIGPIPE, previous);
-    });
-}
-
-} // namespace
 
 TQKExtProcessWithPipeWorker::TQKExtProcessWithPipeWorker(QObject *owner)
     : QObject(owner)
@@ -59,19 +38,13 @@ bool TQKExtProcessWithPipeWorker::StartProcess()
         qCWarning(lcFullText) << "cannot start" << AppPath << "error" << m_exitCode;
         return false;
     }
-    PrepareSignalChainingForChildren();
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(AppPath);
     m_process->setArguments(Arguments);
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const pid_t parent = getpid();
-    m_process->setChildProcessModifier([parent] {
-        // Ends with the thread that started it; a parent gone already ends it now.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(1);
-    });
+    // The child serves the thread that starts it and ends with it.
+    EndChildWithStartingThread(*m_process);
     m_process->start();
     if (!m_process->waitForStarted(int(std::clamp<qint64>(StartTimeoutMs, 1, INT_MAX)))) {
         const QString error = m_process->errorString();

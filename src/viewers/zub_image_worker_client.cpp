@@ -6,6 +6,7 @@
 #include "foundation/io/zub_wide_files.h"
 #include "foundation/system/zub_environment.h"
 #include "foundation/text/zub_string_utils.h"
+#include "platform/zub_proc.h"
 #include "viewers/viewers_logging.h"
 #include "viewers/zub_hotspot_files.h"
 #include "viewers/zub_image_worker_protocol.h"
@@ -237,6 +238,9 @@ bool TFormSenCreaterCom::StartWorker(const QString &id)
         m_process->setArguments({ id });
         m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process->setStandardOutputFile(QProcess::nullDevice());
+        // Started on the window thread: the worker ends with the program,
+        // also one killed before the worker had a client.
+        EndChildWithStartingThread(*m_process);
         m_process->start();
         if (!m_process->waitForStarted()) {
             qCWarning(lcViewers) << "image worker did not start" << m_process->errorString();

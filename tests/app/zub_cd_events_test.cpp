@@ -5,6 +5,7 @@
 
 #include "app/zub_cd_events.h"
 
+#include "support/zub_session_bus.h"
 #include "support/zub_test_support.h"
 
 #include <QDBusConnection>
@@ -70,12 +71,10 @@ protected:
     static void SetUpTestSuite()
     {
         RegisterUDisksTypes();
-        daemon = new QProcess;
-        daemon->start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        ASSERT_TRUE(daemon->waitForStarted(-1));
-        while (!daemon->canReadLine())
-            ASSERT_TRUE(daemon->waitForReadyRead(-1));
-        address = QString::fromUtf8(daemon->readLine().trimmed());
+        bus = new zubtest::TTestSessionBus;
+        QString error;
+        ASSERT_TRUE(bus->Start(&error)) << error.toStdString();
+        address = bus->Address();
         ASSERT_FALSE(address.isEmpty());
 
         // The stand-in answers from a thread of its own, as a separate
@@ -106,9 +105,7 @@ protected:
         serviceThread->wait();
         delete manager;
         delete serviceThread;
-        daemon->terminate();
-        daemon->waitForFinished(-1);
-        delete daemon;
+        delete bus;
     }
 
     void SetUp() override
@@ -153,7 +150,7 @@ protected:
         return drives;
     }
 
-    static inline QProcess *daemon = nullptr;
+    static inline zubtest::TTestSessionBus *bus = nullptr;
     static inline QString address;
     static inline QThread *serviceThread = nullptr;
     static inline FakeObjectManager *manager = nullptr;

@@ -5,6 +5,8 @@
 
 #include "app/zub_power_events.h"
 
+#include "support/zub_session_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
@@ -76,26 +78,13 @@ class PowerEventsTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        // The Java VM's signal chaining library wraps signal(); its first
-        // call looks symbols up. Made here, not in the child the process
-        // start forks, which shares this process's memory until it runs the
-        // program.
-        const auto previous = ::signal(SIGPIPE, SIG_IGN);
-        ::signal(SIGPIPE, previous);
-        daemon = new QProcess;
-        daemon->start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        ASSERT_TRUE(daemon->waitForStarted(-1));
-        while (!daemon->canReadLine())
-            ASSERT_TRUE(daemon->waitForReadyRead(-1));
-        address = QString::fromUtf8(daemon->readLine().trimmed());
+        bus = new zubtest::TTestSessionBus;
+        QString error;
+        ASSERT_TRUE(bus->Start(&error)) << error.toStdString();
+        address = bus->Address();
         ASSERT_FALSE(address.isEmpty());
     }
-    static void TearDownTestSuite()
-    {
-        daemon->terminate();
-        daemon->waitForFinished(-1);
-        delete daemon;
-    }
+    static void TearDownTestSuite() { delete bus; }
 
     void SetUp() override
     {
@@ -135,7 +124,7 @@ protected:
             u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s, u"GetId"_s));
     }
 
-    static inline QProcess *daemon = nullptr;
+    static inline zubtest::TTestSessionBus *bus = nullptr;
     static inline QString address;
     FakeLogind logind;
     std::unique_ptr<TPowerEvents> events;

@@ -14,6 +14,8 @@
 #include "support/zub_test_files.h"
 #include "zub_demo_fixture.h"
 
+#include "support/zub_session_bus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -32,12 +34,10 @@ protected:
     static void SetUpTestSuite()
     {
         javatest::EnsureTestJavaVM();
-        daemon = new QProcess;
-        daemon->start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-        ASSERT_TRUE(daemon->waitForStarted(-1));
-        while (!daemon->canReadLine())
-            ASSERT_TRUE(daemon->waitForReadyRead(-1));
-        address = QString::fromUtf8(daemon->readLine().trimmed());
+        bus = new zubtest::TTestSessionBus;
+        QString error;
+        ASSERT_TRUE(bus->Start(&error)) << error.toStdString();
+        address = bus->Address();
         // the logind stand-in owns the name; it answers no inhibitor
         QDBusConnection logind = QDBusConnection::connectToBus(address, u"logind"_s);
         ASSERT_TRUE(logind.registerService(QString::fromUtf16(login1::Service)));
@@ -46,9 +46,7 @@ protected:
     {
         QDBusConnection::disconnectFromBus(u"logind"_s);
         QDBusConnection::disconnectFromBus(u"viewer"_s);
-        daemon->terminate();
-        daemon->waitForFinished(-1);
-        delete daemon;
+        delete bus;
     }
 
     void SetUp() override
@@ -88,7 +86,7 @@ protected:
         ASSERT_TRUE(handled.wait(60000));
     }
 
-    static inline QProcess *daemon = nullptr;
+    static inline zubtest::TTestSessionBus *bus = nullptr;
     static inline QString address;
     std::unique_ptr<TMainWindow> window;
 };

@@ -8,10 +8,13 @@
 #include "database/h2lock/zub_h2_lock_object.h"
 #include "database/h2lock/zub_login_info.h"
 #include "database/java/zub_jdbc.h"
+#include "h2_server_test_util.h"
 #include "java_test_util.h"
+#include "support/zub_helper_process.h"
 
 #include "model/zub_data_dictionary.h"
 #include "config/zub_config_nat.h"
+#include "config/zub_locked_file.h"
 #include "foundation/core/zub_clock.h"
 
 #include <QBuffer>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using h2test::TH2Server;
 
 namespace
 {
@@ -288,6 +292,71 @@ TEST_F(H2Driver, OneTransaction_WritesUserDataAndThenTheCatalogue)
     EXPECT_EQ(driver.GetRecordCount(u"BESTELL"_s), 2);
 }
 
+TEST_F(H2Driver, SaveOfUserDataFailingHalfway_LeavesEveryRowAsItWas)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.InsertRecord(u"BESTELL"_s,
+        Row({ { u"B_NR"_s, u"O-1"_s }, { u"B_ANZ"_s, u"1"_s }, { u"B_TXT"_s, u"alt"_s } }),
+        QString());
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-2"_s } }), QString());
+    const QStringList before = LocalRows();
+    ASSERT_EQ(before, (QStringList { u"O-1|1|alt"_s, u"O-2|0|"_s }));
+
+    // A save as the order window makes it: one transaction over several
+    // statements, the last of which fails.
+    driver.StartTransaction();
+    try {
+        driver.UpdateRecords(u"BESTELL"_s, { u"B_NR"_s }, false,
+            Row({ { u"B_ANZ"_s, u"5"_s }, { u"B_TXT"_s, u"neu"_s } }), { u"O-1"_s });
+        driver.DeleteRecords(u"BESTELL"_s, { u"B_NR"_s }, { u"O-2"_s });
+        driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-3"_s } }), QString());
+        QByteArray picture(5000, 'p');
+        QBuffer source(&picture);
+        source.open(QIODevice::ReadOnly);
+        driver.WriteBlob(u"BESTELL"_s, { u"B_NR"_s }, { u"O-3"_s }, u"B_PIC"_s, source, QString());
+        driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s } }), QString());
+        // the transaction reads what it wrote
+        EXPECT_EQ(driver.GetRecordCount(u"BESTELL"_s), 2);
+        EXPECT_EQ(
+            Column(driver, driver.CreateAbfrage(u"BESTELL"_s, { u"B_NR"_s }, { u"O-1"_s }, {}),
+                u"B_TXT"_s),
+            QStringList { u"neu"_s });
+        // the key is there already
+        driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-3"_s } }), QString());
+        driver.Commit();
+        FAIL() << "the second O-3 was taken";
+    } catch (const QKException &) {
+        driver.Rollback();
+    }
+    EXPECT_FALSE(driver.InTransaction());
+    EXPECT_FALSE(driver.LocalOpenedForWrite());
+    EXPECT_EQ(driver.GetRecordCount(u"BESTELL"_s), 2);
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+    Disconnect();
+    EXPECT_EQ(LocalRows(), before);
+}
+
+TEST_F(H2Driver, SaveOfUserData_IsThereAfterTheCommit_AndTheNextSaveStartsClean)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-1"_s } }), QString());
+    driver.UpdateRecords(
+        u"BESTELL"_s, { u"B_NR"_s }, false, Row({ { u"B_ANZ"_s, u"3"_s } }), { u"O-1"_s });
+    // a query on the user data that the caller keeps open past the commit
+    const TZubQueryHandle open
+        = driver.CreateAbfrage(u"BESTELL"_s, { u"B_NR"_s }, { u"O-1"_s }, {});
+    driver.Commit();
+    EXPECT_EQ(Column(driver, open, u"B_ANZ"_s), QStringList { u"3"_s });
+    EXPECT_FALSE(driver.LocalLock()->HoldsWaitFile());
+
+    driver.StartTransaction();
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-2"_s } }), QString());
+    driver.Rollback();
+    Disconnect();
+    EXPECT_EQ(LocalRows(), QStringList { u"O-1|3|"_s });
+}
+
 TEST_F(H2Driver, FailedWrite_RollsItsLevelBackAndPassesTheErrorOn)
 {
     TZubDbsDataBaseH2 &driver = Connect();
@@ -528,13 +597,10 @@ class TLockHelper
 public:
     TLockHelper(const QString &folder, const QString &name)
     {
-        m_process.start(QString::fromUtf8(ZUB_H2LOCK_HELPER), { folder, name, u"other"_s });
+        if (m_process.Launch(QString::fromUtf8(ZUB_H2LOCK_HELPER), { folder, name, u"other"_s }))
+            m_process.MarkReady();
     }
-    ~TLockHelper()
-    {
-        m_process.kill();
-        m_process.waitForFinished(60000);
-    }
+    ~TLockHelper() { m_process.Kill(); }
     void Send(const char *command)
     {
         m_process.write(QByteArray(command) + '\n');
@@ -559,7 +625,7 @@ public:
     }
 
 private:
-    QProcess m_process;
+    zubtest::TTestHelperProcess m_process { u"the lock helper"_s };
     QByteArray m_buffer;
     QList<QByteArray> m_lines;
 };
@@ -621,13 +687,40 @@ TEST_F(H2Driver, Encrypted_CatalogueOpensOnlyWithTheRightPassword)
     right->SetConnected(false, user, password, false, true, false);
 }
 
+TEST_F(H2Driver, Open_RemovesTheLockMarkersOfEndedProcesses)
+{
+    const QString ended = u"0123456789ABCDEF0123456789ABCDEF (ended)"_s;
+    const QString alive = u"FEDCBA9876543210FEDCBA9876543210 (alive)"_s;
+    QDir().mkpath(DataDir());
+    QDir().mkpath(LocalDir());
+    // A process killed while it read or wrote leaves its marker unheld; a
+    // running one holds its own.
+    for (const QString &file : { DataDir() + u"/ZQData."_s + ended + u".read.h2lck"_s,
+             DataDir() + u"/ZQData."_s + ended + u".write.h2lck"_s,
+             LocalDir() + u"/ZQLocal."_s + ended + u".read.h2lck"_s })
+        QFile(file).open(QIODevice::WriteOnly);
+    const std::unique_ptr<QFile> held
+        = TryOpenLockedFile(DataDir() + u"/ZQData."_s + alive + u".read.h2lck"_s, lfmReadWrite);
+    ASSERT_NE(held, nullptr);
+
+    Connect();
+    // the markers of other processes than this one
+    const auto markers = [](const QString &folder) {
+        QStringList names = QDir(folder).entryList({ u"*.h2lck"_s }, QDir::Files).filter(u" ("_s);
+        names.removeIf([](const QString &name) { return name.contains(H2ProcessId()); });
+        return names;
+    };
+    EXPECT_EQ(markers(DataDir()), QStringList { u"ZQData."_s + alive + u".read.h2lck"_s });
+    EXPECT_EQ(markers(LocalDir()), QStringList());
+}
+
 TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
 {
     Connect();
     Disconnect();
     m_driver.reset();
     // A second process holds the catalogue open for writing.
-    QProcess holder;
+    zubtest::TTestHelperProcess holder(u"the Java program that holds the catalogue"_s);
     const QString url = u"jdbc:h2:split:"_s + DataDir() + u"/ZQData"_s;
     const QString source = m_tmp.path() + u"/Hold.java"_s;
     {
@@ -637,10 +730,11 @@ TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
                    " java.sql.Connection c = java.sql.DriverManager.getConnection(a[0], \"qk\", a[1]);"
                    " System.out.println(\"open\"); System.out.flush(); System.in.read(); c.close(); } }\n");
     }
-    holder.start(GetJavaExePath(), { u"-cp"_s, SystemH2JarPath(), source, url,
-                                       QString::fromUtf16(h2::DefaultUserPassword) });
-    ASSERT_TRUE(holder.waitForReadyRead(120000));
+    ASSERT_TRUE(holder.Launch(GetJavaExePath(),
+        { u"-cp"_s, SystemH2JarPath(), source, url, QString::fromUtf16(h2::DefaultUserPassword) }));
+    ASSERT_TRUE(holder.waitForReadyRead(120000)) << holder.Log().toStdString();
     ASSERT_TRUE(holder.readAllStandardOutput().startsWith("open"));
+    holder.MarkReady();
 
     auto driver = NewDriver();
     QString user;
@@ -652,76 +746,10 @@ TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
         EXPECT_EQ(e.WideMessage(),
             u"Datenbankanmeldung fehlgeschlagen\r\n\r\nDatenbank wird wahrscheinlich bereits exklusiv benutzt."_s);
     }
+    holder.ExpectEnd();
     holder.write("\n");
     holder.waitForFinished(120000);
 }
-
-// An H2 server from the system's jar on loopback, speaking TLS with a
-// certificate made for the test; the test's VM trusts exactly that one.
-class TH2Server
-{
-public:
-    explicit TH2Server(const QString &folder)
-        : m_folder(folder)
-    {
-        const QString keytool = GetJavaBinDir() + u"/keytool"_s;
-        const QString keyStore = folder + u"/server.p12"_s;
-        const QString trustStore = folder + u"/trust.p12"_s;
-        const QString certificate = folder + u"/server.pem"_s;
-        Run(keytool, { u"-genkeypair"_s, u"-alias"_s, u"h2"_s, u"-keyalg"_s, u"RSA"_s,
-                         u"-keysize"_s, u"2048"_s, u"-validity"_s, u"2"_s, u"-dname"_s,
-                         u"CN=localhost"_s, u"-ext"_s, u"san=ip:127.0.0.1"_s, u"-keystore"_s,
-                         keyStore, u"-storetype"_s, u"PKCS12"_s, u"-storepass"_s, StorePassword });
-        Run(keytool, { u"-exportcert"_s, u"-alias"_s, u"h2"_s, u"-keystore"_s, keyStore,
-                         u"-storepass"_s, StorePassword, u"-rfc"_s, u"-file"_s, certificate });
-        Run(keytool, { u"-importcert"_s, u"-noprompt"_s, u"-alias"_s, u"h2"_s, u"-file"_s,
-                         certificate, u"-keystore"_s, trustStore, u"-storetype"_s, u"PKCS12"_s,
-                         u"-storepass"_s, StorePassword });
-        QString previous;
-        SetJavaSystemProperty(u"javax.net.ssl.trustStore"_s, trustStore, previous);
-        SetJavaSystemProperty(u"javax.net.ssl.trustStorePassword"_s, StorePassword, previous);
-
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        Port = probe.serverPort();
-        probe.close();
-        // The server links its own local database over TLS as well.
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(GetJavaExePath(),
-            { u"-Djavax.net.ssl.keyStore="_s + keyStore,
-                u"-Djavax.net.ssl.keyStorePassword="_s + StorePassword,
-                u"-Djavax.net.ssl.trustStore="_s + trustStore,
-                u"-Djavax.net.ssl.trustStorePassword="_s + StorePassword, u"-cp"_s,
-                SystemH2JarPath(), u"org.h2.tools.Server"_s, u"-tcp"_s, u"-tcpSSL"_s,
-                u"-tcpPort"_s, QString::number(Port), u"-baseDir"_s, folder });
-        while (!m_output.contains("server running") && m_process.waitForReadyRead(120000))
-            m_output += m_process.readAll();
-    }
-    ~TH2Server()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(60000))
-            m_process.kill();
-    }
-    bool Running() const { return m_output.contains("server running"); }
-    QByteArray Output() const { return m_output; }
-
-    int Port = 0;
-    const QString StorePassword = u"store-%1"_s.arg(QCoreApplication::applicationPid());
-
-private:
-    static void Run(const QString &program, const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        ASSERT_TRUE(process.waitForFinished(120000));
-        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    }
-
-    QString m_folder;
-    QProcess m_process;
-    QByteArray m_output;
-};
 
 TEST_F(H2Driver, ServerMode_ReadsAndWritesBothDatabasesOnTheServer)
 {

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -274,6 +276,55 @@ QString WriteWav(const QString &path)
 }
 
 } // namespace
+
+TEST(DokuMediaView, WithoutGStreamersPlugIns_NoPlayerIsMade_AndTheLogSaysWhy)
+{
+    const QString filter
+        = u"DokuMediaView.WithoutGStreamersPlugIns_NoPlayerIsMade_AndTheLogSaysWhy"_s;
+    if (!qEnvironmentVariableIsSet("ZUB_TEST_NO_GSTREAMER_PLUGINS")) {
+        // GStreamer reads its plug-in folders once per process: the view is
+        // made in a child of this test program whose search path holds none.
+        const QString empty = NewFolder();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ZUB_TEST_NO_GSTREAMER_PLUGINS"_s, u"1"_s);
+        environment.insert(u"GST_PLUGIN_SYSTEM_PATH_1_0"_s, empty);
+        environment.insert(u"GST_PLUGIN_PATH_1_0"_s, empty);
+        environment.insert(u"GST_REGISTRY_1_0"_s, empty + u"/registry.bin"_s);
+        environment.remove(u"QT_MEDIA_BACKEND"_s);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), { u"--gtest_filter="_s + filter });
+        ASSERT_TRUE(child.waitForFinished(300000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(u"sound and video documents are not played"_s))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains(u"playbin"_s)) << output.toStdString();
+        return;
+    }
+    EXPECT_FALSE(TFormMultiMediaViewer::CanCreatePlayer());
+    const QString folder = NewFolder();
+    WriteBytes(folder + u"/clip.avi"_s, "not really");
+    TFormMultiMediaViewer view;
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(view.LoadFile(folder + u"/clip.avi"_s));
+    view.ShowDocument();
+    EXPECT_EQ(view.Player(), nullptr);
+    EXPECT_FALSE(view.PlayButton()->isEnabled());
+    EXPECT_EQ(view.VideoCaption(), u"Für die Multimediadatei ist kein Treiber installiert"_s);
+}
+
+TEST(DokuMediaView, WithGStreamersPlugIns_ThePlayerIsMade)
+{
+    EXPECT_TRUE(TFormMultiMediaViewer::CanCreatePlayer())
+        << "scripts/install-deps.sh installs GStreamer's base and good plug-ins";
+    TFormMultiMediaViewer view;
+    EXPECT_NE(view.Player(), nullptr);
+}
 
 TEST(DokuMediaView, SoundPlaysToTheEndAndHiddenViewsWait)
 {

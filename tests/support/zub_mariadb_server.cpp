@@ -1,27 +1,23 @@
 #include "support/zub_mariadb_server.h"
 
+#include "support/zub_helper_process.h"
 #include "support/zub_test_support.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <mysql.h>
 
 #include <arpa/inet.h>
-#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -210,6 +206,11 @@ bool TMariaDbServer::IsRunning() const
     return m_process && m_process->state() == QProcess::Running;
 }
 
+QString TMariaDbServer::Log() const
+{
+    return m_process ? m_process->Log() : QString();
+}
+
 bool TMariaDbServer::Start(QString *error)
 {
     QString reason;
@@ -238,19 +239,24 @@ bool TMariaDbServer::StartOnce(QString *error, bool &portTaken)
     if (templateDir.isEmpty())
         return false;
     static int serial = 0;
-    m_dataDir = ScratchDir() + u"/mariadb-"_s + QString::number(++serial);
-    if (!CopyFolder(templateDir, m_dataDir)) {
+    m_folder = ScratchDir() + u"/mariadb-"_s + QString::number(++serial);
+    m_dataDir = m_folder + u"/data"_s;
+    // Its own folder of temporary files: a server that starts deletes every
+    // temporary table file ("#sql...") it finds there, also those of the
+    // other servers running at the same time.
+    const QString tmpDir = m_folder + u"/tmp"_s;
+    if (!CopyFolder(templateDir, m_dataDir) || !QDir().mkpath(tmpDir)) {
         *error = u"cannot copy the template to "_s + m_dataDir;
         return false;
     }
-    QString socket = m_dataDir + u"/s.sock"_s;
+    QString socket = m_folder + u"/s.sock"_s;
     if (QFile::encodeName(socket).size() >= 100) {
         socket = QDir::tempPath() + u"/zubmdb-"_s + QString::number(::getpid()) + u'-'
             + QString::number(serial) + u".sock"_s;
     }
     m_port = FreePort();
     QStringList arguments { u"--no-defaults"_s, u"--datadir="_s + m_dataDir,
-        u"--socket="_s + socket, u"--port="_s + QString::number(m_port),
+        u"--tmpdir="_s + tmpDir, u"--socket="_s + socket, u"--port="_s + QString::number(m_port),
         u"--bind-address=127.0.0.1"_s, u"--character-set-server=utf8mb4"_s,
         u"--collation-server=utf8mb4_unicode_ci"_s, u"--skip-log-bin"_s, u"--log-warnings=1"_s,
         u"--performance-schema=0"_s, u"--innodb-buffer-pool-size=32M"_s,
@@ -264,67 +270,34 @@ bool TMariaDbServer::StartOnce(QString *error, bool &portTaken)
     arguments.append(SpeedOptions);
     arguments.append(m_extraOptions);
 
-    m_log.clear();
-    m_process = std::make_unique<QProcess>();
-    m_process->setProgram(server);
-    m_process->setArguments(arguments);
+    // The server goes with this process, also when a test crashes; its
+    // error log is read all the time, so that it never blocks on it.
+    m_process = std::make_unique<TTestHelperProcess>(u"the MariaDB server"_s);
     m_process->setStandardOutputFile(QProcess::nullDevice());
-    // The server goes with this process, also when a test crashes.
-    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-
-    QEventLoop loop;
-    bool ready = false;
-    QObject::connect(m_process.get(), &QProcess::readyReadStandardError, &loop, [&] {
-        m_log += QString::fromUtf8(m_process->readAllStandardError());
-        if (m_log.contains(u"ready for connections"_s)) {
-            ready = true;
-            loop.quit();
-        }
-    });
-    QObject::connect(m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(
-        m_process.get(), &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
-            if (e == QProcess::FailedToStart)
-                loop.quit();
-        });
-    // Only a server that hangs for good ends here.
-    QTimer::singleShot(300000, &loop, &QEventLoop::quit);
-    m_process->start();
-    loop.exec();
-    if (ready) {
-        // The log is still read, so that the server never blocks on it.
-        QProcess *process = m_process.get();
-        QObject::connect(process, &QProcess::readyReadStandardError, process, [this, process] {
-            m_log += QString::fromUtf8(process->readAllStandardError());
-            if (m_log.size() > 65536)
-                m_log = m_log.right(32768);
-        });
+    if (!m_process->Launch(server, arguments, error)) {
+        Stop();
+        return false;
+    }
+    // Waits end on the server's own line; only a server that hangs for good
+    // runs out of the time.
+    if (m_process->WaitUntil(
+            [this] { return m_process->Log().contains(u"ready for connections"_s); })) {
+        m_process->MarkReady();
         return true;
     }
-    m_log += QString::fromUtf8(m_process->readAllStandardError());
-    portTaken = m_log.contains(u"Address already in use"_s);
-    *error = u"the MariaDB server did not start:\n"_s + m_log;
+    portTaken = m_process->Log().contains(u"Address already in use"_s);
+    *error = u"the MariaDB server did not start:\n"_s + m_process->Log();
     Stop();
     return false;
 }
 
 void TMariaDbServer::Stop()
 {
-    if (m_process) {
-        // a server that ended on its own tells why in its log
-        if (m_process->state() == QProcess::NotRunning && m_log.contains(u"ready for connections"_s)) {
-            m_log += QString::fromUtf8(m_process->readAllStandardError());
-            qWarning().noquote() << "the MariaDB server ended before it was stopped (exit"
-                                 << m_process->exitCode() << "):\n" << m_log.right(8192);
-        }
-        if (m_process->state() != QProcess::NotRunning) {
-            m_process->terminate();
-            m_process->waitForFinished(-1);
-        }
-        m_process.reset();
-    }
-    if (!m_dataDir.isEmpty()) {
-        QDir(m_dataDir).removeRecursively();
+    // a server that ended on its own tells why in its log
+    m_process.reset();
+    if (!m_folder.isEmpty()) {
+        QDir(m_folder).removeRecursively();
+        m_folder.clear();
         m_dataDir.clear();
     }
 }

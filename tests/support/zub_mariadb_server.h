@@ -6,8 +6,11 @@
 // The server's data folder is a copy of a template that mariadb-install-db
 // makes once per build folder and user (under a file lock, so that parallel
 // test processes wait for the first); a server then starts in about a
-// second. The server dies with the test process, also when the test
-// crashes. Waits end on the server's own "ready" line, not on a clock.
+// second. Each server has its own folder of temporary files. The server dies
+// with the test process, also when the test crashes (it is started on the
+// main thread); a server that ends before it is stopped prints its log into
+// the test's output and fails the test. Waits end on the server's own
+// "ready" line, not on a clock.
 //
 // A test target that uses it calls zub_test_uses_mariadb(<target>) in its
 // CMakeLists.txt (tests/support/CMakeLists.txt) and gives its tests the
@@ -18,7 +21,6 @@
 //     const zubtest::TMariaDbAccount account = server->CreateAccount(u"orders"_s);
 //     // connect to server->Host(), server->Port() with the account
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,8 @@
 
 namespace zubtest
 {
+
+class TTestHelperProcess;
 
 // A database and a user that may use only it.
 struct TMariaDbAccount {
@@ -55,6 +59,8 @@ public:
     QString Host() const { return QStringLiteral("127.0.0.1"); }
     int Port() const { return m_port; }
     QString DataDir() const { return m_dataDir; }
+    // What the server wrote to its error log so far.
+    QString Log() const;
     // The administrator (root without a password, from loopback only).
     QString AdminUser() const { return QStringLiteral("root"); }
 
@@ -70,9 +76,9 @@ private:
     bool StartOnce(QString *error, bool &portTaken);
 
     QStringList m_extraOptions;
-    std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<TTestHelperProcess> m_process;
+    QString m_folder;
     QString m_dataDir;
-    QString m_log;
     int m_port = 0;
     int m_accounts = 0;
 };

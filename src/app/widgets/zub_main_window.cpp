@@ -100,6 +100,9 @@ TMainWindow::~TMainWindow()
 {
     SetLinkCommandReceiver({});
     SetAppRequestReceiver({});
+    // The base closes the database when this window is gone already.
+    if (Dbs() != nullptr)
+        Dbs()->SetOnConnect({});
     // The pages go while the plug-ins can still free their forms.
     RemovePluginToolButtons();
     for (const auto &page : m_pages)

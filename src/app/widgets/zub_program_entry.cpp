@@ -14,6 +14,7 @@
 #include "app/zub_local_folder_step.h"
 #include "app/zub_program_names.h"
 #include "authoring/widgets/zub_authoring_services.h"
+#include "config/widgets/zub_config_services.h"
 #include "controls/zub_controls_services.h"
 #include "database/widgets/zub_database_services.h"
 #include "database/zub_local_database.h"
@@ -129,6 +130,7 @@ void RegisterProgramServices()
 {
     // floor by floor, lowest first
     RegisterUiServices();
+    RegisterConfigServices();
     RegisterDatabaseServices();
     RegisterControlsServices();
     RegisterViewersServices();

@@ -21,6 +21,8 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -74,6 +76,18 @@ bool IsHeldByAnyone(const QString &path)
         return false;
     }
     return QFileInfo::exists(path);
+}
+
+// Whether the open file is still the one the path names.
+bool IsSameFile(QFile &file, const QString &path)
+{
+    struct stat opened {
+    };
+    struct stat named {
+    };
+    return ::fstat(file.handle(), &opened) == 0
+        && ::stat(QFile::encodeName(path).constData(), &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
 }
 
 } // namespace
@@ -243,7 +257,13 @@ void TH2LockObject::CreateOwnMarker(bool write)
     CloseMarker();
     const QString path = MarkerPath(CurrentDir(), write);
     try {
-        m_markerHandle = TryLock(path, lfmReadWrite);
+        // Another process that removes stale markers may have deleted the
+        // file between its creation here and the lock: then once more.
+        for (int attempt = 0; attempt < 2 && m_markerHandle == nullptr; ++attempt) {
+            m_markerHandle = TryLock(path, lfmReadWrite);
+            if (m_markerHandle != nullptr && !IsSameFile(*m_markerHandle, path))
+                m_markerHandle.reset();
+        }
     } catch (const QKException &e) {
         qCDebug(lcDatabaseH2Lock).noquote() << "no marker" << path << e.WideMessage();
     }
@@ -435,6 +455,36 @@ QStringList TH2LockObject::ListLockUsers(bool write)
         users.append(id.mid(open + 2, id.size() - open - 3));
     }
     return users;
+}
+
+int TH2LockObject::RemoveStaleMarkers()
+{
+    const QString own = H2ProcessId().toUpper();
+    const QDir folder(m_dir);
+    const QStringList names = folder.entryList(
+        { m_dbName + u".*.read.h2lck"_s, m_dbName + u".*.write.h2lck"_s }, QDir::Files);
+    int removed = 0;
+    for (const QString &name : names) {
+        const QStringList parts = name.split(u'.');
+        if (parts.size() > 2 && parts.at(parts.size() - 3).toUpper() == own)
+            continue;
+        const QString path = folder.filePath(name);
+        std::unique_ptr<QFile> held;
+        try {
+            held = TryLock(path, lfmReadWrite);
+        } catch (const QKException &e) {
+            qCDebug(lcDatabaseH2Lock).noquote() << "cannot examine" << path << e.WideMessage();
+            continue;
+        }
+        // A marker whose process still runs is held; while this process holds
+        // a free one, its name is safe to delete.
+        if (held != nullptr && IsSameFile(*held, path) && QFile::remove(path))
+            ++removed;
+    }
+    if (removed > 0)
+        qCDebug(lcDatabaseH2Lock).noquote()
+            << "removed" << removed << "markers of ended processes in" << m_dir;
+    return removed;
 }
 
 QString TH2LockObject::BuildLockMessage()

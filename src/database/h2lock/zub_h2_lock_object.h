@@ -13,8 +13,9 @@
 //   N.<id>.write.h2lck        who writes
 // The kernel drops a lock when its process ends, so a process that was
 // killed leaves at most a file whose lock is free, and a free lock blocks
-// nobody. Files another process may hold are never deleted; a state is only
-// ever probed with a non-blocking lock attempt.
+// nobody. Such markers are deleted when a database is opened
+// (RemoveStaleMarkers), so that they do not pile up. Files another process may hold are never
+// deleted; a state is only ever probed with a non-blocking lock attempt.
 //
 // For the local user database a writer that has waited long may go on with
 // a temporary copy (folder N.<n>.tmp); the file N.tempdbs names the current
@@ -124,6 +125,10 @@ public:
     QString BuildLockMessage();
     // The users of the other processes that hold a read (or write) marker.
     QStringList ListLockUsers(bool write);
+    // Deletes the read and write markers in Dir that no process holds any
+    // more (left by processes that were killed); markers that cannot be
+    // examined or deleted stay. Returns how many went.
+    int RemoveStaleMarkers();
 
     // The ".tempdbs" bookkeeping.
     QString TempInfoPath() const;

@@ -1,5 +1,7 @@
 #include "documents/widgets/zub_multimedia_viewer.h"
 
+#include "documents/documents_logging.h"
+
 #include "foundation/gui/zub_wide_gui.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_embed_panel.h"
@@ -11,6 +13,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLibrary>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProgressBar>
@@ -31,7 +34,58 @@ struct TWaitCursor {
     ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+// The elements of GStreamer that Qt's player and its sound output are made
+// of (GStreamer's base and good plug-ins).
+constexpr const char *PlayerElements[]
+    = { "playbin", "audioconvert", "audioresample", "volume", "autoaudiosink" };
+
+// The missing elements, or why they cannot be looked for; empty when the
+// player can be made (also when Qt plays through another backend).
+QString MissingPlayerElements()
+{
+    const QByteArray backend = qgetenv("QT_MEDIA_BACKEND");
+    if (!backend.isEmpty() && backend != "gstreamer")
+        return QString();
+    // The library Qt's backend loads; without it Qt takes another backend.
+    QLibrary gstreamer(u"gstreamer-1.0"_s, 0);
+    if (!gstreamer.load())
+        return QString();
+    using TInitCheck = int (*)(int *, char ***, void **);
+    using TFactoryFind = void *(*)(const char *);
+    using TObjectUnref = void (*)(void *);
+    const auto initCheck = reinterpret_cast<TInitCheck>(gstreamer.resolve("gst_init_check"));
+    const auto factoryFind
+        = reinterpret_cast<TFactoryFind>(gstreamer.resolve("gst_element_factory_find"));
+    const auto objectUnref = reinterpret_cast<TObjectUnref>(gstreamer.resolve("gst_object_unref"));
+    if (!initCheck || !factoryFind || !objectUnref)
+        return u"GStreamer lacks its entry points"_s;
+    if (!initCheck(nullptr, nullptr, nullptr))
+        return u"GStreamer does not start"_s;
+    QStringList missing;
+    for (const char *element : PlayerElements) {
+        if (void *factory = factoryFind(element))
+            objectUnref(factory);
+        else
+            missing.append(QString::fromLatin1(element));
+    }
+    return missing.isEmpty() ? QString()
+                             : u"GStreamer's elements are missing: "_s + missing.join(u", "_s);
+}
+
 } // namespace
+
+bool TFormMultiMediaViewer::CanCreatePlayer()
+{
+    static const bool available = [] {
+        const QString missing = MissingPlayerElements();
+        if (!missing.isEmpty())
+            qCWarning(lcDocuments).noquote()
+                << "sound and video documents are not played:" << missing
+                << "(install GStreamer's base and good plug-ins)";
+        return missing.isEmpty();
+    }();
+    return available;
+}
 
 bool TFormMultiMediaViewer::IsSoundKind(const QString &e)
 {
@@ -75,6 +129,16 @@ TFormMultiMediaViewer::TFormMultiMediaViewer(QWidget *owner)
     main->addWidget(PanelVideo, 1);
     layout->addWidget(PanelMain, 1);
 
+    tmrCheck = new QTimer(this);
+    tmrCheck->setInterval(200);
+    // Qt would crash making a player that cannot work.
+    if (CanCreatePlayer())
+        CreatePlayer();
+    InitForm();
+}
+
+void TFormMultiMediaViewer::CreatePlayer()
+{
     MediaPlayer = new QMediaPlayer(this);
     // without a sound device the player still runs its clock (silently)
     if (!QMediaDevices::audioOutputs().isEmpty()) {
@@ -82,8 +146,6 @@ TFormMultiMediaViewer::TFormMultiMediaViewer(QWidget *owner)
         MediaPlayer->setAudioOutput(m_audio);
     }
     MediaPlayer->setVideoOutput(m_video);
-    tmrCheck = new QTimer(this);
-    tmrCheck->setInterval(200);
 
     connect(btnPlay, &QAction::triggered, this, &TFormMultiMediaViewer::PlayClick);
     connect(btnPause, &QAction::triggered, this, &TFormMultiMediaViewer::PauseClick);
@@ -111,20 +173,22 @@ TFormMultiMediaViewer::TFormMultiMediaViewer(QWidget *owner)
                 TranslateW(u"!!Für die Multimediadatei ist kein Treiber installiert"_s) + u"\r\n"_s + message,
                 QString(), MB_OK | MB_ICONERROR);
         });
-    InitForm();
 }
 
 TFormMultiMediaViewer::~TFormMultiMediaViewer()
 {
     tmrCheck->stop();
-    MediaPlayer->stop();
+    if (MediaPlayer)
+        MediaPlayer->stop();
 }
 
 void TFormMultiMediaViewer::closeEvent(QCloseEvent *event)
 {
     tmrCheck->stop();
-    MediaPlayer->stop();
-    MediaPlayer->setSource(QUrl());
+    if (MediaPlayer) {
+        MediaPlayer->stop();
+        MediaPlayer->setSource(QUrl());
+    }
     TZubDokuForm::closeEvent(event);
 }
 
@@ -148,6 +212,14 @@ void TFormMultiMediaViewer::ShowDocument()
     const QString file = GetFileName();
     if (file == m_shown)
         return;
+    if (!MediaPlayer) {
+        // the buttons stay off
+        ProgressSound->hide();
+        m_caption->setText(TranslateW(u"!!Für die Multimediadatei ist kein Treiber installiert"_s));
+        m_shown = file;
+        PanelVideo->setVisible(!file.isEmpty());
+        return;
+    }
     {
         TWaitCursor wait;
         PanelVideo->hide();
@@ -233,7 +305,7 @@ void TFormMultiMediaViewer::GoToAnchor(const QString &anchor)
     QString text = anchor;
     bool ok = false;
     const double value = text.replace(u',', u'.').toDouble(&ok);
-    if (ok)
+    if (ok && MediaPlayer)
         MediaPlayer->setPosition(qint64(value));
 }
 

@@ -2,7 +2,9 @@
 
 // Sound and video documents on Qt Multimedia: a player with play, pause and
 // stop buttons, and the same player fed through the local document server
-// (enciphered documents, MP4).
+// (enciphered documents, MP4). Where Qt's player cannot work (its GStreamer
+// plug-ins are missing, with which Qt would crash when making the player),
+// no player is made: the view says so and the log has a line about it.
 
 #include "documents/widgets/zub_doku_form.h"
 
@@ -40,10 +42,15 @@ public:
     QWidget *VideoPanel() const { return PanelVideo; }
     // The caption shown on the video panel ("" for sound).
     QString VideoCaption() const;
+    // Null when no player can be made here (CanCreatePlayer).
     QMediaPlayer *Player() const { return MediaPlayer; }
     TMode Mode() const { return m_mode; }
 
     static bool IsSoundKind(const QString &extension);
+    // Whether Qt's media player can be made: with the GStreamer backend the
+    // elements it builds on must be installed. Asked once per process; the
+    // first "no" is logged.
+    static bool CanCreatePlayer();
 
 protected:
     // What the player gets: the file itself here.
@@ -52,6 +59,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void CreatePlayer();
     void UpdateButtons(TMode mode);
     void PlayClick();
     void PauseClick();
@@ -64,7 +72,7 @@ private:
     QLabel *m_caption;
     QProgressBar *ProgressSound;
     QVideoWidget *m_video;
-    QMediaPlayer *MediaPlayer;
+    QMediaPlayer *MediaPlayer = nullptr;
     QAudioOutput *m_audio = nullptr;
     QToolBar *Toolbar;
     QAction *btnPlay;

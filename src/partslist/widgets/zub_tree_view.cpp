@@ -89,6 +89,7 @@ TFormZubTreeView::TFormZubTreeView(QWidget *owner)
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setMouseTracking(true);
     m_tree->viewport()->installEventFilter(this);
+    m_viewport = m_tree->viewport();
     m_model->OnDecoration = [this](const TZubTreeNode *node) { return LevelIcon(node); };
     connect(m_tree, &QAbstractItemView::entered, this,
         [this](const QModelIndex &index) { m_model->SetHovered(m_model->NodeOf(index)); });
@@ -507,8 +508,10 @@ QVariant TFormZubTreeView::LevelIcon(const TZubTreeNode *node)
 
 bool TFormZubTreeView::eventFilter(QObject *watched, QEvent *event)
 {
-    // leaving the tree ends the underline of the hovered node
-    if (watched == m_tree->viewport() && event->type() == QEvent::Leave)
+    // leaving the tree ends the underline of the hovered node; the tree is
+    // not asked for its viewport: this also runs while the tree is being
+    // destroyed
+    if (watched == m_viewport && event->type() == QEvent::Leave)
         m_model->SetHovered(nullptr);
     return TZubForm::eventFilter(watched, event);
 }

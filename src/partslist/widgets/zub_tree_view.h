@@ -124,6 +124,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QPointer<QTreeView> m_tree;
+    // The tree's viewport, whose events the form watches (compared only).
+    const QObject *m_viewport = nullptr;
     TZubTreeModel *m_model = nullptr;
     QMenu *m_popup = nullptr;
     QAction *m_menuItemUpdate = nullptr;

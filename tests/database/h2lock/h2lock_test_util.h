@@ -6,6 +6,7 @@
 
 #include "database/h2lock/zub_h2_lock_object.h"
 
+#include "support/zub_helper_process.h"
 #include "support/zub_test_support.h"
 
 #include <QByteArray>
@@ -77,8 +78,9 @@ private:
     QString m_name;
 };
 
-// A helper process. Waits end on the lines it prints; the time-outs are
-// generous and only keep a broken test from hanging.
+// A helper process; it ends with the test process and reports when it ends
+// before the test ends it. Waits end on the lines it prints; the time-outs
+// are generous and only keep a broken test from hanging.
 class THelperProcess
 {
 public:
@@ -86,16 +88,13 @@ public:
 
     THelperProcess(const TDatabaseFolder &db, const QString &user)
     {
-        m_process.start(QString::fromUtf8(ZUB_H2LOCK_HELPER), { db.Dir(), db.Name(), user });
-        m_started = WaitFor("ready");
+        m_started
+            = m_process.Launch(QString::fromUtf8(ZUB_H2LOCK_HELPER), { db.Dir(), db.Name(), user })
+            && WaitFor("ready");
+        if (m_started)
+            m_process.MarkReady();
     }
-    ~THelperProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(kPatienceMs);
-        }
-    }
+    ~THelperProcess() { m_process.Kill(); }
     THelperProcess(const THelperProcess &) = delete;
     THelperProcess &operator=(const THelperProcess &) = delete;
 
@@ -129,11 +128,7 @@ public:
         return m_lines.mid(m_taken);
     }
     // Ends the process with SIGKILL: it cleans nothing up.
-    void Kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(kPatienceMs);
-    }
+    void Kill() { m_process.Kill(); }
 
 private:
     void Take()
@@ -146,7 +141,7 @@ private:
         }
     }
 
-    QProcess m_process;
+    zubtest::TTestHelperProcess m_process { QStringLiteral("the lock helper") };
     QByteArray m_buffer;
     QList<QByteArray> m_lines;
     qsizetype m_taken = 0;

@@ -95,3 +95,39 @@ TEST(H2LockProcesses, KilledHolders_LeaveNothingThatBlocks)
     EXPECT_EQ(clock.NowMs(), 0) << "no wait was needed";
     probe.Unlock(false);
 }
+
+TEST(H2LockProcesses, MarkersOfKilledProcesses_AreRemoved_ThoseOfRunningOnesStay)
+{
+    TDatabaseFolder db(u"ZQData"_s);
+    THelperProcess killedReader(db, u"killed.reader"_s);
+    THelperProcess killedWriter(db, u"killed.writer"_s);
+    THelperProcess running(db, u"running"_s);
+    ASSERT_TRUE(killedReader.Started() && killedWriter.Started() && running.Started());
+    killedWriter.Send("write");
+    ASSERT_TRUE(killedWriter.WaitFor("write-locked"));
+    killedWriter.Kill();
+    killedReader.Send("read");
+    ASSERT_TRUE(killedReader.WaitFor("read-locked"));
+    killedReader.Kill();
+    running.Send("read");
+    ASSERT_TRUE(running.WaitFor("read-locked"));
+    const auto markers = [&] {
+        return QDir(db.Dir())
+            .entryList({ u"ZQData.*.h2lck"_s }, QDir::Files, QDir::Name)
+            .filter(u" ("_s);
+    };
+    ASSERT_EQ(markers().size(), 3) << markers().join(u' ').toStdString();
+
+    TH2LockObject opening;
+    opening.SetDatabase(db.Dir(), db.Name());
+    EXPECT_EQ(opening.RemoveStaleMarkers(), 2);
+    const QStringList left = markers();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left.constFirst().endsWith(u"(running).read.h2lck"_s));
+    EXPECT_EQ(opening.ListLockUsers(false), QStringList { u"running"_s });
+
+    // the running reader's marker is still its own: it goes when it unlocks
+    running.Send("unlock");
+    ASSERT_TRUE(running.WaitFor("unlocked"));
+    EXPECT_EQ(markers(), QStringList());
+}
