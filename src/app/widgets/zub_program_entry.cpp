@@ -78,10 +78,13 @@ void RegisterAppServices()
     // the main window's pages that exist
     RegisterCatalogPages();
     // the search forms choose their root in the assembly picker and ask the
-    // main window whether it can show an assembly
+    // main window whether a catalogue page can show a hit's assembly (the
+    // parts-list entry command: the material command would look the
+    // assembly number up among the materials and drop every hit whose
+    // assembly is no material)
     SetAssemblyPickerService(&SelectAssembly);
     SetAssemblyLinkCheckService([](const QString &assembly, const QString &version) {
-        return LinkToMaterial(true, assembly, version);
+        return LinkToPartsListEntry(true, assembly, version, QString(), QString());
     });
     // the documentation search: only entries the main window can show are hits
     TZubDocuSearch::SetChapterEntryCheck([](const QString &language, const QString &node,
