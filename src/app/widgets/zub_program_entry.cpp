@@ -24,6 +24,7 @@
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
+#include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "search/widgets/zub_create_search_index.h"
 #include "search/widgets/zub_search_form_services.h"
@@ -110,6 +111,7 @@ void RegisterProgramServices()
     RegisterViewersServices();
     RegisterAuthoringServices();
     RegisterDocumentsServices();
+    RegisterSchematicsServices();
     RegisterSearchServices();
     RegisterAppServices();
 }
