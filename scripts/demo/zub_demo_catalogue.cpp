@@ -24,6 +24,7 @@
 #include "foundation/system/zub_general.h"
 #include "foundation/text/zub_date_texts.h"
 #include "ui/zub_translate.h"
+#include "catalogue/zub_filter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -96,6 +97,29 @@ void AddLevelField(TEbenenDaten &level, const QString &name, int width, bool inL
     level.Add(std::move(field));
 }
 
+// The display filter the user may switch on: only the rows that can be
+// ordered.
+void WriteDisplayFilter(TZubConfig &config)
+{
+    auto orderable = std::make_unique<TZubFilterTyp>();
+    orderable->Filtername = u"Bestellbar"_s;
+    orderable->Art = faDatentypBoolean;
+    orderable->FilterText.SetText(u"DE"_s, u"Nur bestellbare Teile"_s);
+    orderable->FilterText.SetText(u"EN"_s, u"Orderable parts only"_s);
+    orderable->FilterText.SetText(u"FR"_s, u"Pièces commandables uniquement"_s);
+    orderable->FilterPreValues = { u"1"_s };
+    auto item = std::make_unique<TZubFilterItem>();
+    item->Name = u"K_BESTFLAG"_s;
+    item->Tabelle = u"KATALOG"_s;
+    item->Von = u"K_BESTFLAG"_s;
+    item->Typ = fiEinzelwerte;
+    item->Art = faDatentypBoolean;
+    orderable->Items.Add(std::move(item));
+    TZubFilter filter;
+    filter.AddFilterTyp(std::move(orderable));
+    filter.SaveDefinitions(config);
+}
+
 // The project file: what the program needs to open the catalogue.
 void WriteProjectFile(const QString &projectFile)
 {
@@ -122,6 +146,19 @@ void WriteProjectFile(const QString &projectFile)
         config.WriteString(u"DATABASE\\Rootknoten\\KVER"_s, QString());
         config.WriteString(u"DATABASE\\Rootknoten\\Struktur\\Knoten"_s, RootNode);
         config.WriteString(u"DATABASE\\Rootknoten\\Struktur\\Ver"_s, QString());
+        // the search page offers every search the demo's data serves, each tab
+        // with its standard caption
+        config.WriteBool(u"VIEWER\\MitVolltextSuche"_s, true);
+        config.WriteBool(u"VIEWER\\MitKombiSuche"_s, true);
+        const QStringList searches = { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s,
+            u"Combined"_s, u"Substitution"_s };
+        for (int i = 0; i < searches.size(); ++i)
+            config.WriteString(
+                u"DATABASE\\Suche\\AvailSearches\\Elem%1\\PageId"_s.arg(i), searches.at(i));
+        // the quick search above the pages that offer it
+        config.WriteAttributeBool(u"VIEWER\\FastSearch"_s, u"Active"_s, true);
+
+        WriteDisplayFilter(config);
 
         TStuecklistenDescription levels;
         levels.StandardLevel = LevelName;

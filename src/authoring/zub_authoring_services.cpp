@@ -5,6 +5,8 @@
 #include "foundation/text/zub_format.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "authoring/authoring_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QFile>
 
@@ -81,5 +83,5 @@ void SetDocumentCopy(IZubDocumentCopy *copy)
 
 IZubDocumentCopy &DocumentCopy()
 {
-    return g_copy ? *g_copy : g_plainCopy;
+    return IsRegistered(g_copy, lcAuthoring, "the document pool's copy") ? *g_copy : g_plainCopy;
 }

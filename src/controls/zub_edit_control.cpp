@@ -19,6 +19,8 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "controls/controls_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,7 +247,8 @@ bool TQKEditControl::CreateSpecial(const QString &value)
             combo->SelectValue(ok ? number : -1);
         }
         Wire(wChangeOnly);
-    } else if (services.IsValueListField && services.IsValueListField(m_table, m_field)) {
+    } else if (IsRegistered(services.IsValueListField, lcControls, "the edit controls' value lists")
+        && services.IsValueListField(m_table, m_field)) {
         m_special = spValueList;
         auto *combo = new QComboBox(parent);
         m_control = combo;
@@ -659,7 +662,7 @@ bool TQKEditControl::eventFilter(QObject *watched, QEvent *event)
 void TQKEditControl::PictureButton()
 {
     auto *edit = qobject_cast<TQKPictureEdit *>(m_control.data());
-    if (!edit || !PictureHook())
+    if (!edit || !IsRegistered(PictureHook(), lcControls, "the picture fields' editor"))
         return;
     QString out;
     if (PictureHook()(m_owner, m_table, m_field, edit->text(), out))

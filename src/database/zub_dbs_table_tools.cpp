@@ -13,6 +13,7 @@
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -281,7 +282,8 @@ bool ConvertTable(TZubDbsBase &database, const QString &table, bool showProgress
         return true;
 
     std::unique_ptr<IZubTableProgressDialog> dialog;
-    if (showProgress && ProgressDialogFactory()) {
+    if (showProgress
+        && IsRegistered(ProgressDialogFactory(), lcDatabase, "the table conversion's progress")) {
         dialog = ProgressDialogFactory()();
         if (dialog) {
             dialog->Start(TranslateW(u"!!Datenbanktabelle wird konvertiert:"_s) + u' ' + table,

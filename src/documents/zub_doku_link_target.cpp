@@ -8,6 +8,7 @@
 #include "foundation/gui/zub_open_document.h"
 #include "foundation/gui/zub_wide_gui.h"
 #include "ui/zub_translate.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -41,7 +42,8 @@ bool SendDokuLink(bool check, const QStringList &fields)
         QMutexLocker locker(&g_hooksLock);
         sender = g_sender;
     }
-    return sender ? sender(check, fields) : false;
+    return IsRegistered(sender, lcDocuments, "the documents' link commands")
+        && sender(check, fields);
 }
 
 void SetDokuShellOpener(TDokuShellOpener opener)

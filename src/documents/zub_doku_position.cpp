@@ -4,6 +4,8 @@
 #include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "ui/zub_translate.h"
+#include "documents/documents_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 using namespace Qt::StringLiterals;
 
@@ -132,7 +134,8 @@ std::function<bool(TZubConfig &)> &StructRootsService()
 bool HasConfiguredStructRoots(TZubConfig &config)
 {
     const auto &service = StructRootsService();
-    return service && service(config);
+    return IsRegistered(service, lcDocuments, "the catalogue's structure roots")
+        && service(config);
 }
 
 void SetConfiguredStructRootsService(std::function<bool(TZubConfig &)> service)

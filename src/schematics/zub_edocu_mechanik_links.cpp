@@ -9,6 +9,8 @@
 #include "schematics/zub_edocu_schematic.h"
 #include "search/zub_module_search_cache.h"
 #include "ui/zub_app_events.h"
+#include "schematics/schematics_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <optional>
 
@@ -283,5 +285,6 @@ bool LinkToPartsListEntryFromEDocu(bool check, const QString &assembly, const QS
     const QString &material, const QString &materialVer)
 {
     const TEDocuPartsListLinker &linker = Linker();
-    return linker && linker(check, assembly, version, material, materialVer);
+    return IsRegistered(linker, lcSchematics, "the schematics' parts-list links")
+        && linker(check, assembly, version, material, materialVer);
 }

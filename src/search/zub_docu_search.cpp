@@ -10,6 +10,8 @@
 #include "foundation/gui/zub_wide_gui.h"
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_translate.h"
+#include "search/search_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QCoreApplication>
 
@@ -248,7 +250,9 @@ void TZubDocuSearch::FieldSearch(const QString &word, const QString &context, bo
                 hit.KLfdNr = row.ValueOrEmpty(u"K_LFDNR"_s);
             }
             if (!hasChapter || !IsChapterOutOfScope(hit.KSprach, hit.KKnoten, hit.KKnVer)) {
-                const bool canShow = !hasChapter || !ChapterEntryCheck()
+                const bool canShow = !hasChapter
+                    || !IsRegistered(ChapterEntryCheck(), lcSearch,
+                        "the documentation search's chapter check")
                     || ChapterEntryCheck()(hit.KSprach, hit.KKnoten, hit.KKnVer, hit.KLfdNr);
                 if (canShow)
                     ReportHit(i, hit);

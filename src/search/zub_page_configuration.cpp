@@ -7,6 +7,8 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/gui/zub_wide_gui.h"
 #include "ui/zub_translate.h"
+#include "search/search_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 using namespace Qt::StringLiterals;
 
@@ -205,7 +207,7 @@ void TPageConfigurationList::Assign(const TConfigList &source)
 bool TPageConfigurationList::EditItem(TConfigItem *item, QWidget *owner)
 {
     auto *page = dynamic_cast<TPageConfigurationItem *>(item);
-    if (page == nullptr || !ItemEditor())
+    if (page == nullptr || !IsRegistered(ItemEditor(), lcSearch, "the search tabs' editor"))
         return false;
     const bool confirmed = ItemEditor()(*page, owner);
     if (IndexOfPage(page->PageId) != IndexOf(page)) {

@@ -11,6 +11,7 @@
 #include "viewers/zub_hotspot_files.h"
 #include "viewers/zub_image_worker_protocol.h"
 #include "viewers/zub_viewer_kinds.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -154,7 +155,7 @@ void TFormSenCreaterCom::SetBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    if (BusyHandler())
+    if (IsRegistered(BusyHandler(), lcViewers, "the image worker's busy display"))
         BusyHandler()(busy);
 }
 
@@ -221,7 +222,7 @@ void TFormSenCreaterCom::ReadFrames()
 bool TFormSenCreaterCom::StartWorker(const QString &id)
 {
     try {
-        if (BeforeStartHandler())
+        if (IsRegistered(BeforeStartHandler(), lcViewers, "the image worker's start"))
             BeforeStartHandler()();
         const QString program = WorkerProgram.isEmpty()
             ? QCoreApplication::applicationDirPath() + u'/' + ImageWorker::WorkerFileName()
@@ -552,10 +553,8 @@ bool LoadDrawingHotspots(const QString &drawingFile, THotSpotLinksArray &table,
         if (result != 0)
             return result == 2;
     }
-    if (OffscreenReader())
+    if (IsRegistered(OffscreenReader(), lcViewers, "the off-screen hotspot reader"))
         OffscreenReader()(drawingFile, table, linkSource, params);
-    else
-        qCDebug(lcViewers) << "no off-screen viewer for" << drawingFile;
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "viewers/zub_picture_save_dialog.h"
 
+#include "viewers/viewers_logging.h"
+#include "foundation/core/zub_registry_fault.h"
+
 namespace
 {
 
@@ -18,7 +21,7 @@ void SetPictureSaveDialogFactory(TPictureSaveDialogFactory factory)
 
 std::unique_ptr<IPictureSaveDialog> CreatePictureSaveDialog()
 {
-    if (Factory()) {
+    if (IsRegistered(Factory(), lcViewers, "the picture save dialogue")) {
         if (std::unique_ptr<IPictureSaveDialog> dialog = Factory()())
             return dialog;
     }

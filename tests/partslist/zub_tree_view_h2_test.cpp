@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -282,6 +283,22 @@ TEST_F(AssemblyTree, SelectModuleFindsAnAssemblyAnywhereBelowTheRoot)
     EXPECT_EQ(tree.SelectedModule(), u"TB"_s);
     EXPECT_FALSE(tree.CanSelectPrevious(false));
     EXPECT_TRUE(tree.CanSelectPrevious(true)) << "the parent comes before in tree order";
+}
+
+TEST_F(AssemblyTree, MouseClickOnAnAssemblySelectsIt_AndTellsTheChange)
+{
+    TFormZubTreeView &tree = NewTree();
+    tree.resize(300, 300);
+    tree.show();
+    QTreeView *view = tree.TreeView();
+    // the root's first sub-assembly, TB
+    const QModelIndex child = tree.Model()->IndexOf(RootNode()->Child(0));
+    ASSERT_TRUE(child.isValid());
+    QStringList told;
+    tree.OnSelectionChanged = [&](QObject *) { told += tree.SelectedModule(); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(child).center());
+    EXPECT_EQ(told, QStringList { u"TB"_s }) << "the click told no selected assembly";
+    EXPECT_EQ(tree.SelectedModule(), u"TB"_s);
 }
 
 TEST_F(AssemblyTree, CopyIsDisabledOnTheCatalogueRoot)

@@ -21,8 +21,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -335,6 +337,39 @@ TEST_F(Frame, ColumnFilters_HideRowsAndListOnlyTheValuesOfShownRows)
 
     frame->ResetColumns();
     EXPECT_FALSE(frame->Column(kName).FilterEnabled);
+}
+
+TEST_F(Frame, Clipboard_CellRowAndColumnUnderThePoint_ShownRowsOnly)
+{
+    QTableView *grid = frame->GridListe();
+    const auto at = [grid](int row, int column) {
+        return grid->viewport()->mapToGlobal(
+            grid->visualRect(grid->model()->index(row, column)).center());
+    };
+    // the grid's own order: the rows as shown
+    const int first = 0;
+    const QString name = frame->GetCellText(kName, first);
+    EXPECT_EQ(frame->CellTextAt(at(first, kName)), name);
+    EXPECT_TRUE(frame->RowTextAt(at(first, kName)).contains(name));
+    QStringList column;
+    for (int r = 0; r < frame->RowCount(); ++r)
+        column.append(frame->GetCellText(kName, r));
+    EXPECT_EQ(frame->ColumnTextAt(at(first, kName)), column.join(u"\r\n"_s));
+    // the icon column copies nothing
+    EXPECT_TRUE(frame->ColumnTextAt(at(first, 0)).isEmpty());
+
+    // a filtered row is left out
+    frame->Column(kName).FilterEnabled = true;
+    frame->OpenColumnFilter(kName);
+    frame->FilterControl()->SetValue(u"bolt"_s);
+    frame->FilterChosen();
+    const QStringList bolts = frame->ColumnTextAt(at(first, kName)).split(u"\r\n"_s);
+    EXPECT_EQ(bolts.size(), 2);
+    for (const QString &text : bolts)
+        EXPECT_TRUE(text.startsWith(u"Bolt"_s)) << text.toStdString();
+
+    frame->CopyColumnAt(at(first, kName));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), bolts.join(u"\r\n"_s));
 }
 
 TEST_F(Frame, RecordPreselection_PicksTheRowOfTheMaterialVersion)

@@ -4,12 +4,14 @@
 
 #include "schematics_h2_fixture.h"
 
+#include "documents/widgets/zub_links_to_doku.h"
 #include "documents/zub_doku_link_target.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "schematics/widgets/zub_edocu_content_tree.h"
 #include "schematics/widgets/zub_edocu_info_panel.h"
 #include "schematics/widgets/zub_edocu_item_panel.h"
 #include "schematics/widgets/zub_edocu_parts_panel.h"
+#include "schematics/widgets/zub_schematics_services.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 
@@ -388,6 +390,43 @@ TEST_F(PartsPanel, DocumentLinks_OnlyForMaterialsWithDocumentsAndOpenTheirList)
     config.WriteBool(u"VIEWER\\EDocu\\WithDocuLinks"_s, false);
     panel->ShowItem(u"B"_s, u"K1"_s);
     EXPECT_FALSE(Column(panel->Grid, 0).at(0).contains(u"D0"_s));
+    SetEDocuMaterialDokuLinksShower({});
+}
+
+TEST_F(PartsPanel, DocumentLinks_TheProgramOpensTheListOfTheMaterialsDocuments)
+{
+    const QStringList tables { u"DOKULINK"_s, u"DOKU"_s };
+    QStringList errors;
+    ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0))
+        << errors.join(u'\n').toStdString();
+    QString language;
+    host.GetDokuLanguage(language);
+    for (const QString &lfdnr : { u"1"_s, u"2"_s })
+        Insert(u"DOKULINK"_s,
+            { { u"D_KVARI"_s, QString() }, { u"D_KVER"_s, QString() }, { u"D_MATNR"_s, u"M1"_s },
+                { u"D_MVER"_s, u"1"_s }, { u"D_SPRACH"_s, language }, { u"D_KNOTEN"_s, u"0"_s },
+                { u"D_KNVER"_s, QString() }, { u"D_LFDNR"_s, lfdnr } });
+    config.WriteBool(u"VIEWER\\EDocu\\WithDocuLinks"_s, true);
+    // what the program registers at start-up
+    RegisterSchematicsServices();
+    panel->ShowItem(u"B"_s, u"K1"_s);
+
+    // the list shows over the panel, owned by it; the user closes it
+    int shown = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (TFormStdLinksToDoku *list : panel->findChildren<TFormStdLinksToDoku *>()) {
+            if (list->isVisible()) {
+                ++shown;
+                list->reject();
+            }
+        }
+    });
+    closer.start();
+    panel->LinkClicked(u"D0"_s);
+    closer.stop();
+    EXPECT_EQ(shown, 1) << "no document links list opened";
     SetEDocuMaterialDokuLinksShower({});
 }
 

@@ -396,7 +396,8 @@ TEST_F(ViewerForm, EachLoad_TakesTheSettingsOfTheProjectFile)
     TZubConfigExe config;
     ASSERT_TRUE(config.OpenConfigFile(project, true));
     form->SetConfig(&config);
-    TFormBaseImageViewer::SetCryptPasswordSource([] { return u"h2-key"_s; });
+    TFormBaseImageViewer::SetCryptPasswordSource(
+        [](TFormBaseImageViewer &) { return u"h2-key"_s; });
     config.WriteEncrypted(u"VIEWER\\XVLViewer\\Security\\FilePassword"_s, u"geheim"_s);
 
     Load();

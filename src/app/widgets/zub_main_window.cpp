@@ -381,6 +381,16 @@ void TMainWindow::BuildMenu()
     item(m_menuHelp, u"miSystemInfo"_s, u"!!Systeminformationen"_s);
     separator(m_menuHelp, u"SeperatorInfo"_s);
     item(m_menuHelp, u"Menu_Infober"_s, u"!!Info &über..."_s);
+
+    // the commands whose windows this version does not have yet: the notes,
+    // the e-mail settings, the prices, the update report without its window
+    for (const QString &name : { u"MenuItemOverviewNotes"_s, u"MenuItemImportNotes"_s,
+             u"MenuItemExportNotes"_s, u"EmailOptionen1"_s, u"mnu_SelectPreise"_s })
+        MarkCommandNotBuilt(MenuItem(name));
+    if (!MainWindowFactories().priceDialog)
+        MarkCommandNotBuilt(MenuItem(u"mnu_ImportPreise"_s));
+    if (!MainWindowFactories().updateReport)
+        MarkCommandNotBuilt(MenuItem(u"mnu_Updatereport"_s));
 }
 
 QAction *TMainWindow::MenuItem(const QString &name) const
@@ -947,8 +957,12 @@ int TMainWindow::CurrentTab() const
 
 void TMainWindow::ShowPage(int tab, int index)
 {
-    if (m_pctMain == nullptr || (CurrentTab() == tab && m_currentPage == index))
+    if (m_pctMain == nullptr)
         return;
+    if (CurrentTab() == tab && m_currentPage == index) {
+        KeepShownPagePressed();
+        return;
+    }
     TWaitCursor wait;
     m_currentPage = index;
     if (m_searchPage != nullptr)
@@ -1020,6 +1034,32 @@ void TMainWindow::ShowPage(int tab, int index)
             m_pluginStatusText = true;
             SetStatusPanel(0, text);
         }
+    }
+}
+
+void TMainWindow::KeepShownPagePressed()
+{
+    switch (CurrentTab()) {
+    case TabSearch:
+        m_btnSuche->setChecked(true);
+        MenuItem(u"menuSuche"_s)->setChecked(true);
+        break;
+    case TabOrder:
+        m_btnBestellung->setChecked(true);
+        MenuItem(u"menuBestellung"_s)->setChecked(true);
+        break;
+    case TabStartDialog:
+        m_btnHauptauswahl->setChecked(true);
+        break;
+    default:
+        if (m_currentPage >= 0 && m_currentPage < int(m_pages.size())) {
+            const TUserWindowListType &page = *m_pages[size_t(m_currentPage)];
+            if (page.ToolButton)
+                page.ToolButton->setChecked(true);
+            if (page.MenuItem)
+                page.MenuItem->setChecked(true);
+        }
+        break;
     }
 }
 

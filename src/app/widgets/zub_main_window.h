@@ -414,6 +414,9 @@ private:
     void HookRunTimeEvents();
     void DisplayFilterChanged();
     void RunMenuCommand(const QString &name);
+    // A click on the button or menu item of the page shown changes nothing:
+    // they stay pressed.
+    void KeepShownPagePressed();
     void ConnectMenuCommands();
     // The catalogue page (index) for the assembly: with rootFirst the first
     // whose root it is, else the first that holds it; -1 when none.

@@ -17,6 +17,7 @@
 #include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/zub_app_events.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -354,7 +355,7 @@ bool TMainWindow::OpenSingleDocument(
     const QString &language, const QString &number, const QString &version, const QString &position)
 {
     const auto &open = MainWindowFactories().singleDocument;
-    if (!open) {
+    if (!IsRegistered(open, lcApp, "the single document window")) {
         qCDebug(lcApp).noquote() << "no window for the single document" << number << version;
         return false;
     }

@@ -23,6 +23,7 @@
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -298,7 +299,8 @@ bool TMainWindow::ShowMainSelection()
             bool choice = m_mainSelectionActive;
             chosen = plugins->GetMainSelectionStart(root.Node, root.Version, choice, node, version);
             m_mainSelectionActive = choice;
-        } else if (const auto &dialog = MainWindowFactories().mainSelection) {
+        } else if (const auto &dialog = MainWindowFactories().mainSelection;
+                   IsRegistered(dialog, lcApp, "the main selection dialogue")) {
             bool skippable = false;
             chosen = dialog(this, root.Node, root.Version, node, version, skippable);
             m_mainSelectionActive = !skippable;

@@ -31,6 +31,7 @@
 #include "ui/zub_help_file.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_form_utils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -312,7 +313,8 @@ void TMainWindow::ApplyPluginMenuState(const QString &name)
     if (!Plugins()->GetMenuItemState(name, visible, enabled, checked))
         return;
     item->setVisible(visible);
-    item->setEnabled(enabled);
+    // a command this version does not have stays disabled
+    item->setEnabled(enabled && !IsCommandNotBuilt(item));
     if (item->isCheckable())
         item->setChecked(checked);
 }

@@ -4,6 +4,8 @@
 #include "model/zub_record.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/zub_translate.h"
+#include "app/app_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -135,7 +137,8 @@ bool IsPlaceholderPage(const QWidget *form)
 
 TZubViewerForm *CreateCatalogPage(TMainPageKind kind, QWidget *owner)
 {
-    if (const auto &factory = MainWindowFactories().catalogPage) {
+    if (const auto &factory = MainWindowFactories().catalogPage;
+        IsRegistered(factory, lcApp, "the main window's catalogue pages")) {
         if (TZubViewerForm *page = factory(kind, owner))
             return page;
     }
@@ -144,7 +147,8 @@ TZubViewerForm *CreateCatalogPage(TMainPageKind kind, QWidget *owner)
 
 TZubViewerForm *CreateStructurePage(const TCatalogPageRequest &request, QWidget *owner)
 {
-    if (const auto &factory = MainWindowFactories().structurePage) {
+    if (const auto &factory = MainWindowFactories().structurePage;
+        IsRegistered(factory, lcApp, "the main window's structure pages")) {
         if (TZubViewerForm *page = factory(request, owner))
             return page;
     }
@@ -153,7 +157,8 @@ TZubViewerForm *CreateStructurePage(const TCatalogPageRequest &request, QWidget 
 
 TZubSearchPageBase *CreateSearchPage(QWidget *owner)
 {
-    if (const auto &factory = MainWindowFactories().searchPage) {
+    if (const auto &factory = MainWindowFactories().searchPage;
+        IsRegistered(factory, lcApp, "the main window's search page")) {
         if (TZubSearchPageBase *page = factory(owner))
             return page;
     }

@@ -89,6 +89,17 @@ bool TMainPartsListPage::IsSheetOverviewShown()
     return TFormTreeImageView::IsSheetOverviewShown();
 }
 
+bool TMainPartsListPage::HasPrintableSection()
+{
+    return PartsList() != nullptr && PartsList()->SectionVisible();
+}
+
+void TMainPartsListPage::Print(bool allSheets, bool drawing, bool partsList, bool visibleSection)
+{
+    if (PartsList() != nullptr)
+        PartsList()->PrintPartsList(allSheets, drawing, visibleSection, partsList);
+}
+
 TMainDokuPage::TMainDokuPage(QWidget *owner)
     : TFormStdDoku(owner)
 {

@@ -35,6 +35,8 @@ public:
     void SetAutoPreview(bool on) override;
     int DrawingCount() override;
     bool IsSheetOverviewShown() override;
+    bool HasPrintableSection() override;
+    void Print(bool allSheets, bool drawing, bool partsList, bool visibleSection) override;
 
     // The main window's ordering switch; while on, the parts list's order
     // requests go to the application events' basket handlers.
@@ -43,7 +45,7 @@ public:
 
 // The main window's documentation page: the standard documentation page that
 // answers the main window's link commands.
-class TMainDokuPage : public TFormStdDoku, public IZubDocuLinkPage
+class TMainDokuPage : public TFormStdDoku, public IZubDocuLinkPage, public IZubPageBarOptions
 {
     Q_OBJECT
 
@@ -65,13 +67,14 @@ public:
     void RefreshPage() override;
     void PrintDocument() override;
     bool CanPrintDocument() override;
+    int PageBarOptions() const override { return PageFlags; }
 };
 
-// Fills the main window's page factories with the pages that exist: the
-// parts-list and documentation pages, the single-document window.
 // The main window's schematics page: the standard schematics page that
 // answers the main window's link commands.
-class TMainSchematicsPage : public TFormEDocuTreeImageView, public IZubSchematicLinkPage
+class TMainSchematicsPage : public TFormEDocuTreeImageView,
+                            public IZubSchematicLinkPage,
+                            public IZubPageBarOptions
 {
     Q_OBJECT
 
@@ -84,6 +87,7 @@ public:
     void ShowItem(const QString &item, const QString &version) override;
     void Print(bool complete) override;
     bool CanPrint(bool complete) override;
+    int PageBarOptions() const override { return PageFlags; }
 };
 
 struct TCatalogPageRequest;
@@ -96,4 +100,6 @@ TZubViewerForm *CreateStructureDokuPage(const TCatalogPageRequest &request, QWid
 // sequence number is empty; the schematic root without keys).
 TZubViewerForm *CreateStructureSchematicsPage(const TCatalogPageRequest &request, QWidget *owner);
 
+// Fills the main window's page factories with the pages that exist: the
+// parts-list, documentation and schematics pages, the single-document window.
 void RegisterCatalogPages();

@@ -31,6 +31,7 @@
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
+#include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "search/widgets/zub_create_search_index.h"
 #include "search/widgets/zub_search_form_services.h"
@@ -106,10 +107,13 @@ void RegisterAppServices()
     // the main window's pages that exist
     RegisterCatalogPages();
     // the search forms choose their root in the assembly picker and ask the
-    // main window whether it can show an assembly
+    // main window whether a catalogue page can show a hit's assembly (the
+    // parts-list entry command: the material command would look the
+    // assembly number up among the materials and drop every hit whose
+    // assembly is no material)
     SetAssemblyPickerService(&SelectAssembly);
     SetAssemblyLinkCheckService([](const QString &assembly, const QString &version) {
-        return LinkToMaterial(true, assembly, version);
+        return LinkToPartsListEntry(true, assembly, version, QString(), QString());
     });
     // the documentation search: only entries the main window can show are hits
     TZubDocuSearch::SetChapterEntryCheck([](const QString &language, const QString &node,
@@ -136,6 +140,7 @@ void RegisterProgramServices()
     RegisterViewersServices();
     RegisterAuthoringServices();
     RegisterDocumentsServices();
+    RegisterSchematicsServices();
     RegisterSearchServices();
     RegisterAppServices();
 }

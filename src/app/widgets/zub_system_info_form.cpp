@@ -19,6 +19,8 @@
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_grid_model.h"
 #include "ui/zub_translate.h"
+#include "foundation/core/zub_registry_fault.h"
+#include "app/app_logging.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -77,7 +79,8 @@ QString TSystemInfoCreateSearchIndexAction::GetLinkCaption() const
 
 void TSystemInfoCreateSearchIndexAction::ExecuteAction(TFormSystemInfo *window)
 {
-    if (const TCreateSearchIndexHandler &handler = SearchIndexHandler())
+    if (const TCreateSearchIndexHandler &handler = SearchIndexHandler();
+        IsRegistered(handler, lcApp, "the search index wizard"))
         handler(window, 1);
 }
 
@@ -212,7 +215,7 @@ void TFormSystemInfo::FillSystemInfo()
     TSystemInfoAction *indexAction = nullptr;
     if (config && IsSearchIndexUsed(*config) && dbs && dbs->IsConnected()
         && (dbs->GetCapabilities() & DriverCapability::SearchIndexInDatabase)
-        && SearchIndexHandler())
+        && IsRegistered(SearchIndexHandler(), lcApp, "the search index wizard"))
         indexAction = new TSystemInfoCreateSearchIndexAction(this);
     AddSystemInfoRow(Translate("!!Suchindex"), GetSearchIndexStateText(config, dbs), indexAction);
     AddPluginInfoRows();

@@ -78,8 +78,11 @@ TZubViewerMainForm::TZubViewerMainForm(const TZubStartContext &context, QWidget 
 
 TZubViewerMainForm::~TZubViewerMainForm()
 {
-    if (m_idleTimer != nullptr)
+    if (m_idleTimer != nullptr) {
         m_idleTimer->stop();
+        // the application's idle handler is this window's
+        SetIdleHandler({});
+    }
     m_cdWatch.reset();
     if (m_dbs != nullptr) {
         try {
@@ -472,6 +475,8 @@ void TZubViewerMainForm::InstallIdleHandler()
     m_idleTimer->setInterval(100);
     connect(m_idleTimer, &QTimer::timeout, this, &TZubViewerMainForm::RunIdle);
     m_idleTimer->start();
+    // long work that lets the loop run now and then runs the idle work too
+    SetIdleHandler([this] { RunIdle(); });
 }
 
 void TZubViewerMainForm::RunIdle()

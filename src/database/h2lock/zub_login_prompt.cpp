@@ -1,5 +1,8 @@
 #include "database/h2lock/zub_login_prompt.h"
 
+#include "database/h2lock/h2lock_logging.h"
+#include "foundation/core/zub_registry_fault.h"
+
 namespace
 {
 
@@ -25,5 +28,6 @@ void SetLoginPrompt(IZubLoginPrompt *prompt)
 
 IZubLoginPrompt *GetLoginPrompt()
 {
-    return g_prompt != nullptr ? g_prompt : &g_cancelPrompt;
+    return IsRegistered(g_prompt, lcDatabaseH2Lock, "the database login dialogue") ? g_prompt
+                                                                                  : &g_cancelPrompt;
 }

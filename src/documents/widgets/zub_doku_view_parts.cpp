@@ -4,6 +4,8 @@
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_pictures_image_list.h"
 #include "ui/zub_translate.h"
+#include "documents/documents_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -65,7 +67,8 @@ void SetDokuLinkParameterParser(TDokuLinkParameterParser parser)
 
 bool SendDokuLinkParameters(const QString &text)
 {
-    return Parser() ? Parser()(false, text) : false;
+    return IsRegistered(Parser(), lcDocuments, "the PDF view's link parameters")
+        && Parser()(false, text);
 }
 
 bool IsPrinterInstalled()

@@ -86,6 +86,9 @@ TZubKapitelTreeView::TZubKapitelTreeView(QWidget *owner)
     m_editNotiz
         = m_popup->addAction(GetNamedIcon(u"ImgNotizEdit"_s), TranslateW(u"!!Notizen bearbeiten"_s));
     m_editNotiz->setObjectName(u"EditNotiz"_s);
+    // the related information and the notes are not part of this version
+    MarkCommandNotBuilt(m_menuRelInfo);
+    MarkCommandNotBuilt(m_editNotiz);
 
     m_requested.SetRoot(u"DE"_s);
     m_shown = m_requested;

@@ -12,6 +12,8 @@
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_form_utils.h"
+#include "documents/documents_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -419,7 +421,7 @@ void TFormStdLinksToDoku::Choose(QStandardItem *item)
         if (shown && events.OnShowDocument) {
             events.OnShowDocument(
                 this, number, version, language, page, m_syncVersion ? m_syncValue : QString());
-        } else if (SingleOpener()) {
+        } else if (IsRegistered(SingleOpener(), lcDocuments, "the single document window")) {
             SingleOpener()(path, page, item->text());
         }
     }

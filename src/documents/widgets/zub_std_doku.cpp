@@ -12,6 +12,8 @@
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_form_utils.h"
+#include "documents/documents_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -131,7 +133,7 @@ TFormStdDoku::TFormStdDoku(QWidget *owner)
 
     // the page's own routines behind the seams
     ViewFactory = [this](QWidget *owner, const QString &fileName, bool enciphered) -> TZubDokuForm * {
-        if (!StdViewFactory())
+        if (!IsRegistered(StdViewFactory(), lcDocuments, "the documentation page's views"))
             return nullptr;
         bool useBrowser = false;
         if (TZubDbs *database = Database())

@@ -43,6 +43,8 @@ class TFormStdDoku : public TZubViewerForm
     Q_OBJECT
 
 public:
+    // What the page wants of the main window's bar above the pages: the fast
+    // search, the second page element and the display-filter button.
     static constexpr int PageFlags = 7;
 
     explicit TFormStdDoku(QWidget *owner = nullptr);

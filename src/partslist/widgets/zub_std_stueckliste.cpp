@@ -30,6 +30,7 @@
 #include "viewers/widgets/zub_gear_link.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/zub_link_source.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,7 +174,7 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
             return;
         }
         const QStringList parts = link->Key.split(u"||"_s);
-        if (ModuleJump())
+        if (IsRegistered(ModuleJump(), lcPartslistWidgets, "the drawings' assembly links"))
             ModuleJump()(parts.value(0), parts.value(1));
     };
     frame.OnLinkClickWithoutRow = [this](TFormZeichnungStueckliste *f, TGearLink *link) {

@@ -77,6 +77,9 @@ void TFormStdStueckListe::ConnectMenus()
     });
     onItem(m_gridMenu, u"miGridCopyLineToClipboard"_s,
         [this] { Frame()->CopyRowAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint)); });
+    onItem(m_gridMenu, u"ElMenuItem3"_s, [this] {
+        Frame()->CopyColumnAt(Frame()->GridListe()->viewport()->mapToGlobal(m_menuPoint));
+    });
     onItem(m_gridMenu, u"miGridCopyPartListToClipboard"_s, [this] { Frame()->CopyAllRows(); });
     onItem(m_viewerMenu, u"menu_Clipboard"_s, [this] {
         if (TQKImgViewer *viewer = Frame()->Viewer())

@@ -13,6 +13,8 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_gear_link.h"
+#include "partslist/widgets/partslist_widgets_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -764,7 +766,7 @@ void TFormTreeImageView::ModuleLinkActivated(TGearLink *link)
             m_list->ShowDrawing(index, false);
         return;
     }
-    if (ModuleSheetLink())
+    if (IsRegistered(ModuleSheetLink(), lcPartslistWidgets, "the drawings' sheet links"))
         ModuleSheetLink()(number, version, sheet);
 }
 

@@ -668,6 +668,12 @@ void TFormZubTreeView::OnCurrentChanged(const QModelIndex &current, const QModel
             return;
         }
     }
+    // a mouse press makes the row current before the view selects it; those
+    // told of the change ask for the selected node, so it is selected first
+    if (node != nullptr && !m_tree->selectionModel()->isSelected(current)) {
+        const QSignalBlocker block(m_tree->selectionModel());
+        m_tree->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    }
     const quint64 id = node ? node->Id() : 0;
     if (id != m_lastSelected) {
         m_lastSelected = id;

@@ -189,8 +189,12 @@ public:
     // The cell or row under a screen point, HTML removed; empty beside the rows.
     QString CellTextAt(const QPoint &screenPoint) const;
     QString RowTextAt(const QPoint &screenPoint) const;
+    // The column under a screen point: the cells of the shown rows, one a
+    // line; empty in the icon column and beside the columns.
+    QString ColumnTextAt(const QPoint &screenPoint) const;
     void CopyCellAt(const QPoint &screenPoint) const;
     void CopyRowAt(const QPoint &screenPoint) const;
+    void CopyColumnAt(const QPoint &screenPoint) const;
     QString SelectedRowsText() const;
     QString AllRowsText() const;
     void CopySelectedRows() const;

@@ -332,9 +332,27 @@ QString TFormZeichnungStueckliste::RowTextAt(const QPoint &screenPoint) const
     return index.isValid() ? RowText(index.row()) : QString();
 }
 
+QString TFormZeichnungStueckliste::ColumnTextAt(const QPoint &screenPoint) const
+{
+    const QModelIndex index = IndexAt(screenPoint);
+    if (!index.isValid() || index.column() == 0)
+        return QString();
+    QStringList lines;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (!IsRowHidden(r))
+            lines.append(HtmlToText(GetCellText(index.column(), r)).replace(u"\r\n"_s, u" "_s));
+    }
+    return lines.join(u"\r\n"_s);
+}
+
 void TFormZeichnungStueckliste::CopyCellAt(const QPoint &screenPoint) const
 {
     QGuiApplication::clipboard()->setText(CellTextAt(screenPoint));
+}
+
+void TFormZeichnungStueckliste::CopyColumnAt(const QPoint &screenPoint) const
+{
+    QGuiApplication::clipboard()->setText(ColumnTextAt(screenPoint));
 }
 
 void TFormZeichnungStueckliste::CopyRowAt(const QPoint &screenPoint) const

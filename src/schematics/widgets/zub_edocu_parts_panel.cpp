@@ -15,6 +15,8 @@
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_app_events.h"
 #include "ui/zub_translate.h"
+#include "schematics/schematics_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -310,7 +312,8 @@ void TFormEDocuDetailPartsPanel::LinkClicked(const QString &reference)
         }
         break;
     case u'D':
-        if (const auto &shower = DokuLinksShower()) {
+        if (const auto &shower = DokuLinksShower();
+            IsRegistered(shower, lcSchematics, "the document links of a schematic part")) {
             QString language;
             GetDokuLanguage(language);
             shower(this, PanelMain->mapToGlobal(PanelMain->rect().topRight()), language,

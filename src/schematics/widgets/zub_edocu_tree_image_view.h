@@ -94,6 +94,9 @@ public:
     enum TImage { ImgSheet, ImgVisiblePages, ImgResource, ImgConnection, ImgDestItem, ImgWait };
     // The view name of the plug-in tool buttons.
     static const QString PluginViewName;
+    // What the page wants of the main window's bar above the pages: the fast
+    // search, the second page element and the display-filter button.
+    static constexpr int PageFlags = 7;
 
     explicit TFormEDocuTreeImageView(QWidget *owner = nullptr);
     ~TFormEDocuTreeImageView() override;

@@ -1,5 +1,8 @@
 #include "search/widgets/zub_search_form_services.h"
 
+#include "search/search_logging.h"
+#include "foundation/core/zub_registry_fault.h"
+
 namespace
 {
 
@@ -30,6 +33,7 @@ void SetAssemblyPickerService(TAssemblyPickerService service)
 
 const TAssemblyPickerService &AssemblyPickerService()
 {
+    IsRegistered(Picker(), lcSearch, "the search forms' assembly picker");
     return Picker();
 }
 
@@ -50,5 +54,6 @@ void SetAssemblyLinkCheckService(TAssemblyLinkCheckService service)
 
 const TAssemblyLinkCheckService &AssemblyLinkCheckService()
 {
+    IsRegistered(LinkCheck(), lcSearch, "the search forms' assembly check");
     return LinkCheck();
 }

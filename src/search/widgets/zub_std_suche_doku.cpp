@@ -12,6 +12,8 @@
 #include "controls/zub_edit_controls.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
+#include "search/search_logging.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -56,6 +58,7 @@ void SetDokuPositionPicker(TDokuPositionPicker picker)
 
 const TDokuPositionPicker &DokuPositionPicker()
 {
+    IsRegistered(PickerSlot(), lcSearch, "the documentation search's chapter picker");
     return PickerSlot();
 }
 

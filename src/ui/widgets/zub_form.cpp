@@ -10,6 +10,7 @@
 #include "ui/zub_form_config.h"
 #include "ui/zub_grid_cells.h"
 #include "ui/zub_translate.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -122,7 +123,9 @@ TFilterState &FilterState()
 IZubFormFilterServices &FilterServices()
 {
     TFilterState &state = FilterState();
-    return state.installed != nullptr ? *state.installed : state.none;
+    return IsRegistered(state.installed, lcUiWidgets, "the display filter's dialogue")
+        ? *state.installed
+        : state.none;
 }
 
 // --- owners ------------------------------------------------------------------------

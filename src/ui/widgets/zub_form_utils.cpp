@@ -2,13 +2,17 @@
 
 #include "ui/widgets/ui_widgets_logging.h"
 #include "ui/widgets/zub_qkform.h"
+#include "ui/zub_translate.h"
+#include "foundation/core/zub_registry_fault.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -214,6 +218,30 @@ void InvalidateAll(QWidget *control)
     control->update();
     for (QWidget *child : ChildControls(control))
         InvalidateAll(child);
+}
+
+namespace
+{
+const char *const kNotBuiltProperty = "zubNotBuilt";
+} // namespace
+
+void MarkCommandNotBuilt(QAction *command)
+{
+    if (command == nullptr)
+        return;
+    command->setEnabled(false);
+    command->setProperty(kNotBuiltProperty, true);
+    SetPropertiesTranslated(command, { u"toolTip"_s },
+        { u"!!Diese Funktion ist in dieser Programmversion nicht verfügbar."_s });
+    for (QObject *holder : command->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(holder))
+            menu->setToolTipsVisible(true);
+    }
+}
+
+bool IsCommandNotBuilt(const QAction *command)
+{
+    return command != nullptr && command->property(kNotBuiltProperty).toBool();
 }
 
 void SetMainForm(QWidget *form)
@@ -441,7 +469,7 @@ bool IsChildWindowOf(const QWidget *parent, const QWidget *window)
 void ProcessMessagesAndIdle()
 {
     QCoreApplication::processEvents();
-    if (State().idleHandler)
+    if (IsRegistered(State().idleHandler, lcUiWidgets, "the application's idle work"))
         State().idleHandler();
 }
 

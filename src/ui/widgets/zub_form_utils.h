@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenuBar;
 class QToolBar;
 class QWidget;
@@ -34,6 +35,12 @@ void SetTabOrderByPosition(QWidget *control);
 bool IsControlShowing(const QWidget *control);
 // Repaints the control and all its children at the next paint.
 void InvalidateAll(QWidget *control);
+
+// A command whose feature this version of the program does not have yet:
+// disabled, the reason as its tool tip (translated, and again after a
+// language switch), its menus showing tool tips; nothing is to enable it.
+void MarkCommandNotBuilt(QAction *command);
+bool IsCommandNotBuilt(const QAction *command);
 
 // The application's main window: the start-up sets it. Minimizing it hides
 // the application; its state decides whether the application is minimized.

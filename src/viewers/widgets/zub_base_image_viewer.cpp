@@ -12,6 +12,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "foundation/core/zub_registry_fault.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -190,11 +191,11 @@ TFormBaseImageViewer::TFormBaseImageViewer(QWidget *owner)
         Q_EMIT Loaded();
     });
     m_gear->SetOnHtmlImageNeeded([this](const QString &name, QImage &image) {
-        if (!ValuePictureSource())
+        if (!IsRegistered(ValuePictureSource(), lcViewersWidgets, "the pictures in drawing hints"))
             return;
         TZubConfig *config = ConfigOrNull();
         const int height = config ? config->GetPictureHeight(false) : 16;
-        ValuePictureSource()(name, height, image);
+        ValuePictureSource()(*this, name, height, image);
     });
     m_gear->SetOnLinkHintTextNeeded(
         [this](TQKImageView *, TGearLink *link, bool is3D, QString &hint, bool &isHtml) {
@@ -553,7 +554,10 @@ void TFormBaseImageViewer::PrepareGearSettings(bool hasDrawing, bool async)
     m_gear->SetImageFitMode(FitModeFromText(config
             ? config->ReadString(u"VIEWER\\XVLViewer\\ImageFitMode"_s, u"ifmAlways"_s)
             : u"ifmAlways"_s));
-    m_gear->SetCryptPassword(CryptPasswordSource() ? CryptPasswordSource()() : QString());
+    m_gear->SetCryptPassword(
+        IsRegistered(CryptPasswordSource(), lcViewersWidgets, "the drawings' file password")
+            ? CryptPasswordSource()(*this)
+            : QString());
 
     const QString background = u"VIEWER\\XVLViewer\\BackgroundColor"_s;
     if (!config || config->ReadAttributeBool(background, u"Active"_s, true)) {

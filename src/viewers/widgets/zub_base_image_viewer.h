@@ -53,12 +53,14 @@ public:
     ~TFormBaseImageViewer() override;
 
     // --- services of the program (set at start-up) ----------------------------
-    // The database password of the H2 catalogue while it is connected, else
-    // empty; it only enciphers temporary drawing files.
-    using TCryptPasswordSource = std::function<QString()>;
+    // The database password of the viewer's H2 catalogue while it is
+    // connected, else empty; it only enciphers temporary drawing files.
+    using TCryptPasswordSource = std::function<QString(TFormBaseImageViewer &viewer)>;
     static void SetCryptPasswordSource(TCryptPasswordSource source);
-    // The picture a hint names, drawn at the configured row picture height.
-    using TValuePictureSource = std::function<void(const QString &name, int height, QImage &image)>;
+    // The picture a hint names, drawn through the viewer's display object at
+    // the configured row picture height.
+    using TValuePictureSource = std::function<void(
+        TFormBaseImageViewer &viewer, const QString &name, int height, QImage &image)>;
     static void SetValuePictureSource(TValuePictureSource source);
 
     // --- loading -----------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "viewers/widgets/zub_doku_server_access.h"
 
+#include "viewers/widgets/viewers_widgets_logging.h"
+#include "foundation/core/zub_registry_fault.h"
+
 namespace
 {
 IDokuServerAccess *g_access = nullptr;
@@ -12,5 +15,6 @@ void SetDokuServerAccess(IDokuServerAccess *access)
 
 IDokuServerAccess *GetDokuServerAccess()
 {
+    IsRegistered(g_access, lcViewersWidgets, "the document server for protected drawings");
     return g_access;
 }

@@ -1,0 +1,3 @@
+#include "schematics/schematics_logging.h"
+
+Q_LOGGING_CATEGORY(lcSchematics, "zub.schematics")

@@ -1,0 +1,3 @@
+#include "search/search_logging.h"
+
+Q_LOGGING_CATEGORY(lcSearch, "zub.search")
