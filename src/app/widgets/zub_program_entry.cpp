@@ -78,10 +78,12 @@ void RegisterAppServices()
     // the main window's pages that exist
     RegisterCatalogPages();
     // the search forms choose their root in the assembly picker and ask the
-    // main window whether it can show an assembly
+    // main window whether a parts-list page holds a hit's assembly (the "E"
+    // check: an assembly's own material may carry another number, so asking
+    // for the material of that number would refuse every hit)
     SetAssemblyPickerService(&SelectAssembly);
     SetAssemblyLinkCheckService([](const QString &assembly, const QString &version) {
-        return LinkToMaterial(true, assembly, version);
+        return LinkToPartsListEntry(true, assembly, version, QString(), QString());
     });
     // the documentation search: only entries the main window can show are hits
     TZubDocuSearch::SetChapterEntryCheck([](const QString &language, const QString &node,

@@ -130,6 +130,14 @@ void TZubSuchForm::CollectCriteria(
     fields.Clear();
     values.clear();
     TVisObject *vis = SafeVis();
+    TSearchValueConverter toStored;
+    if (vis != nullptr) {
+        const QString language = DatabaseLanguage();
+        toStored
+            = [vis, language](const QString &table, const QString &field, const QString &text) {
+                  return vis->ToStoredText(table, field, language, text);
+              };
+    }
     for (const TSearchEditor &entry : m_editors) {
         if (!entry.Editor || entry.Index >= m_searchFields.Count())
             continue;
@@ -137,7 +145,7 @@ void TZubSuchForm::CollectCriteria(
         const int type = vis ? int(vis->GetFieldType(field->GetTableName(), field->GetFieldName()))
                              : -1;
         const TSearchValueEditor view = EditControlSearchValueEditor(entry.Editor);
-        CollectSearchValue(&fields, &values, field, TSearchValueHook(), keepSingleValues,
+        CollectSearchValue(&fields, &values, field, toStored, TSearchValueHook(), keepSingleValues,
             wildcardFlags, type, &view);
     }
 }
