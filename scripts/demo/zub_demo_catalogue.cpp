@@ -383,10 +383,12 @@ void WriteStructure(const TDemoContent &content, TTableWriter &out)
             main.Number, DemoVersion(), QString());
         const bool documented = std::any_of(content.Documents.begin(), content.Documents.end(),
             [&](const TDemoDocument &document) { return document.Machine == m; });
+        // the machine's chapter: the entry with the machine's number below
+        // the documentation's top chapter
         if (documented)
             entry(machine.Key, DemoVersion(), 2, QString(), u"D"_s,
-                { u"Dokumentation"_s, u"Documentation"_s, u"Documentation"_s },
-                DocuRoot + u'-' + machine.Key, DemoVersion(), Lfd(1));
+                { u"Dokumentation"_s, u"Documentation"_s, u"Documentation"_s }, DocuRoot,
+                DemoVersion(), Lfd(m + 1));
         // machine: its schematic ("E"), when it has one
         QString schematicNode;
         QString schematicEntry;
@@ -575,34 +577,40 @@ void WriteDrawings(TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out,
 void WriteDocuments(const TDemoContent &content, const QString &folder, TTableWriter &out,
     TDemoCatalogueSummary &summary)
 {
-    const auto chapter
-        = [&](const QString &language, const QString &node, const QString &text,
-              const QString &parent, bool isChapter, const TDemoDocument *document, int seqnr) {
+    // One row per entry of a chapter node (language, node, version, running
+    // number): it refers either to a sub-chapter (K_V...) or to a document
+    // (K_NR...). The documentation root is the node "0" without version:
+    // "Dokumentation" -> one chapter per machine -> one chapter per document
+    // -> the document.
+    std::map<QStringList, int> entries; // per node: the entries written so far
+    const auto entry
+        = [&](const QString &language, const QString &node, const QString &version,
+              const QString &text, const QString &chapterNode, const TDemoDocument *document) {
+              const int lfdnr = ++entries[{ language, node, version }];
               TZubRecord record;
               record.SetValue(u"K_SPRACH"_s, language);
               record.SetValue(u"K_KNOTEN"_s, node);
-              record.SetValue(u"K_KNVER"_s, DemoVersion());
-              record.SetValue(u"K_LFDNR"_s, Lfd(1));
+              record.SetValue(u"K_KNVER"_s, version);
+              record.SetValue(u"K_LFDNR"_s, Lfd(lfdnr));
               record.SetValue(u"K_TEXT"_s, text);
               record.SetValue(u"K_NR"_s, document ? document->Number : QString());
               record.SetValue(u"K_NRVER"_s, document ? DemoVersion() : QString());
               record.SetValue(u"K_DSPRACH"_s, document ? document->Language : QString());
-              record.SetBoolValue(u"K_KAP"_s, isChapter);
+              record.SetBoolValue(u"K_KAP"_s, document == nullptr);
               record.SetValue(u"K_SEITE"_s, document ? u"1"_s : QString());
-              record.SetValue(u"K_VKNOTEN"_s, parent);
-              record.SetValue(u"K_VKNVER"_s, parent.isEmpty() ? QString() : DemoVersion());
-              record.SetValue(u"K_VSPRACH"_s, parent.isEmpty() ? QString() : language);
-              record.SetBoolValue(u"K_FETT"_s, isChapter);
+              record.SetValue(u"K_VKNOTEN"_s, chapterNode);
+              record.SetValue(u"K_VKNVER"_s, chapterNode.isEmpty() ? QString() : DemoVersion());
+              record.SetValue(u"K_VSPRACH"_s, chapterNode.isEmpty() ? QString() : language);
+              record.SetBoolValue(u"K_FETT"_s, document == nullptr);
               record.SetBoolValue(u"K_EXTVIEW"_s, false);
-              record.SetValue(u"K_SEQNR"_s, QString::number(seqnr));
+              record.SetValue(u"K_SEQNR"_s, QString::number(lfdnr * 10));
               out.Insert(u"KAPITEL"_s, record);
           };
 
     for (const QString &language : { u"DE"_s, u"EN"_s })
-        chapter(language, DocuRoot, language == u"DE"_s ? u"Dokumentation"_s : u"Documentation"_s,
-            QString(), true, nullptr, 10);
+        entry(language, RootNode, QString(),
+            language == u"DE"_s ? u"Dokumentation"_s : u"Documentation"_s, DocuRoot, nullptr);
     std::vector<bool> machineChapter(content.Machines.size() * 2, false);
-    int seqnr = 0;
     for (const TDemoDocument &document : content.Documents) {
         const QString file = folder + u'/' + PdfFolder + u'/' + document.FileName;
         WriteDemoPdf(document, file);
@@ -617,16 +625,19 @@ void WriteDocuments(const TDemoContent &content, const QString &folder, TTableWr
         doku.SetBoolValue(u"D_NOFULTXT"_s, false);
         out.Insert(u"DOKU"_s, doku);
 
+        // the machine's chapter is the entry of the machine's number below
+        // "Dokumentation" (the documentation page of the structure starts there)
         const TDemoMachine &machine = content.Machines[size_t(document.Machine)];
         const QString machineNode = DocuRoot + u'-' + machine.Key;
         const size_t slot = size_t(document.Machine) * 2 + (document.Language == u"DE"_s ? 0 : 1);
         if (!machineChapter[slot]) {
             machineChapter[slot] = true;
-            chapter(document.Language, machineNode, machine.Name, DocuRoot, true, nullptr,
-                (document.Machine + 1) * 10);
+            entries[{ document.Language, DocuRoot, DemoVersion() }] = document.Machine;
+            entry(document.Language, DocuRoot, DemoVersion(), machine.Name, machineNode, nullptr);
         }
-        chapter(document.Language, u"DOC-"_s + document.Number, document.Title, machineNode, false,
-            &document, ++seqnr * 10);
+        const QString documentNode = u"DOC-"_s + document.Number;
+        entry(document.Language, machineNode, DemoVersion(), document.Title, documentNode, nullptr);
+        entry(document.Language, documentNode, DemoVersion(), document.Title, QString(), &document);
 
         // the data sheet of a part is linked to every row that uses the part
         if (document.Material < 0)
@@ -642,18 +653,16 @@ void WriteDocuments(const TDemoContent &content, const QString &folder, TTableWr
             record.SetValue(u"D_KVER"_s, DemoVersion());
             record.SetValue(u"D_MATNR"_s, content.Materials[size_t(document.Material)].Number);
             record.SetValue(u"D_MVER"_s, DemoVersion());
+            // a link straight below the row (node "0"), not in a group
             record.SetValue(u"D_SPRACH"_s, document.Language);
-            record.SetValue(u"D_KNOTEN"_s, u"DOC-"_s + document.Number);
-            record.SetValue(u"D_KNVER"_s, DemoVersion());
+            record.SetValue(u"D_KNOTEN"_s, RootNode);
+            record.SetValue(u"D_KNVER"_s, QString());
             record.SetValue(u"D_LFDNR"_s, Lfd(++link));
             record.SetValue(u"D_TEXT"_s, document.Title);
             record.SetValue(u"D_NR"_s, document.Number);
             record.SetValue(u"D_VER"_s, DemoVersion());
             record.SetValue(u"D_DSPRACH"_s, document.Language);
             record.SetValue(u"D_SEITE"_s, u"1"_s);
-            record.SetValue(u"D_VKNOTEN"_s, machineNode);
-            record.SetValue(u"D_VKNVER"_s, DemoVersion());
-            record.SetValue(u"D_VSPRACH"_s, document.Language);
             record.SetValue(u"D_KAP"_s, u"0"_s);
             record.SetBoolValue(u"D_EXTVIEW"_s, false);
             record.SetValue(u"D_SEQNR"_s, QString::number(link * 10));

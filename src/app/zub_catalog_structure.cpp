@@ -121,6 +121,24 @@ TStructureNode GetCommonStructureRoot(TZubDbsBase &database)
     return CommonStructureRoot(ReadStructureRoots(database.GetConfig()), lookup);
 }
 
+bool StructureTextLeadingTo(
+    TZubDbsBase &database, const TStructureNode &node, const QString &language, QString &text)
+{
+    text.clear();
+    TZubRecords entries;
+    database.ReadRecordsByLists(
+        entries, kStrukt, { node.Node, node.Version }, { u"S_VKNOTEN"_s, u"S_VVER"_s });
+    if (entries.Count() == 0)
+        return false;
+    const QString textNumber = Value(entries, 0, u"S_TEXT"_s);
+    if (!textNumber.isEmpty()) {
+        TZubMultiSprache texts;
+        database.ReadMultiLangText(texts, u"STRUKT.S_TEXT"_s, nullptr, textNumber);
+        text = texts.GetText(language);
+    }
+    return true;
+}
+
 void SortStructureEntries(TZubRecords &records, double databaseVersion)
 {
     if (records.Count() < 2)

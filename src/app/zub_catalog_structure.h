@@ -69,6 +69,10 @@ TStructureNode CommonStructureRoot(
     const std::vector<TStructureNode> &roots, const TStructureParentLookup &lookup);
 // The same for the configured roots, the entries read from STRUKT.
 TStructureNode GetCommonStructureRoot(TZubDbsBase &database);
+// The text (S_TEXT) in the language of the first STRUKT entry that leads to
+// the node (S_VKNOTEN, S_VVER); false when there is no such entry.
+bool StructureTextLeadingTo(
+    TZubDbsBase &database, const TStructureNode &node, const QString &language, QString &text);
 
 // One entry of a structure node that becomes a page.
 struct TStructurePageEntry {

@@ -265,6 +265,18 @@ QString StripCurrency(const QString &text, TZubConfig *config)
     return result.trimmed();
 }
 
+QString PriceToStoredText(const QString &text, TZubConfig *config)
+{
+    QString plain = StripCurrency(text, config);
+    plain.remove(u' ');
+    if (plain.startsWith(u'+'))
+        plain.remove(0, 1);
+    if (plain.isEmpty() || !IsValidPrice(plain))
+        return text;
+    plain.replace(u',', u'.');
+    return plain;
+}
+
 QString PrefixCurrency(const QString &text, TZubConfig *config, const QString &land)
 {
     if (!config)

@@ -131,6 +131,10 @@ TFixedPrice PriceToFixed(const QString &text);
 QString FixedToPriceText(int width, int decimals, TFixedPrice value);
 // Every occurrence of the current currency code removed, trimmed.
 QString StripCurrency(const QString &text, TZubConfig *config);
+// A price typed in its display form in the stored form: without the
+// currency code, blanks and a leading "+", with "." as decimal character;
+// a text that is no price stays as it is.
+QString PriceToStoredText(const QString &text, TZubConfig *config);
 // Currency + " " + text: the currency of the country in the user's list, or
 // the current currency code when the country code is empty.
 QString PrefixCurrency(const QString &text, TZubConfig *config, const QString &land);

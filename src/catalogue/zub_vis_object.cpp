@@ -9,6 +9,7 @@
 #include "foundation/core/zub_codepage.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_file_save.h"
+#include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "foundation/text/zub_string_utils.h"
 
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -87,16 +89,34 @@ void TVisObject::Init(TZubConfig *config, TZubDbsBase *database)
         Reload();
 }
 
+namespace
+{
+
+TVisObject::TReloadHandler &ReloadHandler()
+{
+    static TVisObject::TReloadHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void TVisObject::SetReloadHandler(TReloadHandler handler)
+{
+    ReloadHandler() = std::move(handler);
+}
+
 void TVisObject::Reload()
 {
     if (m_config)
         m_config->GetDataBaseDescription(m_description);
-    if (!m_pictureType)
-        return;
-    m_pictureType->Reset();
-    m_enumType->Reset();
-    m_setOfEnumType->Reset();
-    m_setOfEnumType->SetSharedCache(m_enumType->GetEnumCache());
+    if (m_pictureType) {
+        m_pictureType->Reset();
+        m_enumType->Reset();
+        m_setOfEnumType->Reset();
+        m_setOfEnumType->SetSharedCache(m_enumType->GetEnumCache());
+    }
+    if (m_config && ReloadHandler())
+        ReloadHandler()(*m_config);
 }
 
 bool TVisObject::IsReady() const
@@ -179,6 +199,64 @@ QString TVisObject::ArrayText(const QString &table, const QString &field, const 
 }
 
 // --- texts ----------------------------------------------------------------------------
+
+QString TVisObject::ToStoredText(
+    const QString &table, const QString &field, const QString &language, const QString &text)
+{
+    if (!IsReady() || text.trimmed().isEmpty())
+        return text;
+    const TZubDataBaseField *description = FindField(table, field, nullptr);
+    const TZubFeldTyp type = description ? description->Type() : FeldTyp::String;
+    switch (type) {
+    case FeldTyp::Preis:
+        return PriceToStoredText(text, m_config);
+    case FeldTyp::Datum:
+    case FeldTyp::DatumMitUhrzeit: {
+        const bool withTime = type == FeldTyp::DatumMitUhrzeit;
+        // a stamp, or a stamp pattern with wildcards, is the stored form
+        static const QRegularExpression stamp(u"^[0-9?*]+$"_s);
+        if (stamp.match(text.trimmed()).hasMatch())
+            return text;
+        const std::unique_ptr<TTypeConfig> config = ConfigFor(description, type);
+        const auto *date = dynamic_cast<const TDateTypeConfig *>(config.get());
+        if (!date)
+            return text;
+        try {
+            if (withTime) {
+                const QDateTime value = ParseDateTime(text.trimmed(), language, *date);
+                return value.isValid() ? DateTimeToStamp(value) : text;
+            }
+            const QDate value = ParseDate(text.trimmed(), language, *date);
+            return value.isValid() ? DateToStamp(value) : text;
+        } catch (const std::exception &) {
+            return text;
+        }
+    }
+    case FeldTyp::Aufzaehlung: {
+        if (!EnumsAvailable())
+            return text;
+        TRefEnumList cache = m_enumType->GetEnumCache();
+        if (!cache)
+            return text;
+        const QString enumName = m_enumType->GetEnumNameOfField(*cache, table, field);
+        if (enumName.isEmpty())
+            return text;
+        QStringList tokens;
+        QStringList texts;
+        m_enumType->FillValueLists({ enumName }, tokens, texts, true, language);
+        const QString typed = text.trimmed();
+        if (tokens.contains(typed))
+            return text;
+        for (int i = 0; i < tokens.size() && i < texts.size(); ++i) {
+            if (texts.at(i).compare(typed, Qt::CaseInsensitive) == 0)
+                return tokens.at(i);
+        }
+        return text;
+    }
+    default:
+        return text;
+    }
+}
 
 QString TVisObject::GetDisplayText(
     const QString &table, const QString &field, const QString &value, const QString &language)

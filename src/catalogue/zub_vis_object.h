@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -48,8 +49,13 @@ public:
     // SetConfig, SetDatabase, and Reload when the database is connected.
     void Init(TZubConfig *config, TZubDbsBase *database);
     // Copies the configuration's data dictionary and drops the picture and
-    // enumeration caches.
+    // enumeration caches; then the reload handler runs with the
+    // configuration.
     void Reload();
+    // What else reloads with the display objects (the catalogue's row
+    // icons); the drawing views register it at start-up.
+    using TReloadHandler = std::function<void(TZubConfig &config)>;
+    static void SetReloadHandler(TReloadHandler handler);
     bool IsReady() const;
     // After a picture of the ICONS table changed.
     void ForgetPicture(const QString &name);
@@ -68,6 +74,14 @@ public:
     bool GetPictureNamesOfConfig(QStringList &names, const QString &table, const QString &field);
 
     // --- texts ---------------------------------------------------------------------
+    // A text typed in the display form of the field's type turned into the
+    // stored form, as the value editors do: a date or a date with time into
+    // its stamp, a price without its currency and with "." as decimal
+    // character, an enumeration text into its token. A text already in the
+    // stored form, a text that does not convert and the values of the other
+    // types stay as they are.
+    QString ToStoredText(
+        const QString &table, const QString &field, const QString &language, const QString &text);
     QString GetDisplayText(const QString &table, const QString &field, const QString &value,
         const QString &language);
     QString GetFieldDisplayText(const QString &table, const QString &field, const QString &value,

@@ -388,6 +388,8 @@ void TQKSprachEdit::SetEditorType(TQKSprachEditorType type)
     m_edit = nullptr;
     m_editButton = nullptr;
     qDeleteAll(old);
+    // a new editor selects nothing by itself until asked to
+    m_autoSelect = false;
     CreateEditor();
     m_edit->setMaxLength(maxLength);
     UpdateLook();
@@ -631,7 +633,8 @@ bool TQKSprachEdit::eventFilter(QObject *watched, QEvent *event)
             && !IsFileNameChar(key->text().at(0)))
             return true;
     }
-    if (watched == m_edit && event->type() == QEvent::FocusIn) {
+    if (watched == m_edit && event->type() == QEvent::FocusIn && m_autoSelect) {
+        // entered without the mouse: the whole text is selected
         auto *focus = static_cast<QFocusEvent *>(event);
         if (focus->reason() != Qt::MouseFocusReason)
             QMetaObject::invokeMethod(m_edit, &QLineEdit::selectAll, Qt::QueuedConnection);
@@ -665,7 +668,8 @@ void TQKSprachEdit::FocusEdit()
 
 void TQKSprachEdit::SetAutoSelect(bool on)
 {
-    Q_UNUSED(on);
+    if (m_editorType == EditCtrl || m_editorType == MemoCtrl)
+        m_autoSelect = on;
 }
 
 void TQKSprachEdit::OpenMultiLineEditor()

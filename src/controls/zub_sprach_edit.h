@@ -176,7 +176,10 @@ public:
     void SetLanguageText(const QString &code, const QString &text);
     bool IsLanguageKnown() const;
     void FocusEdit();
+    // Entering the text editor without the mouse selects its whole text
+    // (off for a new editor); only the text and memo kinds take it.
     void SetAutoSelect(bool on);
+    bool AutoSelect() const { return m_autoSelect; }
     // Set while a dialog of the panel is open.
     bool IsDialogOpen() const { return m_dialogOpen; }
 
@@ -225,6 +228,7 @@ private:
     QString m_filter;
     int m_filterIndex = 0;
     bool m_multiLine = false;
+    bool m_autoSelect = false;
     bool m_useFilenameChar = false;
     bool m_useDirectoryChar = false;
     bool m_showLineHint = false;

@@ -407,15 +407,19 @@ QString TEDocuSearchResultRecord::GetIconName() const
 // --- reading search values from field editors -------------------------------------------
 
 void CollectSearchValue(TStuecklistenFelder *searchFields, QStringList *values,
-    const TStuecklistenFeld *field, const TSearchValueHook &hook, bool keepSingleValues,
-    quint8 wildcardFlags, int fieldType, const TSearchValueEditor *editor)
+    const TStuecklistenFeld *field, const TSearchValueConverter &toStored,
+    const TSearchValueHook &hook, bool keepSingleValues, quint8 wildcardFlags, int fieldType,
+    const TSearchValueEditor *editor)
 {
     if (!searchFields || !values || !field || !editor || !editor->GetValue)
         return;
     const QString typed = editor->GetValue().trimmed();
     if (typed.isEmpty())
         return;
-    QString value = typed;
+    // a date, a price or an enumeration text typed as it is shown is
+    // searched in the form the catalogue stores it
+    QString value
+        = toStored ? toStored(field->GetTableName(), field->GetFieldName(), typed) : typed;
     const bool noWildcards = fieldType < 0 || fieldType == FeldTyp::Boolean
         || fieldType == FeldTyp::Integer || fieldType == FeldTyp::Aufzaehlung
         || fieldType == FeldTyp::Aufzaehlungsliste;

@@ -161,15 +161,23 @@ struct TSearchValueEditor {
 using TSearchValueHook = std::function<bool(const QString &table, const QString &field,
     bool &updateEditor, QString &editorText, QString &value)>;
 
+// The typed text of a field (table, field) in the stored form of its type
+// (TVisObject::ToStoredText of the form's value display).
+using TSearchValueConverter
+    = std::function<QString(const QString &table, const QString &field, const QString &text)>;
+
 // Reads one field editor and appends its criteria (a copy of the field and a
-// value each) to the two lists: nothing for an empty text; wildcards applied
-// unless the field is Boolean, Integer, an enumeration or an enumeration list
-// (fieldType; -1 unknown: no wildcards) or marked for exact search; one
-// criterion per chosen value of an enumeration list (pattern "*%s*") or of a
-// disjunctive enumeration (unless single values are kept), else one.
+// value each) to the two lists: nothing for an empty text; the text turned
+// into the stored form of the field's type when a converter is given;
+// wildcards applied unless the field is Boolean, Integer, an enumeration or
+// an enumeration list (fieldType; -1 unknown: no wildcards) or marked for
+// exact search; one criterion per chosen value of an enumeration list
+// (pattern "*%s*") or of a disjunctive enumeration (unless single values are
+// kept), else one.
 void CollectSearchValue(TStuecklistenFelder *searchFields, QStringList *values,
-    const TStuecklistenFeld *field, const TSearchValueHook &hook, bool keepSingleValues,
-    quint8 wildcardFlags, int fieldType, const TSearchValueEditor *editor);
+    const TStuecklistenFeld *field, const TSearchValueConverter &toStored,
+    const TSearchValueHook &hook, bool keepSingleValues, quint8 wildcardFlags, int fieldType,
+    const TSearchValueEditor *editor);
 
 // --- select building --------------------------------------------------------------------
 

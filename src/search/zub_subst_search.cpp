@@ -7,6 +7,7 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
+#include "model/zub_catalogue_schema.h"
 #include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
@@ -26,6 +27,7 @@ const QString SSet = u"S_SET"_s;
 const QString SItems = u"S_ITEMS"_s;
 const QString SChain = u"S_CHAIN"_s;
 const QString Katalog = u"KATALOG"_s;
+const QString Mat = ZubTable::MAT.toString();
 const QString Sprache = u"SPRACHE"_s;
 
 QString Text(const TZubRecord &record, const QString &name)
@@ -357,12 +359,16 @@ void TZubSubstSearch::Run(const TStuecklistenFelder &fields, const QStringList &
     Pump();
     if (Cancelled)
         return;
+    const TZubFilter *filter = database.GetFilter();
+    const bool filtered = filter != nullptr && filter->IsActive();
     TZubRecord set;
     TZubRecord item;
     while (!database.AbfrageEof(query)) {
         ReadTableFieldsFromRow(database, query, SSet, set, rowFields);
         ReadTableFieldsFromRow(database, query, SItems, item, rowFields);
-        HandleItem(set, item);
+        // a set or an item the display filter hides finds nothing
+        if (!filtered || (filter->RecordPasses(SSet, set) && filter->RecordPasses(SItems, item)))
+            HandleItem(set, item);
         ++m_rowsRead;
         DoProgress(QString::number(m_rowsRead) + u' '
                 + TranslateW(u"!!Datensätze wurden durchsucht"_s),
@@ -456,13 +462,25 @@ void TZubSubstSearch::ReadPlaces(const TSubstSearchChain &link, TSubstSearch &re
     default:
         return;
     }
+    // as in the parts search: a place whose row or material the display
+    // filter hides, or that lies below an assembly it hides, does not count
+    const TZubFilter *filter = Database()->GetFilter();
+    const bool filtered = filter != nullptr && filter->IsActive();
     for (int i = 0; i < rows.Count(); ++i) {
         const TZubRecord &row = *rows.GetRecord(i);
         if (link.PlaceKind() == 0 && TZubDbs::IsModuleHeadRecord(row))
             continue;
+        if (filtered) {
+            TZubRecord material;
+            Database()->ReadRecord(material, Mat,
+                { Text(row, u"K_MATNR"_s), Text(row, u"K_MVER"_s) }, { u"M_MATNR"_s, u"M_VER"_s });
+            if (!filter->RecordPasses(Mat, material) || !filter->RecordPasses(Katalog, row))
+                continue;
+        }
         const QString number = Text(row, u"K_VARI"_s);
         const QString version = Text(row, u"K_VER"_s);
-        if (!Cache().IsSubModule(number, version))
+        if (!Cache().IsSubModule(number, version)
+            || (filtered && !Cache().IsVisibleSubModule(number, version)))
             continue;
         TSubstEinbauort *place = result.Places.Add();
         place->K_VARI = number;

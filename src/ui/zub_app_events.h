@@ -1,6 +1,6 @@
 #pragma once
 
-// The application-events hub: fourteen events through which pages, panels and
+// The application-events hub: the events through which pages, panels and
 // search engines deep inside the program make the main window open a
 // document, a parts-list entry or a schematic, or put parts into the basket,
 // without knowing the main window's class. The main window assigns all of
@@ -27,13 +27,17 @@ class TZubRecords;
 class TZubAppEvents
 {
 public:
-    // Finds the documentation page that holds the document, switches to it
-    // and shows the chapter; whether a page held it.
+    // Finds the documentation page whose chapter tree holds the document
+    // (number, version, language; an empty language: each document language),
+    // switches to it, opens the document and goes to the position (a page
+    // or anchor, may be empty); the last key filters the document's entries
+    // by their version. Whether a page opened it.
     std::function<bool(QObject *sender, const QString &documentNumber, const QString &documentKey,
         const QString &chapter, const QString &documentKey2, const QString &documentKey3)>
         OnShowDocument;
-    // Whether a documentation page could show the place (no page switch);
-    // the position may be null.
+    // Whether a documentation page could show the document (version, language,
+    // number), below the position when one is given, or on the ways of the
+    // usage set when one is given; no page switch.
     std::function<void(QObject *sender, bool &found, const TDokuKapitelPosition *position,
         const TKapitelVerwendung *usage, const QString &documentKey, const QString &documentKey2,
         const QString &documentNumber)>
@@ -83,17 +87,26 @@ public:
         const QString &itemType, const QString &itemId, const QString &partNumber,
         const QString &partVersion, const QString &quantity)>
         OnAddSchematicPartToBasket;
-    // Opens the path in the parts-list page (dropping leading assemblies
-    // until a page holds the first one) and selects the entry; whether it
-    // succeeded.
+    // Opens the assembly (text1 number, text2 version; both empty: the
+    // path's last assembly) along the path in the parts-list page (dropping
+    // leading assemblies until a page holds the first one) and selects the
+    // entry; whether it succeeded.
     std::function<bool(QObject *sender, const QString &entry, const TNavigationPath *path,
         const QString &text1, const QString &text2)>
         OnShowPath;
-    // Finds the assembly's sheet that shows the image and shows the entry on
-    // it; whether it succeeded.
+    // Opens the assembly at the sheet that shows the image (the drawing
+    // number I_IMAGES, any drawing version) and selects the entry when one is
+    // given; whether a page holds the assembly (and, with an entry, the
+    // assembly has it).
     std::function<bool(QObject *sender, const QString &assembly, const QString &entry,
         const QString &image, const QString &assemblyVersion)>
         OnShowImageEntry;
+    // Shows the schematic on the first schematics page that has it among its
+    // loaded nodes and marks the items linked to the part (part number and
+    // version).
+    std::function<void(QObject *sender, const QString &schematic, const QString &schematicVersion,
+        const QString &partNumber, const QString &partVersion)>
+        OnShowPartInSchematic;
 
     // Calls the event with the arguments when it is assigned; answers whether
     // it was. For events with a result use the event directly.

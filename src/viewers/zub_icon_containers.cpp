@@ -269,6 +269,20 @@ void LoadIconOrder(TZubConfig &config, TQKIconOrderList &list, const TPluginIcon
 
 // --- default row icons ----------------------------------------------------------
 
+namespace
+{
+
+// The assembly or the part picture of the image module.
+void SetRowIcon(const QString &name, const QImage &picture)
+{
+    if (name.compare(u"ImgBaugruppe"_s, Qt::CaseInsensitive) == 0)
+        SetAssemblyPicture(picture);
+    else
+        SetPartPicture(picture);
+}
+
+} // namespace
+
 void LoadDefaultRowIcons(TZubConfig &config)
 {
     for (const auto &[name, fallback] : { std::pair(u"ImgBaugruppe"_s, u"ImgBaugruppeDefault"_s),
@@ -276,7 +290,7 @@ void LoadDefaultRowIcons(TZubConfig &config)
         if (HasNamedPicture(fallback)) {
             QImage picture;
             GetNamedPicture(fallback, picture);
-            AddNamedPng(name, picture);
+            SetRowIcon(name, picture);
         }
     }
     LoadConfiguredRowIcon(u"ImgBaugruppe"_s, config);
@@ -315,7 +329,7 @@ void LoadConfiguredRowIcon(const QString &name, TZubConfig &config)
             FlattenPng(picture, flat);
             picture = flat;
         }
-        AddNamedPng(name, picture);
+        SetRowIcon(name, picture);
     } catch (const std::exception &e) {
         qCDebug(lcViewers) << "row icon not loaded" << name << e.what();
     }

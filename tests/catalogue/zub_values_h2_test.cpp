@@ -269,6 +269,53 @@ TEST_F(VisObjectH2, TextsOfEveryKindOfField)
     EXPECT_EQ(vis.GetExportText(u"MAT"_s, u"M_UNKNOWN"_s, u"<html>1</html>"_s, u"DE"_s), u"1"_s);
 }
 
+TEST_F(VisObjectH2, ToStoredText_TurnsDisplayFormsIntoStoredValues)
+{
+    // the date fields show day, month and year with points, the time with
+    // colons
+    TZubDataBaseDescription &d = vis.Description();
+    auto *date = dynamic_cast<TDateTypeConfig *>(d.FindField(u"MAT"_s, u"M_DATUM"_s)->TypeConfig());
+    ASSERT_NE(date, nullptr);
+    date->UseOsSettings = false;
+    date->DateMask.SetText(u"DE"_s, u"dd\".\"MM\".\"yyyy"_s);
+    auto *stamp = dynamic_cast<TDateTypeConfig *>(
+        d.AddField(u"MAT"_s, u"M_STAMP"_s, QString(), 14, FeldTyp::DatumMitUhrzeit, 0, 0, false)
+            ->TypeConfig());
+    ASSERT_NE(stamp, nullptr);
+    stamp->UseOsSettings = false;
+    stamp->DateMask.SetText(u"DE"_s, u"dd\".\"MM\".\"yyyy"_s);
+    stamp->TimeMask.SetText(u"DE"_s, u"HH\":\"mm\":\"ss"_s);
+
+    struct TCase {
+        const char *name;
+        QString field;
+        QString language;
+        QString typed;
+        QString stored;
+    };
+    const TCase cases[] = {
+        { "date as shown", u"M_DATUM"_s, u"DE"_s, u"24.12.2023"_s, u"20231224"_s },
+        { "date as stored", u"M_DATUM"_s, u"DE"_s, u"20231224"_s, u"20231224"_s },
+        { "date pattern", u"M_DATUM"_s, u"DE"_s, u"2023????"_s, u"2023????"_s },
+        { "no date", u"M_DATUM"_s, u"DE"_s, u"Weihnachten"_s, u"Weihnachten"_s },
+        { "impossible date", u"M_DATUM"_s, u"DE"_s, u"31.02.2023"_s, u"31.02.2023"_s },
+        { "date and time as shown", u"M_STAMP"_s, u"DE"_s, u"24.12.2023 18:30:05"_s,
+            u"20231224183005"_s },
+        { "price as shown", u"M_PREIS2"_s, u"DE"_s, u"EUR 12,50"_s, u"12.50"_s },
+        { "price with sign", u"M_PREIS2"_s, u"DE"_s, u"+7,5"_s, u"7.5"_s },
+        { "price as stored", u"M_PREIS2"_s, u"DE"_s, u"12.50"_s, u"12.50"_s },
+        { "no price", u"M_PREIS2"_s, u"DE"_s, u"auf Anfrage"_s, u"auf Anfrage"_s },
+        { "enumeration text", u"M_ENUM"_s, u"DE"_s, u"grün"_s, u"T1"_s },
+        { "enumeration text in English", u"M_ENUM"_s, u"EN"_s, u"Red"_s, u"T0"_s },
+        { "enumeration token", u"M_ENUM"_s, u"DE"_s, u"T2"_s, u"T2"_s },
+        { "unknown enumeration text", u"M_ENUM"_s, u"DE"_s, u"Gelb"_s, u"Gelb"_s },
+        { "other types as typed", u"M_BOOL"_s, u"DE"_s, u"24.12.2023"_s, u"24.12.2023"_s },
+    };
+    // the link of M_ENUM to E1 comes with the fixture's catalogue
+    for (const TCase &c : cases)
+        EXPECT_EQ(vis.ToStoredText(u"MAT"_s, c.field, c.language, c.typed), c.stored) << c.name;
+}
+
 TEST_F(VisObjectH2, ExplicitTypeUsesTheFieldsOwnPriceConfiguration)
 {
     EXPECT_EQ(vis.GetHtmlText(

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -155,6 +156,45 @@ TEST(SprachEdit, EditorTypeKeepsCharCase)
     edit.SelectLanguage(u"DE"_s);
     edit.Editor()->setText(u"abc"_s);
     EXPECT_EQ(edit.Value().GetText(u"DE"_s), u"ABC"_s);
+}
+
+TEST(SprachEdit, AutoSelectSelectsTheTextWhenTheEditorIsEnteredWithoutTheMouse)
+{
+    struct TCase {
+        const char *name;
+        TQKSprachEditorType kind;
+        bool autoSelect;
+        bool byMouse;
+        bool selected;
+    };
+    const TCase cases[] = {
+        { "off for a new editor", EditCtrl, false, false, false },
+        { "one line", EditCtrl, true, false, true },
+        { "memo", MemoCtrl, true, false, true },
+        { "not by a mouse click", EditCtrl, true, true, false },
+        { "not for a file name", FileEditCtrl, true, false, false },
+    };
+    for (const TCase &c : cases) {
+        QWidget window;
+        auto *other = new QLineEdit(&window);
+        auto *edit = new TQKSprachEdit(&window);
+        edit->move(0, 40);
+        edit->SetEditorType(c.kind);
+        edit->SetAutoSelect(c.autoSelect);
+        edit->AssignValue(DeEn(u"Mutter"_s, u"nut"_s));
+        edit->SelectLanguage(u"DE"_s);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << c.name;
+        other->setFocus();
+        if (c.byMouse)
+            edit->Editor()->setFocus(Qt::MouseFocusReason);
+        else
+            edit->FocusEdit();
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->Editor()->hasFocus()) << c.name;
+        EXPECT_EQ(edit->Editor()->selectedText(), c.selected ? u"Mutter"_s : QString()) << c.name;
+    }
 }
 
 class MultilineDialog : public testing::Test

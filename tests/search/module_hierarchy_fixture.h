@@ -73,17 +73,21 @@ protected:
     }
 
     // Rows whose K_POS is "HIDE" fail the display filter from now on.
-    void HideMarkedRows()
+    void HideMarkedRows() { HideMarked(u"Position"_s, u"KATALOG"_s, u"K_POS"_s); }
+
+    // Rows of the table whose field is "HIDE" fail the display filter from
+    // now on (a filter type of that name).
+    void HideMarked(const QString &name, const QString &table, const QString &field)
     {
         auto typ = std::make_unique<TZubFilterTyp>();
-        typ->Filtername = u"Position"_s;
+        typ->Filtername = name;
         typ->Art = 1; // text
         typ->FilterLogic = 1; // leave out what matches
         typ->FilterAktiv = true;
         typ->FilterValue = QStringList { u"HIDE"_s };
         auto item = std::make_unique<TZubFilterItem>();
-        item->Tabelle = u"KATALOG"_s;
-        item->Von = u"K_POS"_s;
+        item->Tabelle = table;
+        item->Von = field;
         typ->Items.Add(std::move(item));
         TZubFilter *filter = cat->Dbs->GetFilter();
         filter->AddFilterTyp(std::move(typ));

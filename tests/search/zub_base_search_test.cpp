@@ -235,7 +235,7 @@ TEST(CollectSearchValue, CriteriaByFieldType)
         field.SearchDisjunctive = row.disjunctive;
         TStuecklistenFelder fields;
         QStringList values;
-        CollectSearchValue(&fields, &values, &field, {}, row.keepSingle,
+        CollectSearchValue(&fields, &values, &field, {}, {}, row.keepSingle,
             WildCardStart | WildCardEnd | SpaceToWildCard, row.fieldType, &view);
         EXPECT_EQ(values, row.expected) << row.name;
         ASSERT_EQ(fields.Count(), values.size()) << row.name;
@@ -262,7 +262,7 @@ TEST(CollectSearchValue, HookMayChangeValueAndEditor)
     };
     TStuecklistenFelder fields;
     QStringList values;
-    CollectSearchValue(&fields, &values, &field, hook, false, WildCardEnd, 0, &view);
+    CollectSearchValue(&fields, &values, &field, {}, hook, false, WildCardEnd, 0, &view);
     EXPECT_EQ(asked, (QStringList { u"MAT"_s, u"M_BESTNR"_s, u"abc"_s, u"abc*"_s }));
     EXPECT_EQ(values, QStringList { u"ABC-1*"_s });
     EXPECT_EQ(editor.text, u"ABC-1"_s);
@@ -271,7 +271,7 @@ TEST(CollectSearchValue, HookMayChangeValueAndEditor)
     editor.text = u"abc"_s;
     values.clear();
     CollectSearchValue(
-        &fields, &values, &field,
+        &fields, &values, &field, {},
         [](const QString &, const QString &, bool &update, QString &, QString &value) {
             update = true;
             value = u"ignored"_s;
@@ -282,7 +282,37 @@ TEST(CollectSearchValue, HookMayChangeValueAndEditor)
     EXPECT_EQ(editor.text, u"abc"_s);
 
     // missing pieces add nothing
-    CollectSearchValue(nullptr, &values, &field, {}, false, 0, 0, &view);
-    CollectSearchValue(&fields, &values, &field, {}, false, 0, 0, nullptr);
+    CollectSearchValue(nullptr, &values, &field, {}, {}, false, 0, 0, &view);
+    CollectSearchValue(&fields, &values, &field, {}, {}, false, 0, 0, nullptr);
     EXPECT_EQ(values.size(), 1);
+}
+
+TEST(CollectSearchValue, StoredFormBeforeWildcardsAndHook)
+{
+    // the value display turns a typed date into its stamp; the hook sees
+    // the text as typed and the stamp with the wildcard added
+    FakeEditor editor;
+    editor.text = u" 24.12.2023 "_s;
+    const TSearchValueEditor view = editor.View();
+    TStuecklistenFeld field;
+    field.SetName(u"MAT.M_DATE"_s);
+    QStringList converted;
+    const TSearchValueConverter toStored
+        = [&](const QString &table, const QString &name, const QString &text) {
+              converted << table << name << text;
+              return text == u"24.12.2023"_s ? u"20231224"_s : text;
+          };
+    QStringList asked;
+    const TSearchValueHook hook
+        = [&](const QString &, const QString &, bool &, QString &editorText, QString &value) {
+              asked << editorText << value;
+              return false;
+          };
+    TStuecklistenFelder fields;
+    QStringList values;
+    CollectSearchValue(&fields, &values, &field, toStored, hook, false, WildCardEnd, 7, &view);
+    EXPECT_EQ(converted, (QStringList { u"MAT"_s, u"M_DATE"_s, u"24.12.2023"_s }));
+    EXPECT_EQ(asked, (QStringList { u"24.12.2023"_s, u"20231224*"_s }));
+    EXPECT_EQ(values, QStringList { u"20231224*"_s });
+    EXPECT_EQ(editor.text, u" 24.12.2023 "_s);
 }

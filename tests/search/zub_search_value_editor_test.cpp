@@ -30,7 +30,7 @@ TEST(SearchValueEditor, ReadsAndWritesTheFieldEditor)
               value = value.toUpper();
               return true;
           };
-    CollectSearchValue(&fields, &values, &field, upper, false, WildCardEnd, 0, &view);
+    CollectSearchValue(&fields, &values, &field, {}, upper, false, WildCardEnd, 0, &view);
     EXPECT_EQ(values, QStringList { u"B-12*"_s });
     QString shown;
     EditControlGetValue(editor, shown);
@@ -38,6 +38,6 @@ TEST(SearchValueEditor, ReadsAndWritesTheFieldEditor)
 
     // an editor that is gone reads as empty and adds nothing
     delete editor;
-    CollectSearchValue(&fields, &values, &field, upper, false, WildCardEnd, 0, &view);
+    CollectSearchValue(&fields, &values, &field, {}, upper, false, WildCardEnd, 0, &view);
     EXPECT_EQ(values.size(), 1);
 }

@@ -275,6 +275,64 @@ TEST_F(SubstSearchTest, EachKindOfAnchorReadsItsPlacesBelowTheRoot)
     }
 }
 
+TEST_F(SubstSearchTest, DisplayFilter_HidesItemsPlacesAndPlacesBelowHiddenAssemblies)
+{
+    // R/1 also holds B/1 through a row the filter hides; P-IN is used in A
+    // (shown), in B and once more in A on a row the filter hides
+    AddRows({ { u"R/1"_s, u"B/1"_s, QString(), u"HIDE"_s } });
+    const QString inB = AddPart(u"B"_s, u"P-IN"_s);
+    const QString hiddenRow = u"P9999"_s;
+    TZubRecord row;
+    row.SetValue(u"K_VARI"_s, u"A"_s);
+    row.SetValue(u"K_VER"_s, u"1"_s);
+    row.SetValue(u"K_LFDNR"_s, hiddenRow);
+    row.SetValue(u"K_MATNR"_s, u"P-IN"_s);
+    row.SetValue(u"K_MVER"_s, u"1"_s);
+    row.SetValue(u"K_POS"_s, u"HIDE"_s);
+    cat->Dbs->InsertRecord(u"KATALOG"_s, row);
+    AddSet(u"S1"_s, { u"NEW-1"_s });
+    AddLink(QString(), u"S1"_s, QString(), QString(), u"P-IN"_s);
+    // a second item of the set, hidden through its quantity unit
+    TZubRecord hiddenItem;
+    hiddenItem.SetValue(u"SI_ST_NR"_s, u"S1"_s);
+    hiddenItem.SetValue(u"SI_ST_VER"_s, u"1"_s);
+    hiddenItem.SetValue(u"SI_LFDNR"_s, u"2"_s);
+    hiddenItem.SetValue(u"SI_MATNR"_s, u"NEW-2"_s);
+    hiddenItem.SetValue(u"SI_MVER"_s, u"1"_s);
+    hiddenItem.SetValue(u"SI_MENGEART"_s, u"HIDE"_s);
+    cat->Dbs->InsertRecord(u"S_ITEMS"_s, hiddenItem);
+
+    // "item: place place" per result, sorted
+    const auto shown = [this] {
+        QStringList lines;
+        for (const auto &result : found) {
+            QStringList places;
+            for (int i = 0; i < result->Places.Count(); ++i)
+                places.append(
+                    result->Places.GetItem(i)->K_VARI + u'/' + result->Places.GetItem(i)->K_LFDNR);
+            places.sort();
+            lines.append(result->Item.SI_MATNR + u": "_s + places.join(u' '));
+        }
+        lines.sort();
+        return lines;
+    };
+    QStringList all { u"A/"_s + m_inA, u"A/"_s + hiddenRow, u"B/"_s + inB };
+    all.sort();
+
+    // without a filter every place below the root counts, for both items
+    SearchMaterial(u"NEW-*"_s);
+    EXPECT_EQ(
+        shown(), (QStringList { u"NEW-1: "_s + all.join(u' '), u"NEW-2: "_s + all.join(u' ') }));
+
+    // the filter hides the row in A, the row that leads to B and the item
+    HideMarkedRows();
+    HideMarked(u"Einheit"_s, u"S_ITEMS"_s, u"SI_MENGEART"_s);
+    search.InvalidateHierarchyCache();
+    found.clear();
+    SearchMaterial(u"NEW-*"_s);
+    EXPECT_EQ(shown(), QStringList { u"NEW-1: A/"_s + m_inA });
+}
+
 TEST_F(SubstSearchTest, ProgressAfterEveryRowAndTwoItemsOfOneSet)
 {
     AddSet(u"S1"_s, { u"Q1"_s, u"Q2"_s, u"Q3"_s });

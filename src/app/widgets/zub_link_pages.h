@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class TDokuKapitelPosition;
+class TKapitelVerwendung;
 class TNavigationPath;
 
 // A catalogue page (tree, parts list and drawing). Whether it holds an
@@ -36,6 +40,12 @@ public:
         = 0;
     // The parts list and its drawings reload when next shown.
     virtual void MarkForReload() = 0;
+    // Which rows the parts list marks (assembly, version, row: whether
+    // marked); RefreshRowMarks asks again for every row.
+    using TRowMarker
+        = std::function<bool(const QString &assembly, const QString &version, const QString &row)>;
+    virtual void SetRowMarker(TRowMarker marker) { Q_UNUSED(marker); }
+    virtual void RefreshRowMarks() { }
     // The current node of the assembly tree and the tree's root; false when
     // the page cannot say.
     virtual bool GetCurrentModule(QString &assembly, QString &version)
@@ -93,6 +103,15 @@ public:
         const QString &version, const QString &furtherKey)
         = 0;
     virtual void GotoPosition(const QString &position) = 0;
+    // Marks the word in the opened document and goes to its first place.
+    virtual void SearchInDocument(const QString &word) { Q_UNUSED(word); }
+    // Whether the page's chapter tree has the document (in that language),
+    // below the position when one is given, or on the ways of the usage set
+    // when one is given.
+    virtual bool HoldsDocument(const QString &language, const QString &number,
+        const QString &version, const TDokuKapitelPosition *position,
+        const TKapitelVerwendung *usage)
+        = 0;
     virtual bool HasChapter(const QString &language, const QString &node, const QString &version)
         = 0;
     virtual void ShowChapter(const QString &language, const QString &node, const QString &version)
@@ -124,6 +143,15 @@ public:
     virtual void ShowSchematic(const QString &node, const QString &version) = 0;
     virtual bool HasLoadedNode(const QString &node, const QString &version) = 0;
     virtual void ShowItem(const QString &item, const QString &version) = 0;
+    // Told whenever the page shows another place of the schematics
+    // structure (node, version, entry; an empty node: the root).
+    using TPositionHandler
+        = std::function<void(const QString &node, const QString &version, const QString &entry)>;
+    virtual void SetPositionHandler(TPositionHandler handler) { Q_UNUSED(handler); }
+    // Shows the schematic and selects the first item linked to the part.
+    virtual void ShowPart(const QString &node, const QString &version, const QString &part,
+        const QString &partVersion)
+        = 0;
     // The current sheet, or the whole schematic.
     virtual void Print(bool complete) { Q_UNUSED(complete); }
     virtual bool CanPrint(bool complete)

@@ -7,6 +7,7 @@
 #include "app/zub_catalog_structure.h"
 
 #include "catalogue/zub_dbs_base.h"
+#include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "plugins/zub_plugin_manager.h"
 #include "controls/zub_dll_panel.h"
@@ -65,9 +66,26 @@ bool RunStartDialog(QWidget *owner, const QString &rootNode, const QString &root
     return true;
 }
 
+bool MainSelectionText(QWidget *window, QString &text)
+{
+    text.clear();
+    auto *main = qobject_cast<TMainWindow *>(window);
+    const auto *dialog = main != nullptr
+        ? main->findChild<TFormDlgEinstieg *>(kDialogName, Qt::FindDirectChildrenOnly)
+        : nullptr;
+    if (dialog == nullptr)
+        return false;
+    if (main->Dbs() != nullptr && main->Dbs()->IsConnected() && main->Config() != nullptr)
+        StructureTextLeadingTo(*main->Dbs(),
+            { dialog->GetSelectedNode(), dialog->GetSelectedVersion() },
+            main->Config()->GetDokuSprache(), text);
+    return true;
+}
+
 void RegisterStartDialog()
 {
     MainWindowFactories().mainSelection = &RunStartDialog;
+    MainWindowFactories().mainSelectionText = &MainSelectionText;
 }
 
 void MainSelectionClick(TMainWindow &window)

@@ -17,7 +17,12 @@ struct TStartDlgInfo;
 // skippable tells whether it could answer without being shown.
 bool RunStartDialog(QWidget *owner, const QString &rootNode, const QString &rootVersion,
     QString &node, QString &version, bool &skippable);
-// Registers RunStartDialog as the window's main-selection choice.
+// The text of the structure entry that leads to the node selected in the
+// window's start dialog, in the documentation language; false while the
+// window has no start dialog.
+bool MainSelectionText(QWidget *window, QString &text);
+// Registers RunStartDialog as the window's main-selection choice and
+// MainSelectionText as the text of its choice.
 void RegisterStartDialog();
 
 // The handler of the menu item and the tool button.

@@ -429,30 +429,17 @@ void TMainWindow::HookApplicationEvents()
               m_orderPage->AddSchematicPart(
                   schematic, schematicVersion, itemType, itemId, partNumber, partVersion, quantity);
           };
+    // a parts-list entry opens on the first catalogue page that holds its
+    // assembly, an entry below a path along that path
     events.OnShowPartsListEntry
         = [this](QObject *, const QString &assembly, const QString &entry, const QString &version) {
-              for (int i = 0; i < int(m_pages.size()); ++i) {
-                  TZubViewerForm *form = m_pages[size_t(i)]->Form;
-                  if (form == nullptr || !form->ContainsModule(assembly, version))
-                      continue;
-                  ShowPage(TabUserDefined, i);
-                  form->ShowModuleRow(assembly, version, entry);
-                  return;
-              }
+              ShowPathAndRow(false, assembly, version, entry, TNavigationPath());
           };
     events.OnShowNavigationPath
         = [this](QObject *, const TNavigationPath *path, const QString &entry) {
               if (path == nullptr || path->IsEmpty())
                   return;
-              const TModuleId &root = path->GetModuleId(0);
-              for (int i = 0; i < int(m_pages.size()); ++i) {
-                  TZubViewerForm *form = m_pages[size_t(i)]->Form;
-                  if (form == nullptr || !form->ContainsModule(root.Module, root.Version))
-                      continue;
-                  ShowPage(TabUserDefined, i);
-                  form->ShowPathRow(*path, entry);
-                  return;
-              }
+              ShowPathAndRow(false, path->GetLastModule(), path->GetLastVersion(), entry, *path);
           };
     HookLinkEvents();
 }
@@ -669,13 +656,12 @@ void TMainWindow::SetUpSearchPage()
     m_searchPage->SetActive(false);
     if (m_imageSmallLogo->pixmap().isNull() == false)
         m_searchPage->SetLogo(m_imageSmallLogo->pixmap().toImage());
+    // a document hit opens on the first documentation page that holds the
+    // document, with the word searched for marked
     m_searchPage->OnShowDocumentResult
-        = [this](QObject *sender, const QString &document, const QString &version,
+        = [this](QObject *, const QString &document, const QString &version,
               const QString &language, const QString &position, const QString &searchText) {
-              Q_UNUSED(searchText);
-              const auto &event = ZubAppEvents().OnShowDocument;
-              if (event)
-                  event(sender, document, version, language, position, QString());
+              OpenDocumentOnPage(language, document, version, position, QString(), searchText);
           };
     m_searchPage->OnShowSchematicResult
         = [](QObject *sender, const QString &node, const QString &item) {
@@ -689,13 +675,15 @@ void TMainWindow::SetUpSearchPage()
               const QString &itemType, const QString &itemId) {
               ShowSchematicItem(false, schematic, schematicVersion, itemType, itemId);
           };
-    // a parts hit opens its entry on the parts-list page that holds it
+    // a parts hit opens its assembly along the path searched below, with
+    // its row selected; the parts lists mark the hit
     m_searchPage->OnShowCatalogResult
-        = [](QObject *sender, const QString &assembly, const QString &version,
-              const QString &row, const QString &pathText) {
-              Q_UNUSED(pathText);
-              TZubAppEvents::Fire(
-                  ZubAppEvents().OnShowPartsListEntry, sender, assembly, row, version);
+        = [this](QObject *, const QString &assembly, const QString &version, const QString &row,
+              const QString &pathText) {
+              TNavigationPath path;
+              TNavigationPath::ParseText(pathText, path);
+              ShowPathAndRow(false, assembly, version, row, path);
+              MarkSearchHit(assembly, version, row);
           };
     if (m_filterBar != nullptr && Config() != nullptr
         && Config()->ReadAttributeBool(u"VIEWER\\FastSearch"_s, u"Active"_s, false))

@@ -279,6 +279,19 @@ public:
         const QString &row, const TNavigationPath &path) override;
     bool ShowOrder(bool check, const QString &orderNumber) override;
     bool RefreshPartsLists(bool check) override;
+    // The parts lists of all catalogue pages mark the entry of the search
+    // hit the search page shows.
+    void MarkSearchHit(const QString &assembly, const QString &version, const QString &row);
+    const QStringList &MarkedSearchHit() const { return m_markedHit; }
+    // "D2" without the single-document fallback, with the search text marked
+    // in the document: whether a documentation page opened it.
+    bool OpenDocumentOnPage(const QString &language, const QString &number, const QString &version,
+        const QString &position, const QString &furtherKey, const QString &searchText);
+    // The first schematics page that has the schematic among its loaded
+    // nodes shows it with the first item of the part selected; whether there
+    // was one.
+    bool ShowPartInSchematic(const QString &schematic, const QString &version, const QString &part,
+        const QString &partVersion);
 
     // --- application parameters and requests -------------------------------------
     // A named parameter a plug-in asks for ("ActiveWindow", "ActiveKapNr",
@@ -292,12 +305,6 @@ public:
     static constexpr int RequestPriceFile = 19002;
     static constexpr int RequestFilterMessage = 19003;
     static constexpr int RequestSettingsChanged = 19004;
-    // The text of the structure entry the main-selection dialog has
-    // selected; false while there is no dialog (the default).
-    void SetMainSelectionTextSource(std::function<bool(QString &text)> source)
-    {
-        m_mainSelectionText = std::move(source);
-    }
 
     // --- run time ------------------------------------------------------------------
     // The private messages the window takes: refresh the pages, and the help
@@ -405,6 +412,9 @@ private:
     void CreatePluginPages();
     void ShowStartPageAfterOpen();
     void TellSearchPageScopes();
+    // The page's events that the main window answers: the row marks of a
+    // parts list, the place a schematics page shows.
+    void HookPageEvents(TZubViewerForm *form);
     void ApplyDisplayMode();
     void SetUpUpdateMenu();
     void CoolbarResized();
@@ -421,8 +431,23 @@ private:
     // The catalogue page (index) for the assembly: with rootFirst the first
     // whose root it is, else the first that holds it; -1 when none.
     int FindCatalogPage(const QString &assembly, const QString &version, bool rootFirst) const;
+    // The index of the assembly's sheet that shows the drawing (any drawing
+    // version when none is given): the first or the last such sheet; -1
+    // when none.
     int SheetOfDrawing(const QString &assembly, const QString &version, const QString &drawing,
-        const QString &drawingVersion, bool last);
+        const QString *drawingVersion, bool last);
+    // "MI", with any drawing version when none is given.
+    bool ShowAssemblyAtSheet(bool check, const QString &assembly, const QString &version,
+        const QString &drawing, const QString *drawingVersion);
+    // The first documentation page whose chapter tree has the document, and
+    // the language to open it in; -1 when none.
+    int FindDocumentPage(const QString &language, const QString &number, const QString &version,
+        QString &openLanguage);
+    // Opens the document on that page; when it opened, switches to the page,
+    // goes to the position and marks the search text (both may be empty).
+    bool OpenDocumentAt(int index, const QString &language, const QString &number,
+        const QString &version, const QString &position, const QString &furtherKey,
+        const QString &searchText);
 
     // controls
     QWidget *m_coolbarPanel = nullptr;
@@ -478,11 +503,12 @@ private:
     QString m_rootAssembly;
     QString m_rootAssemblyVersion;
     TSearchScopes m_searchScopes;
+    // assembly, version and row of the search hit the parts lists mark
+    QStringList m_markedHit;
     QStringList m_handledLinks;
     TPowerEvents *m_powerEvents = nullptr;
     TZubFilterBar *m_filterBar = nullptr;
     int m_monitor = -1;
-    std::function<bool(QString &text)> m_mainSelectionText;
     std::function<void(bool withTimer)> m_aboutHandler;
 };
 

@@ -100,9 +100,55 @@ void TMainWindow::HookLinkEvents()
         = [this](QObject *, bool &found, const QString &node, const QString &version) {
               found = ShowSchematicItem(true, node, version, QString(), QString());
           };
-    events.OnShowSchematicItem
-        = [this](QObject *, const QString &node, const QString &, const QString &item,
-              const QString &version) { ShowSchematicItem(false, node, version, item, QString()); };
+    events.OnShowSchematicItem = [this](QObject *, const QString &node, const QString &itemType,
+                                     const QString &itemId, const QString &version) {
+        ShowSchematicItem(false, node, version, itemType, itemId);
+    };
+    events.OnShowPartInSchematic
+        = [this](QObject *, const QString &schematic, const QString &version, const QString &part,
+              const QString &partVersion) {
+              ShowPartInSchematic(schematic, version, part, partVersion);
+          };
+    // documents
+    events.OnShowDocument
+        = [this](QObject *, const QString &number, const QString &version, const QString &language,
+              const QString &position, const QString &furtherKey) {
+              return OpenDocumentOnPage(language, number, version, position, furtherKey, QString());
+          };
+    events.OnCanShowDocument = [this](QObject *, bool &found, const TDokuKapitelPosition *position,
+                                   const TKapitelVerwendung *usage, const QString &version,
+                                   const QString &language, const QString &number) {
+        found = false;
+        for (const auto &entry : m_pages) {
+            auto *page = entry->Kind == u"D"_s ? PageAs<IZubDocuLinkPage>(*entry) : nullptr;
+            if (page != nullptr
+                && page->HoldsDocument(language, number, version, position, usage)) {
+                found = true;
+                return;
+            }
+        }
+    };
+    // parts-list entries along a path, and at a drawing
+    events.OnShowPath = [this](QObject *, const QString &entry, const TNavigationPath *path,
+                            const QString &assembly, const QString &version) {
+        TNavigationPath way;
+        way.Assign(path);
+        const bool fromPath = assembly.isEmpty() && version.isEmpty();
+        const QString shown = fromPath ? way.GetLastModule() : assembly;
+        const QString shownVersion = fromPath ? way.GetLastVersion() : version;
+        if (FindCatalogPage(shown, shownVersion, false) < 0)
+            return false;
+        return ShowPathAndRow(false, shown, shownVersion, entry, way);
+    };
+    events.OnShowImageEntry = [this](QObject *, const QString &assembly, const QString &entry,
+                                  const QString &image, const QString &version) {
+        if (!ShowAssemblyAtSheet(false, assembly, version, image, nullptr))
+            return false;
+        if (entry.isEmpty())
+            return true;
+        const int index = FindCatalogPage(assembly, version, true);
+        return PageAs<IZubCatalogLinkPage>(*m_pages[size_t(index)])->SelectRow(entry, false);
+    };
 }
 
 // --- catalogue pages ------------------------------------------------------------------------
@@ -131,7 +177,7 @@ int TMainWindow::FindCatalogPage(
 }
 
 int TMainWindow::SheetOfDrawing(const QString &assembly, const QString &version,
-    const QString &drawing, const QString &drawingVersion, bool last)
+    const QString &drawing, const QString *drawingVersion, bool last)
 {
     if (Dbs() == nullptr || !Dbs()->IsConnected())
         return -1;
@@ -147,7 +193,7 @@ int TMainWindow::SheetOfDrawing(const QString &assembly, const QString &version,
     for (int i = 0; i < sheets.Count(); ++i) {
         const TZubRecord *sheet = sheets.GetRecord(i);
         if (sheet->ValueOrEmpty(u"I_IMAGES"_s) == drawing
-            && sheet->ValueOrEmpty(u"I_PVER"_s) == drawingVersion) {
+            && (drawingVersion == nullptr || sheet->ValueOrEmpty(u"I_PVER"_s) == *drawingVersion)) {
             index = i;
             if (!last)
                 break;
@@ -209,7 +255,7 @@ bool TMainWindow::ShowDrawing(bool check, const QString &drawing, const QString 
         const int index = FindCatalogPage(assembly, assemblyVersion, false);
         if (index < 0)
             continue;
-        const int sheet = SheetOfDrawing(assembly, assemblyVersion, drawing, version, true);
+        const int sheet = SheetOfDrawing(assembly, assemblyVersion, drawing, &version, true);
         if (sheet < 0)
             continue;
         if (!check) {
@@ -225,10 +271,16 @@ bool TMainWindow::ShowDrawing(bool check, const QString &drawing, const QString 
 bool TMainWindow::ShowAssemblyAtDrawing(bool check, const QString &assembly, const QString &version,
     const QString &drawing, const QString &drawingVersion)
 {
+    return ShowAssemblyAtSheet(check, assembly, version, drawing, &drawingVersion);
+}
+
+bool TMainWindow::ShowAssemblyAtSheet(bool check, const QString &assembly, const QString &version,
+    const QString &drawing, const QString *drawingVersion)
+{
     if (FindCatalogPage(assembly, version, false) < 0)
         return false;
     int sheet = -1;
-    if (!drawing.isEmpty() || !drawingVersion.isEmpty())
+    if (!drawing.isEmpty() || (drawingVersion != nullptr && !drawingVersion->isEmpty()))
         sheet = SheetOfDrawing(assembly, version, drawing, drawingVersion, false);
     const bool found
         = ShowPartsListEntry(check, assembly, version, QString(), QString(), QString());
@@ -324,8 +376,8 @@ QString TMainWindow::DocumentationLanguage()
     return Config() != nullptr ? Config()->GetDokuSprache() : u"DE"_s;
 }
 
-bool TMainWindow::ShowDocument(bool check, const QString &language, const QString &number,
-    const QString &version, const QString &position, const QString &furtherKey)
+int TMainWindow::FindDocumentPage(
+    const QString &language, const QString &number, const QString &version, QString &openLanguage)
 {
     const QStringList languages = !language.isEmpty() ? QStringList { language }
         : Config() != nullptr ? Config()->ReadStrings(u"DATABASE\\Doku\\LANGUAGES"_s)
@@ -338,17 +390,47 @@ bool TMainWindow::ShowDocument(bool check, const QString &language, const QStrin
         const QStringList found = page->GetDocumentLanguages(number, version, languages);
         if (found.isEmpty())
             continue;
-        if (check)
-            return true;
-        const QString open = found.contains(language) ? language : found.front();
-        if (page->OpenDocument(open, number, version, furtherKey)) {
-            ShowPage(TabUserDefined, i);
-            if (!position.isEmpty())
-                page->GotoPosition(position);
-        }
-        return true;
+        openLanguage = found.contains(language) ? language : found.front();
+        return i;
     }
-    return false;
+    return -1;
+}
+
+bool TMainWindow::ShowDocument(bool check, const QString &language, const QString &number,
+    const QString &version, const QString &position, const QString &furtherKey)
+{
+    QString openLanguage;
+    const int index = FindDocumentPage(language, number, version, openLanguage);
+    if (index < 0)
+        return false;
+    if (!check)
+        OpenDocumentAt(index, openLanguage, number, version, position, furtherKey, QString());
+    return true;
+}
+
+bool TMainWindow::OpenDocumentOnPage(const QString &language, const QString &number,
+    const QString &version, const QString &position, const QString &furtherKey,
+    const QString &searchText)
+{
+    QString openLanguage;
+    const int index = FindDocumentPage(language, number, version, openLanguage);
+    return index >= 0
+        && OpenDocumentAt(index, openLanguage, number, version, position, furtherKey, searchText);
+}
+
+bool TMainWindow::OpenDocumentAt(int index, const QString &language, const QString &number,
+    const QString &version, const QString &position, const QString &furtherKey,
+    const QString &searchText)
+{
+    auto *page = PageAs<IZubDocuLinkPage>(*m_pages[size_t(index)]);
+    if (!page->OpenDocument(language, number, version, furtherKey))
+        return false;
+    ShowPage(TabUserDefined, index);
+    if (!position.isEmpty())
+        page->GotoPosition(position);
+    if (!searchText.isEmpty())
+        page->SearchInDocument(searchText);
+    return true;
 }
 
 bool TMainWindow::OpenSingleDocument(
@@ -429,6 +511,21 @@ bool TMainWindow::ShowSchematicItem(bool check, const QString &node, const QStri
             if (!item.isEmpty() || !itemVersion.isEmpty())
                 page->ShowItem(item, itemVersion);
         }
+        return true;
+    }
+    return false;
+}
+
+bool TMainWindow::ShowPartInSchematic(const QString &schematic, const QString &version,
+    const QString &part, const QString &partVersion)
+{
+    for (int i = 0; i < int(m_pages.size()); ++i) {
+        const TUserWindowListType &entry = *m_pages[size_t(i)];
+        auto *page = entry.Kind == u"E"_s ? PageAs<IZubSchematicLinkPage>(entry) : nullptr;
+        if (page == nullptr || !page->HasLoadedNode(schematic, version))
+            continue;
+        ShowPage(TabUserDefined, i);
+        page->ShowPart(schematic, version, part, partVersion);
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_background_form.h"
+#include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_plugin_forms.h"
 #include "app/zub_after_open_rules.h"
@@ -191,6 +192,7 @@ int TMainWindow::AddPage(const QString &kind, const TZubMultiSprache &caption, b
     TranslateComponent(form);
     if (!m_imageSmallLogo->pixmap().isNull())
         form->SetLogo(m_imageSmallLogo->pixmap().toImage());
+    HookPageEvents(form);
     const int index
         = AddPageEntry(form, caption, fromStructure, glyph, kind, { key1, key2, sequenceNo });
     if (kind == u"P"_s) {
@@ -201,6 +203,35 @@ int TMainWindow::AddPage(const QString &kind, const TZubMultiSprache &caption, b
             m_pages[size_t(index)]->ToolButton->SetGlyph(picture);
     }
     return index;
+}
+
+void TMainWindow::HookPageEvents(TZubViewerForm *form)
+{
+    // a parts list marks the entry of the search hit shown last
+    if (auto *catalog = dynamic_cast<IZubCatalogLinkPage *>(form)) {
+        catalog->SetRowMarker([this](const QString &assembly, const QString &version,
+                                  const QString &row) {
+            return !m_markedHit.isEmpty() && m_markedHit == QStringList { assembly, version, row };
+        });
+    }
+    // the schematic search searches below the schematic shown last
+    if (auto *schematics = dynamic_cast<IZubSchematicLinkPage *>(form)) {
+        schematics->SetPositionHandler(
+            [this](const QString &node, const QString &version, const QString &entry) {
+                if (m_searchPage != nullptr)
+                    m_searchPage->SetEDocuScope(node, version, entry);
+            });
+    }
+}
+
+void TMainWindow::MarkSearchHit(const QString &assembly, const QString &version, const QString &row)
+{
+    m_markedHit = QStringList { assembly, version, row };
+    for (const auto &entry : m_pages) {
+        if (auto *page
+            = entry->Form ? dynamic_cast<IZubCatalogLinkPage *>(entry->Form.data()) : nullptr)
+            page->RefreshRowMarks();
+    }
 }
 
 void TMainWindow::ClearPages()

@@ -715,8 +715,10 @@ bool TMainWindow::GetAppParam(const QString &name, QString &value)
         }
         return true;
     }
-    if (name == u"ActiveStructText"_s)
-        return m_mainSelectionText ? m_mainSelectionText(value) : false;
+    if (name == u"ActiveStructText"_s) {
+        const auto &source = MainWindowFactories().mainSelectionText;
+        return source ? source(this, value) : false;
+    }
 
     static const QStringList chapterNames = { u"ActiveKapitelText"_s, u"ActiveKapSprache"_s,
         u"ActiveKapNr"_s, u"ActiveKapVer"_s, u"ActiveKapLfdNr"_s };

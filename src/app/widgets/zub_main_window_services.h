@@ -109,6 +109,10 @@ struct TMainWindowFactories {
     std::function<bool(QWidget *owner, const QString &rootNode, const QString &rootVersion,
         QString &node, QString &version, bool &skippable)>
         mainSelection;
+    // The text of the structure entry that leads to the node chosen in the
+    // main-selection dialog (in the documentation language, empty when no
+    // entry leads there); false while the window has no such dialog.
+    std::function<bool(QWidget *window, QString &text)> mainSelectionText;
 };
 
 // The process's factories; empty ones until their parts register.

@@ -59,6 +59,22 @@ void TMainPartsListPage::MarkForReload()
     TFormTreeImageView::MarkForReload();
 }
 
+void TMainPartsListPage::SetRowMarker(TRowMarker marker)
+{
+    if (marker) {
+        PartsList()->OnEntryMarked
+            = [marker](bool &marked, const QString &kVari, const QString &kLfdnr,
+                  const QString &kVer) { marked = marker(kVari, kVer, kLfdnr); };
+    } else {
+        PartsList()->OnEntryMarked = nullptr;
+    }
+}
+
+void TMainPartsListPage::RefreshRowMarks()
+{
+    PartsList()->RefreshRowColours();
+}
+
 bool TMainPartsListPage::GetCurrentModule(QString &assembly, QString &version)
 {
     return TFormTreeImageView::GetCurrentModule(assembly, version);
@@ -120,6 +136,17 @@ bool TMainDokuPage::OpenDocument(const QString &language, const QString &number,
 void TMainDokuPage::GotoPosition(const QString &position)
 {
     TFormStdDoku::GotoPosition(position);
+}
+
+void TMainDokuPage::SearchInDocument(const QString &word)
+{
+    TFormStdDoku::SearchInDocument(word);
+}
+
+bool TMainDokuPage::HoldsDocument(const QString &language, const QString &number,
+    const QString &version, const TDokuKapitelPosition *position, const TKapitelVerwendung *usage)
+{
+    return TFormStdDoku::IsDocumentInTree(language, number, position, usage, version);
 }
 
 bool TMainDokuPage::HasChapter(const QString &language, const QString &node, const QString &version)
@@ -188,6 +215,28 @@ bool TMainSchematicsPage::HasLoadedNode(const QString &node, const QString &vers
 void TMainSchematicsPage::ShowItem(const QString &item, const QString &version)
 {
     TFormEDocuTreeImageView::ShowItem(item, version);
+}
+
+void TMainSchematicsPage::SetPositionHandler(TPositionHandler handler)
+{
+    if (!handler) {
+        OnPositionChanged = nullptr;
+        return;
+    }
+    OnPositionChanged = [handler](TFormEDocuTreeImageView *, const TEDocuPosition &position) {
+        if (position.IsRoot())
+            handler(QString(), QString(), QString());
+        else if (position.IsNode())
+            handler(position.NodeKey(), position.NodeKeyVer(), QString());
+        else
+            handler(position.EntryKey(), position.EntryKeyVer(), position.EntryLfdNr());
+    };
+}
+
+void TMainSchematicsPage::ShowPart(
+    const QString &node, const QString &version, const QString &part, const QString &partVersion)
+{
+    TFormEDocuTreeImageView::GoToPart(node, version, part, partVersion);
 }
 
 void TMainSchematicsPage::Print(bool complete)

@@ -29,6 +29,8 @@ public:
     void ShowPathTo(
         const TNavigationPath &path, const QString &assembly, const QString &version) override;
     void MarkForReload() override;
+    void SetRowMarker(TRowMarker marker) override;
+    void RefreshRowMarks() override;
     bool GetCurrentModule(QString &assembly, QString &version) override;
     bool GetRootModule(QString &assembly, QString &version) override;
     void RefreshPage() override;
@@ -57,6 +59,9 @@ public:
     bool OpenDocument(const QString &language, const QString &number, const QString &version,
         const QString &furtherKey) override;
     void GotoPosition(const QString &position) override;
+    void SearchInDocument(const QString &word) override;
+    bool HoldsDocument(const QString &language, const QString &number, const QString &version,
+        const TDokuKapitelPosition *position, const TKapitelVerwendung *usage) override;
     bool HasChapter(const QString &language, const QString &node, const QString &version) override;
     void ShowChapter(const QString &language, const QString &node, const QString &version) override;
     bool HasChapterEntry(const QString &language, const QString &node, const QString &version,
@@ -85,6 +90,9 @@ public:
     void ShowSchematic(const QString &node, const QString &version) override;
     bool HasLoadedNode(const QString &node, const QString &version) override;
     void ShowItem(const QString &item, const QString &version) override;
+    void SetPositionHandler(TPositionHandler handler) override;
+    void ShowPart(const QString &node, const QString &version, const QString &part,
+        const QString &partVersion) override;
     void Print(bool complete) override;
     bool CanPrint(bool complete) override;
     int PageBarOptions() const override { return PageFlags; }

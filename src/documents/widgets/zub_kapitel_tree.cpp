@@ -799,7 +799,7 @@ bool TZubKapitelTreeView::IsRestricted()
 }
 
 bool TZubKapitelTreeView::IsDocumentInTree(const QString &language, const QString &number,
-    const TDokuKapitelPosition *position, TKapitelVerwendung *usage, const QString &version)
+    const TDokuKapitelPosition *position, const TKapitelVerwendung *usage, const QString &version)
 {
     LoadIfPending();
     if (usage != nullptr) {

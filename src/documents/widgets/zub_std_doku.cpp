@@ -227,7 +227,7 @@ QStringList TFormStdDoku::GetDocumentLanguages(
 }
 
 bool TFormStdDoku::IsDocumentInTree(const QString &language, const QString &number,
-    const TDokuKapitelPosition *position, TKapitelVerwendung *usage, const QString &version)
+    const TDokuKapitelPosition *position, const TKapitelVerwendung *usage, const QString &version)
 {
     return m_tree->IsDocumentInTree(language, number, position, usage, version);
 }

@@ -57,7 +57,8 @@ public:
     QStringList GetDocumentLanguages(
         const QString &language, const QString &number, const QString &version);
     bool IsDocumentInTree(const QString &language, const QString &number,
-        const TDokuKapitelPosition *position, TKapitelVerwendung *usage, const QString &version);
+        const TDokuKapitelPosition *position, const TKapitelVerwendung *usage,
+        const QString &version);
     bool IsEntryInTree(
         const QString &language, const QString &node, const QString &version, const QString &lfdNr);
     bool IsChapterInTree(const QString &language, const QString &node, const QString &version);

@@ -77,6 +77,11 @@ public:
     void ShowModuleWithPath(const QString &module, const QString &version,
         const TNavigationPath &path, int sheet, bool overview, bool reload, bool extendPath);
     bool IsModuleBelowRoot(const QString &module, const QString &version);
+    // The window holds the assembly: its root or an assembly below it.
+    bool ContainsModule(const QString &assembly, const QString &version) override
+    {
+        return IsModuleBelowRoot(assembly, version);
+    }
     void SetRootModule(const QString &module, const QString &version);
     QString RootModule() const { return m_rootModule; }
     QString RootVersion() const { return m_rootVersion; }

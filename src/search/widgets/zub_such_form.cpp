@@ -139,6 +139,14 @@ void TZubSuchForm::CollectCriteria(
             return plugins->ChangeSearchTexts(table, field, updateEditor, editorText, value);
         };
     }
+    TSearchValueConverter toStored;
+    if (vis != nullptr) {
+        const QString language = DatabaseLanguage();
+        toStored
+            = [vis, language](const QString &table, const QString &field, const QString &text) {
+                  return vis->ToStoredText(table, field, language, text);
+              };
+    }
     for (const TSearchEditor &entry : m_editors) {
         if (!entry.Editor || entry.Index >= m_searchFields.Count())
             continue;
@@ -146,8 +154,8 @@ void TZubSuchForm::CollectCriteria(
         const int type = vis ? int(vis->GetFieldType(field->GetTableName(), field->GetFieldName()))
                              : -1;
         const TSearchValueEditor view = EditControlSearchValueEditor(entry.Editor);
-        CollectSearchValue(
-            &fields, &values, field, pluginHook, keepSingleValues, wildcardFlags, type, &view);
+        CollectSearchValue(&fields, &values, field, toStored, pluginHook, keepSingleValues,
+            wildcardFlags, type, &view);
     }
 }
 

@@ -55,20 +55,6 @@ bool TZubViewerForm::ContainsModule(const QString &assembly, const QString &vers
     return false;
 }
 
-void TZubViewerForm::ShowModuleRow(
-    const QString &assembly, const QString &version, const QString &row)
-{
-    Q_UNUSED(assembly);
-    Q_UNUSED(version);
-    Q_UNUSED(row);
-}
-
-void TZubViewerForm::ShowPathRow(const TNavigationPath &path, const QString &row)
-{
-    Q_UNUSED(path);
-    Q_UNUSED(row);
-}
-
 QString TZubViewerForm::SearchKind() const
 {
     return QString();

@@ -49,10 +49,6 @@ public:
     // --- catalogue pages -------------------------------------------------------
     // Whether the page's parts list holds the assembly.
     virtual bool ContainsModule(const QString &assembly, const QString &version);
-    // Opens the assembly and selects the row.
-    virtual void ShowModuleRow(const QString &assembly, const QString &version, const QString &row);
-    // Opens the path's last assembly with the whole path and selects the row.
-    virtual void ShowPathRow(const TNavigationPath &path, const QString &row);
     // The kind of catalogue page for the searches: "Catalog" (parts lists),
     // "Documentation", "EDocu" (schematics); empty for other pages.
     virtual QString SearchKind() const;

@@ -4,6 +4,9 @@
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_offscreen_hotspots.h"
 #include "viewers/widgets/zub_picture_export_services.h"
+#include "viewers/zub_icon_containers.h"
+
+#include "catalogue/zub_vis_object.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_value_pictures.h"
@@ -37,6 +40,9 @@ TVisObject *DisplayOf(TFormBaseImageViewer &viewer)
 
 void RegisterViewersServices()
 {
+    // the catalogue's own assembly and part icons come back whenever the
+    // display objects reload
+    TVisObject::SetReloadHandler([](TZubConfig &config) { LoadDefaultRowIcons(config); });
     RegisterSvgViewer();
     RegisterPictureExportServices();
     RegisterImageWorkerServices();
