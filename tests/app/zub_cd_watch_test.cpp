@@ -122,4 +122,19 @@ TEST_F(CdWatchTest, MediumTakenOut_IsReportedOnceUntilItIsBack)
     EXPECT_EQ(removed, (QStringList { image, image }));
 }
 
+TEST_F(CdWatchTest, RemovalReportedByTheBus_CountsOnlyForItsDriveWhileOn)
+{
+    QString drive;
+    ASSERT_TRUE(watch->OpticalDriveOf(medium, drive));
+    auto *events = watch->findChild<TCDEvents *>();
+    ASSERT_NE(events, nullptr);
+    // what the bus reports while the watch is off, or for another drive, is no removal
+    Q_EMIT events->AfterRemove(events, drive);
+    watch->SetEnabled(true);
+    Q_EMIT events->AfterRemove(events, u"/dev/sr9"_s);
+    EXPECT_TRUE(removed.isEmpty());
+    Q_EMIT events->AfterRemove(events, drive);
+    EXPECT_EQ(removed, QStringList { image });
+}
+
 } // namespace

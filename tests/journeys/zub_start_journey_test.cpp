@@ -5,6 +5,8 @@
 
 #include "zub_program_fixture.h"
 
+#include "database/widgets/zub_login_prompt_dialog.h"
+
 #include "search/widgets/zub_std_suche_und_pdf.h"
 
 #include "controls/zub_tool_bar.h"
@@ -34,6 +36,8 @@ TEST_F(StartJourney, EveryPageAndTabOpens_WithoutAMissingRegistration)
 {
     StartProgram();
     ASSERT_TRUE(window->isVisible());
+    // a server catalogue that asks for a login asks the user in a dialogue
+    EXPECT_NE(dynamic_cast<TZubLoginDialogPrompt *>(GetLoginPrompt()), nullptr);
     ASSERT_FALSE(window->Pages().empty()) << "the demo catalogue's structure made no page";
 
     // every page of the catalogue structure, by its tool button
