@@ -30,6 +30,8 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "partslist/widgets/zub_parts_list_output.h"
+#include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
@@ -106,6 +108,10 @@ void RegisterAppServices()
     SetDokuLinkParameterParser(&ParseLinkParameters);
     // the main window's pages that exist
     RegisterCatalogPages();
+    // the parts list prints and exports through the plain runs until the
+    // layout-driven print run and the spreadsheet export exist
+    SetPartsListPrintService(&PrintPartsListPlain);
+    SetPartsListExportService(&ExportPartsListPlain);
     // the search forms choose their root in the assembly picker and ask the
     // main window whether a catalogue page can show a hit's assembly (the
     // parts-list entry command: the material command would look the
