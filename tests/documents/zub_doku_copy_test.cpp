@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommonPathTailTable,
         TTailCase { "NothingShared", u"/d/a"_s, u"/c/b"_s, false, {}, {} },
         // The same folder would make "/" the head of everything.
         TTailCase { "SameFolder", u"/d/Doku"_s, u"/d/Doku"_s, false, {}, {} },
+        // One folder is the shared tail itself: its head would be nothing,
+        // and a head of nothing takes in every file of the machine.
+        TTailCase { "SourceIsTheTail", u"/Doku/de"_s, u"/c/Catalogue/Doku/de"_s, false, {}, {} },
+        TTailCase { "TargetIsTheTail", u"/d/Update/Doku/de"_s, u"/Doku/de"_s, false, {}, {} },
         TTailCase { "LongerTarget", u"/u/Doku/de"_s, u"/srv/cat/v2/Doku/de"_s, true, u"/u"_s,
             u"/srv/cat/v2"_s }),
     [](const auto &info) { return std::string(info.param.name); });

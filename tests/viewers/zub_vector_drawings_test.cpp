@@ -247,6 +247,74 @@ TEST(VectorDrawings, LargeDrawingsShrinkToThePixelBound)
     SetVectorDrawingPixelLimit(400LL * 1000 * 1000);
 }
 
+namespace {
+
+// A drawing of 100 x 100 units with one line along its top and, when given,
+// one text entity of 20 units at (10, 10).
+QByteArray MakeTextDxf(const QString &entity)
+{
+    QStringList g;
+    const auto add = [&g](int code, const QString &value) {
+        g << QString::number(code) << value;
+    };
+    add(0, u"SECTION"_s); add(2, u"HEADER"_s);
+    add(9, u"$EXTMIN"_s); add(10, u"0"_s); add(20, u"0"_s);
+    add(9, u"$EXTMAX"_s); add(10, u"100"_s); add(20, u"100"_s);
+    add(0, u"ENDSEC"_s);
+    add(0, u"SECTION"_s); add(2, u"ENTITIES"_s);
+    add(0, u"LINE"_s); add(8, u"0"_s);
+    add(10, u"0"_s); add(20, u"95"_s); add(11, u"100"_s); add(21, u"95"_s);
+    if (entity == u"TEXT"_s) {
+        add(0, u"TEXT"_s); add(8, u"0"_s); add(10, u"10"_s); add(20, u"10"_s); add(40, u"20"_s);
+        add(1, u"HHH"_s);
+    } else if (entity == u"MTEXT"_s) {
+        // the head of a long MTEXT comes in groups 3, its end in group 1
+        add(0, u"MTEXT"_s); add(8, u"0"_s); add(10, u"10"_s); add(20, u"30"_s); add(40, u"20"_s);
+        add(3, u"{\\fArial|b0;H"_s); add(1, u"HH}"_s);
+    }
+    add(0, u"ENDSEC"_s); add(0, u"EOF"_s);
+    return g.join(u"\r\n"_s).toLatin1() + "\r\n";
+}
+
+// Dark pixels inside the box (fractions of the picture's size).
+int InkIn(const QImage &image, double left, double top, double right, double bottom)
+{
+    int count = 0;
+    for (int y = int(top * image.height()); y < int(bottom * image.height()); ++y)
+        for (int x = int(left * image.width()); x < int(right * image.width()); ++x)
+            count += image.valid(x, y) && IsInk(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// Position numbers and labels of DXF drawings are TEXT and MTEXT entities:
+// their letters must appear where they stand, the MTEXT's head included.
+TEST(VectorDrawings, DxfTextAndMTextDrawTheirLetters)
+{
+    struct Case {
+        const char *entity;
+        double top; // the text's box, y counted down from the picture's top
+        double bottom;
+    };
+    for (const Case &c : { Case { "TEXT", 0.68, 0.92 }, Case { "MTEXT", 0.48, 0.72 } }) {
+        SCOPED_TRACE(c.entity);
+        QImage picture;
+        QString error;
+        ASSERT_TRUE(RenderVectorDrawing(MakeTextDxf(QString::fromLatin1(c.entity)), pfDxf, picture, error))
+            << error.toStdString();
+        QImage without;
+        ASSERT_TRUE(RenderVectorDrawing(MakeTextDxf({}), pfDxf, without, error));
+        ASSERT_EQ(picture.size(), without.size());
+        EXPECT_EQ(InkIn(without, 0.05, c.top, 0.75, c.bottom), 0);
+        // three letters H of 20 units (about 15 wide each) from x = 10: the
+        // first two, the third, and nothing beyond it
+        EXPECT_GT(InkIn(picture, 0.05, c.top, 0.40, c.bottom), 300);
+        EXPECT_GT(InkIn(picture, 0.42, c.top, 0.58, c.bottom), 100);
+        EXPECT_EQ(InkIn(picture, 0.65, c.top, 1.0, c.bottom), 0);
+    }
+}
+
 TEST(VectorDrawings, BinaryOrEmptyDxfFails)
 {
     QImage picture;
