@@ -330,20 +330,27 @@ public:
     }
 
     // Every row of the id takes the field's text of its language.
-    void MakeTextIdEqual(const QString &sprField, const QString &textId, QStringList *errors)
+    // The texts just written (field and number) are the reference of their
+    // id: every other row of the id, of another field or of another number of
+    // the same field, takes their text in its language.
+    void MakeTextIdEqual(const QString &sprField, const QString &number, const QString &textId,
+        QStringList *errors)
     {
         TZubRecords rows;
         m_dbs.ReadRecords(rows, Sprache, { textId }, { STextId });
         rows.Sort({ SSprach });
+        const auto isOwn = [&](const TZubRecord &row) {
+            return row.ValueOrEmpty(SFeld) == sprField && row.ValueOrEmpty(STextNr) == number;
+        };
         for (int i = 0; i < rows.Count(); ++i) {
             TZubRecord *row = rows.GetRecord(i);
-            if (row->ValueOrEmpty(SFeld) == sprField)
+            if (isOwn(*row))
                 continue;
             const QString code = row->ValueOrEmpty(SSprach);
             QString reference;
             for (int k = 0; k < rows.Count(); ++k) {
                 const TZubRecord *own = rows.GetRecord(k);
-                if (own->ValueOrEmpty(SFeld) == sprField && own->ValueOrEmpty(SSprach) == code) {
+                if (isOwn(*own) && own->ValueOrEmpty(SSprach) == code) {
                     reference = own->ValueOrEmpty(SBenenn);
                     break;
                 }
@@ -415,7 +422,7 @@ void TZubDbsBase::WriteMultiLangText(const QString &sprField, const QString &sta
         if (newId.isEmpty() || working.Count() > 0)
             writer.WriteRows(sprField, number, haveKnown ? &known : nullptr, errors, working);
         if (!newId.isEmpty())
-            writer.MakeTextIdEqual(sprField, newId, errors);
+            writer.MakeTextIdEqual(sprField, number, newId, errors);
     }
     textNumber = number;
 }

@@ -251,6 +251,42 @@ TEST_F(ReusableTextsH2, NewTextStoresItsIdWithEveryDatabaseLanguage)
     EXPECT_FALSE(chooser->EditAction()->isEnabled());
 }
 
+// A reusable text is one text for every field that uses it: editing it through
+// the chooser changes the rows of all five fields, in the edited language only.
+TEST_F(ReusableTextsH2, EditingASharedTextChangesEveryRowOfItsId)
+{
+    auto chooser = NewChooser();
+    Search(*chooser, u"Schraube M8"_s);
+    ASSERT_EQ(Keys(*chooser), QStringList { u"TXA"_s });
+    chooser->Grid()->SelectRow(0);
+    TSearchTextIDGrid::SetEditDialogRunner([&](TFormEditTextId &dialog) {
+        dialog.TextEdit()->SetLanguageText(u"DE"_s, u"Schraube M8 verzinkt"_s);
+        return dialog.ClickOk();
+    });
+    chooser->UpdateButtons();
+    chooser->EditText();
+
+    const auto texts = [&](const QString &id, const QString &language) {
+        TZubRecords rows;
+        dbs.ReadRecords(rows, u"SPRACHE"_s, { id, language }, { u"S_TEXTID"_s, u"S_SPRACH"_s });
+        QStringList found;
+        for (int i = 0; i < rows.Count(); ++i)
+            found.append(rows.GetRecord(i)->ValueOrEmpty(u"S_TEXTNR"_s) + u'='
+                + rows.GetRecord(i)->ValueOrEmpty(u"S_BENENN"_s));
+        found.sort();
+        return found;
+    };
+    QStringList german;
+    QStringList english;
+    for (int i = 1; i <= 5; ++i) {
+        german.append(u"A%1=Schraube M8 verzinkt"_s.arg(i));
+        english.append(u"A%1=screw M8"_s.arg(i));
+    }
+    EXPECT_EQ(texts(u"TXA"_s, u"DE"_s), german);
+    EXPECT_EQ(texts(u"TXA"_s, u"EN"_s), english);
+    EXPECT_EQ(texts(u"TXB"_s, u"DE"_s), QStringList { u"B1=Schraubenmutter"_s });
+}
+
 TEST_F(ReusableTextsH2, BindingDisablesTheEditorAndConvertingBackKeepsTheTexts)
 {
     TQKSprachEditWithTextId edit;
