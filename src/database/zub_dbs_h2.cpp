@@ -409,6 +409,7 @@ void TZubDbsDataBaseH2::OpenDatabases(bool dataWrite, bool localWrite)
         BeginDatabaseTransaction();
     } catch (const std::exception &e) {
         Quietly([this] { CloseConnection(); });
+        ReleaseFailedOpenFiles();
         QString detail;
         if (const auto *java = dynamic_cast<const EQKJNIException *>(&e)) {
             if (java->ErrorCode == h2::ErrorDatabaseInUse) {
@@ -505,7 +506,19 @@ void TZubDbsDataBaseH2::CreateDatabaseIfNotExists()
         return;
     qCInfo(lcDatabase) << "H2: creating" << (dataMissing ? "catalogue" : "")
                        << (localMissing ? "local database" : "");
-    OpenDatabases(dataMissing, localMissing);
+    try {
+        OpenDatabases(dataMissing, localMissing);
+    } catch (const EH2LockWaitAborted &) {
+        throw;
+    } catch (const std::exception &e) {
+        if (dataMissing)
+            throw;
+        // A catalogue whose writing was never finished opens only for
+        // writing, which finishes it.
+        qCDebug(lcDatabase) << "H2: catalogue opens only for writing:" << GetExceptionMessage(e);
+        CloseAndUnlock(true);
+        OpenDatabases(true, localMissing);
+    }
     CloseAndUnlock(false);
 }
 
@@ -691,6 +704,14 @@ void TZubDbsDataBaseH2::EnsureAccessWithRecovery()
         CloseAndUnlock(true);
         throw;
     }
+}
+
+void TZubDbsDataBaseH2::ReleaseFailedOpenFiles()
+{
+    // H2 keeps the file of a failed opening locked inside the VM until its
+    // channel is collected; a second opening from this process would find it
+    // "already in use".
+    Quietly([] { CollectJavaGarbage(); });
 }
 
 void TZubDbsDataBaseH2::ReleaseWriteAccess()

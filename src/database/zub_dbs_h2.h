@@ -193,6 +193,7 @@ public:
     void RequestWriteAccess(const QString &table, const QString &prefix = QString());
     void EnsureAccess();
     void EnsureAccessWithRecovery();
+    static void ReleaseFailedOpenFiles();
     void ReleaseWriteAccess();
     void CloseAndUnlock(bool shortWait);
     void CloseConnection();

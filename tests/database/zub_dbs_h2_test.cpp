@@ -211,6 +211,37 @@ TEST_F(H2Driver, Serialized_CreatesBothDatabasesAndOpensForReading)
     EXPECT_FALSE(driver.DataLock()->HoldsWaitFile());
 }
 
+// A catalogue left unfinished by a killed writer opens only for writing; the
+// driver finishes it that way and then goes back to reading, so that other
+// processes may read it too.
+TEST_F(H2Driver, UnfinishedCatalogue_IsFinishedAndWriteAccessReleased)
+{
+    const QString catalogue = DataDir() + u"/ZQData.mv.db"_s;
+    const auto leaveUnfinished = [&] {
+        QFile::remove(catalogue);
+        ASSERT_TRUE(QFile::copy(zubtest::DataFile(u"unfinished/ZQData.mv.db"_s), catalogue));
+        QFile::setPermissions(catalogue, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    // first with the local database still to be made, then beside one
+    QDir().mkpath(DataDir());
+    for (const bool withLocal : { false, true }) {
+        SCOPED_TRACE(withLocal ? "beside a local database" : "local database to be made");
+        leaveUnfinished();
+        EXPECT_EQ(QFileInfo::exists(LocalDir() + u"/ZQLocal.mv.db"_s), withLocal);
+        auto driver = NewDriver();
+        QString user;
+        QString password;
+        driver->SetConnected(true, user, password, false, true, false);
+        ASSERT_TRUE(driver->IsConnected());
+        EXPECT_FALSE(driver->DataOpenedForWrite());
+        EXPECT_FALSE(driver->LocalOpenedForWrite());
+        EXPECT_TRUE(driver->DataLock()->HoldsLock());
+        EXPECT_FALSE(driver->DataLock()->HoldsWaitFile());
+        EXPECT_FALSE(driver->LocalLock()->HoldsWaitFile());
+        driver->SetConnected(false, user, password, false, true, false);
+    }
+}
+
 TEST_F(H2Driver, FormerFormatCatalogue_IsNotReplacedByAnEmptyOne)
 {
     QDir().mkpath(DataDir());

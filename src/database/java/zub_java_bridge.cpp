@@ -81,6 +81,7 @@ const TJavaMethodRow kVmMethodRows[] = {
     { "java/lang/Runtime", "Dynamic", "freeMemory", "()J" },
     { "java/lang/Runtime", "Dynamic", "totalMemory", "()J" },
     { "java/lang/Runtime", "Dynamic", "maxMemory", "()J" },
+    { "java/lang/System", "Static", "gc", "()V" },
 };
 
 QString Latin1(const char *text)
@@ -376,6 +377,15 @@ void GetJavaMemoryInfo(qint64 &freeBytes, qint64 &totalBytes, qint64 &maxBytes)
     totalBytes = env->CallLongMethod(runtime.Get(), VmMethod(vmRuntimeTotalMemory));
     CheckJavaException();
     maxBytes = env->CallLongMethod(runtime.Get(), VmMethod(vmRuntimeMaxMemory));
+    CheckJavaException();
+}
+
+void CollectJavaGarbage()
+{
+    if (!Bridge().Vm)
+        return;
+    JNIEnv *env = GetJavaEnv();
+    env->CallStaticVoidMethod(VmClass(vmClassSystem), VmMethod(vmSystemGc));
     CheckJavaException();
 }
 

@@ -90,6 +90,9 @@ JNIEnv *GetJavaEnv();
 int GetJavaVMHeapLimitMB();
 // Free, total and maximum memory of the VM in bytes; all 0 without a VM.
 void GetJavaMemoryInfo(qint64 &freeBytes, qint64 &totalBytes, qint64 &maxBytes);
+// System.gc: also closes the files of objects nobody holds any more (a
+// database whose opening failed may leave its file locked until then).
+void CollectJavaGarbage();
 // System.setProperty; previous is the property's former value (empty for
 // none).
 void SetJavaSystemProperty(const QString &key, const QString &value, QString &previous);

@@ -17,6 +17,7 @@ enum TVmMethod {
     vmRuntimeFreeMemory = 5,
     vmRuntimeTotalMemory = 6,
     vmRuntimeMaxMemory = 7,
+    vmSystemGc = 8,
 };
 
 // Classes of the VM's table.
