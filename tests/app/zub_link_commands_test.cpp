@@ -156,7 +156,16 @@ INSTANTIATE_TEST_SUITE_P(Table, LinkInterpreterTest,
         InterpreterCase { { "order_checks" }, u"O\t12"_s, true, false, { u"O check|12"_s }, false },
         InterpreterCase { { "refresh" }, u"UPLI"_s, false, true, { u"UPLI"_s }, true },
         InterpreterCase { { "entry_at_drawing" }, u"EL\tA\t1\t30\tIMG\t2"_s, false, true,
-            { u"EL|A|1|30|IMG|2"_s }, true }),
+            { u"EL|A|1|30|IMG|2"_s }, true },
+        InterpreterCase { { "chapter_entry" }, u"K3\tEN\tN\t3\t0004"_s, false, true,
+            { u"K3|EN|N|3|0004"_s }, true },
+        InterpreterCase { { "drawing" }, u"I\tIMG\t2"_s, true, true, { u"I check|IMG|2"_s }, true },
+        InterpreterCase { { "assembly_at_drawing" }, u"MI\tA\t1\tIMG\t2"_s, false, false,
+            { u"MI|A|1|IMG|2"_s }, false },
+        InterpreterCase { { "schematic_item" }, u"ED\tN\t1\tK7\t3"_s, false, true,
+            { u"ED|N|1|K7|3"_s }, true },
+        InterpreterCase { { "structure_node" }, u"S\tNODE\t4"_s, true, true,
+            { u"S check|NODE|4"_s }, true }),
     RowName);
 
 TEST(LinkCommandText, SplitsAndJoinsAtTabs)

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -322,6 +323,9 @@ TEST_F(Frame, ColumnFilters_HideRowsAndListOnlyTheValuesOfShownRows)
     for (int i = 0; i < combo->count(); ++i)
         items.append(combo->itemText(i));
     EXPECT_EQ(items, (QStringList { u"<Kein>"_s, u"<Leer>"_s, u"<Nicht leer>"_s, u"12"_s }));
+    // the filter opens with its list dropped down, ready for a click
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+    combo->hidePopup();
     frame->FilterControl()->SetValue(u"<Kein>"_s);
     frame->FilterChosen();
     EXPECT_FALSE(frame->IsFilterActive(kPos));

@@ -84,6 +84,17 @@ TEST_F(RasterGear, SmallDrawing_CentredWithoutBarsUntilZoomedPastTheFit)
     // The drawing area leaves the bar free.
     EXPECT_EQ(gear.PaintBox()->geometry(), gear.ViewArea()->GetClientRect());
     EXPECT_LT(gear.PaintBox()->height(), 400);
+
+    // Zoomed in on both axes and back to the fit: the bars go again and the
+    // drawing is centred in the whole view as before.
+    gear.SetZoom(300);
+    EXPECT_FALSE(Horz()->isHidden());
+    EXPECT_FALSE(Vert()->isHidden());
+    gear.SetZoom(100);
+    EXPECT_TRUE(Horz()->isHidden());
+    EXPECT_TRUE(Vert()->isHidden());
+    EXPECT_EQ(gear.PaintBox()->size(), QSize(400, 400));
+    EXPECT_EQ(gear.GetOrigin(), QPoint(0, 100));
 }
 
 TEST_F(RasterGear, SetZoom_SameValueChangesNothing)
