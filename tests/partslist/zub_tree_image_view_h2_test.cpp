@@ -165,6 +165,12 @@ TEST_F(TreeImagePage, ModuleShownInTheListMovesTheTree)
     page.ShowModule(u"TB"_s, m_version, 0, false, true, true);
     EXPECT_EQ(page.Tree()->SelectedModule(), u"TB"_s);
     EXPECT_EQ(page.PartsList()->ModuleNumber, u"TB"_s);
+    // what plug-ins and links ask for as the shown assembly
+    QString assembly;
+    QString version;
+    ASSERT_TRUE(page.GetCurrentModule(assembly, version));
+    EXPECT_EQ(assembly, u"TB"_s);
+    EXPECT_EQ(version, m_version);
 }
 
 TEST_F(TreeImagePage, AssemblyHotspotJumpsOrIsRedirected)
