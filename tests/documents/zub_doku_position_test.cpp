@@ -3,6 +3,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "documents/zub_doku_position.h"
+#include "model/zub_record.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 
@@ -138,4 +139,35 @@ TEST(HasConfiguredStructRoots, AsksTheInstalledServiceElseFalse)
     EXPECT_EQ(asked, &config);
     SetConfiguredStructRootsService({});
     EXPECT_FALSE(HasConfiguredStructRoots(config));
+}
+
+// A chapter-tree item takes every field of its KAPITEL row; its notes are
+// keyed by the chapter or, for a document entry, by the document.
+TEST(DokuKnotenObject, TakesTheRowAndKeysItsNotes)
+{
+    TZubRecord row;
+    const QList<std::pair<QString, QString>> values { { u"K_DSPRACH"_s, u"EN"_s },
+        { u"K_NR"_s, QString() }, { u"K_NRVER"_s, u"2"_s }, { u"K_SEITE"_s, u"14"_s },
+        { u"K_SPRACH"_s, u"DE"_s }, { u"K_KNOTEN"_s, u"N7"_s }, { u"K_KNVER"_s, u"a"_s },
+        { u"K_LFDNR"_s, u"0003"_s }, { u"K_VSPRACH"_s, u"FR"_s }, { u"K_VKNOTEN"_s, u"N8"_s },
+        { u"K_VKNVER"_s, u"b"_s }, { u"K_TEXT"_s, u"Wartung"_s } };
+    for (const auto &[name, value] : values)
+        row.SetValue(name, value);
+    TDokuKnotenObject chapter;
+    chapter.SetFromRecord(row);
+    EXPECT_EQ((QStringList { chapter.DokuSprache, chapter.DokuNr, chapter.DokuVer, chapter.Seite,
+                  chapter.Sprache, chapter.Knoten, chapter.KnVer, chapter.LfdNr, chapter.VSprache,
+                  chapter.VKnoten, chapter.VKnVer, chapter.Text }),
+        (QStringList { u"EN"_s, QString(), u"2"_s, u"14"_s, u"DE"_s, u"N7"_s, u"a"_s, u"0003"_s,
+            u"FR"_s, u"N8"_s, u"b"_s, u"Wartung"_s }));
+    EXPECT_FALSE(chapter.ExtView);
+    EXPECT_FALSE(chapter.IsDokuEntry());
+    EXPECT_EQ(chapter.GetNoteKey(), (QStringList { u"N7"_s, u"a"_s, u"DE"_s, u"0003"_s, u"2"_s }));
+
+    row.SetValue(u"K_NR"_s, u"DOC-1"_s);
+    TDokuKnotenObject document;
+    document.SetFromRecord(row);
+    EXPECT_TRUE(document.IsDokuEntry());
+    EXPECT_EQ(document.GetNoteKey(),
+        (QStringList { u"DOC-1"_s, u"Wartung"_s, u"EN"_s, QString(), u"2"_s }));
 }

@@ -174,6 +174,10 @@ TEST(Title, CoolStyle_LabelShowsCaption_RemovedBySwitchingToFlat)
     title.SetCaption(u"Optionen"_s);
     EXPECT_EQ(label->text(), u"Optionen"_s);
     EXPECT_EQ(title.findChild<QFrame *>(u"CoolBar"_s)->geometry(), title.rect());
+    // the bar follows the title's size
+    title.show();
+    title.resize(320, 50);
+    EXPECT_EQ(title.findChild<QFrame *>(u"CoolBar"_s)->geometry(), QRect(0, 0, 320, 50));
 
     title.SetTitleStyle(tsFlat);
     EXPECT_EQ(title.findChild<QLabel *>(u"CaptionLabel"_s), nullptr);
