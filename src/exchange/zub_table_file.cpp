@@ -3,6 +3,7 @@
 #include "foundation/system/zub_environment.h"
 #include "foundation/text/zub_string_utils.h"
 #include "plugins/zub_plugin_manager.h"
+#include "plugins/zub_plugin_records.h"
 
 #include <QFile>
 #include <QFileInfo>
