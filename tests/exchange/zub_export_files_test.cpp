@@ -2,6 +2,7 @@
 // bytes, the XML exporter's data and reference files, the delimited text
 // writer's encodings, and enciphered and atomic saving.
 
+#include "exchange/zub_export_config.h"
 #include "exchange/zub_export_syntax.h"
 #include "exchange/zub_file_export_xml.h"
 #include "exchange/zub_file_exporter.h"
@@ -385,6 +386,93 @@ TEST(TextExport, CsvSyntax_FieldNames_Password)
     EXPECT_EQ(ExportTypeCaption(1), u"XML"_s);
     EXPECT_FALSE(IsExportTypeOffered(1));
     EXPECT_TRUE(IsExportTypeOffered(2));
+}
+
+} // namespace
+
+// --- export configurations --------------------------------------------------------------
+
+namespace
+{
+
+// A configuration of the CSV family (the record exports' own come later).
+class TCsvExportConfig : public TZubExportConfigBase
+{
+public:
+    TCsvExportConfig() { m_syntax = std::make_unique<TZubExportFileSyntaxCSV>(); }
+};
+
+TEST_F(SyntaxInConfig, ModeExportNames_PerSyntaxFamily)
+{
+    TZubExportConfigAnyTable xml;
+    TCsvExportConfig csv;
+    const auto read = [&](TZubExportConfigBase &export_, const QString &text, quint8 before) {
+        config.WriteString(path + u"\\ModeExportNames"_s, text);
+        export_.ModeExportNames = before;
+        export_.ReadModeExportNames(config, path);
+        return int(export_.ModeExportNames);
+    };
+    EXPECT_EQ(read(xml, u"ImportNames"_s, 3), ExportNamesDB);
+    EXPECT_EQ(read(xml, u"FieldAliases"_s, 3), ExportNamesAliases);
+    EXPECT_EQ(read(csv, u"FieldAliases"_s, 0), ExportNamesAliases);
+    EXPECT_EQ(read(csv, u"ImportNames"_s, 3), ExportNamesImport);
+    EXPECT_EQ(read(csv, u"dbnames"_s, 3), ExportNamesUserDefined) << "kept";
+
+    // mode 1 is written as an empty text
+    csv.ModeExportNames = ExportNamesCaption;
+    csv.WriteModeExportNames(config, path);
+    EXPECT_EQ(config.ReadString(path + u"\\ModeExportNames"_s, u"x"_s), QString());
+    csv.ModeExportNames = ExportNamesUserDefined;
+    csv.ReadModeExportNames(config, path);
+    EXPECT_EQ(csv.ModeExportNames, ExportNamesUserDefined);
+    xml.ModeExportNames = ExportNamesUserDefined;
+    xml.ReadModeExportNames(config, path);
+    EXPECT_EQ(xml.ModeExportNames, ExportNamesDB);
+}
+
+TEST_F(SyntaxInConfig, ExportCaptionsAndFieldsForTable)
+{
+    TStuecklistenFeld textNr;
+    textNr.SetName(u"MAT.M_TEXTNR"_s);
+    EXPECT_EQ(TZubExportConfigBase::ExportCaption(config, textNr, ExportNamesImport),
+        u"MAT.M_TEXTNR"_s);
+    TStuecklistenFeld matNr;
+    matNr.SetName(u"MAT.M_MATNR"_s);
+    matNr.ExportName = u"Teil"_s;
+    EXPECT_EQ(TZubExportConfigBase::ExportCaption(config, matNr, ExportNamesDB), u"M_MATNR"_s);
+    EXPECT_EQ(
+        TZubExportConfigBase::ExportCaption(config, matNr, ExportNamesUserDefined), u"Teil"_s);
+    EXPECT_FALSE(
+        TZubExportConfigBase::ExportCaption(config, matNr, ExportNamesImport).isEmpty());
+
+    // a table the list has no fields for: all its fields, marked for export
+    TZubExportConfigAnyTable anyTable;
+    anyTable.InitTables(config);
+    ASSERT_GT(anyTable.Tables.Count(), 5);
+    EXPECT_TRUE(anyTable.Tables.Tables().contains(u"MAT"_s));
+    TStuecklistenFelder layout;
+    anyTable.FieldsForTable(config, u"MAT"_s, layout);
+    ASSERT_GT(layout.Count(), 3);
+    for (int i = 0; i < layout.Count(); ++i) {
+        EXPECT_TRUE(layout.GetFeld(i)->InExport);
+        EXPECT_EQ(layout.GetFeld(i)->ExportName, layout.GetFeld(i)->GetFieldName());
+    }
+    EXPECT_NE(layout.FindFeld(u"MAT.M_MATNR"_s), nullptr);
+
+    // the listed fields marked for export, when the list has them (any case)
+    TZubExportConfigAnyTable only;
+    auto one = std::make_unique<TStuecklistenFelder>();
+    auto field = std::make_unique<TStuecklistenFeld>();
+    field->SetName(u"MAT.M_MATNR"_s);
+    field->InExport = true;
+    one->Add(std::move(field));
+    auto other = std::make_unique<TStuecklistenFeld>();
+    other->SetName(u"MAT.M_VER"_s);
+    one->Add(std::move(other));
+    only.Tables.Add(u"Mat"_s, std::move(one));
+    only.FieldsForTable(config, u"MAT"_s, layout);
+    ASSERT_EQ(layout.Count(), 1);
+    EXPECT_EQ(layout.GetFeld(0)->Name(), u"MAT.M_MATNR"_s);
 }
 
 } // namespace
