@@ -23,6 +23,7 @@
 #include "documents/zub_doku_link_target.h"
 #include "documents/zub_doku_position.h"
 #include "documents/zub_pdf_komm.h"
+#include "exchange/widgets/zub_exchange_services.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/system/zub_crash_log.h"
@@ -108,10 +109,9 @@ void RegisterAppServices()
     SetDokuLinkParameterParser(&ParseLinkParameters);
     // the main window's pages that exist
     RegisterCatalogPages();
-    // the parts list prints and exports through the plain runs until the
-    // layout-driven print run and the spreadsheet export exist
+    // the parts list prints through the plain run until the layout-driven
+    // print run exists (its export is the exchange folder's)
     SetPartsListPrintService(&PrintPartsListPlain);
-    SetPartsListExportService(&ExportPartsListPlain);
     // the search forms choose their root in the assembly picker and ask the
     // main window whether a catalogue page can show a hit's assembly (the
     // parts-list entry command: the material command would look the
@@ -145,6 +145,7 @@ void RegisterProgramServices()
     RegisterControlsServices();
     RegisterViewersServices();
     RegisterAuthoringServices();
+    RegisterExchangeServices();
     RegisterDocumentsServices();
     RegisterSchematicsServices();
     RegisterSearchServices();
