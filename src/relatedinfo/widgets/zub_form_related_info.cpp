@@ -294,16 +294,18 @@ void TFormRelatedInfo::FitToPage(TRelatedInfoBase *page)
     page->GetMinimumSize(wanted);
     if (wanted.top() == -1)
         return;
+    // the detail panel fills the main panel, whose place the window's own
+    // layout gives at once (also while the window is hidden)
     layout()->invalidate();
     layout()->activate();
-    const int extraWidth = width() - m_panelDetail->width();
-    const int extraHeight = height() - m_panelDetail->height();
+    const int detailWidth = m_panelMain->width();
+    const int detailHeight = m_panelMain->height();
     int newWidth = width();
     int newHeight = height();
-    if (m_panelDetail->width() < wanted.right() - wanted.left())
-        newWidth = wanted.right() - wanted.left() + extraWidth;
-    if (m_panelDetail->height() < wanted.bottom() - wanted.top())
-        newHeight = wanted.bottom() - wanted.top() + extraHeight;
+    if (detailWidth < wanted.width())
+        newWidth = wanted.width() + width() - detailWidth;
+    if (detailHeight < wanted.height())
+        newHeight = wanted.height() + height() - detailHeight;
     if (QWidget *main = GetMainForm()) {
         newWidth = qMin(newWidth, main->width() - 20);
         newHeight = qMin(newHeight, main->height() - 20);
@@ -516,7 +518,9 @@ void TFormRelatedInfo::SettingsChanged()
 
 void TFormRelatedInfo::reject()
 {
-    close();
+    // Escape closes the own window only
+    if (m_displayMode == 0)
+        TZubForm::reject();
 }
 
 void TFormRelatedInfo::showEvent(QShowEvent *event)

@@ -55,7 +55,9 @@ private:
     int m_extent;
 };
 
-std::unique_ptr<IZubRelatedInfoEmbed> CreateEmbedView(
+} // namespace
+
+std::unique_ptr<IZubRelatedInfoEmbed> CreateRelatedInfoEmbedView(
     TZubForm *page, TRelatedInfoPlace place, int, QWidget *parent)
 {
     TZubConfig *config = nullptr;
@@ -75,8 +77,6 @@ std::unique_ptr<IZubRelatedInfoEmbed> CreateEmbedView(
         page, tree ? 1 : 4, tree ? entry->ActHeight : entry->ActWidth, parent);
 }
 
-} // namespace
-
 void RegisterRelatedInfoServices()
 {
     RegisterBuiltInRelatedInfoPages();
@@ -90,5 +90,5 @@ void RegisterRelatedInfoServices()
             RegisterRelatedInfoPageFactory(pageClass.toString(),
                 [](TZubForm *owner) { return new TRelatedInfoPendingPage(owner); });
     }
-    SetRelatedInfoEmbedFactory(&CreateEmbedView);
+    SetRelatedInfoEmbedFactory(&CreateRelatedInfoEmbedView);
 }
