@@ -168,9 +168,9 @@ bool HasCommonRelatedInfoPage(TZubConfig &config, const QString &sectionKey, boo
 
 void RegisterBuiltInRelatedInfoPages()
 {
-    const QString parts = RelatedInfoContext::PartsList.toString();
-    const QString image = RelatedInfoContext::Image.toString();
-    const QString doku = RelatedInfoContext::Doku.toString();
+    const QString parts = RelatedInfoSection::PartsList.toString();
+    const QString image = RelatedInfoSection::Image.toString();
+    const QString doku = RelatedInfoSection::Doku.toString();
     const double open = RelatedInfoNoMinVersion;
     const double openEnd = RelatedInfoNoMaxVersion;
     struct TBuiltIn {

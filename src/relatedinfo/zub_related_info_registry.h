@@ -16,12 +16,12 @@
 
 class TZubConfig;
 
-namespace RelatedInfoContext
+namespace RelatedInfoSection
 {
 inline constexpr QStringView PartsList = u"DATABASE\\RelatedInfo\\Stueckliste";
 inline constexpr QStringView Image = u"DATABASE\\RelatedInfo\\Image";
 inline constexpr QStringView Doku = u"DATABASE\\RelatedInfo\\Doku";
-} // namespace RelatedInfoContext
+} // namespace RelatedInfoSection
 
 // The version bounds that stand for "no bound".
 inline constexpr double RelatedInfoNoMinVersion = 0.0;

@@ -154,7 +154,7 @@ void TFormRelatedInfo::SetRelInfoData(const TRelInfoData &request)
     if (dbs == nullptr || !dbs->IsConnected())
         return;
     const QString prefix = TranslateW(u"!!Zusatzinformationen zu "_s);
-    if (m_sectionKey == RelatedInfoContext::PartsList) {
+    if (m_sectionKey == RelatedInfoSection::PartsList) {
         QString text;
         if (auto *catalogue = dynamic_cast<TZubDbs *>(dbs)) {
             QString language;
@@ -163,7 +163,7 @@ void TFormRelatedInfo::SetRelInfoData(const TRelInfoData &request)
                 language, m_partsListKey.KMatnr(), text, true, m_partsListKey.KMver());
         }
         setWindowTitle(prefix + text);
-    } else if (m_sectionKey == RelatedInfoContext::Image) {
+    } else if (m_sectionKey == RelatedInfoSection::Image) {
         setWindowTitle(prefix + m_imageKey[0]);
     } else {
         setWindowTitle(prefix + m_dokuKey[7]);
@@ -253,11 +253,11 @@ void TFormRelatedInfo::GiveKey(TItemData &item)
 {
     if (item.KeysGiven)
         return;
-    if (m_sectionKey == RelatedInfoContext::PartsList)
+    if (m_sectionKey == RelatedInfoSection::PartsList)
         item.Page->SetPartsListKey(m_partsListKey, &m_path);
-    else if (m_sectionKey == RelatedInfoContext::Image)
+    else if (m_sectionKey == RelatedInfoSection::Image)
         item.Page->SetImageKey(m_imageKey);
-    else if (m_sectionKey == RelatedInfoContext::Doku)
+    else if (m_sectionKey == RelatedInfoSection::Doku)
         item.Page->SetDokuKey(m_dokuKey);
     item.KeysGiven = true;
 }
@@ -468,6 +468,12 @@ void TFormRelatedInfo::ShowRelatedInfoFor(const TRelInfoData &request)
     SetRelInfoData(request);
     if (QWidget *owner = parentWidget())
         m_focusBefore = owner->window()->focusWidget();
+    // the window's own size until a page asks for more
+    resize(ScaledToScreen(DesignWidth), ScaledToScreen(DesignHeight));
+    if (QWidget *main = GetMainForm()) {
+        const QPoint centre = main->geometry().center();
+        move(centre.x() - width() / 2, centre.y() - height() / 2);
+    }
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();

@@ -306,7 +306,7 @@ void TQKFlyerRelInfo::ShowAt(const QString &pageKey, int top, int left)
     move(left, top);
     SelectPage(pageKey);
     TRelInfoData request;
-    request.Section = RelatedInfoContext::PartsList.toString();
+    request.Section = RelatedInfoSection::PartsList.toString();
     request.SetKey(RelInfoKeyPosition::Page, pageKey);
     m_window->SetRelInfoData(request);
     Refresh(true);

@@ -187,7 +187,7 @@ void TRelatedInfoBase::GetMinimumSize(QRect &rect)
 void TRelatedInfoBase::SetPartsListKey(const TRelInfoPartsListKey &key, const TNavigationPath *path)
 {
     ClearKeys();
-    SectionKey = RelatedInfoContext::PartsList.toString();
+    SectionKey = RelatedInfoSection::PartsList.toString();
     PartsListKey = key;
     Path.Assign(path);
 }
@@ -195,14 +195,14 @@ void TRelatedInfoBase::SetPartsListKey(const TRelInfoPartsListKey &key, const TN
 void TRelatedInfoBase::SetImageKey(const TRelInfoImageKey &key)
 {
     ClearKeys();
-    SectionKey = RelatedInfoContext::Image.toString();
+    SectionKey = RelatedInfoSection::Image.toString();
     ImageKey = key;
 }
 
 void TRelatedInfoBase::SetDokuKey(const TRelInfoDokuKey &key)
 {
     ClearKeys();
-    SectionKey = RelatedInfoContext::Doku.toString();
+    SectionKey = RelatedInfoSection::Doku.toString();
     DokuKey = key;
 }
 
@@ -571,18 +571,18 @@ void TRelatedInfoBaseDll::HandOver(
 void TRelatedInfoBaseDll::SetPartsListKey(
     const TRelInfoPartsListKey &key, const TNavigationPath *path)
 {
-    HandOver(RelatedInfoContext::PartsList.toString(),
+    HandOver(RelatedInfoSection::PartsList.toString(),
         QStringList(key.Texts.begin(), key.Texts.end()), path);
 }
 
 void TRelatedInfoBaseDll::SetImageKey(const TRelInfoImageKey &key)
 {
-    HandOver(RelatedInfoContext::Image.toString(), QStringList(key.begin(), key.end()), nullptr);
+    HandOver(RelatedInfoSection::Image.toString(), QStringList(key.begin(), key.end()), nullptr);
 }
 
 void TRelatedInfoBaseDll::SetDokuKey(const TRelInfoDokuKey &key)
 {
-    HandOver(RelatedInfoContext::Doku.toString(), QStringList(key.begin(), key.end()), nullptr);
+    HandOver(RelatedInfoSection::Doku.toString(), QStringList(key.begin(), key.end()), nullptr);
 }
 
 void TRelatedInfoBaseDll::ModalResultNotify(int result)

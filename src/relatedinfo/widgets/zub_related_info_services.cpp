@@ -68,7 +68,7 @@ std::unique_ptr<IZubRelatedInfoEmbed> CreateRelatedInfoEmbedView(
     }
     const bool tree = place == TRelatedInfoPlace::TreeView;
     const TRelatedInfoEntry *entry = FindVisibleRelatedInfoPage(*config,
-        RelatedInfoContext::PartsList.toString(),
+        RelatedInfoSection::PartsList.toString(),
         tree ? TRelatedInfoEntryOptions { reoTreeVisible }
              : TRelatedInfoEntryOptions { reoBesidePartsList });
     if (entry == nullptr)
