@@ -50,15 +50,12 @@ QString DisplayModeParam(int mode)
     }
 }
 
-// The plug-in pages are registered once per plug-in manager, when the first
-// window asks for its pages.
+// The plug-in pages, registered again whenever a window builds its pages
+// (a page registered before keeps its entry and place).
 void RegisterPluginPagesOf(TAPIPluginManager *plugins)
 {
-    static QList<TAPIPluginManager *> done;
-    if (plugins == nullptr || done.contains(plugins))
-        return;
-    done.append(plugins);
-    plugins->RegisterPluginRelInfoPages(RelatedInfoPageRegistry());
+    if (plugins != nullptr)
+        plugins->RegisterPluginRelInfoPages(RelatedInfoPageRegistry());
 }
 
 } // namespace

@@ -95,6 +95,9 @@ TFormRelatedInfoEmbed::~TFormRelatedInfoEmbed()
     ClearPages();
     if (QWidget *focus = QApplication::focusWidget(); focus && m_panelMain->isAncestorOf(focus))
         m_panelMain->setFocus();
+    // the window's detail panel goes back to the window before this panel goes
+    if (m_window)
+        m_window->EmbedInto(nullptr);
     // the panel lies in the host's panel: it goes with this form
     if (m_panelMain->parent() != this)
         delete m_panelMain;
@@ -213,8 +216,10 @@ TQKFlyerRelInfo::TQKFlyerRelInfo(QWidget *owner)
 
 TQKFlyerRelInfo::~TQKFlyerRelInfo()
 {
-    if (m_window)
+    if (m_window) {
         m_window->ClearPages();
+        m_window->EmbedInto(nullptr);
+    }
 }
 
 TZubForm *TQKFlyerRelInfo::HostForm() const
