@@ -492,6 +492,83 @@ static ZubBool PageSize(intptr_t page, int32_t *b, int32_t *a)
     return ZUB_TRUE;
 }
 
+/* the page's life and texts: the handle is the answer of slot 49 plus the
+ * page number; what the host handed in is kept per slot */
+static intptr_t PageCreate(int32_t pageNo)
+{
+    ++calls[49];
+    intArguments[49] = pageNo;
+    return answers[49] ? (intptr_t)(answers[49] + pageNo) : 0;
+}
+
+static void PageFree(intptr_t page)
+{
+    ++calls[50];
+    seen[50] = (int32_t)page;
+}
+
+static void PageText1(intptr_t page, const char16_t *text)
+{
+    ++calls[51];
+    seen[51] = (int32_t)page;
+    Keep(51, text);
+}
+
+static void PageText2(intptr_t page, const char16_t *text)
+{
+    ++calls[52];
+    seen[52] = (int32_t)page;
+    Keep(52, text);
+}
+
+/* seen: 1 when a parent window was handed in, 0 for none */
+static int32_t PageShow(intptr_t page, ZubWindowHandle parent)
+{
+    (void)page;
+    ++calls[53];
+    seen[53] = parent ? 1 : 0;
+    return answers[53];
+}
+
+static int32_t PageHide(intptr_t page, ZubWindowHandle parent)
+{
+    (void)page;
+    ++calls[54];
+    seen[54] = parent ? 1 : 0;
+    return answers[54];
+}
+
+/* keeps "name=value" */
+static void PageTexts(intptr_t page, const char16_t *text2, const char16_t *text1)
+{
+    char16_t both[TEXT_MAX];
+    int32_t n;
+    (void)page;
+    ++calls[95];
+    Copy16(both, TEXT_MAX, text1);
+    n = Length16(both);
+    if (n < TEXT_MAX - 1) {
+        both[n] = u'=';
+        Copy16(both + n + 1, TEXT_MAX - n - 1, text2);
+    }
+    Keep(95, both);
+}
+
+static void PageGetText(intptr_t page, const char16_t *text, char16_t *buffer, int32_t size)
+{
+    (void)page;
+    ++calls[96];
+    Keep(96, text);
+    Copy16(buffer, size, texts[96]);
+}
+
+static void PageValue(intptr_t page, int32_t value)
+{
+    (void)page;
+    ++calls[97];
+    seen[97] = value;
+}
+
 /* ---- document links and chapter documents ----------------------------- */
 
 static ZubBool DocLinkHint(const char16_t *t1, const char16_t *t2, const char16_t *t3,
@@ -585,6 +662,15 @@ static void Register(void)
     impl[254] = (void *)HasData254;
     impl[55] = (void *)PageData;
     impl[161] = (void *)PageSize;
+    impl[49] = (void *)PageCreate;
+    impl[50] = (void *)PageFree;
+    impl[51] = (void *)PageText1;
+    impl[52] = (void *)PageText2;
+    impl[53] = (void *)PageShow;
+    impl[54] = (void *)PageHide;
+    impl[95] = (void *)PageTexts;
+    impl[96] = (void *)PageGetText;
+    impl[97] = (void *)PageValue;
     impl[166] = (void *)DocLinkHint;
     impl[168] = (void *)DocLinks;
     impl[240] = (void *)DocumentPassword;

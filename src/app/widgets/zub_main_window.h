@@ -207,10 +207,10 @@ public:
     // Fills a missing catalogue root and hands the request to the related
     // information window.
     void ShowRelatedInfo(TRelInfoData *request) override;
-    // The request's catalogue root: the two key texts after the nine
-    // parts-list texts.
-    static constexpr int RelInfoRootKey = 10;
-    static constexpr int RelInfoRootVersionKey = 11;
+    // The request's catalogue root: the last two of the nine parts-list
+    // texts (key texts 2 to 10), where the parts list puts its root.
+    static constexpr int RelInfoRootKey = 9;
+    static constexpr int RelInfoRootVersionKey = 10;
 
     // --- after open ----------------------------------------------------------------------
     // One connection attempt: false when it raised (the text shown or traced).

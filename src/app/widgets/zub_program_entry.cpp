@@ -7,6 +7,7 @@
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_parts_list_page.h"
+#include "app/widgets/zub_related_info_window.h"
 #include "app/widgets/zub_start_bild.h"
 #include "app/widgets/zub_system_info_form.h"
 #include "app/zub_catalog_structure.h"
@@ -34,6 +35,7 @@
 #include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
+#include "relatedinfo/widgets/zub_related_info_services.h"
 #include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "search/widgets/zub_create_search_index.h"
@@ -107,8 +109,9 @@ void RegisterAppServices()
     // PDF view's "zublink?" links become link commands
     SetDokuLinkSender(&SendLinkCommand);
     SetDokuLinkParameterParser(&ParseLinkParameters);
-    // the main window's pages that exist
+    // the main window's pages that exist, and its related-information window
     RegisterCatalogPages();
+    RegisterRelatedInfoWindow();
     // the parts list prints through the plain run until the layout-driven
     // print run exists (its export is the exchange folder's)
     SetPartsListPrintService(&PrintPartsListPlain);
@@ -149,6 +152,7 @@ void RegisterProgramServices()
     RegisterDocumentsServices();
     RegisterSchematicsServices();
     RegisterSearchServices();
+    RegisterRelatedInfoServices();
     RegisterAppServices();
 }
 

@@ -208,8 +208,9 @@ void TFormStdStueckListe::ShowRelatedInfo(
         return;
     request.Section = root;
     request.SetPath(&m_path);
-    request.SetKey(2, CurrentDrawingNumber());
-    request.SetKey(3, CurrentDrawingVersion());
+    // the drawing's texts follow the nine parts-list texts
+    request.SetKey(11, CurrentDrawingNumber());
+    request.SetKey(12, CurrentDrawingVersion());
     TZubForm::ShowRelatedInfo(&request);
 }
 

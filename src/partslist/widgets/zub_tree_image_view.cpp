@@ -7,6 +7,7 @@
 #include "partslist/widgets/zub_tree_view.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "plugins/zub_plugin_manager.h"
+#include "relatedinfo/zub_related_info_registry.h"
 #include "search/zub_module_hierarchie_net.h"
 #include "search/zub_module_search_cache.h"
 #include "ui/widgets/zub_embed_panel.h"
@@ -523,6 +524,13 @@ void TFormTreeImageView::LoadSettings(bool withRelatedInfo)
     m_list->DrawingNotes = m_switches.DrawingNotes;
     m_list->UsagePageVisible
         = ConfigAttributeBool(RelatedInfoContext + u"\\Usage"_s, u"Visible"_s, false);
+    // the related-information commands while the registry offers a common page
+    if (TZubConfig *config = GetConfig()) {
+        m_list->RelInfoPartsListAvailable
+            = HasCommonRelatedInfoPage(*config, RelatedInfoContext, true);
+        m_list->RelInfoDrawingAvailable
+            = HasCommonRelatedInfoPage(*config, u"DATABASE\\RelatedInfo\\Image"_s, true);
+    }
     m_list->Frame()->ShowNotesIndicator(m_switches.DrawingNotes);
 
     m_switches.PartsListSearch = ConfigBool(u"VIEWER\\MitStkSuche"_s, false);

@@ -1,0 +1,94 @@
+#include "relatedinfo/widgets/zub_related_info_services.h"
+
+#include "relatedinfo/widgets/zub_form_related_info.h"
+#include "relatedinfo/widgets/zub_form_related_info_embed.h"
+#include "relatedinfo/widgets/zub_related_info_base.h"
+#include "relatedinfo/zub_related_info_registry.h"
+
+#include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
+#include "partslist/widgets/zub_tree_image_view.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The tree-plus-drawing page's view of one place: an embedded form in the
+// place's display mode.
+class TRelatedInfoEmbedView : public IZubRelatedInfoEmbed
+{
+public:
+    TRelatedInfoEmbedView(TZubForm *page, int displayMode, int extent, QWidget *parent)
+        : m_form(new TFormRelatedInfoEmbed(page))
+        , m_extent(extent)
+    {
+        m_form->SetDisplayMode(displayMode);
+        m_form->EmbedInto(parent);
+        m_form->OnShowRelatedInfo = [this](QObject *, TRelInfoData *request) {
+            if (OnShowRelatedInfo)
+                OnShowRelatedInfo(request);
+        };
+    }
+    ~TRelatedInfoEmbedView() override { delete m_form.data(); }
+
+    QWidget *Widget() override { return m_form->PanelMain(); }
+    int DefaultExtent() override { return m_extent; }
+    void ShowSubject(const TRelInfoSubject &subject, const QString &rootNumber,
+        const QString &rootVersion, const TNavigationPath &path) override
+    {
+        m_form->ShowForPartsListEntry({ subject.KVari, subject.KVer, subject.KLfdnr,
+                                          subject.KSach, subject.KSver, subject.KMatnr,
+                                          subject.KMver },
+            rootNumber, rootVersion, &path);
+    }
+    void ClearView() override
+    {
+        m_form->ShowForPartsListEntry(QStringList(7, QString()), QString(), QString(), nullptr);
+    }
+    bool HasContent() override { return m_form->CurrentPageHasDataForPanel(); }
+
+private:
+    QPointer<TFormRelatedInfoEmbed> m_form;
+    int m_extent;
+};
+
+} // namespace
+
+std::unique_ptr<IZubRelatedInfoEmbed> CreateRelatedInfoEmbedView(
+    TZubForm *page, TRelatedInfoPlace place, int, QWidget *parent)
+{
+    TZubConfig *config = nullptr;
+    try {
+        config = page->GetConfig();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+    const bool tree = place == TRelatedInfoPlace::TreeView;
+    const TRelatedInfoEntry *entry = FindVisibleRelatedInfoPage(*config,
+        RelatedInfoSection::PartsList.toString(),
+        tree ? TRelatedInfoEntryOptions { reoTreeVisible }
+             : TRelatedInfoEntryOptions { reoBesidePartsList });
+    if (entry == nullptr)
+        return nullptr;
+    return std::make_unique<TRelatedInfoEmbedView>(
+        page, tree ? 1 : 4, tree ? entry->ActHeight : entry->ActWidth, parent);
+}
+
+void RegisterRelatedInfoServices()
+{
+    RegisterBuiltInRelatedInfoPages();
+    // the built-in pages whose content comes later say so on their page
+    const QStringView classes[] = { RelatedInfoPageClass::CommonInfo,
+        RelatedInfoPageClass::DokuLinks, RelatedInfoPageClass::Usage,
+        RelatedInfoPageClass::History, RelatedInfoPageClass::Subst, RelatedInfoPageClass::EDocu,
+        RelatedInfoPageClass::Notiz };
+    for (QStringView pageClass : classes) {
+        if (!HasRelatedInfoPageFactory(pageClass.toString()))
+            RegisterRelatedInfoPageFactory(pageClass.toString(),
+                [](TZubForm *owner) { return new TRelatedInfoPendingPage(owner); });
+    }
+    SetRelatedInfoEmbedFactory(&CreateRelatedInfoEmbedView);
+}

@@ -1,0 +1,110 @@
+// Related information: a parts-list row's context menu opens the
+// related-information window for the row's part; it lists the pages of the
+// parts-list context (those still to come disabled, saying so), and its
+// close button closes it.
+
+#include "zub_program_fixture.h"
+
+#include "app/widgets/zub_parts_list_page.h"
+#include "controls/zub_panels.h"
+#include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "relatedinfo/widgets/zub_form_related_info.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace zubtest;
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class RelatedInfoJourney : public TProgramTest
+{
+protected:
+    TMainPartsListPage *CatalogPage() const
+    {
+        for (const auto &entry : window->Pages()) {
+            if (auto *page = qobject_cast<TMainPartsListPage *>(entry->Form.data()))
+                return page;
+        }
+        return nullptr;
+    }
+
+    TFormRelatedInfo *RelatedInfoWindow() const
+    {
+        return window->findChild<TFormRelatedInfo *>();
+    }
+};
+
+TEST_F(RelatedInfoJourney, RowMenu_OpensTheWindowForThePart)
+{
+    StartProgram();
+    TMainPartsListPage *page = CatalogPage();
+    ASSERT_NE(page, nullptr);
+    TFormStdStueckListe *list = page->PartsList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return list->Frame()->RowCount() > 0; }));
+    TFormRelatedInfo *related = RelatedInfoWindow();
+    ASSERT_NE(related, nullptr) << "the main window keeps no related-information window";
+    EXPECT_FALSE(related->isVisible());
+
+    // the first row that names a material
+    int row = 0;
+    while (row < list->Frame()->RowCount()
+        && list->Frame()->GetRow(row)->Value(PartsColumn::KMatnr).isEmpty())
+        ++row;
+    ASSERT_LT(row, list->Frame()->RowCount());
+    QTableView *grid = list->Frame()->GridListe();
+    grid->scrollTo(grid->model()->index(row, PartsColumn::FirstLayoutColumn));
+    const QPoint at
+        = grid->visualRect(grid->model()->index(row, PartsColumn::FirstLayoutColumn)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    Settle();
+
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at), Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &event);
+    Settle();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *entry = menu->findChild<QAction *>(u"MenuRelatedInfo"_s);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isVisible()) << "the registry offers no page for parts-list rows";
+    ASSERT_TRUE(entry->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    ASSERT_TRUE(WaitUntil([&] { return related->isVisible(); }));
+    Settle();
+
+    EXPECT_TRUE(related->isModal());
+    EXPECT_TRUE(related->windowTitle().startsWith(u"Zusatzinformationen zu "_s))
+        << related->windowTitle().toStdString();
+    EXPECT_EQ(related->Request().Key(7), list->Frame()->GetRow(row)->Value(PartsColumn::KMatnr));
+    // the pages of parts-list rows; the ones still to come are disabled and say so
+    QStringList captions;
+    for (int i = 0; i < related->ItemCount(); ++i) {
+        QPushButton *button = related->Item(i)->Button;
+        captions += button->text();
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_FALSE(button->toolTip().isEmpty());
+    }
+    EXPECT_TRUE(captions.contains(u"Verwendung"_s)) << captions.join(u", "_s).toStdString();
+    EXPECT_TRUE(captions.contains(u"Notizen"_s));
+    EXPECT_FALSE(captions.contains(u"Allgemeine Infos"_s)) << "hidden unless configured";
+    // with no page that has something to show, none is chosen
+    EXPECT_EQ(related->CurrentItem(), nullptr);
+
+    const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(related->grab().toImage().save(pictures + u"/related_info_window.png"_s, "PNG"));
+
+    QTest::mouseClick(related->CloseButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !related->isVisible(); }));
+    EXPECT_EQ(related->ItemCount(), 0);
+    EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
+}
+
+} // namespace
