@@ -33,6 +33,7 @@
 #include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
+#include "print/widgets/zub_print_services.h"
 #include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "search/widgets/zub_create_search_index.h"
@@ -149,6 +150,8 @@ void RegisterProgramServices()
     RegisterSchematicsServices();
     RegisterSearchServices();
     RegisterAppServices();
+    // the page engine's parts-list print and PDF output replace the plain run
+    RegisterPrintServices();
 }
 
 namespace

@@ -1,0 +1,12 @@
+#include "print/widgets/zub_print_services.h"
+
+#include "partslist/widgets/zub_parts_list_print.h"
+#include "print/widgets/zub_parts_list_engine_print.h"
+#include "print/widgets/zub_print_progress_dialog.h"
+#include "print/zub_print_progress.h"
+
+void RegisterPrintServices()
+{
+    SetPrintProgressFactory(&CreatePrintProgressDialog);
+    SetPartsListPrintService(&PrintPartsListWithEngine);
+}
