@@ -7,6 +7,7 @@
 #include "print/print_logging.h"
 #include "print/zub_paper_sizes.h"
 #include "print/zub_print_progress.h"
+#include "print/zub_printer_backend.h"
 #include "print/zub_qt_pdf_sink.h"
 #include "print/zub_vp_engine.h"
 #include "ui/zub_draw_output.h"
@@ -221,6 +222,8 @@ bool TQKPrinterPDF::WritePdf(TPdfSink &sink, const QString &progressTitle,
     std::unique_ptr<IPrintProgress> progress = CreatePrintProgress();
     progress->Start(TranslateW(u"!!PDF-Datei erzeugen..."_s), progressTitle, pageCount);
     TPdfPageWriter writer(sink, engine);
+    // pages without paper take the default printer's
+    const int defaultPaper = PrinterBackend() ? GetPrinterPaper(GetDefaultPrinterName()) : PaperA4;
     bool cancelled = false;
     for (int i = 0; i < pageCount; ++i) {
         progress->SetPosition(i + 1,
@@ -230,7 +233,7 @@ bool TQKPrinterPDF::WritePdf(TPdfSink &sink, const QString &progressTitle,
             cancelled = true;
             break;
         }
-        const QSize size = GetPageSize(i, PaperA4);
+        const QSize size = GetPageSize(i, defaultPaper);
         sink.NewPage(size.width(), size.height());
         if (const TVPEPage *page = OnGetPage ? OnGetPage(i) : nullptr)
             writer.WritePage(*page);

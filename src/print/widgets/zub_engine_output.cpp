@@ -2,7 +2,8 @@
 
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_format.h"
-#include "print/zub_output_device.h"
+#include "print/widgets/zub_qt_printer_backend.h"
+#include "print/zub_print_job.h"
 #include "print/zub_paper_sizes.h"
 #include "print/zub_pdf_output.h"
 #include "print/zub_print_progress.h"
@@ -10,8 +11,6 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -44,16 +43,6 @@ TPrintOutputChoice AskOutput(QWidget *window, const QString &title)
     return choice;
 }
 
-QPageLayout PageLayout(const QSize &size)
-{
-    const QSizeF millimetres(size.width() / 10.0, size.height() / 10.0);
-    const bool landscape = size.width() > size.height();
-    const QPageSize page(landscape ? millimetres.transposed() : millimetres,
-        QPageSize::Millimeter);
-    return QPageLayout(page, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(0, 0, 0, 0));
-}
-
 } // namespace
 
 void SetPrintOutputChooser(TPrintOutputChooser chooser)
@@ -63,12 +52,13 @@ void SetPrintOutputChooser(TPrintOutputChooser chooser)
 
 bool PrintEngineDocument(QPrinter &printer, const TQKVPEngine &engine)
 {
-    TQKPrinterCanvas device(printer.resolution(), printer.resolution());
+    TQKPrinterBasicPrint device;
     engine.ConnectDevice(device);
+    device.ResolutionXValue = printer.resolution();
+    device.ResolutionYValue = printer.resolution();
     const int count = engine.PageCount();
     std::unique_ptr<IPrintProgress> progress = CreatePrintProgress();
     progress->Start(TranslateW(u"!!Drucken..."_s), engine.Title, count);
-    printer.setFullPage(true);
     QPainter painter;
     for (int i = 0; i < count; ++i) {
         progress->SetPosition(i + 1,
@@ -79,14 +69,7 @@ bool PrintEngineDocument(QPrinter &printer, const TQKVPEngine &engine)
                 printer.abort();
             return false;
         }
-        printer.setPageLayout(PageLayout(device.GetPageSize(i, PaperA4)));
-        if (!painter.isActive()) {
-            if (!painter.begin(&printer))
-                throw QKException(TranslateW(u"!!Druck kann nicht begonnen werden"_s));
-        } else if (!printer.newPage()) {
-            throw QKException(
-                TranslateW(u"!!Druck kann nicht begonnen werden"_s) + u" (StartPage <= 0)"_s);
-        }
+        StartPrinterPage(printer, painter, device.PrintFormat(i, PaperA4));
         engine.DrawPage(device, i, painter);
     }
     if (painter.isActive())
