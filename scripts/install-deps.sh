@@ -15,6 +15,8 @@ PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     # tests
     libgtest-dev libgmock-dev fonts-dejavu-core
+    # a CJK font: the PDF tests check the font fallback with it
+    fonts-wqy-microhei
     # benchmarks (scripts/bench.sh reads their JSON output with jq)
     libbenchmark-dev jq
     # compression and archives (zip/unzip/gzip check our archives in tests)

@@ -1,8 +1,12 @@
 #include "ui/zub_mixed_text.h"
 
+#include "foundation/core/zub_value_helpers.h"
 #include "ui/zub_draw_helpers.h"
+#include "ui/zub_draw_output.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QTransform>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
@@ -10,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 using namespace Qt::StringLiterals;
@@ -321,10 +326,10 @@ void MixedBlockBounds(const QPainter &painter, TMixedBlockCorners &corners,
     corners = { QPointF(0, 0), QPointF(width, 0), QPointF(width, height), QPointF(0, height) };
 }
 
-void RotateCorners(TMixedBlockCorners &corners, int angle)
+QPointF RotateMixedPoint(const QPointF &point, int angle)
 {
     if (angle % 3600 == 0)
-        return;
+        return point;
     qreal sine = 0;
     qreal cosine = 0;
     switch (((angle % 3600) + 3600) % 3600) {
@@ -344,8 +349,13 @@ void RotateCorners(TMixedBlockCorners &corners, int angle)
     }
     }
     // Clockwise on the page, where y grows downwards.
+    return QPointF(point.x() * cosine - point.y() * sine, point.x() * sine + point.y() * cosine);
+}
+
+void RotateCorners(TMixedBlockCorners &corners, int angle)
+{
     for (QPointF &p : corners)
-        p = QPointF(p.x() * cosine - p.y() * sine, p.x() * sine + p.y() * cosine);
+        p = RotateMixedPoint(p, angle);
 }
 
 namespace
@@ -410,6 +420,7 @@ QFont MakeMixedTextFont(const QPainter &painter, const QString &faceName, qreal 
     bool italic, bool strikeOut, bool underline)
 {
     QFont font(faceName);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setBold(bold);
     font.setItalic(italic);
     font.setStrikeOut(strikeOut);
@@ -497,6 +508,255 @@ void LayoutMixedText(TMixedStringGraphicList &block, TMixedBlockCorners &corners
         block.Assign(best);
     }
     painter.setFont(previousFont);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+namespace
+{
+
+// One line drawn from its origin (the turned top-left point of the line):
+// runs of characters share a base line at the line's bottom, pictures stand
+// on it.
+class TMixedLinePainter
+{
+public:
+    TMixedLinePainter(QPainter &painter, const TMixedTextFormat &format, TQKDrawSimpleOutput *output)
+        : m_painter(painter)
+        , m_format(format)
+        , m_output(output)
+        , m_blank(GetTextExtentW(painter, u" "_s).height())
+        , m_ascent(DeviceFontMetrics(painter, painter.font()).ascent())
+    {
+    }
+
+    qreal Blank() const { return m_blank; }
+
+    void DrawLine(const TMixedStringGraphic &line, const QPointF &origin, qreal height)
+    {
+        qreal x = 0;
+        QString run;
+        const auto flush = [&] {
+            if (run.isEmpty())
+                return;
+            x += DrawRun(run, origin, x, height);
+            run.clear();
+        };
+        for (int i = 0; i < line.Count(); ++i) {
+            const TMixedStringGraphicElement &element = line.Item(i);
+            if (element.IsPicture()) {
+                flush();
+                DrawPicture(element, origin, x, height);
+                x += element.Width();
+                continue;
+            }
+            run += element.Char();
+            if (m_format.Pitch != 0)
+                flush();
+        }
+        flush();
+    }
+
+private:
+    QPointF Turned(const QPointF &origin, qreal x, qreal y) const
+    {
+        return origin + RotateMixedPoint(QPointF(x, y), m_format.Angle);
+    }
+
+    qreal DrawRun(const QString &run, const QPointF &origin, qreal x, qreal height)
+    {
+        const qreal width = m_format.Pitch != 0
+            ? std::trunc(m_format.Pitch * run.size())
+            : GetTextExtentW(m_painter, run).width();
+        const QPointF point = Turned(origin, x, height - m_blank);
+        if (m_output) {
+            auto item = std::make_unique<TQKDrawSimpleOutputObject>();
+            item->X = point.x();
+            item->Y = point.y();
+            item->Width = width;
+            item->Height = m_blank;
+            item->Text = run;
+            m_output->Add(std::move(item));
+        } else {
+            // The run hangs from its top-left point in the turned frame.
+            m_painter.save();
+            m_painter.translate(QPointF(std::trunc(point.x()), std::trunc(point.y())));
+            m_painter.rotate(m_format.Angle / 10.0);
+            m_painter.drawText(QPointF(0, m_ascent), run);
+            m_painter.restore();
+        }
+        return width;
+    }
+
+    void DrawPicture(
+        const TMixedStringGraphicElement &element, const QPointF &origin, qreal x, qreal height)
+    {
+        const int pw = element.Width();
+        const int ph = element.Height();
+        if (element.Bitmap().isNull() || pw <= 0 || ph <= 0)
+            return;
+        const QPointF point = Turned(origin, x, height - ph);
+        QRect target(static_cast<int>(std::trunc(point.x())), static_cast<int>(std::trunc(point.y())),
+            pw, ph);
+        QImage bitmap = element.Bitmap();
+        const int angle = ((m_format.Angle % 3600) + 3600) % 3600;
+        if (angle != 0) {
+            if (angle % 900 != 0)
+                bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
+            bitmap = bitmap.transformed(QTransform().rotate(angle / 10.0));
+            if (angle == 900) {
+                target = QRect(target.left() - ph, target.top(), ph, pw);
+            } else if (angle == 1800) {
+                target.translate(-pw, -ph);
+            } else if (angle == 2700) {
+                target = QRect(target.left(), target.top() - pw, ph, pw);
+            }
+        }
+        if (m_output) {
+            auto item = std::make_unique<TQKDrawSimpleOutputObject>();
+            item->X = target.left();
+            item->Y = target.top();
+            item->Width = target.width();
+            item->Height = target.height();
+            item->SetBitmap(bitmap);
+            m_output->Add(std::move(item));
+        } else {
+            StretchDrawTransparent(m_painter, bitmap, target);
+        }
+    }
+
+    QPainter &m_painter;
+    const TMixedTextFormat &m_format;
+    TQKDrawSimpleOutput *m_output;
+    qreal m_blank;
+    qreal m_ascent;
+};
+
+void DrawMixedLines(QPainter &painter, const TMixedStringGraphicList &block,
+    const TMixedBlockCorners &corners, const TMixedTextFormat &format, TQKDrawSimpleOutput *output)
+{
+    TMixedLinePainter lines(painter, format, output);
+    const qreal f = lines.Blank();
+    const qreal extra = std::max(std::trunc(format.LineSpacing * f - f + 0.5), -f);
+    qreal available = 0;
+    if (format.LineAlignment != 0)
+        available = std::trunc(QLineF(corners[0], corners[1]).length());
+    qreal y = 0;
+    for (int i = 0; i < block.Count(); ++i) {
+        const TMixedStringGraphic &line = block.Item(i);
+        qreal x = 0;
+        if (format.LineAlignment == 1 || format.LineAlignment == 2) {
+            const qreal width = MixedLineWidth(painter, line, -1, format.Pitch);
+            x = format.LineAlignment == 1 ? available - width : (available - width) / 2;
+        }
+        const QPointF origin = corners[0] + RotateMixedPoint(QPointF(x, y), format.Angle);
+        const qreal height = MixedLineHeight(painter, line, -1);
+        lines.DrawLine(line, origin, height);
+        y += height + extra;
+    }
+}
+
+// The block parsed and laid out in the rectangle; the painter's font is the
+// block's font afterwards.
+void LayOutBlock(QPainter &painter, TMixedStringGraphicList &block, TMixedBlockCorners &corners,
+    const QRectF &rect, const QString &text, const TMixedTextFormat &format,
+    const TMixedPictureLoader &pictureSource)
+{
+    ParseMixedText(block, text, format.FontHeight, pictureSource);
+    LayoutMixedText(block, corners, painter, rect, format.FontName, format.FontHeight, format.Bold,
+        format.Italic, format.StrikeOut, format.Underline, format.Angle, format.Pitch,
+        format.WordWrap, format.LineSpacing, format.HAlign, format.VAlign);
+}
+
+qreal FontHeightOf(const QPainter &painter, const QFont &font)
+{
+    if (font.pixelSize() > 0)
+        return -font.pixelSize();
+    const QPaintDevice *device = painter.device();
+    const int dpi = device ? device->logicalDpiY() : 96;
+    return -font.pointSizeF() * dpi / 72.0;
+}
+
+} // namespace
+
+void DrawMixedText(QPainter &painter, const QRectF &rect, const QString &text,
+    const TMixedTextFormat &format, const QRectF *clipRect, const TMixedPictureLoader &pictureSource,
+    TQKDrawSimpleOutput *output)
+{
+    painter.save();
+    if (clipRect && !output)
+        painter.setClipRect(*clipRect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    TMixedStringGraphicList block;
+    TMixedBlockCorners corners;
+    LayOutBlock(painter, block, corners, rect, text, format, pictureSource);
+    QFont font = MakeMixedTextFont(painter, format.FontName, format.FontHeight, format.Bold,
+        format.Italic, format.StrikeOut, format.Underline);
+    painter.setFont(font);
+    painter.setPen(format.Color);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    if (output) {
+        output->SetFont(font, format.Angle);
+        output->TextColor = format.Color;
+        if (clipRect) {
+            output->ClipLeft = clipRect->left();
+            output->ClipRight = clipRect->right();
+            output->ClipTop = clipRect->top();
+            output->ClipBottom = clipRect->bottom();
+        } else {
+            output->ClipLeft = output->ClipRight = output->ClipTop = output->ClipBottom = 0;
+        }
+    }
+    DrawMixedLines(painter, block, corners, format, output);
+    painter.restore();
+}
+
+void DrawPlainText(QPainter &painter, const QRectF &rect, const QString &text,
+    const TMixedTextFormat &format, const QRectF *clipRect)
+{
+    DrawMixedText(painter, rect, DoubleHashSigns(text), format, clipRect);
+}
+
+TMixedTextFormat MixedTextFormatOfFont(const QFont &font, qreal fontHeight)
+{
+    TMixedTextFormat format;
+    format.FontName = font.family();
+    format.FontHeight = fontHeight;
+    format.Bold = font.bold();
+    format.Italic = font.italic();
+    format.StrikeOut = font.strikeOut();
+    format.Underline = font.underline();
+    return format;
+}
+
+void DrawTextInRect(QPainter &painter, const QString &text, const QRectF &rect, const QFont &font,
+    const QColor &color, int lineAlignment, int hAlign)
+{
+    TMixedTextFormat format = MixedTextFormatOfFont(font, FontHeightOf(painter, font));
+    format.Color = color;
+    format.LineAlignment = lineAlignment;
+    format.HAlign = hAlign;
+    DrawMixedText(painter, rect, DoubleHashSigns(text), format);
+}
+
+QRect MeasureMixedTextBounds(QPainter &painter, const QRectF &rect, const QString &text,
+    const TMixedTextFormat &format, const TMixedPictureLoader &pictureSource)
+{
+    TMixedStringGraphicList block;
+    TMixedBlockCorners corners;
+    const QFont previous = painter.font();
+    LayOutBlock(painter, block, corners, rect, text, format, pictureSource);
+    painter.setFont(previous);
+    const QRectF box = BoundingBox(corners);
+    const auto round = [](qreal v) { return static_cast<int>(RoundHalfAwayFromZero(v)); };
+    return QRect(round(box.left()), round(box.top()), round(box.right()) - round(box.left()),
+        round(box.bottom()) - round(box.top()));
+}
+
+QRect MeasureTextBounds(QPainter &painter, const QString &text, const QFont &font)
+{
+    const TMixedTextFormat format = MixedTextFormatOfFont(font, FontHeightOf(painter, font));
+    return MeasureMixedTextBounds(painter, QRectF(), DoubleHashSigns(text), format);
 }
 
 QString WrapTextToWidth(const QString &text, const QFont &font, qreal width)

@@ -9,9 +9,11 @@
 // current font is the font of the text.
 
 #include <QChar>
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -141,6 +143,8 @@ bool WrapMixedLines(const QPainter &painter, const TMixedStringGraphicList &inpu
 void MixedBlockBounds(const QPainter &painter, TMixedBlockCorners &corners,
     const TMixedStringGraphicList &block, qreal lineSpacing, qreal fixedCharWidth);
 
+// Turns the point clockwise on the page by angle / 10 degrees about (0, 0).
+QPointF RotateMixedPoint(const QPointF &point, int angle);
 // Turns the corners clockwise on the page by angle / 10 degrees about (0, 0).
 void RotateCorners(TMixedBlockCorners &corners, int angle);
 // Shifts the corners so that their bounding box sits in the rectangle:
@@ -151,6 +155,8 @@ qreal CornersOverflow(const TMixedBlockCorners &corners, const QRectF &rect);
 
 // The font of a layout: height < 0 is the character height, > 0 the cell
 // height (rounded half away from zero), as device pixels of the painter.
+// Hinting is off, so that a block measured at one resolution and drawn at
+// another keeps its proportions.
 QFont MakeMixedTextFont(const QPainter &painter, const QString &faceName, qreal height, bool bold,
     bool italic, bool strikeOut, bool underline);
 
@@ -163,6 +169,63 @@ void LayoutMixedText(TMixedStringGraphicList &block, TMixedBlockCorners &corners
     const QRectF &rect, const QString &faceName, qreal fontHeight, bool bold, bool italic,
     bool strikeOut, bool underline, int angle, qreal fixedCharWidth, bool wrap, qreal lineSpacing,
     int hAlign, int vAlign);
+
+// ---------------------------------------------------------------------------
+// Drawing and measuring text blocks
+
+class TQKDrawSimpleOutput;
+
+// How a text block is set: font (height < 0 is the character height, as for
+// MakeMixedTextFont), colour, alignment of each line (0 left, 1 right, 2
+// centred) and of the block in its rectangle (HAlign 0 left, 1 right, 2
+// centred; VAlign 0 top, 1 bottom, 2 centred), angle in tenths of a degree
+// clockwise, fixed advance per character (0: proportional), wrapping and the
+// line pitch as a multiple of the line height.
+struct TMixedTextFormat {
+    QString FontName;
+    qreal FontHeight = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool StrikeOut = false;
+    bool Underline = false;
+    QColor Color = Qt::black;
+    int LineAlignment = 0;
+    int HAlign = 0;
+    int VAlign = 0;
+    int Angle = 0;
+    qreal Pitch = 0;
+    bool WordWrap = false;
+    qreal LineSpacing = 1.0;
+};
+
+// The family and styles of the font with the height (device pixels, < 0 the
+// character height).
+TMixedTextFormat MixedTextFormatOfFont(const QFont &font, qreal fontHeight);
+
+// Draws the text block laid out in the rectangle (right and bottom are the
+// second corner). Pictures named between "#" come from the picture source
+// (none: they are dropped). With a clip rectangle the drawing is cut to it
+// (intersected with the painter's clipping). With an output list nothing is
+// drawn: every text run and picture is recorded there with its position,
+// together with the font, colour and clip rectangle.
+void DrawMixedText(QPainter &painter, const QRectF &rect, const QString &text,
+    const TMixedTextFormat &format, const QRectF *clipRect = nullptr,
+    const TMixedPictureLoader &pictureSource = {}, TQKDrawSimpleOutput *output = nullptr);
+// The text shown literally (every "#" doubled), without pictures.
+void DrawPlainText(QPainter &painter, const QRectF &rect, const QString &text,
+    const TMixedTextFormat &format, const QRectF *clipRect = nullptr);
+// The text shown literally in the font and colour, from the top of the
+// rectangle, unturned, unwrapped, single spaced.
+void DrawTextInRect(QPainter &painter, const QString &text, const QRectF &rect, const QFont &font,
+    const QColor &color, int lineAlignment, int hAlign);
+// The smallest axis-parallel rectangle around the laid-out (and turned)
+// block, each side rounded half away from zero; left() and top() are the
+// first corner, left() + width() and top() + height() the second. Nothing
+// is drawn; colour and line alignment do not change it.
+QRect MeasureMixedTextBounds(QPainter &painter, const QRectF &rect, const QString &text,
+    const TMixedTextFormat &format, const TMixedPictureLoader &pictureSource = {});
+// The same for the text shown literally in the font, at (0, 0), unturned.
+QRect MeasureTextBounds(QPainter &painter, const QString &text, const QFont &font);
 
 // The text wrapped to the width in the font, lines joined with CR LF; every
 // "#" stays a character.

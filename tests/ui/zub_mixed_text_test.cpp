@@ -550,3 +550,167 @@ TEST(DrawHelpers, CaptureWindowAreaHasRequestedSize)
     CaptureWindowArea(bitmap, 0, 0, 0, 10, 20);
     EXPECT_EQ(bitmap.size(), QSize(20, 10));
 }
+
+// ---------------------------------------------------------------------------
+// Drawing text blocks
+
+namespace
+{
+
+TMixedTextFormat Format(qreal fontHeight = -20)
+{
+    TMixedTextFormat format;
+    format.FontName = g_family;
+    format.FontHeight = fontHeight;
+    return format;
+}
+
+// A solid picture of the colour, sized in tenths of the character height.
+TMixedPictureLoader SolidPictures(QColor colour, int sizeA, int sizeB)
+{
+    return [=](const QString &, QImage &bitmap, int &width, int &height) {
+        bitmap = QImage(4, 4, QImage::Format_ARGB32);
+        bitmap.fill(colour);
+        width = sizeB;
+        height = sizeA;
+    };
+}
+
+QRect InkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QList<qreal> TextTops(const TQKDrawSimpleOutput &output)
+{
+    QList<qreal> tops;
+    for (int i = 0; i < output.Count(); ++i)
+        if (output.Item(i).IsText())
+            tops.append(output.Item(i).Y);
+    return tops;
+}
+
+} // namespace
+
+TEST(DrawMixedText, LineSpacingPutsLinesApartByTheBlankHeight)
+{
+    Canvas canvas;
+    canvas.painter.setFont(MakeMixedTextFont(canvas.painter, g_family, -20, false, false, false, false));
+    const qreal f = canvas.Height();
+    for (const qreal spacing : { 1.0, 1.5, 0.0 }) {
+        TQKDrawSimpleOutput output;
+        TMixedTextFormat format = Format();
+        format.LineSpacing = spacing;
+        DrawMixedText(canvas.painter, QRectF(0, 0, 300, 200), u"A\r\nB\r\nC"_s, format, nullptr, {},
+            &output);
+        const QList<qreal> tops = TextTops(output);
+        ASSERT_EQ(tops.size(), 3);
+        const qreal extra = std::max(std::trunc(spacing * f - f + 0.5), -f);
+        EXPECT_DOUBLE_EQ(tops[1] - tops[0], f + extra) << spacing;
+        EXPECT_DOUBLE_EQ(tops[2] - tops[1], f + extra) << spacing;
+    }
+}
+
+TEST(DrawMixedText, PictureRaisesItsLineAndTextSharesTheBottom)
+{
+    Canvas canvas;
+    canvas.painter.setFont(MakeMixedTextFont(canvas.painter, g_family, -20, false, false, false, false));
+    const qreal f = canvas.Height();
+    TQKDrawSimpleOutput output;
+    // 25 tenths of a 20-pixel character height: 50 pixels high, 20 wide
+    DrawMixedText(canvas.painter, QRectF(0, 0, 300, 200), u"A#p#B\r\nC"_s, Format(), nullptr,
+        SolidPictures(Qt::red, 25, 10), &output);
+    ASSERT_EQ(output.Count(), 4);
+    EXPECT_TRUE(output.Item(0).IsText());
+    EXPECT_FALSE(output.Item(1).IsText());
+    EXPECT_EQ(output.Item(1).Height, 50);
+    EXPECT_EQ(output.Item(1).Width, 20);
+    EXPECT_EQ(output.Item(1).Y, 0);
+    EXPECT_DOUBLE_EQ(output.Item(0).Y, 50 - f);
+    EXPECT_DOUBLE_EQ(output.Item(2).Y, 50 - f);
+    EXPECT_DOUBLE_EQ(output.Item(2).X, output.Item(0).Width + 20);
+    EXPECT_DOUBLE_EQ(output.Item(3).Y, 50);
+    // nothing was drawn
+    EXPECT_TRUE(InkBox(canvas.image).isNull());
+}
+
+TEST(DrawMixedText, PitchDrawsEveryCharacterAlone)
+{
+    Canvas canvas;
+    TQKDrawSimpleOutput output;
+    TMixedTextFormat format = Format();
+    format.Pitch = 30;
+    format.LineAlignment = 1;
+    DrawMixedText(canvas.painter, QRectF(0, 0, 300, 200), u"abc\r\nabcdef"_s, format, nullptr, {},
+        &output);
+    ASSERT_EQ(output.Count(), 9);
+    // right-aligned in the block of the longest line (180): the short line
+    // starts at 90
+    EXPECT_EQ(output.Item(0).X, 90);
+    EXPECT_EQ(output.Item(1).X, 120);
+    EXPECT_EQ(output.Item(2).X, 150);
+    EXPECT_EQ(output.Item(3).X, 0);
+    EXPECT_EQ(output.Item(8).X, 150);
+}
+
+TEST(DrawMixedText, TurnedBlockInkStaysInItsMeasuredBoundsAndClip)
+{
+    TMixedTextFormat format = Format();
+    format.Angle = 900;
+    format.HAlign = 2;
+    format.VAlign = 2;
+    const QRectF rect(20, 20, 200, 300);
+    // a block of one solid picture: its ink is its bounds
+    {
+        Canvas canvas(300, 400);
+        const TMixedPictureLoader pictures = SolidPictures(Qt::black, 30, 80);
+        const QRect bounds = MeasureMixedTextBounds(canvas.painter, rect, u"#p#"_s, format, pictures);
+        DrawMixedText(canvas.painter, rect, u"#p#"_s, format, nullptr, pictures);
+        const QRect ink = InkBox(canvas.image);
+        EXPECT_EQ(bounds.size(), QSize(60, 160));
+        EXPECT_NEAR(ink.left(), bounds.left(), 1);
+        EXPECT_NEAR(ink.top(), bounds.top(), 1);
+        EXPECT_NEAR(ink.right() + 1, bounds.left() + bounds.width(), 1);
+        EXPECT_NEAR(ink.bottom() + 1, bounds.top() + bounds.height(), 1);
+    }
+    // text: inside the bounds; cut by a clip rectangle
+    {
+        Canvas canvas(300, 400);
+        const QString text = u"Hello world\r\nsecond line"_s;
+        const QRect bounds = MeasureMixedTextBounds(canvas.painter, rect, text, format);
+        EXPECT_GT(bounds.height(), bounds.width());
+        DrawMixedText(canvas.painter, rect, text, format);
+        const QRect ink = InkBox(canvas.image);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_TRUE(bounds.adjusted(-1, -1, 1, 1).contains(ink));
+
+        Canvas clipped(300, 400);
+        const QRectF clip(0, 0, 300, bounds.top() + bounds.height() / 2.0);
+        DrawMixedText(clipped.painter, rect, text, format, &clip);
+        const QRect cut = InkBox(clipped.image);
+        ASSERT_FALSE(cut.isNull());
+        EXPECT_LT(cut.bottom(), clip.bottom());
+        EXPECT_FALSE(clipped.painter.hasClipping());
+    }
+}
+
+TEST(DrawMixedText, PlainFormsShowHashSignsLiterally)
+{
+    Canvas canvas;
+    QFont font = TestFont(20);
+    DrawTextInRect(canvas.painter, u"#"_s, QRectF(0, 0, 100, 100), font, Qt::black, 0, 0);
+    EXPECT_FALSE(InkBox(canvas.image).isNull());
+
+    Canvas dropped;
+    DrawMixedText(dropped.painter, QRectF(0, 0, 100, 100), u"#"_s, Format());
+    EXPECT_TRUE(InkBox(dropped.image).isNull());
+
+    const QRect measured = MeasureTextBounds(canvas.painter, u"#a#"_s, font);
+    EXPECT_EQ(measured.topLeft(), QPoint(0, 0));
+    EXPECT_NEAR(measured.width(), canvas.Width(u"#a#"_s), 1);
+}

@@ -32,10 +32,9 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
-#include "partslist/widgets/zub_parts_list_output.h"
-#include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "relatedinfo/widgets/zub_related_info_services.h"
+#include "print/widgets/zub_print_services.h"
 #include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "search/widgets/zub_create_search_index.h"
@@ -112,9 +111,8 @@ void RegisterAppServices()
     // the main window's pages that exist, and its related-information window
     RegisterCatalogPages();
     RegisterRelatedInfoWindow();
-    // the parts list prints through the plain run until the layout-driven
-    // print run exists (its export is the exchange folder's)
-    SetPartsListPrintService(&PrintPartsListPlain);
+    // (the parts list's print run is the print folder's, its export the
+    // exchange folder's)
     // the search forms choose their root in the assembly picker and ask the
     // main window whether a catalogue page can show a hit's assembly (the
     // parts-list entry command: the material command would look the
@@ -153,6 +151,7 @@ void RegisterProgramServices()
     RegisterSchematicsServices();
     RegisterSearchServices();
     RegisterRelatedInfoServices();
+    RegisterPrintServices();
     RegisterAppServices();
 }
 

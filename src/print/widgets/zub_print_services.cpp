@@ -1,0 +1,15 @@
+#include "print/widgets/zub_print_services.h"
+
+#include "partslist/widgets/zub_parts_list_print.h"
+#include "print/widgets/zub_parts_list_engine_print.h"
+#include "print/widgets/zub_print_progress_dialog.h"
+#include "print/widgets/zub_qt_printer_backend.h"
+#include "print/zub_print_progress.h"
+#include "print/zub_printer_backend.h"
+
+void RegisterPrintServices()
+{
+    SetPrintProgressFactory(&CreatePrintProgressDialog);
+    SetPrinterBackend(CreateQtPrinterBackend());
+    SetPartsListPrintService(&PrintPartsListWithEngine);
+}

@@ -1,0 +1,191 @@
+#include "print/zub_qt_pdf_sink.h"
+
+#include "foundation/core/zub_exception.h"
+#include "foundation/core/zub_file_save.h"
+#include "print/print_logging.h"
+#include "ui/zub_draw_helpers.h"
+#include "ui/zub_translate.h"
+#include "viewers/zub_picture_engine.h"
+#include "viewers/zub_picture_loading.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// One unit of the painter is a tenth-millimetre.
+constexpr int UnitsPerInch = 254;
+
+QColor RgbColor(int value)
+{
+    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+// Pen widths are pixels of a 300 dpi printer.
+qreal PenWidth(int pixels)
+{
+    return pixels * qreal(UnitsPerInch) / 300;
+}
+
+QPageLayout PageLayout(int width, int height)
+{
+    const QPageSize size(QSizeF(width / 10.0, height / 10.0), QPageSize::Millimeter, QString(),
+        QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+TQtPdfSink::TQtPdfSink(const QString &fileName)
+    : m_fileName(fileName)
+    , m_buffer(&m_bytes)
+{
+    m_buffer.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_buffer);
+    m_writer->setResolution(UnitsPerInch);
+    m_writer->setCreator(u"Zub catalogue viewer"_s);
+}
+
+TQtPdfSink::~TQtPdfSink()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QPainter &TQtPdfSink::Painter()
+{
+    if (!m_painter.isActive())
+        throw QKException(u"PDF: Zeichenbefehl vor der ersten Seite"_s);
+    return m_painter;
+}
+
+void TQtPdfSink::NewPage(int width, int height)
+{
+    if (!m_painter.isActive()) {
+        m_writer->setPageLayout(PageLayout(width, height));
+        if (!m_painter.begin(m_writer.get()))
+            throw QKException(
+                TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' ' + m_fileName);
+        return;
+    }
+    m_writer->setPageLayout(PageLayout(width, height));
+    m_writer->newPage();
+}
+
+void TQtPdfSink::Clip(float left, float top, float right, float bottom)
+{
+    if (left != 0 || top != 0 || right != 0 || bottom != 0)
+        m_painter.setClipRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+}
+
+void TQtPdfSink::PrintPicture(const QString &fileName, float left, float top, float right,
+    float bottom, float clipLeft, float clipTop, float clipRight, float clipBottom)
+{
+    QPainter &painter = Painter();
+    QImage picture;
+    if (IsTransparentPicture(fileName)) {
+        LoadPictureFileAsPng(fileName, picture);
+    } else {
+        PictureEngine engine;
+        try {
+            if (engine.LoadFromFile(fileName))
+                picture = engine.Picture();
+        } catch (const QKException &e) {
+            qCWarning(lcPrint) << "picture" << fileName << "cannot be read:" << e.WideMessage();
+        }
+    }
+    if (picture.isNull() || right <= left || bottom <= top) {
+        qCWarning(lcPrint) << "picture" << fileName << "left out of the PDF";
+        return;
+    }
+    // the aspect ratio kept, centred
+    const QRectF area(QPointF(left, top), QPointF(right, bottom));
+    const qreal s = std::min(area.width() / picture.width(), area.height() / picture.height());
+    QRectF target(0, 0, picture.width() * s, picture.height() * s);
+    target.moveCenter(area.center());
+    painter.save();
+    Clip(clipLeft, clipTop, clipRight, clipBottom);
+    painter.drawImage(target, picture);
+    painter.restore();
+}
+
+void TQtPdfSink::PrintBox(bool filled, int fillColor, int frameColor, int frameWidth, int left,
+    int top, int right, int bottom)
+{
+    QPainter &painter = Painter();
+    const QRectF rect(QPointF(left, top), QPointF(right, bottom));
+    if (filled)
+        painter.fillRect(rect, RgbColor(fillColor));
+    if (frameWidth > 0) {
+        painter.save();
+        QPen pen(RgbColor(frameColor), PenWidth(frameWidth));
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect);
+        painter.restore();
+    }
+}
+
+void TQtPdfSink::PrintText(float x, float y, float clipLeft, float clipTop, float clipRight,
+    float clipBottom, const QStringList &fontNames, float fontHeight, float escapement, bool bold,
+    bool italic, bool underline, bool strikeOut, int color, const QString &text)
+{
+    QPainter &painter = Painter();
+    QFont font;
+    font.setFamilies(fontNames);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // a negative height is the character height; points of the 254 dpi device
+    font.setPointSizeF(std::max<qreal>(0.1, std::abs(fontHeight)) * 72 / UnitsPerInch);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    painter.save();
+    Clip(clipLeft, clipTop, clipRight, clipBottom);
+    painter.setFont(font);
+    painter.setPen(RgbColor(color));
+    // the run hangs from its top-left point in the turned frame
+    painter.translate(x, y);
+    painter.rotate(-escapement);
+    painter.drawText(QPointF(0, QFontMetricsF(font, m_writer.get()).ascent()), text);
+    painter.restore();
+}
+
+void TQtPdfSink::PrintLine(int color, int width, int x1, int y1, int x2, int y2)
+{
+    QPainter &painter = Painter();
+    painter.save();
+    QPen pen(RgbColor(color), PenWidth(width));
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    painter.restore();
+}
+
+void TQtPdfSink::AddBookMark(
+    const QString &parentKey, const QString &key, const QString &title, int pageIndex)
+{
+    m_bookMarks.push_back({ parentKey, key, title, pageIndex });
+}
+
+void TQtPdfSink::CloseFile()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (!m_painter.isActive())
+        m_painter.begin(m_writer.get()); // a document without pages: one empty page
+    m_painter.end();
+    m_writer.reset();
+    m_buffer.close();
+    AppendPdfOutline(m_bytes, m_bookMarks);
+    SaveFileOrRaise(m_fileName, m_bytes);
+}

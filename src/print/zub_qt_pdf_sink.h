@@ -1,0 +1,51 @@
+#pragma once
+
+// The PDF writer of the program: Qt's PDF engine draws the commands in
+// tenth-millimetres (vector text with the fonts embedded, Qt's font
+// fallback for characters the face lacks), and the outline of bookmarks is
+// added to the finished file. The file is replaced as a whole when it is
+// closed.
+
+#include "print/zub_pdf_outline.h"
+#include "print/zub_pdf_output.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <memory>
+#include <vector>
+
+class TQtPdfSink : public TPdfSink
+{
+public:
+    explicit TQtPdfSink(const QString &fileName);
+    ~TQtPdfSink() override;
+
+    void NewPage(int width, int height) override;
+    void PrintPicture(const QString &fileName, float left, float top, float right, float bottom,
+        float clipLeft, float clipTop, float clipRight, float clipBottom) override;
+    void PrintBox(bool filled, int fillColor, int frameColor, int frameWidth, int left, int top,
+        int right, int bottom) override;
+    void PrintText(float x, float y, float clipLeft, float clipTop, float clipRight,
+        float clipBottom, const QStringList &fontNames, float fontHeight, float escapement,
+        bool bold, bool italic, bool underline, bool strikeOut, int color,
+        const QString &text) override;
+    void PrintLine(int color, int width, int x1, int y1, int x2, int y2) override;
+    void AddBookMark(const QString &parentKey, const QString &key, const QString &title,
+        int pageIndex) override;
+    void CloseFile() override;
+
+private:
+    void Clip(float left, float top, float right, float bottom);
+    QPainter &Painter();
+
+    QString m_fileName;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    std::vector<TPdfOutlineEntry> m_bookMarks;
+    bool m_closed = false;
+};

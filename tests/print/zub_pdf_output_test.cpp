@@ -1,0 +1,299 @@
+#include "print/zub_pdf_output.h"
+
+#include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_files.h"
+#include "print/zub_pdf_outline.h"
+#include "print/zub_print_progress.h"
+#include "print/zub_vp_engine.h"
+#include "print_test_fonts.h"
+#include "support/zub_test_files.h"
+#include "support/zub_test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QPdfSelection>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// Writes down every command instead of a file.
+class TRecordingSink : public TPdfSink
+{
+public:
+    explicit TRecordingSink(QStringList &commands)
+        : m_commands(commands)
+    {
+    }
+    void NewPage(int width, int height) override
+    {
+        m_commands << u"NewPage %1 %2"_s.arg(width).arg(height);
+    }
+    void PrintPicture(const QString &fileName, float left, float top, float right, float bottom,
+        float, float, float, float) override
+    {
+        pictureFiles.append(fileName);
+        EXPECT_TRUE(QFileInfo::exists(fileName)) << fileName.toStdString();
+        m_commands << u"PrintPicture .%1 %2 %3 %4 %5"_s.arg(QFileInfo(fileName).suffix())
+                          .arg(left)
+                          .arg(top)
+                          .arg(right)
+                          .arg(bottom);
+    }
+    void PrintBox(bool filled, int fillColor, int frameColor, int frameWidth, int left, int top,
+        int right, int bottom) override
+    {
+        m_commands << u"PrintBox %1 %2 %3 %4 %5 %6 %7 %8"_s.arg(filled)
+                          .arg(fillColor, 6, 16, QChar(u'0'))
+                          .arg(frameColor, 6, 16, QChar(u'0'))
+                          .arg(frameWidth)
+                          .arg(left)
+                          .arg(top)
+                          .arg(right)
+                          .arg(bottom);
+    }
+    void PrintText(float, float, float, float, float, float, const QStringList &fontNames,
+        float fontHeight, float escapement, bool bold, bool, bool, bool, int color,
+        const QString &text) override
+    {
+        fonts = fontNames;
+        m_commands << u"PrintText %1 h%2 e%3 b%4 %5"_s.arg(text)
+                          .arg(fontHeight)
+                          .arg(escapement)
+                          .arg(bold)
+                          .arg(color, 6, 16, QChar(u'0'));
+    }
+    void PrintLine(int color, int width, int x1, int y1, int x2, int y2) override
+    {
+        m_commands << u"PrintLine %1 %2 %3 %4 %5 %6"_s.arg(color).arg(width).arg(x1).arg(y1).arg(x2).arg(
+            y2);
+    }
+    void AddBookMark(const QString &parentKey, const QString &key, const QString &title,
+        int pageIndex) override
+    {
+        m_commands << u"AddBookMark '%1' '%2' %3 %4"_s.arg(parentKey, key, title).arg(pageIndex);
+    }
+    void CloseFile() override { m_commands << u"CloseFile"_s; }
+
+    QStringList pictureFiles;
+    QStringList fonts;
+
+private:
+    QStringList &m_commands;
+};
+
+// Stands in for the user at the progress dialog: cancels at the given
+// check.
+class TCancellingProgress : public IPrintProgress
+{
+public:
+    explicit TCancellingProgress(int cancelAt)
+        : m_cancelAt(cancelAt)
+    {
+    }
+    void Start(const QString &, const QString &, int) override {}
+    void SetPosition(int, const QString &status) override { statuses.append(status); }
+    bool CheckCancel() override { return ++m_checks >= m_cancelAt; }
+    static inline QStringList statuses;
+
+private:
+    int m_cancelAt;
+    int m_checks = 0;
+};
+
+QStringList TempFiles()
+{
+    return QDir(GetTempDir()).entryList(QDir::Files);
+}
+
+QStringList Record(const TQKVPEngine &engine, TRecordingSink **sinkOut = nullptr)
+{
+    QStringList commands;
+    const QString target = zubtest::NewFolder() + u"/out.pdf"_s;
+    EXPECT_TRUE(SaveAsPdf(engine, target, u"test"_s, [&](const QString &) {
+        auto sink = std::make_unique<TRecordingSink>(commands);
+        if (sinkOut)
+            *sinkOut = sink.get();
+        return sink;
+    }));
+    return commands;
+}
+
+// The bookmarks of a PDF as "level title page" lines, depth first.
+QStringList Outline(QPdfDocument &document)
+{
+    QPdfBookmarkModel model;
+    model.setDocument(&document);
+    QStringList lines;
+    const std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            lines << u"%1 %2 %3"_s.arg(index.data(int(QPdfBookmarkModel::Role::Level)).toInt())
+                         .arg(index.data(int(QPdfBookmarkModel::Role::Title)).toString())
+                         .arg(index.data(int(QPdfBookmarkModel::Role::Page)).toInt());
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return lines;
+}
+
+} // namespace
+
+TEST(PdfOutput, CommandsFollowThePagesInOrder)
+{
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    engine.PenWidth = 2;
+    engine.PenColor = QColor(0x11, 0x22, 0x33);
+    engine.WriteLine(1, 2, 3, 4);
+    engine.BoxTransparent = 0;
+    engine.BrushColor = QColor(0xAA, 0xBB, 0xCC);
+    engine.WriteBox(10, 20, 30, 40);
+    engine.NewPage();
+    engine.SetOrientation(2);
+    engine.FontName = printtest::ShippedFontFamily();
+    engine.FontColor = Qt::red;
+    engine.TextAngle = 900;
+    engine.FontBold = true;
+    engine.WriteText(100, 100, 1000, 1000, u"ab"_s, 0, 0, false, 1);
+    const QStringList commands = Record(engine);
+    EXPECT_EQ(commands,
+        QStringList({ u"NewPage 2100 2970"_s, u"PrintLine 1122867 2 1 2 3 4"_s,
+            u"PrintBox 1 aabbcc 112233 2 10 20 30 40"_s, u"NewPage 2970 2100"_s,
+            u"PrintText ab h-36 e-90 b1 ff0000"_s, u"CloseFile"_s }));
+}
+
+TEST(PdfOutput, PicturesGoAsTemporaryFilesAndMissingOnesAsTwoLines)
+{
+    const QString folder = zubtest::NewFolder();
+    const QString drawing = folder + u"/drawing.png"_s;
+    QImage(8, 4, QImage::Format_RGB32).save(drawing);
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    QImage pic(4, 4, QImage::Format_ARGB32);
+    pic.fill(Qt::blue);
+    engine.AddNamedGraphic(u"pic"_s, pic, 10, 10);
+    engine.FontName = printtest::ShippedFontFamily();
+    engine.WriteTextWithPictures(0, 0, 1000, 200, u"A#pic#B"_s, 0, 0, false, 1);
+    engine.WritePicture(100, 300, 500, 500, drawing, 16);
+    engine.WritePicture(10, 20, 110, 70, folder + u"/deleted.tif"_s, 16);
+    const QStringList before = TempFiles();
+
+    QStringList commands;
+    SaveAsPdf(engine, folder + u"/out.pdf"_s, u"test"_s, [&](const QString &) {
+        return std::make_unique<TRecordingSink>(commands);
+    });
+    ASSERT_EQ(commands.size(), 8) << commands.join(u'\n').toStdString();
+    EXPECT_TRUE(commands[1].startsWith(u"PrintText A "_s));
+    // the picture is one character height (3.6 mm) square, after the "A"
+    EXPECT_TRUE(commands[2].startsWith(u"PrintPicture .png "_s)) << commands[2].toStdString();
+    const QStringList edges = commands[2].split(u' ').mid(2);
+    ASSERT_EQ(edges.size(), 4);
+    EXPECT_FLOAT_EQ(edges[2].toFloat() - edges[0].toFloat(), 36);
+    EXPECT_FLOAT_EQ(edges[3].toFloat() - edges[1].toFloat(), 36);
+    EXPECT_TRUE(commands[3].startsWith(u"PrintText B "_s));
+    EXPECT_EQ(commands[4], u"PrintPicture .png 100 300 500 500"_s);
+    EXPECT_EQ(commands[5], u"PrintLine 0 1 10 20 110 70"_s);
+    EXPECT_EQ(commands[6], u"PrintLine 0 1 10 70 110 20"_s);
+    // no temporary copy stays behind
+    EXPECT_EQ(TempFiles(), before);
+}
+
+TEST(PdfOutput, BookmarksOfMissingPagesAreLeftOutButNotTheirChildren)
+{
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    engine.NewPage();
+    engine.NewPage();
+    TQKVPBookMark &root = engine.BookMarks();
+    root.AddChild(u"First"_s, 0)->AddChild(u"Inner"_s, 2);
+    TQKVPBookMark *beyond = root.AddChild(u"Beyond"_s, 5);
+    beyond->AddChild(u"Kept"_s, 1);
+    const QStringList commands = Record(engine);
+    EXPECT_EQ(commands.mid(3),
+        QStringList({ u"AddBookMark '' ';0' First 0"_s, u"AddBookMark ';0' ';0;0' Inner 2"_s,
+            u"AddBookMark ';1' ';1;0' Kept 1"_s, u"CloseFile"_s }));
+}
+
+TEST(PdfOutput, FileReadsBackWithPageSizesTextFallbackAndOutline)
+{
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    engine.SetPaper(9);
+    engine.FontName = printtest::ShippedFontFamily();
+    engine.FontSize = 12;
+    engine.WriteText(200, 200, 1800, 400, u"Größe € 中文"_s, 0, 0, false, 1);
+    engine.PenWidth = 3;
+    engine.WriteBox(150, 150, 1850, 450);
+    engine.NewPage();
+    engine.SetOrientation(2);
+    engine.WriteText(200, 200, 2700, 400, u"Second page"_s, 0, 0, false, 1);
+    TQKVPBookMark &root = engine.BookMarks();
+    TQKVPBookMark *chapter = root.AddChild(u"Chapter"_s, 0);
+    chapter->AddChild(u"Section"_s, 1);
+    root.AddChild(u"Gone"_s, 9)->AddChild(u"Orphan"_s, 1);
+
+    const QString file = zubtest::NewFolder() + u"/document.pdf"_s;
+    ASSERT_TRUE(SaveAsPdf(engine, file, u"test"_s));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    ASSERT_EQ(document.pageCount(), 2);
+    EXPECT_NEAR(document.pagePointSize(0).width(), 595, 1);
+    EXPECT_NEAR(document.pagePointSize(0).height(), 842, 1);
+    EXPECT_NEAR(document.pagePointSize(1).width(), 842, 1);
+    EXPECT_NEAR(document.pagePointSize(1).height(), 595, 1);
+    const QString text = document.getAllText(0).text();
+    EXPECT_TRUE(text.contains(u"Größe €"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"中文"_s)) << text.toStdString();
+    EXPECT_TRUE(document.getAllText(1).text().contains(u"Second page"_s));
+    // the orphan hangs at the top level: its parent was not sent
+    EXPECT_EQ(Outline(document),
+        QStringList({ u"0 Chapter 0"_s, u"1 Section 1"_s, u"0 Orphan 1"_s }));
+}
+
+TEST(PdfOutput, CancelLeavesAClosedFileWithThePagesSoFar)
+{
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    engine.FontName = printtest::ShippedFontFamily();
+    engine.WriteText(100, 100, 1000, 300, u"one"_s, 0, 0, false, 1);
+    engine.NewPage();
+    engine.WriteText(100, 100, 1000, 300, u"two"_s, 0, 0, false, 1);
+    engine.BookMarks().AddChild(u"Start"_s, 0);
+    // the user presses Cancel while the second page is due
+    SetPrintProgressFactory([] { return std::make_unique<TCancellingProgress>(2); });
+    TCancellingProgress::statuses.clear();
+    const QStringList before = TempFiles();
+    const QString file = zubtest::NewFolder() + u"/cancelled.pdf"_s;
+    const bool complete = SaveAsPdf(engine, file, u"test"_s);
+    SetPrintProgressFactory({});
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(TCancellingProgress::statuses, QStringList({ u"Seite 1 bis 2"_s, u"Seite 2 bis 2"_s }));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    EXPECT_EQ(document.pageCount(), 1);
+    EXPECT_TRUE(Outline(document).isEmpty());
+    EXPECT_EQ(TempFiles(), before);
+}
+
+TEST(PdfOutput, TargetThatCannotBeWrittenRaises)
+{
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    const QString blocker = zubtest::NewFolder() + u"/file"_s;
+    zubtest::WriteBytes(blocker, "x");
+    try {
+        SaveAsPdf(engine, blocker + u"/out.pdf"_s, u"test"_s);
+        FAIL() << "no error";
+    } catch (const QKException &e) {
+        EXPECT_TRUE(e.WideMessage().startsWith(u"Datei kann nicht erstellt werden: "_s))
+            << e.WideMessage().toStdString();
+    }
+    QByteArray garbage("%PDF-1.4\nnothing here\n");
+    EXPECT_THROW(AppendPdfOutline(garbage, { { QString(), u";0"_s, u"x"_s, 0 } }), QKException);
+}
