@@ -30,6 +30,7 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "orders/widgets/zub_orders_services.h"
 #include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
@@ -148,6 +149,7 @@ void RegisterProgramServices()
     RegisterDocumentsServices();
     RegisterSchematicsServices();
     RegisterSearchServices();
+    RegisterOrdersServices();
     RegisterAppServices();
 }
 
