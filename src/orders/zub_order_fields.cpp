@@ -169,8 +169,7 @@ void TConfigDataFromHigherLevel::WriteToConfig(TZubConfig &config, const QString
     config.WriteInteger(Sub(key, u"LevelCorrection"), LevelCorrection);
     config.WriteBool(Sub(key, u"IsPath"), IsPath);
     // the zero character is kept as the empty text, which reads back as it
-    config.WriteString(
-        Sub(key, u"Delimiter"), Delimiter.isNull() ? QString() : QString(Delimiter));
+    config.WriteString(Sub(key, u"Delimiter"), Delimiter.isNull() ? QString() : QString(Delimiter));
 }
 
 // --- TStuecklistenFeldTyp ----------------------------------------------------------
@@ -343,8 +342,8 @@ void TStuecklistenFelderTyp::Insert(int index, std::unique_ptr<TStuecklistenFeld
 
 void TStuecklistenFelderTyp::DeleteByName(const QString &fieldName, int kind)
 {
-    std::erase_if(m_items,
-        [&](const auto &entry) { return entry->GetFieldName(kind) == fieldName; });
+    std::erase_if(
+        m_items, [&](const auto &entry) { return entry->GetFieldName(kind) == fieldName; });
 }
 
 TStuecklistenFeldTyp *TStuecklistenFelderTyp::GetItem(int index) const
@@ -400,12 +399,9 @@ void TStuecklistenFelderTyp::AddMissing(const TStuecklistenFelderTyp &other)
 int TStuecklistenFelderTyp::IndexOfKey(
     const QString &key, int kind, bool usageOnly, bool withUsageSuffix) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const TStuecklistenFeldTyp &entry = *m_items[size_t(i)];
-        if (entry.GetKey(kind, withUsageSuffix) == key && (!usageOnly || entry.Verwendungsfeld))
-            return i;
-    }
-    return -1;
+    return IndexOfFirst([&](const TStuecklistenFeldTyp &entry) {
+        return entry.GetKey(kind, withUsageSuffix) == key && (!usageOnly || entry.Verwendungsfeld);
+    });
 }
 
 TStuecklistenFeldTyp *TStuecklistenFelderTyp::FindKey(
@@ -423,15 +419,12 @@ TStuecklistenFeldTyp *TStuecklistenFelderTyp::FindTableField(
 
 int TStuecklistenFelderTyp::IndexOfKeyFrom(const QString &key, int kind, int start) const
 {
-    for (int i = std::max(start, 0); i < Count(); ++i) {
-        if (m_items[size_t(i)]->GetKey(kind, true) == key)
-            return i;
-    }
-    return -1;
+    return IndexOfFirst(
+        [&](const TStuecklistenFeldTyp &entry) { return entry.GetKey(kind, true) == key; }, start);
 }
 
-int TStuecklistenFelderTyp::IndexOfTableField(const QString &table, const QString &field,
-    int kind, int start, bool withExtra, const QString &extra) const
+int TStuecklistenFelderTyp::IndexOfTableField(const QString &table, const QString &field, int kind,
+    int start, bool withExtra, const QString &extra) const
 {
     QString key = table + u'.' + field;
     if (withExtra)
@@ -441,38 +434,30 @@ int TStuecklistenFelderTyp::IndexOfTableField(const QString &table, const QStrin
 
 int TStuecklistenFelderTyp::IndexOfFieldName(const QString &field, int kind, int start) const
 {
-    for (int i = std::max(start, 0); i < Count(); ++i) {
-        if (m_items[size_t(i)]->GetFieldName(kind) == field)
-            return i;
-    }
-    return -1;
+    return IndexOfFirst(
+        [&](const TStuecklistenFeldTyp &entry) { return entry.GetFieldName(kind) == field; },
+        start);
 }
 
 int TStuecklistenFelderTyp::IndexOfPriceField() const
 {
-    for (int i = 0; i < Count(); ++i) {
-        if (m_items[size_t(i)]->IsPriceField(BasketItemKind::Mechanik))
-            return i;
-    }
-    return -1;
+    return IndexOfFirst([](const TStuecklistenFeldTyp &entry) {
+        return entry.IsPriceField(BasketItemKind::Mechanik);
+    });
 }
 
 int TStuecklistenFelderTyp::IndexOfQuantityUnitField() const
 {
-    for (int i = 0; i < Count(); ++i) {
-        if (m_items[size_t(i)]->IsQuantityUnitField(BasketItemKind::Mechanik))
-            return i;
-    }
-    return -1;
+    return IndexOfFirst([](const TStuecklistenFeldTyp &entry) {
+        return entry.IsQuantityUnitField(BasketItemKind::Mechanik);
+    });
 }
 
 int TStuecklistenFelderTyp::IndexOfQuantityField() const
 {
-    for (int i = 0; i < Count(); ++i) {
-        if (m_items[size_t(i)]->IsQuantityField(BasketItemKind::Mechanik))
-            return i;
-    }
-    return -1;
+    return IndexOfFirst([](const TStuecklistenFeldTyp &entry) {
+        return entry.IsQuantityField(BasketItemKind::Mechanik);
+    });
 }
 
 bool TStuecklistenFelderTyp::HasAddData() const
@@ -530,8 +515,8 @@ void TStuecklistenFelderTyp::ReadFromConfig(
         if (addAllKinds)
             AddDataInfos.AddKind(kind);
         if (TAddDataInfo *info = AddDataInfos.FindKind(kind))
-            config.ReadInfoHeader(typInfo + u'\\' + ItemKindName(kind) + u'\\', info->Header,
-                QString());
+            config.ReadInfoHeader(
+                typInfo + u'\\' + ItemKindName(kind) + u'\\', info->Header, QString());
     }
 
     // the column keys are read by their number, whatever the sub-keys are named
@@ -612,8 +597,8 @@ void TStuecklistenFelderTyp::WriteToConfig(
                 const TStuecklistenFeldTyp &entry = *m_items[size_t(n - 1)];
                 const QString column = ColumnKey(key, n);
                 for (int kind = 0; kind < BasketItemKind::Count; ++kind)
-                    config.WriteString(column + u"\\TypName\\"_s + ItemKindName(kind),
-                        entry.GetKey(kind, false));
+                    config.WriteString(
+                        column + u"\\TypName\\"_s + ItemKindName(kind), entry.GetKey(kind, false));
                 WriteCommonSettings(config, column, entry);
                 config.WriteString(Sub(column, u"URLParamName"), entry.URLParamName);
                 config.WriteBool(Sub(column, u"AddData"), entry.AddData);

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -252,6 +253,16 @@ public:
     bool HasQuantityField() const { return IndexOfQuantityField() >= 0; }
     bool HasAddData() const;
 
+    // The first entry from start on for which the test holds; -1 when none.
+    template <class Test> int IndexOfFirst(Test &&test, int start = 0) const
+    {
+        for (int i = std::max(start, 0); i < Count(); ++i) {
+            if (test(*m_items[size_t(i)]))
+                return i;
+        }
+        return -1;
+    }
+
     int VisibleCount() const;
     // The n-th visible entry; nullptr when there are fewer.
     TStuecklistenFeldTyp *GetVisibleItem(int n) const;
@@ -264,8 +275,7 @@ public:
     // With oldLayout the parts-list field layout at the key; otherwise this
     // list's own layout. With addAllKinds every kind named below
     // P\TypInfo gets an info; without, only existing infos are read.
-    void ReadFromConfig(
-        TZubConfig &config, const QString &key, bool oldLayout, bool addAllKinds);
+    void ReadFromConfig(TZubConfig &config, const QString &key, bool oldLayout, bool addAllKinds);
     // Multilingual flags, widths and captions from the data dictionary, for
     // every entry and every kind that has an info.
     void CompleteFromDictionary(TZubConfig &config);

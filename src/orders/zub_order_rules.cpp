@@ -31,8 +31,7 @@ bool LevelForbidsOrdering(TZubDbs &database, const TZubRecord &row, const QStrin
         return false;
     // a level the catalogue does not describe is shown with the standard one
     const IRefStuecklistenDescription levels = config.GetStuecklistenDescriptionRef();
-    const TEbenenDaten *standard
-        = levels ? levels->GetDescription()->GetStandardEbene() : nullptr;
+    const TEbenenDaten *standard = levels ? levels->GetDescription()->GetStandardEbene() : nullptr;
     return standard != nullptr && noOrderLevels.contains(standard->Name);
 }
 

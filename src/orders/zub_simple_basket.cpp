@@ -214,8 +214,8 @@ void TSimpleSB::LoadFieldLayout()
 {
     if (!Config)
         return;
-    const bool simple = AtLeast(DatabaseVersion(), 4.9)
-        && Config->KeyExists(SimpleLayoutKey.toString());
+    const bool simple
+        = AtLeast(DatabaseVersion(), 4.9) && Config->KeyExists(SimpleLayoutKey.toString());
     LayoutKey = simple ? SimpleLayoutKey.toString() : OldLayoutKey.toString();
     Layout.ReadFromConfig(*Config, LayoutKey, !simple, true);
     PricesActive = IsPriceDisplayActive(*Config) && Layout.HasPriceField();
@@ -352,8 +352,7 @@ void TSimpleSB::Load(const QString &user, const QString &satzId)
         if (AtLeast(version, 4.9)) {
             // the detail rows share the basket row's own number
             TZubRecords details;
-            Database->ReadRecords(details, SbDetail,
-                { SatzId, User, Column(*row, u"B_LFDNR"_s) },
+            Database->ReadRecords(details, SbDetail, { SatzId, User, Column(*row, u"B_LFDNR"_s) },
                 { u"B_SATZID"_s, u"B_USER"_s, u"B_LFDNR"_s });
             detailsFound = details.Count() > 0;
             for (int i = 0; i < Layout.Count(); ++i) {
@@ -361,7 +360,8 @@ void TSimpleSB::Load(const QString &user, const QString &satzId)
                 const int index = details.IndexOfValues({ u"B_KEY"_s }, { key });
                 if (key.isEmpty() || index < 0)
                     continue;
-                entry.Values[size_t(i)].Value = details.GetRecord(index)->ValueOrEmpty(u"B_VALUE"_s);
+                entry.Values[size_t(i)].Value
+                    = details.GetRecord(index)->ValueOrEmpty(u"B_VALUE"_s);
                 entry.Values[size_t(i)].Assigned = true;
             }
         }
@@ -546,9 +546,9 @@ void TSimpleSB::SetFieldValue(TSimpleEntry &entry, const QString &key, const QSt
     bool byFieldName = false;
     if (index < 0) {
         // a bare field name lands in the first column of that field name
-        const QString name = parts.HasThird ? parts.Table + u'.' + parts.Field
-                                            : (parts.HasPoint ? parts.Table + u'.' + parts.Field
-                                                              : parts.Table);
+        const QString name = parts.HasThird
+            ? parts.Table + u'.' + parts.Field
+            : (parts.HasPoint ? parts.Table + u'.' + parts.Field : parts.Table);
         index = Layout.IndexOfFieldName(name, kind, 0);
         if (!parts.HasPoint) {
             parts.Field = parts.Table;
@@ -575,12 +575,10 @@ void TSimpleSB::SetFieldValue(TSimpleEntry &entry, const QString &key, const QSt
         } else if ((table == ZubTable::PREISE || table == ZubTable::BESTELL)
             && field == u"P_PREIS") {
             fixed.Price = value;
-            for (int i = 0; i < Layout.Count(); ++i) {
-                if (Layout.GetItem(i)->IsPriceField(kind)) {
-                    SetLayoutValue(entry, i, value);
-                    break;
-                }
-            }
+            SetLayoutValue(entry, Layout.IndexOfFirst([kind](const TStuecklistenFeldTyp &column) {
+                return column.IsPriceField(kind);
+            }),
+                value);
             priceChanged = true;
         } else if (table == ZubTable::BESTELL && field == u"B_WKZ") {
             fixed.Wkz = value;
@@ -588,12 +586,10 @@ void TSimpleSB::SetFieldValue(TSimpleEntry &entry, const QString &key, const QSt
             || (table == ZubTable::KATALOG && field == u"K_MENGE")
             || (table == ZubTable::EPARTLINK && field == u"EP_QUANT")) {
             fixed.Quantity = value;
-            for (int i = 0; i < Layout.Count(); ++i) {
-                if (Layout.GetItem(i)->IsQuantityField(kind)) {
-                    SetLayoutValue(entry, i, value);
-                    break;
-                }
-            }
+            SetLayoutValue(entry, Layout.IndexOfFirst([kind](const TStuecklistenFeldTyp &column) {
+                return column.IsQuantityField(kind);
+            }),
+                value);
             quantityChanged = true;
         } else if (table == ZubTable::BESTELL && field == u"AddData") {
             fixed.AddData = value;
@@ -605,7 +601,7 @@ void TSimpleSB::SetFieldValue(TSimpleEntry &entry, const QString &key, const QSt
             && OriginTarget() == table + u'.' + field) {
             fixed.Origin = NameToOrigin(value);
         } else if (QString TSimpleEntryFixedFields::*member
-                   = table == ZubTable::BESTELL ? ColumnMember(field) : nullptr) {
+            = table == ZubTable::BESTELL ? ColumnMember(field) : nullptr) {
             fixed.*member = value;
         } else {
             fixedTaken = false;
@@ -619,7 +615,7 @@ void TSimpleSB::SetFieldValue(TSimpleEntry &entry, const QString &key, const QSt
             const IRefZubDataBaseDescription reference = Config->GetDataBaseDescriptionRef();
             const TZubDataBaseField *field = reference
                 ? reference->GetDescription()->FindFieldDotted(
-                      Layout.GetItem(index)->GetKey(kind, false))
+                    Layout.GetItem(index)->GetKey(kind, false))
                 : nullptr;
             if (field && field->Type() == FeldTyp::Preis && !value.isEmpty()
                 && value == GetPriceSubstituteText(Config))
@@ -776,18 +772,15 @@ QString TSimpleSB::LookupPrice(const TSimpleEntry &entry) const
 {
     const int kind = entry.ItemKind;
     const TLineKeys keys = CollectKeys(entry);
-    bool lookedUpPrice = false;
-    for (int i = 0; i < Layout.Count(); ++i) {
-        const TStuecklistenFeldTyp &column = *Layout.GetItem(i);
-        if (column.IsPriceField(kind) && !column.Editing)
-            lookedUpPrice = true;
-    }
+    const bool lookedUpPrice = Layout.IndexOfFirst([kind](const TStuecklistenFeldTyp &column) {
+        return column.IsPriceField(kind) && !column.Editing;
+    }) >= 0;
     QString price;
     if (Database && Config && keys.HasKeyField && lookedUpPrice) {
         TZubRecords materials;
         if (!keys.OrderNr.isEmpty())
-            Database->ReadRecords(materials, ZubTable::MAT.toString(), { keys.OrderNr },
-                { u"M_BESTNR"_s });
+            Database->ReadRecords(
+                materials, ZubTable::MAT.toString(), { keys.OrderNr }, { u"M_BESTNR"_s });
         else if (!keys.MatNr.isEmpty())
             Database->ReadRecords(materials, ZubTable::MAT.toString(), { keys.MatNr, keys.MVer },
                 { u"M_MATNR"_s, u"M_VER"_s });
@@ -795,8 +788,8 @@ QString TSimpleSB::LookupPrice(const TSimpleEntry &entry) const
             const TZubRecord &material = *materials.GetRecord(0);
             TZubRecord priceRow;
             if (Database->ReadPriceRecord(priceRow, material.ValueOrEmpty(u"M_MATNR"_s),
-                    Config->ReadString(u"USER\\Preis\\aktlkz"_s, QString()),
-                    Config->GetCurrency(), material.ValueOrEmpty(u"M_VER"_s)))
+                    Config->ReadString(u"USER\\Preis\\aktlkz"_s, QString()), Config->GetCurrency(),
+                    material.ValueOrEmpty(u"M_VER"_s)))
                 price = priceRow.ValueOrEmpty(u"P_PREIS"_s);
         }
     }
@@ -806,11 +799,8 @@ QString TSimpleSB::LookupPrice(const TSimpleEntry &entry) const
 QString TSimpleSB::GetPriceFieldValue(const TSimpleEntry &entry) const
 {
     const int kind = entry.ItemKind;
-    int index = -1;
-    for (int i = 0; i < Layout.Count() && index < 0; ++i) {
-        if (Layout.GetItem(i)->IsPriceField(kind))
-            index = i;
-    }
+    int index = Layout.IndexOfFirst(
+        [kind](const TStuecklistenFeldTyp &column) { return column.IsPriceField(kind); });
     if (index < 0)
         index = Layout.IndexOfFieldName(u"B_PRICE"_s, kind, 0);
     if (index < 0 || size_t(index) >= entry.Values.size())
@@ -844,8 +834,8 @@ void TSimpleSB::UpdatePrice(TSimpleEntry &entry)
             else
                 fixed.Price = anyKey ? cataloguePrice() : LookupPrice(entry);
         } else if (fixed.Price.isEmpty()) {
-            fixed.Price = HasEditablePriceField(entry.ItemKind) ? LookupPrice(entry)
-                                                                : cataloguePrice();
+            fixed.Price
+                = HasEditablePriceField(entry.ItemKind) ? LookupPrice(entry) : cataloguePrice();
         }
     }
     // the plug-ins see the price, a stored line's also with its position
@@ -853,8 +843,8 @@ void TSimpleSB::UpdatePrice(TSimpleEntry &entry)
     ChainPluginPrice(PluginManager, fixed.KVari, fixed.KVer, price, fixed.Price, fixed.KLfdNr);
     fixed.Price = price;
     if (entry.Stored) {
-        ChainPluginPriceAt(PluginManager, fixed.KVari, fixed.KVer, price, fixed.Price,
-            fixed.KLfdNr, IndexOf(&entry));
+        ChainPluginPriceAt(PluginManager, fixed.KVari, fixed.KVer, price, fixed.Price, fixed.KLfdNr,
+            IndexOf(&entry));
         fixed.Price = price;
     }
     fixed.Total = IsTotalNumber(fixed.Price) && IsTotalNumber(fixed.Quantity)
@@ -909,11 +899,9 @@ bool TSimpleSB::SameOrderNumber(int index, const TSimpleEntry &entry) const
 
 bool TSimpleSB::HasAccumulationFields() const
 {
-    for (int i = 0; i < Layout.Count(); ++i) {
-        if (Layout.GetItem(i)->Accumulation)
-            return true;
-    }
-    return false;
+    return Layout.IndexOfFirst([](const TStuecklistenFeldTyp &column) {
+        return column.Accumulation;
+    }) >= 0;
 }
 
 bool TSimpleSB::SameAccumulationFields(int index, const TSimpleEntry &entry) const
@@ -931,22 +919,16 @@ bool TSimpleSB::SameAccumulationFields(int index, const TSimpleEntry &entry) con
 
 bool TSimpleSB::ManualPriceAllowed(int kind) const
 {
-    for (int i = 0; i < Layout.Count(); ++i) {
-        const TStuecklistenFeldTyp &column = *Layout.GetItem(i);
-        if (column.IsPriceField(kind) && !column.NoManEdit)
-            return true;
-    }
-    return false;
+    return Layout.IndexOfFirst([kind](const TStuecklistenFeldTyp &column) {
+        return column.IsPriceField(kind) && !column.NoManEdit;
+    }) >= 0;
 }
 
 bool TSimpleSB::HasEditablePriceField(int kind) const
 {
-    for (int i = 0; i < Layout.Count(); ++i) {
-        const TStuecklistenFeldTyp &column = *Layout.GetItem(i);
-        if (column.IsPriceField(kind) && column.Editing)
-            return true;
-    }
-    return false;
+    return Layout.IndexOfFirst([kind](const TStuecklistenFeldTyp &column) {
+        return column.IsPriceField(kind) && column.Editing;
+    }) >= 0;
 }
 
 // --- plug-ins -------------------------------------------------------------------------------

@@ -35,8 +35,8 @@ protected:
     TZubRecord Row(const QString &kVari, const QString &kVer, const QString &kLfdnr) const
     {
         TZubRecord row;
-        EXPECT_TRUE(Database().ReadRecord(row, u"KATALOG"_s, { kVari, kVer, kLfdnr },
-            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+        EXPECT_TRUE(Database().ReadRecord(
+            row, u"KATALOG"_s, { kVari, kVer, kLfdnr }, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
         return row;
     }
     TZubRecord RowOfHit(TFormStdSuche &form, int hit) const
@@ -143,8 +143,8 @@ TEST_F(OrderRulesJourney, PartsListAndSearch_OfferWhatTheOrderRulesAllow)
     int refused = 0;
     for (int r = 0; r < parts.GetRowCount(); ++r) {
         const TZubRecord hit = RowOfHit(parts, r);
-        const bool expected = Orderable(hit.ValueOrEmpty(u"K_VARI"_s),
-            hit.ValueOrEmpty(u"K_VER"_s), hit.ValueOrEmpty(u"K_LFDNR"_s));
+        const bool expected = Orderable(hit.ValueOrEmpty(u"K_VARI"_s), hit.ValueOrEmpty(u"K_VER"_s),
+            hit.ValueOrEmpty(u"K_LFDNR"_s));
         (expected ? offered : refused) += 1;
         ClickHit(parts, r);
         EXPECT_TRUE(WaitUntil([&] { return parts.Btn_Order->isEnabled() == expected; }))

@@ -29,8 +29,7 @@ class OrderFieldsConfig : public testing::Test
 protected:
     void SetUp() override { Open(u"6.1"_s); }
 
-    void Open(const QString &version,
-        const std::function<void(TZubConfigXMLFast &)> &edit = {})
+    void Open(const QString &version, const std::function<void(TZubConfigXMLFast &)> &edit = {})
     {
         ASSERT_TRUE(m_tmp.isValid());
         TZubConfigXMLFast project;
@@ -76,12 +75,11 @@ QStringList Settings(const TStuecklistenFeldTyp &e)
         s += e.Names.GetName(kind);
     s += { e.Text.GetText(u"DE"_s), e.Text.GetText(u"EN"_s), QString::number(e.CharCase),
         QString::number(e.StdBreite), QString::number(e.Breite), QString::number(e.StdText),
-        QString::number(e.Verwendungsfeld), QString::number(e.Visible),
-        QString::number(e.MussFeld), QString::number(e.Editing), e.URLParamName,
-        QString::number(e.InExport), QString::number(e.NoManEdit),
-        QString::number(e.Accumulation), e.ExportName, QString::number(e.AddData),
-        QString::number(e.ExtendedBaugruppe.Type), e.ExtendedBaugruppe.GetCode(),
-        QString(e.ExtendedBaugruppe.Delimiter) };
+        QString::number(e.Verwendungsfeld), QString::number(e.Visible), QString::number(e.MussFeld),
+        QString::number(e.Editing), e.URLParamName, QString::number(e.InExport),
+        QString::number(e.NoManEdit), QString::number(e.Accumulation), e.ExportName,
+        QString::number(e.AddData), QString::number(e.ExtendedBaugruppe.Type),
+        e.ExtendedBaugruppe.GetCode(), QString(e.ExtendedBaugruppe.Delimiter) };
     return s;
 }
 
@@ -300,8 +298,7 @@ TEST_F(OrderFieldsConfig, WriteToConfig_BelowVersion49OnlyTheOlderLayout)
     list.WriteToConfig(*config, SimpleKey, OldKey);
     EXPECT_FALSE(config->KeyExists(SimpleKey));
     EXPECT_TRUE(config->KeyExists(OldKey + u"\\Felder\\Feld1"_s));
-    EXPECT_EQ(config->ReadString(OldKey + u"\\Felder\\Feld1\\Name"_s, QString()),
-        u"MAT.M_MATNR"_s);
+    EXPECT_EQ(config->ReadString(OldKey + u"\\Felder\\Feld1\\Name"_s, QString()), u"MAT.M_MATNR"_s);
 }
 
 TEST_F(OrderFieldsConfig, ReadFromConfig_SubKeyNamesAndUnknownKinds)

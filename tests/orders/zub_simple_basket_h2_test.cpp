@@ -76,11 +76,12 @@ protected:
         ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0))
             << errors.join(u'\n').toStdString();
 
-        Insert(u"MAT"_s, { { u"M_MATNR"_s, u"M1"_s }, { u"M_VER"_s, u"1"_s },
-                             { u"M_BESTNR"_s, u"B-1"_s } });
-        Insert(u"PREISE"_s, { { u"P_MATNR"_s, u"M1"_s }, { u"P_MVER"_s, u"1"_s },
-                                { u"P_WKZ"_s, config.GetCurrency() }, { u"P_IDKEY"_s, QString() },
-                                { u"P_PREIS"_s, u"7.5"_s } });
+        Insert(u"MAT"_s,
+            { { u"M_MATNR"_s, u"M1"_s }, { u"M_VER"_s, u"1"_s }, { u"M_BESTNR"_s, u"B-1"_s } });
+        Insert(u"PREISE"_s,
+            { { u"P_MATNR"_s, u"M1"_s }, { u"P_MVER"_s, u"1"_s },
+                { u"P_WKZ"_s, config.GetCurrency() }, { u"P_IDKEY"_s, QString() },
+                { u"P_PREIS"_s, u"7.5"_s } });
         basket.SetDatabase(&dbs);
         basket.SetFieldLayout(Layout());
     }
@@ -106,8 +107,8 @@ protected:
     {
         static TStuecklistenFelderTyp layout;
         if (layout.Count() == 0) {
-            for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_VER"_s, u"KATALOG.K_POS"_s,
-                     u"PREISE.P_PREIS"_s }) {
+            for (const QString &name :
+                { u"MAT.M_MATNR"_s, u"MAT.M_VER"_s, u"KATALOG.K_POS"_s, u"PREISE.P_PREIS"_s }) {
                 auto entry = std::make_unique<TStuecklistenFeldTyp>();
                 entry->SetTypName(BasketItemKind::Mechanik, name);
                 entry->SetTypName(BasketItemKind::Kit, name);
@@ -335,8 +336,7 @@ TEST_P(BasketH2, Values_FixedFieldsAndEquality)
     EXPECT_EQ(record.ValueOrEmpty(u"Fix_Origin"_s), u"Unknown"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, BasketH2,
-    testing::Values(u"4.8"_s, u"5.0"_s, u"5.3"_s),
+INSTANTIATE_TEST_SUITE_P(Versions, BasketH2, testing::Values(u"4.8"_s, u"5.0"_s, u"5.3"_s),
     [](const testing::TestParamInfo<QString> &info) {
         return "V" + info.param.toStdString().replace(1, 1, "_");
     });
