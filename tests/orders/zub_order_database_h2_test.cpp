@@ -4,14 +4,10 @@
 #include "orders/zub_order_database.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "config/zub_config.h"
-#include "config/zub_config_xml_fast.h"
-#include "database/zub_dbs_drivers.h"
 #include "model/zub_data_dictionary.h"
 
-#include "java_test_util.h"
-#include "support/zub_h2_project.h"
 #include "zub_order_database_checks.h"
+#include "zub_orders_h2.h"
 
 #include <QTemporaryDir>
 
@@ -84,20 +80,10 @@ protected:
 
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        QString projectPath;
-        {
-            TZubConfigXMLFast project;
-            projectPath = zubtest::BeginH2Project(project, m_tmp.path());
-            project.EndCache();
-        }
-        ASSERT_TRUE(config.OpenConfigFile(projectPath, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_TRUE(ordertest::OpenH2Project(m_tmp.path(), config, dbs));
     }
-    void TearDown() override { dbs.SetConnected(false); }
+    void TearDown() override { ordertest::CloseH2Project(dbs); }
 
     TZubOrderConfig config { nullptr, GetParam() };
     TZubDbsExe dbs;

@@ -9,12 +9,9 @@
 #include "orders/zub_order_records.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "config/zub_config_xml_fast.h"
-#include "database/zub_dbs_drivers.h"
 #include "model/zub_parts_list_layout.h"
 
-#include "java_test_util.h"
-#include "support/zub_h2_project.h"
+#include "zub_orders_h2.h"
 
 #include <QTemporaryDir>
 
@@ -32,18 +29,8 @@ protected:
 
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        QString projectPath;
-        {
-            TZubConfigXMLFast project;
-            projectPath = zubtest::BeginH2Project(project, m_tmp.path());
-            project.EndCache();
-        }
-        ASSERT_TRUE(config.OpenConfigFile(projectPath, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_TRUE(ordertest::OpenH2Project(m_tmp.path(), config, dbs));
         QStringList errors;
         CreateOrderDatabaseTables(dbs, OrderDatabaseVersion23, &errors);
         ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
@@ -58,12 +45,7 @@ protected:
             { { u"A_ID"_s, u"A2"_s }, { u"A_UID"_s, u"U1"_s }, { u"A_CITY"_s, u"Bonn"_s } });
     }
 
-    void TearDown() override
-    {
-        while (dbs.GetTransactionLevel() > 0)
-            dbs.Rollback();
-        dbs.SetConnected(false);
-    }
+    void TearDown() override { ordertest::CloseH2Project(dbs); }
 
     void Insert(const QString &table, const QList<std::pair<QString, QString>> &values)
     {

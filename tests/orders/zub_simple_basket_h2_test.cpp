@@ -10,14 +10,10 @@
 #include "orders/zub_simple_basket.h"
 
 #include "catalogue/zub_dbs_exe.h"
-#include "config/zub_config.h"
-#include "config/zub_config_xml_fast.h"
-#include "database/zub_dbs_drivers.h"
 #include "foundation/core/zub_exception.h"
 #include "model/zub_record.h"
 
-#include "java_test_util.h"
-#include "support/zub_h2_project.h"
+#include "zub_orders_h2.h"
 
 #include <QTemporaryDir>
 
@@ -56,18 +52,8 @@ protected:
 
     void SetUp() override
     {
-        RegisterDatabaseDrivers();
         ASSERT_TRUE(m_tmp.isValid());
-        QString projectPath;
-        {
-            TZubConfigXMLFast project;
-            projectPath = zubtest::BeginH2Project(project, m_tmp.path(), GetParam());
-            project.EndCache();
-        }
-        ASSERT_TRUE(config.OpenConfigFile(projectPath, true));
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
-        ASSERT_TRUE(dbs.IsConnected());
+        ASSERT_TRUE(ordertest::OpenH2Project(m_tmp.path(), config, dbs, GetParam()));
         QStringList tables { u"SPRACHE"_s, u"KEYVALUE"_s, u"MAT"_s, u"KATALOG"_s, u"PREISE"_s,
             u"BESTELL"_s };
         if (Version() >= 4.9)
@@ -86,12 +72,7 @@ protected:
         basket.SetFieldLayout(Layout());
     }
 
-    void TearDown() override
-    {
-        while (dbs.GetTransactionLevel() > 0)
-            dbs.Rollback();
-        dbs.SetConnected(false);
-    }
+    void TearDown() override { ordertest::CloseH2Project(dbs); }
 
     double Version() const { return GetParam().toDouble(); }
 
