@@ -55,7 +55,13 @@ QStringList DefaultIndexFields(const TDefaultIndex &index)
 void FillDefaultTables(TZubDataBaseDescription &description, double version,
     const std::function<void(const QString &table)> &afterTable)
 {
-    for (const TDefaultTable &table : DefaultCatalogueTables()) {
+    FillTables(description, DefaultCatalogueTables(), version, afterTable);
+}
+
+void FillTables(TZubDataBaseDescription &description, std::span<const TDefaultTable> tables,
+    double version, const std::function<void(const QString &table)> &afterTable)
+{
+    for (const TDefaultTable &table : tables) {
         if (!table.Versions.Contains(version))
             continue;
         const QString name = Text(table.Name);

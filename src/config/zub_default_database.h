@@ -83,3 +83,6 @@ QStringList DefaultIndexFields(const TDefaultIndex &index);
 // after each table's indexes. The lengths are not normalised here.
 void FillDefaultTables(TZubDataBaseDescription &description, double version,
     const std::function<void(const QString &table)> &afterTable = {});
+// The same for tables of another database described in the same rows.
+void FillTables(TZubDataBaseDescription &description, std::span<const TDefaultTable> tables,
+    double version, const std::function<void(const QString &table)> &afterTable = {});

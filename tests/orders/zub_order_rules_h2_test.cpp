@@ -3,6 +3,7 @@
 // material and row flags each case sets.
 
 #include "orders/zub_order_rules.h"
+#include "orders/zub_order_fields.h"
 
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
@@ -140,6 +141,117 @@ TEST_F(OrderRulesGivenMaterial, IsOrderable_TakesTheGivenMaterialRow)
     withoutFlag.SetValue(u"M_MATNR"_s, u"NOT-IN-THE-CATALOGUE"_s);
     EXPECT_FALSE(IsOrderable(dbs, row, &withoutFlag, QString(), true))
         << "a material row without M_BESTFLAG";
+}
+
+} // namespace
+
+// --- the rules the order Parts share ---------------------------------------------
+
+namespace
+{
+
+class SharedOrderRules : public zubtest::TDemoH2Test
+{
+protected:
+    static QStringList Names(const TStuecklistenFelder &layout)
+    {
+        QStringList names;
+        for (int i = 0; i < layout.Count(); ++i)
+            names += layout.GetFeld(i)->Name();
+        return names;
+    }
+};
+
+TEST_F(SharedOrderRules, AddOrderHeaderFields_PutsTheMissingOnesInFront)
+{
+    const QString firstInit = u"DATABASE\\BestellfelderAllgemein\\FirstInit"_s;
+    ASSERT_FALSE(config.KeyExists(firstInit));
+    TStuecklistenFelder empty;
+    EXPECT_FALSE(AddOrderHeaderFields(config, empty, true));
+    EXPECT_EQ(Names(empty),
+        (QStringList { u"BEST_H.B_ART"_s, u"BEST_H.B_BETREFF"_s, u"BEST_H.B_DATUM"_s,
+            u"BEST_H.B_BDATUM"_s, u"BEST_H.B_VERSAND"_s }));
+    EXPECT_EQ(empty.GetFeld(2)->Width, 12);
+    EXPECT_FALSE(empty.GetFeld(0)->StdWidth);
+    EXPECT_FALSE(empty.GetFeld(0)->Mandatory);
+    EXPECT_TRUE(IsOrderHeaderField(*empty.GetFeld(4)));
+    EXPECT_FALSE(config.KeyExists(firstInit)) << "the key is never written here";
+
+    TStuecklistenFelder withDate;
+    auto date = std::make_unique<TStuecklistenFeld>();
+    date->SetName(u"BEST_H.B_DATUM"_s);
+    withDate.Add(std::move(date));
+    auto other = std::make_unique<TStuecklistenFeld>();
+    other->SetName(u"BEST_H.B_BEMERK"_s);
+    withDate.Add(std::move(other));
+    AddOrderHeaderFields(config, withDate, true);
+    EXPECT_EQ(Names(withDate),
+        (QStringList { u"BEST_H.B_ART"_s, u"BEST_H.B_BETREFF"_s, u"BEST_H.B_BDATUM"_s,
+            u"BEST_H.B_VERSAND"_s, u"BEST_H.B_DATUM"_s, u"BEST_H.B_BEMERK"_s }));
+    EXPECT_FALSE(IsOrderHeaderField(*withDate.GetFeld(5)));
+
+    config.WriteString(firstInit, u"1"_s);
+    TStuecklistenFelder once;
+    EXPECT_TRUE(AddOrderHeaderFields(config, once, true));
+    EXPECT_EQ(once.Count(), 0) << "set up once already";
+    EXPECT_TRUE(AddOrderHeaderFields(config, once, false));
+    EXPECT_EQ(once.Count(), 5);
+}
+
+TEST_F(SharedOrderRules, ShippingMethods_StoredByNumber)
+{
+    config.WriteStrings(u"DATABASE\\Bestellung\\Versandart\\DE"_s, { u"Post"_s, u"Kurier"_s });
+    struct Case {
+        const char16_t *Value;
+        const char16_t *Text;
+        bool Valid;
+    };
+    const Case cases[] = {
+        { u"0", u"", true },
+        { u"1", u"Post", true },
+        { u"2", u"Kurier", true },
+        { u"3", u"3", false },
+        { u"-1", u"-1", false },
+        { u"Bahn", u"Bahn", false },
+    };
+    for (const Case &c : cases) {
+        const QString value = QString::fromUtf16(c.Value);
+        EXPECT_EQ(ShippingMethodText(config, value, u"DE"_s), QString::fromUtf16(c.Text))
+            << value.toStdString();
+        EXPECT_EQ(IsValidShippingIndex(config, value, u"DE"_s), c.Valid) << value.toStdString();
+    }
+    EXPECT_EQ(ShippingMethodText(config, u"1"_s, u"EN"_s), u"1"_s) << "no list in English";
+    EXPECT_TRUE(IsShippingMethodText(config, u"Kurier"_s, u"DE"_s));
+    EXPECT_FALSE(IsShippingMethodText(config, u"kurier"_s, u"DE"_s));
+    EXPECT_FALSE(IsShippingMethodText(config, QString(), u"DE"_s));
+}
+
+TEST_F(SharedOrderRules, PriceTexts_CurrencyOnlyWhilePricesShowIt)
+{
+    config.SetCurrency(u"EUR"_s);
+    config.WriteBool(u"VIEWER\\Preis\\PreisMitWKZ"_s, true);
+    EXPECT_EQ(StripCurrency(config, u"EUR 12,50"_s), u"12,50"_s);
+    EXPECT_EQ(PriceTextWithCurrency(config, u"EUR 12,50"_s, false), u"EUR 12,50"_s);
+    EXPECT_EQ(PriceTextWithCurrency(config, u"12,50"_s, false), u"EUR 12,50"_s);
+    EXPECT_EQ(PriceTextWithCurrency(config, u"12,50 EUR"_s, true), u"12,50 EUR"_s);
+
+    config.WriteBool(u"VIEWER\\Preis\\PreisMitWKZ"_s, false);
+    EXPECT_EQ(StripCurrency(config, u"EUR 12,50"_s), u"EUR 12,50"_s) << "left as it is";
+    EXPECT_EQ(PriceTextWithCurrency(config, u"12,50"_s, true), u"12,50 EUR"_s);
+    EXPECT_EQ(PriceTextWithCurrency(config, u"12,50"_s, false), u"12,50"_s);
+}
+
+TEST_F(SharedOrderRules, KeysOfFieldsAndColumns)
+{
+    TStuecklistenFeld usage;
+    usage.SetName(u"KATALOG.K_POS"_s);
+    usage.UsageKind = 1;
+    EXPECT_EQ(UsageFieldName(usage), u"KATALOG.K_POS.V"_s);
+    TStuecklistenFeldTyp column;
+    column.SetTypName(0, u"KATALOG.K_POS"_s);
+    column.SetTypName(2, u"KIT.K_POS"_s);
+    column.Verwendungsfeld = true;
+    EXPECT_EQ(AllKindsKey(column), u"KATALOG.K_POS.V|KIT.K_POS"_s);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "orders/widgets/zub_orders_services.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "relatedinfo/widgets/zub_related_info_services.h"
 #include "print/widgets/zub_print_services.h"
@@ -152,6 +153,7 @@ void RegisterProgramServices()
     RegisterSearchServices();
     RegisterRelatedInfoServices();
     RegisterPrintServices();
+    RegisterOrdersServices();
     RegisterAppServices();
 }
 

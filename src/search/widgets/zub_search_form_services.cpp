@@ -24,6 +24,12 @@ TAssemblyLinkCheckService &LinkCheck()
     return service;
 }
 
+TEntryOrderableService &Orderable()
+{
+    static TEntryOrderableService service;
+    return service;
+}
+
 } // namespace
 
 void SetAssemblyPickerService(TAssemblyPickerService service)
@@ -56,4 +62,15 @@ const TAssemblyLinkCheckService &AssemblyLinkCheckService()
 {
     IsRegistered(LinkCheck(), lcSearch, "the search forms' assembly check");
     return LinkCheck();
+}
+
+void SetEntryOrderableService(TEntryOrderableService service)
+{
+    Orderable() = std::move(service);
+}
+
+const TEntryOrderableService &EntryOrderableService()
+{
+    IsRegistered(Orderable(), lcSearch, "the search results' order rules");
+    return Orderable();
 }

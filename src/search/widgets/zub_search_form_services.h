@@ -4,7 +4,7 @@
 // assembly picker of the parts-list folder (without it the search scope
 // cannot be changed), the part-history page that offers newer or older parts
 // when a material number finds nothing, and whether the main window can show
-// a found row.
+// a found row, and whether a found part may be ordered.
 
 #include <QList>
 #include <QString>
@@ -13,6 +13,8 @@
 #include <utility>
 
 class QWidget;
+class TZubDbs;
+class TZubRecord;
 
 // Lets the user choose an assembly below the root; true with the chosen
 // number, version and caption.
@@ -35,3 +37,11 @@ using TAssemblyLinkCheckService
     = std::function<bool(const QString &assembly, const QString &version)>;
 void SetAssemblyLinkCheckService(TAssemblyLinkCheckService service);
 const TAssemblyLinkCheckService &AssemblyLinkCheckService();
+
+// Whether a found part (its KATALOG row; its MAT row when read already, else
+// null) may be ordered: the order rules of the orders folder. Without a
+// service a row with a material whose K_BESTFLAG is not false may be.
+using TEntryOrderableService = std::function<bool(
+    TZubDbs &database, const TZubRecord &row, const TZubRecord *material)>;
+void SetEntryOrderableService(TEntryOrderableService service);
+const TEntryOrderableService &EntryOrderableService();

@@ -977,11 +977,17 @@ void TZubSuchFormWithResultGrid::Order(bool several)
     events.OnAddToBasket(this, kVari, 0, 0, kLfdnr, record->ValueOrEmpty(u"K_VER"_s));
 }
 
-bool TZubSuchFormWithResultGrid::IsEntryOrderable(const TZubRecord &row)
+bool TZubSuchFormWithResultGrid::IsEntryOrderable(
+    const TZubRecord &row, const TZubRecord *material)
 {
-    // a row that names a material and was not marked as not orderable
     if (row.ValueOrEmpty(u"K_MATNR"_s).isEmpty())
         return false;
+    // the order rules of the orders folder
+    auto *database = qobject_cast<TZubDbs *>(SafeDbs());
+    const TEntryOrderableService &orderable = EntryOrderableService();
+    if (database && orderable)
+        return orderable(*database, row, material);
+    // without them: a row that names a material and was not marked as not orderable
     const QString flag = row.ValueOrEmpty(u"K_BESTFLAG"_s).trimmed();
     return flag != u"0"_s && flag.compare(u"false"_s, Qt::CaseInsensitive) != 0;
 }
@@ -1032,7 +1038,7 @@ int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
         partIcon = AssemblyIcon(sach, sver);
 
     TSearchResultRow hit;
-    const bool orderable = IsEntryOrderable(row);
+    const bool orderable = IsEntryOrderable(row, &material);
     if (orderable) {
         hit.LinkTargets.append(u"ImgShopBasket"_s);
         hit.LinkHints.insert(u"ImgShopBasket"_s, TranslateW(u"!!Bestellung"_s));

@@ -308,8 +308,9 @@ protected:
 
     // The page's share of the idle time (buttons, engine upkeep).
     virtual void IdleWork() { }
-    // Whether the entry (a KATALOG row) may be ordered.
-    virtual bool IsEntryOrderable(const TZubRecord &row);
+    // Whether the entry (a KATALOG row, with its MAT row when read already)
+    // may be ordered.
+    virtual bool IsEntryOrderable(const TZubRecord &row, const TZubRecord *material = nullptr);
     // The icon of an assembly's level; "ImgBaugruppe" without one.
     QString AssemblyIcon(const QString &kVari, const QString &kVer);
 

@@ -1,0 +1,337 @@
+#include "orders/zub_order_lists.h"
+
+#include "catalogue/zub_dbs_base.h"
+#include "config/zub_config.h"
+#include "config/zub_config_batch.h"
+#include "foundation/containers/zub_maps.h"
+#include "foundation/containers/zub_sort.h"
+#include "foundation/text/zub_string_list.h"
+#include "foundation/text/zub_string_utils.h"
+#include "model/zub_record.h"
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString ItemTable = u"ORDERITEM"_s;
+
+QString TwoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+// --- the items -------------------------------------------------------------------------
+
+TBasketItem *TBasket::GetItem(int index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    return m_items[size_t(index)].get();
+}
+
+TBasketItem *TBasket::Add(std::unique_ptr<TBasketItem> item)
+{
+    m_items.push_back(std::move(item));
+    return m_items.back().get();
+}
+
+void TBasket::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    m_items.erase(m_items.begin() + index);
+}
+
+int TBasket::CountInStage(int stage) const
+{
+    if (stage != QuoteStage && stage != OrderStage)
+        return 0;
+    return int(std::count_if(m_items.begin(), m_items.end(), [stage](const auto &item) {
+        return stage == QuoteStage ? item->IsInQuote() : item->IsInOrder();
+    }));
+}
+
+int TBasket::IndexOfNthInStage(int stage, int n) const
+{
+    if (stage != QuoteStage && stage != OrderStage)
+        return -1;
+    for (int i = 0; i < Count(); ++i) {
+        const TBasketItem &item = *m_items[size_t(i)];
+        if ((stage == QuoteStage ? item.IsInQuote() : item.IsInOrder()) && n-- == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TBasket::IndexOfAssemblyItem(const QString &kVari, const QString &kVer, const QString &kLfdNr,
+    const QString &matNr, const QString &mVer) const
+{
+    const QStringList names { u"OI_KVARI"_s, u"OI_KVER"_s, u"OI_KLFDNR"_s, u"OI_MATNR"_s,
+        u"OI_MVER"_s };
+    const QStringList values { kVari, kVer, kLfdNr, matNr, mVer };
+    for (int i = 0; i < Count(); ++i) {
+        if (m_items[size_t(i)]->GetRecord().ValuesEqual(names, values))
+            return i;
+    }
+    return -1;
+}
+
+int TBasket::IndexOfSchematicItem(const QString &schema, const QString &schemaVer,
+    const QString &itemType, const QString &itemId, const QString &partNo,
+    const QString &partVer) const
+{
+    const QStringList names { u"OI_SCHEMA"_s, u"OI_SCHEMAVER"_s, u"OI_ITEMTYPE"_s, u"OI_ITEMID"_s,
+        u"OI_PARTNO"_s, u"OI_PARTVER"_s };
+    const QStringList values { schema, schemaVer, itemType, itemId, partNo, partVer };
+    for (int i = 0; i < Count(); ++i) {
+        if (m_items[size_t(i)]->GetRecord().ValuesEqual(names, values))
+            return i;
+    }
+    return -1;
+}
+
+void TBasket::Assign(TZubDbsBase &database, const TBasket &other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    for (const auto &item : other.m_items) {
+        auto copy = std::make_unique<TBasketItem>();
+        copy->CopyFrom(database, *item);
+        Add(std::move(copy));
+    }
+}
+
+void TBasket::SetOrderId(const QString &id)
+{
+    for (const auto &item : m_items)
+        item->SetOrderId(id);
+}
+
+void TBasket::SetAllInQuote(bool value)
+{
+    for (const auto &item : m_items)
+        item->SetInQuote(value);
+}
+
+void TBasket::SetAllInOrder(bool value)
+{
+    for (const auto &item : m_items)
+        item->SetInOrder(value);
+}
+
+void TBasket::LoadFromDatabase(TZubDbsBase &database, const QString &orderId)
+{
+    TZubRecords rows;
+    database.ReadRecords(rows, ItemTable, { orderId }, { u"OI_OID"_s });
+    rows.SortTyped({ u"OI_LFDNR"_s }, { quint8(SortNatural) });
+    for (int i = 0; i < rows.Count(); ++i) {
+        auto item = std::make_unique<TBasketItem>();
+        item->LoadFromRecord(database, *rows.GetRecord(i), true);
+        Add(std::move(item));
+    }
+}
+
+void TBasket::SaveToDatabase(TZubDbsBase &database, const QString &orderId)
+{
+    database.StartTransaction();
+    try {
+        database.DeleteWhere(ItemTable, { u"OI_OID"_s }, { orderId });
+        for (int i = 0; i < Count(); ++i) {
+            TBasketItem &item = *m_items[size_t(i)];
+            item.SetOrderId(orderId);
+            item.SetLfdNr(QString::number(i + 1));
+            item.Insert(database, nullptr);
+        }
+        database.Commit();
+    } catch (...) {
+        database.Rollback();
+        throw;
+    }
+}
+
+const TBasketItemCalcData &TBasket::Calc(const TBasketItem &item, int stage) const
+{
+    return stage == QuoteStage ? item.QuoteCalc : item.OrderCalc;
+}
+
+double TBasket::SumTotal(int stage) const
+{
+    return std::accumulate(m_items.begin(), m_items.end(), 0.0,
+        [&](double sum, const auto &item) { return sum + Calc(*item, stage).TotalPrice(); });
+}
+
+double TBasket::SumTax(int stage) const
+{
+    return std::accumulate(m_items.begin(), m_items.end(), 0.0, [&](double sum, const auto &item) {
+        const TBasketItemCalcData &calc = Calc(*item, stage);
+        return sum + calc.TotalPrice() * calc.Tax() / 100;
+    });
+}
+
+double TBasket::SumGross(int stage) const
+{
+    return SumTotal(stage) + SumTax(stage);
+}
+
+// --- additional charges ------------------------------------------------------------------
+
+TAdditionalCharge *TAdditionalCharges::GetItem(int index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    return m_items[size_t(index)].get();
+}
+
+TAdditionalCharge *TAdditionalCharges::Add(std::unique_ptr<TAdditionalCharge> charge)
+{
+    m_items.push_back(std::move(charge));
+    return m_items.back().get();
+}
+
+void TAdditionalCharges::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    m_items.erase(m_items.begin() + index);
+}
+
+TAdditionalCharge *TAdditionalCharges::AddCharge(
+    const QString &description, double amount, double tax)
+{
+    auto charge = std::make_unique<TAdditionalCharge>();
+    charge->Description = description;
+    charge->Amount = amount;
+    charge->Tax = tax;
+    return Add(std::move(charge));
+}
+
+TAdditionalCharge *TAdditionalCharges::AddChargeFromText(
+    const QString &description, const QString &amount, const QString &tax)
+{
+    return AddCharge(description, StrToFloatDot(amount.trimmed()), StrToFloatDot(tax.trimmed()));
+}
+
+void TAdditionalCharges::Assign(const TAdditionalCharges &other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    for (const auto &charge : other.m_items)
+        Add(std::make_unique<TAdditionalCharge>(*charge));
+}
+
+bool TAdditionalCharges::Contains(const QString &description) const
+{
+    return std::any_of(m_items.begin(), m_items.end(),
+        [&](const auto &charge) { return charge->Description == description; });
+}
+
+QString TAdditionalCharges::SaveToText(const QString &separator) const
+{
+    // always with "." so that the text reads back the same under any locale
+    QString text;
+    for (const auto &charge : m_items) {
+        text += u"Description="_s + charge->Description + separator;
+        text += u"Amount="_s + TwoDecimals(charge->Amount) + separator;
+        text += u"Tax="_s + TwoDecimals(charge->Tax) + separator;
+    }
+    return text;
+}
+
+void TAdditionalCharges::LoadFromText(const QString &separator, const QString &text)
+{
+    Clear();
+    QStringList parts;
+    SplitString(parts, text, separator);
+    for (qsizetype start = 0; start + 3 <= parts.size(); start += 3) {
+        const QStringList group = parts.mid(start, 3);
+        const auto value = [&group](QStringView name) {
+            for (const QString &entry : group) {
+                const qsizetype equals = entry.indexOf(u'=');
+                if (equals >= 0 && QStringView(entry).left(equals) == name)
+                    return entry.mid(equals + 1);
+            }
+            return QString();
+        };
+        AddChargeFromText(value(u"Description"), value(u"Amount"), value(u"Tax"));
+    }
+}
+
+void TAdditionalCharges::ReadFromConfig(TZubConfig &config, const QString &key)
+{
+    Clear();
+    const int count = config.ReadAttributeInteger(key, u"Count"_s, 0);
+    for (int i = 0; i < count; ++i) {
+        const QString charge = key + u"\\AdditionalCharge"_s + QString::number(i);
+        AddCharge(config.ReadString(charge + u"\\Description"_s, QString()),
+            config.ReadFloat(charge + u"\\Amount"_s, 0), config.ReadFloat(charge + u"\\Tax"_s, 0));
+    }
+}
+
+void TAdditionalCharges::WriteToConfig(TZubConfig &config, const QString &key) const
+{
+    zubconfig::InUpdate(config, [&] {
+        config.DeleteKey(key);
+        config.WriteAttributeInteger(key, u"Count"_s, Count());
+        for (int i = 0; i < Count(); ++i) {
+            const TAdditionalCharge &charge = *m_items[size_t(i)];
+            const QString sub = key + u"\\AdditionalCharge"_s + QString::number(i);
+            config.WriteString(sub + u"\\Description"_s, charge.Description);
+            config.WriteFloat(sub + u"\\Amount"_s, charge.Amount);
+            config.WriteFloat(sub + u"\\Tax"_s, charge.Tax);
+        }
+    });
+}
+
+double TAdditionalCharges::SumTaxed() const
+{
+    return std::accumulate(m_items.begin(), m_items.end(), 0.0,
+        [](double sum, const auto &c) { return c->Tax > 0 ? sum + c->Amount : sum; });
+}
+
+double TAdditionalCharges::SumUntaxed() const
+{
+    return std::accumulate(m_items.begin(), m_items.end(), 0.0,
+        [](double sum, const auto &c) { return c->Tax == 0 ? sum + c->Amount : sum; });
+}
+
+double TAdditionalCharges::SumNet() const
+{
+    return SumTaxed() + SumUntaxed();
+}
+
+double TAdditionalCharges::SumTax() const
+{
+    return std::accumulate(m_items.begin(), m_items.end(), 0.0, [](double sum, const auto &c) {
+        return c->Tax > 0 ? sum + c->Tax * c->Amount / 100 : sum;
+    });
+}
+
+double TAdditionalCharges::SumGross() const
+{
+    return std::accumulate(m_items.begin(), m_items.end(), 0.0,
+        [](double sum, const auto &c) { return sum + (c->Tax / 100 + 1) * c->Amount; });
+}
+
+// --- display numbers -----------------------------------------------------------------------
+
+QString NextOrderDisplayId(TZubDbsBase &database)
+{
+    TZubRecords rows;
+    database.ReadAllRecords(rows, u"ORDERTAB"_s);
+    qint64 largest = 0;
+    for (int i = 0; i < rows.Count(); ++i) {
+        bool ok = false;
+        const qint64 id = rows.GetRecord(i)->ValueOrEmpty(u"O_DISPID"_s).trimmed().toLongLong(&ok);
+        if (ok)
+            largest = std::max(largest, id);
+    }
+    return u"%1"_s.arg(largest + 1, 6, 10, QChar(u'0'));
+}

@@ -1,0 +1,168 @@
+// The item list and the additional charges of a quotation or order, and the
+// display number of the next order, on a real H2 order database of the
+// test's own.
+
+#include "orders/zub_order_database.h"
+#include "orders/zub_order_lists.h"
+
+#include "catalogue/zub_dbs_exe.h"
+#include "foundation/text/zub_string_utils.h"
+#include "model/zub_record.h"
+
+#include "zub_orders_h2.h"
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString OrderId = u"0123456789ABCDEF0123456789ABCDEF"_s;
+
+class OrderListsH2 : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        ASSERT_TRUE(ordertest::OpenH2Project(m_tmp.path(), config, dbs));
+        QStringList errors;
+        CreateOrderDatabaseTables(dbs, OrderDatabaseVersion23, &errors);
+        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        ordertest::CloseH2Project(dbs);
+    }
+
+    std::unique_ptr<TBasketItem> Item(
+        const QString &lfdnr, const QString &material, const QString &total, const QString &tax)
+    {
+        auto item = std::make_unique<TBasketItem>();
+        item->InitNew(dbs);
+        item->SetOrderId(OrderId);
+        item->SetLfdNr(lfdnr);
+        item->SetMatNr(material);
+        item->SetInQuote(true);
+        item->QuoteCalc.SetTotalPrice(StrToFloatDot(total));
+        item->QuoteCalc.SetTax(StrToFloatDot(tax));
+        return item;
+    }
+
+    QStringList Materials(const TBasket &basket)
+    {
+        QStringList materials;
+        for (int i = 0; i < basket.Count(); ++i)
+            materials += basket.GetItem(i)->MatNr();
+        return materials;
+    }
+
+    TZubOrderConfig config;
+    TZubDbsExe dbs;
+
+private:
+    QTemporaryDir m_tmp;
+};
+
+TEST_F(OrderListsH2, Basket_LoadsInNaturalOrderAndSavesRenumbered)
+{
+    for (const auto &[lfdnr, material] : { std::pair { u"10"_s, u"M10"_s },
+             std::pair { u"2"_s, u"M2"_s }, std::pair { u"1"_s, u"M1"_s } })
+        Item(lfdnr, material, u"0"_s, u"0"_s)->Insert(dbs, nullptr);
+    TBasket basket;
+    basket.LoadFromDatabase(dbs, OrderId);
+    EXPECT_EQ(Materials(basket), (QStringList { u"M1"_s, u"M2"_s, u"M10"_s }));
+
+    // the first item moves to the end
+    auto first = std::make_unique<TBasketItem>();
+    first->CopyFrom(dbs, *basket.GetItem(0));
+    basket.Delete(0);
+    basket.Add(std::move(first));
+    basket.SaveToDatabase(dbs, OrderId);
+    TBasket read;
+    read.LoadFromDatabase(dbs, OrderId);
+    EXPECT_EQ(Materials(read), (QStringList { u"M2"_s, u"M10"_s, u"M1"_s }));
+    EXPECT_EQ(read.GetItem(2)->GetRecord().ValueOrEmpty(u"OI_LFDNR"_s), u"3"_s);
+    EXPECT_EQ(read.IndexOfAssemblyItem({}, {}, {}, u"M10"_s, {}), 1);
+    EXPECT_EQ(read.IndexOfAssemblyItem({}, {}, {}, u"m10"_s, {}), -1);
+}
+
+TEST_F(OrderListsH2, Basket_StagesAndSums)
+{
+    TBasket basket;
+    basket.Add(Item(u"1"_s, u"M1"_s, u"100"_s, u"19"_s));
+    basket.Add(Item(u"2"_s, u"M2"_s, u"50"_s, u"7"_s))->SetInQuote(false);
+    basket.GetItem(1)->SetInOrder(true);
+    EXPECT_EQ(basket.CountInStage(QuoteStage), 1);
+    EXPECT_EQ(basket.CountInStage(OrderStage), 1);
+    EXPECT_EQ(basket.CountInStage(5), 0);
+    EXPECT_EQ(basket.IndexOfNthInStage(OrderStage, 0), 1);
+    EXPECT_EQ(basket.IndexOfNthInStage(QuoteStage, 1), -1);
+    EXPECT_DOUBLE_EQ(basket.SumTotal(QuoteStage), 150) << "in the stage or not";
+    EXPECT_DOUBLE_EQ(basket.SumTax(QuoteStage), 19 + 3.5);
+    EXPECT_DOUBLE_EQ(basket.SumGross(QuoteStage), 172.5);
+    EXPECT_DOUBLE_EQ(basket.SumTotal(OrderStage), 0);
+}
+
+TEST_F(OrderListsH2, Charges_SumsAndTheTextUnderAnyLocale)
+{
+    TAdditionalCharges charges;
+    charges.AddCharge(u"Fracht"_s, 100, 19);
+    charges.AddCharge(u"Verpackung"_s, 50, 0);
+    charges.AddCharge(u"Rabatt"_s, 10, -5);
+    EXPECT_DOUBLE_EQ(charges.SumNet(), 150);
+    EXPECT_DOUBLE_EQ(charges.SumTax(), 19);
+    EXPECT_DOUBLE_EQ(charges.SumGross(), 178.5);
+    EXPECT_TRUE(charges.Contains(u"Rabatt"_s));
+    EXPECT_FALSE(charges.Contains(u"rabatt"_s));
+
+    TAdditionalCharges one;
+    one.AddCharge(u"Freight"_s, 12.5, 19);
+    EXPECT_EQ(one.SaveToText(u"\t"_s), u"Description=Freight\tAmount=12.50\tTax=19.00\t"_s);
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString text = charges.SaveToText(u"\t"_s);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TAdditionalCharges read;
+    read.LoadFromText(u"\t"_s, text);
+    ASSERT_EQ(read.Count(), 3);
+    EXPECT_DOUBLE_EQ(read.SumGross(), 178.5);
+    EXPECT_EQ(read.GetItem(2)->Description, u"Rabatt"_s);
+
+    // a text written with a comma still reads
+    read.LoadFromText(u"\t"_s, u"Description=Alt\tAmount=12,50\tTax=x\tDescription=Rest"_s);
+    ASSERT_EQ(read.Count(), 1) << "an incomplete group is left out";
+    EXPECT_DOUBLE_EQ(read.GetItem(0)->Amount, 12.5);
+    EXPECT_DOUBLE_EQ(read.GetItem(0)->Tax, 0);
+
+    charges.WriteToConfig(config, u"QUOTATION\\Charges"_s);
+    TAdditionalCharges fromConfig;
+    fromConfig.ReadFromConfig(config, u"QUOTATION\\Charges"_s);
+    ASSERT_EQ(fromConfig.Count(), 3);
+    EXPECT_EQ(fromConfig.GetItem(1)->Description, u"Verpackung"_s);
+    EXPECT_DOUBLE_EQ(fromConfig.SumGross(), 178.5);
+}
+
+TEST_F(OrderListsH2, NextOrderDisplayId_SixDigitsAtLeast)
+{
+    EXPECT_EQ(NextOrderDisplayId(dbs), u"000001"_s);
+    const auto order = [&](const QString &id, const QString &display) {
+        TZubRecord row;
+        row.SetValue(u"O_ID"_s, id);
+        row.SetValue(u"O_DISPID"_s, display);
+        dbs.InsertRecord(u"ORDERTAB"_s, row);
+    };
+    order(u"A"_s, u"000007"_s);
+    order(u"B"_s, u"12"_s);
+    order(u"C"_s, u"X-1"_s);
+    EXPECT_EQ(NextOrderDisplayId(dbs), u"000013"_s);
+    order(u"D"_s, u"999999"_s);
+    EXPECT_EQ(NextOrderDisplayId(dbs), u"1000000"_s);
+}
+
+} // namespace
