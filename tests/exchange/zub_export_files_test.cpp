@@ -476,3 +476,22 @@ TEST_F(SyntaxInConfig, ExportCaptionsAndFieldsForTable)
 }
 
 } // namespace
+
+// The layouts of an any-table export, one per table: a table is found in any
+// case and copied; an unlisted one leaves the layout empty.
+TEST(ListTableExportFields, FindForTable_CopiesOrEmpties)
+{
+    TListTableExportFelder list;
+    auto layout = std::make_unique<TStuecklistenFelder>();
+    auto field = std::make_unique<TStuecklistenFeld>();
+    field->SetName(u"MAT.M_MATNR"_s);
+    layout->Add(std::move(field));
+    list.Add(u"MAT"_s, std::move(layout));
+
+    TStuecklistenFelder found;
+    ASSERT_TRUE(list.FindForTable(u"mat"_s, found));
+    ASSERT_EQ(found.Count(), 1);
+    EXPECT_EQ(found.GetFeld(0)->Name(), u"MAT.M_MATNR"_s);
+    EXPECT_FALSE(list.FindForTable(u"KATALOG"_s, found));
+    EXPECT_EQ(found.Count(), 0);
+}

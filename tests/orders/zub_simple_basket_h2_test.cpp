@@ -317,6 +317,28 @@ TEST_P(BasketH2, Values_FixedFieldsAndEquality)
     EXPECT_EQ(record.ValueOrEmpty(u"Fix_Origin"_s), u"Unknown"_s);
 }
 
+// Values set by their column's key land in the column as given (a price
+// column that is not the fixed price too); a bare field name finds the column
+// of that field.
+TEST_P(BasketH2, FieldValues_LandInTheirColumns)
+{
+    TStuecklistenFelderTyp layout;
+    for (const QString &name : { u"MAT.M_BESTNR"_s, u"MAT.M_TEXT"_s, u"BESTELL.B_PRICE"_s }) {
+        auto column = std::make_unique<TStuecklistenFeldTyp>();
+        column->SetTypName(BasketItemKind::Mechanik, name);
+        layout.Add(std::move(column));
+    }
+    TSimpleSB model;
+    model.SetDatabase(&dbs);
+    model.SetFieldLayout(layout);
+    TSimpleEntry &line = *model.NewEntry();
+    model.SetFieldValue(line, u"M_TEXT"_s, u"Bolzen"_s);
+    EXPECT_EQ(model.GetFieldValue(line, u"MAT.M_TEXT"_s), u"Bolzen"_s);
+    EXPECT_EQ(model.GetFieldValue(line, u"MAT.M_BESTNR"_s), QString());
+    model.SetFieldValue(line, u"BESTELL.B_PRICE"_s, u"7.5"_s);
+    EXPECT_EQ(model.GetFieldValue(line, u"BESTELL.B_PRICE"_s), u"7.5"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, BasketH2, testing::Values(u"4.8"_s, u"5.0"_s, u"5.3"_s),
     [](const testing::TestParamInfo<QString> &info) {
         return "V" + info.param.toStdString().replace(1, 1, "_");
