@@ -47,6 +47,19 @@ void MoveLastWord(QString &text, QString &remainder)
     text.truncate(cut);
 }
 
+// The places where the text is cut when its last words are moved off one by
+// one, longest first.
+QList<qsizetype> CutPositions(QString text)
+{
+    QList<qsizetype> cuts;
+    QString unused;
+    while (!text.isEmpty()) {
+        MoveLastWord(text, unused);
+        cuts.append(text.size());
+    }
+    return cuts;
+}
+
 QString Cell(const T2DStringArray &data, int column, int row)
 {
     return column < data.ColCount() ? data.GetCell(column, row) : QString();
@@ -127,6 +140,37 @@ void TQKSimplePrinter::PrepareEngine()
     RowHeight = int(std::lround(line.height() * (1.0 + LineSpacingPercent / 100.0)));
 }
 
+int TQKSimplePrinter::FittingPart(
+    QString &text, QString &remainder, int width, int room, bool freshPage) const
+{
+    const auto height = [&](qsizetype size) { return CellHeight(text.left(size), width) + 6; };
+    int a = height(text.size());
+    if (text.isEmpty() || a <= room)
+        return a;
+    // the longest part, cut after a word, that fits; on a page of its own a
+    // row keeps at least one character, so that a cell higher than a page
+    // cannot stop the list
+    const QList<qsizetype> cuts = CutPositions(text);
+    qsizetype low = 0;
+    qsizetype high = cuts.size() - 1;
+    qsizetype found = -1;
+    while (low <= high) {
+        const qsizetype middle = (low + high) / 2;
+        if (height(cuts[middle]) <= room) {
+            found = middle;
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    qsizetype keep = found >= 0 ? cuts[found] : 0;
+    if (keep == 0 && freshPage)
+        keep = 1;
+    remainder = text.mid(keep);
+    text.truncate(keep);
+    return height(keep);
+}
+
 int TQKSimplePrinter::CellHeight(const QString &text, int width) const
 {
     return m_engine.MeasureText(text, CellFont, 1.0, width, true, 0, 0, 0, 0).height();
@@ -204,13 +248,7 @@ void TQKSimplePrinter::WriteRow(QStringList cells, int &y)
             QString text = cells[i].trimmed();
             QString remainder;
             const int width = m_printWidths[i] - 10;
-            int a = CellHeight(text, width) + 6;
-            // on a page of its own a row keeps at least one character, so
-            // that a cell higher than a page cannot stop the list
-            while (!text.isEmpty() && y + a > limit && !(freshPage && text.size() == 1)) {
-                MoveLastWord(text, remainder);
-                a = CellHeight(text, width) + 6;
-            }
+            const int a = FittingPart(text, remainder, width, limit - y, freshPage);
             h = std::max(h, a);
             if (!text.isEmpty()) {
                 m_engine.WriteText(

@@ -87,6 +87,10 @@ private:
     bool SetupPrinter(int mode, QWidget *owner);
     void PrepareEngine();
     int CellHeight(const QString &text, int width) const;
+    // Cuts the text's last words off into the remainder until it fits the
+    // room; the height of what stays.
+    int FittingPart(
+        QString &text, QString &remainder, int width, int room, bool freshPage) const;
     void UseFont(const QFont &font, bool bold, int penWidth);
     void WriteTitle();
     void WriteHeader(int &y);
