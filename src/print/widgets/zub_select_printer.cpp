@@ -212,7 +212,8 @@ bool TFormPanelSelectPrinter::Select(int kindIndex, const QString &name, const Q
         && !m_tempSetupFile.isEmpty()) {
         QString printer;
         std::optional<TPrinterSettings> settings;
-        if (ReadSetupFile(setupFile, printer, settings) && printer == name) {
+        if (ReadSetupFile(setupFile, printer, settings)
+            && printer.compare(name, Qt::CaseInsensitive) == 0) {
             QFile::remove(m_tempSetupFile);
             QFile::copy(setupFile, m_tempSetupFile);
         }
