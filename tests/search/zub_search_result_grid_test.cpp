@@ -7,8 +7,7 @@
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
-#include "print/zub_engine_routing.h"
-#include "print/zub_vp_engine.h"
+#include "print/print_test_output_ui.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_grid_model.h"
 
@@ -26,32 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-// Stands in for the user at the preview: the pages shown are written into
-// a PDF file.
-class TPdfPreview : public IEngineOutputUi
-{
-public:
-    explicit TPdfPreview(QString file)
-        : m_file(std::move(file))
-    {
-    }
-    void ShowPreview(TQKVPEngine &engine, bool) override
-    {
-        SaveEngineAsPdf(engine, m_file, nullptr);
-    }
-    IPrintDialogView &PrintDialog() override { return EngineOutputUi().PrintDialog(); }
-    QString AskSaveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    bool AskYesNo(QWidget *, const QString &) override { return false; }
-    bool EditPrinterSetupFile(const QString &) override { return false; }
-    QString MainWindowTitle() const override { return QString(); }
-
-private:
-    QString m_file;
-};
 
 class ResultGridTest : public testing::Test
 {
@@ -349,10 +322,10 @@ TEST_F(ResultGridTest, PrintsAndCopiesPlainTextAndKeepsSubstitutionCopies)
     ASSERT_EQ(printed.Rows.size(), 1);
     EXPECT_EQ(printed.Rows.at(0).at(0), u"a<b"_s);
 
-    // the list printer's pages: the user's preview writes them as PDF
+    // the list printer's pages in the preview, written as PDF
     QTemporaryDir folder;
     const QString file = folder.filePath(u"results.pdf"_s);
-    SetEngineOutputUi(std::make_unique<TPdfPreview>(file));
+    SetEngineOutputUi(zubtest::TPreviewStandIn::WritingPdf(file));
     grid.PrintResults();
     SetEngineOutputUi(nullptr);
     QPdfDocument pdf;
