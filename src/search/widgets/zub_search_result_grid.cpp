@@ -779,19 +779,29 @@ TResultPrintJob TFormSearchResultGrid::ResultPrintJob() const
     job.Title = TranslateW(u"!!Suchergebnis"_s);
     const TQKGridModel *model = m_grid->GridModel();
     QList<int> columns;
+    const auto text = [this](int row, int column) {
+        return QTextDocumentFragment::fromHtml(m_grid->GetCellText(row, column, false))
+            .toPlainText()
+            .trimmed();
+    };
     for (int column = 0; column < model->ColumnCount(); ++column) {
         if (m_grid->header()->isSectionHidden(column) || m_grid->header()->sectionSize(column) <= 0)
             continue;
+        // columns of pictures only (no caption, no text) are left out
+        const QString caption = model->headerData(column, Qt::Horizontal).toString();
+        bool empty = caption.trimmed().isEmpty();
+        for (int row = 0; empty && row < m_grid->RowCount(); ++row)
+            empty = text(row, column).isEmpty();
+        if (empty)
+            continue;
         columns.append(column);
         job.Widths.append(m_grid->header()->sectionSize(column));
-        job.Captions.append(model->headerData(column, Qt::Horizontal).toString());
+        job.Captions.append(caption);
     }
     for (int row = 0; row < m_grid->RowCount(); ++row) {
         QStringList cells;
         for (const int column : std::as_const(columns))
-            cells.append(QTextDocumentFragment::fromHtml(m_grid->GetCellText(row, column, false))
-                    .toPlainText()
-                    .trimmed());
+            cells.append(text(row, column));
         job.Rows.append(cells);
     }
     return job;
