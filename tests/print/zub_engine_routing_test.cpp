@@ -220,8 +220,9 @@ TEST_F(EngineOutput, PrintDialog_CancelledOrFileCancelledPrintsNothing)
     EXPECT_FALSE(PrintWithDialog(engine, nullptr));
     EXPECT_FALSE(PrintWithDialog(engine, nullptr));
     EXPECT_TRUE(Jobs().isEmpty());
-    // a name given by the caller leaves the printer chosen last alone
-    EXPECT_TRUE(LastPrinterName().isEmpty() || LastPrinterName() == u"Office"_s);
+    // the printer chosen in the dialog is remembered, the file question
+    // cancelled or not
+    EXPECT_EQ(LastPrinterName(), u"Office"_s);
 }
 
 // --- the simple list printer ------------------------------------------------------------
