@@ -6,6 +6,7 @@
 
 // Paper codes with a meaning of their own.
 inline constexpr int PaperNone = -1;
+inline constexpr int PaperA3 = 8;
 inline constexpr int PaperA4 = 9;
 inline constexpr int PaperUser = 256;
 

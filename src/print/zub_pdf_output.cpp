@@ -251,7 +251,7 @@ bool SaveAsPdf(const TQKVPEngine &engine, const QString &fileName, const QString
         throw QKException(
             TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' ' + fileName);
     std::unique_ptr<TPdfSink> sink
-        = sinkFactory ? sinkFactory(fileName) : std::make_unique<TQtPdfSink>(fileName);
+        = sinkFactory ? sinkFactory(fileName) : std::make_unique<TQtPdfSink>(fileName, engine.Title);
     TQKPrinterPDF device;
     engine.ConnectDevice(device);
     qCDebug(lcPrint) << "writing" << engine.PageCount() << "pages to" << fileName;

@@ -43,7 +43,7 @@ QPageLayout PageLayout(int width, int height)
 
 } // namespace
 
-TQtPdfSink::TQtPdfSink(const QString &fileName)
+TQtPdfSink::TQtPdfSink(const QString &fileName, const QString &title)
     : m_fileName(fileName)
     , m_buffer(&m_bytes)
 {
@@ -51,6 +51,7 @@ TQtPdfSink::TQtPdfSink(const QString &fileName)
     m_writer = std::make_unique<QPdfWriter>(&m_buffer);
     m_writer->setResolution(UnitsPerInch);
     m_writer->setCreator(u"Zub catalogue viewer"_s);
+    m_writer->setTitle(title);
 }
 
 TQtPdfSink::~TQtPdfSink()

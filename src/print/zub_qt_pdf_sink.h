@@ -20,7 +20,8 @@
 class TQtPdfSink : public TPdfSink
 {
 public:
-    explicit TQtPdfSink(const QString &fileName);
+    // The title goes into the file's document information.
+    explicit TQtPdfSink(const QString &fileName, const QString &title = QString());
     ~TQtPdfSink() override;
 
     void NewPage(int width, int height) override;

@@ -169,6 +169,39 @@ void TQKVPEngine::SetPageHeight(int value)
     ApplyPageFormat();
 }
 
+void TQKVPEngine::AddPagePrinter(const QString &name, const QString &setupFile)
+{
+    if (!HasPagePrinter(name))
+        PagePrinters.push_back({ name, setupFile });
+}
+
+bool TQKVPEngine::HasPagePrinter(const QString &name) const
+{
+    return std::any_of(PagePrinters.begin(), PagePrinters.end(),
+        [&](const TQKPagePrinter &printer) { return printer.Name == name; });
+}
+
+void TQKVPEngine::SetPagePrinter(const QString &name)
+{
+    CurrentPagePrinter = -1;
+    for (int i = 0; i < int(PagePrinters.size()); ++i)
+        if (PagePrinters[i].Name == name)
+            CurrentPagePrinter = i;
+    if (TVPEPage *page = PageByNumber(CurrentPage))
+        page->PrinterIndex = CurrentPagePrinter;
+}
+
+void TQKVPEngine::GetPagePrinter(int pageNo, QString &name, QString &setupFile) const
+{
+    name.clear();
+    setupFile.clear();
+    const TVPEPage *page = PageByNumber(pageNo);
+    if (!page || page->PrinterIndex < 0 || page->PrinterIndex >= int(PagePrinters.size()))
+        return;
+    name = PagePrinters[page->PrinterIndex].Name;
+    setupFile = PagePrinters[page->PrinterIndex].SetupFile;
+}
+
 void TQKVPEngine::NewPage()
 {
     AppendPage();

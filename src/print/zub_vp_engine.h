@@ -89,6 +89,20 @@ public:
     QString OutputFileName;
     QString Title;
     int CurrentPagePrinter = -1;
+    // The preview's ruler unit: -1 the locale's, 0 centimetres, 1 inches.
+    int PreviewRulerInches = -1;
+    void SetPreviewRulerInches(bool value) { PreviewRulerInches = value ? 1 : 0; }
+
+    // --- page printers -------------------------------------------------------
+    // Kept unless a printer of that name is defined (exact comparison).
+    void AddPagePrinter(const QString &name, const QString &setupFile);
+    bool HasPagePrinter(const QString &name) const;
+    bool HasPagePrinters() const { return !PagePrinters.empty(); }
+    // The current page and every page appended later go to the last printer
+    // of that name; an empty or unknown name to the normal printer.
+    void SetPagePrinter(const QString &name);
+    // Page numbers from 1; empty for a page without page printer.
+    void GetPagePrinter(int pageNo, QString &name, QString &setupFile) const;
 
     TQKVPBookMark &BookMarks() { return m_bookMarks; }
     const TQKVPBookMark &BookMarks() const { return m_bookMarks; }

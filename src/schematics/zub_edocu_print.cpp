@@ -7,15 +7,14 @@
 #include "foundation/io/zub_files.h"
 #include "foundation/system/zub_environment.h"
 #include "foundation/text/zub_format.h"
+#include "print/zub_paper_sizes.h"
+#include "print/zub_vp_engine.h"
 #include "ui/zub_translate.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 
@@ -27,109 +26,44 @@ namespace
 constexpr int MarginTenthMm = 50;
 } // namespace
 
-// --- the page list ------------------------------------------------------------------------
+// --- the pages in the engine ----------------------------------------------------------------
 
-void TEDocuPageList::SetPaperSize(int width, int height)
+void TEDocuEngineOutput::BeginDocument(const QString &title)
 {
-    m_paperWidth = width;
-    m_paperHeight = height;
+    m_engine.BeginDocument();
+    m_engine.SetTitle(title);
+    m_engine.SetPaper(PaperA4);
 }
 
-void TEDocuPageList::BeginDocument(const QString &title)
+void TEDocuEngineOutput::NewPage()
 {
-    m_title = title;
-    m_pages.clear();
-    m_pages.emplace_back();
+    m_engine.NewPage();
 }
 
-void TEDocuPageList::NewPage()
+void TEDocuEngineOutput::SetOrientation(int orientation)
 {
-    m_pages.emplace_back();
+    m_engine.SetOrientation(orientation);
 }
 
-TEDocuPageList::TPage &TEDocuPageList::Current()
+int TEDocuEngineOutput::PageWidth() const
 {
-    if (m_pages.empty())
-        m_pages.emplace_back();
-    return m_pages.back();
+    return m_engine.PageWidth;
 }
 
-void TEDocuPageList::SetOrientation(int orientation)
+int TEDocuEngineOutput::PageHeight() const
 {
-    Current().Orientation = orientation;
+    return m_engine.PageHeight;
 }
 
-int TEDocuPageList::PageWidth() const
+void TEDocuEngineOutput::DrawPicture(const QString &fileName, const QRect &rect)
 {
-    const bool landscape = !m_pages.empty() && m_pages.back().Orientation == Landscape;
-    return landscape ? m_paperHeight : m_paperWidth;
+    WritePictureFitted(
+        m_engine, rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height(), fileName);
 }
 
-int TEDocuPageList::PageHeight() const
+int TEDocuEngineOutput::PageCount() const
 {
-    const bool landscape = !m_pages.empty() && m_pages.back().Orientation == Landscape;
-    return landscape ? m_paperWidth : m_paperHeight;
-}
-
-void TEDocuPageList::DrawPicture(const QString &fileName, const QRect &rect)
-{
-    Current().Pictures.push_back({ fileName, rect });
-}
-
-void TEDocuPageList::Clear()
-{
-    m_pages.clear();
-    m_title.clear();
-}
-
-void TEDocuPageList::WritePdf(const QString &fileName) const
-{
-    QPdfWriter writer(fileName);
-    writer.setTitle(m_title);
-    writer.setResolution(254); // one device pixel per tenth-millimetre
-    if (!Paint(writer))
-        throw QKException(
-            TranslateW(u"!!Die Datei %s kann nicht geschrieben werden"_s).replace(u"%s"_s, fileName));
-}
-
-bool TEDocuPageList::Paint(QPagedPaintDevice &device) const
-{
-    const QPageSize paper(QSizeF(m_paperWidth / 10.0, m_paperHeight / 10.0), QPageSize::Millimeter);
-    const auto layout = [&](const TPage &page) {
-        return QPageLayout(paper,
-            page.Orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-            QMarginsF(0, 0, 0, 0));
-    };
-    if (!m_pages.empty())
-        device.setPageLayout(layout(m_pages.front()));
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    bool first = true;
-    for (const TPage &page : m_pages) {
-        if (!first) {
-            device.setPageLayout(layout(page));
-            device.newPage();
-        }
-        first = false;
-        painter.resetTransform();
-        const double scale = device.logicalDpiX() / 254.0;
-        painter.scale(scale, device.logicalDpiY() / 254.0);
-        for (const TPicture &picture : page.Pictures) {
-            QImageReader reader(picture.FileName);
-            reader.setDecideFormatFromContent(true);
-            const QImage image = reader.read();
-            if (image.isNull())
-                continue;
-            // the picture keeps its shape inside the rectangle
-            QSize size = image.size();
-            size.scale(picture.Rect.size(), Qt::KeepAspectRatio);
-            QRect target(picture.Rect.topLeft(), size);
-            target.moveCenter(picture.Rect.center());
-            painter.drawImage(target, image);
-        }
-    }
-    return painter.end();
+    return m_engine.PageCount();
 }
 
 // --- the print object -----------------------------------------------------------------------

@@ -4,16 +4,14 @@
 // print object collects the sheet pictures from the database into temporary
 // files and lays them out on an output: a page engine with pages that have
 // an orientation, a size in tenth-millimetres and pictures placed into
-// rectangles. The PDF output here writes through QPdfWriter.
+// rectangles, served by the program's page engine.
 
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-#include <vector>
 
-class QPagedPaintDevice;
+class TQKVPEngine;
 class TZubDbsBase;
 
 // The pages a print run writes to. Sizes and rectangles are in
@@ -44,48 +42,29 @@ public:
     virtual bool Cancelled() = 0;
 };
 
-// The pages as laid out, written to a paint device afterwards (PDF file or
-// printer). The paper is A4 unless set otherwise.
-class TEDocuPageList : public IEDocuPageOutput
+// The pages written into a page engine (A4 paper), which then shows,
+// prints or writes them as PDF.
+class TEDocuEngineOutput : public IEDocuPageOutput
 {
 public:
-    struct TPicture {
-        QString FileName;
-        QRect Rect;
-    };
-    struct TPage {
-        int Orientation = Portrait;
-        std::vector<TPicture> Pictures;
-    };
-
-    // Paper size in tenth-millimetres (portrait).
-    void SetPaperSize(int width, int height);
+    explicit TEDocuEngineOutput(TQKVPEngine &engine)
+        : m_engine(engine)
+    {
+    }
 
     void BeginDocument(const QString &title) override;
     void NewPage() override;
     void SetOrientation(int orientation) override;
     int PageWidth() const override;
     int PageHeight() const override;
+    // The picture keeps its shape, centred in the rectangle.
     void DrawPicture(const QString &fileName, const QRect &rect) override;
-    int PageCount() const override { return int(m_pages.size()); }
+    int PageCount() const override;
 
-    const QString &Title() const { return m_title; }
-    const std::vector<TPage> &Pages() const { return m_pages; }
-    bool HasPages() const { return !m_pages.empty(); }
-    void Clear();
-    // Raises when the file cannot be written.
-    void WritePdf(const QString &fileName) const;
-    // Paints the pages (a PDF writer or a printer); false when the device
-    // cannot be painted on.
-    bool Paint(QPagedPaintDevice &device) const;
+    TQKVPEngine &Engine() { return m_engine; }
 
 private:
-    TPage &Current();
-
-    QString m_title;
-    int m_paperWidth = 2100;
-    int m_paperHeight = 2970;
-    std::vector<TPage> m_pages;
+    TQKVPEngine &m_engine;
 };
 
 // The picture pages of one print run.

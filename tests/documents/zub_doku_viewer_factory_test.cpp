@@ -5,6 +5,8 @@
 #include "documents/zub_doku_link_target.h"
 
 #include "foundation/archive/zub_crypt.h"
+#include "print/zub_engine_routing.h"
+#include "print/zub_vp_engine.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/zub_tiff_io.h"
 
@@ -15,13 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPageSize>
-#include <QPrinter>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -149,15 +151,25 @@ TEST(DokuImageView, SmallPicturesOpenAtHalfZoomAndLargeTiffsPrintOnA3)
     WriteTiff(picture, tcLzw, perMetre, perMetre, &tiff);
     tiff.close();
     ASSERT_TRUE(view.LoadFile(tiff.fileName()));
+    // one page in the engine, written as PDF: A3 with the paper option
     for (bool option : { true, false }) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(folder + u"/out.pdf"_s);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        ASSERT_TRUE(view.PrintTo(printer, option));
-        EXPECT_EQ(printer.pageLayout().pageSize().id(), option ? QPageSize::A3 : QPageSize::A4);
-        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-        EXPECT_GT(QFileInfo(printer.outputFileName()).size(), 0);
+        TQKVPEngine engine;
+        QTemporaryDir pictures;
+        ASSERT_TRUE(view.PrintTo(engine, option, pictures.path()));
+        ASSERT_EQ(engine.PageCount(), 1);
+        int paper = 0;
+        int orientation = 0;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(engine.GetPageFormat(1, paper, orientation, width, height));
+        EXPECT_EQ(paper, option ? 8 : 9);
+        EXPECT_EQ(orientation, 2);
+        const QString pdf = folder + u"/out.pdf"_s;
+        ASSERT_TRUE(SaveEngineAsPdf(engine, pdf, nullptr));
+        QPdfDocument document;
+        ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+        EXPECT_NEAR(document.pagePointSize(0).width(), option ? 1191 : 842, 1);
+        EXPECT_NEAR(document.pagePointSize(0).height(), option ? 842 : 595, 1);
     }
 }
 

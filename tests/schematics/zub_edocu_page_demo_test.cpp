@@ -6,6 +6,7 @@
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
 #include "java_test_util.h"
+#include "print/print_test_output_ui.h"
 #include "schematics/widgets/zub_edocu_content_tree.h"
 #include "schematics/widgets/zub_edocu_item_panel.h"
 #include "schematics/widgets/zub_edocu_print_run.h"
@@ -83,7 +84,7 @@ protected:
 
     void TearDown() override
     {
-        SetEDocuPreviewRunner({});
+        SetEngineOutputUi(nullptr);
         delete page;
         DemoCatalogueTest::TearDown();
     }
@@ -376,7 +377,9 @@ TEST_F(DemoSchematicsPage, PrintsTheShownSheetOrAllSheets)
 {
     OpenFirst();
     int pages = -1;
-    SetEDocuPreviewRunner([&](const TEDocuPageList &list) { pages = list.PageCount(); });
+    // the user's preview stands in: it counts the pages shown
+    SetEngineOutputUi(std::make_unique<zubtest::TPreviewStandIn>(
+        [&](TQKVPEngine &engine) { pages = engine.PageCount(); }));
     EXPECT_TRUE(page->CanPrint(false));
     EXPECT_TRUE(page->CanPrint(true));
     page->Print(false);

@@ -2,6 +2,8 @@
 
 #include "schematics/widgets/zub_edocu_print_run.h"
 #include "schematics/zub_edocu_print.h"
+#include "print/print_test_output_ui.h"
+#include "print/zub_vp_engine.h"
 #include "schematics_h2_fixture.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
@@ -56,6 +58,16 @@ protected:
     }
 
     // Whether each page of the PDF is wider than high.
+    // The first picture of the page (index from 0).
+    static const TVPEPictureObject *Picture(const TQKVPEngine &engine, int page)
+    {
+        const TVPEPage *item = engine.Pages().Item(page);
+        for (int i = 0; i < item->Count(); ++i)
+            if (auto *picture = dynamic_cast<const TVPEPictureObject *>(item->Item(i)))
+                return picture;
+        return nullptr;
+    }
+
     static std::vector<bool> Landscapes(const QString &file)
     {
         QPdfDocument pdf;
@@ -83,7 +95,8 @@ TEST_F(EDocuPrint, WholeSchematic_PagesInContentTreeOrderOrientedByPictureShape)
     Node(u"SEC"_s, u"2"_s, u"0"_s, QString()); // back to the top: not entered again
     Node(u"SEC"_s, u"3"_s, QString(), u"9"_s); // no such sheet: skipped
 
-    TEDocuPageList pages;
+    TQKVPEngine engine;
+    TEDocuEngineOutput pages(engine);
     QStringList files;
     {
         TEDocuPrintObject print(&pages);
@@ -93,11 +106,14 @@ TEST_F(EDocuPrint, WholeSchematic_PagesInContentTreeOrderOrientedByPictureShape)
         pages.BeginDocument(u"Plan"_s);
         ASSERT_TRUE(print.DrawPages(u"Plan"_s, true));
         ASSERT_EQ(pages.PageCount(), 3);
-        const auto &first = pages.Pages()[0];
-        ASSERT_EQ(first.Pictures.size(), 1u);
-        EXPECT_EQ(first.Pictures[0].Rect, QRect(50, 50, 2970 - 100, 2100 - 100));
+        // the 3:2 picture fills the landscape page's width inside the margin
+        const TVPEPictureObject *first = Picture(engine, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->Left, 50);
+        EXPECT_EQ(first->Width, 2970 - 100);
+        EXPECT_EQ(first->Height, (2970 - 100) * 2 / 3);
         const QString pdf = m_tmp.path() + u"/plan.pdf"_s;
-        pages.WritePdf(pdf);
+        ASSERT_TRUE(SaveEngineAsPdf(engine, pdf, nullptr));
         EXPECT_EQ(Landscapes(pdf), (std::vector<bool> { true, false, true }));
     }
     for (const QString &file : files)
@@ -107,14 +123,19 @@ TEST_F(EDocuPrint, WholeSchematic_PagesInContentTreeOrderOrientedByPictureShape)
 TEST_F(EDocuPrint, OneSheetWithoutMargin_AndTheStatusText)
 {
     Sheet(u"4"_s, 200, 200);
-    TEDocuPageList pages;
+    TQKVPEngine engine;
+    TEDocuEngineOutput pages(engine);
     TEDocuPrintObject print(&pages);
     print.CollectSheet(dbs, u"S"_s, u"1"_s, u"4"_s);
     pages.BeginDocument(QString());
     ASSERT_TRUE(print.DrawPages(QString(), false));
     ASSERT_EQ(pages.PageCount(), 1);
-    EXPECT_EQ(pages.Pages()[0].Orientation, int(IEDocuPageOutput::Portrait));
-    EXPECT_EQ(pages.Pages()[0].Pictures[0].Rect, QRect(1, 1, 2100 - 2, 2970 - 2));
+    EXPECT_EQ(engine.Pages().Item(0)->Orientation, int(IEDocuPageOutput::Portrait));
+    const TVPEPictureObject *picture = Picture(engine, 0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Left, 1);
+    EXPECT_EQ(picture->Width, 2100 - 2);
+    EXPECT_EQ(picture->Height, 2100 - 2);
 
     const QString text = TEDocuPrintObject::PageStatusText(2, 5);
     EXPECT_EQ(text, u"Seite 2 bis 5"_s);
@@ -139,11 +160,13 @@ TEST_F(EDocuPrint, PrintJob_WritesPdfOrHandsThePagesToThePreview)
     ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
     EXPECT_EQ(document.metaData(QPdfDocument::MetaDataField::Title).toString(), u"Plan"_s);
 
+    // the preview shows the sheet's page (the user's preview stands in)
     int previewPages = 0;
-    SetEDocuPreviewRunner([&](const TEDocuPageList &pages) { previewPages = pages.PageCount(); });
+    SetEngineOutputUi(std::make_unique<zubtest::TPreviewStandIn>(
+        [&](TQKVPEngine &engine) { previewPages = engine.PageCount(); }));
     EXPECT_TRUE(PrintEDocu(u"Plan"_s, u"S"_s, u"1"_s, &host, QString(), QString(), u"PREVIEW"_s,
         0, true, u"2"_s, false));
-    SetEDocuPreviewRunner({});
+    SetEngineOutputUi(nullptr);
     EXPECT_EQ(previewPages, 1);
 }
 
@@ -172,7 +195,8 @@ TEST_F(EDocuPrint, CancelledOnTheSecondPage_StopsAndAnswersFalse)
     Sheet(u"2"_s, 30, 20);
     Node(u"0"_s, u"1"_s, QString(), u"1"_s);
     Node(u"0"_s, u"2"_s, QString(), u"2"_s);
-    TEDocuPageList pages;
+    TQKVPEngine engine;
+    TEDocuEngineOutput pages(engine);
     TEDocuPrintObject print(&pages);
     TCancelAfter progress(2);
     print.SetProgress(&progress);
@@ -183,7 +207,7 @@ TEST_F(EDocuPrint, CancelledOnTheSecondPage_StopsAndAnswersFalse)
     EXPECT_EQ(progress.Texts,
         (QStringList { TEDocuPrintObject::PageStatusText(1, 2),
             TEDocuPrintObject::PageStatusText(2, 2) }));
-    EXPECT_EQ(pages.Pages()[0].Pictures.size(), 1u);
+    EXPECT_NE(Picture(engine, 0), nullptr);
     EXPECT_EQ(pages.PageCount(), 1);
 }
 
@@ -197,7 +221,8 @@ TEST_F(EDocuPrint, PictureThatIsNoPicture_RaisesAndDeletesTheFiles)
     QStringList errors;
     dbs.WriteBlobFromStream(u"ESHEET"_s, { u"ES_SCHEMA"_s, u"ES_SCHEMAVER"_s, u"ES_SHEET"_s },
         QString(), &errors, junk, u"ES_DATA"_s, { u"S"_s, u"1"_s, u"1"_s });
-    TEDocuPageList pages;
+    TQKVPEngine engine;
+    TEDocuEngineOutput pages(engine);
     QString file;
     {
         TEDocuPrintObject print(&pages);

@@ -7,11 +7,14 @@
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
+#include "print/print_test_output_ui.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_grid_model.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPdfDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -313,13 +316,26 @@ TEST_F(ResultGridTest, PrintsAndCopiesPlainTextAndKeepsSubstitutionCopies)
     ASSERT_TRUE(grid.Entry(0)->Subst);
     EXPECT_EQ(grid.Entry(0)->Subst->Places.Count(), 1) << "the row keeps its own copy";
 
-    TResultPrintJob printed;
-    grid.OnPrint = [&](const TResultPrintJob &job) { printed = job; };
-    grid.PrintResults();
+    const TResultPrintJob printed = grid.ResultPrintJob();
     EXPECT_EQ(printed.Title, u"Suchergebnis"_s);
     EXPECT_EQ(printed.Captions.size(), 2);
     ASSERT_EQ(printed.Rows.size(), 1);
     EXPECT_EQ(printed.Rows.at(0).at(0), u"a<b"_s);
+
+    // the list printer's pages in the preview, written as PDF
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"results.pdf"_s);
+    SetEngineOutputUi(zubtest::TPreviewStandIn::WritingPdf(file));
+    grid.PrintResults();
+    SetEngineOutputUi(nullptr);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    QString text = pdf.getAllText(0).text();
+    text.remove(QRegularExpression(u"\\s"_s));
+    EXPECT_TRUE(text.contains(u"Suchergebnis"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"a<b"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Seite1"_s)) << text.toStdString();
 }
 
 TEST_F(ResultGridTest, FreeLayoutWithoutWordsTakesTheFirstPairAsResult)

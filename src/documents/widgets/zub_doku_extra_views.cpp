@@ -7,10 +7,14 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/gui/zub_wide_gui.h"
 #include "plugins/zub_plugin_manager.h"
+#include "print/zub_engine_routing.h"
+#include "print/zub_paper_sizes.h"
+#include "print/zub_vp_engine.h"
 #include "plugins/zub_plugin_menus.h"
 #include "controls/zub_dll_panel.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_embed_panel.h"
+#include "ui/widgets/zub_message_boxes.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/zub_tiff_io.h"
@@ -30,10 +34,9 @@
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QToolBar>
 #include <QUrl>
@@ -391,7 +394,7 @@ void TFormImageViewer::ShowDocument()
     PanelGear->setVisible(!file.isEmpty());
 }
 
-bool TFormImageViewer::PrintTo(QPrinter &printer, bool paperOption)
+bool TFormImageViewer::PrintTo(TQKVPEngine &engine, bool paperOption, const QString &folder)
 {
     const QString file = GetFileName();
     const QString e = Ext(file);
@@ -413,7 +416,10 @@ bool TFormImageViewer::PrintTo(QPrinter &printer, bool paperOption)
             QString(), MB_OK | MB_ICONERROR);
         return false;
     }
-    printer.setDocName(TranslateW(u"!!Zeichnung"_s));
+    const QString pictureFile = folder + u"/drawing.png"_s;
+    if (!picture.save(pictureFile, "PNG"))
+        throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' ' + pictureFile);
+    int paper = PaperA4;
     if (paperOption && !IsDrawingDokuKind(e)) {
         QSize size;
         QSizeF perMetre;
@@ -422,37 +428,40 @@ bool TFormImageViewer::PrintTo(QPrinter &printer, bool paperOption)
         const double dpiX = perMetre.width() > 0 ? perMetre.width() * 0.0254 : 96.0;
         const double dpiY = perMetre.height() > 0 ? perMetre.height() * 0.0254 : 96.0;
         if (size.width() / dpiX * 254 > 4099 || size.height() / dpiY * 254 > 4099)
-            printer.setPageSize(QPageSize(QPageSize::A3));
+            paper = PaperA3;
     }
-    printer.setPageOrientation(
-        picture.width() < picture.height() ? QPageLayout::Portrait : QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double margin = printer.resolution() * 10.0 / 254.0; // 1 mm
-    const QRectF area(margin, margin, page.width() - 2 * margin, page.height() - 2 * margin);
-    const QSizeF fitted = QSizeF(picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRectF(area.topLeft(), fitted), picture);
-    painter.end();
+    engine.BeginDocument();
+    engine.SetTitle(TranslateW(u"!!Zeichnung"_s));
+    engine.SetPaper(paper);
+    engine.SetOrientation(picture.width() < picture.height() ? 1 : 2);
+    // 1 mm from the paper's edges
+    WritePictureFitted(
+        engine, 10, 10, engine.PageWidth - 10, engine.PageHeight - 10, pictureFile);
     return true;
 }
 
 void TFormImageViewer::PrintDocument(bool withDialog, int option)
 {
-    TWaitCursor wait;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!withDialog) {
-        PrintTo(printer, option != 0);
-        return;
+    // a printer or file that cannot be written is reported, not thrown
+    // through the button's click
+    try {
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            throw QKException(
+                TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' ' + folder.path());
+        TQKVPEngine engine;
+        {
+            TWaitCursor wait;
+            if (!PrintTo(engine, option != 0, folder.path()))
+                return;
+        }
+        if (withDialog)
+            ShowPreview(engine, true);
+        else
+            PrintEngine(engine);
+    } catch (const QKException &e) {
+        ShowError(e.WideMessage());
     }
-    QPrintPreviewDialog preview(&printer, window());
-    preview.setGeometry(window()->geometry());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-        [this, option](QPrinter *target) { PrintTo(*target, option != 0); });
-    QGuiApplication::restoreOverrideCursor();
-    preview.exec();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TFormImageViewer::HideView() { PanelMain->hide(); }

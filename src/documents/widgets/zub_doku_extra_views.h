@@ -13,7 +13,7 @@
 
 class QLabel;
 class QPageSize;
-class QPrinter;
+class TQKVPEngine;
 class QPushButton;
 class QToolBar;
 class QAction;
@@ -90,10 +90,11 @@ public:
     void SetDetailWindowShown(bool shown) override;
     bool IsDetailWindowActive() override;
 
-    // Draws the shown picture on one page of the printer: A3 with the paper
-    // option for a picture wider or higher than 409.9 mm; portrait when it is
-    // narrower than high. False (an error shown) for an unreadable picture.
-    bool PrintTo(QPrinter &printer, bool paperOption);
+    // Writes the shown picture (as a file in the folder) on one page of the
+    // engine: A3 with the paper option for a picture wider or higher than
+    // 409.9 mm; portrait when it is narrower than high. False (an error
+    // shown) for an unreadable picture.
+    bool PrintTo(TQKVPEngine &engine, bool paperOption, const QString &folder);
 
     TFormBaseImageViewer *Viewer() const { return m_viewer; }
     QWidget *GearPanel() const { return PanelGear; }

@@ -1,9 +1,11 @@
 #include "print/widgets/zub_print_services.h"
 
 #include "partslist/widgets/zub_parts_list_print.h"
+#include "print/widgets/zub_engine_output_ui.h"
 #include "print/widgets/zub_parts_list_engine_print.h"
 #include "print/widgets/zub_print_progress_dialog.h"
 #include "print/widgets/zub_qt_printer_backend.h"
+#include "print/zub_engine_routing.h"
 #include "print/zub_print_progress.h"
 #include "print/zub_printer_backend.h"
 
@@ -11,5 +13,6 @@ void RegisterPrintServices()
 {
     SetPrintProgressFactory(&CreatePrintProgressDialog);
     SetPrinterBackend(CreateQtPrinterBackend());
+    SetEngineOutputUi(CreateEngineOutputUi());
     SetPartsListPrintService(&PrintPartsListWithEngine);
 }

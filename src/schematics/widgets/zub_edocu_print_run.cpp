@@ -4,24 +4,17 @@
 #include "foundation/gui/zub_open_document.h"
 #include "schematics/zub_edocu_print.h"
 #include "controls/zub_fort_dialog.h"
+#include "print/zub_engine_routing.h"
+#include "print/zub_vp_engine.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 
 #include <QCursor>
-#include <QFileDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
-
-TEDocuPreviewRunner &PreviewRunner()
-{
-    static TEDocuPreviewRunner runner;
-    return runner;
-}
 
 // The progress of the page layout in the program's progress dialog.
 class TFortProgress : public IEDocuPrintProgress
@@ -56,69 +49,40 @@ TZubDbsBase *DatabaseOf(QWidget *ownerForm)
     return nullptr;
 }
 
-void PrintPages(const TEDocuPageList &pages, const QString &printerName)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    printer.setDocName(pages.Title());
-    pages.Paint(printer);
-}
-
 } // namespace
-
-void SetEDocuPreviewRunner(TEDocuPreviewRunner runner)
-{
-    PreviewRunner() = std::move(runner);
-}
 
 bool PrintEDocu(const QString &title, const QString &schema, const QString &schemaVersion,
     QWidget *ownerForm, const QString &outputFile, const QString &printerSetupFile,
     const QString &mode, int outputKind, bool margin, const QString &sheet, bool allSheets)
 {
-    Q_UNUSED(printerSetupFile);
     TZubDbsBase *database = DatabaseOf(ownerForm);
     if (!database || !database->IsConnected())
         return false;
-    TEDocuPageList pages;
-    bool drawn = false;
+    TQKVPEngine engine;
+    TEDocuEngineOutput pages(engine);
+    TEDocuPrintObject print(&pages);
     {
         const auto cursor = SetScreenCursor(QCursor(Qt::WaitCursor));
-        TEDocuPrintObject print(&pages);
         if (allSheets)
             print.CollectAll(*database, schema, schemaVersion);
         else
             print.CollectSheet(*database, schema, schemaVersion, sheet);
-        pages.BeginDocument(title);
-        TFortProgress progress(ownerForm);
-        print.SetProgress(&progress);
-        drawn = print.DrawPages(title, margin);
-        if (!drawn)
-            return false;
-        // the pictures are read while painting, before the print object
-        // deletes its files
-        if (outputKind == 0 && mode == u"PREVIEW"_s) {
-            if (const TEDocuPreviewRunner &runner = PreviewRunner()) {
-                runner(pages);
-            } else {
-                QPrintPreviewDialog preview(ownerForm);
-                if (QWidget *window = ownerForm ? ownerForm->window() : nullptr)
-                    preview.setGeometry(window->geometry());
-                QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                    [&pages](QPrinter *printer) { pages.Paint(*printer); });
-                preview.exec();
-            }
-        } else if (outputKind == 1 && mode == u"PDF"_s) {
-            QString file = outputFile;
-            if (file.isEmpty())
-                file = QFileDialog::getSaveFileName(ownerForm, TranslateW(u"!!Speichern"_s),
-                    QString(), TranslateW(u"!!PDF-Dateien (*.pdf)"_s));
-            if (file.isEmpty())
-                return false;
-            pages.WritePdf(file);
-        } else {
-            PrintPages(pages, outputKind == 3 ? mode : QString());
-        }
     }
-    return drawn;
+    pages.BeginDocument(title);
+    TFortProgress progress(ownerForm);
+    print.SetProgress(&progress);
+    if (!print.DrawPages(title, margin))
+        return false;
+    // the pictures are read while the pages are drawn, before the print
+    // object deletes its files
+    if (outputKind == 0 && mode == u"PREVIEW"_s) {
+        ShowPreview(engine, true);
+        return true;
+    }
+    if (outputKind == 1 && mode == u"PDF"_s)
+        return SaveEngineAsPdf(engine, outputFile, ownerForm);
+    if (outputKind == 3)
+        engine.PrinterName = mode;
+    engine.PrinterSetupFile = printerSetupFile;
+    return PrintEngine(engine);
 }

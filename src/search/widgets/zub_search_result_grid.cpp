@@ -3,9 +3,13 @@
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
+#include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/containers/zub_sort.h"
+#include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "foundation/text/zub_string_utils.h"
+#include "print/zub_simple_printer.h"
+#include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_grid_cells.h"
 #include "ui/zub_grid_model.h"
@@ -18,10 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
@@ -772,44 +773,60 @@ void TFormSearchResultGrid::UpdateMenu()
     Action(u"menuPrint"_s)->setEnabled(known);
 }
 
-void TFormSearchResultGrid::PrintResults()
+TResultPrintJob TFormSearchResultGrid::ResultPrintJob() const
 {
     TResultPrintJob job;
     job.Title = TranslateW(u"!!Suchergebnis"_s);
     const TQKGridModel *model = m_grid->GridModel();
+    QList<int> columns;
+    const auto text = [this](int row, int column) {
+        return QTextDocumentFragment::fromHtml(m_grid->GetCellText(row, column, false))
+            .toPlainText()
+            .trimmed();
+    };
     for (int column = 0; column < model->ColumnCount(); ++column) {
+        if (m_grid->header()->isSectionHidden(column) || m_grid->header()->sectionSize(column) <= 0)
+            continue;
+        // columns of pictures only (no caption, no text) are left out
+        const QString caption = model->headerData(column, Qt::Horizontal).toString();
+        bool empty = caption.trimmed().isEmpty();
+        for (int row = 0; empty && row < m_grid->RowCount(); ++row)
+            empty = text(row, column).isEmpty();
+        if (empty)
+            continue;
+        columns.append(column);
         job.Widths.append(m_grid->header()->sectionSize(column));
-        job.Captions.append(model->headerData(column, Qt::Horizontal).toString());
+        job.Captions.append(caption);
     }
     for (int row = 0; row < m_grid->RowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < model->ColumnCount(); ++column)
-            cells.append(QTextDocumentFragment::fromHtml(m_grid->GetCellText(row, column, false))
-                    .toPlainText()
-                    .trimmed());
+        for (const int column : std::as_const(columns))
+            cells.append(text(row, column));
         job.Rows.append(cells);
     }
-    if (OnPrint) {
-        OnPrint(job);
-        return;
+    return job;
+}
+
+void TFormSearchResultGrid::PrintResults()
+{
+    const TResultPrintJob job = ResultPrintJob();
+    T2DStringArray data;
+    for (const QStringList &row : job.Rows)
+        data.AddRow(row);
+    TQKSimplePrinter printer;
+    printer.Title = job.Title;
+    printer.SetColumnCount(int(job.Captions.size()));
+    for (int i = 0; i < job.Captions.size(); ++i) {
+        printer.SetColumnWidth(i, job.Widths[i]);
+        printer.SetColumnTitle(i, job.Captions[i]);
     }
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QString html = u"<h3>"_s + job.Title.toHtmlEscaped() + u"</h3><table border=1><tr>"_s;
-    for (const QString &caption : std::as_const(job.Captions))
-        html += u"<th>"_s + caption.toHtmlEscaped() + u"</th>"_s;
-    html += u"</tr>"_s;
-    for (const QStringList &row : std::as_const(job.Rows)) {
-        html += u"<tr>"_s;
-        for (const QString &cell : row)
-            html += u"<td>"_s + cell.toHtmlEscaped() + u"</td>"_s;
-        html += u"</tr>"_s;
+    // a printer or file that cannot be written is reported, not thrown
+    // through the menu
+    try {
+        printer.Execute(data, TQKSimplePrinter::ModePreview, this);
+    } catch (const QKException &e) {
+        ShowError(e.WideMessage());
     }
-    QTextDocument document;
-    document.setHtml(html + u"</table>"_s);
-    document.print(&printer);
 }
 
 void TFormSearchResultGrid::ShowRelatedInfo(const QString &page)

@@ -125,8 +125,6 @@ public:
     std::function<bool(TFormSearchResultGrid &sender, QStringList &root)> OnGetRoot;
     std::function<void(TFormSearchResultGrid &sender, const QString &target)> OnLinkClick;
     std::function<void(TFormSearchResultGrid &sender)> OnOrder;
-    // The list printer; by default the system's print dialog.
-    std::function<void(const TResultPrintJob &job)> OnPrint;
     // Shows related information (the window's related-information page).
     std::function<void(const TRelatedInfoRequest &request)> OnShowRelatedInfo;
 
@@ -145,7 +143,10 @@ public:
     void MoveSelection(int delta);
     void Resort();
     void SetMultiSelect(bool on);
+    // The list printer's preview of the visible columns.
     void PrintResults();
+    // What the print hands to the list printer.
+    TResultPrintJob ResultPrintJob() const;
     int IconIndex(const QString &name, const QImage *picture = nullptr);
     // After the settings changed: the icon cache is refilled, the header
     // rebuilt.
