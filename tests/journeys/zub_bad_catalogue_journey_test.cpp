@@ -7,12 +7,18 @@
 #include "zub_user_stand_in.h"
 
 #include "database/java/zub_java_bridge.h"
+#include "database/java/zub_jdbc.h"
+#include "database/zub_dbs_h2.h"
+#include "partslist/widgets/zub_tree_view.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "ui/zub_interaction.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTreeView>
 
 #include <cstdio>
 #include <unistd.h>
@@ -144,4 +150,65 @@ TEST_F(BadCatalogueJourney, DatabaseCutShort_SaysItIsDamagedInABoxThatFitsTheScr
         reinterpret_cast<const char16_t *>(failLog.readAll().constData()), failLog.size() / 2);
     EXPECT_TRUE(logged.contains(u"this database is empty"_s));
     EXPECT_TRUE(logged.contains(u"at org.h2."_s)) << "the fail log holds no stack trace";
+}
+
+TEST_F(BadCatalogueJourney, DamagedProjectFile_SaysItCannotBeOpenedAndEnds)
+{
+    {
+        // the project file cut off in the middle of its settings
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray head = file.read(400);
+        ASSERT_TRUE(file.resize(0));
+        file.seek(0);
+        file.write(head);
+    }
+    SetNonInteractive(false);
+    TUserStandIn user;
+    EXPECT_FALSE(StartAnswered()) << "the program started on a damaged project file";
+    const QStringList boxes = user.SeenWith(u"box: "_s);
+    ASSERT_EQ(boxes.size(), 1) << user.Seen().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.first(), u"box: Could not open File "_s + project);
+    // the program ends with its start-up error, its window never shown
+    EXPECT_NE(window->ExitCode(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->IsCatalogueOpen());
+    EXPECT_FALSE(TProgramLog::Instance().LinesWith(u"Premature end of document"_s).isEmpty())
+        << "the log does not say what is wrong with the file";
+}
+
+TEST_F(BadCatalogueJourney, MissingDrawing_IsSaidWhereItWouldShow_TheListStays)
+{
+    {
+        // the first machine's drawing is named but its data is gone
+        auto data = OpenH2Connection(
+            BuildH2Url(u"jdbc:h2:split:"_s, Catalogue() + u"/Data/ZQData"_s, QString(), false),
+            u"qk"_s, QString::fromUtf16(h2::DefaultUserPassword));
+        data->ExecuteSQL(u"update pool set p_data = null where p_images in "
+                         "(select i_images from images where i_tiffname = '310010')"_s);
+    }
+    StartProgram();
+    auto *page = OpenPageOfKind<TMainPartsListPage>(*window, u"K"_s);
+    ASSERT_NE(page, nullptr);
+    TFormStdStueckListe &list = *page->PartsList();
+    ASSERT_TRUE(WaitUntil([&] { return list.RowCountOfList() > 0; }));
+    Settle();
+    QLabel *message = list.Frame()->DrawingMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible()) << "the drawing pane is silently empty";
+    EXPECT_EQ(message->text(), u"Die Zeichnung Z310010-1 ist nicht vorhanden."_s);
+    EXPECT_FALSE(TProgramLog::Instance().LinesWith(u"Z310010-1"_s).isEmpty());
+    SavePicture(u"bad-catalogue-drawing"_s);
+
+    // the next assembly has its drawing again: the message goes
+    QTreeView *tree = page->Tree()->TreeView();
+    const QModelIndex top = tree->model()->index(0, 0);
+    tree->expand(top);
+    Settle();
+    const QModelIndex child = tree->model()->index(0, 0, top);
+    ASSERT_TRUE(child.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(child).center());
+    ASSERT_TRUE(WaitUntil([&] { return list.ModuleNumber != u"310010"_s; }));
+    Settle();
+    EXPECT_FALSE(message->isVisible());
 }
