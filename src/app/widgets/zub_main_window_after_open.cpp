@@ -418,7 +418,13 @@ void TMainWindow::ShowDamagedDatabase(const QString &missingTables)
     // tables goes to the log and into a scrolling box below the message.
     const QString text = TranslateW(u"!!Die Datenbank des Katalogs ist beschädigt oder leer."_s);
     qCWarning(lcApp).noquote() << text << missingTables;
-    if (Context().serviceMode || IsNonInteractive()) {
+    if (Context().serviceMode) {
+        // the trace keeps the list as its own line
+        Trace(text, TZubStartupTrace::Error);
+        ShowErrorOrTrace(missingTables);
+        return;
+    }
+    if (IsNonInteractive()) {
         ShowErrorOrTrace(text + u"\r\n"_s + missingTables);
         return;
     }
