@@ -613,7 +613,7 @@ void WriteDocuments(const TDemoContent &content, const QString &folder, TTableWr
     std::vector<bool> machineChapter(content.Machines.size() * 2, false);
     for (const TDemoDocument &document : content.Documents) {
         const QString file = folder + u'/' + PdfFolder + u'/' + document.FileName;
-        WriteDemoPdf(document, file);
+        WriteDemoDocument(document, file);
         ++summary.DocumentFiles;
 
         TZubRecord doku;
@@ -668,6 +668,13 @@ void WriteDocuments(const TDemoContent &content, const QString &folder, TTableWr
             record.SetValue(u"D_SEQNR"_s, QString::number(link * 10));
             out.Insert(u"DOKULINK"_s, record);
         }
+    }
+    // the enciphered copy of the first document
+    if (!content.Documents.empty()) {
+        const QString pdf = folder + u'/' + PdfFolder + u'/';
+        const QString name = content.Documents.front().FileName;
+        WriteEncipheredCopy(
+            pdf + name, pdf + DemoEncipheredFolder() + u'/' + name, DemoDocumentKey());
     }
 }
 

@@ -353,6 +353,28 @@ TDemoContent BuildDemoContent(int scale, quint64 seed)
             content.Documents.push_back(document);
         }
     }
+    // Per documented machine a maintenance plan as an HTML page with a
+    // picture, and a view of the machine as a picture document (German).
+    for (int m = 0; m < manuals; ++m) {
+        const TDemoMachine &machine = content.Machines[size_t(m)];
+        TDemoDocument plan;
+        plan.Number = u"WP-"_s + machine.Key;
+        plan.Language = u"DE"_s;
+        plan.Machine = m;
+        plan.Title = u"Wartungsplan "_s + machine.Name;
+        plan.FileName = plan.Number + u"_DE.html"_s;
+        plan.PictureFile = plan.Number + u"_DE.png"_s;
+        plan.Paragraphs = { u"Täglich: Schmierstellen prüfen"_s,
+            u"Wöchentlich: Keilriemen nachspannen"_s, u"Jährlich: Hydrauliköl wechseln"_s };
+        content.Documents.push_back(plan);
+        TDemoDocument view;
+        view.Number = u"AN-"_s + machine.Key;
+        view.Language = u"DE"_s;
+        view.Machine = m;
+        view.Title = u"Ansicht "_s + machine.Name;
+        view.FileName = view.Number + u"_DE.png"_s;
+        content.Documents.push_back(view);
+    }
     for (const QString &prefix : { u"Drehstrommotor"_s, u"Hydraulikpumpe"_s }) {
         const auto found = std::find_if(content.Materials.begin(), content.Materials.end(),
             [&](const TDemoMaterial &material) { return material.Texts[0].startsWith(prefix); });

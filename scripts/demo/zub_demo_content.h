@@ -83,8 +83,10 @@ struct TDemoDocument {
     QString Number; // D_NR
     QString Language; // D_SPRACH
     QString Title;
-    QString FileName; // below the PDF folder
+    QString FileName; // below the PDF folder; its extension says its kind
     QStringList Paragraphs;
+    // An HTML page's picture, a file beside it (empty: none).
+    QString PictureFile;
     int Machine = -1; // the machine whose documentation holds it
     int Material = -1; // a part it describes (-1: none)
 };
@@ -107,6 +109,20 @@ struct TDemoContent {
     std::vector<TDemoDocument> Documents;
     TDemoSubstitution Substitution;
 };
+
+// The enciphered demo document: a copy of the first document (the first
+// machine's German operating manual) under the same name in this folder below
+// the PDF folder, enciphered with the demo's document key. It stands in no
+// chapter (the demo catalogue is not protected); it shows the local document
+// server deciphering a file for the key it was registered with.
+inline QString DemoEncipheredFolder()
+{
+    return QStringLiteral("Geschuetzt");
+}
+inline QString DemoDocumentKey()
+{
+    return QStringLiteral("Demo-Dokumentschluessel");
+}
 
 // The assembly version every assembly, material, drawing and set carries.
 inline QString DemoVersion()

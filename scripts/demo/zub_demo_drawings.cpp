@@ -3,10 +3,14 @@
 
 #include "zub_demo_drawings.h"
 
+#include "foundation/archive/zub_crypt.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"
 #include "viewers/zub_hotspot_files.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPageSize>
@@ -312,4 +316,83 @@ void WriteDemoPdf(const TDemoDocument &document, const QString &fileName)
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     }
     painter.end();
+}
+
+namespace
+{
+
+QString HtmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// A picture of the machine: its outline, the title below.
+QImage DemoDocumentPicture(const TDemoDocument &document)
+{
+    QImage picture(640, 400, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1D, 0x44, 0x7F), 3));
+    painter.drawRect(120, 80, 400, 200);
+    painter.drawEllipse(QPoint(220, 180), 50, 50);
+    painter.drawEllipse(QPoint(420, 180), 50, 50);
+    painter.drawLine(120, 300, 520, 300);
+    QFont font(u"DejaVu Sans"_s);
+    font.setPointSize(16);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 320, 640, 60), Qt::AlignCenter, document.Title);
+    painter.end();
+    return picture;
+}
+
+void SavePicture(const QImage &picture, const QString &fileName)
+{
+    if (!picture.save(fileName, "PNG"))
+        throw QKException(TranslateW(u"!!Das Dokument %s kann nicht geschrieben werden"_s)
+                              .replace(u"%s"_s, fileName));
+}
+
+} // namespace
+
+void WriteDemoDocument(const TDemoDocument &document, const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"png"_s) {
+        SavePicture(DemoDocumentPicture(document), fileName);
+        return;
+    }
+    if (suffix != u"html"_s) {
+        WriteDemoPdf(document, fileName);
+        return;
+    }
+    QString html = u"<!DOCTYPE html>\n<html lang=\""_s + document.Language.toLower()
+        + u"\">\n<head><meta charset=\"utf-8\"><title>"_s + HtmlEscaped(document.Title)
+        + u"</title></head>\n<body>\n<h1>"_s + HtmlEscaped(document.Title) + u"</h1>\n"_s;
+    if (!document.PictureFile.isEmpty()) {
+        html += u"<p><img src=\""_s + HtmlEscaped(document.PictureFile) + u"\" alt=\""_s
+            + HtmlEscaped(document.Title) + u"\" width=\"320\"></p>\n"_s;
+        SavePicture(DemoDocumentPicture(document),
+            QFileInfo(fileName).absolutePath() + u'/' + document.PictureFile);
+    }
+    html += u"<ul>\n"_s;
+    for (const QString &paragraph : document.Paragraphs)
+        html += u"<li>"_s + HtmlEscaped(paragraph) + u"</li>\n"_s;
+    html += u"</ul>\n</body>\n</html>\n"_s;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(html.toUtf8()) < 0)
+        throw QKException(TranslateW(u"!!Das Dokument %s kann nicht geschrieben werden"_s)
+                              .replace(u"%s"_s, fileName));
+}
+
+void WriteEncipheredCopy(const QString &source, const QString &target, const QString &key)
+{
+    QFile in(source);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw QKException(TranslateW(u"!!Das Dokument %s kann nicht geschrieben werden"_s)
+                              .replace(u"%s"_s, target));
+    EncryptStream(&in, &out, key);
 }

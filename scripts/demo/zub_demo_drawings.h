@@ -50,3 +50,9 @@ QStringList DemoSheetSenLines(const TDemoSheet &sheet);
 
 // A small PDF document: a title page and one page per paragraph heading.
 void WriteDemoPdf(const TDemoDocument &document, const QString &fileName);
+// The document in the form its file name's extension names: a PDF file, an
+// HTML page (with its picture beside it) or a PNG picture.
+void WriteDemoDocument(const TDemoDocument &document, const QString &fileName);
+// A copy of the file enciphered with the key, as protected catalogues keep
+// their documents.
+void WriteEncipheredCopy(const QString &source, const QString &target, const QString &key);

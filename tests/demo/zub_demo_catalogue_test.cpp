@@ -301,17 +301,31 @@ TEST_F(DemoCatalogue, DrawingPool_HoldsTheDrawingFiles)
     EXPECT_EQ(kinds, (QSet<QString> { u"svg"_s, u"png"_s, u"jpg"_s }));
 }
 
-TEST_F(DemoCatalogue, Documents_ArePdfFilesLinkedToPartsAndChapters)
+TEST_F(DemoCatalogue, Documents_ArePdfHtmlAndPictureFilesLinkedToPartsAndChapters)
 {
     const TZubRecords doku = m_open->All(u"DOKU"_s);
     ASSERT_GE(doku.Count(), 4);
     QSet<QString> numbers;
+    QSet<QString> kinds;
     for (int i = 0; i < doku.Count(); ++i) {
         const TZubRecord &document = *doku.GetRecord(i);
         numbers.insert(document.Value(u"D_NR"_s));
-        const QByteArray bytes
-            = zubtest::ReadBytes(Config().GetPdfPath() + u'/' + document.Value(u"D_FILE"_s));
-        EXPECT_TRUE(bytes.startsWith("%PDF-")) << document.Value(u"D_FILE"_s).toStdString();
+        const QString name = document.Value(u"D_FILE"_s);
+        const QString kind = QFileInfo(name).suffix();
+        kinds.insert(kind);
+        const QByteArray bytes = zubtest::ReadBytes(Config().GetPdfPath() + u'/' + name);
+        if (kind == u"pdf"_s)
+            EXPECT_TRUE(bytes.startsWith("%PDF-")) << name.toStdString();
+        else if (kind == u"png"_s)
+            EXPECT_TRUE(bytes.startsWith("\x89PNG")) << name.toStdString();
+        else if (kind == u"html"_s) {
+            // the page's picture lies beside it
+            const int at = bytes.indexOf("<img src=\"");
+            ASSERT_GE(at, 0) << name.toStdString();
+            const QByteArray picture = bytes.mid(at + 10, bytes.indexOf('"', at + 10) - at - 10);
+            EXPECT_TRUE(zubtest::ReadBytes(Config().GetPdfPath() + u'/'
+                + QString::fromUtf8(picture)).startsWith("\x89PNG"));
+        }
         // each document stands in the chapter tree of its language
         TZubRecords chapters;
         Dbs().ReadRecords(chapters, u"KAPITEL"_s,
@@ -329,6 +343,7 @@ TEST_F(DemoCatalogue, Documents_ArePdfFilesLinkedToPartsAndChapters)
             { link.Value(u"D_KVARI"_s), link.Value(u"D_MATNR"_s) }, { u"K_VARI"_s, u"K_MATNR"_s });
         EXPECT_GT(rows.Count(), 0) << link.AsText().toStdString();
     }
+    EXPECT_EQ(kinds, (QSet<QString> { u"pdf"_s, u"html"_s, u"png"_s }));
 }
 
 TEST_F(DemoCatalogue, StructureNotesSubstitutionAndEmptyOrderTables)

@@ -217,6 +217,8 @@ public:
     bool ConnectDatabase();
     // The service traces the text as an error; the desktop shows it.
     void ShowErrorOrTrace(const QString &text);
+    // The catalogue's database has no parts lists: damaged or empty.
+    void ShowDamagedDatabase(const QString &missingTables);
     // Carries out the keyword of this process's own command line; true when
     // the keyword is not empty.
     bool HandleOwnCommandLineLink(const QString &keyword);

@@ -17,6 +17,7 @@
 #include "app/zub_program_names.h"
 #include "app/zub_startup_trace.h"
 
+#include "model/zub_catalogue_schema.h"
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
@@ -26,12 +27,14 @@
 #include "database/zub_dbs_table_tools.h"
 #include "catalogue/zub_vis_object.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_html_snippets.h"
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "plugins/zub_plugin_manager.h"
 #include "controls/zub_tool_bar.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_page_forms.h"
+#include "ui/widgets/zub_task_dialog.h"
 #include "ui/zub_app_events.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_pictures.h"
@@ -378,6 +381,8 @@ bool TMainWindow::CheckTables(bool &ok)
             }
             if (message.isEmpty())
                 Trace(u"Check DB files failed"_s, TZubStartupTrace::Error);
+            else if (!dbs.TableExists(ZubTable::KATALOG.toString()))
+                ShowDamagedDatabase(message);
             else
                 ShowErrorOrTrace(message);
         }
@@ -404,6 +409,32 @@ bool TMainWindow::ConnectDatabase()
         return false;
     }
     return dbs->IsConnected();
+}
+
+void TMainWindow::ShowDamagedDatabase(const QString &missingTables)
+{
+    // Without its parts lists the catalogue's database is cut short or was
+    // never filled: the message says so first; the long list of missing
+    // tables goes to the log and into a scrolling box below the message.
+    const QString text = TranslateW(u"!!Die Datenbank des Katalogs ist beschädigt oder leer."_s);
+    qCWarning(lcApp).noquote() << text << missingTables;
+    if (Context().serviceMode) {
+        // the trace keeps the list as its own line
+        Trace(text, TZubStartupTrace::Error);
+        ShowErrorOrTrace(missingTables);
+        return;
+    }
+    if (IsNonInteractive()) {
+        ShowErrorOrTrace(text + u"\r\n"_s + missingTables);
+        return;
+    }
+    TQKTaskDialog dialog(this);
+    dialog.SetTitle(GetMessageTitle());
+    dialog.SetMainInstruction(TextToHtml(text, true, true));
+    dialog.SetMainIcon(tdiError);
+    dialog.SetExpandedInformation(missingTables);
+    dialog.SetFlags(dialog.Flags().Include(tdfExpandedByDefault));
+    dialog.ExecuteWith(this);
 }
 
 void TMainWindow::ShowErrorOrTrace(const QString &text)

@@ -512,6 +512,12 @@ void TMainWindow::ShowAbout(bool withTimer)
 
 void TMainWindow::closeEvent(QCloseEvent *event)
 {
+    // A window whose start failed before its controls were made (its
+    // project could not be opened) has nothing to ask, keep or close.
+    if (m_tmrTime == nullptr) {
+        event->accept();
+        return;
+    }
     // 1., 2. the plug-ins may refuse
     m_tmrTime->stop();
     if (Plugins() != nullptr) {

@@ -541,14 +541,61 @@ void CheckJavaException()
         RaiseJavaException(throwable.As<jthrowable>());
 }
 
+namespace
+{
+
+// The exception's stack trace as printStackTrace writes it (empty when it
+// cannot be had). The Java VM would print it to standard error; the program
+// keeps it in its Java fail log instead.
+QString JavaStackTrace(JNIEnv *env, jthrowable throwable)
+{
+    const auto failed = [env] {
+        if (!env->ExceptionCheck())
+            return false;
+        env->ExceptionClear();
+        return true;
+    };
+    TJavaLocalRef writerClass(env->FindClass("java/io/StringWriter"));
+    TJavaLocalRef printerClass(env->FindClass("java/io/PrintWriter"));
+    if (failed() || writerClass.Get() == nullptr || printerClass.Get() == nullptr)
+        return QString();
+    const jclass writerType = writerClass.As<jclass>();
+    const jclass printerType = printerClass.As<jclass>();
+    jmethodID writerNew = env->GetMethodID(writerType, "<init>", "()V");
+    jmethodID printerNew = env->GetMethodID(printerType, "<init>", "(Ljava/io/Writer;)V");
+    jmethodID flush = env->GetMethodID(printerType, "flush", "()V");
+    jmethodID writerText = env->GetMethodID(writerType, "toString", "()Ljava/lang/String;");
+    TJavaLocalRef throwableClass(env->GetObjectClass(throwable));
+    jmethodID print = env->GetMethodID(
+        throwableClass.As<jclass>(), "printStackTrace", "(Ljava/io/PrintWriter;)V");
+    if (failed() || !writerNew || !printerNew || !flush || !writerText || !print)
+        return QString();
+    TJavaLocalRef writer(env->NewObject(writerType, writerNew));
+    if (failed() || writer.Get() == nullptr)
+        return QString();
+    TJavaLocalRef printer(env->NewObject(printerType, printerNew, writer.Get()));
+    if (failed() || printer.Get() == nullptr)
+        return QString();
+    env->CallVoidMethod(throwable, print, printer.Get());
+    env->CallVoidMethod(printer.Get(), flush);
+    if (failed())
+        return QString();
+    TJavaLocalRef trace(env->CallObjectMethod(writer.Get(), writerText));
+    if (failed() || trace.Get() == nullptr)
+        return QString();
+    return JStringToWideString(trace.As<jstring>());
+}
+
+} // namespace
+
 void RaiseJavaException(jthrowable throwable)
 {
     JNIEnv *env = GetJavaEnv();
-    env->ExceptionDescribe();
     env->ExceptionClear();
 
     const QString text = NormalizeJavaLineBreaks(JThrowableToString(throwable));
-    WriteJniFailLog(text);
+    const QString trace = NormalizeJavaLineBreaks(JavaStackTrace(env, throwable)).trimmed();
+    WriteJniFailLog(trace.isEmpty() ? text : trace);
 
     EQKJNIException exception(u"JNI-Exception: "_s + text);
     bool handled = false;

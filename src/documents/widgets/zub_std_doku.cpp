@@ -528,6 +528,8 @@ void TFormStdDoku::ReleaseView()
     TZubDokuForm *view = m_view;
     m_view = nullptr;
     view->DockToolButtons(nullptr, nullptr);
+    // its panel back into the form, out of the page, so that it goes with it
+    view->EmbedInto(nullptr);
     view->hide();
     view->setParent(nullptr);
     view->deleteLater();

@@ -1040,6 +1040,17 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
                 if (!IsSafeImageType(type))
                     type.clear();
                 stream.seek(0);
+                // a drawing the catalogue names but does not hold is said so
+                // where it would show, not left as an empty page
+                QString missing;
+                if (bytes.isEmpty()) {
+                    qCWarning(lcPartslistWidgets).noquote()
+                        << "drawing" << drawing.Images << drawing.PVer << "of" << ModuleNumber
+                        << ModuleVersion << "has no data";
+                    missing = TranslateW(u"!!Die Zeichnung %s ist nicht vorhanden."_s)
+                                  .replace(u"%s"_s, drawing.Images);
+                }
+                frame.ShowDrawingMessage(missing);
                 m_awaitingLoad = true;
                 frame.LoadDrawingStream(bytes.isEmpty() ? nullptr : &stream, type,
                     m_currentSheet == 0, m_currentSheet + 1 == count, ModuleNumber, ModuleVersion);
@@ -1053,6 +1064,7 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
             }
         } else {
             m_loadedKey.clear();
+            frame.ShowDrawingMessage(QString());
             frame.LoadDrawingStream(nullptr, QString(), true, true, ModuleNumber, ModuleVersion);
         }
     }

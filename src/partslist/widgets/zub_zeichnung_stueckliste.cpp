@@ -132,6 +132,12 @@ void TFormZeichnungStueckliste::CreateParts()
     m_panelProgress->setAlignment(Qt::AlignCenter);
     m_panelProgress->hide();
     viewerLayout->addWidget(m_panelProgress);
+    m_drawingMessage = new QLabel(m_panelViewer);
+    m_drawingMessage->setObjectName(u"DrawingMessage"_s);
+    m_drawingMessage->setAlignment(Qt::AlignCenter);
+    m_drawingMessage->setWordWrap(true);
+    m_drawingMessage->hide();
+    viewerLayout->addWidget(m_drawingMessage);
 
     m_viewer = new TFormBaseImageViewer(this);
     m_viewer->EmbedInto(m_panelViewer);
@@ -1006,6 +1012,12 @@ void TFormZeichnungStueckliste::LoadDrawingStream(QIODevice *stream, const QStri
     if (stream)
         SizeListSide();
     m_viewer->LoadDrawingStream(stream, false, fileName, firstSheet, lastSheet);
+}
+
+void TFormZeichnungStueckliste::ShowDrawingMessage(const QString &text)
+{
+    m_drawingMessage->setText(text);
+    m_drawingMessage->setVisible(!text.isEmpty());
 }
 
 void TFormZeichnungStueckliste::SetDrawingVisible(bool visible)

@@ -128,6 +128,9 @@ public:
     void LoadDrawingStream(QIODevice *stream, const QString &fileName, bool firstSheet,
         bool lastSheet, const QString &moduleNumber, const QString &moduleVersion);
     TQKImgViewer *Viewer() const;
+    // A line above the drawing that says why none is shown (empty: none).
+    void ShowDrawingMessage(const QString &text);
+    QLabel *DrawingMessage() const { return m_drawingMessage; }
     TFormBaseImageViewer *ViewerForm() const { return m_viewer; }
     TFormPreview *Preview() const { return m_preview; }
     void SetDrawingVisible(bool visible);
@@ -310,6 +313,7 @@ private:
     QWidget *m_panelPreview = nullptr;
     QWidget *m_panelViewer = nullptr;
     QLabel *m_panelProgress = nullptr;
+    QLabel *m_drawingMessage = nullptr;
     QWidget *m_panelStkListe = nullptr;
     QFrame *m_panelButton = nullptr;
     QLabel *m_imageLogo = nullptr;

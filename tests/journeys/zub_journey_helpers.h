@@ -1,0 +1,138 @@
+#pragma once
+
+// What several journeys do the same way with the running program: open a page
+// by its tool button, find the page shown, click a picture link in a grid or
+// tree, click a hotspot of a drawing, answer a modal dialogue the click opens.
+
+#include "zub_program_fixture.h"
+
+#include "app/widgets/zub_main_window.h"
+#include "app/widgets/zub_parts_list_page.h"
+#include "controls/zub_html_delegate.h"
+#include "controls/zub_tool_bar.h"
+#include "model/zub_record.h"
+#include "partslist/widgets/zub_std_stueckliste.h"
+#include "viewers/widgets/zub_gear_link.h"
+#include "viewers/widgets/zub_gear_pan_window.h"
+#include "viewers/widgets/zub_raster_gear.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
+#include <QTimer>
+
+#include <functional>
+
+namespace zubtest
+{
+
+// Lets the window finish its queued work, as TProgramTest::Settle does.
+inline void SettleEvents()
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
+// The index of the first page of the kind ("K", "D", "E"), -1 when none.
+inline int PageIndexOf(const TMainWindow &window, const QString &kind)
+{
+    for (int i = 0; i < int(window.Pages().size()); ++i) {
+        if (window.Pages()[size_t(i)]->Kind == kind)
+            return i;
+    }
+    return -1;
+}
+
+// The form of the page the window shows, when it is of the type.
+template <class TPage> TPage *ShownPageOf(const TMainWindow &window)
+{
+    if (window.CurrentTab() != TMainWindow::TabUserDefined || window.CurrentPage() < 0)
+        return nullptr;
+    return dynamic_cast<TPage *>(window.Pages()[size_t(window.CurrentPage())]->Form.data());
+}
+
+// Clicks the tool button of the first page of the kind; the form of the page,
+// null (with a failure) when there is none or it did not show.
+template <class TPage> TPage *OpenPageOfKind(TMainWindow &window, const QString &kind)
+{
+    const int index = PageIndexOf(window, kind);
+    if (index < 0) {
+        ADD_FAILURE() << "the window has no page of kind " << kind.toStdString();
+        return nullptr;
+    }
+    QTest::mouseClick(window.Pages()[size_t(index)]->ToolButton.data(), Qt::LeftButton);
+    SettleEvents();
+    if (window.CurrentPage() != index) {
+        ADD_FAILURE() << "the page of kind " << kind.toStdString() << " did not show";
+        return nullptr;
+    }
+    return ShownPageOf<TPage>(window);
+}
+
+// The K_LFDNR of the parts list's selected rows.
+inline QStringList SelectedPartsListRows(TMainPartsListPage &page)
+{
+    TZubRecords records;
+    page.PartsList()->GetSelectedRecords(records);
+    QStringList rows;
+    for (int i = 0; i < records.Count(); ++i)
+        rows.append(records.GetRecord(i)->ValueOrEmpty(QStringLiteral("K_LFDNR")));
+    return rows;
+}
+
+// Clicks the picture link with the href inside the item of a view whose
+// delegate draws HTML; false when the item shows no such link.
+inline bool ClickAnchor(QAbstractItemView *view, const QModelIndex &index, const QString &href)
+{
+    auto *delegate = qobject_cast<TZubHtmlDelegate *>(view->itemDelegateForIndex(index));
+    if (delegate == nullptr)
+        return false;
+    view->scrollTo(index);
+    const QRect rect = view->visualRect(index);
+    for (int y = rect.top(); y <= rect.bottom(); y += 2) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (delegate->AnchorAt(view, index, QPoint(x, y)) == href) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Clicks the middle of a hotspot of a drawing in a raster view, the mouse
+// moved there first as a user's would be.
+inline bool ClickHotspot(TQKGearDll *gear, const QString &key)
+{
+    TGearLink *link = gear->FindLink(key);
+    if (link == nullptr)
+        return false;
+    gear->CenterLink(link);
+    QWidget *box = gear->PaintBox();
+    const QPoint at = gear->ImageRectToClient(*link).center();
+    QCursor::setPos(box->mapToGlobal(at));
+    QTest::mouseMove(box, at);
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    return true;
+}
+
+// Answers the next modal dialogue of the type once it shows: the user's part
+// in a dialogue that a click opens, run inside the dialogue's own loop.
+template <class TDialog> void WhenModal(std::function<void(TDialog &)> answer)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, answer] {
+        auto *dialog = qobject_cast<TDialog *>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(*dialog);
+    });
+    timer->start();
+}
+
+} // namespace zubtest
