@@ -15,11 +15,31 @@
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// Other test programs running beside this one write into the shared
+// temporary folder: the checks that PDF output leaves no temporary file
+// behind need a folder of this program's own (read once, before any test).
+class TPrivateTempFolder : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+[[maybe_unused]] ::testing::Environment *const g_privateTemp
+    = ::testing::AddGlobalTestEnvironment(new TPrivateTempFolder);
 
 // Writes down every command instead of a file.
 class TRecordingSink : public TPdfSink
@@ -107,6 +127,8 @@ private:
 
 QStringList TempFiles()
 {
+    EXPECT_TRUE(QDir(GetTempDir()) == QDir(qEnvironmentVariable("TMPDIR")))
+        << GetTempDir().toStdString() << " is not this program's own temporary folder";
     return QDir(GetTempDir()).entryList(QDir::Files);
 }
 
