@@ -38,6 +38,7 @@ public:
     };
     QList<TScript> scripts;
     QStringList startedOn;
+    QList<TPrintDialogRequest> requests;
     QString saveAnswer;
     QString mainTitle;
     int previews = 0;
@@ -55,6 +56,7 @@ public:
         const std::function<void(const QString &)> &properties) override
     {
         startedOn << request.PrinterName;
+        requests << request;
         const TScript script = scripts.takeFirst();
         if (script.Cancel)
             return std::nullopt;
@@ -210,6 +212,24 @@ TEST_F(EngineOutput, PrintDialog_SecondDialogStartsOnFirstChoiceWithEditedSettin
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->PaperKind, 9);
     EXPECT_EQ(LastPrinterName(), u"Office"_s);
+}
+
+// What the user sees first: one copy of all the document's pages.
+TEST_F(EngineOutput, PrintDialog_StartsOnOneCopyOfAllPages)
+{
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    engine.NewPage();
+    engine.NewPage();
+    ui->scripts = { { u"Office"_s } };
+    EXPECT_TRUE(PrintWithDialog(engine, nullptr));
+    ASSERT_EQ(ui->requests.size(), 1);
+    const TPrintDialogRequest &shown = ui->requests.front();
+    EXPECT_EQ(shown.Copies, 1);
+    EXPECT_TRUE(shown.AllPages);
+    EXPECT_EQ(shown.FromPage, 1);
+    EXPECT_EQ(shown.ToPage, 3);
+    EXPECT_EQ(shown.MaxPage, 3);
 }
 
 TEST_F(EngineOutput, PrintDialog_CancelledOrFileCancelledPrintsNothing)
