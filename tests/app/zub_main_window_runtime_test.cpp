@@ -103,7 +103,10 @@ protected:
         ASSERT_TRUE(window->Start());
         while (!window->IsAfterOpenDone())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        window->SetAboutHandler([this](bool withTimer) { abouts += withTimer ? 1 : 100; });
+        // stands in for the user in front of the modal About box
+        MainWindowFactories().aboutBox = [this](QWidget *, TZubConfig *, bool withTimer) {
+            abouts += withTimer ? 1 : 100;
+        };
     }
     // A page of the kind ("Catalog", "Documentation", "EDocu"); its index.
     int AddPage(const QString &kind)

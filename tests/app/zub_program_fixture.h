@@ -62,22 +62,36 @@ public:
     {
         return Lines().filter(text, Qt::CaseInsensitive);
     }
+    // Called with every line as it is logged, on the thread that logs it
+    // (empty: none). A test reacts to what the program says this way, at
+    // the moment it says it.
+    void SetWatcher(std::function<void(const QString &line)> watcher)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_watcher = std::move(watcher);
+    }
 
 private:
     static void Handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         TProgramLog &log = Instance();
+        const QString line = QString::fromLatin1(context.category ? context.category : "default")
+            + QStringLiteral(": ") + message;
+        std::function<void(const QString &)> watcher;
         {
             QMutexLocker lock(&log.m_mutex);
-            log.m_lines += QString::fromLatin1(context.category ? context.category : "default")
-                + QStringLiteral(": ") + message;
+            log.m_lines += line;
+            watcher = log.m_watcher;
         }
+        if (watcher)
+            watcher(line);
         if (log.m_previous != nullptr)
             log.m_previous(type, context, message);
     }
 
     QMutex m_mutex;
     QStringList m_lines;
+    std::function<void(const QString &)> m_watcher;
     QtMessageHandler m_previous = nullptr;
 };
 

@@ -519,9 +519,7 @@ TEST_F(ProgramProcessTest, PersonalFolderNotWritable_EndsWithTheMessage)
 
     // The program and its libraries may lie in a folder only its owner may
     // enter (a fresh clone in a private temporary folder).
-    if (::geteuid() == 0)
-        zubtest::LetOthersPassAbove(Viewer());
-    zubtest::RunAsOrdinaryUser({ root }, [&] {
+    zubtest::RunAsOrdinaryUser({ root }, { Viewer() }, [&] {
         const QFileDevice::Permissions readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner
             | QFileDevice::ReadOther | QFileDevice::ExeOther;
         ASSERT_TRUE(QFile::setPermissions(documents, readAndEnter));

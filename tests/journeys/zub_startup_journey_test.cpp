@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace zubtest;
@@ -155,18 +156,19 @@ TEST_F(StartUpJourney, CatalogueHeldByAnotherProgram_AsksToWait_StoppingSaysWhy)
     holder.write("write\n");
     ASSERT_TRUE(waitFor("write-locked\n")) << said.toStdString();
 
-    // The notice comes after twenty seconds of waiting: once the program
-    // waits, the clock is moved on instead.
+    // The notice comes after twenty seconds of waiting: when the program
+    // says that it waits, the clock is moved on instead.
     TMovableClock clock;
-    std::atomic<bool> moved { false };
+    bool moved = false;
+    TProgramLog::Instance().SetWatcher([&](const QString &line) {
+        if (!moved && line.contains(u"waiting for the database"_s)) {
+            moved = true;
+            clock.Advance(25000);
+        }
+    });
+    const auto unwatch = qScopeGuard([] { TProgramLog::Instance().SetWatcher({}); });
     TUserStandIn::TChoices choices;
     choices.stopWaiting = true;
-    choices.everyLook = [&] {
-        if (!moved && !TProgramLog::Instance().LinesWith(u"waiting for the database"_s).isEmpty()) {
-            clock.Advance(25000);
-            moved = true;
-        }
-    };
     SetNonInteractive(false);
     TUserStandIn user(choices);
     LaunchProgram();

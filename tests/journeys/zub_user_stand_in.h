@@ -1,9 +1,9 @@
 #pragma once
 
 // The user in front of the program, for journeys that let the program ask
-// (SetNonInteractive(false)): a thread of its own looks every 50 ms whether
-// the program shows something that waits for the user, and answers it on the
-// program's thread as a user would, with the mouse:
+// (SetNonInteractive(false)): whenever the program shows a window, the
+// stand-in takes one look, posted to the program's thread, and answers what
+// waits for the user as a user would, with the mouse:
 //   - the notice of a wait for a locked file (TQKTimeoutDLG): "Programm
 //     beenden" or "Programm fortsetzen", as the test chose;
 //   - the start dialog of the main selection: the arrow keys through the
@@ -12,7 +12,9 @@
 //   - the start picture: a click on it.
 // What it saw is kept, one line each ("wait: <title> | <message>",
 // "box: <text>", "start picture"). The looks are posted events, so they are
-// answered inside every event loop of the program, also the wait notice's.
+// answered inside every event loop of the program, also the wait notice's;
+// one look per shown window answers at most one thing, so windows shown one
+// over the other are answered one after the other.
 
 #include "app/widgets/zub_dlg_einstieg.h"
 #include "app/widgets/zub_start_bild.h"
@@ -23,18 +25,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
-#include <QMutex>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTreeWidget>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace zubtest
 {
@@ -46,67 +45,54 @@ struct TUserChoices {
     std::function<void(const QString &text)> beforeBox;
     // Runs on the program's thread before the start picture is clicked.
     std::function<void(TZubStartBild *picture)> beforeStartPicture;
-    // Runs on the stand-in's thread at every look.
-    std::function<void()> everyLook;
 };
 
-class TUserStandIn
+class TUserStandIn : public QObject
 {
 public:
     using TChoices = TUserChoices;
 
+    // Make it on the program's thread, before the program starts.
     explicit TUserStandIn(TChoices choices = {})
         : m_state(std::make_shared<TState>())
     {
         m_state->choices = std::move(choices);
-        m_thread = std::thread([state = m_state] {
-            while (state->active) {
-                if (state->choices.everyLook)
-                    state->choices.everyLook();
-                bool idle = false;
-                if (state->pending.compare_exchange_strong(idle, true)) {
-                    QMetaObject::invokeMethod(
-                        qApp,
-                        [state] {
-                            if (state->active)
-                                Look(*state);
-                            state->pending = false;
-                        },
-                        Qt::QueuedConnection);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        });
+        qApp->installEventFilter(this);
     }
-    ~TUserStandIn()
+    ~TUserStandIn() override
     {
+        qApp->removeEventFilter(this);
         m_state->active = false;
-        m_thread.join();
     }
     TUserStandIn(const TUserStandIn &) = delete;
     TUserStandIn &operator=(const TUserStandIn &) = delete;
 
-    QStringList Seen() const
-    {
-        QMutexLocker lock(&m_state->mutex);
-        return m_state->seen;
-    }
+    QStringList Seen() const { return m_state->seen; }
     QStringList SeenWith(const QString &text) const { return Seen().filter(text); }
 
 private:
     struct TState {
         TChoices choices;
-        std::atomic<bool> active { true };
-        std::atomic<bool> pending { false };
-        QMutex mutex;
+        bool active = true;
         QStringList seen;
 
-        void Note(const QString &line)
-        {
-            QMutexLocker lock(&mutex);
-            seen += line;
-        }
+        void Note(const QString &line) { seen += line; }
     };
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [state = m_state] {
+                    if (state->active)
+                        Look(*state);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
 
     static QString LabelTexts(QWidget *widget)
     {
@@ -191,7 +177,6 @@ private:
     }
 
     std::shared_ptr<TState> m_state;
-    std::thread m_thread;
 };
 
 } // namespace zubtest

@@ -75,11 +75,12 @@ inline void HandOver(const QString &path, uid_t uid, gid_t gid)
 } // namespace detail
 
 // Runs the body in a child process: as the user "nobody" when this process
-// is root (the given paths are handed to that user first), else as this
-// user. A program the body starts must lie where others may pass
-// (LetOthersPassAbove). The body checks with the usual EXPECT and ASSERT macros; a failure
+// is root (the given paths are handed to that user first, and the folders
+// above the programs the body starts are opened for passing), else as this
+// user. The body checks with the usual EXPECT and ASSERT macros; a failure
 // there ends the child with 1, which fails the calling test here.
-inline void RunAsOrdinaryUser(const QStringList &paths, const std::function<void()> &body)
+inline void RunAsOrdinaryUser(const QStringList &paths, const QStringList &programs,
+    const std::function<void()> &body)
 {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -92,6 +93,8 @@ inline void RunAsOrdinaryUser(const QStringList &paths, const std::function<void
             const gid_t gid = nobody ? nobody->pw_gid : 65534;
             for (const QString &path : paths)
                 detail::HandOver(path, uid, gid);
+            for (const QString &program : programs)
+                LetOthersPassAbove(program);
             if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
                 std::fprintf(stderr, "cannot drop to the user nobody\n");
                 std::_Exit(3);
@@ -109,6 +112,11 @@ inline void RunAsOrdinaryUser(const QStringList &paths, const std::function<void
     }
     ASSERT_TRUE(WIFEXITED(status)) << "the child process did not end normally";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks in the child process failed (see above)";
+}
+
+inline void RunAsOrdinaryUser(const QStringList &paths, const std::function<void()> &body)
+{
+    RunAsOrdinaryUser(paths, {}, body);
 }
 
 } // namespace zubtest

@@ -350,11 +350,6 @@ public:
     bool AskKeepFilters();
     // The About box; its timer closes it when asked.
     void ShowAbout(bool withTimer);
-    // Replaces the About box (tests, a plug-in's own box).
-    void SetAboutHandler(std::function<void(bool withTimer)> handler)
-    {
-        m_aboutHandler = std::move(handler);
-    }
     // The bar above the pages follows the form shown (none hides it).
     void ShowFilterBar(TZubViewerForm *form);
     TZubFilterBar *FilterBar() const { return m_filterBar; }
@@ -511,6 +506,5 @@ private:
     TPowerEvents *m_powerEvents = nullptr;
     TZubFilterBar *m_filterBar = nullptr;
     int m_monitor = -1;
-    std::function<void(bool withTimer)> m_aboutHandler;
 };
 

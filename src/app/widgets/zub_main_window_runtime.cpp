@@ -7,7 +7,6 @@
 #include "app/widgets/zub_main_window.h"
 
 #include "app/app_logging.h"
-#include "app/widgets/zub_about_box.h"
 #include "app/widgets/zub_filter_bar.h"
 #include "app/widgets/zub_language_select.h"
 #include "app/widgets/zub_main_window_services.h"
@@ -23,6 +22,7 @@
 #include "model/zub_record.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/core/zub_registry_fault.h"
 #include "foundation/text/zub_string_utils.h"
 #include "plugins/zub_api_host.h"
 #include "plugins/zub_plugin_manager.h"
@@ -499,15 +499,13 @@ bool TMainWindow::AskKeepFilters()
 
 void TMainWindow::ShowAbout(bool withTimer)
 {
-    if (m_aboutHandler) {
-        m_aboutHandler(withTimer);
-        return;
-    }
-    if (Context().serviceMode || IsNonInteractive()) {
+    if (Context().serviceMode) {
         qCInfo(lcApp) << "the About box is not shown: nobody can see it";
         return;
     }
-    ShowAboutBox(this, Config(), withTimer);
+    if (const auto &about = MainWindowFactories().aboutBox;
+        IsRegistered(about, lcApp, "the main window's About box"))
+        about(this, Config(), withTimer);
 }
 
 void TMainWindow::closeEvent(QCloseEvent *event)

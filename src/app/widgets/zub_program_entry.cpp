@@ -5,6 +5,7 @@
 #include "app/widgets/zub_cd_watch.h"
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
+#include "app/widgets/zub_about_box.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_parts_list_page.h"
 #include "app/widgets/zub_related_info_window.h"
@@ -94,6 +95,13 @@ void RegisterAppServices()
         return std::make_unique<TZubStartBild>(nullptr, config);
     };
     MainWindowFactories().cdWatch = &CreateCdWatch;
+    // the About box of the help menu and of the program's end
+    MainWindowFactories().aboutBox = [](QWidget *owner, TZubConfig *config, bool closeByTimer) {
+        if (IsNonInteractive())
+            qCInfo(lcApp) << "the About box is not shown: nobody can see it";
+        else
+            ShowAboutBox(owner, config, closeByTimer);
+    };
     TZubLocalDatabaseFiles::SetPriceUpdater(
         [](TZubConfig &config, const QString &source, const QString &target) {
             UpdateLocalPrices(nullptr, config, source, target);
