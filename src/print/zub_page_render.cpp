@@ -49,29 +49,12 @@ public:
 private:
     void DrawText(const TVPEWideStringTextObject &text)
     {
-        TMixedTextFormat format;
-        format.FontName = text.FontName;
         // a point counts as 0.36 mm, as in the measuring
-        format.FontHeight = -m_device.ConvertY(text.FontSize * 3.6);
-        format.Pitch = m_device.ConvertX(text.Pitch);
-        format.Bold = text.Bold;
-        format.Italic = text.Italic;
-        format.StrikeOut = text.StrikeOut;
-        format.Underline = text.Underline;
-        format.Color = ColorRefToColor(text.Color);
-        format.LineAlignment = text.LineAlignment;
-        format.HAlign = text.HAlign;
-        format.VAlign = text.VAlign;
-        format.Angle = text.Angle;
-        format.WordWrap = text.WordWrap;
-        format.LineSpacing = text.LineSpacing;
+        const TMixedTextFormat format = text.MixedFormat(
+            -m_device.ConvertY(text.FontSize * 3.6), m_device.ConvertX(text.Pitch));
         const QRectF rect(QPointF(X(text.Left), Y(text.Top)),
             QPointF(X(text.Left + text.Width), Y(text.Top + text.Height)));
-        const TMixedPictureLoader pictures
-            = [this](const QString &name, QImage &bitmap, int &width, int &height) {
-                  m_engine.GetNamedGraphic(name, bitmap, height, width);
-              };
-        DrawMixedText(m_painter, rect, text.Text, format, &rect, pictures);
+        DrawMixedText(m_painter, rect, text.Text, format, &rect, m_engine.NamedGraphics());
     }
 
     void DrawPicture(const TVPEPictureObject &picture)

@@ -13,11 +13,10 @@
 #include "ui/zub_draw_output.h"
 #include "ui/zub_mixed_text.h"
 #include "ui/zub_translate.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -49,28 +48,6 @@ public:
 
 private:
     QString m_name;
-};
-
-// The hourglass while the file is written.
-class TWaitCursor
-{
-public:
-    TWaitCursor()
-        : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~TWaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    bool m_shown;
 };
 
 // Turns the objects of a page into writer commands.
@@ -124,30 +101,13 @@ private:
         // laid out as on paper, at 100 units per tenth-millimetre
         QImage device(1, 1, QImage::Format_RGB32);
         QPainter painter(&device);
-        TMixedTextFormat format;
-        format.FontName = text.FontName;
-        format.FontHeight = -(text.FontSize * 3.6 * 100);
-        format.Pitch = text.Pitch * 100.0;
-        format.Bold = text.Bold;
-        format.Italic = text.Italic;
-        format.StrikeOut = text.StrikeOut;
-        format.Underline = text.Underline;
-        format.Color = ColorRefToColor(text.Color);
-        format.LineAlignment = text.LineAlignment;
-        format.HAlign = text.HAlign;
-        format.VAlign = text.VAlign;
-        format.Angle = text.Angle;
-        format.WordWrap = text.WordWrap;
-        format.LineSpacing = text.LineSpacing;
+        const TMixedTextFormat format
+            = text.MixedFormat(-(text.FontSize * 3.6 * 100), text.Pitch * 100.0);
         const QRectF rect(QPointF(std::trunc(text.Left * 100.0), std::trunc(text.Top * 100.0)),
             QPointF(std::trunc((text.Left + text.Width) * 100.0),
                 std::trunc((text.Top + text.Height) * 100.0)));
-        const TMixedPictureLoader pictures
-            = [this](const QString &name, QImage &bitmap, int &width, int &height) {
-                  m_engine.GetNamedGraphic(name, bitmap, height, width);
-              };
         TQKDrawSimpleOutput output;
-        DrawMixedText(painter, rect, text.Text, format, &rect, pictures, &output);
+        DrawMixedText(painter, rect, text.Text, format, &rect, m_engine.NamedGraphics(), &output);
         painter.end();
 
         const QStringList fonts = GetFontLinkList(text.FontName);

@@ -383,6 +383,13 @@ bool TQKVPEngine::HasNamedGraphic(const QString &name) const
         [&](const auto &entry) { return entry->Name == name; });
 }
 
+TMixedPictureLoader TQKVPEngine::NamedGraphics() const
+{
+    return [this](const QString &name, QImage &bitmap, int &width, int &height) {
+        GetNamedGraphic(name, bitmap, height, width);
+    };
+}
+
 void TQKVPEngine::GetNamedGraphic(
     const QString &name, QImage &bitmap, int &sizeA, int &sizeB) const
 {
@@ -413,12 +420,8 @@ QRect TQKVPEngine::MeasureTextWithPictures(const QString &text, const QFont &fon
     format.Pitch = pitch * 10;
     format.WordWrap = wordWrap;
     format.LineSpacing = lineSpacing;
-    const TMixedPictureLoader pictures
-        = [this](const QString &name, QImage &bitmap, int &width, int &height) {
-              GetNamedGraphic(name, bitmap, height, width);
-          };
     const QRect bounds = MeasureMixedTextBounds(
-        painter, QRectF(0, 0, maxWidth * 10.0, 1000000), text, format, pictures);
+        painter, QRectF(0, 0, maxWidth * 10.0, 1000000), text, format, NamedGraphics());
     return QRect(0, 0, bounds.width() / 10, bounds.height() / 10);
 }
 

@@ -154,6 +154,8 @@ public:
     void ClearNamedGraphics() { m_namedGraphics.clear(); }
     // Both sizes 0 and the bitmap untouched for an unknown name.
     void GetNamedGraphic(const QString &name, QImage &bitmap, int &sizeA, int &sizeB) const;
+    // The named pictures as the mixed-text drawing asks for its inline ones.
+    TMixedPictureLoader NamedGraphics() const;
 
     // --- measuring ---------------------------------------------------------
     // The laid-out block as (0, 0, width, height) in tenth-millimetres.

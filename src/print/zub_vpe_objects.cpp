@@ -100,6 +100,26 @@ QString FolderPath(const QString &folder)
 
 } // namespace
 
+TMixedTextFormat TVPEWideStringTextObject::MixedFormat(qreal fontHeight, qreal pitch) const
+{
+    TMixedTextFormat format;
+    format.FontName = FontName;
+    format.FontHeight = fontHeight;
+    format.Pitch = pitch;
+    format.Bold = Bold;
+    format.Italic = Italic;
+    format.StrikeOut = StrikeOut;
+    format.Underline = Underline;
+    format.Color = ColorRefToColor(Color);
+    format.LineAlignment = LineAlignment;
+    format.HAlign = HAlign;
+    format.VAlign = VAlign;
+    format.Angle = Angle;
+    format.WordWrap = WordWrap;
+    format.LineSpacing = LineSpacing;
+    return format;
+}
+
 void TVPEWideStringTextObject::SaveToText(const QString &, QString &line) const
 {
     line = TFieldWriter()

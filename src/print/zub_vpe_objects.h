@@ -8,6 +8,7 @@
 // (ColorToColorRef and ColorRefToColor of the colour theme).
 
 #include "ui/zub_color_theme.h"
+#include "ui/zub_mixed_text.h"
 
 #include <QColor>
 #include <QString>
@@ -52,6 +53,10 @@ public:
     int Angle = 0;
     quint8 WordWrap = 0;
     double LineSpacing = 1.0;
+
+    // The block's format for the mixed-text drawing, with the font height
+    // and pitch in the units of the device it is drawn on.
+    TMixedTextFormat MixedFormat(qreal fontHeight, qreal pitch) const;
 
     void SaveToText(const QString &folder, QString &line) const override;
     void LoadFromText(const QString &folder, const QString &line) override;

@@ -12,14 +12,13 @@
 #include "viewers/zub_image_worker_protocol.h"
 #include "viewers/zub_viewer_kinds.h"
 #include "foundation/core/zub_registry_fault.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -68,28 +67,6 @@ bool IsJtOnNewerViewer(const QString &drawingFile)
 {
     return IsJtExt(WideExtractFileExt(drawingFile)) && GetViewerVersion(vkJt) == 1;
 }
-
-// The wait cursor while a worker starts, where there is a screen.
-class TWaitCursor
-{
-public:
-    TWaitCursor()
-        : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~TWaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    bool m_shown;
-};
 
 // Ends a process this client started: waits for it to end by itself, else
 // kills it; then frees it.

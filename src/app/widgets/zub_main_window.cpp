@@ -33,6 +33,7 @@
 #include "ui/zub_language_packs.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,16 +51,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-// The hourglass for a scope.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // A configured picture file; false when it is missing or unreadable.
 bool LoadPictureFileAsPng(const QString &fileName, QImage &png)

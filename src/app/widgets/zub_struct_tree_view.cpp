@@ -5,6 +5,7 @@
 #include "config/zub_config.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,16 +24,6 @@ namespace
 {
 
 const QString kChoiceKind = u"B"_s;
-
-// A wait cursor while it lives.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // A tree item that owns its node data and reads its caption on first need.
 class TStructTreeItem : public QTreeWidgetItem

@@ -10,6 +10,7 @@
 #include "ui/zub_error_cascade.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -34,16 +35,6 @@ public:
         Q_UNUSED(database);
         return false;
     }
-};
-
-// Shows the hourglass for its lifetime.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/zub_tiff_io.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,11 +47,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-struct TWaitCursor {
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 bool IsHttp(const QString &name)
 {

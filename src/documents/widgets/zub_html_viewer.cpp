@@ -2,6 +2,7 @@
 
 #include "ui/zub_translate.h"
 #include "documents/zub_doku_link_target.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,12 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-// A wait cursor for the life of the object.
-struct TWaitCursor {
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 QString HtmlText(const QByteArray &bytes)
 {

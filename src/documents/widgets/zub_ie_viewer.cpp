@@ -2,6 +2,7 @@
 
 #include "documents/zub_doku_link_target.h"
 #include "ui/widgets/zub_embed_panel.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,11 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-struct TWaitCursor {
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 constexpr char16_t kLocalLink[] = u"http://localhost/";
 

@@ -5,6 +5,7 @@
 #include "foundation/gui/zub_wide_gui.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_embed_panel.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QAction>
 #include <QAudioOutput>
@@ -28,11 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-struct TWaitCursor {
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // The elements of GStreamer that Qt's player and its sound output are made
 // of (GStreamer's base and good plug-ins).

@@ -3,6 +3,7 @@
 #include "documents/widgets/zub_rtf_reader.h"
 #include "foundation/system/zub_environment.h"
 #include "ui/zub_translate.h"
+#include "ui/zub_wait_cursor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -26,11 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-struct TWaitCursor {
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // The installed family a font name stands for: the name itself, else the
 // rest after dropping words from the front; empty when none is installed.
