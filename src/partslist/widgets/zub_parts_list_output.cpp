@@ -212,6 +212,34 @@ void SetPartsListPrinterSource(TPartsListPrinterSource source)
     PrinterSource() = std::move(source);
 }
 
+QString PartsListPrintHeader(TFormStdStueckListe &window, const TPartsListPrintOptions &options)
+{
+    const QString title
+        = window.HeaderLabel() ? window.HeaderLabel()->text().trimmed() : QString();
+    QString header = options.Module;
+    if (!options.Version.isEmpty())
+        header += u" / "_s + options.Version;
+    if (!title.isEmpty())
+        header += u"  "_s + title;
+    return header;
+}
+
+void ForEachPrintedDrawing(TFormStdStueckListe &window, const TPartsListPrintOptions &options,
+    const std::function<void(bool section, int sheet)> &take)
+{
+    if (options.PrintAllDrawings) {
+        const int current = window.CurrentSheet();
+        const bool overview = window.OverviewShown();
+        for (int sheet = 0; sheet < window.SheetCount(); ++sheet) {
+            window.ShowDrawing(sheet, false);
+            take(false, sheet);
+        }
+        window.ShowDrawing(current, overview);
+    } else if (options.PrintCurrentDrawing || options.PrintDrawings) {
+        take(options.Section, 0);
+    }
+}
+
 void PrintPartsListPlain(TPartsListPrintOptions &options)
 {
     auto *window = qobject_cast<TFormStdStueckListe *>(options.Window);
@@ -223,24 +251,9 @@ void PrintPartsListPlain(TPartsListPrintOptions &options)
         return;
     // the pictures first: showing the other sheets changes the window
     QList<QImage> pictures;
-    if (options.PrintAllDrawings) {
-        const int current = window->CurrentSheet();
-        const bool overview = window->OverviewShown();
-        for (int sheet = 0; sheet < window->SheetCount(); ++sheet) {
-            window->ShowDrawing(sheet, false);
-            pictures.append(DrawingPicture(*window, false));
-        }
-        window->ShowDrawing(current, overview);
-    } else if (options.PrintCurrentDrawing || options.PrintDrawings) {
-        pictures.append(DrawingPicture(*window, options.Section));
-    }
-    const QString title
-        = window->HeaderLabel() ? window->HeaderLabel()->text().trimmed() : QString();
-    QString header = options.Module;
-    if (!options.Version.isEmpty())
-        header += u" / "_s + options.Version;
-    if (!title.isEmpty())
-        header += u"  "_s + title;
+    ForEachPrintedDrawing(*window, options,
+        [&](bool section, int) { pictures.append(DrawingPicture(*window, section)); });
+    const QString header = PartsListPrintHeader(*window, options);
     // a printer that cannot be written to is reported, not thrown through
     // the button's click
     try {

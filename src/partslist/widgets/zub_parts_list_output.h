@@ -19,12 +19,23 @@
 class QAbstractItemModel;
 class QPrinter;
 class QWidget;
+class TFormStdStueckListe;
 
 // Where the plain print run prints. The default asks the user with the print
 // dialog and gives null (nothing printed) when they cancel or when no dialog
 // may be shown; tests give a PDF printer.
 using TPartsListPrinterSource = std::function<std::unique_ptr<QPrinter>(QWidget *window)>;
 void SetPartsListPrinterSource(TPartsListPrinterSource source);
+
+// What every print run of the parts list takes alike: the header line
+// (assembly / version, then the window's heading) and the drawing sheets the
+// options ask for. The sheet callback runs while the sheet is shown, with
+// whether only the section shown is wanted and the sheet's place in the
+// print (0 when only the shown sheet prints); the sheet shown before comes
+// back afterwards.
+QString PartsListPrintHeader(TFormStdStueckListe &window, const TPartsListPrintOptions &options);
+void ForEachPrintedDrawing(TFormStdStueckListe &window, const TPartsListPrintOptions &options,
+    const std::function<void(bool section, int sheet)> &take);
 
 // The plain print run (the default print service). Prints nothing without a
 // window or printer.

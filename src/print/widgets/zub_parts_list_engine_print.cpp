@@ -2,6 +2,7 @@
 
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_format.h"
+#include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
@@ -15,7 +16,6 @@
 
 #include <QAbstractItemModel>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
@@ -176,13 +176,7 @@ void PrintPartsListWithEngine(TPartsListPrintOptions &options)
     auto *window = qobject_cast<TFormStdStueckListe *>(options.Window);
     if (!window)
         return;
-    const QString title
-        = window->HeaderLabel() ? window->HeaderLabel()->text().trimmed() : QString();
-    QString header = options.Module;
-    if (!options.Version.isEmpty())
-        header += u" / "_s + options.Version;
-    if (!title.isEmpty())
-        header += u"  "_s + title;
+    const QString header = PartsListPrintHeader(*window, options);
     // a printer or file that cannot be written is reported, not thrown
     // through the button's click
     try {
@@ -192,17 +186,9 @@ void PrintPartsListWithEngine(TPartsListPrintOptions &options)
                 + pictures.path());
         // the pictures first: showing the other sheets changes the window
         QStringList files;
-        if (options.PrintAllDrawings) {
-            const int current = window->CurrentSheet();
-            const bool overview = window->OverviewShown();
-            for (int sheet = 0; sheet < window->SheetCount(); ++sheet) {
-                window->ShowDrawing(sheet, false);
-                files.append(DrawingFile(*window, false, pictures.path(), sheet));
-            }
-            window->ShowDrawing(current, overview);
-        } else if (options.PrintCurrentDrawing || options.PrintDrawings) {
-            files.append(DrawingFile(*window, options.Section, pictures.path(), 0));
-        }
+        ForEachPrintedDrawing(*window, options, [&](bool section, int sheet) {
+            files.append(DrawingFile(*window, section, pictures.path(), sheet));
+        });
         TQKVPEngine engine;
         TPartsListDocument document(engine, header);
         int number = 0;
