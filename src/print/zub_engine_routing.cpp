@@ -21,27 +21,13 @@ namespace
 
 // Without a registered user interface: nothing shown, every question
 // cancelled.
-class TSilentOutputUi : public IEngineOutputUi, public IPrintDialogView
+class TSilentOutputUi : public TCancellingOutputUi
 {
 public:
     void ShowPreview(TQKVPEngine &engine, bool) override
     {
         qCInfo(lcPrint) << "no preview window for" << engine.Title;
     }
-    IPrintDialogView &PrintDialog() override { return *this; }
-    QString AskSaveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    bool AskYesNo(QWidget *, const QString &) override { return false; }
-    bool EditPrinterSetupFile(const QString &) override { return false; }
-    QString MainWindowTitle() const override { return QString(); }
-    std::optional<TPrintDialogAnswer> Run(QWidget *, const TPrintDialogRequest &,
-        const std::function<void(const QString &)> &) override
-    {
-        return std::nullopt;
-    }
-    bool EditSettings(QWidget *, const QString &, TPrinterSettings &) override { return false; }
 };
 
 std::unique_ptr<IEngineOutputUi> &Ui()

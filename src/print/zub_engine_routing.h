@@ -86,6 +86,27 @@ public:
     virtual QString MainWindowTitle() const = 0;
 };
 
+// The answers of nobody in front of the program: every question cancelled,
+// no file, no choice (the preview is left to the one that derives).
+class TCancellingOutputUi : public IEngineOutputUi, public IPrintDialogView
+{
+public:
+    IPrintDialogView &PrintDialog() override { return *this; }
+    QString AskSaveFile(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    bool AskYesNo(QWidget *, const QString &) override { return false; }
+    bool EditPrinterSetupFile(const QString &) override { return false; }
+    QString MainWindowTitle() const override { return QString(); }
+    std::optional<TPrintDialogAnswer> Run(QWidget *, const TPrintDialogRequest &,
+        const std::function<void(const QString &)> &) override
+    {
+        return std::nullopt;
+    }
+    bool EditSettings(QWidget *, const QString &, TPrinterSettings &) override { return false; }
+};
+
 void SetEngineOutputUi(std::unique_ptr<IEngineOutputUi> ui);
 // The registered one, else one that shows nothing and cancels.
 IEngineOutputUi &EngineOutputUi();

@@ -12,7 +12,7 @@
 namespace zubtest
 {
 
-class TPreviewStandIn : public IEngineOutputUi, public IPrintDialogView
+class TPreviewStandIn : public TCancellingOutputUi
 {
 public:
     explicit TPreviewStandIn(std::function<void(TQKVPEngine &engine)> onPreview)
@@ -28,20 +28,6 @@ public:
     }
 
     void ShowPreview(TQKVPEngine &engine, bool) override { m_onPreview(engine); }
-    IPrintDialogView &PrintDialog() override { return *this; }
-    QString AskSaveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return QString();
-    }
-    bool AskYesNo(QWidget *, const QString &) override { return false; }
-    bool EditPrinterSetupFile(const QString &) override { return false; }
-    QString MainWindowTitle() const override { return QString(); }
-    std::optional<TPrintDialogAnswer> Run(QWidget *, const TPrintDialogRequest &,
-        const std::function<void(const QString &)> &) override
-    {
-        return std::nullopt;
-    }
-    bool EditSettings(QWidget *, const QString &, TPrinterSettings &) override { return false; }
 
 private:
     std::function<void(TQKVPEngine &engine)> m_onPreview;
