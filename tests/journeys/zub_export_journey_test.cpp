@@ -2,7 +2,7 @@
 // columns, with their captions, into a new workbook and hands it to the
 // desktop's spreadsheet program; the workbook holds what the user sees.
 
-#include "zub_program_fixture.h"
+#include "zub_journey_helpers.h"
 
 #include "app/widgets/zub_parts_list_page.h"
 #include "exchange/zub_excel_files.h"
@@ -25,14 +25,7 @@ namespace
 class ExportJourney : public TProgramTest
 {
 protected:
-    TMainPartsListPage *CatalogPage() const
-    {
-        for (const auto &entry : window->Pages()) {
-            if (auto *page = qobject_cast<TMainPartsListPage *>(entry->Form.data()))
-                return page;
-        }
-        return nullptr;
-    }
+    TMainPartsListPage *CatalogPage() const { return FirstPartsListPage(*window); }
 };
 
 TEST_F(ExportJourney, GridMenuExport_WritesTheVisibleColumnsIntoAWorkbook)

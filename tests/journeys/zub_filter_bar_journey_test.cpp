@@ -4,7 +4,7 @@
 // "only orderable parts", and the parts list hides the rows that cannot be
 // ordered.
 
-#include "zub_program_fixture.h"
+#include "zub_journey_helpers.h"
 
 #include "app/widgets/zub_filter_bar.h"
 #include "app/widgets/zub_parts_list_page.h"
@@ -20,35 +20,12 @@
 
 #include <QLabel>
 #include <QSet>
-#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
-
-namespace
-{
-
-// Answers the next modal dialogue of the type once it shows: the user's part
-// in a dialogue that a click opens, run inside the dialogue's own loop.
-template <class TDialog> void WhenModal(std::function<void(TDialog &)> answer)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, answer] {
-        auto *dialog = qobject_cast<TDialog *>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(*dialog);
-    });
-    timer->start();
-}
-
-} // namespace
 
 class FilterBarJourney : public TProgramTest
 {

@@ -19,7 +19,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
-#include <QTimer>
+#include <QEvent>
+#include <QPointer>
 
 #include <functional>
 
@@ -43,6 +44,16 @@ inline int PageIndexOf(const TMainWindow &window, const QString &kind)
             return i;
     }
     return -1;
+}
+
+// The first parts-list (catalogue) page of the window, null when it has none.
+inline TMainPartsListPage *FirstPartsListPage(const TMainWindow &window)
+{
+    for (const auto &entry : window.Pages()) {
+        if (auto *page = qobject_cast<TMainPartsListPage *>(entry->Form.data()))
+            return page;
+    }
+    return nullptr;
 }
 
 // The form of the page the window shows, when it is of the type.
@@ -118,21 +129,42 @@ inline bool ClickHotspot(TQKGearDll *gear, const QString &key)
     return true;
 }
 
-// Answers the next modal dialogue of the type once it shows: the user's part
-// in a dialogue that a click opens, run inside the dialogue's own loop.
+// Answers the next dialogue of the type once it shows: the user's part in a
+// dialogue that a click opens, run inside the dialogue's own loop.
 template <class TDialog> void WhenModal(std::function<void(TDialog &)> answer)
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, answer] {
-        auto *dialog = qobject_cast<TDialog *>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(*dialog);
-    });
-    timer->start();
+    class TWatch : public QObject
+    {
+    public:
+        explicit TWatch(std::function<void(TDialog &)> answer)
+            : QObject(qApp)
+            , m_answer(std::move(answer))
+        {
+            qApp->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *dialog = qobject_cast<TDialog *>(watched);
+            if (dialog == nullptr || event->type() != QEvent::Show)
+                return false;
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, shown = QPointer<TDialog>(dialog)] {
+                    if (shown)
+                        m_answer(*shown);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        std::function<void(TDialog &)> m_answer;
+    };
+    new TWatch(std::move(answer));
 }
 
 } // namespace zubtest

@@ -3,7 +3,7 @@
 // may not be ordered offers no order; with ordering switched off (on the
 // command line or in the project) no order entry shows anywhere.
 
-#include "zub_program_fixture.h"
+#include "zub_journey_helpers.h"
 
 #include "app/widgets/zub_parts_list_page.h"
 #include "catalogue/zub_dbs_base.h"
@@ -46,14 +46,7 @@ struct TOrderPlace {
 class OrderingJourney : public TProgramTest
 {
 protected:
-    TMainPartsListPage *CatalogPage() const
-    {
-        for (const auto &entry : window->Pages()) {
-            if (auto *page = qobject_cast<TMainPartsListPage *>(entry->Form.data()))
-                return page;
-        }
-        return nullptr;
-    }
+    TMainPartsListPage *CatalogPage() const { return FirstPartsListPage(*window); }
 
     // Found in the catalogue the program opened, below the root of its
     // catalogue page, nearest first.

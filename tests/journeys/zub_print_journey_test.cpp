@@ -2,7 +2,7 @@
 // list lays the list out through the page engine and writes it as a PDF file
 // with bookmarks, when the user chooses a PDF file in the print dialog.
 
-#include "zub_program_fixture.h"
+#include "zub_journey_helpers.h"
 
 #include "app/widgets/zub_parts_list_page.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
@@ -39,14 +39,7 @@ protected:
         TProgramTest::TearDown();
     }
 
-    TMainPartsListPage *CatalogPage() const
-    {
-        for (const auto &entry : window->Pages()) {
-            if (auto *page = qobject_cast<TMainPartsListPage *>(entry->Form.data()))
-                return page;
-        }
-        return nullptr;
-    }
+    TMainPartsListPage *CatalogPage() const { return FirstPartsListPage(*window); }
 };
 
 // The user's part in the question what to print: a click on the choice

@@ -3,7 +3,7 @@
 // parts-list context (those still to come disabled, saying so), and its
 // close button closes it.
 
-#include "zub_program_fixture.h"
+#include "zub_journey_helpers.h"
 
 #include "app/widgets/zub_parts_list_page.h"
 #include "controls/zub_panels.h"
@@ -25,14 +25,7 @@ namespace
 class RelatedInfoJourney : public TProgramTest
 {
 protected:
-    TMainPartsListPage *CatalogPage() const
-    {
-        for (const auto &entry : window->Pages()) {
-            if (auto *page = qobject_cast<TMainPartsListPage *>(entry->Form.data()))
-                return page;
-        }
-        return nullptr;
-    }
+    TMainPartsListPage *CatalogPage() const { return FirstPartsListPage(*window); }
 
     TFormRelatedInfo *RelatedInfoWindow() const
     {
