@@ -5,7 +5,7 @@
 // connection to the command itself, to its action group, or to the menu or
 // bar that hands its commands on.
 
-#include "zub_program_fixture.h"
+#include "zub_journey_helpers.h"
 
 #include "app/widgets/zub_parts_list_page.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
@@ -228,17 +228,9 @@ protected:
     // result grid's rows, once it has hits.
     QWidget *SearchForParts()
     {
-        Click(window->ButtonSearch());
-        auto *search = qobject_cast<TFormStdSucheUndPdf *>(window->SearchPage());
-        if (search == nullptr)
+        TFormStdSuche *parts = OpenPartsSearch(*window);
+        if (parts == nullptr)
             return nullptr;
-        QTabBar *tabs = search->PageControl()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {},
-            tabs->tabRect(search->PageControl()->indexOf(
-                              search->TabSheet(TFormStdSucheUndPdf::TabParts)))
-                .center());
-        Settle();
-        TFormStdSuche *parts = search->PartsForm();
         QLineEdit *term = nullptr;
         for (const TSearchEditor &entry : parts->Editors()) {
             if (auto *edit = entry.Editor ? qobject_cast<QLineEdit *>(entry.Editor->Control()) : nullptr;

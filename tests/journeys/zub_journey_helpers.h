@@ -12,6 +12,8 @@
 #include "controls/zub_tool_bar.h"
 #include "model/zub_record.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
+#include "search/widgets/zub_std_suche.h"
+#include "search/widgets/zub_std_suche_und_pdf.h"
 #include "viewers/widgets/zub_gear_link.h"
 #include "viewers/widgets/zub_gear_pan_window.h"
 #include "viewers/widgets/zub_raster_gear.h"
@@ -21,6 +23,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QPointer>
+#include <QTabBar>
 
 #include <functional>
 
@@ -80,6 +83,24 @@ template <class TPage> TPage *OpenPageOfKind(TMainWindow &window, const QString 
         return nullptr;
     }
     return ShownPageOf<TPage>(window);
+}
+
+// Clicks the search button and the tab of the parts search, as the user
+// opens it; the parts search form, null when the window has none.
+inline TFormStdSuche *OpenPartsSearch(TMainWindow &window)
+{
+    QTest::mouseClick(window.ButtonSearch(), Qt::LeftButton);
+    SettleEvents();
+    auto *search = qobject_cast<TFormStdSucheUndPdf *>(window.SearchPage());
+    if (search == nullptr)
+        return nullptr;
+    QTabBar *tabs = search->PageControl()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+        tabs->tabRect(search->PageControl()->indexOf(
+                          search->TabSheet(TFormStdSucheUndPdf::TabParts)))
+            .center());
+    SettleEvents();
+    return search->PartsForm();
 }
 
 // The K_LFDNR of the parts list's selected rows.

@@ -4,7 +4,7 @@
 // schematic printed from the main window's print menu shows its sheets in
 // the preview, stepped with the page buttons.
 
-#include "zub_program_fixture.h"
+#include "zub_journey_helpers.h"
 
 #include "print/widgets/zub_preview_form.h"
 #include "search/widgets/zub_search_result_grid.h"
@@ -48,18 +48,9 @@ protected:
     // The parts search for the term; the result grid once it has hits.
     TFormSearchResultGrid *SearchParts(const QString &text)
     {
-        QTest::mouseClick(window->ButtonSearch(), Qt::LeftButton);
-        Settle();
-        auto *search = qobject_cast<TFormStdSucheUndPdf *>(window->SearchPage());
-        if (search == nullptr)
+        TFormStdSuche *parts = OpenPartsSearch(*window);
+        if (parts == nullptr)
             return nullptr;
-        QTabBar *tabs = search->PageControl()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {},
-            tabs->tabRect(search->PageControl()->indexOf(
-                              search->TabSheet(TFormStdSucheUndPdf::TabParts)))
-                .center());
-        Settle();
-        TFormStdSuche *parts = search->PartsForm();
         QWidget *edit = EditControlGetControl(parts->Editors().front().Editor);
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClicks(edit, text);
