@@ -13,7 +13,6 @@
 
 #include "zub_orders_h2.h"
 
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -95,26 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Recalculate,
 
 // --- the item in the order database -------------------------------------------------
 
-class OrderItemsH2 : public testing::Test
+class OrderItemsH2 : public ordertest::TOrderDatabaseH2Test
 {
-protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_tmp.isValid());
-        ASSERT_TRUE(ordertest::OpenH2Project(m_tmp.path(), config, dbs));
-        QStringList errors;
-        CreateOrderDatabaseTables(dbs, OrderDatabaseVersion23, &errors);
-        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    }
-    void TearDown() override { ordertest::CloseH2Project(dbs); }
-
-    TZubOrderConfig config;
-    TZubDbsExe dbs;
-
-private:
-    QTemporaryDir m_tmp;
 };
 
 TEST_F(OrderItemsH2, InsertAndLoad_WithDetailsAndNormalisedNumbers)

@@ -12,7 +12,6 @@
 #include "zub_orders_h2.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -21,23 +20,13 @@ namespace
 
 const QString OrderId = u"0123456789ABCDEF0123456789ABCDEF"_s;
 
-class OrderListsH2 : public testing::Test
+class OrderListsH2 : public ordertest::TOrderDatabaseH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_tmp.isValid());
-        ASSERT_TRUE(ordertest::OpenH2Project(m_tmp.path(), config, dbs));
-        QStringList errors;
-        CreateOrderDatabaseTables(dbs, OrderDatabaseVersion23, &errors);
-        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    }
     void TearDown() override
     {
         QLocale::setDefault(QLocale::c());
-        ordertest::CloseH2Project(dbs);
+        TOrderDatabaseH2Test::TearDown();
     }
 
     std::unique_ptr<TBasketItem> Item(
@@ -61,12 +50,6 @@ protected:
             materials += basket.GetItem(i)->MatNr();
         return materials;
     }
-
-    TZubOrderConfig config;
-    TZubDbsExe dbs;
-
-private:
-    QTemporaryDir m_tmp;
 };
 
 TEST_F(OrderListsH2, Basket_LoadsInNaturalOrderAndSavesRenumbered)

@@ -13,7 +13,6 @@
 
 #include "zub_orders_h2.h"
 
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,18 +21,14 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-class OrderRecordsH2 : public testing::Test
+class OrderRecordsH2 : public ordertest::TOrderDatabaseH2Test
 {
 protected:
-    static void SetUpTestSuite() { javatest::EnsureTestJavaVM(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(m_tmp.isValid());
-        ASSERT_TRUE(ordertest::OpenH2Project(m_tmp.path(), config, dbs));
-        QStringList errors;
-        CreateOrderDatabaseTables(dbs, OrderDatabaseVersion23, &errors);
-        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        TOrderDatabaseH2Test::SetUp();
+        if (HasFatalFailure())
+            return;
 
         Insert(u"USERTAB"_s,
             { { u"U_ID"_s, u"U1"_s }, { u"U_NAME"_s, u"Anna"_s }, { u"U_TYPE"_s, u"Customer"_s },
@@ -45,28 +40,12 @@ protected:
             { { u"A_ID"_s, u"A2"_s }, { u"A_UID"_s, u"U1"_s }, { u"A_CITY"_s, u"Bonn"_s } });
     }
 
-    void TearDown() override { ordertest::CloseH2Project(dbs); }
-
-    void Insert(const QString &table, const QList<std::pair<QString, QString>> &values)
-    {
-        TZubRecord row;
-        for (const auto &[name, value] : values)
-            row.SetValue(name, value);
-        dbs.InsertRecord(table, row);
-    }
-
     int AddressesOf(const QString &user)
     {
         TZubRecords rows;
         dbs.ReadRecords(rows, u"ADDRESS"_s, { user }, { u"A_UID"_s });
         return rows.Count();
     }
-
-    TZubOrderConfig config;
-    TZubDbsExe dbs;
-
-private:
-    QTemporaryDir m_tmp;
 };
 
 TEST_F(OrderRecordsH2, LoadById_ReadsTheUsersAddresses)
