@@ -3,11 +3,16 @@
 #include "relatedinfo/widgets/zub_form_related_info.h"
 #include "relatedinfo/widgets/zub_form_related_info_embed.h"
 #include "relatedinfo/widgets/zub_related_info_base.h"
+#include "relatedinfo/widgets/zub_related_info_history.h"
+#include "relatedinfo/zub_part_history.h"
 #include "relatedinfo/zub_related_info_registry.h"
 
+#include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
+#include "model/zub_record.h"
 #include "partslist/widgets/zub_tree_image_view.h"
+#include "search/widgets/zub_search_form_services.h"
 
 #include <QPointer>
 
@@ -57,6 +62,35 @@ private:
 
 } // namespace
 
+bool OfferPartHistory(QWidget *owner, const QString &matNr, const QString &mVer, bool newer,
+    QList<std::pair<QString, QString>> &confirmed)
+{
+    confirmed.clear();
+    TZubForm *form = nullptr;
+    for (QObject *at = owner; at != nullptr && form == nullptr; at = at->parent())
+        form = qobject_cast<TZubForm *>(at);
+    if (form == nullptr)
+        return false;
+    TZubDbsBase *database = nullptr;
+    try {
+        database = form->GetDbs();
+    } catch (const QKException &) {
+        return false;
+    }
+    if (database == nullptr || !database->IsConnected())
+        return false;
+    // a number typed without its version: the version the history knows
+    const QString version = mVer.isEmpty() ? HistoryVersionOf(*database, matNr, !newer) : mVer;
+    TZubRecords chosen;
+    if (!SelectHistoryParts(form, matNr, version, !newer, chosen))
+        return false;
+    for (int i = 0; i < chosen.Count(); ++i) {
+        const TZubRecord &record = *chosen.GetRecord(i);
+        confirmed.append({ record.ValueOrEmpty(u"K_MATNR"_s), record.ValueOrEmpty(u"K_MVER"_s) });
+    }
+    return !confirmed.isEmpty();
+}
+
 std::unique_ptr<IZubRelatedInfoEmbed> CreateRelatedInfoEmbedView(
     TZubForm *page, TRelatedInfoPlace place, int, QWidget *parent)
 {
@@ -80,6 +114,8 @@ std::unique_ptr<IZubRelatedInfoEmbed> CreateRelatedInfoEmbedView(
 void RegisterRelatedInfoServices()
 {
     RegisterBuiltInRelatedInfoPages();
+    RegisterRelatedInfoPageFactory(RelatedInfoPageClass::History.toString(),
+        [](TZubForm *owner) { return new TRelatedInfoHistory(owner); });
     // the built-in pages whose content comes later say so on their page
     const QStringView classes[] = { RelatedInfoPageClass::CommonInfo,
         RelatedInfoPageClass::DokuLinks, RelatedInfoPageClass::Usage,
@@ -91,4 +127,5 @@ void RegisterRelatedInfoServices()
                 [](TZubForm *owner) { return new TRelatedInfoPendingPage(owner); });
     }
     SetRelatedInfoEmbedFactory(&CreateRelatedInfoEmbedView);
+    SetPartHistoryService(&OfferPartHistory);
 }

@@ -1,12 +1,18 @@
 #pragma once
 
 // What the related-information folder registers at start-up: the built-in
-// pages of the registry with their page factories, and the embedded views
-// the tree-plus-drawing page shows below its tree and beside its parts list.
+// pages of the registry with their page factories, the embedded views the
+// tree-plus-drawing page shows below its tree and beside its parts list, and
+// the part history the search forms offer when a material number finds
+// nothing.
 
 #include "partslist/widgets/zub_tree_image_view.h"
 
+#include <QList>
+#include <QString>
+
 #include <memory>
+#include <utility>
 
 void RegisterRelatedInfoServices();
 
@@ -15,3 +21,10 @@ void RegisterRelatedInfoServices();
 // there.
 std::unique_ptr<IZubRelatedInfoEmbed> CreateRelatedInfoEmbedView(
     TZubForm *page, TRelatedInfoPlace place, int displayMode, QWidget *parent);
+
+// The search forms' part history: the chooser of newer (or older) parts of
+// the material, for the nearest program form up from the owner. A number
+// given without a version is asked about in the version the history knows.
+// True with the (K_MATNR, K_MVER) pairs the user chose.
+bool OfferPartHistory(QWidget *owner, const QString &matNr, const QString &mVer, bool newer,
+    QList<std::pair<QString, QString>> &confirmed);
