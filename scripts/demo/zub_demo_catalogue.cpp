@@ -781,12 +781,36 @@ void WriteSubstitution(const TDemoContent &content, TTableWriter &out)
         history.SetValue(u"H_TYPE"_s, u"E"_s);
         out.Insert(u"HISTORY"_s, history);
     }
+
+    // a retired number, in no parts list any more, replaced by the first part
+    // of the same assembly that may be ordered
+    for (const TDemoRow &other : assembly.Rows) {
+        if (other.SubAssembly >= 0 || other.Material == chain.Materials[0]
+            || !content.Materials[size_t(other.Material)].Orderable)
+            continue;
+        TZubRecord history;
+        history.SetValue(u"H_MATNR_A"_s, ZubDemo::RetiredNumber(number(other.Material)));
+        history.SetValue(u"H_MVER_A"_s, DemoVersion());
+        history.SetValue(u"H_MATNR_N"_s, number(other.Material));
+        history.SetValue(u"H_MVER_N"_s, DemoVersion());
+        history.SetBoolValue(u"H_BESTFLAG"_s, true);
+        history.SetValue(u"H_MENGE"_s, other.Quantity);
+        history.SetBoolValue(u"H_BACKFLAG"_s, true);
+        history.SetValue(u"H_TYPE"_s, u"E"_s);
+        out.Insert(u"HISTORY"_s, history);
+        break;
+    }
 }
 
 } // namespace
 
 namespace ZubDemo
 {
+QString RetiredNumber(const QString &successor)
+{
+    return u"ALT-"_s + successor;
+}
+
 QString ProjectFileName()
 {
     return u"Demo.qkk"_s;

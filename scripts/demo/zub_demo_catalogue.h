@@ -57,6 +57,9 @@ QString ProjectFileName();
 QString MarkerFileName();
 // The fixed time of every time stamp the catalogue carries.
 QDateTime FixedTime();
+// The retired number the part history names as the part's predecessor; it
+// stands in no parts list.
+QString RetiredNumber(const QString &successor);
 } // namespace ZubDemo
 
 // "small", "large" or a whole number from 1 to 1000; 0 for anything else.

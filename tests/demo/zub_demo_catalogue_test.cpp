@@ -389,7 +389,22 @@ TEST_F(DemoCatalogue, StructureNotesSubstitutionAndEmptyOrderTables)
     EXPECT_EQ(
         chain.GetRecord(0)->Value(u"SC_ST_DEST"_s), chain.GetRecord(1)->Value(u"SC_ST_SOURCE"_s));
     EXPECT_EQ(Dbs().GetRecordCount(u"S_SET"_s), 3);
-    EXPECT_EQ(Dbs().GetRecordCount(u"HISTORY"_s), 2);
+    // the two steps of the chain and a retired number that no parts list holds
+    EXPECT_EQ(Dbs().GetRecordCount(u"HISTORY"_s), 3);
+    TZubRecords retired;
+    Dbs().ReadRecords(retired, u"HISTORY"_s, { u"E"_s }, { u"H_TYPE"_s });
+    int inNoList = 0;
+    for (int i = 0; i < retired.Count(); ++i) {
+        const TZubRecord &step = *retired.GetRecord(i);
+        if (step.Value(u"H_MATNR_A"_s) != ZubDemo::RetiredNumber(step.Value(u"H_MATNR_N"_s)))
+            continue;
+        ++inNoList;
+        EXPECT_FALSE(Dbs().RecordExists(
+            u"KATALOG"_s, { u"K_MATNR"_s }, { step.Value(u"H_MATNR_A"_s) }));
+        EXPECT_TRUE(Dbs().RecordExists(
+            u"KATALOG"_s, { u"K_MATNR"_s }, { step.Value(u"H_MATNR_N"_s) }));
+    }
+    EXPECT_EQ(inNoList, 1);
 
     for (const QString &table : { u"BESTELL"_s, u"BEST_H"_s, u"SBDETAIL"_s, u"SBADR"_s })
         EXPECT_EQ(Dbs().GetRecordCount(table), 0) << table.toStdString();

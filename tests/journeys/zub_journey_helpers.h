@@ -168,7 +168,8 @@ template <class TDialog> void WhenModal(std::function<void(TDialog &)> answer)
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             auto *dialog = qobject_cast<TDialog *>(watched);
-            if (dialog == nullptr || event->type() != QEvent::Show)
+            // a form shown inside another window first is not yet the dialogue
+            if (dialog == nullptr || event->type() != QEvent::Show || !dialog->isWindow())
                 return false;
             qApp->removeEventFilter(this);
             QMetaObject::invokeMethod(

@@ -492,3 +492,34 @@ TEST_F(StdStueckListeOrder, StatusCIsNeverOrdered)
 }
 
 } // namespace
+
+TEST_F(StdStueckListe, HistoryMark_StatusHOnlyWhereTheHistoryAnswers)
+{
+    TZubRecord status;
+    status.SetValue(u"M_STATUS"_s, u"H"_s);
+    m_dbs.UpdateRecord(u"MAT"_s, { u"M_MATNR"_s }, nullptr, status, { m_material });
+    // a catalogue from before substitutions, where the mark is the history's
+    m_dbs.GetConfig().SetDatabaseVersion(4.4);
+    struct TCase {
+        bool Enabled;
+        bool Has;
+        const char16_t *Expected;
+    };
+    const TCase cases[] = { { true, true, u"H" }, { true, false, u"" }, { false, true, u"" } };
+    for (const TCase &test : cases) {
+        QStringList asked;
+        SetPartsListHistoryMark({ [&](TZubConfig &) { return test.Enabled; },
+            [&](TZubDbsBase &, const QString &material, const QString &) {
+                asked.append(material);
+                return test.Has;
+            } });
+        TFormStdStueckListe &form = ShowTest();
+        const TStueckRow *row = form.Frame()->GetRow(Row(u"00001"_s));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->Value(PartsColumn::Status), QString::fromUtf16(test.Expected))
+            << test.Enabled << test.Has;
+        EXPECT_EQ(asked.contains(m_material), test.Enabled);
+        m_form.reset();
+    }
+    SetPartsListHistoryMark({});
+}

@@ -6,6 +6,8 @@
 
 #include "relatedinfo/widgets/zub_related_info_history.h"
 #include "relatedinfo/zub_part_history.h"
+#include "relatedinfo/widgets/zub_related_info_services.h"
+#include "partslist/widgets/zub_stueck_list_form.h"
 
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
@@ -67,6 +69,8 @@ protected:
     void SetUp() override
     {
         TDemoH2Test::SetUp();
+        // the choosers wait for the user the cases play
+        SetNonInteractive(false);
         dbs.DeleteAllRecords(u"HISTORY"_s);
         // the formatting object as the program has it once the catalogue is open
         vis.Reload();
@@ -77,6 +81,7 @@ protected:
     {
         owner.reset();
         ZubAppEvents().Clear();
+        ResetInteractionMode();
         TDemoH2Test::TearDown();
     }
 
@@ -216,6 +221,14 @@ TEST_F(PartHistoryH2, Directions_FollowTheOptionsAndTheBackFlag)
     config.WriteAttributeBool(u"DATABASE\\RelatedInfo\\Stueckliste\\History"_s, u"Visible"_s, false);
     EXPECT_FALSE(IsHistoryPageEnabled(config));
     EXPECT_EQ(HistoryVersionOf(dbs, u"A"_s, false), u"1"_s);
+
+    // the parts list's history mark, as the program sets it at start-up
+    RegisterRelatedInfoServices();
+    const TPartsListHistoryMark &mark = PartsListHistoryMark();
+    ASSERT_TRUE(mark.Enabled && mark.Has);
+    EXPECT_FALSE(mark.Enabled(config));
+    EXPECT_TRUE(mark.Has(dbs, u"A"_s, u"1"_s));
+    EXPECT_FALSE(mark.Has(dbs, u"B"_s, u"1"_s));
 }
 
 TEST_F(PartHistoryH2, BackChainUnique_OnlyAlongSinglePredecessors)
@@ -316,6 +329,10 @@ TEST_F(PartHistoryH2, SearchChooser_NewerPartsWithTheirKindsAndTheChosenRecords)
         }));
     EXPECT_EQ(chosen.Count(), 0);
     EXPECT_FALSE(SelectHistoryParts(owner.get(), u"RETIRED"_s, u"1"_s, true, chosen));
+
+    // without a user (daemon mode) the chooser answers as Cancel at once
+    SetNonInteractive(true);
+    EXPECT_FALSE(SelectHistoryParts(owner.get(), u"RETIRED"_s, u"1"_s, false, chosen));
 }
 
 TEST_F(PartHistoryH2, NewerTree_EndsALoopBelowTheRoot)

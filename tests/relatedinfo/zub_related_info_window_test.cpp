@@ -87,6 +87,12 @@ void RegisterTestPages()
 {
     static const bool done = [] {
         RegisterRelatedInfoServices();
+        // the window has no catalogue here: the history page asks it for its
+        // data (its own tests run on the demo catalogue), so a page of ours
+        // without data stands in for it
+        RegisterRelatedInfoPageFactory(RelatedInfoPageClass::History.toString(),
+            [](TZubForm *owner) { return new TTestPage(owner); });
+        Wishes()[Parts + u"\\History"_s].HasData = false;
         RegisterRelatedInfoPageFactory(
             u"TTestUsage"_s, [](TZubForm *owner) { return new TTestPage(owner); });
         RegisterRelatedInfoPageFactory(

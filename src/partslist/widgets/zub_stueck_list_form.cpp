@@ -137,6 +137,25 @@ void TZubStueckListForm::GetNavigationPath(TNavigationPath &path)
     path.AddModule(ModuleNumber, ModuleVersion);
 }
 
+namespace
+{
+TPartsListHistoryMark &HistoryMarkSlot()
+{
+    static TPartsListHistoryMark mark;
+    return mark;
+}
+} // namespace
+
+void SetPartsListHistoryMark(TPartsListHistoryMark mark)
+{
+    HistoryMarkSlot() = std::move(mark);
+}
+
+const TPartsListHistoryMark &PartsListHistoryMark()
+{
+    return HistoryMarkSlot();
+}
+
 // --- plug-ins ----------------------------------------------------------------------------
 
 void TZubStueckListForm::AddPluginHooks(TPartsListLoadHooks &hooks)
@@ -336,7 +355,16 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     loader.VisObject = GetVisObject();
     loader.PricesShown = IsPriceDisplayActive(config);
     loader.ShowUpdatedMark = ShowUpdatedMark;
-    loader.HistoryPageEnabled = HistoryPageEnabled;
+    const TPartsListHistoryMark &history = PartsListHistoryMark();
+    loader.HistoryPageEnabled
+        = HistoryPageEnabled || (history.Enabled && history.Enabled(config));
+    if (!loader.Hooks.HasHistory && history.Has) {
+        loader.Hooks.HasHistory = [this, has = history.Has](
+                                      const QString &material, const QString &version) {
+            TZubDbsBase *catalogue = GetDbs();
+            return catalogue != nullptr && has(*catalogue, material, version);
+        };
+    }
     // a plug-in that takes over the substitution icon also takes its mark
     TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
     loader.SubstitutionPageEnabled = SubstitutionPageEnabled

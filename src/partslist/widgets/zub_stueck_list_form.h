@@ -15,7 +15,20 @@
 class TFormZeichnungStueckliste;
 class TNavigationPath;
 class TZubDbsBase;
+class TZubConfig;
 class TZubRecords;
+
+// The parts list's history mark: whether the history page is on in the
+// catalogue's configuration, and whether a material has a history the user
+// may see. The related-information pages set it at start-up; a window whose
+// owner set its own hook keeps that.
+struct TPartsListHistoryMark {
+    std::function<bool(TZubConfig &config)> Enabled;
+    std::function<bool(TZubDbsBase &database, const QString &material, const QString &version)>
+        Has;
+};
+void SetPartsListHistoryMark(TPartsListHistoryMark mark);
+const TPartsListHistoryMark &PartsListHistoryMark();
 
 class TZubStueckListForm : public TZubViewerForm
 {

@@ -1,5 +1,6 @@
 #include "relatedinfo/widgets/zub_related_info_history.h"
 
+#include "relatedinfo/relatedinfo_logging.h"
 #include "relatedinfo/zub_part_history.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -611,6 +612,12 @@ void TRelatedInfoHistoryForm::btnOrderClick()
 
 int TRelatedInfoHistoryForm::exec()
 {
+    if (IsNonInteractive()) {
+        // nobody to choose: the chooser answers as its Cancel button
+        qCInfo(lcRelatedInfo) << "part history of" << K_MATNR << K_MVER
+                              << "not offered: the program runs without a user";
+        return mrCancel;
+    }
     PanelButtons->setVisible(true);
     btnCancel->setVisible(true);
     PanelButtons->setFixedHeight(btnOrder->sizeHint().height() + 16);

@@ -11,6 +11,7 @@
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "model/zub_record.h"
+#include "partslist/widgets/zub_stueck_list_form.h"
 #include "partslist/widgets/zub_tree_image_view.h"
 #include "search/widgets/zub_search_form_services.h"
 
@@ -128,4 +129,5 @@ void RegisterRelatedInfoServices()
     }
     SetRelatedInfoEmbedFactory(&CreateRelatedInfoEmbedView);
     SetPartHistoryService(&OfferPartHistory);
+    SetPartsListHistoryMark({ &IsHistoryPageEnabled, &HasConfiguredHistory });
 }
