@@ -4,8 +4,13 @@
 #       A static library. Its include root is src/, so headers are included as
 #       "folder/file.h". DEPENDS are linked PUBLIC.
 #
-#   zub_add_test(NAME [GUI] [LABEL labels...] DEPENDS <targets...> SOURCES <files...>)
-#       A GoogleTest executable registered with ctest. The labels default to the
+#   zub_add_test(NAME [GUI] [TIMEOUT seconds] [LABEL labels...]
+#                [PER_CASE suites...] DEPENDS <targets...> SOURCES <files...>)
+#       A GoogleTest executable registered with ctest, one ctest test per
+#       GoogleTest suite (all its cases in one process, so that a fixture's
+#       SetUpTestSuite serves them all); each case of a PER_CASE suite (ALL:
+#       of every suite) runs in a process and ctest test of its own (say why
+#       where it is used). TIMEOUT is ctest's time limit of each. The labels default to the
 #       name of the tests/<folder>/ it sits in (tests that start the Java VM add
 #       "jvm": LABEL database jvm). GUI tests get a QApplication,
 #       the others a QCoreApplication; both run offscreen in a private HOME.
@@ -19,6 +24,7 @@
 #   Sources with Q_OBJECT classes include their "moc_<name>.cpp" at the end, so
 #   that the generated code is compiled from the same place in every clone.
 
+set(ZUB_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(ZUB_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/../src")
 get_filename_component(ZUB_SOURCE_ROOT "${ZUB_SOURCE_ROOT}" ABSOLUTE)
 
@@ -150,7 +156,7 @@ function(zub_check_floors)
 endfunction()
 
 function(zub_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "LABEL;DEPENDS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LABEL;DEPENDS;SOURCES;PER_CASE" ${ARGN})
     if(NOT ARG_LABEL)
         get_filename_component(ARG_LABEL "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
     endif()
@@ -204,10 +210,6 @@ $<TARGET_GENEX_EVAL:${name},$<JOIN:$<TARGET_PROPERTY:${name},ZUB_TEST_PATHS>,
     target_sources(${name} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp")
     zub_test_path(${name} ZUB_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data")
     zub_test_path(${name} ZUB_TEST_BINARY_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-    # Several labels must stay one property value: the discovery step passes
-    # the properties through a command line and two list expansions, each of
-    # which eats one level of escaping.
-    string(REPLACE ";" "\\\\\\\\\\\\\\\\;" labels "${ARG_LABEL}")
     set(environment "QT_QPA_PLATFORM=offscreen")
     if(ZUB_SANITIZE AND "jvm" IN_LIST ARG_LABEL)
         # The Java VM handles SIGSEGV and friends as part of its ordinary
@@ -219,10 +221,33 @@ $<TARGET_GENEX_EVAL:${name},$<JOIN:$<TARGET_PROPERTY:${name},ZUB_TEST_PATHS>,
             "ASAN_OPTIONS=${ZUB_ASAN_JVM_OPTIONS}"
             "LD_PRELOAD=${ZUB_JSIG_LIBRARY}")
     endif()
-    string(REPLACE ";" "\\\\\\\\\\\\\\\\;" environment "${environment}")
-    gtest_discover_tests(${name}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${environment}")
+    # ctest runs each GoogleTest suite in one process (ZubGTestSuites.cmake),
+    # each case of a PER_CASE suite in its own; the list is made when the
+    # program is built.
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+    file(WRITE "${base}_suites_settings.cmake"
+        "set(TEST_PER_CASE [==[${ARG_PER_CASE}]==])\n"
+        "set(TEST_LABELS [==[${ARG_LABEL}]==])\n"
+        "set(TEST_ENVIRONMENT [==[${environment}]==])\n"
+        "set(TEST_TIMEOUT [==[${ARG_TIMEOUT}]==])\n"
+        "set(TEST_DISCOVERY_TIMEOUT 60)\n")
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}"
+            -D "TEST_TARGET=${name}"
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+            -D "CTEST_FILE=${base}_suites.cmake"
+            -D "TEST_SETTINGS=${base}_suites_settings.cmake"
+            -P "${ZUB_CMAKE_DIR}/ZubGTestSuites.cmake"
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+        VERBATIM)
+    file(WRITE "${base}_suites_include.cmake"
+"if(EXISTS \"${base}_suites.cmake\")
+    include(\"${base}_suites.cmake\")
+else()
+    add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/ZubLanguagePack.cmake")
@@ -248,6 +273,10 @@ endfunction()
 # the demo catalogue, the built zubviewer's folder and the folder of the end
 # state pictures (build/journeys).
 function(zub_test_uses_program target)
+    # Each case starts the program in a process of its own, as a user does:
+    # the Java VM keeps the class path of the first start in a process.
+    get_target_property(binaryDir ${target} BINARY_DIR)
+    file(APPEND "${binaryDir}/${target}_suites_settings.cmake" "set(TEST_PER_CASE ALL)\n")
     zub_test_uses_demo_catalogue(${target})
     zub_test_path(${target} ZUB_VIEWER "$<TARGET_FILE:zubviewer>")
     zub_test_path(${target} ZUB_JOURNEY_PICTURES "${CMAKE_BINARY_DIR}/journeys")

@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
-# Usage: scripts/test.sh [preset]   (default: "default"; "asan" for the sanitizer build)
+# Usage: scripts/test.sh [preset] [--cores N]
+#   preset: "default" (the default) or "asan" for the sanitizer build
+#   --cores N (or ZUB_CORES=N): run as an N-core machine would, the build and
+#   the tests bound to the first N processors (taskset) with N jobs
 # At its end it prints the time of each step, the compiler cache's hit rate and
 # the ten slowest tests, so that a CI log shows where the time goes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-preset="${1:-default}"
+preset=default
+cores="${ZUB_CORES:-}"
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --cores) cores="${2:?--cores needs a number}"; shift 2 ;;
+        --cores=*) cores="${1#--cores=}"; shift ;;
+        -*) echo "unknown option: $1" >&2; exit 2 ;;
+        *) preset="$1"; shift ;;
+    esac
+done
 jobs=$(nproc 2>/dev/null || echo 2)
+pin=()
+if [ -n "$cores" ]; then
+    if ! [[ "$cores" =~ ^[1-9][0-9]*$ ]]; then
+        echo "--cores wants a number of processors, not '$cores'" >&2
+        exit 2
+    fi
+    jobs=$cores
+    pin=(taskset -c "0-$((cores - 1))")
+    echo "Running as a $cores-core machine: ${pin[*]}, $jobs jobs"
+fi
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # A clone in any folder reuses what another clone compiled.
@@ -53,8 +75,8 @@ trap 'rc=$?; summary; exit $rc' EXIT
 step install bash scripts/install-deps.sh
 ccache -z >/dev/null 2>&1 || true
 step configure cmake --preset "$preset"
-step build cmake --build --preset "$preset" -j "$jobs"
+step build "${pin[@]}" cmake --build --preset "$preset" -j "$jobs"
 
 rc=0
-step test ctest --preset "$preset" -j "$jobs" --output-on-failure || rc=$?
+step test "${pin[@]}" ctest --preset "$preset" -j "$jobs" --output-on-failure || rc=$?
 exit $rc

@@ -120,6 +120,7 @@ protected:
         delete s_config;
         s_dbs = nullptr;
         s_config = nullptr;
+        s_ownRows = false;
         SetSecretStore(nullptr);
     }
 
