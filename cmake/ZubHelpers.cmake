@@ -24,6 +24,21 @@
 #   Sources with Q_OBJECT classes include their "moc_<name>.cpp" at the end, so
 #   that the generated code is compiled from the same place in every clone.
 
+# Programs and shared libraries link with lld, or gold where lld is missing:
+# each test program links the whole stack, which the default linker takes ten
+# times as long for. Only the link step changes, so the compiler cache keeps
+# serving every object.
+option(ZUB_FAST_LINKER "Link with lld (or gold) instead of the default linker" ON)
+if(ZUB_FAST_LINKER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    find_program(ZUB_LLD ld.lld)
+    find_program(ZUB_GOLD ld.gold)
+    if(ZUB_LLD)
+        add_link_options(-fuse-ld=lld)
+    elseif(ZUB_GOLD)
+        add_link_options(-fuse-ld=gold)
+    endif()
+endif()
+
 set(ZUB_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(ZUB_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/../src")
 get_filename_component(ZUB_SOURCE_ROOT "${ZUB_SOURCE_ROOT}" ABSOLUTE)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     # build tools
-    cmake ninja-build ccache g++ pkg-config
+    cmake ninja-build ccache g++ pkg-config lld
     # Qt 6
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the start picture's sound (built silent without it)
