@@ -19,6 +19,11 @@ struct ConditionCase {
     bool syntaxError;
 };
 
+void PrintTo(const ConditionCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 TBooleanFunction Build(const char *tokens)
 {
     TBooleanFunction function;

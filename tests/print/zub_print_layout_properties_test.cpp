@@ -52,6 +52,11 @@ struct PageCounterCase {
     qint32 startValue;
 };
 
+void PrintTo(const PageCounterCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class PageCounterForms : public LayoutProperties,
                          public testing::WithParamInterface<PageCounterCase>
 {
@@ -99,6 +104,11 @@ struct FlagCase {
     quint8 value;
     const char *flagText;
 };
+
+void PrintTo(const FlagCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class FlagOptionForms : public LayoutProperties, public testing::WithParamInterface<FlagCase>
 {

@@ -19,6 +19,11 @@ struct ConversionCase {
     double expected;
 };
 
+void PrintTo(const ConversionCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class ConvertToMassSystemTest : public testing::TestWithParam<ConversionCase>
 {
 };
