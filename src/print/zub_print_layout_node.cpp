@@ -22,6 +22,18 @@ namespace
 
 constexpr double UnboundedExtent = 1e12;
 
+// Copies the values below the key through the configuration's own writes,
+// so that a write variant receives them as it receives every other write.
+void CopyBranch(TZubConfig &source, TZubConfig &target, const QString &key)
+{
+    int type = 0;
+    QString text;
+    if (source.ReadRawData(key, type, text))
+        target.WriteRawData(key, type, text);
+    for (const QString &name : source.ReadSubKeys(key))
+        CopyBranch(source, target, TPrintConfigBaseObject::SubPath(key, name));
+}
+
 } // namespace
 
 // --- owner and children ------------------------------------------------------------
@@ -562,5 +574,8 @@ void TPrintConfigList::SaveLayouts(TZubConfig &config)
     aside.MountConfigFile(QString(), QString(), true);
     aside.SetBaseFolder(config.GetBaseFolder());
     zubconfig::InUpdate(aside, [&] { SaveToConfig(aside, root); });
-    config.CopyKeyFrom(aside, root);
+    zubconfig::InUpdate(config, [&] {
+        config.DeleteSubKeys(root);
+        CopyBranch(aside, config, root);
+    });
 }

@@ -15,7 +15,7 @@
 
 #include "support/zub_test_files.h"
 
-#include <QStringLiteral>
+#include <QString>
 
 namespace printtest
 {

@@ -193,6 +193,30 @@ TEST_F(LayoutStore, FailingWrite_KeepsTheStoredLayouts)
     EXPECT_EQ(ChildNames(*again.GetLayout(0)), QStringList { u"CoverPage"_s });
 }
 
+TEST_F(LayoutStore, WriteVariant_ReceivesTheLayouts)
+{
+    const QString path = NewProjectFile();
+    {
+        TPrintConfigList list(nullptr);
+        AddLayout(list, u"Base"_s, {});
+        list.SaveLayouts(*OpenProject(path));
+    }
+    auto config = OpenProject(path);
+    config->WriteVariant = u"Work"_s;
+    TPrintConfigList list(nullptr);
+    AddLayout(list, u"Variant"_s, { u"p"_s });
+    list.SaveLayouts(*config);
+
+    TPrintConfigList base(nullptr);
+    base.LoadLayouts(*OpenProject(path));
+    EXPECT_EQ(LayoutNames(base), QStringList { u"Base"_s });
+    auto reader = OpenProject(path);
+    reader->Variant = u"Work"_s;
+    TPrintConfigList variant(nullptr);
+    variant.LoadLayouts(*reader);
+    EXPECT_EQ(LayoutNames(variant), QStringList { u"Variant"_s });
+}
+
 TEST_F(LayoutStore, AdditionalName_CreatesTheClassAndStoresItsOwnName)
 {
     RegisterPrintClass<TTestLayoutPage>(0, u"TTestLayoutPageVariant"_s);
