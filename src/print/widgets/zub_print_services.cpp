@@ -6,6 +6,7 @@
 #include "print/widgets/zub_print_progress_dialog.h"
 #include "print/widgets/zub_qt_printer_backend.h"
 #include "print/zub_engine_routing.h"
+#include "print/zub_print_layout_registry.h"
 #include "print/zub_print_progress.h"
 #include "print/zub_printer_backend.h"
 
@@ -15,4 +16,5 @@ void RegisterPrintServices()
     SetPrinterBackend(CreateQtPrinterBackend());
     SetEngineOutputUi(CreateEngineOutputUi());
     SetPartsListPrintService(&PrintPartsListWithEngine);
+    registerPrintClasses();
 }

@@ -1,0 +1,3 @@
+#include "print/zub_print_layout_logging.h"
+
+Q_LOGGING_CATEGORY(lcPrintLayout, "zub.print.layout")

@@ -1,0 +1,45 @@
+// The print layouts in the running program: the start-up fills the print
+// class registry, and the catalogue's stored layouts load through it (the
+// demo catalogue stores none: an empty list, without error). No command of
+// the program prints a layout yet, so there is no window to reach.
+
+#include "zub_program_fixture.h"
+
+#include "app/widgets/zub_main_window.h"
+#include "print/zub_print_layout_node.h"
+#include "print/zub_print_layout_registry.h"
+
+#include "config/zub_config.h"
+
+using namespace zubtest;
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class PrintLayoutsAtStartUp : public TProgramTest
+{
+};
+
+TEST_F(PrintLayoutsAtStartUp, RegistryIsFilledAndTheCataloguesLayoutsLoad)
+{
+    StartProgram();
+    EXPECT_TRUE(PrintClassesRegistered());
+
+    TZubConfig *config = window->Config();
+    ASSERT_NE(config, nullptr);
+    TPrintConfigList layouts(nullptr, config);
+    ASSERT_NO_THROW(layouts.LoadLayouts(*config));
+    EXPECT_EQ(layouts.GetLayoutCount(), 0);
+    EXPECT_EQ(layouts.GetChildCount(), 0);
+    EXPECT_TRUE(FindPrintClass(u"TPrintConfigList"_s) == nullptr);
+    EXPECT_TRUE(TProgramLog::Instance()
+                    .LinesWith(u"no handler registered for the print class registry"_s)
+                    .isEmpty())
+        << TProgramLog::Instance()
+               .LinesWith(u"no handler registered for the print class registry"_s)
+               .join(u'\n')
+               .toStdString();
+}
+
+} // namespace
