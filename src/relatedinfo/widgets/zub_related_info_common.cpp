@@ -120,6 +120,8 @@ TRelatedInfoCommonForm::TRelatedInfoCommonForm(TRelatedInfoBase *page)
     gridInfo->GridModel()->SetEditable(false);
     gridInfo->setRootIsDecorated(false);
     gridInfo->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // two columns of captions and values need no column titles
+    gridInfo->header()->setVisible(false);
     gridInfo->header()->setStretchLastSection(false);
     gridInfo->header()->setSectionResizeMode(QHeaderView::Interactive);
     m_viewport = gridInfo->viewport();
