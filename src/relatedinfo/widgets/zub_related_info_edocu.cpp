@@ -192,7 +192,12 @@ bool TRelatedInfoEDocu::HasData()
 {
     if (!GetConfig()->ReadBool(u"VIEWER\\MitDokuLink"_s, true))
         return false;
-    TZubDbsBase *database = GetDbs();
+    TZubDbsBase *database = nullptr;
+    try {
+        database = GetDbs();
+    } catch (const QKException &) {
+        return false; // no catalogue open: nothing to show
+    }
     if (database == nullptr || !database->IsConnected())
         return false;
     const TRelInfoPartsListKey &key = PartsListKey;
