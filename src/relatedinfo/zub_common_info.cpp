@@ -53,9 +53,9 @@ QString CommonInfoSectionName(TCommonInfoSection section)
     return SectionNames.value(int(section), SectionNames.first());
 }
 
-QList<TCustomPropertyRow> ReadEntryCustomProperties(TZubDbsBase &database,
-    const QString &language, const QString &kVari, const QString &kVer, const QString &kLfdnr,
-    const QString &kMatnr, const QString &kMver)
+QList<TCustomPropertyRow> ReadEntryCustomProperties(TZubDbsBase &database, const QString &language,
+    const QString &kVari, const QString &kVer, const QString &kLfdnr, const QString &kMatnr,
+    const QString &kMver)
 {
     QList<TCustomPropertyRow> rows;
     // without an assembly the first two scopes would read the material's
@@ -76,8 +76,8 @@ QList<TCustomPropertyRow> ReadEntryCustomProperties(TZubDbsBase &database,
 void KeepCategoryProperties(QList<TCustomPropertyRow> &rows, const TNoteCategoryList &categories)
 {
     rows.removeIf([&](const TCustomPropertyRow &row) { return categories.IndexOf(row.Key) < 0; });
-    std::stable_sort(rows.begin(), rows.end(),
-        [&](const TCustomPropertyRow &a, const TCustomPropertyRow &b) {
+    std::stable_sort(
+        rows.begin(), rows.end(), [&](const TCustomPropertyRow &a, const TCustomPropertyRow &b) {
             const int left = categories.IndexOf(a.Key);
             const int right = categories.IndexOf(b.Key);
             return left != right ? left < right : a.Key < b.Key;

@@ -38,9 +38,9 @@ struct TCustomPropertyRow {
 // one (texts of other languages never show), in key order; the rows of all
 // scopes are then ordered by key, a key of two scopes keeping both rows.
 // Without an assembly only the material's own rows count.
-QList<TCustomPropertyRow> ReadEntryCustomProperties(TZubDbsBase &database,
-    const QString &language, const QString &kVari, const QString &kVer, const QString &kLfdnr,
-    const QString &kMatnr, const QString &kMver);
+QList<TCustomPropertyRow> ReadEntryCustomProperties(TZubDbsBase &database, const QString &language,
+    const QString &kVari, const QString &kVer, const QString &kLfdnr, const QString &kMatnr,
+    const QString &kMver);
 
 // Keeps the rows whose key is a category, ordered by the category's
 // position, then by key.

@@ -38,10 +38,7 @@ class RelatedInfoPagesJourney : public TProgramTest
 protected:
     TMainPartsListPage *CatalogPage() const { return FirstPartsListPage(*window); }
 
-    TFormRelatedInfo *RelatedInfoWindow() const
-    {
-        return window->findChild<TFormRelatedInfo *>();
-    }
+    TFormRelatedInfo *RelatedInfoWindow() const { return window->findChild<TFormRelatedInfo *>(); }
 
     static QPoint CellCenter(TFormStdStueckListe *list, int row, int column)
     {
@@ -206,7 +203,8 @@ TEST_F(RelatedInfoPagesJourney, CommonInformation_ShowsFieldsAndPropertiesAndCop
     ASSERT_NE(related, nullptr) << "the row's menu opened no related-information window";
 
     // the common-information page is offered and chosen
-    TFormRelatedInfo::TItemData *common = related->FindPageItem(u"DATABASE\\RelatedInfo\\Stueckliste\\CommonInfo"_s);
+    TFormRelatedInfo::TItemData *common
+        = related->FindPageItem(u"DATABASE\\RelatedInfo\\Stueckliste\\CommonInfo"_s);
     ASSERT_NE(common, nullptr) << "the window offers no common-information page";
     ASSERT_TRUE(common->Button->isEnabled());
     QTest::mouseClick(common->Button, Qt::LeftButton);
@@ -228,8 +226,8 @@ TEST_F(RelatedInfoPagesJourney, CommonInformation_ShowsFieldsAndPropertiesAndCop
         captions.append(PlainText(grid->GridModel()->index(r, 0).data().toString()));
     ASSERT_GE(captions.size(), 3) << captions.join(u", "_s).toStdString();
     EXPECT_EQ(captions.mid(captions.size() - 2),
-        (QStringList { categories.Items(0)->GetTitle(language),
-            categories.Items(1)->GetTitle(language) }));
+        (QStringList {
+            categories.Items(0)->GetTitle(language), categories.Items(1)->GetTitle(language) }));
     const QString weight
         = PlainText(grid->GridModel()->index(captions.size() - 2, 1).data().toString());
     EXPECT_TRUE(weight.endsWith(u" g"_s)) << weight.toStdString();
@@ -309,8 +307,8 @@ TEST_F(RelatedInfoPagesJourney, SchematicMark_OneItemOpensTheSchematic_TwoOpenTh
         { item.Schema, item.SchemaVer, item.ItemType, item.ItemId },
         { u"EP_SCHEMA"_s, u"EP_SCHEMAVER"_s, u"EP_ITEMTYPE"_s, u"EP_ITEMID"_s });
     TZubRecords items;
-    dbs.ReadRecords(items, u"EITEMS"_s, { item.Schema, item.SchemaVer },
-        { u"EI_SCHEMA"_s, u"EI_SCHEMAVER"_s });
+    dbs.ReadRecords(
+        items, u"EITEMS"_s, { item.Schema, item.SchemaVer }, { u"EI_SCHEMA"_s, u"EI_SCHEMAVER"_s });
     ASSERT_GE(partLinks.Count(), 1);
     ASSERT_GE(items.Count(), 2);
     TZubRecord second;

@@ -115,8 +115,8 @@ protected:
 
     // The page for the entry with its settings, and its form with the rows
     // built.
-    TRelatedInfoCommonForm *ShowCommonInfo(const TRelInfoPartsListKey &key,
-        const TNavigationPath *path = nullptr)
+    TRelatedInfoCommonForm *ShowCommonInfo(
+        const TRelInfoPartsListKey &key, const TNavigationPath *path = nullptr)
     {
         // the owner frees the page
         delete page.data();
@@ -163,8 +163,8 @@ TEST_F(PagesH2, CustomProperties_LanguageScopeAndCategoryRules)
     Property(QString(), QString(), QString(), entry.KMatnr, entry.KMver, u"TA"_s, language,
         u"language A"_s);
     // a key only in another language is hidden
-    Property(QString(), QString(), QString(), entry.KMatnr, entry.KMver, u"TB"_s, other,
-        u"other B"_s);
+    Property(
+        QString(), QString(), QString(), entry.KMatnr, entry.KMver, u"TB"_s, other, u"other B"_s);
     // a key of the entry and of the material shows twice, the entry's first
     Property(entry.KVari, entry.KVer, entry.KLfdnr, QString(), QString(), u"TC"_s, QString(),
         u"entry C"_s);
@@ -201,8 +201,8 @@ TEST_F(PagesH2, CustomProperties_LanguageScopeAndCategoryRules)
     const int last = form->Rows.RowCount() - 1;
     EXPECT_EQ(form->Rows.GetCell(0, last), u"Titel TA"_s);
     EXPECT_EQ(form->Rows.GetCell(1, last), language);
-    EXPECT_EQ(QTextDocumentFragment::fromHtml(form->Rows.GetCell(2, last)).toPlainText(),
-        u"language A"_s)
+    EXPECT_EQ(
+        QTextDocumentFragment::fromHtml(form->Rows.GetCell(2, last)).toPlainText(), u"language A"_s)
         << form->Rows.GetCell(2, last).toStdString();
     EXPECT_EQ(form->gridInfo->GridModel()->rowCount(), form->Rows.RowCount());
 }
@@ -276,9 +276,8 @@ TEST_F(PagesH2, CommonInfo_EntryByMaterialWithoutAssembly)
 {
     const TEntry entry = FirstPartRow();
     // the key names the material and the assembly shown, not the entry
-    TRelInfoPartsListKey key
-        = { { QString(), QString(), QString(), QString(), QString(), entry.KMatnr, entry.KMver,
-            entry.KVari, entry.KVer } };
+    TRelInfoPartsListKey key = { { QString(), QString(), QString(), QString(), QString(),
+        entry.KMatnr, entry.KMver, entry.KVari, entry.KVer } };
     config.WriteStrings(CommonInfoKey + u"\\Sort"_s, { u"PartsList"_s, u"None"_s });
     TRelatedInfoCommonForm *form = ShowCommonInfo(key);
     EXPECT_FALSE(page->HasData()) << "the button is off without an assembly";
@@ -294,8 +293,8 @@ TEST_F(PagesH2, CommonInfo_EntryByMaterialWithoutAssembly)
 TEST_F(PagesH2, CommonInfo_LongCaptionsWrapButKeepTheirLongestWord)
 {
     const TEntry entry = FirstPartRow();
-    Property(QString(), QString(), QString(), entry.KMatnr, entry.KMver, u"TA"_s, QString(),
-        u"value"_s);
+    Property(
+        QString(), QString(), QString(), entry.KMatnr, entry.KMver, u"TA"_s, QString(), u"value"_s);
     TNoteCategoryList list;
     TZubMultiSprache title;
     const QString word = u"Donaudampfschifffahrtsgesellschaftskapitaen"_s;
@@ -313,6 +312,10 @@ TEST_F(PagesH2, CommonInfo_LongCaptionsWrapButKeepTheirLongestWord)
     EXPECT_LT(form->LabelWidth, metrics.horizontalAdvance(form->Rows.GetCell(0, 0)) + 20);
     EXPECT_EQ(form->LabelWidth, std::max(third, wordWidth));
     EXPECT_EQ(form->gridInfo->header()->sectionSize(0), form->LabelWidth);
+    // the caption shows on several lines, its row as high as they are
+    const QModelIndex caption = form->gridInfo->GridModel()->index(0, 0);
+    EXPECT_TRUE(caption.data().toString().contains(u"<br>"_s));
+    EXPECT_GT(form->gridInfo->visualRect(caption).height(), 2 * metrics.height());
 }
 
 TEST_F(PagesH2, CommonInfo_CopyCommandsOfTheGrid)
@@ -366,11 +369,9 @@ protected:
             = [](QObject *, bool &found, const QString &, const QString &) { found = true; };
         ZubAppEvents().OnCanShowAssembly
             = [](QObject *, bool &found, const QString &, const QString &) { found = true; };
-        ZubAppEvents().OnShowSchematicItem = [this](QObject *, const QString &schema,
-                                                 const QString &, const QString &itemId,
-                                                 const QString &) {
-            shown.append(schema + u'/' + itemId);
-        };
+        ZubAppEvents().OnShowSchematicItem
+            = [this](QObject *, const QString &schema, const QString &, const QString &itemId,
+                  const QString &) { shown.append(schema + u'/' + itemId); };
         ASSERT_TRUE(FindSingleLink());
     }
 
@@ -401,8 +402,8 @@ protected:
             if (!dbs.ReadRecord(top, u"EMECHLINK"_s, { schema }, { u"EM_SCHEMA"_s }))
                 continue;
             TZubRecords rows;
-            dbs.ReadRecords(rows, u"KATALOG"_s, { part.ValueOrEmpty(u"EP_LINKPARTNO"_s) },
-                { u"K_MATNR"_s });
+            dbs.ReadRecords(
+                rows, u"KATALOG"_s, { part.ValueOrEmpty(u"EP_LINKPARTNO"_s) }, { u"K_MATNR"_s });
             for (int r = 0; r < rows.Count(); ++r) {
                 const TEntry entry = EntryOf(*rows.GetRecord(r));
                 path.Clear();

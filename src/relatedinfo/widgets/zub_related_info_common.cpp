@@ -131,16 +131,17 @@ TRelatedInfoCommonForm::TRelatedInfoCommonForm(TRelatedInfoBase *page)
 
     PopupGrid = new QMenu(this);
     PopupGrid->setObjectName(u"PopupGrid"_s);
-    QMenu *copyMenu = PopupGrid->addMenu(
-        GetNamedIcon(u"ImgToClipboard"_s), TranslateW(u"!!Kopieren"_s));
+    QMenu *copyMenu
+        = PopupGrid->addMenu(GetNamedIcon(u"ImgToClipboard"_s), TranslateW(u"!!Kopieren"_s));
     miCopy = copyMenu->menuAction();
     miCopy->setObjectName(u"miCopy"_s);
-    const auto item = [&](const QString &name, const QString &text, void (TRelatedInfoCommonForm::*slot)()) {
-        QAction *action = copyMenu->addAction(TranslateW(text));
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
+    const auto item
+        = [&](const QString &name, const QString &text, void (TRelatedInfoCommonForm::*slot)()) {
+              QAction *action = copyMenu->addAction(TranslateW(text));
+              action->setObjectName(name);
+              connect(action, &QAction::triggered, this, slot);
+              return action;
+          };
     miCopyCell = item(u"miCopyCell"_s, u"!!Zelle"_s, &TRelatedInfoCommonForm::miCopyCellClick);
     miCopyRow = item(u"miCopyRow"_s, u"!!Zeile"_s, &TRelatedInfoCommonForm::miCopyRowClick);
     miCopyCol = item(u"miCopyCol"_s, u"!!Spalte"_s, &TRelatedInfoCommonForm::miCopyColClick);
@@ -277,7 +278,7 @@ void TRelatedInfoCommonForm::AddPartsListRows(TRelatedInfoCommonInfo &page)
             caption = field.GetFieldName();
         const QString text = texts.value(f);
         QString value = vis != nullptr ? vis->GetHtmlTextByDictionary(field.GetTableName(),
-                                             field.GetFieldName(), text, nullptr, true, language)
+                            field.GetFieldName(), text, nullptr, true, language)
                                        : QString();
         if (value.isEmpty())
             value = text;
@@ -292,15 +293,15 @@ void TRelatedInfoCommonForm::AddPropertyRows(TRelatedInfoCommonInfo &page, T2DSt
         return;
     const TRelInfoPartsListKey &key = page.PartsListKey;
     const QString language = DatabaseLanguage();
-    QList<TCustomPropertyRow> properties = ReadEntryCustomProperties(*database, language,
-        key.KVari(), key.KVer(), key.KLfdnr(), key.KMatnr(), key.KMver());
+    QList<TCustomPropertyRow> properties = ReadEntryCustomProperties(
+        *database, language, key.KVari(), key.KVer(), key.KLfdnr(), key.KMatnr(), key.KMver());
     KeepCategoryProperties(properties, page.PropertyCategories);
     TVisObject *vis = VisObjectOrNull();
     for (const TCustomPropertyRow &property : std::as_const(properties)) {
         const TNoteCategory *category
             = page.PropertyCategories.Items(page.PropertyCategories.IndexOf(property.Key));
         QString value = vis != nullptr ? vis->GetHtmlTextByDictionary(ZubTable::CUSTPROP.toString(),
-                                             u"C_TEXT"_s, property.Text, nullptr, true, language)
+                            u"C_TEXT"_s, property.Text, nullptr, true, language)
                                        : QString();
         if (value.isEmpty())
             value = property.Text;
@@ -330,6 +331,31 @@ int TRelatedInfoCommonForm::WidestWord(const QString &caption) const
     return widest;
 }
 
+QString TRelatedInfoCommonForm::WrappedCaption(const QString &caption) const
+{
+    const int room = LabelWidth - CaptionMargin;
+    if (room <= 0)
+        return caption;
+    QFont bold = gridInfo->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QStringList lines;
+    for (const QString &line : caption.split(u'\n')) {
+        QString current;
+        for (const QString &word : line.split(u' ', Qt::SkipEmptyParts)) {
+            const QString longer = current.isEmpty() ? word : current + u' ' + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+                lines.append(current);
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        lines.append(current);
+    }
+    return lines.join(u'\n');
+}
+
 void TRelatedInfoCommonForm::ComputeLabelWidth()
 {
     LabelWidth = m_widestCaption;
@@ -353,11 +379,12 @@ void TRelatedInfoCommonForm::SizeColumns()
 void TRelatedInfoCommonForm::ShowRows()
 {
     TQKGridModel *model = gridInfo->GridModel();
+    ComputeLabelWidth();
     gridInfo->BeginUpdate();
     model->Clear();
     for (int r = 0; r < Rows.RowCount(); ++r) {
-        const QModelIndex index
-            = model->AddRow({ CaptionHtml(Rows.GetCell(0, r)), ValueHtml(Rows.GetCell(2, r)) });
+        const QModelIndex index = model->AddRow(
+            { CaptionHtml(WrappedCaption(Rows.GetCell(0, r))), ValueHtml(Rows.GetCell(2, r)) });
         model->setData(index, true, GridHtmlRole);
         model->setData(index, true, GridMultiLineRole);
         const QString hint = Rows.ColCount() >= 4 ? Rows.GetCell(3, r) : QString();
@@ -383,7 +410,11 @@ bool TRelatedInfoCommonForm::eventFilter(QObject *watched, QEvent *event)
             PopupGrid->popup(menu->globalPos());
             return true;
         } else if (event->type() == QEvent::Resize) {
+            // captions wrap anew when their column changes
+            const int before = LabelWidth;
             SizeColumns();
+            if (LabelWidth != before)
+                ShowRows();
         }
     }
     return TRelatedInfoBaseFormExe::eventFilter(watched, event);

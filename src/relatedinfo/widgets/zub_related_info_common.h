@@ -77,6 +77,9 @@ private:
     // The caption's width in bold (its widest line).
     int CaptionWidth(const QString &caption) const;
     int WidestWord(const QString &caption) const;
+    // Line breaks between words, so that the lines fit the caption column
+    // (the grid measures a row's height by its lines).
+    QString WrappedCaption(const QString &caption) const;
     void ComputeLabelWidth();
     void SizeColumns();
     void ShowRows();

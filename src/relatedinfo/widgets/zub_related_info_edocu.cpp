@@ -86,8 +86,7 @@ void TFormMechToEDocuPanel::LoadLinks(const TNavigationPath &path, const QString
     Links.Clear();
     TZubDbsBase *database = GetDbs();
     if (database != nullptr && database->IsConnected())
-        GetFromMechanikLinks(
-            *database, Links, path, kVari, kVer, kLfdnr, false, kMatnr, kMver);
+        GetFromMechanikLinks(*database, Links, path, kVari, kVer, kLfdnr, false, kMatnr, kMver);
     FillGrid(Links, language, path);
 }
 
@@ -96,8 +95,8 @@ void TFormMechToEDocuPanel::OpenLink(int index)
     if (index < 0 || index >= LinkCount() || !ZubAppEvents().OnShowSchematicItem)
         return;
     const TEDocuFromMechanikLink &link = Links.At(index);
-    ZubAppEvents().OnShowSchematicItem(this, link.Schema, link.ItemType, link.ItemId,
-        link.SchemaVer);
+    ZubAppEvents().OnShowSchematicItem(
+        this, link.Schema, link.ItemType, link.ItemId, link.SchemaVer);
 }
 
 void TFormMechToEDocuPanel::FillGrid(
@@ -133,15 +132,15 @@ void TFormMechToEDocuPanel::FillGrid(
         const QString name
             = schematic.TranslateText(*database, item.ValueOrEmpty(u"EI_NAME"_s), language);
         GridLinks->setItem(i, 0,
-            new QTableWidgetItem(u"<html>"_s + TextToHtml(name + u' ', true, true)
-                + u"<a href=\""_s + LinkPrefix + QString::number(i) + u"\">"_s
-                + HtmlImage(u"ImgLink_11"_s, true) + u"</a></html>"_s));
+            new QTableWidgetItem(u"<html>"_s + TextToHtml(name + u' ', true, true) + u"<a href=\""_s
+                + LinkPrefix + QString::number(i) + u"\">"_s + HtmlImage(u"ImgLink_11"_s, true)
+                + u"</a></html>"_s));
         GridLinks->setItem(i, 1,
             new QTableWidgetItem(TextToHtmlLabel(schematic.TranslateText(
                 *database, item.ValueOrEmpty(u"EI_DESCRIPTION"_s), language))));
         QString sheet, hotspot;
-        if (GetItemMainLocation(*database, link.Schema, link.SchemaVer, link.ItemType,
-                link.ItemId, sheet, hotspot)) {
+        if (GetItemMainLocation(*database, link.Schema, link.SchemaVer, link.ItemType, link.ItemId,
+                sheet, hotspot)) {
             GridLinks->setItem(i, 2,
                 new QTableWidgetItem(
                     TextToHtmlLabel(schematic.GetSheetName(*database, sheet, language))));
@@ -201,8 +200,8 @@ bool TRelatedInfoEDocu::HasData()
     if (database == nullptr || !database->IsConnected())
         return false;
     const TRelInfoPartsListKey &key = PartsListKey;
-    return HasFromMechanikLinks(*database, Path, key.KVari(), key.KVer(), key.KLfdnr(),
-        key.KMatnr(), key.KMver());
+    return HasFromMechanikLinks(
+        *database, Path, key.KVari(), key.KVer(), key.KLfdnr(), key.KMatnr(), key.KMver());
 }
 
 // --- TRelatedInfoEDocuForm ----------------------------------------------------------------
@@ -234,9 +233,9 @@ void TRelatedInfoEDocuForm::LoadFromPage(TRelatedInfoBase *page)
 
 // --- the parts list's direct jump ---------------------------------------------------------
 
-bool JumpToSingleSchematicLink(TZubForm *owner, const TNavigationPath &path,
-    const QString &kMatnr, const QString &kMver, const QString &language, const QString &kVari,
-    const QString &kVer, const QString &kLfdnr)
+bool JumpToSingleSchematicLink(TZubForm *owner, const TNavigationPath &path, const QString &kMatnr,
+    const QString &kMver, const QString &language, const QString &kVari, const QString &kVer,
+    const QString &kLfdnr)
 {
     // never shown; released in either case
     std::unique_ptr<TFormMechToEDocuPanel> panel = std::make_unique<TFormMechToEDocuPanel>(owner);

@@ -29,8 +29,7 @@ public:
     void EmbedInto(QWidget *parent) override;
     // Reads the entry's schematic items and shows them.
     void LoadLinks(const TNavigationPath &path, const QString &kMatnr, const QString &kMver,
-        const QString &language, const QString &kVari, const QString &kVer,
-        const QString &kLfdnr);
+        const QString &language, const QString &kVari, const QString &kVer, const QString &kLfdnr);
     int LinkCount() const { return Links.Count(); }
     // Asks the main window to show the schematic at the link's item; nothing
     // for an index out of range or while nobody shows schematics.
@@ -38,8 +37,8 @@ public:
     void OpenFirstLink() { OpenLink(0); }
     // One row per link that has an item row, in list order; the row of a
     // link without one stays empty.
-    void FillGrid(const TEDocuFromMechanikLinks &links, const QString &language,
-        const TNavigationPath &path);
+    void FillGrid(
+        const TEDocuFromMechanikLinks &links, const QString &language, const TNavigationPath &path);
     void GridLinksDblClick();
     // "Index<n>" opens link n; any other reference nothing.
     void GridLinksLinkClick(const QString &href);
@@ -80,6 +79,6 @@ private:
 
 // Opens the schematic at once when the entry has exactly one linked item;
 // false (nothing opened) for none or several.
-bool JumpToSingleSchematicLink(TZubForm *owner, const TNavigationPath &path,
-    const QString &kMatnr, const QString &kMver, const QString &language, const QString &kVari,
-    const QString &kVer, const QString &kLfdnr);
+bool JumpToSingleSchematicLink(TZubForm *owner, const TNavigationPath &path, const QString &kMatnr,
+    const QString &kMver, const QString &language, const QString &kVari, const QString &kVer,
+    const QString &kLfdnr);
