@@ -94,6 +94,8 @@ void AddLevelField(TEbenenDaten &level, const QString &name, int width, bool inL
     field->Width = width;
     field->InLinks = inLinks;
     field->InFlyer = inLinks;
+    // every column also shows on the common-information page
+    field->InRelatedInfo = true;
     level.Add(std::move(field));
 }
 
@@ -177,6 +179,25 @@ void WriteProjectFile(const QString &projectFile)
         AddLevelField(*level, u"PREISE.P_PREIS"_s, 90, false);
         levels.Add(std::move(level));
         config.WriteStuecklistenDescription(levels);
+
+        // the common-information page: the row's fields, then its custom
+        // properties, weight and origin
+        const QString commonInfo = u"DATABASE\\RelatedInfo\\Stueckliste\\CommonInfo"_s;
+        config.WriteAttributeBool(commonInfo, u"Visible"_s, true);
+        config.WriteStrings(commonInfo + u"\\Sort"_s, { u"PartsList"_s, u"CustomProperty"_s });
+        const struct {
+            QString Key, De, En, Fr;
+        } properties[] = { { ZubDemo::WeightProperty, u"Gewicht"_s, u"Weight"_s, u"Poids"_s },
+            { ZubDemo::OriginProperty, u"Herkunft"_s, u"Origin"_s, u"Origine"_s } };
+        for (int i = 0; i < 2; ++i) {
+            const QString key = commonInfo + u"\\CustomProperties\\Elem%1"_s.arg(i);
+            TZubMultiSprache title;
+            title.SetText(u"DE"_s, properties[i].De);
+            title.SetText(u"EN"_s, properties[i].En);
+            title.SetText(u"FR"_s, properties[i].Fr);
+            config.WriteString(key + u"\\Key"_s, properties[i].Key);
+            config.WriteMultiSprache(key + u"\\Title"_s, title);
+        }
     });
 }
 
@@ -718,6 +739,34 @@ void WriteNotes(const TDemoContent &content, TTableWriter &out)
     }
 }
 
+// The custom properties of the parts: a weight that holds in every language
+// and the origin in each language.
+void WriteCustomProperties(const TDemoContent &content, TTableWriter &out)
+{
+    const std::pair<QString, QString> origins[] = { { u"DE"_s, u"Deutschland"_s },
+        { u"EN"_s, u"Germany"_s }, { u"FR"_s, u"Allemagne"_s } };
+    int index = 0;
+    for (const TDemoMaterial &material : content.Materials) {
+        if (material.IsAssembly)
+            continue;
+        const auto add = [&](const QString &key, const QString &language, const QString &text) {
+            TZubRecord property;
+            property.SetValue(u"C_KVARI"_s, QString());
+            property.SetValue(u"C_KVER"_s, QString());
+            property.SetValue(u"C_KLFDNR"_s, QString());
+            property.SetValue(u"C_MATNR"_s, material.Number);
+            property.SetValue(u"C_MVER"_s, DemoVersion());
+            property.SetValue(u"C_KEY"_s, key);
+            property.SetValue(u"C_SPRACH"_s, language);
+            property.SetValue(u"C_TEXT"_s, text);
+            out.Insert(u"CUSTPROP"_s, property);
+        };
+        add(ZubDemo::WeightProperty, QString(), u"%1 g"_s.arg((index++ % 50 + 1) * 20));
+        for (const auto &[language, text] : origins)
+            add(ZubDemo::OriginProperty, language, text);
+    }
+}
+
 // The substitution chain old -> middle -> new (+ washer) on one row, and the
 // history of the part.
 void WriteSubstitution(const TDemoContent &content, TTableWriter &out)
@@ -913,6 +962,7 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
         WriteDrawings(sheetFiles, dbs, out, summary);
         WriteDocuments(content, folder, out, summary);
         WriteNotes(content, out);
+        WriteCustomProperties(content, out);
         WriteSubstitution(content, out);
         const TDemoRowSink sink { [&](const QString &table,
                                       TZubRecord &record) { out.Insert(table, record); },

@@ -60,6 +60,10 @@ QDateTime FixedTime();
 // The retired number the part history names as the part's predecessor; it
 // stands in no parts list.
 QString RetiredNumber(const QString &successor);
+// The keys of the parts' custom properties the common-information page
+// shows: a weight in every language, the origin per language.
+inline const QString WeightProperty = QStringLiteral("GEW");
+inline const QString OriginProperty = QStringLiteral("HERK");
 } // namespace ZubDemo
 
 // "small", "large" or a whole number from 1 to 1000; 0 for anything else.

@@ -1,7 +1,7 @@
 // Related information: a parts-list row's context menu opens the
 // related-information window for the row's part; it lists the pages of the
-// parts-list context (those still to come disabled, saying so), and its
-// close button closes it.
+// parts-list context (those still to come disabled, saying so) with the
+// first that has something to show chosen, and its close button closes it.
 
 #include "zub_journey_helpers.h"
 
@@ -81,14 +81,17 @@ TEST_F(RelatedInfoJourney, RowMenu_OpensTheWindowForThePart)
     for (int i = 0; i < related->ItemCount(); ++i) {
         QPushButton *button = related->Item(i)->Button;
         captions += button->text();
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_FALSE(button->toolTip().isEmpty());
+        if (!button->toolTip().isEmpty()) {
+            EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        }
     }
     EXPECT_TRUE(captions.contains(u"Verwendung"_s)) << captions.join(u", "_s).toStdString();
     EXPECT_TRUE(captions.contains(u"Notizen"_s));
-    EXPECT_FALSE(captions.contains(u"Allgemeine Infos"_s)) << "hidden unless configured";
-    // with no page that has something to show, none is chosen
-    EXPECT_EQ(related->CurrentItem(), nullptr);
+    // the demo catalogue shows the common information, the first page with
+    // something to show
+    ASSERT_TRUE(captions.contains(u"Allgemeine Infos"_s));
+    ASSERT_NE(related->CurrentItem(), nullptr);
+    EXPECT_EQ(related->CurrentItem()->Button->text(), u"Allgemeine Infos"_s);
 
     const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
     QDir().mkpath(pictures);

@@ -11,6 +11,7 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_rows.h"
+#include "relatedinfo/widgets/zub_related_info_edocu.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -145,7 +146,12 @@ void TFormStdStueckListe::RowIconClick(int row, int x, bool shift, bool &handled
             if (!DokuLinksShown(GetConfig()) || !ShowDokuLinks(this, key, DatabaseLanguage()))
                 ShowRelatedInfo(u"VIEWER\\MitDokuLink"_s, PartsRoot, false);
         } else if (name == u"ImgEDocu"_s) {
-            ShowRelatedInfo(PartsRoot + u"\\EDocu"_s, PartsRoot, false);
+            // one linked schematic item opens at once, otherwise the page lists them
+            if (!JumpToSingleSchematicLink(this, m_path, item->Value(PartsColumn::KMatnr),
+                    item->Value(PartsColumn::KMver), DatabaseLanguage(),
+                    item->Value(PartsColumn::KVari), item->Value(PartsColumn::KVer),
+                    item->Value(PartsColumn::KLfdnr)))
+                ShowRelatedInfo(PartsRoot + u"\\EDocu"_s, PartsRoot, false);
         } else if (name == u"ImgNotiz"_s) {
             ShowRelatedInfo(u"\\Notiz"_s, PartsRoot, false);
         } else if (name == u"ImgHistory"_s) {

@@ -4,6 +4,8 @@
 #include "relatedinfo/widgets/zub_form_related_info_embed.h"
 #include "relatedinfo/widgets/zub_related_info_base.h"
 #include "relatedinfo/widgets/zub_related_info_history.h"
+#include "relatedinfo/widgets/zub_related_info_common.h"
+#include "relatedinfo/widgets/zub_related_info_edocu.h"
 #include "relatedinfo/zub_part_history.h"
 #include "relatedinfo/zub_related_info_registry.h"
 
@@ -117,6 +119,10 @@ void RegisterRelatedInfoServices()
     RegisterBuiltInRelatedInfoPages();
     RegisterRelatedInfoPageFactory(RelatedInfoPageClass::History.toString(),
         [](TZubForm *owner) { return new TRelatedInfoHistory(owner); });
+    RegisterRelatedInfoPageFactory(RelatedInfoPageClass::CommonInfo.toString(),
+        [](TZubForm *owner) { return new TRelatedInfoCommonInfo(owner); });
+    RegisterRelatedInfoPageFactory(RelatedInfoPageClass::EDocu.toString(),
+        [](TZubForm *owner) { return new TRelatedInfoEDocu(owner); });
     // the built-in pages whose content comes later say so on their page
     const QStringView classes[] = { RelatedInfoPageClass::CommonInfo,
         RelatedInfoPageClass::DokuLinks, RelatedInfoPageClass::Usage,

@@ -1,0 +1,83 @@
+#include "relatedinfo/zub_note_categories.h"
+
+#include "config/zub_config.h"
+#include "foundation/containers/zub_maps.h"
+
+using namespace Qt::StringLiterals;
+
+// --- TNoteCategory ------------------------------------------------------------------------
+
+QString TNoteCategory::GetTitle(const QString &language) const
+{
+    const QString title = Title.GetText(language);
+    return title.isEmpty() ? Key : title;
+}
+
+void TNoteCategory::LoadFromConfig(TZubConfig &config, const QString &key)
+{
+    Key = config.ReadString(key + u"\\Key"_s, QString());
+    Title.Clear();
+    config.ReadMultiSprache(key + u"\\Title"_s, Title);
+}
+
+void TNoteCategory::SaveToConfig(TZubConfig &config, const QString &key) const
+{
+    config.WriteString(key + u"\\Key"_s, Key);
+    config.WriteMultiSprache(key + u"\\Title"_s, Title);
+}
+
+// --- TNoteCategoryList --------------------------------------------------------------------
+
+TNoteCategory *TNoteCategoryList::Add(std::unique_ptr<TNoteCategory> category)
+{
+    m_items.push_back(std::move(category));
+    return m_items.back().get();
+}
+
+TNoteCategory *TNoteCategoryList::Add(const QString &key, const TZubMultiSprache &title)
+{
+    auto category = std::make_unique<TNoteCategory>();
+    category->Key = key;
+    category->Title.Assign(&title);
+    return Add(std::move(category));
+}
+
+TNoteCategory *TNoteCategoryList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        RaiseListIndexError(index);
+    return m_items[size_t(index)].get();
+}
+
+void TNoteCategoryList::GetKeys(QStringList &keys) const
+{
+    keys.clear();
+    for (const auto &item : m_items)
+        keys.append(item->Key);
+}
+
+int TNoteCategoryList::IndexOf(const QString &key) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (m_items[size_t(i)]->Key == key)
+            return i;
+    }
+    return -1;
+}
+
+void TNoteCategoryList::LoadFromConfig(TZubConfig &config, const QString &key)
+{
+    Clear();
+    for (const QString &name : config.ReadSubKeys(key)) {
+        auto category = std::make_unique<TNoteCategory>();
+        category->LoadFromConfig(config, key + u'\\' + name);
+        Add(std::move(category));
+    }
+}
+
+void TNoteCategoryList::SaveToConfig(TZubConfig &config, const QString &key) const
+{
+    config.DeleteSubKeys(key);
+    for (int i = 0; i < Count(); ++i)
+        m_items[size_t(i)]->SaveToConfig(config, key + u"\\Elem"_s + QString::number(i));
+}
