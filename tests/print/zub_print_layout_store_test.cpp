@@ -278,6 +278,38 @@ TEST_F(LayoutNodes, ExchangeChildren_OutsideTheListChangesNothing)
     EXPECT_EQ(layout->GetChildOfClass<TTestLayoutRoot>(0), nullptr);
 }
 
+// The run's passes over the tree reach every node below the one asked.
+TEST_F(LayoutNodes, ArrangeAndAdjustSize_ReachEveryNodeBelow)
+{
+    struct TCountingNode : TPrintConfigBaseObject {
+        using TPrintConfigBaseObject::TPrintConfigBaseObject;
+        QString ClassName() const override { return u"TCountingNode"_s; }
+        void Arrange() override
+        {
+            ++Arranged;
+            TPrintConfigBaseObject::Arrange();
+        }
+        void AdjustSize() override
+        {
+            ++Adjusted;
+            TPrintConfigBaseObject::AdjustSize();
+        }
+        int Arranged = 0;
+        int Adjusted = 0;
+    };
+    TTestLayoutPage page(nullptr);
+    auto *middle = new TTestLayoutPage(&page);
+    auto *first = new TCountingNode(middle);
+    auto *second = new TCountingNode(middle);
+    page.Arrange();
+    page.AdjustSize();
+    page.AdjustSize();
+    for (const TCountingNode *node : { first, second }) {
+        EXPECT_EQ(node->Arranged, 1);
+        EXPECT_EQ(node->Adjusted, 2);
+    }
+}
+
 TEST_F(LayoutNodes, FindProperty_CountsLetterCase)
 {
     TTestLayoutPage page(nullptr);
