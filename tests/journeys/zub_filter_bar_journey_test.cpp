@@ -69,37 +69,6 @@ protected:
         return rows;
     }
 
-    // Opens the assembly below the shown one by a click on it in the tree,
-    // where it shows under its material number.
-    void ClickInTree(const QString &material, const QString &assembly, const QString &version)
-    {
-        QTreeView *tree = CatalogPage()->Tree()->TreeView();
-        QAbstractItemModel *model = tree->model();
-        const QModelIndex top = model->index(0, 0);
-        tree->expand(top);
-        Settle();
-        for (int i = 0; i < model->rowCount(top); ++i) {
-            const QModelIndex child = model->index(i, 0, top);
-            if (!child.data().toString().startsWith(material))
-                continue;
-            tree->scrollTo(child);
-            QTest::mouseClick(
-                tree->viewport(), Qt::LeftButton, {}, tree->visualRect(child).center());
-            // the parts list follows the tree
-            TFormStdStueckListe *list = CatalogPage()->PartsList();
-            ASSERT_TRUE(WaitUntil([&] {
-                return list->ModuleNumber == assembly && list->ModuleVersion == version;
-            }));
-            Settle();
-            return;
-        }
-        QStringList texts;
-        for (int i = 0; i < model->rowCount(top); ++i)
-            texts += model->index(i, 0, top).data().toString();
-        FAIL() << "the tree does not show " << material.toStdString() << " but "
-               << texts.join(u" | "_s).toStdString();
-    }
-
     // The materials of the rows the parts list shows (the first cell of a row
     // that names one of the assembly's materials).
     QStringList ShownMaterials(const QSet<QString> &materials)
@@ -152,8 +121,8 @@ TEST_F(FilterBarJourney, BarShowsOnItsPages_AndTheFilterHidesRowsThatCannotBeOrd
                 orderable.insert(rows.GetRecord(r)->Value(u"K_MATNR"_s));
         }
         if (orderable.size() < materials.size())
-            ClickInTree(entry.Value(u"K_MATNR"_s), entry.Value(u"K_SACH"_s),
-                entry.Value(u"K_SVER"_s));
+            ASSERT_TRUE(ClickAssemblyInTree(*CatalogPage(), entry.Value(u"K_MATNR"_s),
+                entry.Value(u"K_SACH"_s), entry.Value(u"K_SVER"_s)));
     }
     ASSERT_FALSE(orderable.isEmpty());
     ASSERT_LT(orderable.size(), materials.size()) << "every row below the machine can be ordered";

@@ -12,6 +12,8 @@
 #include "controls/zub_tool_bar.h"
 #include "model/zub_record.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_tree_view.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
 #include "viewers/widgets/zub_gear_link.h"
@@ -24,6 +26,8 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
 
 #include <functional>
 
@@ -101,6 +105,55 @@ inline TFormStdSuche *OpenPartsSearch(TMainWindow &window)
             .center());
     SettleEvents();
     return search->PartsForm();
+}
+
+// Opens the assembly below the page's shown root by a click on it in the
+// page's structure tree, where it shows under its material number; false
+// (with a failure naming what the tree shows) when the tree has no such node
+// or the parts list did not follow.
+inline bool ClickAssemblyInTree(TMainPartsListPage &page, const QString &material,
+    const QString &assembly, const QString &version)
+{
+    QTreeView *tree = page.Tree()->TreeView();
+    QAbstractItemModel *model = tree->model();
+    const QModelIndex top = model->index(0, 0);
+    tree->expand(top);
+    SettleEvents();
+    QStringList texts;
+    for (int i = 0; i < model->rowCount(top); ++i) {
+        const QModelIndex child = model->index(i, 0, top);
+        texts += child.data().toString();
+        if (!child.data().toString().startsWith(material))
+            continue;
+        tree->scrollTo(child);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(child).center());
+        // the parts list follows the tree
+        TFormStdStueckListe *list = page.PartsList();
+        const bool followed = QTest::qWaitFor([&] {
+            return list->ModuleNumber == assembly && list->ModuleVersion == version;
+        }, 60000);
+        SettleEvents();
+        if (!followed)
+            ADD_FAILURE() << "the parts list did not follow the tree to " << assembly.toStdString();
+        return followed;
+    }
+    ADD_FAILURE() << "the tree does not show " << material.toStdString() << " but "
+                  << texts.join(QStringLiteral(" | ")).toStdString();
+    return false;
+}
+
+// A click (and a double click when asked) on a row of the parts grid, in its
+// first layout column, as the user chooses or opens a row.
+inline void ClickPartsListRow(TFormStdStueckListe &list, int row, bool doubleClick = false)
+{
+    QTableView *grid = list.Frame()->GridListe();
+    const QModelIndex cell = grid->model()->index(row, PartsColumn::FirstLayoutColumn);
+    grid->scrollTo(cell);
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (doubleClick)
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    SettleEvents();
 }
 
 // The K_LFDNR of the parts list's selected rows.

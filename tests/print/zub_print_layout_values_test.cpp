@@ -77,6 +77,31 @@ TEST(PageSizeValue, StandardKind_LeavesItsSizeForTheUserDefinedKind)
     EXPECT_DOUBLE_EQ(size.GetWidth(), 2159);
 }
 
+TEST(PageSizeValue, EveryStandardKind_HasItsPaperSize)
+{
+    struct TCase {
+        quint8 Kind;
+        double Width;
+        double Height;
+    };
+    const TCase cases[] = {
+        { 1, 2100, 2970 }, { 2, 2159, 2794 }, { 3, 2970, 4200 }, { 4, 2794, 4318 },
+        { 5, 2100, 2970 }, { 6, 4200, 5940 }, { 7, 5940, 8410 }, { 8, 8410, 11890 },
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(int(c.Kind));
+        TPageSizeValue size;
+        size.SetPaperType(c.Kind);
+        EXPECT_DOUBLE_EQ(size.GetWidth(), c.Width);
+        EXPECT_DOUBLE_EQ(size.GetHeight(), c.Height);
+        double width = 0;
+        double height = 0;
+        EXPECT_TRUE(TPageSizeValue::PaperTypeSize(c.Kind, width, height));
+        EXPECT_DOUBLE_EQ(width, c.Width);
+        EXPECT_DOUBLE_EQ(height, c.Height);
+    }
+}
+
 TEST(PageSizeValue, KindOutsideTheTable_UsesItsOwnSize)
 {
     TPageSizeValue size;
