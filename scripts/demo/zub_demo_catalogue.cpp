@@ -18,6 +18,8 @@
 #include "database/java/zub_java_bridge.h"
 #include "database/java/zub_java_runtime.h"
 #include "database/zub_dbs_drivers.h"
+#include "search/zub_lucene.h"
+#include "search/zub_lucene_base.h"
 #include "foundation/core/zub_codepage.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_file_save.h"
@@ -47,6 +49,8 @@ const QString DataFolder = u"Data"_s;
 const QString LocalFolder = u"Local"_s;
 const QString DrawingFolder = u"Zeichnungen"_s;
 const QString PdfFolder = u"PDF"_s;
+// The full-text index of the documents, as a catalogue ships it.
+const QString FullTextFolder = u"Lucene"_s;
 const QString LevelName = u"STD"_s;
 const QString RootNode = u"0"_s;
 const QString DocuRoot = u"DOKU"_s;
@@ -140,6 +144,7 @@ void WriteProjectFile(const QString &projectFile)
         config.WriteFileName(u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, DataFolder);
         config.WriteFileName(u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, LocalFolder);
         config.WriteFileName(u"DATABASE\\Doku\\PDFPath"_s, PdfFolder);
+        config.WriteFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, FullTextFolder);
         config.WriteStrings(u"DATABASE\\LANGUAGES"_s, DemoLanguages());
         config.WriteStrings(u"DATABASE\\LANGUAGESFALLBACK"_s, { u"EN"_s, u"DE"_s });
         config.WriteStrings(u"DATABASE\\Doku\\LANGUAGES"_s, { u"DE"_s, u"EN"_s });
@@ -593,6 +598,38 @@ void WriteDrawings(TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out,
     }
 }
 
+// The full-text index of the documents: each document's title and the
+// headings and text of its chapters, under the key the documentation search
+// reads (language, number, version).
+void WriteFullTextIndex(const TDemoContent &content, const QString &folder)
+{
+    const QString indexFolder = folder + u'/' + FullTextFolder;
+    if (!QDir().mkpath(indexFolder))
+        throw QKException(TranslateW(u"!!Der Ordner %s kann nicht angelegt werden"_s)
+                              .replace(u"%s"_s, indexFolder));
+    TQKLucene writer;
+    writer.SetIndexPath(indexFolder);
+    const auto failed = [&writer](const QString &step) {
+        QString error;
+        writer.GetLastError(error);
+        return QKException(TranslateW(u"!!Der Volltextindex kann nicht geschrieben werden"_s)
+            + u" ("_s + step + u")\n"_s + error);
+    };
+    if (writer.OpenForWrite(true) != 0)
+        throw failed(u"open"_s);
+    for (const TDemoDocument &document : content.Documents) {
+        QString text = document.Title;
+        for (const QString &paragraph : document.Paragraphs)
+            text += u"\n"_s + paragraph + u": "_s + document.Title + u'.';
+        const QString key
+            = document.Language + u'\t' + document.Number + u'\t' + DemoVersion();
+        if (!writer.AddText(key, text, ZubDemo::FixedTime()))
+            throw failed(document.Number);
+    }
+    if (writer.CloseWrite() != 0)
+        throw failed(u"close"_s);
+}
+
 // Documents with their files, the chapter tree of each machine's
 // documentation and the links from parts to documents.
 void WriteDocuments(const TDemoContent &content, const QString &folder, TTableWriter &out,
@@ -894,6 +931,9 @@ void EnsureDemoJavaVM()
         return;
     InitJavaRuntimePaths();
     RegisterJavaJar(SystemH2JarPath());
+    // the full-text index is written through the program's own jar
+    SetFullTextJarPath(QString::fromUtf8(ZUB_DEMO_FULLTEXT_JAR));
+    RegisterJavaJar(QString::fromUtf8(ZUB_DEMO_FULLTEXT_JAR));
     CreateJavaVM();
 }
 
@@ -979,6 +1019,9 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     if (!out.Warnings().isEmpty())
         throw QKException(out.Warnings().join(u"\n"_s));
     dbs.SetConnected(false);
+    if (progress)
+        progress(u"full-text index"_s, 0, 0);
+    WriteFullTextIndex(content, folder);
 
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(folder + u"/Demo.~qkk"_s);

@@ -13,6 +13,7 @@
 #include "controls/zub_tool_bar.h"
 #include "database/java/zub_java_bridge.h"
 #include "documents/widgets/zub_links_to_doku.h"
+#include "documents/widgets/zub_pdf_reader_form.h"
 #include "documents/zub_doku_position.h"
 #include "model/zub_record.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
@@ -21,12 +22,14 @@
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_doku.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
-#include "search/zub_lucene.h"
+#include "search/zub_lucene_base.h"
 #include "search/zub_page_configuration.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 
 #include <QApplication>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
@@ -39,13 +42,11 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString IndexFolder = u"/Lucene"_s;
-
 class SearchJourney : public TProgramTest
 {
 protected:
     // The catalogue offers the parts, documentation, substitution and
-    // schematic searches and keeps its full-text index in the folder.
+    // schematic searches; its full-text index is the one it ships with.
     void ConfigureCatalogue()
     {
         TZubConfigExe config;
@@ -55,33 +56,10 @@ protected:
             { u"Catalog"_s, u"Documentation"_s, u"Substitution"_s, u"EDocu"_s })
             static_cast<TPageConfigurationItem *>(list.AddItem())->PageId = id;
         list.Save(&config, u"DATABASE\\Suche\\AvailSearches"_s);
-        config.WriteString(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, folder + IndexFolder);
         // the program finds its full-text jar in its own folder
         const QString jar = ProgramFolder() + u"/QKJava/zq_lucenedll.jar"_s;
         SetFullTextJarPath(jar);
         RegisterJavaJar(jar);
-    }
-
-    // The full-text index the catalogue ships with: every German document
-    // speaks of a valve.
-    void WriteDocumentIndex()
-    {
-        QDir().mkpath(folder + IndexFolder);
-        TZubRecords documents;
-        window->Dbs()->ReadRecords(documents, u"DOKU"_s, {}, {});
-        TQKLucene writer;
-        writer.SetIndexPath(folder + IndexFolder);
-        ASSERT_EQ(writer.OpenForWrite(true), 0);
-        for (int i = 0; i < documents.Count(); ++i) {
-            const TZubRecord &row = *documents.GetRecord(i);
-            const QString language = row.ValueOrEmpty(u"D_SPRACH"_s);
-            const QString key = language + u'\t' + row.ValueOrEmpty(u"D_NR"_s) + u'\t'
-                + row.ValueOrEmpty(u"D_VER"_s);
-            ASSERT_TRUE(writer.AddText(key,
-                language == u"DE"_s ? u"Das Ventil pruefen"_s : u"Check the valve"_s,
-                QDateTime::currentDateTime()));
-        }
-        ASSERT_EQ(writer.CloseWrite(), 0);
     }
 
     TFormStdSucheUndPdf *OpenSearchPage()
@@ -191,12 +169,12 @@ TEST_F(SearchJourney, DocumentHit_OpensTheDocumentationPageAtItsChapter)
 {
     ConfigureCatalogue();
     StartProgram();
-    WriteDocumentIndex();
     TFormStdSucheUndPdf *page = OpenSearchPage();
     ASSERT_NE(page, nullptr);
     ClickTab(*page, TFormStdSucheUndPdf::TabDocu);
     TFormStdSucheDoku &docu = *page->DocuForm();
-    Search(docu, docu.OKBtn, u"ventil"_s);
+    // a word of a chapter of the operating manual
+    Search(docu, docu.OKBtn, u"Inbetriebnahme"_s);
 
     OpenFirstHit(docu);
     QString word;
@@ -212,6 +190,18 @@ TEST_F(SearchJourney, DocumentHit_OpensTheDocumentationPageAtItsChapter)
     EXPECT_EQ(entry->DokuNr, number);
     EXPECT_EQ(entry->DokuSprache, language);
     EXPECT_EQ(entry->DokuVer, version);
+    // the PDF shows the page that holds the word, the word marked on it
+    auto *pdf = dynamic_cast<TFormPdfReaderHttp *>(shown->View());
+    ASSERT_NE(pdf, nullptr) << "the hit's document shows in no PDF view";
+    ASSERT_TRUE(WaitUntil([&] { return pdf->PageCount() > 0 && !shown->Hits().isEmpty(); }))
+        << "the word was not found in the document";
+    ASSERT_TRUE(WaitUntil([&] { return !pdf->IsPageJumpPending(); }));
+    const int onScreen = pdf->CurrentPage();
+    ASSERT_GE(onScreen, 0);
+    EXPECT_TRUE(pdf->Document()->getAllText(onScreen).text().contains(u"Inbetriebnahme"_s))
+        << "page " << onScreen << " does not hold the word";
+    EXPECT_EQ(pdf->HighlightPage(), onScreen);
+    EXPECT_FALSE(pdf->HighlightBoxes().isEmpty());
     SavePicture(u"search-document-hit"_s);
 }
 
