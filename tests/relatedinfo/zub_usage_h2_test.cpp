@@ -9,6 +9,7 @@
 #include "relatedinfo/zub_usage_hierarchy.h"
 
 #include "authoring/zub_keldmar_clipboard.h"
+#include "controls/zub_auto_complete.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
 #include "model/zub_navigation_path.h"
