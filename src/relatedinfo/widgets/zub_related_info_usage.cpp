@@ -94,8 +94,13 @@ void TRelatedInfoUsageForm::LoadFromPage(TRelatedInfoBase *basePage)
     // the shown assembly may come without its version: the entry's, when it
     // is the entry's assembly; an assembly the catalogue does not know means
     // the whole catalogue
-    if (auto *database = qobject_cast<TZubDbs *>(GetDbs());
-        database != nullptr && database->IsConnected() && !rootNr.isEmpty()) {
+    TZubDbs *database = nullptr;
+    try {
+        database = qobject_cast<TZubDbs *>(GetDbs());
+    } catch (const QKException &) {
+        database = nullptr; // no catalogue: nothing to search
+    }
+    if (database != nullptr && database->IsConnected() && !rootNr.isEmpty()) {
         if (rootVer.isEmpty() && rootNr == key.KVari())
             rootVer = key.KVer();
         if (!database->ModuleExists(rootNr, rootVer)) {
