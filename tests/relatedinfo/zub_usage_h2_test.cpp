@@ -4,16 +4,19 @@
 // view's model and the paths it opens in both orientations, and the window
 // with its time slices and its copy to the records clipboard.
 
+#include "relatedinfo/widgets/zub_related_info_usage.h"
 #include "relatedinfo/widgets/zub_usage_tree_form.h"
 #include "relatedinfo/widgets/zub_usage_tree_view.h"
 #include "relatedinfo/zub_usage_hierarchy.h"
 
 #include "authoring/zub_keldmar_clipboard.h"
 #include "controls/zub_auto_complete.h"
+#include "ui/widgets/zub_button_panel.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
 #include "model/zub_navigation_path.h"
 #include "model/zub_record.h"
+#include "ui/zub_app_events.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
@@ -47,6 +50,7 @@ protected:
     void TearDown() override
     {
         owner.reset();
+        ZubAppEvents().Clear();
         ResetInteractionMode();
         TDemoH2Test::TearDown();
     }
@@ -402,11 +406,79 @@ TEST_F(UsageH2, Window_FirstSliceResultWithoutStatusPanel_LongRunInSlices)
     EXPECT_FALSE(window.IsStatusPanelShown());
     EXPECT_EQ(Dump(window.UsageTree().Hierarchy()), firstResult);
 
-    // another root: the computation runs again below it
+    // another root: the computation runs again below it; with the setting
+    // each new result is shown top-down, also after the user reversed one
+    config.WriteBool(TFormUsageTree::TopDownKey, true);
     window.Clock = [] { return qint64(0); };
+    window.View->miReverseClick();
+    EXPECT_TRUE(window.View->TopDown);
+    window.View->miReverseClick();
     window.SetRoot(u"UT-B"_s, Ver);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsCalculating(); }, 60000));
     EXPECT_EQ(window.ElLabelMengeZahl->text(), u"12"_s);
+    EXPECT_TRUE(window.View->TopDown);
+    EXPECT_EQ(window.ComboVerwendungIn->text(), UsageAssemblyCaption(window, u"UT-B"_s, Ver));
+}
+
+TEST_F(UsageH2, Page_SubAssemblyOrMaterialOfTheEntry_GoToOpensTheEntryThenTheDrawing)
+{
+    Chain();
+    TRelatedInfoUsage page(owner.get());
+    std::unique_ptr<TRelatedInfoBaseForm> form(page.CreateDetailForm());
+    auto *usageForm = qobject_cast<TRelatedInfoUsageForm *>(form.get());
+    ASSERT_NE(usageForm, nullptr);
+    TFormUsageTree &window = *usageForm->FormUsageTree;
+    window.Clock = [] { return qint64(0); };
+    form->show();
+    const auto load = [&](const QString &sub, const QString &material) {
+        TRelInfoPartsListKey key;
+        key.Texts = { u"UT-B"_s, Ver, u"UT002"_s, sub, sub.isEmpty() ? QString() : Ver, material,
+            Ver, u"0"_s, QString() };
+        page.SetPartsListKey(key, nullptr);
+        EXPECT_TRUE(page.HasData());
+        usageForm->LoadFromPage(&page);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.IsCalculating(); }, 60000));
+    };
+    // the entry names a sub-assembly: its usage
+    load(u"UT-A"_s, u"UT-AM"_s);
+    EXPECT_EQ(window.View->SearchedType, utBaugruppeEndNode);
+    EXPECT_EQ(window.View->AssemblyNr, u"UT-A"_s);
+    EXPECT_TRUE(window.UseFilter());
+    // a part row: its material's
+    load(QString(), u"UT-M"_s);
+    EXPECT_EQ(window.View->SearchedType, utMaterial);
+    EXPECT_EQ(window.ElLabelMengeZahl->text(), u"24"_s);
+
+    // a drawing's user: the entry opens first, then the drawing
+    TZubRecords images;
+    dbs.ReadRecords(images, u"IMAGES"_s, {}, {});
+    ASSERT_GT(images.Count(), 0);
+    const TZubRecord &image = *images.GetRecord(0);
+    window.ShowDrawingUsage(image.Value(u"I_IMAGES"_s), image.ValueOrEmpty(u"I_PVER"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsCalculating(); }, 60000));
+    TUsageTreeModel &model = *window.View->Model;
+    const QModelIndex user = window.View->TopDown
+        ? QModelIndex()
+        : model.index(0, 0, model.index(0, 0));
+    ASSERT_TRUE(user.isValid());
+    window.View->Tree->setCurrentIndex(user);
+    QStringList events;
+    ZubAppEvents().OnShowNavigationPath
+        = [&](QObject *, const TNavigationPath *path, const QString &entry) {
+              events.append(u"path "_s + path->GetLastModule() + u' ' + entry);
+          };
+    ZubAppEvents().OnShowImageEntry = [&](QObject *, const QString &assembly, const QString &,
+                                          const QString &drawing, const QString &) {
+        events.append(u"drawing "_s + assembly + u' ' + drawing);
+        return true;
+    };
+    ASSERT_TRUE(window.btnGoToMat->isVisible());
+    ASSERT_TRUE(window.btnGoToMat->isEnabled());
+    QTest::mouseClick(window.btnGoToMat, Qt::LeftButton);
+    const QString assembly = image.Value(u"I_TIFFNAME"_s);
+    EXPECT_EQ(events,
+        (QStringList { u"path "_s + assembly + u' ',
+            u"drawing "_s + assembly + u' ' + image.Value(u"I_IMAGES"_s) }));
 }
 
 TEST_F(UsageH2, Window_CopiesTheChosenAssemblyToTheRecordsClipboard)
