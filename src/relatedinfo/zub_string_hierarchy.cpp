@@ -187,7 +187,7 @@ void TStringHierarchyObject::GetParentIndexes(const QString &childKey, QList<int
     indexes.clear();
     BuildParentIndex();
     const auto &pairs = *m_parentIndex;
-    for (int i = ParentLowerBound(childKey); i < int(pairs.size()) && pairs[size_t(i)].first == childKey;
-         ++i)
+    for (int i = ParentLowerBound(childKey);
+         i < int(pairs.size()) && pairs[size_t(i)].first == childKey; ++i)
         indexes.append(pairs[size_t(i)].second);
 }

@@ -79,8 +79,8 @@ public:
     // Moves to the next entry of the parent key; the index becomes -1 past
     // the last one and stays -1 once it is.
     void FindNextChild(int &index, const QString &parentKey, QString &childKey) const;
-    int FindFirstParent(const QString &childKey, QString &parentKey,
-        THierarchyFindParentSearchPosition &position);
+    int FindFirstParent(
+        const QString &childKey, QString &parentKey, THierarchyFindParentSearchPosition &position);
     void FindNextParent(
         THierarchyFindParentSearchPosition &position, const QString &childKey, QString &parentKey);
     // The entries whose child is the key, in parent-index order (newest

@@ -78,8 +78,8 @@ int TUsageHierarchyObject::AddUsage(const QString &parentNr, const QString &pare
     return index;
 }
 
-int TUsageHierarchyObject::AddEnd(const QString &number, const QString &version,
-    const QString &row, const QString &quantity, const QString &unit)
+int TUsageHierarchyObject::AddEnd(const QString &number, const QString &version, const QString &row,
+    const QString &quantity, const QString &unit)
 {
     const QString end = UsageKeys::EndMarker.toString();
     const int index = AddUsage(number, version, row, end, end, quantity, unit);
@@ -121,9 +121,8 @@ int TUsageHierarchyObject::FindTop(const QString &number, const QString &version
     return -1;
 }
 
-void TUsageHierarchyObject::GetUsage(int index, QString &parentNr, QString &parentVer,
-    QString &row, QString &childNr, QString &childVer, QString &quantity, QString &unit,
-    bool &recursive) const
+void TUsageHierarchyObject::GetUsage(int index, QString &parentNr, QString &parentVer, QString &row,
+    QString &childNr, QString &childVer, QString &quantity, QString &unit, bool &recursive) const
 {
     QString parentKey, childKey;
     GetEntry(index, parentKey, childKey);
@@ -196,8 +195,7 @@ double TUsageHierarchyObject::GetQuantity(int index) const
     if (menge.isEmpty())
         return DefaultQuantity;
     for (const QChar c : menge) {
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'+' && c != u',' && c != u'-'
-            && c != u'.')
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'+' && c != u',' && c != u'-' && c != u'.')
             return DefaultQuantity;
     }
     QString number = menge;
@@ -295,8 +293,7 @@ void GetAssemblyUsageRows(TZubDbs &database, const QString &number, const QStrin
     if (IsCatalogueRoot(number, version))
         return;
     TZubRecords records;
-    database.ReadRecords(
-        records, Katalog(), { number, version }, { u"K_SACH"_s, u"K_SVER"_s });
+    database.ReadRecords(records, Katalog(), { number, version }, { u"K_SACH"_s, u"K_SVER"_s });
     const bool filter = FilterInForce(database, useFilter);
     for (int i = 0; i < records.Count(); ++i) {
         const TZubRecord &row = *records.GetRecord(i);
@@ -364,8 +361,8 @@ void TUsageTreeCalcHierarchyObject::Add(TEdge edge)
 
 int TUsageTreeCalcHierarchyObject::FindFirstEdge(const QString &parentKey) const
 {
-    const auto at = std::lower_bound(m_edges.begin(), m_edges.end(), parentKey,
-        [](const TEdge &stored, const QString &key) {
+    const auto at = std::lower_bound(
+        m_edges.begin(), m_edges.end(), parentKey, [](const TEdge &stored, const QString &key) {
             return QStringView(stored.ParentKey).compare(QStringView(key), Qt::CaseSensitive) < 0;
         });
     return at != m_edges.end() && at->ParentKey == parentKey ? int(at - m_edges.begin()) : -1;
@@ -376,7 +373,7 @@ int TUsageTreeCalcHierarchyObject::FindNextEdge(int index) const
     if (index < 0 || index + 1 >= Count())
         return -1;
     return m_edges[size_t(index + 1)].ParentKey == m_edges[size_t(index)].ParentKey ? index + 1
-                                                                                     : -1;
+                                                                                    : -1;
 }
 
 // --- TUsageTreeCalcObject ---------------------------------------------------------------
@@ -521,13 +518,13 @@ void TUsageTreeCalcObject::WalkDown(
         const QString childKey = UsageKey(edge.ChildNr, edge.ChildVer);
         if (path.contains(childKey)) {
             recursion = true;
-            const int index = m_hierarchy->AddUsage(number, version, edge.Row, edge.ChildNr,
-                edge.ChildVer, edge.Menge, edge.Mengeart);
+            const int index = m_hierarchy->AddUsage(
+                number, version, edge.Row, edge.ChildNr, edge.ChildVer, edge.Menge, edge.Mengeart);
             m_hierarchy->SetRecursive(index, true);
             break;
         }
-        m_hierarchy->AddUsage(number, version, edge.Row, edge.ChildNr, edge.ChildVer, edge.Menge,
-            edge.Mengeart);
+        m_hierarchy->AddUsage(
+            number, version, edge.Row, edge.ChildNr, edge.ChildVer, edge.Menge, edge.Mengeart);
         path.append(childKey);
         WalkDown(edge.ChildNr, edge.ChildVer, path, recursion);
         path.removeLast();

@@ -81,9 +81,8 @@ public:
 
     // Null for an entry without data.
     TUsageHierarchyObjectData *UsageData(int index) const;
-    void GetUsage(int index, QString &parentNr, QString &parentVer, QString &row,
-        QString &childNr, QString &childVer, QString &quantity, QString &unit,
-        bool &recursive) const;
+    void GetUsage(int index, QString &parentNr, QString &parentVer, QString &row, QString &childNr,
+        QString &childVer, QString &quantity, QString &unit, bool &recursive) const;
     QString GetParentNr(int index) const;
     QString GetParentVer(int index) const;
     QString GetChildNr(int index) const;
@@ -154,9 +153,8 @@ using TUsageFirstLevel = QList<TUsageFirstLevelRow>;
 
 // The first level of a material: its KATALOG rows without head rows, with
 // the display filter applied to KATALOG when asked and active.
-void GetMaterialUsageRows(
-    TZubDbs &database, const QString &number, const QString &version, bool useFilter,
-    TUsageFirstLevel &rows);
+void GetMaterialUsageRows(TZubDbs &database, const QString &number, const QString &version,
+    bool useFilter, TUsageFirstLevel &rows);
 // The first level of an assembly: the KATALOG rows naming it; its head row
 // is copied into the record (when given) and left out. Nothing for the
 // catalogue root. With the filter, rows it hides (also through their
@@ -165,9 +163,8 @@ void GetAssemblyUsageRows(TZubDbs &database, const QString &number, const QStrin
     TZubRecord *head, bool useFilter, TUsageFirstLevel &rows);
 // The first level of a drawing: the assemblies (I_TIFFNAME, I_VER) whose
 // IMAGES rows show it.
-void GetDrawingUsageRows(
-    TZubDbs &database, const QString &number, const QString &version, bool useFilter,
-    TUsageFirstLevel &rows);
+void GetDrawingUsageRows(TZubDbs &database, const QString &number, const QString &version,
+    bool useFilter, TUsageFirstLevel &rows);
 // The material's own row of an assembly (K_LFDNR "00000"): its level and
 // assembly; false without one.
 bool GetMaterialLevel(TZubDbs &database, const QString &number, const QString &version,
@@ -226,8 +223,8 @@ private:
     void ExpandKey(const QString &key);
     QStringList ReadFields();
     void BuildHierarchy();
-    void WalkDown(const QString &number, const QString &version, QStringList &path,
-        bool &recursion);
+    void WalkDown(
+        const QString &number, const QString &version, QStringList &path, bool &recursion);
 
     TUsageHierarchyObject *m_hierarchy = nullptr;
     TZubDbs *m_database = nullptr;

@@ -94,10 +94,10 @@ protected:
             hierarchy.GetUsage(
                 i, parentNr, parentVer, row, childNr, childVer, quantity, unit, recursive);
             const TUsageHierarchyObjectData *data = hierarchy.UsageData(i);
-            lines.append(QStringList { parentNr, parentVer, row, childNr, childVer, quantity,
-                             unit, recursive ? u"R"_s : QString(),
-                             data->IsEnd ? u"E"_s : QString(), data->IsTop ? u"T"_s : QString() }
-                    .join(u'|'));
+            lines.append(QStringList { parentNr, parentVer, row, childNr, childVer, quantity, unit,
+                recursive ? u"R"_s : QString(), data->IsEnd ? u"E"_s : QString(),
+                data->IsTop ? u"T"_s : QString() }
+                             .join(u'|'));
         }
         return lines;
     }
@@ -392,7 +392,8 @@ TEST_F(UsageH2, Window_FirstSliceResultWithoutStatusPanel_LongRunInSlices)
     EXPECT_FALSE(window.IsStatusPanelShown());
     ASSERT_EQ(window.View->Model->rowCount(), 1);
     EXPECT_EQ(window.ComboVerwendungIn->text(), owner->GetRootNodeText());
-    EXPECT_EQ(window.ElLabelMengeZahl->text(), QLocale().toString(24.0, 'g', QLocale::FloatingPointShortest));
+    EXPECT_EQ(window.ElLabelMengeZahl->text(),
+        QLocale().toString(24.0, 'g', QLocale::FloatingPointShortest));
     const QStringList firstResult = Dump(window.UsageTree().Hierarchy());
 
     // a clock that leaps ahead: every slice is over after one assembly
@@ -457,9 +458,8 @@ TEST_F(UsageH2, Page_SubAssemblyOrMaterialOfTheEntry_GoToOpensTheEntryThenTheDra
     window.ShowDrawingUsage(image.Value(u"I_IMAGES"_s), image.ValueOrEmpty(u"I_PVER"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsCalculating(); }, 60000));
     TUsageTreeModel &model = *window.View->Model;
-    const QModelIndex user = window.View->TopDown
-        ? QModelIndex()
-        : model.index(0, 0, model.index(0, 0));
+    const QModelIndex user
+        = window.View->TopDown ? QModelIndex() : model.index(0, 0, model.index(0, 0));
     ASSERT_TRUE(user.isValid());
     window.View->Tree->setCurrentIndex(user);
     QStringList events;

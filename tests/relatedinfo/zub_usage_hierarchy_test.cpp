@@ -156,9 +156,9 @@ TEST_P(UsageQuantity, ReadsTheRowQuantity)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsageQuantity,
-    testing::Values(TQuantityCase { "Empty", QString(), 7 },
-        TQuantityCase { "Integer", u"3"_s, 3 }, TQuantityCase { "Comma", u"2,5"_s, 2.5 },
-        TQuantityCase { "Point", u"0.25"_s, 0.25 }, TQuantityCase { "Text", u"nach Bedarf"_s, 7 },
+    testing::Values(TQuantityCase { "Empty", QString(), 7 }, TQuantityCase { "Integer", u"3"_s, 3 },
+        TQuantityCase { "Comma", u"2,5"_s, 2.5 }, TQuantityCase { "Point", u"0.25"_s, 0.25 },
+        TQuantityCase { "Text", u"nach Bedarf"_s, 7 },
         TQuantityCase { "Unparsable", u"1.2.3"_s, 0 }),
     [](const testing::TestParamInfo<TQuantityCase> &info) { return info.param.Name; });
 

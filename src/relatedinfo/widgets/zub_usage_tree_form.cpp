@@ -45,8 +45,8 @@ constexpr int SliceGapMs = 10;
 
 void ShowLoadCancelledWarning()
 {
-    ShowWarning(TranslateW(u"!!Das Laden der Verwendung wurde vom Benutzer abgebrochen."_s)
-        + u'\n' + TranslateW(u"!!Die berechneten Mengen sind möglicherweise nicht korrekt."_s));
+    ShowWarning(TranslateW(u"!!Das Laden der Verwendung wurde vom Benutzer abgebrochen."_s) + u'\n'
+        + TranslateW(u"!!Die berechneten Mengen sind möglicherweise nicht korrekt."_s));
 }
 
 TFormUsageTree::TFormUsageTree(QWidget *owner)
@@ -115,8 +115,8 @@ TFormUsageTree::TFormUsageTree(QWidget *owner)
     ButtonPanel->SetDialogStyle(dsCustom);
     ButtonPanel->SetButtonsVisible({ btSchliessen });
     ButtonPanel->SetOnClickSchliessen([this](QObject *) { btnCloseClick(); });
-    btnGoToMat = ButtonPanel->AddCustomButton(
-        u"btnGoToMat"_s, TranslateW(u"!!Gehe zu Verwendung"_s), 140);
+    btnGoToMat
+        = ButtonPanel->AddCustomButton(u"btnGoToMat"_s, TranslateW(u"!!Gehe zu Verwendung"_s), 140);
     btnGoToMat->OnClick = [this](QObject *) { btnGotoMatClick(); };
     btnGoToMat->hide();
     main->addWidget(ButtonPanel);
@@ -125,9 +125,8 @@ TFormUsageTree::TFormUsageTree(QWidget *owner)
     View->EmbedInto(PanelVerwendung);
     View->OnUsageRestrict
         = [this](const QString &number, const QString &version) { SetRoot(number, version); };
-    View->OnCopyAssembly = [this](const QString &number, const QString &version) {
-        CopyAssembly(number, version);
-    };
+    View->OnCopyAssembly
+        = [this](const QString &number, const QString &version) { CopyAssembly(number, version); };
     View->OnCopySearched = [this](QObject *) { CopySearched(); };
     View->OnSelectionChanged = [this](QObject *) {
         UpdateQuantityLabels();
@@ -408,8 +407,8 @@ void TFormUsageTree::ShowResult()
             m_number, m_version, cancelled);
         break;
     case skDrawing:
-        View->ShowUsage(m_usageTree.get(), utZeichnung, m_caption, m_number, m_version,
-            QString(), QString(), cancelled);
+        View->ShowUsage(m_usageTree.get(), utZeichnung, m_caption, m_number, m_version, QString(),
+            QString(), cancelled);
         break;
     case skNone:
         break;
@@ -439,8 +438,8 @@ void TFormUsageTree::ShowStatusPanel()
     QTreeWidgetItem *caption = TreeStatus->topLevelItem(0);
     caption->setExpanded(false);
     TZubConfig *config = GetConfig();
-    m_statusCaption = config != nullptr && config->ReadBool(TopDownKey, false) ? GetRootCaption()
-                                                                                : m_caption;
+    m_statusCaption
+        = config != nullptr && config->ReadBool(TopDownKey, false) ? GetRootCaption() : m_caption;
     caption->setText(0, m_statusCaption);
     caption->child(0)->setText(0, u"..."_s);
 }

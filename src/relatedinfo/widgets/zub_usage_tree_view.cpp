@@ -275,9 +275,8 @@ std::unique_ptr<TUsageTreeItem> TFormUsageTreeObjectView::CreateItem(int index, 
         item->ParentVari = RootMarker;
         item->ParentVer = RootMarker;
     }
-    const bool searched = TopDown
-        ? item->IsEnd()
-        : item->ParentVari == RootMarker && item->ParentVer == RootMarker;
+    const bool searched
+        = TopDown ? item->IsEnd() : item->ParentVari == RootMarker && item->ParentVer == RootMarker;
     item->ItemType = searched ? SearchedType : utHierarchy;
     return item;
 }
@@ -295,10 +294,9 @@ bool TFormUsageTreeObjectView::ReportProgress(const QString &number)
     return m_progress->Cancelled();
 }
 
-void TFormUsageTreeObjectView::ShowUsage(TUsageTreeObject *usageTree,
-    TUsageItemType searchedType, const QString &searchedCaption, const QString &drawingNr,
-    const QString &drawingVer, const QString &assemblyNr, const QString &assemblyVer,
-    bool &cancelled)
+void TFormUsageTreeObjectView::ShowUsage(TUsageTreeObject *usageTree, TUsageItemType searchedType,
+    const QString &searchedCaption, const QString &drawingNr, const QString &drawingVer,
+    const QString &assemblyNr, const QString &assemblyVer, bool &cancelled)
 {
     cancelled = false;
     UsageTree = usageTree;
@@ -338,8 +336,7 @@ void TFormUsageTreeObjectView::ShowTopDown(bool &cancelled)
         Tree->expand(Model->index(0, 0));
 }
 
-void TFormUsageTreeObjectView::AddNodeTopDown(
-    TUsageTreeNode *parent, int index, bool &cancelled)
+void TFormUsageTreeObjectView::AddNodeTopDown(TUsageTreeNode *parent, int index, bool &cancelled)
 {
     if (ReportProgress(UsageTree->Hierarchy().GetChildNr(index)))
         cancelled = true;
@@ -393,8 +390,7 @@ void TFormUsageTreeObjectView::ShowBottomUp(bool &cancelled)
         Tree->expand(Model->index(0, 0));
 }
 
-void TFormUsageTreeObjectView::AddNodeBottomUp(
-    TUsageTreeNode *parent, int index, bool &cancelled)
+void TFormUsageTreeObjectView::AddNodeBottomUp(TUsageTreeNode *parent, int index, bool &cancelled)
 {
     if (ReportProgress(UsageTree->Hierarchy().GetParentNr(index)))
         cancelled = true;
@@ -468,8 +464,8 @@ QString TFormUsageTreeObjectView::NodeText(TUsageTreeNode *node)
         item.ItemText = item.ItemType != utHierarchy ? SearchedCaption
                                                      : AssemblyText(item.ChildVari, item.ChildVer);
     else
-        item.ItemText = IsRootNode(node) ? SearchedCaption
-                                         : AssemblyText(item.ParentVari, item.ParentVer);
+        item.ItemText
+            = IsRootNode(node) ? SearchedCaption : AssemblyText(item.ParentVari, item.ParentVer);
     item.ItemTextKnown = true;
     return item.ItemText;
 }
@@ -819,9 +815,9 @@ void TFormUsageTreeObjectView::miReverseClick()
 void TFormUsageTreeObjectView::miDefaultMenge0or1Click()
 {
     DefaultQuantity = DefaultQuantity != 0 ? 0 : 1;
-    miDefaultMenge0or1->setText(TranslateW(DefaultQuantity != 0
-            ? u"!!Default-Menge 0 verwenden"_s
-            : u"!!Default-Menge 1 verwenden"_s));
+    miDefaultMenge0or1->setText(
+        TranslateW(DefaultQuantity != 0 ? u"!!Default-Menge 0 verwenden"_s
+                                        : u"!!Default-Menge 1 verwenden"_s));
     if (OnDefaultQuantityChanged)
         OnDefaultQuantityChanged(this);
 }
