@@ -293,8 +293,10 @@ void TFormUsageTree::Refresh()
     m_sliceStart = Now();
     ComboVerwendungIn->setText(GetRootCaption());
     TZubDbs *database = Database();
-    if (database == nullptr || m_kind == skNone)
+    if (database == nullptr || m_kind == skNone) {
+        m_usageTree->Clear();
         return;
+    }
     ComputeSearchedLevel(*database);
     m_loadDialog = new TQKFortDLG(this);
     m_loadDialog->Start(TranslateW(u"!!Lade Verwendungen"_s), true, false, true);
@@ -324,7 +326,8 @@ void TFormUsageTree::Refresh()
         ShowInfo(TranslateW(u"!!Exception:"_s) + u' ' + e.WideMessage());
     }
     delete m_loadDialog.data();
-    if (failed)
+    // after a failed read the computation goes on with the next assembly
+    if (failed && !m_usageTree->IsCalculating())
         return;
     if (!m_usageTree->IsCalculating()) {
         m_showPending = true;
