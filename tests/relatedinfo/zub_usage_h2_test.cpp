@@ -199,6 +199,35 @@ TEST_F(UsageH2, Cycle_YieldsOneRecursiveEntry)
     EXPECT_EQ(Text(*view, view->Model->index(0, 0, cycle)), u"Rekursion entdeckt!"_s);
 }
 
+TEST_F(UsageH2, DeepPath_EndsInACycleNodeInsteadOfFailing)
+{
+    // 110 assemblies one below the other, the material at the bottom
+    const int depth = 110;
+    const auto name = [](int level) { return u"UT-D%1"_s.arg(level, 3, 10, QChar(u'0')); };
+    Row(u"0"_s, u"UT300"_s, name(1), u"UT-DM"_s, u"1"_s);
+    for (int level = 1; level < depth; ++level)
+        Row(name(level), u"UT301"_s, name(level + 1), u"UT-DM"_s, u"1"_s);
+    Row(name(depth), u"UT302"_s, QString(), u"UT-DP"_s, u"1"_s);
+    TUsageTreeObject tree;
+    tree.CalcMaterialUsage(dbs, u"UT-DP"_s, Ver, u"0"_s, QString());
+    EXPECT_DOUBLE_EQ(tree.GetTotalQuantity(u"0"_s, QString(), 1), 1);
+
+    for (const bool topDown : { true, false }) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        auto view = ShowView(tree, topDown, utMaterial, u"UT-DP"_s);
+        int levels = 0;
+        QModelIndex at = view->Model->index(0, 0);
+        while (at.isValid() && view->Model->NodeOf(at)->Item) {
+            ++levels;
+            at = view->Model->index(0, 0, at);
+        }
+        ASSERT_TRUE(at.isValid()) << "the path ended after " << levels << " levels";
+        EXPECT_EQ(Text(*view, at), u"Rekursion entdeckt!"_s);
+        EXPECT_GE(levels, TFormUsageTreeObjectView::MaxNesting);
+        EXPECT_LT(levels, depth);
+    }
+}
+
 TEST_F(UsageH2, InterruptedRun_EqualsAnUninterruptedOne)
 {
     Chain();

@@ -373,6 +373,7 @@ void TFormUsageTreeObjectView::ShowBottomUp(bool &cancelled)
 {
     TWaitCursor wait;
     auto root = std::make_unique<TUsageTreeNode>();
+    m_nesting = 0;
     if (UsageTree != nullptr) {
         QList<int> ends;
         UsageTree->Hierarchy().GetEndIndexes(ends);
@@ -399,6 +400,12 @@ void TFormUsageTreeObjectView::AddNodeBottomUp(TUsageTreeNode *parent, int index
     std::unique_ptr<TUsageTreeItem> item = CreateItem(index, false);
     if (item->IsTop())
         return;
+    // as top-down: a path this deep ends in a cycle node
+    if (m_nesting >= MaxNesting) {
+        qCDebug(lcRelatedInfo) << "where-used path deeper than" << MaxNesting;
+        parent->AddChild(nullptr);
+        return;
+    }
     const bool recursive = item->Recursive;
     const QString parentNr = item->ParentVari;
     const QString parentVer = item->ParentVer;
@@ -407,6 +414,7 @@ void TFormUsageTreeObjectView::AddNodeBottomUp(TUsageTreeNode *parent, int index
         node->AddChild(nullptr);
         return;
     }
+    ++m_nesting;
     QList<int> parents;
     UsageTree->GetParentIndexes(parentNr, parentVer, parents);
     for (qsizetype i = parents.size() - 1; i >= 0; --i) {
@@ -414,6 +422,7 @@ void TFormUsageTreeObjectView::AddNodeBottomUp(TUsageTreeNode *parent, int index
         if (cancelled)
             break;
     }
+    --m_nesting;
 }
 
 void TFormUsageTreeObjectView::ExpandFirstPath()
