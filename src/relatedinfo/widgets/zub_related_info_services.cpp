@@ -6,6 +6,7 @@
 #include "relatedinfo/widgets/zub_related_info_history.h"
 #include "relatedinfo/widgets/zub_related_info_common.h"
 #include "relatedinfo/widgets/zub_related_info_edocu.h"
+#include "relatedinfo/widgets/zub_related_info_usage.h"
 #include "relatedinfo/zub_part_history.h"
 #include "relatedinfo/zub_related_info_registry.h"
 
@@ -123,6 +124,8 @@ void RegisterRelatedInfoServices()
         [](TZubForm *owner) { return new TRelatedInfoCommonInfo(owner); });
     RegisterRelatedInfoPageFactory(RelatedInfoPageClass::EDocu.toString(),
         [](TZubForm *owner) { return new TRelatedInfoEDocu(owner); });
+    RegisterRelatedInfoPageFactory(RelatedInfoPageClass::Usage.toString(),
+        [](TZubForm *owner) { return new TRelatedInfoUsage(owner); });
     // the built-in pages whose content comes later say so on their page
     const QStringView classes[] = { RelatedInfoPageClass::CommonInfo,
         RelatedInfoPageClass::DokuLinks, RelatedInfoPageClass::Usage,

@@ -571,10 +571,41 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
         LinkClicked(this, target);
     };
     m_grid->OnOrder = [this](TFormSearchResultGrid &) { Order(true); };
+    m_grid->OnShowRelatedInfo
+        = [this](const TRelatedInfoRequest &hit) { ShowRelatedInfoOfHit(hit); };
     m_grid->SetOrderingEnabled(m_orderingEnabled);
     m_grid->SetMultiSelect(multiSelect);
     if (auto *button = qobject_cast<QPushButton *>(startButton))
         button->setDefault(true);
+}
+
+void TZubSuchFormWithResultGrid::ShowRelatedInfoOfHit(const TRelatedInfoRequest &hit)
+{
+    // the request's key texts: 1 the page, 2 to 8 the parts-list entry, 9
+    // and 10 the assembly searched below, 13 to 19 the document's chapter
+    // and the document
+    TRelInfoData request;
+    request.SetKey(1, hit.Page);
+    const TZubRecord &row = hit.Row;
+    if (hit.Doku) {
+        request.Section = u"DATABASE\\RelatedInfo\\Doku"_s;
+        const QStringList fields { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_LFDNR"_s,
+            u"D_SPRACH"_s, u"D_NR"_s, u"D_VER"_s };
+        for (int i = 0; i < fields.size(); ++i)
+            request.SetKey(13 + i, row.ValueOrEmpty(fields[i]));
+    } else {
+        const QString assembly = row.ValueOrEmpty(u"K_VARI"_s);
+        const QString version = row.ValueOrEmpty(u"K_VER"_s);
+        TNavigationPath path;
+        path.AddModule(assembly, version);
+        request.SetPartsListKey({ assembly, version, row.ValueOrEmpty(u"K_LFDNR"_s),
+                                    row.ValueOrEmpty(u"K_SACH"_s), row.ValueOrEmpty(u"K_SVER"_s),
+                                    row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
+            &path);
+        request.SetKey(9, hit.RootNumber);
+        request.SetKey(10, hit.RootVersion);
+    }
+    TZubForm::ShowRelatedInfo(&request);
 }
 
 TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSearchPage(

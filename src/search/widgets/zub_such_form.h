@@ -182,6 +182,9 @@ public:
     virtual void StopSearch() = 0;
 
     void CreateResultGrid(QWidget *panel, QAbstractButton *startButton, bool multiSelect);
+    // The related information the result grid asks for: the window opens
+    // for the hit's entry (or document) at the page asked for.
+    void ShowRelatedInfoOfHit(const TRelatedInfoRequest &hit);
     void StartSearch();
     void RunSearchNow();
     void OpenSelected();
