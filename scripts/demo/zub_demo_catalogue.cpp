@@ -185,6 +185,9 @@ void WriteProjectFile(const QString &projectFile)
         levels.Add(std::move(level));
         config.WriteStuecklistenDescription(levels);
 
+        // the parts list offers where a row's part is used
+        config.WriteAttributeBool(u"DATABASE\\RelatedInfo\\Stueckliste\\Usage"_s, u"Visible"_s, true);
+
         // the common-information page: the row's fields, then its custom
         // properties, weight and origin
         const QString commonInfo = u"DATABASE\\RelatedInfo\\Stueckliste\\CommonInfo"_s;
