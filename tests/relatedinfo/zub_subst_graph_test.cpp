@@ -6,6 +6,8 @@
 #include "relatedinfo/zub_subst_row_icons.h"
 #include "relatedinfo/zub_subst_sets.h"
 
+#include "support/zub_test_support.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 

@@ -9,6 +9,8 @@
 #include "relatedinfo/zub_subst_config.h"
 #include "relatedinfo/zub_subst_sets.h"
 
+#include "support/zub_test_support.h"
+
 #include "authoring/zub_substitution_sets.h"
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
