@@ -61,6 +61,7 @@ protected:
             call.ShowQuantityDialog = showQuantityDialog;
             call.Origin = origin;
             basket.push_back(std::move(call));
+            return true;
         };
     }
     void TearDown() override
@@ -267,7 +268,7 @@ TEST_F(SubstH2, DisplayModel_OrderabilityQuantitiesStripesAndHighlight)
     options.Load(config, PageKey);
     // a head format whose list names a MAT field before the S_SET field
     options.BlockKopfFormat.Lines = { u"MAT.M_MATNR"_s, u"S_SET.ST_ST_NR"_s };
-    options.BlockKopfFormat.Caption.SetText(language, u"Satz %1 %2"_s);
+    options.BlockKopfFormat.Caption.SetText(language, u"Satz %1"_s);
     const TSubstHighLight highlight { u"SX-HI"_s, version };
     TSubstAnker anchor;
     BuildModel(anchor, options, &highlight);
