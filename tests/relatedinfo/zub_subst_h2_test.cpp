@@ -14,12 +14,16 @@
 #include "authoring/zub_substitution_sets.h"
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
+#include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
+#include "ui/widgets/zub_flyer.h"
 #include "plugins/zub_plugin_records.h"
 #include "ui/zub_app_events.h"
 
 #include "zub_demo_h2.h"
 
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QFontDatabase>
 #include <QScrollArea>
 #include <QTest>
@@ -414,6 +418,45 @@ TEST_F(SubstH2, BasketPictures_TheRowItselfOrTheSetsMaterialsWithTheirQuantities
     config.WriteBool(SubstDisplay::OrderActiveKey.toString(), false);
     ClickHeadPicture(*form, *anchorBlock, "ImgShopBasket");
     EXPECT_EQ(basket.size(), 2u);
+}
+
+TEST_F(SubstH2, Hints_TheDetailsOfTheLineUnderTheRestingMouse)
+{
+    AddRowChain();
+    // the order number of every material as its detail
+    TSubstitutionConfig options;
+    options.Load(config, PageKey);
+    auto field = std::make_unique<TStuecklistenFeld>();
+    field->SetName(u"MAT.M_BESTNR"_s);
+    options.Felder.Add(std::move(field));
+    options.Save(config, PageKey);
+    TRelatedInfoSubst page(owner.get());
+    TRelatedInfoSubstForm *form = ShowPage(page, RowKey());
+    ASSERT_NE(form, nullptr);
+    TSubstBlock *block = BlockOf(form->Graph(), u"SET-B1"_s);
+    ASSERT_NE(block, nullptr);
+    const TSubstBlockStripe &line = *block->Stripes[1];
+    ASSERT_EQ(line.MatNr, u"SX-HI"_s);
+    ASSERT_EQ(line.Details.Count(), 1);
+    EXPECT_EQ(line.Pictures.GetIconName(0), QByteArray("ImgRelatedInfo"));
+
+    const QPoint at = line.TextRect.center();
+    form->ElScrollBox1->ensureVisible(at.x(), at.y());
+    QCursor::setPos(form->PBSubst->mapToGlobal(at));
+    QTest::mouseMove(form->PBSubst, at);
+    QDeadlineTimer deadline(30000);
+    while (!form->Flyer->isVisible() && !deadline.hasExpired())
+        QTest::qWait(20);
+    ASSERT_TRUE(form->Flyer->isVisible()) << "no hint after the mouse rested";
+    EXPECT_EQ(form->Flyer->RowCount(), 1);
+    EXPECT_TRUE(form->Flyer->GetCell(0, 0).contains(
+        config.GetFieldCaption(u"MAT"_s, u"M_BESTNR"_s, language).toHtmlEscaped()))
+        << form->Flyer->GetCell(0, 0).toStdString();
+
+    // to a point without details: the hint goes at once
+    QCursor::setPos(form->PBSubst->mapToGlobal(QPoint(1, 1)));
+    QTest::mouseMove(form->PBSubst, QPoint(1, 1));
+    EXPECT_FALSE(form->Flyer->isVisible());
 }
 
 } // namespace

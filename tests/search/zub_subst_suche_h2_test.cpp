@@ -24,6 +24,7 @@
 #include "zub_demo_h2.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -426,11 +427,13 @@ TEST_F(SubstSucheTest, SelectedHit_ShowsItsChainWithTheFoundMaterial)
     ASSERT_EQ(head.Pictures.GetIconName(0), QByteArray("ImgAnker"));
     const QPoint anchorPicture(head.PictureX + head.Pictures.Icon(0).Picture.width() / 2,
         head.PictureRect.center().y());
+    display->ElScrollBox1->ensureVisible(anchorPicture.x(), anchorPicture.y());
     QTest::mouseClick(display->PBSubst, Qt::LeftButton, {}, anchorPicture);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].Entry, partRow.Value(u"K_LFDNR"_s));
-    QTest::mouseClick(display->PBSubst, Qt::LeftButton, {},
-        QPoint(blocks[0]->Right() - 2, blocks[0]->Bottom() - 2));
+    const QPoint inside(blocks[0]->Right() - 2, blocks[0]->Bottom() - 2);
+    display->ElScrollBox1->ensureVisible(inside.x(), inside.y());
+    QTest::mouseClick(display->PBSubst, Qt::LeftButton, {}, inside);
     EXPECT_EQ(opened.size(), 2u);
 
     // a chain for the material wherever it is used
