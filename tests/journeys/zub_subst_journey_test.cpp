@@ -183,8 +183,10 @@ TEST_F(SubstJourney, RowsSubstitutionIcon_ShowsTheGraphAndTheBasketTakesTheSet)
     QTest::mouseMove(form->PBSubst, basket);
     QTest::mouseClick(form->PBSubst, Qt::LeftButton, {}, basket);
     ASSERT_TRUE(WaitUntil([&] { return OrderRequests().size() == before + 1; }));
-    EXPECT_EQ(OrderRequests().constLast().count(u", "_s), int(last->Stripes.size()) - 2)
-        << "one record per material of the set";
+    // the order page names one record per material of the set
+    const QString records = OrderRequests().constLast().section(u"basket:"_s, 1);
+    EXPECT_EQ(records.count(u", "_s) + 1, int(last->Stripes.size()) - 1)
+        << OrderRequests().constLast().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabOrder; }));
     SavePicture(u"substitution-basket"_s);
 }

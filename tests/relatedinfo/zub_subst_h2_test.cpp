@@ -228,6 +228,8 @@ protected:
                 head.PictureRect.top() + 8);
             form.ElScrollBox1->ensureVisible(at.x(), at.y());
             QTest::mouseClick(form.PBSubst, button, {}, at);
+            // the order reaches the basket once the click is over
+            QCoreApplication::processEvents();
             return;
         }
         ADD_FAILURE() << "the block has no picture " << name.constData();

@@ -15,8 +15,10 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -361,7 +363,11 @@ void TRelatedInfoSubstForm::PBSubstMouseMove(QMouseEvent *event)
 void TRelatedInfoSubstForm::PBSubstMouseUp(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    // an order may close the window and free this form with it
+    const QPointer<TRelatedInfoSubstForm> alive(this);
     m_graph->MouseUp(&m_bitmap, event->button(), at.x(), at.y());
+    if (alive.isNull())
+        return;
     Redraw();
     PBSubst->update();
 }
@@ -406,8 +412,17 @@ void TRelatedInfoSubstForm::OrderHit(TSubstBlock *block)
     if (!OrderingAllowed())
         return;
     CollectOrderRecords(block, m_orderRecords);
-    AddRecordsToBasket(
-        &m_orderRecords, false, m_orderRecords.Count() < 2, nullptr, int(boSubst));
+    // handed on once the click is over: the order closes a window of its own
+    // and frees this form with it
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [alive = QPointer<TRelatedInfoSubstForm>(this)] {
+            if (alive.isNull())
+                return;
+            alive->AddRecordsToBasket(&alive->m_orderRecords, false,
+                alive->m_orderRecords.Count() < 2, nullptr, int(boSubst));
+        },
+        Qt::QueuedConnection);
 }
 
 void TRelatedInfoSubstForm::CollectOrderRecords(TSubstBlock *block, TZubRecords &records)

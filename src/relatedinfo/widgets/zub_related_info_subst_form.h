@@ -127,6 +127,7 @@ public:
     void PBSubstMouseUp(QMouseEvent *event);
     void HintTimerTimer();
     void FlyerReset();
+    // The block's order records go to the basket once the click is over.
     void OrderHit(TSubstBlock *block);
     void AnkerHit(TSubstBlock *block);
     void AnkerRectHit(TSubstBlock *block);

@@ -619,44 +619,44 @@ void TSubstAnz::MouseDown(QImage *, int, int, Qt::MouseButton)
 
 void TSubstAnz::MouseUp(QImage *, Qt::MouseButton button, int x, int y)
 {
-    // the objects under the point, in list order
-    std::vector<TSubstAnzObject *> hits;
+    // Blocks do not overlap: the first block under the point decides. An
+    // event is the last thing done, as its handler may free the graph (an
+    // order closes the window that shows it).
+    TSubstBlock *block = nullptr;
     for (const auto &object : m_objects) {
-        if (object->HitTest(x, y))
-            hits.push_back(object.get());
+        block = dynamic_cast<TSubstBlock *>(object.get());
+        if (block != nullptr && block->HitTest(x, y))
+            break;
+        block = nullptr;
     }
-    for (TSubstAnzObject *object : hits) {
-        auto *block = dynamic_cast<TSubstBlock *>(object);
-        if (block == nullptr)
+    if (block == nullptr)
+        return;
+    for (size_t i = 1; i < block->Stripes.size(); ++i) {
+        TSubstBlockStripe &stripe = *block->Stripes[i];
+        if (stripe.PictureRect.isEmpty() || !stripe.PictureRect.contains(x, y)
+            || stripe.Pictures.Count() == 0 || !stripe.ClickHandler)
             continue;
-        bool handled = false;
-        for (size_t i = 1; i < block->Stripes.size() && !handled; ++i) {
-            TSubstBlockStripe &stripe = *block->Stripes[i];
-            if (stripe.PictureRect.isEmpty() || !stripe.PictureRect.contains(x, y)
-                || stripe.Pictures.Count() == 0 || !stripe.ClickHandler)
-                continue;
-            const int picture = stripe.Pictures.IconAtX(x - stripe.PictureX);
-            stripe.ClickHandler(stripe.Pictures.GetIconPluginIndex(picture), QPoint(x, y),
-                stripe.SetNr, stripe.SetVer, stripe.Row);
-            handled = true;
-        }
-        if (handled || button != Qt::LeftButton)
-            continue;
-        TSubstBlockStripe &head = *block->Stripes.front();
-        QByteArray name;
-        if (!head.PictureRect.isEmpty() && head.PictureRect.contains(x, y))
-            name = head.Pictures.GetIconName(head.Pictures.IconAtX(x - head.PictureX));
-        if (block->IsAnchorBlock && name == "ImgAnker") {
-            if (OnAnchorClick)
-                OnAnchorClick(this, block);
-        } else if (name == "ImgShopBasket") {
-            if (OnBasketClick)
-                OnBasketClick(this, block);
-        } else if (block->IsAnchorBlock) {
-            if (OnAnchorBlockClick)
-                OnAnchorBlockClick(this, block);
-        }
+        const int picture = stripe.Pictures.IconAtX(x - stripe.PictureX);
+        const TSubstIconClickHandler handler = stripe.ClickHandler;
+        handler(stripe.Pictures.GetIconPluginIndex(picture), QPoint(x, y), stripe.SetNr,
+            stripe.SetVer, stripe.Row);
+        return;
     }
+    if (button != Qt::LeftButton)
+        return;
+    TSubstBlockStripe &head = *block->Stripes.front();
+    QByteArray name;
+    if (!head.PictureRect.isEmpty() && head.PictureRect.contains(x, y))
+        name = head.Pictures.GetIconName(head.Pictures.IconAtX(x - head.PictureX));
+    std::function<void(TSubstAnz *, TSubstBlock *)> event;
+    if (block->IsAnchorBlock && name == "ImgAnker")
+        event = OnAnchorClick;
+    else if (name == "ImgShopBasket")
+        event = OnBasketClick;
+    else if (block->IsAnchorBlock)
+        event = OnAnchorBlockClick;
+    if (event)
+        event(this, block);
 }
 
 bool TSubstAnz::HasHint(int x, int y) const
