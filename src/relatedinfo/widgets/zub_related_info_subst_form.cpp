@@ -76,8 +76,15 @@ bool TRelatedInfoSubst::IsAvailable()
 
 bool TRelatedInfoSubst::HasData()
 {
-    TZubDbsBase *database = GetDbs();
-    if (database == nullptr || !FromVersion51(database->GetConfig()))
+    if (!FromVersion51(*GetConfig()))
+        return false;
+    TZubDbsBase *database = nullptr;
+    try {
+        database = GetDbs();
+    } catch (const QKException &) {
+        return false; // no catalogue open: no chain
+    }
+    if (database == nullptr || !database->IsConnected())
         return false;
     return HasSubstitution(*database, PartsListKey.KVari(), PartsListKey.KVer(),
         PartsListKey.KLfdnr(), PartsListKey.KMatnr(), PartsListKey.KMver());
