@@ -8,6 +8,8 @@
 #include "relatedinfo/widgets/zub_subst_anz.h"
 #include "relatedinfo/zub_subst_config.h"
 #include "relatedinfo/zub_subst_sets.h"
+#include "relatedinfo/zub_related_info_registry.h"
+#include "search/zub_subst_search.h"
 
 #include "support/zub_test_support.h"
 
@@ -416,10 +418,49 @@ TEST_F(SubstH2, BasketPictures_TheRowItselfOrTheSetsMaterialsWithTheirQuantities
     for (int i = 0; i < head.Pictures.Count(); ++i)
         EXPECT_NE(head.Pictures.GetIconName(i), QByteArray("ImgShopBasket"));
 
-    // with ordering off the pictures stay, but a click does nothing
+    // in authoring mode, and with ordering off, the pictures stay but a
+    // click does nothing
+    config.SetAuthoringMode(true);
+    ClickHeadPicture(*form, *anchorBlock, "ImgShopBasket");
+    EXPECT_EQ(basket.size(), 2u);
+    config.SetAuthoringMode(false);
     config.WriteBool(SubstDisplay::OrderActiveKey.toString(), false);
     ClickHeadPicture(*form, *anchorBlock, "ImgShopBasket");
     EXPECT_EQ(basket.size(), 2u);
+}
+
+TEST_F(SubstH2, SearchResult_ShowsWithTheOptionsOfTheLastSubstitutionPage)
+{
+    AddRowChain();
+    RegisterBuiltInRelatedInfoPages();
+    const QString later = PageKey + u"Later"_s;
+    RegisterRelatedInfoPage(RelatedInfoSection::PartsList.toString(), later, {}, 5.1,
+        RelatedInfoNoMaxVersion, 300, 250, -1, -1, -1, -1,
+        RelatedInfoPageClass::Subst.toString(), u"!!Substitution"_s, -1, -1);
+    TSubstitutionConfig options;
+    options.Load(config, later);
+    options.BlockStripeFormat.Caption.SetText(language, u"Teil %1"_s);
+    options.Save(config, later);
+
+    // a hit in SET-F2, found through its chain back to the row's anchor row
+    TZubRecord anchorRow;
+    ASSERT_TRUE(dbs.ReadRecord(anchorRow, u"S_CHAIN"_s, { u"SET-A"_s, u"SET-A"_s },
+        { u"SC_ST_SOURCE"_s, u"SC_ST_DEST"_s }));
+    TSubstSearch hit;
+    hit.Chain.LoadFromRecord(anchorRow);
+    hit.Item.SI_ST_NR = u"SET-F2"_s;
+    hit.Item.SI_MATNR = u"SX-HI"_s;
+    hit.Item.SI_MVER = version;
+    auto holder = std::make_unique<TZubForm>(owner.get());
+    TRelatedInfoSubstForm form(holder.get());
+    form.ShowForSearchResult(hit);
+    EXPECT_EQ(form.K_VARI, partRow.Value(u"K_VARI"_s));
+    EXPECT_EQ(form.K_LFDNR, partRow.Value(u"K_LFDNR"_s));
+    TSubstBlock *block = BlockOf(form.Graph(), u"SET-F2"_s);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->Stripes.size(), 3u);
+    EXPECT_EQ(block->Stripes[2]->Text, u"Teil SX-HI"_s);
+    EXPECT_TRUE(block->Stripes[2]->Highlighted);
 }
 
 TEST_F(SubstH2, Hints_TheDetailsOfTheLineUnderTheRestingMouse)
