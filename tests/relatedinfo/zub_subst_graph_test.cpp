@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -246,4 +248,13 @@ TEST(SubstGraph, BasketPictureOrdersWithTheLeftButtonOnly)
     graph.PaintAll(&painted);
     EXPECT_NE(painted.pixelColor(block->Left, block->Middle()), graph.BlockColor())
         << "the block's frame";
+    // a line below the first two material stripes, none below the last
+    const QRgb line = QGuiApplication::palette().color(QPalette::Dark).rgb();
+    const auto below = [&](size_t stripe) {
+        const QRect text = block->Stripes[stripe]->TextRect;
+        return painted.pixel(text.left() + 1, text.bottom() + 4);
+    };
+    EXPECT_EQ(below(1), line);
+    EXPECT_EQ(below(2), line);
+    EXPECT_NE(below(3), line);
 }
