@@ -844,15 +844,18 @@ void WriteSubstitution(const TDemoContent &content, TTableWriter &out)
             out.Insert(u"S_ITEMS"_s, item);
         }
     }
+    // the row's own chain: a link from the row (its place, no source set) to
+    // the middle set, then a plain set link from the middle set to the newest
     for (int step = 0; step < 2; ++step) {
+        const bool place = step == 0;
         TZubRecord link;
-        link.SetValue(u"SC_VARI"_s, assembly.Number);
-        link.SetValue(u"SC_VER"_s, DemoVersion());
-        link.SetValue(u"SC_LFDNR"_s, Lfd(row.Lfdnr));
-        link.SetValue(u"SC_MATNR"_s, number(chain.Materials[0]));
-        link.SetValue(u"SC_MVER"_s, DemoVersion());
-        link.SetValue(u"SC_ST_SOURCE"_s, setNumber(step));
-        link.SetValue(u"SC_ST_SOURCE_VER"_s, DemoVersion());
+        link.SetValue(u"SC_VARI"_s, place ? assembly.Number : QString());
+        link.SetValue(u"SC_VER"_s, place ? DemoVersion() : QString());
+        link.SetValue(u"SC_LFDNR"_s, place ? Lfd(row.Lfdnr) : QString());
+        link.SetValue(u"SC_MATNR"_s, QString());
+        link.SetValue(u"SC_MVER"_s, QString());
+        link.SetValue(u"SC_ST_SOURCE"_s, place ? QString() : setNumber(step));
+        link.SetValue(u"SC_ST_SOURCE_VER"_s, place ? QString() : DemoVersion());
         link.SetBoolValue(u"SC_BACKFLAG"_s, false);
         link.SetValue(u"SC_ST_DEST"_s, setNumber(step + 1));
         link.SetValue(u"SC_ST_DEST_VER"_s, DemoVersion());

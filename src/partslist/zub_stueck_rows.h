@@ -7,6 +7,7 @@
 // columns; the rows' order, selection and filters are worked out here.
 
 #include "config/zub_user_settings.h"
+#include "viewers/zub_image_pos_rec.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -41,17 +42,6 @@ inline constexpr int SchematicFlag = 15;
 inline constexpr int SchematicText = 16;
 inline constexpr int FirstLayoutColumn = 17;
 } // namespace PartsColumn
-
-// One icon of a row's icon cell.
-struct TImagePosRec {
-    QByteArray Name;
-    QImage Picture;
-    // Horizontal position in the cell, in pixels.
-    int Position = 0;
-    // 0: the picture belongs to the row.
-    quint8 SharedPicture = 0;
-    int PluginIconNumber = 0;
-};
 
 // One row of the parts grid.
 class TStueckRow

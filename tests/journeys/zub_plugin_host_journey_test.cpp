@@ -22,6 +22,7 @@
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_records.h"
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
+#include "relatedinfo/widgets/zub_subst_anz.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
@@ -34,6 +35,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QTabBar>
@@ -290,13 +292,13 @@ TEST_F(PluginHostJourney, SubstitutionDisplay_ShowsThePluginsPictureAndTellsItOf
     TZubRecords links;
     window->Dbs()->ReadAllRecords(links, u"S_CHAIN"_s);
     ASSERT_GT(links.Count(), 0);
-    const TZubRecord &link = *links.GetRecord(0);
+    const TZubRecord *anchorLink = nullptr;
+    for (int i = 0; i < links.Count(); ++i)
+        if (links.GetRecord(i)->ValueOrEmpty(u"SC_ST_SOURCE"_s).isEmpty())
+            anchorLink = links.GetRecord(i);
+    ASSERT_NE(anchorLink, nullptr) << "the demo's chain starts at no row";
     TSubstSearch hit;
-    hit.Chain.LoadFromRecord(link);
-    hit.Chain.SC_ST_DEST = link.Value(u"SC_ST_SOURCE"_s);
-    hit.Chain.SC_ST_DEST_VER = link.ValueOrEmpty(u"SC_ST_SOURCE_VER"_s);
-    hit.Chain.SC_ST_SOURCE.clear();
-    hit.Chain.SC_ST_SOURCE_VER.clear();
+    hit.Chain.LoadFromRecord(*anchorLink);
     const QStringList setKey { hit.Chain.SC_ST_DEST, hit.Chain.SC_ST_DEST_VER };
     TZubRecord set;
     ASSERT_TRUE(
@@ -316,24 +318,33 @@ TEST_F(PluginHostJourney, SubstitutionDisplay_ShowsThePluginsPictureAndTellsItOf
         grid->visualRect(grid->model()->index(0, 1)).center());
     TRelatedInfoSubstForm *display = search->SubstDisplay();
     ASSERT_NE(display, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return display->TreeSubst->isVisible(); }));
-    ASSERT_GE(display->TreeSubst->topLevelItemCount(), 3) << "the place and the chain's sets";
+    ASSERT_TRUE(WaitUntil([&] { return display->PBSubst->isVisible(); }));
+    const QList<TSubstBlock *> blocks = display->Graph().Blocks();
+    ASSERT_GE(blocks.size(), 2) << "the row and the chain's sets";
 
-    // every set item carries the plug-in's picture with its hint
-    const QList<QToolButton *> pictures
-        = display->TreeSubst->findChildren<QToolButton *>(u"SubstPluginPicture0"_s);
-    int itemCount = 0;
-    for (int s = 1; s < display->TreeSubst->topLevelItemCount(); ++s)
-        itemCount += display->TreeSubst->topLevelItem(s)->childCount();
-    ASSERT_EQ(pictures.size(), itemCount);
-    QTreeWidgetItem *first = display->TreeSubst->topLevelItem(1)->child(0);
-    auto *picture = display->TreeSubst->itemWidget(first, 3)->findChild<QToolButton *>();
-    ASSERT_NE(picture, nullptr);
-    EXPECT_FALSE(picture->icon().isNull());
-    EXPECT_EQ(picture->toolTip(), u"Plug-in: "_s + hit.Chain.SC_ST_DEST);
+    // every material line carries the plug-in's picture
+    int lines = 0;
+    int withPicture = 0;
+    const TSubstBlockStripe *first = nullptr;
+    for (TSubstBlock *block : blocks) {
+        for (size_t i = 1; i < block->Stripes.size(); ++i) {
+            const TSubstBlockStripe &stripe = *block->Stripes[i];
+            ++lines;
+            if (stripe.Pictures.Count() > 0 && stripe.Pictures.GetIconPluginIndex(0) == 0) {
+                ++withPicture;
+                if (first == nullptr && stripe.SetNr == hit.Chain.SC_ST_DEST)
+                    first = &stripe;
+            }
+        }
+    }
+    EXPECT_EQ(withPicture, lines);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->Pictures.Icon(0).Picture.isNull());
 
-    display->TreeSubst->scrollToItem(first);
-    QTest::mouseClick(picture, Qt::LeftButton);
+    const QPoint at(first->PictureX + first->Pictures.Icon(0).Picture.width() / 2,
+        first->PictureRect.center().y());
+    display->ElScrollBox1->ensureVisible(at.x(), at.y());
+    QTest::mouseClick(display->PBSubst, Qt::LeftButton, {}, at);
     EXPECT_EQ(Calls(ZUB_SLOT_SUBST_ICON_CLICKED), 1);
     EXPECT_EQ(QString::fromUtf16(Export<const char16_t *(*)()>("HostLastClickedSet")()),
         hit.Chain.SC_ST_DEST);

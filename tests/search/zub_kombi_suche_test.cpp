@@ -13,6 +13,7 @@
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
+#include "relatedinfo/widgets/zub_subst_anz.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
@@ -276,19 +277,22 @@ TEST_F(KombiSucheTest, CatalogueRootLimitsPartsAndSubstitutions)
 
 TEST_F(KombiSucheTest, SubstitutionHitShowsItsChainAndOpensItsPlace)
 {
-    // the demo's chains lead from set to set; an anchor link in front of the
-    // first set gives them a place in the catalogue
+    // the demo's chain starts at a parts-list row (a link without source set)
+    // and leads on from set to set
     TZubRecords links;
     dbs.ReadRecords(links, u"S_CHAIN"_s, {}, {});
     ASSERT_GT(links.Count(), 0);
-    TZubRecord anchor = *links.GetRecord(0);
-    const QString firstSet = anchor.ValueOrEmpty(u"SC_ST_SOURCE"_s);
-    const QString secondSet = anchor.ValueOrEmpty(u"SC_ST_DEST"_s);
-    anchor.SetValue(u"SC_ST_DEST"_s, firstSet);
-    anchor.SetValue(u"SC_ST_DEST_VER"_s, anchor.ValueOrEmpty(u"SC_ST_SOURCE_VER"_s));
-    anchor.SetValue(u"SC_ST_SOURCE"_s, QString());
-    anchor.SetValue(u"SC_ST_SOURCE_VER"_s, QString());
-    dbs.InsertRecord(u"S_CHAIN"_s, anchor);
+    TZubRecord anchor;
+    QString secondSet;
+    for (int i = 0; i < links.Count(); ++i) {
+        const TZubRecord &link = *links.GetRecord(i);
+        if (link.ValueOrEmpty(u"SC_ST_SOURCE"_s).isEmpty())
+            anchor = link;
+        else
+            secondSet = link.ValueOrEmpty(u"SC_ST_DEST"_s);
+    }
+    ASSERT_FALSE(anchor.ValueOrEmpty(u"SC_VARI"_s).isEmpty());
+    ASSERT_FALSE(secondSet.isEmpty());
     TZubRecords items;
     dbs.ReadRecords(items, u"S_ITEMS"_s, { secondSet }, { u"SI_ST_NR"_s });
     ASSERT_GT(items.Count(), 0);
@@ -314,7 +318,8 @@ TEST_F(KombiSucheTest, SubstitutionHitShowsItsChainAndOpensItsPlace)
     EXPECT_TRUE(form->SearchResult->isHidden());
     form->ResultGrid()->Grid()->SelectRow(0);
     EXPECT_FALSE(form->SearchResult->isHidden());
-    EXPECT_EQ(form->SubstDisplay()->Place().K_VARI, anchor.ValueOrEmpty(u"SC_VARI"_s));
+    EXPECT_EQ(form->SubstDisplay()->K_VARI, anchor.ValueOrEmpty(u"SC_VARI"_s));
+    EXPECT_EQ(form->SubstDisplay()->Graph().Blocks().size(), 3) << "the row and two sets";
     // the anchor names one parts-list row: opening the hit opens it at once
     TResultEntryInfo *entry = nullptr;
     QString type;

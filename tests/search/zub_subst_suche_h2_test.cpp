@@ -5,6 +5,7 @@
 // configured search fields and the chain shown below the grid.
 
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
+#include "relatedinfo/widgets/zub_subst_anz.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_subst_suche.h"
 #include "search/widgets/zub_subst_verwendung_dlg.h"
@@ -23,9 +24,10 @@
 #include "zub_demo_h2.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QTest>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -149,14 +151,14 @@ protected:
         dbs.InsertRecord(u"S_CHAIN"_s, link);
     }
 
-    // SX-ONE: anchored at the part row, followed by SX-BACK (SX-LATER with
-    // a washer); SX-TWO: anchored at a material used twice in the assembly.
+    // SX-ONE: anchored at the part row, followed by a set of SX-LATER with
+    // a washer; SX-TWO: anchored at a material used twice in the assembly.
     void AddOneAndTwoPlaces()
     {
         AddSet(u"SET-ONE"_s, { u"SX-ONE"_s });
         AddLink(QString(), u"SET-ONE"_s, assembly, partRow.Value(u"K_LFDNR"_s), QString());
         AddSet(u"SET-LATER"_s, { u"SX-LATER"_s, u"SX-WASHER"_s });
-        AddLink(u"SET-ONE"_s, u"SET-LATER"_s, assembly, partRow.Value(u"K_LFDNR"_s), QString());
+        AddLink(u"SET-ONE"_s, u"SET-LATER"_s, QString(), QString(), QString());
 
         AddMaterial(u"SX-USED"_s);
         twoPlaces = { AddRow(assembly, u"SX-USED"_s, u"ZX001"_s),
@@ -403,35 +405,46 @@ TEST_F(SubstSucheTest, SelectedHit_ShowsItsChainWithTheFoundMaterial)
     form->ResultGrid()->Grid()->SelectRow(0);
     EXPECT_TRUE(form->SearchResult->isVisible());
     EXPECT_GT(form->SearchResult->height(), 0);
-    EXPECT_EQ(display->Place().K_VARI, assembly);
-    EXPECT_EQ(display->Place().K_LFDNR, partRow.Value(u"K_LFDNR"_s));
-    EXPECT_FALSE(display->Place().MaterialWide);
-    // the place on top, then the sets from the anchor on
-    QTreeWidget *tree = display->TreeSubst;
-    ASSERT_EQ(tree->topLevelItemCount(), 3);
-    EXPECT_EQ(tree->topLevelItem(1)->text(0), u"SET-ONE"_s);
-    EXPECT_EQ(tree->topLevelItem(2)->text(0), u"SET-LATER"_s);
-    QStringList bold;
-    for (int s = 1; s < tree->topLevelItemCount(); ++s)
-        for (int i = 0; i < tree->topLevelItem(s)->childCount(); ++i)
-            if (tree->topLevelItem(s)->child(i)->font(0).bold())
-                bold.append(tree->topLevelItem(s)->child(i)->text(0));
-    EXPECT_EQ(bold, QStringList { u"SX-LATER"_s });
-    EXPECT_EQ(tree->topLevelItem(2)->childCount(), 2);
+    EXPECT_EQ(display->K_VARI, assembly);
+    EXPECT_EQ(display->K_LFDNR, partRow.Value(u"K_LFDNR"_s));
+    // the row's block, then the sets from the anchor on
+    const QList<TSubstBlock *> blocks = display->Graph().Blocks();
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_TRUE(blocks[0]->IsAnchorBlock);
+    EXPECT_EQ(blocks[1]->SetNr, u"SET-ONE"_s);
+    EXPECT_EQ(blocks[2]->SetNr, u"SET-LATER"_s);
+    QStringList highlighted;
+    for (TSubstBlock *block : blocks)
+        for (const auto &stripe : block->Stripes)
+            if (stripe->Highlighted)
+                highlighted.append(stripe->MatNr);
+    EXPECT_EQ(highlighted, QStringList { u"SX-LATER"_s });
+    EXPECT_EQ(blocks[2]->Stripes.size(), 3u) << "the head and two materials";
 
-    // both open events of the display open the place
-    display->BtnAnchor->click();
+    // both open events of the display open the place: the anchor's picture
+    // and any other point of the anchor block
+    const TSubstBlockStripe &head = *blocks[0]->Stripes.front();
+    ASSERT_EQ(head.Pictures.GetIconName(0), QByteArray("ImgAnker"));
+    const QPoint anchorPicture(head.PictureX + head.Pictures.Icon(0).Picture.width() / 2,
+        head.PictureRect.center().y());
+    display->ElScrollBox1->ensureVisible(anchorPicture.x(), anchorPicture.y());
+    QTest::mouseClick(display->PBSubst, Qt::LeftButton, {}, anchorPicture);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].Entry, partRow.Value(u"K_LFDNR"_s));
-    Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+    const QPoint inside(blocks[0]->Right() - 2, blocks[0]->Bottom() - 2);
+    display->ElScrollBox1->ensureVisible(inside.x(), inside.y());
+    QTest::mouseClick(display->PBSubst, Qt::LeftButton, {}, inside);
     EXPECT_EQ(opened.size(), 2u);
 
-    // a chain for the material wherever it is used names its order flag
+    // a chain for the material wherever it is used
     Search(*form, u"SX-WIDE"_s);
     EXPECT_FALSE(form->SearchResult->isVisible()) << "a new search hides the old chain";
     ASSERT_EQ(Rows(*form), 1);
     form->ResultGrid()->Grid()->SelectRow(0);
-    EXPECT_TRUE(display->Place().MaterialWide);
-    EXPECT_EQ(display->Place().K_MATNR, u"SX-ANYWHERE"_s);
-    EXPECT_FALSE(display->Place().MaterialOrderable);
+    EXPECT_TRUE(display->K_VARI.isEmpty());
+    const QList<TSubstBlock *> wide = display->Graph().Blocks();
+    ASSERT_EQ(wide.size(), 2);
+    ASSERT_GE(wide[0]->Stripes.size(), 2u);
+    EXPECT_EQ(wide[0]->Stripes[1]->MatNr, u"SX-ANYWHERE"_s);
+    EXPECT_FALSE(wide[0]->Orderable) << "the material is not orderable";
 }

@@ -156,6 +156,25 @@ const TPartsListHistoryMark &PartsListHistoryMark()
     return HistoryMarkSlot();
 }
 
+namespace
+{
+TPartsListSubstitutionMark &SubstitutionMarkSlot()
+{
+    static TPartsListSubstitutionMark mark;
+    return mark;
+}
+} // namespace
+
+void SetPartsListSubstitutionMark(TPartsListSubstitutionMark mark)
+{
+    SubstitutionMarkSlot() = std::move(mark);
+}
+
+const TPartsListSubstitutionMark &PartsListSubstitutionMark()
+{
+    return SubstitutionMarkSlot();
+}
+
 // --- plug-ins ----------------------------------------------------------------------------
 
 void TZubStueckListForm::AddPluginHooks(TPartsListLoadHooks &hooks)
@@ -367,8 +386,16 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     }
     // a plug-in that takes over the substitution icon also takes its mark
     TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
-    loader.SubstitutionPageEnabled = SubstitutionPageEnabled
+    const TPartsListSubstitutionMark &substitution = PartsListSubstitutionMark();
+    loader.SubstitutionPageEnabled
+        = (SubstitutionPageEnabled || (substitution.Enabled && substitution.Enabled(config)))
         && !(plugins && plugins->IsBuiltInIconHidden(RowIconKind::History));
+    if (!loader.Hooks.HasSubstitutions && substitution.Has) {
+        loader.Hooks.HasSubstitutions = [this, has = substitution.Has](const TZubRecord &katalog) {
+            TZubDbsBase *catalogue = GetDbs();
+            return catalogue != nullptr && has(*catalogue, katalog);
+        };
+    }
 
     m_frame->StartProgress();
     m_frame->ClearRows();

@@ -16,6 +16,7 @@ class TFormZeichnungStueckliste;
 class TNavigationPath;
 class TZubDbsBase;
 class TZubConfig;
+class TZubRecord;
 class TZubRecords;
 
 // The parts list's history mark: whether the history page is on in the
@@ -29,6 +30,17 @@ struct TPartsListHistoryMark {
 };
 void SetPartsListHistoryMark(TPartsListHistoryMark mark);
 const TPartsListHistoryMark &PartsListHistoryMark();
+
+// The parts list's substitution mark: whether the substitution page is on in
+// the catalogue's configuration, and whether an entry has a substitution
+// chain (its own, its material's in the assembly or the material's). Set at
+// start-up like the history mark.
+struct TPartsListSubstitutionMark {
+    std::function<bool(TZubConfig &config)> Enabled;
+    std::function<bool(TZubDbsBase &database, const TZubRecord &katalog)> Has;
+};
+void SetPartsListSubstitutionMark(TPartsListSubstitutionMark mark);
+const TPartsListSubstitutionMark &PartsListSubstitutionMark();
 
 class TZubStueckListForm : public TZubViewerForm
 {

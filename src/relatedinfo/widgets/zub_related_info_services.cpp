@@ -7,6 +7,9 @@
 #include "relatedinfo/widgets/zub_related_info_common.h"
 #include "relatedinfo/widgets/zub_related_info_edocu.h"
 #include "relatedinfo/widgets/zub_related_info_usage.h"
+#include "relatedinfo/widgets/zub_related_info_subst_form.h"
+#include "relatedinfo/zub_subst_config.h"
+#include "authoring/zub_substitution_records.h"
 #include "relatedinfo/zub_part_history.h"
 #include "relatedinfo/zub_related_info_registry.h"
 
@@ -126,6 +129,8 @@ void RegisterRelatedInfoServices()
         [](TZubForm *owner) { return new TRelatedInfoEDocu(owner); });
     RegisterRelatedInfoPageFactory(RelatedInfoPageClass::Usage.toString(),
         [](TZubForm *owner) { return new TRelatedInfoUsage(owner); });
+    RegisterRelatedInfoPageFactory(RelatedInfoPageClass::Subst.toString(),
+        [](TZubForm *owner) { return new TRelatedInfoSubst(owner); });
     // the built-in pages whose content comes later say so on their page
     const QStringView classes[] = { RelatedInfoPageClass::CommonInfo,
         RelatedInfoPageClass::DokuLinks, RelatedInfoPageClass::Usage,
@@ -139,4 +144,10 @@ void RegisterRelatedInfoServices()
     SetRelatedInfoEmbedFactory(&CreateRelatedInfoEmbedView);
     SetPartHistoryService(&OfferPartHistory);
     SetPartsListHistoryMark({ &IsHistoryPageEnabled, &HasConfiguredHistory });
+    SetPartsListSubstitutionMark({ &IsSubstitutionDisplayEnabled,
+        [](TZubDbsBase &database, const TZubRecord &katalog) {
+            return HasSubstitution(database, katalog.ValueOrEmpty(u"K_VARI"_s),
+                katalog.ValueOrEmpty(u"K_VER"_s), katalog.ValueOrEmpty(u"K_LFDNR"_s),
+                katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s));
+        } });
 }

@@ -1,308 +1,473 @@
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
 
-#include "search/zub_subst_search.h"
+#include "relatedinfo/widgets/zub_subst_anz.h"
+#include "relatedinfo/zub_related_info_registry.h"
 
+#include "authoring/zub_substitution_records.h"
+#include "authoring/zub_substitution_sets.h"
 #include "catalogue/zub_dbs_base.h"
-#include "model/zub_record.h"
+#include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "plugins/zub_plugin_manager.h"
+#include "plugins/zub_plugin_records.h"
+#include "search/zub_subst_search.h"
+#include "ui/widgets/zub_flyer.h"
+#include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
-#include <QImage>
-#include <QLabel>
-#include <QPixmap>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <deque>
-#include <set>
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-// Item data: the row is an item of the found material.
-constexpr int HighlightRole = Qt::UserRole + 1;
+constexpr int PageHelpContext = 8203;
+constexpr int OrderHelpContext = 5030;
+constexpr int HintDelayMs = 200;
 
-bool FieldTrue(const TZubRecord &record, const QString &name)
+bool FromVersion51(TZubConfig &config)
 {
-    const TZubField *field = record.FieldByName(name);
-    return field && field->AsBoolean();
-}
-
-// Numbers in their numeric order, other texts after them as texts.
-bool NumericLess(const QString &left, const QString &right)
-{
-    bool leftOk = false;
-    bool rightOk = false;
-    const qint64 l = left.toLongLong(&leftOk);
-    const qint64 r = right.toLongLong(&rightOk);
-    if (leftOk && rightOk)
-        return l < r;
-    if (leftOk != rightOk)
-        return leftOk;
-    return left < right;
-}
-
-bool SamePlace(const TZubRecord &link, const TSubstSearchChain &anchor)
-{
-    return link.ValueOrEmpty(u"SC_VARI"_s) == anchor.SC_VARI
-        && link.ValueOrEmpty(u"SC_VER"_s) == anchor.SC_VER
-        && link.ValueOrEmpty(u"SC_LFDNR"_s) == anchor.SC_LFDNR
-        && link.ValueOrEmpty(u"SC_MATNR"_s) == anchor.SC_MATNR
-        && link.ValueOrEmpty(u"SC_MVER"_s) == anchor.SC_MVER;
+    return config.GetDatabaseVersion() >= 5.1 - 1e-9;
 }
 
 } // namespace
 
-TRelatedInfoSubstForm::TRelatedInfoSubstForm(QWidget *owner)
-    : TZubViewerForm(owner)
-{
-    setObjectName(u"TRelatedInfosubstForm"_s);
-    SetCaption(TranslateW(u"!!Substitution"_s));
-    QWidget *main = MainPanel();
-    main->setObjectName(u"PanelMain"_s);
-    auto *layout = new QVBoxLayout(main);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *placeRow = new QHBoxLayout;
-    BtnAnchor = new QToolButton(main);
-    BtnAnchor->setObjectName(u"BtnAnchor"_s);
-    BtnAnchor->setText(u"..."_s);
-    BtnAnchor->setToolTip(TranslateW(u"!!Einbauort anzeigen"_s));
-    BtnAnchor->setEnabled(false);
-    LabelPlace = new QLabel(main);
-    LabelPlace->setObjectName(u"LabelPlace"_s);
-    LabelPlace->setTextFormat(Qt::PlainText);
-    placeRow->addWidget(BtnAnchor);
-    placeRow->addWidget(LabelPlace, 1);
-    layout->addLayout(placeRow);
-    TreeSubst = new QTreeWidget(main);
-    TreeSubst->setObjectName(u"TreeSubst"_s);
-    TreeSubst->setColumnCount(4);
-    // the last column holds the plug-ins' pictures of the set items
-    TreeSubst->setHeaderLabels({ TranslateW(u"!!Substitution"_s), TranslateW(u"!!Version"_s),
-        TranslateW(u"!!Menge"_s), QString() });
-    TreeSubst->setRootIsDecorated(true);
-    TreeSubst->setUniformRowHeights(true);
-    TreeSubst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    layout->addWidget(TreeSubst, 1);
+// --- the page ------------------------------------------------------------------------------
 
-    connect(BtnAnchor, &QToolButton::clicked, this, [this] {
-        if (OnAnchorIconClick)
-            OnAnchorIconClick(this);
-    });
-    connect(TreeSubst, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        // the anchor block is the place row on top
-        if (item && TreeSubst->indexOfTopLevelItem(item) == 0 && BtnAnchor->isEnabled()
-            && OnAnchorBlockClick)
-            OnAnchorBlockClick(this);
-    });
+TRelatedInfoSubst::TRelatedInfoSubst(TZubForm *owner)
+    : TRelatedInfoBaseExe(owner)
+{
+    DetailFormClass = [](TRelatedInfoBase *page) { return new TRelatedInfoSubstForm(page); };
+    HelpContext = PageHelpContext;
+}
+
+TRelatedInfoSubst::~TRelatedInfoSubst() = default;
+
+void TRelatedInfoSubst::Assign(TRelatedInfoBase *source)
+{
+    if (auto *other = qobject_cast<TRelatedInfoSubst *>(source))
+        Options.Assign(&other->Options);
+}
+
+void TRelatedInfoSubst::LoadSettings(const QString &pageKey)
+{
+    TRelatedInfoBaseExe::LoadSettings(pageKey);
+    Options.Load(*GetConfig(), pageKey);
+}
+
+void TRelatedInfoSubst::SaveSettings(const QString &pageKey)
+{
+    TRelatedInfoBaseExe::SaveSettings(pageKey);
+    Options.Save(*GetConfig(), pageKey);
+}
+
+bool TRelatedInfoSubst::IsAvailable()
+{
+    return FromVersion51(*GetConfig());
+}
+
+bool TRelatedInfoSubst::HasData()
+{
+    if (!FromVersion51(*GetConfig()))
+        return false;
+    TZubDbsBase *database = nullptr;
+    try {
+        database = GetDbs();
+    } catch (const QKException &) {
+        return false; // no catalogue open: no chain
+    }
+    if (database == nullptr || !database->IsConnected())
+        return false;
+    return HasSubstitution(*database, PartsListKey.KVari(), PartsListKey.KVer(),
+        PartsListKey.KLfdnr(), PartsListKey.KMatnr(), PartsListKey.KMver());
+}
+
+void TRelatedInfoSubst::GetMinimumSize(QRect &rect)
+{
+    auto *form = qobject_cast<TRelatedInfoSubstForm *>(DetailForm());
+    if (form == nullptr) {
+        TRelatedInfoBaseExe::GetMinimumSize(rect);
+        return;
+    }
+    rect = QRect(0, 0, form->GraphWidth(), form->GraphHeight());
+}
+
+// --- the paint box -------------------------------------------------------------------------
+
+TSubstPaintBox::TSubstPaintBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void TSubstPaintBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (OnPaint)
+        OnPaint(painter);
+}
+
+void TSubstPaintBox::mousePressEvent(QMouseEvent *event)
+{
+    if (OnMouseDown)
+        OnMouseDown(event);
+}
+
+void TSubstPaintBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (OnMouseMove)
+        OnMouseMove(event);
+}
+
+void TSubstPaintBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (OnMouseUp)
+        OnMouseUp(event);
+}
+
+// --- the form ------------------------------------------------------------------------------
+
+TRelatedInfoSubstForm::TRelatedInfoSubstForm(TRelatedInfoBase *page)
+    : TRelatedInfoBaseFormExe(page)
+{
+    FormCreate();
+}
+
+TRelatedInfoSubstForm::TRelatedInfoSubstForm(QWidget *owner)
+    : TRelatedInfoBaseFormExe(nullptr)
+{
+    // a window of its own below the owner, whose services it uses
+    setParent(owner, windowFlags());
+    FormCreate();
 }
 
 TRelatedInfoSubstForm::~TRelatedInfoSubstForm() = default;
 
-TZubDbsBase *TRelatedInfoSubstForm::Database()
+void TRelatedInfoSubstForm::FormCreate()
 {
+    setObjectName(u"TRelatedInfosubstForm"_s);
+    SetCaption(TranslateW(u"!!Substitution"_s));
+    PanelMain = MainPanel();
+    PanelMain->setObjectName(u"PanelMain"_s);
+    auto *layout = new QVBoxLayout(PanelMain);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ElScrollBox1 = new QScrollArea(PanelMain);
+    ElScrollBox1->setObjectName(u"ElScrollBox1"_s);
+    ElScrollBox1->setFrameShape(QFrame::NoFrame);
+    ElScrollBox1->setWidgetResizable(false);
+    layout->addWidget(ElScrollBox1);
+    PanelPBSubst = new QWidget;
+    PanelPBSubst->setObjectName(u"PanelPBSubst"_s);
+    PanelPBSubst->resize(0, 0);
+    auto *boxLayout = new QVBoxLayout(PanelPBSubst);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    PBSubst = new TSubstPaintBox(PanelPBSubst);
+    PBSubst->setObjectName(u"PBSubst"_s);
+    boxLayout->addWidget(PBSubst);
+    ElScrollBox1->setWidget(PanelPBSubst);
+    PBSubst->OnMouseDown = [this](QMouseEvent *event) { PBSubstMouseDown(event); };
+    PBSubst->OnMouseMove = [this](QMouseEvent *event) { PBSubstMouseMove(event); };
+    PBSubst->OnMouseUp = [this](QMouseEvent *event) { PBSubstMouseUp(event); };
+
+    Flyer = new TFlyer(PanelMain);
+    Flyer->setObjectName(u"Flyer"_s);
+    Flyer->hide();
+    Flyer->SetHtmlMode(true);
+    HintTimer = new QTimer(this);
+    HintTimer->setObjectName(u"HintTimer"_s);
+    HintTimer->setInterval(HintDelayMs);
+    connect(HintTimer, &QTimer::timeout, this, &TRelatedInfoSubstForm::HintTimerTimer);
+
+    m_graph = std::make_unique<TSubstAnz>();
+    m_graph->OnChange = [this](TSubstAnz *) { FlyerReset(); };
+    m_graph->HoverTracking = true;
+    m_graph->PressToggle = false;
+    m_graph->OnBasketClick = [this](TSubstAnz *, TSubstBlock *block) { OrderHit(block); };
+    m_graph->OnAnchorClick = [this](TSubstAnz *, TSubstBlock *block) { AnkerHit(block); };
+    m_graph->OnAnchorBlockClick = [this](TSubstAnz *, TSubstBlock *block) { AnkerRectHit(block); };
+
+    m_iconCalculator = std::make_unique<TIconCalculatorSubstitution>();
+    m_iconCalculator->Init([this] { return GetApiPluginManagerOrNil(); });
+
+    resize(400, 300);
+    InitForm();
+    SetHelpContext(OrderingAllowed() ? OrderHelpContext : 0);
+}
+
+bool TRelatedInfoSubstForm::OrderingAllowed()
+{
+    TZubConfig *config = nullptr;
     try {
-        return GetDbs();
+        config = GetConfig();
     } catch (const QKException &) {
-        return nullptr;
+        return false; // no configuration yet: no ordering
     }
+    return config != nullptr && !config->IsAuthoringMode() && IsSubstOrderActive(*config);
+}
+
+void TRelatedInfoSubstForm::EmbedInto(QWidget *parent)
+{
+    TRelatedInfoBaseFormExe::EmbedInto(parent);
+}
+
+void TRelatedInfoSubstForm::LoadFromPage(TRelatedInfoBase *page)
+{
+    if (auto *substitution = qobject_cast<TRelatedInfoSubst *>(page))
+        ShowSubstitution(*substitution, nullptr);
 }
 
 void TRelatedInfoSubstForm::Clear()
 {
-    m_place = TSubstDisplayPlace();
-    TreeSubst->clear();
-    LabelPlace->clear();
-    BtnAnchor->setEnabled(false);
+    K_VARI.clear();
+    K_VER.clear();
+    K_LFDNR.clear();
+    FlyerReset();
+    m_graph->ClearObjects(&m_bitmap);
+    m_graphWidth = 0;
+    m_graphHeight = 0;
+    PanelPBSubst->resize(0, 0);
+    m_bitmap = QImage();
+    PBSubst->update();
 }
 
-void TRelatedInfoSubstForm::ShowSearchResult(const TSubstSearch &result)
+void TRelatedInfoSubstForm::ShowSubstitution(
+    TRelatedInfoSubst &page, const TSubstHighLight *highlight)
 {
-    Clear();
-    const TSubstSearchChain *anchor = result.Chain.FindAnchorLink();
-    TZubDbsBase *database = Database();
-    if (!anchor || !database)
-        return;
-    m_place.K_VARI = anchor->SC_VARI;
-    m_place.K_VER = anchor->SC_VER;
-    m_place.K_LFDNR = anchor->SC_LFDNR;
-    m_place.K_MATNR = anchor->SC_MATNR;
-    m_place.K_MVER = anchor->SC_MVER;
-    m_place.MaterialWide = anchor->PlaceKind() == 0;
-    if (m_place.MaterialWide) {
-        TZubRecord material;
-        if (database->ReadRecord(material, u"MAT"_s, { m_place.K_MATNR, m_place.K_MVER },
-                { u"M_MATNR"_s, u"M_VER"_s }))
-            m_place.MaterialOrderable = FieldTrue(material, u"M_BESTFLAG"_s);
-    }
-    ShowPlace();
-    LoadChain(*database, *anchor, result.Item.SI_MATNR, result.Item.SI_MVER);
-    TreeSubst->expandAll();
-    BtnAnchor->setEnabled(true);
-}
+    const TRelInfoPartsListKey &key = page.PartsListKey;
+    K_VARI = key.KVari();
+    K_VER = key.KVer();
+    K_LFDNR = key.KLfdnr();
+    FlyerReset();
+    if (page.HasData()) {
+        TZubDbsBase &database = *GetDbs();
+        TSubstAnker anchor;
+        TEditSubstitution substitution;
+        if (HasPositionChain(database, K_VARI, K_VER, K_LFDNR))
+            substitution.LoadForPosition(database, K_VARI, K_VER, K_LFDNR);
+        else if (HasAssemblyMaterialChain(database, K_VARI, K_VER, key.KMatnr(), key.KMver()))
+            substitution.LoadForAssemblyMaterial(
+                database, K_VARI, K_VER, key.KMatnr(), key.KMver());
+        else
+            substitution.LoadForMaterial(database, key.KMatnr(), key.KMver());
 
-void TRelatedInfoSubstForm::ShowPlace()
-{
-    QString text;
-    if (m_place.MaterialWide) {
-        text = TranslateW(u"!!Material"_s) + u' ' + m_place.K_MATNR + u" / "_s + m_place.K_MVER
-            + u" ("_s
-            + TranslateW(m_place.MaterialOrderable ? u"!!bestellbar"_s : u"!!nicht bestellbar"_s)
-            + u')';
+        TSubstLoadContext context;
+        context.Database = &database;
+        context.HighLight = highlight;
+        context.ClickHandler = [this](int index, const QPoint &at, const QString &setNr,
+                                   const QString &setVer, const QString &row) {
+            return PluginIconClicked(index, at, setNr, setVer, row);
+        };
+        context.IconCalculator = m_iconCalculator.get();
+        context.Options = &page.Options;
+        GetDataBaseLanguage(context.Language);
+        try {
+            context.Vis = GetVisObject();
+        } catch (const QKException &) {
+            context.Vis = nullptr; // no formatting object: the values as they are
+        }
+        BuildSubstAnchor(substitution, anchor, context);
+
+        m_graph->ClearObjects(&m_bitmap);
+        const bool orderEnabled = IsSubstOrderActive(database.GetConfig());
+        m_graph->Build(anchor, &m_bitmap, orderEnabled, PBSubst->font());
+        PBSubst->OnPaint = [this](QPainter &painter) {
+            if (!m_bitmap.isNull())
+                painter.drawImage(QPoint(0, 0), m_bitmap);
+        };
+        const QRect extent = m_graph->GetExtent();
+        m_graphWidth = extent.right() - extent.left();
+        m_graphHeight = extent.bottom() - extent.top();
+        PanelPBSubst->resize(m_graphWidth, m_graphHeight);
     } else {
-        text = TranslateW(u"!!Baugruppe"_s) + u' ' + m_place.K_VARI + u" / "_s + m_place.K_VER;
-        if (!m_place.K_LFDNR.isEmpty())
-            text += u", "_s + TranslateW(u"!!Position"_s) + u' ' + m_place.K_LFDNR;
-        if (!m_place.K_MATNR.isEmpty())
-            text += u", "_s + TranslateW(u"!!Material"_s) + u' ' + m_place.K_MATNR + u" / "_s
-                + m_place.K_MVER;
+        PanelPBSubst->resize(0, 0);
+        m_graph->ClearObjects(&m_bitmap);
+        m_graphWidth = 0;
+        m_graphHeight = 0;
     }
-    LabelPlace->setText(text);
-    auto *anchorItem = new QTreeWidgetItem(TreeSubst);
-    anchorItem->setText(0, text);
-    anchorItem->setFirstColumnSpanned(true);
+    m_bitmap = PanelPBSubst->width() > 0 && PanelPBSubst->height() > 0
+        ? QImage(PanelPBSubst->size(), QImage::Format_RGB32)
+        : QImage();
+    Redraw();
+    PBSubst->update();
 }
 
-void TRelatedInfoSubstForm::LoadChain(TZubDbsBase &database, const TSubstSearchChain &anchor,
-    const QString &highlightMatnr, const QString &highlightMver)
+void TRelatedInfoSubstForm::ShowForSearchResult(const TSubstSearch &result)
 {
-    // the sets in the order the links reach them from the anchor; every set
-    // once, so broken data that loops back ends the walk
-    using TKey = std::pair<QString, QString>;
-    std::deque<TKey> pending { { anchor.SC_ST_DEST, anchor.SC_ST_DEST_VER } };
-    std::set<TKey> known { pending.front() };
-    while (!pending.empty()) {
-        const TKey key = pending.front();
-        pending.pop_front();
-        AddSet(database, key.first, key.second, highlightMatnr, highlightMver);
-        TZubRecords links;
-        database.ReadRecords(links, u"S_CHAIN"_s, { key.first, key.second },
-            { u"SC_ST_SOURCE"_s, u"SC_ST_SOURCE_VER"_s });
-        std::vector<const TZubRecord *> next;
-        for (int i = 0; i < links.Count(); ++i)
-            if (SamePlace(*links.GetRecord(i), anchor))
-                next.push_back(links.GetRecord(i));
-        std::stable_sort(next.begin(), next.end(), [](const TZubRecord *l, const TZubRecord *r) {
-            return NumericLess(
-                l->ValueOrEmpty(u"SC_ST_DEST_SORT"_s), r->ValueOrEmpty(u"SC_ST_DEST_SORT"_s));
-        });
-        for (const TZubRecord *link : next) {
-            const TKey dest { link->ValueOrEmpty(u"SC_ST_DEST"_s),
-                link->ValueOrEmpty(u"SC_ST_DEST_VER"_s) };
-            if (known.insert(dest).second)
-                pending.push_back(dest);
-        }
+    auto page = std::make_unique<TRelatedInfoSubst>(this);
+    for (int i = 0; i < RelatedInfoEntryCount(); ++i) {
+        const TRelatedInfoEntry *entry = GetRelatedInfoEntry(i);
+        if (entry != nullptr && entry->PageClass == RelatedInfoPageClass::Subst)
+            page->LoadSettings(entry->BaseKey);
     }
+    if (const TSubstSearchChain *anchor = result.Chain.FindAnchorLink()) {
+        TRelInfoPartsListKey key;
+        key.Texts[0] = anchor->SC_VARI;
+        key.Texts[1] = anchor->SC_VER;
+        key.Texts[2] = anchor->SC_LFDNR;
+        key.Texts[5] = anchor->SC_MATNR;
+        key.Texts[6] = anchor->SC_MVER;
+        page->PartsListKey = key;
+    }
+    const TSubstHighLight highlight { result.Item.SI_MATNR, result.Item.SI_MVER };
+    ShowSubstitution(*page, &highlight);
 }
 
-QTreeWidgetItem *TRelatedInfoSubstForm::AddSet(TZubDbsBase &database, const QString &set,
-    const QString &version, const QString &highlightMatnr, const QString &highlightMver)
+void TRelatedInfoSubstForm::Redraw()
 {
-    auto *setItem = new QTreeWidgetItem(TreeSubst);
-    setItem->setText(0, set);
-    setItem->setText(1, version);
-    TZubRecord setRow;
-    if (database.ReadRecord(setRow, u"S_SET"_s, { set, version }, { u"ST_ST_NR"_s, u"ST_VER"_s })
-        && !FieldTrue(setRow, u"ST_BESTFLAG"_s))
-        setItem->setText(2, TranslateW(u"!!nicht bestellbar"_s));
-
-    TZubRecords items;
-    database.ReadRecords(items, u"S_ITEMS"_s, { set, version }, { u"SI_ST_NR"_s, u"SI_ST_VER"_s });
-    std::vector<const TZubRecord *> sorted;
-    for (int i = 0; i < items.Count(); ++i)
-        sorted.push_back(items.GetRecord(i));
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TZubRecord *l, const TZubRecord *r) {
-        return NumericLess(l->ValueOrEmpty(u"SI_LFDNR"_s), r->ValueOrEmpty(u"SI_LFDNR"_s));
-    });
-    for (const TZubRecord *item : sorted) {
-        auto *row = new QTreeWidgetItem(setItem);
-        const QString matnr = item->ValueOrEmpty(u"SI_MATNR"_s);
-        const QString mver = item->ValueOrEmpty(u"SI_MVER"_s);
-        row->setText(0, matnr);
-        row->setText(1, mver);
-        row->setText(2,
-            (item->ValueOrEmpty(u"SI_MENGE"_s) + u' ' + item->ValueOrEmpty(u"SI_MENGEART"_s))
-                .trimmed());
-        AddPluginPictures(row, set, version, item->ValueOrEmpty(u"SI_LFDNR"_s));
-        const bool found = matnr == highlightMatnr && mver == highlightMver;
-        row->setData(0, HighlightRole, found);
-        if (found) {
-            QFont font = row->font(0);
-            font.setBold(true);
-            for (int column = 0; column < 3; ++column) {
-                row->setFont(column, font);
-                row->setBackground(column, palette().highlight());
-                row->setForeground(column, palette().highlightedText());
-            }
-        }
-    }
-    return setItem;
-}
-
-void TRelatedInfoSubstForm::AddPluginPictures(
-    QTreeWidgetItem *row, const QString &set, const QString &version, const QString &lfdnr)
-{
-    TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
-    if (!plugins)
+    if (m_bitmap.isNull())
         return;
-    QWidget *strip = nullptr;
-    const int count = plugins->SubstIconCount();
-    for (int icon = 0; icon < count; ++icon) {
-        if (!plugins->IsSubstIconVisible(icon, set, version, lfdnr))
-            continue;
-        // a plug-in that gives no picture leaves an empty one
-        QImage picture;
-        QString hint;
-        plugins->GetSubstIconPicture(icon, picture, set, version, lfdnr, hint);
-        if (!strip) {
-            strip = new QWidget;
-            auto *layout = new QHBoxLayout(strip);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(0);
-        }
-        auto *button = new QToolButton(strip);
-        button->setObjectName(u"SubstPluginPicture%1"_s.arg(icon));
-        button->setAutoRaise(true);
-        button->setToolTip(hint);
-        button->setIconSize(picture.isNull() ? QSize(16, 16) : picture.size());
-        if (!picture.isNull())
-            button->setIcon(QIcon(QPixmap::fromImage(picture)));
-        connect(button, &QToolButton::clicked, this, [this, button, icon, set, version, lfdnr] {
-            TAPIPluginManager *manager = GetApiPluginManagerOrNil();
-            if (!manager)
-                return;
-            const QPoint at = button->mapToGlobal(QPoint(button->width(), button->height()));
-            manager->SubstIconClicked(icon, at.x(), at.y(), set, version, lfdnr);
-        });
-        strip->layout()->addWidget(button);
-    }
-    if (strip) {
-        static_cast<QHBoxLayout *>(strip->layout())->addStretch(1);
-        TreeSubst->setItemWidget(row, 3, strip);
-    }
+    m_bitmap.fill(m_graph->BlockColor());
+    m_graph->PaintAll(&m_bitmap);
 }
 
 int TRelatedInfoSubstForm::PreferredHeight() const
 {
-    int rows = 0;
-    for (QTreeWidgetItemIterator it(TreeSubst); *it; ++it)
-        ++rows;
-    const int rowHeight = std::max(
-        TreeSubst->fontMetrics().height() + 4, rows > 0 ? TreeSubst->sizeHintForRow(0) : 0);
-    const int tree = TreeSubst->header()->sizeHint().height() + rows * rowHeight
-        + 2 * TreeSubst->frameWidth() + TreeSubst->horizontalScrollBar()->sizeHint().height();
-    const int place = std::max(LabelPlace->sizeHint().height(), BtnAnchor->sizeHint().height());
-    return place + std::max(0, MainPanel()->layout()->spacing()) + tree;
+    return m_graphHeight + 2 * ElScrollBox1->frameWidth()
+        + ElScrollBox1->horizontalScrollBar()->sizeHint().height();
+}
+
+int TRelatedInfoSubstForm::PluginIconClicked(int pluginIndex, const QPoint &at,
+    const QString &setNr, const QString &setVer, const QString &row)
+{
+    TAPIPluginManager *plugins = GetApiPluginManager(this);
+    const QPoint screen = PBSubst->mapToGlobal(at);
+    return plugins->SubstIconClicked(pluginIndex, screen.x(), screen.y(), setNr, setVer, row);
+}
+
+// --- mouse, hints, clicks ------------------------------------------------------------------
+
+void TRelatedInfoSubstForm::PBSubstMouseDown(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    m_graph->MouseDown(&m_bitmap, at.x(), at.y(), event->button());
+    PBSubst->update();
+}
+
+void TRelatedInfoSubstForm::PBSubstMouseMove(QMouseEvent *event)
+{
+    HintTimer->stop();
+    const QPoint at = event->position().toPoint();
+    m_graph->MouseMove(&m_bitmap, at.x(), at.y());
+    PBSubst->update();
+    if (m_graph->HasHint(at.x(), at.y())) {
+        HintTimer->start();
+    } else {
+        Flyer->hide();
+        Flyer->Clear();
+    }
+    Redraw();
+}
+
+void TRelatedInfoSubstForm::PBSubstMouseUp(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    // an order may close the window and free this form with it
+    const QPointer<TRelatedInfoSubstForm> alive(this);
+    m_graph->MouseUp(&m_bitmap, event->button(), at.x(), at.y());
+    if (alive.isNull())
+        return;
+    Redraw();
+    PBSubst->update();
+}
+
+void TRelatedInfoSubstForm::HintTimerTimer()
+{
+    const QPoint at = PBSubst->mapFromGlobal(GetCursorPosSafe());
+    if (!PBSubst->rect().contains(at) || !m_graph->HasHint(at.x(), at.y())) {
+        FlyerReset();
+        return;
+    }
+    if (Flyer->isVisible())
+        return;
+    TVisObject *vis = nullptr;
+    TZubConfig *config = nullptr;
+    QString language;
+    try {
+        vis = GetVisObject();
+        config = GetConfig();
+        GetDataBaseLanguage(language);
+    } catch (const QKException &) {
+        vis = nullptr; // the values as they are
+    }
+    m_graph->FillHint(*Flyer, at.x(), at.y(), vis, config, language);
+    QWidget *parent = Flyer->parentWidget();
+    const QRect cursor(QPoint(at.x() - 3, at.y() - 3), QPoint(at.x() + 10, at.y() + 23));
+    const QRect anchor(PBSubst->mapTo(parent, cursor.topLeft()), cursor.size());
+    Flyer->PlaceNear(anchor, parent->rect());
+    Flyer->Popup(true);
+}
+
+void TRelatedInfoSubstForm::FlyerReset()
+{
+    if (Flyer == nullptr)
+        return;
+    Flyer->hide();
+    Flyer->move(-1, -1);
+}
+
+void TRelatedInfoSubstForm::OrderHit(TSubstBlock *block)
+{
+    if (!OrderingAllowed())
+        return;
+    CollectOrderRecords(block, m_orderRecords);
+    // handed on once the click is over: the order closes a window of its own
+    // and frees this form with it
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [alive = QPointer<TRelatedInfoSubstForm>(this)] {
+            if (alive.isNull())
+                return;
+            alive->AddRecordsToBasket(&alive->m_orderRecords, false,
+                alive->m_orderRecords.Count() < 2, nullptr, int(boSubst));
+        },
+        Qt::QueuedConnection);
+}
+
+void TRelatedInfoSubstForm::CollectOrderRecords(TSubstBlock *block, TZubRecords &records)
+{
+    records.Clear();
+    if (block == nullptr)
+        return;
+    if (block->IsAnchorBlock) {
+        TZubRecord row;
+        if (TZubDbsBase *database = GetDbs())
+            database->ReadRecord(row, u"KATALOG"_s, { K_VARI, K_VER, K_LFDNR },
+                { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s });
+        records.Add(row);
+        return;
+    }
+    for (size_t i = 1; i < block->Stripes.size(); ++i) {
+        const TSubstBlockStripe &stripe = *block->Stripes[i];
+        TZubRecord record;
+        record.SetValue(u"K_VARI"_s, QString());
+        record.SetValue(u"K_VER"_s, QString());
+        record.SetValue(u"K_LFDNR"_s, QString());
+        record.SetValue(u"K_MATNR"_s, stripe.MatNr);
+        record.SetValue(u"K_MVER"_s, stripe.MatVer);
+        record.SetValue(u"K_MENGE"_s, stripe.Menge);
+        records.Add(record);
+    }
+}
+
+void TRelatedInfoSubstForm::AnkerHit(TSubstBlock *block)
+{
+    if (OnAnchorIconClick)
+        OnAnchorIconClick(this, block);
+}
+
+void TRelatedInfoSubstForm::AnkerRectHit(TSubstBlock *block)
+{
+    if (OnAnchorBlockClick)
+        OnAnchorBlockClick(this, block);
 }
 
 #include "moc_zub_related_info_subst_form.cpp"

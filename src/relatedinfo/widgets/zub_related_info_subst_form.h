@@ -1,76 +1,147 @@
 #pragma once
 
-// The substitution display: the chain of sets behind a found substitution,
-// starting at the place it is anchored at (a parts-list row, a material in
-// an assembly, or a material wherever it is used), each set with its items,
-// and the material that was found highlighted. The search forms embed it
-// below their result grid and open the place through its two open events.
+// The substitution page of the related information: for the parts-list entry
+// it loads the substitution chain that applies (the entry's own, else the one
+// of its material in the assembly, else the material's general one) and draws
+// it as a graph in a scrollable area; the details of a block, stripe or arrow
+// show in a hint panel when the mouse rests on them, and the basket picture
+// of a set puts its materials into the shopping basket. The search forms for
+// substitutions embed the same form below their result grid and show the
+// chain of a result with the found material highlighted.
 
-#include "ui/widgets/zub_page_forms.h"
+#include "relatedinfo/widgets/zub_related_info_base.h"
+#include "relatedinfo/zub_subst_config.h"
+#include "relatedinfo/zub_subst_sets.h"
 
+#include "model/zub_record.h"
+
+#include <QImage>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class QLabel;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QScrollArea;
+class QTimer;
+class TFlyer;
+class TSubstAnz;
+class TSubstBlock;
 class TSubstSearch;
-class TSubstSearchChain;
-class TZubDbsBase;
 
-// Where the shown chain applies.
-struct TSubstDisplayPlace {
-    QString K_VARI;
-    QString K_VER;
-    QString K_LFDNR;
-    QString K_MATNR;
-    QString K_MVER;
-    // The chain applies to the material wherever it is used.
-    bool MaterialWide = false;
-    // M_BESTFLAG of that material (only for a material-wide place).
-    bool MaterialOrderable = false;
-};
-
-class TRelatedInfoSubstForm : public TZubViewerForm
+class TRelatedInfoSubst : public TRelatedInfoBaseExe
 {
     Q_OBJECT
 
 public:
-    explicit TRelatedInfoSubstForm(QWidget *owner = nullptr);
+    explicit TRelatedInfoSubst(TZubForm *owner);
+    ~TRelatedInfoSubst() override;
+
+    TSubstitutionConfig Options;
+
+    // The options of another substitution page; any other page changes
+    // nothing.
+    void Assign(TRelatedInfoBase *source);
+    void LoadSettings(const QString &pageKey) override;
+    void SaveSettings(const QString &pageKey) override;
+    // From database version 5.1, for an entry with a chain.
+    bool HasData() override;
+    // From database version 5.1.
+    bool IsAvailable() override;
+    // The size of the last graph the detail form showed.
+    void GetMinimumSize(QRect &rect) override;
+};
+
+// The paint box of the graph: it paints every pixel itself and hands its
+// mouse events on.
+class TSubstPaintBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSubstPaintBox(QWidget *parent = nullptr);
+
+    std::function<void(QPainter &painter)> OnPaint;
+    std::function<void(QMouseEvent *event)> OnMouseDown;
+    std::function<void(QMouseEvent *event)> OnMouseMove;
+    std::function<void(QMouseEvent *event)> OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+class TRelatedInfoSubstForm : public TRelatedInfoBaseFormExe
+{
+    Q_OBJECT
+
+public:
+    // The form of a page.
+    explicit TRelatedInfoSubstForm(TRelatedInfoBase *page);
+    // The form a search form embeds (no page; the owner answers for the
+    // services).
+    explicit TRelatedInfoSubstForm(QWidget *owner);
     ~TRelatedInfoSubstForm() override;
 
-    // The anchor's picture and the anchor block were clicked (the search
-    // forms open the place then).
-    std::function<void(QObject *sender)> OnAnchorIconClick;
-    std::function<void(QObject *sender)> OnAnchorBlockClick;
+    QWidget *PanelMain = nullptr;
+    QScrollArea *ElScrollBox1 = nullptr;
+    QWidget *PanelPBSubst = nullptr;
+    TSubstPaintBox *PBSubst = nullptr;
+    TFlyer *Flyer = nullptr;
+    QTimer *HintTimer = nullptr;
 
-    // Shows the chain of a substitution search result with its item's
-    // material highlighted.
-    void ShowSearchResult(const TSubstSearch &result);
+    // The keys of the shown entry; ordering the anchor block reads them.
+    QString K_VARI;
+    QString K_VER;
+    QString K_LFDNR;
+
+    // The anchor picture and the anchor block were clicked (the search
+    // forms open the place then).
+    std::function<void(QObject *sender, TSubstBlock *block)> OnAnchorIconClick;
+    std::function<void(QObject *sender, TSubstBlock *block)> OnAnchorBlockClick;
+
+    void EmbedInto(QWidget *parent) override;
+    void LoadFromPage(TRelatedInfoBase *page) override;
+    // Loads and shows the chain for the page's keys.
+    void ShowSubstitution(TRelatedInfoSubst &page, const TSubstHighLight *highlight);
+    // The chain of a substitution search result with its material
+    // highlighted, with the options of the substitution pages.
+    void ShowForSearchResult(const TSubstSearch &result);
     // Nothing shown.
     void Clear();
+    void Redraw();
+    void CollectOrderRecords(TSubstBlock *block, TZubRecords &records);
 
-    const TSubstDisplayPlace &Place() const { return m_place; }
-    // The height that shows the whole chain without scrolling.
+    TSubstAnz &Graph() const { return *m_graph; }
+    const QImage &Bitmap() const { return m_bitmap; }
+    TZubRecords &OrderRecords() { return m_orderRecords; }
+    int GraphWidth() const { return m_graphWidth; }
+    int GraphHeight() const { return m_graphHeight; }
+    // The height that shows the whole graph without scrolling.
     int PreferredHeight() const;
 
-    QLabel *LabelPlace = nullptr;
-    QToolButton *BtnAnchor = nullptr;
-    QTreeWidget *TreeSubst = nullptr;
+    void PBSubstMouseDown(QMouseEvent *event);
+    void PBSubstMouseMove(QMouseEvent *event);
+    void PBSubstMouseUp(QMouseEvent *event);
+    void HintTimerTimer();
+    void FlyerReset();
+    // The block's order records go to the basket once the click is over.
+    void OrderHit(TSubstBlock *block);
+    void AnkerHit(TSubstBlock *block);
+    void AnkerRectHit(TSubstBlock *block);
 
 private:
-    void ShowPlace();
-    void LoadChain(TZubDbsBase &database, const TSubstSearchChain &anchor,
-        const QString &highlightMatnr, const QString &highlightMver);
-    QTreeWidgetItem *AddSet(TZubDbsBase &database, const QString &set, const QString &version,
-        const QString &highlightMatnr, const QString &highlightMver);
-    TZubDbsBase *Database();
-    // The pictures the plug-ins show for a set item, as buttons that tell the
-    // picture's plug-in when they are clicked.
-    void AddPluginPictures(
-        QTreeWidgetItem *row, const QString &set, const QString &version, const QString &lfdnr);
+    void FormCreate();
+    int PluginIconClicked(int pluginIndex, const QPoint &at, const QString &setNr,
+        const QString &setVer, const QString &row);
+    bool OrderingAllowed();
 
-    TSubstDisplayPlace m_place;
+    std::unique_ptr<TSubstAnz> m_graph;
+    std::unique_ptr<TIconCalculatorSubstitution> m_iconCalculator;
+    QImage m_bitmap;
+    TZubRecords m_orderRecords;
+    int m_graphWidth = 0;
+    int m_graphHeight = 0;
 };

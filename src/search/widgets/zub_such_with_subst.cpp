@@ -63,8 +63,8 @@ TZubSuchWithSubst::TSubstResultParts TZubSuchWithSubst::BuildSubstResults(
     m_displayAtMostHalf = atMostHalf;
     m_display = new TRelatedInfoSubstForm(this);
     m_display->EmbedInto(parts.Display);
-    m_display->OnAnchorIconClick = [this](QObject *) { OpenSubstHit(); };
-    m_display->OnAnchorBlockClick = [this](QObject *) { OpenSubstHit(); };
+    m_display->OnAnchorIconClick = [this](QObject *, TSubstBlock *) { OpenSubstHit(); };
+    m_display->OnAnchorBlockClick = [this](QObject *, TSubstBlock *) { OpenSubstHit(); };
     HideSubstDisplay();
     return parts;
 }
@@ -97,7 +97,7 @@ void TZubSuchWithSubst::EntrySelected(QObject *sender, TResultEntryInfo &entry)
         HideSubstDisplay();
         return;
     }
-    m_display->ShowSearchResult(*hit);
+    m_display->ShowForSearchResult(*hit);
     TQKStringGrid *grid = m_grid->Grid();
     const int gridMinimum = grid->header()->height() + std::max(1, grid->sizeHintForRow(0))
         + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
