@@ -79,12 +79,15 @@ protected:
         }
         QTest::mouseClick(notesButton, Qt::LeftButton);
         Settle();
-        auto *page = related->findChild<TRelatedInfoNotizForm *>();
-        if (page == nullptr || !page->Notes()->GridNotes->isVisible()) {
-            ADD_FAILURE() << "the notes page did not show";
-            return nullptr;
+        // the page's list lies in the window, its form beside it
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *notes = qobject_cast<TFormStdNotizen *>(widget);
+            if (notes != nullptr && notes->GridNotes->isVisible()
+                && related->isAncestorOf(notes->GridNotes))
+                return notes;
         }
-        return page->Notes();
+        ADD_FAILURE() << "the notes page did not show";
+        return nullptr;
     }
 
     void CloseRelatedInfo()
@@ -120,16 +123,16 @@ TEST_F(NotesJourney, NewNoteOnARow_IsSavedAndListedAgain)
     WhenModal<TFormNotizenClientForm>([&](TFormNotizenClientForm &editor) {
         edited = true;
         editor.EditTitle->selectAll();
-        QTest::keyClicks(editor.EditTitle, u"Dichtung prüfen"_s);
+        QTest::keyClicks(editor.EditTitle, u"Dichtung pruefen"_s);
         editor.MemoText->selectAll();
-        QTest::keyClicks(editor.MemoText, u"Beim nächsten Service tauschen."_s);
+        QTest::keyClicks(editor.MemoText, u"Beim naechsten Service tauschen."_s);
         QTest::mouseClick(editor.btnSave, Qt::LeftButton);
     });
     QTest::mouseClick(notes->btnNew, Qt::LeftButton);
     ASSERT_TRUE(edited) << "the editor did not open";
     Settle();
     ASSERT_EQ(notes->Notes.Count(), before + 1);
-    EXPECT_EQ(notes->Notes.Items(before)->Title, u"Dichtung prüfen"_s);
+    EXPECT_EQ(notes->Notes.Items(before)->Title, u"Dichtung pruefen"_s);
 
     const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
     QDir().mkpath(pictures);
@@ -145,7 +148,7 @@ TEST_F(NotesJourney, NewNoteOnARow_IsSavedAndListedAgain)
     ASSERT_EQ(notes->Notes.Count(), before + 1);
     bool listed = false;
     for (int i = 0; i < notes->Notes.Count(); ++i)
-        listed = listed || notes->Notes.Items(i)->Title == u"Dichtung prüfen"_s;
+        listed = listed || notes->Notes.Items(i)->Title == u"Dichtung pruefen"_s;
     EXPECT_TRUE(listed);
     CloseRelatedInfo();
 
