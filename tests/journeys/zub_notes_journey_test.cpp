@@ -159,6 +159,12 @@ TEST_F(NotesJourney, NewNoteOnARow_IsSavedAndListedAgain)
     int overviewCount = -1;
     WhenModal<TFormStdNotizen>([&](TFormStdNotizen &form) {
         overviewCount = form.Notes.Count();
+        form.resize(760, 420);
+        // the links of the notes in view are tested while the user looks
+        EXPECT_TRUE(WaitUntil([&form] {
+            return form.Notes.Count() > 0 && form.Notes.Items(0)->LinkState != nlsUntested;
+        }));
+        Settle();
         EXPECT_TRUE(form.btnNew->isHidden());
         EXPECT_FALSE(form.GridNotes->isColumnHidden(TFormStdNotizen::colLink));
         EXPECT_TRUE(form.grab().toImage().save(pictures + u"/notes_overview.png"_s, "PNG"));

@@ -88,7 +88,7 @@ QString TextStart(const QString &text)
     if (lines.size() > TextRowLines)
         lines = lines.mid(0, TextRowLines);
     lines.append(u"..."_s);
-    return lines.join(u'\n');
+    return lines.join(u"\r\n"_s);
 }
 
 void SetCell(QTableWidget *grid, int row, int column, const QString &html)
