@@ -6,12 +6,15 @@
 
 #include "relatedinfo/widgets/zub_notes_list_form.h"
 #include "relatedinfo/widgets/zub_notiz_editor.h"
+#include "relatedinfo/widgets/zub_related_info_doku_links.h"
 #include "relatedinfo/widgets/zub_related_info_notiz.h"
 #include "relatedinfo/zub_note_categories.h"
 #include "relatedinfo/zub_notiz.h"
 
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
+#include "controls/zub_qk_tree_view.h"
+#include "documents/widgets/zub_links_to_doku.h"
 #include "foundation/archive/zub_zip.h"
 #include "model/zub_record.h"
 #include "partslist/widgets/zub_stueck_list_form.h"
@@ -470,6 +473,59 @@ TEST_F(NotesH2, Overview_ListsEveryNoteAndTestsTheirLinks)
                         ->text()
                         .contains(u"ImgBrokenLink"_s));
     }
+}
+
+TEST_F(NotesH2, Pages_SettingsAndData)
+{
+    const QString notesKey = u"DATABASE\\RelatedInfo\\Image\\Notiz"_s;
+    TRelatedInfoNotiz notes(owner.get());
+    notes.LoadSettings(notesKey);
+    EXPECT_FALSE(notes.ShowNotesInAllLanguages);
+    EXPECT_TRUE(notes.ShowNotesOverview);
+    notes.ShowNotesInAllLanguages = true;
+    notes.SaveSettings(notesKey);
+    EXPECT_TRUE(config.ReadBool(notesKey + u"\\ShowNotesInAllLanguages"_s, false));
+    // a drawing's page: no parts-list entry, nothing for the window's button
+    notes.SetImageKey({ u"Z1"_s, u"1"_s });
+    EXPECT_FALSE(notes.HasData());
+
+    const QString linksKey = u"VIEWER\\MitDokuLink"_s;
+    TRelatedInfoDokuLinks links(owner.get());
+    links.DefVisible = true;
+    links.LoadSettings(linksKey);
+    EXPECT_TRUE(links.IsInPlace(rpVisible));
+    EXPECT_FALSE(links.SyncVersion);
+    EXPECT_EQ(links.SyncColumn, u"K_VER"_s) << "no SyncColumn: the entry's K_VER";
+    EXPECT_TRUE(links.PageKey.isEmpty()) << "the key is not kept";
+    links.SetInPlace(rpVisible, false);
+    links.SyncVersion = true;
+    links.SyncColumn = u"K_MVER"_s;
+    links.SaveSettings(linksKey);
+    EXPECT_FALSE(config.ReadBool(linksKey, true));
+    TRelatedInfoDokuLinks again(owner.get());
+    again.LoadSettings(linksKey);
+    EXPECT_FALSE(again.IsInPlace(rpVisible));
+    EXPECT_TRUE(again.SyncVersion);
+    EXPECT_EQ(again.SyncColumn, u"K_MVER"_s);
+}
+
+TEST_F(NotesH2, DokuLinksPage_ListsTheDocumentsOfTheEntry)
+{
+    TZubRecords links;
+    dbs.ReadRecords(links, u"DOKULINK"_s, {}, {});
+    ASSERT_GT(links.Count(), 0);
+    const TZubRecord &link = *links.GetRecord(0);
+    TRelatedInfoDokuLinks page(owner.get());
+    page.LoadSettings(u"VIEWER\\MitDokuLink"_s);
+    page.SetPartsListKey({ { link.ValueOrEmpty(u"D_KVARI"_s), link.ValueOrEmpty(u"D_KVER"_s),
+                             QString(), QString(), QString(), link.ValueOrEmpty(u"D_MATNR"_s),
+                             link.ValueOrEmpty(u"D_MVER"_s), QString(), QString() } },
+        nullptr);
+    auto *form = qobject_cast<TRelatedInfoDokuLinksForm *>(page.CreateDetailForm());
+    ASSERT_NE(form, nullptr);
+    form->LoadFromPage(&page);
+    EXPECT_GT(form->Links()->DocumentLinkCount(), 0);
+    EXPECT_TRUE(form->PanelMain->isAncestorOf(form->Links()->Tree()));
 }
 
 // --- the parts list's mark -----------------------------------------------------------------
