@@ -126,6 +126,9 @@ TEST_F(NotesJourney, NewNoteOnARow_IsSavedAndListedAgain)
         QTest::keyClicks(editor.EditTitle, u"Dichtung pruefen"_s);
         editor.MemoText->selectAll();
         QTest::keyClicks(editor.MemoText, u"Beim naechsten Service tauschen."_s);
+        const QString folder = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+        QDir().mkpath(folder);
+        EXPECT_TRUE(editor.grab().toImage().save(folder + u"/notes_editor.png"_s, "PNG"));
         QTest::mouseClick(editor.btnSave, Qt::LeftButton);
     });
     QTest::mouseClick(notes->btnNew, Qt::LeftButton);
