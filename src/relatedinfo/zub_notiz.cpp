@@ -37,8 +37,8 @@ QStringList ObjectFieldValues(const TNotizParameter &parameter)
     return { parameter.Typ, parameter.KVari, parameter.KVer, parameter.DVer, parameter.KLfdnr };
 }
 
-void ObjectKeys(const TNotizParameter &parameter, bool allLanguages, QStringList &names,
-    QStringList &values)
+void ObjectKeys(
+    const TNotizParameter &parameter, bool allLanguages, QStringList &names, QStringList &values)
 {
     names = ObjectFieldNames();
     values = ObjectFieldValues(parameter);
@@ -107,9 +107,9 @@ void AssignNotizParameters(TNotizParameterList &target, const TNotizParameterLis
         target = source;
 }
 
-void PartsListNoteParameters(TNotizParameterList &list, const QString &kVari,
-    const QString &kVer, const QString &kLfdnr, const QString &kSach, const QString &kSver,
-    const QString &kMatnr, const QString &kMver, const QString &language)
+void PartsListNoteParameters(TNotizParameterList &list, const QString &kVari, const QString &kVer,
+    const QString &kLfdnr, const QString &kSach, const QString &kSver, const QString &kMatnr,
+    const QString &kMver, const QString &language)
 {
     if (!kVari.isEmpty() || !kVer.isEmpty())
         AddNotizParameter(list, u"S"_s, kVari, kVer, language, kLfdnr, QString(), false);
@@ -435,8 +435,8 @@ QString DocumentPage(TZubDbs &database, const TZubRecords &chapters, const QStri
     quint8 type = 0;
     int size = 0;
     bool caseInsensitive = false;
-    const bool sized = database.GetFieldInfo(
-        NotizTable, u"N_KVER"_s, type, size, caseInsensitive, true);
+    const bool sized
+        = database.GetFieldInfo(NotizTable, u"N_KVER"_s, type, size, caseInsensitive, true);
     for (int i = 0; i < chapters.Count(); ++i) {
         QString text = chapters.GetRecord(i)->ValueOrEmpty(u"K_TEXT"_s);
         if (sized && size > 0)

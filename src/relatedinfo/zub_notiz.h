@@ -66,9 +66,9 @@ void AssignNotizParameters(TNotizParameterList &target, const TNotizParameterLis
 // target, when it names one) and its material; a drawing; a document (by
 // number, with the chapter title, in the document's language) or a chapter
 // entry.
-void PartsListNoteParameters(TNotizParameterList &list, const QString &kVari,
-    const QString &kVer, const QString &kLfdnr, const QString &kSach, const QString &kSver,
-    const QString &kMatnr, const QString &kMver, const QString &language);
+void PartsListNoteParameters(TNotizParameterList &list, const QString &kVari, const QString &kVer,
+    const QString &kLfdnr, const QString &kSach, const QString &kSver, const QString &kMatnr,
+    const QString &kMver, const QString &language);
 void ImageNoteParameters(
     TNotizParameterList &list, const QString &images, const QString &pVer, const QString &language);
 // K_SPRACH, K_KNOTEN, K_KNVER, K_LFDNR of the chapter entry; the document's

@@ -32,10 +32,7 @@ namespace
 class NotesJourney : public TProgramTest
 {
 protected:
-    TFormRelatedInfo *RelatedInfoWindow() const
-    {
-        return window->findChild<TFormRelatedInfo *>();
-    }
+    TFormRelatedInfo *RelatedInfoWindow() const { return window->findChild<TFormRelatedInfo *>(); }
 
     // Opens the related-information window from the row's context menu and
     // clicks its notes page; the notes list shown, null on failure.

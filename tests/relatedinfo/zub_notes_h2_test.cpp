@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -56,7 +57,8 @@ TEST_P(NextLfdNr, TakesTheNextFreeNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Notes, NextLfdNr,
-    testing::Values(TLfdNrCase { "Consecutive", { u"00000"_s, u"00001"_s, u"00002"_s }, u"00003"_s },
+    testing::Values(
+        TLfdNrCase { "Consecutive", { u"00000"_s, u"00001"_s, u"00002"_s }, u"00003"_s },
         TLfdNrCase { "Gap", { u"00000"_s, u"00005"_s }, u"00002"_s },
         TLfdNrCase { "None", {}, u"00000"_s },
         TLfdNrCase { "OneTaken", { u"00004"_s }, u"00001"_s },
@@ -309,7 +311,8 @@ TEST_F(NoteEditorH2, Closing_RemovesTheExtractedFilesAndKeepsTheZip)
     const QString folder = editor->UnzipFolder;
     EXPECT_TRUE(QFile::exists(folder + u"/a.txt"_s));
     EXPECT_EQ(QFile(folder).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-        QFileDevice::Permissions()) << "others may read the attachments";
+        QFileDevice::Permissions())
+        << "others may read the attachments";
     editor.reset();
     EXPECT_FALSE(QDir(folder).exists());
     EXPECT_TRUE(QFile::exists(note.AttachmentZip));
@@ -387,7 +390,8 @@ TEST_F(NotesH2, PageParameters_PerContext)
     EXPECT_EQ(list.Items(1).Typ, u"M"_s);
     EXPECT_EQ(list.Items(1).KVari, u"M1"_s);
     list.Clear();
-    PartsListNoteParameters(list, u"A"_s, u"1"_s, u"00003"_s, u"B"_s, u"2"_s, u"M1"_s, u"2"_s, u"DE"_s);
+    PartsListNoteParameters(
+        list, u"A"_s, u"1"_s, u"00003"_s, u"B"_s, u"2"_s, u"M1"_s, u"2"_s, u"DE"_s);
     ASSERT_EQ(list.Count(), 3);
     EXPECT_TRUE(list.Items(1).ReadOnlyTarget);
     EXPECT_TRUE(list.Items(1).KLfdnr.isEmpty());
@@ -444,8 +448,11 @@ TEST_F(NotesH2, List_ShowsTheNotesOfAnEntryAndSaysWhenThereAreNone)
     list.SelectNote(0);
     EXPECT_TRUE(list.btnEdit->isEnabled());
 
-    // deleting it leaves the list empty
+    // deleting it leaves the list empty and tells the marks, a moment later
+    QSignalSpy changed(&NotesEvents(), &TNotesEvents::NotesChanged);
     list.DeleteClick();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(changed.wait(30000));
     EXPECT_EQ(list.Notes.Count(), 0);
     EXPECT_FALSE(HasNotes(dbs, parameters));
     ASSERT_EQ(list.GridNotes->rowCount(), 1);
@@ -465,13 +472,13 @@ TEST_F(NotesH2, Overview_ListsEveryNoteAndTestsTheirLinks)
     overview.resize(600, 800);
     overview.show();
     // nobody takes link commands here: every object counts as missing
-    while (overview.TestNextLink()) {
-    }
+    while (overview.TestNextLink()) { }
     for (int i = 0; i < overview.Notes.Count(); ++i) {
         EXPECT_EQ(overview.Notes.Items(i)->LinkState, nlsMissing);
-        EXPECT_TRUE(overview.GridNotes->item(TFormStdNotizen::RowOfNote(i), TFormStdNotizen::colLink)
-                        ->text()
-                        .contains(u"ImgBrokenLink"_s));
+        EXPECT_TRUE(
+            overview.GridNotes->item(TFormStdNotizen::RowOfNote(i), TFormStdNotizen::colLink)
+                ->text()
+                .contains(u"ImgBrokenLink"_s));
     }
 }
 

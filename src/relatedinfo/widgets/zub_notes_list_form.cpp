@@ -38,8 +38,8 @@ namespace
 constexpr int TimerInterval = 300;
 constexpr int TextRowLines = 3;
 
-QToolButton *ToolButton(QWidget *parent, const QString &name, const QString &caption,
-    const QString &picture)
+QToolButton *ToolButton(
+    QWidget *parent, const QString &name, const QString &caption, const QString &picture)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -144,8 +144,8 @@ TFormStdNotizen::TFormStdNotizen(QWidget *owner)
     GridNotes->setItemDelegate(m_delegate);
     connect(m_delegate, &TZubHtmlDelegate::AnchorClicked, this,
         [this](const QModelIndex &, const QString &href) { GridLinkClick(href); });
-    connect(GridNotes, &QTableWidget::cellDoubleClicked, this,
-        [this](int, int) { GridDblClick(); });
+    connect(
+        GridNotes, &QTableWidget::cellDoubleClicked, this, [this](int, int) { GridDblClick(); });
     connect(GridNotes, &QTableWidget::itemSelectionChanged, this, &TFormStdNotizen::UpdateButtons);
     GridNotes->installEventFilter(this);
     panelLayout->addWidget(GridNotes, 1);
@@ -335,13 +335,12 @@ QString TFormStdNotizen::LinkCell(int index)
         return TextCell(u"..."_s);
     TZubDbs *database = Database();
     TZubConfig *config = ConfigOrNull();
-    const QString text = database != nullptr
-        ? NoteObjectText(*database, note, config != nullptr ? config->GetDataBaseSprache() : QString())
-        : QString();
+    const QString text = database != nullptr ? NoteObjectText(*database, note,
+                             config != nullptr ? config->GetDataBaseSprache() : QString())
+                                             : QString();
     if (note.LinkState == nlsFound)
-        return u"<html><a href=\""_s + QString::number(index) + u"\">"_s
-            + PictureHtml(u"ImgLink"_s) + u"</a> "_s + TextToHtml(text, false, false)
-            + u"</html>"_s;
+        return u"<html><a href=\""_s + QString::number(index) + u"\">"_s + PictureHtml(u"ImgLink"_s)
+            + u"</a> "_s + TextToHtml(text, false, false) + u"</html>"_s;
     return u"<html>"_s + PictureHtml(u"ImgBrokenLink"_s) + u' ' + TextToHtml(text, false, false)
         + u"</html>"_s;
 }

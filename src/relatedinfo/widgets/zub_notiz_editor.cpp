@@ -44,8 +44,8 @@ constexpr int EditHelpContext = 5033;
 constexpr int ReportBackHelpContext = 5034;
 constexpr int FileColumnWidth = 150;
 
-QToolButton *ToolButton(QWidget *parent, const QString &name, const QString &caption,
-    const QString &picture)
+QToolButton *ToolButton(
+    QWidget *parent, const QString &name, const QString &caption, const QString &picture)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -59,8 +59,8 @@ QToolButton *ToolButton(QWidget *parent, const QString &name, const QString &cap
 
 // The multilingual text of a configuration value in the interface language,
 // then translated.
-QString ConfiguredText(TZubConfig *config, const QString &key, const QString &source,
-    const QString &language)
+QString ConfiguredText(
+    TZubConfig *config, const QString &key, const QString &source, const QString &language)
 {
     if (config == nullptr)
         return TranslateW(source);
@@ -186,7 +186,8 @@ TFormNotizenClientForm::TFormNotizenClientForm(QWidget *owner)
     fields->addWidget(m_labels.back(), row, 0, Qt::AlignTop);
     fields->addWidget(LineAttachments, row++, 1);
     connect(btnAddFile, &QToolButton::clicked, this, &TFormNotizenClientForm::AddFileClick);
-    connect(btnDeleteFile, &QToolButton::clicked, this, &TFormNotizenClientForm::DeleteSelectedFile);
+    connect(
+        btnDeleteFile, &QToolButton::clicked, this, &TFormNotizenClientForm::DeleteSelectedFile);
     connect(GridFiles, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
         if (FileIndexAt(r, c) < 0 && !Attachments.isEmpty()) {
             SelectFile(int(Attachments.size()) - 1);
@@ -376,11 +377,11 @@ void TFormNotizenClientForm::UpdateCounter()
     const int length = int(MemoText->toPlainText().size());
     if (length >= MaxTextLength)
         LabelCounter->setText(TranslateW(u"!!Die maximale Zeichenzahl von %d ist erreicht! Es "
-                                          u"können keine weiteren Zeichen eingegeben werden."_s)
-                .replace(u"%d"_s, QString::number(MaxTextLength)));
+                                         u"können keine weiteren Zeichen eingegeben werden."_s)
+                                  .replace(u"%d"_s, QString::number(MaxTextLength)));
     else
         LabelCounter->setText(TranslateW(u"!!Sie können noch %d Zeichen eingeben."_s)
-                .replace(u"%d"_s, QString::number(MaxTextLength - length)));
+                                  .replace(u"%d"_s, QString::number(MaxTextLength - length)));
 }
 
 QRadioButton *TFormNotizenClientForm::TypeButton(const QString &typ) const
@@ -400,8 +401,7 @@ void TFormNotizenClientForm::UpdateTypeButtons()
 {
     const bool updating = Updating;
     Updating = true;
-    const QString current
-        = Note.Parameters.Count() > 0 ? Note.CurrentParameter().Typ : QString();
+    const QString current = Note.Parameters.Count() > 0 ? Note.CurrentParameter().Typ : QString();
     for (const QString &typ : { u"S"_s, u"B"_s, u"K"_s, u"M"_s }) {
         bool visible = false;
         for (int i = 0; i < Note.Parameters.Count(); ++i)
@@ -421,15 +421,16 @@ void TFormNotizenClientForm::UpdateReportBack()
     bool shown = false;
     if (TableName == u"NOTIZ"_s) {
         auto *main = qobject_cast<TZubForm *>(GetMainForm());
-        shown = IsNoteReportBackEnabled(main != nullptr ? main->GetApiPluginManagerOrNil() : nullptr);
+        shown
+            = IsNoteReportBackEnabled(main != nullptr ? main->GetApiPluginManagerOrNil() : nullptr);
     }
     LineReportBack->setVisible(shown);
     TZubConfig *config = ConfigOrNull();
     const QString language = InterfaceLanguage();
     const QString sendText = ConfiguredText(config, u"Plugin\\RNotizen\\SendText"_s,
         u"!!Diese Notiz soll zurückgemeldet werden"_s, language);
-    const QString sentText = ConfiguredText(config, u"Plugin\\RNotizen\\SendedText"_s,
-        u"!!Die Notiz wurde zurückgemeldet"_s, language);
+    const QString sentText = ConfiguredText(
+        config, u"Plugin\\RNotizen\\SendedText"_s, u"!!Die Notiz wurde zurückgemeldet"_s, language);
     CheckReportBack->setChecked(Note.ReportState != nrsNone);
     CheckReportBack->setText(Note.ReportState == nrsReported ? sentText : sendText);
     Updating = updating;
@@ -457,9 +458,8 @@ void TFormNotizenClientForm::OpenAttachments(const QString &zip)
     RemoveExtracted();
     AttachmentZip = zip;
     const QFileInfo info(zip);
-    UnzipFolder = zip.isEmpty()
-        ? QString()
-        : info.absolutePath() + u'/' + info.completeBaseName() + u"unzip"_s;
+    UnzipFolder = zip.isEmpty() ? QString()
+                                : info.absolutePath() + u'/' + info.completeBaseName() + u"unzip"_s;
     if (!UnzipFolder.isEmpty()) {
         QDir().mkpath(UnzipFolder);
         QFile::setPermissions(
@@ -530,7 +530,7 @@ void TFormNotizenClientForm::AddFileClick()
 {
     QString filter = ExtraFilter;
     for (const QString &part : { TranslateW(u"!!Dateien (*.tif, *.tiff, *.bmp, *.jpg, *.jpeg, "
-                                              u"*.png)|*.tif;*.tiff;*.bmp;*.jpg;*.jpeg;*.png"_s),
+                                            u"*.png)|*.tif;*.tiff;*.bmp;*.jpg;*.jpeg;*.png"_s),
              TranslateW(u"!!Alle Dateien(*.*)|*.*"_s) }) {
         if (!filter.contains(part))
             filter = filter.isEmpty() ? part : filter + u'|' + part;
@@ -597,12 +597,12 @@ void TFormNotizenClientForm::OpenFile(int index)
     if (OpenDocument(file))
         return;
     QString target = QFileInfo(file).fileName();
-    if (SaveFileDialog(this, QFileInfo(file).suffix(), TranslateW(u"!!Alle Dateien(*.*)|*.*"_s),
-            1, QString(), QString(), target, ofOverwritePrompt)) {
+    if (SaveFileDialog(this, QFileInfo(file).suffix(), TranslateW(u"!!Alle Dateien(*.*)|*.*"_s), 1,
+            QString(), QString(), target, ofOverwritePrompt)) {
         QFile::remove(target);
         if (!QFile::copy(file, target))
-            ShowError(TranslateW(u"!!Die Datei konnte nicht gespeichert werden."_s) + u' '
-                + target);
+            ShowError(
+                TranslateW(u"!!Die Datei konnte nicht gespeichert werden."_s) + u' ' + target);
     }
 }
 
