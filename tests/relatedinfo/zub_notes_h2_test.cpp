@@ -5,6 +5,7 @@
 // the notes mark of the parts list.
 
 #include "relatedinfo/widgets/zub_notes_list_form.h"
+#include "relatedinfo/widgets/zub_related_info_services.h"
 #include "relatedinfo/widgets/zub_notiz_editor.h"
 #include "relatedinfo/widgets/zub_related_info_doku_links.h"
 #include "relatedinfo/widgets/zub_related_info_notiz.h"
@@ -14,11 +15,14 @@
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
 #include "controls/zub_qk_tree_view.h"
+#include "documents/widgets/zub_kapitel_tree.h"
 #include "documents/widgets/zub_links_to_doku.h"
+#include "documents/zub_doku_position.h"
 #include "foundation/archive/zub_zip.h"
 #include "model/zub_record.h"
 #include "partslist/widgets/zub_stueck_list_form.h"
 #include "partslist/zub_stueck_rows.h"
+#include "ui/widgets/zub_form_utils.h"
 
 #include "zub_demo_h2.h"
 
@@ -31,6 +35,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -554,6 +560,45 @@ TEST_F(NotesH2, PartsListMark_TrueForARowWithANoteOnly)
     row.Values[PartsColumn::KMatnr] = material.ValueOrEmpty(u"N_KVARI"_s);
     row.Values[PartsColumn::KMver] = material.ValueOrEmpty(u"N_KVER"_s);
     EXPECT_TRUE(form.HasNotes(row));
+}
+
+// --- the chapter tree's mark ---------------------------------------------------------------
+
+TEST_F(NotesH2, ChapterTreeMark_AnswersFromTheMainWindowsCatalogue)
+{
+    RegisterRelatedInfoServices();
+    SetMainForm(owner.get());
+    TZubKapitelTreeView tree(owner.get());
+    tree.SetNotesEnabled(true);
+    TDokuKapitelPosition root;
+    root.SetRoot(language);
+    tree.SetPosition(root);
+    tree.SetActive(true);
+    tree.LoadIfPending();
+    QTreeWidgetItem *item = nullptr;
+    for (QTreeWidgetItemIterator it(tree.Tree()); *it != nullptr && item == nullptr; ++it) {
+        if (TZubKapitelTreeView::ItemData(*it) != nullptr && (*it)->parent() != nullptr)
+            item = *it;
+    }
+    ASSERT_NE(item, nullptr) << "the demo's chapter tree is empty";
+    EXPECT_FALSE(tree.ItemHasNotes(item));
+
+    // a note made on the item
+    const QStringList key = TZubKapitelTreeView::ItemData(item)->GetNoteKey();
+    TZubRecord row;
+    row.SetValue(u"N_SPRACH"_s, key.at(2));
+    row.SetValue(u"N_TYP"_s, u"K"_s);
+    row.SetValue(u"N_KVARI"_s, key.at(0));
+    row.SetValue(u"N_KVER"_s, key.at(1));
+    row.SetValue(u"N_KLFDNR"_s, key.at(3));
+    row.SetValue(u"N_DVER"_s, key.at(4));
+    row.SetValue(u"N_LFDNR"_s, u"00000"_s);
+    row.SetValue(u"N_TITEL"_s, u"Kapitel"_s);
+    dbs.InsertRecord(u"NOTIZ"_s, row);
+    EXPECT_FALSE(tree.ItemHasNotes(item)) << "asked once until the marks are reset";
+    tree.ResetNoteMarks();
+    EXPECT_TRUE(tree.ItemHasNotes(item));
+    SetMainForm(nullptr);
 }
 
 } // namespace
