@@ -412,6 +412,34 @@ TEST_F(NotesH2, PageParameters_PerContext)
     EXPECT_FALSE(list.Items(0).IsDocumentWithoutChapter());
 }
 
+TEST_F(NotesH2, PageForm_TakesTheObjectsOfItsContext)
+{
+    TRelatedInfoNotiz page(owner.get());
+    auto *form = qobject_cast<TRelatedInfoNotizForm *>(page.CreateDetailForm());
+    ASSERT_NE(form, nullptr);
+    TNotizParameterList parameters;
+    page.SetImageKey({ u"Z1"_s, u"2"_s });
+    form->BuildParameters(page, parameters);
+    ASSERT_EQ(parameters.Count(), 1);
+    EXPECT_EQ(parameters.Items(0).Typ, u"B"_s);
+    EXPECT_EQ(parameters.Items(0).Sprach, language);
+    page.SetDokuKey({ u"EN"_s, u"N1"_s, u"1"_s, u"00004"_s, QString(), QString(), QString(),
+        QString() });
+    form->BuildParameters(page, parameters);
+    ASSERT_EQ(parameters.Count(), 1);
+    EXPECT_EQ(parameters.Items(0).Typ, u"K"_s);
+    EXPECT_EQ(parameters.Items(0).KVari, u"N1"_s);
+    EXPECT_EQ(parameters.Items(0).Sprach, u"EN"_s) << "a chapter's notes are in its language";
+    EXPECT_EQ(parameters.Items(0).KLfdnr, u"00004"_s);
+    page.SetPartsListKey({ { u"A"_s, u"1"_s, u"00002"_s, QString(), QString(), u"M"_s, u"1"_s,
+                             QString(), QString() } },
+        nullptr);
+    form->LoadFromPage(&page);
+    EXPECT_EQ(form->Notes()->Parameters.Count(), 2);
+    EXPECT_TRUE(form->PanelMain->isAncestorOf(form->Notes()->GridNotes));
+    EXPECT_TRUE(form->Notes()->btnClose->isHidden()) << "inside the page the window closes";
+}
+
 TEST_F(NotesH2, DocumentFoundBySearch_ListsItsNotesReadOnly)
 {
     const TZubRecord row = NoteRow(u"K"_s);
