@@ -29,6 +29,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -356,6 +358,26 @@ TEST_F(NoteEditorH2, Attachments_AboveTheBlobLimitKeepTheDialogOpen)
     EXPECT_NE(editor->result(), int(QDialog::Accepted));
     EXPECT_FALSE(QFile::exists(note.AttachmentZip));
     EXPECT_EQ(editor->Attachments.size(), 1) << "the files stay for the user to choose";
+}
+
+TEST_F(NoteEditorH2, Counter_SaysWhenTheFieldIsFull)
+{
+    // a text kept in a field of fixed size (the title's, 50 characters)
+    TFormNotizenClientForm limited(owner.get());
+    limited.TextField = u"N_TITEL"_s;
+    limited.LoadNote(note);
+    limited.SetReadOnly(false);
+    ASSERT_EQ(limited.MaxTextLength, 50);
+    limited.MemoText->setPlainText(QString(10, u'x'));
+    EXPECT_EQ(limited.LabelCounter->text(), u"Sie können noch 40 Zeichen eingeben."_s);
+    limited.MemoText->setPlainText(QString(50, u'x'));
+    EXPECT_TRUE(limited.LabelCounter->text().startsWith(u"Die maximale Zeichenzahl von 50"_s))
+        << limited.LabelCounter->text().toStdString();
+    limited.MemoText->setPlainText(QString(60, u'x'));
+    EXPECT_EQ(limited.MemoText->toPlainText().size(), 50);
+    // the memo field of notes has no limit: no counter
+    EXPECT_EQ(editor->MaxTextLength, 0);
+    EXPECT_FALSE(editor->LabelCounter->isVisibleTo(editor.get()));
 }
 
 TEST_F(NoteEditorH2, ReportedNote_EditingTheTitleAsksToReportAgain)
