@@ -38,18 +38,6 @@ namespace
 constexpr int TimerInterval = 300;
 constexpr int TextRowLines = 3;
 
-QToolButton *ToolButton(
-    QWidget *parent, const QString &name, const QString &caption, const QString &picture)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(TranslateW(caption));
-    button->setIcon(GetNamedIcon(picture));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
-}
-
 QString PictureHtml(const QString &picture)
 {
     return u"<img src=\""_s + picture + u"\">"_s;
@@ -115,11 +103,11 @@ TFormStdNotizen::TFormStdNotizen(QWidget *owner)
     panelLayout->setContentsMargins(0, 0, 0, 0);
 
     auto *tools = new QHBoxLayout;
-    btnNew = ToolButton(PanelMain, u"btnNew"_s, u"!!&Neu"_s, u"ImgNew"_s);
-    btnDelete = ToolButton(PanelMain, u"btnDelete"_s, u"!!&Löschen"_s, u"ImgDelete"_s);
-    btnEdit = ToolButton(PanelMain, u"btnEdit"_s, u"!!&Bearbeiten"_s, u"ImgEdit"_s);
-    btnShow = ToolButton(PanelMain, u"btnShow"_s, u"!!Ansicht"_s, u"ImgMemoReadOnly"_s);
-    btnClose = ToolButton(PanelMain, u"btnClose"_s, u"!!&Schließen"_s, u"ImgCloseBtn"_s);
+    btnNew = NewNoteToolButton(PanelMain, u"btnNew"_s, u"!!&Neu"_s, u"ImgNew"_s);
+    btnDelete = NewNoteToolButton(PanelMain, u"btnDelete"_s, u"!!&Löschen"_s, u"ImgDelete"_s);
+    btnEdit = NewNoteToolButton(PanelMain, u"btnEdit"_s, u"!!&Bearbeiten"_s, u"ImgEdit"_s);
+    btnShow = NewNoteToolButton(PanelMain, u"btnShow"_s, u"!!Ansicht"_s, u"ImgMemoReadOnly"_s);
+    btnClose = NewNoteToolButton(PanelMain, u"btnClose"_s, u"!!&Schließen"_s, u"ImgCloseBtn"_s);
     for (QToolButton *button : { btnNew, btnDelete, btnEdit, btnShow })
         tools->addWidget(button);
     tools->addStretch();
@@ -313,7 +301,8 @@ void TFormStdNotizen::LoadOverview()
         TZubConfig *config = ConfigOrNull();
         const bool allLanguages = config != nullptr && ShowNotesInAllLanguages(*config);
         TZubRecords rows;
-        ReadAllNotes(*database, allLanguages ? QString() : config->GetDataBaseSprache(), rows);
+        ReadAllNotes(*database,
+            allLanguages || config == nullptr ? QString() : config->GetDataBaseSprache(), rows);
         for (int i = 0; i < rows.Count(); ++i) {
             const TZubRecord &row = *rows.GetRecord(i);
             TNotizParameterList own;

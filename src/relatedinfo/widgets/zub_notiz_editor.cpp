@@ -44,19 +44,6 @@ constexpr int EditHelpContext = 5033;
 constexpr int ReportBackHelpContext = 5034;
 constexpr int FileColumnWidth = 150;
 
-QToolButton *ToolButton(
-    QWidget *parent, const QString &name, const QString &caption, const QString &picture)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(TranslateW(caption));
-    if (!picture.isEmpty())
-        button->setIcon(GetNamedIcon(picture));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    return button;
-}
-
 // The multilingual text of a configuration value in the interface language,
 // then translated.
 QString ConfiguredText(
@@ -74,6 +61,19 @@ QString ConfiguredText(
 
 } // namespace
 
+QToolButton *NewNoteToolButton(
+    QWidget *parent, const QString &name, const QString &caption, const QString &picture)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(TranslateW(caption));
+    if (!picture.isEmpty())
+        button->setIcon(GetNamedIcon(picture));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
 TFormNotizenClientForm::TFormNotizenClientForm(QWidget *owner)
     : TZubForm(owner)
 {
@@ -82,9 +82,9 @@ TFormNotizenClientForm::TFormNotizenClientForm(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
 
     auto *tools = new QHBoxLayout;
-    btnSave = ToolButton(this, u"btnSave"_s, u"!!&Speichern"_s, u"ImgSave"_s);
-    btnCancel = ToolButton(this, u"btnCancel"_s, u"!!&Verwerfen"_s, u"ImgCancel"_s);
-    btnClose = ToolButton(this, u"btnClose"_s, u"!!Schließen"_s, u"ImgCloseBtn"_s);
+    btnSave = NewNoteToolButton(this, u"btnSave"_s, u"!!&Speichern"_s, u"ImgSave"_s);
+    btnCancel = NewNoteToolButton(this, u"btnCancel"_s, u"!!&Verwerfen"_s, u"ImgCancel"_s);
+    btnClose = NewNoteToolButton(this, u"btnClose"_s, u"!!Schließen"_s, u"ImgCloseBtn"_s);
     tools->addWidget(btnSave);
     tools->addWidget(btnCancel);
     tools->addWidget(btnClose);

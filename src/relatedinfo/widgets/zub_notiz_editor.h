@@ -109,3 +109,7 @@ private:
 
     QList<QLabel *> m_labels;
 };
+
+// A tool button of the notes windows: caption translated, picture beside it.
+QToolButton *NewNoteToolButton(
+    QWidget *parent, const QString &name, const QString &caption, const QString &picture);
