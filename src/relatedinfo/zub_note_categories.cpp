@@ -2,6 +2,8 @@
 
 #include "config/zub_config.h"
 #include "foundation/containers/zub_maps.h"
+#include "foundation/text/zub_string_utils.h"
+#include "plugins/zub_plugin_manager.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,4 +82,69 @@ void TNoteCategoryList::SaveToConfig(TZubConfig &config, const QString &key) con
     config.DeleteSubKeys(key);
     for (int i = 0; i < Count(); ++i)
         m_items[size_t(i)]->SaveToConfig(config, key + u"\\Elem"_s + QString::number(i));
+}
+
+// --- the categories of user notes ----------------------------------------------------------
+
+namespace
+{
+
+const QString NoteCategoryEnabledKey = u"VIEWER\\Notes\\Category\\Enabled"_s;
+const QString NoteCategoryItemsKey = u"VIEWER\\Notes\\Category\\Items"_s;
+
+// The configured list, empty while categories are off.
+void LoadNoteCategories(TZubConfig &config, TNoteCategoryList &list)
+{
+    list.Clear();
+    if (NoteCategoriesEnabled(config))
+        list.LoadFromConfig(config, NoteCategoryItemsKey);
+}
+
+} // namespace
+
+bool NoteCategoriesEnabled(TZubConfig &config)
+{
+    return config.ReadBool(NoteCategoryEnabledKey, false);
+}
+
+void GetNoteCategoryTitles(QStringList &titles, TZubConfig &config, const QString &language)
+{
+    titles.clear();
+    TNoteCategoryList list;
+    LoadNoteCategories(config, list);
+    for (int i = 0; i < list.Count(); ++i)
+        titles.append(list.Items(i)->GetTitle(language));
+}
+
+QString GetNoteCategoryKey(TZubConfig &config, int index)
+{
+    TNoteCategoryList list;
+    LoadNoteCategories(config, list);
+    return index >= 0 && index < list.Count() ? list.Items(index)->Key : QString();
+}
+
+int IndexOfNoteCategory(TZubConfig &config, const QString &key)
+{
+    TNoteCategoryList list;
+    LoadNoteCategories(config, list);
+    return list.IndexOf(key);
+}
+
+QString GetNoteCategoryTitle(TZubConfig &config, const QString &key, const QString &language)
+{
+    TNoteCategoryList list;
+    LoadNoteCategories(config, list);
+    const int index = list.IndexOf(key);
+    return index < 0 ? u"---"_s : list.Items(index)->GetTitle(language);
+}
+
+bool IsNoteReportBackEnabled(TAPIPluginManager *plugins)
+{
+    if (plugins == nullptr)
+        return false;
+    for (int i = 0; i < plugins->PluginCount(); ++i) {
+        if (TextToBool(plugins->GetPluginParamOf(i, u"RNotesPluginParam"_s)))
+            return true;
+    }
+    return false;
 }

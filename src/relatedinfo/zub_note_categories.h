@@ -48,3 +48,23 @@ public:
 private:
     std::vector<std::unique_ptr<TNoteCategory>> m_items;
 };
+
+// --- the categories of user notes ----------------------------------------------------------
+// Configured below "VIEWER\Notes\Category": "Enabled" switches them on, "Items"
+// holds the list. Each function reads the list afresh; while categories are
+// off every one behaves as if there were none.
+bool NoteCategoriesEnabled(TZubConfig &config);
+// Empties the strings; when enabled appends every title in the language.
+void GetNoteCategoryTitles(QStringList &titles, TZubConfig &config, const QString &language);
+// Empty when disabled or outside the list.
+QString GetNoteCategoryKey(TZubConfig &config, int index);
+// -1 when disabled or missing.
+int IndexOfNoteCategory(TZubConfig &config, const QString &key);
+// The title in the language (the key when it has none); "---" when disabled
+// or no category has the key.
+QString GetNoteCategoryTitle(TZubConfig &config, const QString &key, const QString &language);
+
+class TAPIPluginManager;
+// Whether notes can be reported back: some plug-in, asked in plug-in order,
+// answers true for "RNotesPluginParam". False without a plug-in manager.
+bool IsNoteReportBackEnabled(TAPIPluginManager *plugins);

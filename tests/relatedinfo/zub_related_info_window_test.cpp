@@ -203,7 +203,10 @@ TEST_F(RelatedInfoWindow, Versions_BoundsIncluded)
             EXPECT_EQ(captions.contains(page), expected.contains(page)) << version.toStdString()
                                                                        << " " << page.toStdString();
         // the pages still to come say so
-        EXPECT_FALSE(window.Item(0)->Button->toolTip().isEmpty());
+        for (int i = 0; i < window.ItemCount(); ++i) {
+            if (!window.Item(i)->Page->NotBuiltReason().isEmpty())
+                EXPECT_FALSE(window.Item(i)->Button->toolTip().isEmpty());
+        }
     }
 }
 

@@ -26,6 +26,7 @@
 #include "foundation/text/zub_string_utils.h"
 #include "plugins/zub_api_host.h"
 #include "plugins/zub_plugin_manager.h"
+#include "relatedinfo/widgets/zub_notes_list_form.h"
 #include "controls/zub_tool_bar.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/zub_help_file.h"
@@ -567,6 +568,9 @@ void TMainWindow::ConnectMenuCommands()
         if (QAction *item = MenuItem(name))
             connect(item, &QAction::triggered, this, [this, name] { RunMenuCommand(name); });
     }
+    // the overview of every note
+    if (QAction *item = MenuItem(u"MenuItemOverviewNotes"_s))
+        connect(item, &QAction::triggered, this, [this] { OpenNotesOverview(this); });
 }
 
 void TMainWindow::RunMenuCommand(const QString &name)

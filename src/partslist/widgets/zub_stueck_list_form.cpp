@@ -14,6 +14,7 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "partslist/zub_parts_row_icons.h"
 #include "plugins/zub_plugin_manager.h"
+#include "relatedinfo/zub_notiz.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "schematics/zub_edocu_schematic.h"
 
@@ -40,6 +41,27 @@ TZubStueckListForm::TZubStueckListForm(QWidget *owner)
     : TZubViewerForm(owner)
 {
     m_frame = new TFormZeichnungStueckliste(this);
+    // the notes mark: notes of the entry, of the assembly it stands for or
+    // of its material
+    HasNotes = [this](const TStueckRow &row) {
+        TZubDbsBase *database = nullptr;
+        try {
+            database = GetDbs();
+        } catch (const QKException &) {
+            return false; // no catalogue open: no notes
+        }
+        auto *dbs = dynamic_cast<TZubDbs *>(database);
+        if (dbs == nullptr || !dbs->IsConnected())
+            return false;
+        QString language;
+        GetDataBaseLanguage(language);
+        TNotizParameterList parameters;
+        PartsListNoteParameters(parameters, row.Value(PartsColumn::KVari),
+            row.Value(PartsColumn::KVer), row.Value(PartsColumn::KLfdnr),
+            row.Value(PartsColumn::KSach), row.Value(PartsColumn::KSver),
+            row.Value(PartsColumn::KMatnr), row.Value(PartsColumn::KMver), language);
+        return ::HasNotes(*dbs, parameters);
+    };
     m_frame->SetOrderEnabled(false);
     m_frame->SetDrawingVisible(false);
     m_frame->SetCurrentSheet(u"1"_s);

@@ -10,16 +10,24 @@
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "relatedinfo/zub_subst_config.h"
 #include "authoring/zub_substitution_records.h"
+#include "relatedinfo/widgets/zub_related_info_doku_links.h"
+#include "relatedinfo/widgets/zub_related_info_notiz.h"
+#include "relatedinfo/zub_notiz.h"
 #include "relatedinfo/zub_part_history.h"
 #include "relatedinfo/zub_related_info_registry.h"
 
+#include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
+#include "documents/widgets/zub_kapitel_tree.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "model/zub_record.h"
 #include "partslist/widgets/zub_stueck_list_form.h"
 #include "partslist/widgets/zub_tree_image_view.h"
 #include "search/widgets/zub_search_form_services.h"
+#include "ui/widgets/zub_form_utils.h"
+
+#include <QApplication>
 
 #include <QPointer>
 
@@ -66,6 +74,41 @@ private:
     QPointer<TFormRelatedInfoEmbed> m_form;
     int m_extent;
 };
+
+// Whether a chapter or document of the chapter tree has notes, asked of the
+// main window's catalogue.
+bool ChapterHasNotes(const QString &kind, const QStringList &key)
+{
+    auto *main = qobject_cast<TZubForm *>(GetMainForm());
+    if (main == nullptr || key.size() < 5)
+        return false;
+    TZubDbs *database = nullptr;
+    try {
+        database = dynamic_cast<TZubDbs *>(main->GetDbs());
+    } catch (const QKException &) {
+        return false; // no catalogue open: no notes
+    }
+    if (database == nullptr || !database->IsConnected())
+        return false;
+    return HasNotizen(*database, kind, key.at(0), key.at(1), key.at(2), key.at(3), key.at(4));
+}
+
+// A note was saved or deleted: the parts lists and chapter trees mark their
+// objects again.
+void RefreshNotesMarks()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        const QList<TFormTreeImageView *> lists = window->findChildren<TFormTreeImageView *>();
+        for (TFormTreeImageView *list : lists)
+            list->RefreshNotesIcons();
+        const QList<TZubKapitelTreeView *> trees = window->findChildren<TZubKapitelTreeView *>();
+        for (TZubKapitelTreeView *tree : trees) {
+            tree->ResetNoteMarks();
+            tree->Tree()->viewport()->update();
+        }
+    }
+}
 
 } // namespace
 
@@ -131,6 +174,10 @@ void RegisterRelatedInfoServices()
         [](TZubForm *owner) { return new TRelatedInfoUsage(owner); });
     RegisterRelatedInfoPageFactory(RelatedInfoPageClass::Subst.toString(),
         [](TZubForm *owner) { return new TRelatedInfoSubst(owner); });
+    RegisterRelatedInfoPageFactory(RelatedInfoPageClass::Notiz.toString(),
+        [](TZubForm *owner) { return new TRelatedInfoNotiz(owner); });
+    RegisterRelatedInfoPageFactory(RelatedInfoPageClass::DokuLinks.toString(),
+        [](TZubForm *owner) { return new TRelatedInfoDokuLinks(owner); });
     // the built-in pages whose content comes later say so on their page
     const QStringView classes[] = { RelatedInfoPageClass::CommonInfo,
         RelatedInfoPageClass::DokuLinks, RelatedInfoPageClass::Usage,
@@ -150,4 +197,12 @@ void RegisterRelatedInfoServices()
                 katalog.ValueOrEmpty(u"K_VER"_s), katalog.ValueOrEmpty(u"K_LFDNR"_s),
                 katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s));
         } });
+    // the notes marks of the chapter trees, asked again when notes change
+    TZubKapitelTreeView::SetNoteQuery(&ChapterHasNotes);
+    static bool notesConnected = false;
+    if (!notesConnected) {
+        notesConnected = true;
+        QObject::connect(&NotesEvents(), &TNotesEvents::NotesChanged, &NotesEvents(),
+            &RefreshNotesMarks);
+    }
 }
