@@ -514,6 +514,14 @@ TEST_F(NotesH2, List_ShowsTheNotesOfAnEntryAndSaysWhenThereAreNone)
     ASSERT_EQ(list.GridNotes->rowCount(), 1);
     EXPECT_EQ(list.GridNotes->item(0, TFormStdNotizen::ColumnCount - 1)->text(),
         u"Keine Notiz vorhanden"_s);
+    // the page hides the link column: the text stands in the title column as
+    // well, the last one shown, and in no column before it
+    for (int column = 0; column < TFormStdNotizen::ColumnCount - 1; ++column) {
+        const QTableWidgetItem *cell = list.GridNotes->item(0, column);
+        EXPECT_EQ(cell ? cell->text() : QString(),
+            column == TFormStdNotizen::colTitle ? u"Keine Notiz vorhanden"_s : QString())
+            << "column " << column;
+    }
 }
 
 TEST_F(NotesH2, Overview_ListsEveryNoteAndTestsTheirLinks)
