@@ -277,6 +277,9 @@ TEST_F(SubstH2, DisplayModel_OrderabilityQuantitiesStripesAndHighlight)
     // a head format whose list names a MAT field before the S_SET field
     options.BlockKopfFormat.Lines = { u"MAT.M_MATNR"_s, u"S_SET.ST_ST_NR"_s };
     options.BlockKopfFormat.Caption.SetText(language, u"Satz %1"_s);
+    // the arrow into a set names the link's target
+    options.ArrowFormat.Lines = { u"S_CHAIN.SC_ST_DEST"_s };
+    options.ArrowFormat.Caption.SetText(language, u"nach %1"_s);
     const TSubstHighLight highlight { u"SX-HI"_s, version };
     TSubstAnker anchor;
     BuildModel(anchor, options, &highlight);
@@ -308,6 +311,8 @@ TEST_F(SubstH2, DisplayModel_OrderabilityQuantitiesStripesAndHighlight)
     const TSubstSet &second = *first.NextSets().Item(0);
     EXPECT_EQ(second.SetNr, u"SET-F2"_s);
     EXPECT_EQ(second.Depth, 2);
+    EXPECT_TRUE(first.ArrowText.contains(u"SET-F1"_s)) << first.ArrowText.toStdString();
+    EXPECT_TRUE(second.ArrowText.contains(u"SET-F2"_s)) << second.ArrowText.toStdString();
     EXPECT_FALSE(second.Orderable) << "its own flag says no";
 
     ASSERT_EQ(anchor.BackwardSets.Count(), 1);
@@ -408,6 +413,7 @@ TEST_F(SubstH2, BasketPictures_TheRowItselfOrTheSetsMaterialsWithTheirQuantities
     for (int i = 0; i < basket[1].Records.Count(); ++i) {
         const TZubRecord &record = *basket[1].Records.GetRecord(i);
         EXPECT_TRUE(record.ValueOrEmpty(u"K_VARI"_s).isEmpty());
+        EXPECT_EQ(record.ValueOrEmpty(u"K_MVER"_s), version) << "the set item's material version";
         ordered.append(record.ValueOrEmpty(u"K_MATNR"_s) + u'='
             + record.ValueOrEmpty(u"K_MENGE"_s));
     }

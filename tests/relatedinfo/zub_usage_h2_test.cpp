@@ -25,8 +25,10 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +433,13 @@ TEST_F(UsageH2, Window_FirstSliceResultWithoutStatusPanel_LongRunInSlices)
     window.ShowMaterialUsage(u"UT-M"_s, Ver);
     const bool panelSeen = window.IsStatusPanelShown();
     EXPECT_TRUE(window.IsCalculating());
+    // the status tree fills its panel; the quantity stands right of its caption
+    window.PanelStatus->resize(300, 200);
+    window.PanelStatus->layout()->setGeometry(window.PanelStatus->rect());
+    EXPECT_EQ(window.TreeStatus->geometry(), window.PanelStatus->rect());
+    window.PanelTop->resize(500, 80);
+    window.PanelTop->layout()->setGeometry(window.PanelTop->rect());
+    EXPECT_GT(window.ElLabelMengeZahl->geometry().left(), window.ElLabelMenge->geometry().right());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsCalculating(); }, 60000));
     EXPECT_TRUE(panelSeen);
     EXPECT_FALSE(window.IsStatusPanelShown());
