@@ -39,8 +39,9 @@ QStringList StringLiterals(const QString &source)
     };
     const auto prefixStart = [&](qsizetype quote) {
         qsizetype i = quote;
-        while (i > 0 && (source.at(i - 1) == u'u' || source.at(i - 1) == u'U'
-                   || source.at(i - 1) == u'L' || source.at(i - 1) == u'8'))
+        while (i > 0
+            && (source.at(i - 1) == u'u' || source.at(i - 1) == u'U' || source.at(i - 1) == u'L'
+                || source.at(i - 1) == u'8'))
             --i;
         return i;
     };
@@ -125,7 +126,8 @@ TEST_P(StringLiteralsTest, Literals_AsTheCompilerSeesThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(StringLiterals, StringLiteralsTest,
-    ::testing::Values(TLiteralCase { "Plain", uR"(f(u"!!Datei"_s, "x");)", { u"!!Datei"_s, u"x"_s } },
+    ::testing::Values(
+        TLiteralCase { "Plain", uR"(f(u"!!Datei"_s, "x");)", { u"!!Datei"_s, u"x"_s } },
         TLiteralCase { "LineComment", uR"(// "!!Alt"
 a = "!!Neu";)",
             { u"!!Neu"_s } },
@@ -137,10 +139,12 @@ a = "!!Neu";)",
         TLiteralCase { "Escapes", uR"(u"!!Feld \"%s\"\tA\\B\x41")", { u"!!Feld \"%s\"\tA\\BA"_s } },
         TLiteralCase { "CharLiterals", uR"(c == u'"' || c == '\'' ? "!!Ja" : "!!Nein")",
             { u"!!Ja"_s, u"!!Nein"_s } },
+        TLiteralCase { "DigitSeparator", uR"(n = 1'000; s = "!!Zahl"; q = 'x';)", { u"!!Zahl"_s } },
         TLiteralCase {
-            "DigitSeparator", uR"(n = 1'000; s = "!!Zahl"; q = 'x';)", { u"!!Zahl"_s } },
-        TLiteralCase { "Raw", uR"-(R"(!!Roh "text")" "!!Weiter")-", { u"!!Roh \"text\"!!Weiter"_s } }),
-    [](const ::testing::TestParamInfo<TLiteralCase> &info) { return std::string(info.param.name); });
+            "Raw", uR"-(R"(!!Roh "text")" "!!Weiter")-", { u"!!Roh \"text\"!!Weiter"_s } }),
+    [](const ::testing::TestParamInfo<TLiteralCase> &info) {
+        return std::string(info.param.name);
+    });
 
 // Every "!!" text of the sources (without its marker) with the first file
 // that holds it.
@@ -154,7 +158,8 @@ QMap<QString, QString> MarkedTextsOfSources(const QString &root)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         for (const QString &literal : StringLiterals(QString::fromUtf8(file.readAll()))) {
-            if (literal.size() > 2 && literal.startsWith(u"!!"_s) && !texts.contains(literal.mid(2)))
+            if (literal.size() > 2 && literal.startsWith(u"!!"_s)
+                && !texts.contains(literal.mid(2)))
                 texts.insert(literal.mid(2), QDir(root).relativeFilePath(path));
         }
     }
@@ -224,8 +229,8 @@ TEST_F(LanguageTablesTest, EnglishTexts_KeepPlaceholdersAndAccelerators)
         const QString english = m_english->GetText(number);
         if (marks(german, placeholder) != marks(english, placeholder)
             || marks(german, accelerator) != marks(english, accelerator))
-            faults.append(QString::number(number) + u": \""_s + german + u"\" -> \""_s + english
-                + u'"');
+            faults.append(
+                QString::number(number) + u": \""_s + german + u"\" -> \""_s + english + u'"');
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

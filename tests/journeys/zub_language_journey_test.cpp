@@ -94,13 +94,15 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
         dialog.grab().save(pictures + u"/language-dialog.png"_s, "PNG");
         QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
     });
-    EXPECT_TRUE(offered.contains(u"DE"_s) && offered.contains(u"EN"_s)) << offered.join(u',').toStdString();
+    EXPECT_TRUE(offered.contains(u"DE"_s) && offered.contains(u"EN"_s))
+        << offered.join(u',').toStdString();
     ASSERT_EQ(GetLanguage(), u"EN"_s);
 
     // the menus
     Settle();
     EXPECT_EQ(MenuCaptions(),
-        QStringList({ u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s, u"&Help"_s }));
+        QStringList(
+            { u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s, u"&Help"_s }));
     EXPECT_EQ(window->findChild<QAction *>(u"Menu_Exit"_s)->text(), u"E&xit"_s);
     EXPECT_EQ(window->findChild<QAction *>(u"Sprache1"_s)->text(), u"Language..."_s);
     // the catalogue's texts: the dialog's catalogue language follows the
