@@ -111,7 +111,6 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
         << TreeRootText().toStdString();
     // the messages
     EXPECT_EQ(TranslateW(u"!!Datei nicht gefunden:"_s), u"File not found:"_s);
-    SavePicture(u"language-english"_s);
 
     // a dialog opened now speaks English too; the user leaves it unchanged
     QString section;
@@ -120,6 +119,18 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
         QTest::mouseClick(dialog.ButtonPanel->GetButton(btAbbrechen), Qt::LeftButton);
     });
     EXPECT_EQ(section, u"Interface language"_s);
+
+    // the choice is the user's: the next start speaks English from the start
+    window->close();
+    window.reset();
+    SetMainForm(nullptr);
+    SetLanguage(u"DE"_s);
+    StartProgram();
+    EXPECT_EQ(GetLanguage(), u"EN"_s);
+    EXPECT_EQ(MenuCaptions(),
+        QStringList(
+            { u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s, u"&Help"_s }));
+    SavePicture(u"language-english"_s);
 }
 
 } // namespace
