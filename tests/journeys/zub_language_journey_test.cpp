@@ -105,6 +105,7 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
             { u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s, u"&Help"_s }));
     EXPECT_EQ(window->findChild<QAction *>(u"Menu_Exit"_s)->text(), u"E&xit"_s);
     EXPECT_EQ(window->findChild<QAction *>(u"Sprache1"_s)->text(), u"Language..."_s);
+    EXPECT_EQ(window->ButtonHauptauswahl()->text(), u"&Main selection"_s);
     // the catalogue's texts: the dialog's catalogue language follows the
     // interface language
     EXPECT_TRUE(WaitUntil([&] { return TreeRootText().contains(u"Machine DM 200"_s); }))

@@ -1137,6 +1137,9 @@ void TMainWindow::SettingsChanged()
     if (!m_ready || Config() == nullptr)
         return;
     SetHelpFile();
+    // the main selection's caption in the language now shown
+    if (m_btnHauptauswahl != nullptr)
+        SetUpMainSelectionButton();
     // the pages' captions in the language they are shown in
     const QStringList fallback = Config()->GetFallbackLanguages();
     for (const auto &page : m_pages) {
