@@ -175,6 +175,9 @@ TEST_F(SubstJourney, RowsSubstitutionIcon_ShowsTheGraphAndTheBasketTakesTheSet)
     ASSERT_GT(head.Pictures.Count(), 0);
     ASSERT_EQ(head.Pictures.GetIconName(0), QByteArray("ImgShopBasket"));
     const QPoint basket(head.PictureX + 8, head.PictureRect.top() + 8);
+    // the click closes the window and with it the graph: what the check
+    // below needs is counted now
+    const int materials = int(last->Stripes.size()) - 1;
     form->ElScrollBox1->ensureVisible(basket.x(), basket.y());
     const QString picture = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
     QDir().mkpath(picture);
@@ -185,7 +188,7 @@ TEST_F(SubstJourney, RowsSubstitutionIcon_ShowsTheGraphAndTheBasketTakesTheSet)
     ASSERT_TRUE(WaitUntil([&] { return OrderRequests().size() == before + 1; }));
     // the order page names one record per material of the set
     const QString records = OrderRequests().constLast().section(u"basket:"_s, 1);
-    EXPECT_EQ(records.count(u", "_s) + 1, int(last->Stripes.size()) - 1)
+    EXPECT_EQ(records.count(u", "_s) + 1, materials)
         << OrderRequests().constLast().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabOrder; }));
     SavePicture(u"substitution-basket"_s);
