@@ -462,6 +462,14 @@ TFormEDocuDlgSelectSchematic::TFormEDocuDlgSelectSchematic(QWidget *owner, bool 
     };
 }
 
+TFormEDocuDlgSelectSchematic::~TFormEDocuDlgSelectSchematic()
+{
+    // the tree outlives this part of the dialog: its selection changes while
+    // it is taken down must not call back into a dialog already half gone
+    m_tree->OnSelectionChange = nullptr;
+    m_tree->OnDblClick = nullptr;
+}
+
 bool TFormEDocuDlgSelectSchematic::CanAccept() const
 {
     if (m_schematicMode) {

@@ -116,6 +116,7 @@ class TFormEDocuDlgSelectSchematic : public TZubForm
 
 public:
     TFormEDocuDlgSelectSchematic(QWidget *owner, bool schematicMode);
+    ~TFormEDocuDlgSelectSchematic() override;
 
     TFormEDocuSchematicsTree *Tree() const { return m_tree; }
     class QPushButton *OkButton() const { return m_ok; }
