@@ -25,7 +25,7 @@
 #include "zub_demo_h2.h"
 
 #include <QCursor>
-#include <QDeadlineTimer>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QScrollArea>
 #include <QTest>
@@ -493,9 +493,11 @@ TEST_F(SubstH2, Hints_TheDetailsOfTheLineUnderTheRestingMouse)
     form->ElScrollBox1->ensureVisible(at.x(), at.y());
     QCursor::setPos(form->PBSubst->mapToGlobal(at));
     QTest::mouseMove(form->PBSubst, at);
-    QDeadlineTimer deadline(30000);
-    while (!form->Flyer->isVisible() && !deadline.hasExpired())
-        QTest::qWait(20);
+    // the resting mouse arms the hint timer; its time is up at once here
+    ASSERT_TRUE(form->HintTimer->isActive()) << "the mouse over a line armed no hint";
+    EXPECT_FALSE(form->Flyer->isVisible()) << "the hint shows before the mouse rested";
+    form->HintTimer->stop();
+    form->HintTimerTimer();
     ASSERT_TRUE(form->Flyer->isVisible()) << "no hint after the mouse rested";
     EXPECT_EQ(form->Flyer->RowCount(), 1);
     EXPECT_TRUE(form->Flyer->GetCell(0, 0).contains(
