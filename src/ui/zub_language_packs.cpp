@@ -231,17 +231,21 @@ QString TQKLPlugin::GetText(int number) const
 
 QImage TQKLPlugin::GetBitmap() const
 {
-    QLibrary library(Path);
-    if (!library.load())
+    // The loaded pack answers itself; a second handle of the same library is
+    // opened only for a pack that is not loaded.
+    QLibrary own(Path);
+    QLibrary *library = m_library ? m_library.get() : &own;
+    if (library == &own && !own.load())
         return QImage();
     QImage image;
-    if (auto fn = Resolve<zub::langpack::GetBitmapFn>(library, "GetBitmap")) {
+    if (auto fn = Resolve<zub::langpack::GetBitmapFn>(*library, "GetBitmap")) {
         int32_t size = 0;
         const uint8_t *data = fn(&size);
         if (data != nullptr && size > 0)
             image = QImage::fromData(QByteArrayView(data, size), "PNG");
     }
-    library.unload();
+    if (library == &own)
+        own.unload();
     return image;
 }
 
@@ -345,6 +349,11 @@ void TQKLPluginManager::LoadPlugin(const QString &fileName)
 
 void TQKLPluginManager::LoadPlugins()
 {
+    // A second search starts afresh: the packs loaded before are let go
+    // before any file is opened again, so no pack is listed twice and no
+    // text function outlives the library it came from.
+    Clear();
+    m_referenceVersion.clear();
     DoBeforeLoading();
     const QString dir = SearchDir();
     const QString prefix = NamePrefix() + u"lang_"_s;

@@ -57,6 +57,22 @@ TEST_F(LanguagePacks, LoadsPacksOfTheGermanVersionOnly)
     }
 }
 
+TEST_F(LanguagePacks, SecondSearchReplacesThePacksAndTheirTextsStillAnswer)
+{
+    TQKLPluginManager manager;
+    manager.SetProgramDir(langtest::MakeProgramDir(langtest::MainPacks()));
+    manager.LoadPlugins();
+    const QString before = manager.GetText(u"FR"_s, 1);
+    // Taking the manager for the translation searches again, as the start does.
+    manager.LoadPlugins();
+    EXPECT_EQ(manager.GetLanguages(), (QStringList { u"DE"_s, u"EN"_s, u"FR"_s }));
+    EXPECT_EQ(manager.ReferenceVersion(), u"2.5.0.1"_s);
+    EXPECT_FALSE(manager.GetBitmap(u"DE"_s).isNull());
+    EXPECT_EQ(manager.GetText(u"FR"_s, 1), before);
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_FALSE(IsMissingTextMark(before, u"FR"_s));
+}
+
 TEST_F(LanguagePacks, ExtensionMustHaveOneToThreeCharacters)
 {
     TQKLPluginManager manager;

@@ -148,7 +148,7 @@ bool TZubViewerMainForm::Start()
         Trace(u"Create PM"_s);
         m_languagePlugins = new TQKLPluginManager();
         m_languagePlugins->SetProgramDir(m_context.programFolder);
-        m_languagePlugins->LoadPlugins();
+        // the translation takes the manager and loads its packs
         SetLanguagePluginManager(m_languagePlugins);
         m_vis = std::make_unique<TVisObject>();
         SetVisObject(m_vis.get());
