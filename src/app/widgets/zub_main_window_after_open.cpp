@@ -42,6 +42,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -52,10 +53,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// The longest the screenshot run waits for pages that keep finding idle work.
+constexpr qint64 kScreenshotIdleWaitMs = 20000;
 
 // A configured picture file as a picture of 256 colours; false when it is
 // missing or unreadable.
@@ -337,13 +343,26 @@ bool TMainWindow::DoAfterOpen(bool withDisplayMode)
             if (!isVisible() && !Context().serviceMode)
                 show();
         });
-        // the pages fill in what they load while idle (tree captions, sheets)
-        QTimer::singleShot(1500, this, [this, screenshot, ok] {
+        // the pages fill in what they load while idle (tree captions,
+        // sheets): the picture is taken once the loop has drawn the window
+        // and a round of idle work finds nothing left to do
+        auto *waiter = new QTimer(this);
+        waiter->setInterval(10);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        connect(waiter, &QTimer::timeout, this, [this, waiter, since, screenshot, ok] {
+            if (!isVisible() && !Context().serviceMode)
+                return;
+            // a page that never says it is done still gets its picture
+            if (!RunIdle() && since->elapsed() < kScreenshotIdleWaitMs)
+                return;
+            waiter->stop();
             const bool saved = grab().toImage().save(screenshot, "PNG");
             qCInfo(lcApp).noquote()
                 << (saved ? "screenshot written:" : "screenshot failed:") << screenshot;
             QCoreApplication::exit(saved && ok ? 0 : 1);
         });
+        waiter->start();
     }
     return ok;
 }

@@ -479,10 +479,10 @@ void TZubViewerMainForm::InstallIdleHandler()
     SetIdleHandler([this] { RunIdle(); });
 }
 
-void TZubViewerMainForm::RunIdle()
+bool TZubViewerMainForm::RunIdle()
 {
+    bool done = true;
     try {
-        bool done = true;
         DoIdle(done);
         const QList<TZubForm *> forms = findChildren<TZubForm *>();
         for (TZubForm *form : forms)
@@ -492,6 +492,7 @@ void TZubViewerMainForm::RunIdle()
     } catch (const std::exception &e) {
         qCWarning(lcApp).noquote() << "idle work failed:" << GetExceptionMessage(e);
     }
+    return done;
 }
 
 void TZubViewerMainForm::AddHistoryEntry()

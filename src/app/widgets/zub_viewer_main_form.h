@@ -113,7 +113,9 @@ public:
     // --- idle work and the navigation history -----------------------------------
     // The idle work: the window's and every owned program form's DoIdle, then
     // a history entry when history is recorded. Errors are logged and dropped.
-    void RunIdle();
+    // One round of idle work of this window and its forms; true when none of
+    // them has work left.
+    bool RunIdle();
     bool IsIdleInstalled() const { return m_idleTimer != nullptr; }
     void AddHistoryEntry();
     void HistoryBack();
