@@ -53,8 +53,8 @@ void TBestellTypen::Load(TZubConfig &config)
     }
     for (const QString &name : subKeys) {
         const QString key = KindsKey + u'\\' + name;
-        TBestellTyp *kind
-            = Add(config.ReadInteger(key + u"\\Nr"_s, 0), config.ReadBool(key + u"\\Checked"_s, false));
+        TBestellTyp *kind = Add(
+            config.ReadInteger(key + u"\\Nr"_s, 0), config.ReadBool(key + u"\\Checked"_s, false));
         config.ReadMultiSprache(key + u"\\Texte"_s, kind->Texte);
     }
 }

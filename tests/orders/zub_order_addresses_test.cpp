@@ -95,15 +95,15 @@ QStringList Kinds(TZubConfig &config)
     QStringList lines;
     for (int i = 0; i < kinds.Count(); ++i) {
         const TBestellTyp &kind = *kinds.GetItem(i);
-        lines += u"%1 %2 %3"_s.arg(kind.Nr).arg(kind.Checked ? u"x"_s : u"-"_s,
-            kind.Texte.GetText(u"DE"_s));
+        lines += u"%1 %2 %3"_s.arg(kind.Nr).arg(
+            kind.Checked ? u"x"_s : u"-"_s, kind.Texte.GetText(u"DE"_s));
     }
     lines += u"default %1"_s.arg(kinds.DefaultIndex());
     return lines;
 }
 
-void WriteKind(TZubConfigXMLFast &project, const QString &name, int nr,
-    const QString &german, const QString &english, int checked = -1)
+void WriteKind(TZubConfigXMLFast &project, const QString &name, int nr, const QString &german,
+    const QString &english, int checked = -1)
 {
     const QString key = KindsKey + u'\\' + name;
     project.WriteInteger(key + u"\\Nr"_s, nr);
@@ -255,8 +255,7 @@ struct TMandatoryCase {
     int Expected;
 };
 
-class MandatoryFields : public OrderSettingsTest,
-                        public testing::WithParamInterface<TMandatoryCase>
+class MandatoryFields : public OrderSettingsTest, public testing::WithParamInterface<TMandatoryCase>
 {
 };
 
@@ -371,7 +370,8 @@ TEST_F(OrderSettingsTest, DefaultAddress_NumberedValuesRoundTrip)
     EXPECT_EQ(config->ReadString(u"USER\\Bestellung\\LIEFER6"_s, QString()), u"Hürth"_s);
 
     TZubBestAdress loaded;
-    loaded.LoadNumbered(*Reopened(), AddressKindDelivery, DefaultAddressPrefix(AddressKindDelivery));
+    loaded.LoadNumbered(
+        *Reopened(), AddressKindDelivery, DefaultAddressPrefix(AddressKindDelivery));
     EXPECT_EQ(loaded.Kind, AddressKindDelivery);
     EXPECT_TRUE(loaded.Equals(address));
     EXPECT_TRUE(loaded.GetField(AdrAdressId).isEmpty());

@@ -96,7 +96,8 @@ TFormBestAdrGrid::TFormBestAdrGrid(QWidget *owner)
         = add(u"miBearbeiten"_s, u"!!Bearbeiten"_s, u"ImgEdit"_s, &TFormBestAdrGrid::EditAddress);
     miStandard
         = add(u"miStandard"_s, DefaultCaption, u"ImgUpdate"_s, &TFormBestAdrGrid::DefineDefault);
-    miKopie = add(u"miKopie"_s, u"!!Kopie erzeugen"_s, u"ImgCopy"_s, &TFormBestAdrGrid::CopyAddress);
+    miKopie
+        = add(u"miKopie"_s, u"!!Kopie erzeugen"_s, u"ImgCopy"_s, &TFormBestAdrGrid::CopyAddress);
     miLoeschen
         = add(u"miLoeschen"_s, u"!!Löschen"_s, u"ImgDelete"_s, &TFormBestAdrGrid::DeleteAddress);
     SpinToolbar = new TFormQKEditSpinToolbar(this);
@@ -117,8 +118,7 @@ TFormBestAdrGrid::TFormBestAdrGrid(QWidget *owner)
         &TFormBestAdrGrid::SelectionChanged);
     connect(Model, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex &from, const QModelIndex &, const QList<int> &roles) {
-            if (!m_updating && from.column() == ColumnDefault
-                && roles.contains(Qt::CheckStateRole))
+            if (!m_updating && from.column() == ColumnDefault && roles.contains(Qt::CheckStateRole))
                 TickToggled(from.row(), IsTicked(from.data(Qt::CheckStateRole)));
         });
 
