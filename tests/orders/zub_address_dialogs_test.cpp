@@ -10,17 +10,18 @@
 
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
-#include "config/zub_config_hooks.h"
 #include "config/zub_config_xml_fast.h"
 #include "controls/zub_edit_control.h"
 #include "controls/zub_value_edits.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_string_grid.h"
+#include "ui/widgets/zub_title.h"
 #include "ui/zub_grid_model.h"
 #include "ui/zub_interaction.h"
 
 #include "support/zub_h2_project.h"
 #include "support/zub_test_support.h"
+#include "zub_order_address_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,8 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+using ordertest::SampleAddress;
+
 // The user's answers to messages: OK, with the texts kept.
 class TRecordingSink : public IQKMessageSink
 {
@@ -51,22 +54,6 @@ public:
         return mrOk;
     }
     QStringList Texts;
-};
-
-// Keeps the user file of the test in the test's own folder.
-class TPersonalFolder : public IZubConfigHooks
-{
-public:
-    explicit TPersonalFolder(const QString &folder)
-        : m_folder(folder)
-    {
-        SetConfigHooks(this);
-    }
-    ~TPersonalFolder() override { SetConfigHooks(nullptr); }
-    QString PersonalDir(const QString &, bool) override { return m_folder; }
-
-private:
-    QString m_folder;
 };
 
 // Answers the next address dialog once it shows, inside its own loop: the
@@ -126,18 +113,6 @@ void ClickButton(TQKButtonPanel *panel, TQKButtonType type)
     QTest::mouseClick(panel->GetButton(type), Qt::LeftButton);
 }
 
-TZubBestAdress Address(int kind, const QString &name, const QString &city)
-{
-    TZubBestAdress address;
-    address.Kind = quint8(kind);
-    address.SetField(AdrName, name);
-    address.SetField(AdrName2, u"Erika Muster"_s);
-    address.SetField(AdrStreet, u"Hauptstraße 1"_s);
-    address.SetField(AdrZip, u"50667"_s);
-    address.SetField(AdrCity, city);
-    return address;
-}
-
 class AddressWindows : public testing::Test
 {
 protected:
@@ -162,7 +137,7 @@ protected:
     {
         TBestAdressRecords book;
         for (const QString &name : { u"Alpha"_s, u"Beta"_s, u"Gamma"_s })
-            book.AddCopy(Address(AddressKindReceiver, name, u"Köln"_s));
+            book.AddCopy(SampleAddress(AddressKindReceiver, name, u"Köln"_s));
         book.Save(*config, AddressBookKey(AddressKindReceiver));
         book.Items(1)->SaveNumbered(*config, DefaultAddressPrefix(AddressKindReceiver));
     }
@@ -180,7 +155,7 @@ protected:
     }
 
     QTemporaryDir m_tmp;
-    TPersonalFolder m_personal { m_tmp.path() + u"/personal"_s };
+    ordertest::TPersonalFolder m_personal { m_tmp.path() + u"/personal"_s };
     QString m_path;
     std::unique_ptr<TZubConfigExe> config;
     TRecordingSink sink;
@@ -194,7 +169,7 @@ TEST_F(AddressWindows, AddressDialog_MandatoryFieldsStopOk)
     TFormBestAdress dialog;
     dialog.SetKind(AddressKindReceiver);
     dialog.SetAddressList(&list);
-    TZubBestAdress address = Address(AddressKindReceiver, u"Vandrel"_s, u"Köln"_s);
+    TZubBestAdress address = SampleAddress(AddressKindReceiver, u"Vandrel"_s, u"Köln"_s);
     address.SetField(AdrStreet, QString());
     dialog.SetAddress(address);
     dialog.show();
@@ -228,6 +203,21 @@ TEST_F(AddressWindows, AddressDialog_MandatoryFieldsStopOk)
 
     dialog.SetKind(AddressKindSender);
     EXPECT_TRUE(dialog.pan_kundenid->isVisibleTo(&dialog));
+}
+
+TEST_F(AddressWindows, AddressDialog_EmbeddedPageHasNoTitleAndButtons)
+{
+    QWidget host;
+    TFormBestAdress page(&host, TFormBestAdress::ModeEmbedded);
+    page.SetKind(AddressKindSender);
+    page.EmbedInto(&host);
+    host.show();
+    EXPECT_EQ(page.PanelMain->parentWidget(), &host);
+    EXPECT_TRUE(page.pan_kundenid->isVisible());
+    EXPECT_FALSE(page.Buttons->isVisibleTo(&page));
+    EXPECT_FALSE(page.Title->isVisibleTo(&page));
+    page.SetEditable(false);
+    EXPECT_FALSE(page.Edit_E_Ort->isEnabled());
 }
 
 TEST_F(AddressWindows, AddressBook_IdenticalAddressReopensTheDialog)
@@ -326,7 +316,7 @@ TEST_F(AddressWindows, AddressBook_DefaultFollowsTicksAndDeletions)
 TEST_F(AddressWindows, AddressBook_SavesTheGridAndADefaultOutsideTheBookIsDropped)
 {
     WriteReceiverBook();
-    Address(AddressKindReceiver, u"Nirgends"_s, u"Irgendwo"_s)
+    SampleAddress(AddressKindReceiver, u"Nirgends"_s, u"Irgendwo"_s)
         .SaveNumbered(*config, DefaultAddressPrefix(AddressKindReceiver));
     auto grid = OpenBook();
     EXPECT_EQ(grid->DefaultRow(), -1);

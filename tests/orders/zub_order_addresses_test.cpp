@@ -7,13 +7,13 @@
 
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
-#include "config/zub_config_hooks.h"
 #include "config/zub_config_xml_fast.h"
 #include "model/zub_record.h"
 
 #include "support/zub_h2_project.h"
 #include "support/zub_test_support.h"
 #include "zub_demo_h2.h"
+#include "zub_order_address_support.h"
 
 #include <QTemporaryDir>
 
@@ -26,24 +26,10 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+using ordertest::SampleAddress;
+
 const QString KindsKey = u"DATABASE\\Bestellung\\BestellTypen"_s;
 const QString PreselectedKey = u"DATABASE\\Bestellung\\BestellArt"_s;
-
-// Keeps the user file of the test in the test's own folder.
-class TPersonalFolder : public IZubConfigHooks
-{
-public:
-    explicit TPersonalFolder(const QString &folder)
-        : m_folder(folder)
-    {
-        SetConfigHooks(this);
-    }
-    ~TPersonalFolder() override { SetConfigHooks(nullptr); }
-    QString PersonalDir(const QString &, bool) override { return m_folder; }
-
-private:
-    QString m_folder;
-};
 
 // A project file of the test's own with its user file; nothing opens the
 // database.
@@ -80,7 +66,7 @@ protected:
     }
 
     QTemporaryDir m_tmp;
-    TPersonalFolder m_personal { m_tmp.path() + u"/personal"_s };
+    ordertest::TPersonalFolder m_personal { m_tmp.path() + u"/personal"_s };
     QString m_path;
     std::unique_ptr<TZubConfigExe> config;
 };
@@ -195,22 +181,9 @@ TEST_F(OrderSettingsTest, OrderKinds_CaptionsAndFindByCaptionInAnyLanguage)
 
 // --- addresses --------------------------------------------------------------------------
 
-TZubBestAdress Address(int kind, const QString &name, const QString &city,
-    const QString &street = u"Hauptstraße 1"_s, const QString &zip = u"12345"_s)
-{
-    TZubBestAdress address;
-    address.Kind = quint8(kind);
-    address.SetField(AdrName, name);
-    address.SetField(AdrName2, u"Erika Muster"_s);
-    address.SetField(AdrStreet, street);
-    address.SetField(AdrZip, zip);
-    address.SetField(AdrCity, city);
-    return address;
-}
-
 TEST(OrderAddress, EqualsAssignAndEmpty_FollowTheComparableFields)
 {
-    TZubBestAdress a = Address(AddressKindReceiver, u"Vandrel"_s, u"Köln"_s);
+    TZubBestAdress a = SampleAddress(AddressKindReceiver, u"Vandrel"_s, u"Köln"_s);
     TZubBestAdress b = a;
     b.Kind = AddressKindSender;
     b.SetField(AdrAdressId, u"X1"_s);
@@ -227,10 +200,10 @@ TEST(OrderAddress, EqualsAssignAndEmpty_FollowTheComparableFields)
     EXPECT_TRUE(owned); // not taken
 
     // a billing address that keeps its own customer number
-    TZubBestAdress billing = Address(AddressKindBilling, u"Alt"_s, u"Bonn"_s);
+    TZubBestAdress billing = SampleAddress(AddressKindBilling, u"Alt"_s, u"Bonn"_s);
     billing.SetField(AdrKndID, u"K-77"_s);
     billing.ExcludedFields.set(AdrKndID);
-    TZubBestAdress sender = Address(AddressKindSender, u"Neu"_s, u"Köln"_s);
+    TZubBestAdress sender = SampleAddress(AddressKindSender, u"Neu"_s, u"Köln"_s);
     sender.SetField(AdrKndID, u"K-1"_s);
     billing.Assign(sender);
     EXPECT_EQ(billing.GetField(AdrKndID), u"K-77"_s);
@@ -264,7 +237,7 @@ TEST_P(MandatoryFields, FindMissingMandatoryField_WithTheBuiltInDefaults)
     const TMandatoryCase &c = GetParam();
     TBestAdressRecords list;
     list.LoadMandatory(*config, AddressKindName(c.Kind)); // no mandatory keys anywhere
-    TZubBestAdress address = Address(c.Kind, u"Vandrel"_s, u"Köln"_s);
+    TZubBestAdress address = SampleAddress(c.Kind, u"Vandrel"_s, u"Köln"_s);
     if (c.Field >= 0)
         address.SetField(c.Field, u"  "_s);
     if (c.Email != nullptr) {
@@ -307,10 +280,10 @@ TEST_F(OrderSettingsTest, AddressBook_SaveAndLoadThroughTheUserFile)
 {
     const QString key = AddressBookKey(AddressKindSender);
     TBestAdressRecords book;
-    EXPECT_TRUE(book.AddCopy(Address(AddressKindSender, u"Vandrel"_s, u"Köln"_s)));
-    EXPECT_FALSE(book.AddCopy(Address(AddressKindReceiver, u"Vandrel"_s, u"Köln"_s)));
+    EXPECT_TRUE(book.AddCopy(SampleAddress(AddressKindSender, u"Vandrel"_s, u"Köln"_s)));
+    EXPECT_FALSE(book.AddCopy(SampleAddress(AddressKindReceiver, u"Vandrel"_s, u"Köln"_s)));
     EXPECT_FALSE(book.AddCopy(TZubBestAdress()));
-    TZubBestAdress second = Address(AddressKindSender, u"Brovan"_s, u"Bonn"_s);
+    TZubBestAdress second = SampleAddress(AddressKindSender, u"Brovan"_s, u"Bonn"_s);
     second.SetField(AdrAdressId, u"ID-2"_s);
     second.SetField(AdrEmail, u"info@brovan.de"_s);
     EXPECT_TRUE(book.AddCopy(second));
@@ -337,7 +310,7 @@ TEST_F(OrderSettingsTest, AddressBook_CountAttributeDecidesTheEntries)
     const QString key = AddressBookKey(AddressKindReceiver);
     TBestAdressRecords book;
     for (int i = 0; i < 4; ++i)
-        book.AddCopy(Address(AddressKindReceiver, u"Firma %1"_s.arg(i), u"Köln"_s));
+        book.AddCopy(SampleAddress(AddressKindReceiver, u"Firma %1"_s.arg(i), u"Köln"_s));
     book.Save(*config, key);
 
     config->WriteAttribute(key, u"Count"_s, u"3"_s); // ADRESS3 stays in the file
@@ -362,7 +335,7 @@ TEST_F(OrderSettingsTest, AddressBook_CountAttributeDecidesTheEntries)
 
 TEST_F(OrderSettingsTest, DefaultAddress_NumberedValuesRoundTrip)
 {
-    TZubBestAdress address = Address(AddressKindDelivery, u"Lager"_s, u"Hürth"_s);
+    TZubBestAdress address = SampleAddress(AddressKindDelivery, u"Lager"_s, u"Hürth"_s);
     address.SetField(AdrKndID, u"K-9"_s);
     address.SetField(AdrAdressId, u"not stored"_s);
     address.SaveNumbered(*config, DefaultAddressPrefix(AddressKindDelivery));
@@ -387,7 +360,7 @@ TEST_F(OrderHeaderAddresses, SaveToOrderHeader_CutsToTheColumnLength)
 {
     TZubRecord header;
     ASSERT_TRUE(dbs.FitsFieldLength(QString(50, u'x'), u"BEST_H"_s, u"B_EMPF4"_s));
-    TZubBestAdress address = Address(AddressKindReceiver, u"Vandrel"_s, QString(70, u'o'),
+    TZubBestAdress address = SampleAddress(AddressKindReceiver, u"Vandrel"_s, QString(70, u'o'),
         u"Lange Straße "_s + QString(60, u'9'));
     address.SetField(AdrKndID, u"K-1"_s);
     address.SaveToOrderHeader(&dbs, &header);
@@ -411,7 +384,8 @@ TEST_F(OrderHeaderAddresses, SaveToOrderHeader_CutsToTheColumnLength)
 TEST_F(OrderHeaderAddresses, NewOrderHeader_CarriesTheDefaultAddresses)
 {
     for (int kind = 0; kind < AddressKindCount; ++kind) {
-        TZubBestAdress address = Address(kind, u"Firma %1"_s.arg(kind), u"Ort %1"_s.arg(kind));
+        TZubBestAdress address
+            = SampleAddress(kind, u"Firma %1"_s.arg(kind), u"Ort %1"_s.arg(kind));
         address.SetField(AdrKndID, u"K%1"_s.arg(kind));
         address.SaveNumbered(config, DefaultAddressPrefix(kind));
     }

@@ -47,6 +47,7 @@ TFormBestAdrGrid::TFormBestAdrGrid(QWidget *owner)
     Title = new TQKTitle(this);
     Title->setObjectName(u"QKTitle"_s);
     Title->SetTitleStyle(tsFlat);
+    Title->setFixedHeight(50);
     Title->SetCaption(u"!!Adresse auswählen"_s);
     layout->addWidget(Title);
 
@@ -125,6 +126,7 @@ TFormBestAdrGrid::TFormBestAdrGrid(QWidget *owner)
     SetKind(m_kind);
     ApplyMode();
     UpdateCommands();
+    resize(780, 360);
     InitForm();
 }
 

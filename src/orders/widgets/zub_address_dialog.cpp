@@ -44,6 +44,7 @@ TFormBestAdress::TFormBestAdress(QWidget *owner, int mode)
     Title = new TQKTitle(this);
     Title->setObjectName(u"QKTitle"_s);
     Title->SetTitleStyle(tsFlat);
+    Title->setFixedHeight(50);
     Title->SetCaption(u"!!Adresse bearbeiten"_s);
     layout->addWidget(Title);
 
@@ -130,6 +131,7 @@ TFormBestAdress::TFormBestAdress(QWidget *owner, int mode)
     Buttons->setVisible(dialog);
     SetKind(m_kind);
     UpdateLabels();
+    resize(460, 0);
     InitForm();
 }
 
