@@ -11,6 +11,7 @@
 
 #include "zub_orders_h2.h"
 
+#include <QBuffer>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -206,6 +207,15 @@ TEST_F(OrderH2, Order_InsertAndLoadRoundTrip)
         EXPECT_EQ(address->GetField(AdrAdressId), u"ID-"_s + AddressKindTag(address->Kind));
     }
     EXPECT_EQ(loaded.SenderAddress.Kind, AddressKindSender);
+    // the addresses are kept as a configuration file of the project format
+    QBuffer stored;
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        dbs.ReadBlobToStream(u"ORDERTAB"_s, { u"O_ID"_s }, stored, u"O_ADRDATA"_s, { OrderId }));
+    const QString file = QString::fromUtf8(stored.readAll());
+    EXPECT_TRUE(file.startsWith(u"<?xml"_s)) << file.left(80).toStdString();
+    EXPECT_TRUE(file.contains(u"<BestellAdressen>"_s)) << file.toStdString();
+    EXPECT_TRUE(file.contains(u"<RECHNUNG type=\"Rechnungsempfänger\">"_s)) << file.toStdString();
 
     // items stored as 1, 2 and 10 load in that order
     dbs.DeleteWhere(u"ORDERITEM"_s, { u"OI_OID"_s }, { OrderId });
