@@ -47,7 +47,7 @@ void TBestellTypen::Load(TZubConfig &config)
         const int preselected = config.ReadInteger(PreselectedKey, -1);
         if (preselected >= 0)
             GetItem(preselected)->Checked = true;
-        else
+        else if (config.KeyExists(PreselectedKey)) // a missing key needs no write
             config.DeleteKey(PreselectedKey);
         return;
     }
