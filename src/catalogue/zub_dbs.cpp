@@ -786,6 +786,14 @@ void TZubDbs::DeleteOrderDetails(const QString &user, const QString &satzId)
     DeleteWhere(u"SBDETAIL"_s, { u"B_USER"_s, u"B_SATZID"_s }, { user, satzId });
 }
 
+QStringList ReadNumberedValues(TZubConfig &config, const QString &prefix, int count)
+{
+    QStringList values;
+    for (int n = 1; n <= count; ++n)
+        values.append(config.ReadString(prefix + QString::number(n), QString()));
+    return values;
+}
+
 std::unique_ptr<TZubRecord> TZubDbs::NewOrderHeaderRecord(
     const QString &user, const QString &satzId)
 {
@@ -797,19 +805,12 @@ std::unique_ptr<TZubRecord> TZubDbs::NewOrderHeaderRecord(
     record->SetValue(u"B_BDATUM"_s, today);
     record->SetValue(u"B_ART"_s, u"-1"_s);
     record->SetValue(u"B_VERSAND"_s, u"-1"_s);
-    TZubConfig &config = GetConfig();
-    static const std::pair<const char16_t *, const char16_t *> Addresses[] = {
-        { u"B_ABS", u"USER\\Bestellung\\ABSENDER" },
-        { u"B_EMPF", u"USER\\Bestellung\\EMPFAENGER" },
-        { u"B_LIEF", u"USER\\Bestellung\\LIEFER" },
-        { u"B_RECH", u"USER\\Bestellung\\RECHNUNG" },
-    };
-    for (int n = 1; n <= 20; ++n) {
-        const QString number = QString::number(n);
-        for (const auto &[field, key] : Addresses) {
-            record->SetValue(QString::fromUtf16(field) + number,
-                config.ReadString(QString::fromUtf16(key) + number, QString()));
-        }
+    for (const TOrderHeaderAddress &address : OrderHeaderAddresses) {
+        const QStringList values = ReadNumberedValues(GetConfig(),
+            OrderDefaultsKey.toString().append(address.KeySuffix), OrderHeaderAddressColumns);
+        for (int n = 1; n <= OrderHeaderAddressColumns; ++n)
+            record->SetValue(
+                address.ColumnPrefix.toString().append(QString::number(n)), values.at(n - 1));
     }
     return record;
 }

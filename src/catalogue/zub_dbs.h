@@ -38,6 +38,27 @@ struct TZubNoteKey {
     QStringList Values() const;
 };
 
+// The four order addresses of an order header (BEST_H), by address kind: 0
+// receiver, 1 sender, 2 billing, 3 delivery. Each kind has its group of
+// numbered columns (the prefix followed by 1, 2, ...) and its default values
+// for new orders in the user file, numbered the same way below
+// OrderDefaultsKey followed by the kind's key suffix.
+struct TOrderHeaderAddress {
+    QStringView ColumnPrefix;
+    QStringView KeySuffix;
+};
+inline constexpr TOrderHeaderAddress OrderHeaderAddresses[] = {
+    { u"B_EMPF", u"\\EMPFAENGER" },
+    { u"B_ABS", u"\\ABSENDER" },
+    { u"B_RECH", u"\\RECHNUNG" },
+    { u"B_LIEF", u"\\LIEFER" },
+};
+inline constexpr QStringView OrderDefaultsKey = u"USER\\Bestellung";
+// The columns of a kind's group in BEST_H, extra fields included.
+inline constexpr int OrderHeaderAddressColumns = 20;
+// The string values prefix + "1" to prefix + count, empty when missing.
+QStringList ReadNumberedValues(TZubConfig &config, const QString &prefix, int count);
+
 class TZubDbs : public TZubDbsBase
 {
     Q_OBJECT
@@ -199,8 +220,8 @@ public:
     void DeleteOrderHeader(const QString &user, const QString &satzId);
     // From database version 4.9; below it nothing.
     void DeleteOrderDetails(const QString &user, const QString &satzId);
-    // A new header with today's dates and the user's address lines from the
-    // configuration.
+    // A new header with today's dates and the default addresses of the four
+    // kinds (OrderHeaderAddresses) from the user file.
     std::unique_ptr<TZubRecord> NewOrderHeaderRecord(const QString &user, const QString &satzId);
     // Inserts a new header with the next free number of the user ("1" for
     // the first) and returns the number. When another program sharing the

@@ -1,13 +1,26 @@
 #include "orders/zub_order_lists.h"
 
+#include "orders/orders_logging.h"
+#include "orders/zub_order_database.h"
+
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "foundation/containers/zub_maps.h"
 #include "foundation/containers/zub_sort.h"
+#include "foundation/core/zub_clock.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_files.h"
+#include "foundation/system/zub_general.h"
+#include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_string_list.h"
 #include "foundation/text/zub_string_utils.h"
 #include "model/zub_record.h"
+#include "ui/zub_translate.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <numeric>
@@ -18,6 +31,8 @@ namespace
 {
 
 const QString ItemTable = u"ORDERITEM"_s;
+const QString OrderTable = u"ORDERTAB"_s;
+const QString Tab = u"\t"_s;
 
 QString TwoDecimals(double value)
 {
@@ -325,7 +340,7 @@ double TAdditionalCharges::SumGross() const
 QString NextOrderDisplayId(TZubDbsBase &database)
 {
     TZubRecords rows;
-    database.ReadAllRecords(rows, u"ORDERTAB"_s);
+    database.ReadAllRecords(rows, OrderTable);
     qint64 largest = 0;
     for (int i = 0; i < rows.Count(); ++i) {
         bool ok = false;
@@ -334,4 +349,313 @@ QString NextOrderDisplayId(TZubDbsBase &database)
             largest = std::max(largest, id);
     }
     return u"%1"_s.arg(largest + 1, 6, 10, QChar(u'0'));
+}
+
+// --- orders ---------------------------------------------------------------------------------
+
+TOrder::TOrder()
+{
+    SetTableName(OrderTable);
+    ReceiverAddress.Kind = AddressKindReceiver;
+    BillingAddress.Kind = AddressKindBilling;
+    DeliveryAddress.Kind = AddressKindDelivery;
+    SenderAddress.Kind = AddressKindSender;
+}
+
+void TOrder::Clear()
+{
+    Items.Clear();
+    TZubOrderBaseDatenSatz::Clear();
+}
+
+void TOrder::DeleteReferences(TZubDbsBase &database)
+{
+    database.DeleteWhere(ItemTable, { u"OI_OID"_s }, { Id() });
+}
+
+void TOrder::UpdateReferences(TZubDbsBase &database)
+{
+    if (!IsKeyModified() || KeyValuesAtLoad().isEmpty())
+        return;
+    TZubRecord moved;
+    moved.SetValue(u"OI_OID"_s, Id());
+    database.UpdateRecord(
+        ItemTable, { u"OI_OID"_s }, nullptr, moved, { KeyValuesAtLoad().constFirst() });
+}
+
+std::array<std::pair<TZubBestAdress *, QString>, 4> TOrder::AddressKeys()
+{
+    const auto key = [](const TZubBestAdress &address) {
+        return u"BestellAdressen"_s + AddressKindKey(address.Kind);
+    };
+    return { { { &ReceiverAddress, key(ReceiverAddress) }, { &SenderAddress, key(SenderAddress) },
+        { &BillingAddress, key(BillingAddress) }, { &DeliveryAddress, key(DeliveryAddress) } } };
+}
+
+void TOrder::LoadByKey(TZubDbsBase &database, const QStringList &keyValues)
+{
+    TZubOrderBaseDatenSatz::LoadByKey(database, keyValues);
+    Details.Clear();
+    Charges.Clear();
+    for (const auto &[address, key] : AddressKeys())
+        address->Clear();
+    // a missing row leaves a new order: it has nothing more to read
+    if (keyValues.isEmpty() || KeyValuesAtLoad() != keyValues)
+        return;
+    Items.LoadFromDatabase(database, keyValues.constFirst());
+    QString text;
+    GetBlobText(database, u"O_DETAILS"_s, text);
+    Details.FromText(Tab, text);
+    GetBlobText(database, u"O_ADDITION"_s, text);
+    Charges.LoadFromText(Tab, text);
+    ReadAddresses(database);
+}
+
+void TOrder::ReadAddresses(TZubDbsBase &database)
+{
+    const QString fileName = MakeTempFileName(u"tmp"_s);
+    const auto removeFile = qScopeGuard([&] { QFile::remove(fileName); });
+    if (!database.ReadBlobToFile(OrderTable, KeyNames(), fileName, u"O_ADRDATA"_s, GetKeyValues())
+        || QFileInfo(fileName).size() == 0)
+        return;
+    TZubConfigExe file;
+    if (!file.OpenConfigFile(fileName, false)) {
+        qCWarning(lcOrders) << "the addresses of order" << Id() << "could not be read";
+        return;
+    }
+    for (const auto &[address, key] : AddressKeys())
+        address->LoadFromConfig(file, key);
+}
+
+void TOrder::WriteAddresses(TZubDbsBase &database)
+{
+    const QString fileName = MakeTempFileName(u"tmp"_s);
+    const auto removeFile = qScopeGuard([&] { QFile::remove(fileName); });
+    {
+        TZubConfigExe file;
+        file.OpenConfigFile(fileName, true);
+        zubconfig::InUpdate(file, [&] {
+            for (const auto &[address, key] : AddressKeys())
+                address->SaveToConfig(file, key);
+        });
+    }
+    database.WriteBlobFromFile(
+        OrderTable, KeyNames(), nullptr, fileName, u"O_ADRDATA"_s, GetKeyValues());
+}
+
+void TOrder::SaveParts(TZubDbsBase &database)
+{
+    Items.SaveToDatabase(database, Id());
+    SetBlobText(database, u"O_DETAILS"_s, Details.ToText(Tab));
+    SetBlobText(database, u"O_ADDITION"_s, Charges.SaveToText(Tab));
+    WriteAddresses(database);
+}
+
+void TOrder::Insert(TZubDbsBase &database, QStringList *errorLines)
+{
+    database.StartTransaction();
+    try {
+        TZubOrderBaseDatenSatz::Insert(database, errorLines);
+        SaveParts(database);
+        database.Commit();
+    } catch (...) {
+        database.Rollback();
+        throw;
+    }
+}
+
+void TOrder::Update(TZubDbsBase &database, QStringList *errorSink)
+{
+    database.StartTransaction();
+    try {
+        TZubOrderBaseDatenSatz::Update(database, errorSink);
+        SaveParts(database);
+        database.Commit();
+    } catch (...) {
+        database.Rollback();
+        throw;
+    }
+}
+
+void TOrder::InsertWithNextDisplayId(TZubDbsBase &database)
+{
+    for (int attempt = 1; attempt <= DisplayIdAttempts; ++attempt) {
+        database.StartTransaction();
+        try {
+            SetDispId(NextOrderDisplayId(database));
+            Insert(database, nullptr);
+            // another program sharing the database took the number meanwhile
+            TZubRecords same;
+            database.ReadRecords(same, OrderTable, { DispId() }, { u"O_DISPID"_s });
+            if (same.Count() > 1) {
+                database.Rollback();
+                qCDebug(lcOrders) << "order number" << DispId()
+                                  << "taken meanwhile, trying the next";
+                continue;
+            }
+            database.Commit();
+            return;
+        } catch (...) {
+            database.Rollback();
+            throw;
+        }
+    }
+    throw QKException(TranslateW(u"!!Keine freie Bestellnummer gefunden"_s));
+}
+
+void TOrder::CopyFrom(TZubDbsBase &database, const TOrder &other)
+{
+    if (&other == this)
+        return;
+    Assign(&database, other);
+    Details.Assign(&other.Details);
+    Items.Assign(database, other.Items);
+    Charges.Assign(other.Charges);
+    ReceiverAddress.Assign(other.ReceiverAddress);
+    BillingAddress.Assign(other.BillingAddress);
+    DeliveryAddress.Assign(other.DeliveryAddress);
+    SenderAddress.Assign(other.SenderAddress);
+}
+
+void TOrder::CreateFollowUp(TZubDbsBase &database, QString &newId)
+{
+    TOrder followUp;
+    followUp.InitNew(database);
+    followUp.CopyFrom(database, *this);
+    followUp.SetSavePage(0);
+    followUp.SetId(CreateGuidId());
+    followUp.SetCreateTime(QDateTime());
+    followUp.SetCreateUser(GetCurrentUserName(false));
+    followUp.SetQuoteFinishUser(QString());
+    followUp.SetQuoteFinishTime(QDateTime());
+    followUp.SetOrderFinishUser(QString());
+    followUp.SetOrderFinishTime(QDateTime());
+    followUp.SetBaseId(Id());
+    for (int i = 0; i < followUp.Items.Count(); ++i) {
+        followUp.Items.GetItem(i)->SetInQuote(false);
+        followUp.Items.GetItem(i)->SetInOrder(false);
+    }
+    followUp.InsertWithNextDisplayId(database);
+    newId = followUp.Id();
+}
+
+void TOrder::FinishQuote()
+{
+    SetQuoteFinishUser(GetCurrentUserName(false));
+    SetQuoteFinishTime(ClockNow());
+    for (int i = 0; i < Items.Count(); ++i) {
+        TBasketItem &item = *Items.GetItem(i);
+        item.OrderCalc.SetUserQuantity(item.QuoteCalc.UserQuantity());
+        item.OrderCalc.SetQuantity(item.QuoteCalc.Quantity());
+    }
+}
+
+void TOrder::FinishOrder()
+{
+    if (!IsOrderFinished()) {
+        for (int i = 0; i < Items.Count(); ++i) {
+            TBasketItem &item = *Items.GetItem(i);
+            if (!item.OrderCalc.HasQuantity()) {
+                item.OrderCalc.SetQuantity(item.QuoteCalc.Quantity());
+                item.OrderCalc.SetUserQuantity(item.QuoteCalc.UserQuantity());
+            }
+            item.SetInOrder(true);
+        }
+    }
+    SetOrderFinishUser(GetCurrentUserName(false));
+    SetOrderFinishTime(ClockNow());
+}
+
+double TOrder::SumNet(int stage) const
+{
+    return Items.SumTotal(stage) + (stage == QuoteStage ? Charges.SumNet() : 0);
+}
+
+double TOrder::SumTax(int stage) const
+{
+    return Items.SumTax(stage) + (stage == QuoteStage ? Charges.SumTax() : 0);
+}
+
+double TOrder::SumGross(int stage) const
+{
+    return Items.SumGross(stage) + (stage == QuoteStage ? Charges.SumGross() : 0);
+}
+
+QString TOrder::GetDetail(const QString &key) const
+{
+    return Details.GetValueDef(key);
+}
+
+void TOrder::SetDetail(const QString &key, const QString &value)
+{
+    if (value.isEmpty())
+        Details.Remove(key);
+    else
+        Details.SetValue(key, value);
+}
+
+void TOrder::SetId(const QString &value)
+{
+    SetFieldValueOf(u"O_ID"_s, value);
+    Items.SetOrderId(value);
+}
+
+QDateTime TOrder::DateTimeField(QStringView field) const
+{
+    return ParseDateTimeText(FieldText(field), QDateTime());
+}
+
+bool TOrder::Direct() const
+{
+    return TextToBool(FieldText(u"O_DIRECT"));
+}
+
+double TOrder::Factor() const
+{
+    return StrToFloatDot(FieldText(u"O_FACTOR"));
+}
+
+void TOrder::SetFactor(double value)
+{
+    SetFieldValueOf(u"O_FACTOR"_s, FloatToStrDot(value));
+}
+
+int TOrder::QuoteDiscountTypeCalc() const
+{
+    return DiscountTypeCalcFromText(FieldText(u"O_QDTYPCAL"));
+}
+
+void TOrder::SetQuoteDiscountTypeCalc(int type)
+{
+    SetFieldValueOf(u"O_QDTYPCAL"_s, DiscountTypeCalcText(type));
+}
+
+int TOrder::OrderDiscountTypeCalc() const
+{
+    return DiscountTypeCalcFromText(FieldText(u"O_ORTYPCAL"));
+}
+
+void TOrder::SetOrderDiscountTypeCalc(int type)
+{
+    SetFieldValueOf(u"O_ORTYPCAL"_s, DiscountTypeCalcText(type));
+}
+
+bool TOrder::QuoteQuantityRounding() const
+{
+    return TextToBool(FieldText(u"O_QQUANTR"));
+}
+
+void TOrder::SetQuoteQuantityRounding(bool value)
+{
+    SetFieldValueOf(u"O_QQUANTR"_s, value ? u"1"_s : u"0"_s);
+}
+
+bool TOrder::OrderQuantityRounding() const
+{
+    return TextToBool(FieldText(u"O_OQUANTR"));
+}
+
+void TOrder::SetOrderQuantityRounding(bool value)
+{
+    SetFieldValueOf(u"O_OQUANTR"_s, value ? u"1"_s : u"0"_s);
 }

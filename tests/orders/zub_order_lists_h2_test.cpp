@@ -1,6 +1,6 @@
-// The item list and the additional charges of a quotation or order, and the
-// display number of the next order, on a real H2 order database of the
-// test's own.
+// The item list and the additional charges of a quotation or order, the
+// display number of the next order, and the order itself with everything it
+// keeps, on a real H2 order database of the test's own.
 
 #include "orders/zub_order_database.h"
 #include "orders/zub_order_lists.h"
@@ -11,6 +11,7 @@
 
 #include "zub_orders_h2.h"
 
+#include <QBuffer>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -146,6 +147,134 @@ TEST_F(OrderListsH2, NextOrderDisplayId_SixDigitsAtLeast)
     EXPECT_EQ(NextOrderDisplayId(dbs), u"000013"_s);
     order(u"D"_s, u"999999"_s);
     EXPECT_EQ(NextOrderDisplayId(dbs), u"1000000"_s);
+}
+
+// A quotation of three items, with details, charges and its four addresses.
+class OrderH2 : public OrderListsH2
+{
+protected:
+    std::unique_ptr<TOrder> NewOrder()
+    {
+        auto order = std::make_unique<TOrder>();
+        order->InitNew(dbs);
+        order->SetId(OrderId);
+        order->SetComment(u"Erste Anfrage"_s);
+        order->SetFactor(1.25);
+        order->SetCreateTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+        for (const auto &[lfdnr, material] : { std::pair { u"10"_s, u"M10"_s },
+                 std::pair { u"2"_s, u"M2"_s }, std::pair { u"1"_s, u"M1"_s } })
+            order->Items.Add(Item(lfdnr, material, u"10"_s, u"19"_s));
+        order->SetDetail(u"DeliveryTerm"_s, u"EXW"_s);
+        order->SetDetail(u"Additional\tComments"_s, u"erste\tZeile"_s);
+        order->Charges.AddCharge(u"Fracht"_s, 100, 19);
+        order->Charges.AddCharge(u"Verpackung"_s, 50, 0);
+        for (TZubBestAdress *address : { &order->ReceiverAddress, &order->SenderAddress,
+                 &order->BillingAddress, &order->DeliveryAddress }) {
+            address->SetField(AdrName, u"Firma "_s + AddressKindTag(address->Kind));
+            address->SetField(AdrCity, u"Köln"_s);
+            address->SetField(AdrAdressId, u"ID-"_s + AddressKindTag(address->Kind));
+        }
+        return order;
+    }
+};
+
+TEST_F(OrderH2, Order_InsertAndLoadRoundTrip)
+{
+    auto order = NewOrder();
+    order->InsertWithNextDisplayId(dbs);
+    EXPECT_EQ(order->DispId(), u"000001"_s);
+
+    TOrder loaded;
+    loaded.LoadById(dbs, OrderId);
+    EXPECT_EQ(loaded.DispId(), u"000001"_s);
+    EXPECT_EQ(loaded.Comment(), u"Erste Anfrage"_s);
+    EXPECT_DOUBLE_EQ(loaded.Factor(), 1.25);
+    EXPECT_EQ(loaded.CreateTime(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    // the items were saved in list order and numbered anew from 1
+    EXPECT_EQ(Materials(loaded.Items), (QStringList { u"M10"_s, u"M2"_s, u"M1"_s }));
+    EXPECT_EQ(loaded.GetDetail(u"DeliveryTerm"_s), u"EXW"_s);
+    EXPECT_EQ(loaded.GetDetail(u"Additional_Comments"_s), u"erste_Zeile"_s);
+    EXPECT_EQ(loaded.Details.Count(), 2);
+    ASSERT_EQ(loaded.Charges.Count(), 2);
+    EXPECT_DOUBLE_EQ(loaded.SumNet(QuoteStage), 30 + 150);
+    EXPECT_DOUBLE_EQ(loaded.SumGross(QuoteStage), 30 * 1.19 + 169);
+    EXPECT_DOUBLE_EQ(loaded.SumNet(OrderStage), 0)
+        << "no order prices, and the charges count for the quotation only";
+    for (const TZubBestAdress *address : { &loaded.ReceiverAddress, &loaded.SenderAddress,
+             &loaded.BillingAddress, &loaded.DeliveryAddress }) {
+        EXPECT_EQ(address->GetField(AdrName), u"Firma "_s + AddressKindTag(address->Kind));
+        EXPECT_EQ(address->GetField(AdrCity), u"Köln"_s);
+        EXPECT_EQ(address->GetField(AdrAdressId), u"ID-"_s + AddressKindTag(address->Kind));
+    }
+    EXPECT_EQ(loaded.SenderAddress.Kind, AddressKindSender);
+    // the addresses are kept as a configuration file of the project format
+    QBuffer stored;
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        dbs.ReadBlobToStream(u"ORDERTAB"_s, { u"O_ID"_s }, stored, u"O_ADRDATA"_s, { OrderId }));
+    const QString file = QString::fromUtf8(stored.readAll());
+    EXPECT_TRUE(file.startsWith(u"<?xml"_s)) << file.left(80).toStdString();
+    EXPECT_TRUE(file.contains(u"<BestellAdressen>"_s)) << file.toStdString();
+    EXPECT_TRUE(file.contains(u"<RECHNUNG type=\"Rechnungsempfänger\">"_s)) << file.toStdString();
+
+    // items stored as 1, 2 and 10 load in that order
+    dbs.DeleteWhere(u"ORDERITEM"_s, { u"OI_OID"_s }, { OrderId });
+    for (const auto &[lfdnr, material] : { std::pair { u"10"_s, u"M10"_s },
+             std::pair { u"1"_s, u"M1"_s }, std::pair { u"2"_s, u"M2"_s } })
+        Item(lfdnr, material, u"0"_s, u"0"_s)->Insert(dbs, nullptr);
+    loaded.LoadById(dbs, OrderId);
+    EXPECT_EQ(Materials(loaded.Items), (QStringList { u"M1"_s, u"M2"_s, u"M10"_s }));
+
+    // the next order takes the next number; deleting an order takes its items
+    auto second = NewOrder();
+    second->SetId(u"FEDCBA9876543210FEDCBA9876543210"_s);
+    second->InsertWithNextDisplayId(dbs);
+    EXPECT_EQ(second->DispId(), u"000002"_s);
+    second->Delete(dbs);
+    EXPECT_FALSE(dbs.RecordExists(u"ORDERITEM"_s, { u"OI_OID"_s }, { second->Id() }));
+    EXPECT_TRUE(dbs.RecordExists(u"ORDERITEM"_s, { u"OI_OID"_s }, { OrderId }));
+}
+
+TEST_F(OrderH2, Order_StagesAndFollowUp)
+{
+    auto order = NewOrder();
+    order->Items.GetItem(0)->QuoteCalc.SetQuantity(3);
+    order->Items.GetItem(0)->QuoteCalc.SetUserQuantity(3);
+    order->Items.GetItem(1)->QuoteCalc.SetQuantity(5);
+    order->Items.GetItem(1)->OrderCalc.SetQuantity(4);
+    order->InsertWithNextDisplayId(dbs);
+    EXPECT_FALSE(order->IsOrderFinished());
+
+    order->FinishOrder();
+    EXPECT_TRUE(order->IsOrderFinished());
+    EXPECT_FALSE(order->IsQuoteFinished());
+    EXPECT_TRUE(order->Items.GetItem(0)->IsInOrder());
+    EXPECT_DOUBLE_EQ(order->Items.GetItem(0)->OrderCalc.Quantity(), 3);
+    EXPECT_DOUBLE_EQ(order->Items.GetItem(1)->OrderCalc.Quantity(), 4) << "its own quantity stays";
+    order->Update(dbs, nullptr);
+
+    // a finished order only gets a new user and time
+    order->Items.GetItem(2)->SetInOrder(false);
+    order->FinishOrder();
+    EXPECT_FALSE(order->Items.GetItem(2)->IsInOrder());
+
+    QString followUpId;
+    order->CreateFollowUp(dbs, followUpId);
+    TOrder followUp;
+    followUp.LoadById(dbs, followUpId);
+    EXPECT_NE(followUpId, OrderId);
+    EXPECT_EQ(followUp.DispId(), u"000002"_s);
+    EXPECT_EQ(followUp.GetFieldText(u"O_BASEID"_s), OrderId);
+    EXPECT_TRUE(followUp.GetFieldText(u"O_CTIME"_s).isEmpty());
+    EXPECT_FALSE(followUp.IsOrderFinished());
+    ASSERT_EQ(followUp.Items.Count(), 3);
+    EXPECT_FALSE(followUp.Items.GetItem(0)->IsInQuote());
+    EXPECT_EQ(followUp.ReceiverAddress.GetField(AdrName), u"Firma Supplier"_s);
+    EXPECT_EQ(followUp.GetDetail(u"DeliveryTerm"_s), u"EXW"_s);
+
+    followUp.SetDetail(u"DeliveryTerm"_s, QString());
+    EXPECT_EQ(followUp.Details.Count(), 1);
+    EXPECT_TRUE(followUp.GetDetail(u"Missing"_s).isEmpty());
 }
 
 } // namespace

@@ -1,7 +1,27 @@
 #include "orders/widgets/zub_orders_services.h"
 
+#include "orders/zub_order_kinds.h"
 #include "orders/zub_order_rules.h"
+
+#include "controls/zub_edit_control.h"
+#include "controls/zub_value_edits.h"
 #include "search/widgets/zub_search_form_services.h"
+
+namespace
+{
+
+// The order kinds of the project for the kind selector of order headers.
+void LoadConfiguredOrderKinds(TZubConfig &config, std::vector<TQKOrderKindItem> &kinds)
+{
+    TBestellTypen configured;
+    configured.Load(config);
+    for (int i = 0; i < configured.Count(); ++i) {
+        const TBestellTyp &kind = *configured.GetItem(i);
+        kinds.push_back({ kind.Nr, kind.Checked, kind.Texte });
+    }
+}
+
+} // namespace
 
 void RegisterOrdersServices()
 {
@@ -11,4 +31,8 @@ void RegisterOrdersServices()
         [](TZubDbs &database, const TZubRecord &row, const TZubRecord *material) {
             return IsOrderable(database, row, material, QString(), false);
         });
+    // the order header's kind selector offers the configured order kinds
+    TQKEditControlServices editServices = EditControlServices();
+    editServices.LoadOrderKinds = LoadConfiguredOrderKinds;
+    SetEditControlServices(editServices);
 }
