@@ -84,6 +84,9 @@ void TFormStdDlgMengeNeu::BuildForm()
 {
     setWindowTitle(TranslateW(u"!!Bestellfelder und Bestellmenge bearbeiten..."_s));
     auto *layout = new QVBoxLayout(this);
+    // the dialog's height is set by the rows and the order-detail page, not
+    // by the minimum of its layout
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     auto *heading = new QLabel(TranslateW(u"!!Bestellangaben"_s), this);
     QFont bold = heading->font();
@@ -389,9 +392,10 @@ void TFormStdDlgMengeNeu::PlaceRows()
 {
     // the rows need more room than the scroll box offers: the dialog grows,
     // up to its limits; beyond them the scroll box scrolls
+    layout()->activate();
     m_rows->adjustSize();
     const QSize needed = m_rows->sizeHint();
-    const QSize offered = m_scrollBox->viewport()->size();
+    const QSize offered = m_scrollBox->size();
     const int growWidth = std::max(0, needed.width() - offered.width());
     const int growHeight = std::max(0, needed.height() - offered.height());
     if (growWidth > 0 || growHeight > 0) {
