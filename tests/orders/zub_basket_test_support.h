@@ -91,6 +91,15 @@ inline std::optional<TDemoPart> FindDemoPart(TZubDbsBase &dbs, bool orderable, b
     return std::nullopt;
 }
 
+// A program form at the top that answers with the test's plug-in manager, as
+// the main window does.
+class TPluginOwnerForm : public TZubForm
+{
+public:
+    TAPIPluginManager *Plugins = nullptr;
+    TAPIPluginManager *GetApiPluginManagerOrNil() override { return Plugins; }
+};
+
 // The demo catalogue with the menus-and-windows test plug-in loaded three
 // times, as A, B and C at the indexes 0, 1 and 2, owned by a program form; the
 // plug-in's exports arm its slots and tell what it saw.
@@ -100,19 +109,25 @@ protected:
     void SetUp() override
     {
         TDemoH2Test::SetUp();
+        // the formatting object reads the data dictionary, as at start-up
+        vis.Reload();
         const QString folder = zubtest::NewFolder();
         for (const QString &name : { u"A"_s, u"B"_s, u"C"_s }) {
             ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZUB_TEST_PLUGIN_DIR) + u"/ZubPlugUi.so"_s,
                 folder + u"/ZubPlugUi"_s + name + u".so"_s));
         }
-        owner = std::make_unique<TZubForm>();
+        owner = std::make_unique<TPluginOwnerForm>();
         manager = std::make_unique<TAPIPluginManager>(owner.get());
+        owner->Plugins = manager.get();
+        // the main window's place: configuration, catalogue and formatting
+        demo.Attach(*owner);
         manager->SetPluginFolder(folder);
         ASSERT_TRUE(manager->Init(0x1234, 0x5678, 1));
         ASSERT_EQ(manager->PluginCount(), 3);
     }
     void TearDown() override
     {
+        owner->Plugins = nullptr;
         manager.reset();
         owner.reset();
         TDemoH2Test::TearDown();
@@ -143,7 +158,7 @@ protected:
         return WideTextOf(Export<const char16_t *(*)(int32_t)>(plugin, "UiArgument")(slot));
     }
 
-    std::unique_ptr<TZubForm> owner;
+    std::unique_ptr<TPluginOwnerForm> owner;
     std::unique_ptr<TAPIPluginManager> manager;
 };
 

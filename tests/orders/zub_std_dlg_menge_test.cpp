@@ -64,6 +64,7 @@ protected:
     void SetUp() override
     {
         TDemoH2Test::SetUp();
+        vis.Reload();
         basket.SetDatabase(&dbs);
         TStuecklistenFelderTyp layout;
         MakeLayout(layout, StandardFields());
