@@ -9,6 +9,7 @@
 #include "zub_basket_test_support.h"
 
 #include "controls/zub_edit_controls.h"
+#include "orders/zub_order_items.h"
 #include "relatedinfo/widgets/zub_form_related_info.h"
 #include "relatedinfo/widgets/zub_form_related_info_embed.h"
 #include "relatedinfo/widgets/zub_related_info_base.h"
@@ -196,6 +197,34 @@ TEST_F(MengeDialog, MandatoryField_KeepsTheDialogOpenUntilFilled)
     ASSERT_TRUE(run.PressOk());
     run.dialog->ApplyToBasketEntry(basket, *run.entry);
     EXPECT_EQ(basket.GetFieldValue(*run.entry, u"MAT.M_BESTNR"_s), u"B-77"_s);
+}
+
+TEST_F(MengeDialog, OrderItem_TakesTheEditedFieldsAndTheQuantity)
+{
+    TBasketItem item;
+    item.SetItemKind(BasketItemKind::Mechanik);
+    item.SetKVari(QString());
+    item.SetKVer(QString());
+    item.SetKLfdNr(QString());
+    item.SetMatNr(u"HAND-7"_s);
+    item.SetMVer(QString());
+    ASSERT_TRUE(item.IsManualItem());
+    TFormStdDlgMengeNeu dialog;
+    demo.Attach(dialog);
+    dialog.SetupForOrderItem(basket.Layout, item, u"2"_s, true, false);
+    dialog.show();
+    EXPECT_EQ(dialog.EditDlgMenge()->text(), u"2"_s);
+    auto *number = qobject_cast<QLineEdit *>(
+        EditControlGetControl(dialog.EditorOf(u"MAT.M_BESTNR"_s)));
+    ASSERT_NE(number, nullptr);
+    TypeInto(number, u"B-HAND"_s);
+    TypeInto(dialog.EditDlgMenge(), u"3"_s);
+    QTest::mouseClick(dialog.ButtonOk(), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    dialog.ApplyToOrderItem(basket.Layout, item);
+    EXPECT_EQ(item.GetFieldValue(u"MAT.M_BESTNR"_s, false), u"B-HAND"_s);
+    EXPECT_EQ(item.GetFieldValue(u"KATALOG.K_MENGE"_s, false), u"3"_s);
+    EXPECT_EQ(item.MatNr(), u"HAND-7"_s);
 }
 
 // --- the material search of a hand-made line ----------------------------------------------

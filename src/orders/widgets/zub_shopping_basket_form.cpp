@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -153,6 +154,17 @@ void TShoppingBasketForm::BuildForm()
         [this](const QModelIndex &) { GridBestellisteDblClick(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
         &TShoppingBasketForm::PopupGridPopup);
+    m_grid->OnGetHintCells = [this](TQKStringGrid &, TCustom2DStringArray &cells, int row,
+                                 int column, int pictureIndex, const QPoint &, bool &show) {
+        const QString hint = CellHint(row, column, pictureIndex);
+        show = !hint.isEmpty();
+        if (!show)
+            return;
+        cells.SetColCount(1);
+        cells.SetRowCount(1);
+        cells.SetCell(0, 0, hint);
+    };
+    m_grid->SetShowHintWindow(true);
 
     m_panGesamt = new QWidget(panelGrid);
     m_panGesamt->setObjectName(u"Pan_gesamt"_s);
@@ -162,6 +174,7 @@ void TShoppingBasketForm::BuildForm()
     m_lbSumme = new QLabel(m_panGesamt);
     m_lbSumme->setObjectName(u"lb_gSumme"_s);
     m_panGesamt->hide();
+    m_panGesamt->installEventFilter(this);
     gridLayout->addWidget(m_panGesamt);
     main->addWidget(panelGrid, 1);
 
@@ -205,6 +218,36 @@ void TShoppingBasketForm::EmbedInto(QWidget *parent)
     if (target->layout() == nullptr)
         new QVBoxLayout(target);
     target->layout()->addWidget(m_panelMain);
+}
+
+bool TShoppingBasketForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // the totals stay under the total column when the grid's width changes
+    if (watched == m_panGesamt && event->type() == QEvent::Resize && m_totalColumn)
+        PlaceTotals();
+    return TZubForm::eventFilter(watched, event);
+}
+
+QString TShoppingBasketForm::CellHint(int row, int column, int pictureIndex)
+{
+    if (row < 0 || row >= m_model->Count() || column <= 0 || pictureIndex < 0)
+        return QString();
+    // the grid's columns after the number are the visible layout fields
+    int visible = 0;
+    for (int i = 0; i < m_model->Layout.Count(); ++i) {
+        const TStuecklistenFeldTyp &field = *m_model->Layout.GetItem(i);
+        if (!field.Visible || ++visible != column)
+            continue;
+        const int kind = m_model->GetItem(row)->ItemKind;
+        try {
+            return GetVisObject()->GetPictureHint(field.GetTableName(kind),
+                field.GetFieldName(kind), true, pictureIndex, GetConfig()->GetDataBaseSprache(),
+                m_model->GetFieldValueAt(row, field.GetKey(kind, true)));
+        } catch (const QKException &) {
+            return QString();
+        }
+    }
+    return QString();
 }
 
 TZubDbs *TShoppingBasketForm::Database()

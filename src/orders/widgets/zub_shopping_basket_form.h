@@ -120,8 +120,13 @@ public:
     QList<QLabel *> PluginLabels() const;
     bool HasTotalColumn() const { return m_totalColumn; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void BuildForm();
+    // The picture hint of a cell's value in the database language.
+    QString CellHint(int row, int column, int pictureIndex);
     // The model gets the database, configuration and plug-ins on first use.
     void PrepareModel();
     void UpdateToolBar();

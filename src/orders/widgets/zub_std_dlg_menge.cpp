@@ -567,7 +567,8 @@ void TFormStdDlgMengeNeu::SetupForOrderItem(const TStuecklistenFelderTyp &fields
     GetOrderFieldValues(item, *m_fields, values);
     if (CallQuantityHook(item.KVari(), item.KVer(), item.KLfdNr(), values, passed, false))
         SetOrderFieldValues(item, *m_fields, values,
-            IsNumberChars(passed) ? passed : QString(), nullptr);
+            IsNumberChars(passed) ? passed : item.GetFieldValue(u"KATALOG.K_MENGE"_s, false),
+            nullptr);
 
     const int quantityField = m_fields->IndexOfQuantityField();
     const int unitField = m_fields->IndexOfQuantityUnitField();
