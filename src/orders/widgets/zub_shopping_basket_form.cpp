@@ -61,6 +61,16 @@ QString Cell(const QString &html)
     return HtmlWrap(HtmlUnwrap(html));
 }
 
+// The caption of an additional-data block in the language with its
+// placeholders %1 ... filled, trailing blanks removed.
+QString AddDataText(const TAddDataInfo &info, const QString &language, const QStringList &items)
+{
+    QString text = ReplacePlaceholders(info.Header.Caption.GetText(language), items);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
 } // namespace
 
 bool HasSpreadsheetProgram()
@@ -376,9 +386,7 @@ void TShoppingBasketForm::BuildColumns()
         if (!field.Visible)
             continue;
         const int kind = BasketItemKind::Mechanik;
-        QString caption = field.Text.GetTextWithFallback(language);
-        if (caption.isEmpty())
-            caption = field.GetFieldName(kind);
+        QString caption = OrderFieldCaption(field, kind, language);
         Qt::Alignment alignment = Qt::AlignLeft;
         if (field.IsPriceField(kind)) {
             if (vis != nullptr)
@@ -427,7 +435,6 @@ QString TShoppingBasketForm::PriceText(const QString &value) const
 
 QString TShoppingBasketForm::CellText(int row, const TStuecklistenFeldTyp &field) const
 {
-    const int kind = BasketItemKind::Mechanik;
     const TSimpleEntry &line = *m_model->GetItem(row);
     const QString key = field.GetKey(line.ItemKind, true);
     const QString value = m_model->GetFieldValueAt(row, key);
@@ -443,7 +450,6 @@ QString TShoppingBasketForm::CellText(int row, const TStuecklistenFeldTyp &field
     } catch (const QKException &) {
         display = value.toHtmlEscaped();
     }
-    Q_UNUSED(kind);
     if (field.AddData)
         display += u"<br><br>"_s + TextToHtml(line.Fixed.AddData, false, true);
     return Cell(display);
@@ -667,10 +673,7 @@ QString TShoppingBasketForm::CatalogueAddData(
         }
         items += value;
     }
-    QString text = ReplacePlaceholders(info->Header.Caption.GetText(dataLanguage), items);
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
+    return AddDataText(*info, dataLanguage, items);
 }
 
 void TShoppingBasketForm::FillUsageFields(
@@ -835,10 +838,7 @@ QString TShoppingBasketForm::SchematicAddData(const TZubRecord &item, const TZub
         }
         items += value;
     }
-    QString text = ReplacePlaceholders(info->Header.Caption.GetText(dataLanguage), items);
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
+    return AddDataText(*info, dataLanguage, items);
 }
 
 bool TShoppingBasketForm::AddSchematicLine(const QString &schema, const QString &schemaVer,
@@ -1140,9 +1140,7 @@ void TShoppingBasketForm::menuCopyGridToClipBoardClick()
         if (!field.Visible && !hidden)
             continue;
         fields.append(&field);
-        QString caption = field.Text.GetTextWithFallback(language);
-        if (caption.isEmpty())
-            caption = field.GetFieldName(BasketItemKind::Mechanik);
+        QString caption = OrderFieldCaption(field, BasketItemKind::Mechanik, language);
         header += caption.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
     }
     if (m_totalColumn)

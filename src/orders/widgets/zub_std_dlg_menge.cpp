@@ -269,16 +269,16 @@ void TFormStdDlgMengeNeu::PrepareFields(const TStuecklistenFelderTyp &fields, in
     }
 }
 
+QString OrderFieldCaption(const TStuecklistenFeldTyp &field, int kind, const QString &language)
+{
+    const QString caption = field.Text.GetTextWithFallback(language);
+    return caption.isEmpty() ? field.GetFieldName(kind) : caption;
+}
+
 QString TFormStdDlgMengeNeu::FieldCaption(int index) const
 {
-    const TStuecklistenFeldTyp &field = *m_fields->GetItem(index);
-    QString language;
-    if (auto *self = const_cast<TFormStdDlgMengeNeu *>(this); self->Config() != nullptr)
-        language = self->ViewerLanguage();
-    QString caption = field.Text.GetTextWithFallback(language);
-    if (caption.isEmpty())
-        caption = field.GetFieldName(m_kind);
-    return caption;
+    auto *self = const_cast<TFormStdDlgMengeNeu *>(this);
+    return OrderFieldCaption(*m_fields->GetItem(index), m_kind, self->ViewerLanguage());
 }
 
 bool TFormStdDlgMengeNeu::HasSourceField(int index) const
@@ -386,6 +386,15 @@ void TFormStdDlgMengeNeu::WireEditor(QObject *editor)
             focusNextChild();
         }
     });
+}
+
+void TFormStdDlgMengeNeu::AddSearchButton(QObject *editor)
+{
+    EditControlSetButtonVisible(editor, true);
+    EditControlSetButtonHint(editor, TranslateW(u"!!Suchen"_s));
+    if (QImage *png = EditControlGetButtonPng(editor))
+        GetNamedPng(u"ImgSearch_12"_s, *png);
+    EditControlSetOnButtonClick(editor, [this](QObject *) { SearchButtonClick(); });
 }
 
 void TFormStdDlgMengeNeu::PlaceRows()
@@ -513,13 +522,8 @@ void TFormStdDlgMengeNeu::SetupForBasketEntry(TSimpleSB &basket, TSimpleEntry &e
         QObject *editor = m_editors.GetItem(m_editors.Count() - 1)->Control;
         if (!IsEditControl(editor) || !manualEntry || !m_materialSearch)
             continue;
-        if (IsSearchField(i, true)) {
-            EditControlSetButtonVisible(editor, true);
-            EditControlSetButtonHint(editor, TranslateW(u"!!Suchen"_s));
-            if (QImage *png = EditControlGetButtonPng(editor))
-                GetNamedPng(u"ImgSearch_12"_s, *png);
-            EditControlSetOnButtonClick(editor, [this](QObject *) { SearchButtonClick(); });
-        }
+        if (IsSearchField(i, true))
+            AddSearchButton(editor);
         WireEditor(editor);
     }
 
@@ -593,13 +597,8 @@ void TFormStdDlgMengeNeu::SetupForOrderItem(const TStuecklistenFelderTyp &fields
         QObject *editor = m_editors.GetItem(m_editors.Count() - 1)->Control;
         if (!IsEditControl(editor) || !manualEntry || !m_materialSearch)
             continue;
-        if (IsSearchField(i, false)) {
-            EditControlSetButtonVisible(editor, true);
-            EditControlSetButtonHint(editor, TranslateW(u"!!Suchen"_s));
-            if (QImage *png = EditControlGetButtonPng(editor))
-                GetNamedPng(u"ImgSearch_12"_s, *png);
-            EditControlSetOnButtonClick(editor, [this](QObject *) { SearchButtonClick(); });
-        }
+        if (IsSearchField(i, false))
+            AddSearchButton(editor);
         WireEditor(editor);
     }
     const bool valid = IsNumberChars(passed);

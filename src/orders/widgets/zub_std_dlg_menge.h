@@ -27,6 +27,7 @@ class TBasketItem;
 class TFormRelatedInfoEmbed;
 class TSimpleEntry;
 class TSimpleSB;
+class TStuecklistenFeldTyp;
 class TStuecklistenFelderTyp;
 class TZubDbs;
 class TZubRecord;
@@ -125,6 +126,8 @@ private:
     void AddRow(int index, const QString &value, bool editable, bool withButton, int width,
         bool readOnly, bool enabled, const QString &storageKey);
     void WireEditor(QObject *editor);
+    // The search button of a material field's editor.
+    void AddSearchButton(QObject *editor);
     void PlaceRows();
     void ShowAddData(const QString &text);
     void SetQuantities(const QString &oldText, const QString &newText);
@@ -180,6 +183,10 @@ private:
     QPushButton *m_buttonCancel = nullptr;
     QPointer<TFormRelatedInfoEmbed> m_relatedInfo;
 };
+
+// The caption of an order field in the language: its text there (or in a
+// fallback language), else the field's name.
+QString OrderFieldCaption(const TStuecklistenFeldTyp &field, int kind, const QString &language);
 
 // The dialog for a basket line (or the plug-in's own order dialog); true
 // when the user confirmed, the line then holds the values.
