@@ -217,6 +217,51 @@ TEST_F(BasketForm, EditButton_OpensTheDialogOnTheSelectedLine)
     EXPECT_EQ(form->Model().GetItem(0)->Fixed.Quantity, u"9"_s);
 }
 
+TEST_F(BasketForm, SchematicPartTwice_IsOneLineWithItsTranslatedDescription)
+{
+    TStuecklistenFelderTyp layout;
+    const QList<std::pair<QString, QString>> names { { u"MAT.M_BESTNR"_s, u"EPARTS.EP_ORDERNO"_s },
+        { u"MAT.M_TEXTNR"_s, u"EPARTS.EP_DESCRIPTION"_s },
+        { u"KATALOG.K_MENGE"_s, u"EPARTLINK.EP_QUANT"_s } };
+    for (const auto &[mechanik, edocu] : names) {
+        auto field = std::make_unique<TStuecklistenFeldTyp>();
+        field->SetTypName(BasketItemKind::Mechanik, mechanik);
+        field->SetTypName(BasketItemKind::EDocu, edocu);
+        layout.Add(std::move(field));
+    }
+    layout.AddDataInfos.AddKind(BasketItemKind::Mechanik);
+    layout.AddDataInfos.AddKind(BasketItemKind::EDocu);
+    form->Model().SetFieldLayout(layout);
+    TZubRecords links;
+    dbs.ReadAllRecords(links, u"EPARTLINK"_s);
+    ASSERT_GT(links.Count(), 0) << "the demo catalogue has schematic parts";
+    const TZubRecord &link = *links.GetRecord(0);
+    const auto add = [&] {
+        return form->AddSchematicLine(link.ValueOrEmpty(u"EP_SCHEMA"_s),
+            link.ValueOrEmpty(u"EP_SCHEMAVER"_s), false, u"1"_s,
+            link.ValueOrEmpty(u"EP_PARTVER"_s), link.ValueOrEmpty(u"EP_PARTNO"_s),
+            link.ValueOrEmpty(u"EP_ITEMID"_s), link.ValueOrEmpty(u"EP_ITEMTYPE"_s));
+    };
+    ASSERT_TRUE(add());
+    ASSERT_TRUE(add());
+    ASSERT_EQ(form->Model().Count(), 1);
+    const TSimpleEntry &line = *form->Model().GetItem(0);
+    EXPECT_EQ(line.ItemKind, BasketItemKind::EDocu);
+    EXPECT_EQ(line.Fixed.Quantity, u"2"_s);
+    EXPECT_EQ(line.Fixed.Origin, int(boEdoku));
+    TZubRecord part;
+    ASSERT_TRUE(dbs.ReadRecord(part, u"EPARTS"_s,
+        { link.ValueOrEmpty(u"EP_PARTNO"_s), link.ValueOrEmpty(u"EP_PARTVER"_s) },
+        { u"EP_PARTNO"_s, u"EP_PARTVER"_s }));
+    EXPECT_EQ(form->Model().GetFieldValue(line, u"EPARTS.EP_ORDERNO"_s),
+        part.ValueOrEmpty(u"EP_ORDERNO"_s));
+    const QString description = form->Model().GetFieldValue(line, u"EPARTS.EP_DESCRIPTION"_s);
+    EXPECT_FALSE(description.isEmpty());
+    EXPECT_NE(description, part.ValueOrEmpty(u"EP_DESCRIPTION"_s))
+        << "the description is the text of its text id";
+    EXPECT_EQ(StoredLines().Count(), 1);
+}
+
 // --- the plug-ins --------------------------------------------------------------------------
 
 TEST_F(BasketForm, PluginThatRefusesTheAddition_LeavesTheBasketUnchanged)
