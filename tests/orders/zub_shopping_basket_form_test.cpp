@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         TDemoWithPlugins::SetUp();
+        // the quantity dialog shows, the test answers it
+        SetNonInteractive(false);
         form = std::make_unique<TShoppingBasketForm>(owner.get());
         demo.Attach(*form);
         SetLayout(StandardFields());
@@ -47,6 +49,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        ResetInteractionMode();
         TDemoWithPlugins::TearDown();
     }
 
@@ -113,6 +116,15 @@ TEST_F(BasketForm, SameRowTwiceThroughTheDialog_OffersTheRowQuantityAndThenTheSu
     ConfirmNextDialog(&offered);
     ASSERT_TRUE(AddPart(true));
     EXPECT_DOUBLE_EQ(StrToFloatDot(offered), 2 * RowQuantity());
+    ASSERT_EQ(form->Model().Count(), 1);
+    EXPECT_DOUBLE_EQ(StrToFloatDot(form->Model().GetItem(0)->Fixed.Quantity), 2 * RowQuantity());
+}
+
+TEST_F(BasketForm, WithoutAUser_TheDialogTakesItsProposal)
+{
+    SetNonInteractive(true);
+    ASSERT_TRUE(AddPart(true));
+    ASSERT_TRUE(AddPart(true));
     ASSERT_EQ(form->Model().Count(), 1);
     EXPECT_DOUBLE_EQ(StrToFloatDot(form->Model().GetItem(0)->Fixed.Quantity), 2 * RowQuantity());
 }

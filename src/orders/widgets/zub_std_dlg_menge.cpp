@@ -959,6 +959,22 @@ void TFormStdDlgMengeNeu::showEvent(QShowEvent *event)
 
 // --- the callers' entry points ----------------------------------------------------------------
 
+namespace
+{
+
+// Shows the dialog; without a user (daemon mode, tests) its default button
+// answers: OK, which takes the proposal when it passes the checks.
+bool Confirmed(TFormStdDlgMengeNeu &dialog)
+{
+    if (IsNonInteractive()) {
+        dialog.OkClick();
+        return dialog.result() == QDialog::Accepted;
+    }
+    return dialog.ShowModal() == QDialog::Accepted;
+}
+
+} // namespace
+
 bool EditBasketEntryOrderData(QWidget *owner, TSimpleSB &basket, TSimpleEntry &entry,
     bool manualEntry, bool editExisting, const QString &quantity)
 {
@@ -980,7 +996,7 @@ bool EditBasketEntryOrderData(QWidget *owner, TSimpleSB &basket, TSimpleEntry &e
     TFormStdDlgMengeNeu dialog(owner);
     TSimpleEntry copy(entry);
     dialog.SetupForBasketEntry(basket, copy, quantity, manualEntry, editExisting);
-    if (dialog.ShowModal() != QDialog::Accepted)
+    if (!Confirmed(dialog))
         return false;
     dialog.ApplyToBasketEntry(basket, copy);
     entry = copy;
@@ -992,7 +1008,7 @@ bool EditOrderItemOrderData(QWidget *owner, const TStuecklistenFelderTyp &fields
 {
     TFormStdDlgMengeNeu dialog(owner);
     dialog.SetupForOrderItem(fields, item, quantity, manualEntry, editExisting);
-    if (dialog.ShowModal() != QDialog::Accepted)
+    if (!Confirmed(dialog))
         return false;
     dialog.ApplyToOrderItem(fields, item);
     return true;
