@@ -250,9 +250,9 @@ TEST_F(BasketForm, SchematicPartTwice_IsOneLineWithItsTranslatedDescription)
     const TZubRecord &link = *links.GetRecord(0);
     const auto add = [&] {
         return form->AddSchematicLine(link.ValueOrEmpty(u"EP_SCHEMA"_s),
-            link.ValueOrEmpty(u"EP_SCHEMAVER"_s), false, u"1"_s,
-            link.ValueOrEmpty(u"EP_PARTVER"_s), link.ValueOrEmpty(u"EP_PARTNO"_s),
-            link.ValueOrEmpty(u"EP_ITEMID"_s), link.ValueOrEmpty(u"EP_ITEMTYPE"_s));
+            link.ValueOrEmpty(u"EP_SCHEMAVER"_s), false, u"1"_s, link.ValueOrEmpty(u"EP_PARTVER"_s),
+            link.ValueOrEmpty(u"EP_PARTNO"_s), link.ValueOrEmpty(u"EP_ITEMID"_s),
+            link.ValueOrEmpty(u"EP_ITEMTYPE"_s));
     };
     ASSERT_TRUE(add());
     ASSERT_TRUE(add());

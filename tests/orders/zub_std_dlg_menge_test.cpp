@@ -112,10 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MengeDialogQuantity,
     testing::Values(QuantityCase { "DecimalComma", u"2,5"_s, true, u"2.5"_s },
         QuantityCase { "Largest", u"9999999"_s, true, u"9999999"_s },
         QuantityCase { "Blanks", u" 3 "_s, true, u"3"_s },
-        QuantityCase { "Zero", u"0"_s, false, {} },
-        QuantityCase { "Negative", u"-1"_s, false, {} },
-        QuantityCase { "Empty", u""_s, false, {} },
-        QuantityCase { "Word", u"viele"_s, false, {} },
+        QuantityCase { "Zero", u"0"_s, false, {} }, QuantityCase { "Negative", u"-1"_s, false, {} },
+        QuantityCase { "Empty", u""_s, false, {} }, QuantityCase { "Word", u"viele"_s, false, {} },
         QuantityCase { "TooLarge", u"10000000"_s, false, {} }),
     [](const testing::TestParamInfo<QuantityCase> &info) { return info.param.Name; });
 
@@ -214,8 +212,8 @@ TEST_F(MengeDialog, OrderItem_TakesTheEditedFieldsAndTheQuantity)
     dialog.SetupForOrderItem(basket.Layout, item, u"2"_s, true, false);
     dialog.show();
     EXPECT_EQ(dialog.EditDlgMenge()->text(), u"2"_s);
-    auto *number = qobject_cast<QLineEdit *>(
-        EditControlGetControl(dialog.EditorOf(u"MAT.M_BESTNR"_s)));
+    auto *number
+        = qobject_cast<QLineEdit *>(EditControlGetControl(dialog.EditorOf(u"MAT.M_BESTNR"_s)));
     ASSERT_NE(number, nullptr);
     TypeInto(number, u"B-HAND"_s);
     TypeInto(dialog.EditDlgMenge(), u"3"_s);
@@ -367,9 +365,8 @@ TEST_F(MengeDialogPlugins, FieldHiddenByTheFirstPlugin_ShowsWhenTheLastKeepsIt)
     Arm(2, 64, 0); // now the last one hides them
     TDialogRun hidden(demo, basket);
     hidden.Setup(u"1"_s, false, false);
-    EXPECT_FALSE(
-        qobject_cast<QWidget *>(hidden.dialog->EditorOf(u"MAT.M_MATNR"_s))->isVisibleTo(
-            hidden.dialog.get()));
+    EXPECT_FALSE(qobject_cast<QWidget *>(hidden.dialog->EditorOf(u"MAT.M_MATNR"_s))
+                     ->isVisibleTo(hidden.dialog.get()));
 }
 
 TEST_F(MengeDialogPlugins, QuantityHookThatAnswersFalse_ProposesThePassedSumOnce)

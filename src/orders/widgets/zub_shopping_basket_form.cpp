@@ -129,16 +129,16 @@ void TShoppingBasketForm::BuildForm()
     toolBar->setObjectName(u"TBar_ManOrder"_s);
     auto *tools = new QHBoxLayout(toolBar);
     tools->setContentsMargins(2, 2, 2, 2);
-    const auto tool = [toolBar, tools](const QString &name, const QString &hint,
-                          const QString &picture) {
-        auto *button = new QToolButton(toolBar);
-        button->setObjectName(name);
-        button->setToolTip(TranslateW(hint));
-        button->setIcon(GetNamedIcon(picture));
-        button->setAutoRaise(true);
-        tools->addWidget(button);
-        return button;
-    };
+    const auto tool
+        = [toolBar, tools](const QString &name, const QString &hint, const QString &picture) {
+              auto *button = new QToolButton(toolBar);
+              button->setObjectName(name);
+              button->setToolTip(TranslateW(hint));
+              button->setIcon(GetNamedIcon(picture));
+              button->setAutoRaise(true);
+              tools->addWidget(button);
+              return button;
+          };
     m_btnEdit = tool(u"BitBtnBearbeiten"_s, u"!!Aktuellen Eintrag bearbeiten"_s, u"ImgEdit"_s);
     m_btnDelete
         = tool(u"BitBtnEintragLoeschen"_s, u"!!Aktuellen Eintrag löschen"_s, u"ImgDelete"_s);
@@ -147,8 +147,8 @@ void TShoppingBasketForm::BuildForm()
     tools->addStretch(1);
     main->addWidget(toolBar);
     connect(m_btnEdit, &QToolButton::clicked, this, &TShoppingBasketForm::GridBestellisteDblClick);
-    connect(m_btnDelete, &QToolButton::clicked, this,
-        &TShoppingBasketForm::BitBtnEintragLoeschenClick);
+    connect(
+        m_btnDelete, &QToolButton::clicked, this, &TShoppingBasketForm::BitBtnEintragLoeschenClick);
     connect(m_btnNew, &QToolButton::clicked, this, &TShoppingBasketForm::BitBtnNeuPositionClick);
 
     auto *panelGrid = new QWidget(m_panelMain);
@@ -162,8 +162,8 @@ void TShoppingBasketForm::BuildForm()
     gridLayout->addWidget(m_grid, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex &) { GridBestellisteDblClick(); });
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-        &TShoppingBasketForm::PopupGridPopup);
+    connect(
+        m_grid, &QWidget::customContextMenuRequested, this, &TShoppingBasketForm::PopupGridPopup);
     m_grid->OnGetHintCells = [this](TQKStringGrid &, TCustom2DStringArray &cells, int row,
                                  int column, int pictureIndex, const QPoint &, bool &show) {
         const QString hint = CellHint(row, column, pictureIndex);
@@ -210,15 +210,15 @@ void TShoppingBasketForm::BuildForm()
     m_menuCol->setObjectName(u"menuCopyCol"_s);
     m_menuAll = m_menuCopy->addAction(TranslateW(u"!!Alles"_s));
     m_menuAll->setObjectName(u"menuCopyGridToClipBoard"_s);
-    connect(m_menuInfo, &QAction::triggered, this,
-        &TShoppingBasketForm::menuZusatzinformationenClick);
+    connect(
+        m_menuInfo, &QAction::triggered, this, &TShoppingBasketForm::menuZusatzinformationenClick);
     connect(m_menuUsage, &QAction::triggered, this, &TShoppingBasketForm::menuVerwendungClick);
     connect(m_menuExcel, &QAction::triggered, this, &TShoppingBasketForm::menuExcelExportClick);
     connect(m_menuCell, &QAction::triggered, this, &TShoppingBasketForm::menuClipboardClick);
     connect(m_menuRow, &QAction::triggered, this, &TShoppingBasketForm::menuCopyRowClick);
     connect(m_menuCol, &QAction::triggered, this, &TShoppingBasketForm::menuCopyColClick);
-    connect(m_menuAll, &QAction::triggered, this,
-        &TShoppingBasketForm::menuCopyGridToClipBoardClick);
+    connect(
+        m_menuAll, &QAction::triggered, this, &TShoppingBasketForm::menuCopyGridToClipBoardClick);
     UpdateToolBar();
 }
 
@@ -390,8 +390,8 @@ void TShoppingBasketForm::BuildColumns()
         Qt::Alignment alignment = Qt::AlignLeft;
         if (field.IsPriceField(kind)) {
             if (vis != nullptr)
-                caption = vis->AppendCurrency(field.GetTableName(kind), field.GetFieldName(kind),
-                    caption);
+                caption = vis->AppendCurrency(
+                    field.GetTableName(kind), field.GetFieldName(kind), caption);
             alignment = Qt::AlignRight;
         }
         grid->AddSection(caption, sftText, alignment);
@@ -599,8 +599,8 @@ bool TShoppingBasketForm::AskPluginsBeforeAdd(
         return true;
     QStringList values;
     m_model->GetFieldValues(line, values);
-    const bool consent = plugins->AskOrderRows(line.Fixed.KVari, line.Fixed.KVer, first, row,
-        showDialog, values, line.Fixed.KLfdNr);
+    const bool consent = plugins->AskOrderRows(
+        line.Fixed.KVari, line.Fixed.KVer, first, row, showDialog, values, line.Fixed.KLfdNr);
     if (!values.isEmpty())
         m_model->SetFieldValues(line, values);
     return consent;
@@ -618,8 +618,7 @@ void TShoppingBasketForm::FillFromCatalogue(TSimpleEntry &line, const TZubRecord
     QStringList texts;
     const QString missing = u"---"_s;
     Database()->GetPartsListRowTexts(texts, language, missing, row, material,
-        m_model->PluginManager, true, line.Fixed.KVari, line.Fixed.KVer, line.Fixed.KLfdNr,
-        layout);
+        m_model->PluginManager, true, line.Fixed.KVari, line.Fixed.KVer, line.Fixed.KLfdNr, layout);
     for (int i = 0; i < values.size() && i < texts.size(); ++i) {
         // a value the row cannot give keeps what the line has
         if (texts.at(i) != missing)
@@ -657,8 +656,8 @@ QString TShoppingBasketForm::CatalogueAddData(
         const QString table = name.left(dot);
         const QString field = name.mid(dot + 1);
         const TZubRecord *source = table == ZubTable::MAT ? material
-            : table == ZubTable::KATALOG                 ? row
-                                                         : nullptr;
+            : table == ZubTable::KATALOG                  ? row
+                                                          : nullptr;
         QString value = source ? source->ValueOrEmpty(field) : QString();
         const TZubDataBaseField *description
             = dictionary ? dictionary->FindField(table, field) : nullptr;
@@ -676,8 +675,7 @@ QString TShoppingBasketForm::CatalogueAddData(
     return AddDataText(*info, dataLanguage, items);
 }
 
-void TShoppingBasketForm::FillUsageFields(
-    TSimpleEntry &line, const TNavigationPath &path, int kind)
+void TShoppingBasketForm::FillUsageFields(TSimpleEntry &line, const TNavigationPath &path, int kind)
 {
     TKatalogHirachie levels;
     levels.Load(*Database(), path);
@@ -740,9 +738,8 @@ void TShoppingBasketForm::FillUsageFields(
 }
 
 bool TShoppingBasketForm::AddCatalogueLine(const QString &kVari, const QString &kVer, int origin,
-    const TNavigationPath *path, bool showDialog, const QString &language,
-    const QString &quantity, const QString &materialVersion, const QString &materialNumber,
-    const QString &kLfdNr)
+    const TNavigationPath *path, bool showDialog, const QString &language, const QString &quantity,
+    const QString &materialVersion, const QString &materialNumber, const QString &kLfdNr)
 {
     PrepareModel();
     std::unique_ptr<TSimpleEntry> line = m_model->NewDetachedEntry();
@@ -765,13 +762,13 @@ bool TShoppingBasketForm::AddCatalogueLine(const QString &kVari, const QString &
     TZubRecord material;
     const bool haveMaterial = database.ReadRecord(material, ZubTable::MAT.toString(),
         { materialNumber, materialVersion }, { u"M_MATNR"_s, u"M_VER"_s });
-    FillFromCatalogue(*line, haveRow ? &row : nullptr, haveMaterial ? &material : nullptr,
-        language, materialNumber, materialVersion);
+    FillFromCatalogue(*line, haveRow ? &row : nullptr, haveMaterial ? &material : nullptr, language,
+        materialNumber, materialVersion);
     FillUsageFields(*line, line->Fixed.Path, BasketItemKind::Mechanik);
     if (!showDialog)
         m_model->SetQuantity(*line, FloatToStrDot(StrToFloatDot(amount)));
-    m_model->SetAddData(*line, CatalogueAddData(haveRow ? &row : nullptr,
-                                   haveMaterial ? &material : nullptr, language));
+    m_model->SetAddData(*line,
+        CatalogueAddData(haveRow ? &row : nullptr, haveMaterial ? &material : nullptr, language));
     line->Fixed.Origin = origin;
 
     // an equal line takes the quantity; without a material or order-number
@@ -1144,8 +1141,7 @@ void TShoppingBasketForm::menuCopyGridToClipBoardClick()
         header += caption.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
     }
     if (m_totalColumn)
-        header += QString(
-            m_grid->GridModel()->Section(m_grid->GridModel()->ColumnCount() - 1).Text)
+        header += QString(m_grid->GridModel()->Section(m_grid->GridModel()->ColumnCount() - 1).Text)
                       .replace(u'\n', u' ');
     QString text = header.join(u'\t') + u"\r\n"_s;
     for (int row = 0; row < m_model->Count(); ++row) {

@@ -132,10 +132,10 @@ private:
     void UpdateToolBar();
     void FillFromCatalogue(TSimpleEntry &line, const TZubRecord *row, const TZubRecord *material,
         const QString &language, const QString &materialNumber, const QString &materialVersion);
-    QString CatalogueAddData(const TZubRecord *row, const TZubRecord *material,
-        const QString &language);
-    QString SchematicAddData(const TZubRecord &item, const TZubRecord &link,
-        const TZubRecord &part, const TSimpleEntry &line, const QString &language);
+    QString CatalogueAddData(
+        const TZubRecord *row, const TZubRecord *material, const QString &language);
+    QString SchematicAddData(const TZubRecord &item, const TZubRecord &link, const TZubRecord &part,
+        const TSimpleEntry &line, const QString &language);
     QString CellText(int row, const TStuecklistenFeldTyp &field) const;
     void PlaceTotals();
     void ShowLineRelatedInfo(const QString &section);

@@ -316,8 +316,8 @@ QString TFormStdDlgMengeNeu::HtmlValue(int index, const QString &value) const
 
 // --- rows ------------------------------------------------------------------------------
 
-void TFormStdDlgMengeNeu::AddRow(int index, const QString &value, bool editable,
-    bool withButton, int width, bool readOnly, bool enabled, const QString &storageKey)
+void TFormStdDlgMengeNeu::AddRow(int index, const QString &value, bool editable, bool withButton,
+    int width, bool readOnly, bool enabled, const QString &storageKey)
 {
     const TStuecklistenFeldTyp &field = *m_fields->GetItem(index);
     const bool visible = m_visible[size_t(index)];
@@ -347,11 +347,10 @@ void TFormStdDlgMengeNeu::AddRow(int index, const QString &value, bool editable,
         m_editors.Add(entry.release());
         return;
     }
-    TQKEditControl *editor = withButton
-        ? EditControlCreateForOrderItemInput(this, GetDbs(), m_rows, table, name, DataLanguage(),
-              ViewerLanguage(), value)
-        : EditControlCreateForOrderItem(
-              this, GetDbs(), m_rows, table, name, DataLanguage(), ViewerLanguage(), value);
+    TQKEditControl *editor = withButton ? EditControlCreateForOrderItemInput(this, GetDbs(), m_rows,
+                                 table, name, DataLanguage(), ViewerLanguage(), value)
+                                        : EditControlCreateForOrderItem(this, GetDbs(), m_rows,
+                                            table, name, DataLanguage(), ViewerLanguage(), value);
     EditControlSetCharCase(editor, field.CharCase);
     if (QWidget *control = EditControlGetControl(editor)) {
         control->setObjectName(u"Edit_"_s + storageKey);
@@ -476,8 +475,8 @@ void TFormStdDlgMengeNeu::SetupForBasketEntry(TSimpleSB &basket, TSimpleEntry &e
     }
     if (m_fields->Count() == 0) {
         m_panelAddData->hide();
-        SetQuantities(entry.Fixed.Quantity,
-            ProposedQuantity(entry.Fixed.Quantity, quantity, false));
+        SetQuantities(
+            entry.Fixed.Quantity, ProposedQuantity(entry.Fixed.Quantity, quantity, false));
         return;
     }
     ShowAddData(entry.Fixed.AddData);
@@ -490,8 +489,8 @@ void TFormStdDlgMengeNeu::SetupForBasketEntry(TSimpleSB &basket, TSimpleEntry &e
         passed = FloatToStrDot(oldQuantity + QuantityOr(quantity, 1));
         QStringList values;
         basket.GetFieldValues(entry, values);
-        CallQuantityHook(entry.Fixed.KVari, entry.Fixed.KVer, entry.Fixed.KLfdNr, values,
-            passed, false);
+        CallQuantityHook(
+            entry.Fixed.KVari, entry.Fixed.KVer, entry.Fixed.KLfdNr, values, passed, false);
         basket.SetFieldValues(entry, values);
     }
 
@@ -517,8 +516,8 @@ void TFormStdDlgMengeNeu::SetupForBasketEntry(TSimpleSB &basket, TSimpleEntry &e
         if (!HasSourceField(i))
             editable = false;
         const bool withButton = m_manualPart && m_materialSearch;
-        AddRow(i, basket.GetFieldValue(entry, key), editable, withButton, 30 * letter, false,
-            true, key);
+        AddRow(i, basket.GetFieldValue(entry, key), editable, withButton, 30 * letter, false, true,
+            key);
         QObject *editor = m_editors.GetItem(m_editors.Count() - 1)->Control;
         if (!IsEditControl(editor) || !manualEntry || !m_materialSearch)
             continue;
@@ -537,8 +536,8 @@ void TFormStdDlgMengeNeu::SetupForBasketEntry(TSimpleSB &basket, TSimpleEntry &e
     PlaceRows();
 }
 
-void TFormStdDlgMengeNeu::SetupForOrderItem(const TStuecklistenFelderTyp &fields,
-    TBasketItem &item, const QString &quantity, bool manualEntry, bool editExisting)
+void TFormStdDlgMengeNeu::SetupForOrderItem(const TStuecklistenFelderTyp &fields, TBasketItem &item,
+    const QString &quantity, bool manualEntry, bool editExisting)
 {
     m_plugins = GetApiPluginManagerOrNil();
     m_manualEntry = manualEntry;
@@ -579,7 +578,8 @@ void TFormStdDlgMengeNeu::SetupForOrderItem(const TStuecklistenFelderTyp &fields
     const int letter = fontMetrics().horizontalAdvance(u'A');
     for (int i = 0; i < m_fields->Count(); ++i) {
         const TStuecklistenFeldTyp &field = *m_fields->GetItem(i);
-        const QString value = item.GetFieldValue(field.GetKey(m_kind, false), field.Verwendungsfeld);
+        const QString value
+            = item.GetFieldValue(field.GetKey(m_kind, false), field.Verwendungsfeld);
         if (i == unitField) {
             m_labelOldMengeArt->setText(value);
             m_labelNeuMengeArt->setText(value);
@@ -587,11 +587,9 @@ void TFormStdDlgMengeNeu::SetupForOrderItem(const TStuecklistenFelderTyp &fields
         }
         if (i == quantityField || field.IsQuantityField(m_kind))
             continue;
-        const bool editable
-            = HasSourceField(i) && m_manualPart && (manualEntry || field.Editing);
+        const bool editable = HasSourceField(i) && m_manualPart && (manualEntry || field.Editing);
         const bool readOnly = !manualEntry && field.NoManEdit;
-        const bool enabled
-            = (manualEntry && !field.NoManEdit) || (!manualEntry && field.Editing);
+        const bool enabled = (manualEntry && !field.NoManEdit) || (!manualEntry && field.Editing);
         AddRow(i, value, editable, m_manualPart && m_materialSearch,
             letter * std::max(30, field.Breite), readOnly, enabled, field.GetKey(m_kind, true));
         QObject *editor = m_editors.GetItem(m_editors.Count() - 1)->Control;
@@ -823,8 +821,8 @@ void TFormStdDlgMengeNeu::FillFromMaterial(const TZubRecord &material, bool over
         QObject *control = row.Control;
         const bool isEditor = IsEditControl(control);
         const bool empty = EditorText(control).isEmpty();
-        const bool checkBox = isEditor
-            && qobject_cast<QCheckBox *>(EditControlGetControl(control)) != nullptr;
+        const bool checkBox
+            = isEditor && qobject_cast<QCheckBox *>(EditControlGetControl(control)) != nullptr;
         if (table == ZubTable::PREISE) {
             if (!isEditor || price.FieldCount() == 0 || !(empty || overwrite || checkBox))
                 continue;
@@ -922,8 +920,7 @@ void TFormStdDlgMengeNeu::OkClick()
             ShowInfo(TranslateW(u"!!Geben Sie eine gültige Menge ein"_s));
         } else {
             if (m_relatedInfo) {
-                m_relatedInfo->SetParam(
-                    u"OldQuantity"_s, m_oldHidden ? u"0"_s : m_oldQuantityText);
+                m_relatedInfo->SetParam(u"OldQuantity"_s, m_oldHidden ? u"0"_s : m_oldQuantityText);
                 m_relatedInfo->SetParam(u"NewQuantity"_s, quantity);
                 m_relatedInfo->SetParam(u"BaseQuantity"_s,
                     FloatToStrDot(
@@ -1003,8 +1000,8 @@ bool EditBasketEntryOrderData(QWidget *owner, TSimpleSB &basket, TSimpleEntry &e
     return true;
 }
 
-bool EditOrderItemOrderData(QWidget *owner, const TStuecklistenFelderTyp &fields,
-    TBasketItem &item, bool manualEntry, bool editExisting, const QString &quantity)
+bool EditOrderItemOrderData(QWidget *owner, const TStuecklistenFelderTyp &fields, TBasketItem &item,
+    bool manualEntry, bool editExisting, const QString &quantity)
 {
     TFormStdDlgMengeNeu dialog(owner);
     dialog.SetupForOrderItem(fields, item, quantity, manualEntry, editExisting);

@@ -193,6 +193,5 @@ QString OrderFieldCaption(const TStuecklistenFeldTyp &field, int kind, const QSt
 bool EditBasketEntryOrderData(QWidget *owner, TSimpleSB &basket, TSimpleEntry &entry,
     bool manualEntry, bool editExisting, const QString &quantity);
 // The dialog for an item of a quotation or order.
-bool EditOrderItemOrderData(QWidget *owner, const TStuecklistenFelderTyp &fields,
-    TBasketItem &item, bool manualEntry, bool editExisting, const QString &quantity);
-
+bool EditOrderItemOrderData(QWidget *owner, const TStuecklistenFelderTyp &fields, TBasketItem &item,
+    bool manualEntry, bool editExisting, const QString &quantity);
