@@ -1071,9 +1071,8 @@ static ZubBool OrderRows(const char16_t *t1, const char16_t *t2, const char16_t 
 
 /* Puts texts[122] into the quantity when set; keeps the quantity it got. */
 static ZubBool OrderEdit(const char16_t *t1, const char16_t *t2, const char16_t *t3,
-    const char16_t *lines, char16_t *value, int32_t valueSize, char16_t *output,
-    int32_t outputSize, ZubBool flag1, ZubBool flag2, ZubBool flag3, const char16_t *record,
-    char16_t **changed)
+    const char16_t *lines, char16_t *value, int32_t valueSize, char16_t *output, int32_t outputSize,
+    ZubBool flag1, ZubBool flag2, ZubBool flag3, const char16_t *record, char16_t **changed)
 {
     (void)t1, (void)t2, (void)t3, (void)flag1, (void)flag3, (void)record, (void)changed;
     ++calls[122];
