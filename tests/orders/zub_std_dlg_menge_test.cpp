@@ -287,6 +287,21 @@ TEST_F(MengeDialogSearch, OrderableMaterial_FillsTheOtherFieldsAndConfirms)
     EXPECT_EQ(run.entry->Fixed.PartVer, part->Material.ValueOrEmpty(u"M_VER"_s));
 }
 
+TEST_F(MengeDialogSearch, TabInTheNumber_SearchesAsTheButtonDoes)
+{
+    const std::optional<TDemoPart> part = FindDemoPart(dbs, true, false);
+    ASSERT_TRUE(part);
+    TDialogRun run(demo, basket);
+    run.entry->Fixed.ManPart = true;
+    run.Setup(u"1"_s, true, false);
+    QLineEdit *number = run.LineEditOf(u"MAT.M_MATNR"_s);
+    TypeInto(number, part->Material.ValueOrEmpty(u"M_MATNR"_s));
+    QTest::keyClick(number, Qt::Key_Tab);
+    EXPECT_EQ(run.dialog->SearchState(), ssFound);
+    EXPECT_EQ(run.LineEditOf(u"MAT.M_BESTNR"_s)->text(),
+        part->Material.ValueOrEmpty(u"M_BESTNR"_s));
+}
+
 TEST_F(MengeDialogSearch, MaterialOnlyFromTable_WithoutNumber_AsksForOne)
 {
     config.WriteBool(u"DATABASE\\Bestellung\\ManOrderMatInTableOnly"_s, true);
