@@ -377,4 +377,26 @@ TEST_F(BasketForm, PopupMenu_OffersRelatedInformationOnlyForARealLine)
     EXPECT_TRUE(form->MenuVerwendung()->isEnabled());
 }
 
+TEST_F(BasketForm, Usage_AsksForTheLinesPartsListEntry)
+{
+    ASSERT_TRUE(AddPart(false));
+    TRelInfoData asked;
+    int requests = 0;
+    form->OnShowRelatedInfo = [&](QObject *, TRelInfoData *request) {
+        asked = *request;
+        ++requests;
+    };
+    form->PopupGridPopup(QPoint(5, 5));
+    form->MenuVerwendung()->trigger();
+    ASSERT_EQ(requests, 1);
+    EXPECT_EQ(asked.Section, u"DATABASE\\RelatedInfo\\Stueckliste"_s);
+    EXPECT_EQ(asked.Key(1), u"DATABASE\\RelatedInfo\\Stueckliste\\Usage"_s);
+    EXPECT_EQ(asked.Key(2), Value(u"K_VARI"_s));
+    EXPECT_EQ(asked.Key(4), Value(u"K_LFDNR"_s));
+    EXPECT_EQ(asked.Key(7), Value(u"K_MATNR"_s));
+    form->MenuZusatzinformationen()->trigger();
+    ASSERT_EQ(requests, 2);
+    EXPECT_EQ(asked.Key(1), QString()) << "the general page of the entry";
+}
+
 } // namespace
