@@ -1032,6 +1032,89 @@ static ZubBool ChangeRecord(const char16_t *table, const char16_t *record2, char
     return (answers[123] & 1) ? ZUB_TRUE : ZUB_FALSE;
 }
 
+/* ---- basket: field visibility, additions, quantity, options, labels ---- */
+
+/* Answer 0 hides, 1 shows, 2 keeps the host's default; the key is kept. */
+static ZubBool OrderFlag(const char16_t *text, ZubBool defaultValue, ZubBool flag)
+{
+    ++calls[64];
+    Keep(64, text);
+    seen[64] = flag ? 1 : 0;
+    if (answers[64] == 2)
+        return defaultValue;
+    return answers[64] ? ZUB_TRUE : ZUB_FALSE;
+}
+
+/* Hands the lines back (texts[77] replaces the first line when set); the
+ * first flag is kept in seen. */
+static ZubBool OrderRows(const char16_t *t1, const char16_t *t2, const char16_t *t3,
+    const char16_t *lines, char16_t *output, int32_t size, ZubBool flag2, ZubBool flag1,
+    const char16_t *record, char16_t **changed)
+{
+    (void)t2, (void)t3, (void)flag2, (void)record, (void)changed;
+    ++calls[77];
+    Keep(77, t1);
+    seen[77] = flag1 ? 1 : 0;
+    Copy16(output, size, lines);
+    if (texts[77][0]) {
+        int32_t n = Length16(texts[77]);
+        const char16_t *rest = lines;
+        while (*rest && *rest != u'\r')
+            ++rest;
+        if (n < size) {
+            memcpy(output, texts[77], (size_t)n * sizeof(char16_t));
+            Copy16(output + n, size - n, rest);
+        }
+    }
+    return (ZubBool)answers[77];
+}
+
+/* Puts texts[122] into the quantity when set; keeps the quantity it got. */
+static ZubBool OrderEdit(const char16_t *t1, const char16_t *t2, const char16_t *t3,
+    const char16_t *lines, char16_t *value, int32_t valueSize, char16_t *output, int32_t outputSize,
+    ZubBool flag1, ZubBool flag2, ZubBool flag3, const char16_t *record, char16_t **changed)
+{
+    (void)t1, (void)t2, (void)t3, (void)flag1, (void)flag3, (void)record, (void)changed;
+    ++calls[122];
+    Keep(122, value);
+    seen[122] = flag2 ? 1 : 0;
+    Copy16(output, outputSize, lines);
+    if (texts[122][0])
+        Copy16(value, valueSize, texts[122]);
+    return (ZubBool)answers[122];
+}
+
+/* The answer's bit 0 is the result, bit 1 the dialog switch, bit 2 the
+ * switch that skips the question. */
+static ZubBool OrderOptions(
+    ZubBool *f1, ZubBool *f2, ZubBool *f7, ZubBool *f6, ZubBool *f5, ZubBool *f4, ZubBool *f3)
+{
+    (void)f7, (void)f6, (void)f5, (void)f4, (void)f3;
+    ++calls[121];
+    *f1 = (answers[121] & 2) ? ZUB_TRUE : ZUB_FALSE;
+    *f2 = (answers[121] & 4) ? ZUB_TRUE : ZUB_FALSE;
+    return (answers[121] & 1) ? ZUB_TRUE : ZUB_FALSE;
+}
+
+static int32_t OrderRowItemCount(void)
+{
+    ++calls[117];
+    return answers[117];
+}
+
+/* Caption texts[118], name texts2[118]; the position moves by the answer. */
+static void OrderRowItem(int32_t itemNo, const char16_t *text, int32_t *b, int32_t *a,
+    char16_t *buf1, char16_t *buf2, int32_t size)
+{
+    (void)text;
+    ++calls[118];
+    seen[118] = itemNo;
+    *a += answers[118];
+    *b += answers[118];
+    Copy16(buf2, size, texts[118]);
+    Copy16(buf1, size, texts2[118]);
+}
+
 static void RegisterRowSlots(void)
 {
     impl[125] = (void *)Int125;
@@ -1062,4 +1145,10 @@ static void RegisterRowSlots(void)
     impl[65] = (void *)OrderDetailsEx;
     impl[42] = (void *)OrderDetails;
     impl[123] = (void *)ChangeRecord;
+    impl[64] = (void *)OrderFlag;
+    impl[77] = (void *)OrderRows;
+    impl[122] = (void *)OrderEdit;
+    impl[121] = (void *)OrderOptions;
+    impl[117] = (void *)OrderRowItemCount;
+    impl[118] = (void *)OrderRowItem;
 }
