@@ -440,12 +440,12 @@ bool TPrintConfigBaseObject::UsesField(const QString &field)
     return used;
 }
 
-void TPrintConfigBaseObject::ValidateFields(TZubConfig &config)
+void TPrintConfigBaseObject::ValidateFields(TZubConfig &config, TQKErrorCascade *errors)
 {
     for (const auto &property : m_properties)
-        property->ValidateFields(config);
+        property->ValidateFields(config, errors);
     for (int i = 0; i < GetChildCount(); ++i)
-        GetChild(i)->ValidateFields(config);
+        GetChild(i)->ValidateFields(config, errors);
 }
 
 void TPrintConfigBaseObject::NotifyDeleted(TPrintConfigBaseObject *node)

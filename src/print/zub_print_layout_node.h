@@ -27,6 +27,7 @@
 class TPrintDataObjectBase;
 class TPrintLayoutManager;
 class TPrintProperty;
+class TQKErrorCascade;
 class TQKVPEngine;
 class TZubConfig;
 
@@ -160,7 +161,8 @@ public:
     virtual quint32 GetAllowedFieldKinds(TPrintProperty *textProperty);
     // Every property and every child is asked.
     virtual bool UsesField(const QString &field);
-    virtual void ValidateFields(TZubConfig &config);
+    // Every property and every child; what is dropped goes to the error list.
+    virtual void ValidateFields(TZubConfig &config, TQKErrorCascade *errors);
     // Children, last first: a node is being removed from the layout.
     virtual void NotifyDeleted(TPrintConfigBaseObject *node);
     // The class name; nodes answer a translated kind word and their name.
