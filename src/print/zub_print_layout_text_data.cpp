@@ -335,13 +335,15 @@ QString TPrintPropertyTextData::ResolveText(
     TVisObject *formatter = provider ? &provider->GetVisObject() : nullptr;
     QStringList values;
     for (const auto &field : m_fields) {
-        if (formatter && field->ValueTyp == tdkDatabase) {
+        // A formatter without a catalogue would hand the raw value back with
+        // its "#" single.
+        if (formatter && formatter->IsReady() && field->ValueTyp == tdkDatabase) {
             const QString &source = field->DbValue.SourceField;
             const qsizetype dot = source.indexOf(u'.');
             const QString table = dot < 0 ? QString() : source.left(dot);
             const QString column = dot < 0 ? QString() : source.mid(dot + 1);
-            values.append(formatter->GetPrintText(table, column,
-                provider->GetLanguageCode(field->Sprache), field->DbValue.Text));
+            values.append(formatter->GetPrintText(table, column, field->DbValue.Text,
+                provider->GetLanguageCode(field->Sprache)));
         } else {
             values.append(DoubleHashSigns(field->DbValue.Text));
         }
