@@ -286,8 +286,9 @@ bool TPrintConfigBaseObject::Print()
     for (int i = 0; i < GetChildCount() && !cancelled(); ++i) {
         if (GetChild(i)->Print())
             printed = true;
-        // Keeps the window alive and lets a cancel request reach the provider.
-        QCoreApplication::processEvents();
+        // Keeps the window alive; the progress dialog takes the user's
+        // input itself (a cancel request reaches the provider through it).
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return printed;
 }

@@ -137,7 +137,7 @@ public:
     virtual void Arrange();
     virtual void PlaceIn(TPrintLayoutManager *layoutManager);
     virtual void AdjustSize();
-    bool HasMoreData() { return HasMoreDrawings() || HasMoreRows(); }
+    virtual bool HasMoreData() { return HasMoreDrawings() || HasMoreRows(); }
     virtual bool HasMoreDrawings();
     virtual bool HasMoreRows();
     virtual void CopyFilesTo(const QString &folder, const TPrintCopyFilesCallback &callback);
