@@ -377,6 +377,10 @@ bool TPrintSection::RepeatPage(TPrintPage &page)
     const std::unique_ptr<TPrintDataObjectDataStateObject> after = provider->NewDataState();
     provider->SaveDataState(*after);
     if (after->IsSameState(*before) && page.PendingObjects() == pendingBefore) {
+        // The repeat only printed the page once more: it is dropped again.
+        const int repeated = provider->GetCurrentPage();
+        provider->DeletePages(repeated, repeated, false, Engine());
+        provider->RestoreDataState(*before);
         QStringList names;
         for (TPrintConfigBaseObject *node : pendingBefore)
             names.append(node->DisplayName());
@@ -385,7 +389,7 @@ bool TPrintSection::RepeatPage(TPrintPage &page)
                               .arg(page.Name()),
             names);
     }
-    return true;
+    return !provider->RunStopped();
 }
 
 bool TPrintSection::Print()
@@ -526,6 +530,18 @@ bool TPrintPage::HasMoreRows()
     bool more = false;
     for (int i = 0; i < GetChildCount(); ++i) {
         if (GetChild(i)->HasMoreRows())
+            more = true;
+    }
+    return more;
+}
+
+bool TPrintPage::HasMoreData()
+{
+    if (Suppressed)
+        return false;
+    bool more = false;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (GetChild(i)->HasMoreData())
             more = true;
     }
     return more;

@@ -180,6 +180,8 @@ public:
     void AfterPass() override;
     bool HasMoreDrawings() override;
     bool HasMoreRows() override;
+    // Drawings or rows left, or a band that did not fit and waits.
+    bool HasMoreData() override;
     void LoadFromConfig(TZubConfig &config, const QString &path) override;
     void NotifyDeleted(TPrintConfigBaseObject *node) override;
     void Arrange() override;
