@@ -2,6 +2,7 @@
 
 #include "print/zub_print_layout_node.h"
 #include "print/zub_print_layout_structure.h"
+#include "print/zub_print_progress.h"
 #include "print/zub_vp_engine.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -122,6 +123,27 @@ bool TPrintDataObjectBase::IsCancelled()
     bool cancel = false;
     m_onProgress(cancel, m_progressPosition, m_progressMax, m_progressText);
     return cancel;
+}
+
+void TPrintDataObjectBase::UseProgress(
+    std::unique_ptr<IPrintProgress> progress, const QString &caption)
+{
+    m_progress = std::move(progress);
+    IPrintProgress *dialog = m_progress.get();
+    if (!dialog) {
+        m_onProgress = nullptr;
+        return;
+    }
+    dialog->Start(caption, QString(), 0);
+    m_onProgress = [dialog, caption, maximum = 0](
+                       bool &cancel, int position, int max, const QString &text) mutable {
+        if (max != maximum) {
+            maximum = max;
+            dialog->Start(caption, text, std::max(0, max));
+        }
+        dialog->SetPosition(std::max(0, position), text);
+        cancel = dialog->CheckCancel();
+    };
 }
 
 void TPrintDataObjectBase::SetProgress(const QString &text, int position, int maximum)

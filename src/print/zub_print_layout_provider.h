@@ -29,6 +29,7 @@
 #include <span>
 #include <vector>
 
+class IPrintProgress;
 class TAPIPluginManager;
 class TPrintConfigBaseObject;
 class TPrintPageObject;
@@ -174,6 +175,9 @@ public:
 
     // --- progress and cancel ----------------------------------------------------------
     void SetProgressHandler(TProgressHandler handler) { m_onProgress = std::move(handler); }
+    // Reports the run in the progress dialog, whose Cancel button cancels
+    // it; the provider keeps the dialog until it is freed.
+    void UseProgress(std::unique_ptr<IPrintProgress> progress, const QString &caption);
     // Reports the last progress to the handler; true once the user cancelled
     // or the run was stopped.
     bool IsCancelled();
@@ -244,6 +248,7 @@ private:
     TZubDbsBase *m_dbs = nullptr;
     TAPIPluginManager *m_pluginManager = nullptr;
     TProgressHandler m_onProgress;
+    std::unique_ptr<IPrintProgress> m_progress;
     std::function<void(TPrintDataObjectBase *)> m_onPageInfoAdded;
     QString m_progressText;
     int m_progressMax = 0;

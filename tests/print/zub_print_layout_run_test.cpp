@@ -7,6 +7,7 @@
 #include "print_test_fonts.h"
 
 #include "print/zub_pdf_output.h"
+#include "print/zub_print_progress.h"
 
 #include "support/zub_test_support.h"
 
@@ -269,6 +270,40 @@ TEST_F(LayoutRun, CancelledBeforeTheFirstSection_StillFinishes)
     EXPECT_TRUE(layout.Print());
     EXPECT_EQ(provider.Cursor, 0);
     EXPECT_EQ(reports.last(), u"Druck fertig erstellt"_s);
+}
+
+// The progress dialog as a run sees it; Cancel is "clicked" at a given check.
+class TRecordingProgress : public IPrintProgress
+{
+public:
+    explicit TRecordingProgress(int cancelAtCheck)
+        : m_cancelAt(cancelAtCheck)
+    {
+    }
+    void Start(const QString &caption, const QString &, int) override { Captions << caption; }
+    void SetPosition(int, const QString &status) override { Statuses << status; }
+    bool CheckCancel() override { return ++Checks >= m_cancelAt; }
+
+    QStringList Captions;
+    QStringList Statuses;
+    int Checks = 0;
+
+private:
+    int m_cancelAt;
+};
+
+TEST_F(LayoutRun, ProgressDialogCancel_StopsTheRunAtTheNextCheck)
+{
+    provider.Total = 10;
+    AddPage(u"Body"_s, 1);
+    auto progress = std::make_unique<TRecordingProgress>(6);
+    TRecordingProgress *dialog = progress.get();
+    provider.UseProgress(std::move(progress), u"Drucken"_s);
+    layout.Print();
+    EXPECT_GT(engine.PageCount(), 0);
+    EXPECT_LT(engine.PageCount(), 10);
+    EXPECT_EQ(dialog->Captions.value(0), u"Drucken"_s);
+    EXPECT_EQ(dialog->Statuses.last(), u"Druck fertig erstellt"_s);
 }
 
 // --- page numbering ---------------------------------------------------------------------------
