@@ -175,9 +175,44 @@ public:
     TPrintPropertyInteger *PerPage;
 };
 
+// A printer setup of an output device.
+class TTestDevSetup : public TPrintNodeClass<TTestDevSetup, TPrintDeviceObject>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TTestDevSetup";
+    explicit TTestDevSetup(TPrintConfigBaseObject *owner)
+        : TPrintNodeClass(owner)
+        , Setup(new TPrintPropertySetup(QStringLiteral("Setup"), this, QString()))
+    {
+    }
+    TPrintPropertySetup *Setup;
+};
+
+// A drawing as the page prepares it: it reports its extent.
+class TTestDrawingObject : public TPrintNodeClass<TTestDrawingObject, TPrintPageObject>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TTestDrawingObject";
+    using TPrintNodeClass::TPrintNodeClass;
+    void PreparePage() override
+    {
+        if (auto *page = FindAncestor<TPrintPage>())
+            page->DrawingExtent = std::max(page->DrawingExtent, Extent);
+    }
+    bool Print() override
+    {
+        BeginPlacement();
+        CommitPlacement();
+        return true;
+    }
+    qint32 Extent = 0;
+};
+
 inline void RegisterRunTestClasses()
 {
     RegisterTestClasses();
+    RegisterPrintClass<TTestDevSetup>(1);
+    RegisterPrintClass<TTestDrawingObject>(1);
     RegisterPrintClass<TTestLayout>(1);
     RegisterPrintClass<TTestTextObject>(1);
     RegisterPrintClass<TTestRowsObject>(1);

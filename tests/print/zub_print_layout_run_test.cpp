@@ -12,6 +12,7 @@
 #include "support/zub_test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPdfDocument>
 
 using namespace Qt::StringLiterals;
@@ -304,6 +305,114 @@ TEST_F(LayoutRun, ProgressDialogCancel_StopsTheRunAtTheNextCheck)
     EXPECT_LT(engine.PageCount(), 10);
     EXPECT_EQ(dialog->Captions.value(0), u"Drucken"_s);
     EXPECT_EQ(dialog->Statuses.last(), u"Druck fertig erstellt"_s);
+}
+
+TEST_F(LayoutRun, EndPageRule_DropsALeftPageThatEndsTheData)
+{
+    provider.Total = 2;
+    TPrintPage *body = AddPage(u"Body"_s, 1);
+    body->NotPrintAsEndPage->Value = 1; // not as a left-hand last page
+    // The body's last row would be on page 2, a left-hand page: that page
+    // is dropped and its row restored, so the run cannot end there. With
+    // a third template that takes it, the last page is a right-hand one.
+    layout.Print();
+    EXPECT_EQ(engine.PageCount(), 1);
+    EXPECT_EQ(provider.Cursor, 1);
+    EXPECT_EQ(provider.GetHighestPage(), 0);
+}
+
+TEST_F(LayoutRun, AutoPageSize_PrintsOnlyForDrawingsOfItsSizes)
+{
+    TPrintPage *large = AddPage(u"A3 drawings"_s);
+    large->AutoPageSize->From = 1; // above A4
+    auto *drawing = new TTestDrawingObject(large);
+    drawing->Extent = 3000; // 2700 after the tenth taken off: an A4 drawing
+    layout.Print();
+    EXPECT_EQ(provider.GetHighestPage(), -1);
+
+    drawing->Extent = 4200; // 3780: larger than A4
+    layout.Print();
+    EXPECT_EQ(provider.GetHighestPage(), 0);
+}
+
+TEST_F(LayoutRun, PaperAndMargins_OfTheTemplateAndItsSection)
+{
+    TPrintPage *page = AddPage(u"Landscape"_s);
+    page->PageSize->PageSize.SetPaperType(3);
+    page->QuerDruck->Value = true;
+    EXPECT_EQ(page->GetPrintWidth(), 4200);
+    EXPECT_EQ(page->GetPrintHeight(), 2970);
+    section->POffset->SetOffset(TPrintOffset { 11.5, 21, 31, 41 });
+    EXPECT_EQ(page->GetPageMargin(true), MakePrintPoint(12, 21)); // the section's, rounded
+    EXPECT_EQ(page->GetPageMargin(false), MakePrintPoint(31, 41));
+
+    auto *text = new TTestTextObject(page);
+    TPrintPosition position = Docked(ppFree, 500, 100);
+    position.X = 100;
+    position.Y = 200;
+    text->Pos->SetPosition(position);
+    text->SetFixed(u"margins"_s);
+    layout.Print();
+    int paper = 0, orientation = 0, width = 0, height = 0;
+    engine.GetPageFormat(1, paper, orientation, width, height);
+    EXPECT_EQ(paper, 8);
+    EXPECT_EQ(orientation, 2);
+    EXPECT_EQ(width, 4200);
+    EXPECT_EQ(height, 2970);
+    // Page 1 is a front page: the front margins move the text.
+    const auto *written
+        = dynamic_cast<const TVPEWideStringTextObject *>(engine.Pages().Item(0)->Item(0));
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->Left, 131);
+    EXPECT_EQ(written->Top, 241);
+}
+
+TEST_F(LayoutRun, SpecialPrinter_GetsItsSetupFileInTheRunsFolder)
+{
+    auto *devices = new TPrintDeviceList(&layout);
+    auto *setup = new TTestDevSetup(new TPrintPaperDevice(devices));
+    setup->Setup->Name = u"Plotter"_s;
+    setup->Setup->DataB64 = QString::fromLatin1(QByteArray("setup bytes").toBase64());
+    TPrintPage *page = AddPage(u"Big"_s);
+    QStringList options;
+    page->SpecialPrinter->GetOptions(options);
+    EXPECT_EQ(options, (QStringList { u"   "_s, u"Plotter"_s }));
+    page->SpecialPrinter->SetOption(1);
+    EXPECT_EQ(page->SpecialPrinter->PrinterName, u"Plotter"_s);
+    (new TTestTextObject(page))->SetFixed(u"plot"_s);
+
+    QString file;
+    {
+        TTestProvider runProvider;
+        layout.SetDataObject(&runProvider);
+        layout.Print();
+        ASSERT_TRUE(engine.HasPagePrinter(u"Plotter"_s));
+        QString printer;
+        engine.GetPagePrinter(1, printer, file);
+        EXPECT_EQ(printer, u"Plotter"_s);
+        EXPECT_TRUE(file.startsWith(runProvider.TempFolder()));
+        EXPECT_TRUE(file.endsWith(u".prs"_s));
+        EXPECT_EQ(zubtest::ReadBytes(file), QByteArray("setup bytes"));
+    }
+    EXPECT_FALSE(QFile::exists(file)); // gone with the run's provider
+
+    page->NotifyDeleted(setup);
+    EXPECT_TRUE(page->SpecialPrinter->PrinterName.isEmpty());
+}
+
+TEST(LayoutStructure, OldMixedA4A3Setting_BecomesPageSizeBounds)
+{
+    RegisterRunTestClasses();
+    const std::unique_ptr<TZubConfigExe> config = OpenProject(NewProjectFile());
+    const QString path = u"PRINT\\Objects\\o1"_s;
+    config->WriteInteger(path + u"\\AutoA3"_s, 2);
+    TPrintPage page(nullptr);
+    page.LoadFromConfig(*config, path);
+    EXPECT_EQ(page.AutoPageSize->From, 1);
+    EXPECT_EQ(page.AutoPageSize->To, 0);
+    EXPECT_FALSE(page.AutoPageSize->NeedsConversion);
+    EXPECT_FALSE(page.AutoA3->Visible);
+    EXPECT_FALSE(page.StkPageType->Visible); // not in a parts-list section
 }
 
 // --- page numbering ---------------------------------------------------------------------------
