@@ -140,6 +140,10 @@ public:
     virtual bool HasMoreData() { return HasMoreDrawings() || HasMoreRows(); }
     virtual bool HasMoreDrawings();
     virtual bool HasMoreRows();
+    // How far an object with data of its own (rows of a table, drawings of a
+    // list) has got; a repeated page that moves no object on and leaves the
+    // provider where it was would repeat for ever. 0 for objects without.
+    virtual qint64 DataPosition() { return 0; }
     virtual void CopyFilesTo(const QString &folder, const TPrintCopyFilesCallback &callback);
     virtual void PageFinished();
 

@@ -371,7 +371,7 @@ bool TPrintSection::RepeatPage(TPrintPage &page)
         return page.Print();
     const std::unique_ptr<TPrintDataObjectDataStateObject> before = provider->NewDataState();
     provider->SaveDataState(*before);
-    const std::vector<TPrintConfigBaseObject *> pendingBefore = page.PendingObjects();
+    const auto pendingBefore = page.PendingObjects();
     if (!page.Print())
         return false;
     const std::unique_ptr<TPrintDataObjectDataStateObject> after = provider->NewDataState();
@@ -382,7 +382,7 @@ bool TPrintSection::RepeatPage(TPrintPage &page)
         provider->DeletePages(repeated, repeated, false, Engine());
         provider->RestoreDataState(*before);
         QStringList names;
-        for (TPrintConfigBaseObject *node : pendingBefore)
+        for (const auto &[node, position] : pendingBefore)
             names.append(node->DisplayName());
         provider->StopRun(Tr(u"!!Die Seite \"%1\" wurde nicht wiederholt: ihre Daten passen auf "
                               "keine Seite."_s)
@@ -547,9 +547,9 @@ bool TPrintPage::HasMoreData()
     return more;
 }
 
-std::vector<TPrintConfigBaseObject *> TPrintPage::PendingObjects()
+std::vector<std::pair<TPrintConfigBaseObject *, qint64>> TPrintPage::PendingObjects()
 {
-    std::vector<TPrintConfigBaseObject *> pending;
+    std::vector<std::pair<TPrintConfigBaseObject *, qint64>> pending;
     std::vector<TPrintConfigBaseObject *> open { this };
     while (!open.empty()) {
         TPrintConfigBaseObject *node = open.back();
@@ -557,7 +557,7 @@ std::vector<TPrintConfigBaseObject *> TPrintPage::PendingObjects()
         for (int i = 0; i < node->GetChildCount(); ++i) {
             TPrintConfigBaseObject *child = node->GetChild(i);
             if (child->HasMoreData())
-                pending.push_back(child);
+                pending.emplace_back(child, child->DataPosition());
             open.push_back(child);
         }
     }

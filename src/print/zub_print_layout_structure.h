@@ -20,6 +20,7 @@
 
 #include "print/zub_vpe_objects.h"
 
+#include <utility>
 #include <vector>
 
 class TPrintDataObjectBase;
@@ -194,8 +195,9 @@ public:
     // The margins of the page side from the nearest node with page margins.
     TPrintPoint GetPageMargin(bool back) const;
     TPrintPoint GetPageOrigin() const { return MakePrintPoint(0, 0); }
-    // The page objects below the template that still have data to print.
-    std::vector<TPrintConfigBaseObject *> PendingObjects();
+    // The page objects below the template that still have data to print,
+    // each with how far it has got.
+    std::vector<std::pair<TPrintConfigBaseObject *, qint64>> PendingObjects();
 
     // The data state its objects reported before the page was laid out.
     quint8 DataState = 0;

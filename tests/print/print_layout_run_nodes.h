@@ -175,6 +175,29 @@ public:
     TPrintPropertyInteger *PerPage;
 };
 
+// A list that keeps its own place (as a table does with its rows): the
+// provider's cursor does not move while it prints.
+class TTestOwnListObject : public TPrintNodeClass<TTestOwnListObject, TPrintPageObject>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TTestOwnListObject";
+    using TPrintNodeClass::TPrintNodeClass;
+    bool HasMoreRows() override { return Next < Count; }
+    qint64 DataPosition() override { return Next; }
+    void ResetSection() override { Next = 0; }
+    bool Print() override
+    {
+        if (!HasMoreRows())
+            return false;
+        BeginPlacement();
+        Engine()->WriteText(0, 0, 1000, 100, QStringLiteral("Item %1").arg(++Next), 0, 0, false, 1);
+        CommitPlacement();
+        return true;
+    }
+    int Count = 0;
+    int Next = 0;
+};
+
 // A printer setup of an output device.
 class TTestDevSetup : public TPrintNodeClass<TTestDevSetup, TPrintDeviceObject>
 {
@@ -212,6 +235,7 @@ inline void RegisterRunTestClasses()
 {
     RegisterTestClasses();
     RegisterPrintClass<TTestDevSetup>(1);
+    RegisterPrintClass<TTestOwnListObject>(1);
     RegisterPrintClass<TTestDrawingObject>(1);
     RegisterPrintClass<TTestLayout>(1);
     RegisterPrintClass<TTestTextObject>(1);

@@ -229,6 +229,16 @@ TEST_F(LayoutRun, BandThatNeverFits_EndsTheRunWithAMessage)
     EXPECT_TRUE(runProvider.Errors.Items(0).Message.contains(u"Body"_s));
 }
 
+TEST_F(LayoutRun, ListWithItsOwnPlace_RepeatsWithoutTheProvidersCursor)
+{
+    TPrintPage *page = AddPage(u"List"_s);
+    (new TTestOwnListObject(page))->Count = 4;
+    layout.Print();
+    EXPECT_EQ(engine.PageCount(), 4);
+    EXPECT_EQ(PageTexts(engine, 4), QStringList { u"Item 4"_s });
+    EXPECT_FALSE(provider.RunStopped());
+}
+
 TEST_F(LayoutRun, BookletFillers_RoundTheDocumentUpToWholeSheets)
 {
     provider.Total = 10;
