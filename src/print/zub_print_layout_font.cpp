@@ -41,15 +41,10 @@ bool IsInstalled(const QString &family)
     return std::binary_search(families.begin(), families.end(), family.toUpper());
 }
 
-QString SubPath(const QString &path, const QString &name)
-{
-    return TPrintConfigBaseObject::SubPath(path, name);
-}
-
 void ReadFontKeys(TZubConfig &config, const QString &path, TPrintPropertyFont &property)
 {
     // Nothing is read, the factor included, without a stored font.
-    if (config.ReadSubKeys(SubPath(path, u"TFont"_s)).isEmpty())
+    if (config.ReadSubKeys(TPrintConfigBaseObject::SubPath(path, u"TFont"_s)).isEmpty())
         return;
     TZubFont stored;
     config.ReadFont(path, stored, nullptr);
@@ -59,11 +54,12 @@ void ReadFontKeys(TZubConfig &config, const QString &path, TPrintPropertyFont &p
     TQKPrintFont &font = property.Font;
     font.SetColor(stored.Color);
     font.SetUseSystemFont(
-        config.ReadBool(SubPath(path, u"TFont\\UseSystemFont"_s), false));
+        config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"TFont\\UseSystemFont"_s), false));
     font.SetName(name);
     font.SetSize(stored.Size);
     font.SetStyle(quint8(stored.Style & AllStyles));
-    property.RowHeight = config.ReadFloat(SubPath(path, u"RowHeight"_s), property.RowHeight);
+    property.RowHeight = config.ReadFloat(
+        TPrintConfigBaseObject::SubPath(path, u"RowHeight"_s), property.RowHeight);
 }
 
 void WriteFontKeys(TZubConfig &config, const QString &path, const TPrintPropertyFont &property)
@@ -75,8 +71,9 @@ void WriteFontKeys(TZubConfig &config, const QString &path, const TPrintProperty
     stored.Color = font.Color();
     stored.Style = font.Style() & AllStyles;
     config.WriteFont(path, stored);
-    config.WriteBool(SubPath(path, u"TFont\\UseSystemFont"_s), font.UseSystemFont());
-    config.WriteFloat(SubPath(path, u"RowHeight"_s), property.RowHeight);
+    config.WriteBool(
+        TPrintConfigBaseObject::SubPath(path, u"TFont\\UseSystemFont"_s), font.UseSystemFont());
+    config.WriteFloat(TPrintConfigBaseObject::SubPath(path, u"RowHeight"_s), property.RowHeight);
 }
 
 } // namespace
@@ -235,8 +232,7 @@ QString TPrintPropertyFont::DisplayText() const
         + QString::number(Font.Size()) + u"  "_s
         + (styles.isEmpty() ? TranslateW(u"!!Normal"_s) : styles.join(u'+'));
     if (RowHeight != 1) {
-        text += u" ("_s + QLocale().toString(RowHeight, 'g', QLocale::FloatingPointShortest)
-            + u')';
+        text += u" ("_s + QLocale().toString(RowHeight, 'g', QLocale::FloatingPointShortest) + u')';
     }
     return text;
 }
@@ -272,14 +268,14 @@ bool TPrintPropertyFontHeadline::IsEqual(const TPrintProperty &other) const
 
 void TPrintPropertyFontHeadline::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    IsActive = config.ReadBool(SubPath(path, u"IsActive"_s), false);
-    ReadFontKeys(config, SubPath(path, u"Value"_s), *this);
+    IsActive = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"IsActive"_s), false);
+    ReadFontKeys(config, TPrintConfigBaseObject::SubPath(path, u"Value"_s), *this);
 }
 
 void TPrintPropertyFontHeadline::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteBool(SubPath(path, u"IsActive"_s), IsActive);
-    WriteFontKeys(config, SubPath(path, u"Value"_s), *this);
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"IsActive"_s), IsActive);
+    WriteFontKeys(config, TPrintConfigBaseObject::SubPath(path, u"Value"_s), *this);
 }
 
 QString TPrintPropertyFontHeadline::DisplayText() const

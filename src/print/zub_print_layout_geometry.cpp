@@ -15,11 +15,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString SubPath(const QString &path, const QString &name)
-{
-    return TPrintConfigBaseObject::SubPath(path, name);
-}
-
 // The parts of a stored text value split at ";" (an empty last part does
 // not count), read by position. A part that is missing or not a number
 // does not read.
@@ -157,12 +152,11 @@ QString TPrintPropertyPosition::DisplayText() const
     }
     const int unit = MassSystem();
     const QString unitName = GetMassSystemUnitName(unit);
-    const auto length = [&](double value) {
-        return MassSystemLengthText(unit, value) + u' ' + unitName;
-    };
-    return u"x: "_s + length(Position.X) + u" y: "_s + length(Position.Y) + u' '
-        + Tr(u"!!Breite"_s) + u": "_s + length(Position.Width) + u' ' + Tr(u"!!Höhe"_s)
-        + u": "_s + length(Position.Height);
+    const auto length
+        = [&](double value) { return MassSystemLengthText(unit, value) + u' ' + unitName; };
+    return u"x: "_s + length(Position.X) + u" y: "_s + length(Position.Y) + u' ' + Tr(u"!!Breite"_s)
+        + u": "_s + length(Position.Width) + u' ' + Tr(u"!!Höhe"_s) + u": "_s
+        + length(Position.Height);
 }
 
 // --- page margins ------------------------------------------------------------------------------
@@ -318,16 +312,15 @@ QString TPrintPropertyAlign::DisplayText() const
 {
     const int unit = MassSystem();
     const QString unitName = GetMassSystemUnitName(unit);
-    const auto length = [&](double value) {
-        return MassSystemLengthText(unit, value) + u' ' + unitName;
-    };
+    const auto length
+        = [&](double value) { return MassSystemLengthText(unit, value) + u' ' + unitName; };
     return Tr(GetAlignmentName(Align)) + u" + "_s + Tr(u"!!Rand: "_s) + Tr(u"!!L"_s) + u": "_s
         + length(Margins.X) + u' ' + Tr(u"!!O: "_s) + length(Margins.Y) + u' ' + Tr(u"!!R"_s)
-        + u": "_s + length(Margins.Width) + u' ' + Tr(u"!!U"_s) + u": "_s
-        + length(Margins.Height);
+        + u": "_s + length(Margins.Width) + u' ' + Tr(u"!!U"_s) + u": "_s + length(Margins.Height);
 }
 
-// --- frame ----------------------------------------------------------------------------------------
+// --- frame
+// ----------------------------------------------------------------------------------------
 
 TPrintPropertyFrame::TPrintPropertyFrame(
     const QString &key, TPrintConfigBaseObject *owner, const QString &displayName)
@@ -352,8 +345,8 @@ bool TPrintPropertyFrame::IsEqual(const TPrintProperty &other) const
 bool TPrintPropertyFrame::NotStored() const
 {
     const TPrintFrameSide none;
-    return Frame.Kind == fkNone && Frame.Left == none && Frame.Top == none
-        && Frame.Right == none && Frame.Bottom == none;
+    return Frame.Kind == fkNone && Frame.Left == none && Frame.Top == none && Frame.Right == none
+        && Frame.Bottom == none;
 }
 
 void TPrintPropertyFrame::LoadFromConfig(TZubConfig &config, const QString &path)
@@ -408,7 +401,8 @@ QString TPrintPropertyFrame::DisplayText() const
     }
 }
 
-// --- page size ---------------------------------------------------------------------------------------
+// --- page size
+// ---------------------------------------------------------------------------------------
 
 TPrintPropertyPageSize::TPrintPropertyPageSize(
     const QString &key, TPrintConfigBaseObject *owner, const QString &displayName)
@@ -450,17 +444,17 @@ void TPrintPropertyPageSize::PropagateChange(
 
 void TPrintPropertyPageSize::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    PageSize.SetHeight(config.ReadFloat(SubPath(path, u"Height"_s), 0));
-    PageSize.SetWidth(config.ReadFloat(SubPath(path, u"Width"_s), 0));
-    PageSize.SetPaperType(
-        quint8(config.ReadInteger(SubPath(path, u"Typ"_s), PageSize.GetPaperType())));
+    PageSize.SetHeight(config.ReadFloat(TPrintConfigBaseObject::SubPath(path, u"Height"_s), 0));
+    PageSize.SetWidth(config.ReadFloat(TPrintConfigBaseObject::SubPath(path, u"Width"_s), 0));
+    PageSize.SetPaperType(quint8(config.ReadInteger(
+        TPrintConfigBaseObject::SubPath(path, u"Typ"_s), PageSize.GetPaperType())));
 }
 
 void TPrintPropertyPageSize::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteInteger(SubPath(path, u"Typ"_s), PageSize.GetPaperType());
-    config.WriteFloat(SubPath(path, u"Height"_s), PageSize.GetHeight());
-    config.WriteFloat(SubPath(path, u"Width"_s), PageSize.GetWidth());
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"Typ"_s), PageSize.GetPaperType());
+    config.WriteFloat(TPrintConfigBaseObject::SubPath(path, u"Height"_s), PageSize.GetHeight());
+    config.WriteFloat(TPrintConfigBaseObject::SubPath(path, u"Width"_s), PageSize.GetWidth());
 }
 
 QString TPrintPropertyPageSize::DisplayText() const
@@ -468,7 +462,8 @@ QString TPrintPropertyPageSize::DisplayText() const
     return Tr(GetPaperTypeName(PageSize.GetPaperType()));
 }
 
-// --- colours ------------------------------------------------------------------------------------------
+// --- colours
+// ------------------------------------------------------------------------------------------
 
 TPrintPropertyColor::TPrintPropertyColor(
     const QString &key, TPrintConfigBaseObject *owner, const QString &displayName)
@@ -553,14 +548,15 @@ bool TPrintPropertyColorSecondRow::IsEqual(const TPrintProperty &other) const
 
 void TPrintPropertyColorSecondRow::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    IsActive = config.ReadBool(SubPath(path, u"IsActive"_s), false);
-    ReadColorText(config.ReadString(SubPath(path, u"Value"_s), ColorText()));
+    IsActive = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"IsActive"_s), false);
+    ReadColorText(
+        config.ReadString(TPrintConfigBaseObject::SubPath(path, u"Value"_s), ColorText()));
 }
 
 void TPrintPropertyColorSecondRow::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteBool(SubPath(path, u"IsActive"_s), IsActive);
-    config.WriteString(SubPath(path, u"Value"_s), ColorText());
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"IsActive"_s), IsActive);
+    config.WriteString(TPrintConfigBaseObject::SubPath(path, u"Value"_s), ColorText());
 }
 
 QString TPrintPropertyColorSecondRow::DisplayText() const
@@ -568,7 +564,8 @@ QString TPrintPropertyColorSecondRow::DisplayText() const
     return IsActive ? ColorDisplayText() : Tr(u"!!Nicht aktiv"_s);
 }
 
-// --- picture ------------------------------------------------------------------------------------------
+// --- picture
+// ------------------------------------------------------------------------------------------
 
 TPrintPropertyGraphic::TPrintPropertyGraphic(
     const QString &key, TPrintConfigBaseObject *owner, const QString &displayName)
@@ -601,28 +598,34 @@ void TPrintPropertyGraphic::LoadFromConfig(TZubConfig &config, const QString &pa
     FileName.clear();
     Files.Assign(nullptr);
     UserLanguage = 0;
-    const quint8 older = config.ReadBool(SubPath(path, u"Steuerdatei"_s), false)
+    const quint8 older
+        = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"Steuerdatei"_s), false)
         ? quint8(gsControlFile)
         : quint8(gsFile);
-    SourceTyp = quint8(config.ReadInteger(SubPath(path, u"SourceTyp"_s), older));
+    SourceTyp
+        = quint8(config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"SourceTyp"_s), older));
     switch (SourceTyp) {
     case gsFile:
-        UserLanguage = config.ReadInteger(SubPath(path, u"UserLanguage"_s), 0);
+        UserLanguage
+            = config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"UserLanguage"_s), 0);
         if (IsSingleFile()) {
             // Older layouts keep the name at the key itself.
             FileName = config.ReadFileName(path, QString());
-            FileName = config.ReadFileName(SubPath(path, u"File"_s), FileName);
+            FileName
+                = config.ReadFileName(TPrintConfigBaseObject::SubPath(path, u"File"_s), FileName);
         } else {
-            const QString folder = SubPath(path, u"Files"_s);
+            const QString folder = TPrintConfigBaseObject::SubPath(path, u"Files"_s);
             for (const QString &code : config.ReadSubKeys(folder))
-                Files.SetText(code, config.ReadFileName(SubPath(folder, code), QString()));
+                Files.SetText(code,
+                    config.ReadFileName(TPrintConfigBaseObject::SubPath(folder, code), QString()));
         }
         break;
     case gsControlFile:
-        FileName = config.ReadString(SubPath(path, u"File"_s), QString());
+        FileName = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"File"_s), QString());
         break;
     case gsPlugin:
-        FileName = config.ReadString(SubPath(path, u"ApiValue"_s), QString());
+        FileName
+            = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"ApiValue"_s), QString());
         break;
     default:
         break;
@@ -631,24 +634,25 @@ void TPrintPropertyGraphic::LoadFromConfig(TZubConfig &config, const QString &pa
 
 void TPrintPropertyGraphic::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteInteger(SubPath(path, u"SourceTyp"_s), SourceTyp);
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"SourceTyp"_s), SourceTyp);
     switch (SourceTyp) {
     case gsFile:
-        config.WriteInteger(SubPath(path, u"UserLanguage"_s), UserLanguage);
+        config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"UserLanguage"_s), UserLanguage);
         if (IsSingleFile()) {
-            config.WriteFileName(SubPath(path, u"File"_s), FileName);
+            config.WriteFileName(TPrintConfigBaseObject::SubPath(path, u"File"_s), FileName);
         } else {
-            const QString folder = SubPath(path, u"Files"_s);
+            const QString folder = TPrintConfigBaseObject::SubPath(path, u"Files"_s);
             config.DeleteSubKeys(folder);
             for (int i = 0; i < Files.Count(); ++i)
-                config.WriteFileName(SubPath(folder, Files.GetLanguage(i)), Files.GetTextAt(i));
+                config.WriteFileName(TPrintConfigBaseObject::SubPath(folder, Files.GetLanguage(i)),
+                    Files.GetTextAt(i));
         }
         break;
     case gsControlFile:
-        config.WriteString(SubPath(path, u"File"_s), FileName);
+        config.WriteString(TPrintConfigBaseObject::SubPath(path, u"File"_s), FileName);
         break;
     case gsPlugin:
-        config.WriteString(SubPath(path, u"ApiValue"_s), FileName);
+        config.WriteString(TPrintConfigBaseObject::SubPath(path, u"ApiValue"_s), FileName);
         break;
     default:
         break;

@@ -22,8 +22,7 @@ QString LayoutFloatToText(double value);
 // A number written with "," as the decimal separator (no "." allowed).
 bool LayoutTextToFloat(const QString &text, double &value);
 
-class TPrintPropertyPosition
-    : public TPrintPropertyClass<TPrintPropertyPosition, TPrintProperty>
+class TPrintPropertyPosition : public TPrintPropertyClass<TPrintPropertyPosition, TPrintProperty>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintPropertyPosition";
@@ -111,8 +110,7 @@ public:
     QString DisplayText() const override;
 };
 
-class TPrintPropertyPageSize
-    : public TPrintPropertyClass<TPrintPropertyPageSize, TPrintProperty>
+class TPrintPropertyPageSize : public TPrintPropertyClass<TPrintPropertyPageSize, TPrintProperty>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintPropertyPageSize";

@@ -22,8 +22,8 @@ public:
     double AvailableHeight(const TPrintPosition &position) const;
     // Where the position goes: docked positions take the free area's edge
     // (and with consume, the space); free positions stay.
-    void Place(const TPrintPosition &position, TPrintPosition &result, bool autoHeight,
-        bool consume);
+    void Place(
+        const TPrintPosition &position, TPrintPosition &result, bool autoHeight, bool consume);
     void PlaceAndConsume(const TPrintPosition &position, TPrintPosition &result, bool autoHeight)
     {
         Place(position, result, autoHeight, true);

@@ -72,7 +72,8 @@ TPrintPageObject::TPrintPageObject(TPrintConfigBaseObject *owner)
     Pos = new TPrintPropertyPosition(u"Pos"_s, this, u"!!Position"_s);
     Align = new TPrintPropertyAlign(u"Align"_s, this, u"!!Ausrichtung"_s);
     Filter = new TPrintPropertyRowFilter(u"Filter"_s, this, u"!!Filter"_s);
-    PrintOnPages = new TPrintPropertySatz(u"PrintOnPages"_s, this, u"!!Auf diesen Seiten drucken"_s);
+    PrintOnPages
+        = new TPrintPropertySatz(u"PrintOnPages"_s, this, u"!!Auf diesen Seiten drucken"_s);
 }
 
 bool TPrintPageObject::IsPrintable()
@@ -193,8 +194,8 @@ TPrintBand::TPrintBand(TPrintConfigBaseObject *owner)
     : TPrintNodeClass(owner)
 {
     Font = new TPrintPropertyFont(u"Font"_s, this, u"!!Schriftart"_s);
-    BandDataControl = new TPrintPropertyBandDataControl(
-        u"BandDataControl"_s, this, u"!!Seite drucken, wenn"_s);
+    BandDataControl
+        = new TPrintPropertyBandDataControl(u"BandDataControl"_s, this, u"!!Seite drucken, wenn"_s);
     Pos->Position.AutoHeightAllowed = true;
 }
 
@@ -372,8 +373,7 @@ bool TPrintPage::Print()
 {
     Arrange();
     const bool result = PrintOnePage();
-    while (NeedsBookletFiller() && PrintOnePage()) {
-    }
+    while (NeedsBookletFiller() && PrintOnePage()) { }
     return result;
 }
 
@@ -383,8 +383,7 @@ bool TPrintPage::NeedsBookletFiller()
         return false;
     TPrintDataObjectBase *provider = DataObject();
     const int current = provider ? provider->GetCurrentPage() : -1;
-    return FillerPages.size() < 4
-        || (current + 1 + BroschuerenFuellseite->PagesFollows) % 4 != 0;
+    return FillerPages.size() < 4 || (current + 1 + BroschuerenFuellseite->PagesFollows) % 4 != 0;
 }
 
 bool TPrintPage::SkipsThisPage(TPrintDataObjectBase *provider)

@@ -366,8 +366,7 @@ void TPrintDataObjectBase::AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine
     m_afterPrintObjects.clear();
 }
 
-void TPrintDataObjectBase::DeletePages(
-    int first, int last, bool keepPageInfos, TQKVPEngine *engine)
+void TPrintDataObjectBase::DeletePages(int first, int last, bool keepPageInfos, TQKVPEngine *engine)
 {
     if (engine) {
         engine->DeletePages(first, last);
@@ -378,8 +377,7 @@ void TPrintDataObjectBase::DeletePages(
     if (!keepPageInfos) {
         std::erase_if(m_pageInfos, [&](const auto &info) { return inRange(info->Page); });
     }
-    std::erase_if(
-        m_afterPrintObjects, [&](const auto &object) { return inRange(object->Page); });
+    std::erase_if(m_afterPrintObjects, [&](const auto &object) { return inRange(object->Page); });
     std::erase_if(m_pageCounters, [&](const auto &counter) { return inRange(counter.Page); });
     for (int page = first; page <= last; ++page)
         m_excludedPages.remove(page);
@@ -404,8 +402,8 @@ void TPrintDataObjectBase::MovePage(int from, int to, TQKVPEngine *engine)
     m_excludedPages = excluded;
     if (engine) {
         for (int pageNo = 1; pageNo <= engine->PageCount(); ++pageNo) {
-            if (auto *atEnd = dynamic_cast<TPrintTypePageAtEndObject *>(
-                    engine->GetPageAtEndObject(pageNo)))
+            if (auto *atEnd
+                = dynamic_cast<TPrintTypePageAtEndObject *>(engine->GetPageAtEndObject(pageNo)))
                 atEnd->PageIndex = RenumberPage(atEnd->PageIndex, from, to);
         }
     }

@@ -15,11 +15,6 @@ namespace
 const QString OperatorTyp = u"Operator"_s;
 const QString FieldTyp = u"Feld"_s;
 
-QString SubPath(const QString &path, const QString &name)
-{
-    return TPrintConfigBaseObject::SubPath(path, name);
-}
-
 TPrintRowFilterItem CopyItem(const TPrintRowFilterItem &item)
 {
     if (item.IsField()) {
@@ -157,13 +152,14 @@ bool TPrintPropertyRowFilter::UsesField(const QString &field) const
 void TPrintPropertyRowFilter::LoadFromConfig(TZubConfig &config, const QString &path)
 {
     m_items.clear();
-    const QString folder = SubPath(path, u"Values"_s);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Values"_s);
     for (const QString &name : ReadNumberedSubKeys(config, folder)) {
-        const QString itemPath = SubPath(folder, name);
-        const QString typ = config.ReadString(SubPath(itemPath, u"Typ"_s), QString());
+        const QString itemPath = TPrintConfigBaseObject::SubPath(folder, name);
+        const QString typ
+            = config.ReadString(TPrintConfigBaseObject::SubPath(itemPath, u"Typ"_s), QString());
         if (typ == OperatorTyp) {
-            m_items.push_back(TPrintRowFilterItem::MakeOperator(
-                config.ReadString(SubPath(itemPath, u"Value"_s), QString())));
+            m_items.push_back(TPrintRowFilterItem::MakeOperator(config.ReadString(
+                TPrintConfigBaseObject::SubPath(itemPath, u"Value"_s), QString())));
         } else if (typ == FieldTyp) {
             auto field = std::make_unique<TPrintPropertyTextDataField>();
             field->LoadFromConfig(config, itemPath);
@@ -174,16 +170,18 @@ void TPrintPropertyRowFilter::LoadFromConfig(TZubConfig &config, const QString &
 
 void TPrintPropertyRowFilter::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    const QString folder = SubPath(path, u"Values"_s);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Values"_s);
     for (int i = 0; i < GetItemCount(); ++i) {
-        const QString itemPath = SubPath(folder, u"No"_s + QString::number(i + 1));
+        const QString itemPath
+            = TPrintConfigBaseObject::SubPath(folder, u"No"_s + QString::number(i + 1));
         const TPrintRowFilterItem &item = m_items[size_t(i)];
         if (item.IsField()) {
-            config.WriteString(SubPath(itemPath, u"Typ"_s), FieldTyp);
+            config.WriteString(TPrintConfigBaseObject::SubPath(itemPath, u"Typ"_s), FieldTyp);
             item.Field->SaveToConfig(config, itemPath);
         } else {
-            config.WriteString(SubPath(itemPath, u"Typ"_s), OperatorTyp);
-            config.WriteString(SubPath(itemPath, u"Value"_s), item.Operator->Operator);
+            config.WriteString(TPrintConfigBaseObject::SubPath(itemPath, u"Typ"_s), OperatorTyp);
+            config.WriteString(
+                TPrintConfigBaseObject::SubPath(itemPath, u"Value"_s), item.Operator->Operator);
         }
     }
 }

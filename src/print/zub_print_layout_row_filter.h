@@ -33,8 +33,7 @@ struct TPrintRowFilterItem {
     bool IsField() const { return Field != nullptr; }
 };
 
-class TPrintPropertyRowFilter
-    : public TPrintPropertyClass<TPrintPropertyRowFilter, TPrintProperty>
+class TPrintPropertyRowFilter : public TPrintPropertyClass<TPrintPropertyRowFilter, TPrintProperty>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintPropertyRowFilter";

@@ -194,8 +194,7 @@ void TPrintConfigBase::GetDeviceSetupNames(QStringList &names)
     }
 }
 
-void TPrintConfigBase::GetDeviceSetupFile(
-    const QString &name, const QString &folder, QString &file)
+void TPrintConfigBase::GetDeviceSetupFile(const QString &name, const QString &folder, QString &file)
 {
     file.clear();
     for (int i = 0; i < GetChildCount(); ++i) {
@@ -254,8 +253,8 @@ void TPrintConfigBase::FinishPages()
         // Both sides of a sheet move together.
         for (int first = 1; first + 1 <= engine->PageCount(); first += 2) {
             auto *a = dynamic_cast<TPrintTypePageAtEndObject *>(engine->GetPageAtEndObject(first));
-            auto *b = dynamic_cast<TPrintTypePageAtEndObject *>(
-                engine->GetPageAtEndObject(first + 1));
+            auto *b
+                = dynamic_cast<TPrintTypePageAtEndObject *>(engine->GetPageAtEndObject(first + 1));
             const quint8 modeA = a ? a->Mode : 0;
             const quint8 modeB = b ? b->Mode : 0;
             if (modeA == modeB)
@@ -332,8 +331,7 @@ TPrintSection::TPrintSection(TPrintConfigBaseObject *owner)
 {
     Font = new TPrintPropertyFont(u"Font"_s, this, u"!!Schriftart"_s);
     POffset = new TPrintPropertyOffset(u"POffset"_s, this, u"!!Seitenränder"_s);
-    PageCounter
-        = new TPrintPropertyPageCounter(u"PageCounter"_s, this, u"!!Seitennummerierung"_s);
+    PageCounter = new TPrintPropertyPageCounter(u"PageCounter"_s, this, u"!!Seitennummerierung"_s);
     Filter = new TPrintPropertyRowFilter(u"Filter"_s, this, u"!!Filter"_s);
 }
 
@@ -385,7 +383,7 @@ bool TPrintSection::RepeatPage(TPrintPage &page)
         for (const auto &[node, position] : pendingBefore)
             names.append(node->DisplayName());
         provider->StopRun(Tr(u"!!Die Seite \"%1\" wurde nicht wiederholt: ihre Daten passen auf "
-                              "keine Seite."_s)
+                             "keine Seite."_s)
                               .arg(page.Name()),
             names);
     }
@@ -446,7 +444,8 @@ TPrintPage::TPrintPage(TPrintConfigBaseObject *owner)
     BroschuerenFuellseite = new TPrintPropertyBroschuerendruck(
         u"BroschuerenFuellseite"_s, this, u"!!Füllseite für den Broschürendruck"_s);
     PageAtEnd = new TPrintPropertyPageAtEnd(u"PageAtEnd"_s, this, u"!!Seitensteuerung"_s);
-    PrintOnPages = new TPrintPropertySatz(u"PrintOnPages"_s, this, u"!!Auf diesen Seiten drucken"_s);
+    PrintOnPages
+        = new TPrintPropertySatz(u"PrintOnPages"_s, this, u"!!Auf diesen Seiten drucken"_s);
     QuerDruck = new TPrintPropertyBoolWithParent(u"QuerDruck"_s, this, u"!!Querdruck"_s);
     PageSize = new TPrintPropertyPageSize(u"PageSize"_s, this, u"!!Seitengröße"_s);
     StkPageType = new TPrintPropertyStkPageType(u"StkPageType"_s, this, u"!!Seitenart"_s);
@@ -609,15 +608,16 @@ TPrintPoint TPrintPage::GetPageMargin(bool back) const
         if (const auto *margins
             = dynamic_cast<const TPrintPropertyOffset *>(node->FindProperty(u"POffset"_s))) {
             const TPrintOffset &offset = margins->Offset;
-            return back ? MakePrintPoint(RoundHalfAway(offset.BackX), RoundHalfAway(offset.BackY))
-                        : MakePrintPoint(
-                            RoundHalfAway(offset.FrontX), RoundHalfAway(offset.FrontY));
+            return back
+                ? MakePrintPoint(RoundHalfAway(offset.BackX), RoundHalfAway(offset.BackY))
+                : MakePrintPoint(RoundHalfAway(offset.FrontX), RoundHalfAway(offset.FrontY));
         }
     }
     return MakePrintPoint(0, 0);
 }
 
-// --- devices ----------------------------------------------------------------------------------------
+// --- devices
+// ----------------------------------------------------------------------------------------
 
 TPrintDeviceList::TPrintDeviceList(TPrintConfigBaseObject *owner)
     : TPrintNodeClass(owner)
@@ -632,7 +632,8 @@ QString TPrintDeviceList::DisplayName()
 
 bool TPrintDeviceList::AcceptsChildClass(const QString &className)
 {
-    return IsPrintClassOf<TPrintPaperDevice>(className) || IsPrintClassOf<TPrintPDFDevice>(className);
+    return IsPrintClassOf<TPrintPaperDevice>(className)
+        || IsPrintClassOf<TPrintPDFDevice>(className);
 }
 
 bool TPrintDeviceList::CanBeChildOf(TPrintConfigBaseObject *parent)
@@ -650,8 +651,7 @@ void TPrintDeviceList::GetDeviceSetupNames(QStringList &names)
     CollectSetupNames(*this, names);
 }
 
-void TPrintDeviceList::GetDeviceSetupFile(
-    const QString &name, const QString &folder, QString &file)
+void TPrintDeviceList::GetDeviceSetupFile(const QString &name, const QString &folder, QString &file)
 {
     file.clear();
     for (int i = 0; i < GetChildCount() && file.isEmpty(); ++i) {

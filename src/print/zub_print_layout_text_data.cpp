@@ -24,11 +24,6 @@ const QString LineBreak = u"\r\n"_s;
 // any text holds).
 constexpr int MaxPlaceholderDigits = 6;
 
-QString SubPath(const QString &path, const QString &name)
-{
-    return TPrintConfigBaseObject::SubPath(path, name);
-}
-
 // The configuration of the property's layout; none outside a layout.
 TZubConfig *OwnerConfig(const TPrintProperty &property)
 {
@@ -105,8 +100,7 @@ QString FieldDisplayText(const TPrintPropertyTextDataField &field, const QString
         const QString text = field.GetText(viewerLanguage);
         const bool numbered = !text.isEmpty() && field.UserLanguage > 0;
         return u'\'' + text
-            + (numbered ? u" ("_s + QString::number(field.UserLanguage) + u')' : QString())
-            + u'\'';
+            + (numbered ? u" ("_s + QString::number(field.UserLanguage) + u')' : QString()) + u'\'';
     }
     default:
         return QString();
@@ -118,9 +112,8 @@ QString FieldDisplayText(const TPrintPropertyTextDataField &field, const QString
 QStringList ReadNumberedSubKeys(TZubConfig &config, const QString &folder)
 {
     QStringList names = config.ReadSubKeys(folder);
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return ItemKeyNumber(a) < ItemKeyNumber(b);
-    });
+    std::stable_sort(names.begin(), names.end(),
+        [](const QString &a, const QString &b) { return ItemKeyNumber(a) < ItemKeyNumber(b); });
     return names;
 }
 
@@ -188,7 +181,8 @@ TPrintConfigDataFromHigherLevel::TTarget TPrintConfigDataFromHigherLevel::FindTa
     }
 }
 
-// --- the field ------------------------------------------------------------------------------------
+// --- the field
+// ------------------------------------------------------------------------------------
 
 void TPrintPropertyTextDataField::Assign(const TPrintPropertyTextDataField &other)
 {
@@ -220,40 +214,49 @@ QString TPrintPropertyTextDataField::GetDisplayText(TZubConfig &config) const
 
 void TPrintPropertyTextDataField::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    Value = config.ReadString(SubPath(path, u"Value"_s), QString());
-    config.ReadMultiSprache(SubPath(path, u"ValueMulti"_s), ValueMulti);
-    ValueTyp = quint8(config.ReadInteger(SubPath(path, u"ValueTyp"_s), 0));
-    Sprache = config.ReadString(SubPath(path, u"Sprache"_s), QString());
-    UserLanguage = config.ReadInteger(SubPath(path, u"UserLanguage"_s), 0);
+    Value = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"Value"_s), QString());
+    config.ReadMultiSprache(TPrintConfigBaseObject::SubPath(path, u"ValueMulti"_s), ValueMulti);
+    ValueTyp = quint8(config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"ValueTyp"_s), 0));
+    Sprache = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"Sprache"_s), QString());
+    UserLanguage = config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"UserLanguage"_s), 0);
     HigherLevel = TPrintConfigDataFromHigherLevel();
-    HigherLevel.AusRootKnoten = config.ReadBool(SubPath(path, u"AusRootKnoten"_s), false);
+    HigherLevel.AusRootKnoten
+        = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"AusRootKnoten"_s), false);
     if (!HigherLevel.AusRootKnoten)
         return;
-    const QString level = SubPath(path, u"UseHigherLevel"_s);
-    HigherLevel.Type = quint8(config.ReadInteger(SubPath(level, u"Type"_s), 0));
-    HigherLevel.EbenenNo = config.ReadInteger(SubPath(level, u"EbenenNo"_s), 1);
-    HigherLevel.TypeName = config.ReadString(SubPath(level, u"TypeName"_s), QString());
-    HigherLevel.TypeCorrection = config.ReadInteger(SubPath(level, u"TypeCorrection"_s), 0);
+    const QString level = TPrintConfigBaseObject::SubPath(path, u"UseHigherLevel"_s);
+    HigherLevel.Type
+        = quint8(config.ReadInteger(TPrintConfigBaseObject::SubPath(level, u"Type"_s), 0));
+    HigherLevel.EbenenNo
+        = config.ReadInteger(TPrintConfigBaseObject::SubPath(level, u"EbenenNo"_s), 1);
+    HigherLevel.TypeName
+        = config.ReadString(TPrintConfigBaseObject::SubPath(level, u"TypeName"_s), QString());
+    HigherLevel.TypeCorrection
+        = config.ReadInteger(TPrintConfigBaseObject::SubPath(level, u"TypeCorrection"_s), 0);
 }
 
 void TPrintPropertyTextDataField::SaveToConfig(TZubConfig &config, const QString &path) const
 {
-    config.WriteString(SubPath(path, u"Value"_s), Value);
-    config.WriteMultiSprache(SubPath(path, u"ValueMulti"_s), ValueMulti);
-    config.WriteInteger(SubPath(path, u"ValueTyp"_s), ValueTyp);
-    config.WriteString(SubPath(path, u"Sprache"_s), Sprache);
-    config.WriteInteger(SubPath(path, u"UserLanguage"_s), UserLanguage);
-    config.WriteBool(SubPath(path, u"AusRootKnoten"_s), HigherLevel.AusRootKnoten);
+    config.WriteString(TPrintConfigBaseObject::SubPath(path, u"Value"_s), Value);
+    config.WriteMultiSprache(TPrintConfigBaseObject::SubPath(path, u"ValueMulti"_s), ValueMulti);
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"ValueTyp"_s), ValueTyp);
+    config.WriteString(TPrintConfigBaseObject::SubPath(path, u"Sprache"_s), Sprache);
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"UserLanguage"_s), UserLanguage);
+    config.WriteBool(
+        TPrintConfigBaseObject::SubPath(path, u"AusRootKnoten"_s), HigherLevel.AusRootKnoten);
     if (!HigherLevel.AusRootKnoten)
         return;
-    const QString level = SubPath(path, u"UseHigherLevel"_s);
-    config.WriteInteger(SubPath(level, u"Type"_s), HigherLevel.Type);
-    config.WriteInteger(SubPath(level, u"EbenenNo"_s), HigherLevel.EbenenNo);
-    config.WriteString(SubPath(level, u"TypeName"_s), HigherLevel.TypeName);
-    config.WriteInteger(SubPath(level, u"TypeCorrection"_s), HigherLevel.TypeCorrection);
+    const QString level = TPrintConfigBaseObject::SubPath(path, u"UseHigherLevel"_s);
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(level, u"Type"_s), HigherLevel.Type);
+    config.WriteInteger(
+        TPrintConfigBaseObject::SubPath(level, u"EbenenNo"_s), HigherLevel.EbenenNo);
+    config.WriteString(TPrintConfigBaseObject::SubPath(level, u"TypeName"_s), HigherLevel.TypeName);
+    config.WriteInteger(
+        TPrintConfigBaseObject::SubPath(level, u"TypeCorrection"_s), HigherLevel.TypeCorrection);
 }
 
-// --- the property ------------------------------------------------------------------------------------
+// --- the property
+// ------------------------------------------------------------------------------------
 
 TPrintPropertyTextData::TPrintPropertyTextData(
     const QString &key, TPrintConfigBaseObject *owner, const QString &displayName)
@@ -342,8 +345,8 @@ QString TPrintPropertyTextData::ResolveText(
             const qsizetype dot = source.indexOf(u'.');
             const QString table = dot < 0 ? QString() : source.left(dot);
             const QString column = dot < 0 ? QString() : source.mid(dot + 1);
-            values.append(formatter->GetPrintText(table, column, field->DbValue.Text,
-                provider->GetLanguageCode(field->Sprache)));
+            values.append(formatter->GetPrintText(
+                table, column, field->DbValue.Text, provider->GetLanguageCode(field->Sprache)));
         } else {
             values.append(DoubleHashSigns(field->DbValue.Text));
         }
@@ -391,9 +394,8 @@ bool TPrintPropertyTextData::NotStored() const
 
 bool TPrintPropertyTextData::UsesField(const QString &field) const
 {
-    return std::any_of(m_fields.begin(), m_fields.end(), [&](const auto &own) {
-        return own->ValueTyp == tdkDatabase && own->Value == field;
-    });
+    return std::any_of(m_fields.begin(), m_fields.end(),
+        [&](const auto &own) { return own->ValueTyp == tdkDatabase && own->Value == field; });
 }
 
 void TPrintPropertyTextData::ValidateFields(TZubConfig &config, TQKErrorCascade *errors)
@@ -406,8 +408,7 @@ void TPrintPropertyTextData::ValidateFields(TZubConfig &config, TQKErrorCascade 
             continue;
         if (errors) {
             const QStringList lines {
-                (Owner() ? Owner()->DisplayName() : QString()) + u" / "_s
-                    + TranslateW(DisplayName),
+                (Owner() ? Owner()->DisplayName() : QString()) + u" / "_s + TranslateW(DisplayName),
                 field->Value,
             };
             errors->AddWarning(
@@ -423,23 +424,30 @@ void TPrintPropertyTextData::ValidateFields(TZubConfig &config, TQKErrorCascade 
 void TPrintPropertyTextData::LoadFromConfig(TZubConfig &config, const QString &path)
 {
     Clear();
-    const int olderKind = config.ReadInteger(SubPath(path, u"ValueTyp"_s), -1);
+    const int olderKind
+        = config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"ValueTyp"_s), -1);
     if (olderKind == -1) {
-        FormatString = config.ReadStrings(SubPath(path, u"FormatString"_s)).join(LineBreak);
-        config.ReadMultiSprache(SubPath(path, u"FormatStringMulti"_s), FormatStringMulti);
-        UserLanguage = config.ReadInteger(SubPath(path, u"UserLanguage"_s), 0);
-        const QString folder = SubPath(path, u"Fields"_s);
+        FormatString = config.ReadStrings(TPrintConfigBaseObject::SubPath(path, u"FormatString"_s))
+                           .join(LineBreak);
+        config.ReadMultiSprache(
+            TPrintConfigBaseObject::SubPath(path, u"FormatStringMulti"_s), FormatStringMulti);
+        UserLanguage
+            = config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"UserLanguage"_s), 0);
+        const QString folder = TPrintConfigBaseObject::SubPath(path, u"Fields"_s);
         for (const QString &name : ReadNumberedSubKeys(config, folder)) {
             auto field = std::make_unique<TPrintPropertyTextDataField>();
-            field->LoadFromConfig(config, SubPath(folder, name));
+            field->LoadFromConfig(config, TPrintConfigBaseObject::SubPath(folder, name));
             m_fields.push_back(std::move(field));
         }
         return;
     }
     // The older form: one value at the property's own key.
-    const QString value = config.ReadStrings(SubPath(path, u"Value"_s)).join(LineBreak);
-    const QString language = config.ReadString(SubPath(path, u"Sprache"_s), QString());
-    const bool fromRoot = config.ReadBool(SubPath(path, u"AusRootKnoten"_s), false);
+    const QString value
+        = config.ReadStrings(TPrintConfigBaseObject::SubPath(path, u"Value"_s)).join(LineBreak);
+    const QString language
+        = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"Sprache"_s), QString());
+    const bool fromRoot
+        = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"AusRootKnoten"_s), false);
     UserLanguage = 0;
     if (olderKind == 0) {
         FormatString = value;
@@ -472,13 +480,16 @@ void TPrintPropertyTextData::LoadFromConfig(TZubConfig &config, const QString &p
 void TPrintPropertyTextData::SaveToConfig(TZubConfig &config, const QString &path)
 {
     if (!FormatString.isEmpty())
-        config.WriteStrings(SubPath(path, u"FormatString"_s), FormatString.split(LineBreak));
+        config.WriteStrings(TPrintConfigBaseObject::SubPath(path, u"FormatString"_s),
+            FormatString.split(LineBreak));
     if (!FormatStringMulti.IsEmpty())
-        config.WriteMultiSprache(SubPath(path, u"FormatStringMulti"_s), FormatStringMulti);
-    config.WriteInteger(SubPath(path, u"UserLanguage"_s), UserLanguage);
-    const QString folder = SubPath(path, u"Fields"_s);
+        config.WriteMultiSprache(
+            TPrintConfigBaseObject::SubPath(path, u"FormatStringMulti"_s), FormatStringMulti);
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"UserLanguage"_s), UserLanguage);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Fields"_s);
     for (int i = 0; i < GetFieldCount(); ++i)
-        m_fields[size_t(i)]->SaveToConfig(config, SubPath(folder, u"No"_s + QString::number(i + 1)));
+        m_fields[size_t(i)]->SaveToConfig(
+            config, TPrintConfigBaseObject::SubPath(folder, u"No"_s + QString::number(i + 1)));
 }
 
 QString TPrintPropertyTextData::DisplayText() const

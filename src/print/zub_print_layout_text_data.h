@@ -124,8 +124,7 @@ public:
     void SaveToConfig(TZubConfig &config, const QString &path) const;
 };
 
-class TPrintPropertyTextData
-    : public TPrintPropertyClass<TPrintPropertyTextData, TPrintProperty>
+class TPrintPropertyTextData : public TPrintPropertyClass<TPrintPropertyTextData, TPrintProperty>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintPropertyTextData";
@@ -177,8 +176,8 @@ public:
 
 private:
     // Steps 2 to 5 of the resolution over ready value texts.
-    QString PlaceValues(const QStringList &values, const QStringList *languages,
-        const QString &language) const;
+    QString PlaceValues(
+        const QStringList &values, const QStringList *languages, const QString &language) const;
 
     std::vector<std::unique_ptr<TPrintPropertyTextDataField>> m_fields;
 };

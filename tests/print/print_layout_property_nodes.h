@@ -39,8 +39,8 @@ public:
               QStringLiteral("BackColor"), this, QStringLiteral("!!Hintergrundfarbe")))
         , SecondRow(new TPrintPropertyColorSecondRow(QStringLiteral("BackColorSecondRow"), this,
               QStringLiteral("!!Hintergrundfarbe (alternierend)")))
-        , Picture(
-              new TPrintPropertyGraphic(QStringLiteral("FileName"), this, QStringLiteral("!!Datei")))
+        , Picture(new TPrintPropertyGraphic(
+              QStringLiteral("FileName"), this, QStringLiteral("!!Datei")))
         , Text(new TPrintPropertyTextData(QStringLiteral("Text"), this, QStringLiteral("!!Text")))
         , Filter(new TPrintPropertyRowFilter(
               QStringLiteral("Filter"), this, QStringLiteral("!!Filter")))

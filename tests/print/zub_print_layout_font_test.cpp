@@ -126,8 +126,7 @@ TEST_F(PrintFont, ChildFontEqualToItsParents_IsNotWrittenAndLoadsInherited)
     EXPECT_TRUE(page->Font->NotStored());
     Save(root);
     EXPECT_FALSE(config->KeyExists(NodePath + u"\\Objects\\o1\\Objects\\o1\\Font"_s));
-    EXPECT_EQ(
-        config->ReadInteger(NodePath + u"\\Objects\\o1\\Font\\TFont\\Size"_s, 0), 12);
+    EXPECT_EQ(config->ReadInteger(NodePath + u"\\Objects\\o1\\Font\\TFont\\Size"_s, 0), 12);
 
     TRunRoot loaded(nullptr);
     loaded.LoadFromConfig(*config, NodePath);

@@ -311,7 +311,8 @@ TEST_F(LayoutGeometry, SecondRowColour_IsWrittenOnlyWhileActive)
     EXPECT_EQ(loaded.SecondRow->DisplayText(), u"Farbe: R:0 G:255 B:0"_s);
 }
 
-// --- picture ---------------------------------------------------------------------------------------
+// --- picture
+// ---------------------------------------------------------------------------------------
 
 TEST_F(LayoutGeometry, Picture_ReadsTheOlderNameAtTheKeyItself)
 {

@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Rects, ClampRects,
     testing::Values(ClampCase { "WiderThanBounds", MakePrintRect(-50, 0, 150, 10),
                         MakePrintRect(0, 0, 100, 10) },
         ClampCase { "LeftOutside", MakePrintRect(-20, 0, 30, 10), MakePrintRect(0, 0, 50, 10) },
-        ClampCase { "BelowTheBottom", MakePrintRect(10, 90, 20, 130),
-            MakePrintRect(10, 60, 20, 100) },
+        ClampCase {
+            "BelowTheBottom", MakePrintRect(10, 90, 20, 130), MakePrintRect(10, 60, 20, 100) },
         ClampCase { "Inside", MakePrintRect(10, 10, 20, 20), MakePrintRect(10, 10, 20, 20) }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -574,8 +574,9 @@ TEST_F(FinishingPages, PlaceholderTakesThePlaceOfAPageMovedToTheEnd)
     MakePages({ 0, 2, 0, 0, 0 });
     layout.FinishPages();
     ASSERT_EQ(engine.PageCount(), 6);
-    EXPECT_EQ(Order(), (QStringList { u"P1"_s, u"Platzhalter für T2\r\nSeite 2"_s, u"P3"_s,
-                           u"P4"_s, u"P5"_s, u"P2"_s }));
+    EXPECT_EQ(Order(),
+        (QStringList {
+            u"P1"_s, u"Platzhalter für T2\r\nSeite 2"_s, u"P3"_s, u"P4"_s, u"P5"_s, u"P2"_s }));
     const TVPEPage *placeholder = engine.Pages().Item(1);
     const auto *bar = dynamic_cast<const TVPEBoxObject *>(placeholder->Item(1));
     ASSERT_NE(bar, nullptr);

@@ -281,7 +281,8 @@ TEST_F(DataText, ValidateFields_ClearsATextWithAMissingColumnAndSaysSo)
     EXPECT_FALSE(kept->Text->UsesField(u"katalog.k_matnr"_s));
 }
 
-// --- the higher-level record ----------------------------------------------------------------------
+// --- the higher-level record
+// ----------------------------------------------------------------------
 
 TEST(HigherLevel, FindsTheEntryOfEachType)
 {
@@ -294,8 +295,8 @@ TEST(HigherLevel, FindsTheEntryOfEachType)
     level.Type = 1;
     EXPECT_EQ(level.FindTarget(path, index), TPrintConfigDataFromHigherLevel::htPathEntry);
     EXPECT_EQ(index, 3);
-    EXPECT_EQ(level.FindTarget({ u"TEIL"_s }, index),
-        TPrintConfigDataFromHigherLevel::htHeadOfOnlyEntry);
+    EXPECT_EQ(
+        level.FindTarget({ u"TEIL"_s }, index), TPrintConfigDataFromHigherLevel::htHeadOfOnlyEntry);
     EXPECT_EQ(level.FindTarget({}, index), TPrintConfigDataFromHigherLevel::htNone);
     level.Type = 2;
     level.EbenenNo = 2;
@@ -318,7 +319,8 @@ TEST(HigherLevel, FindsTheEntryOfEachType)
     EXPECT_EQ(level.FindTarget(path, index), TPrintConfigDataFromHigherLevel::htNone);
 }
 
-// --- row filter ----------------------------------------------------------------------------------------
+// --- row filter
+// ----------------------------------------------------------------------------------------
 
 class RowFilter : public DataText
 {
