@@ -317,6 +317,48 @@ TEST_F(LayoutRun, ProgressDialogCancel_StopsTheRunAtTheNextCheck)
     EXPECT_EQ(dialog->Statuses.last(), u"Druck fertig erstellt"_s);
 }
 
+// A filter "left = right" of two fixed texts, filled by the provider.
+void SetCondition(TPrintPropertyRowFilter &filter, const QString &left, const QString &right)
+{
+    for (const QString &text : { left, right }) {
+        auto field = std::make_unique<TPrintPropertyTextDataField>();
+        field->ValueTyp = tdkFixedText;
+        field->Value = text;
+        filter.InsertItem(filter.GetItemCount(), TPrintRowFilterItem::MakeField(std::move(field)));
+        if (text == left)
+            filter.InsertItem(filter.GetItemCount(), TPrintRowFilterItem::MakeOperator(u"="_s));
+    }
+}
+
+TEST_F(LayoutRun, Filters_OfSectionsPagesAndObjectsAreFilledAndAsked)
+{
+    TPrintPage *page = AddPage(u"Body"_s);
+    auto *shown = new TTestTextObject(page);
+    shown->SetFixed(u"shown"_s);
+    SetCondition(*shown->Filter, u"a"_s, u"a"_s);
+    auto *hidden = new TTestTextObject(page);
+    hidden->SetFixed(u"hidden"_s);
+    SetCondition(*hidden->Filter, u"a"_s, u"b"_s);
+    layout.Print();
+    EXPECT_EQ(PageTexts(engine, 1), QStringList { u"shown"_s });
+
+    SetCondition(*page->Filter, u"x"_s, u"y"_s);
+    TQKVPEngine second;
+    second.BeginDocument();
+    TTestProvider secondProvider;
+    layout.SetEngine(&second);
+    layout.SetDataObject(&secondProvider);
+    layout.Print();
+    EXPECT_TRUE(page->Suppressed);
+    EXPECT_EQ(secondProvider.GetHighestPage(), -1);
+
+    page->Filter->DeleteItem(0);
+    page->Filter->DeleteItem(0);
+    page->Filter->DeleteItem(0);
+    SetCondition(*section->Filter, u"x"_s, u"y"_s);
+    EXPECT_FALSE(section->Print());
+}
+
 TEST_F(LayoutRun, EndPageRule_DropsALeftPageThatEndsTheData)
 {
     provider.Total = 2;
