@@ -32,7 +32,6 @@
 class IPrintProgress;
 class TAPIPluginManager;
 class TPrintConfigBaseObject;
-class TPrintPageObject;
 class TPrintPropertyTextDataField;
 class TPageDataFlowValue;
 class TQKVPEngine;
