@@ -286,8 +286,9 @@ bool TPrintConfigBaseObject::Print()
     for (int i = 0; i < GetChildCount() && !cancelled(); ++i) {
         if (GetChild(i)->Print())
             printed = true;
-        // Keeps the window alive and lets a cancel request reach the provider.
-        QCoreApplication::processEvents();
+        // Keeps the window alive; the progress dialog takes the user's
+        // input itself (a cancel request reaches the provider through it).
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return printed;
 }
@@ -440,12 +441,12 @@ bool TPrintConfigBaseObject::UsesField(const QString &field)
     return used;
 }
 
-void TPrintConfigBaseObject::ValidateFields(TZubConfig &config)
+void TPrintConfigBaseObject::ValidateFields(TZubConfig &config, TQKErrorCascade *errors)
 {
     for (const auto &property : m_properties)
-        property->ValidateFields(config);
+        property->ValidateFields(config, errors);
     for (int i = 0; i < GetChildCount(); ++i)
-        GetChild(i)->ValidateFields(config);
+        GetChild(i)->ValidateFields(config, errors);
 }
 
 void TPrintConfigBaseObject::NotifyDeleted(TPrintConfigBaseObject *node)

@@ -27,6 +27,7 @@
 class TPrintDataObjectBase;
 class TPrintLayoutManager;
 class TPrintProperty;
+class TQKErrorCascade;
 class TQKVPEngine;
 class TZubConfig;
 
@@ -136,9 +137,13 @@ public:
     virtual void Arrange();
     virtual void PlaceIn(TPrintLayoutManager *layoutManager);
     virtual void AdjustSize();
-    bool HasMoreData() { return HasMoreDrawings() || HasMoreRows(); }
+    virtual bool HasMoreData() { return HasMoreDrawings() || HasMoreRows(); }
     virtual bool HasMoreDrawings();
     virtual bool HasMoreRows();
+    // How far an object with data of its own (rows of a table, drawings of a
+    // list) has got; a repeated page that moves no object on and leaves the
+    // provider where it was would repeat for ever. 0 for objects without.
+    virtual qint64 DataPosition() { return 0; }
     virtual void CopyFilesTo(const QString &folder, const TPrintCopyFilesCallback &callback);
     virtual void PageFinished();
 
@@ -160,7 +165,8 @@ public:
     virtual quint32 GetAllowedFieldKinds(TPrintProperty *textProperty);
     // Every property and every child is asked.
     virtual bool UsesField(const QString &field);
-    virtual void ValidateFields(TZubConfig &config);
+    // Every property and every child; what is dropped goes to the error list.
+    virtual void ValidateFields(TZubConfig &config, TQKErrorCascade *errors);
     // Children, last first: a node is being removed from the layout.
     virtual void NotifyDeleted(TPrintConfigBaseObject *node);
     // The class name; nodes answer a translated kind word and their name.

@@ -193,8 +193,7 @@ TPrintPropertyDimension::TPrintPropertyDimension(
 
 QString TPrintPropertyDimension::DisplayText() const
 {
-    return QLocale().toString(
-        ConvertToMassSystem(MassSystem(), Value), 'g', QLocale::FloatingPointShortest);
+    return MassSystemLengthText(MassSystem(), Value);
 }
 
 // --- unit system ---------------------------------------------------------------------------

@@ -35,7 +35,7 @@ bool TPrintProperty::UsesField(const QString &) const
     return false;
 }
 
-void TPrintProperty::ValidateFields(TZubConfig &) { }
+void TPrintProperty::ValidateFields(TZubConfig &, TQKErrorCascade *) { }
 
 void TPrintProperty::SetValue(int) { }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class TPrintConfigBaseObject;
+class TQKErrorCascade;
 class TZubConfig;
 
 // How the property inspector edits the value.
@@ -58,7 +59,9 @@ public:
     virtual void GetOptions(QStringList &options) const;
     virtual void SetOption(int index);
     virtual bool UsesField(const QString &field) const;
-    virtual void ValidateFields(TZubConfig &config);
+    // Drops references to columns the catalogue no longer has; what it
+    // drops goes to the error list when one is given.
+    virtual void ValidateFields(TZubConfig &config, TQKErrorCascade *errors);
     // Never fails on bad data: missing keys give the read defaults.
     virtual void LoadFromConfig(TZubConfig &config, const QString &path) = 0;
     virtual void SaveToConfig(TZubConfig &config, const QString &path) = 0;

@@ -1,5 +1,7 @@
 #include "print/zub_print_layout_registry.h"
 
+#include "print/zub_print_layout_structure.h"
+
 #include "print/zub_print_layout_logging.h"
 
 #include "foundation/core/zub_exception.h"
@@ -80,6 +82,7 @@ void registerPrintClasses()
     // bands, output devices) and of the page objects register here, in that
     // order, as they join the print folder. The list of layouts and the
     // layout root base are never stored under a name of their own.
+    RegisterLayoutStructureClasses();
     Registry().Filled = true;
 }
 

@@ -1,5 +1,7 @@
 #include "print/zub_print_layout_values.h"
 
+#include <QLocale>
+
 #include <array>
 #include <cfenv>
 #include <cmath>
@@ -61,6 +63,12 @@ double ConvertToMassSystem(int system, double value)
 QString GetMassSystemUnitName(int system)
 {
     return system == MassSystemInch ? u"inch"_s : u"cm"_s;
+}
+
+QString MassSystemLengthText(int system, double value)
+{
+    return QLocale().toString(
+        ConvertToMassSystem(system, value), 'g', QLocale::FloatingPointShortest);
 }
 
 // --- name tables ----------------------------------------------------------------

@@ -21,6 +21,9 @@ double ConvertFromMassSystem(int system, double value);
 double ConvertToMassSystem(int system, double value);
 // "cm" or "inch" (never translated).
 QString GetMassSystemUnitName(int system);
+// A length in tenth-millimetres as the user reads it in the unit: rounded to
+// 4 decimals, shortest form, the user's decimal separator (no unit name).
+QString MassSystemLengthText(int system, double value);
 
 // --- name tables (the "!!" texts untranslated; empty outside the table) -------
 

@@ -33,6 +33,10 @@ TEST_F(PrintLayoutsAtStartUp, RegistryIsFilledAndTheCataloguesLayoutsLoad)
     EXPECT_EQ(layouts.GetLayoutCount(), 0);
     EXPECT_EQ(layouts.GetChildCount(), 0);
     EXPECT_TRUE(FindPrintClass(u"TPrintConfigList"_s) == nullptr);
+    // The layout structure a stored layout is made of.
+    for (const QString &name : { u"TPrintSection"_s, u"TPrintPage"_s, u"TPrintBand"_s,
+             u"TPrintDeviceList"_s, u"TPrintPaperDevice"_s, u"TPrintPDFDevice"_s })
+        EXPECT_NE(FindPrintClass(name), nullptr) << name.toStdString();
     EXPECT_TRUE(TProgramLog::Instance()
                     .LinesWith(u"no handler registered for the print class registry"_s)
                     .isEmpty())

@@ -3,6 +3,7 @@
 
 #include "print/widgets/zub_preview_form.h"
 #include "print/widgets/zub_print_dialog.h"
+#include "print/widgets/zub_print_progress_dialog.h"
 #include "print/widgets/zub_select_printer.h"
 #include "print/zub_preview_device.h"
 #include "print/zub_printer_backend.h"
@@ -263,4 +264,18 @@ TEST_F(PrintPreview, SetupFileDialog_WritesTheChosenPrinter)
     EXPECT_EQ(printer, u"Plotter"_s);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->PaperKind, 8);
+}
+
+TEST(PrintProgressDialog, OwnerWindowStaysOpenWhileTheRunLasts)
+{
+    QWidget window;
+    window.show();
+    {
+        const std::unique_ptr<IPrintProgress> progress = CreatePrintProgressDialogFor(&window);
+        progress->Start(u"Drucken"_s, QString(), 3);
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(progress->CheckCancel());
+    }
+    EXPECT_TRUE(window.close());
 }

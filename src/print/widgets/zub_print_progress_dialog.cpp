@@ -3,17 +3,51 @@
 #include "controls/zub_fort_dialog.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
+// Keeps the window that started the run open while the run lasts: the
+// run's engine, layout and data belong to it.
+class TKeepOpen : public QObject
+{
+public:
+    explicit TKeepOpen(QWidget *window)
+        : m_window(window)
+    {
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    ~TKeepOpen() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 class TPrintProgressDialog : public IPrintProgress
 {
 public:
-    TPrintProgressDialog()
-        : m_dialog(QApplication::activeWindow())
+    explicit TPrintProgressDialog(QWidget *owner)
+        : m_keepOpen(owner)
+        , m_dialog(owner)
     {
     }
 
@@ -32,9 +66,11 @@ public:
         m_dialog.SetText(status);
     }
 
+    // Only the dialog takes the user's input while it pumps.
     bool CheckCancel() override { return m_dialog.CheckCancel(); }
 
 private:
+    TKeepOpen m_keepOpen;
     TQKFortDLG m_dialog;
 };
 
@@ -42,5 +78,10 @@ private:
 
 std::unique_ptr<IPrintProgress> CreatePrintProgressDialog()
 {
-    return std::make_unique<TPrintProgressDialog>();
+    return std::make_unique<TPrintProgressDialog>(QApplication::activeWindow());
+}
+
+std::unique_ptr<IPrintProgress> CreatePrintProgressDialogFor(QWidget *owner)
+{
+    return std::make_unique<TPrintProgressDialog>(owner);
 }

@@ -1,0 +1,455 @@
+#include "print/zub_print_layout_provider.h"
+
+#include "print/zub_print_layout_node.h"
+#include "print/zub_print_layout_structure.h"
+#include "print/zub_print_progress.h"
+#include "print/zub_vp_engine.h"
+
+#include "catalogue/zub_dbs_base.h"
+#include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_string_utils.h"
+#include "plugins/zub_plugin_manager.h"
+#include "ui/zub_translate.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QUuid>
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+constexpr quint8 AllKinds = 0x07;
+constexpr quint8 CatalogueOnly = 0x01;
+
+constexpr std::array<TPrintFieldFunction, 14> Functions = { {
+    { u"Page", u"!!Seitennummer", AllKinds, 0 },
+    { u"AllPages", u"!!Gesamtseiten", AllKinds, 0 },
+    { u"Date", u"!!Datum", AllKinds, 0 },
+    { u"DateDay", u"!!Datum (Tag)", AllKinds, 0 },
+    { u"DateDay2Digits", u"!!Datum (Tag, Zweistellig)", AllKinds, 0 },
+    { u"DateMonth", u"!!Datum (Monat)", AllKinds, 0 },
+    { u"DateMonth2Digits", u"!!Datum (Monat, Zweistellig)", AllKinds, 0 },
+    { u"DateYear", u"!!Datum (Jahr)", AllKinds, 0 },
+    { u"DateYearShort", u"!!Datum (Jahr zweistellig)", AllKinds, 0 },
+    { u"Time", u"!!Uhrzeit", AllKinds, 0 },
+    { u"Chapters", u"!!Kapitelnummern", AllKinds, 0 },
+    { u"CD_Kennung", u"!!Katalogkennung", AllKinds, 0 },
+    { u"CD_KennungLang", u"!!CD/DVD Kennung (lang)", AllKinds, 0 },
+    // The stored key is spelled so.
+    { u"Hirarchy", u"!!Hierarchieebene", CatalogueOnly, 1 },
+} };
+
+// How often the pass over the deferred fill-ins reports its progress.
+constexpr qint64 FillInReportMs = 300;
+
+} // namespace
+
+// --- small records ------------------------------------------------------------------------
+
+void TAfterPrintObject::PageMoved(int from, int to)
+{
+    Page = TPrintDataObjectBase::RenumberPage(Page, from, to);
+}
+
+void TAfterPrintObject::Fill(TPrintConfigBaseObject *, TQKVPEngine *) { }
+
+void TPrintPageInfo::PageMoved(int from, int to)
+{
+    Page = TPrintDataObjectBase::RenumberPage(Page, from, to);
+}
+
+// --- the provider -------------------------------------------------------------------------------
+
+TPrintDataObjectBase::TPrintDataObjectBase() = default;
+
+TPrintDataObjectBase::~TPrintDataObjectBase()
+{
+    if (m_pluginManager)
+        m_pluginManager->NotifyPrintDataFreed();
+    DeleteTempFiles();
+}
+
+QString TPrintDataObjectBase::GetPlaceholderValue(const QString &, bool)
+{
+    return QString();
+}
+
+QString TPrintDataObjectBase::GetPrintLanguage()
+{
+    return GetDbs().GetConfig().GetViewerLanguage();
+}
+
+QString TPrintDataObjectBase::GetPluginFieldValue(const QString &, const QString &)
+{
+    return QString();
+}
+
+void TPrintDataObjectBase::FillTextFields(const std::vector<TPrintPropertyTextDataField *> &) { }
+
+TVisObject &TPrintDataObjectBase::GetVisObject()
+{
+    if (!m_visObject)
+        throw QKException(u"Kann kein gültiges VisObject-Object ermitteln"_s);
+    return *m_visObject;
+}
+
+TZubDbsBase &TPrintDataObjectBase::GetDbs()
+{
+    if (!m_dbs)
+        throw QKException(u"Kann kein gültiges ZubDbs-Object ermitteln"_s);
+    return *m_dbs;
+}
+
+std::unique_ptr<TPrintDataObjectDataStateObject> TPrintDataObjectBase::NewDataState()
+{
+    return std::make_unique<TPrintDataObjectDataStateObject>();
+}
+
+// --- progress --------------------------------------------------------------------------------
+
+bool TPrintDataObjectBase::IsCancelled()
+{
+    if (m_stopped)
+        return true;
+    if (!m_onProgress)
+        return false;
+    bool cancel = false;
+    m_onProgress(cancel, m_progressPosition, m_progressMax, m_progressText);
+    return cancel;
+}
+
+void TPrintDataObjectBase::UseProgress(
+    std::unique_ptr<IPrintProgress> progress, const QString &caption)
+{
+    m_progress = std::move(progress);
+    IPrintProgress *dialog = m_progress.get();
+    if (!dialog) {
+        m_onProgress = nullptr;
+        return;
+    }
+    dialog->Start(caption, QString(), 0);
+    m_onProgress = [dialog, caption, maximum = 0](
+                       bool &cancel, int position, int max, const QString &text) mutable {
+        if (max != maximum) {
+            maximum = max;
+            dialog->Start(caption, text, std::max(0, max));
+        }
+        dialog->SetPosition(std::max(0, position), text);
+        cancel = dialog->CheckCancel();
+    };
+}
+
+void TPrintDataObjectBase::SetProgress(const QString &text, int position, int maximum)
+{
+    m_progressText = text;
+    m_progressPosition = position;
+    m_progressMax = maximum;
+}
+
+void TPrintDataObjectBase::SetProgressText(const QString &text)
+{
+    SetProgress(text, 0, -1);
+    IsCancelled();
+}
+
+void TPrintDataObjectBase::StopRun(const QString &message, const QStringList &details)
+{
+    Errors.AddError(message, details.isEmpty() ? nullptr : &details);
+    m_stopped = true;
+}
+
+// --- temporary files ---------------------------------------------------------------------------
+
+QString TPrintDataObjectBase::TempFolder()
+{
+    if (!m_tempDir)
+        m_tempDir.emplace(QDir::tempPath() + u"/zubprint-XXXXXX"_s);
+    if (!m_tempDir->isValid())
+        throw QKException(u"!!Der temporäre Ordner des Drucks kann nicht angelegt werden"_s);
+    return m_tempDir->path();
+}
+
+QString TPrintDataObjectBase::MakeTempFile(const QString &extension)
+{
+    return TempFolder() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u'.'
+        + extension;
+}
+
+void TPrintDataObjectBase::AddTempFile(const QString &name)
+{
+    if (!name.isEmpty() && !m_tempFiles.contains(name))
+        m_tempFiles.append(name);
+}
+
+void TPrintDataObjectBase::DeleteTempFiles()
+{
+    for (const QString &name : std::as_const(m_tempFiles)) {
+        if (QFile::exists(name))
+            QFile::remove(name);
+    }
+    m_tempFiles.clear();
+    // What the run put into its own folder goes with it.
+    m_tempDir.reset();
+}
+
+// --- page bookkeeping ---------------------------------------------------------------------------
+
+void TPrintDataObjectBase::AddAfterPrintObject(std::unique_ptr<TAfterPrintObject> object)
+{
+    m_afterPrintObjects.push_back(std::move(object));
+}
+
+void TPrintDataObjectBase::SortPageCounters()
+{
+    std::stable_sort(m_pageCounters.begin(), m_pageCounters.end(),
+        [](const auto &a, const auto &b) { return a.Page < b.Page; });
+}
+
+void TPrintDataObjectBase::StartPageCounter(quint8 style, bool restart, qint32 start)
+{
+    const int page = m_currentPage + 1;
+    for (TPageCntInfoObject &counter : m_pageCounters) {
+        if (counter.Page == page) {
+            counter.Style = style;
+            counter.StartValue = start;
+            counter.Restart = counter.Restart || restart;
+            return;
+        }
+    }
+    TPageCntInfoObject counter;
+    counter.Page = page;
+    counter.Style = style;
+    counter.StartValue = start;
+    // The first counter of a document always starts counting.
+    counter.Restart = restart || m_currentPage == -1;
+    m_pageCounters.push_back(counter);
+    SortPageCounters();
+}
+
+void TPrintDataObjectBase::ExcludePageFromNumbering(int page)
+{
+    m_excludedPages.insert(page, true);
+}
+
+void TPrintDataObjectBase::SetCurrentPage(int page)
+{
+    m_currentPage = page;
+    m_highestPage = std::max(m_highestPage, page);
+}
+
+void TPrintDataObjectBase::SelectEnginePage(int page, TQKVPEngine *engine)
+{
+    if (engine)
+        engine->CurrentPage = page + 1;
+}
+
+void TPrintDataObjectBase::GetPageNumberInfo(
+    int page, int &number, int &start, int &total, quint8 &style) const
+{
+    int countFrom = 0;
+    int countTo = m_highestPage;
+    style = pnsDecimal;
+    start = 1;
+    for (const TPageCntInfoObject &counter : m_pageCounters) {
+        if (counter.Page <= page) {
+            if (counter.Restart)
+                countFrom = counter.Page;
+            style = counter.Style;
+            start = counter.StartValue;
+        }
+    }
+    for (const TPageCntInfoObject &counter : m_pageCounters) {
+        if (counter.Page > page && counter.Restart) {
+            countTo = counter.Page - 1;
+            break;
+        }
+    }
+    const auto counted = [this](int from, int to) {
+        int count = 0;
+        for (int i = from; i <= to; ++i) {
+            if (!m_excludedPages.contains(i))
+                ++count;
+        }
+        return count;
+    };
+    number = counted(countFrom, page);
+    total = counted(countFrom, countTo);
+}
+
+QString TPrintDataObjectBase::FormatPageNumber(int value, quint8 style)
+{
+    switch (style) {
+    case pnsUpperLetters:
+        return IntToLetters(value);
+    case pnsLowerLetters:
+        return IntToLetters(value, true);
+    case pnsUpperRoman:
+        return IntToRoman(value);
+    case pnsLowerRoman:
+        return IntToRoman(value, true);
+    default:
+        return QString::number(value);
+    }
+}
+
+QString TPrintDataObjectBase::GetPageNumberText(int page) const
+{
+    int number = 0;
+    int start = 1;
+    int total = 0;
+    quint8 style = pnsDecimal;
+    GetPageNumberInfo(page, number, start, total, style);
+    return FormatPageNumber(number + start - 1, style);
+}
+
+QString TPrintDataObjectBase::GetAllPagesText(int page) const
+{
+    int number = 0;
+    int start = 1;
+    int total = 0;
+    quint8 style = pnsDecimal;
+    GetPageNumberInfo(page, number, start, total, style);
+    return FormatPageNumber(total + start - 1, style);
+}
+
+void TPrintDataObjectBase::AddPageInfo(std::unique_ptr<TPrintPageInfo> info)
+{
+    for (auto &existing : m_pageInfos) {
+        if (existing->Page == info->Page) {
+            existing = std::move(info);
+            return;
+        }
+    }
+    m_pageInfos.push_back(std::move(info));
+    if (m_onPageInfoAdded)
+        m_onPageInfoAdded(this);
+}
+
+void TPrintDataObjectBase::RefreshPageInfoPageNumbers(int page)
+{
+    for (auto &info : m_pageInfos) {
+        if (info->Page != page)
+            continue;
+        for (TPrintPageInfoField &field : info->Fields) {
+            if (field.IsPageNumber) {
+                field.Text = GetPageNumberText(page);
+                field.SourceField.clear();
+            } else if (field.IsAllPages) {
+                field.Text = GetAllPagesText(page);
+                field.SourceField.clear();
+            }
+        }
+    }
+}
+
+void TPrintDataObjectBase::AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+{
+    if (Layout && Layout->IsLayoutRoot())
+        Layout->AfterPass();
+    QElapsedTimer sinceReport;
+    const int count = int(m_afterPrintObjects.size());
+    for (int i = 0; i < count; ++i) {
+        if (!sinceReport.isValid() || sinceReport.elapsed() > FillInReportMs) {
+            SetProgress(TranslateW(u"!!Seitenzahlen werden eingefügt"_s), i, count);
+            sinceReport.start();
+        }
+        if (!IsCancelled())
+            m_afterPrintObjects[size_t(i)]->Fill(layout, engine);
+    }
+    m_afterPrintObjects.clear();
+}
+
+void TPrintDataObjectBase::DeletePages(int first, int last, bool keepPageInfos, TQKVPEngine *engine)
+{
+    if (engine) {
+        engine->DeletePages(first, last);
+        m_highestPage = std::min(m_highestPage, engine->PageCount() - 1);
+    }
+    SetCurrentPage(std::min(m_currentPage, m_highestPage));
+    const auto inRange = [first, last](int page) { return page >= first && page <= last; };
+    if (!keepPageInfos) {
+        std::erase_if(m_pageInfos, [&](const auto &info) { return inRange(info->Page); });
+    }
+    std::erase_if(m_afterPrintObjects, [&](const auto &object) { return inRange(object->Page); });
+    std::erase_if(m_pageCounters, [&](const auto &counter) { return inRange(counter.Page); });
+    for (int page = first; page <= last; ++page)
+        m_excludedPages.remove(page);
+}
+
+void TPrintDataObjectBase::MovePage(int from, int to, TQKVPEngine *engine)
+{
+    if (engine)
+        engine->MovePage(from, to);
+    for (auto &info : m_pageInfos)
+        info->PageMoved(from, to);
+    for (auto &object : m_afterPrintObjects)
+        object->PageMoved(from, to);
+    for (TPageCntInfoObject &counter : m_pageCounters)
+        counter.Page = RenumberPage(counter.Page, from, to);
+    if (Layout && Layout->IsLayoutRoot())
+        Layout->PageMoved(from, to);
+    SortPageCounters();
+    QMap<int, bool> excluded;
+    for (auto it = m_excludedPages.cbegin(); it != m_excludedPages.cend(); ++it)
+        excluded.insert(RenumberPage(it.key(), from, to), true);
+    m_excludedPages = excluded;
+    if (engine) {
+        for (int pageNo = 1; pageNo <= engine->PageCount(); ++pageNo) {
+            if (auto *atEnd
+                = dynamic_cast<TPrintTypePageAtEndObject *>(engine->GetPageAtEndObject(pageNo)))
+                atEnd->PageIndex = RenumberPage(atEnd->PageIndex, from, to);
+        }
+    }
+}
+
+// --- helpers -------------------------------------------------------------------------------------
+
+std::span<const TPrintFieldFunction> TPrintDataObjectBase::FieldFunctions()
+{
+    return Functions;
+}
+
+QString TPrintDataObjectBase::GetPlaceholderCaption(const QString &name)
+{
+    for (const TPrintFieldFunction &function : Functions) {
+        if (function.Name == name)
+            return TranslateW(function.DisplayName.toString());
+    }
+    return QString();
+}
+
+bool TPrintDataObjectBase::SplitPluginFieldName(
+    const QString &name, QString &plugin, QString &field)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QString first = name.left(dot);
+    const QString second = name.mid(dot + 1);
+    const auto bracketed = [](const QString &part) {
+        return part.size() > 2 && part.startsWith(u'[') && part.endsWith(u']');
+    };
+    if (!bracketed(first) || !bracketed(second))
+        return false;
+    plugin = first.mid(1, first.size() - 2);
+    field = second.mid(1, second.size() - 2);
+    return true;
+}
+
+int TPrintDataObjectBase::RenumberPage(int page, int from, int to)
+{
+    if (page == from)
+        return to;
+    if (to < from && page >= to && page < from)
+        return page + 1;
+    if (from < to && page > from && page <= to)
+        return page - 1;
+    return page;
+}
