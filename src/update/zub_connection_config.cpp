@@ -61,11 +61,13 @@ void TConnectionConfig::ReadValues(TZubConfig &config, const QString &key)
     HttpProxyPort = config.ReadString(Key(key, u"Http\\ProxyPort"), QString());
     HttpProxyUserId = config.ReadString(Key(key, u"Http\\ProxyUserId"), QString());
     HttpProxyPassword = config.ReadEncrypted(Key(key, u"Http\\ProxyPassword"), QString());
+    CaFile = config.ReadString(Key(key, u"Http\\CaFile"), QString());
     FtpServer = config.ReadString(Key(key, u"Ftp\\Server"), QString());
     FtpUserId = config.ReadString(Key(key, u"Ftp\\UserId"), u"anonymous"_s);
     FtpPassword = config.ReadEncrypted(Key(key, u"Ftp\\Password"), QString());
     FtpPort = config.ReadString(Key(key, u"Ftp\\Port"), u"21"_s);
     FtpFolder = config.ReadString(Key(key, u"Ftp\\Folder"), QString());
+    FtpAllowPlainLogin = config.ReadBool(Key(key, u"Ftp\\AllowPlainLogin"), false);
     FtpProxyAutoDetect = config.ReadBool(Key(key, u"Ftp\\ProxyAutoDetect"), false);
     FtpWithProxy = config.ReadBool(Key(key, u"Ftp\\WithProxy"), false);
     FtpProxyHost = config.ReadString(Key(key, u"Ftp\\ProxyHost"), QString());
@@ -105,11 +107,13 @@ void TConnectionConfig::Save(
         config.WriteString(Key(key, u"Http\\ProxyPort"), HttpProxyPort);
         config.WriteString(Key(key, u"Http\\ProxyUserId"), HttpProxyUserId);
         config.WriteEncrypted(Key(key, u"Http\\ProxyPassword"), HttpProxyPassword, -1);
+        config.WriteString(Key(key, u"Http\\CaFile"), CaFile);
         config.WriteString(Key(key, u"Ftp\\Server"), FtpServer);
         config.WriteString(Key(key, u"Ftp\\UserId"), FtpUserId);
         config.WriteEncrypted(Key(key, u"Ftp\\Password"), FtpPassword, -1);
         config.WriteString(Key(key, u"Ftp\\Port"), FtpPort);
         config.WriteString(Key(key, u"Ftp\\Folder"), FtpFolder);
+        config.WriteBool(Key(key, u"Ftp\\AllowPlainLogin"), FtpAllowPlainLogin);
         config.WriteString(Key(key, u"File\\Folder"), FileFolder);
         config.WriteBool(Key(key, u"Ftp\\Passive"), FtpPassive);
         config.WriteBool(Key(key, u"Ftp\\ProxyAutoDetect"), FtpProxyAutoDetect);

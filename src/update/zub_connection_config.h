@@ -77,12 +77,19 @@ public:
     QString HttpProxyPort;
     QString HttpProxyUserId;
     QString HttpProxyPassword;
+    // PEM certificates of the authorities that HTTPS and FTPS servers are
+    // checked against instead of the system's (an own authority); empty:
+    // the system's.
+    QString CaFile;
     QString FtpServer;
     QString FtpUserId;
     QString FtpPassword;
     QString FtpPort;
     QString FtpFolder;
     bool FtpPassive = false;
+    // A login with a password may be sent over FTP without TLS; off, such a
+    // login needs a server that offers TLS.
+    bool FtpAllowPlainLogin = false;
     bool FtpProxyAutoDetect = false;
     bool FtpWithProxy = false;
     QString FtpProxyHost;

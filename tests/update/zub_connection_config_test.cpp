@@ -49,12 +49,14 @@ TConnectionConfig FilledConnection()
     c.HttpProxyPort = u"3128"_s;
     c.HttpProxyUserId = u"proxyuser"_s;
     c.HttpProxyPassword = u"Proxy-Geheimnis-2"_s;
+    c.CaFile = u"/etc/own-ca.pem"_s;
     c.FtpServer = u"ftp.example"_s;
     c.FtpUserId = u"ftpuser"_s;
     c.FtpPassword = u"Ftp-Geheimnis-3"_s;
     c.FtpPort = u"2121"_s;
     c.FtpFolder = u"/pub"_s;
     c.FtpPassive = false;
+    c.FtpAllowPlainLogin = true;
     c.FtpProxyAutoDetect = true;
     c.FtpWithProxy = true;
     c.FtpProxyHost = u"ftpproxy"_s;
@@ -84,6 +86,8 @@ void ExpectSameValues(const TConnectionConfig &a, const TConnectionConfig &b)
     EXPECT_EQ(a.FtpPort, b.FtpPort);
     EXPECT_EQ(a.FtpFolder, b.FtpFolder);
     EXPECT_EQ(a.FtpPassive, b.FtpPassive);
+    EXPECT_EQ(a.FtpAllowPlainLogin, b.FtpAllowPlainLogin);
+    EXPECT_EQ(a.CaFile, b.CaFile);
     EXPECT_EQ(a.FtpProxyAutoDetect, b.FtpProxyAutoDetect);
     EXPECT_EQ(a.FtpWithProxy, b.FtpWithProxy);
     EXPECT_EQ(a.FtpProxyHost, b.FtpProxyHost);
