@@ -1,7 +1,6 @@
 #include "update/widgets/zub_internet_copy_dlg.h"
 
 #include "ui/widgets/zub_button_panel.h"
-#include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_progress_bar.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -135,7 +134,7 @@ void TQKInternetCopyDlg::ButtonPanelClickAbbrechen(QObject *)
 {
     if (!m_cancelCallback)
         return;
-    if (AskYesNo(TranslateW(u"!!Wollen Sie den Download wirklich abbrechen?"_s)) == mrYes)
+    if (AskUserYesNo(TranslateW(u"!!Wollen Sie den Download wirklich abbrechen?"_s)))
         m_cancelCallback();
 }
 
