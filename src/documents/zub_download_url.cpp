@@ -80,8 +80,8 @@ bool TQKDownloadUrl::Download(const QString &url, const QString &localFile)
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
         if (status != 200) {
-            m_messages.append(u"StatusCode: %1, Message: %2"_s.arg(status).arg(
-                HttpReasonPhrase(statusLine)));
+            m_messages.append(
+                u"StatusCode: %1, Message: %2"_s.arg(status).arg(HttpReasonPhrase(statusLine)));
             ok = false;
         }
     }

@@ -174,7 +174,8 @@ void TQKWebClientBase::Execute()
     HasError = false;
     m_engine.reset();
     try {
-        if (Items.Count() > 0 && (m_protocol == wpHttp || m_protocol == wpFtp || m_protocol == wpFile)) {
+        if (Items.Count() > 0
+            && (m_protocol == wpHttp || m_protocol == wpFtp || m_protocol == wpFile)) {
             m_engine = std::make_unique<TQKebCopy>();
             m_engine->AcceptCert = AcceptCert;
             m_engine->WithProgressDlg = WithProgressDlg;
@@ -254,7 +255,8 @@ void TQKWebClient::AddJob(const QString &fileName, const QString &targetFileName
     switch (m_protocol) {
     case wpHttp:
         if (!c.HttpUrl.isEmpty())
-            job.URL = QString(WithoutTrailingSeparators(c.HttpUrl) + u'/' + fileName).replace(u'\\', u'/');
+            job.URL = QString(WithoutTrailingSeparators(c.HttpUrl) + u'/' + fileName)
+                          .replace(u'\\', u'/');
         break;
     case wpFtp: {
         job.FTPHost = c.FtpServer;
@@ -263,8 +265,8 @@ void TQKWebClient::AddJob(const QString &fileName, const QString &targetFileName
         if (ok)
             job.FTPPort = port;
         if (!c.FtpFolder.isEmpty())
-            job.URL
-                = QString(WithoutTrailingSeparators(c.FtpFolder) + u'/' + fileName).replace(u'\\', u'/');
+            job.URL = QString(WithoutTrailingSeparators(c.FtpFolder) + u'/' + fileName)
+                          .replace(u'\\', u'/');
         else
             job.URL = QString(fileName).replace(u'/', u'\\');
         break;

@@ -77,8 +77,8 @@ public:
     std::function<void()> OnCancelClick;
     TAbbruchCallBackFunc2 OnProgress;
     std::function<void(const QString &url, const QByteArray &data)> OnResponse;
-    std::function<void(const QStringList &subject, const QStringList &issuer,
-        const QString &status, bool &accept)>
+    std::function<void(
+        const QStringList &subject, const QStringList &issuer, const QString &status, bool &accept)>
         OnSSLAuth;
 
     // Runs the queue; the outcome is in HasError and the events. Transfer

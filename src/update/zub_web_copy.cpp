@@ -8,7 +8,6 @@
 #include "foundation/io/zub_paths.h"
 #include "foundation/io/zub_wide_files.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,7 +36,7 @@ QByteArray Utf8(const QString &text)
     return text.toUtf8();
 }
 
-// "host" or "host:port" of an address, for the dialog.
+// A login that carries no secret of the user's.
 bool IsAnonymous(const QString &user)
 {
     return user.isEmpty() || user.compare(u"anonymous"_s, Qt::CaseInsensitive) == 0;
@@ -189,8 +188,8 @@ public:
         curl_easy_setopt(m_handle.get(), option, m_texts.back().constData());
     }
 
-    void SetProxy(const QString &host, int port, const QString &user, const QString &password,
-        bool tunnel)
+    void SetProxy(
+        const QString &host, int port, const QString &user, const QString &password, bool tunnel)
     {
         SetText(CURLOPT_PROXY, host);
         if (port > 0)
@@ -260,13 +259,15 @@ private:
         const qint64 now = self->m_percent ? upNow : downNow;
         if (now == self->m_lastNow && !done)
             return 0;
-        if (!done && self->m_lastStep >= 0 && self->m_clock.elapsed() - self->m_lastStep < ProgressStepMs)
+        if (!done && self->m_lastStep >= 0
+            && self->m_clock.elapsed() - self->m_lastStep < ProgressStepMs)
             return 0;
         self->m_lastNow = now;
         self->m_lastStep = self->m_clock.elapsed();
         if (self->m_percent) {
             const qint64 total = upTotal > 0 ? upTotal : self->UploadTotal;
-            const qint64 percent = total > 0 ? qint64(std::lround(100.0 / double(total) * double(upNow))) : 0;
+            const qint64 percent
+                = total > 0 ? qint64(std::lround(100.0 / double(total) * double(upNow))) : 0;
             if (engine.OnTransfer)
                 engine.OnTransfer(upNow, QString());
             engine.Progress(percent, 100);
@@ -302,7 +303,8 @@ QString TQKebCopy::LocalFileOf(const TQKebCopyItem &item)
 {
     if (item.TargetDir.isEmpty())
         return QString();
-    const QString name = item.TargetFilename.isEmpty() ? FileNameOfUrl(item.URL) : item.TargetFilename;
+    const QString name
+        = item.TargetFilename.isEmpty() ? FileNameOfUrl(item.URL) : item.TargetFilename;
     return NormalizePath(item.TargetDir) + u'/' + name;
 }
 
@@ -389,8 +391,9 @@ void TQKebCopy::Progress(qint64 position, qint64 maximum)
 {
     if (m_display && position >= m_lastShown) {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const qint64 rate
-            = m_lastShownAt > 0 ? (position - m_lastShownBytes) * 1000 / (now - m_lastShownAt + 1) : 0;
+        const qint64 rate = m_lastShownAt > 0
+            ? (position - m_lastShownBytes) * 1000 / (now - m_lastShownAt + 1)
+            : 0;
         m_display->UpdateProgress(position, maximum, rate);
         m_lastShown = position;
         m_lastShownBytes = position;
@@ -472,7 +475,8 @@ void TQKebCopy::HttpUpload(const TQKebCopyItem &item)
     SetDisplay(tmUpload, item.URL);
     if (MakeFullNameURL)
         target += u'/' + FileNameOfUrl(item.URL);
-    const QString name = item.TargetFilename.isEmpty() ? FileNameOfUrl(item.URL) : item.TargetFilename;
+    const QString name
+        = item.TargetFilename.isEmpty() ? FileNameOfUrl(item.URL) : item.TargetFilename;
     const QString localFile = NormalizePath(item.TargetDir) + u'/' + name;
     // Nothing to send: the item counts as done.
     if (!QFileInfo(localFile).isFile())
@@ -490,8 +494,8 @@ void TQKebCopy::HttpUpload(const TQKebCopyItem &item)
         if (GetSystemProxy(https ? 1 : 0, host, port) && !host.isEmpty())
             transfer.SetProxy(host, port, QString(), QString(), true);
     } else if (item.WithHttpProxy) {
-        transfer.SetProxy(item.HttpProxyHost, item.HttpProxyPort, item.HttpProxyUserId,
-            item.HttpProxyPass, true);
+        transfer.SetProxy(
+            item.HttpProxyHost, item.HttpProxyPort, item.HttpProxyUserId, item.HttpProxyPass, true);
     }
     if (item.Cookies != nullptr && item.Cookies->Count() > 0)
         transfer.SetText(CURLOPT_COOKIE, item.Cookies->HeaderText());
@@ -531,7 +535,8 @@ void TQKebCopy::FtpTransfer(const TQKebCopyItem &item, bool upload)
 
     TTransfer transfer(*this, upload);
     CURL *h = transfer.Handle();
-    const QString remoteName = upload && !item.TargetFilename.isEmpty() ? item.TargetFilename : fileName;
+    const QString remoteName
+        = upload && !item.TargetFilename.isEmpty() ? item.TargetFilename : fileName;
     const int port = item.FTPPort > 0 ? item.FTPPort : 21;
     const QByteArray url = "ftp://" + QUrl::toAce(item.FTPHost) + ':' + QByteArray::number(port)
         + '/' + FtpPath(item.FTPFolder, remoteName);
@@ -541,20 +546,21 @@ void TQKebCopy::FtpTransfer(const TQKebCopyItem &item, bool upload)
     transfer.SetText(CURLOPT_PASSWORD, item.FTPPassword);
     // Explicit TLS when the server offers it; a password goes in the clear
     // only with the user's consent.
-    const bool mayGoPlain = IsAnonymous(item.FTPUserID) || item.FTPPassword.isEmpty()
-        || item.FTPAllowPlainLogin;
+    const bool mayGoPlain
+        = IsAnonymous(item.FTPUserID) || item.FTPPassword.isEmpty() || item.FTPAllowPlainLogin;
     curl_easy_setopt(h, CURLOPT_USE_SSL, long(mayGoPlain ? CURLUSESSL_TRY : CURLUSESSL_ALL));
 
     bool passive = item.FTPPassive;
     QString proxyHost;
     quint16 proxyPort = 0;
-    if (item.FTPProxyAutoDetect && GetSystemProxy(2, proxyHost, proxyPort) && !proxyHost.isEmpty()) {
+    if (item.FTPProxyAutoDetect && GetSystemProxy(2, proxyHost, proxyPort)
+        && !proxyHost.isEmpty()) {
         passive = true;
         transfer.SetProxy(proxyHost, proxyPort, QString(), QString(), true);
     } else if (item.WithFtpProxy) {
         passive = true;
-        transfer.SetProxy(item.FtpProxyHost, item.FtpProxyPort, item.FtpProxyUserId,
-            item.FtpProxyPass, true);
+        transfer.SetProxy(
+            item.FtpProxyHost, item.FtpProxyPort, item.FtpProxyUserId, item.FtpProxyPass, true);
     }
     if (!passive)
         curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
@@ -570,7 +576,8 @@ void TQKebCopy::FtpTransfer(const TQKebCopyItem &item, bool upload)
         curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
         curl_easy_setopt(h, CURLOPT_READDATA, &file);
-        curl_easy_setopt(h, CURLOPT_READFUNCTION,
+        curl_easy_setopt(
+            h, CURLOPT_READFUNCTION,
             +[](char *buffer, size_t size, size_t count, void *user) -> size_t {
                 const qint64 read = static_cast<QFile *>(user)->read(buffer, qint64(size * count));
                 return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
@@ -602,8 +609,8 @@ void TQKebCopy::FileCopy(const TQKebCopyItem &item, bool upload)
     QString target;
     if (upload) {
         source = NormalizePath(item.TargetDir) + u'/' + FileNameOfUrl(item.URL);
-        const QString folder = NormalizePath(StoredPathToNative(item.URL.left(
-            qMax(item.URL.lastIndexOf(u'/'), item.URL.lastIndexOf(u'\\')))));
+        const QString folder = NormalizePath(StoredPathToNative(
+            item.URL.left(qMax(item.URL.lastIndexOf(u'/'), item.URL.lastIndexOf(u'\\')))));
         target = folder + u'/'
             + (item.TargetFilename.isEmpty() ? QFileInfo(source).fileName() : item.TargetFilename);
     } else {

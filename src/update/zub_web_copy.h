@@ -185,8 +185,8 @@ public:
     // During an HTTP upload: the bytes sent so far.
     std::function<void(qint64 bytesTransferred, const QString &text)> OnTransfer;
     // Declared for the web client; certificates are decided by CaFile.
-    std::function<void(const QStringList &subject, const QStringList &issuer,
-        const QString &status, bool &accept)>
+    std::function<void(
+        const QStringList &subject, const QStringList &issuer, const QString &status, bool &accept)>
         OnSSLAuthentication;
 
     // Runs all items in order.

@@ -94,13 +94,14 @@ private:
         if (method == "POST") {
             Answer(socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
         } else if (path.startsWith("/nolength/") && m_files.contains(path.mid(9))) {
-            Answer(socket, "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + m_files.value(path.mid(9)));
+            Answer(socket,
+                "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + m_files.value(path.mid(9)));
         } else if (path.startsWith("/slow/") && m_files.contains(path.mid(5))) {
             const QByteArray body = m_files.value(path.mid(5));
             socket.write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
                 + "\r\nConnection: close\r\n\r\n");
-            for (qsizetype at = 0; at < body.size() && !m_stop
-                 && socket.state() == QAbstractSocket::ConnectedState;
+            for (qsizetype at = 0;
+                 at < body.size() && !m_stop && socket.state() == QAbstractSocket::ConnectedState;
                  at += 1024) {
                 socket.write(body.mid(at, 1024));
                 socket.waitForBytesWritten(10000);
@@ -109,11 +110,13 @@ private:
             Close(socket);
         } else if (m_files.contains(path)) {
             const QByteArray body = m_files.value(path);
-            Answer(socket, "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+            Answer(socket,
+                "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
                     + "\r\nConnection: close\r\n\r\n" + body);
         } else {
-            Answer(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n"
-                           "not found");
+            Answer(socket,
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\n"
+                "not found");
         }
     }
     static void Answer(QTcpSocket &socket, const QByteArray &answer)

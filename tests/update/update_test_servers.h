@@ -1,8 +1,8 @@
 #pragma once
 
 // Real servers for the transfer tests, started by the test on 127.0.0.1 and
-// stopped with it: an FTP server (Debian's pyftpdlib) and an HTTPS server, both Python scripts of tests/update/data run by
-// Debian's own interpreter; and a test certificate authority made with the
+// stopped with it: an FTP server (Debian's pyftpdlib) and an HTTPS server, both Python scripts of
+// tests/update/data run by Debian's own interpreter; and a test certificate authority made with the
 // openssl command, whose server certificate names 127.0.0.1.
 
 #include "support/zub_test_files.h"
@@ -38,9 +38,10 @@ struct TTestCertificates {
                 QStringLiteral("/CN=127.0.0.1") })
             && Run({ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
                 QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-                QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-                QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
-                QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("ext.cnf") });
+                QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
+                QStringLiteral("server.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                QStringLiteral("-extfile"), QStringLiteral("ext.cnf") });
     }
 
 private:

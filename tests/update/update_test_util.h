@@ -22,8 +22,8 @@ public:
         : Folder(zubtest::NewFolder())
         , ProjectPath(Folder + QStringLiteral("/katalog.qkk"))
     {
-        zubtest::WriteBytes(
-            ProjectPath, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<QKK Version=\"1.1\"/>\r\n");
+        zubtest::WriteBytes(ProjectPath,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<QKK Version=\"1.1\"/>\r\n");
         // An installation folder of its own: the user file lies below it.
         TZubConfigExe config;
         EXPECT_TRUE(config.OpenConfigFile(ProjectPath, true));

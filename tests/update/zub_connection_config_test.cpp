@@ -113,8 +113,8 @@ TEST(ConnectionConfig, SavedValuesComeBackAndNoPasswordIsStoredInClear)
 
     const QByteArray stored = zubtest::ReadBytes(userFile);
     ASSERT_TRUE(stored.contains("ftp.example")) << "the values are in the user file";
-    for (const QString &secret : { saved.HttpPassword, saved.HttpProxyPassword,
-             saved.FtpPassword, saved.FtpProxyPassword }) {
+    for (const QString &secret : { saved.HttpPassword, saved.HttpProxyPassword, saved.FtpPassword,
+             saved.FtpProxyPassword }) {
         EXPECT_FALSE(stored.contains(secret.toUtf8())) << secret.toStdString();
         EXPECT_FALSE(zubtest::ReadBytes(files.ProjectPath).contains(secret.toUtf8()));
     }
@@ -158,12 +158,12 @@ TEST_P(FileUrlTest, FileAddressBecomesAFolderSourceForGood)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileUrlTest,
-    testing::Values(FileUrlCase { "unix_folder", u"file:///srv/updates/"_s, true,
-                        u"\\srv\\updates"_s },
-        FileUrlCase { "upper_case_drive", u"FILE://C:/Updates/Katalog"_s, true,
-            u"C:\\Updates\\Katalog"_s },
-        FileUrlCase { "backslashes", u"File:\\\\\\\\server\\share"_s, true,
-            u"\\\\server\\share"_s },
+    testing::Values(
+        FileUrlCase { "unix_folder", u"file:///srv/updates/"_s, true, u"\\srv\\updates"_s },
+        FileUrlCase {
+            "upper_case_drive", u"FILE://C:/Updates/Katalog"_s, true, u"C:\\Updates\\Katalog"_s },
+        FileUrlCase {
+            "backslashes", u"File:\\\\\\\\server\\share"_s, true, u"\\\\server\\share"_s },
         FileUrlCase { "scheme_only", u"file://"_s, false, QString() },
         FileUrlCase { "http", u"http://updates.example/file/"_s, false, QString() }),
     RowName);

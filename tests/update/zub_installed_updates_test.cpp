@@ -62,7 +62,8 @@ TEST_P(UpdateMarksTest, TheUsersChoiceWhereItMayDecide)
 
 INSTANTIATE_TEST_SUITE_P(Table, UpdateMarksTest,
     testing::Values(MarksCase { "nothing_set", TSet::Missing, TSet::Missing, TSet::Missing, false },
-        MarksCase { "no_user_value_catalogue_decides", TSet::On, TSet::Missing, TSet::Missing, true },
+        MarksCase {
+            "no_user_value_catalogue_decides", TSet::On, TSet::Missing, TSet::Missing, true },
         MarksCase { "user_off_overrides", TSet::On, TSet::Missing, TSet::Off, false },
         MarksCase { "user_on_overrides", TSet::Off, TSet::On, TSet::On, true },
         MarksCase { "user_may_not_change", TSet::On, TSet::Off, TSet::Off, true },

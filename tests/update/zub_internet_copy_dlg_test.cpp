@@ -107,7 +107,8 @@ TEST(InternetCopyDlg, TransferShowsTheDialogAndItsCancelEndsTheRun)
         if (position == 0)
             return;
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<TQKInternetCopyDlg *>(window); dialog && dialog->isVisible())
+            if (auto *dialog = qobject_cast<TQKInternetCopyDlg *>(window);
+                dialog && dialog->isVisible())
                 dialog->ButtonPanel->GetButton(btAbbrechen)->click();
         }
     };

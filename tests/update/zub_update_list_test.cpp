@@ -19,7 +19,8 @@ namespace
 {
 
 const QByteArray Header
-    = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverf\xfcgbar\tTyp\tGr\xf6\xdf" "e\r\n";
+    = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverf\xfcgbar\tTyp\tGr\xf6\xdf"
+      "e\r\n";
 
 // A folder holding update.txt with the bytes (Windows-1252, CR LF lines).
 QString ListFolder(const QByteArray &bytes)
@@ -44,9 +45,11 @@ TEST(UpdateList, RowsOfTheListBecomeItems)
     const QByteArray file = Header
         // a quoted description holding TAB and LF, a number with blanks, no
         // package name, extras a, nothing, b and two trailing empty cells
-        + " 7 \tXLV\t20240315\t\"Daten \xfc" "ber\tTAB\nund \"\"Zeile\"\"\"\t\tJ\t\t1,2 MB\ta\t\tb\t\t\r\n"
+        + " 7 \tXLV\t20240315\t\"Daten \xfc"
+          "ber\tTAB\nund \"\"Zeile\"\"\"\t\tJ\t\t1,2 MB\ta\t\tb\t\t\r\n"
         // a date in the user's format, a program update
-        + "8\tXLV\t" + LocaleDateText(localeMoment) + "\tProgramm\t\tnein\tA\t3 MB\r\n"
+        + "8\tXLV\t" + LocaleDateText(localeMoment)
+        + "\tProgramm\t\tnein\tA\t3 MB\r\n"
         // a date that is no date, a configuration update
         + "9\tXLV\tbald\tKonfiguration\t\tx\tC\r\n"
         // a kind of the importer: no package name of its own
@@ -136,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UpdateListShapeTest,
         ListShapeCase { "header_only", Header, true, 0 },
         ListShapeCase { "empty_file", QByteArray(""), false, 0 },
         ListShapeCase { "six_columns", "a\tb\tc\td\te\tf\r\n1\t2\t3\t4\t5\t6\r\n", false, 1 },
-        ListShapeCase { "seven_columns", "a\tb\tc\td\te\tf\tg\r\n1\t2\t3\t4\t5\t6\t7\r\n", true, 1 }),
+        ListShapeCase {
+            "seven_columns", "a\tb\tc\td\te\tf\tg\r\n1\t2\t3\t4\t5\t6\t7\r\n", true, 1 }),
     RowName);
 
 TEST(UpdateList, FolderWithEnvironmentReferenceAndTrailingSeparators)
@@ -163,12 +167,22 @@ TEST(SortNatural, NumbersByValueTextWithoutCase)
 {
     QStringList numbers { u"10"_s, u"9"_s, u"100"_s, u"b2"_s, u"A10"_s, u"a2"_s, u"B1"_s };
     zubupdate::SortNatural(numbers);
-    EXPECT_EQ(numbers,
-        (QStringList { u"9"_s, u"10"_s, u"100"_s, u"a2"_s, u"A10"_s, u"B1"_s, u"b2"_s }));
+    EXPECT_EQ(
+        numbers, (QStringList { u"9"_s, u"10"_s, u"100"_s, u"a2"_s, u"A10"_s, u"B1"_s, u"b2"_s }));
 
-    QByteArrayList ansi { "10", "9", "\xc4" "2", "100", "\xe4" "10" };
+    QByteArrayList ansi { "10", "9",
+        "\xc4"
+        "2",
+        "100",
+        "\xe4"
+        "10" };
     zubupdate::SortNaturalAnsi(ansi);
-    EXPECT_EQ(ansi, (QByteArrayList { "9", "10", "100", "\xc4" "2", "\xe4" "10" }));
+    EXPECT_EQ(ansi,
+        (QByteArrayList { "9", "10", "100",
+            "\xc4"
+            "2",
+            "\xe4"
+            "10" }));
 
     QStringList empty;
     zubupdate::SortNatural(empty);

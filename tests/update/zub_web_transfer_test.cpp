@@ -301,11 +301,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrorTextTest,
         ErrorTextCase { "denied", 401, u"x"_s, u"Zugriff verweigert!"_s },
         ErrorTextCase { "forbidden", 403, u"x"_s, u"Zugriff verboten!"_s },
         ErrorTextCase { "not_found", 404, u"x"_s, u"Datei/URL nicht gefunden!"_s },
-        ErrorTextCase { "system_error", 13, u"x"_s, QString::fromLocal8Bit(strerror(13)) + u" (13)"_s },
-        ErrorTextCase { "transfer_failed", -1, u"Could not resolve host"_s,
-            u"Could not resolve host"_s },
-        ErrorTextCase { "server_error", 500, u"Internal Server Error"_s,
-            u"Internal Server Error"_s }),
+        ErrorTextCase {
+            "system_error", 13, u"x"_s, QString::fromLocal8Bit(strerror(13)) + u" (13)"_s },
+        ErrorTextCase {
+            "transfer_failed", -1, u"Could not resolve host"_s, u"Could not resolve host"_s },
+        ErrorTextCase {
+            "server_error", 500, u"Internal Server Error"_s, u"Internal Server Error"_s }),
     RowName);
 
 TEST(WebCopy, CookiesKeepOneValuePerName)
@@ -346,8 +347,10 @@ TEST_P(SystemProxyTest, ProxyOfTheKindInTheList)
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemProxyTest,
     testing::Values(ProxyCase { "direct", QString(), 0, false, QString(), 0 },
-        ProxyCase { "ftp_of_list", u"http=proxy1:8080;ftp=proxy2:2121"_s, 2, true, u"proxy2"_s, 2121 },
-        ProxyCase { "http_of_list", u"http=proxy1:8080;ftp=proxy2:2121"_s, 0, true, u"proxy1"_s, 8080 },
+        ProxyCase {
+            "ftp_of_list", u"http=proxy1:8080;ftp=proxy2:2121"_s, 2, true, u"proxy2"_s, 2121 },
+        ProxyCase {
+            "http_of_list", u"http=proxy1:8080;ftp=proxy2:2121"_s, 0, true, u"proxy1"_s, 8080 },
         ProxyCase { "one_for_all", u"proxy:3128"_s, 1, true, u"proxy"_s, 3128 },
         ProxyCase { "entry_without_port", u"ftp=proxy2"_s, 2, true, QString(), 0 },
         ProxyCase { "no_entry_for_kind", u"http=proxy1:8080"_s, 2, false, QString(), 0 },

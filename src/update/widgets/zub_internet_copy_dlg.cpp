@@ -16,8 +16,8 @@ using namespace Qt::StringLiterals;
 
 TQKInternetCopyDlg::TQKInternetCopyDlg(QWidget *owner)
     : TZubForm(owner,
-          Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
-              | Qt::WindowMaximizeButtonHint)
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowMaximizeButtonHint)
 {
     setObjectName(u"QKInternetCopyDlg"_s);
     setWindowTitle(u"!!Download..."_s);
@@ -49,7 +49,8 @@ TQKInternetCopyDlg::TQKInternetCopyDlg(QWidget *owner)
 
     ButtonPanel = new TQKButtonPanel(this);
     ButtonPanel->SetButtonsVisible({ btAbbrechen });
-    ButtonPanel->SetOnClickAbbrechen([this](QObject *sender) { ButtonPanelClickAbbrechen(sender); });
+    ButtonPanel->SetOnClickAbbrechen(
+        [this](QObject *sender) { ButtonPanelClickAbbrechen(sender); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(main);

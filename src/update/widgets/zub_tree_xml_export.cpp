@@ -51,9 +51,8 @@ void WriteHeaders(TZubXMLExportHelper &helper, QTreeWidget &tree)
     for (int column = 0; column < tree.columnCount(); ++column) {
         QDomElement element = helper.AddElement(section, u"Header"_s);
         const QVariant own = header->data(column, Qt::TextAlignmentRole);
-        const Qt::Alignment alignment = own.isValid()
-            ? Qt::Alignment(own.toInt())
-            : tree.header()->defaultAlignment();
+        const Qt::Alignment alignment
+            = own.isValid() ? Qt::Alignment(own.toInt()) : tree.header()->defaultAlignment();
         SetText(element, u"Text"_s, header->text(column));
         element.setAttribute(u"Width"_s, QString::number(tree.header()->sectionSize(column)));
         element.setAttribute(u"TextLayout"_s, TextLayoutName(alignment));
@@ -62,8 +61,8 @@ void WriteHeaders(TZubXMLExportHelper &helper, QTreeWidget &tree)
     helper.AddLineBreak(section);
 }
 
-void WriteItem(TZubXMLExportHelper &helper, QDomElement parent, const QTreeWidgetItem &item,
-    int columnCount)
+void WriteItem(
+    TZubXMLExportHelper &helper, QDomElement parent, const QTreeWidgetItem &item, int columnCount)
 {
     QDomElement element = helper.AddElement(parent, u"Item"_s);
     for (int n = columnCount - 2; n >= 0; --n)
