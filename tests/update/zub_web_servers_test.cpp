@@ -45,6 +45,9 @@ protected:
     // The download of update.txt and the upload of report.txt.
     void DownloadAndUpload()
     {
+        client.OnProgress = [this](bool &, int position, int, const QString &, int maximum) {
+            progress.append({ position, maximum });
+        };
         client.AddJob(u"update.txt"_s, QString());
         client.Execute();
         zubtest::WriteBytes(local + u"/report.txt"_s, "report");
@@ -60,6 +63,7 @@ protected:
     TQKWebClient client;
     QList<std::pair<int, QString>> errors;
     QList<int> done;
+    QList<std::pair<int, int>> progress;
 };
 
 TEST_F(WebServersTest, PlainFtpWithTheUsersConsent)
@@ -70,6 +74,9 @@ TEST_F(WebServersTest, PlainFtpWithTheUsersConsent)
     DownloadAndUpload();
     EXPECT_TRUE(errors.isEmpty()) << errors.value(0).second.toStdString();
     EXPECT_EQ(zubtest::ReadBytes(local + u"/update.txt"_s), list);
+    EXPECT_TRUE(progress.contains(std::make_pair(int(list.size()), int(list.size()))))
+        << "the download's maximum is the server's file size";
+    EXPECT_EQ(progress.last(), std::make_pair(100, 100)) << "uploads count in percent";
     EXPECT_EQ(zubtest::ReadBytes(root + u"/pub/report-1.txt"_s), "report");
     EXPECT_EQ(done, (QList<int> { 0, 0 })) << "one file in each run";
     EXPECT_EQ(client.Url(), u"ftp://127.0.0.1//pub/report.txt"_s);
