@@ -4,6 +4,7 @@
 
 #include "config/zub_config.h"
 #include "foundation/core/zub_clock.h"
+#include "update/zub_installed_updates.h"
 
 using namespace Qt::StringLiterals;
 
@@ -77,13 +78,7 @@ int EffectiveStartPage(int startPage, bool orderingEnabled, bool searchInViewer)
 
 bool UpdateMarksShown(TZubConfig &config)
 {
-    if (!config.ReadBool(u"VIEWER\\MitUpdate"_s, false))
-        return false;
-    const QString userKey = u"USER\\Update\\MitUpdateMarks"_s;
-    if (config.ReadBool(u"BROVAN\\Update\\MitUpdateMarksCanUserChange"_s, true)
-        && config.KeyExists(userKey))
-        return config.ReadBool(userKey, false);
-    return config.ReadBool(u"BROVAN\\Update\\MitUpdateMarks"_s, false);
+    return config.ReadBool(u"VIEWER\\MitUpdate"_s, false) && IsUpdateMarksOn(config);
 }
 
 QString CommandLineKeywordValue(const QStringList &arguments, const QString &keyword)

@@ -61,9 +61,7 @@ bool DocumentationEnabled(TZubConfig &config);
 int EffectiveStartPage(int startPage, bool orderingEnabled, bool searchInViewer);
 
 // --- update marks ------------------------------------------------------------------------
-// VIEWER\MitUpdate and the marks' setting: the user's USER\Update\MitUpdateMarks
-// when BROVAN\Update\MitUpdateMarksCanUserChange (default on) allows it and
-// the user value exists, else BROVAN\Update\MitUpdateMarks (default off).
+// VIEWER\MitUpdate and the marks' setting of the updates (IsUpdateMarksOn).
 bool UpdateMarksShown(TZubConfig &config);
 
 // --- command line -----------------------------------------------------------------------

@@ -2,29 +2,21 @@
 
 #include "documents/documents_logging.h"
 
+#include "foundation/io/zub_curl.h"
+
 #include <QFile>
 #include <QUrl>
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct TTransfer {
     QFile *file = nullptr;
     bool writeFailed = false;
-    QByteArray statusLine;
 };
 
 size_t WriteBody(char *data, size_t size, size_t count, void *user)
@@ -38,16 +30,6 @@ size_t WriteBody(char *data, size_t size, size_t count, void *user)
     return size_t(bytes);
 }
 
-size_t ReadHeader(char *data, size_t size, size_t count, void *user)
-{
-    auto *transfer = static_cast<TTransfer *>(user);
-    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    // The last status line wins (redirections).
-    if (line.startsWith("HTTP/"))
-        transfer->statusLine = line;
-    return size * count;
-}
-
 } // namespace
 
 bool TQKDownloadUrl::Download(const QString &url, const QString &localFile)
@@ -58,8 +40,7 @@ bool TQKDownloadUrl::Download(const QString &url, const QString &localFile)
         m_messages.append(u"ErrorCode %1: %2"_s.arg(int(CURLE_UNSUPPORTED_PROTOCOL)).arg(url));
         return false;
     }
-    InitCurlOnce();
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    const TCurlEasy curl = NewCurlEasy();
     if (!curl) {
         m_messages.append(u"ErrorCode %1: %2"_s.arg(int(CURLE_FAILED_INIT)).arg(url));
         return false;
@@ -72,6 +53,7 @@ bool TQKDownloadUrl::Download(const QString &url, const QString &localFile)
     }
     TTransfer transfer;
     transfer.file = &file;
+    QByteArray statusLine;
     char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray urlBytes = address.toEncoded();
     CURL *handle = curl.get();
@@ -81,31 +63,25 @@ bool TQKDownloadUrl::Download(const QString &url, const QString &localFile)
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(TimeoutSeconds));
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 64000L);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ReadHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &CurlKeepStatusLine);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &statusLine);
     const CURLcode result = curl_easy_perform(handle);
     file.close();
 
     bool ok = result == CURLE_OK && !transfer.writeFailed;
     if (!ok) {
-        const QString text = errorText[0] ? QString::fromUtf8(errorText)
-                                          : QString::fromUtf8(curl_easy_strerror(result));
-        m_messages.append(u"ErrorCode %1: %2"_s.arg(int(result)).arg(text));
+        m_messages.append(
+            u"ErrorCode %1: %2"_s.arg(int(result)).arg(CurlErrorText(result, errorText)));
     } else {
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
         if (status != 200) {
-            // "HTTP/1.1 404 Not Found": the words after the code.
-            const QList<QByteArray> parts = transfer.statusLine.split(' ');
-            const QString reason = parts.size() > 2 ? QString::fromLatin1(transfer.statusLine.mid(
-                                       parts.at(0).size() + parts.at(1).size() + 2))
-                                                    : QString();
-            m_messages.append(u"StatusCode: %1, Message: %2"_s.arg(status).arg(reason));
+            m_messages.append(
+                u"StatusCode: %1, Message: %2"_s.arg(status).arg(HttpReasonPhrase(statusLine)));
             ok = false;
         }
     }

@@ -7,8 +7,9 @@
 // beside it ("<index>_Merge") from the old one's other documents and the
 // package's, and swapped in ("<index>_Old" during the swap).
 
-#include <QString>
+#include "foundation/core/zub_progress.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -35,8 +36,7 @@ inline constexpr int kUpdateMessageError = 2;
 // The update importer's message callback: a text (empty for a progress
 // report only) with its level, the progress position and maximum; setting
 // stop asks the worker to end.
-using TUpdateImporterMessage
-    = std::function<void(bool &stop, int position, int level, const QString &text, int maximum)>;
+using TUpdateImporterMessage = TAbbruchCallBackFunc2;
 
 class TZubBaseLuceneWorker
 {

@@ -49,6 +49,7 @@
 #include "ui/widgets/zub_ui_services.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "update/widgets/zub_update_services.h"
 #include "viewers/widgets/zub_viewers_services.h"
 #include "viewers/zub_image_worker_client.h"
 
@@ -162,6 +163,7 @@ void RegisterProgramServices()
     RegisterRelatedInfoServices();
     RegisterPrintServices();
     RegisterOrdersServices();
+    RegisterUpdateServices();
     RegisterAppServices();
 }
 

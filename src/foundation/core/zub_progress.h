@@ -13,6 +13,12 @@
 
 #include <functional>
 
+// The progress callback of long operations (transfers, the update import):
+// the position within the maximum (0: unknown), a message with its kind (0
+// information, 1 warning, 2 error); setting abort asks the operation to stop.
+using TAbbruchCallBackFunc2
+    = std::function<void(bool &abort, int position, int kind, const QString &message, int maximum)>;
+
 // What an operation needs of a progress bar; the progress bar widget of the
 // user interface implements it. May be called from any thread.
 class IQKProgressBar

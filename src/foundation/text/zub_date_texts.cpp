@@ -590,3 +590,153 @@ QString DateTimeToStr(const QDateTime &dateTime)
 {
     return FormatDateTime(u"c"_s, dateTime);
 }
+
+// ---------------------------------------------------------------------------
+// Dates and times in the user's formats
+
+namespace
+{
+
+// Dates and times as the user's formats write them, read the way the system
+// reads them: numbers (or month names) in the order the short date format
+// gives, then hour, minute and second, then an optional AM/PM marker. Any
+// separators are accepted.
+QStringList DateTimeTokens(const QString &text)
+{
+    QStringList tokens;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool digit = text.at(i).isDigit();
+        const bool letter = text.at(i).isLetter();
+        if (!digit && !letter) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && (digit ? text.at(i).isDigit() : text.at(i).isLetter()))
+            ++i;
+        tokens.append(text.mid(start, i - start));
+    }
+    return tokens;
+}
+
+// The order of day, month and year in the format, e.g. "dmy".
+QString DateOrder(const QString &format)
+{
+    QString order;
+    for (const QChar ch : format) {
+        const QChar letter = ch.toLower();
+        if ((letter == u'd' || letter == u'm' || letter == u'y') && !order.contains(letter))
+            order += letter;
+    }
+    return order.size() == 3 ? order : u"mdy"_s;
+}
+
+int MonthOf(const QString &token, const TFormatSettings &settings)
+{
+    bool ok = false;
+    const int number = token.toInt(&ok);
+    if (ok)
+        return number;
+    for (int i = 0; i < 12; ++i) {
+        if (token.compare(settings.ShortMonthNames.value(i), Qt::CaseInsensitive) == 0
+            || token.compare(settings.LongMonthNames.value(i), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+bool ReadDateTokens(
+    const QStringList &tokens, qsizetype &pos, const TFormatSettings &settings, QDate &date)
+{
+    const QString order = DateOrder(settings.ShortDateFormat);
+    int day = 0;
+    int month = 0;
+    int year = QDate::currentDate().year();
+    for (const QChar part : order) {
+        if (pos >= tokens.size())
+            return false;
+        const QString &token = tokens.at(pos++);
+        bool ok = true;
+        if (part == u'd') {
+            day = token.toInt(&ok);
+        } else if (part == u'm') {
+            month = MonthOf(token, settings);
+        } else {
+            year = token.toInt(&ok);
+            if (ok && token.size() <= 2)
+                year += QDate::currentDate().year() / 100 * 100;
+        }
+        if (!ok)
+            return false;
+    }
+    date = QDate(year, month, day);
+    return date.isValid();
+}
+
+bool ReadTimeTokens(
+    const QStringList &tokens, qsizetype &pos, const TFormatSettings &settings, QTime &time)
+{
+    int parts[3] = { 0, 0, 0 };
+    int count = 0;
+    while (count < 3 && pos < tokens.size() && tokens.at(pos).at(0).isDigit())
+        parts[count++] = tokens.at(pos++).toInt();
+    if (count == 0)
+        return false;
+    if (pos < tokens.size()) {
+        const QString &marker = tokens.at(pos++);
+        const bool pm = marker.compare(settings.TimePMString, Qt::CaseInsensitive) == 0
+            || marker.compare(u"pm"_s, Qt::CaseInsensitive) == 0;
+        const bool am = marker.compare(settings.TimeAMString, Qt::CaseInsensitive) == 0
+            || marker.compare(u"am"_s, Qt::CaseInsensitive) == 0;
+        if (!pm && !am)
+            return false;
+        if (parts[0] < 1 || parts[0] > 12)
+            return false;
+        parts[0] = parts[0] % 12 + (pm ? 12 : 0);
+    }
+    time = QTime(parts[0], parts[1], parts[2]);
+    return time.isValid();
+}
+
+} // namespace
+
+bool TryStrToDate(const QString &text, QDate &date, const TFormatSettings &settings)
+{
+    const QStringList tokens = DateTimeTokens(text);
+    qsizetype pos = 0;
+    return ReadDateTokens(tokens, pos, settings, date) && pos == tokens.size();
+}
+
+bool TryStrToDate(const QString &text, QDate &date)
+{
+    return TryStrToDate(text, date, DefaultFormatSettings());
+}
+
+bool TryStrToTime(const QString &text, QTime &time)
+{
+    const QStringList tokens = DateTimeTokens(text);
+    qsizetype pos = 0;
+    return ReadTimeTokens(tokens, pos, DefaultFormatSettings(), time) && pos == tokens.size();
+}
+
+bool TryStrToDateTime(const QString &text, QDateTime &value, const TFormatSettings &settings)
+{
+    const QStringList tokens = DateTimeTokens(text);
+    qsizetype pos = 0;
+    QDate date;
+    QTime time(0, 0);
+    if (!ReadDateTokens(tokens, pos, settings, date))
+        return false;
+    if (pos < tokens.size() && !ReadTimeTokens(tokens, pos, settings, time))
+        return false;
+    if (pos != tokens.size())
+        return false;
+    value = QDateTime(date, time);
+    return true;
+}
+
+bool TryStrToDateTime(const QString &text, QDateTime &value)
+{
+    return TryStrToDateTime(text, value, DefaultFormatSettings());
+}

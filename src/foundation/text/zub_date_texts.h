@@ -84,6 +84,20 @@ QDate ParseDateByFormat(const QString &value, const QString &format, const QStri
 QTime ParseTimeByFormat(const QString &value, const QString &format, const QString &separator);
 
 // ---------------------------------------------------------------------------
+// Dates and times as the user's formats write them, read the way the system
+// reads them: numbers (or month names) in the order of the short date format,
+// then hour, minute and second, then an optional AM/PM marker; any separators
+// are accepted, a two-digit year gets the current century. False, leaving the
+// value alone, when the text does not convert.
+
+bool TryStrToDate(const QString &text, QDate &date);
+bool TryStrToDate(const QString &text, QDate &date, const TFormatSettings &settings);
+bool TryStrToTime(const QString &text, QTime &time);
+// A date, optionally followed by a time (midnight without one).
+bool TryStrToDateTime(const QString &text, QDateTime &value);
+bool TryStrToDateTime(const QString &text, QDateTime &value, const TFormatSettings &settings);
+
+// ---------------------------------------------------------------------------
 // Hex stamps: 4 hex digits of the whole days minus 21,900, then 4 of the
 // day's fraction times 65,535. "UPD" and "DEL" are markers in the same field.
 

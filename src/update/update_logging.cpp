@@ -1,0 +1,3 @@
+#include "update/update_logging.h"
+
+Q_LOGGING_CATEGORY(lcUpdate, "zub.update")
