@@ -200,7 +200,7 @@ TZubExportConfigAnyTable::TZubExportConfigAnyTable()
 
 TZubExportFileSyntaxXML *TZubExportConfigAnyTable::XmlSyntax() const
 {
-    return static_cast<TZubExportFileSyntaxXML *>(m_syntax.get());
+    return dynamic_cast<TZubExportFileSyntaxXML *>(m_syntax.get());
 }
 
 // --- assembly export ---------------------------------------------------------------------

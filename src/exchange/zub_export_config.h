@@ -56,6 +56,8 @@ public:
 
     quint8 ModeExportNames = ExportNamesImport;
     TZubExportFileSyntax *Syntax() const { return m_syntax.get(); }
+    // Replaces the file syntax.
+    void SetSyntax(std::unique_ptr<TZubExportFileSyntax> syntax) { m_syntax = std::move(syntax); }
 
 protected:
     std::unique_ptr<TZubExportFileSyntax> m_syntax;
@@ -93,6 +95,8 @@ public:
     void FieldsForTable(TZubConfig &config, const QString &table, TStuecklistenFelder &layout) const;
 
     TListTableExportFelder Tables;
+    // Multilingual columns carry their language even for one language.
+    bool AlwaysLanguageSuffix = false;
 };
 
 // Whole tables into one or several XML data files with a reference file.
@@ -100,6 +104,7 @@ class TZubExportConfigAnyTable : public TZubExportConfigAnyTableBase
 {
 public:
     TZubExportConfigAnyTable();
+    // nullptr once another syntax replaced the XML one.
     TZubExportFileSyntaxXML *XmlSyntax() const;
 };
 
@@ -115,6 +120,7 @@ public:
     bool ExportPoolFiles() const { return Flags1 & 0x10; }
     bool ExportDokulink() const { return Flags1 & 0x20; }
     bool ExportLinks() const { return Flags1 & 0x40; }
+    bool ExportHotspotFiles() const { return Flags1 & 0x80; }
     bool ExportDoku() const { return Flags2 & 0x01; }
     bool ExportEnumIcons() const { return Flags2 & 0x02; }
     bool ExportIcons() const { return Flags2 & 0x04; }
@@ -125,6 +131,15 @@ public:
 
     quint8 Flags1 = 0;
     quint8 Flags2 = 0;
+    // The parts of an exported drawing's file name: 1 the base name of
+    // P_IMAGES, 2 P_VER, 4 P_SPRACH, 8 P_USAGE; 0 counts as 1.
+    quint8 DrawingNameParts = 0;
+    // The format drawing files are converted into; empty keeps their own.
+    QString DrawingTargetFormat;
+    // The POOL column that names the exported file.
+    QString DrawingFileColumn = QStringLiteral("P_DATA_FILE");
+    // Exported link rows name the file in L_IMAGES.
+    bool LinksNameFile = false;
     TStuecklistenFelder KatalogFields;
     TStuecklistenFelder MatFields;
 };
