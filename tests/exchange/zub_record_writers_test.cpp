@@ -224,6 +224,45 @@ TEST_F(RecordWriters, CsvValues_LineBreakAndSeparatorAreRepairedWithOneWarningEa
     EXPECT_EQ(values.at(header.indexOf(u"MAT.M_STATUS"_s)), u"x\\ny"_s);
 }
 
+TEST_F(RecordWriters, KatalogWithMaterial_OneLineUnderOneHeaderKatalogColumnsFirst)
+{
+    TRecordToFileWriterKat writer(dbs, csv);
+    writer.SetLanguages({ u"DE"_s });
+    TStuecklistenFelder materialFields;
+    for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        field->InExport = true;
+        materialFields.Add(std::move(field));
+    }
+    writer.SetMaterialFields(materialFields);
+    writer.Open(out + u"/KATALOG.csv"_s);
+    TZubRecords rows;
+    dbs.ReadAllRecords(rows, u"KATALOG"_s);
+    ASSERT_GT(rows.Count(), 1);
+    for (int i = 0; i < 2; ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        TZubRecord material;
+        ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
+            { row.Value(u"K_MATNR"_s), row.Value(u"K_MVER"_s) }, { u"M_MATNR"_s, u"M_VER"_s }));
+        writer.WriteKatalogWithMaterial(row, material);
+    }
+    writer.Close();
+
+    const QStringList lines = ReadTextLines(out + u"/KATALOG.csv"_s);
+    ASSERT_EQ(lines.size(), 3);
+    const QStringList header = lines[0].split(u'\t');
+    EXPECT_EQ(header.first(), u"KATALOG.K_VARI"_s);
+    EXPECT_EQ(header.mid(header.size() - 2), (QStringList { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s }));
+    const QStringList values = lines[1].split(u'\t');
+    ASSERT_EQ(values.size(), header.size());
+    EXPECT_EQ(values.at(header.indexOf(u"MAT.M_MATNR"_s)), rows.GetRecord(0)->Value(u"K_MATNR"_s));
+    // the time stamp in the export's date and time format
+    const QString stamp = values.at(header.indexOf(u"KATALOG.T_STAMP"_s));
+    EXPECT_TRUE(QDateTime::fromString(stamp, u"yyyy-MM-dd'T'HH:mm:ss"_s).isValid())
+        << stamp.toStdString();
+}
+
 TEST_F(RecordWriters, UnsupportedSyntax_IsRefusedAtCreation)
 {
     TZubExportFileSyntaxOrderXML order;
