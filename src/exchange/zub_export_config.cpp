@@ -216,3 +216,8 @@ void TZubExportConfigAssembly::FieldsForTable(
     if (layout.Count() == 0)
         DefaultFieldsForTable(config, table, layout, ModeExportNames);
 }
+
+QString TZubExportConfigAssembly::FileBaseName(const QString &table) const
+{
+    return FileBaseNames.value(table, table);
+}

@@ -10,6 +10,7 @@
 
 #include "model/zub_parts_list_layout.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <memory>
@@ -140,6 +141,40 @@ public:
     QString DrawingFileColumn = QStringLiteral("P_DATA_FILE");
     // Exported link rows name the file in L_IMAGES.
     bool LinksNameFile = false;
+
+    // --- what the assembly export writes besides the flag bytes
+    // The export file's base name of the table (the table name by default).
+    QString FileBaseName(const QString &table) const;
+    QMap<QString, QString> FileBaseNames;
+    // The languages of multilingual columns, drawings and document links;
+    // empty: the catalogue's.
+    QStringList Languages;
+    bool AlwaysLanguageSuffix = false;
+    bool MultiLangLast = false;
+    bool ExportBooleanEnumLinks = false;
+    // KATALOG and MAT written as one line of the KATALOG file.
+    bool KatalogWithMaterial = false;
+    bool ExportPrices = false;
+    bool ExportNotes = false;
+    bool MaterialNotes = false;
+    bool MaterialPrices = false;
+    // Leaves the prices of materials out even when MaterialPrices is on.
+    bool NoMaterialPrices = false;
+    bool LimitPriceCurrency = false;
+    QString PriceCurrency;
+    QString PriceKey;
+    // The column that lists an assembly's drawings in its parts-list rows
+    // (empty: none) and in the rows naming it as a sub-assembly.
+    QString DrawingListColumn;
+    QString SubAssemblyDrawingListColumn;
+    // The column of IMAGES that lists the files of a drawing (empty: none).
+    QString ImagesDrawingListColumn;
+    // -1: the whole structure; 0: the head row only; n: n levels.
+    int MaxDepth = -1;
+    // An assembly met again is walked again.
+    bool WalkAgain = false;
+    // A row is written before its children.
+    bool ParentsFirst = false;
     TStuecklistenFelder KatalogFields;
     TStuecklistenFelder MatFields;
 };
