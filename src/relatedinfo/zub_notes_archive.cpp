@@ -1,6 +1,7 @@
 #include "relatedinfo/zub_notes_archive.h"
 
 #include "exchange/zub_export_config.h"
+#include "exchange/zub_exporter.h"
 
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
@@ -409,7 +410,7 @@ int TNoteImExporter::Export(const QString &zipFile, TQKErrorCascade &errors, boo
     const QString folder = NewTempFolder();
     const auto removeFolder = qScopeGuard([&folder] { RemoveFolder(folder); });
 
-    TZubBaseExporter exporter;
+    TZubExporter exporter;
     exporter.OnProgress = Progress;
     const int count = ExportAnyTable(exporter, m_database,
         folder + u"/NOTIZ."_s + config.XmlSyntax()->Extension, errors, cancelled, config);
