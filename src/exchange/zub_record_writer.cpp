@@ -51,6 +51,14 @@ QString FormatValue(const TZubDataBaseField *field, const QString &name, const Q
     return value;
 }
 
+// Columns the export files spell in mixed case, which records keep upper-cased.
+QString ColumnSpelling(const QString &name)
+{
+    if (name == u"E_FELDTABLE"_s)
+        return u"E_FELDTable"_s;
+    return name;
+}
+
 } // namespace
 
 // --- TRecordToFileWriter --------------------------------------------------------------
@@ -263,6 +271,10 @@ bool TRecordToFileWriter::PrepareRow(const QString &table, const TZubRecord &sou
             if (!field)
                 continue;
             if (field->Type() == FeldTyp::Aufzaehlung) {
+                // the links of a field are read once per writer
+                if (m_enumFieldsRead.contains(table + u'.' + name))
+                    continue;
+                m_enumFieldsRead.insert(table + u'.' + name);
                 TZubRecords links;
                 m_database.ReadRecords(links, ZubTable::ENUMLINK.toString(), { table + u'.' + name },
                     { u"E_FELD"_s });
@@ -313,7 +325,7 @@ bool TRecordToFileWriter::PrepareRow(const QString &table, const TZubRecord &sou
                 addColumn(suffix ? base + u'_' + language : base, texts.GetText(language));
             continue;
         }
-        QString column = base;
+        QString column = ColumnSpelling(base);
         if (askName)
             m_onFieldName(*this, *m_description, column, name, table);
         QString text = value;

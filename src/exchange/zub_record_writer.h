@@ -129,6 +129,7 @@ private:
     TStuecklistenFelder m_exportFields;
     QStringList m_languages;
     QSet<QString> m_written;
+    QSet<QString> m_enumFieldsRead;
     QString m_password;
     QString m_separator;
     TRecordFilter m_recordFilter;

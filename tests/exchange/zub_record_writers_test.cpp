@@ -355,7 +355,7 @@ TEST_F(RecordWriters, BooleanFields_WriteTheSixBooleanEnumerationsOnceAndOneLink
     const QList<TLine> links = ReadXmlLines(out + u"/ENUMLINK.xml"_s);
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links[0].Value(u"E_FELD"_s), u"M_BESTFLAG"_s);
-    EXPECT_EQ(links[0].Value(u"E_FELDTABLE"_s), u"MAT"_s);
+    EXPECT_EQ(links[0].Value(u"E_FELDTable"_s), u"MAT"_s);
     EXPECT_EQ(links[0].Value(u"E_VALUE"_s), u"BoolStandard"_s);
 }
 
