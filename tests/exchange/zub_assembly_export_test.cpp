@@ -169,6 +169,40 @@ TEST_F(AssemblyExport, DepthZero_WritesTheHeadRowOnly)
     EXPECT_EQ(Values(out + u"/KATALOG.xml"_s, u"K_SACH"_s), QStringList { parent });
 }
 
+TEST_F(AssemblyExport, CatalogueRootWithoutHeadRow_GetsABuiltHeadRowAndTheWholeCatalogueMaterial)
+{
+    dbs.DeleteWhere(u"KATALOG"_s, { u"K_VARI"_s, u"K_SACH"_s }, { u"0"_s, u"0"_s });
+    exportConfig.KatalogWithMaterial = true;
+    exportConfig.MaxDepth = 0;
+    TDirGraphExportBaugruppe graph(dbs, exportConfig);
+    QString folder = out;
+    bool cancelled = false;
+    graph.ExportTree(folder, cancelled, QString(), u"0"_s);
+    EXPECT_EQ(graph.ErrorCount, 0) << graph.Errors().AsLines(u"EN"_s).join(u'\n').toStdString();
+    EXPECT_EQ(Values(out + u"/KATALOG.xml"_s, u"K_VARI"_s), QStringList { u"0"_s });
+    EXPECT_EQ(Values(out + u"/KATALOG.xml"_s, u"M_MATNR"_s),
+        QStringList { u"@EntireCatalogueMaterial@"_s });
+    // KATALOG and MAT form one line: no MAT file of its own
+    EXPECT_FALSE(QFileInfo::exists(out + u"/MAT.xml"_s));
+}
+
+TEST_F(AssemblyExport, PartsListMode_WritesTheAssemblysRowsWithoutWalkingDown)
+{
+    TZubExporter exporter;
+    TQKErrorCascade list;
+    bool cancelled = false;
+    QString folder = out;
+    exporter.ExportAssembly(dbs, TZubExporter::ModePartsList, list, cancelled, exportConfig,
+        folder, parentVersion, parent);
+    TZubRecords rows;
+    QString level;
+    dbs.ReadModuleRows(level, &rows, true, true, parent, parentVersion);
+    const QStringList katalog = Values(out + u"/KATALOG.xml"_s, u"K_VARI"_s);
+    EXPECT_EQ(katalog.size(), rows.Count());
+    EXPECT_EQ(katalog.count(parent), rows.Count());
+    EXPECT_FALSE(katalog.contains(child));
+}
+
 TEST_F(AssemblyExport, Driver_FoldersPerAssemblyAndCancelEndsTheRun)
 {
     TZubExporter exporter;
