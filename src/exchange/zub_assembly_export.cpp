@@ -50,7 +50,8 @@ void TDirGraphExportBaugruppeNode::Enter(bool &abort)
         return;
     const TZubRecord &row = *GetRecord();
     abort = m_graph.ReportAssembly(row.ValueOrEmpty(u"K_VARI"_s));
-    m_graph.WriteParentRow(m_graph.HeadRow(row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s)));
+    m_graph.WriteParentRow(
+        m_graph.HeadRow(row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s)));
 }
 
 void TDirGraphExportBaugruppeNode::Process(bool &processed, bool &abort)
@@ -108,8 +109,8 @@ bool TDirGraphExportBaugruppe::ReportAssembly(const QString &number)
         return false;
     QString path;
     GetPathText(path);
-    const QString text = path + u' ' + number + u"\r\n"_s + TranslateW(u"!!Fehleranzahl:"_s)
-        + u' ' + QString::number(ErrorCount) + u"\r\n"_s + TranslateW(u"!!Warnungen:"_s) + u' '
+    const QString text = path + u' ' + number + u"\r\n"_s + TranslateW(u"!!Fehleranzahl:"_s) + u' '
+        + QString::number(ErrorCount) + u"\r\n"_s + TranslateW(u"!!Warnungen:"_s) + u' '
         + QString::number(WarningCount);
     bool cancel = false;
     OnProgress(cancel, 0, text, 0);
@@ -190,12 +191,14 @@ void TDirGraphExportBaugruppe::SetUpWriter(
     TStuecklistenFelder fields;
     m_config->FieldsForTable(m_db.GetConfig(), table, fields);
     writer.SetExportFields(fields);
-    writer.Open(ExportFolder + m_config->FileBaseName(table) + u'.' + m_config->Syntax()->Extension);
+    writer.Open(
+        ExportFolder + m_config->FileBaseName(table) + u'.' + m_config->Syntax()->Extension);
     m_open.append(&writer);
 }
 
 template <class TWriter>
-std::unique_ptr<TWriter> TDirGraphExportBaugruppe::MakeWriter(const QString &table, bool withCompanions)
+std::unique_ptr<TWriter> TDirGraphExportBaugruppe::MakeWriter(
+    const QString &table, bool withCompanions)
 {
     auto writer = std::make_unique<TWriter>(m_db, *m_config->Syntax());
     SetUpWriter(*writer, table, withCompanions);
@@ -241,7 +244,8 @@ bool TDirGraphExportBaugruppe::OpenExportFiles(const QString &folder)
         m_icons->IconFolder = IconsFolder;
     }
     if (version >= 4.0 && (config.ExportEnumIcons() || config.ExportBooleanEnumLinks)) {
-        m_enumLinks = MakeWriter<TRecordToFileWriterEnumLinks>(ZubTable::ENUMLINK.toString(), false);
+        m_enumLinks
+            = MakeWriter<TRecordToFileWriterEnumLinks>(ZubTable::ENUMLINK.toString(), false);
         SetUpWriter(m_enumLinks->Enums(), ZubTable::ENUM.toString(), false);
         m_enumLinks->Enums().IconFolder = EnumIconsFolder;
     }
@@ -272,11 +276,11 @@ bool TDirGraphExportBaugruppe::OpenExportFiles(const QString &folder)
         m_poolBlobs->SetPoolWriter(m_pool.get());
         m_poolBlobs->SetConfig(m_config);
         m_poolBlobs->SetPassword(Password);
-        m_poolBlobs->OnProblem = [this](const QString &text, const QStringList &values,
-                                     const QStringList &names) {
-            ++ErrorCount;
-            Errors().AddErrorArrays(text, names, values);
-        };
+        m_poolBlobs->OnProblem
+            = [this](const QString &text, const QStringList &values, const QStringList &names) {
+                  ++ErrorCount;
+                  Errors().AddErrorArrays(text, names, values);
+              };
     }
     if (config.ExportDokulink() && DocumentsAllowed)
         m_dokulink = MakeWriter<TRecordToFileWriterDokulink>(ZubTable::DOKULINK.toString(), true);
@@ -332,7 +336,8 @@ void TDirGraphExportBaugruppe::WriteNotes(
         return;
     TZubRecords notes;
     m_db.ReadRecordsWithoutBlobs(notes, ZubTable::NOTIZ.toString(), false,
-        { kind, number, version, position }, { u"N_TYP"_s, u"N_KVARI"_s, u"N_KVER"_s, u"N_KLFDNR"_s });
+        { kind, number, version, position },
+        { u"N_TYP"_s, u"N_KVARI"_s, u"N_KVER"_s, u"N_KLFDNR"_s });
     for (int i = 0; i < notes.Count(); ++i) {
         if (LanguageWanted(notes.GetRecord(i)->ValueOrEmpty(u"N_SPRACH"_s)))
             m_notizen->WriteNote(*notes.GetRecord(i));
@@ -384,8 +389,8 @@ void TDirGraphExportBaugruppe::WritePrices(const QString &matNr, const QString &
 QString TDirGraphExportBaugruppe::ExportDrawings(const QString &number, const QString &version)
 {
     TZubRecords sheets;
-    m_db.ReadRecords(sheets, ZubTable::IMAGES.toString(), { number, version },
-        { u"I_TIFFNAME"_s, u"I_VER"_s });
+    m_db.ReadRecords(
+        sheets, ZubTable::IMAGES.toString(), { number, version }, { u"I_TIFFNAME"_s, u"I_VER"_s });
     sheets.Sort({ u"I_BLATT"_s });
     QStringList all;
     for (int s = 0; s < sheets.Count(); ++s) {
@@ -472,8 +477,8 @@ void TDirGraphExportBaugruppe::WriteRow(const TZubRecord &source, bool parent)
 
     const bool root = IsRoot(number, version) && head;
     TZubRecord material;
-    const bool found = m_db.ReadRecord(material, ZubTable::MAT.toString(), { matNr, mVer },
-        { u"M_MATNR"_s, u"M_VER"_s });
+    const bool found = m_db.ReadRecord(
+        material, ZubTable::MAT.toString(), { matNr, mVer }, { u"M_MATNR"_s, u"M_VER"_s });
     const QString missing = TranslateW(u"!!Material nicht gefunden"_s) + u" K_MATNR: "_s + matNr
         + u" K_MVER: "_s + mVer;
     if (m_config->KatalogWithMaterial && m_kat) {

@@ -57,7 +57,8 @@ public:
 
     // Mode 0: the assembly with its whole structure (as deep as the
     // configuration says). folder receives the normalised export folder.
-    void ExportTree(QString &folder, bool &cancelled, const QString &version, const QString &number);
+    void ExportTree(
+        QString &folder, bool &cancelled, const QString &version, const QString &number);
     // Mode 1: the assembly's parts list (rows the display filter hides left
     // out), each row as a parent row, without walking.
     void ExportPartsList(QString &folder, const QString &version, const QString &number);
@@ -119,8 +120,8 @@ private:
     void WriteRow(const TZubRecord &row, bool parent);
     void WriteNotes(const QString &kind, const QString &number, const QString &version,
         const QString &position);
-    void WriteDocumentLinks(const QString &kVari, const QString &kVer, const QString &matNr,
-        const QString &mVer);
+    void WriteDocumentLinks(
+        const QString &kVari, const QString &kVer, const QString &matNr, const QString &mVer);
     void WritePrices(const QString &matNr, const QString &mVer);
     // The assembly's drawings exported, IMAGES rows written; the list of
     // their files for the drawing-list column.

@@ -84,8 +84,8 @@ int TZubExportAnyTable::Run(
     int result = 0;
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!IsDirectoryWritable(folder)) {
-        Errors.AddError(
-            TranslateW(u"!!Exportverzeichnis %s ist nicht schreibbar"_s).replace(u"%s"_s, fileName));
+        Errors.AddError(TranslateW(u"!!Exportverzeichnis %s ist nicht schreibbar"_s)
+                            .replace(u"%s"_s, fileName));
         errors.AddCascade(&Errors);
         return 0;
     }
@@ -106,14 +106,12 @@ int TZubExportAnyTable::Run(
             Errors.AddError(TranslateW(u"!!Die Datei %s kann nicht zum schreiben geöffnet weden!"_s)
                                 .replace(u"%s"_s, fileName));
         }
-        writer->OnError = [this](TRecordToFileWriter &, const QString &text,
-                              const QStringList &values, const QStringList &names) {
-            Errors.AddErrorArrays(text, names, values);
-        };
-        writer->OnWarning = [this](TRecordToFileWriter &, const QString &text,
-                                const QStringList &values, const QStringList &names) {
-            Errors.AddArrays(text, names, ekWarning, values);
-        };
+        writer->OnError
+            = [this](TRecordToFileWriter &, const QString &text, const QStringList &values,
+                  const QStringList &names) { Errors.AddErrorArrays(text, names, values); };
+        writer->OnWarning
+            = [this](TRecordToFileWriter &, const QString &text, const QStringList &values,
+                  const QStringList &names) { Errors.AddArrays(text, names, ekWarning, values); };
         writer->SetPassword(Password);
         TStuecklistenFelder fields;
         m_config.FieldsForTable(database.GetConfig(), ZubTable::NOTIZ.toString(), fields);

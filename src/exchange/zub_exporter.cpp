@@ -87,8 +87,8 @@ void TZubExporter::ExportAssemblies(TZubDbs &database, int mode, TQKErrorCascade
         const QString version = tab >= 0 ? entry.mid(tab + 1) : QString();
         DoBeforeAssembly(number, version, goOn);
         if (!goOn) {
-            errors.AddError(TranslateW(u"!!Baugruppe wird nicht exportiert: %s"_s)
-                                .replace(u"%s"_s, number));
+            errors.AddError(
+                TranslateW(u"!!Baugruppe wird nicht exportiert: %s"_s).replace(u"%s"_s, number));
             continue;
         }
         QStringList parts { number };

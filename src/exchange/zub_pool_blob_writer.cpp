@@ -63,7 +63,8 @@ bool TPoolMitBlobWriter::FindDoneForRecord(const TZubRecord &row, QString &fileN
     return true;
 }
 
-QString TPoolMitBlobWriter::ExportDrawingFile(TZubDbs &database, const TZubRecord &row, double &scale)
+QString TPoolMitBlobWriter::ExportDrawingFile(
+    TZubDbs &database, const TZubRecord &row, double &scale)
 {
     const QString images = row.ValueOrEmpty(u"P_IMAGES"_s);
     const QString version = row.ValueOrEmpty(u"P_VER"_s);
@@ -150,7 +151,8 @@ void TPoolMitBlobWriter::ExportImage(TZubDbs &database, const TZubRecord &row, Q
     }
     if (m_config->ExportLinks() && m_linksWriter) {
         TZubRecords links;
-        database.ReadRecords(links, ZubTable::LINKS.toString(), { images, version, language, usage },
+        database.ReadRecords(links, ZubTable::LINKS.toString(),
+            { images, version, language, usage },
             { u"L_IMAGES"_s, u"L_VER"_s, u"L_SPRACH"_s, u"L_USAGE"_s });
         for (int i = 0; i < links.Count(); ++i) {
             TZubRecord *link = links.GetRecord(i);

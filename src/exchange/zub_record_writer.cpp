@@ -107,9 +107,9 @@ void TRecordToFileWriter::SetWriteEmptyPart(bool on)
 
 QStringList TRecordToFileWriter::WantedLanguages() const
 {
-    QStringList languages
-        = m_languages.isEmpty() ? m_database.GetConfig().ReadStrings(u"DATABASE\\LANGUAGES"_s)
-                                : m_languages;
+    QStringList languages = m_languages.isEmpty()
+        ? m_database.GetConfig().ReadStrings(u"DATABASE\\LANGUAGES"_s)
+        : m_languages;
     for (QString &language : languages)
         language = language.toUpper();
     return languages;
@@ -276,8 +276,8 @@ bool TRecordToFileWriter::PrepareRow(const QString &table, const TZubRecord &sou
                     continue;
                 m_enumFieldsRead.insert(table + u'.' + name);
                 TZubRecords links;
-                m_database.ReadRecords(links, ZubTable::ENUMLINK.toString(), { table + u'.' + name },
-                    { u"E_FELD"_s });
+                m_database.ReadRecords(
+                    links, ZubTable::ENUMLINK.toString(), { table + u'.' + name }, { u"E_FELD"_s });
                 for (int l = 0; l < links.Count(); ++l)
                     m_enumLinks->WriteEnumLink(*links.GetRecord(l));
             } else if (field->IsBoolean() && m_exportBooleanEnumLinks) {
@@ -331,7 +331,8 @@ bool TRecordToFileWriter::PrepareRow(const QString &table, const TZubRecord &sou
         QString text = value;
         if (known && known->IsArray() && !value.isEmpty())
             m_database.GetArrayText(table, name, text,
-                m_exporter->ArrayDelimiter.isEmpty() ? nullptr : &m_exporter->ArrayDelimiter, value);
+                m_exporter->ArrayDelimiter.isEmpty() ? nullptr : &m_exporter->ArrayDelimiter,
+                value);
         addColumn(column, text);
     }
     return true;

@@ -36,9 +36,9 @@ public:
     // May change the row before it is written.
     using TPrepareRecordEvent = std::function<void(const QString &table, TZubRecord &row)>;
     // May change the name of a column.
-    using TFieldNameEvent = std::function<void(TRecordToFileWriter &writer,
-        const TZubDataBaseDescription &dictionary, QString &columnName, const QString &field,
-        const QString &table)>;
+    using TFieldNameEvent
+        = std::function<void(TRecordToFileWriter &writer, const TZubDataBaseDescription &dictionary,
+            QString &columnName, const QString &field, const QString &table)>;
     // An error or warning with the key fields' values and names of the row
     // (either list may be empty).
     using TProblemEvent = std::function<void(TRecordToFileWriter &sender, const QString &text,
@@ -59,7 +59,10 @@ public:
     virtual void SetLanguages(const QStringList &languages) { m_languages = languages; }
     virtual void SetAlwaysLanguageSuffix(bool on) { m_alwaysLanguageSuffix = on; }
     virtual void SetRecordFilter(TRecordFilter filter) { m_recordFilter = std::move(filter); }
-    virtual void SetOnPrepareRecord(TPrepareRecordEvent event) { m_onPrepareRecord = std::move(event); }
+    virtual void SetOnPrepareRecord(TPrepareRecordEvent event)
+    {
+        m_onPrepareRecord = std::move(event);
+    }
     virtual void SetOnFieldName(TFieldNameEvent event) { m_onFieldName = std::move(event); }
     // Removes every field of the row whose dictionary type is Blob.
     virtual void RemoveBlobFields(const QString &table, TZubRecord &row);
@@ -113,16 +116,16 @@ protected:
     // The header line before the first line, then the line itself.
     void WriteLineOut(const QStringList &names, const QStringList &values);
 
-    void ReportError(const QString &text, const QStringList &values = {},
-        const QStringList &names = {});
+    void ReportError(
+        const QString &text, const QStringList &values = {}, const QStringList &names = {});
     void ReportWarning(const QString &text, const QStringList &values, const QStringList &names);
 
     TZubDbs &m_database;
 
 private:
     void OrderColumns(const QString &table, TZubRecord &row, const TStuecklistenFelder &fields);
-    QString BaseName(const QString &table, const QString &field,
-        const TStuecklistenFelder &fields) const;
+    QString BaseName(
+        const QString &table, const QString &field, const TStuecklistenFelder &fields) const;
 
     std::unique_ptr<TFileExporter> m_exporter;
     std::unique_ptr<TZubDataBaseDescription> m_description;

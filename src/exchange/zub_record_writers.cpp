@@ -40,8 +40,7 @@ void EncipherSideFile(const QString &fileName, const QString &password)
     try {
         EncryptFileInPlace(fileName, password);
     } catch (const std::exception &e) {
-        qCWarning(lcExchange) << "side file not enciphered:" << fileName
-                                     << GetExceptionMessage(e);
+        qCWarning(lcExchange) << "side file not enciphered:" << fileName << GetExceptionMessage(e);
     }
 }
 
@@ -82,8 +81,8 @@ void TRecordToFileWriterKat::WriteKatalogWithMaterial(
     QStringList materialValues;
     if (!PrepareRow(ZubTable::KATALOG.toString(), katalog, ExportFields(), names, values))
         return;
-    if (!PrepareRow(ZubTable::MAT.toString(), material, m_materialFields, materialNames,
-            materialValues))
+    if (!PrepareRow(
+            ZubTable::MAT.toString(), material, m_materialFields, materialNames, materialValues))
         return;
     WriteLineOut(names + materialNames, values + materialValues);
 }
@@ -115,8 +114,8 @@ void TRecordToFileWriterDokulink::WriteDokulink(const TZubRecord &row)
 
 void TRecordToFileWriterPreise::WritePreis(const TZubRecord &row)
 {
-    WriteOnce(ZubTable::PREISE.toString(), row,
-        { u"P_MATNR"_s, u"P_MVER"_s, u"P_WKZ"_s, u"P_IDKEY"_s });
+    WriteOnce(
+        ZubTable::PREISE.toString(), row, { u"P_MATNR"_s, u"P_MVER"_s, u"P_WKZ"_s, u"P_IDKEY"_s });
 }
 
 void TRecordToFileWriterLinks::WriteLink(const TZubRecord &row, double scale)
@@ -148,8 +147,7 @@ void TRecordToFileWriterIcons::WriteIcon(const QString &name)
     try {
         ExportIconFiles(IconFolder, m_database, name, printFile, screenFile);
     } catch (const std::exception &e) {
-        qCWarning(lcExchange) << "icon pictures not written:" << name
-                                     << GetExceptionMessage(e);
+        qCWarning(lcExchange) << "icon pictures not written:" << name << GetExceptionMessage(e);
     }
     if (!screenFile.isEmpty())
         EncipherSideFile(IconFolder + u'/' + screenFile, Password());
@@ -190,7 +188,7 @@ void TRecordToFileWriterEnums::WriteEnum(const TZubRecord &row)
         ExportEnumIconFile(IconFolder, m_database, token, fileName, enumName);
     } catch (const std::exception &e) {
         qCWarning(lcExchange) << "enumeration picture not written:" << enumName << token
-                                     << GetExceptionMessage(e);
+                              << GetExceptionMessage(e);
     }
     if (!fileName.isEmpty())
         EncipherSideFile(IconFolder + u'/' + fileName, Password());
@@ -262,8 +260,8 @@ void TRecordToFileWriterEnumLinks::WriteBooleanEnums()
         const QImage picture
             = NamedPictureList().GetPicture(QString::fromUtf16(entry.Picture), false);
         if (picture.isNull() || !picture.save(folder + u'/' + fileName, "PNG"))
-            ReportError(TranslateW(u"!!Datei konnte nicht geschrieben werden:"_s) + u' '
-                + folder + u'/' + fileName);
+            ReportError(TranslateW(u"!!Datei konnte nicht geschrieben werden:"_s) + u' ' + folder
+                + u'/' + fileName);
         TZubRecord row;
         row.SetValue(u"E_NAME"_s, name);
         row.SetValue(u"E_TOKEN"_s, token);
@@ -301,7 +299,8 @@ void TRecordToFileWriterEnumLinks::WriteBooleanEnumLink(const QString &table, co
 
 // --- documents -----------------------------------------------------------------------
 
-void TRecordToFileWriterDoku::WriteDokuWithFile(const TZubRecord &row, const QString &documentFolder)
+void TRecordToFileWriterDoku::WriteDokuWithFile(
+    const TZubRecord &row, const QString &documentFolder)
 {
     const QString file = row.ValueOrEmpty(u"D_FILE"_s);
     if (file.isEmpty() || IsHttpUrl(file)) {
@@ -313,7 +312,8 @@ void TRecordToFileWriterDoku::WriteDokuWithFile(const TZubRecord &row, const QSt
     row.GetValuesOrEmpty(keyNames, keyValues, false);
 
     const QString native = StoredPathToNative(file);
-    const QString pdfFolder = NormalizePath(StoredPathToNative(m_database.GetConfig().GetPdfPath()));
+    const QString pdfFolder
+        = NormalizePath(StoredPathToNative(m_database.GetConfig().GetPdfPath()));
     QString source;
     QString target;
     if (IsAbsolutePath(native)) {
@@ -330,8 +330,8 @@ void TRecordToFileWriterDoku::WriteDokuWithFile(const TZubRecord &row, const QSt
     }
     target = QDir::cleanPath(target);
     if (source.isEmpty() || !StaysInsideFolder(target)) {
-        ReportError(TranslateW(u"!!Dokument liegt außerhalb des Dokumentenverzeichnisses:"_s)
-                + u' ' + file,
+        ReportError(
+            TranslateW(u"!!Dokument liegt außerhalb des Dokumentenverzeichnisses:"_s) + u' ' + file,
             keyValues, keyNames);
         return;
     }
@@ -369,8 +369,8 @@ void TRecordToFileWriterNotizen::WriteNote(const TZubRecord &row)
     const QString fileName = MakeRandomFileName(NormalizePath(AttachmentFolder), u"zip"_s);
     bool attached = false;
     try {
-        attached = m_database.ReadNoteAttachmentToFile(key, fileName)
-            && QFileInfo(fileName).size() > 0;
+        attached
+            = m_database.ReadNoteAttachmentToFile(key, fileName) && QFileInfo(fileName).size() > 0;
     } catch (...) {
         DeleteFileIfExists(fileName);
         throw;

@@ -141,7 +141,8 @@ bool TZubNotizImporter::ListDataFiles(
     const QString folder = QFileInfo(referenceFile).absolutePath();
     QFile file(referenceFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        errors.AddError(TranslateW(u"!!Datei %s existiert nicht"_s).replace(u"%s"_s, referenceFile));
+        errors.AddError(
+            TranslateW(u"!!Datei %s existiert nicht"_s).replace(u"%s"_s, referenceFile));
         return false;
     }
     QXmlStreamReader xml(&file);
@@ -151,8 +152,7 @@ bool TZubNotizImporter::ListDataFiles(
             continue;
         const QString name = xml.attributes().value(u"Name"_s).toString();
         if (!IsPlainFileName(name)) {
-            errors.AddError(
-                TranslateW(u"!!Ungültiger Dateiname im Notizarchiv:"_s) + u' ' + name);
+            errors.AddError(TranslateW(u"!!Ungültiger Dateiname im Notizarchiv:"_s) + u' ' + name);
             return false;
         }
         const QString path = folder + u'/' + name;
@@ -189,8 +189,8 @@ bool TZubNotizImporter::ImportRecord(TZubDbs &database, const QString &folder,
     if (!attachment.isEmpty()) {
         if (!IsPlainFileName(attachment)) {
             errors.AddErrorArrays(
-                TranslateW(u"!!Ungültiger Dateiname im Notizarchiv:"_s) + u' ' + attachment,
-                names, values);
+                TranslateW(u"!!Ungültiger Dateiname im Notizarchiv:"_s) + u' ' + attachment, names,
+                values);
             return false;
         }
         attachmentPath = folder + u'/' + AttachmentFolderName + u'/' + attachment;
@@ -235,8 +235,8 @@ bool TZubNotizImporter::ImportRecord(TZubDbs &database, const QString &folder,
             continue;
         QStringList keyValues;
         note.GetValuesOrEmpty(TZubNoteKey::Names(), keyValues, false);
-        const TZubNoteKey key { keyValues.at(0), keyValues.at(1), keyValues.at(2),
-            keyValues.at(3), keyValues.at(4), keyValues.at(5), keyValues.at(6) };
+        const TZubNoteKey key { keyValues.at(0), keyValues.at(1), keyValues.at(2), keyValues.at(3),
+            keyValues.at(4), keyValues.at(5), keyValues.at(6) };
         const QString stored = MakeTempFileName(u"zip"_s);
         const auto removeStored = qScopeGuard([&stored] { DeleteFileIfExists(stored); });
         const bool hasStored
@@ -282,9 +282,8 @@ bool TZubNotizImporter::ImportFile(TZubDbs &database, const QString &file, const
             if (ImportRecord(database, folder, names, values, errors))
                 ++added;
             ++done;
-            cancel = Progress(
-                done, QString::number(done) + ofText + QString::number(total) + doneText, total,
-                true);
+            cancel = Progress(done,
+                QString::number(done) + ofText + QString::number(total) + doneText, total, true);
             return !cancel;
         },
         error);
@@ -306,11 +305,13 @@ int TZubNotizImporter::Import(TZubDbs &database, const QString &referenceFile,
         try {
             database.DeleteAllRecords(table);
         } catch (const std::exception &e) {
-            errors.AddError(TranslateW(u"!!Datenbank erzeugen"_s) + u": "_s + GetExceptionMessage(e));
+            errors.AddError(
+                TranslateW(u"!!Datenbank erzeugen"_s) + u": "_s + GetExceptionMessage(e));
         }
     }
     if (!QFileInfo::exists(referenceFile)) {
-        errors.AddError(TranslateW(u"!!Datei %s existiert nicht"_s).replace(u"%s"_s, referenceFile));
+        errors.AddError(
+            TranslateW(u"!!Datei %s existiert nicht"_s).replace(u"%s"_s, referenceFile));
         return 0;
     }
     if (!HasXmlDeclaration(referenceFile)) {
@@ -339,8 +340,8 @@ int TZubNotizImporter::Import(TZubDbs &database, const QString &referenceFile,
                 },
                 error))
             throw QKException(error + u": "_s + files.at(i));
-        if (Progress(int(i) + 1,
-                checkText + u" (%1/%2)"_s.arg(i + 1).arg(files.size()), int(files.size()), true)) {
+        if (Progress(int(i) + 1, checkText + u" (%1/%2)"_s.arg(i + 1).arg(files.size()),
+                int(files.size()), true)) {
             cancelled = true;
             return 0;
         }
@@ -421,7 +422,8 @@ int TNoteImExporter::Export(const QString &zipFile, TQKErrorCascade &errors, boo
     try {
         DeleteFileIfExists(zipFile);
         if (!ZipFiles(FilesBelow(folder), folder, zipFile))
-            errors.AddError(TranslateW(u"!!ZIP-Datei kann nicht erstellt werden"_s) + u' ' + zipFile);
+            errors.AddError(
+                TranslateW(u"!!ZIP-Datei kann nicht erstellt werden"_s) + u' ' + zipFile);
     } catch (const std::exception &e) {
         errors.AddError(TranslateW(u"Fehler bei Zippen der Notizen: %s"_s)
                             .replace(u"%s"_s, GetExceptionMessage(e)));

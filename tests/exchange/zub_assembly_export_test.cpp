@@ -135,7 +135,8 @@ TEST_F(AssemblyExport, DrawingOfTwoAssemblies_IsExportedOnceAndNamedByBoth)
 {
     exportConfig.ImagesDrawingListColumn = u"I_FILES"_s;
     TZubRecords sheets;
-    dbs.ReadRecords(sheets, u"IMAGES"_s, { parent, parentVersion }, { u"I_TIFFNAME"_s, u"I_VER"_s });
+    dbs.ReadRecords(
+        sheets, u"IMAGES"_s, { parent, parentVersion }, { u"I_TIFFNAME"_s, u"I_VER"_s });
     ASSERT_GT(sheets.Count(), 0);
     // the child shows the parent's first drawing as a further sheet
     TZubRecord shared(*sheets.GetRecord(0));
@@ -192,8 +193,8 @@ TEST_F(AssemblyExport, PartsListMode_WritesTheAssemblysRowsWithoutWalkingDown)
     TQKErrorCascade list;
     bool cancelled = false;
     QString folder = out;
-    exporter.ExportAssembly(dbs, TZubExporter::ModePartsList, list, cancelled, exportConfig,
-        folder, parentVersion, parent);
+    exporter.ExportAssembly(dbs, TZubExporter::ModePartsList, list, cancelled, exportConfig, folder,
+        parentVersion, parent);
     TZubRecords rows;
     QString level;
     dbs.ReadModuleRows(level, &rows, true, true, parent, parentVersion);
@@ -223,23 +224,23 @@ TEST_F(AssemblyExport, Driver_FoldersPerAssemblyAndCancelEndsTheRun)
     TQKErrorCascade list;
     bool cancelled = true;
     QString folder = out;
-    exporter.ExportAssemblies(dbs, TZubExporter::ModeTree, list, cancelled, exportConfig, folder,
-        { entry, entry });
+    exporter.ExportAssemblies(
+        dbs, TZubExporter::ModeTree, list, cancelled, exportConfig, folder, { entry, entry });
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(calls,
-        (QStringList { u"start"_s, u"before "_s + parent, u"done "_s + parent + u' ' + name + u" ok"_s,
-            u"before "_s + parent, u"done "_s + parent + u' ' + name + u"(1) ok"_s,
-            u"finished"_s }));
+        (QStringList { u"start"_s, u"before "_s + parent,
+            u"done "_s + parent + u' ' + name + u" ok"_s, u"before "_s + parent,
+            u"done "_s + parent + u' ' + name + u"(1) ok"_s, u"finished"_s }));
     EXPECT_TRUE(QFileInfo::exists(out + u'/' + name + u"(1)/KATALOG.xml"_s));
 
     // a cancel while the second of three runs
     calls.clear();
     int assemblies = 0;
-    exporter.OnBeforeAssembly = [&](TZubExporter &, const QString &number, bool &,
-                                    const QString &) {
-        ++assemblies;
-        calls.append(u"before "_s + number);
-    };
+    exporter.OnBeforeAssembly
+        = [&](TZubExporter &, const QString &number, bool &, const QString &) {
+              ++assemblies;
+              calls.append(u"before "_s + number);
+          };
     exporter.OnProgress = [&](bool &cancel, int, const QString &text, int) {
         cancel = assemblies == 2 && !text.isEmpty();
     };
@@ -253,7 +254,8 @@ TEST_F(AssemblyExport, Driver_FoldersPerAssemblyAndCancelEndsTheRun)
 
     // an empty list: start and finish only
     calls.clear();
-    exporter.ExportAssemblies(dbs, TZubExporter::ModeTree, list, cancelled, exportConfig, folder, {});
+    exporter.ExportAssemblies(
+        dbs, TZubExporter::ModeTree, list, cancelled, exportConfig, folder, {});
     EXPECT_EQ(calls, (QStringList { u"start"_s, u"finished"_s }));
 }
 

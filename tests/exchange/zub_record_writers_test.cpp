@@ -123,8 +123,7 @@ struct TLanguageCase {
     QStringList Columns;
 };
 
-class MaterialLanguages
-    : public zubtest::TDemoH2TestOn<testing::TestWithParam<TLanguageCase>>
+class MaterialLanguages : public zubtest::TDemoH2TestOn<testing::TestWithParam<TLanguageCase>>
 {
 };
 
@@ -162,9 +161,8 @@ TEST_P(MaterialLanguages, MultilingualFieldGetsOneColumnPerLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MaterialLanguages,
-    testing::Values(
-        TLanguageCase { "TwoLanguages", { u"DE"_s, u"en"_s }, false,
-            { u"M_TEXTNR_DE"_s, u"M_TEXTNR_EN"_s } },
+    testing::Values(TLanguageCase { "TwoLanguages", { u"DE"_s, u"en"_s }, false,
+                        { u"M_TEXTNR_DE"_s, u"M_TEXTNR_EN"_s } },
         TLanguageCase { "OneLanguage", { u"DE"_s }, false, { u"M_TEXTNR"_s } },
         TLanguageCase { "OneLanguageAlwaysSuffixed", { u"EN"_s }, true, { u"M_TEXTNR_EN"_s } }),
     [](const testing::TestParamInfo<TLanguageCase> &info) { return info.param.Name; });
@@ -368,8 +366,8 @@ TEST_F(RecordWriters, Icons_PictureFileWrittenOnceEncipheredAndNamedInTheRow)
     TZubRecord icon;
     icon.SetValue(u"I_ICON"_s, u"Warn"_s);
     dbs.InsertRecord(u"ICONS"_s, icon);
-    dbs.WriteBlobFromFileByValues(u"ICONS"_s, { u"I_ICON"_s }, nullptr, png, u"I_DATA"_s,
-        { u"Warn"_s });
+    dbs.WriteBlobFromFileByValues(
+        u"ICONS"_s, { u"I_ICON"_s }, nullptr, png, u"I_DATA"_s, { u"Warn"_s });
 
     TRecordToFileWriterIcons writer(dbs, xml);
     writer.IconFolder = out + u"/icons"_s;

@@ -32,7 +32,8 @@ namespace
 {
 
 // The values of one attribute of every record element of an XML file.
-QStringList AttributeValues(const QString &fileName, const QString &attribute, bool *parsed = nullptr)
+QStringList AttributeValues(
+    const QString &fileName, const QString &attribute, bool *parsed = nullptr)
 {
     QStringList values;
     QXmlStreamReader xml(zubtest::ReadBytes(fileName));
@@ -282,8 +283,8 @@ TEST_F(PoolWriter, SameDrawingTwice_IsExportedOnceWithHotspotsLinksAndPoolRow)
             drawing.Value(u"P_SPRACH"_s), drawing.Value(u"P_USAGE"_s)));
     }
     EXPECT_EQ(zubtest::ReadBytes(out + u"/pool/"_s + first), data);
-    EXPECT_EQ(QDir(out + u"/pool"_s).entryList(QDir::Files),
-        (QStringList { first, images + u".SEN"_s }));
+    EXPECT_EQ(
+        QDir(out + u"/pool"_s).entryList(QDir::Files), (QStringList { first, images + u".SEN"_s }));
 
     TZubRecords rows;
     dbs.ReadRecords(rows, u"LINKS"_s,

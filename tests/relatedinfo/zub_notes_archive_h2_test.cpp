@@ -38,9 +38,8 @@ void WriteRawZip(const QString &archive, const QList<QPair<QByteArray, QByteArra
 {
     QByteArray out;
     QByteArray central;
-    const auto u16 = [](QByteArray &to, quint16 v) {
-        to.append(char(v & 0xff)).append(char(v >> 8));
-    };
+    const auto u16
+        = [](QByteArray &to, quint16 v) { to.append(char(v & 0xff)).append(char(v >> 8)); };
     const auto u32 = [&u16](QByteArray &to, quint32 v) {
         u16(to, quint16(v & 0xffff));
         u16(to, quint16(v >> 16));
@@ -255,9 +254,8 @@ TEST_F(NotesArchive, CancelInTheCheckPhase_ImportsNothing)
     Export();
     TQKErrorCascade errors;
     bool cancelled = false;
-    const auto progress = [](bool &cancel, int, const QString &text, int) {
-        cancel = text.contains(u"geprüft"_s);
-    };
+    const auto progress
+        = [](bool &cancel, int, const QString &text, int) { cancel = text.contains(u"geprüft"_s); };
     EXPECT_EQ(Import(errors, cancelled, progress), 0);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(second.Dbs.GetRecordCount(u"NOTIZ"_s), 0);

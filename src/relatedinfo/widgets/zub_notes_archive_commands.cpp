@@ -84,8 +84,9 @@ void ExportNotesArchive(TZubForm *mainWindow)
     {
         TArchiveProgress progress(mainWindow, TranslateW(u"!!Notizen exportieren"_s));
         TNoteImExporter archive(*database);
-        archive.Progress = [&progress](bool &cancel, int position, const QString &text,
-                               int total) { progress.Progress(cancel, position, text, total); };
+        archive.Progress = [&progress](bool &cancel, int position, const QString &text, int total) {
+            progress.Progress(cancel, position, text, total);
+        };
         try {
             count = archive.Export(fileName, errors, cancelled);
         } catch (const std::exception &e) {
@@ -97,7 +98,8 @@ void ExportNotesArchive(TZubForm *mainWindow)
         ShowWarning(TranslateW(u"!!Export abgebrochen"_s));
     else if (errors.ErrorCount() > 0 || errors.WarningCount() > 0)
         ShowErrorList(errors,
-            WideFormat(TranslateW(u"!!%d Notizen wurden mit %d Fehlern und %d Warnungen exportiert."_s),
+            WideFormat(
+                TranslateW(u"!!%d Notizen wurden mit %d Fehlern und %d Warnungen exportiert."_s),
                 count, errors.ErrorCount(), errors.WarningCount()));
     else
         ShowInfo(WideFormat(TranslateW(u"!!%d Notizen wurden exportiert."_s), count));
@@ -109,8 +111,8 @@ void ImportNotesArchive(TZubForm *mainWindow)
     if (database == nullptr)
         return;
     QString fileName;
-    if (!OpenFileDialog(mainWindow, u"zip"_s, ArchiveFilter(), QString(),
-            TranslateW(u"!!Öffnen"_s), fileName, ofFileMustExist))
+    if (!OpenFileDialog(mainWindow, u"zip"_s, ArchiveFilter(), QString(), TranslateW(u"!!Öffnen"_s),
+            fileName, ofFileMustExist))
         return;
 
     TQKErrorCascade errors;
@@ -120,8 +122,9 @@ void ImportNotesArchive(TZubForm *mainWindow)
         TArchiveProgress progress(mainWindow, TranslateW(u"!!Notizen importieren"_s));
         TNoteImExporter archive(*database);
         archive.FallbackPasswords = NotesArchiveFallbackPasswords(database->GetConfig());
-        archive.Progress = [&progress](bool &cancel, int position, const QString &text,
-                               int total) { progress.Progress(cancel, position, text, total); };
+        archive.Progress = [&progress](bool &cancel, int position, const QString &text, int total) {
+            progress.Progress(cancel, position, text, total);
+        };
         try {
             archive.Import(fileName, errors, cancelled);
         } catch (const std::exception &e) {
