@@ -200,7 +200,7 @@ TZubExportConfigAnyTable::TZubExportConfigAnyTable()
 
 TZubExportFileSyntaxXML *TZubExportConfigAnyTable::XmlSyntax() const
 {
-    return static_cast<TZubExportFileSyntaxXML *>(m_syntax.get());
+    return dynamic_cast<TZubExportFileSyntaxXML *>(m_syntax.get());
 }
 
 // --- assembly export ---------------------------------------------------------------------
@@ -215,4 +215,9 @@ void TZubExportConfigAssembly::FieldsForTable(
         CopyExportFields(config, MatFields, layout, ModeExportNames);
     if (layout.Count() == 0)
         DefaultFieldsForTable(config, table, layout, ModeExportNames);
+}
+
+QString TZubExportConfigAssembly::FileBaseName(const QString &table) const
+{
+    return FileBaseNames.value(table, table);
 }

@@ -10,6 +10,7 @@
 
 #include "model/zub_parts_list_layout.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <memory>
@@ -56,6 +57,8 @@ public:
 
     quint8 ModeExportNames = ExportNamesImport;
     TZubExportFileSyntax *Syntax() const { return m_syntax.get(); }
+    // Replaces the file syntax.
+    void SetSyntax(std::unique_ptr<TZubExportFileSyntax> syntax) { m_syntax = std::move(syntax); }
 
 protected:
     std::unique_ptr<TZubExportFileSyntax> m_syntax;
@@ -93,6 +96,8 @@ public:
     void FieldsForTable(TZubConfig &config, const QString &table, TStuecklistenFelder &layout) const;
 
     TListTableExportFelder Tables;
+    // Multilingual columns carry their language even for one language.
+    bool AlwaysLanguageSuffix = false;
 };
 
 // Whole tables into one or several XML data files with a reference file.
@@ -100,6 +105,7 @@ class TZubExportConfigAnyTable : public TZubExportConfigAnyTableBase
 {
 public:
     TZubExportConfigAnyTable();
+    // nullptr once another syntax replaced the XML one.
     TZubExportFileSyntaxXML *XmlSyntax() const;
 };
 
@@ -115,6 +121,7 @@ public:
     bool ExportPoolFiles() const { return Flags1 & 0x10; }
     bool ExportDokulink() const { return Flags1 & 0x20; }
     bool ExportLinks() const { return Flags1 & 0x40; }
+    bool ExportHotspotFiles() const { return Flags1 & 0x80; }
     bool ExportDoku() const { return Flags2 & 0x01; }
     bool ExportEnumIcons() const { return Flags2 & 0x02; }
     bool ExportIcons() const { return Flags2 & 0x04; }
@@ -125,6 +132,49 @@ public:
 
     quint8 Flags1 = 0;
     quint8 Flags2 = 0;
+    // The parts of an exported drawing's file name: 1 the base name of
+    // P_IMAGES, 2 P_VER, 4 P_SPRACH, 8 P_USAGE; 0 counts as 1.
+    quint8 DrawingNameParts = 0;
+    // The format drawing files are converted into; empty keeps their own.
+    QString DrawingTargetFormat;
+    // The POOL column that names the exported file.
+    QString DrawingFileColumn = QStringLiteral("P_DATA_FILE");
+    // Exported link rows name the file in L_IMAGES.
+    bool LinksNameFile = false;
+
+    // --- what the assembly export writes besides the flag bytes
+    // The export file's base name of the table (the table name by default).
+    QString FileBaseName(const QString &table) const;
+    QMap<QString, QString> FileBaseNames;
+    // The languages of multilingual columns, drawings and document links;
+    // empty: the catalogue's.
+    QStringList Languages;
+    bool AlwaysLanguageSuffix = false;
+    bool MultiLangLast = false;
+    bool ExportBooleanEnumLinks = false;
+    // KATALOG and MAT written as one line of the KATALOG file.
+    bool KatalogWithMaterial = false;
+    bool ExportPrices = false;
+    bool ExportNotes = false;
+    bool MaterialNotes = false;
+    bool MaterialPrices = false;
+    // Leaves the prices of materials out even when MaterialPrices is on.
+    bool NoMaterialPrices = false;
+    bool LimitPriceCurrency = false;
+    QString PriceCurrency;
+    QString PriceKey;
+    // The column that lists an assembly's drawings in its parts-list rows
+    // (empty: none) and in the rows naming it as a sub-assembly.
+    QString DrawingListColumn;
+    QString SubAssemblyDrawingListColumn;
+    // The column of IMAGES that lists the files of a drawing (empty: none).
+    QString ImagesDrawingListColumn;
+    // -1: the whole structure; 0: the head row only; n: n levels.
+    int MaxDepth = -1;
+    // An assembly met again is walked again.
+    bool WalkAgain = false;
+    // A row is written before its children.
+    bool ParentsFirst = false;
     TStuecklistenFelder KatalogFields;
     TStuecklistenFelder MatFields;
 };

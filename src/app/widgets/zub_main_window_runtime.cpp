@@ -26,6 +26,7 @@
 #include "foundation/text/zub_string_utils.h"
 #include "plugins/zub_api_host.h"
 #include "plugins/zub_plugin_manager.h"
+#include "relatedinfo/widgets/zub_notes_archive_commands.h"
 #include "relatedinfo/widgets/zub_notes_list_form.h"
 #include "controls/zub_tool_bar.h"
 #include "ui/widgets/zub_page_forms.h"
@@ -571,6 +572,11 @@ void TMainWindow::ConnectMenuCommands()
     // the overview of every note
     if (QAction *item = MenuItem(u"MenuItemOverviewNotes"_s))
         connect(item, &QAction::triggered, this, [this] { OpenNotesOverview(this); });
+    // the notes archive
+    if (QAction *item = MenuItem(u"MenuItemExportNotes"_s))
+        connect(item, &QAction::triggered, this, [this] { ExportNotesArchive(this); });
+    if (QAction *item = MenuItem(u"MenuItemImportNotes"_s))
+        connect(item, &QAction::triggered, this, [this] { ImportNotesArchive(this); });
 }
 
 void TMainWindow::RunMenuCommand(const QString &name)

@@ -1,0 +1,3 @@
+#include "exchange/exchange_logging.h"
+
+Q_LOGGING_CATEGORY(lcExchange, "zub.exchange")
