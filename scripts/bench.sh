@@ -15,7 +15,8 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 cmake --preset default >/dev/null
-cmake --build --preset default -j 4 --target bench_foundation bench_config
+cmake --build --preset default -j 4 --target bench_foundation bench_config bench_startup_floor \
+    zubviewer zub_demo_catalogue_fixture
 
 # The goals: ours / reference at most this.
 declare -A goal=(
@@ -58,3 +59,10 @@ awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; d
                 time[t, "reference"], unit[t], ratio, (t in goal) ? goal[t] "x" : "-", mark
         }
     }' "$out/medians" | sort
+
+# Whole programs beside their floor: the start of the viewer on the demo
+# catalogue until its window is filled in, beside a program that only starts
+# the Java VM, opens the same catalogue in H2 and reads KATALOG.
+echo "running the start of the viewer beside its floor ($repetitions repetitions)..." >&2
+python3 scripts/bench_programs.py "$repetitions" build/src/app/zubviewer \
+    build/bench/app/bench_startup_floor build/demo/catalogue/Demo.qkk

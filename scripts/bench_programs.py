@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Times whole programs beside their floor: each pair is run alternately, and
+the median wall time and median peak resident size of each side are printed
+with their ratio (time) and difference (memory) against the goals.
+
+Usage: bench_programs.py REPETITIONS VIEWER FLOOR PROJECT
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(command, env):
+    """Wall seconds and peak resident kilobytes of one run of the command."""
+    start = time.monotonic()
+    child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    seconds = time.monotonic() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.stderr.write(child.stderr.read().decode(errors="replace")[-4000:])
+        raise SystemExit(f"{command[0]} ended with {child.returncode}")
+    child.stderr.close()
+    return seconds, usage.ru_maxrss
+
+
+def main():
+    repetitions, viewer, floor, project = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    work = tempfile.mkdtemp(prefix="zub-bench-")
+    try:
+        # a private copy of the catalogue and a private home for the viewer's user files
+        catalogue = os.path.join(work, "catalogue")
+        shutil.copytree(os.path.dirname(os.path.abspath(project)), catalogue)
+        copy = os.path.join(catalogue, os.path.basename(project))
+        env["HOME"] = os.path.join(work, "home")
+        os.makedirs(env["HOME"])
+        sides = {
+            "ours": [viewer, copy, "-SCREENSHOT:" + os.path.join(work, "main.png")],
+            "reference": [floor, copy],
+        }
+        results = {side: [] for side in sides}
+        run(sides["ours"], env)  # the first start writes the user's files
+        for _ in range(repetitions):
+            for side, command in sides.items():
+                results[side].append(run(command, env))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    ours_s = statistics.median(r[0] for r in results["ours"])
+    ref_s = statistics.median(r[0] for r in results["reference"])
+    ours_mb = statistics.median(r[1] for r in results["ours"]) / 1024
+    ref_mb = statistics.median(r[1] for r in results["reference"]) / 1024
+    ratio = ours_s / ref_s
+    print(f"{'Startup':<26} {ours_s * 1000:11.2f} ms {ref_s * 1000:11.2f} ms {ratio:7.2f}x "
+          f"{'1.5x':>6}  {'ok' if ratio <= 1.5 else 'OVER'}")
+    extra = ours_mb - ref_mb
+    print(f"{'StartupPeakMemory':<26} {ours_mb:11.1f} MB {ref_mb:11.1f} MB {extra:+7.0f}MB "
+          f"{'+150':>6}  {'ok' if extra <= 150 else 'OVER'}")
+
+
+if __name__ == "__main__":
+    main()
