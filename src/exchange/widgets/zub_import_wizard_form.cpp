@@ -1,5 +1,7 @@
 #include "exchange/widgets/zub_import_wizard_form.h"
 
+#include "exchange/widgets/zub_import_run_form.h"
+
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_clock.h"
@@ -172,19 +174,7 @@ void TZubImportWizardForm::Start()
         animation->SetEnableAnimation(true);
         animation->setVisible(true);
     }
-    Reconnected = false;
-    if (database->GetConnectEventEnabled() && database->GetOnConnect()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        database->SetChangeEventsEnabled(false);
-        database->SetConnected(false);
-        if (QWidget *main = GetMainForm())
-            main->repaint();
-        database->SetStructureUpdating(true);
-        database->SetConnectEventEnabled(false);
-        database->SetConnected(true);
-        QApplication::restoreOverrideCursor();
-        Reconnected = true;
-    }
+    Reconnected = CloseDatabaseForBulkRun(*database);
     ResetLogFile();
     m_transactionStarted = false;
     if (BeforeStart()) {
@@ -215,15 +205,7 @@ void TZubImportWizardForm::Finish()
         }
     }
     if (Reconnected) {
-        try {
-            database->SetChangeEventsEnabled(true);
-            database->SetConnected(false);
-            database->SetConnectEventEnabled(true);
-            database->SetStructureUpdating(false);
-            database->SetConnected(true);
-        } catch (const std::exception &) {
-            // The database is brought back as far as it goes.
-        }
+        ReopenDatabaseAfterBulkRun(*database);
         Reconnected = false;
     }
     EndBackgroundMode();
