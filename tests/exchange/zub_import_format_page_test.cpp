@@ -7,6 +7,7 @@
 
 #include "exchange/widgets/zub_import_field_panel.h"
 #include "exchange/widgets/zub_import_format_page.h"
+#include "exchange/widgets/zub_import_preview.h"
 
 #include "config/zub_config.h"
 #include "controls/zub_auto_complete.h"
@@ -255,6 +256,62 @@ TEST_F(ImportFormatPage, FewerSourceColumnsThanMapped_AskWhetherToCut)
     EXPECT_NO_THROW(empty->SetFileName(folder + u"/missing.txt"_s));
     EXPECT_EQ(empty->StringGrid->model()->columnCount(), 0);
     EXPECT_EQ(empty->SelectedColumn(), -1);
+}
+
+// --- text format page -------------------------------------------------------------------------
+
+TEST_F(ImportFormatPage, TextFormat_StoredSeparatorAndTheFirstTextFile)
+{
+    const QString key = u"BROVAN\\IMPORT\\Preise\\PreisFelderFormat"_s;
+    config.WriteInteger(key + u"\\Trennzeichen"_s, 2);
+    TFormFormatExcelAscii page;
+    page.SetConfig(&config);
+    page.LoadSettings(config, key);
+    EXPECT_EQ(page.ComboBoxTrennzeichen->currentText(), u","_s);
+    EXPECT_EQ(page.Options().Separator, u","_s);
+
+    const QString csv = folder + u"/c.csv"_s;
+    zubtest::WriteBytes(csv, "Nr,Text\r\n1,\"a,b\"\r\n");
+    // only .XLS is skipped; a list of them changes nothing
+    page.ShowFirstTextFile({ folder + u"/only.XLS"_s });
+    EXPECT_TRUE(page.Preview->FileName.isEmpty());
+    page.ShowFirstTextFile({ folder + u"/b.XLS"_s, csv, source });
+    EXPECT_EQ(page.Preview->FileName, csv);
+    EXPECT_EQ(page.Preview->ColumnCount(), 3);
+
+    // quoted fields are joined as soon as the box is checked
+    QTest::mouseClick(page.CheckBoxHochkomma, Qt::LeftButton);
+    EXPECT_EQ(page.Preview->ColumnCount(), 2);
+    EXPECT_EQ(page.Preview->Cell(1, 1), u"a,b"_s);
+
+    page.SaveSettings(config, key);
+    EXPECT_TRUE(config.ReadBool(key + u"\\Hochkommata"_s, false));
+    EXPECT_EQ(config.ReadInteger(key + u"\\Trennzeichen"_s, 0), 2);
+}
+
+TEST_F(ImportFormatPage, PreviewGrid_HeaderRowIsNotSelectable_ColumnsAreReported)
+{
+    TFormExcelGrid grid;
+    grid.SetConfig(&config);
+    grid.AllowColumnSelect = true;
+    grid.HasHeaderRow = true;
+    QList<std::pair<int, int>> reported;
+    grid.OnColumnSelected = [&reported](QObject *, int previous, int column) {
+        reported.append({ previous, column });
+    };
+    grid.resize(600, 300);
+    grid.show();
+    grid.LoadFile(source);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.StringGrid->currentIndex().row(), 1);
+    QHeaderView *header = grid.StringGrid->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    EXPECT_EQ(reported, (QList<std::pair<int, int>> { { -1, 0 }, { 0, 2 } }));
+    EXPECT_EQ(grid.SelectedColumn, 2);
+    // a selection moved onto the header row goes down to row 1
+    grid.StringGrid->setCurrentIndex(grid.StringGrid->model()->index(0, 2));
+    EXPECT_EQ(grid.StringGrid->currentIndex().row(), 1);
 }
 
 } // namespace

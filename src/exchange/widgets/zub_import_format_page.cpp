@@ -1,16 +1,13 @@
 #include "exchange/widgets/zub_import_format_page.h"
 
 #include "exchange/widgets/zub_import_field_panel.h"
-
-#include "exchange/zub_table_file.h"
+#include "exchange/widgets/zub_import_preview.h"
 
 #include "config/zub_config.h"
 #include "foundation/core/zub_abort.h"
 #include "ui/widgets/zub_embed_panel.h"
-#include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
-#include "ui/zub_wait_cursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,10 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -34,17 +28,13 @@ TFormFormatExcel::TFormFormatExcel(QWidget *owner) : TZubForm(owner)
     PanelMain->setObjectName(u"PanelMain"_s);
     auto *mainLayout = new QVBoxLayout(PanelMain);
 
-    StringGrid = new TQKStringGrid(PanelMain);
-    StringGrid->setObjectName(u"StringGrid"_s);
-    m_preview = new QStandardItemModel(this);
-    StringGrid->setModel(m_preview);
-    StringGrid->setRootIsDecorated(false);
-    StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid->header()->setSectionsClickable(true);
-    StringGrid->header()->setStretchLastSection(false);
-    mainLayout->addWidget(StringGrid, 1);
+    auto *previewHost = new QWidget(PanelMain);
+    Preview = new TFormExcelGrid(this);
+    Preview->AllowColumnSelect = true;
+    Preview->HasHeaderRow = true;
+    Preview->EmbedInto(previewHost);
+    StringGrid = Preview->StringGrid;
+    mainLayout->addWidget(previewHost, 1);
 
     auto *bottom = new QHBoxLayout;
     mainLayout->addLayout(bottom);
@@ -84,17 +74,16 @@ TFormFormatExcel::TFormFormatExcel(QWidget *owner) : TZubForm(owner)
     DatabasePanel = CreateDatabasePanel();
     DatabasePanel->EmbedInto(PanelUserFields);
 
-    connect(StringGrid->header(), &QHeaderView::sectionClicked, this,
-        &TFormFormatExcel::ColumnChosenInGrid);
-    connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &current) {
-            if (current.isValid() && current.column() != m_selectedColumn)
-                ColumnChosenInGrid(current.column());
-        });
-    connect(ComboSpalte, &QComboBox::activated, this, &TFormFormatExcel::ColumnChosenInCombo);
-    connect(CheckBoxUeber, &QCheckBox::toggled, this, [this] { ApplyColouring(); });
+    Preview->OnColumnSelected = [this](QObject *, int, int column) {
+        if (!m_loading)
+            ColumnChosen(column);
+    };
+    connect(ComboSpalte, &QComboBox::activated, this,
+        [this](int index) { Preview->SelectColumn(index); });
+    connect(CheckBoxUeber, &QCheckBox::toggled, this,
+        [this](bool header) { Preview->SetHeaderRow(header); });
     connect(CheckBoxTrim, &QCheckBox::toggled, this, [this] {
-        if (m_preview->rowCount() > 0)
+        if (Preview->RowCount() > 0)
             LoadPreview();
     });
 
@@ -175,7 +164,7 @@ bool TFormFormatExcel::FirstRowIsHeader() const
 
 int TFormFormatExcel::SourceColumnCount() const
 {
-    return m_preview->columnCount();
+    return Preview->ColumnCount();
 }
 
 int TFormFormatExcel::SelectedColumn() const
@@ -187,35 +176,23 @@ void TFormFormatExcel::LoadPreview()
 {
     if (m_fileName.isEmpty() || !QFileInfo::exists(m_fileName))
         return;
-    {
-        TWaitCursor wait;
-        TZubExcel excel;
-        excel.SetAsciiImportOptions(m_asciiOptions);
-        excel.TrimLeft = CheckBoxTrim->isChecked();
-        excel.SetMaxRows(PreviewRows);
-        excel.OpenWithPlugins(m_fileName, GetApiPluginManagerOrNil());
-        const int columns = excel.ColCount();
-        const int rows = std::min(PreviewRows, excel.RowCount());
-        m_preview->clear();
-        m_preview->setColumnCount(columns);
-        QStringList titles;
-        for (int c = 0; c < columns; ++c)
-            titles.append(QString::number(c + 1));
-        m_preview->setHorizontalHeaderLabels(titles);
-        for (int r = 0; r < rows; ++r) {
-            QList<QStandardItem *> items;
-            for (int c = 0; c < columns; ++c)
-                items.append(new QStandardItem(excel.GetCell(c, r)));
-            m_preview->appendRow(items);
-        }
-        StringGrid->setWordWrap(m_asciiOptions.MultiLine);
-        StringGrid->setUniformRowHeights(!m_asciiOptions.MultiLine);
-        excel.Close();
+    Preview->AsciiOptions = m_asciiOptions;
+    Preview->TrimLeft = CheckBoxTrim->isChecked();
+    Preview->HasHeaderRow = CheckBoxUeber->isChecked();
+    Preview->FileName.clear();
+    m_loading = true;
+    try {
+        Preview->LoadFile(m_fileName);
+    } catch (...) {
+        m_loading = false;
+        throw;
     }
-    m_selectedColumn = -1;
+    m_loading = false;
+    m_selectedColumn = Preview->SelectedColumn;
     ComboSpalte->clear();
     for (int c = 0; c < SourceColumnCount(); ++c)
         ComboSpalte->addItem(QString::number(c + 1));
+    ComboSpalte->setCurrentIndex(m_selectedColumn);
     bool truncate = true;
     if (SourceColumnCount() < m_mapping.Count()) {
         const int answer = AskUser(TranslateW(u"!!Importdatei hat weniger Spalten als zugeordnet "
@@ -225,63 +202,16 @@ void TFormFormatExcel::LoadPreview()
             Abort();
         truncate = answer == mrYes;
     }
-    if (SourceColumnCount() > 0)
-        ShowSelectedColumn(0);
     SelectColumn(truncate);
 }
 
-void TFormFormatExcel::ShowSelectedColumn(int column)
-{
-    m_selectedColumn = column;
-    ComboSpalte->setCurrentIndex(column);
-    const QModelIndex current = StringGrid->currentIndex();
-    int row = current.isValid() ? current.row() : 0;
-    if (CheckBoxUeber->isChecked() && row == 0 && m_preview->rowCount() > 1)
-        row = 1;
-    if (m_preview->rowCount() > 0 && (!current.isValid() || current.column() != column))
-        StringGrid->setCurrentIndex(m_preview->index(row, column));
-    ApplyColouring();
-}
-
-void TFormFormatExcel::ColumnChosenInGrid(int column)
+void TFormFormatExcel::ColumnChosen(int column)
 {
     if (column < 0 || column >= SourceColumnCount())
         return;
-    ShowSelectedColumn(column);
+    m_selectedColumn = column;
+    ComboSpalte->setCurrentIndex(column);
     SelectColumn(false);
-}
-
-void TFormFormatExcel::ColumnChosenInCombo(int index)
-{
-    ColumnChosenInGrid(index);
-}
-
-void TFormFormatExcel::ApplyColouring()
-{
-    const QPalette colours = StringGrid->palette();
-    const bool header = CheckBoxUeber->isChecked();
-    for (int r = 0; r < m_preview->rowCount(); ++r)
-        for (int c = 0; c < m_preview->columnCount(); ++c) {
-            QStandardItem *item = m_preview->item(r, c);
-            if (!item)
-                continue;
-            const bool headerRow = header && r == 0;
-            item->setSelectable(!headerRow);
-            if (headerRow) {
-                item->setBackground(colours.color(QPalette::Button));
-                item->setForeground(colours.color(QPalette::ButtonText));
-            } else if (c == m_selectedColumn) {
-                item->setBackground(colours.color(QPalette::Highlight));
-                item->setForeground(colours.color(QPalette::HighlightedText));
-            } else {
-                item->setBackground(QBrush());
-                item->setForeground(QBrush());
-            }
-        }
-    // The header row cannot be selected: the selection moves down.
-    const QModelIndex current = StringGrid->currentIndex();
-    if (header && current.isValid() && current.row() == 0 && m_preview->rowCount() > 1)
-        StringGrid->setCurrentIndex(m_preview->index(1, current.column()));
 }
 
 void TFormFormatExcel::SelectColumn(bool truncate)
@@ -338,7 +268,7 @@ void TFormFormatExcel::LoadSettings(TZubConfig &config, const QString &key)
     CheckBoxTrim->blockSignals(true);
     CheckBoxTrim->setChecked(config.ReadBool(key + u"\\TrimLeadingSpaces"_s, true));
     CheckBoxTrim->blockSignals(false);
-    ApplyColouring();
+    Preview->SetHeaderRow(CheckBoxUeber->isChecked());
     if (SelectedColumn() >= 0)
         SelectColumn(false);
 }

@@ -17,7 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QStandardItemModel;
+class TFormExcelGrid;
 class TFormFormatExcelPanelBase;
 class TQKStringGrid;
 
@@ -67,6 +67,8 @@ public:
     void EmbedInto(QWidget *parent) override;
 
     QWidget *PanelMain = nullptr;
+    // The source preview; StringGrid is its grid.
+    TFormExcelGrid *Preview = nullptr;
     TQKStringGrid *StringGrid = nullptr;
     QComboBox *ComboSpalte = nullptr;
     QCheckBox *CheckBoxTrim = nullptr;
@@ -82,18 +84,15 @@ protected:
 private:
     double DatabaseVersion();
     void FillSystemFieldBoxes();
-    // The grid shows the column (coloured) and the combo its number.
-    void ShowSelectedColumn(int column);
-    void ColumnChosenInGrid(int column);
-    void ColumnChosenInCombo(int index);
-    void ApplyColouring();
+    // The preview reports a column: the number box follows, its entry shows.
+    void ColumnChosen(int column);
     int SourceColumnCount() const;
 
-    QStandardItemModel *m_preview = nullptr;
     TImportKinds m_importKinds = 0;
     TQKAsciiImportOptions m_asciiOptions;
     QString m_fileName;
     TExcelUmsetzListe m_mapping;
     int m_selectedColumn = -1;
     bool m_updating = false;
+    bool m_loading = false;
 };
