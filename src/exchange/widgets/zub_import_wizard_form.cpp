@@ -1,6 +1,7 @@
 #include "exchange/widgets/zub_import_wizard_form.h"
 
 #include "exchange/widgets/zub_import_run_form.h"
+#include "exchange/widgets/zub_import_variants.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
@@ -54,6 +55,7 @@ TZubImportWizardForm::TZubImportWizardForm(QWidget *owner, Qt::WindowFlags flags
     : TZubForm(owner, flags)
     , TimeStampLog(UserSwitch(u"TimeStampLogFile"_s))
 {
+    VariantChooser = new TFormSelectKonfig(this);
 }
 
 TZubImportWizardForm::~TZubImportWizardForm() = default;

@@ -24,6 +24,7 @@
 class QListWidget;
 class TQKBiAutoProgress;
 class TQKMultiFileEdit;
+class TFormSelectKonfig;
 
 class TZubImportWizardForm : public TZubForm
 {
@@ -106,6 +107,9 @@ public:
     int ErrorCount = 0;
     int WarningCount = 0;
     std::function<bool()> OnBeforeStart;
+    // The chooser of the configuration variant, created with the wizard; a
+    // wizard that offers variants places it and sets its key.
+    TFormSelectKonfig *VariantChooser = nullptr;
 
 private:
     void AppendToFile(const QString &line);
