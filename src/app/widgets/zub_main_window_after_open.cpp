@@ -23,6 +23,7 @@
 #include "catalogue/zub_filter.h"
 #include "model/zub_multi_sprache.h"
 #include "config/zub_config.h"
+#include "exchange/widgets/zub_price_import_dialog.h"
 #include "config/zub_config_routines.h"
 #include "database/zub_dbs_table_tools.h"
 #include "catalogue/zub_vis_object.h"
@@ -475,6 +476,12 @@ void TMainWindow::HandleCommandLineLink(const QStringList &arguments, const QStr
         ShowChapter(false, parts.value(0), parts.value(1), parts.value(2));
     } else if (keyword.compare(u"UPDATE:"_s, Qt::CaseInsensitive) == 0) {
         HandleUpdateSwitch(*this, arguments, keyword);
+    } else if (keyword.compare(u"PRICEFILE:"_s, Qt::CaseInsensitive) == 0) {
+        // the price file loads without the user, unless the plug-ins stop it
+        if (auto *prices = qobject_cast<TFormPreisDlg *>(m_priceDialog.data())) {
+            prices->ImportFromCommandLine(value);
+            RefreshPages();
+        }
     } else {
         qCDebug(lcApp).noquote() << "command-line keyword" << keyword << value;
     }

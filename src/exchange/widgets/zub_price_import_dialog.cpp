@@ -152,6 +152,7 @@ void TFormPreisDlg::Load()
     QTemporaryDir folder;
     if (!folder.isValid())
         throw QKException(folder.errorString());
+    TempFolder = folder.path();
     ArchiveFiles.clear();
     RefusedEntries.clear();
     QStringList messages;

@@ -41,7 +41,9 @@ public:
     bool Cancelled = false;
     // The file filter of the file dialog.
     QString Filter;
-    // The files of the last archive and what its unpacking refused.
+    // The private folder the last archive was unpacked into (gone after the
+    // import), its files and what its unpacking refused.
+    QString TempFolder;
     QStringList ArchiveFiles;
     QStringList RefusedEntries;
 
