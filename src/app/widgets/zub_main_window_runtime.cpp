@@ -21,6 +21,7 @@
 #include "catalogue/zub_filter.h"
 #include "model/zub_record.h"
 #include "config/zub_config.h"
+#include "config/zub_config_routines.h"
 #include "exchange/widgets/zub_price_import_choice.h"
 #include "exchange/widgets/zub_price_import_dialog.h"
 #include "foundation/core/zub_exception.h"
@@ -643,6 +644,9 @@ void TMainWindow::RunMenuCommand(const QString &name)
                 || Config()->ReadBool(u"VIEWER\\MitDokuLink"_s, true));
         if (ShowLanguageSwitch(this, withDocu, Config())) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            // the prices shown follow the new interface language
+            if (IsPriceDisplayActive(*Config()))
+                ApplyPriceSelection(this);
             SettingsChanged();
             QGuiApplication::restoreOverrideCursor();
         }
