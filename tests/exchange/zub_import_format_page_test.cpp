@@ -17,6 +17,7 @@
 #include "ui/zub_interaction.h"
 
 #include "support/zub_test_files.h"
+#include "zub_import_answering_sink.h"
 #include "support/zub_test_support.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using importtest::TAnsweringUser;
 
 namespace
 {
@@ -39,23 +41,6 @@ QStringList Items(const QComboBox &box)
         items.append(box.itemText(i));
     return items;
 }
-
-// Stands in for the user's answer to the column question.
-class TAnswer : public IQKMessageSink
-{
-public:
-    explicit TAnswer(int answer) : m_answer(answer) { SetMessageSink(this); }
-    ~TAnswer() override { SetMessageSink(nullptr); }
-    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
-    {
-        questions.append(text);
-        return m_answer;
-    }
-    QStringList questions;
-
-private:
-    int m_answer;
-};
 
 class ImportFormatPage : public testing::Test
 {
@@ -235,18 +220,18 @@ TEST_F(ImportFormatPage, FewerSourceColumnsThanMapped_AskWhetherToCut)
             { u"MaterialNr"_s });
     const std::pair<int, int> cases[] = { { mrYes, 4 }, { mrNo, 6 } };
     for (const auto &[answer, count] : cases) {
-        TAnswer user(answer);
+        TAnsweringUser user(answer);
         auto page = NewPage(ImportKindBit(ImportKindPrices));
         page->LoadSettings(config, key);
         page->SetFileName(source);
-        EXPECT_EQ(user.questions.size(), 1);
+        EXPECT_EQ(user.shown.size(), 1);
         EXPECT_EQ(page->Mapping().Count(), count);
         // a change of the controls keeps the columns the user kept
         page->SaveScreenDataToObjects();
         EXPECT_EQ(page->Mapping().Count(), count);
     }
     // Abort ends silently and the name is forgotten, so the next call asks again
-    TAnswer user(mrAbort);
+    TAnsweringUser user(mrAbort);
     auto page = NewPage(ImportKindBit(ImportKindPrices));
     page->LoadSettings(config, key);
     EXPECT_THROW(page->SetFileName(source), EAbort);

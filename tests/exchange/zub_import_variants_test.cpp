@@ -10,6 +10,7 @@
 #include "ui/zub_interaction.h"
 
 #include "support/zub_test_files.h"
+#include "zub_import_answering_sink.h"
 #include "support/zub_test_support.h"
 
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using importtest::TAnsweringUser;
 
 namespace
 {
@@ -30,24 +32,6 @@ QStringList Items(const QListWidget &list)
         items.append(list.item(i)->text());
     return items;
 }
-
-// Stands in for the user: answers every box with the answer given and keeps
-// the texts shown.
-class TUser : public IQKMessageSink
-{
-public:
-    explicit TUser(int answer) : m_answer(answer) { SetMessageSink(this); }
-    ~TUser() override { SetMessageSink(nullptr); }
-    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
-    {
-        shown.append(text);
-        return m_answer;
-    }
-    QStringList shown;
-
-private:
-    int m_answer;
-};
 
 const QString Key = u"BROVAN\\IMPORT\\Preise"_s;
 
@@ -86,7 +70,7 @@ TEST(VariantNames, ValidNamesAndTheTwoMessages)
 
 TEST_F(Variants, DialogAsksAgainUntilTheNameIsValid_ThenCreatesAndSelectsIt)
 {
-    TUser user(mrYes);
+    TAnsweringUser user(mrYes);
     TFormDlgSelectKonfig dialog;
     dialog.SetConfig(&config);
     dialog.FillList();
@@ -119,7 +103,7 @@ TEST_F(Variants, DialogAsksAgainUntilTheNameIsValid_ThenCreatesAndSelectsIt)
 
 TEST_F(Variants, KeyListShowsVariantsHoldingTheKeyAndTheOnesChosen)
 {
-    TUser user(mrYes);
+    TAnsweringUser user(mrYes);
     TFormSelectKonfig list;
     list.SetConfig(&config);
     EXPECT_THROW(list.FillList(), QKException);

@@ -21,6 +21,7 @@
 #include "ui/zub_interaction.h"
 
 #include "support/zub_test_files.h"
+#include "zub_import_answering_sink.h"
 #include "support/zub_test_support.h"
 #include "zub_demo_h2.h"
 
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using importtest::TAnsweringUser;
 
 namespace
 {
@@ -45,20 +47,6 @@ class TOwnerForm : public TZubForm
 public:
     TAPIPluginManager *GetApiPluginManagerOrNil() override { return Plugins; }
     TAPIPluginManager *Plugins = nullptr;
-};
-
-// Counts the boxes shown and answers each with its default.
-class TBoxes : public IQKMessageSink
-{
-public:
-    TBoxes() { SetMessageSink(this); }
-    ~TBoxes() override { SetMessageSink(nullptr); }
-    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
-    {
-        shown.append(text);
-        return mrOk;
-    }
-    QStringList shown;
 };
 
 QStringList Rows(const QTableWidget &grid)
@@ -182,7 +170,7 @@ TEST_F(PriceImportWizard, ArchiveOfThreeFilesImportsInOrder_ThePrivateFolderIsGo
 
 TEST_F(PriceImportWizard, ArchiveEntryLeavingTheFolderIsRefusedAndReported)
 {
-    TBoxes boxes;
+    TAnsweringUser boxes;
     TFormPreisDlg dialog(&owner);
     dialog.Prepare();
     dialog.Fne1->SetText(zubtest::DataFile(u"escape.zip"_s));
@@ -195,7 +183,7 @@ TEST_F(PriceImportWizard, ArchiveEntryLeavingTheFolderIsRefusedAndReported)
 
 TEST_F(PriceImportWizard, MissingFileLeavesThePricesAndSaysSo)
 {
-    TBoxes boxes;
+    TAnsweringUser boxes;
     TFormPreisDlg dialog(&owner);
     dialog.Prepare();
     dialog.Fne1->SetText(files + u"/none.txt"_s);

@@ -412,11 +412,9 @@ bool TFormImportPreise::CheckKeys(const TExcelUmsetzListe &mapping, int row)
         if (!m_material.ValueOrEmpty(MatNr).isEmpty()
             || !m_schematic.ValueOrEmpty(EOrderNo).isEmpty())
             return true;
-        AddError(TranslateW(u"!!Fehler in Importdaten Zeile:"_s) + u' ' + QString::number(row)
-            + u' '
-            + WideFormat(TranslateW(u"!!%s darf nicht leer sein"_s),
-                { TranslateW(u"!!Materialnummer"_s) + u" / "_s
-                    + TranslateW(u"!!Bestellnummer Schaltpläne"_s) }));
+        AddRequiredError(row,
+            TranslateW(u"!!Materialnummer"_s) + u" / "_s
+                + TranslateW(u"!!Bestellnummer Schaltpläne"_s));
         return false;
     }
     bool ok = true;

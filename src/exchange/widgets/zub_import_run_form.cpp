@@ -198,9 +198,14 @@ bool TZubImporterForm::CheckRequired(const TZubRecord &record, const QString &fi
     const QString value = record.ValueOrEmpty(field);
     if (!value.isEmpty() && !(rejectAsterisk && value == u"*"_s))
         return true;
-    AddError(TranslateW(u"!!Fehler in Importdaten Zeile:"_s) + u' ' + QString::number(row) + u' '
-        + WideFormat(TranslateW(u"!!%s darf nicht leer sein"_s), { TranslateW(caption) }));
+    AddRequiredError(row, TranslateW(caption));
     return false;
+}
+
+void TZubImporterForm::AddRequiredError(int row, const QString &shownCaption)
+{
+    AddError(TranslateW(u"!!Fehler in Importdaten Zeile:"_s) + u' ' + QString::number(row) + u' '
+        + WideFormat(TranslateW(u"!!%s darf nicht leer sein"_s), { shownCaption }));
 }
 
 bool TZubImporterForm::ClearTables(const QStringList &tables)

@@ -76,6 +76,9 @@ public:
     // "*"); otherwise an error naming the row and the translated caption.
     bool CheckRequired(const TZubRecord &record, const QString &field, bool rejectAsterisk,
         const QString &caption, int row);
+    // The error of an empty required value in the row; the caption is shown
+    // as given (translated by the caller).
+    void AddRequiredError(int row, const QString &shownCaption);
     // Empties the tables, logging each; false (with the error logged) when
     // one could not be emptied.
     bool ClearTables(const QStringList &tables);

@@ -210,7 +210,7 @@ void TFormSelectPreise::UpdateOk()
         ok->setEnabled((RowChosen && Grid1->rowCount() > 0) || !cb_NoLKZ->isChecked());
 }
 
-void TFormSelectPreise::CompleteLists()
+void TFormSelectPreise::AddListCodes(TZubConfig &config)
 {
     for (int i = 0; i < CountryList.Count(); ++i) {
         const TCurrencyRec &record = *CountryList.GetItem(i);
@@ -219,10 +219,15 @@ void TFormSelectPreise::CompleteLists()
         if (!record.Land.isEmpty() && !AllCountries.contains(record.Land))
             AllCountries.append(record.Land);
     }
-    TZubConfig &config = *GetConfig();
-    config.BeginUpdate();
     config.WriteStrings(AllCurrenciesKey, AllCurrencies);
     config.WriteStrings(AllCountriesKey, AllCountries);
+}
+
+void TFormSelectPreise::CompleteLists()
+{
+    TZubConfig &config = *GetConfig();
+    config.BeginUpdate();
+    AddListCodes(config);
     config.EndUpdate();
     FillGrid();
 }
@@ -235,17 +240,8 @@ void TFormSelectPreise::SaveSettings()
     try {
         config.WriteBool(OldFormatKey, oldFormat);
         config.WriteInteger(u"USER\\Preis\\ActSelGroup"_s, SelectionMode);
-        if (config.IsAuthoringMode()) {
-            for (int i = 0; i < CountryList.Count(); ++i) {
-                const TCurrencyRec &record = *CountryList.GetItem(i);
-                if (!record.Wkz.isEmpty() && !AllCurrencies.contains(record.Wkz))
-                    AllCurrencies.append(record.Wkz);
-                if (!record.Land.isEmpty() && !AllCountries.contains(record.Land))
-                    AllCountries.append(record.Land);
-            }
-            config.WriteStrings(AllCurrenciesKey, AllCurrencies);
-            config.WriteStrings(AllCountriesKey, AllCountries);
-        }
+        if (config.IsAuthoringMode())
+            AddListCodes(config);
         config.WriteString(CountryKey, QString());
         if (RowChosen && ClickedRow >= 0 && ClickedRow < Grid1->rowCount()) {
             const QString country = Grid1->item(ClickedRow, 1)->text();

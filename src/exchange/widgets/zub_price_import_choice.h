@@ -92,6 +92,9 @@ private:
     void UpdateOk();
     void OkClicked();
     void SetHelpContextOf(TZubConfig &config);
+    // The codes of the country list missing from the two lists, added and
+    // written.
+    void AddListCodes(TZubConfig &config);
     QString InterfaceLanguage();
 };
 
