@@ -477,8 +477,10 @@ void TMainWindow::HandleCommandLineLink(const QStringList &arguments, const QStr
     } else if (keyword.compare(u"UPDATE:"_s, Qt::CaseInsensitive) == 0) {
         HandleUpdateSwitch(*this, arguments, keyword);
     } else if (keyword.compare(u"PRICEFILE:"_s, Qt::CaseInsensitive) == 0) {
-        // the price file loads without the user, unless the plug-ins stop it
-        if (auto *prices = qobject_cast<TFormPreisDlg *>(m_priceDialog.data())) {
+        // the price file loads without the user where prices are shown,
+        // unless the plug-ins stop it
+        auto *prices = qobject_cast<TFormPreisDlg *>(m_priceDialog.data());
+        if (prices != nullptr && Config() != nullptr && IsPriceDisplayActive(*Config())) {
             prices->ImportFromCommandLine(value);
             RefreshPages();
         }
