@@ -10,6 +10,9 @@
 #include "exchange/widgets/zub_price_import_dialog.h"
 #include "exchange/widgets/zub_price_import_wizard.h"
 
+#include "exchange/widgets/zub_import_format_page.h"
+#include "exchange/widgets/zub_import_preview.h"
+#include "exchange/widgets/zub_import_prices.h"
 #include "exchange/zub_import_mapping.h"
 
 #include "catalogue/zub_dbs_exe.h"
@@ -29,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QTest>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -149,6 +153,36 @@ TEST_F(PriceImportWizard, MultiValueTextImportsBothFilesInOrder_FailedCheckImpor
     EXPECT_FALSE(Run(PriceFile(u"c.txt"_s, "MV-2\t5\tEUR\tDE\r\n"), log, true));
     EXPECT_EQ(Price(u"MV-2"_s), u"<none>"_s);
     EXPECT_TRUE(QString::fromLatin1(zubtest::ReadBytes(log)).contains(u"wurde nicht zugeordnet"_s));
+}
+
+TEST_F(PriceImportWizard, StepByStep_SpreadsheetsSkipTheTextFormat_TakingOverStoresNoOldFormat)
+{
+    TFormPreisExcelImport wizard(&owner);
+    wizard.Prepare();
+    EXPECT_EQ(wizard.CurrentPage(), 0);
+    EXPECT_FALSE(wizard.ButtonPanel->GetButton(btZurueck)->isEnabled());
+    wizard.FilenameEditPreis->SetFiles({ zubtest::DataFile(u"prices.xlsx"_s) });
+    QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
+    EXPECT_EQ(wizard.CurrentPage(), 2);
+    EXPECT_EQ(wizard.MappingPage->FileName(), zubtest::DataFile(u"prices.xlsx"_s));
+    QTest::mouseClick(wizard.ButtonPanel->GetButton(btZurueck), Qt::LeftButton);
+    EXPECT_EQ(wizard.CurrentPage(), 0);
+
+    // a text file goes through the text format page
+    wizard.FilenameEditPreis->SetFiles({ PriceFile(u"a.txt"_s, "STEP-1\t1\tEUR\tDE\r\n") });
+    QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
+    EXPECT_EQ(wizard.CurrentPage(), 1);
+    EXPECT_EQ(wizard.AsciiPage->Preview->ColumnCount(), 4);
+    QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
+    QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
+    EXPECT_EQ(wizard.CurrentPage(), 3);
+    EXPECT_TRUE(wizard.SettingsOK) << wizard.Importer->Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(wizard.ButtonPanel->GetButton(btStarten)->isEnabled());
+
+    wizard.cb_AltesFormat->setChecked(true);
+    QTest::mouseClick(wizard.ButtonPanel->GetButton(btUebernehmen), Qt::LeftButton);
+    EXPECT_FALSE(config.ReadBool(u"VIEWER\\Preis\\AltePreisDatei"_s, true));
+    EXPECT_EQ(config.ReadFileNames(u"BROVAN\\IMPORT\\Preise\\PreisDatei"_s).size(), 1);
 }
 
 // --- the price file dialog --------------------------------------------------------------------
