@@ -55,8 +55,8 @@ void ReportMissingFieldPair(QStringList &memo, const QString &sourceCaption,
     const QString &firstName, const TExcelUmsetzListe &mapping, const QString &secondName)
 {
     memo.append(ErrorPrefix(sourceCaption) + TranslateW(u"!!Das Feld"_s) + u' '
-        + Quoted(mapping.GetSystemFieldCaption(firstName)) + u' ' + TranslateW(u"!!oder"_s)
-        + u' ' + Quoted(mapping.GetSystemFieldCaption(secondName)) + u' '
+        + Quoted(mapping.GetSystemFieldCaption(firstName)) + u' ' + TranslateW(u"!!oder"_s) + u' '
+        + Quoted(mapping.GetSystemFieldCaption(secondName)) + u' '
         + TranslateW(u"!!wurde nicht zugeordnet!"_s));
 }
 
@@ -65,8 +65,8 @@ void ReportDuplicates(
 {
     if (duplicates.isEmpty())
         return;
-    memo.append(ErrorPrefix(sourceCaption)
-        + TranslateW(u"!!Folgende Felder wurden mehrfach zugeordnet"_s));
+    memo.append(
+        ErrorPrefix(sourceCaption) + TranslateW(u"!!Folgende Felder wurden mehrfach zugeordnet"_s));
     const QString column = TranslateW(u"!!Spalte"_s);
     for (const TImportDuplicate &duplicate : duplicates) {
         QStringList numbers;
@@ -88,9 +88,9 @@ void ReportMissingDatabaseFields(
 
 void ReportMissingLanguage(QStringList &memo, const QString &sourceCaption, const QString &field)
 {
-    memo.append(WideFormat(
-        TranslateW(u"!!Fehler in %s: Dem Feld %s muß eine Sprache zugeordnet werden"_s),
-        { TranslateW(sourceCaption), field }));
+    memo.append(
+        WideFormat(TranslateW(u"!!Fehler in %s: Dem Feld %s muß eine Sprache zugeordnet werden"_s),
+            { TranslateW(sourceCaption), field }));
 }
 
 bool CheckMapping(const TZubDataBaseDescription &dictionary, const TExcelUmsetzListe &mapping,
@@ -119,7 +119,8 @@ bool CheckMapping(const TZubDataBaseDescription &dictionary, const TExcelUmsetzL
             for (int i = 0; i < column.DatenbankFelder.size(); ++i) {
                 const TZubDataBaseField *field
                     = dictionary.FindFieldDotted(column.DatenbankFelder[i].trimmed());
-                if (field && field->MultiLanguage && column.GetFieldLanguage(i).trimmed().isEmpty()) {
+                if (field && field->MultiLanguage
+                    && column.GetFieldLanguage(i).trimmed().isEmpty()) {
                     ReportMissingLanguage(memo, sourceCaption, column.DatenbankFelder[i].trimmed());
                     ok = false;
                 }

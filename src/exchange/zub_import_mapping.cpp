@@ -29,8 +29,8 @@ QList<AnzRec> BuildTable()
     auto add = [&t](TImportKinds kinds, double minVersion,
                    std::initializer_list<std::pair<const char16_t *, const char16_t *>> rows) {
         for (const auto &[name, caption] : rows)
-            t.append(AnzRec { QString::fromUtf16(name), QString::fromUtf16(caption), kinds,
-                minVersion });
+            t.append(AnzRec {
+                QString::fromUtf16(name), QString::fromUtf16(caption), kinds, minVersion });
     };
     add(AllKinds, 0, { { u"", u"!!(keines)" } });
     add(Kinds({ 3, 6, 11, 24 }), 0,
@@ -125,8 +125,7 @@ QList<AnzRec> BuildTable()
             { u"StrukturNodeChild", u"!!Strukturknoten Verweis" },
             { u"StrukturNodeChildVer", u"!!Strukturknotenversion Verweis" },
             { u"StrukturNodeTyp", u"!!Type des Strukturknotens" },
-            { u"StrukturNodeIcon", u"!!Icon" },
-            { u"StrukturReferenceNo", u"!!Referenz-Nummer" },
+            { u"StrukturNodeIcon", u"!!Icon" }, { u"StrukturReferenceNo", u"!!Referenz-Nummer" },
             { u"StrukturReferenceVer", u"!!Referenz-Version" } });
     add(Kinds({ 20 }), 4.8, { { u"StrukturReferenceLfdNr", u"!!Referenz-Laufende Nummer" } });
     add(Kinds({ 18 }), 4.0, { { u"Hist Flag für Material", u"!!Material Markieren" } });
@@ -157,7 +156,7 @@ QStringList Tables(std::initializer_list<QStringView> names)
     return list;
 }
 
-const QString FelderKey = u"\\SystemFelder"_s;
+const QString SystemFieldsKey = u"\\SystemFelder"_s;
 
 } // namespace
 
@@ -339,10 +338,11 @@ void TExcelUmsetzListe::Load(TZubConfig &config, const QString &key)
     for (int n = 0; n < count; ++n) {
         auto column = std::make_unique<TExcelUmsetzFeld>();
         const QString columnKey = key + u"\\Feld"_s + QString::number(n);
-        column->SystemFelder = config.ReadStrings(columnKey + FelderKey);
+        column->SystemFelder = config.ReadStrings(columnKey + SystemFieldsKey);
         for (const QString &field : config.ReadStrings(columnKey + u"\\DatenbankFelder"_s))
             column->AddDatabaseField(field, QString());
-        const QStringList languages = config.ReadStrings(columnKey + u"\\DatenbankFelderSprachen"_s);
+        const QStringList languages
+            = config.ReadStrings(columnKey + u"\\DatenbankFelderSprachen"_s);
         for (int i = 0; i < languages.size(); ++i)
             column->SetFieldLanguage(i, languages[i]);
         FixOldNames(*column);
@@ -382,7 +382,7 @@ void TExcelUmsetzListe::Save(TZubConfig &config, const QString &key) const
         }
         // An inner empty column still gets its key, so that the count of
         // sub-keys reads every column back.
-        config.WriteStrings(columnKey + FelderKey, column.SystemFelder);
+        config.WriteStrings(columnKey + SystemFieldsKey, column.SystemFelder);
         config.WriteStrings(columnKey + u"\\DatenbankFelder"_s, fields);
         config.WriteStrings(columnKey + u"\\DatenbankFelderSprachen"_s, languages);
         if (!column.PropertyName.isEmpty()) {
@@ -392,8 +392,8 @@ void TExcelUmsetzListe::Save(TZubConfig &config, const QString &key) const
         for (std::size_t i = 0; i < column.EDocuMat.size(); ++i) {
             const TEDocuMatUmsetzData &data = *column.EDocuMat[i];
             const QString dataKey = columnKey + u"\\EDocuMat\\Field"_s + QString::number(i);
-            config.WriteString(dataKey + u"\\FieldType"_s,
-                TEDocuMatUmsetzData::TypeNames().value(data.FieldType));
+            config.WriteString(
+                dataKey + u"\\FieldType"_s, TEDocuMatUmsetzData::TypeNames().value(data.FieldType));
             config.WriteStrings(dataKey + u"\\Languages"_s, data.Languages);
             config.WriteMultiSprache(dataKey + u"\\Texts"_s, data.Texts);
         }

@@ -68,8 +68,8 @@ TEST(ImportOffers, PriceKindOffersItsFieldsInTableOrder_ByDatabaseVersion)
     at49.insert(4, u"Preis EBestNr"_s);
     EXPECT_EQ(Names(BuildSystemFieldChoices(ImportKindBit(ImportKindPrices), 4.9)), at49);
     // "(keines)" is always the first entry
-    EXPECT_EQ(BuildSystemFieldChoices(ImportKindBit(ImportKindPrices), 4.9)[0].Caption,
-        u"!!(keines)"_s);
+    EXPECT_EQ(
+        BuildSystemFieldChoices(ImportKindBit(ImportKindPrices), 4.9)[0].Caption, u"!!(keines)"_s);
 }
 
 TEST(ImportOffers, NameInTheTableTwiceIsOfferedOnceWithItsFirstCaption)
@@ -143,8 +143,8 @@ TEST_F(ImportMappingConfig, LoadCountsSubKeysButReadsFeld0Onwards)
 
 TEST_F(ImportMappingConfig, OldNamesBecomeTheTextField)
 {
-    config->WriteStrings(key + u"\\Feld0\\SystemFelder"_s,
-        { u"MaterialNr"_s, u"BezfremdEN"_s, u"Bezeichnung"_s });
+    config->WriteStrings(
+        key + u"\\Feld0\\SystemFelder"_s, { u"MaterialNr"_s, u"BezfremdEN"_s, u"Bezeichnung"_s });
     config->WriteStrings(key + u"\\Feld1\\SystemFelder"_s, { u"Dokumentensprache"_s });
     TExcelUmsetzListe mapping;
     mapping.ImportKinds = ImportKindBit(10);
@@ -170,8 +170,8 @@ TEST_F(ImportMappingConfig, SchematicPartDataAndPropertyRoundTrip)
     data->Texts.SetText(u"DE"_s, u"Rot"_s);
     column.EDocuMat.push_back(std::move(data));
     mapping.Save(*config, key);
-    EXPECT_EQ(config->ReadString(key + u"\\Feld0\\EDocuMat\\Field0\\FieldType"_s, {}),
-        u"Decription"_s);
+    EXPECT_EQ(
+        config->ReadString(key + u"\\Feld0\\EDocuMat\\Field0\\FieldType"_s, {}), u"Decription"_s);
     Reopen();
     config->WriteString(key + u"\\Feld0\\EDocuMat\\Other\\FieldType"_s, u"Unknown"_s);
 
@@ -221,8 +221,7 @@ TEST_F(ImportMappingConfig, CheckMapping_MissingFieldsAndLanguages)
     QStringList memo;
     EXPECT_FALSE(CheckMapping(*config, mapping, memo, { u"MaterialNr"_s }, u"!!Preise"_s));
     EXPECT_EQ(memo,
-        (QStringList {
-            u"Fehler in Preise: Das Feld \"Materialnummer\" wurde nicht zugeordnet!"_s,
+        (QStringList { u"Fehler in Preise: Das Feld \"Materialnummer\" wurde nicht zugeordnet!"_s,
             u"Fehler in Preise: Folgende Felder sind nicht in Datenbank vorhanden"_s,
             u"MAT.NO_SUCH"_s,
             u"Fehler in Preise: Dem Feld MAT.M_TEXTNR muß eine Sprache zugeordnet werden"_s }));
@@ -243,9 +242,9 @@ TEST_F(ImportMappingConfig, CheckMapping_MissingFieldsAndLanguages)
 
 TEST(ImportChecks, ParseImportAction_TrimsAndUpperCases)
 {
-    const std::pair<QString, int> cases[] = { { u" delete_h "_s, iaDeleteH },
-        { u"Löschen"_s, iaInsert }, { u""_s, iaInsert }, { u"update"_s, iaUpdate },
-        { u"DELETE"_s, iaDelete }, { u"insert"_s, iaInsert } };
+    const std::pair<QString, int> cases[]
+        = { { u" delete_h "_s, iaDeleteH }, { u"Löschen"_s, iaInsert }, { u""_s, iaInsert },
+              { u"update"_s, iaUpdate }, { u"DELETE"_s, iaDelete }, { u"insert"_s, iaInsert } };
     for (const auto &[text, action] : cases)
         EXPECT_EQ(ParseImportAction(text), action) << text.toStdString();
 }

@@ -140,8 +140,8 @@ TEST_F(PriceImport, RowWithoutMaterialEndsItsFileWithAnError_BadPriceIsAWarning)
     EXPECT_EQ(Price(u"IMP-3"_s), u"<none>"_s);
     EXPECT_EQ(importer.ErrorCount, 1);
     EXPECT_EQ(importer.WarningCount, 1) << log.join(u'\n').toStdString();
-    EXPECT_EQ(log.filter(u"Fehler in Importdaten Zeile: 3 Materialnummer darf nicht leer sein"_s)
-                  .size(),
+    EXPECT_EQ(
+        log.filter(u"Fehler in Importdaten Zeile: 3 Materialnummer darf nicht leer sein"_s).size(),
         1)
         << log.join(u'\n').toStdString();
 }

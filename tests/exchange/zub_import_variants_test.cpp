@@ -115,8 +115,8 @@ TEST_F(Variants, KeyListShowsVariantsHoldingTheKeyAndTheOnesChosen)
 
     list.OnChooseVariant = [](QWidget *) { return u"B"_s; };
     QTest::mouseClick(list.ButtonNew, Qt::LeftButton);
-    EXPECT_EQ(Items(*list.ListBox),
-        (QStringList { u"[ Standardkonfiguration ]"_s, u"A"_s, u"B"_s }));
+    EXPECT_EQ(
+        Items(*list.ListBox), (QStringList { u"[ Standardkonfiguration ]"_s, u"A"_s, u"B"_s }));
     EXPECT_EQ(list.GetSelectedVariant(), u"B"_s);
 
     // deleting A removes only this key's settings; its other settings stay
@@ -125,8 +125,7 @@ TEST_F(Variants, KeyListShowsVariantsHoldingTheKeyAndTheOnesChosen)
     QTest::mouseClick(list.ButtonDelete, Qt::LeftButton);
     EXPECT_FALSE(config.KeyExists(u"Variants\\A\\"_s + Key));
     EXPECT_TRUE(config.KeyExists(u"Variants\\A\\VIEWER\\Other"_s));
-    EXPECT_EQ(Items(*list.ListBox),
-        (QStringList { u"[ Standardkonfiguration ]"_s, u"B"_s }));
+    EXPECT_EQ(Items(*list.ListBox), (QStringList { u"[ Standardkonfiguration ]"_s, u"B"_s }));
 }
 
 } // namespace

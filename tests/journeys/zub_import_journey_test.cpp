@@ -120,10 +120,10 @@ TEST_F(ImportJourney, OptionsMenuLoadsAPriceFile_ThenTheUserChoosesThePrices)
             return;
         }
         QTableWidget *grid = dialog.Grid1;
-        QTest::mousePress(grid->viewport(), Qt::LeftButton, {},
-            grid->visualItemRect(grid->item(0, 1)).center());
-        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {},
-            grid->visualItemRect(grid->item(0, 1)).center());
+        QTest::mousePress(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+        QTest::mouseRelease(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
         chosen = grid->item(0, 1)->text() + u'/' + grid->item(0, 2)->text();
         SaveWidgetPicture(dialog, u"price_choice"_s);
         QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);

@@ -30,7 +30,10 @@ const QString TextIdEntry = u"Text-ID"_s;
 
 // --- base ---------------------------------------------------------------------------------
 
-TFormFormatExcelPanelBase::TFormFormatExcelPanelBase(QWidget *owner) : TZubForm(owner) { }
+TFormFormatExcelPanelBase::TFormFormatExcelPanelBase(QWidget *owner)
+    : TZubForm(owner)
+{
+}
 
 void TFormFormatExcelPanelBase::ShowField(const TExcelUmsetzFeld &entry)
 {
@@ -131,8 +134,7 @@ QString TFormFormatExcelPanelForDatabase::GetSelectedLanguage(const TQKSprachSel
     return box->currentIndex() > 0 ? box->itemText(box->currentIndex()) : QString();
 }
 
-void TFormFormatExcelPanelForDatabase::SelectLanguage(
-    TQKSprachSelect *box, const QString &language)
+void TFormFormatExcelPanelForDatabase::SelectLanguage(TQKSprachSelect *box, const QString &language)
 {
     int index = 0;
     if (!language.isEmpty())
@@ -161,8 +163,9 @@ void TFormFormatExcelPanelForDatabase::FillLanguageBox(TQKSprachSelect *box)
         codes.append(TextIdEntry);
     QStringList descriptions;
     for (const QString &code : codes)
-        descriptions.append(
-            code.isEmpty() || code == TextIdEntry ? code : TZubConfig::GetLanguageText(code, false));
+        descriptions.append(code.isEmpty() || code == TextIdEntry
+                ? code
+                : TZubConfig::GetLanguageText(code, false));
     const QString selected = GetSelectedLanguage(box);
     box->SetLanguages(codes, descriptions);
     SelectLanguage(box, selected);
@@ -221,8 +224,8 @@ void TFormFormatExcelPanelForDatabase::UpdateLanguageBoxes()
         if (!multilingual)
             SelectLanguage(box, QString());
         QPalette colours = box->palette();
-        colours.setColor(QPalette::Base,
-            palette().color(multilingual ? QPalette::Base : QPalette::Button));
+        colours.setColor(
+            QPalette::Base, palette().color(multilingual ? QPalette::Base : QPalette::Button));
         box->setPalette(colours);
     }
 }

@@ -20,7 +20,8 @@
 
 using namespace Qt::StringLiterals;
 
-TFormFormatExcel::TFormFormatExcel(QWidget *owner) : TZubForm(owner)
+TFormFormatExcel::TFormFormatExcel(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormFormatExcel"_s);
     setWindowTitle(TranslateW(u"!!Importiere Exceldatei..."_s));

@@ -22,7 +22,8 @@ using namespace Qt::StringLiterals;
 
 // --- preview grid ---------------------------------------------------------------------------
 
-TFormExcelGrid::TFormExcelGrid(QWidget *owner) : TZubForm(owner)
+TFormExcelGrid::TFormExcelGrid(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormExcelGrid"_s);
     PanelMain = new QWidget(this);
@@ -204,12 +205,13 @@ void TFormExcelGrid::ApplyColouring()
 
 const QStringList &TFormFormatExcelAscii::SeparatorItems()
 {
-    static const QStringList items = { u"(Tab)"_s, u";"_s, u","_s, u":"_s, u"#"_s, u"@"_s,
-        u"|"_s, u"<"_s, u"~"_s, u"&"_s };
+    static const QStringList items
+        = { u"(Tab)"_s, u";"_s, u","_s, u":"_s, u"#"_s, u"@"_s, u"|"_s, u"<"_s, u"~"_s, u"&"_s };
     return items;
 }
 
-TFormFormatExcelAscii::TFormFormatExcelAscii(QWidget *owner) : TZubForm(owner)
+TFormFormatExcelAscii::TFormFormatExcelAscii(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormFormatExcelAscii"_s);
     setWindowTitle(TranslateW(u"!!Format der ASCII Datei..."_s));
@@ -294,7 +296,8 @@ void TFormFormatExcelAscii::LoadSettings(TZubConfig &config, const QString &key)
 
 void TFormFormatExcelAscii::SaveSettings(TZubConfig &config, const QString &key)
 {
-    config.WriteInteger(key + u"\\Trennzeichen"_s, std::max(0, ComboBoxTrennzeichen->currentIndex()));
+    config.WriteInteger(
+        key + u"\\Trennzeichen"_s, std::max(0, ComboBoxTrennzeichen->currentIndex()));
     config.WriteBool(key + u"\\Hochkommata"_s, CheckBoxHochkomma->isChecked());
     config.WriteBool(key + u"\\Mehrzeilig"_s, CheckBoxMultiLine->isChecked());
     config.WriteBool(key + u"\\AnsiAsUTF8"_s, CheckBoxAnsiAsUTF8->isChecked());

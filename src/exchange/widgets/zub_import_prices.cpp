@@ -338,8 +338,8 @@ bool TFormImportPreise::ResolveMaterial()
     const QString note = TranslateW(u"!!Hinweis zu"_s) + u' ' + TranslateW(u"!!Preise"_s) + u": "_s;
     if (m_orderNumber.isEmpty()) {
         Log(note + TranslateW(u"!!Das Feld"_s) + u' '
-            + WideFormat(TranslateW(u"!!%s darf nicht leer sein"_s),
-                { TranslateW(u"!!Bestellnummer"_s) }));
+            + WideFormat(
+                TranslateW(u"!!%s darf nicht leer sein"_s), { TranslateW(u"!!Bestellnummer"_s) }));
         return false;
     }
     TZubRecord found;
@@ -347,7 +347,8 @@ bool TFormImportPreise::ResolveMaterial()
             found, ZubTable::MAT.toString(), { m_orderNumber }, { u"M_BESTNR"_s })) {
         Log(note
             + WideFormat(
-                TranslateW(u"!!Für Materialnummer/Bestellnummer %s wurde kein Material gefunden."_s),
+                TranslateW(
+                    u"!!Für Materialnummer/Bestellnummer %s wurde kein Material gefunden."_s),
                 { m_orderNumber }));
         return false;
     }
@@ -358,7 +359,8 @@ bool TFormImportPreise::ResolveMaterial()
 
 void TFormImportPreise::ProcessRecords()
 {
-    if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil(); plugins && plugins->PluginCount() > 0)
+    if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
+        plugins && plugins->PluginCount() > 0)
         ApiValidateRecForPriceImport(plugins, &m_material);
     const QString currency = m_material.ValueOrEmpty(Wkz);
     if (!currency.isEmpty() && !Currencies.contains(currency))
@@ -398,7 +400,8 @@ void TFormImportPreise::UpdateCountryList(QString country, const QString &curren
         record->Wkz = currency;
     else
         CountryList.AddSimple(country, currency, QString(), TranslateW(u"!!Alle"_s), true);
-    Log(WideFormat(TranslateW(u"!!Liste der Länderkürzel/Währungskürzel um Eintrag %s/%s ergänzt"_s),
+    Log(WideFormat(
+        TranslateW(u"!!Liste der Länderkürzel/Währungskürzel um Eintrag %s/%s ergänzt"_s),
         { country, currency }));
 }
 

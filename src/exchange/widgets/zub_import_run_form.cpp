@@ -59,7 +59,10 @@ void ReopenDatabaseAfterBulkRun(TZubDbsBase &database)
     }
 }
 
-TZubImporterForm::TZubImporterForm(QWidget *owner) : TZubForm(owner) { }
+TZubImporterForm::TZubImporterForm(QWidget *owner)
+    : TZubForm(owner)
+{
+}
 
 TZubImporterForm::~TZubImporterForm() = default;
 
@@ -123,7 +126,7 @@ void TZubImporterForm::SetMapping(int index, TExcelUmsetzListe *mapping)
 TExcelUmsetzListe *TZubImporterForm::GetMapping(int index) const
 {
     return index >= 0 && std::size_t(index) < m_mappings.size() ? m_mappings[std::size_t(index)]
-                                                                 : nullptr;
+                                                                : nullptr;
 }
 
 void TZubImporterForm::SetSourceFiles(const QList<QStringList> &lists)
@@ -232,8 +235,7 @@ void TZubImporterForm::StartCounting()
 QString TZubImporterForm::ProgressText() const
 {
     const QString rate = Rate >= 0 ? WideFormat(u" (%.1f/min)"_s, { Rate }) : QString();
-    return IntToStrGrouped(Count) + u' ' + TranslateW(u"!!Datensätze wurden verarbeitet"_s)
-        + rate;
+    return IntToStrGrouped(Count) + u' ' + TranslateW(u"!!Datensätze wurden verarbeitet"_s) + rate;
 }
 
 void TZubImporterForm::ShowProgress(bool force)

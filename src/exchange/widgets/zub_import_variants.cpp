@@ -27,8 +27,8 @@ bool IsAsciiLetter(QChar ch)
 }
 
 // The list, the new and delete buttons beside it.
-void BuildListPanel(QWidget *panel, QListWidget *&list, QPushButton *&buttonNew,
-    QPushButton *&buttonDelete)
+void BuildListPanel(
+    QWidget *panel, QListWidget *&list, QPushButton *&buttonNew, QPushButton *&buttonDelete)
 {
     auto *layout = new QHBoxLayout(panel);
     list = new QListWidget(panel);
@@ -67,7 +67,8 @@ QString VariantNameError(const QString &name)
 
 // --- the dialog of all variants -------------------------------------------------------------
 
-TFormDlgSelectKonfig::TFormDlgSelectKonfig(QWidget *owner) : TZubForm(owner)
+TFormDlgSelectKonfig::TFormDlgSelectKonfig(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormDlgSelectKonfig"_s);
     setWindowTitle(TranslateW(u"!!Variante wählen"_s));
@@ -149,10 +150,10 @@ void TFormDlgSelectKonfig::DeleteVariant()
         = TranslateW(u"!!Die Variante wird vollständig gelöscht! Dies kann sich an folgenden "
                      u"Stellen auswirken:"_s)
         + u"\n"_s;
-    for (const char16_t *area : { u"!!Import", u"!!Export", u"!!Grundeinstellungen", u"!!Sprachen",
-             u"!!Stückliste", u"!!Anzeige 2D/3D", u"!!Zusatzinformationen", u"!!Notizen",
-             u"!!Filter", u"!!Preise", u"!!Suche", u"!!Bestellsystem", u"!!Installation",
-             u"!!Viewer" })
+    for (const char16_t *area :
+        { u"!!Import", u"!!Export", u"!!Grundeinstellungen", u"!!Sprachen", u"!!Stückliste",
+            u"!!Anzeige 2D/3D", u"!!Zusatzinformationen", u"!!Notizen", u"!!Filter", u"!!Preise",
+            u"!!Suche", u"!!Bestellsystem", u"!!Installation", u"!!Viewer" })
         text += u"\n\t- "_s + TranslateW(QString::fromUtf16(area));
     text += u"\n\n\n"_s + TranslateW(u"!!Möchten Sie die Variante wirklich löschen?"_s);
     if (AskUser(text, mtConfirmation, mbYesNo, mbNo) != mrYes)
@@ -175,7 +176,8 @@ QString ChooseVariant(QWidget *owner)
 
 // --- the variants of one key ------------------------------------------------------------------
 
-TFormSelectKonfig::TFormSelectKonfig(QWidget *owner) : TZubForm(owner)
+TFormSelectKonfig::TFormSelectKonfig(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormSelectKonfig"_s);
     setWindowTitle(TranslateW(u"!!Variante wählen"_s));

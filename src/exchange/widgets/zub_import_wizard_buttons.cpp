@@ -26,7 +26,8 @@ bool InitWizardButtons(TQKButtonPanel &panel)
 
 bool SetWizardRunning(TQKButtonPanel &panel, bool running)
 {
-    for (TQKButtonType type : { btSchliessen, btUebernehmen, btStarten, btWeiter, btZurueck, btEnde })
+    for (TQKButtonType type :
+        { btSchliessen, btUebernehmen, btStarten, btWeiter, btZurueck, btEnde })
         if (!panel.GetOrCreateButton(type))
             return false;
     for (TQKButtonType type : { btSchliessen, btUebernehmen, btStarten, btWeiter, btZurueck })

@@ -42,7 +42,8 @@ IQuotationPriceSettings *QuotationPriceSettings(TZubConfig &config)
     return g_quotationSettings;
 }
 
-TFormSelectPreise::TFormSelectPreise(QWidget *owner) : TZubForm(owner)
+TFormSelectPreise::TFormSelectPreise(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormSelectPreise"_s);
     setWindowTitle(TranslateW(u"!!Preise"_s));
@@ -57,8 +58,8 @@ TFormSelectPreise::TFormSelectPreise(QWidget *owner) : TZubForm(owner)
     auto *gridLayout = new QVBoxLayout(gridGroup);
     Grid1 = new QTableWidget(0, 3, gridGroup);
     Grid1->setObjectName(u"Grid1"_s);
-    Grid1->setHorizontalHeaderLabels({ TranslateW(u"!!Sprache"_s), TranslateW(u"!!Land"_s),
-        TranslateW(u"!!Wkz"_s) });
+    Grid1->setHorizontalHeaderLabels(
+        { TranslateW(u"!!Sprache"_s), TranslateW(u"!!Land"_s), TranslateW(u"!!Wkz"_s) });
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -185,8 +186,9 @@ void TFormSelectPreise::FillGrid()
             && text(row, 2) == CurrentCurrency;
     });
     if (chosen < 0 && SelectionMode == 1)
-        chosen = firstRow(
-            [&](int row) { return text(row, 1) == CurrentCountry && text(row, 2) == CurrentCurrency; });
+        chosen = firstRow([&](int row) {
+            return text(row, 1) == CurrentCountry && text(row, 2) == CurrentCurrency;
+        });
     if (chosen < 0)
         chosen = firstRow([&](int row) { return text(row, 0) == language; });
     if (chosen >= 0)

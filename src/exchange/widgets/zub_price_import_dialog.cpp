@@ -47,7 +47,8 @@ QString FilterOf(const QStringList &markedItems)
 
 } // namespace
 
-TFormPreisDlg::TFormPreisDlg(QWidget *owner) : TZubForm(owner)
+TFormPreisDlg::TFormPreisDlg(QWidget *owner)
+    : TZubForm(owner)
 {
     setObjectName(u"FormPreisDlg"_s);
     setWindowTitle(TranslateW(u"!!Preisinformation einlesen..."_s));
@@ -66,7 +67,8 @@ TFormPreisDlg::TFormPreisDlg(QWidget *owner) : TZubForm(owner)
     layout->addStretch();
     ButtonPanel = new TQKButtonPanel(this);
     ButtonPanel->SetButtonsVisible({ btAbbrechen });
-    BtnLoad = ButtonPanel->AddCustomButton(u"BtnLoad"_s, TranslateW(u"!!Preise jetzt laden"_s), 196);
+    BtnLoad
+        = ButtonPanel->AddCustomButton(u"BtnLoad"_s, TranslateW(u"!!Preise jetzt laden"_s), 196);
     BtnLoad->setDefault(true);
     BtnLoad->OnClick = [this](QObject *) { Load(); };
     ButtonPanel->SetClickEvent(btAbbrechen, [this](QObject *) {
@@ -157,7 +159,8 @@ void TFormPreisDlg::Load()
     RefusedEntries.clear();
     QStringList messages;
     Bar1->show();
-    UnzipArchive(QString(fileName).replace(u'"', u' ').trimmed(), folder.path(), Bar1, {}, {},
+    UnzipArchive(
+        QString(fileName).replace(u'"', u' ').trimmed(), folder.path(), Bar1, {}, {},
         [&messages](bool &, int, int flag, const QString &text, int) {
             if (flag == zmfWarning)
                 messages.append(text);
@@ -165,11 +168,11 @@ void TFormPreisDlg::Load()
         &RefusedEntries);
     Bar1->hide();
     const QDir unpacked(folder.path());
-    for (const QFileInfo &info :
-        unpacked.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+    for (const QFileInfo &info : unpacked.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
         ArchiveFiles.append(info.absoluteFilePath());
     if (!messages.isEmpty())
-        ShowErrorLines(TranslateW(u"!!Fehler beim Import der Preistabelle."_s), messages, ekWarning);
+        ShowErrorLines(
+            TranslateW(u"!!Fehler beim Import der Preistabelle."_s), messages, ekWarning);
     if (ArchiveFiles.isEmpty()) {
         NoNewPriceFile();
         return;

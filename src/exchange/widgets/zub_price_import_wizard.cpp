@@ -64,7 +64,8 @@ QStringList ExpandEntry(const QString &entry)
 const QString TFormPreisExcelImport::FormatKey = PricesKey + u"\\PreisFelderFormat"_s;
 const QString TFormPreisExcelImport::MappingKey = PricesKey + u"\\PreisFelder"_s;
 
-TFormPreisExcelImport::TFormPreisExcelImport(QWidget *owner) : TZubImportWizardForm(owner)
+TFormPreisExcelImport::TFormPreisExcelImport(QWidget *owner)
+    : TZubImportWizardForm(owner)
 {
     setObjectName(u"FormPreisExcelImport"_s);
     setWindowTitle(TranslateW(u"!!Preise importieren..."_s));
@@ -105,8 +106,7 @@ void TFormPreisExcelImport::BuildPages()
     cb_AltesFormat
         = new QCheckBox(TranslateW(u"!!Datei im alten Preisformat importieren"_s), files);
     cb_AltesFormat->setObjectName(u"cb_AltesFormat"_s);
-    cb_UseBestNr
-        = new QCheckBox(TranslateW(u"!!Preise über Bestellnummer zugeordnet"_s), files);
+    cb_UseBestNr = new QCheckBox(TranslateW(u"!!Preise über Bestellnummer zugeordnet"_s), files);
     cb_UseBestNr->setObjectName(u"cb_UseBestNr"_s);
     for (QCheckBox *box : { CheckBoxDelete, cb_AltesFormat, cb_UseBestNr })
         filesLayout->addWidget(box);
@@ -180,8 +180,8 @@ void TFormPreisExcelImport::BuildPages()
     ButtonPanel->SetClickEvent(btUebernehmen, [this](QObject *) { SaveSettings(); });
     ButtonPanel->SetOnClickEnde([this](QObject *) { EndClick(); });
 
-    connect(cb_AltesFormat, &QCheckBox::toggled, this,
-        [this](bool on) { Importer->OldFormat = on; });
+    connect(
+        cb_AltesFormat, &QCheckBox::toggled, this, [this](bool on) { Importer->OldFormat = on; });
     connect(CheckBoxLogdatei, &QGroupBox::toggled, this, [this] { UpdateButtons(); });
     connect(FilenameEditLogdatei, &TQKFileNameEdit::BeforeDialogExecute, this, [this] {
         const QString folder = QFileInfo(FilenameEditLogdatei->Text()).absolutePath();
@@ -365,7 +365,8 @@ void TFormPreisExcelImport::ConfigureImporter()
     TZubConfig &config = *GetConfig();
     Importer->SetConfig(GetConfigObject());
     Importer->SetDbs(GetDbs());
-    Importer->LogFileName = CheckBoxLogdatei->isChecked() ? FilenameEditLogdatei->Text() : QString();
+    Importer->LogFileName
+        = CheckBoxLogdatei->isChecked() ? FilenameEditLogdatei->Text() : QString();
     Importer->SetHasHeaderRow(0, MappingPage->FirstRowIsHeader());
     Importer->SetAsciiOptions(0, AsciiPage->Options());
     Importer->SetTrimLeadingSpaces(0, MappingPage->GetTrimLeadingSpaces());
