@@ -283,10 +283,18 @@ TEST_F(PriceChoice, InterfaceLanguageOffersItsCountries_AndTheChoiceIsStored)
     EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktlkz"_s, {}), u"GB"_s);
     EXPECT_EQ(config.GetCurrency(), u"GBP"_s);
 
+    // after a switch of the interface language the choice follows without
+    // the dialog
+    config.SetViewerLanguage(u"DE"_s);
+    EXPECT_EQ(ApplyPriceSelection(&owner), 1);
+    EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktlkz"_s, {}), u"DE"_s);
+    EXPECT_EQ(config.GetCurrency(), u"EUR"_s);
+
     // all countries of the price table
+    config.SetViewerLanguage(u"EN"_s);
     dialog.rbAll->click();
     EXPECT_EQ(Rows(*dialog.Grid1), (QStringList { u"DE/EUR"_s, u"GB/GBP"_s }));
-    EXPECT_EQ(dialog.ClickedRow, 1); // the current choice is chosen again
+    EXPECT_EQ(dialog.ClickedRow, 1); // the dialog's own choice is chosen again
 }
 
 TEST_F(PriceChoice, NoRowForTheLanguageClearsTheChoice_NoCountryListsStoreTheOldFormat)
