@@ -154,7 +154,8 @@ void TZubImportWizardForm::StartBackgroundMode()
     if (m_background)
         return;
     m_background = true;
-    MinimizeWithPriority(MinimizePriorityClass());
+    // a run in the background gives way to the user's other work
+    MinimizeWithPriority(BELOW_NORMAL_PRIORITY_CLASS);
 }
 
 void TZubImportWizardForm::EndBackgroundMode()

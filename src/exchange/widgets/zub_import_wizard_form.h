@@ -73,7 +73,8 @@ public:
     // The file check of the edit: with requireOne at least one file, and
     // every entered file must exist; the messages are shown in boxes.
     bool ValidateFiles(TQKMultiFileEdit *edit, bool requireOne);
-    // The application shows as an icon until EndBackgroundMode.
+    // The application shows as an icon, and the process runs at a lower
+    // priority (below normal), until EndBackgroundMode.
     void StartBackgroundMode();
     // Restores the application when StartBackgroundMode minimised it.
     void EndBackgroundMode();
