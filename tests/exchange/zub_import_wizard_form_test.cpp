@@ -207,4 +207,22 @@ TEST_F(ImportWizardRun, ConnectEventsAreOffDuringTheRunAndBackAfterIt)
     EXPECT_TRUE(dbs.IsConnected());
 }
 
+TEST(ImportWizardBackground, RunsBelowNormalPriorityAndGivesItBack)
+{
+    // stands in for the process's scheduling priority
+    int current = NORMAL_PRIORITY_CLASS;
+    SetProcessPriorityHooks([&current] { return current; },
+        [&current](int priorityClass) {
+            current = priorityClass;
+            return true;
+        });
+    TTestWizard wizard;
+    wizard.StartBackgroundMode();
+    EXPECT_TRUE(wizard.IsInBackgroundMode());
+    EXPECT_EQ(current, BELOW_NORMAL_PRIORITY_CLASS);
+    wizard.EndBackgroundMode();
+    EXPECT_EQ(current, NORMAL_PRIORITY_CLASS);
+    SetProcessPriorityHooks({}, {});
+}
+
 } // namespace

@@ -374,8 +374,8 @@ void TMainWindow::BuildMenu()
     item(m_menuHelp, u"Menu_Infober"_s, u"!!Info &über..."_s);
 
     // the commands whose windows this version does not have yet: the e-mail
-    // settings, the prices, the update report without its window
-    for (const QString &name : { u"EmailOptionen1"_s, u"mnu_SelectPreise"_s })
+    // settings, the update report without its window
+    for (const QString &name : { u"EmailOptionen1"_s })
         MarkCommandNotBuilt(MenuItem(name));
     if (!MainWindowFactories().priceDialog)
         MarkCommandNotBuilt(MenuItem(u"mnu_ImportPreise"_s));

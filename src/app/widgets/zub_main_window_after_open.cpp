@@ -23,6 +23,7 @@
 #include "catalogue/zub_filter.h"
 #include "model/zub_multi_sprache.h"
 #include "config/zub_config.h"
+#include "exchange/widgets/zub_price_import_dialog.h"
 #include "config/zub_config_routines.h"
 #include "database/zub_dbs_table_tools.h"
 #include "catalogue/zub_vis_object.h"
@@ -494,6 +495,14 @@ void TMainWindow::HandleCommandLineLink(const QStringList &arguments, const QStr
         ShowChapter(false, parts.value(0), parts.value(1), parts.value(2));
     } else if (keyword.compare(u"UPDATE:"_s, Qt::CaseInsensitive) == 0) {
         HandleUpdateSwitch(*this, arguments, keyword);
+    } else if (keyword.compare(u"PRICEFILE:"_s, Qt::CaseInsensitive) == 0) {
+        // the price file loads without the user where prices are shown,
+        // unless the plug-ins stop it
+        auto *prices = qobject_cast<TFormPreisDlg *>(m_priceDialog.data());
+        if (prices != nullptr && Config() != nullptr && IsPriceDisplayActive(*Config())) {
+            prices->ImportFromCommandLine(value);
+            RefreshPages();
+        }
     } else {
         qCDebug(lcApp).noquote() << "command-line keyword" << keyword << value;
     }

@@ -21,6 +21,9 @@
 #include "catalogue/zub_filter.h"
 #include "model/zub_record.h"
 #include "config/zub_config.h"
+#include "config/zub_config_routines.h"
+#include "exchange/widgets/zub_price_import_choice.h"
+#include "exchange/widgets/zub_price_import_dialog.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_registry_fault.h"
 #include "foundation/text/zub_string_utils.h"
@@ -577,6 +580,23 @@ void TMainWindow::ConnectMenuCommands()
         connect(item, &QAction::triggered, this, [this] { ExportNotesArchive(this); });
     if (QAction *item = MenuItem(u"MenuItemImportNotes"_s))
         connect(item, &QAction::triggered, this, [this] { ImportNotesArchive(this); });
+    // the prices: the choice of the displayed prices, and loading a price
+    // file, after which the choice follows unless prices have no country
+    const auto choosePrices = [this] {
+        if (ShowPriceSelection(this, [this] { RefreshPages(); }) == QDialog::Accepted)
+            RefreshPages();
+    };
+    if (QAction *item = MenuItem(u"mnu_SelectPreise"_s))
+        connect(item, &QAction::triggered, this, choosePrices);
+    if (QAction *item = MenuItem(u"mnu_ImportPreise"_s))
+        connect(item, &QAction::triggered, this, [this, choosePrices] {
+            auto *prices = qobject_cast<TFormPreisDlg *>(m_priceDialog.data());
+            if (prices == nullptr)
+                return;
+            if (prices->ShowModal() == QDialog::Accepted && !prices->OldFormat)
+                choosePrices();
+            RefreshPages();
+        });
 }
 
 void TMainWindow::RunMenuCommand(const QString &name)
@@ -630,6 +650,9 @@ void TMainWindow::RunMenuCommand(const QString &name)
                 || Config()->ReadBool(u"VIEWER\\MitDokuLink"_s, true));
         if (ShowLanguageSwitch(this, withDocu, Config())) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            // the prices shown follow the new interface language
+            if (IsPriceDisplayActive(*Config()))
+                ApplyPriceSelection(this);
             SettingsChanged();
             QGuiApplication::restoreOverrideCursor();
         }

@@ -26,6 +26,7 @@
 #include "documents/zub_doku_position.h"
 #include "documents/zub_pdf_komm.h"
 #include "exchange/widgets/zub_exchange_services.h"
+#include "exchange/widgets/zub_price_import_dialog.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/system/zub_crash_log.h"
@@ -139,6 +140,8 @@ void RegisterAppServices()
     });
     // the search page with its five searches and the quick search bar
     MainWindowFactories().searchPage = [](QWidget *owner) { return CreateStdSearchPage(owner); };
+    MainWindowFactories().priceDialog
+        = [](QWidget *owner) -> QWidget * { return new TFormPreisDlg(owner); };
     // the system information's "build search index" link opens the wizard
     SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
         ShowCreateSearchIndexDialog(owner, mode != 0);

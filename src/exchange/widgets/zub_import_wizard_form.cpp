@@ -1,5 +1,8 @@
 #include "exchange/widgets/zub_import_wizard_form.h"
 
+#include "exchange/widgets/zub_import_run_form.h"
+#include "exchange/widgets/zub_import_variants.h"
+
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_clock.h"
@@ -52,6 +55,7 @@ TZubImportWizardForm::TZubImportWizardForm(QWidget *owner, Qt::WindowFlags flags
     : TZubForm(owner, flags)
     , TimeStampLog(UserSwitch(u"TimeStampLogFile"_s))
 {
+    VariantChooser = new TFormSelectKonfig(this);
 }
 
 TZubImportWizardForm::~TZubImportWizardForm() = default;
@@ -150,7 +154,8 @@ void TZubImportWizardForm::StartBackgroundMode()
     if (m_background)
         return;
     m_background = true;
-    MinimizeWithPriority(MinimizePriorityClass());
+    // a run in the background gives way to the user's other work
+    MinimizeWithPriority(BELOW_NORMAL_PRIORITY_CLASS);
 }
 
 void TZubImportWizardForm::EndBackgroundMode()
@@ -172,19 +177,7 @@ void TZubImportWizardForm::Start()
         animation->SetEnableAnimation(true);
         animation->setVisible(true);
     }
-    Reconnected = false;
-    if (database->GetConnectEventEnabled() && database->GetOnConnect()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        database->SetChangeEventsEnabled(false);
-        database->SetConnected(false);
-        if (QWidget *main = GetMainForm())
-            main->repaint();
-        database->SetStructureUpdating(true);
-        database->SetConnectEventEnabled(false);
-        database->SetConnected(true);
-        QApplication::restoreOverrideCursor();
-        Reconnected = true;
-    }
+    Reconnected = CloseDatabaseForBulkRun(*database);
     ResetLogFile();
     m_transactionStarted = false;
     if (BeforeStart()) {
@@ -215,15 +208,7 @@ void TZubImportWizardForm::Finish()
         }
     }
     if (Reconnected) {
-        try {
-            database->SetChangeEventsEnabled(true);
-            database->SetConnected(false);
-            database->SetConnectEventEnabled(true);
-            database->SetStructureUpdating(false);
-            database->SetConnected(true);
-        } catch (const std::exception &) {
-            // The database is brought back as far as it goes.
-        }
+        ReopenDatabaseAfterBulkRun(*database);
         Reconnected = false;
     }
     EndBackgroundMode();

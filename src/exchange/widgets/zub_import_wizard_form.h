@@ -24,6 +24,7 @@
 class QListWidget;
 class TQKBiAutoProgress;
 class TQKMultiFileEdit;
+class TFormSelectKonfig;
 
 class TZubImportWizardForm : public TZubForm
 {
@@ -72,7 +73,8 @@ public:
     // The file check of the edit: with requireOne at least one file, and
     // every entered file must exist; the messages are shown in boxes.
     bool ValidateFiles(TQKMultiFileEdit *edit, bool requireOne);
-    // The application shows as an icon until EndBackgroundMode.
+    // The application shows as an icon, and the process runs at a lower
+    // priority (below normal), until EndBackgroundMode.
     void StartBackgroundMode();
     // Restores the application when StartBackgroundMode minimised it.
     void EndBackgroundMode();
@@ -106,6 +108,9 @@ public:
     int ErrorCount = 0;
     int WarningCount = 0;
     std::function<bool()> OnBeforeStart;
+    // The chooser of the configuration variant, created with the wizard; a
+    // wizard that offers variants places it and sets its key.
+    TFormSelectKonfig *VariantChooser = nullptr;
 
 private:
     void AppendToFile(const QString &line);

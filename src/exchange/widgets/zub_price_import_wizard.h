@@ -1,0 +1,92 @@
+#pragma once
+
+// TFormPreisExcelImport: the wizard that imports price files. Its pages:
+// 0 the files and options, 1 the text format (only for text files), 2 the
+// column mapping (import kind 17), 3 the check of the settings, 4 the run
+// with its log. The program starts it unattended through RunPriceImport,
+// which loads the stored settings and runs at once on the import page.
+
+#include "exchange/widgets/zub_import_wizard_form.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QStackedWidget;
+class TFormFormatExcel;
+class TFormFormatExcelAscii;
+class TFormImportPreise;
+class TQKButtonPanel;
+class TQKFileNameEdit;
+class TQKMultiFileEdit;
+class TQKProgressBar;
+
+class TFormPreisExcelImport : public TZubImportWizardForm
+{
+    Q_OBJECT
+
+public:
+    // The settings' keys.
+    static const QString FormatKey; // BROVAN\IMPORT\Preise\PreisFelderFormat
+    static const QString MappingKey; // BROVAN\IMPORT\Preise\PreisFelder
+
+    explicit TFormPreisExcelImport(QWidget *owner = nullptr);
+    ~TFormPreisExcelImport() override;
+
+    // Builds the pages once the configuration is reachable (by the owner or
+    // SetConfig), loads the settings and shows page 0.
+    void Prepare();
+
+    void ShowPage(int index) override;
+    void UpdateButtons() override;
+    void SetStepInfoText(const QString &text) override;
+    int GetErrorCount() const override;
+    int GetWarningCount() const override;
+
+    void LoadSettings();
+    void SaveSettings();
+    void Next();
+    void Back();
+    void StartImport();
+    void EndClick();
+    // The importer's sources, flags and callbacks from the pages.
+    void ConfigureImporter();
+    bool CheckSettingsShown();
+    void RunImport();
+    int CurrentPage() const;
+    // Every chosen file is a spreadsheet (by extension).
+    bool OnlySpreadsheets() const;
+    QString DefaultLogFileName();
+
+    bool SettingsOK = false;
+    bool RunDone = false;
+
+    QLabel *Titel = nullptr;
+    QStackedWidget *Notebook = nullptr;
+    TQKMultiFileEdit *FilenameEditPreis = nullptr;
+    QCheckBox *CheckBoxDelete = nullptr;
+    QCheckBox *cb_FillPreisWithText = nullptr;
+    QCheckBox *cb_AltesFormat = nullptr;
+    QCheckBox *cb_UseBestNr = nullptr;
+    QGroupBox *CheckBoxLogdatei = nullptr;
+    TQKFileNameEdit *FilenameEditLogdatei = nullptr;
+    TFormFormatExcelAscii *AsciiPage = nullptr;
+    TFormFormatExcel *MappingPage = nullptr;
+    TFormImportPreise *Importer = nullptr;
+    QCheckBox *cb_prio = nullptr;
+    QLabel *LabelInfo = nullptr;
+    TQKProgressBar *ProgressBar = nullptr;
+    TQKButtonPanel *ButtonPanel = nullptr;
+
+private:
+    void BuildPages();
+    QStringList ChosenFiles() const;
+    bool m_built = false;
+};
+
+// The unattended run: the stored settings, the files of the (multi-value)
+// text, the log written to logFile when one is given (UTF-16 or 8-bit);
+// without keepDelete the price table is never emptied first. The wizard's
+// result; the importer's error and warning counts.
+bool RunPriceImport(QWidget *owner, const QString &fileText, const QString &logFile,
+    bool keepDelete, bool logUtf16, bool oldFormat, bool fillZeroPrices, int &errorCount,
+    int &warningCount);
