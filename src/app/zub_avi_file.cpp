@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <jpeglib.h>
 
@@ -48,12 +49,37 @@ bool SameFourCCNoCase(const QByteArray &a, const char *b)
     return a.size() == 4 && qstrnicmp(a.constData(), b, 4) == 0;
 }
 
-// a × b / c rounded to the nearest integer, for non-negative values.
+// a × b / c rounded to the nearest integer, for non-negative values. The
+// product is taken in 128 bits, since a file's scale and rate reach 2^32
+// each; a quotient beyond 64 bits gives the largest value.
 qint64 MulDivRound(qint64 a, qint64 b, qint64 c)
 {
-    if (c <= 0)
+    if (c <= 0 || a <= 0 || b <= 0)
         return 0;
-    return (a * b + c / 2) / c;
+    const unsigned __int128 quotient
+        = (static_cast<unsigned __int128>(a) * static_cast<unsigned __int128>(b)
+              + static_cast<unsigned __int128>(c / 2))
+        / static_cast<unsigned __int128>(c);
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    return quotient > static_cast<unsigned __int128>(largest) ? largest : qint64(quotient);
+}
+
+// Reads the whole device in steps, so that the memory asked for follows the
+// data and not the limit; false when it holds more than limit bytes.
+bool ReadAllUpTo(QIODevice *device, qint64 limit, QByteArray &data)
+{
+    constexpr qint64 Step = qint64(1) << 20;
+    data.clear();
+    if (!device->isSequential())
+        data.reserve(qsizetype(std::clamp<qint64>(device->size() - device->pos(), 0, limit)));
+    for (;;) {
+        const QByteArray chunk = device->read(Step);
+        if (chunk.isEmpty())
+            return true;
+        if (data.size() + chunk.size() > limit)
+            return false;
+        data += chunk;
+    }
 }
 
 // --- JPEG through libjpeg ---------------------------------------------------
@@ -150,9 +176,10 @@ bool TAviFile::Open(QIODevice *device)
         return Fail(u"No readable device"_s);
     if (!device->isSequential() && device->size() > MaxFileSize)
         return Fail(u"The file is too large for an animation"_s);
-    m_data = device->read(MaxFileSize + 1);
-    if (m_data.size() > MaxFileSize)
+    if (!ReadAllUpTo(device, MaxFileSize, m_data)) {
+        m_data.clear();
         return Fail(u"The file is too large for an animation"_s);
+    }
     if (!Parse()) {
         m_data.clear();
         m_streams.clear();
@@ -518,9 +545,10 @@ QByteArray TAviFile::ReadAudio(qint64 first, qint64 count) const
     if (!m_hasAudio || first < 0 || count <= 0)
         return result;
     const qint64 sampleSize = m_audio.Info.SampleSize;
-    const qint64 last = std::min(first + count, AudioSampleCount());
-    if (last <= first)
+    const qint64 total = AudioSampleCount();
+    if (first >= total)
         return result;
+    const qint64 last = first + std::min(count, total - first);
     qint64 from = first * sampleSize;
     const qint64 to = last * sampleSize;
     result.reserve(qsizetype(to - from));

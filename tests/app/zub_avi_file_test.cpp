@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 using namespace avitest;
 
@@ -131,6 +133,57 @@ TEST(AviFile, PcmSoundIsReadAcrossChunks)
     // The end cuts the read short; beyond it nothing comes.
     EXPECT_EQ(file.ReadAudio(7995, 100).size(), 10);
     EXPECT_TRUE(file.ReadAudio(8000, 1).isEmpty());
+}
+
+TEST(AviFile, HugeScaleAndRateGiveTheLargestSampleAndReadNothing)
+{
+    // Four billion seconds per frame and four billion samples per second:
+    // the start sample of frame 2 lies far beyond 64 bits.
+    AviSpec spec;
+    spec.frames = ColourFrames(3);
+    spec.scale = 0xFFFFFFFFu;
+    spec.rate = 1;
+    spec.audio = CountingSamples(100);
+    spec.audioScale = 1;
+    spec.audioRate = 0xFFFFFFFFu;
+    TAviFile file;
+    ASSERT_TRUE(OpenFrom(file, BuildAvi(spec))) << file.ErrorText().toStdString();
+    ASSERT_TRUE(file.HasAudio());
+    const qint64 largest = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(file.FrameToTime(2), qint64(2) * 0xFFFFFFFFll * 1000);
+    EXPECT_EQ(file.TimeToAudioSample(file.FrameToTime(2)), largest);
+    EXPECT_EQ(file.FrameToTime(largest), largest);
+    EXPECT_TRUE(file.ReadAudio(largest, largest).isEmpty());
+    EXPECT_TRUE(file.ReadAudio(largest - 1, 2).isEmpty());
+    EXPECT_EQ(file.ReadAudio(98, largest).size(), 4);
+}
+
+// A device that remembers the largest read the reader asked of it.
+class TAskingBuffer : public QBuffer
+{
+public:
+    qint64 largestAsk = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        largestAsk = std::max(largestAsk, maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
+TEST(AviFile, OpeningAsksForMemoryAsTheDataNeeds)
+{
+    AviSpec spec;
+    spec.frames = ColourFrames(3);
+    TAskingBuffer buffer;
+    buffer.setData(BuildAvi(spec));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    TAviFile file;
+    ASSERT_TRUE(file.Open(&buffer)) << file.ErrorText().toStdString();
+    EXPECT_EQ(file.FrameCount(), 3);
+    // No read asks for more than a few MiB, whatever the size limit of an animation.
+    EXPECT_LE(buffer.largestAsk, qint64(4) << 20);
 }
 
 TEST(AviFile, DamagedFilesFailOrYieldNoFrame)
