@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QImageReader>
 
 #include <algorithm>
 #include <csetjmp>
@@ -47,6 +48,14 @@ bool IsFourCC(const char *p, const char *fourCC)
 bool SameFourCCNoCase(const QByteArray &a, const char *b)
 {
     return a.size() == 4 && qstrnicmp(a.constData(), b, 4) == 0;
+}
+
+// Whether a picture of this size may be made: Qt's allocation limit for
+// pictures (megabytes, 0 for none) over four bytes per pixel.
+bool PictureFits(qint64 width, qint64 height)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    return limit <= 0 || width * height * 4 <= limit;
 }
 
 // a × b / c rounded to the nearest integer, for non-negative values. The
@@ -118,7 +127,7 @@ bool DecodeJpegInto(const uchar *data, unsigned long size, QImage *target)
         return false;
     }
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > MaxFrameSide
-        || info.image_height > MaxFrameSide) {
+        || info.image_height > MaxFrameSide || !PictureFits(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -377,6 +386,8 @@ bool TAviFile::SetUpVideo(const TStream &stream)
     if (width <= 0 || width > MaxFrameSide || height == 0 || height > MaxFrameSide
         || height < -MaxFrameSide)
         return Fail(u"The video stream has an invalid picture size"_s);
+    if (!PictureFits(width, std::abs(height)))
+        return Fail(u"picture too large: %1 × %2"_s.arg(width).arg(std::abs(height)));
 
     const bool uncompressed = U32(f + 16) == 0 || SameFourCCNoCase(compression, "DIB ")
         || SameFourCCNoCase(compression, "RGB ") || SameFourCCNoCase(compression, "RAW ");
@@ -455,7 +466,8 @@ bool TAviFile::SetUpAudio(const TStream &stream)
 
 int TAviFile::FrameInterval() const
 {
-    return int(MulDivRound(m_video.Info.Scale, 1000, m_video.Info.Rate));
+    return int(std::min<qint64>(
+        MulDivRound(m_video.Info.Scale, 1000, m_video.Info.Rate), std::numeric_limits<int>::max()));
 }
 
 QImage TAviFile::DecodeFrame(int frame) const

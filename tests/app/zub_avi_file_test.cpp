@@ -17,6 +17,7 @@
 #include <limits>
 
 using namespace avitest;
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -184,6 +185,30 @@ TEST(AviFile, OpeningAsksForMemoryAsTheDataNeeds)
     EXPECT_EQ(file.FrameCount(), 3);
     // No read asks for more than a few MiB, whatever the size limit of an animation.
     EXPECT_LE(buffer.largestAsk, qint64(4) << 20);
+}
+
+TEST(AviFile, PicturesOverQtsAllocationLimitAreRefusedBeforeAllocating)
+{
+    // 16384 × 16384 at four bytes a pixel is 1 GiB, over the 256 MB limit.
+    AviSpec spec;
+    spec.frames = ColourFrames(2);
+    spec.bitCount = 8;
+    QByteArray avi = BuildAvi(spec);
+    const qsizetype format = avi.indexOf("strf") + 8;
+    ASSERT_GT(format, 8);
+    qToLittleEndian<quint32>(16384, avi.data() + format + 4);
+    qToLittleEndian<quint32>(16384, avi.data() + format + 8);
+    TAviFile file;
+    EXPECT_FALSE(OpenFrom(file, avi));
+    EXPECT_EQ(file.ErrorText(), u"picture too large: 16384 × 16384"_s);
+
+    // A Motion-JPEG frame whose header claims the same size.
+    QByteArray jpeg = avitest::JpegData(ColourFrames(1).first(), false);
+    const qsizetype frameHeader = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(frameHeader, 0);
+    qToBigEndian<quint16>(16384, jpeg.data() + frameHeader + 5);
+    qToBigEndian<quint16>(16384, jpeg.data() + frameHeader + 7);
+    EXPECT_TRUE(DecodeJpegFrame(jpeg).isNull());
 }
 
 TEST(AviFile, DamagedFilesFailOrYieldNoFrame)
