@@ -73,14 +73,20 @@ qint64 MulDivRound(qint64 a, qint64 b, qint64 c)
     return quotient > static_cast<unsigned __int128>(largest) ? largest : qint64(quotient);
 }
 
-// Reads the whole device in steps, so that the memory asked for follows the
-// data and not the limit; false when it holds more than limit bytes.
+// Reads the whole device, asking for no more memory than the data needs:
+// a file as long as it is, a stream in steps; false when it holds more than
+// limit bytes.
 bool ReadAllUpTo(QIODevice *device, qint64 limit, QByteArray &data)
 {
-    constexpr qint64 Step = qint64(1) << 20;
     data.clear();
-    if (!device->isSequential())
-        data.reserve(qsizetype(std::clamp<qint64>(device->size() - device->pos(), 0, limit)));
+    if (!device->isSequential()) {
+        const qint64 remaining = device->size() - device->pos();
+        if (remaining > limit)
+            return false;
+        data = device->read(std::max<qint64>(remaining, 0));
+        return true;
+    }
+    constexpr qint64 Step = 65536;
     for (;;) {
         const QByteArray chunk = device->read(Step);
         if (chunk.isEmpty())
@@ -183,8 +189,6 @@ bool TAviFile::Open(QIODevice *device)
     Close();
     if (device == nullptr || !device->isReadable())
         return Fail(u"No readable device"_s);
-    if (!device->isSequential() && device->size() > MaxFileSize)
-        return Fail(u"The file is too large for an animation"_s);
     if (!ReadAllUpTo(device, MaxFileSize, m_data)) {
         m_data.clear();
         return Fail(u"The file is too large for an animation"_s);
