@@ -149,11 +149,12 @@ std::optional<QByteArray> ReadPlainDokuFile(const QString &fileName)
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // A file that grows while it is read ends at the limit.
-    QByteArray content = file.read(MaxDokuFileBytes + 1);
-    if (content.size() > MaxDokuFileBytes)
+    // Read at its length, which also bounds a file that grows meanwhile;
+    // asking for the limit would reserve that much memory each time.
+    const qint64 size = file.size();
+    if (size > MaxDokuFileBytes)
         return std::nullopt;
-    return content;
+    return file.read(size);
 }
 
 // --- TQKFileParserImpl -----------------------------------------------------
