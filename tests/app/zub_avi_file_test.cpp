@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 using namespace avitest;
@@ -159,32 +160,56 @@ TEST(AviFile, HugeScaleAndRateGiveTheLargestSampleAndReadNothing)
     EXPECT_EQ(file.ReadAudio(98, largest).size(), 4);
 }
 
-// A device that remembers the largest read the reader asked of it.
-class TAskingBuffer : public QBuffer
+// A device over bytes, a file or a stream (a pipe, a socket), that remembers
+// the largest read the reader asked of it.
+class TAskingDevice : public QIODevice
 {
 public:
+    TAskingDevice(const QByteArray &bytes, bool sequential)
+        : m_bytes(bytes)
+        , m_sequential(sequential)
+    {
+    }
+    bool isSequential() const override { return m_sequential; }
+    qint64 size() const override { return m_sequential ? 0 : m_bytes.size(); }
     qint64 largestAsk = 0;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
         largestAsk = std::max(largestAsk, maxSize);
-        return QBuffer::readData(data, maxSize);
+        const qint64 from = m_sequential ? m_offset : pos();
+        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - from);
+        if (n <= 0)
+            return m_sequential ? -1 : 0;
+        std::memcpy(data, m_bytes.constData() + from, size_t(n));
+        m_offset = from + n;
+        return n;
     }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    bool m_sequential;
+    qint64 m_offset = 0;
 };
 
 TEST(AviFile, OpeningAsksForMemoryAsTheDataNeeds)
 {
     AviSpec spec;
     spec.frames = ColourFrames(3);
-    TAskingBuffer buffer;
-    buffer.setData(BuildAvi(spec));
-    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-    TAviFile file;
-    ASSERT_TRUE(file.Open(&buffer)) << file.ErrorText().toStdString();
-    EXPECT_EQ(file.FrameCount(), 3);
-    // No read asks for more than a few MiB, whatever the size limit of an animation.
-    EXPECT_LE(buffer.largestAsk, qint64(4) << 20);
+    const QByteArray avi = BuildAvi(spec);
+    // A file is read at its length, a stream (a pipe, a socket) in steps.
+    for (const bool sequential : { false, true }) {
+        TAskingDevice buffer(avi, sequential);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        TAviFile file;
+        ASSERT_TRUE(file.Open(&buffer)) << file.ErrorText().toStdString();
+        EXPECT_EQ(file.FrameCount(), 3) << "sequential " << sequential;
+        // No read asks for more than the file or a step, whatever the size limit of an animation.
+        EXPECT_LE(buffer.largestAsk, std::max<qint64>(avi.size(), 65536))
+            << "sequential " << sequential;
+    }
 }
 
 TEST(AviFile, PicturesOverQtsAllocationLimitAreRefusedBeforeAllocating)
