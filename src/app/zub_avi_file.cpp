@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QImageReader>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include <jpeglib.h>
 
@@ -48,12 +50,51 @@ bool SameFourCCNoCase(const QByteArray &a, const char *b)
     return a.size() == 4 && qstrnicmp(a.constData(), b, 4) == 0;
 }
 
-// a × b / c rounded to the nearest integer, for non-negative values.
+// Whether a picture of this size may be made: Qt's allocation limit for
+// pictures (megabytes, 0 for none) over four bytes per pixel.
+bool PictureFits(qint64 width, qint64 height)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    return limit <= 0 || width * height * 4 <= limit;
+}
+
+// a × b / c rounded to the nearest integer, for non-negative values. The
+// product is taken in 128 bits, since a file's scale and rate reach 2^32
+// each; a quotient beyond 64 bits gives the largest value.
 qint64 MulDivRound(qint64 a, qint64 b, qint64 c)
 {
-    if (c <= 0)
+    if (c <= 0 || a <= 0 || b <= 0)
         return 0;
-    return (a * b + c / 2) / c;
+    const unsigned __int128 quotient
+        = (static_cast<unsigned __int128>(a) * static_cast<unsigned __int128>(b)
+              + static_cast<unsigned __int128>(c / 2))
+        / static_cast<unsigned __int128>(c);
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    return quotient > static_cast<unsigned __int128>(largest) ? largest : qint64(quotient);
+}
+
+// Reads the whole device, asking for no more memory than the data needs:
+// a file as long as it is, a stream in steps; false when it holds more than
+// limit bytes.
+bool ReadAllUpTo(QIODevice *device, qint64 limit, QByteArray &data)
+{
+    data.clear();
+    if (!device->isSequential()) {
+        const qint64 remaining = device->size() - device->pos();
+        if (remaining > limit)
+            return false;
+        data = device->read(std::max<qint64>(remaining, 0));
+        return true;
+    }
+    constexpr qint64 Step = 65536;
+    for (;;) {
+        const QByteArray chunk = device->read(Step);
+        if (chunk.isEmpty())
+            return true;
+        if (data.size() + chunk.size() > limit)
+            return false;
+        data += chunk;
+    }
 }
 
 // --- JPEG through libjpeg ---------------------------------------------------
@@ -92,7 +133,7 @@ bool DecodeJpegInto(const uchar *data, unsigned long size, QImage *target)
         return false;
     }
     if (info.image_width == 0 || info.image_height == 0 || info.image_width > MaxFrameSide
-        || info.image_height > MaxFrameSide) {
+        || info.image_height > MaxFrameSide || !PictureFits(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -148,11 +189,10 @@ bool TAviFile::Open(QIODevice *device)
     Close();
     if (device == nullptr || !device->isReadable())
         return Fail(u"No readable device"_s);
-    if (!device->isSequential() && device->size() > MaxFileSize)
+    if (!ReadAllUpTo(device, MaxFileSize, m_data)) {
+        m_data.clear();
         return Fail(u"The file is too large for an animation"_s);
-    m_data = device->read(MaxFileSize + 1);
-    if (m_data.size() > MaxFileSize)
-        return Fail(u"The file is too large for an animation"_s);
+    }
     if (!Parse()) {
         m_data.clear();
         m_streams.clear();
@@ -350,6 +390,8 @@ bool TAviFile::SetUpVideo(const TStream &stream)
     if (width <= 0 || width > MaxFrameSide || height == 0 || height > MaxFrameSide
         || height < -MaxFrameSide)
         return Fail(u"The video stream has an invalid picture size"_s);
+    if (!PictureFits(width, std::abs(height)))
+        return Fail(u"picture too large: %1 × %2"_s.arg(width).arg(std::abs(height)));
 
     const bool uncompressed = U32(f + 16) == 0 || SameFourCCNoCase(compression, "DIB ")
         || SameFourCCNoCase(compression, "RGB ") || SameFourCCNoCase(compression, "RAW ");
@@ -428,7 +470,8 @@ bool TAviFile::SetUpAudio(const TStream &stream)
 
 int TAviFile::FrameInterval() const
 {
-    return int(MulDivRound(m_video.Info.Scale, 1000, m_video.Info.Rate));
+    return int(std::min<qint64>(
+        MulDivRound(m_video.Info.Scale, 1000, m_video.Info.Rate), std::numeric_limits<int>::max()));
 }
 
 QImage TAviFile::DecodeFrame(int frame) const
@@ -518,9 +561,10 @@ QByteArray TAviFile::ReadAudio(qint64 first, qint64 count) const
     if (!m_hasAudio || first < 0 || count <= 0)
         return result;
     const qint64 sampleSize = m_audio.Info.SampleSize;
-    const qint64 last = std::min(first + count, AudioSampleCount());
-    if (last <= first)
+    const qint64 total = AudioSampleCount();
+    if (first >= total)
         return result;
+    const qint64 last = first + std::min(count, total - first);
     qint64 from = first * sampleSize;
     const qint64 to = last * sampleSize;
     result.reserve(qsizetype(to - from));

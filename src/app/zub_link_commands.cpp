@@ -170,6 +170,14 @@ bool SendLinkCommand(bool check, const QStringList &fields)
     const TLinkCommandReceiver &receiver = Receiver();
     if (!receiver)
         return false;
+    // A tab inside a value (a "%09" in a hyperlink) would split it into
+    // further fields and change the command: such a command is not sent.
+    for (const QString &field : fields) {
+        if (field.contains(u'\t')) {
+            qCWarning(lcApp) << "link command refused: a value holds a tab";
+            return false;
+        }
+    }
     return receiver(JoinLinkCommand(fields), check);
 }
 

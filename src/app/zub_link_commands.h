@@ -123,7 +123,8 @@ bool SendAppRequest(int request);
 
 // Joins the fields (the code first) and hands them to the main window: with
 // check it only answers, without it the command is queued and runs later.
-// False when nobody takes commands or no page can show it.
+// False when nobody takes commands, no page can show it, or a field holds a
+// tab (it would become a field separator); nothing is sent then.
 bool SendLinkCommand(bool check, const QStringList &fields);
 
 bool LinkToPartsListEntry(bool check, const QString &assembly, const QString &version,
@@ -153,5 +154,5 @@ bool DecodeLinkParameter(const QString &value, QString &decoded);
 // The name=value pairs of a hyperlink ("&" between pairs) as a command: "id"
 // (with "version", "mat", "matversion") a parts-list entry, else "dokunr"
 // (with "dokuversion", "pos") a document. False when it names neither or a
-// value is malformed; nothing is sent then.
+// value is malformed or holds a tab; nothing is sent then.
 bool ParseLinkParameters(bool check, const QString &text);

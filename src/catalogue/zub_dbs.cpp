@@ -9,6 +9,7 @@
 #include "model/zub_navigation_path.h"
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
+#include "model/zub_sen_line.h"
 #include "config/zub_config.h"
 
 #include "foundation/core/zub_clock.h"
@@ -23,6 +24,8 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -98,9 +101,10 @@ void OrderKeys(const QString &user, const QString &satzId, const std::optional<Q
 // A whole number as the link file reads it: 0 when the text is none.
 int LinkCoordinate(const TZubRecord &row, const QString &field)
 {
+    // A number too long for an int still lies outside the file's range.
     bool ok = false;
-    const int value = row.ValueOrEmpty(field).trimmed().toInt(&ok);
-    return ok ? value : 0;
+    const qlonglong value = row.ValueOrEmpty(field).trimmed().toLongLong(&ok);
+    return ok ? int(std::clamp<qlonglong>(value, INT_MIN, INT_MAX)) : 0;
 }
 } // namespace
 
@@ -532,12 +536,15 @@ void TZubDbs::SaveLinksToFile(const QString &images, const QString &version,
     QString text;
     for (int i = 0; i < links.Count(); ++i) {
         const TZubRecord &link = *links.GetRecord(i);
-        text += QString::asprintf("%5.5d%5.5d%5.5d%5.5d", LinkCoordinate(link, u"L_KOORD_L"_s),
+        bool clamped = false;
+        text += FormatSenLine(LinkCoordinate(link, u"L_KOORD_L"_s),
             LinkCoordinate(link, u"L_KOORD_O"_s), LinkCoordinate(link, u"L_KOORD_R"_s),
-            LinkCoordinate(link, u"L_KOORD_U"_s));
-        text += link.ValueOrEmpty(u"L_ART"_s).left(1);
-        text += link.ValueOrEmpty(u"L_TEXT"_s);
+            LinkCoordinate(link, u"L_KOORD_U"_s), link.ValueOrEmpty(u"L_ART"_s),
+            link.ValueOrEmpty(u"L_TEXT"_s), &clamped);
         text += u"\r\n"_s;
+        if (clamped)
+            qCWarning(lcCatalogue) << "hotspot" << link.ValueOrEmpty(u"L_TEXT"_s) << "of" << images
+                                   << "brought into the SEN file's coordinate range";
     }
     SaveFileOrRaise(fileName, WideToAnsi(text));
 }

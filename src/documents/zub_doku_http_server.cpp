@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 // --- paths and addresses -----------------------------------------------------------
@@ -194,22 +196,31 @@ bool TDokuServerFiles::Lookup(const QString &fileName, QString &key, bool &ownKe
 class TQKHttpConnection : public QObject
 {
 public:
-    TQKHttpConnection(QTcpSocket *socket, TQKHttpServer *server)
+    TQKHttpConnection(QTcpSocket *socket, TQKHttpServer *server, int idleTimeoutMs)
         : QObject(socket)
         , m_socket(socket)
         , m_server(server)
     {
+        m_server->ConnectionOpened();
         connect(socket, &QTcpSocket::readyRead, this, &TQKHttpConnection::OnReadyRead);
-        connect(socket, &QTcpSocket::bytesWritten, this, &TQKHttpConnection::Pump);
+        connect(socket, &QTcpSocket::bytesWritten, this, &TQKHttpConnection::OnBytesWritten);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        // a client that never finishes its request does not keep the socket
-        QTimer::singleShot(RequestTimeoutMs, this, [this] {
-            if (!m_handled) {
-                m_socket->abort();
-                m_socket->deleteLater();
-            }
+        // A client that never finishes its request does not keep the socket,
+        // however slowly it sends.
+        QTimer::singleShot(idleTimeoutMs, this, [this] {
+            if (!m_handled)
+                Drop("the request did not arrive in time");
+        });
+        // Nor does one that stops reading the answer.
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(idleTimeoutMs);
+        connect(&m_idle, &QTimer::timeout, this, [this] {
+            if (m_handled)
+                Drop("the client stopped reading");
         });
     }
+
+    ~TQKHttpConnection() override { m_server->ConnectionClosed(); }
 
     // Sends the header, then the body (if any), then closes.
     void Send(const QByteArray &header, std::unique_ptr<QIODevice> body, qint64 length)
@@ -217,13 +228,28 @@ public:
         m_body = std::move(body);
         m_remaining = m_body ? length : 0;
         m_socket->write(header);
+        m_idle.start();
         Pump();
     }
 
 private:
     static constexpr qint64 MaxHeaderBytes = 65536;
     static constexpr qint64 ChunkBytes = 65536;
-    static constexpr int RequestTimeoutMs = 60000;
+
+    void Drop(const char *why)
+    {
+        qCDebug(lcDocuments) << "document server connection dropped:" << why;
+        m_body.reset();
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+
+    void OnBytesWritten()
+    {
+        if (m_handled)
+            m_idle.start(); // the client reads: it has the full time again
+        Pump();
+    }
 
     void OnReadyRead()
     {
@@ -234,10 +260,8 @@ private:
         m_request += m_socket->readAll();
         const qsizetype end = m_request.indexOf("\r\n\r\n");
         if (end < 0) {
-            if (m_request.size() > MaxHeaderBytes) {
-                m_socket->abort();
-                m_socket->deleteLater();
-            }
+            if (m_request.size() > MaxHeaderBytes)
+                Drop("the request header is too long");
             return;
         }
         m_handled = true;
@@ -278,6 +302,7 @@ private:
     bool m_closing = false;
     std::unique_ptr<QIODevice> m_body;
     qint64 m_remaining = 0;
+    QTimer m_idle;
 };
 
 // --- the server ---------------------------------------------------------------------
@@ -303,45 +328,61 @@ QByteArray ReasonOf(int status)
 
 enum class TRangeResult { None, Satisfiable, Unsatisfiable };
 
-// A single "bytes=first-last" range against the size. Several ranges or a
-// malformed header are ignored (the whole file is sent).
+// A position of a byte range: digits only; a number too long for 64 bits
+// counts as the largest (it lies past any file).
+bool RangeNumber(const QByteArray &text, qint64 &value)
+{
+    if (text.isEmpty())
+        return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        const qint64 digit = c - '0';
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        value = value > (largest - digit) / 10 ? largest : value * 10 + digit;
+    }
+    return true;
+}
+
+// A single range of the unit "bytes" against the size (RFC 9110, 14.1.2):
+// "first-last", "first-" or "-suffix". A last position past the end is cut
+// to the end; a first position at or past the end, or an empty suffix,
+// cannot be satisfied. Other units, several ranges and a malformed value are
+// ignored (the whole file is sent). first and last are set only for a
+// satisfiable range.
 TRangeResult ParseRange(const QByteArray &header, qint64 size, qint64 &first, qint64 &last)
 {
-    if (header.isEmpty())
-        return TRangeResult::None;
     const QByteArray value = header.trimmed();
-    if (!value.toLower().startsWith("bytes=") || value.contains(','))
+    const qsizetype equals = value.indexOf('=');
+    if (equals < 0 || value.left(equals).trimmed().toLower() != "bytes")
         return TRangeResult::None;
-    const QByteArray spec = value.mid(6).trimmed();
+    const QByteArray spec = value.mid(equals + 1).trimmed();
+    if (spec.contains(','))
+        return TRangeResult::None;
     const qsizetype dash = spec.indexOf('-');
     if (dash < 0)
         return TRangeResult::None;
-    const QByteArray from = spec.left(dash).trimmed();
-    const QByteArray to = spec.mid(dash + 1).trimmed();
-    bool ok = true;
+    const QByteArray from = spec.left(dash);
+    const QByteArray to = spec.mid(dash + 1);
     if (from.isEmpty()) {
-        const qint64 suffix = to.toLongLong(&ok);
-        if (!ok || suffix < 0)
+        qint64 suffix = 0;
+        if (!RangeNumber(to, suffix))
             return TRangeResult::None;
-        if (suffix == 0 || size == 0)
+        if (suffix == 0 || size <= 0)
             return TRangeResult::Unsatisfiable;
         first = std::max<qint64>(0, size - suffix);
         last = size - 1;
         return TRangeResult::Satisfiable;
     }
-    first = from.toLongLong(&ok);
-    if (!ok || first < 0)
+    qint64 begin = 0;
+    qint64 end = std::numeric_limits<qint64>::max();
+    if (!RangeNumber(from, begin) || (!to.isEmpty() && !RangeNumber(to, end)) || end < begin)
         return TRangeResult::None;
-    if (to.isEmpty()) {
-        last = size - 1;
-    } else {
-        last = to.toLongLong(&ok);
-        if (!ok || last < first)
-            return TRangeResult::None;
-    }
-    if (first >= size)
+    if (begin >= size)
         return TRangeResult::Unsatisfiable;
-    last = std::min(last, size - 1);
+    first = begin;
+    last = std::min(end, size - 1);
     return TRangeResult::Satisfiable;
 }
 
@@ -359,7 +400,11 @@ TQKHttpServer::TQKHttpServer(const QString &key, quint8 printFlag, TFormZubDokuH
 {
 }
 
-TQKHttpServer::~TQKHttpServer() = default;
+TQKHttpServer::~TQKHttpServer()
+{
+    // The connections go first, while the counters they report to still stand.
+    delete m_server;
+}
 
 quint16 TQKHttpServer::StartOnFreePort(quint16 first, quint16 last)
 {
@@ -386,7 +431,7 @@ void TQKHttpServer::OnClientConnect()
             socket->deleteLater();
             continue;
         }
-        new TQKHttpConnection(socket, this);
+        new TQKHttpConnection(socket, this, m_idleTimeoutMs.load());
     }
 }
 
@@ -566,6 +611,17 @@ QStringList TFormZubDokuHttpServer::ServedDocuments() const
 {
     QMutexLocker locker(&m_servedLock);
     return m_served;
+}
+
+void TFormZubDokuHttpServer::SetIdleTimeout(int milliseconds)
+{
+    if (m_server)
+        m_server->SetIdleTimeout(milliseconds);
+}
+
+int TFormZubDokuHttpServer::OpenConnections() const
+{
+    return m_server ? m_server->OpenConnections() : 0;
 }
 
 int TFormZubDokuHttpServer::DecipherCount() const

@@ -73,6 +73,8 @@ class TQKHttpServer : public QObject
     Q_OBJECT
 
 public:
+    static constexpr int DefaultIdleTimeoutMs = 60000;
+
     TQKHttpServer(const QString &key, quint8 printFlag, TFormZubDokuHttpServer *owner);
     ~TQKHttpServer() override;
 
@@ -85,6 +87,14 @@ public:
         const QByteArray &target, const QByteArray &range);
     int DecipherCount() const { return m_decipherCount.load(); }
 
+    // How long a connection may stand still, waiting for its request or for
+    // the client to read the answer, before it is dropped; for connections
+    // made after the call.
+    void SetIdleTimeout(int milliseconds) { m_idleTimeoutMs.store(milliseconds); }
+    int OpenConnections() const { return m_openConnections.load(); }
+    void ConnectionOpened() { ++m_openConnections; }
+    void ConnectionClosed() { --m_openConnections; }
+
 private:
     void OnClientConnect();
     void SendFile(TQKHttpConnection *connection, const QString &fileName, const QString &key,
@@ -96,6 +106,8 @@ private:
     QTcpServer *m_server = nullptr;
     TCryptFileCache m_cache;
     std::atomic<int> m_decipherCount { 0 };
+    std::atomic<int> m_idleTimeoutMs { DefaultIdleTimeoutMs };
+    std::atomic<int> m_openConnections { 0 };
 };
 
 // The owner of the server and its thread; one per process, made by
@@ -132,6 +144,10 @@ public:
     void NoteServedDocument(const QString &path);
     QStringList ServedDocuments() const;
     int DecipherCount() const;
+    // The idle time-out of the connections (60 seconds by default) and the
+    // connections open now.
+    void SetIdleTimeout(int milliseconds);
+    int OpenConnections() const;
 
     // How the browser forgets a cached address; none by default.
     static void SetBrowserCacheRemover(std::function<void(const QString &url)> remover);

@@ -63,9 +63,9 @@ QString ResolveLocal(const QString &folder, QString value)
     static const QRegularExpression scheme(u"^[A-Za-z][A-Za-z0-9+.-]+:"_s);
     if (scheme.match(value).hasMatch())
         return QString();
-    const qsizetype cut = value.indexOf(QRegularExpression(u"[?#]"_s));
-    if (cut >= 0)
-        value.truncate(cut);
+    const auto cut = std::find_if(
+        value.cbegin(), value.cend(), [](QChar c) { return c == u'?' || c == u'#'; });
+    value.truncate(cut - value.cbegin());
     if (value.isEmpty())
         return QString();
     value = QUrl::fromPercentEncoding(value.toUtf8());
@@ -92,6 +92,49 @@ QString ResolveXml(const QString &file, bool isUrl, QString value)
 
 using TXmlDocPtr = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
+// Calls visit for each node from first on and its following siblings, and
+// for everything below them, in document order; below the elements only.
+// A loop, not a recursion: a deeply nested page cannot exhaust the stack.
+template <class TVisit>
+void ForEachNode(xmlNodePtr first, TVisit visit)
+{
+    if (!first)
+        return;
+    const xmlNodePtr top = first->parent;
+    xmlNodePtr node = first;
+    while (node) {
+        visit(node);
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (node && !node->next) {
+            node = node->parent;
+            if (node == top)
+                node = nullptr;
+        }
+        if (node)
+            node = node->next;
+    }
+}
+
+// Whether the file lies inside one of the folders (canonical paths, so that
+// neither ".." nor a symbolic link leads out).
+bool IsInsideFolders(const QString &fileName, const QStringList &folders)
+{
+    const QString canonical = QFileInfo(fileName).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    for (const QString &folder : folders) {
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        if (root.isEmpty())
+            continue;
+        if (canonical.startsWith(root.endsWith(u'/') ? root : root + u'/'))
+            return true;
+    }
+    return false;
+}
+
 // libxml2 sets up its tables once, before any thread parses.
 void InitXmlOnce()
 {
@@ -104,9 +147,14 @@ void InitXmlOnce()
 std::optional<QByteArray> ReadPlainDokuFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll();
+    // Read at its length, which also bounds a file that grows meanwhile;
+    // asking for the limit would reserve that much memory each time.
+    const qint64 size = file.size();
+    if (size > MaxDokuFileBytes)
+        return std::nullopt;
+    return file.read(size);
 }
 
 // --- TQKFileParserImpl -----------------------------------------------------
@@ -123,6 +171,9 @@ void TQKFileParserImpl::Parse(const QString &fileName)
     m_file = fileName;
     m_references.clear();
     m_messages.clear();
+    m_readFolders = m_rootFolders;
+    if (m_readFolders.isEmpty() && !IsHttpAddress(fileName))
+        m_readFolders.append(QFileInfo(QDir::cleanPath(fileName)).path());
     DoParse();
 }
 
@@ -145,8 +196,23 @@ void TQKFileParserImpl::AddReferences(const QStringList &fileNames)
         AddReference(name);
 }
 
-std::optional<QByteArray> TQKFileParserImpl::ReadFile(const QString &fileName) const
+std::optional<QByteArray> TQKFileParserImpl::ReadFile(const QString &fileName)
 {
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        return std::nullopt;
+    if (!IsInsideFolders(fileName, m_readFolders)) {
+        qCDebug(lcDocuments) << "referenced file outside the document folders not read:"
+                             << fileName;
+        AddMessage(
+            TranslateW(u"!!Datei außerhalb der Dokumentordner wird nicht gelesen:"_s) + u' '
+            + fileName);
+        return std::nullopt;
+    }
+    if (info.size() > MaxDokuFileBytes) {
+        AddMessage(TranslateW(u"!!Datei ist zu groß zum Lesen:"_s) + u' ' + fileName);
+        return std::nullopt;
+    }
     return m_reader(fileName);
 }
 
@@ -238,6 +304,7 @@ void TQKFileParser::DoParse()
     if (!parser)
         return;
     parser->SetReader(Reader());
+    parser->SetRootFolders(ReadFolders());
     parser->Parse(File());
     AddReferences(parser->References());
     AddMessages(parser->Messages());
@@ -265,11 +332,11 @@ void AddObjectValue(THtmlWalk &walk, const QString &value)
     }
 }
 
-void WalkHtml(xmlNodePtr node, THtmlWalk &walk)
+void WalkHtml(xmlNodePtr first, THtmlWalk &walk)
 {
-    for (; node; node = node->next) {
+    ForEachNode(first, [&walk](xmlNodePtr node) {
         if (node->type != XML_ELEMENT_NODE)
-            continue;
+            return;
         const QString name = NodeName(node);
         auto add = [&](const char *attribute) {
             walk.files.append(ResolveLocal(walk.folder, Attribute(node, attribute)));
@@ -305,18 +372,38 @@ void WalkHtml(xmlNodePtr node, THtmlWalk &walk)
         }
         // Backgrounds of the page, tables and cells.
         add("background");
-        WalkHtml(node->children, walk);
-    }
+    });
 }
 
 } // namespace
 
 void TQKHTMLFileParser::DoParse()
 {
+    // Every page of the frame set is read once, however the pages frame
+    // each other.
     const QString file = QDir::cleanPath(File());
+    QSet<QString> seen { file };
+    QStringList pages { file };
+    while (!pages.isEmpty()) {
+        const QString page = pages.takeFirst();
+        for (const QString &frame : ParsePage(page)) {
+            if (frame == page)
+                continue;
+            AddReference(frame);
+            const QString ext = QFileInfo(frame).suffix().toUpper();
+            if (seen.contains(frame) || (ext != u"HTM"_s && ext != u"HTML"_s))
+                continue;
+            seen.insert(frame);
+            pages.append(frame);
+        }
+    }
+}
+
+QStringList TQKHTMLFileParser::ParsePage(const QString &file)
+{
     const std::optional<QByteArray> content = ReadFile(file);
     if (!content)
-        return;
+        return {};
     InitXmlOnce();
     // Scripts are never run: the page is only read.
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
@@ -327,30 +414,14 @@ void TQKHTMLFileParser::DoParse()
         &xmlFreeDoc);
     if (!doc) {
         AddMessage(TranslateW(u"!!Dokument konnte nicht gelesen werden:"_s) + u' ' + file);
-        return;
+        return {};
     }
     THtmlWalk walk;
     walk.folder = QFileInfo(file).path();
     WalkHtml(xmlDocGetRootElement(doc.get()), walk);
     for (const QString &name : std::as_const(walk.files))
         AddReference(name);
-
-    QSet<QString> chain = m_chain;
-    chain.insert(file);
-    for (const QString &frame : std::as_const(walk.frames)) {
-        if (frame == file)
-            continue;
-        AddReference(frame);
-        const QString ext = QFileInfo(frame).suffix().toUpper();
-        if (chain.contains(frame) || (ext != u"HTM"_s && ext != u"HTML"_s))
-            continue;
-        TQKHTMLFileParser frameParser;
-        frameParser.SetReader(Reader());
-        frameParser.SetFrameChain(chain);
-        frameParser.Parse(frame);
-        AddReferences(frameParser.References());
-        AddMessages(frameParser.Messages());
-    }
+    return walk.frames;
 }
 
 // --- TQKXMLFileParser ------------------------------------------------------
@@ -481,19 +552,14 @@ bool TQKXMLFileParser::ReadXmlFile(const QString &name)
     }
     // Processing instructions before and after the root element, elements
     // below it.
-    std::function<void(xmlNodePtr)> walk = [&](xmlNodePtr node) {
-        for (; node; node = node->next) {
-            if (node->type == XML_PI_NODE) {
-                const QString href = PseudoHref(XmlText(node->content));
-                if (!href.isEmpty())
-                    reference(href, !href.endsWith(u".css"_s, Qt::CaseInsensitive));
-            } else if (node->type == XML_ELEMENT_NODE) {
-                if (IsXslInclude(node))
-                    reference(Attribute(node, "href"), true);
-                walk(node->children);
-            }
+    ForEachNode(doc->children, [&](xmlNodePtr node) {
+        if (node->type == XML_PI_NODE) {
+            const QString href = PseudoHref(XmlText(node->content));
+            if (!href.isEmpty())
+                reference(href, !href.endsWith(u".css"_s, Qt::CaseInsensitive));
+        } else if (node->type == XML_ELEMENT_NODE && IsXslInclude(node)) {
+            reference(Attribute(node, "href"), true);
         }
-    };
-    walk(doc->children);
+    });
     return true;
 }

@@ -22,7 +22,12 @@
 // nullopt for a file that cannot be read.
 using TDokuFileReader = std::function<std::optional<QByteArray>(const QString &fileName)>;
 
-// The reader of plain files (nullopt when the file is missing).
+// The most a parser reads of one file: a document, a frame page or a style
+// sheet larger than this is not read.
+inline constexpr qint64 MaxDokuFileBytes = qint64(64) << 20;
+
+// The reader of plain files (nullopt when the file is missing, no regular
+// file or larger than MaxDokuFileBytes).
 std::optional<QByteArray> ReadPlainDokuFile(const QString &fileName);
 
 // What the copy does to each file on its way.
@@ -46,6 +51,11 @@ public:
     const QStringList &Messages() const { return m_messages; }
 
     void SetReader(TDokuFileReader reader) { m_reader = std::move(reader); }
+    // The folders whose files the parser may read (frame pages, style
+    // sheets): by default the folder of the parsed document. Files named
+    // outside them, and files larger than MaxDokuFileBytes, are still listed
+    // as references but not read, with a message.
+    void SetRootFolders(const QStringList &folders) { m_rootFolders = folders; }
 
     // Copies every referenced file that lies below the source folder, or,
     // when both folders end in the same folder names, below the rest of the
@@ -64,11 +74,16 @@ protected:
     void AddReferences(const QStringList &fileNames);
     void AddMessage(const QString &message) { m_messages.append(message); }
     void AddMessages(const QStringList &messages) { m_messages.append(messages); }
-    std::optional<QByteArray> ReadFile(const QString &fileName) const;
+    // A file the parser reads: inside the read folders and not too large;
+    // nullopt (with a message for a file refused) otherwise.
+    std::optional<QByteArray> ReadFile(const QString &fileName);
     const TDokuFileReader &Reader() const { return m_reader; }
+    const QStringList &ReadFolders() const { return m_readFolders; }
 
 private:
     QString m_file;
+    QStringList m_rootFolders;
+    QStringList m_readFolders;
     QSet<QString> m_references;
     QStringList m_messages;
     TDokuFileReader m_reader;
@@ -82,17 +97,16 @@ protected:
     void DoParse() override;
 };
 
+// The pictures, scripts, style sheets and objects of a page and of every
+// frame page it holds; each page is read once.
 class TQKHTMLFileParser : public TQKFileParserImpl
 {
-public:
-    // The frame documents further up the chain (each parsed only once).
-    void SetFrameChain(const QSet<QString> &chain) { m_chain = chain; }
-
 protected:
     void DoParse() override;
 
 private:
-    QSet<QString> m_chain;
+    // Adds the references of one page; gives the frame pages it names.
+    QStringList ParsePage(const QString &file);
 };
 
 // Style sheets, the document type and included style sheets.

@@ -6,10 +6,13 @@
 #include "foundation/io/zub_text_files.h"
 #include "foundation/text/zub_format.h"
 #include "foundation/text/zub_string_utils.h"
+#include "model/zub_sen_line.h"
 #include "ui/zub_translate.h"
 
 #include <QDomElement>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +38,6 @@ namespace
 {
 
 // The SEN columns, zero-based.
-constexpr int SenFieldWidth = 5;
 constexpr int SenTypeColumn = 20;
 constexpr int SenTextColumn = 21;
 
@@ -143,9 +145,16 @@ QString FormatSenLine(const QString &left, const QString &top, const QString &ri
 {
     const auto number = [](const QString &value) {
         bool ok = false;
-        const int n = value.toInt(&ok);
-        return IsIntegerText(value) && ok ? n : 0;
+        const qlonglong n = value.toLongLong(&ok);
+        if (!IsIntegerText(value) || !ok)
+            return 0;
+        return int(std::clamp<qlonglong>(n, SenCoordinateMin, SenCoordinateMax));
     };
-    return WideFormat(u"%5.5d%5.5d%5.5d%5.5d%s%s"_s, number(left), number(top), number(right),
-        number(bottom), art.left(1), text);
+    bool clamped = false;
+    const QString line = FormatSenLine(
+        number(left), number(top), number(right), number(bottom), art, text, &clamped);
+    if (clamped)
+        qCWarning(lcViewers) << "hotspot" << text << "brought into the SEN range:" << left << top
+                             << right << bottom;
+    return line;
 }

@@ -11,7 +11,7 @@
 //   22 to the end                                    the link text, trimmed,
 //                                                    "{" "}" become "(" ")"
 // The program writes each line as "%5.5d%5.5d%5.5d%5.5d%s%s" in
-// Windows-1252. A byte-order mark selects UTF-8 or UTF-16 on reading.
+// Windows-1252 (model/zub_sen_line.h), coordinates clamped to 0 … 99999. A byte-order mark selects UTF-8 or UTF-16 on reading.
 //
 // The XML variant, written by the image worker, holds one element "Hotspot"
 // per hotspot anywhere below the document element, with the children Left,
@@ -69,7 +69,8 @@ void ReadSenStream(QIODevice *stream, THotSpotLinksArray &table, QStringList *er
 void ReadHotspotXml(const QString &fileName, THotSpotLinksArray &table);
 
 // One SEN line as the program writes it: the four coordinates as five digits
-// with leading zeros (0 for a text that is no integer), the first character of
-// the link type, then the text unchanged.
+// with leading zeros (0 for a text that is no integer, clamped to 0 … 99999
+// so that the line reads back), the first character of the link type, then
+// the text unchanged.
 QString FormatSenLine(const QString &left, const QString &top, const QString &right,
     const QString &bottom, const QString &art, const QString &text);

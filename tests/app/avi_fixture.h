@@ -31,6 +31,9 @@ struct AviSpec {
     QByteArray audio;
     int sampleRate = 8000;
     int audioChunks = 3;
+    // The audio stream header's scale and rate; 0 takes the PCM format's own.
+    quint32 audioScale = 0;
+    quint32 audioRate = 0;
 };
 
 inline QByteArray U32(quint32 v)
@@ -173,8 +176,10 @@ inline QByteArray BuildAvi(const AviSpec &spec)
             + U32(quint32(spec.sampleRate * blockAlign)) + U16(blockAlign) + U16(16) + U16(0);
         strls += List("strl",
             Chunk("strh",
-                streamHeader("auds", QByteArray(4, '\0'), blockAlign,
-                    quint32(spec.sampleRate * blockAlign), quint32(spec.audio.size() / blockAlign),
+                streamHeader("auds", QByteArray(4, '\0'),
+                    spec.audioScale ? spec.audioScale : quint32(blockAlign),
+                    spec.audioRate ? spec.audioRate : quint32(spec.sampleRate * blockAlign),
+                    quint32(spec.audio.size() / blockAlign),
                     blockAlign, false))
                 + Chunk("strf", wfx));
     }

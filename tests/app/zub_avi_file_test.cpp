@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 using namespace avitest;
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -131,6 +135,105 @@ TEST(AviFile, PcmSoundIsReadAcrossChunks)
     // The end cuts the read short; beyond it nothing comes.
     EXPECT_EQ(file.ReadAudio(7995, 100).size(), 10);
     EXPECT_TRUE(file.ReadAudio(8000, 1).isEmpty());
+}
+
+TEST(AviFile, HugeScaleAndRateGiveTheLargestSampleAndReadNothing)
+{
+    // Four billion seconds per frame and four billion samples per second:
+    // the start sample of frame 2 lies far beyond 64 bits.
+    AviSpec spec;
+    spec.frames = ColourFrames(3);
+    spec.scale = 0xFFFFFFFFu;
+    spec.rate = 1;
+    spec.audio = CountingSamples(100);
+    spec.audioScale = 1;
+    spec.audioRate = 0xFFFFFFFFu;
+    TAviFile file;
+    ASSERT_TRUE(OpenFrom(file, BuildAvi(spec))) << file.ErrorText().toStdString();
+    ASSERT_TRUE(file.HasAudio());
+    const qint64 largest = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(file.FrameToTime(2), qint64(2) * 0xFFFFFFFFll * 1000);
+    EXPECT_EQ(file.TimeToAudioSample(file.FrameToTime(2)), largest);
+    EXPECT_EQ(file.FrameToTime(largest), largest);
+    EXPECT_TRUE(file.ReadAudio(largest, largest).isEmpty());
+    EXPECT_TRUE(file.ReadAudio(largest - 1, 2).isEmpty());
+    EXPECT_EQ(file.ReadAudio(98, largest).size(), 4);
+}
+
+// A device over bytes, a file or a stream (a pipe, a socket), that remembers
+// the largest read the reader asked of it.
+class TAskingDevice : public QIODevice
+{
+public:
+    TAskingDevice(const QByteArray &bytes, bool sequential)
+        : m_bytes(bytes)
+        , m_sequential(sequential)
+    {
+    }
+    bool isSequential() const override { return m_sequential; }
+    qint64 size() const override { return m_sequential ? 0 : m_bytes.size(); }
+    qint64 largestAsk = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        largestAsk = std::max(largestAsk, maxSize);
+        const qint64 from = m_sequential ? m_offset : pos();
+        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - from);
+        if (n <= 0)
+            return m_sequential ? -1 : 0;
+        std::memcpy(data, m_bytes.constData() + from, size_t(n));
+        m_offset = from + n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    bool m_sequential;
+    qint64 m_offset = 0;
+};
+
+TEST(AviFile, OpeningAsksForMemoryAsTheDataNeeds)
+{
+    AviSpec spec;
+    spec.frames = ColourFrames(3);
+    const QByteArray avi = BuildAvi(spec);
+    // A file is read at its length, a stream (a pipe, a socket) in steps.
+    for (const bool sequential : { false, true }) {
+        TAskingDevice buffer(avi, sequential);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        TAviFile file;
+        ASSERT_TRUE(file.Open(&buffer)) << file.ErrorText().toStdString();
+        EXPECT_EQ(file.FrameCount(), 3) << "sequential " << sequential;
+        // No read asks for more than the file or a step, whatever the size limit of an animation.
+        EXPECT_LE(buffer.largestAsk, std::max<qint64>(avi.size(), 65536))
+            << "sequential " << sequential;
+    }
+}
+
+TEST(AviFile, PicturesOverQtsAllocationLimitAreRefusedBeforeAllocating)
+{
+    // 16384 × 16384 at four bytes a pixel is 1 GiB, over the 256 MB limit.
+    AviSpec spec;
+    spec.frames = ColourFrames(2);
+    spec.bitCount = 8;
+    QByteArray avi = BuildAvi(spec);
+    const qsizetype format = avi.indexOf("strf") + 8;
+    ASSERT_GT(format, 8);
+    qToLittleEndian<quint32>(16384, avi.data() + format + 4);
+    qToLittleEndian<quint32>(16384, avi.data() + format + 8);
+    TAviFile file;
+    EXPECT_FALSE(OpenFrom(file, avi));
+    EXPECT_EQ(file.ErrorText(), u"picture too large: 16384 × 16384"_s);
+
+    // A Motion-JPEG frame whose header claims the same size.
+    QByteArray jpeg = avitest::JpegData(ColourFrames(1).first(), false);
+    const qsizetype frameHeader = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(frameHeader, 0);
+    qToBigEndian<quint16>(16384, jpeg.data() + frameHeader + 5);
+    qToBigEndian<quint16>(16384, jpeg.data() + frameHeader + 7);
+    EXPECT_TRUE(DecodeJpegFrame(jpeg).isNull());
 }
 
 TEST(AviFile, DamagedFilesFailOrYieldNoFrame)

@@ -216,6 +216,13 @@ TEST_F(LinkSenderTest, BuildersSendTheirCommands)
             u"queue:D2\tD\t1\tp\tDE"_s, u"queue:EL\tA\t1\t30\tI\t2"_s }));
 }
 
+TEST_F(LinkSenderTest, AValueWithATabIsNotSent)
+{
+    EXPECT_FALSE(LinkToMaterial(false, u"M\tX"_s, u"1"_s));
+    EXPECT_FALSE(LinkToEntryAtDrawing(true, u"A"_s, u"1"_s, u"30"_s, u"I\t2"_s, u"2"_s));
+    EXPECT_TRUE(sent.isEmpty()) << sent.join(u'|').toStdString();
+}
+
 TEST(LinkSender, WithoutAReceiverNothingIsShown)
 {
     SetLinkCommandReceiver({});
@@ -250,6 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Table, LinkParameterTest,
         ParameterCase { { "malformed_in_later_value" }, u"id=A&version=%G1"_s, false, {} },
         ParameterCase { { "percent_at_the_end_ends_the_value" }, u"id=AB%4&version=1"_s, true,
             { u"queue:E\tAB\t1\t\t"_s } },
+        // a decoded tab would split the value into further fields of the command
+        ParameterCase { { "tab_in_entry_value" }, u"id=A%09B%09C%09D%09E&version=1"_s, false, {} },
+        ParameterCase { { "tab_in_document_value" }, u"dokunr=D&pos=%095"_s, false, {} },
         ParameterCase {
             { "invalid_utf8_is_empty" }, u"id=%C3&dokunr=D"_s, true, { u"queue:D2\tD\t\t\t"_s } }),
     RowName);

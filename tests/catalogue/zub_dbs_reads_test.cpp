@@ -309,9 +309,10 @@ TEST_F(CatalogueReads, SaveLinksToFile_WritesFixedColumnLines)
 
     const QString file = zubtest::NewFolder() + u"/links.sen"_s;
     dbs.SaveLinksToFile(u"D1"_s, u"1"_s, file, u"DE"_s, u"U"_s);
+    // Coordinates outside the five columns are clamped, so every line keeps its columns.
     EXPECT_EQ(zubtest::ReadBytes(file),
-        QByteArray("000120000000345123456P10\r\n"
-                   "-00007000000000099999\xDC"
+        QByteArray("00012000000034599999P10\r\n"
+                   "00000000000000099999\xDC"
                    "1\r\n"));
 }
 

@@ -16,7 +16,11 @@
 #include "support/zub_test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +165,75 @@ TEST_F(DokuCopy, HtmlFrames_AreParsedOnceEvenWhenTheyReferToEachOther)
     EXPECT_EQ(parser.References(),
         QStringList({ Path(u"src/l.png"_s), Path(u"src/left.html"_s), Path(u"src/r.png"_s),
             Path(u"src/right.html"_s) }));
+}
+
+// A reader that counts how often each file is read.
+struct TCountingReader {
+    std::shared_ptr<QMap<QString, int>> reads = std::make_shared<QMap<QString, int>>();
+    TDokuFileReader Reader() const
+    {
+        return [reads = reads](const QString &fileName) {
+            ++(*reads)[fileName];
+            return ReadPlainDokuFile(fileName);
+        };
+    }
+};
+
+TEST_F(DokuCopy, HtmlFrames_NinePagesFramingEachOtherAreEachReadOnce)
+{
+    QStringList pages;
+    for (int i = 0; i < 9; ++i)
+        pages.append(Path(u"src/p%1.htm"_s.arg(i)));
+    for (int i = 0; i < 9; ++i) {
+        QByteArray page = "<html><frameset>";
+        for (int j = 0; j < 9; ++j)
+            page += "<frame src=\"p" + QByteArray::number(j) + ".htm\">";
+        WriteBytes(pages.at(i), page + "</frameset><img src=\"i" + QByteArray::number(i)
+                + ".png\"></html>");
+    }
+    TCountingReader counter;
+    TQKFileParser parser;
+    parser.SetReader(counter.Reader());
+    parser.Parse(pages.first());
+    for (const QString &page : std::as_const(pages))
+        EXPECT_EQ(counter.reads->value(page), 1) << page.toStdString();
+    EXPECT_EQ(counter.reads->size(), 9);
+    // every page and every page's picture
+    EXPECT_EQ(parser.References().size(), 18);
+}
+
+TEST_F(DokuCopy, XmlFile_ReadsOnlyFilesInsideItsFolderAndUpToTheSizeLimit)
+{
+    Write(u"outside/secret.xsl"_s, "<?xml version=\"1.0\"?><secret/>");
+    Write(u"src/ok.xsl"_s, "<?xml version=\"1.0\"?><ok/>");
+    ASSERT_TRUE(QFile::link(Path(u"outside/secret.xsl"_s), Path(u"src/link.xsl"_s)));
+    {
+        // sparse: one byte over the limit costs no disk
+        QFile huge(Path(u"src/huge.xsl"_s));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(MaxDokuFileBytes + 1));
+    }
+    Write(u"src/data.xml"_s,
+        "<?xml version=\"1.0\"?>\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"/dev/zero\"?>\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"../outside/secret.xsl\"?>\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"link.xsl\"?>\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"huge.xsl\"?>\n"
+        "<?xml-stylesheet type=\"text/xsl\" href=\"ok.xsl\"?>\n<data/>");
+
+    TCountingReader counter;
+    TQKFileParser parser;
+    parser.SetReader(counter.Reader());
+    parser.Parse(Path(u"src/data.xml"_s));
+    EXPECT_EQ(counter.reads->keys(), QStringList({ Path(u"src/data.xml"_s), Path(u"src/ok.xsl"_s) }));
+    // still listed: the copy decides what it takes along
+    EXPECT_TRUE(parser.References().contains(Path(u"src/huge.xsl"_s)));
+    const QString messages = parser.Messages().join(u'\n');
+    EXPECT_TRUE(messages.contains(Path(u"outside/secret.xsl"_s))) << messages.toStdString();
+    EXPECT_TRUE(messages.contains(Path(u"src/link.xsl"_s))) << messages.toStdString();
+    EXPECT_TRUE(messages.contains(
+        T(u"!!Datei ist zu groß zum Lesen:"_s) + u' ' + Path(u"src/huge.xsl"_s)))
+        << messages.toStdString();
 }
 
 TEST_F(DokuCopy, ObjectParameters_NameFurtherFiles)

@@ -20,10 +20,20 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+using zubtest::NamedRow;
+using zubtest::RowName;
 
 namespace
 {
@@ -284,6 +294,119 @@ TEST_F(DokuHttpServerTest, ByteRanges)
     const THttpReply beyond = Request(m_port, "GET", target, "Range: bytes=5000-\r\n");
     EXPECT_EQ(beyond.status, 416);
     EXPECT_TRUE(beyond.body.isEmpty());
+}
+
+// Range headers against a file of 200,000 bytes: a satisfiable range gives
+// 206 with the part (an end past the file cut to it), an unsatisfiable one 416,
+// and whatever is malformed or not one range the whole file with its length.
+struct RangeCase : NamedRow {
+    QByteArray header;
+    int status;
+    qint64 first = 0;
+    qint64 last = 199999;
+};
+
+class DokuHttpRangeTest : public DokuHttpServerTest, public testing::WithParamInterface<RangeCase>
+{
+};
+
+TEST_P(DokuHttpRangeTest, AnswersAsRfc9110Says)
+{
+    const RangeCase &c = GetParam();
+    const QByteArray file = Pattern(200000);
+    zubtest::WriteBytes(m_docs + u"/big.pdf"_s, file);
+    const THttpReply reply
+        = Request(m_port, "GET", Target(m_docs + u"/big.pdf"_s), "Range: " + c.header + "\r\n");
+    ASSERT_EQ(reply.status, c.status) << reply.head.constData();
+    if (c.status == 416) {
+        EXPECT_EQ(reply.Values("Content-Length"), QList<QByteArray> { "0" });
+        EXPECT_EQ(reply.Values("Content-Range"), QList<QByteArray> { "bytes */200000" });
+        EXPECT_TRUE(reply.body.isEmpty());
+        return;
+    }
+    const QByteArray part = file.mid(c.first, c.last - c.first + 1);
+    EXPECT_EQ(reply.Values("Content-Length"), QList<QByteArray> { QByteArray::number(part.size()) });
+    EXPECT_EQ(reply.body.size(), part.size());
+    EXPECT_TRUE(reply.body == part);
+    if (c.status == 206)
+        EXPECT_EQ(reply.Values("Content-Range"),
+            QList<QByteArray> { "bytes " + QByteArray::number(c.first) + '-'
+                + QByteArray::number(c.last) + "/200000" });
+    else
+        EXPECT_TRUE(reply.Values("Content-Range").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DokuHttpRangeTest,
+    testing::Values(RangeCase { { "first_hundred" }, "bytes=0-99", 206, 0, 99 },
+        RangeCase { { "one_byte_upper_case_unit" }, "BYTES=7-7", 206, 7, 7 },
+        RangeCase { { "open_end" }, "bytes=5-", 206, 5, 199999 },
+        RangeCase { { "end_past_the_file_is_cut" }, "bytes=199990-300000", 206, 199990, 199999 },
+        RangeCase { { "end_beyond_64_bits_is_cut" }, "bytes=0-99999999999999999999", 206, 0,
+            199999 },
+        RangeCase { { "suffix" }, "bytes=-10", 206, 199990, 199999 },
+        RangeCase { { "suffix_longer_than_the_file" }, "bytes=-99999999999999999999", 206, 0,
+            199999 },
+        RangeCase { { "first_at_the_end" }, "bytes=200000-", 416 },
+        RangeCase { { "first_beyond_64_bits" }, "bytes=99999999999999999999-5", 200 },
+        RangeCase { { "first_beyond_64_bits_open" }, "bytes=99999999999999999999-", 416 },
+        RangeCase { { "empty_suffix" }, "bytes=-0", 416 },
+        RangeCase { { "last_before_first" }, "bytes=3-1", 200 },
+        RangeCase { { "sign" }, "bytes=+1-5", 200 },
+        RangeCase { { "letters" }, "bytes=a-5", 200 },
+        RangeCase { { "dash_only" }, "bytes=-", 200 },
+        RangeCase { { "two_dashes" }, "bytes=1-2-3", 200 },
+        RangeCase { { "negative_suffix" }, "bytes=--5", 200 },
+        RangeCase { { "several_ranges" }, "bytes=0-1,5-6", 200 },
+        RangeCase { { "other_unit" }, "items=0-5", 200 },
+        RangeCase { { "no_equals" }, "bytes 0-5", 200 }),
+    RowName);
+
+TEST_F(DokuHttpServerTest, DropsAClientThatStopsReading)
+{
+    // Large enough to fill the socket buffers of both ends.
+    const qint64 size = qint64(48) << 20;
+    {
+        QFile big(m_docs + u"/big.pdf"_s);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(size));
+    }
+    m_server->SetIdleTimeout(1500);
+
+    // A plain socket with a small receive window that reads the status line
+    // and then nothing more.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int window = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const QByteArray request
+        = "GET " + Target(m_docs + u"/big.pdf"_s) + " HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), 0), request.size());
+    char start[12] = {};
+    ASSERT_EQ(::recv(fd, start, sizeof start, MSG_WAITALL), ssize_t(sizeof start));
+    EXPECT_EQ(QByteArray(start, sizeof start), "HTTP/1.1 200");
+
+    // The server gives up on the connection after the idle time-out.
+    QDeadlineTimer deadline(120000);
+    while (m_server->OpenConnections() > 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(m_server->OpenConnections(), 0);
+
+    // What the client reads now ends before the whole file.
+    qint64 received = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        received += n;
+    }
+    ::close(fd);
+    EXPECT_LT(received, size);
 }
 
 TEST_F(DokuHttpServerTest, AnswersNotFoundOutsideWhatItMayServe)

@@ -4,6 +4,7 @@
 
 #include "config/zub_config_xml.h"
 #include "foundation/core/zub_codepage.h"
+#include "model/zub_sen_line.h"
 
 #include "support/zub_test_support.h"
 
@@ -202,6 +203,33 @@ TEST(SenFile, WrittenLinesReadBackEqual)
         EXPECT_EQ(table.GetRight(i).toInt(), h.right);
         EXPECT_EQ(table.GetBottom(i).toInt(), h.bottom);
     }
+}
+
+TEST(SenFile, CoordinatesOutsideTheColumnsAreClampedAndTheHotspotReadsBack)
+{
+    // A hotspot dragged past the drawing's left and bottom edges.
+    const QByteArray bytes
+        = WideToCp1252(FormatSenLine(u"-15"_s, u"3"_s, u"100000"_s, u"99999999999999"_s,
+                           u"N"_s, u"12"_s)
+            + u"\r\n"_s + FormatSenLine(-1, -99999, 123456, 5, u"G"_s, u"BG"_s) + u"\r\n"_s);
+    THotSpotLinksArray table;
+    QStringList errors;
+    ReadSenFile(WriteFile(u"clamped.sen"_s, bytes), table, &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    ASSERT_EQ(table.GetRowCount(), 2);
+    const QStringList first
+        = { table.GetLeft(0), table.GetTop(0), table.GetRight(0), table.GetBottom(0) };
+    EXPECT_EQ(first, QStringList({ u"00000"_s, u"00003"_s, u"99999"_s, u"99999"_s }));
+    EXPECT_EQ(table.GetText(0), u"12"_s);
+    const QStringList second
+        = { table.GetLeft(1), table.GetTop(1), table.GetRight(1), table.GetBottom(1) };
+    EXPECT_EQ(second, QStringList({ u"00000"_s, u"00000"_s, u"99999"_s, u"00005"_s }));
+    EXPECT_EQ(table.GetArt(1), u"G"_s);
+    bool clamped = false;
+    FormatSenLine(0, 0, 99999, 99999, u"N"_s, u"1"_s, &clamped);
+    EXPECT_FALSE(clamped);
+    FormatSenLine(0, 0, 100000, 99999, u"N"_s, u"1"_s, &clamped);
+    EXPECT_TRUE(clamped);
 }
 
 TEST(SenFile, WriterTakesZeroForNoNumberAndTheTypesFirstCharacter)
