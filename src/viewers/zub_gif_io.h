@@ -17,6 +17,9 @@ struct TGifInfo {
     // frame has none.
     int TransparentIndex = -1;
     QRgb TransparentColor = 0;
+    // Why the picture is null: damaged, or "picture too large: ..." when the
+    // screen is over the picture-size rule (refused before it is allocated).
+    QString Error;
 };
 
 // The first frame of a GIF as an 8-bit picture with the frame's colour table
