@@ -262,8 +262,10 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
             size = QSize(qFromLittleEndian<quint16>(bytes.constData() + 6),
                 qFromLittleEndian<quint16>(bytes.constData() + 8));
         const QImage::Format made = reader.imageFormat();
-        const int bits
-            = made == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(made).bitsPerPixel();
+        // (a damaged file may report no format, or one out of range)
+        const int bits = made > QImage::Format_Invalid && made < QImage::NImageFormats
+            ? QImage::toPixelFormat(made).bitsPerPixel()
+            : 32;
         if (size.isValid() && !PictureFitsLimit(size.width(), size.height(), bits)) {
             m_lastDetail = PictureTooLargeText(size.width(), size.height(), bits);
             return plrOutOfMemory;
