@@ -11,6 +11,8 @@
 #include "viewers/zub_picture_limit.h"
 #include "viewers/zub_vector_drawings.h"
 
+#include "config/zub_config.h"
+
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 
@@ -395,6 +397,24 @@ TEST(PictureLimit, CountsBytesOfEveryDepthAndIsQtsOwn)
         EXPECT_TRUE(QImage::fromData(png).isNull());
     }
     EXPECT_FALSE(QImage::fromData(png).isNull());
+}
+
+TEST(PictureLimit, IsReadFromTheProjectConfiguration)
+{
+    LimitGuard restore(kDefaultPictureLimitMb);
+    const QString project = zubtest::NewFolder() + u"/limit.qkk"_s;
+    zubtest::WriteBytes(project,
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\">"
+                          "</VANDREL>\n"));
+    TZubConfigExe config;
+    ASSERT_TRUE(config.OpenConfigFile(project, true));
+    SetPictureLimitMb(3);
+    ReadPictureLimit(config); // absent: the default
+    EXPECT_EQ(PictureLimitMb(), kDefaultPictureLimitMb);
+    config.WriteInteger(u"VIEWER\\PictureLimitMB"_s, 512);
+    ReadPictureLimit(config);
+    EXPECT_EQ(PictureLimitMb(), 512);
+    EXPECT_EQ(QImageReader::allocationLimit(), 512);
 }
 
 // Rasterised drawings shrink to the rule.
