@@ -26,10 +26,10 @@ struct GifCloser {
     }
 };
 
-int ReadFromQFile(GifFileType *gif, GifByteType *bytes, int length)
+int ReadFromDevice(GifFileType *gif, GifByteType *bytes, int length)
 {
-    auto *file = static_cast<QFile *>(gif->UserData);
-    return int(file->read(reinterpret_cast<char *>(bytes), length));
+    auto *device = static_cast<QIODevice *>(gif->UserData);
+    return int(device->read(reinterpret_cast<char *>(bytes), length));
 }
 
 int WriteToQFile(GifFileType *gif, const GifByteType *bytes, int length)
@@ -148,6 +148,20 @@ bool ReadFrames(GifFileType *gif, TGifInfo &info, QImage &picture)
 
 } // namespace
 
+QImage ReadGifFrame(QIODevice *device, TGifInfo &info)
+{
+    info = TGifInfo();
+    int error = 0;
+    const std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(device, ReadFromDevice, &error));
+    if (!gif) {
+        info.Error = u"damaged GIF"_s;
+        return QImage();
+    }
+    QImage picture;
+    info.Ok = ReadFrames(gif.get(), info, picture);
+    return picture;
+}
+
 QImage ReadGifFrame(const QString &fileName, TGifInfo &info)
 {
     info = TGifInfo();
@@ -156,14 +170,7 @@ QImage ReadGifFrame(const QString &fileName, TGifInfo &info)
         info.Error = file.errorString();
         return QImage();
     }
-    int error = 0;
-    const std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&file, ReadFromQFile, &error));
-    if (!gif) {
-        info.Error = u"damaged GIF"_s;
-        return QImage();
-    }
-    QImage picture;
-    info.Ok = ReadFrames(gif.get(), info, picture);
+    QImage picture = ReadGifFrame(&file, info);
     if (!info.Ok)
         qCDebug(lcViewers) << "GIF not read:" << fileName << info.Error;
     return picture;

@@ -26,6 +26,8 @@ struct TGifInfo {
 // (the transparent entry keeps its colour, alpha 255); info tells which entry
 // is the transparent one. A null picture when the file cannot be read.
 QImage ReadGifFrame(const QString &fileName, TGifInfo &info);
+// The same from an open device, read from where it stands.
+QImage ReadGifFrame(QIODevice *device, TGifInfo &info);
 TGifInfo ReadGifInfo(const QString &fileName);
 
 // Writes the picture as a one-frame GIF89a: an Indexed8 picture with at most

@@ -9,11 +9,13 @@
 #include "viewers/zub_picture_engine.h"
 #include "viewers/zub_picture_format.h"
 #include "viewers/zub_picture_limit.h"
+#include "viewers/zub_tiff_io.h"
 #include "viewers/zub_vector_drawings.h"
 
 #include "config/zub_config.h"
 
 #include "support/zub_test_files.h"
+#include "zub_fuzz_seeds.h"
 #include "support/zub_test_support.h"
 
 #include <QBuffer>
@@ -102,6 +104,7 @@ QStringList Ellipse(const QString &start, const QString &end)
 
 TDxfRenderResult Render(const QByteArray &dxf)
 {
+    zubtest::FuzzSeed("fuzz_dxf", dxf);
     return RenderDxf(dxf, 100, 4000000);
 }
 
@@ -239,6 +242,7 @@ TEST(HostilePcx, HeadersAskingForTooMuchAreRefusedBeforeAllocating)
         int dpiX = 0;
         int dpiY = 0;
         QString error;
+        zubtest::FuzzSeed("fuzz_pcx", c.bytes);
         EXPECT_TRUE(ReadPcx(c.bytes, dpiX, dpiY, &error).isNull());
         EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.error))) << qPrintable(error);
     }
@@ -261,6 +265,8 @@ TEST(HostilePcx, TheRuleFollowsItsSetting)
     for (int i = 0; i < 1000 * 1000 / 63 + 1; ++i)
         data.append("\xFF\x80", 2);
     const QByteArray pcx = PcxHeader(1000, 1000, 1, 1000) + data;
+    zubtest::FuzzSeed("fuzz_pcx", PcxHeader(20, 10, 3, 20) + data.left(40));
+    zubtest::FuzzSeed("fuzz_picture_engine", PcxHeader(20, 10, 1, 20) + data.left(20));
     int dpiX = 0;
     int dpiY = 0;
     QString error;
@@ -292,6 +298,9 @@ QByteArray Gif(int screenWidth, int screenHeight, bool interlaced = false)
 TEST(HostileGif, AGiantScreenIsRefusedBeforeAllocating)
 {
     ASSERT_EQ(Gif(65535, 65535).size(), 35);
+    zubtest::FuzzSeed("fuzz_gif", Gif(65535, 65535));
+    zubtest::FuzzSeed("fuzz_gif", Gif(3, 2, true));
+    zubtest::FuzzSeed("fuzz_picture_engine", Gif(3, 2));
     const QString path = zubtest::ScratchPath(u"giant.gif"_s);
     zubtest::WriteBytes(path, Gif(65535, 65535));
     TGifInfo info;
@@ -355,6 +364,7 @@ TEST(HostileWmf, HeaderSizesBeyondTheFileAreRefused)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        zubtest::FuzzSeed("fuzz_wmf", c.bytes);
         QImage picture;
         QString error;
         EXPECT_FALSE(RenderVectorDrawing(c.bytes, pfWmf, picture, error));
@@ -383,6 +393,15 @@ TEST(PictureLimit, CountsBytesOfEveryDepthAndIsQtsOwn)
     QBuffer out(&png);
     out.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&out, "PNG"));
+    zubtest::FuzzSeed("fuzz_picture_engine", png);
+    for (const int compression : { tcNone, tcLzw, tcPackBits }) {
+        QByteArray tiff;
+        QBuffer tiffOut(&tiff);
+        tiffOut.open(QIODevice::WriteOnly);
+        WriteTiff(picture.scaled(20, 20).convertToFormat(QImage::Format_RGB888), compression,
+            3780, 3780, &tiffOut);
+        zubtest::FuzzSeed("fuzz_tiff", tiff);
+    }
     {
         LimitGuard limit(1);
         EXPECT_EQ(QImageReader::allocationLimit(), 1);

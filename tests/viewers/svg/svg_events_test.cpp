@@ -5,6 +5,8 @@
 
 #include "viewers/svg/zub_svg_events.h"
 
+#include "../zub_fuzz_seeds.h"
+
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
@@ -321,6 +323,8 @@ TEST(SvgReferences, MutualUsesStopAtTheWorkLimit)
     }
     svgtest::TDrawing drawing
         = Drawing(u"<rect id='plain' x='300' y='200' width='50' height='50'/>"_s + uses);
+    zubtest::FuzzSeed("fuzz_svg_dom", drawing.dom->ToData());
+    zubtest::FuzzSeed("fuzz_svg_dom", Drawing(kScene).dom->ToData());
     const qint64 limit = drawing.dom->ReferenceWorkLimit();
     EXPECT_EQ(limit, TSvgDom::kMinReferenceWork);
     EXPECT_THROW(drawing.dom->BBox(drawing.dom->ElementById(u"a"_s)), ESvgDomError);
