@@ -5,6 +5,7 @@
 
 #include "viewers/zub_dxf_reader.h"
 #include "viewers/zub_gif_io.h"
+#include "viewers/zub_icon_containers.h"
 #include "viewers/zub_pcx.h"
 #include "viewers/zub_picture_engine.h"
 #include "viewers/zub_picture_format.h"
@@ -256,6 +257,13 @@ TEST(HostilePcx, HeadersAskingForTooMuchAreRefusedBeforeAllocating)
     EXPECT_EQ(engine.GetLastResult(), plrOutOfMemory);
     EXPECT_TRUE(engine.GetLastErrorText().contains(u"picture too large: 65535 x 65535 pixels"_s))
         << qPrintable(engine.GetLastErrorText());
+
+    // an icon of a grid row named by such a file is no icon
+    const QString path = zubtest::ScratchPath(u"giant.pcx"_s);
+    zubtest::WriteBytes(path, giant);
+    TIconContainerPictureList icons;
+    EXPECT_EQ(icons.IconIndex(path), -1);
+    EXPECT_EQ(icons.Count(), 0);
 }
 
 TEST(HostilePcx, TheRuleFollowsItsSetting)
