@@ -8,7 +8,7 @@
 # program named below writes the inputs it makes into
 # build-fuzz/fuzz/seeds/<target>/ when ZUB_FUZZ_SEEDS is set. Each target then
 # runs with its growing corpus in build-fuzz/fuzz/corpus/<target>/; crashes,
-# leaks, time-outs and out-of-memory inputs go to
+# time-outs and out-of-memory inputs go to
 # build-fuzz/fuzz/findings/<target>/, and every one found becomes a test case
 # of its reader. The closing note lists each target's executions and findings.
 # CI does not run this.
@@ -25,6 +25,7 @@ seed_tests=(
     test_viewers_hostile_pictures
     test_viewers_vector_drawings
     test_viewers_svg_events
+    test_viewers_image_worker
 )
 
 if ! command -v clang++ >/dev/null; then
@@ -36,10 +37,14 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DZUB_FUZZ=ON -DZUB_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 \
     || { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" --target zub_fuzz_all "${seed_tests[@]}" -j "$jobs"
+cmake --build "$build" --target zub_fuzz_all -j "$jobs"
+for test in "${seed_tests[@]}"; do
+    cmake --build "$build" --target "$test" -j "$jobs" >"$build.$test.log" 2>&1 \
+        || echo "fuzz.sh: $test did not build (see $build.$test.log); its seeds are missing" >&2
+done
 
 export QT_QPA_PLATFORM=offscreen
-# the tests' own leaks are not what is looked for here
+# leaks are not looked for (Qt's caches live to the end of the process)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 mkdir -p "$work/seeds" "$work/corpus" "$work/findings" "$work/logs"
 for test in "${seed_tests[@]}"; do
@@ -58,8 +63,9 @@ for target in $(find "$build/tests/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -per
     mkdir -p "$work/corpus/$name" "$work/findings/$name" "$work/seeds/$name"
     log=$work/logs/$name.log
     echo "== $name: $seconds s"
-    # leaks count as findings here: the targets free what they make
-    ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+    # no leak checks: Qt's font and glyph caches, made on first use, would be
+    # reported as the first input's leaks
+    "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -detect_leaks=0 \
         -timeout=30 -print_final_stats=1 -artifact_prefix="$work/findings/$name/" \
         "$work/corpus/$name" "$work/seeds/$name" >"$log" 2>&1 || true
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)

@@ -22,9 +22,9 @@ constexpr int MaxInsertDepth = 16;
 // blocks that insert each other many times stop here instead of multiplying
 // the work beyond what the file's size justifies.
 constexpr qint64 WorkPerGroup = 256;
-constexpr qint64 MinWork = 100000;
+constexpr qint64 MinWork = 10000;
 // The longest side of a rendered drawing in pixels, and the largest text.
-constexpr double MaxSide = 1 << 20;
+constexpr double MaxSide = 1 << 16;
 constexpr double MaxTextPixels = 1 << 14;
 // Coordinates beyond this are taken for damage.
 constexpr double MaxCoordinate = 1e20;
