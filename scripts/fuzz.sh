@@ -11,7 +11,9 @@
 # time-outs and out-of-memory inputs go to
 # build-fuzz/fuzz/findings/<target>/, and every one found becomes a test case
 # of its reader. The closing note lists each target's executions and findings.
-# CI does not run this.
+# ZUB_FUZZ_PARALLEL runs that many targets at a time (1 unless set),
+# ZUB_FUZZ_JOBS compiles with that many jobs (3 unless set). CI does not run
+# this.
 set -euo pipefail
 
 seconds=${1:-60}
@@ -57,22 +59,40 @@ for test in "${seed_tests[@]}"; do
         || echo "fuzz.sh: $test failed while making seeds (see $work/logs/$test.log)" >&2
 done
 
-summary=()
-for target in $(find "$build/tests/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort); do
+# One target: its run, then its line of the closing note.
+run_target() {
+    local target=$1 name
     name=$(basename "$target")
     mkdir -p "$work/corpus/$name" "$work/findings/$name" "$work/seeds/$name"
-    log=$work/logs/$name.log
+    local log=$work/logs/$name.log
     echo "== $name: $seconds s"
     # no leak checks: Qt's font and glyph caches, made on first use, would be
     # reported as the first input's leaks
     "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -detect_leaks=0 \
         -timeout=30 -print_final_stats=1 -artifact_prefix="$work/findings/$name/" \
         "$work/corpus/$name" "$work/seeds/$name" >"$log" 2>&1 || true
+    local runs found
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
     found=$(find "$work/findings/$name" -type f | wc -l)
-    summary+=("$(printf '%-24s %12s executions  %3d found' "$name" "${runs:-?}" "$found")")
+    printf '%-28s %12s executions  %3d found\n' "$name" "${runs:-?}" "$found" >"$work/logs/$name.note"
+}
+
+# ZUB_FUZZ_PARALLEL targets at a time (1 unless set)
+parallel=${ZUB_FUZZ_PARALLEL:-1}
+targets=$(find "$build/tests/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
+running=0
+for target in $targets; do
+    if ((running >= parallel)); then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    run_target "$target" &
+    running=$((running + 1))
 done
+wait
 
 echo
 echo "Fuzzing of $seconds s per target (findings in $work/findings/):"
-printf '%s\n' "${summary[@]}"
+for target in $targets; do
+    cat "$work/logs/$(basename "$target").note"
+done

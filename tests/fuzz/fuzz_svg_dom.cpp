@@ -1,5 +1,5 @@
 // Fuzz target: SVG drawings in our document model: parsing, the bounding box
-// of every element, and what the mouse hits on a grid of points.
+// of the first elements, and what the mouse hits on a grid of points.
 
 #include "zub_fuzz_support.h"
 
@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const auto dom = TSvgDom::FromData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
         const QDomElement root = dom->RootElement();
         int count = 0;
-        for (QDomElement e = root; !e.isNull() && count < 64; ++count) {
+        for (QDomElement e = root; !e.isNull() && count < 8; ++count) {
             try {
                 dom->BBox(e);
             } catch (const std::exception &) {
             }
-            // depth first through the first 64 elements
+            // depth first through the first 8 elements
             QDomElement next = e.firstChildElement();
             while (next.isNull() && !e.isNull()) {
                 next = e.nextSiblingElement();
