@@ -16,7 +16,8 @@ namespace
 constexpr qint64 Megabyte = 1024 * 1024;
 // Ours, and Qt's from the start (Qt's own default differs between versions).
 std::atomic<int> g_limitMb{ kDefaultPictureLimitMb };
-[[maybe_unused]] const bool g_qtLimitSet = (QImageReader::setAllocationLimit(kDefaultPictureLimitMb), true);
+[[maybe_unused]] const bool g_qtLimitSet
+    = (QImageReader::setAllocationLimit(kDefaultPictureLimitMb), true);
 
 } // namespace
 
