@@ -35,20 +35,22 @@ if ! command -v clang++ >/dev/null; then
     exit 2
 fi
 
+mkdir -p "$work/logs"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DZUB_FUZZ=ON -DZUB_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 \
-    || { cat "$build.configure.log" >&2; exit 1; }
+    -DZUB_FUZZ=ON -DZUB_BUILD_BENCH=OFF >"$work/logs/configure.log" 2>&1 \
+    || { cat "$work/logs/configure.log" >&2; exit 1; }
 cmake --build "$build" --target zub_fuzz_all -j "$jobs"
 for test in "${seed_tests[@]}"; do
-    cmake --build "$build" --target "$test" -j "$jobs" >"$build.$test.log" 2>&1 \
-        || echo "fuzz.sh: $test did not build (see $build.$test.log); its seeds are missing" >&2
+    cmake --build "$build" --target "$test" -j "$jobs" >"$work/logs/build-$test.log" 2>&1 \
+        || echo "fuzz.sh: $test did not build (see $work/logs/build-$test.log);" \
+            "its seeds are missing" >&2
 done
 
 export QT_QPA_PLATFORM=offscreen
 # leaks are not looked for (Qt's caches live to the end of the process)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-mkdir -p "$work/seeds" "$work/corpus" "$work/findings" "$work/logs"
+mkdir -p "$work/seeds" "$work/corpus" "$work/findings"
 for test in "${seed_tests[@]}"; do
     program=$(find "$build/tests" -type f -name "$test" -perm -u+x | head -n 1)
     if [[ -z $program ]]; then
