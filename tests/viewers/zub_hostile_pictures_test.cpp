@@ -380,6 +380,52 @@ TEST(HostileWmf, HeaderSizesBeyondTheFileAreRefused)
     }
 }
 
+// --- EMF -------------------------------------------------------------------------------
+
+// An EMF header of 88 bytes and the end record, with the description's
+// length and place (UTF-16 characters) and the header's own size given.
+QByteArray Emf(quint32 headerSize, quint32 descriptionLength, quint32 descriptionOffset)
+{
+    Bytes b;
+    b.U32(1).U32(headerSize);
+    b.U32(0).U32(0).U32(99).U32(99).U32(0).U32(0).U32(2540).U32(2540);
+    b.U32(0x464D4520).U32(0x10000).U32(88 + 20).U32(2).U16(1).U16(0);
+    b.U32(descriptionLength).U32(descriptionOffset).U32(0);
+    b.U32(100).U32(100).U32(25).U32(25);
+    b.U32(14).U32(20).U32(0).U32(16).U32(20); // end of file
+    return b.data;
+}
+
+// The fuzzer found libemf2svg reading a description that lies past the
+// file: the header's references are checked before it sees them.
+TEST(HostileEmf, HeaderReferencesOutsideTheHeaderAreRefused)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        { "plain", Emf(88, 0, 0), true },
+        { "description past the file", Emf(88, 1, 145), false },
+        { "description past the header", Emf(88, 4, 84), false },
+        { "description inside the header", Emf(88, 4, 60), false },
+        { "header larger than the file", Emf(4000, 0, 0), false },
+        { "header smaller than a header", Emf(40, 0, 0), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        zubtest::FuzzSeed("fuzz_emf", c.bytes);
+        ASSERT_EQ(DetectVectorDrawing(c.bytes), pfEmf);
+        QImage picture;
+        QString error;
+        EXPECT_EQ(RenderVectorDrawing(c.bytes, pfEmf, picture, error), c.ok) << qPrintable(error);
+        if (!c.ok) {
+            EXPECT_EQ(error, u"EMF header"_s);
+        }
+    }
+}
+
 // --- the picture-size rule --------------------------------------------------------------
 
 TEST(PictureLimit, CountsBytesOfEveryDepthAndIsQtsOwn)
