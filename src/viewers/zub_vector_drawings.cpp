@@ -110,13 +110,15 @@ bool RenderEmf(const QByteArray &bytes, QImage &picture, QString &error)
         return false;
     }
     // the header record, and the description and pixel format it points
-    // to, must lie inside what is there: libemf2svg reads them unchecked
+    // to, must lie inside what is there: libemf2svg reads them unchecked (a
+    // description of no length is read up to a zero that may never come)
     const auto word = [&bytes](int offset) {
         return quint64(qFromLittleEndian<quint32>(bytes.constData() + offset));
     };
     const quint64 headerSize = word(4);
     const auto within = [headerSize](quint64 offset, quint64 length) {
-        return length == 0 || (offset >= 88 && offset + length <= headerSize);
+        return (offset == 0 && length == 0)
+            || (offset >= 88 && length > 0 && offset + length <= headerSize);
     };
     const bool inside = headerSize >= 88 && headerSize <= quint64(bytes.size())
         && within(word(64), 2 * word(60)) && (headerSize < 100 || within(word(92), word(88)));

@@ -408,6 +408,7 @@ TEST(HostileEmf, HeaderReferencesOutsideTheHeaderAreRefused)
     const Case cases[] = {
         { "plain", Emf(88, 0, 0), true },
         { "description past the file", Emf(88, 1, 145), false },
+        { "description of no length past the file", Emf(88, 0, 145), false },
         { "description past the header", Emf(88, 4, 84), false },
         { "description inside the header", Emf(88, 4, 60), false },
         { "header larger than the file", Emf(4000, 0, 0), false },
