@@ -1,5 +1,7 @@
 #include "viewers/zub_dxf_reader.h"
 
+#include "viewers/zub_picture_limit.h"
+
 #include <QHash>
 #include <QList>
 #include <QPainter>
@@ -16,6 +18,23 @@ namespace
 {
 
 constexpr int MaxInsertDepth = 16;
+// Entities drawn per group of the file, inserts of blocks counted each time:
+// blocks that insert each other many times stop here instead of multiplying
+// the work beyond what the file's size justifies.
+constexpr qint64 WorkPerGroup = 256;
+constexpr qint64 MinWork = 10000;
+// The longest side of a rendered drawing in pixels, and the largest text.
+constexpr double MaxSide = 1 << 16;
+constexpr double MaxTextPixels = 1 << 14;
+// Coordinates beyond this are taken for damage.
+constexpr double MaxCoordinate = 1e20;
+
+// The number of a group's value; 0 for one that is none or not finite.
+double FiniteNumber(const QString &value)
+{
+    const double v = value.trimmed().toDouble();
+    return std::isfinite(v) ? v : 0;
+}
 
 struct Group {
     int code = 0;
@@ -158,9 +177,9 @@ void ReadEntities(const QList<Group> &groups, qsizetype &i, std::vector<Entity> 
             else if (p.code == 70)
                 entity.flags = p.value.trimmed().toInt();
             if (type == u"LWPOLYLINE"_s && p.code == 10)
-                entity.vertices.push_back({ p.value.trimmed().toDouble(), 0 });
+                entity.vertices.push_back({ FiniteNumber(p.value), 0 });
             else if (type == u"LWPOLYLINE"_s && p.code == 20 && !entity.vertices.empty())
-                entity.vertices.back().setY(p.value.trimmed().toDouble());
+                entity.vertices.back().setY(FiniteNumber(p.value));
             entity.groups.append(p);
             ++i;
         }
@@ -198,7 +217,7 @@ bool ParseDrawing(const QList<Group> &groups, Drawing &drawing)
             for (; i < groups.size() && !(groups[i].code == 0 && groups[i].value.trimmed() == u"ENDSEC"_s);
                  ++i) {
                 const Group &g = groups[i];
-                const double v = g.value.trimmed().toDouble();
+                const double v = FiniteNumber(g.value);
                 if (g.code == 9)
                     variable = g.value.trimmed();
                 else if (variable == u"$EXTMIN"_s && g.code == 10)
@@ -210,7 +229,7 @@ bool ParseDrawing(const QList<Group> &groups, Drawing &drawing)
                 else if (variable == u"$EXTMAX"_s && g.code == 20)
                     extMax.setY(v);
                 else if (variable == u"$INSUNITS"_s && g.code == 70)
-                    drawing.units = int(v);
+                    drawing.units = std::abs(v) < 1000 ? int(v) : 0;
             }
         } else if (name == u"TABLES"_s) {
             QString layer;
@@ -236,9 +255,9 @@ bool ParseDrawing(const QList<Group> &groups, Drawing &drawing)
                         if (g.code == 2)
                             blockName = g.value.trimmed();
                         else if (g.code == 10)
-                            block.base.setX(g.value.trimmed().toDouble());
+                            block.base.setX(FiniteNumber(g.value));
                         else if (g.code == 20)
-                            block.base.setY(g.value.trimmed().toDouble());
+                            block.base.setY(FiniteNumber(g.value));
                         ++i;
                     }
                     ReadEntities(groups, i, block.entities, true);
@@ -251,7 +270,8 @@ bool ParseDrawing(const QList<Group> &groups, Drawing &drawing)
         }
     }
     if (hasMin && hasMax && extMax.x() > extMin.x() && extMax.y() > extMin.y()
-        && std::abs(extMax.x()) < 1e20 && std::abs(extMin.x()) < 1e20) {
+        && std::abs(extMax.x()) < MaxCoordinate && std::abs(extMin.x()) < MaxCoordinate
+        && std::abs(extMax.y()) < MaxCoordinate && std::abs(extMin.y()) < MaxCoordinate) {
         drawing.hasExtents = true;
         drawing.extents = QRectF(extMin, extMax);
     }
@@ -271,8 +291,8 @@ QString PlainMText(QString text)
 class Renderer
 {
 public:
-    Renderer(const Drawing &drawing, QPainter &painter, double penWidth)
-        : m_drawing(drawing), m_painter(painter), m_penWidth(penWidth)
+    Renderer(const Drawing &drawing, QPainter &painter, double penWidth, qint64 work)
+        : m_drawing(drawing), m_painter(painter), m_penWidth(penWidth), m_workLeft(work)
     {
     }
 
@@ -281,11 +301,18 @@ public:
     // Bounds of what would be drawn (world units); filled when measuring.
     QRectF bounds;
     bool measuring = false;
+    // Set when the work allowed was used up; nothing more is drawn then.
+    bool tooMuchWork = false;
 
     void DrawAll(const std::vector<Entity> &entities, int depth, int blockColour)
     {
-        for (const Entity &e : entities)
+        for (const Entity &e : entities) {
+            if (--m_workLeft < 0) {
+                tooMuchWork = true;
+                return;
+            }
             Draw(e, depth, blockColour);
+        }
     }
 
 private:
@@ -347,10 +374,10 @@ private:
         } else if (t == u"ARC"_s) {
             const double r = e.Number(40);
             const QPointF c = e.Point(10);
-            const double a0 = e.Number(50);
-            double span = e.Number(51) - a0;
-            while (span <= 0)
-                span += 360;
+            const double a0 = std::fmod(e.Number(50), 360.0);
+            double span = std::fmod(e.Number(51), 360.0) - a0;
+            if (span <= 0) // counter-clockwise from start to end
+                span = std::fmod(span, 360.0) + 360;
             const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
             // y points up in the drawing, down in QPainterPath's angle sense
             path.arcMoveTo(box, -a0);
@@ -360,10 +387,14 @@ private:
             const QPointF c = e.Point(10);
             const QPointF major = e.Point(11);
             const double ratio = e.Number(40, 1);
-            double p0 = e.Number(41, 0);
-            double p1 = e.Number(42, 2 * M_PI);
-            while (p1 <= p0)
-                p1 += 2 * M_PI;
+            const double start = e.Number(41, 0);
+            double span = e.Number(42, 2 * M_PI) - start;
+            // from start to end parameter, at most once round
+            if (!std::isfinite(span))
+                span = 2 * M_PI;
+            span = span <= 0 ? std::fmod(span, 2 * M_PI) + 2 * M_PI : std::min(span, 2 * M_PI);
+            const double p0 = std::fmod(start, 2 * M_PI);
+            const double p1 = p0 + span;
             const QPointF minor(-major.y() * ratio, major.x() * ratio);
             const int steps = 72;
             for (int k = 0; k <= steps; ++k) {
@@ -435,7 +466,7 @@ private:
         m_painter.translate(origin);
         m_painter.rotate(direction);
         QFont font(u"DejaVu Sans"_s);
-        font.setPixelSize(std::max(1, int(std::lround(pixels))));
+        font.setPixelSize(int(std::lround(std::min(pixels, MaxTextPixels))));
         m_painter.setFont(font);
         m_painter.setPen(colour);
         const QStringList lines = text.split(u'\n');
@@ -447,7 +478,13 @@ private:
     const Drawing &m_drawing;
     QPainter &m_painter;
     double m_penWidth;
+    qint64 m_workLeft;
 };
+
+QString TooMuchWork(qint64 work)
+{
+    return u"drawing too complex: more than %1 entities drawn with its block inserts"_s.arg(work);
+}
 
 } // namespace
 
@@ -469,14 +506,19 @@ TDxfRenderResult RenderDxf(const QByteArray &bytes, int dpi, qint64 maxPixels)
         return result;
     }
 
+    const qint64 work = std::max(MinWork, WorkPerGroup * groups.size());
     // The extents: the header's, else what the entities cover.
     QRectF extents = drawing.extents;
     {
         QImage probe(1, 1, QImage::Format_RGB32);
         QPainter painter(&probe);
-        Renderer measure(drawing, painter, 1);
+        Renderer measure(drawing, painter, 1, work);
         measure.measuring = true;
         measure.DrawAll(drawing.entities, 0, 7);
+        if (measure.tooMuchWork) {
+            result.Error = TooMuchWork(work);
+            return result;
+        }
         if (!drawing.hasExtents)
             extents = measure.bounds;
         if (measure.drawn == 0) {
@@ -486,17 +528,29 @@ TDxfRenderResult RenderDxf(const QByteArray &bytes, int dpi, qint64 maxPixels)
     }
     if (!extents.isValid() || extents.width() <= 0 || extents.height() <= 0)
         extents = extents.adjusted(-0.5, -0.5, 0.5, 0.5);
+    // the picture's three bytes a pixel stay within the picture-size rule
+    maxPixels = std::min(maxPixels, PictureLimitPixels(3));
     double pixelsPerUnit = MillimetresPerUnit(drawing.units) / 25.4 * std::max(1, dpi);
     double width = extents.width() * pixelsPerUnit;
     double height = extents.height() * pixelsPerUnit;
-    if (width * height > double(maxPixels)) {
-        const double shrink = std::sqrt(double(maxPixels) / (width * height));
-        pixelsPerUnit *= shrink;
-        width *= shrink;
-        height *= shrink;
+    if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(pixelsPerUnit)) {
+        result.Error = u"drawing extents out of range"_s;
+        return result;
     }
-    const int w = std::max(1, int(std::ceil(width)));
-    const int h = std::max(1, int(std::ceil(height)));
+    // within the pixels allowed, and no side longer than an int can count
+    const double shrink = std::min({ 1.0,
+        width * height > double(maxPixels) ? std::sqrt(double(maxPixels) / (width * height)) : 1.0,
+        MaxSide / std::max(1.0, width), MaxSide / std::max(1.0, height) });
+    pixelsPerUnit *= shrink;
+    width *= shrink;
+    height *= shrink;
+    int w = std::max(1, int(std::ceil(width)));
+    int h = std::max(1, int(std::ceil(height)));
+    // rounding up must not take it past the bound
+    if (qint64(w) * h > maxPixels) {
+        w = std::max(1, int(std::floor(width)));
+        h = std::max<int>(1, int(std::min<qint64>(h, maxPixels / w)));
+    }
     QImage picture(w, h, QImage::Format_RGB888);
     if (picture.isNull()) {
         result.Error = u"out of memory"_s;
@@ -510,9 +564,13 @@ TDxfRenderResult RenderDxf(const QByteArray &bytes, int dpi, qint64 maxPixels)
     painter.translate(0, h);
     painter.scale(pixelsPerUnit, -pixelsPerUnit);
     painter.translate(-extents.left(), -extents.top());
-    Renderer renderer(drawing, painter, std::max(1.0, std::round(dpi / 150.0)));
+    Renderer renderer(drawing, painter, std::max(1.0, std::round(dpi / 150.0)), work);
     renderer.DrawAll(drawing.entities, 0, 7);
     painter.end();
+    if (renderer.tooMuchWork) {
+        result.Error = TooMuchWork(work);
+        return result;
+    }
     result.Picture = picture;
     result.Entities = renderer.drawn;
     result.Skipped = renderer.skipped;

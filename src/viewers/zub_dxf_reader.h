@@ -18,6 +18,8 @@ struct TDxfRenderResult {
 };
 
 // Renders the drawing at dpi dots per inch of its units (drawings without
-// units count in millimetres), shrunk so that it needs at most maxPixels.
-// A binary DXF, a damaged one or one without entities fails.
+// units count in millimetres), shrunk so that it needs at most maxPixels and
+// stays within the picture-size rule. A binary DXF, a damaged one, one
+// without entities, and one whose block inserts would draw more entities than
+// its size justifies fail.
 TDxfRenderResult RenderDxf(const QByteArray &bytes, int dpi, qint64 maxPixels);

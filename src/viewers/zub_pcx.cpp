@@ -1,11 +1,15 @@
 #include "viewers/zub_pcx.h"
 
+#include "viewers/zub_picture_limit.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
 
 #include <algorithm>
 #include <cstring>
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -35,10 +39,12 @@ QList<QRgb> HeaderPalette(const uchar *header, int count)
 
 } // namespace
 
-QImage ReadPcx(const QByteArray &bytes, int &dotsPerInchX, int &dotsPerInchY)
+QImage ReadPcx(const QByteArray &bytes, int &dotsPerInchX, int &dotsPerInchY, QString *error)
 {
     dotsPerInchX = 0;
     dotsPerInchY = 0;
+    if (error)
+        error->clear();
     if (bytes.size() < HeaderSize)
         return QImage();
     const uchar *h = reinterpret_cast<const uchar *>(bytes.constData());
@@ -59,16 +65,34 @@ QImage ReadPcx(const QByteArray &bytes, int &dotsPerInchX, int &dotsPerInchY)
     dotsPerInchX = Get16(h + 12);
     dotsPerInchY = Get16(h + 14);
 
-    // Decode every line of every plane into one buffer; a run may cross lines.
+    // The picture and the decoded lines must fit the picture-size rule, and
+    // the data must be long enough to give all lines (a run of two bytes
+    // gives at most 63), before anything is allocated.
+    const int pictureBits = bits == 1 && planes == 1 ? 1 : planes <= 1 || bits == 1 ? 8 : planes * 8;
     const qint64 lineBytes = qint64(bytesPerLine) * planes;
     const qint64 total = lineBytes * height;
-    if (total > qint64(1) << 31)
+    const qint64 size = bytes.size();
+    if (!PictureFitsLimit(width, height, pictureBits)) {
+        if (error)
+            *error = PictureTooLargeText(width, height, pictureBits);
         return QImage();
+    }
+    // the lines may be far wider than the picture: their bytes count too
+    if (total > PictureByteLimit()) {
+        if (error)
+            *error = PictureTooLargeText(lineBytes, height, 8);
+        return QImage();
+    }
+    if (total > (size - HeaderSize) * 32) {
+        if (error)
+            *error = u"PCX data shorter than its header says"_s;
+        return QImage();
+    }
+    // Decode every line of every plane into one buffer; a run may cross lines.
     QByteArray plain(total, '\0');
     uchar *out = reinterpret_cast<uchar *>(plain.data());
     qint64 filled = 0;
     qint64 pos = HeaderSize;
-    const qint64 size = bytes.size();
     while (filled < total && pos < size) {
         uchar c = h[pos++];
         int count = 1;

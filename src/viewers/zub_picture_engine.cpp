@@ -3,6 +3,7 @@
 #include "viewers/viewers_logging.h"
 #include "viewers/zub_pcx.h"
 #include "viewers/zub_picture_format.h"
+#include "viewers/zub_picture_limit.h"
 #include "viewers/zub_picture_ops.h"
 #include "viewers/zub_tiff_io.h"
 #include "viewers/zub_vector_drawings.h"
@@ -19,6 +20,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -28,9 +30,6 @@ namespace
 {
 
 constexpr double MillimetresPerInch = 25.4;
-// Qt's readers refuse pictures above this many megabytes.
-constexpr int ReaderAllocationLimitMb = 1024;
-
 int DpiFromPels(int pels)
 {
     return pels > 0 ? int(pels * MillimetresPerInch / 1000 + 0.5) : 96;
@@ -200,6 +199,7 @@ bool PictureEngine::LoadFromStream(QIODevice *stream)
         }
     }
     m_fileName = u"FileStream"_s + FormatCodeExtension(code);
+    m_lastDetail.clear();
     m_lastResult = DecodeBytes(bytes, code);
     const bool ok = m_lastResult == plrOk;
     if (ok) {
@@ -229,7 +229,7 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
         m_pelsPerMeterX = pels;
         m_pelsPerMeterY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : pels;
     } else if (code == pfTiff) {
-        switch (ReadTiff(bytes, picture, m_pelsPerMeterX, m_pelsPerMeterY)) {
+        switch (ReadTiff(bytes, picture, m_pelsPerMeterX, m_pelsPerMeterY, &m_lastDetail)) {
         case TiffReadStatus::Ok:
             break;
         case TiffReadStatus::OutOfMemory:
@@ -240,9 +240,14 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
     } else if (code == pfPcx) {
         int dpiX = 0;
         int dpiY = 0;
-        picture = ReadPcx(bytes, dpiX, dpiY);
-        if (picture.isNull())
-            return plrDamaged;
+        QString error;
+        picture = ReadPcx(bytes, dpiX, dpiY, &error);
+        if (picture.isNull()) {
+            const bool tooLarge = error.startsWith(u"picture too large");
+            if (tooLarge)
+                m_lastDetail = error;
+            return tooLarge ? plrOutOfMemory : plrDamaged;
+        }
         m_pelsPerMeterX = dpiX > 0 ? PelsFromDpi(dpiX) : 0;
         m_pelsPerMeterY = dpiY > 0 ? PelsFromDpi(dpiY) : 0;
     } else if (const char *format = QtFormatName(code)) {
@@ -250,12 +255,21 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format);
-        reader.setAllocationLimit(ReaderAllocationLimitMb);
-        const QSize size = reader.size();
-        if (size.isValid()
-            && qint64(size.width()) * size.height() * 4
-                > qint64(ReaderAllocationLimitMb) * 1024 * 1024)
+        // the size from the header, in the format the reader will make; Qt
+        // tells a GIF's first frame, but makes a picture of its screen
+        QSize size = reader.size();
+        if (code == pfGif && bytes.size() >= 10)
+            size = QSize(qFromLittleEndian<quint16>(bytes.constData() + 6),
+                qFromLittleEndian<quint16>(bytes.constData() + 8));
+        const QImage::Format made = reader.imageFormat();
+        // (a damaged file may report no format, or one out of range)
+        const int bits = made > QImage::Format_Invalid && made < QImage::NImageFormats
+            ? QImage::toPixelFormat(made).bitsPerPixel()
+            : 32;
+        if (size.isValid() && !PictureFitsLimit(size.width(), size.height(), bits)) {
+            m_lastDetail = PictureTooLargeText(size.width(), size.height(), bits);
             return plrOutOfMemory;
+        }
         if (!reader.read(&picture))
             return plrDamaged;
         m_pelsPerMeterX = picture.dotsPerMeterX();
@@ -512,7 +526,8 @@ bool PictureEngine::CopyToClipboard() const
 
 QString PictureEngine::GetLastErrorText() const
 {
-    return PictureLoadErrorText(m_lastResult);
+    const QString text = PictureLoadErrorText(m_lastResult);
+    return m_lastDetail.isEmpty() || text.isEmpty() ? text : text + u": "_s + m_lastDetail;
 }
 
 QString PictureLoadErrorText(int code)

@@ -132,7 +132,9 @@ public:
     bool CopyToClipboard() const;
 
     int GetLastResult() const { return m_lastResult; }
-    // Empty for 0; else the translated text of the code and " (code)".
+    // Empty for 0; else the translated text of the code and " (code)", and
+    // for a picture over the picture-size rule ": picture too large: ..."
+    // with its size.
     QString GetLastErrorText() const;
 
     // Called after every change of the picture (the gear repaints).
@@ -150,6 +152,7 @@ private:
     int m_saveOptions = 0;
     int m_saveFormat = 16;
     int m_lastResult = 0;
+    QString m_lastDetail;
     QString m_fileName;
     std::function<void()> m_onChange;
 };

@@ -1,6 +1,7 @@
 #include "viewers/zub_tiff_io.h"
 
 #include "viewers/viewers_logging.h"
+#include "viewers/zub_picture_limit.h"
 
 #include "foundation/core/zub_exception.h"
 
@@ -25,7 +26,6 @@ namespace
 
 constexpr double MetresPerInch = 0.0254;
 constexpr uint32_t MaxSide = 200000;
-constexpr quint64 MaxPictureBytes = quint64(1) << 30;
 
 // libtiff's messages go to the debug log, not to stderr. The last error is
 // kept for the exception of a failed write.
@@ -264,8 +264,8 @@ TiffReadStatus ReadGeneric(TIFF *tif, uint32_t width, uint32_t height, QImage &p
 
 } // namespace
 
-TiffReadStatus ReadTiff(
-    const QByteArray &bytes, QImage &picture, int &pelsPerMeterX, int &pelsPerMeterY)
+TiffReadStatus ReadTiff(const QByteArray &bytes, QImage &picture, int &pelsPerMeterX,
+    int &pelsPerMeterY, QString *error)
 {
     picture = QImage();
     pelsPerMeterX = 0;
@@ -282,8 +282,11 @@ TiffReadStatus ReadTiff(
     if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width)
         || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0)
         return TiffReadStatus::Damaged;
-    if (width > MaxSide || height > MaxSide)
+    if (width > MaxSide || height > MaxSide) {
+        if (error)
+            *error = PictureTooLargeText(width, height, 1);
         return TiffReadStatus::OutOfMemory;
+    }
 
     uint16_t bits = 1;
     uint16_t samples = 1;
@@ -312,14 +315,17 @@ TiffReadStatus ReadTiff(
             || (samples == 4 && extraCount == 1 && extraTypes
                 && extraTypes[0] == EXTRASAMPLE_UNASSALPHA));
 
-    // The memory the picture takes, and for other layouts libtiff's raster of
-    // 32 bits per pixel besides.
-    const quint64 pixels = quint64(width) * height;
-    const quint64 needed = strips && oneSample ? pixels * bits / 8
-        : strips && rgb                        ? pixels * samples
-                                               : pixels * 8;
-    if (needed > MaxPictureBytes)
+    // The memory the picture takes (Mono, Indexed8, RGB888 or RGBA8888), and
+    // for other layouts libtiff's raster of 32 bits per pixel besides, within
+    // the picture-size rule.
+    const int pictureBits = strips && oneSample ? (bits == 1 ? 1 : 8)
+        : strips && rgb                         ? samples * 8
+                                                : 64;
+    if (!PictureFitsLimit(width, height, pictureBits)) {
+        if (error)
+            *error = PictureTooLargeText(width, height, pictureBits);
         return TiffReadStatus::OutOfMemory;
+    }
 
     TiffReadStatus status = TiffReadStatus::Damaged;
     if (strips && oneSample)

@@ -14,9 +14,10 @@ class QIODevice;
 enum class TiffReadStatus { Ok, Damaged, OutOfMemory };
 
 // The first image of TIFF bytes. Rows come as the file stores them; the
-// Orientation tag is left to the caller.
-TiffReadStatus ReadTiff(
-    const QByteArray &bytes, QImage &picture, int &pelsPerMeterX, int &pelsPerMeterY);
+// Orientation tag is left to the caller. A picture over the picture-size rule
+// is OutOfMemory before anything is allocated, and error tells its size.
+TiffReadStatus ReadTiff(const QByteArray &bytes, QImage &picture, int &pelsPerMeterX,
+    int &pelsPerMeterY, QString *error = nullptr);
 
 // TIFF compression values.
 enum TiffCompression : int {

@@ -3,6 +3,7 @@
 #include "viewers/viewers_logging.h"
 #include "viewers/zub_dxf_reader.h"
 #include "viewers/zub_picture_format.h"
+#include "viewers/zub_picture_limit.h"
 
 #include "foundation/io/zub_files.h"
 
@@ -108,6 +109,23 @@ bool RenderEmf(const QByteArray &bytes, QImage &picture, QString &error)
         error = u"EMF truncated"_s;
         return false;
     }
+    // the header record, and the description and pixel format it points
+    // to, must lie inside what is there: libemf2svg reads them unchecked (a
+    // description of no length is read up to a zero that may never come)
+    const auto word = [&bytes](int offset) {
+        return quint64(qFromLittleEndian<quint32>(bytes.constData() + offset));
+    };
+    const quint64 headerSize = word(4);
+    const auto within = [headerSize](quint64 offset, quint64 length) {
+        return (offset == 0 && length == 0)
+            || (offset >= 88 && length > 0 && offset + length <= headerSize);
+    };
+    const bool inside = headerSize >= 88 && headerSize <= quint64(bytes.size())
+        && within(word(64), 2 * word(60)) && (headerSize < 100 || within(word(92), word(88)));
+    if (!inside) {
+        error = u"EMF header"_s;
+        return false;
+    }
     QByteArray data = bytes;
     char nameSpace[] = "";
     generatorOptions options{};
@@ -131,8 +149,36 @@ bool RenderEmf(const QByteArray &bytes, QImage &picture, QString &error)
 
 // --- WMF ------------------------------------------------------------------------
 
+// The header's size fields must fit what is there before libwmf sees them:
+// it allocates by them (a 19-byte file asked for gigabytes).
+bool WmfHeaderFits(const QByteArray &bytes, QString &error)
+{
+    // a placeable header of 22 bytes comes before the standard one
+    const qsizetype start = At(bytes, 0, "\xD7\xCD\xC6\x9A") ? 22 : 0;
+    const qsizetype length = bytes.size() - start;
+    if (length < 18) {
+        error = u"WMF header"_s;
+        return false;
+    }
+    const char *header = bytes.constData() + start;
+    const quint16 headerWords = qFromLittleEndian<quint16>(header + 2);
+    const quint64 fileBytes = quint64(qFromLittleEndian<quint32>(header + 6)) * 2;
+    const quint64 recordBytes = quint64(qFromLittleEndian<quint32>(header + 12)) * 2;
+    if (headerWords != 9) {
+        error = u"WMF header"_s;
+        return false;
+    }
+    if (fileBytes > quint64(length) || recordBytes > quint64(length)) {
+        error = u"WMF truncated"_s;
+        return false;
+    }
+    return true;
+}
+
 bool RenderWmf(const QByteArray &bytes, QImage &picture, QString &error)
 {
+    if (!WmfHeaderFits(bytes, error))
+        return false;
     QByteArray data = bytes;
     wmfAPI *api = nullptr;
     wmfAPI_Options options{};
@@ -339,7 +385,7 @@ void SetVectorDrawingResolution(int dpi)
 
 qint64 VectorDrawingPixelLimit()
 {
-    return g_pixelLimit;
+    return std::min<qint64>(g_pixelLimit, PictureLimitPixels(4));
 }
 
 void SetVectorDrawingPixelLimit(qint64 pixels)

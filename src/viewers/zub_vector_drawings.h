@@ -18,7 +18,8 @@
 int DetectVectorDrawing(const QByteArray &bytes);
 
 // The resolution drawings are rasterised at (dots per inch, 300 unless set)
-// and the largest picture made of one (400 megapixels unless set).
+// and the largest picture made of one (400 megapixels unless set, and never
+// more than the picture-size rule allows at four bytes a pixel).
 int VectorDrawingResolution();
 void SetVectorDrawingResolution(int dpi);
 qint64 VectorDrawingPixelLimit();

@@ -12,6 +12,7 @@
 #include "foundation/core/zub_exception.h"
 
 #include "support/zub_test_files.h"
+#include "zub_fuzz_seeds.h"
 
 #include <QFile>
 #include <QImage>
@@ -68,6 +69,7 @@ TEST(ImageWorkerRecord, HotspotRequest_RoundTripsAtItsOffsets)
 
     const QByteArray record = EncodeImageWorkerRequest(request);
     ASSERT_EQ(record.size(), 32034);
+    zubtest::FuzzSeed("fuzz_image_worker_protocol", EncodeLocalFrame(RequestFrame(request)));
     // The drawing's name at 2006 in UTF-16, the kind at 4008, the top-level
     // flag at the end.
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(record.constData() + 2006)),

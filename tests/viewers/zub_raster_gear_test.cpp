@@ -8,6 +8,7 @@
 
 #include "support/zub_test_support.h"
 
+#include <QBuffer>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -588,4 +589,35 @@ TEST_F(RasterGearPanWindow, PictureChanges_ReachTheOverviewAndHideFreesIt)
     gear.HidePanWindow();
     EXPECT_TRUE(pan.isNull());
     EXPECT_EQ(gear.PanWindow(), nullptr);
+}
+
+namespace
+{
+
+QStringList g_warnings;
+
+void KeepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+}
+
+} // namespace
+
+// A drawing too large to hold leaves the gear empty and says why in the log.
+TEST_F(RasterGear, TooLargeDrawing_StaysEmptyAndSaysWhyInTheLog)
+{
+    // a GIF of 35 bytes with a screen of 65535 x 65535
+    QByteArray gif("GIF89a\xFF\xFF\xFF\xFF\x80\0\0\0\0\0\xFF\xFF\xFF,\0\0\0\0\1\0\1\0\0\2\2L\1\0;", 35);
+    QBuffer stream(&gif);
+    stream.open(QIODevice::ReadOnly);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+    const bool loaded = gear.LoadFromStream(&stream, u"Z1.gif"_s);
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(gear.GetImageWidth(), 0);
+    ASSERT_EQ(g_warnings.size(), 1);
+    EXPECT_TRUE(g_warnings.at(0).startsWith(u"drawing Z1.gif not loaded:"_s));
+    EXPECT_TRUE(g_warnings.at(0).contains(u"picture too large: 65535 x 65535 pixels"_s));
 }

@@ -8,6 +8,7 @@
 #include "viewers/zub_vector_drawings.h"
 
 #include "support/zub_test_files.h"
+#include "zub_fuzz_seeds.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -190,6 +191,8 @@ TEST_P(VectorDrawing, LoadsWithItsCodeAndInkWhereDrawn)
     const QString folder = zubtest::NewFolder();
     const QString path = folder + u"/drawing."_s + QString::fromLatin1(c.name);
     zubtest::WriteBytes(path, c.make());
+    zubtest::FuzzSeed((std::string("fuzz_") + c.name).c_str(), c.make());
+    zubtest::FuzzSeed("fuzz_picture_engine", c.make());
 
     PictureEngine engine;
     ASSERT_TRUE(engine.LoadFromFile(path)) << engine.GetLastErrorText().toStdString();

@@ -5,6 +5,7 @@
 #include "viewers/svg/zub_svg_objects.h"
 #include "viewers/svg/zub_svg_source.h"
 #include "viewers/svg/zub_svg_view_geometry.h"
+#include "viewers/zub_picture_limit.h"
 
 #include "foundation/archive/zub_compression.h"
 #include "foundation/core/zub_exception.h"
@@ -32,6 +33,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -496,6 +498,11 @@ QImage RenderSvgDom(const TSvgDom &dom, const TSvgViewSize &viewSize, const QSiz
     const double vh = viewSize.ViewBoxHeight();
     if (!(vw > 0) || !(vh > 0) || size.width() <= 0 || size.height() <= 0)
         return QImage();
+    if (!PictureFitsLimit(size.width(), size.height(), 24)) {
+        qCWarning(lcViewersSvg) << "drawing not rendered:"
+                                << PictureTooLargeText(size.width(), size.height(), 24);
+        return QImage();
+    }
     QSvgRenderer renderer(dom.ToData());
     if (!renderer.isValid())
         return QImage();
@@ -542,11 +549,15 @@ double RenderSvgData(const QByteArray &data, QImage &bitmap, QSize &size, bool s
     const double scale = std::min(a, c);
     if (size.width() <= 0 || size.height() <= 0)
         return 1;
-    // Fitted to the drawing's proportions inside the asked size.
+    // Fitted to the drawing's proportions inside the asked size (a side of
+    // an extreme view box that no int can hold is no picture).
+    const double fitted = a > c ? size.height() * vw / vh : size.width() * vh / vw;
+    if (!(fitted >= 0.5 && fitted < double(std::numeric_limits<int>::max())))
+        return 1;
     if (a > c)
-        size.setWidth(int(std::lround(size.height() * vw / vh)));
+        size.setWidth(int(std::lround(fitted)));
     else
-        size.setHeight(int(std::lround(size.width() * vh / vw)));
+        size.setHeight(int(std::lround(fitted)));
     if (size.width() <= 0 || size.height() <= 0)
         return 1;
 

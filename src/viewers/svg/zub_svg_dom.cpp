@@ -627,10 +627,12 @@ QDomElement TSvgDom::ElementById(const QString &id) const
 {
     if (m_idsGeneration != m_generation) {
         m_ids.clear();
+        m_elementCount = 0;
         // Depth first in document order; the first element with an id wins.
         QDomNode node = m_document.documentElement();
         while (!node.isNull()) {
             if (node.isElement()) {
+                ++m_elementCount;
                 const QString key = node.toElement().attribute(u"id"_s);
                 if (!key.isEmpty() && !m_ids.contains(key))
                     m_ids.insert(key, node.toElement());
@@ -710,14 +712,24 @@ QTransform TSvgDom::Ctm(const QDomElement &element) const
     return ctm;
 }
 
-std::optional<QRectF> TSvgDom::BBox(const QDomElement &element) const
+qint64 TSvgDom::ReferenceWorkLimit() const
 {
-    return BBoxAt(element, 0);
+    ElementById(QString()); // counts the elements of this generation
+    return std::max(kMinReferenceWork, kReferenceWorkPerElement * m_elementCount);
 }
 
-std::optional<QRectF> TSvgDom::BBoxAt(const QDomElement &element, int depth) const
+std::optional<QRectF> TSvgDom::BBox(const QDomElement &element) const
 {
-    if (element.isNull() || depth > kMaxReferenceDepth)
+    qint64 work = ReferenceWorkLimit();
+    const std::optional<QRectF> box = BBoxAt(element, 0, work);
+    if (work < 0)
+        Refuse("getBBox", "the drawing's references need more work than its size allows");
+    return box;
+}
+
+std::optional<QRectF> TSvgDom::BBoxAt(const QDomElement &element, int depth, qint64 &work) const
+{
+    if (element.isNull() || depth > kMaxReferenceDepth || --work < 0)
         return std::nullopt;
     const QString tag = element.tagName();
     if (IsSvgShapeTag(tag)) {
@@ -747,7 +759,7 @@ std::optional<QRectF> TSvgDom::BBoxAt(const QDomElement &element, int depth) con
             target = ResolveReference(element.attribute(u"href"_s));
         if (target.isNull() || IsInside(element, target))
             return std::nullopt;
-        const std::optional<QRectF> inner = BBoxAt(target, depth + 1);
+        const std::optional<QRectF> inner = BBoxAt(target, depth + 1, work);
         if (!inner)
             return std::nullopt;
         const TSvgLengthContext context = LengthContext(element);
@@ -764,7 +776,9 @@ std::optional<QRectF> TSvgDom::BBoxAt(const QDomElement &element, int depth) con
              child = child.nextSiblingElement()) {
             if (IsSvgNeverRenderedTag(child.tagName()) || styles.IsDisplayNone(child))
                 continue;
-            if (const auto inner = BBoxAt(child, depth + 1))
+            if (work < 0)
+                break;
+            if (const auto inner = BBoxAt(child, depth + 1, work))
                 Unite(box, LocalTransform(child).mapRect(*inner));
         }
         return box;

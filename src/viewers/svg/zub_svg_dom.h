@@ -295,6 +295,14 @@ public:
     TSvgDom &operator=(const TSvgDom &) = delete;
     // How deep references (use in use) are followed.
     static constexpr int kMaxReferenceDepth = 32;
+    // How many elements one bounding box or one collection of what the mouse
+    // can hit may visit, per element of the document (at least
+    // kMinReferenceWork): references that use each other many times stop
+    // there instead of multiplying the work beyond the drawing's size.
+    static constexpr qint64 kReferenceWorkPerElement = 100;
+    static constexpr qint64 kMinReferenceWork = 10000;
+    // The visits allowed for this document.
+    qint64 ReferenceWorkLimit() const;
 
     // The document as it stands, for the renderer.
     QByteArray ToData() const;
@@ -323,7 +331,8 @@ public:
     // From the element's user units into the drawing's.
     QTransform Ctm(const QDomElement &element) const;
     // The element's box in its own user units; nothing for elements that
-    // draw nothing.
+    // draw nothing. Raises ESvgDomError when the references it follows need
+    // more than ReferenceWorkLimit visits.
     std::optional<QRectF> BBox(const QDomElement &element) const;
     // The characters of the text element (or tspan, textPath) that holds
     // the element, all of them.
@@ -382,9 +391,10 @@ private:
         double strokeWidth = 0;
         QRectF cell; // a character's cell
     };
+    // Both count their visits down from work and stop when it is used up.
     void CollectHitAreas(const QDomElement &element, const QTransform &ctm,
-        const QDomElement &useTarget, int depth) const;
-    std::optional<QRectF> BBoxAt(const QDomElement &element, int depth) const;
+        const QDomElement &useTarget, int depth, qint64 &work) const;
+    std::optional<QRectF> BBoxAt(const QDomElement &element, int depth, qint64 &work) const;
 
     struct Listener {
         QDomNode node;
@@ -403,6 +413,7 @@ private:
     mutable TSvgStyleResolver m_styles { &m_styleSheet };
     mutable quint64 m_idsGeneration = ~quint64(0);
     mutable QHash<QString, QDomElement> m_ids;
+    mutable qint64 m_elementCount = 0;
     mutable quint64 m_cellsGeneration = ~quint64(0);
     mutable QDomElement m_cellsText;
     mutable QList<TSvgCharCell> m_cells;

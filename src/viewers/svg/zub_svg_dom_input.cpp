@@ -131,9 +131,14 @@ QDomElement TSvgDom::HitTest(const QPointF &point) const
     if (m_hitGeneration != m_generation) {
         m_hitAreas.clear();
         const QDomElement root = RootElement();
-        for (QDomElement child = root.firstChildElement(); !child.isNull();
+        const qint64 limit = ReferenceWorkLimit();
+        qint64 work = limit;
+        for (QDomElement child = root.firstChildElement(); !child.isNull() && work >= 0;
              child = child.nextSiblingElement())
-            CollectHitAreas(child, LocalTransform(child), {}, 0);
+            CollectHitAreas(child, LocalTransform(child), {}, 0, work);
+        if (work < 0)
+            qCWarning(lcViewersSvg) << "the drawing's references need more than" << limit
+                                    << "visits; only the elements met so far react to the mouse";
         m_hitGeneration = m_generation;
     }
     // The last area painted is on top.
@@ -159,11 +164,12 @@ QDomElement TSvgDom::HitTest(const QPointF &point) const
 }
 
 void TSvgDom::CollectHitAreas(const QDomElement &element, const QTransform &ctm,
-    const QDomElement &useTarget, int depth) const
+    const QDomElement &useTarget, int depth, qint64 &work) const
 {
     const QString tag = element.tagName();
     const TSvgStyleResolver &styles = Styles();
-    if (depth > kMaxReferenceDepth || IsSvgNeverRenderedTag(tag) || styles.IsDisplayNone(element))
+    if (depth > kMaxReferenceDepth || --work < 0 || IsSvgNeverRenderedTag(tag)
+        || styles.IsDisplayNone(element))
         return;
     const auto hittable = [&](const QDomElement &e) {
         const QString visibility = styles.Computed(e, u"visibility"_s, true);
@@ -173,9 +179,9 @@ void TSvgDom::CollectHitAreas(const QDomElement &element, const QTransform &ctm,
     const QDomElement reported = useTarget.isNull() ? element : useTarget;
 
     if (tag == u"g" || tag == u"svg" || tag == u"a" || tag == u"switch") {
-        for (QDomElement child = element.firstChildElement(); !child.isNull();
+        for (QDomElement child = element.firstChildElement(); !child.isNull() && work >= 0;
              child = child.nextSiblingElement())
-            CollectHitAreas(child, LocalTransform(child) * ctm, useTarget, depth + 1);
+            CollectHitAreas(child, LocalTransform(child) * ctm, useTarget, depth + 1, work);
         return;
     }
     if (tag == u"use") {
@@ -189,11 +195,11 @@ void TSvgDom::CollectHitAreas(const QDomElement &element, const QTransform &ctm,
             SvgLength(element.attribute(u"x"_s), 0, TSvgLengthAxis::X, context),
             SvgLength(element.attribute(u"y"_s), 0, TSvgLengthAxis::Y, context));
         if (target.tagName() == u"symbol") {
-            for (QDomElement child = target.firstChildElement(); !child.isNull();
+            for (QDomElement child = target.firstChildElement(); !child.isNull() && work >= 0;
                  child = child.nextSiblingElement())
-                CollectHitAreas(child, LocalTransform(child) * place * ctm, reported, depth + 1);
+                CollectHitAreas(child, LocalTransform(child) * place * ctm, reported, depth + 1, work);
         } else {
-            CollectHitAreas(target, LocalTransform(target) * place * ctm, reported, depth + 1);
+            CollectHitAreas(target, LocalTransform(target) * place * ctm, reported, depth + 1, work);
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "viewers/widgets/zub_raster_gear.h"
 
 #include "viewers/widgets/zub_gear_pan_window.h"
+#include "viewers/widgets/viewers_widgets_logging.h"
 #include "viewers/widgets/zub_virtual_scroll_box.h"
 #include "viewers/zub_hotspot_files.h"
 
@@ -173,7 +174,9 @@ TQKGearDll::~TQKGearDll()
 
 void TQKGearDll::LoadFromFile(const QString &fileName)
 {
-    m_engine.LoadFromFile(fileName);
+    if (!m_engine.LoadFromFile(fileName) && !fileName.isEmpty() && m_engine.GetLastResult() != 0)
+        qCWarning(lcViewersWidgets).noquote()
+            << "drawing" << fileName << "not loaded:" << m_engine.GetLastErrorText();
     RepaintView();
 }
 
@@ -386,9 +389,14 @@ void TQKGearDll::ReadHotspotSources(THotSpotLinksArray &table)
         ReadSenFile(senFile, table);
 }
 
-bool TQKGearDll::LoadFromStream(QIODevice *stream, const QString &)
+bool TQKGearDll::LoadFromStream(QIODevice *stream, const QString &fileName)
 {
-    return m_engine.LoadFromStream(stream);
+    const bool loaded = m_engine.LoadFromStream(stream);
+    // why a drawing stays empty (damaged, or a picture too large) goes to the log
+    if (!loaded && stream)
+        qCWarning(lcViewersWidgets).noquote()
+            << "drawing" << fileName << "not loaded:" << m_engine.GetLastErrorText();
+    return loaded;
 }
 
 void TQKGearDll::UpdateImageInfo()

@@ -5,6 +5,7 @@
 #include "viewers/widgets/zub_offscreen_hotspots.h"
 #include "viewers/widgets/zub_picture_export_services.h"
 #include "viewers/zub_icon_containers.h"
+#include "viewers/zub_picture_limit.h"
 
 #include "catalogue/zub_vis_object.h"
 
@@ -42,7 +43,11 @@ void RegisterViewersServices()
 {
     // the catalogue's own assembly and part icons come back whenever the
     // display objects reload
-    TVisObject::SetReloadHandler([](TZubConfig &config) { LoadDefaultRowIcons(config); });
+    // and the picture-size rule is read again with them
+    TVisObject::SetReloadHandler([](TZubConfig &config) {
+        ReadPictureLimit(config);
+        LoadDefaultRowIcons(config);
+    });
     RegisterSvgViewer();
     RegisterPictureExportServices();
     RegisterImageWorkerServices();

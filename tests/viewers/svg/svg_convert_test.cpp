@@ -5,6 +5,7 @@
 #include "svg_test_support.h"
 
 #include "viewers/svg/zub_svg_convert.h"
+#include "viewers/zub_picture_limit.h"
 
 #include "foundation/archive/zub_compression.h"
 #include "ui/zub_error_cascade.h"
@@ -336,6 +337,23 @@ TEST_F(SvgConvert, BitmapsAreFittedToTheViewBox)
     QSize fileSize(50, 400);
     EXPECT_DOUBLE_EQ(SvgToBitmapFile(source, bmp, fileSize, true), 0.5);
     EXPECT_EQ(QImage(bmp).size(), QSize(50, 100));
+}
+
+// A bitmap over the picture-size rule is not made.
+TEST_F(SvgConvert, BitmapsStayWithinThePictureSizeRule)
+{
+    const QString source = Write(u"square.svg"_s, Drawing(100, 100));
+    const int limit = PictureLimitMb();
+    SetPictureLimitMb(1);
+    QImage bitmap(7, 7, QImage::Format_RGB888);
+    QSize size(700, 700); // 1.4 MB in 24 bits
+    const bool large = SvgToBitmap(source, bitmap, size, true);
+    QSize smaller(500, 500);
+    const bool small = SvgToBitmap(source, bitmap, smaller, true);
+    SetPictureLimitMb(limit);
+    EXPECT_FALSE(large);
+    EXPECT_TRUE(small);
+    EXPECT_EQ(bitmap.size(), QSize(500, 500));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "viewers/svg/zub_svg_events.h"
 
+#include "../zub_fuzz_seeds.h"
+
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
@@ -306,3 +308,31 @@ TEST(SvgEventDelivery, ZoomAndScrollAreReportedOnceFromTheEventLoop)
 }
 
 } // namespace
+
+// Two groups that use each other four times would be visited 4^32 times: the
+// visits are counted, and past what the drawing's size allows the bounding
+// box is refused and hit testing keeps what it met so far.
+TEST(SvgReferences, MutualUsesStopAtTheWorkLimit)
+{
+    QString uses;
+    for (const char *target : { "#b", "#a" }) {
+        uses += u"<g id='%1'>"_s.arg(QLatin1Char(target[1] == 'b' ? 'a' : 'b'));
+        for (int i = 0; i < 4; ++i)
+            uses += u"<use xlink:href='%1'/>"_s.arg(QLatin1StringView(target));
+        uses += u"<rect x='0' y='0' width='5' height='5'/></g>"_s;
+    }
+    svgtest::TDrawing drawing
+        = Drawing(u"<rect id='plain' x='300' y='200' width='50' height='50'/>"_s + uses);
+    zubtest::FuzzSeed("fuzz_svg_dom", drawing.dom->ToData());
+    zubtest::FuzzSeed("fuzz_svg_dom", Drawing(kScene).dom->ToData());
+    const qint64 limit = drawing.dom->ReferenceWorkLimit();
+    EXPECT_EQ(limit, TSvgDom::kMinReferenceWork);
+    EXPECT_THROW(drawing.dom->BBox(drawing.dom->ElementById(u"a"_s)), ESvgDomError);
+    EXPECT_EQ(drawing.dom->BBox(drawing.dom->ElementById(u"plain"_s)), QRectF(300, 200, 50, 50));
+
+    drawing.dom->SetViewportSize(QSizeF(400, 300));
+    Recorder recorder;
+    drawing.document->GetRootElement()->AddEventListener(u"mousedown"_s, recorder.listener, false);
+    drawing.dom->MouseDown(drawing.dom->UserToClient().map(QPointF(320, 220)), Qt::LeftButton, {});
+    EXPECT_EQ(recorder.calls, QStringList({ u"mousedown plain"_s }));
+}
