@@ -2,6 +2,7 @@
 
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_objects.h"
+#include "print/zub_print_layout_table.h"
 
 #include "print/zub_print_layout_logging.h"
 
@@ -85,6 +86,7 @@ void registerPrintClasses()
     // layout root base are never stored under a name of their own.
     RegisterLayoutStructureClasses();
     RegisterLayoutObjectClasses();
+    RegisterTableClasses();
     Registry().Filled = true;
 }
 
