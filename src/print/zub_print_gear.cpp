@@ -1,5 +1,6 @@
 #include "print/zub_print_gear.h"
 
+#include "print/zub_print_layout_drawing.h"
 #include "print/zub_print_layout_logging.h"
 #include "print/zub_print_layout_provider.h"
 
@@ -46,11 +47,6 @@ constexpr TSaveFormat SaveFormats[] = {
     { u"PNG", 33, false },
     { u"JPG", 21, false },
 };
-
-int Round(double value)
-{
-    return int(std::lround(value));
-}
 
 } // namespace
 
@@ -116,10 +112,10 @@ void TPrintGearSingletonObject::CropDrawing(
         return;
     const int width = m_view.GetImageWidth();
     const int height = m_view.GetImageHeight();
-    int left = Round(width / 100.0 * crop.Left);
-    int right = Round(width / 100.0 * crop.Right);
-    int top = Round(height / 100.0 * crop.Top);
-    int bottom = Round(height / 100.0 * crop.Bottom);
+    int left = EngineLength(width / 100.0 * crop.Left);
+    int right = EngineLength(width / 100.0 * crop.Right);
+    int top = EngineLength(height / 100.0 * crop.Top);
+    int bottom = EngineLength(height / 100.0 * crop.Bottom);
     left = std::max(left, 0);
     right = std::min(right, width - 1);
     right = std::max(right, left + 1);
@@ -238,6 +234,6 @@ int TPrintGearSingletonObject::GetDrawingExtent(TPrintDataObjectBase *, const QS
     const int dpiY = m_view.GetResolutionY();
     if (dpiX <= 0 || dpiY <= 0)
         return 0;
-    return std::max(Round(double(m_view.GetImageWidth()) / dpiX * 254),
-        Round(double(m_view.GetImageHeight()) / dpiY * 254));
+    return std::max(EngineLength(double(m_view.GetImageWidth()) / dpiX * 254),
+        EngineLength(double(m_view.GetImageHeight()) / dpiY * 254));
 }

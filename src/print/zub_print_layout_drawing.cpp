@@ -4,6 +4,7 @@
 #include "print/zub_print_layout_page_objects.h"
 #include "print/zub_vp_engine.h"
 
+#include "foundation/core/zub_value_helpers.h"
 #include "foundation/text/zub_base64.h"
 #include "ui/zub_color_theme.h"
 #include "ui/zub_default_fonts.h"
@@ -19,11 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-int Round(double value)
-{
-    return int(std::lround(value));
-}
 
 // The engine's idle state after a drawing: no pen, white, transparent boxes.
 void ResetDrawingState(TQKVPEngine &engine)
@@ -43,16 +39,21 @@ int SideWidth(const TPrintFrameSide &side)
 
 // --- engine helpers ----------------------------------------------------------------------
 
+int EngineLength(double value)
+{
+    return int(RoundHalfAwayFromZero(value));
+}
+
 void GetInnerRect(const TPrintRect &rect, const TPrintPropertyFrame *frame,
     const TPrintPropertyAlign *align, TPrintRect &inner)
 {
     inner = rect;
     if (align && align->HasMargins()) {
         const TPrintPosition &margins = align->Margins;
-        inner.Left += Round(margins.X);
-        inner.Top += Round(margins.Y);
-        inner.Right -= Round(margins.Width);
-        inner.Bottom -= Round(margins.Height);
+        inner.Left += EngineLength(margins.X);
+        inner.Top += EngineLength(margins.Y);
+        inner.Right -= EngineLength(margins.Width);
+        inner.Bottom -= EngineLength(margins.Height);
     }
     if (frame && (frame->Frame.Kind == fkContour || frame->Frame.Kind == fkCustom)) {
         const TPrintFrame &value = frame->Frame;
@@ -70,8 +71,8 @@ void DrawFrame(const TPrintFrame &frame, const TPrintRect &rect, TQKVPEngine &en
         engine.PenWidth = 0;
         engine.BrushColor = ColorRefToColor(quint32(backColor));
         engine.BoxTransparent = 0;
-        engine.WriteBox(
-            std::max(0, Round(rect.Left)), Round(rect.Top), Round(rect.Right), Round(rect.Bottom));
+        engine.WriteBox(std::max(0, EngineLength(rect.Left)), EngineLength(rect.Top),
+            EngineLength(rect.Right), EngineLength(rect.Bottom));
         ResetDrawingState(engine);
     }
     const double l = rect.Left;
@@ -102,10 +103,10 @@ void DrawThickLine(TQKVPEngine &engine, int width, double x1, double y1, double 
     engine.PenWidth = 0;
     engine.BrushColor = Qt::black;
     engine.BoxTransparent = 0;
-    int ax = Round(x1);
-    int ay = Round(y1);
-    int bx = Round(x2);
-    int by = Round(y2);
+    int ax = EngineLength(x1);
+    int ay = EngineLength(y1);
+    int bx = EngineLength(x2);
+    int by = EngineLength(y2);
     if (ax > bx)
         std::swap(ax, bx);
     if (ay > by)
@@ -154,7 +155,7 @@ int TPrintPainter::ToPixels(double length) const
 {
     const double scale = std::min(
         ClientHeight / std::max(PageHeight, 0.01), ClientWidth / std::max(PageWidth, 0.01));
-    return Round(length * scale);
+    return EngineLength(length * scale);
 }
 
 int TPrintPainter::ToPixelsNonZero(double length) const

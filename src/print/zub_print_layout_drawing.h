@@ -29,6 +29,9 @@ class TQKVPEngine;
 
 // --- engine helpers ----------------------------------------------------------------------
 
+// A length as it reaches the engine: rounded half away from zero.
+int EngineLength(double value);
+
 // The rectangle less the rounded inner margins of the alignment (when it has
 // any) and, for a contour or custom frame, less the four side widths
 // (whether or not a side is drawn). Either property may be missing.

@@ -25,26 +25,17 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-int Round(double value)
-{
-    return int(std::lround(value));
-}
-
 // 0 and 1 exchanged, 2 kept.
 int Mirrored(int code)
 {
     return code == 0 ? 1 : code == 1 ? 0 : code;
 }
 
+// The rectangle less the alignment's inner margins (never the frame).
 TPrintRect Shrunk(const TPrintRect &rect, const TPrintPropertyAlign &align)
 {
-    TPrintRect inner = rect;
-    if (align.HasMargins()) {
-        inner.Left += Round(align.Margins.X);
-        inner.Top += Round(align.Margins.Y);
-        inner.Right -= Round(align.Margins.Width);
-        inner.Bottom -= Round(align.Margins.Height);
-    }
+    TPrintRect inner;
+    GetInnerRect(rect, nullptr, &align, inner);
     return inner;
 }
 
@@ -172,8 +163,9 @@ void TPrintTextObject::PrintTextIn(
     const TPrintRect inner = Shrunk(rect, *Align);
     engine->LineAlignment = LineAlignmentFor(rotation);
     RegisterInlinePictures(text);
-    engine->WriteTextWithPictures(Round(inner.Left), Round(inner.Top), Round(inner.Right),
-        Round(inner.Bottom), text, HorzAlign(), VertAlign(), WordWrap->Value, Font->RowHeight);
+    engine->WriteTextWithPictures(EngineLength(inner.Left), EngineLength(inner.Top),
+        EngineLength(inner.Right), EngineLength(inner.Bottom), text, HorzAlign(), VertAlign(),
+        WordWrap->Value, Font->RowHeight);
     if (FillChar->Active && rotation == 0)
         DrawFillChars(text, rect, inner);
     engine->TextAngle = 0;
@@ -185,7 +177,7 @@ void TPrintTextObject::DrawFillChars(
     TQKVPEngine *engine = Engine();
     const int h = HorzAlign();
     // A spacing below one tenth-millimetre would never advance.
-    const int s = Round(FillChar->Space);
+    const int s = EngineLength(FillChar->Space);
     if (s < 1 || h == 2)
         return;
     const int v = VertAlign();
@@ -193,11 +185,12 @@ void TPrintTextObject::DrawFillChars(
     if (!text.trimmed().isEmpty()) {
         w = engine
                 ->MeasureTextWithPictures(text, Font->Font.Font(), Font->RowHeight,
-                    Round(inner.Right - inner.Left), WordWrap->Value, h, v, GetCharSpacing(), 0)
+                    EngineLength(inner.Right - inner.Left), WordWrap->Value, h, v, GetCharSpacing(),
+                    0)
                 .width();
     }
-    const int top = Round(inner.Top);
-    const int bottom = Round(inner.Bottom);
+    const int top = EngineLength(inner.Top);
+    const int bottom = EngineLength(inner.Bottom);
     const auto printAt = [&](int x) {
         engine->LineAlignment = 2;
         engine->BoxTransparent = 1;
@@ -205,17 +198,17 @@ void TPrintTextObject::DrawFillChars(
             x - s, top, x + s, bottom, FillChar->Zeichen, 2, v, false, 1.0);
     };
     if (h == 0) {
-        const int g = FloorToMultiple(Round(inner.Left), s);
+        const int g = FloorToMultiple(EngineLength(inner.Left), s);
         const int e = (w / s) * s + g;
         int x = e;
         if (!text.isEmpty())
             x = e + 2 * s;
-        else if (Round(outer.Left) > e)
+        else if (EngineLength(outer.Left) > e)
             x = e + s;
         for (; x <= outer.Right; x += s)
             printAt(x);
     } else {
-        const int left = Round(outer.Left);
+        const int left = EngineLength(outer.Left);
         int x = FloorToMultiple(left, s);
         if (x < left)
             x += s;
@@ -235,11 +228,11 @@ double TPrintTextObject::GetTextHeight()
     const QString text = GetText();
     RegisterInlinePictures(text);
     const QRect measured = engine->MeasureTextWithPictures(text, Font->Font.Font(), Font->RowHeight,
-        Round(inner.Right - inner.Left), WordWrap->Value, HorzAlign(), VertAlign(),
+        EngineLength(inner.Right - inner.Left), WordWrap->Value, HorzAlign(), VertAlign(),
         GetCharSpacing(), GetRotation());
     double margins = 0;
     if (Align->HasMargins())
-        margins = Round(Align->Margins.Y) + Round(Align->Margins.Height);
+        margins = EngineLength(Align->Margins.Y) + EngineLength(Align->Margins.Height);
     return measured.height() + margins;
 }
 
@@ -346,8 +339,8 @@ void TPrintDrawingObject::PrintMessage(const QString &text)
     engine->PenColor = Qt::black;
     engine->ResetFont();
     const TPrintRect rect = GetPaperRect();
-    engine->WriteText(Round(rect.Left), Round(rect.Top), Round(rect.Right), Round(rect.Bottom),
-        text, 0, 0, true, 1.0);
+    engine->WriteText(EngineLength(rect.Left), EngineLength(rect.Top), EngineLength(rect.Right),
+        EngineLength(rect.Bottom), text, 0, 0, true, 1.0);
 }
 
 bool TPrintDrawingObject::Print()
@@ -402,8 +395,8 @@ bool TPrintDrawingObject::Print()
     engine->TextAngle = 0;
     const TPrintRect picture = PlacePicture(rect, size, file);
     engine->BoxTransparent = 1;
-    engine->WritePicture(Round(picture.Left), Round(picture.Top), Round(picture.Right),
-        Round(picture.Bottom), file, 1040);
+    engine->WritePicture(EngineLength(picture.Left), EngineLength(picture.Top),
+        EngineLength(picture.Right), EngineLength(picture.Bottom), file, 1040);
     engine->PenWidth = 0;
     engine->PenColor = Qt::white;
     CommitPlacement();
@@ -460,8 +453,8 @@ TPrintRect TPrintDrawingObject::FitToRect(const TPrintRect &rect, const QString 
     if (w <= 0 || h <= 0)
         return rect;
     const double scale = std::min((rect.Right - rect.Left) / w, (rect.Bottom - rect.Top) / h);
-    return MakePrintRect(
-        rect.Left, rect.Top, rect.Left + Round(w * scale), rect.Top + Round(h * scale));
+    return MakePrintRect(rect.Left, rect.Top, rect.Left + EngineLength(w * scale),
+        rect.Top + EngineLength(h * scale));
 }
 
 double TPrintDrawingObject::GetHeightForWidth(const QSize &size)
@@ -474,7 +467,7 @@ double TPrintDrawingObject::GetHeightForWidth(const QSize &size)
         return 0;
     double margins = 0;
     if (Align->HasMargins())
-        margins = Round(Align->Margins.Y) + Round(Align->Margins.Height);
+        margins = EngineLength(Align->Margins.Y) + EngineLength(Align->Margins.Height);
     return (inner.Right - inner.Left) * size.height() / size.width() + margins;
 }
 

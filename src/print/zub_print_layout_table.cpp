@@ -118,7 +118,7 @@ TPrintColumnInfo TPrintTableObjectCell::GetColumnInfo() const
 
 void TPrintTableObjectCell::SetColumnInfo(const TPrintColumnInfo &info)
 {
-    Width->Value = int(std::lround(info.Width));
+    Width->Value = EngineLength(info.Width);
     Matrix->Value = info.Matrix;
     DynamicSize->Value = info.DynamicSize;
     Fixed->Value = info.Fixed;
@@ -203,7 +203,7 @@ void TPrintTableObjectRow::ExchangeCells(int a, int b)
 
 void TPrintTableObjectRow::SetHeight(double value)
 {
-    Height->Value = int(std::lround(value));
+    Height->Value = EngineLength(value);
 }
 
 double TPrintTableObjectRow::GetHeight()
