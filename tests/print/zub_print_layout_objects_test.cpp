@@ -588,6 +588,14 @@ TEST(LayoutObjectClasses, FixedGraphicAndPrinterSetupAreRegistered)
     EXPECT_EQ(setup.GetSetupName(), u"Laser"_s);
     EXPECT_FALSE(setup.NameProperty()->Visible);
     EXPECT_TRUE(setup.DisplayName().endsWith(u" Laser"_s));
+
+    // The layout's pages choose among the setups of its devices.
+    TTestLayout layout(nullptr);
+    auto *device = new TPrintPaperDevice(new TPrintDeviceList(&layout));
+    (new TPrintDevSetup(device))->Setup->Name = u"Laser"_s;
+    QStringList names;
+    layout.GetDeviceSetupNames(names);
+    EXPECT_EQ(names, QStringList { u"Laser"_s });
 }
 
 } // namespace
