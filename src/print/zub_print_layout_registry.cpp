@@ -1,6 +1,8 @@
 #include "print/zub_print_layout_registry.h"
 
 #include "print/zub_print_layout_structure.h"
+#include "print/zub_print_layout_objects.h"
+#include "print/zub_print_layout_table.h"
 
 #include "print/zub_print_layout_logging.h"
 
@@ -83,6 +85,8 @@ void registerPrintClasses()
     // order, as they join the print folder. The list of layouts and the
     // layout root base are never stored under a name of their own.
     RegisterLayoutStructureClasses();
+    RegisterLayoutObjectClasses();
+    RegisterTableClasses();
     Registry().Filled = true;
 }
 

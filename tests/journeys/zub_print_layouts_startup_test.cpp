@@ -35,7 +35,11 @@ TEST_F(PrintLayoutsAtStartUp, RegistryIsFilledAndTheCataloguesLayoutsLoad)
     EXPECT_TRUE(FindPrintClass(u"TPrintConfigList"_s) == nullptr);
     // The layout structure a stored layout is made of.
     for (const QString &name : { u"TPrintSection"_s, u"TPrintPage"_s, u"TPrintBand"_s,
-             u"TPrintDeviceList"_s, u"TPrintPaperDevice"_s, u"TPrintPDFDevice"_s })
+             u"TPrintDeviceList"_s, u"TPrintPaperDevice"_s, u"TPrintPDFDevice"_s,
+             // the page objects and printer setups a stored layout holds
+             u"TPrintStaticDrawingObject"_s, u"TPrintDevSetup"_s,
+             // the parts of the tables
+             u"TPrintTableObjectRows"_s, u"TPrintTableObjectRow"_s, u"TPrintTableObjectCell"_s })
         EXPECT_NE(FindPrintClass(name), nullptr) << name.toStdString();
     EXPECT_TRUE(TProgramLog::Instance()
                     .LinesWith(u"no handler registered for the print class registry"_s)
