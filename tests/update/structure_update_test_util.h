@@ -74,12 +74,14 @@ inline void CheckThreeTablesSecondStopped(
     CreateNarrowBulk(dbs);
     FillBulk(dbs, 1200);
     const QStringList bulkBefore = BulkContents(dbs);
+    // POOLENTRY: a table the database lacks yet
+    ASSERT_FALSE(dbs.TableExists(u"POOLENTRY"_s));
     dbs.SetConnected(false);
     // the configuration update brings the new column
     config.NewNotizField = true;
     config.ClearCaches();
 
-    QStringList pending { u"NOTIZ"_s, u"BULK"_s, u"POOL"_s };
+    QStringList pending { u"NOTIZ"_s, u"BULK"_s, u"POOLENTRY"_s };
     config.WriteStrings(UpdateTablesKey.toString(), pending);
     QStringList log;
     QList<QList<int>> overall;
@@ -94,7 +96,7 @@ inline void CheckThreeTablesSecondStopped(
         },
         makeDatabase);
     EXPECT_FALSE(done);
-    EXPECT_EQ(pending, (QStringList { u"BULK"_s, u"POOL"_s }));
+    EXPECT_EQ(pending, (QStringList { u"BULK"_s, u"POOLENTRY"_s }));
     EXPECT_EQ(config.ReadStrings(UpdateTablesKey.toString()), pending);
     EXPECT_EQ(overall, (QList<QList<int>> { { 1, 1, 3 } }));
     EXPECT_EQ(log,
@@ -130,7 +132,9 @@ inline void CheckThreeTablesSecondStopped(
     dbs.SetConnected(true);
     EXPECT_EQ(BulkContents(dbs), bulkBefore);
     EXPECT_TRUE(TableMatchesDictionary(dbs, u"BULK"_s));
-    EXPECT_TRUE(dbs.TableExists(u"POOL"_s));
+    EXPECT_TRUE(dbs.TableExists(u"POOLENTRY"_s));
+    EXPECT_TRUE(TableMatchesDictionary(dbs, u"POOLENTRY"_s));
+    EXPECT_FALSE(dbs.TableExists(u"DUT_POOLENTRY"_s));
 }
 
 // An earlier run stopped after dropping the table and before renaming its
