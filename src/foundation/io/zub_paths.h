@@ -29,7 +29,8 @@ QString ResolveStoredPath(const QString &storedPath, const QString &baseFolder);
 // --- confinement of outside names ------------------------------------------
 
 // A name from outside (an archive entry, a file named by an update package)
-// as a path below its base folder: "\\" counts as "/", "." parts are dropped.
+// as a path below its base folder: a backslash counts as "/", "." parts are
+// dropped.
 // False for absolute names, drive names and names that climb with "..".
 bool SafeRelativeName(const QString &name, QString &relative);
 // The native path equals root or lies below it (compared as text).
