@@ -290,12 +290,30 @@ bool ConvertTable(TZubDbsBase &database, const QString &table, bool showProgress
                 true, true, false);
         }
     }
+    TCallBackObjectKonvertTable progress(dialog.get());
+    return RebuildTableThroughCopy(
+        database, table, [&](bool &cancel, int done, const QString &text, int total) {
+            progress.Progress(cancel, done, text, total);
+        });
+}
+
+bool RebuildTableThroughCopy(
+    TZubDbsBase &database, const QString &table, const TTableProgressCallback &onProgress)
+{
     TZubConfig &config = database.GetConfig();
     if (!config.GetDataBaseDescriptionRef()->GetDescription()->HasTable(table)) {
         throw QKException(WideFormat(
             TranslateW(u"!!Die Tabelle %s ist nicht im Datenbankschema beschrieben"_s), { table }));
     }
     const QString prefix = ConvertTablePrefix.toString();
+    // A run stopped between dropping the table and renaming its copy (the
+    // two cannot be undone together on every database) left the rows only
+    // in the working copy: the replacement is finished first.
+    if (!database.TableExists(table) && database.TableExists(prefix + table)) {
+        qCDebug(lcDatabase) << "finishing the replacement of" << table << "by its working copy";
+        database.ReplaceTableByCopy(table, prefix);
+        database.GetDriver().FieldInfoMap().Clear();
+    }
     // A working copy left by an earlier run would keep its rows.
     DiscardWorkingCopy(database, table, prefix);
 
@@ -310,11 +328,9 @@ bool ConvertTable(TZubDbsBase &database, const QString &table, bool showProgress
         // Copied rows keep their time stamps.
         database.SetNoTimeStamp(true);
         ProcessPendingMessages();
-        TCallBackObjectKonvertTable progress(dialog.get());
-        converted = CopyTableToWorkingCopy(database, table, prefix, {},
-            [&](bool &cancel, int done, const QString &text, int total) {
-                progress.Progress(cancel, done, text, total);
-            });
+        // A table the database lacks yet has no rows to copy.
+        converted = !database.TableExists(table)
+            || CopyTableToWorkingCopy(database, table, prefix, {}, onProgress);
         database.SetNoTimeStamp(oldNoTimeStamp);
         if (converted) {
             if (!database.ReplaceTableByCopy(table, prefix)) {
@@ -326,7 +342,16 @@ bool ConvertTable(TZubDbsBase &database, const QString &table, bool showProgress
         }
     } catch (...) {
         database.SetNoTimeStamp(oldNoTimeStamp);
-        DiscardWorkingCopy(database, table, prefix);
+        // Once the table is dropped, the working copy holds its rows: it stays
+        // for the next run to put in place.
+        bool tableKept = true;
+        try {
+            tableKept = database.TableExists(table);
+        } catch (const std::exception &e) {
+            qCWarning(lcDatabase) << "table" << table << "not checked:" << GetExceptionMessage(e);
+        }
+        if (tableKept)
+            DiscardWorkingCopy(database, table, prefix);
         throw;
     }
     if (!converted) {

@@ -76,6 +76,16 @@ bool TableMatchesDictionary(TZubDbsBase &database, const QString &table);
 // afterwards; false when the user cancelled: the table is as it was. A
 // failure drops the working copy, leaves the table as it was and raises.
 bool ConvertTable(TZubDbsBase &database, const QString &table, bool showProgress);
+// The rebuild of ConvertTable without its window and whether the table
+// matches or not: the working copy "DUT_" + table (a leftover one dropped
+// first) is made from the dictionary, filled with the table's rows (none
+// when the database lacks the table) and put in the table's place. A run
+// stopped after the table was dropped left its rows in the working copy:
+// that replacement is finished first. False when onProgress cancelled: the
+// table is as it was and the working copy is dropped. A failure drops the
+// working copy (kept only when the table is already gone) and raises.
+bool RebuildTableThroughCopy(
+    TZubDbsBase &database, const QString &table, const TTableProgressCallback &onProgress);
 // ConvertTable for every dictionary table that holds user data, in
 // dictionary order; stops at the first cancel (false).
 bool ConvertUserDataTables(TZubDbsBase &database, bool showProgress);

@@ -364,6 +364,22 @@ bool TAPIPluginManager::AfterUnpackUpdate(const QString &folder, QStringList *li
         Snapshot(), ZUB_SLOT_AFTER_UNPACK_UPDATE, folder, lines, TUpdateLines::Append, false);
 }
 
+bool TAPIPluginManager::DocumentCopied(const QString &source, const QString &target,
+    const QString &password, QStringList *lines, const QString &name)
+{
+    bool answer = true;
+    ForEachEntry<TZubDocumentCopiedProc>(ZUB_SLOT_DOCUMENT_COPIED, [&](TZubDocumentCopiedProc fn) {
+        TPluginTextBuffer buffer(PluginTextCapacity);
+        answer = fn(WideArg(source), WideArg(target), WideArg(name), WideArg(password),
+                     buffer.Data(), buffer.Capacity())
+            != 0;
+        if (lines)
+            *lines = SplitLines(buffer.Text());
+        return true;
+    });
+    return answer;
+}
+
 bool TAPIPluginManager::PluginRunsUpdate()
 {
     for (TPlugin *plugin : Snapshot()) {

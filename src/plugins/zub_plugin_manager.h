@@ -179,6 +179,11 @@ public:
     // lists are appended to the lines.
     bool BeforeUnpackUpdate(const QString &archiveFile, QStringList *lines);
     bool AfterUnpackUpdate(const QString &folder, QStringList *lines);
+    // An update copied a document: every plug-in with the hook is told; the
+    // last one's answer (true when none has it). With lines, each plug-in's
+    // lines replace them.
+    bool DocumentCopied(const QString &source, const QString &target, const QString &password,
+        QStringList *lines, const QString &name);
     // A plug-in carries out whole updates (slot 252 or 264).
     bool PluginRunsUpdate();
     // The first plug-in with slot 264; the flags come back. 0 without one.

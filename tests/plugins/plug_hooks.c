@@ -220,6 +220,18 @@ static ZubBool CheckImportRow(const char16_t *text1, const char16_t *text2, cons
     return (ZubBool)answers[ZUB_SLOT_CHECK_IMPORT_ROW];
 }
 
+static ZubBool DocumentCopied(const char16_t *source, const char16_t *target, const char16_t *name,
+    const char16_t *password, char16_t *buffer, int32_t size)
+{
+    (void)source;
+    (void)target;
+    (void)password;
+    ++calls[ZUB_SLOT_DOCUMENT_COPIED];
+    size_t at = Append(buffer, 0, (size_t)size, tag);
+    Append(buffer, at, (size_t)size, name);
+    return (ZubBool)answers[ZUB_SLOT_DOCUMENT_COPIED];
+}
+
 static int32_t AskValue(int32_t code, const char16_t *text)
 {
     (void)code;
@@ -247,6 +259,7 @@ ZUB_EXPORT void InitW(ZubWindowHandle app, TPluginEntryTable *table)
     ZUB_SET_ENTRY(table, ZUB_SLOT_LOOKUP_TEXT, &LookupText);
     ZUB_SET_ENTRY(table, ZUB_SLOT_CHECK_IMPORT_ROW, &CheckImportRow);
     ZUB_SET_ENTRY(table, ZUB_SLOT_ASK_VALUE, &AskValue);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_DOCUMENT_COPIED, &DocumentCopied);
 }
 
 /* ---- what the test sets and reads --------------------------------------- */

@@ -173,6 +173,15 @@ TEST_F(DataHooks, LookupImportRowAndValues)
     EXPECT_EQ(lines, QStringList { u"Brow"_s });
     EXPECT_EQ(Calls(0, ZUB_SLOT_CHECK_IMPORT_ROW), 1);
 
+    // a copied document of an update: every plug-in is told, the last
+    // answer decides and its lines come back
+    Answer(0, ZUB_SLOT_DOCUMENT_COPIED, -1);
+    Answer(1, ZUB_SLOT_DOCUMENT_COPIED, 0);
+    EXPECT_FALSE(
+        manager->DocumentCopied(u"/s/a.pdf"_s, u"/t/a.pdf"_s, QString(), &lines, u"a.pdf"_s));
+    EXPECT_EQ(lines, QStringList { u"Ba.pdf"_s });
+    EXPECT_EQ(Calls(0, ZUB_SLOT_DOCUMENT_COPIED), 1);
+
     Answer(0, ZUB_SLOT_ASK_VALUE, 2);
     Answer(1, ZUB_SLOT_ASK_VALUE, -1);
     EXPECT_EQ(manager->AskPluginsValue(2, QString()), 2) << "-1 does not count";

@@ -4,6 +4,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_translate_hook.h"
 #include "foundation/io/zub_files.h"
+#include "foundation/io/zub_paths.h"
 #include "foundation/text/zub_format.h"
 #include "platform/zub_atomic_file.h"
 
@@ -220,27 +221,6 @@ bool Pack(TZipHelper &helper, const QStringList &files, const QString &rootFolde
 
 // ---- unpacking ----
 
-// The entry's name as a path below the target folder: "\" counts as "/",
-// "." parts are dropped. False for names that would leave the folder.
-bool SafeRelativeName(const QString &entryName, QString &relative)
-{
-    QString name = entryName;
-    name.replace(u'\\', u'/');
-    if (name.startsWith(u'/'))
-        return false;
-    if (name.size() >= 2 && name.at(1) == u':' && name.at(0).isLetter())
-        return false;
-    QStringList parts;
-    for (const QString &part : name.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u".."_s)
-            return false;
-        if (part != u"."_s)
-            parts.append(part);
-    }
-    relative = parts.join(u'/');
-    return true;
-}
-
 bool IsSymbolicLink(zip_t *archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
@@ -248,11 +228,6 @@ bool IsSymbolicLink(zip_t *archive, zip_uint64_t index)
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) < 0)
         return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & UnixFileTypeMask) == UnixSymbolicLink;
-}
-
-bool IsInside(const QString &root, const QString &path)
-{
-    return path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
 }
 
 enum class TFolderResult { Ok, Outside };

@@ -101,6 +101,50 @@ QString ResolveStoredPath(const QString &storedPath, const QString &baseFolder)
     return FindPathNoCase(AddBaseFolder(StoredPathToNative(storedPath), baseFolder));
 }
 
+// --- confinement of outside names ------------------------------------------
+
+bool SafeRelativeName(const QString &name, QString &relative)
+{
+    QString text = name;
+    text.replace(u'\\', u'/');
+    if (text.startsWith(u'/'))
+        return false;
+    if (text.size() >= 2 && text.at(1) == u':' && text.at(0).isLetter())
+        return false;
+    QStringList parts;
+    for (const QString &part : text.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".."_s)
+            return false;
+        if (part != u"."_s)
+            parts.append(part);
+    }
+    relative = parts.join(u'/');
+    return true;
+}
+
+bool IsInside(const QString &root, const QString &path)
+{
+    return path == root || path.startsWith(root.endsWith(u'/') ? root : root + u'/');
+}
+
+QString ResolveInsideFolder(const QString &name, const QString &baseFolder)
+{
+    QString relative;
+    if (!SafeRelativeName(name, relative) || relative.isEmpty())
+        return QString();
+    const QString base = NormalizePath(baseFolder);
+    const QString path = FindPathNoCase(base + u'/' + relative);
+    if (!IsInside(base, path))
+        return QString();
+    // A link on the way may still lead elsewhere: what exists must resolve
+    // inside the base folder's own resolved place.
+    const QString canonicalBase = QFileInfo(base).canonicalFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty() && !canonicalBase.isEmpty() && !IsInside(canonicalBase, canonical))
+        return QString();
+    return path;
+}
+
 // --- names and folders -----------------------------------------------------
 
 QString GetExeName()

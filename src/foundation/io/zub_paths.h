@@ -26,6 +26,20 @@ QString FindPathNoCase(const QString &path);
 // base folder (absolute stored paths are kept), found without regard to case.
 QString ResolveStoredPath(const QString &storedPath, const QString &baseFolder);
 
+// --- confinement of outside names ------------------------------------------
+
+// A name from outside (an archive entry, a file named by an update package)
+// as a path below its base folder: a backslash counts as "/", "." parts are
+// dropped.
+// False for absolute names, drive names and names that climb with "..".
+bool SafeRelativeName(const QString &name, QString &relative);
+// The native path equals root or lies below it (compared as text).
+bool IsInside(const QString &root, const QString &path);
+// A name from outside resolved below the base folder, without regard to
+// case (as ResolveStoredPath); empty when the name is not a SafeRelativeName
+// or a symbolic link on the way leads out of the base folder.
+QString ResolveInsideFolder(const QString &name, const QString &baseFolder);
+
 // --- names and folders -----------------------------------------------------
 
 // Full path of the program file.

@@ -570,6 +570,10 @@ typedef int32_t (*TZubAskValueProc)(int32_t code, ZubText text);
 #define ZUB_SLOT_BEFORE_UNPACK_UPDATE 221
 #define ZUB_SLOT_AFTER_UNPACK_UPDATE 222
 typedef ZubBool (*TZubUpdateStepProc)(ZubText path, char16_t **messages);
+/* A document of an update was copied; lines (CR LF) into the buffer. */
+#define ZUB_SLOT_DOCUMENT_COPIED 224
+typedef ZubBool (*TZubDocumentCopiedProc)(
+    ZubText source, ZubText target, ZubText name, ZubText password, char16_t *buffer, int32_t size);
 #define ZUB_SLOT_RUNS_UPDATE 252
 #define ZUB_SLOT_USE_PROXY_SETTINGS 253
 typedef ZubBool (*TZubUseProxySettingsProc)(void);

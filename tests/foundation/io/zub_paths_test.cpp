@@ -138,6 +138,28 @@ TEST(StoredPaths, FoundWithoutRegardToLetterCase)
         root + u"/Docs/../Bilder/Sub/Teil.PNG"_s);
 }
 
+TEST(ConfinedPaths, OutsideNamesStayInsideTheirFolder)
+{
+    const QString root = zubtest::ScratchDir() + u"/Paket"_s;
+    Touch(root + u"/Daten/Teil.blob"_s);
+    Touch(zubtest::ScratchDir() + u"/geheim.txt"_s);
+    ASSERT_TRUE(QFile::link(zubtest::ScratchDir(), root + u"/Daten/raus"_s));
+
+    EXPECT_EQ(ResolveInsideFolder(u"daten\\TEIL.blob"_s, root), root + u"/Daten/Teil.blob"_s);
+    EXPECT_EQ(ResolveInsideFolder(u"./Daten/neu.xml"_s, root + u"/"_s), root + u"/Daten/neu.xml"_s);
+    // climbing, absolute and drive names, the folder itself and a link that
+    // leads out are refused
+    for (const QString &name : { u"../geheim.txt"_s, u"Daten\\..\\..\\geheim.txt"_s,
+             u"/etc/passwd"_s, u"C:\\x.txt"_s, QString(), u"."_s, u"Daten/raus/geheim.txt"_s })
+        EXPECT_TRUE(ResolveInsideFolder(name, root).isEmpty()) << name.toStdString();
+
+    QString relative;
+    EXPECT_TRUE(SafeRelativeName(u"a\\.\\b//c"_s, relative));
+    EXPECT_EQ(relative, u"a/b/c"_s);
+    EXPECT_TRUE(IsInside(u"/a/b"_s, u"/a/b/c"_s));
+    EXPECT_FALSE(IsInside(u"/a/b"_s, u"/a/bc"_s));
+}
+
 TEST(Paths, ProgramFolder)
 {
     EXPECT_TRUE(QFileInfo(GetExeName()).isFile());
