@@ -74,11 +74,12 @@ private:
         TZubDbsBase &db = *m_owner.m_database;
         auto row = std::make_unique<TZubRecord>();
         if (table == u"PREISE") {
-            const TZubRecord *key = m_kind == BasketItemKind::Mechanik
-                ? Row(u"MAT"_s, fromAssembly)
-                : Row(u"EPARTS"_s, false);
-            const QString number = m_kind == BasketItemKind::Mechanik ? u"M_MATNR"_s : u"EP_PARTNO"_s;
-            const QString version = m_kind == BasketItemKind::Mechanik ? u"M_VER"_s : u"EP_PARTVER"_s;
+            const TZubRecord *key = m_kind == BasketItemKind::Mechanik ? Row(u"MAT"_s, fromAssembly)
+                                                                       : Row(u"EPARTS"_s, false);
+            const QString number
+                = m_kind == BasketItemKind::Mechanik ? u"M_MATNR"_s : u"EP_PARTNO"_s;
+            const QString version
+                = m_kind == BasketItemKind::Mechanik ? u"M_VER"_s : u"EP_PARTVER"_s;
             if (!m_prices)
                 m_prices = ReadPrice(key ? key->ValueOrEmpty(number) : QString(),
                     key ? key->ValueOrEmpty(version) : QString());
@@ -230,7 +231,8 @@ void TZubBasketDataCollector::CollectRaw(int kind, TRowCache &cache,
     };
     for (int i = 0; i < fields.Count(); ++i) {
         const TStuecklistenFeldTyp &field = *fields.GetItem(i);
-        if (const std::optional<QString> value = read(field.Names.GetName(kind), field.Verwendungsfeld))
+        if (const std::optional<QString> value
+            = read(field.Names.GetName(kind), field.Verwendungsfeld))
             values[i] = *value;
         if (field.AddData && fields.AddDataInfos.HasKind(kind)) {
             for (const QString &name : fields.AddDataInfos.GetKindFields(kind))
@@ -239,8 +241,8 @@ void TZubBasketDataCollector::CollectRaw(int kind, TRowCache &cache,
     }
 }
 
-void TZubBasketDataCollector::ConvertMultilingual(int kind, const TStuecklistenFelderTyp &fields,
-    QStringList &values, QStringList &addValues)
+void TZubBasketDataCollector::ConvertMultilingual(
+    int kind, const TStuecklistenFelderTyp &fields, QStringList &values, QStringList &addValues)
 {
     for (int i = 0; i < fields.Count() && i < values.size(); ++i) {
         const TStuecklistenFeldTyp &field = *fields.GetItem(i);

@@ -216,8 +216,8 @@ void TRabattsatzRecs::Load(TZubConfig &config, const QString &key)
     const int count = config.ReadAttributeInteger(key, u"Count"_s, 0);
     for (int i = 0; i < count; ++i) {
         const QString categoryKey = Sub(key, u"MatCategory"_s + QString::number(i));
-        auto category
-            = std::make_unique<TRabattCategory>(config.ReadAttribute(categoryKey, u"MatCategory"_s));
+        auto category = std::make_unique<TRabattCategory>(
+            config.ReadAttribute(categoryKey, u"MatCategory"_s));
         config.ReadMultiSprache(Sub(categoryKey, u"Descriptions"_s), category->Descriptions);
         const int groups = config.ReadAttributeInteger(categoryKey, u"Count"_s, 0);
         for (int j = 0; j < groups; ++j) {

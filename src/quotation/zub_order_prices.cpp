@@ -150,8 +150,7 @@ void TOrderFormLogic::CalcItemPrices(
 {
     const bool quote = section == QuoteSection;
     // 1. the section's settings go into the order
-    const bool rounding
-        = m_catalogueConfig.ReadBool(Sub(section, u"PackagRounding"_s), false);
+    const bool rounding = m_catalogueConfig.ReadBool(Sub(section, u"PackagRounding"_s), false);
     const int discountType = DiscountTypeCalcFromText(
         m_catalogueConfig.ReadString(Sub(section, u"DiscountTypeCalc"_s), u"dtcPosPrice"_s));
     if (quote) {
@@ -169,8 +168,8 @@ void TOrderFormLogic::CalcItemPrices(
     SplitField(GetSelectedPriceField(section), priceTable, priceColumn);
     QString packTable;
     QString packColumn;
-    SplitField(m_catalogueConfig.ReadString(Sub(section, u"PackagingSize"_s), QString()),
-        packTable, packColumn);
+    SplitField(m_catalogueConfig.ReadString(Sub(section, u"PackagingSize"_s), QString()), packTable,
+        packColumn);
     const QString categoryField
         = m_catalogueConfig.ReadString(Sub(section, u"MatCategoryField"_s), QString());
     const bool packagePrices = IsPackagePriceType(m_catalogueConfig.ReadString(

@@ -53,16 +53,16 @@ public:
     void CalcItemPrices(const QString &section, TOrder &order, long double previousFactor);
     // The item's price-list row in the order's base currency and country; a
     // kind other than catalogue or schematic part raises "Not Implemented".
-    bool FindPriceRecord(TZubDbs &database, TZubRecord &record, const TOrder &order,
-        const TBasketItem &item) const;
+    bool FindPriceRecord(
+        TZubDbs &database, TZubRecord &record, const TOrder &order, const TBasketItem &item) const;
     // "TABLE.FIELD" of the section's price: the quotation configuration's
     // choice, else the first the catalogue offers, else empty.
     QString GetSelectedPriceField(const QString &section) const;
 
 private:
     // Sets the item's discount and limit from the discount table.
-    void ApplyDiscountRate(const TOrder &order, const TBasketItem &item,
-        TBasketItemCalcData &calc, const QString &categoryField, const TRabattsatzRecs &discounts,
+    void ApplyDiscountRate(const TOrder &order, const TBasketItem &item, TBasketItemCalcData &calc,
+        const QString &categoryField, const TRabattsatzRecs &discounts,
         const QString &discountGroup) const;
     bool ReadMaterial(TZubRecord &record, const TBasketItem &item) const;
 

@@ -45,8 +45,8 @@ bool LengthClassesCovered(const TZubDataBaseDescription &catalogue,
     return true;
 }
 
-void RaiseLengthClasses(const TZubDataBaseDescription &catalogue,
-    TZubDataBaseDescription &separate, std::initializer_list<int> classes)
+void RaiseLengthClasses(const TZubDataBaseDescription &catalogue, TZubDataBaseDescription &separate,
+    std::initializer_list<int> classes)
 {
     for (const int lengthClass : classes) {
         const int wanted = catalogue.GetLengthOfClass(lengthClass);
@@ -171,8 +171,8 @@ TDBSyncEntries TOrderDBHelper::GetSyncEntries() const
 
 void TOrderDBHelper::CopySettings(TZubConfig &catalogueConfig)
 {
-    for (const QString &key : { u"QUOTATION\\Quote\\Discount\\Discounts"_s,
-             u"QUOTATION\\Order\\Discount\\Discounts"_s })
+    for (const QString &key :
+        { u"QUOTATION\\Quote\\Discount\\Discounts"_s, u"QUOTATION\\Order\\Discount\\Discounts"_s })
         Config()->CopyKeyFrom(catalogueConfig, key);
 }
 

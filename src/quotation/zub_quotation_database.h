@@ -39,7 +39,8 @@ public:
     QString GetViewerLanguage() override;
 
 protected:
-    void FillDefaultDataBaseDescription(TZubDataBaseDescription &description, double version) override;
+    void FillDefaultDataBaseDescription(
+        TZubDataBaseDescription &description, double version) override;
 
 private:
     TZubConfig *m_catalogueConfig = nullptr;
@@ -72,8 +73,8 @@ TDBSyncEntries MakeSyncEntries(std::initializer_list<TDBSyncEntry> entries);
 bool LengthClassesCovered(const TZubDataBaseDescription &catalogue,
     const TZubDataBaseDescription &separate, std::initializer_list<int> classes);
 // Raises the separate dictionary's lengths below the catalogue's.
-void RaiseLengthClasses(const TZubDataBaseDescription &catalogue,
-    TZubDataBaseDescription &separate, std::initializer_list<int> classes);
+void RaiseLengthClasses(const TZubDataBaseDescription &catalogue, TZubDataBaseDescription &separate,
+    std::initializer_list<int> classes);
 // Whether every entry's tables and fields exist, the separate field is at
 // least as long as the catalogue field and its length class is the
 // catalogue's or 0.
@@ -91,8 +92,8 @@ bool SeparateStructureCovered(const TZubDataBaseDescription &catalogue,
 // Aligns a copy of the separate configuration's dictionary with the
 // catalogue's (classes 1, 2, 6, 4, 3, 8, then the sync entries) and writes it
 // back into the separate configuration.
-void AlignSeparateDictionary(TZubConfig &catalogueConfig, TZubConfig &separateConfig,
-    const TDBSyncEntries &entries);
+void AlignSeparateDictionary(
+    TZubConfig &catalogueConfig, TZubConfig &separateConfig, const TDBSyncEntries &entries);
 
 // One kind of separate database beside the catalogue: the configuration and
 // database object it works on (not owned) and what the creation wizard and

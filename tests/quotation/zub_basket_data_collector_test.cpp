@@ -11,7 +11,6 @@
 
 #include "zub_demo_h2.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -156,8 +155,8 @@ TEST_F(BasketDataCollector, SchematicItemWithoutRows_StaysEmptyOrNotFound)
     AddField(QString(), false, u"[EDOCU_ORDER_FIELDS].[SBV_PLAN_TITLE]"_s);
     AddField(QString(), false, u"EPARTS.EP_PARTNO"_s);
     AddField(QString(), false, u"PREISE.P_PREIS"_s);
-    collector.CollectSchematicItem(fields, values, u"1"_s, u"NOPART"_s, u"NOITEM"_s, u"X"_s,
-        u"1"_s, u"NOSCHEMA"_s, addValues);
+    collector.CollectSchematicItem(
+        fields, values, u"1"_s, u"NOPART"_s, u"NOITEM"_s, u"X"_s, u"1"_s, u"NOSCHEMA"_s, addValues);
     ASSERT_EQ(values.size(), 3);
     EXPECT_TRUE(values[0].isEmpty());
     EXPECT_EQ(values[1], u"?"_s);

@@ -133,8 +133,8 @@ TEST_F(DiscountsConfig, Load_MergesACategoryListedTwice)
         const QString category = Key + u"\\MatCategory"_s + QString::number(i);
         config.WriteAttribute(category, u"MatCategory"_s, u"PUMP"_s);
         config.WriteAttributeInteger(category, u"Count"_s, 1);
-        config.WriteAttribute(category + u"\\DiscountGroup0"_s, u"DiscountGroup"_s,
-            i == 0 ? u"A"_s : u"B"_s);
+        config.WriteAttribute(
+            category + u"\\DiscountGroup0"_s, u"DiscountGroup"_s, i == 0 ? u"A"_s : u"B"_s);
         config.WriteAttributeFloat(category + u"\\DiscountGroup0"_s, u"Percent"_s, i + 1);
     }
     config.EndUpdate();

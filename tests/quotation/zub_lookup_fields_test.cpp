@@ -100,24 +100,23 @@ TEST_F(LookupFields, Save_WritesCountAndEveryValue)
     const QString key = LookupFieldsKey.toString();
     EXPECT_EQ(reopened->ReadAttributeInteger(key, u"Count"_s, -1), 2);
     EXPECT_EQ(reopened->ReadAttributeInteger(key + u"\\LookupField0"_s, u"Count"_s, -1), 13);
-    EXPECT_EQ(reopened->ReadAttribute(key + u"\\LookupField0\\LookupValues12"_s, u"Name"_s),
-        u"DDP"_s);
+    EXPECT_EQ(
+        reopened->ReadAttribute(key + u"\\LookupField0\\LookupValues12"_s, u"Name"_s), u"DDP"_s);
 
     TLookupFields read;
     read.LoadOrBuiltIn(*reopened, QStringList { u"FR"_s });
     ASSERT_EQ(read.Count(), 2);
-    EXPECT_EQ(read.Field(0).TextsAt(0).GetText(u"EN"_s),
-        lists.Field(0).TextsAt(0).GetText(u"EN"_s));
-    EXPECT_EQ(read.Field(0).TextsAt(0).GetText(u"DE"_s),
-        lists.Field(0).TextsAt(0).GetText(u"DE"_s));
+    EXPECT_EQ(
+        read.Field(0).TextsAt(0).GetText(u"EN"_s), lists.Field(0).TextsAt(0).GetText(u"EN"_s));
+    EXPECT_EQ(
+        read.Field(0).TextsAt(0).GetText(u"DE"_s), lists.Field(0).TextsAt(0).GetText(u"DE"_s));
     const TLookupField &readTransport = read.Field(1);
     EXPECT_FALSE(readTransport.IsRef);
     EXPECT_EQ(readTransport.Caption, QByteArray("!!Versandart:"));
     ASSERT_EQ(readTransport.Count(), 3);
     EXPECT_EQ(readTransport.KeyAt(2), u"SEA"_s);
     EXPECT_EQ(readTransport.TextsAt(2).GetText(u"DE"_s), u"Seefracht"_s);
-    EXPECT_EQ(readTransport.TextsAt(1).GetText(u"DE"_s),
-        transport.TextsAt(1).GetText(u"DE"_s));
+    EXPECT_EQ(readTransport.TextsAt(1).GetText(u"DE"_s), transport.TextsAt(1).GetText(u"DE"_s));
 }
 
 TEST_F(LookupFields, StoredEmptyList_IsNoBuiltInList)

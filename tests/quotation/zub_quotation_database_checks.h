@@ -11,9 +11,9 @@
 namespace quotationtest
 {
 
-inline const QStringList ItemColumnsFrom23 { QStringLiteral("OI_TYPE"),
-    QStringLiteral("OI_SCHEMA"), QStringLiteral("OI_SCHEMAVER"), QStringLiteral("OI_ITEMTYPE"),
-    QStringLiteral("OI_ITEMID"), QStringLiteral("OI_PARTNO"), QStringLiteral("OI_PARTVER") };
+inline const QStringList ItemColumnsFrom23 { QStringLiteral("OI_TYPE"), QStringLiteral("OI_SCHEMA"),
+    QStringLiteral("OI_SCHEMAVER"), QStringLiteral("OI_ITEMTYPE"), QStringLiteral("OI_ITEMID"),
+    QStringLiteral("OI_PARTNO"), QStringLiteral("OI_PARTVER") };
 
 inline void CheckStructureCreated(TOrderZubDbs &dbs)
 {

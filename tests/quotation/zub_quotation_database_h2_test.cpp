@@ -59,8 +59,8 @@ TEST(QuotationConfig, DefaultDictionary_FollowsTheProjectVersion)
     for (const auto &[version, withItemKinds] :
         { std::pair { u"2.2"_s, false }, std::pair { u"2.3"_s, true } }) {
         TOrderZubConfig config;
-        ASSERT_TRUE(config.OpenConfigFile(
-            quotationtest::WriteQuotationProject(tmp.path(), version), true));
+        ASSERT_TRUE(
+            config.OpenConfigFile(quotationtest::WriteQuotationProject(tmp.path(), version), true));
         TZubDataBaseDescription dictionary;
         config.GetDataBaseDescription(dictionary);
         for (const char *table : { "KEYVALUE", "USERTAB", "ADDRESS", "ORDERTAB", "ORDERITEM" })
@@ -108,12 +108,12 @@ TEST(QuotationKind, CopySettings_TakesBothDiscountTables)
 {
     QTemporaryDir tmp;
     TZubConfigExe catalogue;
-    ASSERT_TRUE(quotationtest::OpenCatalogueProject(catalogue, tmp.path(), u"6.1"_s,
-        [](TZubConfigXMLFast &file) {
-            file.WriteString(u"QUOTATION\\Quote\\Discount\\Discounts\\MatCategory0\\Count"_s,
-                u"1"_s);
-            file.WriteString(u"QUOTATION\\Order\\Discount\\Discounts\\MatCategory0\\Count"_s,
-                u"2"_s);
+    ASSERT_TRUE(quotationtest::OpenCatalogueProject(
+        catalogue, tmp.path(), u"6.1"_s, [](TZubConfigXMLFast &file) {
+            file.WriteString(
+                u"QUOTATION\\Quote\\Discount\\Discounts\\MatCategory0\\Count"_s, u"1"_s);
+            file.WriteString(
+                u"QUOTATION\\Order\\Discount\\Discounts\\MatCategory0\\Count"_s, u"2"_s);
             file.WriteString(u"QUOTATION\\Quote\\Other"_s, u"x"_s);
         }));
     QTemporaryDir quotationFolder;
@@ -121,11 +121,11 @@ TEST(QuotationKind, CopySettings_TakesBothDiscountTables)
     ASSERT_TRUE(config.OpenConfigFile(
         quotationtest::WriteQuotationProject(quotationFolder.path(), u"2.3"_s), true));
     TOrderDBHelper(&config, nullptr).CopySettings(catalogue);
-    EXPECT_EQ(config.ReadString(u"QUOTATION\\Quote\\Discount\\Discounts\\MatCategory0\\Count"_s,
-                  QString()),
+    EXPECT_EQ(config.ReadString(
+                  u"QUOTATION\\Quote\\Discount\\Discounts\\MatCategory0\\Count"_s, QString()),
         u"1"_s);
-    EXPECT_EQ(config.ReadString(u"QUOTATION\\Order\\Discount\\Discounts\\MatCategory0\\Count"_s,
-                  QString()),
+    EXPECT_EQ(config.ReadString(
+                  u"QUOTATION\\Order\\Discount\\Discounts\\MatCategory0\\Count"_s, QString()),
         u"2"_s);
     EXPECT_TRUE(config.ReadString(u"QUOTATION\\Quote\\Other"_s, QString()).isEmpty());
 }
@@ -179,8 +179,8 @@ void LongerClass(TZubDataBaseDescription &catalogue, int lengthClass)
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuotationStructureCheck,
     testing::Values(
-        TStructureCase { "Aligned",
-            [](TZubDataBaseDescription &, TZubDataBaseDescription &) {}, false, true, true },
+        TStructureCase { "Aligned", [](TZubDataBaseDescription &, TZubDataBaseDescription &) {},
+            false, true, true },
         TStructureCase { "ShortMaterialNumberClass",
             [](TZubDataBaseDescription &catalogue, TZubDataBaseDescription &) {
                 LongerClass(catalogue, 1);
@@ -223,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuotationStructureCheck,
                 LongerClass(catalogue, 6);
             },
             true, false, true }),
-    [](const testing::TestParamInfo<TStructureCase> &info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TStructureCase> &info) {
+        return std::string(info.param.Name);
+    });
 
 TEST(QuotationStructure, SyncEntryWithMissingField_FailsTheCheckAndIsSkippedByTheAlignment)
 {
@@ -231,7 +233,8 @@ TEST(QuotationStructure, SyncEntryWithMissingField_FailsTheCheckAndIsSkippedByTh
     quotationtest::CatalogueDictionary(catalogue);
     TZubDataBaseDescription quotation;
     BuildOrderDataBaseDescription(quotation, OrderDatabaseVersion23);
-    const TDBSyncEntries entries = MakeSyncEntries({ { "MAT", "M_NOSUCH", "ORDERITEM", "OI_MATNR" } });
+    const TDBSyncEntries entries
+        = MakeSyncEntries({ { "MAT", "M_NOSUCH", "ORDERITEM", "OI_MATNR" } });
     EXPECT_FALSE(FieldSizesCovered(catalogue, quotation, entries));
     const int size = quotation.FindField(u"ORDERITEM"_s, u"OI_MATNR"_s)->Size();
     SyncFieldSizes(catalogue, quotation, entries);
@@ -243,8 +246,8 @@ TEST(QuotationStructure, AlignSeparateDictionary_WritesTheQuotationProject)
     QTemporaryDir tmp;
     QTemporaryDir quotationFolder;
     TZubConfigExe catalogue;
-    ASSERT_TRUE(quotationtest::OpenCatalogueProject(catalogue, tmp.path(), u"6.1"_s,
-        [](TZubConfigXMLFast &file) {
+    ASSERT_TRUE(quotationtest::OpenCatalogueProject(
+        catalogue, tmp.path(), u"6.1"_s, [](TZubConfigXMLFast &file) {
             file.WriteAttribute(u"DATABASE\\TABLES"_s, u"DefaultLenMatNr"_s, u"60"_s);
         }));
     const QString path = quotationtest::WriteQuotationProject(quotationFolder.path(), u"2.3"_s);

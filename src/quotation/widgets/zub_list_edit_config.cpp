@@ -102,8 +102,8 @@ TfrmListEditConfig::TfrmListEditConfig(QWidget *owner)
     gridValues->verticalHeader()->setVisible(false);
     gridValues->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridValues->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridValues->setEditTriggers(QAbstractItemView::DoubleClicked
-        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    gridValues->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
     gridValues->setItemDelegate(new TValueDelegate(this));
     layout->addWidget(gridValues, 1);
 
@@ -113,8 +113,8 @@ TfrmListEditConfig::TfrmListEditConfig(QWidget *owner)
     });
     connect(btnNew, &QPushButton::clicked, this, &TfrmListEditConfig::NewValue);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmListEditConfig::DeleteValue);
-    connect(gridValues, &QTableWidget::itemSelectionChanged, this,
-        &TfrmListEditConfig::UpdateButtons);
+    connect(
+        gridValues, &QTableWidget::itemSelectionChanged, this, &TfrmListEditConfig::UpdateButtons);
     UpdateButtons();
 }
 
