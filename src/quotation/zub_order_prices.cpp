@@ -1,0 +1,239 @@
+#include "quotation/zub_order_prices.h"
+
+#include "quotation/zub_discounts.h"
+
+#include "catalogue/zub_dbs.h"
+#include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_string_utils.h"
+#include "model/zub_record.h"
+#include "orders/zub_order_database.h"
+#include "orders/zub_order_fields.h"
+#include "orders/zub_order_items.h"
+#include "orders/zub_order_lists.h"
+
+#include <cfenv>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QString Sub(QStringView section, const QString &name)
+{
+    return section.toString() + u'\\' + name;
+}
+
+// "TABLE.FIELD" split at the first point; both empty without one.
+void SplitField(const QString &name, QString &table, QString &field)
+{
+    const qsizetype point = name.indexOf(u'.');
+    table = point < 0 ? QString() : name.left(point);
+    field = point < 0 ? QString() : name.mid(point + 1);
+}
+
+long double PriceNumber(const QString &text)
+{
+    return (long double)PriceToFixed(text) / 10000.0L;
+}
+
+int WholeNumber(const QString &text)
+{
+    return int(StrToFloatDot(text));
+}
+
+} // namespace
+
+long double RoundToCents(long double value)
+{
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const long double rounded = std::nearbyintl(value * 100.0L) / 100.0L;
+    std::fesetround(mode);
+    return rounded;
+}
+
+TOrderFormLogic::TOrderFormLogic(
+    TZubConfig &catalogueConfig, TZubConfig &quotationConfig, TZubDbs &catalogue)
+    : m_catalogueConfig(catalogueConfig)
+    , m_quotationConfig(quotationConfig)
+    , m_catalogue(catalogue)
+{
+    const QString quotationKey = QString::fromUtf16(QuotationLandCodesKey);
+    if (m_catalogueConfig.IsAuthoringMode() || !m_quotationConfig.KeyExists(quotationKey)) {
+        FLandCodes.LoadFromConfig(m_catalogueConfig, QString::fromUtf16(UserLandCodesKey));
+        FDealerLandCodes.LoadFromConfig(m_catalogueConfig, QString::fromUtf16(UserLandCodesKey));
+    } else {
+        FLandCodes.LoadFromConfig(m_quotationConfig, quotationKey);
+        FDealerLandCodes.LoadFromConfig(
+            m_quotationConfig, QString::fromUtf16(QuotationDealerLandCodesKey));
+    }
+    FViewerLanguages = m_catalogueConfig.GetViewerLanguages(false);
+    FLookupFields.LoadOrBuiltIn(m_quotationConfig, FViewerLanguages);
+}
+
+void TOrderFormLogic::InitOrderCurrencies(TOrder &order)
+{
+    TZubConfig &config = m_quotationConfig;
+    order.SetBaseWkz(
+        config.ReadString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, QString()));
+    order.SetBaseLkz(
+        config.ReadString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s, QString()));
+    if (order.UseWkz().isEmpty())
+        order.SetUseWkz(config.ReadString(
+            u"QUOTATION\\CurrencyConfigDealer\\SelectedCurrency\\Wkz"_s, QString()));
+    if (order.UseLkz().isEmpty())
+        order.SetUseLkz(config.ReadString(
+            u"QUOTATION\\CurrencyConfigDealer\\SelectedCurrency\\Land"_s, QString()));
+    const TCurrencyRec *dealer = FDealerLandCodes.FindLand(order.UseLkz());
+    order.SetFactor(1);
+    if (dealer && order.BaseWkz() != order.UseWkz())
+        order.SetFactor(dealer->Rate());
+    if (!dealer)
+        return;
+    for (int i = 0; i < order.Items.Count(); ++i)
+        order.Items.GetItem(i)->QuoteCalc.SetTax(dealer->TaxRate);
+}
+
+QString TOrderFormLogic::GetSelectedPriceField(const QString &section) const
+{
+    const QString selected
+        = m_quotationConfig.ReadString(Sub(section, u"SelectedPriceField"_s), QString());
+    if (!selected.isEmpty())
+        return selected;
+    const QStringList offered = m_catalogueConfig.ReadStrings(Sub(section, u"AvailPriceFields"_s));
+    return offered.isEmpty() ? QString() : offered.first();
+}
+
+bool TOrderFormLogic::FindPriceRecord(
+    TZubDbs &database, TZubRecord &record, const TOrder &order, const TBasketItem &item) const
+{
+    switch (item.ItemKind()) {
+    case BasketItemKind::Mechanik:
+        return database.ReadPriceRecord(
+            record, item.MatNr(), order.BaseLkz(), order.BaseWkz(), item.MVer());
+    case BasketItemKind::EDocu:
+        return database.ReadPriceRecord(
+            record, item.PartNo(), order.BaseLkz(), order.BaseWkz(), item.PartVer());
+    default:
+        throw QKException(u"Not Implemented"_s);
+    }
+}
+
+bool TOrderFormLogic::ReadMaterial(TZubRecord &record, const TBasketItem &item) const
+{
+    return m_catalogue.ReadRecord(
+        record, u"MAT"_s, { item.MatNr(), item.MVer() }, { u"M_MATNR"_s, u"M_VER"_s });
+}
+
+void TOrderFormLogic::ApplyDiscountRate(const TOrder &order, const TBasketItem &item,
+    TBasketItemCalcData &calc, const QString &categoryField, const TRabattsatzRecs &discounts,
+    const QString &discountGroup) const
+{
+    QString table;
+    QString column;
+    SplitField(categoryField, table, column);
+    QString category;
+    TZubRecord row;
+    if (table == u"MAT" && ReadMaterial(row, item))
+        category = row.ValueOrEmpty(column);
+    else if (table == u"PREISE" && FindPriceRecord(m_catalogue, row, order, item))
+        category = row.ValueOrEmpty(column);
+    const TRabattsatzRec *cell = discounts.Find(category, discountGroup);
+    calc.SetDiscount(cell ? double(cell->Percent) : 0);
+    calc.SetLimit(cell && discounts.UseLimit ? double(cell->Limit) : 0);
+}
+
+void TOrderFormLogic::CalcItemPrices(
+    const QString &section, TOrder &order, long double previousFactor)
+{
+    const bool quote = section == QuoteSection;
+    // 1. the section's settings go into the order
+    const bool rounding = m_catalogueConfig.ReadBool(Sub(section, u"PackagRounding"_s), false);
+    const int discountType = DiscountTypeCalcFromText(
+        m_catalogueConfig.ReadString(Sub(section, u"DiscountTypeCalc"_s), u"dtcPosPrice"_s));
+    if (quote) {
+        order.SetQuoteQuantityRounding(rounding);
+        order.SetQuoteDiscountTypeCalc(discountType);
+    } else {
+        order.SetOrderQuantityRounding(rounding);
+        order.SetOrderDiscountTypeCalc(discountType);
+    }
+
+    // 2. and 3. what every item needs
+    const QString discountGroup = order.GetDetail(u"DiscountGroup"_s);
+    QString priceTable;
+    QString priceColumn;
+    SplitField(GetSelectedPriceField(section), priceTable, priceColumn);
+    QString packTable;
+    QString packColumn;
+    SplitField(m_catalogueConfig.ReadString(Sub(section, u"PackagingSize"_s), QString()), packTable,
+        packColumn);
+    const QString categoryField
+        = m_catalogueConfig.ReadString(Sub(section, u"MatCategoryField"_s), QString());
+    const bool packagePrices = IsPackagePriceType(m_catalogueConfig.ReadString(
+                                   Sub(section, u"PackagePriceType"_s), u"ptSingle"_s))
+        == PackagePricePackage;
+    TRabattsatzRecs discounts;
+    discounts.Load(m_quotationConfig, Sub(section, u"Discount\\Discounts"_s));
+    const long double factor = order.Factor();
+    const bool itemPriceType = discountType == DiscountOnItemPrice;
+
+    // 4. every item in its order
+    for (int i = 0; i < order.Items.Count(); ++i) {
+        TBasketItem &item = *order.Items.GetItem(i);
+        TBasketItemCalcData &calc = quote ? item.QuoteCalc : item.OrderCalc;
+        const long double oldDiscount = calc.Discount();
+        ApplyDiscountRate(order, item, calc, categoryField, discounts, discountGroup);
+
+        long double net = 0;
+        TZubRecord row;
+        if (priceTable == u"PREISE") {
+            if (FindPriceRecord(m_catalogue, row, order, item))
+                net = factor * PriceNumber(row.ValueOrEmpty(priceColumn));
+            else if (calc.UserPrice())
+                net = (packagePrices ? calc.PackagePrice() : calc.ItemPrice())
+                    / (oldDiscount / 100.0L + 1.0L);
+        }
+
+        int packSize = 0;
+        if (packTable == u"PREISE") {
+            if (FindPriceRecord(m_catalogue, row, order, item))
+                packSize = WholeNumber(row.ValueOrEmpty(packColumn));
+        } else if (packTable == u"MAT") {
+            if (ReadMaterial(row, item))
+                packSize = WholeNumber(row.ValueOrEmpty(packColumn));
+        }
+        calc.SetPackSize(packSize);
+
+        if (itemPriceType)
+            net *= calc.Discount() / 100.0L + 1.0L;
+
+        if (!calc.UserPrice()) {
+            long double unit = net;
+            long double package = net;
+            if (packSize >= 1 && !packagePrices)
+                package = net * packSize;
+            else if (packSize >= 1)
+                unit = net / packSize;
+            if (packagePrices)
+                package = RoundToCents(package);
+            else
+                unit = RoundToCents(unit);
+            // without a pack size both stay one price
+            if (packSize < 1)
+                unit = package = packagePrices ? package : unit;
+            calc.SetItemPrice(double(unit));
+            calc.SetPackagePrice(double(package));
+        } else {
+            // the user's price follows the change of the factor; an order
+            // without a factor yet has nothing to convert from
+            long double price = calc.PackagePrice();
+            if (previousFactor != 0)
+                price = price * factor / previousFactor;
+            calc.SetItemPrice(double(packSize < 1 ? price : price / packSize));
+            calc.SetPackagePrice(double(price));
+        }
+    }
+}
