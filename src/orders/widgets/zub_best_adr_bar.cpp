@@ -251,6 +251,8 @@ QString TBstAdressBar::AddressAsText() const
 void TBstAdressBar::Refresh()
 {
     m_label->SetCaption(AddressAsHtml());
+    // the panel keeps room for the whole text
+    m_label->setMinimumSize(m_label->sizeHint());
     UpdateControls();
 }
 
@@ -285,6 +287,8 @@ void TBstAdressBar::TranslateCaptions()
     m_editLink->SetCaption(LinkHtml(u"ImgEdit"_s, TranslateW(u"!!Ändern"_s) + u"..."_s));
     m_listLink->SetCaption(LinkHtml(u"ImgSelect"_s, TranslateW(u"!!Auswahlliste"_s) + u"..."_s));
     m_sameAsBox->setText(TranslateW(u"!!Wie Bestelladresse"_s));
+    m_editLink->setMinimumSize(m_editLink->sizeHint());
+    m_listLink->setMinimumSize(m_listLink->sizeHint());
     if (!m_menu->actions().isEmpty())
         m_menu->actions().constFirst()->setText(TranslateW(u"!!Adresse kopieren"_s));
 }
@@ -419,13 +423,11 @@ void TFormBestAdrBar::AddPanel(int kind, bool first)
     m_innerLayout->insertSpacing(m_innerLayout->count() - 1, first ? 4 : 8);
     auto *frame = new QGroupBox(m_inner);
     frame->setObjectName(u"Frame"_s + AddressKindTag(kind));
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
+    // the caption alone is bold
+    frame->setStyleSheet(u"QGroupBox { font-weight: bold; }"_s);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     auto *panel = new TBstAdressBar(frame);
-    panel->setFont(font());
     frameLayout->addWidget(panel);
     m_innerLayout->insertWidget(m_innerLayout->count() - 1, frame);
     panel->SetKind(kind);

@@ -366,7 +366,7 @@ void TFormStdBestell::LoadPage()
 
 void TFormStdBestell::PageLeft()
 {
-    if (!m_loaded || Database() == nullptr)
+    if (!m_loaded || Database() == nullptr || !Database()->IsConnected())
         return;
     TZubConfig *config = GetConfig();
     config->BeginUpdate();
@@ -969,7 +969,7 @@ bool TFormStdBestell::AddSchematicToBasket(const QString &schema, const QString 
 void TFormStdBestell::SettingsChanged()
 {
     m_addressBar->ReloadSettings();
-    if (!m_loaded || Database() == nullptr)
+    if (!m_loaded || Database() == nullptr || !Database()->IsConnected())
         return;
     SaveOrderHeader(m_lastOrderNumber);
     LoadHeaderFields();
