@@ -21,6 +21,7 @@
 #include "search/widgets/zub_std_suche_und_pdf.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>

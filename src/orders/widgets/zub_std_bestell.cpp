@@ -600,6 +600,11 @@ bool TFormStdBestell::HasOrders()
     return HasOrderLists();
 }
 
+void TFormStdBestell::PrintOrderList()
+{
+    ShowInfo(TranslateW(u"!!Diese Funktion ist in dieser Programmversion nicht verfügbar."_s));
+}
+
 void TFormStdBestell::SelectOrderList(int id)
 {
     m_choiceEvents = false;

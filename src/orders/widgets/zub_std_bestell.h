@@ -66,6 +66,9 @@ public:
         const QString &itemType, const QString &itemId, const QString &partNumber,
         const QString &partVersion, const QString &quantity) override;
     bool HasOrders() override;
+    // Printing comes with the order window's commands: until then the user
+    // is told so.
+    void PrintOrderList() override;
     void PageLeft() override;
 
     // --- the order window's operations
