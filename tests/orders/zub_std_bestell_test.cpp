@@ -140,6 +140,34 @@ TEST_F(OrderWindow, FirstAddition_AsksWithNewAndCancelOnly_NewMakesList1WithDefa
         EXPECT_EQ(lines.GetRecord(i)->ValueOrEmpty(u"B_SATZID"_s), u"1"_s);
 }
 
+TEST_F(OrderWindow, Records_PartRowAndMaterialBecomeLines_OtherRecordsAddNothing)
+{
+    MakePage();
+    ASSERT_EQ(page->CreateOrderList(), 1);
+    TZubRecords records;
+    TZubRecord row;
+    row.SetValue(u"K_VARI"_s, part.Row.ValueOrEmpty(u"K_VARI"_s));
+    row.SetValue(u"K_VER"_s, part.Row.ValueOrEmpty(u"K_VER"_s));
+    row.SetValue(u"K_LFDNR"_s, part.Row.ValueOrEmpty(u"K_LFDNR"_s));
+    records.Add(row);
+    TZubRecord other;
+    other.SetValue(u"N_TEXT"_s, u"no part"_s);
+    records.Add(other);
+    TZubRecord material;
+    material.SetValue(u"M_MATNR"_s, part.Material.ValueOrEmpty(u"M_MATNR"_s));
+    material.SetValue(u"M_VER"_s, part.Material.ValueOrEmpty(u"M_VER"_s));
+    material.SetValue(u"K_MENGE"_s, u"4"_s);
+    records.Add(material);
+    EXPECT_TRUE(page->AddRecordsToBasket(records, false, boCatalog, nullptr, false));
+    TZubRecords lines;
+    dbs.ReadOrders(lines, false, u"1"_s, user);
+    ASSERT_EQ(lines.Count(), 2);
+    // the row's material was read from the parts list
+    EXPECT_EQ(page->BasketTab()->Model().GetItem(0)->Fixed.PartNo,
+        part.Row.ValueOrEmpty(u"K_MATNR"_s));
+    EXPECT_EQ(StrToFloatDot(page->BasketTab()->Model().GetItem(1)->Fixed.Quantity), 4);
+}
+
 TEST_F(OrderWindow, QuestionCancelled_AddsNothingAndAsksAgain)
 {
     MakePage();
