@@ -253,6 +253,26 @@ TEST_F(OrderWindow, ShownListAndHeader_AreSavedWhenThePageIsLeftAndShownAgainAtT
     EXPECT_EQ(page->CurrentId(), u"1"_s);
 }
 
+TEST_F(OrderWindow, SettingsChanged_KeepsTheShownAddresses)
+{
+    // the sender's address book, whose first entry a fresh tab shows
+    TBestAdressRecords book;
+    TZubBestAdress entry;
+    entry.Kind = AddressKindSender;
+    entry.SetField(AdrName, u"aus dem Adressbuch"_s);
+    book.AddCopy(entry);
+    book.Save(config, AddressBookKey(AddressKindSender));
+    MakePage();
+    ASSERT_EQ(page->CreateOrderList(), 1);
+    page->AddressBar()->GetCurrentAddress(AddressKindSender)->SetField(AdrName, u"Vandrel"_s);
+    page->SettingsChanged();
+    TZubRecord header;
+    ASSERT_TRUE(dbs.ReadOrderHeader(header, user, u"1"_s));
+    EXPECT_EQ(header.ValueOrEmpty(u"B_ABS1"_s), u"Vandrel"_s);
+    EXPECT_EQ(page->AddressBar()->GetCurrentAddress(AddressKindSender)->GetField(AdrName),
+        u"Vandrel"_s);
+}
+
 // --- the header ------------------------------------------------------------------------
 
 TEST_F(OrderWindow, CheckDates_DeliveryBeforeOrderDate_BecomesTheOrderDate)

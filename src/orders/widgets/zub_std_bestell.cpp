@@ -973,10 +973,14 @@ bool TFormStdBestell::AddSchematicToBasket(const QString &schema, const QString 
 
 void TFormStdBestell::SettingsChanged()
 {
+    // the shown header is saved before the address tab reads its settings
+    // again, which puts the address books' first entries in place
+    const bool connected = m_loaded && Database() != nullptr && Database()->IsConnected();
+    if (connected)
+        SaveOrderHeader(m_lastOrderNumber);
     m_addressBar->ReloadSettings();
-    if (!m_loaded || Database() == nullptr || !Database()->IsConnected())
+    if (!connected)
         return;
-    SaveOrderHeader(m_lastOrderNumber);
     LoadHeaderFields();
     SelectOrderList(CurrentId().isEmpty() ? -1 : CurrentId().toInt());
 }

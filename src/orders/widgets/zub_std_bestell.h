@@ -109,7 +109,7 @@ public:
     bool AskNewOrderList();
     void EnableCommands();
     void ResetPage();
-    void SettingsChanged();
+    void SettingsChanged() override;
     // The plug-ins ask the page to set itself up again.
     void InitPage();
 
