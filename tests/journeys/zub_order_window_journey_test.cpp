@@ -3,13 +3,18 @@
 // addition with a new order list and the quantity dialog with a quantity of
 // three, and finds the part in the basket of order list 1. On the addresses
 // tab the sender's edit link opens the address dialog; the address typed
-// there is in the order header once the user leaves the page. The page
-// answers the main window's link command for order lists.
+// there is in the order header once the user leaves the page; where the
+// project lets the user pick senders, the pick link opens the address book,
+// in which the user makes a second address and takes it. The page answers
+// the main window's link command for order lists.
 
 #include "zub_order_journey_helpers.h"
 
 #include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_main_window_services.h"
+#include "authoring/widgets/zub_edit_tool_bar.h"
+#include "config/zub_config.h"
+#include "orders/widgets/zub_address_book.h"
 #include "orders/widgets/zub_address_dialog.h"
 #include "orders/widgets/zub_best_adr_bar.h"
 #include "orders/widgets/zub_shopping_basket_form.h"
@@ -24,6 +29,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -44,6 +50,19 @@ protected:
     {
         TOrderingJourney::TearDown();
         ResetInteractionMode();
+    }
+
+    // Types an address into the address dialog and confirms it.
+    static void TypeAddress(TFormBestAdress &dialog, const QString &company)
+    {
+        QTest::keyClicks(dialog.Edit_E_KndID, u"K-4711"_s);
+        QTest::keyClicks(dialog.Edit_E_Firma1, company);
+        QTest::keyClicks(dialog.Edit_E_Firma2, u"Erika Muster"_s);
+        QTest::keyClicks(dialog.Edit_E_Strasse, u"Werkstrasse 5"_s);
+        QTest::keyClicks(dialog.Edit_E_PLZ, u"50667"_s);
+        QTest::keyClicks(dialog.Edit_E_Ort, u"Koeln"_s);
+        QTest::keyClicks(dialog.Edit_E_EMAIL, u"einkauf@vandrel.example"_s);
+        QTest::mouseClick(dialog.Buttons->GetButton(btOK), Qt::LeftButton);
     }
 
     static void ClickTab(QTabWidget *tabs, QWidget *page)
@@ -99,16 +118,8 @@ TEST_F(OrderWindowJourney, PartFromThePartsList_IsInTheBasketOfANewOrderList)
     TBstAdressBar *sender = orders->AddressBar()->Panel(AddressKindSender);
     ASSERT_NE(sender, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return sender->EditLink()->isVisible(); }));
-    WhenModal<TFormBestAdress>([](TFormBestAdress &dialog) {
-        QTest::keyClicks(dialog.Edit_E_KndID, u"K-4711"_s);
-        QTest::keyClicks(dialog.Edit_E_Firma1, u"Vandrel Maschinenbau"_s);
-        QTest::keyClicks(dialog.Edit_E_Firma2, u"Erika Muster"_s);
-        QTest::keyClicks(dialog.Edit_E_Strasse, u"Werkstrasse 5"_s);
-        QTest::keyClicks(dialog.Edit_E_PLZ, u"50667"_s);
-        QTest::keyClicks(dialog.Edit_E_Ort, u"Koeln"_s);
-        QTest::keyClicks(dialog.Edit_E_EMAIL, u"einkauf@vandrel.example"_s);
-        QTest::mouseClick(dialog.Buttons->GetButton(btOK), Qt::LeftButton);
-    });
+    WhenModal<TFormBestAdress>(
+        [](TFormBestAdress &dialog) { TypeAddress(dialog, u"Vandrel Maschinenbau"_s); });
     QTest::mouseClick(sender->EditLink(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] {
         return sender->AddressLabel()->Caption().contains(u"Vandrel Maschinenbau"_s);
@@ -160,6 +171,53 @@ TEST_F(OrderWindowJourney, NewOrderListCommand_AndTheLinkCommandSelectsAList)
     EXPECT_TRUE(link->ShowOrder(1, false));
     EXPECT_EQ(orders->CurrentId(), u"1"_s);
     SavePicture(u"order_window_lists"_s);
+}
+
+TEST_F(OrderWindowJourney, SenderFromTheAddressBook_ThroughThePickLink)
+{
+    {
+        // the project lets the user pick senders from an address book
+        TZubConfigExe config;
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        config.WriteBool(u"DATABASE\\Bestellung\\AbsMultiAdress"_s, true);
+    }
+    StartAndAnswer();
+    TFormStdBestell *orders = OrderWindowOf(*window);
+    ASSERT_NE(orders, nullptr);
+    QTest::mouseClick(window->ButtonOrder(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabOrder; }));
+    QTest::mouseClick(orders->CommandButton(u"pnlNewOrderList"_s), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return orders->ComboBoxNr()->count() == 1; }));
+    ClickTab(orders->BestPages(), orders->TabAdressen());
+    TBstAdressBar *sender = orders->AddressBar()->Panel(AddressKindSender);
+    ASSERT_EQ(sender->Mode(), 3);
+    EXPECT_TRUE(sender->ListLink()->isHidden()) << "the book is empty";
+
+    // the first address goes into the book through the edit link
+    WhenModal<TFormBestAdress>(
+        [](TFormBestAdress &dialog) { TypeAddress(dialog, u"Vandrel Maschinenbau"_s); });
+    QTest::mouseClick(sender->EditLink(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return sender->ListLink()->isVisible(); }));
+
+    // the pick link: a second address made in the book is taken
+    int rows = 0;
+    WhenModal<TFormBestAdrGrid>([&rows](TFormBestAdrGrid &book) {
+        WhenModal<TFormBestAdress>(
+            [](TFormBestAdress &dialog) { TypeAddress(dialog, u"Vandrel Werk Sued"_s); });
+        QTest::mouseClick(
+            book.SpinToolbar->Bar->findChild<QToolButton *>(u"miNeu"_s), Qt::LeftButton);
+        rows = book.RowCount();
+        book.SelectRow(rows - 1);
+        QTest::mouseClick(book.Buttons->GetButton(btOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(sender->ListLink(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+        return sender->Current().GetField(AdrName) == u"Vandrel Werk Sued"_s;
+    }));
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(sender->Book().Count(), 2);
+    SettleEvents();
+    SavePicture(u"order_window_address_book"_s);
 }
 
 } // namespace
