@@ -316,9 +316,11 @@ void TFormStdBestell::EmbedInto(QWidget *parent)
     TFormBestell::EmbedInto(parent);
     if (parent == nullptr)
         return;
+    // the handle of the window the page sits in (the panel gets no native
+    // window of its own)
     if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
         for (int i = 0; i < plugins->PluginCount(); ++i)
-            plugins->SetOrderWindowHandle(i, ZubWindowHandle(MainPanel()->winId()));
+            plugins->SetOrderWindowHandle(i, ZubWindowHandle(MainPanel()->effectiveWinId()));
     }
 }
 
@@ -337,31 +339,29 @@ void TFormStdBestell::SetActive(bool active)
 
 void TFormStdBestell::LoadPage()
 {
-    {
-        TZubConfig *config = GetConfig();
-        ReadUser();
-        TZubConfig &settings = *config;
-        m_deliveryAddress = settings.ReadBool(u"DATABASE\\Bestellung\\Lieferadresse"_s, false);
-        m_billingAddress = settings.ReadBool(u"DATABASE\\Bestellung\\Rechnungsadresse"_s, false);
-        m_receiverBook = settings.ReadBool(u"DATABASE\\Bestellung\\EmpfAdmin"_s, true);
-        m_senderBook = settings.ReadBool(u"DATABASE\\Bestellung\\AbsAdmin"_s, true);
-        m_addressBar->CreatePanels();
-        QString number = QString::number(
-            ValidateOrderNumber(config->ReadString(KeyShownList, u"-1"_s)));
-        if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
-            QString user = m_user;
-            bool ask = m_askOnNextAdd;
-            if (plugins->AskOrderTexts(user, number, ask)) {
-                m_user = user;
-                m_askOnNextAdd = ask;
-            }
+    TZubConfig &config = *GetConfig();
+    ReadUser();
+    m_deliveryAddress = config.ReadBool(u"DATABASE\\Bestellung\\Lieferadresse"_s, false);
+    m_billingAddress = config.ReadBool(u"DATABASE\\Bestellung\\Rechnungsadresse"_s, false);
+    m_receiverBook = config.ReadBool(u"DATABASE\\Bestellung\\EmpfAdmin"_s, true);
+    m_senderBook = config.ReadBool(u"DATABASE\\Bestellung\\AbsAdmin"_s, true);
+    m_addressBar->CreatePanels();
+    QString number
+        = QString::number(ValidateOrderNumber(config.ReadString(KeyShownList, u"-1"_s)));
+    // the plug-ins may choose the user, the list and whether to ask
+    if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
+        QString user = m_user;
+        bool ask = m_askOnNextAdd;
+        if (plugins->AskOrderTexts(user, number, ask)) {
+            m_user = user;
+            m_askOnNextAdd = ask;
         }
-        bool isNumber = false;
-        const int id = number.toInt(&isNumber);
-        SelectOrderList(isNumber ? id : -1);
-        if (CurrentId() != number && !CurrentId().isEmpty())
-            config->WriteString(KeyShownList, CurrentId());
     }
+    bool isNumber = false;
+    const int id = number.toInt(&isNumber);
+    SelectOrderList(isNumber ? id : -1);
+    if (CurrentId() != number && !CurrentId().isEmpty())
+        config.WriteString(KeyShownList, CurrentId());
 }
 
 void TFormStdBestell::PageLeft()
