@@ -275,6 +275,42 @@ TEST_F(OrderWindow, SettingsChanged_KeepsTheShownAddresses)
 
 // --- the header ------------------------------------------------------------------------
 
+TEST_F(OrderWindow, NewList_TakesThePreselectedOrderKindAndTheShippingState)
+{
+    const QString kinds = u"DATABASE\\Bestellung\\BestellTypen"_s;
+    config.WriteInteger(kinds + u"\\Normal\\Nr"_s, 1);
+    config.WriteString(kinds + u"\\Normal\\Texte\\DE"_s, u"Normal"_s);
+    config.WriteInteger(kinds + u"\\Eil\\Nr"_s, 7);
+    config.WriteBool(kinds + u"\\Eil\\Checked"_s, true);
+    config.WriteString(kinds + u"\\Eil\\Texte\\DE"_s, u"Eilbestellung"_s);
+    config.WriteBool(u"DATABASE\\Bestellung\\BestellVersandMitEdit"_s, true);
+    MakePage();
+    ASSERT_EQ(page->CreateOrderList(), 1);
+    TZubRecord header;
+    ASSERT_TRUE(dbs.ReadOrderHeader(header, user, u"1"_s));
+    EXPECT_EQ(header.ValueOrEmpty(u"B_ART"_s), u"7"_s);
+    EXPECT_EQ(header.ValueOrEmpty(u"B_VERSAND"_s), QString());
+}
+
+TEST_F(OrderWindow, HeaderLayout_FiveFieldsInOneColumn_MoreInTheSecond)
+{
+    MakePage();
+    EXPECT_EQ(page->HeaderFields().Count(), 5) << "the order header fields of every project";
+    EXPECT_TRUE(page->PanBestAngabRight()->isHidden());
+
+    TStuecklistenFelder layout;
+    auto field = std::make_unique<TStuecklistenFeld>();
+    field->SetName(u"BEST_H.B_BEMERK"_s);
+    layout.Add(std::move(field));
+    AddOrderHeaderFields(config, layout, false);
+    config.WriteStuecklistenFelder(u"DATABASE\\BestellfelderAllgemein"_s, layout);
+    page.reset();
+    MakePage();
+    ASSERT_EQ(page->HeaderFields().Count(), 6);
+    EXPECT_FALSE(page->PanBestAngabRight()->isHidden());
+    EXPECT_NE(page->PanelLastFields()->findChild<QWidget *>(u"Edit_B_BEMERK"_s), nullptr);
+}
+
 TEST_F(OrderWindow, CheckDates_DeliveryBeforeOrderDate_BecomesTheOrderDate)
 {
     MakePage();
