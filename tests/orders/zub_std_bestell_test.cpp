@@ -6,6 +6,7 @@
 #include "orders/widgets/zub_best_adr_bar.h"
 #include "orders/widgets/zub_shopping_basket_form.h"
 #include "orders/widgets/zub_std_bestell.h"
+#include "orders/widgets/zub_std_dlg_menge.h"
 
 #include "zub_basket_test_support.h"
 
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -167,6 +169,73 @@ TEST_F(OrderWindow, Records_PartRowAndMaterialBecomeLines_OtherRecordsAddNothing
         part.Row.ValueOrEmpty(u"K_MATNR"_s));
     EXPECT_EQ(StrToFloatDot(page->BasketTab()->Model().GetItem(1)->Fixed.Quantity), 4);
 }
+
+// Counts the quantity dialogs that show and confirms each, as the user does.
+class TQuantityDialogWatch : public QObject
+{
+public:
+    TQuantityDialogWatch() { qApp->installEventFilter(this); }
+    ~TQuantityDialogWatch() override { qApp->removeEventFilter(this); }
+    int Shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<TFormStdDlgMengeNeu *>(watched);
+        if (dialog == nullptr || event->type() != QEvent::Show || !dialog->isWindow())
+            return false;
+        ++Shown;
+        QMetaObject::invokeMethod(
+            this,
+            [shown = QPointer<TFormStdDlgMengeNeu>(dialog)] {
+                if (shown)
+                    QTest::mouseClick(shown->ButtonOk(), Qt::LeftButton);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+struct TDialogCase {
+    const char *Name;
+    int Origin;
+    bool ShowDialog;
+    bool Always; // DATABASE\Bestellung\AllwaysShowQuantityDialog
+    bool NoSubstDialog; // DATABASE\Bestellung\ShowNoSubstQuantityDialog
+    int Shown;
+};
+
+class QuantityDialogOfRecords : public OrderWindow,
+                                public testing::WithParamInterface<TDialogCase>
+{
+};
+
+TEST_P(QuantityDialogOfRecords, ShowsAsTheOriginAndTheProjectSay)
+{
+    const TDialogCase &row = GetParam();
+    config.WriteBool(u"DATABASE\\Bestellung\\AllwaysShowQuantityDialog"_s, row.Always);
+    config.WriteBool(u"DATABASE\\Bestellung\\ShowNoSubstQuantityDialog"_s, row.NoSubstDialog);
+    MakePage();
+    ASSERT_EQ(page->CreateOrderList(), 1);
+    TZubRecords records;
+    TZubRecord material;
+    material.SetValue(u"M_MATNR"_s, part.Material.ValueOrEmpty(u"M_MATNR"_s));
+    material.SetValue(u"M_VER"_s, part.Material.ValueOrEmpty(u"M_VER"_s));
+    records.Add(material);
+    SetNonInteractive(false);
+    TQuantityDialogWatch watch;
+    EXPECT_TRUE(page->AddRecordsToBasket(records, false, row.Origin, nullptr, row.ShowDialog));
+    EXPECT_EQ(watch.Shown, row.Shown);
+    EXPECT_EQ(page->BasketTab()->Model().Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QuantityDialogOfRecords,
+    testing::Values(TDialogCase { "subst_without_dialog", boSubst, true, false, true, 0 },
+        TDialogCase { "subst_with_dialog", boSubst, true, false, false, 1 },
+        TDialogCase { "subst_always_no_request", boSubst, false, true, false, 0 },
+        TDialogCase { "catalogue_always", boCatalog, false, true, false, 1 },
+        TDialogCase { "catalogue_without", boCatalog, false, false, true, 0 }),
+    [](const testing::TestParamInfo<TDialogCase> &info) { return std::string(info.param.Name); });
 
 TEST_F(OrderWindow, QuestionCancelled_AddsNothingAndAsksAgain)
 {
