@@ -259,7 +259,6 @@ void TFormStdBestell::BuildForm()
     auto *addressLayout = new QVBoxLayout(m_tabAdressen);
     addressLayout->setContentsMargins(0, 0, 0, 0);
     addressLayout->addWidget(m_addressBar);
-    m_addressBar->OnAddressChanged = [] {};
 }
 
 QAction *TFormStdBestell::AddCommand(const QString &name, const QString &caption)
@@ -456,8 +455,11 @@ void TFormStdBestell::LoadHeaderFields()
         entry->Label = label;
         entry->Control = editor;
         (i < 5 ? m_firstEditors : m_lastEditors)->Add(entry);
-        if (editor == nullptr)
+        if (editor == nullptr) {
+            // a field the database does not have gets no row
+            label->hide();
             continue;
+        }
         const int width = letter * ((field.StdWidth ? 20 : field.Width) + 1);
         EditControlSetWidth(editor, width);
         if (QWidget *control = EditControlGetControl(editor)) {
