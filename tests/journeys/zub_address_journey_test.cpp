@@ -1,7 +1,7 @@
-// Order kinds and addresses in the running program. No command reaches the
-// address book yet (the order window that offers it is not built), so the
-// journey opens the address book over the main window as the order window
-// will, and drives it with the mouse and keys: a new sender address, made the
+// Order kinds and addresses in the running program. The order window's
+// addresses tab opens the address book only where the project lets the user
+// pick addresses, so the journey opens the address book over the main window
+// as the tab's pick link does, and drives it with the mouse and keys: a new sender address, made the
 // default, is the sender of the next new order header. The order header's
 // kind selector offers the kinds the project configures.
 

@@ -10,6 +10,8 @@
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "model/zub_record.h"
+#include "orders/widgets/zub_shopping_basket_form.h"
+#include "orders/widgets/zub_std_bestell.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "relatedinfo/widgets/zub_form_related_info.h"
@@ -122,10 +124,6 @@ protected:
         return false;
     }
 
-    static QStringList OrderRequests()
-    {
-        return TProgramLog::Instance().LinesWith(u"order request not taken"_s);
-    }
 };
 
 } // namespace
@@ -182,14 +180,15 @@ TEST_F(SubstJourney, RowsSubstitutionIcon_ShowsTheGraphAndTheBasketTakesTheSet)
     const QString picture = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
     QDir().mkpath(picture);
     EXPECT_TRUE(related->grab().toImage().save(picture + u"/substitution-graph.png"_s, "PNG"));
-    const qsizetype before = OrderRequests().size();
     QTest::mouseMove(form->PBSubst, basket);
     QTest::mouseClick(form->PBSubst, Qt::LeftButton, {}, basket);
-    ASSERT_TRUE(WaitUntil([&] { return OrderRequests().size() == before + 1; }));
-    // the order page names one record per material of the set
-    const QString records = OrderRequests().constLast().section(u"basket:"_s, 1);
-    EXPECT_EQ(records.count(u", "_s) + 1, materials)
-        << OrderRequests().constLast().toStdString();
+    // the order window comes forward and takes one line per material of the
+    // set (its question and quantity dialogs answer by default: nobody sees
+    // them offscreen)
     ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabOrder; }));
+    auto *orders = qobject_cast<TFormStdBestell *>(window->OrderPage());
+    ASSERT_NE(orders, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return orders->BasketTab()->Model().Count() == materials; }))
+        << orders->BasketTab()->Model().Count() << " lines for " << materials << " materials";
     SavePicture(u"substitution-basket"_s);
 }

@@ -6,6 +6,7 @@
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_about_box.h"
+#include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_parts_list_page.h"
 #include "app/widgets/zub_related_info_window.h"
@@ -35,6 +36,7 @@
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
 #include "orders/widgets/zub_orders_services.h"
+#include "orders/widgets/zub_std_bestell.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "relatedinfo/widgets/zub_related_info_services.h"
 #include "print/widgets/zub_print_services.h"
@@ -83,6 +85,19 @@ QStringList ArgumentsOf(int argc, char **argv)
 
 namespace
 {
+
+// The standard order window as the main window's order page, answering the
+// link command and the plug-ins' page actions.
+class TStandardOrderPage : public TFormStdBestell, public IZubOrderLinkPage
+{
+public:
+    using TFormStdBestell::TFormStdBestell;
+    bool ShowOrder(int orderNumber, bool testOnly) override
+    {
+        return TFormStdBestell::ShowOrder(orderNumber, testOnly);
+    }
+    void InitPage() override { TFormStdBestell::InitPage(); }
+};
 
 // What the application folder registers: the start dialogue, the main
 // window's pages, and the wiring between the feature folders through the
@@ -142,6 +157,9 @@ void RegisterAppServices()
     MainWindowFactories().searchPage = [](QWidget *owner) { return CreateStdSearchPage(owner); };
     MainWindowFactories().priceDialog
         = [](QWidget *owner) -> QWidget * { return new TFormPreisDlg(owner); };
+    // the standard order window: order lists, header, basket and addresses
+    MainWindowFactories().standardOrderPage
+        = [](QWidget *owner) -> TFormBestell * { return new TStandardOrderPage(owner); };
     // the system information's "build search index" link opens the wizard
     SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
         ShowCreateSearchIndexDialog(owner, mode != 0);
