@@ -52,9 +52,16 @@ bool TQKImageViewerBlock::GetDetailWindowVisible()
 
 void TQKImageViewerBlock::SetDetailWindowVisible(bool) { }
 
+void TQKImageViewerBlock::ShowMissingViewer(const QString &viewerName)
+{
+    m_missingViewer = true;
+    m_panel->hide();
+    ShowMissingViewerInfo(viewerName, QString(), false, QString());
+}
+
 bool TQKImageViewerBlock::HasDocument()
 {
-    return true;
+    return !m_missingViewer;
 }
 
 TGearLink *TQKImageViewerBlock::LinkAtCursor()

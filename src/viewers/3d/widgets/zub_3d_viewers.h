@@ -1,0 +1,25 @@
+#pragma once
+
+// What the 3D viewers register at start-up, and the off-screen pictures of
+// XVL drawings. The gear classes of a viewer kind are registered only when a
+// model provider for that kind is registered (zub_3d_model.h); without one,
+// as on this platform, the facade shows that the viewer is not installed.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Registers the XVL gear classes when an XVL model provider is registered.
+void Register3DViewers();
+
+// Renders an XVL drawing into a bitmap ("BMP") or PNG ("PNG") graphic of the
+// size through the registered XVL renderer; false for any other format,
+// without a renderer or when the rendering fails.
+bool RenderXvlToGraphic(
+    const QString &fileName, QImage &graphic, const QByteArray &format, const QSize &size);
+// RenderXvlToGraphic with a bitmap.
+bool RenderXvlToBitmap(const QString &fileName, QImage &bitmap, const QSize &size);
+// Renders the source into a picture of size × size for the target's
+// extension (PNG for ".png", else a bitmap) and saves it; a failed rendering
+// still saves the blank picture. The rendering's result.
+bool ConvertXvlFile(const QString &sourceFile, const QString &targetFile, int size);

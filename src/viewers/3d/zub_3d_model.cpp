@@ -1,0 +1,35 @@
+#include "viewers/3d/zub_3d_model.h"
+
+#include <map>
+
+namespace
+{
+
+std::map<int, T3DModelProvider> &Providers()
+{
+    static std::map<int, T3DModelProvider> providers;
+    return providers;
+}
+
+} // namespace
+
+void Register3DModelProvider(int viewerKind, T3DModelProvider provider)
+{
+    if (provider)
+        Providers()[viewerKind] = std::move(provider);
+    else
+        Providers().erase(viewerKind);
+}
+
+bool Has3DModelProvider(int viewerKind)
+{
+    return Providers().count(viewerKind) > 0;
+}
+
+std::unique_ptr<I3DModel> Open3DModel(int viewerKind, const QString &fileName)
+{
+    const auto found = Providers().find(viewerKind);
+    if (found == Providers().end())
+        return nullptr;
+    return found->second(fileName);
+}
