@@ -1,5 +1,7 @@
 #include "viewers/3d/zub_3d_links.h"
 
+#include "viewers/3d/zub_3d_gear_texts.h"
+
 #include "catalogue/zub_data_types.h"
 
 using namespace Qt::StringLiterals;
@@ -57,7 +59,13 @@ QString TGroupsWithPath::Key(int index, const TLinkSource &source)
 {
     TGroupWithPath &item = Item(index);
     if (!item.KeyCached) {
-        item.Key = item.Group ? LinkKeyBeforeRegEx(*item.Group, source) : QString();
+        if (!item.Group)
+            item.Key.clear();
+        else if (m_rule == TGroupListRule::JtPartTree)
+            item.Key = source.Key.isEmpty() ? item.Group->Name()
+                                            : item.Group->CustomProperty(QString(), source.Key);
+        else
+            item.Key = LinkKeyBeforeRegEx(*item.Group, source);
         item.KeyCached = true;
     }
     return item.Key;
@@ -77,7 +85,28 @@ void TGroupsWithPath::Build(
     const QList<I3DNode *> &roots, const TLinkSource &source, TGroupListRule rule)
 {
     Clear();
-    Walk(roots, QString(), std::max(source.ImportLevel, 1), source, rule);
+    m_rule = rule;
+    if (rule == TGroupListRule::JtPartTree)
+        WalkJt(roots, QString(), false, source.ImportLevel, source);
+    else
+        Walk(roots, QString(), std::max(source.ImportLevel, 1), source, rule);
+}
+
+void TGroupsWithPath::WalkJt(const QList<I3DNode *> &parts, const QString &prefix, bool record,
+    int depth, const TLinkSource &source)
+{
+    if (parts.size() > 1)
+        record = true;
+    for (I3DNode *part : parts) {
+        if (!part)
+            continue;
+        const QString path = prefix.isEmpty() ? part->Name() : prefix + u'\n' + part->Name();
+        const int rest = record ? depth - 1 : depth;
+        if (rest >= 0 && (record || source.LinkTopLevel))
+            Add(part, path);
+        // the whole tree is walked; rows stop at the depth
+        WalkJt(part->Children(), path, record, rest, source);
+    }
 }
 
 void TGroupsWithPath::Walk(const QList<I3DNode *> &groups, const QString &parentPath, int depth,
@@ -140,6 +169,12 @@ int T3DLinkBinder::AddLink(const I3DModel &model, int link, const QString &key,
         m_bindings.push_back({ group, link, key, extInfo });
         ++added;
     };
+    if (m_bindRule == TLinkBindRule::ValueName) {
+        const QList<I3DNode *> named = ObjectsNamed(model, value);
+        for (I3DNode *node : named)
+            bind(node);
+        return added;
+    }
     if (m_bindRule == TLinkBindRule::LastPathName) {
         const qsizetype feed = path.lastIndexOf(u'\n');
         if (feed < 0)

@@ -57,6 +57,11 @@ enum class TGroupListRule {
     SingleOnlyWithTopLevel,
     // Every group (the newer XVL gear).
     EveryGroup,
+    // The JT part tree: once a collection of two or more parts was met, every
+    // level below counts and is listed; single parts above the first
+    // branching are listed only with LinkTopLevel. Keys come from the custom
+    // property named by the link source's Key alone.
+    JtPartTree,
 };
 
 class TGroupsWithPath
@@ -81,6 +86,10 @@ public:
 private:
     void Walk(const QList<I3DNode *> &groups, const QString &path, int depth,
         const TLinkSource &source, TGroupListRule rule);
+    void WalkJt(const QList<I3DNode *> &parts, const QString &path, bool record, int depth,
+        const TLinkSource &source);
+
+    TGroupListRule m_rule = TGroupListRule::SingleOnlyWithTopLevel;
 
     std::vector<TGroupWithPath> m_items;
 };
@@ -113,6 +122,9 @@ enum class TLinkBindRule {
     // The listed group named by the last name of the link's Path; a Path of a
     // single name binds nothing (the newer XVL gear).
     LastPathName,
+    // Every object of the model named like the link's Value (the CGM gear:
+    // a link highlights all objects of that name).
+    ValueName,
 };
 
 class T3DLinkBinder

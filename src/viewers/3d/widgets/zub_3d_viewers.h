@@ -1,15 +1,19 @@
 #pragma once
 
 // What the 3D viewers register at start-up, and the off-screen pictures of
-// XVL drawings. The gear classes of a viewer kind are registered only when a
+// 3D drawings. The gear classes of a viewer kind are registered only when a
 // model provider for that kind is registered (zub_3d_model.h); without one,
 // as on this platform, the facade shows that the viewer is not installed.
+// The pictures go through the renderers registered for the kind
+// (zub_gear_registry.h); none exists here, so they answer false.
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
-// Registers the XVL gear classes when an XVL model provider is registered.
+// Registers the gear classes of every 3D viewer kind that has a model
+// provider: XVL (both players), JT (both viewers), the 3D composer (SMG) and
+// the CGM viewer.
 void Register3DViewers();
 
 // Renders an XVL drawing into a bitmap ("BMP") or PNG ("PNG") graphic of the
@@ -23,3 +27,11 @@ bool RenderXvlToBitmap(const QString &fileName, QImage &bitmap, const QSize &siz
 // extension (PNG for ".png", else a bitmap) and saves it; a failed rendering
 // still saves the blank picture. The rendering's result.
 bool ConvertXvlFile(const QString &sourceFile, const QString &targetFile, int size);
+
+// The same for JT drawings; a failed rendering answers false (and still
+// writes the blank picture).
+bool RenderJTToBitmap(const QString &fileName, QImage &bitmap, const QSize &size);
+bool RenderJTToFile(const QString &sourceFile, const QString &targetFile, int size);
+// The same for SMG drawings, at most 1000 × 1000 pixels.
+bool Render3DViaToBitmap(const QString &fileName, QImage &bitmap, const QSize &size);
+bool Render3DViaToFile(const QString &sourceFile, const QString &targetFile, int size);

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -44,18 +46,43 @@ TQKXvlGearBase::~TQKXvlGearBase()
 
 T3DLoadQueue &TQKXvlGearBase::LoadQueue(TGearClass gearClass)
 {
-    static T3DLoadQueue legacyQueue;
-    static T3DLoadQueue newerQueue;
-    return gearClass == TGearClass::XvlIE ? legacyQueue : newerQueue;
+    static std::map<TGearClass, T3DLoadQueue> queues;
+    return queues[gearClass];
+}
+
+int TQKXvlGearBase::ViewerKindOf(TGearClass gearClass)
+{
+    switch (gearClass) {
+    case TGearClass::NewJT:
+    case TGearClass::JT:
+        return vkJt;
+    case TGearClass::IsoView:
+        return vkCgm;
+    case TGearClass::Via3D:
+        return vk3DVia;
+    default:
+        return vkXvl;
+    }
 }
 
 void TQKXvlGearBase::PrepareBinder()
 {
     m_binder.SetLinkSource(LinkSource());
-    if (m_gearClass == TGearClass::XvlIE)
+    switch (m_gearClass) {
+    case TGearClass::XvlIE:
         m_binder.SetRules(TGroupListRule::SingleOnlyWithTopLevel, TLinkBindRule::KeyAndPath);
-    else
+        break;
+    case TGearClass::NewJT:
+    case TGearClass::JT:
+        m_binder.SetRules(TGroupListRule::JtPartTree, TLinkBindRule::KeyAndPath);
+        break;
+    case TGearClass::IsoView:
+        m_binder.SetRules(TGroupListRule::EveryGroup, TLinkBindRule::ValueName);
+        break;
+    default:
         m_binder.SetRules(TGroupListRule::EveryGroup, TLinkBindRule::LastPathName);
+        break;
+    }
 }
 
 // --- loading ----------------------------------------------------------------------
@@ -85,7 +112,7 @@ void TQKXvlGearBase::StartLoad()
     m_currentLink = -1;
     m_markedBindings.clear();
     m_loadError = 0;
-    const int kind = vkXvl;
+    const int kind = ViewerKindOf(m_gearClass);
     if (!Has3DModelProvider(kind)) {
         queue.Remove(this, true);
         ShowMissingViewerInfo(MissingViewerName(m_gearClass), QString(), false, QString());

@@ -25,12 +25,15 @@ class TQKXvlGearBase : public TQKImageView, private I3DQueuedLoad
     Q_OBJECT
 public:
     // gearClass is XvlNew (the newer player's rules) or XvlIE (the legacy
-    // player's rules).
+    // player's rules); the JT (NewJT, JT), composer (Via3D) and CGM
+    // (IsoView) gears use the same machinery with their own rules.
     explicit TQKXvlGearBase(QWidget *parent, TGearClass gearClass = TGearClass::XvlNew);
     ~TQKXvlGearBase() override;
 
-    // The load queue of a gear class (one for each XVL player).
+    // The load queue of a gear class (one for each viewer).
     static T3DLoadQueue &LoadQueue(TGearClass gearClass);
+    // The viewer kind (vkXvl, vkJt, vkCgm, vk3DVia) of a 3D gear class.
+    static int ViewerKindOf(TGearClass gearClass);
 
     TGearClass GearClass() const { return m_gearClass; }
     I3DModel *Model() const { return m_model.get(); }
