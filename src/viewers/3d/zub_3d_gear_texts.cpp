@@ -70,17 +70,6 @@ bool IsoViewOffersHiding(const QString &viewerVersion)
 namespace
 {
 
-void CollectNamed(const QList<I3DNode *> &nodes, const QString &name, QList<I3DNode *> &found)
-{
-    for (I3DNode *node : nodes) {
-        if (!node)
-            continue;
-        if (node->Name() == name)
-            found.append(node);
-        CollectNamed(node->Children(), name, found);
-    }
-}
-
 I3DNode *ParentOf(const I3DNode *node)
 {
     const QList<I3DNode *> parents = node->Parents();
@@ -92,7 +81,11 @@ I3DNode *ParentOf(const I3DNode *node)
 QList<I3DNode *> ObjectsNamed(const I3DModel &model, const QString &name)
 {
     QList<I3DNode *> found;
-    CollectNamed(model.RootGroups(), name, found);
+    const QList<I3DNode *> all = All3DNodes(model);
+    for (I3DNode *node : all) {
+        if (node->Name() == name)
+            found.append(node);
+    }
     return found;
 }
 

@@ -1,5 +1,7 @@
 #include "viewers/3d/zub_3d_model.h"
 
+#include <QSet>
+
 #include <map>
 
 namespace
@@ -11,7 +13,26 @@ std::map<int, T3DModelProvider> &Providers()
     return providers;
 }
 
+void CollectNodes(const QList<I3DNode *> &nodes, QList<I3DNode *> &all, QSet<I3DNode *> &seen)
+{
+    for (I3DNode *node : nodes) {
+        if (node && !seen.contains(node)) {
+            seen.insert(node);
+            all.append(node);
+            CollectNodes(node->Children(), all, seen);
+        }
+    }
+}
+
 } // namespace
+
+QList<I3DNode *> All3DNodes(const I3DModel &model)
+{
+    QList<I3DNode *> all;
+    QSet<I3DNode *> seen;
+    CollectNodes(model.RootGroups(), all, seen);
+    return all;
+}
 
 void Register3DModelProvider(int viewerKind, T3DModelProvider provider)
 {

@@ -37,6 +37,10 @@ public:
     virtual QList<I3DNode *> Parents() const = 0;
     // A group's groups, in order; a part has none.
     virtual QList<I3DNode *> Children() const = 0;
+    // The opacity 0-255 of viewers that keep one per object (the 3D
+    // composer); -1 for none.
+    virtual int Alpha() const { return -1; }
+    virtual void SetAlpha(int) { }
 };
 
 enum class T3DLoadState { Loading, Loaded, Failed };
@@ -64,7 +68,13 @@ public:
     virtual QString SelectionPath() const = 0;
     // Shows or hides every object.
     virtual void SetAllVisible(bool visible) = 0;
+    // The version text of the reader behind the model ("7.1"); empty when
+    // unknown.
+    virtual QString ViewerVersion() const { return QString(); }
 };
+
+// Every object of the model, groups before their children, in order.
+QList<I3DNode *> All3DNodes(const I3DModel &model);
 
 // Opens a model file; null when the file cannot be opened at all.
 using T3DModelProvider = std::function<std::unique_ptr<I3DModel>(const QString &fileName)>;

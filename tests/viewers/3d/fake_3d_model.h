@@ -34,8 +34,11 @@ public:
     void SetVisible(bool value) override { visible = value; }
     QList<I3DNode *> Parents() const override { return parents; }
     QList<I3DNode *> Children() const override { return children; }
+    int Alpha() const override { return alpha; }
+    void SetAlpha(int value) override { alpha = value; }
 
     bool group;
+    int alpha = -1;
     QString name;
     QString id;
     QMap<QString, QString> properties;
@@ -73,6 +76,7 @@ public:
     }
     QList<I3DNode *> Selection() const override { return selection; }
     QString SelectionPath() const override { return selectionPath; }
+    QString ViewerVersion() const override { return version; }
     void SetAllVisible(bool visible) override
     {
         for (const auto &node : nodes)
@@ -86,6 +90,7 @@ public:
     QList<I3DNode *> selection;
     QStringList selectedPaths;
     QString selectionPath;
+    QString version;
 };
 
 } // namespace zubtest

@@ -1,6 +1,6 @@
 #include "viewers/3d/widgets/zub_3d_viewers.h"
 
-#include "viewers/3d/widgets/zub_xvl_gear.h"
+#include "viewers/3d/widgets/zub_3d_gears.h"
 #include "viewers/3d/zub_3d_gear_texts.h"
 #include "viewers/3d/zub_3d_model.h"
 #include "viewers/widgets/zub_gear_registry.h"
@@ -25,7 +25,17 @@ namespace
 
 TQKImageView *MakeGear(QWidget *owner, TGearClass gearClass)
 {
-    return new TQKXvlGearBase(owner, gearClass);
+    switch (gearClass) {
+    case TGearClass::NewJT:
+    case TGearClass::JT:
+        return new TQKJTGear(owner, gearClass);
+    case TGearClass::Via3D:
+        return new TQK3DViaGear(owner);
+    case TGearClass::IsoView:
+        return new TQKIsoViewGear(owner);
+    default:
+        return new TQKXvlGearBase(owner, gearClass);
+    }
 }
 
 // The size the renderer of the kind draws at.
@@ -81,6 +91,19 @@ void Register3DViewers()
             RegisterGearClass(
                 gearClass, [gearClass](QWidget *owner) { return MakeGear(owner, gearClass); });
     }
+    RegisterViewerResourceRelease(u"JT"_s, &ReleaseJTWarmUp);
+}
+
+bool WarmUpJTViewer()
+{
+    // the JT viewer's first start is made quicker by rendering a tiny model
+    // once; only a registered JT renderer can do that
+    return bool(FindDrawingRenderer(TDrawingRenderKind::Jt).toBitmap);
+}
+
+void ReleaseJTWarmUp()
+{
+    // the warm-up keeps nothing here: no JT viewer window or temporary file
 }
 
 bool RenderXvlToGraphic(

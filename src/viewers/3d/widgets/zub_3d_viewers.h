@@ -13,8 +13,13 @@
 
 // Registers the gear classes of every 3D viewer kind that has a model
 // provider: XVL (both players), JT (both viewers), the 3D composer (SMG) and
-// the CGM viewer.
+// the CGM viewer; and the release of the JT warm-up.
 void Register3DViewers();
+
+// Warms up the JT viewer; false without a JT renderer (as here).
+bool WarmUpJTViewer();
+// Frees what the warm-up keeps (nothing without a JT viewer).
+void ReleaseJTWarmUp();
 
 // Renders an XVL drawing into a bitmap ("BMP") or PNG ("PNG") graphic of the
 // size through the registered XVL renderer; false for any other format,

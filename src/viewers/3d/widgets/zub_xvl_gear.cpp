@@ -105,6 +105,8 @@ void TQKXvlGearBase::LoadFromFile(const QString &fileName)
 void TQKXvlGearBase::StartLoad()
 {
     T3DLoadQueue &queue = LoadQueue(m_gearClass);
+    if (m_model)
+        ModelReleased();
     m_model.reset();
     PrepareBinder();
     m_binder.Reset();
@@ -165,6 +167,7 @@ void TQKXvlGearBase::AfterLoad()
 {
     m_pollTimer->stop();
     m_loading = false;
+    ModelLoaded();
     LoadQueue(m_gearClass).Remove(this, true);
     if (AsyncLoading())
         Q_EMIT Loaded();
@@ -207,6 +210,8 @@ void TQKXvlGearBase::UnloadPlayer()
     m_currentLink = -1;
     m_markedBindings.clear();
     m_binder.Reset();
+    if (m_model)
+        ModelReleased();
     m_model.reset();
 }
 
@@ -243,6 +248,13 @@ bool TQKXvlGearBase::HasDocument()
 TGearLink *TQKXvlGearBase::LinkOfBinding(const T3DLinkBinding *binding) const
 {
     return binding ? GetLink(binding->Link) : nullptr;
+}
+
+TGearLink *TQKXvlGearBase::SetCurrentLinkOf(I3DNode *node)
+{
+    const T3DLinkBinding *binding = m_binder.FindBinding(node);
+    m_currentLink = binding ? binding->Link : -1;
+    return LinkOfBinding(binding);
 }
 
 void TQKXvlGearBase::ClearLinks()
@@ -316,8 +328,7 @@ void TQKXvlGearBase::ReadHotspotSources(THotSpotLinksArray &table)
 
 void TQKXvlGearBase::ShellOver(I3DNode *node)
 {
-    const T3DLinkBinding *binding = m_binder.FindBinding(m_binder.BoundAncestor(node));
-    m_currentLink = binding ? binding->Link : -1;
+    SetCurrentLinkOf(m_binder.BoundAncestor(node));
 }
 
 void TQKXvlGearBase::ShellOut()
@@ -385,11 +396,8 @@ void TQKXvlGearBase::ShellPicked(I3DNode *node)
     m_markingInProgress = true;
     QString path = m_currentPath;
     TGearLink *link = nullptr;
-    if (I3DNode *found = m_binder.FindBoundObject(m_currentObject, path)) {
-        const T3DLinkBinding *binding = m_binder.FindBinding(found);
-        m_currentLink = binding ? binding->Link : -1;
-        link = LinkOfBinding(binding);
-    }
+    if (I3DNode *found = m_binder.FindBoundObject(m_currentObject, path))
+        link = SetCurrentLinkOf(found);
     Q_EMIT LinkClick(link);
     m_markingInProgress = false;
 }

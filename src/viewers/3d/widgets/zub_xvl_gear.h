@@ -83,6 +83,22 @@ public:
     void UnhideSelectedParts() override;
     void ShowAllParts() override;
 
+protected:
+    // Called once a model has loaded, and before a model is released.
+    virtual void ModelLoaded() { }
+    virtual void ModelReleased() { }
+
+    // The link of the binding of the object (none: -1) becomes the current
+    // link; the link, or none.
+    TGearLink *SetCurrentLinkOf(I3DNode *node);
+
+    T3DLinkBinder m_binder;
+    bool m_markingInProgress = false;
+    I3DNode *m_currentObject = nullptr;
+    // The link of the binding under the mouse or last clicked; -1 none.
+    int m_currentLink = -1;
+    std::vector<T3DLinkBinding> m_markedBindings;
+
 private:
     void StartLoad() override;
     // One step of waiting: the pending events, then the model's load state.
@@ -96,18 +112,11 @@ private:
 
     TGearClass m_gearClass;
     std::unique_ptr<I3DModel> m_model;
-    T3DLinkBinder m_binder;
     QString m_fileName;
     bool m_loading = false;
     int m_loadError = 0;
     bool m_animationAtStart = true;
     QDeadlineTimer m_loadDeadline;
     QTimer *m_pollTimer;
-
-    bool m_markingInProgress = false;
-    I3DNode *m_currentObject = nullptr;
     QString m_currentPath;
-    // The link of the binding under the mouse or last clicked; -1 none.
-    int m_currentLink = -1;
-    std::vector<T3DLinkBinding> m_markedBindings;
 };
