@@ -31,8 +31,8 @@ TEST_F(ThreeDDrawingJourney, XvlDrawing_SaysTheViewerIsNotInstalled)
 {
     {
         // the first machine's drawing becomes an XVL model
-        auto data = OpenH2Connection(BuildH2Url(u"jdbc:h2:split:"_s,
-                                         folder + u"/catalogue/Data/ZQData"_s, QString(), false),
+        auto data = OpenH2Connection(
+            BuildH2Url(u"jdbc:h2:split:"_s, folder + u"/catalogue/Data/ZQData"_s, QString(), false),
             u"qk"_s, QString::fromUtf16(h2::DefaultUserPassword));
         data->ExecuteSQL(u"update pool set p_imgtype = 'xv3' where p_images in "
                          "(select i_images from images where i_tiffname = '310010')"_s);

@@ -41,8 +41,7 @@ QString MatchedLinkKey(const I3DNode &node, const TLinkSource &source)
 QString MakeSelectionString(const TLinkSource &source, const QString &path, const QString &value)
 {
     const bool customProperty = !source.Section.isEmpty() && !source.Key.isEmpty();
-    return (customProperty ? u"XVL2:"_s : u"XVL1:"_s) + u"\rPath="_s + path + u"\rValue="_s
-        + value;
+    return (customProperty ? u"XVL2:"_s : u"XVL1:"_s) + u"\rPath="_s + path + u"\rValue="_s + value;
 }
 
 // --- groups with their paths ------------------------------------------------------

@@ -4,7 +4,6 @@
 #include "viewers/widgets/zub_image_viewer_block.h"
 #include "viewers/widgets/zub_raster_gear.h"
 
-
 #include <QList>
 #include <QPair>
 

@@ -167,8 +167,7 @@ TEST_F(JtTree, Walk_SingleRootChildAndCustomProperty)
     EXPECT_EQ(Rows(source), QStringList({ u"Engine"_s, u"Block"_s, u"Head"_s }));
     source.LinkTopLevel = false;
     source.ImportLevel = 2;
-    EXPECT_EQ(Rows(source),
-        QStringList({ u"Block"_s, u"Piston~1"_s, u"Ring"_s, u"Head"_s }));
+    EXPECT_EQ(Rows(source), QStringList({ u"Block"_s, u"Piston~1"_s, u"Ring"_s, u"Head"_s }));
     // keys from the custom property: parts without it give no row
     source.Key = u"PartNo"_s;
     EXPECT_EQ(Rows(source), QStringList({ u"4711"_s, u"4712"_s }));

@@ -30,7 +30,8 @@ class NameKey : public ::testing::TestWithParam<KeyRow>
 
 TEST_P(NameKey, CutAtThePercentSuffix)
 {
-    EXPECT_EQ(NameLinkKey(QString::fromUtf8(GetParam().objectName)), QString::fromUtf8(GetParam().key));
+    EXPECT_EQ(
+        NameLinkKey(QString::fromUtf8(GetParam().objectName)), QString::fromUtf8(GetParam().key));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameKey,

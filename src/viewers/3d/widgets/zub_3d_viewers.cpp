@@ -124,7 +124,8 @@ bool ConvertXvlFile(const QString &sourceFile, const QString &targetFile, int si
 
 bool RenderJTToBitmap(const QString &fileName, QImage &bitmap, const QSize &size)
 {
-    return RenderToGraphic(TDrawingRenderKind::Jt, fileName, bitmap, QByteArrayLiteral("BMP"), size);
+    return RenderToGraphic(
+        TDrawingRenderKind::Jt, fileName, bitmap, QByteArrayLiteral("BMP"), size);
 }
 
 bool RenderJTToFile(const QString &sourceFile, const QString &targetFile, int size)

@@ -178,9 +178,8 @@ void TQKXvlGearBase::LoadFailed(int error, const QString &reason)
     m_pollTimer->stop();
     LoadQueue(m_gearClass).Remove(this, true);
     m_loadError = error == 0 ? -1 : error;
-    const QString detail = reason.isEmpty()
-        ? WideFormat(TranslateW(u"!!Fehlercode %d"_s), { error })
-        : reason;
+    const QString detail
+        = reason.isEmpty() ? WideFormat(TranslateW(u"!!Fehlercode %d"_s), { error }) : reason;
     ShowInfoText(TranslateW(u"!!Fehler beim Laden:"_s) + u' ' + detail.toHtmlEscaped());
     m_capabilities = capOwnToolbar;
     const bool wasLoading = m_loading;
@@ -319,8 +318,8 @@ void TQKXvlGearBase::ReadHotspotSources(THotSpotLinksArray &table)
     const QList<T3DHotspotSource> rows = m_binder.HotspotSources(*m_model);
     for (const T3DHotspotSource &row : rows) {
         const QString position = QString::number(row.Position);
-        table.AddXmlRow(row.Key, QString(), row.ExtInfo, u"N"_s, position, position, position,
-            position);
+        table.AddXmlRow(
+            row.Key, QString(), row.ExtInfo, u"N"_s, position, position, position, position);
     }
 }
 
