@@ -51,7 +51,10 @@ TEST_F(ThreeDDrawingJourney, XvlDrawing_SaysTheViewerIsNotInstalled)
     ASSERT_NE(block->InfoPanel(), nullptr);
     EXPECT_TRUE(block->InfoPanel()->isVisible());
     const QString text = block->InfoPanel()->toPlainText();
-    EXPECT_TRUE(text.contains(u"Lattice Player"_s)) << text.toStdString();
+    // the newer or the legacy XVL player, as the catalogue's viewer version says
+    EXPECT_TRUE(text.contains(u"Lattice Player"_s) || text.contains(u"XVL Player"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"installieren"_s)) << text.toStdString();
     EXPECT_FALSE(viewer->HasDocument());
     SavePicture(u"3d-drawing-not-installed"_s);
 

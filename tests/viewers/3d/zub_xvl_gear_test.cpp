@@ -124,6 +124,8 @@ TEST_P(MissingViewer, FacadeShowsThePlaceholderWithoutDocument)
     EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().viewer))) << text.toStdString();
     EXPECT_TRUE(text.contains(u"installieren"_s)) << text.toStdString();
     EXPECT_FALSE(viewer.HasDocument());
+    // nothing to zoom or turn: the viewer form shows no tools for it
+    EXPECT_EQ(block->GetCapabilities(), TQKImageView::capOwnToolbar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MissingViewer,

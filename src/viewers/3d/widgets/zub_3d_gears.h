@@ -44,6 +44,9 @@ private:
     bool m_semiTransparent = false;
 };
 
+// One CGM object bound to a link: the object and the link's index.
+using TIsoLinkData = T3DLinkBinding;
+
 // The CGM viewer: a link highlights every object named like it; hiding and
 // the 3D functions need the viewer's version 7.1; showing all parts shows
 // only what this gear hid.
