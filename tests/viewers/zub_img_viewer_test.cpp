@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace Qt::StringLiterals;
 using zubtest::NamedRow;
@@ -285,9 +286,12 @@ TEST_F(Facade, UninstalledViewer_ShowsThePlaceholderSayingSo)
     auto *block = qobject_cast<TQKImageViewerBlock *>(viewer.Gear());
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(viewer.GearClass(), TGearClass::Block);
-    EXPECT_TRUE(block->Panel()->text().contains(u"XVL"_s)) << block->Panel()->text().toStdString();
-    EXPECT_TRUE(block->Panel()->wordWrap());
-    EXPECT_TRUE(viewer.HasDocument());
+    ASSERT_NE(block->InfoPanel(), nullptr);
+    EXPECT_FALSE(block->InfoPanel()->isHidden());
+    EXPECT_TRUE(block->InfoPanel()->toPlainText().contains(u"Lattice Player"_s))
+        << block->InfoPanel()->toPlainText().toStdString();
+    EXPECT_TRUE(block->Panel()->isHidden());
+    EXPECT_FALSE(viewer.HasDocument());
     // The placeholder keeps the facade's file name.
     QString name;
     viewer.GetFileName(name);

@@ -4,9 +4,6 @@
 #include "viewers/widgets/zub_image_viewer_block.h"
 #include "viewers/widgets/zub_raster_gear.h"
 
-#include "foundation/text/zub_format.h"
-#include "ui/zub_translate.h"
-
 #include <QList>
 #include <QPair>
 
@@ -79,6 +76,25 @@ QString GearViewerName(TGearClass gearClass)
     }
 }
 
+QString MissingViewerName(TGearClass gearClass)
+{
+    switch (gearClass) {
+    case TGearClass::XvlNew:
+        return u"!!Lattice Player"_s;
+    case TGearClass::XvlIE:
+        return u"!!XVL Player"_s;
+    case TGearClass::NewJT:
+    case TGearClass::JT:
+        return u"!!JT-Viewer"_s;
+    case TGearClass::IsoView:
+        return u"!!IsoView"_s;
+    case TGearClass::Via3D:
+        return u"!!SolidWorks Composer Player"_s;
+    default:
+        return GearClassName(gearClass);
+    }
+}
+
 TQKImageView *CreateGear(TGearClass gearClass, QWidget *owner, TGearClass *createdClass)
 {
     TQKImageView *gear = nullptr;
@@ -97,9 +113,11 @@ TQKImageView *CreateGear(TGearClass gearClass, QWidget *owner, TGearClass *creat
         if (found != Factories().end())
             gear = found->second(owner);
         if (!gear) {
-            gear = new TQKImageViewerBlock(owner,
-                WideFormat(TranslateW(u"!!Der Viewer %s ist nicht installiert."_s),
-                    { GearViewerName(gearClass) }));
+            // no viewer of this kind exists here: the notice names the viewer
+            // to install, without a download (there is none for this platform)
+            auto *block = new TQKImageViewerBlock(owner);
+            block->ShowMissingViewer(MissingViewerName(gearClass));
+            gear = block;
             made = TGearClass::Block;
         }
         break;

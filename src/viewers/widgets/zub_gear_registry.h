@@ -32,6 +32,10 @@ TQKImageView *CreateGear(TGearClass gearClass, QWidget *owner, TGearClass *creat
 // The name of the viewer that shows drawings of the class ("SVG", "XVL",
 // "JT", "CGM", "3DVIA"); empty for the raster gear and the placeholder.
 QString GearViewerName(TGearClass gearClass);
+// The viewer a drawing of the class needs, as the missing-viewer notice
+// names it ("!!Lattice Player", "!!XVL Player", "!!JT-Viewer", "!!IsoView",
+// "!!SolidWorks Composer Player"; untranslated); the class name otherwise.
+QString MissingViewerName(TGearClass gearClass);
 
 // --- off-screen rendering ------------------------------------------------------
 

@@ -982,8 +982,12 @@ bool TQKImageView::ParamFromSelection(const QString &text, const QString &name, 
 {
     value.clear();
     const QString prefix = name + u'=';
-    const QStringList lines = QString(text).remove(u'\n').split(u'\r');
-    for (const QString &line : lines) {
+    // Lines end with a carriage return (and maybe a line feed); a path keeps
+    // the line feeds between its names.
+    const QStringList lines = text.split(u'\r');
+    for (QString line : lines) {
+        if (line.startsWith(u'\n'))
+            line.remove(0, 1);
         if (line.startsWith(prefix, Qt::CaseInsensitive)) {
             value = line.mid(prefix.size());
             return true;

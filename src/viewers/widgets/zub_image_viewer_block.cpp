@@ -52,9 +52,19 @@ bool TQKImageViewerBlock::GetDetailWindowVisible()
 
 void TQKImageViewerBlock::SetDetailWindowVisible(bool) { }
 
+void TQKImageViewerBlock::ShowMissingViewer(const QString &viewerName)
+{
+    m_missingViewer = true;
+    // nothing to zoom: the viewer form hides its zoom tools, as for a 3D gear
+    // whose load failed
+    m_capabilities = capOwnToolbar;
+    m_panel->hide();
+    ShowMissingViewerInfo(viewerName, QString(), false, QString());
+}
+
 bool TQKImageViewerBlock::HasDocument()
 {
-    return true;
+    return !m_missingViewer;
 }
 
 TGearLink *TQKImageViewerBlock::LinkAtCursor()

@@ -22,6 +22,9 @@ public:
     static QString RestartText();
 
     QLabel *Panel() const { return m_panel; }
+    // Shows the missing-viewer notice naming the viewer instead of the
+    // caption; the placeholder then has no document.
+    void ShowMissingViewer(const QString &viewerName);
 
     void LoadFromFile(const QString &fileName) override;
     // Leaves the name it is given.
@@ -41,4 +44,5 @@ protected:
 
 private:
     QLabel *m_panel;
+    bool m_missingViewer = false;
 };

@@ -1,5 +1,6 @@
 #include "viewers/widgets/zub_viewers_services.h"
 
+#include "viewers/3d/widgets/zub_3d_viewers.h"
 #include "viewers/svg/widgets/zub_svg_gear.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_offscreen_hotspots.h"
@@ -49,6 +50,8 @@ void RegisterViewersServices()
         LoadDefaultRowIcons(config);
     });
     RegisterSvgViewer();
+    // the 3D gears: only for the kinds that have a model reader (none here)
+    Register3DViewers();
     RegisterPictureExportServices();
     RegisterImageWorkerServices();
     // protected drawings are written to temporary files enciphered with the

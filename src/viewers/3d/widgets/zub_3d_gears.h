@@ -1,0 +1,70 @@
+#pragma once
+
+// The JT, 3D composer (SMG) and CGM gears. They share the model machinery of
+// the XVL gear (loading one model at a time, link bindings, marking,
+// hotspot sources) and add what their viewers do differently.
+
+#include "viewers/3d/widgets/zub_xvl_gear.h"
+
+#include <QSet>
+
+// Both JT viewers (NewJT, JT): the part tree down to the import level with
+// keys from a custom property, and selection events that name the picked
+// parts.
+class TQKJTGear : public TQKXvlGearBase
+{
+    Q_OBJECT
+public:
+    explicit TQKJTGear(QWidget *parent, TGearClass gearClass = TGearClass::NewJT);
+
+    // A selection event of the viewer: "~"-separated items whose names from
+    // the third item on are the picked parts. Selects the parts (with
+    // select-complete their nearest linked ancestors) and reports the first
+    // part's link.
+    void PartsPicked(const QString &eventText);
+};
+
+// The 3D composer: semi-transparency divides every actor's alpha by 3 and
+// multiplies it back.
+class TQK3DViaGear : public TQKXvlGearBase
+{
+    Q_OBJECT
+public:
+    explicit TQK3DViaGear(QWidget *parent);
+
+    void SetViewOptions(quint8 options) override;
+
+protected:
+    void ModelLoaded() override;
+    void ModelReleased() override;
+
+private:
+    void ApplyTransparency();
+
+    bool m_semiTransparent = false;
+};
+
+// One CGM object bound to a link: the object and the link's index.
+using TIsoLinkData = T3DLinkBinding;
+
+// The CGM viewer: a link highlights every object named like it; hiding and
+// the 3D functions need the viewer's version 7.1; showing all parts shows
+// only what this gear hid.
+class TQKIsoViewGear : public TQKXvlGearBase
+{
+    Q_OBJECT
+public:
+    explicit TQKIsoViewGear(QWidget *parent);
+
+    int GetCapabilities() override;
+    bool HideSelectedParts() override;
+    void UnhideSelectedParts() override;
+    void ShowAllParts() override;
+    bool GetPartVisible(const QString &key) override;
+
+protected:
+    void ModelReleased() override;
+
+private:
+    QSet<I3DNode *> m_hidden;
+};
