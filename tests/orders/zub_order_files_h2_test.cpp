@@ -10,11 +10,13 @@
 #include "orders/zub_order_file_writer.h"
 #include "orders/zub_order_file_writers.h"
 #include "orders/zub_order_file_xml_schema.h"
+#include "orders/zub_order_import.h"
 #include "orders/zub_simple_basket.h"
 
 #include "foundation/core/zub_codepage.h"
 #include "foundation/core/zub_exception.h"
 #include "plugins/zub_plugin_manager.h"
+#include "ui/zub_interaction.h"
 
 #include "plugin_ui_support.h"
 #include "support/zub_test_support.h"
@@ -428,6 +430,131 @@ TEST_F(OrderFiles, FromDatabase_TheSavedOrderListWithTheConfiguredFields)
     TZubExportOrder run;
     run.ExportToList(&dbs, *settings, result, u"EN"_s, data, u"tester"_s, u"17"_s, nullptr, &vis);
     EXPECT_EQ(result, QStringList({ u"M_MATNR|"_s, u"A1|"_s, u"B22|"_s }));
+}
+
+// --- import ------------------------------------------------------------------------------
+
+class OrderImport : public OrderFiles
+{
+protected:
+    // The file imported as a new order list into a basket of the same
+    // columns; the new list's id, or empty when refused.
+    QString ImportNew(const QString &fileName, TSimpleSB &target)
+    {
+        target.SetFieldLayout(basket.Layout);
+        TQKLoadOrderXml loader(dbs);
+        loader.User = u"tester"_s;
+        if (!loader.SelectFile(fileName) || !loader.Import(target))
+            return QString();
+        return QString::number(loader.RecordId);
+    }
+
+    // The addresses, subject, dates and lines of order list 17 and the other
+    // are the same.
+    void ExpectSameOrder(const QString &other, bool sameShipping)
+    {
+        TZubRecord original;
+        TZubRecord copy;
+        ASSERT_TRUE(dbs.ReadOrderHeader(original, u"tester"_s, u"17"_s));
+        ASSERT_TRUE(dbs.ReadOrderHeader(copy, u"tester"_s, other));
+        for (const QString &field : { u"B_BETREFF"_s, u"B_BDATUM"_s, u"B_DATUM"_s, u"B_ART"_s })
+            EXPECT_EQ(copy.ValueOrEmpty(field), original.ValueOrEmpty(field)) << field.toStdString();
+        if (sameShipping) {
+            EXPECT_EQ(copy.ValueOrEmpty(u"B_VERSAND"_s), original.ValueOrEmpty(u"B_VERSAND"_s));
+        }
+        for (const TZubBestAdress *address : { &recipient, &sender }) {
+            TZubBestAdress back;
+            back.LoadFromOrderHeader(address->Kind, copy);
+            EXPECT_TRUE(back.Equals(*address)) << int(address->Kind);
+        }
+        TSimpleSB loaded;
+        loaded.SetDatabase(&dbs);
+        loaded.SetFieldLayout(basket.Layout);
+        loaded.Load(u"tester"_s, other);
+        ASSERT_EQ(loaded.Count(), 2);
+        EXPECT_EQ(loaded.GetFieldValue(*loaded.GetItem(0), u"MAT.M_MATNR"_s), u"A1"_s);
+        EXPECT_EQ(loaded.GetItem(0)->Fixed.Quantity, u"2"_s);
+        EXPECT_EQ(loaded.GetFieldValue(*loaded.GetItem(1), u"MAT.M_MATNR"_s), u"B22"_s);
+        EXPECT_EQ(loaded.GetItem(1)->Fixed.Quantity, u"10"_s);
+    }
+};
+
+TEST_F(OrderImport, OlderXml_RoundTripIntoANewOrderList)
+{
+    basket.Save();
+    auto settings = TZubExportConfigOrder::CreateXML();
+    const QString fileName = Export(*settings, u"order.xml"_s);
+    TSimpleSB target;
+    const QString id = ImportNew(fileName, target);
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_NE(id, u"17"_s);
+    ExpectSameOrder(id, true);
+
+    // the lines of the file go into the current list on request
+    TQKLoadOrderXml loader(dbs);
+    loader.User = u"tester"_s;
+    loader.CurrentRecordId = id;
+    loader.AskTarget = [] { return mrYes; };
+    ASSERT_TRUE(loader.SelectFile(fileName));
+    ASSERT_TRUE(loader.Import(target));
+    EXPECT_EQ(QString::number(loader.RecordId), id);
+    EXPECT_EQ(target.Count(), 4);
+    TZubRecords headers;
+    dbs.ReadOrders(headers, true, QString(), u"tester"_s);
+    EXPECT_EQ(headers.Count(), 2) << "no header is written for the current list";
+    loader.AskTarget = [] { return mrCancel; };
+    EXPECT_FALSE(loader.Import(target));
+}
+
+TEST_F(OrderImport, SchemaXml_RoundTripIntoANewOrderList)
+{
+    auto settings = TZubExportConfigOrder::CreateXML();
+    settings->SetSyntax(std::make_unique<TZubExportFileSyntaxOrderXMLSchema>());
+    const QString fileName = Export(*settings, u"order.xml"_s);
+    TSimpleSB target;
+    const QString id = ImportNew(fileName, target);
+    ASSERT_FALSE(id.isEmpty());
+    // a number is no configured shipping method text
+    ExpectSameOrder(id, false);
+    TZubRecord copy;
+    dbs.ReadOrderHeader(copy, u"tester"_s, id);
+    EXPECT_EQ(copy.ValueOrEmpty(u"B_VERSAND"_s), QString());
+    EXPECT_EQ(target.GetItem(1)->Fixed.Price, u"12,50"_s);
+    EXPECT_EQ(target.GetItem(0)->Fixed.Wkz, u"EUR"_s);
+}
+
+TEST_F(OrderImport, VersionCheckAndRefusedFiles)
+{
+    const QString current = QString::number(config.GetDatabaseVersion(), 'g', 10);
+    const auto write = [this](const QString &name, const QByteArray &text) {
+        QFile file(QDir(folder).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const auto olderFile = [&](const QString &version) {
+        return write(u"v.xml"_s,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL><DBVersion>s"
+                + version.toUtf8() + "</DBVersion><CDVersion>s</CDVersion>"
+                "<Order Count=\"0\"/></VANDREL>");
+    };
+    TQKLoadOrderXml loader(dbs);
+    EXPECT_TRUE(loader.SelectFile(olderFile(QString(current).replace(u'.', u','))))
+        << "a comma stands for the point";
+    EXPECT_EQ(loader.Format, OrderFileZQ5);
+    EXPECT_FALSE(loader.SelectFile(olderFile(u"1,0"_s)));
+    config.WriteBool(u"DATABASE\\Bestellung\\ImpDBCheck"_s, true);
+    EXPECT_TRUE(loader.SelectFile(olderFile(u"1,0"_s)));
+
+    auto csv = TZubExportConfigOrder::CreateCSV();
+    EXPECT_FALSE(loader.SelectFile(Export(*csv, u"order.txt"_s)));
+    EXPECT_EQ(loader.Format, OrderFileUnknown);
+    EXPECT_FALSE(loader.SelectFile(write(u"entity.xml"_s,
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE VANDREL [<!ENTITY big \"boom\">]>\n"
+        "<VANDREL program=\"a\" programVersion=\"1\" qkSchemaVersion=\"1.0\">"
+        "<order>&big;</order></VANDREL>")));
+    EXPECT_FALSE(loader.SelectFile(QDir(folder).filePath(u"missing.xml"_s)));
+    EXPECT_FALSE(loader.SelectFile(write(u"broken.xml"_s, "<?xml version=\"1.0\"?>\n<VANDREL><order>")));
 }
 
 // --- plug-ins --------------------------------------------------------------------------------
