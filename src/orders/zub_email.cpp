@@ -221,6 +221,11 @@ void TQKEmail::SetSystemName(const QString &value)
 {
     Config().WriteString(EmailKey + u"System"_s, value);
 }
+QString TQKEmail::TrustedCertificates()
+{
+    return CaFile.isEmpty() ? Config().ReadString(EmailKey + u"CAFile"_s, QString()) : CaFile;
+}
+
 bool TQKEmail::AllowPlainLogin()
 {
     return Config().ReadBool(EmailKey + u"AllowPlainLogin"_s, false);
@@ -294,7 +299,7 @@ bool TQKEmail::PopLogin(IQKSmtpProgress *progress, const std::atomic_bool *cance
     TTransferState state;
     state.Progress = progress;
     state.Cancelled = cancelled;
-    CommonOptions(curl, state, CaFile, errors);
+    CommonOptions(curl, state, TrustedCertificates(), errors);
     const QByteArray url = (tls ? "pop3s://" : "pop3://") + QUrl::toAce(host) + ':'
         + QByteArray::number(port) + '/';
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -337,7 +342,7 @@ bool TQKEmail::SendSmtp(IQKSmtpProgress *progress, const std::atomic_bool *cance
     TTransferState state;
     state.Progress = progress;
     state.Cancelled = cancelled;
-    CommonOptions(curl, state, CaFile, errors);
+    CommonOptions(curl, state, TrustedCertificates(), errors);
     const QByteArray url = "smtp://" + QUrl::toAce(host) + ':' + QByteArray::number(port);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     if (tls)

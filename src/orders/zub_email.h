@@ -110,6 +110,8 @@ public:
     QString SystemName();
     void SetSystemName(const QString &value);
     bool AllowPlainLogin();
+    // CaFile, else "USER\Email\CAFile"; empty: the system's authorities.
+    QString TrustedCertificates();
 
     QString HdrFrom;
     QString HdrTo;
@@ -120,7 +122,7 @@ public:
     TQKEmailSystem DefaultEmailSystem = qkdMapi;
     bool NoDialogsAndExceptions = false;
     bool ShowAttachmentChoice = true;
-    // Certificates to trust instead of the system's; empty: the system's.
+    // Certificates to trust instead of the system's (over the setting).
     QString CaFile;
     int ErrorCode = 0;
     QString LastError;

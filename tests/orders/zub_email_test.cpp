@@ -3,7 +3,10 @@
 // self-signed certificate the test makes with openssl; and the choice of the
 // mail system and the attachment type from the settings.
 
+#include "orders/zub_basket_export.h"
 #include "orders/zub_email.h"
+#include "orders/zub_order_export.h"
+#include "orders/zub_simple_basket.h"
 
 #include "support/zub_test_support.h"
 #include "zub_demo_h2.h"
@@ -14,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -131,7 +135,7 @@ protected:
         email.SetSslActive(true);
         email.SetUser(u"orders"_s);
         email.SetPassword(u"s3cret"_s);
-        email.CaFile = cert;
+        config.WriteString(u"USER\\Email\\CAFile"_s, cert);
         email.Options = qkeOnlySmtp;
         email.HdrFrom = u"workshop@example.com"_s;
         email.HdrTo = u"parts@example.com"_s;
@@ -212,7 +216,7 @@ TEST_F(SmtpServer, FailuresKeepTheirNumber)
     email.CaFile = stranger;
     EXPECT_FALSE(email.SendSmtp(&recorder, nullptr));
     EXPECT_EQ(email.ErrorCode, int(CURLE_PEER_FAILED_VERIFICATION)) << email.LastError.toStdString();
-    email.CaFile = cert;
+    email.CaFile.clear();
 
     // no login in plain text unless allowed
     email.SetSslActive(false);
@@ -224,6 +228,77 @@ TEST_F(SmtpServer, FailuresKeepTheirNumber)
     std::atomic_bool cancelled { true };
     EXPECT_FALSE(email.SendSmtp(&recorder, &cancelled));
     EXPECT_TRUE(ReceivedMails().isEmpty());
+}
+
+// A preview the user cancels, and a send window that sends at once (stand-ins
+// for the user's answers).
+class TAnsweringDialogs : public IQKEmailDialogs
+{
+public:
+    bool Setup(TQKEmail &) override { return true; }
+    bool Preview(TQKEmail &email) override
+    {
+        Attachments = email.EmailFiles;
+        for (const QString &file : std::as_const(email.EmailFiles))
+            AttachmentsExisted = AttachmentsExisted && QFileInfo::exists(file);
+        return ConfirmPreview;
+    }
+    bool SendWindow(TQKEmail &email) override { return email.SendSmtp(nullptr, nullptr); }
+    bool ConfirmPreview = true;
+    bool AttachmentsExisted = true;
+    QStringList Attachments;
+};
+
+TEST_F(SmtpServer, BasketExporter_SendsTheOrderAndLeavesNoAttachment)
+{
+    QString recordId;
+    dbs.CreateOrderHeader(u"tester"_s, u"-1"_s, recordId);
+    TExportOrderData data;
+    TShopBasketExporter exporter;
+    exporter.Init(&dbs, nullptr, &vis);
+
+    // without a path a GUID name in the environment's temporary folder
+    const QString written = exporter.ExportToFile(recordId, u"tester"_s, data);
+    EXPECT_TRUE(QRegularExpression(u"/[0-9A-F]{32}\\.xml$"_s).match(written).hasMatch())
+        << written.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(written));
+    QFile::remove(written);
+
+    // an order file name no file may have
+    static_cast<TZubExportFileSyntaxOrderCSV *>(
+        exporter.Settings.StandardCSV()->ExportConfig->Syntax())
+        ->OrderFileName
+        = u"Order:1"_s;
+    exporter.RecordId = recordId;
+    exporter.User = u"tester"_s;
+    const QString attachment = exporter.WriteTempOrderFile(true, data);
+    EXPECT_EQ(QFileInfo(attachment).fileName(), u"Order.csv"_s);
+    QFile::remove(attachment);
+
+    TQKEmail settings(&config);
+    Configure(settings);
+    settings.SetSystemName(u"SMTP"_s);
+    settings.SetSetupDone(true);
+    settings.SetAttach(1);
+    TAnsweringDialogs dialogs;
+    SetEmailDialogs(&dialogs);
+    dialogs.ConfirmPreview = false;
+    EXPECT_FALSE(exporter.SendByEmail(recordId, u"tester"_s, u"Order"_s, u"parts@example.com"_s,
+        u"workshop@example.com"_s, data));
+    ASSERT_EQ(dialogs.Attachments.size(), 1);
+    EXPECT_TRUE(dialogs.AttachmentsExisted);
+    EXPECT_FALSE(QFileInfo::exists(dialogs.Attachments.first())) << "gone after a cancelled preview";
+
+    dialogs.ConfirmPreview = true;
+    const bool sent = exporter.SendByEmail(recordId, u"tester"_s, u"Order"_s,
+        u"parts@example.com"_s, u"workshop@example.com"_s, data);
+    SetEmailDialogs(nullptr);
+    EXPECT_TRUE(sent);
+    EXPECT_FALSE(QFileInfo::exists(dialogs.Attachments.first())) << "gone after sending";
+    const QStringList mails = ReceivedMails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails.first().contains(u"filename=\"Order.xml\""_s)) << mails.first().toStdString();
+    EXPECT_TRUE(mails.first().contains(u"Order items:"_s) || mails.first().contains(u"Bestellpositionen"_s));
 }
 
 } // namespace
