@@ -89,6 +89,8 @@ public:
     // The mail as the desktop's mail client gets it (a mailto: link through
     // xdg-email with the attachments); false when it cannot be started.
     bool SendWithDesktopClient();
+    // The configuration the settings live in; nullptr without one.
+    TZubConfig *ConfigObject() const { return m_config; }
 
     // --- settings -----------------------------------------------------------------
     QString Server();
