@@ -17,7 +17,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QHostAddress>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -299,6 +303,122 @@ TEST_F(SmtpServer, BasketExporter_SendsTheOrderAndLeavesNoAttachment)
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails.first().contains(u"filename=\"Order.xml\""_s)) << mails.first().toStdString();
     EXPECT_TRUE(mails.first().contains(u"Order items:"_s) || mails.first().contains(u"Bestellpositionen"_s));
+}
+
+// POP3 before SMTP against a real dovecot started in the test's folder: TLS
+// from the first byte on its POP3S port, a static password.
+class PopBeforeSmtp : public SmtpServer
+{
+protected:
+    void SetUp() override
+    {
+        SmtpServer::SetUp();
+        if (HasFatalFailure())
+            return;
+        // dovecot's own processes run as its users and walk into the folder
+        QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther
+                | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        const QDir dir(folder);
+        // the mail user's home lies outside the test's private folder
+        ASSERT_TRUE(mailHome.isValid());
+        QFile::setPermissions(mailHome.path(), QFileDevice::Permissions(0x7777));
+        popsPort = FreePort();
+        plainPort = FreePort();
+        const QString conf = dir.filePath(u"dovecot.conf"_s);
+        QFile file(conf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QString text = uR"(base_dir = %1/run
+state_dir = %1/state
+log_path = %1/dovecot.log
+info_log_path = %1/dovecot.log
+protocols = pop3
+listen = 127.0.0.1
+ssl = required
+ssl_cert = <%2
+ssl_key = <%3
+auth_mechanisms = plain
+passdb {
+  driver = static
+  args = password=s3cret
+}
+userdb {
+  driver = static
+  args = uid=65534 gid=65534 home=%6/%u
+}
+mail_location = maildir:%6/%u/Maildir
+service pop3-login {
+  inet_listener pop3 {
+    port = %4
+  }
+  inet_listener pop3s {
+    port = %5
+    ssl = yes
+  }
+}
+)"_s.arg(folder, cert, dir.filePath(u"key.pem"_s), QString::number(plainPort),
+                                QString::number(popsPort), mailHome.path());
+        file.write(text.toUtf8());
+        file.close();
+        dovecot.setProcessChannelMode(QProcess::ForwardedChannels);
+        dovecot.start(u"/usr/sbin/dovecot"_s, { u"-F"_s, u"-c"_s, conf });
+        ASSERT_TRUE(dovecot.waitForStarted(60000));
+        // listening once its log says so
+        for (int i = 0; i < 600 && !Log().contains(u"starting up"_s); ++i)
+            QTest::qWait(100);
+        ASSERT_TRUE(Log().contains(u"starting up"_s)) << Log().toStdString();
+        QTest::qWait(500);
+    }
+    void TearDown() override
+    {
+        dovecot.terminate();
+        if (!dovecot.waitForFinished(60000))
+            dovecot.kill();
+        SmtpServer::TearDown();
+    }
+    static int FreePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+    QString Log() const
+    {
+        QFile file(QDir(folder).filePath(u"dovecot.log"_s));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QProcess dovecot;
+    QTemporaryDir mailHome;
+    int popsPort = 0;
+    int plainPort = 0;
+};
+
+TEST_F(PopBeforeSmtp, TlsLoginThenTheMail)
+{
+    TQKEmail email(&config);
+    Configure(email);
+    email.SetPopAfterSmtp(true);
+    email.SetPopServer(u"127.0.0.1:%1"_s.arg(popsPort));
+    TRecorder recorder;
+    ASSERT_TRUE(email.SendSmtp(&recorder, nullptr))
+        << email.LastError.toStdString() << "\n" << Log().toStdString();
+    EXPECT_TRUE(Log().contains(u"Login: user=<orders>"_s)) << Log().toStdString();
+    EXPECT_TRUE(Log().contains(u", TLS"_s)) << Log().toStdString();
+    EXPECT_EQ(ReceivedMails().size(), 1);
+    for (const QString &line : std::as_const(recorder.Lines))
+        EXPECT_FALSE(line.contains(u"s3cret"_s)) << line.toStdString();
+
+    // a POP3 server in plain text on that port, and a certificate nobody vouches for
+    email.SetPopServer(u"127.0.0.1:%1"_s.arg(plainPort));
+    EXPECT_FALSE(email.SendSmtp(&recorder, nullptr));
+    EXPECT_NE(email.ErrorCode, 0);
+    EXPECT_TRUE(email.LastError.startsWith(u"POP3"_s)) << email.LastError.toStdString();
+    email.SetPopServer(u"127.0.0.1:%1"_s.arg(popsPort));
+    config.WriteString(u"USER\\Email\\CAFile"_s, QString());
+    // the system's authorities do not know the test's certificate
+    EXPECT_FALSE(email.SendSmtp(&recorder, nullptr));
+    EXPECT_EQ(email.ErrorCode, int(CURLE_PEER_FAILED_VERIFICATION)) << email.LastError.toStdString();
+    EXPECT_EQ(ReceivedMails().size(), 1);
 }
 
 } // namespace
