@@ -4,6 +4,7 @@
 // schema-conform XML (both checked by xmllint), and the plug-ins' order
 // fields and their say on exported fields, against real test plug-ins.
 
+#include "orders/zub_basket_export.h"
 #include "orders/zub_order_address.h"
 #include "orders/zub_order_export.h"
 #include "orders/zub_order_export_config.h"
@@ -16,6 +17,7 @@
 #include "foundation/core/zub_codepage.h"
 #include "foundation/core/zub_exception.h"
 #include "plugins/zub_plugin_manager.h"
+#include "plugins/sdk/zub_plugin_sdk.h"
 #include "ui/zub_interaction.h"
 
 #include "plugin_ui_support.h"
@@ -610,6 +612,50 @@ TEST_F(OrderFilePlugins, HeaderFieldsAndTheSayOnExportedFields)
         &vis);
     EXPECT_FALSE(result.contains(u"A1|2|"_s));
     EXPECT_TRUE(result.contains(u"Extra0: Extra0"_s));
+}
+
+// Two copies of the scripted test plug-in answer the attachment's name.
+class AttachmentNamePlugins : public zubtest::TDemoH2TestOn<plugtest::ManagerFixture>
+{
+protected:
+    void SetUp() override
+    {
+        zubtest::TDemoH2TestOn<plugtest::ManagerFixture>::SetUp();
+        if (HasFatalFailure())
+            return;
+        Start(plugtest::MakePluginFolder({
+            { u"ZubPlugScript.so"_s, u"ZubPlugScriptA.so"_s },
+            { u"ZubPlugScript.so"_s, u"ZubPlugScriptB.so"_s },
+        }));
+        ASSERT_EQ(manager->PluginCount(), 2);
+    }
+    void Answer(int plugin, const QString &name)
+    {
+        constexpr int namedText = 5; // the scripted plug-in's kind of named-text entries
+        plugtest::Export<void (*)(int32_t, int32_t, int32_t)>(*manager, plugin, "ScriptArm")(
+            ZUB_SLOT_GET_PARAM, namedText, 0);
+        plugtest::Export<void (*)(const char16_t *)>(*manager, plugin, "ScriptSetText")(
+            WideArg(name));
+    }
+};
+
+TEST_F(AttachmentNamePlugins, OneDistinctAnswerNamesTheXmlAttachment)
+{
+    QString recordId;
+    dbs.CreateOrderHeader(u"tester"_s, u"-1"_s, recordId);
+    TShopBasketExporter exporter;
+    exporter.Init(&dbs, manager.get(), &vis);
+    exporter.RecordId = recordId;
+    exporter.User = u"tester"_s;
+    TExportOrderData data;
+    Answer(0, u"First.xml"_s);
+    Answer(1, u"Second.xml"_s);
+    QString path = exporter.WriteTempOrderFile(false, data);
+    EXPECT_EQ(QFileInfo(path).fileName(), u"Order.xml"_s) << "two answers: the syntax's name";
+    Answer(1, u"First.xml"_s);
+    path = exporter.WriteTempOrderFile(false, data);
+    EXPECT_EQ(QFileInfo(path).fileName(), u"First.xml"_s);
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 } // namespace
