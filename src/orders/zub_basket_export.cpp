@@ -37,11 +37,12 @@ QString TZubOrderExporter::ExportToDirectory(TZubDbs *database, const QString &r
     TAPIPluginManager *plugins, TVisObject *vis)
 {
     if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
-        throw QKException(TranslateW(u"!!Der Ordner kann nicht angelegt werden:"_s) + u' ' + folder);
+        throw QKException(
+            TranslateW(u"!!Der Ordner kann nicht angelegt werden:"_s) + u' ' + folder);
     const QString name = MakeOrderFileName(&setting, folder, fileName);
     TZubExportOrder run;
-    run.ExportToFile(database, setting, QDir(folder).filePath(name), language, data, user,
-        recordId, plugins, vis);
+    run.ExportToFile(database, setting, QDir(folder).filePath(name), language, data, user, recordId,
+        plugins, vis);
     return name;
 }
 
@@ -116,7 +117,8 @@ QString TShopBasketExporter::BuildFileFilter(QStringList *pluginRows) const
         return extension.startsWith(u'.') ? extension.mid(1) : extension;
     };
     QStringList items;
-    for (TExportWarenkorbSettingsBase *setting : { Settings.StandardCSV(), Settings.StandardXML() }) {
+    for (TExportWarenkorbSettingsBase *setting :
+        { Settings.StandardCSV(), Settings.StandardXML() }) {
         const QString extension = extensionOf(setting);
         items.append(TranslateW(u"!!%s-Dateien (*.%s)|*.%s"_s).replace(u"%s"_s, extension));
     }
@@ -144,8 +146,8 @@ bool TShopBasketExporter::ExportWithDialog(
     User = user;
     QStringList rows;
     const QString filter = BuildFileFilter(&rows);
-    int index = m_database->GetConfig().ReadBool(
-                    u"DATABASE\\Bestellung\\ExportExtensionTypXML"_s, true)
+    int index
+        = m_database->GetConfig().ReadBool(u"DATABASE\\Bestellung\\ExportExtensionTypXML"_s, true)
         ? 2
         : 1;
     for (int p = 0; m_plugins && p < m_plugins->PluginCount(); ++p) {
@@ -258,8 +260,8 @@ void TShopBasketExporter::ExportBodyText(QStringList &lines, const TExportOrderD
     if (auto *syntax = dynamic_cast<TZubExportFileSyntaxCSV *>(config.Syntax()))
         syntax->WithHeaderLine = true;
     TZubOrderExporter exporter;
-    exporter.ExportToList(m_database, RecordId, User, config, lines, CurrentLanguage(), data,
-        m_plugins, m_vis);
+    exporter.ExportToList(
+        m_database, RecordId, User, config, lines, CurrentLanguage(), data, m_plugins, m_vis);
 }
 
 bool TShopBasketExporter::SendByEmail(const QString &recordId, const QString &user,

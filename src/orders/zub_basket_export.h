@@ -58,7 +58,8 @@ public:
         const QString &filePath = QString());
     // Asks for a file and writes it (or hands it to the plug-ins of its
     // format); false when cancelled.
-    bool ExportWithDialog(const QString &recordId, const QString &user, const TExportOrderData &data);
+    bool ExportWithDialog(
+        const QString &recordId, const QString &user, const TExportOrderData &data);
     // The order as attachment and text of an e-mail; true when sent.
     bool SendByEmail(const QString &recordId, const QString &user, const QString &subject,
         const QString &receiver, const QString &sender, const TExportOrderData &data);

@@ -55,8 +55,9 @@ struct TTransferState {
         if (fromClient && upper.startsWith(u"AUTH"))
             InLogin = true;
         if (InLogin) {
-            if (!fromClient && (upper.startsWith(u"235") || upper.startsWith(u'5')
-                    || upper.startsWith(u"+OK") || upper.startsWith(u"-ERR")))
+            if (!fromClient
+                && (upper.startsWith(u"235") || upper.startsWith(u'5') || upper.startsWith(u"+OK")
+                    || upper.startsWith(u"-ERR")))
                 InLogin = false;
             else
                 return;
@@ -182,9 +183,18 @@ TZubConfig &TQKEmail::Config()
 
 // --- settings ---------------------------------------------------------------------
 
-QString TQKEmail::Server() { return Config().ReadString(EmailKey + u"Server"_s, QString()); }
-void TQKEmail::SetServer(const QString &value) { Config().WriteString(EmailKey + u"Server"_s, value); }
-QString TQKEmail::PopServer() { return Config().ReadString(EmailKey + u"PopServer"_s, QString()); }
+QString TQKEmail::Server()
+{
+    return Config().ReadString(EmailKey + u"Server"_s, QString());
+}
+void TQKEmail::SetServer(const QString &value)
+{
+    Config().WriteString(EmailKey + u"Server"_s, value);
+}
+QString TQKEmail::PopServer()
+{
+    return Config().ReadString(EmailKey + u"PopServer"_s, QString());
+}
 void TQKEmail::SetPopServer(const QString &value)
 {
     Config().WriteString(EmailKey + u"PopServer"_s, value);
@@ -197,11 +207,26 @@ void TQKEmail::SetPopAfterSmtp(bool on)
 {
     Config().WriteString(EmailKey + u"PopAfterSmtp"_s, on ? u"YES"_s : u"NO"_s);
 }
-bool TQKEmail::SslActive() { return Config().ReadBool(EmailKey + u"SSLActive"_s, false); }
-void TQKEmail::SetSslActive(bool on) { Config().WriteBool(EmailKey + u"SSLActive"_s, on); }
-QString TQKEmail::User() { return Config().ReadString(EmailKey + u"Benutzer"_s, QString()); }
-void TQKEmail::SetUser(const QString &value) { Config().WriteString(EmailKey + u"Benutzer"_s, value); }
-QString TQKEmail::Password() { return Config().ReadEncrypted(EmailKey + u"Password"_s, QString()); }
+bool TQKEmail::SslActive()
+{
+    return Config().ReadBool(EmailKey + u"SSLActive"_s, false);
+}
+void TQKEmail::SetSslActive(bool on)
+{
+    Config().WriteBool(EmailKey + u"SSLActive"_s, on);
+}
+QString TQKEmail::User()
+{
+    return Config().ReadString(EmailKey + u"Benutzer"_s, QString());
+}
+void TQKEmail::SetUser(const QString &value)
+{
+    Config().WriteString(EmailKey + u"Benutzer"_s, value);
+}
+QString TQKEmail::Password()
+{
+    return Config().ReadEncrypted(EmailKey + u"Password"_s, QString());
+}
 void TQKEmail::SetPassword(const QString &value)
 {
     Config().WriteEncrypted(EmailKey + u"Password"_s, value, -1);
@@ -214,9 +239,18 @@ void TQKEmail::SetSetupDone(bool done)
 {
     Config().WriteString(EmailKey + u"Setup"_s, done ? u"YES"_s : QString());
 }
-int TQKEmail::Attach() { return Config().ReadInteger(EmailKey + u"Attach"_s, 0); }
-void TQKEmail::SetAttach(int type) { Config().WriteInteger(EmailKey + u"Attach"_s, type); }
-QString TQKEmail::SystemName() { return Config().ReadString(EmailKey + u"System"_s, QString()); }
+int TQKEmail::Attach()
+{
+    return Config().ReadInteger(EmailKey + u"Attach"_s, 0);
+}
+void TQKEmail::SetAttach(int type)
+{
+    Config().WriteInteger(EmailKey + u"Attach"_s, type);
+}
+QString TQKEmail::SystemName()
+{
+    return Config().ReadString(EmailKey + u"System"_s, QString());
+}
 void TQKEmail::SetSystemName(const QString &value)
 {
     Config().WriteString(EmailKey + u"System"_s, value);
@@ -300,8 +334,8 @@ bool TQKEmail::PopLogin(IQKSmtpProgress *progress, const std::atomic_bool *cance
     state.Progress = progress;
     state.Cancelled = cancelled;
     CommonOptions(curl, state, TrustedCertificates(), errors);
-    const QByteArray url = (tls ? "pop3s://" : "pop3://") + QUrl::toAce(host) + ':'
-        + QByteArray::number(port) + '/';
+    const QByteArray url
+        = (tls ? "pop3s://" : "pop3://") + QUrl::toAce(host) + ':' + QByteArray::number(port) + '/';
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     const QByteArray userBytes = user.toUtf8();
     const QByteArray passwordBytes = Password().toUtf8();

@@ -154,8 +154,8 @@ void TZubExportOrder::ExportToFile(TZubDbs *database, TZubExportConfigOrder &con
 }
 
 void TZubExportOrder::ExportToList(TZubDbs *database, TZubExportConfigOrder &config,
-    QStringList &result, const QString &language, const TExportOrderData &data,
-    const QString &user, const QString &satzId, TAPIPluginManager *plugins, TVisObject *vis)
+    QStringList &result, const QString &language, const TExportOrderData &data, const QString &user,
+    const QString &satzId, TAPIPluginManager *plugins, TVisObject *vis)
 {
     Execute(database, config, nullptr, QString(), false, &result, language, data, user, satzId,
         plugins, vis);

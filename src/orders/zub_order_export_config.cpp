@@ -156,7 +156,8 @@ void TListExportWarenkorbSettings::Load(TZubConfig &config)
 {
     Clear();
     const QString simple = u"BROVAN\\Export\\ShopBasketSimple"_s;
-    const QString root = config.GetDatabaseVersion() >= SimpleLayoutVersion && config.KeyExists(simple)
+    const QString root
+        = config.GetDatabaseVersion() >= SimpleLayoutVersion && config.KeyExists(simple)
         ? simple
         : u"BROVAN\\Export\\ShopBasket"_s;
     const QString configurations = Sub(root, u"Configurations");

@@ -140,8 +140,8 @@ protected:
 private:
     void BuildExportFieldList();
     void ReadOrderHeader();
-    void SetCommon(TAPIPluginManager *plugins, TVisObject *vis, bool toFile,
-        const QString &language);
+    void SetCommon(
+        TAPIPluginManager *plugins, TVisObject *vis, bool toFile, const QString &language);
 
     TZubDbs *m_database;
 };

@@ -33,8 +33,8 @@ constexpr TAddressLabel AddressLabels[]
     = { { u"Recipient:" }, { u"Sender:" }, { u"Invoice recipient:" }, { u"Delivery address:" } };
 
 // The address children of the older XML, in the order of the address fields.
-const char16_t *const AddressTags[] = { u"KNDID", u"NAME", u"NAME2", u"CONTACT", u"STREET",
-    u"ZIP", u"CITY", u"COUNTRY", u"PHONE", u"FAX", u"EMAIL", u"URL" };
+const char16_t *const AddressTags[] = { u"KNDID", u"NAME", u"NAME2", u"CONTACT", u"STREET", u"ZIP",
+    u"CITY", u"COUNTRY", u"PHONE", u"FAX", u"EMAIL", u"URL" };
 
 bool IsPriceType(TVisObject *vis, const TStuecklistenFeldTyp &field)
 {
@@ -330,8 +330,8 @@ void TOrderToFileWriterCSV::WriteItems(bool noHeader, bool withHeaderLine)
         TStuecklistenFelder extra;
         Config().ReadStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
         const int at = extra.IndexOfFieldName(u"B_GESAMT"_s);
-        QString caption = at >= 0 ? extra.GetFeld(at)->Caption.GetTextWithFallback(Language)
-                                  : QString();
+        QString caption
+            = at >= 0 ? extra.GetFeld(at)->Caption.GetTextWithFallback(Language) : QString();
         if (Config().IsPriceWithCurrency())
             caption = PriceCaption(caption);
         captions.append(caption);

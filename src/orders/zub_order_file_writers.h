@@ -58,7 +58,8 @@ public:
 
 private:
     QString Label(const QString &english, const QString &german);
-    QString CellText(const TStuecklistenFeldTyp &field, int kind, const TZubRecordMitZusatz &record);
+    QString CellText(
+        const TStuecklistenFeldTyp &field, int kind, const TZubRecordMitZusatz &record);
     QString PriceCaption(const QString &caption);
     // The item rows (captions first when given), split, padded and written.
     void WriteTable(const QStringList &captions, bool withCaptions, bool alignCaptions,

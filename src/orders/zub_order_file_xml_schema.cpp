@@ -185,8 +185,8 @@ void TOrderToFileWriterXMLSchema::WriteAddress(int kind, const TZubBestAdress *a
         return;
     if (!m_orderAddresses)
         m_orderAddresses = m_exporter->AddElement(HeaderElement(), u"orderAddresses"_s);
-    TXmlExportNode *element = m_exporter->AddElement(
-        m_orderAddresses, QString::fromUtf16(AddressElements[kind]));
+    TXmlExportNode *element
+        = m_exporter->AddElement(m_orderAddresses, QString::fromUtf16(AddressElements[kind]));
     for (const TAddressChild &child : AddressChildren) {
         const int field = child.Field < 0 ? AdrCountry : child.Field;
         m_exporter->AddTextElement(

@@ -328,7 +328,7 @@ QList<TOrderImporterSchema::TFieldRow> TOrderImporterSchema::ReadFieldList(
         const QString name = TXmlImportDom::GetAttribute(field, u"name"_s);
         row.Value = TXmlImportDom::ChildText(field, u"value"_s);
         row.Assembly = TXmlImportDom::GetAttribute(field, u"isAssemblyData"_s)
-                .compare(u"true"_s, Qt::CaseInsensitive)
+                           .compare(u"true"_s, Qt::CaseInsensitive)
                 == 0
             ? u"true"_s
             : u"false"_s;
@@ -382,8 +382,7 @@ bool TOrderImporterSchema::Import(TZubDbs &database, QString &recordId, bool wri
                 u"addrContact", u"addrStreet", u"addrZip", u"addrCity", u"addrCountry",
                 u"addrPhone", u"addrFax", u"addrEmail", u"addrUrl" };
             for (const auto &kind : kinds) {
-                const D::TElement *element
-                    = D::Child(addresses, QString::fromUtf16(kind.Element));
+                const D::TElement *element = D::Child(addresses, QString::fromUtf16(kind.Element));
                 if (!element)
                     continue;
                 TZubBestAdress address;
@@ -555,9 +554,9 @@ bool TQKLoadOrderXml::CheckDatabaseVersion()
     const double version = config.GetDatabaseVersion();
     if (compared == QString::number(version, 'g', 10))
         return true;
-    ShowError(TranslateW(u"!!Falsche Datenbankversion!"_s) + u"\r\n"_s
-        + TranslateW(u"!!Soll:"_s) + u' ' + QLocale().toString(version) + u"\r\n"_s
-        + TranslateW(u"!!Ist:"_s) + u' ' + fileVersion);
+    ShowError(TranslateW(u"!!Falsche Datenbankversion!"_s) + u"\r\n"_s + TranslateW(u"!!Soll:"_s)
+        + u' ' + QLocale().toString(version) + u"\r\n"_s + TranslateW(u"!!Ist:"_s) + u' '
+        + fileVersion);
     return false;
 }
 

@@ -82,7 +82,8 @@ public:
     struct TFieldRow {
         QString Table, Field, Value, Assembly;
     };
-    static QList<TFieldRow> ReadFieldList(TZubConfig &config, const TXmlImportDom::TElement *element);
+    static QList<TFieldRow> ReadFieldList(
+        TZubConfig &config, const TXmlImportDom::TElement *element);
 };
 
 class TQKLoadOrderXml

@@ -33,7 +33,8 @@ TEST_F(EmailWindows, SetupWritesTheSettingsAndWantsAServer)
     EXPECT_FALSE(dialog.Ed_popserver->isEnabled()) << "only with SMTP after POP";
     QTest::mouseClick(dialog.cb_smtpafterpop, Qt::LeftButton);
     EXPECT_TRUE(dialog.Ed_popserver->isEnabled());
-    EXPECT_TRUE(dialog.AttachCsv->text().startsWith(u"CSV"_s)) << dialog.AttachCsv->text().toStdString();
+    EXPECT_TRUE(dialog.AttachCsv->text().startsWith(u"CSV"_s))
+        << dialog.AttachCsv->text().toStdString();
 
     dialog.EditServer->clear();
     QTest::keyClicks(dialog.EditBenutzer, u"orders"_s);

@@ -110,8 +110,8 @@ protected:
         QProcess openssl;
         openssl.start(u"openssl"_s,
             { u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, key,
-                u"-out"_s, cert, u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
-                u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s });
+                u"-out"_s, cert, u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
+                u"subjectAltName=IP:127.0.0.1"_s });
         ASSERT_TRUE(openssl.waitForFinished(120000));
         ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
 
@@ -120,8 +120,7 @@ protected:
             { QDir(zubtest::DataDir()).filePath(u"../smtp_test_server.py"_s), folder, cert, key,
                 u"orders"_s, u"s3cret"_s });
         ASSERT_TRUE(server.waitForStarted(60000));
-        while (!server.canReadLine() && server.waitForReadyRead(120000)) {
-        }
+        while (!server.canReadLine() && server.waitForReadyRead(120000)) { }
         port = server.readLine().trimmed().toInt();
         ASSERT_GT(port, 0) << "the SMTP server did not start";
     }
@@ -150,7 +149,8 @@ protected:
     QStringList ReceivedMails() const
     {
         QStringList mails;
-        QDirIterator it(QDir(folder).filePath(u"mail"_s), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(
+            QDir(folder).filePath(u"mail"_s), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (file.open(QIODevice::ReadOnly))
@@ -176,8 +176,8 @@ TEST_F(SmtpServer, StartTlsLoginAndAttachment)
     Configure(email);
     email.EmailFiles = { attachment };
     TRecorder recorder;
-    ASSERT_TRUE(email.SendSmtp(&recorder, nullptr))
-        << email.LastError.toStdString() << "\n" << recorder.Lines.join(u'\n').toStdString();
+    ASSERT_TRUE(email.SendSmtp(&recorder, nullptr)) << email.LastError.toStdString() << "\n"
+                                                    << recorder.Lines.join(u'\n').toStdString();
     EXPECT_EQ(recorder.Stages,
         QList<int>({ SmtpStageConnected, SmtpStageGreeting, SmtpStageSender, SmtpStageReceiver,
             SmtpStageData, SmtpStageDisconnected, SmtpStageIdle }))
@@ -219,7 +219,8 @@ TEST_F(SmtpServer, FailuresKeepTheirNumber)
     ASSERT_TRUE(openssl.waitForFinished(120000));
     email.CaFile = stranger;
     EXPECT_FALSE(email.SendSmtp(&recorder, nullptr));
-    EXPECT_EQ(email.ErrorCode, int(CURLE_PEER_FAILED_VERIFICATION)) << email.LastError.toStdString();
+    EXPECT_EQ(email.ErrorCode, int(CURLE_PEER_FAILED_VERIFICATION))
+        << email.LastError.toStdString();
     email.CaFile.clear();
 
     // no login in plain text unless allowed
@@ -291,18 +292,20 @@ TEST_F(SmtpServer, BasketExporter_SendsTheOrderAndLeavesNoAttachment)
         u"workshop@example.com"_s, data));
     ASSERT_EQ(dialogs.Attachments.size(), 1);
     EXPECT_TRUE(dialogs.AttachmentsExisted);
-    EXPECT_FALSE(QFileInfo::exists(dialogs.Attachments.first())) << "gone after a cancelled preview";
+    EXPECT_FALSE(QFileInfo::exists(dialogs.Attachments.first()))
+        << "gone after a cancelled preview";
 
     dialogs.ConfirmPreview = true;
-    const bool sent = exporter.SendByEmail(recordId, u"tester"_s, u"Order"_s,
-        u"parts@example.com"_s, u"workshop@example.com"_s, data);
+    const bool sent = exporter.SendByEmail(
+        recordId, u"tester"_s, u"Order"_s, u"parts@example.com"_s, u"workshop@example.com"_s, data);
     SetEmailDialogs(nullptr);
     EXPECT_TRUE(sent);
     EXPECT_FALSE(QFileInfo::exists(dialogs.Attachments.first())) << "gone after sending";
     const QStringList mails = ReceivedMails();
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails.first().contains(u"filename=\"Order.xml\""_s)) << mails.first().toStdString();
-    EXPECT_TRUE(mails.first().contains(u"Order items:"_s) || mails.first().contains(u"Bestellpositionen"_s));
+    EXPECT_TRUE(mails.first().contains(u"Order items:"_s)
+        || mails.first().contains(u"Bestellpositionen"_s));
 }
 
 // POP3 before SMTP against a real dovecot started in the test's folder: TLS
@@ -316,8 +319,9 @@ protected:
         if (HasFatalFailure())
             return;
         // dovecot's own processes run as its users and walk into the folder
-        QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther
-                | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        QFile::setPermissions(folder,
+            QFile::permissions(folder) | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                | QFile::ExeGroup);
         const QDir dir(folder);
         // the mail user's home lies outside the test's private folder
         ASSERT_TRUE(mailHome.isValid());
@@ -356,7 +360,7 @@ service pop3-login {
   }
 }
 )"_s.arg(folder, cert, dir.filePath(u"key.pem"_s), QString::number(plainPort),
-                                QString::number(popsPort), mailHome.path());
+            QString::number(popsPort), mailHome.path());
         file.write(text.toUtf8());
         file.close();
         dovecot.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -400,8 +404,8 @@ TEST_F(PopBeforeSmtp, TlsLoginThenTheMail)
     email.SetPopAfterSmtp(true);
     email.SetPopServer(u"127.0.0.1:%1"_s.arg(popsPort));
     TRecorder recorder;
-    ASSERT_TRUE(email.SendSmtp(&recorder, nullptr))
-        << email.LastError.toStdString() << "\n" << Log().toStdString();
+    ASSERT_TRUE(email.SendSmtp(&recorder, nullptr)) << email.LastError.toStdString() << "\n"
+                                                    << Log().toStdString();
     EXPECT_TRUE(Log().contains(u"Login: user=<orders>"_s)) << Log().toStdString();
     EXPECT_TRUE(Log().contains(u", TLS"_s)) << Log().toStdString();
     EXPECT_EQ(ReceivedMails().size(), 1);
@@ -417,7 +421,8 @@ TEST_F(PopBeforeSmtp, TlsLoginThenTheMail)
     config.WriteString(u"USER\\Email\\CAFile"_s, QString());
     // the system's authorities do not know the test's certificate
     EXPECT_FALSE(email.SendSmtp(&recorder, nullptr));
-    EXPECT_EQ(email.ErrorCode, int(CURLE_PEER_FAILED_VERIFICATION)) << email.LastError.toStdString();
+    EXPECT_EQ(email.ErrorCode, int(CURLE_PEER_FAILED_VERIFICATION))
+        << email.LastError.toStdString();
     EXPECT_EQ(ReceivedMails().size(), 1);
 }
 

@@ -110,8 +110,8 @@ protected:
         AddLine(BasketItemKind::Mechanik, u"B22"_s, u"10"_s, u"12,50"_s);
     }
 
-    TSimpleEntry &AddLine(int kind, const QString &part, const QString &quantity,
-        const QString &price)
+    TSimpleEntry &AddLine(
+        int kind, const QString &part, const QString &quantity, const QString &price)
     {
         TSimpleEntry &line = *basket.NewEntry();
         line.ItemKind = kind;
@@ -123,13 +123,13 @@ protected:
     }
 
     // The run's file in the test's folder.
-    QString Export(TZubExportConfigOrder &settings, const QString &name,
-        TAPIPluginManager *plugins = nullptr)
+    QString Export(
+        TZubExportConfigOrder &settings, const QString &name, TAPIPluginManager *plugins = nullptr)
     {
         const QString fileName = QDir(folder).filePath(name);
         TZubExportOrder run;
-        run.Execute(&dbs, settings, &basket, fileName, true, nullptr, u"EN"_s, data,
-            basket.User, basket.SatzId, plugins, &vis);
+        run.Execute(&dbs, settings, &basket, fileName, true, nullptr, u"EN"_s, data, basket.User,
+            basket.SatzId, plugins, &vis);
         return fileName;
     }
 
@@ -256,8 +256,7 @@ TEST_F(OrderFiles, Csv_GoldenFileWithHeaderAndItsTableOnlyForm)
     data.Invoice = &invoice; // left out: WithBillAddr is cleared below
     settings->DataExported = OrderDataWithOrderDate | OrderDataWithShippingType;
     const QString full = Export(*settings, u"order.txt"_s);
-    EXPECT_EQ(ReadText(full, false),
-        ReadText(zubtest::DataFile(u"order_golden.txt"_s), false));
+    EXPECT_EQ(ReadText(full, false), ReadText(zubtest::DataFile(u"order_golden.txt"_s), false));
 
     settings->ExportHeaderRequired = false;
     EXPECT_EQ(ReadText(Export(*settings, u"items.txt"_s), false),
@@ -327,7 +326,8 @@ TEST_F(OrderFiles, OlderXml_DefaultSettingsPrefixValues)
     EXPECT_TRUE(text.contains(u"<TypInfo>sMechanik</TypInfo>"_s));
     EXPECT_TRUE(text.contains(u"<ADRESS0 type="_s));
     EXPECT_TRUE(text.contains(u"<NAME>sVandrel GmbH</NAME>"_s));
-    EXPECT_TRUE(text.contains(u"<OrderSubject>sSpare parts &amp;lt;urgent&amp;gt; &amp;amp; more"_s))
+    EXPECT_TRUE(
+        text.contains(u"<OrderSubject>sSpare parts &amp;lt;urgent&amp;gt; &amp;amp; more"_s))
         << "element text is escaped twice";
     EXPECT_FALSE(text.contains(u"TotalSum"_s)) << "prices are not shown";
 
@@ -460,7 +460,8 @@ protected:
         ASSERT_TRUE(dbs.ReadOrderHeader(original, u"tester"_s, u"17"_s));
         ASSERT_TRUE(dbs.ReadOrderHeader(copy, u"tester"_s, other));
         for (const QString &field : { u"B_BETREFF"_s, u"B_BDATUM"_s, u"B_DATUM"_s, u"B_ART"_s })
-            EXPECT_EQ(copy.ValueOrEmpty(field), original.ValueOrEmpty(field)) << field.toStdString();
+            EXPECT_EQ(copy.ValueOrEmpty(field), original.ValueOrEmpty(field))
+                << field.toStdString();
         if (sameShipping) {
             EXPECT_EQ(copy.ValueOrEmpty(u"B_VERSAND"_s), original.ValueOrEmpty(u"B_VERSAND"_s));
         }
@@ -536,9 +537,9 @@ TEST_F(OrderImport, VersionCheckAndRefusedFiles)
     };
     const auto olderFile = [&](const QString &version) {
         return write(u"v.xml"_s,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL><DBVersion>s"
-                + version.toUtf8() + "</DBVersion><CDVersion>s</CDVersion>"
-                "<Order Count=\"0\"/></VANDREL>");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL><DBVersion>s" + version.toUtf8()
+                + "</DBVersion><CDVersion>s</CDVersion>"
+                  "<Order Count=\"0\"/></VANDREL>");
     };
     TQKLoadOrderXml loader(dbs);
     EXPECT_TRUE(loader.SelectFile(olderFile(QString(current).replace(u'.', u','))))
@@ -556,7 +557,8 @@ TEST_F(OrderImport, VersionCheckAndRefusedFiles)
         "<VANDREL program=\"a\" programVersion=\"1\" qkSchemaVersion=\"1.0\">"
         "<order>&big;</order></VANDREL>")));
     EXPECT_FALSE(loader.SelectFile(QDir(folder).filePath(u"missing.xml"_s)));
-    EXPECT_FALSE(loader.SelectFile(write(u"broken.xml"_s, "<?xml version=\"1.0\"?>\n<VANDREL><order>")));
+    EXPECT_FALSE(
+        loader.SelectFile(write(u"broken.xml"_s, "<?xml version=\"1.0\"?>\n<VANDREL><order>")));
 }
 
 // --- plug-ins --------------------------------------------------------------------------------
@@ -596,8 +598,8 @@ TEST_F(OrderFilePlugins, HeaderFieldsAndTheSayOnExportedFields)
     TExportOrderData data;
     QStringList result;
     TZubExportOrder run;
-    run.ExportToList(&dbs, *settings, result, u"EN"_s, data, u"tester"_s, u"3"_s, manager.get(),
-        &vis);
+    run.ExportToList(
+        &dbs, *settings, result, u"EN"_s, data, u"tester"_s, u"3"_s, manager.get(), &vis);
     EXPECT_TRUE(result.contains(u"A1|2|"_s)) << result.join(u'\n').toStdString();
     EXPECT_TRUE(result.contains(u"Extra0: Extra0"_s)) << result.join(u'\n').toStdString();
     EXPECT_TRUE(result.contains(u"Extra1: Extra1"_s));
@@ -608,8 +610,8 @@ TEST_F(OrderFilePlugins, HeaderFieldsAndTheSayOnExportedFields)
     Arm(2, 64, 0);
     settings->ExportFieldsOrder.GetItem(1)->InExport = true;
     result.clear();
-    run.ExportToList(&dbs, *settings, result, u"EN"_s, data, u"tester"_s, u"3"_s, manager.get(),
-        &vis);
+    run.ExportToList(
+        &dbs, *settings, result, u"EN"_s, data, u"tester"_s, u"3"_s, manager.get(), &vis);
     EXPECT_FALSE(result.contains(u"A1|2|"_s));
     EXPECT_TRUE(result.contains(u"Extra0: Extra0"_s));
 }

@@ -82,8 +82,8 @@ TFormEmailSetup::TFormEmailSetup(TQKEmail &email, QWidget *parent)
     form->addRow(T(u"!!Benutzer:"), EditBenutzer);
     form->addRow(T(u"!!Passwort:"), Ed_Pass);
     form->addRow(T(u"!!POP3 Server:"), Ed_popserver);
-    auto *mapiPage = new QLabel(T(u"!!Es werden die Standardeinstellungen verwendet. ")
-            + u'\n' + T(u"!!Ihr MAPI-Client:") + u' ' + T(u"!!Standard-E-Mail-Programm"),
+    auto *mapiPage = new QLabel(T(u"!!Es werden die Standardeinstellungen verwendet. ") + u'\n'
+            + T(u"!!Ihr MAPI-Client:") + u' ' + T(u"!!Standard-E-Mail-Programm"),
         Pages);
     mapiPage->setWordWrap(true);
     Pages->addWidget(smtpPage);
@@ -101,8 +101,10 @@ TFormEmailSetup::TFormEmailSetup(TQKEmail &email, QWidget *parent)
         RG_Attach->setEnabled(
             config->ReadBool(u"DATABASE\\Bestellung\\ExtensionChangeAllowed"_s, true));
     }
-    AttachCsv = new QRadioButton(T(u"!!CSV-Datei (*.%s)").replace(u"%s"_s, csvExtension), RG_Attach);
-    AttachXml = new QRadioButton(T(u"!!XML-Datei (*.%s)").replace(u"%s"_s, xmlExtension), RG_Attach);
+    AttachCsv
+        = new QRadioButton(T(u"!!CSV-Datei (*.%s)").replace(u"%s"_s, csvExtension), RG_Attach);
+    AttachXml
+        = new QRadioButton(T(u"!!XML-Datei (*.%s)").replace(u"%s"_s, xmlExtension), RG_Attach);
     attachLayout->addWidget(AttachCsv);
     attachLayout->addWidget(AttachXml);
     layout->addWidget(RG_Attach);
@@ -135,9 +137,9 @@ void TFormEmailSetup::SystemChanged()
 {
     const bool smtp = RadioSmtp->isChecked();
     Pages->setCurrentIndex(smtp ? 0 : 1);
-    for (QWidget *widget : { static_cast<QWidget *>(EditServer), static_cast<QWidget *>(EditBenutzer),
-             static_cast<QWidget *>(Ed_Pass), static_cast<QWidget *>(cb_smtpafterpop),
-             static_cast<QWidget *>(cbxSSL) })
+    for (QWidget *widget : { static_cast<QWidget *>(EditServer),
+             static_cast<QWidget *>(EditBenutzer), static_cast<QWidget *>(Ed_Pass),
+             static_cast<QWidget *>(cb_smtpafterpop), static_cast<QWidget *>(cbxSSL) })
         widget->setEnabled(smtp);
     Ed_popserver->setEnabled(smtp && cb_smtpafterpop->isChecked());
 }
@@ -254,9 +256,8 @@ void TFormEmailVersenden::Stage(int stage)
 
 void TFormEmailVersenden::Trail(const QString &line)
 {
-    QMetaObject::invokeMethod(this, [this, line] {
-        LabelAction->setText(T(u"!!Mail wird versandt") + u" - "_s + line);
-    });
+    QMetaObject::invokeMethod(
+        this, [this, line] { LabelAction->setText(T(u"!!Mail wird versandt") + u" - "_s + line); });
 }
 
 void TFormEmailVersenden::Action(const QString &text)

@@ -21,8 +21,8 @@ TFormLoadOrderQuestionForm::TFormLoadOrderQuestionForm(QWidget *parent)
     title->setFont(bold);
     layout->addWidget(title);
     NewBasketButton = new QPushButton(TranslateW(u"!!Neuen Warenkorb anlegen"_s), this);
-    CurrentBasketButton
-        = new QPushButton(TranslateW(u"!!Bestellpositionen in aktuellen Warenkorb einfügen"_s), this);
+    CurrentBasketButton = new QPushButton(
+        TranslateW(u"!!Bestellpositionen in aktuellen Warenkorb einfügen"_s), this);
     CancelButton = new QPushButton(TranslateW(u"!!Abbruch"_s), this);
     for (QPushButton *button : { NewBasketButton, CurrentBasketButton, CancelButton }) {
         button->setAutoDefault(false);
