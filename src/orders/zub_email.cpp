@@ -311,16 +311,31 @@ bool TQKEmail::Send(bool showDialogs)
     return SendSmtp(nullptr, nullptr);
 }
 
-bool TQKEmail::PopLogin(IQKSmtpProgress *progress, const std::atomic_bool *cancelled)
+void TQKEmail::FreezeSettings()
 {
-    const bool tls = SslActive();
+    TSmtpSettings settings;
+    settings.Server = Server();
+    settings.PopServer = PopServer();
+    settings.PopAfterSmtp = PopAfterSmtp();
+    settings.Tls = SslActive();
+    settings.User = User();
+    settings.Password = Password();
+    settings.Certificates = TrustedCertificates();
+    settings.AllowPlainLogin = AllowPlainLogin();
+    m_smtp = settings;
+}
+
+bool TQKEmail::PopLogin(
+    const TSmtpSettings &settings, IQKSmtpProgress *progress, const std::atomic_bool *cancelled)
+{
+    const bool tls = settings.Tls;
     QString host;
     int port = tls ? 995 : 110;
-    SplitServer(PopServer(), host, port);
+    SplitServer(settings.PopServer, host, port);
     if (progress)
         progress->Action(TranslateW(u"!!Verbinde mit "_s) + host);
-    const QString user = User();
-    if (!tls && !user.isEmpty() && !AllowPlainLogin()) {
+    const QString user = settings.User;
+    if (!tls && !user.isEmpty() && !settings.AllowPlainLogin) {
         ErrorCode = CURLE_LOGIN_DENIED;
         LastError = TranslateW(u"!!Die Anmeldung ohne Verschlüsselung ist nicht erlaubt."_s);
         return false;
@@ -333,12 +348,12 @@ bool TQKEmail::PopLogin(IQKSmtpProgress *progress, const std::atomic_bool *cance
     TTransferState state;
     state.Progress = progress;
     state.Cancelled = cancelled;
-    CommonOptions(curl, state, TrustedCertificates(), errors);
+    CommonOptions(curl, state, settings.Certificates, errors);
     const QByteArray url
         = (tls ? "pop3s://" : "pop3://") + QUrl::toAce(host) + ':' + QByteArray::number(port) + '/';
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     const QByteArray userBytes = user.toUtf8();
-    const QByteArray passwordBytes = Password().toUtf8();
+    const QByteArray passwordBytes = settings.Password.toUtf8();
     curl_easy_setopt(curl, CURLOPT_USERNAME, userBytes.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordBytes.constData());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardCallback);
@@ -355,15 +370,19 @@ bool TQKEmail::SendSmtp(IQKSmtpProgress *progress, const std::atomic_bool *cance
 {
     ErrorCode = 0;
     LastError.clear();
-    if (PopAfterSmtp() && !PopLogin(progress, cancelled))
+    if (!m_smtp)
+        FreezeSettings();
+    const TSmtpSettings settings = *m_smtp;
+    m_smtp.reset();
+    if (settings.PopAfterSmtp && !PopLogin(settings, progress, cancelled))
         return false;
 
-    const bool tls = SslActive();
+    const bool tls = settings.Tls;
     QString host;
     int port = tls ? 587 : 25;
-    SplitServer(Server(), host, port);
-    const QString user = User();
-    if (!tls && !user.isEmpty() && !AllowPlainLogin()) {
+    SplitServer(settings.Server, host, port);
+    const QString user = settings.User;
+    if (!tls && !user.isEmpty() && !settings.AllowPlainLogin) {
         ErrorCode = CURLE_LOGIN_DENIED;
         LastError = TranslateW(u"!!Die Anmeldung ohne Verschlüsselung ist nicht erlaubt."_s);
         return false;
@@ -376,13 +395,13 @@ bool TQKEmail::SendSmtp(IQKSmtpProgress *progress, const std::atomic_bool *cance
     TTransferState state;
     state.Progress = progress;
     state.Cancelled = cancelled;
-    CommonOptions(curl, state, TrustedCertificates(), errors);
+    CommonOptions(curl, state, settings.Certificates, errors);
     const QByteArray url = "smtp://" + QUrl::toAce(host) + ':' + QByteArray::number(port);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     if (tls)
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     const QByteArray userBytes = user.toUtf8();
-    const QByteArray passwordBytes = Password().toUtf8();
+    const QByteArray passwordBytes = settings.Password.toUtf8();
     if (!user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, userBytes.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, passwordBytes.constData());

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class TZubConfig;
 
@@ -83,6 +84,9 @@ public:
     int GetAttachmentType();
     TQKEmailSystem GetEmailSystem();
 
+    // Reads the settings the sending needs, so that SendSmtp may run on
+    // another thread; SendSmtp reads them itself when they are not frozen.
+    void FreezeSettings();
     // The SMTP sending itself (POP3 login first when set); false with
     // ErrorCode and LastError on failure or cancel.
     bool SendSmtp(IQKSmtpProgress *progress, const std::atomic_bool *cancelled);
@@ -131,9 +135,19 @@ public:
 
 private:
     TZubConfig &Config();
-    bool PopLogin(IQKSmtpProgress *progress, const std::atomic_bool *cancelled);
+
+    struct TSmtpSettings {
+        QString Server, PopServer, User, Password, Certificates;
+        bool PopAfterSmtp = false;
+        bool Tls = false;
+        bool AllowPlainLogin = false;
+    };
+
+    bool PopLogin(const TSmtpSettings &settings, IQKSmtpProgress *progress,
+        const std::atomic_bool *cancelled);
 
     TZubConfig *m_config;
+    std::optional<TSmtpSettings> m_smtp;
 };
 
 // "host:port" split; the port stays when none is given.

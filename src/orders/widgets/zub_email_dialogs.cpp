@@ -279,6 +279,7 @@ bool TFormEmailVersenden::Run()
     for (;;) {
         m_cancelled = false;
         bool sent = false;
+        m_email.FreezeSettings(); // the worker does not touch the configuration
         std::thread worker([&] {
             sent = m_email.SendSmtp(this, &m_cancelled);
             QMetaObject::invokeMethod(this, [this] { accept(); });
