@@ -61,6 +61,8 @@ PACKAGES=(
     # copying documents: references read by libxml2's HTML and XML parsers,
     # downloads through libcurl, PDF protection through PDFBox in the Java VM
     libxml2-dev libcurl4-openssl-dev libpdfbox2-java
+    # the e-mail tests' SMTP and POP3 servers
+    python3-aiosmtpd dovecot-pop3d
     # table files: XLS workbooks read through libfreexl, XLSX workbooks
     # written through libxlsxwriter (XLSX is read by our own code over libzip)
     libfreexl-dev libxlsxwriter-dev

@@ -1,5 +1,7 @@
 #include "orders/widgets/zub_orders_services.h"
 
+#include "orders/widgets/zub_email_dialogs.h"
+
 #include "orders/zub_order_kinds.h"
 #include "orders/zub_order_rules.h"
 
@@ -35,4 +37,7 @@ void RegisterOrdersServices()
     TQKEditControlServices editServices = EditControlServices();
     editServices.LoadOrderKinds = LoadConfiguredOrderKinds;
     SetEditControlServices(editServices);
+    // the e-mail's setup, preview and send window
+    static TEmailDialogs emailDialogs;
+    SetEmailDialogs(&emailDialogs);
 }
