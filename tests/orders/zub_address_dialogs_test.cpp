@@ -8,6 +8,8 @@
 #include "orders/widgets/zub_address_dialog.h"
 #include "orders/widgets/zub_orders_services.h"
 
+#include "authoring/widgets/zub_edit_tool_bar.h"
+
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
@@ -26,10 +28,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +181,9 @@ TEST_F(AddressWindows, AddressDialog_MandatoryFieldsStopOk)
     EXPECT_EQ(dialog.Label_E_Plz->text(), u"<b>PLZ</b> / <b>Ort</b> / Land"_s);
     EXPECT_EQ(dialog.Label_E_TelFax->text(), u"Telefon / Fax"_s);
     EXPECT_FALSE(dialog.pan_kundenid->isVisible());
+    // the buttons sit below the fields, in the dialog's layout
+    ASSERT_NE(dialog.layout(), nullptr);
+    EXPECT_GE(dialog.layout()->indexOf(dialog.Buttons), 0);
 
     ClickButton(dialog.Buttons, btOK);
     EXPECT_TRUE(dialog.isVisible());
@@ -300,10 +307,21 @@ TEST_F(AddressWindows, AddressBook_DefaultFollowsTicksAndDeletions)
     EXPECT_EQ(grid->DefaultRow(), 0);
     EXPECT_EQ(grid->DefaultAddress().GetField(AdrName), u"Alpha"_s);
 
+    // the tool bar's buttons follow the commands
+    const auto buttonOf = [&](QAction *item) -> QToolButton * {
+        for (QToolButton *button : grid->SpinToolbar->Bar->findChildren<QToolButton *>())
+            if (button->toolTip() == item->text() || button->text() == item->text())
+                return button;
+        return nullptr;
+    };
+    QToolButton *deleteButton = buttonOf(grid->miLoeschen);
+    ASSERT_NE(deleteButton, nullptr);
+    EXPECT_TRUE(deleteButton->isEnabled());
     grid->miLoeschen->trigger();
     EXPECT_EQ(grid->RowCount(), 0);
     EXPECT_TRUE(grid->DefaultAddress().IsEmpty());
     EXPECT_FALSE(grid->miLoeschen->isEnabled());
+    EXPECT_FALSE(deleteButton->isEnabled()) << "the tool bar follows the commands";
     ASSERT_TRUE(grid->Save());
 
     auto reopened = Reopened();
@@ -315,7 +333,14 @@ TEST_F(AddressWindows, AddressBook_DefaultFollowsTicksAndDeletions)
 
 TEST_F(AddressWindows, AddressBook_SavesTheGridAndADefaultOutsideTheBookIsDropped)
 {
-    WriteReceiverBook();
+    // a book whose addresses carry their ids: saving the grid keeps them
+    TBestAdressRecords withIds;
+    for (const QString &name : { u"Alpha"_s, u"Beta"_s, u"Gamma"_s }) {
+        TZubBestAdress address = SampleAddress(AddressKindReceiver, name, u"Köln"_s);
+        address.SetField(AdrAdressId, u"ID-"_s + name);
+        withIds.AddCopy(address);
+    }
+    withIds.Save(*config, AddressBookKey(AddressKindReceiver));
     SampleAddress(AddressKindReceiver, u"Nirgends"_s, u"Irgendwo"_s)
         .SaveNumbered(*config, DefaultAddressPrefix(AddressKindReceiver));
     auto grid = OpenBook();
@@ -330,6 +355,7 @@ TEST_F(AddressWindows, AddressBook_SavesTheGridAndADefaultOutsideTheBookIsDroppe
     book.Load(*reopened, AddressBookKey(AddressKindReceiver));
     ASSERT_EQ(book.Count(), 3);
     EXPECT_EQ(book.Items(2)->GetField(AdrName), u"Gamma"_s);
+    EXPECT_EQ(book.Items(2)->GetField(AdrAdressId), u"ID-Gamma"_s);
     TZubBestAdress stored;
     stored.LoadNumbered(*reopened, AddressKindReceiver, DefaultAddressPrefix(AddressKindReceiver));
     EXPECT_EQ(stored.GetField(AdrName), u"Gamma"_s);

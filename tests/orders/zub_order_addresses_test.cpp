@@ -396,6 +396,7 @@ TEST_F(OrderHeaderAddresses, NewOrderHeader_CarriesTheDefaultAddresses)
         expected.LoadNumbered(config, kind, DefaultAddressPrefix(kind));
         TZubBestAdress fromHeader;
         fromHeader.LoadFromOrderHeader(kind, *header);
+        EXPECT_EQ(fromHeader.Kind, kind);
         EXPECT_TRUE(fromHeader.Equals(expected)) << kind;
         EXPECT_EQ(fromHeader.GetField(AdrCity), u"Ort %1"_s.arg(kind));
     }
