@@ -2,6 +2,7 @@
 
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_objects.h"
+#include "print/zub_print_layout_data_text.h"
 #include "print/zub_print_layout_table.h"
 
 #include "print/zub_print_layout_logging.h"
@@ -87,6 +88,7 @@ void registerPrintClasses()
     RegisterLayoutStructureClasses();
     RegisterLayoutObjectClasses();
     RegisterTableClasses();
+    RegisterDataTextClasses();
     Registry().Filled = true;
 }
 
