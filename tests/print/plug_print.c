@@ -2,7 +2,8 @@
  * The print plug-in: announces one print property key for layout roots,
  * shows its settings, and counts the notices of print runs; it also has one
  * virtual field ("[PLUG].[LATE]") that it fills only when the page is
- * finished. "Test" exports let the tests read what it received.
+ * finished; built with PLUG_NOTES it also has two footnotes of ten lines
+ * for every module. "Test" exports let the tests read what it received.
  */
 #include "plugins/sdk/zub_plugin_sdk.h"
 
@@ -108,9 +109,31 @@ static ZubBool CheckVirtualField(const char16_t *field, const char16_t *text)
     return (Same(field, u"PLUG") && Same(text, u"LATE")) ? -1 : 0;
 }
 
+#ifdef PLUG_NOTES
+/* two footnotes of ten lines for every module */
+static int32_t FootnoteCount(const char16_t *module, const char16_t *version)
+{
+    (void)module;
+    (void)version;
+    return 2;
+}
+
+static int32_t FootnoteLines(const char16_t *text, const char16_t *module, int32_t n)
+{
+    (void)text;
+    (void)module;
+    (void)n;
+    return 10;
+}
+#endif
+
 ZUB_EXPORT void InitW(ZubWindowHandle app, TPluginEntryTable *table)
 {
     (void)app;
+#ifdef PLUG_NOTES
+    ZUB_SET_ENTRY(table, ZUB_SLOT_MODULE_PRINT_VALUE, &FootnoteCount);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_NOTE_PRINT_VALUE, &FootnoteLines);
+#endif
     ZUB_SET_ENTRY(table, ZUB_SLOT_PROPERTY_KEY_COUNT, &PropertyKeyCount);
     ZUB_SET_ENTRY(table, ZUB_SLOT_PROPERTY_KEY, &PropertyKey);
     ZUB_SET_ENTRY(table, ZUB_SLOT_PROPERTY_TEXT, &PropertyText);
