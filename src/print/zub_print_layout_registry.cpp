@@ -3,6 +3,7 @@
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_objects.h"
 #include "print/zub_print_layout_data_text.h"
+#include "print/zub_print_partslist_objects.h"
 #include "print/zub_print_layout_table.h"
 
 #include "print/zub_print_layout_logging.h"
@@ -89,6 +90,7 @@ void registerPrintClasses()
     RegisterLayoutObjectClasses();
     RegisterTableClasses();
     RegisterDataTextClasses();
+    RegisterPartsListObjectClasses();
     Registry().Filled = true;
 }
 

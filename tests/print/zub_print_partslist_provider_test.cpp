@@ -7,9 +7,13 @@
 #include "plugin_test_support.h"
 #include "zub_demo_h2.h"
 
+#include "print/zub_print_layout_registry.h"
 #include "print/zub_print_layout_text_data.h"
+#include "print/zub_print_partslist_objects.h"
 #include "print/zub_print_layout_values.h"
 #include "print/zub_print_partslist_provider.h"
+
+#include "model/zub_parts_list_layout.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -317,6 +321,74 @@ TEST_F(Footnotes, SecondPluginsFootnotesInOrder_ATenLineFootnoteSplitsSixAndFour
     provider.NextSheet();
     EXPECT_TRUE(provider.Footnotes.empty());
     EXPECT_FALSE(provider.FootnotesDone());
+}
+
+// --- parts-list objects -----------------------------------------------------------------------
+
+// Stands for the parts-list print section.
+class TViewerSection : public TPrintNodeClass<TViewerSection, TPrintSection>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TPrintDataObjectStkListeViewerSection";
+    using TPrintNodeClass::TPrintNodeClass;
+};
+
+TEST(PartsListObjects, AutomaticTableSharesItsWidthAmongTheVisibleFields)
+{
+    EXPECT_EQ(ShareColumnWidths({ 100, 100, 200 }, 2550), (std::vector<int> { 638, 638, 1275 }));
+
+    TStuecklistenFelder level;
+    for (const auto &[name, width, visible] :
+        { std::tuple { u"KATALOG.K_POS"_s, 100, true }, std::tuple { u"MAT.M_TEXT"_s, 50, false },
+            std::tuple { u"KATALOG.K_MENGE"_s, 100, true },
+            std::tuple { u"MAT.M_BENENNUNG"_s, 200, true } }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        field->Width = width;
+        field->Visible = visible;
+        field->Caption.SetText(u"DE"_s, u"Titel "_s + name);
+        level.Add(std::move(field));
+    }
+    TPrintViewerStkLstAutoObject table(nullptr);
+    TPrintPosition position;
+    position.Width = 2550;
+    table.Pos->SetPosition(position);
+    table.BuildColumnsFrom(level, u"DE"_s);
+    ASSERT_EQ(table.GetColumnCount(), 3);
+    TPrintTableObjectRow &header = *table.GetHeaderRows()->GetRow(0);
+    TPrintTableObjectRow &data = *table.GetDataRows().GetRow(0);
+    EXPECT_EQ(header.GetFixedHeight(), 50); // an 8-point font
+    QList<int> widths;
+    for (int c = 0; c < 3; ++c)
+        widths.append(int(header.GetCell(c)->Width->Value));
+    EXPECT_EQ(widths, QList<int>({ 638, 638, 1275 }));
+    EXPECT_EQ(header.GetCell(1)->Text->GetField(0)->Value, u"Titel KATALOG.K_MENGE"_s);
+    EXPECT_EQ(header.GetCell(1)->Font->Font.Style() & 1, 1); // bold
+    EXPECT_EQ(data.GetCell(2)->Text->GetField(0)->Value, u"MAT.M_BENENNUNG"_s);
+    EXPECT_EQ(data.GetCell(2)->Text->GetField(0)->ValueTyp, tdkDatabase);
+    EXPECT_EQ(int(data.GetCell(0)->Width->Value), 638);
+    EXPECT_EQ(data.GetCell(0)->Frame->Frame.Kind, fkContour);
+    EXPECT_TRUE(table.PrintAllRows->Value);
+}
+
+TEST(PartsListObjects, OnlyInsideAPartsListPrintSection)
+{
+    registerPrintClasses();
+    for (const QString &name :
+        { u"TPrintViewerDrawingObject"_s, u"TPrintViewerStkLstObject"_s,
+            u"TPrintViewerStkLstAutoObject"_s, u"TPrintViewerStkLstHeading"_s,
+            u"TPrintFootNodeTable"_s })
+        EXPECT_NE(FindPrintClass(name), nullptr) << name.toStdString();
+    TPrintConfigBase layout(nullptr);
+    auto *plainPage = new TPrintPage(new TPrintSection(&layout));
+    auto *viewerPage = new TPrintPage(new TViewerSection(&layout));
+    TPrintViewerDrawingObject drawing(nullptr);
+    EXPECT_FALSE(drawing.CanBeChildOf(plainPage));
+    EXPECT_TRUE(drawing.CanBeChildOf(viewerPage));
+    // without plug-ins offering a footnote field there is no footnote table
+    TPrintFootNodeTable footnotes(nullptr);
+    EXPECT_FALSE(footnotes.CanBeChildOf(viewerPage));
+    EXPECT_EQ(footnotes.GetDataContext(), 4);
 }
 
 } // namespace
