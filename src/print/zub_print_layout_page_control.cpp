@@ -406,3 +406,61 @@ int TPrintPropertyPlugin::DoEdit(const QPoint &screenPoint)
         return 2;
     return manager->EditProperty(screenPoint.x(), screenPoint.y(), Settings, Key);
 }
+
+// --- sheet matching ---------------------------------------------------------------------------
+
+TPrintPropertyUseImageIndex::TPrintPropertyUseImageIndex(
+    const QString &key, TPrintConfigBaseObject *owner, const QString &displayName)
+    : TPrintPropertyClass(key, owner, displayName)
+{
+}
+
+void TPrintPropertyUseImageIndex::Assign(const TPrintProperty &source)
+{
+    if (const auto *other = dynamic_cast<const TPrintPropertyUseImageIndex *>(&source))
+        Value = other->Value;
+}
+
+bool TPrintPropertyUseImageIndex::IsEqual(const TPrintProperty &other) const
+{
+    const auto *same = dynamic_cast<const TPrintPropertyUseImageIndex *>(&other);
+    if (!same)
+        return false;
+    if (Value.Enabled != same->Value.Enabled)
+        return false;
+    if (!Value.Enabled)
+        return true;
+    if (Value.Typ != same->Value.Typ)
+        return false;
+    return Value.Typ == 0 || Value.Field == same->Value.Field;
+}
+
+void TPrintPropertyUseImageIndex::PropagateChange(
+    const TPrintProperty &newProperty, const TPrintProperty &oldProperty)
+{
+    const std::unique_ptr<TPrintProperty> before = Clone();
+    const auto *newValue = dynamic_cast<const TPrintPropertyUseImageIndex *>(&newProperty);
+    const auto *oldValue = dynamic_cast<const TPrintPropertyUseImageIndex *>(&oldProperty);
+    if (newValue && oldValue && Value == oldValue->Value)
+        Value = newValue->Value;
+    PropagateToChildren(*before);
+}
+
+void TPrintPropertyUseImageIndex::LoadFromConfig(TZubConfig &config, const QString &path)
+{
+    Value.Enabled = config.ReadBool(Path(path, u"Enabled"_s), false);
+    Value.Typ = quint8(config.ReadInteger(Path(path, u"Typ"_s), 0));
+    Value.Field = config.ReadString(Path(path, u"Field"_s), QString());
+}
+
+void TPrintPropertyUseImageIndex::SaveToConfig(TZubConfig &config, const QString &path)
+{
+    config.WriteBool(Path(path, u"Enabled"_s), Value.Enabled);
+    config.WriteInteger(Path(path, u"Typ"_s), Value.Typ);
+    config.WriteString(Path(path, u"Field"_s), Value.Field);
+}
+
+QString TPrintPropertyUseImageIndex::DisplayText() const
+{
+    return TranslateW(Value.Enabled ? u"!!wird verwendet"_s : u"!!wird nicht verwendet"_s);
+}

@@ -178,3 +178,39 @@ public:
     // 2 (nothing changed) without the plug-in.
     int DoEdit(const QPoint &screenPoint) override;
 };
+
+// Whether a parts-list section matches drawings and entries sheet by sheet:
+// by the settings of the parts list (0), the sheet index (1) or the item
+// number (2) held in Field ("TABLE.FIELD").
+class TUseImageIndexValue
+{
+public:
+    bool Enabled = false;
+    quint8 Typ = 0;
+    QString Field;
+
+    bool operator==(const TUseImageIndexValue &) const = default;
+};
+
+class TPrintPropertyUseImageIndex
+    : public TPrintPropertyClass<TPrintPropertyUseImageIndex, TPrintProperty>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TPrintPropertyUseImageIndex";
+
+    TUseImageIndexValue Value;
+
+    TPrintPropertyUseImageIndex(
+        const QString &key, TPrintConfigBaseObject *owner, const QString &displayName);
+
+    void Assign(const TPrintProperty &source) override;
+    // Typ only when enabled, Field only when Typ is not 0.
+    bool IsEqual(const TPrintProperty &other) const override;
+    bool NotStored() const override { return !Value.Enabled; }
+    // A value not set on this node itself follows the ancestor's.
+    void PropagateChange(
+        const TPrintProperty &newProperty, const TPrintProperty &oldProperty) override;
+    void LoadFromConfig(TZubConfig &config, const QString &path) override;
+    void SaveToConfig(TZubConfig &config, const QString &path) override;
+    QString DisplayText() const override;
+};

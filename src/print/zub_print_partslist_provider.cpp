@@ -8,6 +8,7 @@
 #include "authoring/zub_assembly_graph.h"
 #include "catalogue/zub_catalogue_lookup.h"
 #include "catalogue/zub_dbs.h"
+#include "catalogue/zub_filter.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
@@ -240,6 +241,10 @@ void TPrintDataObjectBaseStkListen::LoadDrawings(
     DrawingFiles.clear();
     database.ReadRecords(Drawings, ZubTable::IMAGES.toString(), { module, version },
         { u"I_TIFFNAME"_s, u"I_VER"_s });
+    if (UseDisplayFilter) {
+        if (const TZubFilter *filter = database.GetFilter(); filter && filter->IsActive())
+            filter->FilterRecords(ZubTable::IMAGES.toString(), Drawings);
+    }
     Drawings.SortTyped({ u"I_BLATT"_s }, { SortNatural });
     for (int i = 0; i < Drawings.Count(); ++i) {
         const TZubRecord &drawing = *Drawings.GetRecord(i);

@@ -304,6 +304,25 @@ TEST_F(FieldLists, PageDataFlow_TheProviderKeepsAPageOut)
     EXPECT_EQ(engine.PageCount(), 1);
 }
 
+TEST_F(FieldLists, UseImageIndex_StoredWhenEnabledAndComparedByWhatCounts)
+{
+    TPrintPropertyUseImageIndex matching(u"UseImageIndex"_s, nullptr, QString());
+    EXPECT_TRUE(matching.NotStored());
+    EXPECT_EQ(matching.DisplayText(), u"wird nicht verwendet"_s);
+    matching.Value = { true, 1, u"KATALOG.K_BLATT"_s };
+    matching.SaveToConfig(*config, P);
+    TPrintPropertyUseImageIndex loaded(u"UseImageIndex"_s, nullptr, QString());
+    loaded.LoadFromConfig(*config, P);
+    EXPECT_EQ(loaded.Value, matching.Value);
+    // with the parts list's own settings the field does not count
+    loaded.Value.Typ = 0;
+    matching.Value.Typ = 0;
+    loaded.Value.Field = u"KATALOG.K_POS"_s;
+    EXPECT_TRUE(loaded.IsEqual(matching));
+    matching.Value.Typ = 2;
+    EXPECT_FALSE(loaded.IsEqual(matching));
+}
+
 // --- plug-in settings -------------------------------------------------------------------------
 
 class PluginProperties : public plugtest::ManagerFixture
