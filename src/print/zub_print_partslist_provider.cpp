@@ -13,6 +13,7 @@
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "model/zub_catalogue_schema.h"
+#include "model/zub_data_dictionary.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
 
@@ -751,6 +752,15 @@ void TPrintDataObjectBaseStkListen::FillImagesFields(
 {
     if (!drawingRecord)
         return;
+    // Multilingual columns hold a text number: the text in the field's language.
+    TZubDbsBase *database = nullptr;
+    IRefZubDataBaseDescription dictionary;
+    try {
+        database = &GetDbs();
+        dictionary = database->GetConfig().GetDataBaseDescriptionRef();
+    } catch (const QKException &) {
+        database = nullptr;
+    }
     for (TPrintPropertyTextDataField *field : fields) {
         if (field->ValueTyp != tdkDatabase)
             continue;
@@ -760,6 +770,13 @@ void TPrintDataObjectBaseStkListen::FillImagesFields(
         const QString column = field->Value.mid(dot + 1);
         if (!drawingRecord->HasField(column))
             continue;
-        field->DbValue.SetTexts(drawingRecord->Value(column), field->Value);
+        QString text = drawingRecord->Value(column);
+        if (database && dictionary
+            && dictionary->GetDescription()->IsMultiLanguage(ZubTable::IMAGES.toString(), column)) {
+            const QString number = text;
+            database->GetFieldText(ZubTable::IMAGES.toString(), column, text, true, number,
+                GetLanguageCode(field->Sprache));
+        }
+        field->DbValue.SetTexts(text, field->Value);
     }
 }

@@ -154,6 +154,12 @@ TEST_F(PartsListProviderH2, EntriesInPartsListOrderOfTheDatabaseVersion_Drawings
         EXPECT_EQ(provider.GetCurrentDrawingFile(), files.first());
         provider.NextDrawing();
         EXPECT_EQ(provider.GetCurrentDrawingRecord(), provider.Drawings.GetRecord(0));
+        // the drawing's columns fill the IMAGES fields, with the column's source
+        TPrintPropertyTextDataField sheet;
+        sheet.Value = u"IMAGES.I_BLATT"_s;
+        provider.FillTextFields({ &sheet });
+        EXPECT_EQ(sheet.DbValue.Text, provider.Drawings.GetRecord(0)->Value(u"I_BLATT"_s));
+        EXPECT_EQ(sheet.DbValue.SourceField, u"IMAGES.I_BLATT"_s);
     }
     for (const QString &file : std::as_const(files))
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
