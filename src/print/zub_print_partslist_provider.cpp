@@ -14,6 +14,7 @@
 #include "foundation/core/zub_exception.h"
 #include "model/zub_catalogue_schema.h"
 #include "model/zub_data_dictionary.h"
+#include "model/zub_parts_list_layout.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
 
@@ -329,9 +330,19 @@ void TPrintDataObjectBaseStkListen::DeleteDrawing(int index)
 QString TPrintDataObjectBaseStkListen::GetEntryFieldText(
     const TZubRecord &record, const QString &field)
 {
-    const qsizetype dot = field.indexOf(u'.');
-    const QString column = dot < 0 ? field : field.mid(dot + 1);
-    return record.ValueOrEmpty(column).trimmed();
+    // The text the parts list shows for the column.
+    TZubDbs &database = Database();
+    TZubConfig &config = database.GetConfig();
+    TStuecklistenFelder layout;
+    auto column = std::make_unique<TStuecklistenFeld>();
+    column->SetName(field);
+    layout.Add(std::move(column));
+    config.CompleteStuecklistenFelder(layout);
+    QStringList texts;
+    database.GetPartsListRowTexts(texts, config.GetDataBaseSprache(), QString(), &record, nullptr,
+        GetApiPluginManager(), true, record.ValueOrEmpty(u"K_VARI"_s),
+        record.ValueOrEmpty(u"K_VER"_s), record.ValueOrEmpty(u"K_LFDNR"_s), layout);
+    return texts.isEmpty() ? QString() : texts.first().trimmed();
 }
 
 void TPrintDataObjectBaseStkListen::BuildSheetIndex(

@@ -199,18 +199,19 @@ TEST_F(PartsListProviderH2, ItemNumbersMatchTheLinksOfTypeN_OthersGoOnTheExtraSh
 
 // --- sheets and cursors ---------------------------------------------------------------------------
 
-TEST(PartsListProvider, SheetIndexMatchesEntriesToSheetsAndAnExtraSheet)
+TEST_F(PartsListProviderH2, SheetIndexMatchesEntriesToSheetsAndAnExtraSheet)
 {
     TTestStkProvider provider;
+    provider.SetDbs(&dbs);
     for (const char *sheet : { "1", "2", "3" })
         provider.Drawings.Add(Row({ { u"I_BLATT"_s, QString::fromUtf8(sheet) } }));
     provider.DrawingFiles = QStringList { u"a"_s, u"b"_s, u"c"_s };
     for (const char *sheets : { "2,3", "", "7" })
-        AddEntry(provider, Row({ { u"K_BLATT"_s, QString::fromUtf8(sheets) } }));
+        AddEntry(provider, Row({ { u"K_POS"_s, QString::fromUtf8(sheets) } }));
 
-    provider.BuildSheetIndex(true, 4, u"KATALOG.K_BLATT"_s, true);
+    provider.BuildSheetIndex(true, 4, u"KATALOG.K_POS"_s, true);
     EXPECT_FALSE(provider.UsesSheetIndex()); // fewer drawings than the minimum
-    provider.BuildSheetIndex(true, 1, u"KATALOG.K_BLATT"_s, true);
+    provider.BuildSheetIndex(true, 1, u"KATALOG.K_POS"_s, true);
     ASSERT_TRUE(provider.UsesSheetIndex());
     EXPECT_EQ(provider.SheetIndex->EntrySheets,
         QStringList({ u"1,2"_s, u"0,1,2"_s, u"3"_s }));
