@@ -14,6 +14,7 @@
 #include "foundation/core/zub_exception.h"
 #include "model/zub_catalogue_schema.h"
 #include "model/zub_data_dictionary.h"
+#include "model/zub_navigation_path.h"
 #include "model/zub_parts_list_layout.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
@@ -709,6 +710,81 @@ bool TPrintDataObjectBaseStkListen::IsCompleteKatalogRecord(const TZubRecord *re
     return record
         && record->HasFields({ u"K_VARI"_s, u"K_VER"_s, u"K_SACH"_s, u"K_SVER"_s, u"K_LFDNR"_s,
             u"K_MATNR"_s, u"K_MVER"_s });
+}
+
+void TPrintDataObjectBaseStkListen::GetPathOfRecord(TNavigationPath &path, const TZubRecord *)
+{
+    path.Clear();
+    QString module;
+    QString version;
+    CurrentModule(module, version);
+    if (!module.isEmpty())
+        path.AddModule(module, version);
+}
+
+bool TPrintDataObjectBaseStkListen::FindHigherLevelRecord(TZubRecord &result,
+    const TNavigationPath &path, const TPrintConfigDataFromHigherLevel &higherLevel)
+{
+    result = TZubRecord();
+    TZubDbs &database = Database();
+    const auto headOf = [&](int entry, TZubRecord &record) {
+        const TModuleId &id = path.GetModuleId(entry);
+        return database.ReadModuleHeadRecord(record, id.Module, id.Version);
+    };
+    const int count = path.Count();
+    switch (higherLevel.Type) {
+    case 0:
+        if (const TZubRecord *root = GetRootRecord())
+            result = *root;
+        break;
+    case 1:
+        return FindInstallationRecord(result, path);
+    case 2: {
+        const int k = higherLevel.EbenenNo;
+        const int m = count - 1;
+        if (k >= 0 && k < m)
+            headOf(m - k, result);
+        break;
+    }
+    case 3:
+        for (int n = count - 2; n >= 0; --n) {
+            TZubRecord head;
+            if (!headOf(n, head) || head.ValueOrEmpty(u"K_EBENE"_s) != higherLevel.TypeName)
+                continue;
+            const int c = n + higherLevel.TypeCorrection;
+            if (c >= 0 && c < count)
+                headOf(c, result);
+        }
+        break;
+    default:
+        break;
+    }
+    return IsCompleteKatalogRecord(&result);
+}
+
+bool TPrintDataObjectBaseStkListen::FindInstallationRecord(
+    TZubRecord &result, const TNavigationPath &path)
+{
+    result = TZubRecord();
+    TZubDbs &database = Database();
+    if (path.Count() >= 2) {
+        const TModuleId &parent = path.GetModuleId(path.Count() - 2);
+        database.ReadRecord(result, ZubTable::KATALOG.toString(),
+            { parent.Module, parent.Version, parent.Row },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s });
+    } else if (path.Count() == 1) {
+        const TModuleId &only = path.GetModuleId(0);
+        TZubRecords rows;
+        QString level;
+        database.ReadModuleRows(level, &rows, true, true, only.Module, only.Version);
+        for (int i = 0; i < rows.Count(); ++i) {
+            if (TZubDbs::IsModuleHeadRecord(*rows.GetRecord(i))) {
+                result = *rows.GetRecord(i);
+                break;
+            }
+        }
+    }
+    return IsCompleteKatalogRecord(&result);
 }
 
 void TPrintDataObjectBaseStkListen::FillPluginFields(const TZubRecord *record,

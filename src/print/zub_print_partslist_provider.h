@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class TNavigationPath;
+class TPrintConfigDataFromHigherLevel;
 class TPrintPropertySort;
 class TZubConfig;
 class TZubDbs;
@@ -189,6 +191,16 @@ public:
 
     // --- fields -----------------------------------------------------------------------------
     static bool IsCompleteKatalogRecord(const TZubRecord *record);
+    // The navigation path of a record of the current data; the base answers
+    // the path of the current module.
+    virtual void GetPathOfRecord(TNavigationPath &path, const TZubRecord *record);
+    // The record a field with a higher-level lookup reads; true only for a
+    // complete KATALOG row.
+    bool FindHigherLevelRecord(TZubRecord &result, const TNavigationPath &path,
+        const TPrintConfigDataFromHigherLevel &higherLevel);
+    // The row through which the current module was reached (with one path
+    // entry the module's head row).
+    bool FindInstallationRecord(TZubRecord &result, const TNavigationPath &path);
     void FillPluginFields(const TZubRecord *record, const TZubRecord *drawingRecord,
         const TLineRangeInfo *lineRange, bool footnoteMode,
         const std::vector<TPrintPropertyTextDataField *> &fields);

@@ -13,6 +13,7 @@
 #include "print/zub_print_layout_values.h"
 #include "print/zub_print_partslist_provider.h"
 
+#include "model/zub_navigation_path.h"
 #include "model/zub_parts_list_layout.h"
 
 #include <QFileInfo>
@@ -163,6 +164,47 @@ TEST_F(PartsListProviderH2, EntriesInPartsListOrderOfTheDatabaseVersion_Drawings
     }
     for (const QString &file : std::as_const(files))
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+TEST_F(PartsListProviderH2, HigherLevelRecordsAlongThePath)
+{
+    FindAssembly();
+    TTestStkProvider provider;
+    provider.SetDbs(&dbs);
+    // the assembly as the child of the row that leads to it
+    TZubRecords usage;
+    dbs.ReadRecords(usage, u"KATALOG"_s, { module, version }, { u"K_SACH"_s, u"K_SVER"_s });
+    const TZubRecord *parentRow = nullptr;
+    for (int i = 0; i < usage.Count() && !parentRow; ++i) {
+        if (!TZubDbs::IsModuleHeadRecord(*usage.GetRecord(i)))
+            parentRow = usage.GetRecord(i);
+    }
+    ASSERT_NE(parentRow, nullptr) << "the assembly is used nowhere";
+    TNavigationPath path;
+    path.AddModule(parentRow->Value(u"K_VARI"_s), parentRow->Value(u"K_VER"_s),
+        parentRow->Value(u"K_LFDNR"_s));
+    path.AddModule(module, version);
+
+    TPrintConfigDataFromHigherLevel level;
+    TZubRecord found;
+    level.Type = 1; // the installation point
+    ASSERT_TRUE(provider.FindHigherLevelRecord(found, path, level));
+    EXPECT_EQ(found.Value(u"K_LFDNR"_s), parentRow->Value(u"K_LFDNR"_s));
+    EXPECT_EQ(found.Value(u"K_SACH"_s), module);
+    // levels counted down from the last entry, never reaching the top entry
+    level.Type = 2;
+    level.EbenenNo = 0;
+    ASSERT_TRUE(provider.FindHigherLevelRecord(found, path, level));
+    EXPECT_TRUE(TZubDbs::IsModuleHeadRecord(found));
+    EXPECT_EQ(found.Value(u"K_VARI"_s), module);
+    level.EbenenNo = 1;
+    EXPECT_FALSE(provider.FindHigherLevelRecord(found, path, level));
+    // with one path entry the installation point is the module's head row
+    TNavigationPath single;
+    single.AddModule(module, version);
+    ASSERT_TRUE(provider.FindInstallationRecord(found, single));
+    EXPECT_EQ(found.Value(u"K_VARI"_s), module);
+    EXPECT_TRUE(TZubDbs::IsModuleHeadRecord(found));
 }
 
 TEST_F(PartsListProviderH2, ItemNumbersMatchTheLinksOfTypeN_OthersGoOnTheExtraSheet)
