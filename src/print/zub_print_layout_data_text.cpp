@@ -42,8 +42,8 @@ struct TFormBoxes {
     int Count = 0;
 };
 
-TFormBoxes PlaceBoxes(const TPrintPropertyFormularFieldStyle &style, const TPrintRect &inner,
-    int horz, int vert)
+TFormBoxes PlaceBoxes(
+    const TPrintPropertyFormularFieldStyle &style, const TPrintRect &inner, int horz, int vert)
 {
     TFormBoxes boxes;
     boxes.Count = style.GetCellCount();
@@ -124,8 +124,8 @@ TPrintDataTextObject::TPrintDataTextObject(TPrintConfigBaseObject *owner)
     : TPrintNodeClass(owner)
 {
     Text = new TPrintPropertyTextData(u"Text"_s, this, u"!!Text"_s);
-    Text->SetTables({ ZubTable::KATALOG.toString(), ZubTable::MAT.toString(),
-        ZubTable::PREISE.toString() });
+    Text->SetTables(
+        { ZubTable::KATALOG.toString(), ZubTable::MAT.toString(), ZubTable::PREISE.toString() });
     Pos->Position.AutoHeightAllowed = true;
 }
 
@@ -196,8 +196,7 @@ void TPrintDataTextObject::RegisterFillIn()
     provider->AddAfterPrintObject(NewFillIn(GetPaperRect(), provider->GetCurrentPage()));
 }
 
-std::unique_ptr<TAfterPrintObject> TPrintDataTextObject::NewFillIn(
-    const TPrintRect &rect, int page)
+std::unique_ptr<TAfterPrintObject> TPrintDataTextObject::NewFillIn(const TPrintRect &rect, int page)
 {
     std::unique_ptr<TPrintConfigBaseObject> copy = CloneUnowned();
     std::unique_ptr<TPrintDataTextObject> text(static_cast<TPrintDataTextObject *>(copy.release()));
@@ -322,22 +321,21 @@ void TPrintDataTextFormularObject::PrintTextIn(
     for (int i = 0; i < boxes.Count; ++i) {
         const double left = boxes.Left + i * boxes.Width;
         const TPrintRect box { left, boxes.Top, left + boxes.Width, boxes.Top + boxes.Height };
-        BoxLines(*style.GetCell(i), box, i == 0, i == boxes.Count - 1,
-            [&](const TPrintRect &line) {
-                TPrintRect clipped;
-                if (!Clip(line, inner, clipped))
-                    return;
-                engine->BrushColor = Qt::black;
-                engine->BoxTransparent = 0;
-                engine->PenWidth = 1;
-                engine->PenColor = Qt::black;
-                engine->WriteBox(EngineLength(clipped.Left), EngineLength(clipped.Top),
-                    EngineLength(clipped.Right), EngineLength(clipped.Bottom));
-                engine->PenWidth = 0;
-                engine->PenColor = Qt::white;
-                engine->BoxTransparent = 1;
-                engine->BrushColor = Qt::white;
-            });
+        BoxLines(*style.GetCell(i), box, i == 0, i == boxes.Count - 1, [&](const TPrintRect &line) {
+            TPrintRect clipped;
+            if (!Clip(line, inner, clipped))
+                return;
+            engine->BrushColor = Qt::black;
+            engine->BoxTransparent = 0;
+            engine->PenWidth = 1;
+            engine->PenColor = Qt::black;
+            engine->WriteBox(EngineLength(clipped.Left), EngineLength(clipped.Top),
+                EngineLength(clipped.Right), EngineLength(clipped.Bottom));
+            engine->PenWidth = 0;
+            engine->PenColor = Qt::white;
+            engine->BoxTransparent = 1;
+            engine->BrushColor = Qt::white;
+        });
         if (i < text.size()) {
             engine->LineAlignment = horz;
             engine->WriteTextWithPictures(EngineLength(box.Left), EngineLength(box.Top),
@@ -378,15 +376,14 @@ void TPrintDataTextFormularObject::PaintText(TPrintPainter &painter, const QStri
     for (int i = 0; i < boxes.Count; ++i) {
         const double left = boxes.Left + i * boxes.Width;
         const TPrintRect box { left, boxes.Top, left + boxes.Width, boxes.Top + boxes.Height };
-        BoxLines(*style.GetCell(i), box, i == 0, i == boxes.Count - 1,
-            [&](const TPrintRect &line) {
-                QRectF area = pixels(line);
-                if (area.width() < 1)
-                    area.setWidth(1);
-                if (area.height() < 1)
-                    area.setHeight(1);
-                canvas->fillRect(area, Qt::black);
-            });
+        BoxLines(*style.GetCell(i), box, i == 0, i == boxes.Count - 1, [&](const TPrintRect &line) {
+            QRectF area = pixels(line);
+            if (area.width() < 1)
+                area.setWidth(1);
+            if (area.height() < 1)
+                area.setHeight(1);
+            canvas->fillRect(area, Qt::black);
+        });
         if (i < text.size())
             DrawMixedText(*canvas, pixels(box), text.mid(i, 1), format);
     }

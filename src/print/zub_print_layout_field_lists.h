@@ -73,8 +73,7 @@ public:
     QString DisplayText() const override { return FieldsDisplayText(); }
 };
 
-class TPrintPropertyGrouping
-    : public TPrintPropertyClass<TPrintPropertyGrouping, TPrintProperty>
+class TPrintPropertyGrouping : public TPrintPropertyClass<TPrintPropertyGrouping, TPrintProperty>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintPropertyGrouping";

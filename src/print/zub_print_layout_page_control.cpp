@@ -113,9 +113,8 @@ QString TPrintPropertyModuleFilterListElement::DisplayText() const
     if (FilterFunction == 0)
         text += u" ("_s + Value + u')';
     QStringList marks;
-    for (bool flag :
-        { HideModule, ShowInDirectory, ShowInDirectoryIfValidChilds, UseSubModulesForPageNo,
-            HideChilds })
+    for (bool flag : { HideModule, ShowInDirectory, ShowInDirectoryIfValidChilds,
+             UseSubModulesForPageNo, HideChilds })
         marks.append(flag ? u"x"_s : u" "_s);
     return text + u' ' + marks.join(u'|');
 }
@@ -234,7 +233,8 @@ TPrintPropertyFormularFieldStyle::TPrintPropertyFormularFieldStyle(
 
 TPrintPropertyFormularFieldStyle::~TPrintPropertyFormularFieldStyle() = default;
 
-void TPrintPropertyFormularFieldStyle::AddCell(std::unique_ptr<TPrintPropertyFormularFieldElement> cell)
+void TPrintPropertyFormularFieldStyle::AddCell(
+    std::unique_ptr<TPrintPropertyFormularFieldElement> cell)
 {
     m_cells.push_back(std::move(cell));
 }

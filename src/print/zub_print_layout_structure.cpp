@@ -514,8 +514,8 @@ TPrintPage::TPrintPage(TPrintConfigBaseObject *owner)
     StkPageType = new TPrintPropertyStkPageType(u"StkPageType"_s, this, u"!!Seitenart"_s);
     PageIndexData = new TPrintPropertyPageIndexData(
         u"PageIndexData"_s, this, u"!!Inhalte im Seitenverzeichnis"_s);
-    PageIndexData->SetTables({ ZubTable::KATALOG.toString(), ZubTable::MAT.toString(),
-        ZubTable::IMAGES.toString() });
+    PageIndexData->SetTables(
+        { ZubTable::KATALOG.toString(), ZubTable::MAT.toString(), ZubTable::IMAGES.toString() });
     NotPrintAsEndPage = new TPrintPropertyPageNotPrintAsEndPage(
         u"NotPrintAsEndPage"_s, this, u"!!Seitensteuerung erweitert"_s);
 

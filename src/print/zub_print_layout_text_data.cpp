@@ -24,7 +24,6 @@ const QString LineBreak = u"\r\n"_s;
 // any text holds).
 constexpr int MaxPlaceholderDigits = 6;
 
-
 // The number behind "No" of a stored item key; names without one sort last.
 int ItemKeyNumber(const QString &name)
 {

@@ -64,9 +64,9 @@ void ResolveCells(TPrintTableObjectRows &rows, TPrintDataObjectBase *provider)
             continue;
         for (int c = 0; c < row->GetCellCount(); ++c) {
             TPrintTableObjectCell *cell = row->GetCell(c);
-            cell->CellText = provider
-                ? cell->Text->ResolveText(provider->GetPrintLanguages(), provider->GetPrintLanguage())
-                : cell->Text->ResolveText(nullptr, QString());
+            cell->CellText = provider ? cell->Text->ResolveText(
+                                 provider->GetPrintLanguages(), provider->GetPrintLanguage())
+                                      : cell->Text->ResolveText(nullptr, QString());
         }
     }
 }
@@ -159,8 +159,8 @@ void TPrintViewerDrawingObject::GetDataState(int &state, bool &complete, bool &h
     TPrintDrawingObject::GetDataState(state, complete, hasData);
     TPrintDataObjectBaseStkListen *provider = Provider();
     if (provider)
-        ReportDataState(!provider->DrawingsDone(), provider->AtFirstDrawing(), state, complete,
-            hasData);
+        ReportDataState(
+            !provider->DrawingsDone(), provider->AtFirstDrawing(), state, complete, hasData);
 }
 
 QString TPrintViewerDrawingObject::DisplayName()
@@ -437,9 +437,9 @@ bool TPrintViewerStkLstHeading::Print()
         const QString version = record->ValueOrEmpty(u"K_VER"_s);
         TNavigationPath path;
         path.AddModule(module, version);
-        m_text = GetModuleHeader(*database, provider->GetVisObject(), nullptr, path, module,
-            version, database->GetConfig().GetDataBaseSprache(), provider->GetPrintLanguage(),
-            true);
+        m_text
+            = GetModuleHeader(*database, provider->GetVisObject(), nullptr, path, module, version,
+                database->GetConfig().GetDataBaseSprache(), provider->GetPrintLanguage(), true);
     }
     return TPrintTextObject::Print();
 }

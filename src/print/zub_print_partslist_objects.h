@@ -46,8 +46,7 @@ private:
 };
 
 // The parts-list table: a data row per entry of the module.
-class TPrintViewerStkLstObject
-    : public TPrintNodeClass<TPrintViewerStkLstObject, TPrintTableObject>
+class TPrintViewerStkLstObject : public TPrintNodeClass<TPrintViewerStkLstObject, TPrintTableObject>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintViewerStkLstObject";

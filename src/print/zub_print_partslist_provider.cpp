@@ -56,7 +56,8 @@ bool TBlattIndexData::IsOnSheet(int entry, int sheet) const
     return SheetList(EntrySheets.at(entry)).contains(QString::number(sheet));
 }
 
-void TPrintDataObjectBaseStkListenData::CopyStateFrom(const TPrintDataObjectBaseStkListenData &other)
+void TPrintDataObjectBaseStkListenData::CopyStateFrom(
+    const TPrintDataObjectBaseStkListenData &other)
 {
     const qint32 rows = RowCursor;
     *this = other;
@@ -186,7 +187,8 @@ void TPrintDataObjectBaseStkListen::SaveDataState(TPrintDataObjectDataStateObjec
 
 void TPrintDataObjectBaseStkListen::RestoreDataState(const TPrintDataObjectDataStateObject &state)
 {
-    if (const auto *own = dynamic_cast<const TPrintDataObjectBaseStkListenDataStateObject *>(&state))
+    if (const auto *own
+        = dynamic_cast<const TPrintDataObjectBaseStkListenDataStateObject *>(&state))
         Cursor.CopyStateFrom(own->Data);
 }
 
@@ -365,8 +367,10 @@ void TPrintDataObjectBaseStkListen::BuildSheetIndex(
             } else {
                 const QStringList values = text.split(u',');
                 for (int d = 0; d < drawings; ++d) {
-                    const QString sheet = Drawings.GetRecord(d)->ValueOrEmpty(u"I_BLATT"_s).trimmed();
-                    if (values.contains(sheet) || std::any_of(values.begin(), values.end(),
+                    const QString sheet
+                        = Drawings.GetRecord(d)->ValueOrEmpty(u"I_BLATT"_s).trimmed();
+                    if (values.contains(sheet)
+                        || std::any_of(values.begin(), values.end(),
                             [&](const QString &v) { return v.trimmed() == sheet; }))
                         sheets.append(d);
                 }
@@ -584,7 +588,8 @@ void TPrintDataObjectBaseStkListen::SplitEntry(int lines)
     rest->LineRange.LastLine = last;
     Entries.insert(Entries.begin() + qsizetype(at) + 1, std::move(rest));
     if (SheetIndex)
-        SheetIndex->EntrySheets.insert(qsizetype(at) + 1, SheetIndex->EntrySheets.at(qsizetype(at)));
+        SheetIndex->EntrySheets.insert(
+            qsizetype(at) + 1, SheetIndex->EntrySheets.at(qsizetype(at)));
 }
 
 void TPrintDataObjectBaseStkListen::UnsplitEntry()

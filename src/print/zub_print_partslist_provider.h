@@ -107,7 +107,8 @@ public:
     // Fills the database and part-property fields from a KATALOG row (or,
     // with fromHigherLevel, the fields that read a higher-level record).
     virtual void FillRecordFields(bool fromHigherLevel, const TZubRecord *record,
-        const std::vector<TPrintPropertyTextDataField *> &fields) = 0;
+        const std::vector<TPrintPropertyTextDataField *> &fields)
+        = 0;
     virtual const TZubRecord *GetRootRecord() = 0;
     // The head row of the current module.
     virtual const TZubRecord *GetCurrentRecord() = 0;
@@ -134,7 +135,8 @@ public:
     void DeleteDrawing(int index);
 
     // --- sheets -------------------------------------------------------------------------
-    void BuildSheetIndex(bool enabled, int minimumDrawings, const QString &field, bool bySheetIndex);
+    void BuildSheetIndex(
+        bool enabled, int minimumDrawings, const QString &field, bool bySheetIndex);
     bool UsesSheetIndex() const { return SheetIndex != nullptr; }
     int GetSheetCount() const { return SheetIndex ? SheetIndex->SheetCount : 1; }
     void FirstSheet() { Cursor.Sheet = 0; }

@@ -158,7 +158,8 @@ TEST_F(DataTexts, ImagesField_PrintsWhenThePageIsFinishedAfterAllOtherObjects)
     ASSERT_EQ(engine.PageCount(), 1);
     const TVPEPage *first = engine.Pages().Item(0);
     ASSERT_GE(first->Count(), 2);
-    const auto *last = dynamic_cast<const TVPEWideStringTextObject *>(first->Item(first->Count() - 1));
+    const auto *last
+        = dynamic_cast<const TVPEWideStringTextObject *>(first->Item(first->Count() - 1));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->Text, u"Bild"_s);
     EXPECT_EQ(last->Top, 100);

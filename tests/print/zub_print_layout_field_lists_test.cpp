@@ -81,15 +81,13 @@ TEST_P(GroupingSeparators, SurviveASaveAndLoad)
 
 INSTANTIATE_TEST_SUITE_P(Rows, GroupingSeparators,
     testing::Values(SeparatorCase { "OneBlank", " ", "\" \"" },
-        SeparatorCase { "Empty", "", "\"\"" },
-        SeparatorCase { "CommaBlank", ", ", "\", \"" }),
+        SeparatorCase { "Empty", "", "\"\"" }, SeparatorCase { "CommaBlank", ", ", "\", \"" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FieldLists, GroupingSeparatorWrittenByHand_LoadsAsWritten)
 {
-    for (const auto &[stored, loaded] :
-        { std::pair { u";"_s, u";"_s }, std::pair { u"\""_s, u"\""_s },
-            std::pair { u"/ /"_s, u"/ /"_s } }) {
+    for (const auto &[stored, loaded] : { std::pair { u";"_s, u";"_s },
+             std::pair { u"\""_s, u"\""_s }, std::pair { u"/ /"_s, u"/ /"_s } }) {
         config->WriteString(P + u"\\Separator"_s, stored);
         TPrintPropertyGrouping grouping(u"G"_s, nullptr, QString());
         grouping.LoadFromConfig(*config, P);
@@ -267,8 +265,9 @@ TEST_F(FieldLists, PageDataFlow_ShowsBothConditionsAndRoundTrips)
     EXPECT_TRUE(flow->NotStored());
     flow->Value.PageDoNotPrintCondition = u"EndOfModuleEntry"_s;
     flow->Value.PageDoOnlyPrintCondition = u"Unknown"_s;
-    EXPECT_EQ(flow->DisplayText(), u"Bei dieser Bedingung die Seite nicht drucken: Ende "
-                                   "Nur bei dieser Bedingung die Seite drucken: "_s);
+    EXPECT_EQ(flow->DisplayText(),
+        u"Bei dieser Bedingung die Seite nicht drucken: Ende "
+        "Nur bei dieser Bedingung die Seite drucken: "_s);
     flow->SaveToConfig(*config, P);
     TPrintPropertyPageDataFlow loaded(u"PageDataFlow"_s, nullptr, QString());
     loaded.LoadFromConfig(*config, P);

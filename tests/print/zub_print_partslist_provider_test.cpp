@@ -85,8 +85,8 @@ protected:
         QMap<QString, int> counts;
         for (int i = 0; i < sheets.Count(); ++i) {
             const TZubRecord &sheet = *sheets.GetRecord(i);
-            const QString key = sheet.ValueOrEmpty(u"I_TIFFNAME"_s) + u'\t'
-                + sheet.ValueOrEmpty(u"I_VER"_s);
+            const QString key
+                = sheet.ValueOrEmpty(u"I_TIFFNAME"_s) + u'\t' + sheet.ValueOrEmpty(u"I_VER"_s);
             if (++counts[key] == 2 && module.isEmpty()) {
                 module = sheet.ValueOrEmpty(u"I_TIFFNAME"_s);
                 version = sheet.ValueOrEmpty(u"I_VER"_s);
@@ -239,7 +239,8 @@ TEST_F(PartsListProviderH2, ItemNumbersMatchTheLinksOfTypeN_OthersGoOnTheExtraSh
     EXPECT_GT(matched, 0) << "no item number of the demo assembly is linked";
 }
 
-// --- sheets and cursors ---------------------------------------------------------------------------
+// --- sheets and cursors
+// ---------------------------------------------------------------------------
 
 TEST_F(PartsListProviderH2, SheetIndexMatchesEntriesToSheetsAndAnExtraSheet)
 {
@@ -255,8 +256,7 @@ TEST_F(PartsListProviderH2, SheetIndexMatchesEntriesToSheetsAndAnExtraSheet)
     EXPECT_FALSE(provider.UsesSheetIndex()); // fewer drawings than the minimum
     provider.BuildSheetIndex(true, 1, u"KATALOG.K_POS"_s, true);
     ASSERT_TRUE(provider.UsesSheetIndex());
-    EXPECT_EQ(provider.SheetIndex->EntrySheets,
-        QStringList({ u"1,2"_s, u"0,1,2"_s, u"3"_s }));
+    EXPECT_EQ(provider.SheetIndex->EntrySheets, QStringList({ u"1,2"_s, u"0,1,2"_s, u"3"_s }));
     EXPECT_EQ(provider.GetSheetCount(), 4);
 
     // the walk: the entries and the one drawing of every sheet
@@ -327,7 +327,8 @@ TEST(PartsListProvider, SplittingAnEntryTwiceAndUnsplittingTheRest)
     EXPECT_EQ(Ranges(provider), QStringList({ u"0..2"_s, u"3..-1"_s, u"0..-1"_s }));
 }
 
-// --- footnotes ------------------------------------------------------------------------------------
+// --- footnotes
+// ------------------------------------------------------------------------------------
 
 class Footnotes : public plugtest::ManagerFixture
 {
@@ -423,10 +424,9 @@ TEST(PartsListObjects, AutomaticTableSharesItsWidthAmongTheVisibleFields)
 TEST(PartsListObjects, OnlyInsideAPartsListPrintSection)
 {
     registerPrintClasses();
-    for (const QString &name :
-        { u"TPrintViewerDrawingObject"_s, u"TPrintViewerStkLstObject"_s,
-            u"TPrintViewerStkLstAutoObject"_s, u"TPrintViewerStkLstHeading"_s,
-            u"TPrintFootNodeTable"_s })
+    for (const QString &name : { u"TPrintViewerDrawingObject"_s, u"TPrintViewerStkLstObject"_s,
+             u"TPrintViewerStkLstAutoObject"_s, u"TPrintViewerStkLstHeading"_s,
+             u"TPrintFootNodeTable"_s })
         EXPECT_NE(FindPrintClass(name), nullptr) << name.toStdString();
     TPrintConfigBase layout(nullptr);
     auto *plainPage = new TPrintPage(new TPrintSection(&layout));
