@@ -238,6 +238,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, FormFields,
         FormCase { "RightInNarrowArea", "ABCDEF", 200, 2, "ABCDEF" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(DataTexts, FormFieldWithThePageNumber_IsFilledInAsAFormField)
+{
+    auto *form = static_cast<TPrintDataTextFormularObject *>(
+        NewText(new TPrintDataTextFormularObject(page), At(300, 300, 400, 80)));
+    form->FormularFieldOptions->SetCellCount(3);
+    auto field = std::make_unique<TPrintPropertyTextDataField>();
+    field->ValueTyp = tdkFunction;
+    field->Value = u"AllPages"_s;
+    form->Text->AddField(std::move(field));
+    form->Text->FormatString = u"%1/"_s;
+
+    layout.Print();
+    QStringList texts;
+    for (const auto *text : Items<TVPEWideStringTextObject>(engine, 1))
+        texts.append(text->Text);
+    EXPECT_EQ(texts, QStringList({ u"1"_s, u"/"_s })); // one character per box
+    int lines = 0;
+    for (const auto *box : Items<TVPEBoxObject>(engine, 1))
+        lines += box->BrushColor == 0 ? 1 : 0;
+    EXPECT_EQ(lines, 9);
+}
+
 TEST(DataTextClasses, DataTextAndFormFieldAreRegistered)
 {
     registerPrintClasses();
