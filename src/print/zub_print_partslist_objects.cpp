@@ -469,7 +469,8 @@ bool TPrintFootNodeTable::CanBeChildOf(TPrintConfigBaseObject *parent)
     for (int index = 0; index < manager->PluginCount(); ++index) {
         const int fields = manager->VirtualFieldCount(index);
         for (int field = 0; field < fields; ++field) {
-            if (manager->IsVirtualFieldAvailable(index, field, 4, 0, kind))
+            // the footnote table asks for its data type 4, from the layout model (flag 0)
+            if (manager->IsVirtualFieldAvailable(index, field, kind, 0, 4))
                 return true;
         }
     }
