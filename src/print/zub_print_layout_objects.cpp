@@ -266,7 +266,7 @@ void TPrintTextObject::PaintText(TPrintPainter &painter, const QString &text)
 
 void TPrintTextObject::DrawDesign(TPrintPainter &painter)
 {
-    PaintText(painter, TranslateW(DisplayName()));
+    PaintText(painter, DesignText());
     if (QPainter *canvas = painter.Canvas) {
         TPrintRect rect = GetDesignRect();
         TPrintPoint offset;

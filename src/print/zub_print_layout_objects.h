@@ -13,6 +13,8 @@
 #include "print/zub_print_layout_drawing.h"
 #include "print/zub_print_layout_page_objects.h"
 
+#include "ui/zub_translate.h"
+
 #include <QSize>
 
 class TPrintTextObject : public TPrintPageObject, public IPrintDesignDrawing
@@ -58,6 +60,8 @@ public:
     TPrintPropertyBool *WordWrap;
 
 protected:
+    // What the layout editor shows in the object: its display name.
+    virtual QString DesignText() { return TranslateW(DisplayName()); }
     // Puts the pictures the text names between "#" into the engine's cache.
     void RegisterInlinePictures(const QString &text);
     void DrawFillChars(const QString &text, const TPrintRect &outer, const TPrintRect &inner);

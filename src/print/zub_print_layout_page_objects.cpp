@@ -395,6 +395,8 @@ bool TPrintPage::SkipsThisPage(TPrintDataObjectBase *provider)
     }
     if (UseDataState->Value && DataState == 1)
         skip = true;
+    if (provider && !provider->CheckPageDataFlow(PageDataFlow->Value))
+        skip = true;
     if (OnlyDrawingExists->Value && provider && provider->GetDrawingCount() == 0)
         skip = true;
     const quint8 side = PrintOnPages->Value;
@@ -466,6 +468,8 @@ bool TPrintPage::PrintOnePage()
             KeepAlive();
         }
     }
+    if (provider)
+        AddPageIndexInfo(provider, page);
     for (int i = 0; i < GetChildCount(); ++i)
         GetChild(i)->PageFinished();
 
@@ -486,6 +490,24 @@ bool TPrintPage::PrintOnePage()
     if (printed)
         UsePagePrinter(provider);
     return printed;
+}
+
+void TPrintPage::AddPageIndexInfo(TPrintDataObjectBase *provider, int page)
+{
+    if (!PageIndexData->PageIsInPageIndex)
+        return;
+    auto info = std::make_unique<TPrintPageInfo>();
+    info->Page = page;
+    for (TPrintPropertyTextDataField *field : PageIndexData->FieldPointers()) {
+        provider->FillTextFields({ field });
+        TPrintPageInfoField value;
+        value.Text = field->DbValue.Text;
+        value.SourceField = field->DbValue.SourceField;
+        value.IsPageNumber = field->ValueTyp == tdkFunction && field->Value == u"Page"_s;
+        value.IsAllPages = field->ValueTyp == tdkFunction && field->Value == u"AllPages"_s;
+        info->AddField(value);
+    }
+    provider->AddPageInfo(std::move(info));
 }
 
 bool TPrintPage::FindAncestorOfRegisteredClass(const QString &className) const

@@ -2,6 +2,8 @@
 
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_objects.h"
+#include "print/zub_print_layout_data_text.h"
+#include "print/zub_print_partslist_objects.h"
 #include "print/zub_print_layout_table.h"
 
 #include "print/zub_print_layout_logging.h"
@@ -87,6 +89,8 @@ void registerPrintClasses()
     RegisterLayoutStructureClasses();
     RegisterLayoutObjectClasses();
     RegisterTableClasses();
+    RegisterDataTextClasses();
+    RegisterPartsListObjectClasses();
     Registry().Filled = true;
 }
 

@@ -6,6 +6,8 @@
 #include "print/zub_vp_engine.h"
 
 #include "config/zub_config.h"
+#include "model/zub_catalogue_schema.h"
+#include "plugins/zub_plugin_manager.h"
 #include "foundation/io/zub_files.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
@@ -147,8 +149,26 @@ QString TPrintPropertySpecialPrinter::DisplayText() const
 
 // --- layout root --------------------------------------------------------------------------------
 
+namespace
+{
+
+std::function<TAPIPluginManager *()> &PluginManagerSource()
+{
+    static std::function<TAPIPluginManager *()> source;
+    return source;
+}
+
+} // namespace
+
+void SetPrintPluginManagerSource(std::function<TAPIPluginManager *()> source)
+{
+    PluginManagerSource() = std::move(source);
+}
+
 TPrintConfigBase::TPrintConfigBase(TPrintConfigBaseObject *owner)
     : TPrintNodeClass(owner)
+    , RunSort(std::make_unique<TPrintPropertySort>(QString(), nullptr, QString()))
+    , RunGrouping(std::make_unique<TPrintPropertyGrouping>(QString(), nullptr, QString()))
 {
     NameProperty()->Visible = false;
     MassSystemProperty = new TPrintPropertyMassSystem(u"MassSystem"_s, this, u"!!Maßeinheit"_s);
@@ -157,6 +177,36 @@ TPrintConfigBase::TPrintConfigBase(TPrintConfigBaseObject *owner)
     QuerDruck = new TPrintPropertyBoolWithParent(u"QuerDruck"_s, this, u"!!Querdruck"_s);
     PageSize = new TPrintPropertyPageSize(u"PageSize"_s, this, u"!!Seitengröße"_s);
     Duplex = new TPrintPropertyBool(u"Duplex"_s, this, u"!!Duplexdruck"_s);
+    // The plug-in host names no caption of its own for a key: the key is
+    // the property's name in the inspector.
+    if (TAPIPluginManager *manager = GetPluginManager()) {
+        QStringList keys;
+        manager->GetPropertyKeys(keys, StaticClassName.toString());
+        for (const QString &key : std::as_const(keys))
+            PluginProperties.push_back(new TPrintPropertyPlugin(key, this, key));
+    }
+}
+
+TPrintConfigBase::~TPrintConfigBase() = default;
+
+TAPIPluginManager *TPrintConfigBase::GetPluginManager() const
+{
+    const auto &source = PluginManagerSource();
+    return source ? source() : nullptr;
+}
+
+void TPrintConfigBase::SetRunSort(const TPrintPropertySort &sort)
+{
+    RunSort->Assign(sort);
+    if (m_dataObject)
+        m_dataObject->SortChanged();
+}
+
+void TPrintConfigBase::SetRunGrouping(const TPrintPropertyGrouping &grouping)
+{
+    RunGrouping->Assign(grouping);
+    if (m_dataObject)
+        m_dataObject->SortChanged();
 }
 
 void TPrintConfigBase::SetDataObject(TPrintDataObjectBase *provider)
@@ -210,6 +260,9 @@ bool TPrintConfigBase::Print()
 {
     TPrintDataObjectBase *provider = m_dataObject;
     bool result = true;
+    const QString source = TPrintPropertyPlugin::RunSource.toString();
+    for (TPrintPropertyPlugin *plugin : PluginProperties)
+        plugin->NotifyRunStart(source);
     BeginRun();
     {
         const TWaitCursor hourglass;
@@ -222,6 +275,8 @@ bool TPrintConfigBase::Print()
         EndRun();
         FinishPages();
     }
+    for (TPrintPropertyPlugin *plugin : PluginProperties)
+        plugin->NotifyRunEnd(source);
     if (provider)
         provider->SetProgressText(Tr(u"!!Druck fertig erstellt"_s));
     return result;
@@ -332,7 +387,13 @@ TPrintSection::TPrintSection(TPrintConfigBaseObject *owner)
     Font = new TPrintPropertyFont(u"Font"_s, this, u"!!Schriftart"_s);
     POffset = new TPrintPropertyOffset(u"POffset"_s, this, u"!!Seitenränder"_s);
     PageCounter = new TPrintPropertyPageCounter(u"PageCounter"_s, this, u"!!Seitennummerierung"_s);
+    MainIndexData = new TPrintPropertyMainIndexData(
+        u"MainIndexData"_s, this, u"!!Text im Inhaltsverzeichnis"_s);
     Filter = new TPrintPropertyRowFilter(u"Filter"_s, this, u"!!Filter"_s);
+    bool inCatalogue = false;
+    for (TPrintConfigBaseObject *node = owner; node && !inCatalogue; node = node->GetParent())
+        inCatalogue = node->ClassName() == u"TPrintConfig"_s;
+    MainIndexData->Visible = inCatalogue;
 }
 
 QString TPrintSection::DisplayName()
@@ -435,6 +496,8 @@ TPrintPage::TPrintPage(TPrintConfigBaseObject *owner)
     Filter = new TPrintPropertyRowFilter(u"Filter"_s, this, u"!!Filter"_s);
     UseDataState = new TPrintPropertyBool(
         u"UseDataState"_s, this, u"!!Seite auslassen, falls keine Daten anliegen"_s);
+    PageDataFlow = new TPrintPropertyPageDataFlow(
+        u"PageDataFlow"_s, this, u"!!Seitensteuerung datenabhängig"_s);
     OnlyDrawingExists = new TPrintPropertyBool(u"OnlyDrawingExists"_s, this,
         u"!!Seite auslassen, falls die Baugruppe keine Zeichnungen enthält"_s);
     NotInContentList = new TPrintPropertyBool(u"NotInContentList"_s, this,
@@ -449,6 +512,10 @@ TPrintPage::TPrintPage(TPrintConfigBaseObject *owner)
     QuerDruck = new TPrintPropertyBoolWithParent(u"QuerDruck"_s, this, u"!!Querdruck"_s);
     PageSize = new TPrintPropertyPageSize(u"PageSize"_s, this, u"!!Seitengröße"_s);
     StkPageType = new TPrintPropertyStkPageType(u"StkPageType"_s, this, u"!!Seitenart"_s);
+    PageIndexData = new TPrintPropertyPageIndexData(
+        u"PageIndexData"_s, this, u"!!Inhalte im Seitenverzeichnis"_s);
+    PageIndexData->SetTables(
+        { ZubTable::KATALOG.toString(), ZubTable::MAT.toString(), ZubTable::IMAGES.toString() });
     NotPrintAsEndPage = new TPrintPropertyPageNotPrintAsEndPage(
         u"NotPrintAsEndPage"_s, this, u"!!Seitensteuerung erweitert"_s);
 
@@ -740,4 +807,13 @@ void RegisterLayoutStructureClasses()
     RegisterPrintClass<TPrintDeviceList>(1);
     RegisterPrintClass<TPrintPaperDevice>(1);
     RegisterPrintClass<TPrintPDFDevice>(1);
+}
+
+quint32 LayoutRootFieldKinds(TPrintConfigBaseObject *node)
+{
+    auto *root = dynamic_cast<TPrintConfigBase *>(TPrintPropertyObject::FindLayoutRoot(node));
+    quint32 kinds = (root && root->AllowsControlFileFields()) ? 63 : 59;
+    if (!root || !root->AllowsPartPropertyFields())
+        kinds &= ~quint32(tdbPartProperty);
+    return kinds;
 }

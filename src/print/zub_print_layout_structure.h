@@ -11,19 +11,28 @@
 // printed pages: duplex pairing, pages moved to the end of the document,
 // placeholder pages.
 
+#include "print/zub_print_layout_field_lists.h"
 #include "print/zub_print_layout_font.h"
 #include "print/zub_print_layout_geometry.h"
 #include "print/zub_print_layout_manager.h"
 #include "print/zub_print_layout_node.h"
+#include "print/zub_print_layout_page_control.h"
 #include "print/zub_print_layout_properties.h"
 #include "print/zub_print_layout_row_filter.h"
 
 #include "print/zub_vpe_objects.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
+class TAPIPluginManager;
 class TPrintDataObjectBase;
+
+// Where layout roots find the plug-in manager of the program window; the
+// program sets it at start-up. Without it (or outside a program window)
+// layouts have no plug-in properties.
+void SetPrintPluginManagerSource(std::function<TAPIPluginManager *()> source);
 
 // The nodes that have a name: the first property of each is "Name".
 class TPrintPropertyObject : public TPrintConfigBaseObject
@@ -92,9 +101,16 @@ class TPrintConfigBase : public TPrintNodeClass<TPrintConfigBase, TPrintProperty
 public:
     static constexpr QStringView StaticClassName = u"TPrintConfigBase";
 
+    // With one plug-in property per print property key of the loaded plug-ins.
     explicit TPrintConfigBase(TPrintConfigBaseObject *owner);
+    ~TPrintConfigBase() override;
 
     bool IsLayoutRoot() const override { return true; }
+    // The program window's plug-in manager; none outside a program window.
+    TAPIPluginManager *GetPluginManager() const;
+    // The sort and grouping of the next run; the provider is told.
+    void SetRunSort(const TPrintPropertySort &sort);
+    void SetRunGrouping(const TPrintPropertyGrouping &grouping);
 
     void SetEngine(TQKVPEngine *engine) { m_engine = engine; }
     void SetDataObject(TPrintDataObjectBase *provider);
@@ -116,10 +132,17 @@ public:
     virtual bool DataTextsAllowHigherLevelLookup() { return false; }
 
     // Runs the whole layout; true when something printed (also when the run
-    // was cancelled before the first section).
+    // was cancelled before the first section). The plug-in properties are
+    // told before and after.
     bool Print() override;
     // Duplex formats and sheets, pages moved to the end, placeholder pages.
     void FinishPages();
+
+    // The sort and grouping a run uses; not properties of the node.
+    std::unique_ptr<TPrintPropertySort> RunSort;
+    std::unique_ptr<TPrintPropertyGrouping> RunGrouping;
+    // The plug-in properties among the node's properties.
+    std::vector<TPrintPropertyPlugin *> PluginProperties;
 
     TPrintPropertyMassSystem *MassSystemProperty;
     TPrintPropertyFont *Font;
@@ -159,6 +182,8 @@ public:
     TPrintPropertyFont *Font;
     TPrintPropertyOffset *POffset;
     TPrintPropertyPageCounter *PageCounter;
+    // Listed only in catalogue layouts.
+    TPrintPropertyMainIndexData *MainIndexData;
     TPrintPropertyRowFilter *Filter;
 
 private:
@@ -215,6 +240,7 @@ public:
     TPrintPropertySpecialPrinter *SpecialPrinter;
     TPrintPropertyRowFilter *Filter;
     TPrintPropertyBool *UseDataState;
+    TPrintPropertyPageDataFlow *PageDataFlow;
     TPrintPropertyBool *OnlyDrawingExists;
     TPrintPropertyBool *NotInContentList;
     TPrintPropertyBool *NotInPageNumbers;
@@ -224,10 +250,13 @@ public:
     TPrintPropertyBoolWithParent *QuerDruck;
     TPrintPropertyPageSize *PageSize;
     TPrintPropertyStkPageType *StkPageType;
+    TPrintPropertyPageIndexData *PageIndexData;
     TPrintPropertyPageNotPrintAsEndPage *NotPrintAsEndPage;
 
 private:
     bool PrintOnePage();
+    // The page's entry of the page index for the current page.
+    void AddPageIndexInfo(TPrintDataObjectBase *provider, int page);
     bool NeedsBookletFiller();
     bool SkipsThisPage(TPrintDataObjectBase *provider);
     void SetupPaper(TPrintDataObjectBase *provider, int page);
@@ -289,6 +318,11 @@ public:
     // Only one PDF device per device list.
     bool CanBeChildOf(TPrintConfigBaseObject *parent) override;
 };
+
+// The field kinds the data texts below the node's layout root may use: all
+// but control-file values unless the root allows them, part properties only
+// where the root allows them.
+quint32 LayoutRootFieldKinds(TPrintConfigBaseObject *node);
 
 // Registers the node classes of the layout structure and of bands.
 void RegisterLayoutStructureClasses();

@@ -511,11 +511,7 @@ void TPrintTableObject::ApplyRowFilters(int, TPrintTableObjectRows &rows)
 
 quint32 TPrintTableObject::GetGroupFieldKinds(int)
 {
-    auto *root = dynamic_cast<TPrintConfigBase *>(TPrintPropertyObject::FindLayoutRoot(this));
-    quint32 kinds = (root && root->AllowsControlFileFields()) ? 63 : 59;
-    if (!root || !root->AllowsPartPropertyFields())
-        kinds &= ~quint32(tdbPartProperty);
-    return kinds;
+    return LayoutRootFieldKinds(this);
 }
 
 void TPrintTableObject::AssignTable(const TPrintTableObject &source)

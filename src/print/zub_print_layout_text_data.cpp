@@ -24,19 +24,6 @@ const QString LineBreak = u"\r\n"_s;
 // any text holds).
 constexpr int MaxPlaceholderDigits = 6;
 
-// The configuration of the property's layout; none outside a layout.
-TZubConfig *OwnerConfig(const TPrintProperty &property)
-{
-    TPrintConfigBaseObject *owner = property.Owner();
-    if (!owner)
-        return nullptr;
-    try {
-        return &owner->Config();
-    } catch (const QKException &) {
-        return nullptr;
-    }
-}
-
 // The number behind "No" of a stored item key; names without one sort last.
 int ItemKeyNumber(const QString &name)
 {
@@ -108,6 +95,42 @@ QString FieldDisplayText(const TPrintPropertyTextDataField &field, const QString
 }
 
 } // namespace
+
+TZubConfig *OwnerConfig(const TPrintProperty &property)
+{
+    TPrintConfigBaseObject *owner = property.Owner();
+    if (!owner)
+        return nullptr;
+    try {
+        return &owner->Config();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
+bool ReportMissingColumn(const TPrintProperty &property,
+    const std::vector<std::unique_ptr<TPrintPropertyTextDataField>> &fields, TZubConfig &config,
+    TQKErrorCascade *errors, const QString &message)
+{
+    const IRefZubDataBaseDescription dictionary = config.GetDataBaseDescriptionRef();
+    for (const auto &field : fields) {
+        if (field->ValueTyp != tdkDatabase || field->Value.startsWith(u'['))
+            continue;
+        if (dictionary && dictionary->GetDescription()->FindFieldDotted(field->Value))
+            continue;
+        if (errors) {
+            TPrintConfigBaseObject *owner = property.Owner();
+            const QStringList lines {
+                (owner ? owner->DisplayName() : QString()) + u" / "_s
+                    + TranslateW(property.DisplayName),
+                field->Value,
+            };
+            errors->AddWarning(message, &lines);
+        }
+        return true;
+    }
+    return false;
+}
 
 QStringList ReadNumberedSubKeys(TZubConfig &config, const QString &folder)
 {
@@ -400,25 +423,10 @@ bool TPrintPropertyTextData::UsesField(const QString &field) const
 
 void TPrintPropertyTextData::ValidateFields(TZubConfig &config, TQKErrorCascade *errors)
 {
-    const IRefZubDataBaseDescription dictionary = config.GetDataBaseDescriptionRef();
-    for (const auto &field : m_fields) {
-        if (field->ValueTyp != tdkDatabase || field->Value.startsWith(u'['))
-            continue;
-        if (dictionary && dictionary->GetDescription()->FindFieldDotted(field->Value))
-            continue;
-        if (errors) {
-            const QStringList lines {
-                (Owner() ? Owner()->DisplayName() : QString()) + u" / "_s + TranslateW(DisplayName),
-                field->Value,
-            };
-            errors->AddWarning(
-                u"!!Ein Text des Drucklayouts verwendet eine Spalte, die es nicht mehr gibt; "
-                "der Text wurde geleert."_s,
-                &lines);
-        }
+    if (ReportMissingColumn(*this, m_fields, config, errors,
+            u"!!Ein Text des Drucklayouts verwendet eine Spalte, die es nicht mehr gibt; "
+            "der Text wurde geleert."_s))
         Clear();
-        return;
-    }
 }
 
 void TPrintPropertyTextData::LoadFromConfig(TZubConfig &config, const QString &path)

@@ -30,6 +30,18 @@ class TQKErrorCascade;
 // order (No10 after No9); other names follow in the stored order.
 QStringList ReadNumberedSubKeys(TZubConfig &config, const QString &folder);
 
+class TPrintPropertyTextDataField;
+
+// The configuration of the property's layout; none outside a layout.
+TZubConfig *OwnerConfig(const TPrintProperty &property);
+
+// Whether a database column of the fields is one the catalogue does not
+// describe (plug-in fields "[...]" are not looked up); the first one found
+// goes to the error list, when one is given, with the message.
+bool ReportMissingColumn(const TPrintProperty &property,
+    const std::vector<std::unique_ptr<TPrintPropertyTextDataField>> &fields, TZubConfig &config,
+    TQKErrorCascade *errors, const QString &message);
+
 // The kinds of a field.
 enum TPrintTextDataKind : quint8 {
     tdkDatabase = 0, // Value: table and column joined by "." ("[...]" a plug-in field)

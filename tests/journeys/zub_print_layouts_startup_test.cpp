@@ -39,7 +39,13 @@ TEST_F(PrintLayoutsAtStartUp, RegistryIsFilledAndTheCataloguesLayoutsLoad)
              // the page objects and printer setups a stored layout holds
              u"TPrintStaticDrawingObject"_s, u"TPrintDevSetup"_s,
              // the parts of the tables
-             u"TPrintTableObjectRows"_s, u"TPrintTableObjectRow"_s, u"TPrintTableObjectCell"_s })
+             u"TPrintTableObjectRows"_s, u"TPrintTableObjectRow"_s, u"TPrintTableObjectCell"_s,
+             // data texts and form fields
+             u"TPrintDataTextObject"_s, u"TPrintDataTextFormularObject"_s,
+             // the parts-list objects and the footnote table
+             u"TPrintViewerDrawingObject"_s, u"TPrintViewerStkLstObject"_s,
+             u"TPrintViewerStkLstAutoObject"_s, u"TPrintViewerStkLstHeading"_s,
+             u"TPrintFootNodeTable"_s })
         EXPECT_NE(FindPrintClass(name), nullptr) << name.toStdString();
     EXPECT_TRUE(TProgramLog::Instance()
                     .LinesWith(u"no handler registered for the print class registry"_s)

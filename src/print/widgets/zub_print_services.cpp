@@ -7,8 +7,12 @@
 #include "print/widgets/zub_qt_printer_backend.h"
 #include "print/zub_engine_routing.h"
 #include "print/zub_print_layout_registry.h"
+#include "print/zub_print_layout_structure.h"
 #include "print/zub_print_progress.h"
 #include "print/zub_printer_backend.h"
+
+#include "ui/widgets/zub_form.h"
+#include "ui/widgets/zub_form_utils.h"
 
 void RegisterPrintServices()
 {
@@ -17,4 +21,9 @@ void RegisterPrintServices()
     SetEngineOutputUi(CreateEngineOutputUi());
     SetPartsListPrintService(&PrintPartsListWithEngine);
     registerPrintClasses();
+    // Layout roots take the plug-in properties of the program window's plug-ins.
+    SetPrintPluginManagerSource([]() -> TAPIPluginManager * {
+        auto *form = dynamic_cast<TZubForm *>(GetMainForm());
+        return form ? form->GetApiPluginManagerOrNil() : nullptr;
+    });
 }

@@ -1,0 +1,165 @@
+/*
+ * The print plug-in: announces one print property key for layout roots,
+ * shows its settings, and counts the notices of print runs; it also has one
+ * virtual field ("[PLUG].[LATE]") that it fills only when the page is
+ * finished; built with PLUG_NOTES it also has two footnotes of ten lines
+ * for every module. "Test" exports let the tests read what it received.
+ */
+#include "plugins/sdk/zub_plugin_sdk.h"
+
+#include <string.h>
+
+static const char16_t Key[] = u"PlugPrintKey";
+static const char16_t Source[] = u"TPrintConfigBase";
+static int32_t storeModes[16];
+static int32_t storeCount;
+static int32_t storeSourceWrong;
+static int32_t storeKeyWrong;
+static char16_t lastConfig[512];
+
+ZUB_EXPORT const char *GetFileVersionText(void)
+{
+    return "6.0";
+}
+
+static size_t Length(const char16_t *text)
+{
+    size_t length = 0;
+    while (text && text[length])
+        ++length;
+    return length;
+}
+
+static int Same(const char16_t *a, const char16_t *b)
+{
+    if (!a || !b)
+        return 0;
+    size_t n = Length(a);
+    return n == Length(b) && memcmp(a, b, n * sizeof(char16_t)) == 0;
+}
+
+static void Copy(char16_t *out, int32_t size, const char16_t *text)
+{
+    int32_t i = 0;
+    for (; text && text[i] && i + 1 < size; ++i)
+        out[i] = text[i];
+    if (size > 0)
+        out[i] = 0;
+}
+
+static int32_t PropertyKeyCount(const char16_t *className)
+{
+    return (!className || Same(className, u"TPrintConfigBase")) ? 1 : 0;
+}
+
+static void PropertyKey(int32_t keyNo, char16_t *buffer, int32_t size)
+{
+    Copy(buffer, size, keyNo == 0 ? Key : u"");
+}
+
+static void PropertyText(
+    const char16_t *key, const char16_t *config, char16_t *buffer, int32_t size)
+{
+    (void)config;
+    Copy(buffer, size, Same(key, Key) ? u"Plug text" : u"");
+}
+
+static void StoreProperty(
+    const char16_t *key, const char16_t *config, const char16_t *text, int32_t mode)
+{
+    if (!Same(key, Key))
+        ++storeKeyWrong;
+    if (!Same(text, Source))
+        ++storeSourceWrong;
+    if (storeCount < 16)
+        storeModes[storeCount] = mode;
+    ++storeCount;
+    /* the configuration is a list of zero-terminated texts ending in an empty one */
+    size_t at = 0;
+    while (config && config[0] && at + 1 < sizeof lastConfig / sizeof lastConfig[0]) {
+        size_t n = Length(config);
+        for (size_t i = 0; i < n && at + 1 < sizeof lastConfig / sizeof lastConfig[0]; ++i)
+            lastConfig[at++] = config[i];
+        if (at + 1 < sizeof lastConfig / sizeof lastConfig[0])
+            lastConfig[at++] = u'|';
+        config += n + 1;
+    }
+    lastConfig[at] = 0;
+}
+
+static int32_t VirtualFieldCount(void)
+{
+    return 1;
+}
+
+static void VirtualFieldInfo(int32_t fieldNo, char16_t *table, char16_t *field,
+    char16_t *tableCaption, char16_t *fieldCaption, const char16_t *language, int32_t size)
+{
+    (void)language;
+    if (fieldNo != 0)
+        return;
+    Copy(table, size, u"PLUG");
+    Copy(field, size, u"LATE");
+    Copy(tableCaption, size, u"Plug");
+    Copy(fieldCaption, size, u"Late");
+}
+
+static ZubBool CheckVirtualField(const char16_t *field, const char16_t *text)
+{
+    return (Same(field, u"PLUG") && Same(text, u"LATE")) ? -1 : 0;
+}
+
+#ifdef PLUG_NOTES
+/* two footnotes of ten lines for every module */
+static int32_t FootnoteCount(const char16_t *module, const char16_t *version)
+{
+    (void)module;
+    (void)version;
+    return 2;
+}
+
+static int32_t FootnoteLines(const char16_t *text, const char16_t *module, int32_t n)
+{
+    (void)text;
+    (void)module;
+    (void)n;
+    return 10;
+}
+#endif
+
+ZUB_EXPORT void InitW(ZubWindowHandle app, TPluginEntryTable *table)
+{
+    (void)app;
+#ifdef PLUG_NOTES
+    ZUB_SET_ENTRY(table, ZUB_SLOT_MODULE_PRINT_VALUE, &FootnoteCount);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_NOTE_PRINT_VALUE, &FootnoteLines);
+#endif
+    ZUB_SET_ENTRY(table, ZUB_SLOT_PROPERTY_KEY_COUNT, &PropertyKeyCount);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_PROPERTY_KEY, &PropertyKey);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_PROPERTY_TEXT, &PropertyText);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_STORE_PROPERTY, &StoreProperty);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_VIRTUAL_FIELD_COUNT, &VirtualFieldCount);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_VIRTUAL_FIELD_INFO, &VirtualFieldInfo);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_CHECK_VIRTUAL_FIELD, &CheckVirtualField);
+}
+
+ZUB_EXPORT int32_t TestStoreCount(void)
+{
+    return storeCount;
+}
+
+ZUB_EXPORT int32_t TestStoreMode(int32_t n)
+{
+    return n >= 0 && n < 16 ? storeModes[n] : -1;
+}
+
+/* calls with another key or another source text */
+ZUB_EXPORT int32_t TestStoreWrong(void)
+{
+    return storeKeyWrong + storeSourceWrong;
+}
+
+ZUB_EXPORT const char16_t *TestLastConfig(void)
+{
+    return lastConfig;
+}
