@@ -144,10 +144,13 @@ QString FormatSenLine(const QString &left, const QString &top, const QString &ri
     const QString &bottom, const QString &art, const QString &text)
 {
     const auto number = [](const QString &value) {
+        if (!IsDigitsText(value))
+            return 0;
         bool ok = false;
         const qlonglong n = value.toLongLong(&ok);
-        if (!IsIntegerText(value) || !ok)
-            return 0;
+        // more digits than any number holds lies past the field's either end
+        if (!ok)
+            return value.startsWith(u'-') ? SenCoordinateMin : SenCoordinateMax;
         return int(std::clamp<qlonglong>(n, SenCoordinateMin, SenCoordinateMax));
     };
     bool clamped = false;
