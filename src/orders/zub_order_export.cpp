@@ -43,7 +43,7 @@ void TZubExportOrder::Execute(TZubDbs *database, TZubExportConfigOrder &config,
     const QString &satzId, TAPIPluginManager *plugins, TVisObject *vis)
 {
     if (toFile && QFileInfo::exists(fileName))
-        throw QKException(TranslateW(u"!!Datei vorhanden"_s) + fileName);
+        throw QKException(TranslateW(u"!!Datei vorhanden"_s) + u": "_s + fileName);
     const TZubExportFileSyntax *syntax = config.Syntax();
     std::unique_ptr<TOrderToFileWriterBase> writer
         = MakeOrderWriter(database, syntax, toFile, config.ModeExportNames);
