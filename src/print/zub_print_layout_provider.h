@@ -173,7 +173,6 @@ public:
     TAPIPluginManager *GetApiPluginManager() const { return m_pluginManager; }
 
     // --- progress and cancel ----------------------------------------------------------
-    void SetProgressHandler(TProgressHandler handler) { m_onProgress = std::move(handler); }
     // Reports the run in the progress dialog, whose Cancel button cancels
     // it; the provider keeps the dialog until it is freed.
     void UseProgress(std::unique_ptr<IPrintProgress> progress, const QString &caption);

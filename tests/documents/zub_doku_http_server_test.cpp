@@ -20,9 +20,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -391,10 +391,7 @@ TEST_F(DokuHttpServerTest, DropsAClientThatStopsReading)
     EXPECT_EQ(QByteArray(start, sizeof start), "HTTP/1.1 200");
 
     // The server gives up on the connection after the idle time-out.
-    QDeadlineTimer deadline(120000);
-    while (m_server->OpenConnections() > 0 && !deadline.hasExpired())
-        QThread::msleep(20);
-    EXPECT_EQ(m_server->OpenConnections(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server->OpenConnections() == 0; }, 120000));
 
     // What the client reads now ends before the whole file.
     qint64 received = 0;

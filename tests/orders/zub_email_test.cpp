@@ -22,6 +22,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTcpSocket>
 
 using namespace Qt::StringLiterals;
 
@@ -366,11 +367,15 @@ service pop3-login {
         dovecot.setProcessChannelMode(QProcess::ForwardedChannels);
         dovecot.start(u"/usr/sbin/dovecot"_s, { u"-F"_s, u"-c"_s, conf });
         ASSERT_TRUE(dovecot.waitForStarted(60000));
-        // listening once its log says so
-        for (int i = 0; i < 600 && !Log().contains(u"starting up"_s); ++i)
-            QTest::qWait(100);
-        ASSERT_TRUE(Log().contains(u"starting up"_s)) << Log().toStdString();
-        QTest::qWait(500);
+        // ready once both ports take a connection
+        const auto listening = [](int port) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+            return probe.waitForConnected(1000);
+        };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return listening(plainPort) && listening(popsPort); }, 120000))
+            << Log().toStdString();
     }
     void TearDown() override
     {

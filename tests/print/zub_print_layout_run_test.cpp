@@ -269,20 +269,6 @@ TEST_F(LayoutRun, BookletFillers_RoundTheDocumentUpToWholeSheets)
     EXPECT_TRUE(nineFiller->FillerPages.empty());
 }
 
-TEST_F(LayoutRun, CancelledBeforeTheFirstSection_StillFinishes)
-{
-    provider.Total = 3;
-    AddPage(u"Body"_s, 1);
-    QStringList reports;
-    provider.SetProgressHandler([&](bool &cancel, int, int, const QString &text) {
-        cancel = true;
-        reports << text;
-    });
-    EXPECT_TRUE(layout.Print());
-    EXPECT_EQ(provider.Cursor, 0);
-    EXPECT_EQ(reports.last(), u"Druck fertig erstellt"_s);
-}
-
 // The progress dialog as a run sees it; Cancel is "clicked" at a given check.
 class TRecordingProgress : public IPrintProgress
 {
@@ -302,6 +288,19 @@ public:
 private:
     int m_cancelAt;
 };
+
+TEST_F(LayoutRun, CancelledBeforeTheFirstSection_StillFinishes)
+{
+    provider.Total = 3;
+    AddPage(u"Body"_s, 1);
+    // Cancel is "clicked" at the very first check
+    auto progress = std::make_unique<TRecordingProgress>(1);
+    TRecordingProgress *dialog = progress.get();
+    provider.UseProgress(std::move(progress), u"Drucken"_s);
+    EXPECT_TRUE(layout.Print());
+    EXPECT_EQ(provider.Cursor, 0);
+    EXPECT_EQ(dialog->Statuses.last(), u"Druck fertig erstellt"_s);
+}
 
 TEST_F(LayoutRun, ProgressDialogCancel_StopsTheRunAtTheNextCheck)
 {

@@ -17,7 +17,6 @@
 #include <QUrl>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -100,13 +99,13 @@ private:
             const QByteArray body = m_files.value(path.mid(5));
             socket.write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
                 + "\r\nConnection: close\r\n\r\n");
-            for (qsizetype at = 0;
-                 at < body.size() && !m_stop && socket.state() == QAbstractSocket::ConnectedState;
-                 at += 1024) {
-                socket.write(body.mid(at, 1024));
-                socket.waitForBytesWritten(10000);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            // the first part of the body, then nothing more until the client
+            // gives up on the transfer (or the server stops): a cancel always
+            // comes before the end, however slow the machine
+            socket.write(body.left(1024));
+            socket.waitForBytesWritten(10000);
+            while (!m_stop && socket.state() == QAbstractSocket::ConnectedState)
+                socket.waitForDisconnected(100);
             Close(socket);
         } else if (m_files.contains(path)) {
             const QByteArray body = m_files.value(path);
