@@ -120,9 +120,10 @@ TEST_F(FilterBarJourney, BarShowsOnItsPages_AndTheFilterHidesRowsThatCannotBeOrd
             if (rows.GetRecord(r)->Value(u"K_BESTFLAG"_s) == u"1"_s)
                 orderable.insert(rows.GetRecord(r)->Value(u"K_MATNR"_s));
         }
-        if (orderable.size() < materials.size())
+        if (orderable.size() < materials.size()) {
             ASSERT_TRUE(ClickAssemblyInTree(*CatalogPage(), entry.Value(u"K_MATNR"_s),
                 entry.Value(u"K_SACH"_s), entry.Value(u"K_SVER"_s)));
+        }
     }
     ASSERT_FALSE(orderable.isEmpty());
     ASSERT_LT(orderable.size(), materials.size()) << "every row below the machine can be ordered";

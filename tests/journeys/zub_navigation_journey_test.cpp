@@ -51,11 +51,13 @@ protected:
     {
         TQKImgViewer *viewer = list.Frame()->Viewer();
         TQKGearDll *gear = nullptr;
-        QTest::qWaitFor([&] {
-            gear = viewer ? dynamic_cast<TQKGearDll *>(viewer->Gear()) : nullptr;
-            return gear != nullptr && viewer->GetLinkCount() > 0;
-        }, 20000);
-        return gear != nullptr && viewer->GetLinkCount() > 0 ? gear : nullptr;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                gear = viewer ? dynamic_cast<TQKGearDll *>(viewer->Gear()) : nullptr;
+                return gear != nullptr && viewer->GetLinkCount() > 0;
+            },
+            20000);
+        return ready ? gear : nullptr;
     }
 
     // The keys of the hotspots shown marked.
@@ -73,10 +75,12 @@ protected:
 
     static bool Shows(TFormStdStueckListe &list, const QString &assembly, const QString &version)
     {
-        return QTest::qWaitFor([&] {
-            return list.ModuleNumber == assembly && list.ModuleVersion == version
-                && list.Frame()->RowCount() > 0;
-        }, 60000);
+        return QTest::qWaitFor(
+            [&] {
+                return list.ModuleNumber == assembly && list.ModuleVersion == version
+                    && list.Frame()->RowCount() > 0;
+            },
+            60000);
     }
 
     void ClickHistoryButton(const QString &name)
@@ -111,7 +115,8 @@ TEST_F(NavigationJourney, TreeDrawingAndRows_SelectEachOther_BackAndForwardRetur
     const TAssemblyRow *opened = nullptr;
     QStringList keys;
     for (const TAssemblyRow &assembly : assemblies) {
-        ASSERT_TRUE(ClickAssemblyInTree(*page, assembly.Material, assembly.Assembly, assembly.Version));
+        ASSERT_TRUE(
+            ClickAssemblyInTree(*page, assembly.Material, assembly.Assembly, assembly.Version));
         ASSERT_TRUE(Shows(list, assembly.Assembly, assembly.Version));
         gear = RasterWithHotspots(list);
         if (gear == nullptr)

@@ -124,6 +124,27 @@ TEST_F(ListEditConfig, NewTwice_AddsOneRowUntilItsKeyIsFilled)
     EXPECT_TRUE(sink.Texts.isEmpty());
 }
 
+TEST_F(ListEditConfig, ClosedWhileAKeyIsBeingEdited_DropsTheEditAndDoesNotCrash)
+{
+    // The focus must sit in the editor, as when the user closes the window
+    // while typing: taking the page down then moves the focus away.
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QTest::mouseClick(page->btnNew, Qt::LeftButton);
+    QPointer<QLineEdit> editor = page->gridValues->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, u"XYZ"_s);
+    ASSERT_TRUE(editor->hasFocus());
+    TLookupField *list = page->CurrentList();
+    const int count = list ? list->Count() : -1;
+    page.reset();
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_GT(count, 0);
+    EXPECT_TRUE(sink.Texts.isEmpty());
+}
+
 TEST_F(ListEditConfig, DuplicateKey_IsRefusedAndTheSameKeyAccepted)
 {
     page->show();

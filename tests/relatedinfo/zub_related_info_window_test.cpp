@@ -204,8 +204,9 @@ TEST_F(RelatedInfoWindow, Versions_BoundsIncluded)
                                                                        << " " << page.toStdString();
         // the pages still to come say so
         for (int i = 0; i < window.ItemCount(); ++i) {
-            if (!window.Item(i)->Page->NotBuiltReason().isEmpty())
+            if (!window.Item(i)->Page->NotBuiltReason().isEmpty()) {
                 EXPECT_FALSE(window.Item(i)->Button->toolTip().isEmpty());
+            }
         }
     }
 }

@@ -118,7 +118,14 @@ TfrmListEditConfig::TfrmListEditConfig(QWidget *owner)
     UpdateButtons();
 }
 
-TfrmListEditConfig::~TfrmListEditConfig() = default;
+TfrmListEditConfig::~TfrmListEditConfig()
+{
+    // An editor still open when the page goes (the window closed with a cell
+    // being edited) is dropped, as Escape would drop it: it must not commit
+    // into the lists while the dialog base hides what is left of the page.
+    gridValues->itemDelegate()->blockSignals(true);
+    delete gridValues;
+}
 
 QString TfrmListEditConfig::Language() const
 {
