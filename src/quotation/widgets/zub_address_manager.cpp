@@ -304,6 +304,12 @@ void TFormAddresses::SetUserType(int type)
     UserGrid->SetUserType(type);
 }
 
+void TFormAddresses::SetEmbedded(bool embedded)
+{
+    TBrovanOptForm::SetEmbedded(embedded);
+    Buttons->setVisible(!embedded);
+}
+
 void TFormAddresses::LoadData()
 {
     UserGrid->Refresh();

@@ -87,6 +87,8 @@ public:
     int UserType() const { return m_userType; }
     void SetUserType(int type);
 
+    // Inside the settings window the window's own close button is gone.
+    void SetEmbedded(bool embedded) override;
     // Both grids refreshed, the selected user's addresses shown.
     void LoadData() override;
     // The base's step, then both grids close their queries.

@@ -1,0 +1,239 @@
+// The quotation settings offscreen over a real H2 quotation database and a
+// catalogue configuration: the currency list page, the pricing page, the
+// export and logo pages and the settings window.
+
+#include "quotation/widgets/zub_address_manager.h"
+#include "quotation/widgets/zub_preise_config.h"
+#include "quotation/widgets/zub_pricing_config.h"
+#include "quotation/widgets/zub_quotation_settings.h"
+
+#include "config/zub_config.h"
+#include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_multi_file_edit.h"
+
+#include "zub_quotation_h2_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class QuotationSettings : public quotationtest::QuotationH2
+{
+protected:
+    void SetUp() override
+    {
+        QuotationH2::SetUp();
+        ASSERT_TRUE(quotationtest::OpenCatalogueProject(catalogue, m_catalogueFolder.path()));
+        config.SetCatalogueConfig(&catalogue);
+        host.SetConfig(&catalogue);
+    }
+
+    TZubConfigExe catalogue;
+
+private:
+    QTemporaryDir m_catalogueFolder;
+};
+
+TEST_F(QuotationSettings, CurrencyPage_DefaultRateOne_EditsAndChecks)
+{
+    TLandCodeRecs stored;
+    stored.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), QString(), true, 1.7, 19);
+    stored.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), QString(), true, 1.1, 0);
+    stored.SaveToConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
+    config.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, u"EUR"_s);
+    config.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s, u"DE"_s);
+    TFormPreiseConfig page(&host);
+    page.PageKind = TFormPreiseConfig::KindBase;
+    page.MarkDefault = true;
+    page.LoadData();
+    ASSERT_EQ(page.List().Count(), 2);
+    EXPECT_EQ(page.DefaultIndex(), 0);
+    EXPECT_DOUBLE_EQ(page.List().GetItem(0)->Rate(), 1);
+    EXPECT_EQ(page.Grid->item(0, TFormPreiseConfig::ColNumber)->checkState(), Qt::Checked);
+    EXPECT_TRUE(page.btnStandard->isVisibleTo(&page));
+    // the default row's codes and rate are not edited, its text is
+    EXPECT_FALSE(page.IsCellEditable(0, TFormPreiseConfig::ColRate));
+    EXPECT_TRUE(page.IsCellEditable(0, TFormPreiseConfig::ColText));
+    EXPECT_TRUE(page.IsCellEditable(1, TFormPreiseConfig::ColRate));
+    // a rate of 0 shows 1; a country code of another row and an empty
+    // currency are refused
+    EXPECT_TRUE(page.AcceptCell(1, TFormPreiseConfig::ColRate, 0.0));
+    EXPECT_EQ(page.Grid->item(1, TFormPreiseConfig::ColRate)->text().trimmed(), u"1.00"_s);
+    EXPECT_FALSE(page.AcceptCell(1, TFormPreiseConfig::ColLand, u"DE"_s));
+    EXPECT_EQ(page.List().GetItem(1)->Land, u"US"_s);
+    EXPECT_FALSE(page.AcceptCell(1, TFormPreiseConfig::ColWkz, QString()));
+    EXPECT_TRUE(page.AcceptCell(1, TFormPreiseConfig::ColLanguage, page.Grid->item(0, 6)->text()));
+    EXPECT_TRUE(page.List().GetItem(1)->Spk.isEmpty());
+
+    // a new row without currency blocks saving
+    page.NewClick();
+    page.NewClick();
+    ASSERT_EQ(page.List().Count(), 3);
+    bool ok = true;
+    QStringList messages;
+    page.CheckData(ok, messages);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(page.Grid->currentRow(), 2);
+    page.SelectRow(2);
+    page.DeleteClick();
+    ok = true;
+    page.CheckData(ok, messages);
+    EXPECT_TRUE(ok);
+    // the default row stays on the base page
+    page.SelectRow(0);
+    EXPECT_FALSE(page.btnDelete->isEnabled());
+
+    page.Save();
+    EXPECT_EQ(catalogue.ReadString(u"USER\\Preis\\aktwkz"_s, QString()), u"EUR"_s);
+    TLandCodeRecs saved;
+    saved.LoadFromConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
+    ASSERT_EQ(saved.Count(), 2);
+    EXPECT_DOUBLE_EQ(saved.GetItem(0)->Rate(), 1);
+}
+
+TEST_F(QuotationSettings, CurrencyPage_UnicodeFileIsRemembered_StandardOnAnEmptyList)
+{
+    TFormPreiseConfig page(&host);
+    page.PageKind = TFormPreiseConfig::KindDealer;
+    page.LoadData();
+    EXPECT_EQ(page.List().Count(), 0);
+    EXPECT_FALSE(page.btnStandard->isVisibleTo(&page));
+    EXPECT_FALSE(page.btnSave->isEnabled());
+    page.PageKind = TFormPreiseConfig::KindBase;
+    page.StandardClick();
+    ASSERT_EQ(page.List().Count(), 1);
+    EXPECT_EQ(page.DefaultWkz(), u"EUR"_s);
+    EXPECT_EQ(page.DefaultIndex(), 0);
+    EXPECT_TRUE(page.btnSave->isEnabled());
+    const QString file = Folder() + u"/codes.txt"_s;
+    page.SaveToFile(file, true);
+    EXPECT_TRUE(page.SaveAsUnicode());
+    page.LoadFromFile(file);
+    EXPECT_TRUE(page.SaveAsUnicode());
+    EXPECT_EQ(page.List().Count(), 1);
+    page.SaveToFile(file, false);
+    page.LoadFromFile(file);
+    EXPECT_FALSE(page.SaveAsUnicode());
+}
+
+TEST_F(QuotationSettings, PricingPage_DelAddrAndPriceFields)
+{
+    catalogue.WriteStrings(
+        u"QUOTATION\\Order\\AvailPriceFields"_s, { u"PREISE.P_PREIS"_s, u"PREISE.P_PREIS2"_s });
+    config.WriteString(u"QUOTATION\\Quote\\SelectedPriceField"_s, u"PREISE.P_OLD"_s);
+    config.WriteString(u"QUOTATION\\Order\\SelectedPriceField"_s, u"PREISE.P_PREIS2"_s);
+    struct TCase {
+        QString Entered, Stored;
+    };
+    for (const TCase &c :
+        { TCase { u"7"_s, u"07"_s }, TCase { u"123"_s, u"123"_s }, TCase { QString(), u"00"_s } }) {
+        TFormPricingConfig page(&host);
+        page.LoadData();
+        EXPECT_EQ(page.cbxPriceFieldQuote->count(), 0);
+        EXPECT_EQ(page.cbxPriceFieldQuote->currentIndex(), -1);
+        ASSERT_EQ(page.cbxPriceFieldOrder->count(), 2);
+        EXPECT_EQ(page.cbxPriceFieldOrder->currentIndex(), 1);
+        page.ed_DelAddr->setText(c.Entered);
+        page.Save();
+        EXPECT_EQ(config.ReadString(u"QUOTATION\\DelADDR"_s, QString()), c.Stored);
+        // no choice deletes the key
+        EXPECT_FALSE(config.KeyExists(u"QUOTATION\\Quote\\SelectedPriceField"_s));
+        EXPECT_EQ(config.ReadString(u"QUOTATION\\Order\\SelectedPriceField"_s, QString()),
+            u"PREISE.P_PREIS2"_s);
+    }
+    TFormPricingConfig page(&host);
+    page.LoadData();
+    EXPECT_EQ(page.ed_DelAddr->text(), u"00"_s);
+}
+
+TEST_F(QuotationSettings, ExportPage_DefaultsAndTheHtmlFolder)
+{
+    const QString html = QFileInfo(config.GetConfigFileName()).absolutePath() + u"/html"_s;
+    EXPECT_FALSE(QFileInfo::exists(html));
+    TFormExportConfig page(&host);
+    EXPECT_TRUE(QFileInfo(html).isDir());
+    page.LoadData();
+    EXPECT_EQ(page.ExportType(), 2);
+    EXPECT_FALSE(page.RG_Export[1]->isEnabled());
+    EXPECT_FALSE(page.EditTemplateOf(page.FNE_Quote));
+    page.RG_Export[0]->setChecked(true);
+    page.FNE_Quote->SetText(html + u"/quote.htm"_s);
+    page.Save();
+    EXPECT_EQ(config.ReadInteger(u"QUOTATION\\Export\\Type"_s, -1), 0);
+    EXPECT_EQ(QFileInfo(config.ReadFileName(u"QUOTATION\\Export\\HTML\\QuoteTemplate"_s, QString()))
+                  .fileName(),
+        u"quote.htm"_s);
+    config.WriteInteger(u"QUOTATION\\Export\\Type"_s, 1);
+    TFormExportConfig again(&host);
+    again.LoadData();
+    EXPECT_EQ(again.ExportType(), 1);
+}
+
+TEST_F(QuotationSettings, LogoPage_PreviewFollowsTheFile)
+{
+    const QString logo = Folder() + u"/logo.png"_s;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(logo, "PNG"));
+    config.WriteFileName(u"QUOTATION\\Misc\\DealerLogo"_s, logo);
+    TFormQuoteMiscConfig page(&host);
+    page.LoadData();
+    EXPECT_TRUE(page.HasPicture());
+    page.edtLogoFile->SetText(Folder() + u"/none.png"_s);
+    EXPECT_FALSE(page.HasPicture());
+    page.Save();
+    EXPECT_EQ(
+        QFileInfo(config.ReadFileName(u"QUOTATION\\Misc\\DealerLogo"_s, QString())).fileName(),
+        u"none.png"_s);
+}
+
+TEST_F(QuotationSettings, Window_ClosedAtOnce_SavesOnlyTheDealerPage)
+{
+    {
+        TFormSettings window(&host);
+        ASSERT_EQ(window.Pages().size(), 9);
+        window.show();
+        ASSERT_NE(window.CurrentPage(), nullptr);
+        auto *dealers = qobject_cast<TFormAddresses *>(window.CurrentPage());
+        ASSERT_NE(dealers, nullptr);
+        EXPECT_EQ(dealers->UserType(), UserTypeDealer);
+        EXPECT_FALSE(dealers->Buttons->isVisible());
+        EXPECT_EQ(window.PanelDetail->title(), u"Händler"_s);
+        EXPECT_TRUE(window.Pages()[0].Loaded);
+        for (int i = 1; i < window.Pages().size(); ++i)
+            EXPECT_FALSE(window.Pages()[i].Loaded) << i;
+        // the pages not built yet say so
+        EXPECT_FALSE(window.Pages()[3].Button->isEnabled());
+        EXPECT_FALSE(window.Pages()[3].Button->toolTip().isEmpty());
+        window.close();
+    }
+    EXPECT_FALSE(config.KeyExists(u"QUOTATION\\DelADDR"_s));
+    EXPECT_FALSE(config.KeyExists(u"QUOTATION\\Export\\Type"_s));
+
+    // a page shown once is saved at the end, with what it holds then
+    TFormSettings window(&host);
+    window.show();
+    QTest::mouseClick(window.Pages()[7].Button, Qt::LeftButton);
+    auto *exportPage = qobject_cast<TFormExportConfig *>(window.CurrentPage());
+    ASSERT_NE(exportPage, nullptr);
+    EXPECT_FALSE(window.Pages()[0].Page->isVisible());
+    exportPage->RG_Export[0]->setChecked(true);
+    QTest::mouseClick(window.Pages()[1].Button, Qt::LeftButton);
+    QTest::mouseClick(window.btnClose, Qt::LeftButton);
+    EXPECT_EQ(config.ReadInteger(u"QUOTATION\\Export\\Type"_s, -1), 0);
+    EXPECT_FALSE(config.KeyExists(u"QUOTATION\\DelADDR"_s));
+}
+
+} // namespace
