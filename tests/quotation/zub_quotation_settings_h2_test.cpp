@@ -3,11 +3,13 @@
 // export and logo pages and the settings window.
 
 #include "quotation/widgets/zub_address_manager.h"
+#include "quotation/widgets/zub_config_rabatt.h"
 #include "quotation/widgets/zub_preise_config.h"
 #include "quotation/widgets/zub_pricing_config.h"
 #include "quotation/widgets/zub_quotation_settings.h"
 
 #include "config/zub_config.h"
+#include "foundation/io/zub_text_files.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_multi_file_edit.h"
 
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,6 +237,154 @@ TEST_F(QuotationSettings, Window_ClosedAtOnce_SavesOnlyTheDealerPage)
     QTest::mouseClick(window.btnClose, Qt::LeftButton);
     EXPECT_EQ(config.ReadInteger(u"QUOTATION\\Export\\Type"_s, -1), 0);
     EXPECT_FALSE(config.KeyExists(u"QUOTATION\\DelADDR"_s));
+}
+
+} // namespace
+
+namespace
+{
+
+// Answers Yes or No to the program's questions.
+class TAnsweringSink : public IQKMessageSink
+{
+public:
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn) override
+    {
+        Texts.append(text);
+        if (buttons.Contains(mbYes))
+            return Yes ? MsgDlgButtonResult(mbYes) : MsgDlgButtonResult(mbNo);
+        return MsgDlgButtonResult(mbOK);
+    }
+    bool Yes = true;
+    QStringList Texts;
+};
+
+class DiscountEditor : public QuotationSettings
+{
+protected:
+    void SetUp() override
+    {
+        QuotationSettings::SetUp();
+        SetMessageSink(&answers);
+        TRabattsatzRecs table;
+        table.SetValue(u"K1"_s, u"A"_s, -10, 100);
+        table.SetValue(u"K1"_s, u"B"_s, -20, 200);
+        table.SetValue(u"K2"_s, u"A"_s, 5, 0);
+        table.UseLimit = true;
+        table.Save(config, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    }
+
+    QString WriteFile(const QString &name, const QString &text)
+    {
+        const QString path = Folder() + u'/' + name;
+        WriteTextFile(path, text, TextModeAnsi);
+        return path;
+    }
+
+    TAnsweringSink answers;
+};
+
+TEST_F(DiscountEditor, Columns_FollowTheLimits)
+{
+    TFormConfigRabatt page(&host);
+    page.SetMode(TFormConfigRabatt::ModeQuote);
+    page.LoadData();
+    EXPECT_FALSE(page.PanelSettings->isVisibleTo(&page));
+    ASSERT_EQ(page.GridRabatt->rowCount(), 2);
+    ASSERT_EQ(page.GridRabatt->columnCount(), 6);
+    EXPECT_EQ(page.GridRabatt->horizontalHeaderItem(3)->text(), u"Grenze"_s);
+    EXPECT_EQ(page.CellText(0, 2), QLocale().toString(-10.0, 'f', 2));
+    EXPECT_EQ(page.CellText(0, 3), QLocale().toString(100.0, 'f', 2));
+    EXPECT_EQ(page.CellText(0, 5), QLocale().toString(200.0, 'f', 2));
+    EXPECT_EQ(page.headerDiscountGroups->model()->headerData(2, Qt::Horizontal).toString(), u"B"_s);
+    // an edit goes to the row's cell of the column's group
+    page.AcceptValue(1, 2, 7.5);
+    page.AcceptValue(0, 5, 300);
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"A"_s)->Percent), 7.5);
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K1"_s, u"B"_s)->Limit), 300);
+    page.Table().UseLimit = false;
+    page.RebuildColumns();
+    EXPECT_EQ(page.GridRabatt->columnCount(), 4);
+    EXPECT_EQ(page.GroupOfColumn(3), 1);
+    EXPECT_EQ(page.CellText(0, 3), QLocale().toString(-20.0, 'f', 2));
+    page.Save();
+    TRabattsatzRecs saved;
+    saved.Load(config, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    EXPECT_DOUBLE_EQ(double(saved.Find(u"K2"_s, u"A"_s)->Percent), 7.5);
+}
+
+TEST_F(DiscountEditor, CsvAfterYes_KeepsTheCategoriesAndTakesTheFilesGroups)
+{
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    const QString file = WriteFile(u"d.csv"_s,
+        u"\tC\tD\r\nK1\t-1,50\t2\r\nK9\t3\t4"_s.replace(u',', QLocale().decimalPoint()));
+    answers.Yes = true;
+    page.LoadFromFile(file);
+    EXPECT_EQ(page.Table().Count(), 2);
+    EXPECT_EQ(page.GroupNames(), (QStringList { u"C"_s, u"D"_s }));
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K1"_s, u"C"_s)->Percent), -1.5);
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"D"_s)->Percent), 0);
+    EXPECT_EQ(page.Table().IndexOfCategory(u"K9"_s), -1);
+}
+
+TEST_F(DiscountEditor, XmlLoad_ReplacesWhateverTheAnswer)
+{
+    TRabattsatzRecs other;
+    other.SetValue(u"X"_s, u"Z"_s, 1, 0);
+    const QString file = Folder() + u"/other.xml"_s;
+    other.SaveToFile(file, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    answers.Yes = false;
+    page.LoadFromFile(file);
+    ASSERT_EQ(page.Table().Count(), 1);
+    EXPECT_EQ(page.Table().Category(0).Name, u"X"_s);
+    EXPECT_EQ(page.GridRabatt->columnCount(), 3);
+    // and back through the page's own save
+    const QString saved = Folder() + u"/saved.XML"_s;
+    page.SaveToFile(saved);
+    TRabattsatzRecs read;
+    read.LoadFromFile(Folder() + u"/saved.xml"_s, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    EXPECT_EQ(read.Count(), 1);
+}
+
+TEST_F(DiscountEditor, DuplicateGroupName_IsRefusedAndAskedAgain)
+{
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    QStringList offered;
+    QStringList answersGiven { u"B"_s, u"Neu"_s };
+    page.AskName = [&](const QString &, const QString &, QString &value) {
+        offered.append(value);
+        if (answersGiven.isEmpty())
+            return false;
+        value = answersGiven.takeFirst();
+        return true;
+    };
+    EXPECT_TRUE(page.EditName(false, 0));
+    EXPECT_EQ(offered, (QStringList { u"A"_s, u"B"_s }));
+    EXPECT_TRUE(answers.Texts.contains(u"Der Name existiert schon"_s));
+    EXPECT_EQ(page.GroupNames(), (QStringList { u"Neu"_s, u"B"_s }));
+    // a new group reaches every category at 0 / 0
+    answersGiven = { u"C"_s };
+    EXPECT_TRUE(page.EditName(false, -1));
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"C"_s)->Percent), 0);
+    EXPECT_EQ(page.GridRabatt->columnCount(), 8);
+    page.DeleteGroup(2);
+    EXPECT_EQ(page.GroupNames(), (QStringList { u"Neu"_s, u"B"_s }));
+}
+
+TEST_F(DiscountEditor, NoCategory_NoGroup)
+{
+    config.DeleteKey(u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    EXPECT_EQ(page.Table().Count(), 0);
+    EXPECT_FALSE(page.btnSave->isEnabled());
+    page.AskName = [](const QString &, const QString &, QString &) { return true; };
+    EXPECT_FALSE(page.EditName(false, -1));
+    EXPECT_FALSE(answers.Texts.isEmpty());
 }
 
 } // namespace

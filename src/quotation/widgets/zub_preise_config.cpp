@@ -1,6 +1,7 @@
 #include "quotation/widgets/zub_preise_config.h"
 
 #include "quotation/zub_currency_list.h"
+#include "quotation/zub_quotation_config_batch.h"
 
 #include "config/zub_config.h"
 #include "controls/zub_sprach_edit.h"
@@ -299,16 +300,12 @@ void TFormPreiseConfig::SaveData()
         return;
     const QString section = PageKind == KindBase ? BaseSection : DealerSection;
     TZubConfig *quotation = GetSecondConfig();
-    quotation->BeginUpdate();
-    try {
+    {
+        TQuotationConfigBatch batch(*quotation);
         m_list.SaveToConfig(*quotation, Sub(section, u"LandCodes"_s));
         quotation->WriteString(Sub(section, u"SelectedCurrency\\Wkz"_s), ed_Wkz->text());
         quotation->WriteString(Sub(section, u"SelectedCurrency\\Land"_s), ed_lkz->text());
-    } catch (...) {
-        quotation->EndUpdate();
-        throw;
     }
-    quotation->EndUpdate();
     catalogue->WriteString(u"USER\\Preis\\aktwkz"_s, ed_Wkz->text());
     catalogue->WriteString(u"USER\\Preis\\aktlkz"_s, ed_lkz->text());
 }

@@ -2,6 +2,7 @@
 
 #include "quotation/widgets/zub_preise_config.h"
 #include "quotation/zub_currency_list.h"
+#include "quotation/zub_quotation_config_batch.h"
 
 #include "config/zub_config.h"
 #include "ui/widgets/zub_embed_panel.h"
@@ -137,8 +138,8 @@ void TFormPricingConfig::LoadData()
 void TFormPricingConfig::SaveData()
 {
     TZubConfig *quotation = GetSecondConfig();
-    quotation->BeginUpdate();
-    try {
+    {
+        TQuotationConfigBatch batch(*quotation);
         quotation->WriteString(u"QUOTATION\\AccountCode"_s, ed_Account->text());
         quotation->WriteString(u"QUOTATION\\DelADDR"_s, DelAddrText(ed_DelAddr->text()));
         const struct {
@@ -158,11 +159,7 @@ void TFormPricingConfig::SaveData()
         }
         BasePage->Save();
         DealerPage->Save();
-    } catch (...) {
-        quotation->EndUpdate();
-        throw;
     }
-    quotation->EndUpdate();
 }
 
 void TFormPricingConfig::CheckData(bool &ok, QStringList &messages)

@@ -1,8 +1,10 @@
 #include "quotation/widgets/zub_quotation_settings.h"
 
 #include "quotation/widgets/zub_address_manager.h"
+#include "quotation/widgets/zub_config_rabatt.h"
 #include "quotation/widgets/zub_list_edit_config.h"
 #include "quotation/widgets/zub_pricing_config.h"
+#include "quotation/zub_quotation_config_batch.h"
 #include "quotation/zub_template_editor.h"
 
 #include "config/zub_config.h"
@@ -39,19 +41,6 @@ const QString EditorKey = u"QUOTATION\\Export\\HTML\\Editor"_s;
 const QString QuoteTemplateKey = u"QUOTATION\\Export\\HTML\\QuoteTemplate"_s;
 const QString OrderTemplateKey = u"QUOTATION\\Export\\HTML\\OrderTemplate"_s;
 const QString DealerLogoKey = u"QUOTATION\\Misc\\DealerLogo"_s;
-
-// Ends the configuration's batch also when the work raises.
-template <typename TWork> void InBatch(TZubConfig &config, TWork &&work)
-{
-    config.BeginUpdate();
-    try {
-        work();
-    } catch (...) {
-        config.EndUpdate();
-        throw;
-    }
-    config.EndUpdate();
-}
 
 } // namespace
 
@@ -162,12 +151,11 @@ void TFormExportConfig::LoadData()
 void TFormExportConfig::SaveData()
 {
     TZubConfig *quotation = GetSecondConfig();
-    InBatch(*quotation, [&] {
-        quotation->WriteInteger(::ExportType, ExportType());
-        quotation->WriteFileName(EditorKey, FNE_Notepad->Text());
-        quotation->WriteFileName(QuoteTemplateKey, FNE_Quote->Text());
-        quotation->WriteFileName(OrderTemplateKey, FNE_Order->Text());
-    });
+    TQuotationConfigBatch batch(*quotation);
+    quotation->WriteInteger(::ExportType, ExportType());
+    quotation->WriteFileName(EditorKey, FNE_Notepad->Text());
+    quotation->WriteFileName(QuoteTemplateKey, FNE_Quote->Text());
+    quotation->WriteFileName(OrderTemplateKey, FNE_Order->Text());
 }
 
 bool TFormExportConfig::EditTemplateOf(TQKFileNameEdit *edit)
@@ -213,7 +201,8 @@ void TFormQuoteMiscConfig::LoadData()
 void TFormQuoteMiscConfig::SaveData()
 {
     TZubConfig *quotation = GetSecondConfig();
-    InBatch(*quotation, [&] { quotation->WriteFileName(DealerLogoKey, edtLogoFile->Text()); });
+    TQuotationConfigBatch batch(*quotation);
+    quotation->WriteFileName(DealerLogoKey, edtLogoFile->Text());
 }
 
 bool TFormQuoteMiscConfig::HasPicture() const
@@ -288,7 +277,9 @@ TFormSettings::TFormSettings(QWidget *owner)
     AddPage(u"!!Lieferanten"_s, addresses(UserTypeSupplier));
     AddPage(u"!!Zusatzkosten"_s, nullptr, notBuilt);
     AddPage(u"!!Preis-Konfiguration"_s, new TFormPricingConfig(this));
-    AddPage(u"!!Rabatt"_s, nullptr, notBuilt);
+    auto *discounts = new TFormConfigRabatt(this);
+    discounts->SetMode(TFormConfigRabatt::ModeQuote);
+    AddPage(u"!!Rabatt"_s, discounts);
     AddPage(u"!!Auswahllisten"_s, new TfrmListEditConfig(this));
     AddPage(u"!!Export"_s, new TFormExportConfig(this));
     AddPage(u"!!Sonstiges"_s, new TFormQuoteMiscConfig(this));
@@ -374,20 +365,13 @@ void TFormSettings::SaveAll()
     TWaitCursor wait;
     TZubConfig *quotation = GetSecondConfig();
     TZubConfig *catalogue = GetConfig();
-    quotation->BeginUpdate();
-    catalogue->BeginUpdate();
-    try {
-        for (const TPageEntry &entry : std::as_const(m_pages)) {
-            if (entry.Page && entry.Loaded)
-                entry.Page->Save();
-        }
-    } catch (...) {
-        catalogue->EndUpdate();
-        quotation->EndUpdate();
-        throw;
+    // the catalogue's batch ends first
+    TQuotationConfigBatch quotationBatch(*quotation);
+    TQuotationConfigBatch catalogueBatch(*catalogue);
+    for (const TPageEntry &entry : std::as_const(m_pages)) {
+        if (entry.Page && entry.Loaded)
+            entry.Page->Save();
     }
-    catalogue->EndUpdate();
-    quotation->EndUpdate();
 }
 
 void TFormSettings::closeEvent(QCloseEvent *event)
