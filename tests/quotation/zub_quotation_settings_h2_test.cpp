@@ -4,6 +4,7 @@
 
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_config_rabatt.h"
+#include "quotation/widgets/zub_opt_db_pages.h"
 #include "quotation/widgets/zub_preise_config.h"
 #include "quotation/widgets/zub_pricing_config.h"
 #include "quotation/widgets/zub_quotation_settings.h"
@@ -15,6 +16,7 @@
 
 #include "zub_quotation_h2_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -385,6 +388,79 @@ TEST_F(DiscountEditor, NoCategory_NoGroup)
     page.AskName = [](const QString &, const QString &, QString &) { return true; };
     EXPECT_FALSE(page.EditName(false, -1));
     EXPECT_FALSE(answers.Texts.isEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuotationSettings, PricingPage_TabsAndTheDefaultChange)
+{
+    TFormPricingConfig page(&host);
+    page.LoadData();
+    ASSERT_EQ(page.PageControl->count(), 3);
+    EXPECT_EQ(page.PageControl->tabText(2), u"Währungen für  Angebot"_s);
+    EXPECT_EQ(page.BasePage->parentWidget(), &page);
+    EXPECT_TRUE(page.tshBase->isAncestorOf(page.BasePage->PanelMain));
+    EXPECT_TRUE(page.tshDealer->isAncestorOf(page.DealerPage->PanelMain));
+    // a new default on the base page leads to the dealer currencies
+    page.BasePage->StandardClick();
+    page.BasePage->SelectRow(0);
+    TLandCodeRecs &base = page.BasePage->List();
+    base.SetRecord(u"CH"_s, u"CHF"_s, nullptr, QString(), QString(), true, 1, 0);
+    page.BasePage->Refresh();
+    page.BasePage->SelectRow(1);
+    page.BasePage->StandardClick();
+    EXPECT_EQ(page.PageControl->currentWidget(), page.tshDealer);
+    // the dealer page now reads the saved default
+    EXPECT_EQ(config.ReadString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s, QString()),
+        u"CH"_s);
+    EXPECT_EQ(page.DealerPage->DefaultLand(), u"CH"_s);
+}
+
+TEST_F(QuotationSettings, DiscountPage_EmbedsItsPanel)
+{
+    TFormConfigRabatt page(&host);
+    QWidget target;
+    page.EmbedInto(&target);
+    EXPECT_EQ(page.PanelMain->parentWidget(), &target);
+}
+
+TEST_F(QuotationSettings, DatabasePages_UnknownTypeSelectsTheFirst_InfoListsMissingDrivers)
+{
+    config.WriteString(u"DATABASE\\TYP"_s, u"NoSuchKind"_s);
+    TFormOptDBAll page(&host);
+    // the page works on its owner's configuration: the quotation one here
+    host.SetConfig(&config);
+    page.LoadData();
+    ASSERT_FALSE(page.TypeButtons.isEmpty());
+    EXPECT_EQ(page.SelectedIndex(), 0);
+    EXPECT_EQ(page.SelectedKey(), page.TypeKeys().first());
+    EXPECT_TRUE(page.TypeChanged());
+    page.RememberType();
+    EXPECT_FALSE(page.TypeChanged());
+    const QString info = page.MissingDriversText();
+    EXPECT_TRUE(info.startsWith(u"Die folgenden Datenbanken"_s));
+    int missing = 0;
+    for (QRadioButton *button : page.TypeButtons) {
+        if (!button->isEnabled()) {
+            ++missing;
+            EXPECT_TRUE(info.contains(button->text())) << button->text().toStdString();
+        }
+    }
+    EXPECT_EQ(page.ButtonDBDriverError->isVisibleTo(&page), missing > 0);
+    EXPECT_TRUE(page.CheckBoxCreateTableOnDelete->isChecked());
+    page.SetEmbedded(true);
+    EXPECT_FALSE(page.ButtonEinstellung->isVisibleTo(&page));
+    // the H2 type written back
+    const int h2 = int(page.TypeKeys().indexOf(u"H2Database"_s));
+    ASSERT_GE(h2, 0);
+    page.TypeButtons[h2]->setChecked(true);
+    page.CheckBoxCreateTableOnDelete->setChecked(false);
+    page.Save();
+    EXPECT_EQ(config.ReadString(u"DATABASE\\TYP"_s, QString()), u"H2Database"_s);
+    EXPECT_FALSE(config.ReadBool(u"DATABASE\\CreateOnDelete"_s, true));
 }
 
 } // namespace
