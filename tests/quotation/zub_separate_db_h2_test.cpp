@@ -4,15 +4,20 @@
 // database and checks the version after every connection.
 
 #include "quotation/widgets/zub_other_db_main.h"
+#include "quotation/widgets/zub_other_db_wizard.h"
 #include "quotation/zub_separate_db_convert.h"
 
 #include "config/zub_config.h"
+#include "ui/widgets/zub_button_panel.h"
 
 #include "zub_quotation_database_checks.h"
 #include "zub_quotation_h2_fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -171,6 +176,7 @@ protected:
     TTestOtherDBPage &Page(const QString &project)
     {
         dbs.SetConnected(false);
+        dbs.SetConfig(&config);
         catalogue.WriteFileName(u"USER\\Quotation\\QuotationQKK"_s, project);
         page = std::make_unique<TTestOtherDBPage>(&host);
         page->Config = &config;
@@ -264,6 +270,97 @@ TEST_F(OtherDBPage, MissingProject_StartsUnconfigured)
     EXPECT_FALSE(temporary.isEmpty());
     page.reset();
     EXPECT_FALSE(QFile::exists(temporary));
+}
+
+} // namespace
+
+namespace
+{
+
+class YesSink : public quotationtest::TSilentSink
+{
+public:
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn) override
+    {
+        Texts.append(text);
+        return buttons.Contains(mbYes) ? MsgDlgButtonResult(mbYes) : MsgDlgButtonResult(mbOK);
+    }
+};
+
+class OtherDBWizard : public OtherDBPage
+{
+protected:
+    std::unique_ptr<TFormOtherDBOptionenWizard> Wizard(TOtherDBHelper &kind)
+    {
+        TZubDataBaseDescription dictionary;
+        catalogue.GetDataBaseDescription(dictionary);
+        auto wizard
+            = std::make_unique<TFormOtherDBOptionenWizard>(dictionary, &catalogue, &kind, &host);
+        wizard->show();
+        return wizard;
+    }
+};
+
+TEST_F(OtherDBWizard, ExistingFile_PreselectsConnect_StartClosesAtOnce)
+{
+    const QString project = MakeQuotation(u"2.3"_s, true);
+    dbs.SetConnected(false);
+    const auto kind = TOrderDBHelper::Create(&config, &dbs);
+    auto wizard = Wizard(*kind);
+    EXPECT_EQ(wizard->windowTitle(), u"Angebotssystem konfigurieren"_s);
+    EXPECT_EQ(wizard->edtConfigFile->text(), project);
+    EXPECT_EQ(wizard->Mode(), TFormOtherDBOptionenWizard::ModeConnect);
+    QPushButton *next = wizard->Buttons->GetButton(btWeiter);
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(wizard->Buttons->GetButton(btEnde)->isEnabled());
+    wizard->NextClick();
+    EXPECT_EQ(wizard->CurrentTab(), TFormOtherDBOptionenWizard::TabSelectConfigFile);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_TRUE(wizard->Buttons->GetButton(btEnde)->isEnabled());
+    // the catalogue's own project file is refused
+    wizard->edtConfigFile->setText(catalogue.GetConfigFileName());
+    QStringList messages;
+    EXPECT_FALSE(wizard->CheckTab(messages));
+    EXPECT_EQ(messages, QStringList { u"Konfigurationsdatei darf nicht ausgewählt werden!"_s });
+    messages.clear();
+    wizard->edtConfigFile->clear();
+    EXPECT_FALSE(wizard->CheckTab(messages));
+    wizard->edtConfigFile->setText(project);
+    wizard->StartClick();
+    EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(dbs.IsConnected());
+}
+
+TEST_F(OtherDBWizard, NewDatabase_IsCreatedAndConnected_ThePageIsConfigured)
+{
+    YesSink yes;
+    SetMessageSink(&yes);
+    TTestOtherDBPage &p = Page(QString());
+    ASSERT_FALSE(p.IsConfigured());
+    const QString project
+        = QFileInfo(path.isEmpty() ? catalogue.GetConfigFileName() : path).absolutePath()
+        + u"/neu.zqo"_s;
+    p.RunWizard = [&](const TZubDataBaseDescription &dictionary, TOtherDBHelper &kind) {
+        TFormOtherDBOptionenWizard wizard(dictionary, &catalogue, &kind, &p);
+        wizard.show();
+        // an unconfigured page: no file yet, a new database
+        EXPECT_TRUE(wizard.edtConfigFile->text().isEmpty());
+        EXPECT_EQ(wizard.Mode(), TFormOtherDBOptionenWizard::ModeNew);
+        wizard.NextClick();
+        wizard.edtConfigFile->setText(project);
+        wizard.StartClick();
+        return wizard.result() == QDialog::Accepted;
+    };
+    ASSERT_TRUE(p.EnsureConfigured(&TOrderDBHelper::Create, u"Kein Angebotssystem"_s));
+    EXPECT_TRUE(p.IsConfigured());
+    EXPECT_TRUE(dbs.IsConnected());
+    EXPECT_TRUE(dbs.TableExists(u"ORDERITEM"_s));
+    EXPECT_TRUE(yes.Texts.contains(u"Datenbank wurde erfolgreich erzeugt"_s));
+    EXPECT_EQ(
+        QFileInfo(catalogue.ReadFileName(u"USER\\Quotation\\QuotationQKK"_s, QString())).fileName(),
+        u"neu.zqo"_s);
+    EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), 2.3);
+    SetMessageSink(&sink);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "quotation/widgets/zub_other_db_main.h"
 
 #include "quotation/widgets/zub_konvert_database.h"
+#include "quotation/widgets/zub_other_db_wizard.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
@@ -20,6 +21,9 @@ TFormOtherDBMain::TFormOtherDBMain(QWidget *owner)
 {
     RunConversion = [this](TZubDbsBase &database, double version) {
         return RunDatabaseConversion(this, &database, version);
+    };
+    RunWizard = [this](const TZubDataBaseDescription &dictionary, TOtherDBHelper &kind) {
+        return RunOtherDBWizard(this, dictionary, GetConfig(), &kind);
     };
 }
 
@@ -77,6 +81,35 @@ void TFormOtherDBMain::StartUnconfigured()
     QFile::remove(m_temporaryFile);
     GetOtherConfig()->OpenConfigFile(m_temporaryFile, true);
     m_configured = false;
+}
+
+bool TFormOtherDBMain::EnsureConfigured(TOtherDBHelperClass kind, const QString &message)
+{
+    if (m_configured)
+        return true;
+    if (!AskUserYesNo(message + u"\r\n"_s
+            + TranslateW(
+                u"!!Möchten Sie eine Datenbank anlegen oder mit einer existierenden verbinden?"_s)))
+        return false;
+    return Connect(kind);
+}
+
+bool TFormOtherDBMain::Connect(TOtherDBHelperClass kind)
+{
+    TZubDataBaseDescription dictionary;
+    const std::unique_ptr<TOtherDBHelper> helper = kind(GetOtherConfig(), GetOtherDbs());
+    GetConfig()->GetDataBaseDescription(dictionary);
+    if (!RunWizard || !RunWizard(dictionary, *helper))
+        return false;
+    SetConfiguredProject(GetOtherConfig()->GetConfigFileName());
+    TZubDbsBase *database = GetOtherDbs();
+    if (!database->IsConnected())
+        database->SetConnected(true);
+    AfterConnect(false);
+    CheckVersion();
+    if (database->IsConnected())
+        AfterFirstConnect();
+    return true;
 }
 
 bool TFormOtherDBMain::ConversionNeeded()

@@ -11,6 +11,7 @@
 
 #include "ui/widgets/zub_page_forms.h"
 
+class TZubDataBaseDescription;
 class TZubRecord;
 
 class TFormOtherDBMain : public TZubViewerForm
@@ -32,6 +33,13 @@ public:
 
     // The remembered project file when it exists, else the temporary one.
     void OpenRemembered();
+    // True when configured; otherwise asks whether to create or connect a
+    // database and runs Connect on yes.
+    bool EnsureConfigured(TOtherDBHelperClass kind, const QString &message);
+    // The creation wizard for the kind; once confirmed the project is
+    // remembered, the database connected and its version checked. The
+    // wizard's confirmation.
+    bool Connect(TOtherDBHelperClass kind);
     // Remembers the separate configuration's project file and marks the
     // page configured (what a confirmed creation wizard leads to).
     void SetConfiguredProject(const QString &fileName);
@@ -64,6 +72,9 @@ public:
     // Runs the conversion; the window of the program unless a test sets
     // another (database, target version → every table converted).
     std::function<bool(TZubDbsBase &database, double version)> RunConversion;
+    // Runs the creation wizard; the program's unless a test sets another.
+    std::function<bool(const TZubDataBaseDescription &catalogueDictionary, TOtherDBHelper &kind)>
+        RunWizard;
 
 private:
     QString m_temporaryFile;
