@@ -455,6 +455,9 @@ TEST(DropDownTree, PopupHeight_FollowsTheRows)
 {
     TZubDropDownTree tree;
     tree.SetColumns({ u"A"_s, u"B"_s });
+    // the open list is the tree with its header
+    EXPECT_EQ(tree.view(), tree.Tree());
+    EXPECT_FALSE(tree.Tree()->isHeaderHidden());
     const int empty = tree.PopupHeight();
     for (int i = 0; i < 3; ++i)
         tree.AddRow({ QString::number(i), u"x"_s });

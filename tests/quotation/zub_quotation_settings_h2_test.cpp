@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -399,6 +400,10 @@ TEST_F(QuotationSettings, PricingPage_TabsAndTheDefaultChange)
 {
     TFormPricingConfig page(&host);
     page.LoadData();
+    page.show();
+    // the default's note stands right of the delivery address code
+    EXPECT_EQ(page.Lb_default->text(), u"(Vorgabe)"_s);
+    EXPECT_GT(page.Lb_default->geometry().left(), page.ed_DelAddr->geometry().right());
     ASSERT_EQ(page.PageControl->count(), 3);
     EXPECT_EQ(page.PageControl->tabText(2), u"Währungen für  Angebot"_s);
     EXPECT_EQ(page.BasePage->parentWidget(), &page);

@@ -3,6 +3,7 @@
 // copies, its cancellation, and the page base that follows the catalogue
 // database and checks the version after every connection.
 
+#include "quotation/widgets/zub_konvert_database.h"
 #include "quotation/widgets/zub_other_db_main.h"
 #include "quotation/widgets/zub_other_db_wizard.h"
 #include "quotation/zub_separate_db_convert.h"
@@ -14,7 +15,9 @@
 #include "zub_quotation_h2_fixture.h"
 
 #include <QDir>
+#include <QDialog>
 #include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -325,6 +328,7 @@ TEST_F(OtherDBWizard, ExistingFile_PreselectsConnect_StartClosesAtOnce)
     messages.clear();
     wizard->edtConfigFile->clear();
     EXPECT_FALSE(wizard->CheckTab(messages));
+    EXPECT_EQ(messages, QStringList { u"Bitte wählen Sie einen gültigen Dateinamen"_s });
     wizard->edtConfigFile->setText(project);
     wizard->StartClick();
     EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
@@ -361,6 +365,29 @@ TEST_F(OtherDBWizard, NewDatabase_IsCreatedAndConnected_ThePageIsConfigured)
         u"neu.zqo"_s);
     EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), 2.3);
     SetMessageSink(&sink);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(SeparateDatabase, Window_WithoutWarnings_ReportsOk_CancelAfterTheRunCloses)
+{
+    MakeQuotation(u"2.2"_s, false);
+    EXPECT_TRUE(RunDatabaseConversion(nullptr, &dbs, OrderDatabaseVersion23));
+    EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), 2.3);
+    ExpectNoWorkingCopies();
+    // a finished run's Abbrechen closes the window without asking
+    TKonvertDataBase window(&dbs, OrderDatabaseVersion23);
+    window.StartTimer->stop();
+    window.Run();
+    EXPECT_TRUE(window.Converted());
+    EXPECT_TRUE(window.Warnings().isEmpty());
+    const int asked = int(sink.Texts.size());
+    window.CancelClick();
+    EXPECT_EQ(window.result(), int(QDialog::Rejected));
+    EXPECT_EQ(sink.Texts.size(), asked);
 }
 
 } // namespace
