@@ -118,7 +118,12 @@ TfrmListEditConfig::TfrmListEditConfig(QWidget *owner)
     UpdateButtons();
 }
 
-TfrmListEditConfig::~TfrmListEditConfig() = default;
+TfrmListEditConfig::~TfrmListEditConfig()
+{
+    // an open cell editor commits when the closing window moves the focus,
+    // after the lists are gone: its value no longer reaches the page
+    disconnect(gridValues->itemDelegate(), nullptr, gridValues, nullptr);
+}
 
 QString TfrmListEditConfig::Language() const
 {
