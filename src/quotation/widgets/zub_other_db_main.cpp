@@ -1,0 +1,170 @@
+#include "quotation/widgets/zub_other_db_main.h"
+
+#include "quotation/widgets/zub_konvert_database.h"
+#include "quotation/widgets/zub_other_db_wizard.h"
+
+#include "catalogue/zub_dbs_base.h"
+#include "config/zub_config.h"
+#include "model/zub_data_dictionary.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+using namespace Qt::StringLiterals;
+
+TFormOtherDBMain::TFormOtherDBMain(QWidget *owner)
+    : TZubViewerForm(owner)
+{
+    RunConversion = [this](TZubDbsBase &database, double version) {
+        return RunDatabaseConversion(this, &database, version);
+    };
+    RunWizard = [this](const TZubDataBaseDescription &dictionary, TOtherDBHelper &kind) {
+        return RunOtherDBWizard(this, dictionary, GetConfig(), &kind);
+    };
+}
+
+TFormOtherDBMain::~TFormOtherDBMain()
+{
+    if (!m_temporaryFile.isEmpty())
+        QFile::remove(m_temporaryFile);
+}
+
+IZubFormConfig *TFormOtherDBMain::GetSecondConfigObject()
+{
+    return GetOtherConfig();
+}
+
+TZubDbsBase *TFormOtherDBMain::GetSecondDbs()
+{
+    return GetOtherDbs();
+}
+
+void TFormOtherDBMain::OpenRemembered()
+{
+    const QString file = GetConfig()->ReadFileName(ConfigKeyPath, QString());
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        StartUnconfigured();
+        return;
+    }
+    GetOtherConfig()->OpenConfigFile(file, true);
+    if (!m_temporaryFile.isEmpty()) {
+        QFile::remove(m_temporaryFile);
+        m_temporaryFile.clear();
+    }
+    m_configured = true;
+}
+
+void TFormOtherDBMain::SetConfiguredProject(const QString &fileName)
+{
+    GetConfig()->WriteFileName(ConfigKeyPath, fileName);
+    if (!m_temporaryFile.isEmpty()) {
+        QFile::remove(m_temporaryFile);
+        m_temporaryFile.clear();
+    }
+    m_configured = true;
+}
+
+void TFormOtherDBMain::StartUnconfigured()
+{
+    if (GetOtherDbs()->IsConnected())
+        GetOtherDbs()->SetConnected(false);
+    if (m_temporaryFile.isEmpty()) {
+        // a new unused name; the file itself is not there yet
+        QTemporaryFile file(QDir::tempPath() + u"/zubotherXXXXXX.qkk"_s);
+        if (file.open())
+            m_temporaryFile = file.fileName();
+    }
+    QFile::remove(m_temporaryFile);
+    GetOtherConfig()->OpenConfigFile(m_temporaryFile, true);
+    m_configured = false;
+}
+
+bool TFormOtherDBMain::EnsureConfigured(TOtherDBHelperClass kind, const QString &message)
+{
+    if (m_configured)
+        return true;
+    if (!AskUserYesNo(message + u"\r\n"_s
+            + TranslateW(
+                u"!!Möchten Sie eine Datenbank anlegen oder mit einer existierenden verbinden?"_s)))
+        return false;
+    return Connect(kind);
+}
+
+bool TFormOtherDBMain::Connect(TOtherDBHelperClass kind)
+{
+    TZubDataBaseDescription dictionary;
+    const std::unique_ptr<TOtherDBHelper> helper = kind(GetOtherConfig(), GetOtherDbs());
+    GetConfig()->GetDataBaseDescription(dictionary);
+    if (!RunWizard || !RunWizard(dictionary, *helper))
+        return false;
+    SetConfiguredProject(GetOtherConfig()->GetConfigFileName());
+    TZubDbsBase *database = GetOtherDbs();
+    if (!database->IsConnected())
+        database->SetConnected(true);
+    AfterConnect(false);
+    CheckVersion();
+    if (database->IsConnected())
+        AfterFirstConnect();
+    return true;
+}
+
+bool TFormOtherDBMain::ConversionNeeded()
+{
+    TZubConfig *other = GetOtherConfig();
+    if (other->GetDatabaseVersion() < RequiredVersion)
+        return true;
+    TZubDataBaseDescription catalogue;
+    GetConfig()->GetDataBaseDescription(catalogue);
+    TZubDataBaseDescription separate;
+    other->GetDataBaseDescription(separate);
+    if (!SeparateStructureCovered(catalogue, separate, SyncEntries))
+        return true;
+    return NeedsConversion();
+}
+
+bool TFormOtherDBMain::CheckVersion()
+{
+    TZubDbsBase *database = GetOtherDbs();
+    if (!database->IsConnected())
+        return true;
+    if (!ConversionNeeded())
+        return true;
+    const QString question = GetOlderVersionText() + u"\r\n"_s
+        + TranslateW(
+            u"!!Um weiter damit arbeiten zu können muss diese auf die aktuelle Version konvertiert werden."_s)
+        + u"\r\n"_s
+        + TranslateW(
+            u"!!Bitte sorgen Sie dafür das keine weiteren Aktiviäten auf der Datenbank durchgeführt werden."_s)
+        + u"\r\n"_s + TranslateW(u"!!Möchten Sie fortfahren?"_s);
+    if (AskUser(question, mtError, { mbYes, mbNo }, mbNo) != MsgDlgButtonResult(mbYes)) {
+        StartUnconfigured();
+        return false;
+    }
+    AlignSeparateDictionary(*GetConfig(), *GetOtherConfig(), SyncEntries);
+    const bool converted = RunConversion && RunConversion(*database, RequiredVersion);
+    if (!converted) {
+        // a database only partly converted is not worked on
+        StartUnconfigured();
+        return false;
+    }
+    AfterConnect(true);
+    return true;
+}
+
+void TFormOtherDBMain::DatabaseChanged(TZubDbsBase *database, bool flag)
+{
+    TZubDbsBase *other = GetOtherDbs();
+    if (database == other) {
+        TZubViewerForm::DatabaseChanged(database, flag);
+        return;
+    }
+    TZubDbsBase *catalogue = GetDbs();
+    const bool open = catalogue && catalogue->IsConnected() && m_configured;
+    if (open != other->IsConnected())
+        other->SetConnected(open);
+    CheckVersion();
+}

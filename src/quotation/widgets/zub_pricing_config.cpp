@@ -1,0 +1,177 @@
+#include "quotation/widgets/zub_pricing_config.h"
+
+#include "quotation/widgets/zub_preise_config.h"
+#include "quotation/zub_currency_list.h"
+#include "quotation/zub_quotation_config_batch.h"
+
+#include "config/zub_config.h"
+#include "ui/widgets/zub_embed_panel.h"
+#include "ui/zub_translate.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TFormPricingConfig::TFormPricingConfig(QWidget *owner)
+    : TBrovanOptForm(owner)
+{
+    setObjectName(u"FormPricingConfig"_s);
+    SetTitle(TranslateW(u"!!Preis-Konfiguration"_s));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PanelMain = new QWidget(this);
+    PanelMain->setObjectName(u"PanelMain"_s);
+    layout->addWidget(PanelMain);
+    auto *main = new QVBoxLayout(PanelMain);
+    PageControl = new QTabWidget(PanelMain);
+    PageControl->setObjectName(u"PageControl"_s);
+    main->addWidget(PageControl);
+
+    tshGeneral = new QWidget(PageControl);
+    tshGeneral->setObjectName(u"tshGeneral"_s);
+    auto *general = new QVBoxLayout(tshGeneral);
+    auto *priceGroup = new QGroupBox(TranslateW(u"!!Preisfeld"_s), tshGeneral);
+    auto *prices = new QFormLayout(priceGroup);
+    cbxPriceFieldQuote = new QComboBox(priceGroup);
+    cbxPriceFieldQuote->setObjectName(u"cbxPriceFieldQuote"_s);
+    cbxPriceFieldOrder = new QComboBox(priceGroup);
+    cbxPriceFieldOrder->setObjectName(u"cbxPriceFieldOrder"_s);
+    prices->addRow(TranslateW(u"!!Preisfeld für Angebot:"_s), cbxPriceFieldQuote);
+    prices->addRow(TranslateW(u"!!Preisfeld für Bestellung:"_s), cbxPriceFieldOrder);
+    general->addWidget(priceGroup);
+    auto *dealerGroup = new QGroupBox(TranslateW(u"!!Händlerdaten"_s), tshGeneral);
+    auto *dealer = new QFormLayout(dealerGroup);
+    ed_Account = new QLineEdit(dealerGroup);
+    ed_Account->setObjectName(u"ed_Account"_s);
+    ed_DelAddr = new QLineEdit(dealerGroup);
+    ed_DelAddr->setObjectName(u"ed_DelAddr"_s);
+    Lb_default = new QLabel(u"("_s + TranslateW(u"!!Vorgabe"_s) + u")"_s, dealerGroup);
+    Lb_default->setObjectName(u"Lb_default"_s);
+    auto *delAddr = new QHBoxLayout;
+    delAddr->addWidget(ed_DelAddr, 1);
+    delAddr->addWidget(Lb_default);
+    dealer->addRow(TranslateW(u"!!Händlernummer"_s), ed_Account);
+    dealer->addRow(TranslateW(u"!!Lieferadresse ID"_s), delAddr);
+    general->addWidget(dealerGroup);
+    general->addStretch(1);
+    PageControl->addTab(tshGeneral, TranslateW(u"!!Allgemein"_s));
+
+    tshBase = new QWidget(PageControl);
+    tshBase->setObjectName(u"tshBase"_s);
+    PageControl->addTab(tshBase, TranslateW(u"!!Basiswährungen für Bestellung"_s));
+    tshDealer = new QWidget(PageControl);
+    tshDealer->setObjectName(u"tshDealer"_s);
+    PageControl->addTab(tshDealer, TranslateW(u"!!Währungen für  Angebot"_s));
+
+    BasePage = new TFormPreiseConfig(this);
+    BasePage->setObjectName(u"BasePage"_s);
+    BasePage->PageKind = TFormPreiseConfig::KindBase;
+    BasePage->MarkDefault = true;
+    BasePage->WideLayout = true;
+    BasePage->SetEmbedded(true);
+    BasePage->EmbedInto(tshBase);
+    BasePage->OnDefaultChanged
+        = [this](TFormPreiseConfig *) { PageControl->setCurrentWidget(tshDealer); };
+    DealerPage = new TFormPreiseConfig(this);
+    DealerPage->setObjectName(u"DealerPage"_s);
+    DealerPage->PageKind = TFormPreiseConfig::KindDealer;
+    DealerPage->MarkDefault = true;
+    DealerPage->SetEmbedded(true);
+    DealerPage->EmbedInto(tshDealer);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!m_loading && PageControl->widget(index) == tshDealer)
+            DealerTabShown();
+    });
+    InitForm();
+}
+
+TFormPricingConfig::~TFormPricingConfig()
+{
+    // before the tabs that hold their panels
+    delete BasePage;
+    delete DealerPage;
+}
+
+void TFormPricingConfig::EmbedInto(QWidget *parent)
+{
+    EmbedPanel(PanelMain, parent != nullptr ? parent : this);
+}
+
+void TFormPricingConfig::FillPriceFields(
+    QComboBox *box, QStringList &fields, const QString &section)
+{
+    TZubConfig *catalogue = GetConfig();
+    TZubConfig *quotation = GetSecondConfig();
+    fields = catalogue->ReadStrings(section + u"\\AvailPriceFields"_s);
+    box->clear();
+    for (const QString &field : std::as_const(fields))
+        box->addItem(catalogue->GetFieldCaptionOrName(field));
+    box->setCurrentIndex(
+        int(fields.indexOf(quotation->ReadString(section + u"\\SelectedPriceField"_s, QString()))));
+}
+
+void TFormPricingConfig::LoadData()
+{
+    QScopedValueRollback loading(m_loading, true);
+    TZubConfig *catalogue = GetConfig();
+    TZubConfig *quotation = GetSecondConfig();
+    ed_Account->setText(quotation->ReadString(u"QUOTATION\\AccountCode"_s, QString()));
+    ed_DelAddr->setText(quotation->ReadString(u"QUOTATION\\DelADDR"_s, u"00"_s));
+    FillPriceFields(cbxPriceFieldQuote, m_quoteFields, u"QUOTATION\\Quote"_s);
+    FillPriceFields(cbxPriceFieldOrder, m_orderFields, u"QUOTATION\\Order"_s);
+    for (TFormPreiseConfig *page : { BasePage, DealerPage }) {
+        page->MaxLandLength = catalogue->ReadInteger(u"VIEWER\\Preis\\DefLenLand"_s, 2);
+        page->MaxWkzLength = catalogue->ReadInteger(u"VIEWER\\Preis\\DefLenWkz"_s, 4);
+        page->SetRateDecimals(catalogue->ReadInteger(u"VIEWER\\Preis\\DefLenKomma"_s, 2));
+        page->LoadData();
+    }
+}
+
+void TFormPricingConfig::SaveData()
+{
+    TZubConfig *quotation = GetSecondConfig();
+    {
+        TQuotationConfigBatch batch(*quotation);
+        quotation->WriteString(u"QUOTATION\\AccountCode"_s, ed_Account->text());
+        quotation->WriteString(u"QUOTATION\\DelADDR"_s, DelAddrText(ed_DelAddr->text()));
+        const struct {
+            QComboBox *Box;
+            const QStringList *Fields;
+            QString Key;
+        } choices[] = {
+            { cbxPriceFieldQuote, &m_quoteFields, u"QUOTATION\\Quote\\SelectedPriceField"_s },
+            { cbxPriceFieldOrder, &m_orderFields, u"QUOTATION\\Order\\SelectedPriceField"_s },
+        };
+        for (const auto &choice : choices) {
+            const int index = choice.Box->currentIndex();
+            if (index < 0 || index >= choice.Fields->size())
+                quotation->DeleteKey(choice.Key);
+            else
+                quotation->WriteString(choice.Key, choice.Fields->at(index));
+        }
+        BasePage->Save();
+        DealerPage->Save();
+    }
+}
+
+void TFormPricingConfig::CheckData(bool &ok, QStringList &messages)
+{
+    BasePage->CheckData(ok, messages);
+    DealerPage->CheckData(ok, messages);
+}
+
+void TFormPricingConfig::DealerTabShown()
+{
+    if (BasePage->DefaultLand() == DealerPage->DefaultLand())
+        return;
+    Save();
+    DealerPage->LoadData();
+}

@@ -1,0 +1,471 @@
+// The quotation settings offscreen over a real H2 quotation database and a
+// catalogue configuration: the currency list page, the pricing page, the
+// export and logo pages and the settings window.
+
+#include "quotation/widgets/zub_address_manager.h"
+#include "quotation/widgets/zub_config_rabatt.h"
+#include "quotation/widgets/zub_opt_db_pages.h"
+#include "quotation/widgets/zub_preise_config.h"
+#include "quotation/widgets/zub_pricing_config.h"
+#include "quotation/widgets/zub_quotation_settings.h"
+
+#include "config/zub_config.h"
+#include "foundation/io/zub_text_files.h"
+#include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_multi_file_edit.h"
+
+#include "zub_quotation_h2_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class QuotationSettings : public quotationtest::QuotationH2
+{
+protected:
+    void SetUp() override
+    {
+        QuotationH2::SetUp();
+        ASSERT_TRUE(quotationtest::OpenCatalogueProject(catalogue, m_catalogueFolder.path()));
+        config.SetCatalogueConfig(&catalogue);
+        host.SetConfig(&catalogue);
+    }
+
+    TZubConfigExe catalogue;
+
+private:
+    QTemporaryDir m_catalogueFolder;
+};
+
+TEST_F(QuotationSettings, CurrencyPage_DefaultRateOne_EditsAndChecks)
+{
+    TLandCodeRecs stored;
+    stored.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), QString(), true, 1.7, 19);
+    stored.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), QString(), true, 1.1, 0);
+    stored.SaveToConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
+    config.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, u"EUR"_s);
+    config.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s, u"DE"_s);
+    TFormPreiseConfig page(&host);
+    page.PageKind = TFormPreiseConfig::KindBase;
+    page.MarkDefault = true;
+    page.LoadData();
+    ASSERT_EQ(page.List().Count(), 2);
+    EXPECT_EQ(page.DefaultIndex(), 0);
+    EXPECT_DOUBLE_EQ(page.List().GetItem(0)->Rate(), 1);
+    EXPECT_EQ(page.Grid->item(0, TFormPreiseConfig::ColNumber)->checkState(), Qt::Checked);
+    EXPECT_TRUE(page.btnStandard->isVisibleTo(&page));
+    // the default row's codes and rate are not edited, its text is
+    EXPECT_FALSE(page.IsCellEditable(0, TFormPreiseConfig::ColRate));
+    EXPECT_TRUE(page.IsCellEditable(0, TFormPreiseConfig::ColText));
+    EXPECT_TRUE(page.IsCellEditable(1, TFormPreiseConfig::ColRate));
+    // a rate of 0 shows 1; a country code of another row and an empty
+    // currency are refused
+    EXPECT_TRUE(page.AcceptCell(1, TFormPreiseConfig::ColRate, 0.0));
+    EXPECT_EQ(page.Grid->item(1, TFormPreiseConfig::ColRate)->text().trimmed(), u"1.00"_s);
+    EXPECT_FALSE(page.AcceptCell(1, TFormPreiseConfig::ColLand, u"DE"_s));
+    EXPECT_EQ(page.List().GetItem(1)->Land, u"US"_s);
+    EXPECT_FALSE(page.AcceptCell(1, TFormPreiseConfig::ColWkz, QString()));
+    EXPECT_TRUE(page.AcceptCell(1, TFormPreiseConfig::ColLanguage, page.Grid->item(0, 6)->text()));
+    EXPECT_TRUE(page.List().GetItem(1)->Spk.isEmpty());
+
+    // a new row without currency blocks saving
+    page.NewClick();
+    page.NewClick();
+    ASSERT_EQ(page.List().Count(), 3);
+    bool ok = true;
+    QStringList messages;
+    page.CheckData(ok, messages);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(page.Grid->currentRow(), 2);
+    page.SelectRow(2);
+    page.DeleteClick();
+    ok = true;
+    page.CheckData(ok, messages);
+    EXPECT_TRUE(ok);
+    // the default row stays on the base page
+    page.SelectRow(0);
+    EXPECT_FALSE(page.btnDelete->isEnabled());
+
+    page.Save();
+    EXPECT_EQ(catalogue.ReadString(u"USER\\Preis\\aktwkz"_s, QString()), u"EUR"_s);
+    TLandCodeRecs saved;
+    saved.LoadFromConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
+    ASSERT_EQ(saved.Count(), 2);
+    EXPECT_DOUBLE_EQ(saved.GetItem(0)->Rate(), 1);
+}
+
+TEST_F(QuotationSettings, CurrencyPage_UnicodeFileIsRemembered_StandardOnAnEmptyList)
+{
+    TFormPreiseConfig page(&host);
+    page.PageKind = TFormPreiseConfig::KindDealer;
+    page.LoadData();
+    EXPECT_EQ(page.List().Count(), 0);
+    EXPECT_FALSE(page.btnStandard->isVisibleTo(&page));
+    EXPECT_FALSE(page.btnSave->isEnabled());
+    page.PageKind = TFormPreiseConfig::KindBase;
+    page.StandardClick();
+    ASSERT_EQ(page.List().Count(), 1);
+    EXPECT_EQ(page.DefaultWkz(), u"EUR"_s);
+    EXPECT_EQ(page.DefaultIndex(), 0);
+    EXPECT_TRUE(page.btnSave->isEnabled());
+    const QString file = Folder() + u"/codes.txt"_s;
+    page.SaveToFile(file, true);
+    EXPECT_TRUE(page.SaveAsUnicode());
+    page.LoadFromFile(file);
+    EXPECT_TRUE(page.SaveAsUnicode());
+    EXPECT_EQ(page.List().Count(), 1);
+    page.SaveToFile(file, false);
+    page.LoadFromFile(file);
+    EXPECT_FALSE(page.SaveAsUnicode());
+}
+
+TEST_F(QuotationSettings, PricingPage_DelAddrAndPriceFields)
+{
+    catalogue.WriteStrings(
+        u"QUOTATION\\Order\\AvailPriceFields"_s, { u"PREISE.P_PREIS"_s, u"PREISE.P_PREIS2"_s });
+    config.WriteString(u"QUOTATION\\Quote\\SelectedPriceField"_s, u"PREISE.P_OLD"_s);
+    config.WriteString(u"QUOTATION\\Order\\SelectedPriceField"_s, u"PREISE.P_PREIS2"_s);
+    struct TCase {
+        QString Entered, Stored;
+    };
+    for (const TCase &c :
+        { TCase { u"7"_s, u"07"_s }, TCase { u"123"_s, u"123"_s }, TCase { QString(), u"00"_s } }) {
+        TFormPricingConfig page(&host);
+        page.LoadData();
+        EXPECT_EQ(page.cbxPriceFieldQuote->count(), 0);
+        EXPECT_EQ(page.cbxPriceFieldQuote->currentIndex(), -1);
+        ASSERT_EQ(page.cbxPriceFieldOrder->count(), 2);
+        EXPECT_EQ(page.cbxPriceFieldOrder->currentIndex(), 1);
+        page.ed_DelAddr->setText(c.Entered);
+        page.Save();
+        EXPECT_EQ(config.ReadString(u"QUOTATION\\DelADDR"_s, QString()), c.Stored);
+        // no choice deletes the key
+        EXPECT_FALSE(config.KeyExists(u"QUOTATION\\Quote\\SelectedPriceField"_s));
+        EXPECT_EQ(config.ReadString(u"QUOTATION\\Order\\SelectedPriceField"_s, QString()),
+            u"PREISE.P_PREIS2"_s);
+    }
+    TFormPricingConfig page(&host);
+    page.LoadData();
+    EXPECT_EQ(page.ed_DelAddr->text(), u"00"_s);
+}
+
+TEST_F(QuotationSettings, ExportPage_DefaultsAndTheHtmlFolder)
+{
+    const QString html = QFileInfo(config.GetConfigFileName()).absolutePath() + u"/html"_s;
+    EXPECT_FALSE(QFileInfo::exists(html));
+    TFormExportConfig page(&host);
+    EXPECT_TRUE(QFileInfo(html).isDir());
+    page.LoadData();
+    EXPECT_EQ(page.ExportType(), 2);
+    EXPECT_FALSE(page.RG_Export[1]->isEnabled());
+    EXPECT_FALSE(page.EditTemplateOf(page.FNE_Quote));
+    page.RG_Export[0]->setChecked(true);
+    page.FNE_Quote->SetText(html + u"/quote.htm"_s);
+    page.Save();
+    EXPECT_EQ(config.ReadInteger(u"QUOTATION\\Export\\Type"_s, -1), 0);
+    EXPECT_EQ(QFileInfo(config.ReadFileName(u"QUOTATION\\Export\\HTML\\QuoteTemplate"_s, QString()))
+                  .fileName(),
+        u"quote.htm"_s);
+    config.WriteInteger(u"QUOTATION\\Export\\Type"_s, 1);
+    TFormExportConfig again(&host);
+    again.LoadData();
+    EXPECT_EQ(again.ExportType(), 1);
+}
+
+TEST_F(QuotationSettings, LogoPage_PreviewFollowsTheFile)
+{
+    const QString logo = Folder() + u"/logo.png"_s;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(logo, "PNG"));
+    config.WriteFileName(u"QUOTATION\\Misc\\DealerLogo"_s, logo);
+    TFormQuoteMiscConfig page(&host);
+    page.LoadData();
+    EXPECT_TRUE(page.HasPicture());
+    page.edtLogoFile->SetText(Folder() + u"/none.png"_s);
+    EXPECT_FALSE(page.HasPicture());
+    page.Save();
+    EXPECT_EQ(
+        QFileInfo(config.ReadFileName(u"QUOTATION\\Misc\\DealerLogo"_s, QString())).fileName(),
+        u"none.png"_s);
+}
+
+TEST_F(QuotationSettings, Window_ClosedAtOnce_SavesOnlyTheDealerPage)
+{
+    {
+        TFormSettings window(&host);
+        ASSERT_EQ(window.Pages().size(), 9);
+        window.show();
+        ASSERT_NE(window.CurrentPage(), nullptr);
+        auto *dealers = qobject_cast<TFormAddresses *>(window.CurrentPage());
+        ASSERT_NE(dealers, nullptr);
+        EXPECT_EQ(dealers->UserType(), UserTypeDealer);
+        EXPECT_FALSE(dealers->Buttons->isVisible());
+        EXPECT_EQ(window.PanelDetail->title(), u"Händler"_s);
+        EXPECT_TRUE(window.Pages()[0].Loaded);
+        for (int i = 1; i < window.Pages().size(); ++i)
+            EXPECT_FALSE(window.Pages()[i].Loaded) << i;
+        // the pages not built yet say so
+        EXPECT_FALSE(window.Pages()[3].Button->isEnabled());
+        EXPECT_FALSE(window.Pages()[3].Button->toolTip().isEmpty());
+        window.close();
+    }
+    EXPECT_FALSE(config.KeyExists(u"QUOTATION\\DelADDR"_s));
+    EXPECT_FALSE(config.KeyExists(u"QUOTATION\\Export\\Type"_s));
+
+    // a page shown once is saved at the end, with what it holds then
+    TFormSettings window(&host);
+    window.show();
+    QTest::mouseClick(window.Pages()[7].Button, Qt::LeftButton);
+    auto *exportPage = qobject_cast<TFormExportConfig *>(window.CurrentPage());
+    ASSERT_NE(exportPage, nullptr);
+    EXPECT_FALSE(window.Pages()[0].Page->isVisible());
+    exportPage->RG_Export[0]->setChecked(true);
+    QTest::mouseClick(window.Pages()[1].Button, Qt::LeftButton);
+    QTest::mouseClick(window.btnClose, Qt::LeftButton);
+    EXPECT_EQ(config.ReadInteger(u"QUOTATION\\Export\\Type"_s, -1), 0);
+    EXPECT_FALSE(config.KeyExists(u"QUOTATION\\DelADDR"_s));
+}
+
+} // namespace
+
+namespace
+{
+
+// Answers Yes or No to the program's questions.
+class TAnsweringSink : public IQKMessageSink
+{
+public:
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn) override
+    {
+        Texts.append(text);
+        if (buttons.Contains(mbYes))
+            return Yes ? MsgDlgButtonResult(mbYes) : MsgDlgButtonResult(mbNo);
+        return MsgDlgButtonResult(mbOK);
+    }
+    bool Yes = true;
+    QStringList Texts;
+};
+
+class DiscountEditor : public QuotationSettings
+{
+protected:
+    void SetUp() override
+    {
+        QuotationSettings::SetUp();
+        SetMessageSink(&answers);
+        TRabattsatzRecs table;
+        table.SetValue(u"K1"_s, u"A"_s, -10, 100);
+        table.SetValue(u"K1"_s, u"B"_s, -20, 200);
+        table.SetValue(u"K2"_s, u"A"_s, 5, 0);
+        table.UseLimit = true;
+        table.Save(config, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    }
+
+    QString WriteFile(const QString &name, const QString &text)
+    {
+        const QString path = Folder() + u'/' + name;
+        WriteTextFile(path, text, TextModeAnsi);
+        return path;
+    }
+
+    TAnsweringSink answers;
+};
+
+TEST_F(DiscountEditor, Columns_FollowTheLimits)
+{
+    TFormConfigRabatt page(&host);
+    page.SetMode(TFormConfigRabatt::ModeQuote);
+    page.LoadData();
+    EXPECT_FALSE(page.PanelSettings->isVisibleTo(&page));
+    ASSERT_EQ(page.GridRabatt->rowCount(), 2);
+    ASSERT_EQ(page.GridRabatt->columnCount(), 6);
+    EXPECT_EQ(page.GridRabatt->horizontalHeaderItem(3)->text(), u"Grenze"_s);
+    EXPECT_EQ(page.CellText(0, 2), QLocale().toString(-10.0, 'f', 2));
+    EXPECT_EQ(page.CellText(0, 3), QLocale().toString(100.0, 'f', 2));
+    EXPECT_EQ(page.CellText(0, 5), QLocale().toString(200.0, 'f', 2));
+    EXPECT_EQ(page.headerDiscountGroups->model()->headerData(2, Qt::Horizontal).toString(), u"B"_s);
+    // an edit goes to the row's cell of the column's group
+    page.AcceptValue(1, 2, 7.5);
+    page.AcceptValue(0, 5, 300);
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"A"_s)->Percent), 7.5);
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K1"_s, u"B"_s)->Limit), 300);
+    page.Table().UseLimit = false;
+    page.RebuildColumns();
+    EXPECT_EQ(page.GridRabatt->columnCount(), 4);
+    EXPECT_EQ(page.GroupOfColumn(3), 1);
+    EXPECT_EQ(page.CellText(0, 3), QLocale().toString(-20.0, 'f', 2));
+    page.Save();
+    TRabattsatzRecs saved;
+    saved.Load(config, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    EXPECT_DOUBLE_EQ(double(saved.Find(u"K2"_s, u"A"_s)->Percent), 7.5);
+}
+
+TEST_F(DiscountEditor, CsvAfterYes_KeepsTheCategoriesAndTakesTheFilesGroups)
+{
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    const QString file = WriteFile(u"d.csv"_s,
+        u"\tC\tD\r\nK1\t-1,50\t2\r\nK9\t3\t4"_s.replace(u',', QLocale().decimalPoint()));
+    answers.Yes = true;
+    page.LoadFromFile(file);
+    EXPECT_EQ(page.Table().Count(), 2);
+    EXPECT_EQ(page.GroupNames(), (QStringList { u"C"_s, u"D"_s }));
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K1"_s, u"C"_s)->Percent), -1.5);
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"D"_s)->Percent), 0);
+    EXPECT_EQ(page.Table().IndexOfCategory(u"K9"_s), -1);
+}
+
+TEST_F(DiscountEditor, XmlLoad_ReplacesWhateverTheAnswer)
+{
+    TRabattsatzRecs other;
+    other.SetValue(u"X"_s, u"Z"_s, 1, 0);
+    const QString file = Folder() + u"/other.xml"_s;
+    other.SaveToFile(file, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    answers.Yes = false;
+    page.LoadFromFile(file);
+    ASSERT_EQ(page.Table().Count(), 1);
+    EXPECT_EQ(page.Table().Category(0).Name, u"X"_s);
+    EXPECT_EQ(page.GridRabatt->columnCount(), 3);
+    // and back through the page's own save
+    const QString saved = Folder() + u"/saved.XML"_s;
+    page.SaveToFile(saved);
+    TRabattsatzRecs read;
+    read.LoadFromFile(Folder() + u"/saved.xml"_s, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    EXPECT_EQ(read.Count(), 1);
+}
+
+TEST_F(DiscountEditor, DuplicateGroupName_IsRefusedAndAskedAgain)
+{
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    QStringList offered;
+    QStringList answersGiven { u"B"_s, u"Neu"_s };
+    page.AskName = [&](const QString &, const QString &, QString &value) {
+        offered.append(value);
+        if (answersGiven.isEmpty())
+            return false;
+        value = answersGiven.takeFirst();
+        return true;
+    };
+    EXPECT_TRUE(page.EditName(false, 0));
+    EXPECT_EQ(offered, (QStringList { u"A"_s, u"B"_s }));
+    EXPECT_TRUE(answers.Texts.contains(u"Der Name existiert schon"_s));
+    EXPECT_EQ(page.GroupNames(), (QStringList { u"Neu"_s, u"B"_s }));
+    // a new group reaches every category at 0 / 0
+    answersGiven = { u"C"_s };
+    EXPECT_TRUE(page.EditName(false, -1));
+    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"C"_s)->Percent), 0);
+    EXPECT_EQ(page.GridRabatt->columnCount(), 8);
+    page.DeleteGroup(2);
+    EXPECT_EQ(page.GroupNames(), (QStringList { u"Neu"_s, u"B"_s }));
+}
+
+TEST_F(DiscountEditor, NoCategory_NoGroup)
+{
+    config.DeleteKey(u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    EXPECT_EQ(page.Table().Count(), 0);
+    EXPECT_FALSE(page.btnSave->isEnabled());
+    page.AskName = [](const QString &, const QString &, QString &) { return true; };
+    EXPECT_FALSE(page.EditName(false, -1));
+    EXPECT_FALSE(answers.Texts.isEmpty());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(QuotationSettings, PricingPage_TabsAndTheDefaultChange)
+{
+    TFormPricingConfig page(&host);
+    page.LoadData();
+    page.show();
+    // the default's note stands right of the delivery address code
+    EXPECT_EQ(page.Lb_default->text(), u"(Vorgabe)"_s);
+    EXPECT_GT(page.Lb_default->geometry().left(), page.ed_DelAddr->geometry().right());
+    ASSERT_EQ(page.PageControl->count(), 3);
+    EXPECT_EQ(page.PageControl->tabText(2), u"Währungen für  Angebot"_s);
+    EXPECT_EQ(page.BasePage->parentWidget(), &page);
+    EXPECT_TRUE(page.tshBase->isAncestorOf(page.BasePage->PanelMain));
+    EXPECT_TRUE(page.tshDealer->isAncestorOf(page.DealerPage->PanelMain));
+    // a new default on the base page leads to the dealer currencies
+    page.BasePage->StandardClick();
+    page.BasePage->SelectRow(0);
+    TLandCodeRecs &base = page.BasePage->List();
+    base.SetRecord(u"CH"_s, u"CHF"_s, nullptr, QString(), QString(), true, 1, 0);
+    page.BasePage->Refresh();
+    page.BasePage->SelectRow(1);
+    page.BasePage->StandardClick();
+    EXPECT_EQ(page.PageControl->currentWidget(), page.tshDealer);
+    // the dealer page now reads the saved default
+    EXPECT_EQ(config.ReadString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s, QString()),
+        u"CH"_s);
+    EXPECT_EQ(page.DealerPage->DefaultLand(), u"CH"_s);
+}
+
+TEST_F(QuotationSettings, DiscountPage_EmbedsItsPanel)
+{
+    TFormConfigRabatt page(&host);
+    QWidget target;
+    page.EmbedInto(&target);
+    EXPECT_EQ(page.PanelMain->parentWidget(), &target);
+}
+
+TEST_F(QuotationSettings, DatabasePages_UnknownTypeSelectsTheFirst_InfoListsMissingDrivers)
+{
+    config.WriteString(u"DATABASE\\TYP"_s, u"NoSuchKind"_s);
+    TFormOptDBAll page(&host);
+    // the page works on its owner's configuration: the quotation one here
+    host.SetConfig(&config);
+    page.LoadData();
+    ASSERT_FALSE(page.TypeButtons.isEmpty());
+    EXPECT_EQ(page.SelectedIndex(), 0);
+    EXPECT_EQ(page.SelectedKey(), page.TypeKeys().first());
+    EXPECT_TRUE(page.TypeChanged());
+    page.RememberType();
+    EXPECT_FALSE(page.TypeChanged());
+    const QString info = page.MissingDriversText();
+    EXPECT_TRUE(info.startsWith(u"Die folgenden Datenbanken"_s));
+    int missing = 0;
+    for (QRadioButton *button : page.TypeButtons) {
+        if (!button->isEnabled()) {
+            ++missing;
+            EXPECT_TRUE(info.contains(button->text())) << button->text().toStdString();
+        }
+    }
+    EXPECT_EQ(page.ButtonDBDriverError->isVisibleTo(&page), missing > 0);
+    EXPECT_TRUE(page.CheckBoxCreateTableOnDelete->isChecked());
+    page.SetEmbedded(true);
+    EXPECT_FALSE(page.ButtonEinstellung->isVisibleTo(&page));
+    // the H2 type written back
+    const int h2 = int(page.TypeKeys().indexOf(u"H2Database"_s));
+    ASSERT_GE(h2, 0);
+    page.TypeButtons[h2]->setChecked(true);
+    page.CheckBoxCreateTableOnDelete->setChecked(false);
+    page.Save();
+    EXPECT_EQ(config.ReadString(u"DATABASE\\TYP"_s, QString()), u"H2Database"_s);
+    EXPECT_FALSE(config.ReadBool(u"DATABASE\\CreateOnDelete"_s, true));
+}
+
+} // namespace
