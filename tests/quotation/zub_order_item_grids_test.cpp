@@ -12,7 +12,7 @@
 #include "orders/zub_order_database.h"
 #include "ui/widgets/zub_string_grid.h"
 
-#include "zub_quotation_h2_fixture.h"
+#include "zub_quotation_demo_h2.h"
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
