@@ -199,8 +199,9 @@ bool TFormQuote::CheckBaseSettings()
         return true;
     NotifyUser(TranslateW(u"!!Es wurden keine Grundeinstellungen in der Preiskonfiguration "
                           u"durchgeführt."_s)
-            + u'\n' + TranslateW(u"!!Bitte legen Sie einen Standard in den Länderkürzel und "
-                                 u"Währungskürzel"_s),
+            + u'\n'
+            + TranslateW(u"!!Bitte legen Sie einen Standard in den Länderkürzel und "
+                         u"Währungskürzel"_s),
         mtError);
     return false;
 }
@@ -339,8 +340,7 @@ void TFormQuote::FillTerms()
     edtNamedPlace->setText(m_order.GetDetail(u"NamedPlace"_s));
     edtPaymentTerms->setText(m_order.GetDetail(u"PaymentTerm"_s));
     const QDateTime validity = ParseDateTimeText(m_order.GetDetail(u"Validity"_s), QDateTime());
-    edtValidity->setDate(
-        validity.isValid() ? validity.date() : QDate::currentDate().addDays(14));
+    edtValidity->setDate(validity.isValid() ? validity.date() : QDate::currentDate().addDays(14));
     edtAdditionalComment->setPlainText(m_order.GetDetail(u"AdditionalComments"_s));
 }
 
