@@ -149,8 +149,8 @@ TEST_F(Wizards, FinalisedQuote_IsReadOnlyAndOkWritesNothing)
     quote.Update(quotationDbs, nullptr);
     auto wizard = OpenQuote();
     EXPECT_EQ(wizard->CurrentPage(), TFormQuote::PageQuantities);
-    for (int page = 0; page < wizard->pgcQuote->count(); ++page)
-        EXPECT_EQ(wizard->pgcQuote->widget(page)->isEnabled(), page == TFormQuote::PageQuantities)
+    for (int page = 0; page < wizard->Pages->count(); ++page)
+        EXPECT_EQ(wizard->Pages->widget(page)->isEnabled(), page == TFormQuote::PageQuantities)
             << page;
     EXPECT_FALSE(wizard->ItemGrid->GridEditing());
     QPushButton *ok = wizard->ButtonPanel->GetButton(btStarten);

@@ -5,8 +5,13 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_prices.h"
 #include "foundation/core/zub_exception.h"
+#include "ui/widgets/zub_button_panel.h"
+#include "ui/zub_translate.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +41,88 @@ void TOrderForm::InitOrderCurrencies(TOrder &order)
 void TOrderForm::CalcItemPrices(const QString &section, TOrder &order, long double previousFactor)
 {
     Logic().CalcItemPrices(section, order, previousFactor);
+}
+
+TOrderWizardForm::TOrderWizardForm(QWidget *owner, const QString &name, const QString &pagesName)
+    : TOrderForm(owner)
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    Titel = new QLabel(this);
+    Titel->setObjectName(u"Titel"_s);
+    QFont bold = Titel->font();
+    bold.setBold(true);
+    Titel->setFont(bold);
+    layout->addWidget(Titel);
+    Pages = new QTabWidget(this);
+    Pages->setObjectName(pagesName);
+    layout->addWidget(Pages, 1);
+    ButtonPanel = new TQKButtonPanel(this);
+    ButtonPanel->SetDialogStyle(dsWizard);
+    ButtonPanel->SetButtonsVisible({ btZurueck, btWeiter, btStarten, btEnde });
+    layout->addWidget(ButtonPanel);
+    ButtonPanel->SetOnClickZurueck([this](QObject *) { BackClick(); });
+    ButtonPanel->SetOnClickWeiter([this](QObject *) { NextClick(); });
+    ButtonPanel->SetOnClickStarten([this](QObject *) { StartClick(); });
+    ButtonPanel->SetOnClickEnde([this](QObject *) { EndClick(); });
+    connect(Pages, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
+    resize(760, 560);
+}
+
+QWidget *TOrderWizardForm::AddPage(const QString &name, const QString &caption)
+{
+    auto *page = new QWidget(Pages);
+    page->setObjectName(name);
+    Pages->addTab(page, TranslateW(caption));
+    return page;
+}
+
+void TOrderWizardForm::ShowPage(int index)
+{
+    Pages->setCurrentIndex(std::clamp(index, 0, Pages->count() - 1));
+    UpdateButtons();
+}
+
+int TOrderWizardForm::CurrentPage() const
+{
+    return Pages->currentIndex();
+}
+
+void TOrderWizardForm::NextClick()
+{
+    const int next = StepFrom(CurrentPage(), 1);
+    if (next < Pages->count())
+        ShowPage(next);
+}
+
+void TOrderWizardForm::BackClick()
+{
+    const int previous = StepFrom(CurrentPage(), -1);
+    if (previous >= 0)
+        ShowPage(previous);
+}
+
+void TOrderWizardForm::EndClick()
+{
+    reject();
+}
+
+void TOrderWizardForm::ShowReadOnly(int enabledPage, const QString &startCaption)
+{
+    for (int page = 0; page < Pages->count(); ++page)
+        Pages->widget(page)->setEnabled(page == enabledPage);
+    TQKControlButton *start = ButtonPanel->GetButton(btStarten);
+    start->setText(TranslateW(startCaption));
+    // the start button closes a finalised quote or order without writing
+    start->setEnabled(true);
+}
+
+void TOrderWizardForm::UpdateButtons()
+{
+    // a caption's "&&" is the ampersand itself
+    Titel->setText(Pages->tabText(CurrentPage()).replace(u"&&"_s, u"&"_s));
+    ButtonPanel->GetButton(btWeiter)->setEnabled(CurrentPage() < Pages->count() - 1);
+    ButtonPanel->GetButton(btZurueck)->setEnabled(CurrentPage() > 0);
 }
 
 void FillCurrencyComboBox(

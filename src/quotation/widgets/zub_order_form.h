@@ -15,6 +15,9 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
+class QTabWidget;
+class TQKButtonPanel;
 class TLandCodeRecs;
 class TOrder;
 class TOrderFormLogic;
@@ -40,6 +43,37 @@ public:
 
 private:
     std::unique_ptr<TOrderFormLogic> m_logic;
+};
+
+// The frame of the quote and order wizards: a title that shows the active
+// page's caption, the pages as tabs and the wizard's button bar (Back, Next,
+// the start button and the end button, which closes with cancel).
+class TOrderWizardForm : public TOrderForm
+{
+    Q_OBJECT
+
+public:
+    TOrderWizardForm(QWidget *owner, const QString &name, const QString &pagesName);
+
+    QWidget *AddPage(const QString &name, const QString &caption);
+    void ShowPage(int index);
+    int CurrentPage() const;
+    // One page on or back (StepFrom decides which), within the pages.
+    void NextClick();
+    void BackClick();
+    virtual void StartClick() = 0;
+    void EndClick();
+
+    QLabel *Titel = nullptr;
+    QTabWidget *Pages = nullptr;
+    TQKButtonPanel *ButtonPanel = nullptr;
+
+protected:
+    // The page after (step 1) or before (-1) the index.
+    virtual int StepFrom(int index, int step) const { return index + step; }
+    // Only the page stays enabled; the start button (captioned) closes.
+    void ShowReadOnly(int enabledPage, const QString &startCaption);
+    void UpdateButtons();
 };
 
 // One entry "currency/country" per record of the list, in its order; the

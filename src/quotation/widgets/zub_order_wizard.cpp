@@ -31,33 +31,14 @@ constexpr int ReceiverKind = 0;
 constexpr int DeliveryKind = 3;
 constexpr int BillingKind = 2;
 
-QWidget *NewPage(QTabWidget *tabs, const QString &name, const QString &caption)
-{
-    auto *page = new QWidget(tabs);
-    page->setObjectName(name);
-    tabs->addTab(page, TranslateW(caption));
-    return page;
-}
-
 } // namespace
 
 TFormOrder::TFormOrder(QWidget *owner)
-    : TOrderForm(owner)
+    : TOrderWizardForm(owner, u"FormOrder"_s, u"pgcOrder"_s)
 {
-    setObjectName(u"FormOrder"_s);
     setWindowTitle(TranslateW(u"!!Bestellung erstellen"_s));
-    auto *layout = new QVBoxLayout(this);
-    Titel = new QLabel(this);
-    Titel->setObjectName(u"Titel"_s);
-    QFont bold = Titel->font();
-    bold.setBold(true);
-    Titel->setFont(bold);
-    layout->addWidget(Titel);
-    pgcOrder = new QTabWidget(this);
-    pgcOrder->setObjectName(u"pgcOrder"_s);
-    layout->addWidget(pgcOrder, 1);
 
-    QWidget *general = NewPage(pgcOrder, u"tshGeneral"_s, u"!!Allgemeine Einstellungen"_s);
+    QWidget *general = AddPage(u"tshGeneral"_s, u"!!Allgemeine Einstellungen"_s);
     auto *generalLayout = new QVBoxLayout(general);
     auto *form = new QFormLayout;
     edtDispID = new QLineEdit(general);
@@ -89,11 +70,11 @@ TFormOrder::TFormOrder(QWidget *owner)
     cbxDirectShipment->setObjectName(u"cbxDirectShipment"_s);
     generalLayout->addWidget(cbxDirectShipment);
 
-    QWidget *delivery = NewPage(pgcOrder, u"tshDelivery"_s, u"!!Lieferadresse"_s);
+    QWidget *delivery = AddPage(u"tshDelivery"_s, u"!!Lieferadresse"_s);
     auto *deliveryLayout = new QVBoxLayout(delivery);
-    QWidget *supplier = NewPage(pgcOrder, u"tshSupplier"_s, u"!!Lieferant"_s);
+    QWidget *supplier = AddPage(u"tshSupplier"_s, u"!!Lieferant"_s);
     auto *supplierLayout = new QVBoxLayout(supplier);
-    QWidget *quantities = NewPage(pgcOrder, u"tshQuantities"_s, u"!!Bestellmengen"_s);
+    QWidget *quantities = AddPage(u"tshQuantities"_s, u"!!Bestellmengen"_s);
     auto *quantitiesLayout = new QVBoxLayout(quantities);
 
     DealerSelect = new TFormAddressSelect(this);
@@ -109,17 +90,7 @@ TFormOrder::TFormOrder(QWidget *owner)
     ItemGrid = new TFormEditOrderItemQuantity(this);
     quantitiesLayout->addWidget(ItemGrid);
 
-    ButtonPanel = new TQKButtonPanel(this);
-    ButtonPanel->SetDialogStyle(dsWizard);
-    ButtonPanel->SetButtonsVisible({ btZurueck, btWeiter, btStarten, btEnde });
-    layout->addWidget(ButtonPanel);
-    ButtonPanel->SetOnClickZurueck([this](QObject *) { BackClick(); });
-    ButtonPanel->SetOnClickWeiter([this](QObject *) { NextClick(); });
-    ButtonPanel->SetOnClickStarten([this](QObject *) { StartClick(); });
-    ButtonPanel->SetOnClickEnde([this](QObject *) { EndClick(); });
-    connect(pgcOrder, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
     connect(cbxDirectShipment, &QCheckBox::toggled, this, [this] { UpdateButtons(); });
-    resize(760, 560);
 }
 
 TFormOrder::~TFormOrder() = default;
@@ -153,17 +124,13 @@ void TFormOrder::LoadOrder(const TOrder &order)
     ItemGrid->SetShowTax(false);
     ItemGrid->SetFieldKeys(Order + u"\\BasketItemFieldsEx"_s, Order + u"\\BasketItemFields"_s);
     FillControls();
-    TQKControlButton *start = ButtonPanel->GetButton(btStarten);
     if (IsFinalised()) {
-        for (int page = 0; page < pgcOrder->count(); ++page)
-            pgcOrder->widget(page)->setEnabled(page == PageQuantities);
+        ShowReadOnly(PageQuantities, u"!!OK"_s);
         ItemGrid->SetGridEditing(false);
-        start->setText(TranslateW(u"!!OK"_s));
     } else {
-        start->setText(TranslateW(u"!!Speichern"_s));
+        ButtonPanel->GetButton(btStarten)->setText(TranslateW(u"!!Speichern"_s));
+        ButtonPanel->GetButton(btStarten)->setEnabled(true);
     }
-    // OK closes a finalised order without writing
-    start->setEnabled(true);
     ShowPage(PageGeneral);
 }
 
@@ -237,44 +204,12 @@ void TFormOrder::FillSupplier()
 
 // --- pages -----------------------------------------------------------------------------------
 
-void TFormOrder::ShowPage(int index)
-{
-    pgcOrder->setCurrentIndex(std::clamp(index, 0, pgcOrder->count() - 1));
-    UpdateButtons();
-}
-
-int TFormOrder::CurrentPage() const
-{
-    return pgcOrder->currentIndex();
-}
-
 int TFormOrder::StepFrom(int index, int step) const
 {
     int next = index + step;
     if (next == PageDelivery && !cbxDirectShipment->isChecked())
         next += step;
     return next;
-}
-
-void TFormOrder::NextClick()
-{
-    const int next = StepFrom(CurrentPage(), 1);
-    if (next < pgcOrder->count())
-        ShowPage(next);
-}
-
-void TFormOrder::BackClick()
-{
-    const int previous = StepFrom(CurrentPage(), -1);
-    if (previous >= 0)
-        ShowPage(previous);
-}
-
-void TFormOrder::UpdateButtons()
-{
-    Titel->setText(pgcOrder->tabText(CurrentPage()));
-    ButtonPanel->GetButton(btWeiter)->setEnabled(CurrentPage() < pgcOrder->count() - 1);
-    ButtonPanel->GetButton(btZurueck)->setEnabled(CurrentPage() > 0);
 }
 
 // --- saving ----------------------------------------------------------------------------------
@@ -316,9 +251,4 @@ void TFormOrder::StartClick()
         m_order.SaveExisting(QuotationDbs());
     }
     accept();
-}
-
-void TFormOrder::EndClick()
-{
-    reject();
 }

@@ -16,13 +16,11 @@ class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTabWidget;
 class TFormAddressSelect;
 class TFormEditOrderItemQuantity;
 class TFormSelectAddress;
-class TQKButtonPanel;
 
-class TFormOrder : public TOrderForm
+class TFormOrder : public TOrderWizardForm
 {
     Q_OBJECT
 
@@ -36,17 +34,9 @@ public:
     TOrder &WorkingCopy() { return m_order; }
     bool IsFinalised() const { return m_order.IsOrderFinished(); }
 
-    void ShowPage(int index);
-    int CurrentPage() const;
-    // One page on, or back; the delivery page only with direct shipment.
-    void NextClick();
-    void BackClick();
-    void StartClick();
-    void EndClick();
+    void StartClick() override;
     void GatherControls();
 
-    QLabel *Titel = nullptr;
-    QTabWidget *pgcOrder = nullptr;
     QLineEdit *edtDispID = nullptr;
     QLineEdit *edtCreateUser = nullptr;
     QLineEdit *edtOrderNumber = nullptr;
@@ -55,20 +45,19 @@ public:
     QPlainTextEdit *edtComment = nullptr;
     QWidget *PanelDealer = nullptr;
     QCheckBox *cbxDirectShipment = nullptr;
-    TQKButtonPanel *ButtonPanel = nullptr;
 
     TFormAddressSelect *DealerSelect = nullptr;
     TFormSelectAddress *DeliveryAddress = nullptr;
     TFormSelectAddress *SupplierAddress = nullptr;
     TFormEditOrderItemQuantity *ItemGrid = nullptr;
 
+protected:
+    // Past the delivery page without direct shipment.
+    int StepFrom(int index, int step) const override;
+
 private:
     void FillControls();
     void FillSupplier();
-    void UpdateButtons();
-    // The page after (step 1) or before (-1) the index, past the delivery
-    // page without direct shipment.
-    int StepFrom(int index, int step) const;
 
     TOrder m_order;
 };

@@ -38,34 +38,15 @@ const QString BaseWkzKey = u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s
 const QString BaseLandKey = u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s;
 const QString DiscountKey = u"QUOTATION\\Quote\\Discount"_s;
 
-QWidget *NewPage(QTabWidget *tabs, const QString &name, const QString &caption)
-{
-    auto *page = new QWidget(tabs);
-    page->setObjectName(name);
-    tabs->addTab(page, TranslateW(caption));
-    return page;
-}
-
 } // namespace
 
 TFormQuote::TFormQuote(QWidget *owner)
-    : TOrderForm(owner)
+    : TOrderWizardForm(owner, u"FormQuote"_s, u"pgcQuote"_s)
 {
-    setObjectName(u"FormQuote"_s);
     setWindowTitle(TranslateW(u"!!Angebot erstellen"_s));
-    auto *layout = new QVBoxLayout(this);
-    Titel = new QLabel(this);
-    Titel->setObjectName(u"Titel"_s);
-    QFont bold = Titel->font();
-    bold.setBold(true);
-    Titel->setFont(bold);
-    layout->addWidget(Titel);
-    pgcQuote = new QTabWidget(this);
-    pgcQuote->setObjectName(u"pgcQuote"_s);
-    layout->addWidget(pgcQuote, 1);
 
     // general settings: dealer, currency, creation
-    QWidget *general = NewPage(pgcQuote, u"tshGeneral"_s, u"!!Allgemeine Einstellungen"_s);
+    QWidget *general = AddPage(u"tshGeneral"_s, u"!!Allgemeine Einstellungen"_s);
     auto *generalLayout = new QVBoxLayout(general);
     auto *dealerBox = new QGroupBox(TranslateW(u"!!Händlerdaten"_s), general);
     auto *dealerLayout = new QVBoxLayout(dealerBox);
@@ -93,7 +74,7 @@ TFormQuote::TFormQuote(QWidget *owner)
     generalLayout->addLayout(form, 1);
 
     // delivery address with the discount group
-    QWidget *delivery = NewPage(pgcQuote, u"tshDelivery"_s, u"!!Lieferadresse"_s);
+    QWidget *delivery = AddPage(u"tshDelivery"_s, u"!!Lieferadresse"_s);
     auto *deliveryLayout = new QVBoxLayout(delivery);
     PanelDiscountGroup = new QWidget(delivery);
     PanelDiscountGroup->setObjectName(u"PanelDiscountGroup"_s);
@@ -108,7 +89,7 @@ TFormQuote::TFormQuote(QWidget *owner)
     deliveryLayout->addWidget(deliveryHost, 1);
 
     // billing address
-    QWidget *billing = NewPage(pgcQuote, u"tshBilling"_s, u"!!Rechnungsadresse"_s);
+    QWidget *billing = AddPage(u"tshBilling"_s, u"!!Rechnungsadresse"_s);
     auto *billingLayout = new QVBoxLayout(billing);
     cbxSameBilling = new QCheckBox(TranslateW(u"!!gleiche Adresse verwenden"_s), billing);
     cbxSameBilling->setObjectName(u"cbxSameBilling"_s);
@@ -117,7 +98,7 @@ TFormQuote::TFormQuote(QWidget *owner)
     billingLayout->addWidget(billingHost, 1);
 
     // terms and remarks
-    QWidget *terms = NewPage(pgcQuote, u"tshTerms"_s, u"!!Lieferbedingungen &&  Hinweise"_s);
+    QWidget *terms = AddPage(u"tshTerms"_s, u"!!Lieferbedingungen &&  Hinweise"_s);
     auto *termsLayout = new QFormLayout(terms);
     cbxDelivery = new QComboBox(terms);
     cbxDelivery->setObjectName(u"cbxDelivery"_s);
@@ -141,9 +122,9 @@ TFormQuote::TFormQuote(QWidget *owner)
     termsLayout->addRow(TranslateW(u"!!Bestimmungsort"_s), edtNamedPlace);
 
     // quantities and charges
-    QWidget *quantities = NewPage(pgcQuote, u"tshQuantities"_s, u"!!Angebotsmengen"_s);
+    QWidget *quantities = AddPage(u"tshQuantities"_s, u"!!Angebotsmengen"_s);
     auto *quantitiesLayout = new QVBoxLayout(quantities);
-    QWidget *charges = NewPage(pgcQuote, u"tshCharges"_s, u"!!Zusatzkosten"_s);
+    QWidget *charges = AddPage(u"tshCharges"_s, u"!!Zusatzkosten"_s);
     auto *chargesLayout = new QVBoxLayout(charges);
 
     // the embedded pages
@@ -159,16 +140,6 @@ TFormQuote::TFormQuote(QWidget *owner)
     Charges->SetEmbedded(true);
     chargesLayout->addWidget(Charges);
 
-    ButtonPanel = new TQKButtonPanel(this);
-    ButtonPanel->SetDialogStyle(dsWizard);
-    ButtonPanel->SetButtonsVisible({ btZurueck, btWeiter, btStarten, btEnde });
-    layout->addWidget(ButtonPanel);
-    ButtonPanel->SetOnClickZurueck([this](QObject *) { BackClick(); });
-    ButtonPanel->SetOnClickWeiter([this](QObject *) { NextClick(); });
-    ButtonPanel->SetOnClickStarten([this](QObject *) { StartClick(); });
-    ButtonPanel->SetOnClickEnde([this](QObject *) { EndClick(); });
-
-    connect(pgcQuote, &QTabWidget::currentChanged, this, [this] { UpdateButtons(); });
     connect(cbxRabattGroup, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             DiscountGroupChanged();
@@ -186,7 +157,6 @@ TFormQuote::TFormQuote(QWidget *owner)
         if (!m_filling)
             DeliveryAddressChanged(addressId);
     };
-    resize(760, 560);
 }
 
 TFormQuote::~TFormQuote() = default;
@@ -208,7 +178,7 @@ bool TFormQuote::CheckBaseSettings()
 
 void TFormQuote::showEvent(QShowEvent *event)
 {
-    TOrderForm::showEvent(event);
+    TOrderWizardForm::showEvent(event);
     if (!CheckBaseSettings())
         QTimer::singleShot(0, this, [this] { reject(); });
 }
@@ -235,23 +205,13 @@ void TFormQuote::LoadOrder(const TOrder &quote)
     FillControls();
     ButtonPanel->GetButton(btStarten)->setEnabled(!IsFinalised());
     if (IsFinalised()) {
-        SetFinalisedLook();
+        ShowReadOnly(PageQuantities, u"!!Ok"_s);
+        ItemGrid->SetGridEditing(false);
         ShowPage(PageQuantities);
     } else {
         ButtonPanel->GetButton(btStarten)->setText(TranslateW(u"!!Speichern"_s));
         ShowPage(std::clamp(m_order.SavePage(), 0, PageCount - 1));
     }
-}
-
-void TFormQuote::SetFinalisedLook()
-{
-    for (int page = 0; page < pgcQuote->count(); ++page)
-        pgcQuote->widget(page)->setEnabled(page == PageQuantities);
-    ItemGrid->SetGridEditing(false);
-    TQKControlButton *start = ButtonPanel->GetButton(btStarten);
-    start->setText(TranslateW(u"!!Ok"_s));
-    // OK closes the finalised quote without writing
-    start->setEnabled(true);
 }
 
 void TFormQuote::FillControls()
@@ -344,38 +304,6 @@ void TFormQuote::FillTerms()
     edtAdditionalComment->setPlainText(m_order.GetDetail(u"AdditionalComments"_s));
 }
 
-// --- pages -----------------------------------------------------------------------------------
-
-void TFormQuote::ShowPage(int index)
-{
-    pgcQuote->setCurrentIndex(std::clamp(index, 0, pgcQuote->count() - 1));
-    UpdateButtons();
-}
-
-int TFormQuote::CurrentPage() const
-{
-    return pgcQuote->currentIndex();
-}
-
-void TFormQuote::NextClick()
-{
-    if (CurrentPage() < pgcQuote->count() - 1)
-        ShowPage(CurrentPage() + 1);
-}
-
-void TFormQuote::BackClick()
-{
-    if (CurrentPage() > 0)
-        ShowPage(CurrentPage() - 1);
-}
-
-void TFormQuote::UpdateButtons()
-{
-    Titel->setText(pgcQuote->tabText(CurrentPage()).replace(u"&&"_s, u"&"_s));
-    ButtonPanel->GetButton(btWeiter)->setEnabled(CurrentPage() < pgcQuote->count() - 1);
-    ButtonPanel->GetButton(btZurueck)->setEnabled(CurrentPage() > 0);
-}
-
 // --- saving ----------------------------------------------------------------------------------
 
 void TFormQuote::TakeOverGridItems()
@@ -431,11 +359,6 @@ void TFormQuote::StartClick()
         m_order.SaveExisting(QuotationDbs());
     }
     accept();
-}
-
-void TFormQuote::EndClick()
-{
-    reject();
 }
 
 // --- reactions -------------------------------------------------------------------------------

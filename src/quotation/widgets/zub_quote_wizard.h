@@ -16,18 +16,15 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTabWidget;
 class TFormAdditionalCharges;
 class TFormAddressSelect;
 class TFormEditOrderItemQuantity;
 class TFormSelectAddress;
-class TQKButtonPanel;
 class TRabatt;
 
-class TFormQuote : public TOrderForm
+class TFormQuote : public TOrderWizardForm
 {
     Q_OBJECT
 
@@ -55,14 +52,9 @@ public:
     // otherwise the user is told.
     bool CheckBaseSettings();
 
-    void ShowPage(int index);
-    int CurrentPage() const;
-    void NextClick();
-    void BackClick();
     // Saves a quote in work into the quotation database (when it still
     // exists), then closes.
-    void StartClick();
-    void EndClick();
+    void StartClick() override;
     // The controls into the working copy.
     void GatherControls();
 
@@ -73,8 +65,6 @@ public:
     void DeliveryAddressChanged(const QString &addressId);
     void SameBillingClicked();
 
-    QLabel *Titel = nullptr;
-    QTabWidget *pgcQuote = nullptr;
     QComboBox *cbxQuoteCurrency = nullptr;
     QLineEdit *edtCreateUser = nullptr;
     QLineEdit *edtDispID = nullptr;
@@ -90,7 +80,6 @@ public:
     QDateEdit *edtValidity = nullptr;
     QPlainTextEdit *edtAdditionalComment = nullptr;
     QLineEdit *edtNamedPlace = nullptr;
-    TQKButtonPanel *ButtonPanel = nullptr;
 
     TFormAddressSelect *DealerSelect = nullptr;
     TFormSelectAddress *DeliveryAddress = nullptr;
@@ -106,8 +95,6 @@ private:
     void FillDiscountGroups();
     void FillTerms();
     void ApplyDiscountGroup();
-    void UpdateButtons();
-    void SetFinalisedLook();
     void TakeOverGridItems();
 
     TOrder m_order;
