@@ -9,6 +9,9 @@
 // computations (TOrderFormLogic), made once the objects are reachable.
 
 #include "ui/widgets/zub_form.h"
+#include "ui/zub_translate.h"
+
+#include <QFormLayout>
 
 #include <QString>
 
@@ -75,6 +78,17 @@ protected:
     void ShowReadOnly(int enabledPage, const QString &startCaption);
     void UpdateButtons();
 };
+
+// A new control of the name in a row of the form with the translated caption.
+template <class TControl>
+TControl *AddFormRow(
+    QFormLayout &form, QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *control = new TControl(parent);
+    control->setObjectName(name);
+    form.addRow(TranslateW(caption), control);
+    return control;
+}
 
 // One entry "currency/country" per record of the list, in its order; the
 // record of both codes is selected, or nothing.

@@ -55,22 +55,14 @@ TFormQuote::TFormQuote(QWidget *owner)
     dealerLayout->addWidget(PanelDealer);
     generalLayout->addWidget(dealerBox);
     auto *form = new QFormLayout;
-    cbxQuoteCurrency = new QComboBox(general);
-    cbxQuoteCurrency->setObjectName(u"cbxQuoteCurrency"_s);
-    form->addRow(TranslateW(u"!!Währung:"_s), cbxQuoteCurrency);
-    edtCreateUser = new QLineEdit(general);
-    edtCreateUser->setObjectName(u"edtCreateUser"_s);
-    form->addRow(TranslateW(u"!!erzeugt von:"_s), edtCreateUser);
-    edtDispID = new QLineEdit(general);
-    edtDispID->setObjectName(u"edtDispID"_s);
-    form->addRow(TranslateW(u"!!ID:"_s), edtDispID);
-    edtCreateDateTime = new QDateTimeEdit(general);
-    edtCreateDateTime->setObjectName(u"edtCreateDateTime"_s);
+    cbxQuoteCurrency
+        = AddFormRow<QComboBox>(*form, general, u"cbxQuoteCurrency"_s, u"!!Währung:"_s);
+    edtCreateUser = AddFormRow<QLineEdit>(*form, general, u"edtCreateUser"_s, u"!!erzeugt von:"_s);
+    edtDispID = AddFormRow<QLineEdit>(*form, general, u"edtDispID"_s, u"!!ID:"_s);
+    edtCreateDateTime = AddFormRow<QDateTimeEdit>(
+        *form, general, u"edtCreateDateTime"_s, u"!!Erstellungsdatum:"_s);
     edtCreateDateTime->setCalendarPopup(true);
-    form->addRow(TranslateW(u"!!Erstellungsdatum:"_s), edtCreateDateTime);
-    edtComment = new QPlainTextEdit(general);
-    edtComment->setObjectName(u"edtComment"_s);
-    form->addRow(TranslateW(u"!!Bemerkung"_s), edtComment);
+    edtComment = AddFormRow<QPlainTextEdit>(*form, general, u"edtComment"_s, u"!!Bemerkung"_s);
     generalLayout->addLayout(form, 1);
 
     // delivery address with the discount group
@@ -100,26 +92,20 @@ TFormQuote::TFormQuote(QWidget *owner)
     // terms and remarks
     QWidget *terms = AddPage(u"tshTerms"_s, u"!!Lieferbedingungen &&  Hinweise"_s);
     auto *termsLayout = new QFormLayout(terms);
-    cbxDelivery = new QComboBox(terms);
-    cbxDelivery->setObjectName(u"cbxDelivery"_s);
-    termsLayout->addRow(TranslateW(u"!!Lieferbedingungen:"_s), cbxDelivery);
-    cbxTransportType = new QComboBox(terms);
-    cbxTransportType->setObjectName(u"cbxTransportType"_s);
+    cbxDelivery
+        = AddFormRow<QComboBox>(*termsLayout, terms, u"cbxDelivery"_s, u"!!Lieferbedingungen:"_s);
+    cbxTransportType
+        = AddFormRow<QComboBox>(*termsLayout, terms, u"cbxTransportType"_s, u"!!Versandart:"_s);
     cbxTransportType->setEditable(true);
-    termsLayout->addRow(TranslateW(u"!!Versandart:"_s), cbxTransportType);
-    edtPaymentTerms = new QLineEdit(terms);
-    edtPaymentTerms->setObjectName(u"edtPaymentTerms"_s);
-    termsLayout->addRow(TranslateW(u"!!Zahlungsbedingungen:"_s), edtPaymentTerms);
-    edtValidity = new QDateEdit(terms);
-    edtValidity->setObjectName(u"edtValidity"_s);
+    edtPaymentTerms = AddFormRow<QLineEdit>(
+        *termsLayout, terms, u"edtPaymentTerms"_s, u"!!Zahlungsbedingungen:"_s);
+    edtValidity
+        = AddFormRow<QDateEdit>(*termsLayout, terms, u"edtValidity"_s, u"!!Angebot gültig bis:"_s);
     edtValidity->setCalendarPopup(true);
-    termsLayout->addRow(TranslateW(u"!!Angebot gültig bis:"_s), edtValidity);
-    edtAdditionalComment = new QPlainTextEdit(terms);
-    edtAdditionalComment->setObjectName(u"edtAdditionalComment"_s);
-    termsLayout->addRow(TranslateW(u"!!Zusatzvereinbarungen:"_s), edtAdditionalComment);
-    edtNamedPlace = new QLineEdit(terms);
-    edtNamedPlace->setObjectName(u"edtNamedPlace"_s);
-    termsLayout->addRow(TranslateW(u"!!Bestimmungsort"_s), edtNamedPlace);
+    edtAdditionalComment = AddFormRow<QPlainTextEdit>(
+        *termsLayout, terms, u"edtAdditionalComment"_s, u"!!Zusatzvereinbarungen:"_s);
+    edtNamedPlace
+        = AddFormRow<QLineEdit>(*termsLayout, terms, u"edtNamedPlace"_s, u"!!Bestimmungsort"_s);
 
     // quantities and charges
     QWidget *quantities = AddPage(u"tshQuantities"_s, u"!!Angebotsmengen"_s);
