@@ -278,6 +278,33 @@ TEST_F(OrderItems, Menge1_ForcesQuantityOne)
     EXPECT_EQ(Items().GetItem(0)->QuoteCalc.UserQuantity(), 1);
 }
 
+TEST_F(OrderItems, Columns_TheTwoCheckBoxesFirstAlsoAfterASettingsChange)
+{
+    const int fields = form->GridFields().Count();
+    ASSERT_GE(fields, 2);
+    const QString language = config.GetViewerLanguage();
+    const TStuecklistenFeldTyp &quote = *form->GridFields().GetItem(0);
+    const TStuecklistenFeldTyp &order = *form->GridFields().GetItem(1);
+    EXPECT_EQ(quote.GetKey(BasketItemKind::EDocu, false), u"ORDERITEM.OI_ISQUOTE"_s);
+    EXPECT_EQ(quote.Text.GetText(language), u"Q"_s);
+    EXPECT_EQ(order.GetKey(BasketItemKind::Mechanik, false), u"ORDERITEM.OI_ISORDER"_s);
+    EXPECT_EQ(order.Text.GetText(language), u"O"_s);
+    TQKGridModel *model = form->GridBestelliste->GridModel();
+    EXPECT_EQ(model->ColumnCount(), fields + 1);
+    EXPECT_TRUE(model->Section(1).Text.isEmpty());
+
+    ASSERT_TRUE(Add(0, false));
+    Items().GetItem(0)->SetInOrder(true);
+    form->FillRows();
+    EXPECT_FALSE(model->index(0, 1).data(ItemCheckRole).toBool());
+    EXPECT_TRUE(model->index(0, 2).data(ItemCheckRole).toBool());
+
+    form->SettingsChanged();
+    EXPECT_EQ(form->GridFields().Count(), fields);
+    EXPECT_EQ(model->ColumnCount(), fields + 1);
+    EXPECT_EQ(model->rowCount(), 1);
+}
+
 TEST_F(OrderItems, FinalisedQuote_RefusesAdding)
 {
     form->WorkingCopy().SetQuoteFinishTime(QDateTime::currentDateTime());

@@ -419,10 +419,8 @@ void TFormOrderItems::DeleteItemClick()
         return;
     m_order.Items.Delete(row);
     m_order.Update(QuotationDbs(), nullptr);
+    // the same row number stays selected, or the new last row
     FillRows();
-    if (m_order.Items.Count() > 0)
-        GridBestelliste->SelectRow(std::min(row, m_order.Items.Count() - 1));
-    UpdateButtons();
 }
 
 void TFormOrderItems::UpdateButtons()
