@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -146,6 +147,33 @@ TEST_F(QuantityGrid, QuoteCheckBoxOff_TakesTheItemOutOfTheSums)
     EXPECT_FALSE(Item(0).IsInQuote());
     EXPECT_EQ(grid->EditorAt(0, grid->ColumnOfField(u"ORDERITEM.OI_QITEMPRICE"_s)),
         TItemCellEditor::None);
+}
+
+// The colours a cell shows on screen.
+QSet<QRgb> CellColours(TQKStringGrid &grid, const QModelIndex &index)
+{
+    const QImage image = grid.viewport()->grab(grid.visualRect(index)).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours;
+}
+
+TEST_F(QuantityGrid, Cells_ShowTheirTextsAndCheckBoxes)
+{
+    // the price cell's text is drawn, not only its background
+    const QModelIndex price = Cell(0, grid->ColumnOfField(u"ORDERITEM.OI_QPRICE"_s));
+    const QImage withText = grid->Grid->viewport()->grab(grid->Grid->visualRect(price)).toImage();
+    grid->Grid->GridModel()->setData(price, QString());
+    EXPECT_NE(withText, grid->Grid->viewport()->grab(grid->Grid->visualRect(price)).toImage());
+    // a check box looks different once toggled
+    const QModelIndex box = Cell(1, grid->ColumnOfField(u"ORDERITEM.OI_ISQUOTE"_s));
+    const QImage on = grid->Grid->viewport()->grab(grid->Grid->visualRect(box)).toImage();
+    EXPECT_GT(CellColours(*grid->Grid, box).size(), 1);
+    grid->ToggleCheckBox(1, box.column());
+    const QImage off = grid->Grid->viewport()->grab(grid->Grid->visualRect(box)).toImage();
+    EXPECT_NE(on, off);
 }
 
 TEST_F(QuantityGrid, EditorsFollowTheFieldClass)
