@@ -3,6 +3,7 @@
 #include "orders/zub_order_fields.h"
 
 #include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_vis_object.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_utils.h"
 #include "model/zub_catalogue_schema.h"
@@ -400,6 +401,46 @@ void TBasketItem::SetFieldValue(const QString &name, bool usage, const QString &
         return;
     }
     Details.SetValue(usage ? name + u".V"_s : name, value);
+}
+
+QString TBasketItem::GetDisplayText(const TStuecklistenFeldTyp &column, TVisObject *formatter,
+    bool visual, const QString &language) const
+{
+    const int kind = ItemKind();
+    const QString key = column.GetKey(kind, false);
+    QString table;
+    QString field;
+    SplitName(key, table, field);
+    const QString value = GetFieldValue(key, column.Verwendungsfeld);
+    if (IsPriceColumn(key))
+        return FormatFloatWidth(u'f', 0, 2, StrToFloatDot(value));
+    if (visual && table != ItemTable && formatter != nullptr)
+        return formatter->GetHtmlText(
+            table, field, value, TVisObject::TypeOfField, true, nullptr, language);
+    return value;
+}
+
+QString TBasketItem::GetAddDataText(const TStuecklistenFelderTyp &columns, TVisObject *formatter,
+    bool html, const QString &language) const
+{
+    const int kind = ItemKind();
+    if (!columns.AddDataInfos.HasKind(kind))
+        return QString();
+    QStringList parts;
+    for (const QString &name : columns.AddDataInfos.GetKindFields(kind)) {
+        QString value = GetFieldValue(name, false);
+        QString table;
+        QString field;
+        SplitName(name, table, field);
+        if (html && table != ItemTable && formatter != nullptr)
+            value = formatter->GetHtmlText(
+                table, field, value, TVisObject::TypeOfField, false, nullptr, language);
+        if (!value.isEmpty())
+            parts += value;
+    }
+    if (!html)
+        return parts.join(u"\r\n"_s);
+    return u"<html>"_s + parts.join(u"<br>"_s) + u"</html>"_s;
 }
 
 // --- columns -------------------------------------------------------------------------------

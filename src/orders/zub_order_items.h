@@ -14,7 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+class TStuecklistenFeldTyp;
 class TStuecklistenFelderTyp;
+class TVisObject;
 class TZubRecord;
 
 // The price calculator of one side of an item, on the item's current values.
@@ -114,6 +116,17 @@ public:
     // under the name followed by ".V".
     QString GetFieldValue(const QString &name, bool usage) const;
     void SetFieldValue(const QString &name, bool usage, const QString &value);
+    // What a grid shows of the column: a price column with two decimals;
+    // with visual, a column of a table other than ORDERITEM as the HTML of
+    // its value by the field's type (wrapped) in the language.
+    QString GetDisplayText(const TStuecklistenFeldTyp &column, TVisObject *formatter, bool visual,
+        const QString &language) const;
+    // The values of the additional-data block of the item's kind (empty
+    // ones skipped), joined by "<br>" (html; values of tables other than
+    // ORDERITEM as their HTML, unwrapped, and the whole in "<html>" tags,
+    // also when empty) or CR LF; empty without a block for the kind.
+    QString GetAddDataText(const TStuecklistenFelderTyp &columns, TVisObject *formatter, bool html,
+        const QString &language) const;
 
     void SetOrderId(const QString &value) { SetFieldValueOf(QStringLiteral("OI_OID"), value); }
     void SetLfdNr(const QString &value) { SetFieldValueOf(QStringLiteral("OI_LFDNR"), value); }

@@ -1,0 +1,309 @@
+#include "quotation/widgets/zub_additional_charges_form.h"
+
+#include "quotation/zub_quotation_currency.h"
+
+#include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_string_utils.h"
+#include "ui/zub_translate.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString DefaultChargesKey = u"QUOTATION\\AdditionalCharges"_s;
+
+} // namespace
+
+// The description in a line edit, amount and tax in a floating-point edit
+// that starts with the stored number.
+class TFormAdditionalCharges::TChargeDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TChargeDelegate(TFormAdditionalCharges *page)
+        : QStyledItemDelegate(page)
+        , m_page(page)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        if (index.column() == ColumnDescription)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *editor = new QDoubleSpinBox(parent);
+        editor->setObjectName(u"FloatEditor"_s);
+        editor->setDecimals(2);
+        if (index.column() == ColumnAmount) {
+            editor->setMaximum(2147483647.0);
+            editor->setSingleStep(1); // page steps of 10
+        } else {
+            editor->setMaximum(100);
+            editor->setSingleStep(0.1); // page steps of 1
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *number = qobject_cast<QDoubleSpinBox *>(editor);
+        const int row = index.row();
+        if (number == nullptr || row >= m_page->Charges().Count()) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        const TAdditionalCharge &charge = *m_page->Charges().GetItem(row);
+        number->setValue(index.column() == ColumnAmount ? charge.Amount
+                : index.column() == ColumnTax           ? charge.Tax
+                                                        : 0);
+    }
+
+    void setModelData(
+        QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        if (auto *number = qobject_cast<QDoubleSpinBox *>(editor))
+            m_page->AcceptNumber(index.row(), index.column(), number->value());
+        else if (auto *line = qobject_cast<QLineEdit *>(editor))
+            m_page->AcceptDescription(index.row(), line->text());
+    }
+
+private:
+    TFormAdditionalCharges *m_page;
+};
+
+TFormAdditionalCharges::TFormAdditionalCharges(QWidget *owner)
+    : TBrovanOptForm(owner)
+{
+    setObjectName(u"FormAdditionalCharges"_s);
+    SetTitle(TranslateW(u"!!Zusatzkosten"_s));
+    setWindowTitle(Title());
+    auto *layout = new QVBoxLayout(this);
+
+    GridCharges = new QTableWidget(0, 3, this);
+    GridCharges->setObjectName(u"GridCharges"_s);
+    GridCharges->verticalHeader()->setVisible(false);
+    GridCharges->horizontalHeader()->setSectionResizeMode(ColumnDescription, QHeaderView::Stretch);
+    GridCharges->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridCharges->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridCharges->setEditTriggers(QAbstractItemView::DoubleClicked
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    GridCharges->setItemDelegate(new TChargeDelegate(this));
+    layout->addWidget(GridCharges, 1);
+
+    auto *bottom = new QHBoxLayout;
+    auto *buttons = new QVBoxLayout;
+    btnNew = new QPushButton(TranslateW(u"!!Neu"_s), this);
+    btnNew->setObjectName(u"btnNew"_s);
+    btnDelete = new QPushButton(TranslateW(u"!!Löschen"_s), this);
+    btnDelete->setObjectName(u"btnDelete"_s);
+    btnDefault = new QPushButton(TranslateW(u"!!Default"_s), this);
+    btnDefault->setObjectName(u"btnDefault"_s);
+    buttons->addWidget(btnNew);
+    buttons->addWidget(btnDelete);
+    buttons->addWidget(btnDefault);
+    buttons->addStretch(1);
+    bottom->addLayout(buttons);
+    bottom->addStretch(1);
+
+    auto *sums = new QGridLayout;
+    const auto addSum = [&](int row, QLabel *&label, QLineEdit *&edit, const QString &name) {
+        label = new QLabel(this);
+        edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignRight);
+        label->setBuddy(edit);
+        sums->addWidget(label, row, 0);
+        sums->addWidget(edit, row, 1);
+    };
+    addSum(0, lblSumTaxable, edtSumTaxable, u"edtSumTaxable"_s);
+    addSum(1, lblSumTax, edtSumTax, u"edtSumTax"_s);
+    addSum(2, lblSumNotTaxable, edtSumNotTaxable, u"edtSumNotTaxable"_s);
+    addSum(3, lblTotal, edtTotal, u"edtTotal"_s);
+    bottom->addLayout(sums);
+    layout->addLayout(bottom);
+
+    connect(btnNew, &QPushButton::clicked, this, &TFormAdditionalCharges::NewCharge);
+    connect(btnDelete, &QPushButton::clicked, this, &TFormAdditionalCharges::DeleteCharge);
+    connect(btnDefault, &QPushButton::clicked, this, &TFormAdditionalCharges::AddDefaultCharges);
+    connect(GridCharges, &QTableWidget::itemSelectionChanged, this,
+        &TFormAdditionalCharges::UpdateButtons);
+    UpdateCaptions();
+    UpdateButtons();
+}
+
+TFormAdditionalCharges::~TFormAdditionalCharges() = default;
+
+QString TFormAdditionalCharges::Amount(double value)
+{
+    try {
+        return FormatAmountWithCurrency(*GetConfig(), m_currency, false, value);
+    } catch (const QKException &) {
+        return FormatFloatWidth(u'f', 0, 2, value);
+    }
+}
+
+void TFormAdditionalCharges::UpdateCaptions()
+{
+    // the captions follow the currency once a configuration is reachable
+    const auto label = [this](const QString &text) {
+        const QString translated = TranslateW(text);
+        try {
+            return LabelWithCurrency(*GetConfig(), translated, m_currency);
+        } catch (const QKException &) {
+            return translated;
+        }
+    };
+    GridCharges->setHorizontalHeaderLabels(
+        { TranslateW(u"!!Beschreibung"_s), label(u"!!Betrag"_s), TranslateW(u"!!Steuer (%)"_s) });
+    lblSumTaxable->setText(label(u"!!Add. Charges (Taxable):"_s));
+    lblSumTax->setText(label(u"!!Tax:"_s));
+    lblSumNotTaxable->setText(label(u"!!Add. Charges (not Taxable):"_s));
+    lblTotal->setText(label(u"!!Summe:"_s));
+}
+
+void TFormAdditionalCharges::SetCurrency(const QString &currency)
+{
+    m_currency = currency;
+    UpdateCaptions();
+    FillRows();
+}
+
+void TFormAdditionalCharges::SetFactor(double factor)
+{
+    const double old = m_factor != 0 ? m_factor : 1.0;
+    for (int i = 0; i < m_charges.Count(); ++i) {
+        TAdditionalCharge &charge = *m_charges.GetItem(i);
+        charge.Amount = factor * (charge.Amount / old);
+    }
+    m_factor = factor;
+    FillRows();
+}
+
+void TFormAdditionalCharges::AssignCharges(const TAdditionalCharges &charges)
+{
+    m_charges.Assign(charges);
+    FillRows();
+}
+
+void TFormAdditionalCharges::LoadData()
+{
+    m_charges.ReadFromConfig(*GetSecondConfig(), DefaultChargesKey);
+    UpdateCaptions();
+    FillRows();
+}
+
+void TFormAdditionalCharges::SaveData()
+{
+    m_charges.WriteToConfig(*GetSecondConfig(), DefaultChargesKey);
+}
+
+void TFormAdditionalCharges::FillRows()
+{
+    {
+        QScopedValueRollback filling(m_filling, true);
+        GridCharges->setRowCount(m_charges.Count());
+        for (int row = 0; row < m_charges.Count(); ++row) {
+            const TAdditionalCharge &charge = *m_charges.GetItem(row);
+            const QStringList texts { charge.Description, Amount(charge.Amount),
+                FloatToStrDot(charge.Tax) };
+            for (int column = 0; column < texts.size(); ++column) {
+                auto *item = new QTableWidgetItem(texts.at(column));
+                if (column != ColumnDescription)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                GridCharges->setItem(row, column, item);
+            }
+        }
+    }
+    UpdateSums();
+    UpdateButtons();
+}
+
+void TFormAdditionalCharges::UpdateSums()
+{
+    edtSumTaxable->setText(Amount(m_charges.SumTaxed()));
+    edtSumTax->setText(Amount(m_charges.SumTax()));
+    edtSumNotTaxable->setText(Amount(m_charges.SumUntaxed()));
+    edtTotal->setText(Amount(m_charges.SumGross()));
+}
+
+void TFormAdditionalCharges::UpdateButtons()
+{
+    const int row = GridCharges->currentRow();
+    btnDelete->setEnabled(row >= 0 && row < m_charges.Count()
+        && !GridCharges->selectionModel()->selectedRows().isEmpty());
+}
+
+void TFormAdditionalCharges::NewCharge()
+{
+    m_charges.AddCharge(TranslateW(u"!!Neu"_s), 0, 0);
+    FillRows();
+    const int last = m_charges.Count() - 1;
+    GridCharges->setCurrentCell(last, ColumnDescription);
+    GridCharges->selectRow(last);
+    GridCharges->editItem(GridCharges->item(last, ColumnDescription));
+    SetModified(true);
+}
+
+void TFormAdditionalCharges::DeleteCharge()
+{
+    const int row = GridCharges->currentRow();
+    if (row < 0 || row >= m_charges.Count())
+        return;
+    m_charges.Delete(row);
+    FillRows();
+    if (m_charges.Count() > 0)
+        GridCharges->selectRow(std::min(row, m_charges.Count() - 1));
+    UpdateButtons();
+    SetModified(true);
+}
+
+void TFormAdditionalCharges::AddDefaultCharges()
+{
+    TAdditionalCharges defaults;
+    defaults.ReadFromConfig(*GetSecondConfig(), DefaultChargesKey);
+    for (int i = 0; i < defaults.Count(); ++i) {
+        const TAdditionalCharge &charge = *defaults.GetItem(i);
+        if (!m_charges.Contains(charge.Description))
+            m_charges.AddCharge(charge.Description, charge.Amount * m_factor, charge.Tax);
+    }
+    FillRows();
+    SetModified(true);
+}
+
+void TFormAdditionalCharges::AcceptDescription(int row, const QString &text)
+{
+    if (row < 0 || row >= m_charges.Count())
+        return;
+    m_charges.GetItem(row)->Description = text;
+    FillRows();
+    SetModified(true);
+}
+
+void TFormAdditionalCharges::AcceptNumber(int row, int column, double value)
+{
+    if (row < 0 || row >= m_charges.Count())
+        return;
+    TAdditionalCharge &charge = *m_charges.GetItem(row);
+    if (column == ColumnAmount)
+        charge.Amount = value;
+    else if (column == ColumnTax)
+        charge.Tax = value;
+    else
+        return;
+    FillRows();
+    SetModified(true);
+}

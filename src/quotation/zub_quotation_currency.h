@@ -1,0 +1,24 @@
+#pragma once
+
+// The currency shown with the prices and amounts of quotes and orders. While
+// the catalogue shows prices (IsPriceDisplayActive), a price column or label
+// carries the currency in brackets when the prices themselves are shown
+// without it, and a price or amount carries it after a blank when prices are
+// shown with their currency. While prices are not shown nothing changes.
+
+#include <QString>
+
+class TZubConfig;
+
+// An ORDERITEM price column ("TABLE.FIELD"): with bracketMode and prices
+// shown without currency the caption + " (" + currency + ")"; without
+// bracketMode and prices shown with currency the caption + " " + currency;
+// otherwise the caption.
+QString CaptionWithCurrency(TZubConfig &config, const QString &fieldName, const QString &caption,
+    bool bracketMode, const QString &currency);
+// The value with two decimals, followed by " " + currency on the same rule.
+QString FormatAmountWithCurrency(
+    TZubConfig &config, const QString &currency, bool bracketMode, double value);
+// With prices shown without currency: "Sum:" becomes "Sum (EUR):", any
+// other label gets " (EUR)" appended.
+QString LabelWithCurrency(TZubConfig &config, const QString &label, const QString &currency);

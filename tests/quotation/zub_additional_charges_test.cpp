@@ -1,0 +1,159 @@
+// The additional charges page offscreen on a catalogue project and a
+// quotation project of the test's own: the sums, the factor, the default
+// charges, new and deleted charges, and editing in place.
+
+#include "quotation/widgets/zub_additional_charges_form.h"
+
+#include "quotation/zub_quotation_database.h"
+
+#include "zub_quotation_project.h"
+
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class AdditionalCharges : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_catalogueDir.isValid());
+        ASSERT_TRUE(quotationtest::OpenCatalogueProject(catalogue, m_catalogueDir.path()));
+        ASSERT_TRUE(quotation.OpenConfigFile(
+            quotationtest::WriteQuotationProject(m_quotationDir.path(), u"2.3"_s), true));
+        quotation.SetCatalogueConfig(&catalogue);
+        page = std::make_unique<TFormAdditionalCharges>();
+        page->SetConfig(&catalogue);
+        page->SetSecondConfig(&quotation);
+        page->resize(600, 400);
+    }
+
+    void SetCharges(std::initializer_list<std::pair<double, double>> amountsAndTaxes)
+    {
+        TAdditionalCharges charges;
+        int n = 0;
+        for (const auto &[amount, tax] : amountsAndTaxes)
+            charges.AddCharge(u"C"_s + QString::number(++n), amount, tax);
+        page->AssignCharges(charges);
+    }
+
+    TZubConfigExe catalogue;
+    TOrderZubConfig quotation;
+    std::unique_ptr<TFormAdditionalCharges> page;
+
+private:
+    QTemporaryDir m_catalogueDir;
+    QTemporaryDir m_quotationDir;
+};
+
+TEST_F(AdditionalCharges, Sums_OfTaxedAndUntaxedCharges)
+{
+    SetCharges({ { 100, 19 }, { 20, 0 } });
+    EXPECT_EQ(page->edtSumTaxable->text(), u"100.00"_s);
+    EXPECT_EQ(page->edtSumTax->text(), u"19.00"_s);
+    EXPECT_EQ(page->edtSumNotTaxable->text(), u"20.00"_s);
+    EXPECT_EQ(page->edtTotal->text(), u"139.00"_s);
+    EXPECT_EQ(page->GridCharges->rowCount(), 2);
+    EXPECT_EQ(page->GridCharges->item(0, TFormAdditionalCharges::ColumnTax)->text(), u"19"_s);
+}
+
+TEST_F(AdditionalCharges, SetFactor_RoundTripsTheAmounts)
+{
+    SetCharges({ { 10, 0 } });
+    page->SetFactor(1.5);
+    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Amount, 15);
+    EXPECT_EQ(page->GridCharges->item(0, TFormAdditionalCharges::ColumnAmount)->text(), u"15.00"_s);
+    page->SetFactor(1.0);
+    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Amount, 10);
+}
+
+TEST_F(AdditionalCharges, Default_AddsEachDefaultChargeOnceInThePagesCurrency)
+{
+    TAdditionalCharges defaults;
+    defaults.AddCharge(u"Fracht"_s, 10, 19);
+    defaults.AddCharge(u"Verpackung"_s, 5, 0);
+    defaults.WriteToConfig(quotation, u"QUOTATION\\AdditionalCharges"_s);
+    page->SetFactor(2);
+    QTest::mouseClick(page->btnDefault, Qt::LeftButton);
+    QTest::mouseClick(page->btnDefault, Qt::LeftButton);
+    ASSERT_EQ(page->Charges().Count(), 2);
+    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Amount, 20);
+    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Tax, 19);
+
+    // a default whose description the user changed comes again
+    page->AcceptDescription(0, u"Fracht Express"_s);
+    page->AddDefaultCharges();
+    ASSERT_EQ(page->Charges().Count(), 3);
+    EXPECT_EQ(page->Charges().GetItem(2)->Description, u"Fracht"_s);
+}
+
+TEST_F(AdditionalCharges, NewEditDelete_InTheGrid)
+{
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    EXPECT_FALSE(page->btnDelete->isEnabled());
+    QTest::mouseClick(page->btnNew, Qt::LeftButton);
+    ASSERT_EQ(page->Charges().Count(), 1);
+    EXPECT_EQ(page->Charges().GetItem(0)->Description, u"Neu"_s);
+    EXPECT_EQ(page->GridCharges->item(0, TFormAdditionalCharges::ColumnAmount)->text(), u"0.00"_s);
+    EXPECT_EQ(page->GridCharges->item(0, TFormAdditionalCharges::ColumnTax)->text(), u"0"_s);
+    EXPECT_TRUE(page->btnDelete->isEnabled());
+    // its description is open for typing
+    auto *description = page->GridCharges->findChild<QLineEdit *>();
+    ASSERT_NE(description, nullptr);
+    ASSERT_TRUE(description->isVisible());
+    description->setText(u"Fracht"_s);
+    QTest::keyClick(description, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->Charges().GetItem(0)->Description, u"Fracht"_s);
+
+    // the amount typed in place; the tax editor stops at 100
+    const auto edit = [&](int column, double value) {
+        page->GridCharges->editItem(page->GridCharges->item(0, column));
+        QDoubleSpinBox *editor = nullptr;
+        // the editor of the cell before waits for its deletion, hidden
+        for (auto *candidate : page->GridCharges->findChildren<QDoubleSpinBox *>(u"FloatEditor"_s))
+            if (candidate->isVisible())
+                editor = candidate;
+        ASSERT_NE(editor, nullptr);
+        editor->setValue(value);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    edit(TFormAdditionalCharges::ColumnAmount, 42.5);
+    edit(TFormAdditionalCharges::ColumnTax, 250);
+    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Amount, 42.5);
+    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Tax, 100);
+    EXPECT_EQ(page->edtTotal->text(), u"85.00"_s);
+
+    page->GridCharges->selectRow(0);
+    QTest::mouseClick(page->btnDelete, Qt::LeftButton);
+    EXPECT_EQ(page->Charges().Count(), 0);
+    EXPECT_EQ(page->edtTotal->text(), u"0.00"_s);
+}
+
+TEST_F(AdditionalCharges, LoadAndSave_TheDefaultChargesOfTheQuotationConfiguration)
+{
+    SetCharges({ { 7.5, 7 } });
+    page->SaveData();
+    TFormAdditionalCharges other;
+    other.SetConfig(&catalogue);
+    other.SetSecondConfig(&quotation);
+    other.LoadData();
+    ASSERT_EQ(other.Charges().Count(), 1);
+    EXPECT_DOUBLE_EQ(other.Charges().GetItem(0)->Amount, 7.5);
+    EXPECT_DOUBLE_EQ(other.Charges().GetItem(0)->Tax, 7);
+}
+
+} // namespace
