@@ -83,7 +83,6 @@ void BuildCatalogBookmarks(TPrintConfig &layout)
     const TPrintPropertySortInhalt &contentsSort = *layout.InhaltSort;
     const bool flat = (contentsSort.SameAsBaugruppe && !layout.BaugruppenSortStruct->Value)
         || (!contentsSort.SameAsBaugruppe && !contentsSort.SortWithStruct);
-    TZubDbs &database = dynamic_cast<TZubDbs &>(provider->GetDbs());
 
     for (qint32 number : marks.Languages) {
         const QString code = provider->GetLanguageCode(QString::number(number));
@@ -108,6 +107,7 @@ void BuildCatalogBookmarks(TPrintConfig &layout)
             } else {
                 const TPrintBaugruppenDaten &assembly = *entry->Assembly;
                 QString title;
+                TZubDbs &database = dynamic_cast<TZubDbs &>(provider->GetDbs());
                 const TNamedTextDataList &named = marks.UserModuleTexts;
                 if (marks.UserModuleTextsActive && named.Count() > 0) {
                     QString ebene;

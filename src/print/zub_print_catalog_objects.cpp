@@ -509,8 +509,8 @@ bool TPrintPartsImagesObject::Print()
     const int rows = cellHeight > 0 ? int(std::floor((area.Bottom - area.Top) / cellHeight)) : 0;
     if (cellHeight <= 0 || rows < 1) {
         // nothing fits: a picture per page would never come out
-        provider->Errors.AddWarning(
-            DisplayName() + u": "_s + TranslateW(u"!!nicht genug Platz"_s), nullptr);
+        const QStringList where = { DisplayName() };
+        provider->Errors.AddWarning(u"!!nicht genug Platz"_s, &where);
         CommitPlacement();
         return true;
     }

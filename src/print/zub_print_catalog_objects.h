@@ -81,7 +81,7 @@ public:
     void GetDataState(int &state, bool &complete, bool &hasData) override;
 
     // The picture of the current module row into the image; false without.
-    bool LoadPicture(QImage &image);
+    virtual bool LoadPicture(QImage &image);
     void SkipToPicture();
     void NextPicture();
     bool PicturesLeft();

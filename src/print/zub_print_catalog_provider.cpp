@@ -210,8 +210,6 @@ TPrintPropertySort *TPrintDataObjectCatalog::GetEntrySort()
 void TPrintDataObjectCatalog::FillRecordFields(bool fromHigherLevel, const TZubRecord *record,
     const std::vector<TPrintPropertyTextDataField *> &fields)
 {
-    TZubDbs &database = Database();
-    TZubConfig &config = database.GetConfig();
     // the fields of one source record at a time, as the parts list shows them
     const auto fillFrom
         = [&](const TZubRecord &row, const std::vector<TPrintPropertyTextDataField *> &wanted) {
@@ -232,6 +230,8 @@ void TPrintDataObjectCatalog::FillRecordFields(bool fromHigherLevel, const TZubR
               }
               if (filled.empty())
                   return;
+              TZubDbs &database = Database();
+              TZubConfig &config = database.GetConfig();
               config.CompleteStuecklistenFelder(layout);
               QStringList texts;
               const QString language
@@ -342,11 +342,11 @@ QString TPrintDataObjectCatalog::GetPlaceholderValue(const QString &name, bool m
     if (name == u"DateYear"_s)
         return QString::number(today.year());
     if (name == u"DateDay2Digits"_s)
-        return u"%1"_s.arg(today.day(), 2, 10, u'0');
+        return QString::number(today.day()).rightJustified(2, u'0');
     if (name == u"DateMonth2Digits"_s)
-        return u"%1"_s.arg(today.month(), 2, 10, u'0');
+        return QString::number(today.month()).rightJustified(2, u'0');
     if (name == u"DateYearShort"_s)
-        return u"%1"_s.arg(today.year(), 4, 10, u'0').mid(2, 2);
+        return QString::number(today.year()).rightJustified(4, u'0').mid(2, 2);
     if (name == u"Time"_s)
         return QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
     if (name == u"CD_Kennung"_s || name == u"CD_KennungLang"_s) {

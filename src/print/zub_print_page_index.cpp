@@ -253,7 +253,7 @@ void TPrintPageIndexTable::RowsPlaced(int, TPrintTableObjectRows &rows)
                 continue;
             cell->SuppressText = true;
             provider->AddAfterPrintObject(std::make_unique<TAfterPrintObjectPageIndexData>(*cell,
-                provider->GetCurrentIndexedPage(), cell->GetPrintRect(false),
+                provider->GetCurrentIndexedPage(), cell->GetPaperRect(),
                 provider->GetCurrentPage()));
         }
     }

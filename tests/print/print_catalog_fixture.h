@@ -4,6 +4,7 @@
 // H2: assemblies of version "T1" with the demo's materials, and a catalogue
 // layout whose provider walks it.
 
+#include "print_engine_texts.h"
 #include "zub_demo_h2.h"
 
 #include "print/zub_print_catalog_layout.h"
@@ -118,17 +119,5 @@ protected:
     TPrintConfig *layout = nullptr;
     TPrintDataObjectCatalog provider;
 };
-
-// Every text object of an engine page (from 1), in order.
-inline QStringList PageTexts(const TQKVPEngine &engine, int page)
-{
-    QStringList texts;
-    const TVPEPage *vpePage = engine.Pages().Item(page - 1);
-    for (int i = 0; i < vpePage->Count(); ++i) {
-        if (const auto *text = dynamic_cast<const TVPEWideStringTextObject *>(vpePage->Item(i)))
-            texts.append(text->Text);
-    }
-    return texts;
-}
 
 } // namespace cattest
