@@ -14,14 +14,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-std::vector<TPrintPropertyTextDataField *> FieldsOf(TPrintPropertyTextData &text)
-{
-    std::vector<TPrintPropertyTextDataField *> fields;
-    for (int f = 0; f < text.GetFieldCount(); ++f)
-        fields.push_back(text.GetField(f));
-    return fields;
-}
-
 // A copy of the text with every field asking for the language.
 std::unique_ptr<TPrintPropertyTextData> TextInLanguage(
     const TPrintPropertyTextData &source, TPrintConfigBaseObject &owner, const QString &code)
@@ -29,7 +21,7 @@ std::unique_ptr<TPrintPropertyTextData> TextInLanguage(
     auto copy = std::make_unique<TPrintPropertyTextData>(u"Dummy"_s, nullptr, QString());
     copy->Assign(source);
     copy->SetOwner(&owner);
-    for (TPrintPropertyTextDataField *field : FieldsOf(*copy))
+    for (TPrintPropertyTextDataField *field : copy->FieldPointers())
         field->Sprache = code;
     return copy;
 }
@@ -97,7 +89,7 @@ void BuildCatalogBookmarks(TPrintConfig &layout)
             if (entry->IsSection()) {
                 if (marks.SectionsActive) {
                     auto text = TextInLanguage(*marks.SectionText, layout, code);
-                    const auto fields = FieldsOf(*text);
+                    const auto fields = text->FieldPointers();
                     provider->FillTextFieldsFor(nullptr, nullptr, false, fields, nullptr);
                     FillSectionColumns(fields, *entry->Section, *provider);
                     provider->FillContentsFunctions(fields, cursor);
@@ -118,7 +110,7 @@ void BuildCatalogBookmarks(TPrintConfig &layout)
                             chosen = named.GetItem(i);
                     }
                     auto text = TextInLanguage(*chosen, layout, code);
-                    const auto fields = FieldsOf(*text);
+                    const auto fields = text->FieldPointers();
                     provider->FillTextFieldsFor(
                         &assembly.Assembly, nullptr, false, fields, nullptr);
                     provider->FillContentsFunctions(fields, cursor);

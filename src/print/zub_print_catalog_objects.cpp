@@ -27,45 +27,10 @@ bool InsideTypeSection(TPrintConfigBaseObject *parent)
     return LiesInsideClass(parent, { TPrintStkLstTypSection::StaticClassName });
 }
 
-std::vector<TPrintPropertyTextDataField *> FieldsOf(TPrintPropertyTextData &text)
-{
-    std::vector<TPrintPropertyTextDataField *> fields;
-    for (int f = 0; f < text.GetFieldCount(); ++f)
-        fields.push_back(text.GetField(f));
-    return fields;
-}
-
-// The fields of the cells of the rows without skip mark; column -1 for all columns.
-std::vector<TPrintPropertyTextDataField *> CellFields(TPrintTableObjectRows &rows, int column)
-{
-    std::vector<TPrintPropertyTextDataField *> fields;
-    for (int r = 0; r < rows.GetRowCount(); ++r) {
-        TPrintTableObjectRow *row = rows.GetRow(r);
-        if (row->Skip)
-            continue;
-        for (int c = 0; c < row->GetCellCount(); ++c) {
-            if (column >= 0 && c != column)
-                continue;
-            for (TPrintPropertyTextDataField *field : FieldsOf(*row->GetCell(c)->Text))
-                fields.push_back(field);
-        }
-    }
-    return fields;
-}
-
-QString ViewerLanguage(TPrintConfigBaseObject &node)
-{
-    try {
-        return node.Config().GetViewerLanguage();
-    } catch (const QKException &) {
-        return QString();
-    }
-}
-
 void ResolveCells(TPrintConfigBaseObject &node, TPrintTableObjectRows &rows, int column,
     TPrintDataObjectBase *provider)
 {
-    const QString language = ViewerLanguage(node);
+    const QString language = ViewerLanguageOf(node);
     for (int r = 0; r < rows.GetRowCount(); ++r) {
         TPrintTableObjectRow *row = rows.GetRow(r);
         if (row->Skip)
@@ -235,29 +200,22 @@ void TPrintStkLstObject::ApplyRowFilters(int kind, TPrintTableObjectRows &rows)
     }
     const TLineRangeInfo *range = nullptr;
     const TZubRecord *record = RecordFor(kind, &range);
-    for (int r = 0; r < rows.GetRowCount(); ++r) {
-        TPrintTableObjectRow *row = rows.GetRow(r);
-        TPrintPropertyRowFilter &filter = *row->RowFilter;
-        std::vector<TPrintPropertyTextDataField *> fields;
-        for (int f = 0; f < filter.GetFieldCount(); ++f)
-            fields.push_back(filter.GetField(f));
-        if (!fields.empty()) {
-            provider->FillTextFieldsFor(
-                record, provider->GetCurrentDrawingRecord(), false, fields, range);
-            for (TPrintPropertyTextDataField *field : fields) {
-                if (!IsFunction(*field, u"Hirarchy"))
-                    continue;
-                int depth = 0;
-                if (record) {
-                    const int found = provider->FindAssembly(
-                        record->ValueOrEmpty(u"K_SACH"_s), record->ValueOrEmpty(u"K_SVER"_s), 0);
-                    depth = provider->GetPathLength(found, false);
-                }
-                field->DbValue.SetText(QString::number(depth));
+    MarkFilteredRows(rows, [&](const std::vector<TPrintPropertyTextDataField *> &fields) {
+        provider->FillTextFieldsFor(
+            record, provider->GetCurrentDrawingRecord(), false, fields, range);
+        // the structure depth of the assembly the row refers to
+        for (TPrintPropertyTextDataField *field : fields) {
+            if (!IsFunction(*field, u"Hirarchy"))
+                continue;
+            int depth = 0;
+            if (record) {
+                const int found = provider->FindAssembly(
+                    record->ValueOrEmpty(u"K_SACH"_s), record->ValueOrEmpty(u"K_SVER"_s), 0);
+                depth = provider->GetPathLength(found, false);
             }
+            field->DbValue.SetText(QString::number(depth));
         }
-        row->Skip = !filter.IsTrue();
-    }
+    });
 }
 
 int TPrintStkLstObject::GetSplitCount(int kind)
@@ -565,7 +523,7 @@ bool TPrintPartsImagesObject::Print()
             text.Pos->Position.Height = TextHeight->Value;
             if (text.Text->GetFieldCount() > 0)
                 provider->FillTextFieldsFor(
-                    provider->GetCurrentRow(), nullptr, false, FieldsOf(*text.Text), nullptr);
+                    provider->GetCurrentRow(), nullptr, false, text.Text->FieldPointers(), nullptr);
             text.Print();
             if (text.HasPageFields())
                 text.RegisterFillIn();

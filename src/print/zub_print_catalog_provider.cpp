@@ -42,6 +42,15 @@ bool IsFunctionField(const TPrintPropertyTextDataField &field, QStringView name)
 
 } // namespace
 
+QString ViewerLanguageOf(TPrintConfigBaseObject &node)
+{
+    try {
+        return node.Config().GetViewerLanguage();
+    } catch (const QKException &) {
+        return QString();
+    }
+}
+
 // --- state ---------------------------------------------------------------------------------------
 
 bool TPrintDataObjectCatalogDataStateObject::IsSameState(
@@ -174,12 +183,7 @@ void TAfterPrintObjectBaugruppenPage::Fill(TPrintConfigBaseObject *layout, TQKVP
                 field.DbValue.SetText(provider->GetAssemblyChapter(AssemblyIndex));
         }
     }
-    QString language;
-    try {
-        language = layout ? layout->Config().GetViewerLanguage() : QString();
-    } catch (const QKException &) {
-        language.clear();
-    }
+    const QString language = layout ? ViewerLanguageOf(*layout) : QString();
     const QString resolved
         = text.ResolveText(provider ? provider->GetPrintLanguages() : nullptr, language);
     PrintTextInRect(*cell, resolved, Area, true);

@@ -30,6 +30,10 @@ class TPrintPropertyTextDataField;
 class TPrintSection;
 class TPrintTableObjectCell;
 
+// The interface language of the node's configuration, in which the texts
+// filled in after the pass are resolved; empty outside a configuration.
+QString ViewerLanguageOf(TPrintConfigBaseObject &node);
+
 // The cursors a data state of the catalogue provider saves.
 class TPrintDataObjectCatalogData
 {

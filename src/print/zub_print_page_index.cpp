@@ -23,14 +23,6 @@ bool IsFunction(const TPrintPropertyTextDataField &field, QStringView name)
     return field.ValueTyp == tdkFunction && field.Value == name;
 }
 
-std::vector<TPrintPropertyTextDataField *> TextFields(TPrintPropertyTextData &text)
-{
-    std::vector<TPrintPropertyTextDataField *> fields;
-    for (int f = 0; f < text.GetFieldCount(); ++f)
-        fields.push_back(text.GetField(f));
-    return fields;
-}
-
 } // namespace
 
 // --- section -------------------------------------------------------------------------------------
@@ -205,31 +197,22 @@ void TPrintPageIndexTable::FillPageIndexFields(
 
 void TPrintPageIndexTable::ApplyRowFilters(int, TPrintTableObjectRows &rows)
 {
-    for (int r = 0; r < rows.GetRowCount(); ++r) {
-        TPrintTableObjectRow *row = rows.GetRow(r);
-        TPrintPropertyRowFilter &filter = *row->RowFilter;
-        std::vector<TPrintPropertyTextDataField *> fields;
-        for (int f = 0; f < filter.GetFieldCount(); ++f)
-            fields.push_back(filter.GetField(f));
-        if (!fields.empty())
-            FillPageIndexFields(fields);
-        row->Skip = !filter.IsTrue();
-    }
+    MarkFilteredRows(rows, [this](const std::vector<TPrintPropertyTextDataField *> &fields) {
+        FillPageIndexFields(fields);
+    });
 }
 
 void TPrintPageIndexTable::FillCells(int, TPrintTableObjectRows &rows)
 {
     TPrintDataObjectCatalog *provider = Provider();
+    FillPageIndexFields(CellFields(rows));
+    const QString language = provider ? provider->GetPrintLanguage() : QString();
     for (int r = 0; r < rows.GetRowCount(); ++r) {
         TPrintTableObjectRow *row = rows.GetRow(r);
         if (row->Skip)
             continue;
-        for (int c = 0; c < row->GetCellCount(); ++c) {
-            TPrintTableObjectCell *cell = row->GetCell(c);
-            FillPageIndexFields(TextFields(*cell->Text));
-            cell->CellText = cell->Text->ResolveText(
-                nullptr, provider ? provider->GetPrintLanguage() : QString());
-        }
+        for (int c = 0; c < row->GetCellCount(); ++c)
+            row->GetCell(c)->CellText = row->GetCell(c)->Text->ResolveText(nullptr, language);
     }
 }
 
@@ -343,7 +326,7 @@ void TAfterPrintObjectPageIndexData::Fill(TPrintConfigBaseObject *layout, TQKVPE
         = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
     TPrintPropertyTextData &text = *cell->Text;
     if (provider) {
-        for (TPrintPropertyTextDataField *field : TextFields(text)) {
+        for (TPrintPropertyTextDataField *field : text.FieldPointers()) {
             if (IsFunction(*field, u"AllPages")) {
                 field->DbValue.SetText(provider->GetAllPagesText(Page));
             } else if (IsFunction(*field, u"Page")) {
@@ -357,12 +340,7 @@ void TAfterPrintObjectPageIndexData::Fill(TPrintConfigBaseObject *layout, TQKVPE
             }
         }
     }
-    QString language;
-    try {
-        language = layout ? layout->Config().GetViewerLanguage() : QString();
-    } catch (const QKException &) {
-        language.clear();
-    }
+    const QString language = layout ? ViewerLanguageOf(*layout) : QString();
     PrintTextInRect(*cell,
         text.ResolveText(provider ? provider->GetPrintLanguages() : nullptr, language), Area, true);
 }
