@@ -441,6 +441,28 @@ TEST_F(CatalogSectionRun, IndexOfThePrecedingPagesListsThePagesSinceTheLastIndex
     EXPECT_FALSE(secondIndex.contains(u"Listed 4"_s));
 }
 
+TEST_F(CatalogSectionRun, IndexWhosePagesAreListedToo_ListsItselfAndEnds)
+{
+    TPrintPage *page = TextPage(new TPrintSection(layout), u"Body"_s);
+    page->PageIndexData->PageIsInPageIndex = true;
+    page->PageIndexData->AddField(Field(tdkFixedText, u"Listed body"_s));
+    auto *index = new TPrintPageIndexSection(layout);
+    auto *indexPage = new TPrintPage(index);
+    indexPage->PageIndexData->PageIsInPageIndex = true;
+    indexPage->PageIndexData->AddField(Field(tdkFixedText, u"Listed index"_s));
+    auto *table = new TPrintPageIndexTable(indexPage);
+    table->Pos->Position.Width = 1800;
+    table->Pos->Position.Height = 2800;
+    table->GetDataRows().GetCell(0, 0)->Text->AddField(Field(tdkDatabase, u"PageIndex.Column1"_s));
+    layout->Print();
+    // printed again once its own page had data, then no more
+    ASSERT_EQ(engine.PageCount(), 2);
+    const QStringList texts = PageTexts(engine, 2);
+    EXPECT_TRUE(texts.contains(u"Listed body"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"Listed index"_s)) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(provider.RunStopped());
+}
+
 // --- the part-picture gallery
 // ---------------------------------------------------------------------
 

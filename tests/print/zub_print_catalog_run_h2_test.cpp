@@ -259,6 +259,34 @@ TEST_F(CatalogRunH2, KeywordControlSectionOnlyCompletesTheKeywordRows)
     EXPECT_EQ(layout->RunSort->GetField(0)->Value, u"KATALOG.K_POS"_s);
 }
 
+TEST_F(CatalogRunH2, DrawingWhoseFilterFailedForOneAssemblyPrintsTheNextAssemblysDrawings)
+{
+    Head(u"DR"_s);
+    Row(u"DR"_s, 1, u"D1"_s);
+    Row(u"DR"_s, 2, u"D2"_s);
+    for (const QString &module : { u"D1"_s, u"D2"_s }) {
+        Head(module);
+        CopySheets(module);
+    }
+    TPrintPage *page = KindPage(type, 1, u"Drawing"_s);
+    auto *object = new TPrintStkDrawingObject(page);
+    object->Pos->Position.Y = 200;
+    object->Pos->Position.Width = 1800;
+    object->Pos->Position.Height = 2000;
+    // only D2's drawings print
+    TPrintPropertyRowFilter &filter = *object->Filter;
+    filter.InsertItem(0, TPrintRowFilterItem::MakeField(Field(tdkDatabase, u"KATALOG.K_VARI"_s)));
+    filter.InsertItem(1, TPrintRowFilterItem::MakeOperator(u"="_s));
+    filter.InsertItem(2, TPrintRowFilterItem::MakeField(Field(tdkFixedText, u"D2"_s)));
+
+    ASSERT_TRUE(Run(u"DR"_s));
+    // DR and D1 one page each without a drawing, D2 a page per sheet
+    EXPECT_EQ(Labels(engine).size(), 4);
+    EXPECT_EQ(printtest::PagePictures(engine, 1) + printtest::PagePictures(engine, 2), 0);
+    EXPECT_EQ(printtest::PagePictures(engine, 3), 1);
+    EXPECT_EQ(printtest::PagePictures(engine, 4), 1);
+}
+
 // --- the PDF outline
 // ------------------------------------------------------------------------------
 
