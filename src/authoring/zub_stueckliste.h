@@ -130,6 +130,14 @@ public:
     // The row and material equal, the texts with the same values per
     // language; additional data are not compared.
     bool HasSameValues(const TZubDatenSatz &other) const;
+    // The same part: every field of the row is in the other's with the same
+    // value, except the ignored fields, T_STAMP and fields the dictionary
+    // does not know for KATALOG, and the texts are equal.
+    bool IsSamePart(TZubDbsBase &database, const TStueckListenEntry &other,
+        const QStringList &ignoredFields) const
+    {
+        return MatchesExceptIgnored(database, other, ignoredFields);
+    }
 
     // The material by K_MATNR/K_MVER, the level of a referred sub-assembly,
     // the additional data.

@@ -5,6 +5,10 @@
 #include "print/zub_print_layout_data_text.h"
 #include "print/zub_print_partslist_objects.h"
 #include "print/zub_print_layout_table.h"
+#include "print/zub_print_catalog_layout.h"
+#include "print/zub_print_catalog_objects.h"
+#include "print/zub_print_page_index.h"
+#include "print/zub_print_stk_section.h"
 
 #include "print/zub_print_layout_logging.h"
 
@@ -91,6 +95,11 @@ void registerPrintClasses()
     RegisterTableClasses();
     RegisterDataTextClasses();
     RegisterPartsListObjectClasses();
+    // the catalogue layout: its root, sections, page index and objects
+    RegisterCatalogLayoutClasses();
+    RegisterCatalogSectionClasses();
+    RegisterPageIndexClasses();
+    RegisterCatalogObjectClasses();
     Registry().Filled = true;
 }
 

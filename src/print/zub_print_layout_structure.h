@@ -186,7 +186,7 @@ public:
     TPrintPropertyMainIndexData *MainIndexData;
     TPrintPropertyRowFilter *Filter;
 
-private:
+protected:
     // Prints a template once more; stops the run when the repeat used no
     // data and left the same objects pending (it would repeat for ever).
     bool RepeatPage(class TPrintPage &page);

@@ -318,6 +318,14 @@ TPrintPropertyTextDataField *TPrintPropertyTextData::GetField(int index) const
     return m_fields[size_t(index)].get();
 }
 
+std::vector<TPrintPropertyTextDataField *> TPrintPropertyTextData::FieldPointers() const
+{
+    std::vector<TPrintPropertyTextDataField *> fields;
+    for (const auto &field : m_fields)
+        fields.push_back(field.get());
+    return fields;
+}
+
 void TPrintPropertyTextData::Clear()
 {
     m_fields.clear();

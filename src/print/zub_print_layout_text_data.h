@@ -161,6 +161,8 @@ public:
     int GetFieldCount() const { return int(m_fields.size()); }
     // An index outside the list raises the list's index error.
     TPrintPropertyTextDataField *GetField(int index) const;
+    // The fields for the provider's FillTextFields.
+    std::vector<TPrintPropertyTextDataField *> FieldPointers() const;
     // No fields, no format strings, UserLanguage -1; Tables stay.
     void Clear();
     void SetTables(const QStringList &tables) { Tables = tables; }

@@ -40,22 +40,6 @@ void ReportDataState(bool remaining, bool atFirst, int &state, bool &complete, b
     }
 }
 
-std::vector<TPrintPropertyTextDataField *> CellFields(TPrintTableObjectRows &rows)
-{
-    std::vector<TPrintPropertyTextDataField *> fields;
-    for (int r = 0; r < rows.GetRowCount(); ++r) {
-        TPrintTableObjectRow *row = rows.GetRow(r);
-        if (row->Skip)
-            continue;
-        for (int c = 0; c < row->GetCellCount(); ++c) {
-            TPrintPropertyTextData &text = *row->GetCell(c)->Text;
-            for (int f = 0; f < text.GetFieldCount(); ++f)
-                fields.push_back(text.GetField(f));
-        }
-    }
-    return fields;
-}
-
 void ResolveCells(TPrintTableObjectRows &rows, TPrintDataObjectBase *provider)
 {
     for (int r = 0; r < rows.GetRowCount(); ++r) {
@@ -71,9 +55,28 @@ void ResolveCells(TPrintTableObjectRows &rows, TPrintDataObjectBase *provider)
     }
 }
 
-// Fills the row filters' operands with the filler and marks the rows whose
-// filter is false.
-template <class Fill> void MarkFilteredRows(TPrintTableObjectRows &rows, Fill fill)
+} // namespace
+
+std::vector<TPrintPropertyTextDataField *> CellFields(TPrintTableObjectRows &rows, int column)
+{
+    std::vector<TPrintPropertyTextDataField *> fields;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+        TPrintTableObjectRow *row = rows.GetRow(r);
+        if (row->Skip)
+            continue;
+        for (int c = 0; c < row->GetCellCount(); ++c) {
+            if (column >= 0 && c != column)
+                continue;
+            TPrintPropertyTextData &text = *row->GetCell(c)->Text;
+            for (int f = 0; f < text.GetFieldCount(); ++f)
+                fields.push_back(text.GetField(f));
+        }
+    }
+    return fields;
+}
+
+void MarkFilteredRows(TPrintTableObjectRows &rows,
+    const std::function<void(const std::vector<TPrintPropertyTextDataField *> &)> &fill)
 {
     for (int r = 0; r < rows.GetRowCount(); ++r) {
         TPrintTableObjectRow *row = rows.GetRow(r);
@@ -86,8 +89,6 @@ template <class Fill> void MarkFilteredRows(TPrintTableObjectRows &rows, Fill fi
         row->Skip = !filter.IsTrue();
     }
 }
-
-} // namespace
 
 bool LiesInsideClass(TPrintConfigBaseObject *node, std::initializer_list<QStringView> classNames)
 {

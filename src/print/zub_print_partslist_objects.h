@@ -10,12 +10,21 @@
 #include "print/zub_print_layout_objects.h"
 #include "print/zub_print_layout_table.h"
 
+#include <functional>
 #include <vector>
 
 class TLineRangeInfo;
 class TPrintDataObjectBaseStkListen;
 class TStuecklistenFelder;
 class TZubRecord;
+
+// The fields of the texts of the cells of the rows without skip mark: of one
+// column, or of every column for -1.
+std::vector<TPrintPropertyTextDataField *> CellFields(TPrintTableObjectRows &rows, int column = -1);
+// Fills the operands of each row's filter with the filler and marks the rows
+// whose filter is false.
+void MarkFilteredRows(TPrintTableObjectRows &rows,
+    const std::function<void(const std::vector<TPrintPropertyTextDataField *> &)> &fill);
 
 // Whether the node or one of its owners is of one of the class names.
 bool LiesInsideClass(TPrintConfigBaseObject *node, std::initializer_list<QStringView> classNames);

@@ -1,7 +1,7 @@
 // The print layouts in the running program: the start-up fills the print
 // class registry, and the catalogue's stored layouts load through it (the
 // demo catalogue stores none: an empty list, without error). No command of
-// the program prints a layout yet, so there is no window to reach.
+// the program starts a catalogue print, so there is no window to reach.
 
 #include "zub_program_fixture.h"
 
@@ -45,7 +45,13 @@ TEST_F(PrintLayoutsAtStartUp, RegistryIsFilledAndTheCataloguesLayoutsLoad)
              // the parts-list objects and the footnote table
              u"TPrintViewerDrawingObject"_s, u"TPrintViewerStkLstObject"_s,
              u"TPrintViewerStkLstAutoObject"_s, u"TPrintViewerStkLstHeading"_s,
-             u"TPrintFootNodeTable"_s })
+             u"TPrintFootNodeTable"_s,
+             // the catalogue layout: its root, sections, page index and objects
+             u"TPrintConfig"_s, u"TPrintStkLstSection"_s, u"TPrintStkLstTypSection"_s,
+             u"TPrintDataControlSection"_s, u"TPrintPageNumberConfigSection"_s,
+             u"TPrintMultiLanguageSection"_s, u"TPrintPageIndexSection"_s,
+             u"TPrintPageIndexTable"_s, u"TPrintStkLstObject"_s, u"TPrintStkDrawingObject"_s,
+             u"TPrintPartsImagesObject"_s })
         EXPECT_NE(FindPrintClass(name), nullptr) << name.toStdString();
     EXPECT_TRUE(TProgramLog::Instance()
                     .LinesWith(u"no handler registered for the print class registry"_s)

@@ -89,13 +89,27 @@ static void StoreProperty(
 
 static int32_t VirtualFieldCount(void)
 {
+#ifdef PLUG_KINDS
+    return 2;
+#else
     return 1;
+#endif
 }
 
 static void VirtualFieldInfo(int32_t fieldNo, char16_t *table, char16_t *field,
     char16_t *tableCaption, char16_t *fieldCaption, const char16_t *language, int32_t size)
 {
     (void)language;
+#ifdef PLUG_KINDS
+    /* a second field that parts-list layouts (kind 1) only may use */
+    if (fieldNo == 1) {
+        Copy(table, size, u"PLUG");
+        Copy(field, size, u"KINDONE");
+        Copy(tableCaption, size, u"Plug");
+        Copy(fieldCaption, size, u"Kind one");
+        return;
+    }
+#endif
     if (fieldNo != 0)
         return;
     Copy(table, size, u"PLUG");
@@ -108,6 +122,15 @@ static ZubBool CheckVirtualField(const char16_t *field, const char16_t *text)
 {
     return (Same(field, u"PLUG") && Same(text, u"LATE")) ? -1 : 0;
 }
+
+#ifdef PLUG_KINDS
+static ZubBool VirtualFieldAvailable(int32_t fieldNo, int32_t type, int32_t flag, int32_t kind)
+{
+    (void)type;
+    (void)flag;
+    return (fieldNo == 0 || kind == 1) ? -1 : 0;
+}
+#endif
 
 #ifdef PLUG_NOTES
 /* two footnotes of ten lines for every module */
@@ -141,6 +164,9 @@ ZUB_EXPORT void InitW(ZubWindowHandle app, TPluginEntryTable *table)
     ZUB_SET_ENTRY(table, ZUB_SLOT_VIRTUAL_FIELD_COUNT, &VirtualFieldCount);
     ZUB_SET_ENTRY(table, ZUB_SLOT_VIRTUAL_FIELD_INFO, &VirtualFieldInfo);
     ZUB_SET_ENTRY(table, ZUB_SLOT_CHECK_VIRTUAL_FIELD, &CheckVirtualField);
+#ifdef PLUG_KINDS
+    ZUB_SET_ENTRY(table, ZUB_SLOT_VIRTUAL_FIELD_AVAILABLE, &VirtualFieldAvailable);
+#endif
 }
 
 ZUB_EXPORT int32_t TestStoreCount(void)

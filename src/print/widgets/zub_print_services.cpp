@@ -1,11 +1,13 @@
 #include "print/widgets/zub_print_services.h"
 
+#include "authoring/widgets/zub_select_field_dialog.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "print/widgets/zub_engine_output_ui.h"
 #include "print/widgets/zub_parts_list_engine_print.h"
 #include "print/widgets/zub_print_progress_dialog.h"
 #include "print/widgets/zub_qt_printer_backend.h"
 #include "print/zub_engine_routing.h"
+#include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_progress.h"
@@ -21,6 +23,13 @@ void RegisterPrintServices()
     SetEngineOutputUi(CreateEngineOutputUi());
     SetPartsListPrintService(&PrintPartsListWithEngine);
     registerPrintClasses();
+    // The data texts of catalogue layouts choose their fields in the field chooser.
+    SetPrintFieldChooser(
+        [](TZubConfig &config, const QStringList &tables, const TVirtualUserTables &virtualTables,
+            const QString &current, quint32, QString &result) {
+            return ShowSelectFieldDialog(config, tables, current, TFieldTypeSet(0xFFFF), true,
+                &virtualTables, true, false, result);
+        });
     // Layout roots take the plug-in properties of the program window's plug-ins.
     SetPrintPluginManagerSource([]() -> TAPIPluginManager * {
         auto *form = dynamic_cast<TZubForm *>(GetMainForm());

@@ -1,0 +1,1254 @@
+#include "print/zub_print_catalog_provider.h"
+
+#include "print/zub_print_catalog_layout.h"
+#include "print/zub_print_catalog_objects.h"
+#include "print/zub_print_layout_table.h"
+#include "print/zub_print_page_index.h"
+#include "print/zub_print_stk_section.h"
+
+#include "authoring/zub_assembly_graph.h"
+#include "catalogue/zub_catalogue_lookup.h"
+#include "catalogue/zub_dbs.h"
+#include "catalogue/zub_filter.h"
+#include "config/zub_config.h"
+#include "foundation/containers/zub_sort.h"
+#include "foundation/core/zub_exception.h"
+#include "model/zub_catalogue_schema.h"
+#include "model/zub_parts_list_layout.h"
+#include "plugins/zub_plugin_manager.h"
+#include "ui/zub_translate.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QTime>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QString Key3(const QString &a, const QString &b, const QString &c)
+{
+    return a + u'\t' + b + u'\t' + c;
+}
+
+bool IsFunctionField(const TPrintPropertyTextDataField &field, QStringView name)
+{
+    return field.ValueTyp == tdkFunction && field.Value == name;
+}
+
+} // namespace
+
+QString ViewerLanguageOf(TPrintConfigBaseObject &node)
+{
+    try {
+        return node.Config().GetViewerLanguage();
+    } catch (const QKException &) {
+        return QString();
+    }
+}
+
+// --- state ---------------------------------------------------------------------------------------
+
+bool TPrintDataObjectCatalogDataStateObject::IsSameState(
+    const TPrintDataObjectDataStateObject &other) const
+{
+    const auto *state = dynamic_cast<const TPrintDataObjectCatalogDataStateObject *>(&other);
+    return state && TPrintDataObjectBaseStkListenDataStateObject::IsSameState(other)
+        && Catalog == state->Catalog;
+}
+
+// --- assemblies ----------------------------------------------------------------------------------
+
+void TPrintBaugruppenDaten::Assign(const TPrintBaugruppenDaten &other)
+{
+    Assembly = other.Assembly;
+    Installation = other.Installation;
+    Path.Assign(&other.Path);
+    Chapter = other.Chapter;
+}
+
+bool TPrintBaugruppenDaten::IsSame(const TPrintBaugruppenDaten &other, bool strict) const
+{
+    if (!Assembly.SameValues(other.Assembly, nullptr, true, true))
+        return false;
+    return !strict
+        || (Installation.SameValues(other.Installation, nullptr, true, true)
+            && Path.SameModules(other.Path));
+}
+
+bool TPrintBaugruppenDaten::PathStartsWith(const TPrintBaugruppenDaten &other) const
+{
+    if (Path.Count() < other.Path.Count())
+        return false;
+    for (int i = 0; i < other.Path.Count(); ++i) {
+        const TModuleId &mine = Path.GetModuleId(i);
+        const TModuleId &theirs = other.Path.GetModuleId(i);
+        if (mine.Module != theirs.Module || mine.Version != theirs.Version)
+            return false;
+    }
+    return true;
+}
+
+TPrintBaugruppenDaten *TPrintBaugruppenDatenList::Add(std::unique_ptr<TPrintBaugruppenDaten> item)
+{
+    m_items.push_back(std::move(item));
+    return m_items.back().get();
+}
+
+TPrintBaugruppenDaten *TPrintBaugruppenDatenList::Get(int index) const
+{
+    return index >= 0 && index < Count() ? m_items[size_t(index)].get() : nullptr;
+}
+
+void TPrintBaugruppenDatenList::CopyFrom(const TPrintBaugruppenDatenList &other)
+{
+    if (this == &other)
+        return;
+    Clear();
+    for (const auto &item : other.m_items) {
+        auto copy = std::make_unique<TPrintBaugruppenDaten>();
+        copy->Assign(*item);
+        Add(std::move(copy));
+    }
+}
+
+TPrintTOCData *TPrintTOCDataList::Add(std::unique_ptr<TPrintTOCData> item)
+{
+    m_items.push_back(std::move(item));
+    return m_items.back().get();
+}
+
+TPrintTOCData *TPrintTOCDataList::Insert(int index, std::unique_ptr<TPrintTOCData> item)
+{
+    index = std::clamp(index, 0, Count());
+    return m_items.insert(m_items.begin() + index, std::move(item))->get();
+}
+
+TPrintTOCData *TPrintTOCDataList::Get(int index) const
+{
+    return index >= 0 && index < Count() ? m_items[size_t(index)].get() : nullptr;
+}
+
+void TPrintTOCDataList::AddAssemblies(const TPrintBaugruppenDatenList &list)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        auto entry = std::make_unique<TPrintTOCData>();
+        entry->Assembly = std::make_unique<TPrintBaugruppenDaten>();
+        entry->Assembly->Assign(*list.Get(i));
+        Add(std::move(entry));
+    }
+}
+
+QString TPrintTOCDataList::GetChapter(int index) const
+{
+    const TPrintTOCData *entry = Get(index);
+    return entry && entry->IsAssembly() ? entry->Assembly->Chapter : QString();
+}
+
+// --- the deferred assembly page ------------------------------------------------------------------
+
+TAfterPrintObjectBaugruppenPage::TAfterPrintObjectBaugruppenPage(
+    const TPrintTableObjectCell &cell, int assemblyIndex, const TPrintRect &area, int page)
+    : TAfterPrintObject(page)
+    , Cell(cell.CloneUnowned())
+    , AssemblyIndex(assemblyIndex)
+    , Area(area)
+{
+}
+
+TAfterPrintObjectBaugruppenPage::~TAfterPrintObjectBaugruppenPage() = default;
+
+void TAfterPrintObjectBaugruppenPage::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+{
+    auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
+    if (!cell)
+        return;
+    TPrintDataObjectBase::SelectEnginePage(Page, engine);
+    cell->SetParent(layout);
+    auto *provider
+        = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
+    TPrintPropertyTextData &text = *cell->Text;
+    if (provider) {
+        for (int i = 0; i < text.GetFieldCount(); ++i) {
+            TPrintPropertyTextDataField &field = *text.GetField(i);
+            if (IsFunctionField(field, u"Page"))
+                field.DbValue.SetText(provider->GetAssemblyPageText(AssemblyIndex));
+            else if (IsFunctionField(field, u"AllPages"))
+                field.DbValue.SetText(provider->GetAssemblyAllPagesText(AssemblyIndex));
+            else if (IsFunctionField(field, u"Chapters"))
+                field.DbValue.SetText(provider->GetAssemblyChapter(AssemblyIndex));
+        }
+    }
+    const QString language = layout ? ViewerLanguageOf(*layout) : QString();
+    const QString resolved
+        = text.ResolveText(provider ? provider->GetPrintLanguages() : nullptr, language);
+    PrintTextInRect(*cell, resolved, Area, true);
+}
+
+// --- provider
+// --------------------------------------------------------------------------------------
+
+TPrintDataObjectCatalog::TPrintDataObjectCatalog()
+{
+    KeywordRows.SetColCount(9);
+    AssemblyPages.SetColCount(9);
+}
+
+TPrintDataObjectCatalog::~TPrintDataObjectCatalog() = default;
+
+TPrintConfig *TPrintDataObjectCatalog::CatalogLayout() const
+{
+    return dynamic_cast<TPrintConfig *>(Layout);
+}
+
+TPrintPropertySort *TPrintDataObjectCatalog::GetEntrySort()
+{
+    TPrintConfig *layout = CatalogLayout();
+    return layout ? layout->StuecklistenSort : nullptr;
+}
+
+void TPrintDataObjectCatalog::FillRecordFields(bool fromHigherLevel, const TZubRecord *record,
+    const std::vector<TPrintPropertyTextDataField *> &fields)
+{
+    // the fields of one source record at a time, as the parts list shows them
+    const auto fillFrom
+        = [&](const TZubRecord &row, const std::vector<TPrintPropertyTextDataField *> &wanted) {
+              TStuecklistenFelder layout;
+              std::vector<TPrintPropertyTextDataField *> filled;
+              for (TPrintPropertyTextDataField *field : wanted) {
+                  if (field->ValueTyp != tdkDatabase || field->Value.startsWith(u'['))
+                      continue;
+                  const QString table = field->Value.section(u'.', 0, 0);
+                  if (table != u"KATALOG"_s && table != u"MAT"_s && table != u"PREISE"_s)
+                      continue;
+                  auto column = std::make_unique<TStuecklistenFeld>();
+                  column->SetName(field->Value);
+                  if (!field->Sprache.isEmpty())
+                      column->Language = GetLanguageCode(field->Sprache);
+                  layout.Add(std::move(column));
+                  filled.push_back(field);
+              }
+              if (filled.empty())
+                  return;
+              TZubDbs &database = Database();
+              TZubConfig &config = database.GetConfig();
+              config.CompleteStuecklistenFelder(layout);
+              QStringList texts;
+              const QString language
+                  = Languages.isEmpty() ? config.GetDataBaseSprache() : Languages.first();
+              database.GetPartsListRowTexts(texts, language, QString(), &row, nullptr,
+                  GetApiPluginManager(), true, row.ValueOrEmpty(u"K_VARI"_s),
+                  row.ValueOrEmpty(u"K_VER"_s), row.ValueOrEmpty(u"K_LFDNR"_s), layout);
+              for (size_t i = 0; i < filled.size(); ++i)
+                  filled[i]->DbValue.SetTexts(
+                      qsizetype(i) < texts.size() ? texts.at(qsizetype(i)).trimmed() : QString(),
+                      filled[i]->Value);
+          };
+
+    if (!fromHigherLevel) {
+        std::vector<TPrintPropertyTextDataField *> own;
+        for (TPrintPropertyTextDataField *field : fields) {
+            if (!field->HigherLevel.AusRootKnoten)
+                own.push_back(field);
+        }
+        if (record && IsCompleteKatalogRecord(record))
+            fillFrom(*record, own);
+        else if (record) {
+            for (TPrintPropertyTextDataField *field : own) {
+                const QString column = field->Value.section(u'.', 1);
+                if (field->ValueTyp == tdkDatabase && record->HasField(column))
+                    field->DbValue.SetTexts(record->Value(column), field->Value);
+            }
+        }
+        return;
+    }
+    TNavigationPath path;
+    GetPathOfRecord(path, record, false);
+    for (TPrintPropertyTextDataField *field : fields) {
+        if (!field->HigherLevel.AusRootKnoten)
+            continue;
+        TZubRecord higher;
+        if (FindHigherLevelRecord(higher, path, field->HigherLevel))
+            fillFrom(higher, { field });
+    }
+}
+
+const TZubRecord *TPrintDataObjectCatalog::GetCurrentRecord()
+{
+    if (TPrintBaugruppenDaten *entry = GetCurrentAssembly())
+        return &entry->Assembly;
+    return RootRecord.get();
+}
+
+QString TPrintDataObjectCatalog::GetPrintLanguage()
+{
+    return Languages.isEmpty() ? TPrintDataObjectBase::GetPrintLanguage() : Languages.first();
+}
+
+QString TPrintDataObjectCatalog::GetLanguageCode(const QString &spec)
+{
+    bool isNumber = false;
+    const int number = spec.toInt(&isNumber);
+    if (!isNumber) {
+        bool known = false;
+        try {
+            known = Database().GetConfig().GetAllLanguages().contains(spec, Qt::CaseInsensitive);
+        } catch (const QKException &) {
+            known = false;
+        }
+        if (known)
+            return spec;
+        return GetLanguageCode(u"1"_s);
+    }
+    if (Languages.isEmpty() || number < 1)
+        return u"DE"_s;
+    return Languages.at(std::min(qsizetype(number), Languages.size()) - 1);
+}
+
+QString TPrintDataObjectCatalog::GetPluginFieldValue(const QString &table, const QString &field)
+{
+    TAPIPluginManager *manager = GetApiPluginManager();
+    if (!manager)
+        return QString();
+    QString result;
+    for (int n = 0; n < manager->PluginCount(); ++n) {
+        if (!manager->IsPluginVirtualField(n, table, field))
+            continue;
+        result = manager->GetVirtualFieldValue(
+            n, field, -1, 0, QString(), GetCurrentRecord(), u"KATALOG"_s, 0, 0, QString());
+        if (result.isEmpty())
+            result = manager->GetVirtualFieldValue(n, field, -1, 0, QString(),
+                GetCurrentDrawingRecord(), u"IMAGES"_s, 0, 0, QString());
+    }
+    return result;
+}
+
+QString TPrintDataObjectCatalog::GetPlaceholderValue(const QString &name, bool measuring)
+{
+    const int page = GetCurrentPage();
+    if (name == u"Page"_s)
+        return measuring ? u"1000"_s : GetPageNumberText(page);
+    if (name == u"AllPages"_s)
+        return measuring ? u"1000"_s : GetAllPagesText(page);
+    if (name == u"Chapters"_s)
+        return measuring ? u"1000"_s : GetChapterOfPage(page);
+    const QDate today = QDate::currentDate();
+    if (name == u"Date"_s)
+        return QLocale::system().toString(today, QLocale::ShortFormat);
+    if (name == u"DateDay"_s)
+        return QString::number(today.day());
+    if (name == u"DateMonth"_s)
+        return QString::number(today.month());
+    if (name == u"DateYear"_s)
+        return QString::number(today.year());
+    if (name == u"DateDay2Digits"_s)
+        return QString::number(today.day()).rightJustified(2, u'0');
+    if (name == u"DateMonth2Digits"_s)
+        return QString::number(today.month()).rightJustified(2, u'0');
+    if (name == u"DateYearShort"_s)
+        return QString::number(today.year()).rightJustified(4, u'0').mid(2, 2);
+    if (name == u"Time"_s)
+        return QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
+    if (name == u"CD_Kennung"_s || name == u"CD_KennungLang"_s) {
+        try {
+            return Database().GetConfig().GetCatalogIdentifier(name == u"CD_KennungLang"_s);
+        } catch (const QKException &) {
+            return QString();
+        }
+    }
+    return QString();
+}
+
+void TPrintDataObjectCatalog::GetPathOfRecord(TNavigationPath &path, const TZubRecord *record)
+{
+    if (GetPathOfRecord(path, record, false) < 0)
+        if (TPrintBaugruppenDaten *entry = GetCurrentAssembly())
+            path.Assign(&entry->Path);
+}
+
+int TPrintDataObjectCatalog::GetPathOfRecord(
+    TNavigationPath &path, const TZubRecord *record, bool fromContents)
+{
+    path.Clear();
+    const int count = GetEntryCount(fromContents);
+    for (int i = 0; i < count; ++i) {
+        TPrintBaugruppenDaten *entry = GetEntry(i, fromContents);
+        if (entry && &entry->Assembly == record) {
+            path.Assign(&entry->Path);
+            return i;
+        }
+    }
+    return -1;
+}
+
+// --- the walk ------------------------------------------------------------------------------------
+
+QString TPrintDataObjectCatalog::ModuleEbene(const QString &module, const QString &version)
+{
+    const QString key = module + u'\t' + version;
+    auto found = m_ebeneCache.constFind(key);
+    if (found != m_ebeneCache.constEnd())
+        return *found;
+    QString level;
+    Database().GetModuleEbene(module, version, level);
+    m_ebeneCache.insert(key, level);
+    return level;
+}
+
+bool TPrintDataObjectCatalog::HasDrawing(const QString &module, const QString &version)
+{
+    TZubDbs &database = Database();
+    TZubRecords drawings;
+    database.ReadRecords(drawings, ZubTable::IMAGES.toString(), { module, version },
+        { u"I_TIFFNAME"_s, u"I_VER"_s });
+    if (const TZubFilter *filter = database.GetFilter(); filter && filter->IsActive())
+        filter->FilterRecords(ZubTable::IMAGES.toString(), drawings);
+    return drawings.Count() > 0;
+}
+
+bool TPrintDataObjectCatalog::HasPartsListRow(const QString &module, const QString &version)
+{
+    QString level;
+    return Database().ReadModuleRows(level, nullptr, true, false, module, version) > 0;
+}
+
+bool TPrintDataObjectCatalog::ModuleMatches(const TPrintPropertyModuleFilterListElement &rule,
+    const QString &module, const QString &version, const QString &ebene)
+{
+    switch (rule.FilterFunction) {
+    case 0:
+        return ebene == rule.Value;
+    case 1:
+        return !HasDrawing(module, version);
+    case 2:
+        return !HasPartsListRow(module, version);
+    default:
+        return false;
+    }
+}
+
+bool TPrintDataObjectCatalog::IsModuleShown(const QString &module, const QString &version,
+    bool forDirectory, bool forChildren, const QString &ebene)
+{
+    TPrintConfig *layout = CatalogLayout();
+    if (!layout)
+        return true;
+    TPrintPropertyModuleFilterList &rules = *layout->NichtAufzuloesendeTypen;
+    bool shown = true;
+    for (int i = 0; i < rules.GetRuleCount() && shown; ++i) {
+        const TPrintPropertyModuleFilterListElement &rule = *rules.GetRule(i);
+        const bool applies = (forChildren ? rule.HideChilds : rule.HideModule)
+            && !(forDirectory && rule.ShowInDirectory)
+            && !(forDirectory && rule.ShowInDirectoryIfValidChilds && !rule.HideChilds
+                && HasShownChildren(module, version));
+        if (applies && ModuleMatches(rule, module, version, ebene))
+            shown = false;
+    }
+    return shown;
+}
+
+bool TPrintDataObjectCatalog::HasShownChildren(const QString &module, const QString &version)
+{
+    QSet<QString> visited;
+    return HasShownChildrenIn(module, version, visited);
+}
+
+bool TPrintDataObjectCatalog::HasShownChildrenIn(
+    const QString &module, const QString &version, QSet<QString> &visited)
+{
+    TZubRecords rows;
+    QString level;
+    Database().ReadModuleRows(level, &rows, true, false, module, version);
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        const QString sach = row.ValueOrEmpty(u"K_SACH"_s);
+        const QString sver = row.ValueOrEmpty(u"K_SVER"_s);
+        if (sach.isEmpty() && sver.isEmpty())
+            continue;
+        const QString ebene = ModuleEbene(sach, sver);
+        if (IsModuleShown(sach, sver, false, false, ebene))
+            return true;
+        const QString key = sach + u'\t' + sver;
+        if (visited.contains(key))
+            continue;
+        visited.insert(key);
+        if (IsModuleShown(sach, sver, false, true, ebene)
+            && HasShownChildrenIn(sach, sver, visited))
+            return true;
+    }
+    return false;
+}
+
+bool TPrintDataObjectCatalog::UsesSubModulesForPageNo(
+    const QString &module, const QString &version, const QString &ebene)
+{
+    TPrintConfig *layout = CatalogLayout();
+    if (!layout)
+        return true;
+    TPrintPropertyModuleFilterList &rules = *layout->NichtAufzuloesendeTypen;
+    bool result = true;
+    for (int i = 0; i < rules.GetRuleCount() && result; ++i) {
+        const TPrintPropertyModuleFilterListElement &rule = *rules.GetRule(i);
+        if (ModuleMatches(rule, module, version, ebene))
+            result = rule.UseSubModulesForPageNo;
+    }
+    return result;
+}
+
+bool TPrintDataObjectCatalog::IsEntryPrintable(
+    const TPrintBaugruppenDaten &entry, bool forDirectory)
+{
+    if (!IsModuleShown(entry.Module(), entry.Version(), forDirectory, false,
+            entry.Assembly.ValueOrEmpty(u"K_EBENE"_s)))
+        return false;
+    const int last = entry.Path.Count() - 1;
+    for (int i = 0; i < last; ++i) {
+        const TModuleId &id = entry.Path.GetModuleId(i);
+        const bool directParent = i == last - 1;
+        if (!IsModuleShown(id.Module, id.Version, directParent && forDirectory, true,
+                ModuleEbene(id.Module, id.Version)))
+            return false;
+    }
+    return true;
+}
+
+void TPrintDataObjectCatalog::WalkModule(TPrintBaugruppenDatenList &target, const QString &module,
+    const QString &version, bool repeat, QList<int> &chapters, TPrintPropertySort *sort,
+    TNavigationPath &path, const TZubRecord *installation)
+{
+    if (IsCancelled())
+        return;
+    if (!repeat) {
+        for (int i = 0; i < target.Count(); ++i) {
+            if (target.Get(i)->Module() == module && target.Get(i)->Version() == version)
+                return;
+        }
+    }
+    for (int i = 0; i < path.Count(); ++i) {
+        if (path.GetModuleId(i).Module == module && path.GetModuleId(i).Version == version)
+            return;
+    }
+
+    TZubDbs &database = Database();
+    TZubRecords rows;
+    QString level;
+    database.ReadModuleRows(level, &rows, UseDisplayFilter, true, module, version);
+    SortAssemblyRows(rows, database.GetConfig().GetDatabaseVersion());
+
+    const QString row = installation ? installation->ValueOrEmpty(u"K_LFDNR"_s) : QString();
+    if (installation && !path.IsEmpty())
+        path.GetModuleId(path.Count() - 1).Row = row;
+    path.AddModule(module, version);
+
+    QStringList numbers;
+    for (int number : std::as_const(chapters))
+        numbers.append(QString::number(number));
+    const QString chapter = numbers.join(u'.');
+    bool hasHead = false;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &record = *rows.GetRecord(i);
+        if (!TZubDbs::IsModuleHeadRecord(record))
+            continue;
+        hasHead = true;
+        auto entry = std::make_unique<TPrintBaugruppenDaten>();
+        entry->Assembly = record;
+        entry->Installation = installation ? *installation : record;
+        entry->Path.Assign(&path);
+        entry->Chapter = chapter;
+        target.Add(std::move(entry));
+    }
+    if (!hasHead && rows.Count() > 0) {
+        auto entry = std::make_unique<TPrintBaugruppenDaten>();
+        entry->Assembly.SetValue(u"K_VARI"_s, module);
+        entry->Assembly.SetValue(u"K_VER"_s, version);
+        entry->Assembly.SetValue(u"K_EBENE"_s, QString());
+        entry->Assembly.SetValue(u"K_LFDNR"_s, QString());
+        entry->Installation = entry->Assembly;
+        entry->Path.Assign(&path);
+        entry->Chapter = chapter;
+        target.Add(std::move(entry));
+    }
+
+    TZubRecords children;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &record = *rows.GetRecord(i);
+        if (TZubDbs::IsModuleHeadRecord(record))
+            continue;
+        if (!record.ValueOrEmpty(u"K_SACH"_s).isEmpty()
+            || !record.ValueOrEmpty(u"K_SVER"_s).isEmpty())
+            children.Add(record);
+    }
+    SortRecords(children, sort);
+
+    const bool newLevel = chapters.isEmpty() || IsModuleShown(module, version, true, false, level);
+    if (newLevel)
+        chapters.append(0);
+    for (int i = 0; i < children.Count() && !RunStopped(); ++i) {
+        const TZubRecord &child = *children.GetRecord(i);
+        const QString sach = child.ValueOrEmpty(u"K_SACH"_s);
+        const QString sver = child.ValueOrEmpty(u"K_SVER"_s);
+        if (IsModuleShown(sach, sver, true, false, ModuleEbene(sach, sver)))
+            ++chapters.last();
+        WalkModule(target, sach, sver, repeat, chapters, sort, path, &child);
+    }
+    if (newLevel)
+        chapters.removeLast();
+    path.Delete(path.Count() - 1);
+}
+
+void TPrintDataObjectCatalog::SortAssemblyList(
+    TPrintBaugruppenDatenList &list, TPrintPropertySort *sort)
+{
+    if (!sort || sort->GetFieldCount() == 0)
+        return;
+    // the installation rows carry their position through the sort
+    TZubRecords rows;
+    for (int i = 0; i < list.Count(); ++i) {
+        TZubRecord row = list.Get(i)->Installation;
+        row.SetValue(u"##IDX"_s, QString::number(i));
+        rows.Add(row);
+    }
+    SortRecords(rows, sort);
+    std::vector<std::unique_ptr<TPrintBaugruppenDaten>> sorted;
+    for (int i = 0; i < rows.Count(); ++i) {
+        auto copy = std::make_unique<TPrintBaugruppenDaten>();
+        copy->Assign(*list.Get(rows.GetRecord(i)->Value(u"##IDX"_s).toInt()));
+        sorted.push_back(std::move(copy));
+    }
+    list.Items() = std::move(sorted);
+}
+
+void TPrintDataObjectCatalog::AddSectionEntries()
+{
+    TPrintConfig *layout = CatalogLayout();
+    if (!layout)
+        return;
+    int front = 0;
+    bool afterPartsList = false;
+    for (int i = 0; i < layout->GetChildCount(); ++i) {
+        auto *section = dynamic_cast<TPrintSection *>(layout->GetChild(i));
+        if (!section)
+            continue;
+        const bool partsList = dynamic_cast<TPrintStkLstSection *>(section) != nullptr;
+        if (section->MainIndexData->SectionIsInIndex) {
+            auto entry = std::make_unique<TPrintTOCData>();
+            entry->Section = section;
+            if (afterPartsList)
+                Contents.Add(std::move(entry));
+            else
+                Contents.Insert(front++, std::move(entry));
+        }
+        if (partsList)
+            afterPartsList = true;
+    }
+}
+
+void TPrintDataObjectCatalog::SkipAssemblies()
+{
+    while (!AssembliesDone() && !IsEntryPrintable(*GetCurrentAssembly(), false))
+        ++CursorData.AssemblyCursor;
+}
+
+void TPrintDataObjectCatalog::BuildAssemblyList()
+{
+    CursorData.AssemblyCursor = 0;
+    Assemblies.Clear();
+    Contents.Clear();
+    TPrintConfig *layout = CatalogLayout();
+    const bool repeat = layout && layout->RepeatBaugruppen->Value;
+    TPrintPropertySort *sort = layout ? layout->BaugruppenSort : nullptr;
+    {
+        QList<int> chapters;
+        TNavigationPath path;
+        WalkModule(Assemblies, RootModule, RootVersion, repeat, chapters, sort, path, nullptr);
+    }
+    if (layout && !layout->BaugruppenSortStruct->Value)
+        SortAssemblyList(Assemblies, sort);
+    const bool repeatInContents = !layout || layout->RepeatBaugruppenInInhalt->Value;
+    if (!layout || (layout->InhaltSort->SameAsBaugruppe && repeat == repeatInContents)) {
+        Contents.AddAssemblies(Assemblies);
+    } else {
+        TPrintBaugruppenDatenList list;
+        TPrintPropertySort *contentsSort
+            = layout->InhaltSort->SameAsBaugruppe ? sort : layout->InhaltSort->SortObject.get();
+        QList<int> chapters;
+        TNavigationPath path;
+        WalkModule(
+            list, RootModule, RootVersion, repeatInContents, chapters, contentsSort, path, nullptr);
+        if (!layout->InhaltSort->SameAsBaugruppe && !layout->InhaltSort->SortWithStruct)
+            SortAssemblyList(list, contentsSort);
+        else if (layout->InhaltSort->SameAsBaugruppe && !layout->BaugruppenSortStruct->Value)
+            SortAssemblyList(list, contentsSort);
+        Contents.AddAssemblies(list);
+    }
+    AddSectionEntries();
+    SkipAssemblies();
+}
+
+void TPrintDataObjectCatalog::StartRun()
+{
+    SetProgress(TranslateW(u"!!Inhaltsverzeichnis wird erstellt"_s), 0, -1);
+    BuildAssemblyList();
+    if (IsCancelled())
+        return;
+    CursorData.ContentsCursor = 0;
+    SkipAssemblies();
+    SkipContentsEntries();
+    if (!AssembliesDone())
+        LoadAssembly(GetCurrentModule(), GetCurrentVersion(), HasMatrixTable(GetCurrentEbene()),
+            DrawingLanguage);
+    RootRecord.reset();
+    auto root = std::make_unique<TZubRecord>();
+    if (Database().ReadRecord(*root, u"KATALOG"_s,
+            { RootModule, RootVersion, RootModule, RootVersion },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_SACH"_s, u"K_SVER"_s })) {
+        RootRecord = std::move(root);
+        PrepareRootDrawing();
+    }
+}
+
+void TPrintDataObjectCatalog::PrepareRootDrawing()
+{
+    RootDrawingFile.clear();
+    TZubDbs &database = Database();
+    TZubRecords drawings;
+    database.ReadRecords(drawings, ZubTable::IMAGES.toString(), { RootModule, RootVersion },
+        { u"I_TIFFNAME"_s, u"I_VER"_s });
+    if (UseDisplayFilter) {
+        if (const TZubFilter *filter = database.GetFilter(); filter && filter->IsActive())
+            filter->FilterRecords(ZubTable::IMAGES.toString(), drawings);
+    }
+    if (drawings.Count() == 0)
+        return;
+    drawings.SortTyped({ u"I_BLATT"_s }, { SortNatural });
+    const TZubRecord &first = *drawings.GetRecord(0);
+    const QString key = first.ValueOrEmpty(u"I_IMAGES"_s);
+    const QString poolVersion = first.ValueOrEmpty(u"I_PVER"_s);
+    QString imageType;
+    QString usage;
+    QString language;
+    try {
+        if (FindPoolDrawing(
+                database, key, poolVersion, imageType, usage, language, u"PR"_s, DrawingLanguage)
+            == 0)
+            return;
+        const QString file = GetDrawingTempFileName(
+            database, key, poolVersion, imageType, TempFolder(), language, usage);
+        if (database.ReadDrawingDataToFile(key, poolVersion, file, language, usage)) {
+            AddTempFile(file);
+            RootDrawingFile = file;
+        } else {
+            QFile::remove(file);
+        }
+    } catch (const QKException &e) {
+        Errors.AddWarning(e.WideMessage(), nullptr);
+    }
+}
+
+void TPrintDataObjectCatalog::LoadAssembly(const QString &module, const QString &version,
+    bool hasMatrixTable, const QString &drawingLanguage)
+{
+    MatrixData.reset();
+    SetProgress(TranslateW(u"!!Drucke Baugruppe"_s) + u' ' + module, CursorData.AssemblyCursor,
+        Assemblies.Count());
+    if (IsCancelled())
+        return;
+    DrawingLanguage = drawingLanguage;
+    ResetAssembly(module, version);
+    LoadEntries(module, version);
+    if (hasMatrixTable)
+        BuildMatrix();
+    if (MatrixData && MatrixData->GetVariantCount() > 0) {
+        const TZubRecord *variant = MatrixData->GetVariant(0);
+        LoadDrawings(
+            variant->ValueOrEmpty(u"K_VARI"_s), variant->ValueOrEmpty(u"K_VER"_s), DrawingLanguage);
+    } else {
+        LoadDrawings(module, version, DrawingLanguage);
+    }
+}
+
+void TPrintDataObjectCatalog::BuildMatrix()
+{
+    if (MatrixData)
+        return;
+    QString module;
+    QString version;
+    CurrentModule(module, version);
+    if (module.isEmpty()) {
+        module = GetCurrentModule();
+        version = GetCurrentVersion();
+    }
+    MatrixData = std::make_unique<TPrintMatrixData>();
+    MatrixData->Load(Database(), module, version);
+    TZubRecords &rows = MatrixData->Rows;
+    for (int i = 0; i < rows.Count(); ++i)
+        rows.GetRecord(i)->SetValue(u"##NR"_s, QString::number(i));
+    TZubRecords sorted = rows;
+    SortRecords(sorted, GetEntrySort());
+    // the matrix rows follow the sorted entries
+    for (int target = 0; target < sorted.Count(); ++target) {
+        const QString number = sorted.GetRecord(target)->Value(u"##NR"_s);
+        int current = target;
+        while (current < rows.Count() && rows.GetRecord(current)->Value(u"##NR"_s) != number)
+            ++current;
+        if (current < rows.Count() && current != target)
+            MatrixData->ExchangeRows(target, current);
+    }
+    for (int i = 0; i < rows.Count(); ++i)
+        rows.GetRecord(i)->DeleteField(u"##NR"_s);
+    Entries.clear();
+    for (int i = 0; i < rows.Count(); ++i) {
+        auto entry = std::make_unique<TPrintPartsListEntry>();
+        entry->Record = *rows.GetRecord(i);
+        Entries.push_back(std::move(entry));
+    }
+    Rows = rows;
+}
+
+void TPrintDataObjectCatalog::NextAssembly()
+{
+    ++CursorData.AssemblyCursor;
+    SkipAssemblies();
+    if (!AssembliesDone())
+        LoadAssembly(GetCurrentModule(), GetCurrentVersion(), HasMatrixTable(GetCurrentEbene()),
+            DrawingLanguage);
+}
+
+TPrintBaugruppenDaten *TPrintDataObjectCatalog::GetCurrentAssembly() const
+{
+    return Assemblies.Get(CursorData.AssemblyCursor);
+}
+
+QString TPrintDataObjectCatalog::GetCurrentModule() const
+{
+    const TPrintBaugruppenDaten *entry = GetCurrentAssembly();
+    return entry ? entry->Module() : QString();
+}
+
+QString TPrintDataObjectCatalog::GetCurrentVersion() const
+{
+    const TPrintBaugruppenDaten *entry = GetCurrentAssembly();
+    return entry ? entry->Version() : QString();
+}
+
+QString TPrintDataObjectCatalog::GetCurrentEbene() const
+{
+    const TPrintBaugruppenDaten *entry = GetCurrentAssembly();
+    return entry ? entry->Assembly.ValueOrEmpty(u"K_EBENE"_s) : QString();
+}
+
+int TPrintDataObjectCatalog::FindAssembly(
+    const QString &module, const QString &version, int from) const
+{
+    int result = -1;
+    for (int i = 0; i < Assemblies.Count(); ++i) {
+        const TPrintBaugruppenDaten *entry = Assemblies.Get(i);
+        if (entry->Module() != module || entry->Version() != version)
+            continue;
+        result = i;
+        if (i >= from)
+            break;
+    }
+    return result;
+}
+
+bool TPrintDataObjectCatalog::HasMatrixTable(const QString &ebene)
+{
+    TPrintConfig *layout = CatalogLayout();
+    if (!layout)
+        return false;
+    auto *section = layout->GetChildOfClass<TPrintStkLstSection>(0);
+    TPrintConfigBaseObject *type = section ? section->FindTypeSection(ebene) : nullptr;
+    return type && HasMatrixColumnBelow(*type);
+}
+
+// --- contents ------------------------------------------------------------------------------------
+
+void TPrintDataObjectCatalog::SkipContentsEntries()
+{
+    while (!ContentsDone()) {
+        TPrintTOCData *entry = GetCurrentContentsEntry();
+        if (!entry->IsAssembly() || IsEntryPrintable(*entry->Assembly, true))
+            break;
+        ++CursorData.ContentsCursor;
+    }
+}
+
+void TPrintDataObjectCatalog::NextContentsEntry()
+{
+    ++CursorData.ContentsCursor;
+    SkipContentsEntries();
+}
+
+int TPrintDataObjectCatalog::ContentsIndexOfAssembly(int assembly) const
+{
+    const TPrintBaugruppenDaten *entry = Assemblies.Get(assembly);
+    if (!entry)
+        return -1;
+    for (bool strict : { true, false }) {
+        for (int c = 0; c < Contents.Count(); ++c) {
+            const TPrintTOCData *contents = Contents.Get(c);
+            if (contents->IsAssembly() && contents->Assembly->IsSame(*entry, strict))
+                return c;
+        }
+    }
+    return -1;
+}
+
+int TPrintDataObjectCatalog::AssemblyIndexOfContents(int contents) const
+{
+    const TPrintTOCData *entry = Contents.Get(contents);
+    if (!entry || !entry->IsAssembly())
+        return -1;
+    for (bool strict : { true, false }) {
+        for (int a = 0; a < Assemblies.Count(); ++a) {
+            if (Assemblies.Get(a)->IsSame(*entry->Assembly, strict))
+                return a;
+        }
+    }
+    return -1;
+}
+
+int TPrintDataObjectCatalog::GetEntryCount(bool fromContents) const
+{
+    return fromContents ? Contents.Count() : Assemblies.Count();
+}
+
+TPrintBaugruppenDaten *TPrintDataObjectCatalog::GetEntry(int index, bool fromContents) const
+{
+    if (!fromContents)
+        return Assemblies.Get(index);
+    const TPrintTOCData *entry = Contents.Get(index);
+    return entry ? entry->AsAssembly() : nullptr;
+}
+
+int TPrintDataObjectCatalog::GetPathLength(int index, bool fromContents) const
+{
+    const TPrintBaugruppenDaten *entry = GetEntry(index, fromContents);
+    return entry ? entry->Path.Count() : 0;
+}
+
+// --- pages and chapters --------------------------------------------------------------------------
+
+void TPrintDataObjectCatalog::NoteAssemblyPage(int index, int page, bool final)
+{
+    int row = -1;
+    for (int r = 0; r < AssemblyPages.RowCount() && row < 0; ++r) {
+        if (AssemblyPages.GetCell(0, r) == QString::number(index))
+            row = r;
+    }
+    if (row < 0) {
+        AssemblyPages.SetRowCount(AssemblyPages.RowCount() + 1);
+        row = AssemblyPages.RowCount() - 1;
+    }
+    const QString state = AssemblyPages.GetCell(7, row);
+    if (!(state.isEmpty() || (final && state != u"1"_s)))
+        return;
+    AssemblyPages.SetCell(0, row, QString::number(index));
+    AssemblyPages.SetCell(3, row, QString::number(page));
+    AssemblyPages.SetCell(7, row, u"0"_s);
+    if (!final)
+        return;
+    AssemblyPages.SetCell(7, row, u"1"_s);
+    const TPrintBaugruppenDaten *entry = Assemblies.Get(index);
+    if (!entry)
+        return;
+    for (int p = entry->Path.Count() - 1; p >= 0; --p) {
+        const TModuleId &id = entry->Path.GetModuleId(p);
+        const QString ebene = ModuleEbene(id.Module, id.Version);
+        if (IsModuleShown(id.Module, id.Version, false, false, ebene)
+            || !UsesSubModulesForPageNo(id.Module, id.Version, ebene))
+            continue;
+        for (int a = index - 1; a >= 0; --a) {
+            const TPrintBaugruppenDaten *ancestor = Assemblies.Get(a);
+            if (ancestor->Module() != id.Module || ancestor->Version() != id.Version)
+                continue;
+            const int ancestorRow = LastPageRow(a);
+            if (ancestorRow < 0 || AssemblyPages.GetCell(7, ancestorRow) != u"1"_s)
+                NoteAssemblyPage(a, page, true);
+            break;
+        }
+    }
+}
+
+int TPrintDataObjectCatalog::LastPageRow(int index) const
+{
+    int found = -1;
+    for (int r = 0; r < AssemblyPages.RowCount(); ++r) {
+        bool ok = false;
+        AssemblyPages.GetCell(3, r).toInt(&ok);
+        if (ok && AssemblyPages.GetCell(0, r) == QString::number(index))
+            found = r;
+    }
+    return found;
+}
+
+int TPrintDataObjectCatalog::GetAssemblyPage(int index) const
+{
+    const int row = LastPageRow(index);
+    return row < 0 ? -1 : AssemblyPages.GetCell(3, row).toInt();
+}
+
+QString TPrintDataObjectCatalog::GetAssemblyPageText(int index) const
+{
+    const int page = GetAssemblyPage(index);
+    return page < 0 ? QString() : GetPageNumberText(page);
+}
+
+QString TPrintDataObjectCatalog::GetAssemblyAllPagesText(int index) const
+{
+    const int page = GetAssemblyPage(index);
+    return page < 0 ? QString() : GetAllPagesText(page);
+}
+
+QString TPrintDataObjectCatalog::GetAssemblyChapter(int index) const
+{
+    return Contents.GetChapter(ContentsIndexOfAssembly(index));
+}
+
+int TPrintDataObjectCatalog::GetAssemblyOfPage(int page) const
+{
+    if ((LastPartsListPage >= 0 && LastPartsListPage < page) || AssemblyPages.RowCount() == 0)
+        return -1;
+    int choice = -1;
+    int choiceDistance = 0;
+    bool choiceFinal = false;
+    for (int r = 0; r < AssemblyPages.RowCount(); ++r) {
+        bool ok = false;
+        const int rowPage = AssemblyPages.GetCell(3, r).toInt(&ok);
+        if (!ok || page < rowPage)
+            continue;
+        const int distance = page - rowPage;
+        const bool final = AssemblyPages.GetCell(7, r) == u"1"_s;
+        const bool replace = choice < 0 || (!choiceFinal && distance < choiceDistance)
+            || (!choiceFinal && final && distance == choiceDistance)
+            || (choiceFinal && final && distance < choiceDistance);
+        if (replace) {
+            choice = AssemblyPages.GetCell(0, r).toInt();
+            choiceDistance = distance;
+            choiceFinal = final;
+        }
+    }
+    return choice;
+}
+
+QString TPrintDataObjectCatalog::GetChapterOfPage(int page) const
+{
+    if (LastPartsListPage >= 0 && LastPartsListPage < page)
+        return QString::number(Assemblies.Count() + 1);
+    return GetAssemblyChapter(GetAssemblyOfPage(page));
+}
+
+void TPrintDataObjectCatalog::FillContentsFunctions(
+    const std::vector<TPrintPropertyTextDataField *> &fields, int contents)
+{
+    for (TPrintPropertyTextDataField *field : fields) {
+        if (IsFunctionField(*field, u"Page"))
+            field->DbValue.SetText(GetContentsPageText(contents));
+        else if (IsFunctionField(*field, u"AllPages"))
+            field->DbValue.SetText(GetContentsAllPagesText(contents));
+        else if (IsFunctionField(*field, u"Chapters"))
+            field->DbValue.SetText(Contents.GetChapter(contents));
+    }
+}
+
+QString TPrintDataObjectCatalog::GetContentsPageText(int contents) const
+{
+    const TPrintTOCData *entry = Contents.Get(contents);
+    if (!entry)
+        return QString();
+    if (entry->IsAssembly())
+        return GetAssemblyPageText(AssemblyIndexOfContents(contents));
+    return GetPageNumberText(entry->Section->FirstPage);
+}
+
+QString TPrintDataObjectCatalog::GetContentsAllPagesText(int contents) const
+{
+    const TPrintTOCData *entry = Contents.Get(contents);
+    if (!entry)
+        return QString();
+    if (entry->IsAssembly())
+        return GetAssemblyAllPagesText(AssemblyIndexOfContents(contents));
+    return GetAllPagesText(entry->Section->LastPage);
+}
+
+// --- keywords ------------------------------------------------------------------------------------
+
+void TPrintDataObjectCatalog::AddKeywordRow(const TZubRecord &row, int assemblyIndex)
+{
+    KeywordsChanged = true;
+    const int index = KeywordRows.RowCount();
+    KeywordRows.AddRow({ row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
+        row.ValueOrEmpty(u"K_LFDNR"_s), QString::number(GetCurrentPage()),
+        row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s), QString::number(index),
+        QString(), QString::number(assemblyIndex) });
+    const QString sach = row.ValueOrEmpty(u"K_SACH"_s);
+    const QString sver = row.ValueOrEmpty(u"K_SVER"_s);
+    if (sach.isEmpty() && sver.isEmpty())
+        return;
+    for (int a = std::max(assemblyIndex, 0); a < Assemblies.Count(); ++a) {
+        const TPrintBaugruppenDaten *entry = Assemblies.Get(a);
+        if (entry->Module() == sach && entry->Version() == sver)
+            NoteAssemblyPage(a, GetCurrentPage(), false);
+    }
+}
+
+void TPrintDataObjectCatalog::ReReadKeywordRows()
+{
+    QSet<QString> keys;
+    for (int r = 0; r < KeywordRows.RowCount(); ++r)
+        keys.insert(
+            Key3(KeywordRows.GetCell(0, r), KeywordRows.GetCell(1, r), KeywordRows.GetCell(2, r)));
+    for (int a = 0; a < Assemblies.Count(); ++a) {
+        const TPrintBaugruppenDaten *entry = Assemblies.Get(a);
+        TZubRecords rows;
+        QString level;
+        Database().ReadModuleRows(level, &rows, true, false, entry->Module(), entry->Version());
+        for (int i = 0; i < rows.Count(); ++i) {
+            const TZubRecord &row = *rows.GetRecord(i);
+            const QString key = Key3(row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
+                row.ValueOrEmpty(u"K_LFDNR"_s));
+            if (keys.contains(key))
+                continue;
+            keys.insert(key);
+            KeywordRows.AddRow({ row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s),
+                row.ValueOrEmpty(u"K_LFDNR"_s), u"-1"_s, row.ValueOrEmpty(u"K_MATNR"_s),
+                row.ValueOrEmpty(u"K_MVER"_s), QString(), QString(), QString::number(a) });
+        }
+    }
+    SortChanged();
+}
+
+// --- pages moved or deleted ----------------------------------------------------------------------
+
+void TPrintDataObjectCatalog::DeletePages(
+    int first, int last, bool keepPageInfos, TQKVPEngine *engine)
+{
+    TPrintDataObjectBase::DeletePages(first, last, keepPageInfos, engine);
+    for (T2DStringArray *table : { &AssemblyPages, &KeywordRows }) {
+        for (int r = table->RowCount() - 1; r >= 0; --r) {
+            bool ok = false;
+            const int page = table->GetCell(3, r).toInt(&ok);
+            if (ok && page >= first && page <= last)
+                table->DeleteRow(r);
+        }
+    }
+}
+
+void TPrintDataObjectCatalog::MovePage(int from, int to, TQKVPEngine *engine)
+{
+    TPrintDataObjectBase::MovePage(from, to, engine);
+    for (T2DStringArray *table : { &AssemblyPages, &KeywordRows }) {
+        for (int r = 0; r < table->RowCount(); ++r) {
+            bool ok = false;
+            const int page = table->GetCell(3, r).toInt(&ok);
+            if (ok && page >= 0)
+                table->SetCell(3, r, QString::number(RenumberPage(page, from, to)));
+        }
+    }
+    LastPartsListPage = RenumberPage(LastPartsListPage, from, to);
+}
+
+void TPrintDataObjectCatalog::AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+{
+    if (PendingPageIndex) {
+        std::unique_ptr<TPageIndexAfterPrintObject> pending = std::move(PendingPageIndex);
+        pending->Execute(*this);
+    }
+    TPrintDataObjectBaseStkListen::AfterPass(layout, engine);
+}
+
+std::unique_ptr<TPrintDataObjectDataStateObject> TPrintDataObjectCatalog::NewDataState()
+{
+    return std::make_unique<TPrintDataObjectCatalogDataStateObject>();
+}
+
+void TPrintDataObjectCatalog::SaveDataState(TPrintDataObjectDataStateObject &state)
+{
+    TPrintDataObjectBaseStkListen::SaveDataState(state);
+    if (auto *catalog = dynamic_cast<TPrintDataObjectCatalogDataStateObject *>(&state))
+        catalog->Catalog = CursorData;
+}
+
+void TPrintDataObjectCatalog::RestoreDataState(const TPrintDataObjectDataStateObject &state)
+{
+    TPrintDataObjectBaseStkListen::RestoreDataState(state);
+    if (const auto *catalog = dynamic_cast<const TPrintDataObjectCatalogDataStateObject *>(&state))
+        CursorData = catalog->Catalog;
+}
+
+// --- page index ----------------------------------------------------------------------------------
+
+bool TPrintDataObjectCatalog::BeginPageIndex()
+{
+    if (!PendingPageIndex)
+        return true;
+    std::unique_ptr<TPageIndexAfterPrintObject> pending = std::move(PendingPageIndex);
+    return pending->Execute(*this);
+}
+
+void TPrintDataObjectCatalog::EndPageIndex()
+{
+    PageIndexEnds.append(GetCurrentPage());
+    std::sort(PageIndexEnds.begin(), PageIndexEnds.end());
+}
+
+void TPrintDataObjectCatalog::CopyPageInfos(int from, int to)
+{
+    for (int i = 0; i < PageInfoCount(); ++i) {
+        const TPrintPageInfo &info = GetPageInfo(i);
+        if (info.Page >= from && info.Page <= to)
+            PageIndexPages.push_back(info);
+    }
+}
+
+void TPrintDataObjectCatalog::SetPageIndexRange(int last, int first, bool following)
+{
+    CursorData.PageIndexCursor = 0;
+    PageIndexPages.clear();
+    int lo = 0;
+    for (int end : std::as_const(PageIndexEnds)) {
+        if (end <= last)
+            lo = end + 1;
+    }
+    if (!following) {
+        CopyPageInfos(lo, last);
+        return;
+    }
+    CopyPageInfos(first, last);
+    CopyPageInfos(lo, first - 1);
+}
+
+const TPrintPageInfo *TPrintDataObjectCatalog::GetCurrentPageInfo() const
+{
+    const int cursor = CursorData.PageIndexCursor;
+    return cursor >= 0 && cursor < int(PageIndexPages.size()) ? &PageIndexPages[size_t(cursor)]
+                                                              : nullptr;
+}
+
+int TPrintDataObjectCatalog::GetCurrentIndexedPage() const
+{
+    const TPrintPageInfo *info = GetCurrentPageInfo();
+    return info ? info->Page : -1;
+}
+
+bool TPrintDataObjectCatalog::GetPageInfoOfPage(int page, TPrintPageInfo &info) const
+{
+    for (int i = 0; i < PageInfoCount(); ++i) {
+        if (GetPageInfo(i).Page == page) {
+            info = GetPageInfo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TPrintDataObjectCatalog::SetPendingPageIndex(
+    std::unique_ptr<TPageIndexAfterPrintObject> object)
+{
+    PendingPageIndex = std::move(object);
+}

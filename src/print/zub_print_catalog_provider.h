@@ -1,0 +1,285 @@
+#pragma once
+
+// The data provider of a catalogue print. At the start of the run it walks
+// the catalogue structure from a root assembly down through the parts-list
+// rows that lead to sub-assemblies and builds the assembly list (the print
+// order) and the table of contents (assemblies and the sections listed in
+// the contents). During the pass the parts-list section prints one assembly
+// after the other; the provider loads each assembly's entries and drawings
+// as the parts-list provider does, records the pages on which assemblies
+// start and the parts-list rows printed for the keyword index, answers the
+// page and chapter functions, and follows pages that are moved or deleted
+// later. It also keeps the page-index ranges of the page-index sections.
+
+#include "print/zub_print_layout_geometry.h"
+#include "print/zub_print_partslist_provider.h"
+#include "print/zub_print_product_family.h"
+
+#include "foundation/containers/zub_2d_string_array.h"
+#include "model/zub_navigation_path.h"
+
+#include <QSet>
+
+#include <memory>
+#include <vector>
+
+class TPageIndexAfterPrintObject;
+class TPrintConfig;
+class TPrintPropertySort;
+class TPrintPropertyTextDataField;
+class TPrintSection;
+class TPrintTableObjectCell;
+
+// The interface language of the node's configuration, in which the texts
+// filled in after the pass are resolved; empty outside a configuration.
+QString ViewerLanguageOf(TPrintConfigBaseObject &node);
+
+// The cursors a data state of the catalogue provider saves.
+class TPrintDataObjectCatalogData
+{
+public:
+    qint32 PageIndexSubPosition = 0;
+    qint32 AssemblyCursor = 0;
+    qint32 KeywordCursor = 0;
+    qint32 ContentsCursor = 0;
+    qint32 PageIndexCursor = 0;
+    bool operator==(const TPrintDataObjectCatalogData &) const = default;
+};
+
+class TPrintDataObjectCatalogDataStateObject : public TPrintDataObjectBaseStkListenDataStateObject
+{
+public:
+    TPrintDataObjectCatalogData Catalog;
+    bool IsSameState(const TPrintDataObjectDataStateObject &other) const override;
+};
+
+// One assembly of the print.
+class TPrintBaugruppenDaten
+{
+public:
+    // The KATALOG head row.
+    TZubRecord Assembly;
+    // The parent's row that leads here (the head row itself for the root).
+    TZubRecord Installation;
+    // From the root down to and including this assembly.
+    TNavigationPath Path;
+    // "1.3.2"; empty for the root.
+    QString Chapter;
+
+    void Assign(const TPrintBaugruppenDaten &other);
+    QString Module() const { return Assembly.ValueOrEmpty(QStringLiteral("K_VARI")); }
+    QString Version() const { return Assembly.ValueOrEmpty(QStringLiteral("K_VER")); }
+    // The same head row; with strict also the same installation row and path.
+    bool IsSame(const TPrintBaugruppenDaten &other, bool strict) const;
+    // The other's path is the start of this one's (module and version).
+    bool PathStartsWith(const TPrintBaugruppenDaten &other) const;
+};
+
+class TPrintBaugruppenDatenList
+{
+public:
+    TPrintBaugruppenDatenList() = default;
+    TPrintBaugruppenDatenList(const TPrintBaugruppenDatenList &) = delete;
+    TPrintBaugruppenDatenList &operator=(const TPrintBaugruppenDatenList &) = delete;
+
+    int Count() const { return int(m_items.size()); }
+    TPrintBaugruppenDaten *Add(std::unique_ptr<TPrintBaugruppenDaten> item);
+    // None outside the list.
+    TPrintBaugruppenDaten *Get(int index) const;
+    void CopyFrom(const TPrintBaugruppenDatenList &other);
+    void Clear() { m_items.clear(); }
+    std::vector<std::unique_ptr<TPrintBaugruppenDaten>> &Items() { return m_items; }
+
+private:
+    std::vector<std::unique_ptr<TPrintBaugruppenDaten>> m_items;
+};
+
+// One entry of the table of contents: an assembly or a section.
+class TPrintTOCData
+{
+public:
+    std::unique_ptr<TPrintBaugruppenDaten> Assembly;
+    // Not owned.
+    TPrintSection *Section = nullptr;
+
+    bool IsAssembly() const { return Assembly != nullptr; }
+    bool IsSection() const { return Section != nullptr; }
+    TPrintBaugruppenDaten *AsAssembly() const { return Assembly.get(); }
+    TPrintSection *AsSection() const { return Section; }
+};
+
+class TPrintTOCDataList
+{
+public:
+    int Count() const { return int(m_items.size()); }
+    TPrintTOCData *Add(std::unique_ptr<TPrintTOCData> item);
+    TPrintTOCData *Insert(int index, std::unique_ptr<TPrintTOCData> item);
+    TPrintTOCData *Get(int index) const;
+    // A contents entry owning a copy of every assembly of the list.
+    void AddAssemblies(const TPrintBaugruppenDatenList &list);
+    // The chapter of an assembly entry; empty for a section or outside.
+    QString GetChapter(int index) const;
+    void Clear() { m_items.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TPrintTOCData>> m_items;
+};
+
+// The deferred fill-in of a table cell that shows the page or chapter of an
+// assembly.
+class TAfterPrintObjectBaugruppenPage : public TAfterPrintObject
+{
+public:
+    TAfterPrintObjectBaugruppenPage(
+        const TPrintTableObjectCell &cell, int assemblyIndex, const TPrintRect &area, int page);
+    ~TAfterPrintObjectBaugruppenPage() override;
+    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
+
+    std::unique_ptr<TPrintConfigBaseObject> Cell;
+    qint32 AssemblyIndex = -1;
+    TPrintRect Area;
+};
+
+class TPrintDataObjectCatalog : public TPrintDataObjectBaseStkListen
+{
+public:
+    TPrintDataObjectCatalog();
+    ~TPrintDataObjectCatalog() override;
+
+    // --- run settings (set by the run's caller) --------------------------------------
+    QString DrawingLanguage;
+    QString RootVersion;
+    QString RootModule = QStringLiteral("0");
+    // The run's print languages as codes; entry 0 is the current one.
+    QStringList Languages;
+
+    // --- state -------------------------------------------------------------------------
+    TPrintDataObjectCatalogData CursorData;
+    std::unique_ptr<TZubRecord> RootRecord;
+    QString RootDrawingFile;
+    TPrintBaugruppenDatenList Assemblies;
+    TPrintTOCDataList Contents;
+    // 0 K_VARI, 1 K_VER, 2 K_LFDNR, 3 page, 4 K_MATNR, 5 K_MVER, 6 own index, 8 assembly.
+    T2DStringArray KeywordRows;
+    bool KeywordsChanged = false;
+    // 0 assembly index, 3 page, 7 "1" final / "0" provisional.
+    T2DStringArray AssemblyPages;
+    std::unique_ptr<TPrintMatrixData> MatrixData;
+    QList<int> PageIndexEnds;
+    std::vector<TPrintPageInfo> PageIndexPages;
+    std::unique_ptr<TPageIndexAfterPrintObject> PendingPageIndex;
+    qint32 LastPartsListPage = -1;
+
+    // --- the provider's answers --------------------------------------------------------
+    TPrintPropertySort *GetEntrySort() override;
+    void FillRecordFields(bool fromHigherLevel, const TZubRecord *record,
+        const std::vector<TPrintPropertyTextDataField *> &fields) override;
+    const TZubRecord *GetRootRecord() override { return RootRecord.get(); }
+    const TZubRecord *GetCurrentRecord() override;
+    const QStringList *GetPrintLanguages() override { return &Languages; }
+    QString GetPrintLanguage() override;
+    QString GetLanguageCode(const QString &spec) override;
+    QString GetRootDrawingFile() override { return RootDrawingFile; }
+    QString GetPluginFieldValue(const QString &table, const QString &field) override;
+    QString GetPlaceholderValue(const QString &name, bool measuring) override;
+    void GetPathOfRecord(TNavigationPath &path, const TZubRecord *record) override;
+    int GetPathOfRecord(TNavigationPath &path, const TZubRecord *record, bool fromContents);
+    void StartRun() override;
+    void LoadAssembly(const QString &module, const QString &version, bool hasMatrixTable,
+        const QString &drawingLanguage) override;
+    int GetCurrentIndex() override { return CursorData.AssemblyCursor; }
+    void NoteAssemblyPage(int index, int page, bool final) override;
+    void SortChanged() override { KeywordsChanged = true; }
+    void DeletePages(int first, int last, bool keepPageInfos, TQKVPEngine *engine) override;
+    void MovePage(int from, int to, TQKVPEngine *engine) override;
+    void AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
+    std::unique_ptr<TPrintDataObjectDataStateObject> NewDataState() override;
+    void SaveDataState(TPrintDataObjectDataStateObject &state) override;
+    void RestoreDataState(const TPrintDataObjectDataStateObject &state) override;
+
+    // --- the layout ---------------------------------------------------------------------
+    // The catalogue layout the provider is linked to; none for another root.
+    TPrintConfig *CatalogLayout() const;
+
+    // --- assemblies -----------------------------------------------------------------------
+    void BuildAssemblyList();
+    void NextAssembly();
+    bool AssembliesDone() const { return CursorData.AssemblyCursor >= Assemblies.Count(); }
+    QString GetCurrentModule() const;
+    QString GetCurrentVersion() const;
+    QString GetCurrentEbene() const;
+    TPrintBaugruppenDaten *GetCurrentAssembly() const;
+    // The first match at or after from, else the last match before, else -1.
+    int FindAssembly(const QString &module, const QString &version, int from) const;
+    bool HasMatrixTable(const QString &ebene);
+
+    // --- the module filter ------------------------------------------------------------------
+    bool IsModuleShown(const QString &module, const QString &version, bool forDirectory,
+        bool forChildren, const QString &ebene);
+    bool HasShownChildren(const QString &module, const QString &version);
+    bool UsesSubModulesForPageNo(
+        const QString &module, const QString &version, const QString &ebene);
+    bool IsEntryPrintable(const TPrintBaugruppenDaten &entry, bool forDirectory);
+
+    // --- contents ---------------------------------------------------------------------------
+    bool ContentsDone() const { return CursorData.ContentsCursor >= Contents.Count(); }
+    int GetContentsCursor() const { return CursorData.ContentsCursor; }
+    void SetContentsCursor(int index) { CursorData.ContentsCursor = index; }
+    void NextContentsEntry();
+    void SkipContentsEntries();
+    TPrintTOCData *GetCurrentContentsEntry() const
+    {
+        return Contents.Get(CursorData.ContentsCursor);
+    }
+    TPrintTOCData *GetContentsEntry(int index) const { return Contents.Get(index); }
+    int ContentsIndexOfAssembly(int assembly) const;
+    int AssemblyIndexOfContents(int contents) const;
+    int GetEntryCount(bool fromContents) const;
+    TPrintBaugruppenDaten *GetEntry(int index, bool fromContents) const;
+    int GetPathLength(int index, bool fromContents) const;
+
+    // --- pages, chapters, keywords -----------------------------------------------------------
+    int GetAssemblyPage(int index) const;
+    QString GetAssemblyPageText(int index) const;
+    QString GetAssemblyAllPagesText(int index) const;
+    QString GetAssemblyChapter(int index) const;
+    int GetAssemblyOfPage(int page) const;
+    QString GetChapterOfPage(int page) const;
+    void FillContentsFunctions(
+        const std::vector<TPrintPropertyTextDataField *> &fields, int contents);
+    QString GetContentsPageText(int contents) const;
+    QString GetContentsAllPagesText(int contents) const;
+    void AddKeywordRow(const TZubRecord &row, int assemblyIndex);
+    void ReReadKeywordRows();
+
+    // --- page index ---------------------------------------------------------------------------
+    bool BeginPageIndex();
+    void EndPageIndex();
+    void SetPageIndexRange(int last, int first, bool following);
+    void CopyPageInfos(int from, int to);
+    const TPrintPageInfo *GetCurrentPageInfo() const;
+    int GetCurrentIndexedPage() const;
+    bool GetPageInfoOfPage(int page, TPrintPageInfo &info) const;
+    void SetPendingPageIndex(std::unique_ptr<TPageIndexAfterPrintObject> object);
+
+    // The root's first drawing into a temporary file of the run.
+    void PrepareRootDrawing();
+
+private:
+    void WalkModule(TPrintBaugruppenDatenList &target, const QString &module,
+        const QString &version, bool repeat, QList<int> &chapters, TPrintPropertySort *sort,
+        TNavigationPath &path, const TZubRecord *installation);
+    void SortAssemblyList(TPrintBaugruppenDatenList &list, TPrintPropertySort *sort);
+    void AddSectionEntries();
+    void SkipAssemblies();
+    void BuildMatrix();
+    bool ModuleMatches(const class TPrintPropertyModuleFilterListElement &rule,
+        const QString &module, const QString &version, const QString &ebene);
+    bool HasDrawing(const QString &module, const QString &version);
+    bool HasPartsListRow(const QString &module, const QString &version);
+    QString ModuleEbene(const QString &module, const QString &version);
+    bool HasShownChildrenIn(const QString &module, const QString &version, QSet<QString> &visited);
+    int LastPageRow(int index) const;
+
+    QHash<QString, QString> m_ebeneCache;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+// The page index of catalogue prints: a table that lists, one row per page,
+// what a range of printed pages stores as page-index data. A page-index
+// section prints it over the pages since the previous page index or,
+// deferred, over the pages that follow it up to the next page index; a
+// deferred index is printed at the end of its range and its pages are moved
+// back to where the section stands. Page numbers in the index are filled in
+// after the pass, when all pages are in their final place.
+
+#include "print/zub_print_layout_geometry.h"
+#include "print/zub_print_layout_provider.h"
+#include "print/zub_print_layout_structure.h"
+#include "print/zub_print_layout_table.h"
+
+#include <memory>
+
+class TPrintDataObjectCatalog;
+
+class TPrintPageIndexSection : public TPrintNodeClass<TPrintPageIndexSection, TPrintSection>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TPrintPageIndexSection";
+
+    explicit TPrintPageIndexSection(TPrintConfigBaseObject *owner);
+
+    QString DisplayName() override;
+    bool Print() override;
+    // The next page is a right-hand page when its number is odd; the other
+    // way round while the sides are swapped.
+    bool ActPageIsRight() override;
+    // Prints the section over the range, again while its own pages add
+    // page-index data.
+    bool PrintIndex();
+
+    bool FoundNewPageData = false;
+    bool SwapSides = false;
+    TPrintPropertyBool *Direction;
+};
+
+class TPrintPageIndexTable : public TPrintNodeClass<TPrintPageIndexTable, TPrintTableObject>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TPrintPageIndexTable";
+
+    explicit TPrintPageIndexTable(TPrintConfigBaseObject *owner);
+
+    QString DisplayName() override;
+    bool CanBeChildOf(TPrintConfigBaseObject *parent) override;
+    int GetDataContext() override { return 6; }
+
+    void FillCells(int kind, TPrintTableObjectRows &rows) override;
+    void RowsPlaced(int kind, TPrintTableObjectRows &rows) override;
+    void ApplyRowFilters(int kind, TPrintTableObjectRows &rows) override;
+    bool IsEndOfData() override;
+    bool HasData() override;
+    void NextRecord() override;
+    qint64 SaveDataPosition() override;
+    void RestoreDataPosition(qint64 position) override;
+    int GetColumnPage() override;
+    void SetColumnPage(int index) override;
+    void GetDataState(int &state, bool &complete, bool &hasData) override;
+
+    // N of a field "PageIndex.ColumnN" of kind 0; 0 for every other field.
+    static int PageIndexColumn(const TPrintPropertyTextDataField &field);
+
+private:
+    TPrintDataObjectCatalog *Provider();
+    void FillPageIndexFields(const std::vector<TPrintPropertyTextDataField *> &fields);
+};
+
+// A deferred page index: printed when the next page-index section begins
+// (or at the start of the pass after all pages), then moved to its place.
+class TPageIndexAfterPrintObject
+{
+public:
+    TPageIndexAfterPrintObject(TPrintPageIndexSection *section, int startPage,
+        std::unique_ptr<TPrintDataObjectDataStateObject> state);
+    virtual ~TPageIndexAfterPrintObject();
+    virtual bool Execute(TPrintDataObjectCatalog &provider);
+
+    TPrintPageIndexSection *Section = nullptr;
+    qint32 StartPage = 0;
+    std::unique_ptr<TPrintDataObjectDataStateObject> State;
+};
+
+// The deferred fill-in of a page-index cell.
+class TAfterPrintObjectPageIndexData : public TAfterPrintObject
+{
+public:
+    TAfterPrintObjectPageIndexData(
+        const TPrintTableObjectCell &cell, int indexedPage, const TPrintRect &area, int page);
+    ~TAfterPrintObjectPageIndexData() override;
+    void PageMoved(int from, int to) override;
+    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
+
+    std::unique_ptr<TPrintConfigBaseObject> Cell;
+    qint32 IndexedPage = -1;
+    TPrintRect Area;
+};
+
+void RegisterPageIndexClasses();

@@ -1,0 +1,326 @@
+// The catalogue print on a small structure written into a copy of the demo
+// catalogue in H2: the product-family matrix, the walk of the catalogue
+// structure with its repeat and hide rules, the table of contents and the
+// page bookkeeping of the catalogue provider.
+
+#include "print_catalog_fixture.h"
+
+#include "print/zub_print_product_family.h"
+#include "print/zub_print_stk_section.h"
+
+using namespace cattest;
+
+namespace
+{
+
+// --- product families ---------------------------------------------------------------------------
+
+class ProductFamilyH2 : public CatalogH2
+{
+protected:
+    void Families()
+    {
+        // two variants with the same part in quantities 2 and 3
+        Head(u"FAM2"_s);
+        Row(u"FAM2"_s, 1, u"V1"_s);
+        Row(u"FAM2"_s, 2, u"V2"_s);
+        Head(u"V1"_s);
+        Row(u"V1"_s, 4, QString(), 1, u"2"_s, 10);
+        Head(u"V2"_s);
+        Row(u"V2"_s, 7, QString(), 1, u"3"_s, 10);
+        // three variants: a part in the first two, one only in the second, one only in the third
+        Head(u"FAM3"_s);
+        Row(u"FAM3"_s, 1, u"W1"_s);
+        Row(u"FAM3"_s, 2, u"W2"_s);
+        Row(u"FAM3"_s, 3, u"W3"_s);
+        Head(u"W1"_s);
+        Row(u"W1"_s, 1, QString(), 1, u"1"_s, 10);
+        Head(u"W2"_s);
+        Row(u"W2"_s, 1, QString(), 2, u"4"_s, 20);
+        Row(u"W2"_s, 2, QString(), 1, QString(), 10);
+        Head(u"W3"_s);
+        Row(u"W3"_s, 1, QString(), 0, u"x"_s, 30);
+    }
+};
+
+TEST_F(ProductFamilyH2, SamePartInTwoVariantsIsOneRowWithBothQuantities)
+{
+    Families();
+    TProductFamily family;
+    QStringList progress;
+    family.Progress = [&](int step, int count, const QString &) {
+        progress.append(u"%1/%2"_s.arg(step).arg(count));
+    };
+    family.LoadFromDB(dbs, u"FAM2"_s, QString(), Ver);
+    ASSERT_EQ(family.Variants.Count(), 2);
+    EXPECT_EQ(progress, QStringList({ u"1/2"_s, u"2/2"_s }));
+    const TProductFamilyPartList &parts = family.PartList;
+    ASSERT_EQ(parts.Count(), 1);
+    EXPECT_EQ(parts.Matrix.GetAmount(0, 0), 2);
+    EXPECT_EQ(parts.Matrix.GetAmount(0, 1), 3);
+    EXPECT_EQ(parts.Matrix.GetAmount(0, 2), -1);
+    EXPECT_EQ(parts.Matrix.GetAmount(1, 0), -1);
+    const T2DStringArray &keys = parts.GetOriginalKeys(0);
+    ASSERT_EQ(keys.RowCount(), 2);
+    EXPECT_EQ(keys.GetRow(0), QStringList({ u"V1"_s, Ver, u"00004"_s }));
+    EXPECT_EQ(keys.GetRow(1), QStringList({ u"V2"_s, Ver, u"00007"_s }));
+    EXPECT_EQ(parts.GetPart(0)->GetKVari(), QString());
+    EXPECT_EQ(parts.GetPart(0)->GetLfdNr(), u"00001"_s);
+
+    // what the print keeps: the keys of the first variant entry
+    TPrintMatrixData data;
+    data.Load(dbs, u"FAM2"_s, Ver);
+    ASSERT_EQ(data.GetVariantCount(), 2);
+    EXPECT_EQ(data.GetVariant(1)->Value(u"K_VARI"_s), u"V2"_s);
+    ASSERT_EQ(data.Rows.Count(), 1);
+    EXPECT_EQ(data.Rows.GetRecord(0)->Value(u"K_VARI"_s), u"V1"_s);
+    EXPECT_EQ(data.Rows.GetRecord(0)->Value(u"K_LFDNR"_s), u"00004"_s);
+    EXPECT_EQ(data.GetAmount(0, 2), -1);
+}
+
+TEST_F(ProductFamilyH2, PartsOfSingleVariantsGetZerosElsewhere_QuantityOneForNonNumbers)
+{
+    Families();
+    TPrintMatrixData data;
+    data.Load(dbs, u"FAM3"_s, Ver);
+    ASSERT_EQ(data.GetVariantCount(), 3);
+    ASSERT_EQ(data.Matrix.GetRowCount(), 3);
+    QStringList rows;
+    for (int r = 0; r < 3; ++r) {
+        QStringList amounts;
+        for (int v = 0; v < 3; ++v)
+            amounts.append(QString::number(data.GetAmount(r, v)));
+        rows.append(data.Rows.GetRecord(r)->Value(u"K_VARI"_s) + u':' + amounts.join(u','));
+    }
+    // the empty quantity in W2 and the "x" in W3 count as 1
+    EXPECT_EQ(rows, QStringList({ u"W1:1,1,0"_s, u"W2:0,4,0"_s, u"W3:0,0,1"_s }));
+    EXPECT_EQ(data.GetAmount(0, 3), -1);
+
+    EXPECT_TRUE(data.ExchangeRows(0, 2));
+    EXPECT_EQ(data.Rows.GetRecord(0)->Value(u"K_VARI"_s), u"W3"_s);
+    EXPECT_EQ(data.GetAmount(0, 2), 1);
+    EXPECT_FALSE(data.ExchangeRows(1, 1));
+    EXPECT_FALSE(data.ExchangeRows(0, 3));
+
+    // the merged list renumbers 00001, 00002, ...
+    TProductFamily family;
+    family.LoadFromDB(dbs, u"FAM3"_s, QString(), Ver);
+    QStringList numbers;
+    for (int i = 0; i < family.PartList.Count(); ++i)
+        numbers.append(family.PartList.GetPart(i)->GetLfdNr());
+    EXPECT_EQ(numbers, QStringList({ u"00001"_s, u"00002"_s, u"00003"_s }));
+}
+
+TEST(PartAmountsRow, AssignIsRefused_CopyRowAndCopyFromCopy)
+{
+    TPartAmountsRow row;
+    row.Fill(3, 0);
+    row.SetAmount(1, 5);
+    TPartAmountsRow other;
+    EXPECT_THROW(other.Assign(&row), QKException);
+    other.CopyRow(row);
+    EXPECT_EQ(other.GetAmount(1), 5);
+    EXPECT_EQ(other.GetAmount(3), -1);
+    EXPECT_EQ(other.GetAmount(-1), -1);
+
+    TPartProductMatrix matrix;
+    auto first = std::make_unique<TPartAmountsRow>();
+    first->CopyRow(row);
+    matrix.AddRow(std::move(first));
+    TPartProductMatrix copy;
+    copy.CopyFrom(nullptr, matrix);
+    ASSERT_EQ(copy.GetRowCount(), 1);
+    EXPECT_EQ(copy.GetRow(0)->GetAmount(1), 5);
+    // no variants: every amount is outside
+    EXPECT_EQ(copy.GetAmount(0, 0), -1);
+}
+
+// --- the walk -----------------------------------------------------------------------------------
+
+class CatalogWalkH2 : public CatalogH2
+{
+};
+
+TEST_F(CatalogWalkH2, SharedAssemblyOnceWithItsFirstChapter_TwiceWhenRepeated)
+{
+    SharedStructure();
+    provider.BuildAssemblyList();
+    EXPECT_EQ(
+        Walked(provider.Assemblies), QStringList({ u"CR"_s, u"A 1"_s, u"S 1.1"_s, u"B 2"_s }));
+    // the contents repeat by their own setting (true by default)
+    EXPECT_EQ(provider.Contents.Count(), 5);
+    EXPECT_EQ(provider.Contents.GetChapter(4), u"2.1"_s);
+    layout->RepeatBaugruppenInInhalt->Value = false;
+    provider.BuildAssemblyList();
+    EXPECT_EQ(provider.Contents.Count(), 4);
+    EXPECT_EQ(provider.Contents.GetChapter(2), u"1.1"_s);
+
+    layout->RepeatBaugruppen->Value = true;
+    provider.BuildAssemblyList();
+    EXPECT_EQ(Walked(provider.Assemblies),
+        QStringList({ u"CR"_s, u"A 1"_s, u"S 1.1"_s, u"B 2"_s, u"S 2.1"_s }));
+    EXPECT_EQ(provider.Contents.Count(), 4);
+    // the path leads through the parent's row
+    const TNavigationPath &path = provider.Assemblies.Get(4)->Path;
+    ASSERT_EQ(path.Count(), 3);
+    EXPECT_EQ(path.GetModuleId(1).Module, u"B"_s);
+    EXPECT_EQ(path.GetModuleId(0).Row, u"00002"_s);
+    // the second S belongs to the contents entry of S (not strictly the same)
+    EXPECT_EQ(provider.ContentsIndexOfAssembly(4), 2);
+    layout->RepeatBaugruppenInInhalt->Value = true;
+    provider.BuildAssemblyList();
+    EXPECT_EQ(provider.Contents.Count(), 5);
+    EXPECT_EQ(provider.ContentsIndexOfAssembly(4), 4);
+    // a repeated assembly finds its next occurrence
+    EXPECT_EQ(provider.FindAssembly(u"S"_s, Ver, 3), 4);
+    EXPECT_EQ(provider.FindAssembly(u"S"_s, Ver, 5), 4);
+    EXPECT_EQ(provider.FindAssembly(u"S"_s, Ver, 0), 2);
+    EXPECT_EQ(provider.FindAssembly(u"X"_s, Ver, 0), -1);
+}
+
+TEST_F(CatalogWalkH2, HiddenAssemblysChildrenAreNumberedOnItsLevel)
+{
+    SharedStructure(u"HID"_s);
+    TPrintPropertyModuleFilterListElement *rule = layout->NichtAufzuloesendeTypen->AddRule();
+    rule->FilterFunction = 0;
+    rule->Value = u"HID"_s;
+    rule->HideModule = true;
+    rule->HideChilds = false;
+    provider.BuildAssemblyList();
+    // the hidden A counts no chapter of its own
+    EXPECT_EQ(Walked(provider.Assemblies), QStringList({ u"CR"_s, u"A 0"_s, u"S 1"_s, u"B 2"_s }));
+    // the hidden assembly is not printed: the cursor passes it
+    EXPECT_FALSE(provider.IsEntryPrintable(*provider.Assemblies.Get(1), false));
+    EXPECT_TRUE(provider.IsEntryPrintable(*provider.Assemblies.Get(2), false));
+
+    // with its children hidden as well, nothing below it prints
+    rule->HideChilds = true;
+    provider.BuildAssemblyList();
+    EXPECT_FALSE(provider.IsEntryPrintable(*provider.Assemblies.Get(2), false));
+}
+
+TEST_F(CatalogWalkH2, AStructureContainingItselfIsWalkedOncePerPath)
+{
+    SharedStructure();
+    Row(u"S"_s, 3, u"A"_s);
+    layout->RepeatBaugruppen->Value = true;
+    provider.BuildAssemblyList();
+    EXPECT_EQ(Walked(provider.Assemblies),
+        QStringList({ u"CR"_s, u"A 1"_s, u"S 1.1"_s, u"B 2"_s, u"S 2.1"_s, u"A 2.1.1"_s }));
+}
+
+TEST_F(CatalogWalkH2, ContentsStartWithSectionsBeforeThePartsListAndEndWithThoseAfter)
+{
+    SharedStructure();
+    auto *before = new TPrintSection(layout);
+    auto *unlisted = new TPrintSection(layout);
+    new TPrintStkLstSection(layout);
+    auto *after = new TPrintSection(layout);
+    before->MainIndexData->SectionIsInIndex = true;
+    after->MainIndexData->SectionIsInIndex = true;
+    (void)unlisted;
+    layout->RepeatBaugruppenInInhalt->Value = false;
+    provider.BuildAssemblyList();
+    ASSERT_EQ(provider.Contents.Count(), 6);
+    EXPECT_EQ(provider.Contents.Get(0)->AsSection(), before);
+    EXPECT_TRUE(provider.Contents.Get(1)->IsAssembly());
+    EXPECT_EQ(provider.Contents.Get(5)->AsSection(), after);
+    EXPECT_EQ(provider.ContentsIndexOfAssembly(0), 1);
+    EXPECT_EQ(provider.AssemblyIndexOfContents(1), 0);
+    EXPECT_EQ(provider.AssemblyIndexOfContents(0), -1);
+    EXPECT_EQ(provider.Contents.GetChapter(5), QString());
+}
+
+TEST_F(CatalogWalkH2, LanguageSpecsPickThePrintLanguages)
+{
+    EXPECT_EQ(provider.GetLanguageCode(u"2"_s), u"EN"_s);
+    EXPECT_EQ(provider.GetLanguageCode(u"3"_s), u"EN"_s);
+    EXPECT_EQ(provider.GetLanguageCode(u"EN"_s), u"EN"_s);
+    EXPECT_EQ(provider.GetLanguageCode(u"?"_s), u"DE"_s);
+    provider.Languages.clear();
+    EXPECT_EQ(provider.GetLanguageCode(u"3"_s), u"DE"_s);
+}
+
+// --- page bookkeeping ---------------------------------------------------------------------------
+
+TEST_F(CatalogWalkH2, FinalPagesWinOverProvisionalOnes_HiddenAncestorsTakeTheirFirstChildsPage)
+{
+    SharedStructure(u"HID"_s);
+    TPrintPropertyModuleFilterListElement *rule = layout->NichtAufzuloesendeTypen->AddRule();
+    rule->Value = u"HID"_s;
+    rule->HideModule = true;
+    rule->HideChilds = false;
+    provider.BuildAssemblyList();
+    // S (index 2) referenced on page 5, printed on page 9, referenced again on 12
+    provider.NoteAssemblyPage(2, 5, false);
+    EXPECT_EQ(provider.GetAssemblyPage(2), 5);
+    provider.NoteAssemblyPage(2, 9, true);
+    provider.NoteAssemblyPage(2, 12, false);
+    EXPECT_EQ(provider.GetAssemblyPage(2), 9);
+    // the hidden A above it starts where S starts
+    EXPECT_EQ(provider.GetAssemblyPage(1), 9);
+    EXPECT_EQ(provider.GetAssemblyPage(3), -1);
+    EXPECT_EQ(provider.GetAssemblyOfPage(10), 2);
+    EXPECT_EQ(provider.GetChapterOfPage(10), u"1"_s);
+
+    // unless its rule takes no pages from sub-assemblies
+    rule->UseSubModulesForPageNo = false;
+    provider.AssemblyPages.Clear();
+    provider.NoteAssemblyPage(2, 7, true);
+    EXPECT_EQ(provider.GetAssemblyPage(1), -1);
+
+    // moving page 3 to the front renumbers what was recorded
+    provider.AssemblyPages.Clear();
+    provider.NoteAssemblyPage(0, 1, true);
+    provider.NoteAssemblyPage(3, 2, true);
+    provider.NoteAssemblyPage(2, 3, true);
+    provider.MovePage(3, 1, nullptr);
+    EXPECT_EQ(provider.GetAssemblyPage(0), 2);
+    EXPECT_EQ(provider.GetAssemblyPage(3), 3);
+    EXPECT_EQ(provider.GetAssemblyPage(2), 1);
+    provider.DeletePages(1, 1, false, nullptr);
+    EXPECT_EQ(provider.GetAssemblyPage(2), -1);
+}
+
+TEST_F(CatalogWalkH2, ChaptersAfterThePartsListSectionCountOnePastTheAssemblies)
+{
+    for (int i = 0; i < 40; ++i)
+        provider.Assemblies.Add(std::make_unique<TPrintBaugruppenDaten>());
+    provider.LastPartsListPage = 20;
+    EXPECT_EQ(provider.GetChapterOfPage(21), u"41"_s);
+    EXPECT_EQ(provider.GetAssemblyOfPage(21), -1);
+    EXPECT_EQ(provider.GetPlaceholderValue(u"Chapters"_s, false), QString());
+    provider.SetCurrentPage(25);
+    EXPECT_EQ(provider.GetPlaceholderValue(u"Chapters"_s, false), u"41"_s);
+    EXPECT_EQ(provider.GetPlaceholderValue(u"Chapters"_s, true), u"1000"_s);
+    EXPECT_EQ(provider.GetPlaceholderValue(u"DateYearShort"_s, false),
+        QString::number(QDate::currentDate().year()).mid(2));
+}
+
+TEST_F(CatalogWalkH2, KeywordRowsOfPrintedRowsAndCompletedOnes)
+{
+    SharedStructure();
+    layout->RepeatBaugruppen->Value = true;
+    provider.BuildAssemblyList();
+    provider.SetCurrentPage(4);
+    TZubRecords rows;
+    QString level;
+    dbs.ReadModuleRows(level, &rows, false, false, u"B"_s, Ver);
+    ASSERT_EQ(rows.Count(), 1);
+    // B's row to S notes S (index 4, after B) as referenced on page 4
+    provider.AddKeywordRow(*rows.GetRecord(0), 3);
+    EXPECT_EQ(provider.KeywordRows.RowCount(), 1);
+    EXPECT_EQ(provider.KeywordRows.GetCell(3, 0), u"4"_s);
+    EXPECT_EQ(provider.GetAssemblyPage(4), 4);
+    EXPECT_EQ(provider.GetAssemblyPage(2), -1);
+
+    provider.KeywordsChanged = false;
+    provider.ReReadKeywordRows();
+    // CR 2, A 1, S 2 (twice in the list, once in the rows); B's row was there
+    EXPECT_EQ(provider.KeywordRows.RowCount(), 6);
+    EXPECT_EQ(provider.KeywordRows.GetCell(3, 5), u"-1"_s);
+    EXPECT_EQ(provider.KeywordRows.GetCell(6, 5), QString());
+    EXPECT_TRUE(provider.KeywordsChanged);
+}
+
+} // namespace
