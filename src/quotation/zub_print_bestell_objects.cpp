@@ -274,7 +274,11 @@ void TPrintViewerBestellQuoteAddCharges::SetColumnPage(int index)
 
 void TPrintViewerBestellQuoteAddCharges::GetDataState(int &state, bool &complete, bool &hasData)
 {
-    TPrintTableObject::GetDataState(state, complete, hasData);
+    // The charges do not hold the list back: the band of the charges prints
+    // once the positions are complete, with its table in it.
+    TPrintPageObject::GetDataState(state, complete, hasData);
+    if (HasData())
+        hasData = true;
     TPrintDataObjectBestell *provider = Provider();
     if (provider && !provider->IsChargeAtEnd())
         state = 2;
