@@ -6,6 +6,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/widgets/zub_form_utils.h"
+#include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
 #include <QHeaderView>
@@ -104,6 +105,8 @@ void TFormDlgSelectBestellFeld::TreeViewDblClick(QTreeWidgetItem *item)
 
 QString ChooseBestellFeld(TZubBestellListeBase &source, const QString &currentName, int mode)
 {
+    if (IsNonInteractive())
+        return QString(); // nobody can choose: as cancelled
     auto *form = dynamic_cast<TZubForm *>(GetMainForm());
     TFormDlgSelectBestellFeld dialog(GetMainForm());
     dialog.Fill(source, form ? form->GetConfig() : nullptr, mode);
