@@ -4,6 +4,8 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
+#include "model/zub_record.h"
+#include "plugins/zub_plugin_manager.h"
 #include "foundation/core/zub_exception.h"
 #include "print/zub_engine_routing.h"
 #include "print/zub_print_layout_page_control.h"
@@ -200,6 +202,21 @@ QString TPrintDataObjectBestell::GetLanguageCode(const QString &spec)
     bool number = false;
     spec.toInt(&number);
     return spec.isEmpty() || number ? DataLanguage : spec;
+}
+
+QString TPrintDataObjectBestell::GetPluginFieldValue(const QString &table, const QString &field)
+{
+    TAPIPluginManager *manager = GetApiPluginManager();
+    QString value;
+    if (!manager)
+        return value;
+    const TZubRecord empty;
+    for (int index = 0; index < manager->PluginCount(); ++index) {
+        if (manager->IsPluginVirtualField(index, table, field))
+            value = manager->GetVirtualFieldValue(index, field, -1, 0, InterfaceLanguage, &empty,
+                QString(), 0, Layout ? Layout->GetLayoutKind() : 2, table);
+    }
+    return value;
 }
 
 QString TPrintDataObjectBestell::GetPlaceholderValue(const QString &name, bool measuring)

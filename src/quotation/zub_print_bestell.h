@@ -94,6 +94,9 @@ public:
     QString GetPlaceholderValue(const QString &name, bool measuring) override;
     QString GetPrintLanguage() override { return InterfaceLanguage; }
     QString GetLanguageCode(const QString &spec) override;
+    // Every plug-in that declares the virtual field answers, with an empty
+    // record; the last answer stays.
+    QString GetPluginFieldValue(const QString &table, const QString &field) override;
     void FillTextFields(const std::vector<TPrintPropertyTextDataField *> &fields) override;
     void StartRun() override;
     bool CheckPageDataFlow(const TPageDataFlowValue &value) override;
