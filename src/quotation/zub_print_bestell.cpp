@@ -381,7 +381,7 @@ void TPrintDataObjectBestell::SetValueFormatter(TVisObject *formatter)
 
 void BuildOrderListDocument(TQKVPEngine &engine, quint8 stage, const QString &orderKey,
     const QString &interfaceLanguage, TZubDbsBase *database, const TOrderPrintContext &context,
-    const QString &dataLanguage)
+    const QString &dataLanguage, TQKErrorCascade *errors)
 {
     if (!context.Config || !context.Database)
         throw QKException(u"Kann kein gültiges ZubDbs-Object ermitteln"_s);
@@ -410,6 +410,8 @@ void BuildOrderListDocument(TQKVPEngine &engine, quint8 stage, const QString &or
     engine.BeginDocument();
     root.SetEngine(&engine);
     root.Print();
+    if (errors)
+        errors->AddCascade(&provider.Errors);
     root.SetDataObject(nullptr);
     root.SetEngine(nullptr);
 }
@@ -418,8 +420,12 @@ void PrintOrderList(quint8 stage, const QString &orderKey, const QString &interf
     TZubDbsBase *database, const TOrderPrintContext &context, const QString &dataLanguage)
 {
     TQKVPEngine engine;
+    TQKErrorCascade errors;
     BuildOrderListDocument(
-        engine, stage, orderKey, interfaceLanguage, database, context, dataLanguage);
+        engine, stage, orderKey, interfaceLanguage, database, context, dataLanguage, &errors);
+    if (!errors.IsEmpty())
+        errors.Show(TranslateW(u"!!Beim Drucken der Bestellung sind Probleme aufgetreten."_s),
+            nullptr, QString(), QString(), QString(), 0);
     ShowPreview(engine, true);
 }
 

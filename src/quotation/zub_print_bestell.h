@@ -16,6 +16,7 @@
 #include <memory>
 
 class TAPIPluginManager;
+class TQKErrorCascade;
 class TQKVPEngine;
 class TVisObject;
 class TZubConfig;
@@ -149,10 +150,12 @@ struct TOrderPrintContext {
 // source's default one, which is not stored): stage 0 the quote, 1 the
 // order stage; database the quotation database (none for the basket). The
 // run has no progress handler and is never cancelled.
+// The run's messages go to the list when one is given.
 void BuildOrderListDocument(TQKVPEngine &engine, quint8 stage, const QString &orderKey,
     const QString &interfaceLanguage, TZubDbsBase *database, const TOrderPrintContext &context,
-    const QString &dataLanguage);
-// The print entry: the document, then its preview.
+    const QString &dataLanguage, TQKErrorCascade *errors = nullptr);
+// The print entry: the document, then its preview; the run's messages are
+// shown before it.
 void PrintOrderList(quint8 stage, const QString &orderKey, const QString &interfaceLanguage,
     TZubDbsBase *database, const TOrderPrintContext &context, const QString &dataLanguage);
 // The basket's order list in the order stage.

@@ -13,6 +13,7 @@
 #include "print/zub_engine_routing.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_vp_engine.h"
+#include "ui/zub_error_cascade.h"
 
 #include "zub_demo_h2.h"
 
@@ -96,10 +97,10 @@ protected:
         return context;
     }
 
-    QString PrintedText()
+    QString PrintedText(TQKErrorCascade *errors = nullptr)
     {
         TQKVPEngine engine;
-        BuildOrderListDocument(engine, 1, key, u"de"_s, nullptr, Context(), u"de"_s);
+        BuildOrderListDocument(engine, 1, key, u"de"_s, nullptr, Context(), u"de"_s, errors);
         const QString file = folder + u"/orderlist.pdf"_s;
         EXPECT_TRUE(SaveEngineAsPdf(engine, file, nullptr));
         QPdfDocument pdf;
@@ -206,16 +207,18 @@ TEST_F(BasketOrderList, AdditionalData_OfferedFromDatabaseVersion49)
 TEST_F(BasketOrderList, DefaultLayout_PrintsTheAddressesLinesPageNumberAndTotal)
 {
     config.WriteBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, true);
-    SetHeader(
-        { { u"B_ABS1"_s, u"Vandrel Maschinenbau"_s }, { u"B_EMPF1"_s, u"Teilelager Nord"_s } });
+    SetHeader({ { u"B_ABS1"_s, u"Vandrel Maschinenbau"_s }, { u"B_ABS12"_s, u"K-4711"_s },
+        { u"B_EMPF1"_s, u"Teilelager Nord"_s }, { u"B_EMPF12"_s, u"E-99"_s } });
     AddLines({ { u"100.150.00"_s, u"12.5"_s }, { u"300.100.00"_s, u"7.5"_s } });
     const QString text = PrintedText();
     EXPECT_EQ(pages, 1);
     for (const QString &expected :
         { u"Besteller:"_s, u"Vandrel Maschinenbau"_s, u"Teilelager Nord"_s, u"100.150.00"_s,
-            u"300.100.00"_s, u"Seite 1 von 1"_s, u"Gesamtsumme:"_s })
+            u"300.100.00"_s, u"Seite 1 von 1"_s, u"Gesamtsumme:"_s, u"KdNr: K-4711"_s })
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
+    // the recipient's customer number has no line of its own
+    EXPECT_FALSE(text.contains(u"E-99"_s)) << text.toStdString();
     // the default layout is not stored
     EXPECT_FALSE(config.KeyExists(TPrintConfigBestell::LayoutKey.toString() + u"\\ClassName"_s));
 }
@@ -271,6 +274,27 @@ TEST_F(BasketOrderList, StoredLayout_KeepsItsRegisteredNamesAndPrintsInsteadOfTh
     EXPECT_TRUE(text.contains(u"100.150.00"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"300.100.00"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Seite"_s)) << text.toStdString();
+}
+
+TEST_F(BasketOrderList, PageThatNeverFits_StopsTheRunWithItsName)
+{
+    AddLines({ { u"100.150.00"_s, u"12.5"_s } });
+    {
+        TPrintConfigBestell root(nullptr, &config);
+        auto *page = new TPrintPage(&root);
+        page->NameProperty()->Value = u"Zu gross"_s;
+        // the page prints its text, but its band never fits
+        TZubBestellListeBase::AddText(page, 100, 100, 500, 50, u"!!Betreff"_s, 9, 0);
+        TPrintBand *band = TZubBestellListeBase::AddBand(
+            page, u"!!Endbereich"_s, 0, 0, 100, 100, 1, true, 5000, 6000);
+        band->BandDataControl->Value = 3;
+        root.SaveToConfig(config, TPrintConfigBestell::LayoutKey.toString());
+    }
+    TQKErrorCascade errors;
+    PrintedText(&errors);
+    ASSERT_EQ(errors.Count(), 1);
+    EXPECT_TRUE(errors.AsLines(u"de"_s).join(u' ').contains(u"\"Zu gross\""_s))
+        << errors.AsLines(u"de"_s).join(u'|').toStdString();
 }
 
 } // namespace

@@ -9,7 +9,11 @@
 #include "quotation/zub_print_bestell_objects.h"
 
 #include "config/zub_config.h"
+#include "model/zub_parts_list_layout.h"
 #include "orders/zub_order_fields.h"
+#include "print/zub_print_layout_registry.h"
+#include "orders/zub_order_kinds.h"
+#include "print/zub_print_layout_data_text.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_layout_values.h"
 
@@ -230,6 +234,109 @@ TEST_F(OrderLayout, Placeholders_OfTheDate)
     EXPECT_EQ(provider.GetPlaceholderValue(u"Chapters"_s, false), QString());
     EXPECT_EQ(
         provider.GetPlaceholderValue(u"CD_Kennung"_s, false), config.GetCatalogIdentifier(false));
+}
+
+// The first node of the name below the node, depth first.
+TPrintPropertyObject *FindNamed(TPrintConfigBaseObject *node, const QString &name)
+{
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+        TPrintConfigBaseObject *child = node->GetChild(i);
+        if (auto *named = dynamic_cast<TPrintPropertyObject *>(child);
+            named && named->Name() == name)
+            return named;
+        if (TPrintPropertyObject *found = FindNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+double XOf(TPrintPropertyObject *node)
+{
+    auto *object = dynamic_cast<TPrintPageObject *>(node);
+    return object ? object->Pos->Position.X : -1;
+}
+
+TEST_F(OrderLayout, BasketDefault_AddressBlocksAndEndBandByTheOrderSettings)
+{
+    config.WriteBool(u"DATABASE\\Bestellung\\Rechnungsadresse"_s, true);
+    TPrintConfigBestell root(nullptr, &config);
+    root.BuildDefault();
+    ASSERT_EQ(root.GetChildCount(), 1);
+    EXPECT_NE(dynamic_cast<TPrintPage *>(root.GetChild(0)), nullptr);
+    EXPECT_EQ(XOf(FindNamed(&root, u"Besteller:"_s)), 100);
+    EXPECT_EQ(XOf(FindNamed(&root, u"Rechnungsadresse:"_s)), 700);
+    EXPECT_EQ(FindNamed(&root, u"Lieferadresse:"_s), nullptr);
+    EXPECT_EQ(FindNamed(&root, u"Endbereich"_s), nullptr);
+
+    config.WriteBool(u"DATABASE\\Bestellung\\Lieferadresse"_s, true);
+    config.WriteBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, true);
+    TStuecklistenFelder columns;
+    for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_BESTNR"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        field->StdWidth = false;
+        field->Width = 300;
+        columns.Add(std::move(field));
+    }
+    config.WriteStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, columns);
+    root.BuildDefault();
+    ASSERT_EQ(root.GetChildCount(), 1);
+    EXPECT_EQ(XOf(FindNamed(&root, u"Lieferadresse:"_s)), 700);
+    EXPECT_EQ(XOf(FindNamed(&root, u"Rechnungsadresse:"_s)), 1300);
+    auto *end = dynamic_cast<TPrintBand *>(FindNamed(&root, u"Endbereich"_s));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->BandDataControl->Value, 3);
+    EXPECT_EQ(XOf(FindNamed(end, u"Gesamtsumme:"_s)), 100 + 2400 - 500)
+        << "beside the total column at the table's right";
+    auto *page = dynamic_cast<TPrintDataTextObject *>(FindNamed(&root, u"Seite"_s));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->HasPageFields());
+}
+
+TEST_F(OrderLayout, QuotationDefault_AQuoteAndAnOrderSection)
+{
+    config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
+    TPrintConfigBestell root(nullptr, &config);
+    root.BuildDefault();
+    ASSERT_EQ(root.GetChildCount(), 2);
+    auto *quote = dynamic_cast<TPrintBestellFormatTypSection *>(root.GetChild(0));
+    auto *order = dynamic_cast<TPrintBestellFormatTypSection *>(root.GetChild(1));
+    ASSERT_NE(quote, nullptr);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(quote->OrderType->Number, OrderKindQuote);
+    EXPECT_EQ(order->OrderType->Number, OrderKindOrder);
+    EXPECT_NE(FindNamed(quote, u"Angebot"_s), nullptr);
+    EXPECT_NE(FindNamed(order, u"Bestellung"_s), nullptr);
+    EXPECT_EQ(FindNamed(quote, u"Bestellung"_s), nullptr);
+    EXPECT_EQ(XOf(FindNamed(quote, u"Besteller:"_s)), 2200);
+    EXPECT_EQ(order->CountChildrenOfClass<TPrintPage>(), 1);
+    EXPECT_FALSE(order->MainIndexData->Visible);
+}
+
+TEST_F(OrderLayout, OrderTypeProperty_OffersTheSourcesOrderKinds)
+{
+    TPrintConfigBestell root(nullptr, &config);
+    auto *section = new TPrintBestellFormatTypSection(&root);
+    TPrintPropertyOrderType &kind = *section->OrderType;
+    QStringList options;
+    kind.GetOptions(options);
+    TBestellTypList kinds;
+    root.GetSource()->GetOrderKinds(kinds, config);
+    ASSERT_EQ(options.size(), int(kinds.size()));
+    ASSERT_GE(kinds.size(), 2u);
+    kind.SetOption(1);
+    EXPECT_EQ(kind.Number, kinds[1]->Nr);
+    EXPECT_EQ(kind.DisplayText(), options[1]);
+    kind.SetOption(99);
+    EXPECT_EQ(kind.Number, 0);
+    // outside an order layout only the number shows
+    TPrintPropertyOrderType alone(u"OrderType"_s, nullptr, u"!!Bestellungsart"_s);
+    alone.Number = 2;
+    alone.GetOptions(options);
+    EXPECT_TRUE(options.isEmpty());
+    EXPECT_EQ(alone.DisplayText(), u"2"_s);
+    EXPECT_TRUE(kind.IsEqual(*section->OrderType));
+    EXPECT_FALSE(kind.IsEqual(alone));
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "zub_demo_h2.h"
 #include "zub_quotation_project.h"
 
+#include <QImage>
 #include <QLocale>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -132,7 +133,8 @@ protected:
         config.WriteStuecklistenFelder(u"QUOTATION\\Quote\\BasketItemFields"_s, fields);
     }
 
-    QString Printed(quint8 stage)
+    // The quotation's order list in the stage laid out into the engine.
+    void Build(TQKVPEngine &engine, quint8 stage)
     {
         config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
         WriteQuoteFields();
@@ -140,8 +142,13 @@ protected:
         context.Config = &config;
         context.Database = &dbs;
         context.ValueFormatter = &vis;
-        TQKVPEngine engine;
         BuildOrderListDocument(engine, stage, OrderId, u"de"_s, &orders, context, u"de"_s);
+    }
+
+    QString Printed(quint8 stage)
+    {
+        TQKVPEngine engine;
+        Build(engine, stage);
         const QString file = m_tmp.path() + u"/quote.pdf"_s;
         EXPECT_TRUE(SaveEngineAsPdf(engine, file, nullptr));
         QPdfDocument pdf;
@@ -154,8 +161,6 @@ protected:
 
     TOrderZubConfig quotation;
     TOrderZubDbs orders;
-
-private:
     QTemporaryDir m_tmp;
 };
 
@@ -295,6 +300,28 @@ TEST_F(QuoteOrderData, UnfinishedQuote_PrintsNoKindSection)
     const QString text = Printed(0);
     EXPECT_FALSE(text.contains(u"Angebot"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"M-1"_s)) << text.toStdString();
+}
+
+TEST_F(QuoteOrderData, DealerLogo_PrintsOnlyWhereItsFileIs)
+{
+    StoreOrder(true, true, false);
+    const QString logo = m_tmp.path() + u"/logo.png"_s;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(logo, "PNG"));
+    for (const bool exists : { false, true }) {
+        quotation.WriteString(
+            u"QUOTATION\\Misc\\DealerLogo"_s, exists ? logo : m_tmp.path() + u"/missing.png"_s);
+        TQKVPEngine engine;
+        Build(engine, 0);
+        int pictures = 0;
+        for (int page = 0; page < engine.PageCount(); ++page) {
+            const TVPEPage &objects = *engine.Pages().Item(page);
+            for (int i = 0; i < objects.Count(); ++i)
+                pictures += dynamic_cast<const TVPEPictureObject *>(objects.Item(i)) ? 1 : 0;
+        }
+        EXPECT_EQ(pictures, exists ? 1 : 0) << exists;
+    }
 }
 
 } // namespace
