@@ -297,4 +297,21 @@ TEST_F(BasketOrderList, PageThatNeverFits_StopsTheRunWithItsName)
         << errors.AsLines(u"de"_s).join(u'|').toStdString();
 }
 
+TEST_F(BasketOrderList, PreviewRulers_FollowTheLayoutsUnitSystem)
+{
+    for (const int system : { 0, 1 }) {
+        {
+            TPrintConfigBestell root(nullptr, &config);
+            root.MassSystemProperty->Value = quint8(system);
+            TZubBestellListeBase::AddText(
+                new TPrintPage(&root), 100, 100, 500, 50, u"!!Betreff"_s, 9, 0);
+            root.SaveToConfig(config, TPrintConfigBestell::LayoutKey.toString());
+        }
+        TQKVPEngine engine;
+        BuildOrderListDocument(engine, 1, key, u"de"_s, nullptr, Context(), u"de"_s);
+        EXPECT_EQ(engine.PreviewRulerInches, system) << system;
+        EXPECT_EQ(engine.Title, u"Bestellung"_s);
+    }
+}
+
 } // namespace

@@ -339,4 +339,44 @@ TEST_F(OrderLayout, OrderTypeProperty_OffersTheSourcesOrderKinds)
     EXPECT_FALSE(kind.IsEqual(alone));
 }
 
+TEST_F(OrderLayout, QuotationDefault_TablesOfPositionsAndCharges)
+{
+    config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
+    TStuecklistenFelder fields;
+    auto field = std::make_unique<TStuecklistenFeld>();
+    field->SetName(u"MAT.M_MATNR"_s);
+    field->Width = 300;
+    fields.Add(std::move(field));
+    config.WriteStuecklistenFelder(u"QUOTATION\\Quote\\BasketItemFields"_s, fields);
+    TPrintConfigBestell root(nullptr, &config);
+    root.BuildDefault();
+    TPrintConfigBaseObject *quote = root.GetChild(0);
+    auto *detail = dynamic_cast<TPrintBand *>(FindNamed(quote, u"Detail"_s));
+    ASSERT_NE(detail, nullptr);
+    auto *positions = detail->GetChildOfClass<TPrintViewerBestellLstObject>(0);
+    ASSERT_NE(positions, nullptr);
+    EXPECT_TRUE(positions->PrintOnlyIfDataAvailable->Value);
+    ASSERT_EQ(positions->GetColumnCount(), 1);
+    TPrintTableObjectCell &head = *positions->GetHeaderRows()->GetCell(0, 0);
+    EXPECT_EQ(head.Frame->Frame.Kind, fkContour);
+    EXPECT_EQ(head.Align->Margins.X, 10);
+    EXPECT_EQ(head.Align->Margins.Height, 10);
+    EXPECT_TRUE(head.WordWrap->Value);
+    EXPECT_EQ(head.Font->Font.Style() & 1, 1);
+    EXPECT_EQ(
+        positions->GetDataRows().GetCell(0, 0)->Text->GetField(0)->Value, u"POS.MAT.M_MATNR"_s);
+    EXPECT_EQ(positions->GetColumnWidth(0), 2600);
+
+    auto *charges = dynamic_cast<TPrintBand *>(FindNamed(quote, u"Zusatzkosten"_s));
+    ASSERT_NE(charges, nullptr);
+    EXPECT_EQ(charges->BandDataControl->Value, 3);
+    auto *table = charges->GetChildOfClass<TPrintViewerBestellQuoteAddCharges>(0);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumnCount(), 3);
+    EXPECT_EQ(table->GetColumnWidth(0), 500);
+    EXPECT_EQ(table->GetColumnWidth(2), 200);
+    EXPECT_EQ(table->GetDataRows().GetCell(1, 0)->Text->GetField(0)->Value, u"ADDCHARGES.AMOUNT"_s);
+    EXPECT_EQ(table->GetDataRows().GetCell(1, 0)->Align->Margins.X, 0) << "body cells have none";
+}
+
 } // namespace
