@@ -40,6 +40,7 @@
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "relatedinfo/widgets/zub_related_info_services.h"
 #include "print/widgets/zub_print_services.h"
+#include "quotation/widgets/zub_order_print_services.h"
 #include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "search/widgets/zub_create_search_index.h"
@@ -184,6 +185,7 @@ void RegisterProgramServices()
     RegisterRelatedInfoServices();
     RegisterPrintServices();
     RegisterOrdersServices();
+    RegisterQuotationPrintServices();
     RegisterUpdateServices();
     RegisterAppServices();
 }

@@ -4,6 +4,7 @@
 #include "orders/widgets/zub_shopping_basket_form.h"
 #include "orders/orders_logging.h"
 #include "orders/zub_order_kinds.h"
+#include "orders/zub_order_print_service.h"
 #include "orders/zub_order_rules.h"
 
 #include "catalogue/zub_dbs.h"
@@ -604,7 +605,16 @@ bool TFormStdBestell::HasOrders()
 
 void TFormStdBestell::PrintOrderList()
 {
-    ShowInfo(TranslateW(u"!!Diese Funktion ist in dieser Programmversion nicht verfügbar."_s));
+    const TOrderListPrintRun &run = OrderListPrintRun();
+    bool isNumber = false;
+    const int id = CurrentId().toInt(&isNumber);
+    if (!run || !isNumber) {
+        ShowInfo(TranslateW(u"!!Diese Funktion ist in dieser Programmversion nicht verfügbar."_s));
+        return;
+    }
+    // the header as the user sees it is what prints
+    SaveCurrentHeader();
+    run(id, GetLanguage(), GetConfig()->GetDataBaseSprache());
 }
 
 void TFormStdBestell::SelectOrderList(int id)

@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the order printing of the running program: the order layout
+// classes, the order field choice dialog of the layout editor and the order
+// print run that the order window's print command and the main window's
+// "print the current order list" reach.
+void RegisterQuotationPrintServices();

@@ -1,0 +1,361 @@
+#include "quotation/zub_bestell_liste_quote.h"
+
+#include "quotation/zub_print_bestell.h"
+#include "quotation/zub_print_bestell_objects.h"
+
+#include "config/zub_config.h"
+#include "model/zub_parts_list_layout.h"
+#include "orders/zub_order_kinds.h"
+#include "print/zub_print_layout_data_text.h"
+#include "print/zub_print_layout_table.h"
+#include "ui/zub_translate.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+TZubMultiSprache Translations(TZubConfig &config, const QString &source)
+{
+    TZubMultiSprache texts;
+    for (const QString &language : config.GetViewerLanguages(false))
+        texts.SetText(language, TranslateW(source, language));
+    return texts;
+}
+
+void AddField(TPrintPropertyTextData &text, const QString &name)
+{
+    auto field = std::make_unique<TPrintPropertyTextDataField>();
+    field->ValueTyp = tdkDatabase;
+    field->Value = name;
+    text.AddField(std::move(field));
+}
+
+// A contour cell; a header cell shows the caption in bold.
+void ContourCell(TPrintTableObjectCell &cell, const TZubMultiSprache *caption)
+{
+    cell.Frame->Frame.SetKind(fkContour);
+    cell.Frame->Frame.SetLineWidth(1);
+    cell.Text->Clear();
+    if (caption) {
+        cell.Align->SetAlign(0);
+        cell.Align->SetMargins(10, 10, 10, 10);
+        cell.WordWrap->Value = true;
+        cell.Font->Font.SetStyle(quint8(cell.Font->Font.Style() | 1));
+        cell.Text->FormatStringMulti = *caption;
+    } else {
+        cell.Text->UserLanguage = 0;
+    }
+}
+
+void SetColumnWidth(TPrintTableObject &table, int column, int width)
+{
+    for (TPrintTableObjectRows *rows : { table.GetHeaderRows(), &table.GetDataRows() }) {
+        for (int r = 0; r < rows->GetRowCount(); ++r)
+            rows->GetCell(column, r)->Width->Value = width;
+    }
+}
+
+// One row per group, each as high as 50 per 8 points of the table's font.
+void PrepareRows(TPrintTableObject &table, int columns)
+{
+    table.SetColumnCount(0);
+    table.SetColumnCount(columns);
+    table.GetHeaderRows()->SetRowCount(1);
+    table.GetDataRows().SetRowCount(1);
+    const int height = int(std::lround(50.0 * std::abs(table.Font->Font.Size()) / 8.0));
+    table.GetHeaderRows()->GetRow(0)->SetHeight(height);
+    table.GetDataRows().GetRow(0)->SetHeight(height);
+}
+
+void PlaceTable(TPrintPageObject &table)
+{
+    TPrintPosition position = table.Pos->Position;
+    position.X = 100;
+    position.Y = 0;
+    position.Width = 2600;
+    position.Height = 100;
+    position.Placement = ppFree;
+    position.AutoHeight = true;
+    position.HeightMin = 200;
+    position.HeightMax = 3000;
+    table.Pos->SetPosition(position);
+}
+
+} // namespace
+
+TZubBestellListeQuote::TZubBestellListeQuote(TPrintConfigBestell *owner)
+    : m_owner(owner)
+{
+}
+
+TZubBestellListeQuote::~TZubBestellListeQuote() = default;
+
+void TZubBestellListeQuote::LoadOrder(
+    const QString &key, TZubConfig &config, quint8 stage, TZubDbsBase *)
+{
+    m_data.Stage = stage;
+    m_data.Load(key, config, m_owner ? m_owner->Database : nullptr);
+}
+
+int TZubBestellListeQuote::GetOrderKind()
+{
+    int kind = -1;
+    if (m_data.IsQuoteFinished() && m_data.Stage == 0)
+        kind = OrderKindQuote;
+    if (m_data.IsOrderFinished() && m_data.Stage == 1)
+        kind = OrderKindOrder;
+    return kind;
+}
+
+void TZubBestellListeQuote::GetOrderKinds(TBestellTypList &list, TZubConfig &config)
+{
+    list.clear();
+    auto order = std::make_unique<TBestellTyp>();
+    order->Nr = OrderKindOrder;
+    order->Checked = true;
+    order->Texte = Translations(config, u"!!Bestellung"_s);
+    list.push_back(std::move(order));
+    auto quote = std::make_unique<TBestellTyp>();
+    quote->Nr = OrderKindQuote;
+    quote->Texte = Translations(config, u"!!Angebot"_s);
+    list.push_back(std::move(quote));
+}
+
+QString TZubBestellListeQuote::GetLogoFile(const QString &, TZubConfig &, TZubDbsBase *)
+{
+    return m_data.GetHeaderValue(u"HEADER.DEALER-LOGO"_s);
+}
+
+QString TZubBestellListeQuote::GetValue(int position, int charge, const QString &name,
+    TZubConfig &config, TZubDbsBase *, const QString &, const QString &, QString &typedName)
+{
+    return m_data.GetValue(position, charge, true, config, typedName, name);
+}
+
+// --- the default layout -------------------------------------------------------------------------
+
+void TZubBestellListeQuote::BuildFieldListColumns(TPrintTableObject &table,
+    const TStuecklistenFelder &fields, const QString &totalField, TZubConfig &config)
+{
+    std::vector<const TStuecklistenFeld *> visible;
+    double widthSum = 0;
+    bool hasTotal = false;
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TStuecklistenFeld *field = fields.GetFeld(i);
+        if (!field->Visible)
+            continue;
+        visible.push_back(field);
+        widthSum += field->Width;
+        hasTotal = hasTotal || field->Name() == totalField;
+    }
+    const bool total = config.ReadBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, false) && !hasTotal;
+    const double space = table.Pos->Position.Width - (total ? 200 : 0);
+    PrepareRows(table, int(visible.size()) + (total ? 1 : 0));
+    for (size_t c = 0; c < visible.size(); ++c) {
+        const TStuecklistenFeld &field = *visible[c];
+        ContourCell(*table.GetHeaderRows()->GetCell(int(c), 0), &field.Caption);
+        TPrintTableObjectCell &body = *table.GetDataRows().GetCell(int(c), 0);
+        ContourCell(body, nullptr);
+        AddField(*body.Text, u"POS."_s + GetHigherLevelFieldName(field));
+        SetColumnWidth(table, int(c),
+            widthSum > 0 ? int(field.Width * space / widthSum)
+                         : int(space / double(visible.size())));
+    }
+    if (total) {
+        const int c = int(visible.size());
+        const TZubMultiSprache caption = Translations(config, u"!!Summe"_s);
+        TPrintTableObjectCell &head = *table.GetHeaderRows()->GetCell(c, 0);
+        ContourCell(head, &caption);
+        if (!config.IsPriceWithCurrency()) {
+            const QString suffix = u" %1"_s;
+            TZubMultiSprache format;
+            for (const QString &language : config.GetViewerLanguages(false))
+                format.SetText(language, caption.GetText(language) + suffix);
+            head.Text->FormatStringMulti = format;
+            head.Text->FormatString += suffix;
+            AddField(*head.Text, u"MISC.CURRENCY"_s);
+        }
+        head.Align->SetAlign(2);
+        TPrintTableObjectCell &body = *table.GetDataRows().GetCell(c, 0);
+        ContourCell(body, nullptr);
+        body.Align->SetAlign(2);
+        AddField(*body.Text, u"POS."_s + totalField);
+        SetColumnWidth(table, c, 200);
+    }
+}
+
+void TZubBestellListeQuote::BuildChargeColumns(TPrintTableObject &table, TZubConfig &config)
+{
+    struct TColumn {
+        QStringView Caption;
+        QStringView Field;
+        int Width;
+    };
+    const TColumn columns[] = {
+        { u"!!Text", u"ADDCHARGES.TEXT", 500 },
+        { u"!!Betrag", u"ADDCHARGES.AMOUNT", 200 },
+        { u"!!Steuer", u"ADDCHARGES.TAX", 200 },
+    };
+    PrepareRows(table, 3);
+    for (int c = 0; c < 3; ++c) {
+        const TZubMultiSprache caption = Translations(config, columns[c].Caption.toString());
+        ContourCell(*table.GetHeaderRows()->GetCell(c, 0), &caption);
+        TPrintTableObjectCell &body = *table.GetDataRows().GetCell(c, 0);
+        ContourCell(body, nullptr);
+        AddField(*body.Text, columns[c].Field.toString());
+        SetColumnWidth(table, c, columns[c].Width);
+    }
+}
+
+void TZubBestellListeQuote::AddAddressBlock(
+    TPrintConfigBaseObject *band, const QString &group, const QString &label, double x)
+{
+    AddText(band, x, 300, 550, 50, label, 9, 4);
+    struct TLine {
+        QStringView Field;
+        double Y;
+        QStringView Label;
+    };
+    const TLine lines[] = {
+        { u"KndID", 370, {} },
+        { u"Name", 420, {} },
+        { u"UserName", 470, {} },
+        { u"Contact", 520, {} },
+        { u"Street", 570, {} },
+        { u"Zip", 620, {} },
+        { u"Country", 670, {} },
+        { u"Phone", 720, u"!!Tel:" },
+        { u"Fax", 770, u"!!Fax:" },
+        { u"Email", 820, u"!!E-Mail:" },
+    };
+    for (const TLine &line : lines) {
+        TPrintDataTextObject *text = AddDataText(
+            band, x, line.Y, 550, 50, group, line.Field.toString(), 9, 0, false, true);
+        text->Align->SetAlign(6);
+        if (line.Field == u"KndID") {
+            text->Font->Font.SetStyle(1);
+            if (group == u"Deliver"_s)
+                SetLabelSuffix(*text, u"!!KdNr:"_s);
+            else
+                text->Text->Clear();
+        } else if (line.Field == u"Zip") {
+            text->Text->FormatString = u"%1 %2"_s;
+            AddField(*text->Text, group + u".City"_s);
+        } else if (!line.Label.isEmpty()) {
+            SetLabelSuffix(*text, line.Label.toString());
+        }
+    }
+}
+
+void TZubBestellListeQuote::AddTermsBlock(TPrintConfigBaseObject *band)
+{
+    struct TTerm {
+        double Y;
+        QStringView Label;
+        QStringView Value;
+    };
+    const TTerm terms[] = {
+        { 380, u"!!Bestellnummer", u"O_DISPID" },
+        { 430, u"!!Lieferbedingungen:", u"DeliveryTerm" },
+        { 480, u"!!Bestimmungsort:", u"NamedPlace" },
+        { 530, u"!!Versandart:", u"TransportType" },
+        { 580, u"!!Zahlungsbedingungen:", u"PaymentTerm" },
+        { 630, u"!!Angebot gültig bis:", u"Validity" },
+    };
+    const QString misc = TZubOrderData::MiscGroup.toString();
+    for (const TTerm &term : terms) {
+        AddText(band, 1300, term.Y, 400, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
+        AddDataText(band, 1750, term.Y, 400, 50, misc, term.Value.toString(), 9, 0, false, false)
+            ->Align->SetAlign(3);
+    }
+    AddText(band, 1300, 680, 400, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
+    AddDataText(band, 1300, 730, 850, 150, misc, u"AdditionalComments"_s, 9, 0, false, false)
+        ->Align->SetAlign(0);
+}
+
+void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig &config, bool order)
+{
+    auto *page = new TPrintPage(section);
+    page->UseDataState->Value = false;
+    TPrintBand *area = AddBand(page, u"!!Druckbereich"_s, 0, 0, 100, 1900, 1, false, 0, 1920);
+    TPrintBand *head = AddBand(area, u"!!Kopfbereich"_s, 0, 0, 100, 100, 1, true, 0, 2100);
+    head->BandDataControl->Value = 2;
+    AddText(head, 100, 100, 1300, 90, order ? u"!!Bestellung"_s : u"!!Angebot"_s, 18, 0);
+    AddAddressBlock(head, u"Deliver"_s, u"!!Lieferadresse:"_s, 100);
+    AddAddressBlock(head, u"Bill"_s, u"!!Rechnungsadresse:"_s, 700);
+    AddAddressBlock(head, u"Buyer"_s, u"!!Besteller:"_s, 2200);
+    auto *logo = new TPrintQuoteIconObject(head);
+    logo->Scale->Value = true;
+    TPrintPosition position = logo->Pos->Position;
+    position.X = 2300;
+    position.Y = 100;
+    position.Width = 400;
+    position.Height = 200;
+    logo->Pos->SetPosition(position);
+    logo->Align->SetAlign(2);
+    AddTermsBlock(head);
+    AddPageNumber(page);
+    AddBand(area, u"!!Abstandhalter"_s, 0, 0, 100, 100, 1, false, 0, 100);
+
+    TPrintBand *detail = AddBand(area, u"!!Detail"_s, 0, 0, 100, 100, 1, true, 0, 2100);
+    auto *positions = new TPrintViewerBestellLstObject(detail);
+    PlaceTable(*positions);
+    positions->PrintOnlyIfDataAvailable->Value = true;
+    TStuecklistenFelder fields;
+    config.ReadStuecklistenFelder(
+        order ? u"QUOTATION\\Order\\BasketItemFields"_s : u"QUOTATION\\Quote\\BasketItemFields"_s,
+        fields);
+    if (fields.Count() == 0)
+        config.ReadStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, fields);
+    BuildFieldListColumns(*positions, fields, u"ORDERITEM.OI_QPRICE"_s, config);
+
+    AddBand(area, u"!!Abstandhalter"_s, 0, 0, 100, 50, 1, false, 0, 100);
+    TPrintBand *charges = AddBand(area, u"!!Zusatzkosten"_s, 0, 0, 100, 100, 1, true, 200, 2100);
+    charges->BandDataControl->Value = 3;
+    auto *chargeTable = new TPrintViewerBestellQuoteAddCharges(charges);
+    PlaceTable(*chargeTable);
+    chargeTable->PrintOnlyIfDataAvailable->Value = true;
+    BuildChargeColumns(*chargeTable, config);
+
+    TPrintBand *end = AddBand(area, u"!!Endbereich"_s, 0, 0, 100, 100, 1, true, 200, 2100);
+    end->BandDataControl->Value = 3;
+    struct TSums {
+        double X;
+        QStringView Labels[3];
+        QStringView Values[3];
+    };
+    const TSums sums[] = {
+        { 100, { u"!!Summe vor Steuer:", u"!!Steuer:", u"!!Summe:" },
+            { u"ITEMSUM-NoTax", u"ITEMSUM-Tax", u"ITEMSUM-Total" } },
+        { 950, { u"!!Summe vor Steuer:", u"!!Steuer:", u"!!Summe:" },
+            { u"AddCharge-NoTax", u"AddCharge-Tax", u"AddCharge-Total" } },
+        { 1800, { u"!!Gesamtsumme vor Steuer:", u"!!Steuer:", u"!!Gesamtsumme:" },
+            { u"TOTAL-NOTAX", u"TOTAL-TAX", u"TOTAL-PRICE" } },
+    };
+    const QString misc = TZubOrderData::MiscGroup.toString();
+    for (const TSums &block : sums) {
+        for (int line = 0; line < 3; ++line) {
+            const double y = 50 + 50 * line;
+            AddText(end, block.X, y, 550, 50, block.Labels[line].toString(), 9, 1)
+                ->Align->SetAlign(5);
+            AddDataText(end, block.X + 550, y, 250, 50, misc, block.Values[line].toString(), 9, 1,
+                false, false)
+                ->Align->SetAlign(5);
+        }
+    }
+}
+
+void TZubBestellListeQuote::BuildDefaultLayout(TPrintConfigBestell &root)
+{
+    TZubConfig &config = root.Config();
+    LoadFieldConfig(config);
+    auto *quote = new TPrintBestellFormatTypSection(&root);
+    quote->OrderType->Number = OrderKindQuote;
+    AddForm(quote, config, false);
+    auto *order = new TPrintBestellFormatTypSection(&root);
+    order->OrderType->Number = OrderKindOrder;
+    AddForm(order, config, true);
+}
