@@ -193,16 +193,6 @@ void MergeStageLayout(TStuecklistenFelderTyp &target, TZubConfig &config, const 
 
 } // namespace
 
-QString FormatAmountWithCurrency(
-    TZubConfig &config, const QString &currency, bool mode, double value)
-{
-    QString text = QString::number(value, 'f', 2);
-    const bool withCurrency = config.IsPriceWithCurrency();
-    if (IsPriceDisplayActive(config) && ((mode && !withCurrency) || (!mode && withCurrency)))
-        text += u' ' + currency;
-    return text;
-}
-
 TZubOrderData::TZubOrderData()
     : m_order(std::make_unique<TOrder>())
 {

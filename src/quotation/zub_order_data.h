@@ -9,6 +9,7 @@
 // the order columns. The stage is set before loading.
 
 #include "orders/zub_order_fields.h"
+#include "quotation/zub_quotation_currency.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,12 +20,6 @@ class TBasketItem;
 class TOrder;
 class TZubConfig;
 class TZubDbsBase;
-
-// The formatted amount: two decimals ("f", no width); with price display
-// active, " " and the currency when (mode set and prices not shown with
-// their currency) or (mode clear and prices shown with their currency).
-QString FormatAmountWithCurrency(
-    TZubConfig &config, const QString &currency, bool mode, double value);
 
 class TZubOrderData
 {
