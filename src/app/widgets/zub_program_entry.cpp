@@ -39,6 +39,7 @@
 #include "orders/widgets/zub_std_bestell.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "relatedinfo/widgets/zub_related_info_services.h"
+#include "print/runs/widgets/zub_parts_list_print_run.h"
 #include "print/widgets/zub_print_services.h"
 #include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
@@ -183,6 +184,7 @@ void RegisterProgramServices()
     RegisterSearchServices();
     RegisterRelatedInfoServices();
     RegisterPrintServices();
+    RegisterPrintRunServices();
     RegisterOrdersServices();
     RegisterUpdateServices();
     RegisterAppServices();

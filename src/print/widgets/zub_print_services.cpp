@@ -1,8 +1,6 @@
 #include "print/widgets/zub_print_services.h"
 
-#include "partslist/widgets/zub_parts_list_print.h"
 #include "print/widgets/zub_engine_output_ui.h"
-#include "print/widgets/zub_parts_list_engine_print.h"
 #include "print/widgets/zub_print_progress_dialog.h"
 #include "print/widgets/zub_qt_printer_backend.h"
 #include "print/zub_engine_routing.h"
@@ -19,7 +17,6 @@ void RegisterPrintServices()
     SetPrintProgressFactory(&CreatePrintProgressDialog);
     SetPrinterBackend(CreateQtPrinterBackend());
     SetEngineOutputUi(CreateEngineOutputUi());
-    SetPartsListPrintService(&PrintPartsListWithEngine);
     registerPrintClasses();
     // Layout roots take the plug-in properties of the program window's plug-ins.
     SetPrintPluginManagerSource([]() -> TAPIPluginManager * {

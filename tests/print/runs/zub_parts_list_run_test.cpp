@@ -1,0 +1,504 @@
+// The print run of the current parts list on the demo catalogue in a real H2
+// database: the provider's function values and drawing choices, the default
+// layout and stored layouts printed into PDF files that Qt Pdf reads back,
+// the sheet matching of drawings and entries, part properties and the
+// preview's title.
+
+#include "print_test_output_ui.h"
+#include "zub_demo_h2.h"
+#include "zub_drawing_sheets.h"
+
+#include "print/runs/widgets/zub_parts_list_print_run.h"
+#include "print/runs/zub_print_stk_liste.h"
+#include "print/runs/zub_print_stk_liste_data.h"
+#include "print/zub_print_layout_data_text.h"
+#include "print/zub_print_layout_registry.h"
+#include "print/zub_print_layout_text_data.h"
+#include "print/zub_print_partslist_objects.h"
+
+#include "catalogue/zub_module_header.h"
+#include "model/zub_parts_list_layout.h"
+#include "partslist/widgets/zub_parts_list_print.h"
+#include "ui/widgets/zub_form.h"
+#include "ui/zub_translate.h"
+
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QStringList PageTexts(const QString &file)
+{
+    QPdfDocument pdf;
+    EXPECT_EQ(pdf.load(file), QPdfDocument::Error::None) << file.toStdString();
+    QStringList pages;
+    for (int p = 0; p < pdf.pageCount(); ++p)
+        pages.append(pdf.getAllText(p).text());
+    return pages;
+}
+
+// --- function values without a catalogue -------------------------------------------------------
+
+struct FunctionCase {
+    const char *name;
+    const char16_t *function;
+    bool measuring;
+    const char16_t *expected;
+};
+
+class FunctionValues : public testing::TestWithParam<FunctionCase>
+{
+};
+
+TEST_P(FunctionValues, OfTheFifthOfMarch2026)
+{
+    TPrintDataObjectStkListe provider;
+    provider.Now = [] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); };
+    provider.SetCurrentPage(2);
+    const FunctionCase &row = GetParam();
+    EXPECT_EQ(provider.GetPlaceholderValue(QString::fromUtf16(row.function), row.measuring),
+        QString::fromUtf16(row.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Provider, FunctionValues,
+    testing::Values(FunctionCase { "PageMeasured", u"Page", true, u"1000" },
+        FunctionCase { "PageOnTheThirdPage", u"Page", false, u"3" },
+        FunctionCase { "AllPagesMeasured", u"AllPages", true, u"1000" },
+        FunctionCase { "Day", u"DateDay", false, u"5" },
+        FunctionCase { "DayTwoDigits", u"DateDay2Digits", false, u"05" },
+        FunctionCase { "Month", u"DateMonth", false, u"3" },
+        FunctionCase { "MonthTwoDigits", u"DateMonth2Digits", false, u"03" },
+        FunctionCase { "Year", u"DateYear", false, u"2026" },
+        FunctionCase { "YearShort", u"DateYearShort", false, u"26" },
+        FunctionCase { "Hierarchy", u"Hirarchy", false, u"" },
+        FunctionCase { "Chapters", u"Chapters", false, u"" }),
+    [](const testing::TestParamInfo<FunctionCase> &info) { return info.param.name; });
+
+TEST(PartsListLayout, FindSectionTakesTheLastOfTheTypeElseTheFirst)
+{
+    registerPrintClasses();
+    RegisterPartsListRunClasses();
+    TPrintConfigStkListe layout(nullptr);
+    EXPECT_EQ(layout.FindSection(u"K"_s), nullptr);
+    new TPrintSection(&layout);
+    auto *a = new TPrintDataObjectStkListeViewerSection(&layout);
+    auto *b = new TPrintDataObjectStkListeViewerSection(&layout);
+    auto *c = new TPrintDataObjectStkListeViewerSection(&layout);
+    a->EbenenTyp->Value = u"STD"_s;
+    b->EbenenTyp->Value = u"X"_s;
+    c->EbenenTyp->Value = u"STD"_s;
+    EXPECT_EQ(layout.FindSection(u"STD"_s), c);
+    EXPECT_EQ(layout.FindSection(u"X"_s), b);
+    EXPECT_EQ(layout.FindSection(u"std"_s), a) << "an exact comparison";
+    EXPECT_EQ(layout.FindSection(QString()), a);
+
+    EXPECT_TRUE(layout.AcceptsChildClass(u"TPrintDataObjectStkListeViewerSection"_s));
+    EXPECT_TRUE(layout.AcceptsChildClass(u"TPrintSection"_s));
+    EXPECT_FALSE(layout.AcceptsChildClass(u"TPrintPage"_s));
+    EXPECT_FALSE(layout.AcceptsChildClass(u"TPrintDeviceList"_s));
+    EXPECT_TRUE(a->CanBeChildOf(&layout));
+    TPrintConfigBase other(nullptr);
+    EXPECT_FALSE(a->CanBeChildOf(&other));
+    EXPECT_EQ(a->GetDataContext(), 5);
+    EXPECT_FALSE(a->UseImageIndex->Stored);
+    EXPECT_FALSE(a->StuecklistenSortIntern->Stored);
+    EXPECT_EQ(layout.GetLayoutKind(), 1);
+
+    QStringList keys { u"old"_s };
+    layout.GetPageDataFlowKeys(keys);
+    EXPECT_EQ(keys,
+        QStringList({ u"BeginOfModuleEntry"_s, u"EndOfModuleEntry"_s, u"BeginOfModuleImages"_s,
+            u"EndOfModuleImages"_s }));
+    QString text = u"old"_s;
+    layout.GetPageDataFlowText(u"EndOfModuleImages"_s, text);
+    EXPECT_EQ(text, TranslateW(u"!!Ende der Zeichnungen"_s));
+    layout.GetPageDataFlowText(u"Other"_s, text);
+    EXPECT_TRUE(text.isEmpty());
+
+    layout.ResetLayout();
+    EXPECT_TRUE(layout.IsEmpty());
+    EXPECT_TRUE(layout.QuerDruck->Value);
+    EXPECT_EQ(layout.PageSize->PageSize.GetPaperType(), 5);
+    EXPECT_FALSE(layout.Font->Stored);
+}
+
+// The choices of the window's five commands.
+TEST(PartsListRun, ChoicesOfTheWindowsCommands)
+{
+    struct Command {
+        const char *name;
+        bool all, drawing, section, list, itemsOnImage;
+        TPartsListPrintChoices expected;
+    };
+    const Command commands[] = {
+        { "List", false, false, false, true, false,
+            { false, false, false, false, 0, true, false } },
+        { "ListOfTheDrawing", false, false, false, true, true,
+            { false, false, false, true, 2, true, true } },
+        { "Drawing", false, true, false, false, false,
+            { false, true, false, true, 2, false, false } },
+        { "Section", false, true, true, false, false,
+            { false, true, false, true, 2, false, false } },
+        { "DrawingAndList", false, true, false, true, false,
+            { false, true, false, true, 2, true, false } },
+        { "AllDrawingsAndList", true, false, false, true, false,
+            { true, true, true, false, 0, true, false } },
+    };
+    for (const Command &command : commands) {
+        TPartsListPrintOptions options;
+        options.PrintAllDrawings = command.all;
+        options.PrintCurrentDrawing = command.drawing;
+        options.PrintDrawings = command.drawing || command.all;
+        options.Section = command.section;
+        options.PrintList = command.list;
+        options.ItemsOnImage = command.itemsOnImage;
+        options.Sheet = 2;
+        options.Crop = { true, 10, 20, 60, 70 };
+        EXPECT_EQ(PartsListPrintChoices(options), command.expected) << command.name;
+        const TPrintCropSettings crop = PartsListPrintCrop(options);
+        EXPECT_EQ(crop.Active, command.section) << command.name;
+        if (command.section) {
+            EXPECT_EQ(crop.Right, 60);
+        }
+    }
+}
+
+// --- on the demo catalogue ----------------------------------------------------------------------
+
+class PartsListRunH2 : public zubtest::TDemoH2Test
+{
+protected:
+    void SetUp() override
+    {
+        TDemoH2Test::SetUp();
+        if (HasFatalFailure())
+            return;
+        registerPrintClasses();
+        RegisterPartsListRunClasses();
+        demo.Attach(window);
+        ASSERT_TRUE(files.isValid());
+    }
+
+    void TearDown() override
+    {
+        SetEngineOutputUi(nullptr);
+        TDemoH2Test::TearDown();
+    }
+
+    // A demo assembly with at least two sheets.
+    void FindAssembly()
+    {
+        TZubRecords sheets;
+        dbs.ReadRecords(sheets, u"IMAGES"_s, {}, {});
+        QMap<QString, int> counts;
+        for (int i = 0; i < sheets.Count() && module.isEmpty(); ++i) {
+            const TZubRecord &sheet = *sheets.GetRecord(i);
+            const QString key
+                = sheet.ValueOrEmpty(u"I_TIFFNAME"_s) + u'\t' + sheet.ValueOrEmpty(u"I_VER"_s);
+            if (++counts[key] == 2) {
+                module = sheet.ValueOrEmpty(u"I_TIFFNAME"_s);
+                version = sheet.ValueOrEmpty(u"I_VER"_s);
+            }
+        }
+        ASSERT_FALSE(module.isEmpty()) << "no assembly of the demo has two sheets";
+        dbs.ReadRecords(sheets, u"IMAGES"_s, { module, version }, { u"I_TIFFNAME"_s, u"I_VER"_s });
+        sheetCount = sheets.Count();
+        TZubRecords rows;
+        QString level;
+        dbs.ReadModuleRows(level, &rows, false, false, module, version);
+        entries = rows;
+        ASSERT_GE(entries.Count(), 3);
+    }
+
+    // Prints the module with the choices; the preview writes the PDF file
+    // and tells the title.
+    QStringList Print(const TPartsListPrintChoices &choices, const QString &printedModule,
+        const QString &printedVersion, QString *title = nullptr)
+    {
+        const QString file = files.filePath(u"run%1.pdf"_s.arg(++runs));
+        SetEngineOutputUi(std::make_unique<zubtest::TPreviewStandIn>([&](TQKVPEngine &engine) {
+            previewTitle = engine.Title;
+            SaveEngineAsPdf(engine, file, nullptr);
+        }));
+        TNavigationPath path;
+        path.AddModule(printedModule, printedVersion);
+        PrintPartsList(window, printedModule, printedVersion, path, u"DE"_s, u"DE"_s, choices,
+            TPrintCropSettings());
+        if (title)
+            *title = previewTitle;
+        return QFile::exists(file) ? PageTexts(file) : QStringList();
+    }
+
+    static TPartsListPrintChoices AllDrawingsAndList()
+    {
+        return { true, true, true, false, 0, true, false };
+    }
+
+    // The page's text without its footer "Seite n von m".
+    static QString Body(const QString &page)
+    {
+        static const QRegularExpression footer(u"Seite \\d+ von \\d+"_s);
+        return QString(page).remove(footer);
+    }
+
+    // "D" for a page that shows only heading and footer, "L" for one with
+    // entries.
+    QString Kinds(const QStringList &pages, const QString &heading)
+    {
+        QString kinds;
+        for (const QString &page : pages) {
+            QString body = Body(page);
+            for (const QString &line : heading.split(QRegularExpression(u"[\r\n]+"_s)))
+                body.remove(line.trimmed());
+            kinds += body.trimmed().isEmpty() ? u'D' : u'L';
+        }
+        return kinds;
+    }
+
+    QString Heading()
+    {
+        TNavigationPath path;
+        path.AddModule(module, version);
+        return GetModuleHeader(
+            dbs, vis, nullptr, path, module, version, config.GetDataBaseSprache(), u"DE"_s, true);
+    }
+
+    TZubForm window;
+    QTemporaryDir files;
+    QString module;
+    QString version;
+    int sheetCount = 0;
+    TZubRecords entries;
+    int runs = 0;
+    QString previewTitle;
+};
+
+TEST_F(PartsListRunH2, AllDrawingsAndList_DrawingPagesFirstThenTheListWithHeadingsAndFooters)
+{
+    FindAssembly();
+    QString title;
+    const QStringList pages = Print(AllDrawingsAndList(), module, version, &title);
+    TNavigationPath path;
+    path.AddModule(module, version);
+    EXPECT_EQ(title,
+        GetModuleHeaderOneLine(dbs, vis, nullptr, path, module, version, u"DE"_s, u"DE"_s, true));
+    ASSERT_GT(pages.size(), sheetCount);
+    const QString heading = Heading();
+    ASSERT_FALSE(heading.isEmpty());
+    const QString kinds = Kinds(pages, heading);
+    EXPECT_TRUE(kinds.startsWith(QString(sheetCount, u'D'))) << kinds.toStdString();
+    EXPECT_EQ(kinds.count(u'D'), sheetCount) << kinds.toStdString();
+    const QString firstLine = heading.split(QRegularExpression(u"[\r\n]+"_s)).first().trimmed();
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(firstLine)) << p;
+        EXPECT_TRUE(pages[p].contains(u"Seite %1 von %2"_s.arg(p + 1).arg(pages.size()))) << p;
+    }
+    // every entry's material number is on the list pages
+    const QString list = pages.mid(sheetCount).join(u'\n');
+    for (int e = 0; e < entries.Count(); ++e) {
+        const QString material = entries.GetRecord(e)->ValueOrEmpty(u"K_MATNR"_s);
+        EXPECT_TRUE(list.contains(material)) << material.toStdString();
+    }
+}
+
+TEST_F(PartsListRunH2, SheetIndexField_EachDrawingIsFollowedByItsOwnEntries)
+{
+    FindAssembly();
+    // the level matches by the unit column, which now holds the sheet number
+    TStuecklistenDescription levels;
+    config.GetStuecklistenDescription(levels);
+    const QString type = entries.GetRecord(0)->ValueOrEmpty(u"K_EBENE"_s);
+    TEbenenDaten *level = levels.GetEbeneOrStandard(type);
+    ASSERT_NE(level, nullptr);
+    level->BlattIndexFeld = u"KATALOG.K_MENGEART"_s;
+    config.WriteStuecklistenDescription(levels);
+    QStringList sheetOf;
+    for (int e = 0; e < entries.Count(); ++e) {
+        TZubRecord row = *entries.GetRecord(e);
+        // the first entry on no sheet, the others alternating on sheets 1 and 2
+        const QString sheet = e == 0 ? u"99"_s : QString::number(e % 2 + 1);
+        sheetOf.append(sheet);
+        row.SetValue(u"K_MENGEART"_s, sheet);
+        dbs.UpdateRecord(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr, row,
+            { module, version, row.ValueOrEmpty(u"K_LFDNR"_s) });
+    }
+    const QStringList pages = Print(AllDrawingsAndList(), module, version);
+    const QString kinds = Kinds(pages, Heading());
+    // sheet 1, its entries, sheet 2, its entries, the other sheets, the
+    // entries on no sheet last
+    EXPECT_TRUE(kinds.startsWith(u"DLDL"_s)) << kinds.toStdString();
+    EXPECT_TRUE(kinds.endsWith(u'L')) << kinds.toStdString();
+    ASSERT_GE(pages.size(), 4);
+    for (int e = 0; e < entries.Count(); ++e) {
+        const QString material = entries.GetRecord(e)->ValueOrEmpty(u"K_MATNR"_s);
+        const int onPage = sheetOf[e] == u"1"_s ? 1 : sheetOf[e] == u"2"_s ? 3 : pages.size() - 1;
+        EXPECT_TRUE(pages[onPage].contains(material)) << e << " " << material.toStdString();
+        if (sheetOf[e] == u"1"_s) {
+            EXPECT_FALSE(pages[3].contains(material)) << e;
+        }
+    }
+}
+
+TEST_F(PartsListRunH2, CatalogueRootIsTitledTheWholeCatalogue)
+{
+    QString title;
+    const QStringList pages
+        = Print({ false, false, false, false, 0, true, false }, u"0"_s, QString(), &title);
+    EXPECT_EQ(title, TranslateW(u"!!Gesamter Katalog"_s));
+    EXPECT_FALSE(pages.isEmpty());
+}
+
+TEST_F(PartsListRunH2, StoredLayoutLoads_TheLaterSectionOfTheTypePrints_AnEmptyOneFallsBack)
+{
+    FindAssembly();
+    TZubRecord head;
+    dbs.ReadModuleHeadRecord(head, module, version);
+    const QString type = head.ValueOrEmpty(u"K_EBENE"_s);
+    {
+        TPrintConfigList layouts(nullptr, &config);
+        auto *layout = new TPrintConfigStkListe(&layouts);
+        for (const QString &name : { u"Erster Abschnitt"_s, u"Zweiter Abschnitt"_s }) {
+            auto *section = new TPrintDataObjectStkListeViewerSection(layout);
+            section->EbenenTyp->Value = type;
+            auto *page = new TPrintPage(section);
+            auto *text = new TPrintDataTextObject(page);
+            text->Text->AddField(TPrintViewerStkLstObject::MakeFixedTextField(name));
+            text->Text->FormatString = u"%1"_s;
+        }
+        layout->SaveToConfig(config, TPrintConfigStkListe::LayoutKey.toString());
+    }
+    // the project file itself holds the layout
+    TZubConfigExe reopened;
+    ASSERT_TRUE(reopened.OpenConfigFile(project, true));
+    TPrintConfigList layouts(nullptr, &reopened);
+    TPrintConfigStkListe loaded(&layouts);
+    loaded.LoadLayout(reopened);
+    ASSERT_EQ(loaded.GetChildCount(), 2);
+    EXPECT_FALSE(loaded.QuerDruck->Value == false);
+
+    QStringList pages = Print({ false, false, false, false, 0, true, false }, module, version);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(u"Zweiter Abschnitt"_s)) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(u"Erster Abschnitt"_s));
+
+    // a stored layout without children: the default layout prints
+    config.DeleteKey(TPrintConfigStkListe::LayoutKey.toString());
+    TPrintConfigStkListe(nullptr).SaveToConfig(config, TPrintConfigStkListe::LayoutKey.toString());
+    pages = Print({ false, false, false, false, 0, true, false }, module, version);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages[0].contains(u"Seite 1 von"_s)) << pages[0].toStdString();
+}
+
+TEST_F(PartsListRunH2, CurrentDrawingOnlyKeepsTheDrawingOfTheIndex)
+{
+    const QString own = u"PRINTRUN"_s;
+    // an assembly of our own with five drawings
+    TZubRecord head = *[&] {
+        FindAssembly();
+        return entries.GetRecord(0);
+    }();
+    head.SetValue(u"K_VARI"_s, own);
+    head.SetValue(u"K_SACH"_s, own);
+    head.SetValue(u"K_SVER"_s, version);
+    dbs.InsertRecord(u"KATALOG"_s, head);
+    zubtest::AddDrawingSheets(dbs, files.path(), own, version, 5, u"PRT-"_s);
+
+    struct Case {
+        bool currentOnly;
+        int index;
+        bool all;
+        QStringList kept;
+    };
+    const QStringList five { u"PRT-0"_s, u"PRT-1"_s, u"PRT-2"_s, u"PRT-3"_s, u"PRT-4"_s };
+    for (const Case &row : { Case { true, 2, false, { u"PRT-2"_s } }, Case { true, 7, false, five },
+             Case { true, -1, false, five }, Case { false, 0, true, five },
+             Case { false, 3, false, {} } }) {
+        TPrintDataObjectStkListe provider;
+        provider.SetDbs(&dbs);
+        provider.Module = own;
+        provider.Version = version;
+        provider.DataLanguage = u"DE"_s;
+        provider.CurrentDrawingOnly = row.currentOnly;
+        provider.CurrentDrawingIndex = row.index;
+        provider.PrintAllDrawings = row.all;
+        provider.PrintEntries = false;
+        provider.StartRun();
+        QStringList kept;
+        for (int d = 0; d < provider.Drawings.Count(); ++d)
+            kept.append(provider.Drawings.GetRecord(d)->ValueOrEmpty(u"I_IMAGES"_s));
+        EXPECT_EQ(kept, row.kept) << row.index;
+        EXPECT_EQ(provider.DrawingFiles.size(), kept.size());
+        EXPECT_TRUE(provider.Entries.empty());
+        EXPECT_EQ(provider.GetCurrentRecord()->ValueOrEmpty(u"K_VARI"_s), own);
+    }
+}
+
+TEST_F(PartsListRunH2, FieldsInTheDataLanguage_PartPropertiesOnLines_RootRecordReadOnce)
+{
+    FindAssembly();
+    TPrintDataObjectStkListe provider;
+    provider.SetDbs(&dbs);
+    provider.Module = module;
+    provider.Version = version;
+    provider.DataLanguage = u"DE"_s;
+    provider.PrintEntries = true;
+    provider.Path.AddModule(module, version);
+    provider.StartRun();
+    ASSERT_FALSE(provider.Entries.empty());
+    const TZubRecord &entry = provider.Entries.front()->Record;
+
+    // the material's weight once more for the entry within its assembly
+    TZubRecord property;
+    property.SetValue(u"C_KVARI"_s, module);
+    property.SetValue(u"C_KVER"_s, version);
+    property.SetValue(u"C_KLFDNR"_s, QString());
+    property.SetValue(u"C_MATNR"_s, entry.ValueOrEmpty(u"K_MATNR"_s));
+    property.SetValue(u"C_MVER"_s, entry.ValueOrEmpty(u"K_MVER"_s));
+    property.SetValue(u"C_KEY"_s, u"GEW"_s);
+    property.SetValue(u"C_SPRACH"_s, QString());
+    property.SetValue(u"C_TEXT"_s, u"7 kg"_s);
+    dbs.InsertRecord(u"CUSTPROP"_s, property);
+
+    TPrintPropertyTextDataField weight;
+    weight.ValueTyp = tdkPartProperty;
+    weight.Value = u"GEW"_s;
+    TPrintPropertyTextDataField text;
+    text.Value = u"MAT.M_TEXTNR"_s;
+    text.Sprache = u"EN"_s; // the field's own choice does not count
+    TPrintPropertyTextDataField position;
+    position.Value = u"KATALOG.K_POS"_s;
+    provider.FillRecordFields(false, &entry, { &weight, &text, &position });
+    const QStringList weights = weight.DbValue.Text.split(u"\r\n"_s);
+    ASSERT_EQ(weights.size(), 2) << weight.DbValue.Text.toStdString();
+    EXPECT_TRUE(weights.contains(u"7 kg"_s));
+    EXPECT_EQ(position.DbValue.Text, entry.ValueOrEmpty(u"K_POS"_s));
+    EXPECT_EQ(position.DbValue.SourceField, u"KATALOG.K_POS"_s);
+    QString german;
+    dbs.GetMaterialText(
+        u"DE"_s, entry.ValueOrEmpty(u"K_MATNR"_s), german, true, entry.ValueOrEmpty(u"K_MVER"_s));
+    EXPECT_EQ(text.DbValue.Text, german);
+
+    // an incomplete row fills nothing
+    TPrintPropertyTextDataField untouched;
+    untouched.Value = u"KATALOG.K_POS"_s;
+    TZubRecord partial;
+    partial.SetValue(u"K_VARI"_s, module);
+    provider.FillRecordFields(false, &partial, { &untouched });
+    EXPECT_TRUE(untouched.DbValue.Text.isEmpty());
+
+    const TZubRecord *root = provider.GetRootRecord();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->ValueOrEmpty(u"K_VARI"_s), module);
+    provider.Path.Clear();
+    provider.Path.AddModule(u"0"_s, QString());
+    EXPECT_EQ(provider.GetRootRecord(), root) << "read once";
+    EXPECT_EQ(
+        provider.GetPlaceholderValue(u"CD_Kennung"_s, false), config.GetCatalogIdentifier(false));
+}
+
+} // namespace
