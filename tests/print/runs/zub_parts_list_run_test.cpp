@@ -18,10 +18,17 @@
 
 #include "catalogue/zub_module_header.h"
 #include "model/zub_parts_list_layout.h"
+#include "config/zub_user_settings.h"
 #include "partslist/widgets/zub_parts_list_print.h"
+#include "partslist/widgets/zub_std_menus.h"
+#include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
@@ -187,6 +194,7 @@ protected:
     void TearDown() override
     {
         SetEngineOutputUi(nullptr);
+        SetPartsListPrintService({});
         TDemoH2Test::TearDown();
     }
 
@@ -499,6 +507,79 @@ TEST_F(PartsListRunH2, FieldsInTheDataLanguage_PartPropertiesOnLines_RootRecordR
     EXPECT_EQ(provider.GetRootRecord(), root) << "read once";
     EXPECT_EQ(
         provider.GetPlaceholderValue(u"CD_Kennung"_s, false), config.GetCatalogIdentifier(false));
+}
+
+// The parts-list window's five print commands, offscreen on a demo assembly
+// with two sheets: each reaches the registered run with the choices of its
+// row and opens the preview on the window's module.
+TEST_F(PartsListRunH2, WindowsPrintCommandsReachTheRunAndOpenThePreviewOnTheModule)
+{
+    FindAssembly();
+    RegisterPrintRunServices();
+    const TPartsListPrintService run = PartsListPrintService();
+    ASSERT_TRUE(run);
+    QList<TPartsListPrintChoices> choices;
+    QList<bool> crops;
+    SetPartsListPrintService([&](TPartsListPrintOptions &options) {
+        choices.append(PartsListPrintChoices(options));
+        crops.append(PartsListPrintCrop(options).Active);
+        run(options);
+    });
+    QStringList titles;
+    QList<int> pageCounts;
+    // the user in front of the preview looks and closes it
+    SetEngineOutputUi(std::make_unique<zubtest::TPreviewStandIn>([&](TQKVPEngine &engine) {
+        titles.append(engine.Title);
+        pageCounts.append(engine.PageCount());
+    }));
+
+    TZubUserSettings settings;
+    TFormStdStueckListe form;
+    demo.Attach(form);
+    form.SetUserSettings(&settings);
+    form.resize(1000, 700);
+    form.show();
+    form.SetPageShown(true);
+    form.ShowModule(module, version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_GE(form.SheetCount(), 2);
+    form.ShowDrawing(1, false);
+    QCoreApplication::sendPostedEvents();
+
+    form.PrepareGridMenu({ 5, 5 });
+    MenuItem(*form.GridMenu(), u"PrintCurrentList"_s)->trigger();
+    form.PrepareViewerMenu();
+    MenuItem(*form.ViewerMenu(), u"PrintActiveDrawing"_s)->trigger();
+    form.Frame()->SetZoom(300);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(form.SectionVisible());
+    form.PrepareViewerMenu();
+    QAction *section = MenuItem(*form.ViewerMenu(), u"MenuPrintAktuellenAusschnitt"_s);
+    ASSERT_TRUE(section->isEnabled());
+    section->trigger();
+    for (const int builtin : { 3, 4 }) {
+        const TPrintKinds kinds = PrintKindsOfChoice(builtin);
+        form.PrintPartsList(kinds.All, kinds.Drawing, kinds.Section, kinds.List);
+    }
+
+    const QList<TPartsListPrintChoices> expected {
+        { false, false, false, false, 0, true, false },
+        { false, true, false, true, 1, false, false },
+        { false, true, false, true, 1, false, false },
+        { false, true, false, true, 1, true, false },
+        { true, true, true, false, 0, true, false },
+    };
+    EXPECT_EQ(choices, expected);
+    EXPECT_EQ(crops, QList<bool>({ false, false, true, false, false }));
+    ASSERT_EQ(titles.size(), 5) << "every command opens the preview";
+    for (const QString &title : std::as_const(titles))
+        EXPECT_EQ(title, titles.first());
+    EXPECT_FALSE(titles.first().isEmpty());
+    // the list alone, one drawing alone, one with the list, all with the list
+    EXPECT_EQ(pageCounts[1], 1);
+    EXPECT_EQ(pageCounts[2], 1);
+    EXPECT_EQ(pageCounts[3], pageCounts[0] + 1);
+    EXPECT_EQ(pageCounts[4], pageCounts[0] + sheetCount);
 }
 
 } // namespace
