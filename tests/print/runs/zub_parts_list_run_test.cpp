@@ -29,10 +29,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QLocale>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +73,19 @@ TEST_P(FunctionValues, OfTheFifthOfMarch2026)
     const FunctionCase &row = GetParam();
     EXPECT_EQ(provider.GetPlaceholderValue(QString::fromUtf16(row.function), row.measuring),
         QString::fromUtf16(row.expected));
+}
+
+TEST(FunctionValuesOfTheSystem, DateAndTimeInTheSystemsFormats)
+{
+    TPrintDataObjectStkListe provider;
+    const QDateTime now(QDate(2026, 12, 24), QTime(9, 5, 7));
+    provider.Now = [now] { return now; };
+    EXPECT_EQ(provider.GetPlaceholderValue(u"Date"_s, false),
+        QLocale::system().toString(now.date(), QLocale::ShortFormat));
+    EXPECT_EQ(provider.GetPlaceholderValue(u"Time"_s, false),
+        QLocale::system().toString(now.time(), QLocale::LongFormat));
+    EXPECT_EQ(provider.GetPlaceholderValue(u"DateDay2Digits"_s, false), u"24"_s);
+    EXPECT_EQ(provider.GetPlaceholderValue(u"DateX"_s, false), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Provider, FunctionValues,
@@ -507,6 +523,204 @@ TEST_F(PartsListRunH2, FieldsInTheDataLanguage_PartPropertiesOnLines_RootRecordR
     EXPECT_EQ(provider.GetRootRecord(), root) << "read once";
     EXPECT_EQ(
         provider.GetPlaceholderValue(u"CD_Kennung"_s, false), config.GetCatalogIdentifier(false));
+    config.WriteStrings(u"VIEWER\\AuxCdIdentifier"_s, { u"Zusatz"_s });
+    EXPECT_EQ(provider.GetPlaceholderValue(u"CD_KennungLang"_s, false),
+        config.GetCatalogIdentifier(true));
+    EXPECT_NE(config.GetCatalogIdentifier(true), config.GetCatalogIdentifier(false));
+}
+
+TEST_F(PartsListRunH2, HigherLevelFieldsReadTheHeadRowOfTheTopOfThePath)
+{
+    FindAssembly();
+    TZubRecord head;
+    ASSERT_TRUE(dbs.ReadModuleHeadRecord(head, module, version));
+    const QString material = head.ValueOrEmpty(u"K_MATNR"_s);
+    ASSERT_FALSE(material.isEmpty());
+    TZubRecord property;
+    for (const auto &[name, value] :
+        { std::pair { u"C_KVARI"_s, QString() }, std::pair { u"C_KVER"_s, QString() },
+            std::pair { u"C_KLFDNR"_s, QString() }, std::pair { u"C_MATNR"_s, material },
+            std::pair { u"C_MVER"_s, head.ValueOrEmpty(u"K_MVER"_s) },
+            std::pair { u"C_KEY"_s, u"GEW"_s }, std::pair { u"C_SPRACH"_s, QString() },
+            std::pair { u"C_TEXT"_s, u"12 kg"_s } })
+        property.SetValue(name, value);
+    dbs.InsertRecord(u"CUSTPROP"_s, property);
+
+    TPrintDataObjectStkListe provider;
+    provider.SetDbs(&dbs);
+    provider.Module = module;
+    provider.Version = version;
+    provider.DataLanguage = u"DE"_s;
+    provider.PrintEntries = true;
+    provider.Path.AddModule(u"0"_s, QString());
+    provider.Path.AddModule(module, version);
+    provider.StartRun();
+    ASSERT_FALSE(provider.Entries.empty());
+    const TZubRecord &entry = provider.Entries.front()->Record;
+    ASSERT_NE(entry.ValueOrEmpty(u"K_MATNR"_s), material);
+
+    TPrintPropertyTextDataField upper;
+    upper.Value = u"KATALOG.K_MATNR"_s;
+    upper.HigherLevel.AusRootKnoten = true;
+    TPrintPropertyTextDataField weight;
+    weight.ValueTyp = tdkPartProperty;
+    weight.Value = u"GEW"_s;
+    weight.HigherLevel.AusRootKnoten = true;
+    TPrintPropertyTextDataField own;
+    own.Value = u"KATALOG.K_MATNR"_s;
+    const std::vector<TPrintPropertyTextDataField *> fields { &upper, &weight, &own };
+    provider.FillRecordFields(false, &entry, fields);
+    EXPECT_TRUE(upper.DbValue.Text.isEmpty()) << "only the higher-level pass fills it";
+    EXPECT_EQ(own.DbValue.Text, entry.ValueOrEmpty(u"K_MATNR"_s));
+    own.DbValue.Clear();
+    provider.FillRecordFields(true, nullptr, fields);
+    EXPECT_EQ(upper.DbValue.Text, material);
+    EXPECT_EQ(upper.DbValue.SourceField, u"KATALOG.K_MATNR"_s);
+    EXPECT_EQ(weight.DbValue.Text, u"12 kg"_s);
+    EXPECT_TRUE(own.DbValue.Text.isEmpty()) << "the row's own fields wait for the row";
+}
+
+TEST_F(PartsListRunH2, DefaultLayoutWithAndWithoutTheCatalogueIdentifier)
+{
+    for (const bool identifier : { false, true }) {
+        config.WriteBool(u"VIEWER\\MitKennung"_s, identifier);
+        TPrintConfigList layouts(nullptr, &config);
+        auto *layout = new TPrintConfigStkListe(&layouts);
+        layout->BuildDefaultLayout();
+        ASSERT_EQ(layout->GetChildCount(), 1);
+        auto *section = dynamic_cast<TPrintDataObjectStkListeViewerSection *>(layout->GetChild(0));
+        ASSERT_NE(section, nullptr);
+        ASSERT_EQ(section->GetPageCount(), 2);
+        for (int p = 0; p < 2; ++p) {
+            TPrintPage &page = *section->GetPage(p);
+            EXPECT_TRUE(page.UseDataState->Value);
+            EXPECT_EQ(page.Name(), TranslateW(p == 0 ? u"!!Zeichnung"_s : u"!!Stückliste"_s));
+            ASSERT_EQ(page.GetChildCount(), identifier ? 4 : 3) << identifier;
+            auto *heading = dynamic_cast<TPrintViewerStkLstHeading *>(page.GetChild(0));
+            ASSERT_NE(heading, nullptr);
+            EXPECT_EQ(heading->Pos->Position.Width, 1550);
+            EXPECT_EQ(heading->Font->Font.Size(), 10);
+            EXPECT_EQ(heading->Font->Font.Style() & 1, 1);
+            auto *number = dynamic_cast<TPrintDataTextObject *>(page.GetChild(identifier ? 2 : 1));
+            ASSERT_NE(number, nullptr);
+            const TPrintPosition &at = number->Pos->Position;
+            EXPECT_EQ(at.X, 150);
+            EXPECT_EQ(at.Y, 1950);
+            EXPECT_EQ(at.X + at.Width, identifier ? 1100 : 2850);
+            EXPECT_EQ(number->Text->GetFieldCount(), 2);
+            EXPECT_EQ(number->Text->UserLanguage, -1);
+            EXPECT_EQ(number->Text->FormatStringMulti.GetText(u"DE"_s), u"Seite %1 von %2"_s);
+            if (identifier) {
+                auto *id = dynamic_cast<TPrintDataTextObject *>(page.GetChild(1));
+                ASSERT_NE(id, nullptr);
+                EXPECT_EQ(id->Pos->Position.X, 1750);
+                EXPECT_EQ(id->Align->Align, 2);
+                EXPECT_EQ(id->Text->GetField(0)->Value, u"CD_Kennung"_s);
+                EXPECT_EQ(id->Text->FormatStringMulti.GetText(u"DE"_s), u"Katalogkennung: %1"_s);
+            }
+            auto *content
+                = dynamic_cast<TPrintPageObject *>(page.GetChild(page.GetChildCount() - 1));
+            ASSERT_NE(content, nullptr);
+            EXPECT_EQ(content->Pos->Position.Width, 2550);
+            EXPECT_EQ(content->Pos->Position.Height, 1700);
+            if (p == 0) {
+                auto *drawing = dynamic_cast<TPrintViewerDrawingObject *>(content);
+                ASSERT_NE(drawing, nullptr);
+                EXPECT_TRUE(drawing->Scale->Value && drawing->Turn->Value);
+                EXPECT_EQ(drawing->Align->Align, 4);
+            } else {
+                EXPECT_NE(dynamic_cast<TPrintViewerStkLstAutoObject *>(content), nullptr);
+            }
+        }
+    }
+}
+
+TEST_F(PartsListRunH2, EntriesFollowTheLevelsSortFieldUnlessTheSectionHasItsOwnSort)
+{
+    FindAssembly();
+    // the unit column holds letters against the parts-list order
+    QStringList materials;
+    for (int e = 0; e < entries.Count(); ++e) {
+        TZubRecord row = *entries.GetRecord(e);
+        materials.prepend(row.ValueOrEmpty(u"K_MATNR"_s));
+        row.SetValue(u"K_MENGEART"_s, QString(QChar(u'Z' - e)));
+        dbs.UpdateRecord(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr, row,
+            { module, version, row.ValueOrEmpty(u"K_LFDNR"_s) });
+    }
+    TStuecklistenDescription levels;
+    config.GetStuecklistenDescription(levels);
+    TZubRecord head;
+    dbs.ReadModuleHeadRecord(head, module, version);
+    levels.GetEbeneOrStandard(head.ValueOrEmpty(u"K_EBENE"_s))->SortFeld = u"KATALOG.K_MENGEART"_s;
+    config.WriteStuecklistenDescription(levels);
+
+    const auto printedOrder = [&] {
+        const QString text
+            = Print({ false, false, false, false, 0, true, false }, module, version).join(u'\n');
+        QList<qsizetype> at;
+        for (const QString &material : std::as_const(materials)) {
+            // a material on two rows tells no order
+            if (materials.count(material) == 1)
+                at.append(text.indexOf(material));
+        }
+        return at;
+    };
+    const QList<qsizetype> reversed = printedOrder();
+    ASSERT_FALSE(reversed.contains(-1));
+    ASSERT_GE(reversed.size(), 3);
+    EXPECT_TRUE(std::is_sorted(reversed.begin(), reversed.end()));
+
+    // a section with a sort of its own: the parts-list order again
+    TPrintConfigList layouts(nullptr, &config);
+    auto *layout = new TPrintConfigStkListe(&layouts);
+    layout->BuildDefaultLayout();
+    auto *section = dynamic_cast<TPrintDataObjectStkListeViewerSection *>(layout->GetChild(0));
+    ASSERT_NE(section, nullptr);
+    auto field = std::make_unique<TPrintPropertyTextDataField>();
+    field->Value = u"KATALOG.K_LFDNR"_s;
+    section->StuecklistenSort->AddField(std::move(field));
+    layout->SaveToConfig(config, TPrintConfigStkListe::LayoutKey.toString());
+    const QList<qsizetype> own = printedOrder();
+    EXPECT_TRUE(std::is_sorted(own.rbegin(), own.rend()));
+}
+
+TEST_F(PartsListRunH2, ListWithTheCurrentDrawingsItemsPrintsOnlyTheEntriesOnThatDrawing)
+{
+    FindAssembly();
+    TZubRecords drawings;
+    dbs.ReadRecords(drawings, u"IMAGES"_s, { module, version }, { u"I_TIFFNAME"_s, u"I_VER"_s });
+    drawings.SortTyped({ u"I_BLATT"_s }, { SortNatural });
+    const TZubRecord &first = *drawings.GetRecord(0);
+    TZubRecords links;
+    dbs.ReadRecords(links, u"LINKS"_s,
+        { first.ValueOrEmpty(u"I_IMAGES"_s), first.ValueOrEmpty(u"I_PVER"_s) },
+        { u"L_IMAGES"_s, u"L_VER"_s });
+    QStringList items;
+    for (int l = 0; l < links.Count(); ++l) {
+        if (links.GetRecord(l)->ValueOrEmpty(u"L_ART"_s) == u"N"_s)
+            items.append(links.GetRecord(l)->ValueOrEmpty(u"L_TEXT"_s).trimmed());
+    }
+    ASSERT_FALSE(items.isEmpty());
+    const QStringList pages = Print({ false, false, false, true, 0, true, true }, module, version);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(Kinds(pages, Heading()), QString(pages.size(), u'L')) << "no drawing";
+    const QString text = pages.join(u'\n');
+    QStringList materials;
+    for (int e = 0; e < entries.Count(); ++e)
+        materials.append(entries.GetRecord(e)->ValueOrEmpty(u"K_MATNR"_s));
+    int on = 0;
+    for (int e = 0; e < entries.Count(); ++e) {
+        const TZubRecord &row = *entries.GetRecord(e);
+        if (materials.count(row.ValueOrEmpty(u"K_MATNR"_s)) > 1)
+            continue;
+        const bool onDrawing = items.contains(row.ValueOrEmpty(u"K_POS"_s).trimmed());
+        on += onDrawing ? 1 : 0;
+        EXPECT_EQ(text.contains(row.ValueOrEmpty(u"K_MATNR"_s)), onDrawing)
+            << e << " " << row.ValueOrEmpty(u"K_POS"_s).toStdString() << " of "
+            << items.join(u',').toStdString() << "\n"
+            << text.toStdString();
+    }
+    EXPECT_GT(on, 0);
 }
 
 // The parts-list window's five print commands, offscreen on a demo assembly
