@@ -150,6 +150,26 @@ TEST(PartsListLayout, FindSectionTakesTheLastOfTheTypeElseTheFirst)
     EXPECT_FALSE(layout.Font->Stored);
 }
 
+// The drawing object crops as the run says, and not at all outside a run.
+TEST(PartsListRun, DrawingsCropToTheRunsSection)
+{
+    TPrintConfigStkListe layout(nullptr);
+    auto *section = new TPrintDataObjectStkListeViewerSection(&layout);
+    auto *drawing = new TPrintViewerDrawingObject(new TPrintPage(section));
+    TPrintCropSettings crop { true, 1, 2, 3, 4 };
+    drawing->GetCropSettings(crop);
+    EXPECT_FALSE(crop.Active) << "without a run";
+    EXPECT_EQ(crop.Right, 100);
+
+    TPrintDataObjectStkListe provider;
+    provider.CropSettings = { true, 10, 20, 60, 70 };
+    layout.SetDataObject(&provider);
+    drawing->GetCropSettings(crop);
+    EXPECT_TRUE(crop.Active);
+    EXPECT_EQ(crop.Left, 10);
+    EXPECT_EQ(crop.Bottom, 70);
+}
+
 // The choices of the window's five commands.
 TEST(PartsListRun, ChoicesOfTheWindowsCommands)
 {
