@@ -456,12 +456,21 @@ bool TPrintSection::Print()
     TPrintDataObjectBase *provider = DataObject();
     if (!FilterAllows(provider, *Filter))
         return false;
-    const auto cancelled = [provider] { return provider && provider->IsCancelled(); };
     if (provider)
         provider->StartPageCounter(
             PageCounter->Style, PageCounter->Restart, PageCounter->StartValue);
     ResetSection();
     FirstPage = (provider ? provider->GetCurrentPage() : -1) + 1;
+    if (!PrintPageTemplates())
+        return false;
+    LastPage = provider ? provider->GetCurrentPage() : -1;
+    return true;
+}
+
+bool TPrintSection::PrintPageTemplates()
+{
+    TPrintDataObjectBase *provider = DataObject();
+    const auto cancelled = [provider] { return provider && provider->IsCancelled(); };
     for (int i = 0; i < GetChildCount(); ++i) {
         if (cancelled())
             return false;
@@ -477,7 +486,6 @@ bool TPrintSection::Print()
             j = RepeatPage(*page) ? 0 : j + 1;
         }
     }
-    LastPage = provider ? provider->GetCurrentPage() : -1;
     return true;
 }
 

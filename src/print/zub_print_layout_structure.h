@@ -187,6 +187,11 @@ public:
     TPrintPropertyRowFilter *Filter;
 
 protected:
+    // Prints the page templates in order, after each one the first earlier
+    // or same template that has data left, until none has; false when the
+    // run was cancelled or stopped.
+    bool PrintPageTemplates();
+
     // Prints a template once more; stops the run when the repeat used no
     // data and left the same objects pending (it would repeat for ever).
     bool RepeatPage(class TPrintPage &page);

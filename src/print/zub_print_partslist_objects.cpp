@@ -149,6 +149,13 @@ bool TPrintViewerDrawingObject::Print()
     return true;
 }
 
+void TPrintViewerDrawingObject::GetCropSettings(TPrintCropSettings &settings)
+{
+    settings = {};
+    if (TPrintDataObjectBaseStkListen *provider = Provider())
+        provider->GetCropSettings(settings);
+}
+
 bool TPrintViewerDrawingObject::HasMoreDrawings()
 {
     TPrintDataObjectBaseStkListen *provider = Provider();

@@ -44,6 +44,8 @@ public:
     void PreparePage() override;
     bool Print() override;
     QString GetFileName() override { return m_file; }
+    // The run's crop record (the visible section of the window's drawing).
+    void GetCropSettings(TPrintCropSettings &settings) override;
     bool HasMoreDrawings() override;
     void PageFinished() override { }
     void GetDataState(int &state, bool &complete, bool &hasData) override;

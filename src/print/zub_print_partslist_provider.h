@@ -11,6 +11,7 @@
 // conditions of parts-list layouts, and saves and restores its cursors
 // when a page is tried and dropped.
 
+#include "print/zub_print_gear.h"
 #include "print/zub_print_layout_provider.h"
 
 #include "model/zub_record.h"
@@ -110,6 +111,8 @@ public:
         const std::vector<TPrintPropertyTextDataField *> &fields)
         = 0;
     virtual const TZubRecord *GetRootRecord() = 0;
+    // What part of each drawing prints; the whole drawing in the base.
+    virtual void GetCropSettings(TPrintCropSettings &settings) { settings = {}; }
     // The head row of the current module.
     virtual const TZubRecord *GetCurrentRecord() = 0;
     // Fills every field for a KATALOG row and a drawing.

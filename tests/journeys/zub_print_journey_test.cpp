@@ -1,27 +1,36 @@
 // Printing the parts list: the print button of the catalogue page's parts
-// list lays the list out through the page engine and writes it as a PDF file
-// with bookmarks, when the user chooses a PDF file in the print dialog.
+// list asks what to print; the user takes all drawings with the list, which
+// the print run lays out through the parts-list layout into the preview. In
+// the preview the user writes a PDF file, which Qt Pdf reads back: the
+// drawings first, then the list, every page headed by the assembly and
+// numbered in its footer.
 
 #include "zub_journey_helpers.h"
 
 #include "app/widgets/zub_parts_list_page.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
-#include "print/widgets/zub_engine_output.h"
+#include "print/widgets/zub_preview_form.h"
+#include "print/zub_preview_device.h"
 
 #include "ui/zub_interaction.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTimer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
-#include <QPdfBookmarkModel>
+#include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfSelection>
-#include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTextDocumentFragment>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -35,7 +44,6 @@ protected:
     void TearDown() override
     {
         SetNonInteractive(true);
-        SetPrintOutputChooser({});
         TProgramTest::TearDown();
     }
 
@@ -54,8 +62,7 @@ void ChooseWhenAsked(const QString &words, QStringList &seen)
             return;
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
             seen << button->text();
-            if (button->isVisible() && button->isEnabled()
-                && button->text().startsWith(words)) {
+            if (button->isVisible() && button->isEnabled() && button->text().startsWith(words)) {
                 timer->stop();
                 timer->deleteLater();
                 QTest::mouseClick(button, Qt::LeftButton);
@@ -66,9 +73,53 @@ void ChooseWhenAsked(const QString &words, QStringList &seen)
     timer->start();
 }
 
+// The user in the preview, once it shows: the steps, a picture, then Close.
+void InPreview(const std::function<void(TFormQKZubPreview &)> &steps)
+{
+    auto *user = new QTimer(qApp);
+    user->setInterval(20);
+    QObject::connect(user, &QTimer::timeout, qApp, [user, steps] {
+        auto *preview = qobject_cast<TFormQKZubPreview *>(QApplication::activeModalWidget());
+        if (preview == nullptr || !preview->isVisible())
+            return;
+        user->stop();
+        user->deleteLater();
+        steps(*preview);
+        QApplication::processEvents();
+        const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+        QDir().mkpath(pictures);
+        preview->grab().toImage().save(pictures + u"/print_parts_list_preview.png"_s, "PNG");
+        QTest::mouseClick(preview->findChild<QToolButton *>(u"btnClose"_s), Qt::LeftButton);
+    });
+    user->start();
+}
+
+// The user at the save dialog: types the name and clicks Save.
+void SaveAsWhenAsked(const QString &fileName)
+{
+    WhenModal<QFileDialog>([fileName](QFileDialog &dialog) {
+        auto *edit = dialog.findChild<QLineEdit *>(u"fileNameEdit"_s);
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(buttons, nullptr);
+        edit->setFocus();
+        edit->setText(fileName);
+        QPushButton *save = buttons->button(QDialogButtonBox::Save);
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+}
+
+QString CellText(const QAbstractItemModel &model, int row, int column)
+{
+    return QTextDocumentFragment::fromHtml(model.index(row, column).data().toString())
+        .toPlainText()
+        .trimmed();
+}
+
 } // namespace
 
-TEST_F(PrintJourney, PartsListPrintsIntoAPdfFileWithBookmarks)
+TEST_F(PrintJourney, AllDrawingsAndListThroughThePreviewIntoAPdfFile)
 {
     StartProgram();
     TMainPartsListPage *page = CatalogPage();
@@ -76,90 +127,89 @@ TEST_F(PrintJourney, PartsListPrintsIntoAPdfFileWithBookmarks)
     TFormStdStueckListe *list = page->PartsList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return list->Frame()->RowCount() > 0; }));
-    QString assembly;
-    QString version;
-    ASSERT_TRUE(page->GetCurrentModule(assembly, version));
+    // the heading the window shows over the list heads every printed page
+    ASSERT_NE(list->HeaderLabel(), nullptr);
+    const QString heading = QTextDocumentFragment::fromHtml(list->HeaderLabel()->text())
+                                .toPlainText()
+                                .split(u'\n')
+                                .first()
+                                .trimmed();
+    ASSERT_FALSE(heading.isEmpty());
+    const int sheets = list->SheetCount();
+    ASSERT_GT(sheets, 0) << "the first assembly of the demo has drawings";
 
-    // the user's answer in the print dialog: a PDF file
-    const QString file = folder + u"/partslist.pdf"_s;
-    QStringList asked;
-    SetPrintOutputChooser([&](QWidget *, const QString &title) {
-        asked << title;
-        TPrintOutputChoice choice;
-        choice.PdfFile = file;
-        return choice;
-    });
     auto *print = qobject_cast<QAbstractButton *>(list->ToolbarControl(u"SpeedButtonPrint"_s));
     ASSERT_NE(print, nullptr);
     ASSERT_TRUE(print->isVisible() && print->isEnabled());
-    // with drawings the program asks what to print: the list
+
+    // the print button asks; the user takes every drawing with the list
+    // (with one sheet: the drawing shown and the list)
     SetNonInteractive(false);
     QStringList choices;
-    if (list->SheetCount() > 0)
-        ChooseWhenAsked(u"Aktuelle Stückliste"_s, choices);
+    ChooseWhenAsked(
+        sheets > 1 ? u"Alle Zeichnungen und Stückliste"_s : u"Aktuelle Zeichnung und Stückliste"_s,
+        choices);
+    const QString file = folder + u"/partslist.pdf"_s;
+    QStringList seen;
+    int previewPages = 0;
+    InPreview([&](TFormQKZubPreview &preview) {
+        previewPages = preview.Device().GetPageCount();
+        seen << preview.windowTitle() << preview.PageText();
+        // the PDF button, then the file's name in the save dialog
+        SaveAsWhenAsked(file);
+        QTest::mouseClick(preview.findChild<QToolButton *>(u"btnPDF"_s), Qt::LeftButton);
+        seen << (QFile::exists(file) ? u"written"_s : u"missing"_s);
+    });
     QTest::mouseClick(print, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(file); })) << choices.join(u'|').toStdString();
+    ASSERT_TRUE(WaitUntil([&] {
+        return !seen.isEmpty() && QApplication::activeModalWidget() == nullptr;
+    })) << choices.join(u'|').toStdString();
     Settle();
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith(assembly)) << asked[0].toStdString();
+    ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
+    EXPECT_EQ(seen[2], u"written"_s);
+    EXPECT_EQ(seen[1], u"1 / %1"_s.arg(previewPages));
+    EXPECT_TRUE(seen[0].contains(heading))
+        << seen[0].toStdString() << " / " << heading.toStdString();
 
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
-    ASSERT_GE(pdf.pageCount(), 1);
-    EXPECT_NEAR(pdf.pagePointSize(0).width(), 595, 1);
-    QString text;
+    ASSERT_EQ(pdf.pageCount(), previewPages);
+    ASSERT_GT(pdf.pageCount(), sheets) << "the drawings, then the list";
+    QStringList texts;
     for (int p = 0; p < pdf.pageCount(); ++p)
-        text += pdf.getAllText(p).text() + u'\n';
-    EXPECT_TRUE(text.contains(assembly)) << text.toStdString();
-    // the list's captions and its first row's texts
+        texts.append(pdf.getAllText(p).text());
+    // landscape pages, each headed by the assembly, numbered "Seite n von N"
+    EXPECT_GT(pdf.pagePointSize(0).width(), pdf.pagePointSize(0).height());
+    for (int p = 0; p < texts.size(); ++p) {
+        EXPECT_TRUE(texts[p].contains(heading)) << p << texts[p].toStdString();
+        EXPECT_TRUE(texts[p].contains(u"Seite %1 von %2"_s.arg(p + 1).arg(texts.size()))) << p;
+    }
+    // the list after the drawings: the first row's item number and material
+    // are on a list page, not on a drawing page
     QTableView *grid = list->Frame()->GridListe();
+    const QString listText = texts.mid(sheets > 1 ? sheets : 1).join(u'\n');
     int checked = 0;
-    for (int c = 1; c < grid->model()->columnCount() && checked < 3; ++c) {
-        if (grid->isColumnHidden(c))
+    for (int c = 1; c < grid->model()->columnCount() && checked < 2; ++c) {
+        const QString value = CellText(*grid->model(), 0, c);
+        if (grid->isColumnHidden(c) || value.size() < 4
+            || value.contains(QRegularExpression(u"\\s"_s)))
             continue;
-        const QString value = QTextDocumentFragment::fromHtml(
-            grid->model()->index(0, c).data().toString()).toPlainText();
-        if (value.isEmpty() || value.size() > 12 || value.contains(QRegularExpression(u"\\s"_s)))
-            continue;
-        EXPECT_TRUE(text.contains(value)) << value.toStdString();
+        EXPECT_TRUE(listText.contains(value)) << value.toStdString();
+        EXPECT_FALSE(texts[0].contains(value)) << value.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 0);
-    QPdfBookmarkModel outline;
-    outline.setDocument(&pdf);
-    ASSERT_GE(outline.rowCount(), 1);
-    const QModelIndex last = outline.index(outline.rowCount() - 1, 0);
-    EXPECT_EQ(last.data(int(QPdfBookmarkModel::Role::Title)).toString(), u"Stückliste"_s);
     SavePicture(u"print_parts_list_pdf"_s);
 
-    // the first page of the file as the user would see it
-    const QImage first = pdf.render(0, QSize(595, 842));
-    EXPECT_FALSE(first.isNull());
-    first.save(QString::fromUtf8(ZUB_JOURNEY_PICTURES) + u"/print_parts_list_pdf_page1.png"_s);
-    pdf.close();
-
-    // the drawing shown and the list: the drawing on a page of its own first
-    ASSERT_GT(list->SheetCount(), 0);
-    QFile::remove(file);
-    ChooseWhenAsked(u"Aktuelle Zeichnung und Stückliste"_s, choices);
-    QTest::mouseClick(print, Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(file); })) << choices.join(u'|').toStdString();
-    Settle();
-    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
-    ASSERT_GE(pdf.pageCount(), 2);
-    outline.setDocument(nullptr);
-    outline.setDocument(&pdf);
-    ASSERT_GE(outline.rowCount(), 2);
-    EXPECT_EQ(outline.index(0, 0).data(int(QPdfBookmarkModel::Role::Title)).toString(),
-        u"Zeichnung 1"_s);
-    EXPECT_EQ(outline.index(0, 0).data(int(QPdfBookmarkModel::Role::Page)).toInt(), 0);
-    EXPECT_EQ(outline.index(1, 0).data(int(QPdfBookmarkModel::Role::Page)).toInt(), 1);
-    // the drawing's page carries ink below its heading
-    const QImage drawing = pdf.render(0, QSize(595, 842));
+    // the first page of the file as the user would see it: the drawing
+    const QSize size = pdf.pagePointSize(0).toSize();
+    const QImage drawing = pdf.render(0, size);
+    ASSERT_FALSE(drawing.isNull());
     int ink = 0;
-    for (int y = 100; y < 800; y += 2)
-        for (int x = 20; x < 575; x += 2)
+    for (int y = size.height() / 8; y < size.height() * 7 / 8; y += 2)
+        for (int x = 20; x < size.width() - 20; x += 2)
             ink += qGray(drawing.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GT(ink, 100);
     drawing.save(QString::fromUtf8(ZUB_JOURNEY_PICTURES) + u"/print_parts_list_pdf_drawing.png"_s);
+    pdf.close();
 }

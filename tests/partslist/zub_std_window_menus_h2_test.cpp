@@ -1,6 +1,6 @@
 // The standard parts-list window's tool bar refresh, print permission, header
-// styles and printing on the demo catalogue in a real H2 database. The print
-// run writes a real PDF that is read back with Qt Pdf.
+// styles and the hand-over of its print commands on the demo catalogue in a
+// real H2 database (the print run itself is tested with the print folder).
 
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_user_settings.h"
@@ -22,16 +22,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPdfSelection>
-#include <QPrinter>
 #include <QTableView>
 #include <QUrl>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -58,31 +53,9 @@ protected:
     {
         SetPartsListPrintService({});
         SetPartsListExportService({});
-        SetPartsListPrinterSource({});
         SetPartsListFileOpener({});
         m_form.reset();
         PartsListH2::TearDown();
-    }
-
-    // The plain print run prints into this PDF file.
-    QString PrintIntoPdf()
-    {
-        const QString file = m_files.filePath(u"print%1.pdf"_s.arg(++m_prints));
-        SetPartsListPrinterSource([file](QWidget *) {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(file);
-            return printer;
-        });
-        return file;
-    }
-
-    static QString AllText(QPdfDocument &pdf)
-    {
-        QString text;
-        for (int page = 0; page < pdf.pageCount(); ++page)
-            text += pdf.getAllText(page).text() + u'\n';
-        return text;
     }
 
     TFormStdStueckListe &Show(const QString &module)
@@ -114,7 +87,6 @@ protected:
     TZubUserSettings m_settings;
     TVisObject m_vis;
     QTemporaryDir m_files;
-    int m_prints = 0;
     std::unique_ptr<TFormStdStueckListe> m_form;
 };
 
@@ -133,6 +105,8 @@ TEST_F(StdWindowMenus, ManyRefreshRequestsInOnePassCostOneRefresh)
 
 TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)
 {
+    // the print run of the print folder, which this test does not link
+    SetPartsListPrintService([](TPartsListPrintOptions &) {});
     TFormStdStueckListe &form = Show(EmptyModule);
     form.RelInfoPartsListAvailable = true;
     form.UpdateButtons();
@@ -141,10 +115,9 @@ TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)
         { u"Splitter4", u"SpeedButtonBack", u"SpeedButtonForward", u"SpeedButtonPreview" })
         EXPECT_FALSE(Visible(name)) << QString::fromUtf16(name).toStdString();
     EXPECT_TRUE(Visible(u"btnRelatedInfoPartsList"));
-    EXPECT_TRUE(Visible(u"SpeedButtonPrint")) << "the plain print run serves";
+    EXPECT_TRUE(Visible(u"SpeedButtonPrint"));
     QStringList order = form.ToolbarOrder();
-    EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s),
-        order.indexOf(u"SpeedButtonPrint"_s) + 1)
+    EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s), order.indexOf(u"SpeedButtonPrint"_s) + 1)
         << order.join(u',').toStdString();
     EXPECT_TRUE(MenuItem(*form.GridMenu(), u"MenuRelatedInfo"_s)->isVisible());
 
@@ -178,9 +151,8 @@ TEST_F(StdWindowMenus, AllowPrintFalseHidesPrintAndCopyOutsideAuthoring)
 {
     QList<TPartsListPrintOptions> printed;
     SetPartsListPrintService([&](TPartsListPrintOptions &options) { printed.append(options); });
-    SetPartsListExportService([](const QAbstractItemModel &, const QList<int> &, int, bool) {
-        return true;
-    });
+    SetPartsListExportService(
+        [](const QAbstractItemModel &, const QList<int> &, int, bool) { return true; });
     TFormStdStueckListe &form = Show(EmptyModule);
     QMenu &grid = *form.GridMenu();
     form.PrepareGridMenu({ 5, 5 });
@@ -208,16 +180,14 @@ TEST_F(StdWindowMenus, AllowPrintFalseHidesPrintAndCopyOutsideAuthoring)
     m_config.SetAuthoringMode(false);
 }
 
-TEST_F(StdWindowMenus, ModuleWithoutDrawingsPrintsTheListAtOnceIntoAPdf)
+TEST_F(StdWindowMenus, ModuleWithoutDrawingsPrintsTheListWithoutAsking)
 {
     TFormStdStueckListe &form = Show(EmptyModule);
-    const QString file = PrintIntoPdf();
     TPartsListPrintOptions received;
     int runs = 0;
     SetPartsListPrintService([&](TPartsListPrintOptions &options) {
         ++runs;
         received = options;
-        PrintPartsListPlain(options);
     });
     form.UpdateButtons();
     ASSERT_TRUE(Visible(u"SpeedButtonPrint"));
@@ -229,57 +199,14 @@ TEST_F(StdWindowMenus, ModuleWithoutDrawingsPrintsTheListAtOnceIntoAPdf)
     EXPECT_FALSE(received.PrintDrawings || received.PrintAllDrawings || received.Section);
     EXPECT_EQ(received.Sheet, 0);
     EXPECT_EQ(received.Window, &form);
-
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
-    EXPECT_GT(pdf.pageCount(), 0);
-    EXPECT_TRUE(AllText(pdf).contains(EmptyModule)) << "the page header names the module";
 }
 
-TEST_F(StdWindowMenus, PlainPrintRunPutsEverySheetAndTheListOnPages)
+TEST_F(StdWindowMenus, WithoutAPrintRunThereIsNoPrintButton)
 {
-    TFormStdStueckListe &form = Show(Module);
-    ASSERT_EQ(form.SheetCount(), 2);
-    const QString file = PrintIntoPdf();
-    form.ShowDrawing(1, false);
-    form.PrintPartsList(true, false, false, true);
-    EXPECT_EQ(form.CurrentSheet(), 1) << "the shown sheet comes back";
-
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
-    EXPECT_GE(pdf.pageCount(), 3) << "two sheets and the list";
-    const QString text = AllText(pdf);
-    // the list: a caption and the rows' running numbers of the visible columns
-    QTableView *grid = form.Frame()->GridListe();
-    for (int c = 1; c < grid->model()->columnCount(); ++c) {
-        if (grid->isColumnHidden(c))
-            continue;
-        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
-        if (!caption.trimmed().isEmpty()) {
-            EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
-            break;
-        }
-    }
-    EXPECT_TRUE(text.contains(Module));
-}
-
-TEST_F(StdWindowMenus, PrinterThatCannotBeOpenedIsReportedNotThrown)
-{
+    SetPartsListPrintService({});
     TFormStdStueckListe &form = Show(EmptyModule);
-    // a folder that is a file: no user, root included, can write below it
-    const QString blocker = m_files.filePath(u"blocker"_s);
-    QFile file(blocker);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QString target = blocker + u"/list.pdf"_s;
-    SetPartsListPrinterSource([target](QWidget *) {
-        auto printer = std::make_unique<QPrinter>();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(target);
-        return printer;
-    });
-    EXPECT_NO_THROW(form.PrintPartsList(false, false, false, true));
-    EXPECT_FALSE(QFile::exists(target));
+    form.UpdateButtons();
+    EXPECT_FALSE(Visible(u"SpeedButtonPrint"));
 }
 
 TEST_F(StdWindowMenus, ExportWritesTheVisibleColumnsAndOpensTheFile)
@@ -368,7 +295,8 @@ TEST_F(StdWindowMenus, PlaceInFrameAndItemsOnImageFromOutside)
     EXPECT_EQ(form.PanelUeberschrift2()->parentWidget(), form.Frame()->PanelStkListe());
     form.PlaceInFrame(nullptr, true);
 
-    auto *items = qobject_cast<QToolButton *>(form.ToolbarControl(u"SpeedbuttonShowItemsOnImage"_s));
+    auto *items
+        = qobject_cast<QToolButton *>(form.ToolbarControl(u"SpeedbuttonShowItemsOnImage"_s));
     form.SetItemsOnImage(true);
     EXPECT_FALSE(items->isChecked()) << "not permitted";
     form.ItemsOnImageAllowed = true;

@@ -707,4 +707,32 @@ TEST(LayoutPdf, StoredLayoutPrintsItsFootersIntoThePdf)
     }
 }
 
+// In the layout editor an object inside a band is drawn from the band's
+// corner on, and its stored position stays relative to the band.
+TEST_F(LayoutRun, ObjectInABandIsDesignedFromTheBandsCorner)
+{
+    TPrintPage *page = AddPage(u"Body"_s);
+    auto *band = new TPrintBand(page);
+    TPrintPosition place;
+    place.X = 100;
+    place.Y = 200;
+    place.Width = 1000;
+    place.Height = 500;
+    band->Pos->SetPosition(place);
+    auto *text = new TTestTextObject(band);
+    place.X = 50;
+    place.Y = 30;
+    place.Width = 200;
+    place.Height = 100;
+    text->Pos->SetPosition(place);
+    const TPrintRect design = text->GetDesignRect();
+    EXPECT_EQ(design.Left, 150);
+    EXPECT_EQ(design.Top, 230);
+    EXPECT_EQ(design.Right, 350);
+    EXPECT_EQ(design.Bottom, 330);
+    const TPrintRect relative = text->GetDesignRectRelative();
+    EXPECT_EQ(relative.Left, 50);
+    EXPECT_EQ(relative.Top, 30);
+}
+
 } // namespace

@@ -505,4 +505,12 @@ TEST(TableClasses, RowGroupsRowsAndCellsAreRegistered)
     EXPECT_EQ(FindPrintClass(u"TPrintTableObject"_s), nullptr);
 }
 
+// A cell whose text is suppressed prints its frame and background only.
+TEST_F(TablePrint, CellWithSuppressedTextPrintsNoText)
+{
+    table->GetRowGroup(0)->GetCell(1, 0)->SuppressText = true;
+    layout.Print();
+    EXPECT_EQ(Cells(1), (QStringList { u"H0"_s, u"H2"_s }));
+}
+
 } // namespace

@@ -39,6 +39,7 @@
 #include "orders/widgets/zub_std_bestell.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "relatedinfo/widgets/zub_related_info_services.h"
+#include "print/runs/widgets/zub_parts_list_print_run.h"
 #include "print/widgets/zub_print_services.h"
 #include "quotation/widgets/zub_order_print_services.h"
 #include "schematics/widgets/zub_schematics_services.h"
@@ -184,6 +185,7 @@ void RegisterProgramServices()
     RegisterSearchServices();
     RegisterRelatedInfoServices();
     RegisterPrintServices();
+    RegisterPrintRunServices();
     RegisterOrdersServices();
     RegisterQuotationPrintServices();
     RegisterUpdateServices();

@@ -52,8 +52,7 @@ void SetPartsListPrintService(TPartsListPrintService service)
 
 const TPartsListPrintService &PartsListPrintService()
 {
-    static const TPartsListPrintService plain = PrintPartsListPlain;
-    return PrintService() ? PrintService() : plain;
+    return PrintService();
 }
 
 void SetPartsListExportService(TPartsListExportService service)

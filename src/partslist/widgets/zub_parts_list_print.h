@@ -2,11 +2,13 @@
 
 // Printing and exporting the parts-list window: the choices the print button
 // offers, the options a choice hands to the print run, and the hooks through
-// which the print run and the spreadsheet export are reached. Without a
-// registered service the plain print run and export of
-// zub_parts_list_output.h serve.
+// which the print run and the spreadsheet export are reached. The print run
+// is the print folder's; without it the window offers no printing. Without a
+// registered export service the plain export of zub_parts_list_output.h
+// serves.
 
 #include "model/zub_navigation_path.h"
+#include "viewers/widgets/zub_image_view.h"
 
 #include <QList>
 #include <QString>
@@ -32,10 +34,12 @@ struct TPartsListPrintOptions {
     bool PrintList = false;
     QString InterfaceLanguage;
     QString DatabaseLanguage;
+    // The part of the drawing the viewer shows, for the section's print.
+    TVisibleRect Crop;
 };
 
-// The print run; the section flag may be cleared by it. An empty service
-// brings back the plain print run.
+// The print run; the section flag may be cleared by it. None until the
+// print folder registers it.
 using TPartsListPrintService = std::function<void(TPartsListPrintOptions &options)>;
 void SetPartsListPrintService(TPartsListPrintService service);
 const TPartsListPrintService &PartsListPrintService();
@@ -43,9 +47,8 @@ const TPartsListPrintService &PartsListPrintService();
 // The spreadsheet export of a grid's visible columns from the first column,
 // with captions; true when a file was written and opened. An empty service
 // brings back the plain export.
-using TPartsListExportService
-    = std::function<bool(const QAbstractItemModel &model, const QList<int> &visibleColumns,
-        int firstColumn, bool withCaptions)>;
+using TPartsListExportService = std::function<bool(const QAbstractItemModel &model,
+    const QList<int> &visibleColumns, int firstColumn, bool withCaptions)>;
 void SetPartsListExportService(TPartsListExportService service);
 const TPartsListExportService &PartsListExportService();
 

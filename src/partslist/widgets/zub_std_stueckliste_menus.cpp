@@ -285,6 +285,8 @@ void TFormStdStueckListe::PrintPartsList(bool all, bool drawing, bool section, b
     options.Window = this;
     // the section only where a drawing shows and the viewer has a visible section
     options.Section = section && SectionVisible();
+    if (options.Section)
+        Frame()->Viewer()->GetVisibleRect(options.Crop);
     auto *items = qobject_cast<QToolButton *>(m_controls.value(u"SpeedbuttonShowItemsOnImage"_s));
     options.ItemsOnImage = items && items->isChecked();
     options.Sheet = drawing || (list && options.ItemsOnImage) ? m_currentSheet : 0;

@@ -1,9 +1,7 @@
 #include "print/widgets/zub_print_services.h"
 
 #include "authoring/widgets/zub_select_field_dialog.h"
-#include "partslist/widgets/zub_parts_list_print.h"
 #include "print/widgets/zub_engine_output_ui.h"
-#include "print/widgets/zub_parts_list_engine_print.h"
 #include "print/widgets/zub_print_progress_dialog.h"
 #include "print/widgets/zub_qt_printer_backend.h"
 #include "print/zub_engine_routing.h"
@@ -21,7 +19,6 @@ void RegisterPrintServices()
     SetPrintProgressFactory(&CreatePrintProgressDialog);
     SetPrinterBackend(CreateQtPrinterBackend());
     SetEngineOutputUi(CreateEngineOutputUi());
-    SetPartsListPrintService(&PrintPartsListWithEngine);
     registerPrintClasses();
     // The data texts of catalogue layouts choose their fields in the field chooser.
     SetPrintFieldChooser(
