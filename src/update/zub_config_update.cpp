@@ -193,7 +193,9 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
             for (const QString &section : ConfigUpdateSections())
                 CopyKey(local, package, section);
         }
+        // The merged file with its new data dictionary.
         local.Reload();
+        local.ClearCaches();
 
         for (const QString &table : changed) {
             if (!pending.contains(table))
@@ -232,6 +234,7 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
         QFile::remove(snapshotFile);
 
     config.Reload();
+    config.ClearCaches();
     if (OnOverallProgress)
         OnOverallProgress(0, 0, 0);
     if (ProgressBar)

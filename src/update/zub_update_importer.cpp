@@ -279,14 +279,23 @@ bool TZubStandardUpdateImporter::MatchesCatalog(const TZubUpdateItem &item) cons
     return CatalogIdentifier.toUpper() == item.CatalogId.toUpper();
 }
 
+QString TZubStandardUpdateImporter::GetPluginParam(const QString &name)
+{
+    return PluginManager ? PluginManager->GetPluginParam(name) : QString();
+}
+
+void TZubStandardUpdateImporter::SetPluginParam(const QString &name, const QString &value)
+{
+    if (PluginManager)
+        PluginManager->SetPluginParam(name, value);
+}
+
 bool TZubStandardUpdateImporter::IsNewerThanLastNumber(const TZubUpdateItem &item)
 {
-    if (!PluginManager)
-        return true;
-    const QString last = PluginManager->GetPluginParam(u"LastUpdateNumber"_s);
+    const QString last = GetPluginParam(u"LastUpdateNumber"_s);
     if (last.isEmpty())
         return true;
-    if (!TextToBool(PluginManager->GetPluginParam(u"SaveUpdateInDB"_s)))
+    if (!TextToBool(GetPluginParam(u"SaveUpdateInDB"_s)))
         return true;
     return CompareNaturalTexts(item.Number, last) > 0;
 }
@@ -308,8 +317,8 @@ void TZubStandardUpdateImporter::RecordInstalled(const QString &number)
 {
     if (!InstalledUpdates.contains(number))
         InstalledUpdates.append(number);
-    if (PluginManager && PluginManager->GetPluginParam(u"SaveUpdateInDB"_s) == u"1"_s) {
-        PluginManager->SetPluginParam(u"LastUpdateNumber"_s, number);
+    if (GetPluginParam(u"SaveUpdateInDB"_s) == u"1"_s) {
+        SetPluginParam(u"LastUpdateNumber"_s, number);
         InstalledUpdates = { number };
     }
     if (Config)
@@ -323,9 +332,7 @@ void TZubStandardUpdateImporter::ApplyPluginProxy()
     if (!PluginManager || !PluginManager->UseProxySettingsOfPlugin())
         return;
     TConnectionConfig &c = m_webClient.ConnectionConfig();
-    auto param = [this](const char16_t *name) {
-        return PluginManager->GetPluginParam(QString::fromUtf16(name));
-    };
+    auto param = [this](const char16_t *name) { return GetPluginParam(QString::fromUtf16(name)); };
     c.HttpWithProxy = TextToBool(param(u"ApiUpdateDownloadWithHttpProxy"));
     c.HttpProxyHost = param(u"ApiUpdateDownloadProxyHost");
     c.HttpProxyPort = param(u"ApiUpdateDownloadProxyPort");
@@ -363,11 +370,9 @@ bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
 bool TZubStandardUpdateImporter::LoadUpdateList(const QString &fileName)
 {
     InstalledUpdates = Config->ReadStrings(InstalledUpdatesKey.toString());
-    if (PluginManager) {
-        const QString last = PluginManager->GetPluginParam(u"LastUpdateNumber"_s);
-        if (!last.isEmpty() && TextToBool(PluginManager->GetPluginParam(u"SaveUpdateInDB"_s)))
-            InstalledUpdates = { last };
-    }
+    const QString last = GetPluginParam(u"LastUpdateNumber"_s);
+    if (!last.isEmpty() && TextToBool(GetPluginParam(u"SaveUpdateInDB"_s)))
+        InstalledUpdates = { last };
     m_updates.Folder = NormalizePath(QFileInfo(fileName).absolutePath());
     bool result = false;
     try {
@@ -396,19 +401,19 @@ bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
 
     if (!m_webClient.IsFileCon() && PluginManager) {
         if (AutoMode)
-            PluginManager->SetPluginParam(u"UpdateCmdAuto"_s, u"1"_s);
+            SetPluginParam(u"UpdateCmdAuto"_s, u"1"_s);
         QString state;
         if (PluginManager->AskPluginsValue(2, QString()) == 2) {
-            Cookies = PluginManager->GetPluginParam(u"DlgCookies"_s);
-            state = PluginManager->GetPluginParam(u"DlgState"_s);
+            Cookies = GetPluginParam(u"DlgCookies"_s);
+            state = GetPluginParam(u"DlgState"_s);
             if (state != u"Done"_s) {
                 listValid = false;
                 Log(Tr(u"!!Fehler beim Laden der Updatedatei."_s), 2);
                 return false;
             }
         }
-        PluginManager->SetPluginParam(u"DlgCookies"_s, Cookies);
-        PluginManager->SetPluginParam(u"DlgState"_s, state);
+        SetPluginParam(u"DlgCookies"_s, Cookies);
+        SetPluginParam(u"DlgState"_s, state);
     }
 
     const bool fetched = DownloadUpdateList();
@@ -516,8 +521,7 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
         lastFolder = folder;
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
             QDir::setCurrent(ImportFolder);
-            if (!ProgramUpdatePending)
-                ClearFolder(UpdateKindBit(item.UpdateType), folder);
+            ClearFolder(UpdateKindBit(item.UpdateType), folder);
         }
         if (!zipFile.isEmpty())
             QFile::remove(zipFile);
@@ -545,7 +549,6 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
 
     if (lastItem && ProgramUpdatePending) {
         StartProgramUpdate(*lastItem, lastFolder);
-        ClearFolder(UpdateKindBit(lastItem->UpdateType), lastFolder);
     } else if (RestartRequired) {
         ShowMessage(Tr(u"!!Aufgrund einer Konfigurationsänderung muss die Kataloganwendung neu "
                        u"gestartet werden"_s),
@@ -972,6 +975,9 @@ bool TZubStandardUpdateImporter::StartUpdater(TZubConfig &config, const QString 
         messages.append(failed);
         return false;
     }
+    // Unpacking does not keep the mode of files: the verified updater is
+    // made runnable for its owner.
+    QFile::setPermissions(updater, QFile::permissions(updater) | QFile::ExeOwner);
     TQKStartExtPrg starter;
     starter.SetAppPathAndName(updater);
     starter.SetStartPath(updaterFolder);

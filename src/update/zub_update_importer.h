@@ -220,6 +220,10 @@ protected:
     virtual bool ImportDataUpdate(TZubUpdateItem &item, const QString &folder);
     virtual bool ImportPriceUpdate(TZubUpdateItem &item, const QString &folder);
     virtual bool ImportConfigUpdate(TZubUpdateItem &item, const QString &folder);
+    // The plug-ins' answer to a parameter (empty without plug-ins), and a
+    // parameter handed to them.
+    virtual QString GetPluginParam(const QString &name);
+    virtual void SetPluginParam(const QString &name, const QString &value);
     // Starts the program's own file with the arguments and closes this
     // instance; else shows the error text.
     virtual bool StartProgram(
