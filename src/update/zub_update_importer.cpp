@@ -599,7 +599,9 @@ bool TZubStandardUpdateImporter::DownloadAndUnpack(
 
     const QString zipName = item.GetZipFileName();
     Log(Fmt(u"!!Download von \"%s\" gestartet"_s, zipName), 0);
-    DownloadFile(zipName);
+    // An entry without a package name has nothing to fetch.
+    if (!zipName.isEmpty())
+        DownloadFile(zipName);
     if (Aborted)
         return false;
 
@@ -672,6 +674,10 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
             } else if (!unpacked) {
                 Aborted = true;
             }
+            // The manifest has done its work: the steps see the package's own
+            // files only.
+            QFile::remove(folder + u'/' + PackageManifestName.toString());
+            QFile::remove(folder + u'/' + PackageManifestSignatureName.toString());
             Log(Fmt(u"!!Archiv %s entpackt!"_s, zipFile), 0);
             AfterUnzip();
         } catch (const std::exception &e) {

@@ -80,15 +80,17 @@ QByteArray SignedZip(const QString &folder, const QStringList &files)
 }
 
 // The list of the numbers with their kinds; the package names follow from
-// the kinds (update_<n>.zip, progupd_<n>.zip, configup_<n>.zip).
+// the kinds (update_<n>.zip, progupd_<n>.zip, configup_<n>.zip); a price
+// update names its package.
 QByteArray UpdateList(const QList<std::pair<QString, QString>> &entries)
 {
     QByteArray text = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverf\xfcgbar\tTyp\tGr"
                       "\xf6\xdf"
                       "e\r\n";
     for (const auto &[number, kind] : entries)
-        text += number.toLatin1() + "\tXLV\t20260101\tUpdate\t\tJ\t" + kind.toLatin1()
-            + "\t1 kB\r\n";
+        text += number.toLatin1() + "\tXLV\t20260101\tUpdate\t"
+            + (kind == u"P"_s ? "update_" + number.toLatin1() + ".zip" : QByteArray()) + "\tJ\t"
+            + kind.toLatin1() + "\t1 kB\r\n";
     return text;
 }
 QByteArray UpdateList(const QStringList &numbers)
@@ -370,4 +372,35 @@ TEST_F(UpdateEngine, AConfigurationUpdateRebuildsTheChangedTable)
     dbs.GetDriver().FieldInfoMap().Clear();
     EXPECT_TRUE(dbs.HasDataBaseField(u"NOTIZ"_s, u"N_NEU"_s)) << Lines().toStdString();
     EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"30"_s }));
+}
+
+TEST_F(UpdateEngine, APriceUpdateGoesToThePriceImport)
+{
+    const QString folder = zubtest::NewFolder();
+    Write(folder + u"/preise.txt"_s, "MATNR\tPREIS\r\n");
+    updatetest::THttpTestServer server(
+        { { "/update.txt", UpdateList({ { u"40"_s, u"P"_s }, { u"41"_s, u"P"_s } }) },
+            { "/update_40.zip", SignedZip(folder, { u"preise.txt"_s }) },
+            { "/update_41.zip", SignedZip(folder, { u"preise.txt"_s }) } });
+    QStringList imported;
+    SetPriceUpdateImport([&](const QString &file, const QString &log, bool, bool) {
+        imported.append(QFileInfo(file).fileName() + u' ' + QFileInfo(log).fileName());
+        return zubtest::ReadBytes(file).startsWith("MATNR");
+    });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+
+    // Prices switched off: an error line, nothing imported or recorded.
+    config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, false);
+    engine->Run({ u"40"_s });
+    EXPECT_TRUE(imported.isEmpty());
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+
+    config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
+    engine->Run({ u"41"_s });
+    SetPriceUpdateImport({});
+    EXPECT_EQ(imported, QStringList({ u"preise.txt price.log"_s })) << Lines().toStdString();
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"41"_s }));
+    EXPECT_TRUE(engine->CatalogChanged);
 }
