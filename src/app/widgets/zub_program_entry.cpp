@@ -171,8 +171,9 @@ void RegisterAppServices()
     MainWindowFactories().standardOrderPage
         = [](QWidget *owner) -> TFormBestell * { return new TStandardOrderPage(owner); };
     // the system information's "build search index" link opens the wizard
-    SetCreateSearchIndexHandler(
-        [](QWidget *owner, int mode) { ShowCreateSearchIndexDialog(owner, mode != 0); });
+    SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
+        ShowCreateSearchIndexDialog(owner, mode != 0);
+    });
 }
 
 } // namespace
@@ -204,9 +205,9 @@ namespace
 // manager's stop request ends the loop.
 int RunService(TQKService &service, const QStringList &arguments)
 {
-    const TServiceStart start
-        = DecideServiceStart(arguments, MakeServiceName(QStringView(kServiceName).toString()),
-            QProcessEnvironment::systemEnvironment());
+    const TServiceStart start = DecideServiceStart(arguments,
+        MakeServiceName(QStringView(kServiceName).toString()),
+        QProcessEnvironment::systemEnvironment());
     // Writing or removing the unit file needs no catalogue.
     if (start == TServiceStart::Install || start == TServiceStart::Uninstall)
         return service.Run();
