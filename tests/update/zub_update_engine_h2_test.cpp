@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -93,6 +95,30 @@ QByteArray UpdateList(const QList<std::pair<QString, QString>> &entries)
             + kind.toLatin1() + "\t1 kB\r\n";
     return text;
 }
+// An archive of the named contents as they stand, names such as "../x"
+// included, with a manifest of them signed with the test key.
+QByteArray RawSignedZip(const QList<std::pair<QByteArray, QByteArray>> &entries)
+{
+    QByteArray manifest;
+    for (const auto &[name, bytes] : entries)
+        manifest += Sha256Hex(bytes) + '\t' + name + '\n';
+    QList<std::pair<QByteArray, QByteArray>> all = entries;
+    all.append({ PackageManifestName.toString().toUtf8(), manifest });
+    all.append(
+        { PackageManifestSignatureName.toString().toUtf8(), SignDetached(manifest, TestSecret) });
+    const QString archive = zubtest::NewFolder() + u"/raw.zip"_s;
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    EXPECT_NE(zip, nullptr);
+    for (const auto &[name, bytes] : all) {
+        zip_source_t *source
+            = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        EXPECT_GE(zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    EXPECT_EQ(zip_close(zip), 0);
+    return zubtest::ReadBytes(archive);
+}
+
 QByteArray UpdateList(const QStringList &numbers)
 {
     QList<std::pair<QString, QString>> entries;
@@ -264,6 +290,22 @@ TEST_F(UpdateEngine, MissingCorruptAndAlteredPackagesAbort)
         EXPECT_EQ(Count(stars), 2);
     }
     EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount);
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+}
+
+TEST_F(UpdateEngine, AnEntryLeavingTheUnpackFolderRefusesThePackage)
+{
+    updatetest::THttpTestServer server({ { "/update.txt", UpdateList({ u"7"_s }) },
+        { "/update_7.zip",
+            RawSignedZip({ { "MAT.xml", "<MAT/>" }, { "../escaped.txt", "outside" } }) } });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    engine->Run({ u"7"_s });
+    EXPECT_TRUE(engine->Aborted);
+    EXPECT_FALSE(QFileInfo::exists(engine->ImportFolder + u"/escaped.txt"_s));
+    EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 0);
+    EXPECT_EQ(Count(u"update_7.zip"_s), 3) << Lines().toStdString();
     EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
 }
 
