@@ -51,6 +51,7 @@ namespace
 
 QMutex g_hookMutex;
 TPriceUpdateImport g_priceImport;
+TUpdateReportsDisplay g_reportsDisplay;
 
 QString Tr(const QString &text)
 {
@@ -87,6 +88,12 @@ void SetPriceUpdateImport(TPriceUpdateImport import)
 {
     QMutexLocker lock(&g_hookMutex);
     g_priceImport = std::move(import);
+}
+
+void SetUpdateReportsDisplay(TUpdateReportsDisplay display)
+{
+    QMutexLocker lock(&g_hookMutex);
+    g_reportsDisplay = std::move(display);
 }
 
 TZubStandardUpdateImporter::TZubStandardUpdateImporter(QObject *owner)
@@ -543,6 +550,15 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
         Log(Tr(u"!!Abbruch!"_s), 2);
         Log(stars, 0);
         Log(u" "_s, 0);
+    } else if (Config && Config->ReadBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, false)
+        && m_updates.HasDataUpdate(numbers)) {
+        TUpdateReportsDisplay display;
+        {
+            QMutexLocker lock(&g_hookMutex);
+            display = g_reportsDisplay;
+        }
+        if (display)
+            display(*Config, numbers);
     }
     WideForceDirectories(ImportFolder);
     WriteRunLog();

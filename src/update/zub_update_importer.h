@@ -59,6 +59,12 @@ using TPriceUpdateImport = std::function<bool(
     const QString &priceFile, const QString &logFile, bool keepOldPrices, bool fillPrices)>;
 void SetPriceUpdateImport(TPriceUpdateImport import);
 
+// Shows the update reports of the numbers: the report window of the update
+// managers registers it. A run that was not aborted and holds a data update
+// calls it when BROVAN\Update\UpdateReport\Enabled is set (default off).
+using TUpdateReportsDisplay = std::function<void(TZubConfig &config, const QStringList &numbers)>;
+void SetUpdateReportsDisplay(TUpdateReportsDisplay display);
+
 class TZubStandardUpdateImporter : public QObject
 {
     Q_OBJECT

@@ -238,7 +238,13 @@ TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
     engine->ComputeKindsOf(offered);
     EXPECT_TRUE(engine->HasDataUpdate());
 
+    QStringList shown;
+    SetUpdateReportsDisplay(
+        [&](TZubConfig &, const QStringList &numbers) { shown.append(numbers); });
+    config.WriteBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, true);
     engine->Run({ u"7"_s });
+    SetUpdateReportsDisplay({});
+    EXPECT_EQ(shown, QStringList({ u"7"_s }));
     EXPECT_FALSE(engine->Aborted);
     EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount + 1);
     EXPECT_EQ(Material(u"M_BESTNR"_s), u"geändert"_s);
