@@ -238,6 +238,15 @@ TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
     engine->ComputeKindsOf(offered);
     EXPECT_TRUE(engine->HasDataUpdate());
 
+    // The prebuilt search index is in use: it is rebuilt after the data.
+    config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
+    QStringList events;
+    engine->OnUpdateStart = [&](TZubStandardUpdateImporter *, const QString &number) {
+        events.append(u"start "_s + number);
+    };
+    engine->OnUpdateEnd = [&](TZubStandardUpdateImporter *, const QString &number) {
+        events.append(u"end "_s + number);
+    };
     QStringList shown;
     SetUpdateReportsDisplay(
         [&](TZubConfig &, const QStringList &numbers) { shown.append(numbers); });
@@ -245,6 +254,10 @@ TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
     engine->Run({ u"7"_s });
     SetUpdateReportsDisplay({});
     EXPECT_EQ(shown, QStringList({ u"7"_s }));
+    EXPECT_EQ(events,
+        QStringList({ u"start 7"_s, u"end 7"_s, u"start SEARCHINDEX"_s, u"end SEARCHINDEX"_s }))
+        << Lines().toStdString();
+    EXPECT_EQ(Count(u"Suchindex wurde erzeugt"_s), 1) << Lines().toStdString();
     EXPECT_FALSE(engine->Aborted);
     EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount + 1);
     EXPECT_EQ(Material(u"M_BESTNR"_s), u"geändert"_s);
