@@ -225,6 +225,8 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
         c.WriteString(u"VIEWER\\Title"_s, u"old title"_s);
         c.WriteStrings(u"BROVAN\\Update\\UpdateList"_s, { u"3"_s, u"5"_s });
         c.WriteString(u"BROVAN\\Update\\Source"_s, u"old"_s);
+        c.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, 1);
+        c.WriteString(u"BROVAN\\IMPORT\\Preise\\Format"_s, u"old"_s);
         c.WriteString(u"Variants\\Local"_s, u"mine"_s);
     });
     const QString package = zubtest::NewFolder();
@@ -237,6 +239,8 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
         c.WriteString(u"VIEWER\\Title"_s, u"new title"_s);
         c.WriteStrings(u"BROVAN\\Update\\UpdateList"_s, { u"99"_s });
         c.WriteString(u"BROVAN\\Update\\Source"_s, u"new"_s);
+        c.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, 0);
+        c.WriteString(u"BROVAN\\IMPORT\\Preise\\Format"_s, u"new"_s);
         c.WriteString(u"Variants\\Local"_s, u"vendor"_s);
         c.WriteString(u"USER\\Greeting"_s, u"hello"_s);
     });
@@ -264,6 +268,8 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
     EXPECT_EQ(merged.ReadString(u"VIEWER\\Title"_s, {}), u"new title"_s);
     EXPECT_EQ(merged.ReadStrings(u"BROVAN\\Update\\UpdateList"_s), QStringList({ u"3"_s, u"5"_s }));
     EXPECT_EQ(merged.ReadString(u"BROVAN\\Update\\Source"_s, {}), u"new"_s);
+    EXPECT_EQ(merged.ReadInteger(u"BROVAN\\Update\\CryptionMode"_s, -1), 1);
+    EXPECT_EQ(merged.ReadString(u"BROVAN\\IMPORT\\Preise\\Format"_s, {}), u"new"_s);
     EXPECT_EQ(merged.ReadString(u"Variants\\Local"_s, {}), u"mine"_s);
     EXPECT_EQ(merged.ReadString(u"USER\\Greeting"_s, {}), u"hello"_s);
     EXPECT_TRUE(merged.ReadStrings(u"DATABASE\\UpdateTables"_s).isEmpty());

@@ -306,8 +306,9 @@ TEST_F(UpdateEngine, MissingCorruptAndAlteredPackagesAbort)
     EXPECT_TRUE(engine->Aborted);
     EXPECT_EQ(Count(u"update_7.zip"_s), 2); // the download line and "not found"
     EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 0);
-    ASSERT_GE(lines.size(), 5u);
+    ASSERT_GE(lines.size(), 6u);
     const size_t n = lines.size();
+    EXPECT_EQ(lines[n - 6].kind, 2); // "not downloaded and unpacked"
     EXPECT_EQ(lines[n - 5].text, u" "_s);
     EXPECT_EQ(lines[n - 4].text, stars);
     EXPECT_EQ(lines[n - 3].kind, 2);
