@@ -165,12 +165,14 @@ TEST(StartProcess, StartsWithoutWaiting)
 {
     // The child runs until the test lets it go, which it can only do once
     // StartProcess has returned: returning at all shows that it did not wait.
+    // The child marks that it was let go as its last step, so it has ended
+    // before the test's scratch folder goes.
     const QString marker = zubtest::ScratchDir() + u"/started"_s;
     const QString release = zubtest::ScratchDir() + u"/release"_s;
     EXPECT_EQ(StartProcess(u"/bin/sh"_s,
                   { u"-c"_s,
-                      u"touch \"$0\"; i=0; while [ ! -e \"$1\" ] && [ $i -lt 6000 ]; do "
-                      u"sleep 0.1; i=$((i+1)); done"_s,
+                      u"i=0; while [ ! -e \"$1\" ] && [ $i -lt 6000 ]; do "
+                      u"sleep 0.1; i=$((i+1)); done; touch \"$0\""_s,
                       marker, release },
                   QString(), 1, kErrorFormat),
         0);
