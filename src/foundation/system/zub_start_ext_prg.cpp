@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
@@ -303,6 +304,20 @@ void TQKStartExtPrg::SetCmdLine(const QString &value)
         m_cmdLine = value;
 }
 
+void TQKStartExtPrg::SetArguments(const QStringList &value)
+{
+    if (Active())
+        return;
+    m_arguments = value;
+    m_hasArguments = true;
+}
+
+void TQKStartExtPrg::SetElevated(bool value)
+{
+    if (!Active())
+        m_elevated = value;
+}
+
 void TQKStartExtPrg::SetShowWindow(TShowWindowOptions value)
 {
     if (!Active())
@@ -323,8 +338,17 @@ void TQKStartExtPrg::Execute()
     SetAppPathAndName(m_appPathAndName.trimmed());
     TStartProcThread::Settings settings;
     settings.program = m_appPathAndName;
-    const QString commandLine = m_trimCmdLine ? m_cmdLine.trimmed() : m_cmdLine;
-    settings.arguments = QProcess::splitCommand(commandLine);
+    if (m_hasArguments) {
+        settings.arguments = m_arguments;
+    } else {
+        const QString commandLine = m_trimCmdLine ? m_cmdLine.trimmed() : m_cmdLine;
+        settings.arguments = QProcess::splitCommand(commandLine);
+    }
+    if (m_elevated && ::geteuid() != 0) {
+        // pkexec takes the program and its arguments as its own arguments.
+        settings.arguments.prepend(settings.program);
+        settings.program = QStandardPaths::findExecutable(u"pkexec"_s);
+    }
     settings.workingDirectory = m_startPath.isEmpty() ? m_appPath.trimmed() : m_startPath;
     settings.waitOptions = m_waitOptions;
     settings.needAdmin = m_needAdmin;

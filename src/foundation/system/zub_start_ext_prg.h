@@ -6,8 +6,9 @@
 // event is delivered on the main thread.
 //
 // The program is started directly (no shell): AppPathAndName is the program,
-// CmdLine its parameters, split at blanks with double quotes grouping. It
-// runs in its own process group, which a forced end signals as a whole.
+// CmdLine its parameters, split at blanks with double quotes grouping, or,
+// once SetArguments was called, the argument list as it stands. It runs in
+// its own process group, which a forced end signals as a whole.
 //
 // Events of a run that was not stopped:
 //   OnAppStarted   the program was started (AppReady true)
@@ -24,6 +25,7 @@
 #include <QFlags>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -85,6 +87,17 @@ public:
     void SetStartPath(const QString &value) { m_startPath = value; }
     const QString &CmdLine() const { return m_cmdLine; }
     void SetCmdLine(const QString &value);
+    // The parameters as a list, each handed to the program as one argument
+    // (blanks and quotes included); once set, CmdLine is not used.
+    const QStringList &Arguments() const { return m_arguments; }
+    void SetArguments(const QStringList &value);
+    bool HasArguments() const { return m_hasArguments; }
+    // Start with administrative rights: through pkexec, with the program and
+    // its arguments as pkexec's arguments, unless the process has root rights
+    // already. Without pkexec on the search path the start fails as for a
+    // missing file.
+    bool Elevated() const { return m_elevated; }
+    void SetElevated(bool value);
     // Kept for callers; programs here have no console window to show or hide.
     TShowWindowOptions ShowWindow() const { return m_showWindow; }
     void SetShowWindow(TShowWindowOptions value);
@@ -131,6 +144,9 @@ private:
     QString m_appFilename;
     QString m_startPath;
     QString m_cmdLine;
+    QStringList m_arguments;
+    bool m_hasArguments = false;
+    bool m_elevated = false;
     TShowWindowOptions m_showWindow = swShow;
     TProcessOptions m_waitOptions;
     bool m_appReady = false;

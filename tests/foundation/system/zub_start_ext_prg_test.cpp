@@ -270,3 +270,29 @@ TEST(StartExtPrg, NamesArgumentsAndWorkingFolder)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()), u"one two|three|"_s + folder + u"/work\n"_s);
 }
+
+TEST(StartExtPrg, AnArgumentListIsPassedAsItStands)
+{
+    const QString folder = NewFolder();
+    const QString program = folder + u"/args.sh"_s;
+    {
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s|' \"$@\" > args.txt\nexit 0\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+    TQKStartExtPrg starter;
+    TEventLog log;
+    log.Attach(starter);
+    starter.SetAppPathAndName(program);
+    // The command line is not used once the list is set.
+    starter.SetCmdLine(u"ignored"_s);
+    starter.SetArguments({ u"-LINK:a \"quoted\" b"_s, u"two words"_s, QString() });
+    starter.SetWaitOptions(poNoteExit);
+    starter.Execute();
+    ASSERT_TRUE(WaitUntil([&] { return log.events.contains(u"finished"_s); }));
+    QFile args(folder + u"/args.txt"_s);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()), u"-LINK:a \"quoted\" b|two words||"_s);
+}

@@ -1,0 +1,1019 @@
+#include "update/zub_update_importer.h"
+
+#include "update/update_logging.h"
+#include "update/zub_config_update.h"
+#include "update/zub_installed_updates.h"
+#include "update/zub_program_update.h"
+#include "update/zub_table_import.h"
+#include "update/zub_update_transaction.h"
+
+#include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_dbs_exe.h"
+#include "config/zub_config.h"
+#include "config/zub_config_routines.h"
+#include "database/zub_dbs_table_tools.h"
+#include "foundation/archive/zub_signature.h"
+#include "foundation/archive/zub_zip.h"
+#include "foundation/containers/zub_sort.h"
+#include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_files.h"
+#include "foundation/io/zub_folders.h"
+#include "foundation/io/zub_path_copy.h"
+#include "foundation/io/zub_paths.h"
+#include "foundation/io/zub_wide_files.h"
+#include "foundation/system/zub_start_ext_prg.h"
+#include "foundation/system/zub_system_wrappers.h"
+#include "foundation/text/zub_format.h"
+#include "foundation/text/zub_string_utils.h"
+#include "model/zub_data_dictionary.h"
+#include "plugins/zub_plugin_manager.h"
+#include "search/zub_lucene_merge.h"
+#include "search/zub_search_index.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+QMutex g_hookMutex;
+TPriceUpdateImport g_priceImport;
+
+QString Tr(const QString &text)
+{
+    return TranslateW(text);
+}
+
+QString Fmt(const QString &text, const QString &value)
+{
+    return WideFormat(Tr(text), { value });
+}
+
+const QString UpdateLogName = u"update.log"_s;
+
+} // namespace
+
+quint8 UpdateKindBit(const QString &letter)
+{
+    if (letter == u"D"_s)
+        return ukData;
+    if (letter == u"P"_s)
+        return ukPrice;
+    if (letter == u"K"_s)
+        return ukSync;
+    if (letter == u"A"_s)
+        return ukProgram;
+    if (letter == u"C"_s)
+        return ukConfig;
+    if (letter == u"U"_s)
+        return ukCustom;
+    return 0;
+}
+
+void SetPriceUpdateImport(TPriceUpdateImport import)
+{
+    QMutexLocker lock(&g_hookMutex);
+    g_priceImport = std::move(import);
+}
+
+TZubStandardUpdateImporter::TZubStandardUpdateImporter(QObject *owner)
+    : QObject(owner)
+{
+    m_webClient.WithProgressDlg = false;
+    m_webClient.OnFileDone = [this](int) { TransferFileDone(); };
+    m_webClient.OnError = [this](int code, const QString &text) { TransferError(code, text); };
+    m_webClient.OnURLNotFound = [this](const QString &url) { TransferUrlNotFound(url); };
+    m_webClient.OnCancelClick = [this] { TransferCancelled(); };
+    m_webClient.OnSSLAuth
+        = [this](const QStringList &subject, const QStringList &issuer, const QString &status,
+              bool &accept) { CheckCertificate(subject, issuer, status, accept); };
+    m_webClient.OnProgress
+        = [this](bool &abort, int position, int kind, const QString &message, int maximum) {
+              TransferProgress(abort, position, kind, message, maximum);
+          };
+}
+
+TZubStandardUpdateImporter::~TZubStandardUpdateImporter() = default;
+
+// --- small slots ---------------------------------------------------------------------
+
+bool TZubStandardUpdateImporter::ClearFolder(int kind, const QString &folder)
+{
+    Q_UNUSED(kind);
+    if (!IsAbsolutePath(folder))
+        return false;
+    return DeleteDirectory(folder, true, false);
+}
+
+void TZubStandardUpdateImporter::Log(const QString &text, int kind)
+{
+    if (kind == 2)
+        ++ErrorCount;
+    m_runLog.append(text);
+    if (OnLog)
+        OnLog(text, kind, false);
+}
+
+void TZubStandardUpdateImporter::LogLines(const QStringList &lines, int kind)
+{
+    for (const QString &line : lines)
+        Log(line, kind);
+}
+
+void TZubStandardUpdateImporter::Progress(
+    bool &abort, int position, int kind, const QString &message, int maximum)
+{
+    if (OnProgress)
+        OnProgress(abort, position, kind, message, maximum);
+    if (abort)
+        Aborted = true;
+}
+
+void TZubStandardUpdateImporter::TransferProgress(
+    bool &abort, int position, int kind, const QString &message, int maximum)
+{
+    Q_UNUSED(message);
+    Progress(abort, position, kind, QString(), maximum);
+}
+
+void TZubStandardUpdateImporter::TransferFileDone()
+{
+    if (!TransferFailed)
+        Log(Tr(u"!!Download erfolgreich"_s), 0);
+}
+
+void TZubStandardUpdateImporter::TransferError(int code, const QString &text)
+{
+    TransferFailed = true;
+    const QString translated = Tr(text);
+    if (code == 2 || translated.contains(QString::number(code)))
+        Log(translated, 2);
+    else
+        Log(Tr(u"!!Fehler-Statuscode: "_s) + QString::number(code) + u' ' + translated, 2);
+}
+
+void TZubStandardUpdateImporter::TransferUrlNotFound(const QString &url)
+{
+    TransferFailed = true;
+    Log(Tr(u"!!URL not found: "_s) + url, 2);
+}
+
+void TZubStandardUpdateImporter::TransferCancelled()
+{
+    Aborted = true;
+    m_webClient.Cancel();
+    if (OnCancel)
+        OnCancel(this);
+}
+
+void TZubStandardUpdateImporter::CheckCertificate(
+    const QStringList &subject, const QStringList &issuer, const QString &status, bool &accept)
+{
+    Q_UNUSED(subject);
+    if (accept)
+        return;
+    if (status.toUpper() == u"OK"_s) {
+        accept = true;
+        return;
+    }
+    QString organisation;
+    for (const QString &field : issuer) {
+        if (field.startsWith(u"O="_s))
+            organisation = field.mid(2);
+    }
+    const QString text = Tr(u"!!Der Server hat folgendes Zertifikat geliefert"_s) + u"\r\n\r\n"_s
+        + Tr(u"!!Aussteller:"_s) + u' ' + organisation + u"\r\n"_s
+        + Tr(u"!!Folgende Probleme wurden für das Zertifikat ermittelt:"_s) + u"\r\n"_s + status
+        + u"\r\n\r\n"_s + Tr(u"!!Möchen Sie die Verbindung fortsetzen?"_s);
+    accept = AskUser(text, mtInformation, mbYesNo) == mrYes;
+}
+
+void TZubStandardUpdateImporter::ShowMessage(const QString &text, int kind)
+{
+    if (Silent) {
+        Log(text, kind);
+        return;
+    }
+    NotifyUser(text, kind == 2 ? mtError : mtInformation);
+}
+
+bool TZubStandardUpdateImporter::ImportCustomUpdate(TZubUpdateItem &, const QString &)
+{
+    return false;
+}
+
+void TZubStandardUpdateImporter::BeforeRun(const QStringList &) { }
+void TZubStandardUpdateImporter::AfterRun(const QStringList &) { }
+void TZubStandardUpdateImporter::AfterUnzip() { }
+void TZubStandardUpdateImporter::AfterLoadUpdateList() { }
+
+bool TZubStandardUpdateImporter::CheckPackage(TZubUpdateItem &, const QString &, QStringList &)
+{
+    return true;
+}
+
+std::unique_ptr<TImportXMLToTable> TZubStandardUpdateImporter::CreateTableImporter()
+{
+    return std::make_unique<TImportXMLToTable>();
+}
+
+void TZubStandardUpdateImporter::OverallProgress(int position, int count)
+{
+    if (OnOverallProgress)
+        OnOverallProgress(1, position, count);
+}
+
+// --- folders, kinds, applicability -------------------------------------------------------
+
+void TZubStandardUpdateImporter::PrepareFolders()
+{
+    if (!Config)
+        throw QKException(u"TZubStandardUpdateImporter: no configuration"_s);
+    ImportFolder = NormalizePath(Config->GetUserPath()) + u"/Import"_s;
+    DocumentFolder = NormalizePath(Config->GetPdfPath());
+    WideForceDirectories(ImportFolder);
+    // Packages are unpacked here: only the user may enter it.
+    QFile::setPermissions(ImportFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!DocumentFolder.isEmpty())
+        WideForceDirectories(DocumentFolder);
+    CatalogIdentifier = Config->ReadString(u"VIEWER\\Kennung"_s, u"XLV"_s);
+}
+
+void TZubStandardUpdateImporter::ComputeKinds()
+{
+    Kinds = 0;
+    for (int i = 0; i < m_updates.Count(); ++i) {
+        const TZubUpdateItem &item = m_updates.Items(i);
+        if (item.Available)
+            Kinds |= UpdateKindBit(item.UpdateType);
+    }
+}
+
+void TZubStandardUpdateImporter::ComputeKindsOf(const QStringList &numbers)
+{
+    Kinds = 0;
+    for (int i = 0; i < m_updates.Count(); ++i) {
+        const TZubUpdateItem &item = m_updates.Items(i);
+        if (item.Available && numbers.contains(item.Number))
+            Kinds |= UpdateKindBit(item.UpdateType);
+    }
+}
+
+bool TZubStandardUpdateImporter::MatchesCatalog(const TZubUpdateItem &item) const
+{
+    if (CatalogIdentifier.isEmpty() || CatalogIdentifier == u"XLV"_s)
+        return true;
+    return CatalogIdentifier.toUpper() == item.CatalogId.toUpper();
+}
+
+bool TZubStandardUpdateImporter::IsNewerThanLastNumber(const TZubUpdateItem &item)
+{
+    if (!PluginManager)
+        return true;
+    const QString last = PluginManager->GetPluginParam(u"LastUpdateNumber"_s);
+    if (last.isEmpty())
+        return true;
+    if (!TextToBool(PluginManager->GetPluginParam(u"SaveUpdateInDB"_s)))
+        return true;
+    return CompareNaturalTexts(item.Number, last) > 0;
+}
+
+bool TZubStandardUpdateImporter::IsApplicable(TZubUpdateItem &item)
+{
+    return MatchesCatalog(item) && IsNewerThanLastNumber(item);
+}
+
+void TZubStandardUpdateImporter::CollectApplicableUpdates(QStringList &list)
+{
+    for (int i = 0; i < m_updates.Count(); ++i) {
+        if (IsApplicable(m_updates.Items(i)))
+            list.append(m_updates.Items(i).Number);
+    }
+}
+
+void TZubStandardUpdateImporter::RecordInstalled(const QString &number)
+{
+    if (!InstalledUpdates.contains(number))
+        InstalledUpdates.append(number);
+    if (PluginManager && PluginManager->GetPluginParam(u"SaveUpdateInDB"_s) == u"1"_s) {
+        PluginManager->SetPluginParam(u"LastUpdateNumber"_s, number);
+        InstalledUpdates = { number };
+    }
+    if (Config)
+        StoreInstalledUpdates(*Config, InstalledUpdates);
+}
+
+// --- connection and the update list -------------------------------------------------------
+
+void TZubStandardUpdateImporter::ApplyPluginProxy()
+{
+    if (!PluginManager || !PluginManager->UseProxySettingsOfPlugin())
+        return;
+    TConnectionConfig &c = m_webClient.ConnectionConfig();
+    auto param = [this](const char16_t *name) {
+        return PluginManager->GetPluginParam(QString::fromUtf16(name));
+    };
+    c.HttpWithProxy = TextToBool(param(u"ApiUpdateDownloadWithHttpProxy"));
+    c.HttpProxyHost = param(u"ApiUpdateDownloadProxyHost");
+    c.HttpProxyPort = param(u"ApiUpdateDownloadProxyPort");
+    c.HttpProxyUserId = param(u"ApiUpdateDownloadProxyUser");
+    c.HttpProxyPassword = param(u"ApiUpdateDownloadProxyPassword");
+}
+
+void TZubStandardUpdateImporter::ApplyConnection()
+{
+    m_webClient.LoadConnection(*Config, u"USER\\Update"_s, umDownload);
+    ApplyPluginProxy();
+    if (!OfflineFolder.isEmpty()) {
+        m_webClient.ConnectionConfig().FileFolder = OfflineFolder;
+        m_webClient.SetProtocol(wpFile);
+    }
+}
+
+bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
+{
+    QFile::remove(ImportFolder + u'/' + name);
+    TransferFailed = false;
+    m_webClient.Items.Clear();
+    m_webClient.LocalFolder = ImportFolder;
+    m_webClient.AddJob(name, QString());
+    m_webClient.Cookies.Clear();
+    for (const QString &pair : Cookies.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype at = pair.indexOf(u'=');
+        m_webClient.Cookies.Add(
+            at < 0 ? pair : pair.left(at), at < 0 ? QString() : pair.mid(at + 1));
+    }
+    m_webClient.Execute();
+    return !m_webClient.HasError;
+}
+
+bool TZubStandardUpdateImporter::LoadUpdateList(const QString &fileName)
+{
+    InstalledUpdates = Config->ReadStrings(InstalledUpdatesKey.toString());
+    if (PluginManager) {
+        const QString last = PluginManager->GetPluginParam(u"LastUpdateNumber"_s);
+        if (!last.isEmpty() && TextToBool(PluginManager->GetPluginParam(u"SaveUpdateInDB"_s)))
+            InstalledUpdates = { last };
+    }
+    m_updates.Folder = NormalizePath(QFileInfo(fileName).absolutePath());
+    bool result = false;
+    try {
+        result = m_updates.Load();
+    } catch (const std::exception &e) {
+        Log(GetExceptionMessage(e), 2);
+        result = false;
+    }
+    ComputeKinds();
+    return result;
+}
+
+bool TZubStandardUpdateImporter::DownloadUpdateList()
+{
+    m_webClient.LocalFolder = ImportFolder;
+    return SkipListDownload || DownloadFile(UpdateListFileName.toString());
+}
+
+bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
+{
+    ErrorCount = 0;
+    Kinds = 0;
+    Cookies.clear();
+    listValid = false;
+    ApplyConnection();
+
+    if (!m_webClient.IsFileCon() && PluginManager) {
+        if (AutoMode)
+            PluginManager->SetPluginParam(u"UpdateCmdAuto"_s, u"1"_s);
+        QString state;
+        if (PluginManager->AskPluginsValue(2, QString()) == 2) {
+            Cookies = PluginManager->GetPluginParam(u"DlgCookies"_s);
+            state = PluginManager->GetPluginParam(u"DlgState"_s);
+            if (state != u"Done"_s) {
+                listValid = false;
+                Log(Tr(u"!!Fehler beim Laden der Updatedatei."_s), 2);
+                return false;
+            }
+        }
+        PluginManager->SetPluginParam(u"DlgCookies"_s, Cookies);
+        PluginManager->SetPluginParam(u"DlgState"_s, state);
+    }
+
+    const bool fetched = DownloadUpdateList();
+    const QString listFile = ImportFolder + u'/' + UpdateListFileName.toString();
+    if (fetched && QFileInfo::exists(listFile))
+        listValid = LoadUpdateList(listFile);
+    AfterLoadUpdateList();
+
+    if (fetched && !listValid && QFileInfo::exists(listFile)) {
+        ShowMessage(Tr(u"!!Updatedatei hat falsches Format!"_s), 2);
+        return true;
+    }
+    if (!QFileInfo::exists(listFile)) {
+        ShowMessage(Tr(u"!!Keine Aktualisierung vorhanden!"_s), 2);
+    } else if (!HasDataUpdate() && !HasPriceUpdate() && !HasProgramUpdate() && HasSyncUpdate()) {
+        SynchronizePlugins();
+    }
+    return fetched;
+}
+
+void TZubStandardUpdateImporter::SynchronizePlugins()
+{
+    Log(Tr(u"!!Die Plug-ins werden synchronisiert"_s), 0);
+    if (PluginManager)
+        PluginManager->AskPluginsValue(3, QString());
+    Log(Tr(u"!!Aktualisierung abgeschlossen"_s), 0);
+}
+
+void TZubStandardUpdateImporter::Cancel()
+{
+    Aborted = true;
+    m_webClient.Cancel();
+}
+
+// --- the run ---------------------------------------------------------------------------------
+
+bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
+{
+    Aborted = false;
+    TransferFailed = false;
+    m_webClient.Items.Clear();
+    m_runLog.clear();
+    QStringList messages;
+    BeforeRun(numbers);
+    ApplyConnection();
+
+    TZubUpdateItem *lastItem = nullptr;
+    QString lastFolder;
+    for (qsizetype n = 0; n < numbers.size() && !Aborted; ++n) {
+        const QString &number = numbers.at(n);
+        m_webClient.Items.Clear();
+        const int index = m_updates.IndexOf(number);
+        if (index < 0)
+            continue;
+        TZubUpdateItem &item = m_updates.Items(index);
+        QString folder;
+        QString zipFile;
+        bool done = false;
+        for (int attempt = 1; attempt <= MaxDownloadAttempts; ++attempt) {
+            done = DownloadAndUnpack(item, folder, zipFile);
+            if (done || Aborted)
+                break;
+            if (attempt < MaxDownloadAttempts)
+                Log(Tr(u"!!Fehler beim Download und Entpacken der ZIP-Datei. Der Vorgang wird "
+                       u"wiederholt."_s),
+                    2);
+        }
+        if (!done)
+            Aborted = true;
+
+        if (Aborted) {
+            Log(Tr(u"!!Datei konnte nicht heruntergeladen und entpackt werden."_s), 2);
+        } else {
+            Log(Tr(u"!!Datei erfolgreich heruntergeladen und entpackt"_s), 0);
+            messages.clear();
+            const bool checked = CheckPackage(item, folder, messages);
+            LogLines(messages, checked ? 0 : 1);
+            messages.clear();
+            if (PluginManager) {
+                const bool answer = PluginManager->AfterUnpackUpdate(folder, &messages);
+                LogLines(messages, answer ? 0 : 1);
+            }
+        }
+        if (!Aborted) {
+            messages.clear();
+            const bool allowed
+                = !PluginManager || PluginManager->BeforeUpdateImport(folder, &messages);
+            LogLines(messages, allowed ? 0 : 1);
+            if (allowed)
+                ImportUpdate(item, folder);
+        }
+        if (!Aborted && PluginManager) {
+            messages.clear();
+            const bool answer = PluginManager->AfterUpdateImport(folder, &messages);
+            LogLines(messages, answer ? 0 : 1);
+        }
+        if (OnUpdateEnd)
+            OnUpdateEnd(this, number);
+        if (OnUpdateEnd2)
+            OnUpdateEnd2(this, number);
+
+        if (!folder.isEmpty())
+            CopyUpdateReport(number, folder);
+        lastItem = &item;
+        lastFolder = folder;
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            QDir::setCurrent(ImportFolder);
+            if (!ProgramUpdatePending)
+                ClearFolder(UpdateKindBit(item.UpdateType), folder);
+        }
+        if (!zipFile.isEmpty())
+            QFile::remove(zipFile);
+
+        if (ProgramUpdatePending) {
+            Config->WriteStrings(u"VIEWER\\UpdatesToDo"_s, numbers.mid(n + 1));
+            break;
+        }
+    }
+
+    if (SearchIndexUsed && !Aborted) {
+        RebuildSearchIndex();
+        Aborted = false;
+    }
+    if (Aborted) {
+        const QString stars(54, u'*');
+        Log(u" "_s, 0);
+        Log(stars, 0);
+        Log(Tr(u"!!Abbruch!"_s), 2);
+        Log(stars, 0);
+        Log(u" "_s, 0);
+    }
+    WideForceDirectories(ImportFolder);
+    WriteRunLog();
+
+    if (lastItem && ProgramUpdatePending) {
+        StartProgramUpdate(*lastItem, lastFolder);
+        ClearFolder(UpdateKindBit(lastItem->UpdateType), lastFolder);
+    } else if (RestartRequired) {
+        ShowMessage(Tr(u"!!Aufgrund einer Konfigurationsänderung muss die Kataloganwendung neu "
+                       u"gestartet werden"_s),
+            0);
+        Restart();
+    }
+    AfterRun(numbers);
+    return false;
+}
+
+void TZubStandardUpdateImporter::WriteRunLog()
+{
+    if (m_runLog.isEmpty() || ImportFolder.isEmpty())
+        return;
+    QSaveFile file(ImportFolder + u'/' + UpdateLogName);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(m_runLog.join(u"\r\n"_s).toUtf8() + "\r\n");
+        file.commit();
+    }
+}
+
+void TZubStandardUpdateImporter::CopyUpdateReport(const QString &number, const QString &folder)
+{
+    const QString report = folder + u"/UpdateReport.html"_s;
+    if (!QFileInfo(report).isFile() || !Config)
+        return;
+    try {
+        PrepareUpdateReportFolder(*Config);
+        const QString target = ResolveInsideFolder(number, GetUpdateReportFolder(*Config));
+        if (target.isEmpty())
+            return;
+        WideForceDirectories(target);
+        QFile::remove(target + u"/UpdateReport.html"_s);
+        CopyFileWithProgress(report, target + u"/UpdateReport.html"_s, nullptr);
+    } catch (const std::exception &e) {
+        Log(GetExceptionMessage(e), 2);
+    }
+}
+
+bool TZubStandardUpdateImporter::DownloadAndUnpack(
+    TZubUpdateItem &item, QString &folder, QString &zipFile)
+{
+    Aborted = false;
+    if (OnUpdateStart)
+        OnUpdateStart(this, item.Number);
+    if (OnUpdateStart2)
+        OnUpdateStart2(this, item.Number);
+
+    const QString zipName = item.GetZipFileName();
+    Log(Fmt(u"!!Download von \"%s\" gestartet"_s, zipName), 0);
+    DownloadFile(zipName);
+    if (Aborted)
+        return false;
+
+    // The package is stored under the name of the list entry, whatever the
+    // address's last part says; the name must stay inside the import folder.
+    zipFile = ResolveInsideFolder(zipName, ImportFolder);
+    if (zipFile.isEmpty() || !QFileInfo(zipFile).isFile()) {
+        Log(Fmt(u"!!Datei %s nicht auf dem Server gefunden"_s, zipName), 2);
+        zipFile.clear();
+        Aborted = true;
+        return false;
+    }
+    folder = ImportFolder + u'/' + item.Number;
+    if (ResolveInsideFolder(item.Number, ImportFolder).isEmpty()) {
+        Log(Fmt(u"!!Verzeichnis %s konnte nicht angelegt werden"_s, folder), 2);
+        folder.clear();
+        Aborted = true;
+        return false;
+    }
+    if (QFileInfo(folder).isDir()) {
+        Log(Fmt(u"!!Inhalt von Verzeichnis %s wurde gelöscht"_s, folder), 0);
+        ClearFolder(UpdateKindBit(item.UpdateType), folder);
+    } else if (WideForceDirectories(folder)) {
+        Log(Fmt(u"!!Verzeichnis %s angelegt"_s, folder), 0);
+    } else {
+        Log(Fmt(u"!!Verzeichnis %s konnte nicht angelegt werden"_s, folder), 2);
+    }
+    return !Aborted && Unpack(zipFile, folder) && !Aborted;
+}
+
+bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &folder)
+{
+    if (Aborted)
+        return false;
+    Log(Tr(u"!!Dateien werden entpackt"_s), 0);
+    if (ProgressBar) {
+        ProgressBar->SetMax(100);
+        ProgressBar->SetVisible(true);
+    }
+    bool failed = false;
+    bool refused = false;
+    QString error;
+    QStringList lines;
+    if (PluginManager && !PluginManager->BeforeUnpackUpdate(zipFile, &lines)) {
+        refused = true;
+    }
+    LogLines(lines, 2);
+    if (!refused) {
+        // The package is authenticated before anything of it is written.
+        QString reason;
+        if (!VerifySignedPackage(zipFile, UpdateSignerPublicKey(), &reason)) {
+            Log(reason, 2);
+            failed = true;
+            error = reason;
+        }
+    }
+    if (!refused && !failed) {
+        try {
+            QStringList refusedEntries;
+            const bool unpacked = UnzipArchive(
+                zipFile, folder, ProgressBar, {},
+                [this](bool &cancel, int position, int maximum, const QString &text) {
+                    Progress(cancel, position, 0, text, maximum);
+                },
+                {}, &refusedEntries);
+            if (!refusedEntries.isEmpty()) {
+                Log(Fmt(u"!!Das Updatepaket %s enthält unzulässige Einträge"_s, zipFile), 2);
+                ClearFolder(0, folder);
+                Aborted = true;
+            } else if (!unpacked) {
+                Aborted = true;
+            }
+            Log(Fmt(u"!!Archiv %s entpackt!"_s, zipFile), 0);
+            AfterUnzip();
+        } catch (const std::exception &e) {
+            failed = true;
+            error = GetExceptionMessage(e);
+        }
+    }
+    if (refused)
+        Log(Tr(u"!!Fehler beim Entpacken"_s), 2);
+    else if (failed)
+        Log(Fmt(u"!!Fehler beim Entpacken: %s"_s, error), 2);
+    else
+        Log(Tr(u"!!Dateien wurden entpackt"_s), 0);
+    if (ProgressBar)
+        ProgressBar->SetVisible(false);
+    return !refused && !failed && !Aborted;
+}
+
+bool TZubStandardUpdateImporter::ImportUpdate(TZubUpdateItem &item, const QString &folder)
+{
+    const QString &kind = item.UpdateType;
+    if (kind == u"P"_s)
+        return ImportPriceUpdate(item, folder);
+    if (kind == u"D"_s)
+        return ImportDataUpdate(item, folder);
+    if (kind == u"A"_s)
+        return ImportProgramUpdate(item, folder);
+    if (kind == u"C"_s)
+        return ImportConfigUpdate(item, folder);
+    if (kind == u"U"_s)
+        return ImportCustomUpdate(item, folder);
+    return true;
+}
+
+// --- the steps -----------------------------------------------------------------------------
+
+bool TZubStandardUpdateImporter::ImportDataUpdate(TZubUpdateItem &item, const QString &folder)
+{
+    Log(Tr(u"!!Starte Import!"_s), 0);
+    bool result = false;
+    QString error;
+    try {
+        if (!Database || !Config)
+            throw QKException(u"TZubStandardUpdateImporter: no database"_s);
+        TZubDataBaseDescription dictionary;
+        Config->GetDataBaseDescription(dictionary);
+        const QString password = GetH2DatabasePassword(*Database);
+        Database->InvalidateSearchIndex();
+        SearchIndexUsed = IsSearchIndexUsed(*Config);
+
+        Database->SetNoTimeStamp(true);
+        struct TResetStamp {
+            TZubDbsBase &database;
+            ~TResetStamp() { database.SetNoTimeStamp(false); }
+        } resetStamp { *Database };
+
+        // All tables of the update or none.
+        TZubUpdateTransaction transaction(*Database);
+        const TAbbruchCallBackFunc2 progress
+            = [this](bool &abort, int position, int kind, const QString &message, int maximum) {
+                  Progress(abort, position, kind, message, maximum);
+                  if (OnProgress2)
+                      OnProgress2(abort, position, kind, message, maximum);
+              };
+        const int count = dictionary.TableCount();
+        for (int i = 0; i < count && !Aborted; ++i) {
+            ProcessAppMessages();
+            int rows = 0;
+            const bool ok = ImportTableFromPackage(
+                *Database, PluginManager, dictionary.GetTable(i)->Name,
+                [this] { return CreateTableImporter(); }, progress, rows, password, DocumentFolder,
+                folder);
+            OverallProgress(i + 1, count);
+            if (!ok)
+                Aborted = true;
+        }
+        if (Aborted) {
+            transaction.Rollback();
+        } else {
+            transaction.Commit();
+            result = true;
+        }
+    } catch (const std::exception &e) {
+        error = GetExceptionMessage(e);
+        result = false;
+        Aborted = true;
+    }
+
+    if (result) {
+        TZubMergeLuceneWorker merge(
+            Config->ReadBool(u"DATABASE\\Doku\\Volltext\\ExternalLucenCreation"_s, false));
+        const TFullTextSettings settings = ReadFullTextSettings(*Config);
+        merge.OnMessage
+            = [this](bool &abort, int position, int kind, const QString &message, int maximum) {
+                  Progress(abort, position, kind, message, maximum);
+                  if (!message.isEmpty())
+                      Log(message, kind);
+              };
+        merge.Password = settings.Password;
+        merge.IndexPath = settings.IndexPath;
+        merge.PackagePath = folder + u"/Lucene"_s;
+        result = settings.IndexPath.isEmpty() || !HasIndexSegments(merge.PackagePath)
+            || merge.UpdateFullTextIndex();
+    }
+    if (!result) {
+        if (error.isEmpty())
+            Log(Tr(u"!!Fehler beim Datenupdate"_s), 2);
+        else
+            Log(Fmt(u"!!Fehler beim Datenupdate: %s"_s, error), 2);
+    } else {
+        RecordInstalled(item.Number);
+        if (!HasProgramUpdate())
+            CatalogChanged = true;
+    }
+    if (ProgressBar)
+        ProgressBar->SetVisible(false);
+    return result;
+}
+
+bool TZubStandardUpdateImporter::ImportPriceUpdate(TZubUpdateItem &item, const QString &folder)
+{
+    if (!Config || !IsPriceDisplayActive(*Config)) {
+        Log(Tr(u"!!Die Preise sind ausgeschaltet: das Preisupdate wird nicht eingespielt"_s), 2);
+        return false;
+    }
+    bool result = false;
+    const QString priceFile = FindFirstMatchingFile(folder, QString(), lmFullRecursive);
+    if (!priceFile.isEmpty()) {
+        TPriceUpdateImport import;
+        {
+            QMutexLocker lock(&g_hookMutex);
+            import = g_priceImport;
+        }
+        try {
+            result = import
+                && import(priceFile, ImportFolder + u"/price.log"_s,
+                    Config->ReadBool(u"VIEWER\\Preis\\AltePreisDatei"_s, false),
+                    Config->IsFillPrice());
+        } catch (const std::exception &) {
+            result = false;
+        }
+        if (result) {
+            Log(Tr(u"!!Preisupdate erfolgreich"_s), 0);
+            RecordInstalled(item.Number);
+        } else {
+            Log(Tr(u"!!Fehler beim Preisupdate"_s), 2);
+        }
+    }
+    if (!HasProgramUpdate())
+        CatalogChanged = true;
+    return result;
+}
+
+bool TZubStandardUpdateImporter::ImportConfigUpdate(TZubUpdateItem &item, const QString &folder)
+{
+    QStringList messages;
+    bool result = false;
+    try {
+        result = UpdateConfiguration(*Config, folder, messages, item.Number);
+        if (result)
+            RecordInstalled(item.Number);
+        else
+            Aborted = true;
+    } catch (const std::exception &e) {
+        Log(GetExceptionMessage(e), 2);
+        Aborted = true;
+    }
+    LogLines(messages, 1);
+    return result;
+}
+
+void TZubStandardUpdateImporter::RebuildSearchIndex()
+{
+    if (OnUpdateStart)
+        OnUpdateStart(this, u"SEARCHINDEX"_s);
+    Log(Tr(u"!!Suchindex erzeugen..."_s), 0);
+    bool ok = false;
+    try {
+        if (Database)
+            ok = CreateSearchIndexes(*Database, false, 0, OnIndexProgress,
+                [this](const QString &text, int kind, int) { Log(text, kind); });
+    } catch (const std::exception &e) {
+        Log(Fmt(u"!!Fehler bei der Indexerstellung: %s"_s, GetExceptionMessage(e)), 2);
+        ok = false;
+    }
+    if (ok)
+        Log(Tr(u"!!Suchindex wurde erzeugt"_s), 0);
+    else
+        Log(Tr(u"!!Suchindex wurde nicht erzeugt"_s), 2);
+    if (OnUpdateEnd)
+        OnUpdateEnd(this, u"SEARCHINDEX"_s);
+}
+
+// --- program update and restart -------------------------------------------------------------
+
+bool TZubStandardUpdateImporter::ImportProgramUpdate(TZubUpdateItem &item, const QString &folder)
+{
+    QStringList messages;
+    bool result = false;
+    try {
+        if (Config->IsAuthoringMode()) {
+            const QString projectFolder = QFileInfo(Config->GetConfigFileName()).absolutePath();
+            QStringList files;
+            CollectFiles(files, folder, QString(), false, true, true);
+            for (const QString &relative : std::as_const(files)) {
+                if (relative.toLower() == u"zub.qkk"_s)
+                    continue;
+                const QString target = ResolveInsideFolder(relative, projectFolder);
+                if (target.isEmpty())
+                    throw QKException(Fmt(
+                        u"!!Die Datei %s liegt außerhalb des Projektverzeichnisses"_s, relative));
+                CopyFileWithProgress(folder + u'/' + relative, target, nullptr);
+            }
+            RecordInstalled(item.Number);
+            result = true;
+        } else if (PrepareProgramUpdate(
+                       *Config, folder, ExtraParameter.toString(), item.Number, messages)) {
+            ProgramUpdatePending = true;
+            result = true;
+        }
+    } catch (const std::exception &e) {
+        Log(GetExceptionMessage(e), 2);
+        result = false;
+    }
+    LogLines(messages, 1);
+    return result;
+}
+
+bool TZubStandardUpdateImporter::StartProgramUpdate(TZubUpdateItem &item, const QString &folder)
+{
+    QStringList messages;
+    bool result = false;
+    try {
+        result = StartUpdater(*Config, folder, ExtraParameter.toString(), messages, item.Number);
+    } catch (const std::exception &e) {
+        Log(GetExceptionMessage(e), 2);
+        result = false;
+    }
+    LogLines(messages, 1);
+    if (result)
+        RecordInstalled(item.Number);
+    return result;
+}
+
+bool TZubStandardUpdateImporter::PrepareProgramUpdate(TZubConfig &config,
+    const QString &packageFolder, const QString &extraParameter, const QString &updateNumber,
+    QStringList &messages)
+{
+    Q_UNUSED(messages);
+    const QString updaterFolder = UpdaterFolder(config);
+    if (!WideForceDirectories(updaterFolder) || !IsDirectoryWritable(updaterFolder))
+        return false;
+    // The folders on the way stay private to the user (or root).
+    for (QString path = updaterFolder; path.size() > UpdaterBaseFolder().size() - 1;
+         path = QFileInfo(path).absolutePath()) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (path == UpdaterBaseFolder())
+            break;
+    }
+    DeleteDirectory(updaterFolder, false, false);
+    try {
+        QStringList files;
+        CollectFiles(files, packageFolder, QString(), false, true, false);
+        FilterFileNames(files, IgnoredCopyFiles);
+        for (const QString &relative : std::as_const(files)) {
+            const QString target = ResolveInsideFolder(relative, updaterFolder);
+            if (target.isEmpty())
+                throw QKException(
+                    Fmt(u"!!Die Datei %s liegt außerhalb des Verzeichnisses"_s, relative));
+            CopyFileKeepingMode(packageFolder + u'/' + relative, target);
+        }
+        WriteUpdaterIni(updaterFolder + u'/' + UpdaterIniName.toString(),
+            CurrentUpdaterSettings(config, extraParameter, updateNumber));
+        CopySupportFiles(GetProgramDir(), updaterFolder);
+        if (QFileInfo(updaterFolder + u'/' + UpdaterFileName.toString()).isFile())
+            return true;
+        return false;
+    } catch (const std::exception &) {
+        DeleteDirectory(updaterFolder, false, false);
+        return false;
+    }
+}
+
+bool TZubStandardUpdateImporter::StartUpdater(TZubConfig &config, const QString &packageFolder,
+    const QString &extraParameter, QStringList &messages, const QString &updateNumber)
+{
+    Q_UNUSED(packageFolder);
+    Q_UNUSED(extraParameter);
+    Q_UNUSED(updateNumber);
+    const QString updaterFolder = UpdaterFolder(config);
+    const QString updater = updaterFolder + u'/' + UpdaterFileName.toString();
+    if (!QFileInfo(updater).isFile()) {
+        messages.append(Fmt(u"!!Datei %s existiert nicht"_s, updater));
+        return false;
+    }
+    const QString failed = Tr(u"!!Fehler bei Start von Programmupdate"_s);
+    // Only an updater signed with the program's key is started.
+    QString reason;
+    if (!VerifySignedFile(updater, UpdateSignerPublicKey(), &reason)) {
+        messages.append(reason);
+        messages.append(failed);
+        return false;
+    }
+    TQKStartExtPrg starter;
+    starter.SetAppPathAndName(updater);
+    starter.SetStartPath(updaterFolder);
+    starter.SetArguments({ updaterFolder + u'/' + UpdaterIniName.toString() });
+    starter.SetElevated(config.IsWriteProtected(false));
+    QEventLoop loop;
+    bool ended = false;
+    starter.OnError = [&](TQKStartExtPrg *, quint32, const QString &) {
+        ended = true;
+        loop.quit();
+    };
+    starter.Execute();
+    if (!ended)
+        loop.exec();
+    if (!starter.AppReady()) {
+        if (!starter.ErrorMessage().isEmpty())
+            messages.append(starter.ErrorMessage());
+        messages.append(failed);
+        return false;
+    }
+    return true;
+}
+
+bool TZubStandardUpdateImporter::StartProgram(
+    const QString &verb, const QStringList &arguments, const QString &errorText)
+{
+    const int result = ShellExecuteVerb(GetExeName(), verb, arguments, GetProgramDir(), 1);
+    if (result > 32) {
+        if (OnCloseProgram)
+            OnCloseProgram();
+        else
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        return true;
+    }
+    ShowMessage(errorText, 2);
+    return false;
+}
+
+void TZubStandardUpdateImporter::Restart()
+{
+    StartProgram(QString(),
+        RestartArguments(
+            GetCommandLineParameters(), Config ? Config->GetConfigFileName() : QString()),
+        Tr(u"!!Fehler beim Neustart der Anwendung!"_s));
+}

@@ -1,0 +1,289 @@
+// The update import engine end to end: an HTTP server of the test on
+// loopback serves update.txt and signed packages; the engine checks, downloads,
+// verifies, unpacks and imports into a copy of the demo catalogue in H2.
+
+#include "update/zub_update_importer.h"
+
+#include "config/zub_config.h"
+#include "foundation/archive/zub_signature.h"
+#include "foundation/archive/zub_zip.h"
+#include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
+#include "plugins/zub_plugin_manager.h"
+#include "update/zub_installed_updates.h"
+
+#include "support/zub_test_files.h"
+#include "update_http_server.h"
+#include "zub_demo_h2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QByteArray TestSecret = QByteArray(32, '\x5a');
+
+// Bytes that do not compress, so that they stand in the archive as they are.
+QByteArray Noise()
+{
+    QByteArray bytes;
+    quint32 x = 2463534242u;
+    for (int i = 0; i < 4096; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes.append(char(x & 0xff));
+    }
+    return bytes;
+}
+
+struct TLine {
+    QString text;
+    int kind;
+};
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Xml(const QString &root, const QString &body)
+{
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<"_s + root + u'>' + body + u"</"_s
+        + root + u'>')
+        .toUtf8();
+}
+
+// Zips the files of the folder with their signed manifest.
+QByteArray SignedZip(const QString &folder, const QStringList &files)
+{
+    WritePackageManifest(folder, files, TestSecret);
+    QStringList full;
+    for (const QString &file : files)
+        full.append(folder + u'/' + file);
+    full.append(folder + u'/' + PackageManifestName.toString());
+    full.append(folder + u'/' + PackageManifestSignatureName.toString());
+    const QString archive = zubtest::NewFolder() + u"/package.zip"_s;
+    EXPECT_TRUE(ZipFiles(full, folder, archive));
+    return zubtest::ReadBytes(archive);
+}
+
+QByteArray UpdateList(const QStringList &numbers)
+{
+    QByteArray text = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverf\xfcgbar\tTyp\tGr"
+                      "\xf6\xdf"
+                      "e\r\n";
+    for (const QString &number : numbers)
+        text += number.toLatin1() + "\tXLV\t20260101\tDaten\tupdate_" + number.toLatin1()
+            + ".zip\tJ\tD\t1 kB\r\n";
+    return text;
+}
+
+class UpdateEngine : public zubtest::TDemoH2Test
+{
+protected:
+    void SetUp() override
+    {
+        TDemoH2Test::SetUp();
+        m_savedKey = UpdateSignerPublicKey();
+        SetUpdateSignerPublicKey(Ed25519PublicKeyOf(TestSecret));
+        TZubRecords rows;
+        dbs.ReadAllRecords(rows, u"MAT"_s);
+        ASSERT_GT(rows.Count(), 0);
+        existingNr = rows.GetRecord(0)->Value(u"M_MATNR"_s);
+        existingVer = rows.GetRecord(0)->Value(u"M_VER"_s);
+        matCount = dbs.GetRecordCount(u"MAT"_s);
+    }
+    void TearDown() override
+    {
+        SetUpdateSignerPublicKey(m_savedKey);
+        TDemoH2Test::TearDown();
+    }
+
+    // A data package: a new material and a change of an existing one; with
+    // failingTable, a second table whose reference file is damaged.
+    QByteArray DataPackage(const QString &failingTable = QString(), bool withNoise = false)
+    {
+        const QString folder = zubtest::NewFolder();
+        Write(folder + u"/MAT.xml"_s, Xml(u"MAT"_s, u"<File Name=\"mat1.xml\"/>"_s));
+        Write(folder + u"/mat1.xml"_s,
+            Xml(u"DATA"_s,
+                u"<Record M_MATNR=\"UPD-1\" M_VER=\"\" M_BESTNR=\"B-1\" T_STAMP=\"00000001\"/>"
+                u"<Record M_MATNR=\""_s
+                    + existingNr + u"\" M_VER=\""_s + existingVer
+                    + u"\" M_BESTNR=\"geändert\" T_STAMP=\"00000002\"/>"_s));
+        Write(folder + u"/UpdateReport.html"_s, "<html>7</html>");
+        QStringList files = { u"MAT.xml"_s, u"mat1.xml"_s, u"UpdateReport.html"_s };
+        if (withNoise) {
+            Write(folder + u"/noise.bin"_s, Noise());
+            files.append(u"noise.bin"_s);
+        }
+        if (!failingTable.isEmpty()) {
+            Write(folder + u'/' + failingTable + u".xml"_s, "<broken");
+            files.append(failingTable + u".xml"_s);
+        }
+        return SignedZip(folder, files);
+    }
+
+    // The engine on the demo copy, its update source the server.
+    std::unique_ptr<TZubStandardUpdateImporter> Engine(const updatetest::THttpTestServer &server)
+    {
+        config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 0);
+        config.WriteString(u"USER\\Update\\Download\\Http\\URL"_s, server.Url(u""_s));
+        auto engine = std::make_unique<TZubStandardUpdateImporter>();
+        engine->Config = &config;
+        engine->Database = &dbs;
+        engine->Silent = true;
+        engine->OnLog = [this](const QString &text, int kind, bool) {
+            lines.push_back({ text, kind });
+        };
+        engine->PrepareFolders();
+        return engine;
+    }
+
+    int Count(const QString &part) const
+    {
+        return int(std::count_if(lines.begin(), lines.end(),
+            [&](const TLine &line) { return line.text.contains(part); }));
+    }
+    QString Material(const QString &field)
+    {
+        TZubRecords rows;
+        dbs.ReadAllRecords(rows, u"MAT"_s);
+        for (int i = 0; i < rows.Count(); ++i) {
+            if (rows.GetRecord(i)->Value(u"M_MATNR"_s) == existingNr
+                && rows.GetRecord(i)->Value(u"M_VER"_s) == existingVer)
+                return rows.GetRecord(i)->Value(field);
+        }
+        return QString();
+    }
+
+    QString existingNr;
+    QString existingVer;
+    qint64 matCount = 0;
+    std::vector<TLine> lines;
+
+private:
+    QByteArray m_savedKey;
+};
+
+} // namespace
+
+TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
+{
+    updatetest::THttpTestServer server(
+        { { "/update.txt", UpdateList({ u"7"_s }) }, { "/update_7.zip", DataPackage() } });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    ASSERT_TRUE(valid);
+    QStringList offered;
+    engine->CollectApplicableUpdates(offered);
+    EXPECT_EQ(offered, QStringList({ u"7"_s }));
+    engine->ComputeKindsOf(offered);
+    EXPECT_TRUE(engine->HasDataUpdate());
+
+    engine->Run({ u"7"_s });
+    EXPECT_FALSE(engine->Aborted);
+    EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount + 1);
+    EXPECT_EQ(Material(u"M_BESTNR"_s), u"geändert"_s);
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"7"_s }));
+    EXPECT_TRUE(engine->CatalogChanged);
+    const QString report = GetUpdateReportFolder(config) + u"/7/UpdateReport.html"_s;
+    EXPECT_EQ(zubtest::ReadBytes(report), QByteArray("<html>7</html>"));
+    EXPECT_FALSE(QFileInfo::exists(engine->ImportFolder + u"/7"_s));
+    EXPECT_FALSE(QFileInfo::exists(engine->ImportFolder + u"/update_7.zip"_s));
+    EXPECT_TRUE(QFileInfo(engine->ImportFolder + u"/update.log"_s).isFile());
+    EXPECT_EQ(Count(u"*****"_s), 0);
+}
+
+TEST_F(UpdateEngine, MissingCorruptAndAlteredPackagesAbort)
+{
+    QByteArray altered = DataPackage(QString(), true);
+    // One byte of a stored file changed.
+    const qsizetype at = altered.indexOf(Noise().mid(1000, 32));
+    ASSERT_GT(at, 0);
+    altered[at + 1] = char(altered[at + 1] ^ 0x40);
+    updatetest::THttpTestServer server({ { "/update.txt", UpdateList({ u"7"_s, u"8"_s, u"9"_s }) },
+        { "/update_8.zip", "this is no zip file" }, { "/update_9.zip", altered } });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    const QString stars(54, u'*');
+
+    // Missing: one attempt, the two error lines, the framed abort block.
+    lines.clear();
+    engine->Run({ u"7"_s });
+    EXPECT_TRUE(engine->Aborted);
+    EXPECT_EQ(Count(u"update_7.zip"_s), 2); // the download line and "not found"
+    EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 0);
+    ASSERT_GE(lines.size(), 5u);
+    const size_t n = lines.size();
+    EXPECT_EQ(lines[n - 5].text, u" "_s);
+    EXPECT_EQ(lines[n - 4].text, stars);
+    EXPECT_EQ(lines[n - 3].kind, 2);
+    EXPECT_EQ(lines[n - 2].text, stars);
+    EXPECT_EQ(lines[n - 1].text, u" "_s);
+
+    // Corrupt and altered: six attempts, five repetitions, nothing imported.
+    for (const QString &number : { u"8"_s, u"9"_s }) {
+        lines.clear();
+        engine->Run({ number });
+        EXPECT_TRUE(engine->Aborted);
+        EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 5)
+            << number.toStdString();
+        EXPECT_EQ(Count(stars), 2);
+    }
+    EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount);
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+}
+
+TEST_F(UpdateEngine, AFailingSecondTableRollsBackTheWholeUpdate)
+{
+    // The table after MAT in the dictionary's order.
+    TZubDataBaseDescription dictionary;
+    config.GetDataBaseDescription(dictionary);
+    QString second;
+    for (int i = 0; i + 1 < dictionary.TableCount(); ++i) {
+        if (dictionary.GetTable(i)->Name == u"MAT"_s)
+            second = dictionary.GetTable(i + 1)->Name;
+    }
+    ASSERT_FALSE(second.isEmpty());
+    updatetest::THttpTestServer server(
+        { { "/update.txt", UpdateList({ u"7"_s }) }, { "/update_7.zip", DataPackage(second) } });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    engine->Run({ u"7"_s });
+    EXPECT_TRUE(engine->Aborted);
+    EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount);
+    EXPECT_NE(Material(u"M_BESTNR"_s), u"geändert"_s);
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+    EXPECT_EQ(dbs.GetTransactionLevel(), 0);
+}
+
+TEST_F(UpdateEngine, ApplicabilityByCatalogueAndNaturalNumbers)
+{
+    TZubStandardUpdateImporter engine;
+    TZubUpdateItem item;
+    item.Number = u"10"_s;
+    item.CatalogId = u"ABC"_s;
+    for (const auto &[identifier, matches] :
+        { std::pair { u"XLV"_s, true }, std::pair { QString(), true }, std::pair { u"abc"_s, true },
+            std::pair { u"XYZ"_s, false } }) {
+        engine.CatalogIdentifier = identifier;
+        EXPECT_EQ(engine.MatchesCatalog(item), matches) << identifier.toStdString();
+    }
+    EXPECT_EQ(UpdateKindBit(u"D"_s), ukData);
+    EXPECT_EQ(UpdateKindBit(u"U"_s), ukCustom);
+    EXPECT_EQ(UpdateKindBit(u"X"_s), 0);
+}
