@@ -12,6 +12,7 @@
 #include "app/widgets/zub_related_info_window.h"
 #include "app/widgets/zub_start_bild.h"
 #include "app/widgets/zub_system_info_form.h"
+#include "app/widgets/zub_update_manager_services.h"
 #include "app/zub_catalog_structure.h"
 #include "app/zub_link_commands.h"
 #include "app/zub_local_folder_step.h"
@@ -164,6 +165,8 @@ void RegisterAppServices()
     SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
         ShowCreateSearchIndexDialog(owner, mode != 0);
     });
+    // the update managers, the update reminder and the update report window
+    RegisterUpdateManagerServices();
 }
 
 } // namespace

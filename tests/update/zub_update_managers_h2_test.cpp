@@ -1,0 +1,312 @@
+// The update managers of both update modes offscreen on a copy of the demo
+// catalogue in H2, their update source a folder (the file protocol) holding
+// update.txt and signed packages: checked, downloaded, unpacked and imported
+// as the user starts them in the window.
+
+#include "update/widgets/zub_update_manager.h"
+#include "update/widgets/zub_update_manager_new.h"
+#include "update/zub_installed_updates.h"
+#include "update/zub_update_importer.h"
+
+#include "app/widgets/zub_update_manager_services.h"
+#include "config/zub_config.h"
+#include "exchange/widgets/zub_price_import_wizard.h"
+#include "exchange/zub_import_mapping.h"
+#include "foundation/archive/zub_signature.h"
+#include "foundation/archive/zub_zip.h"
+#include "model/zub_record.h"
+#include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_form_utils.h"
+
+#include "support/zub_test_files.h"
+#include "zub_demo_h2.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QByteArray TestSecret = QByteArray(32, '\x3c');
+
+struct TEntry {
+    QString number;
+    QString kind;
+};
+
+class UpdateManagers : public zubtest::TDemoH2Test
+{
+protected:
+    void SetUp() override
+    {
+        TDemoH2Test::SetUp();
+        m_savedKey = UpdateSignerPublicKey();
+        SetUpdateSignerPublicKey(Ed25519PublicKeyOf(TestSecret));
+        source = zubtest::NewFolder();
+        config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
+        config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source);
+        matCount = dbs.GetRecordCount(u"MAT"_s);
+        // the program's price import for price updates
+        RegisterUpdateManagerServices();
+    }
+    void TearDown() override
+    {
+        SetMainForm(nullptr);
+        SetUpdateSignerPublicKey(m_savedKey);
+        TDemoH2Test::TearDown();
+    }
+
+    void WriteList(const std::vector<TEntry> &entries)
+    {
+        QByteArray text
+            = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar\tTyp\r\n";
+        for (const TEntry &entry : entries)
+            text += entry.number.toLatin1() + "\tXLV\t20260101\tUpdate " + entry.number.toLatin1()
+                + "\tupdate_" + entry.number.toLatin1() + ".zip\tJ\t" + entry.kind.toLatin1()
+                + "\r\n";
+        zubtest::WriteBytes(source + u"/update.txt"_s, text);
+    }
+
+    // Zips the files of the folder with their signed manifest into the source.
+    void SignedZip(const QString &folder, const QStringList &files, const QString &number)
+    {
+        WritePackageManifest(folder, files, TestSecret);
+        QStringList full;
+        for (const QString &file : files)
+            full.append(folder + u'/' + file);
+        full.append(folder + u'/' + PackageManifestName.toString());
+        full.append(folder + u'/' + PackageManifestSignatureName.toString());
+        ASSERT_TRUE(ZipFiles(full, folder, source + u"/update_"_s + number + u".zip"_s));
+    }
+
+    // A data package with one new material UPD-<number>.
+    void DataPackage(const QString &number)
+    {
+        const QString folder = zubtest::NewFolder();
+        zubtest::WriteBytes(folder + u"/MAT.xml"_s,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MAT><File Name=\"mat1.xml\"/></MAT>");
+        zubtest::WriteBytes(folder + u"/mat1.xml"_s,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATA><Record M_MATNR=\"UPD-"
+                + number.toLatin1() + "\" M_VER=\"\" M_BESTNR=\"B\" T_STAMP=\"00000001\"/></DATA>");
+        zubtest::WriteBytes(
+            folder + u"/UpdateReport.html"_s, "<html>" + number.toLatin1() + "</html>");
+        SignedZip(folder, { u"MAT.xml"_s, u"mat1.xml"_s, u"UpdateReport.html"_s }, number);
+    }
+
+    // A price package: the price of a material in DE and EUR.
+    void PricePackage(const QString &number, const QByteArray &material, const QByteArray &price)
+    {
+        const QString folder = zubtest::NewFolder();
+        zubtest::WriteBytes(folder + u"/preise.txt"_s,
+            "Material\tPreis\tWaehrung\tLand\r\n" + material + "\t" + price + "\tEUR\tDE\r\n");
+        SignedZip(folder, { u"preise.txt"_s }, number);
+        // prices are shown, and the catalogue says how price files are laid out
+        config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
+        TExcelUmsetzListe mapping;
+        mapping.SetCount(4);
+        mapping.Items(0)->SystemFelder = { u"MaterialNr"_s };
+        mapping.Items(1)->SystemFelder = { u"Preis Preis"_s };
+        mapping.Items(2)->SystemFelder = { u"Preis WKZ"_s };
+        mapping.Items(3)->SystemFelder = { u"Preis LKZ"_s };
+        mapping.Save(config, TFormPreisExcelImport::MappingKey + u"\\Felder"_s);
+        config.WriteBool(TFormPreisExcelImport::MappingKey + u"\\Ueberschrift"_s, true);
+    }
+
+    bool HasMaterial(const QString &number)
+    {
+        TZubRecord record;
+        return dbs.ReadRecord(
+            record, u"MAT"_s, { number, QString() }, { u"M_MATNR"_s, u"M_VER"_s });
+    }
+
+    QString StoredPrice(const QString &material)
+    {
+        TZubRecord record;
+        if (!dbs.ReadRecord(record, u"PREISE"_s, { material, QString(), u"EUR"_s, u"DE"_s },
+                { u"P_MATNR"_s, u"P_MVER"_s, u"P_WKZ"_s, u"P_IDKEY"_s }))
+            return QString();
+        return record.ValueOrEmpty(u"P_PREIS"_s);
+    }
+
+    // The mode-0 window checked at once; the user ticks every row and starts.
+    void RunMode0(TFormupdateManager &form)
+    {
+        form.SetConfig(&config);
+        form.SetDbs(&dbs);
+        SetMainForm(&form);
+        // the import folder of the catalogue's user folder, empty
+        form.PrepareEngine();
+        QDir(form.ImportFolder()).removeRecursively();
+        QDir().mkpath(form.ImportFolder());
+        form.Mode = ManagerModeCheck;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Started && form.RowCount() > 0; }));
+        for (int row = 0; row < form.RowCount(); ++row) {
+            form.GridUpdate->setCurrentCell(row, 1);
+            QTest::keyClick(form.GridUpdate, Qt::Key_Space);
+        }
+        TQKControlButton *start = form.ButtonPanel->GetButton(btStarten);
+        ASSERT_TRUE(start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+    }
+
+    QString ImportFile(TFormupdateManager &form, const QString &name) const
+    {
+        return QDir(form.ImportFolder()).filePath(name);
+    }
+
+    QString source;
+    qint64 matCount = 0;
+
+private:
+    QByteArray m_savedKey;
+};
+
+TEST_F(UpdateManagers, Mode1Automatic_RunsThePreselectedUpdate_AndKeepsTheTreeAsXml)
+{
+    WriteList({ { u"4"_s, u"D"_s }, { u"5"_s, u"D"_s } });
+    DataPackage(u"4"_s);
+    DataPackage(u"5"_s);
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.Mode = ManagerModeAuto;
+    form.Preselected = { u"5"_s };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.LastLogFile().isEmpty(); }, 120000));
+
+    EXPECT_TRUE(HasMaterial(u"UPD-5"_s));
+    EXPECT_FALSE(HasMaterial(u"UPD-4"_s)) << "only the preselected update runs";
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"5"_s }));
+    QTreeWidgetItem *node = nullptr;
+    for (int i = 0; i < form.tree->topLevelItemCount(); ++i) {
+        if (form.tree->topLevelItem(i)->text(0) == u"5"_s)
+            node = form.tree->topLevelItem(i);
+    }
+    ASSERT_NE(node, nullptr) << "the tree shows the update";
+    EXPECT_EQ(node->text(1), u"0"_s) << "no errors";
+    EXPECT_GT(node->childCount(), 0) << "its log lines";
+    EXPECT_TRUE(form.CatalogReload);
+
+    const QFileInfo log(form.LastLogFile());
+    EXPECT_EQ(log.absolutePath(), QDir(form.Engine()->ImportFolder).filePath(u"updateLog"_s));
+    EXPECT_TRUE(
+        QRegularExpression(u"^\\d{8}T\\d{6}update\\.xml$"_s).match(log.fileName()).hasMatch())
+        << log.fileName().toStdString();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(zubtest::ReadBytes(log.filePath())));
+    EXPECT_TRUE(zubtest::ReadBytes(log.filePath()).contains("Caption=\"5\""));
+    // the installed row lost its check box
+    for (int row = 0; row < form.RowCount(); ++row) {
+        if (form.RowNumber(row) == u"5"_s) {
+            EXPECT_TRUE(form.RowInstalled(row));
+        }
+    }
+}
+
+TEST_F(UpdateManagers, Mode1_LogFileNameOfTheRunsEnd)
+{
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.PrepareEngine();
+    EXPECT_TRUE(form.LogFileName(QDateTime(QDate(2024, 2, 1), QTime(13, 5, 9)))
+                    .endsWith(u"/updateLog/20240201T130509update.xml"_s));
+}
+
+TEST_F(UpdateManagers, Mode0_ImportsADataAndAPricePackage_AndWritesTheLog)
+{
+    WriteList({ { u"3"_s, u"D"_s }, { u"4"_s, u"P"_s } });
+    DataPackage(u"3"_s);
+    PricePackage(u"4"_s, "UPD-3", "12,50");
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_TRUE(HasMaterial(u"UPD-3"_s));
+    EXPECT_EQ(StoredPrice(u"UPD-3"_s).toDouble(), 12.5)
+        << form.Messages().join(u'\n').toStdString();
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"3"_s, u"4"_s }));
+    EXPECT_TRUE(form.CatalogChanged);
+    const QByteArray log = zubtest::ReadBytes(ImportFile(form, u"update.log"_s));
+    EXPECT_TRUE(log.contains("Import beendet!")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Abbruch!"));
+}
+
+TEST_F(UpdateManagers, Mode0_AMissingPackage_UnpacksAndImportsNothing_AndStillWritesTheLog)
+{
+    WriteList({ { u"5"_s, u"D"_s }, { u"6"_s, u"D"_s } });
+    DataPackage(u"6"_s);
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_FALSE(HasMaterial(u"UPD-6"_s));
+    EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount);
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ImportFile(form, u"6/MAT.xml"_s))) << "nothing unpacked";
+    const QStringList lines = form.Messages();
+    const auto at = lines.indexOf(u"Abbruch!"_s);
+    ASSERT_GT(at, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.at(at - 1), QString(54, u'*'));
+    EXPECT_EQ(lines.value(at + 1), QString(54, u'*'));
+    EXPECT_TRUE(lines.contains(u"Datei update_5.zip nicht auf dem Server gefunden"_s));
+    EXPECT_TRUE(zubtest::ReadBytes(ImportFile(form, u"update.log"_s)).contains("Abbruch!"));
+}
+
+TEST_F(UpdateManagers, Mode0_NineAndTen_UnpackIntoTheirOwnFolders_KeepFilesKeepsListAndZips)
+{
+    config.WriteBool(u"USER\\Update\\KeepFiles"_s, true);
+    WriteList({ { u"10"_s, u"D"_s }, { u"9"_s, u"D"_s } });
+    DataPackage(u"9"_s);
+    DataPackage(u"10"_s);
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_TRUE(HasMaterial(u"UPD-9"_s));
+    EXPECT_TRUE(HasMaterial(u"UPD-10"_s));
+    EXPECT_EQ(form.UpdateFolders().value(u"9"_s), ImportFile(form, u"9"_s));
+    EXPECT_EQ(form.UpdateFolders().value(u"10"_s), ImportFile(form, u"10"_s));
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"9"_s, u"10"_s }))
+        << "stored in natural order";
+    // what stays in the import folder after the run
+    QStringList left;
+    QDirIterator it(form.ImportFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left += QDir(form.ImportFolder()).relativeFilePath(it.next());
+    left.sort();
+    EXPECT_EQ(left,
+        QStringList({ u"update.log"_s, u"update.txt"_s, u"update_10.zip"_s, u"update_9.zip"_s }));
+}
+
+TEST_F(UpdateManagers, Mode0_CleanImportFolder_WithoutKeepFilesLeavesTheFolderEmpty)
+{
+    TFormupdateManager form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.PrepareEngine();
+    const QString folder = zubtest::NewFolder();
+    zubtest::WriteBytes(folder + u"/update.txt"_s, "x");
+    zubtest::WriteBytes(folder + u"/update_1.zip"_s, "x");
+    zubtest::WriteBytes(folder + u"/1/MAT.XML"_s, "x");
+    form.CleanImportFolder(folder);
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+    // a folder without update data stays as it is
+    zubtest::WriteBytes(folder + u"/bild.png"_s, "x");
+    form.CleanImportFolder(folder);
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/bild.png"_s));
+}
+
+} // namespace
