@@ -12,13 +12,12 @@
 #include "config/zub_config.h"
 #include "exchange/widgets/zub_price_import_wizard.h"
 #include "exchange/zub_import_mapping.h"
-#include "foundation/archive/zub_signature.h"
-#include "foundation/archive/zub_zip.h"
 #include "model/zub_record.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
 
 #include "support/zub_test_files.h"
+#include "update_packages.h"
 #include "zub_demo_h2.h"
 
 #include <QDir>
@@ -39,12 +38,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QByteArray TestSecret = QByteArray(32, '\x3c');
-
-struct TEntry {
-    QString number;
-    QString kind;
-};
 
 class UpdateManagers : public zubtest::TDemoH2Test
 {
@@ -53,8 +46,8 @@ protected:
     {
         TDemoH2Test::SetUp();
         m_savedKey = UpdateSignerPublicKey();
-        SetUpdateSignerPublicKey(Ed25519PublicKeyOf(TestSecret));
-        source = zubtest::NewFolder();
+        SetUpdateSignerPublicKey(Ed25519PublicKeyOf(updatetest::PackageSigningKey));
+        source = m_source.Folder;
         config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
         config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source);
         matCount = dbs.GetRecordCount(u"MAT"_s);
@@ -68,42 +61,8 @@ protected:
         TDemoH2Test::TearDown();
     }
 
-    void WriteList(const std::vector<TEntry> &entries)
-    {
-        QByteArray text
-            = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar\tTyp\r\n";
-        for (const TEntry &entry : entries)
-            text += entry.number.toLatin1() + "\tXLV\t20260101\tUpdate " + entry.number.toLatin1()
-                + "\tupdate_" + entry.number.toLatin1() + ".zip\tJ\t" + entry.kind.toLatin1()
-                + "\r\n";
-        zubtest::WriteBytes(source + u"/update.txt"_s, text);
-    }
-
-    // Zips the files of the folder with their signed manifest into the source.
-    void SignedZip(const QString &folder, const QStringList &files, const QString &number)
-    {
-        WritePackageManifest(folder, files, TestSecret);
-        QStringList full;
-        for (const QString &file : files)
-            full.append(folder + u'/' + file);
-        full.append(folder + u'/' + PackageManifestName.toString());
-        full.append(folder + u'/' + PackageManifestSignatureName.toString());
-        ASSERT_TRUE(ZipFiles(full, folder, source + u"/update_"_s + number + u".zip"_s));
-    }
-
-    // A data package with one new material UPD-<number>.
-    void DataPackage(const QString &number)
-    {
-        const QString folder = zubtest::NewFolder();
-        zubtest::WriteBytes(folder + u"/MAT.xml"_s,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MAT><File Name=\"mat1.xml\"/></MAT>");
-        zubtest::WriteBytes(folder + u"/mat1.xml"_s,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATA><Record M_MATNR=\"UPD-"
-                + number.toLatin1() + "\" M_VER=\"\" M_BESTNR=\"B\" T_STAMP=\"00000001\"/></DATA>");
-        zubtest::WriteBytes(
-            folder + u"/UpdateReport.html"_s, "<html>" + number.toLatin1() + "</html>");
-        SignedZip(folder, { u"MAT.xml"_s, u"mat1.xml"_s, u"UpdateReport.html"_s }, number);
-    }
+    void WriteList(const std::vector<updatetest::TListEntry> &entries) { m_source.WriteList(entries); }
+    void DataPackage(const QString &number) { m_source.DataPackage(number); }
 
     // A price package: the price of a material in DE and EUR.
     void PricePackage(const QString &number, const QByteArray &material, const QByteArray &price)
@@ -111,7 +70,7 @@ protected:
         const QString folder = zubtest::NewFolder();
         zubtest::WriteBytes(folder + u"/preise.txt"_s,
             "Material\tPreis\tWaehrung\tLand\r\n" + material + "\t" + price + "\tEUR\tDE\r\n");
-        SignedZip(folder, { u"preise.txt"_s }, number);
+        m_source.SignedZip(folder, { u"preise.txt"_s }, number);
         // prices are shown, and the catalogue says how price files are laid out
         config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
         TExcelUmsetzListe mapping;
@@ -171,6 +130,7 @@ protected:
     qint64 matCount = 0;
 
 private:
+    updatetest::TUpdateSource m_source;
     QByteArray m_savedKey;
 };
 
