@@ -132,7 +132,8 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
     QString treeNode;
     WhenModal<TFormUpdateManagerNew>([&](TFormUpdateManagerNew &manager) {
         shown = true;
-        QTest::mouseClick(manager.ButtonPanel->GetButtonByName(u"btnCheckUpdate"_s), Qt::LeftButton);
+        QTest::mouseClick(
+            manager.ButtonPanel->GetButtonByName(u"btnCheckUpdate"_s), Qt::LeftButton);
         TickRow(manager, u"5"_s);
         TQKControlButton *start = manager.ButtonPanel->GetButton(btStarten);
         if (!start->isEnabled()) {
@@ -149,12 +150,14 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
         QTest::mouseClick(manager.ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
     });
     ASSERT_NO_FATAL_FAILURE(ClickOptionsEntry(u"Aktualisierung1"_s));
-    ASSERT_TRUE(WaitUntil([&] { return shown && QApplication::activeModalWidget() == nullptr; }, 120000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return shown && QApplication::activeModalWidget() == nullptr; }, 120000));
     EXPECT_EQ(treeNode, u"0"_s) << "the update's node, without errors";
     EXPECT_EQ(reportRows, QStringList({ u"5"_s }));
     Settle();
     EXPECT_TRUE(HasMaterial(u"UPD-5"_s));
-    EXPECT_EQ(window->Config()->ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"5"_s }));
+    EXPECT_EQ(
+        window->Config()->ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"5"_s }));
 
     // later the user looks at the reports through the menu
     QString created;
@@ -165,7 +168,8 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
         QTest::mouseClick(reports.ButtonPanel->GetButton(btOK), Qt::LeftButton);
     });
     ASSERT_NO_FATAL_FAILURE(ClickOptionsEntry(u"mnu_Updatereport"_s));
-    ASSERT_TRUE(WaitUntil([&] { return !created.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !created.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_NE(created, u"-"_s);
     SetNonInteractive(true);
     const QStringList faults = TProgramLog::Instance().LinesWith(u"no handler registered"_s);
@@ -197,7 +201,8 @@ TEST_F(UpdateJourney, ModeZero_OptionsMenuUpdatesTheCatalogue)
         QTest::mouseClick(manager.ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
     });
     ASSERT_NO_FATAL_FAILURE(ClickOptionsEntry(u"Aktualisierung1"_s));
-    ASSERT_TRUE(WaitUntil([&] { return !log.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 120000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !log.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 120000));
     EXPECT_TRUE(log.contains(u"Import beendet!"_s)) << log.toStdString();
     Settle();
     EXPECT_TRUE(HasMaterial(u"UPD-5"_s));

@@ -55,8 +55,8 @@ public:
             full.append(folder + u'/' + file);
         full.append(folder + u'/' + PackageManifestName.toString());
         full.append(folder + u'/' + PackageManifestSignatureName.toString());
-        ASSERT_TRUE(
-            ZipFiles(full, folder, Folder + QStringLiteral("/update_") + number + QStringLiteral(".zip")));
+        ASSERT_TRUE(ZipFiles(
+            full, folder, Folder + QStringLiteral("/update_") + number + QStringLiteral(".zip")));
     }
 
     // A data package: the material UPD-<number> and the update's report.
@@ -67,8 +67,7 @@ public:
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MAT><File Name=\"mat1.xml\"/></MAT>");
         zubtest::WriteBytes(folder + QStringLiteral("/mat1.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATA><Record M_MATNR=\"UPD-"
-                + number.toLatin1()
-                + "\" M_VER=\"\" M_BESTNR=\"B\" T_STAMP=\"00000001\"/></DATA>");
+                + number.toLatin1() + "\" M_VER=\"\" M_BESTNR=\"B\" T_STAMP=\"00000001\"/></DATA>");
         zubtest::WriteBytes(folder + QStringLiteral("/UpdateReport.html"),
             "<html>" + number.toLatin1() + "</html>");
         SignedZip(folder,

@@ -38,7 +38,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-
 class UpdateManagers : public zubtest::TDemoH2Test
 {
 protected:
@@ -61,7 +60,10 @@ protected:
         TDemoH2Test::TearDown();
     }
 
-    void WriteList(const std::vector<updatetest::TListEntry> &entries) { m_source.WriteList(entries); }
+    void WriteList(const std::vector<updatetest::TListEntry> &entries)
+    {
+        m_source.WriteList(entries);
+    }
     void DataPackage(const QString &number) { m_source.DataPackage(number); }
 
     // A price package: the price of a material in DE and EUR.

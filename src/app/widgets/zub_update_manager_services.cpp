@@ -92,6 +92,10 @@ void RegisterUpdateManagerServices()
                 fillPrices, errors, warnings);
         });
     MainWindowFactories().updateReport = [](QWidget *owner, bool newer) {
+        if (IsNonInteractive()) {
+            qCInfo(lcApp) << "the update reports are not shown: nobody can see them";
+            return;
+        }
         if (newer)
             ShowUpdateReportsNew(owner, nullptr);
         else

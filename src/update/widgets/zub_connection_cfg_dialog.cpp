@@ -59,6 +59,9 @@ TFormConnectionCfg::TFormConnectionCfg(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     QKTitle = new TQKTitle(this);
     QKTitle->setObjectName(u"QKTitle"_s);
+    QKTitle->SetAlign(TQKTitle::alTop);
+    QKTitle->SetTitleStyle(tsFlat);
+    QKTitle->setFixedHeight(ScaleValue(50));
     layout->addWidget(QKTitle);
 
     PC_Protocol = new QTabWidget(this);

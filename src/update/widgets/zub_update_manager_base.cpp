@@ -46,6 +46,9 @@ TZubUpdateManagerBase::TZubUpdateManagerBase(QWidget *owner)
     auto *formLayout = qobject_cast<QVBoxLayout *>(layout());
     Title = new TQKTitle(this);
     Title->setObjectName(u"Title"_s);
+    Title->SetAlign(TQKTitle::alTop);
+    Title->SetTitleStyle(tsFlat);
+    Title->setFixedHeight(ScaleValue(50));
     Title->SetCaption(u"!!Aktualisierung"_s);
     formLayout->insertWidget(0, Title);
     PanelTop = new QWidget(this);
