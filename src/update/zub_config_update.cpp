@@ -13,6 +13,7 @@
 #include "foundation/io/zub_path_copy.h"
 #include "foundation/io/zub_paths.h"
 #include "foundation/io/zub_wide_files.h"
+#include "foundation/text/zub_format.h"
 #include "model/zub_data_dictionary.h"
 #include "ui/zub_translate.h"
 
@@ -100,13 +101,13 @@ void CopyPackageFiles(const QString &packageFolder, const QString &projectFolder
     for (const QString &relative : std::as_const(files)) {
         const QString source = packageFolder + u'/' + relative;
         if (IsProgramFile(source))
-            throw QKException(
-                Tr(u"!!Das Konfigurationsupdate darf keine Programmdatei enthalten: %1"_s)
-                    .arg(relative));
+            throw QKException(WideFormat(
+                Tr(u"!!Das Konfigurationsupdate darf keine Programmdatei enthalten: %s"_s),
+                { relative }));
         const QString target = ResolveInsideFolder(relative, projectFolder);
         if (target.isEmpty())
-            throw QKException(
-                Tr(u"!!Die Datei %1 liegt außerhalb des Projektverzeichnisses"_s).arg(relative));
+            throw QKException(WideFormat(
+                Tr(u"!!Die Datei %s liegt außerhalb des Projektverzeichnisses"_s), { relative }));
         targets.append(target);
     }
     for (qsizetype i = 0; i < files.size(); ++i)
@@ -159,7 +160,8 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
             snapshotFile = MakeTempFileName(u".qkk"_s);
             QFile::remove(snapshotFile);
             if (!QFile::copy(localFile, snapshotFile))
-                throw QKException(Tr(u"!!Datei %1 kann nicht erstellt werden"_s).arg(snapshotFile));
+                throw QKException(
+                    WideFormat(Tr(u"!!Datei %s kann nicht erstellt werden"_s), { snapshotFile }));
             TZubConfigExe snapshot;
             snapshot.OpenConfigFile(snapshotFile, false);
             const QString type = snapshot.ReadString(u"DATABASE\\TYP"_s, u"H2Database"_s);
@@ -193,7 +195,9 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
             for (const QString &section : ConfigUpdateSections())
                 CopyKey(local, package, section);
         }
+        // The merged file with its new data dictionary.
         local.Reload();
+        local.ClearCaches();
 
         for (const QString &table : changed) {
             if (!pending.contains(table))
@@ -232,6 +236,7 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
         QFile::remove(snapshotFile);
 
     config.Reload();
+    config.ClearCaches();
     if (OnOverallProgress)
         OnOverallProgress(0, 0, 0);
     if (ProgressBar)

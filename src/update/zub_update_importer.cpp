@@ -51,6 +51,7 @@ namespace
 
 QMutex g_hookMutex;
 TPriceUpdateImport g_priceImport;
+TUpdateReportsDisplay g_reportsDisplay;
 
 QString Tr(const QString &text)
 {
@@ -87,6 +88,12 @@ void SetPriceUpdateImport(TPriceUpdateImport import)
 {
     QMutexLocker lock(&g_hookMutex);
     g_priceImport = std::move(import);
+}
+
+void SetUpdateReportsDisplay(TUpdateReportsDisplay display)
+{
+    QMutexLocker lock(&g_hookMutex);
+    g_reportsDisplay = std::move(display);
 }
 
 TZubStandardUpdateImporter::TZubStandardUpdateImporter(QObject *owner)
@@ -279,14 +286,23 @@ bool TZubStandardUpdateImporter::MatchesCatalog(const TZubUpdateItem &item) cons
     return CatalogIdentifier.toUpper() == item.CatalogId.toUpper();
 }
 
+QString TZubStandardUpdateImporter::GetPluginParam(const QString &name)
+{
+    return PluginManager ? PluginManager->GetPluginParam(name) : QString();
+}
+
+void TZubStandardUpdateImporter::SetPluginParam(const QString &name, const QString &value)
+{
+    if (PluginManager)
+        PluginManager->SetPluginParam(name, value);
+}
+
 bool TZubStandardUpdateImporter::IsNewerThanLastNumber(const TZubUpdateItem &item)
 {
-    if (!PluginManager)
-        return true;
-    const QString last = PluginManager->GetPluginParam(u"LastUpdateNumber"_s);
+    const QString last = GetPluginParam(u"LastUpdateNumber"_s);
     if (last.isEmpty())
         return true;
-    if (!TextToBool(PluginManager->GetPluginParam(u"SaveUpdateInDB"_s)))
+    if (!TextToBool(GetPluginParam(u"SaveUpdateInDB"_s)))
         return true;
     return CompareNaturalTexts(item.Number, last) > 0;
 }
@@ -308,8 +324,8 @@ void TZubStandardUpdateImporter::RecordInstalled(const QString &number)
 {
     if (!InstalledUpdates.contains(number))
         InstalledUpdates.append(number);
-    if (PluginManager && PluginManager->GetPluginParam(u"SaveUpdateInDB"_s) == u"1"_s) {
-        PluginManager->SetPluginParam(u"LastUpdateNumber"_s, number);
+    if (GetPluginParam(u"SaveUpdateInDB"_s) == u"1"_s) {
+        SetPluginParam(u"LastUpdateNumber"_s, number);
         InstalledUpdates = { number };
     }
     if (Config)
@@ -323,9 +339,7 @@ void TZubStandardUpdateImporter::ApplyPluginProxy()
     if (!PluginManager || !PluginManager->UseProxySettingsOfPlugin())
         return;
     TConnectionConfig &c = m_webClient.ConnectionConfig();
-    auto param = [this](const char16_t *name) {
-        return PluginManager->GetPluginParam(QString::fromUtf16(name));
-    };
+    auto param = [this](const char16_t *name) { return GetPluginParam(QString::fromUtf16(name)); };
     c.HttpWithProxy = TextToBool(param(u"ApiUpdateDownloadWithHttpProxy"));
     c.HttpProxyHost = param(u"ApiUpdateDownloadProxyHost");
     c.HttpProxyPort = param(u"ApiUpdateDownloadProxyPort");
@@ -363,11 +377,9 @@ bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
 bool TZubStandardUpdateImporter::LoadUpdateList(const QString &fileName)
 {
     InstalledUpdates = Config->ReadStrings(InstalledUpdatesKey.toString());
-    if (PluginManager) {
-        const QString last = PluginManager->GetPluginParam(u"LastUpdateNumber"_s);
-        if (!last.isEmpty() && TextToBool(PluginManager->GetPluginParam(u"SaveUpdateInDB"_s)))
-            InstalledUpdates = { last };
-    }
+    const QString last = GetPluginParam(u"LastUpdateNumber"_s);
+    if (!last.isEmpty() && TextToBool(GetPluginParam(u"SaveUpdateInDB"_s)))
+        InstalledUpdates = { last };
     m_updates.Folder = NormalizePath(QFileInfo(fileName).absolutePath());
     bool result = false;
     try {
@@ -396,19 +408,19 @@ bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
 
     if (!m_webClient.IsFileCon() && PluginManager) {
         if (AutoMode)
-            PluginManager->SetPluginParam(u"UpdateCmdAuto"_s, u"1"_s);
+            SetPluginParam(u"UpdateCmdAuto"_s, u"1"_s);
         QString state;
         if (PluginManager->AskPluginsValue(2, QString()) == 2) {
-            Cookies = PluginManager->GetPluginParam(u"DlgCookies"_s);
-            state = PluginManager->GetPluginParam(u"DlgState"_s);
+            Cookies = GetPluginParam(u"DlgCookies"_s);
+            state = GetPluginParam(u"DlgState"_s);
             if (state != u"Done"_s) {
                 listValid = false;
                 Log(Tr(u"!!Fehler beim Laden der Updatedatei."_s), 2);
                 return false;
             }
         }
-        PluginManager->SetPluginParam(u"DlgCookies"_s, Cookies);
-        PluginManager->SetPluginParam(u"DlgState"_s, state);
+        SetPluginParam(u"DlgCookies"_s, Cookies);
+        SetPluginParam(u"DlgState"_s, state);
     }
 
     const bool fetched = DownloadUpdateList();
@@ -516,8 +528,7 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
         lastFolder = folder;
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
             QDir::setCurrent(ImportFolder);
-            if (!ProgramUpdatePending)
-                ClearFolder(UpdateKindBit(item.UpdateType), folder);
+            ClearFolder(UpdateKindBit(item.UpdateType), folder);
         }
         if (!zipFile.isEmpty())
             QFile::remove(zipFile);
@@ -539,13 +550,21 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
         Log(Tr(u"!!Abbruch!"_s), 2);
         Log(stars, 0);
         Log(u" "_s, 0);
+    } else if (Config && Config->ReadBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, false)
+        && m_updates.HasDataUpdate(numbers)) {
+        TUpdateReportsDisplay display;
+        {
+            QMutexLocker lock(&g_hookMutex);
+            display = g_reportsDisplay;
+        }
+        if (display)
+            display(*Config, numbers);
     }
     WideForceDirectories(ImportFolder);
     WriteRunLog();
 
     if (lastItem && ProgramUpdatePending) {
         StartProgramUpdate(*lastItem, lastFolder);
-        ClearFolder(UpdateKindBit(lastItem->UpdateType), lastFolder);
     } else if (RestartRequired) {
         ShowMessage(Tr(u"!!Aufgrund einer Konfigurationsänderung muss die Kataloganwendung neu "
                        u"gestartet werden"_s),
@@ -596,7 +615,9 @@ bool TZubStandardUpdateImporter::DownloadAndUnpack(
 
     const QString zipName = item.GetZipFileName();
     Log(Fmt(u"!!Download von \"%s\" gestartet"_s, zipName), 0);
-    DownloadFile(zipName);
+    // An entry without a package name has nothing to fetch.
+    if (!zipName.isEmpty())
+        DownloadFile(zipName);
     if (Aborted)
         return false;
 
@@ -669,6 +690,10 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
             } else if (!unpacked) {
                 Aborted = true;
             }
+            // The manifest has done its work: the steps see the package's own
+            // files only.
+            QFile::remove(folder + u'/' + PackageManifestName.toString());
+            QFile::remove(folder + u'/' + PackageManifestSignatureName.toString());
             Log(Fmt(u"!!Archiv %s entpackt!"_s, zipFile), 0);
             AfterUnzip();
         } catch (const std::exception &e) {
@@ -972,6 +997,9 @@ bool TZubStandardUpdateImporter::StartUpdater(TZubConfig &config, const QString 
         messages.append(failed);
         return false;
     }
+    // Unpacking does not keep the mode of files: the verified updater is
+    // made runnable for its owner.
+    QFile::setPermissions(updater, QFile::permissions(updater) | QFile::ExeOwner);
     TQKStartExtPrg starter;
     starter.SetAppPathAndName(updater);
     starter.SetStartPath(updaterFolder);

@@ -59,6 +59,12 @@ using TPriceUpdateImport = std::function<bool(
     const QString &priceFile, const QString &logFile, bool keepOldPrices, bool fillPrices)>;
 void SetPriceUpdateImport(TPriceUpdateImport import);
 
+// Shows the update reports of the numbers: the report window of the update
+// managers registers it. A run that was not aborted and holds a data update
+// calls it when BROVAN\Update\UpdateReport\Enabled is set (default off).
+using TUpdateReportsDisplay = std::function<void(TZubConfig &config, const QStringList &numbers)>;
+void SetUpdateReportsDisplay(TUpdateReportsDisplay display);
+
 class TZubStandardUpdateImporter : public QObject
 {
     Q_OBJECT
@@ -220,6 +226,10 @@ protected:
     virtual bool ImportDataUpdate(TZubUpdateItem &item, const QString &folder);
     virtual bool ImportPriceUpdate(TZubUpdateItem &item, const QString &folder);
     virtual bool ImportConfigUpdate(TZubUpdateItem &item, const QString &folder);
+    // The plug-ins' answer to a parameter (empty without plug-ins), and a
+    // parameter handed to them.
+    virtual QString GetPluginParam(const QString &name);
+    virtual void SetPluginParam(const QString &name, const QString &value);
     // Starts the program's own file with the arguments and closes this
     // instance; else shows the error text.
     virtual bool StartProgram(

@@ -295,3 +295,74 @@ TEST(ConfigUpdate, APackageWithoutProjectFileOrWithAProgramChangesNothing)
     EXPECT_TRUE(log.first().contains(u"plugin.so"_s));
     EXPECT_FALSE(QFileInfo::exists(project.Folder + u"/readme.txt"_s));
 }
+
+namespace
+{
+
+// An engine whose plug-ins answer from a table.
+class TPluginAnswers : public TZubStandardUpdateImporter
+{
+public:
+    QHash<QString, QString> Params;
+
+protected:
+    QString GetPluginParam(const QString &name) override { return Params.value(name); }
+    void SetPluginParam(const QString &name, const QString &value) override
+    {
+        Params.insert(name, value);
+    }
+};
+
+} // namespace
+
+TEST(UpdateApplicability, CatalogueAndTheLastNumberOfThePlugins)
+{
+    TPluginAnswers engine;
+    TZubUpdateItem item;
+    item.CatalogId = u"ABC"_s;
+    for (const auto &[identifier, matches] :
+        { std::pair { u"XLV"_s, true }, std::pair { QString(), true }, std::pair { u"abc"_s, true },
+            std::pair { u"XYZ"_s, false } }) {
+        engine.CatalogIdentifier = identifier;
+        EXPECT_EQ(engine.MatchesCatalog(item), matches) << identifier.toStdString();
+    }
+    engine.CatalogIdentifier = u"ABC"_s;
+
+    // Numbers compare naturally, and only when the plug-ins keep them.
+    struct TCase {
+        const char16_t *number;
+        const char16_t *last;
+        const char16_t *saveInDb;
+        bool applicable;
+    };
+    for (const TCase &c : { TCase { u"10", u"9", u"1", true }, TCase { u"9", u"10", u"1", false },
+             TCase { u"9", u"9", u"true", false }, TCase { u"9", u"10", u"0", true },
+             TCase { u"1", u"", u"1", true } }) {
+        item.Number = QString::fromUtf16(c.number);
+        engine.Params = { { u"LastUpdateNumber"_s, QString::fromUtf16(c.last) },
+            { u"SaveUpdateInDB"_s, QString::fromUtf16(c.saveInDb) } };
+        EXPECT_EQ(engine.IsApplicable(item), c.applicable)
+            << item.Number.toStdString() << " after " << QString::fromUtf16(c.last).toStdString();
+    }
+    EXPECT_EQ(UpdateKindBit(u"D"_s), ukData);
+    EXPECT_EQ(UpdateKindBit(u"U"_s), ukCustom);
+    EXPECT_EQ(UpdateKindBit(u"X"_s), 0);
+}
+
+TEST(UpdateApplicability, RecordInstalledKeepsTheNumbersInNaturalOrder)
+{
+    updatetest::TProjectFiles project;
+    auto config = project.Open();
+    TPluginAnswers engine;
+    engine.Config = config.get();
+    engine.InstalledUpdates = { u"10"_s };
+    engine.RecordInstalled(u"9"_s);
+    engine.RecordInstalled(u"10"_s);
+    EXPECT_EQ(
+        config->ReadStrings(u"BROVAN\\Update\\UpdateList"_s), QStringList({ u"9"_s, u"10"_s }));
+    // Plug-ins that keep the number in the database keep only the last one.
+    engine.Params.insert(u"SaveUpdateInDB"_s, u"1"_s);
+    engine.RecordInstalled(u"11"_s);
+    EXPECT_EQ(engine.Params.value(u"LastUpdateNumber"_s), u"11"_s);
+    EXPECT_EQ(config->ReadStrings(u"BROVAN\\Update\\UpdateList"_s), QStringList({ u"11"_s }));
+}

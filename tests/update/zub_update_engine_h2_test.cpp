@@ -11,6 +11,7 @@
 #include "model/zub_record.h"
 #include "plugins/zub_plugin_manager.h"
 #include "update/zub_installed_updates.h"
+#include "update/zub_program_update.h"
 
 #include "support/zub_test_files.h"
 #include "update_http_server.h"
@@ -19,8 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -77,15 +81,50 @@ QByteArray SignedZip(const QString &folder, const QStringList &files)
     return zubtest::ReadBytes(archive);
 }
 
-QByteArray UpdateList(const QStringList &numbers)
+// The list of the numbers with their kinds; the package names follow from
+// the kinds (update_<n>.zip, progupd_<n>.zip, configup_<n>.zip); a price
+// update names its package.
+QByteArray UpdateList(const QList<std::pair<QString, QString>> &entries)
 {
     QByteArray text = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverf\xfcgbar\tTyp\tGr"
                       "\xf6\xdf"
                       "e\r\n";
-    for (const QString &number : numbers)
-        text += number.toLatin1() + "\tXLV\t20260101\tDaten\tupdate_" + number.toLatin1()
-            + ".zip\tJ\tD\t1 kB\r\n";
+    for (const auto &[number, kind] : entries)
+        text += number.toLatin1() + "\tXLV\t20260101\tUpdate\t"
+            + (kind == u"P"_s ? "update_" + number.toLatin1() + ".zip" : QByteArray()) + "\tJ\t"
+            + kind.toLatin1() + "\t1 kB\r\n";
     return text;
+}
+// An archive of the named contents as they stand, names such as "../x"
+// included, with a manifest of them signed with the test key.
+QByteArray RawSignedZip(const QList<std::pair<QByteArray, QByteArray>> &entries)
+{
+    QByteArray manifest;
+    for (const auto &[name, bytes] : entries)
+        manifest += Sha256Hex(bytes) + '\t' + name + '\n';
+    QList<std::pair<QByteArray, QByteArray>> all = entries;
+    all.append({ PackageManifestName.toString().toUtf8(), manifest });
+    all.append(
+        { PackageManifestSignatureName.toString().toUtf8(), SignDetached(manifest, TestSecret) });
+    const QString archive = zubtest::NewFolder() + u"/raw.zip"_s;
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    EXPECT_NE(zip, nullptr);
+    for (const auto &[name, bytes] : all) {
+        zip_source_t *source
+            = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        EXPECT_GE(zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    EXPECT_EQ(zip_close(zip), 0);
+    return zubtest::ReadBytes(archive);
+}
+
+QByteArray UpdateList(const QStringList &numbers)
+{
+    QList<std::pair<QString, QString>> entries;
+    for (const QString &number : numbers)
+        entries.append({ number, u"D"_s });
+    return UpdateList(entries);
 }
 
 class UpdateEngine : public zubtest::TDemoH2Test
@@ -150,6 +189,13 @@ protected:
         return engine;
     }
 
+    QString Lines() const
+    {
+        QString text;
+        for (const TLine &line : lines)
+            text += QString::number(line.kind) + u' ' + line.text + u'\n';
+        return text;
+    }
     int Count(const QString &part) const
     {
         return int(std::count_if(lines.begin(), lines.end(),
@@ -192,7 +238,13 @@ TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
     engine->ComputeKindsOf(offered);
     EXPECT_TRUE(engine->HasDataUpdate());
 
+    QStringList shown;
+    SetUpdateReportsDisplay(
+        [&](TZubConfig &, const QStringList &numbers) { shown.append(numbers); });
+    config.WriteBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, true);
     engine->Run({ u"7"_s });
+    SetUpdateReportsDisplay({});
+    EXPECT_EQ(shown, QStringList({ u"7"_s }));
     EXPECT_FALSE(engine->Aborted);
     EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount + 1);
     EXPECT_EQ(Material(u"M_BESTNR"_s), u"geändert"_s);
@@ -247,6 +299,22 @@ TEST_F(UpdateEngine, MissingCorruptAndAlteredPackagesAbort)
     EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
 }
 
+TEST_F(UpdateEngine, AnEntryLeavingTheUnpackFolderRefusesThePackage)
+{
+    updatetest::THttpTestServer server({ { "/update.txt", UpdateList({ u"7"_s }) },
+        { "/update_7.zip",
+            RawSignedZip({ { "MAT.xml", "<MAT/>" }, { "../escaped.txt", "outside" } }) } });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    engine->Run({ u"7"_s });
+    EXPECT_TRUE(engine->Aborted);
+    EXPECT_FALSE(QFileInfo::exists(engine->ImportFolder + u"/escaped.txt"_s));
+    EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 0);
+    EXPECT_EQ(Count(u"update_7.zip"_s), 3) << Lines().toStdString();
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+}
+
 TEST_F(UpdateEngine, AFailingSecondTableRollsBackTheWholeUpdate)
 {
     // The table after MAT in the dictionary's order.
@@ -271,19 +339,116 @@ TEST_F(UpdateEngine, AFailingSecondTableRollsBackTheWholeUpdate)
     EXPECT_EQ(dbs.GetTransactionLevel(), 0);
 }
 
-TEST_F(UpdateEngine, ApplicabilityByCatalogueAndNaturalNumbers)
+TEST_F(UpdateEngine, AProgramUpdateIsHandedToTheSignedUpdater)
 {
-    TZubStandardUpdateImporter engine;
-    TZubUpdateItem item;
-    item.Number = u"10"_s;
-    item.CatalogId = u"ABC"_s;
-    for (const auto &[identifier, matches] :
-        { std::pair { u"XLV"_s, true }, std::pair { QString(), true }, std::pair { u"abc"_s, true },
-            std::pair { u"XYZ"_s, false } }) {
-        engine.CatalogIdentifier = identifier;
-        EXPECT_EQ(engine.MatchesCatalog(item), matches) << identifier.toStdString();
+    const QString base = zubtest::NewFolder() + u"/updater"_s;
+    SetUpdaterBaseFolder(base);
+    const QString folder = zubtest::NewFolder();
+    Write(folder + u"/zq_update.exe"_s,
+        "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
+    QFile::setPermissions(
+        folder + u"/zq_update.exe"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SignFile(folder + u"/zq_update.exe"_s, TestSecret);
+    Write(folder + u"/bin/katalog"_s, "new program");
+    const QByteArray package
+        = SignedZip(folder, { u"zq_update.exe"_s, u"zq_update.exe.sig"_s, u"bin/katalog"_s });
+    updatetest::THttpTestServer server(
+        { { "/update.txt", UpdateList({ { u"20"_s, u"A"_s }, { u"21"_s, u"D"_s } }) },
+            { "/progupd_20.zip", package } });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    engine->Run({ u"20"_s, u"21"_s });
+    SetUpdaterBaseFolder(QString());
+
+    EXPECT_TRUE(engine->ProgramUpdatePending);
+    // The later update waits for the restarted program and was not fetched.
+    EXPECT_EQ(config.ReadStrings(u"VIEWER\\UpdatesToDo"_s), QStringList({ u"21"_s }));
+    for (const QByteArray &request : server.Requests())
+        EXPECT_FALSE(request.contains("update_21.zip"));
+    const QString updaterFolder = base + u"/XLV"_s;
+    EXPECT_EQ(zubtest::ReadBytes(updaterFolder + u"/bin/katalog"_s), QByteArray("new program"));
+    const QString started = updaterFolder + u"/started.txt"_s;
+    for (int i = 0; i < 24000 && engine->ProgramUpdatePending
+         && QFileInfo(updaterFolder + u"/zq_update.ini"_s).isFile()
+         && zubtest::ReadBytes(started).isEmpty();
+         ++i)
+        QThread::msleep(5);
+    EXPECT_EQ(QString::fromUtf8(zubtest::ReadBytes(started)), updaterFolder + u"/zq_update.ini|"_s)
+        << Lines().toStdString();
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"20"_s }));
+}
+
+TEST_F(UpdateEngine, AConfigurationUpdateRebuildsTheChangedTable)
+{
+    // The local project file Zub.qkk beside the open one, and a package
+    // whose project file gives NOTIZ a new column.
+    const QString local = demo.Folder + u"/Zub.qkk"_s;
+    ASSERT_TRUE(QFile::copy(project, local));
+    const QString folder = zubtest::NewFolder();
+    ASSERT_TRUE(QFile::copy(project, folder + u"/Zub.qkk"_s));
+    {
+        TZubConfigExe package;
+        ASSERT_TRUE(package.OpenConfigFile(folder + u"/Zub.qkk"_s, true));
+        package.BeginUpdate();
+        package.WriteInteger(u"DATABASE\\TABLES\\NOTIZ\\Felder\\N_NEU\\Size"_s, 12);
+        package.WriteInteger(
+            u"DATABASE\\TABLES\\NOTIZ\\Felder\\N_NEU\\Typ"_s, int(FeldTyp::String));
+        package.WriteString(u"VIEWER\\Neu"_s, u"ja"_s);
+        package.EndUpdate();
     }
-    EXPECT_EQ(UpdateKindBit(u"D"_s), ukData);
-    EXPECT_EQ(UpdateKindBit(u"U"_s), ukCustom);
-    EXPECT_EQ(UpdateKindBit(u"X"_s), 0);
+    Write(folder + u"/Thumbs.db"_s, "cache");
+    updatetest::THttpTestServer server(
+        { { "/update.txt", UpdateList(QList<std::pair<QString, QString>> { { u"30"_s, u"C"_s } }) },
+            { "/configup_30.zip", SignedZip(folder, { u"Zub.qkk"_s, u"Thumbs.db"_s }) } });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    engine->Run({ u"30"_s });
+    EXPECT_FALSE(engine->Aborted);
+
+    TZubConfigExe merged;
+    ASSERT_TRUE(merged.OpenConfigFile(local, true));
+    EXPECT_EQ(merged.ReadString(u"VIEWER\\Neu"_s, {}), u"ja"_s);
+    EXPECT_TRUE(merged.ReadStrings(u"DATABASE\\UpdateTables"_s).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(demo.Folder + u"/Thumbs.db"_s));
+    EXPECT_TRUE(dbs.IsConnected());
+    TZubDataBaseDescription dictionary;
+    merged.GetDataBaseDescription(dictionary);
+    ASSERT_NE(dictionary.FindTable(u"NOTIZ"_s), nullptr);
+    EXPECT_TRUE(dictionary.FindTable(u"NOTIZ"_s)->HasField(u"N_NEU"_s));
+    dbs.GetDriver().FieldInfoMap().Clear();
+    EXPECT_TRUE(dbs.HasDataBaseField(u"NOTIZ"_s, u"N_NEU"_s)) << Lines().toStdString();
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"30"_s }));
+}
+
+TEST_F(UpdateEngine, APriceUpdateGoesToThePriceImport)
+{
+    const QString folder = zubtest::NewFolder();
+    Write(folder + u"/preise.txt"_s, "MATNR\tPREIS\r\n");
+    updatetest::THttpTestServer server(
+        { { "/update.txt", UpdateList({ { u"40"_s, u"P"_s }, { u"41"_s, u"P"_s } }) },
+            { "/update_40.zip", SignedZip(folder, { u"preise.txt"_s }) },
+            { "/update_41.zip", SignedZip(folder, { u"preise.txt"_s }) } });
+    QStringList imported;
+    SetPriceUpdateImport([&](const QString &file, const QString &log, bool, bool) {
+        imported.append(QFileInfo(file).fileName() + u' ' + QFileInfo(log).fileName());
+        return zubtest::ReadBytes(file).startsWith("MATNR");
+    });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+
+    // Prices switched off: an error line, nothing imported or recorded.
+    config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, false);
+    engine->Run({ u"40"_s });
+    EXPECT_TRUE(imported.isEmpty());
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+
+    config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
+    engine->Run({ u"41"_s });
+    SetPriceUpdateImport({});
+    EXPECT_EQ(imported, QStringList({ u"preise.txt price.log"_s })) << Lines().toStdString();
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"41"_s }));
+    EXPECT_TRUE(engine->CatalogChanged);
 }

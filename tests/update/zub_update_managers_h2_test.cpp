@@ -8,7 +8,7 @@
 #include "update/zub_installed_updates.h"
 #include "update/zub_update_importer.h"
 
-#include "app/widgets/zub_update_manager_services.h"
+#include "app/widgets/zub_program_entry.h"
 #include "config/zub_config.h"
 #include "exchange/widgets/zub_price_import_wizard.h"
 #include "exchange/zub_import_mapping.h"
@@ -50,8 +50,12 @@ protected:
         config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
         config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source);
         matCount = dbs.GetRecordCount(u"MAT"_s);
-        // the program's price import for price updates
-        RegisterUpdateManagerServices();
+        // the program's services: the price import of price updates
+        static const bool registered = [] {
+            RegisterProgramServices();
+            return true;
+        }();
+        (void)registered;
     }
     void TearDown() override
     {

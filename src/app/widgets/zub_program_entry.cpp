@@ -29,6 +29,7 @@
 #include "documents/zub_pdf_komm.h"
 #include "exchange/widgets/zub_exchange_services.h"
 #include "exchange/widgets/zub_price_import_dialog.h"
+#include "exchange/widgets/zub_price_import_wizard.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/system/zub_crash_log.h"
@@ -54,6 +55,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "update/widgets/zub_update_services.h"
+#include "update/zub_update_importer.h"
 #include "viewers/widgets/zub_viewers_services.h"
 #include "viewers/zub_image_worker_client.h"
 
@@ -158,6 +160,15 @@ void RegisterAppServices()
     MainWindowFactories().searchPage = [](QWidget *owner) { return CreateStdSearchPage(owner); };
     MainWindowFactories().priceDialog
         = [](QWidget *owner) -> QWidget * { return new TFormPreisDlg(owner); };
+    // the price file of a price update package, imported unattended
+    SetPriceUpdateImport(
+        [](const QString &priceFile, const QString &logFile, bool keepOldPrices, bool fillPrices) {
+            int errors = 0;
+            int warnings = 0;
+            // the main window answers the configuration and the database
+            return RunPriceImport(GetMainForm(), priceFile, logFile, true, false, keepOldPrices,
+                fillPrices, errors, warnings);
+        });
     // the standard order window: order lists, header, basket and addresses
     MainWindowFactories().standardOrderPage
         = [](QWidget *owner) -> TFormBestell * { return new TStandardOrderPage(owner); };

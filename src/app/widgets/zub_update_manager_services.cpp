@@ -4,9 +4,7 @@
 #include "app/widgets/zub_main_window_services.h"
 
 #include "config/zub_config.h"
-#include "config/zub_config_routines.h"
 #include "config/zub_date_slice.h"
-#include "exchange/widgets/zub_price_import_wizard.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_interaction.h"
 #include "update/widgets/zub_ask_for_updates_dlg.h"
@@ -14,6 +12,8 @@
 #include "update/widgets/zub_update_manager_new.h"
 #include "update/widgets/zub_update_report_forms.h"
 #include "update/zub_update_importer.h"
+
+#include <QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -82,15 +82,13 @@ void RegisterUpdateManagerServices()
 {
     static TZubUpdateManagerServices services;
     SetUpdateServices(&services);
-    // the price import that price updates run
-    SetPriceUpdateImport(
-        [](const QString &priceFile, const QString &logFile, bool keepOldPrices, bool fillPrices) {
-            int errors = 0;
-            int warnings = 0;
-            // the program's forms answer the configuration and the database
-            return RunPriceImport(GetMainForm(), priceFile, logFile, false, false, keepOldPrices,
-                fillPrices, errors, warnings);
-        });
+    // the reports of a run's data updates, over the update manager
+    SetUpdateReportsDisplay([](TZubConfig &, const QStringList &numbers) {
+        if (IsNonInteractive())
+            return;
+        QWidget *owner = QApplication::activeModalWidget();
+        ShowUpdateReportsNew(owner != nullptr ? owner : GetMainForm(), &numbers);
+    });
     MainWindowFactories().updateReport = [](QWidget *owner, bool newer) {
         if (IsNonInteractive()) {
             qCInfo(lcApp) << "the update reports are not shown: nobody can see them";

@@ -2,6 +2,7 @@
 
 #include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_translate_hook.h"
+#include "foundation/text/zub_format.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,7 +40,7 @@ QString Tr(const QString &markedText)
 void CheckLength(const QByteArray &key, int length)
 {
     if (key.size() != length)
-        throw QKException(Tr(u"!!Der Schlüssel muss %1 Bytes lang sein"_s).arg(length));
+        throw QKException(WideFormat(Tr(u"!!Der Schlüssel muss %d Bytes lang sein"_s), { length }));
 }
 
 const CryptoPP::byte *Bytes(const QByteArray &data)
@@ -125,12 +126,14 @@ bool VerifySignedFile(const QString &fileName, const QByteArray &publicKey, QStr
     QFile file(fileName);
     QFile signatureFile(fileName + DetachedSignatureExt.toString());
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, Tr(u"!!Datei %1 kann nicht geöffnet werden"_s).arg(fileName));
+        return Fail(
+            error, WideFormat(Tr(u"!!Datei %s kann nicht geöffnet werden"_s), { fileName }));
     if (!signatureFile.open(QIODevice::ReadOnly))
-        return Fail(error, Tr(u"!!Die Signatur %1 fehlt"_s).arg(signatureFile.fileName()));
+        return Fail(
+            error, WideFormat(Tr(u"!!Die Signatur %s fehlt"_s), { signatureFile.fileName() }));
     const QByteArray signature = signatureFile.read(kEd25519SignatureLength + 1);
     if (!VerifyDetachedSignature(file.readAll(), signature, publicKey))
-        return Fail(error, Tr(u"!!Die Signatur von %1 ist ungültig"_s).arg(fileName));
+        return Fail(error, WideFormat(Tr(u"!!Die Signatur von %s ist ungültig"_s), { fileName }));
     return true;
 }
 
@@ -161,7 +164,7 @@ void WriteWhole(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw QKException(Tr(u"!!Datei %1 kann nicht erstellt werden"_s).arg(fileName));
+        throw QKException(WideFormat(Tr(u"!!Datei %s kann nicht erstellt werden"_s), { fileName }));
 }
 
 } // namespace
@@ -170,7 +173,7 @@ void SignFile(const QString &fileName, const QByteArray &privateKey)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw QKException(Tr(u"!!Datei %1 kann nicht geöffnet werden"_s).arg(fileName));
+        throw QKException(WideFormat(Tr(u"!!Datei %s kann nicht geöffnet werden"_s), { fileName }));
     WriteWhole(
         fileName + DetachedSignatureExt.toString(), SignDetached(file.readAll(), privateKey));
 }
@@ -187,7 +190,8 @@ void WritePackageManifest(
     for (const QString &relative : relativeFiles) {
         QFile file(QDir(folder).filePath(relative));
         if (!file.open(QIODevice::ReadOnly))
-            throw QKException(Tr(u"!!Datei %1 kann nicht geöffnet werden"_s).arg(file.fileName()));
+            throw QKException(
+                WideFormat(Tr(u"!!Datei %s kann nicht geöffnet werden"_s), { file.fileName() }));
         manifest += Sha256Hex(file.readAll()) + '\t'
             + QString(relative).replace(u'\\', u'/').toUtf8() + '\n';
     }
@@ -199,7 +203,8 @@ void WritePackageManifest(
 
 bool VerifySignedPackage(const QString &archiveName, const QByteArray &publicKey, QString *error)
 {
-    const QString damaged = Tr(u"!!Das Updatepaket %1 ist beschädigt"_s).arg(archiveName);
+    const QString damaged
+        = WideFormat(Tr(u"!!Das Updatepaket %s ist beschädigt"_s), { archiveName });
     int code = 0;
     std::unique_ptr<zip_t, TZipCloser> archive(
         zip_open(QFile::encodeName(archiveName).constData(), ZIP_RDONLY, &code));
@@ -210,7 +215,8 @@ bool VerifySignedPackage(const QString &archiveName, const QByteArray &publicKey
         = zip_name_locate(archive.get(), PackageManifestName.toString().toUtf8().constData(), 0);
     const zip_int64_t signatureIndex = zip_name_locate(
         archive.get(), PackageManifestSignatureName.toString().toUtf8().constData(), 0);
-    const QString unsigned_ = Tr(u"!!Das Updatepaket %1 ist nicht signiert"_s).arg(archiveName);
+    const QString unsigned_
+        = WideFormat(Tr(u"!!Das Updatepaket %s ist nicht signiert"_s), { archiveName });
     if (manifestIndex < 0 || signatureIndex < 0)
         return Fail(error, unsigned_);
     QByteArray manifest;
@@ -219,7 +225,7 @@ bool VerifySignedPackage(const QString &archiveName, const QByteArray &publicKey
         || !ReadEntry(archive.get(), zip_uint64_t(signatureIndex), &signature, nullptr))
         return Fail(error, damaged);
     const QString invalid
-        = Tr(u"!!Die Signatur des Updatepakets %1 ist ungültig"_s).arg(archiveName);
+        = WideFormat(Tr(u"!!Die Signatur des Updatepakets %s ist ungültig"_s), { archiveName });
     if (!VerifyDetachedSignature(manifest, signature, publicKey))
         return Fail(error, invalid);
 
@@ -249,16 +255,18 @@ bool VerifySignedPackage(const QString &archiveName, const QByteArray &publicKey
             continue; // a folder entry holds no data
         const auto it = listed.constFind(name);
         if (it == listed.cend() || seen.contains(name))
-            return Fail(
-                error, Tr(u"!!Die Datei %1 des Updatepakets ist nicht signiert"_s).arg(name));
+            return Fail(error,
+                WideFormat(Tr(u"!!Die Datei %s des Updatepakets ist nicht signiert"_s), { name }));
         seen.insert(name);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!ReadEntry(archive.get(), zip_uint64_t(index), nullptr, &hash))
             return Fail(error, damaged);
         if (hash.result().toHex() != *it)
-            return Fail(error, Tr(u"!!Die Datei %1 des Updatepakets wurde verändert"_s).arg(name));
+            return Fail(error,
+                WideFormat(Tr(u"!!Die Datei %s des Updatepakets wurde verändert"_s), { name }));
     }
     if (seen.size() != listed.size())
-        return Fail(error, Tr(u"!!Dem Updatepaket %1 fehlen Dateien"_s).arg(archiveName));
+        return Fail(
+            error, WideFormat(Tr(u"!!Dem Updatepaket %s fehlen Dateien"_s), { archiveName }));
     return true;
 }

@@ -1,7 +1,6 @@
 #include "update/widgets/zub_update_manager_new.h"
 
 #include "update/widgets/zub_tree_xml_export.h"
-#include "update/widgets/zub_update_report_forms.h"
 #include "update/update_logging.h"
 #include "update/zub_connection_config.h"
 #include "update/zub_program_update.h"
@@ -494,10 +493,6 @@ void TFormUpdateManagerNew::RunSelected()
     m_engine->Run(numbers);
     if (!config.IsAuthoringMode())
         WriteRunLog();
-    // the reports of the data updates just installed
-    if (!m_engine->Aborted && config.ReadBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, false)
-        && m_engine->Updates().HasDataUpdate(numbers))
-        ShowUpdateReportsNew(this, &numbers);
     if (TQKControlButton *start = ButtonPanel->GetButton(btStarten))
         start->setEnabled(true);
 }
