@@ -16,7 +16,10 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
 
+#include "database/java/zub_java_bridge.h"
+#include "search/zub_lucene.h"
 #include "support/zub_test_files.h"
+#include "zub_fulltext_test_util.h"
 #include "update_packages.h"
 #include "zub_demo_h2.h"
 
@@ -38,9 +41,45 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// A full-text index of our Lucene wrapper with the documents (key, text).
+void WriteIndex(const QString &folder, const QList<std::pair<QString, QString>> &documents)
+{
+    TQKLucene engine;
+    engine.SetIndexPath(folder);
+    ASSERT_EQ(engine.OpenForWrite(true), kLuceneOk);
+    for (const auto &[key, text] : documents)
+        ASSERT_TRUE(engine.AddText(key, text, QDateTime::currentDateTime()));
+    ASSERT_EQ(engine.CloseWrite(), kLuceneOk);
+}
+
+// "key=content" of every document, sorted.
+QStringList IndexContents(const QString &folder)
+{
+    TQKLucene engine;
+    engine.SetIndexPath(folder);
+    if (engine.OpenForRead() != kLuceneOk)
+        return { u"<cannot open>"_s };
+    QStringList keys;
+    engine.ListKeys(keys);
+    QStringList result;
+    for (const QString &key : std::as_const(keys))
+        result << key + u'=' + engine.GetContent(key);
+    engine.CloseRead();
+    result.sort();
+    return result;
+}
+
 class UpdateManagers : public zubtest::TDemoH2Test
 {
 protected:
+    // the full-text wrapper of this tree in the Java VM the demo catalogue starts
+    static void SetUpTestSuite()
+    {
+        fulltexttest::UseBuiltJar();
+        RegisterJavaJar(fulltexttest::BuiltJar());
+        TDemoH2Test::SetUpTestSuite();
+    }
+
     void SetUp() override
     {
         TDemoH2Test::SetUp();
@@ -135,8 +174,9 @@ protected:
     QString source;
     qint64 matCount = 0;
 
-private:
     updatetest::TUpdateSource m_source;
+
+private:
     QByteArray m_savedKey;
 };
 
@@ -253,6 +293,37 @@ TEST_F(UpdateManagers, Mode0_NineAndTen_UnpackIntoTheirOwnFolders_KeepFilesKeeps
     left.sort();
     EXPECT_EQ(left,
         QStringList({ u"update.log"_s, u"update.txt"_s, u"update_10.zip"_s, u"update_9.zip"_s }));
+}
+
+TEST_F(UpdateManagers, Mode0_MergesThePackageFullTextIndexIntoTheCatalogues)
+{
+    config.WriteBool(u"USER\\Update\\KeepFiles"_s, true);
+    const QString index = zubtest::NewFolder() + u"/Volltext"_s;
+    ASSERT_NO_FATAL_FAILURE(WriteIndex(index, { { u"A"_s, u"alt a"_s }, { u"B"_s, u"alt b"_s } }));
+    config.WriteFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, index);
+    // a data package with its documents' index: A changed, C new
+    const QString package = zubtest::NewFolder();
+    zubtest::WriteBytes(package + u"/MAT.xml"_s,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MAT><File Name=\"mat1.xml\"/></MAT>");
+    zubtest::WriteBytes(package + u"/mat1.xml"_s,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATA><Record M_MATNR=\"UPD-7\" M_VER=\"\" "
+        "M_BESTNR=\"B\" T_STAMP=\"00000001\"/></DATA>");
+    ASSERT_NO_FATAL_FAILURE(
+        WriteIndex(package + u"/Lucene"_s, { { u"A"_s, u"neu a"_s }, { u"C"_s, u"neu c"_s } }));
+    QStringList files { u"MAT.xml"_s, u"mat1.xml"_s };
+    for (const QString &file : QDir(package + u"/Lucene"_s).entryList(QDir::Files))
+        files += u"Lucene/"_s + file;
+    m_source.SignedZip(package, files, u"7"_s);
+    WriteList({ { u"7"_s, u"D"_s } });
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_TRUE(HasMaterial(u"UPD-7"_s));
+    EXPECT_EQ(IndexContents(index), QStringList({ u"A=neu a"_s, u"B=alt b"_s, u"C=neu c"_s }))
+        << form.Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(ImportFile(form, u"update.txt"_s)));
+    EXPECT_TRUE(QFileInfo::exists(ImportFile(form, u"update_7.zip"_s)));
+    EXPECT_FALSE(QFileInfo::exists(ImportFile(form, u"7/mat1.xml"_s)));
 }
 
 TEST_F(UpdateManagers, Mode0_CleanImportFolder_WithoutKeepFilesLeavesTheFolderEmpty)
