@@ -15,6 +15,7 @@
 #include "model/zub_record.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
+#include "ui/zub_interaction.h"
 
 #include "database/java/zub_java_bridge.h"
 #include "search/zub_lucene.h"
@@ -220,6 +221,63 @@ TEST_F(UpdateManagers, Mode1Automatic_RunsThePreselectedUpdate_AndKeepsTheTreeAs
             EXPECT_TRUE(form.RowInstalled(row));
         }
     }
+}
+
+// The user's answer to the question of a restart with administrator rights.
+class TYes : public IQKMessageSink
+{
+public:
+    TYes() { SetMessageSink(this); }
+    ~TYes() override { SetMessageSink(nullptr); }
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
+    {
+        questions += text;
+        return mrYes;
+    }
+    QStringList questions;
+};
+
+TEST_F(UpdateManagers, Mode1_AProgramUpdateNeedingAdministratorRights_RestartsElevated)
+{
+    // the user's own settings file beside the catalogue
+    ASSERT_TRUE(config.OpenUserFile());
+    config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
+    config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source);
+    // the catalogue fixes the order: the program update is checked at once
+    config.WriteBool(u"BROVAN\\Update\\Fixed"_s, true);
+    zubtest::WriteBytes(source + u"/update.txt"_s,
+        "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar\tTyp\tGroesse\tExtra\r\n"
+        "8\tXLV\t20260101\tProgramm\tprogupd_8.zip\tJ\tA\t1 kB\tNeedAdmin=1\r\n");
+    SetProcessElevatedQuery([] { return false; });
+    QList<std::pair<bool, QStringList>> restarts;
+    SetProgramRestart([&](bool elevated, const QStringList &arguments) {
+        restarts.append({ elevated, arguments });
+        return true;
+    });
+    TYes user;
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.Mode = ManagerModeCheck;
+    form.show();
+    const bool asked = QTest::qWaitFor([&] { return !restarts.isEmpty(); });
+    SetProgramRestart(nullptr);
+    SetProcessElevatedQuery(nullptr);
+    ASSERT_TRUE(asked) << user.questions.join(u'\n').toStdString();
+    EXPECT_TRUE(restarts.first().first) << "with administrator rights";
+    const QStringList arguments = restarts.first().second;
+    EXPECT_EQ(arguments.constLast(), u"-RESTARTAFTERUPDATE"_s);
+    EXPECT_TRUE(arguments.contains(u"-UPDATE:MAN"_s));
+    // the user's own settings file is named, not copied anywhere
+    const QString userFile = config.GetUserFileName();
+    ASSERT_FALSE(userFile.isEmpty());
+    EXPECT_TRUE(arguments.contains(u"-USERCFG:"_s + userFile))
+        << arguments.join(u' ').toStdString();
+    for (const QString &argument : arguments)
+        EXPECT_FALSE(argument.startsWith(u"-USERCFG:"_s) && argument != u"-USERCFG:"_s + userFile);
+    EXPECT_FALSE(form.GridUpdate->isEnabled()) << "nothing can be installed here";
+    EXPECT_FALSE(form.CatalogReload);
+    EXPECT_FALSE(form.isVisible()) << "the window closes for the restart";
 }
 
 TEST_F(UpdateManagers, Mode1_LogFileNameOfTheRunsEnd)

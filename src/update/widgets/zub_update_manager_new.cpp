@@ -17,6 +17,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_progress_bar.h"
+#include "ui/zub_interaction.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 
@@ -55,6 +56,12 @@ TProgramRestart &Restart()
     return restart;
 }
 
+std::function<bool()> &ElevatedQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
 // A text that reads as true (1, J, T, W, X or Y first).
 bool ReadsTrue(const QString &text)
 {
@@ -78,14 +85,22 @@ void SetProgramRestart(TProgramRestart restart)
     Restart() = std::move(restart);
 }
 
+void SetProcessElevatedQuery(std::function<bool()> query)
+{
+    ElevatedQuery() = std::move(query);
+}
+
 bool IsProcessElevated()
 {
+    if (ElevatedQuery())
+        return ElevatedQuery()();
     return geteuid() == 0;
 }
 
 bool CanElevate()
 {
-    return !QStandardPaths::findExecutable(u"pkexec"_s).isEmpty();
+    // a test that stands in for the restart stands in for pkexec too
+    return Restart() || !QStandardPaths::findExecutable(u"pkexec"_s).isEmpty();
 }
 
 bool RestartProgram(bool elevated, const QStringList &arguments)
@@ -360,7 +375,7 @@ void TFormUpdateManagerNew::CheckWriteAccess()
         = TranslateW(
               u"!!Zum Einspielen von Updates ist es nötig die Anwendung mit Adminrechten neu zustarten."_s)
         + u"\r\n"_s + TranslateW(u"!!Wollen sie fortfahren?"_s);
-    if (MessageBoxEx(question, mtConfirmation, mbYesNo, this, mbNo) == mrYes)
+    if (AskUser(question, mtConfirmation, mbYesNo, mbNo) == mrYes)
         RestartElevated();
 }
 

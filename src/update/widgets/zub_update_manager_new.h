@@ -104,6 +104,8 @@ void ExecuteUpdateManager(QWidget *mainWindow, int mode, bool &catalogChanged,
 using TProgramRestart = std::function<bool(bool elevated, const QStringList &arguments)>;
 void SetProgramRestart(TProgramRestart restart);
 bool RestartProgram(bool elevated, const QStringList &arguments);
-// The program's elevation here: the process runs as root; pkexec is there.
+// The program's elevation here: the process runs as root (a test may answer
+// instead; an empty function puts the process's answer back); pkexec is there.
 bool IsProcessElevated();
+void SetProcessElevatedQuery(std::function<bool()> query);
 bool CanElevate();
