@@ -201,6 +201,15 @@ TEST(UpdateReportNew, ListsEverySubFolder_ADashWithoutReport_OpensTheChecked)
     QTest::mouseClick(form.btnShow, Qt::LeftButton);
     ASSERT_EQ(opened.files.size(), 1) << "folder 8 holds no report";
     EXPECT_TRUE(opened.files.first().endsWith(u"UpdateReports/7/UpdateReport.html"_s));
+
+    // a double click on the row's date opens its report; the dates are not edited
+    const QPoint date = grid->visualItemRect(grid->item(rows[u"7"_s], 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, date);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, date);
+    EXPECT_EQ(opened.files.size(), 2);
+    const QList<QLineEdit *> editors = grid->findChildren<QLineEdit *>();
+    EXPECT_TRUE(
+        std::none_of(editors.begin(), editors.end(), [](QLineEdit *e) { return e->isVisible(); }));
 }
 
 TEST(UpdateReportNew, TheSameExtraFolderAgain_ChangesNothing_ANewOneIsStored)
