@@ -777,9 +777,10 @@ bool TZubStandardUpdateImporter::ImportDataUpdate(TZubUpdateItem &item, const QS
             result = true;
         }
     } catch (const std::exception &e) {
+        // Rolled back with the transaction; the run goes on with the next
+        // update.
         error = GetExceptionMessage(e);
         result = false;
-        Aborted = true;
     }
 
     if (result) {

@@ -130,11 +130,14 @@ TEST_F(SignerKey, OnlyAnUpdaterSignedWithTheProgramKeyStarts)
     Write(package + u"/Thumbs.db"_s, "cache");
     Write(package + u"/lib/data.bin"_s, "data");
 
+    // What an earlier update left in the updater folder goes.
+    const QString folder = UpdaterFolder(*config);
+    Write(folder + u"/old/stale.txt"_s, "stale");
     TZubStandardUpdateImporter engine;
     engine.Config = config.get();
     QStringList messages;
     ASSERT_TRUE(engine.PrepareProgramUpdate(*config, package, u"EXTPARAM"_s, u"9"_s, messages));
-    const QString folder = UpdaterFolder(*config);
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/old"_s));
     EXPECT_TRUE(QFileInfo(folder + u"/lib/data.bin"_s).isFile());
     EXPECT_FALSE(QFileInfo::exists(folder + u"/Thumbs.db"_s));
     EXPECT_TRUE(QFileInfo(folder + u"/zq_update.ini"_s).isFile());

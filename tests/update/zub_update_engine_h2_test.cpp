@@ -150,7 +150,8 @@ protected:
 
     // A data package: a new material and a change of an existing one; with
     // failingTable, a second table whose reference file is damaged.
-    QByteArray DataPackage(const QString &failingTable = QString(), bool withNoise = false)
+    QByteArray DataPackage(
+        const QString &failingTable = QString(), bool withNoise = false, bool missingFile = false)
     {
         const QString folder = zubtest::NewFolder();
         Write(folder + u"/MAT.xml"_s, Xml(u"MAT"_s, u"<File Name=\"mat1.xml\"/>"_s));
@@ -167,7 +168,10 @@ protected:
             files.append(u"noise.bin"_s);
         }
         if (!failingTable.isEmpty()) {
-            Write(folder + u'/' + failingTable + u".xml"_s, "<broken");
+            // Damaged, or naming a data file the package lacks.
+            Write(folder + u'/' + failingTable + u".xml"_s,
+                missingFile ? Xml(failingTable, u"<File Name=\"gone.xml\"/>"_s)
+                            : QByteArray("<broken"));
             files.append(failingTable + u".xml"_s);
         }
         return SignedZip(folder, files);
@@ -189,6 +193,17 @@ protected:
         return engine;
     }
 
+    // The table after MAT in the dictionary's order.
+    QString TableAfterMat()
+    {
+        TZubDataBaseDescription dictionary;
+        config.GetDataBaseDescription(dictionary);
+        for (int i = 0; i + 1 < dictionary.TableCount(); ++i) {
+            if (dictionary.GetTable(i)->Name == u"MAT"_s)
+                return dictionary.GetTable(i + 1)->Name;
+        }
+        return QString();
+    }
     QString Lines() const
     {
         QString text;
@@ -238,6 +253,15 @@ TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
     engine->ComputeKindsOf(offered);
     EXPECT_TRUE(engine->HasDataUpdate());
 
+    // The prebuilt search index is in use: it is rebuilt after the data.
+    config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
+    QStringList events;
+    engine->OnUpdateStart = [&](TZubStandardUpdateImporter *, const QString &number) {
+        events.append(u"start "_s + number);
+    };
+    engine->OnUpdateEnd = [&](TZubStandardUpdateImporter *, const QString &number) {
+        events.append(u"end "_s + number);
+    };
     QStringList shown;
     SetUpdateReportsDisplay(
         [&](TZubConfig &, const QStringList &numbers) { shown.append(numbers); });
@@ -245,6 +269,10 @@ TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
     engine->Run({ u"7"_s });
     SetUpdateReportsDisplay({});
     EXPECT_EQ(shown, QStringList({ u"7"_s }));
+    EXPECT_EQ(events,
+        QStringList({ u"start 7"_s, u"end 7"_s, u"start SEARCHINDEX"_s, u"end SEARCHINDEX"_s }))
+        << Lines().toStdString();
+    EXPECT_EQ(Count(u"Suchindex wurde erzeugt"_s), 1) << Lines().toStdString();
     EXPECT_FALSE(engine->Aborted);
     EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount + 1);
     EXPECT_EQ(Material(u"M_BESTNR"_s), u"geändert"_s);
@@ -317,14 +345,7 @@ TEST_F(UpdateEngine, AnEntryLeavingTheUnpackFolderRefusesThePackage)
 
 TEST_F(UpdateEngine, AFailingSecondTableRollsBackTheWholeUpdate)
 {
-    // The table after MAT in the dictionary's order.
-    TZubDataBaseDescription dictionary;
-    config.GetDataBaseDescription(dictionary);
-    QString second;
-    for (int i = 0; i + 1 < dictionary.TableCount(); ++i) {
-        if (dictionary.GetTable(i)->Name == u"MAT"_s)
-            second = dictionary.GetTable(i + 1)->Name;
-    }
+    const QString second = TableAfterMat();
     ASSERT_FALSE(second.isEmpty());
     updatetest::THttpTestServer server(
         { { "/update.txt", UpdateList({ u"7"_s }) }, { "/update_7.zip", DataPackage(second) } });
@@ -451,4 +472,22 @@ TEST_F(UpdateEngine, APriceUpdateGoesToThePriceImport)
     EXPECT_EQ(imported, QStringList({ u"preise.txt price.log"_s })) << Lines().toStdString();
     EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"41"_s }));
     EXPECT_TRUE(engine->CatalogChanged);
+}
+
+TEST_F(UpdateEngine, AnUpdateWhoseImportRaisesIsRolledBackAndTheRunGoesOn)
+{
+    const QString second = TableAfterMat();
+    ASSERT_FALSE(second.isEmpty());
+    updatetest::THttpTestServer server({ { "/update.txt", UpdateList({ u"7"_s, u"8"_s }) },
+        { "/update_7.zip", DataPackage(second, false, true) },
+        { "/update_8.zip", DataPackage() } });
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    engine->Run({ u"7"_s, u"8"_s });
+    EXPECT_FALSE(engine->Aborted);
+    EXPECT_EQ(Count(u"Fehler beim Datenupdate: "_s), 1) << Lines().toStdString();
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"8"_s }));
+    EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount + 1);
+    EXPECT_EQ(dbs.GetTransactionLevel(), 0);
 }
