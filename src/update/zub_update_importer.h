@@ -235,6 +235,12 @@ protected:
     virtual bool StartProgram(
         const QString &verb, const QStringList &arguments, const QString &errorText);
 
+    // One package unpacked after its signed manifest was checked; the
+    // search index rebuilt after data updates. The update manager of update
+    // mode 0 runs them itself.
+    bool Unpack(const QString &zipFile, const QString &folder);
+    void RebuildSearchIndex();
+
     int m_runState = 0;
 
 private:
@@ -242,9 +248,7 @@ private:
     void ApplyPluginProxy();
     bool DownloadUpdateList();
     bool DownloadAndUnpack(TZubUpdateItem &item, QString &folder, QString &zipFile);
-    bool Unpack(const QString &zipFile, const QString &folder);
     bool ImportUpdate(TZubUpdateItem &item, const QString &folder);
-    void RebuildSearchIndex();
     void CopyUpdateReport(const QString &number, const QString &folder);
     // The run's log lines as <ImportFolder>/update.log.
     void WriteRunLog();

@@ -344,7 +344,7 @@ TEST_F(Commands, EveryEnabledCommandReachesAHandler)
 TEST_F(Commands, CommandsNotBuiltYetAreDisabledAndSayWhy)
 {
     StartProgram();
-    for (const QString &name : { u"EmailOptionen1"_s, u"mnu_Updatereport"_s }) {
+    for (const QString &name : { u"EmailOptionen1"_s }) {
         QAction *item = window->MenuItem(name);
         ASSERT_NE(item, nullptr) << name.toStdString();
         EXPECT_FALSE(item->isEnabled()) << name.toStdString();

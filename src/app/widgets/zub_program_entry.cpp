@@ -12,6 +12,7 @@
 #include "app/widgets/zub_related_info_window.h"
 #include "app/widgets/zub_start_bild.h"
 #include "app/widgets/zub_system_info_form.h"
+#include "app/widgets/zub_update_manager_services.h"
 #include "app/zub_catalog_structure.h"
 #include "app/zub_link_commands.h"
 #include "app/zub_local_folder_step.h"
@@ -166,7 +167,8 @@ void RegisterAppServices()
         [](const QString &priceFile, const QString &logFile, bool keepOldPrices, bool fillPrices) {
             int errors = 0;
             int warnings = 0;
-            return RunPriceImport(nullptr, priceFile, logFile, true, false, keepOldPrices,
+            // the main window answers the configuration and the database
+            return RunPriceImport(GetMainForm(), priceFile, logFile, true, false, keepOldPrices,
                 fillPrices, errors, warnings);
         });
     // the standard order window: order lists, header, basket and addresses
@@ -176,6 +178,8 @@ void RegisterAppServices()
     SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
         ShowCreateSearchIndexDialog(owner, mode != 0);
     });
+    // the update managers, the update reminder and the update report window
+    RegisterUpdateManagerServices();
 }
 
 } // namespace

@@ -1,0 +1,407 @@
+// The update managers of both update modes offscreen on a copy of the demo
+// catalogue in H2, their update source a folder (the file protocol) holding
+// update.txt and signed packages: checked, downloaded, unpacked and imported
+// as the user starts them in the window.
+
+#include "update/widgets/zub_update_manager.h"
+#include "update/widgets/zub_update_manager_new.h"
+#include "update/zub_installed_updates.h"
+#include "update/zub_update_importer.h"
+
+#include "app/widgets/zub_program_entry.h"
+#include "config/zub_config.h"
+#include "exchange/widgets/zub_price_import_wizard.h"
+#include "exchange/zub_import_mapping.h"
+#include "model/zub_record.h"
+#include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_form_utils.h"
+#include "ui/zub_interaction.h"
+
+#include "database/java/zub_java_bridge.h"
+#include "search/zub_lucene.h"
+#include "support/zub_test_files.h"
+#include "zub_fulltext_test_util.h"
+#include "update_packages.h"
+#include "zub_demo_h2.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// A full-text index of our Lucene wrapper with the documents (key, text).
+void WriteIndex(const QString &folder, const QList<std::pair<QString, QString>> &documents)
+{
+    TQKLucene engine;
+    engine.SetIndexPath(folder);
+    ASSERT_EQ(engine.OpenForWrite(true), kLuceneOk);
+    for (const auto &[key, text] : documents)
+        ASSERT_TRUE(engine.AddText(key, text, QDateTime::currentDateTime()));
+    ASSERT_EQ(engine.CloseWrite(), kLuceneOk);
+}
+
+// "key=content" of every document, sorted.
+QStringList IndexContents(const QString &folder)
+{
+    TQKLucene engine;
+    engine.SetIndexPath(folder);
+    if (engine.OpenForRead() != kLuceneOk)
+        return { u"<cannot open>"_s };
+    QStringList keys;
+    engine.ListKeys(keys);
+    QStringList result;
+    for (const QString &key : std::as_const(keys))
+        result << key + u'=' + engine.GetContent(key);
+    engine.CloseRead();
+    result.sort();
+    return result;
+}
+
+class UpdateManagers : public zubtest::TDemoH2Test
+{
+protected:
+    // the full-text wrapper of this tree in the Java VM the demo catalogue starts
+    static void SetUpTestSuite()
+    {
+        fulltexttest::UseBuiltJar();
+        RegisterJavaJar(fulltexttest::BuiltJar());
+        TDemoH2Test::SetUpTestSuite();
+    }
+
+    void SetUp() override
+    {
+        TDemoH2Test::SetUp();
+        m_savedKey = UpdateSignerPublicKey();
+        SetUpdateSignerPublicKey(Ed25519PublicKeyOf(updatetest::PackageSigningKey));
+        source = m_source.Folder;
+        config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
+        config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source);
+        matCount = dbs.GetRecordCount(u"MAT"_s);
+        // the program's services: the price import of price updates
+        static const bool registered = [] {
+            RegisterProgramServices();
+            return true;
+        }();
+        (void)registered;
+    }
+    void TearDown() override
+    {
+        SetMainForm(nullptr);
+        SetUpdateSignerPublicKey(m_savedKey);
+        TDemoH2Test::TearDown();
+    }
+
+    void WriteList(const std::vector<updatetest::TListEntry> &entries)
+    {
+        m_source.WriteList(entries);
+    }
+    void DataPackage(const QString &number) { m_source.DataPackage(number); }
+
+    // A price package: the price of a material in DE and EUR.
+    void PricePackage(const QString &number, const QByteArray &material, const QByteArray &price)
+    {
+        const QString folder = zubtest::NewFolder();
+        zubtest::WriteBytes(folder + u"/preise.txt"_s,
+            "Material\tPreis\tWaehrung\tLand\r\n" + material + "\t" + price + "\tEUR\tDE\r\n");
+        m_source.SignedZip(folder, { u"preise.txt"_s }, number);
+        // prices are shown, and the catalogue says how price files are laid out
+        config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
+        TExcelUmsetzListe mapping;
+        mapping.SetCount(4);
+        mapping.Items(0)->SystemFelder = { u"MaterialNr"_s };
+        mapping.Items(1)->SystemFelder = { u"Preis Preis"_s };
+        mapping.Items(2)->SystemFelder = { u"Preis WKZ"_s };
+        mapping.Items(3)->SystemFelder = { u"Preis LKZ"_s };
+        mapping.Save(config, TFormPreisExcelImport::MappingKey + u"\\Felder"_s);
+        config.WriteBool(TFormPreisExcelImport::MappingKey + u"\\Ueberschrift"_s, true);
+    }
+
+    bool HasMaterial(const QString &number)
+    {
+        TZubRecord record;
+        return dbs.ReadRecord(
+            record, u"MAT"_s, { number, QString() }, { u"M_MATNR"_s, u"M_VER"_s });
+    }
+
+    QString StoredPrice(const QString &material)
+    {
+        TZubRecord record;
+        if (!dbs.ReadRecord(record, u"PREISE"_s, { material, QString(), u"EUR"_s, u"DE"_s },
+                { u"P_MATNR"_s, u"P_MVER"_s, u"P_WKZ"_s, u"P_IDKEY"_s }))
+            return QString();
+        return record.ValueOrEmpty(u"P_PREIS"_s);
+    }
+
+    // The mode-0 window checked at once; the user ticks every row and starts.
+    void RunMode0(TFormupdateManager &form)
+    {
+        form.SetConfig(&config);
+        form.SetDbs(&dbs);
+        SetMainForm(&form);
+        // the import folder of the catalogue's user folder, empty
+        form.PrepareEngine();
+        QDir(form.ImportFolder()).removeRecursively();
+        QDir().mkpath(form.ImportFolder());
+        form.Mode = ManagerModeCheck;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Started && form.RowCount() > 0; }));
+        for (int row = 0; row < form.RowCount(); ++row) {
+            form.GridUpdate->setCurrentCell(row, 1);
+            QTest::keyClick(form.GridUpdate, Qt::Key_Space);
+        }
+        TQKControlButton *start = form.ButtonPanel->GetButton(btStarten);
+        ASSERT_TRUE(start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+    }
+
+    QString ImportFile(TFormupdateManager &form, const QString &name) const
+    {
+        return QDir(form.ImportFolder()).filePath(name);
+    }
+
+    QString source;
+    qint64 matCount = 0;
+
+    updatetest::TUpdateSource m_source;
+
+private:
+    QByteArray m_savedKey;
+};
+
+TEST_F(UpdateManagers, Mode1Automatic_RunsThePreselectedUpdate_AndKeepsTheTreeAsXml)
+{
+    WriteList({ { u"4"_s, u"D"_s }, { u"5"_s, u"D"_s } });
+    DataPackage(u"4"_s);
+    DataPackage(u"5"_s);
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.Mode = ManagerModeAuto;
+    form.Preselected = { u"5"_s };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.LastLogFile().isEmpty(); }, 120000));
+
+    EXPECT_TRUE(HasMaterial(u"UPD-5"_s));
+    EXPECT_FALSE(HasMaterial(u"UPD-4"_s)) << "only the preselected update runs";
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"5"_s }));
+    QTreeWidgetItem *node = nullptr;
+    for (int i = 0; i < form.tree->topLevelItemCount(); ++i) {
+        if (form.tree->topLevelItem(i)->text(0) == u"5"_s)
+            node = form.tree->topLevelItem(i);
+    }
+    ASSERT_NE(node, nullptr) << "the tree shows the update";
+    EXPECT_EQ(node->text(1), u"0"_s) << "no errors";
+    EXPECT_GT(node->childCount(), 0) << "its log lines";
+    EXPECT_TRUE(form.CatalogReload);
+
+    const QFileInfo log(form.LastLogFile());
+    EXPECT_EQ(log.absolutePath(), QDir(form.Engine()->ImportFolder).filePath(u"updateLog"_s));
+    EXPECT_TRUE(
+        QRegularExpression(u"^\\d{8}T\\d{6}update\\.xml$"_s).match(log.fileName()).hasMatch())
+        << log.fileName().toStdString();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(zubtest::ReadBytes(log.filePath())));
+    EXPECT_TRUE(zubtest::ReadBytes(log.filePath()).contains("Caption=\"5\""));
+    // the installed row lost its check box
+    for (int row = 0; row < form.RowCount(); ++row) {
+        if (form.RowNumber(row) == u"5"_s) {
+            EXPECT_TRUE(form.RowInstalled(row));
+        }
+    }
+}
+
+// The user's answer to the question of a restart with administrator rights.
+class TYes : public IQKMessageSink
+{
+public:
+    TYes() { SetMessageSink(this); }
+    ~TYes() override { SetMessageSink(nullptr); }
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
+    {
+        questions += text;
+        return mrYes;
+    }
+    QStringList questions;
+};
+
+TEST_F(UpdateManagers, Mode1_AProgramUpdateNeedingAdministratorRights_RestartsElevated)
+{
+    // the user's own settings file beside the catalogue
+    ASSERT_TRUE(config.OpenUserFile());
+    config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
+    config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source);
+    // the catalogue fixes the order: the program update is checked at once
+    config.WriteBool(u"BROVAN\\Update\\Fixed"_s, true);
+    zubtest::WriteBytes(source + u"/update.txt"_s,
+        "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar\tTyp\tGroesse\tExtra\r\n"
+        "8\tXLV\t20260101\tProgramm\tprogupd_8.zip\tJ\tA\t1 kB\tNeedAdmin=1\r\n");
+    SetProcessElevatedQuery([] { return false; });
+    QList<std::pair<bool, QStringList>> restarts;
+    SetProgramRestart([&](bool elevated, const QStringList &arguments) {
+        restarts.append({ elevated, arguments });
+        return true;
+    });
+    TYes user;
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.Mode = ManagerModeCheck;
+    form.show();
+    const bool asked = QTest::qWaitFor([&] { return !restarts.isEmpty(); });
+    SetProgramRestart(nullptr);
+    SetProcessElevatedQuery(nullptr);
+    ASSERT_TRUE(asked) << user.questions.join(u'\n').toStdString();
+    EXPECT_TRUE(restarts.first().first) << "with administrator rights";
+    const QStringList arguments = restarts.first().second;
+    EXPECT_EQ(arguments.constLast(), u"-RESTARTAFTERUPDATE"_s);
+    EXPECT_TRUE(arguments.contains(u"-UPDATE:MAN"_s));
+    // the user's own settings file is named, not copied anywhere
+    const QString userFile = config.GetUserFileName();
+    ASSERT_FALSE(userFile.isEmpty());
+    EXPECT_TRUE(arguments.contains(u"-USERCFG:"_s + userFile))
+        << arguments.join(u' ').toStdString();
+    for (const QString &argument : arguments)
+        EXPECT_FALSE(argument.startsWith(u"-USERCFG:"_s) && argument != u"-USERCFG:"_s + userFile);
+    EXPECT_FALSE(form.GridUpdate->isEnabled()) << "nothing can be installed here";
+    EXPECT_FALSE(form.CatalogReload);
+    EXPECT_FALSE(form.isVisible()) << "the window closes for the restart";
+}
+
+TEST_F(UpdateManagers, Mode1_LogFileNameOfTheRunsEnd)
+{
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.PrepareEngine();
+    EXPECT_TRUE(form.LogFileName(QDateTime(QDate(2024, 2, 1), QTime(13, 5, 9)))
+                    .endsWith(u"/updateLog/20240201T130509update.xml"_s));
+}
+
+TEST_F(UpdateManagers, Mode0_ImportsADataAndAPricePackage_AndWritesTheLog)
+{
+    WriteList({ { u"3"_s, u"D"_s }, { u"4"_s, u"P"_s } });
+    DataPackage(u"3"_s);
+    PricePackage(u"4"_s, "UPD-3", "12,50");
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_TRUE(HasMaterial(u"UPD-3"_s));
+    EXPECT_EQ(StoredPrice(u"UPD-3"_s).toDouble(), 12.5)
+        << form.Messages().join(u'\n').toStdString();
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"3"_s, u"4"_s }));
+    EXPECT_TRUE(form.CatalogChanged);
+    const QByteArray log = zubtest::ReadBytes(ImportFile(form, u"update.log"_s));
+    EXPECT_TRUE(log.contains("Import beendet!")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Abbruch!"));
+}
+
+TEST_F(UpdateManagers, Mode0_AMissingPackage_UnpacksAndImportsNothing_AndStillWritesTheLog)
+{
+    WriteList({ { u"5"_s, u"D"_s }, { u"6"_s, u"D"_s } });
+    DataPackage(u"6"_s);
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_FALSE(HasMaterial(u"UPD-6"_s));
+    EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount);
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ImportFile(form, u"6/MAT.xml"_s))) << "nothing unpacked";
+    const QStringList lines = form.Messages();
+    const auto at = lines.indexOf(u"Abbruch!"_s);
+    ASSERT_GT(at, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.at(at - 1), QString(54, u'*'));
+    EXPECT_EQ(lines.value(at + 1), QString(54, u'*'));
+    EXPECT_TRUE(lines.contains(u"Datei update_5.zip nicht auf dem Server gefunden"_s));
+    EXPECT_TRUE(zubtest::ReadBytes(ImportFile(form, u"update.log"_s)).contains("Abbruch!"));
+}
+
+TEST_F(UpdateManagers, Mode0_NineAndTen_UnpackIntoTheirOwnFolders_KeepFilesKeepsListAndZips)
+{
+    config.WriteBool(u"USER\\Update\\KeepFiles"_s, true);
+    WriteList({ { u"10"_s, u"D"_s }, { u"9"_s, u"D"_s } });
+    DataPackage(u"9"_s);
+    DataPackage(u"10"_s);
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_TRUE(HasMaterial(u"UPD-9"_s));
+    EXPECT_TRUE(HasMaterial(u"UPD-10"_s));
+    EXPECT_EQ(form.UpdateFolders().value(u"9"_s), ImportFile(form, u"9"_s));
+    EXPECT_EQ(form.UpdateFolders().value(u"10"_s), ImportFile(form, u"10"_s));
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"9"_s, u"10"_s }))
+        << "stored in natural order";
+    // what stays in the import folder after the run
+    QStringList left;
+    QDirIterator it(form.ImportFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left += QDir(form.ImportFolder()).relativeFilePath(it.next());
+    left.sort();
+    EXPECT_EQ(left,
+        QStringList({ u"update.log"_s, u"update.txt"_s, u"update_10.zip"_s, u"update_9.zip"_s }));
+}
+
+TEST_F(UpdateManagers, Mode0_MergesThePackageFullTextIndexIntoTheCatalogues)
+{
+    config.WriteBool(u"USER\\Update\\KeepFiles"_s, true);
+    const QString index = zubtest::NewFolder() + u"/Volltext"_s;
+    ASSERT_NO_FATAL_FAILURE(WriteIndex(index, { { u"A"_s, u"alt a"_s }, { u"B"_s, u"alt b"_s } }));
+    config.WriteFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, index);
+    // a data package with its documents' index: A changed, C new
+    const QString package = zubtest::NewFolder();
+    zubtest::WriteBytes(package + u"/MAT.xml"_s,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MAT><File Name=\"mat1.xml\"/></MAT>");
+    zubtest::WriteBytes(package + u"/mat1.xml"_s,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATA><Record M_MATNR=\"UPD-7\" M_VER=\"\" "
+        "M_BESTNR=\"B\" T_STAMP=\"00000001\"/></DATA>");
+    ASSERT_NO_FATAL_FAILURE(
+        WriteIndex(package + u"/Lucene"_s, { { u"A"_s, u"neu a"_s }, { u"C"_s, u"neu c"_s } }));
+    QStringList files { u"MAT.xml"_s, u"mat1.xml"_s };
+    for (const QString &file : QDir(package + u"/Lucene"_s).entryList(QDir::Files))
+        files += u"Lucene/"_s + file;
+    m_source.SignedZip(package, files, u"7"_s);
+    WriteList({ { u"7"_s, u"D"_s } });
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_TRUE(HasMaterial(u"UPD-7"_s));
+    EXPECT_EQ(IndexContents(index), QStringList({ u"A=neu a"_s, u"B=alt b"_s, u"C=neu c"_s }))
+        << form.Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(ImportFile(form, u"update.txt"_s)));
+    EXPECT_TRUE(QFileInfo::exists(ImportFile(form, u"update_7.zip"_s)));
+    EXPECT_FALSE(QFileInfo::exists(ImportFile(form, u"7/mat1.xml"_s)));
+}
+
+TEST_F(UpdateManagers, Mode0_CleanImportFolder_WithoutKeepFilesLeavesTheFolderEmpty)
+{
+    TFormupdateManager form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.PrepareEngine();
+    const QString folder = zubtest::NewFolder();
+    zubtest::WriteBytes(folder + u"/update.txt"_s, "x");
+    zubtest::WriteBytes(folder + u"/update_1.zip"_s, "x");
+    zubtest::WriteBytes(folder + u"/1/MAT.XML"_s, "x");
+    form.CleanImportFolder(folder);
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+    // a folder without update data stays as it is
+    zubtest::WriteBytes(folder + u"/bild.png"_s, "x");
+    form.CleanImportFolder(folder);
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/bild.png"_s));
+}
+
+} // namespace
