@@ -176,7 +176,7 @@ TEST_F(OrderWindowJourney, NewOrderListCommand_AndTheLinkCommandSelectsAList)
     ASSERT_NE(newList, nullptr);
     EXPECT_FALSE(orders->CommandButton(u"pnlDeleteOrderList"_s)->isEnabled());
     EXPECT_FALSE(orders->CommandButton(u"pnlPrintOrderList"_s)->isEnabled())
-        << "printing comes with the order window's commands";
+        << "there is no order list to print";
     QTest::mouseClick(newList, Qt::LeftButton);
     QTest::mouseClick(newList, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return orders->ComboBoxNr()->count() == 2; }));
