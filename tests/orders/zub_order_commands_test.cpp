@@ -79,6 +79,18 @@ public:
     QString receiver;
 };
 
+// The user's look at the program's notices: each text kept, answered OK.
+class TNoticeRecorder : public IQKMessageSink
+{
+public:
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
+    {
+        texts += text;
+        return mrOk;
+    }
+    QStringList texts;
+};
+
 class OrderCommands : public TDemoWithPlugins
 {
 protected:
@@ -378,6 +390,8 @@ TEST_F(OrderCommands, Import_OnlyXmlFilesInAnyCase_IntoANewList)
     EXPECT_FALSE(page->ImportFile(QDir(folder).filePath(u"order.txt"_s)));
     EXPECT_EQ(Headers().Count(), 1) << "another extension is ignored";
 
+    TNoticeRecorder notices;
+    SetMessageSink(&notices);
     SetNonInteractive(false);
     zubtest::WhenModalShown([](QWidget *shown) {
         auto *question = qobject_cast<TFormLoadOrderQuestionForm *>(shown);
@@ -385,6 +399,9 @@ TEST_F(OrderCommands, Import_OnlyXmlFilesInAnyCase_IntoANewList)
         QTest::mouseClick(question->NewBasketButton, Qt::LeftButton);
     });
     ASSERT_TRUE(page->ImportFile(written));
+    SetMessageSink(nullptr);
+    EXPECT_TRUE(notices.texts.isEmpty()) << "a list without a shipping method imports quietly: "
+                                         << notices.texts.join(u'\n').toStdString();
     EXPECT_EQ(Headers().Count(), 2);
     EXPECT_EQ(page->CurrentId(), u"2"_s) << "the imported list is shown";
     ASSERT_EQ(page->BasketTab()->Model().Count(), 1);

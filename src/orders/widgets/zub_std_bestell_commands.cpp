@@ -256,7 +256,8 @@ bool TFormStdBestell::SendOrderByEmail()
         return false;
     TZubConfig &config = *GetConfig();
     if (config.ReadBool(u"DATABASE\\Bestellung\\BestellConfirm"_s, true)
-        && MessageBox(TranslateW(u"!!Soll die E-Mail gesendet werden?"_s), mtConfirmation, mbYesNo)
+        && MessageBoxEx(TranslateW(u"!!Soll die E-Mail gesendet werden?"_s), mtConfirmation,
+               mbYesNo, this, mbYes)
             != mrYes)
         return false;
     SaveCurrentHeader();
