@@ -17,7 +17,9 @@
 #include "zub_basket_test_support.h"
 
 #include "catalogue/zub_dbs.h"
+#include "foundation/core/zub_exception.h"
 #include "foundation/system/zub_general.h"
+#include "ui/widgets/zub_string_grid.h"
 #include "orders/zub_email.h"
 #include "orders/zub_order_print_service.h"
 #include "orders/zub_order_rules.h"
@@ -408,6 +410,63 @@ TEST_F(OrderCommands, Import_OnlyXmlFilesInAnyCase_IntoANewList)
     EXPECT_EQ(page->BasketTab()->Model().GetFieldValueByName(
                   *page->BasketTab()->Model().GetItem(0), u"MAT"_s, u"M_MATNR"_s),
         part.Row.ValueOrEmpty(u"K_MATNR"_s));
+}
+
+// --- the order window itself ---------------------------------------------------------------
+
+TEST_F(OrderCommands, Embedding_HandsEveryPluginTheWindowHandle)
+{
+    for (int plugin = 0; plugin < 3; ++plugin)
+        Arm(plugin, 24, 1);
+    // the main window has its native window by then
+    owner->winId();
+    TFormStdBestell second(owner.get());
+    second.EmbedInto(owner.get());
+    for (int plugin = 0; plugin < 3; ++plugin) {
+        EXPECT_EQ(Calls(plugin, 24), 1) << plugin;
+        EXPECT_EQ(Seen(plugin, 24), 1) << "a window's handle, not none";
+    }
+}
+
+TEST_F(OrderCommands, AWriteFailingHalfway_LeavesTheListAsItWas)
+{
+    const QString id = page->CurrentId();
+    TZubRecords before;
+    dbs.ReadOrders(before, false, id, user);
+    ASSERT_EQ(before.Count(), 1);
+    // a stand-in for a database that fails at the header, after the lines
+    // were deleted
+    dbs.SetOnChange([](quint8 kind, const QString &table, const QStringList *, const QStringList *,
+                        const TZubRecord *) {
+        if (kind == ZubChangeKind::BeforeDelete && table == u"BEST_H")
+            throw QKException(u"the header cannot be deleted"_s);
+    });
+    dbs.SetChangeEventsEnabled(true);
+    EXPECT_THROW(page->DeleteOrderList(), QKException);
+    dbs.SetChangeEventsEnabled(false);
+    dbs.SetOnChange({});
+    TZubRecords after;
+    dbs.ReadOrders(after, false, id, user);
+    EXPECT_EQ(after.Count(), 1) << "the lines come back with the rollback";
+    EXPECT_EQ(Headers().Count(), 1);
+    EXPECT_EQ(dbs.GetTransactionLevel(), 0);
+}
+
+TEST_F(OrderCommands, PickLink_TheBookHidesItsDefaultColumn)
+{
+    TBstAdressBar *sender = page->AddressBar()->Panel(AddressKindSender);
+    ASSERT_NE(sender, nullptr);
+    sender->Book().AddCopy(Address(AddressKindSender, u"Vandrel Werk Sued"_s));
+    SetNonInteractive(false);
+    bool hidden = false;
+    zubtest::WhenModalShown([&hidden](QWidget *shown) {
+        auto *book = qobject_cast<TFormBestAdrGrid *>(shown);
+        ASSERT_NE(book, nullptr);
+        hidden = book->GridAdr->isColumnHidden(TFormBestAdrGrid::ColumnDefault);
+        QTest::mouseClick(book->Buttons->GetButton(btAbbrechen), Qt::LeftButton);
+    });
+    sender->PickAddress();
+    EXPECT_TRUE(hidden) << "the pick dialog chooses, it does not set the default";
 }
 
 // --- the default addresses dialog -----------------------------------------------------------

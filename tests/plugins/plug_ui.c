@@ -1138,6 +1138,14 @@ static int32_t OrderButtonKind(void)
     return answers[13];
 }
 
+/* The order window's handle: seen[24] tells whether it was one. */
+static ZubBool OrderWindowHandle(ZubWindowHandle handle)
+{
+    ++calls[24];
+    seen[24] = handle != 0;
+    return (ZubBool)answers[24];
+}
+
 /* Hides the control whose id is answers[14]. */
 static ZubBool OrderOptionOff(int32_t option, ZubBool flag)
 {
@@ -1225,6 +1233,7 @@ static void RegisterRowSlots(void)
     impl[12] = (void *)RunOrderButton;
     impl[13] = (void *)OrderButtonKind;
     impl[14] = (void *)OrderOptionOff;
+    impl[24] = (void *)OrderWindowHandle;
     impl[156] = (void *)OrderButtonPicture;
     impl[43] = (void *)GetParam;
     impl[44] = (void *)SetParam;
