@@ -10,6 +10,7 @@
 #include "orders/widgets/zub_address_dialog.h"
 #include "orders/widgets/zub_best_adr_bar.h"
 #include "orders/widgets/zub_bstd_adr_optionen.h"
+#include "orders/widgets/zub_order_command_panel.h"
 #include "orders/widgets/zub_order_import_question.h"
 #include "orders/widgets/zub_shopping_basket_form.h"
 #include "orders/widgets/zub_std_bestell.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -391,6 +393,15 @@ TEST_F(OrderCommands, Import_OnlyXmlFilesInAnyCase_IntoANewList)
 
     EXPECT_FALSE(page->ImportFile(QDir(folder).filePath(u"order.txt"_s)));
     EXPECT_EQ(Headers().Count(), 1) << "another extension is ignored";
+    // a file the loader refuses imports nothing
+    const QString broken = QDir(folder).filePath(u"broken.xml"_s);
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Nr;Menge\n4711;2\n");
+    }
+    EXPECT_FALSE(page->ImportFile(broken));
+    EXPECT_EQ(Headers().Count(), 1);
 
     TNoticeRecorder notices;
     SetMessageSink(&notices);
@@ -467,6 +478,21 @@ TEST_F(OrderCommands, PickLink_TheBookHidesItsDefaultColumn)
     });
     sender->PickAddress();
     EXPECT_TRUE(hidden) << "the pick dialog chooses, it does not set the default";
+}
+
+TEST(OrderCommandLink, UnderlinedWithTheHandWhileTheMouseIsOver)
+{
+    TOrderCommandLink link;
+    link.setText(u"Exportieren"_s);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(&link, &enter);
+    EXPECT_TRUE(link.Hovered());
+    EXPECT_TRUE(link.font().underline());
+    EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&link, &leave);
+    EXPECT_FALSE(link.font().underline());
+    EXPECT_EQ(link.cursor().shape(), Qt::ArrowCursor);
 }
 
 // --- the default addresses dialog -----------------------------------------------------------
@@ -560,12 +586,17 @@ TEST_F(AddressOptions, ReceiverBook_AnotherDefaultConfirmed_IsTheDefaultOfNewOrd
         EXPECT_EQ(dialog->ReceiverGrid->DefaultRow(), 0);
         dialog->ReceiverGrid->SelectRow(1);
         dialog->ReceiverGrid->DefineDefault();
+        // the sender's default is an address page
+        ASSERT_NE(dialog->SenderPage, nullptr);
+        TypeInto(dialog->SenderPage->Edit_E_Firma1, u"Vandrel Werk Nord"_s);
         QTest::mouseClick(dialog->Buttons->GetButton(btOK), Qt::LeftButton);
     });
     ASSERT_TRUE(page->ShowAddressOptions());
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(page->AddressBar()->GetDefaultAddress(AddressKindReceiver)->GetField(AdrName),
         u"Ersatzteilvertrieb Sued"_s);
+    EXPECT_EQ(page->AddressBar()->GetDefaultAddress(AddressKindSender)->GetField(AdrName),
+        u"Vandrel Werk Nord"_s);
 
     // the next new order list starts with it
     page->NewOrderList();

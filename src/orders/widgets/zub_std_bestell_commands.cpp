@@ -307,7 +307,6 @@ bool TFormStdBestell::ImportFile(const QString &fileName)
         ReloadBasket();
         return false;
     }
-    m_lastOrderNumber.clear();
     SelectOrderList(loader.RecordId);
     return true;
 }
