@@ -227,7 +227,8 @@ bool TOrderImporterZQ5::Import(TZubDbs &database, QString &recordId, bool writeH
                 else
                     unknown = !IsValidShippingIndex(config, v, language) && !v.isEmpty();
             } else {
-                unknown = !withEdit && !IsShippingMethodText(config, v, language);
+                // an order without a shipping method has nothing to match
+                unknown = !withEdit && !v.isEmpty() && !IsShippingMethodText(config, v, language);
             }
             if (unknown)
                 NotifyUser(TranslateW(u"!!Die Versandart \"%s\" konnte nicht zugeordnet werden!"_s)

@@ -196,6 +196,16 @@ ZubBool ExecuteForPageCallback(int32_t index, int32_t subIndex, const char16_t *
     });
 }
 
+ZubBool OrderCommandCallback(int32_t code, const char16_t *text)
+{
+    return Guarded("order command", ZUB_FALSE, [&] {
+        TAPIPluginManager *manager = ManagerWith(&TAPIPluginManager::OnOrderCommand);
+        if (!manager)
+            return ZUB_FALSE;
+        return Bool16(manager->OnOrderCommand(manager, code, WideTextOf(text)));
+    });
+}
+
 ZubBool AddToBasket(const char16_t *const *records, ZubBool withHistory, ZubBool showQuantityDialog,
     const TNavigationPath *path)
 {
@@ -237,6 +247,7 @@ constexpr TZubMainSelectionCallback CheckMainSelection = &MainSelectionCallback;
 constexpr TZubBusyIndicatorCallback CheckBusyIndicator = &BusyIndicatorCallback;
 constexpr TZubProgressCallback CheckProgress = &ProgressCallback;
 constexpr TZubExecuteForPageCallback CheckExecuteForPage = &ExecuteForPageCallback;
+constexpr TZubOrderCommandCallback CheckOrderCommand = &OrderCommandCallback;
 constexpr TZubAddToBasketCallback CheckAddToBasket = &AddToBasketCallback;
 constexpr TZubAddToBasketWithPathCallback CheckAddToBasketWithPath = &AddToBasketWithPathCallback;
 
@@ -258,6 +269,7 @@ void WriteHostCallbacks(TPlugin &plugin)
     Put(plugin, ZUB_SLOT_BUSY_INDICATOR, CheckBusyIndicator);
     Put(plugin, ZUB_SLOT_PROGRESS, CheckProgress);
     Put(plugin, ZUB_SLOT_EXECUTE_FOR_PAGE, CheckExecuteForPage);
+    Put(plugin, ZUB_SLOT_ORDER_COMMAND, CheckOrderCommand);
     Put(plugin, ZUB_SLOT_ADD_TO_BASKET, CheckAddToBasket);
     Put(plugin, ZUB_SLOT_ADD_TO_BASKET_WITH_PATH, CheckAddToBasketWithPath);
 }

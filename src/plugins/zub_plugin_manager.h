@@ -621,6 +621,9 @@ public:
     std::function<bool(TAPIPluginManager *sender, int index, int subIndex, const QString &action,
         const QStringList &params)>
         OnExecuteForPage;
+    // A command code a plug-in hands to the order window (host slot 10), with
+    // its text; true when the order window took it.
+    std::function<bool(TAPIPluginManager *sender, int code, const QString &text)> OnOrderCommand;
 
 private:
     // Calls visit(fn) for every plug-in with the slot, in load order, while

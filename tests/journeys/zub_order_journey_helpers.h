@@ -11,14 +11,19 @@
 #include "catalogue/zub_dbs_base.h"
 #include "foundation/text/zub_string_utils.h"
 #include "model/zub_record.h"
+#include "orders/widgets/zub_address_dialog.h"
 #include "orders/widgets/zub_std_bestell.h"
+#include "ui/widgets/zub_button_panel.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 
 #include <map>
@@ -170,8 +175,8 @@ protected:
             const QRect cell = grid->visualRect(grid->model()->index(row, PartsColumn::Icons));
             for (const TImagePosRec &each : list->Frame()->GetRow(row)->Icons) {
                 if (QString::fromLatin1(each.Name) == icon)
-                    at = QPoint(grid->columnViewportPosition(PartsColumn::Icons) + 6
-                            + each.Position + each.Picture.width() / 2,
+                    at = QPoint(grid->columnViewportPosition(PartsColumn::Icons) + 6 + each.Position
+                            + each.Picture.width() / 2,
                         cell.center().y());
             }
         }
@@ -214,7 +219,6 @@ protected:
     }
 };
 
-
 // The main window's order page as the standard order window; null when it
 // is another page.
 inline TFormStdBestell *OrderWindowOf(const TMainWindow &window)
@@ -224,14 +228,34 @@ inline TFormStdBestell *OrderWindowOf(const TMainWindow &window)
 
 // Answers the question before the first addition, once it shows, with the
 // button the user clicks ("Button_Neu", "Button_Anhang", "Button_Cancel").
-inline void WhenOrderListQuestion(
-    const QString &button, bool *appendEnabled = nullptr)
+inline void WhenOrderListQuestion(const QString &button, bool *appendEnabled = nullptr)
 {
     WhenModal<TFormNeueBestellliste>([button, appendEnabled](TFormNeueBestellliste &dialog) {
         if (appendEnabled != nullptr)
             *appendEnabled = dialog.Button_Anhang->isEnabled();
         QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
     });
+}
+
+// Types an address into the address dialog and confirms it.
+inline void TypeAddress(TFormBestAdress &dialog, const QString &company)
+{
+    QTest::keyClicks(dialog.Edit_E_KndID, u"K-4711"_s);
+    QTest::keyClicks(dialog.Edit_E_Firma1, company);
+    QTest::keyClicks(dialog.Edit_E_Firma2, u"Erika Muster"_s);
+    QTest::keyClicks(dialog.Edit_E_Strasse, u"Werkstrasse 5"_s);
+    QTest::keyClicks(dialog.Edit_E_PLZ, u"50667"_s);
+    QTest::keyClicks(dialog.Edit_E_Ort, u"Koeln"_s);
+    QTest::keyClicks(dialog.Edit_E_EMAIL, u"einkauf@vandrel.example"_s);
+    QTest::mouseClick(dialog.Buttons->GetButton(btOK), Qt::LeftButton);
+}
+
+// A click on the tab of the page.
+inline void ClickTab(QTabWidget *tabs, QWidget *page)
+{
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(page)).center());
+    SettleEvents();
 }
 
 } // namespace zubtest

@@ -51,26 +51,6 @@ protected:
         TOrderingJourney::TearDown();
         ResetInteractionMode();
     }
-
-    // Types an address into the address dialog and confirms it.
-    static void TypeAddress(TFormBestAdress &dialog, const QString &company)
-    {
-        QTest::keyClicks(dialog.Edit_E_KndID, u"K-4711"_s);
-        QTest::keyClicks(dialog.Edit_E_Firma1, company);
-        QTest::keyClicks(dialog.Edit_E_Firma2, u"Erika Muster"_s);
-        QTest::keyClicks(dialog.Edit_E_Strasse, u"Werkstrasse 5"_s);
-        QTest::keyClicks(dialog.Edit_E_PLZ, u"50667"_s);
-        QTest::keyClicks(dialog.Edit_E_Ort, u"Koeln"_s);
-        QTest::keyClicks(dialog.Edit_E_EMAIL, u"einkauf@vandrel.example"_s);
-        QTest::mouseClick(dialog.Buttons->GetButton(btOK), Qt::LeftButton);
-    }
-
-    static void ClickTab(QTabWidget *tabs, QWidget *page)
-    {
-        QTabBar *bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(page)).center());
-        SettleEvents();
-    }
 };
 
 TEST_F(OrderWindowJourney, PartFromThePartsList_IsInTheBasketOfANewOrderList)
@@ -138,9 +118,8 @@ TEST_F(OrderWindowJourney, PartFromThePartsList_IsInTheBasketOfANewOrderList)
     WhenModal<TFormBestAdress>(
         [](TFormBestAdress &dialog) { TypeAddress(dialog, u"Vandrel Maschinenbau"_s); });
     QTest::mouseClick(sender->EditLink(), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] {
-        return sender->AddressLabel()->Caption().contains(u"Vandrel Maschinenbau"_s);
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return sender->AddressLabel()->Caption().contains(u"Vandrel Maschinenbau"_s); }));
     EXPECT_EQ(sender->FindMissingMandatoryField(), -1);
     SettleEvents();
     EXPECT_GE(sender->AddressLabel()->height(), sender->AddressLabel()->sizeHint().height())
@@ -176,7 +155,7 @@ TEST_F(OrderWindowJourney, NewOrderListCommand_AndTheLinkCommandSelectsAList)
     ASSERT_NE(newList, nullptr);
     EXPECT_FALSE(orders->CommandButton(u"pnlDeleteOrderList"_s)->isEnabled());
     EXPECT_FALSE(orders->CommandButton(u"pnlPrintOrderList"_s)->isEnabled())
-        << "printing comes with the order window's commands";
+        << "there is no order list to print";
     QTest::mouseClick(newList, Qt::LeftButton);
     QTest::mouseClick(newList, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return orders->ComboBoxNr()->count() == 2; }));
@@ -228,9 +207,8 @@ TEST_F(OrderWindowJourney, SenderFromTheAddressBook_ThroughThePickLink)
         QTest::mouseClick(book.Buttons->GetButton(btOK), Qt::LeftButton);
     });
     QTest::mouseClick(sender->ListLink(), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] {
-        return sender->Current().GetField(AdrName) == u"Vandrel Werk Sued"_s;
-    }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return sender->Current().GetField(AdrName) == u"Vandrel Werk Sued"_s; }));
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(sender->Book().Count(), 2);
     SettleEvents();

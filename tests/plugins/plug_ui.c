@@ -1115,6 +1115,98 @@ static void OrderRowItem(int32_t itemNo, const char16_t *text, int32_t *b, int32
     Copy16(buf1, size, texts2[118]);
 }
 
+/* The order channel: caption texts[11] (offered while answers[11] is not 0),
+ * the picture (answers[156] not 0), the check mode answers[13]; a run keeps
+ * its first text (the order id) and its second in texts2[12]. */
+static ZubBool OrderButtonCaption(char16_t *buffer, int32_t size)
+{
+    ++calls[11];
+    Copy16(buffer, size, texts[11]);
+    return (ZubBool)answers[11];
+}
+
+static void RunOrderButton(const char16_t *text, const char16_t *text2)
+{
+    ++calls[12];
+    Keep(12, text);
+    Copy16(texts2[12], TEXT_MAX, text2);
+}
+
+static int32_t OrderButtonKind(void)
+{
+    ++calls[13];
+    return answers[13];
+}
+
+/* The order window's handle: seen[24] tells whether it was one. */
+static ZubBool OrderWindowHandle(ZubWindowHandle handle)
+{
+    ++calls[24];
+    seen[24] = handle != 0;
+    return (ZubBool)answers[24];
+}
+
+/* Hides the control whose id is answers[14]. */
+static ZubBool OrderOptionOff(int32_t option, ZubBool flag)
+{
+    (void)flag;
+    ++calls[14];
+    return option == answers[14] ? ZUB_TRUE : ZUB_FALSE;
+}
+
+static ZubBool OrderButtonPicture(const TZubBitmap **bitmap)
+{
+    ++calls[156];
+    *bitmap = &Bitmap;
+    return (ZubBool)answers[156];
+}
+
+/* One named parameter: name texts[43], value texts2[43]; setting it (while
+ * answers[44] is not 0) replaces the value. */
+static int Same16(const char16_t *a, const char16_t *b)
+{
+    int32_t i = 0;
+    if (!a || !b)
+        return 0;
+    for (; a[i] && a[i] == b[i]; ++i)
+        ;
+    return a[i] == b[i];
+}
+
+static void GetParam(const char16_t *name, char16_t *buffer, int32_t size)
+{
+    ++calls[43];
+    Keep(43, name);
+    Copy16(buffer, size, Same16(name, texts[43]) ? texts2[43] : u"");
+}
+
+static ZubBool SetParam(const char16_t *name, const char16_t *value)
+{
+    ++calls[44];
+    Keep(44, name);
+    if (!answers[44] || !Same16(name, texts[43]))
+        return ZUB_FALSE;
+    Copy16(texts2[43], TEXT_MAX, value);
+    return ZUB_TRUE;
+}
+
+/* The value of the named parameter as the host left it. */
+ZUB_EXPORT const char16_t *UiParamValue(void)
+{
+    return texts2[43];
+}
+
+/* Calls the host's order command (slot 10); -1 when the host gave none. */
+ZUB_EXPORT int32_t UiOrderCommand(int32_t code, const char16_t *text)
+{
+    TZubOrderCommandCallback command = entryTable
+        ? ZUB_GET_ENTRY(entryTable, ZUB_SLOT_ORDER_COMMAND, TZubOrderCommandCallback)
+        : 0;
+    if (!command)
+        return -1;
+    return command(code, text) ? 1 : 0;
+}
+
 static void RegisterRowSlots(void)
 {
     impl[125] = (void *)Int125;
@@ -1137,6 +1229,14 @@ static void RegisterRowSlots(void)
     impl[148] = (void *)PropertyKey;
     impl[151] = (void *)EditProperty;
     impl[9] = (void *)ConfirmOrderAction;
+    impl[11] = (void *)OrderButtonCaption;
+    impl[12] = (void *)RunOrderButton;
+    impl[13] = (void *)OrderButtonKind;
+    impl[14] = (void *)OrderOptionOff;
+    impl[24] = (void *)OrderWindowHandle;
+    impl[156] = (void *)OrderButtonPicture;
+    impl[43] = (void *)GetParam;
+    impl[44] = (void *)SetParam;
     impl[67] = (void *)Int67;
     impl[68] = (void *)OrderFieldInfo;
     impl[69] = (void *)OrderFieldValue;

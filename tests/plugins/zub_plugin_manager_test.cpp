@@ -141,7 +141,7 @@ TEST_F(PluginManager, LoadAll_NamesVersionsAndExports)
     EXPECT_EQ(Export<ZubWindowHandle (*)()>(*manager, good, "TestAppHandle")(), 0x5678u);
     EXPECT_EQ(Export<TPluginEntryTable *(*)()>(*manager, good, "TestEntryTable")(),
         plugin->GetEntryTable());
-    const QSet<int> callbacks = { 34, 57, 62, 63, 74, 89, 91, 92, 120, 137, 197 };
+    const QSet<int> callbacks = { 10, 34, 57, 62, 63, 74, 89, 91, 92, 120, 137, 197 };
     for (int slot = 1; slot < ZUB_ENTRY_TABLE_SLOTS; ++slot)
         EXPECT_EQ(plugin->HasEntry(slot), callbacks.contains(slot)) << slot;
     EXPECT_EQ(plugin->Unloadable(), 1);

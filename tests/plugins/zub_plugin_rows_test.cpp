@@ -359,6 +359,66 @@ TEST_F(RowPlugins, ConfirmOrderAction_AMissingSlotConfirms)
     EXPECT_EQ(CallsOf(ZUB_SLOT_CONFIRM_ORDER_ACTION), (std::vector<int> { 1, 1, 0 }));
 }
 
+TEST_F(RowPlugins, OrderCommand_ReachesTheOrderWindowsHandler_NoneTakesNothing)
+{
+    const auto command = [this](int plugin, int code, const char16_t *text) {
+        return Export<int32_t (*)(int32_t, const char16_t *)>(*manager, plugin, "UiOrderCommand")(
+            code, text);
+    };
+    EXPECT_EQ(command(0, 2010, u"x"), 0) << "no order window takes it";
+    QList<std::pair<int, QString>> received;
+    manager->OnOrderCommand = [&received](TAPIPluginManager *, int code, const QString &text) {
+        received.append({ code, text });
+        return code != 1234;
+    };
+    EXPECT_EQ(command(1, 2010, u"Datei"), 1);
+    EXPECT_EQ(command(2, 1234, nullptr), 0);
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received[0], std::make_pair(2010, u"Datei"_s));
+    EXPECT_EQ(received[1], std::make_pair(1234, QString()));
+    // a failing window answers false to the plug-in, and nothing escapes
+    manager->OnOrderCommand = [](TAPIPluginManager *, int, const QString &) -> bool {
+        throw std::runtime_error("broken");
+    };
+    EXPECT_EQ(command(0, 3000, u""), 0);
+}
+
+TEST_F(RowPlugins, OrderButton_CaptionPictureKindRunAndHiddenOptions)
+{
+    QString caption;
+    EXPECT_FALSE(manager->GetOrderButtonCaption(0, caption));
+    Arm(1, ZUB_SLOT_ORDER_BUTTON_CAPTION, 1);
+    SetTexts(1, ZUB_SLOT_ORDER_BUTTON_CAPTION, u"An den Shop"_s);
+    ASSERT_TRUE(manager->GetOrderButtonCaption(1, caption));
+    EXPECT_EQ(caption, u"An den Shop"_s);
+    QImage picture;
+    Arm(1, ZUB_SLOT_ORDER_BUTTON_PICTURE, 1);
+    ASSERT_TRUE(manager->GetOrderButtonPicture(1, picture));
+    EXPECT_EQ(picture.size(), QSize(2, 2));
+    Arm(1, ZUB_SLOT_ORDER_BUTTON_KIND, 2);
+    EXPECT_EQ(manager->GetOrderButtonKind(1), 2);
+    EXPECT_EQ(manager->GetOrderButtonKind(0), 0) << "without the entry: no check";
+    Arm(1, ZUB_SLOT_RUN_ORDER_BUTTON, 0);
+    manager->RunOrderButton(1, u"7"_s, u"meier"_s);
+    EXPECT_EQ(Argument(1, ZUB_SLOT_RUN_ORDER_BUTTON), u"7"_s);
+    Arm(2, ZUB_SLOT_ORDER_OPTION_OFF, 507);
+    EXPECT_TRUE(manager->IsOrderOptionOff(2, 507, false));
+    EXPECT_FALSE(manager->IsOrderOptionOff(2, 506, false));
+    EXPECT_FALSE(manager->IsOrderOptionOff(0, 507, false));
+}
+
+TEST_F(RowPlugins, PluginParam_FirstAnswerRead_FirstTakerKeepsTheValue)
+{
+    Arm(1, ZUB_SLOT_GET_PARAM, 0);
+    Arm(1, ZUB_SLOT_SET_PARAM, 1);
+    SetTexts(1, ZUB_SLOT_GET_PARAM, u"ApiParamExportSilenceFilename"_s, u"a.xml"_s);
+    EXPECT_EQ(manager->GetPluginParam(u"ApiParamExportSilenceFilename"_s), u"a.xml"_s);
+    EXPECT_EQ(manager->GetPluginParam(u"Other"_s), QString());
+    EXPECT_TRUE(manager->SetPluginParam(u"ApiParamExportSilenceFilename"_s, u"/tmp/b.xml"_s));
+    EXPECT_EQ(manager->GetPluginParam(u"ApiParamExportSilenceFilename"_s), u"/tmp/b.xml"_s);
+    EXPECT_FALSE(manager->SetPluginParam(u"Other"_s, u"x"_s));
+}
+
 TEST_F(RowPlugins, OrderDetails_TheExtendedEntryOnly)
 {
     EXPECT_FALSE(manager->HasOrderDetailsProvider());

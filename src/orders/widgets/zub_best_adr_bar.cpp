@@ -221,8 +221,8 @@ QString TBstAdressBar::AddressAsHtml() const
             text += AddressWarningPicture.toString() + missing.join(u", "_s) + u' '
                 + TranslateW(u"!!ergänzen"_s);
         else
-            text += (missing.isEmpty() ? AddressSpacerPicture : AddressWarningPicture).toString() + u' '
-                + joined;
+            text += (missing.isEmpty() ? AddressSpacerPicture : AddressWarningPicture).toString()
+                + u' ' + joined;
         text += u"<BR>"_s;
     }
     if (m_current.IsEmpty() || text.trimmed().isEmpty())
@@ -273,10 +273,21 @@ void TBstAdressBar::UpdateControls()
     m_listLink->setVisible(!m_collapsed && ListLinkVisible());
 }
 
+QString AddressKindTabCaption(TZubConfig &config, int kind)
+{
+    if (kind < 0 || kind >= AddressKindCount)
+        return QString();
+    TZubMultiSprache caption;
+    const QString source = KindCaptions[kind].Source.toString();
+    config.ReadMultiSprache(KindCaptions[kind].Key.toString(), caption, source);
+    const QString text = caption.GetText(config.GetViewerLanguage());
+    return text.isEmpty() ? TranslateW(source) : text;
+}
+
 QString TBstAdressBar::Caption() const
 {
-    QString caption = m_config != nullptr ? m_caption.GetText(m_config->GetViewerLanguage())
-                                          : QString();
+    QString caption
+        = m_config != nullptr ? m_caption.GetText(m_config->GetViewerLanguage()) : QString();
     if (caption.isEmpty())
         caption = TranslateW(m_captionSource);
     return u' ' + caption;
@@ -305,7 +316,10 @@ void TBstAdressBar::EditAddress()
     dialog.SetKind(Kind());
     dialog.SetAddressList(&m_book);
     dialog.SetAddress(m_current);
-    if (dialog.ShowModal() == QDialog::Accepted) {
+    // no dialog waits for a user who is not there: the edit counts as cancelled
+    if (IsNonInteractive())
+        LogNonInteractive(dialog.windowTitle(), QString(), mrCancel);
+    else if (dialog.ShowModal() == QDialog::Accepted) {
         TZubBestAdress edited;
         edited.Kind = m_current.Kind;
         dialog.GetAddress(edited);

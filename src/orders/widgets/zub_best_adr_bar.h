@@ -183,6 +183,10 @@ private:
     bool m_created = false;
 };
 
+// The caption of the kind's tab in the interface language (the project's
+// multilingual caption, else the translated built-in one).
+QString AddressKindTabCaption(TZubConfig &config, int kind);
+
 // Picture names in the address texts: the warning sign and the spacer.
 inline constexpr QStringView AddressWarningPicture = u"<img src=\"ImgError\">";
 inline constexpr QStringView AddressSpacerPicture = u"<img src=\"ImgLeer\">";

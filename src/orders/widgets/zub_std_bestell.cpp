@@ -1,6 +1,7 @@
 #include "orders/widgets/zub_std_bestell.h"
 
 #include "orders/widgets/zub_best_adr_bar.h"
+#include "orders/widgets/zub_order_command_panel.h"
 #include "orders/widgets/zub_shopping_basket_form.h"
 #include "orders/orders_logging.h"
 #include "orders/zub_order_kinds.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPointer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -49,22 +52,20 @@ const QString FieldDeliveryDate = u"B_DATUM"_s;
 const QString FieldSubject = u"B_BETREFF"_s;
 const QString FieldId = u"B_SATZID"_s;
 
-// The commands of the order list and whether this version has them (print,
-// export, import, e-mail and the address options come with the order
-// window's commands).
+// The commands of the order list with their pictures.
 struct TOrderCommand {
     QStringView Name;
+    QStringView Picture;
     QStringView Caption;
-    bool Built;
 };
 constexpr TOrderCommand OrderCommands[] = {
-    { u"pnlNewOrderList", u"!!Neue Bestellung", true },
-    { u"pnlDeleteOrderList", u"!!Bestellung löschen", true },
-    { u"pnlPrintOrderList", u"!!Bestellung drucken", false },
-    { u"pnlExportOrderList", u"!!Bestellung exportieren", false },
-    { u"pnlImportOrderList", u"!!Bestellung importieren", false },
-    { u"pnlEMailOrderList", u"!!Bestellung per E-Mail senden", false },
-    { u"pnlPreferencesOrderList", u"!!Adressoptionen", false },
+    { u"pnlNewOrderList", u"ImgNew", u"!!Neu" },
+    { u"pnlDeleteOrderList", u"ImgDelete", u"!!Löschen" },
+    { u"pnlPrintOrderList", u"ImgPrinter", u"!!Drucken" },
+    { u"pnlExportOrderList", u"ImgTransferOutgoing", u"!!Exportieren" },
+    { u"pnlImportOrderList", u"ImgTransferIncoming", u"!!Importieren" },
+    { u"pnlEMailOrderList", u"ImgMailNew", u"!!Email versenden" },
+    { u"pnlPreferencesOrderList", u"ImgDefaults", u"!!Vorgaben" },
 };
 
 // The record ids of the user's order headers, sorted as numbers.
@@ -173,15 +174,12 @@ void TFormStdBestell::BuildForm()
     auto *groupLayout = new QVBoxLayout(m_btnGroup);
     for (const TOrderCommand &command : OrderCommands) {
         QAction *action = AddCommand(command.Name.toString(), command.Caption.toString());
-        if (!command.Built)
-            MarkCommandNotBuilt(action);
+        action->setIcon(OrderCommandIcon(command.Picture.toString()));
     }
     groupLayout->addStretch(1);
     leftLayout->addWidget(m_btnGroup);
     leftLayout->addStretch(1);
-    connect(Command(u"pnlNewOrderList"_s), &QAction::triggered, this, [this] { NewOrderList(); });
-    connect(Command(u"pnlDeleteOrderList"_s), &QAction::triggered, this,
-        &TFormStdBestell::DeleteOrderListClick);
+    ConnectCommands();
 
     // the order data on the right
     m_panelRight = new QWidget(m_splitterVert);
@@ -266,12 +264,9 @@ QAction *TFormStdBestell::AddCommand(const QString &name, const QString &caption
 {
     auto *action = new QAction(TranslateW(caption), this);
     action->setObjectName(name);
-    auto *button = new QToolButton(m_btnGroup);
+    auto *button = new TOrderCommandLink(m_btnGroup);
     button->setObjectName(name);
     button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     qobject_cast<QVBoxLayout *>(m_btnGroup->layout())->addWidget(button);
     return action;
 }
@@ -321,6 +316,10 @@ void TFormStdBestell::EmbedInto(QWidget *parent)
     if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
         for (int i = 0; i < plugins->PluginCount(); ++i)
             plugins->SetOrderWindowHandle(i, ZubWindowHandle(MainPanel()->effectiveWinId()));
+        // the plug-ins' command codes come to this page, in this process only
+        plugins->OnOrderCommand
+            = [page = QPointer<TFormStdBestell>(this)](TAPIPluginManager *, int code,
+                  const QString &text) { return page && page->ExecuteOrderCommand(code, text); };
     }
 }
 
@@ -346,8 +345,7 @@ void TFormStdBestell::LoadPage()
     m_receiverBook = config.ReadBool(u"DATABASE\\Bestellung\\EmpfAdmin"_s, true);
     m_senderBook = config.ReadBool(u"DATABASE\\Bestellung\\AbsAdmin"_s, true);
     m_addressBar->CreatePanels();
-    QString number
-        = QString::number(ValidateOrderNumber(config.ReadString(KeyShownList, u"-1"_s)));
+    QString number = QString::number(ValidateOrderNumber(config.ReadString(KeyShownList, u"-1"_s)));
     // the plug-ins may choose the user, the list and whether to ask
     if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
         QString user = m_user;
@@ -410,6 +408,11 @@ void TFormStdBestell::ApplySettings()
         ->setVisible(config->ReadBool(u"DATABASE\\Bestellung\\Import"_s, false));
     Command(u"pnlPreferencesOrderList"_s)
         ->setVisible(m_deliveryAddress || m_billingAddress || m_receiverBook || m_senderBook);
+    // what the plug-ins hide stays hidden
+    for (int id : std::as_const(m_pluginHidden)) {
+        if (id >= 300 && id <= 306)
+            SetControlVisible(id, false);
+    }
     if (!m_headerLoaded)
         LoadHeaderFields();
 }
@@ -439,8 +442,8 @@ void TFormStdBestell::LoadHeaderFields()
         auto *form = qobject_cast<QFormLayout *>(panel->layout());
         QString caption = field.StdText ? QString() : field.Caption.GetText(viewerLanguage);
         if (caption.isEmpty())
-            caption = config->GetFieldCaption(field.GetTableName(), field.GetFieldName(),
-                viewerLanguage);
+            caption = config->GetFieldCaption(
+                field.GetTableName(), field.GetFieldName(), viewerLanguage);
         auto *label = new QLabel(caption, panel);
         label->setObjectName(u"Label_"_s + field.GetFieldName());
         if (field.Mandatory) {
@@ -549,8 +552,8 @@ bool TFormStdBestell::CheckMandatory(bool withEmail)
         if (missing < 0)
             continue;
         m_bestPages->setCurrentWidget(m_tabAdressen);
-        ShowWarning(TranslateW(u"!!Fehlende Adressdaten"_s) + u"  "_s
-            + AddressFieldCaption(missing));
+        ShowWarning(
+            TranslateW(u"!!Fehlende Adressdaten"_s) + u"  "_s + AddressFieldCaption(missing));
         return false;
     }
     for (int i = 0; i < m_headerFields.Count(); ++i) {
@@ -603,20 +606,6 @@ bool TFormStdBestell::HasOrders()
     return HasOrderLists();
 }
 
-void TFormStdBestell::PrintOrderList()
-{
-    const TOrderListPrintRun &run = OrderListPrintRun();
-    bool isNumber = false;
-    const int id = CurrentId().toInt(&isNumber);
-    if (!run || !isNumber) {
-        ShowInfo(TranslateW(u"!!Diese Funktion ist in dieser Programmversion nicht verfügbar."_s));
-        return;
-    }
-    // the header as the user sees it is what prints
-    SaveCurrentHeader();
-    run(id, GetLanguage(), GetConfig()->GetDataBaseSprache());
-}
-
 void TFormStdBestell::SelectOrderList(int id)
 {
     m_choiceEvents = false;
@@ -637,6 +626,7 @@ void TFormStdBestell::SelectOrderList(int id)
     m_choiceEvents = true;
     ComboBoxNrChange(false);
     m_loaded = true;
+    ShowPluginChannels();
 }
 
 void TFormStdBestell::SelectOrderListText(const QString &text)
@@ -818,11 +808,14 @@ void TFormStdBestell::EnableCommands()
         QAction *action = Command(command.Name.toString());
         if (action == nullptr || IsCommandNotBuilt(action))
             continue;
-        action->setEnabled(lists || command.Name == u"pnlNewOrderList");
+        // an import makes a list of its own
+        action->setEnabled(lists || command.Name == u"pnlNewOrderList"
+            || command.Name == u"pnlImportOrderList" || command.Name == u"pnlPreferencesOrderList");
     }
+    EnablePluginChannels(lists);
     if (!lists)
         m_askOnNextAdd = true;
-    m_bestPages->setTabVisible(m_bestPages->indexOf(m_tabAdressen), lists);
+    m_bestPages->setTabVisible(m_bestPages->indexOf(m_tabAdressen), lists && !HiddenByPlugin(506));
     m_comboBoxNr->setEnabled(lists);
     m_labelCombo->setEnabled(lists);
     for (const TEditControls *list : { m_firstEditors.get(), m_lastEditors.get() }) {
@@ -873,8 +866,8 @@ bool TFormStdBestell::AddEntry(const QString &assembly, int value1, int value2,
 {
     Q_UNUSED(value1);
     Q_UNUSED(value2);
-    return AddToBasket(assembly, assemblyVersion, boCatalog, nullptr, true, true, u"0"_s,
-        QString(), QString(), entry);
+    return AddToBasket(assembly, assemblyVersion, boCatalog, nullptr, true, true, u"0"_s, QString(),
+        QString(), entry);
 }
 
 bool TFormStdBestell::AddToBasket(const QString &kVari, const QString &kVer, int origin,
@@ -910,7 +903,8 @@ bool TFormStdBestell::AddRecordsToBasket(TZubRecords &records, bool historyFlag,
     const TNavigationPath *path, bool showDialog)
 {
     TZubConfig *config = GetConfig();
-    const bool always = config->ReadBool(u"DATABASE\\Bestellung\\AllwaysShowQuantityDialog"_s, false);
+    const bool always
+        = config->ReadBool(u"DATABASE\\Bestellung\\AllwaysShowQuantityDialog"_s, false);
     const bool noSubstDialog
         = config->ReadBool(u"DATABASE\\Bestellung\\ShowNoSubstQuantityDialog"_s, false);
     bool result = false;
@@ -967,8 +961,8 @@ bool TFormStdBestell::AddSchematicPart(const QString &schematic, const QString &
     const QString &itemType, const QString &itemId, const QString &partNumber,
     const QString &partVersion, const QString &quantity)
 {
-    return AddSchematicToBasket(schematic, schematicVersion, true, quantity, partVersion,
-        partNumber, itemId, itemType);
+    return AddSchematicToBasket(
+        schematic, schematicVersion, true, quantity, partVersion, partNumber, itemId, itemType);
 }
 
 bool TFormStdBestell::AddSchematicToBasket(const QString &schema, const QString &schemaVer,
@@ -1003,6 +997,9 @@ void TFormStdBestell::ResetPage()
         if (QAction *action = Command(command.Name.toString()))
             action->setVisible(true);
     }
+    // what the plug-ins hid shows again
+    for (int id : std::exchange(m_pluginHidden, {}))
+        SetControlVisible(id, true);
     m_loaded = false;
     m_askOnNextAdd = true;
     ReadUser();

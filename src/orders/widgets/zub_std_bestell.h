@@ -10,6 +10,7 @@
 #include "ui/widgets/zub_form.h"
 #include "ui/widgets/zub_page_forms.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -24,6 +25,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TEditControls;
+class TExportOrderData;
 class TFormBestAdrBar;
 class TShoppingBasketForm;
 class TZubDbs;
@@ -66,8 +68,9 @@ public:
         const QString &itemType, const QString &itemId, const QString &partNumber,
         const QString &partVersion, const QString &quantity) override;
     bool HasOrders() override;
-    // Printing comes with the order window's commands: until then the user
-    // is told so.
+    // The order print run with the current list, the interface and the
+    // database language, after the header was saved and checked; without an
+    // order print the user is told that printing is not available.
     void PrintOrderList() override;
     void PageLeft() override;
 
@@ -113,6 +116,48 @@ public:
     // The plug-ins ask the page to set itself up again.
     void InitPage();
 
+    // --- the commands on the order list (zub_std_bestell_commands.cpp)
+    // Print when the plug-ins allow it (action 2).
+    void PrintIfAllowed();
+    // After the checks and the plug-ins' permission (action 3): silent into
+    // the file (a new one of the exporter's choice when empty), else through
+    // the save dialog. True when a file was written (writtenFile names it;
+    // a plug-in's format counts as written without a name).
+    bool ExportOrder(bool silent, const QString &fileName, QString &writtenFile);
+    bool ExportOrderToFile(const QString &fileName, QString &writtenFile);
+    // The command codes' silent export: the file from the plug-in parameter
+    // "ApiParamExportSilenceFilename", the file written back into it.
+    void ExportSilently();
+    // The current list's id and user after the checks with e-mail, the
+    // plug-ins' permission (action 1) and the saved header; false when a
+    // check or a plug-in refuses (nothing saved then).
+    bool GetCheckedOrder(QString &id, QString &user);
+    // True when the mail went out.
+    bool SendOrderByEmail();
+    void ImportWithDialog();
+    // Only ".xml" files (in any case) are read; true when the file's lines
+    // were imported (the list they went to is shown).
+    bool ImportFile(const QString &fileName);
+    // The plug-in parameter "ApiParamImportBasketData" ("FIELD=value|...")
+    // into the basket's matching line.
+    void ImportBasketData();
+    // The default addresses dialog; true after OK.
+    bool ShowAddressOptions();
+    // The plug-ins' hidden controls and order channels, after every
+    // selection of an order list.
+    void ShowPluginChannels();
+    void ApplyControlVisibility();
+    void RunPluginChannel(int pluginIndex);
+    void EnablePluginChannels(bool enabled);
+    // A command code of a plug-in; false for an unknown code.
+    bool ExecuteOrderCommand(int code, const QString &text);
+    // The control a plug-in may hide by its id; null for an unknown id.
+    QWidget *ControlOfId(int id) const;
+    bool HiddenByPlugin(int id) const { return m_pluginHidden.contains(id); }
+    // The order channels' entries in plug-in order (their plug-in index in
+    // the property "pluginIndex").
+    QList<QToolButton *> ChannelEntries() const;
+
     const QString &User() const { return m_user; }
     const QString &LastOrderNumber() const { return m_lastOrderNumber; }
     // The record id of the shown list; empty without one.
@@ -153,6 +198,14 @@ private:
     TZubDbs *Database();
     // Runs the work in one transaction: committed, or rolled back and raised.
     template <class Fn> void InTransaction(Fn &&work);
+    // The commands' connections and the plug-ins' command codes.
+    void ConnectCommands();
+    void BuildChannelEntries();
+    void SetControlVisible(int id, bool visible);
+    void ClearChannelEntries();
+    void UpdateChannelEntry(QToolButton *entry, int pluginIndex);
+    void FillExportData(TExportOrderData &data);
+    QString ExportUser() const;
 
     QString m_user;
     bool m_deliveryAddress = false;
@@ -186,4 +239,6 @@ private:
     QTabWidget *m_bestPages = nullptr;
     QWidget *m_tabWarenkorb = nullptr;
     QWidget *m_tabAdressen = nullptr;
+    QSet<int> m_pluginHidden;
+    QList<QToolButton *> m_channelEntries;
 };

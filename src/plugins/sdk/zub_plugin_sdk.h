@@ -218,6 +218,7 @@ typedef struct TZubPanelHost {
 #define ZUB_SLOT_EXECUTE_FOR_PAGE 120
 #define ZUB_SLOT_ADD_TO_BASKET 137
 #define ZUB_SLOT_ADD_TO_BASKET_WITH_PATH 197
+#define ZUB_SLOT_ORDER_COMMAND 10
 
 /* A named application value into the buffer. */
 typedef ZubBool (*TZubGetAppParamCallback)(
@@ -247,6 +248,15 @@ typedef ZubBool (*TZubAddToBasketCallback)(
 typedef ZubBool (*TZubAddToBasketWithPathCallback)(const char16_t *const *records,
     ZubBool withHistory, ZubBool showQuantityDialog, const char16_t *modules,
     const char16_t *versions);
+/* Hands a command code to the order window, which runs it before the call
+ * returns: 2000 export with the save dialog, 2010 silent export (the file
+ * from and back into the parameter "ApiParamExportSilenceFilename"), 3000
+ * reload the basket, 3010 delete the current order list without a question,
+ * 3050 print, 4000 send by e-mail, 5000 import with the open dialog, 6000
+ * take the basket data of the parameter "ApiParamImportBasketData". The text
+ * is handed on with the code. False when no order window takes the code or
+ * the code is unknown. */
+typedef ZubBool (*TZubOrderCommandCallback)(int32_t code, const char16_t *text);
 
 /* ---- release slots a plug-in offers for memory it returns ------------ */
 
