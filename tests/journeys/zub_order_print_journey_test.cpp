@@ -9,6 +9,7 @@
 #include "config/zub_config.h"
 #include "orders/widgets/zub_shopping_basket_form.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
+#include "orders/widgets/zub_best_adr_bar.h"
 #include "print/widgets/zub_preview_form.h"
 #include "ui/zub_interaction.h"
 
@@ -89,6 +90,20 @@ TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdf
     ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabOrder; }));
     ASSERT_TRUE(WaitUntil([&] { return orders->BasketTab()->Model().Count() == 1; }));
     Settle();
+
+    // the order list prints once its receiver and sender are filled in
+    ClickTab(orders->BestPages(), orders->TabAdressen());
+    for (const auto &[kind, company] : { std::pair { AddressKindReceiver, u"Ersatzteilvertrieb"_s },
+             std::pair { AddressKindSender, u"Vandrel Maschinenbau"_s } }) {
+        TBstAdressBar *panel = orders->AddressBar()->Panel(kind);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return panel->EditLink()->isVisible(); }));
+        WhenModal<TFormBestAdress>(
+            [company](TFormBestAdress &dialog) { TypeAddress(dialog, company); });
+        QTest::mouseClick(panel->EditLink(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return panel->Current().GetField(AdrName) == company; }));
+    }
+    ClickTab(orders->BestPages(), orders->TabWarenkorb());
 
     // the print menu of the menu bar, then its entry for the current order list
     auto *printMenu = window->findChild<QMenu *>(u"MenuItemPrintMain"_s);
