@@ -7,7 +7,10 @@
 #include "zub_demo_h2.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -51,6 +54,33 @@ TEST_F(EmailWindows, SetupWritesTheSettingsAndWantsAServer)
     EXPECT_FALSE(dialog.EditServer->isEnabled());
     EXPECT_TRUE(dialog.Apply());
     EXPECT_EQ(email.GetEmailSystem(), qkdMapi);
+}
+
+TEST_F(EmailWindows, SetupPlacesEverySmtpFieldInItsPage)
+{
+    TQKEmail email(&config);
+    TFormEmailSetup dialog(email);
+    for (QLineEdit *edit :
+        { dialog.EditServer, dialog.EditBenutzer, dialog.Ed_Pass, dialog.Ed_popserver }) {
+        QLayout *page = edit->parentWidget()->layout();
+        ASSERT_NE(page, nullptr);
+        EXPECT_GE(page->indexOf(edit), 0) << edit->objectName().toStdString();
+    }
+}
+
+TEST_F(EmailWindows, PreviewListsTheAttachmentsOnlyWhenThereAreSome)
+{
+    TQKEmail email(&config);
+    TFormEmailShow without(email);
+    EXPECT_TRUE(without.AttachmentLabel->isHidden());
+    EXPECT_TRUE(without.Lbx_Anhang->isHidden());
+
+    email.EmailFiles = { u"/tmp/orders/Bestellung.csv"_s };
+    TFormEmailShow with(email);
+    EXPECT_FALSE(with.AttachmentLabel->isHidden());
+    EXPECT_FALSE(with.Lbx_Anhang->isHidden());
+    ASSERT_EQ(with.Lbx_Anhang->count(), 1);
+    EXPECT_EQ(with.Lbx_Anhang->item(0)->text(), u"Bestellung.csv"_s);
 }
 
 TEST_F(EmailWindows, ImportQuestionAnswers)
