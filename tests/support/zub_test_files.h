@@ -1,18 +1,24 @@
 #pragma once
 
 // File helpers of the tests: reading and writing whole files in the scratch
-// folder, fresh folders, running a tool of the system.
+// folder, fresh folders, waiting for what another process does in a folder,
+// running a tool of the system.
 
 #include "support/zub_test_support.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
+
+#include <functional>
 
 namespace zubtest
 {
@@ -47,6 +53,34 @@ inline QByteArray ReadBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+// Waits until the condition holds, woken by what happens in the folder (a
+// file made, renamed into it or removed), not by a clock: on a slow machine
+// the wait is longer, never wrong. A writer in another process makes its
+// file whole before it names it (written under another name, then renamed),
+// since writing into a file does not wake the folder. The fuse only ends a
+// wait for something that never comes; false when it did.
+inline bool WaitForFolder(
+    const QString &folder, const std::function<bool()> &ready, int fuseMs = 600000)
+{
+    if (ready())
+        return true;
+    QFileSystemWatcher watcher({ folder });
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (ready())
+            loop.quit();
+    });
+    QTimer fuse;
+    fuse.setSingleShot(true);
+    QObject::connect(&fuse, &QTimer::timeout, &loop, &QEventLoop::quit);
+    fuse.start(fuseMs);
+    // what happened between the first look and the watch
+    if (ready())
+        return true;
+    loop.exec();
+    return ready();
 }
 
 // Replaces the file by the bytes; its folder is created when missing.

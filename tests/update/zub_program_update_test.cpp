@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +123,8 @@ TEST_F(SignerKey, OnlyAnUpdaterSignedWithTheProgramKeyStarts)
     // itself; the preparation copies it and writes the settings file.
     const QString package = zubtest::NewFolder();
     Write(package + u"/zq_update.exe"_s,
-        "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
+        "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s|' \"$@\" > \"$d/started.tmp\"\n"
+        "mv \"$d/started.tmp\" \"$d/started.txt\"\n");
     QFile::setPermissions(
         package + u"/zq_update.exe"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Write(package + u"/Thumbs.db"_s, "cache");
@@ -167,8 +167,7 @@ TEST_F(SignerKey, OnlyAnUpdaterSignedWithTheProgramKeyStarts)
         << messages.join(u'\n').toStdString();
     // The stub got the ini file as its one argument.
     const QString started = folder + u"/started.txt"_s;
-    for (int i = 0; i < 24000 && zubtest::ReadBytes(started).isEmpty(); ++i)
-        QThread::msleep(5);
+    EXPECT_TRUE(zubtest::WaitForFolder(folder, [&] { return QFileInfo::exists(started); }));
     EXPECT_EQ(QString::fromUtf8(zubtest::ReadBytes(started)), folder + u"/zq_update.ini|"_s);
 
     // A missing updater is named.

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -367,7 +366,8 @@ TEST_F(UpdateEngine, AProgramUpdateIsHandedToTheSignedUpdater)
     SetUpdaterBaseFolder(base);
     const QString folder = zubtest::NewFolder();
     Write(folder + u"/zq_update.exe"_s,
-        "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/started.txt\"\n");
+        "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s|' \"$@\" > \"$d/started.tmp\"\n"
+        "mv \"$d/started.tmp\" \"$d/started.txt\"\n");
     QFile::setPermissions(
         folder + u"/zq_update.exe"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     SignFile(folder + u"/zq_update.exe"_s, TestSecret);
@@ -391,11 +391,11 @@ TEST_F(UpdateEngine, AProgramUpdateIsHandedToTheSignedUpdater)
     const QString updaterFolder = base + u"/XLV"_s;
     EXPECT_EQ(zubtest::ReadBytes(updaterFolder + u"/bin/katalog"_s), QByteArray("new program"));
     const QString started = updaterFolder + u"/started.txt"_s;
-    for (int i = 0; i < 24000 && engine->ProgramUpdatePending
-         && QFileInfo(updaterFolder + u"/zq_update.ini"_s).isFile()
-         && zubtest::ReadBytes(started).isEmpty();
-         ++i)
-        QThread::msleep(5);
+    EXPECT_TRUE(zubtest::WaitForFolder(updaterFolder, [&] {
+        return !engine->ProgramUpdatePending
+            || !QFileInfo(updaterFolder + u"/zq_update.ini"_s).isFile()
+            || QFileInfo::exists(started);
+    }));
     EXPECT_EQ(QString::fromUtf8(zubtest::ReadBytes(started)), updaterFolder + u"/zq_update.ini|"_s)
         << Lines().toStdString();
     EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"20"_s }));

@@ -2,14 +2,13 @@
 #include "foundation/system/zub_process_helpers.h"
 #include "foundation/system/zub_processes.h"
 
-#include "support/zub_test_support.h"
+#include "support/zub_test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -177,9 +176,6 @@ TEST(StartProcess, StartsWithoutWaiting)
                   QString(), 1, kErrorFormat),
         0);
     QFile(release).open(QIODevice::WriteOnly);
-    QElapsedTimer wait;
-    wait.start();
-    while (!QFile::exists(marker) && wait.elapsed() < 120000)
-        QThread::msleep(10);
-    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_TRUE(
+        zubtest::WaitForFolder(zubtest::ScratchDir(), [&] { return QFile::exists(marker); }));
 }
