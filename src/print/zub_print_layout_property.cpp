@@ -1,5 +1,7 @@
 #include "print/zub_print_layout_property.h"
 
+#include <QHash>
+
 #include "print/zub_print_layout_node.h"
 #include "print/zub_print_layout_values.h"
 
@@ -39,8 +41,31 @@ void TPrintProperty::ValidateFields(TZubConfig &, TQKErrorCascade *) { }
 
 void TPrintProperty::SetValue(int) { }
 
-int TPrintProperty::DoEdit(const QPoint &)
+namespace {
+QHash<QString, TPrintPropertyEditor> &PropertyEditors()
 {
+    static QHash<QString, TPrintPropertyEditor> editors;
+    return editors;
+}
+} // namespace
+
+void RegisterPrintPropertyEditor(const QString &className, TPrintPropertyEditor editor)
+{
+    if (editor)
+        PropertyEditors().insert(className, std::move(editor));
+    else
+        PropertyEditors().remove(className);
+}
+
+TPrintPropertyEditor FindPrintPropertyEditor(const QString &className)
+{
+    return PropertyEditors().value(className);
+}
+
+int TPrintProperty::DoEdit(const QPoint &screenPoint)
+{
+    if (const TPrintPropertyEditor editor = FindPrintPropertyEditor(ClassName()))
+        return editor(*this, screenPoint);
     throw QKException(u"Programmfehler: Für die Klasse "_s + ClassName()
         + u" wurde keine Funktion \"DoEdit\" erstellt"_s);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TPrintConfigBaseObject;
@@ -68,8 +69,9 @@ public:
     virtual QString DisplayText() const = 0;
     virtual void SetValue(int value);
     // Opens the class's dialog below the screen point: 1 when the user
-    // confirmed, 2 when nothing changed. The base raises: a class that the
-    // inspector opens a dialog for must override it.
+    // confirmed, 2 when nothing changed. The base opens the dialog that the
+    // layout editor's windows registered for the class name; without one it
+    // raises: a class that the inspector opens a dialog for needs either.
     virtual int DoEdit(const QPoint &screenPoint);
 
     // The property of the same key and class on the nearest owning node
@@ -108,3 +110,14 @@ protected:
         return std::make_unique<Derived>(key, nullptr, displayName);
     }
 };
+
+// The dialog of a property class. This library opens no window: the layout
+// editor's windows register one per class name (the property is edited in
+// place and the answer is DoEdit's: 1 confirmed, anything else unchanged).
+using TPrintPropertyEditor
+    = std::function<int(TPrintProperty &property, const QPoint &screenPoint)>;
+// A second registration for the same class replaces the first; an empty
+// editor removes it.
+void RegisterPrintPropertyEditor(const QString &className, TPrintPropertyEditor editor);
+// The registered dialog of the class; empty when none.
+TPrintPropertyEditor FindPrintPropertyEditor(const QString &className);

@@ -280,4 +280,27 @@ TEST_F(LayoutProperties, Clone_IsAnIndependentCopyOfTheSameClass)
     EXPECT_THROW(page.Counter->Assign(*page.Rotation), QKException);
 }
 
+TEST_F(LayoutProperties, DoEdit_OpensTheDialogRegisteredForTheClass)
+{
+    TTestLayoutPage page(nullptr);
+    const QString className = page.Counter->ClassName();
+    EXPECT_THROW(page.Counter->DoEdit(QPoint()), QKException);
+
+    QPoint seen;
+    RegisterPrintPropertyEditor(className, [&](TPrintProperty &property, const QPoint &point) {
+        seen = point;
+        static_cast<TPrintPropertyPageCounter &>(property).Style = 3;
+        return 1;
+    });
+    EXPECT_EQ(page.Counter->DoEdit(QPoint(40, 17)), 1);
+    EXPECT_EQ(seen, QPoint(40, 17));
+    EXPECT_EQ(page.Counter->Style, 3);
+    // Another class keeps having none.
+    EXPECT_THROW(page.Landscape->DoEdit(QPoint()), QKException);
+
+    RegisterPrintPropertyEditor(className, {});
+    EXPECT_FALSE(FindPrintPropertyEditor(className));
+    EXPECT_THROW(page.Counter->DoEdit(QPoint()), QKException);
+}
+
 } // namespace

@@ -41,6 +41,7 @@
 #include "orders/widgets/zub_std_bestell.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "relatedinfo/widgets/zub_related_info_services.h"
+#include "print/editor/widgets/zub_print_editor_services.h"
 #include "print/runs/widgets/zub_parts_list_print_run.h"
 #include "print/widgets/zub_print_services.h"
 #include "quotation/widgets/zub_order_print_services.h"
@@ -200,6 +201,7 @@ void RegisterProgramServices()
     RegisterRelatedInfoServices();
     RegisterPrintServices();
     RegisterPrintRunServices();
+    RegisterPrintEditorServices();
     RegisterOrdersServices();
     RegisterQuotationPrintServices();
     RegisterUpdateServices();
