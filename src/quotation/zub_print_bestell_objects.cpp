@@ -115,17 +115,105 @@ bool LiesInOrderLayout(TPrintConfigBaseObject *node)
     return OrderLayoutRoot(node) != nullptr;
 }
 
-// --- positions table ----------------------------------------------------------------------------
+// --- the tables ---------------------------------------------------------------------------------
 
-TPrintViewerBestellLstObject::TPrintViewerBestellLstObject(TPrintConfigBaseObject *owner)
-    : TPrintNodeClass(owner)
+// One cursor of the order print provider: where it stands, how it moves,
+// and its column pass.
+struct TPrintBestellCursor {
+    bool (TPrintDataObjectBestell::*AtEnd)() const;
+    bool (TPrintDataObjectBestell::*IsFirst)() const;
+    void (TPrintDataObjectBestell::*Next)();
+    int (TPrintDataObjectBestell::*Get)() const;
+    void (TPrintDataObjectBestell::*Set)(int);
+    int (TPrintDataObjectBestell::*GetPass)() const;
+    void (TPrintDataObjectBestell::*SetPass)(int);
+};
+
+namespace
+{
+
+const TPrintBestellCursor PositionCursor { &TPrintDataObjectBestell::IsPositionAtEnd,
+    &TPrintDataObjectBestell::IsFirstPosition, &TPrintDataObjectBestell::NextPosition,
+    &TPrintDataObjectBestell::GetPositionCursor, &TPrintDataObjectBestell::SetPositionCursor,
+    &TPrintDataObjectBestell::GetListPass, &TPrintDataObjectBestell::SetListPass };
+
+const TPrintBestellCursor ChargeCursor { &TPrintDataObjectBestell::IsChargeAtEnd,
+    &TPrintDataObjectBestell::IsFirstCharge, &TPrintDataObjectBestell::NextCharge,
+    &TPrintDataObjectBestell::GetChargeCursor, &TPrintDataObjectBestell::SetChargeCursor,
+    &TPrintDataObjectBestell::GetChargePass, &TPrintDataObjectBestell::SetChargePass };
+
+} // namespace
+
+TPrintBestellTable::TPrintBestellTable(
+    TPrintConfigBaseObject *owner, const TPrintBestellCursor &cursor)
+    : TPrintTableObject(owner)
+    , m_cursor(cursor)
 {
     NameProperty()->Visible = false;
 }
 
-TPrintDataObjectBestell *TPrintViewerBestellLstObject::Provider()
+TPrintDataObjectBestell *TPrintBestellTable::Provider()
 {
     return OrderProvider(*this);
+}
+
+void TPrintBestellTable::FillCells(int, TPrintTableObjectRows &rows)
+{
+    FillRows(rows, Provider());
+}
+
+void TPrintBestellTable::ApplyRowFilters(int, TPrintTableObjectRows &rows)
+{
+    FilterRows(rows, Provider());
+}
+
+bool TPrintBestellTable::IsEndOfData()
+{
+    TPrintDataObjectBestell *provider = Provider();
+    return !provider || (provider->*m_cursor.AtEnd)();
+}
+
+bool TPrintBestellTable::HasData()
+{
+    TPrintDataObjectBestell *provider = Provider();
+    return provider && (provider->*m_cursor.IsFirst)() && !(provider->*m_cursor.AtEnd)();
+}
+
+void TPrintBestellTable::NextRecord()
+{
+    if (TPrintDataObjectBestell *provider = Provider())
+        (provider->*m_cursor.Next)();
+}
+
+qint64 TPrintBestellTable::SaveDataPosition()
+{
+    TPrintDataObjectBestell *provider = Provider();
+    return provider ? (provider->*m_cursor.Get)() : 0;
+}
+
+void TPrintBestellTable::RestoreDataPosition(qint64 position)
+{
+    if (TPrintDataObjectBestell *provider = Provider())
+        (provider->*m_cursor.Set)(int(position));
+}
+
+int TPrintBestellTable::GetColumnPage()
+{
+    TPrintDataObjectBestell *provider = Provider();
+    return provider ? (provider->*m_cursor.GetPass)() : 0;
+}
+
+void TPrintBestellTable::SetColumnPage(int index)
+{
+    if (TPrintDataObjectBestell *provider = Provider())
+        (provider->*m_cursor.SetPass)(index);
+}
+
+// --- positions table ----------------------------------------------------------------------------
+
+TPrintViewerBestellLstObject::TPrintViewerBestellLstObject(TPrintConfigBaseObject *owner)
+    : TPrintNodeClass(owner, PositionCursor)
+{
 }
 
 bool TPrintViewerBestellLstObject::CanBeChildOf(TPrintConfigBaseObject *parent)
@@ -138,58 +226,6 @@ QString TPrintViewerBestellLstObject::DisplayName()
     return TranslateW(u"!!Bestell-Liste"_s);
 }
 
-void TPrintViewerBestellLstObject::FillCells(int, TPrintTableObjectRows &rows)
-{
-    FillRows(rows, Provider());
-}
-
-void TPrintViewerBestellLstObject::ApplyRowFilters(int, TPrintTableObjectRows &rows)
-{
-    FilterRows(rows, Provider());
-}
-
-bool TPrintViewerBestellLstObject::IsEndOfData()
-{
-    TPrintDataObjectBestell *provider = Provider();
-    return !provider || provider->IsPositionAtEnd();
-}
-
-bool TPrintViewerBestellLstObject::HasData()
-{
-    TPrintDataObjectBestell *provider = Provider();
-    return provider && provider->IsFirstPosition() && !provider->IsPositionAtEnd();
-}
-
-void TPrintViewerBestellLstObject::NextRecord()
-{
-    if (TPrintDataObjectBestell *provider = Provider())
-        provider->NextPosition();
-}
-
-qint64 TPrintViewerBestellLstObject::SaveDataPosition()
-{
-    TPrintDataObjectBestell *provider = Provider();
-    return provider ? provider->GetPositionCursor() : 0;
-}
-
-void TPrintViewerBestellLstObject::RestoreDataPosition(qint64 position)
-{
-    if (TPrintDataObjectBestell *provider = Provider())
-        provider->SetPositionCursor(int(position));
-}
-
-int TPrintViewerBestellLstObject::GetColumnPage()
-{
-    TPrintDataObjectBestell *provider = Provider();
-    return provider ? provider->GetListPass() : 0;
-}
-
-void TPrintViewerBestellLstObject::SetColumnPage(int index)
-{
-    if (TPrintDataObjectBestell *provider = Provider())
-        provider->SetListPass(index);
-}
-
 void TPrintViewerBestellLstObject::GetDataState(int &state, bool &complete, bool &hasData)
 {
     TPrintTableObject::GetDataState(state, complete, hasData);
@@ -200,14 +236,8 @@ void TPrintViewerBestellLstObject::GetDataState(int &state, bool &complete, bool
 
 TPrintViewerBestellQuoteAddCharges::TPrintViewerBestellQuoteAddCharges(
     TPrintConfigBaseObject *owner)
-    : TPrintNodeClass(owner)
+    : TPrintNodeClass(owner, ChargeCursor)
 {
-    NameProperty()->Visible = false;
-}
-
-TPrintDataObjectBestell *TPrintViewerBestellQuoteAddCharges::Provider()
-{
-    return OrderProvider(*this);
 }
 
 bool TPrintViewerBestellQuoteAddCharges::CanBeChildOf(TPrintConfigBaseObject *parent)
@@ -218,58 +248,6 @@ bool TPrintViewerBestellQuoteAddCharges::CanBeChildOf(TPrintConfigBaseObject *pa
 QString TPrintViewerBestellQuoteAddCharges::DisplayName()
 {
     return TranslateW(u"!!Liste der Zusatzkosten"_s);
-}
-
-void TPrintViewerBestellQuoteAddCharges::FillCells(int, TPrintTableObjectRows &rows)
-{
-    FillRows(rows, Provider());
-}
-
-void TPrintViewerBestellQuoteAddCharges::ApplyRowFilters(int, TPrintTableObjectRows &rows)
-{
-    FilterRows(rows, Provider());
-}
-
-bool TPrintViewerBestellQuoteAddCharges::IsEndOfData()
-{
-    TPrintDataObjectBestell *provider = Provider();
-    return !provider || provider->IsChargeAtEnd();
-}
-
-bool TPrintViewerBestellQuoteAddCharges::HasData()
-{
-    TPrintDataObjectBestell *provider = Provider();
-    return provider && provider->IsFirstCharge() && !provider->IsChargeAtEnd();
-}
-
-void TPrintViewerBestellQuoteAddCharges::NextRecord()
-{
-    if (TPrintDataObjectBestell *provider = Provider())
-        provider->NextCharge();
-}
-
-qint64 TPrintViewerBestellQuoteAddCharges::SaveDataPosition()
-{
-    TPrintDataObjectBestell *provider = Provider();
-    return provider ? provider->GetChargeCursor() : 0;
-}
-
-void TPrintViewerBestellQuoteAddCharges::RestoreDataPosition(qint64 position)
-{
-    if (TPrintDataObjectBestell *provider = Provider())
-        provider->SetChargeCursor(int(position));
-}
-
-int TPrintViewerBestellQuoteAddCharges::GetColumnPage()
-{
-    TPrintDataObjectBestell *provider = Provider();
-    return provider ? provider->GetChargePass() : 0;
-}
-
-void TPrintViewerBestellQuoteAddCharges::SetColumnPage(int index)
-{
-    if (TPrintDataObjectBestell *provider = Provider())
-        provider->SetChargePass(index);
 }
 
 void TPrintViewerBestellQuoteAddCharges::GetDataState(int &state, bool &complete, bool &hasData)

@@ -20,16 +20,15 @@ bool LiesInOrderLayout(TPrintConfigBaseObject *node);
 // The order layout root of the node (the node itself when it is one).
 TPrintConfigBestell *OrderLayoutRoot(TPrintConfigBaseObject *node);
 
-// The positions as the rows of one table.
-class TPrintViewerBestellLstObject
-    : public TPrintNodeClass<TPrintViewerBestellLstObject, TPrintTableObject>
+struct TPrintBestellCursor;
+
+// A table whose rows are one cursor of the order print provider (the
+// positions or the additional charges), with that cursor's column pass.
+class TPrintBestellTable : public TPrintTableObject
 {
 public:
-    static constexpr QStringView StaticClassName = u"TPrintViewerBestellLstObject";
-    explicit TPrintViewerBestellLstObject(TPrintConfigBaseObject *owner);
+    TPrintBestellTable(TPrintConfigBaseObject *owner, const TPrintBestellCursor &cursor);
 
-    bool CanBeChildOf(TPrintConfigBaseObject *parent) override;
-    QString DisplayName() override;
     void FillCells(int kind, TPrintTableObjectRows &rows) override;
     void RowsPlaced(int, TPrintTableObjectRows &) override { }
     void ApplyRowFilters(int kind, TPrintTableObjectRows &rows) override;
@@ -40,16 +39,31 @@ public:
     void RestoreDataPosition(qint64 position) override;
     int GetColumnPage() override;
     void SetColumnPage(int index) override;
-    void GetDataState(int &state, bool &complete, bool &hasData) override;
 
 protected:
     TPrintDataObjectBestell *Provider();
+
+private:
+    const TPrintBestellCursor &m_cursor;
+};
+
+// The positions as the rows of one table.
+class TPrintViewerBestellLstObject
+    : public TPrintNodeClass<TPrintViewerBestellLstObject, TPrintBestellTable>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TPrintViewerBestellLstObject";
+    explicit TPrintViewerBestellLstObject(TPrintConfigBaseObject *owner);
+
+    bool CanBeChildOf(TPrintConfigBaseObject *parent) override;
+    QString DisplayName() override;
+    void GetDataState(int &state, bool &complete, bool &hasData) override;
 };
 
 // The additional charges as the rows of one table; its texts offer the
 // fields of the charges' context (2).
 class TPrintViewerBestellQuoteAddCharges
-    : public TPrintNodeClass<TPrintViewerBestellQuoteAddCharges, TPrintTableObject>
+    : public TPrintNodeClass<TPrintViewerBestellQuoteAddCharges, TPrintBestellTable>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintViewerBestellQuoteAddCharges";
@@ -58,20 +72,7 @@ public:
     bool CanBeChildOf(TPrintConfigBaseObject *parent) override;
     QString DisplayName() override;
     int GetDataContext() override { return 2; }
-    void FillCells(int kind, TPrintTableObjectRows &rows) override;
-    void RowsPlaced(int, TPrintTableObjectRows &) override { }
-    void ApplyRowFilters(int kind, TPrintTableObjectRows &rows) override;
-    bool IsEndOfData() override;
-    bool HasData() override;
-    void NextRecord() override;
-    qint64 SaveDataPosition() override;
-    void RestoreDataPosition(qint64 position) override;
-    int GetColumnPage() override;
-    void SetColumnPage(int index) override;
     void GetDataState(int &state, bool &complete, bool &hasData) override;
-
-private:
-    TPrintDataObjectBestell *Provider();
 };
 
 // A band printed once per position: it prints one position and moves on.
