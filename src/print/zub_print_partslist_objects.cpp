@@ -1,5 +1,6 @@
 #include "print/zub_print_partslist_objects.h"
 
+#include "print/zub_print_layout_builders.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_partslist_provider.h"
 
@@ -371,53 +372,7 @@ void TPrintViewerStkLstAutoObject::BuildColumns(const QString &partsListType)
 void TPrintViewerStkLstAutoObject::BuildColumnsFrom(
     const TStuecklistenFelder &level, const QString &language)
 {
-    std::vector<const TStuecklistenFeld *> visible;
-    std::vector<int> widths;
-    for (int i = 0; i < level.Count(); ++i) {
-        const TStuecklistenFeld *field = level.GetFeld(i);
-        if (!field->Visible)
-            continue;
-        visible.push_back(field);
-        widths.push_back(field->Width);
-    }
-    const std::vector<int> columns = ShareColumnWidths(widths, Pos->Position.Width);
-    SetColumnCount(0);
-    SetColumnCount(int(visible.size()));
-    TPrintTableObjectRows &header = *GetHeaderRows();
-    TPrintTableObjectRows &data = GetDataRows();
-    header.SetRowCount(1);
-    data.SetRowCount(1);
-    const int height = int(std::lround(50.0 * std::abs(Font->Font.Size()) / 8.0));
-    header.GetRow(0)->SetHeight(height);
-    data.GetRow(0)->SetHeight(height);
-    const auto defaults = [this](TPrintTableObjectCell &cell) {
-        cell.Frame->Frame.SetKind(fkContour);
-        cell.Frame->Frame.SetLineWidth(1);
-        cell.Align->SetAlign(0);
-        cell.Align->SetMargins(10, 10, 10, 10);
-        cell.WordWrap->Value = true;
-        cell.BackColor->Assign(*BackColor);
-        cell.BackColorSecondRow->Assign(*BackColorSecondRow);
-    };
-    for (size_t i = 0; i < visible.size(); ++i) {
-        TPrintTableObjectCell &head = *header.GetRow(0)->GetCell(int(i));
-        defaults(head);
-        if (HeaderFont->IsActive) {
-            head.Font->Font.Assign(HeaderFont->Font);
-        } else {
-            head.Font->Font.SetStyle(quint8(head.Font->Font.Style() | 1));
-        }
-        head.Text->Clear();
-        head.Text->UserLanguage = 0;
-        head.Text->AddField(MakeFixedTextField(visible[i]->Caption.GetText(language)));
-        head.Width->Value = columns[i];
-        TPrintTableObjectCell &cell = *data.GetRow(0)->GetCell(int(i));
-        defaults(cell);
-        cell.Text->Clear();
-        cell.Text->UserLanguage = 0;
-        cell.Text->AddField(MakeColumnField(visible[i]->Name()));
-        cell.Width->Value = columns[i];
-    }
+    BuildLevelColumns(*this, level, language, BackColor, BackColorSecondRow, HeaderFont);
 }
 
 // --- heading ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "print/runs/zub_print_stk_liste.h"
 
 #include "print/runs/zub_print_stk_liste_data.h"
+#include "print/zub_print_layout_builders.h"
 #include "print/zub_print_layout_data_text.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_partslist_objects.h"
@@ -24,40 +25,6 @@ constexpr int AreaHeight = 1700;
 constexpr int IdentifierX = 1750;
 constexpr int PageNumberY = 1950;
 constexpr int PageNumberRight = 2700;
-
-void Place(TPrintPageObject &object, double x, double y, double width, double height)
-{
-    TPrintPosition position = object.Pos->Position;
-    position.X = x;
-    position.Y = y;
-    position.Width = width;
-    position.Height = height;
-    object.Pos->SetPosition(position);
-}
-
-void AddFunctionField(TPrintPropertyTextData &text, const QString &name)
-{
-    auto field = std::make_unique<TPrintPropertyTextDataField>();
-    field->ValueTyp = tdkFunction;
-    field->Value = name;
-    text.AddField(std::move(field));
-}
-
-// A data text with function fields and a format per interface language.
-TPrintDataTextObject *AddDataText(TPrintPage &page, const QString &name,
-    const QStringList &functions, const std::function<QString(const QString &language)> &format)
-{
-    auto *object = new TPrintDataTextObject(&page);
-    object->NameProperty()->Value = TranslateW(name);
-    TPrintPropertyTextData &text = *object->Text;
-    text.Clear();
-    for (const QString &function : functions)
-        AddFunctionField(text, function);
-    for (const QString &language : object->Config().GetViewerLanguages(false))
-        text.FormatStringMulti.SetText(language, format(language));
-    text.UserLanguage = -1;
-    return object;
-}
 
 } // namespace
 
@@ -100,26 +67,27 @@ void TPrintConfigStkListe::LoadLayout(TZubConfig &config)
 void TPrintConfigStkListe::AddPageHeader(TPrintPage &page, bool withIdentifier)
 {
     auto *heading = new TPrintViewerStkLstHeading(&page);
-    Place(*heading, HeaderX, HeaderY, 1550, 200);
+    PlacePageObject(*heading, HeaderX, HeaderY, 1550, 200);
     heading->Font->Font.SetSize(10);
     heading->Font->Font.SetStyle(quint8(heading->Font->Font.Style() | 1));
 
     int numberWidth = PageNumberRight;
     if (withIdentifier) {
-        TPrintDataTextObject *identifier = AddDataText(
-            page, u"!!Katalogkennung"_s, { u"CD_Kennung"_s }, [](const QString &language) {
+        TPrintDataTextObject *identifier = AddDefaultDataText(page, u"!!Katalogkennung"_s,
+            { { tdkFunction, u"CD_Kennung"_s } }, [](const QString &language) {
                 return TranslateW(u"!!Katalogkennung"_s, language) + u": %1"_s;
             });
-        Place(*identifier, IdentifierX, HeaderY, 950, 200);
+        PlacePageObject(*identifier, IdentifierX, HeaderY, 950, 200);
         identifier->Align->SetAlign(2);
         numberWidth = 950;
     }
-    TPrintDataTextObject *number = AddDataText(
-        page, u"!!Seitenzahl"_s, { u"Page"_s, u"AllPages"_s }, [](const QString &language) {
+    TPrintDataTextObject *number = AddDefaultDataText(page, u"!!Seitenzahl"_s,
+        { { tdkFunction, u"Page"_s }, { tdkFunction, u"AllPages"_s } },
+        [](const QString &language) {
             return TranslateW(u"!!Seite"_s, language) + u" %1 "_s + TranslateW(u"!!von"_s, language)
                 + u" %2"_s;
         });
-    Place(*number, HeaderX, PageNumberY, numberWidth, 100);
+    PlacePageObject(*number, HeaderX, PageNumberY, numberWidth, 100);
 }
 
 void TPrintConfigStkListe::BuildDefaultLayout()
@@ -133,7 +101,7 @@ void TPrintConfigStkListe::BuildDefaultLayout()
     drawingPage->UseDataState->Value = true;
     AddPageHeader(*drawingPage, withIdentifier);
     auto *drawing = new TPrintViewerDrawingObject(drawingPage);
-    Place(*drawing, HeaderX, AreaY, AreaWidth, AreaHeight);
+    PlacePageObject(*drawing, HeaderX, AreaY, AreaWidth, AreaHeight);
     drawing->Scale->Value = true;
     drawing->Turn->Value = true;
     drawing->Align->SetAlign(4);
@@ -143,7 +111,7 @@ void TPrintConfigStkListe::BuildDefaultLayout()
     listPage->UseDataState->Value = true;
     AddPageHeader(*listPage, withIdentifier);
     auto *list = new TPrintViewerStkLstAutoObject(listPage);
-    Place(*list, HeaderX, AreaY, AreaWidth, AreaHeight);
+    PlacePageObject(*list, HeaderX, AreaY, AreaWidth, AreaHeight);
 }
 
 bool TPrintConfigStkListe::AcceptsChildClass(const QString &className)

@@ -1,0 +1,111 @@
+#include "print/zub_print_catalog_default.h"
+
+#include "print/zub_print_catalog_layout.h"
+#include "print/zub_print_catalog_objects.h"
+#include "print/zub_print_layout_builders.h"
+#include "print/zub_print_layout_data_text.h"
+#include "print/zub_print_layout_text_data.h"
+#include "print/zub_print_stk_section.h"
+
+#include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
+#include "model/zub_parts_list_layout.h"
+#include "ui/zub_translate.h"
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// A4 portrait, in tenth-millimetres.
+constexpr int Left = 150;
+constexpr int HeaderY = 120;
+constexpr int AreaY = 300;
+constexpr int AreaWidth = 1800;
+constexpr int AreaHeight = 2400;
+constexpr int FooterY = 2780;
+
+// The heading of an assembly's pages and its outline entry: the chapter, the
+// assembly and its text.
+QList<TDefaultTextField> HeadingFields()
+{
+    return { { tdkFunction, u"Chapters"_s }, { tdkDatabase, u"KATALOG.K_VARI"_s },
+        { tdkDatabase, u"MAT.M_TEXTNR"_s } };
+}
+constexpr QStringView HeadingFormat = u"%1  %2  %3";
+
+// The heading and the footer with the page number.
+void AddHeadingAndFooter(TPrintPage &page)
+{
+    TPrintDataTextObject *heading = AddDefaultDataText(page, u"!!Baugruppenüberschrift"_s,
+        HeadingFields(), [](const QString &) { return HeadingFormat.toString(); });
+    PlacePageObject(*heading, Left, HeaderY, AreaWidth, 150);
+    heading->Font->Font.SetSize(10);
+    heading->Font->Font.SetStyle(quint8(heading->Font->Font.Style() | 1));
+
+    TPrintDataTextObject *number = AddDefaultDataText(page, u"!!Seitenzahl"_s,
+        { { tdkFunction, u"Page"_s }, { tdkFunction, u"AllPages"_s } },
+        [](const QString &language) {
+            return TranslateW(u"!!Seite"_s, language) + u" %1 "_s + TranslateW(u"!!von"_s, language)
+                + u" %2"_s;
+        });
+    PlacePageObject(*number, Left, FooterY, AreaWidth, 100);
+    number->Align->SetAlign(2);
+}
+
+TPrintPage *AddPage(TPrintStkLstTypSection &type, int kind, const QString &name)
+{
+    auto *page = new TPrintPage(&type);
+    page->NameProperty()->Value = TranslateW(name);
+    page->StkPageType->Value = quint8(kind);
+    // printed only while its drawing or list has data: an assembly without
+    // drawings gets no empty drawing page
+    page->UseDataState->Value = true;
+    AddHeadingAndFooter(*page);
+    return page;
+}
+
+} // namespace
+
+void BuildDefaultCatalogLayout(TPrintConfig &layout)
+{
+    layout.ClearChildren();
+    layout.QuerDruck->Value = false;
+    layout.PDFBookMarks->Reset();
+    // an outline entry per assembly, titled as its pages are headed
+    TPrintPropertyPDFBookMarks &marks = *layout.PDFBookMarks;
+    marks.Languages = { 1 };
+    marks.UserModuleTextsActive = true;
+    TNamedTextData *title = marks.UserModuleTexts.AddNew();
+    for (const TDefaultTextField &field : HeadingFields()) {
+        auto added = std::make_unique<TPrintPropertyTextDataField>();
+        added->ValueTyp = field.Kind;
+        added->Value = field.Value;
+        title->AddField(std::move(added));
+    }
+    title->FormatString = HeadingFormat.toString();
+
+    auto *partsLists = new TPrintStkLstSection(&layout);
+    auto *type = new TPrintStkLstTypSection(partsLists);
+
+    // the drawings of an assembly, one to a page (kind 1)
+    TPrintPage *drawingPage = AddPage(*type, 1, u"!!Zeichnung"_s);
+    auto *drawing = new TPrintStkDrawingObject(drawingPage);
+    PlacePageObject(*drawing, Left, AreaY, AreaWidth, AreaHeight);
+    drawing->Scale->Value = true;
+    drawing->Turn->Value = true;
+    drawing->Align->SetAlign(4);
+
+    // then its parts list (kind 2) with the columns of the standard level
+    TPrintPage *listPage = AddPage(*type, 2, u"!!Stückliste"_s);
+    auto *table = new TPrintStkLstObject(listPage);
+    PlacePageObject(*table, Left, AreaY, AreaWidth, AreaHeight);
+    TStuecklistenDescription levels;
+    try {
+        layout.Config().GetStuecklistenDescription(levels);
+    } catch (const QKException &) {
+        return;
+    }
+    if (const TEbenenDaten *level = levels.GetEbeneOrStandard(levels.StandardLevel))
+        BuildLevelColumns(*table, *level, QString());
+}

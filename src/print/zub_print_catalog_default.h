@@ -1,0 +1,11 @@
+#pragma once
+
+// The catalogue layout the program prints with when none is stored: every
+// assembly below the root with its drawings, one to a page, then its parts
+// list with the columns of the on-screen list; each page headed by the
+// chapter and the assembly and numbered; a PDF outline of the assemblies.
+
+class TPrintConfig;
+
+// Replaces the layout's sections by the default ones.
+void BuildDefaultCatalogLayout(TPrintConfig &layout);

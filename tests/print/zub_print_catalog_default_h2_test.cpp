@@ -1,0 +1,147 @@
+// The catalogue layout the program prints with when none is stored, run on a
+// small structure in a copy of the demo catalogue in H2: the drawings, one to
+// a page, then the parts list with the columns of the on-screen list, every
+// page headed and numbered, and the assemblies in the PDF outline; the layout
+// stored and read back prints the same.
+
+#include "print_catalog_fixture.h"
+
+#include "print/zub_pdf_output.h"
+#include "print/zub_print_catalog_default.h"
+#include "print/zub_print_catalog_run.h"
+
+#include "support/zub_test_files.h"
+
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+
+using namespace cattest;
+using printtest::PageTexts;
+
+namespace
+{
+
+class CatalogDefaultH2 : public CatalogH2
+{
+protected:
+    void SetUp() override
+    {
+        CatalogH2::SetUp();
+        layout->SetDataObject(nullptr);
+        BuildDefaultCatalogLayout(*layout);
+        // an assembly with two drawings and five parts below the root
+        Head(u"CR"_s);
+        Row(u"CR"_s, 1, u"SQ"_s);
+        Head(u"SQ"_s);
+        for (int n = 1; n <= 5; ++n)
+            Row(u"SQ"_s, n, QString(), 1);
+        CopySheets(u"SQ"_s);
+    }
+
+    bool Run(TPrintConfig &printed, TQKVPEngine &into)
+    {
+        TCatalogPrintRequest request;
+        request.RootModule = u"CR"_s;
+        request.RootVersion = Ver;
+        request.Languages = { u"DE"_s };
+        return RunCatalogPrint(printed, dbs, vis, nullptr, into, request, &errors);
+    }
+
+    void CopySheets(const QString &module)
+    {
+        TZubRecords sheets;
+        dbs.ReadRecords(sheets, u"IMAGES"_s, {}, {});
+        QMap<QString, QList<int>> byAssembly;
+        for (int i = 0; i < sheets.Count(); ++i)
+            byAssembly[sheets.GetRecord(i)->ValueOrEmpty(u"I_TIFFNAME"_s)].append(i);
+        for (const QList<int> &rows : std::as_const(byAssembly)) {
+            if (rows.size() < 2)
+                continue;
+            for (int s = 0; s < 2; ++s) {
+                TZubRecord sheet = *sheets.GetRecord(rows.at(s));
+                sheet.SetValue(u"I_TIFFNAME"_s, module);
+                sheet.SetValue(u"I_VER"_s, Ver);
+                sheet.SetValue(u"I_BLATT"_s, QString::number(s + 1));
+                dbs.InsertRecord(u"IMAGES"_s, sheet);
+            }
+            return;
+        }
+        FAIL() << "no demo assembly has two sheets";
+    }
+
+    TQKVPEngine engine;
+    TQKErrorCascade errors;
+};
+
+// The outline of the engine's document as "title@page" lines, indented by level.
+QStringList Outline(const TQKVPEngine &engine)
+{
+    const QString file = zubtest::NewFolder() + u"/catalogue.pdf"_s;
+    EXPECT_TRUE(SaveAsPdf(engine, file, u"test"_s));
+    QPdfDocument document;
+    EXPECT_EQ(document.load(file), QPdfDocument::Error::None);
+    QPdfBookmarkModel model;
+    model.setDocument(&document);
+    QStringList lines;
+    std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+        for (int r = 0; r < model.rowCount(parent); ++r) {
+            const QModelIndex index = model.index(r, 0, parent);
+            lines.append(QString(depth * 2, u' ')
+                + index.data(int(QPdfBookmarkModel::Role::Title)).toString().trimmed() + u'@'
+                + QString::number(index.data(int(QPdfBookmarkModel::Role::Page)).toInt()));
+            walk(index, depth + 1);
+        }
+    };
+    walk(QModelIndex(), 0);
+    return lines;
+}
+
+TEST_F(
+    CatalogDefaultH2, DrawingsThenTheListUnderAHeading_EveryPageNumbered_AnOutlineEntryPerAssembly)
+{
+    ASSERT_TRUE(Run(*layout, engine)) << errors.Count();
+    // CR has no drawing: its list alone; SQ: its two drawings, then its list
+    ASSERT_EQ(engine.PageCount(), 4) << errors.Count();
+    const int pictures[] = { 0, 1, 1, 0 };
+    for (int p = 1; p <= 4; ++p) {
+        const QStringList texts = PageTexts(engine, p);
+        SCOPED_TRACE(texts.join(u'|').toStdString());
+        EXPECT_EQ(printtest::PagePictures(engine, p), pictures[p - 1]);
+        EXPECT_EQ(texts.first().trimmed().section(u"  "_s, p == 1 ? 0 : 1, p == 1 ? 0 : 1),
+            p == 1 ? u"CR"_s : u"SQ"_s);
+        EXPECT_EQ(texts.last(), u"Seite %1 von 4"_s.arg(p));
+    }
+    // the list has the columns of the on-screen list, captions in the print
+    // language, a row per entry
+    const QStringList list = PageTexts(engine, 4);
+    EXPECT_EQ(list.mid(1, 3), QStringList({ u"Pos"_s, u"Materialnummer"_s, u"Benennung"_s }));
+    EXPECT_EQ(list.count(materials.at(1)), 5);
+    EXPECT_EQ(PageTexts(engine, 2).first().left(3), u"1  "_s) << "the chapter heads the page";
+
+    const QStringList outline = Outline(engine);
+    ASSERT_EQ(outline.size(), 2) << outline.join(u'|').toStdString();
+    EXPECT_TRUE(outline.at(0).startsWith(u"CR  "_s) && outline.at(0).endsWith(u"@0"_s))
+        << outline.at(0).toStdString();
+    EXPECT_TRUE(outline.at(1).startsWith(u"  1  SQ  "_s) && outline.at(1).endsWith(u"@1"_s))
+        << outline.at(1).toStdString();
+}
+
+TEST_F(CatalogDefaultH2, StoredAndReadBack_PrintsTheSame)
+{
+    ASSERT_TRUE(Run(*layout, engine));
+    layout->NameProperty()->Value = u"Katalog"_s;
+    list->SaveLayouts(config);
+
+    TPrintConfigList loaded(nullptr, &config);
+    loaded.LoadLayouts(config);
+    ASSERT_EQ(loaded.GetLayoutCount(), 1);
+    auto *stored = dynamic_cast<TPrintConfig *>(loaded.GetLayout(0));
+    ASSERT_NE(stored, nullptr);
+    TQKVPEngine again;
+    ASSERT_TRUE(Run(*stored, again));
+    ASSERT_EQ(again.PageCount(), engine.PageCount());
+    for (int p = 1; p <= engine.PageCount(); ++p)
+        EXPECT_EQ(PageTexts(again, p), PageTexts(engine, p));
+}
+
+} // namespace
