@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 bool TPrintMenuVisibility::AnyEntry() const
 {
-    return Drawing || Section || PartsList || DrawingAndPartsList || Complete || Document
+    return Drawing || Section || PartsList || DrawingAndPartsList || Complete || Catalogue || Document
         || OrderList || SchematicPage || SchematicComplete;
 }
 
@@ -19,6 +19,7 @@ TPrintMenuVisibility PrintMenuVisibility(TShownForm shown, bool allowPrint, bool
     v.PartsList = catalog;
     v.DrawingAndPartsList = catalog;
     v.Complete = catalog;
+    v.Catalogue = catalog;
     const bool schematic = shown == TShownForm::Schematics && allowPrint;
     v.SchematicPage = schematic;
     v.SchematicComplete = schematic;

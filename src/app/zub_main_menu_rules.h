@@ -26,6 +26,7 @@ struct TPrintMenuVisibility {
     bool PartsList = false; // Menu_AktuelleStckliste
     bool DrawingAndPartsList = false; // AktuelleZeichnungundStckliste1
     bool Complete = false; // MenuItemPrintComplete
+    bool Catalogue = false; // MenuItemPrintCatalogue
     bool Document = false; // MenuItemPrintPdf
     bool OrderList = false; // MenuItemPrintOrder
     bool SchematicPage = false; // MenuItemPrintEDocuPage

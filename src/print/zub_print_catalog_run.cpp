@@ -2,18 +2,18 @@
 
 #include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_catalog_provider.h"
+#include "print/zub_print_progress.h"
 #include "print/zub_vp_engine.h"
 
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
 
-bool RunCatalogPrint(TPrintConfig &layout, TZubDbs &database, TVisObject &vis,
-    TAPIPluginManager *plugins, TQKVPEngine &engine, const TCatalogPrintRequest &request,
-    TQKErrorCascade *errors)
+bool RunCatalogPrint(TPrintConfig &layout, TPrintDataObjectCatalog &provider, TZubDbs &database,
+    TVisObject &vis, TAPIPluginManager *plugins, TQKVPEngine &engine,
+    const TCatalogPrintRequest &request, TQKErrorCascade *errors)
 {
     if (!engine.HasPages())
         engine.BeginDocument();
-    TPrintDataObjectCatalog provider;
     provider.SetDbs(&database);
     provider.SetVisObject(&vis);
     provider.SetApiPluginManager(plugins);
@@ -27,13 +27,18 @@ bool RunCatalogPrint(TPrintConfig &layout, TZubDbs &database, TVisObject &vis,
         = request.DrawingLanguage.isEmpty() ? provider.Languages.first() : request.DrawingLanguage;
     layout.SetDataObject(&provider);
     layout.SetEngine(&engine);
+    if (!request.ProgressCaption.isEmpty())
+        provider.UseProgress(CreatePrintProgress(), request.ProgressCaption);
     bool printed = false;
     try {
         printed = layout.Print();
     } catch (...) {
+        provider.UseProgress(nullptr, QString());
         layout.SetDataObject(nullptr);
         throw;
     }
+    // the progress dialog goes before the caller shows the pages
+    provider.UseProgress(nullptr, QString());
     layout.SetDataObject(nullptr);
     if (errors)
         errors->AddCascade(&provider.Errors);

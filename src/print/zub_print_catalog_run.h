@@ -9,6 +9,7 @@
 
 class TAPIPluginManager;
 class TPrintConfig;
+class TPrintDataObjectCatalog;
 class TQKVPEngine;
 class TVisObject;
 class TZubDbs;
@@ -25,12 +26,17 @@ public:
     // The language of the drawings taken from the pool; empty takes the first print language.
     QString DrawingLanguage;
     bool UseDisplayFilter = true;
+    // Shows the run in the print progress dialog (its Cancel stops the run)
+    // under this caption; none when empty.
+    QString ProgressCaption;
 };
 
-// Starts the engine's document when it has none, runs the layout with a
+// Starts the engine's document when it has none, runs the layout with the
 // catalogue provider and leaves the pages and the bookmark tree in the
-// engine. The run's messages are appended to errors when given. True when
+// engine. The pages' drawings are among the provider's temporary files:
+// the caller keeps the provider until the pages are shown, printed or
+// saved. The run's messages are appended to errors when given. True when
 // something was printed.
-bool RunCatalogPrint(TPrintConfig &layout, TZubDbs &database, TVisObject &vis,
-    TAPIPluginManager *plugins, TQKVPEngine &engine, const TCatalogPrintRequest &request,
-    TQKErrorCascade *errors = nullptr);
+bool RunCatalogPrint(TPrintConfig &layout, TPrintDataObjectCatalog &provider, TZubDbs &database,
+    TVisObject &vis, TAPIPluginManager *plugins, TQKVPEngine &engine,
+    const TCatalogPrintRequest &request, TQKErrorCascade *errors = nullptr);

@@ -16,13 +16,14 @@ namespace
 {
 
 // The visible print entries as letters: Drawing, sEction, Parts list,
-// drawing And parts list, Complete, document pdF, Order list, schematic
+// drawing And parts list, Complete, catalogue (K), document pdF, Order list, schematic
 // page (S), schematic compleTe (T); then "|menu" when the menu shows.
 QString Letters(const TPrintMenuVisibility &v)
 {
     QString text;
     const std::pair<bool, char16_t> entries[] = { { v.Drawing, u'D' }, { v.Section, u'E' },
         { v.PartsList, u'P' }, { v.DrawingAndPartsList, u'A' }, { v.Complete, u'C' },
+        { v.Catalogue, u'K' },
         { v.Document, u'F' }, { v.OrderList, u'O' }, { v.SchematicPage, u'S' },
         { v.SchematicComplete, u'T' } };
     for (const auto &[on, letter] : entries) {
@@ -51,7 +52,7 @@ TEST_P(PrintMenuTest, PrintMenuVisibility_FollowsTheFormShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PrintMenuTest,
-    testing::Values(PrintCase { { "catalogue_page" }, TShownForm::Catalog, true, true, u"DEPAC|menu" },
+    testing::Values(PrintCase { { "catalogue_page" }, TShownForm::Catalog, true, true, u"DEPACK|menu" },
         PrintCase { { "catalogue_page_printing_forbidden" }, TShownForm::Catalog, false, true, u"" },
         PrintCase { { "schematics_page" }, TShownForm::Schematics, true, true, u"ST|menu" },
         PrintCase { { "schematics_printing_forbidden" }, TShownForm::Schematics, false, true, u"" },

@@ -44,7 +44,8 @@ protected:
         request.RootModule = u"CR"_s;
         request.RootVersion = Ver;
         request.Languages = { u"DE"_s };
-        return RunCatalogPrint(printed, dbs, vis, nullptr, into, request, &errors);
+        runs.push_back(std::make_unique<TPrintDataObjectCatalog>());
+        return RunCatalogPrint(printed, *runs.back(), dbs, vis, nullptr, into, request, &errors);
     }
 
     void CopySheets(const QString &module)
@@ -69,6 +70,8 @@ protected:
         FAIL() << "no demo assembly has two sheets";
     }
 
+    // the runs' providers, which keep the pages' drawings
+    std::vector<std::unique_ptr<TPrintDataObjectCatalog>> runs;
     TQKVPEngine engine;
     TQKErrorCascade errors;
 };
@@ -107,6 +110,13 @@ TEST_F(
         const QStringList texts = PageTexts(engine, p);
         SCOPED_TRACE(texts.join(u'|').toStdString());
         EXPECT_EQ(printtest::PagePictures(engine, p), pictures[p - 1]);
+        // the drawings are there to be shown and saved after the run
+        const TVPEPage *objects = engine.Pages().Item(p - 1);
+        for (int i = 0; i < objects->Count(); ++i) {
+            if (const auto *picture = dynamic_cast<const TVPEPictureObject *>(objects->Item(i)))
+                EXPECT_TRUE(QFileInfo::exists(picture->FileName))
+                    << picture->FileName.toStdString();
+        }
         EXPECT_EQ(texts.first().trimmed().section(u"  "_s, p == 1 ? 0 : 1, p == 1 ? 0 : 1),
             p == 1 ? u"CR"_s : u"SQ"_s);
         EXPECT_EQ(texts.last(), u"Seite %1 von 4"_s.arg(p));

@@ -105,7 +105,7 @@ protected:
         request.RootModule = root;
         request.RootVersion = Ver;
         request.Languages = languages;
-        return RunCatalogPrint(*layout, dbs, vis, nullptr, engine, request, &errors);
+        return RunCatalogPrint(*layout, runProvider, dbs, vis, nullptr, engine, request, &errors);
     }
 
     // Two sheets of a demo assembly become the drawings of the module.
@@ -133,6 +133,8 @@ protected:
 
     TPrintStkLstSection *parts = nullptr;
     TPrintStkLstTypSection *type = nullptr;
+    // the run's provider, which keeps the pages' drawings until the end
+    TPrintDataObjectCatalog runProvider;
     TQKVPEngine engine;
     TQKErrorCascade errors;
 };
@@ -165,7 +167,8 @@ TEST_F(CatalogRunH2, StartPageOnce_DrawingsAndListInSequenceOrRepeatedPerPass)
     TCatalogPrintRequest request;
     request.RootModule = u"SQ"_s;
     request.RootVersion = Ver;
-    ASSERT_TRUE(RunCatalogPrint(*layout, dbs, vis, nullptr, repeated, request));
+    TPrintDataObjectCatalog again;
+    ASSERT_TRUE(RunCatalogPrint(*layout, again, dbs, vis, nullptr, repeated, request));
     EXPECT_EQ(Labels(repeated),
         QStringList({ u"Start"_s, u"Drawing"_s, u"List"_s, u"Drawing"_s, u"List"_s }));
 }

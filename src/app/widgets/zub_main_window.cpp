@@ -346,6 +346,7 @@ void TMainWindow::BuildMenu()
     item(print, u"Menu_AktuelleStckliste"_s, u"!!Aktuelle &Stückliste..."_s);
     item(print, u"AktuelleZeichnungundStckliste1"_s, u"!!Aktuelle Zeichnung und Stückliste..."_s);
     item(print, u"MenuItemPrintComplete"_s, u"!!Alle Zeichnungen und Stückliste..."_s);
+    item(print, u"MenuItemPrintCatalogue"_s, u"!!Katalog drucken..."_s);
     item(print, u"MenuItemPrintPdf"_s, u"!!Dokument drucken..."_s);
     item(print, u"MenuItemPrintOrder"_s, u"!!Aktuelle Bestelll&iste drucken..."_s);
     item(print, u"MenuItemPrintEDocuPage"_s, u"!!Aktuelle Seite des Schaltplans drucken..."_s);

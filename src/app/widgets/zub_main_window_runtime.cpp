@@ -6,6 +6,8 @@
 
 #include "app/widgets/zub_main_window.h"
 
+#include "print/runs/widgets/zub_catalog_print_run.h"
+
 #include "app/app_logging.h"
 #include "app/widgets/zub_filter_bar.h"
 #include "app/widgets/zub_language_select.h"
@@ -25,6 +27,7 @@
 #include "exchange/widgets/zub_price_import_choice.h"
 #include "exchange/widgets/zub_price_import_dialog.h"
 #include "foundation/core/zub_exception.h"
+#include "print/runs/widgets/zub_catalog_print_run.h"
 #include "foundation/core/zub_registry_fault.h"
 #include "foundation/text/zub_string_utils.h"
 #include "plugins/zub_api_host.h"
@@ -338,6 +341,7 @@ void TMainWindow::UpdatePrintMenu()
     show(u"Menu_AktuelleStckliste"_s, v.PartsList);
     show(u"AktuelleZeichnungundStckliste1"_s, v.DrawingAndPartsList);
     show(u"MenuItemPrintComplete"_s, v.Complete);
+    show(u"MenuItemPrintCatalogue"_s, v.Catalogue);
     show(u"MenuItemPrintEDocuPage"_s, v.SchematicPage);
     show(u"MenuItemPrintEDocuComplete"_s, v.SchematicComplete);
     ApplyPluginMenuState(u"Aktualisierung1"_s);
@@ -423,6 +427,7 @@ void TMainWindow::UpdatePrintStates()
         enable(u"Menu_AktuelleZeichnung"_s, drawing);
         enable(u"AktuelleZeichnungundStckliste1"_s, drawing);
         enable(u"MenuPrintAktuellenAusschnitt"_s, drawing && page->HasPrintableSection());
+        enable(u"MenuItemPrintCatalogue"_s, page != nullptr);
         if (QAction *complete = MenuItem(u"MenuItemPrintComplete"_s))
             complete->setVisible(PrintMenuVisibility(TShownForm::Catalog, *Config()).Complete
                 && drawings > 1);
@@ -564,7 +569,8 @@ void TMainWindow::ConnectMenuCommands()
 {
     const QStringList names = { u"Menu_AktuelleZeichnung"_s, u"MenuPrintAktuellenAusschnitt"_s,
         u"Menu_AktuelleStckliste"_s, u"AktuelleZeichnungundStckliste1"_s,
-        u"MenuItemPrintComplete"_s, u"MenuItemPrintPdf"_s, u"MenuItemPrintOrder"_s,
+        u"MenuItemPrintComplete"_s, u"MenuItemPrintCatalogue"_s, u"MenuItemPrintPdf"_s,
+        u"MenuItemPrintOrder"_s,
         u"MenuItemPrintEDocuPage"_s, u"MenuItemPrintEDocuComplete"_s, u"Sprache1"_s,
         u"menuAutoPreview"_s, u"Menu_Inhalt"_s, u"Menu_Infober"_s, u"miSystemInfo"_s,
         u"Menu_BestAdrUpdate"_s, u"mnu_Updatereport"_s };
@@ -627,7 +633,14 @@ void TMainWindow::RunMenuCommand(const QString &name)
         catalog->Print(false, true, true, false);
     else if (name == u"MenuItemPrintComplete"_s && catalog != nullptr)
         catalog->Print(true, true, true, false);
-    else if (name == u"MenuItemPrintPdf"_s && docu != nullptr)
+    else if (name == u"MenuItemPrintCatalogue"_s && catalog != nullptr) {
+        // the assembly the tree stands on, with everything below it
+        QString module;
+        QString version;
+        if (!catalog->GetCurrentModule(module, version))
+            module.clear();
+        PrintCatalogue(*this, module, version);
+    } else if (name == u"MenuItemPrintPdf"_s && docu != nullptr)
         docu->PrintDocument();
     else if (name == u"MenuItemPrintOrder"_s && m_orderPage != nullptr)
         m_orderPage->PrintOrderList();

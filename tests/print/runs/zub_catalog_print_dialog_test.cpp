@@ -1,0 +1,62 @@
+// The catalogue print's dialog on real widgets: what it offers and what the
+// user's choice reads as.
+
+#include "print/runs/widgets/zub_catalog_print_run.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+TEST(CatalogPrintDialog, OffersTheCurrentAssembly_ReadsTheChoice_NeedsALanguage)
+{
+    TFormCatalogPrint dialog(nullptr, u"310010 Maschine"_s, { u"DE"_s, u"EN"_s, u"FR"_s },
+        { u"EN"_s }, { u"Katalog A"_s, u"Katalog B"_s });
+    EXPECT_TRUE(dialog.CurrentButton()->isChecked());
+    EXPECT_TRUE(dialog.CurrentButton()->text().contains(u"310010 Maschine"_s));
+    QPushButton *ok = dialog.Buttons()->button(QDialogButtonBox::Ok);
+    EXPECT_TRUE(ok->isEnabled());
+
+    TCatalogPrintChoice choice = dialog.Choice();
+    EXPECT_FALSE(choice.WholeCatalogue);
+    EXPECT_EQ(choice.Languages, QStringList({ u"EN"_s }));
+    EXPECT_TRUE(choice.UseDisplayFilter);
+    EXPECT_EQ(choice.Layout, -1) << "the default layout comes first";
+
+    dialog.WholeButton()->setChecked(true);
+    dialog.LanguageList()->item(0)->setCheckState(Qt::Checked);
+    dialog.FilterBox()->setChecked(false);
+    dialog.LayoutCombo()->setCurrentIndex(2);
+    choice = dialog.Choice();
+    EXPECT_TRUE(choice.WholeCatalogue);
+    EXPECT_EQ(choice.Languages, QStringList({ u"DE"_s, u"EN"_s }));
+    EXPECT_FALSE(choice.UseDisplayFilter);
+    EXPECT_EQ(choice.Layout, 1);
+
+    // no language, no print
+    dialog.LanguageList()->item(0)->setCheckState(Qt::Unchecked);
+    dialog.LanguageList()->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(ok->isEnabled());
+    dialog.LanguageList()->item(2)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(ok->isEnabled());
+}
+
+TEST(CatalogPrintDialog, WithoutACurrentAssemblyOnlyTheWholeCatalogue)
+{
+    TFormCatalogPrint dialog(nullptr, QString(), { u"DE"_s }, { u"DE"_s }, {});
+    EXPECT_FALSE(dialog.CurrentButton()->isEnabled());
+    EXPECT_TRUE(dialog.WholeButton()->isChecked());
+    EXPECT_TRUE(dialog.Choice().WholeCatalogue);
+    EXPECT_EQ(dialog.LayoutCombo()->count(), 1);
+}
+
+} // namespace
