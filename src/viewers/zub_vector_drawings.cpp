@@ -37,9 +37,9 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-std::atomic<int> g_dpi { 300 };
-std::atomic<qint64> g_pixelLimit { 400LL * 1000 * 1000 };
-std::atomic<int> g_epsTimeLimit { 60000 };
+std::atomic<int> g_dpi{ 300 };
+std::atomic<qint64> g_pixelLimit{ 400LL * 1000 * 1000 };
+std::atomic<int> g_epsTimeLimit{ 60000 };
 
 bool At(const QByteArray &bytes, qsizetype offset, QByteArrayView text)
 {
@@ -129,7 +129,7 @@ bool RenderEmf(const QByteArray &bytes, QImage &picture, QString &error)
     }
     QByteArray data = bytes;
     char nameSpace[] = "";
-    generatorOptions options {};
+    generatorOptions options{};
     options.nameSpace = nameSpace;
     options.verbose = false;
     options.emfplus = true;
@@ -182,7 +182,7 @@ bool RenderWmf(const QByteArray &bytes, QImage &picture, QString &error)
         return false;
     QByteArray data = bytes;
     wmfAPI *api = nullptr;
-    wmfAPI_Options options {};
+    wmfAPI_Options options{};
     options.function = wmf_svg_function;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
@@ -195,7 +195,7 @@ bool RenderWmf(const QByteArray &bytes, QImage &picture, QString &error)
     bool ok = false;
     unsigned int width = 0;
     unsigned int height = 0;
-    wmfD_Rect bbox {};
+    wmfD_Rect bbox{};
     if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(data.data()), long(data.size()))
             == wmf_E_None
         && wmf_scan(api, 0, &bbox) == wmf_E_None
@@ -282,12 +282,15 @@ bool RenderEps(const QByteArray &bytes, QImage &picture, QString &error)
     double dpi = VectorDrawingResolution();
     static const QRegularExpression boxPattern(
         uR"(%%BoundingBox:\s*(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+))"_s);
-    const QRegularExpressionMatch box = boxPattern.match(QString::fromLatin1(ps.left(64 * 1024)));
+    const QRegularExpressionMatch box
+        = boxPattern.match(QString::fromLatin1(ps.left(64 * 1024)));
     // an EPS file without its bounding box is no drawing
-    const double w
-        = box.hasMatch() ? std::abs(box.captured(3).toDouble() - box.captured(1).toDouble()) : 0;
-    const double h
-        = box.hasMatch() ? std::abs(box.captured(4).toDouble() - box.captured(2).toDouble()) : 0;
+    const double w = box.hasMatch()
+        ? std::abs(box.captured(3).toDouble() - box.captured(1).toDouble())
+        : 0;
+    const double h = box.hasMatch()
+        ? std::abs(box.captured(4).toDouble() - box.captured(2).toDouble())
+        : 0;
     if (!(w > 0 && h > 0)) {
         error = u"EPS without bounding box"_s;
         return false;
@@ -312,10 +315,10 @@ bool RenderEps(const QByteArray &bytes, QImage &picture, QString &error)
     const QByteArray outputArg = "-sOutputFile=" + output.toUtf8();
     const QByteArray resolution = "-r" + QByteArray::number(dpi, 'f', 3);
     const QByteArray inputArg = input.toUtf8();
-    const char *args[]
-        = { "zub", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT", "-dNOINTERPOLATE",
-              "-dEPSCrop", "-sDEVICE=png16m", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-              resolution.constData(), outputArg.constData(), "-f", inputArg.constData() };
+    const char *args[] = { "zub", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT",
+        "-dNOINTERPOLATE", "-dEPSCrop", "-sDEVICE=png16m", "-dTextAlphaBits=4",
+        "-dGraphicsAlphaBits=4", resolution.constData(), outputArg.constData(), "-f",
+        inputArg.constData() };
     // Ghostscript's library runs in a child of this process: a drawing that
     // runs too long is stopped there, and a fault in it cannot take the
     // program down.
@@ -414,8 +417,7 @@ bool RenderVectorDrawing(const QByteArray &bytes, int code, QImage &picture, QSt
     case pfEps:
         return RenderEps(bytes, picture, error);
     case pfDxf: {
-        TDxfRenderResult result
-            = RenderDxf(bytes, VectorDrawingResolution(), VectorDrawingPixelLimit());
+        TDxfRenderResult result = RenderDxf(bytes, VectorDrawingResolution(), VectorDrawingPixelLimit());
         if (result.Picture.isNull()) {
             error = result.Error;
             return false;
