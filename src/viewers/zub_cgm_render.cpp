@@ -190,9 +190,17 @@ void PaintCells(QPainter &painter, const TCgmShape &cells, const TCgmLayout &lay
     painter.restore();
 }
 
+// The pixels the rectangle covers; a hair's breadth of rounding does not
+// add a pixel.
 QRect PixelRect(const QRectF &vdc, const TCgmLayout &layout)
 {
-    return layout.ToPixels.mapRect(vdc).toAlignedRect();
+    constexpr double hair = 1e-6;
+    const QRectF r = layout.ToPixels.mapRect(vdc);
+    const QPoint topLeft(int(std::floor(r.left() + hair)), int(std::floor(r.top() + hair)));
+    const QPoint bottomRight(
+        int(std::ceil(r.right() - hair)) - 1, int(std::ceil(r.bottom() - hair)) - 1);
+    return QRect(topLeft,
+        QPoint(std::max(bottomRight.x(), topLeft.x()), std::max(bottomRight.y(), topLeft.y())));
 }
 
 } // namespace
@@ -219,8 +227,9 @@ TCgmLayout CgmLayout(const TCgmPicture &picture, int dpi, qint64 maxPixels)
     }
     if (!(scale > 0) || !std::isfinite(scale))
         return layout;
-    layout.Size
-        = QSize(std::max(1, int(std::floor(w * scale))), std::max(1, int(std::floor(h * scale))));
+    // a hair's breadth of rounding does not lose a pixel
+    layout.Size = QSize(std::max(1, int(std::floor(w * scale + 1e-6))),
+        std::max(1, int(std::floor(h * scale + 1e-6))));
     // the first corner is the lower left one: x from a to b, y from b down to a
     const double sx = layout.Size.width() / (b.x() - a.x());
     const double sy = layout.Size.height() / (a.y() - b.y());
