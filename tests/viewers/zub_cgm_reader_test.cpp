@@ -377,3 +377,99 @@ TEST(CgmBadInput, RandomMutationsOfTheSamplesNeverCrash)
     }
     EXPECT_GT(drawn, 100);
 }
+
+// --- the other elements ----------------------------------------------------------------
+
+TEST(CgmElements, ClearTextDrawsEachElementWhereItBelongs)
+{
+    const QByteArray bytes = zubtest::ReadBytes(zubtest::DataFile(u"cgm/elements.cgm"_s));
+    const TCgmRenderResult result = Render(bytes);
+    ASSERT_FALSE(result.Picture.isNull()) << result.Error.toStdString();
+    EXPECT_EQ(result.Skipped, 0);
+    const QImage &image = result.Picture;
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    if (qEnvironmentVariableIsSet("ZUB_WRITE_GOLDEN"))
+        image.save(zubtest::DataFile(u"cgm/elements.png"_s));
+    EXPECT_LT(Differing(image, QImage(zubtest::DataFile(u"cgm/elements.png"_s))), 0.005);
+    const auto at = [&image](int x, int y) { return image.pixelColor(x, y); };
+
+    // five hatches, each inked and each its own pattern
+    QList<QImage> hatches;
+    for (int i = 0; i < 5; ++i) {
+        const QImage box = image.copy(12 + 60 * i, 12, 46, 36);
+        EXPECT_LT(Darkest(box, box.rect()), 100) << "hatch " << i + 2;
+        for (const QImage &other : std::as_const(hatches))
+            EXPECT_NE(box, other) << "hatch " << i + 2;
+        hatches.append(box);
+    }
+    // the polygon set: filled around its hole; visible edges on the outer
+    // square only; the colours in direct mode from their extent
+    EXPECT_TRUE(Near(at(20, 140), QColor(255, 0, 0)));
+    EXPECT_TRUE(Near(at(60, 110), Qt::white));
+    EXPECT_TRUE(Near(at(10, 110), QColor(0, 0, 255)));
+    EXPECT_FALSE(Near(at(40, 110), QColor(0, 0, 255)));
+    // the circle clipped to the clip rectangle
+    EXPECT_TRUE(Near(at(160, 110), QColor(0, 255, 0)));
+    EXPECT_TRUE(Near(at(180, 110), Qt::white));
+    // the chord of the arc from (1,0) to (-1,0): the upper half disc
+    EXPECT_TRUE(Near(at(250, 100), QColor(0, 0, 255)));
+    EXPECT_TRUE(Near(at(250, 120), Qt::white));
+    // the arc through three points, round its centre
+    EXPECT_LT(Darkest(image, QRect(336, 108, 8, 5)), 100);
+    EXPECT_TRUE(Near(at(340, 140), Qt::white));
+    // two separate lines, nothing joining them
+    EXPECT_LT(Darkest(image, QRect(48, 198, 5, 5)), 100);
+    EXPECT_LT(Darkest(image, QRect(48, 218, 5, 5)), 100);
+    EXPECT_TRUE(Near(at(55, 210), Qt::white));
+    // the dashed line has gaps
+    int ink = 0;
+    int gaps = 0;
+    for (int x = 12; x < 98; ++x) {
+        const int grey = Darkest(image, QRect(x, 239, 1, 3));
+        ink += grey < 100;
+        gaps += grey > 200;
+    }
+    EXPECT_GT(ink, 10);
+    EXPECT_GT(gaps, 10);
+    // the appended text widens the centred string on both sides
+    EXPECT_LT(Darkest(image, QRect(228, 226, 14, 16)), 100);
+    EXPECT_LT(Darkest(image, QRect(260, 226, 14, 16)), 100);
+    // the ellipse of its conjugate diameters
+    EXPECT_TRUE(Near(at(340, 240), QColor(255, 255, 0)));
+    EXPECT_TRUE(Near(at(375, 240), QColor(255, 255, 0)));
+    EXPECT_TRUE(Near(at(340, 215), Qt::white));
+}
+
+TEST(CgmElements, BinaryDefaultsReplacementRunLengthCellsAndLongStrings)
+{
+    TCgmWriter w;
+    w.Element(0, 1, TCgmWriter::S("x"));
+    w.Element(1, 7, w.I(16));
+    w.ColourBits = 16;
+    w.Element(1, 10, w.CD(0, 0, 0) + w.CD(65535, 65535, 65535));
+    // the defaults replacement holds elements of its own
+    TCgmWriter inner;
+    inner.Element(2, 2, inner.E(1));
+    w.Element(1, 12, inner.Bytes());
+    w.Element(0, 3, TCgmWriter::S("p"));
+    w.Element(2, 1, w.E(1) + TCgmWriter::RealAs(0.254, TCgmWriter::TReal::Float32));
+    w.Element(2, 6, w.P(0, 0) + w.P(300, 100));
+    w.Element(0, 4);
+    // three cells in one row of runs: two red, one blue
+    w.Element(4, 9,
+        w.P(0, 100) + w.P(300, 0) + w.P(300, 100) + w.I(3) + w.I(1) + w.I(16) + w.E(0) + w.I(2)
+            + w.CD(65535, 0, 0) + w.I(1) + w.CD(0, 0, 65535));
+    const QByteArray longText(300, 'x');
+    w.Element(4, 4, w.P(10, 10) + w.E(1) + TCgmWriter::S(longText));
+    w.Element(0, 5);
+    w.Element(0, 2);
+    const TCgmMetafile metafile = ReadCgm(w.Bytes());
+    EXPECT_EQ(metafile.Skipped, 0);
+    ASSERT_EQ(metafile.First.Shapes.size(), 2u);
+    EXPECT_EQ(metafile.First.Shapes[1].String, QString::fromLatin1(longText));
+    const TCgmRenderResult result = Render(w.Bytes());
+    ASSERT_FALSE(result.Picture.isNull());
+    EXPECT_TRUE(Near(result.Picture.pixelColor(50, 50), QColor(255, 0, 0)));
+    EXPECT_TRUE(Near(result.Picture.pixelColor(150, 50), QColor(255, 0, 0)));
+    EXPECT_TRUE(Near(result.Picture.pixelColor(250, 50), QColor(0, 0, 255)));
+}
