@@ -125,7 +125,8 @@ void PaintText(QPainter &painter, const TCgmShape &text, const TCgmLayout &layou
         box = QSizeF(text.Box.width() * scale, text.Box.height() * scale);
     if (!box.isEmpty())
         height = std::min(height, box.height());
-    if (height < 0.5)
+    // a string too small to see, or larger than any picture, is not drawn
+    if (height < 0.5 || height > 100000)
         return;
     const QFont font = FontFor(text.Font, height);
     const QFontMetricsF metrics(font);
