@@ -126,24 +126,7 @@ public:
     {
         return m_prec.VdcReal_ ? RealOf(m_prec.VdcReal) : double(Signed(m_prec.VdcInteger));
     }
-    QString String() override
-    {
-        Align();
-        QByteArray bytes;
-        qint64 length = qint64(Unsigned(8));
-        if (length == 255) {
-            // long form: 15-bit lengths with a continuation flag
-            bool more = true;
-            while (more && !m_failed) {
-                const quint64 word = Unsigned(16);
-                more = word & 0x8000;
-                bytes += Bytes(qint64(word & 0x7FFF));
-            }
-        } else {
-            bytes = Bytes(length);
-        }
-        return DecodeText(bytes);
-    }
+    QString String() override { return DecodeText(StringBytes()); }
     quint32 ColourIndex() override { return quint32(Unsigned(m_prec.ColourIndex)); }
     void Direct(quint32 rgb[3]) override
     {
@@ -191,19 +174,7 @@ public:
     std::vector<TSdrMember> Sdr() override
     {
         // the record is a string of its own encoding
-        Align();
-        QByteArray bytes;
-        const qint64 length = qint64(Unsigned(8));
-        if (length == 255) {
-            bool more = true;
-            while (more && !m_failed) {
-                const quint64 word = Unsigned(16);
-                more = word & 0x8000;
-                bytes += Bytes(qint64(word & 0x7FFF));
-            }
-        } else {
-            bytes = Bytes(length);
-        }
+        const QByteArray bytes = StringBytes();
         std::vector<TSdrMember> members;
         if (!m_failed)
             ReadSdr(bytes, members, 0);
@@ -211,6 +182,24 @@ public:
     }
 
 private:
+    // The bytes of a string: a length byte, or 255 and then partitions of
+    // 15-bit lengths with a continuation flag.
+    QByteArray StringBytes()
+    {
+        Align();
+        const qint64 length = qint64(Unsigned(8));
+        if (length != 255)
+            return Bytes(length);
+        QByteArray bytes;
+        bool more = true;
+        while (more && !m_failed) {
+            const quint64 word = Unsigned(16);
+            more = word & 0x8000;
+            bytes += Bytes(qint64(word & 0x7FFF));
+        }
+        return bytes;
+    }
+
     void Align() { m_bit = (m_bit + 7) / 8 * 8; }
     void AlignWord() { m_bit = (m_bit + 15) / 16 * 16; }
 
