@@ -327,11 +327,10 @@ TCgmRenderResult RenderCgm(const QByteArray &bytes, int dpi, qint64 maxPixels)
 bool ReadCgmHotspots(const QString &fileName, THotSpotLinksArray &table)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // the start tells a CGM, without reading a picture of another kind whole
+    if (!file.open(QIODevice::ReadOnly) || !IsCgm(file.peek(4096)))
         return false;
     const QByteArray bytes = file.readAll();
-    if (!IsCgm(bytes))
-        return false;
     const TCgmMetafile metafile = ReadCgm(bytes);
     const TCgmLayout layout = CgmLayout(metafile.First, VectorDrawingResolution(),
         std::min(VectorDrawingPixelLimit(), PictureLimitPixels(4)));

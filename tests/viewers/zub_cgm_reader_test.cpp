@@ -6,6 +6,7 @@
 #include "viewers/zub_cgm_reader.h"
 #include "viewers/zub_cgm_render.h"
 #include "viewers/zub_hotspot_files.h"
+#include "viewers/zub_image_worker_client.h"
 #include "viewers/zub_picture_engine.h"
 #include "viewers/zub_picture_format.h"
 #include "viewers/zub_vector_drawings.h"
@@ -253,6 +254,16 @@ TEST(CgmRasterEngine, DetectsLoadsAndListsHotspotsOfTheFile)
     EXPECT_EQ(table.GetArt(1), u"N"_s);
     EXPECT_EQ(table.GetLeft(1), u"140"_s);
     EXPECT_EQ(table.GetBottom(1), u"109"_s);
+    // the hotspot import takes the SEN file beside it and then the objects,
+    // without asking the image worker
+    zubtest::WriteBytes(QString(file).replace(u".cgm"_s, u".sen"_s),
+        FormatSenLine(u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"N"_s, u"9"_s).toLatin1());
+    THotSpotLinksArray imported;
+    EXPECT_TRUE(LoadDrawingHotspots(file, imported, TLinkSource(), true, TMapStrToStr()));
+    ASSERT_EQ(imported.GetRowCount(), 4);
+    EXPECT_EQ(imported.GetText(0), u"9"_s);
+    EXPECT_EQ(imported.GetText(3), u"Bolt"_s);
+
     THotSpotLinksArray none;
     zubtest::WriteBytes(file, "not a drawing");
     EXPECT_FALSE(ReadCgmHotspots(file, none));
