@@ -1147,8 +1147,7 @@ private:
             return;
         }
         TCgmShape shape = NewShape(TCgmShape::Path);
-        shape.Outline = path;
-        shape.Outline.setFillRule(Qt::OddEvenFill);
+        shape.Outline = path; // odd-even filled: holes stay open
         const int style = m_state.InteriorStyle;
         shape.Filled = style == 1 || style == 2 || style == 3 || style == 5 || style == 6;
         shape.FillColour = m_state.FillColour;

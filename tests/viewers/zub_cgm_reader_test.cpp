@@ -150,6 +150,14 @@ TEST(CgmSample, RendersTheGoldenPictureWithEveryPrimitiveWhereItBelongs)
     EXPECT_LT(Differing(image, Golden()), 0.005);
 }
 
+TEST(CgmSample, DefaultPrecisionsNeedNoDeclaration)
+{
+    const TCgmRenderResult result = Render(zubtest::CgmSample(TCgmWriter(), false));
+    ASSERT_FALSE(result.Picture.isNull()) << result.Error.toStdString();
+    EXPECT_EQ(result.Skipped, 0);
+    EXPECT_LT(Differing(result.Picture, Golden()), 0.005);
+}
+
 TEST(CgmSample, ClearTextDrawsWhatTheBinaryDraws)
 {
     const TCgmMetafile metafile = ReadCgm(ClearTextSample());
@@ -484,3 +492,50 @@ TEST(CgmElements, BinaryDefaultsReplacementRunLengthCellsAndLongStrings)
     EXPECT_TRUE(Near(result.Picture.pixelColor(150, 50), QColor(255, 0, 0)));
     EXPECT_TRUE(Near(result.Picture.pixelColor(250, 50), QColor(0, 0, 255)));
 }
+
+struct AlignRow : zubtest::NamedRow {
+    const char *align; // the vertical alignment's clear-text word
+    int above; // the least rows of ink above the reference line
+    int below; // and below it
+};
+
+class CgmTextAlignment : public ::testing::TestWithParam<AlignRow>
+{
+};
+
+// An "H" of 40 pixels at the reference line y = 150 (picture row 150): the
+// vertical alignment decides how much of it lies above and below the line.
+TEST_P(CgmTextAlignment, PlacesTheStringAgainstItsReferencePoint)
+{
+    const QByteArray cgm = "BEGMF 'a'; BEGPIC 'p'; SCALEMODE metric 0.254; VDCEXT (0,0) (300,300);"
+                           "BEGPICBODY; CHARHEIGHT 40; TEXTALIGN left "
+        + QByteArray(GetParam().align) + " 0 0; TEXT (100,150) final 'H'; ENDPIC; ENDMF;";
+    const TCgmRenderResult result = RenderCgm(cgm, kDpi, 4000000);
+    ASSERT_FALSE(result.Picture.isNull()) << result.Error.toStdString();
+    EXPECT_EQ(result.Skipped, 0);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < 300; ++y) {
+        if (Darkest(result.Picture, QRect(95, y, 80, 1)) < 128) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    ASSERT_GE(first, 0) << "no ink";
+    // the left edge of the string is the reference point
+    EXPECT_GT(Darkest(result.Picture, QRect(80, first, 18, last - first + 1)), 128);
+    const int above = 150 - first;
+    const int below = last + 1 - 150;
+    EXPECT_GE(above, GetParam().above) << above << " above, " << below << " below";
+    EXPECT_GE(below, GetParam().below) << above << " above, " << below << " below";
+    EXPECT_LE(above, GetParam().above + 12) << above << " above, " << below << " below";
+    EXPECT_LE(below, GetParam().below + 12) << above << " above, " << below << " below";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vertical, CgmTextAlignment,
+    testing::Values(AlignRow { { "Base" }, "base", 24, 0 },
+        AlignRow { { "Normal" }, "normvert", 24, 0 }, AlignRow { { "Cap" }, "cap", 0, 24 },
+        AlignRow { { "Half" }, "half", 10, 10 }, AlignRow { { "Top" }, "top", -14, 28 },
+        AlignRow { { "Bottom" }, "bottom", 34, -12 }),
+    zubtest::RowName);
