@@ -1125,7 +1125,11 @@ private:
         if (path.isEmpty())
             return;
         if (m_inFigure) {
-            m_figure.addPath(path);
+            // the open pieces of a figure join into its boundary
+            if (m_figure.isEmpty())
+                m_figure.addPath(path);
+            else
+                m_figure.connectPath(path);
             return;
         }
         TCgmShape shape = NewShape(TCgmShape::Path);

@@ -357,6 +357,21 @@ TEST(CgmBadInput, CellArraysLargerThanTheirDataOrTheBound)
     ASSERT_FALSE(huge.Picture.isNull());
     EXPECT_EQ(huge.Skipped, 1);
     EXPECT_EQ(huge.Shapes, 0);
+    // 32-bit cells are read; a precision of no cell size is not
+    QByteArray wide;
+    for (int i = 0; i < 100; ++i)
+        wide += TCgmWriter::Signed(1, 32);
+    const TCgmRenderResult cells32 = RenderCgm(
+        cells(10, 10, wide)
+            .replace(TCgmWriter().I(8) + TCgmWriter::E(1), TCgmWriter().I(32) + TCgmWriter::E(1)),
+        100, 1000000);
+    EXPECT_EQ(cells32.Skipped, 0);
+    EXPECT_TRUE(Near(cells32.Picture.pixelColor(50, 50), Qt::black));
+    const TCgmRenderResult cells3 = RenderCgm(
+        cells(10, 10, row)
+            .replace(TCgmWriter().I(8) + TCgmWriter::E(1), TCgmWriter().I(3) + TCgmWriter::E(1)),
+        100, 1000000);
+    EXPECT_EQ(cells3.Skipped, 1);
     // run lengths that run past the row
     TCgmWriter w;
     EXPECT_EQ(RenderCgm(cells(2, 2, w.I(5) + w.CI(1)), 100, 1000000).Skipped, 1);
@@ -539,3 +554,29 @@ INSTANTIATE_TEST_SUITE_P(Vertical, CgmTextAlignment,
         AlignRow { { "Half" }, "half", 10, 10 }, AlignRow { { "Top" }, "top", -14, 28 },
         AlignRow { { "Bottom" }, "bottom", 34, -12 }),
     zubtest::RowName);
+
+TEST(CgmElements, FigureFillsTheBoundaryItsPiecesMake)
+{
+    // two open lines and an arc make one closed boundary, filled red
+    const QByteArray cgm = "BEGMF 'f'; BEGPIC 'p'; SCALEMODE metric 0.254; VDCEXT (0,0) (200,200);"
+                           "COLRMODE direct; BEGPICBODY; INTSTYLE solid; FILLCOLR 255 0 0;"
+                           "BEGFIGURE; LINE (20,20) (180,20); LINE (180,100) (20,100);"
+                           "ENDFIGURE; ENDPIC; ENDMF;";
+    const TCgmRenderResult result = RenderCgm(cgm, kDpi, 4000000);
+    ASSERT_FALSE(result.Picture.isNull()) << result.Error.toStdString();
+    EXPECT_EQ(result.Skipped, 0);
+    EXPECT_EQ(result.Shapes, 1);
+    EXPECT_TRUE(Near(result.Picture.pixelColor(100, 140), QColor(255, 0, 0)));
+    EXPECT_TRUE(Near(result.Picture.pixelColor(100, 40), Qt::white));
+}
+
+TEST(CgmElements, AppendTextOnlyToAnOpenString)
+{
+    const TCgmMetafile closed = ReadCgm("BEGMF 'a'; BEGPIC 'p'; BEGPICBODY;"
+                                        "TEXT (10,10) final 'AB'; APNDTEXT final 'CD'; ENDPIC;");
+    ASSERT_EQ(closed.First.Shapes.size(), 1u);
+    EXPECT_EQ(closed.First.Shapes[0].String, u"AB"_s);
+    const TCgmMetafile none
+        = ReadCgm("BEGMF 'a'; BEGPIC 'p'; BEGPICBODY; APNDTEXT final 'CD'; ENDPIC;");
+    EXPECT_TRUE(none.First.Shapes.empty());
+}
