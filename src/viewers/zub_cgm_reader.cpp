@@ -288,14 +288,14 @@ private:
                 break;
             for (qint64 i = 0; i < count && !inner.Failed(); ++i) {
                 switch (member.Type) {
-                case 1: // a nested record
-                    if (depth < kMaxDepth) {
-                        std::vector<TSdrMember> nested = inner.Sdr();
-                        members.insert(members.end(), nested.begin(), nested.end());
-                    } else {
+                case 1: { // a nested record, its members read as this one's
+                    const QByteArray nested = inner.StringBytes();
+                    if (depth + 1 < kMaxDepth && !inner.Failed())
+                        ReadSdr(nested, members, depth + 1);
+                    else
                         inner.m_failed = true;
-                    }
                     break;
+                }
                 case 2:
                     member.Numbers.push_back(inner.ColourIndex());
                     break;

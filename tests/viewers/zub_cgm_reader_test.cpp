@@ -580,3 +580,34 @@ TEST(CgmElements, AppendTextOnlyToAnOpenString)
         = ReadCgm("BEGMF 'a'; BEGPIC 'p'; BEGPICBODY; APNDTEXT final 'CD'; ENDPIC;");
     EXPECT_TRUE(none.First.Shapes.empty());
 }
+
+TEST(CgmElements, DisjointLinesOfAnOddPointCountAndNestedRecords)
+{
+    TCgmWriter w;
+    w.Element(0, 1, TCgmWriter::S("x"));
+    w.Element(0, 3, TCgmWriter::S("p"));
+    w.Element(0, 4);
+    // three points: one line, the last point alone draws nothing
+    w.Element(4, 2, w.P(0, 0) + w.P(10, 10) + w.P(20, 0));
+    // a name inside a nested record is read; one nested deeper than the
+    // bound is not
+    const auto nested = [&w](int depth) {
+        QByteArray record = w.SDR({ { 14, { TCgmWriter::S("Bolt") } } });
+        for (int level = 0; level < depth; ++level)
+            record = TCgmWriter::S(w.IX(1) + w.I(1) + record);
+        return record;
+    };
+    for (const int depth : { 1, 12 }) {
+        w.Element(0, 21, TCgmWriter::S("o") + TCgmWriter::S("grobject") + w.E(0));
+        w.Element(9, 1, TCgmWriter::S("name") + nested(depth));
+        w.Element(0, 22);
+        w.Element(0, 23);
+    }
+    w.Element(0, 5);
+    const TCgmMetafile metafile = ReadCgm(w.Bytes());
+    ASSERT_EQ(metafile.First.Shapes.size(), 1u);
+    EXPECT_EQ(metafile.First.Shapes[0].Outline.elementCount(), 2);
+    ASSERT_EQ(metafile.First.Objects.size(), 2u);
+    EXPECT_EQ(metafile.First.Objects[0].Name, u"Bolt"_s);
+    EXPECT_TRUE(metafile.First.Objects[1].Name.isEmpty());
+}
