@@ -28,6 +28,7 @@ seed_tests=(
     test_viewers_vector_drawings
     test_viewers_svg_events
     test_viewers_image_worker
+    test_viewers_cgm
 )
 
 if ! command -v clang++ >/dev/null; then

@@ -453,6 +453,9 @@ void WriteSheetFiles(const TDemoContent &content, TSheetFiles &sheet, const QStr
     case TDemoDrawingKind::Jpeg:
         WriteDemoSheetPicture(sheet.Layout, sheet.File, "JPG");
         break;
+    case TDemoDrawingKind::Cgm:
+        SaveFileOrRaise(sheet.File, DemoSheetCgm(sheet.Layout));
+        break;
     }
     const QStringList senLines = DemoSheetSenLines(sheet.Layout);
     SaveFileOrRaise(drawings + u'/' + sheet.Number + u".SEN"_s,
@@ -568,8 +571,11 @@ void WriteDrawings(TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out,
             pool.SetValue(u"P_VER"_s, DemoVersion());
             pool.SetValue(u"P_SPRACH"_s, QString());
             pool.SetValue(u"P_USAGE"_s, QString());
+            // the drawings only a viewer of their own shows carry their type
+            const bool typed = assembly.DrawingKind == TDemoDrawingKind::Svg
+                || assembly.DrawingKind == TDemoDrawingKind::Cgm;
             pool.SetValue(u"P_IMGTYPE"_s,
-                assembly.DrawingKind == TDemoDrawingKind::Svg ? u"svg"_s : QString());
+                typed ? DemoDrawingExtension(assembly.DrawingKind) : QString());
             out.Insert(u"POOL"_s, pool);
             out.Flush(u"POOL"_s);
             QStringList errors;

@@ -212,6 +212,8 @@ QString DemoDrawingExtension(TDemoDrawingKind kind)
         return u"png"_s;
     case TDemoDrawingKind::Jpeg:
         return u"jpg"_s;
+    case TDemoDrawingKind::Cgm:
+        return u"cgm"_s;
     }
     return u"svg"_s;
 }
@@ -321,6 +323,10 @@ TDemoContent BuildDemoContent(int scale, quint64 seed)
         // the main assembly lists its groups and a few loose parts
         addPartRows(main, random.Between(2, 6));
     }
+
+    // The first machine's first group has a CGM drawing.
+    if (content.Assemblies.size() > 1)
+        content.Assemblies[1].DrawingKind = TDemoDrawingKind::Cgm;
 
     // Running numbers and positions; large parts lists get a second sheet.
     for (TDemoAssembly &assembly : content.Assemblies) {

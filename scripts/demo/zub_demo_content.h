@@ -60,7 +60,7 @@ struct TDemoRow {
     QString Quantity;
 };
 
-enum class TDemoDrawingKind { Svg, Png, Jpeg };
+enum class TDemoDrawingKind { Svg, Png, Jpeg, Cgm };
 
 struct TDemoAssembly {
     QString Number; // K_VARI

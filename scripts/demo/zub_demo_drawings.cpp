@@ -210,6 +210,91 @@ QByteArray DemoSheetSvg(const TDemoSheet &sheet)
     return bytes;
 }
 
+namespace
+{
+
+// A clear-text CGM string: single quotes, doubled inside.
+QString CgmText(const QString &text)
+{
+    return u'\'' + QString(text).replace(u"'"_s, u"''"_s) + u'\'';
+}
+
+} // namespace
+
+QByteArray DemoSheetCgm(const TDemoSheet &sheet)
+{
+    QString out;
+    const auto y = [&sheet](int value) { return QString::number(sheet.Height - value); };
+    const auto point = [&](int px, int py) { return u"(%1,%2)"_s.arg(px).arg(y(py)); };
+    out += u"BEGMF 'demo';\nMFVERSION 4;\nMFDESC 'demo catalogue drawing';\n"_s
+           u"FONTLIST 'Helvetica';\nBEGPIC 'sheet';\n"_s
+           u"LINEWIDTHMODE abs;\nEDGEWIDTHMODE abs;\n"_s;
+    out += u"SCALEMODE metric, %1;\n"_s.arg(25.4 / 300, 0, 'g', 17);
+    out += u"VDCEXT (0,0) (%1,%2);\nBACKCOLR 255 255 255;\nBEGPICBODY;\n"_s.arg(sheet.Width).arg(
+        sheet.Height);
+    out += u"TEXTFONTINDEX 1;\nTEXTCOLR 1;\nEDGEVIS on;\nEDGECOLR 1;\nEDGEWIDTH 1.5;\n"_s
+           u"LINEWIDTH 0.8;\nLINECOLR 1;\n"_s;
+    // the shapes inside a hotspot's rectangle belong to its grobject
+    std::vector<bool> drawn(sheet.Shapes.size(), false);
+    const auto shape = [&](const TDemoShape &s) {
+        const QRect &box = s.Box;
+        switch (s.Type) {
+        case TDemoShape::Line:
+            out += u"LINE %1 %2;\n"_s.arg(point(box.left(), box.top()),
+                point(box.right(), box.bottom()));
+            break;
+        case TDemoShape::Rect:
+        case TDemoShape::DashedRect:
+            out += u"INTSTYLE empty;\nEDGETYPE %1;\nRECT %2 %3;\nEDGETYPE 1;\n"_s.arg(
+                s.Type == TDemoShape::DashedRect ? 2 : 1)
+                       .arg(point(box.left(), box.top()), point(box.right(), box.bottom()));
+            if (s.Type == TDemoShape::DashedRect)
+                out += u"CHARHEIGHT 16;\nTEXTALIGN normhoriz normvert;\nTEXT %1 final %2;\n"_s
+                           .arg(point(box.left() + 8, box.top() + 22), CgmText(s.Label));
+            break;
+        case TDemoShape::Circle:
+            out += u"INTSTYLE %1;\nFILLCOLR 0;\nCIRCLE %2 %3;\n"_s
+                       .arg(s.Label.isEmpty() ? u"empty"_s : u"solid"_s,
+                           point(box.center().x(), box.center().y()))
+                       .arg(box.width() / 2);
+            if (!s.Label.isEmpty())
+                out += u"CHARHEIGHT 16;\nTEXTALIGN ctr normvert;\nTEXT %1 final %2;\n"_s.arg(
+                    point(box.center().x(), box.center().y() + 6), CgmText(s.Label));
+            break;
+        case TDemoShape::Text:
+        case TDemoShape::TitleText:
+            out += u"CHARHEIGHT %1;\nTEXTALIGN normhoriz normvert;\nTEXT %2 final %3;\n"_s
+                       .arg(s.Type == TDemoShape::TitleText ? 26 : 16)
+                       .arg(point(box.left(), box.bottom()), CgmText(s.Label));
+            break;
+        }
+    };
+    for (size_t h = 0; h < sheet.Hotspots.size(); ++h) {
+        const TDemoHotspot &hotspot = sheet.Hotspots[h];
+        const QRect &r = hotspot.Rect;
+        out += u"BEGAPS 'hs%1' 'grobject' STLIST;\nAPSATTR 'name' \"14 1 %2\";\n"_s.arg(h + 1).arg(
+            CgmText(hotspot.Text).replace(u"\""_s, u"\"\""_s));
+        out += u"APSATTR 'region' \"11 1 1 16 4 %1 %2 %3 %4\";\nBEGAPSBODY;\n"_s.arg(r.left())
+                   .arg(y(r.top()))
+                   .arg(r.right() + 1)
+                   .arg(y(r.bottom() + 1));
+        for (size_t i = 0; i < sheet.Shapes.size(); ++i) {
+            if (!drawn[i] && sheet.Shapes[i].Type != TDemoShape::Line
+                && r.contains(sheet.Shapes[i].Box)) {
+                shape(sheet.Shapes[i]);
+                drawn[i] = true;
+            }
+        }
+        out += u"ENDAPS;\n"_s;
+    }
+    for (size_t i = 0; i < sheet.Shapes.size(); ++i) {
+        if (!drawn[i])
+            shape(sheet.Shapes[i]);
+    }
+    out += u"ENDPIC;\nENDMF;\n"_s;
+    return out.toUtf8();
+}
+
 void WriteDemoSheetPicture(const TDemoSheet &sheet, const QString &fileName, const char *format)
 {
     // line drawings: grey levels are enough and keep the files small

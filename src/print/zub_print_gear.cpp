@@ -48,6 +48,14 @@ constexpr TSaveFormat SaveFormats[] = {
     { u"JPG", 21, false },
 };
 
+// A drawing that only its own viewer shows (SVG is converted first); CGM
+// drawings are pictures of the raster engine.
+bool IsOutsideViewerDrawing(const QString &file)
+{
+    const QString ext = Extension(file);
+    return IsViewerDrawingExt(ext) && !IsCgmExt(ext);
+}
+
 } // namespace
 
 TPrintGearSingletonObject &GetPrintGear()
@@ -91,7 +99,7 @@ bool TPrintGearSingletonObject::Load(const QString &file)
 
 void TPrintGearSingletonObject::ConvertViewerDrawing(TPrintDataObjectBase *provider, QString &file)
 {
-    if (!QFile::exists(file) || !IsViewerDrawingExt(Extension(file)))
+    if (!QFile::exists(file) || !IsOutsideViewerDrawing(file))
         return;
     if (!IsSvgExt(Extension(file)))
         return; // no renderer for 3D drawings: they are left to fail
@@ -171,7 +179,7 @@ void TPrintGearSingletonObject::PrepareDrawing(TPrintDataObjectBase *provider, b
     if (!QFile::exists(file))
         return;
     // 3D drawings have no renderer: nothing to load.
-    if (IsViewerDrawingExt(Extension(file))) {
+    if (IsOutsideViewerDrawing(file)) {
         m_view.LoadFromFile(QString());
         return;
     }
@@ -226,7 +234,7 @@ void TPrintGearSingletonObject::PrepareDrawing(TPrintDataObjectBase *provider, b
 
 int TPrintGearSingletonObject::GetDrawingExtent(TPrintDataObjectBase *, const QString &file)
 {
-    if (!QFile::exists(file) || IsViewerDrawingExt(Extension(file)))
+    if (!QFile::exists(file) || IsOutsideViewerDrawing(file))
         return 0;
     if (!Load(file))
         return 0;

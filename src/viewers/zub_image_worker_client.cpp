@@ -8,6 +8,7 @@
 #include "foundation/text/zub_string_utils.h"
 #include "platform/zub_proc.h"
 #include "viewers/viewers_logging.h"
+#include "viewers/zub_cgm_render.h"
 #include "viewers/zub_hotspot_files.h"
 #include "viewers/zub_image_worker_protocol.h"
 #include "viewers/zub_viewer_kinds.h"
@@ -519,10 +520,12 @@ int ReadHotspotsViaWorker(const QString &drawingFile, THotSpotLinksArray &table,
 bool LoadDrawingHotspots(const QString &drawingFile, THotSpotLinksArray &table,
     const TLinkSource &linkSource, bool useWorker, const TMapStrToStr &params)
 {
-    if (!IsViewerDrawingExt(WideExtractFileExt(drawingFile))) {
+    const QString ext = WideExtractFileExt(drawingFile);
+    if (!IsViewerDrawingExt(ext) || IsCgmExt(ext)) {
         const QString senFile = FindPathNoCase(ReplaceFileExt(drawingFile, u".sen"_s));
         if (WideFileExists(senFile))
             ReadSenFile(senFile, table);
+        ReadCgmHotspots(drawingFile, table);
         return true;
     }
     if (useWorker) {

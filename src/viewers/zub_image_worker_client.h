@@ -147,6 +147,8 @@ int ReadHotspotsViaWorker(const QString &drawingFile, THotSpotLinksArray &table,
 // Reads the hotspots of a drawing into the table:
 //  - a drawing of no vector or 3D viewer (a raster picture) takes the SEN
 //    file beside it (same name, extension ".sen") when there is one; true;
+//    so does a CGM drawing (the raster engine draws it), and its named
+//    objects follow;
 //  - with useWorker the worker is asked; when it answered (not 0) the result
 //    is whether it succeeded;
 //  - otherwise the drawing is opened off-screen by its viewer (the reader

@@ -98,6 +98,8 @@ QString FormatCodeExtension(int code)
         return u".png"_s;
     case pfEmf:
         return u".emf"_s;
+    case pfCgm:
+        return u".cgm"_s;
     case 2048:
         return u".flt"_s;
     default:
@@ -128,6 +130,8 @@ QString FormatCodeName(int code)
         return u"PNG"_s;
     case pfEmf:
         return u"EMF"_s;
+    case pfCgm:
+        return u"CGM"_s;
     default:
         return QString();
     }
@@ -219,7 +223,7 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
     if (bytes.isEmpty())
         return plrDamaged;
     QImage picture;
-    if (code == pfWmf || code == pfEmf || code == pfEps || code == pfDxf) {
+    if (code == pfWmf || code == pfEmf || code == pfEps || code == pfDxf || code == pfCgm) {
         QString error;
         if (!RenderVectorDrawing(bytes, code, picture, error)) {
             qCDebug(lcViewers) << "vector drawing not read:" << error;

@@ -40,6 +40,7 @@ enum TPictureFormatCode : int {
     pfJpeg = 128,
     pfPng = 256,
     pfEmf = 512,
+    pfCgm = 1024,
     pfIcon = 0x8000,
 };
 

@@ -1,6 +1,7 @@
 #include "viewers/zub_vector_drawings.h"
 
 #include "viewers/viewers_logging.h"
+#include "viewers/zub_cgm_render.h"
 #include "viewers/zub_dxf_reader.h"
 #include "viewers/zub_picture_format.h"
 #include "viewers/zub_picture_limit.h"
@@ -370,7 +371,9 @@ int DetectVectorDrawing(const QByteArray &bytes)
     if (At(bytes, 0, "AutoCAD Binary DXF"))
         return pfDxf;
     const QByteArray start = bytes.left(64).simplified();
-    return start.startsWith("0 SECTION") ? pfDxf : 0;
+    if (start.startsWith("0 SECTION"))
+        return pfDxf;
+    return IsCgm(bytes) ? pfCgm : 0;
 }
 
 int VectorDrawingResolution()
@@ -421,6 +424,18 @@ bool RenderVectorDrawing(const QByteArray &bytes, int code, QImage &picture, QSt
         }
         if (result.Skipped > 0)
             qCDebug(lcViewers) << "DXF entities skipped:" << result.Skipped;
+        picture = result.Picture;
+        return true;
+    }
+    case pfCgm: {
+        TCgmRenderResult result
+            = RenderCgm(bytes, VectorDrawingResolution(), VectorDrawingPixelLimit());
+        if (result.Picture.isNull()) {
+            error = result.Error;
+            return false;
+        }
+        if (result.Skipped > 0)
+            qCDebug(lcViewers) << "CGM elements skipped:" << result.Skipped;
         picture = result.Picture;
         return true;
     }

@@ -3,7 +3,7 @@
 // Simple vector drawings read by the raster engine and rasterised into its
 // picture: WMF through libwmf, EMF through libemf2svg (rendered by Qt Svg),
 // EPS through Ghostscript's library (with -dSAFER, in a child of this process
-// that is stopped at the time limit), DXF through a reader of our own.
+// that is stopped at the time limit), DXF and CGM through readers of our own.
 //
 // Drawings come from catalogues and from outside: a reader that fails gives a
 // load error, never a crash, and a drawing that would need more pixels than
@@ -13,8 +13,8 @@
 #include <QImage>
 #include <QString>
 
-// The format code of a vector drawing (1 WMF, 2 DXF, 4 EPS, 512 EMF), 0 when
-// the content is none of them.
+// The format code of a vector drawing (1 WMF, 2 DXF, 4 EPS, 512 EMF,
+// 1024 CGM), 0 when the content is none of them.
 int DetectVectorDrawing(const QByteArray &bytes);
 
 // The resolution drawings are rasterised at (dots per inch, 300 unless set)

@@ -173,7 +173,8 @@ TGearChoice GetGearClass(const QString &fileNameOrExtension)
         choice.needsVisibleHost = true;
     } else if (ext == u"JT"_s) {
         choice.gearClass = GetJtGearClass();
-    } else if (ext == u"CGM"_s || ext == u"ISO"_s || ext == u"ISOZ"_s) {
+    } else if (ext == u"ISO"_s || ext == u"ISOZ"_s) {
+        // CGM drawings are pictures of the raster engine (our own reader)
         choice.gearClass = TGearClass::IsoView;
     } else if (ext == u"SMG"_s) {
         choice.gearClass = TGearClass::Via3D;

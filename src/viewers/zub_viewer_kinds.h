@@ -83,6 +83,6 @@ struct TGearChoice {
 QString GearExtension(const QString &fileNameOrExtension);
 // The gear class for a file name or a bare extension (letter case does not
 // matter): SVG, SVGZ the SVG gear; XV3, XV2 the XVL gear of the XVL version;
-// JT as GetJtGearClass; CGM, ISO, ISOZ the IsoView gear; SMG the 3DVIA gear;
-// anything else the raster gear.
+// JT as GetJtGearClass; ISO, ISOZ the IsoView gear; SMG the 3DVIA gear;
+// anything else, CGM included, the raster gear.
 TGearChoice GetGearClass(const QString &fileNameOrExtension);

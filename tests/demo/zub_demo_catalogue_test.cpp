@@ -13,6 +13,7 @@
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
 #include "support/zub_test_files.h"
+#include "viewers/zub_cgm_render.h"
 #include "viewers/zub_hotspot_files.h"
 #include "zub_demo_fixture.h"
 
@@ -235,6 +236,7 @@ TEST_F(DemoCatalogue, HotspotFiles_ReferToRowsOfTheirAssemblyAndMatchTheLinksTab
 
     const TZubRecords images = m_open->All(u"IMAGES"_s);
     ASSERT_GE(images.Count(), 40);
+    int cgmDrawings = 0;
     for (int i = 0; i < images.Count(); ++i) {
         const QString assembly = images.GetRecord(i)->Value(u"I_TIFFNAME"_s);
         const QString drawing = images.GetRecord(i)->Value(u"I_IMAGES"_s);
@@ -263,7 +265,21 @@ TEST_F(DemoCatalogue, HotspotFiles_ReferToRowsOfTheirAssemblyAndMatchTheLinksTab
         EXPECT_EQ(
             lines.join(u"\r\n"_s) + u"\r\n"_s, QString::fromLatin1(zubtest::ReadBytes(senFile)))
             << drawing.toStdString();
+
+        // a CGM drawing's named objects are the same hotspots
+        const QString cgmFile = s_folder + u"/Zeichnungen/"_s + drawing + u".cgm"_s;
+        if (!QFileInfo::exists(cgmFile))
+            continue;
+        ++cgmDrawings;
+        THotSpotLinksArray objects;
+        ASSERT_TRUE(ReadCgmHotspots(cgmFile, objects));
+        QStringList objectLines;
+        for (int h = 0; h < objects.GetRowCount(); ++h)
+            objectLines.append(FormatSenLine(objects.GetLeft(h), objects.GetTop(h),
+                objects.GetRight(h), objects.GetBottom(h), table.GetArt(h), objects.GetText(h)));
+        EXPECT_EQ(objectLines, lines) << drawing.toStdString();
     }
+    EXPECT_EQ(cgmDrawings, 1);
 }
 
 TEST_F(DemoCatalogue, DrawingPool_HoldsTheDrawingFiles)
@@ -279,8 +295,7 @@ TEST_F(DemoCatalogue, DrawingPool_HoldsTheDrawingFiles)
             { u"P_IMAGES"_s, u"P_VER"_s, u"P_SPRACH"_s, u"P_USAGE"_s }, blob, u"P_DATA"_s,
             { drawing, u"1"_s, QString(), QString() }));
         const QString type = pool.GetRecord(i)->Value(u"P_IMGTYPE"_s);
-        const QString file = s_folder + u"/Zeichnungen/"_s + drawing + u'.'
-            + (type == u"svg"_s ? u"svg"_s : QString());
+        const QString file = s_folder + u"/Zeichnungen/"_s + drawing + u'.' + type;
         QString found = file;
         if (type.isEmpty()) {
             for (const QString &extension : { u"png"_s, u"jpg"_s })
@@ -293,12 +308,17 @@ TEST_F(DemoCatalogue, DrawingPool_HoldsTheDrawingFiles)
             QXmlStreamReader svg(blob.data());
             ASSERT_TRUE(svg.readNextStartElement());
             EXPECT_EQ(svg.name(), u"svg"_s);
+        } else if (type == u"cgm"_s) {
+            // at 300 dpi one VDC unit of the demo's CGM is one pixel
+            const TCgmRenderResult cgm = RenderCgm(blob.data(), 300, 4000000);
+            EXPECT_EQ(cgm.Picture.size(), QSize(1200, 850)) << cgm.Error.toStdString();
+            EXPECT_EQ(cgm.Skipped, 0);
         } else {
             const QImage picture = QImage::fromData(blob.data());
             EXPECT_EQ(picture.size(), QSize(1200, 850)) << found.toStdString();
         }
     }
-    EXPECT_EQ(kinds, (QSet<QString> { u"svg"_s, u"png"_s, u"jpg"_s }));
+    EXPECT_EQ(kinds, (QSet<QString> { u"svg"_s, u"png"_s, u"jpg"_s, u"cgm"_s }));
 }
 
 TEST_F(DemoCatalogue, Documents_ArePdfHtmlAndPictureFilesLinkedToPartsAndChapters)

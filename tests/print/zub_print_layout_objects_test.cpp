@@ -533,6 +533,22 @@ TEST_F(Drawings, ThreeDDrawingPrintsThatItCannotBePrinted)
     EXPECT_TRUE(text.contains(u"kann nicht gedruck werden!"_s)) << text.toStdString();
 }
 
+TEST_F(Drawings, CgmDrawingPrintsAsThePictureOfTheRasterEngine)
+{
+    const QString source = folder + u"/sheet.cgm"_s;
+    QFile cgm(source);
+    ASSERT_TRUE(cgm.open(QIODevice::WriteOnly));
+    cgm.write("BEGMF 'x'; BEGPIC 'p'; SCALEMODE metric 0.254; VDCEXT (0,0) (400,200);"
+              "BEGPICBODY; INTSTYLE solid; RECT (10,10) (390,190); ENDPIC; ENDMF;");
+    cgm.close();
+    drawing->FileName->FileName = source;
+    layout.Print();
+    const TVPEPictureObject *picture = FirstPicture(engine);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(PdfText().contains(u"kann nicht gedruck werden!"_s));
+    EXPECT_GT(drawing->GetDrawingExtent(source), 0);
+}
+
 TEST_F(Drawings, CropAndFitOfAPicture)
 {
     const QString source = WritePicture(u"crop.bmp"_s, 2);

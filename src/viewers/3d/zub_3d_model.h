@@ -6,9 +6,10 @@
 // provider registered for the drawing's viewer kind. The gears bind the
 // drawing's hotspot links to the groups of such a model.
 //
-// No model reader for XVL, JT, SMG or CGM files exists on this platform, so
-// the running program registers no provider; without one the facade shows
-// that the viewer is not installed.
+// Of the model readers only the CGM one exists on this platform
+// (zub_cgm_model.h); for XVL, JT and SMG files the running program registers
+// no provider, and without one the facade shows that the viewer is not
+// installed.
 
 #include <QList>
 #include <QString>

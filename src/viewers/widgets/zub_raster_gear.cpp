@@ -3,6 +3,7 @@
 #include "viewers/widgets/zub_gear_pan_window.h"
 #include "viewers/widgets/viewers_widgets_logging.h"
 #include "viewers/widgets/zub_virtual_scroll_box.h"
+#include "viewers/zub_cgm_render.h"
 #include "viewers/zub_hotspot_files.h"
 
 #include "foundation/gui/zub_window_helpers.h"
@@ -387,6 +388,8 @@ void TQKGearDll::ReadHotspotSources(THotSpotLinksArray &table)
     const QString senFile = FindPathNoCase(ReplaceFileExt(fileName, u".sen"_s));
     if (WideFileExists(senFile))
         ReadSenFile(senFile, table);
+    // a CGM drawing's named objects are hotspots of their own
+    ReadCgmHotspots(fileName, table);
 }
 
 bool TQKGearDll::LoadFromStream(QIODevice *stream, const QString &fileName)

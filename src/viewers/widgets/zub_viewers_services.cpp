@@ -1,6 +1,7 @@
 #include "viewers/widgets/zub_viewers_services.h"
 
 #include "viewers/3d/widgets/zub_3d_viewers.h"
+#include "viewers/3d/zub_cgm_model.h"
 #include "viewers/svg/widgets/zub_svg_gear.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_offscreen_hotspots.h"
@@ -50,7 +51,8 @@ void RegisterViewersServices()
         LoadDefaultRowIcons(config);
     });
     RegisterSvgViewer();
-    // the 3D gears: only for the kinds that have a model reader (none here)
+    // the 3D gears: only for the kinds that have a model reader (CGM)
+    RegisterCgmModelProvider();
     Register3DViewers();
     RegisterPictureExportServices();
     RegisterImageWorkerServices();

@@ -150,14 +150,14 @@ TEST_F(ModelGears, Composer_SemiTransparencyScalesAlpha)
 TEST_F(ModelGears, Cgm_LinkHighlightsAllNamedObjectsAndHidingNeedsVersion71)
 {
     version = u"7.0"_s;
-    viewer.LoadFromFile(Touch(folder, u"d.cgm"_s));
+    viewer.LoadFromFile(Touch(folder, u"d.iso"_s));
     auto *gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     EXPECT_EQ(gear->GetCapabilities() & TQKImageView::capHideParts, 0);
     EXPECT_EQ(gear->GetCapabilities() & TQKImageView::cap3D, 0);
 
     version = u"7.1"_s;
-    viewer.LoadFromFile(Touch(folder, u"d.cgm"_s));
+    viewer.LoadFromFile(Touch(folder, u"d.iso"_s));
     gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     EXPECT_NE(gear->GetCapabilities() & TQKImageView::capHideParts, 0);

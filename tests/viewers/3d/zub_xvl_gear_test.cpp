@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MissingViewer,
         MissingRow { { "XvlLegacy" }, "m.XV2", 0, "XVL Player" },
         MissingRow { { "Jt" }, "p.jt", 1, "JT-Viewer" },
         MissingRow { { "Composer" }, "s.smg", 1, "SolidWorks Composer Player" },
-        MissingRow { { "Cgm" }, "c.cgm", 1, "IsoView" }),
+        MissingRow { { "Cgm" }, "c.iso", 1, "IsoView" }),
     zubtest::RowName);
 
 TEST_F(XvlGear, ConvertWithoutRenderer_FailsAndWritesTheBlankPicture)

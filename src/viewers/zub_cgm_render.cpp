@@ -1,0 +1,345 @@
+#include "viewers/zub_cgm_render.h"
+
+#include "viewers/zub_hotspot_files.h"
+#include "viewers/zub_picture_limit.h"
+#include "viewers/zub_vector_drawings.h"
+
+#include <QFile>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// An abstract picture's longer side: the long side of an A4 page.
+constexpr double kAbstractSideMm = 297;
+// The nominal line width of scaled widths.
+constexpr double kNominalWidthMm = 0.25;
+
+double PixelsPerMm(const TCgmLayout &layout)
+{
+    return layout.Dpi / 25.4;
+}
+
+// The width in picture pixels, at least one.
+double PenWidth(const TCgmShape &shape, const TCgmLayout &layout)
+{
+    double width = 1;
+    switch (shape.WidthMode) {
+    case TCgmWidthMode::Abstract:
+        width = shape.LineWidth * std::sqrt(std::abs(layout.ToPixels.determinant()));
+        break;
+    case TCgmWidthMode::Scaled:
+        width = shape.LineWidth * kNominalWidthMm * PixelsPerMm(layout);
+        break;
+    case TCgmWidthMode::Fractional:
+        width = shape.LineWidth * layout.Size.width();
+        break;
+    case TCgmWidthMode::Millimetres:
+        width = shape.LineWidth * PixelsPerMm(layout);
+        break;
+    }
+    return std::clamp(width, 1.0, 1000.0);
+}
+
+Qt::PenStyle PenStyleOf(int lineType)
+{
+    switch (lineType) {
+    case 2:
+        return Qt::DashLine;
+    case 3:
+        return Qt::DotLine;
+    case 4:
+        return Qt::DashDotLine;
+    case 5:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle HatchStyle(int hatch)
+{
+    switch (hatch) {
+    case 1:
+        return Qt::HorPattern;
+    case 2:
+        return Qt::VerPattern;
+    case 3:
+        return Qt::BDiagPattern; // positive slope
+    case 4:
+        return Qt::FDiagPattern; // negative slope
+    case 5:
+        return Qt::CrossPattern;
+    default:
+        return Qt::DiagCrossPattern;
+    }
+}
+
+// An installed font for the name the drawing gives ("Helvetica-Bold",
+// "Times-Roman", "Courier"): the family, with bold and italic from the name
+// and the style hint choosing a sans, serif or fixed face when the family
+// itself is not installed.
+QFont FontFor(const QString &name, double pixelHeight)
+{
+    const QString lower = name.toLower();
+    QString family = name;
+    const qsizetype dash = family.indexOf(u'-');
+    if (dash > 0)
+        family.truncate(dash);
+    QFont font(family.trimmed().isEmpty() ? u"DejaVu Sans"_s : family.trimmed());
+    if (lower.contains(u"courier"_s) || lower.contains(u"mono"_s))
+        font.setStyleHint(QFont::TypeWriter);
+    else if (lower.contains(u"times"_s)
+        || (lower.contains(u"serif"_s) && !lower.contains(u"sans"_s)))
+        font.setStyleHint(QFont::Serif);
+    else
+        font.setStyleHint(QFont::SansSerif);
+    font.setBold(lower.contains(u"bold"_s));
+    font.setItalic(lower.contains(u"italic"_s) || lower.contains(u"oblique"_s));
+    font.setPixelSize(std::max(1, int(std::lround(pixelHeight))));
+    return font;
+}
+
+void PaintText(QPainter &painter, const TCgmShape &text, const TCgmLayout &layout)
+{
+    const QTransform &map = layout.ToPixels;
+    const QPointF at = map.map(text.At);
+    const QPointF baseEnd = map.map(text.At + text.Base);
+    const QPointF upEnd = map.map(text.At + text.Up);
+    const double upLength = std::hypot(upEnd.x() - at.x(), upEnd.y() - at.y());
+    const double baseLength = std::hypot(baseEnd.x() - at.x(), baseEnd.y() - at.y());
+    if (upLength <= 0 || baseLength <= 0 || text.String.isEmpty())
+        return;
+    // the height in pixels along the up vector
+    const double scale = std::sqrt(std::abs(map.determinant()));
+    double height = text.Height * scale;
+    QSizeF box;
+    if (!text.Box.isEmpty())
+        box = QSizeF(text.Box.width() * scale, text.Box.height() * scale);
+    if (!box.isEmpty())
+        height = std::min(height, box.height());
+    // a string too small to see, or larger than any picture, is not drawn
+    if (height < 0.5 || height > 100000)
+        return;
+    const QFont font = FontFor(text.Font, height);
+    const QFontMetricsF metrics(font);
+    double width = metrics.horizontalAdvance(text.String);
+    double stretch = text.Expansion;
+    if (!box.isEmpty() && width * stretch > box.width())
+        stretch = box.width() / std::max(1.0, width);
+    width *= stretch;
+    double dx = 0;
+    switch (text.HAlign) {
+    case 2:
+        dx = -width / 2;
+        break;
+    case 3:
+        dx = -width;
+        break;
+    default:
+        break;
+    }
+    double dy = 0; // from the baseline, y down
+    switch (text.VAlign) {
+    case 1:
+        dy = metrics.ascent();
+        break;
+    case 2:
+        dy = metrics.capHeight();
+        break;
+    case 3:
+        dy = metrics.capHeight() / 2;
+        break;
+    case 5:
+        dy = -metrics.descent();
+        break;
+    default:
+        break;
+    }
+    // restricted text sits on the box's bottom line when not aligned
+    painter.save();
+    painter.translate(at);
+    painter.rotate(std::atan2(baseEnd.y() - at.y(), baseEnd.x() - at.x()) * 180 / 3.14159265358979);
+    painter.scale(stretch, 1);
+    painter.setFont(font);
+    painter.setPen(text.LineColour);
+    painter.drawText(QPointF(dx / stretch, dy), text.String);
+    painter.restore();
+}
+
+void PaintCells(QPainter &painter, const TCgmShape &cells, const TCgmLayout &layout)
+{
+    const QPointF p = layout.ToPixels.map(cells.P);
+    const QPointF q = layout.ToPixels.map(cells.Q);
+    const QPointF r = layout.ToPixels.map(cells.R);
+    const double nx = cells.Image.width();
+    const double ny = cells.Image.height();
+    // image x runs from P to R, image y from R to Q
+    const QPointF ax = (r - p) / nx;
+    const QPointF ay = (q - r) / ny;
+    painter.save();
+    painter.setTransform(QTransform(ax.x(), ax.y(), ay.x(), ay.y(), p.x(), p.y()), true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(0, 0, nx, ny), cells.Image);
+    painter.restore();
+}
+
+// The pixels the rectangle covers; a hair's breadth of rounding does not
+// add a pixel.
+QRect PixelRect(const QRectF &vdc, const TCgmLayout &layout)
+{
+    constexpr double hair = 1e-6;
+    const QRectF r = layout.ToPixels.mapRect(vdc);
+    const QPoint topLeft(int(std::floor(r.left() + hair)), int(std::floor(r.top() + hair)));
+    const QPoint bottomRight(
+        int(std::ceil(r.right() - hair)) - 1, int(std::ceil(r.bottom() - hair)) - 1);
+    return QRect(topLeft,
+        QPoint(std::max(bottomRight.x(), topLeft.x()), std::max(bottomRight.y(), topLeft.y())));
+}
+
+} // namespace
+
+TCgmLayout CgmLayout(const TCgmPicture &picture, int dpi, qint64 maxPixels)
+{
+    TCgmLayout layout;
+    layout.Dpi = std::max(1, dpi);
+    const QPointF a = picture.ExtentFirst;
+    const QPointF b = picture.ExtentSecond;
+    const double w = std::abs(b.x() - a.x());
+    const double h = std::abs(b.y() - a.y());
+    if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        return layout;
+    // pixels per VDC unit
+    double scale = picture.MetricFactor > 0
+        ? picture.MetricFactor * PixelsPerMm(layout)
+        : kAbstractSideMm * PixelsPerMm(layout) / std::max(w, h);
+    const double limit = double(std::max<qint64>(1, maxPixels));
+    if (w * scale * h * scale > limit) {
+        const double shrink = std::sqrt(limit / (w * scale * h * scale));
+        scale *= shrink;
+        layout.Dpi *= shrink;
+    }
+    if (!(scale > 0) || !std::isfinite(scale))
+        return layout;
+    // a hair's breadth of rounding does not lose a pixel
+    layout.Size = QSize(std::max(1, int(std::floor(w * scale + 1e-6))),
+        std::max(1, int(std::floor(h * scale + 1e-6))));
+    // the first corner is the lower left one: x from a to b, y from b down to a
+    const double sx = layout.Size.width() / (b.x() - a.x());
+    const double sy = layout.Size.height() / (a.y() - b.y());
+    layout.ToPixels = QTransform(sx, 0, 0, sy, -a.x() * sx, -b.y() * sy);
+    return layout;
+}
+
+void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &layout)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const TCgmShape &shape : picture.Shapes) {
+        painter.save();
+        if (!shape.Clip.isNull())
+            painter.setClipRect(layout.ToPixels.mapRect(shape.Clip));
+        switch (shape.Type) {
+        case TCgmShape::Path: {
+            const QPainterPath path = layout.ToPixels.map(shape.Outline);
+            if (shape.Filled) {
+                const QBrush brush(
+                    shape.FillColour, shape.Hatch > 0 ? HatchStyle(shape.Hatch) : Qt::SolidPattern);
+                painter.fillPath(path, brush);
+            }
+            if (shape.Stroked) {
+                QPen pen(shape.LineColour, PenWidth(shape, layout), PenStyleOf(shape.LineType));
+                pen.setCapStyle(Qt::FlatCap);
+                painter.strokePath(path, pen);
+            }
+            break;
+        }
+        case TCgmShape::Text:
+            PaintText(painter, shape, layout);
+            break;
+        case TCgmShape::Cells:
+            PaintCells(painter, shape, layout);
+            break;
+        }
+        painter.restore();
+    }
+}
+
+std::vector<TCgmHotspot> CgmHotspots(const TCgmPicture &picture, const TCgmLayout &layout)
+{
+    std::vector<TCgmHotspot> hotspots;
+    for (const TCgmObject &object : picture.Objects) {
+        if (object.Type != u"grobject"_s || object.Name.trimmed().isEmpty())
+            continue;
+        const QRectF outline
+            = object.Region.isEmpty() ? object.Bounds : object.Region.boundingRect();
+        if (outline.isNull())
+            continue;
+        hotspots.push_back(
+            { object.Name.trimmed(), object.Id, object.LinkUri, PixelRect(outline, layout) });
+    }
+    return hotspots;
+}
+
+TCgmRenderResult RenderCgm(const QByteArray &bytes, int dpi, qint64 maxPixels)
+{
+    TCgmRenderResult result;
+    const TCgmMetafile metafile = ReadCgm(bytes);
+    result.Sheets = metafile.Pictures;
+    result.Skipped = metafile.Skipped;
+    if (!metafile.Error.isEmpty()) {
+        result.Error = metafile.Error;
+        return result;
+    }
+    const TCgmLayout layout
+        = CgmLayout(metafile.First, dpi, std::min(maxPixels, PictureLimitPixels(4)));
+    if (layout.Size.isEmpty()) {
+        result.Error = u"CGM with an empty VDC extent"_s;
+        return result;
+    }
+    QImage image(layout.Size, QImage::Format_RGB888);
+    if (image.isNull()) {
+        result.Error = u"out of memory"_s;
+        return result;
+    }
+    image.fill(metafile.First.Background);
+    {
+        QPainter painter(&image);
+        PaintCgm(painter, metafile.First, layout);
+    }
+    const int dotsPerMeter = int(std::lround(layout.Dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.setText(u"Sheets"_s, QString::number(result.Sheets));
+    result.Picture = image;
+    result.Shapes = int(metafile.First.Shapes.size());
+    result.Hotspots = CgmHotspots(metafile.First, layout);
+    return result;
+}
+
+bool ReadCgmHotspots(const QString &fileName, THotSpotLinksArray &table)
+{
+    QFile file(fileName);
+    // the start tells a CGM, without reading a picture of another kind whole
+    if (!file.open(QIODevice::ReadOnly) || !IsCgm(file.peek(4096)))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const TCgmMetafile metafile = ReadCgm(bytes);
+    const TCgmLayout layout = CgmLayout(metafile.First, VectorDrawingResolution(),
+        std::min(VectorDrawingPixelLimit(), PictureLimitPixels(4)));
+    if (!metafile.Error.isEmpty() || layout.Size.isEmpty())
+        return true;
+    for (const TCgmHotspot &hotspot : CgmHotspots(metafile.First, layout)) {
+        const QRect &r = hotspot.Rect;
+        table.AddSenRow(hotspot.Name, u"N"_s, QString::number(r.left()), QString::number(r.top()),
+            QString::number(r.right()), QString::number(r.bottom()));
+    }
+    return true;
+}
