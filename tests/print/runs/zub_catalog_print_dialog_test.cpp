@@ -50,6 +50,27 @@ TEST(CatalogPrintDialog, OffersTheCurrentAssembly_ReadsTheChoice_NeedsALanguage)
     EXPECT_TRUE(ok->isEnabled());
 }
 
+TEST(CatalogPrintDialog, TheRequestStartsAtTheAssemblyUnlessTheWholeCatalogueIsChosen)
+{
+    TCatalogPrintChoice choice;
+    choice.Languages = { u"EN"_s, u"FR"_s };
+    choice.UseDisplayFilter = false;
+    TCatalogPrintRequest request = CatalogPrintRequest(choice, u"A1"_s, u"V2"_s, u"A1 Pumpe"_s);
+    EXPECT_EQ(request.RootModule, u"A1"_s);
+    EXPECT_EQ(request.RootVersion, u"V2"_s);
+    EXPECT_EQ(request.Languages, choice.Languages);
+    EXPECT_FALSE(request.UseDisplayFilter);
+    EXPECT_EQ(request.ProgressCaption, u"A1 Pumpe"_s);
+
+    choice.WholeCatalogue = true;
+    request = CatalogPrintRequest(choice, u"A1"_s, u"V2"_s, QString());
+    EXPECT_EQ(request.RootModule, u"0"_s);
+    EXPECT_TRUE(request.RootVersion.isEmpty());
+    // no assembly: the catalogue's root
+    choice.WholeCatalogue = false;
+    EXPECT_EQ(CatalogPrintRequest(choice, QString(), QString(), QString()).RootModule, u"0"_s);
+}
+
 TEST(CatalogPrintDialog, WithoutACurrentAssemblyOnlyTheWholeCatalogue)
 {
     TFormCatalogPrint dialog(nullptr, QString(), { u"DE"_s }, { u"DE"_s }, {});

@@ -119,6 +119,21 @@ std::vector<TPrintConfig *> CatalogueLayouts(const TPrintConfigList &list)
 
 } // namespace
 
+TCatalogPrintRequest CatalogPrintRequest(const TCatalogPrintChoice &choice, const QString &module,
+    const QString &version, const QString &progressCaption)
+{
+    TCatalogPrintRequest request;
+    const bool atRoot = module.isEmpty() || (module == u"0"_s && version.isEmpty());
+    if (!choice.WholeCatalogue && !atRoot) {
+        request.RootModule = module;
+        request.RootVersion = version;
+    }
+    request.Languages = choice.Languages;
+    request.UseDisplayFilter = choice.UseDisplayFilter;
+    request.ProgressCaption = progressCaption;
+    return request;
+}
+
 void PrintCatalogue(TZubForm &window, const QString &module, const QString &version)
 {
     try {
@@ -169,14 +184,7 @@ void PrintCatalogue(TZubForm &window, const QString &module, const QString &vers
         engine.SetTitle(caption);
         engine.SetPreviewRulerInches(layout->MassSystem() == 1);
 
-        TCatalogPrintRequest request;
-        if (!choice.WholeCatalogue && !atRoot) {
-            request.RootModule = module;
-            request.RootVersion = version;
-        }
-        request.Languages = choice.Languages;
-        request.UseDisplayFilter = choice.UseDisplayFilter;
-        request.ProgressCaption = caption;
+        const TCatalogPrintRequest request = CatalogPrintRequest(choice, module, version, caption);
         TQKErrorCascade errors;
         const bool printed = RunCatalogPrint(*layout, provider, *database, *formatter,
             window.GetApiPluginManagerOrNil(), engine, request, &errors);

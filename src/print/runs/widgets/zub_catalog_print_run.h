@@ -7,6 +7,8 @@
 // progress dialog and shows the preview, from which the user prints or
 // writes a PDF file with the assemblies as its outline.
 
+#include "print/zub_print_catalog_run.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -54,6 +56,11 @@ private:
     QComboBox *m_layout;
     QDialogButtonBox *m_buttons;
 };
+
+// The run's request for the choice: the assembly (empty, or "0" without a
+// version, is the catalogue's root) unless the whole catalogue is chosen.
+TCatalogPrintRequest CatalogPrintRequest(const TCatalogPrintChoice &choice, const QString &module,
+    const QString &version, const QString &progressCaption);
 
 // Asks what to print below the assembly (empty: the catalogue's root), then
 // prints with the window's database, formatter, configuration and plug-ins
