@@ -142,7 +142,8 @@ TEST_F(PriceImportWizard, UnattendedRunWritesItsLog_DeleteNotAllowedKeepsThePric
     EXPECT_EQ(Price(u"RUN-4"_s).toDouble(), 4);
 }
 
-TEST_F(PriceImportWizard, RunCountsItsErrors_ALogThatCannotBeWrittenStopsTheRun)
+TEST_F(PriceImportWizard,
+    RunCountsItsErrors_AFileThatCannotBeOpenedRaises_ALogThatCannotBeWrittenStopsTheRun)
 {
     int errors = -1;
     int warnings = -1;
@@ -152,6 +153,10 @@ TEST_F(PriceImportWizard, RunCountsItsErrors_ALogThatCannotBeWrittenStopsTheRun)
     EXPECT_EQ(errors, 1);
     ASSERT_TRUE(Run(PriceFile(u"f.txt"_s, "ERR-1\t1\tEUR\tDE\r\n"), QString(), true));
     EXPECT_EQ(lastErrors, 0);
+    // a file that cannot be opened: the reason reaches the caller, the
+    // run's transaction is over
+    EXPECT_THROW(Run(files + u"/missing.txt"_s, QString(), true), std::exception);
+    EXPECT_EQ(dbs.GetTransactionLevel(), 0);
 
     // a log chosen in the wizard whose folder would be a file: the check
     // fails before any price is read
