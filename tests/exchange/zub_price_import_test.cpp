@@ -35,6 +35,9 @@
 #include <QTest>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QStackedWidget>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -193,6 +196,10 @@ TEST_F(PriceImportWizard, StepByStep_SpreadsheetsSkipTheTextFormat_TakingOverSto
     TFormPreisExcelImport wizard(&owner);
     wizard.Prepare();
     EXPECT_EQ(wizard.CurrentPage(), 0);
+    // the page's caption stands in bold above the pages
+    wizard.layout()->activate();
+    EXPECT_TRUE(wizard.Titel->font().bold());
+    EXPECT_LE(wizard.Titel->geometry().bottom(), wizard.Notebook->geometry().top());
     EXPECT_FALSE(wizard.ButtonPanel->GetButton(btZurueck)->isEnabled());
     wizard.FilenameEditPreis->SetFiles({ zubtest::DataFile(u"prices.xlsx"_s) });
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
