@@ -170,6 +170,36 @@ TEST_F(AssemblyExport, DepthZero_WritesTheHeadRowOnly)
     EXPECT_EQ(Values(out + u"/KATALOG.xml"_s, u"K_SACH"_s), QStringList { parent });
 }
 
+TEST_F(AssemblyExport, DocumentLinksOfAMaterial_AreExportedWithIt)
+{
+    config.WriteBool(u"VIEWER\\MitDoku"_s, true);
+    exportConfig.Flags1 |= 0x20;
+    Export(out);
+    const QStringList materials = Values(out + u"/MAT.xml"_s, u"M_MATNR"_s);
+    const QStringList versions = Values(out + u"/MAT.xml"_s, u"M_VER"_s);
+    TZubRecords links;
+    dbs.ReadAllRecords(links, u"DOKULINK"_s);
+    ASSERT_FALSE(materials.isEmpty());
+    ASSERT_GT(links.Count(), 0);
+    // a document linked to the material alone, not to a parts-list row
+    TZubRecord link(*links.GetRecord(0));
+    link.SetValue(u"D_KVARI"_s, QString());
+    link.SetValue(u"D_KVER"_s, QString());
+    link.SetValue(u"D_MATNR"_s, materials[0]);
+    link.SetValue(u"D_MVER"_s, versions[0]);
+    dbs.InsertRecord(u"DOKULINK"_s, link);
+
+    const QString again = zubtest::NewFolder() + u"/again"_s;
+    Export(again);
+    const QStringList rows = Values(again + u"/DOKULINK.xml"_s, u"D_KVARI"_s);
+    const QStringList linked = Values(again + u"/DOKULINK.xml"_s, u"D_MATNR"_s);
+    ASSERT_EQ(rows.size(), linked.size());
+    int materialLinks = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        materialLinks += rows[i].isEmpty() && linked[i] == materials[0];
+    EXPECT_EQ(materialLinks, 1);
+}
+
 TEST_F(AssemblyExport, CatalogueRootWithoutHeadRow_GetsABuiltHeadRowAndTheWholeCatalogueMaterial)
 {
     dbs.DeleteWhere(u"KATALOG"_s, { u"K_VARI"_s, u"K_SACH"_s }, { u"0"_s, u"0"_s });

@@ -34,7 +34,12 @@
 #include <QDir>
 #include <QTest>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QStackedWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -140,6 +145,37 @@ TEST_F(PriceImportWizard, UnattendedRunWritesItsLog_DeleteNotAllowedKeepsThePric
     EXPECT_EQ(Price(u"RUN-4"_s).toDouble(), 4);
 }
 
+TEST_F(PriceImportWizard,
+    RunCountsItsErrors_AFileThatCannotBeOpenedRaises_ALogThatCannotBeWrittenStopsTheRun)
+{
+    int errors = -1;
+    int warnings = -1;
+    // a row without its material number
+    RunPriceImport(&owner, PriceFile(u"e.txt"_s, "\t5\tEUR\tDE\r\n"), QString(), true, false, false,
+        false, errors, warnings);
+    EXPECT_EQ(errors, 1);
+    ASSERT_TRUE(Run(PriceFile(u"f.txt"_s, "ERR-1\t1\tEUR\tDE\r\n"), QString(), true));
+    EXPECT_EQ(lastErrors, 0);
+    // a file that cannot be opened: the reason reaches the caller, the
+    // run's transaction is over
+    EXPECT_THROW(Run(files + u"/missing.txt"_s, QString(), true), std::exception);
+    EXPECT_EQ(dbs.GetTransactionLevel(), 0);
+
+    // a log chosen in the wizard whose folder would be a file: the check
+    // fails before any price is read
+    const QString blocker = PriceFile(u"blocker.txt"_s, "");
+    TFormPreisExcelImport wizard(&owner);
+    wizard.Prepare();
+    wizard.FilenameEditPreis->SetFiles({ PriceFile(u"g.txt"_s, "LOG-1\t1\tEUR\tDE\r\n") });
+    wizard.CheckBoxLogdatei->setChecked(true);
+    wizard.FilenameEditLogdatei->SetText(blocker + u"/run.log"_s);
+    wizard.RunImport();
+    EXPECT_FALSE(wizard.Result);
+    EXPECT_EQ(Price(u"LOG-1"_s), u"<none>"_s);
+    EXPECT_TRUE(
+        wizard.Importer->Messages().join(u'\n').contains(u"Logdatei kann nicht erstellt werden"_s));
+}
+
 TEST_F(PriceImportWizard, MultiValueTextImportsBothFilesInOrder_FailedCheckImportsNothing)
 {
     const QString a = PriceFile(u"a.txt"_s, "MV-1\t1\tEUR\tDE\r\n");
@@ -160,6 +196,10 @@ TEST_F(PriceImportWizard, StepByStep_SpreadsheetsSkipTheTextFormat_TakingOverSto
     TFormPreisExcelImport wizard(&owner);
     wizard.Prepare();
     EXPECT_EQ(wizard.CurrentPage(), 0);
+    // the page's caption stands in bold above the pages
+    wizard.layout()->activate();
+    EXPECT_TRUE(wizard.Titel->font().bold());
+    EXPECT_LE(wizard.Titel->geometry().bottom(), wizard.Notebook->geometry().top());
     EXPECT_FALSE(wizard.ButtonPanel->GetButton(btZurueck)->isEnabled());
     wizard.FilenameEditPreis->SetFiles({ zubtest::DataFile(u"prices.xlsx"_s) });
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
@@ -279,6 +319,7 @@ TEST_F(PriceChoice, InterfaceLanguageOffersItsCountries_AndTheChoiceIsStored)
     dialog.LoadSettings();
     EXPECT_EQ(Rows(*dialog.Grid1), QStringList { u"GB/GBP"_s });
     EXPECT_TRUE(dialog.RowChosen);
+    EXPECT_TRUE(dialog.Grid1->selectionModel()->isRowSelected(0, {}));
     dialog.SaveSettings();
     EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktlkz"_s, {}), u"GB"_s);
     EXPECT_EQ(config.GetCurrency(), u"GBP"_s);
@@ -295,6 +336,57 @@ TEST_F(PriceChoice, InterfaceLanguageOffersItsCountries_AndTheChoiceIsStored)
     dialog.rbAll->click();
     EXPECT_EQ(Rows(*dialog.Grid1), (QStringList { u"DE/EUR"_s, u"GB/GBP"_s }));
     EXPECT_EQ(dialog.ClickedRow, 1); // the dialog's own choice is chosen again
+    EXPECT_TRUE(dialog.Grid1->selectionModel()->isRowSelected(1, {}));
+}
+
+// The quotation system's currency settings as a recorder.
+class TRecordingQuotationSettings : public IQuotationPriceSettings
+{
+public:
+    void SyncSelection(const QString &country, const QString &currency) override
+    {
+        selections.append(country + u'/' + currency);
+    }
+    void SyncCurrencies(const TLandCodeRecs &) override { ++currencySyncs; }
+    QStringList selections;
+    int currencySyncs = 0;
+};
+
+TEST_F(PriceChoice, ClickedRowEnablesOk_QuotationSettingsHearOfItOnlyInTheQuotationSystem)
+{
+    // all countries, none of them the stored one: nothing is chosen yet
+    config.SetViewerLanguage(u"FR"_s);
+    config.WriteInteger(u"USER\\Preis\\ActSelGroup"_s, 1);
+    config.WriteString(u"USER\\Preis\\aktlkz"_s, u"IT"_s);
+    TRecordingQuotationSettings quotation;
+    SetQuotationPriceSettings(&quotation);
+    const auto unregister = qScopeGuard([] { SetQuotationPriceSettings(nullptr); });
+    TFormSelectPreise dialog(&owner);
+    dialog.LoadSettings();
+    ASSERT_EQ(Rows(*dialog.Grid1), (QStringList { u"DE/EUR"_s, u"GB/GBP"_s }));
+    EXPECT_FALSE(dialog.RowChosen);
+    EXPECT_FALSE(dialog.ButtonPanel->GetButton(btOK)->isEnabled());
+
+    QTest::mousePress(dialog.Grid1->viewport(), Qt::LeftButton, {},
+        dialog.Grid1->visualItemRect(dialog.Grid1->item(1, 1)).center());
+    EXPECT_EQ(dialog.ClickedRow, 1);
+    EXPECT_TRUE(dialog.Grid1->selectionModel()->isRowSelected(1, {}));
+    EXPECT_TRUE(dialog.ButtonPanel->GetButton(btOK)->isEnabled());
+    dialog.SaveSettings();
+    EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktlkz"_s, {}), u"GB"_s);
+    // the order page is not the quotation system
+    EXPECT_TRUE(quotation.selections.isEmpty());
+
+    config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
+    dialog.SaveSettings();
+    EXPECT_EQ(quotation.selections, QStringList { u"GB/GBP"_s });
+    // a price file loaded merges the countries into the quotation settings
+    TFormPreisDlg load(&owner);
+    load.Prepare();
+    load.Fne1->SetText(PriceFile(u"q.txt"_s, "Q-1\t1\tEUR\tDE\r\n"));
+    load.Load();
+    EXPECT_EQ(Price(u"Q-1"_s).toDouble(), 1);
+    EXPECT_EQ(quotation.currencySyncs, 1);
 }
 
 TEST_F(PriceChoice, NoRowForTheLanguageClearsTheChoice_NoCountryListsStoreTheOldFormat)

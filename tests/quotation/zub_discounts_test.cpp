@@ -168,6 +168,14 @@ TEST_F(DiscountsConfig, Rabatt_LoadsTableAndFieldsAndFilesRoundTrip)
     EXPECT_EQ(Cells(fromFile), Cells(rabatt.Recs()));
     fromFile.LoadFromFile(Folder() + u"/missing.xml"_s, Key);
     EXPECT_EQ(Cells(fromFile), Cells(rabatt.Recs()));
+    // a file that is no configuration says so and leaves the table as it was
+    const QString broken = Folder() + u"/broken.xml"_s;
+    QFile out(broken);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("no configuration at all");
+    out.close();
+    EXPECT_ANY_THROW(fromFile.LoadFromFile(broken, Key));
+    EXPECT_EQ(Cells(fromFile), Cells(rabatt.Recs()));
 }
 
 // --- the text exchange file ----------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,29 @@ TEST_F(NotesArchive, CancelInTheCheckPhase_ImportsNothing)
     EXPECT_EQ(Import(errors, cancelled, progress), 0);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(second.Dbs.GetRecordCount(u"NOTIZ"_s), 0);
+}
+
+TEST_F(NotesArchive, ProgressSaysWhatIsDone_TheImportSendsNoChangeEventPerNote)
+{
+    TNoteImExporter exporter(dbs);
+    QStringList texts;
+    exporter.Progress = [&texts](bool &, int, const QString &text, int) { texts.append(text); };
+    TQKErrorCascade errors;
+    bool cancelled = false;
+    EXPECT_GT(exporter.Export(archive, errors, cancelled), 0);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first(), u"Dateien werden exportiert"_s);
+    EXPECT_TRUE(texts.contains(u"Die Exportdateien werden gezippt."_s))
+        << texts.join(u'\n').toStdString();
+
+    // the notes arrive in one batch: no change event for each of them, and
+    // the events are on again afterwards
+    int changes = 0;
+    second.Dbs.SetOnChange([&changes](auto &&...) { ++changes; });
+    const auto quiet = qScopeGuard([this] { second.Dbs.SetOnChange({}); });
+    EXPECT_GT(Import(), 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(second.Dbs.GetChangeEventsEnabled());
 }
 
 TEST_F(NotesArchive, EncipheredArchive_ReadWithTheDatabasePasswordOrAFallback)
