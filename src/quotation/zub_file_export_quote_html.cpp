@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,18 @@ namespace
 
 const QString TablePos = u"<####TABLE_POS>"_s;
 const QString TableCharges = u"<####TABLE_AddCharges>"_s;
+
+// A template without byte-order mark is UTF-8 when its bytes are, else
+// Windows-1252: the page is UTF-8 either way.
+bool IsUtf8File(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(file.readAll());
+    return !text.isNull() && !decoder.hasError();
+}
 
 } // namespace
 
@@ -57,7 +70,7 @@ bool TFileExportQuoteHtml::Open()
         GetFieldNames().append(TranslateW(u"!!Keine HTML-Vorlage definiert"_s));
         return false;
     }
-    m_reader = std::make_unique<TUnicodeFileReader>(m_templateName);
+    m_reader = std::make_unique<TUnicodeFileReader>(m_templateName, IsUtf8File(m_templateName));
     return true;
 }
 
