@@ -17,6 +17,7 @@
 #include "plugins/zub_plugin_manager.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_file_dialogs.h"
+#include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_interaction.h"
@@ -42,11 +43,21 @@ TFormExportBasket::TFormExportBasket(QWidget *owner, TZubConfig &quotationConfig
     setObjectName(u"FormExportBasket"_s);
     SetCaption(TranslateW(u"!!Export"_s));
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     Title = new TQKTitle(this);
     Title->setObjectName(u"Title"_s);
+    Title->SetAlign(TQKTitle::alTop);
+    Title->SetTitleStyle(tsFlat);
     Title->SetCaption(TranslateW(u"!!Export aus dem Angebotssytem"_s));
+    Title->setFixedHeight(ScaleValue(50));
     layout->addWidget(Title);
-    Rg_Export = new QGroupBox(TranslateW(u"!!Speichern als "_s), this);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(u"Panel"_s);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(ScaleValue(8), ScaleValue(8), ScaleValue(8), ScaleValue(8));
+    Rg_Export = new QGroupBox(TranslateW(u"!!Speichern als "_s), panel);
     Rg_Export->setObjectName(u"Rg_Export"_s);
     auto *group = new QVBoxLayout(Rg_Export);
     for (int i = qetHtml; i <= qetText; ++i) {
@@ -56,17 +67,20 @@ TFormExportBasket::TFormExportBasket(QWidget *owner, TZubConfig &quotationConfig
         group->addWidget(radio);
         Rg_ExportItems.append(radio);
     }
-    layout->addWidget(Rg_Export);
-    cb_Email = new QCheckBox(TranslateW(u"!!erzeuge E-Mail"_s), this);
+    panelLayout->addWidget(Rg_Export);
+    cb_Email = new QCheckBox(TranslateW(u"!!erzeuge E-Mail"_s), panel);
     cb_Email->setObjectName(u"cb_Email"_s);
-    layout->addWidget(cb_Email);
-    layout->addStretch(1);
+    panelLayout->addWidget(cb_Email);
+    panelLayout->addStretch(1);
+    layout->addWidget(panel, 1);
+
     ButtonPanel = new TQKButtonPanel(this);
     ButtonPanel->setObjectName(u"ButtonPanel"_s);
     ButtonPanel->SetButtonsVisible({ btOK, btAbbrechen });
     ButtonPanel->SetOnClickOk([this](QObject *) { OkClick(); });
     ButtonPanel->SetOnClickAbbrechen([this](QObject *) { reject(); });
     layout->addWidget(ButtonPanel);
+    resize(ScaleValue(340), ScaleValue(280));
 
     const int preset = quotationConfig.ReadInteger(u"QUOTATION\\Export\\Type"_s, qetText);
     if (preset >= qetHtml && preset <= qetText)
