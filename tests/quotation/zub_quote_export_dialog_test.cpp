@@ -9,6 +9,7 @@
 
 #include "foundation/core/zub_exception.h"
 #include "orders/zub_email.h"
+#include "orders/zub_order_address.h"
 #include "ui/widgets/zub_button_panel.h"
 
 #include "dialog_driver.h"
@@ -289,6 +290,9 @@ TEST_F(ExportMail, Order_SendsTheExchangeFileAndDeletesOnlyItsOwnFiles)
     LoadPlugin();
     const QString outbox = TmpPath(u"outbox/A123.ego"_s);
     PlugAnswerWith(outbox);
+    // the order's own addresses come before the users' addresses
+    order.ReceiverAddress.SetField(AdrEmail, u" desk@supplier.example "_s);
+    order.SenderAddress.SetField(AdrEmail, u"me@dealer.example"_s);
     TQuotationExport run(owner.get(), order, 1, orders, config);
     run.WithEmail = true;
     run.Plugins = plugins.get();
@@ -303,11 +307,40 @@ TEST_F(ExportMail, Order_SendsTheExchangeFileAndDeletesOnlyItsOwnFiles)
     const QStringList mails = ReceivedMails();
     ASSERT_EQ(mails.size(), 1);
     const QString &mail = mails.first();
-    EXPECT_TRUE(mail.contains(u"supplier@example.com"_s)) << "an order goes to the supplier";
+    EXPECT_TRUE(mail.contains(u"To: <desk@supplier.example>"_s))
+        << "an order goes to its recipient";
+    EXPECT_TRUE(mail.contains(u"me@dealer.example"_s));
+    EXPECT_FALSE(mail.contains(u"dealer@example.com"_s));
     EXPECT_TRUE(mail.contains(u"filename=\"A123.ego\""_s)) << mail.toStdString();
     EXPECT_TRUE(mail.contains(u"_000001_header.txt\""_s));
     EXPECT_TRUE(mail.contains(u"_000001_basket.txt\""_s));
     EXPECT_TRUE(mail.contains(u"Bestellnummer:"_s));
+}
+
+TEST_F(ExportMail, HtmlQuote_SendsThePageWithTheLogoAndDeletesBoth)
+{
+    const QString logo = TmpPath(u"assets/logo.png"_s);
+    QDir().mkpath(TmpPath(u"assets"_s));
+    ASSERT_TRUE(QFile::copy(DataFile(u"html/logo.png"_s), logo));
+    quotation.WriteFileName(
+        u"QUOTATION\\Export\\HTML\\QuoteTemplate"_s, DataFile(u"html/quote_template.htm"_s));
+    quotation.WriteFileName(u"QUOTATION\\Misc\\DealerLogo"_s, logo);
+    StoreOrder(true, false);
+    TQuotationExport run(nullptr, order, 0, orders, config);
+    run.WithEmail = true;
+    ASSERT_TRUE(run.ExportAsHtml());
+
+    ASSERT_EQ(run.Files().size(), 2);
+    EXPECT_TRUE(run.Files()[0].endsWith(u"_html_000001.htm"_s));
+    EXPECT_EQ(QFileInfo(run.Files()[1]).fileName(), u"logo.png"_s);
+    for (const QString &file : run.Files())
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(logo)) << "the dealer's own logo stays";
+
+    const QStringList mails = ReceivedMails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_TRUE(mails[0].contains(u"filename=\"logo.png\""_s)) << mails[0].toStdString();
+    EXPECT_TRUE(mails[0].contains(u"_html_000001.htm\""_s));
 }
 
 TEST_F(ExportMail, UnfinishedQuote_IsNotSentAndLeavesNoFiles)

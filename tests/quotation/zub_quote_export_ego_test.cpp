@@ -74,11 +74,21 @@ TEST_F(OrderExchange, WithoutAnswerOrAccountCode_NoFile)
     EXPECT_TRUE(QDir(TmpPath(u"export"_s)).entryList({ u"*.ego"_s }).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(TmpPath(u"outbox/A123.ego"_s)));
 
+    // an answer the export has already is no new name
+    PlugAnswerWith(TmpPath(u"outbox/A123.ego"_s));
+    TFileExportQuoteTxt again;
+    Load(again, 1, TmpPath(u"export/o_header.txt"_s));
+    ASSERT_TRUE(again.Execute());
+    files = { TmpPath(u"outbox/A123.ego"_s) };
+    ASSERT_TRUE(WriteOrderExchangeFile(1, order, again, files, quotation, plugins.get()));
+    EXPECT_EQ(files.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(TmpPath(u"outbox/A123.ego"_s)));
+
     // a quote (kind 0) has no order-exchange file
     PlugAnswerWith(TmpPath(u"outbox/A123.ego"_s));
     TFileExportQuoteTxt quote;
     ASSERT_TRUE(Run(quote, files, 0));
-    EXPECT_EQ(PlugCalls(), 1);
+    EXPECT_EQ(PlugCalls(), 2);
     EXPECT_FALSE(QFileInfo::exists(TmpPath(u"outbox/A123.ego"_s)));
 }
 

@@ -73,6 +73,8 @@ TEST_F(HtmlExport, Markers_LineByLine)
         { u"<td>##MISC.TOTAL-PRICE## </td>"_s, u"<td>&nbsp;</td>"_s },
         { u"<td>####MISC.TOTAL-PRICE####</td>"_s, u"<td>Gesamtsumme</td>"_s },
         { u"<td>####Bill.Bill####</td>"_s, u"<td>Rechnungsadresse</td>"_s },
+        { u"<td>####HEADER.HEADER-INFO####</td>"_s, u"<td>Zusatzinformationen</td>"_s },
+        { u"<td>####Bill.City####</td>"_s, u"<td>Ort</td>"_s },
         { u"<td>##Bill.Name##</td>"_s, u"<td>Buchhaltung</td>"_s },
         { u"<td>##Bill.City##</td>"_s, u"<td>&nbsp;</td>"_s }, // empty value
         { u"<td>##Nothing##</td>"_s, u"<td>&nbsp;</td>"_s },

@@ -49,6 +49,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextExport,
         TTextCase { "open_quote", 0, false, false, u"open_header.txt", u"open_basket.txt" }),
     [](const ::testing::TestParamInfo<TTextCase> &info) { return std::string(info.param.Name); });
 
+TEST(ExportFieldList, AddOrUpdateAssignAndFind)
+{
+    TExportFields fields;
+    fields.AddOrUpdate(-1, -1, true, u"MISC.O_DISPID"_s, -1);
+    fields.AddOrUpdate(0, 2, false, u"BASKET.0.2.-1.POS.MAT.M_MATNR"_s, -1);
+    fields.Item(0)->Value = u"stale"_s;
+    // the same name again: every property is overwritten, nothing appended
+    fields.AddOrUpdate(3, 4, false, u"MISC.O_DISPID"_s, 5);
+    ASSERT_EQ(fields.Count(), 2);
+    const TExportField &first = *fields.Item(0);
+    EXPECT_EQ(first.Row, 3);
+    EXPECT_EQ(first.Column, 4);
+    EXPECT_EQ(first.Charge, 5);
+    EXPECT_FALSE(first.Formatted);
+    EXPECT_EQ(first.Value, QString());
+    EXPECT_EQ(fields.Item(2), nullptr);
+    EXPECT_EQ(fields.Item(-1), nullptr);
+    EXPECT_FALSE(fields.Contains(u"misc.o_dispid"_s)) << "names compare case-sensitively";
+
+    TExportFields other;
+    other.AddOrUpdate(-1, -1, true, u"A.B"_s, -1);
+    other.AssignFrom(fields);
+    ASSERT_EQ(other.Count(), 2) << "assigning clears first";
+    EXPECT_EQ(other.Item(1)->Name, u"BASKET.0.2.-1.POS.MAT.M_MATNR"_s);
+    other.Item(1)->Value = u"copy"_s;
+    EXPECT_EQ(fields.Item(1)->Value, QString()) << "the fields are copies";
+    other.AppendCopies(fields);
+    EXPECT_EQ(other.Count(), 4);
+    EXPECT_EQ(other.FindByName(u"MISC.O_DISPID"_s), other.Item(0)) << "the first match wins";
+}
+
+TEST(TextExportWriter, ValuesOfALineAreFields)
+{
+    QTemporaryDir tmp;
+    TFileExportQuoteTxt exporter;
+    exporter.SetFileName(tmp.filePath(u"lines.txt"_s));
+    ASSERT_TRUE(exporter.Open());
+    exporter.AddValue(u"a|b"_s);
+    exporter.AddNamedValue(u"N"_s, u"c\r\nd"_s);
+    EXPECT_TRUE(exporter.WriteLine());
+    exporter.AddValue(u"Grüße"_s);
+    EXPECT_TRUE(exporter.WriteLine());
+    exporter.Close();
+    EXPECT_FALSE(exporter.WriteLine()) << "no file open";
+    EXPECT_EQ(ReadBytes(tmp.filePath(u"lines.txt"_s)),
+        QByteArray("a b|c d\r\nGr\xfc\xdf"
+                   "e\r\n"));
+}
+
 using TextExportFields = TQuoteExportTest;
 
 TEST_F(TextExportFields, OrderHeader_HasElevenEmptySlotsAndFieldsNeverShift)
