@@ -207,6 +207,16 @@ TEST_F(TextExportFields, Summary_OfAFinishedQuote)
     };
     for (const auto &e : expected)
         EXPECT_TRUE(lines.filter(e.Line).size() > 0) << e.Line.toStdString();
+    // an address block: a dash line, the group's caption, a dash line, the values
+    const qsizetype deliver = lines.indexOf(u"Lieferadresse"_s);
+    ASSERT_GE(deliver, 2);
+    EXPECT_EQ(lines.mid(deliver - 2, 5),
+        QStringList({ u"Benutzer:\t\t\tAnna"_s, dashes, u"Lieferadresse"_s, dashes,
+            u"Name:\t\t\t\tWerk Ulm"_s }));
+    const qsizetype bill = lines.indexOf(u"Rechnungsadresse"_s);
+    ASSERT_GE(bill, 2);
+    EXPECT_EQ(lines.mid(bill - 2, 3),
+        QStringList({ u"E-Mail:\t\t\t\twerk@example.com"_s, dashes, u"Rechnungsadresse"_s }));
     for (const QString &title :
         { u"Zusatzinformationen"_s, u"Warenkorb"_s, u"Summe"_s, u"Zusatzkosten"_s })
         EXPECT_TRUE(lines.contains(title)) << title.toStdString();
