@@ -137,6 +137,15 @@ void TAPIPluginManager::GetOrderListText(
     result = OrderBufferText(buffer);
 }
 
+QString TAPIPluginManager::GetOrderExchangeFileName(
+    int pluginIndex, const QString &orderId, const QString &proposedName)
+{
+    // the same entry as the order-list text, asked with the order and the name
+    QString answer;
+    GetOrderListText(orderId, proposedName, answer, pluginIndex);
+    return answer;
+}
+
 bool TAPIPluginManager::CheckOrderTexts(const QString &text1, const QString &text2, int pluginIndex)
 {
     return Single<TZubBoolTextsProc>(

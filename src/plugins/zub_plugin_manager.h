@@ -445,6 +445,11 @@ public:
     int GetOrderValue(int pluginIndex, const QString &text);
     void GetOrderListText(
         const QString &text1, const QString &text2, QString &result, int pluginIndex);
+    // The file name of an order-exchange file for the order (its O_ID) that
+    // the plug-in chooses instead of the proposed one; empty when it has no
+    // such entry or declines.
+    QString GetOrderExchangeFileName(
+        int pluginIndex, const QString &orderId, const QString &proposedName);
     bool CheckOrderTexts(const QString &text1, const QString &text2, int pluginIndex);
     void ChangeOrderText(const QString &text1, const QString &text2, QString &result,
         int pluginIndex, const QString &current, const QString &text4);

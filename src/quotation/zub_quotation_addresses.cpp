@@ -70,7 +70,7 @@ const TSupplierField SupplierAddressFields[] = {
 
 } // namespace
 
-const TExportField AddressExchangeLayout[15] = {
+const TAddressExchangeColumn AddressExchangeLayout[15] = {
     { u"USERTAB", u"U_CUSTNO" },
     { u"USERTAB", u"U_COMPANY" },
     { u"USERTAB", u"U_NAME" },
@@ -133,7 +133,7 @@ QStringList AddressExchangeLines(TZubDbsBase &database, const QString &typeText)
         for (int a = 0; a < addresses.Count(); ++a) {
             const TZubRecord &address = *addresses.GetRecord(a);
             QStringList cells;
-            for (const TExportField &column : AddressExchangeLayout)
+            for (const TAddressExchangeColumn &column : AddressExchangeLayout)
                 cells.append(
                     Field(QStringView(column.Table) == u"USERTAB" ? user : address, column.Field));
             lines.append(cells.join(u'\t'));
@@ -214,6 +214,20 @@ int ImportCustomerAddresses(TZubDbsBase &database, const QString &typeText, cons
 QString DeliveryAddressId(TZubConfig &quotationConfig)
 {
     return quotationConfig.ReadString(u"QUOTATION\\DelADDR"_s, u"00"_s);
+}
+
+QString NoReplyEmailAddress()
+{
+    return u"noreply@localhost"_s;
+}
+
+QString GetUserAddressEmail(const QString &userId, const QString &addressId, TZubDbsBase &database)
+{
+    TOrderUser user;
+    if (!userId.isEmpty())
+        user.LoadById(database, userId);
+    const TAddress *address = user.Addresses.FindById(addressId);
+    return address ? address->GetRecord().ValueOrEmpty(u"A_EMAIL"_s) : NoReplyEmailAddress();
 }
 
 void ImportSupplierAddress(

@@ -29,12 +29,12 @@ QString QuotationUserText(const TZubRecord *user);
 QString QuotationAddressText(const TZubRecord *address);
 
 // One column of the address exchange file.
-struct TExportField {
+struct TAddressExchangeColumn {
     const char16_t *Table;
     const char16_t *Field;
 };
 // USERTAB.U_CUSTNO … ADDRESS.A_EMAIL, in the order of the file's columns.
-extern const TExportField AddressExchangeLayout[15];
+extern const TAddressExchangeColumn AddressExchangeLayout[15];
 
 // The lines of every address of every user of the type, each the user's and
 // the address's values of the layout joined by TAB; a user without address
@@ -55,6 +55,12 @@ int ImportCustomerAddresses(TZubDbsBase &database, const QString &typeText, cons
 // The address id of new supplier addresses: QUOTATION\DelADDR of the
 // quotation configuration, "00" when unset.
 QString DeliveryAddressId(TZubConfig &quotationConfig);
+// The e-mail of the user's address (possibly empty); the no-reply sender
+// address when the user has no address of that id.
+QString GetUserAddressEmail(
+    const QString &userId, const QString &addressId, TZubDbsBase &database);
+// The sender address the quotation mails use when nobody else is known.
+QString NoReplyEmailAddress();
 // The supplier of the recipient address (the one of the same company, name
 // and URL, or a new one) and its address unless it has an equal one.
 void ImportSupplierAddress(
