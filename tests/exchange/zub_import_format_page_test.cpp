@@ -14,15 +14,18 @@
 #include "controls/zub_base_select.h"
 #include "foundation/core/zub_abort.h"
 #include "ui/widgets/zub_string_grid.h"
+#include "authoring/widgets/zub_select_field_dialog.h"
 #include "ui/zub_interaction.h"
 
 #include "support/zub_test_files.h"
 #include "zub_import_answering_sink.h"
 #include "support/zub_test_support.h"
+#include "dialog_driver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QToolButton>
 #include <QTest>
 
@@ -145,6 +148,12 @@ TEST_F(ImportFormatPage, PanelShowsAndStoresOnlyThreeFields)
 
 TEST_F(ImportFormatPage, ChooserTablesFollowTheKindsAndTheExtraTables)
 {
+    {
+        // a new page has no import kinds and so no database field
+        TFormFormatExcel fresh;
+        fresh.SetConfig(&config);
+        EXPECT_FALSE(Panel(fresh).ComboEdits[0]->isEnabled());
+    }
     auto page = NewPage(ImportKindBit(ImportKindPrices));
     page->ExtraTables = { u"MYTAB"_s };
     EXPECT_EQ(Panel(*page).OfferedTables(), (QStringList { u"PREISE"_s, u"MYTAB"_s }));
@@ -157,6 +166,47 @@ TEST_F(ImportFormatPage, ChooserTablesFollowTheKindsAndTheExtraTables)
     page->ExtraTables = { u"MYTAB"_s };
     page->SetImportKinds(ImportKindBit(1));
     EXPECT_TRUE(Panel(*page).ComboEdits[0]->isEnabled());
+}
+
+TEST_F(ImportFormatPage, ColumnCaptionStandsBelowThePreviewAboveItsBox)
+{
+    auto page = NewPage(ImportKindBit(ImportKindPrices));
+    page->SetFileName(source);
+    page->show();
+    const auto at = [&page](const QWidget *widget) {
+        return QRect(widget->mapTo(page.get(), QPoint()), widget->size());
+    };
+    const QLabel *caption = nullptr;
+    for (const QLabel *label : page->findChildren<QLabel *>())
+        if (label->text() == u"Spalte"_s)
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GT(at(caption).top(), at(page->StringGrid).bottom());
+    EXPECT_LT(at(caption).bottom(), at(page->ComboSpalte).top());
+    EXPECT_EQ(at(caption).left(), at(page->ComboSpalte).left());
+}
+
+TEST_F(ImportFormatPage, FieldButtonOpensTheChooserOnThePagesTablesWithoutPluginFields)
+{
+    auto page = NewPage(ImportKindBit(ImportKindPrices));
+    page->show();
+    SetNonInteractive(false);
+    QStringList tables;
+    bool multiLanguage = false;
+    bool pluginFields = true;
+    zubtest::WhenModalShown([&](QWidget *shown) {
+        auto *dialog = qobject_cast<TFormDlgSelectFeld *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        tables = dialog->AllowedTables;
+        multiLanguage = dialog->MultiLangAllowed;
+        pluginFields = dialog->PluginFieldsAllowed;
+        dialog->reject();
+    });
+    QTest::mouseClick(Panel(*page).ComboEdits[0]->Button(), Qt::LeftButton);
+    ResetInteractionMode();
+    EXPECT_EQ(tables, QStringList { u"PREISE"_s });
+    EXPECT_TRUE(multiLanguage);
+    EXPECT_FALSE(pluginFields) << "no plug-in fields to import into";
 }
 
 TEST_F(ImportFormatPage, ColumnChoiceShowsItsEntryAndControlsReachTheMapping)

@@ -12,12 +12,15 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_clock.h"
+#include "foundation/core/zub_exception.h"
 
 #include "support/zub_test_clock.h"
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 #include "zub_demo_h2.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -162,6 +165,30 @@ TEST_F(PriceImport, CancelRollsBackEveryRowOfTheRun)
     EXPECT_FALSE(importer.Succeeded);
 }
 
+TEST_F(PriceImport, RunEndedByAnErrorRollsBackAndLeavesTheDatabaseAsItWas)
+{
+    // while authoring, a database that fires connect events is reopened
+    // without them for the run; otherwise only its change events pause
+    dbs.SetOnConnect([](IZubDbs &) {});
+    dbs.SetConnectEventEnabled(true);
+    importer.OnStatus = [](const QString &text) {
+        if (!text.isEmpty())
+            throw QKException(u"stopped by the test"_s);
+    };
+    for (const bool authoring : { false, true }) {
+        SCOPED_TRACE(authoring ? "authoring" : "viewing");
+        config.SetAuthoringMode(authoring);
+        EXPECT_THROW(Import(zubtest::DataFile(u"prices.xlsx"_s), mapping), QKException);
+        EXPECT_EQ(dbs.GetTransactionLevel(), 0);
+        EXPECT_TRUE(dbs.GetChangeEventsEnabled());
+        EXPECT_TRUE(dbs.GetConnectEventEnabled());
+        EXPECT_FALSE(dbs.IsStructureUpdating());
+        EXPECT_EQ(Price(u"IMP-100"_s), u"<none>"_s);
+        EXPECT_FALSE(importer.Succeeded);
+    }
+    config.SetAuthoringMode(false);
+}
+
 TEST_F(PriceImport, DeleteOldEmptiesThePriceTableFirst)
 {
     ASSERT_TRUE(Import(zubtest::DataFile(u"prices.xlsx"_s), mapping));
@@ -177,6 +204,10 @@ TEST_F(PriceImport, CheckSettings_RequiredFieldsAndTheMaterialPair)
 {
     importer.SetMapping(0, &mapping);
     EXPECT_TRUE(importer.CheckSettings());
+    EXPECT_EQ(importer.Messages().last(), u"Prüfung erfolgreich"_s);
+    // the user reads the messages but cannot type into them
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_s);
+    QCoreApplication::sendEvent(importer.MemoFehler, &key);
     EXPECT_EQ(importer.Messages().last(), u"Prüfung erfolgreich"_s);
 
     // order numbers instead of materials: the pair still has to be there

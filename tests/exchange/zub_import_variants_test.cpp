@@ -128,4 +128,19 @@ TEST_F(Variants, KeyListShowsVariantsHoldingTheKeyAndTheOnesChosen)
     EXPECT_EQ(Items(*list.ListBox), (QStringList { u"[ Standardkonfiguration ]"_s, u"B"_s }));
 }
 
+TEST_F(Variants, ListFillsThePanelBesideItsButtons)
+{
+    TFormSelectKonfig list;
+    list.SetConfig(&config);
+    list.QKKKey = Key;
+    list.FillList();
+    list.resize(400, 240);
+    list.show();
+    const QRect box(list.ListBox->mapTo(&list, QPoint()), list.ListBox->size());
+    const QRect button(list.ButtonNew->mapTo(&list, QPoint()), list.ButtonNew->size());
+    EXPECT_LT(box.right(), button.left()) << "the buttons stand right of the list";
+    EXPECT_GT(box.width(), 2 * button.width()) << "the list takes the room the buttons leave";
+    EXPECT_GT(box.height(), 3 * button.height());
+}
+
 } // namespace

@@ -326,6 +326,8 @@ TEST_F(RecordWriters, BooleanFields_WriteTheSixBooleanEnumerationsOnceAndOneLink
     TRecordToFileWriterEnumLinks enumLinks(dbs, xml);
     enumLinks.Enums().IconFolder = out + u"/enumicons"_s;
     QDir().mkpath(enumLinks.Enums().IconFolder);
+    // an enciphered side file of the same name is no picture and takes no name
+    zubtest::WriteBytes(enumLinks.Enums().IconFolder + u"/BoolStandard_True.sen"_s, "x");
     enumLinks.Open(out + u"/ENUMLINK.xml"_s);
     enumLinks.Enums().Open(out + u"/ENUM.xml"_s);
     TRecordToFileWriterMat writer(dbs, xml);
@@ -348,6 +350,7 @@ TEST_F(RecordWriters, BooleanFields_WriteTheSixBooleanEnumerationsOnceAndOneLink
         EXPECT_FALSE(QImage(picture).isNull()) << picture.toStdString();
         EXPECT_EQ(line.Value(u"E_SHOWICON"_s), u"1"_s);
     }
+    EXPECT_EQ(enums[0].Value(u"E_ICONDATA_FILE"_s), u"BoolStandard_True.png"_s);
     EXPECT_EQ(enums[2].Value(u"E_NAME"_s), u"BoolCheckBox"_s);
     EXPECT_EQ(enums[2].Value(u"E_TOKEN"_s), u"True"_s);
     const QList<TLine> links = ReadXmlLines(out + u"/ENUMLINK.xml"_s);

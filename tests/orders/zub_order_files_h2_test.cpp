@@ -353,6 +353,54 @@ TEST_F(OrderFiles, OlderXml_TagNamesFallBackToTheFieldName)
     EXPECT_TRUE(text.contains(u"<Menge---St-ck>s2</Menge---St-ck>"_s)) << text.toStdString();
 }
 
+TEST_F(OrderFiles, OlderXml_UserFieldsNameOnlyWhatTheHeaderHas)
+{
+    TStuecklistenFelder userFields;
+    for (const QString &name : { u"BEST_H.B_BETREFF"_s, u"BEST_H.B_NOSUCH"_s, u"BEST_H"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        userFields.Add(std::move(field));
+    }
+    data.SetUserFields(userFields);
+    auto settings = TZubExportConfigOrder::CreateXML();
+    const QString fileName = Export(*settings, u"order.xml"_s);
+    EXPECT_EQ(XmlLint(fileName), QString());
+    const QString text = ReadText(fileName, true);
+    // each field keeps its numbered element; only the header's own field is named
+    static const QRegularExpression user(
+        u"<User(\\d)(?:/>|>(.*?)</User\\1>)"_s, QRegularExpression::DotMatchesEverythingOption);
+    QStringList bodies;
+    for (auto it = user.globalMatch(text); it.hasNext();)
+        bodies << it.next().captured(2).simplified();
+    ASSERT_EQ(bodies.size(), 3) << text.toStdString();
+    EXPECT_TRUE(bodies[0].contains(u"<Name>sB_BETREFF</Name>"_s)) << bodies[0].toStdString();
+    EXPECT_TRUE(bodies[0].contains(u"<Value>sSpare parts"_s)) << bodies[0].toStdString();
+    EXPECT_EQ(bodies[1], QString()) << "a field the header lacks";
+    EXPECT_EQ(bodies[2], QString()) << "a field without a name";
+}
+
+TEST_F(OrderFiles, OlderXml_UserDefinedTagsFallBackToTheDatabaseName)
+{
+    basket.Layout.GetItem(0)->ExportName = u"PartNo"_s;
+    TStuecklistenFelderTyp layout;
+    layout.Assign(&basket.Layout);
+    auto position = std::make_unique<TStuecklistenFeldTyp>();
+    position->SetTypName(BasketItemKind::Mechanik, u"KATALOG.K_POS"_s);
+    position->Verwendungsfeld = true;
+    layout.Add(std::move(position));
+    basket.SetFieldLayout(layout);
+    basket.SetFieldValue(*basket.GetItem(0), u"KATALOG.K_POS.V"_s, u"0010"_s);
+    auto settings = TZubExportConfigOrder::CreateXML();
+    settings->ModeExportNames = ExportNamesUserDefined;
+    const QString fileName = Export(*settings, u"order.xml"_s);
+    EXPECT_EQ(XmlLint(fileName), QString());
+    const QString text = ReadText(fileName, true);
+    EXPECT_TRUE(text.contains(u"<PartNo>sA1</PartNo>"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"<K_MENGE>s2</K_MENGE>"_s)) << text.toStdString();
+    // a usage field without its own name keeps the usage prefix
+    EXPECT_TRUE(text.contains(u"<VK_POS>s0010</VK_POS>"_s)) << text.toStdString();
+}
+
 TEST_F(OrderFiles, SchemaXml_LayoutDatesPricesAndKits)
 {
     header->SetValue(u"B_BDATUM"_s, QString());

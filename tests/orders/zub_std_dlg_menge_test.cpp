@@ -138,7 +138,14 @@ TEST_P(MengeDialogProposal, OldAndPassedQuantity_GiveTheProposal)
     run.entry->Fixed.Quantity = c.Old;
     run.Setup(c.Passed, false, c.EditExisting);
     EXPECT_EQ(run.dialog->EditDlgMenge()->text(), c.Proposed);
-    EXPECT_EQ(run.dialog->EditOldMenge()->isVisibleTo(run.dialog.get()), c.EditExisting);
+    for (const QWidget *old : std::initializer_list<const QWidget *> { run.dialog->EditOldMenge(),
+             run.dialog->findChild<QLabel *>(u"LabelOldMenge"_s),
+             run.dialog->findChild<QLabel *>(u"LabelOldMengeArt"_s) })
+        EXPECT_EQ(old->isVisibleTo(run.dialog.get()), c.EditExisting)
+            << old->objectName().toStdString();
+    if (c.EditExisting)
+        EXPECT_EQ(run.dialog->EditDlgMenge()->selectedText(), c.Proposed)
+            << "typing replaces the proposal";
     EXPECT_EQ(run.dialog->LabelNeuBestell()->text().contains(u"Neue"_s), c.EditExisting);
 }
 
@@ -149,6 +156,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, MengeDialogProposal,
         ProposalCase { "NewLine", u"0"_s, u"4"_s, false, u"4"_s },
         ProposalCase { "PassedWordCountsAsOne", u"3"_s, u"x"_s, true, u"4"_s }),
     [](const testing::TestParamInfo<ProposalCase> &info) { return info.param.Name; });
+
+TEST_F(MengeDialog, EditingALine_ShowsTheOldQuantityAboveTheNewOneWithItsUnitBeside)
+{
+    TDialogRun run(demo, basket);
+    run.entry->Fixed.Quantity = u"3"_s;
+    run.Setup(u"2"_s, false, true);
+    const QLineEdit *old = run.dialog->EditOldMenge();
+    const QLineEdit *proposed = run.dialog->EditDlgMenge();
+    const auto *unit = run.dialog->findChild<QLabel *>(u"LabelOldMengeArt"_s);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(old->text(), u"3"_s);
+    EXPECT_TRUE(old->isReadOnly());
+    EXPECT_EQ(old->x(), proposed->x()) << "both quantities in one column";
+    EXPECT_LT(old->geometry().bottom(), proposed->y());
+    EXPECT_GT(unit->x(), old->geometry().right()) << "the unit stands beside the old quantity";
+}
 
 // --- order fields -------------------------------------------------------------------------
 
@@ -191,6 +214,8 @@ TEST_F(MengeDialog, MandatoryField_KeepsTheDialogOpenUntilFilled)
     zubtest::TUiLogCapture log;
     EXPECT_FALSE(run.PressOk());
     EXPECT_TRUE(log.Lines.join(u'\n').contains(u"Feld darf nicht leer sein"_s));
+    EXPECT_EQ(run.dialog->focusWidget(), run.LineEditOf(u"MAT.M_BESTNR"_s))
+        << "the empty field takes the focus";
     TypeInto(run.LineEditOf(u"MAT.M_BESTNR"_s), u"B-77"_s);
     ASSERT_TRUE(run.PressOk());
     run.dialog->ApplyToBasketEntry(basket, *run.entry);
@@ -248,6 +273,7 @@ TEST_F(MengeDialogSearch, UnknownNumber_CannotBeConfirmed)
     zubtest::TUiLogCapture log;
     EXPECT_FALSE(run.PressOk());
     EXPECT_EQ(run.dialog->SearchState(), ssNotFound);
+    EXPECT_EQ(run.dialog->focusWidget(), run.LineEditOf(u"MAT.M_MATNR"_s));
     EXPECT_TRUE(log.Lines.join(u'\n').contains(u"wurde kein Teil gefunden"_s))
         << log.Lines.join(u'\n').toStdString();
     EXPECT_TRUE(run.dialog->isVisible());
