@@ -1,5 +1,9 @@
 #include "print/editor/widgets/zub_print_editor_services.h"
 
+#include "print/editor/widgets/zub_print_bookmark_dialogs.h"
+#include "print/editor/widgets/zub_print_property_form.h"
+#include "print/editor/widgets/zub_print_table_config.h"
+
 #include "print/editor/widgets/zub_print_property_dlg_catalog.h"
 #include "print/editor/widgets/zub_print_property_dlg_color.h"
 #include "print/editor/widgets/zub_print_property_dlg_font.h"
@@ -14,6 +18,8 @@
 #include "print/zub_print_layout_page_control.h"
 #include "print/zub_print_layout_properties.h"
 #include "print/zub_print_layout_property.h"
+#include "print/zub_print_layout_table.h"
+#include "print/zub_print_partslist_objects.h"
 
 #include "foundation/core/zub_exception.h"
 
@@ -105,4 +111,27 @@ void RegisterPrintEditorServices()
             return TFormPrintPropertyDlgUseImageIndex::Execute(
                 point, property.Value, ConfigOf(property));
         });
+    // the PDF bookmarks of catalogue layouts and their assembly headings
+    RegisterDialog<TPrintPropertyPDFBookMarks>(
+        [](TPrintPropertyPDFBookMarks &property, const QPoint &point) {
+            return TFormPrintPropertyDlgPDFBookmarks::Execute(point, property);
+        });
+    RegisterDialog<TNamedTextData>([](TNamedTextData &text, const QPoint &point) {
+        return TFormPrintPropertyDlgNamedTextData::Execute(point, text);
+    });
+    // a print table is edited in the table editor; the automatic parts-list
+    // table, which makes its columns itself, in the inspector
+    static const bool tableEditor = [] {
+        RegisterPropertyFormFactory(
+            [](TPrintConfigBaseObject &node, QWidget *owner) -> TPrintPropertyForm * {
+                auto *table = dynamic_cast<TPrintTableObject *>(&node);
+                if (!table || dynamic_cast<TPrintViewerStkLstAutoObject *>(&node))
+                    return nullptr;
+                auto *editor = new TFormPrintPropertyDlgTableConfig(owner);
+                editor->SetTable(table);
+                return editor;
+            });
+        return true;
+    }();
+    (void)tableEditor;
 }

@@ -4,6 +4,7 @@
 
 #include "print/runs/zub_print_stk_liste.h"
 #include "print/zub_print_layout_node.h"
+#include "print/zub_print_layout_registry.h"
 
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
@@ -13,10 +14,14 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCursor>
+#include <QMenu>
 #include <QPointer>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +62,11 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
     ButtonPanel->setObjectName(u"ButtonPanel"_s);
     ButtonPanel->SetDialogStyle(dsCustom);
     ButtonPanel->SetButtonsVisible({ btSchliessen, btCustom });
+    if (TQKControlButton *insert
+        = ButtonPanel->AddCustomButton(u"btnInsert"_s, u"!!Einfügen..."_s, 90))
+        insert->OnClick = [this](QObject *) { ShowInsertMenu(); };
+    if (TQKControlButton *remove = ButtonPanel->AddCustomButton(u"btnDelete"_s, u"!!Löschen"_s, 90))
+        remove->OnClick = [this](QObject *) { DeleteSelectedNode(); };
     ButtonPanel->AddCustomButton(u"btnSave"_s, u"!!Speichern"_s, 90);
     if (TQKControlButton *save = ButtonPanel->GetButtonByName(u"btnSave"_s))
         save->OnClick = [this](QObject *) { SaveLayouts(); };
@@ -134,6 +144,7 @@ void TFormPrintLayouts::RefreshNodeTexts()
 
 void TFormPrintLayouts::SelectionChanged()
 {
+    UpdateButtons();
     delete m_form;
     m_form = nullptr;
     TPrintConfigBaseObject *node = NodeOf(TreeNodes->currentItem());
@@ -183,4 +194,102 @@ TFormPrintLayouts *TFormPrintLayouts::ShowPrintLayouts(QWidget *owner, TZubConfi
     form->raise();
     form->activateWindow();
     return form;
+}
+
+QList<QPair<QString, QString>> TFormPrintLayouts::InsertableClasses(TPrintConfigBaseObject &node)
+{
+    QList<QPair<QString, QString>> classes;
+    for (const QString &name : RegisteredPrintClassNames()) {
+        const TPrintRegisteredClass *registered = FindPrintClass(name);
+        // each class once, under its own name
+        if (!registered || registered->Flag != 1 || registered->ClassName != name
+            || !node.AcceptsChildClass(name))
+            continue;
+        const std::unique_ptr<TPrintConfigBaseObject> sample = CreateUnownedPrintObject(name);
+        if (!sample || !sample->CanBeChildOf(&node))
+            continue;
+        classes.append({ name, sample->DisplayName().trimmed() });
+    }
+    std::sort(classes.begin(), classes.end(), [](const auto &a, const auto &b) {
+        return a.second.compare(b.second, Qt::CaseInsensitive) < 0;
+    });
+    return classes;
+}
+
+void TFormPrintLayouts::UpdateButtons()
+{
+    TPrintConfigBaseObject *node = NodeOf(TreeNodes->currentItem());
+    if (TQKControlButton *insert = ButtonPanel->GetButtonByName(u"btnInsert"_s))
+        insert->setEnabled(node && !InsertableClasses(*node).isEmpty());
+    if (TQKControlButton *remove = ButtonPanel->GetButtonByName(u"btnDelete"_s))
+        remove->setEnabled(node && TreeNodes->currentItem()->parent() != nullptr);
+}
+
+void TFormPrintLayouts::ShowInsertMenu()
+{
+    TPrintConfigBaseObject *node = NodeOf(TreeNodes->currentItem());
+    if (!node)
+        return;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(u"MenuInsert"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto &[name, shown] : InsertableClasses(*node)) {
+        QAction *action = menu->addAction(shown);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, name = name] { InsertNode(name); });
+    }
+    QWidget *button = ButtonPanel->GetButtonByName(u"btnInsert"_s);
+    menu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
+}
+
+TPrintConfigBaseObject *TFormPrintLayouts::InsertNode(const QString &className)
+{
+    TPrintConfigBaseObject *node = NodeOf(TreeNodes->currentItem());
+    if (!node || !node->AcceptsChildClass(className))
+        return nullptr;
+    TPrintConfigBaseObject *added = CreatePrintObject(className, node);
+    if (!added)
+        return nullptr;
+    if (!added->CanBeChildOf(node)) {
+        delete added;
+        return nullptr;
+    }
+    FillTree();
+    SelectNode(added);
+    SetModified(true);
+    return added;
+}
+
+bool TFormPrintLayouts::DeleteSelectedNode()
+{
+    QTreeWidgetItem *item = TreeNodes->currentItem();
+    TPrintConfigBaseObject *node = NodeOf(item);
+    // a layout itself stays
+    if (!node || !item->parent() || !node->Owner())
+        return false;
+    TPrintConfigBaseObject *owner = node->Owner();
+    // the panel goes before the node it shows
+    delete m_form;
+    m_form = nullptr;
+    TPrintConfigBaseObject *root = owner;
+    while (root->Owner() && root->Owner() != m_layouts.get())
+        root = root->Owner();
+    root->NotifyDeleted(node);
+    std::unique_ptr<TPrintConfigBaseObject> removed = owner->ReleaseChild(node);
+    removed.reset();
+    FillTree();
+    SelectNode(owner);
+    SetModified(true);
+    return true;
+}
+
+void TFormPrintLayouts::SelectNode(const TPrintConfigBaseObject *node)
+{
+    for (QTreeWidgetItemIterator it(TreeNodes); *it; ++it) {
+        if (NodeOf(*it) == node) {
+            TreeNodes->setCurrentItem(*it);
+            TreeNodes->scrollToItem(*it);
+            return;
+        }
+    }
 }

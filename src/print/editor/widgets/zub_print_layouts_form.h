@@ -4,9 +4,14 @@
 // keeps (the parts-list print's layout and the stored layouts) as a tree,
 // beside the panel that edits the selected node's properties. Save writes
 // the layouts back through the layout store; closing without saving drops
-// the changes. One window at a time, owned by the main window.
+// the changes. Nodes are inserted below the selected node (of the classes
+// it takes) and deleted. One window at a time, owned by the main window.
 
 #include "ui/widgets/zub_form.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
 
 #include <memory>
 
@@ -43,6 +48,17 @@ public:
     // Writes every layout back; errors are shown.
     bool SaveLayouts();
 
+    // The registered classes a new child of the node may have, with the
+    // names shown for them, in the order of the names shown.
+    static QList<QPair<QString, QString>> InsertableClasses(TPrintConfigBaseObject &node);
+    // A new child of the class at the end of the selected node's children,
+    // selected; none when the node does not take it.
+    TPrintConfigBaseObject *InsertNode(const QString &className);
+    // Removes the selected node with its subtree (not a layout itself).
+    bool DeleteSelectedNode();
+    // Selects the node's line.
+    void SelectNode(const TPrintConfigBaseObject *node);
+
     // Shows the window (made once per owner) in front.
     static TFormPrintLayouts *ShowPrintLayouts(QWidget *owner, TZubConfig &config);
 
@@ -53,6 +69,8 @@ private:
     void SelectionChanged();
     void RefreshNodeTexts();
     void SetModified(bool modified);
+    void ShowInsertMenu();
+    void UpdateButtons();
 
     TZubConfig &m_config;
     std::unique_ptr<TPrintConfigList> m_layouts;
