@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -131,6 +132,9 @@ TEST_F(LayoutEditorJourney, FontAndWidthOfTheHeading_AreSavedWithTheLayout)
     bool answered = false;
     SetNonInteractive(false);
     WhenModal<TFormPrintPropertyDlgFont>([&](TFormPrintPropertyDlgFont &dialog) {
+        // the dialog shows in the middle of the screen
+        const QPoint middle = dialog.screen()->availableGeometry().center();
+        EXPECT_LE((dialog.frameGeometry().center() - middle).manhattanLength(), 4);
         WhenModal<QFontDialog>([&](QFontDialog &fonts) {
             QFont chosen(family);
             chosen.setPointSize(14);

@@ -14,6 +14,7 @@
 #include "print/zub_print_layout_table.h"
 
 #include "controls/zub_float_spin_edit.h"
+#include "controls/zub_qk_label.h"
 #include "foundation/text/zub_base64.h"
 #include "ui/zub_translate.h"
 
@@ -214,6 +215,29 @@ TEST(PrintPropertyDialogs, Align_ObjectWithoutWidthLimitsTheMarginsToTenMillimet
     dialog.ClickOk();
     EXPECT_EQ(align->Align, 7);
     EXPECT_DOUBLE_EQ(align->Margins.Y, 50);
+}
+
+TEST(PrintPropertyDialogs, Align_PreviewShowsTheMarginsInTheCell)
+{
+    TPrintPage page(nullptr);
+    auto *text = new TPrintDataTextObject(&page);
+    text->Pos->Position.Width = 1000;
+    text->Pos->Position.Height = 100;
+    auto *align = static_cast<TPrintPropertyAlign *>(text->FindProperty(u"Align"_s));
+    align->SetMargins(100, 10, 250, 20);
+    TPropertyDlgAlign dialog(MassSystemCm);
+    dialog.Load(*align);
+    const int cw = dialog.PanelCell->width();
+    const int ch = dialog.PanelCell->height();
+    const QRect inner = dialog.Pan_in->geometry();
+    EXPECT_EQ(inner.left(), qRound(cw / 1000.0 * 100));
+    EXPECT_EQ(inner.top(), qRound(ch / 100.0 * 10));
+    EXPECT_EQ(inner.width(), cw - inner.left() - qRound(cw / 1000.0 * 250));
+    EXPECT_EQ(inner.height(), ch - inner.top() - qRound(ch / 100.0 * 20));
+    // the sample follows the pressed button: bottom right
+    dialog.Buttons[8]->click();
+    EXPECT_EQ(dialog.Lb_BSP->Alignment(), Qt::AlignRight);
+    EXPECT_EQ(dialog.Lb_BSP->VerticalAlignment(), vaBottom);
 }
 
 TEST(PrintPropertyDialogs, Font_OkTakesTheChosenFontAndCancelKeepsTheProperty)

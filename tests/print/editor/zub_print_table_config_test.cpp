@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
@@ -110,6 +111,9 @@ TEST_F(PrintTableConfig, Grid_ShowsTheDataRowsAtHalfScale)
     EXPECT_EQ(editor.EditRowCount->value(), 3);
     EXPECT_EQ(editor.EditColCount->value(), 2);
     EXPECT_EQ(editor.EditRowCount->minimum(), 1);
+    // rows and columns are dragged to their places by their headers
+    EXPECT_TRUE(grid.horizontalHeader()->sectionsMovable());
+    EXPECT_TRUE(grid.verticalHeader()->sectionsMovable());
     ASSERT_NE(editor.TableInspector(), nullptr);
     EXPECT_EQ(editor.TableInspector()->GetNode(0), &table);
 

@@ -10,10 +10,12 @@
 #include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_message_boxes.h"
+#include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
 #include <QPointer>
@@ -292,4 +294,17 @@ void TFormPrintLayouts::SelectNode(const TPrintConfigBaseObject *node)
             return;
         }
     }
+}
+
+void TFormPrintLayouts::closeEvent(QCloseEvent *event)
+{
+    if (m_modified) {
+        const int answer = AskUser(TranslateW(u"!!Die Änderungen an den Drucklayouts speichern?"_s),
+            mtConfirmation, mbYesNoCancel, mbYes);
+        if (answer == mrCancel || (answer == mrYes && !SaveLayouts())) {
+            event->ignore();
+            return;
+        }
+    }
+    TZubForm::closeEvent(event);
 }

@@ -3,9 +3,10 @@
 // The window of the print layouts: the nodes of every layout the program
 // keeps (the parts-list print's layout and the stored layouts) as a tree,
 // beside the panel that edits the selected node's properties. Save writes
-// the layouts back through the layout store; closing without saving drops
-// the changes. Nodes are inserted below the selected node (of the classes
-// it takes) and deleted. One window at a time, owned by the main window.
+// the layouts back through the layout store; closing with unsaved changes
+// asks whether to save them. Nodes are inserted below the selected node (of
+// the classes it takes) and deleted. One window at a time, owned by the main
+// window.
 
 #include "ui/widgets/zub_form.h"
 
@@ -61,6 +62,10 @@ public:
 
     // Shows the window (made once per owner) in front.
     static TFormPrintLayouts *ShowPrintLayouts(QWidget *owner, TZubConfig &config);
+
+protected:
+    // Unsaved changes: the user is asked whether to save them first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void LoadLayouts();

@@ -252,8 +252,9 @@ void TPropertyDlgAlign::UpdatePreview()
         ch - y - int(std::lround(ch / h * bottom)));
     const int code = PressedAlign();
     static const Qt::Alignment horizontal[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
-    static const Qt::Alignment vertical[] = { Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom };
-    Lb_BSP->SetAlignment(horizontal[code % 3] | vertical[code / 3]);
+    static const TVerticalAlignment vertical[] = { vaTop, vaCenter, vaBottom };
+    Lb_BSP->SetAlignment(horizontal[code % 3]);
+    Lb_BSP->SetVerticalAlignment(vertical[code / 3]);
 }
 
 void TPropertyDlgAlign::WriteBack()
