@@ -263,6 +263,9 @@ TEST(PrintPropertyDialogs, Font_OkTakesTheChosenFontAndCancelKeepsTheProperty)
     EXPECT_TRUE(dialog.PanelActive->isHidden());
     dialog.TakeChosenFont(chosen);
     EXPECT_EQ(dialog.lb_name->text(), u"DejaVu Serif"_s);
+    // the sample shows the chosen font
+    EXPECT_EQ(dialog.LabelBeispiel->font().family(), u"DejaVu Serif"_s);
+    EXPECT_TRUE(dialog.LabelBeispiel->font().italic());
     EXPECT_EQ(dialog.lb_Style->text(), TranslateW(u"!!Kursiv"_s));
     dialog.ClickOk();
     EXPECT_EQ(text->Font->Font.Name(), u"DejaVu Serif"_s);
@@ -344,6 +347,14 @@ TEST(PrintPropertyDialogs, Column_WithoutVariantColumnsNeverSetsTheVariantFlag)
     dialog.Load(column, false);
     dialog.EditSize->SetValue(1.2345);
     dialog.Store(column);
+    // both buttons are laid out side by side
+    dialog.show();
+    auto *ok = dialog.findChild<QPushButton *>(u"Btn_OK"_s);
+    auto *cancel = dialog.findChild<QPushButton *>(u"BitBtn2"_s);
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_FALSE(ok->geometry().intersects(cancel->geometry()));
+    cancel->click();
+    EXPECT_EQ(dialog.result(), mrCancel);
     EXPECT_FALSE(column.Matrix);
     EXPECT_DOUBLE_EQ(column.Width, 123);
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
@@ -116,6 +117,15 @@ TEST_F(PrintTableConfig, Grid_ShowsTheDataRowsAtHalfScale)
     EXPECT_TRUE(grid.verticalHeader()->sectionsMovable());
     ASSERT_NE(editor.TableInspector(), nullptr);
     EXPECT_EQ(editor.TableInspector()->GetNode(0), &table);
+
+    // the panel goes into the host that embeds it
+    QWidget host;
+    editor.EmbedInto(&host);
+    EXPECT_EQ(editor.PanelMain->parentWidget(), &host);
+    ASSERT_NE(host.layout(), nullptr);
+    EXPECT_GE(host.layout()->indexOf(editor.PanelMain), 0);
+    editor.EmbedInto(nullptr);
+    EXPECT_EQ(editor.PanelMain->parentWidget(), &editor);
 
     // a size set in the grid is stored at double the pixels
     grid.setColumnWidth(1, 260);

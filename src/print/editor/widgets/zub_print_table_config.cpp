@@ -244,7 +244,7 @@ TFormPrintPropertyDlgTableConfig::~TFormPrintPropertyDlgTableConfig()
     delete m_cellInspector;
     delete m_tableInspector;
     if (PanelMain && PanelMain->parent() != this)
-        delete PanelMain;
+        delete PanelMain.data();
 }
 
 void TFormPrintPropertyDlgTableConfig::EmbedInto(QWidget *parent)

@@ -10,6 +10,7 @@
 #include "print/editor/widgets/zub_print_property_form.h"
 
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 
@@ -40,7 +41,8 @@ public:
     explicit TFormPrintPropertyDlgTableConfig(QWidget *owner = nullptr);
     ~TFormPrintPropertyDlgTableConfig() override;
 
-    QWidget *PanelMain = nullptr;
+    // Freed with the editor also where it is embedded.
+    QPointer<QWidget> PanelMain;
     QWidget *PanelOben = nullptr;
     QWidget *PanelMainOptions = nullptr;
     QWidget *PanelMitte = nullptr;
