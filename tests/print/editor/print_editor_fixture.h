@@ -4,7 +4,9 @@
 // store properties in and read them back, and a helper that presses a
 // button of a dialog's button bar while the dialog runs modally.
 
-#include "print_layout_test_nodes.h"
+#include "print_layout_property_nodes.h"
+
+#include "print/zub_print_layout_structure.h"
 
 #include "dialog_driver.h"
 
@@ -17,6 +19,27 @@
 namespace editortest
 {
 
+// A layout root whose kind and language offer the tests set.
+class TEditorTestRoot : public TPrintNodeClass<TEditorTestRoot, TPrintConfigBase>
+{
+public:
+    static constexpr QStringView StaticClassName = u"TEditorTestRoot";
+    using TPrintNodeClass::TPrintNodeClass;
+
+    int GetLayoutKind() override { return Kind; }
+    int GetDataContext() override { return DataContext; }
+    bool IsMultiLanguage() override { return Languages > 0; }
+    int GetLanguageCount() override { return Languages; }
+    bool AllowsControlFileFields() override { return ControlFile; }
+    bool AllowsPartPropertyFields() override { return PartProperties; }
+
+    int Kind = 0;
+    int DataContext = 0;
+    int Languages = 0;
+    bool ControlFile = false;
+    bool PartProperties = false;
+};
+
 // A dialog test with a project file; dialogs are shown modally.
 class TEditorDialogTest : public zubtest::TInteractiveDialogTest
 {
@@ -27,6 +50,9 @@ protected:
         printtest::RegisterTestClasses();
         RegisterPrintEditorServices();
         Config = printtest::OpenProject(printtest::NewProjectFile());
+        List = std::make_unique<TPrintConfigList>(nullptr, Config.get());
+        Root = new TEditorTestRoot(List.get());
+        Node = new printtest::TPropertyNode(Root);
     }
 
     // The property written into the project file and read into the copy.
@@ -38,6 +64,10 @@ protected:
     }
 
     std::unique_ptr<TZubConfigExe> Config;
+    // PRINT with one layout root holding a node of every property class.
+    std::unique_ptr<TPrintConfigList> List;
+    TEditorTestRoot *Root = nullptr;
+    printtest::TPropertyNode *Node = nullptr;
 };
 
 // Clicks the button of the bar with the mouse.
