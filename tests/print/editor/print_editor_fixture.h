@@ -27,17 +27,28 @@ public:
     using TPrintNodeClass::TPrintNodeClass;
 
     int GetLayoutKind() override { return Kind; }
+    int GetHelpDialogKind() override { return Kind; }
     int GetDataContext() override { return DataContext; }
     bool IsMultiLanguage() override { return Languages > 0; }
     int GetLanguageCount() override { return Languages; }
     bool AllowsControlFileFields() override { return ControlFile; }
     bool AllowsPartPropertyFields() override { return PartProperties; }
+    QString ChooseDataField(const QStringList &tables, const QString &current, quint32 options,
+        int dataContext) override
+    {
+        ChooserCalls.append(tables.join(u',') + u'|' + current + u'|' + QString::number(options)
+            + u'|' + QString::number(dataContext));
+        return ChooserAnswer;
+    }
 
     int Kind = 0;
     int DataContext = 0;
     int Languages = 0;
     bool ControlFile = false;
     bool PartProperties = false;
+    // The field chooser stands in for the user's choice.
+    QString ChooserAnswer;
+    QStringList ChooserCalls;
 };
 
 // A dialog test with a project file; dialogs are shown modally.
