@@ -568,15 +568,19 @@ void TPrintConfigList::LoadLayouts(TZubConfig &config)
 void TPrintConfigList::SaveLayouts(TZubConfig &config)
 {
     SortLayouts();
-    const QString root = RootKey.toString();
+    SaveLayoutBranch(*this, config, RootKey.toString());
+}
+
+void SaveLayoutBranch(TPrintConfigBaseObject &node, TZubConfig &config, const QString &key)
+{
     // The new branch is built in a configuration of its own, in memory; the
     // stored branch is replaced only once it is complete.
     TZubConfigExe aside;
     aside.MountConfigFile(QString(), QString(), true);
     aside.SetBaseFolder(config.GetBaseFolder());
-    zubconfig::InUpdate(aside, [&] { SaveToConfig(aside, root); });
+    zubconfig::InUpdate(aside, [&] { node.SaveToConfig(aside, key); });
     zubconfig::InUpdate(config, [&] {
-        config.DeleteSubKeys(root);
-        CopyBranch(aside, config, root);
+        config.DeleteSubKeys(key);
+        CopyBranch(aside, config, key);
     });
 }

@@ -253,6 +253,10 @@ private:
     TZubConfig *m_config = nullptr;
 };
 
+// Replaces the stored branch at the key by the node and its subtree; written
+// aside first, so that a failure raises and leaves the stored branch as it was.
+void SaveLayoutBranch(TPrintConfigBaseObject &node, TZubConfig &config, const QString &key);
+
 // --- templates ----------------------------------------------------------------------
 
 template <class T> int TPrintConfigBaseObject::CountChildrenOfClass() const

@@ -364,6 +364,7 @@ void TMainWindow::BuildMenu()
     item(options, u"mnu_SelectPreise"_s, u"!!Anzeige von Preisen..."_s);
     item(options, u"mnu_ImportPreise"_s, u"!!Preisinformation einlesen..."_s);
     item(options, u"Menu_BestAdrUpdate"_s, u"!!Aktualisiere Benutzereinstellungen..."_s);
+    item(options, u"mnu_PrintLayouts"_s, u"!!Drucklayouts..."_s);
     item(options, u"menuAutoPreview"_s, u"!!automatischer Wechsel zum Preview"_s)
         ->setCheckable(true);
 
@@ -379,6 +380,8 @@ void TMainWindow::BuildMenu()
         MarkCommandNotBuilt(MenuItem(name));
     if (!MainWindowFactories().priceDialog)
         MarkCommandNotBuilt(MenuItem(u"mnu_ImportPreise"_s));
+    if (!MainWindowFactories().printLayouts)
+        MarkCommandNotBuilt(MenuItem(u"mnu_PrintLayouts"_s));
     if (!MainWindowFactories().updateReport)
         MarkCommandNotBuilt(MenuItem(u"mnu_Updatereport"_s));
 }

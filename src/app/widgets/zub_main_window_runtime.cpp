@@ -572,6 +572,12 @@ void TMainWindow::ConnectMenuCommands()
         if (QAction *item = MenuItem(name))
             connect(item, &QAction::triggered, this, [this, name] { RunMenuCommand(name); });
     }
+    // the print layouts with their properties
+    if (QAction *item = MenuItem(u"mnu_PrintLayouts"_s))
+        connect(item, &QAction::triggered, this, [this] {
+            if (const auto &show = MainWindowFactories().printLayouts)
+                show(this);
+        });
     // the overview of every note
     if (QAction *item = MenuItem(u"MenuItemOverviewNotes"_s))
         connect(item, &QAction::triggered, this, [this] { OpenNotesOverview(this); });

@@ -99,6 +99,8 @@ struct TMainWindowFactories {
     // The update report window (modal): the older one, or the newer one
     // when asked.
     std::function<void(QWidget *owner, bool newer)> updateReport;
+    // The window of the print layouts (the nodes and their properties).
+    std::function<void(QWidget *owner)> printLayouts;
     // The About box (modal; its timer closes it when asked).
     std::function<void(QWidget *owner, TZubConfig *config, bool closeByTimer)> aboutBox;
     // The start picture, a window of its own the main window shows and frees.

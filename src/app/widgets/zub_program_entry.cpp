@@ -42,6 +42,7 @@
 #include "partslist/widgets/zub_select_baugruppe.h"
 #include "relatedinfo/widgets/zub_related_info_services.h"
 #include "print/editor/widgets/zub_print_editor_services.h"
+#include "print/editor/widgets/zub_print_layouts_form.h"
 #include "print/runs/widgets/zub_parts_list_print_run.h"
 #include "print/widgets/zub_print_services.h"
 #include "quotation/widgets/zub_order_print_services.h"
@@ -179,6 +180,13 @@ void RegisterAppServices()
     SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
         ShowCreateSearchIndexDialog(owner, mode != 0);
     });
+    // the print layouts' window of the options menu
+    MainWindowFactories().printLayouts = [](QWidget *owner) {
+        auto *form = dynamic_cast<TZubForm *>(owner);
+        TZubConfig *config = form ? form->GetConfig() : nullptr;
+        if (config)
+            TFormPrintLayouts::ShowPrintLayouts(owner, *config);
+    };
     // the update managers, the update reminder and the update report window
     RegisterUpdateManagerServices();
 }

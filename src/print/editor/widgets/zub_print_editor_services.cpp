@@ -1,35 +1,129 @@
 #include "print/editor/widgets/zub_print_editor_services.h"
 
 #include "print/editor/widgets/zub_dlg_select_picture.h"
+#include "print/editor/widgets/zub_print_property_dlg_catalog.h"
+#include "print/editor/widgets/zub_print_property_dlg_color.h"
+#include "print/editor/widgets/zub_print_property_dlg_font.h"
+#include "print/editor/widgets/zub_print_property_dlg_offset.h"
+#include "print/editor/widgets/zub_print_property_dlg_options.h"
 #include "print/editor/widgets/zub_print_property_dlg_position.h"
+#include "print/editor/widgets/zub_print_property_dlg_setup.h"
 #include "print/editor/widgets/zub_rahmen_dlg.h"
 
+#include "print/zub_print_catalog_layout.h"
+#include "print/zub_print_layout_font.h"
 #include "print/zub_print_layout_geometry.h"
+#include "print/zub_print_layout_node.h"
+#include "print/zub_print_layout_page_control.h"
+#include "print/zub_print_layout_properties.h"
 #include "print/zub_print_layout_property.h"
+
+#include "foundation/core/zub_exception.h"
 
 #include <QDialog>
 
+namespace
+{
+
+// The dialog of a property class, opened with the property as that class.
+template <class TProperty>
+void RegisterDialog(std::function<int(TProperty &property, const QPoint &point)> dialog)
+{
+    RegisterPrintPropertyEditor(TProperty::StaticClassName.toString(),
+        [dialog](TPrintProperty &property, const QPoint &point) {
+            auto *typed = dynamic_cast<TProperty *>(&property);
+            return typed ? dialog(*typed, point) : int(mrCancel);
+        });
+}
+
+// The configuration of the property's layout; none outside a layout.
+TZubConfig *ConfigOf(TPrintProperty &property)
+{
+    if (!property.Owner())
+        return nullptr;
+    try {
+        return &property.Owner()->Config();
+    } catch (const QKException &) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 void RegisterPrintEditorServices()
 {
+    // the small dialogs of the layout properties, one per property class
+    RegisterDialog<TPrintPropertyOffset>([](TPrintPropertyOffset &property, const QPoint &point) {
+        return TFormPrintPropertyDlgOffset::Execute(point, property.Offset, property.MassSystem());
+    });
+    RegisterDialog<TPrintPropertyAlign>([](TPrintPropertyAlign &property, const QPoint &point) {
+        return TPropertyDlgAlign::Execute(point, property);
+    });
+    RegisterDialog<TPrintPropertyFont>([](TPrintPropertyFont &property, const QPoint &point) {
+        return TFormPrintPropertyDlgFont::Execute(point, property);
+    });
+    RegisterDialog<TPrintPropertyFontHeadline>(
+        [](TPrintPropertyFontHeadline &property, const QPoint &point) {
+            return TFormPrintPropertyDlgFont::ExecuteHeadline(point, property);
+        });
+    RegisterDialog<TPrintPropertyFlagOption>(
+        [](TPrintPropertyFlagOption &property, const QPoint &point) {
+            return TFormPrintPropertyDlgFlagOption::Execute(point, property);
+        });
+    RegisterDialog<TPrintPropertySetup>([](TPrintPropertySetup &property, const QPoint &point) {
+        return TFormPrintPropertyDlgSetup::Execute(point, property);
+    });
+    RegisterDialog<TPrintPropertyColor>([](TPrintPropertyColor &property, const QPoint &point) {
+        return TFormPrintPropertyDlgColor::Execute(point, property);
+    });
+    RegisterDialog<TPrintPropertyColorSecondRow>(
+        [](TPrintPropertyColorSecondRow &property, const QPoint &point) {
+            return TFormPrintPropertyDlgColor::ExecuteSecondRow(point, property);
+        });
+    RegisterDialog<TPrintPropertyFillChar>(
+        [](TPrintPropertyFillChar &property, const QPoint &point) {
+            return TFormPrintPropertyDlgFillChar::Execute(point, property, property.MassSystem());
+        });
+    RegisterDialog<TPrintPropertyPageCounter>(
+        [](TPrintPropertyPageCounter &property, const QPoint &point) {
+            return TFormPrintPropertyDlgPageCounter::Execute(point, property);
+        });
+    RegisterDialog<TPrintPropertyPageSize>(
+        [](TPrintPropertyPageSize &property, const QPoint &point) {
+            return TFormPrintPropertyDlgPageSize::Execute(point, property);
+        });
+    RegisterDialog<TPrintPropertyBroschuerendruck>(
+        [](TPrintPropertyBroschuerendruck &property, const QPoint &point) {
+            return TFormPrintPropertyDlgBroschuerendruck::Execute(
+                point, property.Active, property.PagesFollows);
+        });
+    RegisterDialog<TPrintPropertyAutoPageSize>(
+        [](TPrintPropertyAutoPageSize &property, const QPoint &point) {
+            return TFormPrintPropertyAutoPageSize::Execute(point, property);
+        });
+    RegisterDialog<TPrintPropertySortInhalt>(
+        [](TPrintPropertySortInhalt &property, const QPoint &point) {
+            return TFormPrintPropertyDlgInhaltSortField::Execute(point, property);
+        });
+    RegisterDialog<TPrintPropertyUseImageIndex>(
+        [](TPrintPropertyUseImageIndex &property, const QPoint &point) {
+            return TFormPrintPropertyDlgUseImageIndex::Execute(
+                point, property.Value, ConfigOf(property));
+        });
     // the position and size of page objects
-    RegisterPrintPropertyEditor(TPrintPropertyPosition::StaticClassName.toString(),
-        [](TPrintProperty &property, const QPoint &point) {
-            auto &position = static_cast<TPrintPropertyPosition &>(property);
-            return TFormPrintPropertyDlgPosition::Execute(point, position, property.MassSystem())
+    RegisterDialog<TPrintPropertyPosition>(
+        [](TPrintPropertyPosition &property, const QPoint &point) {
+            return TFormPrintPropertyDlgPosition::Execute(point, property, property.MassSystem())
                     == QDialog::Accepted
                 ? 1
                 : 2;
         });
     // frame lines
-    RegisterPrintPropertyEditor(TPrintPropertyFrame::StaticClassName.toString(),
-        [](TPrintProperty &property, const QPoint &point) {
-            auto &frame = static_cast<TPrintPropertyFrame &>(property);
-            return TFormRahmenDlg::Execute(point, frame.Frame) == QDialog::Accepted ? 1 : 2;
-        });
+    RegisterDialog<TPrintPropertyFrame>([](TPrintPropertyFrame &property, const QPoint &point) {
+        return TFormRahmenDlg::Execute(point, property.Frame) == QDialog::Accepted ? 1 : 2;
+    });
     // where a graphic object takes its picture from
-    RegisterPrintPropertyEditor(TPrintPropertyGraphic::StaticClassName.toString(),
-        [](TPrintProperty &property, const QPoint &point) {
-            auto &graphic = static_cast<TPrintPropertyGraphic &>(property);
-            return TFormDlgSelectPicture::Execute(point, graphic) == QDialog::Accepted ? 1 : 2;
-        });
+    RegisterDialog<TPrintPropertyGraphic>([](TPrintPropertyGraphic &property, const QPoint &point) {
+        return TFormDlgSelectPicture::Execute(point, property) == QDialog::Accepted ? 1 : 2;
+    });
 }
