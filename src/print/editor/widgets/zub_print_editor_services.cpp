@@ -1,5 +1,6 @@
 #include "print/editor/widgets/zub_print_editor_services.h"
 
+#include "print/editor/widgets/zub_dlg_print_row_property.h"
 #include "print/editor/widgets/zub_dlg_select_picture.h"
 #include "print/editor/widgets/zub_print_property_dlg_catalog.h"
 #include "print/editor/widgets/zub_print_property_dlg_color.h"
@@ -125,5 +126,14 @@ void RegisterPrintEditorServices()
     // where a graphic object takes its picture from
     RegisterDialog<TPrintPropertyGraphic>([](TPrintPropertyGraphic &property, const QPoint &point) {
         return TFormDlgSelectPicture::Execute(point, property) == QDialog::Accepted ? 1 : 2;
+    });
+    // the filter of sections, pages, page objects and table rows
+    RegisterDialog<TPrintPropertyRowFilter>([](TPrintPropertyRowFilter &property, const QPoint &) {
+        double rowHeight = 100;
+        bool autoHeight = true;
+        return TFormDlgPrintRowProperty::Execute(
+                   rowHeight, autoHeight, property, MassSystemCm, true, 0, false)
+            ? 1
+            : 2;
     });
 }
