@@ -1,12 +1,15 @@
 // The layout editor's property dialogs from the print layouts window: the
 // user picks the heading of the parts-list print's drawing page, gives it a
 // frame line on top by clicking the side in the frame editor, makes it wider
-// in the position dialog, and saves. The stored layout holds both.
+// in the position dialog, and saves. The stored layout holds both. The
+// heading's filter is built in the row filter editor through its popup menu.
 
 #include "zub_journey_helpers.h"
 
+#include "controls/zub_adv_string_grid.h"
 #include "controls/zub_float_spin_edit.h"
 #include "controls/zub_param_list_box.h"
+#include "print/editor/widgets/zub_dlg_print_row_property.h"
 #include "print/editor/widgets/zub_print_layouts_form.h"
 #include "print/editor/widgets/zub_print_object_properties.h"
 #include "print/editor/widgets/zub_print_property_dlg_position.h"
@@ -123,8 +126,8 @@ TEST_F(LayoutDialogsJourney, FrameAndWidthOfTheHeading_AreSavedWithTheLayout)
     bool placed = false;
     WhenModal<TFormPrintPropertyDlgPosition>([&](TFormPrintPropertyDlgPosition &dialog) {
         dialog.EditWidth->selectAll();
-        QTest::keyClicks(dialog.EditWidth, u"12"_s + dialog.EditWidth->locale().decimalPoint()
-                + u"5"_s);
+        QTest::keyClicks(
+            dialog.EditWidth, u"12"_s + dialog.EditWidth->locale().decimalPoint() + u"5"_s);
         EXPECT_FALSE(dialog.PaintBox->isHidden());
         placed = true;
         QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
@@ -164,6 +167,67 @@ TEST_F(LayoutDialogsJourney, FrameAndWidthOfTheHeading_AreSavedWithTheLayout)
     EXPECT_TRUE(layouts->grab().toImage().save(pictures + u"/layout_dialogs.png"_s, "PNG"));
     layouts->close();
     EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
+}
+
+TEST_F(LayoutDialogsJourney, FilterOfTheHeading_BuiltThroughTheGridsMenu_IsTakenOnOk)
+{
+    StartProgram();
+    ChooseFromOptionsMenu(u"mnu_PrintLayouts"_s);
+    TFormPrintLayouts *layouts = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        layouts = window->findChild<TFormPrintLayouts *>();
+        return layouts && layouts->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(layouts));
+    QTreeWidget *tree = layouts->TreeNodes;
+    QTreeWidgetItem *heading = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (dynamic_cast<TPrintViewerStkLstHeading *>(TFormPrintLayouts::NodeOf(*it))) {
+            heading = *it;
+            break;
+        }
+    }
+    ASSERT_NE(heading, nullptr);
+    tree->scrollToItem(heading);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(heading).center());
+    Settle();
+    auto *node = dynamic_cast<TPrintViewerStkLstHeading *>(TFormPrintLayouts::NodeOf(heading));
+    auto *inspector = qobject_cast<TFormPrintObjectProperties *>(layouts->PropertyForm());
+    ASSERT_NE(inspector, nullptr);
+
+    // "(" and ")" through the popup menu of the grid, then moved left
+    SetNonInteractive(false);
+    bool filtered = false;
+    WhenModal<TFormDlgPrintRowProperty>([&](TFormDlgPrintRowProperty &dialog) {
+        EXPECT_TRUE(dialog.pnlRow->isHidden());
+        for (const QString &token : { u"("_s, u")"_s }) {
+            QMenu *newMenu = dialog.popGrid->findChild<QMenu *>(u"PopupButtonNew"_s);
+            ASSERT_NE(newMenu, nullptr);
+            for (QAction *action : newMenu->actions()) {
+                if (action->text() == token)
+                    action->trigger();
+            }
+        }
+        dialog.MoveLeft();
+        EXPECT_EQ(dialog.GridFilter->Cell(0, 1), u")"_s);
+        filtered = true;
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    const int line = inspector->LineOfKey(u"Filter"_s);
+    ASSERT_GE(line, 0);
+    TQKMyHTMLListBox *list = inspector->ParameterList->ListBox();
+    list->scrollToItem(list->item(line));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->FirstLinkRect(line).center());
+    ASSERT_TRUE(
+        WaitUntil([&] { return filtered && QApplication::activeModalWidget() == nullptr; }));
+    SetNonInteractive(true);
+    ASSERT_EQ(node->Filter->GetItemCount(), 2);
+    EXPECT_EQ(node->Filter->GetItem(0)->Operator->Operator, u")"_s);
+
+    const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(layouts->grab().toImage().save(pictures + u"/layout_filter.png"_s, "PNG"));
+    layouts->close();
 }
 
 } // namespace

@@ -70,8 +70,12 @@ TEST_F(RahmenDlg, CustomFromContour_ClickSwitchesOffAndChangesWidths)
     dialog.LoadFrame(frame);
     dialog.show();
     EXPECT_EQ(dialog.PenWidthCombo->currentIndex(), 2);
+    // the kinds as thumbnails, only the marker of the chosen one
+    EXPECT_EQ(dialog.List->viewMode(), QListView::IconMode);
+    EXPECT_EQ(dialog.List->count(), 3);
     EXPECT_TRUE(dialog.Pfeil1->isVisible());
     EXPECT_FALSE(dialog.Pfeil0->isVisible());
+    EXPECT_FALSE(dialog.Pfeil2->isVisible());
 
     // "Anpassen": four drawn sides of width 3
     dialog.List->setCurrentRow(2);

@@ -209,7 +209,6 @@ void TFormDlgPrintRowProperty::Load(double rowHeight, bool autoHeight,
     pnlRow->setVisible(rowMode);
     LabelUnit->setText(GetMassSystemUnitName(massSystem));
     EditSize->SetValue(ConvertToMassSystem(massSystem, rowHeight));
-    m_editor.SetCurrent(0);
     ShowGrid();
 }
 
