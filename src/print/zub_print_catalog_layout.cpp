@@ -425,30 +425,46 @@ void TPrintConfig::GetPageDataFlowText(const QString &key, QString &text)
     }
 }
 
+void AddPluginChooserTables(
+    TPrintConfigBase &layout, int dataContext, TVirtualUserTables &virtualTables)
+{
+    TAPIPluginManager *plugins = layout.GetPluginManager();
+    if (!plugins)
+        return;
+    QString language;
+    try {
+        language = layout.Config().GetViewerLanguage();
+    } catch (...) {
+        language.clear();
+    }
+    for (int n = 0; n < plugins->PluginCount(); ++n) {
+        const int count = plugins->VirtualFieldCount(n);
+        for (int i = 0; i < count; ++i) {
+            if (!plugins->IsVirtualFieldAvailable(n, i, layout.GetLayoutKind(), 0, dataContext))
+                continue;
+            TPluginVirtualField info;
+            plugins->GetVirtualFieldInfo(n, i, language, info);
+            virtualTables.GetOrAddTable(u'[' + info.Table + u']', info.TableCaption)
+                ->AddField(u'[' + info.Field + u']', info.FieldCaption);
+        }
+    }
+}
+
+QString RunPrintFieldChooser(TZubConfig &config, const QStringList &tables,
+    const TVirtualUserTables &virtualTables, const QString &current, quint32 options)
+{
+    QString result = current;
+    if (!FieldChooser() || !FieldChooser()(config, tables, virtualTables, current, options, result))
+        return QString();
+    return result;
+}
+
 void TPrintConfig::GetChooserTables(const QStringList &tables, int dataContext,
     QStringList &offered, TVirtualUserTables &virtualTables)
 {
     offered = tables;
     virtualTables.Clear();
-    if (TAPIPluginManager *plugins = GetPluginManager()) {
-        QString language;
-        try {
-            language = Config().GetViewerLanguage();
-        } catch (...) {
-            language.clear();
-        }
-        for (int n = 0; n < plugins->PluginCount(); ++n) {
-            const int count = plugins->VirtualFieldCount(n);
-            for (int i = 0; i < count; ++i) {
-                if (!plugins->IsVirtualFieldAvailable(n, i, GetLayoutKind(), 0, dataContext))
-                    continue;
-                TPluginVirtualField info;
-                plugins->GetVirtualFieldInfo(n, i, language, info);
-                virtualTables.GetOrAddTable(u'[' + info.Table + u']', info.TableCaption)
-                    ->AddField(u'[' + info.Field + u']', info.FieldCaption);
-            }
-        }
-    }
+    AddPluginChooserTables(*this, dataContext, virtualTables);
     if (dataContext == pdcPartsListType)
         offered.append(u"IMAGES"_s);
     if (dataContext == pdcPageIndex)
@@ -466,11 +482,7 @@ QString TPrintConfig::ChooseDataField(
     QStringList offered;
     TVirtualUserTables virtualTables;
     GetChooserTables(tables, dataContext, offered, virtualTables);
-    QString result = current;
-    if (!FieldChooser()
-        || !FieldChooser()(Config(), offered, virtualTables, current, options, result))
-        return QString();
-    return result;
+    return RunPrintFieldChooser(Config(), offered, virtualTables, current, options);
 }
 
 void RegisterCatalogLayoutClasses()

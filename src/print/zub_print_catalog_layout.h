@@ -36,6 +36,15 @@ using TPrintFieldChooser = std::function<bool(TZubConfig &config, const QStringL
     const TVirtualUserTables &virtualTables, const QString &current, quint32 options,
     QString &result)>;
 void SetPrintFieldChooser(TPrintFieldChooser chooser);
+// The chooser set at start-up over the tables; empty when there is none or
+// nothing was chosen.
+QString RunPrintFieldChooser(TZubConfig &config, const QStringList &tables,
+    const TVirtualUserTables &virtualTables, const QString &current, quint32 options);
+class TPrintConfigBase;
+// Adds the virtual tables of the plug-in fields the layout's kind may use in
+// the data context.
+void AddPluginChooserTables(
+    TPrintConfigBase &layout, int dataContext, TVirtualUserTables &virtualTables);
 
 // The data contexts of the field chooser.
 enum TPrintDataContext : int {
@@ -186,7 +195,7 @@ public:
     bool AllowsControlFileFields() override { return true; }
     bool AllowsPartPropertyFields() override { return true; }
     bool DataTextsAllowHigherLevelLookup() override { return true; }
-    quint8 GetHelpDialogKind() const { return 0; }
+    int GetHelpDialogKind() override { return 0; }
 
     // The tables and virtual tables the field chooser offers in the data
     // context (plug-in fields allowed for catalogue layouts included).
@@ -194,8 +203,8 @@ public:
         TVirtualUserTables &virtualTables);
     // The field chooser of the data texts in the layout; empty when nothing
     // was chosen.
-    QString ChooseDataField(
-        const QStringList &tables, const QString &current, quint32 options, int dataContext);
+    QString ChooseDataField(const QStringList &tables, const QString &current, quint32 options,
+        int dataContext) override;
 
     TPrintPropertyBool *RepeatBaugruppen;
     TPrintPropertyBool *RepeatBaugruppenInInhalt;

@@ -189,6 +189,11 @@ TPrintConfigBase::TPrintConfigBase(TPrintConfigBaseObject *owner)
 
 TPrintConfigBase::~TPrintConfigBase() = default;
 
+QString TPrintConfigBase::ChooseDataField(const QStringList &, const QString &, quint32, int)
+{
+    return QString();
+}
+
 TAPIPluginManager *TPrintConfigBase::GetPluginManager() const
 {
     const auto &source = PluginManagerSource();

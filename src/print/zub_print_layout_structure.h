@@ -130,6 +130,14 @@ public:
     virtual bool AllowsControlFileFields() { return false; }
     virtual bool AllowsPartPropertyFields() { return false; }
     virtual bool DataTextsAllowHigherLevelLookup() { return false; }
+    // The field chooser of the layout kind's data texts (offered tables,
+    // current field, option word, data context); empty when nothing was
+    // chosen. The base has none.
+    virtual QString ChooseDataField(
+        const QStringList &tables, const QString &current, quint32 options, int dataContext);
+    // The column of the function table the text-source picker offers: 0
+    // catalogue, 1 parts list, 2 order list.
+    virtual int GetHelpDialogKind() { return 0; }
 
     // Runs the whole layout; true when something printed (also when the run
     // was cancelled before the first section). The plug-in properties are

@@ -44,6 +44,7 @@ public:
     void GetPageDataFlowKeys(QStringList &keys) override;
     void GetPageDataFlowText(const QString &key, QString &text) override;
     int GetLayoutKind() override { return 2; }
+    int GetHelpDialogKind() override { return 2; }
     bool AcceptsChildClass(const QString &className) override;
     void LoadFromConfig(TZubConfig &config, const QString &path) override;
     // The source's field choice for the current name.

@@ -2,6 +2,7 @@
 
 #include "print/runs/zub_print_stk_liste_data.h"
 #include "print/zub_print_layout_builders.h"
+#include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_layout_data_text.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_partslist_objects.h"
@@ -120,6 +121,18 @@ bool TPrintConfigStkListe::AcceptsChildClass(const QString &className)
         return true;
     return FindPrintClass(className)
         && IsPrintClassOf<TPrintDataObjectStkListeViewerSection>(className);
+}
+
+QString TPrintConfigStkListe::ChooseDataField(
+    const QStringList &tables, const QString &current, quint32, int dataContext)
+{
+    QStringList offered = tables;
+    if (dataContext == pdcPartsListType)
+        offered.append(u"IMAGES"_s);
+    TVirtualUserTables virtualTables;
+    AddPluginChooserTables(*this, dataContext, virtualTables);
+    return RunPrintFieldChooser(
+        Config(), offered, virtualTables, current, TPrintConfigBaseObject::DefaultDataFieldOptions);
 }
 
 void TPrintConfigStkListe::GetPageDataFlowKeys(QStringList &keys)

@@ -39,7 +39,12 @@ public:
     bool AllowsPartPropertyFields() override { return true; }
     bool DataTextsAllowHigherLevelLookup() override { return true; }
     // The column of the function table in the field chooser's help.
-    int GetHelpDialogKind() const { return 1; }
+    int GetHelpDialogKind() override { return 1; }
+    // The catalogue's chooser for layout kind 1: the plug-in fields of parts
+    // lists, IMAGES in the parts-list type context, always the default
+    // option word.
+    QString ChooseDataField(const QStringList &tables, const QString &current, quint32 options,
+        int dataContext) override;
 
     // The last parts-list section of the type (exact comparison); else the
     // first parts-list section; none without one.

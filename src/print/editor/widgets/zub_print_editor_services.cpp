@@ -4,12 +4,16 @@
 #include "print/editor/widgets/zub_print_property_form.h"
 #include "print/editor/widgets/zub_print_table_config.h"
 
+#include "print/editor/widgets/zub_dlg_print_row_property.h"
+#include "print/editor/widgets/zub_dlg_select_picture.h"
 #include "print/editor/widgets/zub_print_property_dlg_catalog.h"
 #include "print/editor/widgets/zub_print_property_dlg_color.h"
 #include "print/editor/widgets/zub_print_property_dlg_font.h"
 #include "print/editor/widgets/zub_print_property_dlg_offset.h"
 #include "print/editor/widgets/zub_print_property_dlg_options.h"
+#include "print/editor/widgets/zub_print_property_dlg_position.h"
 #include "print/editor/widgets/zub_print_property_dlg_setup.h"
+#include "print/editor/widgets/zub_rahmen_dlg.h"
 
 #include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_layout_font.h"
@@ -22,6 +26,8 @@
 #include "print/zub_print_partslist_objects.h"
 
 #include "foundation/core/zub_exception.h"
+
+#include <QDialog>
 
 namespace
 {
@@ -134,4 +140,25 @@ void RegisterPrintEditorServices()
         return true;
     }();
     (void)tableEditor;
+    // the position and size of page objects
+    RegisterDialog<TPrintPropertyPosition>(
+        [](TPrintPropertyPosition &property, const QPoint &point) {
+            return TFormPrintPropertyDlgPosition::Execute(point, property, property.MassSystem())
+                    == QDialog::Accepted
+                ? 1
+                : 2;
+    // frame lines
+    RegisterDialog<TPrintPropertyFrame>([](TPrintPropertyFrame &property, const QPoint &point) {
+        return TFormRahmenDlg::Execute(point, property.Frame) == QDialog::Accepted ? 1 : 2;
+    // where a graphic object takes its picture from
+    RegisterDialog<TPrintPropertyGraphic>([](TPrintPropertyGraphic &property, const QPoint &point) {
+        return TFormDlgSelectPicture::Execute(point, property) == QDialog::Accepted ? 1 : 2;
+    // the filter of sections, pages, page objects and table rows
+    RegisterDialog<TPrintPropertyRowFilter>([](TPrintPropertyRowFilter &property, const QPoint &) {
+        double rowHeight = 100;
+        bool autoHeight = true;
+        return TFormDlgPrintRowProperty::Execute(
+                   rowHeight, autoHeight, property, MassSystemCm, true, 0, false)
+            ? 1
+            : 2;
 }

@@ -1,0 +1,233 @@
+// The layout editor's property dialogs from the print layouts window: the
+// user picks the heading of the parts-list print's drawing page, gives it a
+// frame line on top by clicking the side in the frame editor, makes it wider
+// in the position dialog, and saves. The stored layout holds both. The
+// heading's filter is built in the row filter editor through its popup menu.
+
+#include "zub_journey_helpers.h"
+
+#include "controls/zub_adv_string_grid.h"
+#include "controls/zub_float_spin_edit.h"
+#include "controls/zub_param_list_box.h"
+#include "print/editor/widgets/zub_dlg_print_row_property.h"
+#include "print/editor/widgets/zub_print_layouts_form.h"
+#include "print/editor/widgets/zub_print_object_properties.h"
+#include "print/editor/widgets/zub_print_property_dlg_position.h"
+#include "print/editor/widgets/zub_rahmen_dlg.h"
+#include "print/runs/zub_print_stk_liste.h"
+#include "print/zub_print_layout_objects.h"
+#include "print/zub_print_partslist_objects.h"
+#include "ui/widgets/zub_button_panel.h"
+#include "ui/zub_interaction.h"
+
+#include "config/zub_config.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+using namespace zubtest;
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class LayoutDialogsJourney : public TProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        SetNonInteractive(true);
+        TProgramTest::TearDown();
+    }
+
+    void ChooseFromOptionsMenu(const QString &entry)
+    {
+        auto *bar = window->findChild<QMenuBar *>();
+        ASSERT_NE(bar, nullptr);
+        QAction *menuAction = window->MenuItem(u"Optionen1"_s);
+        ASSERT_NE(menuAction, nullptr);
+        QMenu *menu = menuAction->menu();
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+        Settle();
+        ASSERT_TRUE(menu->isVisible());
+        QAction *item = window->MenuItem(entry);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << entry.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    }
+
+    // A click on the value link of the property's line.
+    static void ClickValueOf(TFormPrintObjectProperties &inspector, const QString &key)
+    {
+        const int line = inspector.LineOfKey(key);
+        ASSERT_GE(line, 0) << key.toStdString();
+        TQKMyHTMLListBox *list = inspector.ParameterList->ListBox();
+        list->scrollToItem(list->item(line));
+        const QRect link = list->FirstLinkRect(line);
+        ASSERT_FALSE(link.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link.center());
+    }
+};
+
+TEST_F(LayoutDialogsJourney, FrameAndWidthOfTheHeading_AreSavedWithTheLayout)
+{
+    StartProgram();
+    ChooseFromOptionsMenu(u"mnu_PrintLayouts"_s);
+    TFormPrintLayouts *layouts = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        layouts = window->findChild<TFormPrintLayouts *>();
+        return layouts && layouts->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(layouts));
+
+    QTreeWidget *tree = layouts->TreeNodes;
+    QTreeWidgetItem *heading = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (dynamic_cast<TPrintViewerStkLstHeading *>(TFormPrintLayouts::NodeOf(*it))) {
+            heading = *it;
+            break;
+        }
+    }
+    ASSERT_NE(heading, nullptr);
+    tree->scrollToItem(heading);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(heading).center());
+    Settle();
+    auto *node = dynamic_cast<TPrintViewerStkLstHeading *>(TFormPrintLayouts::NodeOf(heading));
+    auto *inspector = qobject_cast<TFormPrintObjectProperties *>(layouts->PropertyForm());
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_EQ(inspector->GetNode(0), node);
+    node->Frame->Frame.Reset();
+
+    // the frame: width 3, then a click on the top side of the drawing
+    SetNonInteractive(false);
+    bool framed = false;
+    WhenModal<TFormRahmenDlg>([&](TFormRahmenDlg &dialog) {
+        dialog.PenWidthCombo->setFocus();
+        QTest::keyClick(dialog.PenWidthCombo, Qt::Key_Down);
+        QTest::keyClick(dialog.PenWidthCombo, Qt::Key_Down);
+        EXPECT_EQ(dialog.PenWidthCombo->currentText(), u"3"_s);
+        QTest::mouseClick(dialog.pbPreview, Qt::LeftButton, {}, QPoint(66, 18));
+        EXPECT_EQ(dialog.List->currentRow(), 2);
+        framed = true;
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    ClickValueOf(*inspector, u"Frame"_s);
+    ASSERT_TRUE(WaitUntil([&] { return framed && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(node->Frame->Frame.Kind, fkCustom);
+    EXPECT_EQ(node->Frame->Frame.Top, (TPrintFrameSide { true, 3 }));
+    EXPECT_FALSE(node->Frame->Frame.Left.Drawn);
+
+    // the width typed into the position dialog: 12.5 cm
+    bool placed = false;
+    WhenModal<TFormPrintPropertyDlgPosition>([&](TFormPrintPropertyDlgPosition &dialog) {
+        dialog.EditWidth->selectAll();
+        QTest::keyClicks(
+            dialog.EditWidth, u"12"_s + dialog.EditWidth->locale().decimalPoint() + u"5"_s);
+        EXPECT_FALSE(dialog.PaintBox->isHidden());
+        placed = true;
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    ClickValueOf(*inspector, u"Pos"_s);
+    ASSERT_TRUE(WaitUntil([&] { return placed && QApplication::activeModalWidget() == nullptr; }));
+    SetNonInteractive(true);
+    EXPECT_DOUBLE_EQ(node->Pos->Position.Width, 1250);
+
+    // saved
+    TQKControlButton *save = layouts->ButtonPanel->GetButtonByName(u"btnSave"_s);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(layouts->IsModified());
+
+    TPrintConfigStkListe stored(nullptr);
+    TPrintConfigList list(nullptr, window->Config());
+    stored.SetParent(&list);
+    stored.LoadLayout(*window->Config());
+    TPrintViewerStkLstHeading *storedHeading = nullptr;
+    std::function<void(TPrintConfigBaseObject &)> find = [&](TPrintConfigBaseObject &at) {
+        for (int i = 0; i < at.GetChildCount() && !storedHeading; ++i) {
+            storedHeading = dynamic_cast<TPrintViewerStkLstHeading *>(at.GetChild(i));
+            if (!storedHeading)
+                find(*at.GetChild(i));
+        }
+    };
+    find(stored);
+    ASSERT_NE(storedHeading, nullptr);
+    EXPECT_EQ(storedHeading->Frame->Frame.Top, (TPrintFrameSide { true, 3 }));
+    EXPECT_DOUBLE_EQ(storedHeading->Pos->Position.Width, 1250);
+
+    const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(layouts->grab().toImage().save(pictures + u"/layout_dialogs.png"_s, "PNG"));
+    layouts->close();
+    EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
+}
+
+TEST_F(LayoutDialogsJourney, FilterOfTheHeading_BuiltThroughTheGridsMenu_IsTakenOnOk)
+{
+    StartProgram();
+    ChooseFromOptionsMenu(u"mnu_PrintLayouts"_s);
+    TFormPrintLayouts *layouts = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        layouts = window->findChild<TFormPrintLayouts *>();
+        return layouts && layouts->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(layouts));
+    QTreeWidget *tree = layouts->TreeNodes;
+    QTreeWidgetItem *heading = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (dynamic_cast<TPrintViewerStkLstHeading *>(TFormPrintLayouts::NodeOf(*it))) {
+            heading = *it;
+            break;
+        }
+    }
+    ASSERT_NE(heading, nullptr);
+    tree->scrollToItem(heading);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(heading).center());
+    Settle();
+    auto *node = dynamic_cast<TPrintViewerStkLstHeading *>(TFormPrintLayouts::NodeOf(heading));
+    auto *inspector = qobject_cast<TFormPrintObjectProperties *>(layouts->PropertyForm());
+    ASSERT_NE(inspector, nullptr);
+
+    // "(" and ")" through the popup menu of the grid, then moved left
+    SetNonInteractive(false);
+    bool filtered = false;
+    WhenModal<TFormDlgPrintRowProperty>([&](TFormDlgPrintRowProperty &dialog) {
+        EXPECT_TRUE(dialog.pnlRow->isHidden());
+        for (const QString &token : { u"("_s, u")"_s }) {
+            QMenu *newMenu = dialog.popGrid->findChild<QMenu *>(u"PopupButtonNew"_s);
+            ASSERT_NE(newMenu, nullptr);
+            for (QAction *action : newMenu->actions()) {
+                if (action->text() == token)
+                    action->trigger();
+            }
+        }
+        dialog.MoveLeft();
+        EXPECT_EQ(dialog.GridFilter->Cell(0, 1), u")"_s);
+        filtered = true;
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    const int line = inspector->LineOfKey(u"Filter"_s);
+    ASSERT_GE(line, 0);
+    TQKMyHTMLListBox *list = inspector->ParameterList->ListBox();
+    list->scrollToItem(list->item(line));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->FirstLinkRect(line).center());
+    ASSERT_TRUE(
+        WaitUntil([&] { return filtered && QApplication::activeModalWidget() == nullptr; }));
+    SetNonInteractive(true);
+    ASSERT_EQ(node->Filter->GetItemCount(), 2);
+    EXPECT_EQ(node->Filter->GetItem(0)->Operator->Operator, u")"_s);
+
+    const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(layouts->grab().toImage().save(pictures + u"/layout_filter.png"_s, "PNG"));
+    layouts->close();
+}
+
+} // namespace
