@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(page->IsConfigured());
         // the project fits the catalogue, as the creation wizard leaves it
         AlignSeparateDictionary(config, *page->QuotationConfig(), QuotationSyncEntries());
-        WriteBaseSettings(*page->QuotationConfig());
+        quotationtest::WriteQuotationBaseSettings(*page->QuotationConfig());
         page->AskBasketKind = [this] {
             ++basketQuestions;
             return 0;
