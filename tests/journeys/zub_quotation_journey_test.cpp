@@ -13,6 +13,7 @@
 #include "print/widgets/zub_preview_form.h"
 #include "quotation/widgets/zub_order_items_form.h"
 #include "quotation/widgets/zub_quotation_page.h"
+#include "quotation/widgets/zub_quotation_settings.h"
 #include "quotation/widgets/zub_quote_wizard.h"
 #include "quotation/widgets/zub_show_report.h"
 #include "quotation/zub_quotation_database.h"
@@ -250,6 +251,25 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     ASSERT_TRUE(
         WaitUntil([&] { return reportShown && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(reportText, u"1 / 1"_s);
+    Settle();
+
+    // the settings window from the page's button: its additional charges,
+    // discount and lookup-list pages
+    QStringList shownPages;
+    WhenModal<TFormSettings>([&shownPages](TFormSettings &settings) {
+        for (const int index : { 3, 5, 6 }) {
+            QTest::mouseClick(settings.Pages()[index].Button, Qt::LeftButton);
+            if (settings.CurrentPage() != nullptr)
+                shownPages += settings.PanelDetail->title();
+        }
+        QTest::mouseClick(settings.Pages()[3].Button, Qt::LeftButton);
+        const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+        settings.grab().toImage().save(pictures + u"/quotation_settings.png"_s, "PNG");
+        QTest::mouseClick(settings.btnClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(page->btnSettings, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(shownPages, (QStringList { u"Zusatzkosten"_s, u"Rabatt"_s, u"Auswahllisten"_s }));
     Settle();
     SavePicture(u"quotation_page"_s);
 }

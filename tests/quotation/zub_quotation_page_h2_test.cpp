@@ -288,6 +288,56 @@ TEST_F(QuotationPage, Copy_IsANewBasketBasedOnTheFinalOrder)
     EXPECT_EQ(copy->Items.Count(), 1);
 }
 
+TEST_F(QuotationPage, Delete_AsksByStage_AndTakesTheItemsAlong)
+{
+    ASSERT_TRUE(AddFirstEntry());
+    QApplication::processEvents();
+    const QString id = SelectedId();
+    ASSERT_FALSE(id.isEmpty());
+    answers.Texts.clear();
+    answers.Yes = false;
+    QTest::mouseClick(page->btnDeleteOrder, Qt::LeftButton);
+    ASSERT_EQ(answers.Texts.size(), 1);
+    EXPECT_EQ(answers.Texts[0], u"Möchten Sie den aktuellen Warenkorb löschen?"_s);
+    EXPECT_EQ(Q().GetRecordCount(u"ORDERTAB"_s), 1);
+
+    // a final quote asks the other question
+    TOrder order;
+    order.LoadById(Q(), id);
+    order.SetCreateTime(QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
+    order.FinishQuote();
+    order.Update(Q(), nullptr);
+    answers.Yes = true;
+    QTest::mouseClick(page->btnDeleteOrder, Qt::LeftButton);
+    ASSERT_EQ(answers.Texts.size(), 2);
+    EXPECT_EQ(
+        answers.Texts[1], u"Möchten Sie ein endgültiges Angebot oder eine Bestellung löschen?"_s);
+    EXPECT_EQ(Q().GetRecordCount(u"ORDERTAB"_s), 0);
+    EXPECT_EQ(Q().GetRecordCount(u"ORDERITEM"_s), 0);
+    EXPECT_EQ(page->Items->WorkingCopy().Items.Count(), 0);
+}
+
+TEST_F(QuotationPage, ConvertRecord_FillsTheQuantityInPackagesWhereItIsMissing)
+{
+    TZubRecord item;
+    item.SetValue(u"OI_QQUANT"_s, u"10"_s);
+    item.SetValue(u"OI_QPACKSIZE"_s, u"4"_s);
+    item.SetValue(u"OI_QQUANTUOI"_s, QString());
+    item.SetValue(u"OI_OQUANT"_s, u"6"_s);
+    item.SetValue(u"OI_OPACKSIZE"_s, u"0"_s);
+    TZubRecord kept = item;
+    kept.SetValue(u"OI_QQUANTUOI"_s, u"7"_s);
+    TZubRecord other = item;
+    page->ConvertRecord(u"ORDERITEM"_s, item);
+    page->ConvertRecord(u"ORDERITEM"_s, kept);
+    page->ConvertRecord(u"ORDERTAB"_s, other);
+    EXPECT_EQ(item.ValueOrEmpty(u"OI_QQUANTUOI"_s), u"2.5"_s);
+    // no package size: nothing to divide by
+    EXPECT_EQ(item.ValueOrEmpty(u"OI_OQUANTUOI"_s), QString());
+    EXPECT_EQ(kept.ValueOrEmpty(u"OI_QQUANTUOI"_s), u"7"_s);
+    EXPECT_EQ(other.ValueOrEmpty(u"OI_QQUANTUOI"_s), QString());
+}
+
 TEST_F(QuotationPage, AddRecords_FirstWithoutAssembly_AddsNothingAndAsksNothing)
 {
     TZubRecords records;

@@ -16,6 +16,7 @@
 #include "ui/zub_interaction.h"
 
 #include "zub_quotation_demo_h2.h"
+#include "zub_quotation_h2_fixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -114,18 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReportFilter,
 
 // --- the dialog -------------------------------------------------------------------------------
 
-class TMessages : public IQKMessageSink
-{
-public:
-    int Message(
-        const QString &text, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override
-    {
-        Texts.append(text);
-        return NonInteractiveMessageAnswer(buttons, defaultButton);
-    }
-    QStringList Texts;
-};
-
 class QuoteReport : public quotationtest::TQuotationH2Test
 {
 protected:
@@ -194,7 +183,7 @@ protected:
         return text;
     }
 
-    TMessages sink;
+    quotationtest::TSilentSink sink;
     TZubForm host;
     QTemporaryDir pdfDir;
     QString anna;

@@ -312,7 +312,7 @@ void TFormQuotation::ConvertRecord(const QString &table, TZubRecord &record)
     // the quantity in packages where a package size is known
     const auto fill
         = [&record](const QString &target, const QString &quantity, const QString &packSize) {
-              if (!record.HasField(target) || !record.ValueOrEmpty(target).trimmed().isEmpty())
+              if (!record.ValueOrEmpty(target).trimmed().isEmpty())
                   return;
               const qint64 size = record.ValueOrEmpty(packSize).trimmed().toLongLong();
               if (size <= 0)
