@@ -207,6 +207,11 @@ TEST_F(QuoteReport, PeriodAndUser_PrintTheMatchingRowsAndKeepTheFilter)
         EXPECT_FALSE(text.contains(u"Lager"_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(u"Anna Berg"_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(u"Angelegt von: Meier"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Zeitraum von "_s)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"Status:"_s)) << text.toStdString();
+        // by display number, with the sums of the quote
+        EXPECT_LT(text.indexOf(u"Pumpe"_s), text.indexOf(u"Ventil"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"40.00"_s)) << text.toStdString();
         EXPECT_EQ(report.result(), QDialog::Accepted);
     }
     // the next report starts with the filter of the last one
