@@ -73,15 +73,22 @@ protected:
         fields.Add(std::move(field));
         config.WriteStuecklistenFelder(u"QUOTATION\\Quote\\BasketItemFields"_s, fields);
         page = std::make_unique<TFormQuotation>(&host);
-        ASSERT_TRUE(page->IsConfigured());
+        Prepare(*page);
+    }
+
+    // A page as the dealer left it, connected; the user's answers and the
+    // printer stood in for.
+    void Prepare(TFormQuotation &target)
+    {
+        ASSERT_TRUE(target.IsConfigured());
         // the project fits the catalogue, as the creation wizard leaves it
-        AlignSeparateDictionary(config, *page->QuotationConfig(), QuotationSyncEntries());
-        quotationtest::WriteQuotationBaseSettings(*page->QuotationConfig());
-        page->AskBasketKind = [this] {
+        AlignSeparateDictionary(config, *target.QuotationConfig(), QuotationSyncEntries());
+        quotationtest::WriteQuotationBaseSettings(*target.QuotationConfig());
+        target.AskBasketKind = [this] {
             ++basketQuestions;
             return 0;
         };
-        page->RunPrint = [this](quint8 stage, const QString &orderId) {
+        target.RunPrint = [this, &target](quint8 stage, const QString &orderId) {
             // in place of the preview: the same document into a file
             TQKVPEngine engine;
             TOrderPrintContext context;
@@ -89,12 +96,12 @@ protected:
             context.Database = &dbs;
             context.ValueFormatter = &vis;
             BuildOrderListDocument(
-                engine, stage, orderId, u"de"_s, page->QuotationDbs(), context, u"de"_s);
+                engine, stage, orderId, u"de"_s, target.QuotationDbs(), context, u"de"_s);
             printedPdf = pdfDir.path() + u"/print"_s + QString::number(++prints) + u".pdf"_s;
             ASSERT_TRUE(SaveEngineAsPdf(engine, printedPdf, nullptr));
         };
-        page->DatabaseChanged(&dbs, true);
-        ASSERT_TRUE(page->QuotationDbs()->IsConnected());
+        target.DatabaseChanged(&dbs, true);
+        ASSERT_TRUE(target.QuotationDbs()->IsConnected());
     }
 
     void TearDown() override
@@ -374,7 +381,15 @@ TEST_F(QuotationPage, ConnectEntry_FollowsTheConnection)
     ASSERT_EQ(topLevel.size(), 3);
     EXPECT_EQ(topLevel[1], page->MenuQuotation->menuAction());
     EXPECT_EQ(page->MenuConnect->text(), u"Datenbank trennen"_s);
+    EXPECT_TRUE(page->MenuSettings->isEnabled());
     EXPECT_TRUE(page->MenuReports->isEnabled());
+    // closed with the catalogue: still configured, but nothing to set up
+    page->QuotationDbs()->SetConnected(false);
+    EXPECT_EQ(page->MenuConnect->text(), u"Datenbank verbinden"_s);
+    EXPECT_FALSE(page->MenuSettings->isEnabled());
+    EXPECT_FALSE(page->MenuReports->isEnabled());
+    page->QuotationDbs()->SetConnected(true);
+    EXPECT_EQ(page->MenuConnect->text(), u"Datenbank trennen"_s);
 
     page->MenuConnect->trigger();
     EXPECT_FALSE(page->QuotationDbs()->IsConnected());
@@ -391,6 +406,68 @@ TEST_F(QuotationPage, ConnectEntry_FollowsTheConnection)
     ASSERT_EQ(answers.Texts.size(), 1);
     EXPECT_TRUE(answers.Texts[0].startsWith(u"Keine Angebotsdatenbank vorhanden!"_s));
     EXPECT_EQ(basketQuestions, 0);
+}
+
+TEST_F(QuotationPage, OrderPage_HostsThePageAndPassesItsOperationsOn)
+{
+    page.reset();
+    auto orderPage = std::make_unique<TFormStdQuotation>(&host);
+    TFormQuotation *hosted = orderPage->Quotation();
+    ASSERT_NE(hosted, nullptr);
+    Prepare(*hosted);
+    EXPECT_EQ(orderPage->GetSecondDbs(), hosted->QuotationDbs());
+    EXPECT_EQ(orderPage->GetSecondConfigObject(), hosted->GetSecondConfigObject());
+    EXPECT_TRUE(orderPage->HasSecondDbs());
+    EXPECT_EQ(hosted->MainPanel()->parentWidget(), orderPage->MainPanel());
+    EXPECT_TRUE(orderPage->ShowOnAdd(QString(), QString(), QString()));
+    EXPECT_FALSE(orderPage->HasOrders());
+
+    QMenuBar bar;
+    bar.addMenu(u"Hilfe"_s);
+    orderPage->AddMenuEntries(&bar);
+    ASSERT_EQ(bar.actions().size(), 2);
+    orderPage->SetActive(true);
+    EXPECT_TRUE(hosted->MenuQuotation->menuAction()->isEnabled());
+    orderPage->SetActive(false);
+    EXPECT_FALSE(hosted->MenuQuotation->menuAction()->isEnabled());
+
+    // an entry of the parts list, with the order-details dialog confirmed
+    int details = 0;
+    hosted->Items->OnAskOrderDetails
+        = [&details](const TStuecklistenFelderTyp &, TBasketItem &, const QString &, bool) {
+              ++details;
+              return true;
+          };
+    const TZubRecord &entry = entries.at(0);
+    ASSERT_TRUE(orderPage->AddEntry(entry.ValueOrEmpty(u"K_VARI"_s), 0, 0,
+        entry.ValueOrEmpty(u"K_LFDNR"_s), entry.ValueOrEmpty(u"K_VER"_s)));
+    EXPECT_EQ(details, 1);
+    TZubDbsBase &quotations = *hosted->QuotationDbs();
+    EXPECT_EQ(quotations.GetRecordCount(u"ORDERITEM"_s), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(orderPage->HasOrders());
+    EXPECT_FALSE(orderPage->ShowOnAdd(QString(), QString(), QString()));
+    TZubRecords records;
+    records.Add(std::make_unique<TZubRecord>(entries.at(1)));
+    EXPECT_TRUE(orderPage->AddRecords(&records, false, false, nullptr, 0));
+    EXPECT_EQ(quotations.GetRecordCount(u"ORDERITEM"_s), 2);
+
+    // the main window's print of the current order list prints the quote
+    TOrder *order = hosted->Orders->GetCurrentOrder();
+    ASSERT_NE(order, nullptr);
+    order->SetCreateTime(QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
+    order->Update(quotations, nullptr);
+    orderPage->PrintOrderList();
+    EXPECT_EQ(prints, 1);
+    TOrder stored;
+    stored.LoadById(quotations, order->Id());
+    EXPECT_TRUE(stored.IsQuoteFinished());
+    // the grids inside the hosted panel hear of a new connection too
+    EXPECT_FALSE(hosted->Items->WorkingCopy().Id().isEmpty());
+    hosted->ConnectionChanged();
+    EXPECT_TRUE(hosted->Items->WorkingCopy().Id().isEmpty());
+
+    orderPage.reset();
 }
 
 // --- the buttons of each stage of an order --------------------------------------------------

@@ -18,9 +18,11 @@
 #include "zub_quotation_demo_h2.h"
 #include "zub_quotation_h2_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QProgressBar>
@@ -226,6 +228,12 @@ TEST_F(QuoteReport, PeriodAndUser_PrintTheMatchingRowsAndKeepTheFilter)
 TEST_F(QuoteReport, CustomerAndStatus_ChooseTheRows)
 {
     TFormShowReport report(&host);
+    // the period reads "von <day> bis <day>" from left to right
+    report.show();
+    QApplication::processEvents();
+    EXPECT_LT(report.lblVon->geometry().right(), report.edtDateFrom->geometry().left());
+    EXPECT_LT(report.edtDateFrom->geometry().right(), report.lblBis->geometry().left());
+    EXPECT_LT(report.lblBis->geometry().right(), report.edtDateBis->geometry().left());
     report.gbxCustomer->setChecked(true);
     report.AddressSelect->SelectUser(anna);
     TZubRecords records;
