@@ -133,9 +133,11 @@ TFormQuotation::TFormQuotation(QWidget *owner)
     Orders->Grid->OnNew = [this](QObject *) { NewClick(); };
     Orders->Grid->OnDelete = [this](QObject *) { DeleteClick(); };
     Orders->Grid->OnEdit = nullptr;
-    // 6. (the item grid sits in the main panel; where that moves into the
-    // host's page, the host answers with this page's quotation database)
+    // 6. the item grid sits in the main panel, which moves into the host's
+    // page: it is told its quotation database directly
     Items = new TFormOrderItems(this);
+    Items->SetSecondConfig(m_config.get());
+    Items->SetSecondDbs(m_dbs.get());
     PanelContend->layout()->addWidget(Items);
 
     ConnectionChanged();
