@@ -4,8 +4,10 @@
 // version in a folder, naming an H2 database below it (or, with edit, any
 // other kind), opened by a TOrderZubConfig.
 
+#include "quotation/zub_order_prices.h"
 #include "quotation/zub_quotation_database.h"
 
+#include "catalogue/zub_prices.h"
 #include "config/zub_config_xml_fast.h"
 
 #include "support/zub_h2_project.h"
@@ -37,6 +39,24 @@ inline QString WriteQuotationProject(const QString &folder, const QString &versi
     return path;
 }
 
+// The base currency and country, the dealer's country list and the price
+// column of both sections.
+inline void WriteQuotationBaseSettings(TZubConfig &quotation)
+{
+    using namespace Qt::StringLiterals;
+    quotation.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, u"EUR"_s);
+    quotation.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s, u"DE"_s);
+    quotation.WriteString(u"QUOTATION\\CurrencyConfigDealer\\SelectedCurrency\\Wkz"_s, u"EUR"_s);
+    quotation.WriteString(u"QUOTATION\\CurrencyConfigDealer\\SelectedCurrency\\Land"_s, u"DE"_s);
+    TLandCodeRecs countries;
+    countries.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), u"DE"_s, true, 1.0, 19);
+    countries.SaveToConfig(quotation, QString::fromUtf16(QuotationLandCodesKey));
+    countries.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), u"EN"_s, true, 1.1, 0);
+    countries.SaveToConfig(quotation, QString::fromUtf16(QuotationDealerLandCodesKey));
+    for (const QStringView section : { QuoteSection, OrderSection })
+        quotation.WriteString(section.toString() + u"\\SelectedPriceField"_s, u"PREISE.P_PREIS"_s);
+}
+
 // A catalogue project file of the version in the folder (the catalogue's
 // built-in dictionary), opened by the configuration.
 inline bool OpenCatalogueProject(TZubConfig &config, const QString &folder,
@@ -63,4 +83,4 @@ inline void CatalogueDictionary(TZubDataBaseDescription &dictionary)
         config.GetDataBaseDescription(dictionary);
 }
 
-} // namespace quotationtest
+ } // namespace quotationtest

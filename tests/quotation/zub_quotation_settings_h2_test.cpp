@@ -2,6 +2,7 @@
 // catalogue configuration: the currency list page, the pricing page, the
 // export and logo pages and the settings window.
 
+#include "quotation/widgets/zub_additional_charges_form.h"
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_config_rabatt.h"
 #include "quotation/widgets/zub_opt_db_pages.h"
@@ -206,6 +207,29 @@ TEST_F(QuotationSettings, LogoPage_PreviewFollowsTheFile)
         u"none.png"_s);
 }
 
+TEST_F(QuotationSettings, ChargesPage_ShowsAndKeepsTheDefaultCharges)
+{
+    TAdditionalCharges defaults;
+    defaults.AddCharge(u"Fracht"_s, 25, 19);
+    defaults.WriteToConfig(config, u"QUOTATION\\AdditionalCharges"_s);
+    {
+        TFormSettings window(&host);
+        window.show();
+        ASSERT_TRUE(window.Pages()[3].Button->isEnabled());
+        QTest::mouseClick(window.Pages()[3].Button, Qt::LeftButton);
+        auto *charges = qobject_cast<TFormAdditionalCharges *>(window.CurrentPage());
+        ASSERT_NE(charges, nullptr);
+        EXPECT_EQ(window.PanelDetail->title(), u"Zusatzkosten"_s);
+        ASSERT_EQ(charges->GridCharges->rowCount(), 1);
+        EXPECT_EQ(charges->Charges().GetItem(0)->Description, u"Fracht"_s);
+        charges->NewCharge();
+        window.close();
+    }
+    TAdditionalCharges saved;
+    saved.ReadFromConfig(config, u"QUOTATION\\AdditionalCharges"_s);
+    EXPECT_EQ(saved.Count(), 2);
+}
+
 TEST_F(QuotationSettings, Window_ClosedAtOnce_SavesOnlyTheDealerPage)
 {
     {
@@ -221,9 +245,6 @@ TEST_F(QuotationSettings, Window_ClosedAtOnce_SavesOnlyTheDealerPage)
         EXPECT_TRUE(window.Pages()[0].Loaded);
         for (int i = 1; i < window.Pages().size(); ++i)
             EXPECT_FALSE(window.Pages()[i].Loaded) << i;
-        // the pages not built yet say so
-        EXPECT_FALSE(window.Pages()[3].Button->isEnabled());
-        EXPECT_FALSE(window.Pages()[3].Button->toolTip().isEmpty());
         window.close();
     }
     EXPECT_FALSE(config.KeyExists(u"QUOTATION\\DelADDR"_s));

@@ -46,6 +46,7 @@
 #include "print/runs/widgets/zub_parts_list_print_run.h"
 #include "print/widgets/zub_print_services.h"
 #include "quotation/widgets/zub_order_print_services.h"
+#include "quotation/widgets/zub_quotation_page.h"
 #include "schematics/widgets/zub_schematics_services.h"
 #include "schematics/zub_edocu_mechanik_links.h"
 #include "search/widgets/zub_create_search_index.h"
@@ -176,6 +177,9 @@ void RegisterAppServices()
     // the standard order window: order lists, header, basket and addresses
     MainWindowFactories().standardOrderPage
         = [](QWidget *owner) -> TFormBestell * { return new TStandardOrderPage(owner); };
+    // the quotation system's page, when the catalogue configures it
+    MainWindowFactories().quotationPage
+        = [](QWidget *owner) -> TFormBestell * { return new TFormStdQuotation(owner); };
     // the system information's "build search index" link opens the wizard
     SetCreateSearchIndexHandler([](QWidget *owner, int mode) {
         ShowCreateSearchIndexDialog(owner, mode != 0);
@@ -211,7 +215,7 @@ void RegisterProgramServices()
     RegisterPrintRunServices();
     RegisterPrintEditorServices();
     RegisterOrdersServices();
-    RegisterQuotationPrintServices();
+    RegisterQuotationServices();
     RegisterUpdateServices();
     RegisterAppServices();
 }

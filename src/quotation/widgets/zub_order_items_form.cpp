@@ -3,6 +3,7 @@
 #include "quotation/widgets/zub_order_item_cells.h"
 #include "quotation/zub_order_item_fields.h"
 #include "quotation/zub_order_prices.h"
+#include "quotation/zub_quotation_selects.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_vis_object.h"
@@ -541,7 +542,8 @@ void TFormOrderItems::SettingsChanged()
 
 void TFormOrderItems::DatabaseStateChanged()
 {
-    if (!HasQuotationDatabase())
+    // (a quotation database whose tables are not created yet holds no order)
+    if (!HasQuotationDatabase() || !QuotationDbs().TableExists(QuotationTable::Orders))
         return;
     m_order.Clear();
     m_order.InitNew(QuotationDbs());

@@ -40,3 +40,8 @@ void RegisterQuotationPrintServices()
     SetOrderFieldChooser(&ChooseBestellFeld);
     SetOrderListPrintRun(&PrintBasketListOfMainWindow);
 }
+
+void RegisterQuotationServices()
+{
+    RegisterQuotationPrintServices();
+}

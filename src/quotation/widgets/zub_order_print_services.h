@@ -5,3 +5,8 @@
 // print run that the order window's print command and the main window's
 // "print the current order list" reach.
 void RegisterQuotationPrintServices();
+
+// Registers the quotation system of the running program: its order printing
+// (above). (The main window's folder makes the quotation main page its order
+// page.)
+void RegisterQuotationServices();

@@ -208,6 +208,11 @@ void TFormOrders::IsColumnSearchable(const THeaderSectionInfo &field, bool &resu
 void TFormOrders::DatabaseStateChanged()
 {
     TOrderZubGridForm::DatabaseStateChanged();
+    // a quotation database whose tables are not created yet has no rows to
+    // show (and its query would fail)
+    TZubDbsBase *database = GetDbs();
+    if (database && database->IsConnected() && !database->TableExists(Orders))
+        return;
     Reload();
 }
 

@@ -1,5 +1,6 @@
 #include "quotation/widgets/zub_quotation_settings.h"
 
+#include "quotation/widgets/zub_additional_charges_form.h"
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_config_rabatt.h"
 #include "quotation/widgets/zub_list_edit_config.h"
@@ -271,11 +272,10 @@ TFormSettings::TFormSettings(QWidget *owner)
         page->SetUserType(type);
         return page;
     };
-    const QString notBuilt = u"!!Diese Funktion ist in dieser Programmversion nicht verfügbar."_s;
     AddPage(u"!!Händler"_s, addresses(UserTypeDealer));
     AddPage(u"!!Kunde"_s, addresses(UserTypeCustomer));
     AddPage(u"!!Lieferanten"_s, addresses(UserTypeSupplier));
-    AddPage(u"!!Zusatzkosten"_s, nullptr, notBuilt);
+    AddPage(u"!!Zusatzkosten"_s, new TFormAdditionalCharges(this));
     AddPage(u"!!Preis-Konfiguration"_s, new TFormPricingConfig(this));
     auto *discounts = new TFormConfigRabatt(this);
     discounts->SetMode(TFormConfigRabatt::ModeQuote);
