@@ -11,6 +11,7 @@
 #include "config/zub_config.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
 #include "print/widgets/zub_preview_form.h"
+#include "quotation/widgets/zub_export_basket.h"
 #include "quotation/widgets/zub_order_items_form.h"
 #include "quotation/widgets/zub_quotation_page.h"
 #include "quotation/widgets/zub_quotation_settings.h"
@@ -25,6 +26,10 @@
 #include "zub_quotation_project.h"
 
 #include <QCommandLinkButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QTextDocumentFragment>
@@ -205,8 +210,8 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     ASSERT_TRUE(WaitUntil([&] { return Stored(*page, id)->CreateTime().isValid(); }))
         << "the wizard did not save the quote";
     ASSERT_TRUE(WaitUntil([&] { return page->btnPrint->isEnabled(); }));
-    EXPECT_FALSE(page->btnExport->isEnabled());
-    EXPECT_EQ(page->btnExport->toolTip(), u"Export von Angeboten ist noch nicht verfügbar."_s);
+    // the export follows the print
+    EXPECT_TRUE(page->btnExport->isEnabled());
 
     // printing the quote asks, finalises it and shows the preview
     QString question;
@@ -225,6 +230,42 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     EXPECT_TRUE(Stored(*page, id)->IsQuoteFinished());
     Settle();
     SavePicture(u"quotation_quote_final"_s);
+
+    // the final quote exported as text files: the export dialog, the text
+    // type, the file's name in the save dialog, the information at the end
+    const QString exportFile = folder + u"/quote_header.txt"_s;
+    bool exportShown = false;
+    QString information;
+    WhenMenuShown(page->MenuExportQuote);
+    WhenModal<TFormExportBasket>([&](TFormExportBasket &dialog) {
+        exportShown = true;
+        ASSERT_EQ(dialog.Rg_ExportItems.size(), 3);
+        QTest::mouseClick(dialog.Rg_ExportItems[2], Qt::LeftButton);
+        QApplication::processEvents();
+        const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+        QDir().mkpath(pictures);
+        dialog.grab().toImage().save(pictures + u"/quotation_export_dialog.png"_s, "PNG");
+        WhenModal<QFileDialog>([exportFile, &information](QFileDialog &save) {
+            auto *edit = save.findChild<QLineEdit *>(u"fileNameEdit"_s);
+            auto *buttons = save.findChild<QDialogButtonBox *>();
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(buttons, nullptr);
+            WhenQuestionAnswered(u"OK"_s, &information);
+            edit->setFocus();
+            edit->setText(exportFile);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->btnExport, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+        return exportShown && !information.isEmpty()
+            && QApplication::activeModalWidget() == nullptr;
+    })) << information.toStdString();
+    EXPECT_TRUE(information.contains(u"Export abgeschlossen!"_s)) << information.toStdString();
+    // the header file and the basket file beside it
+    EXPECT_TRUE(QFileInfo::exists(exportFile));
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/quote_basket.txt"_s));
 
     // the report from the menu "Angebot-/Bestellsystem"
     QMenu *menu = page->MenuQuotation;

@@ -200,8 +200,8 @@ TEST_F(QuotationPage, AddEntry_NewBasketQuotedPrinted_FinalisesAndPrintsTheQuote
     page->menuCreateQuote->trigger();
     ASSERT_TRUE(Stored(id)->CreateTime().isValid()) << "the wizard did not save the quote";
     EXPECT_TRUE(page->btnPrint->isEnabled());
-    EXPECT_FALSE(page->btnExport->isEnabled());
-    EXPECT_FALSE(page->btnExport->toolTip().isEmpty());
+    // the export follows the print
+    EXPECT_TRUE(page->btnExport->isEnabled());
 
     // "no" to the finalising question prints nothing
     answers.Yes = false;
@@ -499,7 +499,9 @@ TEST_P(QuotationPageButtons, FollowTheOrder)
     EXPECT_TRUE(page->btnDeleteOrder->isEnabled());
     EXPECT_TRUE(page->btnCopyOrder->isEnabled());
     EXPECT_EQ(page->btnPrint->isEnabled(), row.print);
-    EXPECT_FALSE(page->btnExport->isEnabled());
+    // the export follows the print
+    EXPECT_EQ(page->btnExport->isEnabled(), row.print);
+    EXPECT_EQ(page->MenuExportQuote->isEnabled(), row.print);
     EXPECT_EQ(page->menuCreateQuote->isEnabled(), row.createQuote);
     EXPECT_EQ(page->menuEditQuote->isEnabled(), row.editQuote);
     EXPECT_EQ(page->menuCreateOrder->isEnabled(), row.createOrder);

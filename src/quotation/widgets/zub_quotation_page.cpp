@@ -1,5 +1,7 @@
 #include "quotation/widgets/zub_quotation_page.h"
 
+#include "quotation/widgets/zub_export_basket.h"
+
 #include "quotation/widgets/zub_import_adr_dwk.h"
 #include "quotation/widgets/zub_order_items_form.h"
 #include "quotation/widgets/zub_order_wizard.h"
@@ -44,7 +46,6 @@ namespace
 {
 
 const QString NoDatabaseText = u"!!Keine Angebotsdatenbank vorhanden!"_s;
-const QString ExportMissingText = u"!!Export von Angeboten ist noch nicht verfügbar."_s;
 
 // Every program form below the component, depth first; the component itself
 // is not visited.
@@ -250,13 +251,6 @@ QWidget *TFormQuotation::BuildButtonRow(QWidget *parent)
     btnExport = menuButton(u"btnExport"_s, u"!!Exportieren"_s, u"ImgExportDatabase"_s,
         u"MenuExportQuote"_s, u"MenuExportOrder"_s, MenuExportQuote, MenuExportOrder);
     layout->addStretch(1);
-    if (!ExportAvailable()) {
-        const QString reason = TranslateW(ExportMissingText);
-        btnExport->setToolTip(reason);
-        btnExport->menu()->setToolTipsVisible(true);
-        MenuExportQuote->setToolTip(reason);
-        MenuExportOrder->setToolTip(reason);
-    }
 
     connect(btnNew, &QPushButton::clicked, this, &TFormQuotation::NewClick);
     connect(btnSettings, &QPushButton::clicked, this, &TFormQuotation::SettingsClick);
@@ -398,8 +392,8 @@ void TFormQuotation::UpdateButtons(const TOrder *order)
     btnCopyOrder->setEnabled(selected);
     const bool quoted = selected && HasCreateTime(*order);
     btnPrint->setEnabled(quoted);
-    // the export follows the print, once the program has it
-    const bool exportOn = quoted && ExportAvailable();
+    // the export follows the print
+    const bool exportOn = quoted;
     btnExport->setEnabled(exportOn);
     MenuExportQuote->setEnabled(exportOn);
     MenuExportOrder->setEnabled(exportOn);
@@ -423,16 +417,20 @@ void TFormQuotation::UpdateButtons(const TOrder *order)
     }
 }
 
-bool TFormQuotation::ExportAvailable()
-{
-    // the export dialog is not part of this program version yet
-    return false;
-}
-
 bool TFormQuotation::RunExport(TOrder &order)
 {
-    Q_UNUSED(order);
-    return false;
+    TZubDbsBase *quotation = GetOtherDbs();
+    TZubConfig *catalogue = GetConfig();
+    if (quotation == nullptr || catalogue == nullptr)
+        return false;
+    // an export that fails (a type this version does not write, a file
+    // that cannot be written) is reported, not thrown through the click
+    try {
+        return ExportQuotation(this, order, m_orderKind, *quotation, *catalogue);
+    } catch (const QKException &e) {
+        ShowError(e.WideMessage());
+        return false;
+    }
 }
 
 // --- baskets --------------------------------------------------------------------------------
@@ -623,8 +621,6 @@ void TFormQuotation::PrintFromMenu()
 void TFormQuotation::ExportClick(int kind)
 {
     SetOrderKind(kind);
-    if (!ExportAvailable())
-        return;
     TOrder *order = Orders->GetCurrentOrder();
     if (order == nullptr)
         return;

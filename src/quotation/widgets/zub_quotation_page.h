@@ -97,7 +97,6 @@ public:
     // The export dialog for the finalised order; false while the export is
     // not there (the export commands are disabled then).
     bool RunExport(TOrder &order);
-    static bool ExportAvailable();
 
     // --- reactions ---------------------------------------------------------------------
     void ConnectionChanged();
