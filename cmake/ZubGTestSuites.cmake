@@ -61,9 +61,10 @@ endforeach()
 set(properties "")
 string(APPEND properties " LABELS [==[${TEST_LABELS}]==]")
 string(APPEND properties " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==]")
-# Skipped when nothing in it ran (every case skipped itself); a suite that
-# skips some cases shows them in its output.
-string(APPEND properties " SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==]")
+# Skipped when nothing in it passed and nothing failed (every case skipped
+# itself): the test main answers 77 then. A suite whose cases all failed is a
+# failure; a suite that skips some cases shows them in its output.
+string(APPEND properties " SKIP_RETURN_CODE 77")
 if(TEST_TIMEOUT)
     string(APPEND properties " TIMEOUT ${TEST_TIMEOUT}")
 endif()

@@ -59,5 +59,12 @@ int main(int argc, char **argv)
     TestApplication app(argc, argv);
     const int rc = RUN_ALL_TESTS();
     g_home = nullptr;
+    // Nothing passed and nothing failed (every case skipped itself, or none
+    // ran): ctest shows the run as skipped (SKIP_RETURN_CODE, ZubGTestSuites.cmake).
+    // A run whose cases all failed stays a failure.
+    const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
+    if (rc == 0 && !GTEST_FLAG_GET(list_tests) && unit.successful_test_count() == 0
+        && unit.failed_test_count() == 0)
+        return 77;
     return rc;
 }

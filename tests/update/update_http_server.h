@@ -4,7 +4,8 @@
 // thread of its own (the transfer under test blocks the main thread). It
 // keeps every request it received (head and body), serves its files with
 // Content-Length, "/nolength/<file>" without it (the end of the connection
-// ends the body), "/slow/<file>" in small pieces with pauses, answers a POST
+// ends the body), "/auth/<file>" only with a Basic login (401 asks for one
+// first), "/slow/<file>" in small pieces with pauses, answers a POST
 // with 200 and anything else with 404. A request with an absolute address
 // (as sent to a proxy) is served by its path.
 
@@ -92,6 +93,16 @@ private:
             path = QUrl::fromEncoded(path).path(QUrl::FullyEncoded).toLatin1();
         if (method == "POST") {
             Answer(socket, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+        } else if (path.startsWith("/auth/") && m_files.contains(path.mid(5))
+            && !head.toLower().contains("\nauthorization: basic ")) {
+            Answer(socket,
+                "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"updates\"\r\n"
+                "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        } else if (path.startsWith("/auth/") && m_files.contains(path.mid(5))) {
+            const QByteArray body = m_files.value(path.mid(5));
+            Answer(socket,
+                "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+                    + "\r\nConnection: close\r\n\r\n" + body);
         } else if (path.startsWith("/nolength/") && m_files.contains(path.mid(9))) {
             Answer(socket,
                 "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + m_files.value(path.mid(9)));

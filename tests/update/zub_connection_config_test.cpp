@@ -124,6 +124,27 @@ TEST(ConnectionConfig, SavedValuesComeBackAndNoPasswordIsStoredInClear)
     EXPECT_EQ(upload.Protocol, wpHttp) << "the upload direction has values of its own";
 }
 
+TEST(ConnectionConfig, UploadValuesLiveBelowTheirOwnKey)
+{
+    const TProjectFiles files;
+    TConnectionConfig upload;
+    upload.Protocol = wpFile;
+    upload.FileFolder = u"/srv/outgoing"_s;
+    upload.Save(*files.Open(), UpdateConnectionKey.toString(), umUpload);
+    EXPECT_EQ(upload.DirectionKey(), u"\\Upload"_s);
+
+    const auto config = files.Open();
+    EXPECT_EQ(config->ReadInteger(u"USER\\Update\\Upload\\Protocol"_s, -1), int(wpFile));
+    EXPECT_FALSE(config->KeyExists(u"USER\\Update\\Protocol"_s)) << "not below the base key";
+
+    TConnectionConfig download;
+    download.Load(*config, UpdateConnectionKey.toString(), umDownload);
+    EXPECT_EQ(download.Protocol, wpHttp);
+    TConnectionConfig loaded;
+    loaded.Load(*config, UpdateConnectionKey.toString(), umUpload);
+    EXPECT_EQ(loaded.FileFolder, u"/srv/outgoing"_s);
+}
+
 struct FileUrlCase : NamedRow {
     QString url;
     bool becomesFolder;

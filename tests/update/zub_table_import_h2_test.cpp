@@ -181,6 +181,13 @@ TEST_F(TableImport, Package_InsertsUpdatesDeletesAndWritesBlobs)
     EXPECT_EQ(maximum, TImportXMLToTable::UncheckedRecordsPerFile) << "one unchecked data file";
     EXPECT_EQ(Blob(u"Z-1"_s), blob1);
     EXPECT_EQ(Blob(u"Z-2"_s), blob2);
+
+    // an existing drawing changed by the next package gets its new bytes
+    const QByteArray changed("neue Zeichnung");
+    Write(u"blobs/z1.blob"_s, changed);
+    ASSERT_TRUE(Import(u"POOL"_s));
+    EXPECT_EQ(Blob(u"Z-1"_s), changed);
+    EXPECT_EQ(Blob(u"Z-2"_s), blob2);
 }
 
 TEST_F(TableImport, Package_WithoutReferenceOrFiles_TrueAndNothingChanged)

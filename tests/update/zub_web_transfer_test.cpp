@@ -150,6 +150,33 @@ TEST_F(WebTransferTest, ManualProxyReceivesTheAbsoluteAddress)
     EXPECT_EQ(zubtest::ReadBytes(local + u"/a.bin"_s), FileA);
 }
 
+TEST_F(WebTransferTest, DetectedProxyOfTheSystemReceivesTheAbsoluteAddress)
+{
+    UseHttp(u"http://updates.invalid/files"_s);
+    client.ConnectionConfig().HttpProxyAutoDetect = true;
+    qputenv("http_proxy", "127.0.0.1:" + QByteArray::number(server.Port()));
+    client.AddJob(u"b.bin"_s, QString());
+    client.Execute();
+    qunsetenv("http_proxy");
+    EXPECT_FALSE(client.HasError) << recorder.errors.value(0).second.toStdString();
+    ASSERT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(server.Requests().at(0).startsWith("GET http://updates.invalid/files/b.bin "));
+}
+
+TEST_F(WebTransferTest, LoginIsSentWhenTheServerAsksForIt)
+{
+    UseHttp(server.Url(u"/auth/files"_s));
+    client.ConnectionConfig().HttpUserId = u"kunde"_s;
+    client.ConnectionConfig().HttpPassword = u"geheim"_s;
+    client.AddJob(u"b.bin"_s, QString());
+    client.Execute();
+    EXPECT_FALSE(client.HasError) << recorder.errors.value(0).second.toStdString();
+    EXPECT_EQ(zubtest::ReadBytes(local + u"/b.bin"_s), FileB);
+    ASSERT_FALSE(server.Requests().isEmpty());
+    EXPECT_TRUE(server.Requests().last().contains(
+        "Authorization: Basic " + QByteArray("kunde:geheim").toBase64()));
+}
+
 TEST_F(WebTransferTest, CancelStopsTheTransferAndNoFurtherItemRuns)
 {
     UseHttp(server.Url(u"/slow/files"_s));
@@ -197,6 +224,41 @@ TEST(WebCopy, HttpUploadPostsTheFileAsFormVariable)
     EXPECT_TRUE(requests.at(0).startsWith("POST /inbox/order.xml "));
     EXPECT_TRUE(requests.at(0).contains("name=\"UploadFile\"; filename=\"order.xml\""));
     EXPECT_TRUE(requests.at(0).contains("\r\n\r\n<order/>\r\n"));
+}
+
+// An upload asks the proxy for a tunnel, the one set by hand and the one of
+// the system; the test server is no tunnelling proxy and refuses it, which
+// the run reports.
+TEST(WebCopy, HttpUploadAsksTheProxyForATunnel)
+{
+    const QString local = zubtest::NewFolder();
+    zubtest::WriteBytes(local + u"/order.xml"_s, "<order/>");
+    for (const bool detected : { false, true }) {
+        SCOPED_TRACE(detected ? "system proxy" : "manual proxy");
+        THttpTestServer server({});
+        TQKebCopy engine;
+        engine.WithProgressDlg = false;
+        engine.MakeFullNameURL = true;
+        QList<int> errors;
+        engine.OnError = [&](int code, const QString &) { errors.append(code); };
+        TQKebCopyItem &item = engine.Items.Add();
+        item.ConnectionConfigType = umUpload;
+        item.URL = u"http://updates.invalid/inbox/order.xml"_s;
+        item.TargetDir = local;
+        item.HttpProxyAutoDetect = detected;
+        item.WithHttpProxy = !detected;
+        item.HttpProxyHost = u"127.0.0.1"_s;
+        item.HttpProxyPort = server.Port();
+        if (detected)
+            qputenv("http_proxy", "127.0.0.1:" + QByteArray::number(server.Port()));
+        engine.Execute();
+        qunsetenv("http_proxy");
+
+        const QList<QByteArray> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_TRUE(requests.at(0).startsWith("CONNECT updates.invalid:80 "));
+        EXPECT_EQ(errors.size(), 1);
+    }
 }
 
 // --- the file protocol --------------------------------------------------------------------

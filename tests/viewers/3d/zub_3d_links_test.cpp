@@ -226,6 +226,7 @@ TEST(LoadQueue, SecondWaitsForTheFirst)
     // the waiting gear leaving does not start anybody
     queue.Remove(&second, true);
     EXPECT_EQ(second.starts, 0);
+    EXPECT_EQ(first.starts, 0) << "the head is not started again";
     queue.Add(&second);
     queue.Remove(&first, true);
     EXPECT_EQ(second.starts, 1);

@@ -165,6 +165,18 @@ TEST_F(XvlGear, ConvertWithoutRenderer_FailsAndWritesTheBlankPicture)
     RegisterDrawingRenderer(TDrawingRenderKind::Xvl, {});
 }
 
+TEST_F(XvlGear, ProviderRemoved_NoModelOpens)
+{
+    RegisterProvider();
+    const QString file = Touch(folder, u"m.xv3"_s);
+    EXPECT_TRUE(Has3DModelProvider(vkXvl));
+    EXPECT_NE(Open3DModel(vkXvl, file), nullptr);
+    Register3DModelProvider(vkXvl, {});
+    EXPECT_FALSE(Has3DModelProvider(vkXvl));
+    EXPECT_EQ(Open3DModel(vkXvl, file), nullptr);
+    EXPECT_EQ(opened.size(), 1);
+}
+
 TEST_F(XvlGear, WithProvider_FacadeCreatesTheGearThatBindsAndMarksLinks)
 {
     RegisterProvider();
@@ -252,6 +264,9 @@ TEST_F(XvlGear, PickOnAnUnboundPart_ReportsTheBoundGroupsLink)
     gear.ShellPicked(Node(model, u"Panel"_s));
     ASSERT_EQ(clicks.size(), 3);
     EXPECT_EQ(clicks[2][0].value<TGearLink *>(), nullptr);
+    // a pick on nothing is no pick
+    gear.ShellPicked(nullptr);
+    EXPECT_EQ(clicks.size(), 3);
 }
 
 TEST_F(XvlGear, TwoLoads_TheSecondWaitsForTheFirst)
@@ -310,6 +325,19 @@ TEST_F(XvlGear, LoadThatNeverFinishes_EndsByTimeOut)
     // no links bind to a model that did not load
     AddLink(gear, u"Wheel"_s, u"XVL1:\rPath=Car\nWheel\rValue=Wheel"_s);
     EXPECT_EQ(gear.GetLinkCount(), 0);
+
+    // loading in the background ends the same way, announced as loaded
+    TQKXvlGearBase async(nullptr, TGearClass::XvlNew);
+    async.SetAsyncLoading(true);
+    QSignalSpy loaded(&async, &TQKImageView::Loaded);
+    async.LoadFromFile(Touch(folder, u"b.xv3"_s));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_FALSE(async.IsLoading());
+    EXPECT_EQ(async.LoadErrorCode(), -1);
+    EXPECT_FALSE(async.HasDocument());
+    ASSERT_NE(async.InfoPanel(), nullptr);
+    EXPECT_TRUE(async.InfoPanel()->toPlainText().contains(u"Zeitüberschreitung"_s));
+    EXPECT_TRUE(TQKXvlGearBase::LoadQueue(TGearClass::XvlNew).IsEmpty());
 }
 
 TEST(SelectionString, RoundTripThroughTheViewsAccessors)
