@@ -26,6 +26,7 @@
 #include "zub_quotation_project.h"
 
 #include <QCommandLinkButton>
+#include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>

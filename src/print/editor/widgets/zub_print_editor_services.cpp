@@ -1,11 +1,11 @@
 #include "print/editor/widgets/zub_print_editor_services.h"
 
+#include "print/editor/widgets/zub_dlg_print_row_property.h"
+#include "print/editor/widgets/zub_dlg_select_picture.h"
 #include "print/editor/widgets/zub_print_bookmark_dialogs.h"
 #include "print/editor/widgets/zub_print_property_form.h"
 #include "print/editor/widgets/zub_print_table_config.h"
 
-#include "print/editor/widgets/zub_dlg_print_row_property.h"
-#include "print/editor/widgets/zub_dlg_select_picture.h"
 #include "print/editor/widgets/zub_print_property_dlg_catalog.h"
 #include "print/editor/widgets/zub_print_property_dlg_color.h"
 #include "print/editor/widgets/zub_print_property_dlg_font.h"
@@ -26,8 +26,6 @@
 #include "print/zub_print_partslist_objects.h"
 
 #include "foundation/core/zub_exception.h"
-
-#include <QDialog>
 
 namespace
 {
@@ -147,12 +145,15 @@ void RegisterPrintEditorServices()
                     == QDialog::Accepted
                 ? 1
                 : 2;
+        });
     // frame lines
     RegisterDialog<TPrintPropertyFrame>([](TPrintPropertyFrame &property, const QPoint &point) {
         return TFormRahmenDlg::Execute(point, property.Frame) == QDialog::Accepted ? 1 : 2;
+    });
     // where a graphic object takes its picture from
     RegisterDialog<TPrintPropertyGraphic>([](TPrintPropertyGraphic &property, const QPoint &point) {
         return TFormDlgSelectPicture::Execute(point, property) == QDialog::Accepted ? 1 : 2;
+    });
     // the filter of sections, pages, page objects and table rows
     RegisterDialog<TPrintPropertyRowFilter>([](TPrintPropertyRowFilter &property, const QPoint &) {
         double rowHeight = 100;
@@ -161,4 +162,18 @@ void RegisterPrintEditorServices()
                    rowHeight, autoHeight, property, MassSystemCm, true, 0, false)
             ? 1
             : 2;
+    });
+    // a table row's height, automatic height and filter, from the table
+    // editor's row header
+    RegisterTableRowEditor(
+        [](TPrintTableObjectRow &row, int massSystem, bool higherLevelLookup, int dataContext) {
+            double height = row.GetFixedHeight();
+            bool autoHeight = row.AutoHeight->Value;
+            if (!TFormDlgPrintRowProperty::Execute(height, autoHeight, *row.RowFilter, massSystem,
+                    higherLevelLookup, dataContext, true))
+                return false;
+            row.SetHeight(height);
+            row.AutoHeight->Value = autoHeight;
+            return true;
+        });
 }
