@@ -35,6 +35,11 @@ void SetQuotationPriceSettings(IQuotationPriceSettings *settings)
     g_quotationSettings = settings;
 }
 
+IQuotationPriceSettings *QuotationPriceSettingsRegistered()
+{
+    return g_quotationSettings;
+}
+
 IQuotationPriceSettings *QuotationPriceSettings(TZubConfig &config)
 {
     if (!config.ReadBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false))

@@ -37,6 +37,8 @@ public:
 };
 // Registered by the quotation system (not owned); null: none.
 void SetQuotationPriceSettings(IQuotationPriceSettings *settings);
+// The registered settings, whatever the order page is; null: none.
+IQuotationPriceSettings *QuotationPriceSettingsRegistered();
 // The registered settings when the order page is the quotation system.
 IQuotationPriceSettings *QuotationPriceSettings(TZubConfig &config);
 

@@ -1,6 +1,9 @@
 #include "quotation/widgets/zub_quotation_page.h"
 
 #include "quotation/widgets/zub_export_basket.h"
+#include "quotation/zub_quotation_price_sync.h"
+
+#include "exchange/widgets/zub_price_import_choice.h"
 
 #include "quotation/widgets/zub_import_adr_dwk.h"
 #include "quotation/widgets/zub_order_items_form.h"
@@ -68,6 +71,45 @@ bool HasCreateTime(const TOrder &order)
 
 // ---------------------------------------------------------------------------
 // TFormQuotation
+
+namespace
+{
+
+// The quotation's currency settings as the catalogue's price dialogs reach
+// them: the configuration of the page's quotation database.
+class TQuotationPriceSync : public IQuotationPriceSettings
+{
+public:
+    explicit TQuotationPriceSync(TFormQuotation &page)
+        : m_page(page)
+    {
+    }
+
+    void SyncSelection(const QString &country, const QString &currency) override
+    {
+        TZubConfig *quotation = m_page.GetOtherConfig();
+        if (quotation == nullptr || !SyncQuotationSelection(*quotation, country, currency))
+            return;
+        ShowInfo(
+            TranslateW(u"!!Es wurde die Grundeinstellungen in der Preiskonfiguration geändert."_s)
+            + u"\r\n"_s
+            + TranslateW(
+                u"!!Bitte legen Sie die Währungsumrechnungen im Angebotssystem neu fest"_s));
+    }
+
+    void SyncCurrencies(const TLandCodeRecs &countries) override
+    {
+        TZubConfig *quotation = m_page.GetOtherConfig();
+        TZubConfig *catalogue = m_page.GetConfig();
+        if (quotation != nullptr && catalogue != nullptr)
+            SyncQuotationCurrencies(*quotation, *catalogue, countries);
+    }
+
+private:
+    TFormQuotation &m_page;
+};
+
+} // namespace
 
 TFormQuotation::TFormQuotation(QWidget *owner)
     : TFormOtherDBMain(owner)
@@ -145,10 +187,14 @@ TFormQuotation::TFormQuotation(QWidget *owner)
     UpdateButtons(nullptr);
     // 7.
     InitForm();
+    m_priceSync = std::make_unique<TQuotationPriceSync>(*this);
+    SetQuotationPriceSettings(m_priceSync.get());
 }
 
 TFormQuotation::~TFormQuotation()
 {
+    if (QuotationPriceSettingsRegistered() == m_priceSync.get())
+        SetQuotationPriceSettings(nullptr);
     m_dbs->SetOnConnect({});
     m_dbs->SetOnChange({});
     Orders->OnSelectionChanged = nullptr;

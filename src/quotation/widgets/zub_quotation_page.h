@@ -36,6 +36,8 @@ class TZubRecords;
 inline constexpr int QuotationKindQuote = 0;
 inline constexpr int QuotationKindOrder = 1;
 
+class IQuotationPriceSettings;
+
 class TFormQuotation : public TFormOtherDBMain
 {
     Q_OBJECT
@@ -163,6 +165,9 @@ private:
 
     std::unique_ptr<TOrderZubConfig> m_config;
     std::unique_ptr<TOrderZubDbs> m_dbs;
+    // hands the catalogue's price choice and price files to the quotation's
+    // currency settings while the page lives
+    std::unique_ptr<IQuotationPriceSettings> m_priceSync;
     bool m_noBasketChosen = true;
     int m_orderKind = QuotationKindQuote;
 };
