@@ -13,6 +13,7 @@
 #include "print/widgets/zub_preview_form.h"
 #include "quotation/widgets/zub_export_basket.h"
 #include "quotation/widgets/zub_order_items_form.h"
+#include "quotation/widgets/zub_order_wizard.h"
 #include "quotation/widgets/zub_quotation_page.h"
 #include "quotation/widgets/zub_quotation_settings.h"
 #include "quotation/widgets/zub_quote_wizard.h"
@@ -267,6 +268,27 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     // the header file and the basket file beside it
     EXPECT_TRUE(QFileInfo::exists(exportFile));
     EXPECT_TRUE(QFileInfo::exists(folder + u"/quote_basket.txt"_s));
+
+    // the order made from the final quote in the order wizard: its number
+    // typed, then saved with the start button
+    bool orderShown = false;
+    WhenModal<TFormOrder>([&orderShown](TFormOrder &wizard) {
+        orderShown = true;
+        QTest::keyClicks(wizard.edtOrderNumber, u"B-1"_s);
+        TQKControlButton *start = wizard.ButtonPanel->GetButton(btStarten);
+        for (int step = 0; step < TFormOrder::PageCount && !start->isEnabled(); ++step)
+            QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
+        ASSERT_TRUE(start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+    });
+    ASSERT_TRUE(page->menuCreateOrder->isEnabled());
+    WhenMenuShown(page->menuCreateOrder);
+    QTest::mouseClick(page->btnCreate, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return orderShown && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Stored(*page, id)->GetDetail(u"OrderNumber"_s) == u"B-1"_s;
+    })) << "the wizard did not save the order";
 
     // the report from the menu "Angebot-/Bestellsystem"
     QMenu *menu = page->MenuQuotation;
