@@ -43,25 +43,6 @@ protected:
         SetNonInteractive(true);
         TProgramTest::TearDown();
     }
-
-    // Opens the print menu with the mouse and clicks the entry.
-    void ChooseFromPrintMenu(const QString &entry)
-    {
-        auto *bar = window->findChild<QMenuBar *>();
-        ASSERT_NE(bar, nullptr);
-        QAction *menuAction = window->MenuItem(u"MenuItemPrintMain"_s);
-        ASSERT_NE(menuAction, nullptr);
-        ASSERT_TRUE(menuAction->isVisible());
-        QMenu *menu = menuAction->menu();
-        ASSERT_NE(menu, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-        Settle();
-        ASSERT_TRUE(menu->isVisible());
-        QAction *item = window->MenuItem(entry);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << entry.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    }
 };
 
 TEST_F(CataloguePrintJourney, CurrentAssemblyWithTheDefaultLayoutThroughThePreviewIntoAPdf)
@@ -115,7 +96,7 @@ TEST_F(CataloguePrintJourney, CurrentAssemblyWithTheDefaultLayoutThroughThePrevi
         user->start();
         QTest::mouseClick(dialog.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
-    ChooseFromPrintMenu(u"MenuItemPrintCatalogue"_s);
+    ChooseFromMenu(*window, u"MenuItemPrintMain"_s, u"MenuItemPrintCatalogue"_s);
     ASSERT_TRUE(WaitUntil([&] {
         return seen.size() == 4 && QApplication::activeModalWidget() == nullptr;
     })) << seen.join(u'|').toStdString();

@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTableView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTreeView>
 
 #include <functional>
@@ -41,6 +43,26 @@ inline void SettleEvents()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+}
+
+// Opens the main window's menu (the object name of its entry in the menu
+// bar) with the mouse and clicks its entry, which must be shown and enabled.
+inline void ChooseFromMenu(TMainWindow &window, const QString &menuName, const QString &entry)
+{
+    auto *bar = window.findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    QAction *menuAction = window.MenuItem(menuName);
+    ASSERT_NE(menuAction, nullptr);
+    ASSERT_TRUE(menuAction->isVisible()) << menuName.toStdString();
+    QMenu *menu = menuAction->menu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+    SettleEvents();
+    ASSERT_TRUE(menu->isVisible()) << menuName.toStdString();
+    QAction *item = window.MenuItem(entry);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isVisible() && item->isEnabled()) << entry.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 // The index of the first page of the kind ("K", "D", "E"), -1 when none.
@@ -100,8 +122,8 @@ inline TFormStdSuche *OpenPartsSearch(TMainWindow &window)
         return nullptr;
     QTabBar *tabs = search->PageControl()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {},
-        tabs->tabRect(search->PageControl()->indexOf(
-                          search->TabSheet(TFormStdSucheUndPdf::TabParts)))
+        tabs->tabRect(
+                search->PageControl()->indexOf(search->TabSheet(TFormStdSucheUndPdf::TabParts)))
             .center());
     SettleEvents();
     return search->PartsForm();
@@ -129,9 +151,9 @@ inline bool ClickAssemblyInTree(TMainPartsListPage &page, const QString &materia
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(child).center());
         // the parts list follows the tree
         TFormStdStueckListe *list = page.PartsList();
-        const bool followed = QTest::qWaitFor([&] {
-            return list->ModuleNumber == assembly && list->ModuleVersion == version;
-        }, 60000);
+        const bool followed = QTest::qWaitFor(
+            [&] { return list->ModuleNumber == assembly && list->ModuleVersion == version; },
+            60000);
         SettleEvents();
         if (!followed)
             ADD_FAILURE() << "the parts list did not follow the tree to " << assembly.toStdString();

@@ -44,23 +44,6 @@ protected:
         TProgramTest::TearDown();
     }
 
-    void ChooseFromOptionsMenu(const QString &entry)
-    {
-        auto *bar = window->findChild<QMenuBar *>();
-        ASSERT_NE(bar, nullptr);
-        QAction *menuAction = window->MenuItem(u"Optionen1"_s);
-        ASSERT_NE(menuAction, nullptr);
-        QMenu *menu = menuAction->menu();
-        ASSERT_NE(menu, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-        Settle();
-        ASSERT_TRUE(menu->isVisible());
-        QAction *item = window->MenuItem(entry);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << entry.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    }
-
     // A click on the value link of the property's line.
     static void ClickValueOf(TFormPrintObjectProperties &inspector, const QString &key)
     {
@@ -77,7 +60,7 @@ protected:
 TEST_F(LayoutDialogsJourney, FrameAndWidthOfTheHeading_AreSavedWithTheLayout)
 {
     StartProgram();
-    ChooseFromOptionsMenu(u"mnu_PrintLayouts"_s);
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_PrintLayouts"_s);
     TFormPrintLayouts *layouts = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         layouts = window->findChild<TFormPrintLayouts *>();
@@ -172,7 +155,7 @@ TEST_F(LayoutDialogsJourney, FrameAndWidthOfTheHeading_AreSavedWithTheLayout)
 TEST_F(LayoutDialogsJourney, FilterOfTheHeading_BuiltThroughTheGridsMenu_IsTakenOnOk)
 {
     StartProgram();
-    ChooseFromOptionsMenu(u"mnu_PrintLayouts"_s);
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_PrintLayouts"_s);
     TFormPrintLayouts *layouts = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         layouts = window->findChild<TFormPrintLayouts *>();

@@ -51,23 +51,6 @@ protected:
         TProgramTest::TearDown();
     }
 
-    void ChooseFromOptionsMenu(const QString &entry)
-    {
-        auto *bar = window->findChild<QMenuBar *>();
-        ASSERT_NE(bar, nullptr);
-        QAction *menuAction = window->MenuItem(u"Optionen1"_s);
-        ASSERT_NE(menuAction, nullptr);
-        QMenu *menu = menuAction->menu();
-        ASSERT_NE(menu, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-        Settle();
-        ASSERT_TRUE(menu->isVisible());
-        QAction *item = window->MenuItem(entry);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << entry.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    }
-
     // A click on the node's line in the tree.
     static void ClickNode(TFormPrintLayouts &layouts, const TPrintConfigBaseObject *node)
     {
@@ -100,7 +83,7 @@ protected:
 TEST_F(LayoutEditorJourney, FontAndWidthOfTheHeading_AreSavedWithTheLayout)
 {
     StartProgram();
-    ChooseFromOptionsMenu(u"mnu_PrintLayouts"_s);
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_PrintLayouts"_s);
     TFormPrintLayouts *layouts = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         layouts = window->findChild<TFormPrintLayouts *>();
@@ -217,7 +200,7 @@ TEST_F(LayoutEditorJourney, TableInsertedAndItsRowPasted_BookmarkLanguagesChosen
         catalogue->NameProperty()->Value = u"Katalog"_s;
         stored.SaveLayouts(config);
     }
-    ChooseFromOptionsMenu(u"mnu_PrintLayouts"_s);
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_PrintLayouts"_s);
     TFormPrintLayouts *layouts = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         layouts = window->findChild<TFormPrintLayouts *>();

@@ -29,25 +29,6 @@ namespace
 class NotesArchiveJourney : public TProgramTest
 {
 protected:
-    // Opens the notes menu with the mouse and clicks the entry.
-    void ChooseFromNotesMenu(const QString &entry)
-    {
-        auto *bar = window->findChild<QMenuBar *>();
-        ASSERT_NE(bar, nullptr);
-        QAction *menuAction = window->MenuItem(u"MenuNotizen"_s);
-        ASSERT_NE(menuAction, nullptr);
-        ASSERT_TRUE(menuAction->isVisible());
-        QMenu *menu = menuAction->menu();
-        ASSERT_NE(menu, nullptr);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-        Settle();
-        ASSERT_TRUE(menu->isVisible());
-        QAction *item = window->MenuItem(entry);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isVisible() && item->isEnabled()) << entry.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    }
-
     // The user in front of the program: writes the file name into the file
     // dialog and clicks its accept button, then confirms every box with its
     // default button.
@@ -95,7 +76,7 @@ TEST_F(NotesArchiveJourney, ExportThenImport_BringsTheNotesBack)
 
     SetNonInteractive(false);
     UserChoosing(archive);
-    ChooseFromNotesMenu(u"MenuItemExportNotes"_s);
+    ChooseFromMenu(*window, u"MenuNotizen"_s, u"MenuItemExportNotes"_s);
     ASSERT_TRUE(SawBox(u"Notizen wurden exportiert."_s));
     EXPECT_FALSE(user->SeenWith(QString::number(notes) + u" Notizen"_s).isEmpty())
         << user->Seen().join(u'\n').toStdString();
@@ -109,7 +90,7 @@ TEST_F(NotesArchiveJourney, ExportThenImport_BringsTheNotesBack)
 
     SetNonInteractive(false);
     UserChoosing(archive);
-    ChooseFromNotesMenu(u"MenuItemImportNotes"_s);
+    ChooseFromMenu(*window, u"MenuNotizen"_s, u"MenuItemImportNotes"_s);
     ASSERT_TRUE(SawBox(u"Notizen wurden importiert"_s));
     SetNonInteractive(true);
     Settle();

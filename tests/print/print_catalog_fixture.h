@@ -15,6 +15,8 @@
 
 #include "catalogue/zub_dbs.h"
 
+#include <QMap>
+
 using namespace Qt::StringLiterals;
 
 namespace cattest
@@ -102,6 +104,29 @@ protected:
         Row(u"S"_s, 2, QString(), 2, u"3"_s);
         provider.RootModule = u"CR"_s;
         provider.RootVersion = Ver;
+    }
+
+    // Two sheets of a demo assembly become the drawings of the module.
+    void CopySheets(const QString &module)
+    {
+        TZubRecords sheets;
+        dbs.ReadRecords(sheets, u"IMAGES"_s, {}, {});
+        QMap<QString, QList<int>> byAssembly;
+        for (int i = 0; i < sheets.Count(); ++i)
+            byAssembly[sheets.GetRecord(i)->ValueOrEmpty(u"I_TIFFNAME"_s)].append(i);
+        for (const QList<int> &rows : std::as_const(byAssembly)) {
+            if (rows.size() < 2)
+                continue;
+            for (int s = 0; s < 2; ++s) {
+                TZubRecord sheet = *sheets.GetRecord(rows.at(s));
+                sheet.SetValue(u"I_TIFFNAME"_s, module);
+                sheet.SetValue(u"I_VER"_s, Ver);
+                sheet.SetValue(u"I_BLATT"_s, QString::number(s + 1));
+                dbs.InsertRecord(u"IMAGES"_s, sheet);
+            }
+            return;
+        }
+        FAIL() << "no demo assembly has two sheets";
     }
 
     // "module chapter" of every assembly of the list.

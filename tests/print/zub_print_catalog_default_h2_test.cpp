@@ -48,28 +48,6 @@ protected:
         return RunCatalogPrint(printed, *runs.back(), dbs, vis, nullptr, into, request, &errors);
     }
 
-    void CopySheets(const QString &module)
-    {
-        TZubRecords sheets;
-        dbs.ReadRecords(sheets, u"IMAGES"_s, {}, {});
-        QMap<QString, QList<int>> byAssembly;
-        for (int i = 0; i < sheets.Count(); ++i)
-            byAssembly[sheets.GetRecord(i)->ValueOrEmpty(u"I_TIFFNAME"_s)].append(i);
-        for (const QList<int> &rows : std::as_const(byAssembly)) {
-            if (rows.size() < 2)
-                continue;
-            for (int s = 0; s < 2; ++s) {
-                TZubRecord sheet = *sheets.GetRecord(rows.at(s));
-                sheet.SetValue(u"I_TIFFNAME"_s, module);
-                sheet.SetValue(u"I_VER"_s, Ver);
-                sheet.SetValue(u"I_BLATT"_s, QString::number(s + 1));
-                dbs.InsertRecord(u"IMAGES"_s, sheet);
-            }
-            return;
-        }
-        FAIL() << "no demo assembly has two sheets";
-    }
-
     // the runs' providers, which keep the pages' drawings
     std::vector<std::unique_ptr<TPrintDataObjectCatalog>> runs;
     TQKVPEngine engine;

@@ -108,29 +108,6 @@ protected:
         return RunCatalogPrint(*layout, runProvider, dbs, vis, nullptr, engine, request, &errors);
     }
 
-    // Two sheets of a demo assembly become the drawings of the module.
-    void CopySheets(const QString &module)
-    {
-        TZubRecords sheets;
-        dbs.ReadRecords(sheets, u"IMAGES"_s, {}, {});
-        QMap<QString, QList<int>> byAssembly;
-        for (int i = 0; i < sheets.Count(); ++i)
-            byAssembly[sheets.GetRecord(i)->ValueOrEmpty(u"I_TIFFNAME"_s)].append(i);
-        for (const QList<int> &rows : std::as_const(byAssembly)) {
-            if (rows.size() < 2)
-                continue;
-            for (int s = 0; s < 2; ++s) {
-                TZubRecord sheet = *sheets.GetRecord(rows.at(s));
-                sheet.SetValue(u"I_TIFFNAME"_s, module);
-                sheet.SetValue(u"I_VER"_s, Ver);
-                sheet.SetValue(u"I_BLATT"_s, QString::number(s + 1));
-                dbs.InsertRecord(u"IMAGES"_s, sheet);
-            }
-            return;
-        }
-        FAIL() << "no demo assembly has two sheets";
-    }
-
     TPrintStkLstSection *parts = nullptr;
     TPrintStkLstTypSection *type = nullptr;
     // the run's provider, which keeps the pages' drawings until the end
