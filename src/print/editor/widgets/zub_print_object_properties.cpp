@@ -55,16 +55,9 @@ TFormPrintObjectProperties::TFormPrintObjectProperties(QWidget *owner)
 {
     setObjectName(u"FormEigenschaften"_s);
     setWindowTitle(u"FormEigenschaften"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PanelMain = new QWidget(this);
-    PanelMain->setObjectName(u"PanelMain"_s);
-    auto *mainLayout = new QVBoxLayout(PanelMain);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
     ParameterList = new TQKParamListBoxEx(PanelMain);
     ParameterList->setObjectName(u"ParameterList"_s);
-    mainLayout->addWidget(ParameterList);
-    layout->addWidget(PanelMain);
+    MainLayout()->addWidget(ParameterList);
 
     ParameterList->OnParamClick = [this](TQKParamListBoxEx &, int index, const QString &href,
                                       QString &value) { ParamClick(index, href, value); };
@@ -80,12 +73,6 @@ TFormPrintObjectProperties::TFormPrintObjectProperties(QWidget *owner)
               const QString &editorClass,
               QWidget *editor) { InitEdit(href, value, editorClass, editor); };
     InitForm();
-}
-
-TFormPrintObjectProperties::~TFormPrintObjectProperties()
-{
-    if (PanelMain && PanelMain->parent() != this)
-        delete PanelMain.data();
 }
 
 void TFormPrintObjectProperties::SetNode(TPrintConfigBaseObject *node)
@@ -109,18 +96,6 @@ void TFormPrintObjectProperties::SetNodes(const QList<TPrintConfigBaseObject *> 
 TPrintConfigBaseObject *TFormPrintObjectProperties::GetNode(int index) const
 {
     return index >= 0 && index < m_nodes.size() ? m_nodes.at(index) : nullptr;
-}
-
-void TFormPrintObjectProperties::EmbedInto(QWidget *parent)
-{
-    QWidget *target = parent ? parent : this;
-    PanelMain->setParent(target);
-    if (!target->layout()) {
-        auto *layout = new QVBoxLayout(target);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    target->layout()->addWidget(PanelMain);
-    PanelMain->show();
 }
 
 QList<TPrintProperty *> TFormPrintObjectProperties::ListedProperties() const

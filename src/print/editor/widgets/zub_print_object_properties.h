@@ -26,10 +26,7 @@ class TFormPrintObjectProperties : public TPrintPropertyForm
 
 public:
     explicit TFormPrintObjectProperties(QWidget *owner = nullptr);
-    // Frees the main panel also where it is embedded.
-    ~TFormPrintObjectProperties() override;
 
-    QPointer<QWidget> PanelMain;
     TQKParamListBoxEx *ParameterList = nullptr;
 
     void SetNode(TPrintConfigBaseObject *node);
@@ -38,7 +35,6 @@ public:
     TPrintConfigBaseObject *GetNode(int index) const;
 
     void RefreshView() override { FillList(); }
-    void EmbedInto(QWidget *parent) override;
 
     // The property's display text, or the translated "verschiedene Werte"
     // when another selected node holds a different value under its key.

@@ -5,11 +5,38 @@
 #include "print/zub_print_layout_property.h"
 #include "print/zub_print_layout_structure.h"
 
+#include "ui/widgets/zub_embed_panel.h"
+
+#include <QVBoxLayout>
+
 #include <vector>
 
 TPrintPropertyForm::TPrintPropertyForm(QWidget *owner)
     : TZubForm(owner)
 {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PanelMain = new QWidget(this);
+    PanelMain->setObjectName(QStringLiteral("PanelMain"));
+    auto *mainLayout = new QVBoxLayout(PanelMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PanelMain);
+}
+
+TPrintPropertyForm::~TPrintPropertyForm()
+{
+    if (PanelMain && PanelMain->parent() != this)
+        delete PanelMain.data();
+}
+
+void TPrintPropertyForm::EmbedInto(QWidget *parent)
+{
+    EmbedPanel(PanelMain, parent ? parent : this);
+}
+
+QVBoxLayout *TPrintPropertyForm::MainLayout() const
+{
+    return static_cast<QVBoxLayout *>(PanelMain->layout());
 }
 
 void TPrintPropertyForm::DoPropertyChanged()

@@ -8,7 +8,11 @@
 
 #include "ui/widgets/zub_form.h"
 
+#include <QPointer>
+
 #include <functional>
+
+class QVBoxLayout;
 
 class TPrintConfigBaseObject;
 class TPrintProperty;
@@ -19,6 +23,16 @@ class TPrintPropertyForm : public TZubForm
 
 public:
     explicit TPrintPropertyForm(QWidget *owner = nullptr);
+    // Frees the main panel also where it is embedded.
+    ~TPrintPropertyForm() override;
+
+    // The panel a host embeds; the subclass fills MainLayout(). Freed with
+    // the form also where it is embedded, unless the host freed it first.
+    QPointer<QWidget> PanelMain;
+
+    // Places the main panel into the host's panel (back into the form when
+    // none is given).
+    void EmbedInto(QWidget *parent) override;
 
     // Assigned by the host; raised after every change with the panel as sender.
     std::function<void(TPrintPropertyForm *sender)> OnPropertyChanged;
@@ -27,6 +41,10 @@ public:
     virtual void RefreshView() = 0;
     // Calls OnPropertyChanged when it is assigned.
     void DoPropertyChanged();
+
+protected:
+    // The main panel's margin-free column.
+    QVBoxLayout *MainLayout() const;
 };
 
 // The panel of a node: none for a node without properties, the table

@@ -60,15 +60,8 @@ TFormPrintPropertyDlgTableConfig::TFormPrintPropertyDlgTableConfig(QWidget *owne
 {
     setObjectName(u"FormPrintPropertyDlgTableConfig"_s);
     setWindowTitle(u"!!Tabelle konfigurieren..."_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PanelMain = new QWidget(this);
-    PanelMain->setObjectName(u"PanelMain"_s);
-    auto *mainLayout = new QVBoxLayout(PanelMain);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Vertical, PanelMain);
-    mainLayout->addWidget(m_splitter);
-    layout->addWidget(PanelMain);
+    MainLayout()->addWidget(m_splitter);
 
     PanelOben = new QWidget(m_splitter);
     PanelOben->setObjectName(u"PanelOben"_s);
@@ -243,20 +236,6 @@ TFormPrintPropertyDlgTableConfig::~TFormPrintPropertyDlgTableConfig()
 {
     delete m_cellInspector;
     delete m_tableInspector;
-    if (PanelMain && PanelMain->parent() != this)
-        delete PanelMain.data();
-}
-
-void TFormPrintPropertyDlgTableConfig::EmbedInto(QWidget *parent)
-{
-    QWidget *target = parent ? parent : this;
-    PanelMain->setParent(target);
-    if (!target->layout()) {
-        auto *layout = new QVBoxLayout(target);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    target->layout()->addWidget(PanelMain);
-    PanelMain->show();
 }
 
 void TFormPrintPropertyDlgTableConfig::ConnectInspector(TFormPrintObjectProperties *inspector)

@@ -41,8 +41,6 @@ public:
     explicit TFormPrintPropertyDlgTableConfig(QWidget *owner = nullptr);
     ~TFormPrintPropertyDlgTableConfig() override;
 
-    // Freed with the editor also where it is embedded.
-    QPointer<QWidget> PanelMain;
     QWidget *PanelOben = nullptr;
     QWidget *PanelMainOptions = nullptr;
     QWidget *PanelMitte = nullptr;
@@ -66,7 +64,6 @@ public:
     TPrintTableObjectCell *GetGridCell(int column, int row) const;
 
     void RefreshView() override { RefreshFromTable(); }
-    void EmbedInto(QWidget *parent) override;
 
     // The inspector of the table and of the selected cells (none without a
     // selection).
