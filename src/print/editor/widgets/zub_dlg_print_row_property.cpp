@@ -1,5 +1,6 @@
 #include "print/editor/widgets/zub_dlg_print_row_property.h"
 
+#include "print/editor/widgets/zub_print_property_dlg_base.h"
 #include "print/editor/widgets/zub_print_property_dlg_database_field_help_dlg.h"
 
 #include "print/zub_print_layout_structure.h"
@@ -41,16 +42,6 @@ const QStringList MenuOperators = { u"("_s, u")"_s, u"="_s, u"like"_s, u"not lik
 const QStringList DialogOperators = { u"="_s, u"like"_s, u"not like"_s, u"<>"_s, u"or"_s, u"and"_s,
     u"<"_s, u">"_s, u"("_s, u")"_s };
 constexpr int DataRow = 1;
-
-TPrintConfigBase *LayoutRootOf(const TPrintProperty &property)
-{
-    TPrintConfigBaseObject *node = property.Owner();
-    if (node == nullptr)
-        return nullptr;
-    if (auto *root = dynamic_cast<TPrintConfigBase *>(node))
-        return root;
-    return node->FindAncestor<TPrintConfigBase>();
-}
 
 QIcon NamedIcon(const QString &name)
 {

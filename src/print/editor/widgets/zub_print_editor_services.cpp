@@ -2,12 +2,14 @@
 
 #include "print/editor/widgets/zub_dlg_print_row_property.h"
 #include "print/editor/widgets/zub_dlg_select_picture.h"
+#include "print/editor/widgets/zub_formular_field_dlg.h"
 #include "print/editor/widgets/zub_print_bookmark_dialogs.h"
 #include "print/editor/widgets/zub_print_property_form.h"
 #include "print/editor/widgets/zub_print_table_config.h"
 
 #include "print/editor/widgets/zub_print_property_dlg_catalog.h"
 #include "print/editor/widgets/zub_print_property_dlg_color.h"
+#include "print/editor/widgets/zub_print_property_dlg_database_field.h"
 #include "print/editor/widgets/zub_print_property_dlg_font.h"
 #include "print/editor/widgets/zub_print_property_dlg_offset.h"
 #include "print/editor/widgets/zub_print_property_dlg_options.h"
@@ -163,6 +165,21 @@ void RegisterPrintEditorServices()
             ? 1
             : 2;
     });
+    // data-bound texts; a section bookmark's text offers only the section texts
+    RegisterDialog<TPrintPropertyTextData>(
+        [](TPrintPropertyTextData &property, const QPoint &point) {
+            return TFormPrintPropertyDlgDataBaseField::Execute(point, property);
+        });
+    RegisterDialog<TPrintPropertyPDFSectionText>(
+        [](TPrintPropertyPDFSectionText &property, const QPoint &point) {
+            return TFormPrintPropertyDlgDataBaseField::Execute(
+                point, property, property.GetDataContext());
+        });
+    // the boxes of a form field
+    RegisterDialog<TPrintPropertyFormularFieldStyle>(
+        [](TPrintPropertyFormularFieldStyle &property, const QPoint &point) {
+            return TFormFormularFieldDlg::Execute(point, property, property.MassSystem());
+        });
     // a table row's height, automatic height and filter, from the table
     // editor's row header
     RegisterTableRowEditor(

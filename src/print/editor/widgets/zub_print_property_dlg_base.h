@@ -15,6 +15,8 @@
 class QFormLayout;
 class QLabel;
 class QVBoxLayout;
+class TPrintConfigBase;
+class TPrintProperty;
 class TQKButtonPanel;
 class TQKFloatSpinEdit;
 
@@ -53,3 +55,7 @@ protected:
 // A length edit's value as tenth-millimetres, and back.
 double LengthEditValue(const TQKFloatSpinEdit &edit, int massSystem);
 void SetLengthEditValue(TQKFloatSpinEdit &edit, int massSystem, double tenthMillimetres);
+
+// The layout root above the property's node (the node itself when it is
+// one); none outside a layout.
+TPrintConfigBase *LayoutRootOf(const TPrintProperty &property);
