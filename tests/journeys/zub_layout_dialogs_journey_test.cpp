@@ -3,30 +3,44 @@
 // frame line on top by clicking the side in the frame editor, makes it wider
 // in the position dialog, and saves. The stored layout holds both. The
 // heading's filter is built in the row filter editor through its popup menu.
+// The page number's format is typed into the data-bound text editor, and a
+// form field inserted on the drawing page gets four boxes with thicker
+// bottom lines in the form-field style editor.
 
 #include "zub_journey_helpers.h"
 
 #include "controls/zub_adv_string_grid.h"
 #include "controls/zub_float_spin_edit.h"
 #include "controls/zub_param_list_box.h"
+#include "controls/zub_pen_width_combo.h"
+#include "controls/zub_sprach_edit.h"
 #include "print/editor/widgets/zub_dlg_print_row_property.h"
+#include "print/editor/widgets/zub_formular_field_dlg.h"
+#include "print/editor/widgets/zub_print_property_dlg_database_field.h"
 #include "print/editor/widgets/zub_print_layouts_form.h"
 #include "print/editor/widgets/zub_print_object_properties.h"
 #include "print/editor/widgets/zub_print_property_dlg_position.h"
 #include "print/editor/widgets/zub_rahmen_dlg.h"
 #include "print/runs/zub_print_stk_liste.h"
+#include "print/zub_print_layout_data_text.h"
 #include "print/zub_print_layout_objects.h"
+#include "print/zub_print_layout_page_control.h"
+#include "print/zub_print_layout_structure.h"
 #include "print/zub_print_partslist_objects.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
+#include "ui/zub_translate.h"
 
 #include "config/zub_config.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 using namespace zubtest;
@@ -211,6 +225,150 @@ TEST_F(LayoutDialogsJourney, FilterOfTheHeading_BuiltThroughTheGridsMenu_IsTaken
     QDir().mkpath(pictures);
     EXPECT_TRUE(layouts->grab().toImage().save(pictures + u"/layout_filter.png"_s, "PNG"));
     layouts->close();
+}
+
+TEST_F(LayoutDialogsJourney, PageNumberFormatAndFormFieldBoxes_AreSavedWithTheLayout)
+{
+    StartProgram();
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_PrintLayouts"_s);
+    TFormPrintLayouts *layouts = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        layouts = window->findChild<TFormPrintLayouts *>();
+        return layouts && layouts->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(layouts));
+    QTreeWidget *tree = layouts->TreeNodes;
+    const auto click = [&](const std::function<bool(TPrintConfigBaseObject *)> &wanted) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if (wanted(TFormPrintLayouts::NodeOf(*it))) {
+                tree->scrollToItem(*it);
+                QTest::mouseClick(
+                    tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+                Settle();
+                return TFormPrintLayouts::NodeOf(*it);
+            }
+        }
+        return static_cast<TPrintConfigBaseObject *>(nullptr);
+    };
+    const QString pageNumberName = TranslateW(u"!!Seitenzahl"_s);
+
+    // the page number of the parts-list print: two fields and a format string
+    auto *number = dynamic_cast<TPrintDataTextObject *>(click([&](TPrintConfigBaseObject *node) {
+        auto *text = dynamic_cast<TPrintDataTextObject *>(node);
+        return text && text->Name() == pageNumberName;
+    }));
+    ASSERT_NE(number, nullptr);
+    auto *inspector = qobject_cast<TFormPrintObjectProperties *>(layouts->PropertyForm());
+    ASSERT_NE(inspector, nullptr);
+    SetNonInteractive(false);
+    bool formatted = false;
+    QString language;
+    WhenModal<TFormPrintPropertyDlgDataBaseField>([&](TFormPrintPropertyDlgDataBaseField &dialog) {
+        EXPECT_EQ(dialog.ComboArtX->currentText(), TranslateW(u"!!Formatiertes Feld"_s));
+        EXPECT_EQ(dialog.ListBoxFields->count(), 2);
+        // no print languages in this layout: the text of a language
+        EXPECT_TRUE(dialog.GroupSprache->isHidden());
+        QLineEdit *edit = dialog.SprachMemoFormat->Editor();
+        ASSERT_NE(edit, nullptr);
+        language = dialog.SprachMemoFormat->GetLanguage();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, u"%1 / %2"_s);
+        formatted = true;
+        QDir().mkpath(QString::fromUtf8(ZUB_JOURNEY_PICTURES));
+        dialog.grab().save(QString::fromUtf8(ZUB_JOURNEY_PICTURES) + u"/layout_text_editor.png"_s);
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    ClickValueOf(*inspector, u"Text"_s);
+    ASSERT_TRUE(
+        WaitUntil([&] { return formatted && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(number->Text->UserLanguage, -1);
+    EXPECT_EQ(number->Text->FormatStringMulti.GetText(language), u"%1 / %2"_s);
+    EXPECT_EQ(number->Text->GetFieldCount(), 2);
+
+    // a form field inserted on the drawing page
+    ASSERT_NE(click([&](TPrintConfigBaseObject *node) {
+        auto *page = dynamic_cast<TPrintPage *>(node);
+        return page && page->Name() == TranslateW(u"!!Zeichnung"_s);
+    }),
+        nullptr);
+    TQKControlButton *insert = layouts->ButtonPanel->GetButtonByName(u"btnInsert"_s);
+    ASSERT_NE(insert, nullptr);
+    ASSERT_TRUE(insert->isEnabled());
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        menu = layouts->findChild<QMenu *>(u"MenuInsert"_s);
+        return menu && menu->isVisible();
+    }));
+    QAction *entry = menu->findChild<QAction *>(u"TPrintDataTextFormularObject"_s);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    Settle();
+    auto *field = dynamic_cast<TPrintDataTextFormularObject *>(
+        TFormPrintLayouts::NodeOf(tree->currentItem()));
+    ASSERT_NE(field, nullptr);
+    inspector = qobject_cast<TFormPrintObjectProperties *>(layouts->PropertyForm());
+    ASSERT_NE(inspector, nullptr);
+    bool boxed = false;
+    WhenModal<TFormFormularFieldDlg>([&](TFormFormularFieldDlg &dialog) {
+        dialog.EditCharCount->setFocus();
+        dialog.EditCharCount->selectAll();
+        QTest::keyClicks(dialog.EditCharCount, u"4"_s);
+        EXPECT_EQ(dialog.ComboBoxFieldSelect->count(), 5);
+        TPenWidthCombo *bottom = dialog.LineCombos[3];
+        bottom->setFocus();
+        QTest::keyClick(bottom, Qt::Key_Down);
+        QTest::keyClick(bottom, Qt::Key_Down);
+        EXPECT_EQ(bottom->currentIndex(), 3);
+        boxed = true;
+        dialog.grab().save(QString::fromUtf8(ZUB_JOURNEY_PICTURES) + u"/layout_form_field.png"_s);
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    ClickValueOf(*inspector, u"FormularFieldOptions"_s);
+    ASSERT_TRUE(WaitUntil([&] { return boxed && QApplication::activeModalWidget() == nullptr; }));
+    SetNonInteractive(true);
+    ASSERT_EQ(field->FormularFieldOptions->GetCellCount(), 4);
+    EXPECT_EQ(field->FormularFieldOptions->GetCell(3)->LineBottom, 3);
+
+    // saved
+    TQKControlButton *save = layouts->ButtonPanel->GetButtonByName(u"btnSave"_s);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(layouts->IsModified());
+
+    TPrintConfigStkListe stored(nullptr);
+    TPrintConfigList list(nullptr, window->Config());
+    stored.SetParent(&list);
+    stored.LoadLayout(*window->Config());
+    TPrintDataTextObject *storedNumber = nullptr;
+    TPrintDataTextFormularObject *storedField = nullptr;
+    std::function<void(TPrintConfigBaseObject &)> find = [&](TPrintConfigBaseObject &at) {
+        for (int i = 0; i < at.GetChildCount(); ++i) {
+            TPrintConfigBaseObject *child = at.GetChild(i);
+            if (auto *formField = dynamic_cast<TPrintDataTextFormularObject *>(child))
+                storedField = formField;
+            else if (auto *text = dynamic_cast<TPrintDataTextObject *>(child);
+                     text && text->Name() == pageNumberName && !storedNumber)
+                storedNumber = text;
+            find(*child);
+        }
+    };
+    find(stored);
+    ASSERT_NE(storedNumber, nullptr);
+    EXPECT_EQ(storedNumber->Text->UserLanguage, -1);
+    EXPECT_EQ(storedNumber->Text->FormatStringMulti.GetText(language), u"%1 / %2"_s);
+    ASSERT_NE(storedField, nullptr);
+    ASSERT_EQ(storedField->FormularFieldOptions->GetCellCount(), 4);
+    EXPECT_EQ(storedField->FormularFieldOptions->GetCell(0)->LineBottom, 3);
+
+    const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(layouts->grab().toImage().save(pictures + u"/layout_text_dialogs.png"_s, "PNG"));
+    layouts->close();
+    EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
 }
 
 } // namespace
