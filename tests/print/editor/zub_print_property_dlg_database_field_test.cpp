@@ -250,6 +250,14 @@ TEST_F(DataBaseFieldDlg, FieldList_NewDeleteAndMove_EditorChangesRefreshTheRows)
     EXPECT_EQ(dialog.ListBoxFields->currentRow(), 0);
     QTest::mouseClick(dialog.ButtonUp, Qt::LeftButton);
     EXPECT_EQ(dialog.ListBoxFields->item(0)->text(), u"%1 :{Gesamtseiten}"_s);
+    // one picker per single kind and one for the selected field, whose
+    // panel is the only one in the field's panel
+    const auto pickers
+        = [&] { return dialog.findChildren<TFormPrintPropertyDlgDataBaseFieldHelpDlg *>().size(); };
+    const auto fieldPanels
+        = [&] { return dialog.PanelFormatField->findChildren<QWidget *>(u"PanelMain"_s).size(); };
+    EXPECT_EQ(pickers(), 6);
+    EXPECT_EQ(fieldPanels(), 1);
 
     // a new database field, typed into its picker
     QTest::mouseClick(dialog.ButtonNew, Qt::LeftButton);
@@ -276,6 +284,8 @@ TEST_F(DataBaseFieldDlg, FieldList_NewDeleteAndMove_EditorChangesRefreshTheRows)
     EXPECT_EQ(dialog.ListBoxFields->count(), 0);
     EXPECT_EQ(dialog.SelectedFieldEditor(), nullptr);
     EXPECT_FALSE(dialog.LabelNoField->isHidden());
+    EXPECT_EQ(pickers(), 5);
+    EXPECT_EQ(fieldPanels(), 0);
 
     dialog.ClickOk();
     EXPECT_EQ(Text->GetFieldCount(), 0);
