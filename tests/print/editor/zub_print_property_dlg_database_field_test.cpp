@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -132,6 +133,8 @@ TEST_F(DataBaseFieldDlg, OneDatabaseField_LoadedIntoItsPicker_OkStoresOneFieldWi
     EXPECT_TRUE(picker->PanelTop->isHidden());
 
     dialog.show();
+    // the page below the kind chooser
+    EXPECT_GE(dialog.Notebook->y(), dialog.PanelTop->geometry().bottom());
     picker->EditDataBase->selectAll();
     QTest::keyClicks(picker->EditDataBase, u"MAT.M_BENENNUNG"_s);
     // nothing before OK
@@ -300,6 +303,26 @@ TEST_F(DataBaseFieldDlg, EmptyText_FixedTextOk_StoresNoFieldsAndEmptyFormats)
     EXPECT_EQ(Text->GetFieldCount(), 0);
     EXPECT_TRUE(Text->FormatString.isEmpty());
     EXPECT_TRUE(Text->IsFormatEmpty());
+}
+
+TEST_F(DataBaseFieldDlg, PrintLanguages_NeutralFixedText_IsStoredAsThePlainFormat)
+{
+    Root->Kind = 0;
+    Root->Languages = 5;
+    Text->FormatString = u"Hallo"_s;
+    Text->UserLanguage = 0;
+    TFormPrintPropertyDlgDataBaseField dialog;
+    Open(dialog);
+    dialog.show();
+    TFormPrintPropertyDlgDataBaseFieldHelpDlg *picker = dialog.FieldEditor(tdkFixedText);
+    EXPECT_EQ(picker->boxSprache->currentIndex(), 0);
+    EXPECT_EQ(picker->EditStatic->toPlainText(), u"Hallo"_s);
+    picker->EditStatic->moveCursor(QTextCursor::End);
+    QTest::keyClicks(picker->EditStatic, u" Welt"_s);
+    dialog.ClickOk();
+    EXPECT_EQ(Text->GetFieldCount(), 0);
+    EXPECT_EQ(Text->UserLanguage, 0);
+    EXPECT_EQ(Text->FormatString, u"Hallo Welt"_s);
 }
 
 TEST_F(DataBaseFieldDlg, FixedTextTyped_IsStoredAsTheFormat)
