@@ -199,6 +199,7 @@ TEST_F(DataBaseFieldDlg, LanguagesTheEditLacks_KeepTheirTexts)
     Text->UserLanguage = -1;
     TFormPrintPropertyDlgDataBaseField dialog;
     Open(dialog);
+    EXPECT_EQ(dialog.SprachMemoFormat->GetLanguageText(u"DE"_s), u"Seite %1"_s);
     dialog.SprachMemoFormat->SetLanguageText(u"DE"_s, u"S. %1"_s);
     dialog.ClickOk();
     EXPECT_EQ(Text->FormatStringMulti.GetText(u"DE"_s), u"S. %1"_s);
