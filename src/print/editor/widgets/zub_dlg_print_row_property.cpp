@@ -1,5 +1,6 @@
 #include "print/editor/widgets/zub_dlg_print_row_property.h"
 
+#include "print/editor/widgets/zub_print_property_dlg_base.h"
 #include "print/editor/widgets/zub_print_property_dlg_database_field_help_dlg.h"
 
 #include "print/zub_print_layout_structure.h"
@@ -8,7 +9,6 @@
 #include "config/zub_config.h"
 #include "controls/zub_adv_string_grid.h"
 #include "controls/zub_float_spin_edit.h"
-#include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_value_helpers.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_embed_panel.h"
@@ -41,16 +41,6 @@ const QStringList MenuOperators = { u"("_s, u")"_s, u"="_s, u"like"_s, u"not lik
 const QStringList DialogOperators = { u"="_s, u"like"_s, u"not like"_s, u"<>"_s, u"or"_s, u"and"_s,
     u"<"_s, u">"_s, u"("_s, u")"_s };
 constexpr int DataRow = 1;
-
-TPrintConfigBase *LayoutRootOf(const TPrintProperty &property)
-{
-    TPrintConfigBaseObject *node = property.Owner();
-    if (node == nullptr)
-        return nullptr;
-    if (auto *root = dynamic_cast<TPrintConfigBase *>(node))
-        return root;
-    return node->FindAncestor<TPrintConfigBase>();
-}
 
 QIcon NamedIcon(const QString &name)
 {
@@ -223,14 +213,7 @@ void TFormDlgPrintRowProperty::ShowGrid()
     GridFilter->header()->blockSignals(false);
     GridFilter->SetColCount(m_editor.ColumnCount());
     ClearGridRows(*GridFilter);
-    TZubConfig *config = nullptr;
-    if (m_root != nullptr) {
-        try {
-            config = &m_root->Config();
-        } catch (const QKException &) {
-            config = nullptr;
-        }
-    }
+    TZubConfig *config = LayoutConfigOf(m_root);
     for (int i = 0; i < m_filter.GetItemCount(); ++i) {
         const TPrintRowFilterItem *item = m_filter.GetItem(i);
         QString text;
@@ -328,14 +311,7 @@ void TFormDlgPrintRowProperty::PasteFilter()
 
 bool TFormDlgPrintRowProperty::RunTest()
 {
-    TZubConfig *config = nullptr;
-    if (m_root != nullptr) {
-        try {
-            config = &m_root->Config();
-        } catch (const QKException &) {
-            config = nullptr;
-        }
-    }
+    TZubConfig *config = LayoutConfigOf(m_root);
     const QString language = config ? config->GetViewerLanguage() : QString();
     for (int i = 0; i < m_filter.GetFieldCount(); ++i) {
         TPrintPropertyTextDataField *field = m_filter.GetField(i);

@@ -1,5 +1,7 @@
 #include "print/editor/widgets/zub_dlg_select_picture.h"
 
+#include "print/editor/widgets/zub_print_property_dlg_base.h"
+
 #include "print/zub_print_layout_geometry.h"
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_text_data.h"
@@ -30,18 +32,6 @@ namespace
 {
 
 constexpr int IdRole = Qt::UserRole;
-
-// The layout root of the property: its node when that is one, else the
-// nearest one above.
-TPrintConfigBase *LayoutRootOf(const TPrintProperty &property)
-{
-    TPrintConfigBaseObject *node = property.Owner();
-    if (node == nullptr)
-        return nullptr;
-    if (auto *root = dynamic_cast<TPrintConfigBase *>(node))
-        return root;
-    return node->FindAncestor<TPrintConfigBase>();
-}
 
 QTreeWidgetItem *LastChildWithId(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &id)
 {

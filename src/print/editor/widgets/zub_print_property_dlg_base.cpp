@@ -1,8 +1,10 @@
 #include "print/editor/widgets/zub_print_property_dlg_base.h"
 
+#include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_values.h"
 
 #include "controls/zub_float_spin_edit.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
 
@@ -97,4 +99,25 @@ double LengthEditValue(const TQKFloatSpinEdit &edit, int massSystem)
 void SetLengthEditValue(TQKFloatSpinEdit &edit, int massSystem, double tenthMillimetres)
 {
     edit.SetValue(ConvertToMassSystem(massSystem, tenthMillimetres));
+}
+
+TPrintConfigBase *LayoutRootOf(const TPrintProperty &property)
+{
+    TPrintConfigBaseObject *node = property.Owner();
+    if (node == nullptr)
+        return nullptr;
+    if (auto *root = dynamic_cast<TPrintConfigBase *>(node))
+        return root;
+    return node->FindAncestor<TPrintConfigBase>();
+}
+
+TZubConfig *LayoutConfigOf(TPrintConfigBase *root)
+{
+    if (root == nullptr)
+        return nullptr;
+    try {
+        return &root->Config();
+    } catch (const QKException &) {
+        return nullptr;
+    }
 }

@@ -15,8 +15,11 @@
 class QFormLayout;
 class QLabel;
 class QVBoxLayout;
+class TPrintConfigBase;
+class TPrintProperty;
 class TQKButtonPanel;
 class TQKFloatSpinEdit;
+class TZubConfig;
 
 class TFormPrintPropertyDlgBase : public TZubForm
 {
@@ -53,3 +56,9 @@ protected:
 // A length edit's value as tenth-millimetres, and back.
 double LengthEditValue(const TQKFloatSpinEdit &edit, int massSystem);
 void SetLengthEditValue(TQKFloatSpinEdit &edit, int massSystem, double tenthMillimetres);
+
+// The layout root of the property: its node when that is one, else the
+// nearest one above; none outside a layout.
+TPrintConfigBase *LayoutRootOf(const TPrintProperty &property);
+// The configuration of the layout root; none without one.
+TZubConfig *LayoutConfigOf(TPrintConfigBase *root);
