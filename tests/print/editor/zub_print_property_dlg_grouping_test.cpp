@@ -92,6 +92,11 @@ TEST_F(GroupingDialog, Init_ShowsTheSettings_OkResetsAndTakesTheControls)
     TFormPrintPropertyDlgGrouping dialog;
     dialog.Init(*Grouping);
     EXPECT_EQ(dialog.windowTitle(), u"!!Gruppierung festlegen..."_s);
+    // the controls carry the form's names
+    for (const QString &name :
+        { u"GroupBoxEnabled"_s, u"LabelFields"_s, u"ButtonFields"_s, u"EditTrenner"_s,
+            u"GroupBoxLimit"_s, u"EditMaxValues"_s, u"EditPlatzhalter"_s, u"LabelBeispiel"_s })
+        EXPECT_NE(dialog.findChild<QWidget *>(name), nullptr) << name.toStdString();
     EXPECT_TRUE(dialog.GroupBoxEnabled->isChecked());
     EXPECT_EQ(dialog.EditTrenner->text(), u" / "_s);
     EXPECT_TRUE(dialog.GroupBoxLimit->isChecked());

@@ -265,6 +265,11 @@ TEST_F(ListDialogs, MainIndex_OffersNoDatabaseText_FlagAndFieldsTakenOnOk)
     dialog.ClickOk();
     EXPECT_FALSE(index->SectionIsInIndex);
     EXPECT_EQ(index->GetFieldCount(), 2);
+
+    // and the box shows a flag that is off
+    TFormPrintPropertyDlgMainIndexData again;
+    again.Init(*index);
+    EXPECT_FALSE(again.GroupBoxList->isChecked());
 }
 
 class ModuleFilterDialog : public ListDialogs
