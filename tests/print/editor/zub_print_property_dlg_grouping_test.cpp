@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -68,6 +69,11 @@ TEST_P(GroupingExample, ShowsTheShapeOfAGroupedValueList)
     dialog.EditTrenner->setText(row.separator);
     dialog.EditPlatzhalter->setText(row.placeHolder);
     EXPECT_EQ(dialog.LabelBeispiel->text(), row.example);
+    // the example has room, however long a list of fields beside it
+    dialog.adjustSize();
+    dialog.layout()->activate();
+    EXPECT_GE(dialog.LabelBeispiel->width(),
+        dialog.LabelBeispiel->fontMetrics().horizontalAdvance(row.example));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GroupingExample,

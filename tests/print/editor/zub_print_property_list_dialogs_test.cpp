@@ -336,7 +336,13 @@ TEST_F(ModuleFilterDialog, Panel_LoadsTheRuleWithoutWriting_ChangesReachTheCopyA
     EXPECT_EQ(dialog.ListBoxFields->item(1)->text(), rule.DisplayText());
     EXPECT_EQ(Filter->GetRule(1)->FilterFunction, 2);
 
+    // the first rule is edited the same way
+    dialog.SelectRow(0);
+    QTest::mouseClick(dialog.CheckBoxHideChilds, Qt::LeftButton);
+    EXPECT_FALSE(dialog.WorkingCopy().GetRule(0)->HideChilds);
+
     dialog.ClickOk();
+    EXPECT_FALSE(Filter->GetRule(0)->HideChilds);
     EXPECT_EQ(Filter->GetRule(1)->FilterFunction, 0);
     EXPECT_EQ(Filter->GetRule(1)->Value, u"ET"_s);
     EXPECT_TRUE(Filter->GetRule(1)->ShowInDirectory);
