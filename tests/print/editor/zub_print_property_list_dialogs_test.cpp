@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,15 @@ TEST_F(ListDialogs, Sort_ShowsRawValues_EditsTheCopy_OkTakesIt)
     EXPECT_EQ(dialog.ListBoxFields->item(0)->text(), u"KATALOG.K_BEST"_s);
     EXPECT_EQ(dialog.WorkingCopy().GetField(0)->Value, u"KATALOG.K_BEST"_s);
     EXPECT_EQ(sort.GetField(0)->Value, u"KATALOG.K_NAME"_s);
+
+    // the chooser of the layout offers the sort's tables
+    Root->ChooserAnswer = u"MAT.M_NR"_s;
+    QTest::mouseClick(dialog.Picker->ButtonDataBase, Qt::LeftButton);
+    ASSERT_FALSE(Root->ChooserCalls.isEmpty());
+    EXPECT_EQ(Root->ChooserCalls.last(), u"KATALOG,MAT|KATALOG.K_BEST|8187|0"_s);
+    EXPECT_EQ(dialog.ListBoxFields->item(0)->text(), u"MAT.M_NR"_s);
+    Root->ChooserAnswer = u"KATALOG.K_BEST"_s;
+    QTest::mouseClick(dialog.Picker->ButtonDataBase, Qt::LeftButton);
 
     QTest::mouseClick(dialog.ButtonNew, Qt::LeftButton);
     EXPECT_EQ(dialog.SelectedRow(), 3);

@@ -161,7 +161,6 @@ TFormPrintPropertyDlgPageDataFlow::TFormPrintPropertyDlgPageDataFlow()
         auto *combo = new QComboBox(Content);
         combo->setObjectName(name);
         combo->setMinimumWidth(ScaleValue(280));
-        text->setBuddy(combo);
         form->addWidget(text);
         form->addWidget(combo);
         return combo;

@@ -38,7 +38,6 @@ TFormPrintPropertyListDlg::TFormPrintPropertyListDlg(const QString &name, const 
     ListBoxFields = new QListWidget(GroupBoxList);
     ListBoxFields->setObjectName(u"ListBoxFields"_s);
     ListBoxFields->setMinimumSize(ScaleValue(320), ScaleValue(120));
-    LabelFields->setBuddy(ListBoxFields);
     row->addWidget(ListBoxFields, 1);
     auto *buttons = new QVBoxLayout;
     const auto addButton = [&](const QString &objectName, const QString &text) {

@@ -74,7 +74,6 @@ TFormPrintPropertyModuleFilterList::TFormPrintPropertyModuleFilterList(TZubConfi
     ComboType->setEditable(true);
     if (config)
         ComboType->addItems(config->GetStuecklistenNames(false));
-    LabelType->setBuddy(ComboType);
     typeRow->addWidget(LabelType);
     typeRow->addWidget(ComboType, 1);
     validLayout->addLayout(typeRow);
