@@ -16,13 +16,19 @@
 #include "controls/zub_sprach_edit.h"
 #include "print/editor/widgets/zub_dlg_print_row_property.h"
 #include "print/editor/widgets/zub_formular_field_dlg.h"
-#include "print/editor/widgets/zub_print_property_dlg_database_field.h"
 #include "print/editor/widgets/zub_print_layouts_form.h"
 #include "print/editor/widgets/zub_print_object_properties.h"
+#include "print/editor/widgets/zub_print_property_dlg_database_field.h"
+#include "print/editor/widgets/zub_print_property_dlg_database_field_help_dlg.h"
+#include "print/editor/widgets/zub_print_property_dlg_grouping.h"
+#include "print/editor/widgets/zub_print_property_dlg_index_data.h"
 #include "print/editor/widgets/zub_print_property_dlg_position.h"
+#include "print/editor/widgets/zub_print_property_dlg_sort_field.h"
 #include "print/editor/widgets/zub_rahmen_dlg.h"
 #include "print/runs/zub_print_stk_liste.h"
+#include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_layout_data_text.h"
+#include "print/zub_print_layout_field_lists.h"
 #include "print/zub_print_layout_objects.h"
 #include "print/zub_print_layout_page_control.h"
 #include "print/zub_print_layout_structure.h"
@@ -36,10 +42,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 
@@ -56,6 +65,14 @@ protected:
     {
         SetNonInteractive(true);
         TProgramTest::TearDown();
+    }
+
+    // The picture of one window, build/journeys/<name>.png.
+    static void SaveWidgetPicture(QWidget &widget, const QString &name)
+    {
+        const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+        QDir().mkpath(pictures);
+        EXPECT_TRUE(widget.grab().toImage().save(pictures + u'/' + name + u".png"_s, "PNG"));
     }
 
     // A click on the value link of the property's line.
@@ -367,6 +384,158 @@ TEST_F(LayoutDialogsJourney, PageNumberFormatAndFormFieldBoxes_AreSavedWithTheLa
     const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
     QDir().mkpath(pictures);
     EXPECT_TRUE(layouts->grab().toImage().save(pictures + u"/layout_text_dialogs.png"_s, "PNG"));
+    layouts->close();
+    EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
+}
+
+// The sort of the parts-list entries, the page index of a page and the
+// grouping of a catalogue layout's keyword index, each through its
+// property's link in the inspector, saved with the layouts.
+TEST_F(LayoutDialogsJourney, SortIndexAndGrouping_EditedThroughTheInspector_AreSaved)
+{
+    StartProgram();
+    // the catalogue brings a catalogue layout of its own, with a keyword index
+    TZubConfig &config = *window->Config();
+    {
+        TPrintConfigList stored(nullptr, &config);
+        auto *catalogue = new TPrintConfig(&stored);
+        catalogue->NameProperty()->Value = u"Katalog"_s;
+        stored.SaveLayouts(config);
+    }
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_PrintLayouts"_s);
+    TFormPrintLayouts *layouts = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        layouts = window->findChild<TFormPrintLayouts *>();
+        return layouts && layouts->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(layouts));
+    QTreeWidget *tree = layouts->TreeNodes;
+    const auto clickNode = [&](const auto *wanted) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if (TFormPrintLayouts::NodeOf(*it) != wanted)
+                continue;
+            tree->scrollToItem(*it);
+            QTest::mouseClick(
+                tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+            Settle();
+        }
+        return qobject_cast<TFormPrintObjectProperties *>(layouts->PropertyForm());
+    };
+    const auto findNode = [&]<class TNode>(TNode *&found) {
+        found = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !found; ++it)
+            found = dynamic_cast<TNode *>(TFormPrintLayouts::NodeOf(*it));
+        return found != nullptr;
+    };
+
+    // the parts-list entries sorted by the catalogue's name column
+    TPrintDataObjectStkListeViewerSection *section = nullptr;
+    ASSERT_TRUE(findNode(section));
+    TFormPrintObjectProperties *inspector = clickNode(section);
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_EQ(inspector->GetNode(0), section);
+    section->StuecklistenSort->Clear();
+    SetNonInteractive(false);
+    bool sorted = false;
+    WhenModal<TFormPrintPropertyDlgSortField>([&](TFormPrintPropertyDlgSortField &dialog) {
+        QTest::mouseClick(dialog.ButtonNew, Qt::LeftButton);
+        ASSERT_NE(dialog.Picker, nullptr);
+        dialog.Picker->EditDataBase->setFocus();
+        QTest::keyClicks(dialog.Picker->EditDataBase, u"KATALOG.K_NAME"_s);
+        EXPECT_EQ(dialog.ListBoxFields->item(0)->text(), u"KATALOG.K_NAME"_s);
+        SaveWidgetPicture(dialog, u"layout_sort"_s);
+        sorted = true;
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    ClickValueOf(*inspector, u"StuecklistenSort"_s);
+    ASSERT_TRUE(WaitUntil([&] { return sorted && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_EQ(section->StuecklistenSort->GetFieldCount(), 1);
+    EXPECT_EQ(section->StuecklistenSort->GetField(0)->Value, u"KATALOG.K_NAME"_s);
+
+    // the drawing page joins the page index with one fixed text
+    TPrintPage *page = nullptr;
+    ASSERT_TRUE(findNode(page));
+    inspector = clickNode(page);
+    ASSERT_NE(inspector, nullptr);
+    bool indexed = false;
+    WhenModal<TFormPrintPropertyDlgPageIndexData>([&](TFormPrintPropertyDlgPageIndexData &dialog) {
+        dialog.GroupBoxList->setFocus();
+        QTest::keyClick(dialog.GroupBoxList, Qt::Key_Space);
+        QTest::mouseClick(dialog.ButtonNew, Qt::LeftButton);
+        ASSERT_NE(dialog.Picker, nullptr);
+        QComboBox *kinds = dialog.Picker->ComboArt;
+        ASSERT_GE(kinds->findData(int(tdkFixedText)), 0);
+        kinds->setFocus();
+        for (int i = 0; i < kinds->count() && kinds->currentData() != int(tdkFixedText); ++i)
+            QTest::keyClick(kinds, Qt::Key_Down);
+        dialog.Picker->EditStatic->setFocus();
+        QTest::keyClicks(dialog.Picker->EditStatic, u"Zeichnung"_s);
+        indexed = true;
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    ClickValueOf(*inspector, u"PageIndexData"_s);
+    ASSERT_TRUE(WaitUntil([&] { return indexed && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(page->PageIndexData->PageIsInPageIndex);
+    ASSERT_EQ(page->PageIndexData->GetFieldCount(), 1);
+    EXPECT_EQ(page->PageIndexData->GetField(0)->ValueTyp, tdkFixedText);
+
+    // the keyword index grouped, at most three values
+    TPrintConfig *catalogue = nullptr;
+    ASSERT_TRUE(findNode(catalogue));
+    inspector = clickNode(catalogue);
+    ASSERT_NE(inspector, nullptr);
+    bool grouped = false;
+    WhenModal<TFormPrintPropertyDlgGrouping>([&](TFormPrintPropertyDlgGrouping &dialog) {
+        dialog.GroupBoxEnabled->setFocus();
+        QTest::keyClick(dialog.GroupBoxEnabled, Qt::Key_Space);
+        dialog.GroupBoxLimit->setFocus();
+        QTest::keyClick(dialog.GroupBoxLimit, Qt::Key_Space);
+        dialog.EditMaxValues->setFocus();
+        dialog.EditMaxValues->selectAll();
+        QTest::keyClicks(dialog.EditMaxValues, u"3"_s);
+        EXPECT_EQ(dialog.LabelBeispiel->text(), u"1, 2, 3..."_s);
+        SaveWidgetPicture(dialog, u"layout_grouping"_s);
+        grouped = true;
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    ClickValueOf(*inspector, u"StichWortGrouping"_s);
+    ASSERT_TRUE(WaitUntil([&] { return grouped && QApplication::activeModalWidget() == nullptr; }));
+    SetNonInteractive(true);
+    EXPECT_TRUE(catalogue->StichWortGrouping->Enabled);
+    EXPECT_TRUE(catalogue->StichWortGrouping->LimitNumValues);
+    EXPECT_EQ(catalogue->StichWortGrouping->MaxNumValues, 3);
+
+    SaveWidgetPicture(*layouts, u"layout_field_lists"_s);
+    QTest::mouseClick(layouts->ButtonPanel->GetButtonByName(u"btnSave"_s), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(layouts->IsModified());
+
+    TPrintConfigList stored(nullptr, &config);
+    stored.LoadLayouts(config);
+    ASSERT_EQ(stored.GetLayoutCount(), 1);
+    auto *storedCatalogue = dynamic_cast<TPrintConfig *>(stored.GetLayout(0));
+    ASSERT_NE(storedCatalogue, nullptr);
+    EXPECT_TRUE(storedCatalogue->StichWortGrouping->Enabled);
+    EXPECT_EQ(storedCatalogue->StichWortGrouping->MaxNumValues, 3);
+    TPrintConfigStkListe storedList(nullptr);
+    storedList.SetParent(&stored);
+    storedList.LoadLayout(config);
+    auto *storedSection = storedList.GetChildOfClass<TPrintDataObjectStkListeViewerSection>(0);
+    ASSERT_NE(storedSection, nullptr);
+    ASSERT_EQ(storedSection->StuecklistenSort->GetFieldCount(), 1);
+    EXPECT_EQ(storedSection->StuecklistenSort->GetField(0)->Value, u"KATALOG.K_NAME"_s);
+    bool storedIndex = false;
+    std::function<void(TPrintConfigBaseObject &)> findIndex = [&](TPrintConfigBaseObject &at) {
+        for (int i = 0; i < at.GetChildCount() && !storedIndex; ++i) {
+            auto *storedPage = dynamic_cast<TPrintPage *>(at.GetChild(i));
+            storedIndex = storedPage && storedPage->PageIndexData->PageIsInPageIndex
+                && storedPage->PageIndexData->GetFieldCount() == 1;
+            findIndex(*at.GetChild(i));
+        }
+    };
+    findIndex(storedList);
+    findIndex(*storedCatalogue);
+    EXPECT_TRUE(storedIndex);
     layouts->close();
     EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
 }

@@ -9,7 +9,6 @@
 #include "config/zub_config.h"
 #include "controls/zub_adv_string_grid.h"
 #include "controls/zub_float_spin_edit.h"
-#include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_value_helpers.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_embed_panel.h"
@@ -214,14 +213,7 @@ void TFormDlgPrintRowProperty::ShowGrid()
     GridFilter->header()->blockSignals(false);
     GridFilter->SetColCount(m_editor.ColumnCount());
     ClearGridRows(*GridFilter);
-    TZubConfig *config = nullptr;
-    if (m_root != nullptr) {
-        try {
-            config = &m_root->Config();
-        } catch (const QKException &) {
-            config = nullptr;
-        }
-    }
+    TZubConfig *config = LayoutConfigOf(m_root);
     for (int i = 0; i < m_filter.GetItemCount(); ++i) {
         const TPrintRowFilterItem *item = m_filter.GetItem(i);
         QString text;
@@ -319,14 +311,7 @@ void TFormDlgPrintRowProperty::PasteFilter()
 
 bool TFormDlgPrintRowProperty::RunTest()
 {
-    TZubConfig *config = nullptr;
-    if (m_root != nullptr) {
-        try {
-            config = &m_root->Config();
-        } catch (const QKException &) {
-            config = nullptr;
-        }
-    }
+    TZubConfig *config = LayoutConfigOf(m_root);
     const QString language = config ? config->GetViewerLanguage() : QString();
     for (int i = 0; i < m_filter.GetFieldCount(); ++i) {
         TPrintPropertyTextDataField *field = m_filter.GetField(i);

@@ -33,8 +33,6 @@ namespace
 
 constexpr int IdRole = Qt::UserRole;
 
-// The layout root of the property: its node when that is one, else the
-// nearest one above.
 QTreeWidgetItem *LastChildWithId(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &id)
 {
     QTreeWidgetItem *found = nullptr;

@@ -11,13 +11,18 @@
 #include "print/editor/widgets/zub_print_property_dlg_color.h"
 #include "print/editor/widgets/zub_print_property_dlg_database_field.h"
 #include "print/editor/widgets/zub_print_property_dlg_font.h"
+#include "print/editor/widgets/zub_print_property_dlg_grouping.h"
+#include "print/editor/widgets/zub_print_property_dlg_index_data.h"
 #include "print/editor/widgets/zub_print_property_dlg_offset.h"
 #include "print/editor/widgets/zub_print_property_dlg_options.h"
 #include "print/editor/widgets/zub_print_property_dlg_position.h"
 #include "print/editor/widgets/zub_print_property_dlg_setup.h"
+#include "print/editor/widgets/zub_print_property_dlg_sort_field.h"
+#include "print/editor/widgets/zub_print_property_module_filter_list.h"
 #include "print/editor/widgets/zub_rahmen_dlg.h"
 
 #include "print/zub_print_catalog_layout.h"
+#include "print/zub_print_layout_field_lists.h"
 #include "print/zub_print_layout_font.h"
 #include "print/zub_print_layout_geometry.h"
 #include "print/zub_print_layout_node.h"
@@ -25,9 +30,8 @@
 #include "print/zub_print_layout_properties.h"
 #include "print/zub_print_layout_property.h"
 #include "print/zub_print_layout_table.h"
+#include "print/zub_print_layout_text_data.h"
 #include "print/zub_print_partslist_objects.h"
-
-#include "foundation/core/zub_exception.h"
 
 namespace
 {
@@ -41,18 +45,6 @@ void RegisterDialog(std::function<int(TProperty &property, const QPoint &point)>
             auto *typed = dynamic_cast<TProperty *>(&property);
             return typed ? dialog(*typed, point) : int(mrCancel);
         });
-}
-
-// The configuration of the property's layout; none outside a layout.
-TZubConfig *ConfigOf(TPrintProperty &property)
-{
-    if (!property.Owner())
-        return nullptr;
-    try {
-        return &property.Owner()->Config();
-    } catch (const QKException &) {
-        return nullptr;
-    }
 }
 
 } // namespace
@@ -115,7 +107,7 @@ void RegisterPrintEditorServices()
     RegisterDialog<TPrintPropertyUseImageIndex>(
         [](TPrintPropertyUseImageIndex &property, const QPoint &point) {
             return TFormPrintPropertyDlgUseImageIndex::Execute(
-                point, property.Value, ConfigOf(property));
+                point, property.Value, OwnerConfig(property));
         });
     // the PDF bookmarks of catalogue layouts and their assembly headings
     RegisterDialog<TPrintPropertyPDFBookMarks>(
@@ -125,6 +117,33 @@ void RegisterPrintEditorServices()
     RegisterDialog<TNamedTextData>([](TNamedTextData &text, const QPoint &point) {
         return TFormPrintPropertyDlgNamedTextData::Execute(point, text);
     });
+    // the field lists: sort, page index, table of contents, and the
+    // grouping of the keyword index, which edits its fields as a sort
+    RegisterDialog<TPrintPropertySort>([](TPrintPropertySort &property, const QPoint &point) {
+        return TFormPrintPropertyDlgSortField::Execute(point, property);
+    });
+    RegisterDialog<TPrintPropertyPageIndexData>(
+        [](TPrintPropertyPageIndexData &property, const QPoint &point) {
+            return TFormPrintPropertyDlgPageIndexData::Execute(point, property);
+        });
+    RegisterDialog<TPrintPropertyMainIndexData>(
+        [](TPrintPropertyMainIndexData &property, const QPoint &point) {
+            return TFormPrintPropertyDlgMainIndexData::Execute(point, property);
+        });
+    RegisterDialog<TPrintPropertyGrouping>(
+        [](TPrintPropertyGrouping &property, const QPoint &point) {
+            return TFormPrintPropertyDlgGrouping::Execute(point, property);
+        });
+    // the assemblies a catalogue print leaves out, and a page template's
+    // data-dependent page control
+    RegisterDialog<TPrintPropertyModuleFilterList>([](TPrintPropertyModuleFilterList &property,
+                                                       const QPoint &point) {
+        return TFormPrintPropertyModuleFilterList::Execute(point, property, OwnerConfig(property));
+    });
+    RegisterDialog<TPrintPropertyPageDataFlow>(
+        [](TPrintPropertyPageDataFlow &property, const QPoint &point) {
+            return TFormPrintPropertyDlgPageDataFlow::Execute(point, property);
+        });
     // a print table is edited in the table editor; the automatic parts-list
     // table, which makes its columns itself, in the inspector
     static const bool tableEditor = [] {

@@ -4,6 +4,7 @@
 #include "print/zub_print_layout_values.h"
 
 #include "controls/zub_float_spin_edit.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
 
@@ -108,4 +109,15 @@ TPrintConfigBase *LayoutRootOf(const TPrintProperty &property)
     if (auto *root = dynamic_cast<TPrintConfigBase *>(node))
         return root;
     return node->FindAncestor<TPrintConfigBase>();
+}
+
+TZubConfig *LayoutConfigOf(TPrintConfigBase *root)
+{
+    if (root == nullptr)
+        return nullptr;
+    try {
+        return &root->Config();
+    } catch (const QKException &) {
+        return nullptr;
+    }
 }

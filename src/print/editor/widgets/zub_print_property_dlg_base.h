@@ -19,6 +19,7 @@ class TPrintConfigBase;
 class TPrintProperty;
 class TQKButtonPanel;
 class TQKFloatSpinEdit;
+class TZubConfig;
 
 class TFormPrintPropertyDlgBase : public TZubForm
 {
@@ -56,6 +57,8 @@ protected:
 double LengthEditValue(const TQKFloatSpinEdit &edit, int massSystem);
 void SetLengthEditValue(TQKFloatSpinEdit &edit, int massSystem, double tenthMillimetres);
 
-// The layout root above the property's node (the node itself when it is
-// one); none outside a layout.
+// The layout root of the property: its node when that is one, else the
+// nearest one above; none outside a layout.
 TPrintConfigBase *LayoutRootOf(const TPrintProperty &property);
+// The configuration of the layout root; none without one.
+TZubConfig *LayoutConfigOf(TPrintConfigBase *root);

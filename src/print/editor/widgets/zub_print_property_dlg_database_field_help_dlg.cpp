@@ -1,11 +1,12 @@
 #include "print/editor/widgets/zub_print_property_dlg_database_field_help_dlg.h"
 
+#include "print/editor/widgets/zub_print_property_dlg_base.h"
+
 #include "print/zub_print_layout_provider.h"
 #include "print/zub_print_layout_structure.h"
 
 #include "config/zub_config.h"
 #include "controls/zub_sprach_edit.h"
-#include "foundation/core/zub_exception.h"
 #include "model/zub_data_dictionary.h"
 #include "relatedinfo/zub_note_categories.h"
 #include "ui/widgets/zub_button_panel.h"
@@ -215,13 +216,7 @@ void TFormPrintPropertyDlgDataBaseFieldHelpDlg::SetKindChooserVisible(bool visib
 
 TZubConfig *TFormPrintPropertyDlgDataBaseFieldHelpDlg::Config() const
 {
-    if (m_root == nullptr)
-        return nullptr;
-    try {
-        return &m_root->Config();
-    } catch (const QKException &) {
-        return nullptr;
-    }
+    return LayoutConfigOf(m_root);
 }
 
 bool TFormPrintPropertyDlgDataBaseFieldHelpDlg::IsMultiLanguageRoot() const
