@@ -208,6 +208,9 @@ TEST_F(QuotationGrids, AddressManager_ShowsTheFirstUsersAddresses_NoneWithoutSel
     manager.SetUserType(UserTypeDealer);
     manager.LoadData();
     EXPECT_EQ(manager.windowTitle(), u"Adressenverwaltung"_s);
+    // each grid sits in its panel
+    EXPECT_EQ(manager.UserGrid->pnlMain->parentWidget(), manager.pnlContacts);
+    EXPECT_EQ(manager.AddressGrid->pnlMain->parentWidget(), manager.pnlAddresses);
     EXPECT_EQ(manager.UserGrid->Grid->Model->rowCount(), 2);
     // import and export for customers only
     EXPECT_FALSE(manager.UserGrid->miExport->isVisible());
