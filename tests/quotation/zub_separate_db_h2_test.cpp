@@ -333,6 +333,8 @@ TEST_F(OtherDBWizard, NewDatabase_IsCreatedAndConnected_ThePageIsConfigured)
     SetMessageSink(&yes);
     TTestOtherDBPage &p = Page(QString());
     ASSERT_FALSE(p.IsConfigured());
+    const QString temporary = p.TemporaryProjectFile();
+    ASSERT_FALSE(temporary.isEmpty());
     const QString project
         = QFileInfo(path.isEmpty() ? catalogue.GetConfigFileName() : path).absolutePath()
         + u"/neu.zqo"_s;
@@ -356,6 +358,9 @@ TEST_F(OtherDBWizard, NewDatabase_IsCreatedAndConnected_ThePageIsConfigured)
         QFileInfo(catalogue.ReadFileName(u"USER\\Quotation\\QuotationQKK"_s, QString())).fileName(),
         u"neu.zqo"_s);
     EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), 2.3);
+    // the temporary project file is gone and forgotten
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_TRUE(p.TemporaryProjectFile().isEmpty());
     SetMessageSink(&sink);
 }
 
