@@ -2,18 +2,36 @@
 // order page is the quotation main page. The user orders a part from the
 // parts list into a new basket, makes the quote in the quote wizard, prints
 // it (which finalises it) into the preview and opens the report on quotes
-// and orders from the menu "Angebot-/Bestellsystem".
+// and orders from the menu "Angebot-/Bestellsystem". Without a quotation
+// database the page has one made in its wizard and takes the catalogue's
+// suppliers over; an older one is converted when the page connects to it. A
+// part goes into a basket chosen in the basket chooser, and the quote's
+// customer is entered in the address manager.
 
 #include "zub_order_journey_helpers.h"
 
 #include "app/widgets/zub_main_window.h"
+#include "authoring/widgets/zub_edit_tool_bar.h"
+#include "authoring/widgets/zub_edit_user_controls.h"
+#include "authoring/widgets/zub_record_edit_dialog.h"
+#include "authoring/widgets/zub_record_grid.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "config/zub_config.h"
+#include "controls/zub_edit_controls.h"
+#include "orders/zub_order_address.h"
+#include "orders/zub_order_records.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
 #include "print/widgets/zub_preview_form.h"
+#include "quotation/widgets/zub_address_manager.h"
+#include "quotation/widgets/zub_address_select.h"
+#include "quotation/widgets/zub_drop_down_tree.h"
 #include "quotation/widgets/zub_export_basket.h"
+#include "quotation/widgets/zub_import_adr_dwk.h"
+#include "quotation/widgets/zub_konvert_database.h"
 #include "quotation/widgets/zub_order_items_form.h"
 #include "quotation/widgets/zub_order_wizard.h"
+#include "quotation/widgets/zub_other_db_wizard.h"
+#include "quotation/widgets/zub_quotation_grids.h"
 #include "quotation/widgets/zub_quotation_page.h"
 #include "quotation/widgets/zub_quotation_settings.h"
 #include "quotation/widgets/zub_quote_wizard.h"
@@ -24,6 +42,7 @@
 #include "ui/widgets/zub_task_dialog_form.h"
 #include "ui/zub_interaction.h"
 
+#include "zub_quotation_database_checks.h"
 #include "zub_quotation_project.h"
 
 #include <QCommandLinkButton>
@@ -36,6 +55,8 @@
 #include <QMenuBar>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QTreeView>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -102,20 +123,27 @@ protected:
         });
     }
 
+    // A click on the button of the question box whose caption reads the text.
+    static void ClickButton(TQKCustomTaskDialog &box, const QString &caption)
+    {
+        for (QAbstractButton *button : box.findChildren<QAbstractButton *>()) {
+            if (button->isVisible() && button->text().remove(u'&').startsWith(caption)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "the question has no button " << caption.toStdString() << ": "
+                      << LabelTexts(box).toStdString();
+        box.reject();
+    }
+
     // The button of a question box whose caption reads the text.
     static void WhenQuestionAnswered(const QString &caption, QString *question = nullptr)
     {
         WhenModal<TQKCustomTaskDialog>([caption, question](TQKCustomTaskDialog &box) {
             if (question)
                 *question += LabelTexts(box);
-            for (QAbstractButton *button : box.findChildren<QAbstractButton *>()) {
-                if (button->isVisible() && button->text().remove(u'&').startsWith(caption)) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "the question has no button " << caption.toStdString();
-            box.reject();
+            ClickButton(box, caption);
         });
     }
 
@@ -131,6 +159,115 @@ protected:
             preview.grab().toImage().save(pictures + u'/' + picture + u".png"_s, "PNG");
             QTest::mouseClick(preview.findChild<QToolButton *>(u"btnClose"_s), Qt::LeftButton);
         });
+    }
+
+    // The picture of a window other than the main window.
+    static void SaveWidgetPicture(QWidget &widget, const QString &name)
+    {
+        QApplication::processEvents();
+        const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+        QDir().mkpath(pictures);
+        widget.grab().toImage().save(pictures + u'/' + name + u".png"_s, "PNG");
+    }
+
+    // The quotation system switched on, no quotation database yet.
+    void SwitchQuotationSystemOn(const std::function<void(TZubConfig &)> &more = {})
+    {
+        TZubConfigExe config;
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
+        if (more)
+            more(config);
+    }
+
+    // The quotation page of the main window, shown by its button.
+    TFormQuotation *ShowQuotationPage()
+    {
+        auto *host = qobject_cast<TFormStdQuotation *>(window->OrderPage());
+        if (host == nullptr)
+            return nullptr;
+        QTest::mouseClick(window->ButtonOrder(), Qt::LeftButton);
+        Settle();
+        return host->Quotation();
+    }
+
+    // The wizard once it shows: the kind of set-up chosen, the project file
+    // typed on the file tab (its picture) and "Speichern" clicked.
+    static void WhenWizardShown(int mode, const QString &file, const QString &picture, bool *shown,
+        const std::function<void()> &beforeSave = {})
+    {
+        WhenModal<TFormOtherDBOptionenWizard>(
+            [mode, file, picture, shown, beforeSave](TFormOtherDBOptionenWizard &wizard) {
+                if (shown)
+                    *shown = true;
+                // on the radio button's circle: the button is wider than its text
+                QRadioButton *kind = wizard.rgrConfigType[mode];
+                QTest::mouseClick(
+                    kind, Qt::LeftButton, {}, QPoint(kind->height() / 2, kind->height() / 2));
+                EXPECT_EQ(wizard.Mode(), mode);
+                QTest::mouseClick(wizard.Buttons->GetButton(btWeiter), Qt::LeftButton);
+                EXPECT_EQ(wizard.CurrentTab(), TFormOtherDBOptionenWizard::TabSelectConfigFile);
+                wizard.edtConfigFile->setFocus();
+                QTest::keyClick(wizard.edtConfigFile, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(wizard.edtConfigFile, file);
+                EXPECT_EQ(wizard.edtConfigFile->text(), file);
+                SaveWidgetPicture(wizard, picture);
+                if (beforeSave)
+                    beforeSave();
+                QAbstractButton *save = wizard.Buttons->GetButton(btStarten);
+                EXPECT_EQ(save->text().remove(u'&'), u"Speichern"_s);
+                QTest::mouseClick(save, Qt::LeftButton);
+            });
+    }
+
+    // The tables of the dealer's quotation database, made before.
+    static void MakeQuotationTables(TFormQuotation &page)
+    {
+        QStringList errors;
+        ASSERT_TRUE(page.QuotationDbs()->UpdateStructureFromDictionary(
+            true, &errors, QString(), nullptr, OrderDatabaseVersion23))
+            << errors.join(u'\n').toStdString();
+        page.QuotationDbs()->SetConnected(false);
+        page.QuotationDbs()->SetConnected(true);
+        ASSERT_TRUE(page.QuotationDbs()->IsConnected());
+    }
+
+    // A click on the row of a record grid that holds the key.
+    static void ClickGridRow(TFormZubRecordGrid &grid, const QStringList &keys)
+    {
+        const int row = grid.FindRow(keys);
+        ASSERT_GE(row, 0) << keys.join(u'/').toStdString();
+        QTreeView *view = grid.Grid;
+        // the first column that shows
+        const QModelIndex cell
+            = view->model()->index(row, qMax(0, view->header()->logicalIndexAt(4)));
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    }
+
+    // The record dialog once it shows: the texts typed into the fields' inputs, then OK.
+    static void WhenRecordDialogShown(const QList<QPair<QString, QString>> &values, bool *shown)
+    {
+        WhenModal<TFormDatensatzRecordEdit>([values, shown](TFormDatensatzRecordEdit &dialog) {
+            *shown = true;
+            for (const auto &[field, text] : values) {
+                const int index = dialog.Controls.IndexOfField(field);
+                ASSERT_GE(index, 0) << field.toStdString();
+                QWidget *control = EditControlGetControl(dialog.Controls.Editors[index]);
+                auto *edit = qobject_cast<QLineEdit *>(control);
+                if (edit == nullptr && control != nullptr)
+                    edit = control->findChild<QLineEdit *>();
+                ASSERT_NE(edit, nullptr) << field.toStdString();
+                edit->setFocus();
+                QTest::keyClicks(edit, text);
+            }
+            QTest::mouseClick(dialog.PanelButtons->GetButton(btOK), Qt::LeftButton);
+        });
+    }
+
+    static QToolButton *NewButton(TZubGridForm &grid)
+    {
+        return grid.Grid->SpinToolbar->Bar->findChild<QToolButton *>(u"miNeu"_s);
     }
 
     std::unique_ptr<TOrder> Stored(TFormQuotation &page, const QString &id)
@@ -156,13 +293,7 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     TFormQuotation *page = orderPage->Quotation();
     ASSERT_TRUE(WaitUntil([&] { return page->QuotationDbs()->IsConnected(); }));
     // the dealer's quotation database has its tables
-    QStringList errors;
-    ASSERT_TRUE(page->QuotationDbs()->UpdateStructureFromDictionary(
-        true, &errors, QString(), nullptr, OrderDatabaseVersion23))
-        << errors.join(u'\n').toStdString();
-    page->QuotationDbs()->SetConnected(false);
-    page->QuotationDbs()->SetConnected(true);
-    ASSERT_TRUE(page->QuotationDbs()->IsConnected());
+    MakeQuotationTables(*page);
 
     // a part of the parts list into a new basket
     TOrderPlace place;
@@ -336,4 +467,306 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     EXPECT_EQ(shownPages, (QStringList { u"Zusatzkosten"_s, u"Rabatt"_s, u"Auswahllisten"_s }));
     Settle();
     SavePicture(u"quotation_page"_s);
+}
+
+TEST_F(QuotationJourney, NewDatabaseMadeInTheWizard_SupplierAddressesTakenOver)
+{
+    // the catalogue's ordering sends to two addresses of one supplier
+    SwitchQuotationSystemOn([](TZubConfig &config) {
+        TBestAdressRecords book;
+        for (const QString &street : { u"Werkstrasse 5"_s, u"Hafenweg 2"_s }) {
+            TZubBestAdress address;
+            address.SetField(AdrKndID, u"L-100"_s);
+            address.SetField(AdrName, u"Vandrel Teile"_s);
+            address.SetField(AdrName2, u"Einkauf"_s);
+            address.SetField(AdrStreet, street);
+            address.SetField(AdrCity, u"Koeln"_s);
+            ASSERT_TRUE(book.AddCopy(address));
+        }
+        book.Save(config, AddressBookKey(AddressKindReceiver));
+    });
+    StartProgram();
+    SetNonInteractive(false);
+
+    // the order page asks for a quotation database; the user makes a new one
+    // in a folder of its own
+    const QString file = folder + u"/angebote/angebote.zqo"_s;
+    ASSERT_TRUE(QDir().mkpath(folder + u"/angebote"_s));
+    QString question;
+    QString created;
+    bool importShown = false;
+    int importMaximum = -1;
+    bool wizardShown = false;
+    WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &box) {
+        question = LabelTexts(box);
+        WhenWizardShown(TFormOtherDBOptionenWizard::ModeNew, file, u"quotation_database_wizard"_s,
+            &wizardShown, [&] {
+                // creating the database asks, then says it is done
+                WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &create) {
+                    WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &done) {
+                        created = LabelTexts(done);
+                        // after the first connection: the suppliers of the catalogue
+                        WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &suppliers) {
+                            question += LabelTexts(suppliers);
+                            WhenModal<TFormImportAdrDwk>([&](TFormImportAdrDwk &import) {
+                                importShown = true;
+                                SaveWidgetPicture(import, u"quotation_supplier_import"_s);
+                            });
+                            ClickButton(suppliers, u"Ja"_s);
+                        });
+                        ClickButton(done, u"OK"_s);
+                    });
+                    ClickButton(create, u"Ja"_s);
+                });
+            });
+        ClickButton(box, u"Ja"_s);
+    });
+    TFormQuotation *page = ShowQuotationPage();
+    ASSERT_NE(page, nullptr) << "the order page is no quotation page";
+    ASSERT_TRUE(WaitUntil([&] {
+        return wizardShown && importShown && QApplication::activeModalWidget() == nullptr;
+    })) << question.toStdString();
+    EXPECT_TRUE(question.contains(
+        u"Möchten Sie eine Datenbank anlegen oder mit einer existierenden verbinden?"_s))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(u"Lieferantenadressen aus CD übernehmen?"_s))
+        << question.toStdString();
+    EXPECT_TRUE(created.contains(u"Datenbank wurde erfolgreich erzeugt"_s))
+        << created.toStdString();
+    ASSERT_TRUE(page->IsConfigured());
+    ASSERT_TRUE(page->QuotationDbs()->IsConnected());
+    EXPECT_DOUBLE_EQ(page->QuotationConfig()->GetDatabaseVersion(), 2.3);
+    EXPECT_EQ(QFileInfo(page->QuotationConfig()->GetConfigFileName()).canonicalFilePath(),
+        QFileInfo(file).canonicalFilePath());
+    // one supplier with both addresses
+    TOrderZubDbs &quotation = *page->QuotationDbs();
+    EXPECT_EQ(quotation.GetRecordCount(u"USERTAB"_s), 1);
+    EXPECT_EQ(quotation.GetRecordCount(u"ADDRESS"_s), 2);
+    Settle();
+    SavePicture(u"quotation_new_database"_s);
+
+    // disconnected from the menu, then connected again to the same file:
+    // taking the suppliers over a second time adds nothing
+    EXPECT_EQ(page->MenuConnect->text(), u"Datenbank trennen"_s);
+    ChooseFromMenu(*window, u"MenuQuotationSystem"_s, u"MenuQuotationConnect"_s);
+    ASSERT_FALSE(page->QuotationDbs()->IsConnected());
+    EXPECT_FALSE(page->IsConfigured());
+    EXPECT_EQ(page->MenuConnect->text(), u"Datenbank verbinden"_s);
+    bool secondImport = false;
+    wizardShown = false;
+    WhenWizardShown(TFormOtherDBOptionenWizard::ModeConnect, file,
+        u"quotation_database_wizard_connect"_s, &wizardShown, [&] {
+            WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &suppliers) {
+                WhenModal<TFormImportAdrDwk>([&](TFormImportAdrDwk &) { secondImport = true; });
+                ClickButton(suppliers, u"Ja"_s);
+            });
+        });
+    ChooseFromMenu(*window, u"MenuQuotationSystem"_s, u"MenuQuotationConnect"_s);
+    ASSERT_TRUE(WaitUntil([&] {
+        return wizardShown && secondImport && QApplication::activeModalWidget() == nullptr;
+    }));
+    ASSERT_TRUE(page->QuotationDbs()->IsConnected());
+    EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"USERTAB"_s), 1);
+    EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"ADDRESS"_s), 2);
+}
+
+TEST_F(QuotationJourney, OlderDatabaseConvertedWhenThePageConnects)
+{
+    SwitchQuotationSystemOn();
+    StartProgram();
+    SetNonInteractive(false);
+    // the page asks for a database when it shows; not now
+    WhenQuestionAnswered(u"Nein"_s);
+    TFormQuotation *page = ShowQuotationPage();
+    ASSERT_NE(page, nullptr) << "the order page is no quotation page";
+    ASSERT_FALSE(page->IsConfigured());
+
+    // a quotation database of version 2.2 from an earlier installation
+    QString file;
+    {
+        TOrderZubConfig config;
+        TOrderZubDbs dbs;
+        QStringList errors;
+        file = quotationtest::MakeQuotationDatabase(
+            folder + u"/alt"_s, u"2.2"_s, config, dbs, nullptr, errors);
+        ASSERT_FALSE(file.isEmpty()) << errors.join(u'\n').toStdString();
+        dbs.SetConnected(false);
+    }
+
+    // connected from the menu: the page asks to convert it, the user agrees
+    // and the conversion shows its progress, then the page works on 2.3
+    QString question;
+    bool converting = false;
+    bool wizardShown = false;
+    WhenWizardShown(TFormOtherDBOptionenWizard::ModeConnect, file,
+        u"quotation_database_wizard_older"_s, &wizardShown, [&] {
+            WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &convert) {
+                question = LabelTexts(convert);
+                WhenModal<TKonvertDataBase>([&](TKonvertDataBase &progress) {
+                    converting = true;
+                    SaveWidgetPicture(progress, u"quotation_conversion"_s);
+                });
+                // after the conversion no suppliers are taken over
+                WhenQuestionAnswered(u"Nein"_s, &question);
+                ClickButton(convert, u"Ja"_s);
+            });
+        });
+    ChooseFromMenu(*window, u"MenuQuotationSystem"_s, u"MenuQuotationConnect"_s);
+    ASSERT_TRUE(WaitUntil([&] {
+        return wizardShown && converting && QApplication::activeModalWidget() == nullptr;
+    })) << question.toStdString();
+    EXPECT_TRUE(question.contains(u"Die Angebotsdatenbank liegt in einer älteren Version vor."_s))
+        << question.toStdString();
+    ASSERT_TRUE(page->IsConfigured());
+    TOrderZubDbs &quotation = *page->QuotationDbs();
+    ASSERT_TRUE(quotation.IsConnected());
+    // the page, disabled while it had no database, is worked on again
+    EXPECT_TRUE(page->MainPanel()->isEnabled());
+    EXPECT_TRUE(page->btnNew->isEnabled());
+    EXPECT_DOUBLE_EQ(page->QuotationConfig()->GetDatabaseVersion(), 2.3);
+    for (const QString &column : quotationtest::ItemColumnsFrom23)
+        EXPECT_TRUE(quotation.HasDataBaseField(u"ORDERITEM"_s, column)) << column.toStdString();
+    EXPECT_FALSE(quotation.TableExists(u"DUT_ORDERITEM"_s));
+    EXPECT_EQ(quotation.GetRecordCount(u"ORDERITEM"_s), 1);
+    ASSERT_TRUE(WaitUntil([&] { return page->Orders->Grid->Model->rowCount() == 1; }));
+    Settle();
+    SavePicture(u"quotation_converted"_s);
+}
+
+TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
+{
+    ConfigureQuotationSystem();
+    StartProgram();
+    SetNonInteractive(false);
+    auto *orderPage = qobject_cast<TFormStdQuotation *>(window->OrderPage());
+    ASSERT_NE(orderPage, nullptr) << "the order page is no quotation page";
+    TFormQuotation *page = orderPage->Quotation();
+    ASSERT_TRUE(WaitUntil([&] { return page->QuotationDbs()->IsConnected(); }));
+    MakeQuotationTables(*page);
+    // two baskets of an earlier session
+    page->NewBasket();
+    const QString chosen = page->NewBasket();
+
+    // a part ordered into the second basket, chosen in the basket chooser
+    TOrderPlace place;
+    ASSERT_TRUE(FindPlace(place)) << "the demo catalogue has no assembly with both kinds of parts";
+    TFormStdStueckListe *list = OpenPlace(place);
+    ASSERT_NE(list, nullptr) << "the assembly did not open";
+    const int good = list->FindRowByLfdNr(place.Orderable);
+    bool chooserShown = false;
+    int chooserRows = 0;
+    WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &box) {
+        const QList<QCommandLinkButton *> links = box.findChildren<QCommandLinkButton *>();
+        ASSERT_EQ(links.size(), 2);
+        WhenModal<TFormSelectOrder>([&](TFormSelectOrder &chooser) {
+            chooserShown = true;
+            ASSERT_TRUE(WaitUntil([&] { return chooser.Orders->Grid->Model->rowCount() == 2; }));
+            chooserRows = chooser.Orders->Grid->Model->rowCount();
+            ClickGridRow(*chooser.Orders->Grid, { chosen });
+            ASSERT_TRUE(WaitUntil([&] { return chooser.Buttons->GetButton(btOK)->isEnabled(); }));
+            SaveWidgetPicture(chooser, u"quotation_basket_chooser"_s);
+            QTest::mouseClick(chooser.Buttons->GetButton(btOK), Qt::LeftButton);
+        });
+        QTest::mouseClick(links[1], Qt::LeftButton);
+    });
+    WhenModal<TFormStdDlgMengeNeu>(
+        [](TFormStdDlgMengeNeu &dialog) { QTest::mouseClick(dialog.ButtonOk(), Qt::LeftButton); });
+    ClickRow(list, good, u"ImgShopBasket"_s);
+    ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabOrder; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return page->QuotationDbs()->GetRecordCount(u"ORDERITEM"_s) == 1; }));
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(chooserRows, 2);
+    TZubRecords items;
+    page->QuotationDbs()->ReadAllRecords(items, u"ORDERITEM"_s);
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items.GetRecord(0)->Value(u"OI_OID"_s), chosen);
+    Settle();
+
+    // the quote: on the delivery page the customer is entered in the address
+    // manager that "Neu" opens, then chosen with the keyboard, and saved
+    ASSERT_TRUE(WaitUntil([&] { return page->HasSelection(); }));
+    bool wizardShown = false;
+    bool managerShown = false;
+    bool userDialog = false;
+    bool addressDialog = false;
+    QString deliveryText;
+    WhenModal<TFormQuote>([&](TFormQuote &wizard) {
+        wizardShown = true;
+        QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
+        ASSERT_EQ(wizard.CurrentPage(), int(TFormQuote::PageDelivery));
+        TFormAddressSelect *chooser = wizard.DeliveryAddress->Chooser();
+        ASSERT_TRUE(chooser->btnAddCustomer->isVisible());
+        EXPECT_EQ(chooser->UserCount(), 0);
+        WhenModal<TFormAddresses>([&](TFormAddresses &manager) {
+            managerShown = true;
+            EXPECT_EQ(manager.UserType(), UserTypeCustomer);
+            WhenRecordDialogShown(
+                { { u"U_CUSTNO"_s, u"K-4711"_s }, { u"U_COMPANY"_s, u"Vandrel Maschinenbau"_s },
+                    { u"U_NAME"_s, u"Erika Muster"_s } },
+                &userDialog);
+            QTest::mouseClick(NewButton(*manager.UserGrid), Qt::LeftButton);
+            ASSERT_TRUE(WaitUntil([&] {
+                return manager.UserGrid->Grid->Model->rowCount() == 1
+                    && !manager.UserGrid->GetSelectedUserId().isEmpty();
+            }));
+            WhenRecordDialogShown(
+                { { u"A_STREET"_s, u"Werkstrasse 5"_s }, { u"A_CITY"_s, u"Koeln"_s } },
+                &addressDialog);
+            QTest::mouseClick(NewButton(*manager.AddressGrid), Qt::LeftButton);
+            ASSERT_TRUE(
+                WaitUntil([&] { return manager.AddressGrid->Grid->Model->rowCount() == 1; }));
+            SaveWidgetPicture(manager, u"quotation_address_manager"_s);
+            QTest::mouseClick(manager.Buttons->GetButton(btSchliessen), Qt::LeftButton);
+        });
+        QTest::mouseClick(chooser->btnAddCustomer, Qt::LeftButton);
+        ASSERT_EQ(chooser->UserCount(), 1);
+        chooser->cbxCustomer->setFocus();
+        QTest::keyClick(chooser->cbxCustomer, Qt::Key_Down);
+        ASSERT_EQ(chooser->AddressCount(), 1);
+        chooser->cbxAddresses->setFocus();
+        QTest::keyClick(chooser->cbxAddresses, Qt::Key_Down);
+        deliveryText = chooser->cbxAddresses->DisplayText();
+        SaveWidgetPicture(wizard, u"quotation_quote_customer"_s);
+        QTest::mouseClick(wizard.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
+    });
+    WhenMenuShown(page->menuCreateQuote);
+    QTest::mouseClick(page->btnCreate, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return wizardShown && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(managerShown && userDialog && addressDialog);
+    EXPECT_EQ(deliveryText, u" (Werkstrasse 5, Koeln)"_s);
+    TZubRecords users;
+    page->QuotationDbs()->ReadAllRecords(users, u"USERTAB"_s);
+    ASSERT_EQ(users.Count(), 1);
+    EXPECT_EQ(users.GetRecord(0)->Value(u"U_COMPANY"_s), u"Vandrel Maschinenbau"_s);
+    EXPECT_EQ(users.GetRecord(0)->Value(u"U_TYPE"_s), u"Customer"_s);
+    const std::unique_ptr<TOrder> quote = Stored(*page, chosen);
+    EXPECT_EQ(quote->UserId(), users.GetRecord(0)->Value(u"U_ID"_s));
+    EXPECT_FALSE(quote->DeliveryId().isEmpty());
+
+    // the settings window's address pages: dealers, customers, suppliers
+    QList<int> types;
+    int customers = -1;
+    WhenModal<TFormSettings>([&](TFormSettings &settings) {
+        for (const int index : { 0, 1, 2 }) {
+            QTest::mouseClick(settings.Pages()[index].Button, Qt::LeftButton);
+            auto *addresses = qobject_cast<TFormAddresses *>(settings.CurrentPage());
+            ASSERT_NE(addresses, nullptr) << index;
+            types += addresses->UserType();
+            if (addresses->UserType() == UserTypeCustomer) {
+                ASSERT_TRUE(
+                    WaitUntil([&] { return addresses->UserGrid->Grid->Model->rowCount() == 1; }));
+                customers = addresses->UserGrid->Grid->Model->rowCount();
+                SaveWidgetPicture(settings, u"quotation_settings_customers"_s);
+            }
+        }
+        QTest::mouseClick(settings.btnClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(page->btnSettings, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(types, (QList<int> { UserTypeDealer, UserTypeCustomer, UserTypeSupplier }));
+    EXPECT_EQ(customers, 1);
+    Settle();
+    SavePicture(u"quotation_basket_chosen"_s);
 }

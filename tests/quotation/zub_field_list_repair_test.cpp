@@ -82,6 +82,30 @@ TEST_F(FieldListRepair, RenamesInBaseAndVariant_DropsGoneTables_KeepsVirtuals)
     EXPECT_FALSE(config.KeyExists(u"Variants\\V1\\DATABASE\\Bestellfelder"_s));
 }
 
+TEST_F(FieldListRepair, ExportConfigurations_RenamedInTheirLists_ModuleListsInTheBaseOnly)
+{
+    const QString module = u"BROVAN\\Export\\Module\\Configurations\\Std\\ExportFieldsCatalog"_s;
+    const QString material = u"BROVAN\\Export\\Module\\Configurations\\Std\\ExportFieldsMaterial"_s;
+    const QString basket = u"BROVAN\\Export\\ShopBasket\\Configurations\\Std\\ExportFieldsOrder"_s;
+    const QString table = u"BROVAN\\Export\\Table\\Configurations\\Std\\ExportFieldsTable\\MAT"_s;
+    for (const QString &key : { module, material, basket, table })
+        WriteList(config, key, { u"MAT.M_OLD"_s, u"GONE.G_FIELD"_s });
+    config.WriteVariant = u"V1"_s;
+    WriteList(config, module, { u"MAT.M_OLD"_s });
+    WriteList(config, basket, { u"MAT.M_OLD"_s });
+    config.WriteVariant.clear();
+
+    RepairConfiguredFieldLists(config, { { u"MAT.M_OLD"_s, u"MAT.M_MATNR"_s } });
+
+    for (const QString &key : { module, material, basket, table })
+        EXPECT_EQ(Names(config, key), QStringList { u"MAT.M_MATNR"_s }) << key.toStdString();
+    config.Variant = u"V1"_s;
+    EXPECT_EQ(Names(config, basket), QStringList { u"MAT.M_MATNR"_s });
+    // the module export keeps no lists per variant: a variant's copy is left alone
+    EXPECT_EQ(Names(config, module), QStringList { u"MAT.M_OLD"_s });
+    config.Variant.clear();
+}
+
 TEST_F(FieldListRepair, EmptyRenameList_OnlyRemovesWhatIsGone)
 {
     TZubDataBaseDescription dictionary;

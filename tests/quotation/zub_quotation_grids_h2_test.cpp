@@ -113,6 +113,45 @@ TEST_F(QuotationGrids, Orders_CheckColumnsFollowTheFinalTimes_CustomerColumns)
     EXPECT_TRUE(current->IsQuoteFinished());
 }
 
+TEST_F(QuotationGrids, Orders_CheckCellsDrawnCheckedWhereFinal_InTheMiddleOfTheirCells)
+{
+    const QString customer = AddUser(UserTypeCustomer, u"1"_s, u"Firma"_s, u"Meier"_s);
+    const QString quote = AddOrder(customer, true, false);
+    TFormOrders orders(&host);
+    orders.setGeometry(0, 0, 800, 300);
+    host.resize(800, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    orders.Refresh();
+    QTreeView *view = orders.Grid->Grid;
+    const int row = RowOf(orders.Grid, quote);
+    ASSERT_GE(row, 0);
+    view->selectionModel()->clear();
+    const QImage shot = view->viewport()->grab().toImage();
+    const auto cell = [&](int column) {
+        return shot.copy(view->visualRect(view->model()->index(row, column)));
+    };
+    // the final quote's box is checked, its order's box (same row) is not
+    const QImage checked = cell(TFormOrders::ColumnQuoteFinal);
+    const QImage unchecked = cell(TFormOrders::ColumnOrderFinal);
+    ASSERT_FALSE(checked.isNull());
+    EXPECT_NE(checked, unchecked);
+    // the box is drawn in the middle of its cell
+    const QRgb background = checked.pixel(1, 1);
+    QRect drawn;
+    for (int y = 0; y < checked.height(); ++y) {
+        for (int x = 0; x < checked.width(); ++x) {
+            if (checked.pixel(x, y) != background)
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_LE(std::abs(drawn.center().y() - checked.rect().center().y()), 1)
+        << drawn.top() << ".." << drawn.bottom() << " of " << checked.height();
+    EXPECT_LE(std::abs(drawn.center().x() - checked.rect().center().x()), 1)
+        << drawn.left() << ".." << drawn.right() << " of " << checked.width();
+}
+
 TEST_F(QuotationGrids, Orders_SearchIsOffForTheTimes)
 {
     TFormOrders orders(&host);
@@ -208,6 +247,10 @@ TEST_F(QuotationGrids, AddressManager_ShowsTheFirstUsersAddresses_NoneWithoutSel
     manager.SetUserType(UserTypeDealer);
     manager.LoadData();
     EXPECT_EQ(manager.windowTitle(), u"Adressenverwaltung"_s);
+    EXPECT_EQ(manager.size(), QSize(630, 410));
+    // each grid sits in its panel
+    EXPECT_EQ(manager.UserGrid->pnlMain->parentWidget(), manager.pnlContacts);
+    EXPECT_EQ(manager.AddressGrid->pnlMain->parentWidget(), manager.pnlAddresses);
     EXPECT_EQ(manager.UserGrid->Grid->Model->rowCount(), 2);
     // import and export for customers only
     EXPECT_FALSE(manager.UserGrid->miExport->isVisible());
@@ -231,6 +274,34 @@ TEST_F(QuotationGrids, AddressManager_ShowsTheFirstUsersAddresses_NoneWithoutSel
     manager.UserSelectionChanged();
     EXPECT_EQ(manager.AddressGrid->UserId(), TFormAddresses::NoUserId);
     EXPECT_EQ(manager.AddressGrid->Grid->Model->rowCount(), 0);
+}
+
+TEST_F(QuotationGrids, UserGrid_DefaultColumnsPerType)
+{
+    // field, visible, width in characters
+    struct TColumn {
+        QString Field;
+        bool Visible;
+        int Width;
+    };
+    const QList<TColumn> dealers { { u"U_ID"_s, false, 0 }, { u"U_CUSTNO"_s, true, 10 },
+        { u"U_COMPANY"_s, true, 22 }, { u"U_NAME"_s, true, 18 }, { u"U_URL"_s, true, 15 } };
+    QList<TColumn> customers = dealers;
+    customers.insert(4, { u"U_DISGROUP"_s, true, 10 });
+    for (const auto &[type, expected] :
+        { std::pair { UserTypeDealer, dealers }, std::pair { UserTypeCustomer, customers } }) {
+        TFormUserGrid users(&host);
+        users.SetUserType(type);
+        users.Refresh();
+        ASSERT_EQ(users.EditFields.Count(), expected.size()) << type;
+        for (int i = 0; i < expected.size(); ++i) {
+            const TStuecklistenFeld *field = users.EditFields.GetFeld(i);
+            EXPECT_EQ(field->GetFieldName(), expected[i].Field) << type << ' ' << i;
+            EXPECT_EQ(field->Visible, expected[i].Visible) << type << ' ' << i;
+            if (expected[i].Visible)
+                EXPECT_EQ(field->Width, expected[i].Width) << type << ' ' << i;
+        }
+    }
 }
 
 TEST_F(QuotationGrids, UserGrid_NewRecordGetsIdAndType_ForeignTypesIgnored)

@@ -13,8 +13,11 @@
 #include "support/zub_h2_project.h"
 
 #include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -36,6 +39,46 @@ inline QString WriteQuotationProject(const QString &folder, const QString &versi
     const QString path = folder + QStringLiteral("/quotation.zqo");
     QFile::remove(path);
     QFile::rename(written, path);
+    return path;
+}
+
+// A quotation database of the version on H2 in the folder: its project file
+// opened by the configuration (the dictionary aligned to the catalogue's when
+// one is given), the version's tables made through the database object, which
+// stays connected, and a customer with an order of one item. The project
+// file; empty, with the reasons in the errors, when the tables were not made.
+inline QString MakeQuotationDatabase(const QString &folder, const QString &version,
+    TOrderZubConfig &config, TOrderZubDbs &dbs, TZubConfig *catalogue, QStringList &errors)
+{
+    using namespace Qt::StringLiterals;
+    QDir().mkpath(folder);
+    const QString path = WriteQuotationProject(folder, version);
+    if (!config.OpenConfigFile(path, true)) {
+        errors.append(u"the project file does not open: "_s + path);
+        return QString();
+    }
+    if (catalogue != nullptr)
+        AlignSeparateDictionary(*catalogue, config, QuotationSyncEntries());
+    dbs.SetConfig(&config);
+    dbs.SetConnected(true);
+    if (!dbs.UpdateStructureFromDictionary(true, &errors, QString(), nullptr, version.toDouble()))
+        return QString();
+    TZubRecord user;
+    user.SetValue(u"U_ID"_s, u"U1"_s);
+    user.SetValue(u"U_TYPE"_s, u"Customer"_s);
+    user.SetValue(u"U_NAME"_s, u"Meier"_s);
+    dbs.InsertRecord(u"USERTAB"_s, user);
+    TZubRecord order;
+    order.SetValue(u"O_ID"_s, u"O1"_s);
+    order.SetValue(u"O_UID"_s, u"U1"_s);
+    order.SetValue(u"O_DISPID"_s, u"000001"_s);
+    dbs.InsertRecord(u"ORDERTAB"_s, order);
+    TZubRecord item;
+    item.SetValue(u"OI_OID"_s, u"O1"_s);
+    item.SetValue(u"OI_LFDNR"_s, u"1"_s);
+    item.SetValue(u"OI_MATNR"_s, u"M-4711"_s);
+    item.SetValue(u"OI_QQUANT"_s, u"3"_s);
+    dbs.InsertRecord(u"ORDERITEM"_s, item);
     return path;
 }
 
@@ -83,4 +126,4 @@ inline void CatalogueDictionary(TZubDataBaseDescription &dictionary)
         config.GetDataBaseDescription(dictionary);
 }
 
- } // namespace quotationtest
+} // namespace quotationtest

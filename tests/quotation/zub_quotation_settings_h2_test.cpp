@@ -453,6 +453,23 @@ TEST_F(QuotationSettings, DiscountPage_EmbedsItsPanel)
     EXPECT_EQ(page.PanelMain->parentWidget(), &target);
 }
 
+TEST_F(QuotationSettings, DatabasePages_ServerOnly_LocalTypesOffAndNoneChosen)
+{
+    config.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
+    TFormOptDBAll page(&host);
+    host.SetConfig(&config);
+    // where only local databases may be made, H2 is the local kind
+    config.SetAuthoringMode(true);
+    page.ServerOnly = true;
+    page.LoadData();
+    config.SetAuthoringMode(false);
+    const int h2 = int(page.TypeKeys().indexOf(u"H2Database"_s));
+    ASSERT_GE(h2, 0);
+    EXPECT_FALSE(page.TypeButtons[h2]->isEnabled());
+    EXPECT_FALSE(page.TypeButtons[h2]->isChecked());
+    EXPECT_FALSE(page.SelectedTypeAvailable());
+}
+
 TEST_F(QuotationSettings, DatabasePages_UnknownTypeSelectsTheFirst_InfoListsMissingDrivers)
 {
     config.WriteString(u"DATABASE\\TYP"_s, u"NoSuchKind"_s);

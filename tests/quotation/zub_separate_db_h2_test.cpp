@@ -50,34 +50,10 @@ protected:
 
     QString MakeQuotation(const QString &version, bool aligned)
     {
-        const QString folder = m_tmp.path() + u"/q"_s + version;
-        QDir().mkpath(folder);
-        path = quotationtest::WriteQuotationProject(folder, version);
-        EXPECT_TRUE(config.OpenConfigFile(path, true));
-        if (aligned)
-            AlignSeparateDictionary(catalogue, config, QuotationSyncEntries());
-        dbs.SetConfig(&config);
-        dbs.SetConnected(true);
         QStringList errors;
-        EXPECT_TRUE(dbs.UpdateStructureFromDictionary(
-            true, &errors, QString(), nullptr, version.toDouble()))
-            << errors.join(u'\n').toStdString();
-        TZubRecord user;
-        user.SetValue(u"U_ID"_s, u"U1"_s);
-        user.SetValue(u"U_TYPE"_s, u"Customer"_s);
-        user.SetValue(u"U_NAME"_s, u"Meier"_s);
-        dbs.InsertRecord(u"USERTAB"_s, user);
-        TZubRecord order;
-        order.SetValue(u"O_ID"_s, u"O1"_s);
-        order.SetValue(u"O_UID"_s, u"U1"_s);
-        order.SetValue(u"O_DISPID"_s, u"000001"_s);
-        dbs.InsertRecord(u"ORDERTAB"_s, order);
-        TZubRecord item;
-        item.SetValue(u"OI_OID"_s, u"O1"_s);
-        item.SetValue(u"OI_LFDNR"_s, u"1"_s);
-        item.SetValue(u"OI_MATNR"_s, u"M-4711"_s);
-        item.SetValue(u"OI_QQUANT"_s, u"3"_s);
-        dbs.InsertRecord(u"ORDERITEM"_s, item);
+        path = quotationtest::MakeQuotationDatabase(m_tmp.path() + u"/q"_s + version, version,
+            config, dbs, aligned ? &catalogue : nullptr, errors);
+        EXPECT_FALSE(path.isEmpty()) << errors.join(u'\n').toStdString();
         return path;
     }
 
@@ -263,6 +239,21 @@ TEST_F(OtherDBPage, FailedConversion_LeavesItUnconfigured_AConvertedOneStays)
     SetMessageSink(&sink);
 }
 
+TEST_F(OtherDBPage, WizardNotConfirmed_NothingConnectedNorRemembered)
+{
+    TTestOtherDBPage &p = Page(QString());
+    int shown = 0;
+    p.RunWizard = [&shown](const TZubDataBaseDescription &, TOtherDBHelper &) {
+        ++shown;
+        return false;
+    };
+    EXPECT_FALSE(p.Connect(&TOrderDBHelper::Create));
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(p.IsConfigured());
+    EXPECT_FALSE(dbs.IsConnected());
+    EXPECT_TRUE(catalogue.ReadFileName(u"USER\\Quotation\\QuotationQKK"_s, QString()).isEmpty());
+}
+
 TEST_F(OtherDBPage, MissingProject_StartsUnconfigured)
 {
     TTestOtherDBPage &p = Page(u"/nowhere/gone.zqo"_s);
@@ -311,6 +302,7 @@ TEST_F(OtherDBWizard, ExistingFile_PreselectsConnect_StartClosesAtOnce)
     const auto kind = TOrderDBHelper::Create(&config, &dbs);
     auto wizard = Wizard(*kind);
     EXPECT_EQ(wizard->windowTitle(), u"Angebotssystem konfigurieren"_s);
+    EXPECT_EQ(wizard->Buttons->GetButton(btStarten)->text(), u"Speichern"_s);
     EXPECT_EQ(wizard->edtConfigFile->text(), project);
     EXPECT_EQ(wizard->Mode(), TFormOtherDBOptionenWizard::ModeConnect);
     QPushButton *next = wizard->Buttons->GetButton(btWeiter);
@@ -341,6 +333,8 @@ TEST_F(OtherDBWizard, NewDatabase_IsCreatedAndConnected_ThePageIsConfigured)
     SetMessageSink(&yes);
     TTestOtherDBPage &p = Page(QString());
     ASSERT_FALSE(p.IsConfigured());
+    const QString temporary = p.TemporaryProjectFile();
+    ASSERT_FALSE(temporary.isEmpty());
     const QString project
         = QFileInfo(path.isEmpty() ? catalogue.GetConfigFileName() : path).absolutePath()
         + u"/neu.zqo"_s;
@@ -364,6 +358,9 @@ TEST_F(OtherDBWizard, NewDatabase_IsCreatedAndConnected_ThePageIsConfigured)
         QFileInfo(catalogue.ReadFileName(u"USER\\Quotation\\QuotationQKK"_s, QString())).fileName(),
         u"neu.zqo"_s);
     EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), 2.3);
+    // the temporary project file is gone and forgotten
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_TRUE(p.TemporaryProjectFile().isEmpty());
     SetMessageSink(&sink);
 }
 

@@ -5,8 +5,10 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_file_dialogs.h"
+#include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
@@ -118,7 +120,8 @@ TFormOtherDBOptionenWizard::TFormOtherDBOptionenWizard(
     Buttons->setObjectName(u"ButtonPanel"_s);
     Buttons->SetDialogStyle(dsWizard);
     Buttons->SetButtonsVisible({ btZurueck, btWeiter, btStarten, btEnde });
-    Buttons->GetButton(btStarten)->setText(TranslateW(u"!!Speichern"_s));
+    // (a translated caption of its own, which the form's translation keeps)
+    SetCaptionTranslated(Buttons->GetButton(btStarten), u"!!Speichern"_s);
     Buttons->SetOnClickZurueck([this](QObject *) { BackClick(); });
     Buttons->SetOnClickWeiter([this](QObject *) { NextClick(); });
     Buttons->SetOnClickStarten([this](QObject *) { StartClick(); });
@@ -279,12 +282,18 @@ bool TFormOtherDBOptionenWizard::CreateDatabase()
         return true;
     if (!AskUserYesNo(TranslateW(u"!!Soll die Datenbank jetzt erzeugt werden?"_s)))
         return false;
-    TWaitCursor wait;
     QStringList warnings;
     TZubDbsBase *database = m_kind->Database();
-    if (!database->UpdateStructureFromDictionary(
-            true, &warnings, QString(), nullptr, m_kind->GetDataBaseVersion()))
+    // a database that cannot be made is reported; the wizard stays open
+    try {
+        TWaitCursor wait;
+        if (!database->UpdateStructureFromDictionary(
+                true, &warnings, QString(), nullptr, m_kind->GetDataBaseVersion()))
+            return false;
+    } catch (const std::exception &e) {
+        ShowError(GetExceptionMessage(e));
         return false;
+    }
     if (!warnings.isEmpty())
         NotifyUser(TranslateW(u"!!Bei der Erstellung der Datenbank sind Warnungen aufgetreten"_s)
                 + u'\n' + warnings.join(u'\n'),

@@ -285,7 +285,9 @@ void TFormOrders::DrawCheckCell(int row, QPainter *painter, const QRect &rect, i
     QStyleOptionButton box;
     QStyle *style = Grid->Grid->style();
     const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, Grid->Grid);
-    box.rect = QRect(rect.center() - indicator.center(), indicator.size());
+    // the indicator's own size, in the middle of the cell
+    box.rect = QRect(QPoint(), indicator.size());
+    box.rect.moveCenter(rect.center());
     box.state
         = QStyle::State_Enabled | (IsChecked(row, column) ? QStyle::State_On : QStyle::State_Off);
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, Grid->Grid);

@@ -746,12 +746,12 @@ void TFormQuotation::ReportsClick()
 
 void TFormQuotation::ConnectClick()
 {
-    if (IsConnected()) {
+    if (IsConnected())
         StartUnconfigured();
-        ConnectionChanged();
-        return;
-    }
-    Connect(&TOrderDBHelper::Create);
+    else
+        Connect(&TOrderDBHelper::Create);
+    // the page is worked on exactly while its database is connected
+    MainPanel()->setEnabled(IsConnected());
     ConnectionChanged();
 }
 
