@@ -17,6 +17,8 @@
 #include "config/zub_config_xml_fast.h"
 #include "database/java/zub_java_bridge.h"
 #include "database/java/zub_java_runtime.h"
+#include "database/java/zub_jdbc.h"
+#include "database/zub_dbs_h2.h"
 #include "database/zub_dbs_drivers.h"
 #include "search/zub_lucene.h"
 #include "search/zub_lucene_base.h"
@@ -157,8 +159,8 @@ void WriteProjectFile(const QString &projectFile)
         // with its standard caption
         config.WriteBool(u"VIEWER\\MitVolltextSuche"_s, true);
         config.WriteBool(u"VIEWER\\MitKombiSuche"_s, true);
-        const QStringList searches = { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s,
-            u"Combined"_s, u"Substitution"_s };
+        const QStringList searches
+            = { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s, u"Combined"_s, u"Substitution"_s };
         for (int i = 0; i < searches.size(); ++i)
             config.WriteString(
                 u"DATABASE\\Suche\\AvailSearches\\Elem%1\\PageId"_s.arg(i), searches.at(i));
@@ -186,7 +188,8 @@ void WriteProjectFile(const QString &projectFile)
         config.WriteStuecklistenDescription(levels);
 
         // the parts list offers where a row's part is used
-        config.WriteAttributeBool(u"DATABASE\\RelatedInfo\\Stueckliste\\Usage"_s, u"Visible"_s, true);
+        config.WriteAttributeBool(
+            u"DATABASE\\RelatedInfo\\Stueckliste\\Usage"_s, u"Visible"_s, true);
 
         // the common-information page: the row's fields, then its custom
         // properties, weight and origin
@@ -537,8 +540,8 @@ private:
 
 // Drawings: the files, the pool with the drawing data, the sheets of each
 // assembly and the hotspots.
-void WriteDrawings(TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out,
-    TDemoCatalogueSummary &summary)
+void WriteDrawings(
+    TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out, TDemoCatalogueSummary &summary)
 {
     const size_t total = files.Count();
     for (size_t index = 0; index < total; ++index) {
@@ -574,8 +577,8 @@ void WriteDrawings(TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out,
             // the drawings only a viewer of their own shows carry their type
             const bool typed = assembly.DrawingKind == TDemoDrawingKind::Svg
                 || assembly.DrawingKind == TDemoDrawingKind::Cgm;
-            pool.SetValue(u"P_IMGTYPE"_s,
-                typed ? DemoDrawingExtension(assembly.DrawingKind) : QString());
+            pool.SetValue(
+                u"P_IMGTYPE"_s, typed ? DemoDrawingExtension(assembly.DrawingKind) : QString());
             out.Insert(u"POOL"_s, pool);
             out.Flush(u"POOL"_s);
             QStringList errors;
@@ -630,8 +633,7 @@ void WriteFullTextIndex(const TDemoContent &content, const QString &folder)
         QString text = document.Title;
         for (const QString &paragraph : document.Paragraphs)
             text += u"\n"_s + paragraph + u": "_s + document.Title + u'.';
-        const QString key
-            = document.Language + u'\t' + document.Number + u'\t' + DemoVersion();
+        const QString key = document.Language + u'\t' + document.Number + u'\t' + DemoVersion();
         if (!writer.AddText(key, text, ZubDemo::FixedTime()))
             throw failed(document.Number);
     }
@@ -789,8 +791,8 @@ void WriteNotes(const TDemoContent &content, TTableWriter &out)
 // and the origin in each language.
 void WriteCustomProperties(const TDemoContent &content, TTableWriter &out)
 {
-    const std::pair<QString, QString> origins[] = { { u"DE"_s, u"Deutschland"_s },
-        { u"EN"_s, u"Germany"_s }, { u"FR"_s, u"Allemagne"_s } };
+    const std::pair<QString, QString> origins[]
+        = { { u"DE"_s, u"Deutschland"_s }, { u"EN"_s, u"Germany"_s }, { u"FR"_s, u"Allemagne"_s } };
     int index = 0;
     for (const TDemoMaterial &material : content.Materials) {
         if (material.IsAssembly)
@@ -900,6 +902,37 @@ void WriteSubstitution(const TDemoContent &content, TTableWriter &out)
     }
 }
 
+// Fills the material table up to the given number of rows: plain materials
+// without texts or prices that no parts list uses, numbered on from the
+// last one. One statement in H2 writes them, so a million take seconds.
+int FillMaterials(const QString &folder, int existing, int wanted)
+{
+    if (wanted <= existing)
+        return 0;
+    TJDBCConnection connection;
+    connection.URL = BuildH2Url(H2UrlPrefix(TH2Mode::h2Serialized, QString(), 0),
+        folder + u'/' + DataFolder + u'/' + QString::fromUtf16(h2::DataName),
+        H2UrlOptions(TH2Mode::h2Serialized, true), false);
+    connection.User = QString::fromUtf16(h2::DefaultUser);
+    connection.Password = QString::fromUtf16(h2::DefaultUserPassword);
+    connection.SetActive(true);
+    // the number as DemoMaterialNumber writes it: group.serial.variant
+    const QString number = u"CAST(100 + X / 1000 AS VARCHAR) || '.' || "
+                           u"LPAD(CAST(MOD(X, 1000) AS VARCHAR), 3, '0') || '.' || "
+                           u"CASE WHEN MOD(X, 7) = 0 THEN '01' ELSE '00' END"_s;
+    TZubRecord flags;
+    flags.SetBoolValue(u"F"_s, true);
+    connection.ExecuteSQL(
+        u"INSERT INTO MAT (M_MATNR, M_VER, M_TEXTNR, M_BESTNR, M_BESTFLAG, M_STATUS, T_STAMP) "
+        u"SELECT %1, '%2', %1, 'E-' || %1, '%3', 'A', '%4' FROM SYSTEM_RANGE(%5, %6)"_s
+            .arg(number, DemoVersion(), flags.ValueOrEmpty(u"F"_s),
+                DateTimeToHexStamp(ZubDemo::FixedTime()))
+            .arg(existing)
+            .arg(wanted - 1));
+    connection.Disconnect();
+    return wanted - existing;
+}
+
 } // namespace
 
 namespace ZubDemo
@@ -973,7 +1006,9 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     TDemoCatalogueSummary summary;
     if (progress)
         progress(u"content"_s, 0, 0);
-    const TDemoContent content = BuildDemoContent(options.Scale, options.Seed);
+    TDemoContent content = BuildDemoContent(options.Scale, options.Seed);
+    AddDemoLongList(content, options.LongListRows, options.Seed);
+    AddDemoSmallDocuments(content, options.SmallDocuments, options.Seed);
 
     PrepareFolder(folder);
     summary.ProjectFile = folder + u'/' + ZubDemo::ProjectFileName();
@@ -1016,8 +1051,9 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
         WriteNotes(content, out);
         WriteCustomProperties(content, out);
         WriteSubstitution(content, out);
-        const TDemoRowSink sink { [&](const QString &table,
-                                      TZubRecord &record) { out.Insert(table, record); },
+        const TDemoRowSink sink { [&](const QString &table, TZubRecord &record) {
+                                     out.Insert(table, record);
+                                 },
             [&](const QString &table) { out.Flush(table); } };
         WriteDemoSchematics(content, folder, dbs, sink);
         out.FlushAll();
@@ -1031,6 +1067,12 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     if (!out.Warnings().isEmpty())
         throw QKException(out.Warnings().join(u"\n"_s));
     dbs.SetConnected(false);
+    if (options.Materials > 0) {
+        if (progress)
+            progress(u"MAT"_s, 0, options.Materials);
+        summary.RowCounts[u"MAT"_s]
+            += FillMaterials(folder, int(content.Materials.size()), options.Materials);
+    }
     if (progress)
         progress(u"full-text index"_s, 0, 0);
     WriteFullTextIndex(content, folder);
@@ -1041,6 +1083,12 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     QString marker;
     marker += u"Demo catalogue written by zub_demo_catalogue\n"_s;
     marker += u"scale=%1\nseed=%2\n"_s.arg(options.Scale).arg(options.Seed);
+    if (options.LongListRows > 0)
+        marker += u"long-list=%1\n"_s.arg(options.LongListRows);
+    if (options.Materials > 0)
+        marker += u"materials=%1\n"_s.arg(options.Materials);
+    if (options.SmallDocuments > 0)
+        marker += u"documents=%1\n"_s.arg(options.SmallDocuments);
     SaveFileOrRaise(folder + u'/' + ZubDemo::MarkerFileName(), marker.toUtf8());
     summary.BytesOnDisk = FolderSizeOnDisk(folder);
     return summary;
