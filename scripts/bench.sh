@@ -16,7 +16,17 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 cmake --preset default >/dev/null
 cmake --build --preset default -j 4 --target bench_foundation bench_config bench_startup_floor \
-    zubviewer zub_demo_catalogue_fixture
+    bench_viewer zubviewer zub_demo_catalogue zub_demo_catalogue_fixture
+
+# The speed catalogue of the viewer's benchmarks: the small demo with a parts
+# list of 1,000 entries, 1,000,000 materials and 10,000 small documents,
+# written again when the generator changed.
+speed=build/bench-catalogue
+if [ ! -f "$speed/Demo.qkk" ] || [ build/scripts/demo/zub_demo_catalogue -nt "$speed/Demo.qkk" ]; then
+    echo "writing the speed catalogue into $speed..." >&2
+    QT_QPA_PLATFORM=offscreen build/scripts/demo/zub_demo_catalogue --output "$speed" \
+        --long-list 1000 --materials 1000000 --documents 10000 --quiet >&2
+fi
 
 # The goals: ours / reference at most this.
 declare -A goal=(
@@ -26,13 +36,20 @@ declare -A goal=(
     [ConfigWriteString]=1.3
     [WideFormat]=1.0
     [SortTextCaseInsensitive]=1.7
+    [PartsList1000]=1.2
+    [PartsSearchPrefix]=1.2
+    [DocuSearch]=1.3
+    [DrawingJpeg]=1.5
+    [DrawingTiffG4]=1.5
 )
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-for program in build/bench/foundation/bench_foundation build/bench/config/bench_config; do
+for program in build/bench/foundation/bench_foundation build/bench/config/bench_config \
+    build/bench/app/bench_viewer; do
     name=$(basename "$program")
     echo "running $name ($repetitions repetitions)..." >&2
+    ZUB_BENCH_CATALOGUE="$PWD/$speed/Demo.qkk" QT_QPA_PLATFORM=offscreen \
     "$program" --benchmark_filter="$filter" \
         --benchmark_repetitions="$repetitions" \
         --benchmark_enable_random_interleaving=true \

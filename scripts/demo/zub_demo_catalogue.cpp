@@ -92,7 +92,7 @@ void PrepareFolder(const QString &folder)
     }
 }
 
-void AddLevelField(TEbenenDaten &level, const QString &name, int width, bool inLinks)
+void AddLevelField(TStuecklistenFelder &level, const QString &name, int width, bool inLinks)
 {
     auto field = std::make_unique<TStuecklistenFeld>();
     field->SetName(name);
@@ -209,6 +209,20 @@ void WriteProjectFile(const QString &projectFile)
             config.WriteString(key + u"\\Key"_s, properties[i].Key);
             config.WriteMultiSprache(key + u"\\Title"_s, title);
         }
+    });
+}
+
+// A catalogue of many materials is searched by their numbers: the parts
+// search offers the material number before the text.
+void WriteMaterialNumberSearch(const QString &projectFile)
+{
+    TZubConfigExe config;
+    config.OpenConfigFile(projectFile, true);
+    zubconfig::InUpdate(config, [&] {
+        TStuecklistenFelder fields;
+        AddLevelField(fields, u"MAT.M_MATNR"_s, 110, false);
+        AddLevelField(fields, u"MAT.M_TEXTNR"_s, 260, false);
+        config.WriteStuecklistenFelder(u"DATABASE\\Suchnachfelder"_s, fields);
     });
 }
 
@@ -1013,6 +1027,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     PrepareFolder(folder);
     summary.ProjectFile = folder + u'/' + ZubDemo::ProjectFileName();
     WriteProjectFile(summary.ProjectFile);
+    if (options.Materials > 0)
+        WriteMaterialNumberSearch(summary.ProjectFile);
 
     // the drawings are painted while the tables are written
     TSheetFileWriter sheetFiles(content, folder + u'/' + DrawingFolder);

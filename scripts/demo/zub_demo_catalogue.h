@@ -36,7 +36,7 @@ struct TDemoCatalogueOptions {
     // Additions for speed work; none by default, and the rest of the
     // catalogue stays the same with them.
     int LongListRows = 0; // one assembly of this many parts-list entries
-    int Materials = 0; // the material table filled up to this many rows
+    int Materials = 0; // the material table filled up to this many rows, searched by number
     int SmallDocuments = 0; // this many small documents more, in the full-text index
 };
 
