@@ -279,6 +279,38 @@ TEST_F(StringGrid, CollapseMovesTheFocusOutOfTheClosedRows)
     EXPECT_EQ(focused.count(), 1);
 }
 
+// The rows in walk order stay right while the list grows: rows appended at
+// the end, a child added below an earlier row, rows appended after it, rows
+// removed and appended again.
+TEST_F(StringGrid, RowsInWalkOrderFollowEveryInsertion)
+{
+    TQKGridModel &model = *m_grid->GridModel();
+    const auto walk = [&] {
+        QStringList texts;
+        for (int row = 0; row < m_grid->RowCount(); ++row) {
+            const QModelIndex index = m_grid->IndexOfRow(row);
+            texts += index.data().toString();
+            EXPECT_EQ(m_grid->RowOfIndex(index), row) << texts.last().toStdString();
+        }
+        return texts.join(u' ');
+    };
+    const QModelIndex first = model.AddRow({ u"1"_s });
+    EXPECT_EQ(walk(), u"1"_s);
+    model.AddRow({ u"2"_s });
+    model.AddRow({ u"3"_s });
+    EXPECT_EQ(walk(), u"1 2 3"_s);
+    EXPECT_EQ(m_grid->VisibleRowCount(), 3);
+    model.AddRow({ u"1.1"_s }, first);
+    EXPECT_EQ(walk(), u"1 1.1 2 3"_s);
+    model.AddRow({ u"4"_s });
+    EXPECT_EQ(walk(), u"1 1.1 2 3 4"_s);
+    model.removeRows(0, 1);
+    EXPECT_EQ(walk(), u"2 3 4"_s);
+    model.AddRow({ u"5"_s });
+    EXPECT_EQ(walk(), u"2 3 4 5"_s);
+    EXPECT_EQ(m_grid->VisibleRowCount(), 4);
+}
+
 TEST_F(StringGrid, CopyOfAnEmptyGridIsTheHeaderLineAlone)
 {
     m_grid->CopySelectedRows(true, false);
