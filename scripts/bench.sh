@@ -81,5 +81,8 @@ awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; d
 # catalogue until its window is filled in, beside a program that only starts
 # the Java VM, opens the same catalogue in H2 and reads KATALOG.
 echo "running the start of the viewer beside its floor ($repetitions repetitions)..." >&2
+# Then the peak memory of the viewer with the long parts list and a large
+# drawing open on the speed catalogue, beside the same floor on it.
 python3 scripts/bench_programs.py "$repetitions" build/src/app/zubviewer \
-    build/bench/app/bench_startup_floor build/demo/catalogue/Demo.qkk
+    build/bench/app/bench_startup_floor build/demo/catalogue/Demo.qkk \
+    build/bench/app/bench_viewer "$speed/Demo.qkk"

@@ -519,9 +519,14 @@ QImage PaintDrawing()
     return picture;
 }
 
+// The drawings are made once into ZUB_BENCH_DRAWINGS (else the scratch
+// folder), so that a run that measures memory finds them made.
 QString DrawingFile(const QString &suffix)
 {
-    const QString file = zubbench::ScratchDir() + u"/drawing."_s + suffix;
+    QString folder = qEnvironmentVariable("ZUB_BENCH_DRAWINGS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = zubbench::ScratchDir();
+    const QString file = folder + u"/drawing."_s + suffix;
     if (QFileInfo::exists(file))
         return file;
     static const QImage picture = PaintDrawing();
@@ -635,6 +640,29 @@ void DrawingTiffG4_reference(benchmark::State &state)
     }
 }
 
+// Not a timing: the program with the long list open and a large drawing in
+// its viewer, for the peak memory scripts/bench_programs.py reads of the
+// process that runs this alone.
+void OpenListAndDrawing(benchmark::State &state)
+{
+    const QString drawing = DrawingFile(u"tif"_s);
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    TMainPartsListPage *page = program->PartsListPage();
+    if (!page)
+        return Fail(state, u"the window has no parts-list page"_s);
+    for (auto _ : state) {
+        if (!OpenAssembly(*page, LongList))
+            return Fail(state, u"the parts list did not open"_s);
+        TQKImgViewer *viewer = page->PartsList()->Frame()->Viewer();
+        viewer->LoadFromFile(drawing);
+        if (!viewer->HasGear())
+            return Fail(state, u"the viewer shows no drawing"_s);
+        benchmark::DoNotOptimize(program->Window().grab());
+    }
+}
+
 } // namespace
 
 // Each once per repetition: a step takes a second or more.
@@ -650,3 +678,4 @@ ZUB_VIEWER_BENCHMARK(PartsSearchPrefix);
 ZUB_VIEWER_BENCHMARK(DocuSearch);
 ZUB_VIEWER_BENCHMARK(DrawingJpeg);
 ZUB_VIEWER_BENCHMARK(DrawingTiffG4);
+BENCHMARK(OpenListAndDrawing)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -159,8 +159,8 @@ void WriteProjectFile(const QString &projectFile)
         // with its standard caption
         config.WriteBool(u"VIEWER\\MitVolltextSuche"_s, true);
         config.WriteBool(u"VIEWER\\MitKombiSuche"_s, true);
-        const QStringList searches
-            = { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s, u"Combined"_s, u"Substitution"_s };
+        const QStringList searches = { u"Catalog"_s, u"Documentation"_s, u"EDocu"_s,
+            u"Combined"_s, u"Substitution"_s };
         for (int i = 0; i < searches.size(); ++i)
             config.WriteString(
                 u"DATABASE\\Suche\\AvailSearches\\Elem%1\\PageId"_s.arg(i), searches.at(i));
@@ -188,8 +188,7 @@ void WriteProjectFile(const QString &projectFile)
         config.WriteStuecklistenDescription(levels);
 
         // the parts list offers where a row's part is used
-        config.WriteAttributeBool(
-            u"DATABASE\\RelatedInfo\\Stueckliste\\Usage"_s, u"Visible"_s, true);
+        config.WriteAttributeBool(u"DATABASE\\RelatedInfo\\Stueckliste\\Usage"_s, u"Visible"_s, true);
 
         // the common-information page: the row's fields, then its custom
         // properties, weight and origin
@@ -554,8 +553,8 @@ private:
 
 // Drawings: the files, the pool with the drawing data, the sheets of each
 // assembly and the hotspots.
-void WriteDrawings(
-    TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out, TDemoCatalogueSummary &summary)
+void WriteDrawings(TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out,
+    TDemoCatalogueSummary &summary)
 {
     const size_t total = files.Count();
     for (size_t index = 0; index < total; ++index) {
@@ -591,8 +590,8 @@ void WriteDrawings(
             // the drawings only a viewer of their own shows carry their type
             const bool typed = assembly.DrawingKind == TDemoDrawingKind::Svg
                 || assembly.DrawingKind == TDemoDrawingKind::Cgm;
-            pool.SetValue(
-                u"P_IMGTYPE"_s, typed ? DemoDrawingExtension(assembly.DrawingKind) : QString());
+            pool.SetValue(u"P_IMGTYPE"_s,
+                typed ? DemoDrawingExtension(assembly.DrawingKind) : QString());
             out.Insert(u"POOL"_s, pool);
             out.Flush(u"POOL"_s);
             QStringList errors;
@@ -647,7 +646,8 @@ void WriteFullTextIndex(const TDemoContent &content, const QString &folder)
         QString text = document.Title;
         for (const QString &paragraph : document.Paragraphs)
             text += u"\n"_s + paragraph + u": "_s + document.Title + u'.';
-        const QString key = document.Language + u'\t' + document.Number + u'\t' + DemoVersion();
+        const QString key
+            = document.Language + u'\t' + document.Number + u'\t' + DemoVersion();
         if (!writer.AddText(key, text, ZubDemo::FixedTime()))
             throw failed(document.Number);
     }
@@ -805,8 +805,8 @@ void WriteNotes(const TDemoContent &content, TTableWriter &out)
 // and the origin in each language.
 void WriteCustomProperties(const TDemoContent &content, TTableWriter &out)
 {
-    const std::pair<QString, QString> origins[]
-        = { { u"DE"_s, u"Deutschland"_s }, { u"EN"_s, u"Germany"_s }, { u"FR"_s, u"Allemagne"_s } };
+    const std::pair<QString, QString> origins[] = { { u"DE"_s, u"Deutschland"_s },
+        { u"EN"_s, u"Germany"_s }, { u"FR"_s, u"Allemagne"_s } };
     int index = 0;
     for (const TDemoMaterial &material : content.Materials) {
         if (material.IsAssembly)
@@ -1067,9 +1067,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
         WriteNotes(content, out);
         WriteCustomProperties(content, out);
         WriteSubstitution(content, out);
-        const TDemoRowSink sink { [&](const QString &table, TZubRecord &record) {
-                                     out.Insert(table, record);
-                                 },
+        const TDemoRowSink sink { [&](const QString &table,
+                                      TZubRecord &record) { out.Insert(table, record); },
             [&](const QString &table) { out.Flush(table); } };
         WriteDemoSchematics(content, folder, dbs, sink);
         out.FlushAll();
