@@ -68,7 +68,12 @@ awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; d
     { time[$1, $2] = $3; unit[$1] = $4; topics[$1] = 1 }
     END {
         for (t in topics) {
-            if (!(((t, "ours") in time) && ((t, "reference") in time))) continue
+            if (!(((t, "ours") in time) && ((t, "reference") in time))) {
+                # a side that ended with an error has no median
+                printf "%-26s %14s %14s %8s %6s  %s\n", t, ((t, "ours") in time) ? "" : "failed", \
+                    ((t, "reference") in time) ? "" : "failed", "-", (t in goal) ? goal[t] "x" : "-", "OVER"
+                continue
+            }
             ratio = time[t, "ours"] / time[t, "reference"]
             mark = ""
             if (t in goal) mark = (ratio <= goal[t] + 1e-9) ? "ok" : "OVER"
