@@ -59,7 +59,8 @@ done
 
 # One line per topic and side: topic, side, median real time, unit.
 jq -r '.benchmarks[] | select(.run_type == "aggregate" and .aggregate_name == "median")
-        | (.run_name | split("/")) as $n | "\($n[0]) \($n[1]) \(.real_time) \(.time_unit)"' \
+        | (.run_name | split("/")) as $n | select($n[1] == "ours" or $n[1] == "reference")
+        | "\($n[0]) \($n[1]) \(.real_time) \(.time_unit)"' \
     "$out"/*.json | sort >"$out/medians"
 
 printf '%-26s %14s %14s %8s %6s  %s\n' routine ours reference ratio goal ""

@@ -574,7 +574,7 @@ void ShowDrawing(benchmark::State &state, const QString &suffix)
     Settle();
     for (auto _ : state) {
         viewer.LoadFromFile(file);
-        if (!viewer.HasGear())
+        if (!viewer.HasGear() || viewer.GetImageWidth() <= 0)
             return Fail(state, u"the viewer shows no drawing"_s);
         benchmark::DoNotOptimize(viewer.grab());
         state.PauseTiming();
@@ -657,7 +657,7 @@ void OpenListAndDrawing(benchmark::State &state)
             return Fail(state, u"the parts list did not open"_s);
         TQKImgViewer *viewer = page->PartsList()->Frame()->Viewer();
         viewer->LoadFromFile(drawing);
-        if (!viewer->HasGear())
+        if (!viewer->HasGear() || viewer->GetImageWidth() <= 0)
             return Fail(state, u"the viewer shows no drawing"_s);
         benchmark::DoNotOptimize(program->Window().grab());
     }
