@@ -37,7 +37,7 @@ def memory_beside_floor(repetitions, bench_viewer, floor, project, env):
     large drawing open, and of the floor on the same catalogue."""
     env = dict(env, ZUB_BENCH_CATALOGUE=os.path.abspath(project))
     sides = {
-        "ours": [bench_viewer, "--benchmark_filter=^OpenListAndDrawing$"],
+        "ours": [bench_viewer, "--benchmark_filter=^OpenListAndDrawing"],
         "reference": [floor, project],
     }
     run(sides["ours"], env)  # makes the drawing once
