@@ -2,6 +2,7 @@
 // copying, row hints and in-place editors, on real widgets.
 
 #include "ui/widgets/zub_string_grid.h"
+#include "ui/widgets/zub_tree_grid_view.h"
 #include "ui/zub_pictures.h"
 
 #include "foundation/core/zub_exception.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -309,6 +311,21 @@ TEST_F(StringGrid, RowsInWalkOrderFollowEveryInsertion)
     model.AddRow({ u"5"_s });
     EXPECT_EQ(walk(), u"2 3 4 5"_s);
     EXPECT_EQ(m_grid->VisibleRowCount(), 4);
+}
+
+// A row appended with children of its own brings them into the walk too.
+TEST(TreeGridView, RowAppendedWithItsChildrenBringsThem)
+{
+    QStandardItemModel model;
+    TQKTreeGridView view;
+    view.setModel(&model);
+    model.appendRow(new QStandardItem(u"1"_s));
+    EXPECT_EQ(view.RowCount(), 1);
+    auto *parent = new QStandardItem(u"2"_s);
+    parent->appendRow(new QStandardItem(u"2.1"_s));
+    model.appendRow(parent);
+    ASSERT_EQ(view.RowCount(), 3);
+    EXPECT_EQ(view.IndexOfRow(2).data().toString(), u"2.1"_s);
 }
 
 TEST_F(StringGrid, CopyOfAnEmptyGridIsTheHeaderLineAlone)
