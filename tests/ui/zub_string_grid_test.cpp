@@ -311,6 +311,9 @@ TEST_F(StringGrid, RowsInWalkOrderFollowEveryInsertion)
     model.AddRow({ u"5"_s });
     EXPECT_EQ(walk(), u"2 3 4 5"_s);
     EXPECT_EQ(m_grid->VisibleRowCount(), 4);
+    // the shown rows follow an append as well
+    model.AddRow({ u"6"_s });
+    EXPECT_EQ(m_grid->VisibleRowCount(), 5);
 }
 
 // A row appended with children of its own brings them into the walk too.
