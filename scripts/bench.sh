@@ -16,7 +16,17 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 cmake --preset default >/dev/null
 cmake --build --preset default -j 4 --target bench_foundation bench_config bench_startup_floor \
-    zubviewer zub_demo_catalogue_fixture
+    bench_viewer zubviewer zub_demo_catalogue zub_demo_catalogue_fixture
+
+# The speed catalogue of the viewer's benchmarks: the small demo with a parts
+# list of 1,000 entries, 1,000,000 materials and 10,000 small documents,
+# written again when the generator changed.
+speed=build/bench-catalogue
+if [ ! -f "$speed/Demo.qkk" ] || [ build/scripts/demo/zub_demo_catalogue -nt "$speed/Demo.qkk" ]; then
+    echo "writing the speed catalogue into $speed..." >&2
+    QT_QPA_PLATFORM=offscreen build/scripts/demo/zub_demo_catalogue --output "$speed" \
+        --long-list 1000 --materials 1000000 --documents 10000 --quiet >&2
+fi
 
 # The goals: ours / reference at most this.
 declare -A goal=(
@@ -26,13 +36,20 @@ declare -A goal=(
     [ConfigWriteString]=1.3
     [WideFormat]=1.0
     [SortTextCaseInsensitive]=1.7
+    [PartsList1000]=1.2
+    [PartsSearchPrefix]=1.2
+    [DocuSearch]=1.3
+    [DrawingJpeg]=1.5
+    [DrawingTiffG4]=1.5
 )
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-for program in build/bench/foundation/bench_foundation build/bench/config/bench_config; do
+for program in build/bench/foundation/bench_foundation build/bench/config/bench_config \
+    build/bench/app/bench_viewer; do
     name=$(basename "$program")
     echo "running $name ($repetitions repetitions)..." >&2
+    ZUB_BENCH_CATALOGUE="$PWD/$speed/Demo.qkk" QT_QPA_PLATFORM=offscreen \
     "$program" --benchmark_filter="$filter" \
         --benchmark_repetitions="$repetitions" \
         --benchmark_enable_random_interleaving=true \
@@ -42,7 +59,8 @@ done
 
 # One line per topic and side: topic, side, median real time, unit.
 jq -r '.benchmarks[] | select(.run_type == "aggregate" and .aggregate_name == "median")
-        | (.run_name | split("/")) as $n | "\($n[0]) \($n[1]) \(.real_time) \(.time_unit)"' \
+        | (.run_name | split("/")) as $n | select($n[1] == "ours" or $n[1] == "reference")
+        | "\($n[0]) \($n[1]) \(.real_time) \(.time_unit)"' \
     "$out"/*.json | sort >"$out/medians"
 
 printf '%-26s %14s %14s %8s %6s  %s\n' routine ours reference ratio goal ""
@@ -51,7 +69,12 @@ awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; d
     { time[$1, $2] = $3; unit[$1] = $4; topics[$1] = 1 }
     END {
         for (t in topics) {
-            if (!(((t, "ours") in time) && ((t, "reference") in time))) continue
+            if (!(((t, "ours") in time) && ((t, "reference") in time))) {
+                # a side that ended with an error has no median
+                printf "%-26s %14s %14s %8s %6s  %s\n", t, ((t, "ours") in time) ? "" : "failed", \
+                    ((t, "reference") in time) ? "" : "failed", "-", (t in goal) ? goal[t] "x" : "-", "OVER"
+                continue
+            }
             ratio = time[t, "ours"] / time[t, "reference"]
             mark = ""
             if (t in goal) mark = (ratio <= goal[t] + 1e-9) ? "ok" : "OVER"
@@ -64,5 +87,8 @@ awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; d
 # catalogue until its window is filled in, beside a program that only starts
 # the Java VM, opens the same catalogue in H2 and reads KATALOG.
 echo "running the start of the viewer beside its floor ($repetitions repetitions)..." >&2
+# Then the peak memory of the viewer with the long parts list and a large
+# drawing open on the speed catalogue, beside the same floor on it.
 python3 scripts/bench_programs.py "$repetitions" build/src/app/zubviewer \
-    build/bench/app/bench_startup_floor build/demo/catalogue/Demo.qkk
+    build/bench/app/bench_startup_floor build/demo/catalogue/Demo.qkk \
+    build/bench/app/bench_viewer "$speed/Demo.qkk"

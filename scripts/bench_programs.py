@@ -3,7 +3,11 @@
 the median wall time and median peak resident size of each side are printed
 with their ratio (time) and difference (memory) against the goals.
 
-Usage: bench_programs.py REPETITIONS VIEWER FLOOR PROJECT
+Usage: bench_programs.py REPETITIONS VIEWER FLOOR PROJECT [BENCH_VIEWER SPEED_PROJECT]
+
+With the benchmark program of the running viewer and the speed catalogue, the
+peak memory of the viewer with the long parts list and a large drawing open
+is set beside the floor's on the same catalogue as well.
 """
 import os
 import shutil
@@ -28,8 +32,25 @@ def run(command, env):
     return seconds, usage.ru_maxrss
 
 
+def memory_beside_floor(repetitions, bench_viewer, floor, project, env):
+    """Median peak resident megabytes of the viewer with the long list and a
+    large drawing open, and of the floor on the same catalogue."""
+    env = dict(env, ZUB_BENCH_CATALOGUE=os.path.abspath(project))
+    sides = {
+        "ours": [bench_viewer, "--benchmark_filter=^OpenListAndDrawing"],
+        "reference": [floor, project],
+    }
+    run(sides["ours"], env)  # makes the drawing once
+    results = {side: [] for side in sides}
+    for _ in range(repetitions):
+        for side, command in sides.items():
+            results[side].append(run(command, env)[1] / 1024)
+    return statistics.median(results["ours"]), statistics.median(results["reference"])
+
+
 def main():
     repetitions, viewer, floor, project = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+    speed = sys.argv[5:7] if len(sys.argv) >= 7 else None
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     work = tempfile.mkdtemp(prefix="zub-bench-")
     try:
@@ -48,6 +69,9 @@ def main():
         for _ in range(repetitions):
             for side, command in sides.items():
                 results[side].append(run(command, env))
+        if speed:
+            env["ZUB_BENCH_DRAWINGS"] = os.path.join(work, "drawings")
+            open_mb, open_ref_mb = memory_beside_floor(repetitions, speed[0], floor, speed[1], env)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -61,6 +85,10 @@ def main():
     extra = ours_mb - ref_mb
     print(f"{'StartupPeakMemory':<26} {ours_mb:11.1f} MB {ref_mb:11.1f} MB {extra:+7.0f}MB "
           f"{'+150':>6}  {'ok' if extra <= 150 else 'OVER'}")
+    if speed:
+        extra = open_mb - open_ref_mb
+        print(f"{'ListAndDrawingPeakMemory':<26} {open_mb:11.1f} MB {open_ref_mb:11.1f} MB "
+              f"{extra:+7.0f}MB {'+150':>6}  {'ok' if extra <= 150 else 'OVER'}")
 
 
 if __name__ == "__main__":

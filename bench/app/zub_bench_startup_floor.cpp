@@ -9,6 +9,7 @@
 // compares their times and peak memory.
 
 #include "database/java/zub_java_bridge.h"
+#include "database/java/zub_java_runtime.h"
 #include "database/java/zub_jdbc.h"
 #include "database/zub_dbs_h2.h"
 
@@ -34,6 +35,9 @@ int main(int argc, char **argv)
     const QString data = QFileInfo(arguments.at(1)).absolutePath() + u"/Data/"_s
         + QString::fromUtf16(h2::DataName);
     try {
+        // the Java VM with the system's H2 jar, as the viewer creates it
+        InitJavaRuntimePaths();
+        RegisterJavaJar(SystemH2JarPath());
         TJDBCConnection connection;
         connection.URL = BuildH2Url(H2UrlPrefix(TH2Mode::h2Serialized, QString(), 0), data,
             H2UrlOptions(TH2Mode::h2Serialized, false), false);

@@ -1,10 +1,14 @@
-// The main routine of every benchmark program: a Qt core application in a
+// The main routine of every benchmark program: a Qt core application (a
+// widgets application for the benchmarks of windows) in a
 // private home and runtime folder (the configuration lock and the user's
 // folders live there), then the benchmarks selected on the command line.
 
 #include "support/zub_bench_support.h"
 
 #include <QCoreApplication>
+#ifdef ZUB_BENCH_GUI
+#include <QApplication>
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -44,7 +48,15 @@ int main(int argc, char **argv)
     SetFolder("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
     SetFolder("XDG_CACHE_HOME", root + QStringLiteral("/cache"));
 
+#ifdef ZUB_BENCH_GUI
+    // the benchmarks of windows: widgets under the platform the environment
+    // names (offscreen without a display)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

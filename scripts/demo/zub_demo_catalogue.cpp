@@ -17,6 +17,8 @@
 #include "config/zub_config_xml_fast.h"
 #include "database/java/zub_java_bridge.h"
 #include "database/java/zub_java_runtime.h"
+#include "database/java/zub_jdbc.h"
+#include "database/zub_dbs_h2.h"
 #include "database/zub_dbs_drivers.h"
 #include "search/zub_lucene.h"
 #include "search/zub_lucene_base.h"
@@ -90,7 +92,7 @@ void PrepareFolder(const QString &folder)
     }
 }
 
-void AddLevelField(TEbenenDaten &level, const QString &name, int width, bool inLinks)
+void AddLevelField(TStuecklistenFelder &level, const QString &name, int width, bool inLinks)
 {
     auto field = std::make_unique<TStuecklistenFeld>();
     field->SetName(name);
@@ -206,6 +208,20 @@ void WriteProjectFile(const QString &projectFile)
             config.WriteString(key + u"\\Key"_s, properties[i].Key);
             config.WriteMultiSprache(key + u"\\Title"_s, title);
         }
+    });
+}
+
+// A catalogue of many materials is searched by their numbers: the parts
+// search offers the material number before the text.
+void WriteMaterialNumberSearch(const QString &projectFile)
+{
+    TZubConfigExe config;
+    config.OpenConfigFile(projectFile, true);
+    zubconfig::InUpdate(config, [&] {
+        TStuecklistenFelder fields;
+        AddLevelField(fields, u"MAT.M_MATNR"_s, 110, false);
+        AddLevelField(fields, u"MAT.M_TEXTNR"_s, 260, false);
+        config.WriteStuecklistenFelder(u"DATABASE\\Suchnachfelder"_s, fields);
     });
 }
 
@@ -900,6 +916,37 @@ void WriteSubstitution(const TDemoContent &content, TTableWriter &out)
     }
 }
 
+// Fills the material table up to the given number of rows: plain materials
+// without texts or prices that no parts list uses, numbered on from the
+// last one. One statement in H2 writes them, so a million take seconds.
+int FillMaterials(const QString &folder, int existing, int wanted)
+{
+    if (wanted <= existing)
+        return 0;
+    TJDBCConnection connection;
+    connection.URL = BuildH2Url(H2UrlPrefix(TH2Mode::h2Serialized, QString(), 0),
+        folder + u'/' + DataFolder + u'/' + QString::fromUtf16(h2::DataName),
+        H2UrlOptions(TH2Mode::h2Serialized, true), false);
+    connection.User = QString::fromUtf16(h2::DefaultUser);
+    connection.Password = QString::fromUtf16(h2::DefaultUserPassword);
+    connection.SetActive(true);
+    // the number as DemoMaterialNumber writes it: group.serial.variant
+    const QString number = u"CAST(100 + X / 1000 AS VARCHAR) || '.' || "
+                           u"LPAD(CAST(MOD(X, 1000) AS VARCHAR), 3, '0') || '.' || "
+                           u"CASE WHEN MOD(X, 7) = 0 THEN '01' ELSE '00' END"_s;
+    TZubRecord flags;
+    flags.SetBoolValue(u"F"_s, true);
+    connection.ExecuteSQL(
+        u"INSERT INTO MAT (M_MATNR, M_VER, M_TEXTNR, M_BESTNR, M_BESTFLAG, M_STATUS, T_STAMP) "
+        u"SELECT %1, '%2', %1, 'E-' || %1, '%3', 'A', '%4' FROM SYSTEM_RANGE(%5, %6)"_s
+            .arg(number, DemoVersion(), flags.ValueOrEmpty(u"F"_s),
+                DateTimeToHexStamp(ZubDemo::FixedTime()))
+            .arg(existing)
+            .arg(wanted - 1));
+    connection.Disconnect();
+    return wanted - existing;
+}
+
 } // namespace
 
 namespace ZubDemo
@@ -973,11 +1020,15 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     TDemoCatalogueSummary summary;
     if (progress)
         progress(u"content"_s, 0, 0);
-    const TDemoContent content = BuildDemoContent(options.Scale, options.Seed);
+    TDemoContent content = BuildDemoContent(options.Scale, options.Seed);
+    AddDemoLongList(content, options.LongListRows, options.Seed);
+    AddDemoSmallDocuments(content, options.SmallDocuments, options.Seed);
 
     PrepareFolder(folder);
     summary.ProjectFile = folder + u'/' + ZubDemo::ProjectFileName();
     WriteProjectFile(summary.ProjectFile);
+    if (options.Materials > 0)
+        WriteMaterialNumberSearch(summary.ProjectFile);
 
     // the drawings are painted while the tables are written
     TSheetFileWriter sheetFiles(content, folder + u'/' + DrawingFolder);
@@ -1031,6 +1082,12 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     if (!out.Warnings().isEmpty())
         throw QKException(out.Warnings().join(u"\n"_s));
     dbs.SetConnected(false);
+    if (options.Materials > 0) {
+        if (progress)
+            progress(u"MAT"_s, 0, options.Materials);
+        summary.RowCounts[u"MAT"_s]
+            += FillMaterials(folder, int(content.Materials.size()), options.Materials);
+    }
     if (progress)
         progress(u"full-text index"_s, 0, 0);
     WriteFullTextIndex(content, folder);
@@ -1041,6 +1098,12 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     QString marker;
     marker += u"Demo catalogue written by zub_demo_catalogue\n"_s;
     marker += u"scale=%1\nseed=%2\n"_s.arg(options.Scale).arg(options.Seed);
+    if (options.LongListRows > 0)
+        marker += u"long-list=%1\n"_s.arg(options.LongListRows);
+    if (options.Materials > 0)
+        marker += u"materials=%1\n"_s.arg(options.Materials);
+    if (options.SmallDocuments > 0)
+        marker += u"documents=%1\n"_s.arg(options.SmallDocuments);
     SaveFileOrRaise(folder + u'/' + ZubDemo::MarkerFileName(), marker.toUtf8());
     summary.BytesOnDisk = FolderSizeOnDisk(folder);
     return summary;

@@ -33,6 +33,11 @@ struct TDemoCatalogueOptions {
     QString Folder;
     int Scale = 1; // 1: small (about 40 assemblies); 250: large (10,000 assemblies)
     quint64 Seed = 36;
+    // Additions for speed work; none by default, and the rest of the
+    // catalogue stays the same with them.
+    int LongListRows = 0; // one assembly of this many parts-list entries
+    int Materials = 0; // the material table filled up to this many rows, searched by number
+    int SmallDocuments = 0; // this many small documents more, in the full-text index
 };
 
 struct TDemoCatalogueSummary {

@@ -435,3 +435,80 @@ TDemoContent BuildDemoContent(int scale, quint64 seed)
     }
     return content;
 }
+
+QString DemoMaterialNumber(int index)
+{
+    return MaterialNumber(index);
+}
+
+void AddDemoLongList(TDemoContent &content, int rows, quint64 seed)
+{
+    if (rows <= 0 || content.Machines.empty())
+        return;
+    TDemoRandom random(seed ^ 0x4c4f4e474c495354ULL);
+    // the parts are the materials that are no assembly's own
+    std::vector<int> parts;
+    for (int i = 0; i < int(content.Materials.size()); ++i) {
+        if (!content.Materials[size_t(i)].IsAssembly)
+            parts.push_back(i);
+    }
+    if (parts.empty())
+        return;
+    TDemoAssembly assembly;
+    assembly.Number = DemoLongListNumber();
+    assembly.Machine = 0;
+    assembly.Depth = 2;
+    assembly.Material = AddAssemblyMaterial(content,
+        { u"Ersatzteilsatz komplett"_s, u"Complete spare parts kit"_s, u"Kit de pièces complet"_s },
+        random);
+    assembly.DrawingKind = TDemoDrawingKind::Png;
+    assembly.Sheets = 1;
+    for (int r = 0; r < rows; ++r) {
+        TDemoRow row;
+        row.Lfdnr = r + 1;
+        row.Pos = QString::number(r + 1);
+        row.Material = parts[size_t(random.Between(0, int(parts.size()) - 1))];
+        row.Quantity = Quantity(content.Materials[size_t(row.Material)], random);
+        assembly.Rows.push_back(row);
+    }
+    content.Assemblies.push_back(assembly);
+
+    TDemoAssembly &main = content.Assemblies[size_t(content.Machines.front().MainAssembly)];
+    TDemoRow entry;
+    entry.SubAssembly = int(content.Assemblies.size()) - 1;
+    entry.Material = content.Assemblies.back().Material;
+    entry.Quantity = u"1"_s;
+    entry.Lfdnr = int(main.Rows.size()) + 1;
+    entry.Pos = QString::number(entry.Lfdnr);
+    main.Rows.push_back(entry);
+}
+
+void AddDemoSmallDocuments(TDemoContent &content, int count, quint64 seed)
+{
+    if (count <= 0 || content.Machines.empty())
+        return;
+    TDemoRandom random(seed ^ 0x444f4b554d454e54ULL);
+    static const char16_t *const subjects[] = { u"Lager", u"Dichtung", u"Pumpe", u"Motor",
+        u"Ventil", u"Filter", u"Getriebe", u"Kupplung", u"Riemen", u"Spindel", u"Schlauch",
+        u"Sensor", u"Schalter", u"Zylinder", u"Welle", u"Bremse" };
+    static const char16_t *const actions[] = { u"prüfen", u"reinigen", u"schmieren", u"austauschen",
+        u"nachstellen", u"ausbauen", u"einbauen", u"entlüften", u"messen", u"festziehen" };
+    static const char16_t *const intervals[] = { u"täglich", u"wöchentlich", u"monatlich",
+        u"jährlich", u"nach 500 Betriebsstunden", u"bei Störung" };
+    const auto pick = [&](const auto &words) {
+        return QString::fromUtf16(words[random.Between(0, int(std::size(words)) - 1)]);
+    };
+    for (int i = 1; i <= count; ++i) {
+        TDemoDocument document;
+        document.Number = u"SD-%1"_s.arg(i, 5, 10, QChar(u'0'));
+        document.Language = u"DE"_s;
+        document.Machine = 0;
+        const QString subject = pick(subjects);
+        document.Title = u"Serviceblatt %1 %2"_s.arg(i).arg(subject);
+        document.FileName = document.Number + u"_DE.html"_s;
+        for (int p = random.Between(2, 4); p > 0; --p)
+            document.Paragraphs.append(
+                pick(subjects) + u' ' + pick(actions) + u", "_s + pick(intervals));
+        content.Documents.push_back(document);
+    }
+}

@@ -134,6 +134,23 @@ inline QString DemoVersion()
 // proportion (250: 10,000 assemblies, 100,000 materials).
 TDemoContent BuildDemoContent(int scale, quint64 seed);
 
+// The number of the long parts list that AddDemoLongList adds.
+inline QString DemoLongListNumber()
+{
+    return QStringLiteral("900000");
+}
+// Adds an assembly of the given number of part rows, with one drawing sheet
+// (a picture) that shows every row's position, as the last row of the first
+// machine's main assembly. Its choices come from a generator of their own, so
+// the rest of the content stays as it was.
+void AddDemoLongList(TDemoContent &content, int rows, quint64 seed);
+// Adds the given number of small HTML documents (German) to the first
+// machine's documentation, each with a few sentences of service words.
+void AddDemoSmallDocuments(TDemoContent &content, int count, quint64 seed);
+// The material number of the running index, as every demo material carries
+// one ("100.000.01").
+QString DemoMaterialNumber(int index);
+
 // The drawing number of an assembly's sheet (from 1).
 QString DemoDrawingNumber(const TDemoAssembly &assembly, int sheet);
 // "svg", "png" or "jpg".

@@ -1,6 +1,7 @@
 // zub_demo_catalogue: writes the demo catalogue into a folder.
 //
 //   zub_demo_catalogue --output FOLDER [--size small|large|N] [--seed N]
+//                      [--long-list ROWS] [--materials COUNT] [--documents COUNT]
 //
 // The same options always give the same table contents. At the end the
 // program reports the rows per table, the files and the size on disk.
@@ -37,7 +38,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption seed(u"seed"_s, u"The seed of the random choices."_s, u"number"_s,
         QString::number(ZubDemo::DefaultSeed));
     const QCommandLineOption quiet({ u"q"_s, u"quiet"_s }, u"Report only the summary."_s);
-    parser.addOptions({ output, size, seed, quiet });
+    // for speed work: a long parts list, a large material table, many documents
+    const QCommandLineOption longList(u"long-list"_s,
+        u"Adds an assembly of this many parts-list entries below the first machine."_s, u"rows"_s,
+        u"0"_s);
+    const QCommandLineOption materials(u"materials"_s,
+        u"Fills the material table up to this many materials."_s, u"count"_s, u"0"_s);
+    const QCommandLineOption documents(u"documents"_s,
+        u"Adds this many small documents to the documentation and its full-text index."_s,
+        u"count"_s, u"0"_s);
+    parser.addOptions({ output, size, seed, quiet, longList, materials, documents });
     parser.process(app);
 
     QTextStream err(stderr);
@@ -58,6 +68,23 @@ int main(int argc, char *argv[])
     if (!seedOk) {
         err << "zub_demo_catalogue: --seed must be a whole number\n";
         return 2;
+    }
+
+    const struct {
+        const QCommandLineOption &Option;
+        int &Value;
+        int Limit;
+    } counts[]
+        = { { longList, options.LongListRows, 100000 }, { materials, options.Materials, 100000000 },
+              { documents, options.SmallDocuments, 1000000 } };
+    for (const auto &count : counts) {
+        bool ok = false;
+        count.Value = parser.value(count.Option).toInt(&ok);
+        if (!ok || count.Value < 0 || count.Value > count.Limit) {
+            err << "zub_demo_catalogue: --" << count.Option.names().constLast()
+                << " must be a number from 0 to " << count.Limit << "\n";
+            return 2;
+        }
     }
 
     const bool verbose = !parser.isSet(quiet);

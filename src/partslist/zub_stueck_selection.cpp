@@ -31,6 +31,21 @@ QList<int> RowsForLinkKey(
     return found;
 }
 
+QHash<QString, int> FirstRowsByLinkKey(
+    const TStueckRowList &rows, const TStueckPositionColumns &columns)
+{
+    QHash<QString, int> first;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TStueckRow &row = *rows.at(size_t(r));
+        if (columns.SheetColumn >= 0 && !columns.OnCurrentSheet(row))
+            continue;
+        const QString key = columns.Position(row);
+        if (!first.contains(key))
+            first.insert(key, r);
+    }
+    return first;
+}
+
 bool RowMatchesRecord(const TStueckRow &row, const TZubRecord &record)
 {
     if (row.Value(PartsColumn::KMatnr) != record.ValueOrEmpty(u"K_MATNR"_s))

@@ -7,6 +7,9 @@
 
 #include "partslist/zub_stueck_rows.h"
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
 
 class TZubRecord;
@@ -40,6 +43,10 @@ struct TStueckPositionColumns {
 // sheet.
 QList<int> RowsForLinkKey(
     const TStueckRowList &rows, const TStueckPositionColumns &columns, const QString &key);
+// For every position, the first of the rows RowsForLinkKey finds for it: the
+// rows walked once for all the links of a drawing.
+QHash<QString, int> FirstRowsByLinkKey(
+    const TStueckRowList &rows, const TStueckPositionColumns &columns);
 
 // Whether a row stands for a record: K_MATNR equals the material number
 // column and, when the record carries K_MVER, K_MVER the material version

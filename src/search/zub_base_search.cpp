@@ -10,6 +10,8 @@
 #include "config/zub_config.h"
 #include "foundation/text/zub_string_utils.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -232,6 +234,14 @@ void TZubBaseSearch::DoProgress(const QString &text, int a, int b)
 {
     if (OnProgress)
         OnProgress(*this, text, a, b);
+}
+
+void TZubBaseSearch::LetWindowWork()
+{
+    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < EventSliceMs)
+        return;
+    QCoreApplication::processEvents();
+    m_sinceEvents.start();
 }
 
 bool TZubBaseSearch::FieldMatches(const TStuecklistenFeld &field, const QString &foundValue,

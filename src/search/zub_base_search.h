@@ -15,6 +15,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_parts_list_layout.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -139,8 +140,18 @@ public:
     bool FieldMatches(const TStuecklistenFeld &field, const QString &foundValue, int index,
         const QStringList *values, const TStuecklistenFelder *fields);
 
+    // The time slice between two turns of the window's events in a search.
+    static constexpr qint64 EventSliceMs = 50;
+
+protected:
+    // Lets the window process its events (a stop button sets Cancelled
+    // there), at most once a time slice: a search that reports thousands of
+    // hits does not repaint the window after each one.
+    void LetWindowWork();
+
 private:
     QPointer<TZubDbsBase> m_database;
+    QElapsedTimer m_sinceEvents;
     TVisObject *m_visObject = nullptr;
 };
 

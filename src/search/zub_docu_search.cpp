@@ -176,7 +176,7 @@ void TZubDocuSearch::FullTextHit(
             ReportHit(m_hitCount, hit);
         }
     }
-    QCoreApplication::processEvents();
+    LetWindowWork();
     stop = Cancelled;
 }
 
@@ -258,7 +258,7 @@ void TZubDocuSearch::FieldSearch(const QString &word, const QString &context, bo
                     ReportHit(i, hit);
             }
         }
-        QCoreApplication::processEvents();
+        LetWindowWork();
     }
 }
 

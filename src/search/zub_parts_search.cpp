@@ -630,7 +630,7 @@ void TZubPartsSearch::Pump()
     if (ProcessMessages)
         ProcessMessages();
     else
-        QCoreApplication::processEvents();
+        LetWindowWork();
 }
 
 #include "moc_zub_parts_search.cpp"

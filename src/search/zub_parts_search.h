@@ -12,7 +12,8 @@
 // while it is valid; any other value searches nothing.
 //
 // A search runs on the UI thread inside Search and lets the window process
-// its events after each row, so a stop button can set Cancelled; a second
+// its events between rows (once a time slice), so a stop button can set
+// Cancelled; a second
 // search asked for meanwhile is refused. Every query is closed by a scope
 // guard, also when a handler raises.
 
@@ -97,8 +98,8 @@ public:
     // leads an index and finds few rows. Prepares the search first.
     bool IsSelective(const TStuecklistenFelder &fields, const QStringList &values);
 
-    // Lets the window process its events during a search (processEvents by
-    // default); tests may put in their own.
+    // Lets the window process its events during a search (once a time slice
+    // by default); tests may put in their own.
     std::function<void()> ProcessMessages;
 
     // Limits of the selectivity test.

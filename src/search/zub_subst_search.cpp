@@ -494,7 +494,7 @@ void TZubSubstSearch::Pump()
     if (ProcessMessages)
         ProcessMessages();
     else
-        QCoreApplication::processEvents();
+        LetWindowWork();
 }
 
 #include "moc_zub_subst_search.cpp"

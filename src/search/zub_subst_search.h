@@ -148,8 +148,8 @@ public:
     // The language multilingual fields are searched in.
     QString SearchLanguage;
     TFoundEvent OnFound;
-    // Lets the window process its events during a search (processEvents by
-    // default); tests put in their own.
+    // Lets the window process its events during a search (once a time slice
+    // by default); tests put in their own.
     std::function<void()> ProcessMessages;
 
     void SetNavigationPath(const TNavigationPath &path);
@@ -171,7 +171,8 @@ public:
     int ChainReads() const { return m_chainReads; }
 
     // The anchor links reached backwards from the set, each once.
-    void FindAnchorLinks(const QString &set, const QString &version, TSubstSearchChainList &anchors);
+    void FindAnchorLinks(
+        const QString &set, const QString &version, TSubstSearchChainList &anchors);
 
 private:
     void Run(const TStuecklistenFelder &fields, const QStringList &values);

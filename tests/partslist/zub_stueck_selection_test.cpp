@@ -75,10 +75,15 @@ TEST(LinkKeyRows, PositionEqualsKeyOnTheCurrentSheetOnly)
     columns.CurrentSheet = u"2"_s;
     EXPECT_EQ(RowsForLinkKey(rows, columns, u"12"_s), (QList<int> { 1, 3 }));
     EXPECT_TRUE(RowsForLinkKey(rows, columns, u"99"_s).isEmpty());
+    // the lookup of all positions at once names the first of those rows
+    const QHash<QString, int> onSheet { { u"12"_s, 1 }, { u"12a"_s, 2 } };
+    EXPECT_EQ(FirstRowsByLinkKey(rows, columns), onSheet);
 
     // Without a sheet-index column every row counts.
     columns.SheetColumn = -1;
     EXPECT_EQ(RowsForLinkKey(rows, columns, u"12"_s), (QList<int> { 0, 1, 3 }));
+    const QHash<QString, int> everywhere { { u"12"_s, 0 }, { u"12a"_s, 2 } };
+    EXPECT_EQ(FirstRowsByLinkKey(rows, columns), everywhere);
 }
 
 TEST(RecordRows, MaterialVersionDecidesNotTheAssemblyVersion)

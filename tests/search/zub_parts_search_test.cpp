@@ -11,6 +11,8 @@
 #include "search/zub_mat_search_index.h"
 #include "catalogue/zub_sql_trace.h"
 
+#include <QTimer>
+
 using namespace Qt::StringLiterals;
 using namespace searchtest;
 
@@ -95,6 +97,18 @@ TEST_F(PartsSearchTest, CancelledInTheHandlerStopsAfterTheRow)
     EXPECT_TRUE(search.Cancelled);
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_TRUE(progress.first().startsWith(u"1 "_s));
+}
+
+// Without a hook of its own the search lets the window process its events,
+// so a stop the window has waiting is heard before the rows are delivered.
+TEST_F(PartsSearchTest, WithoutAHookTheWindowsStopIsHeard)
+{
+    cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 0);
+    search.ProcessMessages = {};
+    QTimer::singleShot(0, &search, [this] { search.Cancelled = true; });
+    search.Cancelled = false;
+    ASSERT_TRUE(search.Search(*Fields(u"MAT.M_MATNR"_s), { u"*"_s }));
+    EXPECT_TRUE(hits.isEmpty());
 }
 
 TEST_F(PartsSearchTest, RaisingHandlerLeavesNoQueryOpen)

@@ -2,6 +2,7 @@
 // copying, row hints and in-place editors, on real widgets.
 
 #include "ui/widgets/zub_string_grid.h"
+#include "ui/widgets/zub_tree_grid_view.h"
 #include "ui/zub_pictures.h"
 
 #include "foundation/core/zub_exception.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -277,6 +279,56 @@ TEST_F(StringGrid, CollapseMovesTheFocusOutOfTheClosedRows)
     EXPECT_EQ(Selection(), u"x.."_s);
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(focused.count(), 1);
+}
+
+// The rows in walk order stay right while the list grows: rows appended at
+// the end, a child added below an earlier row, rows appended after it, rows
+// removed and appended again.
+TEST_F(StringGrid, RowsInWalkOrderFollowEveryInsertion)
+{
+    TQKGridModel &model = *m_grid->GridModel();
+    const auto walk = [&] {
+        QStringList texts;
+        for (int row = 0; row < m_grid->RowCount(); ++row) {
+            const QModelIndex index = m_grid->IndexOfRow(row);
+            texts += index.data().toString();
+            EXPECT_EQ(m_grid->RowOfIndex(index), row) << texts.last().toStdString();
+        }
+        return texts.join(u' ');
+    };
+    const QModelIndex first = model.AddRow({ u"1"_s });
+    EXPECT_EQ(walk(), u"1"_s);
+    model.AddRow({ u"2"_s });
+    model.AddRow({ u"3"_s });
+    EXPECT_EQ(walk(), u"1 2 3"_s);
+    EXPECT_EQ(m_grid->VisibleRowCount(), 3);
+    model.AddRow({ u"1.1"_s }, first);
+    EXPECT_EQ(walk(), u"1 1.1 2 3"_s);
+    model.AddRow({ u"4"_s });
+    EXPECT_EQ(walk(), u"1 1.1 2 3 4"_s);
+    model.removeRows(0, 1);
+    EXPECT_EQ(walk(), u"2 3 4"_s);
+    model.AddRow({ u"5"_s });
+    EXPECT_EQ(walk(), u"2 3 4 5"_s);
+    EXPECT_EQ(m_grid->VisibleRowCount(), 4);
+    // the shown rows follow an append as well
+    model.AddRow({ u"6"_s });
+    EXPECT_EQ(m_grid->VisibleRowCount(), 5);
+}
+
+// A row appended with children of its own brings them into the walk too.
+TEST(TreeGridView, RowAppendedWithItsChildrenBringsThem)
+{
+    QStandardItemModel model;
+    TQKTreeGridView view;
+    view.setModel(&model);
+    model.appendRow(new QStandardItem(u"1"_s));
+    EXPECT_EQ(view.RowCount(), 1);
+    auto *parent = new QStandardItem(u"2"_s);
+    parent->appendRow(new QStandardItem(u"2.1"_s));
+    model.appendRow(parent);
+    ASSERT_EQ(view.RowCount(), 3);
+    EXPECT_EQ(view.IndexOfRow(2).data().toString(), u"2.1"_s);
 }
 
 TEST_F(StringGrid, CopyOfAnEmptyGridIsTheHeaderLineAlone)

@@ -222,6 +222,13 @@ TEST(ImageView, Marking_MissingKeyUnmarksAll)
     view.MarkLinksInList({ u"20"_s, u"30"_s });
     EXPECT_FALSE(view.GetLink(0)->Marked);
     EXPECT_TRUE(view.GetLink(1)->Marked);
+    // the counts follow the list when it is cleared and filled again
+    EXPECT_EQ(view.CountLinks(u"20"_s), 1);
+    EXPECT_EQ(view.CountLinks(u"99"_s), 0);
+    view.ClearLinks();
+    EXPECT_EQ(view.CountLinks(u"10"_s), 0);
+    AddPlainLink(view, u"10"_s);
+    EXPECT_EQ(view.CountLinks(u"10"_s), 1);
 }
 
 TEST(ImageView, Params_EmptyValueRemovesName)

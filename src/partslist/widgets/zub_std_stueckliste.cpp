@@ -1151,6 +1151,7 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
         links, u"LINKS"_s, { drawing->Images, drawing->PVer }, { u"L_IMAGES"_s, u"L_VER"_s });
     const TEbenenDaten &layout = Layout();
     const QColor none = QColor::fromRgba(0x1FFFFFFF);
+    const QHash<QString, int> rowOfKey = frame.FirstRowsByLinkKey();
     for (int i = 0; i < links.Count(); ++i) {
         const TZubRecord &link = *links.GetRecord(i);
         if (link.ValueOrEmpty(u"L_SPRACH"_s) != language
@@ -1186,9 +1187,10 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
                 + u"</html>"_s;
             assembly = true;
         } else {
-            const TStueckRow *row = frame.FindRowByLinkKey(key);
-            if (!row)
+            const auto found = rowOfKey.constFind(key);
+            if (found == rowOfKey.constEnd())
                 continue;
+            const TStueckRow *row = frame.GetRow(found.value());
             assembly = row->Value(PartsColumn::KArt).isEmpty();
             QString text;
             for (int f = 0; f < layout.Count(); ++f) {

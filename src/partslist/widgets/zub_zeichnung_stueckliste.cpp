@@ -868,6 +868,11 @@ TStueckRow *TFormZeichnungStueckliste::FindRowByLinkKey(const QString &key) cons
     return rows.isEmpty() ? nullptr : GetRow(rows.constFirst());
 }
 
+QHash<QString, int> TFormZeichnungStueckliste::FirstRowsByLinkKey() const
+{
+    return ::FirstRowsByLinkKey(m_rows, PositionColumns());
+}
+
 // --- hotspots -----------------------------------------------------------------------
 
 int TFormZeichnungStueckliste::AddHotspot(const TZubRecord &record, const QString &hint,

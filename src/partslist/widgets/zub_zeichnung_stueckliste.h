@@ -112,6 +112,9 @@ public:
     void SetCurrentSheet(const QString &sheet) { m_currentSheet = sheet; }
     QString CurrentSheet() const { return m_currentSheet; }
     TStueckRow *FindRowByLinkKey(const QString &key) const;
+    // FindRowByLinkKey's row index for every position at once (for all the
+    // hotspots of a drawing).
+    QHash<QString, int> FirstRowsByLinkKey() const;
     void SetPositionColumn(int column) { m_positionColumn = column; }
     void SetPosition3DColumn(int column) { m_position3DColumn = column; }
     void SetSheetIndexColumn(int column) { m_sheetIndexColumn = column; }

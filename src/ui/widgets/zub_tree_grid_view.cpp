@@ -329,8 +329,10 @@ void TQKTreeGridView::setModel(QAbstractItemModel *model)
     if (!model)
         return;
     const auto invalidate = [this] { InvalidateRows(); };
-    m_modelConnections << connect(model, &QAbstractItemModel::rowsInserted, this, invalidate)
-                       << connect(model, &QAbstractItemModel::rowsRemoved, this, invalidate)
+    m_modelConnections << connect(model, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &parent, int first, int last) {
+            RowsInserted(parent, first, last);
+        }) << connect(model, &QAbstractItemModel::rowsRemoved, this, invalidate)
                        << connect(model, &QAbstractItemModel::rowsMoved, this, invalidate)
                        << connect(model, &QAbstractItemModel::modelReset, this, invalidate)
                        << connect(model, &QAbstractItemModel::layoutChanged, this, invalidate);
@@ -350,6 +352,29 @@ void TQKTreeGridView::InvalidateRows()
 {
     m_rowsValid = false;
     m_visibleValid = false;
+}
+
+void TQKTreeGridView::RowsInserted(const QModelIndex &parent, int first, int last)
+{
+    // A list that grows at its end, as a result list does hit by hit, extends
+    // the row list instead of walking the whole tree again: rows appended to
+    // the top level without children of their own come last in the walk.
+    const QAbstractItemModel *source = model();
+    if (m_rowsValid && source && parent == rootIndex() && last == source->rowCount(parent) - 1) {
+        bool leaves = true;
+        for (int row = first; row <= last && leaves; ++row)
+            leaves = !source->hasChildren(source->index(row, 0, parent));
+        if (leaves) {
+            for (int row = first; row <= last; ++row) {
+                const QModelIndex index = source->index(row, 0, parent);
+                m_rowOf.insert(index, int(m_rows.size()));
+                m_rows.push_back(index);
+            }
+            m_visibleValid = false;
+            return;
+        }
+    }
+    InvalidateRows();
 }
 
 void TQKTreeGridView::BuildRows() const

@@ -196,6 +196,7 @@ private:
     class TTarget;
 
     void InvalidateRows();
+    void RowsInserted(const QModelIndex &parent, int first, int last);
     void BuildRows() const;
     void BuildVisibleRows() const;
     bool IsOnExpandButton(const QModelIndex &index, const QPoint &point) const;

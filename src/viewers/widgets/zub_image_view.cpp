@@ -380,6 +380,7 @@ void TQKImageView::HostMessage(QObject *receiver, QEvent *event, bool &handled)
 void TQKImageView::ClearLinks()
 {
     m_links.clear();
+    m_linkCounts.clear();
 }
 
 int TQKImageView::AddLink(int left, int top, int right, int bottom, const QString &key,
@@ -402,6 +403,7 @@ int TQKImageView::AddLink(int left, int top, int right, int bottom, const QStrin
     link->SetLinkColor(linkColor);
     link->SetMarkedColor(markedColor);
     m_links.push_back(std::move(link));
+    ++m_linkCounts[key];
     return int(m_links.size()) - 1;
 }
 
@@ -625,8 +627,7 @@ TGearLink *TQKImageView::FindLink(const QString &key, int startIndex) const
 
 int TQKImageView::CountLinks(const QString &key) const
 {
-    return int(std::count_if(
-        m_links.begin(), m_links.end(), [&key](const auto &link) { return link->Key == key; }));
+    return m_linkCounts.value(key);
 }
 
 void TQKImageView::UnmarkAllLinks()

@@ -20,6 +20,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -359,6 +360,8 @@ private:
     QPointer<QWidget> m_hostWindow;
     TMapStrToStr m_params;
     std::vector<std::unique_ptr<TGearLink>> m_links;
+    // The links per key, kept with the list: a parts list asks for every row.
+    QHash<QString, int> m_linkCounts;
     bool m_handCursorSet = false;
 
     QFrame *m_hintPanel = nullptr;

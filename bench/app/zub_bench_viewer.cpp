@@ -1,0 +1,681 @@
+// What the user waits for in the running viewer, each beside its floor in the
+// same process and the same Java VM:
+//
+//   PartsList1000      the long parts list opened on the parts-list page
+//                      until every row shows with its icons and the drawing
+//                      is drawn, beside the parts list's own SELECT through
+//                      the same JDBC bridge with the rows read into memory
+//   PartsSearchPrefix  the parts search by the start of a material number,
+//                      beside H2's indexed query for the same rows
+//   DocuSearch         the documentation search, beside the same query by
+//                      Lucene itself in the Java VM, the hits' keys read
+//   DrawingJpeg        a 10,000 x 7,000 JPEG drawing shown fit to the
+//                      viewer, beside libjpeg's scaled decode to that size
+//   DrawingTiffG4      the same as a TIFF G4 drawing, beside libtiff's decode
+//
+// The catalogue benchmarks need the speed catalogue of the demo generator
+// (--long-list 1000 --materials 1000000 --documents 10000); its project file
+// is given in ZUB_BENCH_CATALOGUE. scripts/bench.sh writes it and runs this.
+
+#include "support/zub_bench_support.h"
+
+#include "app/widgets/zub_main_window.h"
+#include "app/widgets/zub_parts_list_page.h"
+#include "app/widgets/zub_program_entry.h"
+#include "catalogue/zub_sql_trace.h"
+#include "controls/zub_edit_controls.h"
+#include "controls/zub_tool_bar.h"
+#include "database/java/zub_java_bridge.h"
+#include "database/java/zub_jdbc.h"
+#include "database/zub_dbs_h2.h"
+#include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "search/widgets/zub_std_suche.h"
+#include "search/widgets/zub_std_suche_doku.h"
+#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "search/zub_lucene_base.h"
+#include "ui/widgets/zub_form_utils.h"
+#include "viewers/widgets/zub_img_viewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+#include <jni.h>
+#include <jpeglib.h>
+#include <tiffio.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The long parts list and the search texts the speed catalogue answers.
+const QString LongList = u"900000"_s;
+const QString OtherAssembly = u"310010"_s;
+const QString MaterialPrefix = u"100.2*"_s;
+const QString DocuQuery = u"Pumpe"_s;
+constexpr QSize WindowSize(1400, 900);
+constexpr QSize DrawingSize(10000, 7000);
+constexpr QSize ViewerSize(1200, 800);
+
+void Fail(benchmark::State &state, const QString &why)
+{
+    state.SkipWithError(why.toStdString().c_str());
+}
+
+// Lets the window run what is queued until the condition holds (or a
+// minute passed: the benchmark then fails).
+bool Await(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+// The program on the speed catalogue, started once as RunZubViewer starts
+// it, with its window shown.
+class TProgram
+{
+public:
+    static TProgram *Get(benchmark::State &state)
+    {
+        // left to the end of the process: its windows must not outlive the
+        // application object in a static's destructor
+        static TProgram *program = [] {
+            auto *made = new TProgram();
+            made->Start();
+            return made;
+        }();
+        if (!program->m_failure.isEmpty()) {
+            Fail(state, program->m_failure);
+            return nullptr;
+        }
+        return program;
+    }
+
+    TMainWindow &Window() { return *m_window; }
+    const QString &Project() const { return m_project; }
+
+    TMainPartsListPage *PartsListPage()
+    {
+        for (const auto &entry : m_window->Pages()) {
+            if (auto *page = qobject_cast<TMainPartsListPage *>(entry->Form.data())) {
+                // shown as the user opens it, by its tool button
+                if (entry->ToolButton && !page->isVisible())
+                    entry->ToolButton->click();
+                Settle();
+                return page;
+            }
+        }
+        return nullptr;
+    }
+
+    TFormStdSucheUndPdf *SearchPage()
+    {
+        m_window->ButtonSearch()->click();
+        Settle();
+        return qobject_cast<TFormStdSucheUndPdf *>(m_window->SearchPage());
+    }
+
+    // A connection of our JDBC bridge to the catalogue, read-only as the
+    // viewer opens it.
+    TJDBCConnection &Jdbc()
+    {
+        if (!m_jdbc) {
+            m_jdbc = std::make_unique<TJDBCConnection>();
+            const QString data = QFileInfo(m_project).absolutePath() + u"/Data/"_s
+                + QString::fromUtf16(h2::DataName);
+            m_jdbc->URL = BuildH2Url(H2UrlPrefix(TH2Mode::h2Serialized, QString(), 0), data,
+                H2UrlOptions(TH2Mode::h2Serialized, false), false);
+            m_jdbc->User = QString::fromUtf16(h2::DefaultUser);
+            m_jdbc->Password = QString::fromUtf16(h2::DefaultUserPassword);
+            m_jdbc->SetActive(true);
+        }
+        return *m_jdbc;
+    }
+
+private:
+    void Start()
+    {
+        m_project = qEnvironmentVariable("ZUB_BENCH_CATALOGUE");
+        if (m_project.isEmpty() || !QFileInfo::exists(m_project)) {
+            m_failure = u"ZUB_BENCH_CATALOGUE names no project file"_s;
+            return;
+        }
+        RegisterProgramServices();
+        const QString programs = QFileInfo(QString::fromUtf8(ZUB_BENCH_VIEWER)).absolutePath();
+        // the full-text jar of the program's folder, as the program finds it
+        const QString jar = programs + u"/QKJava/zq_lucenedll.jar"_s;
+        SetFullTextJarPath(jar);
+        RegisterJavaJar(jar);
+        TZubStartContext context;
+        context.arguments = { QString::fromUtf8(ZUB_BENCH_VIEWER), m_project };
+        context.programFolder = programs;
+        m_window = std::make_unique<TMainWindow>(context);
+        SetMainForm(m_window.get());
+        if (!m_window->Start()) {
+            m_failure = u"the program did not start, exit code %1"_s.arg(m_window->ExitCode());
+            return;
+        }
+        m_window->resize(WindowSize);
+        m_window->show();
+        Settle();
+    }
+
+    QString m_project;
+    QString m_failure;
+    std::unique_ptr<TMainWindow> m_window;
+    std::unique_ptr<TJDBCConnection> m_jdbc;
+};
+
+// Every row of the statement's result as texts.
+qsizetype ReadAll(TJDBCConnection &connection, const QString &sql)
+{
+    std::unique_ptr<TJDBCPreparedStatement> statement = connection.PrepareStatement(sql);
+    std::unique_ptr<TJDBCResultSet> rows = statement->ExecuteQuery();
+    const int columns = rows->FieldCount();
+    QList<QStringList> table;
+    rows->EnsureStarted();
+    while (!rows->IsEof()) {
+        QStringList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(rows->GetString(i));
+        table.append(row);
+        rows->Next();
+    }
+    return table.size();
+}
+
+// --- the long parts list ------------------------------------------------------
+
+bool OpenAssembly(TMainPartsListPage &page, const QString &assembly)
+{
+    page.ShowModule(assembly, u"1"_s, 0, false);
+    TFormStdStueckListe &list = *page.PartsList();
+    return Await([&] {
+        TQKImgViewer *viewer = list.Frame()->Viewer();
+        return list.ModuleNumber == assembly && list.PartsListLoaded && viewer && viewer->HasGear();
+    });
+}
+
+void PartsList1000_ours(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    TMainPartsListPage *page = program->PartsListPage();
+    if (!page)
+        return Fail(state, u"the window has no parts-list page"_s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool away = OpenAssembly(*page, OtherAssembly);
+        Settle();
+        state.ResumeTiming();
+        if (!away || !OpenAssembly(*page, LongList))
+            return Fail(state, u"the parts list did not open"_s);
+        // the window drawn: grid rows with their icons and the drawing
+        benchmark::DoNotOptimize(program->Window().grab());
+    }
+    state.counters["rows"] = page->PartsList()->RowCountOfList();
+}
+
+void PartsList1000_reference(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    TMainPartsListPage *page = program->PartsListPage();
+    if (!page)
+        return Fail(state, u"the window has no parts-list page"_s);
+    // the parts list's own statement, as the program ran it
+    ClearSqlTrace();
+    OpenAssembly(*page, OtherAssembly);
+    Settle();
+    ClearSqlTrace();
+    OpenAssembly(*page, LongList);
+    QString sql;
+    for (const TSqlTraceRow &row : GetSqlTrace()) {
+        if (row.Statement.contains(LongList)
+            && row.Statement.contains(u"MAT"_s, Qt::CaseInsensitive)
+            && row.Statement.size() > sql.size())
+            sql = row.Statement;
+    }
+    if (sql.isEmpty())
+        return Fail(state, u"the parts list's statement was not traced"_s);
+    TJDBCConnection &jdbc = program->Jdbc();
+    qsizetype rows = 0;
+    for (auto _ : state)
+        rows = ReadAll(jdbc, sql);
+    state.counters["rows"] = double(rows);
+}
+
+// --- the parts search ------------------------------------------------------------
+
+template <class TForm> bool RunSearch(TForm &form, const QString &text)
+{
+    if (form.Editors().empty())
+        return false;
+    EditControlSetValue(form.Editors().front().Editor, text);
+    form.ClickStart();
+    return Await([&] { return !form.IsBusy(); }) && form.GetRowCount() > 0;
+}
+
+void PartsSearchPrefix_ours(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    TFormStdSucheUndPdf *page = program->SearchPage();
+    if (!page || !page->PartsForm())
+        return Fail(state, u"the window has no parts search"_s);
+    TFormStdSuche &form = *page->PartsForm();
+    // the field of the material number
+    const auto editor = std::find_if(form.Editors().begin(), form.Editors().end(),
+        [](const TSearchEditor &e) { return e.FieldName == u"MAT.M_MATNR"_s; });
+    if (editor == form.Editors().end()) {
+        QStringList names;
+        for (const TSearchEditor &e : form.Editors())
+            names += e.FieldName;
+        return Fail(
+            state, u"the parts search has no material-number field: "_s + names.join(u", "_s));
+    }
+    for (auto _ : state) {
+        EditControlSetValue(editor->Editor, MaterialPrefix);
+        form.ClickStart();
+        if (!Await([&] { return !form.IsBusy(); }) || form.GetRowCount() == 0)
+            return Fail(state, u"the parts search found nothing"_s);
+    }
+    state.counters["hits"] = form.GetRowCount();
+}
+
+void PartsSearchPrefix_reference(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    QString prefix = MaterialPrefix;
+    prefix.chop(1);
+    const QString sql = u"SELECT K.K_VARI, K.K_VER, K.K_LFDNR FROM KATALOG K "
+                        u"JOIN MAT M ON M.M_MATNR = K.K_MATNR AND M.M_VER = K.K_MVER "
+                        u"WHERE M.M_MATNR LIKE '%1%'"_s.arg(prefix);
+    TJDBCConnection &jdbc = program->Jdbc();
+    qsizetype rows = 0;
+    for (auto _ : state)
+        rows = ReadAll(jdbc, sql);
+    state.counters["hits"] = double(rows);
+}
+
+// --- the documentation search --------------------------------------------------
+
+void DocuSearch_ours(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    TFormStdSucheUndPdf *page = program->SearchPage();
+    if (!page || !page->DocuForm())
+        return Fail(state, u"the window has no documentation search"_s);
+    TFormStdSucheDoku &form = *page->DocuForm();
+    for (auto _ : state) {
+        if (!RunSearch(form, DocuQuery))
+            return Fail(state, u"the documentation search found nothing"_s);
+    }
+    state.counters["hits"] = form.GetRowCount();
+}
+
+// Lucene through JNI: the index opened once, then per query the parser, the
+// search and the stored key of every hit.
+class TLuceneFloor
+{
+public:
+    explicit TLuceneFloor(const QString &indexFolder)
+    {
+        m_env = GetJavaEnv();
+        JNIEnv *env = m_env;
+        jclass paths = Class("java/nio/file/Paths");
+        jclass string = Class("java/lang/String");
+        jstring folder = Text(indexFolder);
+        jobject path = env->CallStaticObjectMethod(paths,
+            env->GetStaticMethodID(
+                paths, "get", "(Ljava/lang/String;[Ljava/lang/String;)Ljava/nio/file/Path;"),
+            folder, env->NewObjectArray(0, string, nullptr));
+        Check();
+        jclass fsDirectory = Class("org/apache/lucene/store/FSDirectory");
+        jobject directory = env->CallStaticObjectMethod(fsDirectory,
+            env->GetStaticMethodID(
+                fsDirectory, "open", "(Ljava/nio/file/Path;)Lorg/apache/lucene/store/FSDirectory;"),
+            path);
+        Check();
+        jclass directoryReader = Class("org/apache/lucene/index/DirectoryReader");
+        jobject reader = env->CallStaticObjectMethod(directoryReader,
+            env->GetStaticMethodID(directoryReader, "open",
+                "(Lorg/apache/lucene/store/Directory;)Lorg/apache/lucene/index/DirectoryReader;"),
+            directory);
+        Check();
+        m_searcherClass = Class("org/apache/lucene/search/IndexSearcher");
+        m_searcher = env->NewGlobalRef(env->NewObject(m_searcherClass,
+            env->GetMethodID(m_searcherClass, "<init>", "(Lorg/apache/lucene/index/IndexReader;)V"),
+            reader));
+        Check();
+        jclass charArraySet = Class("org/apache/lucene/analysis/CharArraySet");
+        jobject empty = env->GetStaticObjectField(charArraySet,
+            env->GetStaticFieldID(
+                charArraySet, "EMPTY_SET", "Lorg/apache/lucene/analysis/CharArraySet;"));
+        jclass analyzerClass = Class("org/apache/lucene/analysis/standard/StandardAnalyzer");
+        m_analyzer = env->NewGlobalRef(env->NewObject(analyzerClass,
+            env->GetMethodID(
+                analyzerClass, "<init>", "(Lorg/apache/lucene/analysis/CharArraySet;)V"),
+            empty));
+        Check();
+        m_parserClass = Class("org/apache/lucene/queryparser/classic/QueryParser");
+        m_parserInit = env->GetMethodID(
+            m_parserClass, "<init>", "(Ljava/lang/String;Lorg/apache/lucene/analysis/Analyzer;)V");
+        m_parse = env->GetMethodID(
+            m_parserClass, "parse", "(Ljava/lang/String;)Lorg/apache/lucene/search/Query;");
+        m_setOperator = env->GetMethodID(m_parserClass, "setDefaultOperator",
+            "(Lorg/apache/lucene/queryparser/classic/QueryParser$Operator;)V");
+        jclass operatorClass = Class("org/apache/lucene/queryparser/classic/QueryParser$Operator");
+        m_and = env->NewGlobalRef(env->GetStaticObjectField(operatorClass,
+            env->GetStaticFieldID(operatorClass, "AND",
+                "Lorg/apache/lucene/queryparser/classic/QueryParser$Operator;")));
+        m_search = env->GetMethodID(m_searcherClass, "search",
+            "(Lorg/apache/lucene/search/Query;I)Lorg/apache/lucene/search/TopDocs;");
+        m_doc
+            = env->GetMethodID(m_searcherClass, "doc", "(I)Lorg/apache/lucene/document/Document;");
+        jclass topDocs = Class("org/apache/lucene/search/TopDocs");
+        m_scoreDocs = env->GetFieldID(topDocs, "scoreDocs", "[Lorg/apache/lucene/search/ScoreDoc;");
+        jclass scoreDoc = Class("org/apache/lucene/search/ScoreDoc");
+        m_docId = env->GetFieldID(scoreDoc, "doc", "I");
+        jclass document = Class("org/apache/lucene/document/Document");
+        m_get = env->GetMethodID(document, "get", "(Ljava/lang/String;)Ljava/lang/String;");
+        m_maxDoc = env->CallIntMethod(reader,
+            env->GetMethodID(Class("org/apache/lucene/index/IndexReader"), "maxDoc", "()I"));
+        Check();
+    }
+
+    // The keys of the hits of the query.
+    QStringList Search(const QString &query)
+    {
+        JNIEnv *env = m_env;
+        env->PushLocalFrame(64);
+        jobject parser
+            = env->NewObject(m_parserClass, m_parserInit, Text(u"content"_s), m_analyzer);
+        env->CallVoidMethod(parser, m_setOperator, m_and);
+        jobject parsed = env->CallObjectMethod(parser, m_parse, Text(query));
+        Check();
+        jobject top = env->CallObjectMethod(m_searcher, m_search, parsed, std::max(1, m_maxDoc));
+        Check();
+        auto hits = static_cast<jobjectArray>(env->GetObjectField(top, m_scoreDocs));
+        const jsize count = env->GetArrayLength(hits);
+        QStringList keys;
+        jstring keyField = Text(u"key"_s);
+        for (jsize i = 0; i < count; ++i) {
+            jobject hit = env->GetObjectArrayElement(hits, i);
+            jobject doc = env->CallObjectMethod(m_searcher, m_doc, env->GetIntField(hit, m_docId));
+            auto key = static_cast<jstring>(env->CallObjectMethod(doc, m_get, keyField));
+            const jchar *chars = env->GetStringChars(key, nullptr);
+            keys.append(QString(reinterpret_cast<const QChar *>(chars), env->GetStringLength(key)));
+            env->ReleaseStringChars(key, chars);
+            env->DeleteLocalRef(key);
+            env->DeleteLocalRef(doc);
+            env->DeleteLocalRef(hit);
+        }
+        Check();
+        env->PopLocalFrame(nullptr);
+        return keys;
+    }
+
+private:
+    jclass Class(const char *name)
+    {
+        jclass found = m_env->FindClass(name);
+        Check();
+        return found;
+    }
+    jstring Text(const QString &text)
+    {
+        return m_env->NewString(reinterpret_cast<const jchar *>(text.utf16()), jsize(text.size()));
+    }
+    void Check() { CheckJavaException(); }
+
+    JNIEnv *m_env = nullptr;
+    jclass m_searcherClass = nullptr;
+    jclass m_parserClass = nullptr;
+    jobject m_searcher = nullptr;
+    jobject m_analyzer = nullptr;
+    jobject m_and = nullptr;
+    jmethodID m_parserInit = nullptr;
+    jmethodID m_parse = nullptr;
+    jmethodID m_setOperator = nullptr;
+    jmethodID m_search = nullptr;
+    jmethodID m_doc = nullptr;
+    jmethodID m_get = nullptr;
+    jfieldID m_scoreDocs = nullptr;
+    jfieldID m_docId = nullptr;
+    jint m_maxDoc = 0;
+};
+
+void DocuSearch_reference(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    try {
+        TLuceneFloor lucene(QFileInfo(program->Project()).absolutePath() + u"/Lucene"_s);
+        qsizetype hits = 0;
+        for (auto _ : state)
+            hits = lucene.Search(DocuQuery).size();
+        state.counters["hits"] = double(hits);
+    } catch (const std::exception &e) {
+        Fail(state, QString::fromUtf8(e.what()));
+    }
+}
+
+// --- the large drawings ----------------------------------------------------------
+
+// A drawing of the size: a frame, a grid of parts outlines and balloons,
+// black on white, in 8-bit grey.
+QImage PaintDrawing()
+{
+    QImage picture(DrawingSize, QImage::Format_Grayscale8);
+    picture.fill(255);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, 6));
+    painter.drawRect(QRect(QPoint(40, 40), DrawingSize - QSize(80, 80)));
+    zubbench::Random random(7000);
+    painter.setPen(QPen(Qt::black, 3));
+    for (int i = 0; i < 3000; ++i) {
+        const QPoint at(random.Below(DrawingSize.width() - 400) + 100,
+            random.Below(DrawingSize.height() - 400) + 100);
+        if (i % 3 == 0)
+            painter.drawEllipse(at, 40, 40);
+        else
+            painter.drawRect(QRect(at, QSize(random.Below(300) + 20, random.Below(200) + 20)));
+        painter.drawLine(at, at + QPoint(random.Below(400) - 200, random.Below(400) - 200));
+    }
+    return picture;
+}
+
+// The drawings are made once into ZUB_BENCH_DRAWINGS (else the scratch
+// folder), so that a run that measures memory finds them made.
+QString DrawingFile(const QString &suffix)
+{
+    QString folder = qEnvironmentVariable("ZUB_BENCH_DRAWINGS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = zubbench::ScratchDir();
+    const QString file = folder + u"/drawing."_s + suffix;
+    if (QFileInfo::exists(file))
+        return file;
+    static const QImage picture = PaintDrawing();
+    if (suffix == u"jpg"_s) {
+        picture.save(file, "JPG", 85);
+        return file;
+    }
+    // TIFF G4: one bit a pixel, black as 1
+    TIFF *tiff = TIFFOpen(QFile::encodeName(file).constData(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(DrawingSize.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(DrawingSize.height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(1));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_CCITTFAX4));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_MINISWHITE));
+    TIFFSetField(tiff, TIFFTAG_FILLORDER, uint16_t(FILLORDER_MSB2LSB));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(DrawingSize.height()));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    std::vector<uint8_t> line(size_t((DrawingSize.width() + 7) / 8));
+    for (int y = 0; y < DrawingSize.height(); ++y) {
+        std::fill(line.begin(), line.end(), 0);
+        const uchar *grey = picture.constScanLine(y);
+        for (int x = 0; x < DrawingSize.width(); ++x) {
+            if (grey[x] < 128)
+                line[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+        }
+        TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+    return file;
+}
+
+void ShowDrawing(benchmark::State &state, const QString &suffix)
+{
+    const QString file = DrawingFile(suffix);
+    // the viewer panel as the parts-list page holds it, registered gears and all
+    static const bool registered = [] {
+        RegisterProgramServices();
+        return true;
+    }();
+    (void)registered;
+    TQKImgViewer viewer;
+    viewer.resize(ViewerSize);
+    viewer.show();
+    Settle();
+    for (auto _ : state) {
+        viewer.LoadFromFile(file);
+        if (!viewer.HasGear() || viewer.GetImageWidth() <= 0)
+            return Fail(state, u"the viewer shows no drawing"_s);
+        benchmark::DoNotOptimize(viewer.grab());
+        state.PauseTiming();
+        viewer.ReleaseGear();
+        Settle();
+        state.ResumeTiming();
+    }
+}
+
+void DrawingJpeg_ours(benchmark::State &state)
+{
+    ShowDrawing(state, u"jpg"_s);
+}
+
+void DrawingJpeg_reference(benchmark::State &state)
+{
+    const QString file = DrawingFile(u"jpg"_s);
+    for (auto _ : state) {
+        FILE *input = std::fopen(QFile::encodeName(file).constData(), "rb");
+        jpeg_decompress_struct info {};
+        jpeg_error_mgr errors {};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, input);
+        jpeg_read_header(&info, TRUE);
+        // the largest scale of 1/8 steps that still fills the viewer
+        info.scale_num = 1;
+        info.scale_denom = 8;
+        while (info.scale_denom > 1
+            && int(info.image_width) * int(info.scale_num) / int(info.scale_denom)
+                < ViewerSize.width())
+            info.scale_denom /= 2;
+        jpeg_start_decompress(&info);
+        std::vector<JSAMPLE> pixels(
+            size_t(info.output_width) * info.output_components * info.output_height);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = pixels.data()
+                + size_t(info.output_scanline) * info.output_width * info.output_components;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(input);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void DrawingTiffG4_ours(benchmark::State &state)
+{
+    ShowDrawing(state, u"tif"_s);
+}
+
+void DrawingTiffG4_reference(benchmark::State &state)
+{
+    const QString file = DrawingFile(u"tif"_s);
+    for (auto _ : state) {
+        TIFF *tiff = TIFFOpen(QFile::encodeName(file).constData(), "r");
+        std::vector<uint8_t> bits(size_t(TIFFStripSize(tiff)));
+        for (tstrip_t strip = 0; strip < TIFFNumberOfStrips(tiff); ++strip)
+            TIFFReadEncodedStrip(tiff, strip, bits.data(), tmsize_t(bits.size()));
+        TIFFClose(tiff);
+        benchmark::DoNotOptimize(bits.data());
+    }
+}
+
+// Not a timing: the program with the long list open and a large drawing in
+// its viewer, for the peak memory scripts/bench_programs.py reads of the
+// process that runs this alone.
+void OpenListAndDrawing(benchmark::State &state)
+{
+    const QString drawing = DrawingFile(u"tif"_s);
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    TMainPartsListPage *page = program->PartsListPage();
+    if (!page)
+        return Fail(state, u"the window has no parts-list page"_s);
+    for (auto _ : state) {
+        if (!OpenAssembly(*page, LongList))
+            return Fail(state, u"the parts list did not open"_s);
+        TQKImgViewer *viewer = page->PartsList()->Frame()->Viewer();
+        viewer->LoadFromFile(drawing);
+        if (!viewer->HasGear() || viewer->GetImageWidth() <= 0)
+            return Fail(state, u"the viewer shows no drawing"_s);
+        benchmark::DoNotOptimize(program->Window().grab());
+    }
+}
+
+} // namespace
+
+// Each once per repetition: a step takes a second or more.
+#define ZUB_VIEWER_BENCHMARK(name)                                                                 \
+    BENCHMARK(name##_ours)->Name(#name "/ours")->UseRealTime()->Unit(benchmark::kMillisecond);     \
+    BENCHMARK(name##_reference)                                                                    \
+        ->Name(#name "/reference")                                                                 \
+        ->UseRealTime()                                                                            \
+        ->Unit(benchmark::kMillisecond)
+
+ZUB_VIEWER_BENCHMARK(PartsList1000);
+ZUB_VIEWER_BENCHMARK(PartsSearchPrefix);
+ZUB_VIEWER_BENCHMARK(DocuSearch);
+ZUB_VIEWER_BENCHMARK(DrawingJpeg);
+ZUB_VIEWER_BENCHMARK(DrawingTiffG4);
+BENCHMARK(OpenListAndDrawing)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
