@@ -23,6 +23,9 @@
 #
 #   Sources with Q_OBJECT classes include their "moc_<name>.cpp" at the end, so
 #   that the generated code is compiled from the same place in every clone.
+#
+#   Both compile with a shared precompiled header, and the tests as unity
+#   builds (ZubPrecompiled.cmake).
 
 # Programs and shared libraries link with lld, or gold where lld is missing:
 # each test program links the whole stack, which the default linker takes ten
@@ -61,6 +64,9 @@ function(zub_add_library name)
     endif()
     set_target_properties(${name} PROPERTIES ZUB_FOLDER "${folder}" ZUB_WIDGETS ${widgets})
     set_property(GLOBAL APPEND PROPERTY ZUB_LIBRARIES ${name})
+    # (the deferred call reads its arguments when it runs: they are written in now)
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER CALL zub_library_precompiled_headers [[${name}]] [[${folder}]])")
 endfunction()
 
 # Fails the configure step when a library of src/ links one of a higher floor,
@@ -182,6 +188,7 @@ function(zub_add_test name)
         target_link_libraries(${name} PRIVATE zub_test_main_core)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
+    zub_test_precompiled_headers(${name})
     # The folders and helper programs a test reads are named in one generated
     # source per test, not in compile definitions: the compiled test sources
     # then do not depend on the clone's folder, and the compiler cache serves
@@ -265,6 +272,7 @@ endif()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
 endfunction()
 
+include("${CMAKE_CURRENT_LIST_DIR}/ZubPrecompiled.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/ZubLanguagePack.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/ZubJava.cmake")
 

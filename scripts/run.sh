@@ -20,6 +20,10 @@ fi
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# The precompiled headers (cmake/ZubPrecompiled.cmake): the cache can only
+# serve them and what includes them when it takes the defines of a precompiled
+# header and its time macros as they are, and a just-made header as final.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"
 jobs=$(nproc 2>/dev/null || echo 2)
 
 bash scripts/install-deps.sh

@@ -35,6 +35,10 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # A clone in any folder reuses what another clone compiled.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# The precompiled headers (cmake/ZubPrecompiled.cmake): the cache can only
+# serve them and what includes them when it takes the defines of a precompiled
+# header and its time macros as they are, and a just-made header as final.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 declare -a step_names=() step_secs=()
 step() {

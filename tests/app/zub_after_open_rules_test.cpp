@@ -110,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(Table, DisplayBoundsTest,
             QRect(0, 30, 1000, 770) }),
     RowName);
 
-struct StartPageCase : NamedRow {
+struct AfterOpenStartPageCase : NamedRow {
     int startPage;
     bool ordering;
     bool searchInViewer;
     int expected;
 };
 
-class EffectiveStartPageTest : public testing::TestWithParam<StartPageCase>
+class EffectiveStartPageTest : public testing::TestWithParam<AfterOpenStartPageCase>
 {
 };
 
@@ -130,11 +130,12 @@ TEST_P(EffectiveStartPageTest, FallsBackToThePartsLists)
 
 INSTANTIATE_TEST_SUITE_P(Table, EffectiveStartPageTest,
     testing::Values(
-        StartPageCase { { "order_without_ordering" }, spOrder, false, true, spPartsList },
-        StartPageCase { { "order_with_ordering" }, spOrder, true, true, spOrder },
-        StartPageCase { { "search_without_search" }, spSearch, true, false, spPartsList },
-        StartPageCase { { "search" }, spSearch, true, true, spSearch },
-        StartPageCase { { "documentation" }, spDocumentation, false, false, spDocumentation }),
+        AfterOpenStartPageCase { { "order_without_ordering" }, spOrder, false, true, spPartsList },
+        AfterOpenStartPageCase { { "order_with_ordering" }, spOrder, true, true, spOrder },
+        AfterOpenStartPageCase { { "search_without_search" }, spSearch, true, false, spPartsList },
+        AfterOpenStartPageCase { { "search" }, spSearch, true, true, spSearch },
+        AfterOpenStartPageCase {
+            { "documentation" }, spDocumentation, false, false, spDocumentation }),
     RowName);
 
 // --- settings over a real project file --------------------------------------------------------

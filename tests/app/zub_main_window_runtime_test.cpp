@@ -49,10 +49,10 @@ public:
 };
 
 // A page of the kind the searches know it by.
-class TKindPage : public TZubViewerForm
+class TRuntimeKindPage : public TZubViewerForm
 {
 public:
-    TKindPage(const QString &kind, QWidget *owner)
+    TRuntimeKindPage(const QString &kind, QWidget *owner)
         : TZubViewerForm(owner)
         , m_kind(kind)
     {
@@ -104,16 +104,16 @@ protected:
         while (!window->IsAfterOpenDone())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         // stands in for the user in front of the modal About box
-        MainWindowFactories().aboutBox = [this](QWidget *, TZubConfig *, bool withTimer) {
-            abouts += withTimer ? 1 : 100;
-        };
+        MainWindowFactories().aboutBox
+            = [this](QWidget *, TZubConfig *, bool withTimer) { abouts += withTimer ? 1 : 100; };
     }
     // A page of the kind ("Catalog", "Documentation", "EDocu"); its index.
     int AddPage(const QString &kind)
     {
         TZubMultiSprache caption;
         caption.SetText(u"DE"_s, kind);
-        return window->AddUserPage(new TKindPage(kind, window.get()), caption, u"ImgError"_s);
+        return window->AddUserPage(
+            new TRuntimeKindPage(kind, window.get()), caption, u"ImgError"_s);
     }
     template <class Fn> Fn Export(const char *name)
     {
@@ -177,8 +177,7 @@ TEST_P(PageActionTest, PluginPageAction_ActsOnTheKindOfPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PageActionTest,
-    testing::Values(
-        PageActionCase { { "init_order_page" }, 2, 0, u"Init", u"", true, 0, "", 1 },
+    testing::Values(PageActionCase { { "init_order_page" }, 2, 0, u"Init", u"", true, 0, "", 1 },
         PageActionCase { { "init_other_kind" }, 0, 0, u"Init", u"", false, 0, "", 0 },
         PageActionCase { { "activate_search" }, 1, 0, u"Activate", u"", true, 1, "", 0 },
         PageActionCase { { "activate_second_page" }, 0, 1, u"Activate", u"", true, 0, "", 0 },
@@ -193,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PageActionTest,
         PageActionCase { { "unknown_action" }, 1, 0, u"activate", u"", false, 0, "", 0 }),
     RowName);
 
-// --- print and notes menus ------------------------------------------------------------------------
+// --- print and notes menus
+// ------------------------------------------------------------------------
 
 TEST_F(RunTimeTest, PrintMenu_FollowsThePageShown)
 {
@@ -231,7 +231,8 @@ TEST_F(RunTimeTest, PrintMenu_PrintingForbidden_HidesTheMenuOnACataloguePage)
 TEST_F(RunTimeTest, NotesMenu_AllNotesOff_HidesTheMenu)
 {
     Start([](TZubConfig &config) {
-        config.WriteAttributeBool(u"DATABASE\\RelatedInfo\\Stueckliste\\Notiz"_s, u"Visible"_s, false);
+        config.WriteAttributeBool(
+            u"DATABASE\\RelatedInfo\\Stueckliste\\Notiz"_s, u"Visible"_s, false);
         config.WriteAttributeBool(u"DATABASE\\RelatedInfo\\Image\\Notiz"_s, u"Visible"_s, false);
         config.WriteAttributeBool(u"DATABASE\\RelatedInfo\\Doku\\Notiz"_s, u"Visible"_s, false);
     });
@@ -282,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UpdateReportTest,
         UpdateReportCase { { "mode_2_does_nothing" }, 2, "" }),
     RowName);
 
-// --- status bar, messages, keys ---------------------------------------------------------------------
+// --- status bar, messages, keys
+// ---------------------------------------------------------------------
 
 TEST_F(RunTimeTest, BusyIndicatorAndProgressBar_ShareTheirPanel)
 {
@@ -355,7 +357,8 @@ TEST_F(RunTimeTest, Suspend_WithoutAnOpenDatabase_ChangesNothing)
     EXPECT_FALSE(window->Dbs()->IsConnected()) << "a resume opens only what the suspend closed";
 }
 
-// --- closing ----------------------------------------------------------------------------------------
+// --- closing
+// ----------------------------------------------------------------------------------------
 
 TEST_F(RunTimeTest, Close_PluginRefuses_KeepsTheWindowAndItsTimer)
 {

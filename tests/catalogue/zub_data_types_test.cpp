@@ -66,18 +66,18 @@ TEST(DataTypes, BooleanValuesAndPictures)
         u"<html><p align=\"center\"><img src=\"KATALOG,K_X,BOOL_1\"></p></html>"_s);
     QStringList names;
     QStringList files;
-    EXPECT_EQ(boolean.GetFieldExportHtml(&names, &files, u"KATALOG"_s, u"K_X"_s, u"0"_s,
-                  u"DE"_s, false, u"/out/"_s, &config),
+    EXPECT_EQ(boolean.GetFieldExportHtml(&names, &files, u"KATALOG"_s, u"K_X"_s, u"0"_s, u"DE"_s,
+                  false, u"/out/"_s, &config),
         u"<p align=\"center\"><img src=\"/out/KATALOG,K_X,0.png\"></p>"_s);
     EXPECT_EQ(files, QStringList { u"KATALOG,K_X,0.png"_s });
 }
 
-struct FormatCase : zubtest::NamedRow {
+struct DataTypeFormatCase : zubtest::NamedRow {
     const char16_t *stored;
     const char16_t *shown;
 };
 
-class RegexFormat : public testing::TestWithParam<FormatCase>
+class RegexFormat : public testing::TestWithParam<DataTypeFormatCase>
 {
 };
 
@@ -93,10 +93,10 @@ TEST_P(RegexFormat, ReformatsWholeMatchesOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RegexFormat,
-    testing::Values(FormatCase { { "SixDigits" }, u"123456", u"123-456" },
-        FormatCase { { "FourDigits" }, u"1234", u"1234" },
-        FormatCase { { "LongerText" }, u"1234567", u"1234567" },
-        FormatCase { { "Letters" }, u"abcdef", u"abcdef" }),
+    testing::Values(DataTypeFormatCase { { "SixDigits" }, u"123456", u"123-456" },
+        DataTypeFormatCase { { "FourDigits" }, u"1234", u"1234" },
+        DataTypeFormatCase { { "LongerText" }, u"1234567", u"1234567" },
+        DataTypeFormatCase { { "Letters" }, u"abcdef", u"abcdef" }),
     zubtest::RowName);
 
 TEST(DataTypes, FormatPairsTemplatesAndExportText)
@@ -145,8 +145,7 @@ class HtmlEscaping : public testing::TestWithParam<HtmlCase>
 
 TEST_P(HtmlEscaping, HostileValuesNeverReachTheMarkup)
 {
-    for (const QString &hostile :
-        { u"<script>alert(1)</script>"_s, u"a&b"_s, u"\"onload='x'"_s }) {
+    for (const QString &hostile : { u"<script>alert(1)</script>"_s, u"a&b"_s, u"\"onload='x'"_s }) {
         const QString html = GetParam().html(hostile);
         EXPECT_FALSE(html.contains(u"<script"_s)) << html.toStdString();
         EXPECT_FALSE(html.contains(u"\"onload"_s)) << html.toStdString();

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString CrLf = u"\r\n"_s;
+const QString ReaderCrLf = u"\r\n"_s;
 
 struct EncodingRow : zubtest::NamedRow {
     // the file's bytes for a text (lines joined by CR LF)
@@ -47,8 +47,8 @@ QByteArray Cp1252(const QString &text)
 // The file of the Part's cases: a first line with a separator at its end, a
 // quoted field over two lines, escaped line breaks, and "Größe €" for the
 // encodings.
-const QString Records = u"x\ty\t"_s + CrLf + u"1\t\"a"_s + CrLf + u"b\"\t2"_s + CrLf
-    + u"x\\ny\tx\\\\ny\tGröße €"_s + CrLf;
+const QString Records = u"x\ty\t"_s + ReaderCrLf + u"1\t\"a"_s + ReaderCrLf + u"b\"\t2"_s
+    + ReaderCrLf + u"x\\ny\tx\\\\ny\tGröße €"_s + ReaderCrLf;
 
 class TextReaders : public ::testing::TestWithParam<EncodingRow>
 {
@@ -80,10 +80,10 @@ TEST_P(TextReaders, InMemory_PartCases)
     // the quoted field runs over the line break
     ASSERT_EQ(reader->RowCount(), 3);
     EXPECT_EQ(reader->GetCell(0, 1), u"1"_s);
-    EXPECT_EQ(reader->GetCell(1, 1), u"a"_s + CrLf + u"b"_s);
+    EXPECT_EQ(reader->GetCell(1, 1), u"a"_s + ReaderCrLf + u"b"_s);
     EXPECT_EQ(reader->GetCell(2, 1), u"2"_s);
     // "\n" is a line break, "\\n" the two characters
-    EXPECT_EQ(reader->GetCell(0, 2), u"x"_s + CrLf + u"y"_s);
+    EXPECT_EQ(reader->GetCell(0, 2), u"x"_s + ReaderCrLf + u"y"_s);
     EXPECT_EQ(reader->GetCell(1, 2), u"x\\ny"_s);
     EXPECT_EQ(reader->GetCell(2, 2), u"Größe €"_s);
     EXPECT_EQ(reader->GetCell(5, 2), QString());
@@ -122,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Encodings, TextReaders,
 TEST(TextReaders, BadUtf8_NotedInMessages)
 {
     const QString file = zubtest::ScratchPath(u"bad.txt"_s);
-    zubtest::WriteBytes(file, QByteArray("\xEF\xBB\xBF" "a\tb\r\nc\xC3\x28\td\r\n"));
+    zubtest::WriteBytes(file,
+        QByteArray("\xEF\xBB\xBF"
+                   "a\tb\r\nc\xC3\x28\td\r\n"));
     TQKIntText reader;
     reader.Open(file);
     EXPECT_EQ(reader.RowCount(), 2);
@@ -175,7 +177,8 @@ TEST(TextWriter, WriteTableThenReadInto_GivesTheCellsBack)
     ASSERT_TRUE(writer.WriteTable(file, table));
     // UTF-8 with mark, CR LF after every line, escapes in place
     const QByteArray bytes = zubtest::ReadBytes(file);
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "a\\\tb\\\\c\\nd\tC:\\\\temp\\\\new\t\r\n"))
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "a\\\tb\\\\c\\nd\tC:\\\\temp\\\\new\t\r\n"))
         << bytes.toStdString();
     T2DStringArray back;
     writer.ReadInto(file, back);
@@ -183,7 +186,8 @@ TEST(TextWriter, WriteTableThenReadInto_GivesTheCellsBack)
     ASSERT_EQ(back.ColCount(), 3);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column)
-            EXPECT_EQ(back.GetCell(column, row), table.GetCell(column, row)) << column << ":" << row;
+            EXPECT_EQ(back.GetCell(column, row), table.GetCell(column, row))
+                << column << ":" << row;
     }
     // with a quote character the cells are quoted instead
     writer.QuoteChar = u'"';
@@ -200,8 +204,10 @@ TEST(BigText, RowAfterIndex_SeeksWithoutRereading)
     const QString file = zubtest::ScratchPath(u"big.txt"_s);
     QByteArray bytes("\xEF\xBB\xBF");
     for (int i = 0; i < 200000; ++i)
-        bytes += "row" + QByteArray::number(i) + "\tGr\xC3\xB6\xC3\x9F" "e\t" + QByteArray::number(i * 7)
-            + "\r\n";
+        bytes += "row" + QByteArray::number(i)
+            + "\tGr\xC3\xB6\xC3\x9F"
+              "e\t"
+            + QByteArray::number(i * 7) + "\r\n";
     zubtest::WriteBytes(file, bytes);
     TQKIntBigText reader;
     reader.Open(file);

@@ -27,7 +27,7 @@ class SheetList : public ::testing::TestWithParam<SheetCase>
 constexpr int kPos = PartsColumn::FirstLayoutColumn;
 constexpr int kSheets = kPos + 1;
 
-std::unique_ptr<TStueckRow> Row(const QString &position, const QString &sheets)
+std::unique_ptr<TStueckRow> SelectionRow(const QString &position, const QString &sheets)
 {
     auto row = std::make_unique<TStueckRow>(kSheets + 1);
     row->Values[kPos] = position;
@@ -65,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SheetList,
 TEST(LinkKeyRows, PositionEqualsKeyOnTheCurrentSheetOnly)
 {
     TStueckRowList rows;
-    rows.push_back(Row(u"12"_s, u"1,3"_s));
-    rows.push_back(Row(u"12"_s, QString()));
-    rows.push_back(Row(u"12a"_s, QString()));
-    rows.push_back(Row(u"12"_s, u"2"_s));
+    rows.push_back(SelectionRow(u"12"_s, u"1,3"_s));
+    rows.push_back(SelectionRow(u"12"_s, QString()));
+    rows.push_back(SelectionRow(u"12a"_s, QString()));
+    rows.push_back(SelectionRow(u"12"_s, u"2"_s));
     TStueckPositionColumns columns;
     columns.PositionColumn = kPos;
     columns.SheetColumn = kSheets;

@@ -14,7 +14,7 @@ using namespace printtest;
 namespace
 {
 
-const QString NodePath = u"PRINT\\Objects\\o1"_s;
+const QString GeometryNodePath = u"PRINT\\Objects\\o1"_s;
 
 class LayoutGeometry : public testing::Test
 {
@@ -27,16 +27,16 @@ protected:
 
     void Write(const QString &key, const QString &value)
     {
-        config->WriteString(NodePath + u'\\' + key, value);
+        config->WriteString(GeometryNodePath + u'\\' + key, value);
     }
     QString Stored(const QString &key)
     {
-        return config->ReadString(NodePath + u'\\' + key, u"<none>"_s);
+        return config->ReadString(GeometryNodePath + u'\\' + key, u"<none>"_s);
     }
     void Save(TPrintConfigBaseObject &node)
     {
-        config->DeleteSubKeys(NodePath);
-        node.SaveToConfig(*config, NodePath);
+        config->DeleteSubKeys(GeometryNodePath);
+        node.SaveToConfig(*config, GeometryNodePath);
     }
 
     std::unique_ptr<TZubConfigExe> config;
@@ -80,7 +80,7 @@ TEST_P(PositionForms, ReadAsTheObjectAllows)
     Write(u"Pos"_s, QString::fromUtf8(row.stored));
     TPropertyNode node(nullptr);
     node.Pos->Position.AutoHeightAllowed = row.autoHeightAllowed;
-    node.LoadFromConfig(*config, NodePath);
+    node.LoadFromConfig(*config, GeometryNodePath);
     const TPrintPosition &read = node.Pos->Position;
     EXPECT_EQ(read.X, row.expected.X);
     EXPECT_EQ(read.Y, row.expected.Y);
@@ -162,7 +162,7 @@ TEST_F(LayoutGeometry, Align_WritesMarginsOnlyWhenSomethingIsSet)
     EXPECT_FALSE(node.Align->HasMargins());
 
     Write(u"Align"_s, u"8;10,00;20,00;x;5,00"_s);
-    node.LoadFromConfig(*config, NodePath);
+    node.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_EQ(node.Align->Align, 8);
     EXPECT_EQ(node.Align->GetHorzAlign(), 1);
     EXPECT_EQ(node.Align->GetVertAlign(), 1);
@@ -199,7 +199,7 @@ TEST_P(FrameForms, ReadConsistent)
     const FrameCase &row = GetParam();
     Write(u"Frame"_s, QString::fromUtf8(row.stored));
     TPropertyNode node(nullptr);
-    node.LoadFromConfig(*config, NodePath);
+    node.LoadFromConfig(*config, GeometryNodePath);
     const TPrintFrame &frame = node.Frame->Frame;
     EXPECT_EQ(frame.Kind, row.kind);
     EXPECT_EQ(frame.LineWidth, row.lineWidth);
@@ -234,19 +234,19 @@ TEST_F(LayoutGeometry, Frame_IsWrittenConsistentAndNotAtAllWithoutSides)
 
 TEST_F(LayoutGeometry, PageSize_StandardKindsTakeTheirOwnSize)
 {
-    config->WriteInteger(NodePath + u"\\PageSize\\Typ"_s, 3);
-    config->WriteFloat(NodePath + u"\\PageSize\\Height"_s, 1000);
+    config->WriteInteger(GeometryNodePath + u"\\PageSize\\Typ"_s, 3);
+    config->WriteFloat(GeometryNodePath + u"\\PageSize\\Height"_s, 1000);
     TPropertyNode a3(nullptr);
-    a3.LoadFromConfig(*config, NodePath);
+    a3.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_EQ(a3.PageSize->PageSize.GetPaperType(), 3);
     EXPECT_EQ(a3.PageSize->PageSize.GetHeight(), 4200);
     EXPECT_EQ(a3.PageSize->PageSize.GetWidth(), 2970);
     EXPECT_EQ(a3.PageSize->DisplayText(), u"A3"_s);
 
-    config->WriteInteger(NodePath + u"\\PageSize\\Typ"_s, 0);
-    config->WriteFloat(NodePath + u"\\PageSize\\Width"_s, 500);
+    config->WriteInteger(GeometryNodePath + u"\\PageSize\\Typ"_s, 0);
+    config->WriteFloat(GeometryNodePath + u"\\PageSize\\Width"_s, 500);
     TPropertyNode own(nullptr);
-    own.LoadFromConfig(*config, NodePath);
+    own.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_EQ(own.PageSize->PageSize.GetHeight(), 1000);
     EXPECT_EQ(own.PageSize->PageSize.GetWidth(), 500);
 }
@@ -260,8 +260,8 @@ TEST_F(LayoutGeometry, PageSizeEqualToTheLayouts_IsNotWrittenAndFollowsIt)
     EXPECT_EQ(page->PageSize->PageSize.GetPaperType(), 3);
     EXPECT_TRUE(page->PageSize->NotStored());
     Save(root);
-    EXPECT_FALSE(config->KeyExists(NodePath + u"\\Objects\\o1\\Objects\\o1\\PageSize"_s));
-    EXPECT_EQ(config->ReadInteger(NodePath + u"\\Objects\\o1\\PageSize\\Typ"_s, -1), 3);
+    EXPECT_FALSE(config->KeyExists(GeometryNodePath + u"\\Objects\\o1\\Objects\\o1\\PageSize"_s));
+    EXPECT_EQ(config->ReadInteger(GeometryNodePath + u"\\Objects\\o1\\PageSize\\Typ"_s, -1), 3);
 
     const std::unique_ptr<TPrintProperty> before = layout->PageSize->Clone();
     layout->PageSize->PageSize.SetPaperType(1);
@@ -275,13 +275,13 @@ TEST_F(LayoutGeometry, Colour_ReadsTransparencyAndValue)
 {
     Write(u"BackColor"_s, u"0,255"_s);
     TPropertyNode node(nullptr);
-    node.LoadFromConfig(*config, NodePath);
+    node.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_FALSE(node.BackColor->Transparent);
     EXPECT_EQ(TColorToQColor(node.BackColor->Color), QColor(255, 0, 0));
     EXPECT_EQ(node.BackColor->DisplayText(), u"Farbe: R:255 G:0 B:0"_s);
 
     Write(u"BackColor"_s, u"1"_s); // no comma: nothing changes
-    node.LoadFromConfig(*config, NodePath);
+    node.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_FALSE(node.BackColor->Transparent);
     EXPECT_EQ(node.BackColor->Color, 255);
 
@@ -299,14 +299,14 @@ TEST_F(LayoutGeometry, SecondRowColour_IsWrittenOnlyWhileActive)
     TPropertyNode node(nullptr);
     EXPECT_EQ(node.SecondRow->DisplayText(), u"Nicht aktiv"_s);
     Save(node);
-    EXPECT_FALSE(config->KeyExists(NodePath + u"\\BackColorSecondRow"_s));
+    EXPECT_FALSE(config->KeyExists(GeometryNodePath + u"\\BackColorSecondRow"_s));
     node.SecondRow->IsActive = true;
     node.SecondRow->Transparent = false;
     node.SecondRow->Color = 0x00FF00;
     Save(node);
     EXPECT_EQ(Stored(u"BackColorSecondRow\\Value"_s), u"0,65280"_s);
     TPropertyNode loaded(nullptr);
-    loaded.LoadFromConfig(*config, NodePath);
+    loaded.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_TRUE(loaded.SecondRow->IsEqual(*node.SecondRow));
     EXPECT_EQ(loaded.SecondRow->DisplayText(), u"Farbe: R:0 G:255 B:0"_s);
 }
@@ -318,7 +318,7 @@ TEST_F(LayoutGeometry, Picture_ReadsTheOlderNameAtTheKeyItself)
 {
     Write(u"FileName"_s, u"/pictures/logo.png"_s);
     TPropertyNode node(nullptr);
-    node.LoadFromConfig(*config, NodePath);
+    node.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_EQ(node.Picture->SourceTyp, gsFile);
     EXPECT_EQ(node.Picture->FileName, u"/pictures/logo.png"_s);
     EXPECT_EQ(node.Picture->DisplayText(), u"/pictures/logo.png"_s);
@@ -335,7 +335,7 @@ TEST_F(LayoutGeometry, Picture_SourcesRoundTrip)
     picture.Files.SetText(u"EN"_s, u"/pictures/en.png"_s);
     Save(*node);
     TPropertyNode perLanguage(nullptr);
-    perLanguage.LoadFromConfig(*config, NodePath);
+    perLanguage.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_TRUE(perLanguage.Picture->IsEqual(picture));
     const QString code = config->GetViewerLanguage();
     EXPECT_EQ(picture.DisplayText(), u"("_s + code + u") "_s + picture.Files.GetText(code));
@@ -345,15 +345,15 @@ TEST_F(LayoutGeometry, Picture_SourcesRoundTrip)
     Save(*node);
     EXPECT_EQ(Stored(u"FileName\\ApiValue"_s), u"LOGO"_s);
     TPropertyNode plugin(nullptr);
-    plugin.LoadFromConfig(*config, NodePath);
+    plugin.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_EQ(plugin.Picture->FileName, u"LOGO"_s);
 
     // Older layouts mark a control-file picture by a Boolean.
-    config->DeleteSubKeys(NodePath);
-    config->WriteBool(NodePath + u"\\FileName\\Steuerdatei"_s, true);
+    config->DeleteSubKeys(GeometryNodePath);
+    config->WriteBool(GeometryNodePath + u"\\FileName\\Steuerdatei"_s, true);
     Write(u"FileName\\File"_s, u"LOGOKEY"_s);
     TPropertyNode control(nullptr);
-    control.LoadFromConfig(*config, NodePath);
+    control.LoadFromConfig(*config, GeometryNodePath);
     EXPECT_EQ(control.Picture->SourceTyp, gsControlFile);
     EXPECT_EQ(control.Picture->FileName, u"LOGOKEY"_s);
 }

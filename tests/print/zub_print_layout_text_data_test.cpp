@@ -16,7 +16,7 @@ using namespace printtest;
 namespace
 {
 
-const QString NodePath = u"PRINT\\Objects\\o1"_s;
+const QString TextDataNodePath = u"PRINT\\Objects\\o1"_s;
 
 std::unique_ptr<TPrintPropertyTextDataField> MakeField(
     quint8 kind, const QString &value, const QString &filled = QString())
@@ -60,12 +60,12 @@ protected:
     }
     void Write(const QString &key, const QString &value)
     {
-        config->WriteString(NodePath + u'\\' + key, value);
+        config->WriteString(TextDataNodePath + u'\\' + key, value);
     }
     void Save(TPrintConfigBaseObject &node)
     {
-        config->DeleteSubKeys(NodePath);
-        node.SaveToConfig(*config, NodePath);
+        config->DeleteSubKeys(TextDataNodePath);
+        node.SaveToConfig(*config, TextDataNodePath);
     }
 
     std::unique_ptr<TZubConfigExe> config;
@@ -189,49 +189,49 @@ TEST_F(DataText, RoundTrip_KeepsFieldsInOrderAndLanguageMinusOne)
     Save(node);
 
     TPropertyNode loaded(nullptr);
-    loaded.LoadFromConfig(*config, NodePath);
+    loaded.LoadFromConfig(*config, TextDataNodePath);
     ASSERT_EQ(loaded.Text->GetFieldCount(), 13);
     EXPECT_EQ(loaded.Text->GetField(9)->Value, u"KATALOG.F10"_s);
     EXPECT_EQ(loaded.Text->UserLanguage, -1);
     EXPECT_EQ(loaded.Text->GetField(11)->UserLanguage, 1);
     EXPECT_EQ(loaded.Text->GetField(12)->HigherLevel, text.GetField(12)->HigherLevel);
     EXPECT_TRUE(loaded.Text->IsEqual(text));
-    EXPECT_FALSE(config->KeyExists(NodePath + u"\\Text\\FormatString"_s));
+    EXPECT_FALSE(config->KeyExists(TextDataNodePath + u"\\Text\\FormatString"_s));
 }
 
 TEST_F(DataText, HigherLevelKeys_AreIgnoredWhileTheSwitchIsOff)
 {
     Write(u"Text\\Fields\\No1\\Value"_s, u"KATALOG.K_BEN"_s);
-    config->WriteInteger(NodePath + u"\\Text\\Fields\\No1\\UseHigherLevel\\Type"_s, 2);
+    config->WriteInteger(TextDataNodePath + u"\\Text\\Fields\\No1\\UseHigherLevel\\Type"_s, 2);
     TPropertyNode node(nullptr);
-    node.LoadFromConfig(*config, NodePath);
+    node.LoadFromConfig(*config, TextDataNodePath);
     ASSERT_EQ(node.Text->GetFieldCount(), 1);
     EXPECT_EQ(node.Text->GetField(0)->HigherLevel, TPrintConfigDataFromHigherLevel());
 
-    config->WriteBool(NodePath + u"\\Text\\Fields\\No1\\AusRootKnoten"_s, true);
-    node.LoadFromConfig(*config, NodePath);
+    config->WriteBool(TextDataNodePath + u"\\Text\\Fields\\No1\\AusRootKnoten"_s, true);
+    node.LoadFromConfig(*config, TextDataNodePath);
     EXPECT_EQ(node.Text->GetField(0)->HigherLevel.Type, 2);
     EXPECT_EQ(node.Text->GetField(0)->HigherLevel.EbenenNo, 1); // missing key
 }
 
 TEST_F(DataText, OlderForms_BecomeOneFieldOrTheFormat)
 {
-    config->WriteStrings(NodePath + u"\\Text\\Value"_s, { u"Seite"_s, u"eins"_s });
-    config->WriteInteger(NodePath + u"\\Text\\ValueTyp"_s, 4);
+    config->WriteStrings(TextDataNodePath + u"\\Text\\Value"_s, { u"Seite"_s, u"eins"_s });
+    config->WriteInteger(TextDataNodePath + u"\\Text\\ValueTyp"_s, 4);
     TPropertyNode node(nullptr);
-    node.LoadFromConfig(*config, NodePath);
+    node.LoadFromConfig(*config, TextDataNodePath);
     ASSERT_EQ(node.Text->GetFieldCount(), 1);
     EXPECT_EQ(node.Text->GetField(0)->ValueTyp, tdkFixedText);
     EXPECT_EQ(node.Text->GetField(0)->Value, u"Seite\r\neins"_s);
     EXPECT_EQ(node.Text->UserLanguage, 0);
 
-    config->WriteInteger(NodePath + u"\\Text\\ValueTyp"_s, 0);
-    node.LoadFromConfig(*config, NodePath);
+    config->WriteInteger(TextDataNodePath + u"\\Text\\ValueTyp"_s, 0);
+    node.LoadFromConfig(*config, TextDataNodePath);
     EXPECT_EQ(node.Text->GetFieldCount(), 0);
     EXPECT_EQ(node.Text->FormatString, u"Seite\r\neins"_s);
 
-    config->WriteInteger(NodePath + u"\\Text\\ValueTyp"_s, 2);
-    node.LoadFromConfig(*config, NodePath);
+    config->WriteInteger(TextDataNodePath + u"\\Text\\ValueTyp"_s, 2);
+    node.LoadFromConfig(*config, TextDataNodePath);
     EXPECT_EQ(node.Text->GetField(0)->ValueTyp, tdkFunction);
 }
 
@@ -344,7 +344,7 @@ TEST_F(RowFilter, Empty_LetsEverythingPrintAndIsNotWritten)
     EXPECT_EQ(error, u"Syntaxfehler"_s);
     EXPECT_TRUE(node.Filter->IsTrue());
     Save(node);
-    EXPECT_FALSE(config->KeyExists(NodePath + u"\\Filter"_s));
+    EXPECT_FALSE(config->KeyExists(TextDataNodePath + u"\\Filter"_s));
     EXPECT_EQ(node.Filter->DisplayText(), u"Filter"_s);
 }
 
@@ -365,13 +365,16 @@ TEST_F(RowFilter, Stored_RoundTripsAndSkipsUnknownEntries)
     TPropertyNode node(nullptr);
     AddCondition(*node.Filter, u"A"_s, u"<>"_s, u"B"_s);
     Save(node);
-    EXPECT_EQ(config->ReadString(NodePath + u"\\Filter\\Values\\No2\\Typ"_s, {}), u"Operator"_s);
-    EXPECT_EQ(config->ReadString(NodePath + u"\\Filter\\Values\\No2\\Value"_s, {}), u"<>"_s);
-    EXPECT_EQ(config->ReadString(NodePath + u"\\Filter\\Values\\No3\\Typ"_s, {}), u"Feld"_s);
+    EXPECT_EQ(
+        config->ReadString(TextDataNodePath + u"\\Filter\\Values\\No2\\Typ"_s, {}), u"Operator"_s);
+    EXPECT_EQ(
+        config->ReadString(TextDataNodePath + u"\\Filter\\Values\\No2\\Value"_s, {}), u"<>"_s);
+    EXPECT_EQ(
+        config->ReadString(TextDataNodePath + u"\\Filter\\Values\\No3\\Typ"_s, {}), u"Feld"_s);
     Write(u"Filter\\Values\\No4\\Typ"_s, u"Klammer"_s);
 
     TPropertyNode loaded(nullptr);
-    loaded.LoadFromConfig(*config, NodePath);
+    loaded.LoadFromConfig(*config, TextDataNodePath);
     EXPECT_EQ(loaded.Filter->GetItemCount(), 3);
     EXPECT_TRUE(loaded.Filter->IsEqual(*node.Filter));
     EXPECT_EQ(loaded.Filter->GetField(1)->ValueTyp, tdkFixedText);

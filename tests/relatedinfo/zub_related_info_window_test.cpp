@@ -28,7 +28,7 @@ namespace
 {
 
 const QString Section = u"DATABASE\\RelatedInfo\\Test"_s;
-const QString Parts = u"DATABASE\\RelatedInfo\\Stueckliste"_s;
+const QString PartsListKey = u"DATABASE\\RelatedInfo\\Stueckliste"_s;
 
 // A page of our own: whether it has data and the size it wants are set per
 // page key; it counts the keys it gets.
@@ -92,7 +92,7 @@ void RegisterTestPages()
         // without data stands in for it
         RegisterRelatedInfoPageFactory(RelatedInfoPageClass::History.toString(),
             [](TZubForm *owner) { return new TTestPage(owner); });
-        Wishes()[Parts + u"\\History"_s].HasData = false;
+        Wishes()[PartsListKey + u"\\History"_s].HasData = false;
         RegisterRelatedInfoPageFactory(
             u"TTestUsage"_s, [](TZubForm *owner) { return new TTestPage(owner); });
         RegisterRelatedInfoPageFactory(
@@ -105,8 +105,8 @@ void RegisterTestPages()
             RelatedInfoNoMaxVersion, -1, -1, -1, -1, -1, -1, u"TTestUsageOld"_s,
             u"!!Alte Verwendung"_s, -1, -1);
         RegisterRelatedInfoPage(u"DATABASE\\RelatedInfo\\Large"_s,
-            u"DATABASE\\RelatedInfo\\Large\\Page"_s, Shown, 0, RelatedInfoNoMaxVersion, -1, -1,
-            -1, -1, -1, -1, u"TTestLarge"_s, u"!!Groß"_s, -1, -1);
+            u"DATABASE\\RelatedInfo\\Large\\Page"_s, Shown, 0, RelatedInfoNoMaxVersion, -1, -1, -1,
+            -1, -1, -1, u"TTestLarge"_s, u"!!Groß"_s, -1, -1);
         Wishes()[Section + u"\\UsageOld"_s].HasData = false;
         Wishes()[u"DATABASE\\RelatedInfo\\Large\\Page"_s].MinimumSize = QRect(0, 0, 900, 600);
         return true;
@@ -117,9 +117,8 @@ void RegisterTestPages()
 TRelInfoData RequestFor(const QString &section, const QString &page, const QString &material)
 {
     TRelInfoData request;
-    request.SetPartsListKey({ u"BG1"_s, u"1"_s, u"0010"_s, QString(), QString(), material,
-                                u"A"_s },
-        nullptr);
+    request.SetPartsListKey(
+        { u"BG1"_s, u"1"_s, u"0010"_s, QString(), QString(), material, u"A"_s }, nullptr);
     request.Section = section;
     request.SetKey(RelInfoKeyPosition::Page, page);
     return request;
@@ -151,9 +150,8 @@ protected:
     {
         QStringList captions;
         for (int i = 0; i < window.ItemCount(); ++i)
-            captions += window.Item(i)->Button->text() + (window.Item(i)->Button->isEnabled()
-                    ? QString()
-                    : u" (off)"_s);
+            captions += window.Item(i)->Button->text()
+                + (window.Item(i)->Button->isEnabled() ? QString() : u" (off)"_s);
         return captions;
     }
 
@@ -194,14 +192,14 @@ TEST_F(RelatedInfoWindow, Versions_BoundsIncluded)
     };
     for (const auto &[version, expected] : rows) {
         Open(version);
-        config->WriteAttributeBool(Parts + u"\\Subst"_s, u"Visible"_s, true);
+        config->WriteAttributeBool(PartsListKey + u"\\Subst"_s, u"Visible"_s, true);
         TFormRelatedInfo window(owner.get());
-        window.SetRelInfoData(RequestFor(Parts, QString(), u"M1"_s));
+        window.SetRelInfoData(RequestFor(PartsListKey, QString(), u"M1"_s));
         window.BuildPages();
         const QStringList captions = Captions(window);
         for (const QString &page : { u"Teilehistorie (off)"_s, u"Substitution (off)"_s })
-            EXPECT_EQ(captions.contains(page), expected.contains(page)) << version.toStdString()
-                                                                       << " " << page.toStdString();
+            EXPECT_EQ(captions.contains(page), expected.contains(page))
+                << version.toStdString() << " " << page.toStdString();
         // the pages still to come say so
         for (int i = 0; i < window.ItemCount(); ++i) {
             if (!window.Item(i)->Page->NotBuiltReason().isEmpty()) {
@@ -254,7 +252,7 @@ TEST_F(RelatedInfoWindow, MainWindowRequests_ShowThenRefresh)
 
 TEST_F(RelatedInfoWindow, EmbedFactory_ViewOnlyForAPlaceWithAVisiblePage)
 {
-    config->WriteAttributeBool(Parts + u"\\CommonInfo"_s, u"EmbedVisible"_s, true);
+    config->WriteAttributeBool(PartsListKey + u"\\CommonInfo"_s, u"EmbedVisible"_s, true);
     QWidget tree(owner.get());
     QWidget beside(owner.get());
     auto view = CreateRelatedInfoEmbedView(owner.get(), TRelatedInfoPlace::TreeView, 0, &tree);
@@ -360,10 +358,9 @@ protected:
         SetTexts(ZUB_SLOT_REL_INFO_PAGE_INFO,
             u"SectionKey=DATABASE\\RelatedInfo\\Test\tBaseKey=Plugin\\RelatedInfo\\Test\t"
             "DisplayText=Plug-in page\tOptions=[reoKeldmar,reoDefVisible]"_s);
-        for (int slot : { ZUB_SLOT_REL_INFO_FREE, ZUB_SLOT_REL_INFO_TEXT1,
-                 ZUB_SLOT_REL_INFO_TEXT2, ZUB_SLOT_REL_INFO_HIDE, ZUB_SLOT_REL_INFO_DATA,
-                 ZUB_SLOT_REL_INFO_TEXTS, ZUB_SLOT_REL_INFO_GET_TEXT, ZUB_SLOT_REL_INFO_VALUE,
-                 ZUB_SLOT_REL_INFO_SIZE })
+        for (int slot : { ZUB_SLOT_REL_INFO_FREE, ZUB_SLOT_REL_INFO_TEXT1, ZUB_SLOT_REL_INFO_TEXT2,
+                 ZUB_SLOT_REL_INFO_HIDE, ZUB_SLOT_REL_INFO_DATA, ZUB_SLOT_REL_INFO_TEXTS,
+                 ZUB_SLOT_REL_INFO_GET_TEXT, ZUB_SLOT_REL_INFO_VALUE, ZUB_SLOT_REL_INFO_SIZE })
             Arm(slot, 0);
         Arm(ZUB_SLOT_REL_INFO_CREATE, 40);
         Arm(ZUB_SLOT_REL_INFO_SHOW, 1);
@@ -411,7 +408,7 @@ TEST_F(RelatedInfoPluginPage, HostedInAPanelAndForwarded)
         // the page key to load its settings, the display mode, the key
         EXPECT_EQ(Argument(ZUB_SLOT_REL_INFO_TEXT2), u"Plugin\\RelatedInfo\\Test"_s);
         EXPECT_EQ(Argument(ZUB_SLOT_REL_INFO_TEXTS), u"DisplayMode=dmDefault"_s);
-        EXPECT_EQ(Argument(ZUB_SLOT_REL_INFO_DATA), Parts);
+        EXPECT_EQ(Argument(ZUB_SLOT_REL_INFO_DATA), PartsListKey);
 
         const QSize designSize = window.size();
         QTest::mouseClick(window.Item(2)->Button, Qt::LeftButton);

@@ -147,25 +147,26 @@ TEST_F(TaskDialogTest, DisabledButtonAndCancel_ExecuteFalseOnCancel)
 
 // Renderer ------------------------------------------------------------------------
 
-struct TEscapeCase {
+struct TTaskEscapeCase {
     const char *name;
     QList<int> customIds;
     quint32 commonButtons;
     int expected; // 0: Escape does nothing
 };
 
-void PrintTo(const TEscapeCase &c, std::ostream *os)
+void PrintTo(const TTaskEscapeCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class TaskDialogEscape : public TaskDialogTest, public ::testing::WithParamInterface<TEscapeCase>
+class TaskDialogEscape : public TaskDialogTest,
+                         public ::testing::WithParamInterface<TTaskEscapeCase>
 {
 };
 
 TEST_P(TaskDialogEscape, PressesTheCancellingButton)
 {
-    const TEscapeCase &c = GetParam();
+    const TTaskEscapeCase &c = GetParam();
     TTaskDialogConfig config;
     config.WindowTitle = u"Titel"_s;
     config.MainInstruction = u"Frage"_s;
@@ -196,14 +197,14 @@ TEST_P(TaskDialogEscape, PressesTheCancellingButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TaskDialogEscape,
-    ::testing::Values(TEscapeCase { "CommonYesNo", {}, TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, 0 },
-        TEscapeCase { "CustomYesNo", { 6, 7 }, 0, 7 },
-        TEscapeCase { "CustomOkCancel", { 1, 2 }, 0, 2 },
-        TEscapeCase { "CustomOkAlone", { 1 }, 0, 1 },
-        TEscapeCase { "AbortRetryIgnore", { 3, 4, 5 }, 0, 3 },
-        TEscapeCase { "YesAll", { 6, 8 }, 0, 0 },
-        TEscapeCase { "CommonCancel", {}, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, 2 }),
-    [](const ::testing::TestParamInfo<TEscapeCase> &info) { return info.param.name; });
+    ::testing::Values(TTaskEscapeCase { "CommonYesNo", {}, TDCBF_YES_BUTTON | TDCBF_NO_BUTTON, 0 },
+        TTaskEscapeCase { "CustomYesNo", { 6, 7 }, 0, 7 },
+        TTaskEscapeCase { "CustomOkCancel", { 1, 2 }, 0, 2 },
+        TTaskEscapeCase { "CustomOkAlone", { 1 }, 0, 1 },
+        TTaskEscapeCase { "AbortRetryIgnore", { 3, 4, 5 }, 0, 3 },
+        TTaskEscapeCase { "YesAll", { 6, 8 }, 0, 0 },
+        TTaskEscapeCase { "CommonCancel", {}, TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON, 2 }),
+    [](const ::testing::TestParamInfo<TTaskEscapeCase> &info) { return info.param.name; });
 
 TEST_F(TaskDialogTest, CtrlC_PutsTitleContentAndButtonsOnClipboard)
 {

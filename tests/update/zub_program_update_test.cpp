@@ -28,7 +28,7 @@ namespace
 const QByteArray TestSecret = QByteArray(32, '\x5a');
 const QByteArray OtherSecret = QByteArray(32, '\x11');
 
-void Write(const QString &path, const QByteArray &bytes)
+void WriteFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(path.left(path.lastIndexOf(u'/')));
     QFile file(path);
@@ -39,7 +39,7 @@ void Write(const QString &path, const QByteArray &bytes)
 // A project file with the values, written through a configuration object.
 void WriteProject(const QString &path, const std::function<void(TZubConfig &)> &fill)
 {
-    Write(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<QKK Version=\"1.1\"/>\r\n");
+    WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<QKK Version=\"1.1\"/>\r\n");
     TZubConfigExe config;
     ASSERT_TRUE(config.OpenConfigFile(path, true));
     config.BeginUpdate();
@@ -122,17 +122,17 @@ TEST_F(SignerKey, OnlyAnUpdaterSignedWithTheProgramKeyStarts)
     // The package brings the stub updater, which writes its argument beside
     // itself; the preparation copies it and writes the settings file.
     const QString package = zubtest::NewFolder();
-    Write(package + u"/zq_update.exe"_s,
+    WriteFile(package + u"/zq_update.exe"_s,
         "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s|' \"$@\" > \"$d/started.tmp\"\n"
         "mv \"$d/started.tmp\" \"$d/started.txt\"\n");
     QFile::setPermissions(
         package + u"/zq_update.exe"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    Write(package + u"/Thumbs.db"_s, "cache");
-    Write(package + u"/lib/data.bin"_s, "data");
+    WriteFile(package + u"/Thumbs.db"_s, "cache");
+    WriteFile(package + u"/lib/data.bin"_s, "data");
 
     // What an earlier update left in the updater folder goes.
     const QString folder = UpdaterFolder(*config);
-    Write(folder + u"/old/stale.txt"_s, "stale");
+    WriteFile(folder + u"/old/stale.txt"_s, "stale");
     TZubStandardUpdateImporter engine;
     engine.Config = config.get();
     QStringList messages;
@@ -156,12 +156,12 @@ TEST_F(SignerKey, OnlyAnUpdaterSignedWithTheProgramKeyStarts)
     SignFile(updater, TestSecret);
     QByteArray bytes = zubtest::ReadBytes(updater);
     bytes[bytes.size() - 2] = char(bytes[bytes.size() - 2] ^ 1);
-    Write(updater, bytes);
+    WriteFile(updater, bytes);
     EXPECT_FALSE(engine.StartUpdater(*config, package, u"EXTPARAM"_s, messages, u"9"_s));
     EXPECT_FALSE(QFileInfo::exists(folder + u"/started.txt"_s));
 
     bytes[bytes.size() - 2] = char(bytes[bytes.size() - 2] ^ 1);
-    Write(updater, bytes);
+    WriteFile(updater, bytes);
     messages.clear();
     ASSERT_TRUE(engine.StartUpdater(*config, package, u"EXTPARAM"_s, messages, u"9"_s))
         << messages.join(u'\n').toStdString();
@@ -185,10 +185,10 @@ TEST(ConfigUpdate, FileFilterProgramFilesAndChangedTables)
     EXPECT_EQ(files, QStringList({ u"b/keep.txt"_s }));
 
     const QString folder = zubtest::NewFolder();
-    Write(folder + u"/text.txt"_s, "text");
-    Write(folder + u"/tool.so.1"_s, "x");
-    Write(folder + u"/script"_s, "#!/bin/sh\n");
-    Write(folder + u"/binary"_s,
+    WriteFile(folder + u"/text.txt"_s, "text");
+    WriteFile(folder + u"/tool.so.1"_s, "x");
+    WriteFile(folder + u"/script"_s, "#!/bin/sh\n");
+    WriteFile(folder + u"/binary"_s,
         "\x7f"
         "ELF....");
     EXPECT_FALSE(IsProgramFile(folder + u"/text.txt"_s));
@@ -243,8 +243,8 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
         c.WriteString(u"Variants\\Local"_s, u"vendor"_s);
         c.WriteString(u"USER\\Greeting"_s, u"hello"_s);
     });
-    Write(package + u"/Thumbs.db"_s, "cache");
-    Write(package + u"/Bilder/logo.txt"_s, "logo");
+    WriteFile(package + u"/Thumbs.db"_s, "cache");
+    WriteFile(package + u"/Bilder/logo.txt"_s, "logo");
 
     TZubStandardUpdateImporter engine;
     engine.Config = config.get();
@@ -287,7 +287,7 @@ TEST(ConfigUpdate, APackageWithoutProjectFileOrWithAProgramChangesNothing)
     };
     QStringList messages;
     const QString empty = zubtest::NewFolder();
-    Write(empty + u"/readme.txt"_s, "x");
+    WriteFile(empty + u"/readme.txt"_s, "x");
     EXPECT_FALSE(engine.UpdateConfiguration(*config, empty, messages, u"7"_s));
     EXPECT_EQ(log.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(project.Folder + u"/readme.txt"_s));
@@ -295,8 +295,8 @@ TEST(ConfigUpdate, APackageWithoutProjectFileOrWithAProgramChangesNothing)
     const QString package = zubtest::NewFolder();
     WriteProject(package + u"/Zub.qkk"_s,
         [](TZubConfig &c) { c.WriteString(u"VIEWER\\Title"_s, u"new title"_s); });
-    Write(package + u"/readme.txt"_s, "x");
-    Write(package + u"/plugin.so"_s, "x");
+    WriteFile(package + u"/readme.txt"_s, "x");
+    WriteFile(package + u"/plugin.so"_s, "x");
     log.clear();
     EXPECT_FALSE(engine.UpdateConfiguration(*config, package, messages, u"7"_s));
     ASSERT_EQ(log.size(), 1);

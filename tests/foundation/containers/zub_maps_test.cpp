@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QStringList Keys(const TMapStrToStr &map)
+QStringList MapKeys(const TMapStrToStr &map)
 {
     QStringList keys;
     for (qsizetype i = 0; i < map.Count(); ++i)
@@ -25,7 +25,7 @@ TEST(TMapStrToStr, Keys_OrdinalOrderAndExactMatch)
     map.SetValue(u"a"_s, u"3"_s);
     map.SetValue(u"ä"_s, u"4"_s);
     map.SetValue(u"b"_s, u"5"_s);
-    EXPECT_EQ(Keys(map), (QStringList { u"B"_s, u"a"_s, u"b"_s, u"ä"_s }));
+    EXPECT_EQ(MapKeys(map), (QStringList { u"B"_s, u"a"_s, u"b"_s, u"ä"_s }));
     EXPECT_EQ(map.GetValueDef(u"b"_s), u"5"_s);
     EXPECT_EQ(map.IndexOf(u"A"_s), -1);
     EXPECT_EQ(map.GetValueDef(u"A"_s, u"none"_s), u"none"_s);
@@ -41,7 +41,7 @@ TEST(TMapStrToStr, Keys_OrdinalOrderAndExactMatch)
     map.Remove(u"ä"_s);
     map.Delete(7);
     map.Delete(0);
-    EXPECT_EQ(Keys(map), (QStringList { u"a"_s, u"b"_s }));
+    EXPECT_EQ(MapKeys(map), (QStringList { u"a"_s, u"b"_s }));
 }
 
 TEST(TMapStrToStr, Value_KeptUpToNul)
@@ -57,14 +57,14 @@ TEST(TMapStrToStr, Unsorted_KeepsInsertionOrder)
     for (const QString &key : { u"z"_s, u"a"_s, u"m"_s })
         map.SetValue(key, key.toUpper());
     map.SetValue(u"a"_s, u"again"_s);
-    EXPECT_EQ(Keys(map), (QStringList { u"z"_s, u"a"_s, u"m"_s }));
+    EXPECT_EQ(MapKeys(map), (QStringList { u"z"_s, u"a"_s, u"m"_s }));
     EXPECT_EQ(map.IndexOf(u"m"_s), 2);
 
     TMapStrToStr copy;
     copy.SetValue(u"old"_s, u"x"_s);
     copy.Assign(&map);
     EXPECT_FALSE(copy.Sorted());
-    EXPECT_EQ(Keys(copy), Keys(map));
+    EXPECT_EQ(MapKeys(copy), MapKeys(map));
     EXPECT_EQ(copy.GetValueDef(u"a"_s), u"again"_s);
     copy.Assign(nullptr);
     EXPECT_EQ(copy.Count(), 0);
@@ -82,12 +82,12 @@ TEST(TMapStrToStr, ToTextFromText_RoundTripWithTab)
     TMapStrToStr back;
     back.SetValue(u"stale"_s, u"0"_s);
     back.FromText(u"\t"_s, text);
-    EXPECT_EQ(Keys(back), (QStringList { u"empty"_s, u"x"_s, u"y_z"_s }));
+    EXPECT_EQ(MapKeys(back), (QStringList { u"empty"_s, u"x"_s, u"y_z"_s }));
     EXPECT_EQ(back.GetValueDef(u"y_z"_s), u"2"_s);
     EXPECT_EQ(back.ToText(u"\t"_s), text);
 
     back.FromText(u"\t"_s, u"a\t1\todd"_s);
-    EXPECT_EQ(Keys(back), QStringList { u"a"_s });
+    EXPECT_EQ(MapKeys(back), QStringList { u"a"_s });
 }
 
 TEST(TMapStrToStr, MapToNullBasedString_KeysAndValuesAlternately)

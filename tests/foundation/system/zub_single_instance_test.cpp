@@ -27,12 +27,12 @@ const QStringList kLinkSwitches { u"LINK:"_s, u"KAPLINK:"_s };
 
 // Runs the peer program while this process keeps its event loop going (so an
 // instance server in this process can answer it).
-struct PeerRun {
+struct InstancePeerRun {
     int exitCode = -1;
     QString output;
 };
 
-PeerRun RunPeer(
+InstancePeerRun RunInstancePeer(
     const QStringList &arguments, const QString &mode = u"second"_s, int timeoutMs = 120000)
 {
     QProcess process;
@@ -50,7 +50,7 @@ PeerRun RunPeer(
         process.waitForFinished();
         ADD_FAILURE() << "the peer did not finish in time";
     }
-    PeerRun run;
+    InstancePeerRun run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.output = QString::fromUtf8(process.readAllStandardOutput());
     return run;
@@ -140,7 +140,7 @@ TEST(SingleInstance, LinkStart_HandsTheExactCommandLineToTheRunningInstance)
 
     const QStringList arguments { u"-LINK:E\t4711\t01"_s, u"Grüße aus Köln"_s, QString(),
         u"with  blanks"_s, u"-PRICEFILE:/tmp/p.csv"_s };
-    const PeerRun run = RunPeer(arguments);
+    const InstancePeerRun run = RunInstancePeer(arguments);
     EXPECT_EQ(run.exitCode, 0) << "the second start should end after the hand-over";
     ProcessEventsUntil([&] { return first.bringToFrontCount > 0 && !first.received.isEmpty(); });
 
@@ -173,7 +173,7 @@ TEST(SingleInstance, StartsThatDoNotHandOver)
         SCOPED_TRACE(row.name);
         FirstInstance first(row.firstArguments);
         ASSERT_TRUE(first.server.IsAnswering());
-        EXPECT_EQ(RunPeer(row.secondArguments).exitCode, 3)
+        EXPECT_EQ(RunInstancePeer(row.secondArguments).exitCode, 3)
             << "the second start should run on its own";
         ProcessEventsFor(20);
         EXPECT_EQ(first.bringToFrontCount, 0);
@@ -185,8 +185,8 @@ TEST(SingleInstance, SameInstanceNameMeets_SwitchNameInAnyCase)
 {
     FirstInstance first({ u"viewer"_s, u"-AppName:Werk 2"_s });
     // The instance name alone is enough to hand over.
-    EXPECT_EQ(RunPeer({ u"/APPNAME:Werk 2"_s }).exitCode, 0);
-    EXPECT_EQ(RunPeer({ u"-appname:Werk 2"_s, u"-kaplink:K4"_s }).exitCode, 0);
+    EXPECT_EQ(RunInstancePeer({ u"/APPNAME:Werk 2"_s }).exitCode, 0);
+    EXPECT_EQ(RunInstancePeer({ u"-appname:Werk 2"_s, u"-kaplink:K4"_s }).exitCode, 0);
     ProcessEventsUntil([&] { return first.received.size() >= 2; });
     ASSERT_EQ(first.received.size(), 2);
     EXPECT_EQ(
@@ -195,7 +195,7 @@ TEST(SingleInstance, SameInstanceNameMeets_SwitchNameInAnyCase)
 
 TEST(SingleInstance, NoRunningInstance_SecondStartRunsAtOnce)
 {
-    EXPECT_EQ(RunPeer({ u"-LINK:x"_s }).exitCode, 3);
+    EXPECT_EQ(RunInstancePeer({ u"-LINK:x"_s }).exitCode, 3);
     // With nobody holding the instance lock there is nothing to wait for: a
     // wait of ten minutes must not be used at all.
     const TSingleInstanceNames names = MakeSingleInstanceNames(u"XLVVIEWER"_s, { u"viewer"_s });
@@ -234,7 +234,7 @@ TEST(SingleInstance, CommandsFromAnotherUserAreRefused)
     // The server takes commands only from the user it is told; the peer runs
     // as this user, so for the server it is now someone else.
     first.server.SetAllowedUserId(::geteuid() + 1);
-    EXPECT_EQ(RunPeer({ u"-LINK:x"_s }).exitCode, 3);
+    EXPECT_EQ(RunInstancePeer({ u"-LINK:x"_s }).exitCode, 3);
     ProcessEventsFor(20);
     EXPECT_EQ(first.bringToFrontCount, 0);
     EXPECT_TRUE(first.received.isEmpty());

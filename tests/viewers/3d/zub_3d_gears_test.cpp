@@ -21,7 +21,7 @@ using zubtest::TFakeNode;
 namespace
 {
 
-QString Touch(const QString &folder, const QString &name)
+QString TouchGearFile(const QString &folder, const QString &name)
 {
     const QString path = folder + u'/' + name;
     zubtest::WriteBytes(path, QByteArrayLiteral("model"));
@@ -42,7 +42,7 @@ std::unique_ptr<TFakeModel> EngineModel()
     return model;
 }
 
-TFakeNode *Node(TFakeModel &model, const QString &name)
+TFakeNode *GearNode(TFakeModel &model, const QString &name)
 {
     for (const auto &node : model.nodes) {
         if (node->name == name)
@@ -100,7 +100,7 @@ TEST_F(ModelGears, Jt_PickedPartsReportTheLinkedAssembly)
         source.ImportLevel = 2;
         return source;
     }());
-    viewer.LoadFromFile(Touch(folder, u"e.jt"_s));
+    viewer.LoadFromFile(TouchGearFile(folder, u"e.jt"_s));
     auto *gear = qobject_cast<TQKJTGear *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     ASSERT_TRUE(gear->HasDocument());
@@ -113,17 +113,17 @@ TEST_F(ModelGears, Jt_PickedPartsReportTheLinkedAssembly)
     ASSERT_EQ(clicks.size(), 1);
     // without select-complete the part itself has no link
     EXPECT_EQ(clicks[0][0].value<TGearLink *>(), nullptr);
-    EXPECT_EQ(model.selection, QList<I3DNode *>({ Node(model, u"Piston~1"_s) }));
+    EXPECT_EQ(model.selection, QList<I3DNode *>({ GearNode(model, u"Piston~1"_s) }));
 
     viewer.SetViewOptions(TQKImageView::voSelectAssemblies);
     gear->PartsPicked(u"0~2~Piston~1~|"_s);
     ASSERT_EQ(clicks.size(), 2);
     EXPECT_EQ(clicks[1][0].value<TGearLink *>(), gear->FindLink(u"Block"_s));
-    EXPECT_EQ(model.selection, QList<I3DNode *>({ Node(model, u"Block"_s) }));
+    EXPECT_EQ(model.selection, QList<I3DNode *>({ GearNode(model, u"Block"_s) }));
 
     // marking the same keys twice selects only once
     viewer.MarkLinks(u"Block"_s);
-    EXPECT_EQ(model.selection, QList<I3DNode *>({ Node(model, u"Block"_s) }));
+    EXPECT_EQ(model.selection, QList<I3DNode *>({ GearNode(model, u"Block"_s) }));
     model.selection.clear();
     viewer.MarkLinks(u"Block"_s);
     EXPECT_TRUE(model.selection.isEmpty());
@@ -131,33 +131,33 @@ TEST_F(ModelGears, Jt_PickedPartsReportTheLinkedAssembly)
 
 TEST_F(ModelGears, Composer_SemiTransparencyScalesAlpha)
 {
-    viewer.LoadFromFile(Touch(folder, u"s.SMG"_s));
+    viewer.LoadFromFile(TouchGearFile(folder, u"s.SMG"_s));
     auto *gear = qobject_cast<TQK3DViaGear *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     TFakeModel &model = *models[0];
     gear->SetViewOptions(TQKImageView::voSemiTransparency);
-    EXPECT_EQ(Node(model, u"Piston~1"_s)->alpha, 85);
-    EXPECT_EQ(Node(model, u"Bolt"_s)->alpha, 33);
+    EXPECT_EQ(GearNode(model, u"Piston~1"_s)->alpha, 85);
+    EXPECT_EQ(GearNode(model, u"Bolt"_s)->alpha, 33);
     // applying the same option again changes nothing
     gear->SetViewOptions(TQKImageView::voSemiTransparency);
-    EXPECT_EQ(Node(model, u"Piston~1"_s)->alpha, 85);
+    EXPECT_EQ(GearNode(model, u"Piston~1"_s)->alpha, 85);
     gear->SetViewOptions(0);
-    EXPECT_EQ(Node(model, u"Piston~1"_s)->alpha, 255);
-    EXPECT_EQ(Node(model, u"Bolt"_s)->alpha, 99);
+    EXPECT_EQ(GearNode(model, u"Piston~1"_s)->alpha, 255);
+    EXPECT_EQ(GearNode(model, u"Bolt"_s)->alpha, 99);
     EXPECT_EQ(model.nodes[0]->alpha, -1);
 }
 
 TEST_F(ModelGears, Cgm_LinkHighlightsAllNamedObjectsAndHidingNeedsVersion71)
 {
     version = u"7.0"_s;
-    viewer.LoadFromFile(Touch(folder, u"d.iso"_s));
+    viewer.LoadFromFile(TouchGearFile(folder, u"d.iso"_s));
     auto *gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     EXPECT_EQ(gear->GetCapabilities() & TQKImageView::capHideParts, 0);
     EXPECT_EQ(gear->GetCapabilities() & TQKImageView::cap3D, 0);
 
     version = u"7.1"_s;
-    viewer.LoadFromFile(Touch(folder, u"d.iso"_s));
+    viewer.LoadFromFile(TouchGearFile(folder, u"d.iso"_s));
     gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     EXPECT_NE(gear->GetCapabilities() & TQKImageView::capHideParts, 0);
@@ -168,18 +168,18 @@ TEST_F(ModelGears, Cgm_LinkHighlightsAllNamedObjectsAndHidingNeedsVersion71)
 
     EXPECT_TRUE(gear->HideSelectedParts());
     EXPECT_FALSE(gear->GetPartVisible(u"B"_s));
-    Node(model, u"Head"_s)->visible = false; // hidden by the drawing itself
+    GearNode(model, u"Head"_s)->visible = false; // hidden by the drawing itself
     gear->ShowAllParts();
     EXPECT_TRUE(gear->GetPartVisible(u"B"_s));
     EXPECT_TRUE(model.selection[0]->Visible());
     EXPECT_TRUE(model.selection[1]->Visible());
-    EXPECT_FALSE(Node(model, u"Head"_s)->visible);
+    EXPECT_FALSE(GearNode(model, u"Head"_s)->visible);
 }
 
 TEST(ModelPictures, JtAndSmgWithoutAndWithRenderer)
 {
     const QString folder = zubtest::NewFolder();
-    const QString jt = Touch(folder, u"p.jt"_s);
+    const QString jt = TouchGearFile(folder, u"p.jt"_s);
     EXPECT_FALSE(WarmUpJTViewer());
     EXPECT_FALSE(RenderJTToFile(jt, folder + u"/p.png"_s, 32));
     EXPECT_EQ(QImage(folder + u"/p.png"_s).size(), QSize(32, 32));
@@ -194,7 +194,7 @@ TEST(ModelPictures, JtAndSmgWithoutAndWithRenderer)
         return true;
     };
     RegisterDrawingRenderer(TDrawingRenderKind::Smg, renderer);
-    EXPECT_TRUE(Render3DViaToBitmap(Touch(folder, u"s.smg"_s), bitmap, QSize(4000, 4000)));
+    EXPECT_TRUE(Render3DViaToBitmap(TouchGearFile(folder, u"s.smg"_s), bitmap, QSize(4000, 4000)));
     EXPECT_EQ(bitmap.size(), QSize(1000, 1000));
     EXPECT_TRUE(Render3DViaToFile(folder + u"/s.smg"_s, folder + u"/s.bmp"_s, 4000));
     EXPECT_EQ(asked, QList<QSize>({ QSize(1000, 1000), QSize(1000, 1000) }));

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
+void SendPanMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)),
         type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
@@ -133,28 +133,28 @@ TEST_F(SvgPanWindow, DraggingStaysInsideTheViewBox)
     QWidget *surface = pan->PanView()->HostControl();
     ASSERT_TRUE(surface);
     // 400 user units in 200 pixels: the middle of the overview is (200, 200).
-    SendMouse(surface, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+    SendPanMouse(surface, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
     EXPECT_TRUE(pan->Dragging());
     EXPECT_NEAR(pan->GetCenter().x(), 200, 1e-2);
     EXPECT_GE(pans, 1);
 
     // Past the right and bottom edge.
-    SendMouse(surface, QEvent::MouseMove, QPoint(199, 199), Qt::LeftButton);
+    SendPanMouse(surface, QEvent::MouseMove, QPoint(199, 199), Qt::LeftButton);
     EXPECT_NEAR(X(), 400 - 266.667, 1e-3);
     EXPECT_NEAR(Y(), 200, 1e-3);
     // Past the left and top edge, outside the window.
-    SendMouse(surface, QEvent::MouseMove, QPoint(-80, -80), Qt::LeftButton);
+    SendPanMouse(surface, QEvent::MouseMove, QPoint(-80, -80), Qt::LeftButton);
     EXPECT_NEAR(X(), 0, 1e-9);
     EXPECT_NEAR(Y(), 0, 1e-9);
     // Inside it follows the mouse.
-    SendMouse(surface, QEvent::MouseMove, QPoint(90, 110), Qt::LeftButton);
+    SendPanMouse(surface, QEvent::MouseMove, QPoint(90, 110), Qt::LeftButton);
     EXPECT_NEAR(pan->GetCenter().x(), 180, 1e-2);
     EXPECT_NEAR(pan->GetCenter().y(), 220, 1e-2);
 
-    SendMouse(surface, QEvent::MouseButtonRelease, QPoint(90, 110), Qt::NoButton);
+    SendPanMouse(surface, QEvent::MouseButtonRelease, QPoint(90, 110), Qt::NoButton);
     EXPECT_FALSE(pan->Dragging());
     const int pansBefore = pans;
-    SendMouse(surface, QEvent::MouseMove, QPoint(20, 20), Qt::NoButton);
+    SendPanMouse(surface, QEvent::MouseMove, QPoint(20, 20), Qt::NoButton);
     EXPECT_NEAR(pan->GetCenter().x(), 180, 1e-2);
     EXPECT_EQ(pans, pansBefore);
 }
