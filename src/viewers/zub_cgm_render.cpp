@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -191,15 +192,24 @@ void PaintCells(QPainter &painter, const TCgmShape &cells, const TCgmLayout &lay
     painter.restore();
 }
 
+// A pixel coordinate as an int: a file's far-out coordinate is held at a
+// distance no picture reaches instead of overflowing the conversion.
+int PixelCoordinate(double v)
+{
+    constexpr double limit = 1 << 30;
+    return std::isnan(v) ? 0 : int(std::clamp(v, -limit, limit));
+}
+
 // The pixels the rectangle covers; a hair's breadth of rounding does not
 // add a pixel.
 QRect PixelRect(const QRectF &vdc, const TCgmLayout &layout)
 {
     constexpr double hair = 1e-6;
     const QRectF r = layout.ToPixels.mapRect(vdc);
-    const QPoint topLeft(int(std::floor(r.left() + hair)), int(std::floor(r.top() + hair)));
-    const QPoint bottomRight(
-        int(std::ceil(r.right() - hair)) - 1, int(std::ceil(r.bottom() - hair)) - 1);
+    const QPoint topLeft(
+        PixelCoordinate(std::floor(r.left() + hair)), PixelCoordinate(std::floor(r.top() + hair)));
+    const QPoint bottomRight(PixelCoordinate(std::ceil(r.right() - hair)) - 1,
+        PixelCoordinate(std::ceil(r.bottom() - hair)) - 1);
     return QRect(topLeft,
         QPoint(std::max(bottomRight.x(), topLeft.x()), std::max(bottomRight.y(), topLeft.y())));
 }

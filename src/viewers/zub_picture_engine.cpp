@@ -265,10 +265,12 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
         if (code == pfGif && bytes.size() >= 10)
             size = QSize(qFromLittleEndian<quint16>(bytes.constData() + 6),
                 qFromLittleEndian<quint16>(bytes.constData() + 8));
-        const QImage::Format made = reader.imageFormat();
-        // (a damaged file may report no format, or one out of range)
+        // (a damaged file may report no format, or one out of range: Qt's
+        // JPEG reader tells an unset one for a file cut after its start
+        // marker, so the value is looked at as a number first)
+        const int made = static_cast<int>(reader.imageFormat());
         const int bits = made > QImage::Format_Invalid && made < QImage::NImageFormats
-            ? QImage::toPixelFormat(made).bitsPerPixel()
+            ? QImage::toPixelFormat(static_cast<QImage::Format>(made)).bitsPerPixel()
             : 32;
         if (size.isValid() && !PictureFitsLimit(size.width(), size.height(), bits)) {
             m_lastDetail = PictureTooLargeText(size.width(), size.height(), bits);

@@ -241,6 +241,26 @@ TEST(CgmHotspots, NamedGrobjectsByRegionOrElementBounds)
     EXPECT_EQ(metafile.First.Objects[3].Attributes.at(u"linkuri"_s), u"parts.html\n\n_self"_s);
 }
 
+// A grobject whose outline lies far outside every picture (the fuzzer's
+// 1e30) keeps a hotspot at the picture's far side instead of overflowing.
+TEST(CgmHotspots, FarOutOutlineIsHeldInsideTheIntegerRange)
+{
+    TCgmPicture picture;
+    TCgmObject far;
+    far.Type = u"grobject"_s;
+    far.Name = u"Far"_s;
+    far.Bounds = QRectF(QPointF(-1e30, 10), QPointF(1e30, 20));
+    picture.Objects.push_back(far);
+    TCgmLayout layout;
+    layout.Size = QSize(400, 300);
+    const std::vector<TCgmHotspot> hotspots = CgmHotspots(picture, layout);
+    ASSERT_EQ(hotspots.size(), 1u);
+    EXPECT_EQ(hotspots[0].Rect.left(), -(1 << 30));
+    EXPECT_EQ(hotspots[0].Rect.right(), (1 << 30) - 1);
+    EXPECT_EQ(hotspots[0].Rect.top(), 10);
+    EXPECT_EQ(hotspots[0].Rect.bottom(), 19);
+}
+
 TEST(CgmRasterEngine, DetectsLoadsAndListsHotspotsOfTheFile)
 {
     const QByteArray bytes = zubtest::CgmSample(TCgmWriter());

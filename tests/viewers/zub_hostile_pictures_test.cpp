@@ -65,7 +65,11 @@ public:
 class LimitGuard
 {
 public:
-    explicit LimitGuard(int megabytes) : m_old(PictureLimitMb()) { SetPictureLimitMb(megabytes); }
+    explicit LimitGuard(int megabytes)
+        : m_old(PictureLimitMb())
+    {
+        SetPictureLimitMb(megabytes);
+    }
     ~LimitGuard() { SetPictureLimitMb(m_old); }
     LimitGuard(const LimitGuard &) = delete;
     LimitGuard &operator=(const LimitGuard &) = delete;
@@ -145,8 +149,8 @@ TEST(HostileDxf, SelfInsertingBlocksStopAtTheWorkLimit)
     QStringList block = { u"0"_s, u"BLOCK"_s, u"2"_s, u"B"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s,
         u"0"_s, u"LINE"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s, u"11"_s, u"10"_s, u"21"_s, u"10"_s };
     for (int i = 0; i < 6; ++i)
-        block << u"0"_s << u"INSERT"_s << u"2"_s << u"B"_s << u"10"_s << QString::number(i) << u"20"_s
-              << u"0"_s << u"41"_s << u"0.5"_s << u"42"_s << u"0.5"_s;
+        block << u"0"_s << u"INSERT"_s << u"2"_s << u"B"_s << u"10"_s << QString::number(i)
+              << u"20"_s << u"0"_s << u"41"_s << u"0.5"_s << u"42"_s << u"0.5"_s;
     block << u"0"_s << u"ENDBLK"_s;
     const QStringList insert
         = { u"0"_s, u"INSERT"_s, u"2"_s, u"B"_s, u"10"_s, u"10"_s, u"20"_s, u"10"_s };
@@ -161,8 +165,8 @@ TEST(HostileDxf, SelfInsertingBlocksStopAtTheWorkLimit)
         nest << u"0"_s << u"INSERT"_s << u"2"_s << u"B"_s << u"10"_s << QString::number(10 * i)
              << u"20"_s << u"0"_s;
     nest << u"0"_s << u"ENDBLK"_s;
-    const TDxfRenderResult drawn = Render(Dxf(kExtents, nest,
-        { u"0"_s, u"INSERT"_s, u"2"_s, u"C"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s }));
+    const TDxfRenderResult drawn = Render(Dxf(
+        kExtents, nest, { u"0"_s, u"INSERT"_s, u"2"_s, u"C"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s }));
     ASSERT_FALSE(drawn.Picture.isNull()) << qPrintable(drawn.Error);
     EXPECT_EQ(drawn.Entities, 13); // C, six inserts of B and their lines
 }
@@ -171,22 +175,24 @@ TEST(HostileDxf, SelfInsertingBlocksStopAtTheWorkLimit)
 // clear refusal, never an overflow.
 TEST(HostileDxf, ExtremeExtentsAndUnitsStayWithinThePicture)
 {
-    const QStringList line
-        = { u"0"_s, u"LINE"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s, u"11"_s, u"1"_s, u"21"_s, u"1e19"_s };
+    const QStringList line = { u"0"_s, u"LINE"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s, u"11"_s, u"1"_s,
+        u"21"_s, u"1e19"_s };
     struct Case {
         const char *name;
         QStringList header;
         QStringList entities;
     };
     const Case cases[] = {
-        { "thin and long", { u"9"_s, u"$EXTMIN"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s, u"9"_s,
-                               u"$EXTMAX"_s, u"10"_s, u"1e-12"_s, u"20"_s, u"1e19"_s },
+        { "thin and long",
+            { u"9"_s, u"$EXTMIN"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s, u"9"_s, u"$EXTMAX"_s, u"10"_s,
+                u"1e-12"_s, u"20"_s, u"1e19"_s },
             line },
-        { "extent of 1e21 in y", { u"9"_s, u"$EXTMIN"_s, u"10"_s, u"0"_s, u"20"_s, u"-1e21"_s,
-                                     u"9"_s, u"$EXTMAX"_s, u"10"_s, u"1"_s, u"20"_s, u"1e21"_s },
+        { "extent of 1e21 in y",
+            { u"9"_s, u"$EXTMIN"_s, u"10"_s, u"0"_s, u"20"_s, u"-1e21"_s, u"9"_s, u"$EXTMAX"_s,
+                u"10"_s, u"1"_s, u"20"_s, u"1e21"_s },
             line },
         { "measured extent", {}, line },
-        { "units of 1e21", QStringList{ u"9"_s, u"$INSUNITS"_s, u"70"_s, u"1e21"_s } + kExtents,
+        { "units of 1e21", QStringList { u"9"_s, u"$INSUNITS"_s, u"70"_s, u"1e21"_s } + kExtents,
             line },
         { "endless numbers", kExtents,
             { u"0"_s, u"LINE"_s, u"10"_s, u"inf"_s, u"20"_s, u"nan"_s, u"11"_s, u"1"_s, u"21"_s,
@@ -323,6 +329,17 @@ TEST(HostileGif, AGiantScreenIsRefusedBeforeAllocating)
     EXPECT_TRUE(engine.GetLastErrorText().contains(u"picture too large"_s));
 }
 
+// A JPEG cut right after its start marker (found by the fuzzer): Qt's
+// reader tells no valid format for it; the engine calls it damaged.
+TEST(HostileJpeg, ACutStartIsDamaged)
+{
+    const QString path = zubtest::ScratchPath(u"cut.jpg"_s);
+    zubtest::WriteBytes(path, QByteArray("\xFF\xD8\x00", 3));
+    PictureEngine engine;
+    EXPECT_FALSE(engine.LoadFromFile(path));
+    EXPECT_EQ(engine.GetLastResult(), plrDamaged);
+}
+
 TEST(HostileGif, SmallScreensReadTheirFrame)
 {
     for (const bool interlaced : { false, true }) {
@@ -435,8 +452,8 @@ TEST(PictureLimit, CountsBytesOfEveryDepthAndIsQtsOwn)
     EXPECT_EQ(PictureBytes(9, 2, 1), 4); // rows of whole bytes
     EXPECT_EQ(PictureBytes(1000, 1000, 24), 3000000);
     EXPECT_EQ(PictureBytes(0, 5, 8), -1);
-    EXPECT_EQ(PictureBytes(qint64(1) << 40, qint64(1) << 40, 32),
-        std::numeric_limits<qint64>::max());
+    EXPECT_EQ(
+        PictureBytes(qint64(1) << 40, qint64(1) << 40, 32), std::numeric_limits<qint64>::max());
     EXPECT_TRUE(PictureFitsLimit(8192, 8192, 32)); // exactly 256 MB
     EXPECT_FALSE(PictureFitsLimit(8192, 8193, 32));
     EXPECT_TRUE(PictureFitsLimit(65535, 32768, 1));
@@ -453,8 +470,8 @@ TEST(PictureLimit, CountsBytesOfEveryDepthAndIsQtsOwn)
         QByteArray tiff;
         QBuffer tiffOut(&tiff);
         tiffOut.open(QIODevice::WriteOnly);
-        WriteTiff(picture.scaled(20, 20).convertToFormat(QImage::Format_RGB888), compression,
-            3780, 3780, &tiffOut);
+        WriteTiff(picture.scaled(20, 20).convertToFormat(QImage::Format_RGB888), compression, 3780,
+            3780, &tiffOut);
         zubtest::FuzzSeed("fuzz_tiff", tiff);
     }
     {

@@ -14,6 +14,7 @@
 
 #include "ui/widgets/zub_button_panel.h"
 
+#include <QListWidget>
 #include <QTest>
 
 namespace editortest
@@ -87,6 +88,15 @@ inline void ClickButton(TQKButtonPanel *bar, TQKButtonType type)
     TQKControlButton *button = bar->GetButton(type);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The texts of a list's rows, top to bottom.
+inline QStringList ListRows(const QListWidget *list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows.append(list->item(i)->text());
+    return rows;
 }
 
 } // namespace editortest

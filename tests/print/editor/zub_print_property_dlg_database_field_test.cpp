@@ -46,14 +46,6 @@ QStringList Items(const QComboBox *combo)
     return texts;
 }
 
-QStringList Rows(const QListWidget *list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
-    return rows;
-}
-
 class DataBaseFieldDlg : public TEditorDialogTest
 {
 protected:
@@ -176,7 +168,7 @@ TEST_F(DataBaseFieldDlg, NotMultilingual_NeutralFormatMovesIntoTheLanguage_Store
     const QString language = dialog.SprachMemoFormat->GetLanguage();
     EXPECT_EQ(language, u"DE"_s);
     EXPECT_EQ(dialog.SprachMemoFormat->GetLanguageText(language), u"%1 / %2"_s);
-    EXPECT_EQ(Rows(dialog.ListBoxFields),
+    EXPECT_EQ(ListRows(dialog.ListBoxFields),
         QStringList({ u"%1 :{Seitennummer}"_s, u"%2 :{Gesamtseiten}"_s }));
     // a field of a formatted text is no fixed text here
     ASSERT_NE(dialog.SelectedFieldEditor(), nullptr);
@@ -246,10 +238,10 @@ TEST_F(DataBaseFieldDlg, FieldList_NewDeleteAndMove_EditorChangesRefreshTheRows)
     // down at the end does nothing; up swaps and keeps the field selected
     dialog.ListBoxFields->setCurrentRow(1);
     QTest::mouseClick(dialog.ButtonDown, Qt::LeftButton);
-    EXPECT_EQ(Rows(dialog.ListBoxFields),
+    EXPECT_EQ(ListRows(dialog.ListBoxFields),
         QStringList({ u"%1 :{Seitennummer}"_s, u"%2 :{Gesamtseiten}"_s }));
     QTest::mouseClick(dialog.ButtonUp, Qt::LeftButton);
-    EXPECT_EQ(Rows(dialog.ListBoxFields),
+    EXPECT_EQ(ListRows(dialog.ListBoxFields),
         QStringList({ u"%1 :{Gesamtseiten}"_s, u"%2 :{Seitennummer}"_s }));
     EXPECT_EQ(dialog.ListBoxFields->currentRow(), 0);
     QTest::mouseClick(dialog.ButtonUp, Qt::LeftButton);

@@ -42,14 +42,6 @@ std::unique_ptr<TPrintPropertyTextDataField> Field(const QString &value, quint8 
     return field;
 }
 
-QStringList Rows(const QListWidget *list)
-{
-    QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
-    return rows;
-}
-
 QStringList Values(const TPrintPropertyFieldList &fields)
 {
     QStringList values;
@@ -91,7 +83,7 @@ TEST_F(ListDialogs, Sort_ShowsRawValues_EditsTheCopy_OkTakesIt)
     TFormPrintPropertyDlgSortField dialog;
     dialog.Init(sort);
     EXPECT_EQ(dialog.windowTitle(), u"!!Sortierung festlegen..."_s);
-    EXPECT_EQ(Rows(dialog.ListBoxFields),
+    EXPECT_EQ(ListRows(dialog.ListBoxFields),
         (QStringList { u"KATALOG.K_NAME"_s, u"Page"_s, u"MAT.M_TEXT"_s }));
     // row 0 is open in the picker, bound to the copy's field
     EXPECT_EQ(dialog.SelectedRow(), 0);
@@ -160,7 +152,7 @@ TEST_P(ListDialogSteps, Sort_StepKeepsOrMovesTheSelection)
     step.step(dialog);
     EXPECT_EQ(dialog.SelectedRow(), step.expectedRow);
     EXPECT_EQ(Values(dialog.WorkingCopy()), step.expectedValues);
-    EXPECT_EQ(Rows(dialog.ListBoxFields), step.expectedValues);
+    EXPECT_EQ(ListRows(dialog.ListBoxFields), step.expectedValues);
     // the picker shows the selected field, or nothing is shown for none
     if (step.expectedRow < 0) {
         EXPECT_EQ(dialog.Picker, nullptr);
@@ -228,7 +220,7 @@ TEST_F(ListDialogs, PageIndex_NumberedDisplayForms_FlagAtOnce_OkClearsAndTakes)
     dialog.Init(*index);
     EXPECT_EQ(dialog.windowTitle(), u"!!Inhalte für das Seitenverzeichnis festlegen..."_s);
     const QString feld = TranslateW(u"!!Feld"_s);
-    EXPECT_EQ(Rows(dialog.ListBoxFields),
+    EXPECT_EQ(ListRows(dialog.ListBoxFields),
         (QStringList { feld + u" 1:[KATALOG.K_NAME]"_s, feld + u" 2:<Seite>"_s }));
     EXPECT_FALSE(dialog.GroupBoxList->isChecked());
     ASSERT_NE(dialog.Picker, nullptr);
@@ -307,7 +299,7 @@ TEST_F(ModuleFilterDialog, Panel_LoadsTheRuleWithoutWriting_ChangesReachTheCopyA
     EXPECT_EQ(dialog.windowTitle(), u"!!Diese Baugruppen nicht drucken..."_s);
     EXPECT_EQ(dialog.LabelFields->text(), u"!!Regeln"_s);
     EXPECT_EQ(dialog.LabelProperty->text(), u"!!Regel bearbeiten"_s);
-    EXPECT_EQ(Rows(dialog.ListBoxFields),
+    EXPECT_EQ(ListRows(dialog.ListBoxFields),
         (QStringList { Filter->GetRule(0)->DisplayText(), Filter->GetRule(1)->DisplayText() }));
     ASSERT_TRUE(dialog.PanelRule->isVisibleTo(&dialog));
     EXPECT_GE(dialog.ComboType->findText(u"BG"_s), 0);
