@@ -236,6 +236,13 @@ TCgmLayout CgmLayout(const TCgmPicture &picture, int dpi, qint64 maxPixels)
         scale *= shrink;
         layout.Dpi *= shrink;
     }
+    // a very thin picture fits the area but not a side
+    constexpr double maxSide = 1 << 16;
+    if (std::max(w, h) * scale > maxSide) {
+        const double shrink = maxSide / (std::max(w, h) * scale);
+        scale *= shrink;
+        layout.Dpi *= shrink;
+    }
     if (!(scale > 0) || !std::isfinite(scale))
         return layout;
     // a hair's breadth of rounding does not lose a pixel

@@ -261,6 +261,18 @@ TEST(CgmHotspots, FarOutOutlineIsHeldInsideTheIntegerRange)
     EXPECT_EQ(hotspots[0].Rect.bottom(), 19);
 }
 
+// A picture a trillion units wide and one high fits the pixel area but
+// not a side: its longest side is held at 65,536 pixels.
+TEST(CgmHotspots, AThinPictureKeepsItsLongestSideInRange)
+{
+    TCgmPicture picture;
+    picture.ExtentFirst = QPointF(0, 0);
+    picture.ExtentSecond = QPointF(1e12, 1);
+    picture.MetricFactor = 1; // a millimetre a unit
+    const TCgmLayout layout = CgmLayout(picture, 100, 256 * 1024 * 1024);
+    EXPECT_EQ(layout.Size, QSize(1 << 16, 1));
+}
+
 TEST(CgmRasterEngine, DetectsLoadsAndListsHotspotsOfTheFile)
 {
     const QByteArray bytes = zubtest::CgmSample(TCgmWriter());
