@@ -22,6 +22,8 @@
 
 #include <limits>
 
+#include <sys/socket.h>
+
 using namespace Qt::StringLiterals;
 
 // --- paths and addresses -----------------------------------------------------------
@@ -215,8 +217,15 @@ public:
         m_idle.setSingleShot(true);
         m_idle.setInterval(idleTimeoutMs);
         connect(&m_idle, &QTimer::timeout, this, [this] {
-            if (m_handled)
+            if (m_lingering) {
+                // Everything is sent; a client that neither reads nor closes
+                // is left to the system, which still delivers what it holds.
+                m_socket->readAll();
+                m_socket->close();
+                m_socket->deleteLater();
+            } else if (m_handled) {
                 Drop("the client stopped reading");
+            }
         });
     }
 
@@ -249,6 +258,26 @@ private:
         if (m_handled)
             m_idle.start(); // the client reads: it has the full time again
         Pump();
+    }
+
+    // Ends the answer without resetting the connection: closing a socket
+    // with unread bytes from the client (a second request, trailing bytes)
+    // makes the system reset it, and the client loses what it has not read
+    // yet. So only the sending side is shut once everything is handed over,
+    // whatever the client still sends is read and dropped, and the socket
+    // goes when the client closes its side or stops for the idle time-out.
+    void FinishSending()
+    {
+        if (m_lingering || m_socket->bytesToWrite() > 0)
+            return;
+        m_lingering = true;
+        const qintptr fd = m_socket->socketDescriptor();
+        if (fd < 0 || ::shutdown(int(fd), SHUT_WR) != 0) {
+            m_socket->disconnectFromHost();
+            return;
+        }
+        m_idle.start();
+        m_socket->readAll();
     }
 
     void OnReadyRead()
@@ -288,10 +317,9 @@ private:
             m_remaining -= chunk.size();
             m_socket->write(chunk);
         }
-        if (m_handled && m_remaining <= 0 && !m_closing) {
-            m_closing = true;
+        if (m_handled && m_remaining <= 0) {
             m_body.reset();
-            m_socket->disconnectFromHost(); // after all pending data is written
+            FinishSending(); // once everything is written
         }
     }
 
@@ -299,7 +327,7 @@ private:
     TQKHttpServer *m_server;
     QByteArray m_request;
     bool m_handled = false;
-    bool m_closing = false;
+    bool m_lingering = false;
     std::unique_ptr<QIODevice> m_body;
     qint64 m_remaining = 0;
     QTimer m_idle;

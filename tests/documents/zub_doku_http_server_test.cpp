@@ -325,7 +325,8 @@ TEST_P(DokuHttpRangeTest, AnswersAsRfc9110Says)
         return;
     }
     const QByteArray part = file.mid(c.first, c.last - c.first + 1);
-    EXPECT_EQ(reply.Values("Content-Length"), QList<QByteArray> { QByteArray::number(part.size()) });
+    EXPECT_EQ(
+        reply.Values("Content-Length"), QList<QByteArray> { QByteArray::number(part.size()) });
     EXPECT_EQ(reply.body.size(), part.size());
     EXPECT_TRUE(reply.body == part);
     if (c.status == 206)
@@ -341,18 +342,17 @@ INSTANTIATE_TEST_SUITE_P(Table, DokuHttpRangeTest,
         RangeCase { { "one_byte_upper_case_unit" }, "BYTES=7-7", 206, 7, 7 },
         RangeCase { { "open_end" }, "bytes=5-", 206, 5, 199999 },
         RangeCase { { "end_past_the_file_is_cut" }, "bytes=199990-300000", 206, 199990, 199999 },
-        RangeCase { { "end_beyond_64_bits_is_cut" }, "bytes=0-99999999999999999999", 206, 0,
-            199999 },
+        RangeCase {
+            { "end_beyond_64_bits_is_cut" }, "bytes=0-99999999999999999999", 206, 0, 199999 },
         RangeCase { { "suffix" }, "bytes=-10", 206, 199990, 199999 },
-        RangeCase { { "suffix_longer_than_the_file" }, "bytes=-99999999999999999999", 206, 0,
-            199999 },
+        RangeCase {
+            { "suffix_longer_than_the_file" }, "bytes=-99999999999999999999", 206, 0, 199999 },
         RangeCase { { "first_at_the_end" }, "bytes=200000-", 416 },
         RangeCase { { "first_beyond_64_bits" }, "bytes=99999999999999999999-5", 200 },
         RangeCase { { "first_beyond_64_bits_open" }, "bytes=99999999999999999999-", 416 },
         RangeCase { { "empty_suffix" }, "bytes=-0", 416 },
         RangeCase { { "last_before_first" }, "bytes=3-1", 200 },
-        RangeCase { { "sign" }, "bytes=+1-5", 200 },
-        RangeCase { { "letters" }, "bytes=a-5", 200 },
+        RangeCase { { "sign" }, "bytes=+1-5", 200 }, RangeCase { { "letters" }, "bytes=a-5", 200 },
         RangeCase { { "dash_only" }, "bytes=-", 200 },
         RangeCase { { "two_dashes" }, "bytes=1-2-3", 200 },
         RangeCase { { "negative_suffix" }, "bytes=--5", 200 },
@@ -404,6 +404,68 @@ TEST_F(DokuHttpServerTest, DropsAClientThatStopsReading)
     }
     ::close(fd);
     EXPECT_LT(received, size);
+}
+
+// A client that sends more after its request (a second, pipelined request, or
+// bytes a broken client appends) still gets the whole answer: the server does
+// not close on unread bytes, which would reset the connection and throw away
+// what the client has not read yet.
+TEST_F(DokuHttpServerTest, DeliversTheWholeAnswerWhenTheClientSendsMoreAfterItsRequest)
+{
+    const QByteArray file = Pattern(200000);
+    zubtest::WriteBytes(m_docs + u"/big.pdf"_s, file);
+    // A small receive window keeps most of the answer in the server's buffers
+    // while the client sends its extra bytes.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int window = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const QByteArray request
+        = "GET " + Target(m_docs + u"/big.pdf"_s) + " HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), 0), request.size());
+    char start[12] = {};
+    ASSERT_EQ(::recv(fd, start, sizeof start, MSG_WAITALL), ssize_t(sizeof start));
+    EXPECT_EQ(QByteArray(start, sizeof start), "HTTP/1.1 200");
+    const QByteArray more = "GET /second HTTP/1.1\r\n\r\n";
+    ASSERT_EQ(::send(fd, more.constData(), size_t(more.size()), MSG_NOSIGNAL), more.size());
+    // Then the rest of the answer, as slowly as the small window lets it come.
+    QByteArray answer(start, sizeof start);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        answer.append(buffer, n);
+    }
+    // The client has seen the end of the answer while the server still holds
+    // the connection, reading what the client may send, until it closes.
+    EXPECT_EQ(m_server->OpenConnections(), 1);
+    ::close(fd);
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(answer.size() - end - 4, file.size());
+    EXPECT_TRUE(answer.mid(end + 4) == file);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server->OpenConnections() == 0; }, 120000));
+}
+
+// A client that has its answer but never closes is let go after the idle time-out.
+TEST_F(DokuHttpServerTest, ClosesAnAnsweredConnectionTheClientKeepsOpen)
+{
+    m_server->SetIdleTimeout(1500);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_port);
+    ASSERT_TRUE(socket.waitForConnected(30000));
+    socket.write("GET " + Target(m_docs + u"/Ölplan 1.pdf"_s) + " HTTP/1.1\r\n\r\n");
+    QByteArray answer;
+    while (!answer.endsWith(m_pdf) && socket.waitForReadyRead(30000))
+        answer += socket.readAll();
+    EXPECT_TRUE(answer.endsWith(m_pdf));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server->OpenConnections() == 0; }, 120000));
 }
 
 TEST_F(DokuHttpServerTest, AnswersNotFoundOutsideWhatItMayServe)

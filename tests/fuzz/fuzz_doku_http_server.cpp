@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QFile::link(s.root.filePath(u"secret.txt"_s), docs + u"/link.txt"_s);
     s.server = std::make_unique<TFormZubDokuHttpServer>(QString(), 1);
     s.server->AddDocumentFolder(docs);
-    s.server->SetIdleTimeout(2000);
+    // Long enough that a busy machine never makes a reading client look idle.
+    s.server->SetIdleTimeout(20000);
     s.port = s.server->GetPort().toUShort();
     s.token = s.server->Token().toLatin1();
 
