@@ -185,10 +185,24 @@ void PaintCells(QPainter &painter, const TCgmShape &cells, const TCgmLayout &lay
     // image x runs from P to R, image y from R to Q
     const QPointF ax = (r - p) / nx;
     const QPointF ay = (q - r) / ny;
+    const QTransform cellsToDevice
+        = QTransform(ax.x(), ax.y(), ay.x(), ay.y(), p.x(), p.y()) * painter.worldTransform();
+    // Only the part of the cells that lies on the picture is filled: the
+    // rasterizer's work grows with the outline it is given, and a file may
+    // stretch a few cells a million pixels past the picture.
+    const QRectF device(0, 0, painter.device()->width(), painter.device()->height());
+    const QPolygonF visible
+        = cellsToDevice.map(QPolygonF(QRectF(0, 0, nx, ny))).intersected(QPolygonF(device));
+    if (visible.isEmpty())
+        return;
+    QBrush brush(cells.Image);
+    brush.setTransform(cellsToDevice);
     painter.save();
-    painter.setTransform(QTransform(ax.x(), ax.y(), ay.x(), ay.y(), p.x(), p.y()), true);
+    painter.resetTransform();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRectF(0, 0, nx, ny), cells.Image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawPolygon(visible);
     painter.restore();
 }
 

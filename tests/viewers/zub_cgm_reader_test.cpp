@@ -409,6 +409,46 @@ TEST(CgmBadInput, CellArraysLargerThanTheirDataOrTheBound)
     EXPECT_EQ(RenderCgm(cells(2, 2, w.I(5) + w.CI(1)), 100, 1000000).Skipped, 1);
 }
 
+// A cell array may reach far past the picture: what lies on the picture is
+// drawn cell by cell as if the whole array were, straight or slanted.
+TEST(CgmBadInput, CellArraysReachingFarPastThePictureDrawTheirVisiblePart)
+{
+    const auto cells = [](QPoint p, QPoint q, QPoint r) {
+        TCgmWriter w;
+        w.Element(0, 1, TCgmWriter::S("x"));
+        w.Element(0, 3, TCgmWriter::S("p"));
+        w.Element(2, 1, w.E(1) + TCgmWriter::RealAs(0.254, TCgmWriter::TReal::Float32));
+        w.Element(2, 6, w.P(0, 0) + w.P(100, 100));
+        w.Element(0, 4);
+        // two cells across, black and white
+        w.Element(4, 9,
+            w.P(p.x(), p.y()) + w.P(q.x(), q.y()) + w.P(r.x(), r.y()) + w.I(2) + w.I(1) + w.I(8)
+                + w.E(1) + QByteArray("\x01\x00", 2));
+        w.Element(0, 5);
+        return RenderCgm(w.Bytes(), 100, 1000000);
+    };
+    // the black cell covers the picture, the white one lies beyond it
+    const TCgmRenderResult wide = cells({ 0, 100 }, { 30000, 0 }, { 30000, 100 });
+    ASSERT_FALSE(wide.Picture.isNull());
+    EXPECT_EQ(wide.Shapes, 1);
+    for (const QPoint at : { QPoint(1, 1), QPoint(50, 50), QPoint(98, 98) })
+        EXPECT_TRUE(Near(wide.Picture.pixelColor(at), Qt::black)) << at.x() << ',' << at.y();
+    // the boundary of the cells in the middle of the picture, the array
+    // reaching 30,000 units below it
+    const TCgmRenderResult tall = cells({ 0, 100 }, { 100, -30000 }, { 100, 100 });
+    ASSERT_FALSE(tall.Picture.isNull());
+    EXPECT_TRUE(Near(tall.Picture.pixelColor(25, 50), Qt::black));
+    EXPECT_TRUE(Near(tall.Picture.pixelColor(75, 50), Qt::white));
+    // slanted: a band 40 units high along the diagonal, its first cell
+    // ending far past the picture's upper right corner; beside the band the
+    // background shows
+    const TCgmRenderResult slanted = cells({ 0, -20 }, { 30000, 30020 }, { 30000, 29980 });
+    ASSERT_FALSE(slanted.Picture.isNull());
+    EXPECT_TRUE(Near(slanted.Picture.pixelColor(50, 50), Qt::black));
+    EXPECT_TRUE(Near(slanted.Picture.pixelColor(10, 10), Qt::white));
+    EXPECT_TRUE(Near(slanted.Picture.pixelColor(90, 90), Qt::white));
+}
+
 TEST(CgmBadInput, RandomMutationsOfTheSamplesNeverCrash)
 {
     // under the sanitizer build every read out of bounds is a failure
