@@ -13,6 +13,8 @@
 #include <limits>
 
 #include <jpeglib.h>
+// after jpeglib.h, which it needs
+#include <jerror.h>
 
 using namespace Qt::StringLiterals;
 
@@ -112,6 +114,16 @@ struct TJpegErrorManager {
 
 void JpegSilentMessage(j_common_ptr) { }
 
+// A frame whose data ends before its picture does (the data runs out, or a
+// marker comes in the middle of it) is damaged: libjpeg would go on and fill
+// the rest, as much work for a few bytes as for a whole frame.
+void JpegStopAtTheEndOfTheData(j_common_ptr info, int level)
+{
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
+        JpegErrorExit(info);
+}
+
 // Kept free of objects with destructors between setjmp and the last call into
 // libjpeg, so that the jump back leaves nothing behind.
 bool DecodeJpegInto(const uchar *data, unsigned long size, QImage *target)
@@ -121,6 +133,7 @@ bool DecodeJpegInto(const uchar *data, unsigned long size, QImage *target)
     info.err = jpeg_std_error(&errors.Base);
     errors.Base.error_exit = JpegErrorExit;
     errors.Base.output_message = JpegSilentMessage;
+    errors.Base.emit_message = JpegStopAtTheEndOfTheData;
     if (setjmp(errors.Jump)) {
         jpeg_destroy_decompress(&info);
         *target = QImage();

@@ -290,6 +290,16 @@ TEST(AviFile, BrokenJpegFrameYieldsNoPicture)
     EXPECT_TRUE(file.DecodeFrame(1).isNull());
     EXPECT_TRUE(DecodeJpegFrame(QByteArray("\xFF\xD8\xFF\xE0garbage", 12)).isNull());
     EXPECT_TRUE(DecodeJpegFrame(QByteArray()).isNull());
+
+    // A frame whose header claims far more picture than its data holds is
+    // not filled up from nothing: its data ends, and so does the decoding.
+    QByteArray claims = avitest::JpegData(ColourFrames(1).first(), false);
+    const qsizetype frameHeader = claims.indexOf("\xFF\xC0");
+    ASSERT_GT(frameHeader, 0);
+    EXPECT_FALSE(DecodeJpegFrame(claims).isNull());
+    qToBigEndian<quint16>(4000, claims.data() + frameHeader + 5);
+    qToBigEndian<quint16>(4000, claims.data() + frameHeader + 7);
+    EXPECT_TRUE(DecodeJpegFrame(claims).isNull());
 }
 
 TEST(AviFile, OpensFromADiskFile)

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -56,12 +57,22 @@ QByteArray Exchange(quint16 port, const QByteArray &request)
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     QByteArray answer;
+    // libFuzzer's timer signal interrupts calls now and then: they are
+    // repeated, or the answer would look cut short.
+    const auto again = [](auto call) {
+        for (;;) {
+            const auto result = call();
+            if (result >= 0 || errno != EINTR)
+                return result;
+        }
+    };
     if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+        again(
+            [&] { return ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL); });
         char buffer[65536];
         pollfd wait { fd, POLLIN, 0 };
-        while (::poll(&wait, 1, 30000) > 0) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        while (again([&] { return ::poll(&wait, 1, 30000); }) > 0) {
+            const ssize_t n = again([&] { return ::recv(fd, buffer, sizeof buffer, 0); });
             if (n <= 0)
                 break;
             answer.append(buffer, n);
