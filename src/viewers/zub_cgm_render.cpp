@@ -206,6 +206,73 @@ void PaintCells(QPainter &painter, const TCgmShape &cells, const TCgmLayout &lay
     painter.restore();
 }
 
+// The parts of a path that can reach the picture. The rasterizer's work grows
+// with the size of what it is given, not with what lands on the picture: a
+// file's polygon a few million pixels across takes minutes. So a path that
+// reaches past the box around the picture is cut at it first, as an area
+// for filling, or segment by segment for stroking.
+QPainterPath AreaInside(const QPainterPath &path, const QRectF &box)
+{
+    if (box.contains(path.boundingRect()))
+        return path;
+    QPainterPath boxPath;
+    boxPath.addRect(box);
+    return path.intersected(boxPath);
+}
+
+// Cuts the segment from a to b at the box (Liang and Barsky); false when
+// none of it lies inside.
+bool CutSegment(QPointF &a, QPointF &b, const QRectF &box)
+{
+    const QPointF d = b - a;
+    double enter = 0;
+    double leave = 1;
+    const double p[4] = { -d.x(), d.x(), -d.y(), d.y() };
+    const double q[4]
+        = { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y() };
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        if (enter > leave)
+            return false;
+    }
+    b = a + d * leave;
+    a = a + d * enter;
+    return true;
+}
+
+QPainterPath LinesInside(const QPainterPath &path, const QRectF &box)
+{
+    if (box.contains(path.boundingRect()))
+        return path;
+    QPainterPath inside;
+    for (const QPolygonF &polygon : path.toSubpathPolygons()) {
+        bool joined = false; // the last piece ended where this segment starts
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            QPointF a = polygon.at(i - 1);
+            QPointF b = polygon.at(i);
+            const QPointF end = b;
+            if (!CutSegment(a, b, box)) {
+                joined = false;
+                continue;
+            }
+            if (!joined || a != inside.currentPosition())
+                inside.moveTo(a);
+            inside.lineTo(b);
+            joined = b == end;
+        }
+    }
+    return inside;
+}
+
 // A pixel coordinate as an int: a file's far-out coordinate is held at a
 // distance no picture reaches instead of overflowing the conversion.
 int PixelCoordinate(double v)
@@ -280,15 +347,19 @@ void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &l
         switch (shape.Type) {
         case TCgmShape::Path: {
             const QPainterPath path = layout.ToPixels.map(shape.Outline);
+            const QRectF picture(QPointF(0, 0), QSizeF(layout.Size));
             if (shape.Filled) {
                 const QBrush brush(
                     shape.FillColour, shape.Hatch > 0 ? HatchStyle(shape.Hatch) : Qt::SolidPattern);
-                painter.fillPath(path, brush);
+                painter.fillPath(AreaInside(path, picture.adjusted(-2, -2, 2, 2)), brush);
             }
             if (shape.Stroked) {
-                QPen pen(shape.LineColour, PenWidth(shape, layout), PenStyleOf(shape.LineType));
+                const double width = PenWidth(shape, layout);
+                QPen pen(shape.LineColour, width, PenStyleOf(shape.LineType));
                 pen.setCapStyle(Qt::FlatCap);
-                painter.strokePath(path, pen);
+                const double margin = width + 2;
+                painter.strokePath(
+                    LinesInside(path, picture.adjusted(-margin, -margin, margin, margin)), pen);
             }
             break;
         }

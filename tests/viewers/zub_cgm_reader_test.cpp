@@ -409,6 +409,31 @@ TEST(CgmBadInput, CellArraysLargerThanTheirDataOrTheBound)
     EXPECT_EQ(RenderCgm(cells(2, 2, w.I(5) + w.CI(1)), 100, 1000000).Skipped, 1);
 }
 
+// A polygon or line reaching millions of pixels past the picture is drawn
+// where it lies on the picture, in the time a small one takes.
+TEST(CgmBadInput, ShapesReachingFarPastThePictureDrawTheirVisiblePart)
+{
+    const QByteArray cgm = "BEGMF 'f'; BEGPIC 'p'; SCALEMODE metric 0.254; VDCEXT (0,0) (200,200);"
+                           "COLRMODE direct; BEGPICBODY; INTSTYLE solid; FILLCOLR 255 0 0;"
+                           "POLYGON (-3000000,-3000000) (3000000,-3000000) (100,150);"
+                           "LINECOLR 0 0 255; LINEWIDTHMODE abs; LINEWIDTH 4;"
+                           "LINE (-3000000,50) (3000000,50) (100,-3000000);"
+                           "ENDPIC; ENDMF;";
+    const TCgmRenderResult result = RenderCgm(cgm, kDpi, 4000000);
+    ASSERT_FALSE(result.Picture.isNull()) << result.Error.toStdString();
+    EXPECT_EQ(result.Skipped, 0);
+    EXPECT_EQ(result.Shapes, 2);
+    // the polygon's tip at (100,150): below it red, beside it white
+    EXPECT_TRUE(Near(result.Picture.pixelColor(100, 100), QColor(255, 0, 0)));
+    EXPECT_TRUE(Near(result.Picture.pixelColor(10, 60), Qt::white));
+    EXPECT_TRUE(Near(result.Picture.pixelColor(190, 60), Qt::white));
+    // the line across the picture at y 50, and its way back down at x 100
+    // which starts far to the right of the picture
+    EXPECT_TRUE(Near(result.Picture.pixelColor(20, 150), QColor(0, 0, 255)));
+    EXPECT_TRUE(Near(result.Picture.pixelColor(180, 150), QColor(0, 0, 255)));
+    EXPECT_TRUE(Near(result.Picture.pixelColor(20, 140), QColor(255, 0, 0)));
+}
+
 // A cell array may reach far past the picture: what lies on the picture is
 // drawn cell by cell as if the whole array were, straight or slanted.
 TEST(CgmBadInput, CellArraysReachingFarPastThePictureDrawTheirVisiblePart)
