@@ -277,7 +277,6 @@ private:
             return;
         }
         m_idle.start();
-        m_socket->readAll();
     }
 
     void OnReadyRead()

@@ -206,18 +206,26 @@ void PaintCells(QPainter &painter, const TCgmShape &cells, const TCgmLayout &lay
     painter.restore();
 }
 
-// The parts of a path that can reach the picture. The rasterizer's work grows
-// with the size of what it is given, not with what lands on the picture: a
-// file's polygon a few million pixels across takes minutes. So a path that
-// reaches past the box around the picture is cut at it first, as an area
-// for filling, or segment by segment for stroking.
-QPainterPath AreaInside(const QPainterPath &path, const QRectF &box)
+// A pixel coordinate as an int: a file's far-out coordinate is held at a
+// distance no picture reaches instead of overflowing the conversion.
+int PixelCoordinate(double v)
 {
-    if (box.contains(path.boundingRect()))
-        return path;
-    QPainterPath boxPath;
-    boxPath.addRect(box);
-    return path.intersected(boxPath);
+    constexpr double limit = 1 << 30;
+    return std::isnan(v) ? 0 : int(std::clamp(v, -limit, limit));
+}
+
+// The pixels the rectangle covers; a hair's breadth of rounding does not
+// add a pixel.
+QRect PixelRect(const QRectF &vdc, const TCgmLayout &layout)
+{
+    constexpr double hair = 1e-6;
+    const QRectF r = layout.ToPixels.mapRect(vdc);
+    const QPoint topLeft(
+        PixelCoordinate(std::floor(r.left() + hair)), PixelCoordinate(std::floor(r.top() + hair)));
+    const QPoint bottomRight(PixelCoordinate(std::ceil(r.right() - hair)) - 1,
+        PixelCoordinate(std::ceil(r.bottom() - hair)) - 1);
+    return QRect(topLeft,
+        QPoint(std::max(bottomRight.x(), topLeft.x()), std::max(bottomRight.y(), topLeft.y())));
 }
 
 // Cuts the segment from a to b at the box (Liang and Barsky); false when
@@ -249,7 +257,23 @@ bool CutSegment(QPointF &a, QPointF &b, const QRectF &box)
     return true;
 }
 
-QPainterPath LinesInside(const QPainterPath &path, const QRectF &box)
+} // namespace
+
+// The rasterizer's work grows with the size of what it is given, not with
+// what lands on the picture: a file's polygon a few million pixels across
+// takes minutes. So a path that reaches past the box around the picture is
+// cut at it first, as an area for filling, or segment by segment for
+// stroking.
+QPainterPath AreaInsideBox(const QPainterPath &path, const QRectF &box)
+{
+    if (box.contains(path.boundingRect()))
+        return path;
+    QPainterPath boxPath;
+    boxPath.addRect(box);
+    return path.intersected(boxPath);
+}
+
+QPainterPath LinesInsideBox(const QPainterPath &path, const QRectF &box)
 {
     if (box.contains(path.boundingRect()))
         return path;
@@ -272,30 +296,6 @@ QPainterPath LinesInside(const QPainterPath &path, const QRectF &box)
     }
     return inside;
 }
-
-// A pixel coordinate as an int: a file's far-out coordinate is held at a
-// distance no picture reaches instead of overflowing the conversion.
-int PixelCoordinate(double v)
-{
-    constexpr double limit = 1 << 30;
-    return std::isnan(v) ? 0 : int(std::clamp(v, -limit, limit));
-}
-
-// The pixels the rectangle covers; a hair's breadth of rounding does not
-// add a pixel.
-QRect PixelRect(const QRectF &vdc, const TCgmLayout &layout)
-{
-    constexpr double hair = 1e-6;
-    const QRectF r = layout.ToPixels.mapRect(vdc);
-    const QPoint topLeft(
-        PixelCoordinate(std::floor(r.left() + hair)), PixelCoordinate(std::floor(r.top() + hair)));
-    const QPoint bottomRight(PixelCoordinate(std::ceil(r.right() - hair)) - 1,
-        PixelCoordinate(std::ceil(r.bottom() - hair)) - 1);
-    return QRect(topLeft,
-        QPoint(std::max(bottomRight.x(), topLeft.x()), std::max(bottomRight.y(), topLeft.y())));
-}
-
-} // namespace
 
 TCgmLayout CgmLayout(const TCgmPicture &picture, int dpi, qint64 maxPixels)
 {
@@ -351,7 +351,7 @@ void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &l
             if (shape.Filled) {
                 const QBrush brush(
                     shape.FillColour, shape.Hatch > 0 ? HatchStyle(shape.Hatch) : Qt::SolidPattern);
-                painter.fillPath(AreaInside(path, picture.adjusted(-2, -2, 2, 2)), brush);
+                painter.fillPath(AreaInsideBox(path, picture.adjusted(-2, -2, 2, 2)), brush);
             }
             if (shape.Stroked) {
                 const double width = PenWidth(shape, layout);
@@ -359,7 +359,7 @@ void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &l
                 pen.setCapStyle(Qt::FlatCap);
                 const double margin = width + 2;
                 painter.strokePath(
-                    LinesInside(path, picture.adjusted(-margin, -margin, margin, margin)), pen);
+                    LinesInsideBox(path, picture.adjusted(-margin, -margin, margin, margin)), pen);
             }
             break;
         }

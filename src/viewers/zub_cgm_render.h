@@ -10,6 +10,7 @@
 #include "viewers/zub_cgm_reader.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -50,6 +51,11 @@ void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &l
 std::vector<TCgmHotspot> CgmHotspots(const TCgmPicture &picture, const TCgmLayout &layout);
 
 TCgmRenderResult RenderCgm(const QByteArray &bytes, int dpi, qint64 maxPixels);
+
+// The parts of a path inside the box, as an area to fill and as lines to
+// stroke; a path inside the box is given back as it is.
+QPainterPath AreaInsideBox(const QPainterPath &path, const QRectF &box);
+QPainterPath LinesInsideBox(const QPainterPath &path, const QRectF &box);
 
 class THotSpotLinksArray;
 

@@ -297,9 +297,15 @@ TEST(AviFile, BrokenJpegFrameYieldsNoPicture)
     const qsizetype frameHeader = claims.indexOf("\xFF\xC0");
     ASSERT_GT(frameHeader, 0);
     EXPECT_FALSE(DecodeJpegFrame(claims).isNull());
+    // Stray bytes after a whole picture are only a warning: the frame shows.
+    QByteArray stray = claims;
+    stray.insert(stray.lastIndexOf("\xFF\xD9"), QByteArray(16, 'A'));
+    EXPECT_FALSE(DecodeJpegFrame(stray).isNull());
     qToBigEndian<quint16>(4000, claims.data() + frameHeader + 5);
     qToBigEndian<quint16>(4000, claims.data() + frameHeader + 7);
     EXPECT_TRUE(DecodeJpegFrame(claims).isNull());
+    // the same data without its end marker: it runs out
+    EXPECT_TRUE(DecodeJpegFrame(claims.left(claims.lastIndexOf("\xFF\xD9"))).isNull());
 }
 
 TEST(AviFile, OpensFromADiskFile)

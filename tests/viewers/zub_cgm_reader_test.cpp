@@ -434,6 +434,54 @@ TEST(CgmBadInput, ShapesReachingFarPastThePictureDrawTheirVisiblePart)
     EXPECT_TRUE(Near(result.Picture.pixelColor(20, 140), QColor(255, 0, 0)));
 }
 
+// What is cut to the box lies inside it, and keeps what the box holds of it.
+TEST(CgmBadInput, PathsAreCutToTheBoxAroundThePicture)
+{
+    const QRectF box(0, 0, 100, 50);
+    const auto inside = [&box](const QPainterPath &path) {
+        return box.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(path.boundingRect());
+    };
+    const auto lines = [](std::initializer_list<QPointF> points) {
+        QPainterPath path;
+        path.moveTo(*points.begin());
+        for (auto at = points.begin() + 1; at != points.end(); ++at)
+            path.lineTo(*at);
+        return path;
+    };
+    // across from far left to far right: the piece from edge to edge
+    const QPainterPath across = LinesInsideBox(lines({ { -1e7, 20 }, { 1e7, 30 } }), box);
+    ASSERT_EQ(across.elementCount(), 2);
+    EXPECT_TRUE(inside(across));
+    EXPECT_NEAR(across.elementAt(0).x, 0, 1e-6);
+    EXPECT_NEAR(across.elementAt(1).x, 100, 1e-6);
+    EXPECT_NEAR(across.elementAt(0).y, 25, 1e-3);
+    // passing beside the box, slanted or along an edge outside it: nothing
+    EXPECT_TRUE(LinesInsideBox(lines({ { -1e7, 80 }, { 1e7, -1e7 } }), box).isEmpty());
+    EXPECT_TRUE(LinesInsideBox(lines({ { -1e7, -5 }, { 1e7, -5 } }), box).isEmpty());
+    EXPECT_TRUE(LinesInsideBox(lines({ { 150, -1e7 }, { 150, 1e7 } }), box).isEmpty());
+    // along the box's own edge: kept
+    EXPECT_EQ(LinesInsideBox(lines({ { -1e7, 0 }, { 1e7, 0 } }), box).elementCount(), 2);
+    // in, out and in again: two pieces; a bend inside stays one piece
+    const QPainterPath twice = LinesInsideBox(
+        lines({ { 10, -1e7 }, { 10, 10 }, { 20, 10 }, { 20, 1e7 }, { 30, 1e7 }, { 30, 20 } }), box);
+    EXPECT_TRUE(inside(twice));
+    int pieces = 0;
+    for (int i = 0; i < twice.elementCount(); ++i)
+        pieces += twice.elementAt(i).isMoveTo() ? 1 : 0;
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(twice.elementCount(), 6);
+    // a small path inside comes back as it is
+    const QPainterPath small = lines({ { 1, 1 }, { 50, 40 } });
+    EXPECT_EQ(LinesInsideBox(small, box), small);
+    EXPECT_EQ(AreaInsideBox(small, box), small);
+    // an area far larger than the box: the box is what is left of it
+    QPainterPath huge;
+    huge.addRect(-1e7, -1e7, 2e7, 2e7);
+    const QPainterPath area = AreaInsideBox(huge, box);
+    EXPECT_TRUE(inside(area));
+    EXPECT_EQ(area.boundingRect(), box);
+}
+
 // A cell array may reach far past the picture: what lies on the picture is
 // drawn cell by cell as if the whole array were, straight or slanted.
 TEST(CgmBadInput, CellArraysReachingFarPastThePictureDrawTheirVisiblePart)
