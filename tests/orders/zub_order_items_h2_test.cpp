@@ -13,7 +13,6 @@
 
 #include "zub_orders_h2.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace

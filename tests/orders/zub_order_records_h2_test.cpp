@@ -13,7 +13,6 @@
 
 #include "zub_orders_h2.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
