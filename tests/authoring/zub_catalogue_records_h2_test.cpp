@@ -62,11 +62,10 @@ protected:
         const QString &sub = QString(), const QString &seqnr = u"10"_s,
         const QString &quantity = u"1"_s)
     {
-        TZubRecord row
-            = Row({ { u"K_VARI"_s, assembly }, { u"K_VER"_s, V }, { u"K_LFDNR"_s, lfdnr },
-                { u"K_SACH"_s, sub }, { u"K_SVER"_s, sub.isEmpty() ? QString() : V },
-                { u"K_ART"_s, sub.isEmpty() ? u"M"_s : QString() }, { u"K_MATNR"_s, material },
-                { u"K_MVER"_s, V }, { u"K_MENGE"_s, quantity }, { u"K_SEQNR"_s, seqnr } });
+        TZubRecord row = Row({ { u"K_VARI"_s, assembly }, { u"K_VER"_s, V },
+            { u"K_LFDNR"_s, lfdnr }, { u"K_SACH"_s, sub }, { u"K_SVER"_s, sub.isEmpty() ? QString() : V },
+            { u"K_ART"_s, sub.isEmpty() ? u"M"_s : QString() }, { u"K_MATNR"_s, material },
+            { u"K_MVER"_s, V }, { u"K_MENGE"_s, quantity }, { u"K_SEQNR"_s, seqnr } });
         dbs.InsertRecord(u"KATALOG"_s, row);
     }
 
@@ -81,19 +80,19 @@ protected:
 
     void Image(const QString &assembly, const QString &sheet)
     {
-        TZubRecord row
-            = Row({ { u"I_TIFFNAME"_s, assembly }, { u"I_VER"_s, V }, { u"I_BLATT"_s, sheet },
-                { u"I_IMAGES"_s, assembly + u'-' + sheet }, { u"I_PVER"_s, V } });
+        TZubRecord row = Row({ { u"I_TIFFNAME"_s, assembly }, { u"I_VER"_s, V },
+            { u"I_BLATT"_s, sheet }, { u"I_IMAGES"_s, assembly + u'-' + sheet },
+            { u"I_PVER"_s, V } });
         dbs.InsertRecord(u"IMAGES"_s, row);
     }
 
     void Link(const QString &assembly, const QString &material, const QString &document)
     {
-        TZubRecord row
-            = Row({ { u"D_KVARI"_s, assembly }, { u"D_KVER"_s, assembly.isEmpty() ? QString() : V },
-                { u"D_MATNR"_s, material }, { u"D_MVER"_s, material.isEmpty() ? QString() : V },
-                { u"D_SPRACH"_s, u"DE"_s }, { u"D_KNOTEN"_s, document }, { u"D_KNVER"_s, V },
-                { u"D_LFDNR"_s, u"00001"_s }, { u"D_NR"_s, document }, { u"D_SEQNR"_s, u"10"_s } });
+        TZubRecord row = Row({ { u"D_KVARI"_s, assembly },
+            { u"D_KVER"_s, assembly.isEmpty() ? QString() : V }, { u"D_MATNR"_s, material },
+            { u"D_MVER"_s, material.isEmpty() ? QString() : V }, { u"D_SPRACH"_s, u"DE"_s },
+            { u"D_KNOTEN"_s, document }, { u"D_KNVER"_s, V }, { u"D_LFDNR"_s, u"00001"_s },
+            { u"D_NR"_s, document }, { u"D_SEQNR"_s, u"10"_s } });
         dbs.InsertRecord(u"DOKULINK"_s, row);
     }
 
@@ -131,9 +130,9 @@ protected:
             { u"P_WKZ"_s, u"EUR"_s }, { u"P_PREIS"_s, u"12.50"_s }, { u"P_IDKEY"_s, u"DE"_s } });
         dbs.InsertRecord(u"PREISE"_s, price);
         for (const QString &number : { u"TM-1"_s, u"TM-SUBST"_s }) {
-            TZubRecord item = Row({ { u"SI_ST_NR"_s, u"SET-"_s + number }, { u"SI_ST_VER"_s, V },
-                { u"SI_LFDNR"_s, u"1"_s }, { u"SI_MATNR"_s, number }, { u"SI_MVER"_s, V },
-                { u"SI_MENGE"_s, u"1"_s }, { u"SI_SEQNR"_s, u"10"_s } });
+            TZubRecord item = Row({ { u"SI_ST_NR"_s, u"SET-"_s + number },
+                { u"SI_ST_VER"_s, V }, { u"SI_LFDNR"_s, u"1"_s }, { u"SI_MATNR"_s, number },
+                { u"SI_MVER"_s, V }, { u"SI_MENGE"_s, u"1"_s }, { u"SI_SEQNR"_s, u"10"_s } });
             dbs.InsertRecord(u"S_ITEMS"_s, item);
         }
     }
@@ -209,7 +208,8 @@ TEST_F(CatalogueRecords, Material_SaveWithoutKeyChangeTouchesNothingElse)
     material.Update(dbs, nullptr);
 
     TZubRecord stored;
-    ASSERT_TRUE(dbs.ReadRecord(stored, u"MAT"_s, { u"TM-1"_s, V }, { u"M_MATNR"_s, u"M_VER"_s }));
+    ASSERT_TRUE(dbs.ReadRecord(
+        stored, u"MAT"_s, { u"TM-1"_s, V }, { u"M_MATNR"_s, u"M_VER"_s }));
     EXPECT_EQ(stored.ValueOrEmpty(u"M_BESTNR"_s), u"NEW-ORDER"_s);
     // T_STAMP included: no row was written
     EXPECT_TRUE(SameRows(AllRows(u"KATALOG"_s), katalog));
@@ -247,8 +247,8 @@ TEST_F(CatalogueRecords, Material_DisplayValuesFromRowThenMaterial)
         { u"S_SPRACH"_s, u"EN"_s }, { u"S_BENENN"_s, u"Pump"_s } });
     dbs.InsertRecord(u"SPRACHE"_s, text);
     TStuecklistenFelder layout;
-    for (const QString &name :
-        { u"KATALOG.K_MENGE"_s, u"MAT.M_TEXTNR"_s, u"MAT.M_BESTNR"_s, u"KATALOG.K_NOSUCH"_s }) {
+    for (const QString &name : { u"KATALOG.K_MENGE"_s, u"MAT.M_TEXTNR"_s, u"MAT.M_BESTNR"_s,
+             u"KATALOG.K_NOSUCH"_s }) {
         auto field = std::make_unique<TStuecklistenFeld>();
         field->SetName(name);
         field->MultiLanguage = name == u"MAT.M_TEXTNR"_s;
@@ -279,9 +279,9 @@ TEST_F(CatalogueRecords, Material_DeleteOfUnusedMaterialTakesItsLeftBehindRows)
     EXPECT_EQ(Count(u"KATALOG"_s, { u"K_VARI"_s }, { u"GONE"_s }), 0);
 
     // a material never stored has no rows: rows without a material stay
-    TZubRecord noMaterial
-        = Row({ { u"K_VARI"_s, u"GONE"_s }, { u"K_VER"_s, V }, { u"K_LFDNR"_s, u"00009"_s },
-            { u"K_ART"_s, u"M"_s }, { u"K_MATNR"_s, QString() }, { u"K_MVER"_s, QString() } });
+    TZubRecord noMaterial = Row({ { u"K_VARI"_s, u"GONE"_s }, { u"K_VER"_s, V },
+        { u"K_LFDNR"_s, u"00009"_s }, { u"K_ART"_s, u"M"_s }, { u"K_MATNR"_s, QString() },
+        { u"K_MVER"_s, QString() } });
     dbs.InsertRecord(u"KATALOG"_s, noMaterial);
     TMaterial fresh;
     fresh.InitNew(dbs);

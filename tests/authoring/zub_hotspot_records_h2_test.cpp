@@ -131,8 +131,8 @@ TEST_F(HotspotRecordsH2, ImportFromSenFile_NumbersTheLinksWithText)
     sen.close();
 
     THotSpotListe list;
-    EXPECT_TRUE(list.ImportFromDrawingFile(
-        dbs, folder + u"/Z9.png"_s, u"U1"_s, u"DE"_s, u"001"_s, u"Z9"_s));
+    EXPECT_TRUE(
+        list.ImportFromDrawingFile(dbs, folder + u"/Z9.png"_s, u"U1"_s, u"DE"_s, u"001"_s, u"Z9"_s));
     EXPECT_EQ(Numbers(list), (QStringList { u"00001:12"_s, u"00002:BG-4"_s }));
     const THotSpot *second = list.GetItem(1);
     EXPECT_EQ(second->GetFieldText(u"LINKS"_s, u"L_ART"_s), u"G"_s);

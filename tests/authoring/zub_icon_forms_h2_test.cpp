@@ -39,8 +39,8 @@ namespace
 class TSilentSink : public IQKMessageSink
 {
 public:
-    int Message(
-        const QString &text, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons buttons,
+        TMsgDlgBtn defaultButton) override
     {
         Texts.append(text);
         return NonInteractiveMessageAnswer(buttons, defaultButton);

@@ -27,8 +27,8 @@ namespace
 std::map<QString, TZubRecords> ReadDemoRows(QString &assembly, QString &version)
 {
     std::map<QString, TZubRecords> rows;
-    const QString project
-        = zubtest::CopyDemoCatalogue(QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
+    const QString project = zubtest::CopyDemoCatalogue(
+        QString::fromUtf8(ZUB_DEMO_CATALOGUE), zubtest::NewFolder());
     EXPECT_FALSE(project.isEmpty());
     TZubConfigExe config;
     EXPECT_TRUE(config.OpenConfigFile(project, true));
@@ -59,8 +59,8 @@ std::map<QString, TZubRecords> ReadDemoRows(QString &assembly, QString &version)
         for (int j = 0; j < found.Count(); ++j)
             rows[u"PREISE"_s].Add(*found.GetRecord(j));
         found.Clear();
-        dbs.ReadRecords(
-            found, u"SPRACHE"_s, { u"MAT.M_TEXTNR"_s, material }, { u"S_FELD"_s, u"S_TEXTNR"_s });
+        dbs.ReadRecords(found, u"SPRACHE"_s, { u"MAT.M_TEXTNR"_s, material },
+            { u"S_FELD"_s, u"S_TEXTNR"_s });
         for (int j = 0; j < found.Count(); ++j)
             rows[u"SPRACHE"_s].Add(*found.GetRecord(j));
     }
@@ -103,8 +103,8 @@ protected:
         ASSERT_TRUE(s_dbs->IsConnected());
         ASSERT_EQ(s_dbs->GetDataBaseTyp(), u"MySQLNative"_s);
         const IRefZubDataBaseDescription dictionary = s_config->GetDataBaseDescriptionRef();
-        for (const QString &table :
-            { u"KATALOG"_s, u"MAT"_s, u"PREISE"_s, u"SPRACHE"_s, u"DOKULINK"_s, u"ICONS"_s }) {
+        for (const QString &table : { u"KATALOG"_s, u"MAT"_s, u"PREISE"_s, u"SPRACHE"_s,
+                 u"DOKULINK"_s, u"ICONS"_s }) {
             s_dbs->CreateTable(*dictionary->GetDescription()->FindTable(table), nullptr,
                 TZubCreateTableMode::CreateOrClear);
         }

@@ -311,7 +311,7 @@ TEST_F(RecordGridDemo, ColumnSearch_HeaderFieldStartsTheSearchAndTheHeaderMenuRe
 
 TEST_F(RecordGridDemo, HeaderMenu_SortCommandsFollowTheColumnAndKeepTheLimitRowLast)
 {
-    grid->OnSortRequest = [] {};
+    grid->OnSortRequest = [] { };
     EXPECT_FALSE(Load(materials - 1));
     const int column = ColumnOf(u"M_MATNR"_s);
     grid->PrepareHeaderMenu(column);
@@ -364,11 +364,11 @@ TEST_F(RecordGridDemo, Pictures_AskedOncePerRowOrFilledOneRowPerIdleStep)
     images.Add(blue);
     grid->OnGetImages = [&images](TPngImageList *&list) { list = &images; };
     int asked = 0;
-    grid->OnGetImageIndex
-        = [&asked](TZubDbsBase *, const TZubRecord &record, const TPngImageList *, int &index) {
-              ++asked;
-              index = record.ValueOrEmpty(u"M_BESTFLAG"_s) == u"1"_s ? 0 : 1;
-          };
+    grid->OnGetImageIndex = [&asked](TZubDbsBase *, const TZubRecord &record,
+                                const TPngImageList *, int &index) {
+        ++asked;
+        index = record.ValueOrEmpty(u"M_BESTFLAG"_s) == u"1"_s ? 0 : 1;
+    };
     ASSERT_TRUE(Load(materials));
     const QModelIndex first = grid->Model->index(0, 0);
     const QImage shown = grid->Model->data(first, Qt::DecorationRole).value<QImage>();
@@ -407,8 +407,9 @@ TEST_F(RecordGridDemo, DragAndDrop_OwnRowsCarryTheirKeysAndTheOwnerDecides)
     grid->SetDragAllowed(true);
     EXPECT_TRUE(grid->Grid->dragEnabled());
     QList<int> started;
-    grid->OnStartDrag
-        = [&started](QObject *, const QList<int> &rows, QMimeData *) { started = rows; };
+    grid->OnStartDrag = [&started](QObject *, const QList<int> &rows, QMimeData *) {
+        started = rows;
+    };
     std::unique_ptr<QMimeData> data(
         grid->Model->mimeData({ grid->Model->index(2, 0), grid->Model->index(0, 1) }));
     ASSERT_NE(data, nullptr);
@@ -420,8 +421,9 @@ TEST_F(RecordGridDemo, DragAndDrop_OwnRowsCarryTheirKeysAndTheOwnerDecides)
     EXPECT_FALSE(grid->Model->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, target))
         << "refused unless the owner accepts";
     int droppedOn = -1;
-    grid->OnDragOver
-        = [](QObject *, const QMimeData *, int row, bool &accept) { accept = row == 5; };
+    grid->OnDragOver = [](QObject *, const QMimeData *, int row, bool &accept) {
+        accept = row == 5;
+    };
     grid->OnDragDrop = [&droppedOn](QObject *, const QMimeData *, int row) { droppedOn = row; };
     EXPECT_TRUE(grid->Model->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, target));
     grid->Model->dropMimeData(data.get(), Qt::MoveAction, -1, -1, target);
@@ -432,7 +434,8 @@ TEST_F(RecordGridDemo, DragAndDrop_OwnRowsCarryTheirKeysAndTheOwnerDecides)
     outside.setText(u"datei.pdf"_s);
     QString received;
     grid->OnTargetDrag = [](const QMimeData *, int, bool &accept) { accept = true; };
-    grid->OnTargetDrop = [&received](const QMimeData *dropped, int) { received = dropped->text(); };
+    grid->OnTargetDrop
+        = [&received](const QMimeData *dropped, int) { received = dropped->text(); };
     grid->Model->dropMimeData(&outside, Qt::CopyAction, -1, -1, target);
     EXPECT_EQ(received, u"datei.pdf"_s);
     EXPECT_EQ(droppedOn, 5);
@@ -449,8 +452,8 @@ TEST_F(RecordGridDemo, HtmlCells_DictionaryTextsSwitchPaintedRowsToHtml)
     ASSERT_GE(flag, 0);
     const QString text = grid->CellText(0, flag);
     EXPECT_TRUE(IsHtmlText(text)) << text.toStdString();
-    EXPECT_TRUE(
-        grid->Model->data(grid->Model->index(0, flag), TZubRecordGridModel::HtmlRole).toBool());
+    EXPECT_TRUE(grid->Model->data(grid->Model->index(0, flag), TZubRecordGridModel::HtmlRole)
+                    .toBool());
 
     // a painted row is drawn as HTML from then on; rows far off screen are not
     // (the view measures the last page for its scroll range)

@@ -171,8 +171,7 @@ protected:
         auto rows = statement->ExecuteQuery();
         QStringList result;
         while (!rows->IsEof()) {
-            result.append(
-                rows->GetString(0) + u'|' + rows->GetString(1) + u'|' + rows->GetString(2));
+            result.append(rows->GetString(0) + u'|' + rows->GetString(1) + u'|' + rows->GetString(2));
             rows->Next();
         }
         return result;
@@ -190,8 +189,8 @@ TEST(H2Link, Failed_KeepsThePasswordOutOfTheMessage)
     javatest::EnsureTestJavaVM();
     auto connection = OpenH2Connection(u"jdbc:h2:mem:links"_s, u"sa"_s, u"sa"_s);
     try {
-        connection->ExecuteSQL(BuildH2LinkStatement(
-            u"L"_s, u"jdbc:h2:mem:links"_s, u"sa"_s, u"Kennwort-4711"_s, u"MISSING"_s));
+        connection->ExecuteSQL(BuildH2LinkStatement(u"L"_s, u"jdbc:h2:mem:links"_s, u"sa"_s,
+            u"Kennwort-4711"_s, u"MISSING"_s));
         ADD_FAILURE() << "linked a missing table";
     } catch (const EQKJNIException &e) {
         EXPECT_FALSE(e.WideMessage().contains(u"Kennwort-4711"_s)) << e.WideMessage().toStdString();
@@ -261,8 +260,7 @@ TEST_F(H2Driver, CatalogueInsert_TakesTheWriteLockUntilTheCommit)
 {
     TZubDbsDataBaseH2 &driver = Connect();
     driver.StartTransaction();
-    driver.InsertRecord(
-        u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s }, { u"K_ANZ"_s, u"3"_s } }), QString());
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s }, { u"K_ANZ"_s, u"3"_s } }), QString());
     EXPECT_TRUE(driver.DataOpenedForWrite());
     EXPECT_TRUE(driver.DataLock()->HoldsWaitFile());
     // Inside the transaction the local database is taken for writing too, so
@@ -272,8 +270,7 @@ TEST_F(H2Driver, CatalogueInsert_TakesTheWriteLockUntilTheCommit)
     EXPECT_FALSE(driver.IsOpen());
     EXPECT_FALSE(driver.DataLock()->HoldsLock());
 
-    const TZubQueryHandle query
-        = driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"A1"_s }, {});
+    const TZubQueryHandle query = driver.CreateAbfrage(u"KATALOG"_s, { u"K_NR"_s }, { u"A1"_s }, {});
     EXPECT_FALSE(driver.DataOpenedForWrite());
     EXPECT_EQ(driver.GetFieldValueByName(query, u"K_ANZ"_s), u"3"_s);
     driver.AbfrageClose(query);
@@ -457,26 +454,21 @@ TEST_F(H2Driver, KeyQueries_BindTheirValues)
     TZubDbsDataBaseH2 &driver = Connect();
     driver.StartTransaction();
     for (const QString &nr : { u"A%1"_s, u"AB1"_s, u"A_2"_s, u"B'1xx"_s })
-        driver.InsertRecord(
-            u"KATALOG"_s, Row({ { u"K_NR"_s, nr }, { u"K_TXT"_s, u"Text "_s + nr } }), QString());
-    driver.UpdateRecords(
-        u"KATALOG"_s, { u"K_NR"_s }, false, Row({ { u"K_ANZ"_s, u"7"_s } }), { u"AB1"_s });
+        driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, nr }, { u"K_TXT"_s, u"Text "_s + nr } }), QString());
+    driver.UpdateRecords(u"KATALOG"_s, { u"K_NR"_s }, false, Row({ { u"K_ANZ"_s, u"7"_s } }), { u"AB1"_s });
     driver.Commit();
 
-    EXPECT_EQ(Column(driver, driver.CreateAbfrageLike(u"KATALOG"_s, { u"K_NR"_s }, { u"A%*"_s }, 0),
-                  u"K_NR"_s),
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageLike(u"KATALOG"_s, { u"K_NR"_s }, { u"A%*"_s }, 0), u"K_NR"_s),
         QStringList { u"A%1"_s });
-    QStringList matches = Column(
-        driver, driver.CreateAbfrageLike(u"KATALOG"_s, { u"K_NR"_s }, { u"A?1"_s }, 0), u"K_NR"_s);
+    QStringList matches
+        = Column(driver, driver.CreateAbfrageLike(u"KATALOG"_s, { u"K_NR"_s }, { u"A?1"_s }, 0), u"K_NR"_s);
     matches.sort();
     EXPECT_EQ(matches, (QStringList { u"A%1"_s, u"AB1"_s }));
     // A key longer than the field is cut to its size before it is bound.
     EXPECT_TRUE(driver.RecordExists(u"KATALOG"_s, { u"K_NR"_s }, { u"B'1xxYYY"_s }));
     EXPECT_EQ(driver.GetRecordCountWhere(u"KATALOG"_s, { u"K_ANZ"_s }, { u"7"_s }), 1);
     // Texts compare without case in a case-insensitive column.
-    EXPECT_EQ(
-        Column(driver, driver.CreateAbfrage(u"KATALOG"_s, { u"K_TXT"_s }, { u"TEXT AB1"_s }, {}),
-            u"K_NR"_s),
+    EXPECT_EQ(Column(driver, driver.CreateAbfrage(u"KATALOG"_s, { u"K_TXT"_s }, { u"TEXT AB1"_s }, {}), u"K_NR"_s),
         QStringList { u"AB1"_s });
     EXPECT_EQ(Column(driver, driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 2), u"K_NR"_s),
         (QStringList { u"A%1"_s, u"AB1"_s }));
@@ -494,13 +486,12 @@ TEST_F(H2Driver, RangeQuery_ReturnsTheRowsBetweenTheBounds)
     for (int anz = 1; anz <= 3; ++anz)
         for (const QString &txt : { u"a"_s, u"b"_s, u"c"_s })
             driver.InsertRecord(u"KATALOG"_s,
-                Row({ { u"K_NR"_s, QString::number(anz) + txt },
-                    { u"K_ANZ"_s, QString::number(anz) }, { u"K_TXT"_s, txt } }),
+                Row({ { u"K_NR"_s, QString::number(anz) + txt }, { u"K_ANZ"_s, QString::number(anz) },
+                    { u"K_TXT"_s, txt } }),
                 QString());
     driver.Commit();
-    const TZubQueryHandle query
-        = driver.CreateAbfrageRange(u"KATALOG"_s, { u"K_ANZ"_s, u"K_TXT"_s }, { u"1"_s, u"b"_s },
-            { u"3"_s, u"a"_s }, { u"K_ANZ"_s, u"K_TXT"_s }, 0);
+    const TZubQueryHandle query = driver.CreateAbfrageRange(u"KATALOG"_s, { u"K_ANZ"_s, u"K_TXT"_s },
+        { u"1"_s, u"b"_s }, { u"3"_s, u"a"_s }, { u"K_ANZ"_s, u"K_TXT"_s }, 0);
     EXPECT_EQ(driver.AbfrageRecordCount(query), 6);
     EXPECT_EQ(Column(driver, query, u"K_NR"_s),
         (QStringList { u"1b"_s, u"1c"_s, u"2a"_s, u"2b"_s, u"2c"_s, u"3a"_s }));
@@ -766,11 +757,9 @@ TEST_F(H2Driver, DatabaseHeldByAnotherProcess_ReportsExclusiveUse)
     {
         QFile file(source);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            "public class Hold { public static void main(String[] a) throws Exception {"
-            " java.sql.Connection c = java.sql.DriverManager.getConnection(a[0], \"qk\", a[1]);"
-            " System.out.println(\"open\"); System.out.flush(); System.in.read(); c.close(); } "
-            "}\n");
+        file.write("public class Hold { public static void main(String[] a) throws Exception {"
+                   " java.sql.Connection c = java.sql.DriverManager.getConnection(a[0], \"qk\", a[1]);"
+                   " System.out.println(\"open\"); System.out.flush(); System.in.read(); c.close(); } }\n");
     }
     ASSERT_TRUE(holder.Launch(GetJavaExePath(),
         { u"-cp"_s, SystemH2JarPath(), source, url, QString::fromUtf16(h2::DefaultUserPassword) }));
@@ -870,16 +859,16 @@ TEST_P(H2SameDatabase, ComparesWhereTheCataloguesLive)
     TZubConfigNat settingsB;
     ASSERT_TRUE(settingsA.OpenConfigFile(tmp.path() + u"/a.cfg"_s, true));
     ASSERT_TRUE(settingsB.OpenConfigFile(tmp.path() + u"/b.cfg"_s, true));
-    const auto fill
-        = [](TZubConfigNat &settings, bool server, const char *serverName, const char *path) {
-              QString name = QString::fromUtf8(serverName);
-              if (name == u"@"_s)
-                  name = QHostInfo::localHostName().toLower();
-              settings.WriteBool(Kind + u"ServerMode"_s, server);
-              settings.WriteString(Kind + u"Server"_s, name);
-              settings.WriteString(Kind + (server ? u"ServerPath"_s : u"Verzeichnis\\Data"_s),
-                  QString::fromUtf8(path));
-          };
+    const auto fill = [](TZubConfigNat &settings, bool server, const char *serverName,
+                          const char *path) {
+        QString name = QString::fromUtf8(serverName);
+        if (name == u"@"_s)
+            name = QHostInfo::localHostName().toLower();
+        settings.WriteBool(Kind + u"ServerMode"_s, server);
+        settings.WriteString(Kind + u"Server"_s, name);
+        settings.WriteString(Kind + (server ? u"ServerPath"_s : u"Verzeichnis\\Data"_s),
+            QString::fromUtf8(path));
+    };
     fill(settingsA, row.ServerA, row.ServerNameA, row.PathA);
     fill(settingsB, row.ServerB, row.ServerNameB, row.PathB);
     TTestConfig configA;
@@ -895,14 +884,12 @@ TEST_P(H2SameDatabase, ComparesWhereTheCataloguesLive)
 
 // "@" stands for this computer's name.
 INSTANTIATE_TEST_SUITE_P(Rows, H2SameDatabase,
-    ::testing::Values(
-        TSameRow { { "BothEmbeddedSameFolder" }, false, "", "/cat", false, "x", "/cat", true },
+    ::testing::Values(TSameRow { { "BothEmbeddedSameFolder" }, false, "", "/cat", false, "x", "/cat", true },
         TSameRow { { "BothEmbeddedOtherFolder" }, false, "", "/cat", false, "", "/other", false },
         TSameRow { { "BothServerSamePath" }, true, "srv", "cat", true, "SRV", "CAT", true },
         TSameRow { { "BothServerOtherHost" }, true, "srv", "cat", true, "srv2", "cat", false },
         TSameRow { { "ServerHereOnTheOthersFolder" }, true, "@", "/cat", false, "", "/cat", true },
-        TSameRow {
-            { "EmbeddedHereOnTheOthersServer" }, false, "", "/cat", true, "@", "/cat", true },
+        TSameRow { { "EmbeddedHereOnTheOthersServer" }, false, "", "/cat", true, "@", "/cat", true },
         TSameRow { { "ServerElsewhere" }, true, "srv", "/cat", false, "", "/cat", false }),
     zubtest::RowName);
 
@@ -920,10 +907,9 @@ TEST_F(H2Driver, ReconnectedToAnotherLocalFolder_LinksThatFoldersTables)
             local->ExecuteSQL(sql);
     };
     createLocal(first, { u"create table notizen (n_nr varchar(10))"_s });
-    createLocal(second,
-        { u"create table bestell (b_nr varchar(20), b_anz int, b_txt varchar(30), "
-          "b_pic blob)"_s,
-            u"insert into bestell (b_nr, b_anz) values ('O-7', 2)"_s });
+    createLocal(second, { u"create table bestell (b_nr varchar(20), b_anz int, b_txt varchar(30), "
+                          "b_pic blob)"_s,
+                            u"insert into bestell (b_nr, b_anz) values ('O-7', 2)"_s });
 
     m_settings.WriteString(Kind + u"Verzeichnis\\Local"_s, first);
     m_driver = NewDriver();

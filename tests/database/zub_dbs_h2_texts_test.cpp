@@ -23,8 +23,8 @@ TEST(H2Texts, UrlAndPassword_WithAndWithoutFilePassword)
         u"jdbc:h2:ssl://srv:9299/split:cat/ZQData;MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192"_s);
     EXPECT_EQ(BuildH2Password(u"file"_s, u"user"_s), u"file user"_s);
     EXPECT_EQ(BuildH2Password(QString(), u"user"_s), u"user"_s);
-    EXPECT_EQ(BuildH2LinkStatement(
-                  u"BESTELL"_s, u"jdbc:h2:split:/it's/ZQLocal"_s, u"qk"_s, u"p'w"_s, u"BESTELL"_s),
+    EXPECT_EQ(BuildH2LinkStatement(u"BESTELL"_s, u"jdbc:h2:split:/it's/ZQLocal"_s, u"qk"_s,
+                  u"p'w"_s, u"BESTELL"_s),
         u"CREATE LOCAL TEMPORARY LINKED TABLE \"BESTELL\"('org.h2.Driver', 'jdbc:h2:split:/it''s/ZQLocal', 'qk', 'p''w', 'BESTELL') --hide--"_s);
 }
 

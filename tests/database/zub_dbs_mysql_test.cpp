@@ -274,7 +274,8 @@ TEST_F(MySQLDriver, Login_OldServer_IsRefusedAfterTheMessage)
     m_driver->SetConnected(true, user, password, false, true, true);
     EXPECT_FALSE(m_driver->IsConnected());
     ASSERT_EQ(m_sink.Texts.size(), 1);
-    EXPECT_TRUE(m_sink.Texts.first().contains(u"5.5.2"_s)) << m_sink.Texts.first().toStdString();
+    EXPECT_TRUE(m_sink.Texts.first().contains(u"5.5.2"_s))
+        << m_sink.Texts.first().toStdString();
     EXPECT_TRUE(m_sink.Texts.first().contains(u"5.5.3"_s));
 }
 

@@ -44,9 +44,8 @@ protected:
     void Create(const QString &path, const QStringList &rows, const QString &filePassword = {})
     {
         auto connection = Open(path, filePassword);
-        connection->ExecuteSQL(
-            u"create table if not exists preise (p_matnr varchar(24) primary key, "
-            "p_preis varchar(20))"_s);
+        connection->ExecuteSQL(u"create table if not exists preise (p_matnr varchar(24) primary key, "
+                               "p_preis varchar(20))"_s);
         connection->ExecuteSQL(u"delete from preise"_s);
         for (const QString &row : rows) {
             const QStringList parts = row.split(u'|');
@@ -130,8 +129,8 @@ TEST_F(H2Tools, ChangeH2FileEncryption_RaisesTheJavaError)
     BindH2Tools();
     const QString folder = m_tmp.path() + u"/data"_s;
     Create(folder + u"/ZQData"_s, { u"M1|1"_s }, u"Richtig"_s);
-    EXPECT_THROW(ChangeH2FileEncryption(
-                     GetJavaEnv(), folder, u"ZQData"_s, u"AES"_s, u"Falsch"_s, QString(), true),
+    EXPECT_THROW(ChangeH2FileEncryption(GetJavaEnv(), folder, u"ZQData"_s, u"AES"_s, u"Falsch"_s,
+                     QString(), true),
         EQKJNIException);
 }
 

@@ -86,8 +86,8 @@ protected:
         QDir().mkpath(folder);
         {
             auto local = OpenH2Connection(
-                BuildH2Url(u"jdbc:h2:split:"_s, folder + u"/ZQLocal"_s, QString(), false), u"qk"_s,
-                QString::fromUtf16(h2::DefaultUserPassword));
+                BuildH2Url(u"jdbc:h2:split:"_s, folder + u"/ZQLocal"_s, QString(), false),
+                u"qk"_s, QString::fromUtf16(h2::DefaultUserPassword));
             local->ExecuteSQL(u"create table preise (p_matnr varchar(24), p_mver varchar(5), "
                               "p_wkz varchar(10), p_preis varchar(24), p_idkey varchar(10), "
                               "p_eorderno varchar(50), t_stamp varchar(8))"_s);
@@ -120,8 +120,7 @@ protected:
             for (int i = 0; i < rows.Count(); ++i) {
                 const TZubRecord *row = rows.GetRecord(i);
                 if (row->ValueOrEmpty(u"P_MATNR"_s) != u"$$$"_s)
-                    result.append(
-                        row->ValueOrEmpty(u"P_MATNR"_s) + u'|' + row->ValueOrEmpty(u"P_PREIS"_s));
+                    result.append(row->ValueOrEmpty(u"P_MATNR"_s) + u'|' + row->ValueOrEmpty(u"P_PREIS"_s));
             }
             dbs.SetConnected(false);
         }
@@ -166,13 +165,12 @@ TEST_P(LocalPrices, TakenOnlyWhenTheSourceIsNewer)
     CreateLocal(Folder(u"user"_s), target);
 
     const QString configured = config.GetH2LocalDirectory(QString());
-    EXPECT_EQ(
-        IsSourceTableNewer(config, u"PREISE"_s, Folder(u"cd"_s), Folder(u"user"_s)), c.Copied);
+    EXPECT_EQ(IsSourceTableNewer(config, u"PREISE"_s, Folder(u"cd"_s), Folder(u"user"_s)), c.Copied);
     EXPECT_EQ(config.GetH2LocalDirectory(QString()), configured);
 
     UpdateLocalPrices(nullptr, config, Folder(u"cd"_s), Folder(u"user/"_s));
-    const QStringList expected
-        = c.Copied ? QStringList { u"M1|12.50"_s, u"M2|3"_s } : QStringList { u"M1|10"_s };
+    const QStringList expected = c.Copied ? QStringList { u"M1|12.50"_s, u"M2|3"_s }
+                                          : QStringList { u"M1|10"_s };
     EXPECT_EQ(Prices(Folder(u"user"_s)), expected);
 }
 

@@ -373,8 +373,8 @@ service pop3-login {
             probe.connectToHost(QHostAddress::LocalHost, quint16(port));
             return probe.waitForConnected(1000);
         };
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return listening(plainPort) && listening(popsPort); }, 120000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return listening(plainPort) && listening(popsPort); }, 120000))
             << Log().toStdString();
     }
     void TearDown() override

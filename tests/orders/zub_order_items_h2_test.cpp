@@ -13,6 +13,7 @@
 
 #include "zub_orders_h2.h"
 
+
 using namespace Qt::StringLiterals;
 
 namespace

@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrderRules,
             {}, false },
         OrderCase { "UnknownLevelListedItself", true, true, false, { UnknownLevel }, UnknownLevel,
             {}, false },
-        OrderCase {
-            "GivenLevelListed", true, true, false, { u"OTHER"_s }, Standard, u"OTHER"_s, false },
+        OrderCase { "GivenLevelListed", true, true, false, { u"OTHER"_s }, Standard, u"OTHER"_s,
+            false },
         OrderCase { "GivenUnknownLevelCountsAsStandard", true, true, false, { Standard }, Standard,
             u"NOSUCHLEVEL"_s, false }),
     [](const testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.Name); });

@@ -61,8 +61,8 @@ protected:
     bool AddPart()
     {
         return page->AddToBasket(part.Row.ValueOrEmpty(u"K_VARI"_s),
-            part.Row.ValueOrEmpty(u"K_VER"_s), boCatalog, nullptr, true, false, u"0"_s, QString(),
-            QString(), part.Row.ValueOrEmpty(u"K_LFDNR"_s));
+            part.Row.ValueOrEmpty(u"K_VER"_s), boCatalog, nullptr, true, false, u"0"_s,
+            QString(), QString(), part.Row.ValueOrEmpty(u"K_LFDNR"_s));
     }
     TZubRecords Headers()
     {
@@ -165,8 +165,8 @@ TEST_F(OrderWindow, Records_PartRowAndMaterialBecomeLines_OtherRecordsAddNothing
     dbs.ReadOrders(lines, false, u"1"_s, user);
     ASSERT_EQ(lines.Count(), 2);
     // the row's material was read from the parts list
-    EXPECT_EQ(
-        page->BasketTab()->Model().GetItem(0)->Fixed.PartNo, part.Row.ValueOrEmpty(u"K_MATNR"_s));
+    EXPECT_EQ(page->BasketTab()->Model().GetItem(0)->Fixed.PartNo,
+        part.Row.ValueOrEmpty(u"K_MATNR"_s));
     EXPECT_EQ(StrToFloatDot(page->BasketTab()->Model().GetItem(1)->Fixed.Quantity), 4);
 }
 
@@ -205,7 +205,8 @@ struct TDialogCase {
     int Shown;
 };
 
-class QuantityDialogOfRecords : public OrderWindow, public testing::WithParamInterface<TDialogCase>
+class QuantityDialogOfRecords : public OrderWindow,
+                                public testing::WithParamInterface<TDialogCase>
 {
 };
 
@@ -337,8 +338,8 @@ TEST_F(OrderWindow, SettingsChanged_KeepsTheShownAddresses)
     TZubRecord header;
     ASSERT_TRUE(dbs.ReadOrderHeader(header, user, u"1"_s));
     EXPECT_EQ(header.ValueOrEmpty(u"B_ABS1"_s), u"Vandrel"_s);
-    EXPECT_EQ(
-        page->AddressBar()->GetCurrentAddress(AddressKindSender)->GetField(AdrName), u"Vandrel"_s);
+    EXPECT_EQ(page->AddressBar()->GetCurrentAddress(AddressKindSender)->GetField(AdrName),
+        u"Vandrel"_s);
 }
 
 // --- the header ------------------------------------------------------------------------
@@ -507,8 +508,7 @@ TEST_F(AddressesTab, AddressTexts_EmptyAndMissingMandatoryField)
     sender->Current().SetField(AdrName, u"Vandrel & Söhne"_s);
     sender->Current().SetField(AdrPhone, u"0221 123"_s);
     const QString html = sender->AddressAsHtml();
-    EXPECT_TRUE(html.contains(u"<img src=\"ImgLeer\"> Vandrel &amp; Söhne<BR>"_s))
-        << html.toStdString();
+    EXPECT_TRUE(html.contains(u"<img src=\"ImgLeer\"> Vandrel &amp; Söhne<BR>"_s)) << html.toStdString();
     EXPECT_TRUE(html.contains(AddressWarningPicture.toString() + AddressFieldCaption(AdrStreet)
         + u' ' + TranslateW(u"!!ergänzen"_s) + u"<BR>"_s))
         << html.toStdString();

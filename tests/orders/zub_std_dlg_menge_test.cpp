@@ -324,8 +324,8 @@ TEST_F(MengeDialogSearch, TabInTheNumber_SearchesAsTheButtonDoes)
     TypeInto(number, part->Material.ValueOrEmpty(u"M_MATNR"_s));
     QTest::keyClick(number, Qt::Key_Tab);
     EXPECT_EQ(run.dialog->SearchState(), ssFound);
-    EXPECT_EQ(
-        run.LineEditOf(u"MAT.M_BESTNR"_s)->text(), part->Material.ValueOrEmpty(u"M_BESTNR"_s));
+    EXPECT_EQ(run.LineEditOf(u"MAT.M_BESTNR"_s)->text(),
+        part->Material.ValueOrEmpty(u"M_BESTNR"_s));
 }
 
 TEST_F(MengeDialogSearch, MaterialOnlyFromTable_WithoutNumber_AsksForOne)

@@ -78,8 +78,8 @@ public:
 class TNoProgress : public IPrintProgress
 {
 public:
-    void Start(const QString &, const QString &, int) override { }
-    void SetPosition(int, const QString &) override { }
+    void Start(const QString &, const QString &, int) override {}
+    void SetPosition(int, const QString &) override {}
     bool CheckCancel() override { return false; }
 };
 
@@ -371,7 +371,7 @@ TEST(ListPrinterReport, FewerWidthsThanTitlesMeasureTheColumns)
     ASSERT_EQ(measured.size(), 3);
     EXPECT_GT(measured[1], measured[2]);
     EXPECT_GT(measured[2], measured[0]);
-    EXPECT_EQ(
-        TQKSimplePrinter::ReportWidths(data, titles, { 3, 2, 1, 9 }), QList<int>({ 3, 2, 1 }));
+    EXPECT_EQ(TQKSimplePrinter::ReportWidths(data, titles, { 3, 2, 1, 9 }),
+        QList<int>({ 3, 2, 1 }));
     EXPECT_EQ(TQKSimplePrinter::ReportWidths(data, titles, {}).size(), 3);
 }

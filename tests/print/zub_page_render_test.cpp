@@ -19,8 +19,8 @@ namespace
 {
 
 // A page of the engine drawn at the resolution onto a white picture.
-QImage Render(
-    const TQKVPEngine &engine, int dpi, const QSize &pixels, bool preview = false, int page = 0)
+QImage Render(const TQKVPEngine &engine, int dpi, const QSize &pixels, bool preview = false,
+    int page = 0)
 {
     TQKPrinterCanvas device(dpi, dpi, preview);
     QImage image(pixels, QImage::Format_RGB32);
@@ -86,8 +86,7 @@ TEST(PageRender, PicturesPrintAsThePictureEngineDecodesThem)
     const QString dxf = folder + u"/line.dxf"_s;
     zubtest::WriteBytes(dxf,
         "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n0\n20\n0\n9\n$EXTMAX\n10\n100\n20\n100\n0\nENDSEC\n"
-        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n100\n0\nLWPOLYLINE\n8\n"
-        "0\n"
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n100\n0\nLWPOLYLINE\n8\n0\n"
         "90\n2\n10\n0\n20\n100\n10\n100\n20\n100\n0\nENDSEC\n0\nEOF\n");
 
     TQKVPEngine engine;

@@ -89,12 +89,11 @@ public:
     }
     void PrintLine(int color, int width, int x1, int y1, int x2, int y2) override
     {
-        m_commands
-            << u"PrintLine %1 %2 %3 %4 %5 %6"_s.arg(color).arg(width).arg(x1).arg(y1).arg(x2).arg(
-                   y2);
+        m_commands << u"PrintLine %1 %2 %3 %4 %5 %6"_s.arg(color).arg(width).arg(x1).arg(y1).arg(x2).arg(
+            y2);
     }
-    void AddBookMark(
-        const QString &parentKey, const QString &key, const QString &title, int pageIndex) override
+    void AddBookMark(const QString &parentKey, const QString &key, const QString &title,
+        int pageIndex) override
     {
         m_commands << u"AddBookMark '%1' '%2' %3 %4"_s.arg(parentKey, key, title).arg(pageIndex);
     }
@@ -116,7 +115,7 @@ public:
         : m_cancelAt(cancelAt)
     {
     }
-    void Start(const QString &, const QString &, int) override { }
+    void Start(const QString &, const QString &, int) override {}
     void SetPosition(int, const QString &status) override { statuses.append(status); }
     bool CheckCancel() override { return ++m_checks >= m_cancelAt; }
     static inline QStringList statuses;
@@ -208,8 +207,9 @@ TEST(PdfOutput, PicturesGoAsTemporaryFilesAndMissingOnesAsTwoLines)
     const QStringList before = TempFiles();
 
     QStringList commands;
-    SaveAsPdf(engine, folder + u"/out.pdf"_s, u"test"_s,
-        [&](const QString &) { return std::make_unique<TRecordingSink>(commands); });
+    SaveAsPdf(engine, folder + u"/out.pdf"_s, u"test"_s, [&](const QString &) {
+        return std::make_unique<TRecordingSink>(commands);
+    });
     ASSERT_EQ(commands.size(), 8) << commands.join(u'\n').toStdString();
     EXPECT_TRUE(commands[1].startsWith(u"PrintText A "_s));
     // the picture is one character height (3.6 mm) square, after the "A"
@@ -274,8 +274,8 @@ TEST(PdfOutput, FileReadsBackWithPageSizesTextFallbackAndOutline)
     EXPECT_TRUE(text.contains(u"中文"_s)) << text.toStdString();
     EXPECT_TRUE(document.getAllText(1).text().contains(u"Second page"_s));
     // the orphan hangs at the top level: its parent was not sent
-    EXPECT_EQ(
-        Outline(document), QStringList({ u"0 Chapter 0"_s, u"1 Section 1"_s, u"0 Orphan 1"_s }));
+    EXPECT_EQ(Outline(document),
+        QStringList({ u"0 Chapter 0"_s, u"1 Section 1"_s, u"0 Orphan 1"_s }));
 }
 
 TEST(PdfOutput, CancelLeavesAClosedFileWithThePagesSoFar)
@@ -295,8 +295,7 @@ TEST(PdfOutput, CancelLeavesAClosedFileWithThePagesSoFar)
     const bool complete = SaveAsPdf(engine, file, u"test"_s);
     SetPrintProgressFactory({});
     EXPECT_FALSE(complete);
-    EXPECT_EQ(
-        TCancellingProgress::statuses, QStringList({ u"Seite 1 bis 2"_s, u"Seite 2 bis 2"_s }));
+    EXPECT_EQ(TCancellingProgress::statuses, QStringList({ u"Seite 1 bis 2"_s, u"Seite 2 bis 2"_s }));
     QPdfDocument document;
     ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
     EXPECT_EQ(document.pageCount(), 1);

@@ -146,8 +146,7 @@ TEST(VPEngine, PageOperations)
     const auto order = [&] {
         QString marks;
         for (int i = 0; i < engine.PageCount(); ++i) {
-            const auto *line
-                = dynamic_cast<const TVPELineObject *>(engine.Pages().Item(i)->Item(0));
+            const auto *line = dynamic_cast<const TVPELineObject *>(engine.Pages().Item(i)->Item(0));
             marks += QString::number(line->X1);
         }
         return marks;
@@ -227,12 +226,10 @@ TEST(VPEngine, NamedGraphicsReplaceByNameAndScaleWithTheFont)
     EXPECT_GT(engine.MeasureText(u"#Wide#"_s, font, 1, 2000, false, 0, 0, 0, 0).width(), 72);
     // a wrapped text grows downwards, turned by 900 it swaps its sides
     const QRect wide = engine.MeasureText(u"one two three four"_s, font, 1, 2000, true, 0, 0, 0, 0);
-    const QRect narrow
-        = engine.MeasureText(u"one two three four"_s, font, 1, 150, true, 0, 0, 0, 0);
+    const QRect narrow = engine.MeasureText(u"one two three four"_s, font, 1, 150, true, 0, 0, 0, 0);
     EXPECT_GT(narrow.height(), wide.height());
     EXPECT_LE(narrow.width(), 150);
-    const QRect turned
-        = engine.MeasureText(u"one two three four"_s, font, 1, 2000, false, 0, 0, 0, 900);
+    const QRect turned = engine.MeasureText(u"one two three four"_s, font, 1, 2000, false, 0, 0, 0, 900);
     EXPECT_NEAR(turned.width(), wide.height(), 1);
     EXPECT_NEAR(turned.height(), wide.width(), 1);
 }
@@ -283,8 +280,7 @@ TEST(VPEObjects, TextFormRoundTrips)
     picture.Width = 3;
     picture.SaveToText(folder + u"/"_s, line);
     const QString stored = line.section(u'\t', 0, 0);
-    EXPECT_TRUE(QRegularExpression(u"^\\d{12}\\.png$"_s).match(stored).hasMatch())
-        << line.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^\\d{12}\\.png$"_s).match(stored).hasMatch()) << line.toStdString();
     EXPECT_TRUE(QFile::exists(folder + u'/' + stored));
     TVPEPictureObject loaded;
     loaded.LoadFromText(folder, line);

@@ -150,7 +150,8 @@ TEST_F(AutoCompletionTest, SwitchedOff_NothingIsReadOrWritten)
     {
         auto config = Open(true);
         config->WriteString(u"USER\\AutoCompletion\\SearchParts\\Feld0\\Name"_s, u"MAT.M_TEXTNR"_s);
-        config->WriteStrings(u"USER\\AutoCompletion\\SearchParts\\Feld0\\Values"_s, { u"alt"_s });
+        config->WriteStrings(
+            u"USER\\AutoCompletion\\SearchParts\\Feld0\\Values"_s, { u"alt"_s });
     }
     auto config = Open(false);
     TQKAutoCompletion history;

@@ -42,8 +42,8 @@ protected:
 
     // M_MATNR of the MAT rows where every word is in M_MATNR or M_BESTNR.
     // With display, the texts of enumeration fields are searched through it.
-    QStringList Find(
-        const QStringList &words, bool withOrderNumber = false, TVisObject *display = nullptr)
+    QStringList Find(const QStringList &words, bool withOrderNumber = false,
+        TVisObject *display = nullptr)
     {
         TStuecklistenFelder layout;
         for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_BESTNR"_s }) {

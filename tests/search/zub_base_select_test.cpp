@@ -14,8 +14,7 @@ TEST(SprachSelect, SetLanguages_KeepsAStillPresentCodeAndDropsAMissingOne)
 {
     TQKSprachSelect box;
     EXPECT_EQ(box.ActSprache(), QString());
-    box.SetLanguages(
-        { u"DE"_s, u"EN"_s, u"FR"_s }, { u"Deutsch"_s, u"Englisch"_s, u"Französisch"_s });
+    box.SetLanguages({ u"DE"_s, u"EN"_s, u"FR"_s }, { u"Deutsch"_s, u"Englisch"_s, u"Französisch"_s });
     // new lists select nothing by themselves
     EXPECT_EQ(box.ActSprache(), QString());
     box.SetActSprache(u"EN"_s);

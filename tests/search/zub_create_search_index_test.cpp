@@ -68,8 +68,8 @@ QStringList Lines(const QListWidget &list)
 
 bool HasLine(const QStringList &lines, const QString &text)
 {
-    return std::any_of(
-        lines.cbegin(), lines.cend(), [&text](const QString &line) { return line.contains(text); });
+    return std::any_of(lines.cbegin(), lines.cend(),
+        [&text](const QString &line) { return line.contains(text); });
 }
 
 class CreateSearchIndexWizard : public zubtest::TDemoH2Test
@@ -131,11 +131,10 @@ TEST_F(CreateSearchIndexWizard, MatFieldsAreListedInDictionaryOrderAndSavedInLis
     EXPECT_EQ(list.item(0)->data(Qt::UserRole).toString(), u"M_MATNR"_s);
     for (int i = 0; i < list.count(); ++i) {
         const QString name = list.item(i)->data(Qt::UserRole).toString();
-        EXPECT_TRUE(
-            list.item(i)->text().endsWith(u" ("_s + name + u')') || list.item(i)->text() == name)
+        EXPECT_TRUE(list.item(i)->text().endsWith(u" ("_s + name + u')')
+            || list.item(i)->text() == name)
             << list.item(i)->text().toStdString();
-        EXPECT_EQ(list.item(i)->checkState() == Qt::Checked, name == u"M_MATNR"_s)
-            << name.toStdString();
+        EXPECT_EQ(list.item(i)->checkState() == Qt::Checked, name == u"M_MATNR"_s) << name.toStdString();
     }
 
     // Checked later in the list, saved after the first.
@@ -158,8 +157,8 @@ TEST_F(CreateSearchIndexWizard, PartsIndexWithoutFieldsRefusesToStart)
     TAnsweringSink sink(mrOk);
     SetMessageSink(&sink);
     Start(*form);
-    EXPECT_EQ(
-        sink.Texts, QStringList { u"Für den Index muss mindestens ein Feld markiert werden"_s });
+    EXPECT_EQ(sink.Texts,
+        QStringList { u"Für den Index muss mindestens ein Feld markiert werden"_s });
     EXPECT_EQ(form->Notebook->currentWidget(), form->Sheet1);
     EXPECT_EQ(form->ListBoxLog->count(), 0);
     EXPECT_TRUE(closedAfter.isEmpty());
@@ -190,8 +189,8 @@ TEST_F(CreateSearchIndexWizard, UncheckedPartsIndexBuildsOnlyTheAssemblyIndexAnd
     EXPECT_EQ(KeyValue(SearchIndexKeys::MatKey), QString());
     EXPECT_FALSE(QFileInfo::exists(ProjectFolder() + u"/MatIndex"_s));
 
-    const QStringList written
-        = QString::fromLatin1(zubtest::ReadBytes(logFile)).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    const QStringList written = QString::fromLatin1(zubtest::ReadBytes(logFile))
+                                    .split(u"\r\n"_s, Qt::SkipEmptyParts);
     EXPECT_EQ(written, shown);
 
     ASSERT_FALSE(closedAfter.isEmpty());
@@ -219,8 +218,7 @@ TEST_F(CreateSearchIndexWizard, CancelDuringThePartsIndexEndsWithItsErrorAndReop
     const QStringList shown = Lines(*form->ListBoxLog);
     EXPECT_TRUE(HasLine(shown, u"Erstellung wurde vom Benutzer abgebrochen"_s))
         << shown.join(u'\n').toStdString();
-    EXPECT_EQ(shown.last(), u"Teilesuchindex wurde nicht erzeugt"_s)
-        << shown.join(u'\n').toStdString();
+    EXPECT_EQ(shown.last(), u"Teilesuchindex wurde nicht erzeugt"_s) << shown.join(u'\n').toStdString();
     EXPECT_FALSE(HasLine(shown, u"Suchindex wurde erzeugt"_s));
     EXPECT_FALSE(form->Result);
     EXPECT_TRUE(form->Stopped);
@@ -249,12 +247,10 @@ TEST_F(CreateSearchIndexWizard, AsksBeforeTakingOverAnotherInstancesBuild)
         EXPECT_EQ(sink.Texts, QStringList { question });
         const QStringList shown = Lines(*form->ListBoxLog);
         if (answer == mrNo) {
-            EXPECT_EQ(shown.last(), u"Suchindex wurde nicht erzeugt"_s)
-                << shown.join(u'\n').toStdString();
+            EXPECT_EQ(shown.last(), u"Suchindex wurde nicht erzeugt"_s) << shown.join(u'\n').toStdString();
             EXPECT_EQ(KeyValue(SearchIndexKeys::IndexIdentifier), u"OTHER"_s);
         } else {
-            EXPECT_EQ(shown.last(), u"Suchindex wurde erzeugt"_s)
-                << shown.join(u'\n').toStdString();
+            EXPECT_EQ(shown.last(), u"Suchindex wurde erzeugt"_s) << shown.join(u'\n').toStdString();
             EXPECT_EQ(KeyValue(SearchIndexKeys::IndexKey), SearchIndexKeys::Valid);
         }
         ASSERT_FALSE(closedAfter.isEmpty());

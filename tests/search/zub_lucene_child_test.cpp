@@ -76,11 +76,11 @@ TEST(LuceneBase, ResultCodesAndInstanceIds)
 TEST(LuceneExtWorker, CommandIsUtf8FieldsJoinedByLfAndEndedByCrLf)
 {
     const QString text = u"Zeile 1\r\nü😀\nEnde"_s;
-    EXPECT_EQ(TQKLuceneExtWorker::EncodeCommand({ u"writeIndexAddTextFile"_s, u"0000000A"_s, u"k"_s,
-                  QString::number(text.size()), text, u"1000"_s, QString(), QString() }),
-        QByteArray(
-            "writeIndexAddTextFile\n0000000A\nk\n17\nZeile 1\r\n\xC3\xBC\xF0\x9F\x98\x80\nEnde"
-            "\n1000\n\n\r\n"));
+    EXPECT_EQ(TQKLuceneExtWorker::EncodeCommand(
+                  { u"writeIndexAddTextFile"_s, u"0000000A"_s, u"k"_s,
+                      QString::number(text.size()), text, u"1000"_s, QString(), QString() }),
+        QByteArray("writeIndexAddTextFile\n0000000A\nk\n17\nZeile 1\r\n\xC3\xBC\xF0\x9F\x98\x80\nEnde"
+                   "\n1000\n\n\r\n"));
     EXPECT_EQ(TQKLuceneExtWorker::EncodeCommand({ u"writeIndexClose"_s, u"00000001"_s }),
         QByteArray("writeIndexClose\n00000001\r\n"));
 }
@@ -220,7 +220,7 @@ TEST(MergeLuceneWorker, PackageWithoutLuceneFolderLeavesTheIndexAlone)
             texts << u"%1 %2"_s.arg(level).arg(text);
     };
     EXPECT_TRUE(worker.UpdateFullTextIndex());
-    EXPECT_EQ(IndexFiles(index), QStringList { u"segments_1"_s });
+    EXPECT_EQ(IndexFiles(index), QStringList{ u"segments_1"_s });
     EXPECT_EQ(zubtest::ReadBytes(index + u"/segments_1"_s), QByteArray("old"));
-    EXPECT_EQ(texts, QStringList { u"0 Volltextindex aktualisieren"_s });
+    EXPECT_EQ(texts, QStringList{ u"0 Volltextindex aktualisieren"_s });
 }

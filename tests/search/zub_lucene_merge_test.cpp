@@ -104,13 +104,12 @@ TEST_P(MergeLucene, PackageDocumentsReplaceThoseOfTheirKeys)
     WriteIndex(m_package, Password(), { { u"A"_s, u"new a"_s }, { u"C"_s, u"new c"_s } }, kNew);
 
     EXPECT_TRUE(Worker().UpdateFullTextIndex()) << m_messages.join(u'\n').toStdString();
-    EXPECT_EQ(
-        Contents(m_index, Password()), (QStringList { u"A=new a"_s, u"B=old b"_s, u"C=new c"_s }));
+    EXPECT_EQ(Contents(m_index, Password()),
+        (QStringList{ u"A=new a"_s, u"B=old b"_s, u"C=new c"_s }));
     EXPECT_FALSE(QFileInfo::exists(m_index + u"_Merge"_s));
     EXPECT_FALSE(QFileInfo::exists(m_index + u"_Old"_s));
     EXPECT_FALSE(QFileInfo::exists(m_index + u"/write.lock"_s));
-    EXPECT_TRUE(m_messages.contains(u"0 2 Einträge zu aktualiseren"_s))
-        << m_messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_messages.contains(u"0 2 Einträge zu aktualiseren"_s)) << m_messages.join(u'\n').toStdString();
 
     TQKLucene check;
     check.SetIndexPath(m_index);
@@ -123,13 +122,13 @@ TEST_P(MergeLucene, PackageIntoAMissingIndexCreatesIt)
 {
     WriteIndex(m_package, Password(), { { u"C"_s, u"new c"_s } }, kNew);
     EXPECT_TRUE(Worker().UpdateFullTextIndex()) << m_messages.join(u'\n').toStdString();
-    EXPECT_EQ(Contents(m_index, Password()), QStringList { u"C=new c"_s });
+    EXPECT_EQ(Contents(m_index, Password()), QStringList{ u"C=new c"_s });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MergeLucene,
-    ::testing::Values(MergeRow { "InProcessPlain", false, "" },
-        MergeRow { "InProcessEncrypted", false, "secret" }, MergeRow { "ChildPlain", true, "" },
-        MergeRow { "ChildEncrypted", true, "secret" }),
+    ::testing::Values(MergeRow{ "InProcessPlain", false, "" },
+        MergeRow{ "InProcessEncrypted", false, "secret" }, MergeRow{ "ChildPlain", true, "" },
+        MergeRow{ "ChildEncrypted", true, "secret" }),
     zubtest::RowName);
 
 class MergeLuceneFailures : public MergeLucene
@@ -152,7 +151,7 @@ TEST_P(MergeLuceneFailures, FailedMergeKeepsTheOldIndexAndTheMergeFolder)
         after[file] = zubtest::ReadBytes(m_index + u'/' + file);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(QFileInfo(m_index + u"_Merge"_s).isDir());
-    EXPECT_EQ(Contents(m_index, u"other"_s), QStringList { u"A=old a"_s });
+    EXPECT_EQ(Contents(m_index, u"other"_s), QStringList{ u"A=old a"_s });
     EXPECT_TRUE(m_messages.filter(QRegularExpression(u"^1 "_s)).size() > 0)
         << m_messages.join(u'\n').toStdString();
 
@@ -161,7 +160,7 @@ TEST_P(MergeLuceneFailures, FailedMergeKeepsTheOldIndexAndTheMergeFolder)
     WriteIndex(m_index, Password(), { { u"A"_s, u"old a"_s } }, kOld);
     m_messages.clear();
     EXPECT_TRUE(Worker().UpdateFullTextIndex()) << m_messages.join(u'\n').toStdString();
-    EXPECT_EQ(Contents(m_index, Password()), (QStringList { u"A=old a"_s, u"C=new c"_s }));
+    EXPECT_EQ(Contents(m_index, Password()), (QStringList{ u"A=old a"_s, u"C=new c"_s }));
     EXPECT_FALSE(QFileInfo::exists(m_index + u"_Merge"_s));
 }
 
@@ -170,11 +169,10 @@ TEST_P(MergeLuceneFailures, UnreadablePackageStopsBeforeTheIndexIsTouched)
     WriteIndex(m_index, Password(), { { u"A"_s, u"old a"_s } }, kOld);
     WriteIndex(m_package, u"other"_s, { { u"C"_s, u"new c"_s } }, kNew);
     EXPECT_FALSE(Worker().UpdateFullTextIndex());
-    EXPECT_EQ(Contents(m_index, Password()), QStringList { u"A=old a"_s });
+    EXPECT_EQ(Contents(m_index, Password()), QStringList{ u"A=old a"_s });
     EXPECT_FALSE(QFileInfo::exists(m_index + u"_Merge"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MergeLuceneFailures,
-    ::testing::Values(
-        MergeRow { "InProcess", false, "secret" }, MergeRow { "Child", true, "secret" }),
+    ::testing::Values(MergeRow{ "InProcess", false, "secret" }, MergeRow{ "Child", true, "secret" }),
     zubtest::RowName);

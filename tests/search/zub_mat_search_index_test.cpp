@@ -104,8 +104,8 @@ protected:
 
     // Searches "TABLE.FIELD" = value pairs; "false" when the index cannot
     // answer, else the part numbers found, sorted.
-    QString Search(
-        const QList<std::pair<QString, QString>> &conditions, const QString &language = u"DE"_s)
+    QString Search(const QList<std::pair<QString, QString>> &conditions,
+        const QString &language = u"DE"_s)
     {
         TStuecklistenFelder fields;
         QStringList values;
@@ -133,8 +133,7 @@ TEST_F(MatIndexH2, CreateIndex_GzipFilesWithMarkHeaderAndParallelLines)
 {
     ASSERT_TRUE(Build()) << log.Lines.join(u'\n').toStdString();
     const QString guid = cat->KeyValue(u"SearchMatIndexGUID"_s);
-    EXPECT_TRUE(QRegularExpression(u"^[0-9A-F]{32}$"_s).match(guid).hasMatch())
-        << guid.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^[0-9A-F]{32}$"_s).match(guid).hasMatch()) << guid.toStdString();
     EXPECT_EQ(cat->KeyValue(u"SearchMatIndexKey"_s), u"Valid"_s);
     EXPECT_EQ(cat->KeyValue(u"SearchMatIndexCreateIdentifier"_s), QString());
     EXPECT_EQ(Folder(), QDir::cleanPath(m_tmp.path() + u"/MatIndex"_s));
@@ -181,8 +180,7 @@ TEST_P(MatIndexSearch, FindsThePartsWhoseWholeValueMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MatIndexSearch,
-    testing::Values(
-        TSearchRow { { "WholeValueIgnoringCase" }, "MAT.M_BESTNR", "ABC", "DE", "abc/1" },
+    testing::Values(TSearchRow { { "WholeValueIgnoringCase" }, "MAT.M_BESTNR", "ABC", "DE", "abc/1" },
         TSearchRow { { "StarForTheRest" }, "MAT.M_BESTNR", "abc*", "DE", "abc/1 abcd/1" },
         TSearchRow { { "StarInside" }, "MAT.M_BESTNR", "a*d", "DE", "abcd/1" },
         TSearchRow { { "QuestionForOneCharacter" }, "MAT.M_BESTNR", "?", "DE", "x/1 y/1" },
@@ -203,11 +201,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, MatIndexSearch,
 TEST_F(MatIndexH2, Search_AllValuesMustMatch)
 {
     ASSERT_TRUE(Build());
-    EXPECT_EQ(
-        Search({ { u"MAT.M_BESTNR"_s, u"a*"_s }, { u"MAT.M_TEXTNR"_s, u"W*"_s } }), u"abc/1"_s);
+    EXPECT_EQ(Search({ { u"MAT.M_BESTNR"_s, u"a*"_s }, { u"MAT.M_TEXTNR"_s, u"W*"_s } }),
+        u"abc/1"_s);
     // The same field twice: both values hold for the part.
-    EXPECT_EQ(
-        Search({ { u"MAT.M_BESTNR"_s, u"a*"_s }, { u"MAT.M_BESTNR"_s, u"*d"_s } }), u"abcd/1"_s);
+    EXPECT_EQ(Search({ { u"MAT.M_BESTNR"_s, u"a*"_s }, { u"MAT.M_BESTNR"_s, u"*d"_s } }),
+        u"abcd/1"_s);
     EXPECT_EQ(Search({ { u"MAT.M_MATNR"_s, u"?"_s }, { u"MAT.M_BESTNR"_s, u"X"_s } }), u"x/1"_s);
 }
 
@@ -247,13 +245,12 @@ TEST_F(MatIndexH2, Failure_ClearsTheGuardAndLeavesNoFiles)
 {
     ASSERT_TRUE(Build());
     cat->Dbs->InvalidateSearchIndex();
-    cat->Config.WriteStrings(
-        u"DATABASE\\Creator\\SearchIndexMatIndexFields"_s, { u"M_BESTNR"_s, u"M_GIBTSNICHT"_s });
+    cat->Config.WriteStrings(u"DATABASE\\Creator\\SearchIndexMatIndexFields"_s,
+        { u"M_BESTNR"_s, u"M_GIBTSNICHT"_s });
     log.Lines.clear();
     EXPECT_FALSE(Build());
     ASSERT_FALSE(log.Lines.isEmpty());
-    EXPECT_TRUE(log.Lines.last().startsWith(u"2:Suchindex: "_s))
-        << log.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(log.Lines.last().startsWith(u"2:Suchindex: "_s)) << log.Lines.join(u'\n').toStdString();
     EXPECT_EQ(cat->KeyValue(u"SearchMatIndexKey"_s), QString());
     EXPECT_EQ(cat->KeyValue(u"SearchMatIndexCreateIdentifier"_s), QString());
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList());
@@ -271,8 +268,7 @@ TEST_F(MatIndexH2, Crypt_FilesDecipherToTheGzipAndAnotherKeyDoesNotOpen)
         EXPECT_TRUE(file.endsWith(u".idx.gzip.crypt"_s)) << file.toStdString();
     QBuffer ids;
     ids.open(QIODevice::ReadWrite);
-    ASSERT_TRUE(
-        DecryptFileToStream(Folder() + u"/IDS.idx.gzip.crypt"_s, &ids, u"Dokument-Schlüssel"_s));
+    ASSERT_TRUE(DecryptFileToStream(Folder() + u"/IDS.idx.gzip.crypt"_s, &ids, u"Dokument-Schlüssel"_s));
     EXPECT_TRUE(Gunzip(ids.data()).startsWith("\xEF\xBB\xBF" + guid.toLatin1() + ",IDS\r\n"));
     EXPECT_EQ(Search({ { u"MAT.M_TEXTNR"_s, u"welle"_s } }), u"abc/1"_s);
 

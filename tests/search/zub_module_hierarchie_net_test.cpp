@@ -49,15 +49,14 @@ protected:
         AddRows(rows);
     }
 
-    QStringList Path(
-        const QString &root, const QString &target, bool useFilter, bool allPaths = true)
+    QStringList Path(const QString &root, const QString &target, bool useFilter, bool allPaths = true)
     {
         const auto [rootNumber, rootVersion] = Key(root);
         const auto [number, version] = Key(target);
         T2DStringArray table;
         table.AddRow({ u"old"_s, u"row"_s });
-        GetPathToModule(
-            *cat->Dbs, rootNumber, rootVersion, number, version, useFilter, allPaths, table);
+        GetPathToModule(*cat->Dbs, rootNumber, rootVersion, number, version, useFilter, allPaths,
+            table);
         return Keys(table);
     }
 

@@ -44,14 +44,19 @@ protected:
         ModuleHierarchyTest::SetUp();
         AddHeads({ u"R/1"_s, u"A/1"_s, u"B/1"_s, u"C/1"_s, u"H/1"_s, u"O/1"_s, u"W/1"_s });
         AddRows({
-            { u"0"_s, u"R/1"_s }, { u"0"_s, u"O/1"_s }, { u"R/1"_s, u"A/1"_s },
-            { u"A/1"_s, u"B/1"_s }, { u"B/1"_s, u"C/1"_s },
+            { u"0"_s, u"R/1"_s },
+            { u"0"_s, u"O/1"_s },
+            { u"R/1"_s, u"A/1"_s },
+            { u"A/1"_s, u"B/1"_s },
+            { u"B/1"_s, u"C/1"_s },
             { u"C/1"_s, u"A/1"_s }, // a cycle below the root
-            { u"R/1"_s, u"H/1"_s, {}, u"HIDE"_s }, { u"H/1"_s, u"HC/1"_s },
+            { u"R/1"_s, u"H/1"_s, {}, u"HIDE"_s },
+            { u"H/1"_s, u"HC/1"_s },
             { u"R/1"_s, u"V/1"_s, {}, u"HIDE"_s },
             { u"B/1"_s, u"V/1"_s }, // V is also reached through shown rows
             { u"R/1"_s, u"K/1"_s, u"X"_s }, // not an assembly row
-            { u"O/1"_s, u"Y/1"_s }, { u"Y/1"_s, u"Z/1"_s },
+            { u"O/1"_s, u"Y/1"_s },
+            { u"Y/1"_s, u"Z/1"_s },
             { u"Z/1"_s, u"Y/1"_s }, // a cycle outside the root
         });
         HideMarkedRows();
@@ -119,7 +124,8 @@ TEST_P(CacheMembershipTest, SameAnswersWithAndWithoutTheIndex)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CacheMembershipTest,
-    testing::Values(MemberCase { "direct", u"A/1", true, true, true, true },
+    testing::Values(
+        MemberCase { "direct", u"A/1", true, true, true, true },
         MemberCase { "deep", u"C/1", true, true, true, true },
         MemberCase { "root_itself", u"R/1", true, true, true, true },
         MemberCase { "outside", u"O/1", false, false, false, false },
@@ -201,8 +207,10 @@ TEST_F(CacheWalkTest, ForEachNewSubModuleReportsOnlyWhatWasNotListed)
 
     // a second pass has nothing new
     reported.clear();
-    cache->ForEachNewSubModule([&](IModuleSearchCache &, const QString &number, const QString &,
-                                   bool &) { reported.append(number); });
+    cache->ForEachNewSubModule(
+        [&](IModuleSearchCache &, const QString &number, const QString &, bool &) {
+            reported.append(number);
+        });
     EXPECT_TRUE(reported.isEmpty());
 }
 
@@ -222,8 +230,10 @@ TEST_F(CacheWalkTest, StopFlagEndsTheWalkAfterTheCurrentStep)
 
     // the next call goes on where it stopped
     reported.clear();
-    cache->ForEachNewSubModule([&](IModuleSearchCache &, const QString &number, const QString &,
-                                   bool &) { reported.append(number); });
+    cache->ForEachNewSubModule(
+        [&](IModuleSearchCache &, const QString &number, const QString &, bool &) {
+            reported.append(number);
+        });
     EXPECT_EQ(reported, (QStringList { u"T1"_s, u"T2"_s }));
 }
 

@@ -54,8 +54,8 @@ TEST(PageConfigurationEdit, OffersTheAvailableTypesAndKeepsAnExistingType)
     for (int i = 0; i < dialog.cbxPageId->count(); ++i)
         names.append(dialog.cbxPageId->itemText(i));
     EXPECT_EQ(names,
-        (QStringList {
-            u"Teilesuche"_s, u"Dokumentensuche"_s, u"Schaltplansuche"_s, u"Kombinierte Suche"_s }));
+        (QStringList { u"Teilesuche"_s, u"Dokumentensuche"_s, u"Schaltplansuche"_s,
+            u"Kombinierte Suche"_s }));
 
     TPageConfigurationItem item;
     item.PageId = u"Combined"_s;

@@ -82,7 +82,8 @@ protected:
     {
         return std::make_unique<TCatalogue>(s_tmp->path() + u'/' + name + u".qkk"_s,
             QList<std::pair<QString, QVariant>> { { H2Kind + u"ServerMode"_s, true },
-                { H2Kind + u"Server"_s, u"127.0.0.1"_s }, { H2Kind + u"Port"_s, s_server->Port },
+                { H2Kind + u"Server"_s, u"127.0.0.1"_s },
+                { H2Kind + u"Port"_s, s_server->Port },
                 { H2Kind + u"ServerPath"_s, u"cat"_s } });
     }
 
@@ -108,8 +109,7 @@ TEST_F(SearchIndexGuard, SecondModeZeroBuild_IsRefusedWhileTheFirstRuns)
                 return;
             asked = true;
             TZubSearchIndexCreator other;
-            secondResult
-                = other.CreateIndex(*second->Dbs, false, {}, secondLog.Callback(), simCheck);
+            secondResult = other.CreateIndex(*second->Dbs, false, {}, secondLog.Callback(), simCheck);
         },
         firstLog.Callback(), simCheck);
 
@@ -139,8 +139,7 @@ TEST_F(SearchIndexGuard, TakenOver_TheFirstBuildStopsAndLeavesTheNewOwner)
             // builder does; the first one looks again after ten seconds.
             takenOver = true;
             second->Dbs->WriteKeyValue(u"SearchIndexKey"_s, u"InCreation"_s);
-            second->Dbs->WriteKeyValue(
-                u"SearchIndexCreateIdentifier"_s, u"0123456789ABCDEF0123456789ABCDEF"_s);
+            second->Dbs->WriteKeyValue(u"SearchIndexCreateIdentifier"_s, u"0123456789ABCDEF0123456789ABCDEF"_s);
             clock.Advance(TZubSearchIndexBuild::OwnerCheckIntervalMs + 1);
         },
         firstLog.Callback(), simCheck);
@@ -150,8 +149,8 @@ TEST_F(SearchIndexGuard, TakenOver_TheFirstBuildStopsAndLeavesTheNewOwner)
     EXPECT_TRUE(firstLog.Has(2, u"Eine andere Programminstanz erzeugt gerade den Index"_s))
         << firstLog.Lines.join(u'\n').toStdString();
     EXPECT_EQ(second->KeyValue(u"SearchIndexKey"_s), u"InCreation"_s);
-    EXPECT_EQ(
-        second->KeyValue(u"SearchIndexCreateIdentifier"_s), u"0123456789ABCDEF0123456789ABCDEF"_s);
+    EXPECT_EQ(second->KeyValue(u"SearchIndexCreateIdentifier"_s),
+        u"0123456789ABCDEF0123456789ABCDEF"_s);
     // It stopped before it wrote anything.
     EXPECT_TRUE(second->Pairs().empty());
     EXPECT_TRUE(second->Ids().empty());

@@ -45,8 +45,8 @@ TEST(SearchIndexIds, GetId_IsTheCrcOfTheKeyAndProbesOnCollision)
 {
     ASSERT_EQ(Mpeg2("123456789"), 0x0376E6E7u);
     TZubSearchIndexCreator creator;
-    const QStringList keys { u"0\t"_s, u"A\t1"_s, u"4711-00\t01"_s, u"Baugruppe ä\t"_s, u"\t"_s,
-        u"X\tVERSION-LANG"_s };
+    const QStringList keys { u"0\t"_s, u"A\t1"_s, u"4711-00\t01"_s, u"Baugruppe ä\t"_s,
+        u"\t"_s, u"X\tVERSION-LANG"_s };
     for (const QString &key : keys) {
         const qsizetype tab = key.indexOf(u'\t');
         EXPECT_EQ(creator.GetId(key.left(tab), key.mid(tab + 1)), ExpectedId(key))
@@ -88,8 +88,7 @@ TEST(MatIndexFile, Crypt_DeciphersToTheByteIdenticalGzip)
     const QString identifier = u"00112233445566778899AABBCCDDEEFF"_s;
     for (const QString &password : { QString(), u"Kennwort"_s }) {
         TZubMatSearchIndexFile file;
-        file.OpenForWrite(
-            u"M_BESTNR"_s, QString(), password, identifier, u"M_BESTNR"_s, tmp.path());
+        file.OpenForWrite(u"M_BESTNR"_s, QString(), password, identifier, u"M_BESTNR"_s, tmp.path());
         file.WriteLine(u"ABC\tabc"_s);
         file.WriteLine(u"ÄRMEL\tÄrmel"_s);
         file.Close();
@@ -100,22 +99,21 @@ TEST(MatIndexFile, Crypt_DeciphersToTheByteIdenticalGzip)
     EXPECT_FALSE(QFile::exists(tmp.path() + u"/M_BESTNR.idx.gzip"_s));
     QBuffer deciphered;
     deciphered.open(QIODevice::ReadWrite);
-    ASSERT_TRUE(DecryptFileToStream(
-        tmp.path() + u"/M_BESTNR.idx.gzip.crypt"_s, &deciphered, u"Kennwort"_s));
+    ASSERT_TRUE(DecryptFileToStream(tmp.path() + u"/M_BESTNR.idx.gzip.crypt"_s, &deciphered, u"Kennwort"_s));
     EXPECT_EQ(deciphered.data(), ReadAll(tmp.path() + u"/plain.gzip"_s));
     EXPECT_TRUE(GzipTestPasses(tmp.path() + u"/plain.gzip"_s));
 
     TZubMatSearchIndexFile reader;
-    ASSERT_TRUE(reader.OpenForRead(
-        u"M_BESTNR"_s, QString(), identifier, u"Kennwort"_s, u"M_BESTNR"_s, tmp.path()));
+    ASSERT_TRUE(reader.OpenForRead(u"M_BESTNR"_s, QString(), identifier, u"Kennwort"_s,
+        u"M_BESTNR"_s, tmp.path()));
     EXPECT_EQ(reader.ReadLine(), QByteArray("ABC\tabc"));
     EXPECT_EQ(reader.ReadLine(), u"ÄRMEL\tÄrmel"_s.toUtf8());
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(reader.ReadLine(), QByteArray());
-    EXPECT_FALSE(reader.OpenForRead(
-        u"M_BESTNR"_s, QString(), identifier, u"falsch"_s, u"M_BESTNR"_s, tmp.path()));
-    EXPECT_FALSE(reader.OpenForRead(
-        u"M_BESTNR"_s, QString(), identifier.toLower(), u"Kennwort"_s, u"M_BESTNR"_s, tmp.path()));
+    EXPECT_FALSE(reader.OpenForRead(u"M_BESTNR"_s, QString(), identifier, u"falsch"_s,
+        u"M_BESTNR"_s, tmp.path()));
+    EXPECT_FALSE(reader.OpenForRead(u"M_BESTNR"_s, QString(), identifier.toLower(),
+        u"Kennwort"_s, u"M_BESTNR"_s, tmp.path()));
 }
 
 TEST(MatKeys, SortAndIndexOf)

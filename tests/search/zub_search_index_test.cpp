@@ -64,16 +64,17 @@ TEST_F(SearchIndexH2, CreateIndex_PairsOfEveryPathFromTheRoot)
     // ids but no pairs.
     EXPECT_EQ(cat->Pairs(),
         PairsOf({ { "0/", "0/" }, { "0/", "A/1" }, { "0/", "B/1" }, { "0/", "C/1" },
-            { "0/", "D/1" }, { "A/1", "A/1" }, { "A/1", "C/1" }, { "A/1", "D/1" }, { "B/1", "B/1" },
-            { "B/1", "C/1" }, { "B/1", "D/1" }, { "B/1", "A/1" }, { "C/1", "C/1" },
-            { "C/1", "D/1" }, { "C/1", "A/1" }, { "D/1", "D/1" }, { "D/1", "A/1" } }));
+            { "0/", "D/1" }, { "A/1", "A/1" }, { "A/1", "C/1" }, { "A/1", "D/1" },
+            { "B/1", "B/1" }, { "B/1", "C/1" }, { "B/1", "D/1" }, { "B/1", "A/1" },
+            { "C/1", "C/1" }, { "C/1", "D/1" }, { "C/1", "A/1" }, { "D/1", "D/1" },
+            { "D/1", "A/1" } }));
     QSet<QString> keys;
     for (const auto &[id, key] : cat->Ids()) {
         EXPECT_EQ(id, ExpectedId(QString(key).replace(u'/', u'\t')));
         keys.insert(key);
     }
-    EXPECT_EQ(keys,
-        (QSet<QString> { u"0/"_s, u"A/1"_s, u"B/1"_s, u"C/1"_s, u"D/1"_s, u"X/1"_s, u"Y/1"_s }));
+    EXPECT_EQ(keys, (QSet<QString> { u"0/"_s, u"A/1"_s, u"B/1"_s, u"C/1"_s, u"D/1"_s, u"X/1"_s,
+                        u"Y/1"_s }));
     EXPECT_EQ(cat->KeyValue(u"SearchIndexKey"_s), u"Valid"_s);
     EXPECT_EQ(cat->KeyValue(u"SearchIndexCreateIdentifier"_s), QString());
     EXPECT_EQ(cat->KeyValue(u"SearchIndexValidDate"_s), SearchIndexToday());
@@ -110,8 +111,8 @@ TEST_F(SearchIndexH2, Rebuild_WritesOnlyTheDifference)
 
     EXPECT_EQ(cat->Pairs(),
         PairsOf({ { "0/", "0/" }, { "0/", "A/1" }, { "0/", "B/1" }, { "0/", "C/1" },
-            { "0/", "D/1" }, { "A/1", "A/1" }, { "A/1", "C/1" }, { "A/1", "D/1" }, { "B/1", "B/1" },
-            { "C/1", "C/1" }, { "C/1", "D/1" }, { "D/1", "D/1" } }));
+            { "0/", "D/1" }, { "A/1", "A/1" }, { "A/1", "C/1" }, { "A/1", "D/1" },
+            { "B/1", "B/1" }, { "C/1", "C/1" }, { "C/1", "D/1" }, { "D/1", "D/1" } }));
     // The pairs still valid were neither deleted nor written again.
     const auto after = cat->PairRowIds();
     EXPECT_EQ(after.size(), 12u);
@@ -189,8 +190,7 @@ TEST_F(SearchIndexH2, Mode2_AsksBeforeTakingOverARunningBuild)
 {
     BuildCatalogue();
     cat->Dbs->WriteKeyValue(u"SearchIndexKey"_s, u"InCreation"_s);
-    cat->Dbs->WriteKeyValue(
-        u"SearchIndexCreateIdentifier"_s, u"0123456789ABCDEF0123456789ABCDEF"_s);
+    cat->Dbs->WriteKeyValue(u"SearchIndexCreateIdentifier"_s, u"0123456789ABCDEF0123456789ABCDEF"_s);
     const QString question
         = u"Eine andere Programminstanz erzeugt gerade den Suchindex, soll die Erstellung trotzdem gestartet werden?"_s;
 
@@ -198,8 +198,7 @@ TEST_F(SearchIndexH2, Mode2_AsksBeforeTakingOverARunningBuild)
     SetMessageSink(&no);
     EXPECT_FALSE(Build(simAsk));
     EXPECT_EQ(no.Texts, QStringList { question });
-    EXPECT_EQ(
-        cat->KeyValue(u"SearchIndexCreateIdentifier"_s), u"0123456789ABCDEF0123456789ABCDEF"_s);
+    EXPECT_EQ(cat->KeyValue(u"SearchIndexCreateIdentifier"_s), u"0123456789ABCDEF0123456789ABCDEF"_s);
 
     TAnsweringSink yes(mrYes);
     SetMessageSink(&yes);

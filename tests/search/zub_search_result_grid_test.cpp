@@ -111,12 +111,14 @@ TEST_F(ResultGridTest, SortsPricesByValueAndTextsByNaturalKeys)
     for (int i = 0; i < prices.size(); ++i)
         AddPart(names.at(i), prices.at(i));
     SortBy(1);
-    EXPECT_EQ(Column(1), (QStringList { u"-10"_s, u"-5.5"_s, u"-5"_s, u"3"_s, u"9.5"_s, u"10"_s }));
+    EXPECT_EQ(Column(1),
+        (QStringList { u"-10"_s, u"-5.5"_s, u"-5"_s, u"3"_s, u"9.5"_s, u"10"_s }));
     SortBy(1, Qt::DescendingOrder);
     EXPECT_EQ(Column(1).first(), u"10"_s);
     EXPECT_EQ(Column(1).last(), u"-10"_s);
     SortBy(0);
-    EXPECT_EQ(Column(0), (QStringList { u"a"_s, u"b"_s, u"c"_s, u"X2"_s, u"x9"_s, u"x10"_s }));
+    EXPECT_EQ(Column(0),
+        (QStringList { u"a"_s, u"b"_s, u"c"_s, u"X2"_s, u"x9"_s, u"x10"_s }));
     // a new hit clears the sort direction, so that arriving rows stay put
     AddPart(u"0"_s, u"0"_s);
     EXPECT_EQ(grid.Grid()->header()->sortIndicatorSection(), -1);
@@ -125,8 +127,8 @@ TEST_F(ResultGridTest, SortsPricesByValueAndTextsByNaturalKeys)
 
 TEST(ResultGridPriceKey, OrdersEveryValue)
 {
-    const QList<double> ordered { -1000.25, -100, -10.5, -10.25, -10, -9.99, -0.5, 0, 0.25, 9.5, 10,
-        1e6 };
+    const QList<double> ordered { -1000.25, -100, -10.5, -10.25, -10, -9.99, -0.5, 0, 0.25, 9.5,
+        10, 1e6 };
     for (int i = 1; i < ordered.size(); ++i)
         EXPECT_LT(TFormSearchResultGrid::PriceSortKey(ordered.at(i - 1)),
             TFormSearchResultGrid::PriceSortKey(ordered.at(i)))
@@ -139,8 +141,8 @@ TEST_F(ResultGridTest, NoDuplicatesAndTheNotFoundPanel)
     grid.BeginResults();
     grid.EndResults();
     EXPECT_TRUE(grid.NotFoundShown());
-    EXPECT_EQ(
-        grid.NotFoundText(), u"Die Suche ist abgeschlossen. Es liegen keine Ergebnisse vor."_s);
+    EXPECT_EQ(grid.NotFoundText(),
+        u"Die Suche ist abgeschlossen. Es liegen keine Ergebnisse vor."_s);
     grid.SetNotFoundText(u"Nichts"_s);
     EXPECT_EQ(grid.NotFoundText(), u"Nichts"_s);
 

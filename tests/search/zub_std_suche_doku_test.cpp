@@ -71,8 +71,8 @@ protected:
             const QString key = row.ValueOrEmpty(u"D_SPRACH"_s) + u'\t'
                 + row.ValueOrEmpty(u"D_NR"_s) + u'\t' + row.ValueOrEmpty(u"D_VER"_s);
             const bool german = row.ValueOrEmpty(u"D_SPRACH"_s) == u"DE"_s;
-            ASSERT_TRUE(writer.AddText(
-                key, german ? u"Das Ventil pruefen"_s : u"Check"_s, QDateTime::currentDateTime()));
+            ASSERT_TRUE(writer.AddText(key, german ? u"Das Ventil pruefen"_s : u"Check"_s,
+                QDateTime::currentDateTime()));
             germanDocs += german ? 1 : 0;
         }
         ASSERT_EQ(writer.CloseWrite(), 0);

@@ -290,20 +290,21 @@ TEST_F(StdSucheTest, OrderOfSeveralRows_SkipsThoseNotOrderable)
     int orderable = 0;
     int notOrderable = 0;
     for (int row = 0; row < grid->RowCount(); ++row) {
-        const QString flag = form->ResultGrid()->Entry(row)->Record.ValueOrEmpty(u"K_BESTFLAG"_s);
+        const QString flag
+            = form->ResultGrid()->Entry(row)->Record.ValueOrEmpty(u"K_BESTFLAG"_s);
         (flag == u"1"_s ? orderable : notOrderable) += 1;
     }
     ASSERT_GT(notOrderable, 0) << "the demo should hold parts that cannot be ordered";
     grid->selectAll();
 
     int handed = -1;
-    ZubAppEvents().OnAddRecordsToBasket
-        = [&](QObject *, TZubRecords *records, bool, bool, const TNavigationPath *, int) {
-              handed = records->Count();
-              for (int i = 0; i < records->Count(); ++i)
-                  EXPECT_EQ(records->GetRecord(i)->ValueOrEmpty(u"K_BESTFLAG"_s), u"1"_s);
-              return true;
-          };
+    ZubAppEvents().OnAddRecordsToBasket = [&](QObject *, TZubRecords *records, bool, bool,
+                                              const TNavigationPath *, int) {
+        handed = records->Count();
+        for (int i = 0; i < records->Count(); ++i)
+            EXPECT_EQ(records->GetRecord(i)->ValueOrEmpty(u"K_BESTFLAG"_s), u"1"_s);
+        return true;
+    };
     form->Order(true);
     EXPECT_EQ(handed, orderable);
 }
@@ -413,12 +414,13 @@ TEST_F(StdSucheTest, History_SearchedValuesAreHandedOnOnlyWhenSwitchedOn)
     for (bool on : { false, true }) {
         config.WriteBool(u"DATABASE\\Suche\\AutoCompletion"_s, on);
         auto form = NewForm();
-        form->OnAddHistory
-            = [&](quint8 kind, const QString &table, const QString &field, const QString &value) {
-                  added.append(u"%1 %2.%3=%4"_s.arg(kind).arg(table, field, value));
-              };
+        form->OnAddHistory = [&](quint8 kind, const QString &table, const QString &field,
+                                 const QString &value) {
+            added.append(u"%1 %2.%3=%4"_s.arg(kind).arg(table, field, value));
+        };
         form->SetSearchValue(u"Schraube"_s, u"MAT.M_TEXTNR"_s);
         form->ClickStart();
     }
     EXPECT_EQ(added, QStringList { u"1 MAT.M_TEXTNR=Schraube"_s });
 }
+

@@ -40,8 +40,8 @@ TEST(SubstSearchChain, PlaceKindFollowsTheFilledFields)
         link.SC_LFDNR = QString::fromUtf8(c.Lfdnr);
         link.SC_MATNR = QString::fromUtf8(c.Matnr);
         link.SC_ST_SOURCE = QString::fromUtf8(c.Source);
-        EXPECT_EQ(link.PlaceKind(), c.Kind)
-            << c.Vari << "|" << c.Lfdnr << "|" << c.Matnr << "|" << c.Source;
+        EXPECT_EQ(link.PlaceKind(), c.Kind) << c.Vari << "|" << c.Lfdnr << "|" << c.Matnr << "|"
+                                            << c.Source;
     }
 }
 

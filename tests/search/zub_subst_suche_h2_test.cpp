@@ -376,8 +376,8 @@ TEST_F(SubstSucheTest, SearchFields_TypableOnesFromTheConfigurationAndTheVersion
     }
     config.WriteStuecklistenFelder(u"DATABASE\\SuchnachfelderSubst"_s, layout);
     form->SettingsChanged();
-    EXPECT_EQ(
-        EditorFieldNames(*form), (QStringList { u"S_SET.ST_ST_NR"_s, u"S_ITEMS.SI_MATNR"_s }));
+    EXPECT_EQ(EditorFieldNames(*form),
+        (QStringList { u"S_SET.ST_ST_NR"_s, u"S_ITEMS.SI_MATNR"_s }));
     EXPECT_FALSE(form->SetSearchValue(u"1"_s, u"PREISE.P_PREIS"_s));
 
     // a catalogue older than substitutions gets no fields at all
@@ -425,8 +425,8 @@ TEST_F(SubstSucheTest, SelectedHit_ShowsItsChainWithTheFoundMaterial)
     // and any other point of the anchor block
     const TSubstBlockStripe &head = *blocks[0]->Stripes.front();
     ASSERT_EQ(head.Pictures.GetIconName(0), QByteArray("ImgAnker"));
-    const QPoint anchorPicture(
-        head.PictureX + head.Pictures.Icon(0).Picture.width() / 2, head.PictureRect.center().y());
+    const QPoint anchorPicture(head.PictureX + head.Pictures.Icon(0).Picture.width() / 2,
+        head.PictureRect.center().y());
     display->ElScrollBox1->ensureVisible(anchorPicture.x(), anchorPicture.y());
     QTest::mouseClick(display->PBSubst, Qt::LeftButton, {}, anchorPicture);
     ASSERT_EQ(opened.size(), 1u);
