@@ -24,11 +24,8 @@ work=$build/fuzz
 
 # the test programs whose inputs seed the targets
 seed_tests=(
-    test_viewers_hostile_pictures
-    test_viewers_vector_drawings
-    test_viewers_svg_events
-    test_viewers_image_worker
-    test_viewers_cgm
+    test_viewers_gui
+    test_viewers_svg
 )
 
 if ! command -v clang++ >/dev/null; then

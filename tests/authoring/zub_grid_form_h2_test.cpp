@@ -33,14 +33,14 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QStringList kMatKeys { u"M_MATNR"_s, u"M_VER"_s };
+const QStringList kGridFormMatKeys { u"M_MATNR"_s, u"M_VER"_s };
 const QString kMandatory = u"Mussfelder dürfen nicht leer sein!"_s;
 
 class TRecordingSink : public IQKMessageSink
 {
 public:
-    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons buttons,
-        TMsgDlgBtn defaultButton) override
+    int Message(
+        const QString &text, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override
     {
         Texts.append(text);
         return NonInteractiveMessageAnswer(buttons, defaultButton);
@@ -63,7 +63,7 @@ public:
     {
         Modes.append(mode);
         Limits.append(limit);
-        Query = GetDbs()->CreateAbfrageSorted(u"MAT"_s, kMatKeys, limit < 0 ? 0 : limit);
+        Query = GetDbs()->CreateAbfrageSorted(u"MAT"_s, kGridFormMatKeys, limit < 0 ? 0 : limit);
     }
 
     QList<int> Posted;
@@ -214,8 +214,8 @@ protected:
 TEST_F(RecordDialogDemo, CanSave_EveryEmptyMandatoryFieldToldOnceAndTheKeyChecked)
 {
     TEditFelder fields;
-    for (const QString &name : { u"M_MATNR"_s, u"M_VER"_s, u"M_BESTNR"_s, u"M_STATUS"_s,
-             u"M_TEXTNR"_s }) {
+    for (const QString &name :
+        { u"M_MATNR"_s, u"M_VER"_s, u"M_BESTNR"_s, u"M_STATUS"_s, u"M_TEXTNR"_s }) {
         auto entry = Field(name);
         entry->Mandatory = name != u"M_MATNR"_s && name != u"M_VER"_s;
         fields.AddFeld(std::move(entry));
@@ -287,7 +287,8 @@ TEST_F(RecordDialogDemo, SaveAndMore_StartsAgainFromTheTemplateAndStaysNew)
 
     // the field that is not to be edited is read-only in every editing mode
     const int status = dialog->Controls.IndexOfField(u"M_STATUS"_s);
-    for (const quint8 mode : { RecordEditMode::Change, RecordEditMode::New, RecordEditMode::Copy }) {
+    for (const quint8 mode :
+        { RecordEditMode::Change, RecordEditMode::New, RecordEditMode::Copy }) {
         dialog->SetMode(mode);
         dialog->PrepareShow();
         EXPECT_TRUE(dialog->Controls.IsReadOnly(status)) << int(mode);
@@ -414,10 +415,10 @@ TEST_F(GridFormDemo, Updates_AChangedKeyReloadsAndFocusesTheRecord)
     grid.ReloadGrid(0);
     const QStringList old = grid.Grid->Model->KeysOfRow(3);
     TZubRecord changed;
-    ASSERT_TRUE(dbs.ReadRecordByLists(changed, u"MAT"_s, old, kMatKeys));
+    ASSERT_TRUE(dbs.ReadRecordByLists(changed, u"MAT"_s, old, kGridFormMatKeys));
     changed.SetValue(u"M_MATNR"_s, u"ZZ-NEU"_s);
     grid.Posted.clear();
-    dbs.UpdateRecordByLists(u"MAT"_s, kMatKeys, nullptr, changed, old);
+    dbs.UpdateRecordByLists(u"MAT"_s, kGridFormMatKeys, nullptr, changed, old);
     EXPECT_EQ(grid.Posted, QList<int> { GridFormMessage::Updated });
     QApplication::processEvents();
     const int focused = grid.Grid->FocusedIndex();
@@ -474,7 +475,7 @@ TEST_F(GridFormDemo, Deletes_BeyondAHundredStayUntilFocusedThenTheRowHidesItself
         doomed.append(grid.Grid->Model->KeysOfRow(row));
     dbs.StartTransaction();
     for (const QStringList &keys : std::as_const(doomed))
-        dbs.DeleteWhereByLists(u"MAT"_s, kMatKeys, keys);
+        dbs.DeleteWhereByLists(u"MAT"_s, kGridFormMatKeys, keys);
     dbs.Commit();
     EXPECT_EQ(grid.DeleteQueue.Count(), TDbsNotificationInfoList::Capacity);
     EXPECT_EQ(grid.DeleteQueue.Received(), 105);
@@ -523,8 +524,9 @@ TEST_F(GridFormDemo, Deletes_RowsInUseAreKeptAfterTheQuestionOrRefusedAlone)
 
     select({ used });
     grid.DeleteRecords();
-    EXPECT_EQ(sink.Count(
-                  u"Der Datensatz kann nicht gelöscht werden, da er noch woanders verwendet wird."_s),
+    EXPECT_EQ(
+        sink.Count(
+            u"Der Datensatz kann nicht gelöscht werden, da er noch woanders verwendet wird."_s),
         1);
     EXPECT_FALSE(grid.Modified);
 
@@ -533,7 +535,7 @@ TEST_F(GridFormDemo, Deletes_RowsInUseAreKeptAfterTheQuestionOrRefusedAlone)
     select({ used, unused });
     grid.DeleteRecords();
     EXPECT_FALSE(grid.Modified);
-    EXPECT_TRUE(dbs.RecordExistsByLists(u"MAT"_s, kMatKeys, unusedKeys));
+    EXPECT_TRUE(dbs.RecordExistsByLists(u"MAT"_s, kGridFormMatKeys, unusedKeys));
     struct TYes : TRecordingSink {
         int Message(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
             TMsgDlgBtn defaultButton) override
@@ -548,8 +550,8 @@ TEST_F(GridFormDemo, Deletes_RowsInUseAreKeptAfterTheQuestionOrRefusedAlone)
     ASSERT_EQ(yes.Texts.size(), 1);
     EXPECT_TRUE(yes.Texts.first().contains(u"Wollen Sie das Löschen fortsetzen?"_s));
     EXPECT_TRUE(grid.Modified);
-    EXPECT_FALSE(dbs.RecordExistsByLists(u"MAT"_s, kMatKeys, unusedKeys));
-    EXPECT_TRUE(dbs.RecordExistsByLists(u"MAT"_s, kMatKeys, usedKeys));
+    EXPECT_FALSE(dbs.RecordExistsByLists(u"MAT"_s, kGridFormMatKeys, unusedKeys));
+    EXPECT_TRUE(dbs.RecordExistsByLists(u"MAT"_s, kGridFormMatKeys, usedKeys));
 }
 
 TEST_F(GridFormDemo, New_SavedRecordIsInsertedReloadedAndFocused)

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString V = u"1"_s;
+const QString kPoolVersion = u"1"_s;
 
 class PoolRecordsH2 : public zubtest::TDemoH2Test
 {
@@ -54,28 +54,28 @@ protected:
         dbs.InsertRecord(table, row);
     }
 
-    void Head(const QString &assembly, const QString &version = V)
+    void Head(const QString &assembly, const QString &version = kPoolVersion)
     {
         Insert(u"KATALOG"_s,
             { { u"K_VARI"_s, assembly }, { u"K_VER"_s, version }, { u"K_LFDNR"_s, u"00000"_s },
                 { u"K_SACH"_s, assembly }, { u"K_SVER"_s, version }, { u"K_ART"_s, QString() },
-                { u"K_MATNR"_s, u"TM-A"_s }, { u"K_MVER"_s, V }, { u"K_MENGE"_s, u"1"_s },
-                { u"K_SEQNR"_s, u"0"_s } });
+                { u"K_MATNR"_s, u"TM-A"_s }, { u"K_MVER"_s, kPoolVersion },
+                { u"K_MENGE"_s, u"1"_s }, { u"K_SEQNR"_s, u"0"_s } });
     }
 
     void PartRow(const QString &assembly, const QString &lfdnr, const QString &sub)
     {
         Insert(u"KATALOG"_s,
-            { { u"K_VARI"_s, assembly }, { u"K_VER"_s, V }, { u"K_LFDNR"_s, lfdnr },
-                { u"K_SACH"_s, sub }, { u"K_SVER"_s, sub.isEmpty() ? QString() : V },
+            { { u"K_VARI"_s, assembly }, { u"K_VER"_s, kPoolVersion }, { u"K_LFDNR"_s, lfdnr },
+                { u"K_SACH"_s, sub }, { u"K_SVER"_s, sub.isEmpty() ? QString() : kPoolVersion },
                 { u"K_ART"_s, sub.isEmpty() ? u"M"_s : QString() }, { u"K_MATNR"_s, u"TM-A"_s },
-                { u"K_MVER"_s, V }, { u"K_MENGE"_s, u"1"_s }, { u"K_SEQNR"_s, lfdnr } });
+                { u"K_MVER"_s, kPoolVersion }, { u"K_MENGE"_s, u"1"_s }, { u"K_SEQNR"_s, lfdnr } });
     }
 
     void Drawing(const QString &name, const QString &language, const QString &usage)
     {
         Insert(u"POOL"_s,
-            { { u"P_IMAGES"_s, name }, { u"P_VER"_s, V }, { u"P_SPRACH"_s, language },
+            { { u"P_IMAGES"_s, name }, { u"P_VER"_s, kPoolVersion }, { u"P_SPRACH"_s, language },
                 { u"P_USAGE"_s, usage } });
     }
 
@@ -83,7 +83,7 @@ protected:
         const QString &name, const QString &language, const QString &usage, const QString &number)
     {
         Insert(u"LINKS"_s,
-            { { u"L_IMAGES"_s, name }, { u"L_VER"_s, V }, { u"L_SPRACH"_s, language },
+            { { u"L_IMAGES"_s, name }, { u"L_VER"_s, kPoolVersion }, { u"L_SPRACH"_s, language },
                 { u"L_USAGE"_s, usage }, { u"L_LFDNR"_s, number }, { u"L_TEXT"_s, u"T"_s + number },
                 { u"L_ART"_s, u"N"_s } });
     }
@@ -91,18 +91,18 @@ protected:
     void Sheet(const QString &assembly, const QString &sheet, const QString &drawing)
     {
         Insert(u"IMAGES"_s,
-            { { u"I_TIFFNAME"_s, assembly }, { u"I_VER"_s, V }, { u"I_BLATT"_s, sheet },
-                { u"I_IMAGES"_s, drawing }, { u"I_PVER"_s, V } });
+            { { u"I_TIFFNAME"_s, assembly }, { u"I_VER"_s, kPoolVersion }, { u"I_BLATT"_s, sheet },
+                { u"I_IMAGES"_s, drawing }, { u"I_PVER"_s, kPoolVersion } });
     }
 
     void Entry(const QString &name)
     {
-        Insert(u"POOLENTRY"_s, { { u"PE_IMAGES"_s, name }, { u"PE_VER"_s, V } });
+        Insert(u"POOLENTRY"_s, { { u"PE_IMAGES"_s, name }, { u"PE_VER"_s, kPoolVersion } });
     }
 
     void AddOwnRows()
     {
-        Insert(u"MAT"_s, { { u"M_MATNR"_s, u"TM-A"_s }, { u"M_VER"_s, V } });
+        Insert(u"MAT"_s, { { u"M_MATNR"_s, u"TM-A"_s }, { u"M_VER"_s, kPoolVersion } });
         Head(u"TA-1"_s);
         PartRow(u"TA-1"_s, u"00001"_s, QString());
         PartRow(u"TA-1"_s, u"00002"_s, u"TA-SUB"_s);
@@ -128,7 +128,7 @@ protected:
         dbs.ReadRecords(rows, table, values, names);
         return rows.Count();
     }
-    int Links(const QString &name, const QString &version = V)
+    int Links(const QString &name, const QString &version = kPoolVersion)
     {
         return Count(u"LINKS"_s, { u"L_IMAGES"_s, u"L_VER"_s }, { name, version });
     }
@@ -137,7 +137,7 @@ protected:
         return Count(
             u"LINKS"_s, { u"L_IMAGES"_s, u"L_VER"_s, u"L_SPRACH"_s }, { name, version, language });
     }
-    int SheetsOf(const QString &name, const QString &version = V)
+    int SheetsOf(const QString &name, const QString &version = kPoolVersion)
     {
         return Count(u"IMAGES"_s, { u"I_IMAGES"_s, u"I_PVER"_s }, { name, version });
     }
@@ -157,9 +157,9 @@ protected:
         const QString &usage = {})
     {
         if (drawing.HasLanguageUsageKey() || PoolTable().GetPrimaryIndex()->Fields.size() == 4)
-            drawing.LoadByKeyValues(dbs, { name, V, language, usage });
+            drawing.LoadByKeyValues(dbs, { name, kPoolVersion, language, usage });
         else
-            drawing.LoadByKeyValues(dbs, { name, V });
+            drawing.LoadByKeyValues(dbs, { name, kPoolVersion });
         ASSERT_TRUE(drawing.Errors().IsEmpty()) << name.toStdString();
     }
 };
@@ -214,8 +214,8 @@ TEST_F(PoolRecordsH2, RenamingADrawingWithLanguageKey_RewritesOnlyThatLanguagesH
     drawing.Update(dbs, nullptr);
 
     EXPECT_EQ(LinksOf(u"TP"_s, u"2"_s, u"DE"_s), 1);
-    EXPECT_EQ(LinksOf(u"TP"_s, V, u"DE"_s), 0);
-    EXPECT_EQ(LinksOf(u"TP"_s, V, QString()), 2);
+    EXPECT_EQ(LinksOf(u"TP"_s, kPoolVersion, u"DE"_s), 0);
+    EXPECT_EQ(LinksOf(u"TP"_s, kPoolVersion, QString()), 2);
     // the sheets follow the pool entry, not one language of it
     EXPECT_EQ(SheetsOf(u"TP"_s), 1);
     EXPECT_EQ(SheetsOf(u"TP"_s, u"2"_s), 0);
@@ -224,7 +224,7 @@ TEST_F(PoolRecordsH2, RenamingADrawingWithLanguageKey_RewritesOnlyThatLanguagesH
 TEST_F(PoolRecordsH2, RenamingAPoolEntry_CarriesTheKeyToDrawingsHotspotsAndSheets)
 {
     TPoolEntry entry;
-    entry.LoadByKeyValues(dbs, { u"TP"_s, V });
+    entry.LoadByKeyValues(dbs, { u"TP"_s, kPoolVersion });
     ASSERT_TRUE(entry.Errors().IsEmpty());
     EXPECT_FALSE(entry.IsLoaded());
     entry.SetFieldValue(u"POOLENTRY"_s, u"PE_IMAGES"_s, u"TPX"_s);
@@ -245,7 +245,7 @@ TEST_F(PoolRecordsH2, LoadPictureFile_MissingEmptyAndRealFile)
     LoadDrawing(drawing, u"TP"_s);
 
     EXPECT_FALSE(drawing.LoadPictureFile(dbs, folder + u"/missing.png"_s));
-    EXPECT_EQ(LinksOf(u"TP"_s, V, QString()), 2);
+    EXPECT_EQ(LinksOf(u"TP"_s, kPoolVersion, QString()), 2);
     EXPECT_FALSE(drawing.IsModified());
 
     // a picture with a hotspot file beside it
@@ -267,17 +267,17 @@ TEST_F(PoolRecordsH2, LoadPictureFile_MissingEmptyAndRealFile)
     stored.open(QIODevice::ReadWrite);
     ASSERT_TRUE(
         dbs.ReadBlobToStream(u"POOL"_s, { u"P_IMAGES"_s, u"P_VER"_s, u"P_SPRACH"_s, u"P_USAGE"_s },
-            stored, u"P_DATA"_s, { u"TP"_s, V, QString(), QString() }));
+            stored, u"P_DATA"_s, { u"TP"_s, kPoolVersion, QString(), QString() }));
     EXPECT_EQ(stored.data(), bytes);
-    EXPECT_EQ(LinksOf(u"TP"_s, V, QString()), 1);
+    EXPECT_EQ(LinksOf(u"TP"_s, kPoolVersion, QString()), 1);
     EXPECT_EQ(Count(u"LINKS"_s, { u"L_IMAGES"_s, u"L_TEXT"_s, u"L_SPRACH"_s },
                   { u"TP"_s, u"55"_s, QString() }),
         1);
-    EXPECT_EQ(LinksOf(u"TP"_s, V, u"DE"_s), 1) << "another language's hotspots stay";
+    EXPECT_EQ(LinksOf(u"TP"_s, kPoolVersion, u"DE"_s), 1) << "another language's hotspots stay";
 
     EXPECT_TRUE(drawing.LoadPictureFile(dbs, QString()));
-    EXPECT_EQ(LinksOf(u"TP"_s, V, QString()), 0);
-    EXPECT_EQ(LinksOf(u"TP"_s, V, u"DE"_s), 1);
+    EXPECT_EQ(LinksOf(u"TP"_s, kPoolVersion, QString()), 0);
+    EXPECT_EQ(LinksOf(u"TP"_s, kPoolVersion, u"DE"_s), 1);
     EXPECT_TRUE(drawing.IsModified());
     EXPECT_TRUE(drawing.IsHotspotsChanged());
 }
@@ -294,10 +294,10 @@ TEST_F(PoolRecordsH2, HotspotChange_EmptiesTheWebInfoOfTheDrawing)
     ASSERT_NE(webInfo, nullptr);
     TZubRecord row = Row({ { u"P_WEBINFO"_s, u"map"_s } });
     dbs.UpdateRecord(u"POOL"_s, { u"P_IMAGES"_s, u"P_VER"_s, u"P_SPRACH"_s, u"P_USAGE"_s }, nullptr,
-        row, { u"TP"_s, V, QString(), QString() });
+        row, { u"TP"_s, kPoolVersion, QString(), QString() });
     const auto webInfoNow = [&] {
         TZubRecord stored;
-        dbs.ReadRecord(stored, u"POOL"_s, { u"TP"_s, V, QString(), QString() },
+        dbs.ReadRecord(stored, u"POOL"_s, { u"TP"_s, kPoolVersion, QString(), QString() },
             { u"P_IMAGES"_s, u"P_VER"_s, u"P_SPRACH"_s, u"P_USAGE"_s });
         return stored.ValueOrEmpty(u"P_WEBINFO"_s);
     };
@@ -317,7 +317,7 @@ TEST_F(PoolRecordsH2, HotspotChange_EmptiesTheWebInfoOfTheDrawing)
     drawing.Update(dbs, nullptr);
 
     EXPECT_EQ(webInfoNow(), QString());
-    EXPECT_EQ(LinksOf(u"TP"_s, V, QString()), 3);
+    EXPECT_EQ(LinksOf(u"TP"_s, kPoolVersion, QString()), 3);
     EXPECT_EQ(Count(u"LINKS"_s, { u"L_IMAGES"_s, u"L_TEXT"_s }, { u"TP"_s, u"neu"_s }), 1);
 }
 
@@ -327,7 +327,7 @@ TEST_F(PoolRecordsH2, DeletingAnEntryShownByAStoredAssembly_IsRefusedAndChangesN
     const TZubRecords links = AllRows(u"LINKS"_s);
     const TZubRecords sheets = AllRows(u"IMAGES"_s);
     TPoolEntry entry;
-    entry.LoadByKeyValues(dbs, { u"TP"_s, V });
+    entry.LoadByKeyValues(dbs, { u"TP"_s, kPoolVersion });
     EXPECT_TRUE(entry.IsInUse(dbs));
     EXPECT_THROW(entry.Delete(dbs), QKException);
     EXPECT_EQ(AllRows(u"POOL"_s).Count(), pool.Count());
@@ -340,7 +340,7 @@ TEST_F(PoolRecordsH2, DeletingAnEntryShownByAStoredAssembly_IsRefusedAndChangesN
 TEST_F(PoolRecordsH2, DeletingAnEntryOfAssembliesWithoutHeadRows_TakesItsSheetsAlong)
 {
     TPoolEntry entry;
-    entry.LoadByKeyValues(dbs, { u"TO"_s, V });
+    entry.LoadByKeyValues(dbs, { u"TO"_s, kPoolVersion });
     entry.Delete(dbs);
     EXPECT_EQ(Count(u"POOLENTRY"_s, { u"PE_IMAGES"_s }, { u"TO"_s }), 0);
     EXPECT_EQ(Count(u"POOL"_s, { u"P_IMAGES"_s }, { u"TO"_s }), 0);
@@ -352,7 +352,7 @@ TEST_F(PoolRecordsH2, DeletingAnEntryOfAssembliesWithoutHeadRows_TakesItsSheetsA
 TEST_F(PoolRecordsH2, Sheets_ComeInNaturalOrderWithTheirPoolEntries)
 {
     TKnotenZeichnungen sheets;
-    sheets.SetAssembly(dbs, u"TA-1"_s, V);
+    sheets.SetAssembly(dbs, u"TA-1"_s, kPoolVersion);
     EXPECT_FALSE(sheets.IsLoaded());
     ASSERT_EQ(sheets.Count(), 3);
     QStringList order;
@@ -397,7 +397,7 @@ TEST_F(PoolRecordsH2, CatalogueNode_RootReadsNothing)
 TEST_F(PoolRecordsH2, CatalogueNode_FieldSetterRenamesEntriesAndSheets_SetKVariDoesNot)
 {
     TKatalogKnoten node;
-    node.LoadFromDB(dbs, u"TA-1"_s, QString(), V);
+    node.LoadFromDB(dbs, u"TA-1"_s, QString(), kPoolVersion);
     node.HeadData().SetFieldValue(u"KATALOG"_s, u"K_VARI"_s, u"TA-9"_s);
     ASSERT_EQ(node.PartsList().Count(), 2);
     for (int i = 0; i < node.PartsList().Count(); ++i)
@@ -408,7 +408,7 @@ TEST_F(PoolRecordsH2, CatalogueNode_FieldSetterRenamesEntriesAndSheets_SetKVariD
     EXPECT_TRUE(node.Sheets().IsModified());
 
     TKatalogKnoten other;
-    other.LoadFromDB(dbs, u"TA-1"_s, QString(), V);
+    other.LoadFromDB(dbs, u"TA-1"_s, QString(), kPoolVersion);
     other.HeadData().SetKVari(u"TA-8"_s);
     EXPECT_EQ(other.GetVari(), u"TA-8"_s);
     EXPECT_EQ(other.PartsList().GetEntry(0)->GetKVari(), u"TA-1"_s);
@@ -419,7 +419,7 @@ TEST_F(PoolRecordsH2, CatalogueNode_FieldSetterRenamesEntriesAndSheets_SetKVariD
     copy.Assign(&dbs, other);
     copy.HeadData().SetFieldValue(u"KATALOG"_s, u"K_VER"_s, u"7"_s);
     EXPECT_EQ(copy.PartsList().GetEntry(0)->GetKVer(), u"7"_s);
-    EXPECT_EQ(other.PartsList().GetEntry(0)->GetKVer(), V);
+    EXPECT_EQ(other.PartsList().GetEntry(0)->GetKVer(), kPoolVersion);
 }
 
 TEST_F(PoolRecordsH2, CatalogueNode_AssembliesAroundIt)
@@ -433,17 +433,17 @@ TEST_F(PoolRecordsH2, CatalogueNode_AssembliesAroundIt)
     PartRow(u"TA-P"_s, u"00004"_s, u"TA-SUB"_s);
 
     TKatalogKnoten parent;
-    parent.LoadFromDB(dbs, u"TA-P"_s, QString(), V);
+    parent.LoadFromDB(dbs, u"TA-P"_s, QString(), kPoolVersion);
     TKatalogKnotenList children;
     parent.ChildAssemblies(children, false);
     EXPECT_EQ(children.Count(), 3);
     parent.ChildAssemblies(children, true);
     ASSERT_EQ(children.Count(), 1);
     EXPECT_EQ(children.GetItem(0)->GetVari(), u"TA-SUB"_s);
-    EXPECT_EQ(children.IndexOfKey(u"TA-SUB"_s, V), 0);
+    EXPECT_EQ(children.IndexOfKey(u"TA-SUB"_s, kPoolVersion), 0);
 
     TKatalogKnoten sub;
-    sub.LoadFromDB(dbs, u"TA-SUB"_s, QString(), V);
+    sub.LoadFromDB(dbs, u"TA-SUB"_s, QString(), kPoolVersion);
     EXPECT_TRUE(sub.IsValid());
     TKatalogKnotenList parents;
     sub.ParentAssemblies(dbs, parents, QString(), QString());
@@ -458,7 +458,7 @@ TEST_F(PoolRecordsH2, CatalogueNode_AssembliesAroundIt)
     EXPECT_EQ(withoutP.GetItem(0)->GetVari(), u"TA-1"_s);
 
     TKatalogKnotenList versions;
-    sub.OtherVersions(dbs, versions, u"TA-SUB"_s, V);
+    sub.OtherVersions(dbs, versions, u"TA-SUB"_s, kPoolVersion);
     ASSERT_EQ(versions.Count(), 1);
     EXPECT_EQ(versions.GetItem(0)->GetVer(), u"2"_s);
 }

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString V = u"1"_s;
+const QString kSubstVersion = u"1"_s;
 
 class SubstitutionH2 : public testing::TestWithParam<QString>
 {
@@ -75,13 +75,15 @@ protected:
     void Set(const QString &nr)
     {
         Insert(u"S_SET"_s,
-            { { u"ST_ST_NR"_s, nr }, { u"ST_VER"_s, V }, { u"ST_BESTFLAG"_s, u"1"_s } });
+            { { u"ST_ST_NR"_s, nr }, { u"ST_VER"_s, kSubstVersion },
+                { u"ST_BESTFLAG"_s, u"1"_s } });
     }
 
     void Item(const QString &set, const QString &lfdnr, const QString &material, int seqnr = 10)
     {
-        QList<std::pair<QString, QString>> values { { u"SI_ST_NR"_s, set }, { u"SI_ST_VER"_s, V },
-            { u"SI_LFDNR"_s, lfdnr }, { u"SI_MATNR"_s, material }, { u"SI_MVER"_s, V },
+        QList<std::pair<QString, QString>> values { { u"SI_ST_NR"_s, set },
+            { u"SI_ST_VER"_s, kSubstVersion }, { u"SI_LFDNR"_s, lfdnr },
+            { u"SI_MATNR"_s, material }, { u"SI_MVER"_s, kSubstVersion },
             { u"SI_MENGE"_s, u"1"_s } };
         if (Positions())
             values.append({ u"SI_SEQNR"_s, QString::number(seqnr) });
@@ -94,11 +96,12 @@ protected:
         const QString &sort = u"00010"_s)
     {
         QList<std::pair<QString, QString>> values { { u"SC_VARI"_s, vari },
-            { u"SC_VER"_s, vari.isEmpty() ? QString() : V }, { u"SC_MATNR"_s, matnr },
-            { u"SC_MVER"_s, matnr.isEmpty() ? QString() : V }, { u"SC_ST_SOURCE"_s, source },
-            { u"SC_ST_SOURCE_VER"_s, source.isEmpty() ? QString() : V },
+            { u"SC_VER"_s, vari.isEmpty() ? QString() : kSubstVersion }, { u"SC_MATNR"_s, matnr },
+            { u"SC_MVER"_s, matnr.isEmpty() ? QString() : kSubstVersion },
+            { u"SC_ST_SOURCE"_s, source },
+            { u"SC_ST_SOURCE_VER"_s, source.isEmpty() ? QString() : kSubstVersion },
             { u"SC_BACKFLAG"_s, back ? u"1"_s : u"0"_s }, { u"SC_ST_DEST"_s, dest },
-            { u"SC_ST_DEST_VER"_s, V }, { u"SC_ST_DEST_SORT"_s, sort } };
+            { u"SC_ST_DEST_VER"_s, kSubstVersion }, { u"SC_ST_DEST_SORT"_s, sort } };
         if (Positions())
             values.append({ u"SC_LFDNR"_s, lfdnr });
         Insert(u"S_CHAIN"_s, values);
@@ -107,13 +110,15 @@ protected:
     void AddRows()
     {
         for (const QString &m : { u"M1"_s, u"M2"_s, u"M3"_s, u"M4"_s })
-            Insert(u"MAT"_s, { { u"M_MATNR"_s, m }, { u"M_VER"_s, V } });
+            Insert(u"MAT"_s, { { u"M_MATNR"_s, m }, { u"M_VER"_s, kSubstVersion } });
         Insert(u"KATALOG"_s,
-            { { u"K_VARI"_s, u"A"_s }, { u"K_VER"_s, V }, { u"K_LFDNR"_s, u"00001"_s },
-                { u"K_MATNR"_s, u"M1"_s }, { u"K_MVER"_s, V }, { u"K_ART"_s, u"M"_s } });
+            { { u"K_VARI"_s, u"A"_s }, { u"K_VER"_s, kSubstVersion }, { u"K_LFDNR"_s, u"00001"_s },
+                { u"K_MATNR"_s, u"M1"_s }, { u"K_MVER"_s, kSubstVersion },
+                { u"K_ART"_s, u"M"_s } });
         Insert(u"KATALOG"_s,
-            { { u"K_VARI"_s, u"A"_s }, { u"K_VER"_s, V }, { u"K_LFDNR"_s, u"00002"_s },
-                { u"K_MATNR"_s, u"M2"_s }, { u"K_MVER"_s, V }, { u"K_ART"_s, u"M"_s } });
+            { { u"K_VARI"_s, u"A"_s }, { u"K_VER"_s, kSubstVersion }, { u"K_LFDNR"_s, u"00002"_s },
+                { u"K_MATNR"_s, u"M2"_s }, { u"K_MVER"_s, kSubstVersion },
+                { u"K_ART"_s, u"M"_s } });
         Set(u"S1"_s);
         Item(u"S1"_s, u"00001"_s, u"M1"_s, 20);
         Item(u"S1"_s, u"00002"_s, u"M3"_s, 10);
@@ -151,26 +156,27 @@ TEST_P(SubstitutionH2, QueriesAndItemOrder_FollowTheDatabaseVersion)
     EXPECT_EQ(dbs.FieldExists(u"S_CHAIN"_s, u"SC_LFDNR"_s), Positions());
     EXPECT_EQ(dbs.FieldExists(u"S_ITEMS"_s, u"SI_SEQNR"_s), Positions());
     // the position has no row of its own: its material's global chain counts
-    EXPECT_FALSE(HasPositionChain(dbs, u"A"_s, V, u"00001"_s));
-    EXPECT_TRUE(HasSubstitution(dbs, u"A"_s, V, u"00001"_s, u"M1"_s, V));
-    EXPECT_FALSE(HasSubstitution(dbs, u"A"_s, V, u"00001"_s, u"M4"_s, V));
+    EXPECT_FALSE(HasPositionChain(dbs, u"A"_s, kSubstVersion, u"00001"_s));
+    EXPECT_TRUE(HasSubstitution(dbs, u"A"_s, kSubstVersion, u"00001"_s, u"M1"_s, kSubstVersion));
+    EXPECT_FALSE(HasSubstitution(dbs, u"A"_s, kSubstVersion, u"00001"_s, u"M4"_s, kSubstVersion));
     EXPECT_FALSE(HasMaterialChain(dbs, QString(), QString()));
 
     TZubRecords rows;
-    ReadSetItemRows(dbs, rows, u"S1"_s, V);
+    ReadSetItemRows(dbs, rows, u"S1"_s, kSubstVersion);
     QStringList order;
     for (int i = 0; i < rows.Count(); ++i)
         order << rows.GetRecord(i)->ValueOrEmpty(u"SI_LFDNR"_s);
     TEditSubstitution substitution;
-    substitution.LoadForMaterial(dbs, u"M1"_s, V);
+    substitution.LoadForMaterial(dbs, u"M1"_s, kSubstVersion);
     TEditSubstitutionSetList places;
-    places.AddPlaceSets(dbs, u"X"_s, V, u"A"_s, V, u"00001"_s, u"M1"_s, V, true, {});
+    places.AddPlaceSets(dbs, u"X"_s, kSubstVersion, u"A"_s, kSubstVersion, u"00001"_s, u"M1"_s,
+        kSubstVersion, true, {});
     EXPECT_EQ(places.Count(), 0);
 
     if (Positions()) {
         EXPECT_EQ(order, (QStringList { u"00002"_s, u"00003"_s, u"00001"_s }));
         Chain(u"A"_s, u"00002"_s, QString(), u"S1"_s, u"S1"_s);
-        EXPECT_TRUE(HasPositionChain(dbs, u"A"_s, V, u"00002"_s));
+        EXPECT_TRUE(HasPositionChain(dbs, u"A"_s, kSubstVersion, u"00002"_s));
     } else {
         EXPECT_EQ(order, (QStringList { u"00001"_s, u"00002"_s, u"00003"_s }));
     }
@@ -189,7 +195,8 @@ TEST_P(SubstitutionH2, PositionPlaceLinks_HideTheAssemblyMaterialOnes)
     }
 
     TEditSubstitutionChainLinkList own;
-    own.LoadPlaceLinks(dbs, u"SRC"_s, V, u"A"_s, V, u"00001"_s, u"M1"_s, V, true);
+    own.LoadPlaceLinks(dbs, u"SRC"_s, kSubstVersion, u"A"_s, kSubstVersion, u"00001"_s, u"M1"_s,
+        kSubstVersion, true);
     ASSERT_EQ(own.Count(), 1);
     // below 5.7 a position has no links of its own
     EXPECT_EQ(own.Items(0)->GetDestNr(), Positions() ? u"PP"_s : u"PA"_s);
@@ -197,11 +204,13 @@ TEST_P(SubstitutionH2, PositionPlaceLinks_HideTheAssemblyMaterialOnes)
     EXPECT_TRUE(own.Items(0)->IsForward());
 
     TEditSubstitutionChainLinkList fallback;
-    fallback.LoadPlaceLinks(dbs, u"SRC"_s, V, u"A"_s, V, u"00002"_s, u"M1"_s, V, true);
+    fallback.LoadPlaceLinks(dbs, u"SRC"_s, kSubstVersion, u"A"_s, kSubstVersion, u"00002"_s,
+        u"M1"_s, kSubstVersion, true);
     ASSERT_EQ(fallback.Count(), 1);
     EXPECT_EQ(fallback.Items(0)->GetDestNr(), u"PA"_s);
     TEditSubstitutionChainLinkList backward;
-    backward.LoadPlaceLinks(dbs, u"SRC"_s, V, u"A"_s, V, u"00002"_s, u"M1"_s, V, false);
+    backward.LoadPlaceLinks(dbs, u"SRC"_s, kSubstVersion, u"A"_s, kSubstVersion, u"00002"_s,
+        u"M1"_s, kSubstVersion, false);
     EXPECT_EQ(backward.Count(), 0);
 }
 
@@ -210,13 +219,13 @@ TEST_P(SubstitutionH2, InsertMaterial_FirstAfterAndAppended)
     TEditSubstitutionSetItemList items;
     const auto material = [&](const QString &number) {
         TZubRecord row;
-        dbs.ReadRecord(row, u"MAT"_s, { number, V }, { u"M_MATNR"_s, u"M_VER"_s });
+        dbs.ReadRecord(row, u"MAT"_s, { number, kSubstVersion }, { u"M_MATNR"_s, u"M_VER"_s });
         return row;
     };
-    items.InsertMaterial(dbs, 0, material(u"M1"_s), u"N"_s, V, nullptr);
-    items.InsertMaterial(dbs, -1, material(u"M2"_s), u"N"_s, V, nullptr);
-    items.InsertMaterial(dbs, 99, material(u"M3"_s), u"N"_s, V, nullptr);
-    items.InsertMaterial(dbs, 0, material(u"M4"_s), u"N"_s, V, nullptr);
+    items.InsertMaterial(dbs, 0, material(u"M1"_s), u"N"_s, kSubstVersion, nullptr);
+    items.InsertMaterial(dbs, -1, material(u"M2"_s), u"N"_s, kSubstVersion, nullptr);
+    items.InsertMaterial(dbs, 99, material(u"M3"_s), u"N"_s, kSubstVersion, nullptr);
+    items.InsertMaterial(dbs, 0, material(u"M4"_s), u"N"_s, kSubstVersion, nullptr);
     EXPECT_EQ(Lfdnrs(items), (QStringList { u"M2"_s, u"M4"_s, u"M1"_s, u"M3"_s }));
     QStringList keys;
     for (int i = 0; i < items.Count(); ++i) {
@@ -237,9 +246,9 @@ TEST_P(SubstitutionH2, SetLinkCycle_EndsInTheRecursionError)
     Chain(QString(), QString(), QString(), u"C2"_s, u"C1"_s);
     TEditSubstitutionSet set([] { return u"new"_s; });
     TEditSubstitutionChainLink link;
-    link.InitLink(dbs, QString(), QString(), u"C1"_s, V, true, nullptr);
+    link.InitLink(dbs, QString(), QString(), u"C1"_s, kSubstVersion, true, nullptr);
     try {
-        set.LoadFromDB(dbs, u"C1"_s, V, true, link, set.Generator());
+        set.LoadFromDB(dbs, u"C1"_s, kSubstVersion, true, link, set.Generator());
         FAIL() << "a cycle loaded";
     } catch (const QKException &e) {
         EXPECT_TRUE(
@@ -256,13 +265,14 @@ TEST_P(SubstitutionH2, AChainOf99SetsBelowTheStartLoads_OneMoreRaises)
         Chain(QString(), QString(), QString(), u"L"_s + QString::number(i),
             u"L"_s + QString::number(i + 1));
     TEditSubstitutionChainLink link;
-    link.InitLink(dbs, QString(), QString(), u"L0"_s, V, true, nullptr);
+    link.InitLink(dbs, QString(), QString(), u"L0"_s, kSubstVersion, true, nullptr);
     TEditSubstitutionSet start([] { return u"new"_s; });
-    start.LoadFromDB(dbs, u"L0"_s, V, true, link, start.Generator());
-    EXPECT_NE(start.Children().FindSet(u"L99"_s, V), nullptr);
+    start.LoadFromDB(dbs, u"L0"_s, kSubstVersion, true, link, start.Generator());
+    EXPECT_NE(start.Children().FindSet(u"L99"_s, kSubstVersion), nullptr);
 
     Chain(QString(), QString(), QString(), u"L99"_s, u"L100"_s);
-    EXPECT_THROW(start.LoadFromDB(dbs, u"L0"_s, V, true, link, start.Generator()), QKException);
+    EXPECT_THROW(
+        start.LoadFromDB(dbs, u"L0"_s, kSubstVersion, true, link, start.Generator()), QKException);
 }
 
 TEST_P(SubstitutionH2, FindSet_ReturnsTheFirstDepthFirstMatch)
@@ -274,15 +284,15 @@ TEST_P(SubstitutionH2, FindSet_ReturnsTheFirstDepthFirstMatch)
     Chain(QString(), QString(), QString(), u"A1"_s, u"B1"_s);
     Chain(QString(), QString(), QString(), u"B1"_s, u"D"_s);
     TEditSubstitutionChainLink link;
-    link.InitLink(dbs, QString(), QString(), u"R"_s, V, true, nullptr);
+    link.InitLink(dbs, QString(), QString(), u"R"_s, kSubstVersion, true, nullptr);
     TEditSubstitutionSet root([] { return u"new"_s; });
-    root.LoadFromDB(dbs, u"R"_s, V, true, link, root.Generator());
+    root.LoadFromDB(dbs, u"R"_s, kSubstVersion, true, link, root.Generator());
     ASSERT_EQ(root.Children().Count(), 2);
-    TEditSubstitutionSet *found = root.Children().FindSet(u"D"_s, V);
+    TEditSubstitutionSet *found = root.Children().FindSet(u"D"_s, kSubstVersion);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->Link().GetSourceNr(), u"B1"_s) << "the deeper set under A1 comes first";
     EXPECT_TRUE(root.Children().IsValid());
-    EXPECT_EQ(root.Children().FindSet(u"none"_s, V), nullptr);
+    EXPECT_EQ(root.Children().FindSet(u"none"_s, kSubstVersion), nullptr);
 
     TEditSubstitutionSet plain;
     EXPECT_EQ(plain.NewSetNumber(), QString());
@@ -293,14 +303,14 @@ TEST_P(SubstitutionH2, SavingAVirtualAnchor_WritesAFreshNumberNoSetHolds)
 {
     const TZubRecords setsBefore = AllRows(u"S_SET"_s);
     TEditSubstitution substitution;
-    substitution.LoadForMaterial(dbs, u"M3"_s, V);
+    substitution.LoadForMaterial(dbs, u"M3"_s, kSubstVersion);
     TEditSubstitutionAnchorSet &anchor = substitution.Anchor();
     ASSERT_TRUE(anchor.IsVirtual());
     EXPECT_EQ(anchor.GetFieldText(u"S_SET"_s, u"ST_BESTFLAG"_s), u"1"_s);
     ASSERT_EQ(anchor.Items().Count(), 1);
 
     TZubRecords successor;
-    dbs.ReadRecords(successor, u"MAT"_s, { u"M4"_s, V }, { u"M_MATNR"_s, u"M_VER"_s });
+    dbs.ReadRecords(successor, u"MAT"_s, { u"M4"_s, kSubstVersion }, { u"M_MATNR"_s, u"M_VER"_s });
     TEditSubstitutionSetItem *first = nullptr;
     TEditSubstitutionSet *added = anchor.AddNewSetFromRecords(true, successor, &first, nullptr);
     ASSERT_NE(first, nullptr);
@@ -332,7 +342,7 @@ TEST_P(SubstitutionH2, SavingAnAnchorWithOneItemAndNoSets_DeletesTheStoredSubsti
     Item(u"S4"_s, u"00001"_s, u"M4"_s);
     Chain(QString(), QString(), u"M4"_s, u"S4"_s, u"S4"_s);
     TEditSubstitution substitution;
-    substitution.LoadForMaterial(dbs, u"M4"_s, V);
+    substitution.LoadForMaterial(dbs, u"M4"_s, kSubstVersion);
     ASSERT_EQ(substitution.Anchor().GetSetNr(), u"S4"_s);
     ASSERT_TRUE(substitution.Anchor().IsEmpty());
     substitution.Save();
@@ -345,16 +355,22 @@ TEST_P(SubstitutionH2, SavingAnAnchorWithOneItemAndNoSets_DeletesTheStoredSubsti
 TEST_P(SubstitutionH2, RemoveItem_NeverRemovesTheLastItem)
 {
     TEditSubstitution substitution;
-    substitution.LoadForMaterial(dbs, u"M1"_s, V);
+    substitution.LoadForMaterial(dbs, u"M1"_s, kSubstVersion);
     TEditSubstitutionSet *set = nullptr;
-    EXPECT_EQ(substitution.RemoveItem(u"S1"_s, V, u"M4"_s, V, u"00003"_s, true, &set), 1)
+    EXPECT_EQ(substitution.RemoveItem(
+                  u"S1"_s, kSubstVersion, u"M4"_s, kSubstVersion, u"00003"_s, true, &set),
+        1)
         << "the last of several items selects the one before";
     EXPECT_EQ(set, &substitution.Anchor());
-    EXPECT_EQ(substitution.RemoveItem(u"S1"_s, V, u"M9"_s, V, u"00001"_s, true, &set), -1);
-    EXPECT_GE(substitution.RemoveItem(u"S1"_s, V, u"M1"_s, V, u"00001"_s, true, &set), 0);
+    EXPECT_EQ(substitution.RemoveItem(
+                  u"S1"_s, kSubstVersion, u"M9"_s, kSubstVersion, u"00001"_s, true, &set),
+        -1);
+    EXPECT_GE(substitution.RemoveItem(
+                  u"S1"_s, kSubstVersion, u"M1"_s, kSubstVersion, u"00001"_s, true, &set),
+        0);
     ASSERT_EQ(set->Items().Count(), 1);
-    EXPECT_EQ(substitution.RemoveItem(u"S1"_s, V, set->Items().Items(0)->GetMatNr(), V,
-                  set->Items().Items(0)->GetLfdNr(), true, &set),
+    EXPECT_EQ(substitution.RemoveItem(u"S1"_s, kSubstVersion, set->Items().Items(0)->GetMatNr(),
+                  kSubstVersion, set->Items().Items(0)->GetLfdNr(), true, &set),
         -1);
     EXPECT_EQ(set->Items().Count(), 1);
 }
@@ -364,7 +380,7 @@ TEST_P(SubstitutionH2, AFailedSave_LeavesTheTablesAsTheyWere)
     // M2's first row is a place link: a virtual anchor with the stored set P1
     // as successor, whose items are stored already
     TEditSubstitution substitution;
-    substitution.LoadForMaterial(dbs, u"M2"_s, V);
+    substitution.LoadForMaterial(dbs, u"M2"_s, kSubstVersion);
     ASSERT_TRUE(substitution.Anchor().IsVirtual());
     EXPECT_EQ(substitution.Anchor().GetFieldText(u"S_SET"_s, u"ST_BESTFLAG"_s), u"0"_s);
     ASSERT_EQ(substitution.Anchor().Successors().Count(), 1);
@@ -392,7 +408,7 @@ TEST_P(SubstitutionH2, CopyUnderNewNumbers_RenumbersTheWholeTreeAndOutlivesTheOr
     TEditSubstitution copy;
     {
         TEditSubstitution original;
-        original.LoadForMaterial(dbs, u"M1"_s, V);
+        original.LoadForMaterial(dbs, u"M1"_s, kSubstVersion);
         ASSERT_EQ(original.Anchor().Successors().Count(), 1);
         copy.AssignAsNew(original);
     }

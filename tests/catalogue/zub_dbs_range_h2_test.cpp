@@ -21,9 +21,9 @@ using namespace zubdbstest;
 namespace
 {
 
-const QString JavaExecutable = QString::fromUtf8(ZUB_JAVA_EXECUTABLE);
-const QString H2Jar = QString::fromUtf8(ZUB_H2_JAR);
-const QString BindSource = QString::fromUtf8(ZUB_SQL_H2_BIND_SOURCE);
+const QString kRangeJava = QString::fromUtf8(ZUB_JAVA_EXECUTABLE);
+const QString kRangeH2Jar = QString::fromUtf8(ZUB_H2_JAR);
+const QString kRangeBindSource = QString::fromUtf8(ZUB_SQL_H2_BIND_SOURCE);
 
 using TKey = QStringList;
 
@@ -38,7 +38,7 @@ QList<TKey> Grid()
     return rows;
 }
 
-QString Fixture()
+QString RangeFixtureSql()
 {
     QStringList values;
     for (const TKey &row : Grid())
@@ -60,11 +60,11 @@ QList<TKey> Expected(const TKey &from, const TKey &to)
     return rows;
 }
 
-QString RunJava(const QStringList &arguments)
+QString RunRangeJava(const QStringList &arguments)
 {
     QProcess java;
     java.setWorkingDirectory(zubtest::ScratchDir());
-    java.start(JavaExecutable, arguments);
+    java.start(kRangeJava, arguments);
     EXPECT_TRUE(java.waitForStarted(-1)) << java.errorString().toStdString();
     java.closeWriteChannel();
     java.waitForFinished(-1);
@@ -85,12 +85,12 @@ struct TRange {
 
 TEST(DbsRangeSelectH2, CompoundKeyRanges_ReturnExactlyTheRowsInRange)
 {
-    ASSERT_TRUE(QFileInfo(JavaExecutable).isExecutable() && QFileInfo::exists(H2Jar))
+    ASSERT_TRUE(QFileInfo(kRangeJava).isExecutable() && QFileInfo::exists(kRangeH2Jar))
         << "java and the H2 jar are needed: run scripts/install-deps.sh";
 
     const QString url = u"jdbc:h2:"_s + zubtest::ScratchDir() + u"/rangetest"_s;
-    const QString shell = RunJava({ u"-cp"_s, H2Jar, u"org.h2.tools.Shell"_s, u"-url"_s, url,
-        u"-user"_s, u"sa"_s, u"-password"_s, QString(), u"-sql"_s, Fixture() });
+    const QString shell = RunRangeJava({ u"-cp"_s, kRangeH2Jar, u"org.h2.tools.Shell"_s, u"-url"_s,
+        url, u"-user"_s, u"sa"_s, u"-password"_s, QString(), u"-sql"_s, RangeFixtureSql() });
     ASSERT_FALSE(shell.contains(u"Error:"_s)) << shell.toStdString();
 
     const TRange ranges[] = {
@@ -114,16 +114,15 @@ TEST(DbsRangeSelectH2, CompoundKeyRanges_ReturnExactlyTheRowsInRange)
         QStringList markers;
         const QString sql = driver.BuildRangeSelect(u"KAT"_s, keys, range.from, range.to, keys,
             TZubDbsDataBaseSQL::FromPrefix, TZubDbsDataBaseSQL::ToPrefix, &markers);
-        selects.append(u"select "_s + QString::number(i) + u" as r, q.* from ("_s + sql
-            + u") q"_s);
-        parameters.append(TZubDbsDataBaseSQL::RangeParameterValues(markers, range.from,
-            range.to, TZubDbsDataBaseSQL::FromPrefix, TZubDbsDataBaseSQL::ToPrefix));
+        selects.append(u"select "_s + QString::number(i) + u" as r, q.* from ("_s + sql + u") q"_s);
+        parameters.append(TZubDbsDataBaseSQL::RangeParameterValues(markers, range.from, range.to,
+            TZubDbsDataBaseSQL::FromPrefix, TZubDbsDataBaseSQL::ToPrefix));
     }
     const QString statement = selects.join(u" union all "_s) + u" order by r, a, b, c"_s;
-    QStringList arguments { u"-cp"_s, H2Jar, BindSource, url, statement };
+    QStringList arguments { u"-cp"_s, kRangeH2Jar, kRangeBindSource, url, statement };
     arguments.append(parameters);
     QList<QList<TKey>> rows(std::size(ranges));
-    for (const QString &line : RunJava(arguments).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString &line : RunRangeJava(arguments).split(u'\n', Qt::SkipEmptyParts)) {
         QStringList cells = line.split(u'\t');
         rows[cells.takeFirst().toInt()].append(cells);
     }

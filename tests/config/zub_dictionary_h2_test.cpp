@@ -67,7 +67,13 @@ QMap<QString, int> PrintedCounts(const QString &output)
     return counts;
 }
 
-TEST_F(DictionaryTest, H2_AcceptsTheTablesOfEveryVersionAndOfTheProject)
+// A suite name of its own: the dictionary tests without a database have the
+// same fixture, and each suite is one ctest test with its own labels.
+class DictionaryH2 : public DictionaryTest
+{
+};
+
+TEST_F(DictionaryH2, H2_AcceptsTheTablesOfEveryVersionAndOfTheProject)
 {
     ASSERT_TRUE(QFileInfo(JavaExecutable).isExecutable() && QFileInfo::exists(H2Jar))
         << "java and the H2 jar are needed: run scripts/install-deps.sh";

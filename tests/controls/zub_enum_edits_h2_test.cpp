@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString Soe(const QString &tokens)
+QString EnumSoe(const QString &tokens)
 {
     QString text;
     for (const QChar token : tokens)
@@ -302,7 +302,7 @@ TEST_F(EnumEditsH2, CheckComboBox_CheckedOrderSortingAndEvents)
     EXPECT_FALSE(box->SortButton()->isEnabled()) << "one value: nothing to sort";
     Click(*box, 0);
     Click(*box, 1);
-    EXPECT_EQ(box->GetValue(), Soe(u"CAB"_s));
+    EXPECT_EQ(box->GetValue(), EnumSoe(u"CAB"_s));
     EXPECT_EQ(box->GetDisplayText(), u"Cäsar, Anton, Berta"_s);
     EXPECT_EQ(box->Edit()->text(), box->GetDisplayText());
     EXPECT_EQ(box->toolTip(), box->GetDisplayText());
@@ -312,24 +312,24 @@ TEST_F(EnumEditsH2, CheckComboBox_CheckedOrderSortingAndEvents)
     EXPECT_EQ(checked.at(2).at(1).toInt(), 1);
 
     box->SortMenu()->actions().at(0)->trigger();
-    EXPECT_EQ(box->GetValue(), Soe(u"ABC"_s));
+    EXPECT_EQ(box->GetValue(), EnumSoe(u"ABC"_s));
     box->SortValue(true);
-    EXPECT_EQ(box->GetValue(), Soe(u"CBA"_s));
+    EXPECT_EQ(box->GetValue(), EnumSoe(u"CBA"_s));
 
     QStringList list;
     box->TaggedValueList = false;
     box->GetValueList(list, u"F = '%s'"_s);
     EXPECT_EQ(list, QStringList({ u"F = 'C'"_s, u"F = 'B'"_s, u"F = 'A'"_s }));
 
-    box->SetValue(Soe(u"XB"_s) + u"<SOE>Y</SOE>"_s);
-    EXPECT_EQ(box->GetValue(), Soe(u"B"_s)) << "unknown parts are ignored";
-    box->SetValue(Soe(u"XY"_s));
+    box->SetValue(EnumSoe(u"XB"_s) + u"<SOE>Y</SOE>"_s);
+    EXPECT_EQ(box->GetValue(), EnumSoe(u"B"_s)) << "unknown parts are ignored";
+    box->SetValue(EnumSoe(u"XY"_s));
     EXPECT_TRUE(box->GetValue().isEmpty());
     for (int i = 0; i < box->ItemCount(); ++i)
         EXPECT_FALSE(box->IsChecked(i));
 
     box->SetChecked(u"<SOE>A</SOE>"_s, true);
-    EXPECT_EQ(box->GetValue(), Soe(u"A"_s));
+    EXPECT_EQ(box->GetValue(), EnumSoe(u"A"_s));
 }
 
 TEST_F(EnumEditsH2, CheckComboBox_SpaceTogglesTheFocusedEntryOnce)
@@ -385,7 +385,7 @@ TEST_F(EnumEditsH2, CheckListBox_HeightsOrderAndSortMenu)
     QSignalSpy changed(list, &TQKEnumCheckListBox::OnValueChange);
     for (const QString &token : { u"<SOE>C</SOE>"_s, u"<SOE>A</SOE>"_s, u"<SOE>B</SOE>"_s })
         list->item(list->IndexOfToken(token))->setCheckState(Qt::Checked);
-    EXPECT_EQ(list->GetValue(), Soe(u"CAB"_s));
+    EXPECT_EQ(list->GetValue(), EnumSoe(u"CAB"_s));
     EXPECT_EQ(list->GetDisplayText(), u"Cäsar, Anton, Berta"_s);
     EXPECT_EQ(changed.count(), 3);
     EXPECT_TRUE(list->toolTip().isEmpty()) << "a hint only for more than five entries";
@@ -397,9 +397,9 @@ TEST_F(EnumEditsH2, CheckListBox_HeightsOrderAndSortMenu)
     EXPECT_EQ(actions.at(0)->text(), u"Cäsar, Anton, Berta"_s);
     EXPECT_TRUE(actions.at(2)->isEnabled());
     actions.at(2)->trigger();
-    EXPECT_EQ(list->GetValue(), Soe(u"ABC"_s));
+    EXPECT_EQ(list->GetValue(), EnumSoe(u"ABC"_s));
     EXPECT_EQ(actions.at(0)->text(), u"Anton, Berta, Cäsar"_s);
-    list->SetValue(Soe(u"B"_s));
+    list->SetValue(EnumSoe(u"B"_s));
     list->PrepareSortMenu();
     EXPECT_FALSE(actions.at(3)->isEnabled()) << "one value: nothing to sort";
     list->SetSortMenu(false);

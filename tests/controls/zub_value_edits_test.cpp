@@ -24,7 +24,7 @@ namespace
 
 // A project with the document languages DE, EN and FR and, unless empty, a
 // current currency.
-std::unique_ptr<TZubConfigExe> MakeConfig(const QString &currency = QString())
+std::unique_ptr<TZubConfigExe> MakeValueConfig(const QString &currency = QString())
 {
     auto config = std::make_unique<TZubConfigExe>();
     const QString path = zubtest::NewFolder() + u"/katalog.qkk"_s;
@@ -35,7 +35,7 @@ std::unique_ptr<TZubConfigExe> MakeConfig(const QString &currency = QString())
     return config;
 }
 
-QStringList ItemTexts(const QComboBox &box)
+QStringList ValueItemTexts(const QComboBox &box)
 {
     QStringList texts;
     for (int i = 0; i < box.count(); ++i)
@@ -66,12 +66,12 @@ TEST(ComboTokenTextEdit, AssignTokenTexts_RefusesUnevenOrRepeatedListsAndKeepsTh
         EXPECT_EQ(e.WideMessage(), u"Die Übergabewerte sind nicht eindeutig."_s);
     }
     EXPECT_EQ(box.Tokens(), QStringList({ u"0"_s, u"1"_s }));
-    EXPECT_EQ(ItemTexts(box), QStringList({ u"Text anzeigen"_s, u"Icon anzeigen"_s }));
+    EXPECT_EQ(ValueItemTexts(box), QStringList({ u"Text anzeigen"_s, u"Icon anzeigen"_s }));
 
     box.SetDisplayMode(TQKComboTokenTextEdit::dmTokenAndText);
     EXPECT_EQ(box.GetItemText(1), u"1 Icon anzeigen"_s);
     box.SetDisplayMode(TQKComboTokenTextEdit::dmToken);
-    EXPECT_EQ(ItemTexts(box), QStringList({ u"0"_s, u"1"_s }));
+    EXPECT_EQ(ValueItemTexts(box), QStringList({ u"0"_s, u"1"_s }));
     EXPECT_TRUE(box.GetItemText(2).isEmpty());
 }
 
@@ -103,7 +103,7 @@ TEST(ComboTokenTextEdit, SetValue_SelectsTheTokenElseTheFirstEntryAndNeedsAParen
 
 TEST(ComboSprachEdit, UnlistedCode_IsShownAndGivenBack)
 {
-    const auto config = MakeConfig();
+    const auto config = MakeValueConfig();
     QWidget window;
     TQKComboSprachEdit box(&window);
     box.LoadLanguages(config.get(), u"DE"_s);
@@ -124,7 +124,7 @@ TEST(ComboSprachEdit, UnlistedCode_IsShownAndGivenBack)
 
 TEST(ComboSprachEditP_Sprach, EmptyValue_IsTheNoLanguageEntry)
 {
-    const auto config = MakeConfig();
+    const auto config = MakeValueConfig();
     QWidget window;
     TQKComboSprachEditP_Sprach box(&window);
     box.LoadLanguages(config.get(), u"DE"_s);
@@ -155,7 +155,7 @@ TEST(ComboNrSprachBox, Selection_ByNumberDefaultAndFirstEntry)
     EXPECT_EQ(box.AddItem(1, names(u"Bestellung"_s, u"Order"_s), false), 0);
     EXPECT_EQ(box.AddItem(2, names(u"Anfrage"_s, u"Enquiry"_s), true), 1);
     EXPECT_EQ(box.AddItem(5, names(u"Angebot"_s, QString()), true), 2);
-    EXPECT_EQ(ItemTexts(box), QStringList({ u"Bestellung"_s, u"Anfrage"_s, u"Angebot"_s }));
+    EXPECT_EQ(ValueItemTexts(box), QStringList({ u"Bestellung"_s, u"Anfrage"_s, u"Angebot"_s }));
     EXPECT_EQ(box.DefaultIndex(), 1);
 
     box.SelectValue(5);
@@ -168,7 +168,7 @@ TEST(ComboNrSprachBox, Selection_ByNumberDefaultAndFirstEntry)
     EXPECT_EQ(box.currentIndex(), 2);
 
     box.SetLanguage(u"EN"_s);
-    EXPECT_EQ(ItemTexts(box), QStringList({ u"Order"_s, u"Enquiry"_s, QString() }));
+    EXPECT_EQ(ValueItemTexts(box), QStringList({ u"Order"_s, u"Enquiry"_s, QString() }));
 
     box.ClearItems();
     box.AddItem(1, names(u"Bestellung"_s, QString()), false);
@@ -213,10 +213,10 @@ TEST(BooleanSelect, Entries_EmptyYesNoAndWithoutTheEmptyEntry)
 {
     QWidget window;
     TQKBooleanSelect box(&window);
-    EXPECT_EQ(ItemTexts(box), QStringList({ QString(), u"Ja"_s, u"Nein"_s }));
+    EXPECT_EQ(ValueItemTexts(box), QStringList({ QString(), u"Ja"_s, u"Nein"_s }));
     box.SetValue(u"1"_s);
     box.SetLanguage(u"DE"_s, false);
-    EXPECT_EQ(ItemTexts(box), QStringList({ u"Ja"_s, u"Nein"_s }));
+    EXPECT_EQ(ValueItemTexts(box), QStringList({ u"Ja"_s, u"Nein"_s }));
     box.SetValue(u"0"_s);
     EXPECT_EQ(box.GetValue(), u"0"_s);
     box.SetValue(QString());
@@ -341,7 +341,7 @@ class PriceEditValues : public testing::TestWithParam<PriceCase>
 
 TEST_P(PriceEditValues, SetValue_ThenGetValue_GivesTheStoredForm)
 {
-    const auto config = MakeConfig();
+    const auto config = MakeValueConfig();
     QWidget window;
     TQKPriceEdit edit(&window);
     edit.SetPriceField(u"PREISE"_s, u"P_PREIS"_s, config.get());
@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PriceEditValues,
 
 TEST(PriceEdit, Display_PadsTheConfiguredDecimalsAndShowsTheCurrency)
 {
-    const auto config = MakeConfig(u"USD"_s);
+    const auto config = MakeValueConfig(u"USD"_s);
     QWidget window;
     TQKPriceEdit edit(&window);
     edit.SetPriceField(u"PREISE"_s, u"P_PREIS"_s, config.get());
@@ -380,7 +380,7 @@ TEST(PriceEdit, Display_PadsTheConfiguredDecimalsAndShowsTheCurrency)
 
 TEST(PriceEdit, FieldConfiguration_DecimalsCharacterAndCountryCurrency)
 {
-    const auto config = MakeConfig(u"EUR"_s);
+    const auto config = MakeValueConfig(u"EUR"_s);
     TLandCodeRecs countries;
     countries.AddSimple(u"DE"_s, u"EUR"_s, QString(), u"DE"_s, true);
     countries.AddSimple(u"CH"_s, u"CHF"_s, QString(), u"DE"_s, true);
@@ -408,7 +408,7 @@ TEST(PriceEdit, FieldConfiguration_DecimalsCharacterAndCountryCurrency)
 
 TEST(PriceEdit, ThousandSeparators_AreRefusedVisiblyNeverStoredAsZero)
 {
-    const auto config = MakeConfig();
+    const auto config = MakeValueConfig();
     QWidget window;
     auto *edit = new TQKPriceEdit(&window);
     edit->SetPriceField(u"PREISE"_s, u"P_PREIS"_s, config.get());
@@ -443,7 +443,7 @@ TEST(PriceEdit, ThousandSeparators_AreRefusedVisiblyNeverStoredAsZero)
 
 TEST(PriceEdit, SetPriceField_RefusesAnUndescribedFieldAndKeepsItsSettings)
 {
-    const auto config = MakeConfig(u"CHF"_s);
+    const auto config = MakeValueConfig(u"CHF"_s);
     QWidget window;
     TQKPriceEdit edit(&window);
     edit.SetPriceField(u"PREISE"_s, u"P_PREIS"_s, config.get());

@@ -5,7 +5,6 @@
 
 #include "database/zub_dbs_oracle.h"
 
-
 #include "model/zub_data_dictionary.h"
 #include "model/zub_record.h"
 #include "catalogue/zub_sql_trace.h"
@@ -31,9 +30,9 @@ using zubtest::FakeSession;
 namespace
 {
 
-const QString Key = u"DATABASE\\OracleNative\\"_s;
+const QString kOracleKey = u"DATABASE\\OracleNative\\"_s;
 
-class TMessages : public IQKMessageSink
+class TOracleMessages : public IQKMessageSink
 {
 public:
     int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
@@ -44,10 +43,10 @@ public:
     QStringList Texts;
 };
 
-class TTestConfig : public IZubDriverConfig
+class TOracleTestConfig : public IZubDriverConfig
 {
 public:
-    TTestConfig()
+    TOracleTestConfig()
     {
         Dictionary.AddTable(u"KATALOG"_s, u"Katalog"_s, 0, 0);
         Dictionary.AddField(u"KATALOG"_s, u"K_NR"_s, QString(), 5, FeldTyp::String, 0, 0, false);
@@ -88,8 +87,8 @@ protected:
     {
         SetMessageSink(&m_messages);
         ASSERT_TRUE(m_settings.OpenConfigFile(zubtest::NewFolder() + u"/project.cfg"_s, true));
-        m_settings.WriteString(Key + u"Alias"_s, u"CATDB"_s);
-        m_settings.WriteString(Key + u"TableSpace"_s, u"ZUB"_s);
+        m_settings.WriteString(kOracleKey + u"Alias"_s, u"CATDB"_s);
+        m_settings.WriteString(kOracleKey + u"TableSpace"_s, u"ZUB"_s);
         m_config.Settings = &m_settings;
         m_driver.SetConfig(&m_config);
         m_driver.SetSessionFactory([this] { return std::make_unique<FakeSession>(m_server); });
@@ -127,9 +126,9 @@ protected:
         return ddl;
     }
 
-    TMessages m_messages;
+    TOracleMessages m_messages;
     TZubConfigNat m_settings;
-    TTestConfig m_config;
+    TOracleTestConfig m_config;
     FakeServer m_server;
     TZubDbsDatabaseSQLOracleNative m_driver;
 };
@@ -205,7 +204,7 @@ TEST(OracleClient, MissingClientIsSaidWhenChosen)
 
 TEST_F(OracleDriver, LogOnReadsTheVersionAndRunsTheInitStatements)
 {
-    m_settings.WriteStrings(Key + u"SessionInitStatements"_s,
+    m_settings.WriteStrings(kOracleKey + u"SessionInitStatements"_s,
         { u"alter session set NLS_SORT=BINARY"_s, u"   "_s,
             u"alter session set OPTIMIZER_MODE=ALL_ROWS"_s });
     QString user = u"a;b"_s;
@@ -235,7 +234,7 @@ TEST_F(OracleDriver, LogOnReadsTheVersionAndRunsTheInitStatements)
 
 TEST_F(OracleDriver, NoOwnerNoLogOn)
 {
-    m_settings.WriteString(Key + u"TableSpace"_s, QString());
+    m_settings.WriteString(kOracleKey + u"TableSpace"_s, QString());
     QString user = u"u"_s;
     QString password = u"p"_s;
     m_driver.SetConnected(true, user, password, false, false, false);
@@ -392,7 +391,7 @@ TEST_F(OracleDriver, UpdateStatementNamesItsVariables)
 
 TEST_F(OracleDriver, SpecialUpdateModeWritesNothingForATimeStampAlone)
 {
-    m_settings.WriteBool(Key + u"SpecialUpdateMode"_s, true);
+    m_settings.WriteBool(kOracleKey + u"SpecialUpdateMode"_s, true);
     Connect();
     m_server.Answer(u"select * from ZUB.katalog"_s, { u"K_NR"_s, u"K_TXT"_s, u"T_STAMP"_s },
         { { QByteArray("1"), QByteArray("alt"), QByteArray("20240101120000") } });
@@ -495,7 +494,7 @@ class OracleTableDefinition : public OracleDriver,
 TEST_P(OracleTableDefinition, ColumnsIndexesAndGrants)
 {
     const OracleDdlRow &row = GetParam();
-    m_settings.WriteBool(Key + u"UseCLob"_s, row.UseCLob);
+    m_settings.WriteBool(kOracleKey + u"UseCLob"_s, row.UseCLob);
     Connect();
     m_driver.CharSemantics = row.CharSemantics;
     m_driver.ByteSemanticsTables.insert(u"KATALOG"_s);

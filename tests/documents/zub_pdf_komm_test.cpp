@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QByteArray Request(const QString &word, const QString &command)
+QByteArray KommRequest(const QString &word, const QString &command)
 {
     QByteArray record;
     ClearPdfRecord(record);
@@ -71,7 +71,7 @@ std::optional<QByteArray> Send(const QString &socketPath, const QByteArray &reco
 // the same connection must bring the first answer otherwise.
 bool IsAnswered(const QString &socketPath, const QByteArray &record)
 {
-    QByteArray probe = Request(u"ANFRAGE"_s, u"TESTZUB"_s);
+    QByteArray probe = KommRequest(u"ANFRAGE"_s, u"TESTZUB"_s);
     SetPdfRecordParam(probe, 0, u"probe"_s);
     const std::optional<TLocalFrame> reply = Exchange(socketPath, { Frame(record), Frame(probe) });
     EXPECT_TRUE(reply);
@@ -107,7 +107,7 @@ TEST(PdfRecord, ParametersAreZeroTerminatedAndCutAt256)
 TEST_F(PdfKomm, TestZub_IsAnsweredInTheRequestsForm_OtherwiseUnchanged)
 {
     for (const QString &word : { u"ANFRAGEW"_s, u"ANFRAGE"_s }) {
-        QByteArray request = Request(word, u"TESTZUB"_s);
+        QByteArray request = KommRequest(word, u"TESTZUB"_s);
         SetPdfRecordParam(request, 3, u"keep"_s);
         const std::optional<QByteArray> answer = Send(Socket(), request);
         ASSERT_TRUE(answer) << word.toStdString();
@@ -122,7 +122,7 @@ TEST_F(PdfKomm, TestZub_IsAnsweredInTheRequestsForm_OtherwiseUnchanged)
 
 TEST_F(PdfKomm, LinkCallback_WithoutHandlerParametersStay_WithHandlerParameterTwoIsSet)
 {
-    QByteArray request = Request(u"ANFRAGE"_s, u"STLINKCALLBACK"_s);
+    QByteArray request = KommRequest(u"ANFRAGE"_s, u"STLINKCALLBACK"_s);
     SetPdfRecordParam(request, 0, u"12"_s);
     SetPdfRecordParam(request, 1, u"34"_s);
     std::optional<QByteArray> answer = Send(Socket(), request);
@@ -147,18 +147,18 @@ TEST_F(PdfKomm, LinkCallback_WithoutHandlerParametersStay_WithHandlerParameterTw
 
 TEST_F(PdfKomm, BadSizeField_UnknownCommandAndAnswers_GetNoAnswer)
 {
-    QByteArray badSize = Request(u"ANFRAGE"_s, u"TESTZUB"_s);
+    QByteArray badSize = KommRequest(u"ANFRAGE"_s, u"TESTZUB"_s);
     qToLittleEndian<quint32>(8199, badSize.data());
     EXPECT_FALSE(IsAnswered(Socket(), badSize));
-    EXPECT_FALSE(IsAnswered(Socket(), Request(u"ANFRAGE"_s, u"DELETEALL"_s)));
-    EXPECT_FALSE(IsAnswered(Socket(), Request(u"ANFRAGE"_s, u"TESTZUB"_s).left(8000)));
+    EXPECT_FALSE(IsAnswered(Socket(), KommRequest(u"ANFRAGE"_s, u"DELETEALL"_s)));
+    EXPECT_FALSE(IsAnswered(Socket(), KommRequest(u"ANFRAGE"_s, u"TESTZUB"_s).left(8000)));
 
     // An answer record is kept, not answered.
-    QByteArray answer = Request(u"ANTWORT"_s, u"TESTZUB"_s);
+    QByteArray answer = KommRequest(u"ANTWORT"_s, u"TESTZUB"_s);
     SetPdfRecordParam(answer, 0, u"stored"_s);
     EXPECT_FALSE(IsAnswered(Socket(), answer));
     EXPECT_EQ(GetPdfRecordParam(GetAcrobatApp()->AnswerBuffer(), 0), u"stored"_s);
 
     // The channel still answers afterwards.
-    EXPECT_TRUE(Send(Socket(), Request(u"ANFRAGE"_s, u"TESTZUB"_s)));
+    EXPECT_TRUE(Send(Socket(), KommRequest(u"ANFRAGE"_s, u"TESTZUB"_s)));
 }

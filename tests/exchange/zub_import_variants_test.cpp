@@ -25,7 +25,7 @@ using importtest::TAnsweringUser;
 namespace
 {
 
-QStringList Items(const QListWidget &list)
+QStringList VariantItems(const QListWidget &list)
 {
     QStringList items;
     for (int i = 0; i < list.count(); ++i)
@@ -74,7 +74,7 @@ TEST_F(Variants, DialogAsksAgainUntilTheNameIsValid_ThenCreatesAndSelectsIt)
     TFormDlgSelectKonfig dialog;
     dialog.SetConfig(&config);
     dialog.FillList();
-    EXPECT_EQ(Items(*dialog.ListBox), (QStringList { u"A"_s, u"B"_s }));
+    EXPECT_EQ(VariantItems(*dialog.ListBox), (QStringList { u"A"_s, u"B"_s }));
     QStringList answers = { u"Kunde 1"_s, u"Ab.1_x-2"_s };
     QStringList proposed;
     dialog.AskName = [&](QString &name) {
@@ -109,14 +109,15 @@ TEST_F(Variants, KeyListShowsVariantsHoldingTheKeyAndTheOnesChosen)
     EXPECT_THROW(list.FillList(), QKException);
     list.QKKKey = Key;
     list.FillList();
-    EXPECT_EQ(Items(*list.ListBox), (QStringList { u"[ Standardkonfiguration ]"_s, u"A"_s }));
+    EXPECT_EQ(
+        VariantItems(*list.ListBox), (QStringList { u"[ Standardkonfiguration ]"_s, u"A"_s }));
     EXPECT_TRUE(list.GetSelectedVariant().isEmpty());
     EXPECT_FALSE(list.ButtonDelete->isEnabled());
 
     list.OnChooseVariant = [](QWidget *) { return u"B"_s; };
     QTest::mouseClick(list.ButtonNew, Qt::LeftButton);
-    EXPECT_EQ(
-        Items(*list.ListBox), (QStringList { u"[ Standardkonfiguration ]"_s, u"A"_s, u"B"_s }));
+    EXPECT_EQ(VariantItems(*list.ListBox),
+        (QStringList { u"[ Standardkonfiguration ]"_s, u"A"_s, u"B"_s }));
     EXPECT_EQ(list.GetSelectedVariant(), u"B"_s);
 
     // deleting A removes only this key's settings; its other settings stay
@@ -125,7 +126,8 @@ TEST_F(Variants, KeyListShowsVariantsHoldingTheKeyAndTheOnesChosen)
     QTest::mouseClick(list.ButtonDelete, Qt::LeftButton);
     EXPECT_FALSE(config.KeyExists(u"Variants\\A\\"_s + Key));
     EXPECT_TRUE(config.KeyExists(u"Variants\\A\\VIEWER\\Other"_s));
-    EXPECT_EQ(Items(*list.ListBox), (QStringList { u"[ Standardkonfiguration ]"_s, u"B"_s }));
+    EXPECT_EQ(
+        VariantItems(*list.ListBox), (QStringList { u"[ Standardkonfiguration ]"_s, u"B"_s }));
 }
 
 TEST_F(Variants, ListFillsThePanelBesideItsButtons)

@@ -43,7 +43,7 @@ namespace
 {
 
 // A complete address of the kind, with an e-mail address.
-TZubBestAdress Address(int kind, const QString &name)
+TZubBestAdress CommandAddress(int kind, const QString &name)
 {
     TZubBestAdress address;
     address.Kind = quint8(kind);
@@ -116,7 +116,7 @@ protected:
         }
         config.WriteStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, layout);
         for (int kind : { AddressKindReceiver, AddressKindSender })
-            Address(kind, kind == AddressKindSender ? u"Vandrel"_s : u"Ersatzteilvertrieb"_s)
+            CommandAddress(kind, kind == AddressKindSender ? u"Vandrel"_s : u"Ersatzteilvertrieb"_s)
                 .SaveNumbered(config, DefaultAddressPrefix(kind));
         page = std::make_unique<TFormStdBestell>(owner.get());
         page->EmbedInto(owner.get());
@@ -467,7 +467,7 @@ TEST_F(OrderCommands, PickLink_TheBookHidesItsDefaultColumn)
 {
     TBstAdressBar *sender = page->AddressBar()->Panel(AddressKindSender);
     ASSERT_NE(sender, nullptr);
-    sender->Book().AddCopy(Address(AddressKindSender, u"Vandrel Werk Sued"_s));
+    sender->Book().AddCopy(CommandAddress(AddressKindSender, u"Vandrel Werk Sued"_s));
     SetNonInteractive(false);
     bool hidden = false;
     zubtest::WhenModalShown([&hidden](QWidget *shown) {
@@ -540,8 +540,8 @@ TEST_F(AddressOptions, EmptyDeliveryDefault_IsATickedLockedCopyOfTheSender_Untic
     config.WriteBool(u"DATABASE\\Bestellung\\Lieferadresse"_s, true);
     config.WriteBool(u"DATABASE\\Bestellung\\Rechnungsadresse"_s, true);
     TFormBstdAdrOptionen dialog(owner.get());
-    dialog.SenderDefault.Assign(Address(AddressKindSender, u"Vandrel"_s));
-    dialog.BillingDefault.Assign(Address(AddressKindBilling, u"Buchhaltung"_s));
+    dialog.SenderDefault.Assign(CommandAddress(AddressKindSender, u"Vandrel"_s));
+    dialog.BillingDefault.Assign(CommandAddress(AddressKindBilling, u"Buchhaltung"_s));
     dialog.Prepare();
     EXPECT_EQ(dialog.ShownPageCount(), 4);
     ASSERT_NE(dialog.DeliveryPage, nullptr);
@@ -568,8 +568,8 @@ TEST_F(AddressOptions, ReceiverBook_AnotherDefaultConfirmed_IsTheDefaultOfNewOrd
     config.WriteBool(u"DATABASE\\Bestellung\\EmpfMultiAdress"_s, true);
     {
         TBestAdressRecords book;
-        book.AddCopy(Address(AddressKindReceiver, u"Ersatzteilvertrieb Nord"_s));
-        book.AddCopy(Address(AddressKindReceiver, u"Ersatzteilvertrieb Sued"_s));
+        book.AddCopy(CommandAddress(AddressKindReceiver, u"Ersatzteilvertrieb Nord"_s));
+        book.AddCopy(CommandAddress(AddressKindReceiver, u"Ersatzteilvertrieb Sued"_s));
         book.Save(config, AddressBookKey(AddressKindReceiver));
         book.Items(0)->SaveNumbered(config, DefaultAddressPrefix(AddressKindReceiver));
     }

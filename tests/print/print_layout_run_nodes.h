@@ -5,6 +5,7 @@
 // a list object that prints rows of the provider one page at a time, and a
 // provider with a row cursor whose state a page can save and restore.
 
+#include "print_engine_texts.h"
 #include "print_layout_test_nodes.h"
 
 #include "print/zub_print_layout_page_objects.h"
@@ -240,18 +241,6 @@ inline void RegisterRunTestClasses()
     RegisterPrintClass<TTestLayout>(1);
     RegisterPrintClass<TTestTextObject>(1);
     RegisterPrintClass<TTestRowsObject>(1);
-}
-
-// The texts of the engine page (numbers from 1), in writing order.
-inline QStringList PageTexts(const TQKVPEngine &engine, int pageNo)
-{
-    QStringList texts;
-    const TVPEPage *page = engine.Pages().Item(pageNo - 1);
-    for (int i = 0; i < page->Count(); ++i) {
-        if (const auto *text = dynamic_cast<const TVPEWideStringTextObject *>(page->Item(i)))
-            texts << text->Text;
-    }
-    return texts;
 }
 
 } // namespace printtest

@@ -30,9 +30,9 @@ using printtest::PageTexts;
 namespace
 {
 
-const QString P = u"PRINT\\Objects\\o1"_s;
+const QString kCatalogKey = u"PRINT\\Objects\\o1"_s;
 
-std::unique_ptr<TPrintPropertyTextDataField> Field(quint8 kind, const QString &value)
+std::unique_ptr<TPrintPropertyTextDataField> CatalogField(quint8 kind, const QString &value)
 {
     auto field = std::make_unique<TPrintPropertyTextDataField>();
     field->ValueTyp = kind;
@@ -77,15 +77,15 @@ TEST_F(CatalogLayoutStore, NewLayoutStoresNoContentsSort_LanguagesReadAsNumbers)
         new TPrintConfig(&list);
         list.SaveLayouts(*config);
     }
-    EXPECT_EQ(config->ReadString(P + u"\\ClassName"_s, QString()), u"TPrintConfig"_s);
-    EXPECT_FALSE(config->ReadSubKeys(P).contains(u"InhaltSort"_s));
+    EXPECT_EQ(config->ReadString(kCatalogKey + u"\\ClassName"_s, QString()), u"TPrintConfig"_s);
+    EXPECT_FALSE(config->ReadSubKeys(kCatalogKey).contains(u"InhaltSort"_s));
     // a new bookmark property lists no language until one is chosen
     EXPECT_TRUE(
         TPrintPropertyPDFBookMarks(u"PDFBookMarks"_s, nullptr, QString()).Languages.isEmpty());
     // a boolean at its default is not written
-    EXPECT_FALSE(config->ReadSubKeys(P).contains(u"RepeatBaugruppenInInhalt"_s));
+    EXPECT_FALSE(config->ReadSubKeys(kCatalogKey).contains(u"RepeatBaugruppenInInhalt"_s));
 
-    config->DeleteKey(P + u"\\PDFBookMarks\\Languages"_s);
+    config->DeleteKey(kCatalogKey + u"\\PDFBookMarks\\Languages"_s);
     {
         TPrintConfigList list(nullptr, config.get());
         TPrintConfig *layout = Reloaded(list);
@@ -96,7 +96,7 @@ TEST_F(CatalogLayoutStore, NewLayoutStoresNoContentsSort_LanguagesReadAsNumbers)
         EXPECT_TRUE(layout->BaugruppenSortStruct->Value);
         EXPECT_FALSE(layout->RepeatBaugruppen->Value);
     }
-    config->WriteString(P + u"\\PDFBookMarks\\Languages"_s, u"2;x;4"_s);
+    config->WriteString(kCatalogKey + u"\\PDFBookMarks\\Languages"_s, u"2;x;4"_s);
     TPrintConfigList list(nullptr, config.get());
     TPrintConfig *layout = Reloaded(list);
     ASSERT_NE(layout, nullptr);
@@ -111,11 +111,11 @@ TEST_F(CatalogLayoutStore, OwnContentsSortRoundTrip_DisplaysFieldsAndStructureCh
         TPrintPropertySortInhalt &sort = *layout->InhaltSort;
         sort.SameAsBaugruppe = false;
         sort.SortWithStruct = false;
-        sort.SortObject->AddField(Field(tdkFunction, u"Page"_s));
-        sort.SortObject->AddField(Field(tdkControlFile, u"Key"_s));
+        sort.SortObject->AddField(CatalogField(tdkFunction, u"Page"_s));
+        sort.SortObject->AddField(CatalogField(tdkControlFile, u"Key"_s));
         list.SaveLayouts(*config);
     }
-    EXPECT_FALSE(config->ReadBool(P + u"\\InhaltSort\\SameAsBaugruppe"_s, true));
+    EXPECT_FALSE(config->ReadBool(kCatalogKey + u"\\InhaltSort\\SameAsBaugruppe"_s, true));
     TPrintConfigList list(nullptr, config.get());
     TPrintConfig *layout = Reloaded(list);
     ASSERT_NE(layout, nullptr);
@@ -131,7 +131,7 @@ TEST_F(CatalogLayoutStore, OwnContentsSortRoundTrip_DisplaysFieldsAndStructureCh
     TPrintPropertySortInhalt other(u"InhaltSort"_s, nullptr, QString());
     EXPECT_FALSE(other.IsEqual(sort));
     TPrintPropertySortInhalt same(u"InhaltSort"_s, nullptr, QString());
-    same.SortObject->AddField(Field(tdkFunction, u"Page"_s));
+    same.SortObject->AddField(CatalogField(tdkFunction, u"Page"_s));
     EXPECT_TRUE(other.IsEqual(same));
     other.Assign(sort);
     EXPECT_TRUE(other.IsEqual(sort));
@@ -145,18 +145,19 @@ TEST_F(CatalogLayoutStore, NamedTextsAreRewrittenAsItem1AndItem2_InactiveRootTex
     for (const QString &name : { u"A"_s, u"B"_s, u"C"_s }) {
         TNamedTextData *text = marks.UserModuleTexts.AddNew();
         text->Name = name;
-        text->AddField(Field(tdkFixedText, u"Fest "_s + name));
+        text->AddField(CatalogField(tdkFixedText, u"Fest "_s + name));
     }
-    marks.SaveToConfig(*config, P);
+    marks.SaveToConfig(*config, kCatalogKey);
     marks.UserModuleTexts.Delete(1);
-    marks.SaveToConfig(*config, P);
-    EXPECT_EQ(config->ReadSubKeys(P + u"\\UserModuleTexts\\Values"_s),
+    marks.SaveToConfig(*config, kCatalogKey);
+    EXPECT_EQ(config->ReadSubKeys(kCatalogKey + u"\\UserModuleTexts\\Values"_s),
         QStringList({ u"Item1"_s, u"Item2"_s }));
     EXPECT_EQ(
-        config->ReadString(P + u"\\UserModuleTexts\\Values\\Item2\\Name"_s, QString()), u"C"_s);
+        config->ReadString(kCatalogKey + u"\\UserModuleTexts\\Values\\Item2\\Name"_s, QString()),
+        u"C"_s);
 
     TPrintPropertyPDFBookMarks loaded(u"PDFBookMarks"_s, nullptr, QString());
-    loaded.LoadFromConfig(*config, P);
+    loaded.LoadFromConfig(*config, kCatalogKey);
     ASSERT_EQ(loaded.UserModuleTexts.Count(), 2);
     EXPECT_TRUE(loaded.IsEqual(marks));
     EXPECT_EQ(loaded.UserModuleTexts.GetItem(1)->DisplayText(),
@@ -322,7 +323,7 @@ protected:
     {
         auto *page = new TPrintPage(section);
         auto *text = new TPrintDataTextObject(page);
-        auto field = Field(tdkFixedText, QString());
+        auto field = CatalogField(tdkFixedText, QString());
         field->UserLanguage = 1;
         field->ValueMulti.SetText(u"DE"_s, u"Deutsch"_s);
         field->ValueMulti.SetText(u"EN"_s, u"English"_s);
@@ -337,7 +338,7 @@ protected:
     {
         auto *page = new TPrintPage(section);
         auto *object = new TPrintDataTextObject(page);
-        object->Text->AddField(Field(tdkFixedText, text));
+        object->Text->AddField(CatalogField(tdkFixedText, text));
         object->Pos->Position.Width = 1000;
         object->Pos->Position.Height = 100;
         return page;
@@ -379,12 +380,12 @@ TEST_F(CatalogSectionRun, IndexOfTheFollowingPagesMovesBeforeThemWithAnEvenPageC
     table->Pos->Position.Height = 2800;
     TPrintTableObjectRows &rows = table->GetDataRows();
     rows.GetRow(0)->SetHeight(700);
-    rows.GetCell(0, 0)->Text->AddField(Field(tdkDatabase, u"PageIndex.Column1"_s));
+    rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkDatabase, u"PageIndex.Column1"_s));
     auto *body = new TPrintSection(layout);
     for (int n = 1; n <= 9; ++n) {
         TPrintPage *page = TextPage(body, u"Body %1"_s.arg(n));
         page->PageIndexData->PageIsInPageIndex = true;
-        page->PageIndexData->AddField(Field(tdkFixedText, u"Listed %1"_s.arg(n)));
+        page->PageIndexData->AddField(CatalogField(tdkFixedText, u"Listed %1"_s.arg(n)));
     }
     layout->Print();
     // 9 body pages, 3 index pages of 3 rows and an empty one, all four moved to the front
@@ -404,7 +405,7 @@ TEST_F(CatalogSectionRun, IndexOfThePrecedingPagesListsThePagesSinceTheLastIndex
     for (int n = 1; n <= 4; ++n) {
         TPrintPage *page = TextPage(body, u"Body %1"_s.arg(n));
         page->PageIndexData->PageIsInPageIndex = true;
-        page->PageIndexData->AddField(Field(tdkFixedText, u"Listed %1"_s.arg(n)));
+        page->PageIndexData->AddField(CatalogField(tdkFixedText, u"Listed %1"_s.arg(n)));
     }
     const auto addIndex = [&] {
         auto *index = new TPrintPageIndexSection(layout);
@@ -412,20 +413,20 @@ TEST_F(CatalogSectionRun, IndexOfThePrecedingPagesListsThePagesSinceTheLastIndex
         table->Pos->Position.Width = 1800;
         table->Pos->Position.Height = 2800;
         table->GetDataRows().GetCell(0, 0)->Text->AddField(
-            Field(tdkDatabase, u"PageIndex.Column1"_s));
+            CatalogField(tdkDatabase, u"PageIndex.Column1"_s));
         auto *pageCell = table->GetDataRows().GetRow(0);
         pageCell->SetCellCount(2);
-        table->GetDataRows().GetCell(1, 0)->Text->AddField(Field(tdkFunction, u"Page"_s));
+        table->GetDataRows().GetCell(1, 0)->Text->AddField(CatalogField(tdkFunction, u"Page"_s));
         // a field past the page's data stays empty
         table->GetDataRows().GetCell(1, 0)->Text->AddField(
-            Field(tdkDatabase, u"PageIndex.Column12"_s));
+            CatalogField(tdkDatabase, u"PageIndex.Column12"_s));
     };
     addIndex();
     auto *more = new TPrintSection(layout);
     for (int n = 5; n <= 6; ++n) {
         TPrintPage *page = TextPage(more, u"Body %1"_s.arg(n));
         page->PageIndexData->PageIsInPageIndex = true;
-        page->PageIndexData->AddField(Field(tdkFixedText, u"Listed %1"_s.arg(n)));
+        page->PageIndexData->AddField(CatalogField(tdkFixedText, u"Listed %1"_s.arg(n)));
     }
     addIndex();
     layout->Print();
@@ -445,15 +446,16 @@ TEST_F(CatalogSectionRun, IndexWhosePagesAreListedToo_ListsItselfAndEnds)
 {
     TPrintPage *page = TextPage(new TPrintSection(layout), u"Body"_s);
     page->PageIndexData->PageIsInPageIndex = true;
-    page->PageIndexData->AddField(Field(tdkFixedText, u"Listed body"_s));
+    page->PageIndexData->AddField(CatalogField(tdkFixedText, u"Listed body"_s));
     auto *index = new TPrintPageIndexSection(layout);
     auto *indexPage = new TPrintPage(index);
     indexPage->PageIndexData->PageIsInPageIndex = true;
-    indexPage->PageIndexData->AddField(Field(tdkFixedText, u"Listed index"_s));
+    indexPage->PageIndexData->AddField(CatalogField(tdkFixedText, u"Listed index"_s));
     auto *table = new TPrintPageIndexTable(indexPage);
     table->Pos->Position.Width = 1800;
     table->Pos->Position.Height = 2800;
-    table->GetDataRows().GetCell(0, 0)->Text->AddField(Field(tdkDatabase, u"PageIndex.Column1"_s));
+    table->GetDataRows().GetCell(0, 0)->Text->AddField(
+        CatalogField(tdkDatabase, u"PageIndex.Column1"_s));
     layout->Print();
     // printed again once its own page had data, then no more
     ASSERT_EQ(engine.PageCount(), 2);
@@ -495,7 +497,7 @@ protected:
             : new TPrintPartsImagesObject(page);
         gallery->Pos->Position.Width = 1800;
         gallery->Pos->Position.Height = cellHeights * 600;
-        gallery->TextText->AddField(Field(tdkFixedText, u"Bild"_s));
+        gallery->TextText->AddField(CatalogField(tdkFixedText, u"Bild"_s));
         return gallery;
     }
 
@@ -534,8 +536,8 @@ TEST_F(PartsGallery, TopToBottomFillsAColumnFirst)
 TEST_F(PartsGallery, PictureTextWithTwoFieldsFindsNoPicture)
 {
     TPrintPartsImagesObject *gallery = Gallery(false, 2.7);
-    gallery->PictureText->AddField(Field(tdkDatabase, u"MAT.M_BILD"_s));
-    gallery->PictureText->AddField(Field(tdkDatabase, u"MAT.M_TEXT"_s));
+    gallery->PictureText->AddField(CatalogField(tdkDatabase, u"MAT.M_BILD"_s));
+    gallery->PictureText->AddField(CatalogField(tdkDatabase, u"MAT.M_TEXT"_s));
     Rows(3);
     EXPECT_FALSE(gallery->PicturesLeft());
     layout->Print();

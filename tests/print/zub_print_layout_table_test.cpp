@@ -135,7 +135,7 @@ private:
     }
 };
 
-TPrintColumnInfo Column(double width, bool fixed, bool matrix = false, bool dynamic = false)
+TPrintColumnInfo TableColumn(double width, bool fixed, bool matrix = false, bool dynamic = false)
 {
     TPrintColumnInfo info;
     info.Width = width;
@@ -168,11 +168,11 @@ TEST(TableStructure, ColumnsChangeInEveryRowOfEveryGroup)
 {
     TTestTable table(nullptr);
     table.GetRowGroup(0)->InsertRow(1);
-    table.SetColumnInfo(1, Column(123.4, false, true));
+    table.SetColumnInfo(1, TableColumn(123.4, false, true));
     for (int group = 0; group < 3; ++group) {
         TPrintTableObjectRows *rows = table.GetRowGroup(group);
         for (int r = 0; r < rows->GetRowCount(); ++r)
-            EXPECT_EQ(rows->GetRow(r)->GetColumnInfo(1), Column(123, false, true));
+            EXPECT_EQ(rows->GetRow(r)->GetColumnInfo(1), TableColumn(123, false, true));
     }
     // Deleting moves the column to the end and drops it from the count.
     table.GetRowGroup(1)->GetCell(0, 0)->CellText = u"first"_s;
@@ -220,7 +220,7 @@ TEST(TableStructure, StoredFormRoundTripsGroupsRowsAndCells)
         TTestTable table(nullptr);
         table.PrintAllRows->Value = true;
         table.SetColumnCount(2);
-        table.SetColumnInfo(1, Column(800, false, false, true));
+        table.SetColumnInfo(1, TableColumn(800, false, false, true));
         table.GetHeaderRows()->InsertRow(1);
         table.GetHeaderRows()->GetRow(1)->SetHeight(60);
         table.GetRowGroup(1)->GetCell(0, 0)->Text->FormatString = u"%1"_s;
@@ -244,7 +244,7 @@ TEST(TableStructure, StoredFormRoundTripsGroupsRowsAndCells)
     table->LoadFromConfig(*config, path);
     EXPECT_TRUE(table->PrintAllRows->Value);
     EXPECT_EQ(table->GetColumnCount(), 2);
-    EXPECT_EQ(table->GetColumnInfo(1), Column(800, false, false, true));
+    EXPECT_EQ(table->GetColumnInfo(1), TableColumn(800, false, false, true));
     EXPECT_EQ(table->GetHeaderRows()->GetRowCount(), 2);
     EXPECT_EQ(table->GetHeaderRows()->GetRowHeight(1), 60);
     EXPECT_EQ(table->GetRowGroup(1)->GetCell(0, 0)->Text->FormatString, u"%1"_s);
@@ -255,7 +255,7 @@ TEST(TableStructure, StoredFormRoundTripsGroupsRowsAndCells)
     TTestTable copy(nullptr);
     copy.AssignTable(*table);
     EXPECT_EQ(copy.GetHeaderRows()->GetRowCount(), 2);
-    EXPECT_EQ(copy.GetColumnInfo(1), Column(800, false, false, true));
+    EXPECT_EQ(copy.GetColumnInfo(1), TableColumn(800, false, false, true));
     EXPECT_TRUE(copy.IsEqual(*table));
 }
 
@@ -332,9 +332,9 @@ TEST_F(TablePrint, MatrixTableSpreadsColumnsOverColumnPagesRepeatingTheRecords)
 {
     table->Add(u"A"_s);
     table->Add(u"B"_s);
-    table->SetColumnInfo(0, Column(800, false));
-    table->SetColumnInfo(1, Column(800, false, true));
-    table->SetColumnInfo(2, Column(800, false));
+    table->SetColumnInfo(0, TableColumn(800, false));
+    table->SetColumnInfo(1, TableColumn(800, false, true));
+    table->SetColumnInfo(2, TableColumn(800, false));
     layout.Print();
     ASSERT_EQ(engine.PageCount(), 3);
     EXPECT_EQ(Cells(1), (QStringList { u"H0"_s, u"A part 1"_s, u"B part 1"_s }));
@@ -347,9 +347,9 @@ TEST_F(TablePrint, MatrixTableSpreadsColumnsOverColumnPagesRepeatingTheRecords)
 TEST_F(TablePrint, FixedFirstColumnPrintsBesideEachColumnPage)
 {
     table->Add(u"A"_s);
-    table->SetColumnInfo(0, Column(800, true));
-    table->SetColumnInfo(1, Column(800, false, true));
-    table->SetColumnInfo(2, Column(800, false));
+    table->SetColumnInfo(0, TableColumn(800, true));
+    table->SetColumnInfo(1, TableColumn(800, false, true));
+    table->SetColumnInfo(2, TableColumn(800, false));
     layout.Print();
     ASSERT_EQ(engine.PageCount(), 2);
     EXPECT_EQ(Cells(1), (QStringList { u"H0"_s, u"H1"_s, u"A part 1"_s, u"A-1"_s }));
@@ -362,7 +362,7 @@ TEST_F(TablePrint, WithoutMatrixColumnAllColumnsPrintSideBySide)
 {
     table->Add(u"A"_s);
     for (int c = 0; c < 3; ++c)
-        table->SetColumnInfo(c, Column(800, false));
+        table->SetColumnInfo(c, TableColumn(800, false));
     layout.Print();
     ASSERT_EQ(engine.PageCount(), 1);
     EXPECT_EQ(Cells(1).size(), 6);
@@ -374,8 +374,8 @@ TEST_F(TablePrint, FirstDynamicColumnTakesAllSpareWidth)
 {
     table->Add(u"A"_s);
     table->Pos->Position.Width = 2000;
-    table->SetColumnInfo(1, Column(500, true, false, true));
-    table->SetColumnInfo(2, Column(500, true, false, true));
+    table->SetColumnInfo(1, TableColumn(500, true, false, true));
+    table->SetColumnInfo(2, TableColumn(500, true, false, true));
     layout.Print();
     TPrintTableObjectRows *data = table->GetRowGroup(1);
     EXPECT_EQ(data->GetCell(1, 0)->RuntimePos.Width, 1000);

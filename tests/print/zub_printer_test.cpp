@@ -48,8 +48,10 @@ QString XmlSetupFile(const QString &folder, const QByteArray &block)
 {
     const QString file = folder + u"/printer.xml"_s;
     zubtest::WriteBytes(file,
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\"><Printer Name=\"Office\">"
-        "<DevMode_B64>" + block.toBase64() + "</DevMode_B64></Printer></VANDREL>\n");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\"><Printer "
+        "Name=\"Office\">"
+        "<DevMode_B64>"
+            + block.toBase64() + "</DevMode_B64></Printer></VANDREL>\n");
     return file;
 }
 
@@ -119,7 +121,8 @@ TEST(PrinterSetupFile, RoundTripKeepsNameAndSettings)
     settings.Orientation = 2;
     WriteSetupFile(u"A&B <C>"_s, settings, file);
     const QByteArray bytes = zubtest::ReadBytes(file);
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+        << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("<VANDREL Version=\"1.1\">")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("<DevMode_B64>")) << bytes.toStdString();
     QString name;
@@ -193,7 +196,8 @@ TEST(PrinterSetupFile, OlderBinaryFormAndDamagedFiles)
     EXPECT_EQ(GetSetupFilePaper(truncated), 9);
 
     const QString empty = folder + u"/empty.xml"_s;
-    zubtest::WriteBytes(empty, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\"/>\n");
+    zubtest::WriteBytes(
+        empty, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANDREL Version=\"1.1\"/>\n");
     EXPECT_TRUE(ReadSetupFile(empty, name, settings));
     EXPECT_TRUE(name.isEmpty());
     EXPECT_FALSE(settings.has_value());
@@ -205,8 +209,9 @@ TEST_F(PrinterOutput, CopiesCollatedAndNot)
     Connect(device, { {}, {} });
     ASSERT_TRUE(device.PrintDocument(
         u"Doc"_s, u"t"_s, u"office"_s, std::nullopt, true, 0, 0, 3, true, QString()));
-    EXPECT_EQ(Drawn(), QStringList({ u"draw 1"_s, u"draw 2"_s, u"draw 1"_s, u"draw 2"_s,
-                           u"draw 1"_s, u"draw 2"_s }));
+    EXPECT_EQ(Drawn(),
+        QStringList(
+            { u"draw 1"_s, u"draw 2"_s, u"draw 1"_s, u"draw 2"_s, u"draw 1"_s, u"draw 2"_s }));
     EXPECT_EQ(TWatchingProgress::statuses.mid(0, 3),
         QStringList({ u"Seite 1 bis 2 Kopie 1"_s, u"Seite 2 bis 2 Kopie 1"_s,
             u"Seite 1 bis 2 Kopie 2"_s }));
@@ -217,8 +222,9 @@ TEST_F(PrinterOutput, CopiesCollatedAndNot)
     TWatchingProgress::statuses.clear();
     ASSERT_TRUE(device.PrintDocument(
         QString(), u"t"_s, u"Office"_s, std::nullopt, true, 0, 0, 3, false, QString()));
-    EXPECT_EQ(Drawn(), QStringList({ u"draw 1"_s, u"draw 1"_s, u"draw 1"_s, u"draw 2"_s,
-                           u"draw 2"_s, u"draw 2"_s }));
+    EXPECT_EQ(Drawn(),
+        QStringList(
+            { u"draw 1"_s, u"draw 1"_s, u"draw 1"_s, u"draw 2"_s, u"draw 2"_s, u"draw 2"_s }));
     EXPECT_EQ(TWatchingProgress::statuses.mid(0, 3),
         QStringList({ u"Seite 1 bis 2 Kopie 1"_s, u"Seite 1 bis 2 Kopie 2"_s,
             u"Seite 1 bis 2 Kopie 3"_s }));
@@ -228,8 +234,7 @@ TEST_F(PrinterOutput, CopiesCollatedAndNot)
     TWatchingProgress::statuses.clear();
     ASSERT_TRUE(device.PrintDocument(
         u"Doc"_s, u"t"_s, u"Office"_s, std::nullopt, false, 0, 100, 1, false, QString()));
-    EXPECT_EQ(TWatchingProgress::statuses,
-        QStringList({ u"Seite 1 bis 2"_s, u"Seite 2 bis 2"_s }));
+    EXPECT_EQ(TWatchingProgress::statuses, QStringList({ u"Seite 1 bis 2"_s, u"Seite 2 bis 2"_s }));
 }
 
 TEST_F(PrinterOutput, PageFormatsPrintersAndCancel)
@@ -243,8 +248,8 @@ TEST_F(PrinterOutput, PageFormatsPrintersAndCancel)
     ASSERT_TRUE(device.PrintDocument(
         u"Doc"_s, u"t"_s, u"Gone"_s, plotter, true, 0, 0, 1, false, QString()));
     EXPECT_EQ(state->log.filter(u"page"_s),
-        QStringList({ u"page 9/1 2100x2970"_s, u"page 8/2 4200x2970"_s,
-            u"page 256/2 1500x1000"_s }));
+        QStringList(
+            { u"page 9/1 2100x2970"_s, u"page 8/2 4200x2970"_s, u"page 256/2 1500x1000"_s }));
     EXPECT_EQ(state->log.first(), u"job Doc on Office"_s);
 
     // the plotter's own settings: paper of its own size gives A4 to pages
@@ -298,7 +303,7 @@ TEST(QtPrinterBackend, PrintsPagesInTheirSizesIntoAPdfFile)
     EXPECT_TRUE(pdf.getAllText(1).text().contains(u"landscape"_s));
 }
 
-TEST(EngineOutput, PrinterOfThePrintDialogGetsEveryPageInItsSize)
+TEST(EngineOutputPrinter, PrinterOfThePrintDialogGetsEveryPageInItsSize)
 {
     TQKVPEngine engine;
     engine.BeginDocument();

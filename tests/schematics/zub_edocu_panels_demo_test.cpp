@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-class TDemoHost : public TZubForm, public IEDocuSchematicProvider
+class TPanelsDemoHost : public TZubForm, public IEDocuSchematicProvider
 {
 public:
     TEDocuSchematic &GetSchematic() override { return Schematic; }
@@ -52,7 +52,7 @@ protected:
             dbs, head.ValueOrEmpty(u"EH_SCHEMA"_s), head.ValueOrEmpty(u"EH_SCHEMAVER"_s));
     }
 
-    TDemoHost host;
+    TPanelsDemoHost host;
     TZubRecords heads;
 };
 

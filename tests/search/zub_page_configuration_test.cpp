@@ -23,7 +23,7 @@ namespace
 
 const auto kKey = u"DATABASE\\Suche\\AvailSearches"_s;
 
-std::unique_ptr<TZubConfigExe> OpenProject(
+std::unique_ptr<TZubConfigExe> OpenPagesProject(
     const QString &version, const QList<std::pair<QString, QVariant>> &settings)
 {
     const QString path = zubtest::NewFolder() + u"/katalog.qkk"_s;
@@ -67,7 +67,7 @@ class DefaultListTest : public testing::TestWithParam<DefaultCase>
 
 TEST_P(DefaultListTest, SwitchesDecideTheDefaultPages)
 {
-    const auto config = OpenProject(u"6.1"_s, GetParam().settings);
+    const auto config = OpenPagesProject(u"6.1"_s, GetParam().settings);
     TPageConfigurationList list;
     list.Load(config.get(), kKey);
     EXPECT_EQ(PageIds(list), GetParam().expected);
@@ -91,7 +91,8 @@ TEST(PageConfiguration, DefaultTitlesOnlyInLanguagesWithAPack)
 {
     // no language pack is installed: German is the program's own, English
     // starts empty
-    const auto config = OpenProject(u"6.1"_s, { { u"VIEWER\\LANGUAGES"_s, QStringList { u"DE"_s, u"EN"_s } } });
+    const auto config = OpenPagesProject(
+        u"6.1"_s, { { u"VIEWER\\LANGUAGES"_s, QStringList { u"DE"_s, u"EN"_s } } });
     ASSERT_EQ(config->GetViewerLanguages(false), (QStringList { u"DE"_s, u"EN"_s }));
     TPageConfigurationList list;
     list.Load(config.get(), kKey);
@@ -115,7 +116,7 @@ class VersionGateTest : public testing::TestWithParam<VersionCase>
 
 TEST_P(VersionGateTest, UnavailableAndUnknownPagesAreDropped)
 {
-    const auto config = OpenProject(QString::fromLatin1(GetParam().version), {});
+    const auto config = OpenPagesProject(QString::fromLatin1(GetParam().version), {});
     {
         TPageConfigurationList stored;
         for (const QString &id :
@@ -130,7 +131,8 @@ TEST_P(VersionGateTest, UnavailableAndUnknownPagesAreDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest,
-    testing::Values(VersionCase { "5.1", { u"Substitution"_s, u"EDocu"_s, u"Catalog"_s, u"Combined"_s } },
+    testing::Values(
+        VersionCase { "5.1", { u"Substitution"_s, u"EDocu"_s, u"Catalog"_s, u"Combined"_s } },
         VersionCase { "5.0", { u"EDocu"_s, u"Catalog"_s, u"Combined"_s } },
         VersionCase { "4.7", { u"Catalog"_s, u"Combined"_s } }),
     [](const auto &info) {
@@ -140,22 +142,23 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest,
 
 TEST(PageConfiguration, AvailabilityAndIndexFollowTheVersion)
 {
-    const auto config = OpenProject(u"5.0"_s, {});
+    const auto config = OpenPagesProject(u"5.0"_s, {});
     EXPECT_TRUE(IsSearchPageAvailable(*config, u"EDocu"_s));
     EXPECT_FALSE(IsSearchPageAvailable(*config, u"Substitution"_s));
     EXPECT_FALSE(IsSearchPageAvailable(*config, u"Bogus"_s));
     EXPECT_EQ(SearchPageIndex(*config, u"Combined"_s, false), 3);
     EXPECT_EQ(SearchPageIndex(*config, u"Substitution"_s, false), 4);
     EXPECT_EQ(SearchPageIndex(*config, u"Substitution"_s, true), -1);
-    const auto old = OpenProject(u"4.7"_s, {});
+    const auto old = OpenPagesProject(u"4.7"_s, {});
     EXPECT_EQ(SearchPageIndex(*old, u"Combined"_s, true), 2); // EDocu is not counted
     EXPECT_EQ(SearchPageIndex(*old, u"Bogus"_s, false), -1);
 }
 
 TEST(PageConfiguration, SaveWritesTheSwitchesAndTheElements)
 {
-    const auto config = OpenProject(u"6.1"_s,
-        { { u"VIEWER\\MitVolltextSuche"_s, true }, { u"VIEWER\\LANGUAGES"_s, QStringList { u"DE"_s, u"EN"_s } } });
+    const auto config = OpenPagesProject(u"6.1"_s,
+        { { u"VIEWER\\MitVolltextSuche"_s, true },
+            { u"VIEWER\\LANGUAGES"_s, QStringList { u"DE"_s, u"EN"_s } } });
     TPageConfigurationList list;
     list.Load(config.get(), kKey);
     ASSERT_EQ(PageIds(list), (QStringList { u"Catalog"_s, u"Documentation"_s }));
@@ -184,7 +187,7 @@ int RecordMessage(QObject *, const QString &text, const QString &, int)
 
 TEST(PageConfiguration, EditingASecondCatalogPageFails)
 {
-    const auto config = OpenProject(u"6.1"_s, {});
+    const auto config = OpenPagesProject(u"6.1"_s, {});
     TPageConfigurationList list;
     list.Load(config.get(), kKey);
     auto *added = static_cast<TPageConfigurationItem *>(list.AddItem());
@@ -227,7 +230,7 @@ public:
 
 TEST(PageConfiguration, AssignCopiesAndRejectsForeignClasses)
 {
-    const auto config = OpenProject(u"6.1"_s, { { u"VIEWER\\MitKombiSuche"_s, true } });
+    const auto config = OpenPagesProject(u"6.1"_s, { { u"VIEWER\\MitKombiSuche"_s, true } });
     TPageConfigurationList list;
     list.Load(config.get(), kKey);
     TPageConfigurationList copy;

@@ -3,6 +3,7 @@
 
 #include "parts_search_fixture.h"
 
+#include "mysql_test_util.h"
 #include "support/zub_mariadb_server.h"
 
 using namespace Qt::StringLiterals;
@@ -11,24 +12,13 @@ using namespace searchtest;
 namespace
 {
 
-const QString MySqlKey = u"DATABASE\\MySQLNative\\"_s;
-
-class TMemorySecretStore : public IZubSecretStore
-{
-public:
-    QString ReadSecret(IZubConfigNat &, const QString &key) override { return Secrets.value(key); }
-    void WriteSecret(IZubConfigNat &, const QString &key, const QString &secret) override
-    {
-        Secrets.insert(key, secret);
-    }
-    QHash<QString, QString> Secrets;
-};
+using mysqltest::TMemorySecretStore;
 
 // A fresh database of the shared server per test.
 template <class Base> class TOnMariaDb : public Base
 {
 protected:
-    static void SetUpTestSuite() {}
+    static void SetUpTestSuite() { }
 
     void OpenCatalogue() override
     {
@@ -38,10 +28,11 @@ protected:
         RegisterDatabaseDrivers();
         SetSecretStore(&m_secrets);
         this->cat = std::make_unique<TCatalogue>(this->m_tmp.path() + u"/katalog.qkk"_s,
-            QList<std::pair<QString, QVariant>> { { MySqlKey + u"Host"_s, server->Host() },
-                { MySqlKey + u"Port"_s, server->Port() },
-                { MySqlKey + u"Database"_s, account.Database },
-                { MySqlKey + u"SupportTransactions"_s, true } },
+            QList<std::pair<QString, QVariant>> {
+                { mysqltest::SettingsKey + u"Host"_s, server->Host() },
+                { mysqltest::SettingsKey + u"Port"_s, server->Port() },
+                { mysqltest::SettingsKey + u"Database"_s, account.Database },
+                { mysqltest::SettingsKey + u"SupportTransactions"_s, true } },
             u"MySQLNative"_s, [&account](TZubConfigExe &config) {
                 WriteStoredLogin(
                     &config, u"MySQLNative"_s, true, account.User, account.Password, false);
@@ -68,12 +59,11 @@ TEST_P(PartsSearchMariaDb, EveryStrategyFindsTheSameRows)
 {
     TStuecklistenFelder fields;
     AddFields(fields, { QString::fromUtf16(GetParam().field) });
-    ExpectEveryStrategy(fields, { QString::fromUtf16(GetParam().value) }, false,
-        GetParam().expected);
+    ExpectEveryStrategy(
+        fields, { QString::fromUtf16(GetParam().value) }, false, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queries, PartsSearchMariaDb, testing::ValuesIn(FieldQueries()),
-    QueryName);
+INSTANTIATE_TEST_SUITE_P(Queries, PartsSearchMariaDb, testing::ValuesIn(FieldQueries()), QueryName);
 
 class PartsTextSearchMariaDb : public TOnMariaDb<PartsSearchTest>,
                                public testing::WithParamInterface<TextCase>
@@ -87,7 +77,7 @@ TEST_P(PartsTextSearchMariaDb, EveryStrategyFindsTheSameRows)
     ExpectEveryStrategy(fields, GetParam().words, true, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queries, PartsTextSearchMariaDb, testing::ValuesIn(TextQueries()),
-    TextName);
+INSTANTIATE_TEST_SUITE_P(
+    Queries, PartsTextSearchMariaDb, testing::ValuesIn(TextQueries()), TextName);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "search_index_fixture.h"
 
 #include "model/zub_data_dictionary.h"
+#include "mysql_test_util.h"
 #include "support/zub_mariadb_server.h"
 
 using namespace searchtest;
@@ -13,18 +14,7 @@ using namespace searchtest;
 namespace
 {
 
-const QString MySqlKey = u"DATABASE\\MySQLNative\\"_s;
-
-class TMemorySecretStore : public IZubSecretStore
-{
-public:
-    QString ReadSecret(IZubConfigNat &, const QString &key) override { return Secrets.value(key); }
-    void WriteSecret(IZubConfigNat &, const QString &key, const QString &secret) override
-    {
-        Secrets.insert(key, secret);
-    }
-    QHash<QString, QString> Secrets;
-};
+using mysqltest::TMemorySecretStore;
 
 class SearchIndexMySQL : public testing::Test
 {
@@ -37,12 +27,14 @@ protected:
         RegisterDatabaseDrivers();
         SetSecretStore(&m_secrets);
         cat = std::make_unique<TCatalogue>(m_tmp.path() + u"/katalog.qkk"_s,
-            QList<std::pair<QString, QVariant>> { { MySqlKey + u"Host"_s, server->Host() },
-                { MySqlKey + u"Port"_s, server->Port() },
-                { MySqlKey + u"Database"_s, account.Database },
-                { MySqlKey + u"SupportTransactions"_s, true } },
+            QList<std::pair<QString, QVariant>> {
+                { mysqltest::SettingsKey + u"Host"_s, server->Host() },
+                { mysqltest::SettingsKey + u"Port"_s, server->Port() },
+                { mysqltest::SettingsKey + u"Database"_s, account.Database },
+                { mysqltest::SettingsKey + u"SupportTransactions"_s, true } },
             u"MySQLNative"_s, [&account](TZubConfigExe &config) {
-                WriteStoredLogin(&config, u"MySQLNative"_s, true, account.User, account.Password, false);
+                WriteStoredLogin(
+                    &config, u"MySQLNative"_s, true, account.User, account.Password, false);
             });
         ASSERT_TRUE(cat->Dbs->IsConnected());
         cat->CreateTables();

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include "zub_viewer_mouse.h"
 
 using namespace Qt::StringLiterals;
 using zubtest::NamedRow;
@@ -34,13 +35,7 @@ using zubtest::NamedRow;
 namespace
 {
 
-void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(
-        type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
+using zubtest::SendMouse;
 
 // A form embedded in a shown 600 x 400 host, with a PNG drawing file.
 class ViewerForm : public ::testing::Test

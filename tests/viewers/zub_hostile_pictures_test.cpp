@@ -107,7 +107,7 @@ QStringList Ellipse(const QString &start, const QString &end)
         u"0"_s, u"40"_s, u"0.5"_s, u"41"_s, start, u"42"_s, end };
 }
 
-TDxfRenderResult Render(const QByteArray &dxf)
+TDxfRenderResult RenderHostile(const QByteArray &dxf)
 {
     zubtest::FuzzSeed("fuzz_dxf", dxf);
     return RenderDxf(dxf, 100, 4000000);
@@ -132,11 +132,11 @@ TEST(HostileDxf, HugeAnglesDrawTheArcTheyMean)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const TDxfRenderResult hostile = Render(Dxf(kExtents, {}, c.hostile));
+        const TDxfRenderResult hostile = RenderHostile(Dxf(kExtents, {}, c.hostile));
         ASSERT_FALSE(hostile.Picture.isNull()) << qPrintable(hostile.Error);
         EXPECT_EQ(hostile.Entities, 1);
         if (!c.plain.isEmpty()) {
-            const TDxfRenderResult plain = Render(Dxf(kExtents, {}, c.plain));
+            const TDxfRenderResult plain = RenderHostile(Dxf(kExtents, {}, c.plain));
             EXPECT_EQ(hostile.Picture, plain.Picture);
         }
     }
@@ -154,7 +154,7 @@ TEST(HostileDxf, SelfInsertingBlocksStopAtTheWorkLimit)
     block << u"0"_s << u"ENDBLK"_s;
     const QStringList insert
         = { u"0"_s, u"INSERT"_s, u"2"_s, u"B"_s, u"10"_s, u"10"_s, u"20"_s, u"10"_s };
-    const TDxfRenderResult result = Render(Dxf(kExtents, block, insert));
+    const TDxfRenderResult result = RenderHostile(Dxf(kExtents, block, insert));
     EXPECT_TRUE(result.Picture.isNull());
     EXPECT_TRUE(result.Error.startsWith(u"drawing too complex"_s)) << qPrintable(result.Error);
 
@@ -165,7 +165,7 @@ TEST(HostileDxf, SelfInsertingBlocksStopAtTheWorkLimit)
         nest << u"0"_s << u"INSERT"_s << u"2"_s << u"B"_s << u"10"_s << QString::number(10 * i)
              << u"20"_s << u"0"_s;
     nest << u"0"_s << u"ENDBLK"_s;
-    const TDxfRenderResult drawn = Render(Dxf(
+    const TDxfRenderResult drawn = RenderHostile(Dxf(
         kExtents, nest, { u"0"_s, u"INSERT"_s, u"2"_s, u"C"_s, u"10"_s, u"0"_s, u"20"_s, u"0"_s }));
     ASSERT_FALSE(drawn.Picture.isNull()) << qPrintable(drawn.Error);
     EXPECT_EQ(drawn.Entities, 13); // C, six inserts of B and their lines
@@ -200,7 +200,7 @@ TEST(HostileDxf, ExtremeExtentsAndUnitsStayWithinThePicture)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const TDxfRenderResult result = Render(Dxf(c.header, {}, c.entities));
+        const TDxfRenderResult result = RenderHostile(Dxf(c.header, {}, c.entities));
         if (result.Picture.isNull())
             continue; // refused: nothing to measure
         EXPECT_LE(qint64(result.Picture.width()) * result.Picture.height(), 4000000);

@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include "zub_viewer_mouse.h"
 
 using namespace Qt::StringLiterals;
 using zubtest::NamedRow;
@@ -83,13 +84,7 @@ QString Touch(const QString &folder, const QString &name)
     return path;
 }
 
-void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(
-        type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
+using zubtest::SendMouse;
 
 class Facade : public ::testing::Test
 {

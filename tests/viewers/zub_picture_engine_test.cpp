@@ -34,7 +34,7 @@ QString ScratchFile(const QString &name)
     return zubtest::ScratchDir() + u'/' + name;
 }
 
-QString WriteFile(const QString &name, const QByteArray &bytes)
+QString WriteEngineFile(const QString &name, const QByteArray &bytes)
 {
     const QString path = ScratchFile(name);
     QFile file(path);
@@ -190,7 +190,7 @@ TEST(PictureEngineSave, GifAndVectorFormatsAreRefused)
     EXPECT_THROW(engine.SaveToFile(ScratchFile(u"refused.gif"_s)), QKException);
     EXPECT_FALSE(QFile::exists(ScratchFile(u"refused.gif"_s)));
     // A file of that name stays as it was.
-    const QString kept = WriteFile(u"kept.gif"_s, "old picture");
+    const QString kept = WriteEngineFile(u"kept.gif"_s, "old picture");
     EXPECT_THROW(engine.SaveToFile(kept), QKException);
     QFile keptFile(kept);
     ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
@@ -320,7 +320,7 @@ TEST(PictureEngineSave, ExportWritesTiffForEveryDepth)
     engine.SetImage(MonoPicture(10, 10, { White, Black }));
     engine.SetPelsPerMeter(10, 10);
     const QString path = ScratchFile(u"export.tif"_s);
-    WriteFile(u"export.tif"_s, "old");
+    WriteEngineFile(u"export.tif"_s, "old");
     engine.ExportImage(path);
     TiffInfo info;
     viewerstest::ReadTiffWithLibtiff(path, info);
@@ -792,7 +792,7 @@ TEST(PictureEngineLoad, DamagedVectorDrawingsAndDamagedFilesFail)
     };
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
-        const QString path = WriteFile(u"drawing."_s + QString::fromLatin1(name), bytes);
+        const QString path = WriteEngineFile(u"drawing."_s + QString::fromLatin1(name), bytes);
         PictureEngine engine;
         engine.SetSaveFormat(33);
         EXPECT_FALSE(engine.LoadFromFile(path));

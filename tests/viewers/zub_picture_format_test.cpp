@@ -26,7 +26,7 @@ QString ScratchFile(const QString &name)
     return zubtest::ScratchDir() + u'/' + name;
 }
 
-QString WriteFile(const QString &name, const QByteArray &bytes)
+QString WriteFormatFile(const QString &name, const QByteArray &bytes)
 {
     const QString path = ScratchFile(name);
     QFile file(path);
@@ -142,7 +142,7 @@ class FormatDetection : public ::testing::TestWithParam<FormatCase>
 TEST_P(FormatDetection, ReportsCodeVariantAndType)
 {
     const FormatCase &c = GetParam();
-    const QString path = WriteFile(QString::fromLatin1(c.name) + u".bin"_s, c.bytes);
+    const QString path = WriteFormatFile(QString::fromLatin1(c.name) + u".bin"_s, c.bytes);
     EXPECT_EQ(DetectFile(path), c.expected);
     QString extension = u"stale"_s;
     DetectPictureFileType(path, extension);
@@ -204,11 +204,11 @@ TEST(PictureFormat, MissingFileGivesTiffWithZeroOutputs)
 
 TEST(PictureFormat, FileTestsFollowTheContent)
 {
-    const QString png = WriteFile(u"really_png.jpg"_s, ImageBytes("PNG"));
+    const QString png = WriteFormatFile(u"really_png.jpg"_s, ImageBytes("PNG"));
     EXPECT_TRUE(IsPngFile(png));
     EXPECT_FALSE(IsJpegFile(png));
-    const QString jpeg
-        = WriteFile(u"really_jpeg.gif"_s, viewerstest::MakeJpeg(viewerstest::JpegHeader::Jfif));
+    const QString jpeg = WriteFormatFile(
+        u"really_jpeg.gif"_s, viewerstest::MakeJpeg(viewerstest::JpegHeader::Jfif));
     EXPECT_TRUE(IsJpegFile(jpeg));
     EXPECT_FALSE(IsGifFile(jpeg));
 }
@@ -216,11 +216,11 @@ TEST(PictureFormat, FileTestsFollowTheContent)
 TEST(PictureFormat, PictureObjectLoadsByExtension)
 {
     QImage picture;
-    const QString png = WriteFile(u"by_name.png"_s, ImageBytes("PNG"));
+    const QString png = WriteFormatFile(u"by_name.png"_s, ImageBytes("PNG"));
     ASSERT_TRUE(LoadPictureFromTempCopy(picture, png));
     EXPECT_EQ(picture.size(), QSize(4, 3));
     // The extension decides, not the content.
-    const QString misnamed = WriteFile(u"misnamed.bmp"_s, ImageBytes("PNG"));
+    const QString misnamed = WriteFormatFile(u"misnamed.bmp"_s, ImageBytes("PNG"));
     EXPECT_FALSE(LoadPictureFromTempCopy(picture, misnamed));
     EXPECT_EQ(picture.size(), QSize(4, 3));
 }
@@ -392,7 +392,7 @@ TEST(TiffTags, ImpossibleEntryCountEndsWithTheEntriesRead)
     EXPECT_EQ(TagValue(file, 270), 14u);
     EXPECT_EQ(TagValue(file, 9999), 0u);
 
-    const QString path = WriteFile(u"count60000.tif"_s, file);
+    const QString path = WriteFormatFile(u"count60000.tif"_s, file);
     int angle = 1;
     EXPECT_TRUE(GetTiffOrientation(path, angle));
     EXPECT_EQ(angle, 0);

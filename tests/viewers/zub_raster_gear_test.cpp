@@ -17,26 +17,21 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include "zub_viewer_mouse.h"
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-QImage Filled(int width, int height, const QColor &color)
+QImage FilledPicture(int width, int height, const QColor &color)
 {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(color);
     return image;
 }
 
-void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(
-        type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
+using zubtest::SendMouse;
 
 void Click(QWidget *widget, const QPoint &pos)
 {
@@ -69,7 +64,7 @@ protected:
 TEST_F(RasterGear, SmallDrawing_CentredWithoutBarsUntilZoomedPastTheFit)
 {
     // 200 x 100 fits the view at scale 2: 400 x 200, centred vertically.
-    gear.SetImage(Filled(200, 100, Qt::blue));
+    gear.SetImage(FilledPicture(200, 100, Qt::blue));
     EXPECT_EQ(gear.GetOrigin(), QPoint(0, 100));
     EXPECT_TRUE(Horz()->isHidden());
     EXPECT_TRUE(Vert()->isHidden());
@@ -100,7 +95,7 @@ TEST_F(RasterGear, SmallDrawing_CentredWithoutBarsUntilZoomedPastTheFit)
 
 TEST_F(RasterGear, SetZoom_SameValueChangesNothing)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     gear.SetZoom(300);
     gear.ScrollBy(33, 17);
     const int horz = Horz()->value();
@@ -120,7 +115,7 @@ TEST_F(RasterGear, SetZoom_SameValueChangesNothing)
 
 TEST_F(RasterGear, SetZoom_KeepsTheViewCentre)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     gear.SetZoom(400);
     gear.CenterOn(150, 30);
     const QPoint before = gear.GetViewCenter();
@@ -132,7 +127,7 @@ TEST_F(RasterGear, SetZoom_KeepsTheViewCentre)
 
 TEST_F(RasterGear, ZoomToRect_CentresTheRectangleAndReturnsTheUnroundedZoom)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     // View pixels (100, 150) to (199, 199) are drawing (50, 25) to (99, 49).
     const double zoom = gear.ZoomToRect(QRect(QPoint(100, 150), QPoint(199, 199)));
     EXPECT_DOUBLE_EQ(zoom, 200.0 / 49 * 100);
@@ -144,7 +139,7 @@ TEST_F(RasterGear, ZoomToRect_CentresTheRectangleAndReturnsTheUnroundedZoom)
 
 TEST_F(RasterGear, ZoomToRect_AtTheCornerStopsAtTheRange)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     gear.ZoomToRect(QRect(QPoint(0, 100), QPoint(99, 149)));
     EXPECT_EQ(gear.GetOrigin(), QPoint(0, 0));
     EXPECT_EQ(gear.ClientToImage(QPoint(0, 0)), QPoint(0, 0));
@@ -158,7 +153,7 @@ TEST_F(RasterGear, ZoomToRect_WithoutPictureKeepsTheZoom)
 
 TEST_F(RasterGear, ScrollToImagePos_PutsThePointTopLeftAsFarAsTheRangeAllows)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     gear.SetZoom(500); // scale 10
     gear.ScrollToImagePos(30, 20);
     EXPECT_EQ(gear.ClientToImage(QPoint(0, 0)), QPoint(30, 20));
@@ -172,7 +167,7 @@ TEST_F(RasterGear, VisibleRect_PercentOfTheDrawingAboveZoom100)
     TVisibleRect rect;
     gear.GetVisibleRect(rect);
     EXPECT_FALSE(rect.Valid); // no picture
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     gear.GetVisibleRect(rect);
     EXPECT_FALSE(rect.Valid);
     gear.SetZoom(400); // scale 8: the view shows 50 x 50 drawing pixels
@@ -213,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RasterGearPageKeys,
 
 TEST_F(RasterGear, ArrowKeys_ScrollByATenthOfTheView)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     gear.SetZoom(300);
     gear.CenterOn(100, 50);
     const int horz = Horz()->value();
@@ -226,7 +221,7 @@ TEST_F(RasterGear, ArrowKeys_ScrollByATenthOfTheView)
 
 TEST_F(RasterGear, ZoomKeys_StopAtTheLimits)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     QSignalSpy spy(&gear, &TQKImageView::ZoomChange);
     gear.SetZoom(5990);
     QTest::keyClick(&gear, Qt::Key_Plus, Qt::KeypadModifier);
@@ -248,7 +243,7 @@ TEST_F(RasterGear, ZoomKeys_StopAtTheLimits)
 
 TEST_F(RasterGear, Wheel_OverTheDrawingZoomsUnlessPreview)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     QWidget *box = gear.PaintBox();
     const auto wheel = [box] {
         QWheelEvent event(QPointF(50, 50), QPointF(box->mapToGlobal(QPoint(50, 50))), QPoint(),
@@ -313,7 +308,7 @@ TEST(LinkPenColorsOnDevices, NearestColourFollowsTheDepth)
 TEST_F(RasterGear, Links_PaintedInTheirColoursCombinedWithTheDrawing)
 {
     // White drawing with a black bar under link B; scale 2, origin (0, 100).
-    QImage picture = Filled(200, 100, Qt::white);
+    QImage picture = FilledPicture(200, 100, Qt::white);
     for (int y = 20; y <= 30; ++y)
         for (int x = 120; x <= 121; ++x)
             picture.setPixelColor(x, y, Qt::black);
@@ -340,7 +335,7 @@ TEST_F(RasterGear, Links_PaintedInTheirColoursCombinedWithTheDrawing)
 
 TEST_F(RasterGear, DrawingAndLinks_LineUpWhenZoomedAndScrolled)
 {
-    QImage picture = Filled(200, 100, Qt::white);
+    QImage picture = FilledPicture(200, 100, Qt::white);
     picture.setPixelColor(50, 30, Qt::black);
     gear.SetImage(picture);
     gear.SetZoom(1234); // scale 24.68
@@ -359,7 +354,7 @@ TEST_F(RasterGear, DrawingAndLinks_LineUpWhenZoomedAndScrolled)
 
 TEST_F(RasterGear, LinkAt_EdgesInclusiveFirstLinkWins)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     gear.AddLink(
         10, 10, 20, 20, u"first"_s, {}, {}, true, u"N"_s, {}, Qt::green, lsLine, Qt::red, lsFull);
     gear.AddLink(
@@ -381,7 +376,7 @@ TEST_F(RasterGear, LinkAt_EdgesInclusiveFirstLinkWins)
 
 TEST_F(RasterGear, Click_OnALinkRaisesTheLinkClickInstead)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     gear.AddLink(
         10, 10, 40, 40, u"A"_s, {}, {}, true, u"N"_s, {}, Qt::green, lsLine, Qt::red, lsFull);
     QSignalSpy clicks(&gear, &TQKImageView::Click);
@@ -417,7 +412,7 @@ TEST_F(RasterGear, Click_OnALinkRaisesTheLinkClickInstead)
 
 TEST_F(RasterGear, RubberBand_DrawnTwiceIsGone)
 {
-    gear.SetImage(Filled(200, 100, Qt::white));
+    gear.SetImage(FilledPicture(200, 100, Qt::white));
     const QImage before = Shot();
     gear.DrawRubberBand(QPoint(160, 180), QPoint(100, 150));
     ASSERT_EQ(gear.RubberBands().size(), 1u);
@@ -451,7 +446,7 @@ TEST_F(RasterGear, HasDocument_OnlyAfterThePictureWasPainted)
     const QString folder = zubtest::ScratchDir() + u"/gear"_s;
     QDir().mkpath(folder);
     const QString drawing = folder + u"/Sheet1.png"_s;
-    ASSERT_TRUE(Filled(200, 100, Qt::white).save(drawing, "PNG"));
+    ASSERT_TRUE(FilledPicture(200, 100, Qt::white).save(drawing, "PNG"));
 
     gear.LoadFromFile(drawing);
     EXPECT_EQ(gear.GetImageWidth(), 200);
@@ -476,7 +471,7 @@ TEST_F(RasterGear, ReadHotspotSources_TheSenFileBesideTheDrawing)
     const QString folder = zubtest::ScratchDir() + u"/hotspots"_s;
     QDir().mkpath(folder);
     const QString drawing = folder + u"/Sheet2.png"_s;
-    ASSERT_TRUE(Filled(50, 50, Qt::white).save(drawing, "PNG"));
+    ASSERT_TRUE(FilledPicture(50, 50, Qt::white).save(drawing, "PNG"));
     THotSpotLinksArray table;
 
     gear.LoadFromFile(drawing);
@@ -504,7 +499,7 @@ protected:
     void SetUp() override
     {
         RasterGear::SetUp();
-        gear.SetImage(Filled(200, 100, Qt::white));
+        gear.SetImage(FilledPicture(200, 100, Qt::white));
         host.resize(100, 60);
         host.show();
         gear.ShowPanWindow(&host);
@@ -608,7 +603,8 @@ void KeepWarning(QtMsgType type, const QMessageLogContext &, const QString &text
 TEST_F(RasterGear, TooLargeDrawing_StaysEmptyAndSaysWhyInTheLog)
 {
     // a GIF of 35 bytes with a screen of 65535 x 65535
-    QByteArray gif("GIF89a\xFF\xFF\xFF\xFF\x80\0\0\0\0\0\xFF\xFF\xFF,\0\0\0\0\1\0\1\0\0\2\2L\1\0;", 35);
+    QByteArray gif(
+        "GIF89a\xFF\xFF\xFF\xFF\x80\0\0\0\0\0\xFF\xFF\xFF,\0\0\0\0\1\0\1\0\0\2\2L\1\0;", 35);
     QBuffer stream(&gif);
     stream.open(QIODevice::ReadOnly);
     g_warnings.clear();

@@ -22,16 +22,16 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-class Bytes
+class DrawingBytes
 {
 public:
-    Bytes &U16(int v)
+    DrawingBytes &U16(int v)
     {
         const quint16 x = qToLittleEndian<quint16>(quint16(v));
         data.append(reinterpret_cast<const char *>(&x), 2);
         return *this;
     }
-    Bytes &U32(qint64 v)
+    DrawingBytes &U32(qint64 v)
     {
         const quint32 x = qToLittleEndian<quint32>(quint32(v));
         data.append(reinterpret_cast<const char *>(&x), 4);
@@ -44,7 +44,7 @@ public:
 // 100..500 and a 40-unit line from (600, 100) to (900, 900).
 QByteArray MakeWmf()
 {
-    Bytes records;
+    DrawingBytes records;
     const auto record = [&records](int function, std::initializer_list<int> params) {
         records.U32(3 + qsizetype(params.size())).U16(function);
         for (int p : params)
@@ -60,9 +60,9 @@ QByteArray MakeWmf()
     record(0x0214, { 100, 600 }); // MoveTo: y, x
     record(0x0213, { 900, 900 }); // LineTo
     record(0x0000, {}); // end
-    Bytes header;
+    DrawingBytes header;
     header.U16(1).U16(9).U16(0x0300).U32((18 + records.data.size()) / 2).U16(2).U32(8).U16(0);
-    Bytes placeable;
+    DrawingBytes placeable;
     placeable.U32(0x9AC6CDD7).U16(0).U16(0).U16(0).U16(1000).U16(1000).U16(1000).U32(0);
     quint16 checksum = 0;
     for (int i = 0; i < 10; ++i)
@@ -75,11 +75,11 @@ QByteArray MakeWmf()
 // 100..500.
 QByteArray MakeEmf()
 {
-    Bytes body;
+    DrawingBytes body;
     body.U32(37).U32(12).U32(0x80000004); // SelectObject(BLACK_BRUSH)
     body.U32(43).U32(24).U32(100).U32(100).U32(500).U32(500); // Rectangle
     body.U32(14).U32(20).U32(0).U32(16).U32(20); // EOF
-    Bytes header;
+    DrawingBytes header;
     header.U32(1).U32(88);
     header.U32(0).U32(0).U32(999).U32(999); // bounds
     header.U32(0).U32(0).U32(25400).U32(25400); // frame, 0.01 mm
@@ -101,35 +101,81 @@ const QByteArray kEpsSquare = "0 0 0 setrgbcolor 20 20 moveto 60 0 rlineto 0 60 
 QByteArray MakeDxf()
 {
     QStringList g;
-    const auto add = [&g](int code, const QString &value) {
-        g << QString::number(code) << value;
-    };
-    add(0, u"SECTION"_s); add(2, u"HEADER"_s);
-    add(9, u"$INSUNITS"_s); add(70, u"4"_s);
-    add(9, u"$EXTMIN"_s); add(10, u"0"_s); add(20, u"0"_s);
-    add(9, u"$EXTMAX"_s); add(10, u"100"_s); add(20, u"100"_s);
+    const auto add = [&g](int code, const QString &value) { g << QString::number(code) << value; };
+    add(0, u"SECTION"_s);
+    add(2, u"HEADER"_s);
+    add(9, u"$INSUNITS"_s);
+    add(70, u"4"_s);
+    add(9, u"$EXTMIN"_s);
+    add(10, u"0"_s);
+    add(20, u"0"_s);
+    add(9, u"$EXTMAX"_s);
+    add(10, u"100"_s);
+    add(20, u"100"_s);
     add(0, u"ENDSEC"_s);
-    add(0, u"SECTION"_s); add(2, u"TABLES"_s);
-    add(0, u"TABLE"_s); add(2, u"LAYER"_s);
-    add(0, u"LAYER"_s); add(2, u"0"_s); add(62, u"7"_s);
-    add(0, u"LAYER"_s); add(2, u"RED"_s); add(62, u"1"_s);
-    add(0, u"ENDTAB"_s); add(0, u"ENDSEC"_s);
-    add(0, u"SECTION"_s); add(2, u"BLOCKS"_s);
-    add(0, u"BLOCK"_s); add(2, u"BAR"_s); add(10, u"0"_s); add(20, u"0"_s);
-    add(0, u"SOLID"_s); add(8, u"0"_s);
-    add(10, u"0"_s); add(20, u"0"_s); add(11, u"10"_s); add(21, u"0"_s);
-    add(12, u"0"_s); add(22, u"4"_s); add(13, u"10"_s); add(23, u"4"_s);
-    add(0, u"ENDBLK"_s); add(0, u"ENDSEC"_s);
-    add(0, u"SECTION"_s); add(2, u"ENTITIES"_s);
-    add(0, u"LINE"_s); add(8, u"0"_s);
-    add(10, u"0"_s); add(20, u"50"_s); add(11, u"40"_s); add(21, u"50"_s);
-    add(0, u"CIRCLE"_s); add(8, u"RED"_s); add(10, u"70"_s); add(20, u"70"_s); add(40, u"10"_s);
-    add(0, u"TEXT"_s); add(8, u"0"_s); add(10, u"5"_s); add(20, u"5"_s); add(40, u"8"_s);
+    add(0, u"SECTION"_s);
+    add(2, u"TABLES"_s);
+    add(0, u"TABLE"_s);
+    add(2, u"LAYER"_s);
+    add(0, u"LAYER"_s);
+    add(2, u"0"_s);
+    add(62, u"7"_s);
+    add(0, u"LAYER"_s);
+    add(2, u"RED"_s);
+    add(62, u"1"_s);
+    add(0, u"ENDTAB"_s);
+    add(0, u"ENDSEC"_s);
+    add(0, u"SECTION"_s);
+    add(2, u"BLOCKS"_s);
+    add(0, u"BLOCK"_s);
+    add(2, u"BAR"_s);
+    add(10, u"0"_s);
+    add(20, u"0"_s);
+    add(0, u"SOLID"_s);
+    add(8, u"0"_s);
+    add(10, u"0"_s);
+    add(20, u"0"_s);
+    add(11, u"10"_s);
+    add(21, u"0"_s);
+    add(12, u"0"_s);
+    add(22, u"4"_s);
+    add(13, u"10"_s);
+    add(23, u"4"_s);
+    add(0, u"ENDBLK"_s);
+    add(0, u"ENDSEC"_s);
+    add(0, u"SECTION"_s);
+    add(2, u"ENTITIES"_s);
+    add(0, u"LINE"_s);
+    add(8, u"0"_s);
+    add(10, u"0"_s);
+    add(20, u"50"_s);
+    add(11, u"40"_s);
+    add(21, u"50"_s);
+    add(0, u"CIRCLE"_s);
+    add(8, u"RED"_s);
+    add(10, u"70"_s);
+    add(20, u"70"_s);
+    add(40, u"10"_s);
+    add(0, u"TEXT"_s);
+    add(8, u"0"_s);
+    add(10, u"5"_s);
+    add(20, u"5"_s);
+    add(40, u"8"_s);
     add(1, u"HH"_s);
-    add(0, u"INSERT"_s); add(2, u"BAR"_s); add(10, u"60"_s); add(20, u"20"_s); add(50, u"90"_s);
-    add(0, u"INSERT"_s); add(2, u"BAR"_s); add(10, u"90"_s); add(20, u"20"_s); add(50, u"90"_s);
-    add(0, u"HATCH"_s); add(8, u"0"_s);
-    add(0, u"ENDSEC"_s); add(0, u"EOF"_s);
+    add(0, u"INSERT"_s);
+    add(2, u"BAR"_s);
+    add(10, u"60"_s);
+    add(20, u"20"_s);
+    add(50, u"90"_s);
+    add(0, u"INSERT"_s);
+    add(2, u"BAR"_s);
+    add(10, u"90"_s);
+    add(20, u"20"_s);
+    add(50, u"90"_s);
+    add(0, u"HATCH"_s);
+    add(8, u"0"_s);
+    add(0, u"ENDSEC"_s);
+    add(0, u"EOF"_s);
     return g.join(u"\r\n"_s).toLatin1() + "\r\n";
 }
 
@@ -230,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Drawings, VectorDrawing, testing::ValuesIn(kCases),
 TEST(VectorDrawings, EpsCannotReadOtherFiles)
 {
     const QString path = zubtest::NewFolder() + u"/peek.eps"_s;
-    zubtest::WriteBytes(path,
-        MakeEps("(/etc/passwd) (r) file 100 string readstring pop pop " + kEpsSquare));
+    zubtest::WriteBytes(
+        path, MakeEps("(/etc/passwd) (r) file 100 string readstring pop pop " + kEpsSquare));
     PictureEngine engine;
     EXPECT_FALSE(engine.LoadFromFile(path));
     EXPECT_EQ(engine.GetLastResult(), plrDamaged);
@@ -250,32 +296,51 @@ TEST(VectorDrawings, LargeDrawingsShrinkToThePixelBound)
     SetVectorDrawingPixelLimit(400LL * 1000 * 1000);
 }
 
-namespace {
+namespace
+{
 
 // A drawing of 100 x 100 units with one line along its top and, when given,
 // one text entity of 20 units at (10, 10).
 QByteArray MakeTextDxf(const QString &entity)
 {
     QStringList g;
-    const auto add = [&g](int code, const QString &value) {
-        g << QString::number(code) << value;
-    };
-    add(0, u"SECTION"_s); add(2, u"HEADER"_s);
-    add(9, u"$EXTMIN"_s); add(10, u"0"_s); add(20, u"0"_s);
-    add(9, u"$EXTMAX"_s); add(10, u"100"_s); add(20, u"100"_s);
+    const auto add = [&g](int code, const QString &value) { g << QString::number(code) << value; };
+    add(0, u"SECTION"_s);
+    add(2, u"HEADER"_s);
+    add(9, u"$EXTMIN"_s);
+    add(10, u"0"_s);
+    add(20, u"0"_s);
+    add(9, u"$EXTMAX"_s);
+    add(10, u"100"_s);
+    add(20, u"100"_s);
     add(0, u"ENDSEC"_s);
-    add(0, u"SECTION"_s); add(2, u"ENTITIES"_s);
-    add(0, u"LINE"_s); add(8, u"0"_s);
-    add(10, u"0"_s); add(20, u"95"_s); add(11, u"100"_s); add(21, u"95"_s);
+    add(0, u"SECTION"_s);
+    add(2, u"ENTITIES"_s);
+    add(0, u"LINE"_s);
+    add(8, u"0"_s);
+    add(10, u"0"_s);
+    add(20, u"95"_s);
+    add(11, u"100"_s);
+    add(21, u"95"_s);
     if (entity == u"TEXT"_s) {
-        add(0, u"TEXT"_s); add(8, u"0"_s); add(10, u"10"_s); add(20, u"10"_s); add(40, u"20"_s);
+        add(0, u"TEXT"_s);
+        add(8, u"0"_s);
+        add(10, u"10"_s);
+        add(20, u"10"_s);
+        add(40, u"20"_s);
         add(1, u"HHH"_s);
     } else if (entity == u"MTEXT"_s) {
         // the head of a long MTEXT comes in groups 3, its end in group 1
-        add(0, u"MTEXT"_s); add(8, u"0"_s); add(10, u"10"_s); add(20, u"30"_s); add(40, u"20"_s);
-        add(3, u"{\\fArial|b0;H"_s); add(1, u"HH}"_s);
+        add(0, u"MTEXT"_s);
+        add(8, u"0"_s);
+        add(10, u"10"_s);
+        add(20, u"30"_s);
+        add(40, u"20"_s);
+        add(3, u"{\\fArial|b0;H"_s);
+        add(1, u"HH}"_s);
     }
-    add(0, u"ENDSEC"_s); add(0, u"EOF"_s);
+    add(0, u"ENDSEC"_s);
+    add(0, u"EOF"_s);
     return g.join(u"\r\n"_s).toLatin1() + "\r\n";
 }
 
@@ -304,7 +369,8 @@ TEST(VectorDrawings, DxfTextAndMTextDrawTheirLetters)
         SCOPED_TRACE(c.entity);
         QImage picture;
         QString error;
-        ASSERT_TRUE(RenderVectorDrawing(MakeTextDxf(QString::fromLatin1(c.entity)), pfDxf, picture, error))
+        ASSERT_TRUE(
+            RenderVectorDrawing(MakeTextDxf(QString::fromLatin1(c.entity)), pfDxf, picture, error))
             << error.toStdString();
         QImage without;
         ASSERT_TRUE(RenderVectorDrawing(MakeTextDxf({}), pfDxf, without, error));
@@ -322,9 +388,11 @@ TEST(VectorDrawings, BinaryOrEmptyDxfFails)
 {
     QImage picture;
     QString error;
-    EXPECT_FALSE(RenderVectorDrawing(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22), pfDxf, picture, error));
-    EXPECT_FALSE(RenderVectorDrawing(
-        "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n", pfDxf, picture, error));
+    EXPECT_FALSE(
+        RenderVectorDrawing(QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22), pfDxf, picture, error));
+    EXPECT_FALSE(
+        RenderVectorDrawing("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n",
+            pfDxf, picture, error));
     EXPECT_EQ(DetectVectorDrawing("  0\r\nSECTION\r\n  2\r\nHEADER\r\n"), pfDxf);
     EXPECT_EQ(DetectVectorDrawing("GIF89a"), 0);
 }

@@ -34,7 +34,7 @@ using namespace editortest;
 namespace
 {
 
-std::unique_ptr<TPrintPropertyTextDataField> Field(const QString &value, quint8 kind)
+std::unique_ptr<TPrintPropertyTextDataField> ListField(const QString &value, quint8 kind)
 {
     auto field = std::make_unique<TPrintPropertyTextDataField>();
     field->Value = value;
@@ -66,9 +66,9 @@ protected:
         if (!m_sort) {
             m_sort = new TPrintPropertySort(u"Sort"_s, Node, u"!!Sortierung"_s);
             m_sort->SetTables({ u"KATALOG"_s, u"MAT"_s });
-            m_sort->AddField(Field(u"KATALOG.K_NAME"_s, tdkDatabase));
-            m_sort->AddField(Field(u"Page"_s, tdkFunction));
-            m_sort->AddField(Field(u"MAT.M_TEXT"_s, tdkDatabase));
+            m_sort->AddField(ListField(u"KATALOG.K_NAME"_s, tdkDatabase));
+            m_sort->AddField(ListField(u"Page"_s, tdkFunction));
+            m_sort->AddField(ListField(u"MAT.M_TEXT"_s, tdkDatabase));
         }
         return *m_sort;
     }
@@ -214,8 +214,8 @@ TEST_F(ListDialogs, PageIndex_NumberedDisplayForms_FlagAtOnce_OkClearsAndTakes)
 {
     auto *index = new TPrintPropertyPageIndexData(u"PageIndexData"_s, Node, QString());
     index->SetTables({ u"KATALOG"_s, u"MAT"_s, u"IMAGES"_s });
-    index->AddField(Field(u"KATALOG.K_NAME"_s, tdkDatabase));
-    index->AddField(Field(u"Seite"_s, tdkControlFile));
+    index->AddField(ListField(u"KATALOG.K_NAME"_s, tdkDatabase));
+    index->AddField(ListField(u"Seite"_s, tdkControlFile));
     TFormPrintPropertyDlgPageIndexData dialog;
     dialog.Init(*index);
     EXPECT_EQ(dialog.windowTitle(), u"!!Inhalte für das Seitenverzeichnis festlegen..."_s);
@@ -247,7 +247,7 @@ TEST_F(ListDialogs, MainIndex_OffersNoDatabaseText_FlagAndFieldsTakenOnOk)
 {
     auto *index = new TPrintPropertyMainIndexData(u"MainIndexData"_s, Node, QString());
     index->SectionIsInIndex = true;
-    index->AddField(Field(u"Überschrift"_s, tdkFixedText));
+    index->AddField(ListField(u"Überschrift"_s, tdkFixedText));
     TFormPrintPropertyDlgMainIndexData dialog;
     dialog.Init(*index);
     EXPECT_EQ(dialog.windowTitle(), u"!!Texte für das Inhaltsverzeichnis festlegen..."_s);

@@ -30,7 +30,7 @@ using zubtest::TFakeNode;
 namespace
 {
 
-QString Touch(const QString &folder, const QString &name)
+QString TouchModel(const QString &folder, const QString &name)
 {
     const QString path = folder + u'/' + name;
     zubtest::WriteBytes(path, QByteArrayLiteral("model"));
@@ -116,7 +116,7 @@ TEST_P(MissingViewer, FacadeShowsThePlaceholderWithoutDocument)
     Register3DViewers();
     TQKImgViewer viewer;
     viewer.resize(400, 300);
-    viewer.LoadFromFile(Touch(folder, QString::fromUtf8(GetParam().fileName)));
+    viewer.LoadFromFile(TouchModel(folder, QString::fromUtf8(GetParam().fileName)));
     auto *block = qobject_cast<TQKImageViewerBlock *>(viewer.Gear());
     ASSERT_NE(block, nullptr);
     ASSERT_NE(block->InfoPanel(), nullptr);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MissingViewer,
 
 TEST_F(XvlGear, ConvertWithoutRenderer_FailsAndWritesTheBlankPicture)
 {
-    const QString source = Touch(folder, u"m.xv3"_s);
+    const QString source = TouchModel(folder, u"m.xv3"_s);
     for (const QString &target : { folder + u"/t.png"_s, folder + u"/t.bmp"_s }) {
         EXPECT_FALSE(ConvertXvlFile(source, target, 64));
         QImageReader reader(target);
@@ -168,7 +168,7 @@ TEST_F(XvlGear, ConvertWithoutRenderer_FailsAndWritesTheBlankPicture)
 TEST_F(XvlGear, ProviderRemoved_NoModelOpens)
 {
     RegisterProvider();
-    const QString file = Touch(folder, u"m.xv3"_s);
+    const QString file = TouchModel(folder, u"m.xv3"_s);
     EXPECT_TRUE(Has3DModelProvider(vkXvl));
     EXPECT_NE(Open3DModel(vkXvl, file), nullptr);
     Register3DModelProvider(vkXvl, {});
@@ -182,7 +182,7 @@ TEST_F(XvlGear, WithProvider_FacadeCreatesTheGearThatBindsAndMarksLinks)
     RegisterProvider();
     TQKImgViewer viewer;
     viewer.resize(400, 300);
-    viewer.LoadFromFile(Touch(folder, u"m.xv3"_s));
+    viewer.LoadFromFile(TouchModel(folder, u"m.xv3"_s));
     auto *gear = qobject_cast<TQKXvlGearBase *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     ASSERT_TRUE(gear->HasDocument());
@@ -226,7 +226,7 @@ TEST_F(XvlGear, PickOnAnUnboundPart_ReportsTheBoundGroupsLink)
     SetViewerVersion(vkXvl, 0);
     RegisterProvider();
     TQKXvlGearBase gear(nullptr, TGearClass::XvlIE);
-    gear.LoadFromFile(Touch(folder, u"m.xv3"_s));
+    gear.LoadFromFile(TouchModel(folder, u"m.xv3"_s));
     ASSERT_TRUE(gear.HasDocument());
     TFakeModel &model = *models[0];
     const TLinkSource source;
@@ -282,8 +282,8 @@ TEST_F(XvlGear, TwoLoads_TheSecondWaitsForTheFirst)
     second.SetAsyncLoading(true);
     QSignalSpy firstLoaded(&first, &TQKImageView::Loaded);
     QSignalSpy secondLoaded(&second, &TQKImageView::Loaded);
-    first.LoadFromFile(Touch(folder, u"a.xv3"_s));
-    second.LoadFromFile(Touch(folder, u"b.xv3"_s));
+    first.LoadFromFile(TouchModel(folder, u"a.xv3"_s));
+    second.LoadFromFile(TouchModel(folder, u"b.xv3"_s));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(first.IsLoading());
     EXPECT_FALSE(second.IsLoading());
@@ -315,7 +315,7 @@ TEST_F(XvlGear, LoadThatNeverFinishes_EndsByTimeOut)
     });
     TQKXvlGearBase::LoadQueue(TGearClass::XvlNew).SetTimeout(100ms);
     TQKXvlGearBase gear(nullptr, TGearClass::XvlNew);
-    gear.LoadFromFile(Touch(folder, u"a.xv3"_s));
+    gear.LoadFromFile(TouchModel(folder, u"a.xv3"_s));
     EXPECT_FALSE(gear.IsLoading());
     EXPECT_EQ(gear.LoadErrorCode(), -1);
     EXPECT_FALSE(gear.HasDocument());
@@ -330,7 +330,7 @@ TEST_F(XvlGear, LoadThatNeverFinishes_EndsByTimeOut)
     TQKXvlGearBase async(nullptr, TGearClass::XvlNew);
     async.SetAsyncLoading(true);
     QSignalSpy loaded(&async, &TQKImageView::Loaded);
-    async.LoadFromFile(Touch(folder, u"b.xv3"_s));
+    async.LoadFromFile(TouchModel(folder, u"b.xv3"_s));
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_FALSE(async.IsLoading());
     EXPECT_EQ(async.LoadErrorCode(), -1);

@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QByteArray Drawing(int width, int height, const QString &body = QString(),
+QByteArray ConvertDrawing(int width, int height, const QString &body = QString(),
     const QString &rootAttributes = QString())
 {
     return (
@@ -135,7 +135,7 @@ protected:
 TEST_F(SvgConvert, RemovedHandlerGivesACompressedCopyThatInflatesToXml)
 {
     const QString source = Write(u"catalogue/drawings/d.svgz"_s,
-        Compressed(Drawing(100, 50, u"<circle id=\"c\" r=\"5\" onclick=\"steal()\"/>"_s,
+        Compressed(ConvertDrawing(100, 50, u"<circle id=\"c\" r=\"5\" onclick=\"steal()\"/>"_s,
                        u"onload=\"init()\""_s),
             ckGzip));
     const QDomDocument document = Prepare(source);
@@ -159,7 +159,7 @@ TEST_F(SvgConvert, RemovedHandlerGivesACompressedCopyThatInflatesToXml)
 TEST_F(SvgConvert, AllScriptIsRemoved)
 {
     const QString source = Write(u"catalogue/drawings/d.svg"_s,
-        Drawing(100, 50,
+        ConvertDrawing(100, 50,
             u"<script type=\"text/ecmascript\">alert(1)</script>"
             u"<g id=\"g\" onmouseover=\"x()\" onMouseMove=\"y()\" onfocusin=\"z()\">"
             u"<a id=\"js\" xlink:href=\" JavaScript:alert(2)\"><text>1</text></a>"
@@ -201,7 +201,7 @@ TEST_F(SvgConvert, PicturesInsideTheCatalogueAreEmbedded)
           u"<image id=\"text\" xlink:href=\"../pics/notes.txt\"/>"
           u"<image id=\"missing\" xlink:href=\"../pics/none.png\"/>"
           u"<image id=\"web\" xlink:href=\"https://example.org/a.png\"/>"_s;
-    const QString source = Write(u"catalogue/drawings/d.svg"_s, Drawing(100, 50, body));
+    const QString source = Write(u"catalogue/drawings/d.svg"_s, ConvertDrawing(100, 50, body));
     const qint64 limit = SvgEmbeddedPictureLimit();
     SetSvgEmbeddedPictureLimit(1000);
     const QDomDocument document = Prepare(source, true, dir.filePath(u"catalogue"_s));
@@ -240,7 +240,7 @@ TEST_F(SvgConvert, PicturesInsideTheCatalogueAreEmbedded)
 
 TEST_F(SvgConvert, UnchangedCompressedDrawingIsItsOwnTarget)
 {
-    const QByteArray clean = Drawing(100, 50, u"<circle r=\"5\"/>"_s);
+    const QByteArray clean = ConvertDrawing(100, 50, u"<circle r=\"5\"/>"_s);
     const QString compressed = Write(u"clean.svgz"_s, Compressed(clean, ckZlibDefault));
     QString target;
     bool failed = true;
@@ -279,7 +279,7 @@ TEST_F(SvgConvert, BrokenDrawingIsReportedAsFailed)
 TEST_F(SvgConvert, ConverterMakesTheLargerSideAsAsked)
 {
     ASSERT_FALSE(SvgConverterProgram().isEmpty()) << "rsvg-convert is installed";
-    const QString source = Write(u"wide.svgz"_s, Compressed(Drawing(300, 100), ckGzip));
+    const QString source = Write(u"wide.svgz"_s, Compressed(ConvertDrawing(300, 100), ckGzip));
     const QString target = dir.filePath(u"out/sub/wide.png"_s);
     QSize size(3000, 1000);
     EXPECT_TRUE(ConvertSvgToPng(source, target, size, true));
@@ -290,7 +290,7 @@ TEST_F(SvgConvert, ConverterMakesTheLargerSideAsAsked)
 
 TEST_F(SvgConvert, WithoutTheConverterTheRendererFitsWithin2000)
 {
-    const QString source = Write(u"wide.svg"_s, Drawing(300, 100));
+    const QString source = Write(u"wide.svg"_s, ConvertDrawing(300, 100));
     const QString target = dir.filePath(u"wide.png"_s);
     for (const QString &program : { QString(), u"/bin/false"_s, dir.filePath(u"none"_s) }) {
         SetSvgConverterProgram(program);
@@ -307,7 +307,7 @@ TEST_F(SvgConvert, ConverterThatCannotStartIsAnError)
     const QString program = Write(u"broken-converter"_s, "#!/nonexistent/interpreter\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     SetSvgConverterProgram(program);
-    const QString source = Write(u"d.svg"_s, Drawing(30, 10));
+    const QString source = Write(u"d.svg"_s, ConvertDrawing(30, 10));
     QSize size(300, 100);
     EXPECT_THROW(ConvertSvgToPng(source, dir.filePath(u"d.png"_s), size, true), QKException);
 }
@@ -315,7 +315,8 @@ TEST_F(SvgConvert, ConverterThatCannotStartIsAnError)
 TEST_F(SvgConvert, BitmapsAreFittedToTheViewBox)
 {
     const QString source = Write(u"tall.svg"_s,
-        Drawing(100, 200, u"<rect x=\"50\" width=\"50\" height=\"200\" fill=\"#FF0000\"/>"_s));
+        ConvertDrawing(
+            100, 200, u"<rect x=\"50\" width=\"50\" height=\"200\" fill=\"#FF0000\"/>"_s));
     QImage bitmap;
     QSize size(400, 400);
     ASSERT_TRUE(SvgToBitmap(source, bitmap, size, false));
@@ -342,7 +343,7 @@ TEST_F(SvgConvert, BitmapsAreFittedToTheViewBox)
 // A bitmap over the picture-size rule is not made.
 TEST_F(SvgConvert, BitmapsStayWithinThePictureSizeRule)
 {
-    const QString source = Write(u"square.svg"_s, Drawing(100, 100));
+    const QString source = Write(u"square.svg"_s, ConvertDrawing(100, 100));
     const int limit = PictureLimitMb();
     SetPictureLimitMb(1);
     QImage bitmap(7, 7, QImage::Format_RGB888);

@@ -18,13 +18,14 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "../zub_viewer_mouse.h"
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
 
-QByteArray Drawing(int width, int height, const QString &body = QString())
+QByteArray GearDrawing(int width, int height, const QString &body = QString())
 {
     return (u"<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
             u"xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -36,13 +37,7 @@ QByteArray Drawing(int width, int height, const QString &body = QString())
         .toUtf8();
 }
 
-void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
-    Qt::MouseButtons buttons)
-{
-    QMouseEvent event(
-        type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
+using zubtest::SendMouse;
 
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
@@ -108,7 +103,7 @@ protected:
 
 TEST_F(SvgGear, EachLinkTakesTheNextTextOfItsKey)
 {
-    Load(Drawing(400, 300,
+    Load(GearDrawing(400, 300,
         u"<text id=\"a\" x=\"20\" y=\"40\">12</text>"
         u"<text id=\"other\" x=\"100\" y=\"40\">7</text>"
         u"<text id=\"b\" x=\"60\" y=\"80\">12</text>"
@@ -164,7 +159,7 @@ TEST_F(SvgGear, NoLinkBeforeADrawingIsBound)
 
 TEST_F(SvgGear, EllipseShapeAndInvisibleShapeUntilMarked)
 {
-    Load(Drawing(400, 300,
+    Load(GearDrawing(400, 300,
         u"<text id=\"a\" x=\"20\" y=\"40\">5</text><text id=\"b\" x=\"80\" y=\"40\">6</text>"_s));
     Add(u"5"_s, QRectF(20, 20, 30, 10), lsNone, lsEllipse);
     Add(u"6"_s, QRectF(80, 20, 20, 20), lsLine, lsNone);
@@ -199,7 +194,7 @@ TEST_F(SvgGear, EllipseShapeAndInvisibleShapeUntilMarked)
 
 TEST_F(SvgGear, BlanksAroundTheKeyGetAShapeButNoCentring)
 {
-    Load(Drawing(400, 300,
+    Load(GearDrawing(400, 300,
         u"<text id=\"blank\" x=\"300\" y=\"250\"> 12 </text>"
         u"<text id=\"exact\" x=\"300\" y=\"200\">7</text>"_s));
     Add(u"12"_s, QRectF(300, 235, 20, 20));
@@ -221,7 +216,7 @@ TEST_F(SvgGear, BlanksAroundTheKeyGetAShapeButNoCentring)
 
 TEST_F(SvgGear, TspanOfAPlainDrawingStandsForItsText)
 {
-    Load(Drawing(400, 300,
+    Load(GearDrawing(400, 300,
         u"<text id=\"t\" x=\"100\" y=\"100\" font-size=\"40\"><tspan id=\"s\">5</tspan></text>"_s));
     Add(u"5"_s, QRectF(100, 70, 25, 30));
     ASSERT_EQ(gear->LinkShapes().size(), 1u);
@@ -270,7 +265,7 @@ TEST_F(SvgGear, TspanOfAPlainDrawingStandsForItsText)
 
 TEST_F(SvgGear, ZoomStopsAt4000)
 {
-    Load(Drawing(400, 300));
+    Load(GearDrawing(400, 300));
     QSignalSpy zooms(gear, &TQKImageView::ZoomChange);
     gear->SetZoom(5000);
     EXPECT_EQ(gear->GetZoom(), 4000);
@@ -283,7 +278,7 @@ TEST_F(SvgGear, ZoomStopsAt4000)
 
 TEST_F(SvgGear, VisibleRectInPercentAboveZoom100)
 {
-    Load(Drawing(400, 300));
+    Load(GearDrawing(400, 300));
     TVisibleRect rect;
     rect.Left = 7;
     gear->GetVisibleRect(rect);
@@ -304,7 +299,7 @@ TEST_F(SvgGear, VisibleRectInPercentAboveZoom100)
 
 TEST_F(SvgGear, OverviewFollowsTheViewAndPansIt)
 {
-    const QString file = Write(u"drawing.svg"_s, Drawing(400, 300));
+    const QString file = Write(u"drawing.svg"_s, GearDrawing(400, 300));
     gear->LoadFromFile(file);
     QWidget overview;
     overview.resize(200, 150);
@@ -337,7 +332,7 @@ TEST_F(SvgGear, OverviewFollowsTheViewAndPansIt)
 
 TEST_F(SvgGear, RubberBandsToggle)
 {
-    Load(Drawing(400, 300));
+    Load(GearDrawing(400, 300));
     gear->DrawRubberBand(QPoint(50, 60), QPoint(10, 20));
     ASSERT_EQ(gear->RubberBands().size(), 1u);
     EXPECT_EQ(gear->RubberBands()[0], QRect(QPoint(10, 20), QPoint(50, 60)));
@@ -360,7 +355,7 @@ class SvgGearExport : public SvgGear, public ::testing::WithParamInterface<Expor
 TEST_P(SvgGearExport, WritesA24BitBitmapOfTheDrawing)
 {
     const ExportRow &row = GetParam();
-    Load(Drawing(row.width, row.height,
+    Load(GearDrawing(row.width, row.height,
         u"<rect width=\"%1\" height=\"%2\" fill=\"#0000FF\"/>"
         u"<text id=\"a\" x=\"1\" y=\"2\">12</text>"_s.arg(row.width)
             .arg(row.height)));
@@ -387,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SvgGearExport,
 
 TEST_F(SvgGear, ClipboardBitmapKeepsTheProportionsAndShowsTheShapes)
 {
-    Load(Drawing(200, 300, u"<text id=\"a\" x=\"100\" y=\"150\">12</text>"_s));
+    Load(GearDrawing(200, 300, u"<text id=\"a\" x=\"100\" y=\"150\">12</text>"_s));
     Add(u"12"_s, QRectF(100, 130, 20, 20), lsFull, lsFull);
     gear->MarkLinks(u"12"_s);
     gear->CopyToClipboard();
@@ -397,7 +392,7 @@ TEST_F(SvgGear, ClipboardBitmapKeepsTheProportionsAndShowsTheShapes)
     EXPECT_EQ(image.pixelColor(int(96 * 2.5), int(140 * 2.5)), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 255, 255));
 
-    Load(Drawing(300, 200));
+    Load(GearDrawing(300, 200));
     EXPECT_EQ(gear->ClipboardImage().size(), QSize(500, 333));
 }
 
@@ -406,7 +401,7 @@ TEST_F(SvgGear, ClipboardBitmapKeepsTheProportionsAndShowsTheShapes)
 TEST_F(SvgGear, RegisteredWithTheFacadeAndThePictureRenderer)
 {
     RegisterSvgViewer();
-    const QString file = Write(u"drawing.svg"_s, Drawing(400, 300));
+    const QString file = Write(u"drawing.svg"_s, GearDrawing(400, 300));
     {
         TQKImgViewer facade;
         facade.resize(400, 300);

@@ -20,7 +20,8 @@ namespace
 
 std::shared_ptr<ISvgMatrix> Matrix(double a, double b, double c, double d, double e, double f)
 {
-    return std::make_shared<TSvgMatrix>(std::make_shared<TSvgDomMatrix>(QTransform(a, b, c, d, e, f)));
+    return std::make_shared<TSvgMatrix>(
+        std::make_shared<TSvgDomMatrix>(QTransform(a, b, c, d, e, f)));
 }
 
 // The smallest rectangle around the four corners mapped by the matrix.
@@ -69,13 +70,13 @@ const QString kShapes = uR"(
     <text id='onpath'><textPath id='textPath' xlink:href='#curve'>xy</textPath></text>
 )"_s;
 
-struct WrapRow : zubtest::NamedRow {
+struct ObjectWrapRow : zubtest::NamedRow {
     const char *id;
     bool locatable;
     bool textContent;
 };
 
-class SvgWrapping : public ::testing::TestWithParam<WrapRow>
+class SvgWrapping : public ::testing::TestWithParam<ObjectWrapRow>
 {
 };
 
@@ -92,17 +93,17 @@ TEST_P(SvgWrapping, AnswersTheInterfacesOfItsKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SvgWrapping,
-    ::testing::Values(WrapRow { { "circle" }, "circle", false, false },
-        WrapRow { { "line" }, "line", false, false },
-        WrapRow { { "rect" }, "rect", true, false },
-        WrapRow { { "ellipse" }, "ellipse", true, false },
-        WrapRow { { "path" }, "path", false, false },
-        WrapRow { { "polygon" }, "polygon", false, false },
-        WrapRow { { "g" }, "g", true, false },
-        WrapRow { { "nested_svg" }, "nested", false, false },
-        WrapRow { { "text" }, "text", true, true },
-        WrapRow { { "tspan" }, "tspan", false, true },
-        WrapRow { { "textPath" }, "textPath", false, true }),
+    ::testing::Values(ObjectWrapRow { { "circle" }, "circle", false, false },
+        ObjectWrapRow { { "line" }, "line", false, false },
+        ObjectWrapRow { { "rect" }, "rect", true, false },
+        ObjectWrapRow { { "ellipse" }, "ellipse", true, false },
+        ObjectWrapRow { { "path" }, "path", false, false },
+        ObjectWrapRow { { "polygon" }, "polygon", false, false },
+        ObjectWrapRow { { "g" }, "g", true, false },
+        ObjectWrapRow { { "nested_svg" }, "nested", false, false },
+        ObjectWrapRow { { "text" }, "text", true, true },
+        ObjectWrapRow { { "tspan" }, "tspan", false, true },
+        ObjectWrapRow { { "textPath" }, "textPath", false, true }),
     zubtest::RowName);
 
 TEST(SvgObjects, RootIsKeptAndAnswersNoLocatable)
@@ -168,7 +169,8 @@ class SvgStyle : public ::testing::TestWithParam<StyleRow>
 
 TEST_P(SvgStyle, SetStyleReplacesOrAppendsOneProperty)
 {
-    const auto drawing = Drawing(u"<rect id='r' style='"_s + QString::fromUtf16(GetParam().style) + u"'/>"_s);
+    const auto drawing
+        = Drawing(u"<rect id='r' style='"_s + QString::fromUtf16(GetParam().style) + u"'/>"_s);
     const auto rect = drawing.Element(u"r"_s);
     rect->SetStyle(QString::fromUtf16(GetParam().property), QString::fromUtf16(GetParam().value));
     EXPECT_EQ(rect->GetAttribute(u"style"_s), QString::fromUtf16(GetParam().expected));
@@ -176,11 +178,12 @@ TEST_P(SvgStyle, SetStyleReplacesOrAppendsOneProperty)
 
 INSTANTIATE_TEST_SUITE_P(Vectors, SvgStyle,
     ::testing::Values(StyleRow { { "no_style" }, u"", u"fill", u"red", u"fill:red" },
-        StyleRow { { "replaces" }, u"fill:green;stroke:blue", u"fill", u"red", u"fill:red;stroke:blue" },
+        StyleRow {
+            { "replaces" }, u"fill:green;stroke:blue", u"fill", u"red", u"fill:red;stroke:blue" },
         StyleRow { { "appends_after_closing_separator" }, u"stroke:blue;", u"fill", u"red",
             u"stroke:blue;fill:red" },
-        StyleRow { { "keeps_blanks_of_other_items" }, u"stroke: blue; fill : green", u"fill", u"red",
-            u"stroke: blue;fill:red" },
+        StyleRow { { "keeps_blanks_of_other_items" }, u"stroke: blue; fill : green", u"fill",
+            u"red", u"stroke: blue;fill:red" },
         StyleRow { { "case_sensitive" }, u"Fill:green", u"fill", u"red", u"Fill:green;fill:red" }),
     zubtest::RowName);
 
@@ -316,14 +319,14 @@ TEST(SvgTransformBounds, AgreesWithTheCornersForSkewsAndMirrors)
     const QTransform mirrorThenRotate = QTransform(-1, 0, 0, 1, 0, 0) * QTransform().rotate(30)
         * QTransform::fromTranslate(100, 50);
     const QTransform cases[] = {
-        QTransform(0, -1, -1, 0, 40, 60), // mirror combined with a rotation, as CAD exports write it
-        mirrorThenRotate,
-        QTransform(1, 0, 0.5, 1, 0, 0), // skewX
+        QTransform(
+            0, -1, -1, 0, 40, 60), // mirror combined with a rotation, as CAD exports write it
+        mirrorThenRotate, QTransform(1, 0, 0.5, 1, 0, 0), // skewX
         QTransform(1, 0.25, 0, 1, 3, 4), // skewY
     };
     for (const QTransform &m : cases) {
-        const TSvgBounds actual = TransformSvgBounds(
-            box, Matrix(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()));
+        const TSvgBounds actual
+            = TransformSvgBounds(box, Matrix(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()));
         ExpectNear(actual, BruteForce(box, m));
     }
     EXPECT_THROW(TransformSvgBounds(box, nullptr), ESvgDomError);
@@ -386,14 +389,16 @@ TEST(SvgText, TSpanHiddenAsTheRendererHidesItIsNoRun)
         u"display='none'"_s,
     };
     for (const QString &how : hidden) {
-        const auto drawing = Drawing(u"<style>.off { display: none }</style><text id='t' font-size='20'>A<tspan "_s
-            + how + u">B</tspan><tspan>C</tspan></text>"_s);
+        const auto drawing
+            = Drawing(u"<style>.off { display: none }</style><text id='t' font-size='20'>A<tspan "_s
+                + how + u">B</tspan><tspan>C</tspan></text>"_s);
         const auto text = drawing.Query<ISvgTextContentElement>(u"t"_s);
         EXPECT_EQ(text->GetText(), u"AC"_s) << how.toStdString();
         T2DStringArray runs;
         text->GetTextRuns(runs);
         ASSERT_EQ(runs.RowCount(), 2) << how.toStdString();
-        EXPECT_EQ(runs.GetCell(1, 1), FloatToStrDot(text->GetExtentOfChar(1)->GetX())) << how.toStdString();
+        EXPECT_EQ(runs.GetCell(1, 1), FloatToStrDot(text->GetExtentOfChar(1)->GetX()))
+            << how.toStdString();
     }
 }
 
@@ -404,8 +409,9 @@ TEST(SvgText, CharRangeBoundsAreCutToTheCharactersThatExist)
     const auto text = drawing.Query<ISvgTextContentElement>(u"t"_s);
     const TSvgBounds all = text->GetCharRangeBounds(0, 2);
     EXPECT_GT(all.Right - all.Left, 20);
-    EXPECT_EQ(text->GetCharRangeBounds(1, 99), (TSvgBounds { ExtentBounds(text->GetExtentOfChar(1)).Left,
-                                                   all.Top, all.Right, all.Bottom }));
+    EXPECT_EQ(text->GetCharRangeBounds(1, 99),
+        (TSvgBounds {
+            ExtentBounds(text->GetExtentOfChar(1)).Left, all.Top, all.Right, all.Bottom }));
     EXPECT_EQ(text->GetCharRangeBounds(-5, 0), ExtentBounds(text->GetExtentOfChar(0)));
     EXPECT_EQ(text->GetCharRangeBounds(3, 5), (TSvgBounds { 0, 0, 0, 0 }));
     EXPECT_EQ(text->GetCharRangeBounds(2, 1), (TSvgBounds { 0, 0, 0, 0 }));
@@ -478,8 +484,8 @@ TEST_P(SvgSetText, ReplacesTheTextAndDropsLaterChildren)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SvgSetText,
-    ::testing::Values(
-        SetTextRow { { "text_node_then_tspan" }, u"old<tspan>more</tspan>", { u"#text=12"_s }, u"12" },
+    ::testing::Values(SetTextRow { { "text_node_then_tspan" }, u"old<tspan>more</tspan>",
+                          { u"#text=12"_s }, u"12" },
         SetTextRow { { "empty_element" }, u"", { u"#text=12"_s }, u"12" },
         SetTextRow { { "visible_tspan_first" }, u"<tspan>a<!--x-->b</tspan><tspan>c</tspan>tail",
             { u"tspan="_s }, u"12" },

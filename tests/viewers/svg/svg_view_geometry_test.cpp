@@ -216,7 +216,7 @@ const QByteArray kSmallSvg = "<?xml version=\"1.0\"?>\n"
                              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
                              "<rect width=\"5\" height=\"5\"/></svg>";
 
-QByteArray Compressed(const QByteArray &plain, int kind)
+QByteArray CompressedSvg(const QByteArray &plain, int kind)
 {
     QByteArray source = plain;
     QBuffer in(&source);
@@ -256,12 +256,12 @@ TEST_P(SvgFileContent, SmallFilesMustBeXml)
 
 INSTANTIATE_TEST_SUITE_P(Contents, SvgFileContent,
     ::testing::Values(ContentRow { { "xml" }, kSmallSvg, true },
-        ContentRow { { "gzip_of_xml" }, Compressed(kSmallSvg, ckGzip), true },
-        ContentRow { { "zlib_of_xml" }, Compressed(kSmallSvg, ckZlibDefault), true },
+        ContentRow { { "gzip_of_xml" }, CompressedSvg(kSmallSvg, ckGzip), true },
+        ContentRow { { "zlib_of_xml" }, CompressedSvg(kSmallSvg, ckZlibDefault), true },
         ContentRow {
             { "svg_without_declaration" }, kSmallSvg.mid(kSmallSvg.indexOf("<svg")), false },
         ContentRow { { "text_of_500_bytes" }, QByteArray(500, 'x'), false },
-        ContentRow { { "gzip_of_text" }, Compressed(QByteArray(500, 'x'), ckGzip), false },
+        ContentRow { { "gzip_of_text" }, CompressedSvg(QByteArray(500, 'x'), ckGzip), false },
         ContentRow { { "empty" }, QByteArray(), false },
         ContentRow { { "anything_of_1000_bytes" }, QByteArray(1000, 'x'), true }),
     zubtest::RowName);
@@ -290,8 +290,8 @@ TEST(SvgSource, AddressesAndMemoryNames)
 TEST(SvgSource, ReadsPlainCompressedAndEncipheredDrawings)
 {
     EXPECT_TRUE(ReadSvgDocument(kSmallSvg, QString(), u"a.svg"_s));
-    EXPECT_TRUE(ReadSvgDocument(Compressed(kSmallSvg, ckGzip), QString(), u"a.svgz"_s));
-    EXPECT_TRUE(ReadSvgDocument(Compressed(kSmallSvg, ckZlibMaximum), QString(), u"a.svgz"_s));
+    EXPECT_TRUE(ReadSvgDocument(CompressedSvg(kSmallSvg, ckGzip), QString(), u"a.svgz"_s));
+    EXPECT_TRUE(ReadSvgDocument(CompressedSvg(kSmallSvg, ckZlibMaximum), QString(), u"a.svgz"_s));
     // A password does not stop a plain drawing.
     EXPECT_TRUE(ReadSvgDocument(kSmallSvg, u"secret"_s, u"a.svg"_s));
     const QByteArray cipher = Enciphered(kSmallSvg, u"secret"_s);

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include "../zub_viewer_mouse.h"
 
 using namespace Qt::StringLiterals;
 
@@ -56,15 +57,9 @@ QByteArray Gzipped(const QByteArray &plain)
     return result;
 }
 
-void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
-    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent event(
-        type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
-    QCoreApplication::sendEvent(widget, &event);
-}
+using zubtest::SendMouse;
 
-void Click(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
+void ClickView(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
 {
     SendMouse(widget, QEvent::MouseButtonPress, pos, button, button);
     SendMouse(widget, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
@@ -477,7 +472,7 @@ TEST_F(SvgView, DrawingMouseEventsReachTheOwner)
     QSignalSpy doubles(view, &TQKSvg::DblClick);
 
     QWidget *host = view->HostControl();
-    Click(host, QPoint(120, 120));
+    ClickView(host, QPoint(120, 120));
     EXPECT_EQ(svgEvents, (QStringList { u"down box"_s, u"up box"_s, u"click box"_s }));
     EXPECT_EQ(clicks.count(), 1);
     ASSERT_EQ(downs.count(), 1);
@@ -501,7 +496,7 @@ TEST_F(SvgView, ContextMenuRule)
     QWidget *host = view->HostControl();
 
     // A right click opens the program's menu, not the renderer's.
-    Click(host, QPoint(50, 50), Qt::RightButton);
+    ClickView(host, QPoint(50, 50), Qt::RightButton);
     EXPECT_TRUE(programMenu.isVisible());
     EXPECT_TRUE(!view->RendererMenu() || !view->RendererMenu()->isVisible());
     programMenu.hide();
@@ -515,7 +510,7 @@ TEST_F(SvgView, ContextMenuRule)
     view->RendererMenu()->hide();
 
     // Only once.
-    Click(host, QPoint(50, 50), Qt::RightButton);
+    ClickView(host, QPoint(50, 50), Qt::RightButton);
     EXPECT_TRUE(programMenu.isVisible());
     EXPECT_FALSE(view->RendererMenu()->isVisible());
     programMenu.hide();
