@@ -458,6 +458,16 @@ TReducedStatus ReadTiffReduced(const QByteArray &bytes, const QRect &area,
         expanded.resize(size_t(aligned.width()) * size_t(channels));
     const int perByte = header.oneSample ? 8 / header.bits : 1;
     const int mask = (1 << header.bits) - 1;
+    // Compressed rows are read in order from the start of their strip: the
+    // codecs cannot seek inside one.
+    uint32_t rowsPerStrip = header.height;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, header.height);
+    for (uint32_t y = uint32_t(aligned.top()) / rowsPerStrip * rowsPerStrip;
+         y < uint32_t(aligned.top()); ++y) {
+        if (TIFFReadScanline(tif.get(), line.data(), y, 0) < 0)
+            return TReducedStatus::Damaged;
+    }
     for (int y = aligned.top(); y <= aligned.bottom(); ++y) {
         if (TIFFReadScanline(tif.get(), line.data(), uint32_t(y), 0) < 0)
             return TReducedStatus::Damaged;
