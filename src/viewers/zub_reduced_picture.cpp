@@ -63,6 +63,16 @@ QRect AlignedArea(const QRect &area, int reduction, const QSize &pictureSize)
     return QRect(int(left), int(top), int(right - left), int(bottom - top));
 }
 
+bool ReducedDecodeAllowed(const QSize &pictureSize, QString *error)
+{
+    constexpr int RuleBits = 2;
+    if (PictureFitsLimit(pictureSize.width(), pictureSize.height(), RuleBits))
+        return true;
+    if (error)
+        *error = PictureTooLargeText(pictureSize.width(), pictureSize.height(), RuleBits);
+    return false;
+}
+
 // --- the row reducer -------------------------------------------------------------
 
 TRowReducer::TRowReducer(Kind kind, int width, int rows, int factor)
@@ -229,6 +239,10 @@ void RunJpeg(JpegJob &job, const QByteArray &bytes, const QRect &area,
     // a reduction of 1 is worth it only for a part of the picture
     if (aligned.isEmpty() || (reduction <= 1 && aligned.size() == size)) {
         job.status = TReducedStatus::NotReduced;
+        return;
+    }
+    if (!ReducedDecodeAllowed(size, error)) {
+        job.status = TReducedStatus::OutOfMemory;
         return;
     }
     const int scale = std::min(reduction, 8);

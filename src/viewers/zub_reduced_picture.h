@@ -52,6 +52,13 @@ int ReductionToFit(const QSize &pictureSize, const QSize &box);
 // the picture; empty when it does not meet the picture.
 QRect AlignedArea(const QRect &area, int reduction, const QSize &pictureSize);
 
+// Even reduced, every pixel of a picture is decoded: a picture that would
+// not fit the byte limit at 2 bits per pixel (a billion pixels under the
+// default) is refused before decoding, so that a small hostile file cannot
+// keep the program busy for minutes. False, error telling the size, for
+// such a one.
+bool ReducedDecodeAllowed(const QSize &pictureSize, QString *error);
+
 // JPEG bytes decoded reduced: libjpeg scales by up to 8, larger reductions
 // average the scaled rows further. An empty area means the whole picture.
 // Grey and colour (YCbCr, RGB) pictures only; CMYK ones are NotReduced.

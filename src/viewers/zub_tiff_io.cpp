@@ -415,6 +415,8 @@ TReducedStatus ReadTiffReduced(const QByteArray &bytes, const QRect &area,
     if (aligned.isEmpty() || (reduction == 1 && aligned.size() == size))
         return TReducedStatus::NotReduced;
 
+    if (!ReducedDecodeAllowed(size, error))
+        return TReducedStatus::OutOfMemory;
     QList<QRgb> table;
     if (header.oneSample
         && ColorTable(tif.get(), header.bits, header.photometric, table) != TiffReadStatus::Ok)

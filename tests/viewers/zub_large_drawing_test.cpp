@@ -13,6 +13,7 @@
 #include "viewers/zub_tiff_io.h"
 
 #include "support/zub_test_support.h"
+#include "zub_fuzz_seeds.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,6 +222,16 @@ INSTANTIATE_TEST_SUITE_P(Files, ReducedDecode, ::testing::Values("big.jpg", "big
 
 TEST(ReducedDecodeDamaged, CutFilesAreDamagedNotCrashes)
 {
+    // small drawings for the fuzzers, which load them as a view of 16 x 16
+    // pixels does
+    QTemporaryDir dir;
+    const QImage small = viewerstest::LargeDrawing(QSize(64, 48));
+    viewerstest::WriteLargeJpeg(dir.filePath(u"s.jpg"_s), small, true);
+    viewerstest::WriteLargeTiffG4(dir.filePath(u"s.tif"_s), small);
+    zubtest::FuzzSeed("fuzz_picture_engine", FileBytes(dir.filePath(u"s.jpg"_s)));
+    zubtest::FuzzSeed("fuzz_picture_engine", FileBytes(dir.filePath(u"s.tif"_s)));
+    zubtest::FuzzSeed("fuzz_tiff", FileBytes(dir.filePath(u"s.tif"_s)));
+
     const auto choose = [](const QSize &) { return 8; };
     TReducedPicture result;
     const QByteArray jpeg = FileBytes(LargeFiles::Get().Path(u"big.jpg"_s));
@@ -344,25 +355,34 @@ INSTANTIATE_TEST_SUITE_P(Files, LargeDrawingGear, ::testing::Values("big.jpg", "
 // the same file in a smaller view opens.
 TEST(LargeDrawingLimit, RefusedWhenTheReducedPictureIsOverTheLimit)
 {
-    LimitGuard limit(1);
-    const QString file = LargeFiles::Get().Path(u"colour.jpg"_s);
     struct Row {
+        const char16_t *file;
+        int limit;
         QSize view;
         bool opens;
         const char16_t *text;
     };
     const Row rows[] = {
-        { QSize(1000, 750), false, u"picture too large: 1000 x 750 pixels, 3 MB (limit 1 MB)" },
-        { QSize(400, 300), true, u"" },
+        { u"colour.jpg", 3, QSize(2000, 1500), false,
+            u"picture too large: 2000 x 1500 pixels, 9 MB (limit 3 MB)" },
+        { u"colour.jpg", 3, QSize(400, 300), true, u"" },
+        // every pixel is decoded even when reduced: at most 4 a byte of the limit
+        { u"big.tif", 2, QSize(400, 300), false,
+            u"picture too large: 4000 x 3000 pixels, 3 MB (limit 2 MB)" },
+        { u"big.jpg", 2, QSize(400, 300), false,
+            u"picture too large: 4000 x 3000 pixels, 3 MB (limit 2 MB)" },
     };
     for (const Row &row : rows) {
+        LimitGuard limit(row.limit);
+        const QString file = LargeFiles::Get().Path(QString::fromUtf16(row.file));
         QWidget host;
         host.resize(row.view);
         auto *gear = new TQKGearDll(&host);
         gear->setGeometry(QRect(QPoint(0, 0), row.view));
         host.show();
         gear->LoadFromFile(file);
-        EXPECT_EQ(gear->Engine().HasPicture(), row.opens) << row.view.width();
+        EXPECT_EQ(gear->Engine().HasPicture(), row.opens)
+            << row.view.width() << ' ' << qPrintable(QString::fromUtf16(row.file));
         QString text;
         gear->GetLastErrorText(text);
         if (row.opens) {
