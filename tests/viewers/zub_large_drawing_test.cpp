@@ -363,7 +363,7 @@ TEST(LargeDrawingLimit, RefusedWhenTheReducedPictureIsOverTheLimit)
         const char16_t *text;
     };
     const Row rows[] = {
-        { u"colour.jpg", 3, QSize(2000, 1500), false,
+        { u"colour.jpg", 3, QSize(1900, 1400), false,
             u"picture too large: 2000 x 1500 pixels, 9 MB (limit 3 MB)" },
         { u"colour.jpg", 3, QSize(400, 300), true, u"" },
         // every pixel is decoded even when reduced: at most 4 a byte of the limit
