@@ -3,14 +3,18 @@
 // with the hotspots on it; a click on a hotspot selects its rows, a click on
 // a row marks its hotspot; a double click on an assembly row of the machine
 // opens that assembly's parts list; Back and Forward return to what was
-// shown before.
+// shown before. A large scanned drawing (10,000 x 7,000 pixels) in place of
+// the assembly's drawing opens fit to the view with its hotspots working.
 
 #include "zub_journey_helpers.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "partslist/zub_stueck_rows.h"
 #include "viewers/widgets/zub_img_viewer.h"
+#include "viewers/widgets/zub_raster_gear.h"
 
+#include <QImageReader>
+#include <QPainter>
 #include <QToolButton>
 
 using namespace zubtest;
@@ -171,4 +175,36 @@ TEST_F(NavigationJourney, TreeDrawingAndRows_SelectEachOther_BackAndForwardRetur
     ClickHistoryButton(u"SpeedButtonVor"_s);
     EXPECT_TRUE(Shows(list, other.Assembly, other.Version)) << "Forward did not return";
     SavePicture(u"navigation"_s);
+
+    // The assembly's drawing becomes a large scan: the same drawing at the
+    // top left of 10,000 x 7,000 pixels, so its hotspots keep their places.
+    QString drawingFile;
+    ASSERT_TRUE(ClickAssemblyInTree(*page, opened->Material, opened->Assembly, opened->Version));
+    ASSERT_TRUE(Shows(list, opened->Assembly, opened->Version));
+    gear = RasterWithHotspots(list);
+    ASSERT_NE(gear, nullptr);
+    gear->GetFileName(drawingFile);
+    const QImage original = QImageReader(drawingFile).read();
+    ASSERT_FALSE(original.isNull()) << drawingFile.toStdString();
+    QImage scan(10000, 7000, QImage::Format_Grayscale8);
+    scan.fill(255);
+    QPainter(&scan).drawImage(0, 0, original);
+    ClickHistoryButton(u"SpeedButtonZurueck"_s);
+    ASSERT_TRUE(Shows(list, other.Assembly, other.Version));
+    // the format comes from the content, whatever the name says
+    ASSERT_TRUE(scan.save(drawingFile, "JPG", 85));
+    ClickHistoryButton(u"SpeedButtonVor"_s);
+    ASSERT_TRUE(Shows(list, opened->Assembly, opened->Version));
+    gear = RasterWithHotspots(list);
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gear->GetImageWidth() == 10000; }, 20000))
+        << "the large drawing did not open";
+    EXPECT_EQ(gear->GetImageHeight(), 7000);
+    EXPECT_TRUE(gear->Engine().IsReduced());
+    EXPECT_LE(gear->Engine().Picture().width(), 2 * gear->width());
+    ASSERT_TRUE(ClickHotspot(gear, keys[0]));
+    Settle();
+    EXPECT_TRUE(SelectedPartsListRows(*page).contains(firstRow))
+        << "the hotspot of the large drawing did not select its row";
+    SavePicture(u"navigation-large-drawing"_s);
 }
