@@ -691,9 +691,12 @@ QImage PictureEngine::ScaledPart(const QRect &source, int width, int height, boo
     const int right = std::clamp((want.right() - at.x()) / r, left, raster.width() - 1);
     const int bottom = std::clamp((want.bottom() - at.y()) / r, top, raster.height() - 1);
     const QRect part(QPoint(left, top), QPoint(right, bottom));
-    return part.width() > width || part.height() > height
-        ? ScaleToGray(raster, width, height, part)
-        : StretchPicture(raster, width, height, part);
+    if (part.width() < width || part.height() < height)
+        return StretchPicture(raster, width, height, part);
+    // the reduced greys straight to the view's size
+    if (raster.format() == QImage::Format_Indexed8 && raster.colorTable() == GreyColorTable())
+        return ShrinkGreyByArea(raster, part, width, height);
+    return ScaleToGray(raster, width, height, part);
 }
 
 bool PictureEngine::CopyToClipboard() const

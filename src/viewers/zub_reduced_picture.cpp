@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
@@ -120,28 +121,69 @@ void TRowReducer::AddRow(const uchar *pixels)
         Flush();
 }
 
+namespace
+{
+
+// The 1 bits of every byte value.
+constexpr std::array<uint8_t, 256> OnesOfByte = [] {
+    std::array<uint8_t, 256> ones {};
+    for (int i = 0; i < 256; ++i)
+        ones[size_t(i)] = uint8_t((i & 1) + ((i >> 1) & 1) + ((i >> 2) & 1) + ((i >> 3) & 1)
+            + ((i >> 4) & 1) + ((i >> 5) & 1) + ((i >> 6) & 1) + ((i >> 7) & 1));
+    return ones;
+}();
+
+} // namespace
+
 void TRowReducer::AddBilevelRow(const uchar *bits, int firstBit, int zeroGrey, int oneGrey)
 {
     if (m_image.isNull() || m_outRow >= m_outSize.height() || m_kind != Grey)
         return;
+    // the 1 bits are counted; Flush turns the counts into greys
+    m_bilevel = true;
+    m_zeroGrey = zeroGrey;
+    m_oneGrey = oneGrey;
     quint32 *sums = m_sums.data();
     const int columns = m_outSize.width();
-    const bool wholeBytes = firstBit % 8 == 0 && m_factor % 8 == 0;
-    for (int column = 0; column < columns; ++column) {
+    int column = 0;
+    // whole columns of whole bytes: the bits counted a byte at a time, and
+    // eight bytes of white (no 1 bit) skipped at once
+    if (firstBit % 8 == 0 && m_factor % 8 == 0) {
+        const int bytesPerColumn = m_factor / 8;
+        const uchar *p = bits + firstBit / 8;
+        const int whole = m_width / m_factor;
+        const int wholeBytes = whole * bytesPerColumn;
+        int i = 0;
+        while (i < wholeBytes) {
+            if (i + 8 <= wholeBytes) {
+                quint64 word;
+                std::memcpy(&word, p + i, sizeof(word));
+                if (word == 0) {
+                    i += 8;
+                    continue;
+                }
+            }
+            if (bytesPerColumn == 1) {
+                // a byte a column: eight at a time
+                const int end = std::min(wholeBytes, i + 8);
+                for (; i < end; ++i)
+                    sums[i] += OnesOfByte[p[i]];
+            } else {
+                sums[i / bytesPerColumn] += OnesOfByte[p[i]];
+                ++i;
+            }
+        }
+        column = whole;
+    }
+    for (; column < columns; ++column) {
         const int from = column * m_factor;
         const int count = std::min(m_factor, m_width - from);
         int ones = 0;
-        if (wholeBytes && count == m_factor) {
-            const uchar *p = bits + (firstBit + from) / 8;
-            for (int i = 0; i < m_factor / 8; ++i)
-                ones += __builtin_popcount(p[i]);
-        } else {
-            for (int i = 0; i < count; ++i) {
-                const int bit = firstBit + from + i;
-                ones += (bits[bit >> 3] >> (7 - (bit & 7))) & 1;
-            }
+        for (int i = 0; i < count; ++i) {
+            const int bit = firstBit + from + i;
+            ones += (bits[bit >> 3] >> (7 - (bit & 7))) & 1;
         }
-        sums[column] += quint32(ones * oneGrey + (count - ones) * zeroGrey);
+        sums[column] += quint32(ones);
     }
     if (++m_rowsInBand == m_factor)
         Flush();
@@ -155,13 +197,41 @@ void TRowReducer::Flush()
     }
     const int channels = int(m_kind);
     uchar *dest = m_image.scanLine(m_outRow);
+    const quint32 fullCount = quint32(m_factor) * quint32(m_rowsInBand);
+    // the grey of a whole block by its 1 bits
+    if (m_bilevel && fullCount <= 65536
+        && (m_blockGreys.size() != size_t(fullCount) + 1
+            || m_blockGreysFor != m_zeroGrey * 256 + m_oneGrey)) {
+        m_blockGreysFor = m_zeroGrey * 256 + m_oneGrey;
+        m_blockGreys.resize(size_t(fullCount) + 1);
+        for (quint32 ones = 0; ones <= fullCount; ++ones)
+            m_blockGreys[ones]
+                = uchar((ones * quint32(m_oneGrey) + (fullCount - ones) * quint32(m_zeroGrey)
+                            + fullCount / 2)
+                    / fullCount);
+    }
+    const double inverse = 1.0 / fullCount;
     for (int column = 0; column < m_outSize.width(); ++column) {
         const quint32 count
             = quint32(std::min(m_factor, m_width - column * m_factor)) * quint32(m_rowsInBand);
         quint32 *sum = m_sums.data() + size_t(column) * size_t(channels);
+        if (m_bilevel) {
+            const quint32 ones = sum[0];
+            dest[column] = count == fullCount && fullCount <= 65536
+                ? m_blockGreys[ones]
+                : uchar(
+                    (ones * quint32(m_oneGrey) + (count - ones) * quint32(m_zeroGrey) + count / 2)
+                    / count);
+            sum[0] = 0;
+            continue;
+        }
         uchar value[4] = {};
         for (int c = 0; c < channels; ++c) {
-            value[c] = uchar((sum[c] + count / 2) / count);
+            // a multiplication for the whole blocks; never a whole step off,
+            // as the fraction of a true average is at least 1 / count from the
+            // next whole number
+            value[c] = count == fullCount ? uchar((double(sum[c]) + count / 2) * inverse + 1e-7)
+                                          : uchar((sum[c] + count / 2) / count);
             sum[c] = 0;
         }
         if (m_kind == Rgba)

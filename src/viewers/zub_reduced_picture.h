@@ -98,4 +98,10 @@ private:
     int m_outRow = 0;
     QImage m_image;
     std::vector<quint32> m_sums;
+    // bilevel rows: the 1 bits counted, the greys of whole blocks by count
+    bool m_bilevel = false;
+    int m_zeroGrey = 0;
+    int m_oneGrey = 255;
+    std::vector<uchar> m_blockGreys;
+    int m_blockGreysFor = -1;
 };

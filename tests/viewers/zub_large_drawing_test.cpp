@@ -6,6 +6,7 @@
 
 #include "picture_test_files.h"
 
+#include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/widgets/zub_raster_gear.h"
 #include "viewers/zub_picture_engine.h"
 #include "viewers/zub_picture_limit.h"
@@ -402,4 +403,21 @@ TEST(LargeDrawingLimit, PictureToolKeepsPicturesWhole)
     tool.LoadFromFile(LargeFiles::Get().Path(u"big.tif"_s));
     EXPECT_FALSE(tool.Engine().IsReduced());
     EXPECT_EQ(tool.Engine().Picture().size(), BigSize);
+}
+
+// The viewer panel of the parts-list page opens the drawing in its raster gear
+// reduced, and tells the whole picture's size.
+TEST(LargeDrawingViewer, ViewerOpensTheDrawingReduced)
+{
+    for (const char16_t *name : { u"big.jpg", u"big.tif" }) {
+        TQKImgViewer viewer;
+        viewer.resize(600, 400);
+        viewer.show();
+        viewer.LoadFromFile(LargeFiles::Get().Path(QString::fromUtf16(name)));
+        ASSERT_TRUE(viewer.HasGear());
+        EXPECT_EQ(viewer.GetImageWidth(), BigSize.width()) << qPrintable(QString::fromUtf16(name));
+        auto *gear = qobject_cast<TQKGearDll *>(viewer.Gear());
+        ASSERT_NE(gear, nullptr);
+        EXPECT_EQ(gear->Engine().GetReduction(), 4);
+    }
 }
