@@ -5,6 +5,8 @@
 #include "viewers/zub_picture_ops.h"
 
 #include <QByteArray>
+#include <QSysInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -154,7 +156,26 @@ void TRowReducer::AddBilevelRow(const uchar *bits, int firstBit, int zeroGrey, i
         const int whole = m_width / m_factor;
         const int wholeBytes = whole * bytesPerColumn;
         int i = 0;
+        if (bytesPerColumn == 1) {
+            // a byte a column: the bits of eight bytes counted at once into
+            // eight byte lanes, which a band of up to 8 rows cannot overflow
+            // (at most 64); Flush adds them to the sums
+            m_lanes.resize(size_t(wholeBytes / 8));
+            for (; i + 8 <= wholeBytes; i += 8) {
+                quint64 word;
+                std::memcpy(&word, p + i, sizeof(word));
+                if (word == 0)
+                    continue;
+                word = word - ((word >> 1) & 0x5555555555555555ULL);
+                word = (word & 0x3333333333333333ULL) + ((word >> 2) & 0x3333333333333333ULL);
+                word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+                m_lanes[size_t(i / 8)] += word;
+            }
+            for (; i < wholeBytes; ++i)
+                sums[i] += OnesOfByte[p[i]];
+        }
         while (i < wholeBytes) {
+            // eight bytes of white (no 1 bit) skipped at once
             if (i + 8 <= wholeBytes) {
                 quint64 word;
                 std::memcpy(&word, p + i, sizeof(word));
@@ -163,15 +184,8 @@ void TRowReducer::AddBilevelRow(const uchar *bits, int firstBit, int zeroGrey, i
                     continue;
                 }
             }
-            if (bytesPerColumn == 1) {
-                // a byte a column: eight at a time
-                const int end = std::min(wholeBytes, i + 8);
-                for (; i < end; ++i)
-                    sums[i] += OnesOfByte[p[i]];
-            } else {
-                sums[i / bytesPerColumn] += OnesOfByte[p[i]];
-                ++i;
-            }
+            sums[i / bytesPerColumn] += OnesOfByte[p[i]];
+            ++i;
         }
         column = whole;
     }
@@ -196,6 +210,17 @@ void TRowReducer::Flush()
         return;
     }
     const int channels = int(m_kind);
+    // the byte lanes of bilevel rows (memory order: the lowest byte first)
+    for (size_t lane = 0; lane < m_lanes.size(); ++lane) {
+        quint64 counts = m_lanes[lane];
+        if (counts == 0)
+            continue;
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+            counts = qbswap(counts);
+        for (size_t b = 0; b < 8; ++b, counts >>= 8)
+            m_sums[lane * 8 + b] += quint32(counts & 0xFF);
+        m_lanes[lane] = 0;
+    }
     uchar *dest = m_image.scanLine(m_outRow);
     const quint32 fullCount = quint32(m_factor) * quint32(m_rowsInBand);
     // the grey of a whole block by its 1 bits

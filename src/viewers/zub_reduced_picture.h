@@ -103,5 +103,6 @@ private:
     int m_zeroGrey = 0;
     int m_oneGrey = 255;
     std::vector<uchar> m_blockGreys;
+    std::vector<quint64> m_lanes; // the counts of eight columns a byte each
     int m_blockGreysFor = -1;
 };

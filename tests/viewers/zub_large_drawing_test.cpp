@@ -10,6 +10,7 @@
 #include "viewers/widgets/zub_raster_gear.h"
 #include "viewers/zub_picture_engine.h"
 #include "viewers/zub_picture_limit.h"
+#include "viewers/zub_picture_ops.h"
 #include "viewers/zub_reduced_picture.h"
 #include "viewers/zub_tiff_io.h"
 
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -138,6 +140,36 @@ TEST(ReducedPicture, RowReducer_AveragesBlocksEdgesIncluded)
         EXPECT_EQ(Grey(row, 1, 0), (ones[1] * 255 + 4) / 8) << first;
     }
 
+    // a byte a column, eight columns at a time: the same counts as bit by bit,
+    // over a band of eight rows and a last band of three
+    const int width = 8 * 19 + 5;
+    TRowReducer lanes(TRowReducer::Grey, width, 11, 8);
+    ASSERT_EQ(lanes.Allocate(nullptr), TReducedStatus::Ok);
+    std::vector<std::vector<uchar>> rows;
+    for (int y = 0; y < 11; ++y) {
+        std::vector<uchar> row(20);
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = uchar((y * 53 + int(i) * 29 + (y == 4 ? 255 : 0)) * (i % 5 == 2 ? 0 : 1));
+        lanes.AddBilevelRow(row.data(), 0, 255, 0);
+        rows.push_back(std::move(row));
+    }
+    const QImage counted = lanes.Take();
+    ASSERT_EQ(counted.size(), QSize(20, 2));
+    for (int band = 0; band < 2; ++band) {
+        for (int column = 0; column < 20; ++column) {
+            int ones = 0;
+            int count = 0;
+            for (int y = band * 8; y < std::min(11, band * 8 + 8); ++y) {
+                for (int x = column * 8; x < std::min(width, column * 8 + 8); ++x) {
+                    ones += (rows[size_t(y)][size_t(x / 8)] >> (7 - x % 8)) & 1;
+                    ++count;
+                }
+            }
+            EXPECT_EQ(Grey(counted, column, band), ((count - ones) * 255 + count / 2) / count)
+                << column << ',' << band;
+        }
+    }
+
     // colour rows: each channel on its own, a band of the last rows alone
     TRowReducer colour(TRowReducer::Rgb, 2, 3, 2);
     ASSERT_EQ(colour.Allocate(nullptr), TReducedStatus::Ok);
@@ -150,6 +182,28 @@ TEST(ReducedPicture, RowReducer_AveragesBlocksEdgesIncluded)
     ASSERT_EQ(rgb.size(), QSize(1, 2));
     EXPECT_EQ(rgb.pixel(0, 0), qRgb(150, 0, 20));
     EXPECT_EQ(rgb.pixel(0, 1), qRgb(0, 60, 0));
+}
+
+TEST(ReducedPicture, ShrinkGreyByArea_WeighsTheAreaEachPixelCovers)
+{
+    QImage grey(4, 2, QImage::Format_Indexed8);
+    grey.setColorTable(GreyColorTable());
+    const uchar rows[2][4] = { { 0, 90, 180, 240 }, { 30, 60, 120, 200 } };
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(grey.scanLine(y), rows[y], 4);
+    // whole blocks: their means
+    const QImage half = ShrinkGreyByArea(grey, grey.rect(), 2, 1);
+    ASSERT_EQ(half.size(), QSize(2, 1));
+    EXPECT_EQ(half.pixelIndex(0, 0), 45);
+    EXPECT_EQ(half.pixelIndex(1, 0), 185);
+    // a part, a pixel and a half each: two thirds and a third
+    const QImage thirds = ShrinkGreyByArea(grey, QRect(0, 0, 3, 1), 2, 1);
+    EXPECT_NEAR(thirds.pixelIndex(0, 0), 30, 1);
+    EXPECT_NEAR(thirds.pixelIndex(1, 0), 150, 1);
+    // the same size is a copy; enlarging is not shrinking
+    const QImage same = ShrinkGreyByArea(grey, grey.rect(), 4, 2);
+    EXPECT_EQ(same.pixelIndex(3, 1), 200);
+    EXPECT_TRUE(ShrinkGreyByArea(grey, grey.rect(), 5, 2).isNull());
 }
 
 TEST(ReducedPicture, RowReducer_RefusesAResultOverTheLimit)
