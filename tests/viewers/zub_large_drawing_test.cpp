@@ -14,6 +14,8 @@
 #include "viewers/zub_reduced_picture.h"
 #include "viewers/zub_tiff_io.h"
 
+#include "foundation/core/zub_exception.h"
+
 #include "support/zub_test_support.h"
 #include "zub_fuzz_seeds.h"
 
@@ -269,6 +271,67 @@ TEST_P(ReducedDecode, Area_CoversThePartAskedAtItsReduction)
     EXPECT_EQ(Decode(QRect(), 1, result), TReducedStatus::NotReduced);
 }
 
+// Every layout read reduced gives the means of the whole picture's blocks.
+TEST(ReducedDecodeLayouts, BlocksAreTheMeansOfTheWholePicture)
+{
+    struct Row {
+        const char *name;
+        viewerstest::TiffLayout layout;
+    };
+    viewerstest::TiffLayout grey;
+    grey.width = 19;
+    grey.height = 9;
+    viewerstest::TiffLayout rgb = grey;
+    rgb.samplesPerPixel = 3;
+    rgb.photometric = 2; // PHOTOMETRIC_RGB
+    viewerstest::TiffLayout palette = grey;
+    palette.bitsPerSample = 4;
+    palette.photometric = 3; // PHOTOMETRIC_PALETTE
+    for (uint32_t i = 0; i < 16; ++i)
+        palette.palette.push_back((i * 0x10) << 16 | (255 - i * 9) << 8 | (i * 5));
+    viewerstest::TiffLayout twoBits = grey;
+    twoBits.bitsPerSample = 2;
+    twoBits.photometric = 0; // PHOTOMETRIC_MINISWHITE
+    const Row rows[]
+        = { { "grey", grey }, { "rgb", rgb }, { "palette", palette }, { "two bits", twoBits } };
+    QTemporaryDir dir;
+    for (const Row &row : rows) {
+        const QString path = dir.filePath(QString::fromLatin1(row.name) + u".tif"_s);
+        viewerstest::WriteTiff(path, row.layout);
+        const QByteArray bytes = FileBytes(path);
+        QImage whole;
+        int pelsX = 0;
+        int pelsY = 0;
+        ASSERT_EQ(ReadTiff(bytes, whole, pelsX, pelsY), TiffReadStatus::Ok) << row.name;
+        TReducedPicture reduced;
+        ASSERT_EQ(ReadTiffReduced(
+                      bytes, QRect(), [](const QSize &) { return 4; }, reduced),
+            TReducedStatus::Ok)
+            << row.name;
+        ASSERT_EQ(reduced.image.size(), QSize(5, 3)) << row.name;
+        EXPECT_EQ(reduced.bitsPerPixel, row.layout.samplesPerPixel == 3 ? 24 : 8) << row.name;
+        for (int by = 0; by < 3; ++by) {
+            for (int bx = 0; bx < 5; ++bx) {
+                int sums[3] = {};
+                int count = 0;
+                for (int y = by * 4; y < std::min(9, by * 4 + 4); ++y) {
+                    for (int x = bx * 4; x < std::min(19, bx * 4 + 4); ++x) {
+                        const QRgb c = whole.pixel(x, y);
+                        sums[0] += qRed(c);
+                        sums[1] += qGreen(c);
+                        sums[2] += qBlue(c);
+                        ++count;
+                    }
+                }
+                const QRgb got = reduced.image.pixel(bx, by);
+                EXPECT_NEAR(qRed(got), (sums[0] + count / 2) / count, 1) << row.name << bx << by;
+                EXPECT_NEAR(qGreen(got), (sums[1] + count / 2) / count, 1) << row.name;
+                EXPECT_NEAR(qBlue(got), (sums[2] + count / 2) / count, 1) << row.name;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, ReducedDecode, ::testing::Values("big.jpg", "big.tif"),
     [](const ::testing::TestParamInfo<const char *> &info) {
         return QString::fromLatin1(info.param).endsWith(u".jpg"_s) ? std::string("Jpeg")
@@ -398,6 +461,34 @@ TEST_P(LargeDrawingGear, WholePictureOperationsUseTheFullPicture)
     EXPECT_FALSE(reread.IsReduced());
     EXPECT_LT(qGray(reread.Picture().pixel(1001, 10)), 60);
     EXPECT_GT(qGray(reread.Picture().pixel(1003, 10)), 200);
+}
+
+// A picture held reduced whose whole does not fit the limit is not cropped,
+// turned or saved from its reduced raster.
+TEST(LargeDrawingLimit, WholePictureOperationsNeedTheWholePicture)
+{
+    LimitGuard limit(3);
+    QWidget host;
+    host.resize(400, 300);
+    auto *gear = new TQKGearDll(&host);
+    gear->setGeometry(0, 0, 400, 300);
+    host.show();
+    gear->LoadFromFile(LargeFiles::Get().Path(u"colour.jpg"_s));
+    ASSERT_TRUE(gear->Engine().IsReduced());
+    gear->Rotate(90);
+    gear->CropToRect(QRect(0, 0, 100, 100));
+    EXPECT_EQ(gear->Engine().Picture().size(), QSize(500, 375));
+    EXPECT_EQ(gear->GetImageWidth(), BigSize.width());
+    EXPECT_TRUE(gear->Engine().IsReduced());
+    QTemporaryDir dir;
+    try {
+        gear->SaveToFile(dir.filePath(u"saved.jpg"_s));
+        ADD_FAILURE() << "saved from the reduced picture";
+    } catch (const QKException &e) {
+        EXPECT_TRUE(e.WideMessage().contains(u"picture too large: 4000 x 3000 pixels"_s))
+            << qPrintable(e.WideMessage());
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"saved.jpg"_s)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LargeDrawingGear, ::testing::Values("big.jpg", "big.tif"),
