@@ -694,8 +694,10 @@ QImage PictureEngine::ScaledPart(const QRect &source, int width, int height, boo
     if (part.width() < width || part.height() < height)
         return StretchPicture(raster, width, height, part);
     // the reduced greys straight to the view's size
-    if (raster.format() == QImage::Format_Indexed8 && raster.colorTable() == GreyColorTable())
-        return ShrinkGreyByArea(raster, part, width, height);
+    if (raster.format() == QImage::Format_Indexed8 && raster.colorTable() == GreyColorTable()) {
+        if (QImage shrunk = ShrinkGreyByArea(raster, part, width, height); !shrunk.isNull())
+            return shrunk;
+    }
     return ScaleToGray(raster, width, height, part);
 }
 

@@ -476,16 +476,12 @@ AreaSpans SpansOf(int from, int length, int target)
         for (int i = int(start); i < length && i < end; ++i) {
             const double cover = std::min(end, i + 1.0) - std::max(start, double(i));
             const int weight = int(cover / step * 256 + 0.5);
-            if (weight <= 0)
-                continue;
             spans.index.push_back(from + i);
             spans.weight.push_back(weight);
             total += weight;
         }
-        if (spans.index.size() == size_t(spans.first.back())) {
-            spans.index.push_back(from + std::min(length - 1, int(start)));
-            spans.weight.push_back(0);
-        }
+        // (every pixel has an entry: the first source pixel always covers
+        // some of it)
         spans.weight.back() += 256 - total; // the rounding goes to the last
     }
     spans.first.push_back(int(spans.index.size()));
@@ -498,7 +494,8 @@ QImage ShrinkGreyByArea(const QImage &grey, const QRect &part, int width, int he
 {
     const QRect from = part.intersected(grey.rect());
     if (grey.format() != QImage::Format_Indexed8 || from.isEmpty() || width <= 0 || height <= 0
-        || width > from.width() || height > from.height())
+        || width > from.width() || height > from.height() || from.width() > 2 * width
+        || from.height() > 2 * height)
         return QImage();
     QImage result(width, height, QImage::Format_Indexed8);
     if (result.isNull())

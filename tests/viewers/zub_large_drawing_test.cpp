@@ -202,7 +202,9 @@ TEST(ReducedPicture, ShrinkGreyByArea_WeighsTheAreaEachPixelCovers)
     const QImage thirds = ShrinkGreyByArea(grey, QRect(0, 0, 3, 1), 2, 1);
     EXPECT_NEAR(thirds.pixelIndex(0, 0), 30, 1);
     EXPECT_NEAR(thirds.pixelIndex(1, 0), 150, 1);
-    // the same size is a copy; enlarging is not shrinking
+    // the same size is a copy; enlarging, or shrinking past half, is not its
+    // work
+    EXPECT_TRUE(ShrinkGreyByArea(grey, grey.rect(), 1, 1).isNull());
     const QImage same = ShrinkGreyByArea(grey, grey.rect(), 4, 2);
     EXPECT_EQ(same.pixelIndex(3, 1), 200);
     EXPECT_TRUE(ShrinkGreyByArea(grey, grey.rect(), 5, 2).isNull());
