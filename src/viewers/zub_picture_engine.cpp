@@ -153,6 +153,13 @@ void PictureEngine::FreeImage()
     m_picture = QImage();
     m_pelsPerMeterX = 0;
     m_pelsPerMeterY = 0;
+    m_reduction = 1;
+    m_logicalSize = QSize();
+    m_sourceBits = 0;
+    m_source.clear();
+    m_sourceFormat = 0;
+    m_detail = TReducedPicture();
+    m_refusedDetail = 0;
 }
 
 void PictureEngine::Changed()
@@ -204,7 +211,11 @@ bool PictureEngine::LoadFromStream(QIODevice *stream)
     }
     m_fileName = u"FileStream"_s + FormatCodeExtension(code);
     m_lastDetail.clear();
-    m_lastResult = DecodeBytes(bytes, code);
+    m_lastResult = DecodeReduced(bytes, code);
+    if (m_lastResult < 0) {
+        m_lastDetail.clear();
+        m_lastResult = DecodeBytes(bytes, code);
+    }
     const bool ok = m_lastResult == plrOk;
     if (ok) {
         m_saveFormat = code;
@@ -290,10 +301,149 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
     return plrOk;
 }
 
+int PictureEngine::DecodeReduced(const QByteArray &bytes, int code)
+{
+    if (m_fitBox.isEmpty() || (code != pfJpeg && code != pfTiff))
+        return -1;
+    const QSize box = m_fitBox;
+    const auto choose = [box](const QSize &size) { return ReductionToFit(size, box); };
+    TReducedPicture reduced;
+    const TReducedStatus status = code == pfJpeg
+        ? DecodeJpegReduced(bytes, QRect(), choose, reduced, &m_lastDetail)
+        : ReadTiffReduced(bytes, QRect(), choose, reduced, &m_lastDetail);
+    switch (status) {
+    case TReducedStatus::Ok:
+        break;
+    case TReducedStatus::OutOfMemory:
+        return plrOutOfMemory;
+    case TReducedStatus::Damaged: // the whole-picture readers say why
+    case TReducedStatus::NotReduced:
+        return -1;
+    }
+    m_picture = reduced.image;
+    m_reduction = reduced.reduction;
+    m_logicalSize = reduced.pictureSize;
+    m_sourceBits = reduced.bitsPerPixel;
+    m_pelsPerMeterX = reduced.pelsPerMeterX;
+    m_pelsPerMeterY = reduced.pelsPerMeterY;
+    m_source = bytes;
+    m_sourceFormat = code;
+    qCDebug(lcViewers) << "picture" << m_logicalSize << "held reduced by" << m_reduction;
+    return plrOk;
+}
+
+TReducedStatus PictureEngine::DecodePart(const QRect &area, int reduction, TReducedPicture &part)
+{
+    const auto choose = [reduction](const QSize &) { return reduction; };
+    QString error;
+    TReducedStatus status = m_sourceFormat == pfJpeg
+        ? DecodeJpegReduced(m_source, area, choose, part, &error)
+        : ReadTiffReduced(m_source, area, choose, part, &error);
+    if (status != TReducedStatus::NotReduced)
+        return status;
+    // the whole picture at full size, within the size rule
+    PictureEngine whole;
+    QBuffer buffer(&m_source);
+    buffer.open(QIODevice::ReadOnly);
+    if (!whole.LoadFromStream(&buffer))
+        return whole.GetLastResult() == plrOutOfMemory ? TReducedStatus::OutOfMemory
+                                                       : TReducedStatus::Damaged;
+    part.image = whole.m_picture;
+    part.area = WholeRect();
+    part.reduction = 1;
+    part.pictureSize = m_logicalSize;
+    return TReducedStatus::Ok;
+}
+
+int PictureEngine::NeededReduction(const QRect &source, int width, int height) const
+{
+    const QRect want = source.isEmpty() ? WholeRect() : source;
+    if (want.isEmpty() || width <= 0 || height <= 0)
+        return m_reduction;
+    return ReductionForScale(
+        std::min(double(width) / want.width(), double(height) / want.height()));
+}
+
+bool PictureEngine::NeedsDetail(const QRect &source, int width, int height) const
+{
+    if (!IsReduced() || m_source.isEmpty())
+        return false;
+    const int need = NeededReduction(source, width, height);
+    if (need >= m_reduction || (m_refusedDetail > 0 && need <= m_refusedDetail))
+        return false;
+    const QRect want = source.isEmpty() ? WholeRect() : source.intersected(WholeRect());
+    return m_detail.image.isNull() || m_detail.reduction > need || !m_detail.area.contains(want);
+}
+
+bool PictureEngine::DecodeDetail(const QRect &source, int width, int height)
+{
+    if (!IsReduced() || m_source.isEmpty())
+        return false;
+    const int need = NeededReduction(source, width, height);
+    const QRect want = source.isEmpty() ? WholeRect() : source;
+    const QRect area
+        = want.adjusted(-want.width() / 2, -want.height() / 2, want.width() / 2, want.height() / 2)
+              .intersected(WholeRect());
+    TReducedPicture part;
+    if (DecodePart(area, need, part) != TReducedStatus::Ok || part.image.isNull()) {
+        qCDebug(lcViewers) << "no sharper part of the picture at reduction" << need;
+        m_refusedDetail = std::max(m_refusedDetail, need);
+        return false;
+    }
+    m_detail = std::move(part);
+    return true;
+}
+
+bool PictureEngine::LoadFullPicture()
+{
+    if (!IsReduced())
+        return true;
+    PictureEngine whole;
+    QBuffer buffer(&m_source);
+    buffer.open(QIODevice::ReadOnly);
+    if (!whole.LoadFromStream(&buffer)) {
+        m_lastResult = whole.m_lastResult;
+        m_lastDetail = whole.m_lastDetail;
+        return false;
+    }
+    const int pelsX = m_pelsPerMeterX;
+    const int pelsY = m_pelsPerMeterY;
+    FreeImage();
+    m_picture = whole.m_picture;
+    m_pelsPerMeterX = pelsX;
+    m_pelsPerMeterY = pelsY;
+    return true;
+}
+
+bool PictureEngine::WholeForEditing()
+{
+    if (LoadFullPicture())
+        return true;
+    qCDebug(lcViewers) << "the whole picture cannot be held:" << GetLastErrorText();
+    return false;
+}
+
+void PictureEngine::SetReducedImage(const QImage &image, const QSize &logicalSize, int reduction)
+{
+    if (reduction <= 1 || image.isNull() || logicalSize.isEmpty()) {
+        SetImage(image);
+        return;
+    }
+    FreeImage();
+    m_picture = NormalizePicture(image);
+    m_reduction = reduction;
+    m_logicalSize = logicalSize;
+    m_sourceBits = PictureBitsPerPixel(m_picture);
+    Changed();
+}
+
 void PictureEngine::SaveToFile(const QString &fileName)
 {
     if (m_picture.isNull())
         return;
+    if (!LoadFullPicture())
+        throw QKException(TranslateW(u"!!Fehler beim Speichern."_s) + u' ' + fileName + u": "_s
+            + GetLastErrorText());
     const int format = m_saveFormat != 0 ? m_saveFormat : m_saveOptions;
     const auto fail = [&fileName](const QString &detail) {
         throw QKException(
@@ -379,12 +529,14 @@ QString PictureEngine::GetFormatName() const
 
 int PictureEngine::GetBitsPerPixel() const
 {
+    if (IsReduced())
+        return m_sourceBits;
     return m_picture.isNull() ? 1 : PictureBitsPerPixel(m_picture);
 }
 
 void PictureEngine::ReduceColors(int bits, int threshold)
 {
-    if (!m_picture.isNull()) {
+    if (!m_picture.isNull() && WholeForEditing()) {
         if (bits == 1)
             ReplacePicture(DitherTo1(m_picture, ThresholdTable(threshold)));
         else if (bits == 8)
@@ -403,7 +555,8 @@ void PictureEngine::ReduceToBilevel(int value)
 
 void PictureEngine::Resize(int width, int height)
 {
-    if (m_picture.isNull() || width <= 0 || height <= 0 || QSize(width, height) == m_picture.size())
+    if (m_picture.isNull() || width <= 0 || height <= 0
+        || QSize(width, height) == QSize(GetImageWidth(), GetImageHeight()) || !WholeForEditing())
         return;
     if (width < m_picture.width() || height < m_picture.height())
         ReplacePicture(ScaleToGray(m_picture, width, height));
@@ -413,7 +566,7 @@ void PictureEngine::Resize(int width, int height)
 
 void PictureEngine::CropToRect(const QRect &rect)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull() || !WholeForEditing())
         return;
     const int imageWidth = m_picture.width();
     const int imageHeight = m_picture.height();
@@ -439,13 +592,13 @@ void PictureEngine::CropToRect(const QRect &rect)
 
 void PictureEngine::ConvertColorDepth(int kind)
 {
-    if (!m_picture.isNull())
+    if (!m_picture.isNull() && WholeForEditing())
         ReplacePicture(ConvertPictureDepth(m_picture, kind));
 }
 
 void PictureEngine::Rotate(double degrees)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull() || !WholeForEditing())
         return;
     double a = std::fmod(-degrees, 360.0);
     if (a <= -180)
@@ -513,7 +666,9 @@ void PictureEngine::SetImage(const QImage &image)
 
 void PictureEngine::DrawTo(QPainter &painter, int x, int y) const
 {
-    if (!m_picture.isNull())
+    if (IsReduced())
+        painter.drawImage(QRect(QPoint(x, y), m_logicalSize), m_picture);
+    else if (!m_picture.isNull())
         painter.drawImage(x, y, m_picture);
 }
 
@@ -521,12 +676,42 @@ QImage PictureEngine::ScaledPart(const QRect &source, int width, int height, boo
 {
     if (m_picture.isNull() || width <= 0 || height <= 0)
         return QImage();
-    return reduce ? ScaleToGray(m_picture, width, height, source)
-                  : StretchPicture(m_picture, width, height, source);
+    if (!IsReduced())
+        return reduce ? ScaleToGray(m_picture, width, height, source)
+                      : StretchPicture(m_picture, width, height, source);
+    // the sharper part where it covers the source, else the reduced whole
+    const QRect want = source.isEmpty() ? WholeRect() : source.intersected(WholeRect());
+    const bool detail = !m_detail.image.isNull() && m_detail.reduction < m_reduction
+        && m_detail.area.contains(want);
+    const QImage &raster = detail ? m_detail.image : m_picture;
+    const QPoint at = detail ? m_detail.area.topLeft() : QPoint(0, 0);
+    const int r = detail ? m_detail.reduction : m_reduction;
+    const int left = (want.left() - at.x()) / r;
+    const int top = (want.top() - at.y()) / r;
+    const int right = std::clamp((want.right() - at.x()) / r, left, raster.width() - 1);
+    const int bottom = std::clamp((want.bottom() - at.y()) / r, top, raster.height() - 1);
+    const QRect part(QPoint(left, top), QPoint(right, bottom));
+    if (part.width() < width || part.height() < height)
+        return StretchPicture(raster, width, height, part);
+    // the reduced greys straight to the view's size
+    if (raster.format() == QImage::Format_Indexed8 && raster.colorTable() == GreyColorTable()) {
+        if (QImage shrunk = ShrinkGreyByArea(raster, part, width, height); !shrunk.isNull())
+            return shrunk;
+    }
+    return ScaleToGray(raster, width, height, part);
 }
 
 bool PictureEngine::CopyToClipboard() const
 {
+    if (IsReduced()) {
+        // the whole picture where it can be held, else what is shown
+        PictureEngine whole;
+        QByteArray bytes = m_source;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (!bytes.isEmpty() && whole.LoadFromStream(&buffer))
+            return CopyDibToClipboard(whole.Picture());
+    }
     return CopyDibToClipboard(m_picture);
 }
 

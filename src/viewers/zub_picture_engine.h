@@ -26,6 +26,9 @@
 // are the compression class: 3 none, 128 CCITT group 3, 160 group 4,
 // 64 LZW, 192 PackBits, 32 LZW; any other uncompressed.
 
+#include "viewers/zub_reduced_picture.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -78,12 +81,40 @@ public:
     QString GetFormatName() const;
 
     bool HasPicture() const { return !m_picture.isNull(); }
+    // The raster held: the whole picture, or while IsReduced() the picture
+    // reduced by GetReduction().
     const QImage &Picture() const { return m_picture; }
-    // 0 without picture.
-    int GetImageWidth() const { return m_picture.width(); }
-    int GetImageHeight() const { return m_picture.height(); }
-    // 1 without picture.
+    // The whole picture's size, reduced or not; 0 without picture.
+    int GetImageWidth() const { return IsReduced() ? m_logicalSize.width() : m_picture.width(); }
+    int GetImageHeight() const { return IsReduced() ? m_logicalSize.height() : m_picture.height(); }
+    // The whole picture's (1 for a bilevel picture held reduced to grey); 1
+    // without picture.
     int GetBitsPerPixel() const;
+
+    // --- decoding at the size shown --------------------------------------------
+    // The box a viewer fits the whole picture into (its view at the zoom):
+    // the next loads decode JPEG and TIFF pictures of more than twice its
+    // size reduced (zub_reduced_picture.h), keeping the file's bytes for
+    // sharper parts later. An empty box, the default, loads pictures whole.
+    void SetFitBox(const QSize &box) { m_fitBox = box; }
+    bool IsReduced() const { return m_reduction > 1; }
+    int GetReduction() const { return m_reduction; }
+    // True when ScaledPart of that part of the picture at that size would
+    // show a coarser raster than the size needs and a sharper one can be
+    // decoded.
+    bool NeedsDetail(const QRect &source, int width, int height) const;
+    // Decodes the part around source (half its size more on every side) at
+    // the reduction that size needs; false when it cannot (over the
+    // picture-size rule, or damaged), and then not asked for again.
+    bool DecodeDetail(const QRect &source, int width, int height);
+    // The whole picture at full size replaces the reduced raster; false when
+    // it cannot be held (GetLastErrorText tells why), the reduced one kept.
+    // Every whole-picture operation (saving, cropping, turning, colours)
+    // loads it first.
+    bool LoadFullPicture();
+    // Holds a raster of a picture of logicalSize reduced by reduction (the
+    // overview of a view that holds the picture reduced).
+    void SetReducedImage(const QImage &image, const QSize &logicalSize, int reduction);
 
     // Bits 1: 1 bit by the threshold table; bits 8: at most 236 colours. Other
     // values raise "ReduceColor darf nur mit Bitwerten 1 und 8 aufgerufen
@@ -145,8 +176,27 @@ private:
     void ReplacePicture(const QImage &picture);
     void Changed();
     int DecodeBytes(const QByteArray &bytes, int code);
+    // A reduced decode of the whole picture for the fit box; -1 when the
+    // picture is read whole instead.
+    int DecodeReduced(const QByteArray &bytes, int code);
+    TReducedStatus DecodePart(const QRect &area, int reduction, TReducedPicture &part);
+    // Loads the whole picture before an operation on it; false (nothing to
+    // do) when it cannot be held.
+    bool WholeForEditing();
+    int NeededReduction(const QRect &source, int width, int height) const;
+    QRect WholeRect() const { return QRect(QPoint(0, 0), m_logicalSize); }
 
     QImage m_picture;
+    // the reduced picture: its whole size, the file's bytes and format, a
+    // sharper part decoded for a zoomed view
+    int m_reduction = 1;
+    QSize m_logicalSize;
+    int m_sourceBits = 0;
+    QByteArray m_source;
+    int m_sourceFormat = 0;
+    QSize m_fitBox;
+    TReducedPicture m_detail;
+    int m_refusedDetail = 0;
     int m_pelsPerMeterX = 0;
     int m_pelsPerMeterY = 0;
     int m_saveOptions = 0;

@@ -453,6 +453,84 @@ QImage ScaleToGray(const QImage &picture, int width, int height, const QRect &so
     return WithSameInfo(result, picture);
 }
 
+namespace
+{
+
+// The source pixels of each target pixel along one axis with their weights
+// in 1/256, which sum to 256.
+struct AreaSpans {
+    std::vector<int> first; // per target pixel: its first entry
+    std::vector<int> index;
+    std::vector<int> weight;
+};
+
+AreaSpans SpansOf(int from, int length, int target)
+{
+    AreaSpans spans;
+    const double step = double(length) / target;
+    for (int t = 0; t < target; ++t) {
+        spans.first.push_back(int(spans.index.size()));
+        const double start = t * step;
+        const double end = std::min(double(length), (t + 1) * step);
+        int total = 0;
+        for (int i = int(start); i < length && i < end; ++i) {
+            const double cover = std::min(end, i + 1.0) - std::max(start, double(i));
+            const int weight = int(cover / step * 256 + 0.5);
+            spans.index.push_back(from + i);
+            spans.weight.push_back(weight);
+            total += weight;
+        }
+        // (every pixel has an entry: the first source pixel always covers
+        // some of it)
+        spans.weight.back() += 256 - total; // the rounding goes to the last
+    }
+    spans.first.push_back(int(spans.index.size()));
+    return spans;
+}
+
+} // namespace
+
+QImage ShrinkGreyByArea(const QImage &grey, const QRect &part, int width, int height)
+{
+    const QRect from = part.intersected(grey.rect());
+    if (grey.format() != QImage::Format_Indexed8 || from.isEmpty() || width <= 0 || height <= 0
+        || width > from.width() || height > from.height() || from.width() > 2 * width
+        || from.height() > 2 * height)
+        return QImage();
+    QImage result(width, height, QImage::Format_Indexed8);
+    if (result.isNull())
+        return result;
+    result.setColorTable(GreyColorTable());
+    const AreaSpans columns = SpansOf(from.left(), from.width(), width);
+    const AreaSpans rows = SpansOf(from.top(), from.height(), height);
+    std::vector<quint32> across(static_cast<size_t>(width)); // one source row, shrunk across
+    std::vector<quint32> sum(static_cast<size_t>(width));
+    int acrossRow = -1;
+    for (int y = 0; y < height; ++y) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int r = rows.first[size_t(y)]; r < rows.first[size_t(y) + 1]; ++r) {
+            const int row = rows.index[size_t(r)];
+            if (row != acrossRow) {
+                const uchar *src = grey.constScanLine(row);
+                for (int x = 0; x < width; ++x) {
+                    quint32 value = 0;
+                    for (int c = columns.first[size_t(x)]; c < columns.first[size_t(x) + 1]; ++c)
+                        value += quint32(columns.weight[size_t(c)]) * src[columns.index[size_t(c)]];
+                    across[size_t(x)] = value;
+                }
+                acrossRow = row;
+            }
+            const quint32 weight = quint32(rows.weight[size_t(r)]);
+            for (int x = 0; x < width; ++x)
+                sum[size_t(x)] += across[size_t(x)] * weight;
+        }
+        uchar *dest = result.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            dest[x] = uchar(std::min<quint32>(255, (sum[size_t(x)] + 32768) >> 16));
+    }
+    return WithSameInfo(result, grey);
+}
+
 QImage StretchPicture(const QImage &picture, int width, int height, const QRect &source)
 {
     const QRect from = source.isEmpty() ? picture.rect() : source.intersected(picture.rect());

@@ -2,6 +2,7 @@
 
 #include "viewers/viewers_logging.h"
 #include "viewers/zub_picture_limit.h"
+#include "viewers/zub_reduced_picture.h"
 
 #include "foundation/core/zub_exception.h"
 
@@ -12,6 +13,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cmath>
@@ -142,12 +144,10 @@ QList<QRgb> GreyTable(int bits, bool minIsWhite)
     return table;
 }
 
-// Pictures of one sample of 1, 2, 4 or 8 bits, in strips; false when the
-// file has another layout.
-TiffReadStatus ReadIndexed(TIFF *tif, uint32_t width, uint32_t height, uint16_t bits,
-    uint16_t photometric, QImage &picture)
+// The colours of a one-sample picture's values: its colour map, or the grey
+// ramp of its photometric interpretation.
+TiffReadStatus ColorTable(TIFF *tif, uint16_t bits, uint16_t photometric, QList<QRgb> &table)
 {
-    QList<QRgb> table;
     if (photometric == PHOTOMETRIC_PALETTE) {
         uint16_t *red = nullptr;
         uint16_t *green = nullptr;
@@ -165,6 +165,17 @@ TiffReadStatus ReadIndexed(TIFF *tif, uint32_t width, uint32_t height, uint16_t 
     } else {
         table = GreyTable(bits, photometric == PHOTOMETRIC_MINISWHITE);
     }
+    return TiffReadStatus::Ok;
+}
+
+// Pictures of one sample of 1, 2, 4 or 8 bits, in strips; false when the
+// file has another layout.
+TiffReadStatus ReadIndexed(TIFF *tif, uint32_t width, uint32_t height, uint16_t bits,
+    uint16_t photometric, QImage &picture)
+{
+    QList<QRgb> table;
+    if (ColorTable(tif, bits, photometric, table) != TiffReadStatus::Ok)
+        return TiffReadStatus::Damaged;
 
     const bool mono = bits == 1;
     picture = QImage(int(width), int(height), mono ? QImage::Format_Mono : QImage::Format_Indexed8);
@@ -264,6 +275,68 @@ TiffReadStatus ReadGeneric(TIFF *tif, uint32_t width, uint32_t height, QImage &p
 
 } // namespace
 
+namespace
+{
+
+// What the first image's directory tells.
+struct TiffHeader {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t bits = 1;
+    uint16_t samples = 1;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    int pelsPerMeterX = 0;
+    int pelsPerMeterY = 0;
+    bool strips = true;
+    bool oneSample = false; // one sample of 1, 2, 4 or 8 bits
+    bool rgb = false; // 8-bit RGB, with an unassociated alpha when samples is 4
+};
+
+// Damaged without a size; OutOfMemory (error telling the size) for a side
+// past what any reader accepts.
+TiffReadStatus ReadHeader(TIFF *tif, TiffHeader &header, QString *error)
+{
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &header.width)
+        || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &header.height) || header.width == 0
+        || header.height == 0)
+        return TiffReadStatus::Damaged;
+    if (header.width > MaxSide || header.height > MaxSide) {
+        if (error)
+            *error = PictureTooLargeText(header.width, header.height, 1);
+        return TiffReadStatus::OutOfMemory;
+    }
+
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &header.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &header.samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    const bool hasPhotometric = TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &header.photometric);
+    header.pelsPerMeterX = PelsPerMeter(tif, TIFFTAG_XRESOLUTION, unit);
+    header.pelsPerMeterY = PelsPerMeter(tif, TIFFTAG_YRESOLUTION, unit);
+
+    uint16_t extraCount = 0;
+    uint16_t *extraTypes = nullptr;
+    TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+
+    const uint16_t bits = header.bits;
+    const uint16_t samples = header.samples;
+    const uint16_t photometric = header.photometric;
+    header.strips = !TIFFIsTiled(tif);
+    header.oneSample = samples == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8)
+        && (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK
+            || photometric == PHOTOMETRIC_PALETTE || !hasPhotometric);
+    header.rgb = hasPhotometric && photometric == PHOTOMETRIC_RGB && bits == 8
+        && planar == PLANARCONFIG_CONTIG
+        && (samples == 3
+            || (samples == 4 && extraCount == 1 && extraTypes
+                && extraTypes[0] == EXTRASAMPLE_UNASSALPHA));
+    return TiffReadStatus::Ok;
+}
+
+} // namespace
+
 TiffReadStatus ReadTiff(const QByteArray &bytes, QImage &picture, int &pelsPerMeterX,
     int &pelsPerMeterY, QString *error)
 {
@@ -277,50 +350,21 @@ TiffReadStatus ReadTiff(const QByteArray &bytes, QImage &picture, int &pelsPerMe
     if (!tif)
         return TiffReadStatus::Damaged;
 
-    uint32_t width = 0;
-    uint32_t height = 0;
-    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width)
-        || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0)
-        return TiffReadStatus::Damaged;
-    if (width > MaxSide || height > MaxSide) {
-        if (error)
-            *error = PictureTooLargeText(width, height, 1);
-        return TiffReadStatus::OutOfMemory;
-    }
-
-    uint16_t bits = 1;
-    uint16_t samples = 1;
-    uint16_t planar = PLANARCONFIG_CONTIG;
-    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
-    uint16_t unit = RESUNIT_INCH;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
-    const bool hasPhotometric = TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
-    pelsPerMeterX = PelsPerMeter(tif.get(), TIFFTAG_XRESOLUTION, unit);
-    pelsPerMeterY = PelsPerMeter(tif.get(), TIFFTAG_YRESOLUTION, unit);
-
-    uint16_t extraCount = 0;
-    uint16_t *extraTypes = nullptr;
-    TIFFGetField(tif.get(), TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
-
-    const bool strips = !TIFFIsTiled(tif.get());
-    const bool oneSample = samples == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8)
-        && (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK
-            || photometric == PHOTOMETRIC_PALETTE || !hasPhotometric);
-    const bool rgb = hasPhotometric && photometric == PHOTOMETRIC_RGB && bits == 8
-        && planar == PLANARCONFIG_CONTIG
-        && (samples == 3
-            || (samples == 4 && extraCount == 1 && extraTypes
-                && extraTypes[0] == EXTRASAMPLE_UNASSALPHA));
+    TiffHeader header;
+    if (const TiffReadStatus status = ReadHeader(tif.get(), header, error);
+        status != TiffReadStatus::Ok)
+        return status;
+    const uint32_t width = header.width;
+    const uint32_t height = header.height;
+    pelsPerMeterX = header.pelsPerMeterX;
+    pelsPerMeterY = header.pelsPerMeterY;
 
     // The memory the picture takes (Mono, Indexed8, RGB888 or RGBA8888), and
     // for other layouts libtiff's raster of 32 bits per pixel besides, within
     // the picture-size rule.
-    const int pictureBits = strips && oneSample ? (bits == 1 ? 1 : 8)
-        : strips && rgb                         ? samples * 8
-                                                : 64;
+    const int pictureBits = header.strips && header.oneSample ? (header.bits == 1 ? 1 : 8)
+        : header.strips && header.rgb                         ? header.samples * 8
+                                                              : 64;
     if (!PictureFitsLimit(width, height, pictureBits)) {
         if (error)
             *error = PictureTooLargeText(width, height, pictureBits);
@@ -328,15 +372,141 @@ TiffReadStatus ReadTiff(const QByteArray &bytes, QImage &picture, int &pelsPerMe
     }
 
     TiffReadStatus status = TiffReadStatus::Damaged;
-    if (strips && oneSample)
-        status = ReadIndexed(tif.get(), width, height, bits, photometric, picture);
-    else if (strips && rgb)
-        status = ReadRgbContig(tif.get(), width, height, samples == 4, picture);
+    if (header.strips && header.oneSample)
+        status = ReadIndexed(tif.get(), width, height, header.bits, header.photometric, picture);
+    else if (header.strips && header.rgb)
+        status = ReadRgbContig(tif.get(), width, height, header.samples == 4, picture);
     else
         status = ReadGeneric(tif.get(), width, height, picture);
     if (status != TiffReadStatus::Ok)
         picture = QImage();
     return status;
+}
+
+TReducedStatus ReadTiffReduced(const QByteArray &bytes, const QRect &area,
+    const TReductionChoice &choose, TReducedPicture &result, QString *error)
+{
+    result = TReducedPicture();
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    const TiffPtr tif = OpenClient(&buffer, "rm");
+    if (!tif)
+        return TReducedStatus::Damaged;
+    TiffHeader header;
+    switch (ReadHeader(tif.get(), header, error)) {
+    case TiffReadStatus::Ok:
+        break;
+    case TiffReadStatus::OutOfMemory:
+        return TReducedStatus::OutOfMemory;
+    case TiffReadStatus::Damaged:
+        return TReducedStatus::Damaged;
+    }
+    // tiles, planes and the other layouts are read whole
+    if (!header.strips || !(header.oneSample || header.rgb))
+        return TReducedStatus::NotReduced;
+    const QSize size(int(header.width), int(header.height));
+    const int reduction = std::max(1, choose ? choose(size) : 1);
+    const bool bilevel = header.oneSample && header.bits == 1;
+    QRect aligned = AlignedArea(area.isEmpty() ? QRect(QPoint(0, 0), size) : area, reduction, size);
+    // a bilevel part kept at full size starts on a whole byte
+    if (bilevel && reduction == 1 && !aligned.isEmpty())
+        aligned.setLeft(aligned.left() / 8 * 8);
+    if (aligned.isEmpty() || (reduction == 1 && aligned.size() == size))
+        return TReducedStatus::NotReduced;
+
+    if (!ReducedDecodeAllowed(size, error))
+        return TReducedStatus::OutOfMemory;
+    QList<QRgb> table;
+    if (header.oneSample
+        && ColorTable(tif.get(), header.bits, header.photometric, table) != TiffReadStatus::Ok)
+        return TReducedStatus::Damaged;
+    const tmsize_t lineSize = TIFFScanlineSize(tif.get());
+    const size_t rowBytes = (size_t(header.width) * header.bits * header.samples + 7) / 8;
+    if (lineSize <= 0 || size_t(lineSize) < rowBytes)
+        return TReducedStatus::Damaged;
+    std::vector<uint8_t> line(static_cast<size_t>(lineSize));
+
+    const bool greyTable = std::all_of(table.begin(), table.end(),
+        [](QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); });
+    const TRowReducer::Kind kind = header.rgb
+        ? (header.samples == 4 ? TRowReducer::Rgba : TRowReducer::Rgb)
+        : (bilevel || greyTable ? TRowReducer::Grey : TRowReducer::Rgb);
+
+    // a bilevel part at full size stays bilevel
+    QImage mono;
+    std::unique_ptr<TRowReducer> reducer;
+    if (bilevel && reduction == 1) {
+        if (!PictureFitsLimit(aligned.width(), aligned.height(), 1)) {
+            if (error)
+                *error = PictureTooLargeText(aligned.width(), aligned.height(), 1);
+            return TReducedStatus::OutOfMemory;
+        }
+        mono = QImage(aligned.size(), QImage::Format_Mono);
+        if (mono.isNull())
+            return TReducedStatus::OutOfMemory;
+        mono.setColorTable(table);
+    } else {
+        reducer = std::make_unique<TRowReducer>(kind, aligned.width(), aligned.height(), reduction);
+        if (const TReducedStatus status = reducer->Allocate(error); status != TReducedStatus::Ok)
+            return status;
+    }
+
+    const int zeroGrey = table.isEmpty() ? 0 : qGray(table.at(0));
+    const int oneGrey = table.size() < 2 ? 255 : qGray(table.at(1));
+    const int channels = int(kind);
+    std::vector<uint8_t> expanded;
+    if (header.oneSample && !bilevel)
+        expanded.resize(size_t(aligned.width()) * size_t(channels));
+    const int perByte = header.oneSample ? 8 / header.bits : 1;
+    const int mask = (1 << header.bits) - 1;
+    // Compressed rows are read in order from the start of their strip: the
+    // codecs cannot seek inside one.
+    uint32_t rowsPerStrip = header.height;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, header.height);
+    for (uint32_t y = uint32_t(aligned.top()) / rowsPerStrip * rowsPerStrip;
+         y < uint32_t(aligned.top()); ++y) {
+        if (TIFFReadScanline(tif.get(), line.data(), y, 0) < 0)
+            return TReducedStatus::Damaged;
+    }
+    for (int y = aligned.top(); y <= aligned.bottom(); ++y) {
+        if (TIFFReadScanline(tif.get(), line.data(), uint32_t(y), 0) < 0)
+            return TReducedStatus::Damaged;
+        if (!mono.isNull()) {
+            std::memcpy(mono.scanLine(y - aligned.top()), line.data() + aligned.left() / 8,
+                std::min(size_t(mono.bytesPerLine()), rowBytes - size_t(aligned.left() / 8)));
+        } else if (bilevel) {
+            reducer->AddBilevelRow(line.data(), aligned.left(), zeroGrey, oneGrey);
+        } else if (header.oneSample) {
+            for (int i = 0; i < aligned.width(); ++i) {
+                const int x = aligned.left() + i;
+                const int shift = 8 - header.bits * (x % perByte + 1);
+                const int value = (line[size_t(x / perByte)] >> shift) & mask;
+                const QRgb color = value < table.size() ? table.at(value) : qRgb(0, 0, 0);
+                uint8_t *dest = expanded.data() + size_t(i) * size_t(channels);
+                dest[0] = uint8_t(qRed(color));
+                if (channels == 3) {
+                    dest[1] = uint8_t(qGreen(color));
+                    dest[2] = uint8_t(qBlue(color));
+                }
+            }
+            reducer->AddRow(expanded.data());
+        } else {
+            reducer->AddRow(line.data() + size_t(aligned.left()) * header.samples);
+        }
+    }
+
+    result.image = mono.isNull() ? reducer->Take() : mono;
+    if (result.image.isNull())
+        return TReducedStatus::OutOfMemory;
+    result.area = aligned;
+    result.reduction = reduction;
+    result.pictureSize = size;
+    result.bitsPerPixel = header.rgb ? header.samples * 8 : (bilevel ? 1 : 8);
+    result.pelsPerMeterX = header.pelsPerMeterX;
+    result.pelsPerMeterY = header.pelsPerMeterY;
+    return TReducedStatus::Ok;
 }
 
 namespace

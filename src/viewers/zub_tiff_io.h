@@ -5,6 +5,8 @@
 // 8 bits, RGB888 and ARGB32 for true colour), and pictures written with a
 // chosen compression. Resolutions travel as pels per metre (0: none).
 
+#include "viewers/zub_reduced_picture.h"
+
 #include <QImage>
 #include <QString>
 
@@ -18,6 +20,13 @@ enum class TiffReadStatus { Ok, Damaged, OutOfMemory };
 // is OutOfMemory before anything is allocated, and error tells its size.
 TiffReadStatus ReadTiff(const QByteArray &bytes, QImage &picture, int &pelsPerMeterX,
     int &pelsPerMeterY, QString *error = nullptr);
+
+// An area of the first image read reduced (zub_reduced_picture.h), row by
+// row: the whole picture is never held, and the size rule applies to the
+// reduced picture. Pictures in strips of one sample (1 to 8 bits) or of
+// 8-bit RGB(A); tiles and other layouts are NotReduced, for ReadTiff.
+TReducedStatus ReadTiffReduced(const QByteArray &bytes, const QRect &area,
+    const TReductionChoice &choose, TReducedPicture &result, QString *error = nullptr);
 
 // TIFF compression values.
 enum TiffCompression : int {

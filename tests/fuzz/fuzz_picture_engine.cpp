@@ -26,5 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     PictureEngine engine;
     engine.LoadFromStream(&buffer);
+    // as a view of 16 x 16 pixels loads it, and a part zoomed in
+    PictureEngine shown;
+    shown.SetFitBox(QSize(16, 16));
+    if (shown.LoadFromStream(&buffer) && shown.NeedsDetail(QRect(0, 0, 8, 8), 8, 8))
+        shown.DecodeDetail(QRect(0, 0, 8, 8), 8, 8);
     return 0;
 }

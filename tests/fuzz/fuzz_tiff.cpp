@@ -17,6 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QImage picture;
     int x = 0;
     int y = 0;
-    ReadTiff(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), picture, x, y);
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    ReadTiff(bytes, picture, x, y);
+    // reduced as a view shows it, and a part of it at full size
+    TReducedPicture reduced;
+    ReadTiffReduced(
+        bytes, QRect(), [](const QSize &) { return 4; }, reduced);
+    ReadTiffReduced(
+        bytes, QRect(3, 2, 9, 7), [](const QSize &) { return 1; }, reduced);
     return 0;
 }

@@ -3,15 +3,20 @@
 // with the hotspots on it; a click on a hotspot selects its rows, a click on
 // a row marks its hotspot; a double click on an assembly row of the machine
 // opens that assembly's parts list; Back and Forward return to what was
-// shown before.
+// shown before. A large scanned drawing (10,000 x 7,000 pixels) in place of
+// the assembly's drawing opens fit to the view with its hotspots working.
 
 #include "zub_journey_helpers.h"
 
+#include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "partslist/zub_stueck_rows.h"
 #include "viewers/widgets/zub_img_viewer.h"
+#include "viewers/widgets/zub_raster_gear.h"
 
+#include <QPainter>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -171,4 +176,74 @@ TEST_F(NavigationJourney, TreeDrawingAndRows_SelectEachOther_BackAndForwardRetur
     ClickHistoryButton(u"SpeedButtonVor"_s);
     EXPECT_TRUE(Shows(list, other.Assembly, other.Version)) << "Forward did not return";
     SavePicture(u"navigation"_s);
+
+    // The catalogue's author replaced the assembly's drawing by a large scan:
+    // the same drawing at the top left of 10,000 x 7,000 pixels, so its
+    // hotspots keep their places.
+    ASSERT_TRUE(ClickAssemblyInTree(*page, opened->Material, opened->Assembly, opened->Version));
+    ASSERT_TRUE(Shows(list, opened->Assembly, opened->Version));
+    gear = RasterWithHotspots(list);
+    ASSERT_NE(gear, nullptr);
+    QImage scan(10000, 7000, QImage::Format_Grayscale8);
+    scan.fill(255);
+    QPainter(&scan).drawImage(0, 0, gear->Engine().Picture());
+    const QString scanFile = folder + u"/scan.jpg"_s;
+    ASSERT_TRUE(scan.save(scanFile, "JPG", 85));
+    auto *dbs = dynamic_cast<TZubDbs *>(window->Dbs());
+    ASSERT_NE(dbs, nullptr);
+    TZubRecords sheets;
+    dbs->ReadRecords(sheets, u"IMAGES"_s, { opened->Assembly, opened->Version },
+        { u"I_TIFFNAME"_s, u"I_VER"_s });
+    ASSERT_GT(sheets.Count(), 0);
+    int replaced = 0;
+    for (int i = 0; i < sheets.Count(); ++i) {
+        const TZubRecord &sheet = *sheets.GetRecord(i);
+        TZubRecords pool;
+        dbs->ReadRecords(pool, u"POOL"_s,
+            { sheet.ValueOrEmpty(u"I_IMAGES"_s), sheet.ValueOrEmpty(u"I_PVER"_s) },
+            { u"P_IMAGES"_s, u"P_VER"_s });
+        for (int j = 0; j < pool.Count(); ++j) {
+            const TZubRecord &row = *pool.GetRecord(j);
+            dbs->WriteDrawingData(row.ValueOrEmpty(u"P_IMAGES"_s), row.ValueOrEmpty(u"P_VER"_s),
+                nullptr, scanFile, row.ValueOrEmpty(u"P_USAGE"_s), row.ValueOrEmpty(u"P_SPRACH"_s));
+            ++replaced;
+        }
+    }
+    ASSERT_GT(replaced, 0);
+
+    // the user comes back to the assembly: the scan opens fit to the view,
+    // held near the view's size, and its hotspots select their rows
+    ClickHistoryButton(u"SpeedButtonZurueck"_s);
+    ASSERT_TRUE(Shows(list, other.Assembly, other.Version));
+    ClickHistoryButton(u"SpeedButtonVor"_s);
+    ASSERT_TRUE(Shows(list, opened->Assembly, opened->Version));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            gear = RasterWithHotspots(list);
+            return gear != nullptr && gear->GetImageWidth() == 10000;
+        },
+        20000))
+        << "the large drawing did not open";
+    EXPECT_EQ(gear->GetImageHeight(), 7000);
+    EXPECT_TRUE(gear->Engine().IsReduced());
+    EXPECT_LE(gear->Engine().Picture().width(), 2 * gear->width());
+    // hotspots of the size of a pixel at the fit: the user turns the wheel
+    // over the drawing until they can be told apart, and the view sharpens
+    QWidget *box = gear->PaintBox();
+    const QPoint middle = box->rect().center();
+    while (gear->GetZoom() < 1500) {
+        QWheelEvent wheel(QPointF(middle), QPointF(box->mapToGlobal(middle)), QPoint(),
+            QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &wheel);
+    }
+    ASSERT_TRUE(ClickHotspot(gear, keys[0]));
+    EXPECT_GE(gear->ImageRectToClient(*gear->FindLink(keys[0])).width(), 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        box->repaint();
+        return !gear->DetailPending();
+    })) << "the zoomed view was not sharpened";
+    Settle();
+    EXPECT_TRUE(SelectedPartsListRows(*page).contains(firstRow))
+        << "the hotspot of the large drawing did not select its row";
+    SavePicture(u"navigation-large-drawing"_s);
 }

@@ -1,7 +1,9 @@
 #include "picture_test_files.h"
 
 #include <QFile>
+#include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -299,6 +301,54 @@ QByteArray TiffBuilder::Build() const
     }
     file += U32(0); // no next directory
     return file + data;
+}
+
+QImage LargeDrawing(const QSize &size)
+{
+    QImage drawing(size, QImage::Format_Grayscale8);
+    drawing.fill(255);
+    QPainter painter(&drawing);
+    painter.setPen(QPen(Qt::black, 6));
+    painter.drawRect(QRect(QPoint(20, 20), size - QSize(40, 40)));
+    painter.end();
+    for (int y = 0; y < size.height(); ++y) {
+        if (size.width() > 1001)
+            drawing.scanLine(y)[1001] = 0;
+    }
+    if (size.height() > 1501)
+        std::memset(drawing.scanLine(1501), 0, size_t(size.width()));
+    for (int y = 1500; y < std::min(1540, size.height()); ++y) {
+        for (int x = 2000; x < std::min(2040, size.width()); ++x)
+            drawing.scanLine(y)[x] = 0;
+    }
+    return drawing;
+}
+
+void WriteLargeJpeg(const QString &path, const QImage &drawing, bool colour)
+{
+    const QImage picture = colour ? drawing.convertToFormat(QImage::Format_RGB888) : drawing;
+    if (!picture.save(path, "JPG", 90))
+        throw std::runtime_error("JPEG not written");
+}
+
+void WriteLargeTiffG4(const QString &path, const QImage &drawing)
+{
+    TiffLayout layout;
+    layout.width = drawing.width();
+    layout.height = drawing.height();
+    layout.bitsPerSample = 1;
+    layout.compression = COMPRESSION_CCITTFAX4;
+    layout.photometric = PHOTOMETRIC_MINISWHITE;
+    const size_t rowBytes = size_t(drawing.width() + 7) / 8;
+    std::vector<uint8_t> pixels(rowBytes * size_t(drawing.height()), 0);
+    for (int y = 0; y < drawing.height(); ++y) {
+        const uchar *grey = drawing.constScanLine(y);
+        for (int x = 0; x < drawing.width(); ++x) {
+            if (grey[x] < 128)
+                pixels[size_t(y) * rowBytes + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+        }
+    }
+    WriteTiff(path, layout, pixels);
 }
 
 } // namespace viewerstest

@@ -66,6 +66,15 @@ enum class JpegHeader { Jfif, Exif, Photoshop, Adobe, App2, None };
 // An 8 x 8 grey JPEG written by libjpeg.
 QByteArray MakeJpeg(JpegHeader header);
 
+// A large drawing, black on white in 8-bit grey: a frame, a thin vertical
+// line one pixel wide at x = 1001, a thin horizontal one at y = 1501 and a
+// filled square of 40 x 40 at (2000, 1500) (as far as the size reaches).
+QImage LargeDrawing(const QSize &size);
+// The drawing as a JPEG (colour when asked, else grey) and as a bilevel TIFF
+// with CCITT group 4 compression (black as 1), written by libjpeg / libtiff.
+void WriteLargeJpeg(const QString &path, const QImage &drawing, bool colour = false);
+void WriteLargeTiffG4(const QString &path, const QImage &drawing);
+
 // A TIFF header with a first image directory at offset 8, built byte by byte;
 // values that do not fit an entry go into a data area behind the directory.
 class TiffBuilder

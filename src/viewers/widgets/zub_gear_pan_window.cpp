@@ -39,9 +39,9 @@ TfrmGearPanWindow::TfrmGearPanWindow(QWidget *parent)
     }
 }
 
-void TfrmGearPanWindow::SetPicture(const QImage &picture)
+void TfrmGearPanWindow::SetPicture(const QImage &picture, const QSize &logicalSize, int reduction)
 {
-    m_gear->SetImage(picture);
+    m_gear->Engine().SetReducedImage(picture, logicalSize, reduction);
 }
 
 void TfrmGearPanWindow::SetViewRect(int left, int top, int right, int bottom)

@@ -19,8 +19,10 @@ public:
 
     TQKGearDll *Gear() const { return m_gear; }
 
-    // The inner gear keeps its own copy; a null image clears it.
-    void SetPicture(const QImage &picture);
+    // The inner gear keeps its own copy; a null image clears it. A picture
+    // the main view holds reduced comes with its whole size and reduction, so
+    // that both views share the drawing's coordinates.
+    void SetPicture(const QImage &picture, const QSize &logicalSize = QSize(), int reduction = 1);
     // The part the main view shows: its left, top, right and bottom edges in
     // drawing coordinates. Repaints.
     void SetViewRect(int left, int top, int right, int bottom);

@@ -173,8 +173,16 @@ TQKGearDll::~TQKGearDll()
 
 // --- the gear contract -----------------------------------------------------------
 
+QSize TQKGearDll::FitBox() const
+{
+    if (!parentWidget())
+        return QSize();
+    return size() * (std::max(m_zoom, 100) / 100.0);
+}
+
 void TQKGearDll::LoadFromFile(const QString &fileName)
 {
+    m_engine.SetFitBox(FitBox());
     if (!m_engine.LoadFromFile(fileName) && !fileName.isEmpty() && m_engine.GetLastResult() != 0)
         qCWarning(lcViewersWidgets).noquote()
             << "drawing" << fileName << "not loaded:" << m_engine.GetLastErrorText();
@@ -394,6 +402,7 @@ void TQKGearDll::ReadHotspotSources(THotSpotLinksArray &table)
 
 bool TQKGearDll::LoadFromStream(QIODevice *stream, const QString &fileName)
 {
+    m_engine.SetFitBox(FitBox());
     const bool loaded = m_engine.LoadFromStream(stream);
     // why a drawing stays empty (damaged, or a picture too large) goes to the log
     if (!loaded && stream)
@@ -565,7 +574,8 @@ void TQKGearDll::UpdatePanWindow(bool withPicture)
     if (!m_panWindow)
         return;
     if (withPicture)
-        m_panWindow->SetPicture(m_engine.Picture());
+        m_panWindow->SetPicture(m_engine.Picture(),
+            QSize(m_engine.GetImageWidth(), m_engine.GetImageHeight()), m_engine.GetReduction());
     const QPoint topLeft = ClientToImage(QPoint(0, 0));
     const QPoint bottomRight = ClientToImage(QPoint(ViewWidth(), ViewHeight()));
     m_panWindow->SetViewRect(topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y());
@@ -607,7 +617,8 @@ void TQKGearDll::DrawImage(QPainter &painter)
 
 // The copy covers the picture pixels seen in the view, each scaled to where
 // ImageToClient puts it, so links and drawing line up at every zoom. Reducing
-// averages through grey levels; enlarging repeats pixels.
+// averages through grey levels; enlarging repeats pixels. A drawing held
+// reduced shows what it holds at once and asks for a sharper part after.
 void TQKGearDll::UpdateDisplayCache()
 {
     const QSize viewSize(ViewWidth(), ViewHeight());
@@ -620,6 +631,22 @@ void TQKGearDll::UpdateDisplayCache()
         return;
     m_displayKey = key;
 
+    QRect source;
+    QRect target;
+    if (!VisiblePart(source, target))
+        return;
+    m_displayCopy = m_engine.ScaledPart(source, target.width(), target.height(), GetScale() < 1);
+    m_displayPos = target.topLeft();
+    if (!m_detailPending && m_engine.NeedsDetail(source, target.width(), target.height())) {
+        m_detailPending = true;
+        QMetaObject::invokeMethod(this, &TQKGearDll::DecodeDetail, Qt::QueuedConnection);
+    }
+}
+
+bool TQKGearDll::VisiblePart(QRect &source, QRect &target) const
+{
+    const QSize viewSize(ViewWidth(), ViewHeight());
+    const QPoint origin = GetOrigin();
     const double s = GetScale();
     const int imageWidth = m_engine.GetImageWidth();
     const int imageHeight = m_engine.GetImageHeight();
@@ -631,7 +658,7 @@ void TQKGearDll::UpdateDisplayCache()
     const int cy1 = ClampToInt(
         std::min<qint64>(viewSize.height(), qint64(origin.y()) + Trunc(imageHeight * s)));
     if (cx1 <= cx0 || cy1 <= cy0)
-        return;
+        return false;
     // The picture pixels seen there.
     const int x0 = std::clamp(Trunc((double(cx0) - origin.x()) / s), 0, imageWidth - 1);
     const int y0 = std::clamp(Trunc((double(cy0) - origin.y()) / s), 0, imageHeight - 1);
@@ -639,11 +666,27 @@ void TQKGearDll::UpdateDisplayCache()
     const int y1 = std::clamp(Trunc((double(cy1) - 1 - origin.y()) / s), y0, imageHeight - 1);
     const QPoint position = ImageToClient(QPoint(x0, y0));
     const QPoint end = ImageToClient(QPoint(x1 + 1, y1 + 1));
-    const int width = std::max(1, end.x() - position.x());
-    const int height = std::max(1, end.y() - position.y());
-    m_displayCopy
-        = m_engine.ScaledPart(QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1), width, height, s < 1);
-    m_displayPos = position;
+    source = QRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    target = QRect(position.x(), position.y(), std::max(1, end.x() - position.x()),
+        std::max(1, end.y() - position.y()));
+    return true;
+}
+
+// The view may have moved on since the request: the part it shows now is
+// decoded. The inverting bands stay.
+void TQKGearDll::DecodeDetail()
+{
+    m_detailPending = false;
+    QRect source;
+    QRect target;
+    if (!m_engine.HasPicture() || !VisiblePart(source, target)
+        || !m_engine.NeedsDetail(source, target.width(), target.height()))
+        return;
+    if (!m_engine.DecodeDetail(source, target.width(), target.height()))
+        return;
+    m_displayCopy = QImage();
+    m_paintBox->update();
+    Q_EMIT DetailDecoded();
 }
 
 void TQKGearDll::DrawLinks(QPainter &painter)

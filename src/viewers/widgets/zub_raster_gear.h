@@ -141,11 +141,18 @@ public:
     // converted to drawing coordinates (edges inclusive).
     TGearLink *LinkAt(const QPoint &clientPos);
 
+    // A sharper part of a drawing held reduced is decoded after the view was
+    // painted with what it holds; DetailDecoded follows its repaint request.
+    bool DetailPending() const { return m_detailPending; }
+
     TQKVirtualScrollBox *ViewArea() const { return m_viewArea; }
     QWidget *PaintBox() const { return m_paintBox; }
     TfrmGearPanWindow *PanWindow() const { return m_panWindow; }
     // The rubber bands drawn an odd number of times, normalised.
     const std::vector<QRect> &RubberBands() const { return m_rubberBands; }
+
+Q_SIGNALS:
+    void DetailDecoded();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -176,6 +183,13 @@ private:
     void PaintBoxPaint(QPainter &painter);
     void DrawImage(QPainter &painter);
     void UpdateDisplayCache();
+    // The picture pixels the view shows and the view pixels they cover;
+    // false when none.
+    bool VisiblePart(QRect &source, QRect &target) const;
+    void DecodeDetail();
+    // The box a picture is fit into as it loads: the view at the zoom; none
+    // for a gear without a window (the picture tool keeps whole pictures).
+    QSize FitBox() const;
     void DrawLinks(QPainter &painter);
     void DrawLink(QPainter &painter, const TGearLink &link, TLinkStyle style, const QColor &color);
     void DrawRubberBands(QPainter &painter);
@@ -199,4 +213,5 @@ private:
     bool m_settingBars = false;
     bool m_inPaint = false;
     bool m_clickPending = false;
+    bool m_detailPending = false;
 };
