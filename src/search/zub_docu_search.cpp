@@ -98,6 +98,7 @@ void TZubDocuSearch::RunSearch(const QString &query, const TStuecklistenFelder &
     const QStringList &values, const TStuecklistenFelder &searchFields)
 {
     m_chapterCache.Clear();
+    m_documents.clear();
     m_resultFields.Assign(&resultFields);
     // the pseudo field of the full-text query never becomes a database field
     m_searchFields.Clear();
@@ -131,20 +132,30 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
     TZubConfig &config = Database()->GetConfig();
     try {
         TQKLucene lucene;
-        lucene.SetIndexPath(config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()));
-        lucene.SetPassword(config.ReadEncrypted(u"DATABASE\\Doku\\Volltext\\Password"_s, QString()));
-        lucene.OnAcceptKey = [this](TQKLucene *, const QString &key) {
-            return AcceptDocumentKey(key);
-        };
+        lucene.SetIndexPath(
+            config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()));
+        lucene.SetPassword(
+            config.ReadEncrypted(u"DATABASE\\Doku\\Volltext\\Password"_s, QString()));
+        lucene.OnKeysFound
+            = [this](TQKLucene *, const QStringList &keys) { ReadDocumentsOfKeys(keys); };
+        lucene.OnAcceptKey
+            = [this](TQKLucene *, const QString &key) { return AcceptDocumentKey(key); };
         lucene.OnFound = [this](TQKLucene *, const QString &key, const QString &word, bool &stop,
-                             const QStringList &, const QString &context) {
-            FullTextHit(key, stop, context, word);
-        };
+                             const QStringList &,
+                             const QString &context) { FullTextHit(key, stop, context, word); };
         lucene.SearchIndex(query, nullptr);
     } catch (const std::exception &) {
-        WideMessageBox(nullptr, TranslateW(u"!!Suche nicht verfügbar"_s), QString(),
-            MB_OK | MB_ICONERROR);
+        WideMessageBox(
+            nullptr, TranslateW(u"!!Suche nicht verfügbar"_s), QString(), MB_OK | MB_ICONERROR);
     }
+}
+
+void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)
+{
+    QList<QStringList> documents;
+    for (const QString &key : keys)
+        documents.append(SplitDocumentKey(key));
+    ReadDokuScopeRows(*Catalogue(), documents, m_documents);
 }
 
 bool TZubDocuSearch::AcceptDocumentKey(const QString &key)
@@ -193,8 +204,16 @@ bool TZubDocuSearch::IsDocumentInScope(
     TZubDbs *database = Catalogue();
     if (!database)
         return false;
-    if (m_scope && !IsDokuUnderPosition(*database, language, number, version, &m_chapterCache,
-            *m_scope, true))
+    const auto known = m_documents.find({ language, number, version });
+    if (known != m_documents.end()) {
+        if (m_scope
+            && !IsDokuRowsUnderPosition(*database, known->second, &m_chapterCache, *m_scope, true))
+            return false;
+        return known->second.Exists;
+    }
+    if (m_scope
+        && !IsDokuUnderPosition(
+            *database, language, number, version, &m_chapterCache, *m_scope, true))
         return false;
     return database->DokuExists(language, number, version);
 }
@@ -211,9 +230,8 @@ bool TZubDocuSearch::IsChapterOutOfScope(
     if (OnChapterAsked)
         OnChapterAsked(language, node, version);
     // the scope's own node counts as inside; else the walk up decides
-    const bool inside
-        = (m_scope->GetSprache() == language && m_scope->GetKnoten() == node
-              && m_scope->GetKnVer() == version)
+    const bool inside = (m_scope->GetSprache() == language && m_scope->GetKnoten() == node
+                            && m_scope->GetKnVer() == version)
         || IsChapterUnderPosition(
             *Catalogue(), language, node, version, m_chapterCache, *m_scope, true);
     if (inside)
@@ -251,8 +269,8 @@ void TZubDocuSearch::FieldSearch(const QString &word, const QString &context, bo
             }
             if (!hasChapter || !IsChapterOutOfScope(hit.KSprach, hit.KKnoten, hit.KKnVer)) {
                 const bool canShow = !hasChapter
-                    || !IsRegistered(ChapterEntryCheck(), lcSearch,
-                        "the documentation search's chapter check")
+                    || !IsRegistered(
+                        ChapterEntryCheck(), lcSearch, "the documentation search's chapter check")
                     || ChapterEntryCheck()(hit.KSprach, hit.KKnoten, hit.KKnVer, hit.KLfdNr);
                 if (canShow)
                     ReportHit(i, hit);
@@ -277,9 +295,8 @@ void TZubDocuSearch::QueryDocuments(TZubRecords &rows, const QString &word,
     for (int i = 0; i < kDokuKeyNames.size(); ++i) {
         select.Fields.AddField(kDoku, kDokuKeyNames.at(i));
         if (!keyValues.at(i).isEmpty() || documentKey)
-            select.Where.AddValueComparison(
-                select.Where.Count() > 0 ? u"and"_s : QString(), kDoku, kDokuKeyNames.at(i), u"="_s,
-                keyValues.at(i));
+            select.Where.AddValueComparison(select.Where.Count() > 0 ? u"and"_s : QString(), kDoku,
+                kDokuKeyNames.at(i), u"="_s, keyValues.at(i));
     }
     if (withKapitel) {
         for (const QString &name : kKapitelKeyNames)
@@ -405,8 +422,9 @@ bool TZubDocuSearch::FieldConditionsMatch(const TZubRecord &row, const QString &
     while (!m_workingValues.isEmpty() && f < m_searchFields.Count()) {
         QString text;
         if (ReadFieldText(row, *m_searchFields.GetFeld(f), text)
-            && MatchesMask(text, ApplyWildcardSettings(m_workingValues.first(), WildcardFlags)
-                    + u'*', mcIgnoreCase, true)) {
+            && MatchesMask(text,
+                ApplyWildcardSettings(m_workingValues.first(), WildcardFlags) + u'*', mcIgnoreCase,
+                true)) {
             m_workingValues.removeFirst();
             f = 0;
             continue;
@@ -429,9 +447,12 @@ void TZubDocuSearch::ReportHit(int index, const TDocuHit &found)
         if (OnDocuHit) {
             TDocuHit hit = found;
             hit.HitIndex = index;
-            TZubRecord doku;
-            if (Catalogue()->ReadDokuRecord(doku, found.DSprach, found.DNr, found.DVer))
-                hit.Title = doku.ValueOrEmpty(u"D_TITEL"_s);
+            const auto known = m_documents.find({ found.DSprach, found.DNr, found.DVer });
+            if (known != m_documents.end())
+                hit.Doku = known->second.Doku;
+            else
+                Catalogue()->ReadDokuRecord(hit.Doku, found.DSprach, found.DNr, found.DVer);
+            hit.Title = hit.Doku.ValueOrEmpty(u"D_TITEL"_s);
             OnDocuHit(*this, m_rowCount, hit);
         }
     }

@@ -93,7 +93,7 @@ TEST_F(FullTextJvm, ThreeDocumentsMakeASoundIndex)
     reader.ListKeys(keys, &times);
     EXPECT_EQ(reader.CloseRead(), kLuceneOk);
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{ u"DOC1"_s, u"DOC2"_s, u"DOC3"_s }));
+    EXPECT_EQ(keys, (QStringList { u"DOC1"_s, u"DOC2"_s, u"DOC3"_s }));
     EXPECT_EQ(times, QStringList(3, kModified.toString(Qt::ISODate)));
     EXPECT_EQ(reader.GetContent(u"DOC2"_s), kThreeDocs[1].Text);
     EXPECT_EQ(reader.GetModified(u"DOC2"_s), kModified);
@@ -109,12 +109,12 @@ TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
 
     QStringList results;
     ASSERT_TRUE(engine.SearchIndex(u"pump"_s, &results));
-    EXPECT_EQ(results, QStringList{ u"DOC2\tpump"_s });
+    EXPECT_EQ(results, QStringList { u"DOC2\tpump"_s });
 
     results.clear();
     ASSERT_TRUE(engine.SearchIndex(u"pump*"_s, &results));
     results.sort();
-    EXPECT_EQ(results, (QStringList{ u"DOC2\tpump"_s, u"DOC3\tPumpen"_s }));
+    EXPECT_EQ(results, (QStringList { u"DOC2\tpump"_s, u"DOC3\tPumpen"_s }));
 
     // Without a result list every word goes to OnFound with its context.
     QStringList found;
@@ -128,7 +128,8 @@ TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0], u"DOC1|valve|valve|The @SUCH@valve@/SUCH@ closes the line."_s);
     // Twenty characters before the word, up to fifty behind it.
-    EXPECT_EQ(found[1], u"DOC2|pump|pump|the cover, then the @SUCH@pump@/SUCH@ and its seal. The pump runs dry."_s);
+    EXPECT_EQ(found[1],
+        u"DOC2|pump|pump|the cover, then the @SUCH@pump@/SUCH@ and its seal. The pump runs dry."_s);
 
     // A stop request ends both loops.
     int calls = 0;
@@ -140,6 +141,66 @@ TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
     };
     ASSERT_TRUE(engine.SearchIndex(u"pump* OR valve"_s, nullptr));
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FullTextJvm, HitsComeTheSameInBatchesOfAnySize)
+{
+    // five documents with the word, one without; words of a document sorted
+    QList<TDoc> docs;
+    for (int i = 1; i <= 5; ++i)
+        docs.append({ u"D%1"_s.arg(i), u"Zahnrad %1 und Achse, dann das Zahnrad"_s.arg(i) });
+    docs.append({ u"D6"_s, u"Nur ein Deckel"_s });
+    Write(m_index, docs);
+
+    const auto run = [&](int batchSize, QList<QStringList> *batches) {
+        TQKLucene engine;
+        engine.SetIndexPath(m_index);
+        engine.KeyBatchSize = batchSize;
+        QStringList found;
+        engine.OnKeysFound = [&](TQKLucene *, const QStringList &keys) {
+            if (batches)
+                batches->append(keys);
+        };
+        engine.OnAcceptKey = [](TQKLucene *, const QString &key) { return key != u"D2"_s; };
+        engine.OnFound = [&](TQKLucene *, const QString &key, const QString &word, bool &,
+                             const QStringList &words, const QString &context) {
+            found << key + u'|' + word + u'|' + words.join(u',') + u'|' + context;
+        };
+        EXPECT_TRUE(engine.SearchIndex(u"zahnrad OR achse"_s, nullptr));
+        found.sort();
+        return found;
+    };
+    QList<QStringList> batches;
+    const QStringList byTwo = run(2, &batches);
+    ASSERT_EQ(byTwo.size(), 8); // four accepted documents, two words each
+    EXPECT_EQ(
+        byTwo[0], u"D1|Achse|Achse,Zahnrad|Zahnrad 1 und @SUCH@Achse@/SUCH@, dann das Zahnrad"_s);
+    EXPECT_EQ(
+        byTwo[1], u"D1|Zahnrad|Achse,Zahnrad|@SUCH@Zahnrad@/SUCH@ 1 und Achse, dann das Zahnrad"_s);
+    for (const QString &hit : byTwo)
+        EXPECT_FALSE(hit.startsWith(u"D2|"_s) || hit.startsWith(u"D6|"_s)) << hit.toStdString();
+    // every found key in exactly one batch of at most two
+    QStringList keys;
+    for (const QStringList &batch : std::as_const(batches)) {
+        EXPECT_LE(batch.size(), 2);
+        keys += batch;
+    }
+    EXPECT_EQ(batches.size(), 3);
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList { u"D1"_s, u"D2"_s, u"D3"_s, u"D4"_s, u"D5"_s }));
+    EXPECT_EQ(run(1, nullptr), byTwo);
+    EXPECT_EQ(run(200, nullptr), byTwo);
+
+    // a stop request in the first batch ends the later ones too
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+    engine.KeyBatchSize = 1;
+    int batchesSeen = 0;
+    engine.OnKeysFound = [&](TQKLucene *, const QStringList &) { ++batchesSeen; };
+    engine.OnFound = [](TQKLucene *, const QString &, const QString &, bool &stop,
+                         const QStringList &, const QString &) { stop = true; };
+    ASSERT_TRUE(engine.SearchIndex(u"zahnrad"_s, nullptr));
+    EXPECT_EQ(batchesSeen, 1);
 }
 
 TEST_F(FullTextJvm, EmptyIndexPathMakesEveryOperationASuccessfulNoOp)
@@ -207,7 +268,7 @@ TEST_F(FullTextJvm, DeleteDocumentRemovesItsKey)
     engine.ListKeys(keys);
     EXPECT_EQ(engine.CloseRead(), kLuceneOk);
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{ u"DOC1"_s, u"DOC3"_s }));
+    EXPECT_EQ(keys, (QStringList { u"DOC1"_s, u"DOC3"_s }));
     EXPECT_FALSE(QFileInfo::exists(m_index + u"/write.lock"_s));
 }
 
@@ -241,7 +302,7 @@ TEST_F(FullTextJvm, EncryptedIndexNeedsItsPassword)
     right.SetPassword(u"secret"_s);
     QStringList results;
     ASSERT_TRUE(right.SearchIndex(u"pump"_s, &results));
-    EXPECT_EQ(results, QStringList{ u"DOC2\tpump"_s });
+    EXPECT_EQ(results, QStringList { u"DOC2\tpump"_s });
 
     for (const QString &password : { u"wrong"_s, QString() }) {
         TQKLucene wrong;
@@ -259,7 +320,7 @@ TEST_F(FullTextJvm, EncryptedIndexNeedsItsPassword)
     results.clear();
     ASSERT_TRUE(right.SearchIndex(u"pump"_s, &results));
     results.sort();
-    EXPECT_EQ(results, (QStringList{ u"DOC2\tpump"_s, u"DOC4\tpump"_s }));
+    EXPECT_EQ(results, (QStringList { u"DOC2\tpump"_s, u"DOC4\tpump"_s }));
 }
 
 TEST_F(FullTextJvm, ChildWritesTheIndexAndLocksItWhileOpen)

@@ -137,8 +137,8 @@ void TFormStdSucheDoku::SetDocuRoot(const TDokuKapitelPosition &position, bool s
     pseudo->Caption.SetText(
         config->GetViewerLanguage(), TranslateW(u"!!Suche nach"_s, DatabaseLanguage()));
     m_searchFields.Insert(0, std::move(pseudo));
-    BuildEditors(m_editHelper->y(), m_labelHelper->width(), m_editHelper->width(),
-        m_editHelper->x());
+    BuildEditors(
+        m_editHelper->y(), m_labelHelper->width(), m_editHelper->width(), m_editHelper->x());
     PanelOben->setMinimumHeight(ComboSucheIn->y() + ComboSucheIn->height() + Scaled(12)
         + PanelButtons->sizeHint().height());
     FitEditorArea();
@@ -309,10 +309,11 @@ int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
     const TStuecklistenFelder &layout, const TDocuHit &hit, bool wordsInContext,
     const QString &language)
 {
-    TZubRecord doku;
+    TZubRecord doku = hit.Doku;
     TZubRecord kapitel;
     if (database) {
-        database->ReadDokuRecord(doku, hit.DSprach, hit.DNr, hit.DVer);
+        if (doku.FieldCount() == 0)
+            database->ReadDokuRecord(doku, hit.DSprach, hit.DNr, hit.DVer);
         if (!hit.KKnoten.isEmpty())
             database->ReadKapitelRecord(kapitel, hit.KSprach, hit.KKnoten, hit.KKnVer, hit.KLfdNr);
     }
