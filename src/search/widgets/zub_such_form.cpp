@@ -52,7 +52,10 @@ constexpr int ColumnHeightLimit = 500;
 // ==========================================================================================
 // TZubSuchForm
 
-TZubSuchForm::TZubSuchForm(QWidget *owner) : TZubViewerForm(owner) { }
+TZubSuchForm::TZubSuchForm(QWidget *owner)
+    : TZubViewerForm(owner)
+{
+}
 
 TZubSuchForm::~TZubSuchForm() = default;
 
@@ -151,8 +154,8 @@ void TZubSuchForm::CollectCriteria(
         if (!entry.Editor || entry.Index >= m_searchFields.Count())
             continue;
         const TStuecklistenFeld *field = m_searchFields.GetFeld(entry.Index);
-        const int type = vis ? int(vis->GetFieldType(field->GetTableName(), field->GetFieldName()))
-                             : -1;
+        const int type
+            = vis ? int(vis->GetFieldType(field->GetTableName(), field->GetFieldName())) : -1;
         const TSearchValueEditor view = EditControlSearchValueEditor(entry.Editor);
         CollectSearchValue(&fields, &values, field, toStored, pluginHook, keepSingleValues,
             wildcardFlags, type, &view);
@@ -167,9 +170,9 @@ void TZubSuchForm::RemoveUntypableFields(TStuecklistenFelder &layout)
     const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
     for (int i = layout.Count() - 1; i >= 0; --i) {
         const TStuecklistenFeld *field = layout.GetFeld(i);
-        const TZubDataBaseField *described
-            = dictionary ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
-                         : nullptr;
+        const TZubDataBaseField *described = dictionary
+            ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
+            : nullptr;
         bool typable = false;
         if (described) {
             switch (described->Type()) {
@@ -408,7 +411,8 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
         measure += y;
         if (measure > ColumnHeightLimit && i + 1 < m_searchFields.Count()) {
             // the next row starts a new column at the top
-            columnLabelLeft = std::max(editorLeft + editorWidth + Scaled(8), widestRight + Scaled(12));
+            columnLabelLeft
+                = std::max(editorLeft + editorWidth + Scaled(8), widestRight + Scaled(12));
             columnEditorLeft = columnLabelLeft + labelWidth + Scaled(8);
             y = top;
             measure = top;
@@ -421,8 +425,8 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
     if (m_scopeEdit) {
         m_scopeEdit->move(editorLeft, lowest + Scaled(6));
         if (m_scopeLabel)
-            m_scopeLabel->move(labelLeft,
-                m_scopeEdit->y() + (m_scopeEdit->height() - m_scopeLabel->height()) / 2);
+            m_scopeLabel->move(
+                labelLeft, m_scopeEdit->y() + (m_scopeEdit->height() - m_scopeLabel->height()) / 2);
         bottom = m_scopeEdit->y() + m_scopeEdit->height();
     }
     if (m_languageCombo) {
@@ -506,7 +510,8 @@ void TZubSuchForm::CheckExactFields(TStuecklistenFelder &layout)
 // TZubSuchFormWithResultGrid
 
 TZubSuchFormWithResultGrid::TZubSuchFormWithResultGrid(QWidget *owner)
-    : TZubSuchForm(owner), m_startTimer(new QTimer(this))
+    : TZubSuchForm(owner)
+    , m_startTimer(new QTimer(this))
 {
     m_startTimer->setInterval(10);
     m_startTimer->setSingleShot(true);
@@ -556,20 +561,17 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
     m_grid->SetVisObject(SafeVis());
     m_grid->SetDatabase(SafeDbs());
     m_grid->Grid()->installEventFilter(this);
-    m_grid->OnEntrySelected = [this](TFormSearchResultGrid &, TResultEntryInfo &entry) {
-        EntrySelected(this, entry);
-    };
+    m_grid->OnEntrySelected
+        = [this](TFormSearchResultGrid &, TResultEntryInfo &entry) { EntrySelected(this, entry); };
     m_grid->OnOpenResult = [this](TFormSearchResultGrid &) { OpenSelected(); };
     m_grid->OnStopRequest = [this](TFormSearchResultGrid &) {
         if (m_busy)
             StopSearch();
     };
-    m_grid->OnGetRoot = [this](TFormSearchResultGrid &, QStringList &root) {
-        return GetRoot(root);
-    };
-    m_grid->OnLinkClick = [this](TFormSearchResultGrid &, const QString &target) {
-        LinkClicked(this, target);
-    };
+    m_grid->OnGetRoot
+        = [this](TFormSearchResultGrid &, QStringList &root) { return GetRoot(root); };
+    m_grid->OnLinkClick
+        = [this](TFormSearchResultGrid &, const QString &target) { LinkClicked(this, target); };
     m_grid->OnOrder = [this](TFormSearchResultGrid &) { Order(true); };
     m_grid->OnShowRelatedInfo
         = [this](const TRelatedInfoRequest &hit) { ShowRelatedInfoOfHit(hit); };
@@ -848,6 +850,7 @@ void TZubSuchFormWithResultGrid::DoIdle(bool &done)
 
 void TZubSuchFormWithResultGrid::ClearResults()
 {
+    m_assemblyIcons.clear();
     if (m_grid)
         m_grid->Clear();
     FireCountChanged();
@@ -1008,8 +1011,7 @@ void TZubSuchFormWithResultGrid::Order(bool several)
     events.OnAddToBasket(this, kVari, 0, 0, kLfdnr, record->ValueOrEmpty(u"K_VER"_s));
 }
 
-bool TZubSuchFormWithResultGrid::IsEntryOrderable(
-    const TZubRecord &row, const TZubRecord *material)
+bool TZubSuchFormWithResultGrid::IsEntryOrderable(const TZubRecord &row, const TZubRecord *material)
 {
     if (row.ValueOrEmpty(u"K_MATNR"_s).isEmpty())
         return false;
@@ -1025,16 +1027,21 @@ bool TZubSuchFormWithResultGrid::IsEntryOrderable(
 
 QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QString &kVer)
 {
+    const auto known = m_assemblyIcons.find({ kVari, kVer });
+    if (known != m_assemblyIcons.end())
+        return known->second;
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     TZubConfig *config = SafeConfig();
+    QString icon;
     if (database && config) {
         QString level;
         database->GetModuleEbene(kVari, kVer, level);
-        const QString icon = GetLevelIcon(*config, level);
-        if (!icon.isEmpty())
-            return icon;
+        icon = GetLevelIcon(*config, level);
     }
-    return u"ImgBaugruppe"_s;
+    if (icon.isEmpty())
+        icon = u"ImgBaugruppe"_s;
+    m_assemblyIcons[{ kVari, kVer }] = icon;
+    return icon;
 }
 
 int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
@@ -1049,8 +1056,8 @@ int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
             return 0;
     }
     TZubRecord row;
-    if (!database->ReadRecord(row, u"KATALOG"_s, { kVari, kVer, kLfdnr },
-            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
+    if (!database->ReadRecord(
+            row, u"KATALOG"_s, { kVari, kVer, kLfdnr }, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
         return 0;
     const QString assemblyIcon = AssemblyIcon(kVari, kVer);
     TZubRecord material;
@@ -1313,9 +1320,8 @@ void TZubSuchFormWithResultGrid::SetWaitCursor(bool busy)
 void TZubSuchFormWithResultGrid::UpdateWaitCursor(const QAbstractButton *button)
 {
     if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(button && button->underMouse()
-                ? QCursor(Qt::ArrowCursor)
-                : QCursor(Qt::WaitCursor));
+        QApplication::changeOverrideCursor(
+            button && button->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
 }
 
 void TZubSuchFormWithResultGrid::JumpToFirstHit()

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -204,8 +205,7 @@ public:
     int AddSubstitutionResult(const TStuecklistenFelder &layout, const TSubstSearch &result);
     bool GetSelectedPart(QString &number, QString &version, QString &rowNumber);
     // $$ResultWord$$, D_SPRACH, D_VER and D_NR of a selected document row.
-    bool GetSelectedDocument(
-        QString &word, QString &language, QString &version, QString &number);
+    bool GetSelectedDocument(QString &word, QString &language, QString &version, QString &number);
     // The selected schematic hit; null for other rows.
     const TEDocuSearchResultRecord *GetSelectedSchematicHit();
     bool GetSelectedEntry(TResultEntryInfo *&entry, QString &type);
@@ -314,10 +314,12 @@ protected:
     // Whether the entry (a KATALOG row, with its MAT row when read already)
     // may be ordered.
     virtual bool IsEntryOrderable(const TZubRecord &row, const TZubRecord *material = nullptr);
-    // The icon of an assembly's level; "ImgBaugruppe" without one.
+    // The icon of an assembly's level; "ImgBaugruppe" without one. Asked
+    // once per assembly until the results are cleared.
     QString AssemblyIcon(const QString &kVari, const QString &kVer);
 
     TFormSearchResultGrid *m_grid = nullptr;
+    std::map<std::pair<QString, QString>, QString> m_assemblyIcons;
     bool m_orderingEnabled = true;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
