@@ -141,12 +141,13 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
         lucene.OnAcceptKey
             = [this](TQKLucene *, const QString &key) { return AcceptDocumentKey(key); };
         lucene.OnFound = [this](TQKLucene *, const QString &key, const QString &word, bool &stop,
-                             const QStringList &,
-                             const QString &context) { FullTextHit(key, stop, context, word); };
+                             const QStringList &, const QString &context) {
+            FullTextHit(key, stop, context, word);
+        };
         lucene.SearchIndex(query, nullptr);
     } catch (const std::exception &) {
-        WideMessageBox(
-            nullptr, TranslateW(u"!!Suche nicht verfügbar"_s), QString(), MB_OK | MB_ICONERROR);
+        WideMessageBox(nullptr, TranslateW(u"!!Suche nicht verfügbar"_s), QString(),
+            MB_OK | MB_ICONERROR);
     }
 }
 
@@ -230,8 +231,9 @@ bool TZubDocuSearch::IsChapterOutOfScope(
     if (OnChapterAsked)
         OnChapterAsked(language, node, version);
     // the scope's own node counts as inside; else the walk up decides
-    const bool inside = (m_scope->GetSprache() == language && m_scope->GetKnoten() == node
-                            && m_scope->GetKnVer() == version)
+    const bool inside
+        = (m_scope->GetSprache() == language && m_scope->GetKnoten() == node
+              && m_scope->GetKnVer() == version)
         || IsChapterUnderPosition(
             *Catalogue(), language, node, version, m_chapterCache, *m_scope, true);
     if (inside)
@@ -269,8 +271,8 @@ void TZubDocuSearch::FieldSearch(const QString &word, const QString &context, bo
             }
             if (!hasChapter || !IsChapterOutOfScope(hit.KSprach, hit.KKnoten, hit.KKnVer)) {
                 const bool canShow = !hasChapter
-                    || !IsRegistered(
-                        ChapterEntryCheck(), lcSearch, "the documentation search's chapter check")
+                    || !IsRegistered(ChapterEntryCheck(), lcSearch,
+                        "the documentation search's chapter check")
                     || ChapterEntryCheck()(hit.KSprach, hit.KKnoten, hit.KKnVer, hit.KLfdNr);
                 if (canShow)
                     ReportHit(i, hit);
@@ -295,8 +297,9 @@ void TZubDocuSearch::QueryDocuments(TZubRecords &rows, const QString &word,
     for (int i = 0; i < kDokuKeyNames.size(); ++i) {
         select.Fields.AddField(kDoku, kDokuKeyNames.at(i));
         if (!keyValues.at(i).isEmpty() || documentKey)
-            select.Where.AddValueComparison(select.Where.Count() > 0 ? u"and"_s : QString(), kDoku,
-                kDokuKeyNames.at(i), u"="_s, keyValues.at(i));
+            select.Where.AddValueComparison(
+                select.Where.Count() > 0 ? u"and"_s : QString(), kDoku, kDokuKeyNames.at(i), u"="_s,
+                keyValues.at(i));
     }
     if (withKapitel) {
         for (const QString &name : kKapitelKeyNames)
@@ -422,9 +425,8 @@ bool TZubDocuSearch::FieldConditionsMatch(const TZubRecord &row, const QString &
     while (!m_workingValues.isEmpty() && f < m_searchFields.Count()) {
         QString text;
         if (ReadFieldText(row, *m_searchFields.GetFeld(f), text)
-            && MatchesMask(text,
-                ApplyWildcardSettings(m_workingValues.first(), WildcardFlags) + u'*', mcIgnoreCase,
-                true)) {
+            && MatchesMask(text, ApplyWildcardSettings(m_workingValues.first(), WildcardFlags)
+                    + u'*', mcIgnoreCase, true)) {
             m_workingValues.removeFirst();
             f = 0;
             continue;

@@ -319,8 +319,8 @@ void TQKLucene::GetLastError(QString &text)
 
 int TQKLucene::OpenForRead()
 {
-    return OpenCounted(
-        m_readSessions, mReadIndexInit, [](TJniParameterList &args) { args.AddInt(0x20000); });
+    return OpenCounted(m_readSessions, mReadIndexInit,
+        [](TJniParameterList &args) { args.AddInt(0x20000); });
 }
 
 int TQKLucene::CloseRead()

@@ -61,7 +61,9 @@ protected:
         }
         ASSERT_GE(docs.size(), 4);
         engine.SetDatabase(&dbs);
-        engine.OnDocuHit = [this](TZubDocuSearch &, int, const TDocuHit &hit) { hits.append(hit); };
+        engine.OnDocuHit = [this](TZubDocuSearch &, int, const TDocuHit &hit) {
+            hits.append(hit);
+        };
     }
 
     static QString Key(const TDoc &doc) { return doc.Language + u'\t' + doc.Number + u"\t1"_s; }
@@ -82,8 +84,7 @@ protected:
             ASSERT_TRUE(writer.AddText(Key(docs[i]), text, QDateTime::currentDateTime()));
         }
         // a key the catalogue does not know
-        ASSERT_TRUE(
-            writer.AddText(u"DE\tGIBTESNICHT\t1"_s, u"Ventil"_s, QDateTime::currentDateTime()));
+        ASSERT_TRUE(writer.AddText(u"DE\tGIBTESNICHT\t1"_s, u"Ventil"_s, QDateTime::currentDateTime()));
         ASSERT_EQ(writer.CloseWrite(), 0);
         config.WriteString(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, index);
     }

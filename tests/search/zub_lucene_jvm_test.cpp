@@ -93,7 +93,7 @@ TEST_F(FullTextJvm, ThreeDocumentsMakeASoundIndex)
     reader.ListKeys(keys, &times);
     EXPECT_EQ(reader.CloseRead(), kLuceneOk);
     keys.sort();
-    EXPECT_EQ(keys, (QStringList { u"DOC1"_s, u"DOC2"_s, u"DOC3"_s }));
+    EXPECT_EQ(keys, (QStringList{ u"DOC1"_s, u"DOC2"_s, u"DOC3"_s }));
     EXPECT_EQ(times, QStringList(3, kModified.toString(Qt::ISODate)));
     EXPECT_EQ(reader.GetContent(u"DOC2"_s), kThreeDocs[1].Text);
     EXPECT_EQ(reader.GetModified(u"DOC2"_s), kModified);
@@ -109,12 +109,12 @@ TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
 
     QStringList results;
     ASSERT_TRUE(engine.SearchIndex(u"pump"_s, &results));
-    EXPECT_EQ(results, QStringList { u"DOC2\tpump"_s });
+    EXPECT_EQ(results, QStringList{ u"DOC2\tpump"_s });
 
     results.clear();
     ASSERT_TRUE(engine.SearchIndex(u"pump*"_s, &results));
     results.sort();
-    EXPECT_EQ(results, (QStringList { u"DOC2\tpump"_s, u"DOC3\tPumpen"_s }));
+    EXPECT_EQ(results, (QStringList{ u"DOC2\tpump"_s, u"DOC3\tPumpen"_s }));
 
     // Without a result list every word goes to OnFound with its context.
     QStringList found;
@@ -128,8 +128,7 @@ TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0], u"DOC1|valve|valve|The @SUCH@valve@/SUCH@ closes the line."_s);
     // Twenty characters before the word, up to fifty behind it.
-    EXPECT_EQ(found[1],
-        u"DOC2|pump|pump|the cover, then the @SUCH@pump@/SUCH@ and its seal. The pump runs dry."_s);
+    EXPECT_EQ(found[1], u"DOC2|pump|pump|the cover, then the @SUCH@pump@/SUCH@ and its seal. The pump runs dry."_s);
 
     // A stop request ends both loops.
     int calls = 0;
@@ -203,6 +202,28 @@ TEST_F(FullTextJvm, HitsComeTheSameInBatchesOfAnySize)
     EXPECT_EQ(batchesSeen, 1);
 }
 
+TEST_F(FullTextJvm, SearchDocumentsNeedsAnOpenSessionOfAnIndex)
+{
+    Write(m_index, kThreeDocs);
+    QStringList results;
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+    engine.SearchDocuments(u"pump"_s, &results); // no session open
+    EXPECT_TRUE(results.isEmpty());
+    ASSERT_EQ(engine.OpenForRead(), kLuceneOk);
+    engine.SearchDocuments(u"pump"_s, &results);
+    EXPECT_EQ(results, QStringList { u"DOC2\tpump"_s });
+    engine.CloseRead();
+
+    // without an index path a session finds nothing
+    TQKLucene pathless;
+    results.clear();
+    pathless.OpenForRead();
+    EXPECT_NO_THROW(pathless.SearchDocuments(u"pump"_s, &results));
+    EXPECT_TRUE(results.isEmpty());
+    pathless.CloseRead();
+}
+
 TEST_F(FullTextJvm, EmptyIndexPathMakesEveryOperationASuccessfulNoOp)
 {
     TQKLucene engine;
@@ -268,7 +289,7 @@ TEST_F(FullTextJvm, DeleteDocumentRemovesItsKey)
     engine.ListKeys(keys);
     EXPECT_EQ(engine.CloseRead(), kLuceneOk);
     keys.sort();
-    EXPECT_EQ(keys, (QStringList { u"DOC1"_s, u"DOC3"_s }));
+    EXPECT_EQ(keys, (QStringList{ u"DOC1"_s, u"DOC3"_s }));
     EXPECT_FALSE(QFileInfo::exists(m_index + u"/write.lock"_s));
 }
 
@@ -302,7 +323,7 @@ TEST_F(FullTextJvm, EncryptedIndexNeedsItsPassword)
     right.SetPassword(u"secret"_s);
     QStringList results;
     ASSERT_TRUE(right.SearchIndex(u"pump"_s, &results));
-    EXPECT_EQ(results, QStringList { u"DOC2\tpump"_s });
+    EXPECT_EQ(results, QStringList{ u"DOC2\tpump"_s });
 
     for (const QString &password : { u"wrong"_s, QString() }) {
         TQKLucene wrong;
@@ -320,7 +341,7 @@ TEST_F(FullTextJvm, EncryptedIndexNeedsItsPassword)
     results.clear();
     ASSERT_TRUE(right.SearchIndex(u"pump"_s, &results));
     results.sort();
-    EXPECT_EQ(results, (QStringList { u"DOC2\tpump"_s, u"DOC4\tpump"_s }));
+    EXPECT_EQ(results, (QStringList{ u"DOC2\tpump"_s, u"DOC4\tpump"_s }));
 }
 
 TEST_F(FullTextJvm, ChildWritesTheIndexAndLocksItWhileOpen)

@@ -137,8 +137,8 @@ void TFormStdSucheDoku::SetDocuRoot(const TDokuKapitelPosition &position, bool s
     pseudo->Caption.SetText(
         config->GetViewerLanguage(), TranslateW(u"!!Suche nach"_s, DatabaseLanguage()));
     m_searchFields.Insert(0, std::move(pseudo));
-    BuildEditors(
-        m_editHelper->y(), m_labelHelper->width(), m_editHelper->width(), m_editHelper->x());
+    BuildEditors(m_editHelper->y(), m_labelHelper->width(), m_editHelper->width(),
+        m_editHelper->x());
     PanelOben->setMinimumHeight(ComboSucheIn->y() + ComboSucheIn->height() + Scaled(12)
         + PanelButtons->sizeHint().height());
     FitEditorArea();

@@ -52,10 +52,7 @@ constexpr int ColumnHeightLimit = 500;
 // ==========================================================================================
 // TZubSuchForm
 
-TZubSuchForm::TZubSuchForm(QWidget *owner)
-    : TZubViewerForm(owner)
-{
-}
+TZubSuchForm::TZubSuchForm(QWidget *owner) : TZubViewerForm(owner) { }
 
 TZubSuchForm::~TZubSuchForm() = default;
 
@@ -154,8 +151,8 @@ void TZubSuchForm::CollectCriteria(
         if (!entry.Editor || entry.Index >= m_searchFields.Count())
             continue;
         const TStuecklistenFeld *field = m_searchFields.GetFeld(entry.Index);
-        const int type
-            = vis ? int(vis->GetFieldType(field->GetTableName(), field->GetFieldName())) : -1;
+        const int type = vis ? int(vis->GetFieldType(field->GetTableName(), field->GetFieldName()))
+                             : -1;
         const TSearchValueEditor view = EditControlSearchValueEditor(entry.Editor);
         CollectSearchValue(&fields, &values, field, toStored, pluginHook, keepSingleValues,
             wildcardFlags, type, &view);
@@ -170,9 +167,9 @@ void TZubSuchForm::RemoveUntypableFields(TStuecklistenFelder &layout)
     const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
     for (int i = layout.Count() - 1; i >= 0; --i) {
         const TStuecklistenFeld *field = layout.GetFeld(i);
-        const TZubDataBaseField *described = dictionary
-            ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
-            : nullptr;
+        const TZubDataBaseField *described
+            = dictionary ? dictionary->FindField(field->GetTableName(), field->GetFieldName())
+                         : nullptr;
         bool typable = false;
         if (described) {
             switch (described->Type()) {
@@ -411,8 +408,7 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
         measure += y;
         if (measure > ColumnHeightLimit && i + 1 < m_searchFields.Count()) {
             // the next row starts a new column at the top
-            columnLabelLeft
-                = std::max(editorLeft + editorWidth + Scaled(8), widestRight + Scaled(12));
+            columnLabelLeft = std::max(editorLeft + editorWidth + Scaled(8), widestRight + Scaled(12));
             columnEditorLeft = columnLabelLeft + labelWidth + Scaled(8);
             y = top;
             measure = top;
@@ -425,8 +421,8 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
     if (m_scopeEdit) {
         m_scopeEdit->move(editorLeft, lowest + Scaled(6));
         if (m_scopeLabel)
-            m_scopeLabel->move(
-                labelLeft, m_scopeEdit->y() + (m_scopeEdit->height() - m_scopeLabel->height()) / 2);
+            m_scopeLabel->move(labelLeft,
+                m_scopeEdit->y() + (m_scopeEdit->height() - m_scopeLabel->height()) / 2);
         bottom = m_scopeEdit->y() + m_scopeEdit->height();
     }
     if (m_languageCombo) {
@@ -510,8 +506,7 @@ void TZubSuchForm::CheckExactFields(TStuecklistenFelder &layout)
 // TZubSuchFormWithResultGrid
 
 TZubSuchFormWithResultGrid::TZubSuchFormWithResultGrid(QWidget *owner)
-    : TZubSuchForm(owner)
-    , m_startTimer(new QTimer(this))
+    : TZubSuchForm(owner), m_startTimer(new QTimer(this))
 {
     m_startTimer->setInterval(10);
     m_startTimer->setSingleShot(true);
@@ -561,17 +556,20 @@ void TZubSuchFormWithResultGrid::CreateResultGrid(
     m_grid->SetVisObject(SafeVis());
     m_grid->SetDatabase(SafeDbs());
     m_grid->Grid()->installEventFilter(this);
-    m_grid->OnEntrySelected
-        = [this](TFormSearchResultGrid &, TResultEntryInfo &entry) { EntrySelected(this, entry); };
+    m_grid->OnEntrySelected = [this](TFormSearchResultGrid &, TResultEntryInfo &entry) {
+        EntrySelected(this, entry);
+    };
     m_grid->OnOpenResult = [this](TFormSearchResultGrid &) { OpenSelected(); };
     m_grid->OnStopRequest = [this](TFormSearchResultGrid &) {
         if (m_busy)
             StopSearch();
     };
-    m_grid->OnGetRoot
-        = [this](TFormSearchResultGrid &, QStringList &root) { return GetRoot(root); };
-    m_grid->OnLinkClick
-        = [this](TFormSearchResultGrid &, const QString &target) { LinkClicked(this, target); };
+    m_grid->OnGetRoot = [this](TFormSearchResultGrid &, QStringList &root) {
+        return GetRoot(root);
+    };
+    m_grid->OnLinkClick = [this](TFormSearchResultGrid &, const QString &target) {
+        LinkClicked(this, target);
+    };
     m_grid->OnOrder = [this](TFormSearchResultGrid &) { Order(true); };
     m_grid->OnShowRelatedInfo
         = [this](const TRelatedInfoRequest &hit) { ShowRelatedInfoOfHit(hit); };
@@ -1011,7 +1009,8 @@ void TZubSuchFormWithResultGrid::Order(bool several)
     events.OnAddToBasket(this, kVari, 0, 0, kLfdnr, record->ValueOrEmpty(u"K_VER"_s));
 }
 
-bool TZubSuchFormWithResultGrid::IsEntryOrderable(const TZubRecord &row, const TZubRecord *material)
+bool TZubSuchFormWithResultGrid::IsEntryOrderable(
+    const TZubRecord &row, const TZubRecord *material)
 {
     if (row.ValueOrEmpty(u"K_MATNR"_s).isEmpty())
         return false;
@@ -1056,8 +1055,8 @@ int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
             return 0;
     }
     TZubRecord row;
-    if (!database->ReadRecord(
-            row, u"KATALOG"_s, { kVari, kVer, kLfdnr }, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
+    if (!database->ReadRecord(row, u"KATALOG"_s, { kVari, kVer, kLfdnr },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
         return 0;
     const QString assemblyIcon = AssemblyIcon(kVari, kVer);
     TZubRecord material;
@@ -1320,8 +1319,9 @@ void TZubSuchFormWithResultGrid::SetWaitCursor(bool busy)
 void TZubSuchFormWithResultGrid::UpdateWaitCursor(const QAbstractButton *button)
 {
     if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(
-            button && button->underMouse() ? QCursor(Qt::ArrowCursor) : QCursor(Qt::WaitCursor));
+        QApplication::changeOverrideCursor(button && button->underMouse()
+                ? QCursor(Qt::ArrowCursor)
+                : QCursor(Qt::WaitCursor));
 }
 
 void TZubSuchFormWithResultGrid::JumpToFirstHit()

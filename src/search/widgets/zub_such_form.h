@@ -205,7 +205,8 @@ public:
     int AddSubstitutionResult(const TStuecklistenFelder &layout, const TSubstSearch &result);
     bool GetSelectedPart(QString &number, QString &version, QString &rowNumber);
     // $$ResultWord$$, D_SPRACH, D_VER and D_NR of a selected document row.
-    bool GetSelectedDocument(QString &word, QString &language, QString &version, QString &number);
+    bool GetSelectedDocument(
+        QString &word, QString &language, QString &version, QString &number);
     // The selected schematic hit; null for other rows.
     const TEDocuSearchResultRecord *GetSelectedSchematicHit();
     bool GetSelectedEntry(TResultEntryInfo *&entry, QString &type);
