@@ -30,6 +30,7 @@
 #include "database/zub_dbs_h2.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_doku.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
@@ -52,6 +53,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -191,9 +193,12 @@ private:
 };
 
 // Every row of the statement's result as texts.
-qsizetype ReadAll(TJDBCConnection &connection, const QString &sql)
+qsizetype ReadAll(
+    TJDBCConnection &connection, const QString &sql, const QStringList &parameters = {})
 {
     std::unique_ptr<TJDBCPreparedStatement> statement = connection.PrepareStatement(sql);
+    for (int i = 0; i < parameters.size(); ++i)
+        statement->SetString(i, parameters.at(i));
     std::unique_ptr<TJDBCResultSet> rows = statement->ExecuteQuery();
     const int columns = rows->FieldCount();
     QList<QStringList> table;
@@ -283,49 +288,93 @@ template <class TForm> bool RunSearch(TForm &form, const QString &text)
     return Await([&] { return !form.IsBusy(); }) && form.GetRowCount() > 0;
 }
 
+// The parts search of the window with its material-number field; null
+// (the benchmark failed) when there is none.
+TFormStdSuche *PartsSearch(benchmark::State &state, TProgram &program, TQKEditControl *&editor)
+{
+    TFormStdSucheUndPdf *page = program.SearchPage();
+    if (!page || !page->PartsForm()) {
+        Fail(state, u"the window has no parts search"_s);
+        return nullptr;
+    }
+    TFormStdSuche &form = *page->PartsForm();
+    const auto found = std::find_if(form.Editors().begin(), form.Editors().end(),
+        [](const TSearchEditor &e) { return e.FieldName == u"MAT.M_MATNR"_s; });
+    if (found == form.Editors().end()) {
+        QStringList names;
+        for (const TSearchEditor &e : form.Editors())
+            names += e.FieldName;
+        Fail(state, u"the parts search has no material-number field: "_s + names.join(u", "_s));
+        return nullptr;
+    }
+    editor = found->Editor;
+    return &form;
+}
+
+bool RunPartsSearch(TFormStdSuche &form, TQKEditControl *editor)
+{
+    EditControlSetValue(editor, MaterialPrefix);
+    form.ClickStart();
+    return Await([&] { return !form.IsBusy(); }) && form.GetRowCount() > 0;
+}
+
 void PartsSearchPrefix_ours(benchmark::State &state)
 {
     TProgram *program = TProgram::Get(state);
     if (!program)
         return;
-    TFormStdSucheUndPdf *page = program->SearchPage();
-    if (!page || !page->PartsForm())
-        return Fail(state, u"the window has no parts search"_s);
-    TFormStdSuche &form = *page->PartsForm();
-    // the field of the material number
-    const auto editor = std::find_if(form.Editors().begin(), form.Editors().end(),
-        [](const TSearchEditor &e) { return e.FieldName == u"MAT.M_MATNR"_s; });
-    if (editor == form.Editors().end()) {
-        QStringList names;
-        for (const TSearchEditor &e : form.Editors())
-            names += e.FieldName;
-        return Fail(
-            state, u"the parts search has no material-number field: "_s + names.join(u", "_s));
-    }
+    TQKEditControl *editor = nullptr;
+    TFormStdSuche *form = PartsSearch(state, *program, editor);
+    if (!form)
+        return;
     for (auto _ : state) {
-        EditControlSetValue(editor->Editor, MaterialPrefix);
-        form.ClickStart();
-        if (!Await([&] { return !form.IsBusy(); }) || form.GetRowCount() == 0)
+        if (!RunPartsSearch(*form, editor))
             return Fail(state, u"the parts search found nothing"_s);
     }
-    state.counters["hits"] = form.GetRowCount();
+    state.counters["hits"] = form->GetRowCount();
 }
 
+// H2's indexed query for the rows the program shows: the parts-list rows of
+// the materials with the prefix in the assemblies the search found them in
+// (the program leaves out rows of assemblies outside the catalogue's tree).
 void PartsSearchPrefix_reference(benchmark::State &state)
 {
     TProgram *program = TProgram::Get(state);
     if (!program)
         return;
+    TQKEditControl *editor = nullptr;
+    TFormStdSuche *form = PartsSearch(state, *program, editor);
+    if (!form)
+        return;
+    if (!RunPartsSearch(*form, editor))
+        return Fail(state, u"the parts search found nothing"_s);
+    std::set<std::pair<QString, QString>> assemblies;
+    for (int row = 0; row < form->GetRowCount(); ++row) {
+        if (const TResultEntryInfo *entry = form->ResultGrid()->Entry(row))
+            assemblies.insert({ entry->Record.ValueOrEmpty(u"K_VARI"_s),
+                entry->Record.ValueOrEmpty(u"K_VER"_s) });
+    }
     QString prefix = MaterialPrefix;
     prefix.chop(1);
-    const QString sql = u"SELECT K.K_VARI, K.K_VER, K.K_LFDNR FROM KATALOG K "
-                        u"JOIN MAT M ON M.M_MATNR = K.K_MATNR AND M.M_VER = K.K_MVER "
-                        u"WHERE M.M_MATNR LIKE '%1%'"_s.arg(prefix);
+    QStringList parameters { prefix + u'%' };
+    QStringList rows;
+    for (const auto &[number, version] : assemblies) {
+        rows.append(u"(?, ?)"_s);
+        parameters << number << version;
+    }
+    const QString sql
+        = u"SELECT K.K_VARI, K.K_VER, K.K_LFDNR FROM KATALOG K "
+          u"JOIN MAT M ON M.M_MATNR = K.K_MATNR AND M.M_VER = K.K_MVER "
+          u"WHERE M.M_MATNR LIKE ? AND (K.K_VARI, K.K_VER) IN (%1)"_s.arg(rows.join(u", "_s));
     TJDBCConnection &jdbc = program->Jdbc();
-    qsizetype rows = 0;
+    qsizetype read = 0;
     for (auto _ : state)
-        rows = ReadAll(jdbc, sql);
-    state.counters["hits"] = double(rows);
+        read = ReadAll(jdbc, sql, parameters);
+    if (read != form->GetRowCount())
+        return Fail(state,
+            u"the reference read %1 rows where the program shows %2"_s.arg(read).arg(
+                form->GetRowCount()));
+    state.counters["hits"] = double(read);
 }
 
 // --- the documentation search --------------------------------------------------

@@ -13,6 +13,8 @@
 #include "ui/zub_translate.h"
 
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <cstdio>
 
 #include <deque>
 #include <functional>
@@ -31,6 +33,7 @@ const QStringList EntryNames { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_L
 const QStringList NodeNames { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s };
 const QStringList RefNames { u"K_VSPRACH"_s, u"K_VKNOTEN"_s, u"K_VKNVER"_s };
 const QStringList DocNames { u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s };
+const QStringList DokuKeyNames { u"D_SPRACH"_s, u"D_NR"_s, u"D_VER"_s };
 
 // DOKU fields whose names DOKULINK uses as well, with the DOKULINK field that
 // holds the same value through the join.
@@ -381,24 +384,54 @@ bool IsDokuUnderPosition(TZubDbs &database, const QString &language, const QStri
     const QString &version, TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position,
     bool filter)
 {
+    TDokuScopeRows rows;
+    if (filter && database.IsFilterActive() && database.GetFilter()->UsesTable(Doku))
+        rows.Exists = database.ReadDokuRecord(rows.Doku, language, number, version);
+    database.ReadKapitelDocRows(rows.Entries, language, number, version);
+    return IsDokuRowsUnderPosition(database, rows, cache, position, filter);
+}
+
+bool IsDokuRowsUnderPosition(TZubDbs &database, const TDokuScopeRows &rows,
+    TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position, bool filter)
+{
     if (filter && database.IsFilterActive() && database.GetFilter()->UsesTable(Doku)) {
-        TZubRecord doku;
-        if (database.ReadDokuRecord(doku, language, number, version)
-            && !database.GetFilter()->RecordPasses(Doku, doku))
+        if (rows.Exists && !database.GetFilter()->RecordPasses(Doku, rows.Doku))
             return false;
     }
-    TZubRecords rows;
-    database.ReadKapitelDocRows(rows, language, number, version);
-    FilterIf(database, filter, Kapitel, rows);
+    // the entries the filter hides are left out of a copy
+    const TZubRecords *entries = &rows.Entries;
+    TZubRecords shown;
+    if (filter && database.IsFilterActive()) {
+        shown = rows.Entries;
+        FilterIf(database, filter, Kapitel, shown);
+        entries = &shown;
+    }
     TBlackWhiteCache3Strings own;
     TUnderWalk walk { database, cache ? *cache : own, position, filter, {} };
-    for (int i = 0; i < rows.Count(); ++i) {
+    for (int i = 0; i < entries->Count(); ++i) {
         QStringList entry;
-        rows.GetRecord(i)->GetValuesOrEmpty(EntryNames, entry, false);
+        entries->GetRecord(i)->GetValuesOrEmpty(EntryNames, entry, false);
         if (walk.Entry(entry.at(0), entry.at(1), entry.at(2), entry.at(3)))
             return true;
     }
     return false;
+}
+
+// --- many documents at once -----------------------------------------------------------
+
+void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents)
+{
+    for (const QStringList &key : keys) {
+        if (key.size() != 3)
+            continue;
+        const auto [place, added] = documents.emplace(key, TDokuScopeRows());
+        if (!added)
+            continue;
+        TDokuScopeRows &rows = place->second;
+        rows.Exists = database.ReadDokuRecord(rows.Doku, key.at(0), key.at(1), key.at(2));
+        if (rows.Exists)
+            database.ReadKapitelDocRows(rows.Entries, key.at(0), key.at(1), key.at(2));
+    }
 }
 
 // --- a start hidden by the filter ------------------------------------------------------

@@ -7,16 +7,17 @@
 // lists, empty texts and false answers; nothing raises for them.
 
 #include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
 #include "catalogue/zub_sql_dbs_select.h"
 
 #include <QString>
+
+#include <map>
 
 class TBlackWhiteCache3Strings;
 class TDokuKapitelPosition;
 class TKapitelVerwendung;
 class TZubDbs;
-class TZubRecord;
-class TZubRecords;
 
 // The select of rows of KAPITEL or DOKULINK together with the DOKU row they
 // refer to (left outer join, the DOKU alias "d"). Every result field is
@@ -85,6 +86,24 @@ void ReadKapitelWithDoku(TZubDbs &database, TZubRecords &records, TZubRecords *d
 bool IsDokuUnderPosition(TZubDbs &database, const QString &language, const QString &number,
     const QString &version, TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position,
     bool filter);
+// What decides whether a document is in a scope: its DOKU row and the
+// chapter entries (KAPITEL rows by K_DSPRACH, K_NR, K_NRVER) that hold it.
+struct TDokuScopeRows {
+    bool Exists = false;
+    TZubRecord Doku;
+    TZubRecords Entries;
+};
+// Document key: language, number, version.
+using TDokuScopeMap = std::map<QStringList, TDokuScopeRows>;
+
+// The scope rows of every document key (language, number, version) not in
+// the map yet, added to it: two reads by key each (DOKU, then the entries of
+// a document that exists). A key asked before is not read again.
+void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents);
+
+// IsDokuUnderPosition over a document's rows read before.
+bool IsDokuRowsUnderPosition(TZubDbs &database, const TDokuScopeRows &rows,
+    TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position, bool filter);
 // Whether a chapter entry lies at or below the position.
 bool IsEntryUnderPosition(TZubDbs &database, const QString &language, const QString &node,
     const QString &version, const QString &lfdNr, TBlackWhiteCache3Strings *cache,

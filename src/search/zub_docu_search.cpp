@@ -98,6 +98,7 @@ void TZubDocuSearch::RunSearch(const QString &query, const TStuecklistenFelder &
     const QStringList &values, const TStuecklistenFelder &searchFields)
 {
     m_chapterCache.Clear();
+    m_documents.clear();
     m_resultFields.Assign(&resultFields);
     // the pseudo field of the full-text query never becomes a database field
     m_searchFields.Clear();
@@ -131,11 +132,14 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
     TZubConfig &config = Database()->GetConfig();
     try {
         TQKLucene lucene;
-        lucene.SetIndexPath(config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()));
-        lucene.SetPassword(config.ReadEncrypted(u"DATABASE\\Doku\\Volltext\\Password"_s, QString()));
-        lucene.OnAcceptKey = [this](TQKLucene *, const QString &key) {
-            return AcceptDocumentKey(key);
-        };
+        lucene.SetIndexPath(
+            config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()));
+        lucene.SetPassword(
+            config.ReadEncrypted(u"DATABASE\\Doku\\Volltext\\Password"_s, QString()));
+        lucene.OnKeysFound
+            = [this](TQKLucene *, const QStringList &keys) { ReadDocumentsOfKeys(keys); };
+        lucene.OnAcceptKey
+            = [this](TQKLucene *, const QString &key) { return AcceptDocumentKey(key); };
         lucene.OnFound = [this](TQKLucene *, const QString &key, const QString &word, bool &stop,
                              const QStringList &, const QString &context) {
             FullTextHit(key, stop, context, word);
@@ -145,6 +149,14 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
         WideMessageBox(nullptr, TranslateW(u"!!Suche nicht verfügbar"_s), QString(),
             MB_OK | MB_ICONERROR);
     }
+}
+
+void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)
+{
+    QList<QStringList> documents;
+    for (const QString &key : keys)
+        documents.append(SplitDocumentKey(key));
+    ReadDokuScopeRows(*Catalogue(), documents, m_documents);
 }
 
 bool TZubDocuSearch::AcceptDocumentKey(const QString &key)
@@ -193,8 +205,16 @@ bool TZubDocuSearch::IsDocumentInScope(
     TZubDbs *database = Catalogue();
     if (!database)
         return false;
-    if (m_scope && !IsDokuUnderPosition(*database, language, number, version, &m_chapterCache,
-            *m_scope, true))
+    const auto known = m_documents.find({ language, number, version });
+    if (known != m_documents.end()) {
+        if (m_scope
+            && !IsDokuRowsUnderPosition(*database, known->second, &m_chapterCache, *m_scope, true))
+            return false;
+        return known->second.Exists;
+    }
+    if (m_scope
+        && !IsDokuUnderPosition(
+            *database, language, number, version, &m_chapterCache, *m_scope, true))
         return false;
     return database->DokuExists(language, number, version);
 }
@@ -429,9 +449,12 @@ void TZubDocuSearch::ReportHit(int index, const TDocuHit &found)
         if (OnDocuHit) {
             TDocuHit hit = found;
             hit.HitIndex = index;
-            TZubRecord doku;
-            if (Catalogue()->ReadDokuRecord(doku, found.DSprach, found.DNr, found.DVer))
-                hit.Title = doku.ValueOrEmpty(u"D_TITEL"_s);
+            const auto known = m_documents.find({ found.DSprach, found.DNr, found.DVer });
+            if (known != m_documents.end())
+                hit.Doku = known->second.Doku;
+            else
+                Catalogue()->ReadDokuRecord(hit.Doku, found.DSprach, found.DNr, found.DVer);
+            hit.Title = hit.Doku.ValueOrEmpty(u"D_TITEL"_s);
             OnDocuHit(*this, m_rowCount, hit);
         }
     }

@@ -12,6 +12,7 @@
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
 #include "documents/zub_doku_position.h"
+#include "documents/zub_doku_queries.h"
 #include "foundation/containers/zub_bin_tree.h"
 
 #include <QString>
@@ -40,6 +41,8 @@ struct TDocuHit {
     QString Context;
     QString Word;
     int HitIndex = 0;
+    // The document's DOKU row when the search read it; else empty.
+    TZubRecord Doku;
 };
 
 class TZubDocuSearch : public TZubBaseSearch
@@ -67,6 +70,9 @@ public:
 
     int HitCount() const { return m_hitCount; }
     quint8 WildcardFlags = 0;
+    // The full-text hits are checked against the catalogue this many
+    // documents at a time.
+    int FullTextBatchSize = 200;
     TDocuHitEvent OnDocuHit;
     // Sees every select before it runs (the SQL trace of the search).
     std::function<void(const TSqlSelect &select)> OnSelect;
@@ -86,6 +92,7 @@ private:
     void RunSearch(const QString &query, const TStuecklistenFelder &resultFields,
         const QStringList &values, const TStuecklistenFelder &searchFields);
     void FullTextSearch(const QString &query);
+    void ReadDocumentsOfKeys(const QStringList &keys);
     bool AcceptDocumentKey(const QString &key);
     void FullTextHit(const QString &key, bool &stop, const QString &context, const QString &word);
     bool IsDocumentInScope(const QString &language, const QString &number, const QString &version);
@@ -107,6 +114,8 @@ private:
     std::optional<TDokuKapitelPosition> m_scope;
     QString m_language;
     TBlackWhiteCache3Strings m_chapterCache;
+    // The scope rows of the full-text hits, read a batch at a time.
+    TDokuScopeMap m_documents;
     TStuecklistenFelder m_resultFields;
     TStuecklistenFelder m_searchFields;
     QStringList m_values;

@@ -49,6 +49,7 @@ enum TMethod {
     mReadIndexGetDocumentWithId,
     mReadIndexGetDocumentKeyWithId,
     mWriteIndexOptimize,
+    mReadIndexGetWordsAndContexts,
 };
 
 constexpr const char *kIndex = kLuceneIndexClass;
@@ -93,8 +94,12 @@ const TJavaMethodRow kMethods[] = {
         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)[I" },
     { kIndex, "Static", "readIndexGetDocumentWithId",
         "(Ljava/lang/String;I)Lorg/apache/lucene/document/Document;" },
-    { kIndex, "Static", "readIndexGetDocumentKeyWithId", "(Ljava/lang/String;I)Ljava/lang/String;" },
+    { kIndex, "Static", "readIndexGetDocumentKeyWithId",
+        "(Ljava/lang/String;I)Ljava/lang/String;" },
     { kIndex, "Static", "writeIndexOptimize", "(Ljava/lang/String;)I", "true" },
+    { kIndex, "Static", "readIndexGetWordsAndContexts",
+        "(Ljava/lang/String;[Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IIZ)[Ljava/"
+        "lang/String;" },
 };
 
 // The bound classes and methods, shared by every engine for the life of the VM.
@@ -463,48 +468,60 @@ void TQKLucene::ListKeys(QStringList &keys, QStringList *times)
 
 void TQKLucene::SearchDocuments(const QString &query, QStringList *results)
 {
-    if (IndexPath().isEmpty() || !m_bound)
+    if (IndexPath().isEmpty() || !m_bound || m_readSessions == 0)
         return;
-    const QList<qint32> ids = FindDocumentIds(query, u"content"_s);
+    // the keys of every hit, best first, in one call; documents without a
+    // key are left out
+    TJniParameterList findArgs;
+    findArgs.AddString(InstanceId());
+    findArgs.AddString(query);
+    findArgs.AddString(u"content"_s);
+    const QStringList found = CallStringArray(mReadIndexFindDocumentKeys, findArgs);
+    const qsizetype batchSize = std::max(1, KeyBatchSize);
     bool stop = false;
-    for (qint32 id : ids) {
-        if (stop)
-            break;
-        const QString key = GetDocumentKeyWithId(id);
-        if (key.isEmpty() || (OnAcceptKey && !OnAcceptKey(this, key)))
+    for (qsizetype first = 0; first < found.size() && !stop; first += batchSize) {
+        const QStringList batch = found.mid(first, batchSize);
+        if (OnKeysFound)
+            OnKeysFound(this, batch);
+        QStringList keys;
+        for (const QString &key : batch) {
+            if (!OnAcceptKey || OnAcceptKey(this, key))
+                keys.append(key);
+        }
+        if (keys.isEmpty())
             continue;
-        TJavaLocalRef document(GetDocumentWithId(id));
+        // the words of the batch's documents with their first contexts
         TJniParameterList args;
         args.AddString(InstanceId());
-        args.AddString(key);
-        args.AddBoolean(true);
+        args.AddStringList(keys);
         args.AddString(u"@SUCH@"_s);
         args.AddString(u"@/SUCH@"_s);
-        QStringList words = CallStringArray(mReadIndexGetWords, args);
-        words.sort();
-        words.removeDuplicates();
-        for (const QString &word : std::as_const(words)) {
-            if (stop)
+        args.AddInt(20);
+        args.AddInt(50);
+        args.AddBoolean(!results && OnFound);
+        const QStringList answer = CallStringArray(mReadIndexGetWordsAndContexts, args);
+        qsizetype at = 0;
+        for (const QString &key : std::as_const(keys)) {
+            if (stop || at >= answer.size())
                 break;
-            QString context;
-            if (OnFound) {
-                TJniParameterList contextArgs;
-                contextArgs.AddString(InstanceId());
-                contextArgs.AddString(key);
-                contextArgs.AddString(word);
-                contextArgs.AddString(u"@SUCH@"_s);
-                contextArgs.AddString(u"@/SUCH@"_s);
-                contextArgs.AddInt(20);
-                contextArgs.AddInt(50);
-                contextArgs.AddInt(1);
-                const QStringList contexts = CallStringArray(mReadIndexGetContexts, contextArgs);
-                if (!contexts.isEmpty())
-                    context = contexts.constFirst();
+            const qsizetype count = answer.at(at++).toLongLong();
+            // word and its context, sorted by word
+            QList<std::pair<QString, QString>> pairs;
+            for (qsizetype i = 0; i < count && at + 1 < answer.size(); ++i, at += 2)
+                pairs.append({ answer.at(at), answer.at(at + 1) });
+            std::stable_sort(pairs.begin(), pairs.end(),
+                [](const auto &a, const auto &b) { return a.first < b.first; });
+            QStringList words;
+            for (const auto &pair : std::as_const(pairs))
+                words.append(pair.first);
+            for (const auto &[word, context] : std::as_const(pairs)) {
+                if (stop)
+                    break;
+                if (results)
+                    results->append(key + u'\t' + word);
+                else if (OnFound)
+                    OnFound(this, key, word, stop, words, context);
             }
-            if (results)
-                results->append(key + u'\t' + word);
-            else if (OnFound)
-                OnFound(this, key, word, stop, words, context);
         }
     }
 }

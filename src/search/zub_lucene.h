@@ -64,6 +64,11 @@ public:
     // SearchDocuments inside a read session of its own; whether it opened.
     bool SearchIndex(const QString &query, QStringList *results);
 
+    // The found keys are handled in batches of this many: each batch is
+    // raised through OnKeysFound, then each key asked through OnAcceptKey,
+    // then the words of the accepted ones read in one call.
+    int KeyBatchSize = 200;
+    std::function<void(TQKLucene *sender, const QStringList &keys)> OnKeysFound;
     std::function<bool(TQKLucene *sender, const QString &key)> OnAcceptKey;
     std::function<void(TQKLucene *sender, const QString &key, const QString &word, bool &stop,
         const QStringList &words, const QString &context)>

@@ -272,6 +272,32 @@ TEST_F(Jdbc, DuplicateColumnNamesAreMadeUnique)
     EXPECT_EQ(&result->GetFieldNames(), &result->GetFieldNames());
 }
 
+TEST_F(Jdbc, NextResultOfAStatementKeepsItsColumnsUnlessTheirNumberChanged)
+{
+    Db().ExecuteSQL(u"CREATE TABLE C(ID INT, PIC BLOB)"_s);
+    Db().ExecuteSQL(u"INSERT INTO C VALUES(1, X'01')"_s);
+    auto statement = Db().PrepareStatement(u"SELECT * FROM C"_s);
+    const QStringList before { u"ID"_s, u"PIC"_s };
+    {
+        auto first = statement->ExecuteQuery();
+        EXPECT_EQ(first->GetFieldType(1), ftBlob);
+        EXPECT_EQ(first->GetFieldNames(), before);
+    }
+    {
+        auto second = statement->ExecuteQuery();
+        EXPECT_EQ(second->GetFieldNames(), before);
+        EXPECT_EQ(second->GetFieldType(0), ftInteger);
+        EXPECT_EQ(second->GetFieldType(1), ftBlob);
+    }
+    // a column more: the names and types are read again
+    Db().ExecuteSQL(u"ALTER TABLE C ADD COLUMN NAME VARCHAR(10)"_s);
+    auto third = statement->ExecuteQuery();
+    EXPECT_EQ(third->GetFieldNames(), (QStringList { u"ID"_s, u"PIC"_s, u"NAME"_s }));
+    EXPECT_EQ(third->GetFieldType(2), ftWideString);
+    third.reset();
+    statement.reset();
+}
+
 TEST_F(Jdbc, ReconnectClosesTheOldConnectionFirst)
 {
     // Without DB_CLOSE_DELAY the memory database ends with its last connection.

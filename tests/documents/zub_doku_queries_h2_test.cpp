@@ -282,6 +282,48 @@ TEST_F(DokuH2, DocumentUnderPosition)
     EXPECT_TRUE(IsDokuUnderPosition(dbs, u"DE"_s, u"D2"_s, QString(), nullptr, root, true));
 }
 
+TEST_F(DokuH2, ScopeRowsReadTogetherAnswerAsEachDocumentAlone)
+{
+    const QList<QStringList> keys { { u"DE"_s, u"D1"_s, QString() },
+        { u"DE"_s, u"D2"_s, QString() }, { u"DE"_s, u"D3"_s, QString() },
+        { u"DE"_s, u"DX"_s, QString() } };
+    TDokuScopeMap documents;
+    ReadDokuScopeRows(dbs, keys, documents);
+    ASSERT_EQ(documents.size(), 4u);
+    for (const QStringList &key : keys) {
+        const TDokuScopeRows &rows = documents.at(key);
+        TZubRecord doku;
+        EXPECT_EQ(rows.Exists, dbs.ReadDokuRecord(doku, key[0], key[1], key[2]))
+            << key[1].toStdString();
+        EXPECT_EQ(rows.Doku.ValueOrEmpty(u"D_TITEL"_s), doku.ValueOrEmpty(u"D_TITEL"_s));
+        EXPECT_EQ(rows.Doku.ValueOrEmpty(u"D_NR"_s), doku.ValueOrEmpty(u"D_NR"_s));
+        TZubRecords entries;
+        dbs.ReadKapitelDocRows(entries, key[0], key[1], key[2]);
+        EXPECT_EQ(rows.Entries.Count(), entries.Count()) << key[1].toStdString();
+        for (int i = 0; i < rows.Entries.Count(); ++i)
+            EXPECT_EQ(rows.Entries.GetRecord(i)->ValueOrEmpty(u"K_NR"_s), key[1]);
+    }
+    EXPECT_FALSE(documents.at(keys[3]).Exists);
+    EXPECT_GT(documents.at(keys[1]).Entries.Count(), 0);
+
+    TDokuKapitelPosition root;
+    root.SetRoot(u"DE"_s);
+    const auto same = [&](const char *when) {
+        for (const TDokuKapitelPosition &position : { Node(u"A"_s), Node(u"B"_s), root }) {
+            for (const QStringList &key : keys) {
+                EXPECT_EQ(IsDokuRowsUnderPosition(dbs, documents.at(key), nullptr, position, true),
+                    IsDokuUnderPosition(dbs, key[0], key[1], key[2], nullptr, position, true))
+                    << when << " " << key[1].toStdString() << " "
+                    << position.GetKnoten().toStdString();
+            }
+        }
+    };
+    same("unfiltered");
+    HideMarkedDocuments();
+    same("filtered");
+    EXPECT_FALSE(IsDokuRowsUnderPosition(dbs, documents.at(keys[2]), nullptr, root, true));
+}
+
 TEST_F(DokuH2, EntriesInNaturalOrder)
 {
     TZubRecords records;

@@ -12,6 +12,7 @@
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_position.h"
+#include "documents/zub_doku_queries.h"
 
 #include "java_test_util.h"
 #include "support/zub_test_files.h"
@@ -156,6 +157,52 @@ TEST_F(DocuSearchTest, ScopeOfOneChapterKeepsOnlyItsDocuments)
     for (const TDocuHit &hit : hits) {
         EXPECT_EQ(hit.DNr, docs[0].Number);
         EXPECT_EQ(hit.DSprach, docs[0].Language);
+    }
+}
+
+TEST_F(DocuSearchTest, HitsOfAScopeAreTheSameInBatchesOfAnySize)
+{
+    WriteIndex();
+    // the node above the first document's node holds some documents, not all
+    TZubRecords entries;
+    dbs.ReadKapitelDocRows(entries, docs[0].Language, docs[0].Number, u"1"_s);
+    ASSERT_GT(entries.Count(), 0);
+    const TZubRecord &entry = *entries.GetRecord(0);
+    TZubRecords above;
+    dbs.ReadKapitelChildren(above, entry.ValueOrEmpty(u"K_SPRACH"_s),
+        entry.ValueOrEmpty(u"K_KNOTEN"_s), entry.ValueOrEmpty(u"K_KNVER"_s));
+    ASSERT_GT(above.Count(), 0);
+    const TZubRecord &parent = *above.GetRecord(0);
+    TDokuKapitelPosition scope;
+    scope.SetNode(parent.ValueOrEmpty(u"K_SPRACH"_s), parent.ValueOrEmpty(u"K_KNOTEN"_s),
+        parent.ValueOrEmpty(u"K_KNVER"_s));
+    // what the scope holds, asked document by document
+    QStringList expected;
+    for (const TDoc &doc : std::as_const(docs)) {
+        if (doc.Language == u"DE"_s
+            && IsDokuUnderPosition(dbs, doc.Language, doc.Number, u"1"_s, nullptr, scope, true))
+            expected << doc.Number + u'|' + doc.Title;
+    }
+    expected.sort();
+    ASSERT_GT(expected.size(), 1);
+    ASSERT_LT(expected.size(), GermanDocs());
+
+    TStuecklistenFelder none;
+    for (const int batchSize : { 1, 2, 3, 500 }) {
+        hits.clear();
+        engine.FullTextBatchSize = batchSize;
+        engine.SetScope(&scope, u"DE"_s);
+        engine.SearchDocumentation(u"ventil"_s, none, {}, none);
+        QStringList found;
+        for (const TDocuHit &hit : std::as_const(hits)) {
+            found << hit.DNr + u'|' + hit.Title;
+            // the hit carries the document's own row
+            EXPECT_EQ(hit.Doku.ValueOrEmpty(u"D_NR"_s), hit.DNr);
+            EXPECT_EQ(hit.Doku.ValueOrEmpty(u"D_TITEL"_s), hit.Title);
+        }
+        found.sort();
+        found.removeDuplicates(); // a title may bring the word a second time
+        EXPECT_EQ(found, expected) << "batches of " << batchSize;
     }
 }
 

@@ -143,6 +143,88 @@ TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(FullTextJvm, HitsComeTheSameInBatchesOfAnySize)
+{
+    // five documents with the word, one without; words of a document sorted
+    QList<TDoc> docs;
+    for (int i = 1; i <= 5; ++i)
+        docs.append({ u"D%1"_s.arg(i), u"Zahnrad %1 und Achse, dann das Zahnrad"_s.arg(i) });
+    docs.append({ u"D6"_s, u"Nur ein Deckel"_s });
+    Write(m_index, docs);
+
+    const auto run = [&](int batchSize, QList<QStringList> *batches) {
+        TQKLucene engine;
+        engine.SetIndexPath(m_index);
+        engine.KeyBatchSize = batchSize;
+        QStringList found;
+        engine.OnKeysFound = [&](TQKLucene *, const QStringList &keys) {
+            if (batches)
+                batches->append(keys);
+        };
+        engine.OnAcceptKey = [](TQKLucene *, const QString &key) { return key != u"D2"_s; };
+        engine.OnFound = [&](TQKLucene *, const QString &key, const QString &word, bool &,
+                             const QStringList &words, const QString &context) {
+            found << key + u'|' + word + u'|' + words.join(u',') + u'|' + context;
+        };
+        EXPECT_TRUE(engine.SearchIndex(u"zahnrad OR achse"_s, nullptr));
+        found.sort();
+        return found;
+    };
+    QList<QStringList> batches;
+    const QStringList byTwo = run(2, &batches);
+    ASSERT_EQ(byTwo.size(), 8); // four accepted documents, two words each
+    EXPECT_EQ(
+        byTwo[0], u"D1|Achse|Achse,Zahnrad|Zahnrad 1 und @SUCH@Achse@/SUCH@, dann das Zahnrad"_s);
+    EXPECT_EQ(
+        byTwo[1], u"D1|Zahnrad|Achse,Zahnrad|@SUCH@Zahnrad@/SUCH@ 1 und Achse, dann das Zahnrad"_s);
+    for (const QString &hit : byTwo)
+        EXPECT_FALSE(hit.startsWith(u"D2|"_s) || hit.startsWith(u"D6|"_s)) << hit.toStdString();
+    // every found key in exactly one batch of at most two
+    QStringList keys;
+    for (const QStringList &batch : std::as_const(batches)) {
+        EXPECT_LE(batch.size(), 2);
+        keys += batch;
+    }
+    EXPECT_EQ(batches.size(), 3);
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList { u"D1"_s, u"D2"_s, u"D3"_s, u"D4"_s, u"D5"_s }));
+    EXPECT_EQ(run(1, nullptr), byTwo);
+    EXPECT_EQ(run(200, nullptr), byTwo);
+
+    // a stop request in the first batch ends the later ones too
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+    engine.KeyBatchSize = 1;
+    int batchesSeen = 0;
+    engine.OnKeysFound = [&](TQKLucene *, const QStringList &) { ++batchesSeen; };
+    engine.OnFound = [](TQKLucene *, const QString &, const QString &, bool &stop,
+                         const QStringList &, const QString &) { stop = true; };
+    ASSERT_TRUE(engine.SearchIndex(u"zahnrad"_s, nullptr));
+    EXPECT_EQ(batchesSeen, 1);
+}
+
+TEST_F(FullTextJvm, SearchDocumentsNeedsAnOpenSessionOfAnIndex)
+{
+    Write(m_index, kThreeDocs);
+    QStringList results;
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+    engine.SearchDocuments(u"pump"_s, &results); // no session open
+    EXPECT_TRUE(results.isEmpty());
+    ASSERT_EQ(engine.OpenForRead(), kLuceneOk);
+    engine.SearchDocuments(u"pump"_s, &results);
+    EXPECT_EQ(results, QStringList { u"DOC2\tpump"_s });
+    engine.CloseRead();
+
+    // without an index path a session finds nothing
+    TQKLucene pathless;
+    results.clear();
+    pathless.OpenForRead();
+    EXPECT_NO_THROW(pathless.SearchDocuments(u"pump"_s, &results));
+    EXPECT_TRUE(results.isEmpty());
+    pathless.CloseRead();
+}
+
 TEST_F(FullTextJvm, EmptyIndexPathMakesEveryOperationASuccessfulNoOp)
 {
     TQKLucene engine;

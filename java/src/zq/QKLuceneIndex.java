@@ -673,17 +673,75 @@ public final class QKLuceneIndex {
                     break;
                 if (!token.term.equals(wanted))
                     continue;
-                int from = Math.max(0, token.start - Math.max(0, charsBefore));
-                int to = Math.min(content.length(), token.end + Math.max(0, charsAfter));
-                contexts.add(squeeze(content.substring(from, token.start))
-                    + (startMark == null ? "" : startMark) + content.substring(token.start, token.end)
-                    + (endMark == null ? "" : endMark) + squeeze(content.substring(token.end, to)));
+                contexts.add(contextAt(content, token, startMark, endMark, charsBefore, charsAfter));
             }
             return contexts.toArray(new String[0]);
         } catch (Throwable e) {
             failure(e);
             return new String[0];
         }
+    }
+
+    /**
+     * The found words of several documents in one call, each with its first
+     * context as readIndexGetContexts gives it (empty without contexts): for
+     * every key the number of its words, then word and context by turns.
+     */
+    public static synchronized String[] readIndexGetWordsAndContexts(String id, String[] keys,
+        String startMark, String endMark, int charsBefore, int charsAfter, boolean withContexts) {
+        ReadSession session = reader(id);
+        if (session == null || keys == null)
+            return new String[0];
+        try {
+            Matcher matcher = matcherOf(session.lastQuery, session.lastField);
+            List<String> answer = new ArrayList<>();
+            for (String key : keys) {
+                if (matcher.isEmpty()) {
+                    answer.add("0");
+                    continue;
+                }
+                String content = contentOf(id, key);
+                List<Token> tokens = tokens(content);
+                Set<String> words = new LinkedHashSet<>();
+                for (Token token : tokens) {
+                    if (matcher.matches(token.term))
+                        words.add(content.substring(token.start, token.end));
+                }
+                answer.add(String.valueOf(words.size()));
+                for (String word : words) {
+                    answer.add(word);
+                    answer.add(withContexts
+                        ? firstContext(content, tokens, word, startMark, endMark, charsBefore, charsAfter)
+                        : "");
+                }
+            }
+            return answer.toArray(new String[0]);
+        } catch (Throwable e) {
+            failure(e);
+            return new String[0];
+        }
+    }
+
+    private static String firstContext(String content, List<Token> tokens, String word,
+        String startMark, String endMark, int charsBefore, int charsAfter) throws IOException {
+        List<Token> wordTokens = tokens(word);
+        if (wordTokens.isEmpty())
+            return "";
+        BytesRef wanted = wordTokens.get(0).term;
+        for (Token token : tokens) {
+            if (token.term.equals(wanted))
+                return contextAt(content, token, startMark, endMark, charsBefore, charsAfter);
+        }
+        return "";
+    }
+
+    private static String contextAt(String content, Token token, String startMark, String endMark,
+        int charsBefore, int charsAfter) {
+        int from = Math.max(0, token.start - Math.max(0, charsBefore));
+        int to = Math.min(content.length(), token.end + Math.max(0, charsAfter));
+        return squeeze(content.substring(from, token.start)) + (startMark == null ? "" : startMark)
+            + content.substring(token.start, token.end) + (endMark == null ? "" : endMark)
+            + squeeze(content.substring(token.end, to));
     }
 
     private static String squeeze(String text) {

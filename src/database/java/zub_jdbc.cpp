@@ -210,15 +210,16 @@ void TJDBCPreparedStatement::ClearBatch()
 
 std::unique_ptr<TJDBCResultSet> TJDBCPreparedStatement::ExecuteQuery()
 {
-    auto result = std::make_unique<TJDBCResultSet>(jdbc::ExecuteQuery(m_statement));
+    auto result = std::make_unique<TJDBCResultSet>(jdbc::ExecuteQuery(m_statement), m_columns);
     result->EnsureStarted();
     return result;
 }
 
 // --- TJDBCResultSet ---------------------------------------------------------
 
-TJDBCResultSet::TJDBCResultSet(jobject resultSet)
+TJDBCResultSet::TJDBCResultSet(jobject resultSet, std::shared_ptr<TJDBCColumns> columns)
     : m_resultSet(resultSet)
+    , m_columns(std::move(columns))
 {
 }
 
@@ -314,13 +315,28 @@ TFieldType TJDBCResultSet::FieldType(int position)
     return JdbcTypeToFieldType(jdbc::GetColumnType(m_metaData, position + 1));
 }
 
+void TJDBCResultSet::EnsureColumns()
+{
+    if (m_columnsBuilt)
+        return;
+    const int count = FieldCount();
+    if (m_columns && count > 0 && m_columns->Names.size() == count) {
+        m_fieldNames = m_columns->Names;
+        m_fieldTypes = m_columns->Types;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            m_fieldNames.append(MakeUniqueFieldName(m_fieldNames, FieldName(i)));
+            m_fieldTypes.push_back(FieldType(i));
+        }
+        if (m_columns)
+            *m_columns = { m_fieldNames, m_fieldTypes };
+    }
+    m_columnsBuilt = true;
+}
+
 TFieldType TJDBCResultSet::GetFieldType(int position)
 {
-    if (m_fieldTypes.empty()) {
-        const int count = FieldCount();
-        for (int i = 0; i < count; ++i)
-            m_fieldTypes.push_back(FieldType(i));
-    }
+    EnsureColumns();
     if (position < 0 || size_t(position) >= m_fieldTypes.size())
         throw QKException(u"Column %1 is not in the result"_s.arg(position));
     return m_fieldTypes[size_t(position)];
@@ -328,12 +344,7 @@ TFieldType TJDBCResultSet::GetFieldType(int position)
 
 const QStringList &TJDBCResultSet::GetFieldNames()
 {
-    if (!m_fieldNamesBuilt) {
-        const int count = FieldCount();
-        for (int i = 0; i < count; ++i)
-            m_fieldNames.append(MakeUniqueFieldName(m_fieldNames, FieldName(i)));
-        m_fieldNamesBuilt = true;
-    }
+    EnsureColumns();
     return m_fieldNames;
 }
 
@@ -371,7 +382,7 @@ void TJDBCResultSet::Close()
 {
     jdbc::ReleaseObject(m_metaData);
     m_fieldNames.clear();
-    m_fieldNamesBuilt = false;
+    m_columnsBuilt = false;
     m_fieldTypes.clear();
     jdbc::CloseResultSet(m_resultSet);
 }

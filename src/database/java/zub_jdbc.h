@@ -71,6 +71,14 @@ private:
     jobject m_metaData = nullptr;
 };
 
+// The column names and types of a statement's results, kept by the
+// statement so that its next result with as many columns reads them from
+// here instead of asking the metadata column by column.
+struct TJDBCColumns {
+    QStringList Names;
+    std::vector<TFieldType> Types;
+};
+
 class TJDBCPreparedStatement
 {
 public:
@@ -101,12 +109,14 @@ public:
 private:
     jobject m_statement = nullptr;
     QString m_sql;
+    std::shared_ptr<TJDBCColumns> m_columns = std::make_shared<TJDBCColumns>();
 };
 
 class TJDBCResultSet
 {
 public:
-    explicit TJDBCResultSet(jobject resultSet);
+    // With columns: those the statement's earlier results had.
+    explicit TJDBCResultSet(jobject resultSet, std::shared_ptr<TJDBCColumns> columns = nullptr);
     virtual ~TJDBCResultSet();
     TJDBCResultSet(const TJDBCResultSet &) = delete;
     TJDBCResultSet &operator=(const TJDBCResultSet &) = delete;
@@ -141,14 +151,17 @@ public:
     void Close();
 
 private:
+    void EnsureColumns();
+
     bool m_eof = false;
     bool m_started = false;
     int m_recordCountCache = -1;
     jobject m_resultSet = nullptr;
     jobject m_metaData = nullptr;
     QStringList m_fieldNames;
-    bool m_fieldNamesBuilt = false;
+    bool m_columnsBuilt = false;
     std::vector<TFieldType> m_fieldTypes;
+    std::shared_ptr<TJDBCColumns> m_columns;
 };
 
 // The TFieldType of a java.sql.Types code.

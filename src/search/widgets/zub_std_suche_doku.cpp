@@ -309,10 +309,11 @@ int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
     const TStuecklistenFelder &layout, const TDocuHit &hit, bool wordsInContext,
     const QString &language)
 {
-    TZubRecord doku;
+    TZubRecord doku = hit.Doku;
     TZubRecord kapitel;
     if (database) {
-        database->ReadDokuRecord(doku, hit.DSprach, hit.DNr, hit.DVer);
+        if (doku.FieldCount() == 0)
+            database->ReadDokuRecord(doku, hit.DSprach, hit.DNr, hit.DVer);
         if (!hit.KKnoten.isEmpty())
             database->ReadKapitelRecord(kapitel, hit.KSprach, hit.KKnoten, hit.KKnVer, hit.KLfdNr);
     }

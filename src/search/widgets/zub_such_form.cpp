@@ -848,6 +848,7 @@ void TZubSuchFormWithResultGrid::DoIdle(bool &done)
 
 void TZubSuchFormWithResultGrid::ClearResults()
 {
+    m_assemblyIcons.clear();
     if (m_grid)
         m_grid->Clear();
     FireCountChanged();
@@ -1025,16 +1026,21 @@ bool TZubSuchFormWithResultGrid::IsEntryOrderable(
 
 QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QString &kVer)
 {
+    const auto known = m_assemblyIcons.find({ kVari, kVer });
+    if (known != m_assemblyIcons.end())
+        return known->second;
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     TZubConfig *config = SafeConfig();
+    QString icon;
     if (database && config) {
         QString level;
         database->GetModuleEbene(kVari, kVer, level);
-        const QString icon = GetLevelIcon(*config, level);
-        if (!icon.isEmpty())
-            return icon;
+        icon = GetLevelIcon(*config, level);
     }
-    return u"ImgBaugruppe"_s;
+    if (icon.isEmpty())
+        icon = u"ImgBaugruppe"_s;
+    m_assemblyIcons[{ kVari, kVer }] = icon;
+    return icon;
 }
 
 int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -314,10 +315,12 @@ protected:
     // Whether the entry (a KATALOG row, with its MAT row when read already)
     // may be ordered.
     virtual bool IsEntryOrderable(const TZubRecord &row, const TZubRecord *material = nullptr);
-    // The icon of an assembly's level; "ImgBaugruppe" without one.
+    // The icon of an assembly's level; "ImgBaugruppe" without one. Asked
+    // once per assembly until the results are cleared.
     QString AssemblyIcon(const QString &kVari, const QString &kVer);
 
     TFormSearchResultGrid *m_grid = nullptr;
+    std::map<std::pair<QString, QString>, QString> m_assemblyIcons;
     bool m_orderingEnabled = true;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
