@@ -146,7 +146,7 @@ TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
 TEST_F(FullTextJvm, HitsComeTheSameInBatchesOfAnySize)
 {
     // five documents with the word, one without; words of a document sorted
-    QList<TDoc> docs;
+    QList<TLuceneDoc> docs;
     for (int i = 1; i <= 5; ++i)
         docs.append({ u"D%1"_s.arg(i), u"Zahnrad %1 und Achse, dann das Zahnrad"_s.arg(i) });
     docs.append({ u"D6"_s, u"Nur ein Deckel"_s });
