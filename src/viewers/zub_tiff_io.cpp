@@ -25,7 +25,7 @@ namespace
 {
 
 constexpr double MetresPerInch = 0.0254;
-constexpr uint32_t MaxSide = 200000;
+constexpr uint32_t MaxTiffSide = 200000;
 
 // libtiff's messages go to the debug log, not to stderr. The last error is
 // kept for the exception of a failed write.
@@ -282,7 +282,7 @@ TiffReadStatus ReadTiff(const QByteArray &bytes, QImage &picture, int &pelsPerMe
     if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width)
         || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || width == 0 || height == 0)
         return TiffReadStatus::Damaged;
-    if (width > MaxSide || height > MaxSide) {
+    if (width > MaxTiffSide || height > MaxTiffSide) {
         if (error)
             *error = PictureTooLargeText(width, height, 1);
         return TiffReadStatus::OutOfMemory;
