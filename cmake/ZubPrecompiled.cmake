@@ -40,7 +40,11 @@
 
 option(ZUB_UNITY_BUILD "Compile the libraries' and test programs' sources in batches (unity builds)" ON)
 set(ZUB_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a test program")
-set(ZUB_UNITY_LIBRARY_BATCH 8 CACHE STRING "Sources per unity batch of a library")
+# A library's batches are larger: the headers its sources share are parsed once
+# for more of them (the catalogue and controls libraries compiled in 222 s of
+# processor time source by source, 105 s in batches of 8, 86 s in batches of 16),
+# and there are enough libraries to keep the processors busy.
+set(ZUB_UNITY_LIBRARY_BATCH 16 CACHE STRING "Sources per unity batch of a library")
 
 set(ZUB_PCH_STD
     <algorithm> <array> <atomic> <cmath> <cstring> <exception> <functional> <limits> <map>
