@@ -25,8 +25,6 @@ QString AssemblyKey(const QString &number, const QString &version)
     return number + u'\t' + version;
 }
 
-Q_LOGGING_CATEGORY(lcSearchQuery, "zub.search.query")
-
 namespace
 {
 
