@@ -24,8 +24,8 @@
 #   Sources with Q_OBJECT classes include their "moc_<name>.cpp" at the end, so
 #   that the generated code is compiled from the same place in every clone.
 #
-#   Both compile with a shared precompiled header, and the tests as unity
-#   builds (ZubPrecompiled.cmake).
+#   Both compile with a shared precompiled header, as unity builds
+#   (ZubPrecompiled.cmake).
 
 # Programs and shared libraries link with lld, or gold where lld is missing:
 # each test program links the whole stack, which the default linker takes ten
@@ -64,6 +64,7 @@ function(zub_add_library name)
     endif()
     set_target_properties(${name} PROPERTIES ZUB_FOLDER "${folder}" ZUB_WIDGETS ${widgets})
     set_property(GLOBAL APPEND PROPERTY ZUB_LIBRARIES ${name})
+    zub_library_unity_build(${name})
     # (the deferred call reads its arguments when it runs: they are written in now)
     cmake_language(EVAL CODE
         "cmake_language(DEFER CALL zub_library_precompiled_headers [[${name}]] [[${folder}]])")

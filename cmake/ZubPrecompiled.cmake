@@ -27,18 +27,24 @@
 # precompiled header and what uses it to any clone (the cache needs the
 # sloppiness that scripts/test.sh sets).
 #
-# Configure with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON to check that every
-# source includes what it uses; -DZUB_UNITY_BUILD=OFF compiles each test
-# source on its own.
+# Configure with -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DZUB_UNITY_BUILD=OFF to
+# check that every source includes what it uses; -DZUB_UNITY_BUILD=OFF alone
+# compiles each source on its own.
 #
-# Test programs are unity builds: their sources, the moc output and the
-# generated path table are compiled in batches of ZUB_UNITY_BATCH as one
-# source. A source whose names clash with another's in one batch is renamed;
-# where that cannot be done it is left out with SKIP_UNITY_BUILD_INCLUSION
-# and a comment that says why.
+# Libraries and test programs are unity builds: their sources, the moc output
+# (and a test's generated path table) are compiled in batches as one source,
+# of ZUB_UNITY_LIBRARY_BATCH sources in a library and of ZUB_UNITY_BATCH in a
+# test program. A source whose names clash with another's in one batch is
+# renamed, or the two share one helper; where that cannot be done it is left
+# out with SKIP_UNITY_BUILD_INCLUSION and a comment that says why.
 
-option(ZUB_UNITY_BUILD "Compile the test programs' sources in batches (unity builds)" ON)
+option(ZUB_UNITY_BUILD "Compile the libraries' and test programs' sources in batches (unity builds)" ON)
 set(ZUB_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a test program")
+# A library's batches are larger: the headers its sources share are parsed once
+# for more of them (the catalogue and controls libraries compiled in 222 s of
+# processor time source by source, 105 s in batches of 8, 86 s in batches of 16),
+# and there are enough libraries to keep the processors busy.
+set(ZUB_UNITY_LIBRARY_BATCH 16 CACHE STRING "Sources per unity batch of a library")
 
 set(ZUB_PCH_STD
     <algorithm> <array> <atomic> <cmath> <cstring> <exception> <functional> <limits> <map>
@@ -176,14 +182,25 @@ function(zub_test_precompiled_headers target)
         _zub_pch_holder(tests)
         target_precompile_headers(${target} REUSE_FROM zub_pch_tests)
     endif()
-    if(ZUB_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES
-            UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ZUB_UNITY_BATCH})
-        # A test's fixture in an anonymous namespace is the base of the
-        # GoogleTest case classes; g++ warns about that in an included file,
-        # which every source of a unity batch is.
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
-        endif()
+    _zub_unity_build(${target} ${ZUB_UNITY_BATCH})
+endfunction()
+
+# The unity build of a library of zub_add_library.
+function(zub_library_unity_build target)
+    _zub_unity_build(${target} ${ZUB_UNITY_LIBRARY_BATCH})
+endfunction()
+
+function(_zub_unity_build target batch)
+    if(NOT ZUB_UNITY_BUILD)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${batch})
+    # A class in an anonymous namespace that is the base or a member of a
+    # named class (a test's fixture, a private model) is no fault in its own
+    # source; g++ warns about it in an included file, which every source of a
+    # unity batch is.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
     endif()
 endfunction()

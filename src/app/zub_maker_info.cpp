@@ -2,9 +2,12 @@
 
 #include "app/app_logging.h"
 
+#include "config/zub_config.h"
 #include "foundation/gui/zub_open_document.h"
+#include "foundation/io/zub_paths.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -107,4 +110,14 @@ bool OpenAboutLinkTarget(const QString &target)
 void SetAboutLinkOpener(std::function<bool(const QUrl &url)> opener)
 {
     LinkOpener() = std::move(opener);
+}
+
+QString ExistingLogoFile(TZubConfig *config, const QString &key)
+{
+    const QString name = config->ReadFileName(key, QString());
+    if (name.isEmpty())
+        return QString();
+    const QString found = FindPathNoCase(name);
+    const QString path = found.isEmpty() ? name : found;
+    return QFileInfo(path).isFile() ? path : QString();
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class TZubConfig;
+
 // The maker's contact block as HTML in an Arial font element of the colour
 // ("#1D447F"): the name in bold, two address lines, the e-mail address as a
 // mailto link and the web address as a link, separated by "<br>".
@@ -21,6 +23,10 @@ QString BlueWrapped(const QString &text);
 QString BlackWrapped(const QString &text);
 // The notices of the libraries the program uses, one per line ("<br>").
 QString LibraryNoticesHtml();
+
+// The file of a logo the configuration key names (found whatever the case of
+// its name), or empty when the key names none or no file is there.
+QString ExistingLogoFile(TZubConfig *config, const QString &key);
 
 // Links in the maker's texts open only web and mail addresses (http, https,
 // mailto); file paths, programs and other schemes are refused.

@@ -3,6 +3,7 @@
 #include "authoring/zub_basis_dokument.h"
 
 #include "authoring/authoring_logging.h"
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_authoring_services.h"
 #include "authoring/zub_edit_settings.h"
 #include "catalogue/zub_dbs_base.h"
@@ -21,11 +22,11 @@
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString Doku = u"DOKU"_s;
 const QString DSprach = u"D_SPRACH"_s;
 const QString DNr = u"D_NR"_s;
 const QString DVer = u"D_VER"_s;

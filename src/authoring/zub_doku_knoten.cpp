@@ -3,6 +3,7 @@
 #include "authoring/zub_doku_knoten.h"
 
 #include "authoring/authoring_logging.h"
+#include "model/zub_catalogue_names.h"
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
@@ -15,11 +16,11 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString Doku = u"DOKU"_s;
 const QString RootNode = u"0"_s;
 const QString OrphanNode = u"$$"_s;
 

@@ -2,6 +2,7 @@
 
 #include "authoring/zub_doku_link_knoten.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_directory_import.h"
 #include "authoring/zub_edit_felder.h"
 #include "authoring/zub_parts_list_select.h"
@@ -11,11 +12,11 @@
 #include "ui/zub_error_cascade.h"
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString Dokulink = u"DOKULINK"_s;
 const QStringList PartContext { u"D_KVARI"_s, u"D_KVER"_s, u"D_MATNR"_s, u"D_MVER"_s };
 
 } // namespace

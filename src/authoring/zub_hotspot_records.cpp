@@ -1,5 +1,6 @@
 #include "authoring/zub_hotspot_records.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_ordered_records.h"
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_record.h"
@@ -14,11 +15,11 @@
 #include "viewers/zub_xvl_protection.h"
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString Links = u"LINKS"_s;
 const QString LImages = u"L_IMAGES"_s;
 const QString LVer = u"L_VER"_s;
 const QString LSprach = u"L_SPRACH"_s;

@@ -1,20 +1,17 @@
 #include "authoring/zub_katalog_knoten.h"
 
+#include "model/zub_catalogue_names.h"
+
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_record.h"
 #include "config/zub_config.h"
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
-
-const QString Katalog = u"KATALOG"_s;
-const QString KVari = u"K_VARI"_s;
-const QString KVer = u"K_VER"_s;
-const QString KSach = u"K_SACH"_s;
-const QString KSver = u"K_SVER"_s;
 
 std::unique_ptr<TKatalogKnoten> LoadNode(
     TZubDbsBase &database, const QString &number, const QString &version)

@@ -1,5 +1,6 @@
 #include "authoring/zub_knoten_daten.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_record_rules.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
@@ -9,15 +10,11 @@
 #include "foundation/system/zub_general.h"
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString KVari = u"K_VARI"_s;
-const QString KVer = u"K_VER"_s;
-const QString KSach = u"K_SACH"_s;
-const QString KSver = u"K_SVER"_s;
-const QString KLfdnr = u"K_LFDNR"_s;
 const QString KMatnr = u"K_MATNR"_s;
 const QString KMver = u"K_MVER"_s;
 

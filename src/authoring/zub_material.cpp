@@ -1,5 +1,6 @@
 #include "authoring/zub_material.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_record_rules.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
@@ -9,14 +10,7 @@
 #include "config/zub_config.h"
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
-
-const QString Mat = u"MAT"_s;
-const QString Katalog = u"KATALOG"_s;
-
-} // namespace
+using namespace ZubNames;
 
 // --- material --------------------------------------------------------------------------
 

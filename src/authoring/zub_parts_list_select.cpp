@@ -1,5 +1,6 @@
 #include "authoring/zub_parts_list_select.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_edit_felder.h"
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
@@ -15,15 +16,12 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
 const QString And = u"and"_s;
-const QString Katalog = u"KATALOG"_s;
-const QString Mat = u"MAT"_s;
-const QString Preise = u"PREISE"_s;
-const QString Dokulink = u"DOKULINK"_s;
 const QString MatAlias = u"m"_s;
 const QString PriceAlias = u"p"_s;
 const QString LinkAlias = u"dlverw"_s;

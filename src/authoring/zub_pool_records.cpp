@@ -1,5 +1,6 @@
 #include "authoring/zub_pool_records.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_material.h"
 #include "authoring/zub_record_rules.h"
 #include "model/zub_data_dictionary.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryFile>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
@@ -25,7 +27,6 @@ namespace
 const QString Pool = u"POOL"_s;
 const QString PoolEntry = u"POOLENTRY"_s;
 const QString Images = u"IMAGES"_s;
-const QString Links = u"LINKS"_s;
 const QString PImages = u"P_IMAGES"_s;
 const QString PVer = u"P_VER"_s;
 const QString PSprach = u"P_SPRACH"_s;

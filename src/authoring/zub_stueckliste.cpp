@@ -1,5 +1,6 @@
 #include "authoring/zub_stueckliste.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_knoten_daten.h"
 #include "authoring/zub_record_rules.h"
 #include "model/zub_data_dictionary.h"
@@ -15,13 +16,12 @@
 #include <set>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString Katalog = u"KATALOG"_s;
 const QString KSeqnr = u"K_SEQNR"_s;
-const QString KLfdnr = u"K_LFDNR"_s;
 
 int ToInteger(const QString &text)
 {

@@ -1,17 +1,16 @@
 #include "authoring/zub_substitution_sets.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_record_rules.h"
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_record.h"
 #include "foundation/core/zub_exception.h"
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
-
-const QString SChain = u"S_CHAIN"_s;
-const QString SSet = u"S_SET"_s;
 
 bool ReadMaterial(
     TZubDbsBase &database, TZubRecord &record, const QString &matnr, const QString &mver)

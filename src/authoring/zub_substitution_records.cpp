@@ -1,5 +1,7 @@
 #include "authoring/zub_substitution_records.h"
 
+#include "model/zub_catalogue_names.h"
+
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_record.h"
 #include "config/zub_config.h"
@@ -9,11 +11,11 @@
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString SChain = u"S_CHAIN"_s;
 const QString SItems = u"S_ITEMS"_s;
 const QString SiSeqnr = u"SI_SEQNR"_s;
 const QString SiLfdnr = u"SI_LFDNR"_s;

@@ -1,5 +1,6 @@
 #include "authoring/zub_substitution_sets.h"
 
+#include "model/zub_catalogue_names.h"
 #include "authoring/zub_record_rules.h"
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_record.h"
@@ -10,11 +11,11 @@
 #include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString SSet = u"S_SET"_s;
 const QString StStNr = u"ST_ST_NR"_s;
 const QString StVer = u"ST_VER"_s;
 constexpr int MaxSetLoads = 100;

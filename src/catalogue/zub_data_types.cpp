@@ -1,6 +1,7 @@
 #include "catalogue/zub_data_types.h"
 
 #include "catalogue/catalogue_logging.h"
+#include "catalogue/zub_data_type_html.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_prices.h"
 #include "model/zub_record.h"
@@ -9,6 +10,7 @@
 #include "model/zub_type_config.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_paths.h"
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "foundation/text/zub_string_utils.h"
@@ -27,38 +29,9 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString Wrap(const QString &text, bool wrap)
-{
-    return wrap ? u"<html>"_s + text + u"</html>"_s : text;
-}
-
-QString Escape(const QString &text)
-{
-    return TextToHtml(text, true, true);
-}
-
-QString ImgTag(const QString &source)
-{
-    return u"<img src=\""_s + TextToHtml(source, false, false) + u"\">"_s;
-}
-
 QString Triple(const QString &table, const QString &field, const QString &value)
 {
     return table + u',' + field + u',' + value;
-}
-
-// The folder without trailing "\" and "/".
-QString FolderBase(const QString &folder)
-{
-    QString base = folder;
-    while (base.endsWith(u'\\') || base.endsWith(u'/'))
-        base.chop(1);
-    return base;
-}
-
-void Warn(const char *what, const std::exception &e)
-{
-    qCWarning(lcCatalogue).noquote() << what << GetExceptionMessage(e);
 }
 
 } // namespace
@@ -120,7 +93,7 @@ double TDataType::GetNumber(const QString &, const TTypeConfig *)
 
 QString TDataType::GetHtml(const QString &value, const QString &, const TTypeConfig *, bool wrap)
 {
-    return Wrap(Escape(value), wrap);
+    return HtmlWrapped(HtmlEscaped(value), wrap);
 }
 
 QString TDataType::GetFieldHtml(const QString &, const QString &, const QString &value,
@@ -132,7 +105,7 @@ QString TDataType::GetFieldHtml(const QString &, const QString &, const QString 
 QString TDataType::GetHtmlVariant(
     const QString &value, const QString &, const TTypeConfig *, bool wrap)
 {
-    return Wrap(Escape(value), wrap);
+    return HtmlWrapped(HtmlEscaped(value), wrap);
 }
 
 QString TDataType::GetFieldHtmlVariant(const QString &table, const QString &field,
@@ -144,7 +117,7 @@ QString TDataType::GetFieldHtmlVariant(const QString &table, const QString &fiel
 QString TDataType::GetExportHtml(QStringList *, QStringList *, const QString &value,
     const QString &, bool wrap, const QString &, const TTypeConfig *)
 {
-    return Wrap(Escape(value), wrap);
+    return HtmlWrapped(HtmlEscaped(value), wrap);
 }
 
 QString TDataType::GetFieldExportHtml(QStringList *, QStringList *, const QString &,
@@ -204,8 +177,8 @@ QString TDataTypePrice::GetPriceHtml(const QString &value, const TTypeConfig *co
 {
     const auto *price = dynamic_cast<const TPriceTypeConfig *>(config);
     if (value.isEmpty() || !price)
-        return Wrap(QString(), wrap);
-    QString text = Escape(FormatPrice(value, m_config, config));
+        return HtmlWrapped(QString(), wrap);
+    QString text = HtmlEscaped(FormatPrice(value, m_config, config));
     if (price->PriceFontBold)
         text = u"<b>"_s + text + u"</b>"_s;
     switch (price->PriceAlignment) {
@@ -219,7 +192,7 @@ QString TDataTypePrice::GetPriceHtml(const QString &value, const TTypeConfig *co
         text = u"<p align=\"left\">"_s + text + u"</p>"_s;
         break;
     }
-    return Wrap(text, wrap);
+    return HtmlWrapped(text, wrap);
 }
 
 QString TDataTypePrice::GetHtml(
@@ -239,11 +212,11 @@ QString TDataTypePrice::GetHtmlVariant(
 {
     const auto *price = dynamic_cast<const TPriceTypeConfig *>(config);
     if (value.isEmpty() || !price)
-        return Escape(value);
-    QString text = Escape(FormatPrice(value, m_config, config));
+        return HtmlEscaped(value);
+    QString text = HtmlEscaped(FormatPrice(value, m_config, config));
     if (price->PriceFontBold)
         text = u"<b>"_s + text + u"</b>"_s;
-    return Wrap(text, wrap);
+    return HtmlWrapped(text, wrap);
 }
 
 QString TDataTypePrice::GetPrintText(const QString &, const QString &, const QString &value,
@@ -300,20 +273,20 @@ QString TDataTypeBoolean::GetBoolImgHtml(
     const QString &table, const QString &field, const QString &value, bool centered)
 {
     const QString tag
-        = ImgTag(Triple(table, field, IsTrue(value) ? u"BOOL_1"_s : u"BOOL_0"_s));
+        = HtmlImageTag(Triple(table, field, IsTrue(value) ? u"BOOL_1"_s : u"BOOL_0"_s));
     return centered ? u"<p align=\"center\">"_s + tag + u"</p>"_s : tag;
 }
 
 QString TDataTypeBoolean::GetFieldHtml(const QString &table, const QString &field,
     const QString &value, const QString &, const TTypeConfig *, bool wrap)
 {
-    return Wrap(GetBoolImgHtml(table, field, value, wrap), wrap);
+    return HtmlWrapped(GetBoolImgHtml(table, field, value, wrap), wrap);
 }
 
 QString TDataTypeBoolean::GetFieldHtmlVariant(const QString &table, const QString &field,
     const QString &value, const QString &, const TTypeConfig *, bool wrap)
 {
-    return Wrap(GetBoolImgHtml(table, field, value, false), wrap);
+    return HtmlWrapped(GetBoolImgHtml(table, field, value, false), wrap);
 }
 
 QString TDataTypeBoolean::GetFieldExportHtml(QStringList *names, QStringList *files,
@@ -332,8 +305,8 @@ QString TDataTypeBoolean::GetFieldExportHtml(QStringList *names, QStringList *fi
     }
     QString source = fileName;
     if (!folder.isEmpty())
-        source = FolderBase(folder) + u'/' + fileName;
-    return Wrap(u"<p align=\"center\">"_s + ImgTag(source) + u"</p>"_s, wrap);
+        source = WithoutTrailingSeparators(folder) + u'/' + fileName;
+    return HtmlWrapped(u"<p align=\"center\">"_s + HtmlImageTag(source) + u"</p>"_s, wrap);
 }
 
 QString TDataTypeBoolean::GetPrintText(const QString &table, const QString &field,
@@ -388,7 +361,7 @@ bool TDataTypePicture::LoadIconPicture(TQKPng &picture, const QString &name, boo
         }
         return true;
     } catch (const std::exception &e) {
-        Warn("reading a picture failed:", e);
+        WarnDataTypeFault("reading a picture failed:", e);
         return false;
     }
 }
@@ -424,7 +397,7 @@ bool TDataTypePicture::GetIconPictureSafe(TQKPng &picture, int &height, int &wid
         return GetIconPicture(
             picture, height, width, name, wantedHeight, asIcon, forPrint, existsOnly);
     } catch (const std::exception &e) {
-        Warn("picture failed:", e);
+        WarnDataTypeFault("picture failed:", e);
         picture.Clear();
         return false;
     }
@@ -486,7 +459,7 @@ void TDataTypePicture::BuildImgTags(QStringList &tags, QStringList *names, QStri
                         source = name + u'.' + type;
                 }
             } catch (const std::exception &e) {
-                Warn("reading a picture failed:", e);
+                WarnDataTypeFault("reading a picture failed:", e);
             }
         }
         // the file list names the very files the tags refer to, with the
@@ -494,8 +467,8 @@ void TDataTypePicture::BuildImgTags(QStringList &tags, QStringList *names, QStri
         if (files)
             files->append(EscapePictureFileName(source));
         if (!folder.isEmpty())
-            source = FolderBase(folder) + u'/' + EscapePictureFileName(source);
-        tags.append(ImgTag(source));
+            source = WithoutTrailingSeparators(folder) + u'/' + EscapePictureFileName(source);
+        tags.append(HtmlImageTag(source));
     }
 }
 
@@ -504,7 +477,7 @@ QString TDataTypePicture::BuildHtml(QStringList *names, QStringList *files, cons
 {
     QStringList tags;
     BuildImgTags(tags, names, files, folder, config, exportFiles, value);
-    return Wrap(tags.join(QString()), wrap);
+    return HtmlWrapped(tags.join(QString()), wrap);
 }
 
 QString TDataTypePicture::GetHtml(

@@ -4,6 +4,7 @@
 #include "catalogue/zub_data_types.h"
 
 #include "catalogue/catalogue_logging.h"
+#include "catalogue/zub_data_type_html.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_record.h"
@@ -13,6 +14,7 @@
 #include "config/zub_config.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_paths.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "foundation/text/zub_string_utils.h"
 
@@ -25,35 +27,6 @@ namespace
 {
 
 constexpr double EnumVersion = 4.0;
-constexpr double Epsilon = 1e-9;
-
-QString Wrap(const QString &text, bool wrap)
-{
-    return wrap ? u"<html>"_s + text + u"</html>"_s : text;
-}
-
-QString Escape(const QString &text)
-{
-    return TextToHtml(text, true, true);
-}
-
-QString ImgTag(const QString &source)
-{
-    return u"<img src=\""_s + TextToHtml(source, false, false) + u"\">"_s;
-}
-
-QString FolderBase(const QString &folder)
-{
-    QString base = folder;
-    while (base.endsWith(u'\\') || base.endsWith(u'/'))
-        base.chop(1);
-    return base;
-}
-
-void Warn(const char *what, const std::exception &e)
-{
-    qCWarning(lcCatalogue).noquote() << what << GetExceptionMessage(e);
-}
 
 } // namespace
 
@@ -118,7 +91,7 @@ TRefEnumList TDataTypeEnum::GetEnumCache()
 
 bool TDataTypeEnum::IsEnumAvailable() const
 {
-    return m_config && m_config->GetDatabaseVersion() >= EnumVersion - Epsilon;
+    return m_config && m_config->GetDatabaseVersion() >= EnumVersion - DatabaseVersionEpsilon;
 }
 
 bool TDataTypeEnum::IsConnected() const
@@ -157,7 +130,7 @@ QString TDataTypeEnum::GetEnumNameOfField(
         }
         return name;
     } catch (const std::exception &e) {
-        Warn("reading an enumeration link failed:", e);
+        WarnDataTypeFault("reading an enumeration link failed:", e);
         return QString();
     }
 }
@@ -182,7 +155,7 @@ TEnumEntry *TDataTypeEnum::GetEntry(TEnums &cache, const QString &enumName, cons
         TEnumValue *value = GetEnumValue(cache, enumName);
         return value ? value->FindEntry(token) : nullptr;
     } catch (const std::exception &e) {
-        Warn("reading an enumeration failed:", e);
+        WarnDataTypeFault("reading an enumeration failed:", e);
         return nullptr;
     }
 }
@@ -277,7 +250,7 @@ void TDataTypeEnum::LoadEnumPng(TQKPng &picture, const QString &enumName,
     if (!LoadPictureDataAsPng(data.data(), picture.Image))
         return;
     const double version = m_config ? m_config->GetDatabaseVersion() : 0;
-    if (version < 3.9 - Epsilon || !picture.HasImage())
+    if (version < 3.9 - DatabaseVersionEpsilon || !picture.HasImage())
         return;
     if (texts) {
         picture.Texts.Assign(texts);
@@ -320,7 +293,7 @@ QString TDataTypeEnum::BuildImgTag(
 {
     if (!entry)
         throw QKException(u"Invalid enum entry"_s);
-    return ImgTag(table + u',' + field + u',' + token);
+    return HtmlImageTag(table + u',' + field + u',' + token);
 }
 
 QString TDataTypeEnum::GetFieldText(const QString &table, const QString &field,
@@ -333,7 +306,7 @@ QString TDataTypeEnum::GetFieldText(const QString &table, const QString &field,
         return CombineImgAndText(entry, QString(), false, entry->Texts.GetText(language))
             .trimmed();
     } catch (const std::exception &e) {
-        Warn("enumeration text failed:", e);
+        WarnDataTypeFault("enumeration text failed:", e);
         return QString();
     }
 }
@@ -349,12 +322,12 @@ QString TDataTypeEnum::GetFieldHtml(const QString &table, const QString &field,
         const QStringList fallback = FallbackLanguages();
         QString text = fallback.isEmpty() ? entry->Texts.GetText(language)
                                           : entry->Texts.GetTextWithFallback(language, &fallback);
-        text = Escape(text);
+        text = HtmlEscaped(text);
         if (text.isEmpty())
-            text = Escape(value);
-        return Wrap(CombineImgAndText(entry, image, true, text), wrap);
+            text = HtmlEscaped(value);
+        return HtmlWrapped(CombineImgAndText(entry, image, true, text), wrap);
     } catch (const std::exception &e) {
-        Warn("enumeration HTML failed:", e);
+        WarnDataTypeFault("enumeration HTML failed:", e);
         return QString();
     }
 }
@@ -369,7 +342,7 @@ QString TDataTypeEnum::GetFieldExportHtml(QStringList *names, QStringList *files
         files->clear();
     const TEnumEntry *entry = GetEntryOfField(table, field, value);
     if (!entry)
-        return Wrap(Escape(value), wrap);
+        return HtmlWrapped(HtmlEscaped(value), wrap);
     QString image;
     try {
         const QString enumName = GetEnumNameOfField(*GetEnumCache(), table, field);
@@ -384,14 +357,15 @@ QString TDataTypeEnum::GetFieldExportHtml(QStringList *names, QStringList *files
             names->append(table + u',' + field + u',' + value);
         if (files)
             files->append(fileName);
-        const QString source = folder.isEmpty() ? fileName : FolderBase(folder) + u'/' + fileName;
-        image = ImgTag(source);
+        const QString source
+            = folder.isEmpty() ? fileName : WithoutTrailingSeparators(folder) + u'/' + fileName;
+        image = HtmlImageTag(source);
     } catch (const std::exception &e) {
-        Warn("enumeration picture failed:", e);
+        WarnDataTypeFault("enumeration picture failed:", e);
         image.clear();
     }
-    const QString text = Escape(entry->Texts.GetText(language));
-    return Wrap(CombineImgAndText(entry, image, true, text), wrap);
+    const QString text = HtmlEscaped(entry->Texts.GetText(language));
+    return HtmlWrapped(CombineImgAndText(entry, image, true, text), wrap);
 }
 
 QString TDataTypeEnum::GetPrintText(const QString &table, const QString &field,
@@ -406,7 +380,7 @@ QString TDataTypeEnum::GetPrintText(const QString &table, const QString &field,
         const QString text = DoubleHashes(entry->Texts.GetTextWithFallback(language, &fallback));
         return CombineImgAndText(entry, image, false, text);
     } catch (const std::exception &e) {
-        Warn("enumeration print text failed:", e);
+        WarnDataTypeFault("enumeration print text failed:", e);
         return QString();
     }
 }
@@ -426,7 +400,7 @@ void TDataTypeEnum::GetValuePng(TQKPng &picture, const QString &table, bool asIc
         if (enumValue && enumValue->HasToken(value))
             enumValue->GetEntryPngByToken(picture, value, asIcon, height);
     } catch (const std::exception &e) {
-        Warn("enumeration picture failed:", e);
+        WarnDataTypeFault("enumeration picture failed:", e);
         picture.Clear();
     }
 }
@@ -445,7 +419,7 @@ void TDataTypeEnum::GetEnumPicture(
         if (const TEnumValue *value = GetEnumValueByName(enumName))
             value->GetEntryPngByToken(picture, token, asIcon, height);
     } catch (const std::exception &e) {
-        Warn("enumeration picture failed:", e);
+        WarnDataTypeFault("enumeration picture failed:", e);
         picture.Clear();
     }
 }
@@ -457,9 +431,9 @@ QString TDataTypeEnum::GetEnumImgHtml(const QString &enumName, const QString &to
         const TEnumEntry *entry = value ? value->FindEntry(token) : nullptr;
         if (!entry || !(force || entry->ShowIcon == u"1"_s || entry->ShowIcon == u"2"_s))
             return u"<html></html>"_s;
-        return Wrap(ImgTag(u"ENUM,"_s + enumName + u',' + token), true);
+        return HtmlWrapped(HtmlImageTag(u"ENUM,"_s + enumName + u',' + token), true);
     } catch (const std::exception &e) {
-        Warn("enumeration HTML failed:", e);
+        WarnDataTypeFault("enumeration HTML failed:", e);
         return u"<html></html>"_s;
     }
 }
@@ -542,7 +516,7 @@ QString TDataTypeSetOfEnum::GetFieldHtml(const QString &table, const QString &fi
         if (!part.isEmpty())
             parts.append(part);
     }
-    return Wrap(parts.join(SetSeparator(config, true)), wrap);
+    return HtmlWrapped(parts.join(SetSeparator(config, true)), wrap);
 }
 
 QString TDataTypeSetOfEnum::GetFieldHtmlVariant(const QString &table, const QString &field,
@@ -573,7 +547,7 @@ QString TDataTypeSetOfEnum::GetFieldExportHtml(QStringList *names, QStringList *
             files->append(tokenFiles);
         parts.append(part);
     }
-    return Wrap(parts.join(SetSeparator(config, true)), wrap);
+    return HtmlWrapped(parts.join(SetSeparator(config, true)), wrap);
 }
 
 QString TDataTypeSetOfEnum::GetPrintText(const QString &table, const QString &field,

@@ -4,6 +4,7 @@
 #include "catalogue/zub_data_types.h"
 
 #include "catalogue/catalogue_logging.h"
+#include "catalogue/zub_data_type_html.h"
 #include "catalogue/zub_prices.h"
 #include "model/zub_type_config.h"
 #include "foundation/core/zub_exception.h"
@@ -14,21 +15,6 @@
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
-
-QString Wrap(const QString &text, bool wrap)
-{
-    return wrap ? u"<html>"_s + text + u"</html>"_s : text;
-}
-
-QString Escape(const QString &text)
-{
-    return TextToHtml(text, true, true);
-}
-
-} // namespace
 
 // --- dates ----------------------------------------------------------------------------
 
@@ -63,7 +49,7 @@ QString TDataTypeDate::GetHtml(
 {
     bool formatted = false;
     // an invalid stamp is escaped as well: it is stored text like any other
-    return Wrap(Escape(FormatValue(value, language, config, formatted)), wrap);
+    return HtmlWrapped(HtmlEscaped(FormatValue(value, language, config, formatted)), wrap);
 }
 
 QString TDataTypeDate::GetHtmlVariant(
@@ -134,7 +120,7 @@ QString TDataTypeFormatString::GetFieldText(const QString &, const QString &,
 QString TDataTypeFormatString::GetFieldHtml(const QString &, const QString &,
     const QString &value, const QString &language, const TTypeConfig *config, bool wrap)
 {
-    return Wrap(Escape(FormatValue(value, language, config)), wrap);
+    return HtmlWrapped(HtmlEscaped(FormatValue(value, language, config)), wrap);
 }
 
 QString TDataTypeFormatString::GetFieldHtmlVariant(const QString &table, const QString &field,

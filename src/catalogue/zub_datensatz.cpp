@@ -1,5 +1,6 @@
 #include "catalogue/zub_datensatz.h"
 
+#include "model/zub_catalogue_names.h"
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_exe.h"
@@ -12,12 +13,10 @@
 #include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
-
-const QString Katalog = u"KATALOG"_s;
-const QString Mat = u"MAT"_s;
 
 // Key fields that hold a language code; an insert checks them.
 const QStringList &LanguageKeyFields()

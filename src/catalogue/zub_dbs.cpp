@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_logging.h"
 #include "catalogue/zub_column_plugins.h"
+#include "model/zub_catalogue_names.h"
 #include "model/zub_data_dictionary.h"
 #include "model/zub_field_types.h"
 #include "catalogue/zub_filter.h"
@@ -29,12 +30,10 @@
 #include <map>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
-const QString Katalog = u"KATALOG"_s;
-const QString Mat = u"MAT"_s;
-const QString Preise = u"PREISE"_s;
 const QString Images = u"IMAGES"_s;
 const QString Kapitel = u"KAPITEL"_s;
 const QString BestH = u"BEST_H"_s;

@@ -4,6 +4,7 @@
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_filter.h"
 #include "model/zub_record.h"
+#include "catalogue/zub_query_closer.h"
 #include "catalogue/zub_sql_model.h"
 #include "catalogue/zub_stored_forms.h"
 #include "config/zub_config.h"
@@ -17,34 +18,6 @@
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
-// Closes a query when the scope ends, also after an exception.
-class TQueryGuard
-{
-public:
-    TQueryGuard(IZubDbs &dbs, TZubQueryHandle query)
-        : m_dbs(dbs)
-        , m_query(query)
-    {
-    }
-    ~TQueryGuard()
-    {
-        try {
-            m_dbs.AbfrageClose(m_query);
-        } catch (const std::exception &e) {
-            qCWarning(lcCatalogue) << "closing a query failed:" << GetExceptionMessage(e);
-        }
-    }
-    TQueryGuard(const TQueryGuard &) = delete;
-    TQueryGuard &operator=(const TQueryGuard &) = delete;
-
-private:
-    IZubDbs &m_dbs;
-    TZubQueryHandle m_query;
-};
-} // namespace
 
 TZubDbsBase::TZubDbsBase(QObject *owner)
     : QObject(owner)
@@ -703,7 +676,7 @@ bool TZubDbsBase::IsTableEmpty(const QString &table)
     QStringList keyFields;
     GetConfig().GetDataBaseDescriptionRef()->GetDescription()->GetKeyFields(table, keyFields);
     const TZubQueryHandle query = CreateAbfrageSorted(table, keyFields, 10);
-    TQueryGuard guard(*this, query);
+    TZubQueryCloser guard(*this, query);
     return query != 0 && AbfrageRecordCount(query) == 0;
 }
 
@@ -817,7 +790,7 @@ void TZubDbsBase::ReadSelected(TZubRecords &records, TSqlSelect &select, const Q
     for (qsizetype i = 0; i < keyNames.size(); ++i)
         select.Where.AddValueComparison(u"and"_s, table, keyNames.at(i), u"="_s, keyValues.at(i));
     const TZubQueryHandle query = CreateAbfrageSql(select);
-    TQueryGuard guard(*this, query);
+    TZubQueryCloser guard(*this, query);
     AbfrageReadAll(query, records);
 }
 

@@ -4,6 +4,7 @@
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_driver_registry.h"
 #include "model/zub_record.h"
+#include "catalogue/zub_query_closer.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 
@@ -49,31 +50,6 @@ QString DictionaryName(const QString &table, const QString &prefix)
         throw QKDBException(message);
     throw QKException(message);
 }
-
-// Closes a query of the front when the scope ends, also after an exception.
-class TQueryGuard
-{
-public:
-    TQueryGuard(IZubDbs &dbs, TZubQueryHandle query)
-        : m_dbs(dbs)
-        , m_query(query)
-    {
-    }
-    ~TQueryGuard()
-    {
-        try {
-            m_dbs.AbfrageClose(m_query);
-        } catch (const std::exception &e) {
-            qCWarning(lcCatalogue) << "closing a query failed:" << GetExceptionMessage(e);
-        }
-    }
-    TQueryGuard(const TQueryGuard &) = delete;
-    TQueryGuard &operator=(const TQueryGuard &) = delete;
-
-private:
-    IZubDbs &m_dbs;
-    TZubQueryHandle m_query;
-};
 
 // A cut must not leave half of a surrogate pair behind.
 void DropSplitSurrogate(QString &text, bool keepStart)
@@ -669,7 +645,7 @@ bool TZubDbsNat::ReadRecordByLists(TZubRecord &record, const QString &table,
 {
     record.Clear();
     const TZubQueryHandle query = CreateAbfrage(table, keyNames, QStringList(), keyValues);
-    TQueryGuard guard(*this, query);
+    TZubQueryCloser guard(*this, query);
     if (AbfrageEof(query))
         return false;
     GetDriver().AbfrageGetRecord(query, record);
@@ -689,7 +665,7 @@ void TZubDbsNat::ReadRows(
     records.Clear();
     if (query == 0)
         return;
-    TQueryGuard guard(*this, query);
+    TZubQueryCloser guard(*this, query);
     TZubDbsDataBase &driver = GetDriver();
     while (!AbfrageEof(query) && (maxCount <= 0 || records.Count() < maxCount)) {
         auto record = std::make_unique<TZubRecord>();
@@ -775,7 +751,7 @@ bool TZubDbsNat::ReadBlobToStream(const QString &table, const QStringList &keyNa
     QIODevice &stream, const QString &blobField, const QStringList &keyValues)
 {
     const TZubQueryHandle query = CreateAbfrage(table, keyNames, QStringList(), keyValues);
-    TQueryGuard guard(*this, query);
+    TZubQueryCloser guard(*this, query);
     if (AbfrageEof(query))
         return false;
     return GetDriver().ReadBlob(query, blobField, stream);

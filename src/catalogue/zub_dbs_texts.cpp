@@ -6,6 +6,7 @@
 #include "catalogue/zub_dbs_base.h"
 
 #include "catalogue/catalogue_logging.h"
+#include "model/zub_catalogue_names.h"
 #include "model/zub_data_dictionary.h"
 #include "model/zub_multi_sprache.h"
 #include "model/zub_record.h"
@@ -17,11 +18,11 @@
 #include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
 
-const QString Sprache = u"SPRACHE"_s;
 const QString SFeld = u"S_FELD"_s;
 const QString STextNr = u"S_TEXTNR"_s;
 const QString SSprach = u"S_SPRACH"_s;

@@ -7,19 +7,19 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
-QString Normalized(const QString &word)
+QString NormalizedSqlWord(const QString &word)
 {
     return word.trimmed().toLower();
 }
+
+namespace
+{
 
 // The function of a comparison side applied to a text; false for a function
 // that is not known here.
 bool ApplyFunction(const QString &functionName, QString &text)
 {
-    const QString name = Normalized(functionName);
+    const QString name = NormalizedSqlWord(functionName);
     if (name.isEmpty())
         return true;
     if (name == u"upper"_s || name == u"ucase"_s) {
@@ -87,7 +87,7 @@ TSqlMatch MatchSqlComparison(const QString &rowValue, const QString &leftFunctio
     QString row = rowValue;
     if (!ApplyFunction(leftFunction, row))
         return TSqlMatch::Unknown;
-    const QString oper = Normalized(op);
+    const QString oper = NormalizedSqlWord(op);
 
     if (oper == u"like"_s) {
         // A quoted pattern is written as an exact comparison with the plain
@@ -103,7 +103,7 @@ TSqlMatch MatchSqlComparison(const QString &rowValue, const QString &leftFunctio
     if (oper == u"="_s || oper == u"<>"_s || oper == u"!="_s) {
         // Two apostrophes alone stand for the empty value.
         QString compared
-            = value == u"''"_s && Normalized(rightFunction).isEmpty() ? QString() : value;
+            = value == u"''"_s && NormalizedSqlWord(rightFunction).isEmpty() ? QString() : value;
         if (!ApplyFunction(rightFunction, compared))
             return TSqlMatch::Unknown;
         const TSqlMatch equal = Equal(row, compared);
@@ -166,7 +166,7 @@ TSqlMatch TSqlCondition::Evaluate(const ISqlRowValues &row) const
     TSqlMatch run = TSqlMatch::Yes;
     for (size_t i = 0; i < m_items.size(); ++i) {
         const TSqlMatch item = m_items[i]->Evaluate(row);
-        if (i > 0 && Normalized(m_connectors.at(static_cast<qsizetype>(i))) == u"or"_s) {
+        if (i > 0 && NormalizedSqlWord(m_connectors.at(static_cast<qsizetype>(i))) == u"or"_s) {
             result = SqlMatchOr(result, run);
             run = item;
         } else {

@@ -15,6 +15,10 @@
 #include <QString>
 #include <QStringList>
 
+// A keyword, operator or function name as it is compared: trimmed, in lower
+// case.
+QString NormalizedSqlWord(const QString &word);
+
 // The outcome of a test in memory.
 enum class TSqlMatch {
     No,

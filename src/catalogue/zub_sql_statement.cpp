@@ -13,11 +13,6 @@ namespace
 
 const QString InvalidCondition = u"( Invalid Condition )"_s;
 
-QString Normalized(const QString &word)
-{
-    return word.trimmed().toLower();
-}
-
 // Only the letters A to Z: names and values outside them keep their case.
 QString LowerAsciiLetters(QString text)
 {
@@ -211,7 +206,7 @@ QString TZubSqlStatement::PatternOperandText(const TSqlOperand &operand)
 QString TZubSqlStatement::ComparisonText(
     IZubFieldInfoProvider *, const TSqlSelect &, const TSqlSimpleCondition &comparison)
 {
-    if (Normalized(comparison.Operator) == u"like"_s)
+    if (NormalizedSqlWord(comparison.Operator) == u"like"_s)
         return LikeComparisonText(comparison);
     return GeneralComparisonText(comparison);
 }
@@ -242,7 +237,7 @@ QString TZubSqlStatement::GeneralComparisonText(const TSqlSimpleCondition &compa
 {
     const QString left = OperandText(comparison.Left);
     const QString right = OperandText(comparison.Right);
-    const bool exists = Normalized(comparison.Operator) == u"exists"_s;
+    const bool exists = NormalizedSqlWord(comparison.Operator) == u"exists"_s;
     if ((left.isEmpty() && !exists) || comparison.Operator.isEmpty() || right.isEmpty())
         return InvalidCondition;
     QString text = left + u' ' + comparison.Operator + u' ' + right;
@@ -399,7 +394,7 @@ QString TZubH2DatabaseSqlStatement::ComparisonText(IZubFieldInfoProvider *fieldI
     const TSqlSelect &select, const TSqlSimpleCondition &comparison)
 {
     // Only "=" and "like" between a field and a constant are special.
-    const QString op = Normalized(comparison.Operator);
+    const QString op = NormalizedSqlWord(comparison.Operator);
     const bool fieldLeft = comparison.Left.IsField() && comparison.Right.IsConstant();
     const bool fieldRight = comparison.Right.IsField() && comparison.Left.IsConstant();
     if ((op != u"="_s && op != u"like"_s) || (!fieldLeft && !fieldRight) || fieldInfo == nullptr)
@@ -415,13 +410,13 @@ QString TZubH2DatabaseSqlStatement::ComparisonText(IZubFieldInfoProvider *fieldI
         return TZubSqlStatement::ComparisonText(fieldInfo, select, comparison);
 
     // "upper" on the field is left to the column's own case-insensitivity.
-    const QString fieldFunction = Normalized(field.FunctionName);
+    const QString fieldFunction = NormalizedSqlWord(field.FunctionName);
     if (fieldFunction == u"upper"_s) {
         TSqlSimpleCondition copy = comparison;
         TSqlOperand &copyField = fieldLeft ? copy.Left : copy.Right;
         TSqlOperand &copyConstant = fieldLeft ? copy.Right : copy.Left;
         copyField.FunctionName.clear();
-        if (Normalized(copyConstant.FunctionName) == u"upper"_s)
+        if (NormalizedSqlWord(copyConstant.FunctionName) == u"upper"_s)
             copyConstant.FunctionName.clear();
         return TZubSqlStatement::ComparisonText(fieldInfo, select, copy);
     }

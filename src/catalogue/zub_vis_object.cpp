@@ -1,6 +1,7 @@
 #include "catalogue/zub_vis_object.h"
 
 #include "catalogue/catalogue_logging.h"
+#include "catalogue/zub_data_type_html.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_prices.h"
 #include "model/zub_record.h"
@@ -20,18 +21,6 @@
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
-
-constexpr double Epsilon = 1e-9;
-
-QString Wrap(const QString &text, bool wrap)
-{
-    return wrap ? u"<html>"_s + text + u"</html>"_s : text;
-}
-
-} // namespace
 
 TVisObject::TVisObject() = default;
 TVisObject::~TVisObject() = default;
@@ -132,7 +121,7 @@ void TVisObject::ForgetPicture(const QString &name)
 
 bool TVisObject::EnumsAvailable() const
 {
-    return m_config && m_config->GetDatabaseVersion() >= 4.0 - Epsilon;
+    return m_config && m_config->GetDatabaseVersion() >= 4.0 - DatabaseVersionEpsilon;
 }
 
 // --- field type and configuration -----------------------------------------------------
@@ -354,7 +343,7 @@ QString TVisObject::GetHtmlTextByDictionary(const QString &table, const QString 
     case FeldTyp::String:
         // the array's tokens are joined once and shown as text
         if (description && description->IsArray())
-            return Wrap(TextToHtml(ArrayText(table, field, value), true, true), wrap);
+            return HtmlWrapped(TextToHtml(ArrayText(table, field, value), true, true), wrap);
         return m_stringType->GetFieldHtmlVariant(
             table, field, value, language, config.get(), wrap);
     case FeldTyp::Boolean:
@@ -450,7 +439,7 @@ QString TVisObject::GetExportHtml(const QString &table, const QString &field,
     switch (type) {
     case FeldTyp::String:
         if (description && description->IsArray())
-            html = Wrap(TextToHtml(ArrayText(table, field, value), true, true), wrap);
+            html = HtmlWrapped(TextToHtml(ArrayText(table, field, value), true, true), wrap);
         else
             html = m_stringType->GetFieldHtml(table, field, value, language, config.get(), wrap);
         break;

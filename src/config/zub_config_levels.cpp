@@ -12,6 +12,7 @@
 #include "config/config_logging.h"
 #include "config/zub_config_batch.h"
 #include "config/zub_config_font.h"
+#include "config/zub_config_routines.h"
 
 #include "foundation/core/zub_clock.h"
 #include "foundation/text/zub_string_list.h"
@@ -30,14 +31,9 @@ constexpr int CurrentSaveVersion = 2;
 // The level cache is built again after 9 minutes 59 seconds.
 constexpr qint64 LevelCacheLifeMs = (9 * 60 + 59) * 1000;
 
-QString Sub(const QString &key, const QString &name)
-{
-    return key + u'\\' + name;
-}
-
 QString LevelKey(const QString &subKeyName)
 {
-    return Sub(LevelsKey, subKeyName);
+    return ConfigSubKey(LevelsKey, subKeyName);
 }
 
 QString FieldKey(const QString &layoutKey, int n)
@@ -55,36 +51,37 @@ bool IsOldFormat(double fileVersion)
 void ReadCommonFieldSettings(
     TZubConfig &config, const QString &key, TStuecklistenFeld &field, int saveVersion)
 {
-    field.StdWidth = config.ReadBool(Sub(key, u"StdBreite"_s), true);
-    field.Width = config.ReadInteger(Sub(key, u"Breite"_s), 50);
-    field.StdText = config.ReadBool(Sub(key, u"StdText"_s), true);
-    field.Visible = config.ReadBool(Sub(key, u"Visible"_s), true);
-    field.InLinks = config.ReadBool(Sub(key, u"InLinksAnzeigen"_s), false);
-    field.InFlyer = config.ReadBool(Sub(key, u"InFlyerAnzeigen"_s), false);
-    field.InRelatedInfo = config.ReadBool(Sub(key, u"InRelatedInfoAnzeigen"_s), false);
-    field.Mandatory = config.ReadBool(Sub(key, u"MussFeld"_s), false);
+    field.StdWidth = config.ReadBool(ConfigSubKey(key, u"StdBreite"_s), true);
+    field.Width = config.ReadInteger(ConfigSubKey(key, u"Breite"_s), 50);
+    field.StdText = config.ReadBool(ConfigSubKey(key, u"StdText"_s), true);
+    field.Visible = config.ReadBool(ConfigSubKey(key, u"Visible"_s), true);
+    field.InLinks = config.ReadBool(ConfigSubKey(key, u"InLinksAnzeigen"_s), false);
+    field.InFlyer = config.ReadBool(ConfigSubKey(key, u"InFlyerAnzeigen"_s), false);
+    field.InRelatedInfo = config.ReadBool(ConfigSubKey(key, u"InRelatedInfoAnzeigen"_s), false);
+    field.Mandatory = config.ReadBool(ConfigSubKey(key, u"MussFeld"_s), false);
     // Layouts saved before the flag existed stay editable.
-    field.Editing
-        = saveVersion >= CurrentSaveVersion ? config.ReadBool(Sub(key, u"Editing"_s), true) : true;
-    field.Language = config.ReadString(Sub(key, u"Sprache"_s), QString());
-    config.ReadMultiSprache(Sub(key, u"Text"_s), field.Caption);
+    field.Editing = saveVersion >= CurrentSaveVersion
+        ? config.ReadBool(ConfigSubKey(key, u"Editing"_s), true)
+        : true;
+    field.Language = config.ReadString(ConfigSubKey(key, u"Sprache"_s), QString());
+    config.ReadMultiSprache(ConfigSubKey(key, u"Text"_s), field.Caption);
 }
 
 void ReadField(TZubConfig &config, const QString &key, TStuecklistenFeld &field, int saveVersion)
 {
-    field.SetName(config.ReadString(Sub(key, u"Name"_s), QString()));
+    field.SetName(config.ReadString(ConfigSubKey(key, u"Name"_s), QString()));
     ReadCommonFieldSettings(config, key, field, saveVersion);
-    field.ColumnFilterEnabled = config.ReadBool(Sub(key, u"ColumnFilterEnabled"_s), false);
-    field.SearchDisjunctive = config.ReadBool(Sub(key, u"SearchDisjunctive"_s), false);
-    field.UsageKind = config.ReadBool(Sub(key, u"Verwendungsfeld"_s), false) ? 1 : 0;
-    field.UrlParamName = config.ReadString(Sub(key, u"URLParamName"_s), QString());
-    field.InExport = config.ReadBool(Sub(key, u"InExport"_s), false);
-    field.NoManEdit = config.ReadBool(Sub(key, u"NoManEdit"_s), false);
-    field.Accumulation = config.ReadBool(Sub(key, u"Accumulation"_s), false);
-    field.CharCase = quint8(config.ReadInteger(Sub(key, u"CharCase"_s), 0));
-    field.ExportName = config.ReadString(Sub(key, u"ExportName"_s), QString());
-    field.ExactSearch = config.ReadBool(Sub(key, u"ExactSearch"_s), false);
-    field.OnlyTextIdAllowed = config.ReadBool(Sub(key, u"OnlyTextIdAllowed"_s), false);
+    field.ColumnFilterEnabled = config.ReadBool(ConfigSubKey(key, u"ColumnFilterEnabled"_s), false);
+    field.SearchDisjunctive = config.ReadBool(ConfigSubKey(key, u"SearchDisjunctive"_s), false);
+    field.UsageKind = config.ReadBool(ConfigSubKey(key, u"Verwendungsfeld"_s), false) ? 1 : 0;
+    field.UrlParamName = config.ReadString(ConfigSubKey(key, u"URLParamName"_s), QString());
+    field.InExport = config.ReadBool(ConfigSubKey(key, u"InExport"_s), false);
+    field.NoManEdit = config.ReadBool(ConfigSubKey(key, u"NoManEdit"_s), false);
+    field.Accumulation = config.ReadBool(ConfigSubKey(key, u"Accumulation"_s), false);
+    field.CharCase = quint8(config.ReadInteger(ConfigSubKey(key, u"CharCase"_s), 0));
+    field.ExportName = config.ReadString(ConfigSubKey(key, u"ExportName"_s), QString());
+    field.ExactSearch = config.ReadBool(ConfigSubKey(key, u"ExactSearch"_s), false);
+    field.OnlyTextIdAllowed = config.ReadBool(ConfigSubKey(key, u"OnlyTextIdAllowed"_s), false);
 }
 
 void WriteStringIfSet(TZubConfig &config, const QString &key, const QString &value)
@@ -95,57 +92,58 @@ void WriteStringIfSet(TZubConfig &config, const QString &key, const QString &val
 
 void WriteField(TZubConfig &config, const QString &key, const TStuecklistenFeld &field)
 {
-    config.WriteString(Sub(key, u"Name"_s), field.Name());
-    config.WriteBool(Sub(key, u"StdBreite"_s), field.StdWidth);
-    config.WriteInteger(Sub(key, u"Breite"_s), field.Width);
-    config.WriteBool(Sub(key, u"StdText"_s), field.StdText);
-    config.WriteBool(Sub(key, u"Visible"_s), field.Visible);
-    config.WriteBool(Sub(key, u"InLinksAnzeigen"_s), field.InLinks);
-    config.WriteBool(Sub(key, u"InFlyerAnzeigen"_s), field.InFlyer);
-    config.WriteBool(Sub(key, u"InRelatedInfoAnzeigen"_s), field.InRelatedInfo);
-    config.WriteBool(Sub(key, u"MussFeld"_s), field.Mandatory);
-    config.WriteBool(Sub(key, u"Editing"_s), field.Editing);
-    config.WriteBool(Sub(key, u"ColumnFilterEnabled"_s), field.ColumnFilterEnabled);
-    config.WriteBool(Sub(key, u"SearchDisjunctive"_s), field.SearchDisjunctive);
-    WriteStringIfSet(config, Sub(key, u"Sprache"_s), field.Language);
-    config.WriteMultiSprache(Sub(key, u"Text"_s), field.Caption);
-    config.WriteBool(Sub(key, u"Verwendungsfeld"_s), field.UsageKind != 0);
-    WriteStringIfSet(config, Sub(key, u"URLParamName"_s), field.UrlParamName);
-    config.WriteBool(Sub(key, u"InExport"_s), field.InExport);
-    config.WriteBool(Sub(key, u"NoManEdit"_s), field.NoManEdit);
-    config.WriteBool(Sub(key, u"Accumulation"_s), field.Accumulation);
-    config.WriteInteger(Sub(key, u"CharCase"_s), quint8(field.CharCase));
-    WriteStringIfSet(config, Sub(key, u"ExportName"_s), field.ExportName);
-    config.WriteBool(Sub(key, u"ExactSearch"_s), field.ExactSearch);
-    config.WriteBool(Sub(key, u"OnlyTextIdAllowed"_s), field.OnlyTextIdAllowed);
+    config.WriteString(ConfigSubKey(key, u"Name"_s), field.Name());
+    config.WriteBool(ConfigSubKey(key, u"StdBreite"_s), field.StdWidth);
+    config.WriteInteger(ConfigSubKey(key, u"Breite"_s), field.Width);
+    config.WriteBool(ConfigSubKey(key, u"StdText"_s), field.StdText);
+    config.WriteBool(ConfigSubKey(key, u"Visible"_s), field.Visible);
+    config.WriteBool(ConfigSubKey(key, u"InLinksAnzeigen"_s), field.InLinks);
+    config.WriteBool(ConfigSubKey(key, u"InFlyerAnzeigen"_s), field.InFlyer);
+    config.WriteBool(ConfigSubKey(key, u"InRelatedInfoAnzeigen"_s), field.InRelatedInfo);
+    config.WriteBool(ConfigSubKey(key, u"MussFeld"_s), field.Mandatory);
+    config.WriteBool(ConfigSubKey(key, u"Editing"_s), field.Editing);
+    config.WriteBool(ConfigSubKey(key, u"ColumnFilterEnabled"_s), field.ColumnFilterEnabled);
+    config.WriteBool(ConfigSubKey(key, u"SearchDisjunctive"_s), field.SearchDisjunctive);
+    WriteStringIfSet(config, ConfigSubKey(key, u"Sprache"_s), field.Language);
+    config.WriteMultiSprache(ConfigSubKey(key, u"Text"_s), field.Caption);
+    config.WriteBool(ConfigSubKey(key, u"Verwendungsfeld"_s), field.UsageKind != 0);
+    WriteStringIfSet(config, ConfigSubKey(key, u"URLParamName"_s), field.UrlParamName);
+    config.WriteBool(ConfigSubKey(key, u"InExport"_s), field.InExport);
+    config.WriteBool(ConfigSubKey(key, u"NoManEdit"_s), field.NoManEdit);
+    config.WriteBool(ConfigSubKey(key, u"Accumulation"_s), field.Accumulation);
+    config.WriteInteger(ConfigSubKey(key, u"CharCase"_s), quint8(field.CharCase));
+    WriteStringIfSet(config, ConfigSubKey(key, u"ExportName"_s), field.ExportName);
+    config.WriteBool(ConfigSubKey(key, u"ExactSearch"_s), field.ExactSearch);
+    config.WriteBool(ConfigSubKey(key, u"OnlyTextIdAllowed"_s), field.OnlyTextIdAllowed);
 }
 
 void WriteOldFormField(TZubConfig &config, const QString &key, const TStuecklistenFeld &field)
 {
-    config.WriteBool(Sub(key, u"StdBreite"_s), field.StdWidth);
-    config.WriteInteger(Sub(key, u"Breite"_s), field.Width);
-    config.WriteBool(Sub(key, u"StdText"_s), field.StdText);
-    config.WriteBool(Sub(key, u"Visible"_s), field.Visible);
-    config.WriteBool(Sub(key, u"InLinksAnzeigen"_s), field.InLinks);
-    config.WriteBool(Sub(key, u"InFlyerAnzeigen"_s), field.InFlyer);
-    config.WriteBool(Sub(key, u"InRelatedInfoAnzeigen"_s), field.InRelatedInfo);
-    config.WriteBool(Sub(key, u"MussFeld"_s), field.Mandatory);
-    config.WriteBool(Sub(key, u"Editing"_s), field.Editing);
-    WriteStringIfSet(config, Sub(key, u"Sprache"_s), field.Language);
-    config.WriteMultiSprache(Sub(key, u"Text"_s), field.Caption);
+    config.WriteBool(ConfigSubKey(key, u"StdBreite"_s), field.StdWidth);
+    config.WriteInteger(ConfigSubKey(key, u"Breite"_s), field.Width);
+    config.WriteBool(ConfigSubKey(key, u"StdText"_s), field.StdText);
+    config.WriteBool(ConfigSubKey(key, u"Visible"_s), field.Visible);
+    config.WriteBool(ConfigSubKey(key, u"InLinksAnzeigen"_s), field.InLinks);
+    config.WriteBool(ConfigSubKey(key, u"InFlyerAnzeigen"_s), field.InFlyer);
+    config.WriteBool(ConfigSubKey(key, u"InRelatedInfoAnzeigen"_s), field.InRelatedInfo);
+    config.WriteBool(ConfigSubKey(key, u"MussFeld"_s), field.Mandatory);
+    config.WriteBool(ConfigSubKey(key, u"Editing"_s), field.Editing);
+    WriteStringIfSet(config, ConfigSubKey(key, u"Sprache"_s), field.Language);
+    config.WriteMultiSprache(ConfigSubKey(key, u"Text"_s), field.Caption);
 }
 
 void ReadLevelSettings(TZubConfig &config, const QString &key, TEbenenDaten &level)
 {
-    config.ReadMultiSprache(Sub(key, u"Text"_s), level.Caption);
-    config.ReadMultiSprache(Sub(key, u"UeberschriftText"_s), level.HeadingText);
-    level.HeadingFields = config.ReadStrings(Sub(key, u"UeberschriftFelder"_s));
-    config.ReadMultiSprache(Sub(key, u"UeberschriftText2"_s), level.HeadingText2);
-    level.HeadingFields2 = config.ReadStrings(Sub(key, u"UeberschriftFelder2"_s));
-    level.Icon = config.ReadFileName(Sub(key, u"Icon"_s), QString());
-    level.IconTransparent = config.ReadAttributeBool(Sub(key, u"Icon"_s), u"Transparent"_s, true);
-    level.SortFeld = config.ReadString(Sub(key, u"SortFeld"_s), QString());
-    level.BlattIndexFeld = config.ReadString(Sub(key, u"BlattIndexFeld"_s), QString());
+    config.ReadMultiSprache(ConfigSubKey(key, u"Text"_s), level.Caption);
+    config.ReadMultiSprache(ConfigSubKey(key, u"UeberschriftText"_s), level.HeadingText);
+    level.HeadingFields = config.ReadStrings(ConfigSubKey(key, u"UeberschriftFelder"_s));
+    config.ReadMultiSprache(ConfigSubKey(key, u"UeberschriftText2"_s), level.HeadingText2);
+    level.HeadingFields2 = config.ReadStrings(ConfigSubKey(key, u"UeberschriftFelder2"_s));
+    level.Icon = config.ReadFileName(ConfigSubKey(key, u"Icon"_s), QString());
+    level.IconTransparent
+        = config.ReadAttributeBool(ConfigSubKey(key, u"Icon"_s), u"Transparent"_s, true);
+    level.SortFeld = config.ReadString(ConfigSubKey(key, u"SortFeld"_s), QString());
+    level.BlattIndexFeld = config.ReadString(ConfigSubKey(key, u"BlattIndexFeld"_s), QString());
     for (int n = 0; n < TEbenenDaten::LinkCount; ++n) {
         const QString number = QString::number(n);
         level.LinkColor[size_t(n)] = TColorToQColor(config.ReadInteger(
@@ -157,22 +155,24 @@ void ReadLevelSettings(TZubConfig &config, const QString &key, TEbenenDaten &lev
 
 void WriteLevelSettings(TZubConfig &config, const QString &key, const TEbenenDaten &level)
 {
-    config.WriteString(Sub(key, u"SortFeld"_s), level.SortFeld);
-    config.WriteString(Sub(key, u"BlattIndexFeld"_s), level.BlattIndexFeld);
-    config.WriteMultiSprache(Sub(key, u"Text"_s), level.Caption);
-    config.WriteMultiSprache(Sub(key, u"UeberschriftText"_s), level.HeadingText);
-    config.WriteStrings(Sub(key, u"UeberschriftFelder"_s), level.HeadingFields);
-    config.WriteMultiSprache(Sub(key, u"UeberschriftText2"_s), level.HeadingText2);
-    config.WriteStrings(Sub(key, u"UeberschriftFelder2"_s), level.HeadingFields2);
-    config.WriteFileName(Sub(key, u"Icon"_s), level.Icon);
-    config.WriteAttributeBool(Sub(key, u"Icon"_s), u"Transparent"_s, level.IconTransparent);
+    config.WriteString(ConfigSubKey(key, u"SortFeld"_s), level.SortFeld);
+    config.WriteString(ConfigSubKey(key, u"BlattIndexFeld"_s), level.BlattIndexFeld);
+    config.WriteMultiSprache(ConfigSubKey(key, u"Text"_s), level.Caption);
+    config.WriteMultiSprache(ConfigSubKey(key, u"UeberschriftText"_s), level.HeadingText);
+    config.WriteStrings(ConfigSubKey(key, u"UeberschriftFelder"_s), level.HeadingFields);
+    config.WriteMultiSprache(ConfigSubKey(key, u"UeberschriftText2"_s), level.HeadingText2);
+    config.WriteStrings(ConfigSubKey(key, u"UeberschriftFelder2"_s), level.HeadingFields2);
+    config.WriteFileName(ConfigSubKey(key, u"Icon"_s), level.Icon);
+    config.WriteAttributeBool(
+        ConfigSubKey(key, u"Icon"_s), u"Transparent"_s, level.IconTransparent);
     for (int n = 0; n < TEbenenDaten::LinkCount; ++n) {
         const QString number = QString::number(n);
         config.WriteInteger(
             key + u"\\LinkColor"_s + number, QColorToTColor(level.LinkColor[size_t(n)]));
         config.WriteInteger(key + u"\\LinkForm"_s + number, level.LinkForm[size_t(n)]);
     }
-    config.WriteAttributeInteger(Sub(key, u"Felder"_s), SaveVersionName, CurrentSaveVersion);
+    config.WriteAttributeInteger(
+        ConfigSubKey(key, u"Felder"_s), SaveVersionName, CurrentSaveVersion);
 }
 
 } // namespace
@@ -194,7 +194,7 @@ void TZubConfig::ReadStuecklistenDescription(TStuecklistenDescription &descripti
         const QString key = LevelKey(subKeys.at(i));
         ReadLevelSettings(*this, key, level);
 
-        const QString fieldsKey = Sub(key, u"Felder"_s);
+        const QString fieldsKey = ConfigSubKey(key, u"Felder"_s);
         const int saveVersion = ReadAttributeInteger(fieldsKey, SaveVersionName, 1);
         const QStringList names = ReadSubKeys(fieldsKey);
         if (names.isEmpty() || names.first().startsWith(u"Feld"_s)) {
@@ -205,12 +205,12 @@ void TZubConfig::ReadStuecklistenDescription(TStuecklistenDescription &descripti
         // fields are read as in the new form, so that an old project still
         // links rows and hotspots.
         level.Clear();
-        level.KeyFeld = ReadString(Sub(key, u"KeyFeld"_s), u"KATALOG.K_POS"_s);
-        level.KeyFeld3D = ReadString(Sub(key, u"KeyFeld3D"_s), QString());
+        level.KeyFeld = ReadString(ConfigSubKey(key, u"KeyFeld"_s), u"KATALOG.K_POS"_s);
+        level.KeyFeld3D = ReadString(ConfigSubKey(key, u"KeyFeld3D"_s), QString());
         for (const QString &name : names) {
             auto field = std::make_unique<TStuecklistenFeld>();
             field->SetName(name);
-            ReadCommonFieldSettings(*this, Sub(fieldsKey, name), *field, saveVersion);
+            ReadCommonFieldSettings(*this, ConfigSubKey(fieldsKey, name), *field, saveVersion);
             level.Add(std::move(field));
         }
         CompleteStuecklistenFelder(level);
@@ -237,7 +237,7 @@ void TZubConfig::WriteStuecklistenDescription(const TStuecklistenDescription &de
                 WriteStuecklistenFelder(key, level);
                 continue;
             }
-            const QString fieldsKey = Sub(key, u"Felder"_s);
+            const QString fieldsKey = ConfigSubKey(key, u"Felder"_s);
             QStringList names;
             for (int n = 0; n < level.Count(); ++n) {
                 const QString name = level.GetFeld(n)->Name();
@@ -252,7 +252,7 @@ void TZubConfig::WriteStuecklistenDescription(const TStuecklistenDescription &de
             for (int n = 0; n < level.Count(); ++n) {
                 const TStuecklistenFeld &field = *level.GetFeld(n);
                 if (!field.Name().isEmpty())
-                    WriteOldFormField(*this, Sub(fieldsKey, field.Name()), field);
+                    WriteOldFormField(*this, ConfigSubKey(fieldsKey, field.Name()), field);
             }
         }
     });
@@ -296,7 +296,7 @@ QStringList TZubConfig::GetStuecklistenNames(bool withEditLists)
     for (int i = 0; i < levels->GetDescription()->Count(); ++i)
         names.append(levels->GetDescription()->GetEbene(i)->Name);
     if (withEditLists) {
-        for (const QString &subKey : ReadSubKeys(Sub(EditListsKey, u"Items"_s))) {
+        for (const QString &subKey : ReadSubKeys(ConfigSubKey(EditListsKey, u"Items"_s))) {
             const QString name = subKey.mid(1);
             if (!names.contains(name))
                 names.append(name);
@@ -310,9 +310,9 @@ QStringList TZubConfig::GetStuecklistenNames(bool withEditLists)
 void TZubConfig::ReadStuecklistenFelder(const QString &key, TStuecklistenFelder &layout)
 {
     layout.Clear();
-    layout.KeyFeld = ReadString(Sub(key, u"KeyFeld"_s), u"KATALOG.K_POS"_s);
-    layout.KeyFeld3D = ReadString(Sub(key, u"KeyFeld3D"_s), QString());
-    const QString fieldsKey = Sub(key, u"Felder"_s);
+    layout.KeyFeld = ReadString(ConfigSubKey(key, u"KeyFeld"_s), u"KATALOG.K_POS"_s);
+    layout.KeyFeld3D = ReadString(ConfigSubKey(key, u"KeyFeld3D"_s), QString());
+    const QString fieldsKey = ConfigSubKey(key, u"Felder"_s);
     const int saveVersion = ReadAttributeInteger(fieldsKey, SaveVersionName, 1);
     // The fields are numbered whatever their keys are called.
     const int count = int(ReadSubKeys(fieldsKey).size());
@@ -322,14 +322,16 @@ void TZubConfig::ReadStuecklistenFelder(const QString &key, TStuecklistenFelder 
         layout.Add(std::move(field));
     }
 
-    const QString matrixKey = Sub(key, u"Matrix"_s);
-    SetMatrixEnabled(layout.Matrix, ReadBool(Sub(matrixKey, u"Enabled"_s), false));
+    const QString matrixKey = ConfigSubKey(key, u"Matrix"_s);
+    SetMatrixEnabled(layout.Matrix, ReadBool(ConfigSubKey(matrixKey, u"Enabled"_s), false));
     if (layout.Matrix.Enabled()) {
-        layout.Matrix.Width = ReadInteger(Sub(matrixKey, u"Width"_s), layout.Matrix.Width);
-        layout.Matrix.Height = ReadInteger(Sub(matrixKey, u"Height"_s), layout.Matrix.Height);
+        layout.Matrix.Width = ReadInteger(ConfigSubKey(matrixKey, u"Width"_s), layout.Matrix.Width);
+        layout.Matrix.Height
+            = ReadInteger(ConfigSubKey(matrixKey, u"Height"_s), layout.Matrix.Height);
         layout.Matrix.HeadingFields = ReadStrings(matrixKey + u"\\Heading\\Fields"_s);
         ReadMultiSprache(matrixKey + u"\\Heading\\Text"_s, layout.Matrix.HeadingText);
-        ReadStuecklistenFelder(Sub(matrixKey, u"ProductDialog"_s), *layout.Matrix.ProductDialog());
+        ReadStuecklistenFelder(
+            ConfigSubKey(matrixKey, u"ProductDialog"_s), *layout.Matrix.ProductDialog());
     }
     CompleteStuecklistenFelder(layout);
 }
@@ -337,9 +339,9 @@ void TZubConfig::ReadStuecklistenFelder(const QString &key, TStuecklistenFelder 
 void TZubConfig::WriteStuecklistenFelder(const QString &key, const TStuecklistenFelder &layout)
 {
     zubconfig::InUpdate(*this, [&] {
-        WriteString(Sub(key, u"KeyFeld"_s), layout.KeyFeld);
-        WriteString(Sub(key, u"KeyFeld3D"_s), layout.KeyFeld3D);
-        const QString fieldsKey = Sub(key, u"Felder"_s);
+        WriteString(ConfigSubKey(key, u"KeyFeld"_s), layout.KeyFeld);
+        WriteString(ConfigSubKey(key, u"KeyFeld3D"_s), layout.KeyFeld3D);
+        const QString fieldsKey = ConfigSubKey(key, u"Felder"_s);
         // Every field is written anew: settings a field no longer has (an
         // optional text now empty) do not survive from an earlier save.
         QStringList names;
@@ -351,17 +353,18 @@ void TZubConfig::WriteStuecklistenFelder(const QString &key, const TStuecklisten
         for (int n = 1; n <= layout.Count(); ++n)
             WriteField(*this, FieldKey(key, n), *layout.GetFeld(n - 1));
 
-        const QString matrixKey = Sub(key, u"Matrix"_s);
+        const QString matrixKey = ConfigSubKey(key, u"Matrix"_s);
         if (!layout.Matrix.Enabled()) {
             DeleteKey(matrixKey);
             return;
         }
-        WriteBool(Sub(matrixKey, u"Enabled"_s), true);
-        WriteInteger(Sub(matrixKey, u"Width"_s), layout.Matrix.Width);
-        WriteInteger(Sub(matrixKey, u"Height"_s), layout.Matrix.Height);
+        WriteBool(ConfigSubKey(matrixKey, u"Enabled"_s), true);
+        WriteInteger(ConfigSubKey(matrixKey, u"Width"_s), layout.Matrix.Width);
+        WriteInteger(ConfigSubKey(matrixKey, u"Height"_s), layout.Matrix.Height);
         WriteStrings(matrixKey + u"\\Heading\\Fields"_s, layout.Matrix.HeadingFields);
         WriteMultiSprache(matrixKey + u"\\Heading\\Text"_s, layout.Matrix.HeadingText);
-        WriteStuecklistenFelder(Sub(matrixKey, u"ProductDialog"_s), *layout.Matrix.ProductDialog());
+        WriteStuecklistenFelder(
+            ConfigSubKey(matrixKey, u"ProductDialog"_s), *layout.Matrix.ProductDialog());
     });
 }
 
@@ -398,8 +401,8 @@ void TZubConfig::ReadStuecklistenFelderEditListe(
     const QString &key, TStuecklistenFelderEditListe &list)
 {
     list.Clear();
-    list.StdTyp = ReadString(Sub(key, u"StdTyp"_s), QString());
-    const QString itemsKey = Sub(key, u"Items"_s);
+    list.StdTyp = ReadString(ConfigSubKey(key, u"StdTyp"_s), QString());
+    const QString itemsKey = ConfigSubKey(key, u"Items"_s);
     const QStringList subKeys = ReadSubKeys(itemsKey);
     for (const QString &subKey : subKeys) {
         auto item = std::make_unique<TStuecklistenFelderEdit>();
@@ -407,7 +410,7 @@ void TZubConfig::ReadStuecklistenFelderEditListe(
         list.Add(std::move(item));
     }
     for (int i = 0; i < list.Count(); ++i)
-        ReadStuecklistenFelder(Sub(itemsKey, subKeys.at(i)), *list.GetItem(i));
+        ReadStuecklistenFelder(ConfigSubKey(itemsKey, subKeys.at(i)), *list.GetItem(i));
 }
 
 // --- info headers --------------------------------------------------------------------

@@ -4,10 +4,11 @@
 // drivers, the parts-list pages and the update importer: whether the
 // catalogue database has a version this program opens, whether a database
 // server is recent enough, the price switch, the icon of a parts-list level,
-// the removal of pseudo-columns from a field layout and the copy of a key
-// below USER\CDORG.
+// the removal of pseudo-columns from a field layout, the copy of a key
+// below USER\CDORG and the name of a key below another.
 
 #include <QString>
+#include <QStringView>
 
 class TStuecklistenDescription;
 class TStuecklistenFelder;
@@ -54,3 +55,14 @@ void RemoveSpecialColumns(TStuecklistenFelder *layout);
 // its attributes and, recursively, its sub-keys; the root key without its
 // sub-keys), all through the configuration's redirects, in one batch. True.
 bool CopyToCdOrg(TZubConfig &config, const QString &key);
+
+// The name of the key or value below the key: "key\name".
+inline QString ConfigSubKey(QStringView key, QStringView name)
+{
+    QString result;
+    result.reserve(key.size() + 1 + name.size());
+    result += key;
+    result += u'\\';
+    result += name;
+    return result;
+}

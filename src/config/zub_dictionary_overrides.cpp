@@ -6,6 +6,7 @@
 
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
+#include "config/zub_config_routines.h"
 
 #include "model/zub_aliases.h"
 #include "model/zub_catalogue_schema.h"
@@ -25,14 +26,6 @@ constexpr quint8 UserTableFlags = 2 | 4;
 // The flags of a time-stamp field: built in, fixed size and type, system field.
 constexpr quint8 TimeStampFlags = 1 | 2 | 4 | 8;
 const QString TimeStampCaption = u"!!Zeitstempel-Feld"_s;
-
-QString Sub(const QString &key, QStringView name)
-{
-    QString result = key;
-    result += u'\\';
-    result += name;
-    return result;
-}
 
 QStringList SplitNames(QStringView list)
 {
@@ -81,12 +74,12 @@ constexpr QChar CharsBar = u'|';
 
 QString DictionaryTableKey(const QString &table)
 {
-    return Sub(DictionaryKey::Tables.toString(), table);
+    return ConfigSubKey(DictionaryKey::Tables.toString(), table);
 }
 
 QString DictionaryFieldKey(const QString &table, const QString &field)
 {
-    return Sub(Sub(DictionaryTableKey(table), DictionaryKey::Fields), field);
+    return ConfigSubKey(ConfigSubKey(DictionaryTableKey(table), DictionaryKey::Fields), field);
 }
 
 // --- the shared dictionary -------------------------------------------------------------
@@ -155,7 +148,7 @@ void TZubConfig::ReadDataBaseDescription(TZubDataBaseDescription &description, d
 void TZubConfig::ReadTableDescription(TZubDataBaseTable &table)
 {
     const QString tableKey = DictionaryTableKey(table.Name);
-    const QString fieldsKey = Sub(tableKey, DictionaryKey::Fields);
+    const QString fieldsKey = ConfigSubKey(tableKey, DictionaryKey::Fields);
 
     // The sub-key of each field, found by the field's (upper-case) name.
     QHash<QString, QString> subKeys;
@@ -173,13 +166,13 @@ void TZubConfig::ReadTableDescription(TZubDataBaseTable &table)
 
     for (int i = 0; i < table.FieldCount(); ++i) {
         TZubDataBaseField &field = *table.GetField(i);
-        const QString key = Sub(fieldsKey, subKeys.value(field.Name(), field.Name()));
+        const QString key = ConfigSubKey(fieldsKey, subKeys.value(field.Name(), field.Name()));
         if (!(field.Flags & FieldFlag::FixedSize)) {
-            field.SetSize(ReadInteger(Sub(key, DictionaryKey::Size), field.Size()));
-            field.LengthClass
-                = quint8(ReadInteger(Sub(key, DictionaryKey::LengthClass), field.LengthClass));
+            field.SetSize(ReadInteger(ConfigSubKey(key, DictionaryKey::Size), field.Size()));
+            field.LengthClass = quint8(
+                ReadInteger(ConfigSubKey(key, DictionaryKey::LengthClass), field.LengthClass));
         }
-        const int type = ReadInteger(Sub(key, DictionaryKey::Type), field.Type());
+        const int type = ReadInteger(ConfigSubKey(key, DictionaryKey::Type), field.Type());
         if (!(field.Flags & FieldFlag::FixedType))
             field.SetType(TZubFeldTyp(type));
         ReadTypeConfiguration(key, field);
@@ -187,23 +180,23 @@ void TZubConfig::ReadTableDescription(TZubDataBaseTable &table)
         // built-in marks, so that both stay alike.
         if (!IsRelationField(table.Name, field.Name())) {
             field.MultiLanguage
-                = ReadBool(Sub(key, DictionaryKey::MultiLanguage), field.MultiLanguage);
-            if (ReadBool(Sub(key, DictionaryKey::Array), false))
+                = ReadBool(ConfigSubKey(key, DictionaryKey::MultiLanguage), field.MultiLanguage);
+            if (ReadBool(ConfigSubKey(key, DictionaryKey::Array), false))
                 field.Flags |= FieldFlag::Array;
-            if (ReadBool(Sub(key, DictionaryKey::CaseInsensitive), false))
+            if (ReadBool(ConfigSubKey(key, DictionaryKey::CaseInsensitive), false))
                 field.Flags |= FieldFlag::CaseInsensitive;
         }
-        ReadMultiSprache(Sub(key, DictionaryKey::Caption), field.UserCaption);
+        ReadMultiSprache(ConfigSubKey(key, DictionaryKey::Caption), field.UserCaption);
     }
 
     // User indexes come from the project file alone: read again, not added twice.
     table.ClearUserIndexes();
-    const QString indexesKey = Sub(tableKey, DictionaryKey::UserIndexes);
+    const QString indexesKey = ConfigSubKey(tableKey, DictionaryKey::UserIndexes);
     for (const QString &name : ReadSubKeys(indexesKey)) {
-        const QString indexKey = Sub(indexesKey, name);
+        const QString indexKey = ConfigSubKey(indexesKey, name);
         auto index = std::make_unique<TZubDataBaseIndex>();
-        index->Fields = ReadStrings(Sub(indexKey, DictionaryKey::IndexFields));
-        index->Unique = ReadBool(Sub(indexKey, DictionaryKey::IndexUnique), false);
+        index->Fields = ReadStrings(ConfigSubKey(indexKey, DictionaryKey::IndexFields));
+        index->Unique = ReadBool(ConfigSubKey(indexKey, DictionaryKey::IndexUnique), false);
         if (!index->Fields.isEmpty())
             table.AddUserIndex(std::move(index));
     }
@@ -227,10 +220,10 @@ void TZubConfig::ReadTableDescription(TZubDataBaseTable &table)
         field->LengthClass = 0;
         table.AddField(std::move(field));
     }
-    const QString optionsKey = Sub(tableKey, DictionaryKey::UserOptions);
-    table.UserOptions.UseInFilter = ReadBool(Sub(optionsKey, u"UseInFilter"), false);
-    table.UserOptions.UseInUpdate = ReadBool(Sub(optionsKey, u"UseInUpdate"), true);
-    table.UserOptions.AllwaysCopy = ReadBool(Sub(optionsKey, u"AllwaysCopy"), true);
+    const QString optionsKey = ConfigSubKey(tableKey, DictionaryKey::UserOptions);
+    table.UserOptions.UseInFilter = ReadBool(ConfigSubKey(optionsKey, u"UseInFilter"), false);
+    table.UserOptions.UseInUpdate = ReadBool(ConfigSubKey(optionsKey, u"UseInUpdate"), true);
+    table.UserOptions.AllwaysCopy = ReadBool(ConfigSubKey(optionsKey, u"AllwaysCopy"), true);
     if (table.UserOptions.UseInFilter)
         table.Flags |= TableFlag::InFilter;
 }
@@ -238,36 +231,36 @@ void TZubConfig::ReadTableDescription(TZubDataBaseTable &table)
 void TZubConfig::ReadTypeConfiguration(const QString &fieldKey, TZubDataBaseField &field)
 {
     using namespace TypeKey;
-    const QString key = Sub(fieldKey, DictionaryKey::TypeConfiguration);
+    const QString key = ConfigSubKey(fieldKey, DictionaryKey::TypeConfiguration);
     TTypeConfig *config = field.TypeConfig();
     switch (field.Type()) {
     case FeldTyp::Boolean:
         if (auto *boolean = dynamic_cast<TBooleanTypeConfig *>(config))
-            boolean->BoolVisVariant = ReadInteger(Sub(key, BoolVisVariant), 0);
+            boolean->BoolVisVariant = ReadInteger(ConfigSubKey(key, BoolVisVariant), 0);
         break;
     case FeldTyp::Preis:
         if (auto *price = dynamic_cast<TPriceTypeConfig *>(config)) {
-            price->PriceUseDefCurr = ReadBool(Sub(key, PriceUseDefCurr), true);
+            price->PriceUseDefCurr = ReadBool(ConfigSubKey(key, PriceUseDefCurr), true);
             price->PriceLandCode = ReadString(
-                Sub(key, PriceLandCode), ReadString(u"USER\\Preis\\aktlkz"_s, u"DE"_s));
-            price->PriceUseOsSettings = ReadBool(Sub(key, PriceUseOsSettings), true);
-            price->PricePreDecCount = ReadInteger(Sub(key, PricePreDecCount), 8);
-            price->PriceDecCount = ReadInteger(Sub(key, PriceDecCount), 2);
-            price->PriceDecChar = ReadString(Sub(key, PriceDecChar), u","_s);
-            price->PriceShowCurrSymbol = ReadBool(Sub(key, PriceShowCurrSymbol), false);
-            price->PriceAlignment = quint8(ReadInteger(Sub(key, PriceAlignment), 2));
-            price->PriceFontBold = ReadBool(Sub(key, PriceFontBold), false);
-            price->PriceShowAltText = ReadBool(Sub(key, PriceShowAltText), false);
+                ConfigSubKey(key, PriceLandCode), ReadString(u"USER\\Preis\\aktlkz"_s, u"DE"_s));
+            price->PriceUseOsSettings = ReadBool(ConfigSubKey(key, PriceUseOsSettings), true);
+            price->PricePreDecCount = ReadInteger(ConfigSubKey(key, PricePreDecCount), 8);
+            price->PriceDecCount = ReadInteger(ConfigSubKey(key, PriceDecCount), 2);
+            price->PriceDecChar = ReadString(ConfigSubKey(key, PriceDecChar), u","_s);
+            price->PriceShowCurrSymbol = ReadBool(ConfigSubKey(key, PriceShowCurrSymbol), false);
+            price->PriceAlignment = quint8(ReadInteger(ConfigSubKey(key, PriceAlignment), 2));
+            price->PriceFontBold = ReadBool(ConfigSubKey(key, PriceFontBold), false);
+            price->PriceShowAltText = ReadBool(ConfigSubKey(key, PriceShowAltText), false);
         }
         break;
     case FeldTyp::Zusatzgrafik:
         if (auto *pictures = dynamic_cast<TPictureTypeConfig *>(config)) {
-            pictures->UseConfigOrder = ReadBool(Sub(key, UseConfigOrder), false);
+            pictures->UseConfigOrder = ReadBool(ConfigSubKey(key, UseConfigOrder), false);
             pictures->PicConfigs.Clear();
             for (const QString &name : ReadSubKeys(key)) {
                 if (!name.contains(Pic))
                     continue;
-                const QString picKey = Sub(key, name);
+                const QString picKey = ConfigSubKey(key, name);
                 pictures->AddPicConfig(ReadString(picKey, QString()),
                     ReadAttributeInteger(picKey, OrderPosition.toString(), -1));
             }
@@ -275,38 +268,40 @@ void TZubConfig::ReadTypeConfiguration(const QString &fieldKey, TZubDataBaseFiel
         break;
     case FeldTyp::Aufzaehlung:
         if (auto *enumeration = dynamic_cast<TEnumTypeConfig *>(config))
-            enumeration->EnumListBox = ReadBool(Sub(key, EnumListBox), false);
+            enumeration->EnumListBox = ReadBool(ConfigSubKey(key, EnumListBox), false);
         break;
     case FeldTyp::Aufzaehlungsliste:
         if (auto *set = dynamic_cast<TSoEnumTypeConfig *>(config)) {
-            const QString separatorKey = Sub(key, SoEnumSeparator);
+            const QString separatorKey = ConfigSubKey(key, SoEnumSeparator);
             QString separator;
             set->SetLineBreak(false);
             if (ReadAttribute(separatorKey, SeparatorValue.toString(), separator))
                 set->SetSeparator(separator);
             set->SetLineBreak(
                 ReadAttributeBool(separatorKey, SeparatorIsLineBreak.toString(), false));
-            set->SoEnumListBox = ReadBool(Sub(key, SoEnumListBox), false);
+            set->SoEnumListBox = ReadBool(ConfigSubKey(key, SoEnumListBox), false);
         }
         break;
     case FeldTyp::String:
         if (auto *format = dynamic_cast<TFormatStringTypeConfig *>(config)) {
             format->Clear();
-            format->FormatStringDB = ReadString(Sub(key, FormatStringDB), QString());
-            format->FormatStringDBRegex = ReadString(Sub(key, FormatStringDBRegex), QString());
-            ReadMultiSprache(Sub(key, FormatStringVisual), format->FormatStringVisualMultiSprach);
-            QString chars = ReadString(Sub(key, CharsToRemove), u"||"_s);
+            format->FormatStringDB = ReadString(ConfigSubKey(key, FormatStringDB), QString());
+            format->FormatStringDBRegex
+                = ReadString(ConfigSubKey(key, FormatStringDBRegex), QString());
+            ReadMultiSprache(
+                ConfigSubKey(key, FormatStringVisual), format->FormatStringVisualMultiSprach);
+            QString chars = ReadString(ConfigSubKey(key, CharsToRemove), u"||"_s);
             if (chars.startsWith(CharsBar))
                 chars.remove(0, 1);
             if (chars.endsWith(CharsBar))
                 chars.chop(1);
             format->SetCharsToRemove(chars);
-            const QString pairsKey = Sub(key, FormatPairs);
+            const QString pairsKey = ConfigSubKey(key, FormatPairs);
             for (const QString &name : ReadSubKeys(pairsKey)) {
-                const QString pairKey = Sub(pairsKey, name);
+                const QString pairKey = ConfigSubKey(pairsKey, name);
                 TZubMultiSprache visual;
-                ReadMultiSprache(Sub(pairKey, FormatVis), visual);
-                format->AddFormat(ReadString(Sub(pairKey, FormatInDB), QString()), visual);
+                ReadMultiSprache(ConfigSubKey(pairKey, FormatVis), visual);
+                format->AddFormat(ReadString(ConfigSubKey(pairKey, FormatInDB), QString()), visual);
             }
         }
         break;
@@ -341,76 +336,76 @@ void TZubConfig::WriteTableDescription(const TZubDataBaseTable &table)
 {
     zubconfig::InUpdate(*this, [&] {
         const QString tableKey = DictionaryTableKey(table.Name);
-        const QString fieldsKey = Sub(tableKey, DictionaryKey::Fields);
+        const QString fieldsKey = ConfigSubKey(tableKey, DictionaryKey::Fields);
         DeleteSubKeys(fieldsKey);
         for (int i = 0; i < table.FieldCount(); ++i) {
             const TZubDataBaseField &field = *table.GetField(i);
-            const QString key = Sub(fieldsKey, field.Name());
-            WriteInteger(Sub(key, DictionaryKey::Size), field.Size());
-            WriteInteger(Sub(key, DictionaryKey::LengthClass), field.LengthClass);
-            WriteInteger(Sub(key, DictionaryKey::Type), field.Type());
+            const QString key = ConfigSubKey(fieldsKey, field.Name());
+            WriteInteger(ConfigSubKey(key, DictionaryKey::Size), field.Size());
+            WriteInteger(ConfigSubKey(key, DictionaryKey::LengthClass), field.LengthClass);
+            WriteInteger(ConfigSubKey(key, DictionaryKey::Type), field.Type());
             WriteTypeConfiguration(key, field);
-            WriteMultiSprache(Sub(key, DictionaryKey::Caption), field.UserCaption);
-            WriteBool(Sub(key, DictionaryKey::CaseInsensitive), field.IsCaseInsensitive());
-            WriteBool(Sub(key, DictionaryKey::MultiLanguage), field.MultiLanguage);
-            WriteBool(Sub(key, DictionaryKey::Array), field.IsArray());
+            WriteMultiSprache(ConfigSubKey(key, DictionaryKey::Caption), field.UserCaption);
+            WriteBool(ConfigSubKey(key, DictionaryKey::CaseInsensitive), field.IsCaseInsensitive());
+            WriteBool(ConfigSubKey(key, DictionaryKey::MultiLanguage), field.MultiLanguage);
+            WriteBool(ConfigSubKey(key, DictionaryKey::Array), field.IsArray());
         }
 
-        const QString indexesKey = Sub(tableKey, DictionaryKey::UserIndexes);
+        const QString indexesKey = ConfigSubKey(tableKey, DictionaryKey::UserIndexes);
         DeleteSubKeys(indexesKey);
         for (int n = 0; n < table.UserIndexCount(); ++n) {
             const TZubDataBaseIndex &index = *table.GetUserIndex(n);
-            const QString indexKey = Sub(indexesKey, u"Index"_s + QString::number(n));
-            WriteStrings(Sub(indexKey, DictionaryKey::IndexFields), index.Fields);
-            WriteBool(Sub(indexKey, DictionaryKey::IndexUnique), index.Unique);
+            const QString indexKey = ConfigSubKey(indexesKey, u"Index"_s + QString::number(n));
+            WriteStrings(ConfigSubKey(indexKey, DictionaryKey::IndexFields), index.Fields);
+            WriteBool(ConfigSubKey(indexKey, DictionaryKey::IndexUnique), index.Unique);
         }
 
         if (!table.IsUserTable())
             return;
-        const QString optionsKey = Sub(tableKey, DictionaryKey::UserOptions);
+        const QString optionsKey = ConfigSubKey(tableKey, DictionaryKey::UserOptions);
         DeleteSubKeys(optionsKey);
-        WriteBool(Sub(optionsKey, u"UseInUpdate"), table.UserOptions.UseInUpdate);
-        WriteBool(Sub(optionsKey, u"AllwaysCopy"), table.UserOptions.AllwaysCopy);
-        WriteBool(Sub(optionsKey, u"UseInFilter"), table.UserOptions.UseInFilter);
+        WriteBool(ConfigSubKey(optionsKey, u"UseInUpdate"), table.UserOptions.UseInUpdate);
+        WriteBool(ConfigSubKey(optionsKey, u"AllwaysCopy"), table.UserOptions.AllwaysCopy);
+        WriteBool(ConfigSubKey(optionsKey, u"UseInFilter"), table.UserOptions.UseInFilter);
     });
 }
 
 void TZubConfig::WriteTypeConfiguration(const QString &fieldKey, const TZubDataBaseField &field)
 {
     using namespace TypeKey;
-    const QString key = Sub(fieldKey, DictionaryKey::TypeConfiguration);
+    const QString key = ConfigSubKey(fieldKey, DictionaryKey::TypeConfiguration);
     const TTypeConfig *config = field.TypeConfig();
     zubconfig::InUpdate(*this, [&] {
         DeleteKey(key);
         switch (field.Type()) {
         case FeldTyp::Boolean:
             if (const auto *boolean = dynamic_cast<const TBooleanTypeConfig *>(config))
-                WriteInteger(Sub(key, BoolVisVariant), boolean->BoolVisVariant);
+                WriteInteger(ConfigSubKey(key, BoolVisVariant), boolean->BoolVisVariant);
             break;
         case FeldTyp::Preis:
             if (const auto *price = dynamic_cast<const TPriceTypeConfig *>(config)) {
-                WriteBool(Sub(key, PriceUseDefCurr), price->PriceUseDefCurr);
-                WriteString(Sub(key, PriceLandCode), price->PriceLandCode);
-                WriteBool(Sub(key, PriceUseOsSettings), price->PriceUseOsSettings);
-                WriteInteger(Sub(key, PricePreDecCount), price->PricePreDecCount);
-                WriteInteger(Sub(key, PriceDecCount), price->PriceDecCount);
-                WriteString(Sub(key, PriceDecChar), price->PriceDecChar);
-                WriteBool(Sub(key, PriceShowCurrSymbol), price->PriceShowCurrSymbol);
-                WriteInteger(Sub(key, PriceAlignment), price->PriceAlignment);
-                WriteBool(Sub(key, PriceFontBold), price->PriceFontBold);
-                WriteBool(Sub(key, PriceShowAltText), price->PriceShowAltText);
+                WriteBool(ConfigSubKey(key, PriceUseDefCurr), price->PriceUseDefCurr);
+                WriteString(ConfigSubKey(key, PriceLandCode), price->PriceLandCode);
+                WriteBool(ConfigSubKey(key, PriceUseOsSettings), price->PriceUseOsSettings);
+                WriteInteger(ConfigSubKey(key, PricePreDecCount), price->PricePreDecCount);
+                WriteInteger(ConfigSubKey(key, PriceDecCount), price->PriceDecCount);
+                WriteString(ConfigSubKey(key, PriceDecChar), price->PriceDecChar);
+                WriteBool(ConfigSubKey(key, PriceShowCurrSymbol), price->PriceShowCurrSymbol);
+                WriteInteger(ConfigSubKey(key, PriceAlignment), price->PriceAlignment);
+                WriteBool(ConfigSubKey(key, PriceFontBold), price->PriceFontBold);
+                WriteBool(ConfigSubKey(key, PriceShowAltText), price->PriceShowAltText);
             }
             break;
         case FeldTyp::Zusatzgrafik:
             if (const auto *pictures = dynamic_cast<const TPictureTypeConfig *>(config)) {
-                WriteBool(Sub(key, UseConfigOrder), pictures->UseConfigOrder);
+                WriteBool(ConfigSubKey(key, UseConfigOrder), pictures->UseConfigOrder);
                 if (!pictures->UseConfigOrder)
                     break;
                 for (int n = 0; n < pictures->PicConfigs.Count(); ++n) {
                     const TPicConfig *picture = pictures->PicConfigs.Items(n);
                     if (picture->OrderPosition == -1)
                         continue;
-                    const QString picKey = Sub(key, Pic.toString() + QString::number(n));
+                    const QString picKey = ConfigSubKey(key, Pic.toString() + QString::number(n));
                     WriteString(picKey, picture->Name);
                     WriteAttributeInteger(picKey, OrderPosition.toString(), picture->OrderPosition);
                 }
@@ -418,33 +413,34 @@ void TZubConfig::WriteTypeConfiguration(const QString &fieldKey, const TZubDataB
             break;
         case FeldTyp::Aufzaehlung:
             if (const auto *enumeration = dynamic_cast<const TEnumTypeConfig *>(config))
-                WriteBool(Sub(key, EnumListBox), enumeration->EnumListBox);
+                WriteBool(ConfigSubKey(key, EnumListBox), enumeration->EnumListBox);
             break;
         case FeldTyp::Aufzaehlungsliste:
             if (const auto *set = dynamic_cast<const TSoEnumTypeConfig *>(config)) {
-                const QString separatorKey = Sub(key, SoEnumSeparator);
+                const QString separatorKey = ConfigSubKey(key, SoEnumSeparator);
                 WriteString(separatorKey, QString());
                 WriteAttribute(separatorKey, SeparatorValue.toString(), set->Separator());
                 WriteAttributeBool(
                     separatorKey, SeparatorIsLineBreak.toString(), set->IsLineBreak());
-                WriteBool(Sub(key, SoEnumListBox), set->SoEnumListBox);
+                WriteBool(ConfigSubKey(key, SoEnumListBox), set->SoEnumListBox);
             }
             break;
         case FeldTyp::String:
             if (const auto *format = dynamic_cast<const TFormatStringTypeConfig *>(config)) {
                 if (!format->HasData())
                     break;
-                WriteString(Sub(key, FormatStringDB), format->FormatStringDB);
-                WriteString(Sub(key, FormatStringDBRegex), format->FormatStringDBRegex);
+                WriteString(ConfigSubKey(key, FormatStringDB), format->FormatStringDB);
+                WriteString(ConfigSubKey(key, FormatStringDBRegex), format->FormatStringDBRegex);
                 WriteMultiSprache(
-                    Sub(key, FormatStringVisual), format->FormatStringVisualMultiSprach);
-                WriteString(Sub(key, CharsToRemove),
+                    ConfigSubKey(key, FormatStringVisual), format->FormatStringVisualMultiSprach);
+                WriteString(ConfigSubKey(key, CharsToRemove),
                     CharsBar + format->CharsToRemoveAtVisToDBConversion + CharsBar);
-                const QString pairsKey = Sub(key, FormatPairs);
+                const QString pairsKey = ConfigSubKey(key, FormatPairs);
                 for (int n = 0; n < format->FormatCount(); ++n) {
-                    const QString pairKey = Sub(pairsKey, Format.toString() + QString::number(n));
-                    WriteString(Sub(pairKey, FormatInDB), format->GetFormatInDB(n));
-                    WriteMultiSprache(Sub(pairKey, FormatVis), *format->GetFormatVis(n));
+                    const QString pairKey
+                        = ConfigSubKey(pairsKey, Format.toString() + QString::number(n));
+                    WriteString(ConfigSubKey(pairKey, FormatInDB), format->GetFormatInDB(n));
+                    WriteMultiSprache(ConfigSubKey(pairKey, FormatVis), *format->GetFormatVis(n));
                 }
             }
             break;

@@ -1,6 +1,7 @@
 #include "controls/zub_auto_complete.h"
 
 #include "controls/zub_dll_panel.h"
+#include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
 
 #include <QKeyEvent>
@@ -307,16 +308,6 @@ TQKAutoCompletion *AutoCompletionOf(QWidget *widget)
 // ---------------------------------------------------------------------------
 // The edits
 
-namespace
-{
-
-bool IsReturn(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
-} // namespace
-
 TQKStringEditAutoComplete::TQKStringEditAutoComplete(QWidget *parent)
     : QLineEdit(parent)
     , TQKAutoCompletion(this)
@@ -334,7 +325,7 @@ bool TQKStringEditAutoComplete::event(QEvent *event)
 
 void TQKStringEditAutoComplete::keyPressEvent(QKeyEvent *event)
 {
-    if (IsReturn(event))
+    if (IsReturnKey(event->key()))
         HandleReturn();
     QLineEdit::keyPressEvent(event);
 }
@@ -362,7 +353,7 @@ bool TQKStringButtonEditAutoComplete::event(QEvent *event)
 
 void TQKStringButtonEditAutoComplete::keyPressEvent(QKeyEvent *event)
 {
-    if (IsReturn(event))
+    if (IsReturnKey(event->key()))
         HandleReturn();
     TQKButtonEdit::keyPressEvent(event);
 }

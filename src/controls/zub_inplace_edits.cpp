@@ -27,11 +27,6 @@ bool NoModifiers(const QKeyEvent *event)
     return (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
-bool IsReturn(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -422,20 +417,20 @@ bool TQKElTreeInplaceAdvancedEdit::ControlEvent(QObject *watched, QEvent *event)
             CompleteOperation(false);
             return true;
         }
-        if (plain && IsReturn(key)) {
+        if (plain && IsReturnKey(key)) {
             CompleteOperation(true);
             return true;
         }
         return false;
     }
     if (!plain
-        || !(IsReturn(key) || key == Qt::Key_Up || key == Qt::Key_Escape || key == Qt::Key_Down))
+        || !(IsReturnKey(key) || key == Qt::Key_Up || key == Qt::Key_Escape || key == Qt::Key_Down))
         return false;
     if (!ValidateResult()) {
         edit->setFocus();
         return false;
     }
-    if (IsReturn(key)) {
+    if (IsReturnKey(key)) {
         if (OnReturnKey)
             OnReturnKey(this, m_item, m_item.column());
         else
@@ -619,7 +614,7 @@ bool TQKInplaceEdit::ControlEvent(QObject *watched, QEvent *event)
             return true;
         if (key == Qt::Key_Escape)
             return Cancel();
-        if (IsReturn(key)) {
+        if (IsReturnKey(key)) {
             if (OnReturnKey) {
                 OnReturnKey(this, m_item, m_item.column());
                 return false;
@@ -629,14 +624,14 @@ bool TQKInplaceEdit::ControlEvent(QObject *watched, QEvent *event)
         return false;
     }
     if (!plain
-        || !(IsReturn(key) || key == Qt::Key_Up || key == Qt::Key_Escape || key == Qt::Key_Down))
+        || !(IsReturnKey(key) || key == Qt::Key_Up || key == Qt::Key_Escape || key == Qt::Key_Down))
         return false;
     if (!ValidateResult()) {
         if (m_control)
             m_control->setFocus();
         return false;
     }
-    if (IsReturn(key)) {
+    if (IsReturnKey(key)) {
         if (OnReturnKey)
             OnReturnKey(this, m_item, m_item.column());
         else

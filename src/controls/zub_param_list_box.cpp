@@ -96,11 +96,6 @@ void FocusOwner(const TParamPopupState &state)
         state.Owner->ListBox()->setFocus(Qt::OtherFocusReason);
 }
 
-bool IsReturn(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 // A number as the popups commit it: the shortest text that reads back as
 // the same number, in the widget's locale, without group separators.
 QString FloatText(const QLocale &locale, double value)
@@ -232,7 +227,7 @@ void TQKPopupListBox::Close()
 
 void TQKPopupListBox::keyPressEvent(QKeyEvent *event)
 {
-    if (IsReturn(event)) {
+    if (IsReturnKey(event->key())) {
         CommitSelected();
         return;
     }
@@ -274,7 +269,7 @@ QString TQKPopupDatePicker::ValueText() const
 
 void TQKPopupDatePicker::keyPressEvent(QKeyEvent *event)
 {
-    if (IsReturn(event)) {
+    if (IsReturnKey(event->key())) {
         // Committed here, so that leaving afterwards commits nothing more.
         State.Cancelled = true;
         CommitFromPopup(State, ValueText());
@@ -325,7 +320,7 @@ QString TQKPopupSpinEdit::ValueText() const
 
 void TQKPopupSpinEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (IsReturn(event)) {
+    if (IsReturnKey(event->key())) {
         interpretText();
         State.Cancelled = true;
         CommitFromPopup(State, ValueText());
@@ -366,7 +361,7 @@ TQKPopupEdit::TQKPopupEdit(TQKParamListBoxEx *owner)
 
 void TQKPopupEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (IsReturn(event)) {
+    if (IsReturnKey(event->key())) {
         State.Cancelled = true;
         CommitFromPopup(State, text());
         FocusOwner(State);

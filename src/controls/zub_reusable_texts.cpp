@@ -30,11 +30,6 @@ const QString STextId = u"S_TEXTID"_s;
 const QString SSprach = u"S_SPRACH"_s;
 const QString SBenenn = u"S_BENENN"_s;
 
-QString Tr(const QString &text)
-{
-    return TranslateW(text);
-}
-
 TQKSprachEditWithTextId::TChooser &Chooser()
 {
     static TQKSprachEditWithTextId::TChooser chooser;
@@ -119,12 +114,13 @@ void TQKSprachEditWithTextId::CreateIdButton()
     m_idButton->setPopupMode(QToolButton::InstantPopup);
     EditorHost()->layout()->addWidget(m_idButton);
     m_idMenu = new QMenu(this);
-    m_idMenu->addAction(Tr(u"!!Wiederverwendbaren Text zuweisen"_s), this,
+    m_idMenu->addAction(TranslateW(u"!!Wiederverwendbaren Text zuweisen"_s), this,
         &TQKSprachEditWithTextId::AssignReusableText);
-    m_idMenu->addAction(Tr(u"!!Texte leeren"_s), this, &TQKSprachEditWithTextId::EmptyTexts);
     m_idMenu->addAction(
-        Tr(u"!!In normalen Text wandeln"_s), this, &TQKSprachEditWithTextId::ConvertToNormalText);
-    m_idMenu->addAction(Tr(u"!!In wiederverwendbaren Text wandeln"_s), this,
+        TranslateW(u"!!Texte leeren"_s), this, &TQKSprachEditWithTextId::EmptyTexts);
+    m_idMenu->addAction(TranslateW(u"!!In normalen Text wandeln"_s), this,
+        &TQKSprachEditWithTextId::ConvertToNormalText);
+    m_idMenu->addAction(TranslateW(u"!!In wiederverwendbaren Text wandeln"_s), this,
         &TQKSprachEditWithTextId::ConvertToReusableText);
     m_idButton->setMenu(m_idMenu);
 }
@@ -261,23 +257,23 @@ void TQKSprachEditWithTextId::ConvertToReusableText()
 TFormEditTextId::TFormEditTextId(QWidget *owner)
     : TZubForm(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setWindowTitle(Tr(u"!!Wiederverwendbarer Text"_s));
+    setWindowTitle(TranslateW(u"!!Wiederverwendbarer Text"_s));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_title = new TQKTitle(this);
     m_title->setObjectName(u"QKTitle1"_s);
     m_title->setFixedHeight(50);
-    m_title->SetCaption(Tr(u"!!Wiederverwendbaren Text anlegen"_s));
+    m_title->SetCaption(TranslateW(u"!!Wiederverwendbaren Text anlegen"_s));
     layout->addWidget(m_title);
     auto *body = new QGridLayout;
     body->setContentsMargins(8, 8, 8, 8);
-    body->addWidget(new QLabel(Tr(u"!!Text"_s), this), 0, 0);
+    body->addWidget(new QLabel(TranslateW(u"!!Text"_s), this), 0, 0);
     m_text = new TQKSprachEdit(this);
     m_text->setObjectName(u"edtText"_s);
     m_text->SetEditorType(MemoCtrl);
     m_text->SetMultiLine(true);
     body->addWidget(m_text, 0, 1);
-    auto *idLabel = new QLabel(Tr(u"!!Text-ID"_s), this);
+    auto *idLabel = new QLabel(TranslateW(u"!!Text-ID"_s), this);
     idLabel->setVisible(false);
     m_id = new QLineEdit(this);
     m_id->setObjectName(u"edtID"_s);
@@ -368,13 +364,15 @@ TSearchTextIDGrid::TSearchTextIDGrid(QWidget *owner, TZubDbsBase *dbs)
     : TFormSimpleSelectSearchGrid(owner)
 {
     SetDbs(dbs);
-    SetTitle(Tr(u"!!Wiederverwendbare Texte"_s));
-    m_newText = new QPushButton(Tr(u"!!Neuer Text"_s), SearchPanel());
+    SetTitle(TranslateW(u"!!Wiederverwendbare Texte"_s));
+    m_newText = new QPushButton(TranslateW(u"!!Neuer Text"_s), SearchPanel());
     SearchPanel()->layout()->addWidget(m_newText);
     connect(m_newText, &QPushButton::clicked, this, &TSearchTextIDGrid::NewText);
-    m_miEdit = GridMenu()->addAction(Tr(u"!!Text bearbeiten"_s), this, &TSearchTextIDGrid::EditText);
+    m_miEdit = GridMenu()->addAction(
+        TranslateW(u"!!Text bearbeiten"_s), this, &TSearchTextIDGrid::EditText);
     m_miEdit->setObjectName(u"miEdit"_s);
-    m_miNew = GridMenu()->addAction(Tr(u"!!Neuer Text"_s), this, &TSearchTextIDGrid::NewText);
+    m_miNew
+        = GridMenu()->addAction(TranslateW(u"!!Neuer Text"_s), this, &TSearchTextIDGrid::NewText);
     m_miNew->setObjectName(u"miNew"_s);
 
     SetTable(Sprache);
@@ -382,13 +380,13 @@ TSearchTextIDGrid::TSearchTextIDGrid(QWidget *owner, TZubDbsBase *dbs)
     TStuecklistenFelder layout;
     auto id = std::make_unique<TStuecklistenFeld>();
     id->SetName(Sprache + u'.' + STextId);
-    id->Caption.SetText(ViewerLanguage(), Tr(u"!!Text-ID"_s));
+    id->Caption.SetText(ViewerLanguage(), TranslateW(u"!!Text-ID"_s));
     id->Width = 10;
     id->Visible = false;
     layout.Add(std::move(id));
     auto text = std::make_unique<TStuecklistenFeld>();
     text->SetName(Sprache + u'.' + SBenenn);
-    text->Caption.SetText(ViewerLanguage(), Tr(u"!!Gefundene Texte"_s));
+    text->Caption.SetText(ViewerLanguage(), TranslateW(u"!!Gefundene Texte"_s));
     text->Width = 100;
     layout.Add(std::move(text));
     SetFieldLayout(layout);
@@ -485,7 +483,7 @@ void TSearchTextIDGrid::EditText()
 QString ChooseTextId(QWidget *owner, TZubDbsBase *dbs, TElEditCharCase charCase, bool editAllowed)
 {
     TSearchTextIDGrid chooser(owner, dbs);
-    chooser.SearchLabel()->setText(Tr(u"!!Text"_s));
+    chooser.SearchLabel()->setText(TranslateW(u"!!Text"_s));
     chooser.SetMinSearchLength(4);
     chooser.SetCharCase(charCase);
     chooser.SetEditAllowed(editAllowed);
@@ -502,7 +500,7 @@ bool CreateReusableText(
     dialog.Prepare();
     dialog.SetMode(TFormEditTextId::mCreate);
     dialog.SetCharCase(charCase);
-    dialog.SetTitle(Tr(u"!!Wiederverwendbaren Text anlegen"_s));
+    dialog.SetTitle(TranslateW(u"!!Wiederverwendbaren Text anlegen"_s));
     const QString language = chooser->GetDbs()->GetConfig().GetDataBaseSprache();
     dialog.TextEdit()->SetLanguageText(language, text);
     dialog.TextEdit()->SelectLanguage(language);
@@ -520,7 +518,7 @@ bool EditReusableText(TSearchTextIDGrid *chooser, TElEditCharCase charCase, cons
     dialog.Prepare();
     dialog.SetMode(TFormEditTextId::mEdit);
     dialog.SetCharCase(charCase);
-    dialog.SetTitle(Tr(u"!!Wiederverwendbaren Text bearbeiten"_s));
+    dialog.SetTitle(TranslateW(u"!!Wiederverwendbaren Text bearbeiten"_s));
     dialog.SetTextId(textId);
     return RunEditDialog(dialog);
 }

@@ -23,16 +23,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
-QString Tr(const QString &text)
-{
-    return TranslateW(text);
-}
-
-} // namespace
-
 TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
     : TZubForm(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
@@ -52,11 +42,11 @@ TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
 
     m_searchPanel = new QWidget(m_mainPanel);
     auto *searchLayout = new QHBoxLayout(m_searchPanel);
-    m_labelSearch = new QLabel(Tr(u"!!Nummer"_s), m_searchPanel);
+    m_labelSearch = new QLabel(TranslateW(u"!!Nummer"_s), m_searchPanel);
     m_editSearch = new QLineEdit(m_searchPanel);
     m_editSearch->setFixedWidth(200);
     m_labelSearch->setBuddy(m_editSearch);
-    m_btnCancel = new QPushButton(Tr(u"!!Suche abbrechen"_s), m_searchPanel);
+    m_btnCancel = new QPushButton(TranslateW(u"!!Suche abbrechen"_s), m_searchPanel);
     m_btnCancel->setVisible(false);
     searchLayout->addWidget(m_labelSearch);
     searchLayout->addWidget(m_editSearch);
@@ -68,7 +58,7 @@ TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
     auto *resultLayout = new QVBoxLayout(resultArea);
     resultLayout->setContentsMargins(8, 8, 8, 8);
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(Tr(u"!!Suchergebnis"_s), resultArea), 1);
+    header->addWidget(new QLabel(TranslateW(u"!!Suchergebnis"_s), resultArea), 1);
     m_busy = new QLabel(u"..."_s, resultArea);
     m_busy->setVisible(false);
     header->addWidget(m_busy);
@@ -80,9 +70,11 @@ TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     resultLayout->addWidget(m_grid, 1);
     m_noResult = new QLabel(
-        Tr(u"!!Die Suche ist abgeschlossen. Es liegen keine Ergebnisse vor."_s), resultArea);
+        TranslateW(u"!!Die Suche ist abgeschlossen. Es liegen keine Ergebnisse vor."_s),
+        resultArea);
     m_noResult->setVisible(false);
-    m_minLength = new QLabel(Tr(u"!!Minimale Anzahl von Zeichen für Suche nicht erreicht"_s), resultArea);
+    m_minLength = new QLabel(
+        TranslateW(u"!!Minimale Anzahl von Zeichen für Suche nicht erreicht"_s), resultArea);
     m_minLength->setVisible(false);
     resultLayout->addWidget(m_noResult);
     resultLayout->addWidget(m_minLength);
@@ -90,7 +82,7 @@ TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
 
     m_buttons = new TQKButtonPanel(m_mainPanel);
     m_buttons->SetButtonsVisible({ btOK, btAbbrechen, btCustom });
-    m_buttons->AddCustomButtonClick(u"btnNew"_s, Tr(u"!!Neu"_s),
+    m_buttons->AddCustomButtonClick(u"btnNew"_s, TranslateW(u"!!Neu"_s),
         &TFormSimpleSelectSearchGrid::NewButtonClickSlot, this, 75);
     m_buttons->SetOnClickOk([this](QObject *) { Confirm(); });
     m_buttons->SetOnClickAbbrechen([this](QObject *) { reject(); });
@@ -98,20 +90,21 @@ TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
     SetNewRecordHandler(nullptr);
 
     m_menu = new QMenu(this);
-    QMenu *copy = m_menu->addMenu(Tr(u"!!Kopieren"_s));
-    QAction *selected = copy->addAction(Tr(u"!!Ausgewählte Datensätze"_s));
+    QMenu *copy = m_menu->addMenu(TranslateW(u"!!Kopieren"_s));
+    QAction *selected = copy->addAction(TranslateW(u"!!Ausgewählte Datensätze"_s));
     selected->setVisible(false);
-    copy->addAction(Tr(u"!!Zelle"_s), this, [this] {
+    copy->addAction(TranslateW(u"!!Zelle"_s), this, [this] {
         const QModelIndex index = m_grid->currentIndex();
         if (index.isValid())
             m_grid->CopyFocusedCell(index.column(), true);
     });
-    copy->addAction(Tr(u"!!Zeile"_s), this, [this] { m_grid->CopySelectedRows(false, true); });
-    copy->addAction(Tr(u"!!Spalte"_s), this, [this] {
+    copy->addAction(
+        TranslateW(u"!!Zeile"_s), this, [this] { m_grid->CopySelectedRows(false, true); });
+    copy->addAction(TranslateW(u"!!Spalte"_s), this, [this] {
         const QModelIndex index = m_grid->currentIndex();
         m_grid->CopyColumn(index.isValid() ? index.column() : 0, false, true);
     });
-    copy->addAction(Tr(u"!!Alles"_s), this, [this] { m_grid->CopyAllRows(false, true); });
+    copy->addAction(TranslateW(u"!!Alles"_s), this, [this] { m_grid->CopyAllRows(false, true); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         UpdateButtons();
         m_menu->popup(m_grid->viewport()->mapToGlobal(point));

@@ -24,11 +24,6 @@ namespace
 const QColor BtnFace(0xF0, 0xF0, 0xF0);
 const QColor InactiveBorder(0xF4, 0xF7, 0xFC);
 
-QString Tr(const QString &text)
-{
-    return TranslateW(text);
-}
-
 TMultilineDialogRunner &DialogRunner()
 {
     static TMultilineDialogRunner runner;
@@ -73,7 +68,7 @@ bool IsDirectoryChar(QChar c)
     return IsFileNameChar(c) || c == u':' || c == u'\\';
 }
 
-QString FilterFileNameChars(const QString &text)
+QString FilterEditFileNameChars(const QString &text)
 {
     QString result = text;
     for (qsizetype i = result.size() - 1; i >= 0; --i) {
@@ -115,7 +110,7 @@ bool RunMultilineDialog(TDlgMultilineEditForm &dialog)
 TDlgMultilineEditForm::TDlgMultilineEditForm(QWidget *owner)
     : TQKForm(owner, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(Tr(u"!!Mehrzeiligen Text bearbeiten"_s));
+    setWindowTitle(TranslateW(u"!!Mehrzeiligen Text bearbeiten"_s));
     resize(486, 348);
     setMinimumSize(300, 200);
     auto *layout = new QVBoxLayout(this);
@@ -181,7 +176,7 @@ void TDlgMultilineEditForm::UpdateLineCount()
 {
     const int lines = MultilineLineCount(Text());
     if (lines >= 2) {
-        m_status->setText(Tr(u"!!%d Zeilen"_s).replace(u"%d"_s, QString::number(lines)));
+        m_status->setText(TranslateW(u"!!%d Zeilen"_s).replace(u"%d"_s, QString::number(lines)));
         m_status->setVisible(true);
     } else {
         m_status->clear();
@@ -565,11 +560,12 @@ void TQKSprachEdit::EditChanged()
             directory = false;
         else if (m_editorType == DirEditCtrl)
             directory = true;
-        const QString filtered = directory ? FilterDirectoryChars(text) : FilterFileNameChars(text);
+        const QString filtered
+            = directory ? FilterDirectoryChars(text) : FilterEditFileNameChars(text);
         if (filtered != text) {
             const int removedBefore = int(text.left(caret).size())
                 - int((directory ? FilterDirectoryChars(text.left(caret))
-                                 : FilterFileNameChars(text.left(caret)))
+                                 : FilterEditFileNameChars(text.left(caret)))
                           .size());
             text = filtered;
             m_showing = true;

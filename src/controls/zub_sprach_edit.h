@@ -36,7 +36,7 @@ bool IsFileNameChar(QChar c);
 // The file-name set plus ":" and "\".
 bool IsDirectoryChar(QChar c);
 // The text without the characters outside the set.
-QString FilterFileNameChars(const QString &text);
+QString FilterEditFileNameChars(const QString &text);
 QString FilterDirectoryChars(const QString &text);
 
 // The line count text of the multi-line dialog: empty for fewer than two

@@ -5,6 +5,7 @@
 #include "database/zub_dbs_h2.h"
 
 #include "database/database_logging.h"
+#include "database/zub_h2_quietly.h"
 #include "database/h2lock/zub_h2_lock_object.h"
 #include "database/h2lock/zub_login_info.h"
 #include "database/java/zub_java_bridge.h"
@@ -31,16 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-// Runs a step whose failure does not matter (closing, unlinking).
-template <typename F> void Quietly(F &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &e) {
-        qCDebug(lcDatabase) << "H2: ignored:" << GetExceptionMessage(e);
-    }
-}
 
 QString JoinPath(const QString &folder, const QString &name)
 {

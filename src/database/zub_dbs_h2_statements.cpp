@@ -8,6 +8,7 @@
 #include "database/zub_dbs_h2.h"
 
 #include "database/database_logging.h"
+#include "database/zub_h2_quietly.h"
 #include "database/java/zub_jdbc.h"
 
 #include "model/zub_data_dictionary.h"
@@ -25,15 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-template <typename F> void Quietly(F &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &e) {
-        qCDebug(lcDatabase) << "H2: ignored:" << GetExceptionMessage(e);
-    }
-}
 
 qint32 ToInteger(const QString &value, const QString &field)
 {

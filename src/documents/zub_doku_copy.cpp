@@ -2,6 +2,7 @@
 
 #include "authoring/zub_authoring_services.h"
 #include "documents/documents_logging.h"
+#include "documents/zub_download_url.h"
 #include "documents/zub_pdf_security.h"
 #include "foundation/archive/zub_crypt.h"
 #include "foundation/core/zub_exception.h"
@@ -18,12 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-bool IsHttpAddress(const QString &name)
-{
-    return name.startsWith(u"http://"_s, Qt::CaseInsensitive)
-        || name.startsWith(u"https://"_s, Qt::CaseInsensitive);
-}
 
 QString Extension(const QString &file)
 {

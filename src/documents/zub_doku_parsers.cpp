@@ -25,12 +25,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-bool IsHttpAddress(const QString &name)
-{
-    return name.startsWith(u"http://"_s, Qt::CaseInsensitive)
-        || name.startsWith(u"https://"_s, Qt::CaseInsensitive);
-}
-
 QString XmlText(const xmlChar *text)
 {
     return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();

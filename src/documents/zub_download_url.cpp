@@ -11,6 +11,12 @@
 
 using namespace Qt::StringLiterals;
 
+bool IsHttpAddress(const QString &name)
+{
+    return name.startsWith(u"http://"_s, Qt::CaseInsensitive)
+        || name.startsWith(u"https://"_s, Qt::CaseInsensitive);
+}
+
 namespace
 {
 

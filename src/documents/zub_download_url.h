@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+// An http:// or https:// address (in any case).
+bool IsHttpAddress(const QString &name);
+
 class TQKDownloadUrl
 {
 public:

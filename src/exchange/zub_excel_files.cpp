@@ -5,6 +5,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/gui/zub_open_document.h"
 #include "foundation/text/zub_html_snippets.h"
+#include "foundation/text/zub_string_list.h"
 #include "ui/zub_grid_model.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -20,8 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-const QString CrLf = u"\r\n"_s;
 
 TWorkbookOpener &Opener()
 {

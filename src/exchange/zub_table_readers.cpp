@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString CrLf = u"\r\n"_s;
-
 bool IsLineBreak(QChar ch)
 {
     return ch == u'\r' || ch == u'\n';

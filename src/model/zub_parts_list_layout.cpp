@@ -25,7 +25,9 @@ bool IsBracketed(const QString &text)
 
 QString UnbracketText(const QString &text)
 {
-    return IsBracketed(text) ? text.mid(1, text.size() - 2) : text;
+    // (qualified: the foundation's IsBracketed of more than two characters
+    // would be found for the QString argument as well)
+    return FieldLayout::IsBracketed(text) ? text.mid(1, text.size() - 2) : text;
 }
 
 } // namespace FieldLayout

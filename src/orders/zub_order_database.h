@@ -19,6 +19,10 @@
 class TZubDataBaseDescription;
 class TZubDbsBase;
 
+// The tables of the quotations and orders and of their items.
+inline const QString OrderTable = QStringLiteral("ORDERTAB");
+inline const QString OrderItemTable = QStringLiteral("ORDERITEM");
+
 // The order database versions this program describes.
 inline constexpr double OrderDatabaseVersion22 = 2.2;
 inline constexpr double OrderDatabaseVersion23 = 2.3;

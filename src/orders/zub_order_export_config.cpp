@@ -1,6 +1,7 @@
 #include "orders/zub_order_export_config.h"
 
 #include "config/zub_config.h"
+#include "config/zub_config_routines.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "model/zub_parts_list_layout.h"
@@ -28,11 +29,6 @@ constexpr TDataExportedName DataExportedNames[] = {
     { OrderDataWithShippingAddr, u"WithShippingAddr" },
 };
 
-QString Sub(const QString &path, QStringView name)
-{
-    return path + u'\\' + name.toString();
-}
-
 } // namespace
 
 // --- TZubExportConfigOrder ----------------------------------------------------------
@@ -58,15 +54,15 @@ std::unique_ptr<TZubExportConfigOrder> TZubExportConfigOrder::CreateXML()
 
 void TZubExportConfigOrder::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    ExportHeaderRequired = config.ReadBool(Sub(path, u"ExportHeaderRequired"), true);
-    const QStringList exported = config.ReadStrings(Sub(path, u"DataExported"));
+    ExportHeaderRequired = config.ReadBool(ConfigSubKey(path, u"ExportHeaderRequired"), true);
+    const QStringList exported = config.ReadStrings(ConfigSubKey(path, u"DataExported"));
     DataExported = 0;
     for (const TDataExportedName &name : DataExportedNames) {
         if (exported.contains(QString::fromUtf16(name.Name)))
             DataExported |= name.Flag;
     }
     ReadModeExportNames(config, path);
-    ExportFieldsOrder.ReadFromConfig(config, Sub(path, u"ExportFieldsOrder"),
+    ExportFieldsOrder.ReadFromConfig(config, ConfigSubKey(path, u"ExportFieldsOrder"),
         config.GetDatabaseVersion() < SimpleLayoutVersion, true);
     if (m_syntax) {
         m_syntax->LoadFromConfig(config, path);
@@ -84,15 +80,15 @@ void TZubExportConfigOrder::LoadFromConfig(TZubConfig &config, const QString &pa
 void TZubExportConfigOrder::SaveToConfig(TZubConfig &config, const QString &path)
 {
     config.BeginUpdate();
-    config.WriteBool(Sub(path, u"ExportHeaderRequired"), ExportHeaderRequired);
+    config.WriteBool(ConfigSubKey(path, u"ExportHeaderRequired"), ExportHeaderRequired);
     QStringList exported;
     for (const TDataExportedName &name : DataExportedNames) {
         if (Has(name.Flag))
             exported.append(QString::fromUtf16(name.Name));
     }
-    config.WriteStrings(Sub(path, u"DataExported"), exported);
+    config.WriteStrings(ConfigSubKey(path, u"DataExported"), exported);
     WriteModeExportNames(config, path);
-    const QString fieldsKey = Sub(path, u"ExportFieldsOrder");
+    const QString fieldsKey = ConfigSubKey(path, u"ExportFieldsOrder");
     if (config.GetDatabaseVersion() < SimpleLayoutVersion) {
         if (!m_oldLayout)
             m_oldLayout = std::make_unique<TStuecklistenFelder>();
@@ -119,14 +115,14 @@ void TExportWarenkorbSettingsBase::AssignDenomination(const TExportWarenkorbSett
 void TExportWarenkorbSettingsBase::SaveToConfig(TZubConfig &config, const QString &path)
 {
     config.BeginUpdate();
-    config.WriteMultiSprache(Sub(path, u"Denomination"), Denomination);
+    config.WriteMultiSprache(ConfigSubKey(path, u"Denomination"), Denomination);
     ExportConfig->SaveToConfig(config, path);
     config.EndUpdate();
 }
 
 void TExportWarenkorbSettingsBase::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    config.ReadMultiSprache(Sub(path, u"Denomination"), Denomination);
+    config.ReadMultiSprache(ConfigSubKey(path, u"Denomination"), Denomination);
     ExportConfig->LoadFromConfig(config, path);
 }
 
@@ -160,14 +156,15 @@ void TListExportWarenkorbSettings::Load(TZubConfig &config)
         = config.GetDatabaseVersion() >= SimpleLayoutVersion && config.KeyExists(simple)
         ? simple
         : u"BROVAN\\Export\\ShopBasket"_s;
-    const QString configurations = Sub(root, u"Configurations");
+    const QString configurations = ConfigSubKey(root, u"Configurations");
     const QStringList stored = config.ReadSubKeys(configurations);
     const auto loadStandard = [&](QStringView valueName, const QString &fileType) {
-        const QString name = config.ReadString(Sub(root, valueName), QString());
+        const QString name = config.ReadString(ConfigSubKey(root, valueName), QString());
         std::unique_ptr<TExportWarenkorbSettingsBase> setting;
         if (!name.isEmpty() && stored.contains(name)) {
-            const QString path = Sub(configurations, name);
-            if (config.ReadAttribute(Sub(path, u"FileSyntax"), u"FileType"_s) == fileType) {
+            const QString path = ConfigSubKey(configurations, name);
+            if (config.ReadAttribute(ConfigSubKey(path, u"FileSyntax"), u"FileType"_s)
+                == fileType) {
                 setting = MakeSetting(fileType);
                 setting->LoadFromConfig(config, path);
             }

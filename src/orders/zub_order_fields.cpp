@@ -2,6 +2,7 @@
 
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
+#include "config/zub_config_routines.h"
 #include "foundation/containers/zub_maps.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_list.h"
@@ -27,18 +28,13 @@ bool ValidKind(int kind)
     return kind >= 0 && kind < BasketItemKind::Count;
 }
 
-QString Sub(const QString &key, QStringView name)
-{
-    return key + u'\\' + name.toString();
-}
-
 QString ColumnKey(const QString &key, int n)
 {
     return key + u"\\Felder\\Feld"_s + QString::number(n);
 }
 
 // The parts before and after the first point; both empty without one.
-void SplitName(const QString &name, QString &table, QString &field)
+void SplitTableDotField(const QString &name, QString &table, QString &field)
 {
     const qsizetype point = name.indexOf(u'.');
     if (point < 0) {
@@ -53,17 +49,17 @@ void SplitName(const QString &name, QString &table, QString &field)
 // The settings both stored forms of a column hold.
 void WriteCommonSettings(TZubConfig &config, const QString &key, const TStuecklistenFeldTyp &entry)
 {
-    config.WriteBool(Sub(key, u"StdBreite"), entry.StdBreite);
-    config.WriteInteger(Sub(key, u"Breite"), entry.Breite);
-    config.WriteBool(Sub(key, u"StdText"), entry.StdText);
-    config.WriteMultiSprache(Sub(key, u"Text"), entry.Text);
-    config.WriteBool(Sub(key, u"Verwendungsfeld"), entry.Verwendungsfeld);
-    config.WriteBool(Sub(key, u"MussFeld"), entry.MussFeld);
-    config.WriteBool(Sub(key, u"Editing"), entry.Editing);
-    config.WriteBool(Sub(key, u"Visible"), entry.Visible);
-    config.WriteBool(Sub(key, u"NoManEdit"), entry.NoManEdit);
-    config.WriteBool(Sub(key, u"Accumulation"), entry.Accumulation);
-    config.WriteInteger(Sub(key, u"CharCase"), entry.CharCase);
+    config.WriteBool(ConfigSubKey(key, u"StdBreite"), entry.StdBreite);
+    config.WriteInteger(ConfigSubKey(key, u"Breite"), entry.Breite);
+    config.WriteBool(ConfigSubKey(key, u"StdText"), entry.StdText);
+    config.WriteMultiSprache(ConfigSubKey(key, u"Text"), entry.Text);
+    config.WriteBool(ConfigSubKey(key, u"Verwendungsfeld"), entry.Verwendungsfeld);
+    config.WriteBool(ConfigSubKey(key, u"MussFeld"), entry.MussFeld);
+    config.WriteBool(ConfigSubKey(key, u"Editing"), entry.Editing);
+    config.WriteBool(ConfigSubKey(key, u"Visible"), entry.Visible);
+    config.WriteBool(ConfigSubKey(key, u"NoManEdit"), entry.NoManEdit);
+    config.WriteBool(ConfigSubKey(key, u"Accumulation"), entry.Accumulation);
+    config.WriteInteger(ConfigSubKey(key, u"CharCase"), entry.CharCase);
 }
 
 QStringList ColumnKeyNames(int count)
@@ -77,7 +73,7 @@ QStringList ColumnKeyNames(int count)
 // The sub-keys P\Felder\Feld1 ... FeldN with the attribute SaveVersion = 2.
 void WriteColumnKeys(TZubConfig &config, const QString &key, int count)
 {
-    const QString fields = Sub(key, u"Felder");
+    const QString fields = ConfigSubKey(key, u"Felder");
     config.WriteAttributeInteger(fields, u"SaveVersion"_s, 2);
     config.WriteSubKeys(fields, ColumnKeyNames(count));
 }
@@ -149,27 +145,28 @@ QString TConfigDataFromHigherLevel::GetCode() const
 
 void TConfigDataFromHigherLevel::ReadFromConfig(TZubConfig &config, const QString &key)
 {
-    Type = quint8(config.ReadInteger(Sub(key, u"Type"), 1));
-    Enabled = config.ReadBool(Sub(key, u"Enabled"), true);
-    EbenenNo = config.ReadInteger(Sub(key, u"EbenenNo"), 1);
-    TypName = config.ReadString(Sub(key, u"TypName"), QString());
-    LevelCorrection = config.ReadInteger(Sub(key, u"LevelCorrection"), 0);
-    IsPath = config.ReadBool(Sub(key, u"IsPath"), false);
+    Type = quint8(config.ReadInteger(ConfigSubKey(key, u"Type"), 1));
+    Enabled = config.ReadBool(ConfigSubKey(key, u"Enabled"), true);
+    EbenenNo = config.ReadInteger(ConfigSubKey(key, u"EbenenNo"), 1);
+    TypName = config.ReadString(ConfigSubKey(key, u"TypName"), QString());
+    LevelCorrection = config.ReadInteger(ConfigSubKey(key, u"LevelCorrection"), 0);
+    IsPath = config.ReadBool(ConfigSubKey(key, u"IsPath"), false);
     // a stored empty text gives the zero character, as it always did
-    const QString delimiter = config.ReadString(Sub(key, u"Delimiter"), u";"_s);
+    const QString delimiter = config.ReadString(ConfigSubKey(key, u"Delimiter"), u";"_s);
     Delimiter = delimiter.isEmpty() ? QChar(0) : delimiter.at(0);
 }
 
 void TConfigDataFromHigherLevel::WriteToConfig(TZubConfig &config, const QString &key) const
 {
-    config.WriteInteger(Sub(key, u"Type"), Type);
-    config.WriteBool(Sub(key, u"Enabled"), Enabled);
-    config.WriteInteger(Sub(key, u"EbenenNo"), EbenenNo);
-    config.WriteString(Sub(key, u"TypName"), TypName);
-    config.WriteInteger(Sub(key, u"LevelCorrection"), LevelCorrection);
-    config.WriteBool(Sub(key, u"IsPath"), IsPath);
+    config.WriteInteger(ConfigSubKey(key, u"Type"), Type);
+    config.WriteBool(ConfigSubKey(key, u"Enabled"), Enabled);
+    config.WriteInteger(ConfigSubKey(key, u"EbenenNo"), EbenenNo);
+    config.WriteString(ConfigSubKey(key, u"TypName"), TypName);
+    config.WriteInteger(ConfigSubKey(key, u"LevelCorrection"), LevelCorrection);
+    config.WriteBool(ConfigSubKey(key, u"IsPath"), IsPath);
     // the zero character is kept as the empty text, which reads back as it
-    config.WriteString(Sub(key, u"Delimiter"), Delimiter.isNull() ? QString() : QString(Delimiter));
+    config.WriteString(
+        ConfigSubKey(key, u"Delimiter"), Delimiter.isNull() ? QString() : QString(Delimiter));
 }
 
 // --- TStuecklistenFeldTyp ----------------------------------------------------------
@@ -224,7 +221,7 @@ QString TStuecklistenFeldTyp::GetFieldName(int kind) const
 {
     QString table;
     QString field;
-    SplitName(Names.GetName(kind), table, field);
+    SplitTableDotField(Names.GetName(kind), table, field);
     return field;
 }
 
@@ -232,7 +229,7 @@ QString TStuecklistenFeldTyp::GetTableName(int kind) const
 {
     QString table;
     QString field;
-    SplitName(Names.GetName(kind), table, field);
+    SplitTableDotField(Names.GetName(kind), table, field);
     return table;
 }
 
@@ -509,7 +506,7 @@ void TStuecklistenFelderTyp::ReadFromConfig(
         = config.ReadString(key + u"\\GeneralTypInfo\\AddDataOCIName"_s, QString());
     AddDataInfos.FontSize = config.ReadInteger(key + u"\\GeneralTypInfo\\FontSize"_s, 12);
 
-    const QString typInfo = Sub(key, u"TypInfo");
+    const QString typInfo = ConfigSubKey(key, u"TypInfo");
     for (const QString &name : config.ReadSubKeys(typInfo)) {
         const int kind = ItemKindByName(name);
         if (addAllKinds)
@@ -520,29 +517,29 @@ void TStuecklistenFelderTyp::ReadFromConfig(
     }
 
     // the column keys are read by their number, whatever the sub-keys are named
-    const int count = int(config.ReadSubKeys(Sub(key, u"Felder")).size());
+    const int count = int(config.ReadSubKeys(ConfigSubKey(key, u"Felder")).size());
     for (int n = 1; n <= count; ++n) {
         const QString column = ColumnKey(key, n);
         auto entry = std::make_unique<TStuecklistenFeldTyp>();
         for (int kind = 0; kind < BasketItemKind::Count; ++kind)
             entry->SetTypName(
                 kind, config.ReadString(column + u"\\TypName\\"_s + ItemKindName(kind), QString()));
-        entry->StdBreite = config.ReadBool(Sub(column, u"StdBreite"), true);
-        entry->Breite = config.ReadInteger(Sub(column, u"Breite"), 50);
-        entry->StdText = config.ReadBool(Sub(column, u"StdText"), true);
-        config.ReadMultiSprache(Sub(column, u"Text"), entry->Text);
-        entry->Verwendungsfeld = config.ReadBool(Sub(column, u"Verwendungsfeld"), false);
-        entry->MussFeld = config.ReadBool(Sub(column, u"MussFeld"), false);
-        entry->Editing = config.ReadBool(Sub(column, u"Editing"), false);
-        entry->Visible = config.ReadBool(Sub(column, u"Visible"), true);
-        entry->NoManEdit = config.ReadBool(Sub(column, u"NoManEdit"), false);
-        entry->Accumulation = config.ReadBool(Sub(column, u"Accumulation"), false);
-        entry->CharCase = config.ReadInteger(Sub(column, u"CharCase"), 0);
-        entry->URLParamName = config.ReadString(Sub(column, u"URLParamName"), QString());
-        entry->AddData = config.ReadBool(Sub(column, u"AddData"), false);
-        entry->InExport = config.ReadBool(Sub(column, u"InExport"), false);
-        entry->ExportName = config.ReadString(Sub(column, u"ExportName"), QString());
-        entry->ExtendedBaugruppe.ReadFromConfig(config, Sub(column, u"ExtendedBaugruppe"));
+        entry->StdBreite = config.ReadBool(ConfigSubKey(column, u"StdBreite"), true);
+        entry->Breite = config.ReadInteger(ConfigSubKey(column, u"Breite"), 50);
+        entry->StdText = config.ReadBool(ConfigSubKey(column, u"StdText"), true);
+        config.ReadMultiSprache(ConfigSubKey(column, u"Text"), entry->Text);
+        entry->Verwendungsfeld = config.ReadBool(ConfigSubKey(column, u"Verwendungsfeld"), false);
+        entry->MussFeld = config.ReadBool(ConfigSubKey(column, u"MussFeld"), false);
+        entry->Editing = config.ReadBool(ConfigSubKey(column, u"Editing"), false);
+        entry->Visible = config.ReadBool(ConfigSubKey(column, u"Visible"), true);
+        entry->NoManEdit = config.ReadBool(ConfigSubKey(column, u"NoManEdit"), false);
+        entry->Accumulation = config.ReadBool(ConfigSubKey(column, u"Accumulation"), false);
+        entry->CharCase = config.ReadInteger(ConfigSubKey(column, u"CharCase"), 0);
+        entry->URLParamName = config.ReadString(ConfigSubKey(column, u"URLParamName"), QString());
+        entry->AddData = config.ReadBool(ConfigSubKey(column, u"AddData"), false);
+        entry->InExport = config.ReadBool(ConfigSubKey(column, u"InExport"), false);
+        entry->ExportName = config.ReadString(ConfigSubKey(column, u"ExportName"), QString());
+        entry->ExtendedBaugruppe.ReadFromConfig(config, ConfigSubKey(column, u"ExtendedBaugruppe"));
         Add(std::move(entry));
     }
     CompleteFromDictionary(config);
@@ -580,7 +577,7 @@ void TStuecklistenFelderTyp::WriteToConfig(
                 key + u"\\GeneralTypInfo\\AddDataOCIName"_s, AddDataInfos.AddDataOCIName);
             config.WriteInteger(key + u"\\GeneralTypInfo\\FontSize"_s, AddDataInfos.FontSize);
 
-            const QString typInfo = Sub(key, u"TypInfo");
+            const QString typInfo = ConfigSubKey(key, u"TypInfo");
             QStringList kinds;
             for (int i = 0; i < AddDataInfos.Count(); ++i)
                 kinds += ItemKindName(AddDataInfos.GetItem(i)->Kind);
@@ -600,15 +597,16 @@ void TStuecklistenFelderTyp::WriteToConfig(
                     config.WriteString(
                         column + u"\\TypName\\"_s + ItemKindName(kind), entry.GetKey(kind, false));
                 WriteCommonSettings(config, column, entry);
-                config.WriteString(Sub(column, u"URLParamName"), entry.URLParamName);
-                config.WriteBool(Sub(column, u"AddData"), entry.AddData);
-                config.WriteBool(Sub(column, u"InExport"), entry.InExport);
+                config.WriteString(ConfigSubKey(column, u"URLParamName"), entry.URLParamName);
+                config.WriteBool(ConfigSubKey(column, u"AddData"), entry.AddData);
+                config.WriteBool(ConfigSubKey(column, u"InExport"), entry.InExport);
                 // written only when set; a name cleared since must not come back
                 if (!entry.ExportName.isEmpty())
-                    config.WriteString(Sub(column, u"ExportName"), entry.ExportName);
-                else if (config.KeyExists(Sub(column, u"ExportName")))
-                    config.DeleteKey(Sub(column, u"ExportName"));
-                entry.ExtendedBaugruppe.WriteToConfig(config, Sub(column, u"ExtendedBaugruppe"));
+                    config.WriteString(ConfigSubKey(column, u"ExportName"), entry.ExportName);
+                else if (config.KeyExists(ConfigSubKey(column, u"ExportName")))
+                    config.DeleteKey(ConfigSubKey(column, u"ExportName"));
+                entry.ExtendedBaugruppe.WriteToConfig(
+                    config, ConfigSubKey(column, u"ExtendedBaugruppe"));
             }
         });
     }
@@ -623,7 +621,8 @@ void TStuecklistenFelderTyp::WriteOldLayout(TZubConfig &config, const QString &k
         for (int n = 1; n <= Count(); ++n) {
             const TStuecklistenFeldTyp &entry = *m_items[size_t(n - 1)];
             const QString column = ColumnKey(key, n);
-            config.WriteString(Sub(column, u"Name"), entry.Names.GetName(BasketItemKind::Mechanik));
+            config.WriteString(
+                ConfigSubKey(column, u"Name"), entry.Names.GetName(BasketItemKind::Mechanik));
             WriteCommonSettings(config, column, entry);
         }
     });

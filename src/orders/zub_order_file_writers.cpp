@@ -1,5 +1,7 @@
 #include "orders/zub_order_file_writers.h"
 
+#include "foundation/text/zub_string_list.h"
+
 #include "orders/zub_order_address.h"
 #include "orders/zub_order_kinds.h"
 #include "orders/zub_order_rules.h"
@@ -23,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-const QString CrLf = u"\r\n"_s;
 
 struct TAddressLabel {
     const char16_t *English;

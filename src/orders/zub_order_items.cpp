@@ -1,5 +1,6 @@
 #include "orders/zub_order_items.h"
 
+#include "orders/zub_order_database.h"
 #include "orders/zub_order_fields.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -16,13 +17,12 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString ItemTable = u"ORDERITEM"_s;
 const QString DetailsField = u"OI_DETAILS"_s;
 const QString DetailSeparator = u"\t"_s;
 
 // The parts before and after the first point; the whole name as table
 // without one.
-void SplitName(const QString &name, QString &table, QString &field)
+void SplitTableAndField(const QString &name, QString &table, QString &field)
 {
     const qsizetype point = name.indexOf(u'.');
     table = point < 0 ? name : name.left(point);
@@ -197,7 +197,7 @@ void TBasketItemCalcData::Recalculate(
     const int packSize = PackSize();
     QString table;
     QString field;
-    SplitName(changedField, table, field);
+    SplitTableAndField(changedField, table, field);
     const auto is = [&field](const char16_t *quote, const char16_t *order) {
         return field == QStringView(quote) || field == QStringView(order);
     };
@@ -207,7 +207,7 @@ void TBasketItemCalcData::Recalculate(
             = m_values.ValueOrEmpty(Column(u"OI_QQUANTUOI", u"OI_OQUANTUOI")).isEmpty();
         SetPackageQuantity(
             packageQuantityEmpty && packSize > 0 ? UserQuantity() / packSize : UserQuantity());
-    } else if (table == ItemTable) {
+    } else if (table == OrderItemTable) {
         if (is(u"OI_QQUANTU", u"OI_OQUANTU"))
             SetPackageQuantity(packSize > 0 ? UserQuantity() / packSize : UserQuantity());
         else if (is(u"OI_QQUANTUOI", u"OI_OQUANTUOI"))
@@ -242,7 +242,7 @@ TBasketItem::TBasketItem()
     : QuoteCalc(m_record, TBasketItemCalcData::QuoteSide)
     , OrderCalc(m_record, TBasketItemCalcData::OrderSide)
 {
-    SetTableName(ItemTable);
+    SetTableName(OrderItemTable);
 }
 
 void TBasketItem::ReadDetails(TZubDbsBase &database)
@@ -353,8 +353,8 @@ QString TBasketItem::GetFieldValue(const QString &name, bool usage) const
 {
     QString table;
     QString field;
-    SplitName(name, table, field);
-    if (table == ItemTable)
+    SplitTableAndField(name, table, field);
+    if (table == OrderItemTable)
         return m_record.Value(field);
     if (table == ZubTable::KATALOG) {
         if (field == u"K_VARI")
@@ -380,8 +380,8 @@ void TBasketItem::SetFieldValue(const QString &name, bool usage, const QString &
 {
     QString table;
     QString field;
-    SplitName(name, table, field);
-    if (table == ItemTable) {
+    SplitTableAndField(name, table, field);
+    if (table == OrderItemTable) {
         CheckField(field);
         m_record.SetValue(field, value);
         return;
@@ -410,11 +410,11 @@ QString TBasketItem::GetDisplayText(const TStuecklistenFeldTyp &column, TVisObje
     const QString key = column.GetKey(kind, false);
     QString table;
     QString field;
-    SplitName(key, table, field);
+    SplitTableAndField(key, table, field);
     const QString value = GetFieldValue(key, column.Verwendungsfeld);
     if (IsPriceColumn(key))
         return FormatFloatWidth(u'f', 0, 2, StrToFloatDot(value));
-    if (visual && table != ItemTable && formatter != nullptr)
+    if (visual && table != OrderItemTable && formatter != nullptr)
         return formatter->GetHtmlText(
             table, field, value, TVisObject::TypeOfField, true, nullptr, language);
     return value;
@@ -431,8 +431,8 @@ QString TBasketItem::GetAddDataText(const TStuecklistenFelderTyp &columns, TVisO
         QString value = GetFieldValue(name, false);
         QString table;
         QString field;
-        SplitName(name, table, field);
-        if (html && table != ItemTable && formatter != nullptr)
+        SplitTableAndField(name, table, field);
+        if (html && table != OrderItemTable && formatter != nullptr)
             value = formatter->GetHtmlText(
                 table, field, value, TVisObject::TypeOfField, false, nullptr, language);
         if (!value.isEmpty())
@@ -451,8 +451,8 @@ bool IsPriceColumn(const QString &name)
         u"OI_QPRICE"_s, u"OI_OITEMPRICE"_s, u"OI_OUOIPRICE"_s, u"OI_OLIMIT"_s, u"OI_OPRICE"_s };
     QString table;
     QString field;
-    SplitName(name, table, field);
-    return table == ItemTable && Prices.contains(field);
+    SplitTableAndField(name, table, field);
+    return table == OrderItemTable && Prices.contains(field);
 }
 
 void GetOrderFieldValues(

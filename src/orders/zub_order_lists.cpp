@@ -30,8 +30,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString ItemTable = u"ORDERITEM"_s;
-const QString OrderTable = u"ORDERTAB"_s;
 const QString Tab = u"\t"_s;
 
 QString TwoDecimals(double value)
@@ -144,7 +142,7 @@ void TBasket::SetAllInOrder(bool value)
 void TBasket::LoadFromDatabase(TZubDbsBase &database, const QString &orderId)
 {
     TZubRecords rows;
-    database.ReadRecords(rows, ItemTable, { orderId }, { u"OI_OID"_s });
+    database.ReadRecords(rows, OrderItemTable, { orderId }, { u"OI_OID"_s });
     rows.SortTyped({ u"OI_LFDNR"_s }, { quint8(SortNatural) });
     for (int i = 0; i < rows.Count(); ++i) {
         auto item = std::make_unique<TBasketItem>();
@@ -157,7 +155,7 @@ void TBasket::SaveToDatabase(TZubDbsBase &database, const QString &orderId)
 {
     database.StartTransaction();
     try {
-        database.DeleteWhere(ItemTable, { u"OI_OID"_s }, { orderId });
+        database.DeleteWhere(OrderItemTable, { u"OI_OID"_s }, { orderId });
         for (int i = 0; i < Count(); ++i) {
             TBasketItem &item = *m_items[size_t(i)];
             item.SetOrderId(orderId);
@@ -370,7 +368,7 @@ void TOrder::Clear()
 
 void TOrder::DeleteReferences(TZubDbsBase &database)
 {
-    database.DeleteWhere(ItemTable, { u"OI_OID"_s }, { Id() });
+    database.DeleteWhere(OrderItemTable, { u"OI_OID"_s }, { Id() });
 }
 
 void TOrder::UpdateReferences(TZubDbsBase &database)
@@ -380,7 +378,7 @@ void TOrder::UpdateReferences(TZubDbsBase &database)
     TZubRecord moved;
     moved.SetValue(u"OI_OID"_s, Id());
     database.UpdateRecord(
-        ItemTable, { u"OI_OID"_s }, nullptr, moved, { KeyValuesAtLoad().constFirst() });
+        OrderItemTable, { u"OI_OID"_s }, nullptr, moved, { KeyValuesAtLoad().constFirst() });
 }
 
 std::array<std::pair<TZubBestAdress *, QString>, 4> TOrder::AddressKeys()

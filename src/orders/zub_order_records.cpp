@@ -1,5 +1,7 @@
 #include "orders/zub_order_records.h"
 
+#include "orders/zub_order_database.h"
+
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_maps.h"
@@ -9,8 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-const QString OrderTable = u"ORDERTAB"_s;
 
 // Some ORDERTAB row holds the value in one of the columns.
 bool NamedByAnOrder(TZubDbsBase &database, const QStringList &columns, const QString &value)

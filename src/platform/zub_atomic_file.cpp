@@ -1,6 +1,7 @@
 #include "platform/zub_atomic_file.h"
 
 #include "platform/platform_logging.h"
+#include "platform/zub_errno.h"
 
 #include <QSaveFile>
 
@@ -10,12 +11,6 @@
 
 namespace
 {
-
-// errno when the failed call left one, else the fallback.
-int ErrnoOr(int fallback)
-{
-    return errno != 0 ? errno : fallback;
-}
 
 TSaveResult Failure(int error, const QSaveFile &file)
 {

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QMutex g_mutex;
+QMutex g_eventLogMutex;
 QString g_socketPath;
 
 // syslog facilities and severities
@@ -82,13 +82,13 @@ bool Send(const QByteArray &path, const QByteArray &packet, int type)
 
 void SetSystemLogSocket(const QString &path)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_eventLogMutex);
     g_socketPath = path;
 }
 
 QString SystemLogSocket()
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_eventLogMutex);
     return g_socketPath.isEmpty() ? u"/dev/log"_s : g_socketPath;
 }
 

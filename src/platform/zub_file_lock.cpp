@@ -1,6 +1,7 @@
 #include "platform/zub_file_lock.h"
 
 #include "platform/platform_logging.h"
+#include "platform/zub_errno.h"
 
 #include <QFile>
 #include <QThread>
@@ -16,11 +17,6 @@ namespace
 
 // How often a lock with a deadline looks again whether the holder is gone.
 constexpr unsigned long kPollMs = 2;
-
-int ErrnoOr(int fallback)
-{
-    return errno != 0 ? errno : fallback;
-}
 
 } // namespace
 

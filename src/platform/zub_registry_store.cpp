@@ -2,6 +2,7 @@
 
 #include "platform/platform_logging.h"
 #include "platform/zub_atomic_file.h"
+#include "platform/zub_errno.h"
 #include "platform/zub_file_lock.h"
 #include "platform/zub_file_stamp.h"
 
@@ -53,7 +54,7 @@ struct ScopeState {
     ScopeData data;
 };
 
-QRecursiveMutex g_mutex;
+QRecursiveMutex g_registryMutex;
 ScopeState g_scopes[2];
 int g_lockTimeoutMs = 10000;
 
@@ -65,11 +66,6 @@ ScopeState &StateOf(TRegistryStore::Scope scope)
 QString Fold(const QString &text)
 {
     return text.toCaseFolded();
-}
-
-int ErrnoOr(int fallback)
-{
-    return errno != 0 ? errno : fallback;
 }
 
 const struct {
@@ -412,7 +408,7 @@ QString TRegistryStore::RootName(TRegRoot root)
 
 void TRegistryStore::SetFolder(Scope scope, const QString &folder)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     ScopeState &state = StateOf(scope);
     state = ScopeState();
     state.folder = folder;
@@ -420,7 +416,7 @@ void TRegistryStore::SetFolder(Scope scope, const QString &folder)
 
 QString TRegistryStore::Folder(Scope scope)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     const ScopeState &state = StateOf(scope);
     if (!state.folder.isEmpty())
         return state.folder;
@@ -439,7 +435,7 @@ QString TRegistryStore::StoreFile(Scope scope)
 
 void TRegistryStore::SetLockTimeout(int milliseconds)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     g_lockTimeoutMs = milliseconds;
 }
 
@@ -470,7 +466,7 @@ int TRegistryStore::OpenKey(
     if (!NormalizeKeyPath(subKey, &path))
         return EINVAL;
     const Scope scope = ScopeOf(root);
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     if (writable || create) {
         if (const int rc = EnsureFolder(scope))
             return rc;
@@ -498,13 +494,13 @@ bool TRegistryStore::KeyExists(TRegRoot root, const QString &subKey)
     QString path;
     if (!NormalizeKeyPath(subKey, &path))
         return false;
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     return KeyExistsIn(CurrentData(ScopeOf(root)), root, path);
 }
 
 int TRegistryStore::ReadValue(const TRegKey &key, const QString &name, TRegValue *value)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     const KeyData *data = FindKey(CurrentData(ScopeOf(key.root)), key.root, key.path);
     if (!data)
         return ENOENT;
@@ -521,7 +517,7 @@ int TRegistryStore::WriteValue(const TRegKey &key, const QString &name, const TR
         return EACCES;
     if (value.type == TRegType::None)
         return EINVAL;
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     return Modify(ScopeOf(key.root), [&](ScopeData &data, bool &changed) {
         KeyData &keyData = key.path.isEmpty() ? data.roots[key.root][QString()]
                                               : EnsureKey(data.roots[key.root], key.path);
@@ -541,7 +537,7 @@ int TRegistryStore::DeleteValue(const TRegKey &key, const QString &name)
 {
     if (!key.writable)
         return EACCES;
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     return Modify(ScopeOf(key.root), [&](ScopeData &data, bool &changed) {
         RootData &root = data.roots[key.root];
         const auto keyIt = root.find(Fold(key.path));
@@ -562,7 +558,7 @@ int TRegistryStore::DeleteKey(const TRegKey &key, const QString &subKey)
     const QString path = JoinPath(key.path, relative);
     if (path.isEmpty())
         return EINVAL;
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     return Modify(ScopeOf(key.root), [&](ScopeData &data, bool &changed) {
         RootData &root = data.roots[key.root];
         const QString folded = Fold(path);
@@ -581,7 +577,7 @@ int TRegistryStore::DeleteKey(const TRegKey &key, const QString &subKey)
 
 QStringList TRegistryStore::SubKeyNames(const TRegKey &key)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     QStringList names;
     const ScopeData &data = CurrentData(ScopeOf(key.root));
     const auto rootIt = data.roots.constFind(key.root);
@@ -598,7 +594,7 @@ QStringList TRegistryStore::SubKeyNames(const TRegKey &key)
 
 QStringList TRegistryStore::ValueNames(const TRegKey &key)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     QStringList names;
     if (const KeyData *data = FindKey(CurrentData(ScopeOf(key.root)), key.root, key.path)) {
         for (const NamedValue &value : data->values)
@@ -627,7 +623,7 @@ int TRegistryStore::WriteValue(
 
 void TRegistryStore::ForgetCache()
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_registryMutex);
     for (ScopeState &state : g_scopes) {
         state.loaded = false;
         state.data = ScopeData();

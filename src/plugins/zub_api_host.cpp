@@ -15,7 +15,7 @@
 namespace
 {
 
-TExportFunktionRecordW &Record()
+TExportFunktionRecordW &TheHostFunctionRecord()
 {
     static TExportFunktionRecordW record;
     return record;
@@ -63,7 +63,7 @@ void RegisterApiCallbacks()
     SetCallbackTranslateW(translate);
     SetCallbackAddMenue(addMenu);
 
-    TExportFunktionRecordW &record = Record();
+    TExportFunktionRecordW &record = TheHostFunctionRecord();
     std::memset(&record, 0, sizeof record);
     record.Entry[0] = ZUB_API_RECORD_SIZE;
     FillHostFunctionRecord(record);
@@ -80,10 +80,10 @@ void StartPluginApi(const QString &folder, quintptr instance, ZubWindowHandle ap
 void ShutdownPluginApi()
 {
     ShutdownApi();
-    std::memset(&Record(), 0, sizeof(TExportFunktionRecordW));
+    std::memset(&TheHostFunctionRecord(), 0, sizeof(TExportFunktionRecordW));
 }
 
 const TExportFunktionRecordW &HostFunctionRecord()
 {
-    return Record();
+    return TheHostFunctionRecord();
 }

@@ -9,6 +9,7 @@
 #include "plugins/plugins_logging.h"
 #include "plugins/zub_plugin_buffers.h"
 #include "plugins/zub_plugin_global_params.h"
+#include "plugins/zub_plugin_hook_helpers.h"
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_records.h"
 
@@ -74,7 +75,7 @@ void ReportFailure(const char *name, const QString &text)
     Messages().append(text);
 }
 
-template <class R, class Body> R Guarded(const char *name, R neutral, Body body) noexcept
+template <class R, class Body> R GuardedReported(const char *name, R neutral, Body body) noexcept
 {
     try {
         return body();
@@ -95,7 +96,7 @@ template <class R, class Body> R Guarded(const char *name, R neutral, Body body)
 // The body with the database object; the neutral value without one.
 template <class R, class Body> R WithDbs(const char *name, R neutral, Body body) noexcept
 {
-    return Guarded(name, neutral, [&]() -> R {
+    return GuardedReported(name, neutral, [&]() -> R {
         TZubDbsBase *dbs = GetGlobalApiDatabase();
         return dbs ? R(body(*dbs)) : neutral;
     });
@@ -112,16 +113,11 @@ template <class Body> void WithDbsVoid(const char *name, Body body) noexcept
 // The write entries start with an empty message list and hand it on.
 template <class Body> void WriteWithDbs(const char *name, Body body) noexcept
 {
-    Guarded(name, 0, [&] {
+    GuardedReported(name, 0, [&] {
         Messages().clear();
         return 0;
     });
     WithDbsVoid(name, [&](TZubDbsBase &dbs) { body(dbs, &Messages()); });
-}
-
-ZubBool Bool16(bool value)
-{
-    return value ? ZUB_TRUE : ZUB_FALSE;
 }
 
 bool IsTrue(ZubBool value)
@@ -141,7 +137,7 @@ QStringList List(const char16_t *list)
     return items;
 }
 
-TZubRecord Record(const char16_t *buffer)
+TZubRecord RecordFromBuffer(const char16_t *buffer)
 {
     TZubRecord record;
     if (buffer)
@@ -174,25 +170,19 @@ int32_t ToBuffer(const QString &text, char16_t *buffer, int32_t size)
     return Length(text);
 }
 
-void ClearBuffer(char16_t *buffer, int32_t size)
-{
-    if (buffer && size > 0)
-        buffer[0] = 0;
-}
-
 // The buffer-answering entries: the buffer is emptied first, so that a
 // failure leaves an empty text.
 template <class Body>
 int32_t TextEntry(const char *name, char16_t *buffer, int32_t size, Body body) noexcept
 {
-    ClearBuffer(buffer, size);
-    return Guarded(name, int32_t(0), [&] { return ToBuffer(body(), buffer, size); });
+    ClearTextBuffer(buffer, size);
+    return GuardedReported(name, int32_t(0), [&] { return ToBuffer(body(), buffer, size); });
 }
 
 template <class Body>
 int32_t DbsTextEntry(const char *name, char16_t *buffer, int32_t size, Body body) noexcept
 {
-    ClearBuffer(buffer, size);
+    ClearTextBuffer(buffer, size);
     return WithDbs(
         name, int32_t(0), [&](TZubDbsBase &dbs) { return ToBuffer(body(dbs), buffer, size); });
 }
@@ -282,19 +272,20 @@ ZubBool RecordExists(
 {
     return WithDbs("RecordExists", ZUB_FALSE, [&](TZubDbsBase &dbs) {
         TZubRecord record;
-        return Bool16(dbs.ReadRecordByLists(record, Text(table), List(keyValues), List(keyNames)));
+        return ToZubBool(
+            dbs.ReadRecordByLists(record, Text(table), List(keyValues), List(keyNames)));
     });
 }
 
 ZubBool ReadBlobToFile(const char16_t *table, const char16_t *keyNames, const char16_t *keyValues,
     const char16_t *field, const char16_t *fileName, intptr_t) noexcept
 {
-    Guarded("ReadBlobToFile", 0, [] {
+    GuardedReported("ReadBlobToFile", 0, [] {
         Messages().clear();
         return 0;
     });
     return WithDbs("ReadBlobToFile", ZUB_FALSE, [&](TZubDbsBase &dbs) {
-        return Bool16(dbs.ReadBlobToFile(
+        return ToZubBool(dbs.ReadBlobToFile(
             Text(table), List(keyNames), Text(fileName), Text(field), List(keyValues)));
     });
 }
@@ -403,7 +394,7 @@ int32_t QueryNext(ZubQueryHandle query) noexcept
 ZubBool QueryEof(ZubQueryHandle query) noexcept
 {
     return WithDbs(
-        "QueryEof", ZUB_TRUE, [&](TZubDbsBase &dbs) { return Bool16(dbs.AbfrageEof(query)); });
+        "QueryEof", ZUB_TRUE, [&](TZubDbsBase &dbs) { return ToZubBool(dbs.AbfrageEof(query)); });
 }
 
 int32_t QueryClose(ZubQueryHandle query) noexcept
@@ -445,14 +436,15 @@ char16_t *QueryField(const char *name, ZubQueryHandle query, const QString *fiel
         }
         return NewWideText(value);
     });
-    return text ? text : Guarded(name, static_cast<char16_t *>(nullptr), [] {
+    return text ? text : GuardedReported(name, static_cast<char16_t *>(nullptr), [] {
         return NewWideText(QStringView());
     });
 }
 
 char16_t *QueryFieldByName(ZubQueryHandle query, const char16_t *field) noexcept
 {
-    const QString name = Guarded("QueryFieldByName", QString(), [&] { return Text(field); });
+    const QString name
+        = GuardedReported("QueryFieldByName", QString(), [&] { return Text(field); });
     return QueryField("QueryFieldByName", query, &name, -1);
 }
 
@@ -466,7 +458,7 @@ char16_t *QueryFieldByIndex(ZubQueryHandle query, int32_t index) noexcept
 void InsertRecordEx(const char16_t *table, const char16_t *record, const char16_t *prefix) noexcept
 {
     WriteWithDbs("InsertRecord", [&](TZubDbsBase &dbs, QStringList *messages) {
-        TZubRecord values = Record(record);
+        TZubRecord values = RecordFromBuffer(record);
         dbs.InsertRecord(Text(table), values, Text(prefix), messages);
     });
 }
@@ -494,7 +486,7 @@ void UpdateRecords(const char16_t *table, const char16_t *keyNames, const char16
     const char16_t *record) noexcept
 {
     WriteWithDbs("UpdateRecords", [&](TZubDbsBase &dbs, QStringList *messages) {
-        TZubRecord values = Record(record);
+        TZubRecord values = RecordFromBuffer(record);
         dbs.UpdateRecordByLists(Text(table), List(keyNames), messages, values, List(keyValues));
     });
 }
@@ -503,7 +495,7 @@ void UpdateRecordsLike(const char16_t *table, const char16_t *keyNames, const ch
     const char16_t *record) noexcept
 {
     WriteWithDbs("UpdateRecordsLike", [&](TZubDbsBase &dbs, QStringList *messages) {
-        TZubRecord values = Record(record);
+        TZubRecord values = RecordFromBuffer(record);
         dbs.UpdateRecordLikeByLists(Text(table), List(keyNames), messages, values, List(keyValues));
     });
 }
@@ -562,7 +554,7 @@ void SetConnected(ZubBool open) noexcept
 ZubBool IsConnected() noexcept
 {
     return WithDbs(
-        "IsConnected", ZUB_FALSE, [](TZubDbsBase &dbs) { return Bool16(dbs.IsConnected()); });
+        "IsConnected", ZUB_FALSE, [](TZubDbsBase &dbs) { return ToZubBool(dbs.IsConnected()); });
 }
 
 int32_t SetChangeEventsEnabled(ZubBool value) noexcept
@@ -574,7 +566,7 @@ int32_t SetChangeEventsEnabled(ZubBool value) noexcept
 ZubBool GetChangeEventsEnabled() noexcept
 {
     return WithDbs("GetChangeEventsEnabled", ZUB_FALSE,
-        [](TZubDbsBase &dbs) { return Bool16(dbs.GetChangeEventsEnabled()); });
+        [](TZubDbsBase &dbs) { return ToZubBool(dbs.GetChangeEventsEnabled()); });
 }
 
 int32_t SetStructureUpdating(ZubBool value) noexcept
@@ -586,7 +578,7 @@ int32_t SetStructureUpdating(ZubBool value) noexcept
 ZubBool IsStructureUpdating() noexcept
 {
     return WithDbs("IsStructureUpdating", ZUB_FALSE,
-        [](TZubDbsBase &dbs) { return Bool16(dbs.IsStructureUpdating()); });
+        [](TZubDbsBase &dbs) { return ToZubBool(dbs.IsStructureUpdating()); });
 }
 
 int32_t SetConnectEventEnabled(ZubBool value) noexcept
@@ -598,7 +590,7 @@ int32_t SetConnectEventEnabled(ZubBool value) noexcept
 ZubBool GetConnectEventEnabled() noexcept
 {
     return WithDbs("GetConnectEventEnabled", ZUB_FALSE,
-        [](TZubDbsBase &dbs) { return Bool16(dbs.GetConnectEventEnabled()); });
+        [](TZubDbsBase &dbs) { return ToZubBool(dbs.GetConnectEventEnabled()); });
 }
 
 int32_t GetTransactionLevel() noexcept
@@ -614,8 +606,8 @@ int32_t SetNoTimeStamp(ZubBool value) noexcept
 
 ZubBool GetNoTimeStamp() noexcept
 {
-    return WithDbs(
-        "GetNoTimeStamp", ZUB_FALSE, [](TZubDbsBase &dbs) { return Bool16(dbs.GetNoTimeStamp()); });
+    return WithDbs("GetNoTimeStamp", ZUB_FALSE,
+        [](TZubDbsBase &dbs) { return ToZubBool(dbs.GetNoTimeStamp()); });
 }
 
 void SetLogin(const char16_t *user, const char16_t *password) noexcept
@@ -651,7 +643,7 @@ int32_t GetMaxBlobSize() noexcept
 ZubBool IsDataBaseAvailable() noexcept
 {
     return WithDbs("IsDataBaseAvailable", ZUB_FALSE,
-        [](TZubDbsBase &dbs) { return Bool16(dbs.IsDriverAvailable()); });
+        [](TZubDbsBase &dbs) { return ToZubBool(dbs.IsDriverAvailable()); });
 }
 
 void GetDataBaseTypes(char16_t **keys, char16_t **captions, ZubBool restricted) noexcept
@@ -695,8 +687,8 @@ ZubBool GetFieldInfoFull(const char16_t *table, const char16_t *field, int32_t *
         if (size)
             *size = fieldSize;
         if (caseInsensitive)
-            *caseInsensitive = Bool16(insensitive);
-        return Bool16(found);
+            *caseInsensitive = ToZubBool(insensitive);
+        return ToZubBool(found);
     });
 }
 
@@ -715,7 +707,7 @@ ZubBool GetFieldInfo(
 ZubBool TableExists(const char16_t *table) noexcept
 {
     return WithDbs("TableExists", ZUB_FALSE,
-        [&](TZubDbsBase &dbs) { return Bool16(dbs.TableExists(Text(table))); });
+        [&](TZubDbsBase &dbs) { return ToZubBool(dbs.TableExists(Text(table))); });
 }
 
 int32_t GetRecordCount(const char16_t *table) noexcept
@@ -728,14 +720,14 @@ ZubBool ReadTableIndexes(const char16_t *table, intptr_t, intptr_t) noexcept
 {
     return WithDbs("ReadTableIndexes", ZUB_FALSE, [&](TZubDbsBase &dbs) {
         QStringList indexes;
-        return Bool16(dbs.GetIndexNames(Text(table), indexes));
+        return ToZubBool(dbs.GetIndexNames(Text(table), indexes));
     });
 }
 
 ZubBool ReplaceTableByCopy(const char16_t *table, const char16_t *prefix) noexcept
 {
     return WithDbs("ReplaceTableByCopy", ZUB_FALSE, [&](TZubDbsBase &dbs) {
-        return Bool16(dbs.ReplaceTableByCopy(Text(table), Text(prefix)));
+        return ToZubBool(dbs.ReplaceTableByCopy(Text(table), Text(prefix)));
     });
 }
 
@@ -743,7 +735,7 @@ ZubBool FitsFieldLength(
     const char16_t *value, const char16_t *table, const char16_t *field) noexcept
 {
     return WithDbs("FitsFieldLength", ZUB_TRUE, [&](TZubDbsBase &dbs) {
-        return Bool16(dbs.FitsFieldLength(Text(value), Text(table), Text(field)));
+        return ToZubBool(dbs.FitsFieldLength(Text(value), Text(table), Text(field)));
     });
 }
 
@@ -805,7 +797,7 @@ void ToStorageText(const char16_t *text, char16_t *buffer, int32_t size) noexcep
 // No driver of ours has a driver text.
 void GetDriverText(const char16_t *, char16_t *buffer, int32_t size) noexcept
 {
-    ClearBuffer(buffer, size);
+    ClearTextBuffer(buffer, size);
 }
 
 // --- shared lists, pictures and constants ----------------------------------------------
@@ -815,7 +807,7 @@ ZubBool GetMessages(char16_t **list) noexcept
     if (!list)
         return ZUB_FALSE;
     *list = nullptr;
-    return Guarded("GetMessages", ZUB_FALSE, [&] {
+    return GuardedReported("GetMessages", ZUB_FALSE, [&] {
         *list = NewList(Messages());
         return ZUB_TRUE;
     });
@@ -848,7 +840,7 @@ void FreeTextEntry(char16_t *text) noexcept
 
 void *GetJavaVMEntry() noexcept
 {
-    return Guarded("GetJavaVM", static_cast<void *>(nullptr), [] {
+    return GuardedReported("GetJavaVM", static_cast<void *>(nullptr), [] {
         CreateJavaVM();
         return static_cast<void *>(GetJavaVM());
     });
@@ -902,7 +894,7 @@ void TranslateText(
 // or the list does not fit.
 ZubBool GetApiGlobalParamEntry(const char16_t *name, char16_t *destination, int32_t length) noexcept
 {
-    return Guarded("GetApiGlobalParam", ZUB_FALSE, [&] {
+    return GuardedReported("GetApiGlobalParam", ZUB_FALSE, [&] {
         QStringList values;
         if (!destination || length <= 0 || !GetApiGlobalParam(Text(name), values))
             return ZUB_FALSE;
@@ -926,7 +918,7 @@ ZubBool GetApiGlobalParamEntry(const char16_t *name, char16_t *destination, int3
 
 int32_t RefreshMainWindow() noexcept
 {
-    return Guarded("RefreshMainWindow", int32_t(0), [] {
+    return GuardedReported("RefreshMainWindow", int32_t(0), [] {
         QObject *owner = GetGlobalApiOwnerForm();
         if (!owner)
             return int32_t(0);
@@ -937,7 +929,7 @@ int32_t RefreshMainWindow() noexcept
 
 template <class R, class Body> R WithServices(const char *name, R neutral, Body body) noexcept
 {
-    return Guarded(name, neutral, [&]() -> R {
+    return GuardedReported(name, neutral, [&]() -> R {
         IZubApiHostServices *services = ServicesOrNull();
         return services ? R(body(*services)) : neutral;
     });
@@ -951,8 +943,9 @@ int32_t NewBasket() noexcept
 
 ZubBool ExportBasket(const char16_t *text) noexcept
 {
-    return WithServices("ExportBasket", ZUB_FALSE,
-        [&](IZubApiHostServices &services) { return Bool16(services.ExportBasket(Text(text))); });
+    return WithServices("ExportBasket", ZUB_FALSE, [&](IZubApiHostServices &services) {
+        return ToZubBool(services.ExportBasket(Text(text)));
+    });
 }
 
 void DeleteBasket() noexcept
@@ -983,7 +976,7 @@ ZubBool OrderBasket(const char16_t **text1, const char16_t **text2) noexcept
             *text1 = WideArg(OrderText(0));
         if (text2)
             *text2 = WideArg(OrderText(1));
-        return Bool16(result);
+        return ToZubBool(result);
     });
 }
 
@@ -1106,7 +1099,7 @@ void GetEnumTexts(
         *list1 = nullptr;
     if (list2)
         *list2 = nullptr;
-    Guarded("GetEnumTexts", 0, [&] {
+    GuardedReported("GetEnumTexts", 0, [&] {
         QStringList first;
         QStringList second;
         if (IZubApiHostServices *services = ServicesOrNull())
@@ -1121,7 +1114,7 @@ void GetEnumTexts(
     });
 }
 
-template <class Fn> void Put(TExportFunktionRecordW &record, int index, Fn fn)
+template <class Fn> void PutRecordEntry(TExportFunktionRecordW &record, int index, Fn fn)
 {
     record.Entry[index] = reinterpret_cast<uintptr_t>(fn);
 }
@@ -1154,107 +1147,107 @@ QStringList ApiHostMessages()
 
 void FillHostFunctionRecord(TExportFunktionRecordW &record)
 {
-    Put(record, ZUB_API_FREE_BUFFER, &FreeBuffer);
-    Put(record, ZUB_API_FREE_RECORD_LIST, &FreeRecordList);
-    Put(record, ZUB_API_START_TRANSACTION, &StartTransaction);
-    Put(record, ZUB_API_COMMIT, &Commit);
-    Put(record, ZUB_API_ROLLBACK, &Rollback);
-    Put(record, ZUB_API_SET_CONNECTED, &SetConnected);
-    Put(record, ZUB_API_IS_CONNECTED, &IsConnected);
-    Put(record, ZUB_API_SET_CHANGE_EVENTS_ENABLED, &SetChangeEventsEnabled);
-    Put(record, ZUB_API_GET_CHANGE_EVENTS_ENABLED, &GetChangeEventsEnabled);
-    Put(record, ZUB_API_SET_STRUCTURE_UPDATING, &SetStructureUpdating);
-    Put(record, ZUB_API_IS_STRUCTURE_UPDATING, &IsStructureUpdating);
-    Put(record, ZUB_API_READ_RECORDS, &ReadRecords);
-    Put(record, ZUB_API_READ_ALL_RECORDS, &ReadAllRecords);
-    Put(record, ZUB_API_READ_RECORD, &ReadRecord);
-    Put(record, ZUB_API_READ_BLOB_TO_FILE, &ReadBlobToFile);
-    Put(record, ZUB_API_WRITE_BLOB_FROM_FILE, &WriteBlobFromFile);
-    Put(record, ZUB_API_CREATE_TABLE, &CreateTable);
-    Put(record, ZUB_API_CREATE_QUERY, &CreateQuery);
-    Put(record, ZUB_API_CREATE_RANGE_QUERY, &CreateRangeQuery);
-    Put(record, ZUB_API_CREATE_TABLE_QUERY, &CreateTableQuery);
-    Put(record, ZUB_API_CREATE_KEY_QUERY, &CreateKeyQuery);
-    Put(record, ZUB_API_QUERY_NEXT, &QueryNext);
-    Put(record, ZUB_API_QUERY_EOF, &QueryEof);
-    Put(record, ZUB_API_QUERY_CLOSE, &QueryClose);
-    Put(record, ZUB_API_QUERY_RECORD_COUNT, &QueryRecordCount);
-    Put(record, ZUB_API_QUERY_GET_RECORD, &QueryGetRecord);
-    Put(record, ZUB_API_INSERT_RECORD, &InsertRecord);
-    Put(record, ZUB_API_UPDATE_RECORDS, &UpdateRecords);
-    Put(record, ZUB_API_DELETE_WHERE, &DeleteWhere);
-    Put(record, ZUB_API_DELETE_ALL, &DeleteAll);
-    Put(record, ZUB_API_GET_FIELD_INFO, &GetFieldInfo);
-    Put(record, ZUB_API_TABLE_EXISTS, &TableExists);
-    Put(record, ZUB_API_RECORD_EXISTS, &RecordExists);
-    Put(record, ZUB_API_SET_CONNECT_EVENT_ENABLED, &SetConnectEventEnabled);
-    Put(record, ZUB_API_GET_CONNECT_EVENT_ENABLED, &GetConnectEventEnabled);
-    Put(record, ZUB_API_GET_TRANSACTION_LEVEL, &GetTransactionLevel);
-    Put(record, ZUB_API_CONSTANT_FALSE, &ConstantFalse);
-    Put(record, ZUB_API_DELETE_WHERE_LIKE, &DeleteWhereLike);
-    Put(record, ZUB_API_FITS_FIELD_LENGTH, &FitsFieldLength);
-    Put(record, ZUB_API_SET_LOGIN, &SetLogin);
-    Put(record, ZUB_API_GET_LOGIN_PASSWORD, &GetLoginPassword);
-    Put(record, ZUB_API_GET_LOGIN_USER, &GetLoginUser);
-    Put(record, ZUB_API_READ_RECORDS_LIMITED, &ReadRecords);
-    Put(record, ZUB_API_CREATE_RANGE_QUERY_LIMITED, &CreateRangeQueryLimited);
-    Put(record, ZUB_API_CREATE_TABLE_QUERY_LIMITED, &CreateTableQueryLimited);
-    Put(record, ZUB_API_GET_FIELD_INFO_EX, &GetFieldInfoEx);
-    Put(record, ZUB_API_REFRESH_MAIN_WINDOW, &RefreshMainWindow);
-    Put(record, ZUB_API_TRUNCATE_TO_FIELD_LENGTH, &TruncateToFieldLength);
-    Put(record, ZUB_API_CONSTANT_TRUE, &ConstantTrue);
-    Put(record, ZUB_API_NO_OPERATION, &NoOperation);
-    Put(record, ZUB_API_GET_DB_FIELD_NAME, &GetDbFieldName);
-    Put(record, ZUB_API_GET_DB_TABLE_NAME, &GetDbTableName);
-    Put(record, ZUB_API_ESCAPE_LIKE_TEXT, &EscapeLikeText);
-    Put(record, ZUB_API_TO_STORAGE_TEXT, &ToStorageText);
-    Put(record, ZUB_API_CREATE_SQL_QUERY, &CreateSqlQuery);
-    Put(record, ZUB_API_READ_RECORDS_IGNORE_CASE, &ReadRecordsIgnoreCase);
-    Put(record, ZUB_API_FREE_TEXT, &FreeTextEntry);
-    Put(record, ZUB_API_QUERY_FIELD_BY_NAME, &QueryFieldByName);
-    Put(record, ZUB_API_QUERY_FIELD_BY_INDEX, &QueryFieldByIndex);
-    Put(record, ZUB_API_INSERT_RECORDS, &InsertRecords);
-    Put(record, ZUB_API_GET_JAVA_VM, &GetJavaVMEntry);
-    Put(record, ZUB_API_GET_DATABASE_LANGUAGE, &GetDataBaseLanguage);
-    Put(record, ZUB_API_GET_DOCUMENT_LANGUAGE, &GetDocumentLanguage);
-    Put(record, ZUB_API_TRANSLATE_TEXT, &TranslateText);
-    Put(record, ZUB_API_GET_FIELD_INFO_FULL, &GetFieldInfoFull);
-    Put(record, ZUB_API_SET_NO_TIME_STAMP, &SetNoTimeStamp);
-    Put(record, ZUB_API_GET_NO_TIME_STAMP, &GetNoTimeStamp);
-    Put(record, ZUB_API_UPDATE_RECORDS_LIKE, &UpdateRecordsLike);
-    Put(record, ZUB_API_READ_RECORDS_LIMITED_EX, &ReadRecordsLimitedEx);
-    Put(record, ZUB_API_CREATE_KEY_QUERY_LIMITED, &CreateKeyQueryLimited);
-    Put(record, ZUB_API_SET_GLOBAL_PARAM, &SetApiGlobalParamCallback);
-    Put(record, ZUB_API_GET_GLOBAL_PARAM, &GetApiGlobalParamEntry);
-    Put(record, ZUB_API_CONSTANT_FALSE_2, &ConstantFalse);
-    Put(record, ZUB_API_SELECT_PARTS_LIST_ENTRIES, &SelectPartsListEntries);
-    Put(record, ZUB_API_GET_CAPABILITIES, &GetCapabilities);
-    Put(record, ZUB_API_SELECT_PARTS_LIST_ENTRIES_TREE, &SelectPartsListEntriesWithTree);
-    Put(record, ZUB_API_FREE_BUFFER_REF, &FreeBufferRef);
-    Put(record, ZUB_API_GET_MESSAGES, &GetMessages);
-    Put(record, ZUB_API_RELEASE_PICTURE, &ReleasePicture);
-    Put(record, ZUB_API_GET_DISPLAY_TEXT, &GetDisplayText);
-    Put(record, ZUB_API_GET_ENUM_PICTURE, &GetEnumPicture);
-    Put(record, ZUB_API_GET_ENUM_TEXT, &GetEnumText);
-    Put(record, ZUB_API_GET_HTML_TEXT, &GetHtmlText);
-    Put(record, ZUB_API_GET_PRINT_TEXT, &GetPrintText);
-    Put(record, ZUB_API_GET_ENUM_TEXT_2, &GetEnumText2);
-    Put(record, ZUB_API_GET_ENUM_TEXTS, &GetEnumTexts);
-    Put(record, ZUB_API_GET_RECORD_COUNT, &GetRecordCount);
-    Put(record, ZUB_API_NEW_BASKET, &NewBasket);
-    Put(record, ZUB_API_EXPORT_BASKET, &ExportBasket);
-    Put(record, ZUB_API_DELETE_BASKET, &DeleteBasket);
-    Put(record, ZUB_API_GET_DRIVER_TEXT, &GetDriverText);
-    Put(record, ZUB_API_GET_DATABASE_TYPES, &GetDataBaseTypes);
-    Put(record, ZUB_API_IS_DATABASE_AVAILABLE, &IsDataBaseAvailable);
-    Put(record, ZUB_API_SEND_BASKET, &SendBasket);
-    Put(record, ZUB_API_READ_TABLE_INDEXES, &ReadTableIndexes);
-    Put(record, ZUB_API_ORDER_BASKET, &OrderBasket);
-    Put(record, ZUB_API_GET_DB_OTHER_NAME, &GetDbOtherName);
-    Put(record, ZUB_API_REPLACE_TABLE_BY_COPY, &ReplaceTableByCopy);
-    Put(record, ZUB_API_CREATE_TABLE_FOR_VERSION, &CreateTableForVersion);
-    Put(record, ZUB_API_INSERT_RECORD_EX, &InsertRecordEx);
-    Put(record, ZUB_API_INSERT_RECORDS_EX, &InsertRecordsEx);
-    Put(record, ZUB_API_TRANSLATE_TEXT_EX, &TranslateTextEx);
-    Put(record, ZUB_API_GET_MAX_BLOB_SIZE, &GetMaxBlobSize);
+    PutRecordEntry(record, ZUB_API_FREE_BUFFER, &FreeBuffer);
+    PutRecordEntry(record, ZUB_API_FREE_RECORD_LIST, &FreeRecordList);
+    PutRecordEntry(record, ZUB_API_START_TRANSACTION, &StartTransaction);
+    PutRecordEntry(record, ZUB_API_COMMIT, &Commit);
+    PutRecordEntry(record, ZUB_API_ROLLBACK, &Rollback);
+    PutRecordEntry(record, ZUB_API_SET_CONNECTED, &SetConnected);
+    PutRecordEntry(record, ZUB_API_IS_CONNECTED, &IsConnected);
+    PutRecordEntry(record, ZUB_API_SET_CHANGE_EVENTS_ENABLED, &SetChangeEventsEnabled);
+    PutRecordEntry(record, ZUB_API_GET_CHANGE_EVENTS_ENABLED, &GetChangeEventsEnabled);
+    PutRecordEntry(record, ZUB_API_SET_STRUCTURE_UPDATING, &SetStructureUpdating);
+    PutRecordEntry(record, ZUB_API_IS_STRUCTURE_UPDATING, &IsStructureUpdating);
+    PutRecordEntry(record, ZUB_API_READ_RECORDS, &ReadRecords);
+    PutRecordEntry(record, ZUB_API_READ_ALL_RECORDS, &ReadAllRecords);
+    PutRecordEntry(record, ZUB_API_READ_RECORD, &ReadRecord);
+    PutRecordEntry(record, ZUB_API_READ_BLOB_TO_FILE, &ReadBlobToFile);
+    PutRecordEntry(record, ZUB_API_WRITE_BLOB_FROM_FILE, &WriteBlobFromFile);
+    PutRecordEntry(record, ZUB_API_CREATE_TABLE, &CreateTable);
+    PutRecordEntry(record, ZUB_API_CREATE_QUERY, &CreateQuery);
+    PutRecordEntry(record, ZUB_API_CREATE_RANGE_QUERY, &CreateRangeQuery);
+    PutRecordEntry(record, ZUB_API_CREATE_TABLE_QUERY, &CreateTableQuery);
+    PutRecordEntry(record, ZUB_API_CREATE_KEY_QUERY, &CreateKeyQuery);
+    PutRecordEntry(record, ZUB_API_QUERY_NEXT, &QueryNext);
+    PutRecordEntry(record, ZUB_API_QUERY_EOF, &QueryEof);
+    PutRecordEntry(record, ZUB_API_QUERY_CLOSE, &QueryClose);
+    PutRecordEntry(record, ZUB_API_QUERY_RECORD_COUNT, &QueryRecordCount);
+    PutRecordEntry(record, ZUB_API_QUERY_GET_RECORD, &QueryGetRecord);
+    PutRecordEntry(record, ZUB_API_INSERT_RECORD, &InsertRecord);
+    PutRecordEntry(record, ZUB_API_UPDATE_RECORDS, &UpdateRecords);
+    PutRecordEntry(record, ZUB_API_DELETE_WHERE, &DeleteWhere);
+    PutRecordEntry(record, ZUB_API_DELETE_ALL, &DeleteAll);
+    PutRecordEntry(record, ZUB_API_GET_FIELD_INFO, &GetFieldInfo);
+    PutRecordEntry(record, ZUB_API_TABLE_EXISTS, &TableExists);
+    PutRecordEntry(record, ZUB_API_RECORD_EXISTS, &RecordExists);
+    PutRecordEntry(record, ZUB_API_SET_CONNECT_EVENT_ENABLED, &SetConnectEventEnabled);
+    PutRecordEntry(record, ZUB_API_GET_CONNECT_EVENT_ENABLED, &GetConnectEventEnabled);
+    PutRecordEntry(record, ZUB_API_GET_TRANSACTION_LEVEL, &GetTransactionLevel);
+    PutRecordEntry(record, ZUB_API_CONSTANT_FALSE, &ConstantFalse);
+    PutRecordEntry(record, ZUB_API_DELETE_WHERE_LIKE, &DeleteWhereLike);
+    PutRecordEntry(record, ZUB_API_FITS_FIELD_LENGTH, &FitsFieldLength);
+    PutRecordEntry(record, ZUB_API_SET_LOGIN, &SetLogin);
+    PutRecordEntry(record, ZUB_API_GET_LOGIN_PASSWORD, &GetLoginPassword);
+    PutRecordEntry(record, ZUB_API_GET_LOGIN_USER, &GetLoginUser);
+    PutRecordEntry(record, ZUB_API_READ_RECORDS_LIMITED, &ReadRecords);
+    PutRecordEntry(record, ZUB_API_CREATE_RANGE_QUERY_LIMITED, &CreateRangeQueryLimited);
+    PutRecordEntry(record, ZUB_API_CREATE_TABLE_QUERY_LIMITED, &CreateTableQueryLimited);
+    PutRecordEntry(record, ZUB_API_GET_FIELD_INFO_EX, &GetFieldInfoEx);
+    PutRecordEntry(record, ZUB_API_REFRESH_MAIN_WINDOW, &RefreshMainWindow);
+    PutRecordEntry(record, ZUB_API_TRUNCATE_TO_FIELD_LENGTH, &TruncateToFieldLength);
+    PutRecordEntry(record, ZUB_API_CONSTANT_TRUE, &ConstantTrue);
+    PutRecordEntry(record, ZUB_API_NO_OPERATION, &NoOperation);
+    PutRecordEntry(record, ZUB_API_GET_DB_FIELD_NAME, &GetDbFieldName);
+    PutRecordEntry(record, ZUB_API_GET_DB_TABLE_NAME, &GetDbTableName);
+    PutRecordEntry(record, ZUB_API_ESCAPE_LIKE_TEXT, &EscapeLikeText);
+    PutRecordEntry(record, ZUB_API_TO_STORAGE_TEXT, &ToStorageText);
+    PutRecordEntry(record, ZUB_API_CREATE_SQL_QUERY, &CreateSqlQuery);
+    PutRecordEntry(record, ZUB_API_READ_RECORDS_IGNORE_CASE, &ReadRecordsIgnoreCase);
+    PutRecordEntry(record, ZUB_API_FREE_TEXT, &FreeTextEntry);
+    PutRecordEntry(record, ZUB_API_QUERY_FIELD_BY_NAME, &QueryFieldByName);
+    PutRecordEntry(record, ZUB_API_QUERY_FIELD_BY_INDEX, &QueryFieldByIndex);
+    PutRecordEntry(record, ZUB_API_INSERT_RECORDS, &InsertRecords);
+    PutRecordEntry(record, ZUB_API_GET_JAVA_VM, &GetJavaVMEntry);
+    PutRecordEntry(record, ZUB_API_GET_DATABASE_LANGUAGE, &GetDataBaseLanguage);
+    PutRecordEntry(record, ZUB_API_GET_DOCUMENT_LANGUAGE, &GetDocumentLanguage);
+    PutRecordEntry(record, ZUB_API_TRANSLATE_TEXT, &TranslateText);
+    PutRecordEntry(record, ZUB_API_GET_FIELD_INFO_FULL, &GetFieldInfoFull);
+    PutRecordEntry(record, ZUB_API_SET_NO_TIME_STAMP, &SetNoTimeStamp);
+    PutRecordEntry(record, ZUB_API_GET_NO_TIME_STAMP, &GetNoTimeStamp);
+    PutRecordEntry(record, ZUB_API_UPDATE_RECORDS_LIKE, &UpdateRecordsLike);
+    PutRecordEntry(record, ZUB_API_READ_RECORDS_LIMITED_EX, &ReadRecordsLimitedEx);
+    PutRecordEntry(record, ZUB_API_CREATE_KEY_QUERY_LIMITED, &CreateKeyQueryLimited);
+    PutRecordEntry(record, ZUB_API_SET_GLOBAL_PARAM, &SetApiGlobalParamCallback);
+    PutRecordEntry(record, ZUB_API_GET_GLOBAL_PARAM, &GetApiGlobalParamEntry);
+    PutRecordEntry(record, ZUB_API_CONSTANT_FALSE_2, &ConstantFalse);
+    PutRecordEntry(record, ZUB_API_SELECT_PARTS_LIST_ENTRIES, &SelectPartsListEntries);
+    PutRecordEntry(record, ZUB_API_GET_CAPABILITIES, &GetCapabilities);
+    PutRecordEntry(record, ZUB_API_SELECT_PARTS_LIST_ENTRIES_TREE, &SelectPartsListEntriesWithTree);
+    PutRecordEntry(record, ZUB_API_FREE_BUFFER_REF, &FreeBufferRef);
+    PutRecordEntry(record, ZUB_API_GET_MESSAGES, &GetMessages);
+    PutRecordEntry(record, ZUB_API_RELEASE_PICTURE, &ReleasePicture);
+    PutRecordEntry(record, ZUB_API_GET_DISPLAY_TEXT, &GetDisplayText);
+    PutRecordEntry(record, ZUB_API_GET_ENUM_PICTURE, &GetEnumPicture);
+    PutRecordEntry(record, ZUB_API_GET_ENUM_TEXT, &GetEnumText);
+    PutRecordEntry(record, ZUB_API_GET_HTML_TEXT, &GetHtmlText);
+    PutRecordEntry(record, ZUB_API_GET_PRINT_TEXT, &GetPrintText);
+    PutRecordEntry(record, ZUB_API_GET_ENUM_TEXT_2, &GetEnumText2);
+    PutRecordEntry(record, ZUB_API_GET_ENUM_TEXTS, &GetEnumTexts);
+    PutRecordEntry(record, ZUB_API_GET_RECORD_COUNT, &GetRecordCount);
+    PutRecordEntry(record, ZUB_API_NEW_BASKET, &NewBasket);
+    PutRecordEntry(record, ZUB_API_EXPORT_BASKET, &ExportBasket);
+    PutRecordEntry(record, ZUB_API_DELETE_BASKET, &DeleteBasket);
+    PutRecordEntry(record, ZUB_API_GET_DRIVER_TEXT, &GetDriverText);
+    PutRecordEntry(record, ZUB_API_GET_DATABASE_TYPES, &GetDataBaseTypes);
+    PutRecordEntry(record, ZUB_API_IS_DATABASE_AVAILABLE, &IsDataBaseAvailable);
+    PutRecordEntry(record, ZUB_API_SEND_BASKET, &SendBasket);
+    PutRecordEntry(record, ZUB_API_READ_TABLE_INDEXES, &ReadTableIndexes);
+    PutRecordEntry(record, ZUB_API_ORDER_BASKET, &OrderBasket);
+    PutRecordEntry(record, ZUB_API_GET_DB_OTHER_NAME, &GetDbOtherName);
+    PutRecordEntry(record, ZUB_API_REPLACE_TABLE_BY_COPY, &ReplaceTableByCopy);
+    PutRecordEntry(record, ZUB_API_CREATE_TABLE_FOR_VERSION, &CreateTableForVersion);
+    PutRecordEntry(record, ZUB_API_INSERT_RECORD_EX, &InsertRecordEx);
+    PutRecordEntry(record, ZUB_API_INSERT_RECORDS_EX, &InsertRecordsEx);
+    PutRecordEntry(record, ZUB_API_TRANSLATE_TEXT_EX, &TranslateTextEx);
+    PutRecordEntry(record, ZUB_API_GET_MAX_BLOB_SIZE, &GetMaxBlobSize);
 }

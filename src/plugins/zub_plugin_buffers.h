@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <string>
 
 // A new zero-terminated copy of the text with a 4-byte length word (bytes,
@@ -54,6 +55,34 @@ public:
 private:
     std::u16string m_data;
 };
+
+// A buffer that holds a text for a plug-in to change, of the capacity or,
+// when the text needs more, of the text and its zero.
+class TPluginPresetBuffer
+{
+public:
+    TPluginPresetBuffer(const QString &text, qsizetype capacity)
+        : m_data(size_t(std::max(capacity, text.size() + 1)), u'\0')
+    {
+        std::copy(text.utf16(), text.utf16() + text.size(), m_data.begin());
+    }
+    TPluginPresetBuffer(const TPluginPresetBuffer &) = delete;
+    TPluginPresetBuffer &operator=(const TPluginPresetBuffer &) = delete;
+
+    char16_t *Data() { return m_data.data(); }
+    int32_t Capacity() const { return int32_t(m_data.size()); }
+    QString Text() const { return ReadTextBuffer(m_data.data(), qsizetype(m_data.size())); }
+
+private:
+    std::u16string m_data;
+};
+
+// Empties the text of a buffer of the size (nothing for no buffer).
+inline void ClearTextBuffer(char16_t *buffer, int32_t size)
+{
+    if (buffer && size > 0)
+        buffer[0] = 0;
+}
 
 // Capacities the host gives plug-ins for their text answers.
 inline constexpr int PluginTextCapacity = 40000;

@@ -7,6 +7,7 @@
 
 #include "plugins/plugins_logging.h"
 #include "plugins/zub_plugin_buffers.h"
+#include "plugins/zub_plugin_hook_helpers.h"
 
 #include "model/zub_navigation_path.h"
 #include "model/zub_record.h"
@@ -17,7 +18,7 @@
 namespace
 {
 
-template <class R, class Body> R Guarded(const char *name, R neutral, Body body) noexcept
+template <class R, class Body> R GuardedLogged(const char *name, R neutral, Body body) noexcept
 {
     try {
         return body();
@@ -31,21 +32,10 @@ template <class R, class Body> R Guarded(const char *name, R neutral, Body body)
 
 template <class Body> void GuardedVoid(const char *name, Body body) noexcept
 {
-    Guarded(name, 0, [&] {
+    GuardedLogged(name, 0, [&] {
         body();
         return 0;
     });
-}
-
-ZubBool Bool16(bool value)
-{
-    return value ? ZUB_TRUE : ZUB_FALSE;
-}
-
-void ClearBuffer(char16_t *buffer, int32_t size)
-{
-    if (buffer && size > 0)
-        buffer[0] = 0;
 }
 
 // Copies the answer; needed receives the capacity it takes.
@@ -67,17 +57,17 @@ template <class Event> TAPIPluginManager *ManagerWith(Event TAPIPluginManager::*
 
 ZubBool GetAppParamCallback(const char16_t *name, char16_t *buffer, int32_t size, int32_t *needed)
 {
-    ClearBuffer(buffer, size);
+    ClearTextBuffer(buffer, size);
     if (needed)
         *needed = 0;
-    return Guarded("get application parameter", ZUB_FALSE, [&] {
+    return GuardedLogged("get application parameter", ZUB_FALSE, [&] {
         TAPIPluginManager *manager = ManagerWith(&TAPIPluginManager::OnGetAppParam);
         if (!manager)
             return ZUB_FALSE;
         QString value;
         const bool result = manager->OnGetAppParam(WideTextOf(name), value);
         const bool fits = Answer(value, buffer, size, needed);
-        return Bool16(fits && result);
+        return ToZubBool(fits && result);
     });
 }
 
@@ -114,17 +104,17 @@ void ShowRelInfoCallback(const TApiRowRecordEx *record)
 
 int32_t TextNumberCallback(const char16_t *, const char16_t *germanText)
 {
-    return Guarded("text number", int32_t(-1),
+    return GuardedLogged("text number", int32_t(-1),
         [&] { return int32_t(GetTextNumber(QString(), WideTextOf(germanText))); });
 }
 
 ZubBool TextByNumberCallback(
     const char16_t *language, int32_t number, char16_t *buffer, int32_t size, int32_t *needed)
 {
-    ClearBuffer(buffer, size);
+    ClearTextBuffer(buffer, size);
     if (needed)
         *needed = 0;
-    return Guarded("text by number", ZUB_FALSE, [&] {
+    return GuardedLogged("text by number", ZUB_FALSE, [&] {
         QString text;
         const QString code = WideTextOf(language);
         GetTextByNumber(code, number, text);
@@ -132,7 +122,7 @@ ZubBool TextByNumberCallback(
         if (text.isEmpty()
             || IsMissingTextMark(text, (code.isEmpty() ? GetLanguage() : code).toUpper()))
             return ZUB_FALSE;
-        return Bool16(Answer(text, buffer, size, needed));
+        return ToZubBool(Answer(text, buffer, size, needed));
     });
 }
 
@@ -185,24 +175,24 @@ ZubBool ExecuteForPageCallback(int32_t index, int32_t subIndex, const char16_t *
     const char16_t *param1, const char16_t *param2, const char16_t *param3, const char16_t *param4,
     const char16_t *param5)
 {
-    return Guarded("execute for page", ZUB_FALSE, [&] {
+    return GuardedLogged("execute for page", ZUB_FALSE, [&] {
         TAPIPluginManager *manager = ManagerWith(&TAPIPluginManager::OnExecuteForPage);
         if (!manager)
             return ZUB_FALSE;
         const QStringList params = { WideTextOf(param1), WideTextOf(param2), WideTextOf(param3),
             WideTextOf(param4), WideTextOf(param5) };
-        return Bool16(
+        return ToZubBool(
             manager->OnExecuteForPage(manager, index, subIndex, WideTextOf(action), params));
     });
 }
 
 ZubBool OrderCommandCallback(int32_t code, const char16_t *text)
 {
-    return Guarded("order command", ZUB_FALSE, [&] {
+    return GuardedLogged("order command", ZUB_FALSE, [&] {
         TAPIPluginManager *manager = ManagerWith(&TAPIPluginManager::OnOrderCommand);
         if (!manager)
             return ZUB_FALSE;
-        return Bool16(manager->OnOrderCommand(manager, code, WideTextOf(text)));
+        return ToZubBool(manager->OnOrderCommand(manager, code, WideTextOf(text)));
     });
 }
 
@@ -214,21 +204,21 @@ ZubBool AddToBasket(const char16_t *const *records, ZubBool withHistory, ZubBool
         return ZUB_FALSE;
     TZubRecords list;
     ListToRecords(records, list);
-    return Bool16(manager->OnAddBasket(
+    return ToZubBool(manager->OnAddBasket(
         manager, list, withHistory != 0, showQuantityDialog != 0, path, boPlugin));
 }
 
 ZubBool AddToBasketCallback(
     const char16_t *const *records, ZubBool withHistory, ZubBool showQuantityDialog)
 {
-    return Guarded("add to basket", ZUB_FALSE,
+    return GuardedLogged("add to basket", ZUB_FALSE,
         [&] { return AddToBasket(records, withHistory, showQuantityDialog, nullptr); });
 }
 
 ZubBool AddToBasketWithPathCallback(const char16_t *const *records, ZubBool withHistory,
     ZubBool showQuantityDialog, const char16_t *modules, const char16_t *versions)
 {
-    return Guarded("add to basket with path", ZUB_FALSE, [&] {
+    return GuardedLogged("add to basket with path", ZUB_FALSE, [&] {
         if (!records)
             return ZUB_FALSE;
         TNavigationPath path;
@@ -251,7 +241,7 @@ constexpr TZubOrderCommandCallback CheckOrderCommand = &OrderCommandCallback;
 constexpr TZubAddToBasketCallback CheckAddToBasket = &AddToBasketCallback;
 constexpr TZubAddToBasketWithPathCallback CheckAddToBasketWithPath = &AddToBasketWithPathCallback;
 
-template <class Fn> void Put(TPlugin &plugin, int slot, Fn fn)
+template <class Fn> void PutPluginEntry(TPlugin &plugin, int slot, Fn fn)
 {
     plugin.SetEntry(slot, reinterpret_cast<void (*)()>(fn));
 }
@@ -260,16 +250,16 @@ template <class Fn> void Put(TPlugin &plugin, int slot, Fn fn)
 
 void WriteHostCallbacks(TPlugin &plugin)
 {
-    Put(plugin, ZUB_SLOT_GET_APP_PARAM, CheckGetAppParam);
-    Put(plugin, ZUB_SLOT_SHOW_REL_INFO, CheckShowRelInfo);
-    Put(plugin, ZUB_SLOT_TEXT_NUMBER, CheckTextNumber);
-    Put(plugin, ZUB_SLOT_TEXT_BY_NUMBER, CheckTextByNumber);
-    Put(plugin, ZUB_SLOT_FILTER_CHANGED, CheckFilterChanged);
-    Put(plugin, ZUB_SLOT_MAIN_SELECTION, CheckMainSelection);
-    Put(plugin, ZUB_SLOT_BUSY_INDICATOR, CheckBusyIndicator);
-    Put(plugin, ZUB_SLOT_PROGRESS, CheckProgress);
-    Put(plugin, ZUB_SLOT_EXECUTE_FOR_PAGE, CheckExecuteForPage);
-    Put(plugin, ZUB_SLOT_ORDER_COMMAND, CheckOrderCommand);
-    Put(plugin, ZUB_SLOT_ADD_TO_BASKET, CheckAddToBasket);
-    Put(plugin, ZUB_SLOT_ADD_TO_BASKET_WITH_PATH, CheckAddToBasketWithPath);
+    PutPluginEntry(plugin, ZUB_SLOT_GET_APP_PARAM, CheckGetAppParam);
+    PutPluginEntry(plugin, ZUB_SLOT_SHOW_REL_INFO, CheckShowRelInfo);
+    PutPluginEntry(plugin, ZUB_SLOT_TEXT_NUMBER, CheckTextNumber);
+    PutPluginEntry(plugin, ZUB_SLOT_TEXT_BY_NUMBER, CheckTextByNumber);
+    PutPluginEntry(plugin, ZUB_SLOT_FILTER_CHANGED, CheckFilterChanged);
+    PutPluginEntry(plugin, ZUB_SLOT_MAIN_SELECTION, CheckMainSelection);
+    PutPluginEntry(plugin, ZUB_SLOT_BUSY_INDICATOR, CheckBusyIndicator);
+    PutPluginEntry(plugin, ZUB_SLOT_PROGRESS, CheckProgress);
+    PutPluginEntry(plugin, ZUB_SLOT_EXECUTE_FOR_PAGE, CheckExecuteForPage);
+    PutPluginEntry(plugin, ZUB_SLOT_ORDER_COMMAND, CheckOrderCommand);
+    PutPluginEntry(plugin, ZUB_SLOT_ADD_TO_BASKET, CheckAddToBasket);
+    PutPluginEntry(plugin, ZUB_SLOT_ADD_TO_BASKET_WITH_PATH, CheckAddToBasketWithPath);
 }

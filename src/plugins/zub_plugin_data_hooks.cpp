@@ -5,10 +5,13 @@
 #include "plugins/zub_plugin_manager.h"
 
 #include "plugins/plugins_logging.h"
+#include "plugins/zub_plugin_buffers.h"
+#include "plugins/zub_plugin_hook_helpers.h"
 
 #include "model/zub_record.h"
 #include "foundation/containers/zub_null_based_string.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_string_list.h"
 
 #include <QRegularExpression>
 
@@ -23,10 +26,8 @@ constexpr int HookNameCopyLength = 400;
 constexpr int ListItemsReserve = 1000;
 constexpr int ListResultReserve = 100000;
 
-const QString CrLf = u"\r\n"_s;
-
 // The lines of a text joined by CR LF; a trailing separator ends no line.
-QStringList SplitLines(const QString &text)
+QStringList SplitCrLfLines(const QString &text)
 {
     if (text.isEmpty())
         return QStringList();
@@ -34,14 +35,6 @@ QStringList SplitLines(const QString &text)
     if (lines.constLast().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-QString JoinLines(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines)
-        text += line + CrLf;
-    return text;
 }
 
 // Gives memory the plug-in returned back to its release slot.
@@ -66,23 +59,6 @@ QStringList PluginList(const char16_t *list)
     }
     return items;
 }
-
-// A zero-filled wide buffer holding a text.
-class TPresetBuffer
-{
-public:
-    TPresetBuffer(const QString &text, qsizetype capacity)
-        : m_data(size_t(std::max(capacity, text.size() + 1)), u'\0')
-    {
-        std::copy(text.utf16(), text.utf16() + text.size(), m_data.begin());
-    }
-    char16_t *Data() { return m_data.data(); }
-    int32_t Capacity() const { return int32_t(m_data.size()); }
-    QString Text() const { return ReadTextBuffer(m_data.data(), qsizetype(m_data.size())); }
-
-private:
-    std::u16string m_data;
-};
 
 } // namespace
 
@@ -128,14 +104,14 @@ bool TAPIPluginManager::CallListHook(const QString &hookName, QStringList &list)
         if (!fn)
             continue;
         const QString joined = JoinLines(list);
-        TPresetBuffer items(joined, joined.size() + ListItemsReserve);
-        TPresetBuffer result(joined, joined.size() + ListResultReserve);
+        TPluginPresetBuffer items(joined, joined.size() + ListItemsReserve);
+        TPluginPresetBuffer result(joined, joined.size() + ListResultReserve);
         char16_t *resultAddress = result.Data();
         const bool answer
             = fn(WideArg(name), items.Data(), items.Capacity(), &resultAddress, result.Capacity())
             != 0;
         // only the host's buffer is read, wherever the variable points now
-        list = SplitLines(result.Text());
+        list = SplitCrLfLines(result.Text());
         if (answer)
             return true;
     }
@@ -184,8 +160,8 @@ bool TAPIPluginManager::ChangeSearchTexts(
             // one capacity for both, room for the longer value at least
             const qsizetype capacity = std::max<qsizetype>(
                 PluginTextCapacity, std::max(value1.size(), value2.size()) + 1);
-            TPresetBuffer buffer2(value2, capacity);
-            TPresetBuffer buffer1(value1, capacity);
+            TPluginPresetBuffer buffer2(value2, capacity);
+            TPluginPresetBuffer buffer1(value1, capacity);
             ZubBool changedFlag = flag ? ZUB_TRUE : ZUB_FALSE;
             const int32_t size = buffer1.Capacity();
             answer = fn(WideArg(text1), WideArg(text2), buffer2.Data(), buffer1.Data(),
@@ -249,7 +225,7 @@ bool TAPIPluginManager::CheckImportRow(const QString &text1, const QString &text
                      buffer.Capacity())
             != 0;
         if (lines)
-            *lines = SplitLines(buffer.Text());
+            *lines = SplitCrLfLines(buffer.Text());
         return true;
     });
     return answer;
@@ -374,7 +350,7 @@ bool TAPIPluginManager::DocumentCopied(const QString &source, const QString &tar
                      buffer.Data(), buffer.Capacity())
             != 0;
         if (lines)
-            *lines = SplitLines(buffer.Text());
+            *lines = SplitCrLfLines(buffer.Text());
         return true;
     });
     return answer;

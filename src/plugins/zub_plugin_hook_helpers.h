@@ -1,10 +1,12 @@
 #pragma once
 
-// Small pieces the manager's plug-in calls share: Booleans across the
-// boundary, pictures handed back to their plug-in, TAB lists of languages and
-// texts.
+// Small pieces the manager's plug-in calls share: Booleans and records across
+// the boundary, pictures handed back to their plug-in, TAB lists of languages
+// and texts.
 
 #include "plugins/sdk/zub_plugin_sdk.h"
+
+#include "foundation/containers/zub_null_based_string.h"
 
 #include <QImage>
 #include <QString>
@@ -19,6 +21,9 @@ inline ZubBool ToZubBool(bool value)
 {
     return value ? ZUB_TRUE : ZUB_FALSE;
 }
+
+// The record as the key/value buffer a plug-in reads; null for no record.
+TNullBasedString PluginRecordArgument(const TZubRecord *record);
 
 // A copy of the PNG data (null image for no data or a broken picture); the
 // data then go back to the plug-in's release slot 155 when it has one.

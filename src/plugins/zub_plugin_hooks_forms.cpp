@@ -29,12 +29,6 @@ struct TPathLists {
     }
 };
 
-// Item n of the list, empty beyond its end.
-QString At(const QStringList &list, qsizetype n)
-{
-    return n < list.size() ? list[n] : QString();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -121,8 +115,8 @@ bool TAPIPluginManager::OrderFormAddEntry(int pluginIndex, intptr_t formId,
     const QStringList &t0to5, bool flag1, bool flag2, const TNavigationPath *path)
 {
     const TPathLists lists(path);
-    const QString t0 = At(t0to5, 0), t1 = At(t0to5, 1), t2 = At(t0to5, 2), t3 = At(t0to5, 3),
-                  t4 = At(t0to5, 4), t5 = At(t0to5, 5);
+    const QString t0 = t0to5.value(0), t1 = t0to5.value(1), t2 = t0to5.value(2),
+                  t3 = t0to5.value(3), t4 = t0to5.value(4), t5 = t0to5.value(5);
     return Single<TZubOrderFormAddEntryProc>(pluginIndex, ZUB_SLOT_ORDER_FORM_ADD_ENTRY, false,
         formId, WideArg(t5), WideArg(t4), WideArg(t3), WideArg(t2), WideArg(t1), WideArg(t0),
         ToZubBool(flag1), ToZubBool(flag2), static_cast<const char16_t *>(lists.Modules.get()),
@@ -149,8 +143,9 @@ bool TAPIPluginManager::OrderFormAddRecords(int pluginIndex, intptr_t formId,
 bool TAPIPluginManager::OrderFormAddTexts(
     int pluginIndex, intptr_t formId, const QStringList &t1to7, bool flag)
 {
-    const QString t1 = At(t1to7, 0), t2 = At(t1to7, 1), t3 = At(t1to7, 2), t4 = At(t1to7, 3),
-                  t5 = At(t1to7, 4), t6 = At(t1to7, 5), t7 = At(t1to7, 6);
+    const QString t1 = t1to7.value(0), t2 = t1to7.value(1), t3 = t1to7.value(2),
+                  t4 = t1to7.value(3), t5 = t1to7.value(4), t6 = t1to7.value(5),
+                  t7 = t1to7.value(6);
     return Single<TZubOrderFormAddTextsProc>(pluginIndex, ZUB_SLOT_ORDER_FORM_ADD_TEXTS, false,
         formId, WideArg(t7), WideArg(t6), WideArg(t5), WideArg(t4), WideArg(t3), WideArg(t2),
         WideArg(t1), ToZubBool(flag));
@@ -347,7 +342,7 @@ bool TAPIPluginManager::GetPluginDocLinkHint(
 {
     QStringList t;
     for (int i = 0; i < 7; ++i)
-        t.append(At(t1to7, i));
+        t.append(t1to7.value(i));
     bool answer = false;
     QStringList hints;
     ForEachEntry<TZubDocLinkHintProc>(ZUB_SLOT_DOC_LINK_HINT, [&](TZubDocLinkHintProc fn) {
@@ -374,7 +369,7 @@ void TAPIPluginManager::GetPluginDocLinks(
 {
     QStringList t;
     for (int i = 0; i < 7; ++i)
-        t.append(At(t1to7, i));
+        t.append(t1to7.value(i));
     for (TPlugin *plugin : Snapshot()) {
         auto fn = plugin->Entry<TZubDocLinksProc>(ZUB_SLOT_DOC_LINKS);
         if (!fn)

@@ -3,6 +3,7 @@
 // of order lists and order files.
 
 #include "plugins/plugins_logging.h"
+#include "plugins/zub_plugin_buffers.h"
 #include "plugins/zub_plugin_hook_helpers.h"
 #include "plugins/zub_plugin_manager.h"
 
@@ -24,40 +25,12 @@ constexpr int ShortTextCapacity = 400;
 // Room a plug-in gets beyond the lines it is handed.
 constexpr int LinesReserve = 1000;
 
-TNullBasedString RecordArg(const TZubRecord *record)
-{
-    return record ? TNullBasedString(RecordToBuffer(*record)) : TNullBasedString();
-}
-
-QString At(const QStringList &list, qsizetype n)
-{
-    return n < list.size() ? list[n] : QString();
-}
-
 // The text of an 8-bit order buffer (Windows-1252) up to its zero.
 QString OrderBufferText(const QByteArray &buffer)
 {
     return Cp1252ToWide(QByteArrayView(
         buffer.constData(), qsizetype(::strnlen(buffer.constData(), size_t(buffer.size())))));
 }
-
-// A wide buffer holding the text, with the given capacity (at least the
-// text's length and its zero).
-class TPresetBuffer
-{
-public:
-    TPresetBuffer(const QString &text, int capacity)
-        : m_buffer(std::max<int>(capacity, int(text.size()) + 1))
-    {
-        CopyTextToBuffer(text, m_buffer.Data(), m_buffer.Capacity());
-    }
-    char16_t *Data() { return m_buffer.Data(); }
-    int32_t Capacity() const { return int32_t(m_buffer.Capacity()); }
-    QString Text() const { return m_buffer.Text(); }
-
-private:
-    TPluginTextBuffer m_buffer;
-};
 
 } // namespace
 
@@ -214,8 +187,8 @@ void TAPIPluginManager::RunOrderChannel(int pluginIndex, const QStringList &t1to
     auto fn = plugin ? plugin->Entry<TZubRunOrderChannelProc>(ZUB_SLOT_RUN_ORDER_CHANNEL) : nullptr;
     if (!fn)
         return;
-    const QString t1 = At(t1to5, 0), t2 = At(t1to5, 1), t3 = At(t1to5, 2), t4 = At(t1to5, 3),
-                  t5 = At(t1to5, 4);
+    const QString t1 = t1to5.value(0), t2 = t1to5.value(1), t3 = t1to5.value(2),
+                  t4 = t1to5.value(3), t5 = t1to5.value(4);
     fn(WideArg(t1), WideArg(t5), WideArg(t4), WideArg(t3), WideArg(t2));
 }
 
@@ -246,7 +219,7 @@ bool TAPIPluginManager::AskOrderDetails(const QString &field1, const QString &fi
         TPluginTextBuffer noteBuffer(capacity);
         bool answer = false;
         if (extended) {
-            const TNullBasedString recordArg = RecordArg(record);
+            const TNullBasedString recordArg = PluginRecordArgument(record);
             char16_t *changed = nullptr;
             answer = extended(WideArg(field1), WideArg(field2), WideArg(joined), WideArg(text1),
                          ToZubBool(flag1), ToZubBool(flag2), WideArg(text2), details.Data(),
@@ -295,7 +268,7 @@ bool TAPIPluginManager::AskOrderRows(const QString &t1, const QString &t2, bool 
         const QString joined = JoinLines(lines);
         const int capacity = int(joined.size()) + LinesReserve;
         TPluginTextBuffer output(capacity);
-        const TNullBasedString recordArg = RecordArg(record);
+        const TNullBasedString recordArg = PluginRecordArgument(record);
         char16_t *changed = nullptr;
         answer
             = fn(WideArg(c1), WideArg(c2), WideArg(c3), WideArg(joined), output.Data(),
@@ -332,9 +305,9 @@ bool TAPIPluginManager::AskOrderEdit(const QString &t1, const QString &t2, const
             continue;
         const QString joined = JoinLines(lines);
         const int capacity = int(joined.size()) + LinesReserve;
-        TPresetBuffer valueBuffer(value.left(PluginTextCapacity - 1), PluginTextCapacity);
+        TPluginPresetBuffer valueBuffer(value.left(PluginTextCapacity - 1), PluginTextCapacity);
         TPluginTextBuffer output(capacity);
-        const TNullBasedString recordArg = RecordArg(record);
+        const TNullBasedString recordArg = PluginRecordArgument(record);
         char16_t *changed = nullptr;
         const bool answer
             = fn(WideArg(c1), WideArg(c2), WideArg(c3), WideArg(joined), valueBuffer.Data(),
@@ -368,7 +341,7 @@ bool TAPIPluginManager::GetOrderRowText(
     auto fn = plugin ? plugin->Entry<TZubOrderRowTextProc>(ZUB_SLOT_ORDER_ROW_TEXT) : nullptr;
     if (!fn)
         return false;
-    TPresetBuffer buffer(value.left(PluginTextCapacity - 1), PluginTextCapacity);
+    TPluginPresetBuffer buffer(value.left(PluginTextCapacity - 1), PluginTextCapacity);
     fn(int32_t(n), WideArg(text), WideArg(text2), buffer.Data(), buffer.Capacity());
     value = buffer.Text();
     return true;
@@ -402,8 +375,8 @@ bool TAPIPluginManager::AskOrderTexts(QString &text1, QString &text2, bool &flag
 {
     bool answer = false;
     ForEachEntry<TZubOrderTextsProc>(ZUB_SLOT_ORDER_TEXTS, [&](TZubOrderTextsProc fn) {
-        TPresetBuffer buf1(text1.left(PluginTextCapacity - 1), PluginTextCapacity);
-        TPresetBuffer buf2(text2.left(PluginTextCapacity - 1), PluginTextCapacity);
+        TPluginPresetBuffer buf1(text1.left(PluginTextCapacity - 1), PluginTextCapacity);
+        TPluginPresetBuffer buf2(text2.left(PluginTextCapacity - 1), PluginTextCapacity);
         ZubBool flagValue = ToZubBool(flag);
         answer = fn(buf1.Data(), buf2.Data(), buf1.Capacity(), &flagValue) != 0;
         if (answer) {
@@ -441,7 +414,7 @@ int TAPIPluginManager::ChangeRecord(
     if (!fn)
         return 0;
     const QString tableCopy = table.left(ShortTextCapacity - 1);
-    const TNullBasedString recordArg = RecordArg(record2);
+    const TNullBasedString recordArg = PluginRecordArgument(record2);
     char16_t *changed = nullptr;
     const int answer = fn(WideArg(tableCopy), recordArg.get(), &changed);
     TakePluginRecordChanges(*plugin, changed, record);
@@ -484,8 +457,8 @@ void TAPIPluginManager::GetOrderFieldValue(int pluginIndex, const QString &secti
     auto fn = plugin ? plugin->Entry<TZubOrderFieldValueProc>(ZUB_SLOT_ORDER_FIELD_VALUE) : nullptr;
     if (!fn)
         return;
-    const TNullBasedString rec = RecordArg(record);
-    const TNullBasedString rec2 = RecordArg(record2);
+    const TNullBasedString rec = PluginRecordArgument(record);
+    const TNullBasedString rec2 = PluginRecordArgument(record2);
     TPluginTextBuffer buffer(PluginTextCapacity);
     fn(WideArg(section), WideArg(name), rec.get(), rec2.get(), buffer.Data(),
         int32_t(buffer.Capacity()), ToZubBool(flag));

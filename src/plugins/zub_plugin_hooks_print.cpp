@@ -15,16 +15,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-TNullBasedString RecordArg(const TZubRecord *record)
-{
-    return record ? TNullBasedString(RecordToBuffer(*record)) : TNullBasedString();
-}
-
-QString At(const QStringList &list, qsizetype n)
-{
-    return n < list.size() ? list[n] : QString();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -105,7 +95,7 @@ QString TAPIPluginManager::GetVirtualFieldValue(int pluginIndex, const QString &
     auto plain = plugin->Entry<TZubVirtualFieldValueProc>(ZUB_SLOT_VIRTUAL_FIELD_VALUE);
     if (!extended && !plain)
         return QString();
-    const TNullBasedString recordArg = RecordArg(record);
+    const TNullBasedString recordArg = PluginRecordArgument(record);
     TPluginTextBuffer buffer(PluginTextCapacity);
     if (extended)
         extended(WideArg(field), WideArg(text3), int32_t(flag), int32_t(context), WideArg(table),
@@ -123,7 +113,7 @@ int TAPIPluginManager::GetVirtualFieldLineCount(int pluginIndex, const QString &
 {
     if (!record)
         return 1;
-    const TNullBasedString recordArg = RecordArg(record);
+    const TNullBasedString recordArg = PluginRecordArgument(record);
     return Single<TZubVirtualFieldLinesProc>(pluginIndex, ZUB_SLOT_VIRTUAL_FIELD_LINES, 1,
         WideArg(field), WideArg(text3), int32_t(flag), int32_t(context), WideArg(table),
         static_cast<const char16_t *>(recordArg.get()), WideArg(text2));
@@ -182,7 +172,8 @@ void TAPIPluginManager::GetNotePrintText(int pluginIndex, const QString &text, Q
     auto fn = plugin ? plugin->Entry<TZubNotePrintTextProc>(ZUB_SLOT_NOTE_PRINT_TEXT) : nullptr;
     if (!fn)
         return;
-    const QString t1 = At(t1to4, 0), t2 = At(t1to4, 1), t3 = At(t1to4, 2), t4 = At(t1to4, 3);
+    const QString t1 = t1to4.value(0), t2 = t1to4.value(1), t3 = t1to4.value(2),
+                  t4 = t1to4.value(3);
     TPluginTextBuffer buffer(PluginTextCapacity);
     fn(WideArg(text), WideArg(t4), WideArg(t3), WideArg(t2), WideArg(t1), int32_t(n3), int32_t(n2),
         int32_t(n1), buffer.Data(), int32_t(buffer.Capacity()));

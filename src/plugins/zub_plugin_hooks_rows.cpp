@@ -34,24 +34,12 @@ private:
     TApiRowRecord m_record;
 };
 
-// A record as a key/value string for one call (null for no record).
-TNullBasedString RecordArg(const TZubRecord *record)
-{
-    return record ? TNullBasedString(RecordToBuffer(*record)) : TNullBasedString();
-}
-
-// Item n of the list, empty beyond its end.
-QString At(const QStringList &list, qsizetype n)
-{
-    return n < list.size() ? list[n] : QString();
-}
-
 // T3 ... T7, or T1 ... T10, as a list of the given length.
 QStringList Padded(const QStringList &texts, int count)
 {
     QStringList padded;
     for (int i = 0; i < count; ++i)
-        padded.append(At(texts, i));
+        padded.append(texts.value(i));
     return padded;
 }
 
@@ -415,7 +403,7 @@ bool TAPIPluginManager::GetPlaceToolButtonState(const QString &place, int plugin
         = plugin ? plugin->Entry<TZubPlaceButtonStateProc>(ZUB_SLOT_PLACE_BUTTON_STATE) : nullptr;
     if (!fn)
         return false;
-    const TNullBasedString recordArg = RecordArg(record);
+    const TNullBasedString recordArg = PluginRecordArgument(record);
     ZubBool f1 = ToZubBool(s1), f2 = ToZubBool(s2), f3 = ToZubBool(s3);
     if (fn(WideArg(place), int32_t(buttonNo), recordArg.get(), &f1, &f2, &f3) == 0)
         return false;
@@ -428,7 +416,7 @@ bool TAPIPluginManager::GetPlaceToolButtonState(const QString &place, int plugin
 bool TAPIPluginManager::PlaceToolButtonClicked(
     const QString &place, int pluginIndex, const TZubRecord *record, int buttonNo)
 {
-    const TNullBasedString recordArg = RecordArg(record);
+    const TNullBasedString recordArg = PluginRecordArgument(record);
     return Single<TZubPlaceButtonClickedProc>(pluginIndex, ZUB_SLOT_PLACE_BUTTON_CLICKED, false,
         WideArg(place), int32_t(buttonNo), static_cast<const char16_t *>(recordArg.get()));
 }
@@ -556,7 +544,7 @@ QString TAPIPluginManager::GetPluginColumnValue(const QString &key, const QStrin
 {
     if (!record)
         return QString();
-    const TNullBasedString recordArg = RecordArg(record);
+    const TNullBasedString recordArg = PluginRecordArgument(record);
     const QString pathText = PathText(path);
     QString value;
     ForEachEntry<TZubColumnValueProc>(ZUB_SLOT_COLUMN_VALUE, [&](TZubColumnValueProc fn) {
@@ -601,9 +589,9 @@ bool TAPIPluginManager::GetPartsListText(const QString &t1, const QString &t2, Q
     const TZubRecord *record1, const TZubRecord *record2, const TZubRecord *record3,
     const QString &t3)
 {
-    const TNullBasedString rec1 = RecordArg(record1);
-    const TNullBasedString rec2 = RecordArg(record2);
-    const TNullBasedString rec3 = RecordArg(record3);
+    const TNullBasedString rec1 = PluginRecordArgument(record1);
+    const TNullBasedString rec2 = PluginRecordArgument(record2);
+    const TNullBasedString rec3 = PluginRecordArgument(record3);
     bool answer = false;
     ForEachEntry<TZubPartsListTextProc>(ZUB_SLOT_PARTS_LIST_TEXT, [&](TZubPartsListTextProc fn) {
         TPluginTextBuffer buffer(PluginTextCapacity);

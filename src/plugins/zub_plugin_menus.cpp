@@ -3,6 +3,7 @@
 #include "plugins/plugins_logging.h"
 #include "plugins/zub_plugin_hook_helpers.h"
 #include "plugins/zub_plugin_manager.h"
+#include "plugins/zub_plugin_records.h"
 
 #include "model/zub_multi_sprache.h"
 #include "model/zub_record.h"
@@ -25,6 +26,11 @@ constexpr int TranslationBufferBytes = 4000;
 
 // ---------------------------------------------------------------------------
 // Shared pieces
+
+TNullBasedString PluginRecordArgument(const TZubRecord *record)
+{
+    return record ? TNullBasedString(RecordToBuffer(*record)) : TNullBasedString();
+}
 
 QImage TakePluginPng(const TPlugin &plugin, const void *data, int32_t byteCount)
 {

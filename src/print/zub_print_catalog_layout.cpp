@@ -12,11 +12,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString Tr(const QString &text)
-{
-    return TranslateW(text);
-}
-
 const QStringList &CatalogueTables()
 {
     static const QStringList tables = { u"KATALOG"_s, u"MAT"_s, u"PREISE"_s };
@@ -33,8 +28,8 @@ TPrintFieldChooser &FieldChooser()
 void AddColumnFields(TVirtualUserTable &table)
 {
     for (int n = 1; n <= 10; ++n)
-        table.AddField(
-            u"Column"_s + QString::number(n), Tr(u"!!Spalte"_s) + u' ' + QString::number(n));
+        table.AddField(u"Column"_s + QString::number(n),
+            TranslateW(u"!!Spalte"_s) + u' ' + QString::number(n));
 }
 
 } // namespace
@@ -121,9 +116,9 @@ void TPrintPropertySortInhalt::SaveToConfig(TZubConfig &config, const QString &p
 QString TPrintPropertySortInhalt::DisplayText() const
 {
     if (SameAsBaugruppe)
-        return Tr(u"!!Wie Baugruppen"_s);
-    return SortObject->DisplayText() + u" ("_s + Tr(SortWithStruct ? u"!!Ja"_s : u"!!Nein"_s)
-        + u')';
+        return TranslateW(u"!!Wie Baugruppen"_s);
+    return SortObject->DisplayText() + u" ("_s
+        + TranslateW(SortWithStruct ? u"!!Ja"_s : u"!!Nein"_s) + u')';
 }
 
 // --- named texts ---------------------------------------------------------------------------------
@@ -353,7 +348,7 @@ void TPrintPropertyPDFBookMarks::SaveToConfig(TZubConfig &config, const QString 
 
 QString TPrintPropertyPDFBookMarks::DisplayText() const
 {
-    return Tr(u"!!Einstellungen..."_s);
+    return TranslateW(u"!!Einstellungen..."_s);
 }
 
 // --- catalogue layout --------------------------------------------------------------------------
@@ -421,7 +416,7 @@ void TPrintConfig::GetPageDataFlowText(const QString &key, QString &text)
     text.clear();
     for (const auto &[name, display] : texts) {
         if (name == key)
-            text = Tr(display);
+            text = TranslateW(display);
     }
 }
 
@@ -468,11 +463,13 @@ void TPrintConfig::GetChooserTables(const QStringList &tables, int dataContext,
     if (dataContext == pdcPartsListType)
         offered.append(u"IMAGES"_s);
     if (dataContext == pdcPageIndex)
-        AddColumnFields(*virtualTables.GetOrAddTable(u"PageIndex"_s, Tr(u"!!Seitenverzeichnis"_s)));
+        AddColumnFields(
+            *virtualTables.GetOrAddTable(u"PageIndex"_s, TranslateW(u"!!Seitenverzeichnis"_s)));
     if (dataContext == pdcSectionTexts) {
         offered.clear();
         virtualTables.Clear();
-        AddColumnFields(*virtualTables.GetOrAddTable(u"Sections"_s, Tr(u"!!Abschnittstexte"_s)));
+        AddColumnFields(
+            *virtualTables.GetOrAddTable(u"Sections"_s, TranslateW(u"!!Abschnittstexte"_s)));
     }
 }
 

@@ -27,7 +27,7 @@ bool InsideTypeSection(TPrintConfigBaseObject *parent)
     return LiesInsideClass(parent, { TPrintStkLstTypSection::StaticClassName });
 }
 
-void ResolveCells(TPrintConfigBaseObject &node, TPrintTableObjectRows &rows, int column,
+void ResolveColumnCells(TPrintConfigBaseObject &node, TPrintTableObjectRows &rows, int column,
     TPrintDataObjectBase *provider)
 {
     const QString language = ViewerLanguageOf(node);
@@ -43,11 +43,6 @@ void ResolveCells(TPrintConfigBaseObject &node, TPrintTableObjectRows &rows, int
                 provider ? provider->GetPrintLanguages() : nullptr, language);
         }
     }
-}
-
-bool IsFunction(const TPrintPropertyTextDataField &field, QStringView name)
-{
-    return field.ValueTyp == tdkFunction && field.Value == name;
 }
 
 } // namespace
@@ -122,7 +117,7 @@ void TPrintStkLstObject::FillCells(int kind, TPrintTableObjectRows &rows)
     const TLineRangeInfo *range = nullptr;
     const TZubRecord *record = RecordFor(kind, &range);
     FillAndResolve(rows, -1, record, range);
-    ResolveCells(*this, rows, -1, provider);
+    ResolveColumnCells(*this, rows, -1, provider);
 
     const TPrintMatrixData *matrix = provider->MatrixData.get();
     const int variants = matrix ? matrix->GetVariantCount() : 0;
@@ -145,7 +140,7 @@ void TPrintStkLstObject::FillCells(int kind, TPrintTableObjectRows &rows)
                     inside ? AmountText(matrix->GetAmount(entry, k)) : QString());
             }
         }
-        ResolveCells(*this, rows, column, provider);
+        ResolveColumnCells(*this, rows, column, provider);
         if (kind == HeaderGroup && info.OnColumnPage && k < variants)
             provider->AddKeywordRow(*matrix->GetVariant(k), provider->GetCurrentIndex());
         ++k;
@@ -173,8 +168,8 @@ void TPrintStkLstObject::RowsPlaced(int kind, TPrintTableObjectRows &rows)
             bool pageField = false;
             for (int f = 0; f < cell->Text->GetFieldCount() && !pageField; ++f) {
                 const TPrintPropertyTextDataField &field = *cell->Text->GetField(f);
-                pageField = IsFunction(field, u"Page") || IsFunction(field, u"Chapters")
-                    || IsFunction(field, u"AllPages");
+                pageField = IsFunctionField(field, u"Page") || IsFunctionField(field, u"Chapters")
+                    || IsFunctionField(field, u"AllPages");
             }
             if (!pageField)
                 continue;
@@ -205,7 +200,7 @@ void TPrintStkLstObject::ApplyRowFilters(int kind, TPrintTableObjectRows &rows)
             record, provider->GetCurrentDrawingRecord(), false, fields, range);
         // the structure depth of the assembly the row refers to
         for (TPrintPropertyTextDataField *field : fields) {
-            if (!IsFunction(*field, u"Hirarchy"))
+            if (!IsFunctionField(*field, u"Hirarchy"))
                 continue;
             int depth = 0;
             if (record) {

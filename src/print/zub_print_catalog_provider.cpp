@@ -35,11 +35,6 @@ QString Key3(const QString &a, const QString &b, const QString &c)
     return a + u'\t' + b + u'\t' + c;
 }
 
-bool IsFunctionField(const TPrintPropertyTextDataField &field, QStringView name)
-{
-    return field.ValueTyp == tdkFunction && field.Value == name;
-}
-
 } // namespace
 
 QString ViewerLanguageOf(TPrintConfigBaseObject &node)

@@ -4,6 +4,7 @@
 #include "print/zub_print_layout_page_control.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_layout_structure.h"
+#include "print/zub_print_layout_text_data.h"
 #include "print/zub_vp_engine.h"
 
 #include "model/zub_catalogue_schema.h"
@@ -18,11 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-bool IsFunction(const TPrintPropertyTextDataField &field, QStringView name)
-{
-    return field.ValueTyp == tdkFunction && field.Value == name;
-}
 
 // "[name]" with at least one character between the brackets: the name.
 bool StripBrackets(const QString &part, QString &name)
@@ -207,7 +203,7 @@ bool TPrintDataTextObject::HasPageFields() const
 {
     for (int i = 0; i < Text->GetFieldCount(); ++i) {
         const TPrintPropertyTextDataField &field = *Text->GetField(i);
-        if (IsFunction(field, u"Page") || IsFunction(field, u"AllPages"))
+        if (IsFunctionField(field, u"Page") || IsFunctionField(field, u"AllPages"))
             return true;
     }
     return false;
@@ -411,9 +407,9 @@ void TAfterPrintDataTextObjectObject::Fill(TPrintConfigBaseObject *layout, TQKVP
     if (provider) {
         for (int i = 0; i < text.GetFieldCount(); ++i) {
             TPrintPropertyTextDataField &field = *text.GetField(i);
-            if (IsFunction(field, u"AllPages"))
+            if (IsFunctionField(field, u"AllPages"))
                 field.DbValue.SetText(provider->GetAllPagesText(Page));
-            else if (IsFunction(field, u"Page"))
+            else if (IsFunctionField(field, u"Page"))
                 field.DbValue.SetText(provider->GetPageNumberText(Page));
         }
     }

@@ -16,11 +16,6 @@ namespace
 const QString ColumnGone = u"!!Eine Feldliste des Drucklayouts verwendet eine Spalte, die es "
                            "nicht mehr gibt; die Feldliste wurde geleert."_s;
 
-QString Path(const QString &path, const QString &name)
-{
-    return TPrintConfigBaseObject::SubPath(path, name);
-}
-
 } // namespace
 
 // --- the field list ---------------------------------------------------------------------------
@@ -101,19 +96,20 @@ bool TPrintPropertyFieldList::FieldsEqual(const TPrintPropertyFieldList &other) 
 
 void TPrintPropertyFieldList::LoadFields(TZubConfig &config, const QString &path)
 {
-    const QString folder = Path(path, u"Fields"_s);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Fields"_s);
     for (const QString &name : ReadNumberedSubKeys(config, folder)) {
         auto field = std::make_unique<TPrintPropertyTextDataField>();
-        field->LoadFromConfig(config, Path(folder, name));
+        field->LoadFromConfig(config, TPrintConfigBaseObject::SubPath(folder, name));
         m_fields.push_back(std::move(field));
     }
 }
 
 void TPrintPropertyFieldList::SaveFields(TZubConfig &config, const QString &path) const
 {
-    const QString folder = Path(path, u"Fields"_s);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Fields"_s);
     for (int i = 0; i < GetFieldCount(); ++i)
-        m_fields[size_t(i)]->SaveToConfig(config, Path(folder, u"No"_s + QString::number(i + 1)));
+        m_fields[size_t(i)]->SaveToConfig(
+            config, TPrintConfigBaseObject::SubPath(folder, u"No"_s + QString::number(i + 1)));
 }
 
 QString TPrintPropertyFieldList::FieldsDisplayText() const
@@ -241,8 +237,9 @@ void TPrintPropertyGrouping::ValidateFields(TZubConfig &config, TQKErrorCascade 
 
 void TPrintPropertyGrouping::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    Enabled = config.ReadBool(Path(path, u"Enabled"_s), false);
-    QString separator = config.ReadString(Path(path, u"Separator"_s), u"\", \""_s);
+    Enabled = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"Enabled"_s), false);
+    QString separator
+        = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"Separator"_s), u"\", \""_s);
     // The quotes keep leading and trailing blanks; one character is taken
     // as it stands, even a quote.
     if (separator.size() > 1) {
@@ -252,20 +249,23 @@ void TPrintPropertyGrouping::LoadFromConfig(TZubConfig &config, const QString &p
             separator.chop(1);
     }
     Separator = separator;
-    LimitNumValues = config.ReadBool(Path(path, u"LimitNumValues"_s), false);
-    MaxNumValues = config.ReadInteger(Path(path, u"MaxNumValues"_s), 10);
-    PlaceHolder = config.ReadString(Path(path, u"PlaceHolder"_s), u"..."_s);
-    Sort->LoadFromConfig(config, Path(path, u"Fields"_s));
+    LimitNumValues
+        = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"LimitNumValues"_s), false);
+    MaxNumValues = config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"MaxNumValues"_s), 10);
+    PlaceHolder
+        = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"PlaceHolder"_s), u"..."_s);
+    Sort->LoadFromConfig(config, TPrintConfigBaseObject::SubPath(path, u"Fields"_s));
 }
 
 void TPrintPropertyGrouping::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteBool(Path(path, u"Enabled"_s), Enabled);
-    config.WriteString(Path(path, u"Separator"_s), u'"' + Separator + u'"');
-    config.WriteBool(Path(path, u"LimitNumValues"_s), LimitNumValues);
-    config.WriteInteger(Path(path, u"MaxNumValues"_s), MaxNumValues);
-    config.WriteString(Path(path, u"PlaceHolder"_s), PlaceHolder);
-    Sort->SaveToConfig(config, Path(path, u"Fields"_s));
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"Enabled"_s), Enabled);
+    config.WriteString(
+        TPrintConfigBaseObject::SubPath(path, u"Separator"_s), u'"' + Separator + u'"');
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"LimitNumValues"_s), LimitNumValues);
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"MaxNumValues"_s), MaxNumValues);
+    config.WriteString(TPrintConfigBaseObject::SubPath(path, u"PlaceHolder"_s), PlaceHolder);
+    Sort->SaveToConfig(config, TPrintConfigBaseObject::SubPath(path, u"Fields"_s));
 }
 
 QString TPrintPropertyGrouping::DisplayText() const
@@ -308,13 +308,15 @@ bool TPrintPropertyPageIndexData::IsEqual(const TPrintProperty &other) const
 void TPrintPropertyPageIndexData::LoadFromConfig(TZubConfig &config, const QString &path)
 {
     Clear();
-    PageIsInPageIndex = config.ReadBool(Path(path, u"PageIsInPageIndex"_s), false);
+    PageIsInPageIndex
+        = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"PageIsInPageIndex"_s), false);
     LoadFields(config, path);
 }
 
 void TPrintPropertyPageIndexData::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteBool(Path(path, u"PageIsInPageIndex"_s), PageIsInPageIndex);
+    config.WriteBool(
+        TPrintConfigBaseObject::SubPath(path, u"PageIsInPageIndex"_s), PageIsInPageIndex);
     SaveFields(config, path);
 }
 
@@ -355,13 +357,15 @@ bool TPrintPropertyMainIndexData::IsEqual(const TPrintProperty &other) const
 void TPrintPropertyMainIndexData::LoadFromConfig(TZubConfig &config, const QString &path)
 {
     Clear();
-    SectionIsInIndex = config.ReadBool(Path(path, u"SectionIsInIndex"_s), false);
+    SectionIsInIndex
+        = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"SectionIsInIndex"_s), false);
     LoadFields(config, path);
 }
 
 void TPrintPropertyMainIndexData::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteBool(Path(path, u"SectionIsInIndex"_s), SectionIsInIndex);
+    config.WriteBool(
+        TPrintConfigBaseObject::SubPath(path, u"SectionIsInIndex"_s), SectionIsInIndex);
     SaveFields(config, path);
 }
 

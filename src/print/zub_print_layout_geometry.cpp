@@ -50,18 +50,6 @@ private:
     QStringList m_parts;
 };
 
-QString Tr(const QString &text)
-{
-    return TranslateW(text);
-}
-
-template <class T> const T *SameClass(const TPrintProperty &self, const TPrintProperty &other)
-{
-    if (other.ClassName() != self.ClassName())
-        return nullptr;
-    return dynamic_cast<const T *>(&other);
-}
-
 QString FlagText(bool on)
 {
     return on ? u"1"_s : u"0"_s;
@@ -140,13 +128,13 @@ QString TPrintPropertyPosition::DisplayText() const
 {
     switch (Position.Placement) {
     case ppTop:
-        return Tr(u"!!Oben"_s);
+        return TranslateW(u"!!Oben"_s);
     case ppBottom:
-        return Tr(u"!!Unten"_s);
+        return TranslateW(u"!!Unten"_s);
     case ppLeft:
-        return Tr(u"!!Links"_s);
+        return TranslateW(u"!!Links"_s);
     case ppRight:
-        return Tr(u"!!Rechts"_s);
+        return TranslateW(u"!!Rechts"_s);
     default:
         break;
     }
@@ -154,9 +142,9 @@ QString TPrintPropertyPosition::DisplayText() const
     const QString unitName = GetMassSystemUnitName(unit);
     const auto length
         = [&](double value) { return MassSystemLengthText(unit, value) + u' ' + unitName; };
-    return u"x: "_s + length(Position.X) + u" y: "_s + length(Position.Y) + u' ' + Tr(u"!!Breite"_s)
-        + u": "_s + length(Position.Width) + u' ' + Tr(u"!!Höhe"_s) + u": "_s
-        + length(Position.Height);
+    return u"x: "_s + length(Position.X) + u" y: "_s + length(Position.Y) + u' '
+        + TranslateW(u"!!Breite"_s) + u": "_s + length(Position.Width) + u' '
+        + TranslateW(u"!!Höhe"_s) + u": "_s + length(Position.Height);
 }
 
 // --- page margins ------------------------------------------------------------------------------
@@ -223,7 +211,7 @@ QString TPrintPropertyOffset::DisplayText() const
     const int unit = MassSystem();
     const QString unitName = GetMassSystemUnitName(unit);
     const auto part = [&](const QString &label, double value) {
-        return Tr(label) + u' ' + MassSystemLengthText(unit, value) + u' ' + unitName;
+        return TranslateW(label) + u' ' + MassSystemLengthText(unit, value) + u' ' + unitName;
     };
     return part(u"!!Vorderseite X:"_s, Offset.FrontX) + part(u"!!Vorderseite Y:"_s, Offset.FrontY)
         + part(u"!!Rückseite X:"_s, Offset.BackX) + part(u"!!Rückseite Y:"_s, Offset.BackY);
@@ -314,9 +302,10 @@ QString TPrintPropertyAlign::DisplayText() const
     const QString unitName = GetMassSystemUnitName(unit);
     const auto length
         = [&](double value) { return MassSystemLengthText(unit, value) + u' ' + unitName; };
-    return Tr(GetAlignmentName(Align)) + u" + "_s + Tr(u"!!Rand: "_s) + Tr(u"!!L"_s) + u": "_s
-        + length(Margins.X) + u' ' + Tr(u"!!O: "_s) + length(Margins.Y) + u' ' + Tr(u"!!R"_s)
-        + u": "_s + length(Margins.Width) + u' ' + Tr(u"!!U"_s) + u": "_s + length(Margins.Height);
+    return TranslateW(GetAlignmentName(Align)) + u" + "_s + TranslateW(u"!!Rand: "_s)
+        + TranslateW(u"!!L"_s) + u": "_s + length(Margins.X) + u' ' + TranslateW(u"!!O: "_s)
+        + length(Margins.Y) + u' ' + TranslateW(u"!!R"_s) + u": "_s + length(Margins.Width) + u' '
+        + TranslateW(u"!!U"_s) + u": "_s + length(Margins.Height);
 }
 
 // --- frame
@@ -391,11 +380,11 @@ QString TPrintPropertyFrame::DisplayText() const
 {
     switch (Frame.Kind) {
     case fkNone:
-        return Tr(u"!!kein Rahmen"_s);
+        return TranslateW(u"!!kein Rahmen"_s);
     case fkContour:
-        return Tr(u"!!mit Rahmen"_s);
+        return TranslateW(u"!!mit Rahmen"_s);
     case fkCustom:
-        return Tr(u"!!Benutzerdefiniert"_s);
+        return TranslateW(u"!!Benutzerdefiniert"_s);
     default:
         return QString();
     }
@@ -459,7 +448,7 @@ void TPrintPropertyPageSize::SaveToConfig(TZubConfig &config, const QString &pat
 
 QString TPrintPropertyPageSize::DisplayText() const
 {
-    return Tr(GetPaperTypeName(PageSize.GetPaperType()));
+    return TranslateW(GetPaperTypeName(PageSize.GetPaperType()));
 }
 
 // --- colours
@@ -504,9 +493,9 @@ void TPrintPropertyColor::ReadColorText(const QString &text)
 QString TPrintPropertyColor::ColorDisplayText() const
 {
     if (Transparent)
-        return Tr(u"!!Transparent"_s);
+        return TranslateW(u"!!Transparent"_s);
     const QColor rgb = TColorToQColor(Color);
-    return Tr(u"!!Farbe:"_s) + u" R:"_s + QString::number(rgb.red()) + u" G:"_s
+    return TranslateW(u"!!Farbe:"_s) + u" R:"_s + QString::number(rgb.red()) + u" G:"_s
         + QString::number(rgb.green()) + u" B:"_s + QString::number(rgb.blue());
 }
 
@@ -561,7 +550,7 @@ void TPrintPropertyColorSecondRow::SaveToConfig(TZubConfig &config, const QStrin
 
 QString TPrintPropertyColorSecondRow::DisplayText() const
 {
-    return IsActive ? ColorDisplayText() : Tr(u"!!Nicht aktiv"_s);
+    return IsActive ? ColorDisplayText() : TranslateW(u"!!Nicht aktiv"_s);
 }
 
 // --- picture
@@ -662,7 +651,7 @@ void TPrintPropertyGraphic::SaveToConfig(TZubConfig &config, const QString &path
 QString TPrintPropertyGraphic::DisplayText() const
 {
     if (SourceTyp == gsMainDrawing)
-        return Tr(u"!!Zeichnung der Hauptbaugruppe"_s);
+        return TranslateW(u"!!Zeichnung der Hauptbaugruppe"_s);
     if (SourceTyp != gsFile || IsSingleFile())
         return FileName;
     QString code;

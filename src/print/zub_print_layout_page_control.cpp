@@ -13,11 +13,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString Path(const QString &path, const QString &name)
-{
-    return TPrintConfigBaseObject::SubPath(path, name);
-}
-
 template <class T> void CheckIndex(const std::vector<T> &list, int index)
 {
     if (index < 0 || index >= int(list.size()))
@@ -70,16 +65,18 @@ bool TPrintPropertyPageDataFlow::NotStored() const
 
 void TPrintPropertyPageDataFlow::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    Value.PageDoNotPrintCondition
-        = config.ReadString(Path(path, u"PageDoNotPrintCondition"_s), QString());
-    Value.PageDoOnlyPrintCondition
-        = config.ReadString(Path(path, u"PageDoOnlyPrintCondition"_s), QString());
+    Value.PageDoNotPrintCondition = config.ReadString(
+        TPrintConfigBaseObject::SubPath(path, u"PageDoNotPrintCondition"_s), QString());
+    Value.PageDoOnlyPrintCondition = config.ReadString(
+        TPrintConfigBaseObject::SubPath(path, u"PageDoOnlyPrintCondition"_s), QString());
 }
 
 void TPrintPropertyPageDataFlow::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteString(Path(path, u"PageDoNotPrintCondition"_s), Value.PageDoNotPrintCondition);
-    config.WriteString(Path(path, u"PageDoOnlyPrintCondition"_s), Value.PageDoOnlyPrintCondition);
+    config.WriteString(TPrintConfigBaseObject::SubPath(path, u"PageDoNotPrintCondition"_s),
+        Value.PageDoNotPrintCondition);
+    config.WriteString(TPrintConfigBaseObject::SubPath(path, u"PageDoOnlyPrintCondition"_s),
+        Value.PageDoOnlyPrintCondition);
 }
 
 QString TPrintPropertyPageDataFlow::DisplayText() const
@@ -121,26 +118,31 @@ QString TPrintPropertyModuleFilterListElement::DisplayText() const
 
 void TPrintPropertyModuleFilterListElement::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    FilterFunction = quint8(config.ReadInteger(Path(path, u"FilterFunction"_s), 0));
-    Value = config.ReadString(Path(path, u"Value"_s), QString());
-    ShowInDirectory = config.ReadBool(Path(path, u"ShowInDirectory"_s), false);
-    ShowInDirectoryIfValidChilds
-        = config.ReadBool(Path(path, u"ShowInDirectoryIfValidChilds"_s), false);
-    UseSubModulesForPageNo = config.ReadBool(Path(path, u"UseSubModulesForPageNo"_s), true);
-    HideModule = config.ReadBool(Path(path, u"HideModule"_s), false);
-    HideChilds = config.ReadBool(Path(path, u"HideChilds"_s), true);
+    FilterFunction
+        = quint8(config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"FilterFunction"_s), 0));
+    Value = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"Value"_s), QString());
+    ShowInDirectory
+        = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"ShowInDirectory"_s), false);
+    ShowInDirectoryIfValidChilds = config.ReadBool(
+        TPrintConfigBaseObject::SubPath(path, u"ShowInDirectoryIfValidChilds"_s), false);
+    UseSubModulesForPageNo
+        = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"UseSubModulesForPageNo"_s), true);
+    HideModule = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"HideModule"_s), false);
+    HideChilds = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"HideChilds"_s), true);
 }
 
 void TPrintPropertyModuleFilterListElement::SaveToConfig(
     TZubConfig &config, const QString &path) const
 {
-    config.WriteInteger(Path(path, u"FilterFunction"_s), FilterFunction);
-    config.WriteString(Path(path, u"Value"_s), Value);
-    config.WriteBool(Path(path, u"ShowInDirectory"_s), ShowInDirectory);
-    config.WriteBool(Path(path, u"ShowInDirectoryIfValidChilds"_s), ShowInDirectoryIfValidChilds);
-    config.WriteBool(Path(path, u"UseSubModulesForPageNo"_s), UseSubModulesForPageNo);
-    config.WriteBool(Path(path, u"HideModule"_s), HideModule);
-    config.WriteBool(Path(path, u"HideChilds"_s), HideChilds);
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"FilterFunction"_s), FilterFunction);
+    config.WriteString(TPrintConfigBaseObject::SubPath(path, u"Value"_s), Value);
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"ShowInDirectory"_s), ShowInDirectory);
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"ShowInDirectoryIfValidChilds"_s),
+        ShowInDirectoryIfValidChilds);
+    config.WriteBool(
+        TPrintConfigBaseObject::SubPath(path, u"UseSubModulesForPageNo"_s), UseSubModulesForPageNo);
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"HideModule"_s), HideModule);
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"HideChilds"_s), HideChilds);
 }
 
 TPrintPropertyModuleFilterList::TPrintPropertyModuleFilterList(
@@ -201,17 +203,18 @@ bool TPrintPropertyModuleFilterList::IsEqual(const TPrintProperty &other) const
 void TPrintPropertyModuleFilterList::LoadFromConfig(TZubConfig &config, const QString &path)
 {
     m_rules.clear();
-    const QString folder = Path(path, u"Typen"_s);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Typen"_s);
     for (const QString &name : ReadNumberedSubKeys(config, folder))
-        AddRule()->LoadFromConfig(config, Path(folder, name));
+        AddRule()->LoadFromConfig(config, TPrintConfigBaseObject::SubPath(folder, name));
 }
 
 void TPrintPropertyModuleFilterList::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    const QString folder = Path(path, u"Typen"_s);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Typen"_s);
     config.DeleteSubKeys(folder);
     for (int i = 0; i < GetRuleCount(); ++i)
-        m_rules[size_t(i)]->SaveToConfig(config, Path(folder, u"No"_s + QString::number(i)));
+        m_rules[size_t(i)]->SaveToConfig(
+            config, TPrintConfigBaseObject::SubPath(folder, u"No"_s + QString::number(i)));
 }
 
 QString TPrintPropertyModuleFilterList::DisplayText() const
@@ -286,12 +289,15 @@ bool TPrintPropertyFormularFieldStyle::IsEqual(const TPrintProperty &other) cons
 void TPrintPropertyFormularFieldStyle::LoadFromConfig(TZubConfig &config, const QString &path)
 {
     m_cells.clear();
-    const QString folder = Path(path, u"Fields"_s);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Fields"_s);
     for (const QString &name : ReadNumberedSubKeys(config, folder)) {
-        const QString cellPath = Path(folder, name);
+        const QString cellPath = TPrintConfigBaseObject::SubPath(folder, name);
         auto cell = std::make_unique<TPrintPropertyFormularFieldElement>();
         const auto size = [&](const QString &line, int fallback) {
-            return config.ReadInteger(Path(Path(cellPath, line), u"Size"_s), fallback);
+            return config.ReadInteger(
+                TPrintConfigBaseObject::SubPath(
+                    TPrintConfigBaseObject::SubPath(cellPath, line), u"Size"_s),
+                fallback);
         };
         cell->LineLeft = size(u"LineLeft"_s, 1);
         cell->LineRight = size(u"LineRight"_s, 1);
@@ -301,26 +307,29 @@ void TPrintPropertyFormularFieldStyle::LoadFromConfig(TZubConfig &config, const 
     }
     if (m_cells.empty())
         SetCellCount(1);
-    Width = config.ReadFloat(Path(path, u"Width"_s), 50);
-    Height = config.ReadFloat(Path(path, u"Height"_s), 80);
+    Width = config.ReadFloat(TPrintConfigBaseObject::SubPath(path, u"Width"_s), 50);
+    Height = config.ReadFloat(TPrintConfigBaseObject::SubPath(path, u"Height"_s), 80);
 }
 
 void TPrintPropertyFormularFieldStyle::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    const QString folder = Path(path, u"Fields"_s);
+    const QString folder = TPrintConfigBaseObject::SubPath(path, u"Fields"_s);
     for (int i = 0; i < GetCellCount(); ++i) {
-        const QString cellPath = Path(folder, u"No"_s + QString::number(i + 1));
+        const QString cellPath
+            = TPrintConfigBaseObject::SubPath(folder, u"No"_s + QString::number(i + 1));
         const TPrintPropertyFormularFieldElement &cell = *m_cells[size_t(i)];
         const auto size = [&](const QString &line, int value) {
-            config.WriteInteger(Path(Path(cellPath, line), u"Size"_s), value);
+            config.WriteInteger(TPrintConfigBaseObject::SubPath(
+                                    TPrintConfigBaseObject::SubPath(cellPath, line), u"Size"_s),
+                value);
         };
         size(u"LineLeft"_s, cell.LineLeft);
         size(u"LineRight"_s, cell.LineRight);
         size(u"LineTop"_s, cell.LineTop);
         size(u"LineBottom"_s, cell.LineBottom);
     }
-    config.WriteFloat(Path(path, u"Width"_s), Width);
-    config.WriteFloat(Path(path, u"Height"_s), Height);
+    config.WriteFloat(TPrintConfigBaseObject::SubPath(path, u"Width"_s), Width);
+    config.WriteFloat(TPrintConfigBaseObject::SubPath(path, u"Height"_s), Height);
 }
 
 QString TPrintPropertyFormularFieldStyle::DisplayText() const
@@ -372,7 +381,8 @@ void TPrintPropertyPlugin::LoadFromConfig(TZubConfig &config, const QString &pat
 {
     Settings.Clear();
     for (const QString &name : config.ReadSubKeys(path)) {
-        const QString value = config.ReadString(Path(path, name), QString());
+        const QString value
+            = config.ReadString(TPrintConfigBaseObject::SubPath(path, name), QString());
         if (!value.isEmpty())
             Settings.WriteValue(name, value);
     }
@@ -387,7 +397,7 @@ void TPrintPropertyPlugin::SaveToConfig(TZubConfig &config, const QString &path)
     for (const QString &name : std::as_const(names)) {
         const QString value = Settings.ReadValue(name, QString());
         if (!value.isEmpty())
-            config.WriteString(Path(path, name), value);
+            config.WriteString(TPrintConfigBaseObject::SubPath(path, name), value);
     }
 }
 
@@ -448,16 +458,16 @@ void TPrintPropertyUseImageIndex::PropagateChange(
 
 void TPrintPropertyUseImageIndex::LoadFromConfig(TZubConfig &config, const QString &path)
 {
-    Value.Enabled = config.ReadBool(Path(path, u"Enabled"_s), false);
-    Value.Typ = quint8(config.ReadInteger(Path(path, u"Typ"_s), 0));
-    Value.Field = config.ReadString(Path(path, u"Field"_s), QString());
+    Value.Enabled = config.ReadBool(TPrintConfigBaseObject::SubPath(path, u"Enabled"_s), false);
+    Value.Typ = quint8(config.ReadInteger(TPrintConfigBaseObject::SubPath(path, u"Typ"_s), 0));
+    Value.Field = config.ReadString(TPrintConfigBaseObject::SubPath(path, u"Field"_s), QString());
 }
 
 void TPrintPropertyUseImageIndex::SaveToConfig(TZubConfig &config, const QString &path)
 {
-    config.WriteBool(Path(path, u"Enabled"_s), Value.Enabled);
-    config.WriteInteger(Path(path, u"Typ"_s), Value.Typ);
-    config.WriteString(Path(path, u"Field"_s), Value.Field);
+    config.WriteBool(TPrintConfigBaseObject::SubPath(path, u"Enabled"_s), Value.Enabled);
+    config.WriteInteger(TPrintConfigBaseObject::SubPath(path, u"Typ"_s), Value.Typ);
+    config.WriteString(TPrintConfigBaseObject::SubPath(path, u"Field"_s), Value.Field);
 }
 
 QString TPrintPropertyUseImageIndex::DisplayText() const

@@ -38,13 +38,6 @@ bool ReadNumberParts(const QString &text, QList<int> &numbers, qsizetype &partCo
     return true;
 }
 
-template <class T> const T *SameClass(const TPrintProperty &self, const TPrintProperty &other)
-{
-    if (other.ClassName() != self.ClassName())
-        return nullptr;
-    return dynamic_cast<const T *>(&other);
-}
-
 } // namespace
 
 // --- text ---------------------------------------------------------------------------

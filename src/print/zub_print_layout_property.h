@@ -94,6 +94,14 @@ private:
     TPrintConfigBaseObject *m_owner = nullptr;
 };
 
+// The other property as a T when it is of the same class as self, else null.
+template <class T> const T *SameClass(const TPrintProperty &self, const TPrintProperty &other)
+{
+    if (other.ClassName() != self.ClassName())
+        return nullptr;
+    return dynamic_cast<const T *>(&other);
+}
+
 // The class name and the virtual constructor of a property class:
 //   class TPrintPropertyBool : public TPrintPropertyClass<TPrintPropertyBool, TPrintProperty>
 // with a public static StaticClassName and a constructor (key, owner, display name).

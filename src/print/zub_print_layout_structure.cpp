@@ -29,11 +29,6 @@ int RoundHalfAway(double value)
     return int(std::lround(value));
 }
 
-QString Tr(const QString &text)
-{
-    return TranslateW(text);
-}
-
 void CollectSetupNames(TPrintConfigBaseObject &node, QStringList &names)
 {
     for (int i = 0; i < node.GetChildCount(); ++i) {
@@ -283,7 +278,7 @@ bool TPrintConfigBase::Print()
     for (TPrintPropertyPlugin *plugin : PluginProperties)
         plugin->NotifyRunEnd(source);
     if (provider)
-        provider->SetProgressText(Tr(u"!!Druck fertig erstellt"_s));
+        provider->SetProgressText(TranslateW(u"!!Druck fertig erstellt"_s));
     return result;
 }
 
@@ -364,8 +359,8 @@ void TPrintConfigBase::WritePlaceholder(const TPrintTypePageAtEndObject &atEnd)
     engine.FontSize = 20;
     const QString number = m_dataObject ? m_dataObject->GetPageNumberText(atEnd.PageIndex)
                                         : QString::number(atEnd.PageIndex + 1);
-    const QString text = Tr(u"!!Platzhalter für"_s) + u' ' + atEnd.Name + u"\r\n"_s
-        + Tr(u"!!Seite"_s) + u' ' + number;
+    const QString text = TranslateW(u"!!Platzhalter für"_s) + u' ' + atEnd.Name + u"\r\n"_s
+        + TranslateW(u"!!Seite"_s) + u' ' + number;
     const int width = engine.PageWidth;
     const int height = engine.PageHeight;
     engine.WriteText(0, 0, width, height, text, 2, 2, false, 1.0);
@@ -403,7 +398,7 @@ TPrintSection::TPrintSection(TPrintConfigBaseObject *owner)
 
 QString TPrintSection::DisplayName()
 {
-    return Tr(u"!!Abschnitt"_s) + u' ' + Name();
+    return TranslateW(u"!!Abschnitt"_s) + u' ' + Name();
 }
 
 bool TPrintSection::AcceptsChildClass(const QString &className)
@@ -448,9 +443,10 @@ bool TPrintSection::RepeatPage(TPrintPage &page)
         QStringList names;
         for (const auto &[node, position] : pendingBefore)
             names.append(node->DisplayName());
-        provider->StopRun(Tr(u"!!Die Seite \"%1\" wurde nicht wiederholt: ihre Daten passen auf "
-                             "keine Seite."_s)
-                              .arg(page.Name()),
+        provider->StopRun(
+            TranslateW(u"!!Die Seite \"%1\" wurde nicht wiederholt: ihre Daten passen auf "
+                       "keine Seite."_s)
+                .arg(page.Name()),
             names);
     }
     return !provider->RunStopped();
@@ -549,7 +545,7 @@ bool TPrintPage::InPartsListSection() const
 
 QString TPrintPage::DisplayName()
 {
-    return Tr(u"!!Seite"_s) + u' ' + Name();
+    return TranslateW(u"!!Seite"_s) + u' ' + Name();
 }
 
 bool TPrintPage::AcceptsChildClass(const QString &className)
@@ -707,7 +703,7 @@ TPrintDeviceList::TPrintDeviceList(TPrintConfigBaseObject *owner)
 
 QString TPrintDeviceList::DisplayName()
 {
-    return Tr(u"!!Ausgabegeräte"_s);
+    return TranslateW(u"!!Ausgabegeräte"_s);
 }
 
 bool TPrintDeviceList::AcceptsChildClass(const QString &className)
@@ -784,7 +780,7 @@ void TPrintDevice::GetDeviceSetupFile(const QString &name, const QString &folder
 
 QString TPrintPaperDevice::DisplayName()
 {
-    return Tr(u"!!Papier-Drucker"_s);
+    return TranslateW(u"!!Papier-Drucker"_s);
 }
 
 bool TPrintPaperDevice::CanBeChildOf(TPrintConfigBaseObject *parent)
@@ -799,7 +795,7 @@ bool TPrintPaperDevice::CanBeChildOf(TPrintConfigBaseObject *parent)
 
 QString TPrintPDFDevice::DisplayName()
 {
-    return Tr(u"!!PDF-Drucker"_s);
+    return TranslateW(u"!!PDF-Drucker"_s);
 }
 
 bool TPrintPDFDevice::CanBeChildOf(TPrintConfigBaseObject *parent)

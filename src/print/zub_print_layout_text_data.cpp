@@ -36,7 +36,7 @@ int ItemKeyNumber(const QString &name)
 // each "%" the longest run of digits (not starting with 0) whose number
 // names a field is replaced by that field's value. Inserted values are not
 // looked at again, so a value holding "%1" prints as it stands.
-QString ReplacePlaceholders(const QString &format, const QStringList &values)
+QString PlaceFieldValues(const QString &format, const QStringList &values)
 {
     const qsizetype count = values.size();
     QString result;
@@ -357,7 +357,7 @@ QString TPrintPropertyTextData::PlaceValues(
             placeholders.append(u'%' + QString::number(i));
         format = placeholders.join(u' ');
     }
-    return ReplacePlaceholders(DoubleHashSigns(format), values);
+    return PlaceFieldValues(DoubleHashSigns(format), values);
 }
 
 QString TPrintPropertyTextData::ResolveText(

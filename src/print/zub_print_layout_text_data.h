@@ -136,6 +136,12 @@ public:
     void SaveToConfig(TZubConfig &config, const QString &path) const;
 };
 
+// The field is the function of the name (tdkFunction).
+inline bool IsFunctionField(const TPrintPropertyTextDataField &field, QStringView name)
+{
+    return field.ValueTyp == tdkFunction && field.Value == name;
+}
+
 class TPrintPropertyTextData : public TPrintPropertyClass<TPrintPropertyTextData, TPrintProperty>
 {
 public:

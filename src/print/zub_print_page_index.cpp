@@ -18,11 +18,6 @@ namespace
 // some each time) ends after this many prints.
 constexpr int MaxIndexPrints = 10;
 
-bool IsFunction(const TPrintPropertyTextDataField &field, QStringView name)
-{
-    return field.ValueTyp == tdkFunction && field.Value == name;
-}
-
 } // namespace
 
 // --- section -------------------------------------------------------------------------------------
@@ -229,8 +224,8 @@ void TPrintPageIndexTable::RowsPlaced(int, TPrintTableObjectRows &rows)
             bool deferred = false;
             for (int f = 0; f < cell->Text->GetFieldCount() && !deferred; ++f) {
                 const TPrintPropertyTextDataField &field = *cell->Text->GetField(f);
-                deferred = PageIndexColumn(field) > 0 || IsFunction(field, u"Page")
-                    || IsFunction(field, u"AllPages");
+                deferred = PageIndexColumn(field) > 0 || IsFunctionField(field, u"Page")
+                    || IsFunctionField(field, u"AllPages");
             }
             if (!deferred || !provider)
                 continue;
@@ -327,9 +322,9 @@ void TAfterPrintObjectPageIndexData::Fill(TPrintConfigBaseObject *layout, TQKVPE
     TPrintPropertyTextData &text = *cell->Text;
     if (provider) {
         for (TPrintPropertyTextDataField *field : text.FieldPointers()) {
-            if (IsFunction(*field, u"AllPages")) {
+            if (IsFunctionField(*field, u"AllPages")) {
                 field->DbValue.SetText(provider->GetAllPagesText(Page));
-            } else if (IsFunction(*field, u"Page")) {
+            } else if (IsFunctionField(*field, u"Page")) {
                 field->DbValue.SetText(provider->GetPageNumberText(Page));
             } else if (const int n = TPrintPageIndexTable::PageIndexColumn(*field); n > 0) {
                 provider->RefreshPageInfoPageNumbers(IndexedPage);

@@ -41,7 +41,7 @@ void ReportDataState(bool remaining, bool atFirst, int &state, bool &complete, b
     }
 }
 
-void ResolveCells(TPrintTableObjectRows &rows, TPrintDataObjectBase *provider)
+void ResolveRowCells(TPrintTableObjectRows &rows, TPrintDataObjectBase *provider)
 {
     for (int r = 0; r < rows.GetRowCount(); ++r) {
         TPrintTableObjectRow *row = rows.GetRow(r);
@@ -224,7 +224,7 @@ void TPrintViewerStkLstObject::FillCells(int kind, TPrintTableObjectRows &rows)
         provider->FillTextFieldsFor(
             record, provider->GetCurrentDrawingRecord(), false, CellFields(rows), range);
     }
-    ResolveCells(rows, provider);
+    ResolveRowCells(rows, provider);
 }
 
 void TPrintViewerStkLstObject::ApplyRowFilters(int kind, TPrintTableObjectRows &rows)

@@ -5,6 +5,7 @@
 
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
+#include "model/zub_multi_sprache.h"
 #include "model/zub_parts_list_layout.h"
 #include "orders/zub_order_kinds.h"
 #include "print/zub_print_layout_data_text.h"
@@ -14,6 +15,22 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+
+void AddDatabaseTextField(TPrintPropertyTextData &text, const QString &name)
+{
+    auto field = std::make_unique<TPrintPropertyTextDataField>();
+    field->ValueTyp = tdkDatabase;
+    field->Value = name;
+    text.AddField(std::move(field));
+}
+
+TZubMultiSprache ViewerLanguageTranslations(TZubConfig &config, const QString &source)
+{
+    TZubMultiSprache texts;
+    for (const QString &language : config.GetViewerLanguages(false))
+        texts.SetText(language, TranslateW(source, language));
+    return texts;
+}
 
 namespace
 {

@@ -26,10 +26,13 @@ class TPrintConfigBaseObject;
 class TPrintConfigBestell;
 class TPrintDataTextObject;
 class TPrintPage;
+class TPrintPropertyTextData;
 class TStuecklistenFeld;
 class TVisObject;
 class TZubConfig;
 class TZubDbsBase;
+
+class TZubMultiSprache;
 
 // An owning list of order kinds.
 using TBestellTypList = std::vector<std::unique_ptr<TBestellTyp>>;
@@ -38,6 +41,11 @@ using TBestellTypList = std::vector<std::unique_ptr<TBestellTyp>>;
 inline constexpr int OrderKindOrder = 0;
 inline constexpr int OrderKindRequest = 1;
 inline constexpr int OrderKindQuote = 2;
+
+// Adds a field of the database value of the name to the text.
+void AddDatabaseTextField(TPrintPropertyTextData &text, const QString &name);
+// The marked text translated into each viewer language.
+TZubMultiSprache ViewerLanguageTranslations(TZubConfig &config, const QString &source);
 
 class TZubBestellListeBase
 {

@@ -1,5 +1,6 @@
 #include "quotation/zub_bestell_liste_normal.h"
 
+#include "quotation/zub_order_data.h"
 #include "quotation/zub_print_bestell.h"
 #include "quotation/zub_print_bestell_objects.h"
 
@@ -39,7 +40,7 @@ struct TBasketMiscField {
     QStringView Caption;
 };
 
-constexpr TBasketMiscField MiscFields[] = {
+constexpr TBasketMiscField BasketMiscFields[] = {
     { u"TYPE", u"!!Typ" },
     { u"OFFERX", u"!!Anfrage (X)" },
     { u"ORDERX", u"!!Bestellung (X)" },
@@ -59,15 +60,6 @@ bool AtLeast49(TZubConfig &config)
     return config.GetDatabaseVersion() >= 4.9 - 1e-9;
 }
 
-// A "yyyymmdd" stamp in the user's short date format; today when invalid.
-QString StampAsDate(const QString &stamp)
-{
-    QDate date = QDate::fromString(stamp.left(8), u"yyyyMMdd"_s);
-    if (!date.isValid())
-        date = QDate::currentDate();
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
-
 // The column whose lookup name (TABLE.FIELD of a catalogue part, with the
 // usage suffix) is the field.
 TStuecklistenFeldTyp *FindColumn(const TStuecklistenFelderTyp &layout, const QString &field)
@@ -75,27 +67,11 @@ TStuecklistenFeldTyp *FindColumn(const TStuecklistenFelderTyp &layout, const QSt
     return layout.FindKey(field, BasketItemKind::Mechanik, false, true);
 }
 
-TZubMultiSprache Translations(TZubConfig &config, const QString &source)
-{
-    TZubMultiSprache texts;
-    for (const QString &language : config.GetViewerLanguages(false))
-        texts.SetText(language, TranslateW(source, language));
-    return texts;
-}
-
 void SetCaption(TPrintTableObjectCell &cell, const TZubMultiSprache &caption)
 {
     cell.Text->Clear();
     cell.Text->FormatStringMulti = caption;
     cell.Text->UserLanguage = -1;
-}
-
-void AddField(TPrintPropertyTextData &text, const QString &name)
-{
-    auto field = std::make_unique<TPrintPropertyTextDataField>();
-    field->ValueTyp = tdkDatabase;
-    field->Value = name;
-    text.AddField(std::move(field));
 }
 
 // " %n" and the field MISC.CURRENCY unless prices show their currency.
@@ -109,7 +85,7 @@ void AddCurrencySuffix(TPrintPropertyTextData &text, TZubConfig &config)
     for (const QString &language : config.GetViewerLanguages(false))
         format.SetText(language, text.FormatStringMulti.GetText(language) + suffix);
     text.FormatStringMulti = format;
-    AddField(text, u"MISC.CURRENCY"_s);
+    AddDatabaseTextField(text, u"MISC.CURRENCY"_s);
 }
 
 void CellFrame(TPrintTableObjectCell &cell, bool top, bool bottom)
@@ -202,7 +178,7 @@ void TZubBestellListeNormal::LoadFieldConfig(TZubConfig &config)
         for (int field = 0; field < AddressFieldCount; ++field)
             add(BasketAddressGroup(kind), AddressFieldName(field));
     }
-    for (const TBasketMiscField &misc : MiscFields)
+    for (const TBasketMiscField &misc : BasketMiscFields)
         add(MiscGroup, misc.Name.toString());
     for (const TPluginOrderField &field :
         CollectPluginOrderFields(PluginManager, config.GetViewerLanguage()))
@@ -315,11 +291,11 @@ QString TZubBestellListeNormal::GetFieldCaption(
     if (BasketAddressKindOfGroup(group) >= 0)
         return AddressFieldCaption(AddressFieldIndexByName(field));
     if (group == MiscGroup) {
-        for (const TBasketMiscField &misc : MiscFields) {
+        for (const TBasketMiscField &misc : BasketMiscFields) {
             if (misc.Name == field)
                 return TranslateW(misc.Caption.toString());
         }
-        return TranslateW(MiscFields[0].Caption.toString());
+        return TranslateW(BasketMiscFields[0].Caption.toString());
     }
     for (const TPluginOrderField &plugin : CollectPluginOrderFields(PluginManager, language)) {
         if (plugin.Section == group && plugin.Name == field)
@@ -360,9 +336,9 @@ QString TZubBestellListeNormal::MiscValue(int position, const QString &field, TZ
     if (field == u"QUOTEX"_s)
         return kind == u"2"_s ? u"X"_s : QString();
     if (field == u"DELIVDATE"_s)
-        return StampAsDate(m_header.ValueOrEmpty(u"B_DATUM"_s));
+        return OrderStampAsDate(m_header.ValueOrEmpty(u"B_DATUM"_s));
     if (field == u"ORDERDATE"_s)
-        return StampAsDate(m_header.ValueOrEmpty(u"B_BDATUM"_s));
+        return OrderStampAsDate(m_header.ValueOrEmpty(u"B_BDATUM"_s));
     if (field == u"SHIPPING"_s) {
         const QString shipping = m_header.ValueOrEmpty(u"B_VERSAND"_s);
         if (config.ReadBool(u"DATABASE\\Bestellung\\BestellVersandMitEdit"_s, false))
@@ -511,21 +487,21 @@ void TZubBestellListeNormal::BuildBasketColumns(TPrintTableObject &table,
         CellFrame(cell, false, body.GetRowCount() == 1);
         if (price)
             cell.Align->SetAlign(2);
-        AddField(*cell.Text, u"POS."_s + column.GetKey(BasketItemKind::Mechanik, true));
+        AddDatabaseTextField(*cell.Text, u"POS."_s + column.GetKey(BasketItemKind::Mechanik, true));
         if (body.GetRowCount() == 2) {
             TPrintTableObjectCell &second = *body.GetCell(int(c), 1);
             second.Text->Clear();
             second.Text->UserLanguage = 0;
             CellFrame(second, false, true);
             if (column.AddData)
-                AddField(*second.Text, u"ADD.DATA"_s);
+                AddDatabaseTextField(*second.Text, u"ADD.DATA"_s);
         }
     }
     if (total) {
         const int c = int(visible.size());
         TPrintTableObjectCell &head = *header.GetCell(c, 0);
         HeaderCell(head);
-        SetCaption(head, Translations(config, u"!!Summe"_s));
+        SetCaption(head, ViewerLanguageTranslations(config, u"!!Summe"_s));
         AddCurrencySuffix(*head.Text, config);
         head.Align->SetAlign(2);
         widths.push_back(200);
@@ -535,7 +511,7 @@ void TZubBestellListeNormal::BuildBasketColumns(TPrintTableObject &table,
         cell.Text->UserLanguage = 0;
         CellFrame(cell, false, body.GetRowCount() == 1);
         cell.Align->SetAlign(2);
-        AddField(*cell.Text, totalField);
+        AddDatabaseTextField(*cell.Text, totalField);
         if (body.GetRowCount() == 2) {
             TPrintTableObjectCell &second = *body.GetCell(c, 1);
             second.Text->Clear();
@@ -569,7 +545,7 @@ void TZubBestellListeNormal::AddAddressBlock(
                 text->Text->Clear();
         } else if (field == AdrZip) {
             text->Text->FormatString = u"%1 %2"_s;
-            AddField(*text->Text, group + u'.' + AddressFieldName(AdrCity));
+            AddDatabaseTextField(*text->Text, group + u'.' + AddressFieldName(AdrCity));
         } else if (field == AdrPhone) {
             SetLabelSuffix(*text, u"!!Tel:"_s);
         } else if (field == AdrFax) {
@@ -606,7 +582,7 @@ void TZubBestellListeNormal::AddRecipientBlock(TPrintConfigBaseObject *band)
             AddressFieldName(line.Field), line.Size, line.Bold ? 1 : 0, false, false);
         if (line.Field == AdrZip) {
             text->Text->FormatString = u"%1 %2"_s;
-            AddField(*text->Text, group + u'.' + AddressFieldName(AdrCity));
+            AddDatabaseTextField(*text->Text, group + u'.' + AddressFieldName(AdrCity));
         }
         if (!line.Label.isEmpty())
             SetLabelSuffix(*text, line.Label.toString());

@@ -17,22 +17,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-TZubMultiSprache Translations(TZubConfig &config, const QString &source)
-{
-    TZubMultiSprache texts;
-    for (const QString &language : config.GetViewerLanguages(false))
-        texts.SetText(language, TranslateW(source, language));
-    return texts;
-}
-
-void AddField(TPrintPropertyTextData &text, const QString &name)
-{
-    auto field = std::make_unique<TPrintPropertyTextDataField>();
-    field->ValueTyp = tdkDatabase;
-    field->Value = name;
-    text.AddField(std::move(field));
-}
-
 // A contour cell; a header cell shows the caption in bold.
 void ContourCell(TPrintTableObjectCell &cell, const TZubMultiSprache *caption)
 {
@@ -116,11 +100,11 @@ void TZubBestellListeQuote::GetOrderKinds(TBestellTypList &list, TZubConfig &con
     auto order = std::make_unique<TBestellTyp>();
     order->Nr = OrderKindOrder;
     order->Checked = true;
-    order->Texte = Translations(config, u"!!Bestellung"_s);
+    order->Texte = ViewerLanguageTranslations(config, u"!!Bestellung"_s);
     list.push_back(std::move(order));
     auto quote = std::make_unique<TBestellTyp>();
     quote->Nr = OrderKindQuote;
-    quote->Texte = Translations(config, u"!!Angebot"_s);
+    quote->Texte = ViewerLanguageTranslations(config, u"!!Angebot"_s);
     list.push_back(std::move(quote));
 }
 
@@ -159,14 +143,14 @@ void TZubBestellListeQuote::BuildFieldListColumns(TPrintTableObject &table,
         ContourCell(*table.GetHeaderRows()->GetCell(int(c), 0), &field.Caption);
         TPrintTableObjectCell &body = *table.GetDataRows().GetCell(int(c), 0);
         ContourCell(body, nullptr);
-        AddField(*body.Text, u"POS."_s + GetHigherLevelFieldName(field));
+        AddDatabaseTextField(*body.Text, u"POS."_s + GetHigherLevelFieldName(field));
         SetColumnWidth(table, int(c),
             widthSum > 0 ? int(field.Width * space / widthSum)
                          : int(space / double(visible.size())));
     }
     if (total) {
         const int c = int(visible.size());
-        const TZubMultiSprache caption = Translations(config, u"!!Summe"_s);
+        const TZubMultiSprache caption = ViewerLanguageTranslations(config, u"!!Summe"_s);
         TPrintTableObjectCell &head = *table.GetHeaderRows()->GetCell(c, 0);
         ContourCell(head, &caption);
         if (!config.IsPriceWithCurrency()) {
@@ -176,13 +160,13 @@ void TZubBestellListeQuote::BuildFieldListColumns(TPrintTableObject &table,
                 format.SetText(language, caption.GetText(language) + suffix);
             head.Text->FormatStringMulti = format;
             head.Text->FormatString += suffix;
-            AddField(*head.Text, u"MISC.CURRENCY"_s);
+            AddDatabaseTextField(*head.Text, u"MISC.CURRENCY"_s);
         }
         head.Align->SetAlign(2);
         TPrintTableObjectCell &body = *table.GetDataRows().GetCell(c, 0);
         ContourCell(body, nullptr);
         body.Align->SetAlign(2);
-        AddField(*body.Text, u"POS."_s + totalField);
+        AddDatabaseTextField(*body.Text, u"POS."_s + totalField);
         SetColumnWidth(table, c, 200);
     }
 }
@@ -201,11 +185,12 @@ void TZubBestellListeQuote::BuildChargeColumns(TPrintTableObject &table, TZubCon
     };
     PrepareRows(table, 3);
     for (int c = 0; c < 3; ++c) {
-        const TZubMultiSprache caption = Translations(config, columns[c].Caption.toString());
+        const TZubMultiSprache caption
+            = ViewerLanguageTranslations(config, columns[c].Caption.toString());
         ContourCell(*table.GetHeaderRows()->GetCell(c, 0), &caption);
         TPrintTableObjectCell &body = *table.GetDataRows().GetCell(c, 0);
         ContourCell(body, nullptr);
-        AddField(*body.Text, columns[c].Field.toString());
+        AddDatabaseTextField(*body.Text, columns[c].Field.toString());
         SetColumnWidth(table, c, columns[c].Width);
     }
 }
@@ -243,7 +228,7 @@ void TZubBestellListeQuote::AddAddressBlock(
                 text->Text->Clear();
         } else if (line.Field == u"Zip") {
             text->Text->FormatString = u"%1 %2"_s;
-            AddField(*text->Text, group + u".City"_s);
+            AddDatabaseTextField(*text->Text, group + u".City"_s);
         } else if (!line.Label.isEmpty()) {
             SetLabelSuffix(*text, line.Label.toString());
         }

@@ -1,5 +1,7 @@
 #include "quotation/zub_discounts.h"
 
+#include "config/zub_config_routines.h"
+
 #include "quotation/zub_quotation_config_batch.h"
 
 #include "exchange/zub_table_file.h"
@@ -18,11 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-QString Sub(const QString &key, const QString &name)
-{
-    return key + u'\\' + name;
-}
 
 // A percentage as the exchange file writes it: two decimals, the user's
 // decimal separator.
@@ -215,13 +212,15 @@ void TRabattsatzRecs::Load(TZubConfig &config, const QString &key)
     UseLimit = config.ReadAttributeBool(key, u"UseLimit"_s, false);
     const int count = config.ReadAttributeInteger(key, u"Count"_s, 0);
     for (int i = 0; i < count; ++i) {
-        const QString categoryKey = Sub(key, u"MatCategory"_s + QString::number(i));
+        const QString categoryKey = ConfigSubKey(key, u"MatCategory"_s + QString::number(i));
         auto category = std::make_unique<TRabattCategory>(
             config.ReadAttribute(categoryKey, u"MatCategory"_s));
-        config.ReadMultiSprache(Sub(categoryKey, u"Descriptions"_s), category->Descriptions);
+        config.ReadMultiSprache(
+            ConfigSubKey(categoryKey, u"Descriptions"_s), category->Descriptions);
         const int groups = config.ReadAttributeInteger(categoryKey, u"Count"_s, 0);
         for (int j = 0; j < groups; ++j) {
-            const QString groupKey = Sub(categoryKey, u"DiscountGroup"_s + QString::number(j));
+            const QString groupKey
+                = ConfigSubKey(categoryKey, u"DiscountGroup"_s + QString::number(j));
             category->SetGroup(config.ReadAttribute(groupKey, u"DiscountGroup"_s),
                 config.ReadAttributeFloat(groupKey, u"Percent"_s, 0),
                 config.ReadAttributeFloat(groupKey, u"Limit"_s, 0));
@@ -238,13 +237,15 @@ void TRabattsatzRecs::Save(TZubConfig &config, const QString &key) const
     config.WriteAttributeBool(key, u"UseLimit"_s, UseLimit);
     for (int i = 0; i < Count(); ++i) {
         const TRabattCategory &category = *m_categories[size_t(i)];
-        const QString categoryKey = Sub(key, u"MatCategory"_s + QString::number(i));
+        const QString categoryKey = ConfigSubKey(key, u"MatCategory"_s + QString::number(i));
         config.WriteAttribute(categoryKey, u"MatCategory"_s, category.Name);
         config.WriteAttributeInteger(categoryKey, u"Count"_s, category.Count());
-        config.WriteMultiSprache(Sub(categoryKey, u"Descriptions"_s), category.Descriptions);
+        config.WriteMultiSprache(
+            ConfigSubKey(categoryKey, u"Descriptions"_s), category.Descriptions);
         for (int j = 0; j < category.Count(); ++j) {
             const TRabattsatzRec &cell = category.Group(j);
-            const QString groupKey = Sub(categoryKey, u"DiscountGroup"_s + QString::number(j));
+            const QString groupKey
+                = ConfigSubKey(categoryKey, u"DiscountGroup"_s + QString::number(j));
             config.WriteAttribute(groupKey, u"DiscountGroup"_s, cell.Group);
             config.WriteAttributeFloat(groupKey, u"Percent"_s, double(cell.Percent));
             config.WriteAttributeFloat(groupKey, u"Limit"_s, double(cell.Limit));
@@ -320,7 +321,7 @@ void TDBFields::Load(TZubConfig &config, const QString &key)
     Clear();
     const int count = config.ReadAttributeInteger(key, u"Count"_s, 0);
     for (int i = 0; i < count; ++i) {
-        const QString fieldKey = Sub(key, u"Felder"_s + QString::number(i));
+        const QString fieldKey = ConfigSubKey(key, u"Felder"_s + QString::number(i));
         Add({ config.ReadAttribute(fieldKey, u"Name"_s),
             config.ReadAttribute(fieldKey, u"TabAndFeld"_s),
             config.ReadAttribute(fieldKey, u"Visible"_s) != u"0" });
@@ -334,7 +335,7 @@ void TDBFields::Save(TZubConfig &config, const QString &key) const
     config.WriteAttributeInteger(key, u"Count"_s, Count());
     for (int i = 0; i < Count(); ++i) {
         const TDBField &field = Item(i);
-        const QString fieldKey = Sub(key, u"Felder"_s + QString::number(i));
+        const QString fieldKey = ConfigSubKey(key, u"Felder"_s + QString::number(i));
         config.WriteAttribute(fieldKey, u"Name"_s, field.Name);
         config.WriteAttribute(fieldKey, u"TabAndFeld"_s, field.TabAndFeld);
         config.WriteAttribute(fieldKey, u"Visible"_s, field.Visible ? u"1"_s : u"0"_s);
@@ -348,16 +349,16 @@ TRabatt::TRabatt(QObject *owner)
 
 void TRabatt::Load(TZubConfig &config, const QString &path)
 {
-    m_recs.Load(config, Sub(path, u"Discounts"_s));
-    m_fields.Load(config, Sub(path, u"DiscountDBFields"_s));
+    m_recs.Load(config, ConfigSubKey(path, u"Discounts"_s));
+    m_fields.Load(config, ConfigSubKey(path, u"DiscountDBFields"_s));
     m_loaded = true;
 }
 
 void TRabatt::Save(TZubConfig &config, const QString &path)
 {
     TQuotationConfigBatch batch(config);
-    m_recs.Save(config, Sub(path, u"Discounts"_s));
-    m_fields.Save(config, Sub(path, u"DiscountDBFields"_s));
+    m_recs.Save(config, ConfigSubKey(path, u"Discounts"_s));
+    m_fields.Save(config, ConfigSubKey(path, u"DiscountDBFields"_s));
 }
 
 #include "moc_zub_discounts.cpp"

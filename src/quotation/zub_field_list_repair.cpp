@@ -52,11 +52,6 @@ const TExportRoot ExportRoots[] = {
     { u"BROVAN\\Export\\ShopBasket", u"ExportFieldsOrder", true },
 };
 
-bool IsBracketed(const QString &text)
-{
-    return text.size() > 1 && text.startsWith(u'[') && text.endsWith(u']');
-}
-
 QString Renamed(const TFieldRenameList &renames, const QString &name, bool &found)
 {
     for (const auto &[from, to] : renames) {
@@ -154,8 +149,8 @@ bool RepairFieldList(const TZubDataBaseDescription &dictionary, const TFieldRena
     for (int i = fields.Count() - 1; i >= 0; --i) {
         TStuecklistenFeld *field = fields.GetFeld(i);
         const QString tableName = field->GetTableName();
-        if (IsBracketed(field->GetFieldName()) || IsBracketed(field->Name())
-            || IsBracketed(tableName))
+        if (FieldLayout::IsBracketed(field->GetFieldName())
+            || FieldLayout::IsBracketed(field->Name()) || FieldLayout::IsBracketed(tableName))
             continue;
         const TZubDataBaseTable *table = dictionary.FindTable(tableName);
         if (table && !renames.isEmpty()) {

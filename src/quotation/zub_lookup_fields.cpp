@@ -1,5 +1,7 @@
 #include "quotation/zub_lookup_fields.h"
 
+#include "config/zub_config_routines.h"
+
 #include "quotation/zub_quotation_config_batch.h"
 
 #include "foundation/containers/zub_maps.h"
@@ -7,16 +9,6 @@
 #include "ui/zub_translate.h"
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
-
-QString Sub(const QString &key, const QString &name)
-{
-    return key + u'\\' + name;
-}
-
-} // namespace
 
 // --- one list ------------------------------------------------------------------------------
 
@@ -88,7 +80,7 @@ void TLookupField::Load(TZubConfig &config, const QString &key)
     IsRef = config.ReadAttributeBool(key, u"IsRef"_s, false);
     const int count = config.ReadAttributeInteger(key, u"Count"_s, 0);
     for (int j = 0; j < count; ++j) {
-        const QString valueKey = Sub(key, u"LookupValues"_s + QString::number(j));
+        const QString valueKey = ConfigSubKey(key, u"LookupValues"_s + QString::number(j));
         auto texts = std::make_unique<TZubMultiSprache>();
         config.ReadMultiSprache(valueKey, *texts);
         AddValue(config.ReadAttribute(valueKey, u"Name"_s), std::move(texts));
@@ -102,7 +94,7 @@ void TLookupField::Save(TZubConfig &config, const QString &key) const
     config.WriteAttributeBool(key, u"IsRef"_s, IsRef);
     config.WriteAttributeInteger(key, u"Count"_s, Count());
     for (int j = 0; j < Count(); ++j) {
-        const QString valueKey = Sub(key, u"LookupValues"_s + QString::number(j));
+        const QString valueKey = ConfigSubKey(key, u"LookupValues"_s + QString::number(j));
         config.WriteAttribute(valueKey, u"Name"_s, m_keys.at(j));
         config.WriteMultiSprache(valueKey, *m_texts[size_t(j)]);
     }
@@ -138,7 +130,7 @@ void TLookupFields::Load(TZubConfig &config, const QString &key)
     const int count = config.ReadAttributeInteger(key, u"Count"_s, -1);
     for (int i = 0; i < count; ++i) {
         auto field = std::make_unique<TLookupField>();
-        field->Load(config, Sub(key, u"LookupField"_s + QString::number(i)));
+        field->Load(config, ConfigSubKey(key, u"LookupField"_s + QString::number(i)));
         m_fields.push_back(std::move(field));
     }
 }
@@ -148,7 +140,7 @@ void TLookupFields::Save(TZubConfig &config, const QString &key) const
     TQuotationConfigBatch batch(config);
     config.WriteAttributeInteger(key, u"Count"_s, Count());
     for (int i = 0; i < Count(); ++i)
-        m_fields[size_t(i)]->Save(config, Sub(key, u"LookupField"_s + QString::number(i)));
+        m_fields[size_t(i)]->Save(config, ConfigSubKey(key, u"LookupField"_s + QString::number(i)));
 }
 
 void TLookupFields::SetDefinitions(std::span<const TDefLookupField> definitions)

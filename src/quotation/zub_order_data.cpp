@@ -17,6 +17,14 @@
 
 using namespace Qt::StringLiterals;
 
+QString OrderStampAsDate(const QString &stamp)
+{
+    QDate date = QDate::fromString(stamp.left(8), u"yyyyMMdd"_s);
+    if (!date.isValid())
+        date = QDate::currentDate();
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
 namespace
 {
 
@@ -89,7 +97,7 @@ struct TMiscFieldRow {
     bool Amount;
 };
 
-constexpr std::array<TMiscFieldRow, 32> MiscFields = { {
+constexpr std::array<TMiscFieldRow, 32> OrderMiscFields = { {
     { u"O_DISPID", u"!!Angebotsnummer", msColumn, false },
     { u"O_COMMENT", u"!!Kommentar", msColumn, false },
     { u"O_CTIME", u"!!Erstellungsdatum", msColumn, false },
@@ -126,7 +134,7 @@ constexpr std::array<TMiscFieldRow, 32> MiscFields = { {
 
 const TMiscFieldRow *FindMisc(const QString &name)
 {
-    for (const TMiscFieldRow &row : MiscFields) {
+    for (const TMiscFieldRow &row : OrderMiscFields) {
         if (row.Name == name)
             return &row;
     }
@@ -147,15 +155,6 @@ double ReadAmount(const QString &text)
 {
     double value = 0;
     return TryStrToFloatDot(QString(text).replace(u',', u'.').trimmed(), value) ? value : 0;
-}
-
-// A "yyyymmdd..." stamp in the user's short date format; today when invalid.
-QString StampAsDate(const QString &stamp)
-{
-    QDate date = QDate::fromString(stamp.left(8), u"yyyyMMdd"_s);
-    if (!date.isValid())
-        date = QDate::currentDate();
-    return QLocale().toString(date, QLocale::ShortFormat);
 }
 
 bool IsItemPriceColumn(const QString &name)
@@ -309,7 +308,7 @@ void TZubOrderData::LoadFieldConfig(TZubConfig &config)
         for (const TAddressFieldRow &field : AddressFields)
             add(group.Name, field.Name.toString());
     }
-    for (const TMiscFieldRow &misc : MiscFields)
+    for (const TMiscFieldRow &misc : OrderMiscFields)
         add(MiscGroup, misc.Name.toString());
 }
 
@@ -385,7 +384,7 @@ QString TZubOrderData::GetFieldCaption(
     }
     if (group == MiscGroup) {
         const TMiscFieldRow *row = FindMisc(field);
-        return TranslateW((row ? row->Caption : MiscFields[0].Caption).toString());
+        return TranslateW((row ? row->Caption : OrderMiscFields[0].Caption).toString());
     }
     if (IndexOfAddressGroup(group) >= 0)
         return GetAddressFieldCaption(IndexOfAddressField(field));
@@ -465,12 +464,12 @@ QString TZubOrderData::GetMiscValue(
     case msColumn:
         value = m_order->GetFieldText(field);
         if (formatted && (field == u"O_QFTIME"_s || field == u"O_OFTIME"_s))
-            value = StampAsDate(value);
+            value = OrderStampAsDate(value);
         break;
     case msDetail:
         value = m_order->GetDetail(field);
         if (formatted && field == u"Validity"_s)
-            value = StampAsDate(value);
+            value = OrderStampAsDate(value);
         break;
     case msDeliveryTerm:
         value = TranslateW(DeliveryTermText(m_order->GetDetail(field)));

@@ -16,6 +16,10 @@
 
 #include <memory>
 
+// The date of a time stamp (yyyyMMdd...) in the short format of the locale;
+// today for a stamp without a valid date.
+QString OrderStampAsDate(const QString &stamp);
+
 class TBasketItem;
 class TOrder;
 class TZubConfig;

@@ -4,14 +4,13 @@
 
 #include "config/zub_config.h"
 #include "model/zub_data_dictionary.h"
+#include "orders/zub_order_database.h"
 #include "orders/zub_order_fields.h"
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
-
-const QString ItemTable = u"ORDERITEM"_s;
 
 bool ColumnIn(const QString &source, std::initializer_list<QStringView> columns)
 {
@@ -44,7 +43,7 @@ void AddItemFieldDefinitions(TZubConfig &catalogue, TZubConfig &quotation,
             continue;
         auto entry = std::make_unique<TStuecklistenFeldTyp>();
         const QString source = table + u'.' + name;
-        if (table == ItemTable) {
+        if (table == OrderItemTable) {
             for (int kind = 0; kind < BasketItemKind::Count; ++kind)
                 entry->SetTypName(kind, source);
         } else {
@@ -102,7 +101,7 @@ void MarkItemFieldsMultilingual(
 QString ItemColumnOf(const QString &source)
 {
     const qsizetype dot = source.indexOf(u'.');
-    if (dot < 0 || QStringView(source).left(dot) != ItemTable)
+    if (dot < 0 || QStringView(source).left(dot) != OrderItemTable)
         return QString();
     return source.mid(dot + 1);
 }

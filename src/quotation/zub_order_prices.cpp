@@ -4,6 +4,7 @@
 
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
+#include "config/zub_config_routines.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_utils.h"
 #include "model/zub_record.h"
@@ -19,11 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-QString Sub(QStringView section, const QString &name)
-{
-    return section.toString() + u'\\' + name;
-}
 
 // "TABLE.FIELD" split at the first point; both empty without one.
 void SplitField(const QString &name, QString &table, QString &field)
@@ -99,10 +95,11 @@ void TOrderFormLogic::InitOrderCurrencies(TOrder &order)
 QString TOrderFormLogic::GetSelectedPriceField(const QString &section) const
 {
     const QString selected
-        = m_quotationConfig.ReadString(Sub(section, u"SelectedPriceField"_s), QString());
+        = m_quotationConfig.ReadString(ConfigSubKey(section, u"SelectedPriceField"_s), QString());
     if (!selected.isEmpty())
         return selected;
-    const QStringList offered = m_catalogueConfig.ReadStrings(Sub(section, u"AvailPriceFields"_s));
+    const QStringList offered
+        = m_catalogueConfig.ReadStrings(ConfigSubKey(section, u"AvailPriceFields"_s));
     return offered.isEmpty() ? QString() : offered.first();
 }
 
@@ -150,9 +147,10 @@ void TOrderFormLogic::CalcItemPrices(
 {
     const bool quote = section == QuoteSection;
     // 1. the section's settings go into the order
-    const bool rounding = m_catalogueConfig.ReadBool(Sub(section, u"PackagRounding"_s), false);
-    const int discountType = DiscountTypeCalcFromText(
-        m_catalogueConfig.ReadString(Sub(section, u"DiscountTypeCalc"_s), u"dtcPosPrice"_s));
+    const bool rounding
+        = m_catalogueConfig.ReadBool(ConfigSubKey(section, u"PackagRounding"_s), false);
+    const int discountType = DiscountTypeCalcFromText(m_catalogueConfig.ReadString(
+        ConfigSubKey(section, u"DiscountTypeCalc"_s), u"dtcPosPrice"_s));
     if (quote) {
         order.SetQuoteQuantityRounding(rounding);
         order.SetQuoteDiscountTypeCalc(discountType);
@@ -168,15 +166,15 @@ void TOrderFormLogic::CalcItemPrices(
     SplitField(GetSelectedPriceField(section), priceTable, priceColumn);
     QString packTable;
     QString packColumn;
-    SplitField(m_catalogueConfig.ReadString(Sub(section, u"PackagingSize"_s), QString()), packTable,
-        packColumn);
+    SplitField(m_catalogueConfig.ReadString(ConfigSubKey(section, u"PackagingSize"_s), QString()),
+        packTable, packColumn);
     const QString categoryField
-        = m_catalogueConfig.ReadString(Sub(section, u"MatCategoryField"_s), QString());
+        = m_catalogueConfig.ReadString(ConfigSubKey(section, u"MatCategoryField"_s), QString());
     const bool packagePrices = IsPackagePriceType(m_catalogueConfig.ReadString(
-                                   Sub(section, u"PackagePriceType"_s), u"ptSingle"_s))
+                                   ConfigSubKey(section, u"PackagePriceType"_s), u"ptSingle"_s))
         == PackagePricePackage;
     TRabattsatzRecs discounts;
-    discounts.Load(m_quotationConfig, Sub(section, u"Discount\\Discounts"_s));
+    discounts.Load(m_quotationConfig, ConfigSubKey(section, u"Discount\\Discounts"_s));
     const long double factor = order.Factor();
     const bool itemPriceType = discountType == DiscountOnItemPrice;
 

@@ -1,5 +1,6 @@
 #include "search/zub_base_search.h"
 
+#include "model/zub_catalogue_names.h"
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
@@ -15,21 +16,21 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
+
+bool HasLetters(const QString &text)
+{
+    return text.toUpper() != text.toLower();
+}
 
 namespace
 {
 
-const QString Sprache = u"SPRACHE"_s;
 const QString SBenenn = u"S_BENENN"_s;
 
 bool HasWildcard(const QString &text)
 {
     return text.contains(u'*') || text.contains(u'?');
-}
-
-bool HasLetters(const QString &text)
-{
-    return text.toUpper() != text.toLower();
 }
 
 // The field type the open database reports; false when it cannot tell.

@@ -30,6 +30,9 @@ class TVisObject;
 class TZubConfig;
 class TZubDbsBase;
 
+// The text holds a letter that has an upper and a lower case.
+bool HasLetters(const QString &text);
+
 // --- wildcard settings ------------------------------------------------------------------
 
 enum TWildcardFlag : quint8 {

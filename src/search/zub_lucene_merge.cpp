@@ -19,11 +19,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString Tr(const QString &marked)
-{
-    return TranslateMarkedText(marked);
-}
-
 QString LastErrorOf(TQKLuceneBase &engine)
 {
     QString text;
@@ -114,7 +109,7 @@ std::unique_ptr<TQKLuceneBase> TZubBaseLuceneWorker::MakeWriter(const QString &f
 {
     std::unique_ptr<TQKLuceneBase> writer;
     if (m_external) {
-        Message(kUpdateMessageInfo, Tr(u"!!Externe Erstellung Lucene-Index "_s));
+        Message(kUpdateMessageInfo, TranslateMarkedText(u"!!Externe Erstellung Lucene-Index "_s));
         auto child = std::make_unique<TQKLuceneExtWorker>();
         if (ChildLockTimeoutMs > 0) {
             child->LockAppearTimeoutMs = ChildLockTimeoutMs;
@@ -131,7 +126,7 @@ std::unique_ptr<TQKLuceneBase> TZubBaseLuceneWorker::MakeWriter(const QString &f
 
 bool TZubMergeLuceneWorker::UpdateFullTextIndex()
 {
-    Message(kUpdateMessageInfo, Tr(u"!!Volltextindex aktualisieren"_s));
+    Message(kUpdateMessageInfo, TranslateMarkedText(u"!!Volltextindex aktualisieren"_s));
     // The whole run keeps to one processor; the former setting comes back at
     // the end.
     const auto oneCore = RunOnOneProcessor(false, true);
@@ -170,7 +165,9 @@ bool TZubMergeLuceneWorker::CollectPackageKeys(QStringList &keys)
     package.ListKeys(keys);
     keys.removeDuplicates();
     keys.removeAll(QString());
-    Message(kUpdateMessageInfo, Tr(u"!!%d Einträge zu aktualiseren"_s).replace(u"%d"_s, QString::number(keys.size())));
+    Message(kUpdateMessageInfo,
+        TranslateMarkedText(u"!!%d Einträge zu aktualiseren"_s)
+            .replace(u"%d"_s, QString::number(keys.size())));
     return true;
 }
 
@@ -188,13 +185,13 @@ bool TZubMergeLuceneWorker::RemoveKeysFromIndex(const QStringList &keys)
     }
     for (const QString &key : keys)
         index.DeleteDocument(key); // a key the index lacks is no error
-    Message(kUpdateMessageInfo, Tr(u"!!Alte Einträge gelöscht"_s));
+    Message(kUpdateMessageInfo, TranslateMarkedText(u"!!Alte Einträge gelöscht"_s));
     return true;
 }
 
 bool TZubMergeLuceneWorker::UpdateIndexInPlace(bool indexExists)
 {
-    Message(kUpdateMessageInfo, Tr(u"!!Volltextindex neu aufbauen"_s));
+    Message(kUpdateMessageInfo, TranslateMarkedText(u"!!Volltextindex neu aufbauen"_s));
     std::unique_ptr<TQKLuceneBase> writer = MakeWriter(IndexPath);
     if (writer->OpenForWrite(!indexExists) != kLuceneOk) {
         Message(kUpdateMessageWarning, LastErrorOf(*writer));
@@ -241,7 +238,7 @@ bool TZubMergeLuceneWorker::CopyDocuments(
         }
         Progress(++done, int(keys.size()));
     }
-    QString text = Tr(u"!!Volltext aktualisiert"_s);
+    QString text = TranslateMarkedText(u"!!Volltext aktualisiert"_s);
     if (number > 0)
         text += u" ("_s + QString::number(number) + u')';
     Message(kUpdateMessageInfo, text);
@@ -262,13 +259,14 @@ bool TZubMergeLuceneWorker::MergeIntoNewIndex(const QStringList &keys)
     const QString merge = IndexPath + u"_Merge"_s;
     if (QFileInfo::exists(merge))
         DeleteDirectory(merge, true, false);
-    Message(kUpdateMessageInfo, Tr(u"!!Volltextindex neu aufbauen"_s));
+    Message(kUpdateMessageInfo, TranslateMarkedText(u"!!Volltextindex neu aufbauen"_s));
     std::unique_ptr<TQKLuceneBase> writer = MakeWriter(merge);
     if (writer->OpenForWrite(true) != kLuceneOk) {
-        Message(kUpdateMessageError, Tr(u"!!Fehler bei Öffnen Lucene-Volltextindex"_s));
+        Message(kUpdateMessageError,
+            TranslateMarkedText(u"!!Fehler bei Öffnen Lucene-Volltextindex"_s));
         if (auto *child = dynamic_cast<TQKLuceneExtWorker *>(writer.get())) {
             Message(kUpdateMessageError,
-                Tr(u"!!Fehlercode:"_s) + u" 0x"_s
+                TranslateMarkedText(u"!!Fehlercode:"_s) + u" 0x"_s
                     + u"%1"_s.arg(quint32(child->ExitCode()), 8, 16, QChar(u'0')).toUpper());
         } else {
             Message(kUpdateMessageError, LastErrorOf(*writer));
@@ -281,11 +279,11 @@ bool TZubMergeLuceneWorker::MergeIntoNewIndex(const QStringList &keys)
         if (result)
             result = CopyFromIndex(*writer, PackagePath, nullptr, 2);
     } catch (...) {
-        Message(kUpdateMessageInfo, Tr(u"!!Optimierung des Index"_s));
+        Message(kUpdateMessageInfo, TranslateMarkedText(u"!!Optimierung des Index"_s));
         writer->CloseWrite();
         throw;
     }
-    Message(kUpdateMessageInfo, Tr(u"!!Optimierung des Index"_s));
+    Message(kUpdateMessageInfo, TranslateMarkedText(u"!!Optimierung des Index"_s));
     if (writer->CloseWrite() != kLuceneOk) {
         Message(kUpdateMessageError, LastErrorOf(*writer));
         result = false;
@@ -294,7 +292,8 @@ bool TZubMergeLuceneWorker::MergeIntoNewIndex(const QStringList &keys)
     if (!result)
         return false;
 
-    Message(kUpdateMessageInfo, Tr(u"!!Volltextindex neu aufgebaut. Verschiebe Verzeichnisse"_s));
+    Message(kUpdateMessageInfo,
+        TranslateMarkedText(u"!!Volltextindex neu aufgebaut. Verschiebe Verzeichnisse"_s));
     const QString old = IndexPath + u"_Old"_s;
     // A "_Old" folder left by an interrupted swap may be the only copy of
     // the index: it is never deleted here, the swap fails instead.
@@ -308,7 +307,7 @@ bool TZubMergeLuceneWorker::MergeIntoNewIndex(const QStringList &keys)
         }
     }
     if (!moved) {
-        Message(kUpdateMessageError, Tr(u"!!Fehler beim Verschieben!"_s));
+        Message(kUpdateMessageError, TranslateMarkedText(u"!!Fehler beim Verschieben!"_s));
         return false;
     }
     return true;

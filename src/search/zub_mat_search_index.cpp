@@ -6,6 +6,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
+#include "catalogue/zub_query_closer.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_table_tools.h"
@@ -74,31 +75,6 @@ QString StoredValue(const QString &line)
         position = line.indexOf(u'\t', position + 1);
     return line.mid(position + 1);
 }
-
-// Closes the query when it goes out of scope.
-class TQueryCloser
-{
-public:
-    TQueryCloser(TZubDbsBase &database, TZubQueryHandle query)
-        : m_database(database)
-        , m_query(query)
-    {
-    }
-    ~TQueryCloser()
-    {
-        try {
-            m_database.AbfrageClose(m_query);
-        } catch (const std::exception &e) {
-            qCDebug(lcSearchIndex) << "closing a query failed:" << GetExceptionMessage(e);
-        }
-    }
-    TQueryCloser(const TQueryCloser &) = delete;
-    TQueryCloser &operator=(const TQueryCloser &) = delete;
-
-private:
-    TZubDbsBase &m_database;
-    TZubQueryHandle m_query;
-};
 
 } // namespace
 
@@ -421,7 +397,7 @@ void TZubMatSearchIndexCreator::Build()
     std::vector<TBatchRecord> batch;
     {
         const TZubQueryHandle query = database.CreateAbfrageSql(select);
-        TQueryCloser closer(database, query);
+        TZubQueryCloser closer(database, query);
         TZubRecord row;
         while (!m_cancelled && !database.AbfrageEof(query)) {
             database.AbfrageGetRecord(query, row);
@@ -548,7 +524,7 @@ void TZubMatSearchIndexCreator::LoadTexts(std::vector<TBatchRecord> &batch, int 
         select.OrderBy.AddField(Mat, Mver, omAscending);
 
         const TZubQueryHandle query = database.CreateAbfrageSql(select);
-        TQueryCloser closer(database, query);
+        TZubQueryCloser closer(database, query);
         TZubRecord row;
         while (!database.AbfrageEof(query)) {
             database.AbfrageGetRecord(query, row);

@@ -5,6 +5,7 @@
 
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
+#include "model/zub_catalogue_names.h"
 #include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "foundation/containers/zub_2d_string_array.h"
@@ -16,20 +17,10 @@
 #include <set>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
-
-const QString Katalog = u"KATALOG"_s;
-const QString KVari = u"K_VARI"_s;
-const QString KVer = u"K_VER"_s;
-const QString KSach = u"K_SACH"_s;
-const QString KSver = u"K_SVER"_s;
-
-QString MakeKey(const QString &number, const QString &version)
-{
-    return number + u'\t' + version;
-}
 
 long double Quantity(const TZubRecord &row)
 {
@@ -151,7 +142,7 @@ void TModuleHierarchieNet::Build(TZubDbs &database)
 bool TModuleHierarchieNet::BuildDown(TZubDbs &database, const QString &number,
     const QString &version, std::vector<QString> &stack, bool &cut)
 {
-    const QString key = MakeKey(number, version);
+    const QString key = AssemblyKey(number, version);
     if (std::find(stack.begin(), stack.end(), key) != stack.end()) {
         cut = true;
         return false;

@@ -5,6 +5,7 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
+#include "model/zub_catalogue_names.h"
 #include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
@@ -17,18 +18,15 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
-Q_LOGGING_CATEGORY(lcSearchQuery, "zub.search.query")
+QString AssemblyKey(const QString &number, const QString &version)
+{
+    return number + u'\t' + version;
+}
 
 namespace
 {
-
-const QString Katalog = u"KATALOG"_s;
-const QString Mat = u"MAT"_s;
-const QString KVari = u"K_VARI"_s;
-const QString KVer = u"K_VER"_s;
-const QString KSach = u"K_SACH"_s;
-const QString KSver = u"K_SVER"_s;
 
 // Every live cache; the caches add and remove themselves.
 std::vector<TModuleSearchCache *> &Registry()
@@ -38,11 +36,6 @@ std::vector<TModuleSearchCache *> &Registry()
 }
 
 int g_walkBudgetMs = 0;
-
-QString MakeKey(const QString &number, const QString &version)
-{
-    return number + u'\t' + version;
-}
 
 void SplitKey(const QString &key, QString &number, QString &version)
 {
@@ -160,7 +153,7 @@ void TModuleSearchCache::Reset()
     m_visible.Clear();
     m_queue.clear();
     m_expanded.clear();
-    m_queue.insert(MakeKey(m_rootNumber, m_rootVersion));
+    m_queue.insert(AssemblyKey(m_rootNumber, m_rootVersion));
     m_members.AddWhite(m_rootNumber, m_rootVersion);
     m_usesIndex = false;
     if (m_database && m_database->IsConnected())
@@ -216,7 +209,7 @@ void TModuleSearchCache::ExpandOne(const TSubModuleFoundEvent &callback, bool &s
             // about it (and walks it on) finds it known.
             const bool isNew = !m_members.IsWhite(sach, sver);
             m_members.AddWhite(sach, sver);
-            const QString found = MakeKey(sach, sver);
+            const QString found = AssemblyKey(sach, sver);
             if (!m_expanded.contains(found))
                 m_queue.insert(found);
             if (callback && isNew)
@@ -324,7 +317,7 @@ bool TModuleSearchCache::CheckUpward(
                 continue;
             const QString parent = row.ValueOrEmpty(KVari);
             const QString parentVersion = row.ValueOrEmpty(KVer);
-            const QString parentKey = MakeKey(parent, parentVersion);
+            const QString parentKey = AssemblyKey(parent, parentVersion);
             if (visited.contains(parentKey)) {
                 // Still being checked further up this way: a cycle.
                 if (!m_members.IsWhite(parent, parentVersion)
@@ -460,7 +453,7 @@ bool TModuleSearchCache::CheckUpwardVisible(
         const TZubRecord &row = *rows.GetRecord(i);
         const QString parent = row.ValueOrEmpty(KVari);
         const QString parentVersion = row.ValueOrEmpty(KVer);
-        const QString parentKey = MakeKey(parent, parentVersion);
+        const QString parentKey = AssemblyKey(parent, parentVersion);
         if (check.Visited.contains(parentKey)) {
             if (!m_visible.IsWhite(parent, parentVersion)
                 && !m_visible.IsBlack(parent, parentVersion))

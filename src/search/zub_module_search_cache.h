@@ -36,6 +36,9 @@ class TZubRecord;
 using TSubModuleFoundEvent = std::function<void(
     IModuleSearchCache &sender, const QString &number, const QString &version, bool &stop)>;
 
+// The key of an assembly in the cache's maps: number TAB version.
+QString AssemblyKey(const QString &number, const QString &version);
+
 class IModuleSearchCache
 {
 public:

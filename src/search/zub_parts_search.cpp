@@ -5,6 +5,7 @@
 #include "search/zub_search_query_guard.h"
 
 #include "catalogue/zub_catalogue_lookup.h"
+#include "model/zub_catalogue_names.h"
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
@@ -20,14 +21,10 @@
 #include <set>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
-
-const QString Katalog = u"KATALOG"_s;
-const QString Mat = u"MAT"_s;
-const QString Preise = u"PREISE"_s;
-const QString Sprache = u"SPRACHE"_s;
 
 bool IsRowTable(const QString &table)
 {

@@ -11,6 +11,7 @@
 #include "search/zub_search_query_guard.h"
 
 #include "catalogue/zub_catalogue_lookup.h"
+#include "model/zub_catalogue_names.h"
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
@@ -23,18 +24,10 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using namespace ZubNames;
 
 namespace
 {
-
-const QString Katalog = u"KATALOG"_s;
-const QString Mat = u"MAT"_s;
-const QString Sprache = u"SPRACHE"_s;
-
-bool HasLetters(const QString &value)
-{
-    return value.toUpper() != value.toLower();
-}
 
 // A value an index can serve: it starts without a wildcard, and either case
 // does not matter or it has no letters.

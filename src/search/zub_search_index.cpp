@@ -7,6 +7,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "model/zub_record.h"
+#include "catalogue/zub_query_closer.h"
 #include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_block_reader.h"
@@ -22,33 +23,6 @@ namespace
 const QString TreeId = u"TREEID"_s;
 const QString TreeMod = u"TREEMOD"_s;
 const QString Katalog = u"KATALOG"_s;
-
-// Closes the query when it goes out of scope.
-class TQueryCloser
-{
-public:
-    TQueryCloser(TZubDbsBase &database, TZubQueryHandle query)
-        : m_database(database)
-        , m_query(query)
-    {
-    }
-    ~TQueryCloser()
-    {
-        if (m_query != 0) {
-            try {
-                m_database.AbfrageClose(m_query);
-            } catch (const std::exception &e) {
-                qCDebug(lcSearchIndex) << "closing a query failed:" << GetExceptionMessage(e);
-            }
-        }
-    }
-    TQueryCloser(const TQueryCloser &) = delete;
-    TQueryCloser &operator=(const TQueryCloser &) = delete;
-
-private:
-    TZubDbsBase &m_database;
-    TZubQueryHandle m_query;
-};
 
 QString MakeKey(const QString &number, const QString &version)
 {
@@ -212,7 +186,7 @@ void TZubSearchIndexCreator::LoadIDs()
     ClearState();
     TZubDbsBase &database = Database();
     const TZubQueryHandle query = database.CreateAbfrageSorted(TreeId, { u"T_ID"_s }, 0);
-    TQueryCloser closer(database, query);
+    TZubQueryCloser closer(database, query);
     qint64 rows = 0;
     TZubRecord record;
     while (!database.AbfrageEof(query)) {
@@ -292,7 +266,7 @@ void TZubSearchIndexCreator::ReadHierarchy()
         select.RowLimit = page + 100;
 
         const TZubQueryHandle query = database.CreateAbfrageSql(select);
-        TQueryCloser closer(database, query);
+        TZubQueryCloser closer(database, query);
         int inQuery = 0;
         bool nextPage = false;
         while (!database.AbfrageEof(query)) {
@@ -333,7 +307,7 @@ void TZubSearchIndexCreator::LoadOldIndex()
     for (;;) {
         const TZubQueryHandle query = database.CreateAbfrageRange(
             TreeMod, { u"T_PARENT"_s }, 0, { u"T_PARENT"_s }, { QString::number(from) }, {});
-        TQueryCloser closer(database, query);
+        TZubQueryCloser closer(database, query);
         int inQuery = 0;
         int lastParent = from;
         bool nextQuery = false;

@@ -123,7 +123,7 @@ struct TThemeState {
     std::optional<QPalette> previousPalette;
 };
 
-TThemeState &State()
+TThemeState &ThemeState()
 {
     static TThemeState state;
     return state;
@@ -235,12 +235,12 @@ QPalette TZubColorTheme::ThemedPalette(QPalette base) const
 
 TZubColorTheme &ColorTheme()
 {
-    return State().theme;
+    return ThemeState().theme;
 }
 
 bool LoadTheme(const QString &folder)
 {
-    TThemeState &state = State();
+    TThemeState &state = ThemeState();
     if (state.loaded)
         return false;
     const QPalette current = QGuiApplication::palette();
@@ -256,7 +256,7 @@ bool LoadTheme(const QString &folder)
 
 void UnloadTheme()
 {
-    TThemeState &state = State();
+    TThemeState &state = ThemeState();
     if (state.previousPalette)
         QGuiApplication::setPalette(*state.previousPalette);
     state.previousPalette.reset();

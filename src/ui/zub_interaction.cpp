@@ -31,7 +31,7 @@ struct TInteractionState {
     TDefaultMessageSink defaultSink;
 };
 
-TInteractionState &State()
+TInteractionState &InteractionState()
 {
     static TInteractionState state;
     return state;
@@ -60,18 +60,18 @@ const TButtonKind kButtonKinds[] = {
 
 void SetNonInteractive(bool nonInteractive)
 {
-    State().nonInteractive = nonInteractive;
+    InteractionState().nonInteractive = nonInteractive;
 }
 
 void ResetInteractionMode()
 {
-    State().nonInteractive.reset();
+    InteractionState().nonInteractive.reset();
 }
 
 bool IsNonInteractive()
 {
-    if (State().nonInteractive.has_value())
-        return *State().nonInteractive;
+    if (InteractionState().nonInteractive.has_value())
+        return *InteractionState().nonInteractive;
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return true;
     const QString platform = QGuiApplication::platformName();
@@ -125,12 +125,12 @@ void LogNonInteractive(const QString &title, const QString &text, int answer)
 
 void SetMessageSink(IQKMessageSink *sink)
 {
-    State().sink = sink;
+    InteractionState().sink = sink;
 }
 
 IQKMessageSink *GetMessageSink()
 {
-    TInteractionState &s = State();
+    TInteractionState &s = InteractionState();
     return s.sink != nullptr ? s.sink : &s.defaultSink;
 }
 

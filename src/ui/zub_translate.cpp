@@ -57,7 +57,7 @@ struct TTranslationState {
     QPointer<TQtTextTranslator> qtTranslator;
 };
 
-TTranslationState &State()
+TTranslationState &TranslationState()
 {
     static TTranslationState state;
     return state;
@@ -98,7 +98,7 @@ TCalendarTexts CalendarTexts(TTextFn text)
 // language and English both lack it.
 QString TextOfNumber(const TQKLPluginManager &manager, int number, const QString &german)
 {
-    const QString &language = State().language;
+    const QString &language = TranslationState().language;
     const QString result = manager.GetText(language, number);
     return IsMissingTextMark(result, language) ? german : result;
 }
@@ -110,7 +110,7 @@ QString RemoveAllMarkers(QString text)
 
 QString CallPropertyHook(QObject *component, const QString &value, const QString &key)
 {
-    const TTranslationState &s = State();
+    const TTranslationState &s = TranslationState();
     return s.propertyHook ? s.propertyHook(component, value, key)
                           : StandardPropertyTranslation(component, value, key);
 }
@@ -154,7 +154,7 @@ bool FindTextProperty(const QObject *component, const QByteArray &name, QMetaPro
 
 void TranslateOne(QObject *component)
 {
-    TTranslationState &s = State();
+    TTranslationState &s = TranslationState();
     if (s.translator != nullptr)
         s.translator->TranslateFonts(component);
 
@@ -210,7 +210,7 @@ void UntranslateOne(QObject *component)
 QList<QPointer<QObject>> Owned(QObject *component)
 {
     QObjectList owned;
-    TTranslationState &s = State();
+    TTranslationState &s = TranslationState();
     if (s.translator == nullptr || !s.translator->OwnedComponents(component, owned))
         owned = component->children();
     QList<QPointer<QObject>> result;
@@ -268,18 +268,18 @@ const QStringList &TranslatableDayNames()
 
 void SetLanguage(const QString &code)
 {
-    State().language = code;
+    TranslationState().language = code;
     InstallLowerLibraryTranslation();
 }
 
 QString GetLanguage()
 {
-    return State().language;
+    return TranslationState().language;
 }
 
 void SetLanguagePluginManager(TQKLPluginManager *manager)
 {
-    State().manager = manager;
+    TranslationState().manager = manager;
     InstallLowerLibraryTranslation();
     if (manager != nullptr)
         manager->LoadPlugins();
@@ -287,7 +287,7 @@ void SetLanguagePluginManager(TQKLPluginManager *manager)
 
 TQKLPluginManager *GetLanguagePluginManager()
 {
-    return State().manager.data();
+    return TranslationState().manager.data();
 }
 
 QString GetTranslationFontName()
@@ -297,14 +297,14 @@ QString GetTranslationFontName()
 
 QString TranslateW(const QString &source, const QString &language, quint8 option)
 {
-    TTranslationState &s = State();
+    TTranslationState &s = TranslationState();
     struct TRestoreLanguage {
         QString previous;
         bool active;
         ~TRestoreLanguage()
         {
             if (active)
-                State().language = previous;
+                TranslationState().language = previous;
         }
     } restore { s.language, !language.isEmpty() };
     if (!language.isEmpty())
@@ -325,19 +325,19 @@ QString StripTranslationMarker(const QString &text)
 int GetTextNumber(const QString &language, const QString &text)
 {
     Q_UNUSED(language);
-    TQKLPluginManager *manager = State().manager.data();
+    TQKLPluginManager *manager = TranslationState().manager.data();
     return manager != nullptr ? manager->GetTextNumber(text) : -1;
 }
 
 void GetTextByNumber(const QString &language, int number, QString &result)
 {
-    if (TQKLPluginManager *manager = State().manager.data())
+    if (TQKLPluginManager *manager = TranslationState().manager.data())
         result = manager->GetText(language, number);
 }
 
 void GetLanguageCodes(QStringList &list)
 {
-    if (TQKLPluginManager *manager = State().manager.data())
+    if (TQKLPluginManager *manager = TranslationState().manager.data())
         list = manager->GetLanguagesW();
 }
 
@@ -347,7 +347,7 @@ QString StandardTextTranslation(const QString &source, quint8 option)
     if (!source.startsWith(kMarker))
         return source;
     const QString german = source.mid(2);
-    TTranslationState &s = State();
+    TTranslationState &s = TranslationState();
     TQKLPluginManager *manager = s.manager.data();
     if (manager == nullptr)
         return german;
@@ -357,7 +357,7 @@ QString StandardTextTranslation(const QString &source, quint8 option)
 
 QString StandardPropertyTranslation(QObject *component, const QString &value, const QString &key)
 {
-    TTranslationState &s = State();
+    TTranslationState &s = TranslationState();
     TQKLPluginManager *manager = s.manager.data();
     if (manager == nullptr)
         return RemoveAllMarkers(value);
@@ -389,18 +389,18 @@ QString StandardPropertyTranslation(QObject *component, const QString &value, co
 
 void SetTextHook(TTextHook hook)
 {
-    State().textHook = std::move(hook);
+    TranslationState().textHook = std::move(hook);
     InstallLowerLibraryTranslation();
 }
 
 void SetPropertyHook(TPropertyHook hook)
 {
-    State().propertyHook = std::move(hook);
+    TranslationState().propertyHook = std::move(hook);
 }
 
 void SetComponentTranslator(IComponentTranslator *translator)
 {
-    State().translator = translator;
+    TranslationState().translator = translator;
 }
 
 void TranslateComponent(QObject *component)
@@ -454,7 +454,7 @@ void SetPropertiesTranslated(
 
 void TranslatePlatformTexts()
 {
-    TTranslationState &s = State();
+    TTranslationState &s = TranslationState();
     s.longMonthNames = LongMonthNames(&TranslateMarked);
     s.calendar = CalendarTexts(&TranslateMarked);
 
@@ -473,24 +473,24 @@ void TranslatePlatformTexts()
 
 TCalendarTexts GetCalendarTexts()
 {
-    TTranslationState &s = State();
+    TTranslationState &s = TranslationState();
     return s.calendar.OkButton.isEmpty() ? CalendarTexts(&StripTranslationMarker) : s.calendar;
 }
 
 QStringList GetLongMonthNames()
 {
-    TTranslationState &s = State();
+    TTranslationState &s = TranslationState();
     return s.longMonthNames.isEmpty() ? LongMonthNames(&StripTranslationMarker) : s.longMonthNames;
 }
 
 void ToggleTextNumbers()
 {
-    State().showNumbers = !State().showNumbers;
+    TranslationState().showNumbers = !TranslationState().showNumbers;
 }
 
 bool GetTextNumbersShown()
 {
-    return State().showNumbers;
+    return TranslationState().showNumbers;
 }
 
 void CheckTextNumberHotkey()

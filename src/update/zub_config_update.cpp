@@ -75,11 +75,6 @@ QStringList CollectChangedTables(
 namespace
 {
 
-QString Tr(const QString &text)
-{
-    return TranslateW(text);
-}
-
 // Replaces the key, keeping the local values that the function saves and
 // puts back.
 void CopyKey(TZubConfig &local, TZubConfig &package, const QString &key)
@@ -102,12 +97,13 @@ void CopyPackageFiles(const QString &packageFolder, const QString &projectFolder
         const QString source = packageFolder + u'/' + relative;
         if (IsProgramFile(source))
             throw QKException(WideFormat(
-                Tr(u"!!Das Konfigurationsupdate darf keine Programmdatei enthalten: %s"_s),
+                TranslateW(u"!!Das Konfigurationsupdate darf keine Programmdatei enthalten: %s"_s),
                 { relative }));
         const QString target = ResolveInsideFolder(relative, projectFolder);
         if (target.isEmpty())
             throw QKException(WideFormat(
-                Tr(u"!!Die Datei %s liegt außerhalb des Projektverzeichnisses"_s), { relative }));
+                TranslateW(u"!!Die Datei %s liegt außerhalb des Projektverzeichnisses"_s),
+                { relative }));
         targets.append(target);
     }
     for (qsizetype i = 0; i < files.size(); ++i)
@@ -123,7 +119,7 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
     Q_UNUSED(updateNumber);
     const QString packageFile = packageFolder + u'/' + ConfigUpdateFileName.toString();
     if (!QFileInfo(packageFile).isFile()) {
-        Log(Tr(u"!!Konfigurationsdatei zum aktualisieren fehlt!"_s), 2);
+        Log(TranslateW(u"!!Konfigurationsdatei zum aktualisieren fehlt!"_s), 2);
         return false;
     }
 
@@ -160,8 +156,8 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
             snapshotFile = MakeTempFileName(u".qkk"_s);
             QFile::remove(snapshotFile);
             if (!QFile::copy(localFile, snapshotFile))
-                throw QKException(
-                    WideFormat(Tr(u"!!Datei %s kann nicht erstellt werden"_s), { snapshotFile }));
+                throw QKException(WideFormat(
+                    TranslateW(u"!!Datei %s kann nicht erstellt werden"_s), { snapshotFile }));
             TZubConfigExe snapshot;
             snapshot.OpenConfigFile(snapshotFile, false);
             const QString type = snapshot.ReadString(u"DATABASE\\TYP"_s, u"H2Database"_s);

@@ -53,14 +53,9 @@ QMutex g_hookMutex;
 TPriceUpdateImport g_priceImport;
 TUpdateReportsDisplay g_reportsDisplay;
 
-QString Tr(const QString &text)
-{
-    return TranslateW(text);
-}
-
 QString Fmt(const QString &text, const QString &value)
 {
-    return WideFormat(Tr(text), { value });
+    return WideFormat(TranslateW(text), { value });
 }
 
 const QString UpdateLogName = u"update.log"_s;
@@ -159,23 +154,23 @@ void TZubStandardUpdateImporter::TransferProgress(
 void TZubStandardUpdateImporter::TransferFileDone()
 {
     if (!TransferFailed)
-        Log(Tr(u"!!Download erfolgreich"_s), 0);
+        Log(TranslateW(u"!!Download erfolgreich"_s), 0);
 }
 
 void TZubStandardUpdateImporter::TransferError(int code, const QString &text)
 {
     TransferFailed = true;
-    const QString translated = Tr(text);
+    const QString translated = TranslateW(text);
     if (code == 2 || translated.contains(QString::number(code)))
         Log(translated, 2);
     else
-        Log(Tr(u"!!Fehler-Statuscode: "_s) + QString::number(code) + u' ' + translated, 2);
+        Log(TranslateW(u"!!Fehler-Statuscode: "_s) + QString::number(code) + u' ' + translated, 2);
 }
 
 void TZubStandardUpdateImporter::TransferUrlNotFound(const QString &url)
 {
     TransferFailed = true;
-    Log(Tr(u"!!URL not found: "_s) + url, 2);
+    Log(TranslateW(u"!!URL not found: "_s) + url, 2);
 }
 
 void TZubStandardUpdateImporter::TransferCancelled()
@@ -201,10 +196,10 @@ void TZubStandardUpdateImporter::CheckCertificate(
         if (field.startsWith(u"O="_s))
             organisation = field.mid(2);
     }
-    const QString text = Tr(u"!!Der Server hat folgendes Zertifikat geliefert"_s) + u"\r\n\r\n"_s
-        + Tr(u"!!Aussteller:"_s) + u' ' + organisation + u"\r\n"_s
-        + Tr(u"!!Folgende Probleme wurden für das Zertifikat ermittelt:"_s) + u"\r\n"_s + status
-        + u"\r\n\r\n"_s + Tr(u"!!Möchen Sie die Verbindung fortsetzen?"_s);
+    const QString text = TranslateW(u"!!Der Server hat folgendes Zertifikat geliefert"_s)
+        + u"\r\n\r\n"_s + TranslateW(u"!!Aussteller:"_s) + u' ' + organisation + u"\r\n"_s
+        + TranslateW(u"!!Folgende Probleme wurden für das Zertifikat ermittelt:"_s) + u"\r\n"_s
+        + status + u"\r\n\r\n"_s + TranslateW(u"!!Möchen Sie die Verbindung fortsetzen?"_s);
     accept = AskUser(text, mtInformation, mbYesNo) == mrYes;
 }
 
@@ -415,7 +410,7 @@ bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
             state = GetPluginParam(u"DlgState"_s);
             if (state != u"Done"_s) {
                 listValid = false;
-                Log(Tr(u"!!Fehler beim Laden der Updatedatei."_s), 2);
+                Log(TranslateW(u"!!Fehler beim Laden der Updatedatei."_s), 2);
                 return false;
             }
         }
@@ -430,11 +425,11 @@ bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
     AfterLoadUpdateList();
 
     if (fetched && !listValid && QFileInfo::exists(listFile)) {
-        ShowMessage(Tr(u"!!Updatedatei hat falsches Format!"_s), 2);
+        ShowMessage(TranslateW(u"!!Updatedatei hat falsches Format!"_s), 2);
         return true;
     }
     if (!QFileInfo::exists(listFile)) {
-        ShowMessage(Tr(u"!!Keine Aktualisierung vorhanden!"_s), 2);
+        ShowMessage(TranslateW(u"!!Keine Aktualisierung vorhanden!"_s), 2);
     } else if (!HasDataUpdate() && !HasPriceUpdate() && !HasProgramUpdate() && HasSyncUpdate()) {
         SynchronizePlugins();
     }
@@ -443,10 +438,10 @@ bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
 
 void TZubStandardUpdateImporter::SynchronizePlugins()
 {
-    Log(Tr(u"!!Die Plug-ins werden synchronisiert"_s), 0);
+    Log(TranslateW(u"!!Die Plug-ins werden synchronisiert"_s), 0);
     if (PluginManager)
         PluginManager->AskPluginsValue(3, QString());
-    Log(Tr(u"!!Aktualisierung abgeschlossen"_s), 0);
+    Log(TranslateW(u"!!Aktualisierung abgeschlossen"_s), 0);
 }
 
 void TZubStandardUpdateImporter::Cancel()
@@ -484,17 +479,18 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
             if (done || Aborted)
                 break;
             if (attempt < MaxDownloadAttempts)
-                Log(Tr(u"!!Fehler beim Download und Entpacken der ZIP-Datei. Der Vorgang wird "
-                       u"wiederholt."_s),
+                Log(TranslateW(
+                        u"!!Fehler beim Download und Entpacken der ZIP-Datei. Der Vorgang wird "
+                        u"wiederholt."_s),
                     2);
         }
         if (!done)
             Aborted = true;
 
         if (Aborted) {
-            Log(Tr(u"!!Datei konnte nicht heruntergeladen und entpackt werden."_s), 2);
+            Log(TranslateW(u"!!Datei konnte nicht heruntergeladen und entpackt werden."_s), 2);
         } else {
-            Log(Tr(u"!!Datei erfolgreich heruntergeladen und entpackt"_s), 0);
+            Log(TranslateW(u"!!Datei erfolgreich heruntergeladen und entpackt"_s), 0);
             messages.clear();
             const bool checked = CheckPackage(item, folder, messages);
             LogLines(messages, checked ? 0 : 1);
@@ -544,11 +540,10 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
         Aborted = false;
     }
     if (Aborted) {
-        const QString stars(54, u'*');
         Log(u" "_s, 0);
-        Log(stars, 0);
-        Log(Tr(u"!!Abbruch!"_s), 2);
-        Log(stars, 0);
+        Log(UpdateLogStars, 0);
+        Log(TranslateW(u"!!Abbruch!"_s), 2);
+        Log(UpdateLogStars, 0);
         Log(u" "_s, 0);
     } else if (Config && Config->ReadBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, false)
         && m_updates.HasDataUpdate(numbers)) {
@@ -566,7 +561,8 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
     if (lastItem && ProgramUpdatePending) {
         StartProgramUpdate(*lastItem, lastFolder);
     } else if (RestartRequired) {
-        ShowMessage(Tr(u"!!Aufgrund einer Konfigurationsänderung muss die Kataloganwendung neu "
+        ShowMessage(
+            TranslateW(u"!!Aufgrund einer Konfigurationsänderung muss die Kataloganwendung neu "
                        u"gestartet werden"_s),
             0);
         Restart();
@@ -652,7 +648,7 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
 {
     if (Aborted)
         return false;
-    Log(Tr(u"!!Dateien werden entpackt"_s), 0);
+    Log(TranslateW(u"!!Dateien werden entpackt"_s), 0);
     if (ProgressBar) {
         ProgressBar->SetMax(100);
         ProgressBar->SetVisible(true);
@@ -702,11 +698,11 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
         }
     }
     if (refused)
-        Log(Tr(u"!!Fehler beim Entpacken"_s), 2);
+        Log(TranslateW(u"!!Fehler beim Entpacken"_s), 2);
     else if (failed)
         Log(Fmt(u"!!Fehler beim Entpacken: %s"_s, error), 2);
     else
-        Log(Tr(u"!!Dateien wurden entpackt"_s), 0);
+        Log(TranslateW(u"!!Dateien wurden entpackt"_s), 0);
     if (ProgressBar)
         ProgressBar->SetVisible(false);
     return !refused && !failed && !Aborted;
@@ -732,7 +728,7 @@ bool TZubStandardUpdateImporter::ImportUpdate(TZubUpdateItem &item, const QStrin
 
 bool TZubStandardUpdateImporter::ImportDataUpdate(TZubUpdateItem &item, const QString &folder)
 {
-    Log(Tr(u"!!Starte Import!"_s), 0);
+    Log(TranslateW(u"!!Starte Import!"_s), 0);
     bool result = false;
     QString error;
     try {
@@ -801,7 +797,7 @@ bool TZubStandardUpdateImporter::ImportDataUpdate(TZubUpdateItem &item, const QS
     }
     if (!result) {
         if (error.isEmpty())
-            Log(Tr(u"!!Fehler beim Datenupdate"_s), 2);
+            Log(TranslateW(u"!!Fehler beim Datenupdate"_s), 2);
         else
             Log(Fmt(u"!!Fehler beim Datenupdate: %s"_s, error), 2);
     } else {
@@ -817,7 +813,9 @@ bool TZubStandardUpdateImporter::ImportDataUpdate(TZubUpdateItem &item, const QS
 bool TZubStandardUpdateImporter::ImportPriceUpdate(TZubUpdateItem &item, const QString &folder)
 {
     if (!Config || !IsPriceDisplayActive(*Config)) {
-        Log(Tr(u"!!Die Preise sind ausgeschaltet: das Preisupdate wird nicht eingespielt"_s), 2);
+        Log(TranslateW(
+                u"!!Die Preise sind ausgeschaltet: das Preisupdate wird nicht eingespielt"_s),
+            2);
         return false;
     }
     bool result = false;
@@ -837,10 +835,10 @@ bool TZubStandardUpdateImporter::ImportPriceUpdate(TZubUpdateItem &item, const Q
             result = false;
         }
         if (result) {
-            Log(Tr(u"!!Preisupdate erfolgreich"_s), 0);
+            Log(TranslateW(u"!!Preisupdate erfolgreich"_s), 0);
             RecordInstalled(item.Number);
         } else {
-            Log(Tr(u"!!Fehler beim Preisupdate"_s), 2);
+            Log(TranslateW(u"!!Fehler beim Preisupdate"_s), 2);
         }
     }
     if (!HasProgramUpdate())
@@ -870,7 +868,7 @@ void TZubStandardUpdateImporter::RebuildSearchIndex()
 {
     if (OnUpdateStart)
         OnUpdateStart(this, u"SEARCHINDEX"_s);
-    Log(Tr(u"!!Suchindex erzeugen..."_s), 0);
+    Log(TranslateW(u"!!Suchindex erzeugen..."_s), 0);
     bool ok = false;
     try {
         if (Database)
@@ -881,9 +879,9 @@ void TZubStandardUpdateImporter::RebuildSearchIndex()
         ok = false;
     }
     if (ok)
-        Log(Tr(u"!!Suchindex wurde erzeugt"_s), 0);
+        Log(TranslateW(u"!!Suchindex wurde erzeugt"_s), 0);
     else
-        Log(Tr(u"!!Suchindex wurde nicht erzeugt"_s), 2);
+        Log(TranslateW(u"!!Suchindex wurde nicht erzeugt"_s), 2);
     if (OnUpdateEnd)
         OnUpdateEnd(this, u"SEARCHINDEX"_s);
 }
@@ -990,7 +988,7 @@ bool TZubStandardUpdateImporter::StartUpdater(TZubConfig &config, const QString 
         messages.append(Fmt(u"!!Datei %s existiert nicht"_s, updater));
         return false;
     }
-    const QString failed = Tr(u"!!Fehler bei Start von Programmupdate"_s);
+    const QString failed = TranslateW(u"!!Fehler bei Start von Programmupdate"_s);
     // Only an updater signed with the program's key is started.
     QString reason;
     if (!VerifySignedFile(updater, UpdateSignerPublicKey(), &reason)) {
@@ -1044,5 +1042,5 @@ void TZubStandardUpdateImporter::Restart()
     StartProgram(QString(),
         RestartArguments(
             GetCommandLineParameters(), Config ? Config->GetConfigFileName() : QString()),
-        Tr(u"!!Fehler beim Neustart der Anwendung!"_s));
+        TranslateW(u"!!Fehler beim Neustart der Anwendung!"_s));
 }

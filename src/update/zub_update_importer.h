@@ -33,6 +33,9 @@
 #include <functional>
 #include <memory>
 
+// The line of stars that sets a notice apart in the update log.
+inline const QString UpdateLogStars = QString(54, u'*');
+
 class TAPIPluginManager;
 class TImportXMLToTable;
 class TZubConfig;

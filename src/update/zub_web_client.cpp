@@ -22,14 +22,6 @@ QString SystemErrorText(int code)
     return text.startsWith(u"Unknown error"_s) ? QString() : text;
 }
 
-// The path or address without trailing separators.
-QString WithoutTrailingSeparators(QString text)
-{
-    while (text.endsWith(u'/') || text.endsWith(u'\\'))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 TQKCopyJobItems::TQKCopyJobItems() = default;

@@ -24,7 +24,7 @@ constexpr int MaxInsertDepth = 16;
 constexpr qint64 WorkPerGroup = 256;
 constexpr qint64 MinWork = 10000;
 // The longest side of a rendered drawing in pixels, and the largest text.
-constexpr double MaxSide = 1 << 16;
+constexpr double MaxDxfPictureSide = 1 << 16;
 constexpr double MaxTextPixels = 1 << 14;
 // Coordinates beyond this are taken for damage.
 constexpr double MaxCoordinate = 1e20;
@@ -540,7 +540,7 @@ TDxfRenderResult RenderDxf(const QByteArray &bytes, int dpi, qint64 maxPixels)
     // within the pixels allowed, and no side longer than an int can count
     const double shrink = std::min({ 1.0,
         width * height > double(maxPixels) ? std::sqrt(double(maxPixels) / (width * height)) : 1.0,
-        MaxSide / std::max(1.0, width), MaxSide / std::max(1.0, height) });
+        MaxDxfPictureSide / std::max(1.0, width), MaxDxfPictureSide / std::max(1.0, height) });
     pixelsPerUnit *= shrink;
     width *= shrink;
     height *= shrink;

@@ -15,9 +15,9 @@ namespace
 {
 
 constexpr int HeaderSize = 128;
-constexpr int MaxSide = 65535;
+constexpr int MaxPcxSide = 65535;
 
-quint16 Get16(const uchar *p)
+quint16 GetLittleEndian16(const uchar *p)
 {
     return quint16(p[0] | (p[1] << 8));
 }
@@ -52,18 +52,18 @@ QImage ReadPcx(const QByteArray &bytes, int &dotsPerInchX, int &dotsPerInchY, QS
         return QImage();
     const int bits = h[3];
     const int planes = h[65];
-    const int bytesPerLine = Get16(h + 66);
-    const int width = int(Get16(h + 8)) - int(Get16(h + 4)) + 1;
-    const int height = int(Get16(h + 10)) - int(Get16(h + 6)) + 1;
-    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
+    const int bytesPerLine = GetLittleEndian16(h + 66);
+    const int width = int(GetLittleEndian16(h + 8)) - int(GetLittleEndian16(h + 4)) + 1;
+    const int height = int(GetLittleEndian16(h + 10)) - int(GetLittleEndian16(h + 6)) + 1;
+    if (width <= 0 || height <= 0 || width > MaxPcxSide || height > MaxPcxSide)
         return QImage();
     const bool known = (bits == 1 && (planes == 1 || planes == 4))
         || ((bits == 2 || bits == 4) && planes == 1)
         || (bits == 8 && planes >= 1 && planes <= 4 && planes != 2);
     if (!known || qint64(bytesPerLine) * 8 < qint64(width) * (planes == 4 && bits == 1 ? 1 : bits))
         return QImage();
-    dotsPerInchX = Get16(h + 12);
-    dotsPerInchY = Get16(h + 14);
+    dotsPerInchX = GetLittleEndian16(h + 12);
+    dotsPerInchY = GetLittleEndian16(h + 14);
 
     // The picture and the decoded lines must fit the picture-size rule, and
     // the data must be long enough to give all lines (a run of two bytes

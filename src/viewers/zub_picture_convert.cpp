@@ -21,14 +21,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QString FileInFolder(const QString &folder, const QString &name)
-{
-    QString f = QDir::fromNativeSeparators(folder);
-    while (f.size() > 1 && f.endsWith(u'/'))
-        f.chop(1);
-    return f.isEmpty() ? name : f + u'/' + name;
-}
-
 void LoadOrRaise(PictureEngine &engine, const QString &fileName)
 {
     if (!engine.LoadFromFile(fileName))
@@ -62,7 +54,7 @@ public:
         LoadOrRaise(engine, file);
         engine.ConvertColorDepth(24);
         engine.SetSaveFormat(33);
-        const QString png = FileInFolder(m_folder, m_baseName + u".png"_s);
+        const QString png = PictureFileInFolder(m_folder, m_baseName + u".png"_s);
         engine.SaveToFile(png);
         if (!transparencyStep)
             return png;
@@ -76,7 +68,7 @@ public:
         PictureEngine engine;
         LoadOrRaise(engine, file);
         engine.SetSaveFormat(21);
-        const QString jpeg = FileInFolder(m_folder, m_baseName + u".jpg"_s);
+        const QString jpeg = PictureFileInFolder(m_folder, m_baseName + u".jpg"_s);
         engine.SaveToFile(jpeg);
         return jpeg;
     }
@@ -84,8 +76,8 @@ public:
     QString Keep(const QString &source)
     {
         const QString suffix = QFileInfo(source).suffix();
-        const QString target
-            = FileInFolder(m_folder, m_baseName + (suffix.isEmpty() ? QString() : u'.' + suffix));
+        const QString target = PictureFileInFolder(
+            m_folder, m_baseName + (suffix.isEmpty() ? QString() : u'.' + suffix));
         if (!QFileInfo::exists(target) && !QFile::copy(source, target))
             throw QKException(TranslateW(u"!!Fehler beim Speichern."_s) + u' ' + target);
         return target;
@@ -155,7 +147,7 @@ void ConvertPictureForImport(const QString &source, const QString &folder, const
                 if (!reader.read(&png))
                     throw QKException(u"Invalid PNG file"_s);
                 png = png.convertToFormat(QImage::Format_ARGB32);
-                const QString file = FileInFolder(folder, baseName + u".png"_s);
+                const QString file = PictureFileInFolder(folder, baseName + u".png"_s);
                 QString detail;
                 const TSaveResult saved = SaveFileAtomically(file, [&](QIODevice &device) {
                     QImageWriter writer(&device, "png");

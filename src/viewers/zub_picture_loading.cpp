@@ -28,17 +28,16 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
-// The folder without trailing separators, then "/" and the name.
-QString FileInFolder(const QString &folder, const QString &name)
+QString PictureFileInFolder(const QString &folder, const QString &name)
 {
     QString f = QDir::fromNativeSeparators(folder);
     while (f.size() > 1 && f.endsWith(u'/'))
         f.chop(1);
     return f.isEmpty() ? name : f + u'/' + name;
 }
+
+namespace
+{
 
 QImage ReadImageFile(const QString &fileName, const char *format = nullptr)
 {
@@ -459,7 +458,7 @@ void MakeTransparentPngCopy(const QString &source, const QString &folder, const 
     if (!IsPngFile(source))
         return;
     try {
-        target = FileInFolder(folder, baseName + u".png"_s);
+        target = PictureFileInFolder(folder, baseName + u".png"_s);
         QImage png = ReadImageFile(source, "png");
         if (png.isNull())
             throw QKException(u"Invalid PNG file"_s);
@@ -500,7 +499,7 @@ void MakeTransparentGifCopy(const QString &source, const QString &folder, const 
         const QImage frame = ReadGifFrame(source, info);
         if (!info.Ok)
             throw QKException(TranslateW(u"!!Fehler beim Laden des Bildes"_s));
-        target = FileInFolder(folder, baseName + u".gif"_s);
+        target = PictureFileInFolder(folder, baseName + u".gif"_s);
         if (frame.isNull()) {
             if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
                 QFile::remove(target);
@@ -532,7 +531,7 @@ void MakeTransparentCopy(const QString &source, const QString &folder, const QSt
 void GifToBmpFile(
     const QString &source, const QString &folder, const QString &baseName, QString &target)
 {
-    target = FileInFolder(folder, baseName + u".bmp"_s);
+    target = PictureFileInFolder(folder, baseName + u".bmp"_s);
     try {
         TGifInfo info;
         const QImage frame = ReadGifFrame(source, info);
@@ -547,7 +546,7 @@ void GifToBmpFile(
 void IcoToBmpFile(const QString &source, const QString &folder, const QString &baseName,
     QString &target, bool transparent)
 {
-    target = FileInFolder(folder, baseName + u".BMP"_s);
+    target = PictureFileInFolder(folder, baseName + u".BMP"_s);
     try {
         const QImage icon = ReadImageFile(source, "ico");
         if (icon.isNull())

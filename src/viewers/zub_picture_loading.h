@@ -47,6 +47,10 @@ public:
     bool Transparent() const;
 };
 
+// The file of the name in the folder (native or "/" separators, trailing
+// ones dropped); the name alone for no folder.
+QString PictureFileInFolder(const QString &folder, const QString &name);
+
 // The transparent colour of a picture file as 0xRRGGBB, or -1: a GIF's
 // transparent colour of its first frame; a PNG's transparent colour, else a
 // colour next to its top-left pixel (red + 2, green - 2, blue + 2, clamped);

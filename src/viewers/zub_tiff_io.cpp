@@ -27,7 +27,7 @@ namespace
 {
 
 constexpr double MetresPerInch = 0.0254;
-constexpr uint32_t MaxSide = 200000;
+constexpr uint32_t MaxTiffSide = 200000;
 
 // libtiff's messages go to the debug log, not to stderr. The last error is
 // kept for the exception of a failed write.
@@ -300,7 +300,7 @@ TiffReadStatus ReadHeader(TIFF *tif, TiffHeader &header, QString *error)
         || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &header.height) || header.width == 0
         || header.height == 0)
         return TiffReadStatus::Damaged;
-    if (header.width > MaxSide || header.height > MaxSide) {
+    if (header.width > MaxTiffSide || header.height > MaxTiffSide) {
         if (error)
             *error = PictureTooLargeText(header.width, header.height, 1);
         return TiffReadStatus::OutOfMemory;

@@ -35,22 +35,12 @@ namespace
 
 constexpr QSize StoredPanelSize(802, 605);
 
-QLabel *HtmlLabel(QWidget *parent, const QString &name)
+QLabel *RichTextLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::RichText);
     return label;
-}
-
-QString ExistingFile(TZubConfig *config, const QString &key)
-{
-    const QString name = config->ReadFileName(key, QString());
-    if (name.isEmpty())
-        return QString();
-    const QString found = FindPathNoCase(name);
-    const QString path = found.isEmpty() ? name : found;
-    return QFileInfo(path).isFile() ? path : QString();
 }
 
 QImage LoadPicture(const QString &file)
@@ -94,7 +84,7 @@ QLabel *PictureButton(
     button->setPixmap(ButtonPicture());
     button->setFixedSize(button->pixmap().size());
     button->setCursor(Qt::PointingHandCursor);
-    auto *label = HtmlLabel(button, captionName);
+    auto *label = RichTextLabel(button, captionName);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(button->rect());
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -150,7 +140,7 @@ TAboutInfoPanel TProtoAboutBox::BuildInfoPanel(
     p.Panel->setGeometry(geometry);
     p.Panel->installEventFilter(this);
     const auto label = [&](const QString &name) {
-        QLabel *l = HtmlLabel(p.Panel, name + suffix);
+        QLabel *l = RichTextLabel(p.Panel, name + suffix);
         l->installEventFilter(this);
         return l;
     };
@@ -222,7 +212,7 @@ void TProtoAboutBox::FormCreate()
     ImgMain = new QLabel(PanelMain);
     ImgMain->setObjectName(u"ImgMain"_s);
     ImgMain->installEventFilter(this);
-    lb_Custom = HtmlLabel(PanelMain, u"lb_Custom"_s);
+    lb_Custom = RichTextLabel(PanelMain, u"lb_Custom"_s);
     QFont tahoma(u"Tahoma"_s);
     tahoma.setPixelSize(13);
     tahoma.setBold(true);
@@ -335,7 +325,7 @@ void TProtoAboutBox::ApplyAboutLayout(TZubConfig *config, const QString &languag
     } else {
         SetOpaque(PanelB.Panel, false);
         PanelMain->resize(ImgMain->size());
-        const QString logo = ExistingFile(config, u"VIEWER\\Logos\\LogoOben"_s);
+        const QString logo = ExistingLogoFile(config, u"VIEWER\\Logos\\LogoOben"_s);
         const QImage picture = logo.isEmpty() ? QImage() : LoadPicture(logo);
         if (!picture.isNull()) {
             ImageLogo->setPixmap(QPixmap::fromImage(picture));
@@ -397,7 +387,7 @@ void TProtoAboutBox::ApplyCustomAboutLayout(TZubConfig *config, const QString &l
     if (!lb_Custom->text().isEmpty())
         lb_Custom->raise();
 
-    const QString file = ExistingFile(config, u"Custom\\ImageAbout"_s);
+    const QString file = ExistingLogoFile(config, u"Custom\\ImageAbout"_s);
     const QImage picture = file.isEmpty() ? QImage() : LoadPicture(file);
     QFrame *upper = PanelU.Panel;
     if (!picture.isNull()) {
@@ -525,7 +515,7 @@ TfrmAboutLizenz::TfrmAboutLizenz(QWidget *owner)
     ImageLogoLine->setScaledContents(true);
     ImageLogoLine->setGeometry(0, 0, width, 50);
 
-    lb_zusatz = HtmlLabel(PanelMain, u"lb_zusatz"_s);
+    lb_zusatz = RichTextLabel(PanelMain, u"lb_zusatz"_s);
     lb_zusatz->setWordWrap(true);
     lb_zusatz->setText(u"<b>"_s
         + BlueWrapped(TranslateW(u"!!Lizenzinformationen zu verwendeten Bibliotheken"_s))

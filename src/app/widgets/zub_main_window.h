@@ -91,6 +91,12 @@ struct TUserWindowListType {
     QString Key3;
 };
 
+// The page form of the entry as the page interface TPage, or null.
+template <class TPage> TPage *PageAs(const TUserWindowListType &entry)
+{
+    return entry.Form ? dynamic_cast<TPage *>(entry.Form.data()) : nullptr;
+}
+
 // The scopes the search page searches in, as the pages give them: one
 // catalogue root (or the whole catalogue), one documentation position and
 // one schematics position, each with whether it is the only page of its kind.

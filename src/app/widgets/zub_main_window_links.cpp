@@ -25,16 +25,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
-template <class TPage> TPage *PageAs(const TUserWindowListType &entry)
-{
-    return entry.Form ? dynamic_cast<TPage *>(entry.Form.data()) : nullptr;
-}
-
-} // namespace
-
 // --- receiving --------------------------------------------------------------------------------
 
 bool TMainWindow::ReceiveLinkCommand(const QString &text, bool checkOnly)

@@ -56,11 +56,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-template <class TPage> TPage *PageAs(const TUserWindowListType &entry)
-{
-    return entry.Form ? dynamic_cast<TPage *>(entry.Form.data()) : nullptr;
-}
-
 // The help context of the widget or of the first form above it that has one.
 bool HasOwnHelp(QWidget *widget)
 {

@@ -30,25 +30,13 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QLabel *HtmlLabel(QWidget *parent, const QString &name)
+QLabel *TranslucentRichTextLabel(QWidget *parent, const QString &name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::RichText);
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
-}
-
-// The configured file, found without regard to letter case; empty when it
-// does not exist.
-QString ExistingFile(TZubConfig *config, const QString &key)
-{
-    const QString name = config->ReadFileName(key, QString());
-    if (name.isEmpty())
-        return QString();
-    const QString found = FindPathNoCase(name);
-    const QString path = found.isEmpty() ? name : found;
-    return QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace
@@ -83,12 +71,12 @@ void TZubStartBild::FormCreate()
     IntroPictureField = new QLabel(Panel_Window);
     IntroPictureField->setObjectName(u"IntroPictureField"_s);
     IntroPictureField->setAlignment(Qt::AlignCenter);
-    lblHTMLInfo = HtmlLabel(Panel_Window, u"lblHTMLInfo"_s);
+    lblHTMLInfo = TranslucentRichTextLabel(Panel_Window, u"lblHTMLInfo"_s);
     QFont arial(u"Arial"_s);
     arial.setPixelSize(11);
     lblHTMLInfo->setFont(arial);
-    Label1 = HtmlLabel(Panel_Window, u"Label1"_s);
-    lb_Marke = HtmlLabel(Panel_Window, u"lb_Marke"_s);
+    Label1 = TranslucentRichTextLabel(Panel_Window, u"Label1"_s);
+    lb_Marke = TranslucentRichTextLabel(Panel_Window, u"lb_Marke"_s);
     TimerEnde = new QTimer(this);
     TimerEnde->setObjectName(u"TimerEnde"_s);
     TimerEnde->setSingleShot(false);
@@ -130,7 +118,7 @@ void TZubStartBild::LoadStartSettings()
 
         TZubConfig *config = GetConfig();
         QImage picture;
-        const QString logo = ExistingFile(config, u"VIEWER\\Logos\\Start"_s);
+        const QString logo = ExistingLogoFile(config, u"VIEWER\\Logos\\Start"_s);
         m_logoFile = !logo.isEmpty() && LoadPictureFileAsPng(logo, picture) && !picture.isNull();
         if (m_logoFile) {
             lblHTMLInfo->hide();
@@ -177,7 +165,7 @@ void TZubStartBild::LoadStartSettings()
 
 void TZubStartBild::LoadAnimation(TZubConfig *config)
 {
-    const QString file = ExistingFile(config, u"VIEWER\\Logos\\StartAnimation"_s);
+    const QString file = ExistingLogoFile(config, u"VIEWER\\Logos\\StartAnimation"_s);
     if (file.isEmpty())
         return;
     const QString extension = u"."_s + QFileInfo(file).suffix().toUpper();

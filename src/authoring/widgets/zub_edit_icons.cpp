@@ -38,7 +38,7 @@ namespace
 
 const QString Icons = u"ICONS"_s;
 
-QVBoxLayout *PlainLayout(QWidget *widget)
+QVBoxLayout *LayoutWithoutGaps(QWidget *widget)
 {
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,10 +60,10 @@ TFormEditIcons::TFormEditIcons(QWidget *owner)
     TableName = Icons;
     RecordClass = [] { return std::make_unique<TZubIcon>(); };
 
-    auto *layout = PlainLayout(this);
+    auto *layout = LayoutWithoutGaps(this);
     PanelMain = new QWidget(this);
     PanelMain->setObjectName(u"PanelMain"_s);
-    auto *mainLayout = PlainLayout(PanelMain);
+    auto *mainLayout = LayoutWithoutGaps(PanelMain);
     PanelGrid = new QWidget(PanelMain);
     PanelGrid->setObjectName(u"PanelGrid"_s);
     mainLayout->addWidget(PanelGrid, 1);
@@ -416,17 +416,17 @@ TFormRecordEditIcons::TFormRecordEditIcons(TZubGridForm *gridForm, QWidget *owne
         SetDbs(gridForm->GetDbs());
         SetConfig(gridForm->GetConfigObject());
     }
-    auto *layout = PlainLayout(this);
+    auto *layout = LayoutWithoutGaps(this);
     PanelMain = new QWidget(this);
     PanelMain->setObjectName(u"PanelMain"_s);
-    auto *mainLayout = PlainLayout(PanelMain);
+    auto *mainLayout = LayoutWithoutGaps(PanelMain);
     PanelTop = new QWidget(PanelMain);
     PanelTop->setObjectName(u"PanelTop"_s);
-    PlainLayout(PanelTop);
+    LayoutWithoutGaps(PanelTop);
     mainLayout->addWidget(PanelTop);
     PanelOben = new QWidget(PanelMain);
     PanelOben->setObjectName(u"PanelOben"_s);
-    auto *obenLayout = PlainLayout(PanelOben);
+    auto *obenLayout = LayoutWithoutGaps(PanelOben);
     PanelEdit = new QWidget(PanelOben);
     PanelEdit->setObjectName(u"PanelEdit"_s);
     obenLayout->addWidget(PanelEdit);
@@ -434,7 +434,7 @@ TFormRecordEditIcons::TFormRecordEditIcons(TZubGridForm *gridForm, QWidget *owne
                            const QString &caption) {
         panel = new QWidget(PanelOben);
         panel->setObjectName(name);
-        auto *panelLayout = PlainLayout(panel);
+        auto *panelLayout = LayoutWithoutGaps(panel);
         auto *label = new QLabel(TranslateW(caption), panel);
         panelLayout->addWidget(label);
         inner = new QWidget(panel);
@@ -448,7 +448,7 @@ TFormRecordEditIcons::TFormRecordEditIcons(TZubGridForm *gridForm, QWidget *owne
     mainLayout->addWidget(PanelOben, 1);
     PanelUnten = new QWidget(PanelMain);
     PanelUnten->setObjectName(u"PanelUnten"_s);
-    PlainLayout(PanelUnten);
+    LayoutWithoutGaps(PanelUnten);
     mainLayout->addWidget(PanelUnten);
     layout->addWidget(PanelMain);
 

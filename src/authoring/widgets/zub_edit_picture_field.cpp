@@ -33,7 +33,7 @@ namespace
 
 constexpr int NameItemHeight = 17;
 
-QVBoxLayout *PlainLayout(QWidget *widget)
+QVBoxLayout *LayoutWithoutMargins(QWidget *widget)
 {
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +96,7 @@ TFormEditPictureList::TFormEditPictureList(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormEditPictureList"_s);
-    auto *layout = PlainLayout(this);
+    auto *layout = LayoutWithoutMargins(this);
     PanelMain = new QWidget(this);
     PanelMain->setObjectName(u"PanelMain"_s);
     auto *mainLayout = new QHBoxLayout(PanelMain);
@@ -297,19 +297,19 @@ TFormEditPictureField::TFormEditPictureField(QWidget *owner)
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     auto *chosen = new QWidget(splitter);
-    auto *chosenLayout = PlainLayout(chosen);
+    auto *chosenLayout = LayoutWithoutMargins(chosen);
     chosenLayout->addWidget(new QLabel(TranslateW(u"!!Ausgewählte Einträge:"_s), chosen));
     auto *listPanel = new QWidget(chosen);
     chosenLayout->addWidget(listPanel, 1);
     auto *available = new QWidget(splitter);
-    auto *availableLayout = PlainLayout(available);
+    auto *availableLayout = LayoutWithoutMargins(available);
     availableLayout->addWidget(new QLabel(TranslateW(u"!!Vorhandene Einträge:"_s), available));
     auto *iconPanel = new QWidget(available);
     availableLayout->addWidget(iconPanel, 1);
     layout->addWidget(splitter, 1);
 
     auto *previewPanel = new QWidget(this);
-    auto *previewLayout = PlainLayout(previewPanel);
+    auto *previewLayout = LayoutWithoutMargins(previewPanel);
     previewLayout->addWidget(new QLabel(TranslateW(u"!!Vorschau"_s), previewPanel));
     PreviewBox = new QScrollArea(previewPanel);
     PreviewBox->setObjectName(u"PreviewBox"_s);

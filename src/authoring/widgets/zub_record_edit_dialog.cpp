@@ -2,6 +2,7 @@
 
 #include "authoring/zub_edit_settings.h"
 
+#include "model/zub_catalogue_schema.h"
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_datensatz.h"
 #include "catalogue/zub_dbs_base.h"
@@ -28,7 +29,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString kStampField = u"T_STAMP"_s;
 const QString Crlf = u"\r\n"_s;
 
 // Caption and titles of modes 2, 3, 4, 5 and the rest for the tables the
@@ -271,7 +271,7 @@ void TFormDatensatzRecordEdit::PrepareShow()
     Controls.SetEnabledAll(Editable);
     for (int i = 0; i < Controls.Count(); ++i) {
         const TEditFeld *entry = Controls.FieldOfEditor(i);
-        if (entry->GetFieldName() == kStampField)
+        if (entry->GetFieldName() == TimeStampField)
             continue;
         const bool readOnly = entry->Locked || !entry->Editing;
         Controls.SetReadOnly(i, readOnly);

@@ -4,6 +4,7 @@
 #include "authoring/zub_edit_settings.h"
 #include "authoring/zub_grid_sort.h"
 
+#include "model/zub_catalogue_schema.h"
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_value_pictures.h"
@@ -42,8 +43,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-const QString kStampField = u"T_STAMP"_s;
 
 bool IsMemoOrBlob(quint8 type)
 {
@@ -731,7 +730,7 @@ QString TFormZubRecordGrid::StandardCellText(const TZubRecord &record, int colum
 {
     const THeaderSectionInfo &info = *Columns.GetSection(column);
     const QString value = TEditFelder::GetFieldValue(info, record);
-    if (info.GetFieldName() == kStampField)
+    if (info.GetFieldName() == TimeStampField)
         return FormatStamps ? FormatHexStamp(value, StampFormat) : value;
     if (info.DataType == FeldTyp::Boolean) {
         const bool on = value == u"1"_s || value.compare(u"true"_s, Qt::CaseInsensitive) == 0;
@@ -807,7 +806,7 @@ QString TFormZubRecordGrid::CellText(int row, int column, bool *wantsHtml)
             if (!html.isEmpty()) {
                 if (wantsHtml)
                     *wantsHtml = true;
-                if (field == kStampField) {
+                if (field == TimeStampField) {
                     text = u"<html>"_s
                         + TextToHtml(FormatStamps ? FormatHexStamp(value, StampFormat) : value,
                             false, false)

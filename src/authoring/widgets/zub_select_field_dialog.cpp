@@ -1,5 +1,7 @@
 #include "authoring/widgets/zub_select_field_dialog.h"
 
+#include "model/zub_catalogue_schema.h"
+
 #include "config/zub_config.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/widgets/zub_button_panel.h"
@@ -21,8 +23,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// The field never offered.
-const QString kStampField = u"T_STAMP"_s;
 // Dictionary flag of system fields.
 constexpr quint8 SystemFieldFlag = 0x08;
 
@@ -180,7 +180,7 @@ void TFormDlgSelectFeld::FillTree()
         for (int f = 0; f < table->FieldCount(); ++f) {
             const TZubDataBaseField *field = table->GetField(f);
             const QString value = table->Name + u'.' + field->Name();
-            if ((types & FieldTypeBit(field->Type())) == 0 || field->Name() == kStampField
+            if ((types & FieldTypeBit(field->Type())) == 0 || field->Name() == TimeStampField
                 || ExcludedFields.contains(value) || (field->MultiLanguage && !MultiLangAllowed))
                 continue;
             const bool system = (field->Flags & SystemFieldFlag) != 0;

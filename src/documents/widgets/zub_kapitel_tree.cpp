@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr int DataRole = Qt::UserRole + 1;
+constexpr int DocumentNumberRole = Qt::UserRole + 1;
 
 // A tree item that owns its data object.
 class TKapitelItem : public QTreeWidgetItem
@@ -460,7 +460,7 @@ void TZubKapitelTreeView::FillItem(QTreeWidgetItem *item, const TZubRecord &row)
     QFont font = item->font(0);
     font.setBold(data.Fett);
     item->setFont(0, font);
-    item->setData(0, DataRole, data.DokuNr);
+    item->setData(0, DocumentNumberRole, data.DokuNr);
     UpdateBookIcon(item);
 }
 

@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr int DataRole = Qt::UserRole + 1;
+constexpr int NodeObjectRole = Qt::UserRole + 1;
 
 TFormStdLinksToDoku::TSingleOpener &SingleOpener()
 {
@@ -205,7 +205,7 @@ TDokuKnotenObjectEx *TFormStdLinksToDoku::ItemData(QStandardItem *item)
 {
     if (item == nullptr)
         return nullptr;
-    return static_cast<TDokuKnotenObjectEx *>(item->data(DataRole).value<void *>());
+    return static_cast<TDokuKnotenObjectEx *>(item->data(NodeObjectRole).value<void *>());
 }
 
 void TFormStdLinksToDoku::SetSyncVersion(bool sync, const QString &column)
@@ -258,7 +258,7 @@ void TFormStdLinksToDoku::AddLinks(QStandardItem *parent, const QString &kVari,
         auto *item = new QStandardItem(u"..."_s);
         item->setEditable(false);
         TDokuKnotenObjectEx *raw = data.release();
-        item->setData(QVariant::fromValue(static_cast<void *>(raw)), DataRole);
+        item->setData(QVariant::fromValue(static_cast<void *>(raw)), NodeObjectRole);
         if (parent != nullptr)
             parent->appendRow(item);
         else

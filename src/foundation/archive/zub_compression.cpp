@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr qint64 ChunkSize = kDefaultCopyChunk;
+constexpr qint64 CompressionChunkSize = kDefaultCopyChunk;
 
 constexpr quint8 GzipId1 = 0x1F;
 constexpr quint8 GzipId2 = 0x8B;
@@ -118,8 +118,9 @@ public:
                 m_pos = 0;
             }
             const qsizetype old = m_buffer.size();
-            m_buffer.resize(old + ChunkSize);
-            const qint64 got = ReadDeviceChunk(m_device, m_buffer.data() + old, ChunkSize);
+            m_buffer.resize(old + CompressionChunkSize);
+            const qint64 got
+                = ReadDeviceChunk(m_device, m_buffer.data() + old, CompressionChunkSize);
             m_buffer.resize(old + got);
             if (got == 0)
                 return false;
@@ -175,13 +176,13 @@ void Deflate(
         Fail(u"!!Kompression kann nicht gestartet werden"_s);
     const auto cleanup = qScopeGuard([&zs] { deflateEnd(&zs); });
 
-    QByteArray in(ChunkSize, Qt::Uninitialized);
-    QByteArray out(ChunkSize, Qt::Uninitialized);
+    QByteArray in(CompressionChunkSize, Qt::Uninitialized);
+    QByteArray out(CompressionChunkSize, Qt::Uninitialized);
     crc = quint32(crc32(0, nullptr, 0));
     size = 0;
     int flush = Z_NO_FLUSH;
     do {
-        const qint64 got = ReadDeviceChunk(source, in.data(), ChunkSize);
+        const qint64 got = ReadDeviceChunk(source, in.data(), CompressionChunkSize);
         flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
         crc = quint32(crc32(crc, reinterpret_cast<const Bytef *>(in.constData()), uInt(got)));
         size += quint32(got);
@@ -189,11 +190,11 @@ void Deflate(
         zs.avail_in = uInt(got);
         do {
             zs.next_out = reinterpret_cast<Bytef *>(out.data());
-            zs.avail_out = uInt(ChunkSize);
+            zs.avail_out = uInt(CompressionChunkSize);
             const int rc = deflate(&zs, flush);
             if (rc == Z_STREAM_ERROR)
                 Fail(u"!!Kompressionsfehler"_s);
-            WriteDeviceBytes(target, out.constData(), ChunkSize - zs.avail_out);
+            WriteDeviceBytes(target, out.constData(), CompressionChunkSize - zs.avail_out);
         } while (zs.avail_out == 0);
     } while (flush != Z_FINISH);
 }
@@ -207,7 +208,7 @@ void Inflate(TInputWindow &input, QIODevice *target, int windowBits, quint32 &cr
         Fail(u"!!Dekompression kann nicht gestartet werden"_s);
     const auto cleanup = qScopeGuard([&zs] { inflateEnd(&zs); });
 
-    QByteArray out(ChunkSize, Qt::Uninitialized);
+    QByteArray out(CompressionChunkSize, Qt::Uninitialized);
     crc = quint32(crc32(0, nullptr, 0));
     size = 0;
     int rc = Z_OK;
@@ -219,12 +220,12 @@ void Inflate(TInputWindow &input, QIODevice *target, int windowBits, quint32 &cr
         zs.avail_in = uInt(given);
         do {
             zs.next_out = reinterpret_cast<Bytef *>(out.data());
-            zs.avail_out = uInt(ChunkSize);
+            zs.avail_out = uInt(CompressionChunkSize);
             rc = inflate(&zs, Z_NO_FLUSH);
             if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR
                 || rc == Z_STREAM_ERROR)
                 Fail(u"!!Fehlerhafte komprimierte Daten"_s);
-            const qint64 produced = ChunkSize - zs.avail_out;
+            const qint64 produced = CompressionChunkSize - zs.avail_out;
             crc = quint32(
                 crc32(crc, reinterpret_cast<const Bytef *>(out.constData()), uInt(produced)));
             size += quint32(produced);
@@ -279,7 +280,7 @@ bool SameExistingFile(const QString &a, const QString &b)
     return !canonical.isEmpty() && canonical == QFileInfo(a).canonicalFilePath();
 }
 
-void OpenForReading(QFile &file)
+void OpenCompressionSource(QFile &file)
 {
     if (!file.open(QIODevice::ReadOnly))
         Fail(u"!!Datei %1 kann nicht gelesen werden: %2"_s, file.fileName(), file.errorString());
@@ -314,7 +315,7 @@ bool ConvertFile(const QString &sourceFile, const QString &targetFile, TConvert 
     if (!SameExistingFile(sourceFile, targetFile))
         QFile::remove(targetFile);
     QFile source(sourceFile);
-    OpenForReading(source);
+    OpenCompressionSource(source);
     return SaveFileOrRaise(targetFile, [&](QIODevice &target) { return convert(&source, &target); });
 }
 

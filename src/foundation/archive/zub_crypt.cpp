@@ -31,7 +31,7 @@ namespace
 {
 
 constexpr int BlockSize = 8;
-constexpr qint64 ChunkSize = 4096;
+constexpr qint64 CipherChunkSize = 4096;
 
 // The built-in key material (defaults of the settings below).
 constexpr unsigned char BuiltInDefaultKey[16] = { 0x85, 0xF1, 0x80, 0xD7, 0xF5, 0x0B, 0x59, 0x5D,
@@ -54,21 +54,18 @@ KeySettings &Settings()
     return settings;
 }
 
-QString Tr(const QString &markedText)
-{
-    return TranslateMarkedText(markedText);
-}
-
 // what: the marked name of the value ("!!der Vektor").
 void RequireLength(const QByteArray &value, int length, const QString &what)
 {
     if (value.size() != length)
-        throw QKException(Tr(u"!!Blowfish: %1 muss %2 Bytes lang sein"_s).arg(Tr(what)).arg(length));
+        throw QKException(TranslateMarkedText(u"!!Blowfish: %1 muss %2 Bytes lang sein"_s)
+                              .arg(TranslateMarkedText(what))
+                              .arg(length));
 }
 
 QString EngineError(const CryptoPP::Exception &e)
 {
-    return Tr(u"!!Blowfish: %1"_s).arg(QString::fromUtf8(e.what()));
+    return TranslateMarkedText(u"!!Blowfish: %1"_s).arg(QString::fromUtf8(e.what()));
 }
 
 CryptoPP::SecByteBlock ToBlock(const QByteArray &bytes)
@@ -150,9 +147,9 @@ struct TCrypt::Engine {
         const CryptoPP::SecByteBlock &iv)
     {
         if (key.empty())
-            throw QKException(Tr(u"!!Blowfish: Key not set"_s));
+            throw QKException(TranslateMarkedText(u"!!Blowfish: Key not set"_s));
         if (mode != TCryptMode::ECB && iv.size() != BlockSize)
-            throw QKException(Tr(u"!!Blowfish: IV not set"_s));
+            throw QKException(TranslateMarkedText(u"!!Blowfish: IV not set"_s));
         try {
             cipher = Make(mode, encrypt);
             if (mode == TCryptMode::ECB)
@@ -186,7 +183,7 @@ struct TCrypt::Engine {
                 return std::make_unique<CryptoPP::OFB_Mode<Blowfish>::Encryption>();
             return std::make_unique<CryptoPP::OFB_Mode<Blowfish>::Decryption>();
         }
-        throw QKException(Tr(u"!!Blowfish: Unbekannte Betriebsart"_s));
+        throw QKException(TranslateMarkedText(u"!!Blowfish: Unbekannte Betriebsart"_s));
     }
 
     bool IsBlockMode() const { return cipher->MandatoryBlockSize() > 1; }
@@ -197,9 +194,9 @@ struct TCrypt::Engine {
         if (input.isEmpty())
             return output;
         if (IsBlockMode() && input.size() % BlockSize != 0)
-            throw QKException(
-                Tr(u"!!Blowfish: Die Datenlänge ist kein Vielfaches der Blockgröße (%1 Bytes)"_s)
-                    .arg(input.size()));
+            throw QKException(TranslateMarkedText(
+                u"!!Blowfish: Die Datenlänge ist kein Vielfaches der Blockgröße (%1 Bytes)"_s)
+                                  .arg(input.size()));
         try {
             cipher->ProcessData(reinterpret_cast<CryptoPP::byte *>(output.data()),
                 reinterpret_cast<const CryptoPP::byte *>(input.constData()),
@@ -337,12 +334,12 @@ void TCrypt::EncryptStream(QIODevice *source, QIODevice *target)
     ApplyKey();
     Rewind(source);
     Rewind(target);
-    QByteArray current = ReadDeviceBlock(source, ChunkSize);
+    QByteArray current = ReadDeviceBlock(source, CipherChunkSize);
     if (current.isEmpty())
         return;
     Engine engine(m_mode, true, m_keys->engineKey, m_keys->engineIv);
     for (;;) {
-        QByteArray next = ReadDeviceBlock(source, ChunkSize);
+        QByteArray next = ReadDeviceBlock(source, CipherChunkSize);
         if (next.isEmpty())
             break;
         WriteDeviceBytes(target, engine.Process(current));
@@ -370,7 +367,7 @@ void TCrypt::DecryptStream(QIODevice *source, QIODevice *target)
     // The last block is held back until the end, where the padding goes.
     QByteArray pending;
     for (;;) {
-        QByteArray chunk = ReadDeviceBlock(source, ChunkSize);
+        QByteArray chunk = ReadDeviceBlock(source, CipherChunkSize);
         if (chunk.isEmpty())
             break;
         pending += engine.Process(chunk);
@@ -394,7 +391,7 @@ void TCrypt::DecryptStream(QIODevice *source, QIODevice *target)
                     [last](char c) { return static_cast<unsigned char>(c) == last; });
             if (!valid) {
                 WipeBytes(pending);
-                throw QKException(Tr(u"!!Blowfish: Ungültige Auffüllbytes"_s));
+                throw QKException(TranslateMarkedText(u"!!Blowfish: Ungültige Auffüllbytes"_s));
             }
             pending.chop(last);
         }
@@ -485,8 +482,8 @@ QString TCrypt::DecryptWideString(const QString &hex)
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
         const int value = HexPairValue(hex.at(i).unicode(), hex.at(i + 1).unicode());
         if (value < 0)
-            throw EConvertError(
-                Tr(u"!!'%1' ist kein gültiger Hexadezimalwert"_s).arg(hex.mid(i, 2)));
+            throw EConvertError(TranslateMarkedText(u"!!'%1' ist kein gültiger Hexadezimalwert"_s)
+                                    .arg(hex.mid(i, 2)));
         cipher += static_cast<char>(value);
     }
     QByteArray plain = DecryptBytes(cipher);
@@ -536,10 +533,10 @@ bool SameFile(const QString &source, const QString &target)
     return !canonical.isEmpty() && canonical == QFileInfo(target).canonicalFilePath();
 }
 
-void OpenForReading(QFile &file)
+void OpenCipherSource(QFile &file)
 {
     if (!file.open(QIODevice::ReadOnly))
-        throw QKException(Tr(u"!!Datei %1 kann nicht geöffnet werden: %2"_s)
+        throw QKException(TranslateMarkedText(u"!!Datei %1 kann nicht geöffnet werden: %2"_s)
                               .arg(file.fileName(), file.errorString()));
 }
 
@@ -571,7 +568,7 @@ void EncryptFile(const QString &source, const QString &target, const QString &pa
     if (!RemoveTarget(target))
         return;
     QFile input(source);
-    OpenForReading(input);
+    OpenCipherSource(input);
     SaveFileOrRaise(target, [&](QIODevice &output) {
         EncryptStream(&input, &output, password);
         return true;
@@ -589,7 +586,7 @@ void EncryptFileInPlace(const QString &fileName, const QString &password)
     QByteArray enciphered;
     {
         QFile input(fileName);
-        OpenForReading(input);
+        OpenCipherSource(input);
         QBuffer buffer(&enciphered);
         buffer.open(QIODevice::WriteOnly);
         EncryptStream(&input, &buffer, password);
@@ -602,7 +599,7 @@ bool DecryptFileToStream(const QString &fileName, QIODevice *target, const QStri
     if (!QFileInfo(fileName).isFile())
         return false;
     QFile input(fileName);
-    OpenForReading(input);
+    OpenCipherSource(input);
     return DecryptStream(&input, target, password);
 }
 
@@ -612,7 +609,7 @@ bool DecryptFile(const QString &source, const QString &target, const QString &pa
         if (!QFileInfo(source).isFile() || SameFile(source, target) || !RemoveTarget(target))
             return false;
         QFile input(source);
-        OpenForReading(input);
+        OpenCipherSource(input);
         return SaveFileOrRaise(target, [&](QIODevice &output) {
             return DecryptStream(&input, &output, password);
         });

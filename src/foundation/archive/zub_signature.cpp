@@ -32,15 +32,11 @@ const char BuiltInUpdateSignerKey[]
 QMutex g_keyMutex;
 QByteArray g_signerKey = QByteArray::fromHex(BuiltInUpdateSignerKey);
 
-QString Tr(const QString &markedText)
-{
-    return TranslateMarkedText(markedText);
-}
-
 void CheckLength(const QByteArray &key, int length)
 {
     if (key.size() != length)
-        throw QKException(WideFormat(Tr(u"!!Der Schlüssel muss %d Bytes lang sein"_s), { length }));
+        throw QKException(WideFormat(
+            TranslateMarkedText(u"!!Der Schlüssel muss %d Bytes lang sein"_s), { length }));
 }
 
 const CryptoPP::byte *Bytes(const QByteArray &data)
@@ -48,7 +44,7 @@ const CryptoPP::byte *Bytes(const QByteArray &data)
     return reinterpret_cast<const CryptoPP::byte *>(data.constData());
 }
 
-bool Fail(QString *error, const QString &text)
+bool SignatureFailure(QString *error, const QString &text)
 {
     if (error)
         *error = text;
@@ -126,14 +122,17 @@ bool VerifySignedFile(const QString &fileName, const QByteArray &publicKey, QStr
     QFile file(fileName);
     QFile signatureFile(fileName + DetachedSignatureExt.toString());
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(
-            error, WideFormat(Tr(u"!!Datei %s kann nicht geöffnet werden"_s), { fileName }));
+        return SignatureFailure(error,
+            WideFormat(
+                TranslateMarkedText(u"!!Datei %s kann nicht geöffnet werden"_s), { fileName }));
     if (!signatureFile.open(QIODevice::ReadOnly))
-        return Fail(
-            error, WideFormat(Tr(u"!!Die Signatur %s fehlt"_s), { signatureFile.fileName() }));
+        return SignatureFailure(error,
+            WideFormat(
+                TranslateMarkedText(u"!!Die Signatur %s fehlt"_s), { signatureFile.fileName() }));
     const QByteArray signature = signatureFile.read(kEd25519SignatureLength + 1);
     if (!VerifyDetachedSignature(file.readAll(), signature, publicKey))
-        return Fail(error, WideFormat(Tr(u"!!Die Signatur von %s ist ungültig"_s), { fileName }));
+        return SignatureFailure(error,
+            WideFormat(TranslateMarkedText(u"!!Die Signatur von %s ist ungültig"_s), { fileName }));
     return true;
 }
 
@@ -164,7 +163,8 @@ void WriteWhole(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw QKException(WideFormat(Tr(u"!!Datei %s kann nicht erstellt werden"_s), { fileName }));
+        throw QKException(WideFormat(
+            TranslateMarkedText(u"!!Datei %s kann nicht erstellt werden"_s), { fileName }));
 }
 
 } // namespace
@@ -173,7 +173,8 @@ void SignFile(const QString &fileName, const QByteArray &privateKey)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw QKException(WideFormat(Tr(u"!!Datei %s kann nicht geöffnet werden"_s), { fileName }));
+        throw QKException(WideFormat(
+            TranslateMarkedText(u"!!Datei %s kann nicht geöffnet werden"_s), { fileName }));
     WriteWhole(
         fileName + DetachedSignatureExt.toString(), SignDetached(file.readAll(), privateKey));
 }
@@ -191,7 +192,8 @@ void WritePackageManifest(
         QFile file(QDir(folder).filePath(relative));
         if (!file.open(QIODevice::ReadOnly))
             throw QKException(
-                WideFormat(Tr(u"!!Datei %s kann nicht geöffnet werden"_s), { file.fileName() }));
+                WideFormat(TranslateMarkedText(u"!!Datei %s kann nicht geöffnet werden"_s),
+                    { file.fileName() }));
         manifest += Sha256Hex(file.readAll()) + '\t'
             + QString(relative).replace(u'\\', u'/').toUtf8() + '\n';
     }
@@ -203,31 +205,31 @@ void WritePackageManifest(
 
 bool VerifySignedPackage(const QString &archiveName, const QByteArray &publicKey, QString *error)
 {
-    const QString damaged
-        = WideFormat(Tr(u"!!Das Updatepaket %s ist beschädigt"_s), { archiveName });
+    const QString damaged = WideFormat(
+        TranslateMarkedText(u"!!Das Updatepaket %s ist beschädigt"_s), { archiveName });
     int code = 0;
     std::unique_ptr<zip_t, TZipCloser> archive(
         zip_open(QFile::encodeName(archiveName).constData(), ZIP_RDONLY, &code));
     if (!archive)
-        return Fail(error, damaged);
+        return SignatureFailure(error, damaged);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     const zip_int64_t manifestIndex
         = zip_name_locate(archive.get(), PackageManifestName.toString().toUtf8().constData(), 0);
     const zip_int64_t signatureIndex = zip_name_locate(
         archive.get(), PackageManifestSignatureName.toString().toUtf8().constData(), 0);
-    const QString unsigned_
-        = WideFormat(Tr(u"!!Das Updatepaket %s ist nicht signiert"_s), { archiveName });
+    const QString unsigned_ = WideFormat(
+        TranslateMarkedText(u"!!Das Updatepaket %s ist nicht signiert"_s), { archiveName });
     if (manifestIndex < 0 || signatureIndex < 0)
-        return Fail(error, unsigned_);
+        return SignatureFailure(error, unsigned_);
     QByteArray manifest;
     QByteArray signature;
     if (!ReadEntry(archive.get(), zip_uint64_t(manifestIndex), &manifest, nullptr)
         || !ReadEntry(archive.get(), zip_uint64_t(signatureIndex), &signature, nullptr))
-        return Fail(error, damaged);
-    const QString invalid
-        = WideFormat(Tr(u"!!Die Signatur des Updatepakets %s ist ungültig"_s), { archiveName });
+        return SignatureFailure(error, damaged);
+    const QString invalid = WideFormat(
+        TranslateMarkedText(u"!!Die Signatur des Updatepakets %s ist ungültig"_s), { archiveName });
     if (!VerifyDetachedSignature(manifest, signature, publicKey))
-        return Fail(error, invalid);
+        return SignatureFailure(error, invalid);
 
     // The listed files and their hashes.
     QHash<QString, QByteArray> listed;
@@ -236,10 +238,10 @@ bool VerifySignedPackage(const QString &archiveName, const QByteArray &publicKey
             continue;
         const qsizetype tab = line.indexOf('\t');
         if (tab <= 0)
-            return Fail(error, invalid);
+            return SignatureFailure(error, invalid);
         const QString name = QString::fromUtf8(line.mid(tab + 1));
         if (listed.contains(name))
-            return Fail(error, invalid);
+            return SignatureFailure(error, invalid);
         listed.insert(name, line.left(tab).toLower());
     }
 
@@ -249,24 +251,29 @@ bool VerifySignedPackage(const QString &archiveName, const QByteArray &publicKey
             continue;
         const char *rawName = zip_get_name(archive.get(), zip_uint64_t(index), 0);
         if (!rawName)
-            return Fail(error, damaged);
+            return SignatureFailure(error, damaged);
         const QString name = EntryName(rawName);
         if (name.endsWith(u'/'))
             continue; // a folder entry holds no data
         const auto it = listed.constFind(name);
         if (it == listed.cend() || seen.contains(name))
-            return Fail(error,
-                WideFormat(Tr(u"!!Die Datei %s des Updatepakets ist nicht signiert"_s), { name }));
+            return SignatureFailure(error,
+                WideFormat(
+                    TranslateMarkedText(u"!!Die Datei %s des Updatepakets ist nicht signiert"_s),
+                    { name }));
         seen.insert(name);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!ReadEntry(archive.get(), zip_uint64_t(index), nullptr, &hash))
-            return Fail(error, damaged);
+            return SignatureFailure(error, damaged);
         if (hash.result().toHex() != *it)
-            return Fail(error,
-                WideFormat(Tr(u"!!Die Datei %s des Updatepakets wurde verändert"_s), { name }));
+            return SignatureFailure(error,
+                WideFormat(
+                    TranslateMarkedText(u"!!Die Datei %s des Updatepakets wurde verändert"_s),
+                    { name }));
     }
     if (seen.size() != listed.size())
-        return Fail(
-            error, WideFormat(Tr(u"!!Dem Updatepaket %s fehlen Dateien"_s), { archiveName }));
+        return SignatureFailure(error,
+            WideFormat(
+                TranslateMarkedText(u"!!Dem Updatepaket %s fehlen Dateien"_s), { archiveName }));
     return true;
 }

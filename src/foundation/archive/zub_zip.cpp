@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 ZipCopyChunkSize = 64 * 1024;
 constexpr zip_uint32_t UnixFileTypeMask = 0170000;
 constexpr zip_uint32_t UnixSymbolicLink = 0120000;
 
@@ -411,10 +411,10 @@ private:
         zip_uint64_t written = 0;
         bool oversized = false;
         const TSaveResult saved = SaveFileAtomically(path, [&](QIODevice &file) {
-            QByteArray buffer(ChunkSize, Qt::Uninitialized);
+            QByteArray buffer(ZipCopyChunkSize, Qt::Uninitialized);
             for (;;) {
                 const zip_int64_t got
-                    = zip_fread(entry.get(), buffer.data(), zip_uint64_t(ChunkSize));
+                    = zip_fread(entry.get(), buffer.data(), zip_uint64_t(ZipCopyChunkSize));
                 if (got < 0) {
                     readError = QString::fromUtf8(zip_file_strerror(entry.get()));
                     return false;

@@ -43,6 +43,7 @@ enum TModalResult {
     IDIGNORE = 5,
     IDYES = 6,
     IDNO = 7,
+    IDCLOSE = 8,
 };
 
 // The button a message box with these flags has as default.

@@ -348,3 +348,11 @@ QStringList GetEnvironmentList()
         list.append(QFile::decodeName(*entry));
     return list;
 }
+
+QString WithoutTrailingSeparators(const QString &folder)
+{
+    QString base = folder;
+    while (base.endsWith(u'\\') || base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}

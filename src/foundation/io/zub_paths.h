@@ -22,6 +22,9 @@ QString NativePathToStored(const QString &path);
 // case, folder by folder; an exact spelling wins over other matches. The path
 // unchanged when it exists as it is or nothing matches.
 QString FindPathNoCase(const QString &path);
+
+// The folder without trailing "\" and "/".
+QString WithoutTrailingSeparators(const QString &folder);
 // A stored file name of catalogue data as the existing native path below the
 // base folder (absolute stored paths are kept), found without regard to case.
 QString ResolveStoredPath(const QString &storedPath, const QString &baseFolder);

@@ -267,14 +267,14 @@ TSystemIdStore DefaultSystemIdStore()
     return store;
 }
 
-QMutex g_storeMutex;
-TSystemIdStore g_store;
+QMutex g_systemIdStoreMutex;
+TSystemIdStore g_systemIdStore;
 
 TSystemIdStore CurrentStore()
 {
-    QMutexLocker lock(&g_storeMutex);
-    if (g_store.read && g_store.write)
-        return g_store;
+    QMutexLocker lock(&g_systemIdStoreMutex);
+    if (g_systemIdStore.read && g_systemIdStore.write)
+        return g_systemIdStore;
     return DefaultSystemIdStore();
 }
 
@@ -282,8 +282,8 @@ TSystemIdStore CurrentStore()
 
 void SetSystemIdStore(TSystemIdStore store)
 {
-    QMutexLocker lock(&g_storeMutex);
-    g_store = std::move(store);
+    QMutexLocker lock(&g_systemIdStoreMutex);
+    g_systemIdStore = std::move(store);
 }
 
 QString GetSystemId(bool create)

@@ -17,9 +17,9 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QMutex g_mutex;
-std::unique_ptr<IStringKeyStore> g_store;
-QString g_override;
+QMutex g_personalDirMutex;
+std::unique_ptr<IStringKeyStore> g_personalDirStore;
+QString g_personalDirOverride;
 
 TRegRoot RootOf(TKeyStoreScope scope)
 {
@@ -60,16 +60,16 @@ void TRegistryKeyStore::WriteString(
 
 void SetPersonalDirKeyStore(std::unique_ptr<IStringKeyStore> store)
 {
-    QMutexLocker locker(&g_mutex);
-    g_store = std::move(store);
+    QMutexLocker locker(&g_personalDirMutex);
+    g_personalDirStore = std::move(store);
 }
 
 IStringKeyStore &PersonalDirKeyStore()
 {
-    QMutexLocker locker(&g_mutex);
-    if (!g_store)
-        g_store = std::make_unique<TRegistryKeyStore>();
-    return *g_store;
+    QMutexLocker locker(&g_personalDirMutex);
+    if (!g_personalDirStore)
+        g_personalDirStore = std::make_unique<TRegistryKeyStore>();
+    return *g_personalDirStore;
 }
 
 TKeyStoreScope GetPersonalDirRootKey()
@@ -90,14 +90,14 @@ QString UserConfigSwitchValue(const QStringList &arguments)
 
 void SetPersonalDirOverride(const QString &userConfigFile)
 {
-    QMutexLocker locker(&g_mutex);
-    g_override = userConfigFile;
+    QMutexLocker locker(&g_personalDirMutex);
+    g_personalDirOverride = userConfigFile;
 }
 
 QString PersonalDirOverride()
 {
-    QMutexLocker locker(&g_mutex);
-    return g_override;
+    QMutexLocker locker(&g_personalDirMutex);
+    return g_personalDirOverride;
 }
 
 QString GetPersonalDir(const QString &defaultDir, bool useRegistry)

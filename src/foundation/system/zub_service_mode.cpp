@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-QMutex g_mutex;
+QMutex g_serviceModeMutex;
 bool g_decided = false;
 std::atomic<bool> g_serviceMode = false;
 QString g_serviceName;
@@ -81,20 +81,20 @@ TServiceStart DecideServiceStart(const QStringList &arguments, const QString &se
 
 void SetServiceUnitOptions(const TServiceUnitOptions &options)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_serviceModeMutex);
     g_unitOptions = options;
 }
 
 TServiceUnitOptions ServiceUnitOptions()
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_serviceModeMutex);
     return g_unitOptions;
 }
 
 bool InitServiceMode(
     const QString &serviceName, const QString &displayName, const QStringList &arguments)
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_serviceModeMutex);
     if (g_decided) {
         qCWarning(lcFoundation) << "the service mode is already decided";
         return g_serviceMode;
@@ -124,19 +124,19 @@ bool IsServiceMode()
 
 QString GetServiceName()
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_serviceModeMutex);
     return g_serviceName;
 }
 
 QString GetServiceDisplayName()
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_serviceModeMutex);
     return g_displayName;
 }
 
 TQKService *GetQKService()
 {
-    QMutexLocker locker(&g_mutex);
+    QMutexLocker locker(&g_serviceModeMutex);
     return g_service.get();
 }
 

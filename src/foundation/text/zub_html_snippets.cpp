@@ -1,5 +1,7 @@
 #include "foundation/text/zub_html_snippets.h"
 
+#include "foundation/text/zub_string_list.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -11,7 +13,6 @@ const QString HtmlOpen = QStringLiteral("<html>");
 const QString HtmlClose = QStringLiteral("</html>");
 const QString ImgSrc = QStringLiteral("<img src=");
 const QString BoolPrefix = QStringLiteral("BOOL_");
-const QString CrLf = QStringLiteral("\r\n");
 
 QString CharRef(char32_t code)
 {

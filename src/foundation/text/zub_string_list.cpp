@@ -9,7 +9,6 @@
 namespace
 {
 
-const QString CrLf = QStringLiteral("\r\n");
 const QChar Blank = QLatin1Char(' ');
 
 // A finished field of the quote mode: when its first and its last character

@@ -15,6 +15,9 @@
 // The program's dynamic array of wide strings.
 using TQKStringArray = QStringList;
 
+// The line break of the program's texts and files.
+inline const QString CrLf = QStringLiteral("\r\n");
+
 // Clears the list and adds the fields of the text. The separator may be longer
 // than one character; quote is QChar(0) for none. A quoted field may hold
 // separators; two quote characters inside it stand for one. An empty last

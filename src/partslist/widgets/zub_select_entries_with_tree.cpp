@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-std::function<void(TFormSelectPartsListEntriesWithTree *)> &ShowHook()
+std::function<void(TFormSelectPartsListEntriesWithTree *)> &EntryPickerWithTreeShowHook()
 {
     static std::function<void(TFormSelectPartsListEntriesWithTree *)> hook;
     return hook;
@@ -39,7 +39,7 @@ QSize &RememberedSize()
 void SetEntryPickerWithTreeShowHook(
     std::function<void(TFormSelectPartsListEntriesWithTree *)> hook)
 {
-    ShowHook() = std::move(hook);
+    EntryPickerWithTreeShowHook() = std::move(hook);
 }
 
 TFormSelectPartsListEntriesWithTree::TFormSelectPartsListEntriesWithTree(QWidget *owner)
@@ -125,8 +125,8 @@ bool TFormSelectPartsListEntriesWithTree::Execute()
     m_result = false;
     m_finished = false;
     show();
-    if (ShowHook())
-        ShowHook()(this);
+    if (EntryPickerWithTreeShowHook())
+        EntryPickerWithTreeShowHook()(this);
     // the hook may have answered already
     if (!m_finished)
         loop.exec();

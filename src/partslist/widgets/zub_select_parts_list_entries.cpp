@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-std::function<void(TFormSelectPartsListEntries *)> &ShowHook()
+std::function<void(TFormSelectPartsListEntries *)> &EntryPickerShowHook()
 {
     static std::function<void(TFormSelectPartsListEntries *)> hook;
     return hook;
@@ -27,7 +27,7 @@ std::function<void(TFormSelectPartsListEntries *)> &ShowHook()
 
 void SetEntryPickerShowHook(std::function<void(TFormSelectPartsListEntries *)> hook)
 {
-    ShowHook() = std::move(hook);
+    EntryPickerShowHook() = std::move(hook);
 }
 
 TFormSelectPartsListEntries::TFormSelectPartsListEntries(QWidget *owner)
@@ -118,8 +118,8 @@ bool TFormSelectPartsListEntries::Execute()
     m_result = false;
     m_finished = false;
     show();
-    if (ShowHook())
-        ShowHook()(this);
+    if (EntryPickerShowHook())
+        EntryPickerShowHook()(this);
     // the hook may have answered already
     if (!m_finished)
         loop.exec();

@@ -72,7 +72,6 @@ QImage FunnelPicture(const QColor &fill)
     return image;
 }
 
-constexpr int kListSplitter = 4;
 // The pause before a hint shows, in milliseconds.
 constexpr int kHintPause = 500;
 
@@ -106,7 +105,7 @@ void TFormZeichnungStueckliste::CreateParts()
     allLayout->setContentsMargins(0, 0, 0, 0);
     m_splitter = new QSplitter(Qt::Horizontal, m_panelAll);
     m_splitter->setObjectName(u"Splitter"_s);
-    m_splitter->setHandleWidth(kListSplitter);
+    m_splitter->setHandleWidth(ListSplitterWidth);
     m_splitter->setChildrenCollapsible(false);
     allLayout->addWidget(m_splitter);
 

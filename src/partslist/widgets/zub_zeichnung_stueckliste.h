@@ -236,6 +236,8 @@ public:
     QFrame *PanelButton() const { return m_panelButton; }
     QLabel *PanelProgress() const { return m_panelProgress; }
     QSplitter *Splitter() const { return m_splitter; }
+    // The width of the splitter between the drawing and the list.
+    static constexpr int ListSplitterWidth = 4;
     QTableView *GridListe() const { return m_grid; }
     QPushButton *ButtonBestellen() const { return m_buttonBestellen; }
     QPushButton *ButtonDoku() const { return m_buttonDoku; }

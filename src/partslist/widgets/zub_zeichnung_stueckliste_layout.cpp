@@ -21,13 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
-constexpr int kListSplitter = 4;
-
-} // namespace
-
 // --- layout -------------------------------------------------------------------------
 
 void TFormZeichnungStueckliste::SetListBeside(bool beside)
@@ -219,7 +212,7 @@ void TFormZeichnungStueckliste::SizeListSide()
         percent = m_listBeside ? 60 : 80;
     const int total = m_listBeside ? m_panelMain->width() : m_panelMain->height();
     const int drawing = int(std::lround(total * percent / 100.0));
-    m_splitter->setSizes({ drawing, std::max(0, total - drawing - kListSplitter) });
+    m_splitter->setSizes({ drawing, std::max(0, total - drawing - ListSplitterWidth) });
     ApplyColumnLayout();
 }
 

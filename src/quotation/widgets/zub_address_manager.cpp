@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-const QString Users = QuotationTable::Users;
+using QuotationTable::Users;
 const QString Addresses = QuotationTable::Addresses;
 const QString AddressFilter = u"!!Adressen(*.txt)|*.txt"_s;
 

@@ -4,6 +4,7 @@
 #include "quotation/zub_quotation_config_batch.h"
 
 #include "config/zub_config.h"
+#include "config/zub_config_routines.h"
 #include "controls/zub_sprach_edit.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/widgets/zub_file_dialogs.h"
@@ -33,11 +34,6 @@ namespace
 
 const QString BaseSection = u"QUOTATION\\CurrencyConfig"_s;
 const QString DealerSection = u"QUOTATION\\CurrencyConfigDealer"_s;
-
-QString Sub(const QString &key, const QString &name)
-{
-    return key + u'\\' + name;
-}
 
 } // namespace
 
@@ -266,10 +262,10 @@ void TFormPreiseConfig::LoadData()
     m_languages = catalogue->GetViewerLanguages(false);
     btnStandard->setVisible(PageKind == KindBase && !authoring);
     if (!authoring) {
-        ed_Wkz->setText(
-            quotation->ReadString(Sub(BaseSection, u"SelectedCurrency\\Wkz"_s), QString()));
-        ed_lkz->setText(
-            quotation->ReadString(Sub(BaseSection, u"SelectedCurrency\\Land"_s), QString()));
+        ed_Wkz->setText(quotation->ReadString(
+            ConfigSubKey(BaseSection, u"SelectedCurrency\\Wkz"_s), QString()));
+        ed_lkz->setText(quotation->ReadString(
+            ConfigSubKey(BaseSection, u"SelectedCurrency\\Land"_s), QString()));
     }
     const QString key = PageKind == KindBase ? QString::fromUtf16(QuotationLandCodesKey)
         : PageKind == KindDealer             ? QString::fromUtf16(QuotationDealerLandCodesKey)
@@ -302,9 +298,9 @@ void TFormPreiseConfig::SaveData()
     TZubConfig *quotation = GetSecondConfig();
     {
         TQuotationConfigBatch batch(*quotation);
-        m_list.SaveToConfig(*quotation, Sub(section, u"LandCodes"_s));
-        quotation->WriteString(Sub(section, u"SelectedCurrency\\Wkz"_s), ed_Wkz->text());
-        quotation->WriteString(Sub(section, u"SelectedCurrency\\Land"_s), ed_lkz->text());
+        m_list.SaveToConfig(*quotation, ConfigSubKey(section, u"LandCodes"_s));
+        quotation->WriteString(ConfigSubKey(section, u"SelectedCurrency\\Wkz"_s), ed_Wkz->text());
+        quotation->WriteString(ConfigSubKey(section, u"SelectedCurrency\\Land"_s), ed_lkz->text());
     }
     catalogue->WriteString(u"USER\\Preis\\aktwkz"_s, ed_Wkz->text());
     catalogue->WriteString(u"USER\\Preis\\aktlkz"_s, ed_lkz->text());

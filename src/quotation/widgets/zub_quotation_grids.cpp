@@ -28,7 +28,7 @@ namespace
 {
 
 const QString Orders = QuotationTable::Orders;
-const QString Users = QuotationTable::Users;
+using QuotationTable::Users;
 
 bool IsTimeField(const QString &field)
 {

@@ -32,7 +32,7 @@ namespace
 // Room beside the widest caption.
 constexpr int CaptionMargin = 20;
 // Help context of the form outside the authoring edition.
-constexpr int ViewerHelpContext = 5027;
+constexpr int CommonViewerHelpContext = 5027;
 
 QString SortKey(const QString &pageKey)
 {
@@ -157,7 +157,7 @@ TRelatedInfoCommonForm::TRelatedInfoCommonForm(TRelatedInfoBase *page)
     } catch (const QKException &) {
         config = nullptr; // no configuration yet: the viewer's help
     }
-    SetHelpContext(config != nullptr && config->IsAuthoringMode() ? 0 : ViewerHelpContext);
+    SetHelpContext(config != nullptr && config->IsAuthoringMode() ? 0 : CommonViewerHelpContext);
 }
 
 // The grid may have gone with a window that held the main panel.

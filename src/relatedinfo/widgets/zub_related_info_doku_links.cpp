@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr int PageHelpContext = 8017;
-constexpr int FormHelpContext = 5028;
+constexpr int DokuLinksPageHelpContext = 8017;
+constexpr int DokuLinksFormHelpContext = 5028;
 const QString DefaultSyncColumn = u"K_VER"_s;
 
 } // namespace
@@ -22,7 +22,7 @@ const QString DefaultSyncColumn = u"K_VER"_s;
 TRelatedInfoDokuLinks::TRelatedInfoDokuLinks(TZubForm *owner)
     : TRelatedInfoBaseExe(owner)
 {
-    HelpContext = PageHelpContext;
+    HelpContext = DokuLinksPageHelpContext;
     DetailFormClass = [](TRelatedInfoBase *page) { return new TRelatedInfoDokuLinksForm(page); };
 }
 
@@ -71,7 +71,7 @@ TRelatedInfoDokuLinksForm::TRelatedInfoDokuLinksForm(TRelatedInfoBase *page)
         config = nullptr; // no catalogue yet: no filter, the viewer's help
     }
     if (config == nullptr || !config->IsAuthoringMode())
-        SetHelpContext(FormHelpContext);
+        SetHelpContext(DokuLinksFormHelpContext);
     m_links->EmbedInto(PanelMain);
     resize(400, 300);
     InitForm();

@@ -24,8 +24,8 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr int PanelHelpContext = 5004;
-constexpr int PageHelpContext = 8017;
+constexpr int EDocuPanelHelpContext = 5004;
+constexpr int EDocuPageHelpContext = 8017;
 const QString LinkPrefix = u"Index"_s;
 
 } // namespace
@@ -64,7 +64,7 @@ TFormMechToEDocuPanel::TFormMechToEDocuPanel(QWidget *owner)
 
     resize(300, 250);
     InitForm();
-    SetHelpContext(PanelHelpContext);
+    SetHelpContext(EDocuPanelHelpContext);
 }
 
 TFormMechToEDocuPanel::~TFormMechToEDocuPanel()
@@ -178,7 +178,7 @@ void TFormMechToEDocuPanel::GridLinksLinkClick(const QString &href)
 TRelatedInfoEDocu::TRelatedInfoEDocu(TZubForm *owner)
     : TRelatedInfoBaseExe(owner)
 {
-    HelpContext = PageHelpContext;
+    HelpContext = EDocuPageHelpContext;
     DetailFormClass = [](TRelatedInfoBase *page) { return new TRelatedInfoEDocuForm(page); };
 }
 

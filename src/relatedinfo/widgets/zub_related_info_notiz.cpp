@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr int PageHelpContext = 8020;
-constexpr int FormHelpContext = 5031;
+constexpr int NotizPageHelpContext = 8020;
+constexpr int NotizFormHelpContext = 5031;
 
 QString AllLanguagesKey(const QString &pageKey)
 {
@@ -34,7 +34,7 @@ QString OverviewKey(const QString &pageKey)
 TRelatedInfoNotiz::TRelatedInfoNotiz(TZubForm *owner)
     : TRelatedInfoBaseExe(owner)
 {
-    HelpContext = PageHelpContext;
+    HelpContext = NotizPageHelpContext;
     DetailFormClass = [](TRelatedInfoBase *page) { return new TRelatedInfoNotizForm(page); };
 }
 
@@ -80,7 +80,7 @@ TRelatedInfoNotizForm::TRelatedInfoNotizForm(TRelatedInfoBase *page)
         config = nullptr; // no configuration yet: the viewer's help
     }
     if (config == nullptr || !config->IsAuthoringMode())
-        SetHelpContext(FormHelpContext);
+        SetHelpContext(NotizFormHelpContext);
     m_notes->EmbedInto(PanelMain);
     resize(400, 300);
     InitForm();

@@ -29,8 +29,8 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr int PageHelpContext = 8203;
-constexpr int OrderHelpContext = 5030;
+constexpr int SubstPageHelpContext = 8203;
+constexpr int SubstOrderHelpContext = 5030;
 constexpr int HintDelayMs = 200;
 
 bool FromVersion51(TZubConfig &config)
@@ -46,7 +46,7 @@ TRelatedInfoSubst::TRelatedInfoSubst(TZubForm *owner)
     : TRelatedInfoBaseExe(owner)
 {
     DetailFormClass = [](TRelatedInfoBase *page) { return new TRelatedInfoSubstForm(page); };
-    HelpContext = PageHelpContext;
+    HelpContext = SubstPageHelpContext;
 }
 
 TRelatedInfoSubst::~TRelatedInfoSubst() = default;
@@ -200,7 +200,7 @@ void TRelatedInfoSubstForm::FormCreate()
 
     resize(400, 300);
     InitForm();
-    SetHelpContext(OrderingAllowed() ? OrderHelpContext : 0);
+    SetHelpContext(OrderingAllowed() ? SubstOrderHelpContext : 0);
 }
 
 bool TRelatedInfoSubstForm::OrderingAllowed()

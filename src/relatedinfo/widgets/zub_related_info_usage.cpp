@@ -18,7 +18,7 @@ namespace
 {
 
 // Help context of the form outside the authoring edition.
-constexpr int ViewerHelpContext = 5029;
+constexpr int UsageViewerHelpContext = 5029;
 
 QString TopDownKey(const QString &pageKey)
 {
@@ -79,7 +79,7 @@ TRelatedInfoUsageForm::TRelatedInfoUsageForm(TRelatedInfoBase *page)
     } catch (const QKException &) {
         config = nullptr; // no configuration yet: the viewer's help
     }
-    SetHelpContext(config != nullptr && config->IsAuthoringMode() ? 0 : ViewerHelpContext);
+    SetHelpContext(config != nullptr && config->IsAuthoringMode() ? 0 : UsageViewerHelpContext);
 }
 
 TRelatedInfoUsageForm::~TRelatedInfoUsageForm() = default;

@@ -68,7 +68,7 @@ struct TFormUtilsState {
     QPoint lastCursorPos;
 };
 
-TFormUtilsState &State()
+TFormUtilsState &FormUtilsState()
 {
     static TFormUtilsState state;
     return state;
@@ -246,7 +246,7 @@ bool IsCommandNotBuilt(const QAction *command)
 
 void SetMainForm(QWidget *form)
 {
-    TFormUtilsState &s = State();
+    TFormUtilsState &s = FormUtilsState();
     if (s.mainForm != nullptr && s.appEvents != nullptr)
         s.mainForm->removeEventFilter(s.appEvents.data());
     s.mainForm = form;
@@ -259,7 +259,7 @@ void SetMainForm(QWidget *form)
 
 QWidget *GetMainForm()
 {
-    return State().mainForm.data();
+    return FormUtilsState().mainForm.data();
 }
 
 void UpdateMainForm()
@@ -354,7 +354,7 @@ QString GetFormTitle(const QWidget *form)
 
 QPoint GetCursorPosSafe()
 {
-    TFormUtilsState &s = State();
+    TFormUtilsState &s = FormUtilsState();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
         s.lastCursorPos = QCursor::pos();
     return s.lastCursorPos;
@@ -469,13 +469,13 @@ bool IsChildWindowOf(const QWidget *parent, const QWidget *window)
 void ProcessMessagesAndIdle()
 {
     QCoreApplication::processEvents();
-    if (IsRegistered(State().idleHandler, lcUiWidgets, "the application's idle work"))
-        State().idleHandler();
+    if (IsRegistered(FormUtilsState().idleHandler, lcUiWidgets, "the application's idle work"))
+        FormUtilsState().idleHandler();
 }
 
 void SetIdleHandler(std::function<void()> handler)
 {
-    State().idleHandler = std::move(handler);
+    FormUtilsState().idleHandler = std::move(handler);
 }
 
 void RestoreFocusToActiveControl()

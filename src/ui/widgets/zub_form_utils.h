@@ -2,7 +2,7 @@
 
 // Small routines used all over the user interface: tab order by position,
 // placement of windows, the application title, focus and visibility tests,
-// tool-bar helpers and a wait cursor.
+// tool-bar helpers, a wait cursor and the Return key.
 
 #include "foundation/gui/zub_open_document.h"
 #include "ui/zub_default_fonts.h"
@@ -17,6 +17,12 @@
 
 #include <functional>
 #include <memory>
+
+// The Return key or the keypad's Enter.
+inline bool IsReturnKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 class QAction;
 class QMenuBar;

@@ -7,6 +7,7 @@
 
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/text/zub_html_snippets.h"
+#include "foundation/text/zub_string_list.h"
 #include "foundation/text/zub_string_utils.h"
 #include "foundation/gui/zub_wide_gui.h"
 
@@ -24,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-const QString CrLf = u"\r\n"_s;
 
 // The classic flat look: the "Windows" style where Qt has it, else the
 // common style. One for the program, freed with the application.

@@ -27,7 +27,7 @@ struct TFormState {
     TContextHelpHandler contextHelp;
 };
 
-TFormState &State()
+TFormState &FormState()
 {
     static TFormState state;
     return state;
@@ -35,7 +35,7 @@ TFormState &State()
 
 void PruneModalForms()
 {
-    State().modalForms.removeIf([](const QPointer<TQKForm> &f) { return f.isNull(); });
+    FormState().modalForms.removeIf([](const QPointer<TQKForm> &f) { return f.isNull(); });
 }
 
 } // namespace
@@ -58,7 +58,7 @@ TQKForm::TQKForm(QWidget *owner, Qt::WindowFlags flags)
 
 TQKForm::~TQKForm()
 {
-    State().modalForms.removeAll(QPointer<TQKForm>(this));
+    FormState().modalForms.removeAll(QPointer<TQKForm>(this));
     PruneModalForms();
     if (m_inModalLoop && m_restoreAfterModal)
         RestoreApplication();
@@ -72,7 +72,7 @@ int TQKForm::ShowModal()
 int TQKForm::exec()
 {
     PruneModalForms();
-    State().modalForms.append(QPointer<TQKForm>(this));
+    FormState().modalForms.append(QPointer<TQKForm>(this));
     m_restoreAfterModal = false;
     m_inModalLoop = true;
     QPointer<TQKForm> self(this);
@@ -80,7 +80,7 @@ int TQKForm::exec()
     if (self.isNull())
         return result; // deleted on close; the destructor cleaned up
     m_inModalLoop = false;
-    State().modalForms.removeAll(self);
+    FormState().modalForms.removeAll(self);
     if (m_restoreAfterModal) {
         m_restoreAfterModal = false;
         RestoreApplication();
@@ -179,8 +179,8 @@ bool TQKForm::event(QEvent *event)
 void TQKForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (State().contextHelp)
-            State().contextHelp(this, GetHelpContext());
+        if (FormState().contextHelp)
+            FormState().contextHelp(this, GetHelpContext());
         else
             qCDebug(lcUiWidgets) << "no help for context" << GetHelpContext();
         event->accept();
@@ -216,7 +216,7 @@ QWidget *GetMainApplicationHandle()
 TQKForm *GetTopModalForm()
 {
     PruneModalForms();
-    const auto &forms = State().modalForms;
+    const auto &forms = FormState().modalForms;
     return forms.isEmpty() ? nullptr : forms.last().data();
 }
 
@@ -241,7 +241,7 @@ bool RepairModalFocus()
 
 void SetContextHelpHandler(TContextHelpHandler handler)
 {
-    State().contextHelp = std::move(handler);
+    FormState().contextHelp = std::move(handler);
 }
 
 #include "moc_zub_qkform.cpp"

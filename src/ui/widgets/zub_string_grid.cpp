@@ -6,6 +6,7 @@
 
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_html_snippets.h"
+#include "foundation/text/zub_string_list.h"
 #include "foundation/gui/zub_wide_gui.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-const QString CrLf = u"\r\n"_s;
 
 // The cell that showed the last hint, one for all grids.
 struct THintCell {

@@ -9,6 +9,8 @@
 
 #include "ui/widgets/zub_qkform.h"
 
+#include "foundation/gui/zub_wide_gui.h"
+
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QList>
@@ -70,13 +72,8 @@ inline constexpr quint32 TDCBF_CANCEL_BUTTON = 0x08;
 inline constexpr quint32 TDCBF_RETRY_BUTTON = 0x10;
 inline constexpr quint32 TDCBF_CLOSE_BUTTON = 0x20;
 
-// The ids the common buttons report.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
-inline constexpr int IDCLOSE = 8;
+// The common buttons report the ids of the message boxes (IDOK, IDCANCEL,
+// IDRETRY, IDYES, IDNO, IDCLOSE).
 
 // Icon codes: 100 + the icon's ordinal (101 warning, 102 question, 103 error,
 // 104 information, 106 shield; 100 and 105 show nothing).

@@ -8,6 +8,7 @@
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "foundation/io/zub_paths.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -39,13 +40,6 @@ QGroupBox *Group(QWidget *parent, const QString &name, const QString &title)
     auto *group = new QGroupBox(title, parent);
     group->setObjectName(name);
     return group;
-}
-
-QString WithoutTrailingSeparators(QString folder)
-{
-    while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder;
 }
 
 } // namespace

@@ -34,8 +34,7 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-constexpr QEvent::Type AutoStartEvent = QEvent::Type(QEvent::User + 0x725);
-const QString Asterisks = QString(54, u'*');
+constexpr QEvent::Type ManagerAutoStartEvent = QEvent::Type(QEvent::User + 0x725);
 
 QString Format(const QString &marked, const QString &value)
 {
@@ -117,12 +116,12 @@ void TFormupdateManager::showEvent(QShowEvent *event)
         PrepareEngine();
     UpdateStartButton();
     if (!Started)
-        QCoreApplication::postEvent(this, new QEvent(AutoStartEvent));
+        QCoreApplication::postEvent(this, new QEvent(ManagerAutoStartEvent));
 }
 
 void TFormupdateManager::customEvent(QEvent *event)
 {
-    if (event->type() != AutoStartEvent) {
+    if (event->type() != ManagerAutoStartEvent) {
         TZubUpdateManagerBase::customEvent(event);
         return;
     }
@@ -357,15 +356,15 @@ void TFormupdateManager::RunSelected()
     }
     if (Aborted) {
         Log(u" "_s, 0);
-        Log(Asterisks, 0);
+        Log(UpdateLogStars, 0);
         Log(TranslateW(u"!!Abbruch!"_s), 2);
-        Log(Asterisks, 0);
+        Log(UpdateLogStars, 0);
         Log(u" "_s, 0);
         SetStatus(TranslateW(u"!!Abbruch"_s));
     } else {
-        Log(Asterisks, 0);
+        Log(UpdateLogStars, 0);
         Log(TranslateW(u"!!Import beendet!"_s), 0);
-        Log(Asterisks, 0);
+        Log(UpdateLogStars, 0);
         Log(u" "_s, 0);
         // the reports go into the user's store before the unpacked folders go
         if (GetConfig()->ReadBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, false))

@@ -45,9 +45,8 @@ namespace
 {
 
 // The private message that runs the automatic start once the window shows.
-constexpr QEvent::Type AutoStartEvent = QEvent::Type(QEvent::User + 0x725);
+constexpr QEvent::Type NewManagerAutoStartEvent = QEvent::Type(QEvent::User + 0x725);
 
-const QString Asterisks = QString(54, u'*');
 const QString UpdateSwitch = u"UPDATE:"_s;
 
 TProgramRestart &Restart()
@@ -174,12 +173,12 @@ void TFormUpdateManagerNew::showEvent(QShowEvent *event)
         PrepareEngine();
     UpdateStartButton();
     if (!Started)
-        QCoreApplication::postEvent(this, new QEvent(AutoStartEvent));
+        QCoreApplication::postEvent(this, new QEvent(NewManagerAutoStartEvent));
 }
 
 void TFormUpdateManagerNew::customEvent(QEvent *event)
 {
-    if (event->type() == AutoStartEvent) {
+    if (event->type() == NewManagerAutoStartEvent) {
         if (!Started)
             AutoStart();
         return;
@@ -550,7 +549,7 @@ void TFormUpdateManagerNew::EngineLog(const QString &text, int kind)
 
 void TFormUpdateManagerNew::TreeLine(const QString &text, int kind)
 {
-    if (text.trimmed().isEmpty() || text == Asterisks)
+    if (text.trimmed().isEmpty() || text == UpdateLogStars)
         return;
     auto *node
         = m_currentNode != nullptr ? new QTreeWidgetItem(m_currentNode) : new QTreeWidgetItem(tree);

@@ -7,6 +7,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "foundation/gui/zub_open_document.h"
+#include "foundation/io/zub_paths.h"
 #include "foundation/text/zub_date_texts.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_translate.h"
@@ -29,13 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-QString WithoutTrailingSeparators(QString folder)
-{
-    while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder;
-}
 
 QString ReportOf(const QString &folder)
 {

@@ -44,11 +44,12 @@ const QString CustomPropertiesKey
     = u"DATABASE\\RelatedInfo\\Stueckliste\\CommonInfo\\CustomProperties"_s;
 
 // The kinds of the kind chooser in their order, with their bits.
-struct TKindEntry {
+struct THelpKindEntry {
     quint8 Kind;
     QStringView Caption;
 };
-constexpr TKindEntry KindEntries[] = {
+
+constexpr THelpKindEntry HelpKindEntries[] = {
     { tdkDatabase, u"!!Text aus Datenbank" },
     { tdkPartProperty, u"!!Text aus Teileeigenschaften" },
     { tdkFixedText, u"!!Fester Text" },
@@ -262,7 +263,7 @@ void TFormPrintPropertyDlgDataBaseFieldHelpDlg::LoadField(TPrintPropertyTextData
         offered &= quint8(~tdbPartProperty);
     AllowedKinds = offered;
     ComboArt->clear();
-    for (const TKindEntry &entry : KindEntries) {
+    for (const THelpKindEntry &entry : HelpKindEntries) {
         if (offered & KindBit(entry.Kind))
             ComboArt->addItem(TranslateW(entry.Caption.toString()), int(entry.Kind));
     }
