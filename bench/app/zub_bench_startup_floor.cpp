@@ -12,6 +12,7 @@
 #include "database/java/zub_java_runtime.h"
 #include "database/java/zub_jdbc.h"
 #include "database/zub_dbs_h2.h"
+#include "zub_bench_rows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,17 +48,7 @@ int main(int argc, char **argv)
         std::unique_ptr<TJDBCPreparedStatement> select
             = connection.PrepareStatement(u"SELECT * FROM KATALOG"_s);
         std::unique_ptr<TJDBCResultSet> rows = select->ExecuteQuery();
-        const int columns = rows->FieldCount();
-        QList<QStringList> table;
-        rows->EnsureStarted();
-        while (!rows->IsEof()) {
-            QStringList row;
-            row.reserve(columns);
-            for (int i = 0; i < columns; ++i)
-                row.append(rows->GetString(i));
-            table.append(row);
-            rows->Next();
-        }
+        const QList<QStringList> table = ReadRows(*rows);
         std::printf("%lld rows of KATALOG\n", static_cast<long long>(table.size()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_startup_floor: %s\n", e.what());

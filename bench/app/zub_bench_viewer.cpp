@@ -28,6 +28,7 @@
 #include "database/java/zub_java_bridge.h"
 #include "database/java/zub_jdbc.h"
 #include "database/zub_dbs_h2.h"
+#include "zub_bench_rows.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "search/widgets/zub_search_result_grid.h"
@@ -200,18 +201,7 @@ qsizetype ReadAll(
     for (int i = 0; i < parameters.size(); ++i)
         statement->SetString(i, parameters.at(i));
     std::unique_ptr<TJDBCResultSet> rows = statement->ExecuteQuery();
-    const int columns = rows->FieldCount();
-    QList<QStringList> table;
-    rows->EnsureStarted();
-    while (!rows->IsEof()) {
-        QStringList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(rows->GetString(i));
-        table.append(row);
-        rows->Next();
-    }
-    return table.size();
+    return ReadRows(*rows).size();
 }
 
 // --- the long parts list ------------------------------------------------------
