@@ -45,6 +45,14 @@ set(ZUB_UNITY_BATCH 8 CACHE STRING "Sources per unity batch of a test program")
 # processor time source by source, 105 s in batches of 8, 86 s in batches of 16),
 # and there are enough libraries to keep the processors busy.
 set(ZUB_UNITY_LIBRARY_BATCH 16 CACHE STRING "Sources per unity batch of a library")
+# The test programs' own code (the cases, their fixtures and the moc output of
+# their classes) is compiled without optimization: it is more than half of what
+# the build compiles, it runs briefly, and the libraries it tests keep the
+# optimization of the build type. A batch of the app's GUI tests took 62 s of
+# processor time at -O2 and 23 s at -O0. The precompiled header of the tests is
+# made with the same level, since the compiler takes it only then.
+set(ZUB_TEST_OPTIMIZATION "-O0" CACHE STRING
+    "Optimization of the test programs' own sources (empty: the build type's)")
 
 set(ZUB_PCH_STD
     <algorithm> <array> <atomic> <cmath> <cstring> <exception> <functional> <limits> <map>
@@ -90,6 +98,7 @@ function(_zub_pch_holder kind)
         file(WRITE "${source}" "// Builds the precompiled header of the test programs.\nint main() { return 0; }\n")
         add_executable(${holder} EXCLUDE_FROM_ALL "${source}")
         target_link_libraries(${holder} PRIVATE Qt6::Gui GTest::gtest)
+        zub_test_compile_options(${holder})
         set(headers ${ZUB_PCH_STD} ${ZUB_PCH_QT_GUI} ${ZUB_PCH_QT_WIDGETS} ${ZUB_PCH_PROJECT}
             ${ZUB_PCH_TEST})
     else()
@@ -177,7 +186,14 @@ function(zub_library_precompiled_headers target folder)
 endfunction()
 
 # The precompiled header and unity build of a test program of zub_add_test.
+function(zub_test_compile_options target)
+    if(ZUB_TEST_OPTIMIZATION)
+        target_compile_options(${target} PRIVATE ${ZUB_TEST_OPTIMIZATION})
+    endif()
+endfunction()
+
 function(zub_test_precompiled_headers target)
+    zub_test_compile_options(${target})
     if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
         _zub_pch_holder(tests)
         target_precompile_headers(${target} REUSE_FROM zub_pch_tests)
