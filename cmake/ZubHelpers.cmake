@@ -234,6 +234,9 @@ $<TARGET_GENEX_EVAL:${name},$<JOIN:$<TARGET_PROPERTY:${name},ZUB_TEST_PATHS>,
     zub_test_path(${name} ZUB_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data")
     zub_test_path(${name} ZUB_TEST_BINARY_DIR "${CMAKE_CURRENT_BINARY_DIR}")
     set(environment "QT_QPA_PLATFORM=offscreen")
+    if(ZUB_TEST_JAVA_OPTIONS AND "jvm" IN_LIST ARG_LABEL)
+        list(APPEND environment "JAVA_TOOL_OPTIONS=${ZUB_TEST_JAVA_OPTIONS}")
+    endif()
     if(ZUB_SANITIZE AND "jvm" IN_LIST ARG_LABEL)
         # The Java VM handles SIGSEGV and friends as part of its ordinary
         # work: the sanitizer leaves those signals to it, lets it install its

@@ -5,6 +5,7 @@
 #   ZUB_JAVA_JAR_DIR       the folder of the system's Java libraries (/usr/share/java)
 #   ZUB_H2_JAR             the H2 database engine's jar in that folder
 #   ZUB_ASAN_JVM_OPTIONS   the sanitizer options of the tests that start the VM
+#   ZUB_TEST_JAVA_OPTIONS  the VM options of the tests that start the VM
 #
 #   zub_link_java_signal_chaining(<target> [PUBLIC|PRIVATE|INTERFACE])
 #       Links libjsig.so into whatever executable ends up using <target>, always
@@ -57,6 +58,14 @@ set(CMAKE_LINK_LIBRARY_USING_ZUB_ALWAYS_NEEDED_SUPPORTED TRUE)
 # with these sanitizer options instead (zub_add_test).
 set(ZUB_ASAN_JVM_OPTIONS
     "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:verify_asan_link_order=0")
+
+# A test's VM runs briefly: the optimizing compiler, which the program's long
+# sessions pay back, took two thirds of the processor time of a suite of
+# catalogue writes (21 s with it, 7 s without, the same wall time). The tests
+# that start the VM run with the quick compiler alone (zub_add_test; the VM
+# reads JAVA_TOOL_OPTIONS and says so on standard error).
+set(ZUB_TEST_JAVA_OPTIONS "-XX:TieredStopAtLevel=1" CACHE STRING
+    "Java VM options of the tests that start the VM (empty: the VM's defaults)")
 
 function(zub_link_java_signal_chaining target)
     if(ZUB_SANITIZE)

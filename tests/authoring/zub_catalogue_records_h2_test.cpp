@@ -32,7 +32,11 @@ protected:
         ASSERT_TRUE(demo.Open({ .EditProject = [](TZubConfigXMLFast &file) {
             file.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
         } }));
+        // one write transaction: each write of its own takes the catalogue's
+        // write lock and reopens the database for writing
+        dbs.StartTransaction();
         AddOwnRows();
+        dbs.Commit();
         dbs.WriteKeyValue(u"SearchIndexKey"_s, u"Valid"_s);
     }
 
