@@ -31,10 +31,10 @@
 # check that every source includes what it uses; -DZUB_UNITY_BUILD=OFF alone
 # compiles each source on its own.
 #
-# Libraries and test programs are unity builds: their sources, the moc output
-# (and a test's generated path table) are compiled in batches as one source,
-# of ZUB_UNITY_LIBRARY_BATCH sources in a library and of ZUB_UNITY_BATCH in a
-# test program. A source whose names clash with another's in one batch is
+# Libraries and test programs are unity builds: their sources are compiled in
+# batches as one source, of ZUB_UNITY_LIBRARY_BATCH sources in a library and of
+# ZUB_UNITY_BATCH in a test program (the moc output and a test's generated path
+# table compile on their own). A source whose names clash with another's in one batch is
 # renamed, or the two share one helper; where that cannot be done it is left
 # out with SKIP_UNITY_BUILD_INCLUSION and a comment that says why.
 
@@ -210,8 +210,9 @@ function(_zub_unity_build target batch)
     if(NOT ZUB_UNITY_BUILD)
         return()
     endif()
-    set_target_properties(${target} PROPERTIES
-        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${batch})
+    # the batches are made once the folder has named all the target's sources
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER CALL _zub_unity_batches [[${target}]] [[${batch}]])")
     # A class in an anonymous namespace that is the base or a member of a
     # named class (a test's fixture, a private model) is no fault in its own
     # source; g++ warns about it in an included file, which every source of a
@@ -219,4 +220,61 @@ function(_zub_unity_build target batch)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
     endif()
+endfunction()
+
+# The batches are sources of our own, not CMake's unity build: CMake's include
+# each source by its absolute path, so that a batch reads differently in every
+# clone and the compiler cache serves none of them to another clone. Ours name
+# each source by its path from the batch's folder in the build tree, the same
+# in every clone with its build folder inside. The sources of a batch stay in
+# the target as headers; generated sources (made while building) compile on
+# their own.
+function(_zub_unity_batches target batch)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(sourceDir ${target} SOURCE_DIR)
+    get_target_property(binaryDir ${target} BINARY_DIR)
+    set(folder "${binaryDir}/${target}_unity")
+    set(members "")
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|cxx|cc)$")
+            continue()
+        endif()
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${sourceDir}")
+        get_source_file_property(skip "${path}" SKIP_UNITY_BUILD_INCLUSION)
+        get_source_file_property(generated "${path}" GENERATED)
+        if(NOT skip AND NOT generated)
+            list(APPEND members "${path}")
+        endif()
+    endforeach()
+    list(LENGTH members count)
+    if(count LESS 2)
+        return()
+    endif()
+    set(batches "")
+    set(content "")
+    set(inBatch 0)
+    set(index 0)
+    foreach(path IN LISTS members)
+        file(RELATIVE_PATH relative "${folder}" "${path}")
+        string(APPEND content "#include \"${relative}\"\n")
+        math(EXPR inBatch "${inBatch} + 1")
+        if(inBatch EQUAL batch)
+            _zub_write_unity_batch("${folder}/unity_${index}.cxx" "${content}")
+            list(APPEND batches "${folder}/unity_${index}.cxx")
+            set(content "")
+            set(inBatch 0)
+            math(EXPR index "${index} + 1")
+        endif()
+    endforeach()
+    if(inBatch GREATER 0)
+        _zub_write_unity_batch("${folder}/unity_${index}.cxx" "${content}")
+        list(APPEND batches "${folder}/unity_${index}.cxx")
+    endif()
+    set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batches})
+endfunction()
+
+# Written only when it changed, so that a new configure compiles nothing again.
+function(_zub_write_unity_batch file content)
+    file(CONFIGURE OUTPUT "${file}" CONTENT "// A unity batch (cmake/ZubPrecompiled.cmake).\n${content}" @ONLY)
 endfunction()
