@@ -628,6 +628,63 @@ TEST_F(Frame, RowIcons_HitTestAndIconColumnWidth)
     EXPECT_EQ(frame->Column(kName).Width, 90);
 }
 
+TEST_F(Frame, PendingIcons_TheRowsAboutToBePaintedAreHandedToTheOwnerFirst)
+{
+    QList<std::pair<int, int>> asked;
+    frame->OnPaintPendingRows = [&](TFormZeichnungStueckliste *, int first, int last) {
+        asked.append({ first, last });
+        for (int r = first; r <= last; ++r)
+            frame->GetRow(r)->IconsPending = false;
+    };
+    for (int r = 0; r < frame->RowCount(); ++r)
+        frame->GetRow(r)->IconsPending = true;
+    QTableView &grid = *frame->GridListe();
+    // the first row fills the view: the others are out of it
+    grid.setRowHeight(0, grid.viewport()->height());
+    grid.viewport()->grab();
+    EXPECT_EQ(asked, (QList<std::pair<int, int>> { { 0, 0 } }));
+    EXPECT_TRUE(frame->GetRow(1)->IconsPending);
+
+    grid.viewport()->grab();
+    EXPECT_EQ(asked.size(), 1) << "no pending row in view: the owner is not asked again";
+
+    grid.scrollToBottom();
+    grid.viewport()->grab();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.last().second, frame->RowCount() - 1);
+    EXPECT_FALSE(frame->GetRow(frame->RowCount() - 1)->IconsPending);
+}
+
+namespace
+{
+
+// The window that shows a form's progress reports.
+class TProgressOwner : public TZubForm
+{
+public:
+    void ShowProgress(int position, int max) override { Reports.append({ position, max }); }
+    QList<std::pair<int, int>> Reports;
+};
+
+} // namespace
+
+TEST(FrameProgress, ShownFromTheFirstStepOnAndEndedOnlyWhenShown)
+{
+    TProgressOwner owner;
+    auto *frame = new TFormZeichnungStueckliste(&owner);
+    frame->SetProgressMaximum(1000);
+    frame->StartProgress();
+    frame->EndProgress();
+    EXPECT_TRUE(owner.Reports.isEmpty()) << "a load within a moment shows no progress";
+
+    frame->StartProgress();
+    frame->StepProgress(200);
+    frame->StepProgress(400);
+    frame->EndProgress();
+    EXPECT_EQ(
+        owner.Reports, (QList<std::pair<int, int>> { { 200, 1000 }, { 400, 1000 }, { -1, -1 } }));
+}
+
 TEST_F(Frame, Layout_SharesAndListPlaceLiveInTheUserSettings)
 {
     TZubUserSettings settings;
