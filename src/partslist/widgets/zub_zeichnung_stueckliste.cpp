@@ -46,6 +46,15 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// The lines of a display text once its HTML is removed. Only a CR, a <br>
+// or a character reference can give it a line break.
+int DisplayLineCount(const QString &text)
+{
+    if (!text.contains(u'\r') && !text.contains(u"<br>"_s) && !text.contains(u"&#"_s))
+        return 1;
+    return int(HtmlToText(text).count(u"\r\n"_s)) + 1;
+}
+
 QImage NamedPicture(const QString &name)
 {
     QImage png;
@@ -511,8 +520,7 @@ void TFormZeichnungStueckliste::FillGrid()
         row.LineCount = 1;
         for (int c = 0; c < m_columns.Count(); ++c) {
             if (m_columns.GetItem(c)->Visible)
-                row.LineCount
-                    = std::max(row.LineCount, int(HtmlToText(row.Text(c)).count(u"\r\n"_s)) + 1);
+                row.LineCount = std::max(row.LineCount, DisplayLineCount(row.Text(c)));
         }
         if (row.LineCount > 1)
             m_grid->setRowHeight(r, row.LineCount * metrics.height() + 4);
