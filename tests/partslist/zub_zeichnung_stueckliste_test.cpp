@@ -658,6 +658,44 @@ TEST_F(Frame, PendingIcons_TheRowsAboutToBePaintedAreHandedToTheOwnerFirst)
 namespace
 {
 
+// The box of the dark pixels of the image's part, relative to it.
+QRect InkBox(const QImage &image, const QRect &part)
+{
+    QRect box;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x - part.left(), y - part.top(), 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+TEST_F(Frame, PlainHtmlCells_LookAsTheLaidOutDocumentOfTheSameText)
+{
+    // a text in one run, drawn directly, and the same text in a span, laid out
+    frame->SetCellText(kName, 0, u"<html>Bolt&#160;M8x20 long</html>"_s);
+    frame->SetCellText(kName, 1, u"<html><span>Bolt&#160;M8x20 long</span></html>"_s);
+    QTableView &grid = *frame->GridListe();
+    grid.setColumnWidth(kName, 200);
+    const QImage drawn = grid.viewport()->grab().toImage();
+    const QRect plain = grid.visualRect(grid.model()->index(0, kName)).adjusted(0, 0, -1, -1);
+    const QRect laidOut = grid.visualRect(grid.model()->index(1, kName)).adjusted(0, 0, -1, -1);
+    const QRect plainInk = InkBox(drawn, plain);
+    const QRect laidOutInk = InkBox(drawn, laidOut);
+    ASSERT_FALSE(plainInk.isEmpty());
+    ASSERT_FALSE(laidOutInk.isEmpty());
+    EXPECT_LE(std::abs(plainInk.left() - laidOutInk.left()), 1);
+    EXPECT_LE(std::abs(plainInk.right() - laidOutInk.right()), 1);
+    EXPECT_LE(std::abs(plainInk.top() - laidOutInk.top()), 1);
+    EXPECT_LE(std::abs(plainInk.bottom() - laidOutInk.bottom()), 1);
+}
+
+namespace
+{
+
 // The window that shows a form's progress reports.
 class TProgressOwner : public TZubForm
 {
