@@ -673,6 +673,30 @@ QRect InkBox(const QImage &image, const QRect &part)
 
 } // namespace
 
+TEST_F(Frame, LineCount_TheLineBreaksOfTheShownTextsWithoutTheirHtml)
+{
+    const struct {
+        QString text;
+        int lines;
+    } cases[] = {
+        { u"<html>Bolt&#160;M8</html>"_s, 1 },
+        { u"<html>Bolt<br>M8<br>long</html>"_s, 3 },
+        { u"<html>Bolt&#13;&#10;M8</html>"_s, 2 },
+        { u"Bolt\r\nM8"_s, 2 },
+    };
+    ASSERT_EQ(frame->RowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        frame->SetCellText(kName, r, cases[r].text);
+    frame->FillGrid();
+    const int lineHeight = QFontMetrics(frame->GridListe()->font()).height();
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(frame->GetRow(r)->LineCount, cases[r].lines) << cases[r].text.toStdString();
+        if (cases[r].lines > 1) {
+            EXPECT_EQ(frame->GridListe()->rowHeight(r), cases[r].lines * lineHeight + 4);
+        }
+    }
+}
+
 TEST_F(Frame, PlainHtmlCells_LookAsTheLaidOutDocumentOfTheSameText)
 {
     // a text in one run, drawn directly, and the same text in a span, laid out

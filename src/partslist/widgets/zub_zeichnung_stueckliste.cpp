@@ -47,10 +47,11 @@ namespace
 {
 
 // The lines of a display text once its HTML is removed. Only a CR, a <br>
-// or a character reference can give it a line break.
+// or a character reference to a CR ("&#13;", "&#013;" ...) can give it a
+// line break.
 int DisplayLineCount(const QString &text)
 {
-    if (!text.contains(u'\r') && !text.contains(u"<br>"_s) && !text.contains(u"&#"_s))
+    if (!text.contains(u'\r') && !text.contains(u"<br>"_s) && !text.contains(u"13;"_s))
         return 1;
     return int(HtmlToText(text).count(u"\r\n"_s)) + 1;
 }
