@@ -187,9 +187,15 @@ void FillInternalFieldsFromTable(
 void ReadTableFieldsFromRow(TZubDbsBase &database, TZubQueryHandle query, const QString &table,
     TZubRecord &record, const TStuecklistenFelder &layout)
 {
-    record.Clear();
     TZubRecord row;
     database.AbfrageGetRecord(query, row);
+    ReadTableFieldsFromRow(row, table, record, layout);
+}
+
+void ReadTableFieldsFromRow(const TZubRecord &row, const QString &table, TZubRecord &record,
+    const TStuecklistenFelder &layout)
+{
+    record.Clear();
     const QString prefix = table + u'.';
     for (int i = 0; i < layout.Count(); ++i) {
         const TStuecklistenFeld *column = layout.GetFeld(i);

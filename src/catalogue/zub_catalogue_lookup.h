@@ -62,6 +62,10 @@ void FillInternalFieldsFromTable(
 // query's column of the same position under the field's name.
 void ReadTableFieldsFromRow(TZubDbsBase &database, TZubQueryHandle query, const QString &table,
     TZubRecord &record, const TStuecklistenFelder &layout);
+// The same from the query's row read once (AbfrageGetRecord), so that a row
+// split into several tables is read from the database only once.
+void ReadTableFieldsFromRow(const TZubRecord &row, const QString &table, TZubRecord &record,
+    const TStuecklistenFelder &layout);
 
 // The preferred pool drawing of the key: wanted usage "3D" prefers 3D, 2D,
 // "PR"; empty prefers 2D, "PR", 3D; "PR" prefers "PR", 2D, 3D. A row in

@@ -150,18 +150,21 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
 
     qint64 lastProgress = ClockMs();
     int taken = 0;
+    TZubRecord joined;
     while (!m_database.AbfrageEof(query)) {
         ++taken;
         if (Hooks.Progress && ClockMs() - lastProgress >= ProgressIntervalMs) {
             lastProgress = ClockMs();
             Hooks.Progress(taken);
         }
+        // the row is read once and split into its three tables
+        m_database.AbfrageGetRecord(query, joined);
         TZubRecord katalog;
         TZubRecord mat;
         TZubRecord preise;
-        ReadTableFieldsFromRow(m_database, query, Katalog, katalog, mainList);
-        ReadTableFieldsFromRow(m_database, query, Mat, mat, mainList);
-        ReadTableFieldsFromRow(m_database, query, Preise, preise, mainList);
+        ReadTableFieldsFromRow(joined, Katalog, katalog, mainList);
+        ReadTableFieldsFromRow(joined, Mat, mat, mainList);
+        ReadTableFieldsFromRow(joined, Preise, preise, mainList);
 
         bool skip = false;
         if (recordFilter)

@@ -5,10 +5,7 @@
 void TStueckRow::Resize(int columns)
 {
     columns = std::max(columns, 0);
-    while (Values.size() < columns)
-        Values.append(QString());
-    while (Texts.size() < columns)
-        Texts.append(QString());
+    // new columns are empty texts
     Values.resize(columns);
     Texts.resize(columns);
 }

@@ -1,25 +1,77 @@
 #include "partslist/zub_stueck_sort.h"
 
 #include "foundation/text/zub_html_snippets.h"
+#include "foundation/text/zub_wide_strings.h"
 
 #include <utility>
 
+namespace
+{
+
+bool IsNaturalKind(quint8 compareKind)
+{
+    return compareKind >= 2 && compareKind <= 5;
+}
+
+} // namespace
+
 TStueckRowSortObject::TStueckRowSortObject(TStueckRowList &rows, const TColDescriptions &columns)
     : m_rows(rows)
-    , m_columns(columns)
 {
+    int maxPosition = -1;
     for (int c = 0; c < columns.Count(); ++c)
-        m_maxPosition = std::max(m_maxPosition, columns.GetItem(c)->SortPosition);
+        maxPosition = std::max(maxPosition, columns.GetItem(c)->SortPosition);
+    for (int position = 0; position <= maxPosition; ++position) {
+        for (int c = 0; c < columns.Count(); ++c) {
+            const TColDescription &column = *columns.GetItem(c);
+            if (column.SortPosition == position)
+                m_keyColumns.push_back({ c, column.CompareKind, column.Descending });
+        }
+    }
+    if (m_keyColumns.empty())
+        return;
+    m_keys.reserve(m_rows.size());
+    for (const auto &row : m_rows) {
+        TRowKeys keys;
+        keys.Texts.reserve(qsizetype(m_keyColumns.size()));
+        for (const TKeyColumn &column : m_keyColumns) {
+            const QString text = SortText(*row, column.Column, column.CompareKind);
+            keys.Texts.append(IsNaturalKind(column.CompareKind) ? MakeNaturalSortKey(text) : text);
+        }
+        keys.Seqnr = MakeNaturalSortKey(row->Value(PartsColumn::KSeqnr));
+        keys.Lfdnr = MakeNaturalSortKey(row->Value(PartsColumn::KLfdnr));
+        m_keys.push_back(std::move(keys));
+    }
 }
 
 int TStueckRowSortObject::Compare(int first, int second)
 {
-    return CompareRows(*m_rows.at(size_t(first)), *m_rows.at(size_t(second)));
+    if (m_keyColumns.empty())
+        return 0;
+    const TRowKeys &a = m_keys.at(size_t(first));
+    const TRowKeys &b = m_keys.at(size_t(second));
+    const auto sign = [](int result) { return result < 0 ? -1 : (result > 0 ? 1 : 0); };
+    for (size_t k = 0; k < m_keyColumns.size(); ++k) {
+        const TKeyColumn &column = m_keyColumns[k];
+        // natural keys compare as CompareTexts compares them
+        int result = IsNaturalKind(column.CompareKind)
+            ? sign(WideCompareText(a.Texts.at(qsizetype(k)), b.Texts.at(qsizetype(k))))
+            : CompareTexts(a.Texts.at(qsizetype(k)), b.Texts.at(qsizetype(k)), column.CompareKind);
+        if (result == 0)
+            result = sign(WideCompareText(a.Seqnr, b.Seqnr));
+        if (result == 0)
+            result = sign(WideCompareText(a.Lfdnr, b.Lfdnr));
+        if (result != 0)
+            return column.Descending ? -result : result;
+    }
+    return 0;
 }
 
 void TStueckRowSortObject::Exchange(int first, int second)
 {
     std::swap(m_rows.at(size_t(first)), m_rows.at(size_t(second)));
+    if (!m_keys.empty())
+        std::swap(m_keys.at(size_t(first)), m_keys.at(size_t(second)));
 }
 
 QString TStueckRowSortObject::SortText(const TStueckRow &row, int column, quint8 compareKind)
@@ -31,30 +83,6 @@ QString TStueckRowSortObject::SortText(const TStueckRow &row, int column, quint8
     if (text.isEmpty())
         text = row.Value(column);
     return text;
-}
-
-int TStueckRowSortObject::CompareRows(const TStueckRow &a, const TStueckRow &b)
-{
-    for (int position = 0; position <= m_maxPosition; ++position) {
-        for (int c = 0; c < m_columns.Count(); ++c) {
-            const TColDescription &column = *m_columns.GetItem(c);
-            if (column.SortPosition != position)
-                continue;
-            int result = CompareTexts(SortText(a, c, column.CompareKind),
-                SortText(b, c, column.CompareKind), column.CompareKind);
-            if (result == 0) {
-                result = CompareTexts(
-                    a.Value(PartsColumn::KSeqnr), b.Value(PartsColumn::KSeqnr), SortNatural);
-            }
-            if (result == 0) {
-                result = CompareTexts(
-                    a.Value(PartsColumn::KLfdnr), b.Value(PartsColumn::KLfdnr), SortNatural);
-            }
-            if (result != 0)
-                return column.Descending ? -result : result;
-        }
-    }
-    return 0;
 }
 
 void MoveSortColumnFirst(TColDescriptions &columns, int column)

@@ -8,6 +8,10 @@
 
 #include "foundation/containers/zub_sort.h"
 
+#include <vector>
+
+// The rows' sort texts (and their natural keys) are made once, when the
+// sort object is made, and move with their rows.
 class TStueckRowSortObject : public TSortObject
 {
 public:
@@ -17,17 +21,29 @@ public:
     int Compare(int first, int second) override;
     void Exchange(int first, int second) override;
 
-    int CompareRows(const TStueckRow &a, const TStueckRow &b);
-
     // The text a column sorts by: the display text without HTML; for
     // compare kind 5 when that is empty the picture the display text names;
     // when still empty the raw value.
     static QString SortText(const TStueckRow &row, int column, quint8 compareKind);
 
 private:
+    // A sort column, in the order of the sort positions.
+    struct TKeyColumn {
+        int Column = 0;
+        quint8 CompareKind = 0;
+        bool Descending = false;
+    };
+    // What a row is compared by: per key column its sort text (its natural
+    // key for the natural kinds), then the natural keys of K_SEQNR and K_LFDNR.
+    struct TRowKeys {
+        QStringList Texts;
+        QString Seqnr;
+        QString Lfdnr;
+    };
+
     TStueckRowList &m_rows;
-    const TColDescriptions &m_columns;
-    int m_maxPosition = -1;
+    std::vector<TKeyColumn> m_keyColumns;
+    std::vector<TRowKeys> m_keys;
 };
 
 // A header click: the column becomes the first sort key (the columns that

@@ -180,6 +180,27 @@ TEST_F(StdStueckListe, ShowModule_LoadsFirstSheetAndLinksOnlyForHeldKeys)
     EXPECT_FALSE(form.Frame()->GetRow(Row(u"00002"_s))->NotOnDrawing);
 }
 
+TEST_F(StdStueckListe, ShowModule_APartsLinkHintShowsTheFieldsMarkedForLinks)
+{
+    TFormStdStueckListe &form = ShowTest();
+    TGearLink *link = form.Frame()->Viewer()->FindLink(u"3"_s);
+    ASSERT_NE(link, nullptr);
+    const TStueckRow &row
+        = *form.Frame()->GetRow(form.Frame()->FirstRowsByLinkKey().value(u"3"_s));
+    const TEbenenDaten &layout = form.Layout();
+    QString expected;
+    for (int f = 0; f < layout.Count(); ++f) {
+        if (!layout.GetFeld(f)->InLinks)
+            continue;
+        const int column = PartsColumn::FirstLayoutColumn + f;
+        const QString caption = form.Frame()->Column(column).Caption;
+        expected += u"<br>"_s + (caption.isEmpty() ? QString() : caption.toHtmlEscaped() + u": "_s)
+            + row.Text(column);
+    }
+    ASSERT_FALSE(expected.isEmpty()) << "the demo level marks fields for links";
+    EXPECT_EQ(link->Hint, u"<html>"_s + expected + u"</html>"_s);
+}
+
 TEST_F(StdStueckListe, ShowModule_WithoutDrawingsShowsNoSheets)
 {
     TFormStdStueckListe &form = ShowTest(1);

@@ -121,6 +121,34 @@ TEST_F(StueckListForm, IdleWorkGivesEveryRowItsIcons)
     EXPECT_TRUE(frame.GetRow(0)->IconsPending);
 }
 
+TEST_F(StueckListForm, RowsComeIntoViewWithTheirIcons)
+{
+    auto form = NewForm();
+    form->show();
+    form->SetOrderEnabled(true);
+    form->LoadPartsList(0, nullptr, false);
+    TFormZeichnungStueckliste &frame = *form->Frame();
+    frame.FillGrid();
+    ASSERT_EQ(frame.RowCount(), 3);
+    QTableView &grid = *frame.GridListe();
+    // the first row fills the view: the others are out of it
+    grid.setRowHeight(0, grid.viewport()->height());
+    const QImage drawn = grid.viewport()->grab().toImage();
+    ASSERT_FALSE(drawn.isNull());
+
+    const TStueckRow &shown = *frame.GetRow(0);
+    EXPECT_FALSE(shown.IconsPending);
+    EXPECT_EQ(IconNames(shown).value(0), u"ImgBauteil"_s);
+    EXPECT_GE(grid.columnWidth(0), shown.IconWidth() + 10) << "the icon column fits them";
+    EXPECT_TRUE(frame.GetRow(1)->IconsPending) << "rows out of view wait for the idle work";
+    EXPECT_TRUE(frame.GetRow(2)->IconsPending);
+    EXPECT_TRUE(form->IconsPending());
+
+    EXPECT_GE(IdleUntilDone(*form), 1);
+    EXPECT_FALSE(frame.GetRow(2)->IconsPending);
+    EXPECT_EQ(IconNames(*frame.GetRow(0)), IconNames(shown));
+}
+
 TEST_F(StueckListForm, ConfiguredOrderPutsItsKindsFirst)
 {
     auto form = NewForm();

@@ -128,6 +128,23 @@ TEST(StueckSort, SecondHeaderClick_ReversesAndTiesFollowTheDirection)
     EXPECT_EQ(Order(rows), (QStringList { u"4"_s, u"1"_s, u"2"_s, u"3"_s }));
 }
 
+TEST(StueckSort, ALongShuffledList_EndsInNaturalOrder)
+{
+    // enough rows for the heap sort to move every row several times
+    QList<RowSetup> setups;
+    for (int i = 0; i < 60; ++i) {
+        const int n = (i * 37) % 60;
+        setups.append({ u"P"_s + QString::number(n / 2), QString(), QString::number(n) });
+    }
+    TStueckRowList rows = MakeRows(setups);
+    TColDescriptions columns = Columns(2);
+    TStueckRowSortObject(rows, columns).Sort();
+    QStringList expected;
+    for (int n = 0; n < 60; ++n)
+        expected.append(QString::number(n));
+    EXPECT_EQ(Order(rows), expected);
+}
+
 TEST(StueckSort, HeaderClick_MovesOnlyTheKeysBeforeTheOldPosition)
 {
     TColDescriptions columns;

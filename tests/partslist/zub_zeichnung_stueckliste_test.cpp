@@ -628,6 +628,125 @@ TEST_F(Frame, RowIcons_HitTestAndIconColumnWidth)
     EXPECT_EQ(frame->Column(kName).Width, 90);
 }
 
+TEST_F(Frame, PendingIcons_TheRowsAboutToBePaintedAreHandedToTheOwnerFirst)
+{
+    QList<std::pair<int, int>> asked;
+    frame->OnPaintPendingRows = [&](TFormZeichnungStueckliste *, int first, int last) {
+        asked.append({ first, last });
+        for (int r = first; r <= last; ++r)
+            frame->GetRow(r)->IconsPending = false;
+    };
+    for (int r = 0; r < frame->RowCount(); ++r)
+        frame->GetRow(r)->IconsPending = true;
+    QTableView &grid = *frame->GridListe();
+    // the first row fills the view: the others are out of it
+    grid.setRowHeight(0, grid.viewport()->height());
+    grid.viewport()->grab();
+    EXPECT_EQ(asked, (QList<std::pair<int, int>> { { 0, 0 } }));
+    EXPECT_TRUE(frame->GetRow(1)->IconsPending);
+
+    grid.viewport()->grab();
+    EXPECT_EQ(asked.size(), 1) << "no pending row in view: the owner is not asked again";
+
+    grid.scrollToBottom();
+    grid.viewport()->grab();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.last().second, frame->RowCount() - 1);
+    EXPECT_FALSE(frame->GetRow(frame->RowCount() - 1)->IconsPending);
+}
+
+namespace
+{
+
+// The box of the dark pixels of the image's part, relative to it.
+QRect InkBox(const QImage &image, const QRect &part)
+{
+    QRect box;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x - part.left(), y - part.top(), 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+TEST_F(Frame, LineCount_TheLineBreaksOfTheShownTextsWithoutTheirHtml)
+{
+    const struct {
+        QString text;
+        int lines;
+    } cases[] = {
+        { u"<html>Bolt&#160;M8</html>"_s, 1 },
+        { u"<html>Bolt<br>M8<br>long</html>"_s, 3 },
+        { u"<html>Bolt&#13;&#10;M8</html>"_s, 2 },
+        { u"Bolt\r\nM8"_s, 2 },
+    };
+    ASSERT_EQ(frame->RowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        frame->SetCellText(kName, r, cases[r].text);
+    frame->FillGrid();
+    const int lineHeight = QFontMetrics(frame->GridListe()->font()).height();
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(frame->GetRow(r)->LineCount, cases[r].lines) << cases[r].text.toStdString();
+        if (cases[r].lines > 1) {
+            EXPECT_EQ(frame->GridListe()->rowHeight(r), cases[r].lines * lineHeight + 4);
+        }
+    }
+}
+
+TEST_F(Frame, PlainHtmlCells_LookAsTheLaidOutDocumentOfTheSameText)
+{
+    // a text in one run, drawn directly, and the same text in a span, laid out
+    frame->SetCellText(kName, 0, u"<html>Bolt&#160;M8x20 long</html>"_s);
+    frame->SetCellText(kName, 1, u"<html><span>Bolt&#160;M8x20 long</span></html>"_s);
+    QTableView &grid = *frame->GridListe();
+    grid.setColumnWidth(kName, 200);
+    const QImage drawn = grid.viewport()->grab().toImage();
+    const QRect plain = grid.visualRect(grid.model()->index(0, kName)).adjusted(0, 0, -1, -1);
+    const QRect laidOut = grid.visualRect(grid.model()->index(1, kName)).adjusted(0, 0, -1, -1);
+    const QRect plainInk = InkBox(drawn, plain);
+    const QRect laidOutInk = InkBox(drawn, laidOut);
+    ASSERT_FALSE(plainInk.isEmpty());
+    ASSERT_FALSE(laidOutInk.isEmpty());
+    EXPECT_LE(std::abs(plainInk.left() - laidOutInk.left()), 1);
+    EXPECT_LE(std::abs(plainInk.right() - laidOutInk.right()), 1);
+    EXPECT_LE(std::abs(plainInk.top() - laidOutInk.top()), 1);
+    EXPECT_LE(std::abs(plainInk.bottom() - laidOutInk.bottom()), 1);
+}
+
+namespace
+{
+
+// The window that shows a form's progress reports.
+class TProgressOwner : public TZubForm
+{
+public:
+    void ShowProgress(int position, int max) override { Reports.append({ position, max }); }
+    QList<std::pair<int, int>> Reports;
+};
+
+} // namespace
+
+TEST(FrameProgress, ShownFromTheFirstStepOnAndEndedOnlyWhenShown)
+{
+    TProgressOwner owner;
+    auto *frame = new TFormZeichnungStueckliste(&owner);
+    frame->SetProgressMaximum(1000);
+    frame->StartProgress();
+    frame->EndProgress();
+    EXPECT_TRUE(owner.Reports.isEmpty()) << "a load within a moment shows no progress";
+
+    frame->StartProgress();
+    frame->StepProgress(200);
+    frame->StepProgress(400);
+    frame->EndProgress();
+    EXPECT_EQ(
+        owner.Reports, (QList<std::pair<int, int>> { { 200, 1000 }, { 400, 1000 }, { -1, -1 } }));
+}
+
 TEST_F(Frame, Layout_SharesAndListPlaceLiveInTheUserSettings)
 {
     TZubUserSettings settings;

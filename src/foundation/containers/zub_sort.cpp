@@ -35,7 +35,13 @@ void AppendDigitSegment(QString &key, const QString &segment)
     int value = segment.toInt();
     if (value > 0 && EndsWithMinusSign(key))
         value = 100000000 - value;
-    key += QStringLiteral("%1").arg(value, 8, 10, QLatin1Char('0'));
+    // eight digits, leading zeros
+    char16_t digits[8];
+    for (int i = 7; i >= 0; --i) {
+        digits[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    key.append(QStringView(digits, 8));
 }
 
 } // namespace

@@ -1152,6 +1152,19 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
     const TEbenenDaten &layout = Layout();
     const QColor none = QColor::fromRgba(0x1FFFFFFF);
     const QHash<QString, int> rowOfKey = frame.FirstRowsByLinkKey();
+    // the fields a part's hint shows: their columns and the start of their
+    // lines, made once for all links
+    QList<std::pair<int, QString>> hintFields;
+    for (int f = 0; f < layout.Count(); ++f) {
+        if (!layout.GetFeld(f)->InLinks)
+            continue;
+        const int column = PartsColumn::FirstLayoutColumn + f;
+        const QString caption = frame.Column(column).Caption;
+        QString start = u"<br>"_s;
+        if (!caption.isEmpty())
+            start += caption.toHtmlEscaped() + u": "_s;
+        hintFields.append({ column, start });
+    }
     for (int i = 0; i < links.Count(); ++i) {
         const TZubRecord &link = *links.GetRecord(i);
         if (link.ValueOrEmpty(u"L_SPRACH"_s) != language
@@ -1193,17 +1206,8 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
             const TStueckRow *row = frame.GetRow(found.value());
             assembly = row->Value(PartsColumn::KArt).isEmpty();
             QString text;
-            for (int f = 0; f < layout.Count(); ++f) {
-                const TStuecklistenFeld &field = *layout.GetFeld(f);
-                if (!field.InLinks)
-                    continue;
-                const int column = PartsColumn::FirstLayoutColumn + f;
-                const QString caption = frame.Column(column).Caption;
-                text += u"<br>"_s;
-                if (!caption.isEmpty())
-                    text += caption.toHtmlEscaped() + u": "_s;
-                text += row->Text(column);
-            }
+            for (const auto &[column, start] : std::as_const(hintFields))
+                text += start + row->Text(column);
             if (!text.isEmpty())
                 hint = u"<html>"_s + text + u"</html>"_s;
         }

@@ -2,6 +2,8 @@
 
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 
+#include "foundation/text/zub_html_snippets.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFont>
@@ -103,6 +105,50 @@ void TStueckGridModel::RowsChanged()
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
 }
 
+namespace
+{
+
+// The document margin of the cells.
+constexpr int CellMargin = 2;
+
+// The text of a cell whose HTML is one plain run: "<html>", text without
+// markup (numeric character references at most) whose blanks HTML would
+// not collapse, "</html>". Such a cell is drawn as that text, without
+// laying out a document; false for any other.
+bool PlainCellText(const QString &html, QString &text)
+{
+    static const QString open = u"<html>"_s;
+    static const QString close = u"</html>"_s;
+    if (html.size() < open.size() + close.size() || !html.startsWith(open)
+        || !html.endsWith(close))
+        return false;
+    const QStringView body
+        = QStringView(html).mid(open.size(), html.size() - open.size() - close.size());
+    if (!body.isEmpty() && (body.front() == u' ' || body.back() == u' '))
+        return false;
+    bool references = false;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body[i];
+        if (c == u'<' || c == u'>' || c == u'\t' || c == u'\r' || c == u'\n'
+            || (c == u' ' && body[i - 1] == u' '))
+            return false;
+        if (c == u'&') {
+            // "&#" digits ";" only
+            qsizetype end = i + 2;
+            while (end < body.size() && body[end].isDigit())
+                ++end;
+            if (i + 1 >= body.size() || body[i + 1] != u'#' || end == i + 2
+                || end >= body.size() || body[end] != u';')
+                return false;
+            references = true;
+        }
+    }
+    text = references ? HtmlToText(html) : body.toString();
+    return true;
+}
+
+} // namespace
+
 TStueckHtmlDelegate::TStueckHtmlDelegate(TFormZeichnungStueckliste *frame)
     : QStyledItemDelegate(frame)
     , m_frame(frame)
@@ -132,10 +178,23 @@ void TStueckHtmlDelegate::paint(
                 painter->drawImage(QPoint(opt.rect.left() + icon.Position, top), icon.Picture);
             }
         }
+    } else if (QString plain; !text.isEmpty() && PlainCellText(text, plain)) {
+        // as the document below draws it: from its margin on, one line
+        const bool selected = (opt.state & QStyle::State_Selected) != 0;
+        QColor color = selected ? opt.palette.color(QPalette::HighlightedText)
+                                : opt.palette.color(QPalette::Text);
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        if (!selected && foreground.canConvert<QColor>())
+            color = foreground.value<QColor>();
+        painter->setPen(color);
+        painter->setFont(opt.font);
+        painter->setClipRect(opt.rect);
+        painter->drawText(opt.rect.adjusted(CellMargin, CellMargin, 0, 0),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, plain);
     } else if (!text.isEmpty()) {
         QTextDocument document;
         document.setDefaultFont(opt.font);
-        document.setDocumentMargin(2);
+        document.setDocumentMargin(CellMargin);
         document.setHtml(text);
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = opt.palette;
@@ -160,7 +219,7 @@ QSize TStueckHtmlDelegate::sizeHint(
     initStyleOption(&opt, index);
     QTextDocument document;
     document.setDefaultFont(opt.font);
-    document.setDocumentMargin(2);
+    document.setDocumentMargin(CellMargin);
     document.setHtml(opt.text);
     return QSize(int(document.idealWidth()), int(document.size().height()));
 }

@@ -11,6 +11,7 @@
 #include "documents/zub_doku_links.h"
 #include "foundation/core/zub_exception.h"
 #include "orders/zub_order_rules.h"
+#include "partslist/widgets/partslist_widgets_logging.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "partslist/zub_parts_row_icons.h"
 #include "plugins/zub_plugin_manager.h"
@@ -61,6 +62,9 @@ TZubStueckListForm::TZubStueckListForm(QWidget *owner)
             row.Value(PartsColumn::KSach), row.Value(PartsColumn::KSver),
             row.Value(PartsColumn::KMatnr), row.Value(PartsColumn::KMver), language);
         return ::HasNotes(*dbs, parameters);
+    };
+    m_frame->OnPaintPendingRows = [this](TFormZeichnungStueckliste *, int first, int last) {
+        ComputePaintedRowIcons(first, last);
     };
     m_frame->SetOrderEnabled(false);
     m_frame->SetDrawingVisible(false);
@@ -593,16 +597,47 @@ void TZubStueckListForm::AddKindIcons(
     }
 }
 
-void TZubStueckListForm::ComputeRowIcons(int row)
+bool TZubStueckListForm::SetRowIcons(int row)
 {
     if (!m_frame->GetRow(row))
-        return;
+        return false;
     QList<TImagePosRec> icons;
     for (const TRowIconSlot &slot : PlanRowIcons(m_iconOrder, GetPluginIconCount()))
         AddKindIcons(icons, slot.Kind, slot.PluginIcon, row);
     PlaceRowIcons(icons);
     m_frame->GetRow(row)->Icons = icons;
-    m_frame->WidenIconColumnFor(row);
+    return true;
+}
+
+void TZubStueckListForm::ComputeRowIcons(int row)
+{
+    if (SetRowIcons(row))
+        m_frame->WidenIconColumnFor(row);
+}
+
+void TZubStueckListForm::ComputePaintedRowIcons(int first, int last)
+{
+    // Called from the grid's paint event: nothing may leave it by an
+    // exception. A row that fails stays pending for the idle work, which
+    // deals with its failure.
+    try {
+        TZubDbsBase *database = GetDbs();
+        if (!database || !database->IsConnected())
+            return;
+        int width = 0;
+        for (int row = first; row <= last; ++row) {
+            TStueckRow *item = m_frame->GetRow(row);
+            if (!item || !item->IconsPending || m_frame->IsRowHidden(row))
+                continue;
+            SetRowIcons(row);
+            item->IconsPending = false;
+            width = std::max(width, item->IconWidth());
+        }
+        m_frame->WidenIconColumn(width);
+    } catch (const std::exception &e) {
+        qCWarning(lcPartslistWidgets).noquote()
+            << "row icons left to the idle work:" << GetExceptionMessage(e);
+    }
 }
 
 void TZubStueckListForm::DoIdle(bool &done)

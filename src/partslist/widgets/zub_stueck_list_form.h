@@ -127,6 +127,11 @@ private:
         const QString &level, const QString &table, const QString &field, QString &caption);
     void AddBuiltInIcon(QList<TImagePosRec> &icons, const QString &name);
     void AddKindIcons(QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row);
+    // Gives the row its icons (the column is not widened); false without the row.
+    bool SetRowIcons(int row);
+    // The pending rows of first .. last that the grid is about to paint get
+    // their icons, the icon column widened once for them all.
+    void ComputePaintedRowIcons(int first, int last);
 
     TFormZeichnungStueckliste *m_frame = nullptr;
     std::unique_ptr<TPartsListLoader> m_loader;

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -44,6 +45,16 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// The lines of a display text once its HTML is removed. Only a CR, a <br>
+// or a character reference to a CR ("&#13;", "&#013;" ...) can give it a
+// line break.
+int DisplayLineCount(const QString &text)
+{
+    if (!text.contains(u'\r') && !text.contains(u"<br>"_s) && !text.contains(u"13;"_s))
+        return 1;
+    return int(HtmlToText(text).count(u"\r\n"_s)) + 1;
+}
 
 QImage NamedPicture(const QString &name)
 {
@@ -510,8 +521,7 @@ void TFormZeichnungStueckliste::FillGrid()
         row.LineCount = 1;
         for (int c = 0; c < m_columns.Count(); ++c) {
             if (m_columns.GetItem(c)->Visible)
-                row.LineCount
-                    = std::max(row.LineCount, int(HtmlToText(row.Text(c)).count(u"\r\n"_s)) + 1);
+                row.LineCount = std::max(row.LineCount, DisplayLineCount(row.Text(c)));
         }
         if (row.LineCount > 1)
             m_grid->setRowHeight(r, row.LineCount * metrics.height() + 4);
@@ -602,10 +612,37 @@ void TFormZeichnungStueckliste::WidenIconColumnFor(int row)
     const TStueckRow *item = GetRow(row);
     if (!item || m_columns.Count() == 0)
         return;
-    const int width = std::max(10, item->IconWidth()) + 10;
-    if (width > m_grid->columnWidth(0))
-        SetColumnWidth(0, width);
+    WidenIconColumn(item->IconWidth());
     m_model->RowsChanged();
+}
+
+bool TFormZeichnungStueckliste::WidenIconColumn(int iconWidth)
+{
+    if (m_columns.Count() == 0)
+        return false;
+    const int width = std::max(10, iconWidth) + 10;
+    if (width <= m_grid->columnWidth(0))
+        return false;
+    SetColumnWidth(0, width);
+    return true;
+}
+
+void TFormZeichnungStueckliste::PaintingRows(const QRect &area)
+{
+    if (!OnPaintPendingRows || m_filling || m_rows.empty())
+        return;
+    const int first = m_grid->rowAt(area.top());
+    if (first < 0)
+        return;
+    int last = m_grid->rowAt(area.bottom());
+    if (last < 0)
+        last = std::min(m_model->rowCount(), int(m_rows.size())) - 1;
+    for (int row = first; row <= last; ++row) {
+        if (m_rows.at(size_t(row))->IconsPending) {
+            OnPaintPendingRows(this, first, last);
+            return;
+        }
+    }
 }
 
 bool TFormZeichnungStueckliste::IsRowInView(int row) const
@@ -1129,6 +1166,9 @@ bool TFormZeichnungStueckliste::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::MouseButtonPress:
             m_tmrItemHint->stop();
+            break;
+        case QEvent::Paint:
+            PaintingRows(static_cast<QPaintEvent *>(event)->rect());
             break;
         case QEvent::MouseButtonRelease: {
             auto *mouse = static_cast<QMouseEvent *>(event);

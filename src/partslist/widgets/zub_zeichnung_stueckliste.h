@@ -79,6 +79,8 @@ public:
     void SetColumnWidth(int column, int width);
     void FitIconColumn();
     void WidenIconColumnFor(int row);
+    // Widens the icon column for an icon list this wide; true when it grew.
+    bool WidenIconColumn(int iconWidth);
     bool IsRowInView(int row) const;
     // The icon of the row under x (grid coordinates) in the icon cell; -1
     // when none.
@@ -184,6 +186,8 @@ public:
     void ClearUserResizedColumns() { m_userResized = false; }
 
     // --- progress --------------------------------------------------------------------
+    // The form's progress report, from the first step on (the loads step
+    // every 200 ms at most); the end reports (-1, -1) when a step showed.
     void SetProgressMaximum(int maximum);
     void StartProgress();
     void StepProgress(int position);
@@ -265,6 +269,10 @@ public:
     std::function<void(TFormZeichnungStueckliste *, TFormBaseImageViewer *)> OnDrawingLoaded;
     std::function<void(QObject *, int)> OnNotesClick;
     std::function<void(QObject *, int)> OnPluginButtonClick;
+    // Before the grid paints the rows first .. last (a row still has
+    // pending icons among them): the owner gives them their icons, so that
+    // rows come into view with them.
+    std::function<void(TFormZeichnungStueckliste *, int first, int last)> OnPaintPendingRows;
     std::function<void(TFormZeichnungStueckliste *, int)> OnNextDrawing;
     std::function<void(TFormZeichnungStueckliste *, int)> OnPreviousDrawing;
     std::function<void(TFormPreview *, int index)> OnPreviewClick;
@@ -286,6 +294,8 @@ private:
     void UpdateOrderButton();
     void GridSelectionChanged();
     void ApplyRowStylesAndVisibility();
+    // The grid's viewport is about to paint the area.
+    void PaintingRows(const QRect &area);
     void SyncSelectedFlags();
     void RefillModel();
     void HeaderClicked(int section);
@@ -371,6 +381,7 @@ private:
     bool m_selectionChangePending = false;
     int m_filterColumn = -1;
     int m_progressMaximum = 1;
+    bool m_progressShown = false;
     QPoint m_headerMouseDown;
     QPoint m_gridMouseUp;
     QPoint m_lastMouse;

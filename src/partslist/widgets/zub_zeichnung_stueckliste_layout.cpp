@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -260,17 +261,21 @@ void TFormZeichnungStueckliste::SetProgressMaximum(int maximum)
 
 void TFormZeichnungStueckliste::StartProgress()
 {
-    ShowProgress(0, m_progressMaximum);
+    // Shown from the first step on: a load that ends within a moment shows
+    // none (showing it repaints the whole window before the rows are read).
+    m_progressShown = false;
 }
 
 void TFormZeichnungStueckliste::StepProgress(int position)
 {
+    m_progressShown = true;
     ShowProgress(position, m_progressMaximum);
 }
 
 void TFormZeichnungStueckliste::EndProgress()
 {
-    ShowProgress(-1, -1);
+    if (std::exchange(m_progressShown, false))
+        ShowProgress(-1, -1);
 }
 
 void TFormZeichnungStueckliste::ShowLoadPanel()
