@@ -45,6 +45,10 @@ constexpr const char *kPrivateQueries[] = {
     "SELECT INDEX_NAME FROM INFORMATION_SCHEMA.INDEXES WHERE TABLE_NAME = 'PARTS'",
 };
 
+// The kind of query the pages run most: bound key values, sorted.
+constexpr char kPreparedQuery[]
+    = "SELECT * FROM PARTS WHERE ID = ? ORDER BY VER, N";
+
 // A local reference of the worker's environment, deleted with its holder.
 class TLocal
 {
@@ -95,8 +99,10 @@ public:
         m_statementClass = Class("java/sql/Statement");
         m_resultClass = Class("java/sql/ResultSet");
         m_metaDataClass = Class("java/sql/DatabaseMetaData");
+        m_preparedClass = Class("java/sql/PreparedStatement");
+        m_resultMetaDataClass = Class("java/sql/ResultSetMetaData");
         if (!m_driver || !m_properties || !m_connectionClass || !m_statementClass || !m_resultClass
-            || !m_metaDataClass)
+            || !m_metaDataClass || !m_preparedClass || !m_resultMetaDataClass)
             return false;
         m_load = m_env->GetStaticMethodID(m_driver, "load", "()Lorg/h2/Driver;");
         m_connect = m_env->GetMethodID(
@@ -117,15 +123,27 @@ public:
         m_getTables = m_env->GetMethodID(m_metaDataClass, "getTables",
             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)"
             "Ljava/sql/ResultSet;");
+        m_prepare = m_env->GetMethodID(m_connectionClass, "prepareStatement",
+            "(Ljava/lang/String;)Ljava/sql/PreparedStatement;");
+        m_setString
+            = m_env->GetMethodID(m_preparedClass, "setString", "(ILjava/lang/String;)V");
+        m_executePrepared
+            = m_env->GetMethodID(m_preparedClass, "executeQuery", "()Ljava/sql/ResultSet;");
+        m_resultMetaData = m_env->GetMethodID(
+            m_resultClass, "getMetaData", "()Ljava/sql/ResultSetMetaData;");
+        m_columnCount = m_env->GetMethodID(m_resultMetaDataClass, "getColumnCount", "()I");
+        m_columnType = m_env->GetMethodID(m_resultMetaDataClass, "getColumnType", "(I)I");
         return Ok() && m_load && m_connect && m_newProperties && m_createStatement
             && m_getMetaData && m_closeConnection && m_execute && m_executeQuery
-            && m_closeStatement && m_next && m_getString && m_closeResult && m_getTables;
+            && m_closeStatement && m_next && m_getString && m_closeResult && m_getTables
+            && m_prepare && m_setString && m_executePrepared && m_resultMetaData
+            && m_columnCount && m_columnType;
     }
 
     ~TWarmUpCalls()
     {
         for (jclass c : { m_driver, m_properties, m_connectionClass, m_statementClass,
-                 m_resultClass, m_metaDataClass }) {
+                 m_resultClass, m_metaDataClass, m_preparedClass, m_resultMetaDataClass }) {
             if (c != nullptr)
                 m_env->DeleteLocalRef(c);
         }
@@ -172,6 +190,35 @@ public:
         TLocal text(m_env, m_env->NewStringUTF(sql));
         TLocal result(m_env, m_env->CallObjectMethod(statement.Get(), m_executeQuery, text.Get()));
         bool ok = Ok() && result.Get() != nullptr && ReadRows(result.Get());
+        m_env->CallVoidMethod(statement.Get(), m_closeStatement);
+        return Ok() && ok;
+    }
+
+    // A prepared query with one text parameter, its result's columns read as
+    // the program reads a result's types.
+    bool QueryPrepared(jobject connection, const char *sql, const char *parameter)
+    {
+        TLocal text(m_env, m_env->NewStringUTF(sql));
+        TLocal statement(m_env, m_env->CallObjectMethod(connection, m_prepare, text.Get()));
+        if (!Ok() || statement.Get() == nullptr)
+            return false;
+        TLocal value(m_env, m_env->NewStringUTF(parameter));
+        m_env->CallVoidMethod(statement.Get(), m_setString, jint(1), value.Get());
+        bool ok = Ok();
+        TLocal result(m_env,
+            ok ? m_env->CallObjectMethod(statement.Get(), m_executePrepared) : nullptr);
+        ok = Ok() && ok && result.Get() != nullptr;
+        if (ok) {
+            TLocal columns(m_env, m_env->CallObjectMethod(result.Get(), m_resultMetaData));
+            ok = Ok() && columns.Get() != nullptr;
+            const jint count = ok ? m_env->CallIntMethod(columns.Get(), m_columnCount) : 0;
+            ok = Ok() && ok;
+            for (jint i = 1; ok && i <= count; ++i) {
+                m_env->CallIntMethod(columns.Get(), m_columnType, i);
+                ok = Ok();
+            }
+            ok = ok && ReadRows(result.Get());
+        }
         m_env->CallVoidMethod(statement.Get(), m_closeStatement);
         return Ok() && ok;
     }
@@ -237,6 +284,14 @@ private:
     jmethodID m_getString = nullptr;
     jmethodID m_closeResult = nullptr;
     jmethodID m_getTables = nullptr;
+    jclass m_preparedClass = nullptr;
+    jclass m_resultMetaDataClass = nullptr;
+    jmethodID m_prepare = nullptr;
+    jmethodID m_setString = nullptr;
+    jmethodID m_executePrepared = nullptr;
+    jmethodID m_resultMetaData = nullptr;
+    jmethodID m_columnCount = nullptr;
+    jmethodID m_columnType = nullptr;
 };
 
 // The worker's run: true when every statement ran.
@@ -260,6 +315,7 @@ bool RunWarmUp(JNIEnv *env)
         ok = ok && calls.Execute(own, link.constData());
         for (const char *sql : kPrivateQueries)
             ok = ok && calls.Query(own, sql);
+        ok = ok && calls.QueryPrepared(own, kPreparedQuery, "1");
         ok = ok && calls.ListTables(own);
         calls.Close(own);
         env->DeleteLocalRef(own);
