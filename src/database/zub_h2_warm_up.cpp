@@ -46,8 +46,7 @@ constexpr const char *kPrivateQueries[] = {
 };
 
 // The kind of query the pages run most: bound key values, sorted.
-constexpr char kPreparedQuery[]
-    = "SELECT * FROM PARTS WHERE ID = ? ORDER BY VER, N";
+constexpr char kPreparedQuery[] = "SELECT * FROM PARTS WHERE ID = ? ORDER BY VER, N";
 
 // A local reference of the worker's environment, deleted with its holder.
 class TLocal
@@ -110,8 +109,8 @@ public:
         m_newProperties = m_env->GetMethodID(m_properties, "<init>", "()V");
         m_createStatement
             = m_env->GetMethodID(m_connectionClass, "createStatement", "()Ljava/sql/Statement;");
-        m_getMetaData = m_env->GetMethodID(
-            m_connectionClass, "getMetaData", "()Ljava/sql/DatabaseMetaData;");
+        m_getMetaData
+            = m_env->GetMethodID(m_connectionClass, "getMetaData", "()Ljava/sql/DatabaseMetaData;");
         m_closeConnection = m_env->GetMethodID(m_connectionClass, "close", "()V");
         m_execute = m_env->GetMethodID(m_statementClass, "execute", "(Ljava/lang/String;)Z");
         m_executeQuery = m_env->GetMethodID(
@@ -125,19 +124,17 @@ public:
             "Ljava/sql/ResultSet;");
         m_prepare = m_env->GetMethodID(m_connectionClass, "prepareStatement",
             "(Ljava/lang/String;)Ljava/sql/PreparedStatement;");
-        m_setString
-            = m_env->GetMethodID(m_preparedClass, "setString", "(ILjava/lang/String;)V");
+        m_setString = m_env->GetMethodID(m_preparedClass, "setString", "(ILjava/lang/String;)V");
         m_executePrepared
             = m_env->GetMethodID(m_preparedClass, "executeQuery", "()Ljava/sql/ResultSet;");
-        m_resultMetaData = m_env->GetMethodID(
-            m_resultClass, "getMetaData", "()Ljava/sql/ResultSetMetaData;");
+        m_resultMetaData
+            = m_env->GetMethodID(m_resultClass, "getMetaData", "()Ljava/sql/ResultSetMetaData;");
         m_columnCount = m_env->GetMethodID(m_resultMetaDataClass, "getColumnCount", "()I");
         m_columnType = m_env->GetMethodID(m_resultMetaDataClass, "getColumnType", "(I)I");
-        return Ok() && m_load && m_connect && m_newProperties && m_createStatement
-            && m_getMetaData && m_closeConnection && m_execute && m_executeQuery
-            && m_closeStatement && m_next && m_getString && m_closeResult && m_getTables
-            && m_prepare && m_setString && m_executePrepared && m_resultMetaData
-            && m_columnCount && m_columnType;
+        return Ok() && m_load && m_connect && m_newProperties && m_createStatement && m_getMetaData
+            && m_closeConnection && m_execute && m_executeQuery && m_closeStatement && m_next
+            && m_getString && m_closeResult && m_getTables && m_prepare && m_setString
+            && m_executePrepared && m_resultMetaData && m_columnCount && m_columnType;
     }
 
     ~TWarmUpCalls()
@@ -205,8 +202,8 @@ public:
         TLocal value(m_env, m_env->NewStringUTF(parameter));
         m_env->CallVoidMethod(statement.Get(), m_setString, jint(1), value.Get());
         bool ok = Ok();
-        TLocal result(m_env,
-            ok ? m_env->CallObjectMethod(statement.Get(), m_executePrepared) : nullptr);
+        TLocal result(
+            m_env, ok ? m_env->CallObjectMethod(statement.Get(), m_executePrepared) : nullptr);
         ok = Ok() && ok && result.Get() != nullptr;
         if (ok) {
             TLocal columns(m_env, m_env->CallObjectMethod(result.Get(), m_resultMetaData));

@@ -45,8 +45,8 @@ TEST(H2EngineWarmUp, RunsBesideAnOpeningAndLeavesNothingBehind)
     EXPECT_TRUE(WaitForH2EngineWarmUp());
 
     // the named database its linked table read from went with its connection
-    EXPECT_THROW(OpenH2Connection(u"jdbc:h2:mem:zub_engine_warm_up;IFEXISTS=TRUE"_s, QString(),
-                     QString()),
+    EXPECT_THROW(
+        OpenH2Connection(u"jdbc:h2:mem:zub_engine_warm_up;IFEXISTS=TRUE"_s, QString(), QString()),
         EQKJNIException);
     const TOpenJdbcObjects open = OpenJdbcObjects();
     EXPECT_EQ(open.Connections, 0);
