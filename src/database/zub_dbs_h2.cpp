@@ -268,7 +268,8 @@ std::unique_ptr<TJDBCConnection> TZubDbsDataBaseH2::OpenLocalConnection(bool wri
     return OpenH2Connection(url, m_user, UserPassword());
 }
 
-void TZubDbsDataBaseH2::ListLocalTables(QStringList &list, bool write)
+void TZubDbsDataBaseH2::ListLocalTables(
+    QStringList &list, bool write, std::unique_ptr<TJDBCConnection> *keepOpen)
 {
     const QString source = m_serverMode
         ? m_server + u':' + QString::number(m_port) + u'/' + m_serverPath
@@ -286,7 +287,10 @@ void TZubDbsDataBaseH2::ListLocalTables(QStringList &list, bool write)
             tables->Next();
         }
         tables.reset();
-        local.reset();
+        if (keepOpen != nullptr)
+            *keepOpen = std::move(local);
+        else
+            local.reset();
         m_localTableNames = names;
     }
     list.clear();
@@ -314,7 +318,11 @@ void TZubDbsDataBaseH2::LinkLocalTable(const QString &folder, bool write, const 
 void TZubDbsDataBaseH2::LinkLocalTables(const QString &folder, bool write)
 {
     QStringList present;
-    ListLocalTables(present, write);
+    // The connection that read the list stays open until the tables are
+    // linked: their links find the local database open instead of opening it
+    // once more after it closed.
+    std::unique_ptr<TJDBCConnection> listing;
+    ListLocalTables(present, write, &listing);
     if (const TZubDataBaseDescription *dictionary = Dictionary()) {
         for (int i = 0; i < dictionary->TableCount(); ++i) {
             const QString name = dictionary->GetTable(i)->Name;

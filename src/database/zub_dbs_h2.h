@@ -310,7 +310,10 @@ private:
     void AttachLocalTables(bool write);
     void LinkLocalTables(const QString &folder, bool write);
     void LinkLocalTable(const QString &folder, bool write, const QString &table);
-    void ListLocalTables(QStringList &list, bool write);
+    // keepOpen, when given, receives the connection that read the list (null
+    // when the list was known already).
+    void ListLocalTables(
+        QStringList &list, bool write, std::unique_ptr<TJDBCConnection> *keepOpen = nullptr);
     void EmptyQueryCache();
     void BeginDatabaseTransaction();
     // A table of the local database: a user data table, or a prefixed one

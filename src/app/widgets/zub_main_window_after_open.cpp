@@ -63,6 +63,10 @@ namespace
 
 // The longest the screenshot run waits for pages that keep finding idle work.
 constexpr qint64 kScreenshotIdleWaitMs = 20000;
+// The screenshot's PNG "quality" (Qt's scale for zlib's levels): the fastest
+// level that still compresses. The picture is the same, the file a little
+// larger.
+constexpr int kScreenshotPngQuality = 80;
 
 // A configured picture file as a picture of 256 colours; false when it is
 // missing or unreadable.
@@ -358,7 +362,7 @@ bool TMainWindow::DoAfterOpen(bool withDisplayMode)
             if (!RunIdle() && since->elapsed() < kScreenshotIdleWaitMs)
                 return;
             waiter->stop();
-            const bool saved = grab().toImage().save(screenshot, "PNG");
+            const bool saved = grab().toImage().save(screenshot, "PNG", kScreenshotPngQuality);
             qCInfo(lcApp).noquote()
                 << (saved ? "screenshot written:" : "screenshot failed:") << screenshot;
             QCoreApplication::exit(saved && ok ? 0 : 1);
