@@ -37,7 +37,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
+        // one write transaction: each write of its own takes the catalogue's
+        // write lock and reopens the database for writing
+        dbs.StartTransaction();
         AddOwnRows();
+        dbs.Commit();
     }
 
     static TZubRecord Row(const QList<std::pair<QString, QString>> &values)

@@ -52,7 +52,11 @@ protected:
         QStringList errors;
         ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0))
             << errors.join(u'\n').toStdString();
+        // one write transaction: each write of its own takes the catalogue's
+        // write lock and reopens the database for writing
+        dbs.StartTransaction();
         AddRows();
+        dbs.Commit();
     }
 
     void TearDown() override
@@ -259,11 +263,14 @@ TEST_P(SubstitutionH2, SetLinkCycle_EndsInTheRecursionError)
 
 TEST_P(SubstitutionH2, AChainOf99SetsBelowTheStartLoads_OneMoreRaises)
 {
+    // one write transaction, as the fixture's
+    dbs.StartTransaction();
     for (int i = 0; i <= 100; ++i)
         Set(u"L"_s + QString::number(i));
     for (int i = 0; i < 99; ++i)
         Chain(QString(), QString(), QString(), u"L"_s + QString::number(i),
             u"L"_s + QString::number(i + 1));
+    dbs.Commit();
     TEditSubstitutionChainLink link;
     link.InitLink(dbs, QString(), QString(), u"L0"_s, kSubstVersion, true, nullptr);
     TEditSubstitutionSet start([] { return u"new"_s; });

@@ -29,12 +29,15 @@ protected:
         ValuesH2::SetUp();
         if (HasFatalFailure())
             return;
+        // one write transaction, as the base fixture's
+        dbs.StartTransaction();
         AddMat(u"M1"_s, u"1"_s, { { u"DE"_s, u"Schraube"_s }, { u"EN"_s, u"screw"_s },
                                       { u"FR"_s, u"vis"_s } });
         AddMat(u"M2"_s, u"2"_s, { { u"EN"_s, u"nut"_s } });
         AddMat(u"M3"_s, u"3"_s, { { u"DE"_s, u"Scheibe"_s }, { u"EN"_s, u"washer"_s } });
         AddMat(u"M4"_s, u"4"_s, {});
         AddMat(u"M5"_s, u"5"_s, { { u"FR"_s, QString() }, { u"EN"_s, u"bolt"_s } });
+        dbs.Commit();
     }
 
     void AddMat(const QString &number, const QString &textNumber,

@@ -68,6 +68,9 @@ protected:
         QStringList errors;
         ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0));
 
+        // one write transaction: each write of its own takes the catalogue's
+        // write lock and reopens the database for writing
+        dbs.StartTransaction();
         AddToken(u"T0"_s, u"0"_s, u"10"_s, u"Rot"_s, u"red"_s, QByteArray());
         AddToken(u"T1"_s, u"1"_s, u"11"_s, u"Grün"_s, u"green"_s, PngData(32, 32, Qt::green));
         AddToken(u"T2"_s, u"2"_s, u"12"_s, u"Blau <b>"_s, u"blue"_s, PngData(12, 12, Qt::blue));
@@ -78,6 +81,7 @@ protected:
         AddIcon(u"PIC"_s, PngData(32, 24, Qt::red), u"20"_s);
         AddText(u"ICONS.I_HINT"_s, u"20"_s, u"DE"_s, u"Warnung"_s);
         AddText(u"ICONS.I_HINT"_s, u"20"_s, u"EN"_s, u"Warning"_s);
+        dbs.Commit();
 
         type.SetConfig(&m_config);
         type.SetDatabase(&dbs);

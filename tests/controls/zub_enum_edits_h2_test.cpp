@@ -69,6 +69,9 @@ protected:
         QStringList errors;
         ASSERT_TRUE(dbs.UpdateStructureFromDictionary(false, &errors, QString(), &tables, 0));
 
+        // one write transaction: each write of its own takes the catalogue's
+        // write lock and reopens the database for writing
+        dbs.StartTransaction();
         AddValue(u"E1"_s, u"T10"_s, u"Rot"_s);
         AddValue(u"E1"_s, u"T2"_s, u"Blau"_s);
         AddValue(u"E1"_s, u"T1"_s, QString());
@@ -83,9 +86,16 @@ protected:
         Link(u"MAT.M_ENUM"_s, u"E1"_s);
         Link(u"MAT.M_SET"_s, u"E3"_s);
         Link(u"MAT.M_MANY"_s, u"E4"_s);
+        dbs.Commit();
     }
 
-    void TearDown() override { dbs.SetConnected(false); }
+    // Rolls back what a failed set-up or test left open, then closes.
+    void TearDown() override
+    {
+        while (dbs.GetTransactionLevel() > 0)
+            dbs.Rollback();
+        dbs.SetConnected(false);
+    }
 
     void AddValue(
         const QString &name, const QString &token, const QString &de, const QString &en = QString())

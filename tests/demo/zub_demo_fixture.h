@@ -6,6 +6,8 @@
 // own first, so that tests running side by side never share the database
 // files or their locks.
 
+#include "support/zub_test_files.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -33,7 +35,7 @@ inline QString CopyDemoCatalogue(const QString &source, const QString &target)
         const QString copy = target + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(copy).absolutePath());
         QFile::remove(copy);
-        if (!QFile::copy(file, copy))
+        if (!CopyScratchFile(file, copy))
             return QString();
     }
     return target + QStringLiteral("/Demo.qkk");

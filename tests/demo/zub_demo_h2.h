@@ -114,6 +114,17 @@ protected:
         Base::TearDown();
     }
 
+    // Makes the writes of a case's own rows in one write transaction: each
+    // write of its own takes the catalogue's write lock and reopens the
+    // database for writing. What a failed write left open TearDown rolls back.
+    void InOneTransaction(const std::function<void()> &writes)
+    {
+        dbs.StartTransaction();
+        writes();
+        if (!testing::Test::HasFatalFailure())
+            dbs.Commit();
+    }
+
     TDemoH2Catalogue demo;
     QString &folder = demo.Folder;
     QString &project = demo.Project;

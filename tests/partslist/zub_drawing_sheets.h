@@ -25,6 +25,10 @@ inline void AddDrawingSheets(TZubDbs &dbs, const QString &folder, const QString 
     image.fill(Qt::white);
     const QString file = QDir(folder).filePath(QStringLiteral("sheet.png"));
     ASSERT_TRUE(image.save(file, "PNG"));
+    // one write transaction: each write of its own takes the catalogue's
+    // write lock and reopens the database for writing
+    QStringList errors;
+    dbs.StartTransaction();
     for (int sheet = 0; sheet < count; ++sheet) {
         const QString number = prefix + QString::number(sheet);
         TZubRecord images;
@@ -34,10 +38,10 @@ inline void AddDrawingSheets(TZubDbs &dbs, const QString &folder, const QString 
         images.SetValue(QStringLiteral("I_IMAGES"), number);
         images.SetValue(QStringLiteral("I_PVER"), version);
         dbs.InsertRecord(QStringLiteral("IMAGES"), images);
-        QStringList errors;
         dbs.WriteDrawingData(number, version, &errors, file, QString(), QString());
-        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     }
+    dbs.Commit();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 } // namespace zubtest

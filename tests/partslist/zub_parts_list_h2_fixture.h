@@ -93,7 +93,10 @@ protected:
         ASSERT_TRUE(m_dbs.IsConnected());
 
         // PLTEST: head row and three rows whose sequence runs against the
-        // running numbers; PLEMPTY: a head row alone
+        // running numbers; PLEMPTY: a head row alone. One write transaction:
+        // each write of its own takes the catalogue's write lock and reopens
+        // the database for writing.
+        m_dbs.StartTransaction();
         for (const QString &module : { Module, EmptyModule }) {
             TZubRecord own = head;
             own.SetValue(u"K_VARI"_s, module);
@@ -123,9 +126,16 @@ protected:
             row.SetValue(u"K_SEQNR"_s, QString::fromUtf16(part.seqnr));
             m_dbs.InsertRecord(u"KATALOG"_s, row);
         }
+        m_dbs.Commit();
     }
 
-    void TearDown() override { m_dbs.SetConnected(false); }
+    // Rolls back what a failed set-up or test left open, then closes.
+    void TearDown() override
+    {
+        while (m_dbs.GetTransactionLevel() > 0)
+            m_dbs.Rollback();
+        m_dbs.SetConnected(false);
+    }
 
     static QString Price(TZubDbsBase &dbs, const QString &material)
     {

@@ -41,6 +41,9 @@ protected:
         PartsListH2::SetUp();
         if (HasFatalFailure())
             return;
+        // one write transaction: each write of its own takes the catalogue's
+        // write lock and reopens the database for writing
+        m_dbs.StartTransaction();
         // a fourth row at the position of the first: two parts with one
         // position number
         TZubRecord twin;
@@ -100,6 +103,7 @@ protected:
             row.SetValue(u"L_TEXT"_s, link.Text);
             m_dbs.InsertRecord(u"LINKS"_s, row);
         }
+        m_dbs.Commit();
     }
 
     void TearDown() override

@@ -73,6 +73,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TDemoH2TestOn::SetUp());
         ASSERT_TRUE(m_assemblies.Init(dbs));
 
+        // one write transaction: each write of its own takes the catalogue's
+        // write lock and reopens the database for writing
+        dbs.StartTransaction();
         for (const QString &module : { u"TA"_s, u"TB"_s, u"TC"_s, u"TF"_s })
             m_assemblies.AddHead(module);
         m_assemblies.AddRow(u"TA"_s, u"00010"_s, u"TB"_s);
@@ -82,7 +85,8 @@ protected:
         m_assemblies.AddRow(u"TB"_s, u"00020"_s, QString());
         m_assemblies.AddRow(u"TC"_s, u"00010"_s, QString());
         m_assemblies.AddRow(u"TF"_s, u"00010"_s, QString());
-        AddSheets(u"TA"_s, 2);
+        ASSERT_NO_FATAL_FAILURE(AddSheets(u"TA"_s, 2));
+        dbs.Commit();
 
         demo.Attach(m_host);
         m_host.SetUserSettings(&m_settings);

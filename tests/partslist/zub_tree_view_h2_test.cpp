@@ -45,6 +45,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TDemoH2Test::SetUp());
         ASSERT_TRUE(m_assemblies.Init(dbs));
 
+        // one write transaction: each write of its own takes the catalogue's
+        // write lock and reopens the database for writing
+        dbs.StartTransaction();
         for (const QString &module : { u"TA"_s, u"TB"_s, u"TC"_s, u"TP"_s, u"TF"_s, u"TR"_s, u"TS"_s })
             m_assemblies.AddHead(module);
         m_assemblies.AddRow(u"TA"_s, u"00010"_s, u"TB"_s);
@@ -60,6 +63,7 @@ protected:
         m_assemblies.AddRow(u"TR"_s, u"00010"_s, u"TS"_s);
         m_assemblies.AddRow(u"TS"_s, u"00010"_s, u"TR"_s);
         m_assemblies.AddRow(u"TR"_s, u"00020"_s, QString());
+        dbs.Commit();
 
         demo.Attach(m_host);
         m_host.SetUserSettings(&m_settings);

@@ -271,7 +271,7 @@ TEST_F(SubstH2, Options_StripeFormatDefaultsAndStoredLists)
 
 TEST_F(SubstH2, DisplayModel_OrderabilityQuantitiesStripesAndHighlight)
 {
-    AddRowChain();
+    InOneTransaction([&] { AddRowChain(); });
     TSubstitutionConfig options;
     options.Load(config, PageKey);
     // a head format whose list names a MAT field before the S_SET field
@@ -331,11 +331,13 @@ TEST_F(SubstH2, DisplayModel_OrderabilityQuantitiesStripesAndHighlight)
 
 TEST_F(SubstH2, Page_OfferedFromVersion51AndTheRowsChainWinsFrom57)
 {
-    AddRowChain();
-    // the row's material has a general chain as well
-    AddMaterial(u"SX-G"_s);
-    AddSet(u"SET-G"_s, true, { { u"SX-G"_s, u"1"_s } });
-    AddLink(QString(), u"SET-G"_s, false, QString(), QString(), partRow.Value(u"K_MATNR"_s));
+    InOneTransaction([&] {
+        AddRowChain();
+        // the row's material has a general chain as well
+        AddMaterial(u"SX-G"_s);
+        AddSet(u"SET-G"_s, true, { { u"SX-G"_s, u"1"_s } });
+        AddLink(QString(), u"SET-G"_s, false, QString(), QString(), partRow.Value(u"K_MATNR"_s));
+    });
 
     TRelatedInfoSubst page(owner.get());
     config.SetDatabaseVersion(5.0);
@@ -382,7 +384,7 @@ TEST_F(SubstH2, Page_OfferedFromVersion51AndTheRowsChainWinsFrom57)
 
 TEST_F(SubstH2, BasketPictures_TheRowItselfOrTheSetsMaterialsWithTheirQuantities)
 {
-    AddRowChain();
+    InOneTransaction([&] { AddRowChain(); });
     TRelatedInfoSubst page(owner.get());
     TRelatedInfoSubstForm *form = ShowPage(page, RowKey());
     ASSERT_NE(form, nullptr);
@@ -437,7 +439,7 @@ TEST_F(SubstH2, BasketPictures_TheRowItselfOrTheSetsMaterialsWithTheirQuantities
 
 TEST_F(SubstH2, SearchResult_ShowsWithTheOptionsOfTheLastSubstitutionPage)
 {
-    AddRowChain();
+    InOneTransaction([&] { AddRowChain(); });
     RegisterBuiltInRelatedInfoPages();
     const QString later = PageKey + u"Later"_s;
     RegisterRelatedInfoPage(RelatedInfoSection::PartsList.toString(), later, {}, 5.1,
@@ -471,7 +473,7 @@ TEST_F(SubstH2, SearchResult_ShowsWithTheOptionsOfTheLastSubstitutionPage)
 
 TEST_F(SubstH2, Hints_TheDetailsOfTheLineUnderTheRestingMouse)
 {
-    AddRowChain();
+    InOneTransaction([&] { AddRowChain(); });
     // the order number of every material as its detail
     TSubstitutionConfig options;
     options.Load(config, PageKey);

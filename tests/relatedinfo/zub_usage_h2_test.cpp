@@ -130,7 +130,7 @@ protected:
 
 TEST_F(UsageH2, Totals_MultiplyAlongThePath)
 {
-    Chain();
+    InOneTransaction([&] { Chain(); });
     TUsageTreeObject tree;
     tree.CalcMaterialUsage(dbs, u"UT-M"_s, Ver, u"0"_s, QString());
     ASSERT_FALSE(tree.IsCalculating());
@@ -148,9 +148,11 @@ TEST_F(UsageH2, Totals_MultiplyAlongThePath)
 
 TEST_F(UsageH2, Root_RestrictsThePathsAndTheCatalogueRootComputesNothing)
 {
-    Chain();
-    // the material also sits straight in the root
-    Row(u"0"_s, u"UT009"_s, QString(), u"UT-M"_s, u"5"_s);
+    InOneTransaction([&] {
+        Chain();
+        // the material also sits straight in the root
+        Row(u"0"_s, u"UT009"_s, QString(), u"UT-M"_s, u"5"_s);
+    });
     TUsageTreeObject tree;
     tree.CalcMaterialUsage(dbs, u"UT-M"_s, Ver, u"UT-B"_s, Ver);
     QList<int> tops;
@@ -170,10 +172,12 @@ TEST_F(UsageH2, Root_RestrictsThePathsAndTheCatalogueRootComputesNothing)
 
 TEST_F(UsageH2, Cycle_YieldsOneRecursiveEntry)
 {
-    Row(u"0"_s, u"UT101"_s, u"UT-CA"_s, u"UT-CAM"_s, u"1"_s);
-    Row(u"UT-CA"_s, u"UT102"_s, u"UT-CB"_s, u"UT-CBM"_s, u"1"_s);
-    Row(u"UT-CB"_s, u"UT103"_s, u"UT-CA"_s, u"UT-CAM"_s, u"1"_s);
-    Row(u"UT-CA"_s, u"UT104"_s, QString(), u"UT-CM"_s, u"1"_s);
+    InOneTransaction([&] {
+        Row(u"0"_s, u"UT101"_s, u"UT-CA"_s, u"UT-CAM"_s, u"1"_s);
+        Row(u"UT-CA"_s, u"UT102"_s, u"UT-CB"_s, u"UT-CBM"_s, u"1"_s);
+        Row(u"UT-CB"_s, u"UT103"_s, u"UT-CA"_s, u"UT-CAM"_s, u"1"_s);
+        Row(u"UT-CA"_s, u"UT104"_s, QString(), u"UT-CM"_s, u"1"_s);
+    });
     TUsageTreeObject tree;
     tree.CalcMaterialUsage(dbs, u"UT-CM"_s, Ver, u"0"_s, QString());
     ASSERT_FALSE(tree.IsCalculating());
@@ -206,10 +210,12 @@ TEST_F(UsageH2, DeepPath_EndsInACycleNodeInsteadOfFailing)
     // 110 assemblies one below the other, the material at the bottom
     const int depth = 110;
     const auto name = [](int level) { return u"UT-D%1"_s.arg(level, 3, 10, QChar(u'0')); };
-    Row(u"0"_s, u"UT300"_s, name(1), u"UT-DM"_s, u"1"_s);
-    for (int level = 1; level < depth; ++level)
-        Row(name(level), u"UT301"_s, name(level + 1), u"UT-DM"_s, u"1"_s);
-    Row(name(depth), u"UT302"_s, QString(), u"UT-DP"_s, u"1"_s);
+    InOneTransaction([&] {
+        Row(u"0"_s, u"UT300"_s, name(1), u"UT-DM"_s, u"1"_s);
+        for (int level = 1; level < depth; ++level)
+            Row(name(level), u"UT301"_s, name(level + 1), u"UT-DM"_s, u"1"_s);
+        Row(name(depth), u"UT302"_s, QString(), u"UT-DP"_s, u"1"_s);
+    });
     TUsageTreeObject tree;
     tree.CalcMaterialUsage(dbs, u"UT-DP"_s, Ver, u"0"_s, QString());
     EXPECT_DOUBLE_EQ(tree.GetTotalQuantity(u"0"_s, QString(), 1), 1);
@@ -232,8 +238,10 @@ TEST_F(UsageH2, DeepPath_EndsInACycleNodeInsteadOfFailing)
 
 TEST_F(UsageH2, InterruptedRun_EqualsAnUninterruptedOne)
 {
-    Chain();
-    Row(u"UT-B"_s, u"UT004"_s, QString(), u"UT-M"_s, QString());
+    InOneTransaction([&] {
+        Chain();
+        Row(u"UT-B"_s, u"UT004"_s, QString(), u"UT-M"_s, QString());
+    });
     // a material of the demo's first machine too, used along longer paths
     TZubRecords rootRows;
     dbs.ReadRecords(rootRows, u"KATALOG"_s, { u"0"_s, QString() }, { u"K_VARI"_s, u"K_VER"_s });
@@ -278,8 +286,10 @@ TEST_F(UsageH2, InterruptedRun_EqualsAnUninterruptedOne)
 
 TEST_F(UsageH2, ViewModel_PassesTheModelTesterInBothOrientations)
 {
-    Chain();
-    Row(u"UT-B"_s, u"UT004"_s, QString(), u"UT-M"_s, u"1"_s);
+    InOneTransaction([&] {
+        Chain();
+        Row(u"UT-B"_s, u"UT004"_s, QString(), u"UT-M"_s, u"1"_s);
+    });
     TUsageTreeObject tree;
     tree.CalcMaterialUsage(dbs, u"UT-M"_s, Ver, u"0"_s, QString());
     TFormUsageTreeObjectView view(owner.get());
@@ -296,10 +306,12 @@ TEST_F(UsageH2, ViewModel_PassesTheModelTesterInBothOrientations)
 
 TEST_F(UsageH2, TwoDirectUsers_PathsInBothOrientations)
 {
-    Row(u"0"_s, u"UT201"_s, u"UT-U1"_s, u"UT-U1M"_s, u"1"_s);
-    Row(u"0"_s, u"UT202"_s, u"UT-U2"_s, u"UT-U2M"_s, u"1"_s);
-    Row(u"UT-U1"_s, u"UT211"_s, QString(), u"UT-M2"_s, u"2"_s);
-    Row(u"UT-U2"_s, u"UT212"_s, QString(), u"UT-M2"_s, u"3"_s);
+    InOneTransaction([&] {
+        Row(u"0"_s, u"UT201"_s, u"UT-U1"_s, u"UT-U1M"_s, u"1"_s);
+        Row(u"0"_s, u"UT202"_s, u"UT-U2"_s, u"UT-U2M"_s, u"1"_s);
+        Row(u"UT-U1"_s, u"UT211"_s, QString(), u"UT-M2"_s, u"2"_s);
+        Row(u"UT-U2"_s, u"UT212"_s, QString(), u"UT-M2"_s, u"3"_s);
+    });
     TUsageTreeObject tree;
     int builds = 0;
     tree.OnBuildStart = [&] { ++builds; };
@@ -366,7 +378,7 @@ TEST_F(UsageH2, TwoDirectUsers_PathsInBothOrientations)
 
 TEST_F(UsageH2, SearchedAssembly_EndNodeOpensTheAssemblyItself)
 {
-    Chain();
+    InOneTransaction([&] { Chain(); });
     TUsageTreeObject tree;
     tree.CalcAssemblyUsage(dbs, u"UT-A"_s, Ver, u"0"_s, QString());
     auto view = ShowView(tree, true, utBaugruppeEndNode, u"Assembly A"_s, u"UT-A"_s, Ver);
@@ -412,7 +424,7 @@ TEST_F(UsageH2, Drawing_DirectUserOpensTheDrawing)
 
 TEST_F(UsageH2, Window_FirstSliceResultWithoutStatusPanel_LongRunInSlices)
 {
-    Chain();
+    InOneTransaction([&] { Chain(); });
     TFormUsageTree window(owner.get());
     // the slices on a clock of the test: standing still, the first slice
     // never ends
@@ -461,7 +473,7 @@ TEST_F(UsageH2, Window_FirstSliceResultWithoutStatusPanel_LongRunInSlices)
 
 TEST_F(UsageH2, Page_SubAssemblyOrMaterialOfTheEntry_GoToOpensTheEntryThenTheDrawing)
 {
-    Chain();
+    InOneTransaction([&] { Chain(); });
     TRelatedInfoUsage page(owner.get());
     std::unique_ptr<TRelatedInfoBaseForm> form(page.CreateDetailForm());
     auto *usageForm = qobject_cast<TRelatedInfoUsageForm *>(form.get());
@@ -521,7 +533,7 @@ TEST_F(UsageH2, Page_SubAssemblyOrMaterialOfTheEntry_GoToOpensTheEntryThenTheDra
 
 TEST_F(UsageH2, Window_CopiesTheChosenAssemblyToTheRecordsClipboard)
 {
-    Chain();
+    InOneTransaction([&] { Chain(); });
     TFormUsageTree window(owner.get());
     window.Clock = [] { return qint64(0); };
     window.ShowMaterialUsage(u"UT-M"_s, Ver);

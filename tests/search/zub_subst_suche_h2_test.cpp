@@ -206,7 +206,7 @@ protected:
 
 TEST_F(SubstSucheTest, OpenHit_OnePlaceAtOnce_TwoPlacesThroughTheUsageDialog)
 {
-    AddOneAndTwoPlaces();
+    InOneTransaction([&] { AddOneAndTwoPlaces(); });
     auto form = NewForm();
     int dialogRuns = 0;
     form->OnRunUsageDialog = [&](TSubstVerwendungDlg &dialog) {
@@ -257,11 +257,13 @@ TEST_F(SubstSucheTest, OpenHit_OnePlaceAtOnce_TwoPlacesThroughTheUsageDialog)
 
 TEST_F(SubstSucheTest, Batches_GrowWithTheGridAndWaitingHitsShowAtTheTick)
 {
-    for (int i = 1; i <= 60; ++i) {
-        const QString set = u"SET-BT%1"_s.arg(i, 3, 10, QLatin1Char('0'));
-        AddSet(set, { u"BT-%1"_s.arg(i, 3, 10, QLatin1Char('0')) });
-        AddLink(QString(), set, assembly, partRow.Value(u"K_LFDNR"_s), QString());
-    }
+    InOneTransaction([&] {
+        for (int i = 1; i <= 60; ++i) {
+            const QString set = u"SET-BT%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+            AddSet(set, { u"BT-%1"_s.arg(i, 3, 10, QLatin1Char('0')) });
+            AddLink(QString(), set, assembly, partRow.Value(u"K_LFDNR"_s), QString());
+        }
+    });
     auto form = NewForm();
     zubtest::TManualClock clock;
 
@@ -298,12 +300,14 @@ TEST_F(SubstSucheTest, Batches_GrowWithTheGridAndWaitingHitsShowAtTheTick)
 
 TEST_F(SubstSucheTest, Cancel_KeepsShownRowsAndDropsBufferedOnes)
 {
-    AddOneAndTwoPlaces();
-    for (int i = 1; i <= 20; ++i) {
-        const QString set = u"SET-BT%1"_s.arg(i, 3, 10, QLatin1Char('0'));
-        AddSet(set, { u"BT-%1"_s.arg(i, 3, 10, QLatin1Char('0')) });
-        AddLink(QString(), set, assembly, partRow.Value(u"K_LFDNR"_s), QString());
-    }
+    InOneTransaction([&] {
+        AddOneAndTwoPlaces();
+        for (int i = 1; i <= 20; ++i) {
+            const QString set = u"SET-BT%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+            AddSet(set, { u"BT-%1"_s.arg(i, 3, 10, QLatin1Char('0')) });
+            AddLink(QString(), set, assembly, partRow.Value(u"K_LFDNR"_s), QString());
+        }
+    });
     auto form = NewForm();
     zubtest::TManualClock clock;
 
@@ -334,10 +338,12 @@ TEST_F(SubstSucheTest, KatalogChange_LetsTheNextSearchSeeANewAssembly)
 {
     // an assembly that is not yet part of the catalogue uses SX-NEWMAT,
     // whose chain applies wherever the material is used
-    AddMaterial(u"SX-NEWMAT"_s);
-    AddRow(u"SX-NEWASM"_s, u"SX-NEWMAT"_s, u"N0001"_s);
-    AddSet(u"SET-NEW"_s, { u"SX-NEW"_s });
-    AddLink(QString(), u"SET-NEW"_s, QString(), QString(), u"SX-NEWMAT"_s);
+    InOneTransaction([&] {
+        AddMaterial(u"SX-NEWMAT"_s);
+        AddRow(u"SX-NEWASM"_s, u"SX-NEWMAT"_s, u"N0001"_s);
+        AddSet(u"SET-NEW"_s, { u"SX-NEW"_s });
+        AddLink(QString(), u"SET-NEW"_s, QString(), QString(), u"SX-NEWMAT"_s);
+    });
     auto form = NewForm();
 
     Search(*form, u"SX-NEW"_s);
@@ -390,11 +396,13 @@ TEST_F(SubstSucheTest, SearchFields_TypableOnesFromTheConfigurationAndTheVersion
 
 TEST_F(SubstSucheTest, SelectedHit_ShowsItsChainWithTheFoundMaterial)
 {
-    AddOneAndTwoPlaces();
-    AddMaterial(u"SX-ANYWHERE"_s, false);
-    AddSet(u"SET-WIDE"_s, { u"SX-WIDE"_s });
-    AddLink(QString(), u"SET-WIDE"_s, QString(), QString(), u"SX-ANYWHERE"_s);
-    AddRow(assembly, u"SX-ANYWHERE"_s, u"ZX200"_s);
+    InOneTransaction([&] {
+        AddOneAndTwoPlaces();
+        AddMaterial(u"SX-ANYWHERE"_s, false);
+        AddSet(u"SET-WIDE"_s, { u"SX-WIDE"_s });
+        AddLink(QString(), u"SET-WIDE"_s, QString(), QString(), u"SX-ANYWHERE"_s);
+        AddRow(assembly, u"SX-ANYWHERE"_s, u"ZX200"_s);
+    });
     auto form = NewForm();
     form->show();
     TRelatedInfoSubstForm *display = form->SubstDisplay();

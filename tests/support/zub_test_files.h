@@ -92,6 +92,31 @@ inline void WriteBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
 }
 
+// Copies a file for a test to work on: its bytes and its permissions, as
+// QFile::copy does, but without making the disk sync the copy (QFile::copy
+// waits for that on every file, which a copy for one test never needs).
+// The target must not exist yet. False when the file could not be read or
+// the copy not written.
+inline bool CopyScratchFile(const QString &source, const QString &target)
+{
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    QFile to(target);
+    if (to.exists() || !to.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 chunk = 1 << 20;
+    while (!from.atEnd()) {
+        const QByteArray bytes = from.read(chunk);
+        if (bytes.isEmpty() && from.error() != QFileDevice::NoError)
+            return false;
+        if (to.write(bytes) != bytes.size())
+            return false;
+    }
+    to.close();
+    return to.error() == QFileDevice::NoError && to.setPermissions(from.permissions());
+}
+
 // Runs a program of the system to its end; its exit code, -1 when it did not
 // start, crashed or ran for more than a minute. Output gets its standard output.
 inline int RunTool(const QString &program, const QStringList &arguments,

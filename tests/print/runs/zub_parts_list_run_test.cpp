@@ -362,15 +362,17 @@ TEST_F(PartsListRunH2, SheetIndexField_EachDrawingIsFollowedByItsOwnEntries)
     level->BlattIndexFeld = u"KATALOG.K_MENGEART"_s;
     config.WriteStuecklistenDescription(levels);
     QStringList sheetOf;
-    for (int e = 0; e < entries.Count(); ++e) {
-        TZubRecord row = *entries.GetRecord(e);
-        // the first entry on no sheet, the others alternating on sheets 1 and 2
-        const QString sheet = e == 0 ? u"99"_s : QString::number(e % 2 + 1);
-        sheetOf.append(sheet);
-        row.SetValue(u"K_MENGEART"_s, sheet);
-        dbs.UpdateRecord(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr, row,
-            { module, version, row.ValueOrEmpty(u"K_LFDNR"_s) });
-    }
+    InOneTransaction([&] {
+        for (int e = 0; e < entries.Count(); ++e) {
+            TZubRecord row = *entries.GetRecord(e);
+            // the first entry on no sheet, the others alternating on sheets 1 and 2
+            const QString sheet = e == 0 ? u"99"_s : QString::number(e % 2 + 1);
+            sheetOf.append(sheet);
+            row.SetValue(u"K_MENGEART"_s, sheet);
+            dbs.UpdateRecord(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr,
+                row, { module, version, row.ValueOrEmpty(u"K_LFDNR"_s) });
+        }
+    });
     const QStringList pages = Print(AllDrawingsAndList(), module, version);
     const QString kinds = Kinds(pages, Heading());
     // sheet 1, its entries, sheet 2, its entries, the other sheets, the
@@ -660,13 +662,15 @@ TEST_F(PartsListRunH2, EntriesFollowTheLevelsSortFieldUnlessTheSectionHasItsOwnS
     FindAssembly();
     // the unit column holds letters against the parts-list order
     QStringList materials;
-    for (int e = 0; e < entries.Count(); ++e) {
-        TZubRecord row = *entries.GetRecord(e);
-        materials.prepend(row.ValueOrEmpty(u"K_MATNR"_s));
-        row.SetValue(u"K_MENGEART"_s, QString(QChar(u'Z' - e)));
-        dbs.UpdateRecord(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr, row,
-            { module, version, row.ValueOrEmpty(u"K_LFDNR"_s) });
-    }
+    InOneTransaction([&] {
+        for (int e = 0; e < entries.Count(); ++e) {
+            TZubRecord row = *entries.GetRecord(e);
+            materials.prepend(row.ValueOrEmpty(u"K_MATNR"_s));
+            row.SetValue(u"K_MENGEART"_s, QString(QChar(u'Z' - e)));
+            dbs.UpdateRecord(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr,
+                row, { module, version, row.ValueOrEmpty(u"K_LFDNR"_s) });
+        }
+    });
     TStuecklistenDescription levels;
     config.GetStuecklistenDescription(levels);
     TZubRecord head;
