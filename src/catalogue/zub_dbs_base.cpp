@@ -692,12 +692,31 @@ void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
         rest.removeAt(field);
         return rest;
     };
-    // The field that varies within the fewest groups of otherwise equal keys
-    // (the row number within the rows of an assembly) is the one asked for
-    // with alternatives; the others are compared once a statement.
-    qsizetype varying = keyNames.size() - 1;
+    // One field is asked for with alternatives, the others are compared once
+    // a statement. It must lead an index of the table, else the database
+    // reads every row of the other fields' values (or all of them) for each
+    // statement; of those fields the one that varies within the fewest
+    // groups of otherwise equal keys (the material number of materials of
+    // one version). Without such a field each key is asked alone.
+    const IRefZubDataBaseDescription dictionary = GetConfig().GetDataBaseDescriptionRef();
+    const TZubDataBaseTable *described
+        = dictionary && dictionary->GetDescription()
+        ? dictionary->GetDescription()->FindTable(table)
+        : nullptr;
+    const auto leadsIndex = [&](const QString &field) {
+        for (int i = 0; described && i < described->IndexCount(); ++i) {
+            const TZubDataBaseIndex *index = described->GetIndex(i);
+            if (index && !index->Fields.isEmpty()
+                && index->Fields.first().compare(field, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    qsizetype varying = -1;
     size_t fewest = wanted.size() + 1;
     for (qsizetype field = keyNames.size() - 1; field >= 0; --field) {
+        if (!leadsIndex(keyNames.at(field)))
+            continue;
         std::set<QStringList> groups;
         for (const QStringList &key : wanted)
             groups.insert(others(key, field));
@@ -706,9 +725,13 @@ void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
             varying = field;
         }
     }
+    const bool alone = varying < 0;
+    if (alone)
+        varying = keyNames.size() - 1;
+    // a group by the values of the other fields (alone, by the whole key)
     std::map<QStringList, QStringList> groups;
     for (const QStringList &key : wanted)
-        groups[others(key, varying)].append(key.at(varying));
+        groups[alone ? key : others(key, varying)].append(key.at(varying));
     std::set<QStringList> seen;
     for (const auto &[rest, values] : groups) {
         for (qsizetype first = 0; first < values.size(); first += KeysPerSelect) {

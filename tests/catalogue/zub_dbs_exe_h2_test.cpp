@@ -273,27 +273,27 @@ TEST_F(ReadsH2, PartsListRowTexts_MultilingualWithFallbackAndArrayField)
 
 TEST_F(ReadsH2, KeyedRecords_ManyKeysFindWhatEachFindsAloneInFewStatements)
 {
-    // a group larger than one statement takes
-    for (int i = 1; i <= TZubDbsBase::KeysPerSelect + 6; ++i)
-        Row(u"C"_s, QString::number(i).rightJustified(5, u'0'), u"M1"_s, u"L1"_s);
-    const QStringList names { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
-    QList<QStringList> keys;
-    for (int i = 1; i <= TZubDbsBase::KeysPerSelect + 6; ++i)
-        keys.append({ u"C"_s, u"1"_s, QString::number(i).rightJustified(5, u'0') });
-    keys += QList<QStringList> { { u"A"_s, u"1"_s, u"00010"_s }, { u"B"_s, u"1"_s, u"00010"_s },
-        { u"A"_s, u"1"_s, u"00010"_s }, { u"A"_s, u"1"_s, u"99999"_s },
-        { u"A"_s, u"1"_s, u"00030"_s } };
-
+    // materials of one version, more than one statement takes: asked by
+    // the number, which leads the table's index
+    QList<QStringList> materials;
+    for (int i = 1; i <= TZubDbsBase::KeysPerSelect + 6; ++i) {
+        Mat(u"N"_s + QString::number(i), QString(), u"A"_s);
+        materials.append({ u"N"_s + QString::number(i), u"1"_s });
+    }
+    materials += QList<QStringList> { { u"M1"_s, u"1"_s }, { u"M9"_s, u"1"_s } };
     ClearSqlTrace();
     TZubRecords rows;
-    dbs->ReadRecordsOfKeys(rows, u"KATALOG"_s, names, keys);
-    // C in two statements, A and B one each
-    EXPECT_EQ(GetSqlTrace().size(), 4);
-    EXPECT_EQ(rows.Count(), TZubDbsBase::KeysPerSelect + 6 + 3);
+    dbs->ReadRecordsOfKeys(rows, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materials);
+    EXPECT_EQ(GetSqlTrace().size(), 2);
+    EXPECT_EQ(rows.Count(), TZubDbsBase::KeysPerSelect + 7);
 
+    const QStringList names { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+    const QList<QStringList> keys { { u"A"_s, u"1"_s, u"00010"_s }, { u"B"_s, u"1"_s, u"00010"_s },
+        { u"A"_s, u"1"_s, u"00010"_s }, { u"A"_s, u"1"_s, u"99999"_s },
+        { u"A"_s, u"1"_s, u"00030"_s } };
     TZubKeyedRecords keyed;
     keyed.Read(*dbs, u"KATALOG"_s, names, keys);
-    for (const QStringList &key : std::as_const(keys)) {
+    for (const QStringList &key : keys) {
         TZubRecord alone;
         const bool exists = dbs->ReadRecord(alone, u"KATALOG"_s, key, names);
         const TZubRecord *found = keyed.Find(key);
