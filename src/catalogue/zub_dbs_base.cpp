@@ -673,6 +673,20 @@ bool TZubDbsBase::AbfrageReadAll(TZubQueryHandle query, TZubRecords &records)
     return AbfrageEof(query);
 }
 
+bool TZubDbsBase::FieldLeadsIndex(const QString &table, const QString &field)
+{
+    const IRefZubDataBaseDescription ref = GetConfig().GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    const TZubDataBaseTable *described = dictionary ? dictionary->FindTable(table) : nullptr;
+    for (int i = 0; described && i < described->IndexCount(); ++i) {
+        const TZubDataBaseIndex *index = described->GetIndex(i);
+        if (index && !index->Fields.isEmpty()
+            && index->Fields.first().compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
     const QStringList &keyNames, const QList<QStringList> &keys)
 {
@@ -698,24 +712,10 @@ void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
     // statement; of those fields the one that varies within the fewest
     // groups of otherwise equal keys (the material number of materials of
     // one version). Without such a field each key is asked alone.
-    const IRefZubDataBaseDescription dictionary = GetConfig().GetDataBaseDescriptionRef();
-    const TZubDataBaseTable *described
-        = dictionary && dictionary->GetDescription()
-        ? dictionary->GetDescription()->FindTable(table)
-        : nullptr;
-    const auto leadsIndex = [&](const QString &field) {
-        for (int i = 0; described && i < described->IndexCount(); ++i) {
-            const TZubDataBaseIndex *index = described->GetIndex(i);
-            if (index && !index->Fields.isEmpty()
-                && index->Fields.first().compare(field, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
-    };
     qsizetype varying = -1;
     size_t fewest = wanted.size() + 1;
     for (qsizetype field = keyNames.size() - 1; field >= 0; --field) {
-        if (!leadsIndex(keyNames.at(field)))
+        if (!FieldLeadsIndex(table, keyNames.at(field)))
             continue;
         std::set<QStringList> groups;
         for (const QStringList &key : wanted)

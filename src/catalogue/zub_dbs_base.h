@@ -277,6 +277,9 @@ public:
     void ReadRecordsOfKeys(TZubRecords &records, const QString &table,
         const QStringList &keyNames, const QList<QStringList> &keys);
     static constexpr int KeysPerSelect = 64;
+    // The field is the first field of one of the table's indexes in the data
+    // dictionary.
+    bool FieldLeadsIndex(const QString &table, const QString &field);
     // True when the table has no row; false also when no query could be
     // opened.
     bool IsTableEmpty(const QString &table);
