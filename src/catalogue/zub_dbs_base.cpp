@@ -733,7 +733,28 @@ void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
     for (const QStringList &key : wanted)
         groups[alone ? key : others(key, varying)].append(key.at(varying));
     std::set<QStringList> seen;
+    const auto take = [&](std::unique_ptr<TZubRecord> record) {
+        record->SetUpdated(false);
+        QStringList key;
+        for (const QString &name : keyNames)
+            key.append(record->ValueOrEmpty(name));
+        // a database that compares without case may answer one row for two
+        // keys
+        if (seen.insert(key).second)
+            records.Add(std::move(record));
+    };
     for (const auto &[rest, values] : groups) {
+        if (values.size() == 1) {
+            // a key alone takes the prepared read by key
+            QStringList key = rest;
+            if (!alone)
+                key.insert(varying, values.first());
+            TZubRecords ofKey;
+            ReadRecordsByLists(ofKey, table, key, keyNames);
+            while (ofKey.Count() > 0)
+                take(ofKey.Extract(0));
+            continue;
+        }
         for (qsizetype first = 0; first < values.size(); first += KeysPerSelect) {
             TSqlSelect select;
             select.SetFromTable(table);
@@ -758,14 +779,7 @@ void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
             while (!AbfrageEof(query)) {
                 auto record = std::make_unique<TZubRecord>();
                 AbfrageGetRecord(query, *record);
-                record->SetUpdated(false);
-                QStringList key;
-                for (const QString &name : keyNames)
-                    key.append(record->ValueOrEmpty(name));
-                // a database that compares without case may answer one row
-                // for two keys
-                if (seen.insert(key).second)
-                    records.Add(std::move(record));
+                take(std::move(record));
                 AbfrageNext(query);
             }
         }
