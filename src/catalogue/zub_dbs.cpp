@@ -38,6 +38,9 @@ const QString Images = u"IMAGES"_s;
 const QString Kapitel = u"KAPITEL"_s;
 const QString BestH = u"BEST_H"_s;
 const QString Bestell = u"BESTELL"_s;
+// A parts-list row's value that its records lack, until the fill text
+// replaces it.
+const QString MissingValue = u"\t"_s;
 
 const QStringList &ModuleKeyNames()
 {
@@ -247,17 +250,20 @@ void TZubDbs::ReadModuleMaterialRows(const QString &kVari, const QString &kVer,
         { u"K_VARI"_s, u"K_VER"_s, u"K_MATNR"_s, u"K_MVER"_s });
 }
 
-// The records of one call, by table; head-row fields and row fields apart.
+// The records of one row, by table; head-row fields and row fields apart.
+// The head row's records may be shared by the rows of one assembly.
 struct TZubDbs::TRowTextCache {
-    std::map<QString, std::unique_ptr<TZubRecord>> Row;
-    std::map<QString, std::unique_ptr<TZubRecord>> Head;
+    using TRecords = std::map<QString, std::unique_ptr<TZubRecord>>;
+    TRecords Row;
+    TRecords OwnHead;
+    TRecords *Head = &OwnHead;
 };
 
 TZubRecord *TZubDbs::CachedTableRecord(TRowTextCache &cache, const QString &table, bool headField,
     const TZubRecord *row, const TZubRecord *material, const QString *sheet, const QString &kVari,
     const QString &kVer, const QString &kLfdnr)
 {
-    auto &records = headField ? cache.Head : cache.Row;
+    auto &records = headField ? *cache.Head : cache.Row;
     auto found = records.find(table);
     if (found != records.end())
         return found->second.get();
@@ -303,12 +309,14 @@ TZubRecord *TZubDbs::CachedTableRecord(TRowTextCache &cache, const QString &tabl
     return result;
 }
 
-void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
-    const QString &fillText, const TZubRecord *row, const TZubRecord *material,
-    IZubColumnPlugins *plugins, bool fallback, const QString *sheet, const QString &kVari,
-    const QString &kVer, const QString &kLfdnr, const TStuecklistenFelder &layout)
+// A row's texts are made in two steps: the stored values of the layout's
+// fields (a tab standing for a value the records lack), then the fill text
+// for those and the multilingual texts for the text numbers.
+void TZubDbs::ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const QString &language,
+    const TZubRecord *row, const TZubRecord *material, IZubColumnPlugins *plugins,
+    const QString *sheet, const QString &kVari, const QString &kVer, const QString &kLfdnr,
+    const TStuecklistenFelder &layout)
 {
-    static const QString Tab = u"\t"_s;
     const int count = layout.Count();
     texts.clear();
     for (int i = 0; i < count; ++i)
@@ -317,7 +325,6 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
     const IRefZubDataBaseDescription dictionaryRef = GetConfig().GetDataBaseDescriptionRef();
     const TZubDataBaseDescription *dictionary = dictionaryRef->GetDescription();
 
-    TRowTextCache cache;
     for (int i = 0; i < count; ++i) {
         const TStuecklistenFeld &feld = *layout.GetFeld(i);
         const QString table = feld.GetTableName();
@@ -327,7 +334,7 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
         if (!record)
             continue;
         if (record->FieldCount() == 0) {
-            texts[i] = Tab;
+            texts[i] = MissingValue;
             continue;
         }
         const QString fieldLanguage = feld.Language.isEmpty() ? language : feld.Language;
@@ -342,7 +349,7 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
         }
         const TZubField *value = record->FieldByName(field);
         if (!value) {
-            texts[i] = Tab;
+            texts[i] = MissingValue;
             continue;
         }
         texts[i] = value->Value();
@@ -352,17 +359,85 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
             GetArrayText(table, field, texts[i], &separator, value->Value());
         }
     }
+}
 
-    for (int i = 0; i < count; ++i) {
+void TZubDbs::FinishRowTexts(QStringList &texts, const QString &language, const QString &fillText,
+    bool fallback, const TStuecklistenFelder &layout, const TKnownTexts *known)
+{
+    for (int i = 0; i < layout.Count(); ++i) {
         const TStuecklistenFeld &feld = *layout.GetFeld(i);
-        if (texts[i] == Tab) {
+        if (texts[i] == MissingValue) {
             texts[i] = fillText;
         } else if (feld.MultiLanguage) {
             const QString number = texts[i];
-            GetText(feld.GetTableName() + u'.' + feld.GetFieldName(),
-                feld.Language.isEmpty() ? language : feld.Language, texts[i], fallback, number);
+            const QString sprField = feld.GetTableName() + u'.' + feld.GetFieldName();
+            const QString textLanguage = feld.Language.isEmpty() ? language : feld.Language;
+            if (known) {
+                // a text read beforehand; without one (or an empty one)
+                // GetText looks further, in the fallback languages too
+                const auto found = known->find({ sprField, textLanguage, number });
+                if (found != known->end() && !found->second.isEmpty()) {
+                    texts[i] = found->second;
+                    continue;
+                }
+            }
+            GetText(sprField, textLanguage, texts[i], fallback, number);
         }
     }
+}
+
+void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
+    const QString &fillText, const TZubRecord *row, const TZubRecord *material,
+    IZubColumnPlugins *plugins, bool fallback, const QString *sheet, const QString &kVari,
+    const QString &kVer, const QString &kLfdnr, const TStuecklistenFelder &layout)
+{
+    TRowTextCache cache;
+    ReadRowFieldValues(
+        texts, cache, language, row, material, plugins, sheet, kVari, kVer, kLfdnr, layout);
+    FinishRowTexts(texts, language, fillText, fallback, layout, nullptr);
+}
+
+void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
+    const QString &fillText, const QList<TPartsListTextRow> &rows, IZubColumnPlugins *plugins,
+    bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *keptHeads)
+{
+    texts.clear();
+    // the head row's records once per assembly
+    TPartsListHeads ownHeads;
+    TPartsListHeads &heads = keptHeads ? *keptHeads : ownHeads;
+    for (const TPartsListTextRow &entry : rows) {
+        const QString kVari = entry.Row ? entry.Row->ValueOrEmpty(u"K_VARI"_s) : QString();
+        const QString kVer = entry.Row ? entry.Row->ValueOrEmpty(u"K_VER"_s) : QString();
+        const QString kLfdnr = entry.Row ? entry.Row->ValueOrEmpty(u"K_LFDNR"_s) : QString();
+        TRowTextCache cache;
+        cache.Head = &heads[{ kVari, kVer }];
+        QStringList values;
+        ReadRowFieldValues(values, cache, language, entry.Row, entry.Material, plugins, nullptr,
+            kVari, kVer, kLfdnr, layout);
+        texts.append(values);
+    }
+    // the text numbers of each multilingual field and language, read together
+    std::map<std::pair<QString, QString>, QStringList> numbers;
+    for (const QStringList &values : std::as_const(texts)) {
+        for (int i = 0; i < layout.Count(); ++i) {
+            const TStuecklistenFeld &feld = *layout.GetFeld(i);
+            if (!feld.MultiLanguage || values.at(i) == MissingValue || values.at(i).isEmpty())
+                continue;
+            numbers[{ feld.GetTableName() + u'.' + feld.GetFieldName(),
+                        feld.Language.isEmpty() ? language : feld.Language }]
+                .append(values.at(i));
+        }
+    }
+    TKnownTexts known;
+    for (auto &[fieldAndLanguage, list] : numbers) {
+        list.removeDuplicates();
+        std::map<QString, QString> read;
+        ReadTexts(read, fieldAndLanguage.first, fieldAndLanguage.second, list);
+        for (const auto &[number, text] : read)
+            known.emplace(TTextKey { fieldAndLanguage.first, fieldAndLanguage.second, number }, text);
+    }
+    for (QStringList &values : texts)
+        FinishRowTexts(values, language, fillText, fallback, layout, &known);
 }
 
 void TZubDbs::GetPriceOfRow(

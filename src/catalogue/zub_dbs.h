@@ -16,8 +16,10 @@
 
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class IZubColumnPlugins;
 class QIODevice;
@@ -116,6 +118,24 @@ public:
         GetPartsListRowTexts(texts, language, fillText, row, material, plugins, fallback, nullptr,
             kVari, kVer, kLfdnr, layout);
     }
+    // One row of GetPartsListRowsTexts: its record and its material record
+    // (null: read by the row's keys).
+    struct TPartsListTextRow {
+        const TZubRecord *Row = nullptr;
+        const TZubRecord *Material = nullptr;
+    };
+    // The records of the assemblies' head rows (by K_VARI, K_VER and table)
+    // that GetPartsListRowsTexts read.
+    using TPartsListHeads
+        = std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>;
+    // GetPartsListRowTexts without sheet for many rows of one layout, the row
+    // keys taken from each row's record: one list of texts per row, as that
+    // gives them. The head row's records are read once per assembly (and
+    // kept in heads, when given, for the next calls) and the multilingual
+    // texts of all rows in few statements.
+    void GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
+        const QString &fillText, const QList<TPartsListTextRow> &rows, IZubColumnPlugins *plugins,
+        bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *heads = nullptr);
     // P_PREIS of the row's material in the price country and currency;
     // empty without row or price.
     void GetPriceOfRow(
@@ -239,6 +259,15 @@ private:
     TZubRecord *CachedTableRecord(TRowTextCache &cache, const QString &table, bool headField,
         const TZubRecord *row, const TZubRecord *material, const QString *sheet,
         const QString &kVari, const QString &kVer, const QString &kLfdnr);
+    // (field, language, text number) and its text
+    using TTextKey = std::tuple<QString, QString, QString>;
+    using TKnownTexts = std::map<TTextKey, QString>;
+    void ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const QString &language,
+        const TZubRecord *row, const TZubRecord *material, IZubColumnPlugins *plugins,
+        const QString *sheet, const QString &kVari, const QString &kVer, const QString &kLfdnr,
+        const TStuecklistenFelder &layout);
+    void FinishRowTexts(QStringList &texts, const QString &language, const QString &fillText,
+        bool fallback, const TStuecklistenFelder &layout, const TKnownTexts *known);
     void ExpandKapitelNode(TKapitelHierarchie &node, bool filter);
     bool KapitelPasses(const TZubRecord &row);
     qint64 LargestOrderHeaderId(const QString &user);

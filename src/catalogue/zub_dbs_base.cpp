@@ -17,6 +17,8 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 TZubDbsBase::TZubDbsBase(QObject *owner)
@@ -669,6 +671,154 @@ bool TZubDbsBase::AbfrageReadAll(TZubQueryHandle query, TZubRecords &records)
         AbfrageNext(query);
     }
     return AbfrageEof(query);
+}
+
+bool TZubDbsBase::FieldLeadsIndex(const QString &table, const QString &field)
+{
+    const IRefZubDataBaseDescription ref = GetConfig().GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    const TZubDataBaseTable *described = dictionary ? dictionary->FindTable(table) : nullptr;
+    for (int i = 0; described && i < described->IndexCount(); ++i) {
+        const TZubDataBaseIndex *index = described->GetIndex(i);
+        if (index && !index->Fields.isEmpty()
+            && index->Fields.first().compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
+    const QStringList &keyNames, const QList<QStringList> &keys)
+{
+    std::set<QStringList> wanted;
+    for (const QStringList &key : keys) {
+        if (key.size() != keyNames.size()) {
+            throw QKException(
+                TranslateW(u"!!Anzahl der Feldwerte entspricht nicht der Anzahl Feldnamen"_s));
+        }
+        if (KeyFits(table, keyNames, key))
+            wanted.insert(key);
+    }
+    if (wanted.empty() || keyNames.isEmpty())
+        return;
+    const auto others = [](const QStringList &key, qsizetype field) {
+        QStringList rest = key;
+        rest.removeAt(field);
+        return rest;
+    };
+    // One field is asked for with alternatives, the others are compared once
+    // a statement. It must lead an index of the table, else the database
+    // reads every row of the other fields' values (or all of them) for each
+    // statement; of those fields the one that varies within the fewest
+    // groups of otherwise equal keys (the material number of materials of
+    // one version). Without such a field each key is asked alone.
+    qsizetype varying = -1;
+    size_t fewest = wanted.size() + 1;
+    for (qsizetype field = keyNames.size() - 1; field >= 0; --field) {
+        if (!FieldLeadsIndex(table, keyNames.at(field)))
+            continue;
+        std::set<QStringList> groups;
+        for (const QStringList &key : wanted)
+            groups.insert(others(key, field));
+        if (groups.size() < fewest) {
+            fewest = groups.size();
+            varying = field;
+        }
+    }
+    const bool alone = varying < 0;
+    if (alone)
+        varying = keyNames.size() - 1;
+    // a group by the values of the other fields (alone, by the whole key)
+    std::map<QStringList, QStringList> groups;
+    for (const QStringList &key : wanted)
+        groups[alone ? key : others(key, varying)].append(key.at(varying));
+    std::set<QStringList> seen;
+    const auto take = [&](std::unique_ptr<TZubRecord> record) {
+        record->SetUpdated(false);
+        QStringList key;
+        for (const QString &name : keyNames)
+            key.append(record->ValueOrEmpty(name));
+        // a database that compares without case may answer one row for two
+        // keys
+        if (seen.insert(key).second)
+            records.Add(std::move(record));
+    };
+    for (const auto &[rest, values] : groups) {
+        if (values.size() == 1) {
+            // a key alone takes the prepared read by key
+            QStringList key = rest;
+            if (!alone)
+                key.insert(varying, values.first());
+            TZubRecords ofKey;
+            ReadRecordsByLists(ofKey, table, key, keyNames);
+            while (ofKey.Count() > 0)
+                take(ofKey.Extract(0));
+            continue;
+        }
+        for (qsizetype first = 0; first < values.size(); first += KeysPerSelect) {
+            TSqlSelect select;
+            select.SetFromTable(table);
+            for (qsizetype field = 0, at = 0; field < keyNames.size(); ++field) {
+                if (field != varying)
+                    select.Where.AddValueComparison(
+                        u"and"_s, table, keyNames.at(field), u"="_s, rest.at(at++));
+            }
+            // The alternatives are padded to a power of two with the last
+            // value, so that the statements repeat and are prepared once.
+            const QStringList chunk = values.mid(first, KeysPerSelect);
+            qsizetype slots = 1;
+            while (slots < chunk.size())
+                slots *= 2;
+            auto alternatives = std::make_unique<TSqlCondition>();
+            for (qsizetype i = 0; i < slots; ++i)
+                alternatives->AddValueComparison(u"or"_s, table, keyNames.at(varying), u"="_s,
+                    chunk.at(std::min(i, chunk.size() - 1)));
+            select.Where.AddCondition(u"and"_s, std::move(alternatives));
+            const TZubQueryHandle query = CreateAbfrageSql(select);
+            TZubQueryCloser guard(*this, query);
+            while (!AbfrageEof(query)) {
+                auto record = std::make_unique<TZubRecord>();
+                AbfrageGetRecord(query, *record);
+                take(std::move(record));
+                AbfrageNext(query);
+            }
+        }
+    }
+}
+
+void TZubKeyedRecords::Read(TZubDbsBase &database, const QString &table,
+    const QStringList &keyNames, const QList<QStringList> &keys)
+{
+    TZubRecords rows;
+    database.ReadRecordsOfKeys(rows, table, keyNames, keys);
+    std::map<QStringList, std::unique_ptr<TZubRecord>> read;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        QStringList key;
+        for (const QString &name : keyNames)
+            key.append(row.ValueOrEmpty(name));
+        read.try_emplace(key, std::make_unique<TZubRecord>(row));
+    }
+    for (const QStringList &key : keys) {
+        if (m_records.count(key))
+            continue;
+        auto found = read.find(key);
+        if (found != read.end()) {
+            m_records.emplace(key, std::move(found->second));
+            read.erase(found);
+            continue;
+        }
+        auto record = std::make_unique<TZubRecord>();
+        if (!database.ReadRecord(*record, table, key, keyNames))
+            record.reset();
+        m_records.emplace(key, std::move(record));
+    }
+}
+
+const TZubRecord *TZubKeyedRecords::Find(const QStringList &key) const
+{
+    const auto found = m_records.find(key);
+    return found == m_records.end() ? nullptr : found->second.get();
 }
 
 bool TZubDbsBase::IsTableEmpty(const QString &table)

@@ -22,6 +22,7 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class TZubDataBaseDescription;
@@ -268,6 +269,17 @@ public:
     // Empties the list and appends every row of the query, deleted rows too;
     // the final AbfrageEof (true).
     bool AbfrageReadAll(TZubQueryHandle query, TZubRecords &records);
+    // Appends the rows of many keys (each given in the order of the key
+    // names), read in few statements instead of one a key: the keys that
+    // agree in all fields but one are asked together, at most KeysPerSelect
+    // of them in one statement. The rows come in no particular order, each
+    // once; a key that cannot fit its fields matches nothing.
+    void ReadRecordsOfKeys(TZubRecords &records, const QString &table,
+        const QStringList &keyNames, const QList<QStringList> &keys);
+    static constexpr int KeysPerSelect = 64;
+    // The field is the first field of one of the table's indexes in the data
+    // dictionary.
+    bool FieldLeadsIndex(const QString &table, const QString &field);
     // True when the table has no row; false also when no query could be
     // opened.
     bool IsTableEmpty(const QString &table);
@@ -367,6 +379,11 @@ public:
     // --- multilingual texts in SPRACHE (zub_dbs_texts.cpp) ------------------------
     void GetText(const QString &sprField, const QString &language, QString &text, bool fallback,
         const QString &textNumber);
+    // The texts of many text numbers of one field in one language, as GetText
+    // without fallback gives them, read in few statements; a number without
+    // a row in that language is left out.
+    void ReadTexts(std::map<QString, QString> &texts, const QString &sprField,
+        const QString &language, const QStringList &textNumbers);
     void GetFieldText(const QString &table, const QString &field, QString &text, bool fallback,
         const QString &textNumber, const QString &language);
     void ReadMultiLangText(TZubMultiSprache &value, const QString &sprField, TZubRecords *records,
@@ -408,4 +425,22 @@ private:
 
     std::unique_ptr<IZubDbs> m_front;
     TZubFilter *m_filter = nullptr;
+};
+
+// Records of one table by their key values, read for many keys at once.
+class TZubKeyedRecords
+{
+public:
+    // Reads the rows of the keys (ReadRecordsOfKeys). A key that no row
+    // answers with exactly its values is read alone, so that each key finds
+    // the row ReadRecord finds for it.
+    void Read(TZubDbsBase &database, const QString &table, const QStringList &keyNames,
+        const QList<QStringList> &keys);
+    // The row of a key that was read; null when it has none.
+    const TZubRecord *Find(const QStringList &key) const;
+    void Clear() { m_records.clear(); }
+
+private:
+    // null: the key has no row
+    std::map<QStringList, std::unique_ptr<TZubRecord>> m_records;
 };

@@ -124,6 +124,24 @@ void TZubDbsBase::GetText(const QString &sprField, const QString &language, QStr
     }
 }
 
+void TZubDbsBase::ReadTexts(std::map<QString, QString> &texts, const QString &sprField,
+    const QString &language, const QStringList &textNumbers)
+{
+    QList<QStringList> keys;
+    for (const QString &number : textNumbers) {
+        if (!number.isEmpty())
+            keys.append({ sprField, number, language });
+    }
+    TZubRecords rows;
+    ReadRecordsOfKeys(rows, Sprache, TextKeyNames(), keys);
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        // only the rows GetText reads by their exact key
+        if (row.ValueOrEmpty(SFeld) == sprField && row.ValueOrEmpty(SSprach) == language)
+            texts[row.ValueOrEmpty(STextNr)] = TrimText(row.ValueOrEmpty(SBenenn));
+    }
+}
+
 void TZubDbsBase::GetFieldText(const QString &table, const QString &field, QString &text,
     bool fallback, const QString &textNumber, const QString &language)
 {

@@ -52,22 +52,6 @@ const TZubDataBaseField *DescribedField(TZubDbsBase &database, const QString &ta
     return dictionary ? dictionary->FindField(table, field) : nullptr;
 }
 
-// The field is the first field of one of its table's indexes.
-bool LeadsIndex(TZubDbsBase &database, const QString &table, const QString &field)
-{
-    const TZubDataBaseTable *described = nullptr;
-    DescribedField(database, table, field, &described);
-    if (!described)
-        return false;
-    for (int i = 0; i < described->IndexCount(); ++i) {
-        const TZubDataBaseIndex *index = described->GetIndex(i);
-        if (index && !index->Fields.isEmpty()
-            && index->Fields.first().compare(field, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 using TRowKey = QStringList;
 
 } // namespace
@@ -99,7 +83,7 @@ bool TZubPartsSearch::IsSelectivePrepared()
         if (field.MultiLanguage) {
             if (StartsIndexable(value, true))
                 candidate = i;
-        } else if (table == Mat && LeadsIndex(database, table, field.GetFieldName())) {
+        } else if (table == Mat && database.FieldLeadsIndex(table, field.GetFieldName())) {
             const TZubDataBaseField *described
                 = DescribedField(database, table, field.GetFieldName());
             if (StartsIndexable(value, described && described->IsCaseInsensitive()))

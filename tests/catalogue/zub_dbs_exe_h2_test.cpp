@@ -7,6 +7,7 @@
 
 #include "catalogue/zub_dbs_nat.h"
 #include "catalogue/zub_filter.h"
+#include "catalogue/zub_sql_trace.h"
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
 #include "config/zub_config.h"
@@ -268,6 +269,96 @@ TEST_F(ReadsH2, PartsListRowTexts_MultilingualWithFallbackAndArrayField)
     dbs->GetPartsListRowTexts(texts, u"DE"_s, u"~"_s, nullptr, nullptr, nullptr, false, u"A"_s,
         u"1"_s, u"00020"_s, layout);
     EXPECT_EQ(texts.at(1), QString());
+}
+
+TEST_F(ReadsH2, KeyedRecords_ManyKeysFindWhatEachFindsAloneInFewStatements)
+{
+    // materials of one version, more than one statement takes: asked by
+    // the number, which leads the table's index
+    QList<QStringList> materials;
+    for (int i = 1; i <= TZubDbsBase::KeysPerSelect + 6; ++i) {
+        Mat(u"N"_s + QString::number(i), QString(), u"A"_s);
+        materials.append({ u"N"_s + QString::number(i), u"1"_s });
+    }
+    materials += QList<QStringList> { { u"M1"_s, u"1"_s }, { u"M9"_s, u"1"_s } };
+    ClearSqlTrace();
+    TZubRecords rows;
+    dbs->ReadRecordsOfKeys(rows, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materials);
+    EXPECT_EQ(GetSqlTrace().size(), 2);
+    EXPECT_EQ(rows.Count(), TZubDbsBase::KeysPerSelect + 7);
+
+    const QStringList names { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+    const QList<QStringList> keys { { u"A"_s, u"1"_s, u"00010"_s }, { u"B"_s, u"1"_s, u"00010"_s },
+        { u"A"_s, u"1"_s, u"00010"_s }, { u"A"_s, u"1"_s, u"99999"_s },
+        { u"A"_s, u"1"_s, u"00030"_s } };
+    TZubKeyedRecords keyed;
+    keyed.Read(*dbs, u"KATALOG"_s, names, keys);
+    for (const QStringList &key : keys) {
+        TZubRecord alone;
+        const bool exists = dbs->ReadRecord(alone, u"KATALOG"_s, key, names);
+        const TZubRecord *found = keyed.Find(key);
+        ASSERT_EQ(found != nullptr, exists) << key.join(u'/').toStdString();
+        if (found) {
+            EXPECT_EQ(found->ValueOrEmpty(u"K_MATNR"_s), alone.ValueOrEmpty(u"K_MATNR"_s));
+            EXPECT_EQ(found->FieldCount(), alone.FieldCount());
+        }
+    }
+    // a key too long for its field matches nothing
+    rows.Clear();
+    dbs->ReadRecordsOfKeys(rows, u"KATALOG"_s, names, { { u"A"_s, u"1"_s, QString(300, u'9') } });
+    EXPECT_EQ(rows.Count(), 0);
+}
+
+TEST_F(ReadsH2, PartsListRowsTexts_AsEachRowAlone)
+{
+    TStuecklistenFelder layout;
+    for (const QString &name : { u"KATALOG.K_LFDNR"_s, u"MAT.M_TEXTNR"_s, u"KATALOG.K_BMK"_s,
+             u"KATALOG.K_EBENE"_s, u"MAT.M_TEXTNR"_s }) {
+        auto feld = std::make_unique<TStuecklistenFeld>();
+        feld->SetName(name);
+        layout.Add(std::move(feld));
+    }
+    // the last two from the assembly's head row
+    layout.GetFeld(3)->UsageKind = 1;
+    layout.GetFeld(4)->UsageKind = 1;
+    config.CompleteStuecklistenFelder(layout);
+    Mat(u"A"_s, u"T1"_s, u"A"_s);
+
+    const QList<QStringList> keys { { u"A"_s, u"1"_s, u"00010"_s }, { u"A"_s, u"1"_s, u"00020"_s },
+        { u"A"_s, u"1"_s, u"00030"_s }, { u"B"_s, u"1"_s, u"00010"_s } };
+    std::vector<TZubRecord> rows(size_t(keys.size()));
+    std::vector<TZubRecord> materials(size_t(keys.size()));
+    QList<TZubDbs::TPartsListTextRow> entries;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        ASSERT_TRUE(dbs->ReadRecord(rows[size_t(i)], u"KATALOG"_s, keys.at(i),
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+        ASSERT_TRUE(dbs->ReadRecord(materials[size_t(i)], u"MAT"_s,
+            { rows[size_t(i)].ValueOrEmpty(u"K_MATNR"_s), u"1"_s }, { u"M_MATNR"_s, u"M_VER"_s }));
+        entries.append(TZubDbs::TPartsListTextRow { &rows[size_t(i)], &materials[size_t(i)] });
+    }
+    for (const bool fallback : { true, false }) {
+        QList<QStringList> together;
+        TZubDbs::TPartsListHeads heads;
+        dbs->GetPartsListRowsTexts(
+            together, u"DE"_s, u"~"_s, entries, nullptr, fallback, layout, &heads);
+        ASSERT_EQ(together.size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QStringList alone;
+            dbs->GetPartsListRowTexts(alone, u"DE"_s, u"~"_s, &rows[size_t(i)],
+                &materials[size_t(i)], nullptr, fallback, keys.at(i).at(0), keys.at(i).at(1),
+                keys.at(i).at(2), layout);
+            EXPECT_EQ(together.at(i), alone) << i << " fallback " << fallback;
+        }
+        // a head row read once per assembly, kept for the next call
+        EXPECT_EQ(heads.size(), 2u);
+    }
+    QList<QStringList> texts;
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, entries, nullptr, true, layout);
+    EXPECT_EQ(texts.at(0), QStringList({ u"00010"_s, u"Schraube"_s, u"-X1, -X2"_s, u"HEAD"_s,
+                               u"Schraube"_s }));
+    EXPECT_EQ(texts.at(1).at(1), u"Nut"_s);
+    // B has no head row: its fields give the fill text
+    EXPECT_EQ(texts.at(3).at(3), u"~"_s);
 }
 
 TEST_F(ReadsH2, CreateOrderHeader_FirstNumberAndATakenNumberIsSkipped)

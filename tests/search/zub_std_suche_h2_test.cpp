@@ -212,6 +212,57 @@ TEST_F(StdSucheTest, Hits_AfterASecondABatchGoesThroughWhateverItsSize)
         EXPECT_LE(flush.hits, 1);
 }
 
+// The grid's rows as the user sees them: each row's values and keys, in
+// row order.
+QStringList GridRows(const TFormStdSuche &form)
+{
+    QStringList rows;
+    for (int row = 0; row < form.ResultGrid()->Grid()->RowCount(); ++row) {
+        const TResultEntryInfo *entry = form.ResultGrid()->Entry(row);
+        if (!entry)
+            continue;
+        QStringList keys;
+        for (const QString &name : { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_BESTFLAG"_s })
+            keys.append(entry->Record.ValueOrEmpty(name));
+        rows.append(keys.join(u'/') + u" | "_s + entry->RawValues.join(u" | "_s));
+    }
+    return rows;
+}
+
+TEST_F(StdSucheTest, Hits_ReadTogetherShowAsEachReadAlone)
+{
+    auto form = NewForm();
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->ClickStart();
+    const QStringList together = GridRows(*form);
+    ASSERT_GT(together.size(), 60);
+
+    // the same hits, one at a time, and a hit without a row in between
+    auto alone = NewForm();
+    int added = 0;
+    for (int row = 0; row < form->GetRowCount(); ++row) {
+        const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+        added += alone->AddPartResult(alone->ResultLayout(), entry->Record.ValueOrEmpty(u"K_VARI"_s),
+            entry->Record.ValueOrEmpty(u"K_VER"_s), entry->Record.ValueOrEmpty(u"K_LFDNR"_s));
+    }
+    EXPECT_EQ(added, together.size());
+    EXPECT_EQ(GridRows(*alone), together);
+
+    auto batch = NewForm();
+    QList<QStringList> hits;
+    for (int row = 0; row < 3; ++row) {
+        const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+        hits.append({ entry->Record.ValueOrEmpty(u"K_VARI"_s),
+            entry->Record.ValueOrEmpty(u"K_VER"_s), entry->Record.ValueOrEmpty(u"K_LFDNR"_s) });
+    }
+    hits.insert(1, { hits.at(0).at(0), hits.at(0).at(1), u"99999"_s });
+    QList<int> each;
+    EXPECT_EQ(batch->AddPartResults(batch->ResultLayout(), hits, [&](int n) { each.append(n); }),
+        3);
+    EXPECT_EQ(each, QList<int>({ 1, 0, 1, 1 }));
+    EXPECT_EQ(GridRows(*batch), together.mid(0, 3));
+}
+
 TEST_F(StdSucheTest, EscapeInTheGrid_StopsTheSearch)
 {
     zubtest::TManualClock clock;

@@ -521,8 +521,11 @@ void TFormSearchResultGrid::AppendRow(
     model->setData(index, QVariant::fromValue(quintptr(entry.get())), EntryRole);
     m_entries.push_back(std::move(entry));
     if (first) {
-        // show the first row at once, then wait for the timer
+        // show the first row at once, then wait for the timer: drawn now,
+        // while it is the only row, not when the window next draws itself
+        // with every row that arrived meanwhile
         m_grid->EndUpdate();
+        m_grid->viewport()->repaint();
         m_grid->BeginUpdate();
         m_timer->start(500);
     }

@@ -331,15 +331,19 @@ void TFormStdSuche::FlushHits(bool throttled)
                     + TranslateW(u"!!Bauteile gefunden"_s));
             }
         } end { this };
+        QList<QStringList> keys;
         for (const QString &hit : hits) {
             QString kVari;
             QString kVer;
             QString kLfdnr;
             TSearchHitBuffer::SplitHit(hit, kVari, kVer, kLfdnr);
-            m_rowsAdded += AddPartResult(*m_resultLayout, kVari, kVer, kLfdnr);
+            keys.append({ kVari, kVer, kLfdnr });
+        }
+        AddPartResults(*m_resultLayout, keys, [this](int added) {
+            m_rowsAdded += added;
             FireCountChanged();
             JumpToFirstHit();
-        }
+        });
         passed = true;
     }
     if (passed)

@@ -849,6 +849,7 @@ void TZubSuchFormWithResultGrid::DoIdle(bool &done)
 void TZubSuchFormWithResultGrid::ClearResults()
 {
     m_assemblyIcons.clear();
+    m_assemblyHeads.clear();
     if (m_grid)
         m_grid->Clear();
     FireCountChanged();
@@ -1046,28 +1047,98 @@ QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QSt
 int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
     const QString &kVari, const QString &kVer, const QString &kLfdnr)
 {
+    return AddPartResults(layout, { { kVari, kVer, kLfdnr } });
+}
+
+int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout,
+    const QList<QStringList> &hits, const std::function<void(int)> &afterEach)
+{
+    const auto report = [&](int added) {
+        if (afterEach)
+            afterEach(added);
+        return added;
+    };
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    if (!database || !m_grid)
+    if (!database || !m_grid) {
+        for (qsizetype i = 0; i < hits.size(); ++i)
+            report(0);
         return 0;
-    if (!NoLinkCheck) {
-        const TAssemblyLinkCheckService &check = AssemblyLinkCheckService();
-        if (check && !check(kVari, kVer))
-            return 0;
     }
-    TZubRecord row;
-    if (!database->ReadRecord(row, u"KATALOG"_s, { kVari, kVer, kLfdnr },
-            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
-        return 0;
-    const QString assemblyIcon = AssemblyIcon(kVari, kVer);
-    TZubRecord material;
-    if (!database->ReadRecord(material, u"MAT"_s,
-            { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
-            { u"M_MATNR"_s, u"M_VER"_s }))
-        return 0;
+    // the hits whose assembly a catalogue page can show, asked once per
+    // assembly
+    QList<bool> shown;
+    QList<QStringList> rowKeys;
+    std::map<std::pair<QString, QString>, bool> showable;
+    const TAssemblyLinkCheckService &check = AssemblyLinkCheckService();
+    for (const QStringList &hit : hits) {
+        const QString kVari = hit.value(0);
+        const QString kVer = hit.value(1);
+        bool ok = true;
+        if (!NoLinkCheck && check) {
+            const auto known = showable.find({ kVari, kVer });
+            ok = known != showable.end() ? known->second
+                                         : (showable[{ kVari, kVer }] = check(kVari, kVer));
+        }
+        shown.append(ok);
+        if (ok)
+            rowKeys.append({ kVari, kVer, hit.value(2) });
+    }
+    // their rows, the rows' materials and the texts, each read together
+    const QStringList rowKeyNames { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+    TZubKeyedRecords rows;
+    rows.Read(*database, u"KATALOG"_s, rowKeyNames, rowKeys);
+    const auto materialKey = [](const TZubRecord &row) {
+        return QStringList { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) };
+    };
+    QList<QStringList> materialKeys;
+    for (const QStringList &key : std::as_const(rowKeys)) {
+        if (const TZubRecord *row = rows.Find(key))
+            materialKeys.append(materialKey(*row));
+    }
+    TZubKeyedRecords materials;
+    materials.Read(*database, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materialKeys);
+    QList<TZubDbs::TPartsListTextRow> textRows;
+    for (const QStringList &key : std::as_const(rowKeys)) {
+        const TZubRecord *row = rows.Find(key);
+        const TZubRecord *material = row ? materials.Find(materialKey(*row)) : nullptr;
+        if (row && material)
+            textRows.append(TZubDbs::TPartsListTextRow { row, material });
+    }
     const QString language = DatabaseLanguage();
-    QStringList texts;
-    database->GetPartsListRowTexts(
-        texts, language, QString(), &row, &material, nullptr, true, kVari, kVer, kLfdnr, layout);
+    QList<QStringList> texts;
+    database->GetPartsListRowsTexts(
+        texts, language, QString(), textRows, nullptr, true, layout, &m_assemblyHeads);
+
+    int added = 0;
+    qsizetype nextText = 0;
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        const QStringList &hit = hits.at(i);
+        const TZubRecord *row = shown.at(i)
+            ? rows.Find({ hit.value(0), hit.value(1), hit.value(2) })
+            : nullptr;
+        if (!row) {
+            report(0);
+            continue;
+        }
+        const QString assemblyIcon = AssemblyIcon(hit.value(0), hit.value(1));
+        const TZubRecord *material = materials.Find(materialKey(*row));
+        if (!material) {
+            report(0);
+            continue;
+        }
+        added += report(AddPartRow(layout, *row, *material, texts.at(nextText++), assemblyIcon));
+    }
+    return added;
+}
+
+int TZubSuchFormWithResultGrid::AddPartRow(const TStuecklistenFelder &layout,
+    const TZubRecord &row, const TZubRecord &material, const QStringList &texts,
+    const QString &assemblyIcon)
+{
+    const QString kVari = row.ValueOrEmpty(u"K_VARI"_s);
+    const QString kVer = row.ValueOrEmpty(u"K_VER"_s);
+    const QString kLfdnr = row.ValueOrEmpty(u"K_LFDNR"_s);
+    const QString language = DatabaseLanguage();
     QString partIcon = u"ImgBauteil"_s;
     const QString sach = row.ValueOrEmpty(u"K_SACH"_s);
     const QString sver = row.ValueOrEmpty(u"K_SVER"_s);

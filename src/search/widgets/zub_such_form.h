@@ -199,6 +199,11 @@ public:
     // The number of rows added (0 or 1).
     int AddPartResult(const TStuecklistenFelder &layout, const QString &kVari, const QString &kVer,
         const QString &kLfdnr);
+    // AddPartResult for many hits (K_VARI, K_VER, K_LFDNR each), in order,
+    // their rows, materials and texts read together beforehand; after each
+    // hit afterEach gets the number of rows it added. Returns the rows added.
+    int AddPartResults(const TStuecklistenFelder &layout, const QList<QStringList> &hits,
+        const std::function<void(int added)> &afterEach = {});
     // A schematic hit and a substitution; both add one row.
     int AddSchematicResult(const TEDocuSearchResultRecord &hit, const QString &name,
         const QString &description, const QString &properties, const QString &pathText);
@@ -318,9 +323,16 @@ protected:
     // The icon of an assembly's level; "ImgBaugruppe" without one. Asked
     // once per assembly until the results are cleared.
     QString AssemblyIcon(const QString &kVari, const QString &kVer);
+    // The grid row of a part hit whose records and texts are read.
+    int AddPartRow(const TStuecklistenFelder &layout, const TZubRecord &row,
+        const TZubRecord &material, const QStringList &texts, const QString &assemblyIcon);
 
     TFormSearchResultGrid *m_grid = nullptr;
     std::map<std::pair<QString, QString>, QString> m_assemblyIcons;
+    // the head rows of the hits' assemblies, read once until the results
+    // are cleared
+    std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>
+        m_assemblyHeads;
     bool m_orderingEnabled = true;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
