@@ -41,6 +41,26 @@ bool LinksHaveLanguageUsageKey(TZubDbsBase &database)
 
 } // namespace
 
+void ReadViewHotspots(
+    TZubDbsBase &database, const QString &drawing, const QString &version, TZubRecords &links)
+{
+    links.Clear();
+    // T_STAMP tells the deleted rows
+    static const QStringList viewFields { LSprach, LUsage, u"L_KOORD_L"_s, u"L_KOORD_O"_s,
+        u"L_KOORD_R"_s, u"L_KOORD_U"_s, u"L_ART"_s, u"L_TEXT"_s, u"L_TEXTVER"_s, u"L_EXTINFO"_s,
+        u"T_STAMP"_s };
+    QStringList fields;
+    for (const QString &field : viewFields) {
+        if (database.HasDataBaseField(Links, field))
+            fields.append(field);
+    }
+    database.ReadRecordFields(links, Links, { drawing, version }, { LImages, LVer }, fields);
+    for (int i = links.Count() - 1; i >= 0; --i) {
+        if (links.GetRecord(i)->IsDeleted())
+            links.Delete(i);
+    }
+}
+
 // --- THotSpot ------------------------------------------------------------------------------
 
 THotSpot::THotSpot()

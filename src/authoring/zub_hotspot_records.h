@@ -26,6 +26,15 @@
 #include <vector>
 
 class TZubDbsBase;
+class TZubRecords;
+
+// The hotspot rows of one pool drawing version as a drawing view shows them,
+// in one statement with only the fields a view reads: L_SPRACH, L_USAGE, the
+// four L_KOORD_ fields, L_ART, L_TEXT, L_TEXTVER and L_EXTINFO (a field the
+// catalogue's table lacks reads empty). Rows marked deleted are left out; the
+// language and usage are the caller's to choose.
+void ReadViewHotspots(
+    TZubDbsBase &database, const QString &drawing, const QString &version, TZubRecords &links);
 
 class THotSpot : public TZubDatenSatz
 {

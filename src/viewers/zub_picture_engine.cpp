@@ -676,9 +676,18 @@ QImage PictureEngine::ScaledPart(const QRect &source, int width, int height, boo
 {
     if (m_picture.isNull() || width <= 0 || height <= 0)
         return QImage();
-    if (!IsReduced())
-        return reduce ? ScaleToGray(m_picture, width, height, source)
-                      : StretchPicture(m_picture, width, height, source);
+    if (!IsReduced()) {
+        if (!reduce)
+            return StretchPicture(m_picture, width, height, source);
+        // greys shrink by area in place, without a colour copy of the part
+        if (m_picture.format() == QImage::Format_Indexed8
+            && m_picture.colorTable() == GreyColorTable()) {
+            const QRect part = source.isEmpty() ? m_picture.rect() : source;
+            if (QImage shrunk = ShrinkGreyByArea(m_picture, part, width, height); !shrunk.isNull())
+                return shrunk;
+        }
+        return ScaleToGray(m_picture, width, height, source);
+    }
     // the sharper part where it covers the source, else the reduced whole
     const QRect want = source.isEmpty() ? WholeRect() : source.intersected(WholeRect());
     const bool detail = !m_detail.image.isNull() && m_detail.reduction < m_reduction

@@ -205,6 +205,53 @@ TEST_F(StdStueckListe, ShowModule_APartsLinkHintShowsTheFieldsMarkedForLinks)
     EXPECT_EQ(link->Hint, u"<html>"_s + expected + u"</html>"_s);
 }
 
+TEST_F(StdStueckListe, ShowModule_LinksTakeTheirFieldsAndLeaveOutOtherLanguagesAndDeletedRows)
+{
+    // on sheet 1 position 2 is linked once in another language and once by
+    // a row marked deleted; position 3 gets its extra information
+    m_dbs.StartTransaction();
+    TZubRecord link;
+    link.SetValue(u"L_IMAGES"_s, Drawing(0));
+    link.SetValue(u"L_VER"_s, m_version);
+    link.SetValue(u"L_KOORD_L"_s, u"5"_s);
+    link.SetValue(u"L_KOORD_O"_s, u"6"_s);
+    link.SetValue(u"L_KOORD_R"_s, u"7"_s);
+    link.SetValue(u"L_KOORD_U"_s, u"8"_s);
+    link.SetValue(u"L_ART"_s, u"N"_s);
+    link.SetValue(u"L_TEXT"_s, u"2"_s);
+    link.SetValue(u"L_LFDNR"_s, u"00101"_s);
+    link.SetValue(u"L_SPRACH"_s, u"XX"_s);
+    link.SetValue(u"L_USAGE"_s, QString());
+    m_dbs.InsertRecord(u"LINKS"_s, link);
+    link.SetValue(u"L_LFDNR"_s, u"00102"_s);
+    link.SetValue(u"L_SPRACH"_s, QString());
+    link.SetValue(u"T_STAMP"_s, u"DEL"_s);
+    m_dbs.SetNoTimeStamp(true);
+    m_dbs.InsertRecord(u"LINKS"_s, link);
+    m_dbs.SetNoTimeStamp(false);
+    TZubRecords third;
+    m_dbs.ReadRecords(third, u"LINKS"_s, { Drawing(0), m_version, u"00003"_s },
+        { u"L_IMAGES"_s, u"L_VER"_s, u"L_LFDNR"_s });
+    ASSERT_EQ(third.Count(), 1);
+    TZubRecord changed = *third.GetRecord(0);
+    changed.SetValue(u"L_TEXTVER"_s, u"2"_s);
+    changed.SetValue(u"L_EXTINFO"_s, u"Schraube, beidseitig"_s);
+    m_dbs.UpdateRecord(u"LINKS"_s, { u"L_IMAGES"_s, u"L_VER"_s, u"L_LFDNR"_s }, nullptr, changed,
+        { Drawing(0), m_version, u"00003"_s });
+    m_dbs.Commit();
+
+    ShowTest();
+    EXPECT_EQ(Links(u"2"_s), 0);
+    EXPECT_EQ(Links(u"1"_s), 1);
+    const TGearLink *three = Form().Frame()->Viewer()->FindLink(u"3"_s);
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(QRect(QPoint(three->Left, three->Top), QPoint(three->Right, three->Bottom)),
+        QRect(QPoint(10, 30), QPoint(40, 38)));
+    EXPECT_EQ(three->Kind, u"N"_s);
+    EXPECT_EQ(three->TextVer, u"2"_s);
+    EXPECT_EQ(three->ExtInfo, u"Schraube, beidseitig"_s);
+}
+
 TEST_F(StdStueckListe, ShowModule_WithoutDrawingsShowsNoSheets)
 {
     TFormStdStueckListe &form = ShowTest(1);

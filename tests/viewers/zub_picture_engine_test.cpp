@@ -571,6 +571,34 @@ TEST(PictureEngineResize, ShrinksThroughGreyAndStretchesInItsFormat)
     const QImage reduced = engine.ScaledPart(QRect(0, 0, 20, 20), 10, 10, true);
     EXPECT_EQ(reduced.format(), QImage::Format_Indexed8);
     EXPECT_NEAR(qGray(reduced.pixel(5, 5)), 128, 8);
+
+    // A grey picture averages its part's areas, a little or a lot reduced.
+    QImage grey(8, 4, QImage::Format_Indexed8);
+    grey.setColorTable(GreyColorTable());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            grey.setPixel(x, y, x < 4 ? 40 : 200);
+    engine.SetImage(grey);
+    const struct {
+        QRect part;
+        QSize size;
+        int left;
+        int right;
+    } cases[] = {
+        { QRect(4, 0, 4, 4), QSize(2, 2), 200, 200 },
+        { QRect(2, 0, 4, 4), QSize(2, 2), 40, 200 },
+        { QRect(1, 0, 6, 4), QSize(4, 4), 40, 200 },
+        { QRect(0, 0, 8, 4), QSize(2, 1), 40, 200 },
+        { QRect(0, 0, 8, 4), QSize(1, 1), 120, 120 },
+    };
+    for (const auto &c : cases) {
+        const QImage part = engine.ScaledPart(c.part, c.size.width(), c.size.height(), true);
+        ASSERT_EQ(part.size(), c.size) << c.part.x() << c.size.width();
+        EXPECT_EQ(part.format(), QImage::Format_Indexed8);
+        EXPECT_NEAR(qGray(part.pixel(0, 0)), c.left, 2) << c.part.x() << c.size.width();
+        EXPECT_NEAR(qGray(part.pixel(c.size.width() - 1, c.size.height() - 1)), c.right, 2)
+            << c.part.x() << c.size.width();
+    }
 }
 
 TEST(PictureEngineDepth, ConvertsToTrueColour)

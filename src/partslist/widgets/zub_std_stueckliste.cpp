@@ -1,5 +1,6 @@
 #include "partslist/widgets/zub_std_stueckliste.h"
 
+#include "authoring/zub_hotspot_records.h"
 #include "catalogue/zub_catalogue_lookup.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
@@ -1147,8 +1148,7 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
     // the language and usage of the links: an empty value matches a
     // missing one
     TZubRecords links;
-    dbs->ReadRecords(
-        links, u"LINKS"_s, { drawing->Images, drawing->PVer }, { u"L_IMAGES"_s, u"L_VER"_s });
+    ReadViewHotspots(*dbs, drawing->Images, drawing->PVer, links);
     const TEbenenDaten &layout = Layout();
     const QColor none = QColor::fromRgba(0x1FFFFFFF);
     const QHash<QString, int> rowOfKey = frame.FirstRowsByLinkKey();
