@@ -468,21 +468,26 @@ AreaSpans SpansOf(int from, int length, int target)
 {
     AreaSpans spans;
     const double step = double(length) / target;
+    // the weights are differences of rounded running sums, so that they are
+    // never negative and each pixel's sum is 256 at any reduction
+    const auto at = [step](double start, double position) {
+        return int(std::lround((position - start) / step * 256));
+    };
     for (int t = 0; t < target; ++t) {
         spans.first.push_back(int(spans.index.size()));
         const double start = t * step;
         const double end = std::min(double(length), (t + 1) * step);
         int total = 0;
         for (int i = int(start); i < length && i < end; ++i) {
-            const double cover = std::min(end, i + 1.0) - std::max(start, double(i));
-            const int weight = int(cover / step * 256 + 0.5);
+            const int weight
+                = at(start, std::min(end, i + 1.0)) - at(start, std::max(start, double(i)));
             spans.index.push_back(from + i);
             spans.weight.push_back(weight);
             total += weight;
         }
         // (every pixel has an entry: the first source pixel always covers
         // some of it)
-        spans.weight.back() += 256 - total; // the rounding goes to the last
+        spans.weight.back() += 256 - total; // what rounding left goes to the last
     }
     spans.first.push_back(int(spans.index.size()));
     return spans;
@@ -494,8 +499,7 @@ QImage ShrinkGreyByArea(const QImage &grey, const QRect &part, int width, int he
 {
     const QRect from = part.intersected(grey.rect());
     if (grey.format() != QImage::Format_Indexed8 || from.isEmpty() || width <= 0 || height <= 0
-        || width > from.width() || height > from.height() || from.width() > 2 * width
-        || from.height() > 2 * height)
+        || width > from.width() || height > from.height())
         return QImage();
     QImage result(width, height, QImage::Format_Indexed8);
     if (result.isNull())

@@ -47,9 +47,7 @@ QImage RotateTenths(const QImage &picture, int tenths);
 QImage ScaleToGray(const QImage &picture, int width, int height, const QRect &source = QRect());
 // The part of a grey picture (Indexed8 over the grey ramp) shrunk to
 // width x height by area averaging: each pixel the mean of the part's area it
-// covers, fractions of pixels weighed. Null unless both sides shrink (or
-// stay) to half their size or less: the last step of a reduced picture to
-// the view.
+// covers, fractions of pixels weighed. Null when a side would grow.
 QImage ShrinkGreyByArea(const QImage &grey, const QRect &part, int width, int height);
 // The part scaled to width x height by repeating or dropping pixels, in the
 // picture's own format.

@@ -202,12 +202,27 @@ TEST(ReducedPicture, ShrinkGreyByArea_WeighsTheAreaEachPixelCovers)
     const QImage thirds = ShrinkGreyByArea(grey, QRect(0, 0, 3, 1), 2, 1);
     EXPECT_NEAR(thirds.pixelIndex(0, 0), 30, 1);
     EXPECT_NEAR(thirds.pixelIndex(1, 0), 150, 1);
-    // the same size is a copy; enlarging, or shrinking past half, is not its
-    // work
-    EXPECT_TRUE(ShrinkGreyByArea(grey, grey.rect(), 1, 1).isNull());
+    // far past half: the mean of all
+    const QImage one = ShrinkGreyByArea(grey, grey.rect(), 1, 1);
+    ASSERT_EQ(one.size(), QSize(1, 1));
+    EXPECT_NEAR(one.pixelIndex(0, 0), 115, 1);
+    // the same size is a copy; enlarging is not its work
     const QImage same = ShrinkGreyByArea(grey, grey.rect(), 4, 2);
     EXPECT_EQ(same.pixelIndex(3, 1), 200);
     EXPECT_TRUE(ShrinkGreyByArea(grey, grey.rect(), 5, 2).isNull());
+
+    // uneven large reductions: white stays white, every pixel takes its
+    // whole area (no rounding makes a weight negative)
+    QImage wide(1000, 7, QImage::Format_Indexed8);
+    wide.setColorTable(GreyColorTable());
+    wide.fill(255);
+    for (const QSize size : { QSize(3, 1), QSize(7, 2), QSize(333, 3), QSize(999, 7) }) {
+        const QImage shrunk = ShrinkGreyByArea(wide, wide.rect(), size.width(), size.height());
+        ASSERT_EQ(shrunk.size(), size);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                ASSERT_EQ(shrunk.pixelIndex(x, y), 255) << size.width() << ' ' << x << ' ' << y;
+    }
 }
 
 TEST(ReducedPicture, RowReducer_RefusesAResultOverTheLimit)
