@@ -3,6 +3,7 @@
 #include "database/database_logging.h"
 #include "database/java/zub_java_bridge.h"
 #include "database/java/zub_java_runtime.h"
+#include "database/java/zub_jni_values.h"
 
 #include "foundation/core/zub_exception.h"
 
@@ -12,6 +13,9 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace
 {
@@ -48,280 +52,246 @@ constexpr const char *kPrivateQueries[] = {
 // The kind of query the pages run most: bound key values, sorted.
 constexpr char kPreparedQuery[] = "SELECT * FROM PARTS WHERE ID = ? ORDER BY VER, N";
 
-// A local reference of the worker's environment, deleted with its holder.
-class TLocal
-{
-public:
-    TLocal(JNIEnv *env, jobject object)
-        : m_env(env)
-        , m_object(object)
-    {
-    }
-    ~TLocal()
-    {
-        if (m_object != nullptr)
-            m_env->DeleteLocalRef(m_object);
-    }
-    TLocal(const TLocal &) = delete;
-    TLocal &operator=(const TLocal &) = delete;
-    jobject Get() const { return m_object; }
-
-private:
-    JNIEnv *m_env;
-    jobject m_object;
+// The java.sql calls the worker makes: those the JDBC wrappers make when the
+// catalogue opens (a connection through the driver manager, scrollable
+// prepared statements, results read as texts with their column types, the
+// table list of the metadata). The worker binds them on its own thread, with
+// its own argument list: the wrappers' shared lists and table belong to the
+// main thread, which opens the catalogue at the same time.
+const char *const kClassNames[] = {
+    "java/sql/DriverManager",
+    "java/sql/Connection",
+    "java/sql/Statement",
+    "java/sql/PreparedStatement",
+    "java/sql/ResultSet",
+    "java/sql/ResultSetMetaData",
+    "java/sql/DatabaseMetaData",
 };
 
-// The JDBC calls of the worker, bound on its own thread (the bridge's
-// bindings belong to the main thread).
+const TJavaMethodRow kMethodRows[] = {
+    { "java/sql/DriverManager", "Static", "getConnection",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/sql/Connection;" },
+    { "java/sql/Connection", "Dynamic", "close", "()V" },
+    { "java/sql/Connection", "Dynamic", "createStatement", "()Ljava/sql/Statement;" },
+    { "java/sql/Connection", "Dynamic", "prepareStatement",
+        "(Ljava/lang/String;II)Ljava/sql/PreparedStatement;" },
+    { "java/sql/Connection", "Dynamic", "getMetaData", "()Ljava/sql/DatabaseMetaData;" },
+    { "java/sql/Statement", "Dynamic", "execute", "(Ljava/lang/String;)Z" },
+    { "java/sql/Statement", "Dynamic", "close", "()V" },
+    { "java/sql/PreparedStatement", "Dynamic", "setString", "(ILjava/lang/String;)V" },
+    { "java/sql/PreparedStatement", "Dynamic", "executeQuery", "()Ljava/sql/ResultSet;" },
+    { "java/sql/ResultSet", "Dynamic", "next", "()Z" },
+    { "java/sql/ResultSet", "Dynamic", "getString", "(I)Ljava/lang/String;" },
+    { "java/sql/ResultSet", "Dynamic", "getMetaData", "()Ljava/sql/ResultSetMetaData;" },
+    { "java/sql/ResultSet", "Dynamic", "close", "()V" },
+    { "java/sql/ResultSetMetaData", "Dynamic", "getColumnCount", "()I" },
+    { "java/sql/ResultSetMetaData", "Dynamic", "getColumnName", "(I)Ljava/lang/String;" },
+    { "java/sql/ResultSetMetaData", "Dynamic", "getColumnType", "(I)I" },
+    { "java/sql/DatabaseMetaData", "Dynamic", "getTables",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)"
+        "Ljava/sql/ResultSet;" },
+};
+
+enum TMethod {
+    mGetConnection,
+    mConnectionClose,
+    mCreateStatement,
+    mPrepareStatement,
+    mGetMetaData,
+    mExecute,
+    mStatementClose,
+    mSetString,
+    mExecuteQuery,
+    mNext,
+    mGetString,
+    mResultMetaData,
+    mResultClose,
+    mColumnCount,
+    mColumnName,
+    mColumnType,
+    mGetTables,
+};
+
+// java.sql.ResultSet.TYPE_SCROLL_INSENSITIVE and CONCUR_READ_ONLY, as the
+// wrappers prepare their statements.
+constexpr int kTypeScrollInsensitive = 1004;
+constexpr int kConcurReadOnly = 1007;
+
+// The worker's calls. A Java error is raised as a plain QKException (no fail
+// log, no hooks: a failed warm-up only costs the time it would have saved).
 class TWarmUpCalls
 {
 public:
-    explicit TWarmUpCalls(JNIEnv *env)
-        : m_env(env)
+    TWarmUpCalls()
+        : m_env(GetJavaEnv())
     {
+        BindJavaMethods(kClassNames, m_classes, kMethodRows, m_methods);
     }
-
-    // False with the pending Java exception cleared.
-    bool Ok()
-    {
-        if (!m_env->ExceptionCheck())
-            return true;
-        m_env->ExceptionClear();
-        return false;
-    }
-
-    bool Bind()
-    {
-        m_driver = Class("org/h2/Driver");
-        m_properties = Class("java/util/Properties");
-        m_connectionClass = Class("java/sql/Connection");
-        m_statementClass = Class("java/sql/Statement");
-        m_resultClass = Class("java/sql/ResultSet");
-        m_metaDataClass = Class("java/sql/DatabaseMetaData");
-        m_preparedClass = Class("java/sql/PreparedStatement");
-        m_resultMetaDataClass = Class("java/sql/ResultSetMetaData");
-        if (!m_driver || !m_properties || !m_connectionClass || !m_statementClass || !m_resultClass
-            || !m_metaDataClass || !m_preparedClass || !m_resultMetaDataClass)
-            return false;
-        m_load = m_env->GetStaticMethodID(m_driver, "load", "()Lorg/h2/Driver;");
-        m_connect = m_env->GetMethodID(
-            m_driver, "connect", "(Ljava/lang/String;Ljava/util/Properties;)Ljava/sql/Connection;");
-        m_newProperties = m_env->GetMethodID(m_properties, "<init>", "()V");
-        m_createStatement
-            = m_env->GetMethodID(m_connectionClass, "createStatement", "()Ljava/sql/Statement;");
-        m_getMetaData
-            = m_env->GetMethodID(m_connectionClass, "getMetaData", "()Ljava/sql/DatabaseMetaData;");
-        m_closeConnection = m_env->GetMethodID(m_connectionClass, "close", "()V");
-        m_execute = m_env->GetMethodID(m_statementClass, "execute", "(Ljava/lang/String;)Z");
-        m_executeQuery = m_env->GetMethodID(
-            m_statementClass, "executeQuery", "(Ljava/lang/String;)Ljava/sql/ResultSet;");
-        m_closeStatement = m_env->GetMethodID(m_statementClass, "close", "()V");
-        m_next = m_env->GetMethodID(m_resultClass, "next", "()Z");
-        m_getString = m_env->GetMethodID(m_resultClass, "getString", "(I)Ljava/lang/String;");
-        m_closeResult = m_env->GetMethodID(m_resultClass, "close", "()V");
-        m_getTables = m_env->GetMethodID(m_metaDataClass, "getTables",
-            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)"
-            "Ljava/sql/ResultSet;");
-        m_prepare = m_env->GetMethodID(m_connectionClass, "prepareStatement",
-            "(Ljava/lang/String;)Ljava/sql/PreparedStatement;");
-        m_setString = m_env->GetMethodID(m_preparedClass, "setString", "(ILjava/lang/String;)V");
-        m_executePrepared
-            = m_env->GetMethodID(m_preparedClass, "executeQuery", "()Ljava/sql/ResultSet;");
-        m_resultMetaData
-            = m_env->GetMethodID(m_resultClass, "getMetaData", "()Ljava/sql/ResultSetMetaData;");
-        m_columnCount = m_env->GetMethodID(m_resultMetaDataClass, "getColumnCount", "()I");
-        m_columnType = m_env->GetMethodID(m_resultMetaDataClass, "getColumnType", "(I)I");
-        return Ok() && m_load && m_connect && m_newProperties && m_createStatement && m_getMetaData
-            && m_closeConnection && m_execute && m_executeQuery && m_closeStatement && m_next
-            && m_getString && m_closeResult && m_getTables && m_prepare && m_setString
-            && m_executePrepared && m_resultMetaData && m_columnCount && m_columnType;
-    }
-
     ~TWarmUpCalls()
     {
-        for (jclass c : { m_driver, m_properties, m_connectionClass, m_statementClass,
-                 m_resultClass, m_metaDataClass, m_preparedClass, m_resultMetaDataClass }) {
-            if (c != nullptr)
-                m_env->DeleteLocalRef(c);
-        }
+        m_args.Clear();
+        ReleaseJavaClasses(m_classes);
     }
+    TWarmUpCalls(const TWarmUpCalls &) = delete;
+    TWarmUpCalls &operator=(const TWarmUpCalls &) = delete;
 
-    // A connection to url (a local reference), or null.
+    // A connection to url (a local reference the caller holds).
     jobject Connect(const char *url)
     {
-        TLocal driver(m_env, m_env->CallStaticObjectMethod(m_driver, m_load));
-        if (!Ok() || driver.Get() == nullptr)
-            return nullptr;
-        TLocal properties(m_env, m_env->NewObject(m_properties, m_newProperties));
-        TLocal text(m_env, m_env->NewStringUTF(url));
-        if (!Ok())
-            return nullptr;
-        jobject connection
-            = m_env->CallObjectMethod(driver.Get(), m_connect, text.Get(), properties.Get());
-        return Ok() ? connection : nullptr;
+        m_args.Clear();
+        m_args.AddString(QString::fromLatin1(url));
+        m_args.AddString(QString());
+        m_args.AddString(QString());
+        return Checked(m_env->CallStaticObjectMethodA(
+            m_classes.front(), m_methods[mGetConnection], m_args.GetArgs()));
     }
 
-    void Close(jobject connection)
+    void Close(jobject object, TMethod closeMethod)
     {
-        m_env->CallVoidMethod(connection, m_closeConnection);
-        Ok();
+        m_env->CallVoidMethod(object, m_methods[closeMethod]);
+        RaisePendingJavaException();
     }
 
-    bool Execute(jobject connection, const char *sql)
+    void Execute(jobject connection, const char *sql)
     {
-        TLocal statement(m_env, m_env->CallObjectMethod(connection, m_createStatement));
-        if (!Ok() || statement.Get() == nullptr)
-            return false;
-        TLocal text(m_env, m_env->NewStringUTF(sql));
-        m_env->CallBooleanMethod(statement.Get(), m_execute, text.Get());
-        const bool ok = Ok();
-        m_env->CallVoidMethod(statement.Get(), m_closeStatement);
-        return Ok() && ok;
+        TJavaLocalRef statement(
+            Checked(m_env->CallObjectMethod(connection, m_methods[mCreateStatement])));
+        m_args.Clear();
+        m_args.AddString(QString::fromLatin1(sql));
+        m_env->CallBooleanMethodA(statement.Get(), m_methods[mExecute], m_args.GetArgs());
+        m_args.Clear();
+        RaisePendingJavaException();
+        Close(statement.Get(), mStatementClose);
     }
 
-    bool Query(jobject connection, const char *sql)
+    // A prepared query, with a text for its parameter when it has one; its
+    // columns and rows read as the wrappers read a result.
+    void Query(jobject connection, const char *sql, const char *parameter = nullptr)
     {
-        TLocal statement(m_env, m_env->CallObjectMethod(connection, m_createStatement));
-        if (!Ok() || statement.Get() == nullptr)
-            return false;
-        TLocal text(m_env, m_env->NewStringUTF(sql));
-        TLocal result(m_env, m_env->CallObjectMethod(statement.Get(), m_executeQuery, text.Get()));
-        bool ok = Ok() && result.Get() != nullptr && ReadRows(result.Get());
-        m_env->CallVoidMethod(statement.Get(), m_closeStatement);
-        return Ok() && ok;
-    }
-
-    // A prepared query with one text parameter, its result's columns read as
-    // the program reads a result's types.
-    bool QueryPrepared(jobject connection, const char *sql, const char *parameter)
-    {
-        TLocal text(m_env, m_env->NewStringUTF(sql));
-        TLocal statement(m_env, m_env->CallObjectMethod(connection, m_prepare, text.Get()));
-        if (!Ok() || statement.Get() == nullptr)
-            return false;
-        TLocal value(m_env, m_env->NewStringUTF(parameter));
-        m_env->CallVoidMethod(statement.Get(), m_setString, jint(1), value.Get());
-        bool ok = Ok();
-        TLocal result(
-            m_env, ok ? m_env->CallObjectMethod(statement.Get(), m_executePrepared) : nullptr);
-        ok = Ok() && ok && result.Get() != nullptr;
-        if (ok) {
-            TLocal columns(m_env, m_env->CallObjectMethod(result.Get(), m_resultMetaData));
-            ok = Ok() && columns.Get() != nullptr;
-            const jint count = ok ? m_env->CallIntMethod(columns.Get(), m_columnCount) : 0;
-            ok = Ok() && ok;
-            for (jint i = 1; ok && i <= count; ++i) {
-                m_env->CallIntMethod(columns.Get(), m_columnType, i);
-                ok = Ok();
-            }
-            ok = ok && ReadRows(result.Get());
+        m_args.Clear();
+        m_args.AddString(QString::fromLatin1(sql));
+        m_args.AddInt(kTypeScrollInsensitive);
+        m_args.AddInt(kConcurReadOnly);
+        TJavaLocalRef statement(Checked(m_env->CallObjectMethodA(
+            connection, m_methods[mPrepareStatement], m_args.GetArgs())));
+        if (parameter != nullptr) {
+            m_args.Clear();
+            m_args.AddInt(1);
+            m_args.AddString(QString::fromLatin1(parameter));
+            m_env->CallVoidMethodA(statement.Get(), m_methods[mSetString], m_args.GetArgs());
+            RaisePendingJavaException();
         }
-        m_env->CallVoidMethod(statement.Get(), m_closeStatement);
-        return Ok() && ok;
+        m_args.Clear();
+        TJavaLocalRef result(
+            Checked(m_env->CallObjectMethod(statement.Get(), m_methods[mExecuteQuery])));
+        ReadColumns(result.Get());
+        ReadRows(result.Get());
+        Close(statement.Get(), mStatementClose);
     }
 
-    // The table list of the database's metadata, as the linking of the
-    // user tables reads it.
-    bool ListTables(jobject connection)
+    // The table list of the metadata, as the linking of the user tables
+    // reads it.
+    void ListTables(jobject connection)
     {
-        TLocal metaData(m_env, m_env->CallObjectMethod(connection, m_getMetaData));
-        if (!Ok() || metaData.Get() == nullptr)
-            return false;
-        TLocal pattern(m_env, m_env->NewStringUTF("%"));
-        TLocal result(m_env,
-            m_env->CallObjectMethod(
-                metaData.Get(), m_getTables, nullptr, nullptr, pattern.Get(), nullptr));
-        bool ok = Ok() && result.Get() != nullptr && ReadRows(result.Get());
-        if (result.Get() != nullptr) {
-            m_env->CallVoidMethod(result.Get(), m_closeResult);
-            ok = Ok() && ok;
-        }
-        return ok;
+        TJavaLocalRef metaData(
+            Checked(m_env->CallObjectMethod(connection, m_methods[mGetMetaData])));
+        m_args.Clear();
+        m_args.AddNull();
+        m_args.AddNull();
+        m_args.AddNull();
+        m_args.AddStringArray({ u"TABLE"_s });
+        TJavaLocalRef result(Checked(
+            m_env->CallObjectMethodA(metaData.Get(), m_methods[mGetTables], m_args.GetArgs())));
+        m_args.Clear();
+        ReadRows(result.Get());
+        Close(result.Get(), mResultClose);
     }
 
 private:
-    jclass Class(const char *name)
+    // The result of a call; a Java error or a null result raises.
+    jobject Checked(jobject result)
     {
-        jclass found = m_env->FindClass(name);
-        return Ok() ? found : nullptr;
+        TJavaLocalRef guard(result);
+        RaisePendingJavaException();
+        if (result == nullptr)
+            throw QKException(u"The H2 warm-up got no result"_s);
+        return guard.Release();
+    }
+
+    void ReadColumns(jobject result)
+    {
+        TJavaLocalRef columns(Checked(m_env->CallObjectMethod(result, m_methods[mResultMetaData])));
+        const jint count = m_env->CallIntMethod(columns.Get(), m_methods[mColumnCount]);
+        RaisePendingJavaException();
+        for (jint i = 1; i <= count; ++i) {
+            TJavaLocalRef name(m_env->CallObjectMethod(columns.Get(), m_methods[mColumnName], i));
+            m_env->CallIntMethod(columns.Get(), m_methods[mColumnType], i);
+            RaisePendingJavaException();
+        }
     }
 
     // Every row's first column as a text, as the program reads its rows.
-    bool ReadRows(jobject result)
+    void ReadRows(jobject result)
     {
         while (true) {
-            const jboolean more = m_env->CallBooleanMethod(result, m_next);
-            if (!Ok())
-                return false;
-            if (!more)
-                return true;
-            TLocal value(m_env, m_env->CallObjectMethod(result, m_getString, jint(1)));
-            if (!Ok())
-                return false;
+            const jboolean more = m_env->CallBooleanMethod(result, m_methods[mNext]);
+            RaisePendingJavaException();
+            if (!JBooleanToBool(more))
+                return;
+            TJavaLocalRef value(m_env->CallObjectMethod(result, m_methods[mGetString], jint(1)));
+            RaisePendingJavaException();
         }
     }
 
     JNIEnv *m_env;
-    jclass m_driver = nullptr;
-    jclass m_properties = nullptr;
-    jclass m_connectionClass = nullptr;
-    jclass m_statementClass = nullptr;
-    jclass m_resultClass = nullptr;
-    jclass m_metaDataClass = nullptr;
-    jmethodID m_load = nullptr;
-    jmethodID m_connect = nullptr;
-    jmethodID m_newProperties = nullptr;
-    jmethodID m_createStatement = nullptr;
-    jmethodID m_getMetaData = nullptr;
-    jmethodID m_closeConnection = nullptr;
-    jmethodID m_execute = nullptr;
-    jmethodID m_executeQuery = nullptr;
-    jmethodID m_closeStatement = nullptr;
-    jmethodID m_next = nullptr;
-    jmethodID m_getString = nullptr;
-    jmethodID m_closeResult = nullptr;
-    jmethodID m_getTables = nullptr;
-    jclass m_preparedClass = nullptr;
-    jclass m_resultMetaDataClass = nullptr;
-    jmethodID m_prepare = nullptr;
-    jmethodID m_setString = nullptr;
-    jmethodID m_executePrepared = nullptr;
-    jmethodID m_resultMetaData = nullptr;
-    jmethodID m_columnCount = nullptr;
-    jmethodID m_columnType = nullptr;
+    std::vector<jclass> m_classes;
+    std::vector<jmethodID> m_methods;
+    TJniParameterList m_args;
 };
 
-// The worker's run: true when every statement ran.
-bool RunWarmUp(JNIEnv *env)
+// A connection of the worker, closed when it goes.
+class TWarmUpConnection
 {
-    TWarmUpCalls calls(env);
-    if (!calls.Bind())
-        return false;
-    jobject linked = calls.Connect(kLinkedUrl);
-    if (linked == nullptr)
-        return false;
-    bool ok = true;
-    for (const char *sql : kLinkedStatements)
-        ok = ok && calls.Execute(linked, sql);
-    if (jobject own = ok ? calls.Connect(kPrivateUrl) : nullptr) {
-        for (const char *sql : kPrivateStatements)
-            ok = ok && calls.Execute(own, sql);
-        const QByteArray link
-            = QByteArray("CREATE LOCAL TEMPORARY LINKED TABLE LINKED('org.h2.Driver', '")
-            + kLinkedUrl + "', '', '', 'USERDATA')";
-        ok = ok && calls.Execute(own, link.constData());
-        for (const char *sql : kPrivateQueries)
-            ok = ok && calls.Query(own, sql);
-        ok = ok && calls.QueryPrepared(own, kPreparedQuery, "1");
-        ok = ok && calls.ListTables(own);
-        calls.Close(own);
-        env->DeleteLocalRef(own);
-    } else {
-        ok = false;
+public:
+    TWarmUpConnection(TWarmUpCalls &calls, const char *url)
+        : m_calls(calls)
+        , m_connection(calls.Connect(url))
+    {
     }
-    calls.Close(linked);
-    env->DeleteLocalRef(linked);
-    return ok;
+    ~TWarmUpConnection()
+    {
+        try {
+            m_calls.Close(m_connection.Get(), mConnectionClose);
+        } catch (const std::exception &e) {
+            qCDebug(lcDatabase) << "H2 warm-up: close failed:" << GetExceptionMessage(e);
+        }
+    }
+    TWarmUpConnection(const TWarmUpConnection &) = delete;
+    TWarmUpConnection &operator=(const TWarmUpConnection &) = delete;
+    jobject Get() const { return m_connection.Get(); }
+
+private:
+    TWarmUpCalls &m_calls;
+    TJavaLocalRef m_connection;
+};
+
+// The worker's run; a statement that fails raises.
+void RunWarmUp()
+{
+    TWarmUpCalls calls;
+    TWarmUpConnection linked(calls, kLinkedUrl);
+    for (const char *sql : kLinkedStatements)
+        calls.Execute(linked.Get(), sql);
+    TWarmUpConnection own(calls, kPrivateUrl);
+    for (const char *sql : kPrivateStatements)
+        calls.Execute(own.Get(), sql);
+    const QByteArray link = QByteArray("CREATE LOCAL TEMPORARY LINKED TABLE LINKED('org.h2.Driver', '")
+        + kLinkedUrl + "', '', '', 'USERDATA')";
+    calls.Execute(own.Get(), link.constData());
+    for (const char *sql : kPrivateQueries)
+        calls.Query(own.Get(), sql);
+    calls.Query(own.Get(), kPreparedQuery, "1");
+    calls.ListTables(own.Get());
 }
 
 struct TWarmUpState {
@@ -366,9 +336,11 @@ bool StartH2EngineWarmUp()
     state.Worker = std::thread([&state] {
         try {
             TJavaThreadAttachment attachment;
-            state.Succeeded = RunWarmUp(attachment.Env());
-            qCDebug(lcDatabase) << "H2 engine warmed up:" << state.Succeeded.load();
-        } catch (const std::exception &) {
+            RunWarmUp();
+            state.Succeeded = true;
+            qCDebug(lcDatabase) << "H2 engine warmed up";
+        } catch (const std::exception &e) {
+            qCDebug(lcDatabase).noquote() << "H2 warm-up failed:" << GetExceptionMessage(e);
             state.Succeeded = false;
         }
     });

@@ -418,6 +418,32 @@ TEST_F(JavaVm, AttachedWorkerThreadUsesItsOwnEnvironment)
     EXPECT_EQ(roundTrip, u"vom Arbeiter"_s);
 }
 
+// Lookups by the context class loader (the JDBC driver manager's) find the
+// class path's classes from a worker as from the main thread.
+TEST_F(JavaVm, AttachedWorkerThreadLoadsByTheSystemClassLoader)
+{
+    bool systemLoader = false;
+    std::thread worker([&] {
+        TJavaThreadAttachment attachment;
+        JNIEnv *env = attachment.Env();
+        TJavaLocalRef threadClass(env->FindClass("java/lang/Thread"));
+        TJavaLocalRef loaderClass(env->FindClass("java/lang/ClassLoader"));
+        TJavaLocalRef thread(env->CallStaticObjectMethod(threadClass.As<jclass>(),
+            env->GetStaticMethodID(threadClass.As<jclass>(), "currentThread", "()Ljava/lang/Thread;")));
+        TJavaLocalRef context(env->CallObjectMethod(thread.Get(),
+            env->GetMethodID(threadClass.As<jclass>(), "getContextClassLoader",
+                "()Ljava/lang/ClassLoader;")));
+        TJavaLocalRef system(env->CallStaticObjectMethod(loaderClass.As<jclass>(),
+            env->GetStaticMethodID(
+                loaderClass.As<jclass>(), "getSystemClassLoader", "()Ljava/lang/ClassLoader;")));
+        systemLoader = !env->ExceptionCheck() && context.Get() != nullptr
+            && env->IsSameObject(context.Get(), system.Get());
+        env->ExceptionClear();
+    });
+    worker.join();
+    EXPECT_TRUE(systemLoader);
+}
+
 // --- signals ----------------------------------------------------------------
 
 // The program's crash handler in these tests: leaves with 42 once the Java

@@ -12,6 +12,7 @@
 #include "app/zub_startup_trace.h"
 
 #include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_dbs_driver_registry.h"
 #include "model/zub_multi_sprache.h"
 #include "model/zub_navigation_path.h"
 #include "model/zub_record.h"
@@ -23,6 +24,7 @@
 #include "plugins/zub_plugin_java.h"
 #include "plugins/zub_plugin_manager.h"
 #include "controls/zub_tool_bar.h"
+#include "database/zub_h2_warm_up.h"
 #include "ui/widgets/zub_file_dialogs.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_page_forms.h"
@@ -764,6 +766,12 @@ void TMainWindow::ShowStartScreen()
         plugins->UnloadAll();
         ShutdownPluginApi();
     }
+
+    // The jars are known once the plug-ins are: a catalogue in H2 has the Java
+    // VM started now and its engine warmed up while the start picture and the
+    // window are built.
+    if (Config() != nullptr && Config()->GetDatabaseType() == ZubDbsKind::H2)
+        StartH2EngineWarmUp();
 
     // 2., 3.
     if (pluginScreen) {

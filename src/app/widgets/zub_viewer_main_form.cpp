@@ -14,7 +14,6 @@
 #include "config/zub_config_nat.h"
 #include "config/zub_config_routines.h"
 #include "config/zub_user_settings.h"
-#include "database/zub_h2_warm_up.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/io/zub_paths.h"
@@ -267,11 +266,6 @@ bool TZubViewerMainForm::OpenProject(const QString &projectFile, bool skipUserCo
     Trace(u"Splash"_s);
     ShowStartScreen();
     QCoreApplication::processEvents();
-
-    // 5a. the jars are known once the plug-ins are: a catalogue in H2 has the
-    // Java VM started now and its engine warmed up while the window is built
-    if (m_config->GetDatabaseType() == ZubDbsKind::H2)
-        StartH2EngineWarmUp();
 
     // 6. the personal folder
     Trace(u"Check Personal Dir"_s);

@@ -426,6 +426,43 @@ void ResetJavaVMCreationForTests()
     }
 }
 
+namespace
+{
+
+// A thread attached from outside has no context class loader, and lookups
+// that go by it (the JDBC driver manager, service loaders) find none of the
+// program's jars: it gets the system class loader, as the threads that Java
+// starts itself have. A failure is traced; the thread stays attached.
+void UseSystemClassLoader(JNIEnv *env)
+{
+    TJavaLocalRef loaderClass(env->FindClass("java/lang/ClassLoader"));
+    TJavaLocalRef threadClass(env->FindClass("java/lang/Thread"));
+    jmethodID systemLoader = nullptr;
+    jmethodID current = nullptr;
+    jmethodID setLoader = nullptr;
+    if (!env->ExceptionCheck()) {
+        systemLoader = env->GetStaticMethodID(
+            loaderClass.As<jclass>(), "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+        current = env->GetStaticMethodID(
+            threadClass.As<jclass>(), "currentThread", "()Ljava/lang/Thread;");
+        setLoader = env->GetMethodID(
+            threadClass.As<jclass>(), "setContextClassLoader", "(Ljava/lang/ClassLoader;)V");
+    }
+    if (!env->ExceptionCheck()) {
+        TJavaLocalRef loader(
+            env->CallStaticObjectMethod(loaderClass.As<jclass>(), systemLoader));
+        TJavaLocalRef thread(env->CallStaticObjectMethod(threadClass.As<jclass>(), current));
+        if (!env->ExceptionCheck())
+            env->CallVoidMethod(thread.Get(), setLoader, loader.Get());
+    }
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        qCWarning(lcDatabase) << "an attached thread keeps no context class loader";
+    }
+}
+
+} // namespace
+
 TJavaThreadAttachment::TJavaThreadAttachment()
 {
     JavaVM *vm = GetJavaVM();
@@ -440,6 +477,7 @@ TJavaThreadAttachment::TJavaThreadAttachment()
         throw QKException(u"Cannot attach the thread to the Java VM"_s);
     m_env = static_cast<JNIEnv *>(env);
     m_attached = true;
+    UseSystemClassLoader(m_env);
 }
 
 TJavaThreadAttachment::~TJavaThreadAttachment()

@@ -120,7 +120,10 @@ QString JniErrorText(int code);
 void ResetJavaVMCreationForTests();
 
 // Attaches the calling worker thread to the VM for its lifetime (a thread
-// that is attached already stays so). Raises a QKException without a VM.
+// that is attached already stays so), with the system class loader as its
+// context class loader, so that the JDBC driver manager finds the drivers of
+// the class path from it as from the main thread. Raises a QKException
+// without a VM.
 class TJavaThreadAttachment
 {
 public:
