@@ -16,6 +16,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -314,6 +316,35 @@ TEST_F(StringGrid, RowsInWalkOrderFollowEveryInsertion)
     // the shown rows follow an append as well
     model.AddRow({ u"6"_s });
     EXPECT_EQ(m_grid->VisibleRowCount(), 5);
+}
+
+// Rows of HTML cells are as high as the default unless they are multi-line,
+// where the cell's lines count; a column still measures its HTML for its width.
+TEST_F(StringGrid, HtmlRowsTakeTheDefaultHeightUnlessMultiLine)
+{
+    TQKGridModel &model = *m_grid->GridModel();
+    const QString twoLines = u"<html>a<br>b</html>"_s;
+    const QModelIndex single = model.AddRow({ u"1"_s, twoLines });
+    const QModelIndex multi = model.AddRow({ u"2"_s, twoLines });
+    model.setData(multi, true, GridMultiLineRole);
+    const QModelIndex wide = model.AddRow({ u"3"_s, u"<html>x</html>"_s });
+    m_grid->SetDefaultRowHeight(18);
+    Show();
+    m_grid->doItemsLayout();
+
+    const TQKHtmlCellDocument document(twoLines, m_grid->font());
+    const int twoLineHeight = int(std::ceil(document.size().height())) + 2;
+    ASSERT_GT(twoLineHeight, 18);
+    EXPECT_EQ(m_grid->visualRect(single).height(), 18);
+    EXPECT_EQ(m_grid->visualRect(multi).height(), twoLineHeight);
+    EXPECT_EQ(m_grid->visualRect(wide).height(), 18);
+
+    // the view's column measure, public on the item-view base
+    const QAbstractItemView &view = *m_grid;
+    const int narrow = view.sizeHintForColumn(1);
+    EXPECT_GT(narrow, 0);
+    model.setData(wide.siblingAtColumn(1), u"<html>a much longer cell text</html>"_s);
+    EXPECT_GT(view.sizeHintForColumn(1), narrow);
 }
 
 // A row appended with children of its own brings them into the walk too.

@@ -242,6 +242,12 @@ void TQKGridDelegate::paint(
 
 QSize TQKGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    const int rowHeight = m_view->DefaultRowHeight();
+    // The tree view asks for a row's height with an option of negative width
+    // and takes only the height: a row of the default height needs none of
+    // its texts measured (laying out each cell's HTML is the costly part).
+    if (rowHeight > 0 && option.rect.width() < 0 && !IsMultiLineRow(index))
+        return QSize(0, rowHeight);
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const bool html = m_view->IsHtmlCell(index);
     int htmlHeight = 0;
@@ -255,7 +261,6 @@ QSize TQKGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
         htmlHeight = int(std::ceil(document.size().height())) + 2;
         size.setHeight(std::max(size.height(), htmlHeight));
     }
-    const int rowHeight = m_view->DefaultRowHeight();
     if (rowHeight > 0) {
         int height = rowHeight;
         if (IsMultiLineRow(index)) {
