@@ -143,7 +143,10 @@ void TQKToolButton::paintEvent(QPaintEvent *event)
 {
     if (m_styleType != tstMarker || m_buttonType == ebtSeparator) {
         m_useXPThemes = true;
-        setAutoRaise(true);
+        // setAutoRaise repaints: set it only once, else every paint asks
+        // for the next one
+        if (!autoRaise())
+            setAutoRaise(true);
         QToolButton::paintEvent(event);
         return;
     }

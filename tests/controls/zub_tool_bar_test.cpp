@@ -6,6 +6,8 @@
 
 #include "controls_test_helpers.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPalette>
 
@@ -93,6 +95,44 @@ TEST(ToolButton, MarkerLookIsTallerByElevenOrEightPixels)
     const int smallTop = button.sizeHint().height();
     button.SetStyleType(tstMarker);
     EXPECT_EQ(button.sizeHint().height(), smallTop + 8);
+}
+
+// Counts the paint events of the widget it watches.
+class TPaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(ToolButton, PaintingAsksForNoFurtherPaint_EveryLook)
+{
+    for (const TQKToolbarStyleType look : { tstWindows, tstSmall, tstMarker }) {
+        QWidget window;
+        auto *button = new TQKToolButton(&window);
+        button->SetStyleType(look);
+        button->setText(QStringLiteral("Teile"));
+        button->resize(80, 50);
+        TPaintCounter counter;
+        button->installEventFilter(&counter);
+        window.show();
+        button->repaint();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const int settled = counter.Paints;
+        EXPECT_GT(settled, 0) << int(look);
+        // an idle window paints nothing more
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(counter.Paints, settled) << int(look);
+    }
 }
 
 TEST(ToolBar, HandsItsStyleAndColoursToNewButtons)
