@@ -241,6 +241,8 @@ void TZubBaseSearch::LetWindowWork()
 {
     if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < EventSliceMs)
         return;
+    if (OnWindowWork)
+        OnWindowWork(*this);
     QCoreApplication::processEvents();
     m_sinceEvents.start();
 }

@@ -128,6 +128,9 @@ public:
     // A form sets it to stop a running search; each search clears it first.
     bool Cancelled = false;
     TProgressEvent OnProgress;
+    // Raised just before the window gets its turn in a search, so that a form
+    // that holds back what it shows of each hit brings it up to date first.
+    std::function<void(TZubBaseSearch &sender)> OnWindowWork;
 
     virtual void SetDatabase(TZubDbsBase *database);
     TZubDbsBase *Database() const { return m_database; }

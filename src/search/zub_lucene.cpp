@@ -50,6 +50,7 @@ enum TMethod {
     mReadIndexGetDocumentKeyWithId,
     mWriteIndexOptimize,
     mReadIndexGetWordsAndContexts,
+    mReadIndexGetDocumentKeysWithIds,
 };
 
 constexpr const char *kIndex = kLuceneIndexClass;
@@ -100,6 +101,8 @@ const TJavaMethodRow kMethods[] = {
     { kIndex, "Static", "readIndexGetWordsAndContexts",
         "(Ljava/lang/String;[Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;IIZ)[Ljava/"
         "lang/String;" },
+    { kIndex, "Static", "readIndexGetDocumentKeysWithIds",
+        "(Ljava/lang/String;[I)[Ljava/lang/String;" },
 };
 
 // The bound classes and methods, shared by every engine for the life of the VM.
@@ -470,17 +473,26 @@ void TQKLucene::SearchDocuments(const QString &query, QStringList *results)
 {
     if (IndexPath().isEmpty() || !m_bound || m_readSessions == 0)
         return;
-    // the keys of every hit, best first, in one call; documents without a
-    // key are left out
-    TJniParameterList findArgs;
-    findArgs.AddString(InstanceId());
-    findArgs.AddString(query);
-    findArgs.AddString(u"content"_s);
-    const QStringList found = CallStringArray(mReadIndexFindDocumentKeys, findArgs);
+    // the ids of every hit, best first, in one call; then a batch at a time
+    // the keys of the hits, each document read once (Java keeps the batch's
+    // contents for its words); documents without a key are left out
+    const QList<qint32> found = FindDocumentIds(query, u"content"_s);
     const qsizetype batchSize = std::max(1, KeyBatchSize);
     bool stop = false;
     for (qsizetype first = 0; first < found.size() && !stop; first += batchSize) {
-        const QStringList batch = found.mid(first, batchSize);
+        const qsizetype count = std::min(batchSize, found.size() - first);
+        JNIEnv *env = GetJavaEnv();
+        jintArray ids = env->NewIntArray(jsize(count));
+        CheckJavaException();
+        TJniParameterList keyArgs;
+        keyArgs.AddString(InstanceId());
+        keyArgs.AddObject(ids, true);
+        env->SetIntArrayRegion(ids, 0, jsize(count), found.constData() + first);
+        CheckJavaException();
+        QStringList batch = CallStringArray(mReadIndexGetDocumentKeysWithIds, keyArgs);
+        batch.removeAll(QString());
+        if (batch.isEmpty())
+            continue;
         if (OnKeysFound)
             OnKeysFound(this, batch);
         QStringList keys;

@@ -110,9 +110,18 @@ TEST_F(StdSucheDokuTest, QueryFindsEachGermanDocumentOnceInTheGrid)
 {
     WriteIndex(folder + u"/Lucene"_s);
     const auto form = NewForm();
+    QStringList infoTexts;
+    form->OnInfoTextChanged = [&](QObject *) { infoTexts.append(form->InfoText()); };
+    int countShown = -1;
+    form->OnCountChanged = [&](QObject *, int, int count) { countShown = count; };
     ASSERT_TRUE(form->SetSearchValue(u"ventil"_s, u"DOKU."_s + FulltextFieldName.toString()));
     form->ClickStart();
     EXPECT_EQ(form->GetRowCount(), germanDocs);
+    // the first hit is counted at once, the search ends with the full count
+    ASSERT_GT(germanDocs, 1);
+    EXPECT_TRUE(infoTexts.contains(u"1 Textstellen gefunden"_s)) << infoTexts.join(u" | "_s).toStdString();
+    EXPECT_EQ(form->InfoText(), QString::number(germanDocs) + u" Textstellen gefunden"_s);
+    EXPECT_EQ(countShown, germanDocs);
     EXPECT_EQ(form->OKBtn->text(), u"Suche starten"_s);
     EXPECT_TRUE(form->Btn_Clear->isEnabled());
     EXPECT_FALSE(form->IsBusy());

@@ -70,6 +70,7 @@ public final class QKLuceneIndex {
     static final String CONTENT = "content";
     static final String MODIFIED = "modified";
     static final String LOCK_NAME = "write.lock";
+    static final long CACHED_CHARS = 8L * 1024 * 1024;
 
     private static final Map<String, WriteSession> writers = new HashMap<>();
     private static final Map<String, ReadSession> readers = new HashMap<>();
@@ -123,6 +124,15 @@ public final class QKLuceneIndex {
         IndexSearcher searcher;
         Query lastQuery;
         String lastField = CONTENT;
+        // The contents of the documents whose keys were read last by id, by
+        // key, for the words of those documents; at most CACHED_CHARS chars.
+        final Map<String, String> contents = new HashMap<>();
+        long contentChars;
+
+        void forgetContents() {
+            contents.clear();
+            contentChars = 0;
+        }
 
         ReadSession(Path folder, QKIndexCrypt crypt) {
             super(folder, crypt);
@@ -479,6 +489,31 @@ public final class QKLuceneIndex {
         }
     }
 
+    /**
+     * The keys of the documents (an empty text where a document has none or
+     * the id is wrong), each document read once: their contents are kept for
+     * readIndexGetWordsAndContexts, in place of those kept before.
+     */
+    public static synchronized String[] readIndexGetDocumentKeysWithIds(String id, int[] docIds) {
+        ReadSession session = reader(id);
+        if (session == null || docIds == null)
+            return new String[0];
+        session.forgetContents();
+        String[] keys = new String[docIds.length];
+        for (int i = 0; i < docIds.length; i++) {
+            Document document = readIndexGetDocumentWithId(id, docIds[i]);
+            String key = document == null ? null : document.get(KEY);
+            keys[i] = key == null ? "" : key;
+            String content = document == null ? null : document.get(CONTENT);
+            if (key != null && content != null
+                && session.contentChars + content.length() <= CACHED_CHARS) {
+                session.contents.put(key, content);
+                session.contentChars += content.length();
+            }
+        }
+        return keys;
+    }
+
     public static synchronized String readIndexGetDocumentKeyWithId(String id, int docId) {
         Document document = readIndexGetDocumentWithId(id, docId);
         String key = document == null ? null : document.get(KEY);
@@ -505,6 +540,7 @@ public final class QKLuceneIndex {
         ReadSession session = reader(id);
         if (session == null || keys == null)
             return false;
+        session.forgetContents();
         try {
             IndexWriterConfig config = new IndexWriterConfig(newAnalyzer());
             config.setOpenMode(IndexWriterConfig.OpenMode.APPEND);
@@ -604,9 +640,14 @@ public final class QKLuceneIndex {
     }
 
     private static List<Token> tokens(String text) throws IOException {
+        try (Analyzer analyzer = newAnalyzer()) {
+            return tokens(analyzer, text);
+        }
+    }
+
+    private static List<Token> tokens(Analyzer analyzer, String text) throws IOException {
         List<Token> list = new ArrayList<>();
-        try (Analyzer analyzer = newAnalyzer();
-             TokenStream stream = analyzer.tokenStream(CONTENT, new StringReader(text))) {
+        try (TokenStream stream = analyzer.tokenStream(CONTENT, new StringReader(text))) {
             CharTermAttribute term = stream.addAttribute(CharTermAttribute.class);
             OffsetAttribute offset = stream.addAttribute(OffsetAttribute.class);
             stream.reset();
@@ -692,7 +733,7 @@ public final class QKLuceneIndex {
         ReadSession session = reader(id);
         if (session == null || keys == null)
             return new String[0];
-        try {
+        try (Analyzer analyzer = newAnalyzer()) {
             Matcher matcher = matcherOf(session.lastQuery, session.lastField);
             List<String> answer = new ArrayList<>();
             for (String key : keys) {
@@ -700,8 +741,9 @@ public final class QKLuceneIndex {
                     answer.add("0");
                     continue;
                 }
-                String content = contentOf(id, key);
-                List<Token> tokens = tokens(content);
+                String kept = session.contents.get(key);
+                String content = kept != null ? kept : contentOf(id, key);
+                List<Token> tokens = tokens(analyzer, content);
                 Set<String> words = new LinkedHashSet<>();
                 for (Token token : tokens) {
                     if (matcher.matches(token.term))
@@ -711,7 +753,7 @@ public final class QKLuceneIndex {
                 for (String word : words) {
                     answer.add(word);
                     answer.add(withContexts
-                        ? firstContext(content, tokens, word, startMark, endMark, charsBefore, charsAfter)
+                        ? firstContext(analyzer, content, tokens, word, startMark, endMark, charsBefore, charsAfter)
                         : "");
                 }
             }
@@ -719,12 +761,14 @@ public final class QKLuceneIndex {
         } catch (Throwable e) {
             failure(e);
             return new String[0];
+        } finally {
+            session.forgetContents();
         }
     }
 
-    private static String firstContext(String content, List<Token> tokens, String word,
+    private static String firstContext(Analyzer analyzer, String content, List<Token> tokens, String word,
         String startMark, String endMark, int charsBefore, int charsAfter) throws IOException {
-        List<Token> wordTokens = tokens(word);
+        List<Token> wordTokens = tokens(analyzer, word);
         if (wordTokens.isEmpty())
             return "";
         BytesRef wanted = wordTokens.get(0).term;

@@ -279,12 +279,14 @@ void TFormStdSucheDoku::DoSearch()
     Btn_Clear->setEnabled(false);
     ClearResults();
     m_rowsAdded = 0;
+    m_rowsShown = 0;
     m_engine->SetDatabase(SafeDbs());
     m_engine->SetVisObject(SafeVis());
     m_engine->WildcardFlags = WildcardFlags;
     m_engine->OnDocuHit = [this](TZubDocuSearch &, int rowCount, const TDocuHit &hit) {
         DocuHitFound(rowCount, hit);
     };
+    m_engine->OnWindowWork = [this](TZubBaseSearch &) { ShowHitCount(); };
 
     TStuecklistenFelder fields;
     QStringList values;
@@ -302,7 +304,7 @@ void TFormStdSucheDoku::DoSearch()
     m_engine->SetScope(restricted ? &m_scope : nullptr, DatabaseLanguage());
     m_engine->SearchDocumentation(query, *m_resultFields, values, fields);
     m_grid->Resort();
-    FireCountChanged();
+    ShowHitCount();
 }
 
 int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
@@ -351,8 +353,21 @@ void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
     AddDocumentResult(*m_grid, qobject_cast<TZubDbs *>(SafeDbs()), *m_resultFields, hit,
         m_wordsInContext, DatabaseLanguage());
     ++m_rowsAdded;
+    // the first hit is shown (and opened) at once; the count of the others
+    // when the window gets its turn and at the end
+    if (m_rowsAdded == 1) {
+        FireCountChanged();
+        JumpToFirstHit();
+        ShowHitCount();
+    }
+}
+
+void TFormStdSucheDoku::ShowHitCount()
+{
     FireCountChanged();
-    JumpToFirstHit();
+    if (m_rowsAdded == 0 || m_rowsAdded == m_rowsShown)
+        return;
+    m_rowsShown = m_rowsAdded;
     SetInfoText(QString::number(m_rowsAdded) + u' ' + TranslateW(u"!!Textstellen gefunden"_s));
 }
 

@@ -97,6 +97,8 @@ protected:
 private:
     void ChooseScope();
     void DocuHitFound(int rowCount, const TDocuHit &hit);
+    // The hit count in the quick bar and the info text, brought up to date.
+    void ShowHitCount();
     void PlaceHint();
 
     std::unique_ptr<TZubDocuSearch> m_engine;
@@ -106,6 +108,8 @@ private:
     bool m_scopeEnabled = true;
     bool m_wordsInContext = false;
     int m_rowsAdded = 0;
+    // the number of hits the info text shows
+    int m_rowsShown = 0;
     QWidget *m_labelHelper = nullptr;
     QWidget *m_editHelper = nullptr;
 };
