@@ -233,6 +233,17 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         = dictionaryRef ? dictionaryRef->GetDescription() : nullptr;
     const int columns = PartsColumn::FirstLayoutColumn + m_layout.Count();
 
+    // the display of each shown field, looked up once for all rows
+    std::vector<TVisHtmlFormat> formats(size_t(m_layout.Count()));
+    if (VisObject) {
+        for (int i = 0; i < m_layout.Count(); ++i) {
+            const TStuecklistenFeld &field = *m_layout.GetFeld(i);
+            if (field.Visible)
+                formats[size_t(i)] = VisObject->PrepareHtmlText(field.GetTableName(),
+                    field.GetFieldName(), TVisObject::TypeOfField, dictionary);
+        }
+    }
+
     qint64 lastProgress = ClockMs();
     int taken = 0;
     TZubRecord joined;
@@ -311,9 +322,9 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
             QString text;
             if (!(Hooks.DisplayText
                     && Hooks.DisplayText(level, table, name, preise, mat, katalog, text))) {
-                text = VisObject ? VisObject->GetHtmlText(table, name, value,
-                                       TVisObject::TypeOfField, true, dictionary, language)
-                                 : value;
+                text = VisObject
+                    ? VisObject->GetHtmlText(formats[size_t(i)], value, true, language)
+                    : value;
             }
             row->Texts[column] = text;
         }
