@@ -286,38 +286,58 @@ QString TVisObject::GetHtmlText(const QString &table, const QString &field, cons
 {
     if (!IsReady())
         return QString();
+    return GetHtmlText(PrepareHtmlText(table, field, type, dictionary), value, wrap, language);
+}
+
+TVisHtmlFormat TVisObject::PrepareHtmlText(const QString &table, const QString &field, int type,
+    const TZubDataBaseDescription *dictionary) const
+{
+    TVisHtmlFormat format;
+    format.Table = table;
+    format.Field = field;
     const TZubDataBaseField *description = FindField(table, field, dictionary);
-    bool isArray = false;
     if (type == TypeOfField) {
         type = description ? description->Type() : FeldTyp::String;
-        isArray = description && description->IsArray();
+        format.IsArray = description && description->IsArray();
     }
-    // The field's own settings, copied for this call: never those of a
-    // field formatted before.
-    const std::unique_ptr<TTypeConfig> config = ConfigFor(description, TZubFeldTyp(type));
-    switch (type) {
+    format.Type = type;
+    // the field's own settings, copied: never those of a field formatted
+    // before
+    format.Config = ConfigFor(description, TZubFeldTyp(type));
+    return format;
+}
+
+QString TVisObject::GetHtmlText(
+    const TVisHtmlFormat &format, const QString &value, bool wrap, const QString &language)
+{
+    if (!IsReady())
+        return QString();
+    const QString &table = format.Table;
+    const QString &field = format.Field;
+    const TTypeConfig *config = format.Config.get();
+    switch (format.Type) {
     case FeldTyp::String:
-        if (isArray)
+        if (format.IsArray)
             return TextToHtml(ArrayText(table, field, value), true, true);
-        return m_stringType->GetFieldHtml(table, field, value, language, config.get(), wrap);
+        return m_stringType->GetFieldHtml(table, field, value, language, config, wrap);
     case FeldTyp::Boolean:
-        return m_boolType->GetFieldHtml(table, field, value, language, config.get(), wrap);
+        return m_boolType->GetFieldHtml(table, field, value, language, config, wrap);
     case FeldTyp::Preis:
-        return m_priceType->GetHtml(value, language, config.get(), wrap);
+        return m_priceType->GetHtml(value, language, config, wrap);
     case FeldTyp::Datum:
-        return m_dateType->GetHtml(value, language, config.get(), wrap);
+        return m_dateType->GetHtml(value, language, config, wrap);
     case FeldTyp::Aufzaehlung:
         return EnumsAvailable()
             ? m_enumType->GetFieldHtml(table, field, value, language, nullptr, wrap)
             : QString();
     case FeldTyp::Zusatzgrafik:
-        return m_pictureType->GetHtml(value, language, config.get(), wrap);
+        return m_pictureType->GetHtml(value, language, config, wrap);
     case FeldTyp::Aufzaehlungsliste:
         return EnumsAvailable()
-            ? m_setOfEnumType->GetFieldHtml(table, field, value, language, config.get(), wrap)
+            ? m_setOfEnumType->GetFieldHtml(table, field, value, language, config, wrap)
             : QString();
     case FeldTyp::DatumMitUhrzeit:
-        return m_dateTimeType->GetHtml(value, language, config.get(), wrap);
+        return m_dateTimeType->GetHtml(value, language, config, wrap);
     default:
         return m_plainType->GetHtml(value, language, nullptr, wrap);
     }

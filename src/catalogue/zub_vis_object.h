@@ -32,6 +32,16 @@ class TZubConfig;
 class TZubDbsBase;
 class TZubField;
 
+// A field's display looked up once for many values of it (see
+// TVisObject::PrepareHtmlText): valid while the object's dictionary stays.
+struct TVisHtmlFormat {
+    QString Table;
+    QString Field;
+    int Type = 0;
+    bool IsArray = false;
+    std::unique_ptr<TTypeConfig> Config;
+};
+
 class TVisObject
 {
 public:
@@ -95,6 +105,12 @@ public:
     // as (with the field's own configuration when it has that type).
     QString GetHtmlText(const QString &table, const QString &field, const QString &value,
         int type, bool wrap, const TZubDataBaseDescription *dictionary, const QString &language);
+    // GetHtmlText in two steps, for many values of one field: the field's
+    // description and type settings found once, then each value formatted.
+    TVisHtmlFormat PrepareHtmlText(const QString &table, const QString &field, int type,
+        const TZubDataBaseDescription *dictionary) const;
+    QString GetHtmlText(
+        const TVisHtmlFormat &format, const QString &value, bool wrap, const QString &language);
     QString GetRecordFieldHtmlText(const QString &table, const TZubField &field, int type,
         bool wrap, const TZubDataBaseDescription *dictionary, const QString &language);
     QString GetHtmlTextByDictionary(const QString &table, const QString &field,

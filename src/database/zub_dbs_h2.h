@@ -143,6 +143,12 @@ private:
     int m_offlineIndex = 0;
     QStringList m_offlineFieldNames;
     int m_offlineRecordCount = 0;
+    // The record a row of these columns fills (its fields named, values
+    // empty) and the field each column goes to: a column name that repeats
+    // fills one field, the last column's value winning.
+    QStringList m_rowNames;
+    TZubRecord m_rowTemplate;
+    std::vector<int> m_fieldOfColumn;
 };
 
 // The poll timer of serialized mode: every 300 ms it lets the driver close

@@ -120,10 +120,32 @@ void TJDBCSimpleAbfrageObj::TakeOffline()
 
 void TJDBCSimpleAbfrageObj::FillRecord(TZubRecord &record)
 {
-    record.Clear();
-    if (!m_resultSet)
+    if (!m_resultSet) {
+        record.Clear();
         return;
+    }
     const QStringList &names = m_resultSet->GetFieldNames();
+    if (names != m_rowNames || m_fieldOfColumn.size() != size_t(names.size())) {
+        m_rowNames = names;
+        m_rowTemplate.Clear();
+        m_fieldOfColumn.clear();
+        for (const QString &name : names) {
+            m_rowTemplate.SetValue(name, QString());
+            const TZubField *field = m_rowTemplate.FieldByName(name, true);
+            int index = 0;
+            while (m_rowTemplate.GetField(index) != field)
+                ++index;
+            m_fieldOfColumn.push_back(index);
+        }
+    }
+    // a record of the last row keeps its fields; any other takes the
+    // template's, so no field is looked up by name per row
+    bool same = record.FieldCount() == m_rowTemplate.FieldCount();
+    for (int f = 0; same && f < record.FieldCount(); ++f)
+        same = record.GetField(f)->Name() == m_rowTemplate.GetField(f)->Name();
+    if (!same)
+        record = m_rowTemplate;
+    record.SetUpdated(false);
     for (int i = 0; i < names.size(); ++i) {
         QString value;
         if (m_resultSet->GetFieldType(i) == ftBlob)
@@ -131,7 +153,7 @@ void TJDBCSimpleAbfrageObj::FillRecord(TZubRecord &record)
         else
             value = m_owner ? m_owner->FromDbString(m_resultSet->GetString(i))
                             : m_resultSet->GetString(i);
-        record.SetValue(names.at(i), value);
+        record.GetField(m_fieldOfColumn[size_t(i)])->SetValue(value);
     }
 }
 

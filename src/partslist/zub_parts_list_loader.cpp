@@ -29,6 +29,91 @@ void CopyField(TStuecklistenFelder &target, const TStuecklistenFeld &field)
     target.Add(std::move(copy));
 }
 
+// The joined row of the select split into the records of its three tables:
+// field i of the row is the value of read field i (of a table the row holds
+// that many fields of). The records keep their fields from row to row; only
+// the values change, so no field is looked up by name per row.
+class TRowSplit
+{
+public:
+    TRowSplit(const TStuecklistenFelder &read, const TEbenenDaten &layout)
+        : m_read(read)
+        , m_layout(layout)
+    {
+    }
+
+    TZubRecord Katalog;
+    TZubRecord Mat;
+    TZubRecord Preise;
+    // The fixed key columns and the fields they show (null: none).
+    std::vector<std::pair<int, const TZubField *>> KeyColumns;
+    // Per layout field its table's field (null for plug-in fields and
+    // fields of other tables).
+    std::vector<const TZubField *> LayoutFields;
+
+    static QString Value(const TZubField *field) { return field ? field->Value() : QString(); }
+
+    void Take(const TZubRecord &row)
+    {
+        if (row.FieldCount() != m_rowFields)
+            Shape(row.FieldCount());
+        for (const auto &[field, position] : m_targets)
+            field->SetValue(row.GetField(position)->Value());
+    }
+
+private:
+    TZubRecord *RecordOf(const QString &table)
+    {
+        if (table == ::Katalog)
+            return &Katalog;
+        if (table == ::Mat)
+            return &Mat;
+        if (table == ::Preise)
+            return &Preise;
+        return nullptr;
+    }
+
+    // The records' fields for rows of that many fields.
+    void Shape(int rowFields)
+    {
+        m_rowFields = rowFields;
+        Katalog.Clear();
+        Mat.Clear();
+        Preise.Clear();
+        m_targets.clear();
+        for (int i = 0; i < m_read.Count() && i < rowFields; ++i) {
+            const TStuecklistenFeld &column = *m_read.GetFeld(i);
+            if (TZubRecord *record = RecordOf(column.GetTableName())) {
+                const QString name = column.GetFieldName();
+                record->SetValue(name, QString());
+                m_targets.emplace_back(record->FieldByName(name, true), i);
+            }
+        }
+        KeyColumns.clear();
+        static const std::pair<int, const char16_t *> keys[] = {
+            { PartsColumn::KSach, u"K_SACH" }, { PartsColumn::KSver, u"K_SVER" },
+            { PartsColumn::KArt, u"K_ART" }, { PartsColumn::KMatnr, u"K_MATNR" },
+            { PartsColumn::KMver, u"K_MVER" }, { PartsColumn::KVari, u"K_VARI" },
+            { PartsColumn::KVer, u"K_VER" }, { PartsColumn::KLfdnr, u"K_LFDNR" },
+            { PartsColumn::KSeqnr, u"K_SEQNR" } };
+        for (const auto &[column, name] : keys)
+            KeyColumns.emplace_back(column, Katalog.FieldByName(QString::fromUtf16(name)));
+        LayoutFields.clear();
+        for (int i = 0; i < m_layout.Count(); ++i) {
+            const TStuecklistenFeld &field = *m_layout.GetFeld(i);
+            const TZubRecord *record = RecordOf(field.GetTableName());
+            LayoutFields.push_back(record && !IsPluginVirtualFieldName(field.GetFieldName())
+                    ? record->FieldByName(field.GetFieldName())
+                    : nullptr);
+        }
+    }
+
+    const TStuecklistenFelder &m_read;
+    const TEbenenDaten &m_layout;
+    int m_rowFields = -1;
+    std::vector<std::pair<TZubField *, int>> m_targets;
+};
+
 } // namespace
 
 bool IsPluginVirtualFieldName(const QString &field)
@@ -148,9 +233,24 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         = dictionaryRef ? dictionaryRef->GetDescription() : nullptr;
     const int columns = PartsColumn::FirstLayoutColumn + m_layout.Count();
 
+    // the display of each shown field, looked up once for all rows
+    std::vector<TVisHtmlFormat> formats(size_t(m_layout.Count()));
+    if (VisObject) {
+        for (int i = 0; i < m_layout.Count(); ++i) {
+            const TStuecklistenFeld &field = *m_layout.GetFeld(i);
+            if (field.Visible)
+                formats[size_t(i)] = VisObject->PrepareHtmlText(field.GetTableName(),
+                    field.GetFieldName(), TVisObject::TypeOfField, dictionary);
+        }
+    }
+
     qint64 lastProgress = ClockMs();
     int taken = 0;
     TZubRecord joined;
+    TRowSplit split(mainList, m_layout);
+    const TZubRecord &katalog = split.Katalog;
+    const TZubRecord &mat = split.Mat;
+    const TZubRecord &preise = split.Preise;
     while (!m_database.AbfrageEof(query)) {
         ++taken;
         if (Hooks.Progress && ClockMs() - lastProgress >= ProgressIntervalMs) {
@@ -159,12 +259,7 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         }
         // the row is read once and split into its three tables
         m_database.AbfrageGetRecord(query, joined);
-        TZubRecord katalog;
-        TZubRecord mat;
-        TZubRecord preise;
-        ReadTableFieldsFromRow(joined, Katalog, katalog, mainList);
-        ReadTableFieldsFromRow(joined, Mat, mat, mainList);
-        ReadTableFieldsFromRow(joined, Preise, preise, mainList);
+        split.Take(joined);
 
         bool skip = false;
         if (recordFilter)
@@ -190,15 +285,10 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         };
         set(PartsColumn::DocLinkFlag, u"0"_s);
         set(PartsColumn::SchematicFlag, u"0"_s);
-        set(PartsColumn::KSach, katalog.ValueOrEmpty(u"K_SACH"_s));
-        set(PartsColumn::KSver, katalog.ValueOrEmpty(u"K_SVER"_s));
-        set(PartsColumn::KArt, katalog.ValueOrEmpty(u"K_ART"_s));
-        set(PartsColumn::KMatnr, katalog.ValueOrEmpty(u"K_MATNR"_s));
-        set(PartsColumn::KMver, katalog.ValueOrEmpty(u"K_MVER"_s));
-        set(PartsColumn::KVari, katalog.ValueOrEmpty(u"K_VARI"_s));
-        set(PartsColumn::KVer, katalog.ValueOrEmpty(u"K_VER"_s));
-        set(PartsColumn::KLfdnr, katalog.ValueOrEmpty(u"K_LFDNR"_s));
-        set(PartsColumn::KSeqnr, withSeqNr ? katalog.ValueOrEmpty(u"K_SEQNR"_s) : QString());
+        for (const auto &[column, field] : split.KeyColumns)
+            set(column, split.Value(field));
+        if (!withSeqNr)
+            set(PartsColumn::KSeqnr, QString());
 
         QString status;
         if (withSubstitutions) {
@@ -223,12 +313,8 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
                 if (Hooks.VirtualFieldValue && (table == Mat || table == Katalog))
                     value = Hooks.VirtualFieldValue(table, name.mid(1, name.size() - 2), language,
                         table == Mat ? mat : katalog);
-            } else if (table == Katalog) {
-                value = katalog.ValueOrEmpty(name);
-            } else if (table == Mat) {
-                value = mat.ValueOrEmpty(name);
-            } else if (table == Preise) {
-                value = preise.ValueOrEmpty(name);
+            } else {
+                value = split.Value(split.LayoutFields[size_t(i)]);
             }
             row->Values[column] = value;
             if (!field.Visible)
@@ -236,9 +322,9 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
             QString text;
             if (!(Hooks.DisplayText
                     && Hooks.DisplayText(level, table, name, preise, mat, katalog, text))) {
-                text = VisObject ? VisObject->GetHtmlText(table, name, value,
-                                       TVisObject::TypeOfField, true, dictionary, language)
-                                 : value;
+                text = VisObject
+                    ? VisObject->GetHtmlText(formats[size_t(i)], value, true, language)
+                    : value;
             }
             row->Texts[column] = text;
         }

@@ -497,6 +497,43 @@ TEST_F(H2Driver, RangeQuery_ReturnsTheRowsBetweenTheBounds)
         (QStringList { u"1b"_s, u"1c"_s, u"2a"_s, u"2b"_s, u"2c"_s, u"3a"_s }));
 }
 
+TEST_F(H2Driver, GetRecord_AReusedRecordHoldsEachRowWithTheQueryFieldsOnly)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    for (const QString &n : { u"1"_s, u"2"_s, u"3"_s })
+        driver.InsertRecord(u"KATALOG"_s,
+            Row({ { u"K_NR"_s, u"N"_s + n }, { u"K_TXT"_s, u"T"_s + n } }), QString());
+    driver.Commit();
+    TZubQueryHandle query = driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0);
+    TZubRecord record;
+    record.SetValue(u"OTHER"_s, u"x"_s);
+    QStringList rows;
+    int fields = -1;
+    while (!driver.AbfrageEof(query)) {
+        driver.AbfrageGetRecord(query, record);
+        EXPECT_FALSE(record.HasField(u"OTHER"_s));
+        EXPECT_TRUE(fields < 0 || record.FieldCount() == fields);
+        fields = record.FieldCount();
+        rows.append(record.Value(u"K_NR"_s) + u'/' + record.Value(u"K_TXT"_s));
+        driver.AbfrageNext(query);
+    }
+    driver.AbfrageClose(query);
+    EXPECT_EQ(rows, (QStringList { u"N1/T1"_s, u"N2/T2"_s, u"N3/T3"_s }));
+
+    // a column name given twice: the second column gets a name of its own
+    query = driver.CreateAbfrageSqlString(
+        u"select a.K_NR, b.K_NR from KATALOG a, KATALOG b where a.K_NR = 'N1' and b.K_NR = 'N2'"_s,
+        {}, {});
+    ASSERT_FALSE(driver.AbfrageEof(query));
+    driver.AbfrageGetRecord(query, record);
+    ASSERT_EQ(record.FieldCount(), 2);
+    EXPECT_EQ(record.Value(u"K_NR"_s), u"N1"_s);
+    EXPECT_NE(record.GetField(1)->Name(), u"K_NR"_s);
+    EXPECT_EQ(record.GetField(1)->Value(), u"N2"_s);
+    driver.AbfrageClose(query);
+}
+
 TEST_F(H2Driver, Blob_RoundTripAndEmptyStreamWritesNull)
 {
     TZubDbsDataBaseH2 &driver = Connect();
