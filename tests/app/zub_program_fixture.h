@@ -102,6 +102,23 @@ inline bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 60
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+// Lets the window finish what it does while idle: the queued events run
+// until none is left, then the window's idle work (buttons enabled, lists
+// filled in), which its idle timer would run a moment later, and what that
+// queued.
+inline void SettleWindow()
+{
+    const auto drain = [] {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+    };
+    drain();
+    ProcessMessagesAndIdle();
+    drain();
+}
+
 class TProgramTest : public testing::Test
 {
 protected:
@@ -191,15 +208,8 @@ protected:
         window->show();
     }
 
-    // Lets the window finish what it does while idle: the queued events run
-    // until none is left.
-    static void Settle()
-    {
-        for (int i = 0; i < 20; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-    }
+    // Lets the window finish what it does while idle (SettleWindow).
+    static void Settle() { SettleWindow(); }
 
     // The picture of the window's end state, build/journeys/<name>.png.
     void SavePicture(const QString &name)

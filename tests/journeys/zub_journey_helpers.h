@@ -36,13 +36,10 @@
 namespace zubtest
 {
 
-// Lets the window finish its queued work, as TProgramTest::Settle does.
+// Lets the window finish its queued work and its idle work.
 inline void SettleEvents()
 {
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    SettleWindow();
 }
 
 // Opens the main window's menu (the object name of its entry in the menu

@@ -179,6 +179,9 @@ protected:
             return nullptr;
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         SettleEvents();
+        // a sub-menu opens a moment after the click
+        if (action->menu() != nullptr)
+            WaitUntil([action] { return QApplication::activePopupWidget() == action->menu(); });
         return qobject_cast<QMenu *>(QApplication::activePopupWidget());
     }
 };
