@@ -339,9 +339,9 @@ void TFormStdSuche::FlushHits(bool throttled)
             TSearchHitBuffer::SplitHit(hit, kVari, kVer, kLfdnr);
             keys.append({ kVari, kVer, kLfdnr });
         }
+        // the count is told once the batch is in (at the end of the flush)
         AddPartResults(*m_resultLayout, keys, [this](int added) {
             m_rowsAdded += added;
-            FireCountChanged();
             JumpToFirstHit();
         });
         passed = true;
