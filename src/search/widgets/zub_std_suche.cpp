@@ -250,8 +250,9 @@ void TFormStdSuche::DoSearch()
     m_rowsAdded = 0;
     m_hits.Clear();
     ClearResults();
-    QCoreApplication::processEvents();
+    // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);
+    QCoreApplication::processEvents();
 
     TStuecklistenFelder fields;
     QStringList values;
