@@ -223,7 +223,9 @@ jobject KeepResult(jobject local, int *counter)
 QString StringResult(jobject local)
 {
     TJavaLocalRef guard(local);
-    CheckJavaException();
+    // the cheap test first: asking for the exception makes a reference
+    if (Env()->ExceptionCheck())
+        CheckJavaException();
     return JStringToWideString(guard.As<jstring>());
 }
 

@@ -250,8 +250,9 @@ void TFormStdSuche::DoSearch()
     m_rowsAdded = 0;
     m_hits.Clear();
     ClearResults();
-    QCoreApplication::processEvents();
+    // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);
+    QCoreApplication::processEvents();
 
     TStuecklistenFelder fields;
     QStringList values;
@@ -339,9 +340,9 @@ void TFormStdSuche::FlushHits(bool throttled)
             TSearchHitBuffer::SplitHit(hit, kVari, kVer, kLfdnr);
             keys.append({ kVari, kVer, kLfdnr });
         }
+        // the count is told once the batch is in (at the end of the flush)
         AddPartResults(*m_resultLayout, keys, [this](int added) {
             m_rowsAdded += added;
-            FireCountChanged();
             JumpToFirstHit();
         });
         passed = true;

@@ -1109,6 +1109,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     database->GetPartsListRowsTexts(
         texts, language, QString(), textRows, nullptr, true, layout, &m_assemblyHeads);
 
+    const TPartRowContext context { language, TranslateW(u"!!Bestellung"_s) };
     int added = 0;
     qsizetype nextText = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
@@ -1126,19 +1127,19 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
             report(0);
             continue;
         }
-        added += report(AddPartRow(layout, *row, *material, texts.at(nextText++), assemblyIcon));
+        added += report(
+            AddPartRow(layout, *row, *material, texts.at(nextText++), assemblyIcon, context));
     }
     return added;
 }
 
 int TZubSuchFormWithResultGrid::AddPartRow(const TStuecklistenFelder &layout,
     const TZubRecord &row, const TZubRecord &material, const QStringList &texts,
-    const QString &assemblyIcon)
+    const QString &assemblyIcon, const TPartRowContext &context)
 {
     const QString kVari = row.ValueOrEmpty(u"K_VARI"_s);
     const QString kVer = row.ValueOrEmpty(u"K_VER"_s);
     const QString kLfdnr = row.ValueOrEmpty(u"K_LFDNR"_s);
-    const QString language = DatabaseLanguage();
     QString partIcon = u"ImgBauteil"_s;
     const QString sach = row.ValueOrEmpty(u"K_SACH"_s);
     const QString sver = row.ValueOrEmpty(u"K_SVER"_s);
@@ -1149,7 +1150,7 @@ int TZubSuchFormWithResultGrid::AddPartRow(const TStuecklistenFelder &layout,
     const bool orderable = IsEntryOrderable(row, &material);
     if (orderable) {
         hit.LinkTargets.append(u"ImgShopBasket"_s);
-        hit.LinkHints.insert(u"ImgShopBasket"_s, TranslateW(u"!!Bestellung"_s));
+        hit.LinkHints.insert(u"ImgShopBasket"_s, context.BasketHint);
     }
     if (!m_pluginIcons.isEmpty()) {
         if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
@@ -1177,7 +1178,7 @@ int TZubSuchFormWithResultGrid::AddPartRow(const TStuecklistenFelder &layout,
     hit.KeyValues = { kVari, kVer, kLfdnr, orderable ? u"1"_s : u"0"_s };
     hit.RowTexts = texts;
     hit.Layout = &layout;
-    hit.Language = language;
+    hit.Language = context.Language;
     const int before = m_grid->Grid()->RowCount();
     m_grid->AddResult(hit);
     return m_grid->Grid()->RowCount() > before ? 1 : 0;

@@ -323,9 +323,16 @@ protected:
     // The icon of an assembly's level; "ImgBaugruppe" without one. Asked
     // once per assembly until the results are cleared.
     QString AssemblyIcon(const QString &kVari, const QString &kVer);
+    // What the part rows of one batch share: the language of their texts and
+    // the hint of the basket link.
+    struct TPartRowContext {
+        QString Language;
+        QString BasketHint;
+    };
     // The grid row of a part hit whose records and texts are read.
     int AddPartRow(const TStuecklistenFelder &layout, const TZubRecord &row,
-        const TZubRecord &material, const QStringList &texts, const QString &assemblyIcon);
+        const TZubRecord &material, const QStringList &texts, const QString &assemblyIcon,
+        const TPartRowContext &context);
 
     TFormSearchResultGrid *m_grid = nullptr;
     std::map<std::pair<QString, QString>, QString> m_assemblyIcons;
