@@ -315,6 +315,13 @@ void TZubDbsDataBaseH2::LinkLocalTable(const QString &folder, bool write, const 
         m_linkedNames.append(linkName);
 }
 
+TJDBCConnection &TZubDbsDataBaseH2::LocalMetaDataConnection()
+{
+    if (!m_localMetaData)
+        m_localMetaData = OpenLocalConnection(m_localOpenedForWrite);
+    return *m_localMetaData;
+}
+
 void TZubDbsDataBaseH2::LinkLocalTables(const QString &folder, bool write)
 {
     QStringList present;
@@ -360,6 +367,7 @@ void TZubDbsDataBaseH2::DetachLocalTables()
     m_linkedNames.clear();
     m_localTablesLinked = false;
     m_localOpenedForWrite = false;
+    m_localMetaData.reset();
     if (m_localLock)
         m_localLock->Unlock(false);
 }
@@ -442,6 +450,7 @@ void TZubDbsDataBaseH2::EmptyQueryCache()
 
 void TZubDbsDataBaseH2::CloseConnection()
 {
+    m_localMetaData.reset();
     m_localTablesLinked = false;
     m_linkedNames.clear();
     m_pendingWrites = false;

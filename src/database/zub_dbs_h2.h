@@ -334,6 +334,10 @@ private:
     bool HasPendingWrites() const { return m_pendingWrites || m_localTransaction != nullptr; }
     // The connection for a statement on the table.
     TJDBCConnection &ConnectionFor(const QString &table);
+    // The local database's connection for its index information, kept while
+    // its tables are linked (the links hold the database open meanwhile) and
+    // closed with them, before its lock is given up.
+    TJDBCConnection &LocalMetaDataConnection();
 
     // statements
     std::shared_ptr<TJDBCSimpleAbfrageObj> PrepareQuery(const QString &table, const QString &sql,
@@ -370,6 +374,7 @@ private:
     // The local database's connection of the running transaction (null when
     // it wrote no user data).
     std::unique_ptr<TJDBCConnection> m_localTransaction;
+    std::unique_ptr<TJDBCConnection> m_localMetaData;
     bool m_localTablesLinked = false;
     bool m_connected = false;
     QString m_dataDir;

@@ -656,10 +656,8 @@ void ReadIndexRows(TJDBCResultSet &rows, bool namesOnly, QStringList &list)
 bool TZubDbsDataBaseH2::GetIndexes(const QString &table, QStringList &list)
 {
     TJDBCConnection &connection = GetConnection();
-    std::unique_ptr<TJDBCConnection> local;
-    if (IsUserDataTable(table))
-        local = OpenLocalConnection(m_localOpenedForWrite);
-    std::unique_ptr<TJDBCResultSet> rows = (local ? *local : connection).GetIndexInfo(table.toUpper());
+    TJDBCConnection &source = IsUserDataTable(table) ? LocalMetaDataConnection() : connection;
+    std::unique_ptr<TJDBCResultSet> rows = source.GetIndexInfo(table.toUpper());
     ReadIndexRows(*rows, false, list);
     return true;
 }
@@ -667,10 +665,8 @@ bool TZubDbsDataBaseH2::GetIndexes(const QString &table, QStringList &list)
 bool TZubDbsDataBaseH2::GetIndexNames(const QString &table, QStringList &list)
 {
     TJDBCConnection &connection = GetConnection();
-    std::unique_ptr<TJDBCConnection> local;
-    if (IsUserDataTable(table))
-        local = OpenLocalConnection(m_localOpenedForWrite);
-    std::unique_ptr<TJDBCResultSet> rows = (local ? *local : connection).GetIndexInfo(table.toUpper());
+    TJDBCConnection &source = IsUserDataTable(table) ? LocalMetaDataConnection() : connection;
+    std::unique_ptr<TJDBCResultSet> rows = source.GetIndexInfo(table.toUpper());
     ReadIndexRows(*rows, true, list);
     return true;
 }

@@ -53,13 +53,16 @@ constexpr const char *kPrivateQueries[] = {
 constexpr char kPreparedQuery[] = "SELECT * FROM PARTS WHERE ID = ? ORDER BY VER, N";
 
 // The java.sql calls the worker makes: those the JDBC wrappers make when the
-// catalogue opens (a connection through the driver manager, scrollable
-// prepared statements, results read as texts with their column types, the
-// table list of the metadata). The worker binds them on its own thread, with
-// its own argument list: the wrappers' shared lists and table belong to the
-// main thread, which opens the catalogue at the same time.
+// catalogue opens (scrollable prepared statements, results read as texts with
+// their column types, the table list of the metadata). Its connections come
+// from the H2 driver itself: the driver manager's first use, which looks
+// through the class path for drivers, is left to the catalogue's opening on
+// the main thread, beside the worker. The worker binds its calls on its own
+// thread, with its own argument list: the wrappers' shared lists and table
+// belong to the main thread, which opens the catalogue at the same time.
 const char *const kClassNames[] = {
-    "java/sql/DriverManager",
+    "org/h2/Driver",
+    "java/util/Properties",
     "java/sql/Connection",
     "java/sql/Statement",
     "java/sql/PreparedStatement",
@@ -69,8 +72,10 @@ const char *const kClassNames[] = {
 };
 
 const TJavaMethodRow kMethodRows[] = {
-    { "java/sql/DriverManager", "Static", "getConnection",
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/sql/Connection;" },
+    { "org/h2/Driver", "Static", "load", "()Lorg/h2/Driver;" },
+    { "org/h2/Driver", "Dynamic", "connect",
+        "(Ljava/lang/String;Ljava/util/Properties;)Ljava/sql/Connection;" },
+    { "java/util/Properties", "Dynamic", "<init>", "()V" },
     { "java/sql/Connection", "Dynamic", "close", "()V" },
     { "java/sql/Connection", "Dynamic", "createStatement", "()Ljava/sql/Statement;" },
     { "java/sql/Connection", "Dynamic", "prepareStatement",
@@ -93,7 +98,9 @@ const TJavaMethodRow kMethodRows[] = {
 };
 
 enum TMethod {
-    mGetConnection,
+    mLoadDriver,
+    mConnect,
+    mNewProperties,
     mConnectionClose,
     mCreateStatement,
     mPrepareStatement,
@@ -138,12 +145,16 @@ public:
     // A connection to url (a local reference the caller holds).
     jobject Connect(const char *url)
     {
+        TJavaLocalRef driver(Checked(m_env->CallStaticObjectMethod(
+            FindBoundJavaClass(m_classes, kClassNames, "org/h2/Driver"), m_methods[mLoadDriver])));
+        TJavaLocalRef properties(Checked(m_env->NewObject(
+            FindBoundJavaClass(m_classes, kClassNames, "java/util/Properties"),
+            m_methods[mNewProperties])));
         m_args.Clear();
         m_args.AddString(QString::fromLatin1(url));
-        m_args.AddString(QString());
-        m_args.AddString(QString());
-        return Checked(m_env->CallStaticObjectMethodA(
-            m_classes.front(), m_methods[mGetConnection], m_args.GetArgs()));
+        m_args.AddObject(properties.Get(), false);
+        return Checked(
+            m_env->CallObjectMethodA(driver.Get(), m_methods[mConnect], m_args.GetArgs()));
     }
 
     void Close(jobject object, TMethod closeMethod)

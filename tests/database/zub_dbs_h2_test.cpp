@@ -295,6 +295,28 @@ TEST_F(H2Driver, UserDataInsert_LandsInTheLocalDatabase_CatalogueStaysReadOnly)
     EXPECT_EQ(LocalRows(), QStringList { u"O-1|0|"_s });
 }
 
+TEST_F(H2Driver, UserDataIndexes_FollowTheLocalDatabaseThroughAWrite)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    QStringList before;
+    ASSERT_TRUE(driver.GetIndexes(u"BESTELL"_s, before));
+    EXPECT_EQ(before, QStringList { u"B_NR"_s });
+    // a write takes the local database for writing, the commit gives it back
+    driver.StartTransaction();
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-1"_s } }), QString());
+    QStringList during;
+    ASSERT_TRUE(driver.GetIndexes(u"BESTELL"_s, during));
+    EXPECT_EQ(during, before);
+    driver.Commit();
+    EXPECT_FALSE(driver.LocalOpenedForWrite());
+    EXPECT_FALSE(driver.LocalLock()->HoldsWaitFile());
+    QStringList names;
+    ASSERT_TRUE(driver.GetIndexNames(u"BESTELL"_s, names));
+    EXPECT_EQ(names.size(), 1);
+    Disconnect();
+    EXPECT_EQ(LocalRows(), QStringList { u"O-1|0|"_s });
+}
+
 TEST_F(H2Driver, NestedTransactionRolledBack_LeavesNoRow)
 {
     TZubDbsDataBaseH2 &driver = Connect();
