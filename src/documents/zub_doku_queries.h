@@ -12,7 +12,10 @@
 
 #include <QString>
 
+#include <QHashFunctions>
+
 #include <map>
+#include <unordered_map>
 
 class TBlackWhiteCache3Strings;
 class TDokuKapitelPosition;
@@ -94,7 +97,10 @@ struct TDokuScopeRows {
     TZubRecords Entries;
 };
 // Document key: language, number, version.
-using TDokuScopeMap = std::map<QStringList, TDokuScopeRows>;
+struct TDokuKeyHash {
+    size_t operator()(const QStringList &key) const { return qHash(key); }
+};
+using TDokuScopeMap = std::unordered_map<QStringList, TDokuScopeRows, TDokuKeyHash>;
 
 // The scope rows of every document key (language, number, version) not in
 // the map yet, added to it: two reads by key each (DOKU, then the entries of
