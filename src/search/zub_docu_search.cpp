@@ -157,7 +157,8 @@ void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)
     QList<QStringList> documents;
     for (const QString &key : keys)
         documents.append(SplitDocumentKey(key));
-    ReadDokuScopeRows(*Catalogue(), documents, m_documents);
+    // the chapter entries only decide a scope
+    ReadDokuScopeRows(*Catalogue(), documents, m_documents, m_scope.has_value());
 }
 
 bool TZubDocuSearch::AcceptDocumentKey(const QString &key)
