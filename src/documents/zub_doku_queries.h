@@ -10,9 +10,8 @@
 #include "model/zub_record.h"
 #include "catalogue/zub_sql_dbs_select.h"
 
-#include <QString>
-
 #include <QHashFunctions>
+#include <QString>
 
 #include <map>
 #include <unordered_map>
