@@ -419,7 +419,8 @@ bool IsDokuRowsUnderPosition(TZubDbs &database, const TDokuScopeRows &rows,
 
 // --- many documents at once -----------------------------------------------------------
 
-void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents)
+void ReadDokuScopeRows(
+    TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents, bool withEntries)
 {
     for (const QStringList &key : keys) {
         if (key.size() != 3)
@@ -429,7 +430,7 @@ void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuS
             continue;
         TDokuScopeRows &rows = place->second;
         rows.Exists = database.ReadDokuRecord(rows.Doku, key.at(0), key.at(1), key.at(2));
-        if (rows.Exists)
+        if (rows.Exists && withEntries)
             database.ReadKapitelDocRows(rows.Entries, key.at(0), key.at(1), key.at(2));
     }
 }

@@ -10,9 +10,11 @@
 #include "model/zub_record.h"
 #include "catalogue/zub_sql_dbs_select.h"
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <map>
+#include <unordered_map>
 
 class TBlackWhiteCache3Strings;
 class TDokuKapitelPosition;
@@ -94,12 +96,18 @@ struct TDokuScopeRows {
     TZubRecords Entries;
 };
 // Document key: language, number, version.
-using TDokuScopeMap = std::map<QStringList, TDokuScopeRows>;
+struct TDokuKeyHash {
+    size_t operator()(const QStringList &key) const { return qHash(key); }
+};
+using TDokuScopeMap = std::unordered_map<QStringList, TDokuScopeRows, TDokuKeyHash>;
 
 // The scope rows of every document key (language, number, version) not in
-// the map yet, added to it: two reads by key each (DOKU, then the entries of
-// a document that exists). A key asked before is not read again.
-void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents);
+// the map yet, added to it: two reads by key each (DOKU, then, with entries,
+// the entries of a document that exists). A key asked before is not read
+// again. Without entries the rows answer whether the document exists, not
+// whether it is in a scope.
+void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents,
+    bool withEntries = true);
 
 // IsDokuUnderPosition over a document's rows read before.
 bool IsDokuRowsUnderPosition(TZubDbs &database, const TDokuScopeRows &rows,

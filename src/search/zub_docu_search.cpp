@@ -99,6 +99,7 @@ void TZubDocuSearch::RunSearch(const QString &query, const TStuecklistenFelder &
 {
     m_chapterCache.Clear();
     m_documents.clear();
+    m_inScope.clear();
     m_resultFields.Assign(&resultFields);
     // the pseudo field of the full-text query never becomes a database field
     m_searchFields.Clear();
@@ -156,7 +157,8 @@ void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)
     QList<QStringList> documents;
     for (const QString &key : keys)
         documents.append(SplitDocumentKey(key));
-    ReadDokuScopeRows(*Catalogue(), documents, m_documents);
+    // the chapter entries only decide a scope
+    ReadDokuScopeRows(*Catalogue(), documents, m_documents, m_scope.has_value());
 }
 
 bool TZubDocuSearch::AcceptDocumentKey(const QString &key)
@@ -205,18 +207,25 @@ bool TZubDocuSearch::IsDocumentInScope(
     TZubDbs *database = Catalogue();
     if (!database)
         return false;
-    const auto known = m_documents.find({ language, number, version });
+    QStringList key { language, number, version };
+    const auto asked = m_inScope.find(key);
+    if (asked != m_inScope.end())
+        return asked->second;
+    bool inside = false;
+    const auto known = m_documents.find(key);
     if (known != m_documents.end()) {
-        if (m_scope
-            && !IsDokuRowsUnderPosition(*database, known->second, &m_chapterCache, *m_scope, true))
-            return false;
-        return known->second.Exists;
+        inside = (!m_scope
+                     || IsDokuRowsUnderPosition(
+                         *database, known->second, &m_chapterCache, *m_scope, true))
+            && known->second.Exists;
+    } else {
+        inside = (!m_scope
+                     || IsDokuUnderPosition(
+                         *database, language, number, version, &m_chapterCache, *m_scope, true))
+            && database->DokuExists(language, number, version);
     }
-    if (m_scope
-        && !IsDokuUnderPosition(
-            *database, language, number, version, &m_chapterCache, *m_scope, true))
-        return false;
-    return database->DokuExists(language, number, version);
+    m_inScope.emplace(std::move(key), inside);
+    return inside;
 }
 
 bool TZubDocuSearch::IsChapterOutOfScope(
@@ -458,6 +467,7 @@ void TZubDocuSearch::ReportHit(int index, const TDocuHit &found)
             OnDocuHit(*this, m_rowCount, hit);
         }
     }
-    DoProgress(QString::number(m_hitCount) + u' ' + TranslateW(u"!!Textstellen gefunden"_s), index,
-        m_rowCount);
+    if (OnProgress)
+        DoProgress(QString::number(m_hitCount) + u' ' + TranslateW(u"!!Textstellen gefunden"_s),
+            index, m_rowCount);
 }

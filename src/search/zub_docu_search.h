@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 class TQKLucene;
 class TSqlSelect;
@@ -116,6 +117,8 @@ private:
     TBlackWhiteCache3Strings m_chapterCache;
     // The scope rows of the full-text hits, read a batch at a time.
     TDokuScopeMap m_documents;
+    // Whether a document is in the scope, once asked in this search.
+    std::unordered_map<QStringList, bool, TDokuKeyHash> m_inScope;
     TStuecklistenFelder m_resultFields;
     TStuecklistenFelder m_searchFields;
     QStringList m_values;

@@ -306,6 +306,17 @@ TEST_F(DokuH2, ScopeRowsReadTogetherAnswerAsEachDocumentAlone)
     EXPECT_FALSE(documents.at(keys[3]).Exists);
     EXPECT_GT(documents.at(keys[1]).Entries.Count(), 0);
 
+    // without entries: the same answer whether each document exists
+    TDokuScopeMap plain;
+    ReadDokuScopeRows(dbs, keys, plain, false);
+    ASSERT_EQ(plain.size(), 4u);
+    for (const QStringList &key : keys) {
+        EXPECT_EQ(plain.at(key).Exists, documents.at(key).Exists) << key[1].toStdString();
+        EXPECT_EQ(plain.at(key).Doku.ValueOrEmpty(u"D_TITEL"_s),
+            documents.at(key).Doku.ValueOrEmpty(u"D_TITEL"_s));
+        EXPECT_EQ(plain.at(key).Entries.Count(), 0);
+    }
+
     TDokuKapitelPosition root;
     root.SetRoot(u"DE"_s);
     const auto same = [&](const char *when) {
