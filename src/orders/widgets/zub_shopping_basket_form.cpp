@@ -198,7 +198,9 @@ void TShoppingBasketForm::BuildForm()
     m_menuExcel = m_popup->addAction(
         GetNamedIcon(u"ImgExcel"_s), TranslateW(u"!!Warenkorb in Excel öffnen..."_s));
     m_menuExcel->setObjectName(u"menuExcelExport"_s);
-    m_menuExcel->setVisible(HasSpreadsheetProgram());
+    // shown once the desktop was asked for a spreadsheet program, when the
+    // menu first opens: the question runs a program, too slow for the start
+    m_menuExcel->setVisible(false);
     m_popup->addSeparator();
     m_menuCopy = m_popup->addMenu(GetNamedIcon(u"ImgToClipboard"_s), TranslateW(u"!!Kopieren"_s));
     m_menuCopy->setObjectName(u"menuCopy"_s);
@@ -1045,6 +1047,7 @@ void TShoppingBasketForm::PopupGridPopup(const QPoint &point)
     m_menuInfo->setEnabled(
         usable && !(line->Fixed.KVari.isEmpty() && line->Fixed.KLfdNr.isEmpty()));
     m_menuCopy->setEnabled(hasRows);
+    m_menuExcel->setVisible(HasSpreadsheetProgram());
     m_menuExcel->setEnabled(hasRows);
     m_menuAll->setEnabled(!placeholder);
     m_menuCell->setEnabled(!placeholder);
