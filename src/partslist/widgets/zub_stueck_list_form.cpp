@@ -563,7 +563,8 @@ void TZubStueckListForm::AddKindIcons(
         const bool has = m_dokuEnabled && dbs
             && HasDokuLinks(*dbs, GetApiPluginManagerOrNil(), ModuleNumber, ModuleVersion,
                 value(PartsColumn::KMatnr), value(PartsColumn::KMver), value(PartsColumn::KSach),
-                value(PartsColumn::KSver), config.GetDokuSprache(), m_filterDrawings, hint);
+                value(PartsColumn::KSver), config.GetDokuSprache(), m_filterDrawings, hint,
+                &m_dokuAhead);
         set(PartsColumn::DocLinkFlag, has ? u"1"_s : u"0"_s);
         set(PartsColumn::DocLinkText, has ? hint : QString());
         if (has)
@@ -624,11 +625,33 @@ void TZubStueckListForm::ComputePaintedRowIcons(int first, int last)
         TZubDbsBase *database = GetDbs();
         if (!database || !database->IsConnected())
             return;
+        const auto pending = [this](int row) {
+            const TStueckRow *item = m_frame->GetRow(row);
+            return item && item->IconsPending && !m_frame->IsRowHidden(row);
+        };
+        // what is read ahead holds for this paint only
+        struct TAheadScope {
+            TDokuLinksAhead &ahead;
+            ~TAheadScope() { ahead.Clear(); }
+        } scope { m_dokuAhead };
+        auto *dbs = dynamic_cast<TZubDbs *>(database);
+        if (m_dokuEnabled && dbs) {
+            QList<TDokuLinksAhead::TEntry> entries;
+            for (int row = first; row <= last; ++row) {
+                if (pending(row)) {
+                    const TStueckRow &item = *m_frame->GetRow(row);
+                    entries.append({ ModuleNumber, ModuleVersion, item.Value(PartsColumn::KMatnr),
+                        item.Value(PartsColumn::KMver) });
+                }
+            }
+            if (entries.size() > 1)
+                m_dokuAhead.Read(*dbs, GetConfig()->GetDokuSprache(), m_filterDrawings, entries);
+        }
         int width = 0;
         for (int row = first; row <= last; ++row) {
-            TStueckRow *item = m_frame->GetRow(row);
-            if (!item || !item->IconsPending || m_frame->IsRowHidden(row))
+            if (!pending(row))
                 continue;
+            TStueckRow *item = m_frame->GetRow(row);
             SetRowIcons(row);
             item->IconsPending = false;
             width = std::max(width, item->IconWidth());

@@ -5,6 +5,7 @@
 // fills the rows from the catalogue and computes the small icons at the left
 // of each row in idle time, the rows in view first.
 
+#include "documents/zub_doku_links.h"
 #include "partslist/zub_parts_list_loader.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "viewers/zub_icon_containers.h"
@@ -130,7 +131,8 @@ private:
     // Gives the row its icons (the column is not widened); false without the row.
     bool SetRowIcons(int row);
     // The pending rows of first .. last that the grid is about to paint get
-    // their icons, the icon column widened once for them all.
+    // their icons, the icon column widened once for them all; their document
+    // links are read ahead together.
     void ComputePaintedRowIcons(int first, int last);
 
     TFormZeichnungStueckliste *m_frame = nullptr;
@@ -140,6 +142,8 @@ private:
     TIconContainerPictureList m_icons;
     TIconContainerPictureList m_userIcons;
     bool m_iconsPending = false;
+    // the document links of the rows being painted, while they get icons
+    TDokuLinksAhead m_dokuAhead;
     bool m_filterDrawings = false;
     bool m_notesIcons = false;
     bool m_dokuEnabled = false;
