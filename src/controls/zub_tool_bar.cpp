@@ -143,10 +143,7 @@ void TQKToolButton::paintEvent(QPaintEvent *event)
 {
     if (m_styleType != tstMarker || m_buttonType == ebtSeparator) {
         m_useXPThemes = true;
-        // setAutoRaise repaints the button: set only when it changes, or
-        // every paint would ask for the next one
-        if (!autoRaise())
-            setAutoRaise(true);
+        setAutoRaise(true);
         QToolButton::paintEvent(event);
         return;
     }

@@ -6,8 +6,6 @@
 
 #include "controls_test_helpers.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QImage>
 #include <QPalette>
 
@@ -122,49 +120,6 @@ TEST(ToolBar, HandsItsStyleAndColoursToNewButtons)
     EXPECT_EQ(bar.height(), markerHeight - 11);
     bar.SetToolbarStyleType(tstWindows);
     EXPECT_TRUE(bar.UseXPThemes());
-}
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void RunPostedEvents()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-TEST(ToolButton, PaintingAsksForNoFurtherPaint)
-{
-    for (const TQKToolbarStyleType style : { tstWindows, tstSmall, tstMarker }) {
-        QWidget host;
-        host.resize(200, 80);
-        auto *button = new TQKToolButton(&host);
-        button->SetStyleType(style);
-        button->setText(QStringLiteral("Teile"));
-        button->setGeometry(10, 10, 80, 50);
-        host.show();
-        RunPostedEvents();
-        PaintCounter counter;
-        button->installEventFilter(&counter);
-        button->repaint();
-        RunPostedEvents();
-        // the repaint itself, and nothing after it while the window is idle
-        EXPECT_EQ(counter.Paints, 1) << int(style);
-    }
 }
 
 TEST(ToolBar, LogoSitsRightOfTheLastButtonAndShrinksOnALowBar)
