@@ -578,7 +578,7 @@ void TZubStueckListForm::AddKindIcons(
             GetNavigationPath(path);
             has = HasFromMechanikLinks(*database, path, value(PartsColumn::KVari),
                 value(PartsColumn::KVer), value(PartsColumn::KLfdnr), value(PartsColumn::KMatnr),
-                value(PartsColumn::KMver));
+                value(PartsColumn::KMver), &m_mechanikAhead);
         }
         set(PartsColumn::SchematicFlag, has ? u"1"_s : u"0"_s);
         set(PartsColumn::SchematicText, QString());
@@ -631,22 +631,32 @@ void TZubStueckListForm::ComputePaintedRowIcons(int first, int last)
         };
         // what is read ahead holds for this paint only
         struct TAheadScope {
-            TDokuLinksAhead &ahead;
-            ~TAheadScope() { ahead.Clear(); }
-        } scope { m_dokuAhead };
-        auto *dbs = dynamic_cast<TZubDbs *>(database);
-        if (m_dokuEnabled && dbs) {
-            QList<TDokuLinksAhead::TEntry> entries;
-            for (int row = first; row <= last; ++row) {
-                if (pending(row)) {
-                    const TStueckRow &item = *m_frame->GetRow(row);
-                    entries.append({ ModuleNumber, ModuleVersion, item.Value(PartsColumn::KMatnr),
-                        item.Value(PartsColumn::KMver) });
-                }
+            TZubStueckListForm &form;
+            ~TAheadScope()
+            {
+                form.m_dokuAhead.Clear();
+                form.m_mechanikAhead.Clear();
             }
-            if (entries.size() > 1)
-                m_dokuAhead.Read(*dbs, GetConfig()->GetDokuSprache(), m_filterDrawings, entries);
+        } scope { *this };
+        QList<TDokuLinksAhead::TEntry> documents;
+        QList<TMechanikLinksAhead::TEntry> schematics;
+        for (int row = first; row <= last; ++row) {
+            if (!pending(row))
+                continue;
+            const TStueckRow &item = *m_frame->GetRow(row);
+            const QString material = item.Value(PartsColumn::KMatnr);
+            const QString materialVer = item.Value(PartsColumn::KMver);
+            documents.append({ ModuleNumber, ModuleVersion, material, materialVer });
+            // the schematics links ask the row's own assembly
+            if (item.Value(PartsColumn::KVari) == ModuleNumber
+                && item.Value(PartsColumn::KVer) == ModuleVersion)
+                schematics.append({ item.Value(PartsColumn::KLfdnr), material, materialVer });
         }
+        auto *dbs = dynamic_cast<TZubDbs *>(database);
+        if (m_dokuEnabled && dbs && documents.size() > 1)
+            m_dokuAhead.Read(*dbs, GetConfig()->GetDokuSprache(), m_filterDrawings, documents);
+        if (SchematicIcons && schematics.size() > 1 && EDocuAvailable(*GetConfig()))
+            m_mechanikAhead.Read(*database, ModuleNumber, ModuleVersion, schematics);
         int width = 0;
         for (int row = first; row <= last; ++row) {
             if (!pending(row))

@@ -7,6 +7,7 @@
 
 #include "documents/zub_doku_links.h"
 #include "partslist/zub_parts_list_loader.h"
+#include "schematics/zub_edocu_mechanik_links.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "viewers/zub_icon_containers.h"
 
@@ -132,7 +133,7 @@ private:
     bool SetRowIcons(int row);
     // The pending rows of first .. last that the grid is about to paint get
     // their icons, the icon column widened once for them all; their document
-    // links are read ahead together.
+    // and schematic links are read ahead together.
     void ComputePaintedRowIcons(int first, int last);
 
     TFormZeichnungStueckliste *m_frame = nullptr;
@@ -144,6 +145,7 @@ private:
     bool m_iconsPending = false;
     // the document links of the rows being painted, while they get icons
     TDokuLinksAhead m_dokuAhead;
+    TMechanikLinksAhead m_mechanikAhead;
     bool m_filterDrawings = false;
     bool m_notesIcons = false;
     bool m_dokuEnabled = false;
