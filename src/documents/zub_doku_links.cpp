@@ -1,6 +1,9 @@
 #include "documents/zub_doku_links.h"
 
 #include "catalogue/zub_dbs.h"
+#include "catalogue/zub_filter.h"
+#include "config/zub_config.h"
+#include "model/zub_catalogue_names.h"
 #include "model/zub_record.h"
 #include "documents/zub_doku_queries.h"
 #include "plugins/zub_plugin_manager.h"
@@ -8,9 +11,74 @@
 
 using namespace Qt::StringLiterals;
 
+namespace
+{
+
+// The key fields of a link read, in the order of their values.
+const QStringList &LinkKeyNames()
+{
+    static const QStringList names { u"D_KVARI"_s, u"D_KVER"_s, u"D_MATNR"_s, u"D_MVER"_s,
+        u"D_SPRACH"_s, u"D_KNOTEN"_s, u"D_KNVER"_s };
+    return names;
+}
+
+// The rows of the key with the display filter, as ReadDokuLinks gives them.
+int FilteredLinks(TZubDbs &database, TZubRecords &records, const TZubRecords &read, bool filter)
+{
+    records = read;
+    if (filter && database.IsFilterActive())
+        database.GetFilter()->FilterRecords(ZubNames::Dokulink, records);
+    return records.Count();
+}
+
+} // namespace
+
+void TDokuLinksAhead::Read(
+    TZubDbs &database, const QString &language, bool filter, const QList<TEntry> &entries)
+{
+    m_rows.clear();
+    if (filter && database.IsFilterActive()
+        && database.GetFilter()->TestsTable(database.GetConfig(), ZubNames::Doku))
+        return;
+    QList<QStringList> keys;
+    const auto add = [&](const QString &kVari, const QString &kVer, const QString &matNr,
+                         const QString &mVer) {
+        QStringList key { kVari, kVer, matNr, mVer, language, u"0"_s, QString() };
+        if (m_rows.try_emplace(key).second)
+            keys.append(key);
+    };
+    for (const TEntry &entry : entries) {
+        if (!entry.KVari.isEmpty() || !entry.KVer.isEmpty())
+            add(entry.KVari, entry.KVer, entry.MatNr, entry.MVer);
+        if (!entry.MatNr.isEmpty() || !entry.MVer.isEmpty())
+            add(QString(), QString(), entry.MatNr, entry.MVer);
+    }
+    if (keys.isEmpty())
+        return;
+    TZubRecords rows;
+    database.ReadRecordsOfKeys(rows, ZubNames::Dokulink, LinkKeyNames(), keys);
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        if (row.IsDeleted())
+            continue;
+        QStringList key;
+        for (const QString &name : LinkKeyNames())
+            key.append(row.ValueOrEmpty(name));
+        if (const auto found = m_rows.find(key); found != m_rows.end())
+            found->second.Add(row);
+    }
+}
+
+const TZubRecords *TDokuLinksAhead::Rows(const QStringList &key) const
+{
+    const auto found = m_rows.find(key);
+    return found == m_rows.end() ? nullptr : &found->second;
+}
+
 bool HasDokuLinks(TZubDbs &database, TAPIPluginManager *plugins, const QString &kVari,
     const QString &kVer, const QString &matNr, const QString &mVer, const QString &sach,
-    const QString &sver, const QString &language, bool filter, QString &hint)
+    const QString &sver, const QString &language, bool filter, QString &hint,
+    const TDokuLinksAhead *ahead)
 {
     if (plugins) {
         bool askDatabase = true;
@@ -41,8 +109,13 @@ bool HasDokuLinks(TZubDbs &database, TAPIPluginManager *plugins, const QString &
         if (!attempt.given)
             continue;
         TZubRecords links;
-        count = ReadDokuLinks(database, links, language, attempt.kVari, attempt.kVer, attempt.matNr,
-            attempt.mVer, u"0"_s, QString(), filter);
+        const TZubRecords *read = ahead ? ahead->Rows({ attempt.kVari, attempt.kVer,
+                                              attempt.matNr, attempt.mVer, language, u"0"_s,
+                                              QString() })
+                                        : nullptr;
+        count = read ? FilteredLinks(database, links, *read, filter)
+                     : ReadDokuLinks(database, links, language, attempt.kVari, attempt.kVer,
+                         attempt.matNr, attempt.mVer, u"0"_s, QString(), filter);
         total += count;
         if (total == 1 && count == 1) {
             const TZubRecord &link = *links.GetRecord(0);

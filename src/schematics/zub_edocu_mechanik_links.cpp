@@ -3,6 +3,8 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_filter.h"
+#include "catalogue/zub_query_closer.h"
+#include "catalogue/zub_sql_model.h"
 #include "model/zub_navigation_path.h"
 #include "model/zub_record.h"
 #include "config/zub_config.h"
@@ -80,6 +82,13 @@ private:
     std::optional<QStringList> m_keys;
 };
 
+// The fields that find the schematic parts of a material.
+const QStringList &PartsKeyNames()
+{
+    static const QStringList names { u"EP_LINKPARTNO"_s, u"EP_LINKPARTNOVER"_s };
+    return names;
+}
+
 TEDocuFromMechanikLink LinkOfItem(const TZubRecord &item)
 {
     return { item.ValueOrEmpty(u"EI_SCHEMA"_s), item.ValueOrEmpty(u"EI_SCHEMAVER"_s),
@@ -88,11 +97,14 @@ TEDocuFromMechanikLink LinkOfItem(const TZubRecord &item)
 
 // Links through the schematic parts of the material.
 void AddMaterialLinks(TZubDbsBase &database, TPathSchematics &shown, TEDocuFromMechanikLinks &links,
-    bool onlyFirst, const QString &material, const QString &materialVer)
+    bool onlyFirst, const QString &material, const QString &materialVer,
+    const TMechanikLinksAhead *ahead)
 {
     TZubRecords parts;
-    database.ReadRecords(parts, u"EPARTS"_s, { material, materialVer },
-        { u"EP_LINKPARTNO"_s, u"EP_LINKPARTNOVER"_s });
+    if (const TZubRecords *read = ahead ? ahead->Parts(material, materialVer) : nullptr)
+        parts = *read;
+    else
+        database.ReadRecords(parts, u"EPARTS"_s, { material, materialVer }, PartsKeyNames());
     for (int i = 0; i < parts.Count(); ++i) {
         const TZubRecord &part = *parts.GetRecord(i);
         const QString schema = part.ValueOrEmpty(u"EP_SCHEMA"_s);
@@ -119,13 +131,19 @@ void AddMaterialLinks(TZubDbsBase &database, TPathSchematics &shown, TEDocuFromM
 // Links through the equipment identifiers of the parts-list row.
 void AddEquipmentLinks(TZubDbsBase &database, TPathSchematics &shown,
     TEDocuFromMechanikLinks &links, bool onlyFirst, const QString &assembly,
-    const QString &assemblyVer, const QString &lfdNr)
+    const QString &assemblyVer, const QString &lfdNr, const TMechanikLinksAhead *ahead)
 {
-    TZubRecord row;
-    if (!database.ReadRecord(row, u"KATALOG"_s, { assembly, assemblyVer, lfdNr },
-            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
+    bool exists = false;
+    QString equipmentId;
+    if (!ahead || !ahead->Row(assembly, assemblyVer, lfdNr, exists, equipmentId)) {
+        TZubRecord row;
+        exists = database.ReadRecord(row, u"KATALOG"_s, { assembly, assemblyVer, lfdNr },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s });
+        equipmentId = row.ValueOrEmpty(u"K_BMK"_s);
+    }
+    if (!exists)
         return;
-    const QString equipmentId = row.ValueOrEmpty(u"K_BMK"_s).trimmed();
+    equipmentId = equipmentId.trimmed();
     if (equipmentId.isEmpty())
         return;
     TZubRecords values;
@@ -249,30 +267,114 @@ bool GoToInMechanikLink(const TEDocuInMechanikLink &link)
         false, link.Assembly, link.AssemblyVer, link.Material, link.MaterialVer);
 }
 
+void TMechanikLinksAhead::Read(TZubDbsBase &database, const QString &assembly,
+    const QString &assemblyVer, const QList<TEntry> &entries)
+{
+    Clear();
+    if (!EDocuAvailable(database.GetConfig()))
+        return;
+    QList<QStringList> materials;
+    QStringList numbers;
+    for (const TEntry &entry : entries) {
+        const QStringList key { entry.Material, entry.MaterialVer };
+        if (m_parts.try_emplace(key).second)
+            materials.append(key);
+        if (!numbers.contains(entry.LfdNr))
+            numbers.append(entry.LfdNr);
+    }
+    TZubRecords parts;
+    database.ReadRecordsOfKeys(parts, u"EPARTS"_s, PartsKeyNames(), materials);
+    for (int i = 0; i < parts.Count(); ++i) {
+        const TZubRecord &part = *parts.GetRecord(i);
+        const auto found = m_parts.find(
+            { part.ValueOrEmpty(u"EP_LINKPARTNO"_s), part.ValueOrEmpty(u"EP_LINKPARTNOVER"_s) });
+        if (found != m_parts.end() && !part.IsDeleted())
+            found->second.Add(part);
+    }
+
+    // the rows' equipment identifiers, where the catalogue has them
+    if (numbers.isEmpty()
+        || !EDocuVersionAtLeast(database.GetConfig(), EDocuVersion::EquipmentIds)
+        || !database.HasDataBaseField(u"KATALOG"_s, u"K_BMK"_s))
+        return;
+    TSqlSelect select;
+    select.SetFromTable(u"KATALOG"_s);
+    // whole rows, as the record filters of the catalogue expect them
+    select.Where.AddValueComparison(u"and"_s, u"KATALOG"_s, u"K_VARI"_s, u"="_s, assembly);
+    select.Where.AddValueComparison(u"and"_s, u"KATALOG"_s, u"K_VER"_s, u"="_s, assemblyVer);
+    auto alternatives = std::make_unique<TSqlCondition>();
+    for (const QString &number : std::as_const(numbers))
+        alternatives->AddValueComparison(u"or"_s, u"KATALOG"_s, u"K_LFDNR"_s, u"="_s, number);
+    select.Where.AddCondition(u"and"_s, std::move(alternatives));
+    TZubRecords rows;
+    const TZubQueryHandle query = database.CreateAbfrageSql(select);
+    TZubQueryCloser guard(database, query);
+    database.AbfrageReadAll(query, rows);
+    m_assembly = assembly;
+    m_assemblyVer = assemblyVer;
+    for (const QString &number : std::as_const(numbers))
+        m_rows.try_emplace(number);
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TZubRecord &row = *rows.GetRecord(i);
+        const auto found = m_rows.find(row.ValueOrEmpty(u"K_LFDNR"_s));
+        if (found != m_rows.end() && !found->second)
+            found->second = row.ValueOrEmpty(u"K_BMK"_s);
+    }
+}
+
+void TMechanikLinksAhead::Clear()
+{
+    m_parts.clear();
+    m_rows.clear();
+    m_assembly.clear();
+    m_assemblyVer.clear();
+}
+
+const TZubRecords *TMechanikLinksAhead::Parts(
+    const QString &material, const QString &materialVer) const
+{
+    const auto found = m_parts.find({ material, materialVer });
+    return found == m_parts.end() ? nullptr : &found->second;
+}
+
+bool TMechanikLinksAhead::Row(const QString &assembly, const QString &assemblyVer,
+    const QString &lfdNr, bool &exists, QString &equipmentId) const
+{
+    if (assembly != m_assembly || assemblyVer != m_assemblyVer)
+        return false;
+    const auto found = m_rows.find(lfdNr);
+    if (found == m_rows.end())
+        return false;
+    exists = found->second.has_value();
+    equipmentId = found->second.value_or(QString());
+    return true;
+}
+
 void GetFromMechanikLinks(TZubDbsBase &database, TEDocuFromMechanikLinks &links,
     const TNavigationPath &path, const QString &assembly, const QString &assemblyVer,
-    const QString &lfdNr, bool onlyFirst, const QString &material, const QString &materialVer)
+    const QString &lfdNr, bool onlyFirst, const QString &material, const QString &materialVer,
+    const TMechanikLinksAhead *ahead)
 {
     if (!EDocuAvailable(database.GetConfig()))
         return;
     links.Clear();
     TPathSchematics shown(database, path);
-    AddMaterialLinks(database, shown, links, onlyFirst, material, materialVer);
+    AddMaterialLinks(database, shown, links, onlyFirst, material, materialVer, ahead);
     if (onlyFirst && !links.IsEmpty())
         return;
     if (EDocuVersionAtLeast(database.GetConfig(), EDocuVersion::EquipmentIds))
-        AddEquipmentLinks(database, shown, links, onlyFirst, assembly, assemblyVer, lfdNr);
+        AddEquipmentLinks(database, shown, links, onlyFirst, assembly, assemblyVer, lfdNr, ahead);
 }
 
 bool HasFromMechanikLinks(TZubDbsBase &database, const TNavigationPath &path,
     const QString &assembly, const QString &assemblyVer, const QString &lfdNr,
-    const QString &material, const QString &materialVer)
+    const QString &material, const QString &materialVer, const TMechanikLinksAhead *ahead)
 {
     if (!EDocuAvailable(database.GetConfig()))
         return false;
     TEDocuFromMechanikLinks links;
     GetFromMechanikLinks(
-        database, links, path, assembly, assemblyVer, lfdNr, true, material, materialVer);
+        database, links, path, assembly, assemblyVer, lfdNr, true, material, materialVer, ahead);
     return !links.IsEmpty();
 }
 

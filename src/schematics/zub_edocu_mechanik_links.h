@@ -13,14 +13,51 @@
 // page holds. They ask the main window through the events hub; while an
 // event is unassigned nothing counts as shown.
 
+#include "model/zub_record.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
 class TNavigationPath;
 class TZubDbsBase;
+
+// What the links from parts-list entries read per entry, read ahead for many
+// entries of one assembly (the rows in view) in a few statements: the
+// schematic parts of their materials and their rows' equipment identifiers.
+// The link reads given it take those from it; whatever else they need they
+// read themselves.
+class TMechanikLinksAhead
+{
+public:
+    struct TEntry {
+        QString LfdNr;
+        QString Material;
+        QString MaterialVer;
+    };
+    void Read(TZubDbsBase &database, const QString &assembly, const QString &assemblyVer,
+        const QList<TEntry> &entries);
+    void Clear();
+    // The EPARTS rows of the material; null when they were not read ahead.
+    const TZubRecords *Parts(const QString &material, const QString &materialVer) const;
+    // False when the row was not read ahead; else whether it exists and its
+    // equipment identifier (K_BMK).
+    bool Row(const QString &assembly, const QString &assemblyVer, const QString &lfdNr,
+        bool &exists, QString &equipmentId) const;
+
+private:
+    std::map<QStringList, TZubRecords> m_parts;
+    QString m_assembly;
+    QString m_assemblyVer;
+    // per running number read ahead: the row's K_BMK, null when no row
+    std::map<QString, std::optional<QString>> m_rows;
+};
 
 // A parts-list position of a schematic part's material.
 struct TEDocuInMechanikLink {
@@ -85,12 +122,14 @@ bool GoToInMechanikLink(const TEDocuInMechanikLink &link);
 // document. With onlyFirst it stops at the first item found.
 void GetFromMechanikLinks(TZubDbsBase &database, TEDocuFromMechanikLinks &links,
     const TNavigationPath &path, const QString &assembly, const QString &assemblyVer,
-    const QString &lfdNr, bool onlyFirst, const QString &material, const QString &materialVer);
+    const QString &lfdNr, bool onlyFirst, const QString &material, const QString &materialVer,
+    const TMechanikLinksAhead *ahead = nullptr);
 
 // Whether the entry has a schematic item (false below database version 4.8).
 bool HasFromMechanikLinks(TZubDbsBase &database, const TNavigationPath &path,
     const QString &assembly, const QString &assemblyVer, const QString &lfdNr,
-    const QString &material, const QString &materialVer);
+    const QString &material, const QString &materialVer,
+    const TMechanikLinksAhead *ahead = nullptr);
 
 // How the schematics open a parts-list entry: the main window registers the
 // sender of its "E" link command (check, assembly, version, material,

@@ -294,7 +294,7 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
     } else {
         return plrNotReadable;
     }
-    picture = NormalizePicture(picture);
+    picture = NormalizePicture(std::move(picture));
     if (picture.isNull())
         return plrOutOfMemory;
     m_picture = picture;

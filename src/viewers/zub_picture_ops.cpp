@@ -57,8 +57,14 @@ QImage WithSameInfo(QImage result, const QImage &source)
     return result;
 }
 
-QImage GreyIndexedFrom(const QImage &grey8)
+// The grey picture over the grey ramp. A picture held only by the caller
+// keeps its bytes and changes its format in place.
+QImage GreyIndexedFrom(QImage grey8)
 {
+    if (grey8.isDetached() && grey8.reinterpretAsFormat(QImage::Format_Indexed8)) {
+        grey8.setColorTable(GreyColorTable());
+        return grey8;
+    }
     QImage result(grey8.size(), QImage::Format_Indexed8);
     if (result.isNull())
         return result;
@@ -108,7 +114,7 @@ int PictureBitsPerPixel(const QImage &picture)
     }
 }
 
-QImage NormalizePicture(const QImage &picture)
+QImage NormalizePicture(QImage picture)
 {
     switch (picture.format()) {
     case QImage::Format_Invalid:
@@ -119,8 +125,16 @@ QImage NormalizePicture(const QImage &picture)
         return picture;
     case QImage::Format_MonoLSB:
         return picture.convertToFormat(QImage::Format_Mono);
-    case QImage::Format_Grayscale8:
-        return WithSameInfo(GreyIndexedFrom(picture), picture);
+    case QImage::Format_Grayscale8: {
+        const int x = picture.dotsPerMeterX();
+        const int y = picture.dotsPerMeterY();
+        QImage grey = GreyIndexedFrom(std::move(picture));
+        if (!grey.isNull()) {
+            grey.setDotsPerMeterX(x);
+            grey.setDotsPerMeterY(y);
+        }
+        return grey;
+    }
     default:
         return picture.convertToFormat(
             picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB888);

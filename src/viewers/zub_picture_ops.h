@@ -17,7 +17,7 @@ int PictureBitsPerPixel(const QImage &picture);
 // The picture in the working format that holds it without loss: Mono stays,
 // Grayscale8 and Indexed8 become Indexed8, pictures with alpha ARGB32, the
 // rest RGB888.
-QImage NormalizePicture(const QImage &picture);
+QImage NormalizePicture(QImage picture);
 
 // The 257-entry table of a 1-bit reduction: entry i is 0 (black) below the
 // threshold and 255 (white) from it on.

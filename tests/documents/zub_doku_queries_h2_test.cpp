@@ -435,12 +435,47 @@ TEST_F(DokuH2, HasDokuLinksTries)
         EXPECT_EQ(hint, row.hint) << row.name;
     }
 
+    // the same answers with the first tries of all rows read ahead together;
+    // the material alone is answered from what was read ahead
+    TDokuLinksAhead ahead;
+    QList<TDokuLinksAhead::TEntry> entries;
+    for (const Row &row : rows)
+        entries.append({ row.kVari, QString(), row.matNr, QString() });
+    ahead.Read(dbs, u"DE"_s, true, entries);
+    ASSERT_NE(ahead.Rows({ QString(), QString(), u"M2"_s, QString(), u"DE"_s, u"0"_s, QString() }),
+        nullptr);
+    EXPECT_EQ(ahead.Rows({ QString(), QString(), u"M2"_s, QString(), u"DE"_s, u"0"_s, QString() })
+                  ->Count(),
+        1);
+    EXPECT_EQ(ahead.Rows({ u"S3"_s, QString(), QString(), QString(), u"DE"_s, u"0"_s, QString() }),
+        nullptr)
+        << "the item number's try is not read ahead";
+    for (const Row &row : rows) {
+        QString hint = u"stale"_s;
+        EXPECT_EQ(HasDokuLinks(dbs, nullptr, row.kVari, QString(), row.matNr, QString(), row.sach,
+                      QString(), u"DE"_s, true, hint, &ahead),
+            row.expected)
+            << row.name;
+        EXPECT_EQ(hint, row.hint) << row.name;
+    }
+
     // one plain link on assembly and material, another on the material: two
     Link(u"BG4"_s, u"M2"_s, u"0"_s, u"1"_s, u"D2"_s, u"Baugruppe"_s);
     QString hint;
     EXPECT_TRUE(HasDokuLinks(dbs, nullptr, u"BG4"_s, QString(), u"M2"_s, QString(), QString(),
         QString(), u"DE"_s, true, hint));
     EXPECT_EQ(hint, several);
+
+    // what was read ahead answers, not the database
+    dbs.DeleteWhere(u"DOKULINK"_s, { u"D_MATNR"_s }, { u"M2"_s });
+    QString fromAhead;
+    EXPECT_TRUE(HasDokuLinks(dbs, nullptr, u"BG2"_s, QString(), u"M2"_s, QString(), QString(),
+        QString(), u"DE"_s, true, fromAhead, &ahead));
+    EXPECT_FALSE(HasDokuLinks(dbs, nullptr, u"BG2"_s, QString(), u"M2"_s, QString(), QString(),
+        QString(), u"DE"_s, true, fromAhead));
+    ahead.Clear();
+    EXPECT_EQ(ahead.Rows({ QString(), QString(), u"M2"_s, QString(), u"DE"_s, u"0"_s, QString() }),
+        nullptr);
 }
 
 TEST_F(DokuH2, HiddenStartEntryMovesToItsParentEntry)

@@ -66,11 +66,11 @@ protected:
         m_path.AddModule(u"SUB"_s, u"1"_s);
     }
 
-    QStringList FromLinks(bool onlyFirst = false)
+    QStringList FromLinks(bool onlyFirst = false, const TMechanikLinksAhead *ahead = nullptr)
     {
         TEDocuFromMechanikLinks links;
         GetFromMechanikLinks(
-            dbs, links, m_path, u"SUB"_s, u"1"_s, u"00002"_s, onlyFirst, u"M1"_s, u"1"_s);
+            dbs, links, m_path, u"SUB"_s, u"1"_s, u"00002"_s, onlyFirst, u"M1"_s, u"1"_s, ahead);
         QStringList texts;
         for (int i = 0; i < links.Count(); ++i) {
             const TEDocuFromMechanikLink &link = links.At(i);
@@ -113,6 +113,39 @@ TEST_F(MechanikLinks, FromMechanik_OnEquipmentIdsFindsBothNameFormsInShownSchema
     // without the material link the first equipment item is the first link
     dbs.DeleteWhere(u"EPARTLINK"_s, { u"EP_ITEMID"_s }, { u"PART"_s });
     EXPECT_EQ(FromLinks(true), QStringList({ u"S1/1 B/N2"_s }));
+}
+
+TEST_F(MechanikLinks, FromMechanik_ReadAheadForManyRowsGivesTheSameLinks)
+{
+    const QStringList all
+        = { u"S1/1 B/PART"_s, u"S1/1 B/N2"_s, u"S1/1 B/N1"_s, u"S3:DE/1 B/PLAIN"_s };
+    TMechanikLinksAhead ahead;
+    ahead.Read(dbs, u"SUB"_s, u"1"_s,
+        { { u"00002"_s, u"M1"_s, u"1"_s }, { u"00009"_s, u"M9"_s, u"1"_s } });
+    ASSERT_NE(ahead.Parts(u"M1"_s, u"1"_s), nullptr);
+    EXPECT_EQ(ahead.Parts(u"M1"_s, u"1"_s)->Count(), 1);
+    EXPECT_EQ(ahead.Parts(u"M9"_s, u"1"_s)->Count(), 0);
+    EXPECT_EQ(ahead.Parts(u"M2"_s, u"1"_s), nullptr);
+    bool exists = false;
+    QString equipment;
+    ASSERT_TRUE(ahead.Row(u"SUB"_s, u"1"_s, u"00002"_s, exists, equipment));
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(equipment, u"B1"_s);
+    ASSERT_TRUE(ahead.Row(u"SUB"_s, u"1"_s, u"00009"_s, exists, equipment));
+    EXPECT_FALSE(exists) << "no such row";
+    EXPECT_FALSE(ahead.Row(u"TOP"_s, u"1"_s, u"00002"_s, exists, equipment))
+        << "another assembly was not read ahead";
+    EXPECT_EQ(FromLinks(false, &ahead), all);
+    EXPECT_EQ(FromLinks(true, &ahead), QStringList({ u"S1/1 B/PART"_s }));
+
+    // what was read ahead answers, not the database
+    dbs.DeleteWhere(u"EPARTS"_s, { u"EP_LINKPARTNO"_s }, { u"M1"_s });
+    dbs.DeleteWhere(u"KATALOG"_s, { u"K_VARI"_s, u"K_LFDNR"_s }, { u"SUB"_s, u"00002"_s });
+    EXPECT_EQ(FromLinks(false, &ahead), all);
+    EXPECT_TRUE(FromLinks().isEmpty());
+    ahead.Clear();
+    EXPECT_EQ(ahead.Parts(u"M1"_s, u"1"_s), nullptr);
+    EXPECT_TRUE(FromLinks(false, &ahead).isEmpty());
 }
 
 TEST_F(MechanikLinks, FromMechanik_BeforeEquipmentIdsOnlyPartsCount)

@@ -314,6 +314,51 @@ TEST(PictureEngineLoad, ReadsPaletteGreyAndSixteenBitTiffs)
     }
 }
 
+TEST(PictureEngineLoad, GreyPicturesBecomeGreyIndexedAndLeaveSharedCopiesAlone)
+{
+    QImage grey(5, 3, QImage::Format_Grayscale8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            grey.scanLine(y)[x] = uchar(40 * y + 10 * x);
+    grey.setDotsPerMeterX(5000);
+    grey.setDotsPerMeterY(6000);
+    const auto check = [&grey](const QImage &made) {
+        ASSERT_EQ(made.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(made.colorTable(), GreyColorTable());
+        EXPECT_EQ(made.dotsPerMeterX(), 5000);
+        EXPECT_EQ(made.dotsPerMeterY(), 6000);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(made.pixelIndex(x, y), 40 * y + 10 * x) << x << ' ' << y;
+    };
+    // a picture the caller keeps is copied, not changed
+    const QImage shared = grey;
+    check(NormalizePicture(shared));
+    EXPECT_EQ(shared.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
+    // one handed over keeps its bytes
+    QImage own = grey.copy();
+    own.setDotsPerMeterX(5000);
+    own.setDotsPerMeterY(6000);
+    check(NormalizePicture(std::move(own)));
+
+    // and the same from a grey PNG file
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(grey.save(&out, "PNG"));
+    QBuffer in(&png);
+    in.open(QIODevice::ReadOnly);
+    PictureEngine engine;
+    ASSERT_TRUE(engine.LoadFromStream(&in));
+    EXPECT_EQ(engine.GetBitsPerPixel(), 8);
+    const QImage loaded = engine.Picture();
+    ASSERT_EQ(loaded.format(), QImage::Format_Indexed8);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(qGray(loaded.pixel(x, y)), 40 * y + 10 * x) << x << ' ' << y;
+}
+
 TEST(PictureEngineSave, ExportWritesTiffForEveryDepth)
 {
     PictureEngine engine;

@@ -563,7 +563,8 @@ void TZubStueckListForm::AddKindIcons(
         const bool has = m_dokuEnabled && dbs
             && HasDokuLinks(*dbs, GetApiPluginManagerOrNil(), ModuleNumber, ModuleVersion,
                 value(PartsColumn::KMatnr), value(PartsColumn::KMver), value(PartsColumn::KSach),
-                value(PartsColumn::KSver), config.GetDokuSprache(), m_filterDrawings, hint);
+                value(PartsColumn::KSver), config.GetDokuSprache(), m_filterDrawings, hint,
+                &m_dokuAhead);
         set(PartsColumn::DocLinkFlag, has ? u"1"_s : u"0"_s);
         set(PartsColumn::DocLinkText, has ? hint : QString());
         if (has)
@@ -577,7 +578,7 @@ void TZubStueckListForm::AddKindIcons(
             GetNavigationPath(path);
             has = HasFromMechanikLinks(*database, path, value(PartsColumn::KVari),
                 value(PartsColumn::KVer), value(PartsColumn::KLfdnr), value(PartsColumn::KMatnr),
-                value(PartsColumn::KMver));
+                value(PartsColumn::KMver), &m_mechanikAhead);
         }
         set(PartsColumn::SchematicFlag, has ? u"1"_s : u"0"_s);
         set(PartsColumn::SchematicText, QString());
@@ -624,11 +625,43 @@ void TZubStueckListForm::ComputePaintedRowIcons(int first, int last)
         TZubDbsBase *database = GetDbs();
         if (!database || !database->IsConnected())
             return;
+        const auto pending = [this](int row) {
+            const TStueckRow *item = m_frame->GetRow(row);
+            return item && item->IconsPending && !m_frame->IsRowHidden(row);
+        };
+        // what is read ahead holds for this paint only
+        struct TAheadScope {
+            TZubStueckListForm &form;
+            ~TAheadScope()
+            {
+                form.m_dokuAhead.Clear();
+                form.m_mechanikAhead.Clear();
+            }
+        } scope { *this };
+        QList<TDokuLinksAhead::TEntry> documents;
+        QList<TMechanikLinksAhead::TEntry> schematics;
+        for (int row = first; row <= last; ++row) {
+            if (!pending(row))
+                continue;
+            const TStueckRow &item = *m_frame->GetRow(row);
+            const QString material = item.Value(PartsColumn::KMatnr);
+            const QString materialVer = item.Value(PartsColumn::KMver);
+            documents.append({ ModuleNumber, ModuleVersion, material, materialVer });
+            // the schematics links ask the row's own assembly
+            if (item.Value(PartsColumn::KVari) == ModuleNumber
+                && item.Value(PartsColumn::KVer) == ModuleVersion)
+                schematics.append({ item.Value(PartsColumn::KLfdnr), material, materialVer });
+        }
+        auto *dbs = dynamic_cast<TZubDbs *>(database);
+        if (m_dokuEnabled && dbs && documents.size() > 1)
+            m_dokuAhead.Read(*dbs, GetConfig()->GetDokuSprache(), m_filterDrawings, documents);
+        if (SchematicIcons && schematics.size() > 1 && EDocuAvailable(*GetConfig()))
+            m_mechanikAhead.Read(*database, ModuleNumber, ModuleVersion, schematics);
         int width = 0;
         for (int row = first; row <= last; ++row) {
-            TStueckRow *item = m_frame->GetRow(row);
-            if (!item || !item->IconsPending || m_frame->IsRowHidden(row))
+            if (!pending(row))
                 continue;
+            TStueckRow *item = m_frame->GetRow(row);
             SetRowIcons(row);
             item->IconsPending = false;
             width = std::max(width, item->IconWidth());

@@ -5,7 +5,9 @@
 // fills the rows from the catalogue and computes the small icons at the left
 // of each row in idle time, the rows in view first.
 
+#include "documents/zub_doku_links.h"
 #include "partslist/zub_parts_list_loader.h"
+#include "schematics/zub_edocu_mechanik_links.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "viewers/zub_icon_containers.h"
 
@@ -130,7 +132,8 @@ private:
     // Gives the row its icons (the column is not widened); false without the row.
     bool SetRowIcons(int row);
     // The pending rows of first .. last that the grid is about to paint get
-    // their icons, the icon column widened once for them all.
+    // their icons, the icon column widened once for them all; their document
+    // and schematic links are read ahead together.
     void ComputePaintedRowIcons(int first, int last);
 
     TFormZeichnungStueckliste *m_frame = nullptr;
@@ -140,6 +143,9 @@ private:
     TIconContainerPictureList m_icons;
     TIconContainerPictureList m_userIcons;
     bool m_iconsPending = false;
+    // the document links of the rows being painted, while they get icons
+    TDokuLinksAhead m_dokuAhead;
+    TMechanikLinksAhead m_mechanikAhead;
     bool m_filterDrawings = false;
     bool m_notesIcons = false;
     bool m_dokuEnabled = false;
