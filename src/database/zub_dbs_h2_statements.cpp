@@ -639,8 +639,8 @@ void TZubDbsDataBaseH2::LoadFieldInfos(const QString &table)
             int size = 0;
             MapColumnType(result.FieldType(i), result.FieldSize(i), type, size);
             // The type name tells the columns H2 compares without case.
-            const bool caseInsensitive = result.FieldTypeName(i).compare(
-                                             u"VARCHAR_IGNORECASE"_s, Qt::CaseInsensitive)
+            const bool caseInsensitive
+                = result.FieldTypeName(i).compare(u"VARCHAR_IGNORECASE"_s, Qt::CaseInsensitive)
                 == 0;
             FieldInfoMap().Put(table + u'.' + name, type, caseInsensitive, size);
         }
@@ -950,7 +950,11 @@ namespace
 class TSchemaChange
 {
 public:
-    explicit TSchemaChange(TZubDbsDataBaseH2 &driver) : m_driver(driver) { m_driver.ForgetSchema(); }
+    explicit TSchemaChange(TZubDbsDataBaseH2 &driver)
+        : m_driver(driver)
+    {
+        m_driver.ForgetSchema();
+    }
     ~TSchemaChange() { m_driver.ForgetSchema(); }
     TSchemaChange(const TSchemaChange &) = delete;
     TSchemaChange &operator=(const TSchemaChange &) = delete;
