@@ -309,6 +309,7 @@ void TZubDbsDataBaseH2::LinkLocalTable(const QString &folder, bool write, const 
         H2UrlPrefix(mode, m_server, m_port), LocalPath(folder), H2UrlOptions(mode, write), false);
     // Unquoted names in statements are read upper-case.
     const QString linkName = table.toUpper();
+    ForgetSchema();
     m_connection->ExecuteSQL(
         BuildH2LinkStatement(linkName, sourceUrl, m_user, UserPassword(), table.toUpper()));
     if (!m_linkedNames.contains(linkName))
@@ -359,6 +360,7 @@ void TZubDbsDataBaseH2::DetachLocalTables()
         return;
     EmptyQueryCache();
     TakeQueriesOffline();
+    ForgetSchema();
     // Exactly the links this connection made, never names read elsewhere.
     if (m_connection) {
         for (const QString &name : std::as_const(m_linkedNames))
@@ -407,6 +409,7 @@ void TZubDbsDataBaseH2::OpenDatabases(bool dataWrite, bool localWrite)
         const TH2Mode mode = GetMode();
         const QString url = BuildH2Url(H2UrlPrefix(mode, m_server, m_port), DataPath(),
             H2UrlOptions(mode, dataWrite), !m_filePassword.isEmpty());
+        ForgetSchema();
         m_connection = OpenH2Connection(url, m_user, BuildH2Password(m_filePassword, UserPassword()));
         linking = true;
         LinkLocalTables(m_serverMode ? m_serverPath : GetLocalDir(), m_serverMode || localWrite);
@@ -450,6 +453,7 @@ void TZubDbsDataBaseH2::EmptyQueryCache()
 
 void TZubDbsDataBaseH2::CloseConnection()
 {
+    ForgetSchema();
     m_localMetaData.reset();
     m_localTablesLinked = false;
     m_linkedNames.clear();

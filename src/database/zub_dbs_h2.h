@@ -37,12 +37,14 @@
 #include "model/zub_record.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class TH2LockObject;
 class TJDBCConnection;
@@ -292,6 +294,10 @@ public:
 
     // Columns that H2 compares without case.
     void GetCaseInsensitiveColumns(const QString &table, QStringList &list);
+    // Forgets the table list read from the information schema; the next
+    // question reads it again. Every change of the structure calls it.
+    void ForgetSchema() { m_schema.reset(); }
+    bool SchemaKnown() const { return m_schema.has_value(); }
     void TakeQueriesOffline();
     // Called by a query object that is freed.
     void ForgetQuery(TJDBCSimpleAbfrageObj *query);
@@ -338,6 +344,15 @@ private:
     // its tables are linked (the links hold the database open meanwhile) and
     // closed with them, before its lock is given up.
     TJDBCConnection &LocalMetaDataConnection();
+
+    // The tables of the catalogue connection's schema (its links included),
+    // read for all tables at once and kept until the structure changes or
+    // the connection closes.
+    struct TSchemaSnapshot {
+        // Names as stored.
+        QSet<QString> Tables;
+    };
+    const TSchemaSnapshot &Schema();
 
     // statements
     std::shared_ptr<TJDBCSimpleAbfrageObj> PrepareQuery(const QString &table, const QString &sql,
@@ -394,6 +409,7 @@ private:
     std::map<TZubQueryHandle, std::shared_ptr<TJDBCSimpleAbfrageObj>> m_openQueries;
     QStringList m_extraLinkedTables;
     QStringList m_linkedNames;
+    std::optional<TSchemaSnapshot> m_schema;
 };
 
 // The driver for the database front's registry.

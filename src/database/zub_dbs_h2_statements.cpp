@@ -564,11 +564,39 @@ bool TZubDbsDataBaseH2::RecordExists(
     return exists;
 }
 
+const TZubDbsDataBaseH2::TSchemaSnapshot &TZubDbsDataBaseH2::Schema()
+{
+    // First: opening or relinking forgets an earlier snapshot.
+    TJDBCConnection &connection = GetConnection();
+    if (m_schema)
+        return *m_schema;
+    TSchemaSnapshot schema;
+    std::unique_ptr<TJDBCPreparedStatement> statement = connection.PrepareStatement(
+        u"select TABLE_NAME from INFORMATION_SCHEMA.TABLES where TABLE_SCHEMA = CURRENT_SCHEMA"_s);
+    std::unique_ptr<TJDBCResultSet> rows = statement->ExecuteQuery();
+    while (!rows->IsEof()) {
+        schema.Tables.insert(rows->GetString(0));
+        rows->Next();
+    }
+    m_schema = std::move(schema);
+    return *m_schema;
+}
+
 bool TZubDbsDataBaseH2::TableExists(const QString &table)
 {
     try {
-        std::unique_ptr<TJDBCPreparedStatement> statement = GetConnection().PrepareStatement(
-            u"select * from "_s + SqlTable(table) + u" WHERE 1=2"_s);
+        const QString sqlName = SqlTable(table);
+        // The table list answers for the tables it holds; any other name is
+        // asked of the database itself, which also finds what the list
+        // leaves out.
+        try {
+            if (Schema().Tables.contains(table.toUpper()))
+                return true;
+        } catch (const std::exception &e) {
+            qCDebug(lcDatabase) << "H2: table list not read:" << GetExceptionMessage(e);
+        }
+        std::unique_ptr<TJDBCPreparedStatement> statement
+            = GetConnection().PrepareStatement(u"select * from "_s + sqlName + u" WHERE 1=2"_s);
         statement->ExecuteQuery();
         return true;
     } catch (const std::exception &) {
@@ -599,8 +627,6 @@ void TZubDbsDataBaseH2::GetCaseInsensitiveColumns(const QString &table, QStringL
 
 void TZubDbsDataBaseH2::LoadFieldInfos(const QString &table)
 {
-    QStringList caseInsensitive;
-    GetCaseInsensitiveColumns(table, caseInsensitive);
     std::shared_ptr<TJDBCSimpleAbfrageObj> query
         = PrepareQuery(table, u"select * from "_s + SqlTable(table) + u" WHERE 1=2"_s);
     try {
@@ -612,8 +638,11 @@ void TZubDbsDataBaseH2::LoadFieldInfos(const QString &table)
             TZubFeldTyp type = FeldTyp::String;
             int size = 0;
             MapColumnType(result.FieldType(i), result.FieldSize(i), type, size);
-            FieldInfoMap().Put(
-                table + u'.' + name, type, caseInsensitive.contains(name, Qt::CaseInsensitive), size);
+            // The type name tells the columns H2 compares without case.
+            const bool caseInsensitive
+                = result.FieldTypeName(i).compare(u"VARCHAR_IGNORECASE"_s, Qt::CaseInsensitive)
+                == 0;
+            FieldInfoMap().Put(table + u'.' + name, type, caseInsensitive, size);
         }
     } catch (...) {
         ReleaseQuery(query.get());
@@ -895,6 +924,7 @@ void TZubDbsDataBaseH2::WriteBlob(const QString &table, const QStringList &keyNa
 void TZubDbsDataBaseH2::ExecuteDdl(const QString &sql, const QString &table, double,
     std::unique_ptr<TJDBCConnection> &localConnection)
 {
+    ForgetSchema();
     if (IsUserDataTable(table)) {
         EnsureAccessWithRecovery();
         // Inside a transaction that wrote user data its own connection: a
@@ -914,6 +944,24 @@ void TZubDbsDataBaseH2::ExecuteDdl(const QString &sql, const QString &table, dou
 
 namespace
 {
+
+// A change of the structure: what the driver knew of the tables is forgotten
+// before the first statement and again when the change ends, however it ends.
+class TSchemaChange
+{
+public:
+    explicit TSchemaChange(TZubDbsDataBaseH2 &driver)
+        : m_driver(driver)
+    {
+        m_driver.ForgetSchema();
+    }
+    ~TSchemaChange() { m_driver.ForgetSchema(); }
+    TSchemaChange(const TSchemaChange &) = delete;
+    TSchemaChange &operator=(const TSchemaChange &) = delete;
+
+private:
+    TZubDbsDataBaseH2 &m_driver;
+};
 
 QString ColumnType(const TZubDataBaseField &field)
 {
@@ -940,6 +988,7 @@ QString ColumnType(const TZubDataBaseField &field)
 void TZubDbsDataBaseH2::CreateTable(
     const TZubDataBaseTable &table, QStringList *, double version, const QString &prefix)
 {
+    const TSchemaChange change(*this);
     std::unique_ptr<TJDBCConnection> local;
     const QString fullName = prefix + table.Name;
     const bool userData = IsUserDataTable(table.Name);
@@ -988,6 +1037,7 @@ void TZubDbsDataBaseH2::CreateTable(
 
 void TZubDbsDataBaseH2::DropTable(const QString &table, const QString &prefix)
 {
+    const TSchemaChange change(*this);
     std::unique_ptr<TJDBCConnection> local;
     const QString fullName = prefix + table;
     const bool userData = IsUserDataTable(table);
@@ -1016,6 +1066,7 @@ void TZubDbsDataBaseH2::DropTable(const QString &table, const QString &prefix)
 
 bool TZubDbsDataBaseH2::ReplaceTableByCopy(const QString &table, const QString &prefix)
 {
+    const TSchemaChange change(*this);
     std::unique_ptr<TJDBCConnection> local;
     StartTransaction();
     try {

@@ -608,6 +608,119 @@ TEST_F(H2Driver, FieldInfos_ReportTypesAndCaseInsensitiveColumns)
     EXPECT_FALSE(driver.TableExists(u"NIX"_s));
 }
 
+TEST_F(H2Driver, TableList_FollowsTheTablesTheProgramCreatesAndDrops)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    m_config.Dictionary.AddTable(u"NEU"_s, u"Neu"_s, 0, 0);
+    m_config.Dictionary.AddField(u"NEU"_s, u"N_NR"_s, QString(), 10, FeldTyp::String, 0, 0, false);
+    ASSERT_TRUE(driver.TableExists(u"KATALOG"_s));
+    ASSERT_TRUE(driver.SchemaKnown());
+    // Catalogue and user data tables (the latter a link into the local
+    // database), each asked while the list is known: after the first answer
+    // the table is created, dropped and created once more.
+    for (const QString &table : { u"NEU"_s, u"BESTELL"_s }) {
+        SCOPED_TRACE(table.toStdString());
+        const TZubDataBaseTable &description = *m_config.Dictionary.FindTable(table);
+        if (table == u"BESTELL"_s) {
+            EXPECT_TRUE(driver.TableExists(table));
+            driver.DropTable(table, QString());
+        }
+        EXPECT_FALSE(driver.TableExists(table));
+        EXPECT_FALSE(driver.TableExists(table.toLower()));
+        driver.CreateTableSimple(description, nullptr, TZubCreateTableMode::CreateOrClear);
+        EXPECT_TRUE(driver.TableExists(table));
+        EXPECT_TRUE(driver.TableExists(table.toLower()));
+        EXPECT_TRUE(driver.SchemaKnown());
+        driver.DropTable(table, QString());
+        EXPECT_FALSE(driver.TableExists(table));
+        driver.CreateTableSimple(description, nullptr, TZubCreateTableMode::CreateOrClear);
+        EXPECT_TRUE(driver.TableExists(table));
+        driver.InsertRecord(table, Row({ { description.GetField(0)->Name(), u"1"_s } }), QString());
+        EXPECT_EQ(driver.GetRecordCount(table), 1);
+    }
+    // A working copy is linked on its first insert, and gone once it
+    // replaced its table.
+    driver.CreateTableEx(*m_config.Dictionary.FindTable(u"BESTELL"_s), nullptr, 6.1, u"TMP_"_s,
+        TZubCreateTableMode::CreateOrClear);
+    driver.InsertRecord(u"TMP_BESTELL"_s, Row({ { u"B_NR"_s, u"NEW"_s } }), u"TMP_"_s);
+    EXPECT_TRUE(driver.TableExists(u"TMP_BESTELL"_s));
+    EXPECT_TRUE(driver.ReplaceTableByCopy(u"BESTELL"_s, u"TMP_"_s));
+    EXPECT_FALSE(driver.TableExists(u"TMP_BESTELL"_s));
+    EXPECT_TRUE(driver.TableExists(u"BESTELL"_s));
+    // Names that are no plain table name are never found.
+    EXPECT_FALSE(driver.TableExists(u"KATALOG WHERE 1=1"_s));
+    EXPECT_FALSE(driver.TableExists(QString()));
+}
+
+TEST_F(H2Driver, TableList_IsReadAgainAfterTheConnectionClosed)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    m_config.Dictionary.AddTable(u"NEU"_s, u"Neu"_s, 0, 0);
+    m_config.Dictionary.AddField(u"NEU"_s, u"N_NR"_s, QString(), 10, FeldTyp::String, 0, 0, false);
+    EXPECT_FALSE(driver.TableExists(u"NEU"_s));
+    Disconnect();
+    // Another program's change while this one is away.
+    {
+        auto other = OpenH2Connection(u"jdbc:h2:split:"_s + DataDir() + u"/ZQData"_s, u"qk"_s,
+            QString::fromUtf16(h2::DefaultUserPassword));
+        other->ExecuteSQL(u"create table neu (n_nr varchar_ignorecase(10))"_s);
+        other->ExecuteSQL(u"drop table katalog"_s);
+    }
+    QString user;
+    QString password;
+    driver.SetConnected(true, user, password, false, true, false);
+    EXPECT_TRUE(driver.TableExists(u"NEU"_s));
+    EXPECT_FALSE(driver.TableExists(u"KATALOG"_s));
+    EXPECT_TRUE(driver.TableExists(u"BESTELL"_s));
+    QStringList columns;
+    driver.GetCaseInsensitiveColumns(u"NEU"_s, columns);
+    EXPECT_EQ(columns, QStringList { u"N_NR"_s });
+}
+
+TEST_F(H2Driver, FieldInfos_FollowATableCreatedAgainWithOtherColumns)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    quint8 type = 0;
+    int size = 0;
+    bool caseInsensitive = true;
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_NR"_s, type, size, caseInsensitive, false));
+    EXPECT_FALSE(caseInsensitive);
+    EXPECT_EQ(size, 5);
+    // The same table once more: K_NR longer and compared without case, K_TXT
+    // no longer, a new column.
+    TZubDataBaseDescription changed;
+    changed.AddTable(u"KATALOG"_s, u"Katalog"_s, 0, 0);
+    changed.AddField(u"KATALOG"_s, u"K_NR"_s, QString(), 12, FeldTyp::String,
+        FieldFlag::CaseInsensitive, 0, false);
+    changed.AddField(u"KATALOG"_s, u"K_TXT"_s, QString(), 40, FeldTyp::String, 0, 0, false);
+    changed.AddField(u"KATALOG"_s, u"K_NEU"_s, QString(), 0, FeldTyp::Integer, 0, 0, false);
+    driver.CreateTableSimple(
+        *changed.FindTable(u"KATALOG"_s), nullptr, TZubCreateTableMode::CreateOrClear);
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_NR"_s, type, size, caseInsensitive, false));
+    EXPECT_TRUE(caseInsensitive);
+    EXPECT_EQ(size, 12);
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_TXT"_s, type, size, caseInsensitive, false));
+    EXPECT_FALSE(caseInsensitive);
+    ASSERT_TRUE(driver.GetFieldInfo(u"KATALOG"_s, u"K_NEU"_s, type, size, caseInsensitive, false));
+    EXPECT_EQ(type, FeldTyp::Integer);
+    EXPECT_FALSE(driver.GetFieldInfo(u"KATALOG"_s, u"K_PIC"_s, type, size, caseInsensitive, false));
+    // A user data table, read through its link: the same answer as the
+    // information schema gives.
+    changed.AddTable(u"BESTELL"_s, u"Bestellung"_s, 0, 0);
+    changed.AddField(u"BESTELL"_s, u"B_NR"_s, QString(), 20, FeldTyp::String, 0, 0, false);
+    changed.AddField(u"BESTELL"_s, u"B_TXT"_s, QString(), 30, FeldTyp::String,
+        FieldFlag::CaseInsensitive, 0, false);
+    driver.CreateTableSimple(
+        *changed.FindTable(u"BESTELL"_s), nullptr, TZubCreateTableMode::CreateOrClear);
+    ASSERT_TRUE(driver.GetFieldInfo(u"BESTELL"_s, u"B_TXT"_s, type, size, caseInsensitive, false));
+    EXPECT_TRUE(caseInsensitive);
+    ASSERT_TRUE(driver.GetFieldInfo(u"BESTELL"_s, u"B_NR"_s, type, size, caseInsensitive, false));
+    EXPECT_FALSE(caseInsensitive);
+    QStringList columns;
+    driver.GetCaseInsensitiveColumns(u"BESTELL"_s, columns);
+    EXPECT_EQ(columns, QStringList { u"B_TXT"_s });
+}
+
 TEST_F(H2Driver, ReplaceTableByCopy_RenamesTableAndIndexes)
 {
     TZubDbsDataBaseH2 &driver = Connect();

@@ -308,6 +308,12 @@ int TJDBCResultSet::FieldSize(int position)
     return jdbc::GetColumnDisplaySize(m_metaData, position + 1);
 }
 
+QString TJDBCResultSet::FieldTypeName(int position)
+{
+    EnsureMetaData();
+    return jdbc::GetColumnTypeName(m_metaData, position + 1);
+}
+
 TFieldType TJDBCResultSet::FieldType(int position)
 {
     if (!m_metaData)

@@ -138,6 +138,8 @@ public:
     int FieldCount();
     QString FieldName(int position);
     int FieldSize(int position);
+    // The database's own name of the column's type ("VARCHAR_IGNORECASE").
+    QString FieldTypeName(int position);
     // ftUnknown while the metadata has not been fetched.
     TFieldType FieldType(int position);
     TFieldType GetFieldType(int position);

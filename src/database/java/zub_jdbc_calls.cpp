@@ -135,6 +135,7 @@ enum TJdbcMethod {
     jmGetColumnCount = 43,
     jmGetColumnName = 44,
     jmGetColumnType = 45,
+    jmGetColumnTypeName = 46,
     jmGetColumnDisplaySize = 47,
     jmGetErrorCode = 48,
     jmAfterLast = 49,
@@ -666,6 +667,13 @@ int GetColumnType(jobject metaData, int index)
         = Env()->CallIntMethodA(metaData, Method(jmGetColumnType), OneInt(index).GetArgs());
     CheckJavaException();
     return type;
+}
+
+QString GetColumnTypeName(jobject metaData, int index)
+{
+    RequireObject(metaData);
+    return StringResult(
+        Env()->CallObjectMethodA(metaData, Method(jmGetColumnTypeName), OneInt(index).GetArgs()));
 }
 
 int GetColumnDisplaySize(jobject metaData, int index)

@@ -66,6 +66,8 @@ void CloseResultSet(jobject &resultSet);
 int GetColumnCount(jobject metaData);
 QString GetColumnName(jobject metaData, int index);
 int GetColumnType(jobject metaData, int index);
+// The database's own name of the column's type.
+QString GetColumnTypeName(jobject metaData, int index);
 int GetColumnDisplaySize(jobject metaData, int index);
 
 // A global reference that is no longer needed (metadata); null is ignored.
