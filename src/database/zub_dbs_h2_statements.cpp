@@ -131,11 +131,8 @@ void TJDBCSimpleAbfrageObj::FillRecord(TZubRecord &record)
         m_fieldOfColumn.clear();
         for (const QString &name : names) {
             m_rowTemplate.SetValue(name, QString());
-            const TZubField *field = m_rowTemplate.FieldByName(name, true);
-            int index = 0;
-            while (m_rowTemplate.GetField(index) != field)
-                ++index;
-            m_fieldOfColumn.push_back(index);
+            m_fieldOfColumn.push_back(
+                m_rowTemplate.IndexOfField(m_rowTemplate.FieldByName(name, true)->Name()));
         }
     }
     // a record of the last row keeps its fields; any other takes the
