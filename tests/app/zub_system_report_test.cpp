@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <langinfo.h>
 #include <zlib.h>
 
 using namespace Qt::StringLiterals;
@@ -211,6 +212,12 @@ TEST(SystemReport, WholeReportHasItsSectionsInOrder)
     }
     EXPECT_EQ(lines.at(lines.indexOf(u"Printer"_s) + 1), u"   Office Laser"_s);
     EXPECT_TRUE(lines.contains(u"   JNI not loaded"_s));
+    // the code page the program's texts are converted with, under the locale's section
+    const qsizetype localization = lines.indexOf(u"Localization Settings"_s);
+    const qsizetype codepage = lines.indexOf(
+        u"   Actual Codepage: "_s + QString::fromLatin1(nl_langinfo(CODESET)));
+    EXPECT_GT(codepage, localization);
+    EXPECT_LT(codepage, lines.indexOf(u"Windows Paths"_s));
 }
 
 // --- helpers over the system's files -----------------------------------------------------------

@@ -136,8 +136,14 @@ TEST_F(HotspotRecordsH2, ImportFromSenFile_NumbersTheLinksWithText)
     EXPECT_EQ(Numbers(list), (QStringList { u"00001:12"_s, u"00002:BG-4"_s }));
     const THotSpot *second = list.GetItem(1);
     EXPECT_EQ(second->GetFieldText(u"LINKS"_s, u"L_ART"_s), u"G"_s);
-    EXPECT_EQ(second->GetFieldText(u"LINKS"_s, u"L_KOORD_L"_s).toInt(), 9);
-    EXPECT_EQ(second->GetFieldText(u"LINKS"_s, u"L_KOORD_U"_s).toInt(), 12);
+    const auto corners = [](const THotSpot &spot) {
+        QStringList values;
+        for (const QString &field :
+            { u"L_KOORD_L"_s, u"L_KOORD_O"_s, u"L_KOORD_R"_s, u"L_KOORD_U"_s })
+            values << QString::number(spot.GetFieldText(u"LINKS"_s, field).toInt());
+        return values.join(u',');
+    };
+    EXPECT_EQ(corners(*second), u"9,10,11,12"_s);
     EXPECT_EQ(second->GetFieldText(u"LINKS"_s, u"L_SPRACH"_s), u"DE"_s);
     EXPECT_EQ(second->GetFieldText(u"LINKS"_s, u"L_USAGE"_s), u"U1"_s);
 
@@ -149,6 +155,9 @@ TEST_F(HotspotRecordsH2, ImportFromSenFile_NumbersTheLinksWithText)
     THotSpotListe reread;
     SetKeys(reread, u"Z9"_s);
     EXPECT_EQ(Numbers(reread), (QStringList { u"00001:12"_s, u"00002:BG-4"_s }));
+    ASSERT_EQ(reread.Count(), 2);
+    EXPECT_EQ(corners(*reread.GetItem(0)), u"1,2,3,4"_s);
+    EXPECT_EQ(corners(*reread.GetItem(1)), u"9,10,11,12"_s);
 }
 
 TEST_F(HotspotRecordsH2, ChangedDrawingKey_IsSavedByDeleteAndInsert)

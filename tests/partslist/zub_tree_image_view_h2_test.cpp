@@ -24,6 +24,7 @@
 #include "zub_drawing_sheets.h"
 #include "zub_test_assemblies.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
@@ -485,6 +486,18 @@ TEST_F(TreeImagePage, LowTreePaneGivesEmbeddedRelatedInfoTheRest)
     // the tree's selection reaches the embedded view
     ASSERT_TRUE(page.Tree()->SelectModule(u"TB"_s, m_version, false, true));
     EXPECT_EQ(views.back()->Shown.KSach, u"TB"_s);
+
+    // a row chosen in the list of TA is the subject, with the sub-assembly it stands for
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    page.PartsList()->Frame()->SelectRow(-1);
+    page.PartsList()->Frame()->SelectRow(0);
+    QCoreApplication::sendPostedEvents();
+    const TRelInfoSubject &chosen = views.back()->Shown;
+    EXPECT_EQ(chosen.KVari, u"TA"_s);
+    EXPECT_EQ(chosen.KSach, u"TB"_s);
+    EXPECT_EQ(chosen.KSver, m_version);
 
     for (const int height : { 250, 600 }) {
         SCOPED_TRACE(height);

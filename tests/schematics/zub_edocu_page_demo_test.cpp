@@ -121,6 +121,18 @@ protected:
     TFormEDocuTreeImageView *page = nullptr;
 };
 
+// Whether the content tree and the item panel show a schematic's content, or
+// say that there is none and take no input.
+bool ContentShown(const TFormEDocuTreeImageView &page)
+{
+    const bool tree = page.ContentTree()->TreeView->isEnabled();
+    const bool items = page.ItemPanel()->ComboBoxItems->isEnabled();
+    const bool notFound = !page.ContentTree()->PanelNotFound->isHidden();
+    EXPECT_EQ(tree, items);
+    EXPECT_EQ(tree, !notFound);
+    return tree;
+}
+
 TEST_F(DemoSchematicsPage, OneSchematicOpensOnActivation_TwoAskForAChoice)
 {
     page->SetStartPosition(QString(), QString(), QString());
@@ -130,6 +142,7 @@ TEST_F(DemoSchematicsPage, OneSchematicOpensOnActivation_TwoAskForAChoice)
     EXPECT_EQ(page->ComboSelect->text(), TranslateW(u"!!Bitte wählen Sie..."_s));
     EXPECT_TRUE(page->ComboSelect->font().italic());
     EXPECT_FALSE(page->btnPrint->isEnabled());
+    EXPECT_FALSE(ContentShown(*page));
 
     page->SetActive(false);
     page->SetStartPosition(u"EDOCU"_s, u"1"_s, u"1"_s);
@@ -144,6 +157,7 @@ TEST_F(DemoSchematicsPage, OneSchematicOpensOnActivation_TwoAskForAChoice)
     EXPECT_FALSE(page->btnPrevious->isEnabled());
     EXPECT_TRUE(page->btnNext->isEnabled());
     EXPECT_TRUE(page->btnPrint->isEnabled());
+    EXPECT_TRUE(ContentShown(*page));
 }
 
 TEST_F(DemoSchematicsPage, SheetStepsOfTheViewerAndTheButtons)
@@ -371,6 +385,7 @@ TEST_F(DemoSchematicsPage, FilterHidingTheShownEntryReturnsToTheStart)
     EXPECT_EQ(position.EntryKey(), u"EDOCU"_s);
     EXPECT_EQ(position.EntryLfdNr(), u"1"_s);
     EXPECT_EQ(page->ComboSelect->text(), TranslateW(u"!!Bitte wählen Sie..."_s));
+    EXPECT_FALSE(ContentShown(*page));
 }
 
 TEST_F(DemoSchematicsPage, PrintsTheShownSheetOrAllSheets)
