@@ -31,8 +31,9 @@ jobs=${ZUB_MUTATE_JOBS:-$(nproc)}
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 QT_QPA_PLATFORM=offscreen
 
 labels=$(cd build && ctest --print-labels 2>/dev/null | sed -n 's/^  //p')
-plan=$(mktemp); diff=$(mktemp); tests=$(mktemp)
-trap 'rm -f "$plan" "$diff" "$tests"; git checkout -q -- src 2>/dev/null' EXIT INT TERM
+plan=$(mktemp); diff=$(mktemp); tests=$(mktemp); json=$(mktemp)
+trap 'rm -f "$plan" "$diff" "$tests" "$json"; git checkout -q -- src 2>/dev/null' EXIT INT TERM
+(cd build && ctest --show-only=json-v1 2>/dev/null) >"$json"
 spec=('src/*.cpp')
 if [ ${#paths[@]} -gt 0 ]; then
     spec=()
@@ -84,11 +85,11 @@ PY
 # of the folder (or of its widgets).
 select_tests() {
     local file=$1 label=$2
-    (cd build && ctest --show-only=json-v1 2>/dev/null) | python3 - "$file" "$label" "$journeys" <<'PY'
+    python3 - "$file" "$label" "$journeys" "$json" <<'PY'
 import json, os, re, sys
 file, label, journeys = sys.argv[1], sys.argv[2], sys.argv[3] == '1'
 folder = file.split('/')[1]
-data = json.load(sys.stdin)
+data = json.load(open(sys.argv[4], encoding='utf-8'))
 users = set()
 if journeys:
     pattern = re.compile(r'#include\s+"' + re.escape(folder) + r'/')
