@@ -133,7 +133,7 @@ PY
     elif ! ninja -C build -j"$jobs" $targets >/dev/null 2>&1; then
         broken=$((broken + 1)); echo "  (does not build) $what"
     elif (cd build && ctest -R "$regex" -j"$jobs" --timeout 600 --no-tests=error --stop-on-failure >/dev/null 2>&1); then
-        survived=$((survived + 1)); echo "  SURVIVED         $what   [tests: $label${journeys:+ + journeys}]"
+        survived=$((survived + 1)); echo "  SURVIVED         $what   [tests: $label$([ "$journeys" = 1 ] && echo " + journeys")]"
     else
         caught=$((caught + 1)); echo "  caught           $what"
     fi
