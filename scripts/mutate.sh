@@ -12,7 +12,8 @@
 #            ZUB_MUTATE_PATHS (space-separated) does the same
 # Only the test programs the fault's tests need are built, not the whole tree, so a run keeps
 # to a few minutes a fault and a small build folder. ZUB_MUTATE_JOURNEYS=0 leaves the journeys
-# out. The faults and their choice are those of the shared mutation tool for the same seed.
+# out; ZUB_MUTATE_TIMEOUT (seconds, default 240) ends a test that a fault made hang, which
+# counts as noticed. The faults and their choice are those of the shared mutation tool for the same seed.
 # The tree is restored after every fault, also on Ctrl-C.
 set -u
 root=$(git rev-parse --show-toplevel 2>/dev/null) || { echo "run it inside the project"; exit 2; }
@@ -132,7 +133,7 @@ PY
         survived=$((survived + 1)); echo "  SURVIVED         $what   [no tests for $label]"
     elif ! ninja -C build -j"$jobs" $targets >/dev/null 2>&1; then
         broken=$((broken + 1)); echo "  (does not build) $what"
-    elif (cd build && ctest -R "$regex" -j"$jobs" --timeout 600 --no-tests=error --stop-on-failure >/dev/null 2>&1); then
+    elif (cd build && ctest -R "$regex" -j"$jobs" --timeout "${ZUB_MUTATE_TIMEOUT:-240}" --no-tests=error --stop-on-failure >/dev/null 2>&1); then
         survived=$((survived + 1)); echo "  SURVIVED         $what   [tests: $label$([ "$journeys" = 1 ] && echo " + journeys")]"
     else
         caught=$((caught + 1)); echo "  caught           $what"
