@@ -210,13 +210,15 @@ TEST_F(AfterOpenTest, StructureLevel_MakesPagesWithTheirIcons)
             record.SetValue(u"S_ICON"_s, icon);
             record.SetValue(u"S_KVARI"_s, u"ASM"_s + QString::number(lfdnr));
             record.SetValue(u"S_KVER"_s, u"1"_s);
-            record.SetValue(u"S_KLFDNR"_s, kind == u"E"_s ? u"3"_s : QString());
+            record.SetValue(u"S_KLFDNR"_s,
+                kind == u"E"_s ? u"3"_s : (kind == u"D"_s ? u"7"_s : QString()));
             dbs.InsertRecord(u"STRUKT"_s, record);
         };
         entry(9, 20, u"K"_s, u"STORED"_s); // a picture stored in ICONS only
         entry(10, 3, u"K"_s, u"STORED,WIDE"_s); // two pictures side by side
         entry(2, 20, u"B"_s, QString()); // a node to choose, no page
         entry(11, 100, u"E"_s, u"MISSING"_s); // no picture: no glyph
+        entry(12, 200, u"D"_s, QString()); // a documentation page at its chapter entry
         for (const auto &[name, png] : { std::pair { u"STORED"_s, Png(20, 20, Qt::red) },
                  std::pair { u"WIDE"_s, Png(30, 20, Qt::blue) } }) {
             TZubRecord icon;
@@ -235,7 +237,7 @@ TEST_F(AfterOpenTest, StructureLevel_MakesPagesWithTheirIcons)
 
     window->ShowStructureLevel(u"TESTNODE"_s, u"1"_s);
     // natural order by sequence number: 3, 20 (row 9), 100; the "B" entry gives no page
-    ASSERT_EQ(PageKinds(), (QStringList { u"K"_s, u"K"_s, u"E"_s }));
+    ASSERT_EQ(PageKinds(), (QStringList { u"K"_s, u"K"_s, u"E"_s, u"D"_s }));
     const auto &pages = window->Pages();
     EXPECT_EQ(pages[0]->Key1, u"ASM10"_s);
     EXPECT_EQ(pages[1]->Key1, u"ASM9"_s);
@@ -265,11 +267,17 @@ TEST_F(AfterOpenTest, StructureLevel_MakesPagesWithTheirIcons)
     EXPECT_EQ(window->SearchScopes().CatalogRoot, u"0"_s);
     EXPECT_FALSE(window->SearchScopes().WholeCatalog);
     EXPECT_EQ(window->SearchScopes().SchematicNode, u"ASM11"_s);
+    EXPECT_EQ(window->SearchScopes().SchematicEntry, u"3"_s);
+    EXPECT_TRUE(window->SearchScopes().SingleSchematic);
+    // the one documentation page: the documentation search looks below its entry
+    EXPECT_EQ(window->SearchScopes().DocuNode, u"ASM12"_s);
+    EXPECT_EQ(window->SearchScopes().DocuEntry, u"7"_s);
+    EXPECT_TRUE(window->SearchScopes().SingleDocu);
 
     // another node replaces the pages; a node without entries leaves none
     window->ShowStructureLevel(u"NOWHERE"_s, QString());
     EXPECT_TRUE(window->Pages().empty());
-    EXPECT_EQ(window->ToolButtonsInOrder().size(), order.size() - 3);
+    EXPECT_EQ(window->ToolButtonsInOrder().size(), order.size() - 4);
 }
 
 TEST_F(AfterOpenTest, Service_ConnectsToADatabaseThatAppearsAfterThirtySeconds)

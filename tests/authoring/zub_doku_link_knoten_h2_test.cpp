@@ -120,6 +120,34 @@ TEST_F(DocuLinks, DropOntoAChapter_SameAssemblyMoves_OtherAssemblyCopiesTheSubtr
     EXPECT_EQ(Links({ u"D_KVARI"_s, u"D_NR"_s }, { u"A1"_s, u"d3"_s }), 1);
 }
 
+TEST_F(DocuLinks, ChapterEntryCopiedIntoAnAssembly_KeepsItsDocumentPageAndText)
+{
+    auto chapters = std::make_unique<TKapitelKnoten>();
+    chapters->InitNew(dbs);
+    chapters->SetLanguage(u"DE"_s);
+    chapters->SetNode(u"0"_s);
+    chapters->SetNodeVersion(QString());
+    chapters->SetLfdNr(QString());
+    TDokuKnoten *entry = chapters->AddChapterEntry(false, u"manual"_s, -1);
+    entry->SetDocLanguage(u"EN"_s);
+    entry->SetDocNr(u"doc7"_s);
+    entry->SetDocVersion(u"2"_s);
+    entry->SetPage(u"12"_s);
+
+    auto root = Root(u"A1"_s);
+    TDokuKapitelKeyCreator creator;
+    TDokuKnoten *copy = root->AddCopyOf(*entry, true, -1, creator);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->TableName(), u"DOKULINK"_s);
+    EXPECT_EQ((QStringList { copy->GetDocLanguage(), copy->GetDocNr(), copy->GetDocVersion(),
+                  copy->GetPage(), copy->GetText() }),
+        (QStringList { u"EN"_s, u"doc7"_s, u"2"_s, u"12"_s, u"manual"_s }));
+    root->SaveChildren(dbs);
+    EXPECT_EQ(Links({ u"D_KVARI"_s, u"D_DSPRACH"_s, u"D_NR"_s, u"D_TEXT"_s },
+                  { u"A1"_s, u"EN"_s, u"doc7"_s, u"manual"_s }),
+        1);
+}
+
 TEST_F(DocuLinks, OrphanRoot_EntriesOfUnreferencedNodesWithoutTheRoot)
 {
     const QStringList a1 { u"A1"_s, QString(), QString(), QString() };

@@ -114,6 +114,14 @@ TEST(EditFelder, CopiesCarryTheEditSettingsAndRebuildTheVisibleList)
     EXPECT_EQ(copied->Width, 17);
     // copied through AddFeld: the visible ones are all in the list now
     EXPECT_EQ(VisibleList(copy), (QStringList { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s }));
+    // one entry takes over another's settings (a grid's header sections do)
+    TEditFeld section;
+    section.AssignEdit(*first);
+    EXPECT_EQ(section.Name(), u"MAT.M_MATNR"_s);
+    EXPECT_EQ(section.SortIndex, 1);
+    EXPECT_TRUE(section.SortActive && section.SortDescending && section.Locked);
+    EXPECT_FALSE(section.FollowDataLanguage || section.TextIdEditable);
+    EXPECT_EQ(section.Width, 17);
 
     // a plain layout is taken over with the edit settings at their defaults
     TStuecklistenFelder layout;
