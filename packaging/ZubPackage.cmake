@@ -29,6 +29,10 @@ set(ZUB_DEB_DEPENDS
     # table files
     libfreexl1 libxlsxwriter4
 )
+if(ZUB_SANITIZE)
+    # a sanitizer build's files load the sanitizers' run time
+    list(APPEND ZUB_DEB_DEPENDS libasan8 libubsan1)
+endif()
 set(ZUB_DEB_RECOMMENDS
     # fonts for the windows and printouts, the start picture's sound, the
     # desktop's handlers of links, mail and files, SQL Server over ODBC

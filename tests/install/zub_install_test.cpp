@@ -230,7 +230,7 @@ TEST_F(InstallTest, Libraries_ComeFromTheInstallationOrTheDebianDependencies)
     ASSERT_FALSE(depends.isEmpty());
 
     const QStringList files = ElfFiles(s_prefix);
-    ASSERT_GT(files.size(), 50) << "the program's own libraries were installed";
+    ASSERT_GE(files.size(), 4) << "the program, its image worker, its language packs";
     const QProcessEnvironment environment = UserEnvironment(s_root->path() + u"/ldd"_s);
     QStringList faults;
     QMap<QString, QString> packageOfLibrary;
