@@ -3,6 +3,7 @@
 // as a user starts it, and the files the desktop and Debian take from it.
 
 #include "support/zub_test_files.h"
+#include "support/zub_test_user.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@
 #include <memory>
 
 #include <cstdlib>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -181,6 +185,13 @@ TEST_F(InstallTest, Layout_HoldsWhatTheProgramAndThePluginWritersNeed)
         EXPECT_EQ(icon.size(), QSize(size, size)) << size;
     }
     EXPECT_FALSE(QImage(Installed(u"lib/zubviewer/Vandrel.ico"_s)).isNull());
+    // the demo catalogue comes without the lock and trace files of its
+    // databases (the build's own runs on it leave them)
+    QDirIterator demo(Installed(u"share/zubviewer/demo"_s), QDir::Files, QDirIterator::Subdirectories);
+    while (demo.hasNext()) {
+        const QString file = demo.next();
+        EXPECT_FALSE(file.endsWith(u".h2lck"_s) || file.endsWith(u".trace.db"_s)) << file.toStdString();
+    }
 }
 
 // What the program finds in its folder in the build (its helper program,
@@ -271,19 +282,48 @@ TEST_F(InstallTest, Libraries_ComeFromTheInstallationOrTheDebianDependencies)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// Hands the folder and what it holds to the user.
+void HandTo(const QString &folder, uid_t uid, gid_t gid)
+{
+    (void)::chown(QFile::encodeName(folder).constData(), uid, gid);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        (void)::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
+}
+
 // The installed program on the installed demo catalogue shows the same
 // window as the program in the build folder: parts list, drawing, texts of
 // its language pack; a file the installation lacks shows in the picture or
-// stops the program.
+// stops the program. It runs as a user of a package's installation does: an
+// ordinary user who may not write to it (when this test runs as root).
 TEST_F(InstallTest, Screenshot_OfTheInstalledProgram_IsTheWindowOfTheBuiltOne)
 {
     const QString root = s_root->path();
-    const QString installedShot = root + u"/installed.png"_s;
-    const TRun installed = RunProgram(Installed(u"bin/zubviewer"_s),
-        { Installed(u"share/zubviewer/demo/Demo.qkk"_s), u"-SCREENSHOT:"_s + installedShot },
-        UserEnvironment(root + u"/user-installed"_s));
+    const QString user = root + u"/user-installed"_s;
+    const QProcessEnvironment environment = UserEnvironment(user);
+    const QString installedShot = user + u"/installed.png"_s;
+    QString program = Installed(u"bin/zubviewer"_s);
+    QStringList arguments { Installed(u"share/zubviewer/demo/Demo.qkk"_s),
+        u"-SCREENSHOT:"_s + installedShot };
+    if (::geteuid() == 0) {
+        const passwd *nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        HandTo(user, uid, gid);
+        ::chmod(QFile::encodeName(root).constData(), 0755);
+        zubtest::LetOthersPassAbove(root);
+        arguments.prepend(program);
+        arguments = QStringList { u"--reuid=%1"_s.arg(uid), u"--regid=%1"_s.arg(gid),
+                        u"--clear-groups"_s }
+            + arguments;
+        program = u"setpriv"_s;
+    }
+    const TRun installed = RunProgram(program, arguments, environment);
     ASSERT_TRUE(installed.finished) << installed.output.toStdString();
     EXPECT_EQ(installed.exitCode, 0) << installed.output.toStdString();
+    EXPECT_EQ(QFileInfo(installedShot).ownerId(), QFileInfo(user).ownerId())
+        << "the picture is the user's";
 
     const QString built = root + u"/built-demo"_s;
     ASSERT_TRUE(QDir().mkpath(built));
