@@ -348,8 +348,11 @@ TEST_F(InstallTest, Screenshot_OfTheInstalledProgram_IsTheWindowOfTheBuiltOne)
     ASSERT_EQ(picture.size(), expected.size());
     const QImage a = picture.convertToFormat(QImage::Format_RGB32);
     const QImage b = expected.convertToFormat(QImage::Format_RGB32);
+    // (the status bar at the bottom shows the last of the start's messages,
+    // which depends on the moment of the picture: it is left out)
+    const int statusBar = qMax(32, a.height() / 20);
     qsizetype differing = 0;
-    for (int y = 0; y < a.height(); ++y)
+    for (int y = 0; y < a.height() - statusBar; ++y)
         for (int x = 0; x < a.width(); ++x)
             differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     EXPECT_EQ(differing, 0) << "pixels differ; pictures in " << root.toStdString();
