@@ -239,6 +239,33 @@ TEST_F(InstallTest, Libraries_ComeFromTheInstallationOrTheDebianDependencies)
         if (!line.trimmed().isEmpty())
             depends.insert(line.trimmed());
     ASSERT_FALSE(depends.isEmpty());
+    // A sanitizer build links every library named on its link lines (the
+    // compiler drops the unused ones only without the sanitizers): there what
+    // the packages named bring along counts too (Qt's OpenGL and Quick
+    // libraries come with Qt's packages), the dependencies of the installed
+    // packages followed to the end.
+    const bool sanitized = DynamicEntries(Installed(u"lib/zubviewer/zubviewer"_s), u"NEEDED"_s)
+                               .join(u' ')
+                               .contains(u"libasan"_s);
+    QMap<QString, QStringList> dependsOf;
+    const TRun installed = sanitized
+        ? RunProgram(u"dpkg-query"_s, { u"-W"_s, u"-f=${Package}\t${Depends}\n"_s })
+        : TRun();
+    static const QRegularExpression separator(u"[,|]"_s);
+    for (const QString &line : installed.output.split(u'\n', Qt::SkipEmptyParts)) {
+        QStringList &list = dependsOf[line.section(u'\t', 0, 0)];
+        for (const QString &entry : line.section(u'\t', 1).split(separator, Qt::SkipEmptyParts))
+            list += entry.trimmed().section(u' ', 0, 0).section(u':', 0, 0);
+    }
+    QStringList open = sanitized ? depends.values() : QStringList();
+    while (!open.isEmpty()) {
+        for (const QString &next : dependsOf.value(open.takeLast())) {
+            if (!depends.contains(next)) {
+                depends.insert(next);
+                open += next;
+            }
+        }
+    }
 
     const QStringList files = ElfFiles(s_prefix);
     ASSERT_GE(files.size(), 4) << "the program, its image worker, its language packs";
