@@ -76,6 +76,7 @@ function(zub_add_library name)
         if(inSource)
             zub_install_library(${name})
         endif()
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _zub_link_private_outside [[${name}]])")
     else()
         add_library(${name} STATIC ${ARG_SOURCES})
     endif()
@@ -98,6 +99,30 @@ function(zub_add_library name)
     # (the deferred call reads its arguments when it runs: they are written in now)
     cmake_language(EVAL CODE
         "cmake_language(DEFER CALL zub_library_precompiled_headers [[${name}]] [[${folder}]])")
+endfunction()
+
+# The outside libraries a shared library links PRIVATE (zlib, libzip, ...) are
+# handed on to what links it, as a static library hands them on: a program
+# that calls them itself links them without naming them (the linker keeps
+# only those it uses). Called at the end of the library's folder.
+function(_zub_link_private_outside target)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(NOT links)
+        return()
+    endif()
+    foreach(link IN LISTS links)
+        if(link MATCHES "^\\$<" OR (interface AND link IN_LIST interface))
+            continue()
+        endif()
+        if(TARGET "${link}")
+            get_target_property(imported "${link}" IMPORTED)
+            if(NOT imported)
+                continue()
+            endif()
+        endif()
+        set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:${link}>")
+    endforeach()
 endfunction()
 
 # Fails the configure step when a library of src/ links one of a higher floor,
