@@ -1,8 +1,10 @@
 # The one build vocabulary of the project.
 #
 #   zub_add_library(NAME DEPENDS <targets...> SOURCES <files...>)
-#       A static library. Its include root is src/, so headers are included as
-#       "folder/file.h". DEPENDS are linked PUBLIC.
+#       A shared library libzub_NAME.so (static with -DZUB_SHARED_LIBRARIES=OFF),
+#       written to build/lib and, for the libraries of src/, installed beside
+#       the program (ZubInstall.cmake). Its include root is src/, so headers
+#       are included as "folder/file.h". DEPENDS are linked PUBLIC.
 #
 #   zub_add_test(NAME [GUI] [TIMEOUT seconds] [LABEL labels...]
 #                [PER_CASE suites...] DEPENDS <targets...> SOURCES <files...>)
@@ -46,9 +48,38 @@ set(ZUB_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(ZUB_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/../src")
 get_filename_component(ZUB_SOURCE_ROOT "${ZUB_SOURCE_ROOT}" ABSOLUTE)
 
+# The build's own libraries are shared: each test program and helper then
+# links them instead of carrying its own copy of the whole stack (the test
+# programs were about 100 MB each, 11 GB of a 16 GB build folder). They all
+# sit in one folder, so that the loader finds each on the first path of the
+# run path, in the build folder as in the installed program.
+option(ZUB_SHARED_LIBRARIES "Build the program's own libraries as shared libraries" ON)
+set(ZUB_LIBRARY_OUTPUT_DIR "${CMAKE_BINARY_DIR}/lib")
+
 function(zub_add_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    if(ZUB_SHARED_LIBRARIES)
+        add_library(${name} SHARED ${ARG_SOURCES})
+        # No <name>_EXPORTS define: every symbol keeps its default visibility,
+        # and the objects compile exactly as for a static library (the
+        # compiler cache serves them to both).
+        set_target_properties(${name} PROPERTIES
+            DEFINE_SYMBOL ""
+            OUTPUT_NAME "zub_${name}"
+            LIBRARY_OUTPUT_DIRECTORY "${ZUB_LIBRARY_OUTPUT_DIR}")
+        # A library's calls of its own functions are bound when it is linked,
+        # not looked up by the loader through every library at start-up (as
+        # Qt's own libraries are linked); its data, type information and
+        # vtables stay shared, so exceptions and casts work across libraries.
+        target_link_options(${name} PRIVATE "LINKER:-Bsymbolic-functions")
+        cmake_path(IS_PREFIX ZUB_SOURCE_ROOT "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE inSource)
+        if(inSource)
+            zub_install_library(${name})
+        endif()
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL _zub_link_private_outside [[${name}]])")
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
     target_include_directories(${name} PUBLIC "${ZUB_SOURCE_ROOT}")
     if(ARG_DEPENDS)
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
@@ -68,6 +99,30 @@ function(zub_add_library name)
     # (the deferred call reads its arguments when it runs: they are written in now)
     cmake_language(EVAL CODE
         "cmake_language(DEFER CALL zub_library_precompiled_headers [[${name}]] [[${folder}]])")
+endfunction()
+
+# The outside libraries a shared library links PRIVATE (zlib, libzip, ...) are
+# handed on to what links it, as a static library hands them on: a program
+# that calls them itself links them without naming them (the linker keeps
+# only those it uses). Called at the end of the library's folder.
+function(_zub_link_private_outside target)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(NOT links)
+        return()
+    endif()
+    foreach(link IN LISTS links)
+        if(link MATCHES "^\\$<" OR (interface AND link IN_LIST interface))
+            continue()
+        endif()
+        if(TARGET "${link}")
+            get_target_property(imported "${link}" IMPORTED)
+            if(NOT imported)
+                continue()
+            endif()
+        endif()
+        set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:${link}>")
+    endforeach()
 endfunction()
 
 # Fails the configure step when a library of src/ links one of a higher floor,
@@ -279,6 +334,7 @@ endfunction()
 include("${CMAKE_CURRENT_LIST_DIR}/ZubPrecompiled.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/ZubLanguagePack.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/ZubJava.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/ZubInstall.cmake")
 
 function(zub_test_path target name value)
     # Inside the clone (its sources, its build folder, a target's file): kept

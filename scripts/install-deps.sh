@@ -66,6 +66,9 @@ PACKAGES=(
     # table files: XLS workbooks read through libfreexl, XLSX workbooks
     # written through libxlsxwriter (XLSX is read by our own code over libzip)
     libfreexl-dev libxlsxwriter-dev
+    # the installation: the Debian package's and the install test's tools
+    # (desktop entry check, MIME database, ELF reader, package lookup)
+    desktop-file-utils shared-mime-info binutils dpkg
     # transfer tests: an FTP server (pyftpdlib, run by Debian's python3) and
     # a test certificate authority made with the openssl command
     python3 python3-pyftpdlib openssl
