@@ -100,6 +100,9 @@ protected:
 TEST_F(OrderCommandsJourney, ExportImportAndEmail_FromTheCommandGroup)
 {
     StartProgram();
+    // as wide as a user's screen: the basket shows all the demo's columns
+    window->resize(1100, 800);
+    Settle();
     SetNonInteractive(false);
     TFormStdBestell *orders = OrderWindowOf(*window);
     ASSERT_NE(orders, nullptr);

@@ -44,6 +44,9 @@ protected:
     void StartAndAnswer()
     {
         StartProgram();
+        // as wide as a user's screen: the basket shows all the demo's columns
+        window->resize(1100, 800);
+        Settle();
         SetNonInteractive(false);
     }
     void TearDown() override
