@@ -121,6 +121,10 @@ TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdf
 
     // without the sender the program names the address and its field, and
     // shows the addresses tab
+    // on a low window the sender's panel lies below the receiver's, out of view
+    const QSize size = window->size();
+    window->resize(size.width(), 560);
+    Settle();
     {
         TUserStandIn user;
         clickPrintOrder();
@@ -131,10 +135,14 @@ TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdf
             QStringList { u"box: Fehlende Adressdaten  Wer bestellt: Name"_s });
     }
     EXPECT_EQ(orders->BestPages()->currentWidget(), orders->TabAdressen());
-
-    // the user types the sender in
     TBstAdressBar *sender = orders->AddressBar()->Panel(AddressKindSender);
     ASSERT_NE(sender, nullptr);
+    EXPECT_EQ(window->focusWidget(), sender->EditLink()) << "the sender's panel is at hand";
+    EXPECT_FALSE(sender->EditLink()->visibleRegion().isEmpty()) << "and scrolled into view";
+    window->resize(size);
+    Settle();
+
+    // the user types the sender in
     ASSERT_TRUE(WaitUntil([&] { return sender->EditLink()->isVisible(); }));
     WhenModal<TFormBestAdress>(
         [](TFormBestAdress &dialog) { TypeAddress(dialog, u"Vandrel Maschinenbau"_s); });
