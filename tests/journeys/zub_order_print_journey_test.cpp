@@ -67,6 +67,9 @@ protected:
 TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdfFile)
 {
     StartProgram();
+    // as wide as a user's screen: the basket shows all the demo's columns
+    window->resize(1100, 800);
+    Settle();
     SetNonInteractive(false);
     TFormStdBestell *orders = OrderWindowOf(*window);
     ASSERT_NE(orders, nullptr);
