@@ -9,6 +9,7 @@
 #include "zub_demo_dbs.h"
 #include "zub_demo_drawings.h"
 #include "zub_demo_schematics.h"
+#include "zub_demo_settings.h"
 
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
@@ -1027,6 +1028,7 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     PrepareFolder(folder);
     summary.ProjectFile = folder + u'/' + ZubDemo::ProjectFileName();
     WriteProjectFile(summary.ProjectFile);
+    WriteDemoVendorSettings(summary.ProjectFile);
     if (options.Materials > 0)
         WriteMaterialNumberSearch(summary.ProjectFile);
 

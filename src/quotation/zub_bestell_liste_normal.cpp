@@ -106,6 +106,22 @@ void HeaderCell(TPrintTableObjectCell &cell)
     cell.Font->Font.SetStyle(quint8(cell.Font->Font.Style() | 1));
 }
 
+// The line's price (its price column, else its unit price) times its
+// quantity; false when either is no number.
+bool LineTotal(const TSimpleSB &basket, const TSimpleEntry &entry, double &total)
+{
+    QString priceText = basket.GetPriceFieldValue(entry);
+    if (priceText.isEmpty())
+        priceText = entry.Fixed.Price;
+    double price = 0;
+    double quantity = 0;
+    if (!TryStrToFloatDot(priceText.replace(u',', u'.'), price)
+        || !TryStrToFloatDot(QString(entry.Fixed.Quantity).replace(u',', u'.'), quantity))
+        return false;
+    total = price * quantity;
+    return true;
+}
+
 } // namespace
 
 QString BasketAddressGroup(int kind)
@@ -347,20 +363,23 @@ QString TZubBestellListeNormal::MiscValue(int position, const QString &field, TZ
     }
     if (field == u"REF"_s)
         return m_header.ValueOrEmpty(u"B_BETREFF"_s);
+    // a position's price is its unit price times its quantity, and the
+    // order's total the sum of these, as the basket shows them
     if (field == u"PRICE"_s) {
         if (!inList)
             return QString();
-        return FormatPriceText(
-            m_basket.GetPriceFieldValue(*m_basket.GetItem(position)), dataLanguage);
+        double total = 0;
+        return LineTotal(m_basket, *m_basket.GetItem(position), total)
+            ? FormatPriceText(QString::number(total, 'f', 4), dataLanguage)
+            : QString();
     }
     if (field == u"TOTAL-PRICE"_s) {
         double sum = 0;
         bool any = false;
         for (int i = 0; i < m_basket.Count(); ++i) {
-            double price = 0;
-            if (TryStrToFloatDot(
-                    m_basket.GetPriceFieldValue(*m_basket.GetItem(i)).replace(u',', u'.'), price)) {
-                sum += price;
+            double total = 0;
+            if (LineTotal(m_basket, *m_basket.GetItem(i), total)) {
+                sum += total;
                 any = true;
             }
         }

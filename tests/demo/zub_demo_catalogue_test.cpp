@@ -5,6 +5,12 @@
 
 #include "demo/zub_demo_catalogue.h"
 #include "demo/zub_demo_dbs.h"
+#include "demo/zub_demo_settings.h"
+#include "config/zub_config_routines.h"
+#include "config/zub_search_settings.h"
+#include "orders/zub_order_address.h"
+#include "orders/zub_order_export_config.h"
+#include "orders/zub_order_fields.h"
 
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs_exe.h"
@@ -153,6 +159,47 @@ TEST_F(DemoCatalogue, ProjectFile_ReadsBackThroughTheConfiguration)
             EXPECT_EQ(row.Value(u"K_EBENE"_s), u"STD"_s);
         }
     }
+}
+
+TEST_F(DemoCatalogue, VendorSettings_ReadBackThroughTheProgramsReaders)
+{
+    TZubConfigExe &config = Config();
+    // a typed word finds the texts that start with it, a blank any text
+    EXPECT_EQ(ReadWildcardSettings(config),
+        WildcardFlag::AtEnd | WildcardFlag::NoAuto | WildcardFlag::SpaceToWildcard);
+
+    // the order columns, prices shown, with the line total
+    EXPECT_TRUE(IsPriceDisplayActive(config));
+    EXPECT_TRUE(config.ReadBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, false));
+    TStuecklistenFelderTyp columns;
+    ReadOrderFieldsOldLayout(config, u"DATABASE\\Bestellfelder"_s, columns);
+    QStringList names;
+    for (int i = 0; i < columns.Count(); ++i)
+        names += columns.GetItem(i)->Names.GetName(BasketItemKind::Mechanik);
+    EXPECT_EQ(names, ZubDemo::OrderColumns());
+    EXPECT_TRUE(columns.HasPriceField());
+    EXPECT_TRUE(columns.HasQuantityField());
+
+    // the supplier of new orders
+    TZubBestAdress supplier;
+    supplier.LoadNumbered(config, AddressKindReceiver, DefaultAddressPrefix(AddressKindReceiver));
+    EXPECT_EQ(supplier.GetField(AdrName), ZubDemo::SupplierCompany());
+    EXPECT_FALSE(supplier.GetField(AdrEmail).isEmpty());
+
+    // the stored order file formats, each with the order columns
+    TListExportWarenkorbSettings formats;
+    formats.Load(config);
+    ASSERT_NE(formats.StandardCSV(), nullptr);
+    ASSERT_NE(formats.StandardXML(), nullptr);
+    EXPECT_EQ(formats.StandardCSV()->Denomination.GetText(u"DE"_s), u"Bestellliste (CSV)"_s);
+    EXPECT_EQ(formats.StandardXML()->Denomination.GetText(u"DE"_s), u"Bestellliste (XML)"_s);
+    EXPECT_EQ(formats.StandardCSV()->ExportConfig->ExportFieldsOrder.Count(), names.size());
+
+    // the start picture
+    const QImage logo(s_folder + u'/' + ZubDemo::StartLogoFileName());
+    EXPECT_EQ(logo.size(), QSize(320, 200));
+    EXPECT_EQ(config.ReadFileName(u"VIEWER\\Logos\\Start"_s, QString()),
+        s_folder + u'/' + ZubDemo::StartLogoFileName());
 }
 
 TEST_F(DemoCatalogue, PartsLists_NameExistingMaterialsAndAssemblies)

@@ -10,7 +10,6 @@
 #include "authoring/widgets/zub_edit_tool_bar.h"
 #include "catalogue/zub_dbs.h"
 #include "config/zub_config.h"
-#include "config/zub_config_xml_fast.h"
 #include "controls/zub_edit_control.h"
 #include "controls/zub_value_edits.h"
 #include "model/zub_record.h"
@@ -93,25 +92,12 @@ TEST_F(AddressJourney, AddressBook_NewDefaultSenderIsTheSenderOfNewOrders)
     EXPECT_EQ(header->Value(u"B_ABS2"_s), u"Erika Muster"_s);
     EXPECT_EQ(header->Value(u"B_ABS12"_s), u"K-4711"_s);
     EXPECT_EQ(header->Value(u"B_ABS10"_s), u"einkauf@vandrel.example"_s);
-    EXPECT_TRUE(header->Value(u"B_EMPF1"_s).isEmpty());
+    // the receiver is the demo's supplier
+    EXPECT_EQ(header->Value(u"B_EMPF1"_s), u"Vandrel Ersatzteile GmbH"_s);
 }
 
 TEST_F(AddressJourney, OrderKindSelector_OffersTheConfiguredKinds)
 {
-    {
-        TZubConfigXMLFast file;
-        file.OpenFile(project);
-        file.BeginCache();
-        const QString kinds = u"DATABASE\\Bestellung\\BestellTypen\\"_s;
-        file.WriteInteger(kinds + u"Eil\\Nr"_s, 5);
-        file.WriteString(kinds + u"Eil\\Texte\\DE"_s, u"Eilauftrag"_s);
-        file.WriteString(kinds + u"Eil\\Texte\\EN"_s, u"Rush order"_s);
-        file.WriteInteger(kinds + u"Muster\\Nr"_s, 8);
-        file.WriteBool(kinds + u"Muster\\Checked"_s, true);
-        file.WriteString(kinds + u"Muster\\Texte\\DE"_s, u"Musterbestellung"_s);
-        file.WriteString(kinds + u"Muster\\Texte\\EN"_s, u"Sample order"_s);
-        file.EndCache();
-    }
     StartProgram();
     QWidget host;
     TQKEditControl selector(&host, window->Dbs(), nullptr, u"BEST_H"_s, u"B_ART"_s, u"DE"_s,
@@ -120,14 +106,16 @@ TEST_F(AddressJourney, OrderKindSelector_OffersTheConfiguredKinds)
     ASSERT_NE(combo, nullptr);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_EQ(combo->KindCount(), 2);
-    EXPECT_EQ(combo->GetItemText(0), u"Eilauftrag"_s);
-    EXPECT_EQ(combo->currentText(), u"Musterbestellung"_s); // the preselected kind
-    EXPECT_EQ(combo->GetValue(), 8);
+    // the demo's kinds, the plain order preselected
+    ASSERT_EQ(combo->KindCount(), 3);
+    EXPECT_EQ(combo->GetItemText(1), u"Eilauftrag"_s);
+    EXPECT_EQ(combo->GetItemText(2), u"Musterbestellung"_s);
+    EXPECT_EQ(combo->currentText(), u"Bestellung"_s);
+    EXPECT_EQ(combo->GetValue(), 0);
 
-    // the user picks the other kind with the keyboard
+    // the user picks the rush order with the keyboard
     combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Up);
+    QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(combo->GetValue(), 5);
     SaveWidgetPicture(host, u"order_kind_selector"_s);
 }

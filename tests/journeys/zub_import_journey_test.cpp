@@ -39,23 +39,6 @@ protected:
         TProgramTest::TearDown();
     }
 
-    // Prices are shown, and the administrator stored how price files are
-    // laid out: material, price, currency, country, with a header row.
-    void ConfigureCatalogue()
-    {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
-        TExcelUmsetzListe mapping;
-        mapping.SetCount(4);
-        mapping.Items(0)->SystemFelder = { u"MaterialNr"_s };
-        mapping.Items(1)->SystemFelder = { u"Preis Preis"_s };
-        mapping.Items(2)->SystemFelder = { u"Preis WKZ"_s };
-        mapping.Items(3)->SystemFelder = { u"Preis LKZ"_s };
-        mapping.Save(config, TFormPreisExcelImport::MappingKey + u"\\Felder"_s);
-        config.WriteBool(TFormPreisExcelImport::MappingKey + u"\\Ueberschrift"_s, true);
-    }
-
     QString PriceFile(const QByteArray &rows)
     {
         const QString path = folder + u"/preise.txt"_s;
@@ -84,7 +67,6 @@ protected:
 
 TEST_F(ImportJourney, OptionsMenuLoadsAPriceFile_ThenTheUserChoosesThePrices)
 {
-    ASSERT_NO_FATAL_FAILURE(ConfigureCatalogue());
     const QString file = PriceFile("JRN-1\t12,50\tEUR\tDE\r\n");
     StartProgram();
     auto *options = window->findChild<QMenu *>(u"Optionen1"_s);
@@ -143,7 +125,6 @@ TEST_F(ImportJourney, OptionsMenuLoadsAPriceFile_ThenTheUserChoosesThePrices)
 
 TEST_F(ImportJourney, PriceFileOnTheCommandLine_IsLoadedAtStart)
 {
-    ASSERT_NO_FATAL_FAILURE(ConfigureCatalogue());
     const QString file = PriceFile("JRN-2\t7\tEUR\tDE\r\n");
     StartProgram({ u"-PRICEFILE:"_s + file });
     ASSERT_TRUE(WaitUntil([&] { return !StoredPrice(u"JRN-2"_s).isEmpty(); }))

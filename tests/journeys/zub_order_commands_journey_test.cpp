@@ -99,22 +99,10 @@ protected:
 
 TEST_F(OrderCommandsJourney, ExportImportAndEmail_FromTheCommandGroup)
 {
-    {
-        // the project's order columns (the demo has none) and its import
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        TStuecklistenFelder layout;
-        for (const QString &name :
-            { u"MAT.M_MATNR"_s, u"MAT.M_VER"_s, u"KATALOG.K_MENGE"_s, u"KATALOG.K_MENGEART"_s }) {
-            auto field = std::make_unique<TStuecklistenFeld>();
-            field->SetName(name);
-            config.CompleteStuecklistenFeld(*field);
-            layout.Add(std::move(field));
-        }
-        config.WriteStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, layout);
-        config.WriteBool(u"DATABASE\\Bestellung\\Import"_s, true);
-    }
     StartProgram();
+    // as wide as a user's screen: the basket shows all the demo's columns
+    window->resize(1100, 800);
+    Settle();
     SetNonInteractive(false);
     TFormStdBestell *orders = OrderWindowOf(*window);
     ASSERT_NE(orders, nullptr);
@@ -133,10 +121,10 @@ TEST_F(OrderCommandsJourney, ExportImportAndEmail_FromTheCommandGroup)
     ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabOrder; }));
     ASSERT_TRUE(WaitUntil([&] { return orders->BasketTab()->Model().Count() == 1; }));
 
-    // receiver and sender on the addresses tab
+    // the sender on the addresses tab (the receiver is the demo's supplier)
     ClickTab(orders->BestPages(), orders->TabAdressen());
-    for (const auto &[kind, company] : { std::pair { AddressKindReceiver, u"Ersatzteilvertrieb"_s },
-             std::pair { AddressKindSender, u"Vandrel Maschinenbau"_s } }) {
+    for (const auto &[kind, company] :
+        { std::pair { AddressKindSender, u"Vandrel Maschinenbau"_s } }) {
         TBstAdressBar *panel = orders->AddressBar()->Panel(kind);
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return panel->EditLink()->isVisible(); }));
@@ -161,6 +149,8 @@ TEST_F(OrderCommandsJourney, ExportImportAndEmail_FromTheCommandGroup)
         EXPECT_TRUE(text.startsWith(u"<?xml"_s)) << text.left(80).toStdString();
         EXPECT_TRUE(text.contains(material)) << "the ordered part is in the file";
         EXPECT_TRUE(text.contains(u"Vandrel Maschinenbau"_s)) << "and the sender";
+        EXPECT_TRUE(text.contains(u"Vandrel Ersatzteile GmbH"_s)) << "and the demo's supplier";
+        EXPECT_TRUE(text.contains(u"E-"_s + material)) << "and the part's order number";
     }
 
     // import: the open dialog, the question, a second order list with the line
@@ -172,7 +162,14 @@ TEST_F(OrderCommandsJourney, ExportImportAndEmail_FromTheCommandGroup)
     ASSERT_TRUE(WaitUntil([&] { return orders->ComboBoxNr()->count() == 2; }));
     EXPECT_EQ(orders->CurrentId(), u"2"_s);
     ASSERT_TRUE(WaitUntil([&] { return orders->BasketTab()->Model().Count() == 1; }));
-    EXPECT_EQ(orders->BasketTab()->Grid()->GetCellText(0, 1, true), material);
+    int materialColumn = -1;
+    const QAbstractItemModel &columns = *orders->BasketTab()->Grid()->model();
+    for (int c = 0; c < columns.columnCount(); ++c) {
+        if (columns.headerData(c, Qt::Horizontal).toString() == u"Materialnummer"_s)
+            materialColumn = c;
+    }
+    ASSERT_GE(materialColumn, 0);
+    EXPECT_EQ(orders->BasketTab()->Grid()->GetCellText(0, materialColumn, true), material);
     auto &database = *qobject_cast<TZubDbs *>(window->Dbs());
     TZubRecords lines;
     database.ReadOrders(lines, false, u"2"_s, GetCurrentUserName(false));
@@ -218,7 +215,7 @@ TEST_F(OrderCommandsJourney, ExportImportAndEmail_FromTheCommandGroup)
                    ? QApplication::activeModalWidget()->metaObject()->className()
                    : "none");
     EXPECT_TRUE(previewShowsAttachment);
-    EXPECT_EQ(mailServer.receiver, u"einkauf@vandrel.example"_s);
+    EXPECT_EQ(mailServer.receiver, u"ersatzteile@vandrel.example"_s) << "the supplier's address";
     EXPECT_TRUE(mailServer.subject.contains(u"automatisch erzeugt"_s))
         << mailServer.subject.toStdString();
     EXPECT_TRUE(mailServer.attachments.first().contains(material));

@@ -1,9 +1,12 @@
 // Printing the order list: the user orders a part from the parts list into
 // the basket of a new order list, prints the current order list from the
-// main window's print menu, looks at it in the preview and saves it from
-// there as a PDF file, which holds the basket line and the page number.
+// main window's print menu, is told that the sender is missing, types it in,
+// prints again, looks at it in the preview and saves it from there as a PDF
+// file, which holds the demo's supplier, the position with its text, order
+// number and price, the order's total and the page number.
 
 #include "zub_order_journey_helpers.h"
+#include "zub_user_stand_in.h"
 
 #include "app/widgets/zub_main_window.h"
 #include "config/zub_config.h"
@@ -35,19 +38,13 @@ protected:
         ResetInteractionMode();
     }
 
-    // The order columns a catalogue configures (the demo has none).
-    void ConfigureOrderColumns()
+    // The column of the parts list that shows the field.
+    static int ColumnOf(TFormStdStueckListe &list, const QString &field)
     {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        TStuecklistenFelder layout;
-        for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_BESTNR"_s, u"KATALOG.K_MENGE"_s }) {
-            auto field = std::make_unique<TStuecklistenFeld>();
-            field->SetName(name);
-            config.CompleteStuecklistenFeld(*field);
-            layout.Add(std::move(field));
-        }
-        config.WriteStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, layout);
+        for (int c = PartsColumn::FirstLayoutColumn; c < list.Frame()->ColumnCount(); ++c)
+            if (list.Frame()->Column(c).FieldName == field)
+                return c;
+        return -1;
     }
 
     // The file name typed into the save dialog, then its Save button.
@@ -69,8 +66,10 @@ protected:
 
 TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdfFile)
 {
-    ConfigureOrderColumns();
     StartProgram();
+    // as wide as a user's screen: the basket shows all the demo's columns
+    window->resize(1100, 800);
+    Settle();
     SetNonInteractive(false);
     TFormStdBestell *orders = OrderWindowOf(*window);
     ASSERT_NE(orders, nullptr);
@@ -90,33 +89,70 @@ TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdf
     ASSERT_TRUE(WaitUntil([&] { return window->CurrentTab() == TMainWindow::TabOrder; }));
     ASSERT_TRUE(WaitUntil([&] { return orders->BasketTab()->Model().Count() == 1; }));
     Settle();
+    const TSimpleSB &basket = orders->BasketTab()->Model();
+    const TSimpleEntry &line = *basket.Entries.front();
+    const QString description = list->Frame()->GetRow(good)->Value(ColumnOf(*list, u"M_TEXTNR"_s));
+    const QString orderNumber = basket.GetFieldValue(line, u"MAT.M_BESTNR"_s);
+    ASSERT_FALSE(description.isEmpty());
+    ASSERT_FALSE(orderNumber.isEmpty());
+    ASSERT_FALSE(line.Fixed.Price.isEmpty()) << "the demo's parts have prices";
+    const QString total = basket.GetTotal();
+    ASSERT_FALSE(total.isEmpty());
 
-    // the order list prints once its receiver and sender are filled in
+    // the demo's supplier is the receiver of every new order
     ClickTab(orders->BestPages(), orders->TabAdressen());
-    for (const auto &[kind, company] : { std::pair { AddressKindReceiver, u"Ersatzteilvertrieb"_s },
-             std::pair { AddressKindSender, u"Vandrel Maschinenbau"_s } }) {
-        TBstAdressBar *panel = orders->AddressBar()->Panel(kind);
-        ASSERT_NE(panel, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return panel->EditLink()->isVisible(); }));
-        WhenModal<TFormBestAdress>(
-            [company](TFormBestAdress &dialog) { TypeAddress(dialog, company); });
-        QTest::mouseClick(panel->EditLink(), Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return panel->Current().GetField(AdrName) == company; }));
-    }
+    TBstAdressBar *receiver = orders->AddressBar()->Panel(AddressKindReceiver);
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->Current().GetField(AdrName), u"Vandrel Ersatzteile GmbH"_s);
     ClickTab(orders->BestPages(), orders->TabWarenkorb());
-
     // the print menu of the menu bar, then its entry for the current order list
     auto *printMenu = window->findChild<QMenu *>(u"MenuItemPrintMain"_s);
     ASSERT_NE(printMenu, nullptr);
     auto *bar = window->findChild<QMenuBar *>();
     ASSERT_NE(bar, nullptr);
-    QTest::mouseClick(
-        bar, Qt::LeftButton, {}, bar->actionGeometry(printMenu->menuAction()).center());
-    Settle();
-    ASSERT_TRUE(printMenu->isVisible());
     QAction *printOrder = window->MenuItem(u"MenuItemPrintOrder"_s);
     ASSERT_NE(printOrder, nullptr);
-    ASSERT_TRUE(printOrder->isVisible() && printOrder->isEnabled());
+    const auto clickPrintOrder = [&] {
+        QTest::mouseClick(
+            bar, Qt::LeftButton, {}, bar->actionGeometry(printMenu->menuAction()).center());
+        Settle();
+        ASSERT_TRUE(printMenu->isVisible());
+        ASSERT_TRUE(printOrder->isVisible() && printOrder->isEnabled());
+        QTest::mouseClick(
+            printMenu, Qt::LeftButton, {}, printMenu->actionGeometry(printOrder).center());
+    };
+
+    // without the sender the program names the address and its field, and
+    // shows the addresses tab
+    // on a low window the sender's panel lies below the receiver's, out of view
+    const QSize size = window->size();
+    window->resize(size.width(), 560);
+    Settle();
+    {
+        TUserStandIn user;
+        clickPrintOrder();
+        ASSERT_TRUE(WaitUntil([&] { return !user.SeenWith(u"Fehlende Adressdaten"_s).isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        Settle();
+        EXPECT_EQ(user.SeenWith(u"Fehlende Adressdaten"_s),
+            QStringList { u"box: Fehlende Adressdaten  Wer bestellt: Name"_s });
+    }
+    EXPECT_EQ(orders->BestPages()->currentWidget(), orders->TabAdressen());
+    TBstAdressBar *sender = orders->AddressBar()->Panel(AddressKindSender);
+    ASSERT_NE(sender, nullptr);
+    EXPECT_EQ(window->focusWidget(), sender->EditLink()) << "the sender's panel is at hand";
+    EXPECT_FALSE(sender->EditLink()->visibleRegion().isEmpty()) << "and scrolled into view";
+    window->resize(size);
+    Settle();
+
+    // the user types the sender in
+    ASSERT_TRUE(WaitUntil([&] { return sender->EditLink()->isVisible(); }));
+    WhenModal<TFormBestAdress>(
+        [](TFormBestAdress &dialog) { TypeAddress(dialog, u"Vandrel Maschinenbau"_s); });
+    QTest::mouseClick(sender->EditLink(), Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return sender->Current().GetField(AdrName) == u"Vandrel Maschinenbau"_s; }));
+    ClickTab(orders->BestPages(), orders->TabWarenkorb());
 
     // in the preview the user saves the pages as a PDF file, then closes it
     const QString file = folder + u"/orderlist.pdf"_s;
@@ -133,8 +169,7 @@ TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdf
         preview.grab().toImage().save(pictures + u"/order_print_preview.png"_s, "PNG");
         QTest::mouseClick(preview.findChild<QToolButton *>(u"btnClose"_s), Qt::LeftButton);
     });
-    QTest::mouseClick(
-        printMenu, Qt::LeftButton, {}, printMenu->actionGeometry(printOrder).center());
+    clickPrintOrder();
     ASSERT_TRUE(
         WaitUntil([&] { return previewShown && QApplication::activeModalWidget() == nullptr; }));
     Settle();
@@ -148,5 +183,11 @@ TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdf
     EXPECT_TRUE(text.contains(material)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Seite 1 von 1"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Besteller:"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Vandrel Ersatzteile GmbH"_s)) << text.toStdString();
+    // the position with its text and price, and the order's total
+    EXPECT_TRUE(text.contains(description)) << text.toStdString();
+    EXPECT_TRUE(text.contains(orderNumber)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Gesamtsumme:"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(total)) << total.toStdString() << " in " << text.toStdString();
     SavePicture(u"order_print_closed"_s);
 }

@@ -44,6 +44,9 @@ protected:
     void StartAndAnswer()
     {
         StartProgram();
+        // as wide as a user's screen: the basket shows all the demo's columns
+        window->resize(1100, 800);
+        Settle();
         SetNonInteractive(false);
     }
     void TearDown() override
@@ -55,20 +58,6 @@ protected:
 
 TEST_F(OrderWindowJourney, PartFromThePartsList_IsInTheBasketOfANewOrderList)
 {
-    {
-        // the order columns a catalogue configures (the demo has none)
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        TStuecklistenFelder layout;
-        for (const QString &name : { u"MAT.M_MATNR"_s, u"MAT.M_BESTNR"_s, u"KATALOG.K_MENGE"_s,
-                 u"KATALOG.K_MENGEART"_s }) {
-            auto field = std::make_unique<TStuecklistenFeld>();
-            field->SetName(name);
-            config.CompleteStuecklistenFeld(*field);
-            layout.Add(std::move(field));
-        }
-        config.WriteStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, layout);
-    }
     StartAndAnswer();
     ASSERT_FALSE(IsPlaceholderPage(window->OrderPage()));
     TFormStdBestell *orders = OrderWindowOf(*window);
@@ -98,7 +87,13 @@ TEST_F(OrderWindowJourney, PartFromThePartsList_IsInTheBasketOfANewOrderList)
     EXPECT_EQ(orders->ComboBoxNr()->currentText().section(u' ', 0, 0), u"1"_s);
     EXPECT_TRUE(orders->BestPages()->currentWidget() == orders->TabWarenkorb());
     EXPECT_EQ(orders->BasketTab()->Grid()->RowCount(), 1);
-    const int materialNumber = 1; // the first column after the line number
+    int materialNumber = -1;
+    const QAbstractItemModel &columns = *orders->BasketTab()->Grid()->model();
+    for (int c = 0; c < columns.columnCount(); ++c) {
+        if (columns.headerData(c, Qt::Horizontal).toString() == u"Materialnummer"_s)
+            materialNumber = c;
+    }
+    ASSERT_GE(materialNumber, 0);
     EXPECT_EQ(orders->BasketTab()->Grid()->GetCellText(0, materialNumber, true),
         list->Frame()->GetRow(good)->Value(PartsColumn::KMatnr));
     EXPECT_EQ(StrToFloatDot(orders->BasketTab()->Model().GetItem(0)->Fixed.Quantity), 3);
@@ -172,7 +167,8 @@ TEST_F(OrderWindowJourney, NewOrderListCommand_AndTheLinkCommandSelectsAList)
 TEST_F(OrderWindowJourney, SenderFromTheAddressBook_ThroughThePickLink)
 {
     {
-        // the project lets the user pick senders from an address book
+        // the variant of a project that keeps its senders in an address book
+        // (the demo has the user type the sender in)
         TZubConfigExe config;
         ASSERT_TRUE(config.OpenConfigFile(project, true));
         config.WriteBool(u"DATABASE\\Bestellung\\AbsMultiAdress"_s, true);

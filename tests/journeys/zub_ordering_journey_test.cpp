@@ -14,6 +14,7 @@
 #include "foundation/text/zub_string_utils.h"
 #include "model/zub_record.h"
 #include "orders/widgets/zub_shopping_basket_form.h"
+#include "ui/widgets/zub_string_grid.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "search/widgets/zub_kombi_suche.h"
@@ -84,6 +85,25 @@ TEST_F(OrderingJourney, BasketIconAndMenuEntry_HandTheRowToTheOrderPage)
     EXPECT_EQ(orders->CurrentId(), u"1"_s);
     const double first = OrderedQuantity(*orders, place.Orderable);
     EXPECT_GT(first, 0);
+    // the basket shows the demo's order columns, every cell of the line
+    // filled in, and the line's total
+    TShoppingBasketForm &basket = *orders->BasketTab();
+    TQKStringGrid *grid = basket.Grid();
+    QStringList headers;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        headers += grid->model()->headerData(c, Qt::Horizontal).toString();
+    for (const QString &caption : { u"Materialnummer"_s, u"Bestellnummer"_s, u"Benennung"_s,
+             u"Menge"_s, u"Preis"_s, u"Summe"_s })
+        EXPECT_TRUE(headers.filter(caption).size() > 0)
+            << caption.toStdString() << " in " << headers.join(u" | "_s).toStdString();
+    ASSERT_TRUE(basket.HasTotalColumn());
+    for (int c = 1; c < grid->model()->columnCount(); ++c)
+        EXPECT_FALSE(grid->model()->index(0, c).data().toString().isEmpty())
+            << headers.value(c).toStdString();
+    EXPECT_FALSE(basket.Model().GetTotal().isEmpty());
+    // on a screen as wide as a user's the basket shows every column
+    window->resize(1100, 800);
+    Settle();
     SavePicture(u"ordering_basket"_s);
 
     // back to the parts list: the menu entry is there, but not for the

@@ -39,22 +39,6 @@ protected:
         TProgramTest::TearDown();
     }
 
-    // The catalogue searches by material number, offers the history when a
-    // number finds nothing, and shows newer parts.
-    void ConfigureCatalogue()
-    {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteBool(u"VIEWER\\MitSuchHistory"_s, true);
-        config.WriteBool(
-            u"DATABASE\\RelatedInfo\\Stueckliste\\History\\Options\\ShowNewerParts"_s, true);
-        TStuecklistenFelder fields;
-        auto field = std::make_unique<TStuecklistenFeld>();
-        field->SetName(u"KATALOG.K_MATNR"_s);
-        fields.Add(std::move(field));
-        config.WriteStuecklistenFelder(u"DATABASE\\Suchnachfelder"_s, fields);
-    }
-
     // The step of the history whose older number no parts list holds any
     // more while its newer one stands in a parts list.
     TZubRecord RetiredStep()
@@ -77,7 +61,6 @@ protected:
 
 TEST_F(PartHistoryJourney, RetiredNumber_ChooserOffersTheSuccessorAndTheSearchFindsIt)
 {
-    ConfigureCatalogue();
     StartProgram();
     const TZubRecord step = RetiredStep();
     const QString retired = step.ValueOrEmpty(u"H_MATNR_A"_s);
@@ -87,8 +70,13 @@ TEST_F(PartHistoryJourney, RetiredNumber_ChooserOffersTheSuccessorAndTheSearchFi
     TFormStdSuche *search = OpenPartsSearch(*window);
     ASSERT_NE(search, nullptr);
     TFormStdSuche &parts = *search;
-    ASSERT_FALSE(parts.Editors().empty());
-    ASSERT_EQ(parts.Editors().front().FieldName, u"KATALOG.K_MATNR"_s);
+    // the demo's parts search asks for the material number after the text
+    const TSearchEditor *number = nullptr;
+    for (const TSearchEditor &entry : parts.Editors()) {
+        if (entry.FieldName == u"KATALOG.K_MATNR"_s)
+            number = &entry;
+    }
+    ASSERT_NE(number, nullptr);
 
     // the user in front of the chooser
     SetNonInteractive(false);
@@ -117,7 +105,7 @@ TEST_F(PartHistoryJourney, RetiredNumber_ChooserOffersTheSuccessorAndTheSearchFi
         QTest::mouseClick(chooser.btnOrder, Qt::LeftButton);
     });
 
-    QWidget *edit = EditControlGetControl(parts.Editors().front().Editor);
+    QWidget *edit = EditControlGetControl(number->Editor);
     QTest::mouseClick(edit, Qt::LeftButton);
     QTest::keyClicks(edit, retired);
     ASSERT_TRUE(WaitUntil([&] { return parts.OKBtn->isEnabled(); }));
@@ -141,7 +129,7 @@ TEST_F(PartHistoryJourney, RetiredNumber_ChooserOffersTheSuccessorAndTheSearchFi
         EXPECT_EQ(entry.GetRecord(0)->ValueOrEmpty(u"K_MATNR"_s), successor);
     }
     QString typed;
-    parts.Editors().front().Editor->GetValue(typed);
+    number->Editor->GetValue(typed);
     EXPECT_EQ(typed, successor);
     SavePicture(u"search-part-history"_s);
 }

@@ -108,23 +108,8 @@ protected:
         return -1;
     }
 
-    // The project offers the substitution search beside the parts search.
-    void OfferTheSubstitutionSearch()
-    {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, false));
-        const QString key = u"DATABASE\\Suche\\AvailSearches"_s;
-        TPageConfigurationList pages;
-        pages.Load(&config, key);
-        auto *item = static_cast<TPageConfigurationItem *>(pages.AddItem());
-        item->Config = &config;
-        item->PageId = u"Substitution"_s;
-        config.BeginUpdate();
-        pages.Save(&config, key);
-        config.EndUpdate();
-    }
-
-    // The project's parts-list level gets a field the plug-in fills.
+    // The project's parts-list level gets the field of the journey's own
+    // plug-in (a variant: the demo ships no plug-in, so no such column).
     void AddPluginFieldToTheLevel()
     {
         TZubConfigExe config;
@@ -269,7 +254,6 @@ TEST_F(PluginHostJourney, Search_TakesTheValueThePluginMakesOfTheTypedOne)
 
 TEST_F(PluginHostJourney, SubstitutionDisplay_ShowsThePluginsPictureAndTellsItOfAClick)
 {
-    OfferTheSubstitutionSearch();
     Start();
     QTest::mouseClick(window->ButtonSearch(), Qt::LeftButton);
     Settle();

@@ -45,18 +45,11 @@ namespace
 class SearchJourney : public TProgramTest
 {
 protected:
-    // The catalogue offers the parts, documentation, substitution and
-    // schematic searches; its full-text index is the one it ships with.
+    // The demo offers the parts, documentation, substitution and schematic
+    // searches; its full-text index is the one it ships with, read through
+    // the jar in the program's own folder.
     void ConfigureCatalogue()
     {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        TPageConfigurationList list;
-        for (const QString &id :
-            { u"Catalog"_s, u"Documentation"_s, u"Substitution"_s, u"EDocu"_s })
-            static_cast<TPageConfigurationItem *>(list.AddItem())->PageId = id;
-        list.Save(&config, u"DATABASE\\Suche\\AvailSearches"_s);
-        // the program finds its full-text jar in its own folder
         const QString jar = ProgramFolder() + u"/QKJava/zq_lucenedll.jar"_s;
         SetFullTextJarPath(jar);
         RegisterJavaJar(jar);
@@ -163,6 +156,39 @@ TEST_F(SearchJourney, PartsHit_OpensItsAssemblyWithTheRowSelectedAndMarked)
     // the parts list marks the entry the search page shows
     EXPECT_EQ(MarkedRows(*shown), QStringList { row });
     SavePicture(u"search-parts-hit"_s);
+}
+
+TEST_F(SearchJourney, TypedWord_FindsThePartsWhoseTextStartsWithIt)
+{
+    StartProgram();
+    TFormStdSucheUndPdf *page = OpenSearchPage();
+    ASSERT_NE(page, nullptr);
+    TFormStdSuche &parts = *page->PartsForm();
+    ASSERT_FALSE(parts.Editors().empty());
+    // the user types the word into the text field and presses Enter
+    QWidget *edit = EditControlGetControl(parts.Editors().front().Editor);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, u"Welle"_s);
+    ASSERT_TRUE(WaitUntil([&] { return parts.OKBtn->isEnabled(); }));
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return parts.GetRowCount() > 0 && !parts.IsBusy(); }))
+        << "no hit for Welle";
+    Settle();
+    // the demo's three shafts
+    TQKStringGrid *grid = parts.ResultGrid()->Grid();
+    int shafts = 0;
+    QStringList rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            cells += grid->model()->index(r, c).data().toString();
+        rows += cells.join(u" | "_s);
+        if (cells.filter(QRegularExpression(u"(^|>)Welle"_s)).size() > 0)
+            ++shafts;
+    }
+    EXPECT_EQ(parts.GetRowCount(), 3);
+    EXPECT_EQ(shafts, 3) << rows.join(u"\n"_s).toStdString();
+    SavePicture(u"search-parts-word"_s);
 }
 
 TEST_F(SearchJourney, DocumentHit_OpensTheDocumentationPageAtItsChapter)

@@ -106,18 +106,7 @@ protected:
 
 TEST_F(StartUpJourney, StartPicture_ShowsTheProjectsLogoUntilTheUserClicks)
 {
-    const QString logo = Catalogue() + u"/Startlogo.png"_s;
-    QImage picture(320, 200, QImage::Format_RGB32);
-    picture.fill(QColor(0x1D, 0x44, 0x7F));
-    {
-        QPainter painter(&picture);
-        painter.setPen(Qt::white);
-        painter.setFont(QFont(u"DejaVu Sans"_s, 20));
-        painter.drawText(picture.rect(), Qt::AlignCenter, u"Demo-Katalog"_s);
-    }
-    ASSERT_TRUE(picture.save(logo, "PNG"));
-    Configure([&](TZubConfigExe &config) { config.WriteFileName(u"VIEWER\\Logos\\Start"_s, logo); });
-
+    // the demo ships its start logo
     SetNonInteractive(false);
     bool logoShown = false;
     TUserStandIn::TChoices choices;

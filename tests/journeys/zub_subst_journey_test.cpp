@@ -130,11 +130,6 @@ protected:
 
 TEST_F(SubstJourney, RowsSubstitutionIcon_ShowsTheGraphAndTheBasketTakesTheSet)
 {
-    {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteAttributeBool(SubstDisplay::PageKey.toString(), u"Visible"_s, true);
-    }
     StartProgram();
 
     // the demo's chain starts at a parts-list row

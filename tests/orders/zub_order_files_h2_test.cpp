@@ -83,6 +83,8 @@ protected:
         if (HasFatalFailure())
             return;
         config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, false);
+        // the built-in order kinds instead of the demo's
+        config.DeleteKey(u"DATABASE\\Bestellung\\BestellTypen"_s);
         header = dbs.NewOrderHeaderRecord(u"tester"_s, u"17"_s);
         header->SetValue(u"B_BDATUM"_s, u"20240131"_s);
         header->SetValue(u"B_DATUM"_s, u"20240205"_s);
@@ -617,6 +619,8 @@ class OrderFilePlugins : public zubtest::TDemoH2TestOn<plugtest::UiPluginFixture
 
 TEST_F(OrderFilePlugins, HeaderFieldsAndTheSayOnExportedFields)
 {
+    // without the demo's prices and totals
+    config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, false);
     TSimpleSB basket;
     basket.SetDatabase(&dbs);
     TStuecklistenFelderTyp layout;

@@ -347,6 +347,8 @@ TEST_F(OrderWindow, SettingsChanged_KeepsTheShownAddresses)
 TEST_F(OrderWindow, NewList_TakesThePreselectedOrderKindAndTheShippingState)
 {
     const QString kinds = u"DATABASE\\Bestellung\\BestellTypen"_s;
+    // these kinds instead of the demo's
+    config.DeleteKey(kinds);
     config.WriteInteger(kinds + u"\\Normal\\Nr"_s, 1);
     config.WriteString(kinds + u"\\Normal\\Texte\\DE"_s, u"Normal"_s);
     config.WriteInteger(kinds + u"\\Eil\\Nr"_s, 7);

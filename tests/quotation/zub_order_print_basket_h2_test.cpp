@@ -56,7 +56,9 @@ protected:
     }
 
     // One basket line per material with its price.
-    void AddLines(const QList<std::pair<QString, QString>> &lines)
+    // Lines of material and price, each of the quantity at its index (1
+    // where none is given).
+    void AddLines(const QList<std::pair<QString, QString>> &lines, const QStringList &quantities = {})
     {
         TSimpleSB basket;
         basket.SetDatabase(&dbs);
@@ -65,11 +67,12 @@ protected:
         basket.SatzId = key;
         basket.LoadFieldLayout();
         for (const auto &[material, price] : lines) {
+            const QString quantity = quantities.value(basket.Count(), u"1"_s);
             TSimpleEntry *entry = basket.NewEntry();
             basket.SetFieldValue(*entry, u"MAT.M_MATNR"_s, material);
             basket.SetFieldValue(*entry, u"PREISE.P_PREIS"_s, price);
             entry->Fixed.PartNo = material;
-            entry->Fixed.Quantity = u"1"_s;
+            entry->Fixed.Quantity = quantity;
         }
         basket.Save();
     }
@@ -168,7 +171,8 @@ TEST_F(BasketOrderList, LinesAddressesAndTotals)
     SetHeader({ { u"B_ABS1"_s, u"Vandrel Maschinenbau"_s }, { u"B_ABS12"_s, u"K-4711"_s },
         { u"B_EMPF6"_s, u"Koeln"_s }, { u"B_BETREFF"_s, u"Ersatzteile"_s } });
     AddLines({ { u"100.150.00"_s, u"12.5"_s }, { u"200.100.00"_s, u"auf Anfrage"_s },
-        { u"300.100.00"_s, u"7.5"_s } });
+                 { u"300.100.00"_s, u"7.5"_s } },
+        { u"2"_s, u"1"_s, u"1,5"_s });
     auto source = Loaded();
     ASSERT_EQ(source->GetPositionCount(), 3);
     EXPECT_EQ(source->GetChargeCount(), 0);
@@ -183,9 +187,13 @@ TEST_F(BasketOrderList, LinesAddressesAndTotals)
     EXPECT_EQ(Value(*source, u"Supplier.City"_s), u"Koeln"_s);
     EXPECT_EQ(Value(*source, u"MISC.REF"_s), u"Ersatzteile"_s);
     EXPECT_EQ(Value(*source, u"MISC.CURRENCY"_s), config.GetCurrency());
-    // the line whose price is no number does not count
+    // a position's price is its unit price times its quantity; the line
+    // whose price is no number has none and does not count in the total
+    EXPECT_EQ(Value(*source, u"MISC.PRICE"_s, 0),
+        vis.GetPrintText(u"PREISE"_s, u"P_PREIS"_s, u"25.0000"_s, u"de"_s));
+    EXPECT_EQ(Value(*source, u"MISC.PRICE"_s, 1), QString());
     EXPECT_EQ(Value(*source, u"MISC.TOTAL-PRICE"_s),
-        vis.GetPrintText(u"PREISE"_s, u"P_PREIS"_s, u"20.0000"_s, u"de"_s));
+        vis.GetPrintText(u"PREISE"_s, u"P_PREIS"_s, u"36.2500"_s, u"de"_s));
     EXPECT_EQ(source->NormalizeFieldName(u"POS.MAT.M_MATNR"_s), u"POS.MAT.M_MATNR"_s);
 }
 
@@ -225,6 +233,8 @@ TEST_F(BasketOrderList, DefaultLayout_PrintsTheAddressesLinesPageNumberAndTotal)
 
 TEST_F(BasketOrderList, WithoutTotalPrice_NoTotalColumnAndNoEndBand)
 {
+    // the demo prints the total; this catalogue does not
+    config.WriteBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, false);
     AddLines({ { u"100.150.00"_s, u"12.5"_s } });
     const QString text = PrintedText();
     EXPECT_TRUE(text.contains(u"100.150.00"_s));

@@ -141,6 +141,8 @@ protected:
 
 TEST_F(NotesH2, Categories_SavingThreeOverFiveLeavesElem0ToElem2)
 {
+    // the demo has categories; this catalogue starts without them
+    config.DeleteKey(u"VIEWER\\Notes\\Category"_s);
     const QString key = u"VIEWER\\Notes\\Category\\Items"_s;
     TNoteCategoryList five;
     for (int i = 0; i < 5; ++i) {

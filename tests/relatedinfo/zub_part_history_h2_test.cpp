@@ -205,7 +205,9 @@ TEST_F(PartHistoryH2, Directions_FollowTheOptionsAndTheBackFlag)
     EXPECT_EQ(HistoryVersionOf(dbs, u"B"_s, true), u"1"_s);
     EXPECT_EQ(HistoryVersionOf(dbs, u"A"_s, true), QString());
 
-    // successors only: off by default, so no history mark
+    // successors only: off by default (the demo switches them on), so no
+    // history mark
+    Option(u"ShowNewerParts"_s, false);
     EXPECT_FALSE(Newer(u"A"_s));
     EXPECT_FALSE(HasConfiguredHistory(dbs, u"A"_s, u"1"_s));
     EXPECT_TRUE(HasConfiguredHistory(dbs, u"B"_s, u"1"_s));

@@ -87,6 +87,8 @@ protected:
 
 TEST_F(StdSucheTest, SearchFields_DefaultAndOnlyTypableDescribedOnes)
 {
+    // the demo configures its search fields; this catalogue has none
+    config.DeleteKey(u"DATABASE\\Suchnachfelder"_s);
     auto form = NewForm();
     EXPECT_EQ(EditorFieldNames(*form), QStringList { u"MAT.M_TEXTNR"_s });
 

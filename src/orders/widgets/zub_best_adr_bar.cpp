@@ -559,6 +559,15 @@ int TFormBestAdrBar::FindMissingMandatoryField(int kind, bool emailRequired)
     return missing;
 }
 
+void TFormBestAdrBar::ShowPanel(int kind)
+{
+    if (!HasPanel(kind))
+        return;
+    TBstAdressBar *panel = m_panels[size_t(kind)];
+    m_scroll->ensureWidgetVisible(panel);
+    panel->EditLink()->setFocus(Qt::OtherFocusReason);
+}
+
 void TFormBestAdrBar::EditAddress(int kind, bool emailRequired)
 {
     if (!HasPanel(kind))

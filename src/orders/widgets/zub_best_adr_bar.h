@@ -144,6 +144,8 @@ public:
     // time of the call when asked.
     int FindMissingMandatoryField(int kind, bool emailRequired);
     void EditAddress(int kind, bool emailRequired);
+    // Scrolls the kind's panel into view and gives its edit link the focus.
+    void ShowPanel(int kind);
     // 3 when the kind has no panel.
     int GetPanelMode(int kind) const;
     bool HasPanel(int kind) const;

@@ -472,8 +472,18 @@ void TShoppingBasketForm::RefreshGrid(const TSimpleEntry *selectLine)
             if (field.Visible)
                 cells += CellText(row, field);
         }
-        if (m_totalColumn)
-            cells += Cell(PriceText(m_model->GetItem(row)->Fixed.Total));
+        if (m_totalColumn) {
+            // shown as the price column shows a price, aligned like it
+            const QString total = m_model->GetItem(row)->Fixed.Total;
+            QString html;
+            try {
+                html = HtmlUnwrap(GetVisObject()->GetHtmlText(u"PREISE"_s, u"P_PREIS"_s, total,
+                    TVisObject::TypeOfField, false, nullptr, GetConfig()->GetViewerLanguage()));
+            } catch (const QKException &) {
+                html = PriceText(total);
+            }
+            cells += Cell(html);
+        }
         const QModelIndex index = grid->AddRow(cells);
         grid->setData(index, true, GridHtmlRole);
         grid->setData(index, true, GridMultiLineRole);

@@ -551,9 +551,12 @@ bool TFormStdBestell::CheckMandatory(bool withEmail)
         const int missing = m_addressBar->FindMissingMandatoryField(kind, false);
         if (missing < 0)
             continue;
+        // the message names the address as well as its field, and the tab
+        // shows that address
         m_bestPages->setCurrentWidget(m_tabAdressen);
-        ShowWarning(
-            TranslateW(u"!!Fehlende Adressdaten"_s) + u"  "_s + AddressFieldCaption(missing));
+        m_addressBar->ShowPanel(kind);
+        ShowWarning(TranslateW(u"!!Fehlende Adressdaten"_s) + u"  "_s
+            + AddressKindCaption(kind, true) + u": "_s + AddressFieldCaption(missing));
         return false;
     }
     for (int i = 0; i < m_headerFields.Count(); ++i) {
