@@ -5,7 +5,9 @@
 #include "print/zub_print_catalog_objects.h"
 #include "print/zub_print_layout_builders.h"
 #include "print/zub_print_layout_data_text.h"
+#include "print/zub_print_layout_field_lists.h"
 #include "print/zub_print_layout_table.h"
+#include "print/zub_print_page_index.h"
 #include "print/zub_print_layout_text_data.h"
 #include "print/zub_print_partslist_objects.h"
 #include "print/zub_print_stk_section.h"
@@ -171,6 +173,61 @@ void AddDefaultKeywordIndexSection(TPrintConfig &layout)
         { { u"!!Stichwort"_s, { { tdkFunction, KeywordFunction.toString() } }, u"%1"_s, 1300, 0 },
             { u"!!Seiten"_s, { { tdkFunction, KeywordPagesFunction.toString() } }, u"%1"_s, 500,
                 2 } });
+}
+
+void AddDefaultPageIndexSection(TPrintConfig &layout)
+{
+    // every parts-list page joins the index with its page, chapter and assembly
+    const std::function<void(TPrintConfigBaseObject &)> mark = [&](TPrintConfigBaseObject &node) {
+        for (int i = 0; i < node.GetChildCount(); ++i) {
+            auto *page = dynamic_cast<TPrintPage *>(node.GetChild(i));
+            if (page && page->StkPageType->Value == 2
+                && page->FindAncestor<TPrintStkLstTypSection>()) {
+                TPrintPropertyPageIndexData &data = *page->PageIndexData;
+                data.Clear();
+                data.PageIsInPageIndex = true;
+                for (const TDefaultTextField &field :
+                    { TDefaultTextField { tdkFunction, u"Page"_s },
+                        TDefaultTextField { tdkFunction, u"Chapters"_s },
+                        TDefaultTextField { tdkDatabase, u"MAT.M_TEXTNR"_s } }) {
+                    auto added = std::make_unique<TPrintPropertyTextDataField>();
+                    added->ValueTyp = field.Kind;
+                    added->Value = field.Value;
+                    data.AddField(std::move(added));
+                }
+            }
+            mark(*node.GetChild(i));
+        }
+    };
+    mark(layout);
+    auto *section = new TPrintPageIndexSection(&layout);
+    section->NameProperty()->Value = TranslateW(u"!!Seitenverzeichnis"_s);
+    TPrintPage &page = AddIndexPage(*section, u"!!Seitenverzeichnis"_s, u"!!Seitenverzeichnis"_s);
+    auto *table = new TPrintPageIndexTable(&page);
+    PlacePageObject(*table, Left, AreaY, AreaWidth, AreaHeight);
+    BuildIndexColumns(*table,
+        { { u"!!Seite"_s, { { tdkDatabase, u"PageIndex.Column1"_s } }, u"%1"_s, 250, 2 },
+            { u"!!Kapitel"_s, { { tdkDatabase, u"PageIndex.Column2"_s } }, u"%1"_s, 250, 0 },
+            { u"!!Baugruppe"_s, { { tdkDatabase, u"PageIndex.Column3"_s } }, u"%1"_s, 1300,
+                0 } });
+}
+
+void AddDefaultTitleSection(
+    TPrintConfig &layout, const std::function<QString(const QString &)> &title, int languages)
+{
+    auto *section = new TPrintMultiLanguageSection(&layout);
+    section->NameProperty()->Value = TranslateW(u"!!Titelseite"_s);
+    section->MultiLangCount->Value = languages;
+    auto *page = new TPrintPage(section);
+    page->NameProperty()->Value = TranslateW(u"!!Titelseite"_s);
+    TPrintDataTextObject *text = AddDefaultDataText(*page, u"!!Titel"_s, {}, title);
+    PlacePageObject(*text, Left, 1200, AreaWidth, 300);
+    text->Font->Font.SetSize(24);
+    text->Font->Font.SetStyle(quint8(text->Font->Font.Style() | 1));
+    text->Align->SetAlign(1);
+    // before everything else
+    for (int i = layout.IndexOfComponent(section); i > 0; --i)
+        layout.ExchangeChildren(i - 1, i);
 }
 
 void BuildDefaultCatalogLayout(TPrintConfig &layout)

@@ -6,6 +6,10 @@
 // the keyword index; each page headed by the chapter and the assembly and
 // numbered; a PDF outline of the assemblies.
 
+#include <QString>
+
+#include <functional>
+
 class TPrintConfig;
 
 // Replaces the layout's sections by the default ones.
@@ -14,3 +18,11 @@ void BuildDefaultCatalogLayout(TPrintConfig &layout);
 // (keyword, pages), each a section added at the end of the layout.
 void AddDefaultContentsSection(TPrintConfig &layout);
 void AddDefaultKeywordIndexSection(TPrintConfig &layout);
+// The page index: the parts-list pages of the layout join it with their
+// page, chapter and assembly text, and a page-index section at the end of
+// the layout lists them.
+void AddDefaultPageIndexSection(TPrintConfig &layout);
+// A title page before everything else, printed once in each of the first
+// print languages (up to the count); the title in each interface language.
+void AddDefaultTitleSection(TPrintConfig &layout,
+    const std::function<QString(const QString &language)> &title, int languages);

@@ -123,10 +123,13 @@ void TPrintContentsTable::FillEntryFields(const std::vector<TPrintPropertyTextDa
     if (entry->IsAssembly()) {
         provider->FillTextFieldsFor(&entry->Assembly->Assembly, nullptr, false, fields, nullptr);
     } else if (entry->IsSection()) {
-        // a section listed in the contents shows its name in its database fields
+        // a section listed in the contents shows its name in the first
+        // database field of the row
         for (TPrintPropertyTextDataField *field : fields) {
-            if (field->ValueTyp == tdkDatabase)
+            if (field->ValueTyp == tdkDatabase) {
                 field->DbValue.SetText(entry->Section->Name());
+                break;
+            }
         }
     }
     provider->FillContentsFunctions(fields, cursor);
@@ -156,7 +159,7 @@ void TPrintContentsTable::RowsPlaced(int kind, TPrintTableObjectRows &rows)
     TPrintDataObjectCatalog *provider = Provider();
     if (kind != DataGroup || !provider || provider->ContentsDone())
         return;
-    const int assembly = provider->AssemblyIndexOfContents(provider->GetContentsCursor());
+    const int contents = provider->GetContentsCursor();
     for (int r = 0; r < rows.GetRowCount(); ++r) {
         TPrintTableObjectRow *row = rows.GetRow(r);
         if (row->Skip)
@@ -164,12 +167,12 @@ void TPrintContentsTable::RowsPlaced(int kind, TPrintTableObjectRows &rows)
         for (int c = 0; c < row->GetCellCount(); ++c) {
             TPrintTableObjectCell *cell = row->GetCell(c);
             cell->SuppressText = false;
-            // the page is known once the pass has printed the assembly
-            if (assembly < 0 || !HasFunction(*cell, { u"Page", u"AllPages" }))
+            // the page is known once the pass has printed the entry
+            if (!HasFunction(*cell, { u"Page", u"AllPages" }))
                 continue;
             cell->SuppressText = true;
-            provider->AddAfterPrintObject(std::make_unique<TAfterPrintObjectBaugruppenPage>(
-                *cell, assembly, cell->GetPaperRect(), provider->GetCurrentPage()));
+            provider->AddAfterPrintObject(std::make_unique<TAfterPrintObjectContentsPage>(
+                *cell, contents, cell->GetPaperRect(), provider->GetCurrentPage()));
         }
     }
 }
@@ -420,7 +423,32 @@ void TPrintKeywordIndexTable::RestoreDataPosition(qint64 position)
         section->Cursor = int(position);
 }
 
-// --- deferred pages ------------------------------------------------------------------------------
+// --- deferred pages ----------------------------------------------------------------------------
+
+TAfterPrintObjectContentsPage::TAfterPrintObjectContentsPage(
+    const TPrintTableObjectCell &cell, int contents, const TPrintRect &area, int page)
+    : TAfterPrintObject(page)
+    , Cell(cell.CloneUnowned())
+    , Contents(contents)
+    , Area(area)
+{
+}
+
+TAfterPrintObjectContentsPage::~TAfterPrintObjectContentsPage() = default;
+
+void TAfterPrintObjectContentsPage::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+{
+    auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
+    if (!cell)
+        return;
+    TPrintDataObjectBase::SelectEnginePage(Page, engine);
+    cell->SetParent(layout);
+    auto *provider
+        = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
+    if (provider)
+        provider->FillContentsFunctions(cell->Text->FieldPointers(), Contents);
+    PrintDeferredCell(*cell, layout, provider, Area);
+}
 
 QString KeywordPagesText(const TPrintDataObjectBase &provider, std::vector<int> pages)
 {

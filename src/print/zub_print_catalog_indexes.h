@@ -122,6 +122,21 @@ private:
     int m_columnPage = 0;
 };
 
+// The deferred fill-in of a contents entry's page (an assembly's or a
+// section's).
+class TAfterPrintObjectContentsPage : public TAfterPrintObject
+{
+public:
+    TAfterPrintObjectContentsPage(
+        const TPrintTableObjectCell &cell, int contents, const TPrintRect &area, int page);
+    ~TAfterPrintObjectContentsPage() override;
+    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
+
+    std::unique_ptr<TPrintConfigBaseObject> Cell;
+    qint32 Contents = -1;
+    TPrintRect Area;
+};
+
 // The deferred fill-in of a keyword's pages.
 class TAfterPrintObjectKeywordPages : public TAfterPrintObject
 {
