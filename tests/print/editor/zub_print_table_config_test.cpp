@@ -134,6 +134,38 @@ TEST_F(PrintTableConfig, Grid_ShowsTheDataRowsAtHalfScale)
     EXPECT_DOUBLE_EQ(table.GetDataRows().GetRowHeight(0), 22);
 }
 
+// The only row of a group is dragged like any other; the cells show their
+// alignment, line wrap and turn as they print.
+TEST_F(PrintTableConfig, OnlyRowIsResized_CellsShowAlignmentWrapAndTurn)
+{
+    Shape(table, 1, 2);
+    TPrintTableObjectCell &right = *table.GetDataRows().GetCell(1, 0);
+    right.Align->SetAlign(5); // middle right
+    right.WordWrap->Value = false;
+    right.Option->SetFlagValue(1); // turned by 90 degrees
+    TPrintTableObjectCell &left = *table.GetDataRows().GetCell(0, 0);
+    left.WordWrap->Value = true;
+    editor.SetTable(&table);
+    QTableWidget &grid = *editor.DataGrid;
+    ASSERT_EQ(grid.rowCount(), 1);
+    grid.setRowHeight(0, 33);
+    EXPECT_DOUBLE_EQ(table.GetDataRows().GetRowHeight(0), 66);
+    // no other row or column changes with it
+    EXPECT_DOUBLE_EQ(table.GetColumnWidth(0), 300);
+
+    const int rightFlags = grid.item(0, 1)->textAlignment();
+    EXPECT_EQ(rightFlags & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(rightFlags & Qt::AlignVertical_Mask, Qt::AlignVCenter);
+    EXPECT_FALSE(rightFlags & Qt::TextWordWrap);
+    EXPECT_EQ(grid.item(0, 1)->data(Qt::UserRole + 11).toInt(), 900);
+    const int leftFlags = grid.item(0, 0)->textAlignment();
+    EXPECT_EQ(leftFlags & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_TRUE(leftFlags & Qt::TextWordWrap);
+    EXPECT_EQ(grid.item(0, 0)->data(Qt::UserRole + 11).toInt(), 0);
+    // the turned cell is drawn (the delegate paints it without a fault)
+    EXPECT_FALSE(grid.grab().isNull());
+}
+
 TEST_F(PrintTableConfig, RowsAddedByTheCount_TakeTheColumnWidths)
 {
     editor.EditRowCount->setValue(5);
