@@ -1,10 +1,13 @@
 #include "print/editor/widgets/zub_print_layouts_form.h"
 
+#include "print/editor/widgets/zub_print_object_properties.h"
+#include "print/editor/widgets/zub_print_page_view.h"
 #include "print/editor/widgets/zub_print_property_form.h"
 
 #include "print/runs/zub_print_stk_liste.h"
 #include "print/zub_print_layout_kinds.h"
 #include "print/zub_print_layout_node.h"
+#include "print/zub_print_layout_page_objects.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_layout_structure.h"
 
@@ -25,6 +28,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
@@ -123,12 +129,63 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
     TreeNodes->setObjectName(u"TreeNodes"_s);
     TreeNodes->setHeaderHidden(true);
     TreeNodes->setSelectionMode(QAbstractItemView::SingleSelection);
-    PanelProperties = new QWidget(splitter);
+    // the page view above the properties
+    auto *right = new QSplitter(Qt::Vertical, splitter);
+    right->setObjectName(u"SplitterPage"_s);
+    auto *pagePanel = new QWidget(right);
+    auto *pageLayout = new QVBoxLayout(pagePanel);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto *tools = new QHBoxLayout;
+    const auto toolButton = [&](const QString &name, const QString &text) {
+        auto *button = new QToolButton(pagePanel);
+        button->setObjectName(name);
+        button->setText(TranslateW(text));
+        tools->addWidget(button);
+        return button;
+    };
+    QToolButton *undo = toolButton(u"btnUndo"_s, u"!!Rückgängig"_s);
+    QToolButton *redo = toolButton(u"btnRedo"_s, u"!!Wiederholen"_s);
+    QToolButton *zoomIn = toolButton(u"btnZoomIn"_s, u"+"_s);
+    QToolButton *zoomOut = toolButton(u"btnZoomOut"_s, u"-"_s);
+    CheckSnap = new QCheckBox(TranslateW(u"!!Am 1-mm-Raster ausrichten"_s), pagePanel);
+    CheckSnap->setObjectName(u"CheckSnap"_s);
+    CheckSnap->setChecked(true);
+    tools->addWidget(CheckSnap);
+    tools->addStretch(1);
+    pageLayout->addLayout(tools);
+    auto *scroll = new QScrollArea(pagePanel);
+    scroll->setObjectName(u"ScrollPage"_s);
+    PageView = new TPrintPageView(scroll);
+    scroll->setWidget(PageView);
+    scroll->setAlignment(Qt::AlignCenter);
+    pageLayout->addWidget(scroll, 1);
+    PanelProperties = new QWidget(right);
     PanelProperties->setObjectName(u"PanelProperties"_s);
     auto *propertiesLayout = new QVBoxLayout(PanelProperties);
     propertiesLayout->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(pagePanel);
+    right->addWidget(PanelProperties);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
     splitter->addWidget(TreeNodes);
-    splitter->addWidget(PanelProperties);
+    splitter->addWidget(right);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(undo, &QToolButton::clicked, PageView->UndoStack(), &QUndoStack::undo);
+    connect(redo, &QToolButton::clicked, PageView->UndoStack(), &QUndoStack::redo);
+    connect(PageView->UndoStack(), &QUndoStack::canUndoChanged, undo, &QToolButton::setEnabled);
+    connect(PageView->UndoStack(), &QUndoStack::canRedoChanged, redo, &QToolButton::setEnabled);
+    connect(zoomIn, &QToolButton::clicked, PageView, &TPrintPageView::ZoomIn);
+    connect(zoomOut, &QToolButton::clicked, PageView, &TPrintPageView::ZoomOut);
+    connect(CheckSnap, &QCheckBox::toggled, PageView, &TPrintPageView::SetSnap);
+    PageView->OnSelectionChanged
+        = [this](const QList<TPrintPageObject *> &objects) { PageSelectionChanged(objects); };
+    PageView->OnChanged = [this] {
+        SetModified(true);
+        RefreshNodeTexts();
+        if (m_form)
+            m_form->RefreshView();
+    };
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
@@ -158,7 +215,7 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
     layout->addWidget(ButtonPanel);
 
     connect(TreeNodes, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
-    resize(ScaleValue(900), ScaleValue(560));
+    resize(ScaleValue(1000), ScaleValue(720));
     InitForm();
 
     LoadLayouts();
@@ -168,6 +225,7 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
 
 TFormPrintLayouts::~TFormPrintLayouts()
 {
+    PageView->ShowNode(nullptr);
     // the panel goes before the nodes it shows
     delete m_form;
     m_form = nullptr;
@@ -270,6 +328,8 @@ void TFormPrintLayouts::SelectionChanged()
     delete m_form;
     m_form = nullptr;
     TPrintConfigBaseObject *node = NodeOf(TreeNodes->currentItem());
+    if (!m_followingView)
+        PageView->ShowNode(node);
     if (!node)
         return;
     m_form = CreatePropertyForm(*node, this);
@@ -397,6 +457,8 @@ bool TFormPrintLayouts::DeleteSelectedNode()
     if (!node || IsFixedLayout(node) || !node->Owner())
         return false;
     TPrintConfigBaseObject *owner = node->Owner();
+    // the page view lets go of the nodes before they go
+    PageView->ShowNode(nullptr);
     if (owner == m_layouts.get()) {
         // nothing is lost before the layouts are saved
         if (AskUser(TranslateW(u"!!Das Layout \"%1\" löschen?"_s).arg(LayoutTitle(*node)),
@@ -425,6 +487,25 @@ bool TFormPrintLayouts::DeleteSelectedNode()
     SelectNode(owner);
     SetModified(true);
     return true;
+}
+
+void TFormPrintLayouts::PageSelectionChanged(const QList<TPrintPageObject *> &objects)
+{
+    m_followingView = true;
+    // the tree and the inspector show the first object; the inspector edits all
+    if (objects.isEmpty())
+        SelectNode(PageView->Page());
+    else
+        SelectNode(objects.first());
+    m_followingView = false;
+    if (objects.size() > 1) {
+        if (auto *inspector = qobject_cast<TFormPrintObjectProperties *>(m_form)) {
+            QList<TPrintConfigBaseObject *> nodes;
+            for (TPrintPageObject *object : objects)
+                nodes.append(object);
+            inspector->SetNodes(nodes);
+        }
+    }
 }
 
 TPrintConfigBaseObject *TFormPrintLayouts::SelectedLayout() const

@@ -26,6 +26,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TPrintConfigBaseObject;
 class TPrintConfigList;
+class TPrintPageView;
+class TPrintPageObject;
 class TPrintConfigStkListe;
 class TPrintPropertyForm;
 class TQKButtonPanel;
@@ -71,6 +73,9 @@ public:
 
     QTreeWidget *TreeNodes = nullptr;
     QWidget *PanelProperties = nullptr;
+    // The page of the selected node drawn to scale, sharing the selection.
+    TPrintPageView *PageView = nullptr;
+    QCheckBox *CheckSnap = nullptr;
     TQKButtonPanel *ButtonPanel = nullptr;
 
     // The node of a tree line; none for a line without one.
@@ -127,6 +132,8 @@ private:
     void FillTree();
     void AddNode(QTreeWidgetItem *parent, TPrintConfigBaseObject &node);
     void SelectionChanged();
+    // The page view's selection: the tree and the inspector follow.
+    void PageSelectionChanged(const QList<TPrintPageObject *> &objects);
     void RefreshNodeTexts();
     void SetModified(bool modified);
     void ShowInsertMenu();
@@ -146,4 +153,6 @@ private:
     std::vector<TFixedLayout> m_fixed;
     TPrintPropertyForm *m_form = nullptr;
     bool m_modified = false;
+    // The tree follows the page view: its own selection change shows no new page.
+    bool m_followingView = false;
 };

@@ -431,8 +431,8 @@ void TFormPrintPropertyDlgTableConfig::RebuildGrid()
                     QFont font = cell->Font->Font.Font();
                     font.setPointSizeF(std::max(1.0, cell->Font->Font.Size() * 1.235 / 2));
                     item->setFont(font);
-                    item->setTextAlignment(int(CellAlignment(*cell))
-                        | (cell->WordWrap->Value ? int(Qt::TextWordWrap) : 0));
+                    item->setTextAlignment(Qt::Alignment(int(CellAlignment(*cell))
+                        | (cell->WordWrap->Value ? int(Qt::TextWordWrap) : 0)));
                     item->setData(RotationRole, cell->GetRotation());
                 }
                 DataGrid->setItem(r, c, item);
