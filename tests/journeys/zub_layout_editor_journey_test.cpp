@@ -11,6 +11,7 @@
 #include "print/editor/widgets/zub_print_bookmark_dialogs.h"
 #include "print/editor/widgets/zub_print_layouts_form.h"
 #include "print/editor/widgets/zub_print_object_properties.h"
+#include "print/editor/widgets/zub_print_page_view.h"
 #include "print/editor/widgets/zub_print_property_dlg_font.h"
 #include "print/editor/widgets/zub_print_table_config.h"
 #include "print/runs/zub_print_stk_liste.h"
@@ -38,6 +39,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -467,6 +470,94 @@ TEST_F(LayoutEditorJourney, LayoutsMadeRenamedCopiedDeleted_ThenQuitAsksForTheUn
     EXPECT_EQ(TPrintConfigList::LayoutName(*stored.GetLayout(1)), u"Katalog Ende"_s)
         << "the answer saved the change";
     EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
+}
+
+// The page view: the heading of the parts-list page shown to scale beside the
+// tree; the user drags it 5 mm right and down with the mouse, takes the step
+// back and again with the window's buttons, and saves.
+TEST_F(LayoutEditorJourney, HeadingMovedOnThePageView_UndoneRedoneAndSaved)
+{
+    StartProgram();
+    TZubConfig &config = *window->Config();
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_PrintLayouts"_s);
+    TFormPrintLayouts *layouts = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        layouts = window->findChild<TFormPrintLayouts *>();
+        return layouts && layouts->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(layouts));
+    TPrintViewerStkLstHeading *heading = nullptr;
+    for (QTreeWidgetItemIterator it(layouts->TreeNodes); *it && !heading; ++it)
+        heading = dynamic_cast<TPrintViewerStkLstHeading *>(TFormPrintLayouts::NodeOf(*it));
+    ASSERT_NE(heading, nullptr);
+    ClickNode(*layouts, heading->Owner());
+    TPrintPageView *view = layouts->PageView;
+    ASSERT_EQ(view->Page(), heading->Owner()) << "the page of the node clicked";
+    ASSERT_TRUE(layouts->CheckSnap->isChecked());
+    const TPrintPosition before = heading->Pos->Position;
+
+    // the heading picked on the page: the tree and the inspector follow
+    auto *scroll = qobject_cast<QScrollArea *>(view->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    // a point of the heading that no object above it covers
+    const QRect outline = view->PixelRect(*heading);
+    QPoint at(-1, -1);
+    for (int y = outline.top() + 2; y < outline.bottom() - 1 && at.x() < 0; y += 2) {
+        for (int x = outline.left() + 2; x < outline.right() - 1 && at.x() < 0; x += 4) {
+            if (view->ObjectAt(QPoint(x, y)) == heading)
+                at = QPoint(x, y);
+        }
+    }
+    ASSERT_GE(at.x(), 0) << "the heading is covered";
+    scroll->ensureVisible(at.x(), at.y());
+    Settle();
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    Settle();
+    EXPECT_EQ(TFormPrintLayouts::NodeOf(layouts->TreeNodes->currentItem()), heading);
+    auto *inspector = qobject_cast<TFormPrintObjectProperties *>(layouts->PropertyForm());
+    ASSERT_NE(inspector, nullptr);
+    EXPECT_EQ(inspector->GetNode(0), heading);
+
+    const int step = int(std::lround(50 * 0.2 * view->Zoom()));
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QTest::mouseMove(view, at + QPoint(step, step));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(step, step));
+    Settle();
+    EXPECT_DOUBLE_EQ(heading->Pos->Position.X, before.X + 50);
+    EXPECT_DOUBLE_EQ(heading->Pos->Position.Y, before.Y + 50);
+    EXPECT_TRUE(layouts->IsModified());
+    SaveWindowPicture(*layouts, u"layout_page_view"_s);
+
+    auto *undo = layouts->findChild<QToolButton *>(u"btnUndo"_s);
+    auto *redo = layouts->findChild<QToolButton *>(u"btnRedo"_s);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    ASSERT_TRUE(undo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_TRUE(heading->Pos->Position.IsEqual(before));
+    ASSERT_TRUE(redo->isEnabled());
+    QTest::mouseClick(redo, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(heading->Pos->Position.X, before.X + 50);
+
+    QTest::mouseClick(layouts->ButtonPanel->GetButtonByName(u"btnSave"_s), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(layouts->IsModified());
+    TPrintConfigList list(nullptr, &config);
+    TPrintConfigStkListe stored(nullptr);
+    stored.SetParent(&list);
+    stored.LoadLayout(config);
+    TPrintViewerStkLstHeading *storedHeading = nullptr;
+    std::function<void(TPrintConfigBaseObject &)> find = [&](TPrintConfigBaseObject &at) {
+        for (int i = 0; i < at.GetChildCount() && !storedHeading; ++i) {
+            storedHeading = dynamic_cast<TPrintViewerStkLstHeading *>(at.GetChild(i));
+            find(*at.GetChild(i));
+        }
+    };
+    find(stored);
+    ASSERT_NE(storedHeading, nullptr);
+    EXPECT_DOUBLE_EQ(storedHeading->Pos->Position.X, before.X + 50);
+    EXPECT_DOUBLE_EQ(storedHeading->Pos->Position.Y, before.Y + 50);
+    layouts->close();
 }
 
 } // namespace
