@@ -101,6 +101,18 @@ TEST_F(
             p == 2 ? u"CR"_s : u"SQ"_s);
         EXPECT_EQ(texts.last(), u"Seite %1 von 6"_s.arg(p));
     }
+    // the indexes number their pages as the parts lists do, in the same place
+    const auto footer = [&](int page) {
+        const TVPEPage *objects = engine.Pages().Item(page - 1);
+        for (int i = objects->Count() - 1; i >= 0; --i) {
+            if (const auto *text = dynamic_cast<const TVPEWideStringTextObject *>(objects->Item(i));
+                text && text->Text.startsWith(u"Seite "_s))
+                return std::make_tuple(int(text->HAlign), int(text->VAlign), text->Left, text->Top);
+        }
+        return std::make_tuple(-1, -1, -1, -1);
+    };
+    EXPECT_EQ(footer(1), footer(2));
+    EXPECT_EQ(footer(6), footer(2));
     // the contents: chapter, assembly and the page it starts on
     EXPECT_EQ(printtest::PageLines(engine, 1),
         QStringList({ u"Inhaltsverzeichnis"_s, u"Kapitel | Baugruppe | Seite"_s,

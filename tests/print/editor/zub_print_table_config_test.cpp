@@ -162,8 +162,27 @@ TEST_F(PrintTableConfig, OnlyRowIsResized_CellsShowAlignmentWrapAndTurn)
     EXPECT_EQ(leftFlags & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_TRUE(leftFlags & Qt::TextWordWrap);
     EXPECT_EQ(grid.item(0, 0)->data(Qt::UserRole + 11).toInt(), 0);
-    // the turned cell is drawn (the delegate paints it without a fault)
-    EXPECT_FALSE(grid.grab().isNull());
+    // the turned cell is drawn turned: its text runs up, taller than wide
+    right.Text->FormatString = u"MMMMMMMMMM"_s;
+    TPrintColumnInfo narrow = table.GetColumnInfo(1);
+    narrow.Width = 100;
+    table.SetColumnInfo(1, narrow);
+    table.GetDataRows().SetRowHeight(0, 400);
+    editor.SetTable(&table);
+    const QRect cellRect = grid.visualRect(grid.model()->index(0, 1));
+    grid.clearSelection();
+    const QImage picture = grid.viewport()->grab().toImage();
+    // the ink: what differs from the cell's background
+    const int background = qGray(picture.pixel(cellRect.left() + 3, cellRect.top() + 3));
+    QRect ink;
+    for (int y = cellRect.top() + 2; y < cellRect.bottom() - 1; ++y) {
+        for (int x = cellRect.left() + 2; x < cellRect.right() - 1; ++x) {
+            if (std::abs(qGray(picture.pixel(x, y)) - background) > 60)
+                ink = ink.united(QRect(x, y, 1, 1));
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << "the text is drawn";
+    EXPECT_GT(ink.height(), 2 * ink.width());
 }
 
 TEST_F(PrintTableConfig, RowsAddedByTheCount_TakeTheColumnWidths)
