@@ -118,8 +118,13 @@ TEST_F(PrintPageView, DragMovesTheSelectionOnTheGrid_UndoAndRedo)
 
 TEST_F(PrintPageView, HandleResizesArrowsNudge_AClickWithoutMoveChangesNothing)
 {
-    // the bottom-right handle of the one selected object, 20 mm right and down
+    // the bottom-right handle of the one selected object, 20 mm right and down;
+    // over it the pointer shows the resize
     const QRect outline = view.PixelRect(*first);
+    QTest::mouseMove(&view, outline.center());
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(&view, outline.bottomRight());
+    EXPECT_NE(view.cursor().shape(), Qt::ArrowCursor);
     QTest::mousePress(&view, Qt::LeftButton, {}, outline.bottomRight());
     QTest::mouseMove(&view, outline.bottomRight() + QPoint(Pixels(200), Pixels(200)));
     QTest::mouseRelease(
