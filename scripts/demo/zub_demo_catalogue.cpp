@@ -8,6 +8,7 @@
 #include "zub_demo_content.h"
 #include "zub_demo_dbs.h"
 #include "zub_demo_drawings.h"
+#include "zub_demo_layouts.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
 
@@ -1093,6 +1094,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     if (progress)
         progress(u"full-text index"_s, 0, 0);
     WriteFullTextIndex(content, folder);
+    // the stored print layouts (the catalogue print's)
+    WriteDemoLayouts(summary.ProjectFile);
 
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(folder + u"/Demo.~qkk"_s);

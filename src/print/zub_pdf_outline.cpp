@@ -2,6 +2,8 @@
 
 #include "foundation/core/zub_exception.h"
 
+#include <QBuffer>
+#include <QIODevice>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -20,60 +22,143 @@ namespace
     throw QKException(u"PDF-Datei ohne lesbare Struktur: "_s + QString::fromLatin1(what));
 }
 
-// The text of the dictionary that starts at or after from, without the
-// outer "<<" and ">>"; strings inside are skipped whole.
-QByteArray DictionaryAt(const QByteArray &pdf, qsizetype from)
+// The file being read: bytes at an offset, read as they are needed, so
+// that a file of any size is never held whole.
+class TPdfReader
 {
-    const qsizetype start = pdf.indexOf("<<", from);
-    if (start < 0)
-        Unreadable("dictionary");
+public:
+    explicit TPdfReader(QIODevice &file)
+        : m_file(file)
+    {
+    }
+    qint64 Size() const { return m_file.size(); }
+    QByteArray Read(qint64 at, qint64 length)
+    {
+        if (at < 0 || !m_file.seek(at))
+            Unreadable("offset");
+        return m_file.read(std::max<qint64>(0, std::min(length, Size() - at)));
+    }
+
+private:
+    QIODevice &m_file;
+};
+
+// The end of the dictionary that starts at start in the bytes, after its
+// closing ">>"; -1 when the bytes end first. Strings inside are skipped whole.
+qsizetype DictionaryEnd(const QByteArray &bytes, qsizetype start)
+{
     int depth = 0;
-    for (qsizetype i = start; i < pdf.size(); ++i) {
-        const char c = pdf.at(i);
+    for (qsizetype i = start; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
         if (c == '(') {
             int nesting = 0;
-            for (; i < pdf.size(); ++i) {
-                if (pdf.at(i) == '\\')
+            for (; i < bytes.size(); ++i) {
+                if (bytes.at(i) == '\\')
                     ++i;
-                else if (pdf.at(i) == '(')
+                else if (bytes.at(i) == '(')
                     ++nesting;
-                else if (pdf.at(i) == ')' && --nesting == 0)
+                else if (bytes.at(i) == ')' && --nesting == 0)
                     break;
             }
-        } else if (c == '<' && i + 1 < pdf.size() && pdf.at(i + 1) == '<') {
+        } else if (c == '<' && i + 1 < bytes.size() && bytes.at(i + 1) == '<') {
             ++depth;
             ++i;
         } else if (c == '<') {
-            i = pdf.indexOf('>', i);
+            i = bytes.indexOf('>', i);
             if (i < 0)
-                break;
-        } else if (c == '>' && i + 1 < pdf.size() && pdf.at(i + 1) == '>') {
+                return -1;
+        } else if (c == '>' && i + 1 < bytes.size() && bytes.at(i + 1) == '>') {
             if (--depth == 0)
-                return pdf.mid(start + 2, i - start - 2);
+                return i + 2;
             ++i;
         }
     }
-    Unreadable("dictionary end");
+    return -1;
 }
 
-// Where the last version of each object starts ("N 0 obj").
-using TObjectOffsets = std::map<int, qsizetype>;
+// The text of the dictionary that starts at or after from, without the
+// outer "<<" and ">>"; read in growing pieces until it closes.
+QByteArray DictionaryAt(TPdfReader &pdf, qint64 from)
+{
+    for (qint64 length = 16 * 1024;; length *= 4) {
+        const QByteArray bytes = pdf.Read(from, length);
+        const qsizetype start = bytes.indexOf("<<");
+        const qsizetype end = start < 0 ? -1 : DictionaryEnd(bytes, start);
+        if (end >= 0)
+            return bytes.mid(start + 2, end - start - 4);
+        if (from + bytes.size() >= pdf.Size())
+            Unreadable(start < 0 ? "dictionary" : "dictionary end");
+    }
+}
 
-TObjectOffsets ObjectOffsets(const QByteArray &pdf)
+// Where the last version of each object starts (after "N 0 obj").
+using TObjectOffsets = std::map<int, qint64>;
+
+// The offsets of the cross-reference section at the offset (a classic
+// table): false when there is none there.
+bool ReadCrossReference(TPdfReader &pdf, qint64 at, TObjectOffsets &offsets)
+{
+    QByteArray head = pdf.Read(at, 64);
+    if (!head.startsWith("xref"))
+        return false;
+    qint64 position = at + 4;
+    for (;;) {
+        head = pdf.Read(position, 64);
+        qsizetype i = 0;
+        while (i < head.size() && std::isspace(static_cast<unsigned char>(head.at(i))))
+            ++i;
+        if (head.mid(i).startsWith("trailer"))
+            return true;
+        const qsizetype lineEnd = head.indexOf('\n', i);
+        if (lineEnd < 0)
+            return false;
+        const QList<QByteArray> numbers = head.mid(i, lineEnd - i).simplified().split(' ');
+        bool firstOk = false;
+        bool countOk = false;
+        const int first = numbers.value(0).toInt(&firstOk);
+        const int count = numbers.value(1).toInt(&countOk);
+        if (numbers.size() != 2 || !firstOk || !countOk || count < 0)
+            return false;
+        position += lineEnd + 1;
+        const QByteArray entries = pdf.Read(position, qint64(count) * 20);
+        if (entries.size() < qsizetype(count) * 20)
+            return false;
+        for (int n = 0; n < count; ++n) {
+            const QByteArray entry = entries.mid(qsizetype(n) * 20, 20);
+            if (entry.size() >= 18 && entry.at(17) == 'n')
+                offsets[first + n] = entry.left(10).toLongLong();
+        }
+        position += qint64(count) * 20;
+    }
+}
+
+TObjectOffsets ObjectOffsets(TPdfReader &pdf, qint64 crossReference)
 {
     TObjectOffsets offsets;
-    for (qsizetype at = pdf.indexOf(" 0 obj"); at >= 0; at = pdf.indexOf(" 0 obj", at + 6)) {
-        qsizetype digits = at;
-        while (digits > 0 && std::isdigit(static_cast<unsigned char>(pdf.at(digits - 1))))
-            --digits;
-        if (digits == at || (digits > 0 && !std::isspace(static_cast<unsigned char>(pdf.at(digits - 1)))))
-            continue;
-        offsets[pdf.mid(digits, at - digits).toInt()] = at + 6;
+    if (ReadCrossReference(pdf, crossReference, offsets))
+        return offsets;
+    // no table where the trailer says: every "N 0 obj" of the file, in
+    // pieces that overlap by the length of a header
+    offsets.clear();
+    constexpr qint64 Piece = 1 << 20;
+    for (qint64 from = 0; from < pdf.Size(); from += Piece) {
+        const QByteArray bytes = pdf.Read(from, Piece + 32);
+        for (qsizetype at = bytes.indexOf(" 0 obj"); at >= 0 && at < Piece;
+             at = bytes.indexOf(" 0 obj", at + 6)) {
+            qsizetype digits = at;
+            while (digits > 0 && std::isdigit(static_cast<unsigned char>(bytes.at(digits - 1))))
+                --digits;
+            if (digits == at
+                || (digits > 0 && !std::isspace(static_cast<unsigned char>(bytes.at(digits - 1))))
+                || (digits == 0 && from > 0))
+                continue;
+            offsets[bytes.mid(digits, at - digits).toInt()] = from + digits;
+        }
     }
     return offsets;
 }
 
-QByteArray ObjectDictionary(const QByteArray &pdf, const TObjectOffsets &offsets, int number)
+QByteArray ObjectDictionary(TPdfReader &pdf, const TObjectOffsets &offsets, int number)
 {
     const auto found = offsets.find(number);
     if (found == offsets.end())
@@ -93,7 +178,7 @@ int Reference(const QByteArray &dictionary, const QString &key)
 }
 
 // The page objects in order, through nested page trees.
-void CollectPages(const QByteArray &pdf, const TObjectOffsets &offsets, int node,
+void CollectPages(TPdfReader &pdf, const TObjectOffsets &offsets, int node,
     std::vector<int> &pages, int depth = 0)
 {
     if (depth > 32)
@@ -139,23 +224,35 @@ int Descendants(const TOutlineNode &node)
 
 void AppendPdfOutline(QByteArray &pdf, const std::vector<TPdfOutlineEntry> &entries)
 {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::ReadWrite);
+    AppendPdfOutline(buffer, entries);
+}
+
+void AppendPdfOutline(QIODevice &file, const std::vector<TPdfOutlineEntry> &entries)
+{
     if (entries.empty())
         return;
-    const qsizetype startXref = pdf.lastIndexOf("startxref");
+    TPdfReader pdf(file);
+    const qint64 fileSize = pdf.Size();
+    // the trailer and the cross-reference offset stand at the end
+    const qint64 tailStart = std::max<qint64>(0, fileSize - 4096);
+    const QByteArray tail = pdf.Read(tailStart, fileSize - tailStart);
+    const qsizetype startXref = tail.lastIndexOf("startxref");
     if (startXref < 0)
         Unreadable("startxref");
-    const QByteArray previous = pdf.mid(startXref + 9, 24).trimmed().split('\n').value(0).trimmed();
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    const QByteArray previous = tail.mid(startXref + 9, 24).trimmed().split('\n').value(0).trimmed();
+    const qsizetype trailerAt = tail.lastIndexOf("trailer");
     if (trailerAt < 0)
         Unreadable("trailer");
-    const QByteArray trailer = DictionaryAt(pdf, trailerAt);
+    const QByteArray trailer = DictionaryAt(pdf, tailStart + trailerAt);
     const int size = Capture(trailer, u"/Size\\s+(\\d+)"_s).toInt();
     const int root = Reference(trailer, u"Root"_s);
     if (size <= 0 || root < 0)
         Unreadable("trailer");
     const QString info = Capture(trailer, u"/Info\\s+(\\d+\\s+\\d+\\s+R)"_s);
     const QString id = Capture(trailer, u"(/ID\\s*\\[[^\\]]*\\])"_s);
-    const TObjectOffsets objects = ObjectOffsets(pdf);
+    const TObjectOffsets objects = ObjectOffsets(pdf, previous.toLongLong());
     QString catalog = QString::fromLatin1(ObjectDictionary(pdf, objects, root));
     std::vector<int> pages;
     CollectPages(pdf, objects, Reference(catalog.toLatin1(), u"Pages"_s), pages);
@@ -197,10 +294,10 @@ void AppendPdfOutline(QByteArray &pdf, const std::vector<TPdfOutlineEntry> &entr
     number(top);
     const int newCatalog = next++;
 
-    QByteArray update = pdf.endsWith('\n') ? QByteArray() : QByteArray("\n");
-    std::vector<std::pair<int, qsizetype>> offsets;
+    QByteArray update = pdf.Read(fileSize - 1, 1) == "\n" ? QByteArray() : QByteArray("\n");
+    std::vector<std::pair<int, qint64>> offsets;
     const auto object = [&](int objectNumber, const QByteArray &body) {
-        offsets.emplace_back(objectNumber, pdf.size() + update.size());
+        offsets.emplace_back(objectNumber, fileSize + update.size());
         update += QByteArray::number(objectNumber) + " 0 obj\n<<" + body + ">>\nendobj\n";
     };
     const auto ref = [](int objectNumber) { return QByteArray::number(objectNumber) + " 0 R"; };
@@ -233,7 +330,7 @@ void AppendPdfOutline(QByteArray &pdf, const std::vector<TPdfOutlineEntry> &entr
     object(newCatalog,
         catalog.toLatin1() + " /Outlines " + ref(top.object) + " /PageMode /UseOutlines ");
 
-    const qsizetype xref = pdf.size() + update.size();
+    const qint64 xref = fileSize + update.size();
     update += "xref\n" + QByteArray::number(size) + ' ' + QByteArray::number(next - size) + '\n';
     std::sort(offsets.begin(), offsets.end());
     for (const auto &[objectNumber, offset] : offsets) {
@@ -246,5 +343,7 @@ void AppendPdfOutline(QByteArray &pdf, const std::vector<TPdfOutlineEntry> &entr
     if (!id.isEmpty())
         update += ' ' + id.toLatin1();
     update += " /Prev " + previous + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    pdf += update;
+    if (!file.seek(fileSize) || file.write(update) != update.size())
+        throw QKException(u"PDF-Datei: das Inhaltsverzeichnis kann nicht geschrieben werden: "_s
+            + file.errorString());
 }

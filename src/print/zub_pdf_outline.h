@@ -7,6 +7,8 @@
 // are.
 
 #include <QByteArray>
+
+class QIODevice;
 #include <QString>
 
 #include <vector>
@@ -26,3 +28,7 @@ struct TPdfOutlineEntry {
 // left out. Nothing for no entries. Raises QKException when the file's
 // structure cannot be read (a classic cross-reference table is expected).
 void AppendPdfOutline(QByteArray &pdf, const std::vector<TPdfOutlineEntry> &entries);
+// The same on a file opened for reading and writing: only the file's end,
+// its cross-reference table and the objects of its catalogue and page tree
+// are read, so the file is never held whole; the update is appended.
+void AppendPdfOutline(QIODevice &file, const std::vector<TPdfOutlineEntry> &entries);

@@ -1,5 +1,7 @@
 #include "print/zub_print_catalog_layout.h"
 
+#include "print/zub_print_catalog_default.h"
+#include "print/zub_print_layout_kinds.h"
 #include "print/zub_print_layout_registry.h"
 
 #include "config/zub_config.h"
@@ -485,4 +487,10 @@ QString TPrintConfig::ChooseDataField(
 void RegisterCatalogLayoutClasses()
 {
     RegisterPrintClass<TPrintConfig>(1);
+    // catalogue layouts all live in the list of layouts; the print chooses one
+    RegisterPrintLayoutKind({ 0, TPrintConfig::StaticClassName.toString(), u"!!Katalog"_s,
+        QString(), {}, [](TPrintConfigBaseObject &root) {
+            if (auto *layout = dynamic_cast<TPrintConfig *>(&root))
+                BuildDefaultCatalogLayout(*layout);
+        } });
 }

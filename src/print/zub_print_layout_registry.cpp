@@ -7,6 +7,7 @@
 #include "print/zub_print_layout_table.h"
 #include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_catalog_objects.h"
+#include "print/zub_print_catalog_indexes.h"
 #include "print/zub_print_page_index.h"
 #include "print/zub_print_stk_section.h"
 
@@ -99,6 +100,7 @@ void registerPrintClasses()
     RegisterCatalogLayoutClasses();
     RegisterCatalogSectionClasses();
     RegisterPageIndexClasses();
+    RegisterCatalogIndexClasses();
     RegisterCatalogObjectClasses();
     Registry().Filled = true;
 }

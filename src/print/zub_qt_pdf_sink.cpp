@@ -1,5 +1,6 @@
 #include "print/zub_qt_pdf_sink.h"
 
+#include "foundation/core/zub_device_copy.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_file_save.h"
 #include "print/print_logging.h"
@@ -8,6 +9,8 @@
 #include "viewers/zub_picture_engine.h"
 #include "viewers/zub_picture_loading.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -45,10 +48,18 @@ QPageLayout PageLayout(int width, int height)
 
 TQtPdfSink::TQtPdfSink(const QString &fileName, const QString &title)
     : m_fileName(fileName)
-    , m_buffer(&m_bytes)
 {
-    m_buffer.open(QIODevice::WriteOnly);
-    m_writer = std::make_unique<QPdfWriter>(&m_buffer);
+    // beside the target (the same disk, never a memory-backed temporary
+    // folder); where the folder takes no file, the system's temporary folder
+    const QFileInfo target(fileName);
+    m_pages.setFileTemplate(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    if (!m_pages.open()) {
+        m_pages.setFileTemplate(QDir::tempPath() + u"/zub_pdf.XXXXXX"_s);
+        if (!m_pages.open())
+            throw QKException(
+                TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' ' + m_fileName);
+    }
+    m_writer = std::make_unique<QPdfWriter>(&m_pages);
     m_writer->setResolution(UnitsPerInch);
     m_writer->setCreator(u"Zub catalogue viewer"_s);
     m_writer->setTitle(title);
@@ -186,7 +197,15 @@ void TQtPdfSink::CloseFile()
         m_painter.begin(m_writer.get()); // a document without pages: one empty page
     m_painter.end();
     m_writer.reset();
-    m_buffer.close();
-    AppendPdfOutline(m_bytes, m_bookMarks);
-    SaveFileOrRaise(m_fileName, m_bytes);
+    if (!m_pages.flush())
+        throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' ' + m_fileName
+            + u": "_s + m_pages.errorString());
+    AppendPdfOutline(m_pages, m_bookMarks);
+    SaveFileOrRaise(m_fileName, [this](QIODevice &target) {
+        if (!m_pages.seek(0))
+            return false;
+        CopyDevice(&m_pages, &target);
+        return true;
+    });
+    m_pages.close();
 }

@@ -3,16 +3,16 @@
 // The PDF writer of the program: Qt's PDF engine draws the commands in
 // tenth-millimetres (vector text with the fonts embedded, Qt's font
 // fallback for characters the face lacks), and the outline of bookmarks is
-// added to the finished file. The file is replaced as a whole when it is
-// closed.
+// added to the finished file. The pages go to a temporary file beside the
+// target as they are made, so memory does not grow with the number of
+// pages; the target is replaced as a whole when the file is closed.
 
 #include "print/zub_pdf_outline.h"
 #include "print/zub_pdf_output.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 #include <memory>
 #include <vector>
@@ -43,8 +43,7 @@ private:
     QPainter &Painter();
 
     QString m_fileName;
-    QByteArray m_bytes;
-    QBuffer m_buffer;
+    QTemporaryFile m_pages;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     std::vector<TPdfOutlineEntry> m_bookMarks;

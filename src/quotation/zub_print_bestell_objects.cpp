@@ -5,6 +5,7 @@
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "orders/zub_order_kinds.h"
+#include "print/zub_print_layout_kinds.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_layout_text_data.h"
 #include "ui/zub_translate.h"
@@ -461,4 +462,20 @@ void RegisterOrderPrintClasses()
     RegisterPrintClass<TPrintViewerBestellQuoteAddCharges>(1);
     RegisterPrintClass<TPrintQuoteIconObject>(1);
     RegisterPrintClass<TPrintConfigBestell>(1);
+    // the layouts window offers the order list's layout (the quotation
+    // system's forms print through the same root)
+    RegisterPrintLayoutKind({ 2, TPrintConfigBestell::StaticClassName.toString(),
+        u"!!Bestellliste drucken"_s, TPrintConfigBestell::LayoutKey.toString(),
+        [](TZubConfig &config, TPrintConfigBaseObject *parent) {
+            auto layout = std::make_unique<TPrintConfigBestell>(nullptr, &config);
+            layout->SetParent(parent);
+            layout->LoadLayout(config);
+            if (layout->IsEmpty())
+                layout->BuildDefault();
+            return std::unique_ptr<TPrintConfigBaseObject>(std::move(layout));
+        },
+        [](TPrintConfigBaseObject &root) {
+            if (auto *layout = dynamic_cast<TPrintConfigBestell *>(&root))
+                layout->BuildDefault();
+        } });
 }

@@ -261,4 +261,13 @@ template <class TDialog> void WhenModal(std::function<void(TDialog &)> answer)
     new TWatch(std::move(answer));
 }
 
+// The picture of one window (a dialog, a tool window), build/journeys/<name>.png.
+inline void SaveWindowPicture(QWidget &widget, const QString &name)
+{
+    const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(widget.grab().toImage().save(pictures + u'/' + name + QStringLiteral(".png"), "PNG"))
+        << name.toStdString();
+}
+
 } // namespace zubtest

@@ -396,12 +396,6 @@ TEST_F(LayoutDialogsJourney, SortIndexAndGrouping_EditedThroughTheInspector_AreS
     StartProgram();
     // the catalogue brings a catalogue layout of its own, with a keyword index
     TZubConfig &config = *window->Config();
-    {
-        TPrintConfigList stored(nullptr, &config);
-        auto *catalogue = new TPrintConfig(&stored);
-        catalogue->NameProperty()->Value = u"Katalog"_s;
-        stored.SaveLayouts(config);
-    }
     ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_PrintLayouts"_s);
     TFormPrintLayouts *layouts = nullptr;
     ASSERT_TRUE(WaitUntil([&] {

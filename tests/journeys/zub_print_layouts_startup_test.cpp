@@ -30,8 +30,10 @@ TEST_F(PrintLayoutsAtStartUp, RegistryIsFilledAndTheCataloguesLayoutsLoad)
     ASSERT_NE(config, nullptr);
     TPrintConfigList layouts(nullptr, config);
     ASSERT_NO_THROW(layouts.LoadLayouts(*config));
-    EXPECT_EQ(layouts.GetLayoutCount(), 0);
-    EXPECT_EQ(layouts.GetChildCount(), 0);
+    // the catalogue's own catalogue layout, every node of it known
+    ASSERT_EQ(layouts.GetLayoutCount(), 1);
+    EXPECT_EQ(layouts.GetLayout(0)->GetLayoutKind(), 0);
+    EXPECT_GT(layouts.GetLayout(0)->GetChildCount(), 5);
     EXPECT_TRUE(FindPrintClass(u"TPrintConfigList"_s) == nullptr);
     // The layout structure a stored layout is made of.
     for (const QString &name : { u"TPrintSection"_s, u"TPrintPage"_s, u"TPrintBand"_s,
@@ -51,7 +53,10 @@ TEST_F(PrintLayoutsAtStartUp, RegistryIsFilledAndTheCataloguesLayoutsLoad)
              u"TPrintDataControlSection"_s, u"TPrintPageNumberConfigSection"_s,
              u"TPrintMultiLanguageSection"_s, u"TPrintPageIndexSection"_s,
              u"TPrintPageIndexTable"_s, u"TPrintStkLstObject"_s, u"TPrintStkDrawingObject"_s,
-             u"TPrintPartsImagesObject"_s })
+             u"TPrintPartsImagesObject"_s,
+             // the printed contents and keyword index
+             u"TPrintContentsSection"_s, u"TPrintContentsTable"_s,
+             u"TPrintKeywordIndexSection"_s, u"TPrintKeywordIndexTable"_s })
         EXPECT_NE(FindPrintClass(name), nullptr) << name.toStdString();
     EXPECT_TRUE(TProgramLog::Instance()
                     .LinesWith(u"no handler registered for the print class registry"_s)

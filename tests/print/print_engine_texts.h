@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <map>
+
 namespace printtest
 {
 
@@ -32,6 +34,26 @@ inline int PagePictures(const TQKVPEngine &engine, int page)
             ++count;
     }
     return count;
+}
+
+// The text objects of an engine page (from 1) as lines: the texts that
+// start at the same height, left to right, joined by " | "; top to bottom.
+inline QStringList PageLines(const TQKVPEngine &engine, int page)
+{
+    std::map<int, std::map<int, QString>> rows;
+    const TVPEPage *vpePage = engine.Pages().Item(page - 1);
+    for (int i = 0; i < vpePage->Count(); ++i) {
+        if (const auto *text = dynamic_cast<const TVPEWideStringTextObject *>(vpePage->Item(i)))
+            rows[text->Top][text->Left] = text->Text.trimmed();
+    }
+    QStringList lines;
+    for (const auto &[top, texts] : rows) {
+        QStringList parts;
+        for (const auto &[left, text] : texts)
+            parts << text;
+        lines << parts.join(QStringLiteral(" | "));
+    }
+    return lines;
 }
 
 } // namespace printtest

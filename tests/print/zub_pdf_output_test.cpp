@@ -14,7 +14,9 @@
 #include <QImage>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QPainter>
 #include <QPdfSelection>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -319,3 +321,65 @@ TEST(PdfOutput, TargetThatCannotBeWrittenRaises)
     QByteArray garbage("%PDF-1.4\nnothing here\n");
     EXPECT_THROW(AppendPdfOutline(garbage, { { QString(), u";0"_s, u"x"_s, 0 } }), QKException);
 }
+
+namespace
+{
+
+// A file of Qt's PDF writer with three pages; the cross-reference offset
+// after "startxref" spoilt (same length, pointing at the file's start) when
+// asked, so that the objects must be found by their headers.
+QString ThreePagePdf(bool spoilCrossReference)
+{
+    const QString file = zubtest::NewFolder() + u"/pages.pdf"_s;
+    {
+        QPdfWriter writer(file);
+        QPainter painter(&writer);
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.drawText(QPointF(100, 100), u"page %1"_s.arg(page + 1));
+        }
+    }
+    if (spoilCrossReference) {
+        QByteArray bytes = zubtest::ReadBytes(file);
+        const qsizetype at = bytes.lastIndexOf("startxref\n") + 10;
+        const qsizetype end = bytes.indexOf('\n', at);
+        bytes.replace(at, end - at, QByteArray(end - at, '0'));
+        zubtest::WriteBytes(file, bytes);
+    }
+    return file;
+}
+
+struct OutlineOnFileCase {
+    const char *name;
+    bool spoilCrossReference;
+};
+
+class PdfOutlineOnFile : public testing::TestWithParam<OutlineOnFileCase>
+{
+};
+
+// The outline appended to the file itself (read in pieces) reads back as
+// the bookmarks, with the file's own table or by the objects' headers.
+TEST_P(PdfOutlineOnFile, OutlineIsAppendedToTheFile)
+{
+    const QString file = ThreePagePdf(GetParam().spoilCrossReference);
+    {
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadWrite));
+        AppendPdfOutline(pdf,
+            { { QString(), u";0"_s, u"Erste"_s, 0 }, { u";0"_s, u";0;1"_s, u"Dritte"_s, 2 },
+                { QString(), u";1"_s, u"Fehlt"_s, 7 } });
+    }
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    EXPECT_EQ(document.pageCount(), 3);
+    EXPECT_EQ(Outline(document), QStringList({ u"0 Erste 0"_s, u"1 Dritte 2"_s }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, PdfOutlineOnFile,
+    testing::Values(OutlineOnFileCase { "ItsOwnTable", false },
+        OutlineOnFileCase { "ObjectsFoundByTheirHeaders", true }),
+    [](const testing::TestParamInfo<OutlineOnFileCase> &info) { return info.param.name; });
+
+} // namespace

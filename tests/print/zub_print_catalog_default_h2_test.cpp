@@ -1,8 +1,9 @@
 // The catalogue layout the program prints with when none is stored, run on a
-// small structure in a copy of the demo catalogue in H2: the drawings, one to
-// a page, then the parts list with the columns of the on-screen list, every
-// page headed and numbered, and the assemblies in the PDF outline; the layout
-// stored and read back prints the same.
+// small structure in a copy of the demo catalogue in H2: the contents, the
+// drawings, one to a page, then the parts list with the columns of the
+// on-screen list, the keyword index, every page headed and numbered, and
+// the assemblies in the PDF outline; the layout stored and read back prints
+// the same.
 
 #include "print_catalog_fixture.h"
 
@@ -81,13 +82,14 @@ TEST_F(
     CatalogDefaultH2, DrawingsThenTheListUnderAHeading_EveryPageNumbered_AnOutlineEntryPerAssembly)
 {
     ASSERT_TRUE(Run(*layout, engine)) << errors.Count();
-    // CR has no drawing: its list alone; SQ: its two drawings, then its list
-    ASSERT_EQ(engine.PageCount(), 4) << errors.Count();
+    // the contents; CR has no drawing: its list alone; SQ: its two drawings,
+    // then its list; the keyword index
+    ASSERT_EQ(engine.PageCount(), 6) << errors.Count();
     const int pictures[] = { 0, 1, 1, 0 };
-    for (int p = 1; p <= 4; ++p) {
+    for (int p = 2; p <= 5; ++p) {
         const QStringList texts = PageTexts(engine, p);
         SCOPED_TRACE(texts.join(u'|').toStdString());
-        EXPECT_EQ(printtest::PagePictures(engine, p), pictures[p - 1]);
+        EXPECT_EQ(printtest::PagePictures(engine, p), pictures[p - 2]);
         // the drawings are there to be shown and saved after the run
         const TVPEPage *objects = engine.Pages().Item(p - 1);
         for (int i = 0; i < objects->Count(); ++i) {
@@ -95,22 +97,43 @@ TEST_F(
                 EXPECT_TRUE(QFileInfo::exists(picture->FileName))
                     << picture->FileName.toStdString();
         }
-        EXPECT_EQ(texts.first().trimmed().section(u"  "_s, p == 1 ? 0 : 1, p == 1 ? 0 : 1),
-            p == 1 ? u"CR"_s : u"SQ"_s);
-        EXPECT_EQ(texts.last(), u"Seite %1 von 4"_s.arg(p));
+        EXPECT_EQ(texts.first().trimmed().section(u"  "_s, p == 2 ? 0 : 1, p == 2 ? 0 : 1),
+            p == 2 ? u"CR"_s : u"SQ"_s);
+        EXPECT_EQ(texts.last(), u"Seite %1 von 6"_s.arg(p));
     }
+    // the indexes number their pages as the parts lists do, in the same place
+    const auto footer = [&](int page) {
+        const TVPEPage *objects = engine.Pages().Item(page - 1);
+        for (int i = objects->Count() - 1; i >= 0; --i) {
+            if (const auto *text = dynamic_cast<const TVPEWideStringTextObject *>(objects->Item(i));
+                text && text->Text.startsWith(u"Seite "_s))
+                return std::make_tuple(int(text->HAlign), int(text->VAlign), text->Left, text->Top);
+        }
+        return std::make_tuple(-1, -1, -1, -1);
+    };
+    EXPECT_EQ(footer(1), footer(2));
+    EXPECT_EQ(footer(6), footer(2));
+    // the contents: chapter, assembly and the page it starts on
+    EXPECT_EQ(printtest::PageLines(engine, 1),
+        QStringList({ u"Inhaltsverzeichnis"_s, u"Kapitel | Baugruppe | Seite"_s,
+            u" | CR  Maschine DM 200 | 2"_s, u"1 | SQ  Maschine DM 200 | 3"_s,
+            u"Seite 1 von 6"_s }));
+    // the keyword index: the text of every printed row, with its pages
+    EXPECT_EQ(printtest::PageLines(engine, 6),
+        QStringList({ u"Stichwortverzeichnis"_s, u"Stichwort | Seiten"_s,
+            u"Maschine DM 200 | 2"_s, u"Maschine FM 200 | 5"_s, u"Seite 6 von 6"_s }));
     // the list has the columns of the on-screen list, captions in the print
     // language, a row per entry
-    const QStringList list = PageTexts(engine, 4);
+    const QStringList list = PageTexts(engine, 5);
     EXPECT_EQ(list.mid(1, 3), QStringList({ u"Pos"_s, u"Materialnummer"_s, u"Benennung"_s }));
     EXPECT_EQ(list.count(materials.at(1)), 5);
-    EXPECT_EQ(PageTexts(engine, 2).first().left(3), u"1  "_s) << "the chapter heads the page";
+    EXPECT_EQ(PageTexts(engine, 3).first().left(3), u"1  "_s) << "the chapter heads the page";
 
     const QStringList outline = Outline(engine);
     ASSERT_EQ(outline.size(), 2) << outline.join(u'|').toStdString();
-    EXPECT_TRUE(outline.at(0).startsWith(u"CR  "_s) && outline.at(0).endsWith(u"@0"_s))
+    EXPECT_TRUE(outline.at(0).startsWith(u"CR  "_s) && outline.at(0).endsWith(u"@1"_s))
         << outline.at(0).toStdString();
-    EXPECT_TRUE(outline.at(1).startsWith(u"  1  SQ  "_s) && outline.at(1).endsWith(u"@1"_s))
+    EXPECT_TRUE(outline.at(1).startsWith(u"  1  SQ  "_s) && outline.at(1).endsWith(u"@2"_s))
         << outline.at(1).toStdString();
 }
 

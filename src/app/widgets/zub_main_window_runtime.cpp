@@ -521,6 +521,14 @@ void TMainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // the non-modal windows the main window owns (the print layouts) are
+    // closed first: one that holds changes asks, and may keep the program open
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible() && !child->isModal() && !child->close()) {
+            event->ignore();
+            return;
+        }
+    }
     // 1., 2. the plug-ins may refuse
     m_tmrTime->stop();
     if (Plugins() != nullptr) {

@@ -4,6 +4,7 @@
 #include "print/zub_print_layout_builders.h"
 #include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_layout_data_text.h"
+#include "print/zub_print_layout_kinds.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_partslist_objects.h"
 #include "print/zub_print_layout_text_data.h"
@@ -299,4 +300,18 @@ void RegisterPartsListRunClasses()
 {
     RegisterPrintClass<TPrintConfigStkListe>(1);
     RegisterPrintClass<TPrintDataObjectStkListeViewerSection>(1);
+    RegisterPrintLayoutKind({ 1, TPrintConfigStkListe::StaticClassName.toString(),
+        u"!!Stückliste drucken"_s, TPrintConfigStkListe::LayoutKey.toString(),
+        [](TZubConfig &config, TPrintConfigBaseObject *parent) {
+            auto layout = std::make_unique<TPrintConfigStkListe>(nullptr);
+            layout->SetParent(parent);
+            layout->LoadLayout(config);
+            if (layout->IsEmpty())
+                layout->BuildDefaultLayout();
+            return std::unique_ptr<TPrintConfigBaseObject>(std::move(layout));
+        },
+        [](TPrintConfigBaseObject &root) {
+            if (auto *layout = dynamic_cast<TPrintConfigStkListe *>(&root))
+                layout->BuildDefaultLayout();
+        } });
 }

@@ -6,6 +6,7 @@
 #include "print/editor/widgets/zub_print_table_config.h"
 
 #include "print/runs/zub_print_stk_liste.h"
+#include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_partslist_objects.h"
@@ -112,6 +113,86 @@ TEST_F(PrintLayoutsForm, Delete_RemovesANodeButNeverALayout)
     EXPECT_TRUE(form.SaveLayouts());
     stored.LoadLayout(config);
     EXPECT_FALSE(stored.IsEmpty());
+}
+
+// Layouts of the list made, copied, renamed and deleted in the window; only
+// a save stores them, and a name is never taken twice within a kind.
+TEST_F(PrintLayoutsForm, LayoutsAreCreatedCopiedRenamedAndDeleted_AndStoredOnSave)
+{
+    TFormPrintLayouts form(nullptr, config);
+    TPrintConfigBaseObject *full = form.NewLayout(0, u"  Katalog A "_s, true);
+    ASSERT_NE(dynamic_cast<TPrintConfig *>(full), nullptr);
+    EXPECT_GT(full->GetChildCount(), 0) << "the default catalogue layout";
+    EXPECT_EQ(form.SelectedLayout(), full);
+    EXPECT_EQ(TPrintConfigList::LayoutName(*full), u"Katalog A"_s);
+    TPrintConfigBaseObject *empty = form.NewLayout(0, u"Leer"_s, false);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetChildCount(), 0);
+    // refused: no name, a name the kind has (in other letter case), a kind nobody registered
+    EXPECT_EQ(form.NewLayout(0, u"  "_s, true), nullptr);
+    EXPECT_EQ(form.NewLayout(0, u"katalog a"_s, true), nullptr);
+    EXPECT_EQ(form.NewLayout(77, u"X"_s, true), nullptr);
+    // another kind may have the name
+    TPrintConfigBaseObject *list = form.NewLayout(1, u"Katalog A"_s, true);
+    ASSERT_NE(dynamic_cast<TPrintConfigStkListe *>(list), nullptr);
+    EXPECT_EQ(form.Layouts().GetLayoutCount(), 3);
+
+    form.SelectNode(full->GetChild(0));
+    EXPECT_EQ(form.SelectedLayout(), full) << "the layout of a node inside it";
+    TPrintConfigBaseObject *copy = form.CopySelectedLayout(u"Kopie"_s);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetChildCount(), full->GetChildCount());
+    EXPECT_TRUE(copy->GetChild(0)->IsEqual(*full->GetChild(0)));
+    EXPECT_FALSE(form.RenameSelectedLayout(u"Leer"_s));
+    EXPECT_TRUE(form.RenameSelectedLayout(u"Zweite"_s));
+    EXPECT_EQ(TPrintConfigList::LayoutName(*copy), u"Zweite"_s);
+    EXPECT_EQ(form.TreeNodes->currentItem()->text(0), u"Zweite (Katalog)"_s);
+    // the layout a print reads from its key is copied but neither renamed nor deleted
+    form.SelectNode(form.PartsListLayout());
+    EXPECT_FALSE(form.RenameSelectedLayout(u"Neu"_s));
+    EXPECT_FALSE(form.DeleteSelectedNode());
+    ASSERT_NE(form.CopySelectedLayout(u"Stückliste 2"_s), nullptr);
+
+    form.SelectNode(empty);
+    EXPECT_TRUE(form.DeleteSelectedNode());
+    EXPECT_EQ(form.Layouts().GetLayoutCount(), 4);
+    {
+        TPrintConfigList stored(nullptr, &config);
+        stored.LoadLayouts(config);
+        EXPECT_EQ(stored.GetLayoutCount(), 0) << "nothing is stored before the save";
+    }
+    ASSERT_TRUE(form.SaveLayouts());
+    TPrintConfigList stored(nullptr, &config);
+    stored.LoadLayouts(config);
+    QStringList names;
+    for (int i = 0; i < stored.GetLayoutCount(); ++i)
+        names << u"%1:%2"_s.arg(TPrintConfigList::LayoutName(*stored.GetLayout(i)))
+                     .arg(stored.GetLayout(i)->GetLayoutKind());
+    EXPECT_EQ(names,
+        QStringList({ u"Katalog A:0"_s, u"Katalog A:1"_s, u"Stückliste 2:1"_s, u"Zweite:0"_s }));
+    ASSERT_EQ(stored.GetLayout(3)->GetChildCount(), stored.GetLayout(0)->GetChildCount());
+    EXPECT_TRUE(stored.GetLayout(3)->GetChild(0)->IsEqual(*stored.GetLayout(0)->GetChild(0)));
+}
+
+// The output devices: a device list under a layout, in it one paper and one
+// PDF printer, a second of either refused.
+TEST_F(PrintLayoutsForm, OutputDevicesAreInsertedOnceEach)
+{
+    TFormPrintLayouts form(nullptr, config);
+    TPrintConfigBaseObject *layout = form.NewLayout(0, u"Katalog"_s, true);
+    ASSERT_NE(layout, nullptr);
+    TPrintConfigBaseObject *devices = form.InsertNode(u"TPrintDeviceList"_s);
+    ASSERT_NE(devices, nullptr);
+    ASSERT_NE(form.InsertNode(u"TPrintPDFDevice"_s), nullptr);
+    form.SelectNode(devices);
+    EXPECT_EQ(form.InsertNode(u"TPrintPDFDevice"_s), nullptr) << "one PDF printer";
+    form.SelectNode(devices);
+    ASSERT_NE(form.InsertNode(u"TPrintPaperDevice"_s), nullptr);
+    form.SelectNode(devices);
+    EXPECT_EQ(form.InsertNode(u"TPrintPaperDevice"_s), nullptr) << "one paper printer";
+    EXPECT_EQ(devices->GetChildCount(), 2);
+    form.SelectNode(layout);
+    EXPECT_EQ(form.InsertNode(u"TPrintDeviceList"_s), nullptr) << "one device list";
 }
 
 } // namespace

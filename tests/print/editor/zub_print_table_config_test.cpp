@@ -134,6 +134,57 @@ TEST_F(PrintTableConfig, Grid_ShowsTheDataRowsAtHalfScale)
     EXPECT_DOUBLE_EQ(table.GetDataRows().GetRowHeight(0), 22);
 }
 
+// The only row of a group is dragged like any other; the cells show their
+// alignment, line wrap and turn as they print.
+TEST_F(PrintTableConfig, OnlyRowIsResized_CellsShowAlignmentWrapAndTurn)
+{
+    Shape(table, 1, 2);
+    TPrintTableObjectCell &right = *table.GetDataRows().GetCell(1, 0);
+    right.Align->SetAlign(5); // middle right
+    right.WordWrap->Value = false;
+    right.Option->SetFlagValue(1); // turned by 90 degrees
+    TPrintTableObjectCell &left = *table.GetDataRows().GetCell(0, 0);
+    left.WordWrap->Value = true;
+    editor.SetTable(&table);
+    QTableWidget &grid = *editor.DataGrid;
+    ASSERT_EQ(grid.rowCount(), 1);
+    grid.setRowHeight(0, 33);
+    EXPECT_DOUBLE_EQ(table.GetDataRows().GetRowHeight(0), 66);
+    // no other row or column changes with it
+    EXPECT_DOUBLE_EQ(table.GetColumnWidth(0), 300);
+
+    const int rightFlags = grid.item(0, 1)->textAlignment();
+    EXPECT_EQ(rightFlags & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(rightFlags & Qt::AlignVertical_Mask, Qt::AlignVCenter);
+    EXPECT_FALSE(rightFlags & Qt::TextWordWrap);
+    EXPECT_EQ(grid.item(0, 1)->data(Qt::UserRole + 11).toInt(), 900);
+    const int leftFlags = grid.item(0, 0)->textAlignment();
+    EXPECT_EQ(leftFlags & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_TRUE(leftFlags & Qt::TextWordWrap);
+    EXPECT_EQ(grid.item(0, 0)->data(Qt::UserRole + 11).toInt(), 0);
+    // the turned cell is drawn turned: its text runs up, taller than wide
+    right.Text->FormatString = u"MMMMMMMMMM"_s;
+    TPrintColumnInfo narrow = table.GetColumnInfo(1);
+    narrow.Width = 100;
+    table.SetColumnInfo(1, narrow);
+    table.GetDataRows().SetRowHeight(0, 400);
+    editor.SetTable(&table);
+    const QRect cellRect = grid.visualRect(grid.model()->index(0, 1));
+    grid.clearSelection();
+    const QImage picture = grid.viewport()->grab().toImage();
+    // the ink: what differs from the cell's background
+    const int background = qGray(picture.pixel(cellRect.left() + 3, cellRect.top() + 3));
+    QRect ink;
+    for (int y = cellRect.top() + 2; y < cellRect.bottom() - 1; ++y) {
+        for (int x = cellRect.left() + 2; x < cellRect.right() - 1; ++x) {
+            if (std::abs(qGray(picture.pixel(x, y)) - background) > 60)
+                ink = ink.united(QRect(x, y, 1, 1));
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << "the text is drawn";
+    EXPECT_GT(ink.height(), 2 * ink.width());
+}
+
 TEST_F(PrintTableConfig, RowsAddedByTheCount_TakeTheColumnWidths)
 {
     editor.EditRowCount->setValue(5);

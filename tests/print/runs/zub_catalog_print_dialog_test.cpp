@@ -30,7 +30,9 @@ TEST(CatalogPrintDialog, OffersTheCurrentAssembly_ReadsTheChoice_NeedsALanguage)
     EXPECT_FALSE(choice.WholeCatalogue);
     EXPECT_EQ(choice.Languages, QStringList({ u"EN"_s }));
     EXPECT_TRUE(choice.UseDisplayFilter);
-    EXPECT_EQ(choice.Layout, -1) << "the default layout comes first";
+    EXPECT_EQ(choice.Layout, 0) << "the catalogue's first layout is chosen";
+    EXPECT_EQ(dialog.LayoutCombo()->itemText(0), u"!!Standardlayout"_s.mid(2))
+        << "the program's default is offered first";
 
     dialog.WholeButton()->setChecked(true);
     dialog.LanguageList()->item(0)->setCheckState(Qt::Checked);
@@ -78,6 +80,7 @@ TEST(CatalogPrintDialog, WithoutACurrentAssemblyOnlyTheWholeCatalogue)
     EXPECT_TRUE(dialog.WholeButton()->isChecked());
     EXPECT_TRUE(dialog.Choice().WholeCatalogue);
     EXPECT_EQ(dialog.LayoutCombo()->count(), 1);
+    EXPECT_EQ(dialog.Choice().Layout, -1) << "no stored layout: the default one";
 }
 
 } // namespace

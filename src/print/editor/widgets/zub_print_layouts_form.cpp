@@ -1,10 +1,15 @@
 #include "print/editor/widgets/zub_print_layouts_form.h"
 
+#include "print/editor/widgets/zub_print_object_properties.h"
+#include "print/editor/widgets/zub_print_page_view.h"
 #include "print/editor/widgets/zub_print_property_form.h"
 
 #include "print/runs/zub_print_stk_liste.h"
+#include "print/zub_print_layout_kinds.h"
 #include "print/zub_print_layout_node.h"
+#include "print/zub_print_layout_page_objects.h"
 #include "print/zub_print_layout_registry.h"
+#include "print/zub_print_layout_structure.h"
 
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
@@ -13,10 +18,19 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QCloseEvent>
-#include <QCursor>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
@@ -32,7 +46,72 @@ namespace
 
 constexpr int NodeRole = Qt::UserRole + 1;
 
+// The kind of a layout root; none for a kind nobody registered.
+const TPrintLayoutKind *KindOf(TPrintConfigBaseObject &layout)
+{
+    return FindPrintLayoutKind(layout.GetLayoutKind());
+}
+
 } // namespace
+
+// --- the name dialog ----------------------------------------------------------------
+
+TFormPrintLayoutName::TFormPrintLayoutName(
+    QWidget *parent, const QString &title, const QString &name, bool withKind)
+    : QDialog(parent)
+{
+    setObjectName(u"FormPrintLayoutName"_s);
+    setWindowTitle(title);
+    auto *layout = new QFormLayout(this);
+    if (withKind) {
+        ComboKind = new QComboBox(this);
+        ComboKind->setObjectName(u"ComboKind"_s);
+        for (const TPrintLayoutKind &kind : PrintLayoutKinds())
+            ComboKind->addItem(TranslateW(kind.Caption), kind.Kind);
+        layout->addRow(TranslateW(u"!!Art"_s), ComboKind);
+    }
+    EditName = new QLineEdit(name, this);
+    EditName->setObjectName(u"EditName"_s);
+    layout->addRow(TranslateW(u"!!Name"_s), EditName);
+    if (withKind) {
+        CheckDefault = new QCheckBox(TranslateW(u"!!Mit dem Standardlayout beginnen"_s), this);
+        CheckDefault->setObjectName(u"CheckDefault"_s);
+        CheckDefault->setChecked(true);
+        layout->addRow(CheckDefault);
+    }
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Buttons->button(QDialogButtonBox::Ok)->setText(TranslateW(u"!!OK"_s));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(TranslateW(u"!!Abbrechen"_s));
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addRow(Buttons);
+    connect(EditName, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+    EditName->selectAll();
+    UpdateOk();
+}
+
+QString TFormPrintLayoutName::Name() const
+{
+    return EditName->text().trimmed();
+}
+
+int TFormPrintLayoutName::Kind() const
+{
+    return ComboKind ? ComboKind->currentData().toInt() : -1;
+}
+
+bool TFormPrintLayoutName::FromDefault() const
+{
+    return CheckDefault && CheckDefault->isChecked();
+}
+
+void TFormPrintLayoutName::UpdateOk()
+{
+    // a layout is chosen by its name: it needs one
+    Buttons->button(QDialogButtonBox::Ok)->setEnabled(!Name().isEmpty());
+}
+
+// --- the window -----------------------------------------------------------------------
 
 TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
     : TZubForm(owner, Qt::Window)
@@ -50,12 +129,63 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
     TreeNodes->setObjectName(u"TreeNodes"_s);
     TreeNodes->setHeaderHidden(true);
     TreeNodes->setSelectionMode(QAbstractItemView::SingleSelection);
-    PanelProperties = new QWidget(splitter);
+    // the page view above the properties
+    auto *right = new QSplitter(Qt::Vertical, splitter);
+    right->setObjectName(u"SplitterPage"_s);
+    auto *pagePanel = new QWidget(right);
+    auto *pageLayout = new QVBoxLayout(pagePanel);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto *tools = new QHBoxLayout;
+    const auto toolButton = [&](const QString &name, const QString &text) {
+        auto *button = new QToolButton(pagePanel);
+        button->setObjectName(name);
+        button->setText(TranslateW(text));
+        tools->addWidget(button);
+        return button;
+    };
+    QToolButton *undo = toolButton(u"btnUndo"_s, u"!!Rückgängig"_s);
+    QToolButton *redo = toolButton(u"btnRedo"_s, u"!!Wiederholen"_s);
+    QToolButton *zoomIn = toolButton(u"btnZoomIn"_s, u"+"_s);
+    QToolButton *zoomOut = toolButton(u"btnZoomOut"_s, u"-"_s);
+    CheckSnap = new QCheckBox(TranslateW(u"!!Am 1-mm-Raster ausrichten"_s), pagePanel);
+    CheckSnap->setObjectName(u"CheckSnap"_s);
+    CheckSnap->setChecked(true);
+    tools->addWidget(CheckSnap);
+    tools->addStretch(1);
+    pageLayout->addLayout(tools);
+    auto *scroll = new QScrollArea(pagePanel);
+    scroll->setObjectName(u"ScrollPage"_s);
+    PageView = new TPrintPageView(scroll);
+    scroll->setWidget(PageView);
+    scroll->setAlignment(Qt::AlignCenter);
+    pageLayout->addWidget(scroll, 1);
+    PanelProperties = new QWidget(right);
     PanelProperties->setObjectName(u"PanelProperties"_s);
     auto *propertiesLayout = new QVBoxLayout(PanelProperties);
     propertiesLayout->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(pagePanel);
+    right->addWidget(PanelProperties);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
     splitter->addWidget(TreeNodes);
-    splitter->addWidget(PanelProperties);
+    splitter->addWidget(right);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(undo, &QToolButton::clicked, PageView->UndoStack(), &QUndoStack::undo);
+    connect(redo, &QToolButton::clicked, PageView->UndoStack(), &QUndoStack::redo);
+    connect(PageView->UndoStack(), &QUndoStack::canUndoChanged, undo, &QToolButton::setEnabled);
+    connect(PageView->UndoStack(), &QUndoStack::canRedoChanged, redo, &QToolButton::setEnabled);
+    connect(zoomIn, &QToolButton::clicked, PageView, &TPrintPageView::ZoomIn);
+    connect(zoomOut, &QToolButton::clicked, PageView, &TPrintPageView::ZoomOut);
+    connect(CheckSnap, &QCheckBox::toggled, PageView, &TPrintPageView::SetSnap);
+    PageView->OnSelectionChanged
+        = [this](const QList<TPrintPageObject *> &objects) { PageSelectionChanged(objects); };
+    PageView->OnChanged = [this] {
+        SetModified(true);
+        RefreshNodeTexts();
+        if (m_form)
+            m_form->RefreshView();
+    };
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
@@ -64,6 +194,15 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
     ButtonPanel->setObjectName(u"ButtonPanel"_s);
     ButtonPanel->SetDialogStyle(dsCustom);
     ButtonPanel->SetButtonsVisible({ btSchliessen, btCustom });
+    if (TQKControlButton *add
+        = ButtonPanel->AddCustomButton(u"btnNewLayout"_s, u"!!Neues Layout..."_s, 110))
+        add->OnClick = [this](QObject *) { AskNewLayout(); };
+    if (TQKControlButton *copy
+        = ButtonPanel->AddCustomButton(u"btnCopyLayout"_s, u"!!Layout kopieren..."_s, 110))
+        copy->OnClick = [this](QObject *) { AskCopyLayout(); };
+    if (TQKControlButton *rename
+        = ButtonPanel->AddCustomButton(u"btnRenameLayout"_s, u"!!Umbenennen..."_s, 100))
+        rename->OnClick = [this](QObject *) { AskRenameLayout(); };
     if (TQKControlButton *insert
         = ButtonPanel->AddCustomButton(u"btnInsert"_s, u"!!Einfügen..."_s, 90))
         insert->OnClick = [this](QObject *) { ShowInsertMenu(); };
@@ -76,7 +215,7 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
     layout->addWidget(ButtonPanel);
 
     connect(TreeNodes, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
-    resize(ScaleValue(760), ScaleValue(520));
+    resize(ScaleValue(1000), ScaleValue(720));
     InitForm();
 
     LoadLayouts();
@@ -86,6 +225,7 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
 
 TFormPrintLayouts::~TFormPrintLayouts()
 {
+    PageView->ShowNode(nullptr);
     // the panel goes before the nodes it shows
     delete m_form;
     m_form = nullptr;
@@ -102,33 +242,71 @@ void TFormPrintLayouts::LoadLayouts()
 {
     m_layouts = std::make_unique<TPrintConfigList>(nullptr, &m_config);
     m_layouts->LoadLayouts(m_config);
-    // the parts-list print's layout lives outside the list of layouts but
-    // asks it for the configuration
-    m_partsList = std::make_unique<TPrintConfigStkListe>(nullptr);
-    m_partsList->SetParent(m_layouts.get());
-    m_partsList->LoadLayout(m_config);
-    if (m_partsList->IsEmpty())
-        m_partsList->BuildDefaultLayout();
+    // the layouts a print reads from its own key live outside the list of
+    // layouts but ask it for the configuration
+    m_fixed.clear();
+    for (const TPrintLayoutKind &kind : PrintLayoutKinds()) {
+        if (kind.FixedKey.isEmpty() || !kind.LoadFixed)
+            continue;
+        m_fixed.push_back({ &kind, kind.LoadFixed(m_config, m_layouts.get()) });
+    }
+}
+
+TPrintConfigBaseObject *TFormPrintLayouts::FixedLayout(int kind) const
+{
+    for (const TFixedLayout &fixed : m_fixed) {
+        if (fixed.Kind->Kind == kind)
+            return fixed.Root.get();
+    }
+    return nullptr;
+}
+
+TPrintConfigStkListe *TFormPrintLayouts::PartsListLayout() const
+{
+    return dynamic_cast<TPrintConfigStkListe *>(FixedLayout(1));
+}
+
+bool TFormPrintLayouts::IsFixedLayout(const TPrintConfigBaseObject *node) const
+{
+    return std::any_of(m_fixed.begin(), m_fixed.end(),
+        [node](const TFixedLayout &fixed) { return fixed.Root.get() == node; });
+}
+
+QString TFormPrintLayouts::LayoutTitle(TPrintConfigBaseObject &layout)
+{
+    const TPrintLayoutKind *kind = KindOf(layout);
+    const QString name = TPrintConfigList::LayoutName(layout);
+    if (!kind)
+        return layout.DisplayName();
+    if (name.isEmpty())
+        return TranslateW(kind->Caption);
+    return u"%1 (%2)"_s.arg(name, TranslateW(kind->Caption));
 }
 
 void TFormPrintLayouts::FillTree()
 {
     TreeNodes->clear();
-    auto *partsList = new QTreeWidgetItem(TreeNodes);
-    partsList->setText(0, TranslateW(u"!!Stückliste drucken"_s));
-    partsList->setData(0, NodeRole, QVariant::fromValue<void *>(m_partsList.get()));
-    for (int i = 0; i < m_partsList->GetChildCount(); ++i)
-        AddNode(partsList, *m_partsList->GetChild(i));
+    QTreeWidgetItem *first = nullptr;
+    for (const TFixedLayout &fixed : m_fixed) {
+        auto *item = new QTreeWidgetItem(TreeNodes);
+        item->setText(0, TranslateW(fixed.Kind->Caption));
+        item->setData(0, NodeRole, QVariant::fromValue<void *>(fixed.Root.get()));
+        for (int i = 0; i < fixed.Root->GetChildCount(); ++i)
+            AddNode(item, *fixed.Root->GetChild(i));
+        if (!first) {
+            first = item;
+            item->setExpanded(true);
+        }
+    }
     for (int i = 0; i < m_layouts->GetChildCount(); ++i)
         AddNode(TreeNodes->invisibleRootItem(), *m_layouts->GetChild(i));
-    partsList->setExpanded(true);
-    TreeNodes->setCurrentItem(partsList);
+    TreeNodes->setCurrentItem(first ? first : TreeNodes->topLevelItem(0));
 }
 
 void TFormPrintLayouts::AddNode(QTreeWidgetItem *parent, TPrintConfigBaseObject &node)
 {
     auto *item = new QTreeWidgetItem(parent);
-    item->setText(0, node.DisplayName());
+    item->setText(0, node.IsLayoutRoot() ? LayoutTitle(node) : node.DisplayName());
     item->setData(0, NodeRole, QVariant::fromValue<void *>(&node));
     for (int i = 0; i < node.GetChildCount(); ++i)
         AddNode(item, *node.GetChild(i));
@@ -137,10 +315,10 @@ void TFormPrintLayouts::AddNode(QTreeWidgetItem *parent, TPrintConfigBaseObject 
 void TFormPrintLayouts::RefreshNodeTexts()
 {
     for (QTreeWidgetItemIterator it(TreeNodes); *it; ++it) {
-        if ((*it)->parent() == nullptr && NodeOf(*it) == m_partsList.get())
+        TPrintConfigBaseObject *node = NodeOf(*it);
+        if (!node || IsFixedLayout(node))
             continue;
-        if (TPrintConfigBaseObject *node = NodeOf(*it))
-            (*it)->setText(0, node->DisplayName());
+        (*it)->setText(0, node->IsLayoutRoot() ? LayoutTitle(*node) : node->DisplayName());
     }
 }
 
@@ -150,6 +328,8 @@ void TFormPrintLayouts::SelectionChanged()
     delete m_form;
     m_form = nullptr;
     TPrintConfigBaseObject *node = NodeOf(TreeNodes->currentItem());
+    if (!m_followingView)
+        PageView->ShowNode(node);
     if (!node)
         return;
     m_form = CreatePropertyForm(*node, this);
@@ -173,7 +353,8 @@ void TFormPrintLayouts::SetModified(bool modified)
 bool TFormPrintLayouts::SaveLayouts()
 {
     try {
-        SaveLayoutBranch(*m_partsList, m_config, TPrintConfigStkListe::LayoutKey.toString());
+        for (const TFixedLayout &fixed : m_fixed)
+            SaveLayoutBranch(*fixed.Root, m_config, fixed.Kind->FixedKey);
         m_layouts->SaveLayouts(m_config);
     } catch (const QKException &e) {
         ShowError(e.WideMessage());
@@ -224,7 +405,12 @@ void TFormPrintLayouts::UpdateButtons()
     if (TQKControlButton *insert = ButtonPanel->GetButtonByName(u"btnInsert"_s))
         insert->setEnabled(node && !InsertableClasses(*node).isEmpty());
     if (TQKControlButton *remove = ButtonPanel->GetButtonByName(u"btnDelete"_s))
-        remove->setEnabled(node && TreeNodes->currentItem()->parent() != nullptr);
+        remove->setEnabled(node && !IsFixedLayout(node));
+    TPrintConfigBaseObject *layout = SelectedLayout();
+    if (TQKControlButton *copy = ButtonPanel->GetButtonByName(u"btnCopyLayout"_s))
+        copy->setEnabled(layout != nullptr);
+    if (TQKControlButton *rename = ButtonPanel->GetButtonByName(u"btnRenameLayout"_s))
+        rename->setEnabled(layout && !IsFixedLayout(layout));
 }
 
 void TFormPrintLayouts::ShowInsertMenu()
@@ -249,13 +435,14 @@ TPrintConfigBaseObject *TFormPrintLayouts::InsertNode(const QString &className)
     TPrintConfigBaseObject *node = NodeOf(TreeNodes->currentItem());
     if (!node || !node->AcceptsChildClass(className))
         return nullptr;
+    // asked before the child exists: a new child would count itself among
+    // the node's children of its class
+    const std::unique_ptr<TPrintConfigBaseObject> sample = CreateUnownedPrintObject(className);
+    if (!sample || !sample->CanBeChildOf(node))
+        return nullptr;
     TPrintConfigBaseObject *added = CreatePrintObject(className, node);
     if (!added)
         return nullptr;
-    if (!added->CanBeChildOf(node)) {
-        delete added;
-        return nullptr;
-    }
     FillTree();
     SelectNode(added);
     SetModified(true);
@@ -266,16 +453,33 @@ bool TFormPrintLayouts::DeleteSelectedNode()
 {
     QTreeWidgetItem *item = TreeNodes->currentItem();
     TPrintConfigBaseObject *node = NodeOf(item);
-    // a layout itself stays
-    if (!node || !item->parent() || !node->Owner())
+    // the layouts a print reads from their keys stay
+    if (!node || IsFixedLayout(node) || !node->Owner())
         return false;
     TPrintConfigBaseObject *owner = node->Owner();
+    // the page view lets go of the nodes before they go
+    PageView->ShowNode(nullptr);
+    if (owner == m_layouts.get()) {
+        // nothing is lost before the layouts are saved
+        if (AskUser(TranslateW(u"!!Das Layout \"%1\" löschen?"_s).arg(LayoutTitle(*node)),
+                mtConfirmation, mbYesNo, mbYes)
+            != mrYes)
+            return false;
+        delete m_form;
+        m_form = nullptr;
+        std::unique_ptr<TPrintConfigBaseObject> removed = owner->ReleaseChild(node);
+        removed.reset();
+        FillTree();
+        SetModified(true);
+        return true;
+    }
     // the panel goes before the node it shows
     delete m_form;
     m_form = nullptr;
     TPrintConfigBaseObject *root = owner;
     while (root->Owner() && root->Owner() != m_layouts.get())
         root = root->Owner();
+    // (a layout outside the list has no owner: the walk ends at it)
     root->NotifyDeleted(node);
     std::unique_ptr<TPrintConfigBaseObject> removed = owner->ReleaseChild(node);
     removed.reset();
@@ -283,6 +487,165 @@ bool TFormPrintLayouts::DeleteSelectedNode()
     SelectNode(owner);
     SetModified(true);
     return true;
+}
+
+void TFormPrintLayouts::PageSelectionChanged(const QList<TPrintPageObject *> &objects)
+{
+    m_followingView = true;
+    // the tree and the inspector show the first object; the inspector edits all
+    if (objects.isEmpty())
+        SelectNode(PageView->Page());
+    else
+        SelectNode(objects.first());
+    m_followingView = false;
+    if (objects.size() > 1) {
+        if (auto *inspector = qobject_cast<TFormPrintObjectProperties *>(m_form)) {
+            QList<TPrintConfigBaseObject *> nodes;
+            for (TPrintPageObject *object : objects)
+                nodes.append(object);
+            inspector->SetNodes(nodes);
+        }
+    }
+}
+
+TPrintConfigBaseObject *TFormPrintLayouts::SelectedLayout() const
+{
+    const QTreeWidgetItem *item = TreeNodes->currentItem();
+    if (!item)
+        return nullptr;
+    while (item->parent())
+        item = item->parent();
+    return NodeOf(item);
+}
+
+bool TFormPrintLayouts::NameIsFree(
+    int kind, const QString &name, const TPrintConfigBaseObject *except) const
+{
+    for (int i = 0; i < m_layouts->GetLayoutCount(); ++i) {
+        TPrintConfigBaseObject *layout = m_layouts->GetLayout(i);
+        if (layout != except && layout->GetLayoutKind() == kind
+            && TPrintConfigList::LayoutName(*layout).compare(name, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+// The name a layout is given, checked: not empty, not the name of another
+// layout of its kind.
+bool CheckLayoutName(const QString &name, bool free)
+{
+    if (name.trimmed().isEmpty()) {
+        ShowError(TranslateW(u"!!Bitte geben Sie einen Namen für das Layout ein."_s));
+        return false;
+    }
+    if (!free) {
+        ShowError(TranslateW(u"!!Ein Layout dieser Art mit dem Namen \"%1\" gibt es schon."_s)
+                .arg(name.trimmed()));
+        return false;
+    }
+    return true;
+}
+
+void SetLayoutName(TPrintConfigBaseObject &layout, const QString &name)
+{
+    if (auto *named = dynamic_cast<TPrintPropertyObject *>(&layout))
+        named->NameProperty()->Value = name.trimmed();
+}
+
+} // namespace
+
+TPrintConfigBaseObject *TFormPrintLayouts::NewLayout(
+    int kind, const QString &name, bool fromDefault)
+{
+    const TPrintLayoutKind *found = FindPrintLayoutKind(kind);
+    if (!found || !CheckLayoutName(name, NameIsFree(kind, name.trimmed(), nullptr)))
+        return nullptr;
+    TPrintConfigBaseObject *layout = CreatePrintObject(found->ClassName, m_layouts.get());
+    if (!layout)
+        return nullptr;
+    try {
+        if (fromDefault && found->BuildDefault)
+            found->BuildDefault(*layout);
+    } catch (const QKException &e) {
+        delete layout;
+        ShowError(e.WideMessage());
+        return nullptr;
+    }
+    SetLayoutName(*layout, name);
+    FillTree();
+    SelectNode(layout);
+    SetModified(true);
+    return layout;
+}
+
+TPrintConfigBaseObject *TFormPrintLayouts::CopySelectedLayout(const QString &name)
+{
+    TPrintConfigBaseObject *source = SelectedLayout();
+    if (!source
+        || !CheckLayoutName(name, NameIsFree(source->GetLayoutKind(), name.trimmed(), nullptr)))
+        return nullptr;
+    TPrintConfigBaseObject *copy = source->Clone(m_layouts.get());
+    SetLayoutName(*copy, name);
+    FillTree();
+    SelectNode(copy);
+    SetModified(true);
+    return copy;
+}
+
+bool TFormPrintLayouts::RenameSelectedLayout(const QString &name)
+{
+    TPrintConfigBaseObject *layout = SelectedLayout();
+    if (!layout || IsFixedLayout(layout)
+        || !CheckLayoutName(name, NameIsFree(layout->GetLayoutKind(), name.trimmed(), layout)))
+        return false;
+    SetLayoutName(*layout, name);
+    // the panel shows the name it had
+    TPrintConfigBaseObject *selected = NodeOf(TreeNodes->currentItem());
+    FillTree();
+    SelectNode(selected);
+    SetModified(true);
+    return true;
+}
+
+void TFormPrintLayouts::AskNewLayout()
+{
+    TFormPrintLayoutName dialog(this, TranslateW(u"!!Neues Layout"_s), QString(), true);
+    // the kind of the layout at hand is offered first
+    if (TPrintConfigBaseObject *layout = SelectedLayout()) {
+        const int index = dialog.ComboKind->findData(layout->GetLayoutKind());
+        if (index >= 0)
+            dialog.ComboKind->setCurrentIndex(index);
+    }
+    if (dialog.exec() == QDialog::Accepted)
+        NewLayout(dialog.Kind(), dialog.Name(), dialog.FromDefault());
+}
+
+void TFormPrintLayouts::AskCopyLayout()
+{
+    TPrintConfigBaseObject *layout = SelectedLayout();
+    if (!layout)
+        return;
+    QString name = TPrintConfigList::LayoutName(*layout);
+    if (name.isEmpty())
+        name = TranslateW(KindOf(*layout) ? KindOf(*layout)->Caption : u"!!Layout"_s);
+    TFormPrintLayoutName dialog(this, TranslateW(u"!!Layout kopieren"_s),
+        TranslateW(u"!!Kopie von %1"_s).arg(name), false);
+    if (dialog.exec() == QDialog::Accepted)
+        CopySelectedLayout(dialog.Name());
+}
+
+void TFormPrintLayouts::AskRenameLayout()
+{
+    TPrintConfigBaseObject *layout = SelectedLayout();
+    if (!layout || IsFixedLayout(layout))
+        return;
+    TFormPrintLayoutName dialog(
+        this, TranslateW(u"!!Layout umbenennen"_s), TPrintConfigList::LayoutName(*layout), false);
+    if (dialog.exec() == QDialog::Accepted)
+        RenameSelectedLayout(dialog.Name());
 }
 
 void TFormPrintLayouts::SelectNode(const TPrintConfigBaseObject *node)

@@ -16,7 +16,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -47,6 +50,69 @@ int HalfScale(double tenthMillimetres)
 
 const char16_t *const RowGroupNames[]
     = { u"!!Überschriftenzeilen", u"!!Datenzeilen", u"!!Abschnittsverweise" };
+
+// The turn of a cell's text in tenths of a degree (counter-clockwise).
+constexpr int RotationRole = Qt::UserRole + 11;
+
+// The grid's alignment of a cell: its nine positions, and the line wrap.
+Qt::Alignment CellAlignment(TPrintTableObjectCell &cell)
+{
+    static constexpr Qt::Alignment Horizontal[] = { Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter };
+    static constexpr Qt::Alignment Vertical[] = { Qt::AlignTop, Qt::AlignBottom, Qt::AlignVCenter };
+    const int horizontal = cell.Align->GetHorzAlign();
+    const int vertical = cell.Align->GetVertAlign();
+    return Horizontal[horizontal >= 0 && horizontal < 3 ? horizontal : 0]
+        | Vertical[vertical >= 0 && vertical < 3 ? vertical : 0];
+}
+
+// The cells as they print: aligned, wrapped or cut at the cell's edge, turned.
+class TCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        const int rotation = index.data(RotationRole).toInt();
+        if (rotation == 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        // the background and the selection as every cell, the text turned
+        item.widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(
+            item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QPointF centre = QRectF(option.rect).center();
+        painter->translate(centre);
+        painter->rotate(-rotation / 10.0);
+        const bool across = rotation == 900 || rotation == 2700;
+        const QSizeF size = across ? QSizeF(option.rect.height(), option.rect.width())
+                                   : QSizeF(option.rect.size());
+        const QRectF area(QPointF(-size.width() / 2, -size.height() / 2), size);
+        const int flags = int(item.displayAlignment)
+            | (item.features & QStyleOptionViewItem::WrapText ? int(Qt::TextWordWrap) : 0);
+        painter->drawText(area, flags, text);
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(index.data(Qt::TextAlignmentRole).toInt() & Qt::TextWordWrap))
+            option->features &= ~QStyleOptionViewItem::WrapText;
+        else
+            option->features |= QStyleOptionViewItem::WrapText;
+    }
+};
 
 } // namespace
 
@@ -101,6 +167,7 @@ TFormPrintPropertyDlgTableConfig::TFormPrintPropertyDlgTableConfig(QWidget *owne
     DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     DataGrid->setTabKeyNavigation(true);
+    DataGrid->setItemDelegate(new TCellDelegate(DataGrid));
     DataGrid->horizontalHeader()->setSectionsMovable(true);
     DataGrid->verticalHeader()->setSectionsMovable(true);
     DataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -187,7 +254,15 @@ TFormPrintPropertyDlgTableConfig::TFormPrintPropertyDlgTableConfig(QWidget *owne
         DoPropertyChanged();
     };
     connect(DataGrid->horizontalHeader(), &QHeaderView::sectionResized, this, resized);
-    connect(DataGrid->verticalHeader(), &QHeaderView::sectionResized, this, resized);
+    // a row dragged to a new height, the only one of its group too, takes it
+    connect(DataGrid->verticalHeader(), &QHeaderView::sectionResized, this,
+        [this](int row, int, int height) {
+            TPrintTableObjectRows *rows = m_busy || !m_table ? nullptr : ChosenRows();
+            if (!rows || row >= rows->GetRowCount() || height == HalfScale(rows->GetRowHeight(row)))
+                return;
+            rows->SetRowHeight(row, height * 2.0);
+            DoPropertyChanged();
+        });
     connect(DataGrid->horizontalHeader(), &QHeaderView::sectionMoved, this,
         [this](int, int from, int to) {
             if (!m_busy)
@@ -356,6 +431,9 @@ void TFormPrintPropertyDlgTableConfig::RebuildGrid()
                     QFont font = cell->Font->Font.Font();
                     font.setPointSizeF(std::max(1.0, cell->Font->Font.Size() * 1.235 / 2));
                     item->setFont(font);
+                    item->setTextAlignment(Qt::Alignment(int(CellAlignment(*cell))
+                        | (cell->WordWrap->Value ? int(Qt::TextWordWrap) : 0)));
+                    item->setData(RotationRole, cell->GetRotation());
                 }
                 DataGrid->setItem(r, c, item);
             }
@@ -392,13 +470,6 @@ void TFormPrintPropertyDlgTableConfig::GridToTable()
     for (int r = before; r < rows->GetRowCount(); ++r)
         ApplyColumnSettings(*rows->GetRow(r), columns);
     m_table->SetColumnCount(EditColCount->value());
-    if (DataGrid->rowCount() >= 2) {
-        for (int r = 0; r < DataGrid->rowCount() && r < rows->GetRowCount(); ++r) {
-            const int shown = DataGrid->rowHeight(r);
-            if (shown != HalfScale(rows->GetRowHeight(r)))
-                rows->SetRowHeight(r, shown * 2.0);
-        }
-    }
     // the width of a single column changes only through its dialog
     if (DataGrid->columnCount() >= 2) {
         for (int c = 0; c < DataGrid->columnCount() && c < m_table->GetColumnCount(); ++c) {

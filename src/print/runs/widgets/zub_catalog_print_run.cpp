@@ -73,6 +73,9 @@ TFormCatalogPrint::TFormCatalogPrint(QWidget *parent, const QString &assemblyTit
     m_layout->setObjectName(u"ComboLayout"_s);
     m_layout->addItem(TranslateW(u"!!Standardlayout"_s));
     m_layout->addItems(layouts);
+    // the catalogue's own layout before the program's default
+    if (!layouts.isEmpty())
+        m_layout->setCurrentIndex(1);
     layout->addWidget(m_layout);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

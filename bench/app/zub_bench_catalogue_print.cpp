@@ -1,0 +1,103 @@
+// The whole-catalogue print: the catalogue's own catalogue layout (the
+// default one without) run over every assembly of the catalogue, as the
+// print dialog runs it for "Gesamter Katalog", then the document written as
+// a PDF file. Prints the pages, the time, the pages per second and the
+// process's peak memory.
+//
+//   bench_catalogue_print PROJECT_FILE OUTPUT_PDF
+//
+// scripts/bench.sh runs it on the large demo catalogue and on a tenth of it:
+// the peak memory must not grow with the number of pages.
+
+#include "print/zub_pdf_output.h"
+#include "print/zub_print_catalog_default.h"
+#include "print/zub_print_catalog_layout.h"
+#include "print/zub_print_catalog_provider.h"
+#include "print/zub_print_catalog_run.h"
+#include "print/zub_print_layout_registry.h"
+#include "print/zub_vp_engine.h"
+
+#include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_vis_object.h"
+#include "config/zub_config.h"
+#include "database/java/zub_java_bridge.h"
+#include "database/java/zub_java_runtime.h"
+#include "database/zub_dbs_drivers.h"
+#include "database/zub_dbs_h2.h"
+#include "foundation/core/zub_exception.h"
+#include "ui/zub_error_cascade.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: bench_catalogue_print PROJECT_FILE OUTPUT_PDF\n");
+        return 2;
+    }
+    try {
+        // the Java VM with the system's H2 jar, as the viewer creates it
+        InitJavaRuntimePaths();
+        RegisterJavaJar(SystemH2JarPath());
+        CreateJavaVM();
+        RegisterDatabaseDrivers();
+        registerPrintClasses();
+        TZubConfigExe config;
+        if (!config.OpenConfigFile(arguments.at(1), true))
+            throw QKException(u"the project does not open: "_s + arguments.at(1));
+        TZubDbsExe dbs;
+        dbs.SetConfig(&config);
+        dbs.SetConnected(true);
+        TVisObject vis;
+        vis.SetConfig(&config);
+        vis.SetDatabase(&dbs);
+
+        // freed in this order: the layouts, the provider, the engine
+        TQKVPEngine engine;
+        TPrintDataObjectCatalog provider;
+        TPrintConfigList layouts(nullptr, &config);
+        layouts.LoadLayouts(config);
+        TPrintConfig *layout = nullptr;
+        for (int i = 0; i < layouts.GetLayoutCount() && !layout; ++i)
+            layout = dynamic_cast<TPrintConfig *>(layouts.GetLayout(i));
+        if (!layout) {
+            layout = new TPrintConfig(&layouts);
+            BuildDefaultCatalogLayout(*layout);
+        }
+        TCatalogPrintRequest request;
+        request.Languages = { config.GetDataBaseSprache() };
+        request.ProgressCaption = u"Gesamter Katalog"_s;
+        engine.SetTitle(request.ProgressCaption);
+        TQKErrorCascade errors;
+        QElapsedTimer timer;
+        timer.start();
+        if (!RunCatalogPrint(*layout, provider, dbs, vis, nullptr, engine, request, &errors))
+            throw QKException(u"the print was not done"_s);
+        const qint64 printed = timer.elapsed();
+        SaveAsPdf(engine, arguments.at(2), request.ProgressCaption);
+        const double seconds = double(timer.elapsed()) / 1000.0;
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("pages %d  print %.1f s  with PDF %.1f s  %.1f pages/s  peak %.0f MB  "
+                    "messages %d\n",
+            engine.PageCount(), double(printed) / 1000.0, seconds,
+            seconds > 0 ? engine.PageCount() / seconds : 0.0, double(usage.ru_maxrss) / 1024.0,
+            errors.Count());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_catalogue_print: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

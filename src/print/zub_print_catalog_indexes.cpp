@@ -1,0 +1,505 @@
+#include "print/zub_print_catalog_indexes.h"
+
+#include "print/zub_print_catalog_provider.h"
+#include "print/zub_print_layout_objects.h"
+#include "print/zub_print_layout_registry.h"
+#include "print/zub_print_layout_text_data.h"
+#include "print/zub_print_partslist_objects.h"
+
+#include "catalogue/zub_dbs.h"
+#include "config/zub_config.h"
+#include "foundation/core/zub_exception.h"
+#include "model/zub_parts_list_layout.h"
+#include "model/zub_record.h"
+#include "ui/zub_translate.h"
+
+#include <QCollator>
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+TPrintDataObjectCatalog *CatalogOf(TPrintConfigBaseObject &node)
+{
+    return dynamic_cast<TPrintDataObjectCatalog *>(node.DataObject());
+}
+
+// Each cell's text resolved from its fields, as a page index does.
+void ResolveCells(TPrintTableObjectRows &rows, const QString &language)
+{
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+        TPrintTableObjectRow *row = rows.GetRow(r);
+        if (row->Skip)
+            continue;
+        for (int c = 0; c < row->GetCellCount(); ++c)
+            row->GetCell(c)->CellText = row->GetCell(c)->Text->ResolveText(nullptr, language);
+    }
+}
+
+// Whether any field of the cell is one of the functions.
+bool HasFunction(const TPrintTableObjectCell &cell, std::initializer_list<QStringView> names)
+{
+    for (int f = 0; f < cell.Text->GetFieldCount(); ++f) {
+        for (QStringView name : names) {
+            if (IsFunctionField(*cell.Text->GetField(f), name))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The page text of a deferred fill-in, in the cell's own settings.
+void PrintDeferredCell(TPrintTableObjectCell &cell, TPrintConfigBaseObject *layout,
+    TPrintDataObjectCatalog *provider, const TPrintRect &area)
+{
+    const QString language = layout ? ViewerLanguageOf(*layout) : QString();
+    PrintTextInRect(cell,
+        cell.Text->ResolveText(provider ? provider->GetPrintLanguages() : nullptr, language), area,
+        true);
+}
+
+} // namespace
+
+// --- table of contents ---------------------------------------------------------------------------
+
+TPrintContentsSection::TPrintContentsSection(TPrintConfigBaseObject *owner)
+    : TPrintNodeClass(owner)
+{
+}
+
+QString TPrintContentsSection::DisplayName()
+{
+    return TranslateW(u"!!Abschnitt Inhaltsverzeichnis"_s);
+}
+
+bool TPrintContentsSection::Print()
+{
+    TPrintDataObjectCatalog *provider = CatalogOf(*this);
+    if (!provider)
+        return TPrintSection::Print();
+    provider->SetContentsCursor(0);
+    provider->SkipContentsEntries();
+    const bool printed = TPrintSection::Print();
+    // whoever walks the contents next starts at the beginning
+    provider->SetContentsCursor(0);
+    return printed;
+}
+
+TPrintContentsTable::TPrintContentsTable(TPrintConfigBaseObject *owner)
+    : TPrintNodeClass(owner)
+{
+    NameProperty()->Visible = false;
+}
+
+QString TPrintContentsTable::DisplayName()
+{
+    return TranslateW(u"!!Inhaltsverzeichnis"_s);
+}
+
+bool TPrintContentsTable::CanBeChildOf(TPrintConfigBaseObject *parent)
+{
+    return LiesInsideClass(parent, { TPrintContentsSection::StaticClassName });
+}
+
+TPrintDataObjectCatalog *TPrintContentsTable::Provider()
+{
+    return CatalogOf(*this);
+}
+
+void TPrintContentsTable::FillEntryFields(const std::vector<TPrintPropertyTextDataField *> &fields)
+{
+    for (TPrintPropertyTextDataField *field : fields)
+        field->DbValue.Clear();
+    TPrintDataObjectCatalog *provider = Provider();
+    if (!provider || provider->ContentsDone())
+        return;
+    const int cursor = provider->GetContentsCursor();
+    const TPrintTOCData *entry = provider->GetContentsEntry(cursor);
+    if (entry->IsAssembly()) {
+        provider->FillTextFieldsFor(&entry->Assembly->Assembly, nullptr, false, fields, nullptr);
+    } else if (entry->IsSection()) {
+        // a section listed in the contents shows its name in the first
+        // database field of the row
+        for (TPrintPropertyTextDataField *field : fields) {
+            if (field->ValueTyp == tdkDatabase) {
+                field->DbValue.SetText(entry->Section->Name());
+                break;
+            }
+        }
+    }
+    provider->FillContentsFunctions(fields, cursor);
+}
+
+void TPrintContentsTable::ApplyRowFilters(int kind, TPrintTableObjectRows &rows)
+{
+    if (kind != DataGroup) {
+        TPrintTableObject::ApplyRowFilters(kind, rows);
+        return;
+    }
+    MarkFilteredRows(rows, [this](const std::vector<TPrintPropertyTextDataField *> &fields) {
+        FillEntryFields(fields);
+    });
+}
+
+void TPrintContentsTable::FillCells(int kind, TPrintTableObjectRows &rows)
+{
+    TPrintDataObjectCatalog *provider = Provider();
+    if (kind == DataGroup)
+        FillEntryFields(CellFields(rows));
+    ResolveCells(rows, provider ? provider->GetPrintLanguage() : QString());
+}
+
+void TPrintContentsTable::RowsPlaced(int kind, TPrintTableObjectRows &rows)
+{
+    TPrintDataObjectCatalog *provider = Provider();
+    if (kind != DataGroup || !provider || provider->ContentsDone())
+        return;
+    const int contents = provider->GetContentsCursor();
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+        TPrintTableObjectRow *row = rows.GetRow(r);
+        if (row->Skip)
+            continue;
+        for (int c = 0; c < row->GetCellCount(); ++c) {
+            TPrintTableObjectCell *cell = row->GetCell(c);
+            cell->SuppressText = false;
+            // the page is known once the pass has printed the entry
+            if (!HasFunction(*cell, { u"Page", u"AllPages" }))
+                continue;
+            cell->SuppressText = true;
+            provider->AddAfterPrintObject(std::make_unique<TAfterPrintObjectContentsPage>(
+                *cell, contents, cell->GetPaperRect(), provider->GetCurrentPage()));
+        }
+    }
+}
+
+bool TPrintContentsTable::IsEndOfData()
+{
+    TPrintDataObjectCatalog *provider = Provider();
+    return !provider || provider->ContentsDone();
+}
+
+bool TPrintContentsTable::HasData()
+{
+    TPrintDataObjectCatalog *provider = Provider();
+    return provider && provider->Contents.Count() > 0;
+}
+
+void TPrintContentsTable::NextRecord()
+{
+    if (TPrintDataObjectCatalog *provider = Provider())
+        provider->NextContentsEntry();
+}
+
+qint64 TPrintContentsTable::SaveDataPosition()
+{
+    TPrintDataObjectCatalog *provider = Provider();
+    return provider ? provider->GetContentsCursor() : 0;
+}
+
+void TPrintContentsTable::RestoreDataPosition(qint64 position)
+{
+    if (TPrintDataObjectCatalog *provider = Provider())
+        provider->SetContentsCursor(int(position));
+}
+
+// --- keyword index -------------------------------------------------------------------------------
+
+TPrintKeywordIndexSection::TPrintKeywordIndexSection(TPrintConfigBaseObject *owner)
+    : TPrintNodeClass(owner)
+{
+    KeywordField = new TPrintPropertyString(u"StichwortFeld"_s, this, u"!!Feld des Stichworts"_s);
+    KeywordField->Value = u"MAT.M_TEXTNR"_s;
+}
+
+QString TPrintKeywordIndexSection::DisplayName()
+{
+    return TranslateW(u"!!Abschnitt Stichwortverzeichnis"_s);
+}
+
+std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
+    TPrintDataObjectCatalog &provider, const QString &field)
+{
+    const T2DStringArray &rows = provider.KeywordRows;
+    if (rows.RowCount() == 0 || field.isEmpty())
+        return {};
+    // every printed row once, read together
+    std::vector<TZubRecord> records;
+    std::vector<std::vector<int>> pagesOfRecord;
+    QHash<QString, int> recordOfKey;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        const QString key = rows.GetCell(0, r) + u'\x1f' + rows.GetCell(1, r) + u'\x1f' + rows.GetCell(2, r);
+        int index = recordOfKey.value(key, -1);
+        if (index < 0) {
+            index = int(records.size());
+            recordOfKey.insert(key, index);
+            TZubRecord record;
+            record.SetValue(u"K_VARI"_s, rows.GetCell(0, r));
+            record.SetValue(u"K_VER"_s, rows.GetCell(1, r));
+            record.SetValue(u"K_LFDNR"_s, rows.GetCell(2, r));
+            record.SetValue(u"K_MATNR"_s, rows.GetCell(4, r));
+            record.SetValue(u"K_MVER"_s, rows.GetCell(5, r));
+            records.push_back(std::move(record));
+            pagesOfRecord.emplace_back();
+        }
+        bool ok = false;
+        const int page = rows.GetCell(3, r).toInt(&ok);
+        if (ok && page >= 0)
+            pagesOfRecord[size_t(index)].push_back(page);
+    }
+    auto &database = dynamic_cast<TZubDbs &>(provider.GetDbs());
+    TZubConfig &config = database.GetConfig();
+    TStuecklistenFelder layout;
+    auto column = std::make_unique<TStuecklistenFeld>();
+    column->SetName(field);
+    layout.Add(std::move(column));
+    config.CompleteStuecklistenFelder(layout);
+    QList<TZubDbs::TPartsListTextRow> textRows;
+    for (const TZubRecord &record : records)
+        textRows.append({ &record, nullptr });
+    QList<QStringList> texts;
+    const QString language = provider.Languages.isEmpty() ? config.GetDataBaseSprache()
+                                                          : provider.Languages.first();
+    database.GetPartsListRowsTexts(texts, language, QString(), textRows, nullptr, true, layout);
+
+    std::map<QString, TPrintKeywordEntry> byText;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const QString text = texts.value(qsizetype(i)).value(0).trimmed();
+        if (text.isEmpty())
+            continue;
+        TPrintKeywordEntry &entry = byText[text];
+        entry.Text = text;
+        entry.Pages.insert(entry.Pages.end(), pagesOfRecord[i].begin(), pagesOfRecord[i].end());
+    }
+    std::vector<TPrintKeywordEntry> keywords;
+    keywords.reserve(byText.size());
+    for (auto &[text, entry] : byText) {
+        std::sort(entry.Pages.begin(), entry.Pages.end());
+        entry.Pages.erase(std::unique(entry.Pages.begin(), entry.Pages.end()), entry.Pages.end());
+        keywords.push_back(std::move(entry));
+    }
+    QCollator collator { QLocale(language.toLower()) };
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::stable_sort(keywords.begin(), keywords.end(),
+        [&](const TPrintKeywordEntry &a, const TPrintKeywordEntry &b) {
+            return collator.compare(a.Text, b.Text) < 0;
+        });
+    return keywords;
+}
+
+bool TPrintKeywordIndexSection::Print()
+{
+    TPrintDataObjectCatalog *provider = CatalogOf(*this);
+    Keywords.clear();
+    Cursor = 0;
+    if (provider)
+        Keywords = CollectKeywords(*provider, KeywordField->Value);
+    if (Keywords.empty())
+        return false;
+    const bool printed = TPrintSection::Print();
+    Keywords.clear();
+    Cursor = 0;
+    return printed;
+}
+
+TPrintKeywordIndexTable::TPrintKeywordIndexTable(TPrintConfigBaseObject *owner)
+    : TPrintNodeClass(owner)
+{
+    NameProperty()->Visible = false;
+}
+
+QString TPrintKeywordIndexTable::DisplayName()
+{
+    return TranslateW(u"!!Stichwortverzeichnis"_s);
+}
+
+bool TPrintKeywordIndexTable::CanBeChildOf(TPrintConfigBaseObject *parent)
+{
+    return LiesInsideClass(parent, { TPrintKeywordIndexSection::StaticClassName });
+}
+
+TPrintKeywordIndexSection *TPrintKeywordIndexTable::Section() const
+{
+    return FindAncestor<TPrintKeywordIndexSection>();
+}
+
+const TPrintKeywordEntry *TPrintKeywordIndexTable::Current() const
+{
+    const TPrintKeywordIndexSection *section = Section();
+    if (!section || section->Cursor < 0 || section->Cursor >= int(section->Keywords.size()))
+        return nullptr;
+    return &section->Keywords[size_t(section->Cursor)];
+}
+
+void TPrintKeywordIndexTable::FillKeywordFields(
+    const std::vector<TPrintPropertyTextDataField *> &fields)
+{
+    const TPrintKeywordEntry *entry = Current();
+    std::vector<TPrintPropertyTextDataField *> others;
+    for (TPrintPropertyTextDataField *field : fields) {
+        field->DbValue.Clear();
+        if (IsFunctionField(*field, KeywordFunction))
+            field->DbValue.SetText(entry ? entry->Text : QString());
+        else if (!IsFunctionField(*field, KeywordPagesFunction))
+            others.push_back(field);
+    }
+    if (TPrintDataObjectBase *provider = DataObject(); provider && !others.empty())
+        provider->FillTextFields(others);
+}
+
+void TPrintKeywordIndexTable::ApplyRowFilters(int kind, TPrintTableObjectRows &rows)
+{
+    if (kind != DataGroup) {
+        TPrintTableObject::ApplyRowFilters(kind, rows);
+        return;
+    }
+    MarkFilteredRows(rows, [this](const std::vector<TPrintPropertyTextDataField *> &fields) {
+        FillKeywordFields(fields);
+    });
+}
+
+void TPrintKeywordIndexTable::FillCells(int kind, TPrintTableObjectRows &rows)
+{
+    TPrintDataObjectBase *provider = DataObject();
+    if (kind == DataGroup)
+        FillKeywordFields(CellFields(rows));
+    ResolveCells(rows, provider ? provider->GetPrintLanguage() : QString());
+}
+
+void TPrintKeywordIndexTable::RowsPlaced(int kind, TPrintTableObjectRows &rows)
+{
+    TPrintDataObjectBase *provider = DataObject();
+    const TPrintKeywordEntry *entry = Current();
+    if (kind != DataGroup || !provider || !entry)
+        return;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+        TPrintTableObjectRow *row = rows.GetRow(r);
+        if (row->Skip)
+            continue;
+        for (int c = 0; c < row->GetCellCount(); ++c) {
+            TPrintTableObjectCell *cell = row->GetCell(c);
+            cell->SuppressText = false;
+            // pages may still move (a deferred page index): their numbers come last
+            if (!HasFunction(*cell, { KeywordPagesFunction }))
+                continue;
+            cell->SuppressText = true;
+            provider->AddAfterPrintObject(std::make_unique<TAfterPrintObjectKeywordPages>(
+                *cell, entry->Pages, cell->GetPaperRect(), provider->GetCurrentPage()));
+        }
+    }
+}
+
+bool TPrintKeywordIndexTable::IsEndOfData()
+{
+    return Current() == nullptr;
+}
+
+bool TPrintKeywordIndexTable::HasData()
+{
+    const TPrintKeywordIndexSection *section = Section();
+    return section && !section->Keywords.empty();
+}
+
+void TPrintKeywordIndexTable::NextRecord()
+{
+    if (TPrintKeywordIndexSection *section = Section())
+        ++section->Cursor;
+}
+
+qint64 TPrintKeywordIndexTable::SaveDataPosition()
+{
+    const TPrintKeywordIndexSection *section = Section();
+    return section ? section->Cursor : 0;
+}
+
+void TPrintKeywordIndexTable::RestoreDataPosition(qint64 position)
+{
+    if (TPrintKeywordIndexSection *section = Section())
+        section->Cursor = int(position);
+}
+
+// --- deferred pages ----------------------------------------------------------------------------
+
+TAfterPrintObjectContentsPage::TAfterPrintObjectContentsPage(
+    const TPrintTableObjectCell &cell, int contents, const TPrintRect &area, int page)
+    : TAfterPrintObject(page)
+    , Cell(cell.CloneUnowned())
+    , Contents(contents)
+    , Area(area)
+{
+}
+
+TAfterPrintObjectContentsPage::~TAfterPrintObjectContentsPage() = default;
+
+void TAfterPrintObjectContentsPage::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+{
+    auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
+    if (!cell)
+        return;
+    TPrintDataObjectBase::SelectEnginePage(Page, engine);
+    cell->SetParent(layout);
+    auto *provider
+        = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
+    if (provider)
+        provider->FillContentsFunctions(cell->Text->FieldPointers(), Contents);
+    PrintDeferredCell(*cell, layout, provider, Area);
+}
+
+QString KeywordPagesText(const TPrintDataObjectBase &provider, std::vector<int> pages)
+{
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    QStringList texts;
+    for (int page : pages)
+        texts << provider.GetPageNumberText(page);
+    return texts.join(u", "_s);
+}
+
+TAfterPrintObjectKeywordPages::TAfterPrintObjectKeywordPages(
+    const TPrintTableObjectCell &cell, std::vector<int> pages, const TPrintRect &area, int page)
+    : TAfterPrintObject(page)
+    , Cell(cell.CloneUnowned())
+    , Pages(std::move(pages))
+    , Area(area)
+{
+}
+
+TAfterPrintObjectKeywordPages::~TAfterPrintObjectKeywordPages() = default;
+
+void TAfterPrintObjectKeywordPages::PageMoved(int from, int to)
+{
+    TAfterPrintObject::PageMoved(from, to);
+    for (int &page : Pages)
+        page = TPrintDataObjectBase::RenumberPage(page, from, to);
+}
+
+void TAfterPrintObjectKeywordPages::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+{
+    auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
+    if (!cell)
+        return;
+    TPrintDataObjectBase::SelectEnginePage(Page, engine);
+    cell->SetParent(layout);
+    auto *provider
+        = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
+    if (provider) {
+        for (TPrintPropertyTextDataField *field : cell->Text->FieldPointers()) {
+            if (IsFunctionField(*field, KeywordPagesFunction))
+                field->DbValue.SetText(KeywordPagesText(*provider, Pages));
+        }
+    }
+    PrintDeferredCell(*cell, layout, provider, Area);
+}
+
+void RegisterCatalogIndexClasses()
+{
+    RegisterPrintClass<TPrintContentsSection>(1);
+    RegisterPrintClass<TPrintContentsTable>(1);
+    RegisterPrintClass<TPrintKeywordIndexSection>(1);
+    RegisterPrintClass<TPrintKeywordIndexTable>(1);
+}
