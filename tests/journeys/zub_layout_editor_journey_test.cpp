@@ -454,14 +454,17 @@ TEST_F(LayoutEditorJourney, LayoutsMadeRenamedCopiedDeleted_ThenQuitAsksForTheUn
     ASSERT_TRUE(WaitUntil([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
     ASSERT_TRUE(layouts->IsModified());
     QStringList asked;
+    QStringList seen;
     {
         TUserStandIn user;
         window->close();
         ASSERT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
         asked = user.SeenWith(u"Drucklayouts"_s);
+        seen = user.Seen();
     }
     SetNonInteractive(true);
-    ASSERT_EQ(asked.size(), 1) << "the question of the layouts window";
+    ASSERT_EQ(asked.size(), 1) << "the question of the layouts window; seen: "
+                               << seen.join(u" / "_s).toStdString();
     EXPECT_TRUE(asked.first().contains(u"Die Änderungen an den Drucklayouts speichern?"_s))
         << asked.first().toStdString();
     TPrintConfigList stored(nullptr, &config);
