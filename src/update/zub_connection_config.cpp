@@ -3,6 +3,10 @@
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "config/zub_config_routines.h"
+#include "foundation/io/zub_paths.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +77,12 @@ void TConnectionConfig::ReadValues(TZubConfig &config, const QString &key)
     FtpProxyHost = config.ReadString(Key(key, u"Ftp\\ProxyHost"), QString());
     FtpProxyPort = config.ReadString(Key(key, u"Ftp\\ProxyPort"), QString());
     FileFolder = config.ReadString(Key(key, u"File\\Folder"), QString());
+    // a catalogue's own source, named relative to its project file
+    if (!FileFolder.isEmpty() && !FileFolder.contains(u'%')
+        && QDir::isRelativePath(StoredPathToNative(FileFolder))
+        && !config.GetConfigFileName().isEmpty())
+        FileFolder = ResolveStoredPath(
+            FileFolder, QFileInfo(config.GetConfigFileName()).absolutePath());
 }
 
 void TConnectionConfig::Load(

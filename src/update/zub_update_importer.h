@@ -145,6 +145,8 @@ public:
     QString ImportFolder;
     QString DocumentFolder;
     QStringList InstalledUpdates;
+    // Why the last update list read was refused (empty when it was not).
+    QString ListRefusal;
 
     TZubUpdates &Updates() { return m_updates; }
     TQKWebClient &WebClient() { return m_webClient; }
