@@ -78,8 +78,9 @@ void TConnectionConfig::ReadValues(TZubConfig &config, const QString &key)
     FtpProxyPort = config.ReadString(Key(key, u"Ftp\\ProxyPort"), QString());
     FileFolder = config.ReadString(Key(key, u"File\\Folder"), QString());
     // a catalogue's own source, named relative to its project file
-    if (!FileFolder.isEmpty() && !FileFolder.contains(u'%')
-        && QDir::isRelativePath(StoredPathToNative(FileFolder))
+    const bool driveName = FileFolder.size() > 1 && FileFolder.at(1) == u':';
+    if (!FileFolder.isEmpty() && !FileFolder.contains(u'%') && !driveName
+        && !FileFolder.startsWith(u'\\') && QDir::isRelativePath(StoredPathToNative(FileFolder))
         && !config.GetConfigFileName().isEmpty())
         FileFolder = ResolveStoredPath(
             FileFolder, QFileInfo(config.GetConfigFileName()).absolutePath());
@@ -154,4 +155,14 @@ void TConnectionConfig::SaveWithSnapshot(TZubConfig &config, const QString &deli
     SetDirection(direction);
     CopyToCdOrg(config, ValuesKey(deliveredKey));
     Save(config, userKey, direction);
+}
+
+QString TConnectionConfig::PlainSource() const
+{
+    if (Protocol == wpHttp && HttpUrl.trimmed().startsWith(u"http:"_s, Qt::CaseInsensitive))
+        return HttpUrl.trimmed();
+    if (Protocol == wpFtp
+        && (FtpUserId.isEmpty() || FtpUserId.compare(u"anonymous"_s, Qt::CaseInsensitive) == 0))
+        return u"ftp://"_s + FtpServer + u':' + FtpPort + u'/' + FtpFolder;
+    return QString();
 }

@@ -357,6 +357,27 @@ void TZubStandardUpdateImporter::ApplyConnection()
     }
 }
 
+bool TZubStandardUpdateImporter::ConsentToSource()
+{
+    const QString source = m_webClient.ConnectionConfig().PlainSource();
+    if (source.isEmpty() || !Config)
+        return true;
+    QStringList consented = Config->ReadStrings(PlainSourceConsentKey.toString());
+    if (consented.contains(source))
+        return true;
+    const QString question = Fmt(
+        u"!!Die Updatequelle %s wird ohne Verschlüsselung erreicht: wer die Verbindung "
+        u"mitliest, sieht die übertragenen Daten. Wollen Sie diese Quelle trotzdem verwenden?"_s,
+        source);
+    if (!Silent && AskUser(question, mtWarning, mbYesNo, mbNo) == mrYes) {
+        consented.append(source);
+        Config->WriteStrings(PlainSourceConsentKey.toString(), consented);
+        return true;
+    }
+    Log(Fmt(u"!!Die unverschlüsselte Updatequelle %s wurde nicht bestätigt"_s, source), 2);
+    return false;
+}
+
 bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
 {
     QString refusal;
@@ -432,6 +453,8 @@ bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
     Cookies.clear();
     listValid = false;
     ApplyConnection();
+    if (!ConsentToSource())
+        return false;
 
     if (!m_webClient.IsFileCon() && PluginManager) {
         if (AutoMode)
@@ -495,6 +518,8 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
     QStringList messages;
     BeforeRun(numbers);
     ApplyConnection();
+    if (!ConsentToSource())
+        Aborted = true;
 
     TZubUpdateItem *lastItem = nullptr;
     QString lastFolder;

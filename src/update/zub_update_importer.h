@@ -68,6 +68,9 @@ void SetPriceUpdateImport(TPriceUpdateImport import);
 using TUpdateReportsDisplay = std::function<void(TZubConfig &config, const QStringList &numbers)>;
 void SetUpdateReportsDisplay(TUpdateReportsDisplay display);
 
+// The plain-HTTP and anonymous-FTP update sources the user agreed to use.
+inline constexpr QStringView PlainSourceConsentKey = u"USER\\Update\\PlainSourceConsent";
+
 class TZubStandardUpdateImporter : public QObject
 {
     Q_OBJECT
@@ -250,6 +253,9 @@ protected:
 
 private:
     void ApplyConnection();
+    // A source without encryption is used only once the user agreed, the
+    // first time it is used; the answer is kept per source.
+    bool ConsentToSource();
     void ApplyPluginProxy();
     bool DownloadUpdateList();
     bool DownloadAndUnpack(TZubUpdateItem &item, QString &folder, QString &zipFile);

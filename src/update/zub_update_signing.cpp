@@ -191,6 +191,17 @@ void SignUpdateList(const QString &folder, const QByteArray &privateKey,
 
 bool VerifyUpdateList(TZubUpdates &updates, const QList<QByteArray> &keys, QString *error)
 {
+    // the reader drops NUL characters: a cell that holds one is refused as
+    // the list gives it
+    QByteArray raw;
+    if (ReadWhole(updates.ListFileName(), raw) && raw.contains('\0')) {
+        for (const QByteArray &line : raw.split('\n')) {
+            for (const QByteArray &cell : line.split('\t')) {
+                if (cell.contains('\0'))
+                    return Failure(error, UpdateNameRefusal(QString::fromLatin1(cell)));
+            }
+        }
+    }
     if (!CheckNames(updates, error))
         return false;
     const QString manifestName
