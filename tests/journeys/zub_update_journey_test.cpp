@@ -25,6 +25,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
+#include <QTextDocumentFragment>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -99,12 +101,21 @@ protected:
         TFormStdStueckListe *list = WalkToAssembly(*window, assembly, DemoVersion());
         if (list == nullptr)
             return {};
+        const int columns = list->Frame()->GridListe()->model()->columnCount();
         for (int row = 0; row < list->RowCountOfList(); ++row) {
+            // the texts of the row's cells
             QStringList texts;
-            for (int column = 0; column < 16; ++column)
-                texts += list->RowCellText(row, column);
+            for (int column = 0; column < columns; ++column)
+                texts += QTextDocumentFragment::fromHtml(list->RowCellText(row, column))
+                             .toPlainText();
             if (texts.contains(material)) {
                 ClickPartsListRow(*list, row);
+                // the row's order number in view
+                QTableView *grid = list->Frame()->GridListe();
+                const qsizetype orderColumn = texts.indexOf(newOrderNumber);
+                if (orderColumn >= 0)
+                    grid->scrollTo(grid->model()->index(row, int(orderColumn)));
+                SettleEvents();
                 return texts;
             }
         }
@@ -128,8 +139,14 @@ TEST_F(UpdateJourney, DemoSource_UpdateInstalls_TheChangedPartShowsInThePartsLis
 
     SetNonInteractive(false);
     // the update's report, which the demo shows after the run
+    // (the first time it asks where the reports are kept: the user names a
+    // folder of their own and saves it)
+    const QString store = folder + u"/Updateberichte"_s;
+    ASSERT_TRUE(QDir().mkpath(store));
     QStringList reports;
     WhenModal<TFormShowUpdateReport>([&](TFormShowUpdateReport &form) {
+        QTest::keyClicks(form.Fne_UpdReportPath, store);
+        QTest::mouseClick(form.Btn_Save, Qt::LeftButton);
         for (int i = 0; i < form.Lbx_Reports->count(); ++i)
             reports += form.Lbx_Reports->item(i)->text();
         SaveWidgetPicture(form, u"update_report_mode0"_s);
@@ -154,6 +171,8 @@ TEST_F(UpdateJourney, DemoSource_UpdateInstalls_TheChangedPartShowsInThePartsLis
         [&] { return !log.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 120000));
     EXPECT_EQ(rows, 1) << "the demo's source offers its update";
     EXPECT_TRUE(log.contains(u"Import beendet!"_s)) << log.toStdString();
+    EXPECT_EQ(reports, QStringList({ u"update/"_s + number }));
+    EXPECT_TRUE(QFileInfo::exists(store + u"/update/"_s + number + u"/UpdateReport.html"_s));
     Settle();
     SetNonInteractive(true);
     EXPECT_EQ(

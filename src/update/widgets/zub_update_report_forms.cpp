@@ -321,6 +321,12 @@ void TFormShowUpdateReport::ChooseFolder()
 void TFormShowUpdateReport::SaveFolder()
 {
     StoreReportFolder(*GetConfig(), Folder());
+    // the store named now takes this run's reports at once
+    m_configured = !Folder().isEmpty() && QFileInfo(Folder()).isDir();
+    if (m_configured) {
+        CopyReports();
+        FillList();
+    }
     SelectPage();
 }
 
