@@ -112,9 +112,8 @@ void SignUpdatePackage(const QString &folder, const QString &archiveName,
     const QByteArray &privateKey, const QDateTime &fileTime)
 {
     QStringList files;
+    // relative paths with "/" between folders, as the manifest lists them
     CollectFiles(files, folder, QString(), false, true, false);
-    for (QString &file : files)
-        file.replace(u'\\', u'/');
     files.removeAll(PackageManifestName.toString());
     files.removeAll(PackageManifestSignatureName.toString());
     std::sort(files.begin(), files.end());
