@@ -11,6 +11,7 @@
 #include "zub_demo_layouts.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
+#include "zub_demo_update.h"
 
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
@@ -1094,6 +1095,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     if (progress)
         progress(u"full-text index"_s, 0, 0);
     WriteFullTextIndex(content, folder);
+    // the signed update source of the catalogue (zub_demo_update.cpp)
+    WriteDemoUpdateSource(config, content, folder);
     // the stored print layouts (the catalogue print's)
     WriteDemoLayouts(summary.ProjectFile);
 

@@ -174,6 +174,8 @@ void CheckConfigKeyMaterial(const TZubConfigKeyMaterial &material)
     RequireLength(material.BlowfishVector, 8, "BlowfishVector");
     if (!material.SignatureKey.isEmpty())
         RequireLength(material.SignatureKey, 16, "SignatureKey");
+    if (!material.UpdateKey.isEmpty())
+        RequireLength(material.UpdateKey, 32, "UpdateKey");
 }
 
 void SetConfigKeyMaterial(const TZubConfigKeyMaterial &material)

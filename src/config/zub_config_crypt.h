@@ -40,6 +40,9 @@ struct TZubConfigKeyMaterial {
     // The Blowfish key of the INET signature (16 bytes); empty means the
     // Blowfish default key of the foundation (CryptDefaultKey).
     QByteArray SignatureKey;
+    // The Ed25519 public key that signs the catalogue's updates (32 bytes);
+    // empty keeps the program's own key.
+    QByteArray UpdateKey;
 };
 
 // The built-in defaults of the settings.

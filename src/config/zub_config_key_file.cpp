@@ -2,6 +2,7 @@
 
 #include "config/config_logging.h"
 
+#include "foundation/archive/zub_signature.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_paths.h"
 #include "platform/zub_registry_store.h"
@@ -43,6 +44,7 @@ QByteArray *PieceNamed(TZubConfigKeyMaterial &material, const QString &name)
         { u"BlowfishKey", &TZubConfigKeyMaterial::BlowfishKey },
         { u"BlowfishVector", &TZubConfigKeyMaterial::BlowfishVector },
         { u"SignatureKey", &TZubConfigKeyMaterial::SignatureKey },
+        { u"UpdateKey", &TZubConfigKeyMaterial::UpdateKey },
     };
     for (const auto &piece : pieces) {
         if (name.compare(QStringView(piece.name), Qt::CaseInsensitive) == 0)
@@ -137,6 +139,9 @@ QString LoadConfigKeyMaterial(const QStringList &candidates)
             return QString();
         }
         SetConfigKeyMaterial(material);
+        // The installation's vendor key replaces the program's own.
+        if (!material.UpdateKey.isEmpty())
+            SetUpdateSignerPublicKey(material.UpdateKey);
         qCInfo(lcConfig).noquote() << "configuration key material from" << path;
         return path;
     }

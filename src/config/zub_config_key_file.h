@@ -16,6 +16,8 @@
 //     BlowfishKey = <32 hexadecimal digits: 16 bytes>
 //     BlowfishVector = <16 hexadecimal digits: 8 bytes>
 //     SignatureKey = <32 hexadecimal digits: 16 bytes>
+//     UpdateKey = <64 hexadecimal digits: the vendor's 32-byte Ed25519 public key
+//                  that update lists, packages and the program updater are signed with>
 //
 // A value that is left out keeps its built-in default. The file is refused
 // (and the defaults stay) when another user may change it: it must belong to

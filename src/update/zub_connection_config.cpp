@@ -3,6 +3,10 @@
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "config/zub_config_routines.h"
+#include "foundation/io/zub_paths.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +77,13 @@ void TConnectionConfig::ReadValues(TZubConfig &config, const QString &key)
     FtpProxyHost = config.ReadString(Key(key, u"Ftp\\ProxyHost"), QString());
     FtpProxyPort = config.ReadString(Key(key, u"Ftp\\ProxyPort"), QString());
     FileFolder = config.ReadString(Key(key, u"File\\Folder"), QString());
+    // a catalogue's own source, named relative to its project file
+    const bool driveName = FileFolder.size() > 1 && FileFolder.at(1) == u':';
+    if (!FileFolder.isEmpty() && !FileFolder.contains(u'%') && !driveName
+        && !FileFolder.startsWith(u'\\') && QDir::isRelativePath(StoredPathToNative(FileFolder))
+        && !config.GetConfigFileName().isEmpty())
+        FileFolder = ResolveStoredPath(
+            FileFolder, QFileInfo(config.GetConfigFileName()).absolutePath());
 }
 
 void TConnectionConfig::Load(
@@ -144,4 +155,14 @@ void TConnectionConfig::SaveWithSnapshot(TZubConfig &config, const QString &deli
     SetDirection(direction);
     CopyToCdOrg(config, ValuesKey(deliveredKey));
     Save(config, userKey, direction);
+}
+
+QString TConnectionConfig::PlainSource() const
+{
+    if (Protocol == wpHttp && HttpUrl.trimmed().startsWith(u"http:"_s, Qt::CaseInsensitive))
+        return HttpUrl.trimmed();
+    if (Protocol == wpFtp
+        && (FtpUserId.isEmpty() || FtpUserId.compare(u"anonymous"_s, Qt::CaseInsensitive) == 0))
+        return u"ftp://"_s + FtpServer + u':' + FtpPort + u'/' + FtpFolder;
+    return QString();
 }

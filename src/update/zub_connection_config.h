@@ -63,6 +63,9 @@ public:
     QString GetHttpUserId() const { return HttpUserId; }
     QString GetHttpPassword() const { return HttpPassword; }
     bool GetWithCert() const { return HttpWithCert; }
+    // The address of a source reached without encryption, an "http:"
+    // address or an FTP server with the anonymous login; empty for any other.
+    QString PlainSource() const;
 
     // The values; the web client and the settings dialog use them directly.
     // Ports are texts; the web client uses only those that are numbers.
@@ -70,7 +73,7 @@ public:
     QString HttpUrl;
     QString HttpUserId;
     QString HttpPassword;
-    bool HttpWithCert = false;
+    bool HttpWithCert = true;
     bool HttpProxyAutoDetect = false;
     bool HttpWithProxy = false;
     QString HttpProxyHost;

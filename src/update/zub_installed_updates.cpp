@@ -5,8 +5,11 @@
 
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
+#include "foundation/containers/zub_sort.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/io/zub_path_copy.h"
+#include "foundation/text/zub_format.h"
+#include "ui/zub_translate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,4 +57,32 @@ void PrepareUpdateReportFolder(TZubConfig &config)
         for (const QString &error : std::as_const(errors))
             qCWarning(lcUpdate).noquote() << "update report not copied:" << error;
     }
+}
+
+namespace
+{
+
+QString HighestKey(const QString &kind)
+{
+    return HighestInstalledKey.toString() + u'\\' + (kind.isEmpty() ? u"D"_s : kind);
+}
+
+} // namespace
+
+void RecordHighestInstalled(TZubConfig &config, const QString &kind, const QString &number)
+{
+    const QString key = HighestKey(kind);
+    const QString highest = config.ReadString(key, QString());
+    if (highest.isEmpty() || CompareNaturalTexts(number, highest) > 0)
+        zubconfig::InUpdate(config, [&] { config.WriteString(key, number); });
+}
+
+QString ReplayRefusal(TZubConfig &config, const TZubUpdateItem &item)
+{
+    const QString highest = config.ReadString(HighestKey(item.UpdateType), QString());
+    if (highest.isEmpty() || item.SignedReinstall || CompareNaturalTexts(item.Number, highest) > 0)
+        return QString();
+    return WideFormat(
+        TranslateW(u"!!Das Update %s ist nicht neuer als das installierte Update %s"_s),
+        { item.Number, highest });
 }

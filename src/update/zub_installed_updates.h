@@ -35,3 +35,17 @@ QString GetUpdateReportFolder(TZubConfig &config);
 // made or files that cannot be copied are logged; the reports then stay as
 // they are.
 void PrepareUpdateReportFolder(TZubConfig &config);
+
+class TZubUpdateItem;
+
+// The highest number installed of each kind: <key>\<kind letter>.
+inline constexpr QStringView HighestInstalledKey = u"BROVAN\\Update\\HighestInstalled";
+
+// Keeps the number as the highest installed of the kind when it is above
+// the one kept (natural order).
+void RecordHighestInstalled(TZubConfig &config, const QString &kind, const QString &number);
+
+// Why the item may not be installed: its number is at or below the highest
+// installed of its kind and its signed row does not mark it as a
+// re-installation. Empty when it may.
+QString ReplayRefusal(TZubConfig &config, const TZubUpdateItem &item);

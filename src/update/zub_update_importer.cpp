@@ -5,6 +5,7 @@
 #include "update/zub_installed_updates.h"
 #include "update/zub_program_update.h"
 #include "update/zub_table_import.h"
+#include "update/zub_update_signing.h"
 #include "update/zub_update_transaction.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -323,8 +324,12 @@ void TZubStandardUpdateImporter::RecordInstalled(const QString &number)
         SetPluginParam(u"LastUpdateNumber"_s, number);
         InstalledUpdates = { number };
     }
-    if (Config)
+    if (Config) {
         StoreInstalledUpdates(*Config, InstalledUpdates);
+        const int index = m_updates.IndexOf(number);
+        if (index >= 0)
+            RecordHighestInstalled(*Config, m_updates.Items(index).UpdateType, number);
+    }
 }
 
 // --- connection and the update list -------------------------------------------------------
@@ -352,9 +357,36 @@ void TZubStandardUpdateImporter::ApplyConnection()
     }
 }
 
+bool TZubStandardUpdateImporter::ConsentToSource()
+{
+    const QString source = m_webClient.ConnectionConfig().PlainSource();
+    if (source.isEmpty() || !Config)
+        return true;
+    QStringList consented = Config->ReadStrings(PlainSourceConsentKey.toString());
+    if (consented.contains(source))
+        return true;
+    const QString question = Fmt(
+        u"!!Die Updatequelle %s wird ohne Verschlüsselung erreicht: wer die Verbindung "
+        u"mitliest, sieht die übertragenen Daten. Wollen Sie diese Quelle trotzdem verwenden?"_s,
+        source);
+    if (!Silent && AskUser(question, mtWarning, mbYesNo, mbNo) == mrYes) {
+        consented.append(source);
+        Config->WriteStrings(PlainSourceConsentKey.toString(), consented);
+        return true;
+    }
+    Log(Fmt(u"!!Die unverschlüsselte Updatequelle %s wurde nicht bestätigt"_s, source), 2);
+    return false;
+}
+
 bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
 {
-    QFile::remove(ImportFolder + u'/' + name);
+    QString refusal;
+    const QString local = TryResolveUpdateName(name, ImportFolder, &refusal);
+    if (local.isEmpty()) {
+        Log(refusal, 2);
+        return false;
+    }
+    QFile::remove(local);
     TransferFailed = false;
     m_webClient.Items.Clear();
     m_webClient.LocalFolder = ImportFolder;
@@ -377,10 +409,17 @@ bool TZubStandardUpdateImporter::LoadUpdateList(const QString &fileName)
         InstalledUpdates = { last };
     m_updates.Folder = NormalizePath(QFileInfo(fileName).absolutePath());
     bool result = false;
+    ListRefusal.clear();
     try {
         result = m_updates.Load();
     } catch (const std::exception &e) {
         Log(GetExceptionMessage(e), 2);
+        result = false;
+    }
+    // No row of a list that is not the vendor's is shown or used.
+    if (result && !VerifyUpdateList(m_updates, AcceptedUpdateKeys(Config), &ListRefusal)) {
+        Log(ListRefusal, 2);
+        m_updates.Clear();
         result = false;
     }
     ComputeKinds();
@@ -390,7 +429,21 @@ bool TZubStandardUpdateImporter::LoadUpdateList(const QString &fileName)
 bool TZubStandardUpdateImporter::DownloadUpdateList()
 {
     m_webClient.LocalFolder = ImportFolder;
-    return SkipListDownload || DownloadFile(UpdateListFileName.toString());
+    if (SkipListDownload)
+        return true;
+    if (!DownloadFile(UpdateListFileName.toString()))
+        return false;
+    // A source without the signed list is refused when the list is read.
+    const bool failed = TransferFailed;
+    const int errors = ErrorCount;
+    QStringList log = m_runLog;
+    const auto onLog = std::exchange(OnLog, nullptr);
+    DownloadFile(UpdateListManifestName.toString());
+    OnLog = onLog;
+    m_runLog = log;
+    ErrorCount = errors;
+    TransferFailed = failed;
+    return true;
 }
 
 bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
@@ -400,6 +453,8 @@ bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
     Cookies.clear();
     listValid = false;
     ApplyConnection();
+    if (!ConsentToSource())
+        return false;
 
     if (!m_webClient.IsFileCon() && PluginManager) {
         if (AutoMode)
@@ -425,7 +480,9 @@ bool TZubStandardUpdateImporter::CheckForUpdates(bool &listValid)
     AfterLoadUpdateList();
 
     if (fetched && !listValid && QFileInfo::exists(listFile)) {
-        ShowMessage(TranslateW(u"!!Updatedatei hat falsches Format!"_s), 2);
+        ShowMessage(ListRefusal.isEmpty() ? TranslateW(u"!!Updatedatei hat falsches Format!"_s)
+                                          : ListRefusal,
+            2);
         return true;
     }
     if (!QFileInfo::exists(listFile)) {
@@ -461,6 +518,8 @@ bool TZubStandardUpdateImporter::Run(const QStringList &numbers)
     QStringList messages;
     BeforeRun(numbers);
     ApplyConnection();
+    if (!ConsentToSource())
+        Aborted = true;
 
     TZubUpdateItem *lastItem = nullptr;
     QString lastFolder;
@@ -589,9 +648,13 @@ void TZubStandardUpdateImporter::CopyUpdateReport(const QString &number, const Q
         return;
     try {
         PrepareUpdateReportFolder(*Config);
-        const QString target = ResolveInsideFolder(number, GetUpdateReportFolder(*Config));
-        if (target.isEmpty())
+        QString refusal;
+        const QString target
+            = TryResolveUpdateName(number, GetUpdateReportFolder(*Config), &refusal);
+        if (target.isEmpty()) {
+            Log(refusal, 2);
             return;
+        }
         WideForceDirectories(target);
         QFile::remove(target + u"/UpdateReport.html"_s);
         CopyFileWithProgress(report, target + u"/UpdateReport.html"_s, nullptr);
@@ -610,6 +673,14 @@ bool TZubStandardUpdateImporter::DownloadAndUnpack(
         OnUpdateStart2(this, item.Number);
 
     const QString zipName = item.GetZipFileName();
+    // An older update, or one installed already, only where its signed row
+    // allows it.
+    const QString replay = Config ? ReplayRefusal(*Config, item) : QString();
+    if (!replay.isEmpty()) {
+        Log(replay, 2);
+        Aborted = true;
+        return false;
+    }
     Log(Fmt(u"!!Download von \"%s\" gestartet"_s, zipName), 0);
     // An entry without a package name has nothing to fetch.
     if (!zipName.isEmpty())
@@ -619,17 +690,28 @@ bool TZubStandardUpdateImporter::DownloadAndUnpack(
 
     // The package is stored under the name of the list entry, whatever the
     // address's last part says; the name must stay inside the import folder.
-    zipFile = ResolveInsideFolder(zipName, ImportFolder);
+    QString refusal;
+    zipFile = TryResolveUpdateName(zipName, ImportFolder, &refusal);
+    if (zipFile.isEmpty() && !zipName.isEmpty()) {
+        Log(refusal, 2);
+        Aborted = true;
+        return false;
+    }
     if (zipFile.isEmpty() || !QFileInfo(zipFile).isFile()) {
         Log(Fmt(u"!!Datei %s nicht auf dem Server gefunden"_s, zipName), 2);
         zipFile.clear();
         Aborted = true;
         return false;
     }
-    folder = ImportFolder + u'/' + item.Number;
-    if (ResolveInsideFolder(item.Number, ImportFolder).isEmpty()) {
-        Log(Fmt(u"!!Verzeichnis %s konnte nicht angelegt werden"_s, folder), 2);
-        folder.clear();
+    // The package is the one the vendor signed for this row.
+    if (!VerifyPackageOfRow(item, zipFile, &refusal)) {
+        Log(refusal, 2);
+        Aborted = true;
+        return false;
+    }
+    folder = TryResolveUpdateName(item.Number, ImportFolder, &refusal);
+    if (folder.isEmpty()) {
+        Log(refusal, 2);
         Aborted = true;
         return false;
     }
@@ -657,19 +739,24 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
     bool refused = false;
     QString error;
     QStringList lines;
-    if (PluginManager && !PluginManager->BeforeUnpackUpdate(zipFile, &lines)) {
-        refused = true;
-    }
-    LogLines(lines, 2);
-    if (!refused) {
-        // The package is authenticated before anything of it is written.
+    // The package is authenticated before anything of it is written or
+    // handed to a plug-in.
+    {
         QString reason;
-        if (!VerifySignedPackage(zipFile, UpdateSignerPublicKey(), &reason)) {
+        bool verified = false;
+        for (const QByteArray &key : AcceptedUpdateKeys(Config)) {
+            if (!verified)
+                verified = VerifySignedPackage(zipFile, key, &reason);
+        }
+        if (!verified) {
             Log(reason, 2);
             failed = true;
             error = reason;
         }
     }
+    if (!failed && PluginManager && !PluginManager->BeforeUnpackUpdate(zipFile, &lines))
+        refused = true;
+    LogLines(lines, 2);
     if (!refused && !failed) {
         try {
             QStringList refusedEntries;
@@ -991,7 +1078,12 @@ bool TZubStandardUpdateImporter::StartUpdater(TZubConfig &config, const QString 
     const QString failed = TranslateW(u"!!Fehler bei Start von Programmupdate"_s);
     // Only an updater signed with the program's key is started.
     QString reason;
-    if (!VerifySignedFile(updater, UpdateSignerPublicKey(), &reason)) {
+    bool verified = false;
+    for (const QByteArray &key : AcceptedUpdateKeys(&config)) {
+        if (!verified)
+            verified = VerifySignedFile(updater, key, &reason);
+    }
+    if (!verified) {
         messages.append(reason);
         messages.append(failed);
         return false;

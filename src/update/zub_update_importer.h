@@ -68,6 +68,9 @@ void SetPriceUpdateImport(TPriceUpdateImport import);
 using TUpdateReportsDisplay = std::function<void(TZubConfig &config, const QStringList &numbers)>;
 void SetUpdateReportsDisplay(TUpdateReportsDisplay display);
 
+// The plain-HTTP and anonymous-FTP update sources the user agreed to use.
+inline constexpr QStringView PlainSourceConsentKey = u"USER\\Update\\PlainSourceConsent";
+
 class TZubStandardUpdateImporter : public QObject
 {
     Q_OBJECT
@@ -145,6 +148,8 @@ public:
     QString ImportFolder;
     QString DocumentFolder;
     QStringList InstalledUpdates;
+    // Why the last update list read was refused (empty when it was not).
+    QString ListRefusal;
 
     TZubUpdates &Updates() { return m_updates; }
     TQKWebClient &WebClient() { return m_webClient; }
@@ -248,6 +253,9 @@ protected:
 
 private:
     void ApplyConnection();
+    // A source without encryption is used only once the user agreed, the
+    // first time it is used; the answer is kept per source.
+    bool ConsentToSource();
     void ApplyPluginProxy();
     bool DownloadUpdateList();
     bool DownloadAndUnpack(TZubUpdateItem &item, QString &folder, QString &zipFile);

@@ -41,6 +41,11 @@ public:
     QString Size;
     // The values of the columns after the eighth, without trailing empty ones.
     QStringList Extras;
+    // From the signed list (zub_update_signing.h): the package's SHA-256
+    // (lower-case hex), may be installed again, needs administrator rights.
+    QByteArray SignedSha256;
+    bool SignedReinstall = false;
+    bool SignedNeedAdmin = false;
 
     // The package's file name; when none is given it is made once from the
     // kind and the number ("update_<n>.zip", "progupd_<n>.zip",

@@ -7,6 +7,8 @@
 #include "foundation/io/zub_curl.h"
 #include "foundation/io/zub_paths.h"
 #include "foundation/io/zub_wide_files.h"
+#include "foundation/text/zub_format.h"
+#include "ui/zub_translate.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,6 +39,22 @@ QByteArray Utf8(const QString &text)
 }
 
 // A login that carries no secret of the user's.
+bool IsHttpsUrl(const QString &url)
+{
+    return url.startsWith(u"https:"_s, Qt::CaseInsensitive);
+}
+
+// The user switched the check off in the connection settings: every
+// transfer says so in the log.
+void WarnWithoutCertificateCheck(bool withCert, const QString &url)
+{
+    if (!withCert && IsHttpsUrl(url))
+        qCWarning(lcUpdate).noquote()
+            << "the server certificate is not checked (switched off in the connection "
+               "settings):"
+            << url;
+}
+
 bool IsAnonymous(const QString &user)
 {
     return user.isEmpty() || user.compare(u"anonymous"_s, Qt::CaseInsensitive) == 0;
@@ -160,8 +178,8 @@ public:
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(engine.TimeoutSeconds));
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(engine.TimeoutSeconds));
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, engine.WithCert ? 1L : 0L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, engine.WithCert ? 2L : 0L);
         if (!engine.CaFile.isEmpty()) {
             m_caFile = QFile::encodeName(engine.CaFile);
             curl_easy_setopt(h, CURLOPT_CAINFO, m_caFile.constData());
@@ -180,6 +198,21 @@ public:
     }
 
     CURL *Handle() const { return m_handle.get(); }
+
+    // Where the server sent the transfer last (after a refused redirect
+    // too); empty when it was not redirected.
+    QString RedirectUrl() const
+    {
+        char *url = nullptr;
+        if (curl_easy_getinfo(m_handle.get(), CURLINFO_REDIRECT_URL, &url) == CURLE_OK && url)
+            return QString::fromUtf8(url);
+        long count = 0;
+        curl_easy_getinfo(m_handle.get(), CURLINFO_REDIRECT_COUNT, &count);
+        if (count > 0 && curl_easy_getinfo(m_handle.get(), CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK
+            && url)
+            return QString::fromUtf8(url);
+        return QString();
+    }
 
     // Keeps the text for the life of the transfer and sets it.
     void SetText(CURLoption option, const QString &text)
@@ -414,8 +447,11 @@ void TQKebCopy::HttpDownload(const TQKebCopyItem &item)
     m_actUrl = item.URL;
     SetDisplay(tmDownload, item.URL);
     transfer.SetText(CURLOPT_URL, item.URL);
+    WarnWithoutCertificateCheck(WithCert, item.URL);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // what came over TLS goes on over TLS
+    const bool secure = IsHttpsUrl(item.URL);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     if (item.HttpProxyAutoDetect) {
@@ -452,7 +488,13 @@ void TQKebCopy::HttpDownload(const TQKebCopyItem &item)
     if (!ok && !localFile.isEmpty())
         QFile::remove(localFile);
     if (!done) {
-        if (!failure.isEmpty())
+        const QString redirect = transfer.RedirectUrl();
+        if (secure && !redirect.isEmpty() && !IsHttpsUrl(redirect))
+            ReportError(-1,
+                WideFormat(TranslateW(u"!!Die Umleitung von %s auf die unverschlüsselte Adresse "
+                                      u"%s wird abgelehnt"_s),
+                    { item.URL, redirect }));
+        else if (!failure.isEmpty())
             ReportError(-1, failure);
         return;
     }
@@ -485,8 +527,9 @@ void TQKebCopy::HttpUpload(const TQKebCopyItem &item)
     TTransfer transfer(*this, true);
     CURL *h = transfer.Handle();
     transfer.SetText(CURLOPT_URL, target);
+    WarnWithoutCertificateCheck(WithCert, target);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(target) ? "https" : "http,https");
     if (item.HttpProxyAutoDetect) {
         QString host;
         quint16 port = 0;

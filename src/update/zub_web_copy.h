@@ -12,8 +12,10 @@
 // status code of an HTTP answer other than 200) and the run goes on with the
 // next item.
 //
-// Server certificates are always checked, against the system's authorities
-// or those of CaFile; WithCert off no longer lets an unknown authority pass.
+// Server certificates are checked against the system's authorities or those
+// of CaFile; only WithCert off (which the user confirms in the connection
+// settings) skips the check, with a warning in the log at every transfer. An
+// HTTPS address never follows a redirect to plain HTTP.
 // FTP asks the server for TLS (explicit FTPS); a login with a password is
 // refused when the server offers no TLS, unless the item allows a plain login.
 
@@ -151,7 +153,7 @@ public:
 
     TQKebCopyItems Items;
     bool WithProgressDlg = true;
-    // Kept for the settings; certificates are checked in any case.
+    // Off: server certificates are not checked (a warning is logged).
     bool WithCert = true;
     bool AcceptCert = false;
     // An HTTP upload posts to the address's folder plus "/" plus the file name.

@@ -7,6 +7,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/archive/zub_crypt.h"
+#include "foundation/archive/zub_signature.h"
 #include "platform/zub_registry_store.h"
 
 #include "config_test_util.h"
@@ -147,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConfigKeyFileBad,
         BadFileRow { { "NotHexadecimal" }, "# keys\nBlowfishVector=01020304050607zz\n", "line 2" },
         BadFileRow { { "OddDigits" }, "BlowfishVector=010203040506070\n", "line 1" },
         BadFileRow { { "NoEqualsSign" }, "BlowfishVector\n", "line 1" },
-        BadFileRow { { "WrongLength" }, "BlowfishVector=01020304\n", "BlowfishVector" }),
+        BadFileRow { { "WrongLength" }, "BlowfishVector=01020304\n", "BlowfishVector" },
+        BadFileRow { { "ShortUpdateKey" }, "UpdateKey=0011\n", "UpdateKey" }),
     zubtest::RowName);
 
 TEST_F(ConfigKeyFileTest, Load_TakesTheFirstFileThatExists_AndItsValuesRead)
@@ -183,6 +185,18 @@ TEST_F(ConfigKeyFileTest, Load_TakesTheFirstFileThatExists_AndItsValuesRead)
     EXPECT_EQ(LoadConfigKeyMaterial({ missing }), QString());
     EXPECT_TRUE(SameMaterial(ConfigKeyMaterial(), BuiltInConfigKeyMaterial()));
     EXPECT_NE(config.ReadEncrypted(u"VIEWER\\Kennwort1"_s, QString()), u"geheim"_s);
+}
+
+TEST_F(ConfigKeyFileTest, Load_TheVendorsUpdateKey_BecomesTheKeyUpdatesAreCheckedWith)
+{
+    const QByteArray saved = UpdateSignerPublicKey();
+    const QByteArray vendor = Ed25519PublicKeyOf(QByteArray(32, '\x44'));
+    const QString file = WriteKeyFile(u"vendor.ini"_s, "UpdateKey = " + vendor.toHex() + '\n');
+    EXPECT_EQ(LoadConfigKeyMaterial({ file }), file);
+    EXPECT_EQ(UpdateSignerPublicKey(), vendor);
+    EXPECT_TRUE(SameMaterial(ConfigKeyMaterial(), BuiltInConfigKeyMaterial()))
+        << "the other pieces keep their defaults";
+    SetUpdateSignerPublicKey(saved);
 }
 
 TEST_F(ConfigKeyFileTest, Load_AFaultyFileLeavesTheDefaults_WithAWarningThatShowsNoKey)

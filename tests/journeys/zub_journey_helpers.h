@@ -270,4 +270,83 @@ inline void SaveWindowPicture(QWidget &widget, const QString &name)
         << name.toStdString();
 }
 
+// Opens the assembly on the first catalogue page from the catalogue's root
+// with double clicks on the rows on the way (found in the catalogue), as the
+// user walks down to it; the parts list once it shows the assembly with its
+// rows' icons, null (with a failure) when there is no way or it did not show.
+inline TFormStdStueckListe *WalkToAssembly(
+    TMainWindow &window, const QString &assembly, const QString &version)
+{
+    TMainPartsListPage *page = FirstPartsListPage(window);
+    if (page == nullptr) {
+        ADD_FAILURE() << "the window has no catalogue page";
+        return nullptr;
+    }
+    TFormStdStueckListe *list = page->PartsList();
+    const auto shows = [&](const QString &module, const QString &moduleVersion) {
+        QString shown;
+        QString shownVersion;
+        if (!page->GetCurrentModule(shown, shownVersion) || shown != module
+            || shownVersion != moduleVersion || list->Frame()->RowCount() == 0)
+            return false;
+        for (int r = 0; r < list->Frame()->RowCount(); ++r) {
+            if (list->Frame()->GetRow(r)->IconsPending)
+                return false;
+        }
+        return true;
+    };
+    QString root;
+    QString rootVersion;
+    page->GetRootModule(root, rootVersion);
+    // the way: the running numbers of the rows to open, breadth first
+    QList<std::pair<QString, QStringList>> queue { { root + u'\t' + rootVersion, {} } };
+    QStringList way;
+    bool found = false;
+    QStringList seen;
+    while (!queue.isEmpty() && !found) {
+        const auto [at, steps] = queue.takeFirst();
+        if (at == assembly + u'\t' + version) {
+            way = steps;
+            found = true;
+            break;
+        }
+        if (seen.contains(at))
+            continue;
+        seen += at;
+        TZubRecords rows;
+        window.Dbs()->ReadRecords(rows, QStringLiteral("KATALOG"), at.split(u'\t'),
+            { QStringLiteral("K_VARI"), QStringLiteral("K_VER") });
+        for (int i = 0; i < rows.Count(); ++i) {
+            const TZubRecord &row = *rows.GetRecord(i);
+            const QString next = row.ValueOrEmpty(QStringLiteral("K_SACH")) + u'\t'
+                + row.ValueOrEmpty(QStringLiteral("K_SVER"));
+            if (!row.ValueOrEmpty(QStringLiteral("K_SACH")).isEmpty() && next != at)
+                queue.append({ next, steps + QStringList { row.Value(QStringLiteral("K_LFDNR")) } });
+        }
+    }
+    if (!found) {
+        ADD_FAILURE() << "no way to " << assembly.toStdString();
+        return nullptr;
+    }
+    if (!WaitUntil([&] { return shows(root, rootVersion); })) {
+        ADD_FAILURE() << "the catalogue page does not show its root";
+        return nullptr;
+    }
+    for (const QString &entry : std::as_const(way)) {
+        const int row = list->FindRowByLfdNr(entry);
+        if (row < 0) {
+            ADD_FAILURE() << "the parts list has no row " << entry.toStdString();
+            return nullptr;
+        }
+        const QString next = list->Frame()->GetRow(row)->Value(PartsColumn::KSach);
+        const QString nextVersion = list->Frame()->GetRow(row)->Value(PartsColumn::KSver);
+        ClickPartsListRow(*list, row, true);
+        if (!WaitUntil([&] { return shows(next, nextVersion); })) {
+            ADD_FAILURE() << "the parts list did not open " << next.toStdString();
+            return nullptr;
+        }
+    }
+    return list;
+}
+
 } // namespace zubtest

@@ -1,15 +1,17 @@
-// Catalogue updates as the user reaches them: "Aktualisierung..." in the
-// options menu opens the update manager of the catalogue's update mode; the
-// user checks for updates in the update source (a folder), ticks the update,
-// starts it and reads its report; "Anzeige Updatereports" lists the reports
-// later. Both update modes.
+// Catalogue updates as the user reaches them on the demo catalogue:
+// "Aktualisierung..." in the options menu opens the update manager of the
+// catalogue's update mode; the user checks the demo's signed update source
+// (the folder "Updates" beside the catalogue), ticks the update, starts it,
+// reads its report, and sees the changed part in the parts list; the reports
+// are listed later. An update source whose update.txt was altered is refused.
 
 #include "zub_journey_helpers.h"
 #include "zub_program_fixture.h"
 #include "zub_user_stand_in.h"
 
 #include "config/zub_config.h"
-#include "foundation/archive/zub_signature.h"
+#include "demo/zub_demo_catalogue.h"
+#include "demo/zub_demo_update.h"
 #include "model/zub_record.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
@@ -18,12 +20,13 @@
 #include "update/widgets/zub_update_report_forms.h"
 #include "update/zub_installed_updates.h"
 
-#include "update_packages.h"
-
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
+#include <QTextDocumentFragment>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -39,30 +42,20 @@ protected:
     void SetUp() override
     {
         TProgramTest::SetUp();
-        // the catalogue vendor's key, which the installation trusts
-        m_savedKey = UpdateSignerPublicKey();
-        SetUpdateSignerPublicKey(Ed25519PublicKeyOf(updatetest::PackageSigningKey));
+        // what the demo's update changes: a part of the first machine
+        const TDemoContent content = BuildDemoContent(1, TDemoCatalogueOptions {}.Seed);
+        const TDemoAssembly &main
+            = content.Assemblies.at(size_t(content.Machines.at(0).MainAssembly));
+        assembly = main.Number;
+        material = ZubDemo::UpdatedMaterial(content);
+        newOrderNumber = ZubDemo::UpdatedOrderNumber(content);
+        number = ZubDemo::UpdateNumber();
+        sourceFolder = QFileInfo(project).absolutePath() + u'/' + ZubDemo::UpdateFolder();
     }
     void TearDown() override
     {
         ResetInteractionMode();
-        SetUpdateSignerPublicKey(m_savedKey);
         TProgramTest::TearDown();
-    }
-
-    // Updates on, the update mode, the reports shown; the update source a
-    // folder holding update 5.
-    void ConfigureCatalogue(int cryptionMode)
-    {
-        source.WriteList({ { u"5"_s, u"D"_s } });
-        source.DataPackage(u"5"_s);
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteBool(u"VIEWER\\MitUpdate"_s, true);
-        config.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, cryptionMode);
-        config.WriteBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, true);
-        config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
-        config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source.Folder);
     }
 
     // Clicks the entry of the options menu, as the user opens it.
@@ -82,10 +75,10 @@ protected:
     }
 
     // The user ticks the update's row with the space key.
-    static void TickRow(TZubUpdateManagerBase &form, const QString &number)
+    static void TickRow(TZubUpdateManagerBase &form, const QString &rowNumber)
     {
         for (int row = 0; row < form.RowCount(); ++row) {
-            if (form.RowNumber(row) != number)
+            if (form.RowNumber(row) != rowNumber)
                 continue;
             QTableWidget *grid = form.GridUpdate;
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -101,22 +94,106 @@ protected:
         widget.grab().save(pictures + u'/' + name + u".png"_s, "PNG");
     }
 
-    bool HasMaterial(const QString &number)
+    // The texts of the part's row in the first machine's parts list, which
+    // the user opens from the catalogue's root; the row is selected.
+    QStringList PartRowTexts()
     {
-        TZubRecord record;
-        return window->Dbs()->ReadRecord(
-            record, u"MAT"_s, { number, QString() }, { u"M_MATNR"_s, u"M_VER"_s });
+        TFormStdStueckListe *list = WalkToAssembly(*window, assembly, DemoVersion());
+        if (list == nullptr)
+            return {};
+        const int columns = list->Frame()->GridListe()->model()->columnCount();
+        for (int row = 0; row < list->RowCountOfList(); ++row) {
+            // the texts of the row's cells
+            QStringList texts;
+            for (int column = 0; column < columns; ++column)
+                texts += QTextDocumentFragment::fromHtml(list->RowCellText(row, column))
+                             .toPlainText();
+            if (texts.contains(material)) {
+                ClickPartsListRow(*list, row);
+                // the row's order number in view
+                QTableView *grid = list->Frame()->GridListe();
+                const qsizetype orderColumn = texts.indexOf(newOrderNumber);
+                if (orderColumn >= 0)
+                    grid->scrollTo(grid->model()->index(row, int(orderColumn)));
+                SettleEvents();
+                return texts;
+            }
+        }
+        ADD_FAILURE() << "the parts list does not show " << material.toStdString();
+        return {};
     }
 
-    updatetest::TUpdateSource source;
-
-private:
-    QByteArray m_savedKey;
+    QString assembly;
+    QString material;
+    QString newOrderNumber;
+    QString number;
+    QString sourceFolder;
 };
+
+TEST_F(UpdateJourney, DemoSource_UpdateInstalls_TheChangedPartShowsInThePartsList)
+{
+    StartProgram();
+    const QStringList before = PartRowTexts();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_FALSE(before.contains(newOrderNumber)) << "the update is still to come";
+
+    SetNonInteractive(false);
+    // the update's report, which the demo shows after the run
+    // (the first time it asks where the reports are kept: the user names a
+    // folder of their own and saves it)
+    const QString store = folder + u"/Updateberichte"_s;
+    ASSERT_TRUE(QDir().mkpath(store));
+    QStringList reports;
+    WhenModal<TFormShowUpdateReport>([&](TFormShowUpdateReport &form) {
+        QTest::keyClicks(form.Fne_UpdReportPath, store);
+        QTest::mouseClick(form.Btn_Save, Qt::LeftButton);
+        for (int i = 0; i < form.Lbx_Reports->count(); ++i)
+            reports += form.Lbx_Reports->item(i)->text();
+        SaveWidgetPicture(form, u"update_report_mode0"_s);
+        QTest::mouseClick(form.btn_Close, Qt::LeftButton);
+    });
+    // the user answers what the rebuilt window asks once the manager closed
+    std::unique_ptr<TUserStandIn> user;
+    QString log;
+    int rows = 0;
+    WhenModal<TFormupdateManager>([&](TFormupdateManager &manager) {
+        QTest::mouseClick(manager.btn_Checkupdates, Qt::LeftButton);
+        rows = manager.RowCount();
+        TickRow(manager, number);
+        QTest::mouseClick(manager.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
+        log = manager.Messages().join(u'\n');
+        SaveWidgetPicture(manager, u"update_manager_mode0"_s);
+        user = std::make_unique<TUserStandIn>();
+        QTest::mouseClick(manager.ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
+    });
+    ASSERT_NO_FATAL_FAILURE(ClickOptionsEntry(u"Aktualisierung1"_s));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !log.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 120000));
+    EXPECT_EQ(rows, 1) << "the demo's source offers its update";
+    EXPECT_TRUE(log.contains(u"Import beendet!"_s)) << log.toStdString();
+    EXPECT_EQ(reports, QStringList({ u"update/"_s + number }));
+    EXPECT_TRUE(QFileInfo::exists(store + u"/update/"_s + number + u"/UpdateReport.html"_s));
+    Settle();
+    SetNonInteractive(true);
+    EXPECT_EQ(
+        window->Config()->ReadStrings(InstalledUpdatesKey.toString()), QStringList({ number }));
+
+    // the part's row shows its new order number
+    const QStringList after = PartRowTexts();
+    EXPECT_TRUE(after.contains(newOrderNumber)) << after.join(u" | ").toStdString();
+    const QStringList faults = TProgramLog::Instance().LinesWith(u"no handler registered"_s);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    SavePicture(u"update"_s);
+}
 
 TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreListed)
 {
-    ASSERT_NO_FATAL_FAILURE(ConfigureCatalogue(1));
+    {
+        // variant: the update manager of update mode 1 with its status tree
+        TZubConfigExe config;
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        config.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, 1);
+    }
     StartProgram();
     SetNonInteractive(false);
     TUserStandIn user;
@@ -134,7 +211,7 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
         shown = true;
         QTest::mouseClick(
             manager.ButtonPanel->GetButtonByName(u"btnCheckUpdate"_s), Qt::LeftButton);
-        TickRow(manager, u"5"_s);
+        TickRow(manager, number);
         TQKControlButton *start = manager.ButtonPanel->GetButton(btStarten);
         if (!start->isEnabled()) {
             ADD_FAILURE() << "the start button stays disabled";
@@ -143,7 +220,7 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
         }
         QTest::mouseClick(start, Qt::LeftButton);
         for (int i = 0; i < manager.tree->topLevelItemCount(); ++i) {
-            if (manager.tree->topLevelItem(i)->text(0) == u"5"_s)
+            if (manager.tree->topLevelItem(i)->text(0) == number)
                 treeNode = manager.tree->topLevelItem(i)->text(1);
         }
         SaveWidgetPicture(manager, u"update_manager"_s);
@@ -153,11 +230,10 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
     ASSERT_TRUE(
         WaitUntil([&] { return shown && QApplication::activeModalWidget() == nullptr; }, 120000));
     EXPECT_EQ(treeNode, u"0"_s) << "the update's node, without errors";
-    EXPECT_EQ(reportRows, QStringList({ u"5"_s }));
+    EXPECT_EQ(reportRows, QStringList({ number }));
     Settle();
-    EXPECT_TRUE(HasMaterial(u"UPD-5"_s));
     EXPECT_EQ(
-        window->Config()->ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"5"_s }));
+        window->Config()->ReadStrings(InstalledUpdatesKey.toString()), QStringList({ number }));
 
     // later the user looks at the reports through the menu
     QString created;
@@ -172,41 +248,45 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
         [&] { return !created.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_NE(created, u"-"_s);
     SetNonInteractive(true);
-    const QStringList faults = TProgramLog::Instance().LinesWith(u"no handler registered"_s);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    SavePicture(u"update"_s);
+    const QStringList after = PartRowTexts();
+    EXPECT_TRUE(after.contains(newOrderNumber)) << after.join(u" | ").toStdString();
 }
 
-TEST_F(UpdateJourney, ModeZero_OptionsMenuUpdatesTheCatalogue)
+TEST_F(UpdateJourney, AlteredUpdateList_IsRefusedWithItsMessage)
 {
-    ASSERT_NO_FATAL_FAILURE(ConfigureCatalogue(0));
-    {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, false);
-    }
+    // someone on the way changed one byte of the demo's update.txt
+    const QString list = sourceFolder + u"/update.txt"_s;
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("\tJ\tD");
+    ASSERT_GT(at, 0);
+    bytes[at - 1] = '9';
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
     StartProgram();
     SetNonInteractive(false);
-    // the user answers what the rebuilt window asks once the manager closed
-    // (meanwhile the transfer's progress dialog stays open and untouched)
-    std::unique_ptr<TUserStandIn> user;
+    TUserStandIn user;
     QString log;
+    int rows = -1;
     WhenModal<TFormupdateManager>([&](TFormupdateManager &manager) {
         QTest::mouseClick(manager.btn_Checkupdates, Qt::LeftButton);
-        TickRow(manager, u"5"_s);
-        QTest::mouseClick(manager.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
+        rows = manager.RowCount();
         log = manager.Messages().join(u'\n');
-        SaveWidgetPicture(manager, u"update_manager_mode0"_s);
-        user = std::make_unique<TUserStandIn>();
+        SaveWidgetPicture(manager, u"update_refused"_s);
         QTest::mouseClick(manager.ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
     });
     ASSERT_NO_FATAL_FAILURE(ClickOptionsEntry(u"Aktualisierung1"_s));
     ASSERT_TRUE(WaitUntil(
-        [&] { return !log.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 120000));
-    EXPECT_TRUE(log.contains(u"Import beendet!"_s)) << log.toStdString();
-    Settle();
-    EXPECT_TRUE(HasMaterial(u"UPD-5"_s));
+        [&] { return rows >= 0 && QApplication::activeModalWidget() == nullptr; }, 120000));
     SetNonInteractive(true);
+    EXPECT_EQ(rows, 0) << "no row of the altered list is offered";
+    EXPECT_TRUE(log.contains(u"Die Updateliste wurde verändert"_s)) << log.toStdString();
+    EXPECT_FALSE(user.SeenWith(u"Die Updateliste wurde verändert"_s).isEmpty())
+        << user.Seen().join(u'\n').toStdString();
+    EXPECT_TRUE(window->Config()->ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include "ui/zub_interaction.h"
 
 #include "support/zub_test_files.h"
+#include "update_packages.h"
 #include "update_test_util.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,7 @@ TEST(UpdateCheck, OfflineListsAndThePluginSynchronisation)
         bool valid;
         bool synchronised;
         const char16_t *message; // a part of the one box shown, or empty
+        bool signedList = true;
     };
     const QList<TCase> cases = {
         { "missing", QByteArray(), false, false, false, u"Keine Aktualisierung" },
@@ -64,7 +67,13 @@ TEST(UpdateCheck, OfflineListsAndThePluginSynchronisation)
             ListHead + "5\tXLV\t20260101\tSync\tsync_5.zip\tJ\tK\t1 kB\r\n"
                 + "6\tXLV\t20260101\tDaten\t\tJ\tD\t1 kB\r\n",
             true, true, false, u"" },
+        { "not signed", ListHead + "6\tXLV\t20260101\tDaten\t\tJ\tD\t1 kB\r\n", true, false,
+            false, u"Die Updateliste ist nicht signiert", false },
     };
+    // the vendor's key the installation trusts
+    const QByteArray savedKey = UpdateSignerPublicKey();
+    SetUpdateSignerPublicKey(Ed25519PublicKeyOf(updatetest::PackageSigningKey));
+    const auto restoreKey = qScopeGuard([&] { SetUpdateSignerPublicKey(savedKey); });
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
         updatetest::TProjectFiles project;
@@ -72,6 +81,8 @@ TEST(UpdateCheck, OfflineListsAndThePluginSynchronisation)
         const QString source = zubtest::NewFolder();
         if (!c.list.isEmpty())
             zubtest::WriteBytes(source + u"/update.txt"_s, c.list);
+        if (!c.list.isEmpty() && c.signedList)
+            updatetest::SignListInFolder(source, updatetest::PackageSigningKey);
         TRecordingSink sink;
         TSinkGuard guard(&sink);
         TZubStandardUpdateImporter engine;

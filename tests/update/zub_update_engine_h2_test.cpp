@@ -15,6 +15,7 @@
 
 #include "support/zub_test_files.h"
 #include "update_http_server.h"
+#include "update_packages.h"
 #include "zub_demo_h2.h"
 
 #include <QDir>
@@ -118,6 +119,12 @@ QByteArray RawSignedZip(const QList<std::pair<QByteArray, QByteArray>> &entries)
     return zubtest::ReadBytes(archive);
 }
 
+// The source's files with their update list signed by the test's vendor key.
+QHash<QByteArray, QByteArray> Signed(QHash<QByteArray, QByteArray> files)
+{
+    return updatetest::WithSignedList(std::move(files), TestSecret);
+}
+
 QByteArray UpdateList(const QStringList &numbers)
 {
     QList<std::pair<QString, QString>> entries;
@@ -181,6 +188,8 @@ protected:
     {
         config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 0);
         config.WriteString(u"USER\\Update\\Download\\Http\\URL"_s, server.Url(u""_s));
+        // the user agreed once to the test server's plain-HTTP address
+        config.WriteStrings(PlainSourceConsentKey.toString(), { server.Url(u""_s) });
         auto engine = std::make_unique<TZubStandardUpdateImporter>();
         engine->Config = &config;
         engine->Database = &dbs;
@@ -240,8 +249,8 @@ private:
 
 TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
 {
-    updatetest::THttpTestServer server(
-        { { "/update.txt", UpdateList({ u"7"_s }) }, { "/update_7.zip", DataPackage() } });
+    updatetest::THttpTestServer server(Signed(
+        { { "/update.txt", UpdateList({ u"7"_s }) }, { "/update_7.zip", DataPackage() } }));
     auto engine = Engine(server);
     bool valid = false;
     ASSERT_TRUE(engine->CheckForUpdates(valid));
@@ -292,8 +301,8 @@ TEST_F(UpdateEngine, MissingCorruptAndAlteredPackagesAbort)
     const qsizetype at = altered.indexOf(Noise().mid(1000, 32));
     ASSERT_GT(at, 0);
     altered[at + 1] = char(altered[at + 1] ^ 0x40);
-    updatetest::THttpTestServer server({ { "/update.txt", UpdateList({ u"7"_s, u"8"_s, u"9"_s }) },
-        { "/update_8.zip", "this is no zip file" }, { "/update_9.zip", altered } });
+    updatetest::THttpTestServer server(Signed({ { "/update.txt", UpdateList({ u"7"_s, u"8"_s, u"9"_s }) },
+        { "/update_8.zip", "this is no zip file" }, { "/update_9.zip", altered } }));
     auto engine = Engine(server);
     bool valid = false;
     ASSERT_TRUE(engine->CheckForUpdates(valid));
@@ -329,9 +338,9 @@ TEST_F(UpdateEngine, MissingCorruptAndAlteredPackagesAbort)
 
 TEST_F(UpdateEngine, AnEntryLeavingTheUnpackFolderRefusesThePackage)
 {
-    updatetest::THttpTestServer server({ { "/update.txt", UpdateList({ u"7"_s }) },
+    updatetest::THttpTestServer server(Signed({ { "/update.txt", UpdateList({ u"7"_s }) },
         { "/update_7.zip",
-            RawSignedZip({ { "MAT.xml", "<MAT/>" }, { "../escaped.txt", "outside" } }) } });
+            RawSignedZip({ { "MAT.xml", "<MAT/>" }, { "../escaped.txt", "outside" } }) } }));
     auto engine = Engine(server);
     bool valid = false;
     ASSERT_TRUE(engine->CheckForUpdates(valid));
@@ -347,8 +356,8 @@ TEST_F(UpdateEngine, AFailingSecondTableRollsBackTheWholeUpdate)
 {
     const QString second = TableAfterMat();
     ASSERT_FALSE(second.isEmpty());
-    updatetest::THttpTestServer server(
-        { { "/update.txt", UpdateList({ u"7"_s }) }, { "/update_7.zip", DataPackage(second) } });
+    updatetest::THttpTestServer server(Signed(
+        { { "/update.txt", UpdateList({ u"7"_s }) }, { "/update_7.zip", DataPackage(second) } }));
     auto engine = Engine(server);
     bool valid = false;
     ASSERT_TRUE(engine->CheckForUpdates(valid));
@@ -374,9 +383,9 @@ TEST_F(UpdateEngine, AProgramUpdateIsHandedToTheSignedUpdater)
     Write(folder + u"/bin/katalog"_s, "new program");
     const QByteArray package
         = SignedZip(folder, { u"zq_update.exe"_s, u"zq_update.exe.sig"_s, u"bin/katalog"_s });
-    updatetest::THttpTestServer server(
+    updatetest::THttpTestServer server(Signed(
         { { "/update.txt", UpdateList({ { u"20"_s, u"A"_s }, { u"21"_s, u"D"_s } }) },
-            { "/progupd_20.zip", package } });
+            { "/progupd_20.zip", package } }));
     auto engine = Engine(server);
     bool valid = false;
     ASSERT_TRUE(engine->CheckForUpdates(valid));
@@ -420,9 +429,9 @@ TEST_F(UpdateEngine, AConfigurationUpdateRebuildsTheChangedTable)
         package.EndUpdate();
     }
     Write(folder + u"/Thumbs.db"_s, "cache");
-    updatetest::THttpTestServer server(
+    updatetest::THttpTestServer server(Signed(
         { { "/update.txt", UpdateList(QList<std::pair<QString, QString>> { { u"30"_s, u"C"_s } }) },
-            { "/configup_30.zip", SignedZip(folder, { u"Zub.qkk"_s, u"Thumbs.db"_s }) } });
+            { "/configup_30.zip", SignedZip(folder, { u"Zub.qkk"_s, u"Thumbs.db"_s }) } }));
     auto engine = Engine(server);
     bool valid = false;
     ASSERT_TRUE(engine->CheckForUpdates(valid));
@@ -448,10 +457,10 @@ TEST_F(UpdateEngine, APriceUpdateGoesToThePriceImport)
 {
     const QString folder = zubtest::NewFolder();
     Write(folder + u"/preise.txt"_s, "MATNR\tPREIS\r\n");
-    updatetest::THttpTestServer server(
+    updatetest::THttpTestServer server(Signed(
         { { "/update.txt", UpdateList({ { u"40"_s, u"P"_s }, { u"41"_s, u"P"_s } }) },
             { "/update_40.zip", SignedZip(folder, { u"preise.txt"_s }) },
-            { "/update_41.zip", SignedZip(folder, { u"preise.txt"_s }) } });
+            { "/update_41.zip", SignedZip(folder, { u"preise.txt"_s }) } }));
     QStringList imported;
     SetPriceUpdateImport([&](const QString &file, const QString &log, bool, bool) {
         imported.append(QFileInfo(file).fileName() + u' ' + QFileInfo(log).fileName());
@@ -479,9 +488,9 @@ TEST_F(UpdateEngine, AnUpdateWhoseImportRaisesIsRolledBackAndTheRunGoesOn)
 {
     const QString second = TableAfterMat();
     ASSERT_FALSE(second.isEmpty());
-    updatetest::THttpTestServer server({ { "/update.txt", UpdateList({ u"7"_s, u"8"_s }) },
+    updatetest::THttpTestServer server(Signed({ { "/update.txt", UpdateList({ u"7"_s, u"8"_s }) },
         { "/update_7.zip", DataPackage(second, false, true) },
-        { "/update_8.zip", DataPackage() } });
+        { "/update_8.zip", DataPackage() } }));
     auto engine = Engine(server);
     bool valid = false;
     ASSERT_TRUE(engine->CheckForUpdates(valid));

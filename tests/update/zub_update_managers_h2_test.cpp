@@ -7,6 +7,7 @@
 #include "update/widgets/zub_update_manager_new.h"
 #include "update/zub_installed_updates.h"
 #include "update/zub_update_importer.h"
+#include "update/zub_update_signing.h"
 
 #include "app/widgets/zub_program_entry.h"
 #include "config/zub_config.h"
@@ -16,6 +17,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_interaction.h"
+#include "foundation/io/zub_paths.h"
 
 #include "database/java/zub_java_bridge.h"
 #include "search/zub_lucene.h"
@@ -34,6 +36,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,8 @@ protected:
         config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
         config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source);
         matCount = dbs.GetRecordCount(u"MAT"_s);
+        // off: the runs here end without the report window the demo shows
+        config.WriteBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, false);
         // the program's services: the price import of price updates
         static const bool registered = [] {
             RegisterProgramServices();
@@ -102,6 +107,20 @@ protected:
         SetMainForm(nullptr);
         SetUpdateSignerPublicKey(m_savedKey);
         TDemoH2Test::TearDown();
+    }
+
+    // A program update 8 whose extra column says "NeedAdmin=1", its signed
+    // row with the flags.
+    void WriteAdminList(const QString &flags)
+    {
+        const QByteArray list = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar"
+                                "\tTyp\tGroesse\tExtra\r\n"
+                                "8\tXLV\t20260101\tProgramm\tprogupd_8.zip\tJ\tA\t1 kB\tNeedAdmin=1\r\n";
+        zubtest::WriteBytes(source + u"/update.txt"_s, list);
+        zubtest::WriteBytes(source + u"/update.manifest"_s,
+            updatetest::ListManifest(list,
+                { { u"8"_s, u"A"_s, u"progupd_8.zip"_s, Sha256Hex("program"), flags } },
+                updatetest::PackageSigningKey));
     }
 
     void WriteList(const std::vector<updatetest::TListEntry> &entries)
@@ -245,9 +264,8 @@ TEST_F(UpdateManagers, Mode1_AProgramUpdateNeedingAdministratorRights_RestartsEl
     config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, source);
     // the catalogue fixes the order: the program update is checked at once
     config.WriteBool(u"BROVAN\\Update\\Fixed"_s, true);
-    zubtest::WriteBytes(source + u"/update.txt"_s,
-        "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar\tTyp\tGroesse\tExtra\r\n"
-        "8\tXLV\t20260101\tProgramm\tprogupd_8.zip\tJ\tA\t1 kB\tNeedAdmin=1\r\n");
+    // the vendor's signed row asks for administrator rights
+    WriteAdminList(u"admin"_s);
     SetProcessElevatedQuery([] { return false; });
     QList<std::pair<bool, QStringList>> restarts;
     SetProgramRestart([&](bool elevated, const QStringList &arguments) {
@@ -278,6 +296,28 @@ TEST_F(UpdateManagers, Mode1_AProgramUpdateNeedingAdministratorRights_RestartsEl
     EXPECT_FALSE(form.GridUpdate->isEnabled()) << "nothing can be installed here";
     EXPECT_FALSE(form.CatalogReload);
     EXPECT_FALSE(form.isVisible()) << "the window closes for the restart";
+}
+
+TEST_F(UpdateManagers, Mode1_NeedAdminOnlyInTheUnsignedColumns_OffersNoRestart)
+{
+    config.WriteBool(u"BROVAN\\Update\\Fixed"_s, true);
+    WriteAdminList(QString());
+    SetProcessElevatedQuery([] { return false; });
+    bool restarted = false;
+    SetProgramRestart([&](bool, const QStringList &) { return restarted = true; });
+    TYes user;
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.Mode = ManagerModeCheck;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Started && form.RowCount() > 0; }));
+    QTest::qWait(0);
+    SetProgramRestart(nullptr);
+    SetProcessElevatedQuery(nullptr);
+    EXPECT_FALSE(restarted) << user.questions.join(u'\n').toStdString();
+    EXPECT_TRUE(form.GridUpdate->isEnabled());
+    form.reject();
 }
 
 TEST_F(UpdateManagers, Mode1_LogFileNameOfTheRunsEnd)
@@ -403,5 +443,209 @@ TEST_F(UpdateManagers, Mode0_CleanImportFolder_WithoutKeepFilesLeavesTheFolderEm
     form.CleanImportFolder(folder);
     EXPECT_TRUE(QFileInfo::exists(folder + u"/bild.png"_s));
 }
+
+// --- hostile update sources --------------------------------------------------------------
+
+// Answers every box with its default button and keeps the texts.
+class TBoxTexts : public IQKMessageSink
+{
+public:
+    TBoxTexts() { SetMessageSink(this); }
+    ~TBoxTexts() override { SetMessageSink(nullptr); }
+    int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn button) override
+    {
+        texts += text;
+        return button == mbYes ? mrYes : button == mbNo ? mrNo : mrOk;
+    }
+    QStringList texts;
+};
+
+// A source an attacker made: the list's number and package name ("%S"
+// stands for the folder that holds the sentinel, outside the import folder)
+// and what else is wrong with it.
+struct THostileCase {
+    const char *name;
+    QByteArray number;
+    QByteArray package;
+    enum { Names, Replayed, Older, ForeignKey, AlteredPackage } kind;
+    const char16_t *refusal;
+};
+
+void PrintTo(const THostileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+enum class TUpdatePath { Engine, Mode0, Mode1 };
+
+class HostileSources
+    : public UpdateManagers
+    , public ::testing::WithParamInterface<std::tuple<THostileCase, TUpdatePath>>
+{
+protected:
+    // Writes the source of the case; the sentinel lies in <user folder>/x.
+    void WriteSource(const THostileCase &c)
+    {
+        sentinelFolder = NormalizePath(config.GetUserPath()) + u"/x"_s;
+        sentinel = sentinelFolder + u"/sentinel.xml"_s;
+        zubtest::WriteBytes(sentinel, "<keep/>");
+        const QByteArray folder = sentinelFolder.toUtf8();
+        const QByteArray number = QByteArray(c.number).replace("%S", folder);
+        const QByteArray package = QByteArray(c.package).replace("%S", folder);
+        DataPackage(u"7"_s);
+        QByteArray hash = Sha256Hex(zubtest::ReadBytes(source + u"/update_7.zip"_s));
+        if (c.kind == THostileCase::Replayed) {
+            // update 8 of the vendor, served with the bytes of update 7
+            DataPackage(u"8"_s);
+            hash = Sha256Hex(zubtest::ReadBytes(source + u"/update_8.zip"_s));
+            zubtest::WriteBytes(
+                source + u"/update_8.zip"_s, zubtest::ReadBytes(source + u"/update_7.zip"_s));
+        }
+        if (c.kind == THostileCase::Older)
+            config.WriteString(HighestInstalledKey.toString() + u"\\D"_s, u"9"_s);
+        const QByteArray list
+            = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar\tTyp\r\n" + number
+            + "\tXLV\t20260101\tUpdate\t" + package + "\tJ\tD\r\n";
+        zubtest::WriteBytes(source + u"/update.txt"_s, list);
+        // the names as the list's reader sees them
+        TZubUpdates read;
+        read.Folder = source;
+        read.Load();
+        std::vector<updatetest::TSignedRow> rows;
+        for (int i = 0; i < read.Count(); ++i)
+            rows.push_back({ read.Items(i).Number, u"D"_s, read.Items(i).GetZipFileName(), hash,
+                QString() });
+        const QByteArray key = c.kind == THostileCase::ForeignKey ? QByteArray(32, '\x11')
+                                                                   : updatetest::PackageSigningKey;
+        zubtest::WriteBytes(source + u"/update.manifest"_s,
+            updatetest::ListManifest(list, rows, key));
+        if (c.kind == THostileCase::AlteredPackage) {
+            QByteArray bytes = zubtest::ReadBytes(source + u"/update_7.zip"_s);
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
+            zubtest::WriteBytes(source + u"/update_7.zip"_s, bytes);
+        }
+    }
+
+    // Every text the run showed or logged.
+    QStringList Run(TUpdatePath path)
+    {
+        TBoxTexts boxes;
+        QStringList texts;
+        if (path == TUpdatePath::Engine) {
+            TZubStandardUpdateImporter engine;
+            engine.Config = &config;
+            engine.Database = &dbs;
+            engine.Silent = true;
+            engine.OnLog = [&](const QString &text, int, bool) { texts += text; };
+            engine.PrepareFolders();
+            bool valid = false;
+            engine.CheckForUpdates(valid);
+            QStringList numbers;
+            engine.CollectApplicableUpdates(numbers);
+            if (!numbers.isEmpty())
+                engine.Run(numbers);
+        } else if (path == TUpdatePath::Mode0) {
+            TFormupdateManager form;
+            form.SetConfig(&config);
+            form.SetDbs(&dbs);
+            SetMainForm(&form);
+            form.Mode = ManagerModeCheck;
+            form.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.Started; }));
+            for (int row = 0; row < form.RowCount(); ++row) {
+                form.GridUpdate->setCurrentCell(row, 1);
+                QTest::keyClick(form.GridUpdate, Qt::Key_Space);
+            }
+            TQKControlButton *start = form.ButtonPanel->GetButton(btStarten);
+            if (start->isEnabled())
+                QTest::mouseClick(start, Qt::LeftButton);
+            texts += form.Messages();
+            form.reject();
+        } else {
+            TFormUpdateManagerNew form;
+            form.SetConfig(&config);
+            form.SetDbs(&dbs);
+            SetMainForm(&form);
+            form.Mode = ManagerModeCheck;
+            form.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return form.Started; }));
+            for (int row = 0; row < form.RowCount(); ++row) {
+                form.GridUpdate->setCurrentCell(row, 1);
+                QTest::keyClick(form.GridUpdate, Qt::Key_Space);
+            }
+            TQKControlButton *start = form.ButtonPanel->GetButton(btStarten);
+            if (start->isEnabled())
+                QTest::mouseClick(start, Qt::LeftButton);
+            texts += form.Messages();
+            for (QTreeWidgetItemIterator it(form.tree); *it; ++it)
+                texts += (*it)->text(0);
+            form.reject();
+        }
+        SetMainForm(nullptr);
+        return texts + boxes.texts;
+    }
+
+    QString sentinelFolder;
+    QString sentinel;
+};
+
+TEST_P(HostileSources, AreRefused_AndNothingOutsideTheImportFolderIsTouched)
+{
+    const auto &[c, path] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WriteSource(c));
+    const QStringList texts = Run(path);
+    const QString refusal = QString::fromUtf16(c.refusal);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+        [&](const QString &text) { return text.contains(refusal); }))
+        << "expected \"" << refusal.toStdString() << "\" in:\n"
+        << texts.join(u'\n').toStdString();
+    EXPECT_EQ(zubtest::ReadBytes(sentinel), QByteArray("<keep/>"));
+    EXPECT_EQ(QDir(sentinelFolder).entryList(QDir::Files), QStringList({ u"sentinel.xml"_s }));
+    EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount) << "nothing imported";
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+}
+
+const THostileCase HostileCases[] = {
+    { "number_climbs", "../x", "update_7.zip", THostileCase::Names,
+        u"Der Name \"../x\" der Updateliste ist unzulässig" },
+    { "number_absolute", "%S", "update_7.zip", THostileCase::Names,
+        u"der Updateliste ist unzulässig" },
+    { "number_climbs_through_a_folder", "a/../../x", "update_7.zip", THostileCase::Names,
+        u"Der Name \"a/../../x\" der Updateliste ist unzulässig" },
+    { "number_empty", "", "update_7.zip", THostileCase::Names,
+        u"Der Name \"\" der Updateliste ist unzulässig" },
+    { "number_with_nul", QByteArray("7\0x", 3), "update_7.zip", THostileCase::Names,
+        u"Der Name \"7\\x00x\" der Updateliste ist unzulässig" },
+    { "number_with_line_break", "\"7\nx\"", "update_7.zip", THostileCase::Names,
+        u"\\x0ax\" der Updateliste ist unzulässig" },
+    { "package_climbs", "7", "../x/sentinel.xml", THostileCase::Names,
+        u"Der Name \"../x/sentinel.xml\" der Updateliste ist unzulässig" },
+    { "package_absolute", "7", "%S/sentinel.xml", THostileCase::Names,
+        u"/sentinel.xml\" der Updateliste ist unzulässig" },
+    { "package_through_a_folder", "7", "a/../../x/sentinel.xml", THostileCase::Names,
+        u"Der Name \"a/../../x/sentinel.xml\" der Updateliste ist unzulässig" },
+    { "package_with_a_line_break", "7", "\"update\n_7.zip\"", THostileCase::Names,
+        u"\\x0a_7.zip\" der Updateliste ist unzulässig" },
+    { "replayed_under_another_number", "8", "update_8.zip", THostileCase::Replayed,
+        u"Das Updatepaket update_8.zip gehört nicht zum Update 8" },
+    { "older_than_installed", "7", "update_7.zip", THostileCase::Older,
+        u"Das Update 7 ist nicht neuer als das installierte Update 9" },
+    { "list_signed_with_another_key", "7", "update_7.zip", THostileCase::ForeignKey,
+        u"Die Signatur der Updateliste ist ungültig" },
+    { "package_differs_from_its_row", "7", "update_7.zip", THostileCase::AlteredPackage,
+        u"Das Updatepaket update_7.zip gehört nicht zum Update 7" },
+};
+
+std::string HostileCaseName(
+    const ::testing::TestParamInfo<std::tuple<THostileCase, TUpdatePath>> &info)
+{
+    static const char *const paths[] = { "engine", "mode0", "mode1" };
+    return std::string(std::get<0>(info.param).name) + "_" + paths[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, HostileSources,
+    ::testing::Combine(::testing::ValuesIn(HostileCases),
+        ::testing::Values(TUpdatePath::Engine, TUpdatePath::Mode0, TUpdatePath::Mode1)),
+    HostileCaseName);
 
 } // namespace

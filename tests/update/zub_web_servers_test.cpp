@@ -5,9 +5,11 @@
 
 #include "update/zub_web_client.h"
 
+#include "update_http_server.h"
 #include "update_test_servers.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 using updatetest::TPythonServer;
@@ -15,6 +17,32 @@ using updatetest::TTestCertificates;
 
 namespace
 {
+
+// The warnings Qt's log receives while it lives.
+class TWarnings
+{
+public:
+    TWarnings() { m_previous = qInstallMessageHandler(&TWarnings::Handle); }
+    ~TWarnings() { qInstallMessageHandler(m_previous); }
+    bool Contains(const QString &part) const
+    {
+        return std::any_of(Lines().begin(), Lines().end(),
+            [&](const QString &line) { return line.contains(part); });
+    }
+
+private:
+    static QStringList &Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    static void Handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            Lines().append(text);
+    }
+    QtMessageHandler m_previous = nullptr;
+};
 
 class WebServersTest : public testing::Test
 {
@@ -95,7 +123,7 @@ TEST_F(WebServersTest, NoPasswordOverPlainFtpWithoutConsent)
     EXPECT_FALSE(QFileInfo::exists(local + u"/update.txt"_s));
 }
 
-TEST_F(WebServersTest, HttpsCertificateIsAlwaysChecked)
+TEST_F(WebServersTest, HttpsCertificateIsChecked_UnlessTheUserSwitchedTheCheckOff)
 {
     const TTestCertificates certificates;
     ASSERT_TRUE(certificates.Made);
@@ -105,7 +133,6 @@ TEST_F(WebServersTest, HttpsCertificateIsAlwaysChecked)
     TConnectionConfig &c = client.ConnectionConfig();
     c.SetDirection(umDownload);
     c.HttpUrl = u"https://127.0.0.1:%1/pub"_s.arg(server.Port);
-    c.HttpWithCert = false; // no longer lets an unknown authority pass
     client.SetProtocol(wpHttp);
     client.AddJob(u"update.txt"_s, QString());
     client.Execute();
@@ -117,6 +144,56 @@ TEST_F(WebServersTest, HttpsCertificateIsAlwaysChecked)
     client.Execute();
     EXPECT_FALSE(client.HasError) << errors.value(0).second.toStdString();
     EXPECT_EQ(zubtest::ReadBytes(local + u"/update.txt"_s), list);
+
+    // switched off (the settings dialog asked first): no check, a warning
+    QFile::remove(local + u"/update.txt"_s);
+    errors.clear();
+    c.CaFile.clear();
+    c.HttpWithCert = false;
+    TWarnings log;
+    client.Execute();
+    EXPECT_FALSE(client.HasError) << errors.value(0).second.toStdString();
+    EXPECT_EQ(zubtest::ReadBytes(local + u"/update.txt"_s), list);
+    EXPECT_TRUE(log.Contains(u"the server certificate is not checked"_s));
+}
+
+TEST_F(WebServersTest, HttpsSourceRedirectedToPlainHttp_IsRefused)
+{
+    const TTestCertificates certificates;
+    ASSERT_TRUE(certificates.Made);
+    // the same list over plain HTTP, where the HTTPS server sends the client
+    const updatetest::THttpTestServer plain({ { "/pub/update.txt", list } });
+    const struct {
+        const char *name;
+        QString target;
+        bool refused;
+    } cases[] = {
+        { "to plain HTTP", plain.Url(u"/pub/"_s), true },
+        { "to HTTPS", u"self"_s, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPythonServer server(u"https_server.py"_s,
+            { root, certificates.ServerCert, certificates.ServerKey, c.target });
+        ASSERT_GT(server.Port, 0);
+        QFile::remove(local + u"/update.txt"_s);
+        errors.clear();
+        client.Items.Clear();
+        TConnectionConfig &config = client.ConnectionConfig();
+        config.SetDirection(umDownload);
+        config.HttpUrl = u"https://127.0.0.1:%1/moved"_s.arg(server.Port);
+        config.CaFile = certificates.CaFile;
+        client.SetProtocol(wpHttp);
+        client.AddJob(u"update.txt"_s, QString());
+        client.Execute();
+        EXPECT_EQ(client.HasError, c.refused);
+        EXPECT_EQ(QFileInfo::exists(local + u"/update.txt"_s), !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.at(0).second.contains(u"unverschlüsselte Adresse"_s))
+                << errors.at(0).second.toStdString();
+        }
+    }
 }
 
 } // namespace

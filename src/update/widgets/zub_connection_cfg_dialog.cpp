@@ -5,6 +5,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
@@ -76,6 +77,8 @@ TFormConnectionCfg::TFormConnectionCfg(QWidget *owner)
     cb_withCert = new QCheckBox(u"!!mit Zertifikatüberprüfung"_s, Grp_Https);
     cb_withCert->setObjectName(u"cb_withCert"_s);
     httpsForm->addRow(cb_withCert);
+    // the authority of an own server's certificate (PEM file)
+    ed_CaFile = AddEdit(httpsForm, u"ed_CaFile"_s, u"!!Eigene Zertifizierungsstelle (PEM-Datei)"_s);
     httpForm->addRow(Grp_Https);
     httpPage->addWidget(gbHttp);
     QGroupBox *gbxHttpProxy = Group(ElTabHttp, u"gbxHttpProxy"_s, u"!!Proxy-Einstellungen"_s);
@@ -111,6 +114,11 @@ TFormConnectionCfg::TFormConnectionCfg(QWidget *owner)
     cb_FtpPassive = new QCheckBox(u"!!Passiv-Modus"_s, gbFtp);
     cb_FtpPassive->setObjectName(u"cb_FtpPassive"_s);
     ftpForm->addRow(cb_FtpPassive);
+    cb_FtpPlainLogin
+        = new QCheckBox(u"!!Anmeldung ohne Verschlüsselung erlauben, wenn der Server kein TLS bietet"_s,
+            gbFtp);
+    cb_FtpPlainLogin->setObjectName(u"cb_FtpPlainLogin"_s);
+    ftpForm->addRow(cb_FtpPlainLogin);
     ftpPage->addWidget(gbFtp);
     QGroupBox *gbxFtpProxy = Group(ElTabFtp, u"gbxFtpProxy"_s, u"!!Proxy-Einstellungen"_s);
     auto *ftpProxy = new QVBoxLayout(gbxFtpProxy);
@@ -165,6 +173,8 @@ TFormConnectionCfg::TFormConnectionCfg(QWidget *owner)
         });
     connect(PC_Protocol, &QTabWidget::currentChanged, this, [this] { MarkTabs(); });
     connect(cbxAutoProxyHttp, &QCheckBox::clicked, this, [this] { cbxAutoProxyHttpClick(); });
+    connect(cb_withCert, &QCheckBox::clicked, this, [this] { cb_withCertClick(); });
+    connect(cb_FtpPlainLogin, &QCheckBox::clicked, this, [this] { cb_FtpPlainLoginClick(); });
     connect(Grp_HttpProxy, &QGroupBox::clicked, this, [this] { Grp_HttpProxyClick(); });
     connect(cbxAutoProxyFtp, &QCheckBox::clicked, this, [this] { cbxAutoProxyFtpClick(); });
     connect(grp_FtpProxy, &QGroupBox::clicked, this, [this] { grp_FtpProxyClick(); });
@@ -238,6 +248,8 @@ void TFormConnectionCfg::ShowSettings()
     ed_HttpUser->setText(s.HttpUserId);
     ed_HttpPass->setText(s.HttpPassword);
     cb_withCert->setChecked(s.HttpWithCert);
+    ed_CaFile->setText(s.CaFile);
+    cb_FtpPlainLogin->setChecked(s.FtpAllowPlainLogin);
     cbxAutoProxyHttp->setChecked(s.HttpProxyAutoDetect);
     Grp_HttpProxy->setChecked(s.HttpWithProxy);
     cbxAutoProxyHttpClick();
@@ -253,6 +265,29 @@ void TFormConnectionCfg::ShowSettings()
     cbxAutoProxyFtpClick();
     grp_FtpProxyClick();
     ed_Dir->setText(s.FileFolder);
+}
+
+void TFormConnectionCfg::cb_withCertClick()
+{
+    if (m_filling || cb_withCert->isChecked())
+        return;
+    // without the check anyone on the way can pose as the server
+    const QString question
+        = TranslateW(u"!!Ohne Zertifikatüberprüfung kann sich jeder auf dem Weg als der Server "
+                     u"ausgeben. Wollen Sie die Überprüfung wirklich ausschalten?"_s);
+    if (MessageBoxEx(question, mtWarning, mbYesNo, this, mbNo) != mrYes)
+        cb_withCert->setChecked(true);
+}
+
+void TFormConnectionCfg::cb_FtpPlainLoginClick()
+{
+    if (m_filling || !cb_FtpPlainLogin->isChecked())
+        return;
+    const QString question
+        = TranslateW(u"!!Ohne Verschlüsselung werden Benutzerkennung und Passwort lesbar "
+                     u"übertragen. Wollen Sie das wirklich erlauben?"_s);
+    if (MessageBoxEx(question, mtWarning, mbYesNo, this, mbNo) != mrYes)
+        cb_FtpPlainLogin->setChecked(false);
 }
 
 void TFormConnectionCfg::cbxAutoProxyHttpClick()
@@ -311,6 +346,8 @@ void TFormConnectionCfg::ed_Exit()
         s.HttpProxyPassword = ed_HttpProxyPassword->text();
     }
     s.HttpWithCert = cb_withCert->isChecked();
+    s.CaFile = ed_CaFile->text().trimmed();
+    s.FtpAllowPlainLogin = cb_FtpPlainLogin->isChecked();
     s.FtpServer = ed_Ftpserver->text();
     s.FtpUserId = ed_FtpUser->text();
     s.FtpPassword = Ed_FtpPass->text();

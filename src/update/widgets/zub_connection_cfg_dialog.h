@@ -52,6 +52,8 @@ public:
     QLineEdit *ed_HttpUser = nullptr;
     QLineEdit *ed_HttpPass = nullptr;
     QCheckBox *cb_withCert = nullptr;
+    QLineEdit *ed_CaFile = nullptr;
+    QCheckBox *cb_FtpPlainLogin = nullptr;
     QCheckBox *cbxAutoProxyHttp = nullptr;
     QGroupBox *Grp_HttpProxy = nullptr;
     QLineEdit *ed_HttpProxySrv = nullptr;
@@ -80,6 +82,10 @@ protected:
 private:
     void MarkTabs();
     void cbxAutoProxyHttpClick();
+    // switching the certificate check off and allowing a plain FTP login need
+    // the user's confirmation
+    void cb_withCertClick();
+    void cb_FtpPlainLoginClick();
     void Grp_HttpProxyClick();
     void cbxAutoProxyFtpClick();
     void grp_FtpProxyClick();

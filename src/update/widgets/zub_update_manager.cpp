@@ -4,6 +4,8 @@
 #include "update/update_logging.h"
 #include "update/zub_update_importer.h"
 #include "update/zub_update_list.h"
+#include "update/zub_installed_updates.h"
+#include "update/zub_update_signing.h"
 
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
@@ -289,6 +291,13 @@ void TFormupdateManager::RunSelected()
         const int index = updates.IndexOf(number);
         if (index < 0)
             continue;
+        // an older update, or one installed already, only where its signed
+        // row allows it
+        const QString replay = ReplayRefusal(*GetConfig(), updates.Items(index));
+        if (!replay.isEmpty()) {
+            Refuse(replay, replay, replay);
+            return;
+        }
         const QString zip = updates.Items(index).GetZipFileName();
         if (zip.isEmpty())
             continue;
@@ -307,16 +316,34 @@ void TFormupdateManager::RunSelected()
     // a failed transfer shows in the missing packages below
     Download(zips);
     if (!Aborted) {
-        const QDir import(m_engine->ImportFolder);
+        const QString import = m_engine->ImportFolder;
         for (const QString &zip : std::as_const(zips)) {
-            const QString path = import.filePath(zip);
+            QString refusal;
+            const QString path = TryResolveUpdateName(zip, import, &refusal);
+            if (path.isEmpty()) {
+                Log(refusal, 2);
+                Aborted = true;
+                continue;
+            }
             if (!QFileInfo(path).isFile()) {
                 Log(Format(u"!!Datei %s nicht auf dem Server gefunden"_s, zip), 2);
                 Aborted = true;
                 continue;
             }
             for (const QString &number : numbersOfZip.value(zip.toLower())) {
-                const QString folder = import.filePath(number);
+                // the package is the one the vendor signed for this row
+                const int index = updates.IndexOf(number);
+                if (index < 0 || !VerifyPackageOfRow(updates.Items(index), path, &refusal)) {
+                    Log(index < 0 ? UpdateNameRefusal(number) : refusal, 2);
+                    Aborted = true;
+                    continue;
+                }
+                const QString folder = TryResolveUpdateName(number, import, &refusal);
+                if (folder.isEmpty()) {
+                    Log(refusal, 2);
+                    Aborted = true;
+                    continue;
+                }
                 if (QFileInfo(folder).isDir()) {
                     Log(Format(u"!!Inhalt von Verzeichnis %s wurde gelöscht"_s, folder), 0);
                     CleanImportFolder(folder);
@@ -380,7 +407,13 @@ void TFormupdateManager::Download(const QStringList &zips)
     client.LocalFolder = m_engine->ImportFolder;
     client.Items.Clear();
     for (const QString &zip : zips) {
-        QFile::remove(QDir(m_engine->ImportFolder).filePath(zip));
+        QString refusal;
+        const QString local = TryResolveUpdateName(zip, m_engine->ImportFolder, &refusal);
+        if (local.isEmpty()) {
+            Log(refusal, 2);
+            continue;
+        }
+        QFile::remove(local);
         client.AddJob(zip, QString());
     }
     // this window's lines and status for the transfer, the engine's after it

@@ -108,6 +108,7 @@ void TZubUpdateManagerBase::SetGridColumns()
     captions += GetUpdateListCaptions().mid(0, 5);
     GridUpdate->setColumnCount(int(captions.size()));
     GridUpdate->setHorizontalHeaderLabels(captions);
+    FitColumns();
 }
 
 void TZubUpdateManagerBase::ClearGrid()
@@ -143,7 +144,22 @@ int TZubUpdateManagerBase::AddRow(TZubUpdateItem &item, bool withSize, const QSt
         cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         GridUpdate->setItem(row, column + 1, cell);
     }
+    FitColumns();
     return row;
+}
+
+void TZubUpdateManagerBase::FitColumns()
+{
+    // each column as wide as its caption and texts, a long description within
+    // a third of the grid; the last one takes what is left
+    GridUpdate->resizeColumnsToContents();
+    const int widest = qMax(120, GridUpdate->viewport()->width() / 3);
+    for (int column = 0; column + 1 < GridUpdate->columnCount(); ++column) {
+        if (GridUpdate->columnWidth(column) > widest)
+            GridUpdate->setColumnWidth(column, widest);
+    }
+    GridUpdate->horizontalHeader()->setStretchLastSection(false);
+    GridUpdate->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TZubUpdateManagerBase::MarkInstalledRows(

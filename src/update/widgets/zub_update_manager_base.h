@@ -44,6 +44,8 @@ public:
     // The status column, then the first five captions of the update list.
     void SetGridColumns();
     void ClearGrid();
+    // Sizes the grid's columns to their captions and texts.
+    void FitColumns();
     // A row for the entry: number, catalogue, short date, description (the
     // size first when asked), package file. A check box when the entry is
     // available and its kind is among the letters; otherwise the "not

@@ -61,22 +61,6 @@ std::function<bool()> &ElevatedQuery()
     return query;
 }
 
-// A text that reads as true (1, J, T, W, X or Y first).
-bool ReadsTrue(const QString &text)
-{
-    return !text.isEmpty() && u"1JTWXY"_s.contains(text.at(0).toUpper());
-}
-
-QString ExtraValue(const TZubUpdateItem &item, const QString &name)
-{
-    for (const QString &extra : item.Extras) {
-        const qsizetype at = extra.indexOf(u'=');
-        if (at > 0 && extra.left(at).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return extra.mid(at + 1).trimmed();
-    }
-    return QString();
-}
-
 } // namespace
 
 void SetProgramRestart(TProgramRestart restart)
@@ -337,7 +321,8 @@ bool TFormUpdateManagerNew::CheckedProgramNeedsAdmin() const
         if (index < 0)
             continue;
         const TZubUpdateItem &item = updates.Items(index);
-        if (item.UpdateType == UpdateTypeProgram && ReadsTrue(ExtraValue(item, u"NeedAdmin"_s)))
+        // only the vendor's signed row asks for administrator rights
+        if (item.UpdateType == UpdateTypeProgram && item.SignedNeedAdmin)
             return true;
     }
     return false;

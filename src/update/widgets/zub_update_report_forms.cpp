@@ -2,6 +2,7 @@
 
 #include "update/widgets/zub_update_folder_choice.h"
 #include "update/update_logging.h"
+#include "update/zub_update_signing.h"
 #include "update/zub_installed_updates.h"
 
 #include "config/zub_config.h"
@@ -243,10 +244,16 @@ void TFormShowUpdateReport::SetReports(const QMap<QString, QString> *reports)
 
 void TFormShowUpdateReport::CopyReports()
 {
-    const QDir store(Folder() + u"/update"_s);
+    const QString store = Folder() + u"/update"_s;
     for (auto it = m_reports.cbegin(); it != m_reports.cend(); ++it) {
         const QDir source(it.value());
-        const QString target = store.filePath(it.key());
+        // the number names a folder of the store and nothing outside it
+        QString refusal;
+        const QString target = TryResolveUpdateName(it.key(), store, &refusal);
+        if (target.isEmpty()) {
+            qCWarning(lcUpdate).noquote() << refusal;
+            continue;
+        }
         QDir().mkpath(target);
         for (const QString &file : source.entryList(QDir::Files)) {
             const QString to = QDir(target).filePath(file);
@@ -314,6 +321,12 @@ void TFormShowUpdateReport::ChooseFolder()
 void TFormShowUpdateReport::SaveFolder()
 {
     StoreReportFolder(*GetConfig(), Folder());
+    // the store named now takes this run's reports at once
+    m_configured = !Folder().isEmpty() && QFileInfo(Folder()).isDir();
+    if (m_configured) {
+        CopyReports();
+        FillList();
+    }
     SelectPage();
 }
 
