@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 using namespace Qt::StringLiterals;
 
@@ -357,4 +358,17 @@ TZubDecimal &TZubDecimal::operator/=(const TZubDecimal &other)
     m_scale = MaxScale;
     Normalize();
     return *this;
+}
+
+void PrintTo(const TZubDecimal &value, std::ostream *os)
+{
+    *os << value.ToText().toStdString();
+}
+
+TZubDecimal operator""_dec(const char *literal)
+{
+    TZubDecimal value;
+    if (!TZubDecimal::TryParse(QString::fromLatin1(literal), value))
+        RaiseOverflow();
+    return value;
 }

@@ -12,7 +12,9 @@
 #include <QStringView>
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
+#include <iosfwd>
 
 class TZubDecimal
 {
@@ -26,6 +28,9 @@ public:
         : m_units(value)
     {
     }
+    // A binary fraction never becomes a price unseen: FromDouble says so.
+    template <std::floating_point F>
+    TZubDecimal(F) = delete;
     static TZubDecimal FromInt64(qint64 value);
     // units / 10^scale; a scale outside 0..MaxScale raises.
     static TZubDecimal FromUnits(qint64 units, int scale);
@@ -92,8 +97,8 @@ private:
     int m_scale = 0;
 };
 
-// Prints readably in test failures and debug output.
-inline QString ToString(const TZubDecimal &value)
-{
-    return value.ToText();
-}
+// A number literal in its exact decimal form: 1.1_dec, 4.55_dec.
+TZubDecimal operator""_dec(const char *literal);
+
+// The plain text, for test failures and debug output.
+void PrintTo(const TZubDecimal &value, std::ostream *os);

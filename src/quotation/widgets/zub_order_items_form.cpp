@@ -324,7 +324,7 @@ bool TFormOrderItems::AddItem(int kind, const QStringList &values, const QString
     setKeys(*item);
     item->SetOrderId(m_order.Id());
     SetOrderFieldValues(*item, m_itemFields, values, text, &addValues);
-    item->QuoteCalc.SetQuantity(StrToFloatDot(text));
+    item->QuoteCalc.SetQuantity(TZubDecimal::Parse(text));
     item->QuoteCalc.SetUserQuantity(item->QuoteCalc.Quantity());
     if (ask && !AskOrderDetails(*item, text, true))
         return false;

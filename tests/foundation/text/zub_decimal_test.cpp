@@ -4,14 +4,7 @@
 
 #include "support/zub_test_support.h"
 
-#include <ostream>
-
 using namespace Qt::StringLiterals;
-
-void PrintTo(const TZubDecimal &value, std::ostream *os)
-{
-    *os << value.ToText().toStdString();
-}
 
 namespace
 {
