@@ -252,11 +252,12 @@ void TZubBestellListeQuote::AddTermsBlock(TPrintConfigBaseObject *band)
     };
     const QString misc = TZubOrderData::MiscGroup.toString();
     for (const TTerm &term : terms) {
-        AddText(band, 1300, term.Y, 400, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
+        // wide enough for the longest label in one line ("Zahlungsbedingungen:")
+        AddText(band, 1300, term.Y, 450, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
         AddDataText(band, 1750, term.Y, 400, 50, misc, term.Value.toString(), 9, 0, false, false)
             ->Align->SetAlign(3);
     }
-    AddText(band, 1300, 680, 400, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
+    AddText(band, 1300, 680, 450, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
     AddDataText(band, 1300, 730, 850, 150, misc, u"AdditionalComments"_s, 9, 0, false, false)
         ->Align->SetAlign(0);
 }
@@ -265,6 +266,9 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
 {
     auto *page = new TPrintPage(section);
     page->UseDataState->Value = false;
+    // the form is laid out across the page: the buyer's address and the
+    // logo stand at 2200 to 2750 and the tables are 2600 wide
+    page->QuerDruck->Value = true;
     TPrintBand *area = AddBand(page, u"!!Druckbereich"_s, 0, 0, 100, 1900, 1, false, 0, 1920);
     TPrintBand *head = AddBand(area, u"!!Kopfbereich"_s, 0, 0, 100, 100, 1, true, 0, 2100);
     head->BandDataControl->Value = 2;

@@ -16,6 +16,8 @@
 #include "quotation/zub_quotation_database.h"
 #include "quotation/zub_quotation_selects.h"
 
+#include "relatedinfo/widgets/zub_related_info_history.h"
+
 #include "authoring/widgets/zub_record_grid.h"
 #include "model/zub_catalogue_schema.h"
 #include "catalogue/zub_dbs_base.h"
@@ -545,9 +547,6 @@ bool TFormQuotation::AddEntry(const QString &kVari, const QString &kVer, bool hi
     bool showDialog, const QString &quantity, const QString &mVer, const QString &matNr,
     const QString &kLfdNr)
 {
-    // (every material is added as the entry itself: the choice in the
-    // material's history is the catalogue's)
-    Q_UNUSED(historyChoice);
     if (!EnsureBasket())
         return false;
     QString number = matNr;
@@ -558,6 +557,22 @@ bool TFormQuotation::AddEntry(const QString &kVari, const QString &kVer, bool hi
                 { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s })) {
             number = row.ValueOrEmpty(u"K_MATNR"_s);
             version = row.ValueOrEmpty(u"K_MVER"_s);
+        }
+    }
+    if (historyChoice) {
+        // a part with newer parts: the user chooses which go into the basket
+        TZubRecords records;
+        if (SelectSuccessorsForEntry(this, kVari, kVer, kLfdNr, number, version, quantity, records)
+            == mrOk) {
+            for (int i = 0; i < records.Count(); ++i) {
+                const TZubRecord &record = *records.GetRecord(i);
+                if (!Items->AddCatalogItem(record.ValueOrEmpty(u"K_VARI"_s),
+                        record.ValueOrEmpty(u"K_VER"_s), showDialog,
+                        record.ValueOrEmpty(u"K_MENGE"_s), record.ValueOrEmpty(u"K_MVER"_s),
+                        record.ValueOrEmpty(u"K_MATNR"_s), record.ValueOrEmpty(u"K_LFDNR"_s)))
+                    return false;
+            }
+            return records.Count() > 0;
         }
     }
     return Items->AddCatalogItem(kVari, kVer, showDialog, quantity, version, number, kLfdNr);
