@@ -36,6 +36,7 @@ struct TDemoPerson {
     const char16_t *Company;
     const char16_t *Name;
     const char16_t *AddressId;
+    const char16_t *Contact;
     const char16_t *Street;
     const char16_t *Zip;
     const char16_t *City;
@@ -46,15 +47,16 @@ struct TDemoPerson {
 
 constexpr TDemoPerson People[] = {
     { u"{6D0E5A1C-0000-4000-8000-000000000001}", u"Dealer", u"H-100", u"Vandrel Service GmbH",
-        u"Jana Vogt", u"{6D0E5A1C-0000-4000-8000-000000000101}", u"Industriestraße 12",
+        u"Jana Vogt", u"{6D0E5A1C-0000-4000-8000-000000000101}", u"Ersatzteilvertrieb",
+        u"Industriestraße 12",
         u"50667", u"Köln", u"Deutschland", u"+49 221 555 100", u"service@vandrel.example" },
     { u"{6D0E5A1C-0000-4000-8000-000000000002}", u"Customer", u"K-4711",
         u"Nordwerk Maschinenbau AG", u"Erik Lund", u"{6D0E5A1C-0000-4000-8000-000000000102}",
-        u"Hafenstraße 3", u"20457", u"Hamburg", u"Deutschland", u"+49 40 555 4711",
+        u"Einkauf", u"Hafenstraße 3", u"20457", u"Hamburg", u"Deutschland", u"+49 40 555 4711",
         u"einkauf@nordwerk.example" },
     { u"{6D0E5A1C-0000-4000-8000-000000000003}", u"Customer", u"K-5020",
         u"Lakeside Packaging Inc.", u"Mary Stone", u"{6D0E5A1C-0000-4000-8000-000000000103}",
-        u"200 Harbor Road", u"02110", u"Boston", u"USA", u"+1 617 555 5020",
+        u"Purchasing", u"200 Harbor Road", u"02110", u"Boston", u"USA", u"+1 617 555 5020",
         u"purchasing@lakeside.example" },
 };
 
@@ -124,6 +126,28 @@ std::unique_ptr<TStuecklistenFeld> ItemColumn(
     field->Caption.SetText(u"FR"_s, en);
     field->Visible = true;
     return field;
+}
+
+// The basket's columns, which the quotation page's items grid shows, unless
+// the catalogue has its own.
+void WriteBasketColumns(TZubConfig &config)
+{
+    const QString key = u"DATABASE\\Bestellfelder"_s;
+    if (config.KeyExists(key))
+        return;
+    TStuecklistenFelder layout;
+    for (const auto &[name, width] : { std::pair { u"MAT.M_MATNR", 14 },
+             std::pair { u"MAT.M_TEXTNR", 26 }, std::pair { u"KATALOG.K_MENGE", 8 },
+             std::pair { u"PREISE.P_PREIS", 12 } }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(QString::fromUtf16(name));
+        config.CompleteStuecklistenFeld(*field);
+        field->StdWidth = false;
+        field->Width = width;
+        field->Visible = true;
+        layout.Add(std::move(field));
+    }
+    config.WriteStuecklistenFelder(key, layout);
 }
 
 void WriteItemColumns(TZubConfig &config)
@@ -203,7 +227,7 @@ void WritePeople(TZubDbsBase &dbs)
         address.SetValue(u"A_UID"_s, QString::fromUtf16(person.Id));
         address.SetValue(u"A_ADRESSID"_s, QString::fromUtf16(person.Number));
         address.SetValue(u"A_NAME"_s, QString::fromUtf16(person.Company));
-        address.SetValue(u"A_CONTACT"_s, QString::fromUtf16(person.Name));
+        address.SetValue(u"A_CONTACT"_s, QString::fromUtf16(person.Contact));
         address.SetValue(u"A_STREET"_s, QString::fromUtf16(person.Street));
         address.SetValue(u"A_ZIPCODE"_s, QString::fromUtf16(person.Zip));
         address.SetValue(u"A_CITY"_s, QString::fromUtf16(person.City));
@@ -266,6 +290,7 @@ void WriteQuotationSystem(
     zubconfig::InUpdate(catalogue, [&] {
         catalogue.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
         WriteItemColumns(catalogue);
+        WriteBasketColumns(catalogue);
     });
     // the configurations keep copies of the files before rewriting them
     QFile::remove(folder + u"/Demo.~qkk"_s);

@@ -5,6 +5,7 @@
 
 #include "config/zub_config.h"
 #include "model/zub_parts_list_layout.h"
+#include "orders/zub_order_items.h"
 #include "orders/zub_order_kinds.h"
 #include "print/zub_print_layout_data_text.h"
 #include "print/zub_print_layout_table.h"
@@ -143,6 +144,9 @@ void TZubBestellListeQuote::BuildFieldListColumns(TPrintTableObject &table,
         ContourCell(*table.GetHeaderRows()->GetCell(int(c), 0), &field.Caption);
         TPrintTableObjectCell &body = *table.GetDataRows().GetCell(int(c), 0);
         ContourCell(body, nullptr);
+        // the value clear of the frame, amounts to the right
+        body.Align->SetAlign(IsPriceColumn(field.Name()) ? 5 : 3);
+        body.Align->SetMargins(10, 0, 10, 0);
         AddDatabaseTextField(*body.Text, u"POS."_s + GetHigherLevelFieldName(field));
         SetColumnWidth(table, int(c),
             widthSum > 0 ? int(field.Width * space / widthSum)
