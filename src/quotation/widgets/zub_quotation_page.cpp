@@ -408,8 +408,8 @@ void TFormQuotation::UpdateMenuEntries()
     if (!MenuConnect)
         return;
     const bool connected = IsConnected();
-    MenuConnect->setText(
-        TranslateW(connected ? u"!!Datenbank trennen"_s : u"!!Datenbank verbinden"_s));
+    SetCaptionTranslated(
+        MenuConnect, connected ? u"!!Datenbank trennen"_s : u"!!Datenbank verbinden"_s);
     MenuSettings->setEnabled(connected && IsConfigured());
     MenuReports->setEnabled(connected && IsConfigured());
 }
@@ -776,7 +776,9 @@ void TFormQuotation::BuildMenu(QMenuBar *menu)
 {
     if (menu == nullptr || MenuQuotation != nullptr)
         return;
-    MenuQuotation = new QMenu(TranslateW(u"!!Angebot-/Bestellsystem"_s), menu);
+    // marked captions, translated as the main window's own menus are, so
+    // that they follow a change of the interface language
+    MenuQuotation = new QMenu(u"!!Angebot-/Bestellsystem"_s, menu);
     MenuQuotation->setObjectName(u"MenuQuotation"_s);
     MenuQuotation->menuAction()->setObjectName(u"MenuQuotationSystem"_s);
     const QList<QAction *> topLevel = menu->actions();
@@ -784,16 +786,17 @@ void TFormQuotation::BuildMenu(QMenuBar *menu)
         menu->addMenu(MenuQuotation);
     else
         menu->insertMenu(topLevel.last(), MenuQuotation);
-    MenuConnect = MenuQuotation->addAction(TranslateW(u"!!Datenbank verbinden"_s));
+    MenuConnect = MenuQuotation->addAction(u"!!Datenbank verbinden"_s);
     MenuConnect->setObjectName(u"MenuQuotationConnect"_s);
-    MenuSettings = MenuQuotation->addAction(TranslateW(u"!!Einstellungen"_s));
+    MenuSettings = MenuQuotation->addAction(u"!!Einstellungen"_s);
     MenuSettings->setObjectName(u"MenuQuotationSettings"_s);
-    MenuReports = MenuQuotation->addAction(TranslateW(u"!!Berichte"_s));
+    MenuReports = MenuQuotation->addAction(u"!!Berichte"_s);
     MenuReports->setObjectName(u"MenuQuotationReports"_s);
     connect(MenuConnect, &QAction::triggered, this, &TFormQuotation::ConnectClick);
     connect(MenuSettings, &QAction::triggered, this, &TFormQuotation::SettingsClick);
     connect(MenuReports, &QAction::triggered, this, &TFormQuotation::ReportsClick);
     MenuQuotation->menuAction()->setEnabled(IsActive());
+    TranslateComponent(MenuQuotation);
     UpdateMenuEntries();
 }
 
