@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(quotation.OpenConfigFile(
             quotationtest::WriteQuotationProject(m_tmp.path(), u"2.3"_s), true));
         quotation.SetCatalogueConfig(&config);
-        for (const QString section : { Quote, OrderSection.toString() }) {
+        for (const QString &section : { Quote, OrderSection.toString() }) {
             quotation.WriteString(section + u"\\SelectedPriceField"_s, u"PREISE.P_PREIS"_s);
             config.WriteString(section + u"\\PackagingSize"_s, u"MAT.M_BESTNR"_s);
             config.WriteString(section + u"\\MatCategoryField"_s, u"MAT.M_STATUS"_s);
