@@ -204,6 +204,8 @@ TEST_F(QuantityGrid, EditorsFollowTheFieldClass)
 
 TEST_F(QuantityGrid, EmptyOrderList_ShowsTheEightDefaultColumns)
 {
+    // a catalogue without order columns of its own (the demo has them)
+    config.DeleteKey(u"QUOTATION\\Order\\BasketItemFields"_s);
     TFormEditOrderItemQuantity orderGrid;
     AttachQuotation(orderGrid);
     orderGrid.SetFieldKeys(
