@@ -9,6 +9,7 @@
 #include "zub_demo_dbs.h"
 #include "zub_demo_drawings.h"
 #include "zub_demo_layouts.h"
+#include "zub_demo_quotation.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
 #include "zub_demo_update.h"
@@ -1099,6 +1100,9 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     WriteDemoUpdateSource(config, content, folder);
     // the stored print layouts (the catalogue print's)
     WriteDemoLayouts(summary.ProjectFile);
+
+    // the quotation system with its database beside the catalogue
+    WriteDemoQuotation(content, folder, summary.ProjectFile);
 
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(folder + u"/Demo.~qkk"_s);

@@ -155,7 +155,7 @@ double TDataTypePrice::GetNumber(const QString &value, const TTypeConfig *config
         const QString clean = StripCurrency(value, m_config);
         if (!IsValidPrice(clean))
             return std::numeric_limits<double>::quiet_NaN();
-        return double(PriceToFixed(clean)) / 10000.0;
+        return PriceToDecimal(clean).ToDouble();
     } catch (const std::exception &) {
         return std::numeric_limits<double>::quiet_NaN();
     }

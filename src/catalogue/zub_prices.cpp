@@ -38,6 +38,18 @@ void ReadUserLandCodes(TZubConfig &config, TLandCodeRecs &list)
                           .replace(u"%s"_s, stored));
 }
 
+// A number attribute in its exact decimal form; the default when it is
+// missing or no number.
+TZubDecimal ReadDecimalAttribute(
+    TZubConfig &config, const QString &key, const QString &name, const TZubDecimal &fallback)
+{
+    QString text;
+    TZubDecimal value;
+    if (!config.ReadAttribute(key, name, text) || !TZubDecimal::TryParse(text, value))
+        return fallback;
+    return value;
+}
+
 [[noreturn]] void RaiseInvalidDate()
 {
     throw QKException(u"Invalid date"_s);
@@ -52,9 +64,9 @@ QString CurrentCountry(TZubConfig &config)
 
 // --- price countries ------------------------------------------------------------------
 
-void TCurrencyRec::SetRate(double rate)
+void TCurrencyRec::SetRate(const TZubDecimal &rate)
 {
-    m_rate = rate == 0 ? 1.0 : rate;
+    m_rate = rate.IsZero() ? TZubDecimal(1) : rate;
 }
 
 void TCurrencyRec::Assign(const TCurrencyRec &source)
@@ -77,7 +89,7 @@ void TLandCodeRecs::Add(std::unique_ptr<TCurrencyRec> record)
 
 TCurrencyRec *TLandCodeRecs::SetRecord(const QString &land, const QString &wkz,
     const TZubMultiSprache *countryTxt, const QString &text, const QString &spk, bool visible,
-    double rate, double taxRate)
+    const TZubDecimal &rate, const TZubDecimal &taxRate)
 {
     TCurrencyRec *record = FindLand(land);
     if (!record) {
@@ -99,7 +111,7 @@ TCurrencyRec *TLandCodeRecs::SetRecord(const QString &land, const QString &wkz,
 TCurrencyRec *TLandCodeRecs::AddSimple(
     const QString &land, const QString &wkz, const QString &text, const QString &spk, bool visible)
 {
-    return SetRecord(land, wkz, nullptr, text, spk, visible, 1.0, 0);
+    return SetRecord(land, wkz, nullptr, text, spk, visible, 1, 0);
 }
 
 void TLandCodeRecs::AppendCopies(const TLandCodeRecs &other)
@@ -199,8 +211,8 @@ void TLandCodeRecs::LoadFromConfig(TZubConfig &config, const QString &key)
         config.ReadAttribute(itemKey, u"Text"_s, record->Text);
         config.ReadAttribute(itemKey, u"Spk"_s, record->Spk);
         record->Visible = config.ReadAttributeBool(itemKey, u"Visible"_s, false);
-        record->SetRate(config.ReadAttributeFloat(itemKey, u"Rate"_s, 1.0));
-        record->TaxRate = config.ReadAttributeFloat(itemKey, u"TaxRate"_s, 0);
+        record->SetRate(ReadDecimalAttribute(config, itemKey, u"Rate"_s, 1));
+        record->TaxRate = ReadDecimalAttribute(config, itemKey, u"TaxRate"_s, 0);
         config.ReadMultiSprache(itemKey + u"\\CountryTxt"_s, record->CountryTxt);
         m_items.push_back(std::move(record));
     }
@@ -219,8 +231,8 @@ void TLandCodeRecs::SaveToConfig(TZubConfig &config, const QString &key) const
             config.WriteAttribute(itemKey, u"Text"_s, record.Text);
             config.WriteAttribute(itemKey, u"Spk"_s, record.Spk);
             config.WriteAttribute(itemKey, u"Visible"_s, record.Visible ? u"1"_s : u"0"_s);
-            config.WriteAttributeFloat(itemKey, u"Rate"_s, record.Rate());
-            config.WriteAttributeFloat(itemKey, u"TaxRate"_s, record.TaxRate);
+            config.WriteAttribute(itemKey, u"Rate"_s, record.Rate().ToText());
+            config.WriteAttribute(itemKey, u"TaxRate"_s, record.TaxRate.ToText());
             config.WriteMultiSprache(itemKey + u"\\CountryTxt"_s, record.CountryTxt);
         }
     });
@@ -228,29 +240,22 @@ void TLandCodeRecs::SaveToConfig(TZubConfig &config, const QString &key) const
 
 // --- price texts ----------------------------------------------------------------------
 
-TFixedPrice PriceToFixed(const QString &text)
+TPrice PriceToDecimal(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (!IsValidPrice(trimmed))
         return 0;
-    QString dotted = trimmed;
-    dotted.replace(u',', u'.');
-    bool ok = false;
-    const double value = dotted.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return 0;
-    const double scaled = std::round(value * 10000.0);
-    // the largest double below 2^63 keeps the conversion defined
-    if (scaled >= 9.2233720368547e18 || scaled <= -9.2233720368547e18)
+    TPrice value;
+    if (!TZubDecimal::TryParse(trimmed, value))
         RaiseInvalidPrice(text);
-    return TFixedPrice(scaled);
+    return value;
 }
 
-QString FixedToPriceText(int width, int decimals, TFixedPrice value)
+QString PriceToText(int width, int decimals, const TPrice &value)
 {
-    if (width < 0 || width > 64 || decimals < 0 || decimals > 4)
+    if (width < 0 || width > 64 || decimals < 0 || decimals > TZubDecimal::MaxScale)
         return u"0.00"_s;
-    return QString::asprintf("%*.*f", width, decimals, double(value) / 10000.0);
+    return value.ToFixedText(decimals).rightJustified(width, u' ');
 }
 
 QString StripCurrency(const QString &text, TZubConfig *config)
@@ -303,9 +308,9 @@ QString GetPriceSubstituteText(TZubConfig *config)
 }
 
 bool TryGetRateFactor(
-    const QString &landA, const QString &landB, TZubConfig *config, double &factor)
+    const QString &landA, const QString &landB, TZubConfig *config, TZubDecimal &factor)
 {
-    factor = 1.0;
+    factor = 1;
     if (!config)
         return false;
     try {
@@ -315,10 +320,7 @@ bool TryGetRateFactor(
         const TCurrencyRec *b = list.FindLand(landB);
         if (!a || !b)
             return false;
-        const double result = a->Rate() / b->Rate();
-        if (!std::isfinite(result))
-            return false;
-        factor = result;
+        factor = a->Rate() / b->Rate();
         return true;
     } catch (const std::exception &e) {
         qCWarning(lcCatalogue).noquote() << "reading the exchange rates failed:"
@@ -327,9 +329,9 @@ bool TryGetRateFactor(
     }
 }
 
-double GetRateFactor(const QString &landA, const QString &landB, TZubConfig *config)
+TZubDecimal GetRateFactor(const QString &landA, const QString &landB, TZubConfig *config)
 {
-    double factor = 1.0;
+    TZubDecimal factor = 1;
     TryGetRateFactor(landA, landB, config, factor);
     return factor;
 }
@@ -394,8 +396,8 @@ QString FormatPrice(
             invalid = true;
             return stored.trimmed() + u' ' + PriceInvalidMarker();
         }
-        TFixedPrice value = PriceToFixed(clean);
-        if (value == 0 && showSubstitute)
+        TPrice value = PriceToDecimal(clean);
+        if (value.IsZero() && showSubstitute)
             return GetPriceSubstituteText(config);
 
         const QString country = CurrentCountry(*config);
@@ -404,12 +406,9 @@ QString FormatPrice(
         // currency: never the unconverted amount under the other code.
         bool converted = false;
         if (foreign) {
-            double factor = 1.0;
+            TZubDecimal factor = 1;
             if (TryGetRateFactor(country, price->PriceLandCode, config, factor)) {
-                const double scaled = std::round(double(value) * factor);
-                if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2233720368547e18)
-                    RaiseInvalidPrice(stored);
-                value = TFixedPrice(scaled);
+                value *= factor;
                 converted = true;
             }
         }
@@ -420,7 +419,7 @@ QString FormatPrice(
             decimals = SystemCurrencyDecimals();
             decimalChar = SystemDecimalChar();
         }
-        QString text = FixedToPriceText(price->PricePreDecCount, decimals, value);
+        QString text = PriceToText(price->PricePreDecCount, decimals, value);
         text = ReplaceDecimalChars(text.trimmed(), decimalChar);
         text.remove(u' ');
 

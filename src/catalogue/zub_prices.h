@@ -5,12 +5,14 @@
 // by which the price table tells when it was imported.
 //
 // A stored price is a text with a point as decimal character (see
-// zub_stored_forms.h). It is computed as a 64-bit fixed-point number with
-// four decimals (the value times 10,000). The user's price countries live
+// zub_stored_forms.h). It is computed as an exact decimal (TPrice), the one
+// price type of catalogue prices, the basket, orders and quotations. The user's price countries live
 // under USER\Preis\LandCodes; the current country is USER\Preis\aktlkz and
 // the current currency code USER\Preis\aktwkz.
 
 #include "model/zub_multi_sprache.h"
+
+#include "foundation/text/zub_decimal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -37,11 +39,11 @@ public:
     QString Spk; // language code of the country
     bool Visible = true; // offered for selection
     TZubMultiSprache CountryTxt; // country name per language
-    double TaxRate = 0;
+    TZubDecimal TaxRate;
 
-    double Rate() const { return m_rate; }
+    TZubDecimal Rate() const { return m_rate; }
     // A rate of 0 is stored as 1.0.
-    void SetRate(double rate);
+    void SetRate(const TZubDecimal &rate);
     // Copies every field.
     void Assign(const TCurrencyRec &source);
     // Land and Wkz are both empty.
@@ -50,7 +52,7 @@ public:
     int GetCheckCode() const { return Wkz.isEmpty() ? 3 : -1; }
 
 private:
-    double m_rate = 1.0;
+    TZubDecimal m_rate = 1;
 };
 
 class TLandCodeRecs
@@ -66,7 +68,7 @@ public:
     // field; the country name is copied only when given.
     TCurrencyRec *SetRecord(const QString &land, const QString &wkz,
         const TZubMultiSprache *countryTxt, const QString &text, const QString &spk, bool visible,
-        double rate, double taxRate);
+        const TZubDecimal &rate, const TZubDecimal &taxRate);
     TCurrencyRec *AddSimple(const QString &land, const QString &wkz, const QString &text,
         const QString &spk, bool visible);
     void AppendCopies(const TLandCodeRecs &other);
@@ -108,7 +110,7 @@ inline constexpr char16_t QuotationDealerLandCodesKey[]
 // ---------------------------------------------------------------------------
 // Price texts
 
-using TFixedPrice = qint64; // the value times 10,000
+using TPrice = TZubDecimal;
 
 // The display text of a stored price (see the source for the steps). An
 // empty stored text gives the empty text. A stored text that is no valid
@@ -123,12 +125,12 @@ QString FormatPrice(
 // The translated marker put behind a stored price that does not convert.
 QString PriceInvalidMarker();
 
-// The value of a valid price text rounded to four decimals; 0 for a text
-// that does not convert. A value outside the fixed-point range raises the
-// formatting error.
-TFixedPrice PriceToFixed(const QString &text);
-// "%*.*f" of the value; "0.00" when formatting fails.
-QString FixedToPriceText(int width, int decimals, TFixedPrice value);
+// The exact value of a valid price text; 0 for a text that does not
+// convert. A value outside the range raises the formatting error.
+TPrice PriceToDecimal(const QString &text);
+// The value with that many decimals (rounded ties to even), right-aligned
+// in the width; "0.00" for a width or decimals outside 0..64 and 0..18.
+QString PriceToText(int width, int decimals, const TPrice &value);
 // Every occurrence of the current currency code removed, trimmed.
 QString StripCurrency(const QString &text, TZubConfig *config);
 // A price typed in its display form in the stored form: without the
@@ -142,10 +144,10 @@ QString PrefixCurrency(const QString &text, TZubConfig *config, const QString &l
 QString GetPriceSubstituteText(TZubConfig *config);
 // Rate(a) / Rate(b) from the user's list; 1.0 when either country is
 // missing, on any error and without a configuration.
-double GetRateFactor(const QString &landA, const QString &landB, TZubConfig *config);
+TZubDecimal GetRateFactor(const QString &landA, const QString &landB, TZubConfig *config);
 // The same, false (and the factor 1.0) when either country is missing.
 bool TryGetRateFactor(
-    const QString &landA, const QString &landB, TZubConfig *config, double &factor);
+    const QString &landA, const QString &landB, TZubConfig *config, TZubDecimal &factor);
 // The currency code of the country in the user's list; empty when missing.
 QString GetCountryCurrency(const QString &land, TZubConfig *config);
 // Whether a typed price respects the digit limits; true without a price

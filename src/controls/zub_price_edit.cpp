@@ -28,19 +28,9 @@ QString Dotted(QString text)
 
 } // namespace
 
-QString ShortestPriceText(qint64 fixedValue)
+QString ShortestPriceText(const TPrice &value)
 {
-    if (fixedValue == 0)
-        return ZeroPrice;
-    const bool negative = fixedValue < 0;
-    const quint64 magnitude = negative ? quint64(0) - quint64(fixedValue) : quint64(fixedValue);
-    QString text = QString::number(magnitude / 10000);
-    QString fraction = QString::number(magnitude % 10000).rightJustified(4, u'0');
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    if (!fraction.isEmpty())
-        text += u'.' + fraction;
-    return negative ? u'-' + text : text;
+    return value.IsZero() ? ZeroPrice : value.ToText();
 }
 
 TQKPriceEdit::TQKPriceEdit(QWidget *parent)
@@ -154,7 +144,7 @@ QString TQKPriceEdit::PlainText() const
 QString TQKPriceEdit::DisplayNumber(const QString &plain) const
 {
     const int decimals = Decimals();
-    if (PriceToFixed(plain) == 0)
+    if (PriceToDecimal(plain).IsZero())
         return decimals > 0 ? u"0"_s + DecimalChar() + QString(decimals, u'0') : u"0"_s;
     QString padded = PadPriceDecimals(Dotted(plain), decimals);
     if (padded.endsWith(u'.'))
@@ -175,7 +165,7 @@ void TQKPriceEdit::Validate()
         bool valid = IsValidPrice(plain);
         if (valid) {
             try {
-                PriceToFixed(plain);
+                PriceToDecimal(plain);
             } catch (const std::exception &) {
                 valid = false;
             }
@@ -208,7 +198,7 @@ QString TQKPriceEdit::GetValue() const
     const QString plain = PlainText();
     if (plain.isEmpty() || plain == u"-"_s)
         return ZeroPrice;
-    return ShortestPriceText(PriceToFixed(plain));
+    return ShortestPriceText(PriceToDecimal(plain));
 }
 
 void TQKPriceEdit::SetValue(const QString &value)
@@ -226,7 +216,7 @@ void TQKPriceEdit::SetValue(const QString &value)
             plain = plain.trimmed();
         }
         if (IsValidPrice(plain)) {
-            PriceToFixed(plain); // a value beyond the range raises
+            PriceToDecimal(plain); // a value beyond the range raises
             setText(DisplayNumber(plain));
         } else {
             // Kept as it stands and marked, so that it is not stored as 0.

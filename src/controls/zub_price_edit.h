@@ -12,6 +12,8 @@
 // the edit keeps it, marks itself invalid with a message, and GetValue
 // raises that message instead of giving a value to store.
 
+#include "catalogue/zub_prices.h"
+
 #include <QLineEdit>
 #include <QString>
 
@@ -82,4 +84,4 @@ private:
 
 // The shortest stored form of a price value: "." as decimal character,
 // trailing zeros dropped, "0.00" for zero.
-QString ShortestPriceText(qint64 fixedValue);
+QString ShortestPriceText(const TPrice &value);

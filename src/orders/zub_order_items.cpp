@@ -44,14 +44,14 @@ QString TBasketItemCalcData::Column(const char16_t *quote, const char16_t *order
     return QString::fromUtf16(m_side == QuoteSide ? quote : order);
 }
 
-double TBasketItemCalcData::Number(const QString &column) const
+TZubDecimal TBasketItemCalcData::Number(const QString &column) const
 {
-    return StrToFloatDot(m_values.ValueOrEmpty(column));
+    return TZubDecimal::Parse(m_values.ValueOrEmpty(column));
 }
 
-void TBasketItemCalcData::SetNumber(const QString &column, double value)
+void TBasketItemCalcData::SetNumber(const QString &column, const TZubDecimal &value)
 {
-    m_values.SetValue(column, FloatToStrDot(value));
+    m_values.SetValue(column, value.ToText());
 }
 
 bool TBasketItemCalcData::InStage() const
@@ -59,32 +59,32 @@ bool TBasketItemCalcData::InStage() const
     return TextToBool(m_values.ValueOrEmpty(Column(u"OI_ISQUOTE", u"OI_ISORDER")));
 }
 
-double TBasketItemCalcData::ItemPrice() const
+TZubDecimal TBasketItemCalcData::ItemPrice() const
 {
     return Number(Column(u"OI_QITEMPRICE", u"OI_OITEMPRICE"));
 }
 
-void TBasketItemCalcData::SetItemPrice(double value)
+void TBasketItemCalcData::SetItemPrice(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QITEMPRICE", u"OI_OITEMPRICE"), value);
 }
 
-double TBasketItemCalcData::PackagePrice() const
+TZubDecimal TBasketItemCalcData::PackagePrice() const
 {
     return Number(Column(u"OI_QUOIPRICE", u"OI_OUOIPRICE"));
 }
 
-void TBasketItemCalcData::SetPackagePrice(double value)
+void TBasketItemCalcData::SetPackagePrice(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QUOIPRICE", u"OI_OUOIPRICE"), value);
 }
 
-double TBasketItemCalcData::Tax() const
+TZubDecimal TBasketItemCalcData::Tax() const
 {
     return Number(Column(u"OI_QITEMTAX", u"OI_OITEMTAX"));
 }
 
-void TBasketItemCalcData::SetTax(double value)
+void TBasketItemCalcData::SetTax(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QITEMTAX", u"OI_OITEMTAX"), value);
 }
@@ -103,22 +103,22 @@ void TBasketItemCalcData::SetPackSize(int value)
     m_values.SetValue(Column(u"OI_QPACKSIZE", u"OI_OPACKSIZE"), QString::number(value));
 }
 
-double TBasketItemCalcData::UserQuantity() const
+TZubDecimal TBasketItemCalcData::UserQuantity() const
 {
     return Number(Column(u"OI_QQUANTU", u"OI_OQUANTU"));
 }
 
-void TBasketItemCalcData::SetUserQuantity(double value)
+void TBasketItemCalcData::SetUserQuantity(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QQUANTU", u"OI_OQUANTU"), value);
 }
 
-double TBasketItemCalcData::Quantity() const
+TZubDecimal TBasketItemCalcData::Quantity() const
 {
     return Number(Column(u"OI_QQUANT", u"OI_OQUANT"));
 }
 
-void TBasketItemCalcData::SetQuantity(double value)
+void TBasketItemCalcData::SetQuantity(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QQUANT", u"OI_OQUANT"), value);
 }
@@ -128,42 +128,42 @@ bool TBasketItemCalcData::HasQuantity() const
     return !m_values.ValueOrEmpty(Column(u"OI_QQUANT", u"OI_OQUANT")).isEmpty();
 }
 
-double TBasketItemCalcData::PackageQuantity() const
+TZubDecimal TBasketItemCalcData::PackageQuantity() const
 {
     return Number(Column(u"OI_QQUANTUOI", u"OI_OQUANTUOI"));
 }
 
-void TBasketItemCalcData::SetPackageQuantity(double value)
+void TBasketItemCalcData::SetPackageQuantity(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QQUANTUOI", u"OI_OQUANTUOI"), value);
 }
 
-double TBasketItemCalcData::Discount() const
+TZubDecimal TBasketItemCalcData::Discount() const
 {
     return Number(Column(u"OI_QDISCOUNT", u"OI_ODISCOUNT"));
 }
 
-void TBasketItemCalcData::SetDiscount(double value)
+void TBasketItemCalcData::SetDiscount(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QDISCOUNT", u"OI_ODISCOUNT"), value);
 }
 
-double TBasketItemCalcData::Limit() const
+TZubDecimal TBasketItemCalcData::Limit() const
 {
     return Number(Column(u"OI_QLIMIT", u"OI_OLIMIT"));
 }
 
-void TBasketItemCalcData::SetLimit(double value)
+void TBasketItemCalcData::SetLimit(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QLIMIT", u"OI_OLIMIT"), value);
 }
 
-double TBasketItemCalcData::TotalPrice() const
+TZubDecimal TBasketItemCalcData::TotalPrice() const
 {
     return Number(Column(u"OI_QPRICE", u"OI_OPRICE"));
 }
 
-void TBasketItemCalcData::SetTotalPrice(double value)
+void TBasketItemCalcData::SetTotalPrice(const TZubDecimal &value)
 {
     SetNumber(Column(u"OI_QPRICE", u"OI_OPRICE"), value);
 }
@@ -219,9 +219,9 @@ void TBasketItemCalcData::Recalculate(
     }
     // 2. the effective quantity, in whole packs when asked
     if (packRounding && packSize >= 2) {
-        const double quantity = std::ceil(UserQuantity() / packSize) * packSize;
-        SetQuantity(quantity);
-        SetPackageQuantity(std::nearbyint(quantity / packSize));
+        const TZubDecimal packages = (UserQuantity() / packSize).Ceil();
+        SetQuantity(packages * packSize);
+        SetPackageQuantity(packages);
     } else {
         SetQuantity(UserQuantity());
     }
@@ -230,7 +230,7 @@ void TBasketItemCalcData::Recalculate(
         SetTotalPrice(0);
         return;
     }
-    double total = Quantity() * ItemPrice();
+    TZubDecimal total = Quantity() * ItemPrice();
     if (TotalPrice() > Limit() && !noDiscount)
         total *= Discount() / 100 + 1;
     SetTotalPrice(total);
@@ -364,14 +364,14 @@ QString TBasketItem::GetFieldValue(const QString &name, bool usage) const
         if (field == u"K_LFDNR")
             return m_record.ValueOrEmpty(u"OI_KLFDNR"_s);
         if (field == u"K_MENGE")
-            return FloatToStrDot(QuoteCalc.Quantity());
+            return QuoteCalc.Quantity().ToText();
     } else if (table == ZubTable::MAT && !usage) {
         if (field == u"M_MATNR")
             return m_record.ValueOrEmpty(u"OI_MATNR"_s);
         if (field == u"M_VER")
             return m_record.ValueOrEmpty(u"OI_MVER"_s);
     } else if (table == ZubTable::EPARTLINK && field == u"EP_QUANT") {
-        return FloatToStrDot(QuoteCalc.Quantity());
+        return QuoteCalc.Quantity().ToText();
     }
     return Details.GetValueDef(usage ? name + u".V"_s : name);
 }
@@ -393,7 +393,7 @@ void TBasketItem::SetFieldValue(const QString &name, bool usage, const QString &
     }
     if ((table == ZubTable::KATALOG && field == u"K_MENGE")
         || (table == ZubTable::EPARTLINK && field == u"EP_QUANT")) {
-        QuoteCalc.SetQuantity(StrToFloatDot(value));
+        QuoteCalc.SetQuantity(TZubDecimal::Parse(value));
         return;
     }
     if (table == ZubTable::MAT && !usage && (field == u"M_MATNR" || field == u"M_VER")) {
@@ -413,7 +413,7 @@ QString TBasketItem::GetDisplayText(const TStuecklistenFeldTyp &column, TVisObje
     SplitTableAndField(key, table, field);
     const QString value = GetFieldValue(key, column.Verwendungsfeld);
     if (IsPriceColumn(key))
-        return FormatFloatWidth(u'f', 0, 2, StrToFloatDot(value));
+        return TZubDecimal::Parse(value).ToFixedText(2);
     if (visual && table != OrderItemTable && formatter != nullptr)
         return formatter->GetHtmlText(
             table, field, value, TVisObject::TypeOfField, true, nullptr, language);
@@ -480,8 +480,8 @@ void SetOrderFieldValues(TBasketItem &item, const TStuecklistenFelderTyp &column
             item.SetFieldValue(names.at(i), false, addDataValues->at(i));
     }
     if (columns.IndexOfQuantityField() >= 0) {
-        double quantity = 0;
-        if (!TryStrToFloatDot(quantityText.trimmed(), quantity))
+        TZubDecimal quantity;
+        if (!TZubDecimal::TryParse(quantityText, quantity))
             throw QKException(u"'%1' is not a valid floating point value"_s.arg(quantityText));
         item.QuoteCalc.SetQuantity(quantity);
         item.QuoteCalc.SetUserQuantity(item.QuoteCalc.Quantity());

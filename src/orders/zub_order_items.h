@@ -10,6 +10,7 @@
 #include "orders/zub_order_records.h"
 
 #include "foundation/containers/zub_maps.h"
+#include "foundation/text/zub_decimal.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,27 +32,27 @@ public:
     int Side() const { return m_side; }
 
     bool InStage() const; // OI_ISQUOTE / OI_ISORDER
-    double ItemPrice() const;
-    void SetItemPrice(double value);
-    double PackagePrice() const;
-    void SetPackagePrice(double value);
-    double Tax() const;
-    void SetTax(double value);
+    TZubDecimal ItemPrice() const;
+    void SetItemPrice(const TZubDecimal &value);
+    TZubDecimal PackagePrice() const;
+    void SetPackagePrice(const TZubDecimal &value);
+    TZubDecimal Tax() const;
+    void SetTax(const TZubDecimal &value);
     int PackSize() const;
     void SetPackSize(int value);
-    double UserQuantity() const; // as entered
-    void SetUserQuantity(double value);
-    double Quantity() const; // effective
-    void SetQuantity(double value);
+    TZubDecimal UserQuantity() const; // as entered
+    void SetUserQuantity(const TZubDecimal &value);
+    TZubDecimal Quantity() const; // effective
+    void SetQuantity(const TZubDecimal &value);
     bool HasQuantity() const;
-    double PackageQuantity() const;
-    void SetPackageQuantity(double value);
-    double Discount() const; // percent: negative a reduction, positive a surcharge
-    void SetDiscount(double value);
-    double Limit() const;
-    void SetLimit(double value);
-    double TotalPrice() const;
-    void SetTotalPrice(double value);
+    TZubDecimal PackageQuantity() const;
+    void SetPackageQuantity(const TZubDecimal &value);
+    TZubDecimal Discount() const; // percent: negative a reduction, positive a surcharge
+    void SetDiscount(const TZubDecimal &value);
+    TZubDecimal Limit() const;
+    void SetLimit(const TZubDecimal &value);
+    TZubDecimal TotalPrice() const;
+    void SetTotalPrice(const TZubDecimal &value);
     bool UserPrice() const;
     void SetUserPrice(bool value);
 
@@ -67,8 +68,8 @@ public:
 
 private:
     QString Column(const char16_t *quote, const char16_t *order) const;
-    double Number(const QString &column) const;
-    void SetNumber(const QString &column, double value);
+    TZubDecimal Number(const QString &column) const;
+    void SetNumber(const QString &column, const TZubDecimal &value);
 
     TZubRecord &m_values;
     int m_side;

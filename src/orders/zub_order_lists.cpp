@@ -32,9 +32,9 @@ namespace
 
 const QString Tab = u"\t"_s;
 
-QString TwoDecimals(double value)
+QString TwoDecimals(const TZubDecimal &value)
 {
-    return QString::number(value, 'f', 2);
+    return value.ToFixedText(2);
 }
 
 } // namespace
@@ -174,21 +174,21 @@ const TBasketItemCalcData &TBasket::Calc(const TBasketItem &item, int stage) con
     return stage == QuoteStage ? item.QuoteCalc : item.OrderCalc;
 }
 
-double TBasket::SumTotal(int stage) const
+TZubDecimal TBasket::SumTotal(int stage) const
 {
-    return std::accumulate(m_items.begin(), m_items.end(), 0.0,
-        [&](double sum, const auto &item) { return sum + Calc(*item, stage).TotalPrice(); });
+    return std::accumulate(m_items.begin(), m_items.end(), TZubDecimal(),
+        [&](const TZubDecimal &sum, const auto &item) { return sum + Calc(*item, stage).TotalPrice(); });
 }
 
-double TBasket::SumTax(int stage) const
+TZubDecimal TBasket::SumTax(int stage) const
 {
-    return std::accumulate(m_items.begin(), m_items.end(), 0.0, [&](double sum, const auto &item) {
+    return std::accumulate(m_items.begin(), m_items.end(), TZubDecimal(), [&](const TZubDecimal &sum, const auto &item) {
         const TBasketItemCalcData &calc = Calc(*item, stage);
         return sum + calc.TotalPrice() * calc.Tax() / 100;
     });
 }
 
-double TBasket::SumGross(int stage) const
+TZubDecimal TBasket::SumGross(int stage) const
 {
     return SumTotal(stage) + SumTax(stage);
 }
@@ -216,7 +216,7 @@ void TAdditionalCharges::Delete(int index)
 }
 
 TAdditionalCharge *TAdditionalCharges::AddCharge(
-    const QString &description, double amount, double tax)
+    const QString &description, const TZubDecimal &amount, const TZubDecimal &tax)
 {
     auto charge = std::make_unique<TAdditionalCharge>();
     charge->Description = description;
@@ -228,7 +228,7 @@ TAdditionalCharge *TAdditionalCharges::AddCharge(
 TAdditionalCharge *TAdditionalCharges::AddChargeFromText(
     const QString &description, const QString &amount, const QString &tax)
 {
-    return AddCharge(description, StrToFloatDot(amount.trimmed()), StrToFloatDot(tax.trimmed()));
+    return AddCharge(description, TZubDecimal::Parse(amount), TZubDecimal::Parse(tax));
 }
 
 void TAdditionalCharges::Assign(const TAdditionalCharges &other)
@@ -284,7 +284,8 @@ void TAdditionalCharges::ReadFromConfig(TZubConfig &config, const QString &key)
     for (int i = 0; i < count; ++i) {
         const QString charge = key + u"\\AdditionalCharge"_s + QString::number(i);
         AddCharge(config.ReadString(charge + u"\\Description"_s, QString()),
-            config.ReadFloat(charge + u"\\Amount"_s, 0), config.ReadFloat(charge + u"\\Tax"_s, 0));
+            TZubDecimal::FromDouble(config.ReadFloat(charge + u"\\Amount"_s, 0)),
+            TZubDecimal::FromDouble(config.ReadFloat(charge + u"\\Tax"_s, 0)));
     }
 }
 
@@ -297,40 +298,40 @@ void TAdditionalCharges::WriteToConfig(TZubConfig &config, const QString &key) c
             const TAdditionalCharge &charge = *m_items[size_t(i)];
             const QString sub = key + u"\\AdditionalCharge"_s + QString::number(i);
             config.WriteString(sub + u"\\Description"_s, charge.Description);
-            config.WriteFloat(sub + u"\\Amount"_s, charge.Amount);
-            config.WriteFloat(sub + u"\\Tax"_s, charge.Tax);
+            config.WriteFloat(sub + u"\\Amount"_s, charge.Amount.ToDouble());
+            config.WriteFloat(sub + u"\\Tax"_s, charge.Tax.ToDouble());
         }
     });
 }
 
-double TAdditionalCharges::SumTaxed() const
+TZubDecimal TAdditionalCharges::SumTaxed() const
 {
-    return std::accumulate(m_items.begin(), m_items.end(), 0.0,
-        [](double sum, const auto &c) { return c->Tax > 0 ? sum + c->Amount : sum; });
+    return std::accumulate(m_items.begin(), m_items.end(), TZubDecimal(),
+        [](const TZubDecimal &sum, const auto &c) { return c->Tax > 0 ? sum + c->Amount : sum; });
 }
 
-double TAdditionalCharges::SumUntaxed() const
+TZubDecimal TAdditionalCharges::SumUntaxed() const
 {
-    return std::accumulate(m_items.begin(), m_items.end(), 0.0,
-        [](double sum, const auto &c) { return c->Tax == 0 ? sum + c->Amount : sum; });
+    return std::accumulate(m_items.begin(), m_items.end(), TZubDecimal(),
+        [](const TZubDecimal &sum, const auto &c) { return c->Tax == 0 ? sum + c->Amount : sum; });
 }
 
-double TAdditionalCharges::SumNet() const
+TZubDecimal TAdditionalCharges::SumNet() const
 {
     return SumTaxed() + SumUntaxed();
 }
 
-double TAdditionalCharges::SumTax() const
+TZubDecimal TAdditionalCharges::SumTax() const
 {
-    return std::accumulate(m_items.begin(), m_items.end(), 0.0, [](double sum, const auto &c) {
+    return std::accumulate(m_items.begin(), m_items.end(), TZubDecimal(), [](const TZubDecimal &sum, const auto &c) {
         return c->Tax > 0 ? sum + c->Tax * c->Amount / 100 : sum;
     });
 }
 
-double TAdditionalCharges::SumGross() const
+TZubDecimal TAdditionalCharges::SumGross() const
 {
-    return std::accumulate(m_items.begin(), m_items.end(), 0.0,
-        [](double sum, const auto &c) { return sum + (c->Tax / 100 + 1) * c->Amount; });
+    return std::accumulate(m_items.begin(), m_items.end(), TZubDecimal(),
+        [](const TZubDecimal &sum, const auto &c) { return sum + (c->Tax / 100 + 1) * c->Amount; });
 }
 
 // --- display numbers -----------------------------------------------------------------------
@@ -564,19 +565,19 @@ void TOrder::FinishOrder()
     SetOrderFinishTime(ClockNow());
 }
 
-double TOrder::SumNet(int stage) const
+TZubDecimal TOrder::SumNet(int stage) const
 {
-    return Items.SumTotal(stage) + (stage == QuoteStage ? Charges.SumNet() : 0);
+    return Items.SumTotal(stage) + (stage == QuoteStage ? Charges.SumNet() : TZubDecimal());
 }
 
-double TOrder::SumTax(int stage) const
+TZubDecimal TOrder::SumTax(int stage) const
 {
-    return Items.SumTax(stage) + (stage == QuoteStage ? Charges.SumTax() : 0);
+    return Items.SumTax(stage) + (stage == QuoteStage ? Charges.SumTax() : TZubDecimal());
 }
 
-double TOrder::SumGross(int stage) const
+TZubDecimal TOrder::SumGross(int stage) const
 {
-    return Items.SumGross(stage) + (stage == QuoteStage ? Charges.SumGross() : 0);
+    return Items.SumGross(stage) + (stage == QuoteStage ? Charges.SumGross() : TZubDecimal());
 }
 
 QString TOrder::GetDetail(const QString &key) const
@@ -608,14 +609,14 @@ bool TOrder::Direct() const
     return TextToBool(FieldText(u"O_DIRECT"));
 }
 
-double TOrder::Factor() const
+TZubDecimal TOrder::Factor() const
 {
-    return StrToFloatDot(FieldText(u"O_FACTOR"));
+    return TZubDecimal::Parse(FieldText(u"O_FACTOR"));
 }
 
-void TOrder::SetFactor(double value)
+void TOrder::SetFactor(const TZubDecimal &value)
 {
-    SetFieldValueOf(u"O_FACTOR"_s, FloatToStrDot(value));
+    SetFieldValueOf(u"O_FACTOR"_s, value.ToText());
 }
 
 int TOrder::QuoteDiscountTypeCalc() const

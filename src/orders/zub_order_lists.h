@@ -61,9 +61,9 @@ public:
 
     // The stage's totals of all items, in the stage or not; the tax of each
     // item's total by its tax percent; net plus tax.
-    double SumTotal(int stage) const;
-    double SumTax(int stage) const;
-    double SumGross(int stage) const;
+    TZubDecimal SumTotal(int stage) const;
+    TZubDecimal SumTax(int stage) const;
+    TZubDecimal SumGross(int stage) const;
 
 private:
     const TBasketItemCalcData &Calc(const TBasketItem &item, int stage) const;
@@ -75,8 +75,8 @@ class TAdditionalCharge
 {
 public:
     QString Description;
-    double Amount = 0;
-    double Tax = 0; // percent
+    TZubDecimal Amount;
+    TZubDecimal Tax; // percent
 };
 
 class TAdditionalCharges
@@ -89,7 +89,8 @@ public:
     void Clear() { m_items.clear(); }
     void Delete(int index);
 
-    TAdditionalCharge *AddCharge(const QString &description, double amount, double tax);
+    TAdditionalCharge *AddCharge(
+        const QString &description, const TZubDecimal &amount, const TZubDecimal &tax);
     // Numbers with either decimal separator; a text that is no number is 0.
     TAdditionalCharge *AddChargeFromText(
         const QString &description, const QString &amount, const QString &tax);
@@ -108,11 +109,11 @@ public:
 
     // The amounts with a tax above 0, with a tax of 0, both (a negative tax
     // enters neither); the tax of the taxed ones; every amount with its tax.
-    double SumTaxed() const;
-    double SumUntaxed() const;
-    double SumNet() const;
-    double SumTax() const;
-    double SumGross() const;
+    TZubDecimal SumTaxed() const;
+    TZubDecimal SumUntaxed() const;
+    TZubDecimal SumNet() const;
+    TZubDecimal SumTax() const;
+    TZubDecimal SumGross() const;
 
 private:
     std::vector<std::unique_ptr<TAdditionalCharge>> m_items;
@@ -183,9 +184,9 @@ public:
 
     // Stage 0 the quotation (items and charges), any other the order (items
     // alone).
-    double SumNet(int stage) const;
-    double SumTax(int stage) const;
-    double SumGross(int stage) const;
+    TZubDecimal SumNet(int stage) const;
+    TZubDecimal SumTax(int stage) const;
+    TZubDecimal SumGross(int stage) const;
 
     // Empty when absent; an empty value removes the key.
     QString GetDetail(const QString &key) const;
@@ -282,8 +283,8 @@ public:
     QString UseWkz() const { return FieldText(u"O_USEWKZ"); }
     void SetUseWkz(const QString &value) { SetFieldValueOf(QStringLiteral("O_USEWKZ"), value); }
     // With "." as decimal separator.
-    double Factor() const;
-    void SetFactor(double value);
+    TZubDecimal Factor() const;
+    void SetFactor(const TZubDecimal &value);
     // Read with DiscountTypeCalcFromText, written with DiscountTypeCalcText.
     int QuoteDiscountTypeCalc() const;
     void SetQuoteDiscountTypeCalc(int type);

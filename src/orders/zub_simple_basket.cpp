@@ -848,21 +848,21 @@ void TSimpleSB::UpdatePrice(TSimpleEntry &entry)
         fixed.Price = price;
     }
     fixed.Total = IsTotalNumber(fixed.Price) && IsTotalNumber(fixed.Quantity)
-        ? FloatToStrDot(StrToFloatDot(fixed.Price) * StrToFloatDot(fixed.Quantity))
+        ? (TZubDecimal::Parse(fixed.Price) * TZubDecimal::Parse(fixed.Quantity)).ToText()
         : QString();
 }
 
 QString TSimpleSB::GetTotal() const
 {
-    double sum = 0;
+    TZubDecimal sum;
     bool any = false;
     for (const auto &entry : Entries) {
         if (!IsTotalNumber(entry->Fixed.Total))
             continue;
-        sum += StrToFloatDot(entry->Fixed.Total);
+        sum += TZubDecimal::Parse(entry->Fixed.Total);
         any = true;
     }
-    return any ? FloatToStrDot(sum) : QString();
+    return any ? sum.ToText() : QString();
 }
 
 // --- layout questions -------------------------------------------------------------------

@@ -97,7 +97,8 @@ QString TZubBestellListeBase::ChooseField(const QString &current, int mode)
 
 QString TZubBestellListeBase::GetHigherLevelFieldName(const TStuecklistenFeld &field)
 {
-    return field.Name();
+    // a usage column takes its value from the higher level: "TABLE.FIELD.V"
+    return field.UsageKind != 0 ? field.Name() + u".V"_s : field.Name();
 }
 
 TZubConfig *TZubBestellListeBase::ConfigOf(TPrintConfigBaseObject *node)

@@ -108,18 +108,24 @@ void HeaderCell(TPrintTableObjectCell &cell)
 
 // The line's price (its price column, else its unit price) times its
 // quantity; false when either is no number.
-bool LineTotal(const TSimpleSB &basket, const TSimpleEntry &entry, double &total)
+bool LineTotal(const TSimpleSB &basket, const TSimpleEntry &entry, TZubDecimal &total)
 {
     QString priceText = basket.GetPriceFieldValue(entry);
     if (priceText.isEmpty())
         priceText = entry.Fixed.Price;
-    double price = 0;
-    double quantity = 0;
-    if (!TryStrToFloatDot(priceText.replace(u',', u'.'), price)
-        || !TryStrToFloatDot(QString(entry.Fixed.Quantity).replace(u',', u'.'), quantity))
+    TZubDecimal price;
+    TZubDecimal quantity;
+    if (!TZubDecimal::TryParse(priceText, price)
+        || !TZubDecimal::TryParse(entry.Fixed.Quantity, quantity))
         return false;
     total = price * quantity;
     return true;
+}
+
+// The stored form of an amount: four decimals, more where it has them.
+QString AmountText(const TZubDecimal &amount)
+{
+    return amount.ToFixedText(qMax(4, amount.Scale()));
 }
 
 } // namespace
@@ -368,22 +374,22 @@ QString TZubBestellListeNormal::MiscValue(int position, const QString &field, TZ
     if (field == u"PRICE"_s) {
         if (!inList)
             return QString();
-        double total = 0;
+        TZubDecimal total;
         return LineTotal(m_basket, *m_basket.GetItem(position), total)
-            ? FormatPriceText(QString::number(total, 'f', 4), dataLanguage)
+            ? FormatPriceText(AmountText(total), dataLanguage)
             : QString();
     }
     if (field == u"TOTAL-PRICE"_s) {
-        double sum = 0;
+        TZubDecimal sum;
         bool any = false;
         for (int i = 0; i < m_basket.Count(); ++i) {
-            double total = 0;
+            TZubDecimal total;
             if (LineTotal(m_basket, *m_basket.GetItem(i), total)) {
                 sum += total;
                 any = true;
             }
         }
-        return any ? FormatPriceText(QString::number(sum, 'f', 4), dataLanguage) : QString();
+        return any ? FormatPriceText(AmountText(sum), dataLanguage) : QString();
     }
     if (field == u"CURRENCY"_s)
         return config.GetCurrency();

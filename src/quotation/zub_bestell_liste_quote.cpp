@@ -5,6 +5,7 @@
 
 #include "config/zub_config.h"
 #include "model/zub_parts_list_layout.h"
+#include "orders/zub_order_items.h"
 #include "orders/zub_order_kinds.h"
 #include "print/zub_print_layout_data_text.h"
 #include "print/zub_print_layout_table.h"
@@ -143,6 +144,9 @@ void TZubBestellListeQuote::BuildFieldListColumns(TPrintTableObject &table,
         ContourCell(*table.GetHeaderRows()->GetCell(int(c), 0), &field.Caption);
         TPrintTableObjectCell &body = *table.GetDataRows().GetCell(int(c), 0);
         ContourCell(body, nullptr);
+        // the value clear of the frame, amounts to the right
+        body.Align->SetAlign(IsPriceColumn(field.Name()) ? 5 : 3);
+        body.Align->SetMargins(10, 0, 10, 0);
         AddDatabaseTextField(*body.Text, u"POS."_s + GetHigherLevelFieldName(field));
         SetColumnWidth(table, int(c),
             widthSum > 0 ? int(field.Width * space / widthSum)
@@ -252,11 +256,12 @@ void TZubBestellListeQuote::AddTermsBlock(TPrintConfigBaseObject *band)
     };
     const QString misc = TZubOrderData::MiscGroup.toString();
     for (const TTerm &term : terms) {
-        AddText(band, 1300, term.Y, 400, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
+        // wide enough for the longest label in one line ("Zahlungsbedingungen:")
+        AddText(band, 1300, term.Y, 450, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
         AddDataText(band, 1750, term.Y, 400, 50, misc, term.Value.toString(), 9, 0, false, false)
             ->Align->SetAlign(3);
     }
-    AddText(band, 1300, 680, 400, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
+    AddText(band, 1300, 680, 450, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
     AddDataText(band, 1300, 730, 850, 150, misc, u"AdditionalComments"_s, 9, 0, false, false)
         ->Align->SetAlign(0);
 }
@@ -265,6 +270,9 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
 {
     auto *page = new TPrintPage(section);
     page->UseDataState->Value = false;
+    // the form is laid out across the page: the buyer's address and the
+    // logo stand at 2200 to 2750 and the tables are 2600 wide
+    page->QuerDruck->Value = true;
     TPrintBand *area = AddBand(page, u"!!Druckbereich"_s, 0, 0, 100, 1900, 1, false, 0, 1920);
     TPrintBand *head = AddBand(area, u"!!Kopfbereich"_s, 0, 0, 100, 100, 1, true, 0, 2100);
     head->BandDataControl->Value = 2;

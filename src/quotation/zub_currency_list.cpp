@@ -3,8 +3,6 @@
 #include "catalogue/zub_prices.h"
 #include "foundation/io/zub_text_files.h"
 
-#include <QLocale>
-
 using namespace Qt::StringLiterals;
 
 namespace
@@ -22,20 +20,18 @@ QString Code(const QString &field, int maximum)
 }
 
 // "," or "." as decimal separator; nothing for a text that is no number.
-bool ReadNumber(const QString &text, double &value)
+bool ReadNumber(const QString &text, TZubDecimal &value)
 {
-    QString plain = text.trimmed();
-    plain.replace(u',', u'.');
-    bool ok = false;
-    const double number = QLocale::c().toDouble(plain, &ok);
-    if (ok)
-        value = number;
-    return ok;
+    TZubDecimal number;
+    if (!TZubDecimal::TryParse(text, number))
+        return false;
+    value = number;
+    return true;
 }
 
-QString Number(double value)
+QString Number(const TZubDecimal &value)
 {
-    return QLocale::c().toString(value, 'g', 15);
+    return value.ToText();
 }
 
 } // namespace
@@ -68,7 +64,7 @@ bool ReadCurrencyLine(
     record.Text = TextField(fields[first + 2]);
     record.Spk = TextField(fields[first + 3]);
     if (fields.size() > 6) {
-        double value = 0;
+        TZubDecimal value;
         if (!fields[5].isEmpty() && ReadNumber(fields[5], value))
             record.SetRate(value);
         if (!fields[6].isEmpty() && ReadNumber(fields[6], value))

@@ -151,10 +151,9 @@ template <size_t N> QString CaptionOf(const std::array<TNameCaption, N> &rows, c
 }
 
 // A number with "," or "." as decimal separator; 0 when it is none.
-double ReadAmount(const QString &text)
+TZubDecimal ReadAmount(const QString &text)
 {
-    double value = 0;
-    return TryStrToFloatDot(QString(text).replace(u',', u'.').trimmed(), value) ? value : 0;
+    return TZubDecimal::Parse(text);
 }
 
 bool IsItemPriceColumn(const QString &name)
@@ -435,7 +434,7 @@ QString TZubOrderData::GetValue(int position, int charge, bool formatted, TZubCo
         if (field == u"AMOUNT"_s)
             return FormatAmountWithCurrency(config, m_order->UseWkz(), false, item.Amount);
         if (field == u"TAX"_s)
-            return QLocale().toString(item.Tax, 'f', 1) + u" %"_s;
+            return LocaleAmountText(item.Tax, 1) + u" %"_s;
         return QString();
     }
     if (group == MiscGroup) {
@@ -480,7 +479,7 @@ QString TZubOrderData::GetMiscValue(
         if (field == u"CURRENCY"_s)
             return config.GetCurrency();
         const TAdditionalCharges &charges = m_order->Charges;
-        double amount = 0;
+        TZubDecimal amount;
         if (field == u"ITEMSUM-NoTax"_s)
             amount = m_order->Items.SumTotal(stage);
         else if (field == u"ITEMSUM-Tax"_s)
@@ -499,7 +498,7 @@ QString TZubOrderData::GetMiscValue(
             amount = m_order->SumTax(stage);
         else if (field == u"TOTAL-PRICE"_s)
             amount = m_order->SumGross(stage);
-        value = formatted ? QLocale().toString(amount, 'f', 2) : QString::number(amount, 'f', 2);
+        value = formatted ? LocaleAmountText(amount, 2) : amount.ToFixedText(2);
         break;
     }
     }

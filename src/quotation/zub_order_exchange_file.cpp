@@ -5,6 +5,7 @@
 #include "quotation/zub_quotation_addresses.h"
 
 #include "config/zub_config.h"
+#include "foundation/io/zub_paths.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_text_files.h"
 #include "orders/zub_order_lists.h"
@@ -106,7 +107,8 @@ bool WriteOrderExchangeFile(int kind, const TOrder &order, TFileExportQuoteBase 
     const TExportField *number = exporter.Fields().FindByName(OrderNumberField);
     QString name = QFileInfo(exporter.GetFileName())
                        .dir()
-                       .filePath(account + u'_' + (number ? number->Value : QString()) + u".ego"_s);
+                       .filePath(MakeValidFileName(
+                           account + u'_' + (number ? number->Value : QString()) + u".ego"_s));
     bool answered = false;
     const int count = plugins ? plugins->PluginCount() : 0;
     for (int i = 0; i < count; ++i) {

@@ -12,9 +12,8 @@
 #include "orders/zub_order_fields.h"
 #include "orders/zub_order_items.h"
 #include "orders/zub_order_lists.h"
+#include "orders/orders_logging.h"
 
-#include <cfenv>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -29,25 +28,39 @@ void SplitField(const QString &name, QString &table, QString &field)
     field = point < 0 ? QString() : name.mid(point + 1);
 }
 
-long double PriceNumber(const QString &text)
+// A pack size is a whole number; any other text (a fraction, a number
+// beyond the range of int, no number) counts as 0 and is logged.
+int PackSizeOf(const QString &text, const QString &field, const TBasketItem &item)
 {
-    return (long double)PriceToFixed(text) / 10000.0L;
-}
-
-int WholeNumber(const QString &text)
-{
-    return int(StrToFloatDot(text));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    bool ok = false;
+    const int size = trimmed.toInt(&ok);
+    if (ok)
+        return size;
+    qCWarning(lcOrders).noquote() << "pack size" << trimmed << "of" << field << "for material"
+                                  << item.MatNr() << "is no whole number; taken as 0";
+    return 0;
 }
 
 } // namespace
 
-long double RoundToCents(long double value)
+TPrice RoundToCents(const TPrice &value)
 {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double rounded = std::nearbyintl(value * 100.0L) / 100.0L;
-    std::fesetround(mode);
-    return rounded;
+    return value.RoundTo(2);
+}
+
+TItemPrices ItemPricesFromNet(const TPrice &net, int packSize, bool packagePrices)
+{
+    if (packSize < 1) {
+        // without a pack size the two are one price, rounded as such
+        const TPrice price = RoundToCents(net);
+        return { price, price };
+    }
+    if (!packagePrices)
+        return { RoundToCents(net), net * packSize };
+    return { net / packSize, RoundToCents(net) };
 }
 
 TOrderFormLogic::TOrderFormLogic(
@@ -138,12 +151,13 @@ void TOrderFormLogic::ApplyDiscountRate(const TOrder &order, const TBasketItem &
     else if (table == u"PREISE" && FindPriceRecord(m_catalogue, row, order, item))
         category = row.ValueOrEmpty(column);
     const TRabattsatzRec *cell = discounts.Find(category, discountGroup);
-    calc.SetDiscount(cell ? double(cell->Percent) : 0);
-    calc.SetLimit(cell && discounts.UseLimit ? double(cell->Limit) : 0);
+    calc.SetDiscount(cell ? TZubDecimal::FromDouble(double(cell->Percent)) : TZubDecimal());
+    calc.SetLimit(cell && discounts.UseLimit ? TZubDecimal::FromDouble(double(cell->Limit))
+                                             : TZubDecimal());
 }
 
 void TOrderFormLogic::CalcItemPrices(
-    const QString &section, TOrder &order, long double previousFactor)
+    const QString &section, TOrder &order, const TZubDecimal &previousFactor)
 {
     const bool quote = section == QuoteSection;
     // 1. the section's settings go into the order
@@ -175,63 +189,53 @@ void TOrderFormLogic::CalcItemPrices(
         == PackagePricePackage;
     TRabattsatzRecs discounts;
     discounts.Load(m_quotationConfig, ConfigSubKey(section, u"Discount\\Discounts"_s));
-    const long double factor = order.Factor();
+    const TZubDecimal factor = order.Factor();
     const bool itemPriceType = discountType == DiscountOnItemPrice;
 
     // 4. every item in its order
     for (int i = 0; i < order.Items.Count(); ++i) {
         TBasketItem &item = *order.Items.GetItem(i);
         TBasketItemCalcData &calc = quote ? item.QuoteCalc : item.OrderCalc;
-        const long double oldDiscount = calc.Discount();
+        const TZubDecimal oldDiscount = calc.Discount();
         ApplyDiscountRate(order, item, calc, categoryField, discounts, discountGroup);
 
-        long double net = 0;
+        TPrice net;
         TZubRecord row;
         if (priceTable == u"PREISE") {
-            if (FindPriceRecord(m_catalogue, row, order, item))
-                net = factor * PriceNumber(row.ValueOrEmpty(priceColumn));
-            else if (calc.UserPrice())
-                net = (packagePrices ? calc.PackagePrice() : calc.ItemPrice())
-                    / (oldDiscount / 100.0L + 1.0L);
+            if (FindPriceRecord(m_catalogue, row, order, item)) {
+                net = factor * PriceToDecimal(row.ValueOrEmpty(priceColumn));
+            } else if (calc.UserPrice()) {
+                const TZubDecimal divisor = oldDiscount / 100 + 1;
+                if (!divisor.IsZero())
+                    net = (packagePrices ? calc.PackagePrice() : calc.ItemPrice()) / divisor;
+            }
         }
 
         int packSize = 0;
         if (packTable == u"PREISE") {
             if (FindPriceRecord(m_catalogue, row, order, item))
-                packSize = WholeNumber(row.ValueOrEmpty(packColumn));
+                packSize = PackSizeOf(row.ValueOrEmpty(packColumn), packColumn, item);
         } else if (packTable == u"MAT") {
             if (ReadMaterial(row, item))
-                packSize = WholeNumber(row.ValueOrEmpty(packColumn));
+                packSize = PackSizeOf(row.ValueOrEmpty(packColumn), packColumn, item);
         }
         calc.SetPackSize(packSize);
 
         if (itemPriceType)
-            net *= calc.Discount() / 100.0L + 1.0L;
+            net *= calc.Discount() / 100 + 1;
 
         if (!calc.UserPrice()) {
-            long double unit = net;
-            long double package = net;
-            if (packSize >= 1 && !packagePrices)
-                package = net * packSize;
-            else if (packSize >= 1)
-                unit = net / packSize;
-            if (packagePrices)
-                package = RoundToCents(package);
-            else
-                unit = RoundToCents(unit);
-            // without a pack size both stay one price
-            if (packSize < 1)
-                unit = package = packagePrices ? package : unit;
-            calc.SetItemPrice(double(unit));
-            calc.SetPackagePrice(double(package));
+            const TItemPrices prices = ItemPricesFromNet(net, packSize, packagePrices);
+            calc.SetItemPrice(prices.Unit);
+            calc.SetPackagePrice(prices.Package);
         } else {
             // the user's price follows the change of the factor; an order
             // without a factor yet has nothing to convert from
-            long double price = calc.PackagePrice();
-            if (previousFactor != 0)
+            TPrice price = calc.PackagePrice();
+            if (!previousFactor.IsZero())
                 price = price * factor / previousFactor;
-            calc.SetItemPrice(double(packSize < 1 ? price : price / packSize));
-            calc.SetPackagePrice(double(price));
+            calc.SetItemPrice(packSize < 1 ? price : price / packSize);
+            calc.SetPackagePrice(price);
         }
     }
 }

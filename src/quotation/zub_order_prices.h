@@ -50,7 +50,7 @@ public:
     // of the order in the section; previousFactor is the order's factor when
     // the prices were computed last. An item of a kind without price rows
     // raises "Not Implemented"; the items before it keep their new values.
-    void CalcItemPrices(const QString &section, TOrder &order, long double previousFactor);
+    void CalcItemPrices(const QString &section, TOrder &order, const TZubDecimal &previousFactor);
     // The item's price-list row in the order's base currency and country; a
     // kind other than catalogue or schematic part raises "Not Implemented".
     bool FindPriceRecord(
@@ -72,4 +72,15 @@ private:
 };
 
 // round(value * 100) / 100, ties to even on the hundredths.
-long double RoundToCents(long double value);
+TPrice RoundToCents(const TPrice &value);
+
+struct TItemPrices {
+    TPrice Unit;
+    TPrice Package;
+};
+// The unit and package price of a net price (converted, with an item-price
+// discount applied): with unit prices the unit price is rounded to cents and
+// the package price is pack size times it unrounded; with package prices the
+// package price is rounded and the unit price is its share of one piece.
+// Without a pack size (below 1) both are the net price rounded to cents.
+TItemPrices ItemPricesFromNet(const TPrice &net, int packSize, bool packagePrices);

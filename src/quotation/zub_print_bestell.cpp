@@ -149,9 +149,10 @@ void TPrintConfigBestell::LoadFromConfig(TZubConfig &config, const QString &path
     TPrintConfigBase::LoadFromConfig(config, path);
 }
 
-QString TPrintConfigBestell::ChooseDataField(const QString &current, int mode)
+QString TPrintConfigBestell::ChooseDataField(
+    const QStringList &, const QString &current, quint32, int dataContext)
 {
-    return m_source ? m_source->ChooseField(current, mode) : QString();
+    return m_source ? m_source->ChooseField(current, dataContext) : QString();
 }
 
 void TPrintConfigBestell::BuildDefault()

@@ -47,8 +47,10 @@ public:
     int GetHelpDialogKind() override { return 2; }
     bool AcceptsChildClass(const QString &className) override;
     void LoadFromConfig(TZubConfig &config, const QString &path) override;
-    // The source's field choice for the current name.
-    QString ChooseDataField(const QString &current, int mode);
+    // The source's field choice for the current name; the data context of
+    // the text is the source's mode (2 inside the charges table).
+    QString ChooseDataField(const QStringList &tables, const QString &current, quint32 options,
+        int dataContext) override;
 
     // Resets the root, then the source's default layout.
     void BuildDefault();

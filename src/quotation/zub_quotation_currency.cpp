@@ -5,6 +5,8 @@
 #include "foundation/text/zub_string_utils.h"
 #include "orders/zub_order_items.h"
 
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -30,10 +32,18 @@ QString CaptionWithCurrency(TZubConfig &config, const QString &fieldName, const 
 }
 
 QString FormatAmountWithCurrency(
-    TZubConfig &config, const QString &currency, bool bracketMode, double value)
+    TZubConfig &config, const QString &currency, bool bracketMode, const TZubDecimal &value)
 {
-    const QString text = FormatFloatWidth(u'f', 0, 2, value);
+    const QString text = value.ToFixedText(2);
     return CurrencyShown(config, bracketMode) ? text + u" "_s + currency : text;
+}
+
+QString LocaleAmountText(const TZubDecimal &value, int decimals)
+{
+    // the rounded text read as a double and written with the same decimals
+    // gives back those digits, now with the locale's separators
+    const QString fixed = value.ToFixedText(decimals);
+    return QLocale().toString(QLocale::c().toDouble(fixed), 'f', decimals);
 }
 
 QString LabelWithCurrency(TZubConfig &config, const QString &label, const QString &currency)

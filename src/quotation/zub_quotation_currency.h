@@ -6,6 +6,8 @@
 // without it, and a price or amount carries it after a blank when prices are
 // shown with their currency. While prices are not shown nothing changes.
 
+#include "foundation/text/zub_decimal.h"
+
 #include <QString>
 
 class TZubConfig;
@@ -18,7 +20,10 @@ QString CaptionWithCurrency(TZubConfig &config, const QString &fieldName, const 
     bool bracketMode, const QString &currency);
 // The value with two decimals, followed by " " + currency on the same rule.
 QString FormatAmountWithCurrency(
-    TZubConfig &config, const QString &currency, bool bracketMode, double value);
+    TZubConfig &config, const QString &currency, bool bracketMode, const TZubDecimal &value);
+// The value rounded to the decimals (ties to even) in the user's number
+// format, with its group separators.
+QString LocaleAmountText(const TZubDecimal &value, int decimals);
 // With prices shown without currency: "Sum:" becomes "Sum (EUR):", any
 // other label gets " (EUR)" appended.
 QString LabelWithCurrency(TZubConfig &config, const QString &label, const QString &currency);

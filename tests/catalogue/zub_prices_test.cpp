@@ -35,8 +35,8 @@ protected:
         config->WriteString(u"USER\\Preis\\aktlkz"_s, u"DE"_s);
         config->WriteString(u"USER\\Preis\\aktwkz"_s, u"EUR"_s);
         TLandCodeRecs list;
-        list.SetRecord(u"DE"_s, u"EUR"_s, nullptr, u"auf Anfrage"_s, u"DE"_s, true, 1.0, 19);
-        list.SetRecord(u"CH"_s, u"CHF"_s, nullptr, u"sur demande"_s, u"FR"_s, true, 0.5, 8);
+        list.SetRecord(u"DE"_s, u"EUR"_s, nullptr, u"auf Anfrage"_s, u"DE"_s, true, 1, 19);
+        list.SetRecord(u"CH"_s, u"CHF"_s, nullptr, u"sur demande"_s, u"FR"_s, true, TZubDecimal::Parse(u"0.5"), 8);
         list.SaveToConfig(*config, QString::fromUtf16(UserLandCodesKey));
 
         price.PriceUseOsSettings = false;
@@ -132,20 +132,21 @@ TEST_F(PriceTest, FormatPrice_GlobalSwitchesOverrideTheFieldAndNoConfigKeepsTheT
 TEST_F(PriceTest, FormatPrice_OverflowRaisesTheTranslatedMessage)
 {
     try {
-        FormatPrice(u"99999999999999999"_s, config.get(), &price);
+        // beyond the 128-bit range of the price type
+        FormatPrice(u"999999999999999999999999999999999999999"_s, config.get(), &price);
         FAIL() << "no exception";
     } catch (const QKException &e) {
-        EXPECT_TRUE(e.WideMessage().contains(u"99999999999999999"_s));
+        EXPECT_TRUE(e.WideMessage().contains(u"999999999999999999999999999999999999999"_s));
         EXPECT_TRUE(e.WideMessage().contains(u"Preisformatierung"_s));
     }
 }
 
 TEST_F(PriceTest, RatesCurrenciesAndTheSubstituteText)
 {
-    EXPECT_DOUBLE_EQ(GetRateFactor(u"DE"_s, u"CH"_s, config.get()), 2.0);
-    EXPECT_DOUBLE_EQ(GetRateFactor(u"CH"_s, u"DE"_s, config.get()), 0.5);
-    EXPECT_DOUBLE_EQ(GetRateFactor(u"DE"_s, u"US"_s, config.get()), 1.0);
-    EXPECT_DOUBLE_EQ(GetRateFactor(u"DE"_s, u"CH"_s, nullptr), 1.0);
+    EXPECT_EQ(GetRateFactor(u"DE"_s, u"CH"_s, config.get()), 2);
+    EXPECT_EQ(GetRateFactor(u"CH"_s, u"DE"_s, config.get()), TZubDecimal::Parse(u"0.5"));
+    EXPECT_EQ(GetRateFactor(u"DE"_s, u"US"_s, config.get()), 1);
+    EXPECT_EQ(GetRateFactor(u"DE"_s, u"CH"_s, nullptr), 1);
     EXPECT_EQ(GetCountryCurrency(u"CH"_s, config.get()), u"CHF"_s);
     EXPECT_EQ(GetCountryCurrency(u"US"_s, config.get()), QString());
     EXPECT_EQ(PrefixCurrency(u"1,00"_s, config.get(), u"CH"_s), u"CHF 1,00"_s);
@@ -162,7 +163,7 @@ TEST_F(PriceTest, CountryList_RoundTripsThroughTheConfiguration)
     TZubMultiSprache name;
     name.SetText(u"DE"_s, u"Schweiz"_s);
     name.SetText(u"FR"_s, u"Suisse"_s);
-    list.SetRecord(u"CH"_s, u"CHF"_s, &name, u"sur demande"_s, u"FR"_s, false, 0.93, 8.1);
+    list.SetRecord(u"CH"_s, u"CHF"_s, &name, u"sur demande"_s, u"FR"_s, false, TZubDecimal::Parse(u"0.93"), TZubDecimal::Parse(u"8.1"));
     list.SetRecord(u"XX"_s, QString(), nullptr, QString(), u"DE"_s, true, 0, 0);
     const QString key = u"QUOTATION\\CurrencyConfig\\LandCodes"_s;
     list.SaveToConfig(*config, key);
@@ -178,12 +179,12 @@ TEST_F(PriceTest, CountryList_RoundTripsThroughTheConfiguration)
     EXPECT_EQ(ch->Text, u"sur demande"_s);
     EXPECT_EQ(ch->Spk, u"FR"_s);
     EXPECT_FALSE(ch->Visible);
-    EXPECT_DOUBLE_EQ(ch->Rate(), 0.93);
-    EXPECT_DOUBLE_EQ(ch->TaxRate, 8.1);
+    EXPECT_EQ(ch->Rate().ToText(), u"0.93"_s);
+    EXPECT_EQ(ch->TaxRate.ToText(), u"8.1"_s);
     EXPECT_EQ(ch->CountryTxt.GetText(u"FR"_s), u"Suisse"_s);
     EXPECT_EQ(ch->CountryTxt.GetText(u"DE"_s), u"Schweiz"_s);
     // a rate of 0 is kept as 1.0
-    EXPECT_DOUBLE_EQ(read.GetItem(1)->Rate(), 1.0);
+    EXPECT_EQ(read.GetItem(1)->Rate(), 1);
     int index = -1;
     int code = 0;
     EXPECT_FALSE(read.FindRecordWithoutCurrency(index, code));
@@ -232,9 +233,12 @@ TEST(TypedPrice, PadPriceDecimalsAndDigitLimits)
     EXPECT_FALSE(PriceTextFits(u"1234567"_s, &price));
     EXPECT_FALSE(PriceTextFits(u"1234,56"_s, &price));
     EXPECT_TRUE(PriceTextFits(u"1234567"_s, nullptr));
-    EXPECT_EQ(PriceToFixed(u"1.23456"_s), 12346);
-    EXPECT_EQ(PriceToFixed(u"x"_s), 0);
-    EXPECT_EQ(FixedToPriceText(8, 2, 125000), u"   12.50"_s);
+    // no quantisation before the price is used: 0.125049 stays above 0.125
+    EXPECT_EQ(PriceToDecimal(u"1.23456"_s).ToText(), u"1.23456"_s);
+    EXPECT_EQ(PriceToDecimal(u"0.125049"_s).RoundTo(2).ToText(), u"0.13"_s);
+    EXPECT_TRUE(PriceToDecimal(u"x"_s).IsZero());
+    EXPECT_EQ(PriceToText(8, 2, TPrice::Parse(u"12.5")), u"   12.50"_s);
+    EXPECT_EQ(PriceToText(0, 2, TPrice::Parse(u"0.125")), u"0.12"_s);
 }
 
 // --- date texts --------------------------------------------------------------------------

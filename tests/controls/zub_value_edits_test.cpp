@@ -403,7 +403,7 @@ TEST(PriceEdit, FieldConfiguration_DecimalsCharacterAndCountryCurrency)
     EXPECT_EQ(edit.text(), u"12,500"_s);
     EXPECT_EQ(edit.GetValue(), u"12.5"_s);
     edit.SetValue(u"7.12345"_s);
-    EXPECT_EQ(edit.GetValue(), u"7.1235"_s) << "stored prices keep four decimals";
+    EXPECT_EQ(edit.GetValue(), u"7.12345"_s) << "a stored price keeps every decimal typed";
 }
 
 TEST(PriceEdit, ThousandSeparators_AreRefusedVisiblyNeverStoredAsZero)
@@ -457,8 +457,7 @@ TEST(PriceEdit, SetPriceField_RefusesAnUndescribedFieldAndKeepsItsSettings)
 TEST(PriceEdit, ShortestPriceText_DropsTrailingZeros)
 {
     EXPECT_EQ(ShortestPriceText(0), u"0.00"_s);
-    EXPECT_EQ(ShortestPriceText(125000), u"12.5"_s);
-    EXPECT_EQ(ShortestPriceText(120000), u"12"_s);
-    EXPECT_EQ(ShortestPriceText(-1), u"-0.0001"_s);
-    EXPECT_EQ(ShortestPriceText(std::numeric_limits<qint64>::min()), u"-922337203685477.5808"_s);
+    EXPECT_EQ(ShortestPriceText(TPrice::Parse(u"12.50")), u"12.5"_s);
+    EXPECT_EQ(ShortestPriceText(12), u"12"_s);
+    EXPECT_EQ(ShortestPriceText(TPrice::Parse(u"-0.000001")), u"-0.000001"_s);
 }

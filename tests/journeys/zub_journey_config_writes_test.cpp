@@ -27,6 +27,7 @@ struct TConfigWrite {
     QString File;
     int Line = 0;
     QString Key;
+    QString Value; // the value a boolean write gives; empty for other writes
 };
 
 enum class TKind { OffSwitch, Variant, Pending };
@@ -59,12 +60,8 @@ const TListedKey ListedKeys[] = {
         u"the column of the journey's own plug-in (the demo ships no plug-in)"_s },
     { u"BROVAN\\Update\\CryptionMode"_s, TKind::Variant,
         u"update mode 1: the update manager with its status tree instead of the demo's mode 0"_s },
-    { u"DATABASE\\Bestellung\\QuotationSystem"_s, TKind::Pending,
-        u"the quotation journey; its developer moves the quotation system into the generator"_s },
-    { u"DATABASE\\Bestellfelder"_s, TKind::Pending, u"the quotation journey"_s },
-    { u"QUOTATION\\Quote\\BasketItemFields"_s, TKind::Pending, u"the quotation journey"_s },
-    { u"USER\\Quotation\\QuotationQKK"_s, TKind::Pending, u"the quotation journey"_s },
-    { u"AddressBookKey(AddressKindReceiver)"_s, TKind::Pending, u"the quotation journey"_s },
+    { u"DATABASE\\Bestellung\\QuotationSystem"_s, TKind::OffSwitch,
+        u"the quotation system off: the journeys of the standard order window"_s },
 };
 
 // The text of a literal (u"..."_s, QStringLiteral("...")) with its escapes
@@ -157,6 +154,10 @@ std::vector<TConfigWrite> FindConfigWrites(const QString &source, const QString 
         write.File = file;
         write.Line = int(source.left(match.capturedStart()).count(u'\n')) + 1;
         write.Key = literal.isEmpty() ? keyExpression : literal;
+        if (operation == u"WriteBool"_s)
+            write.Value = arguments.value(1);
+        else if (operation == u"WriteAttributeBool"_s)
+            write.Value = arguments.value(2);
         writes.push_back(write);
     }
     return writes;
@@ -188,6 +189,9 @@ std::vector<TConfigWrite> Unlisted(
     for (const TConfigWrite &write : writes) {
         bool listed = false;
         for (const TListedKey &entry : ListedKeys) {
+            // an off-switch switched on is no off-switch
+            if (entry.Kind == TKind::OffSwitch && write.Value == u"true"_s)
+                continue;
             if (entry.Key == write.Key && std::find(kinds.begin(), kinds.end(), entry.Kind) != kinds.end())
                 listed = true;
         }
@@ -260,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(Sources, JourneyConfigScan,
         TScanCase { "QuotationSwitchedOn",
             uR"(config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);)"_s,
             { u"DATABASE\\Bestellung\\QuotationSystem"_s }, true },
+        TScanCase { "QuotationSwitchedOff",
+            uR"(config.WriteBool(QStringLiteral("DATABASE\\Bestellung\\QuotationSystem"), false);)"_s,
+            { u"DATABASE\\Bestellung\\QuotationSystem"_s }, false },
         TScanCase { "OffSwitchThroughAPointer",
             uR"(config->WriteBool(QStringLiteral("DATABASE\\Bestellung\\OrderActiv"), false);)"_s,
             { u"DATABASE\\Bestellung\\OrderActiv"_s }, false },

@@ -8,6 +8,7 @@
 
 #include "app/widgets/zub_main_window.h"
 #include "app/widgets/zub_parts_list_page.h"
+#include "config/zub_config.h"
 #include "controls/zub_html_delegate.h"
 #include "controls/zub_tool_bar.h"
 #include "model/zub_record.h"
@@ -347,6 +348,15 @@ inline TFormStdStueckListe *WalkToAssembly(
         }
     }
     return list;
+
+// The demo ships the quotation system as its order page. A journey of the
+// standard order window switches it off in the catalogue's project before
+// the program starts (the off-switch DATABASE\Bestellung\QuotationSystem).
+inline void UseStandardOrderWindow(const QString &project)
+{
+    TZubConfigExe config;
+    ASSERT_TRUE(config.OpenConfigFile(project, true));
+    config.WriteBool(QStringLiteral("DATABASE\\Bestellung\\QuotationSystem"), false);
 }
 
 } // namespace zubtest

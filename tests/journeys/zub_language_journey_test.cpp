@@ -75,9 +75,10 @@ protected:
 TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
 {
     StartProgram();
+    // the demo's order page is the quotation system, with its menu
     EXPECT_EQ(MenuCaptions(),
         QStringList({ u"&Datei"_s, u"&Ansicht"_s, u"D&rucken"_s, u"&Notizen"_s, u"Optionen"_s,
-            u"&Hilfe"_s }));
+            u"Angebot-/Bestellsystem"_s, u"&Hilfe"_s }));
     EXPECT_TRUE(TreeRootText().contains(u"Maschine DM 200"_s)) << TreeRootText().toStdString();
 
     // the dialog offers both packs; the user picks English with the keyboard
@@ -101,8 +102,8 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
     // the menus
     Settle();
     EXPECT_EQ(MenuCaptions(),
-        QStringList(
-            { u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s, u"&Help"_s }));
+        QStringList({ u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s,
+            u"Quotation/order system"_s, u"&Help"_s }));
     EXPECT_EQ(window->findChild<QAction *>(u"Menu_Exit"_s)->text(), u"E&xit"_s);
     EXPECT_EQ(window->findChild<QAction *>(u"Sprache1"_s)->text(), u"Language..."_s);
     EXPECT_EQ(window->ButtonHauptauswahl()->text(), u"&Main selection"_s);
@@ -129,8 +130,8 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
     StartProgram();
     EXPECT_EQ(GetLanguage(), u"EN"_s);
     EXPECT_EQ(MenuCaptions(),
-        QStringList(
-            { u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s, u"&Help"_s }));
+        QStringList({ u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s,
+            u"Quotation/order system"_s, u"&Help"_s }));
     SavePicture(u"language-english"_s);
 }
 

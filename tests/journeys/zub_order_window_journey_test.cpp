@@ -43,6 +43,8 @@ protected:
     // Starts the program; from then on the user answers the dialogues.
     void StartAndAnswer()
     {
+        // the standard order window, not the quotation system, is under test
+        UseStandardOrderWindow(project);
         StartProgram();
         // as wide as a user's screen: the basket shows all the demo's columns
         window->resize(1100, 800);

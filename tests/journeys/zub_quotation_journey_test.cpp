@@ -1,12 +1,15 @@
-// The quotation system: on a catalogue that configures it, the main window's
-// order page is the quotation main page. The user orders a part from the
-// parts list into a new basket, makes the quote in the quote wizard, prints
-// it (which finalises it) into the preview and opens the report on quotes
-// and orders from the menu "Angebot-/Bestellsystem". Without a quotation
-// database the page has one made in its wizard and takes the catalogue's
-// suppliers over; an older one is converted when the page connects to it. A
-// part goes into a basket chosen in the basket chooser, and the quote's
-// customer is entered in the address manager.
+// The quotation system as the demo catalogue ships it: the main window's
+// order page is the quotation main page on the dealer's quotation database
+// beside the catalogue. The user orders a part from the parts list into a
+// new basket, makes the quote in the quote wizard, prints it (which
+// finalises it) into the preview and opens the report on quotes and orders
+// from the menu "Angebot-/Bestellsystem". A quote in the dealer's second
+// currency shows the converted prices to the cent in its grid and its PDF; a
+// quantity edited in the items grid is kept and printed. A new quotation
+// database is made in the wizard and takes the catalogue's suppliers over;
+// an older one is converted when the page connects to it. A part goes into a
+// basket chosen in the basket chooser, and the quote's customer is entered in
+// the address manager.
 
 #include "zub_order_journey_helpers.h"
 
@@ -25,6 +28,7 @@
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_address_select.h"
 #include "quotation/widgets/zub_drop_down_tree.h"
+#include "quotation/widgets/zub_edit_order_item_quantity.h"
 #include "quotation/widgets/zub_export_basket.h"
 #include "quotation/widgets/zub_import_adr_dwk.h"
 #include "quotation/widgets/zub_konvert_database.h"
@@ -46,6 +50,9 @@
 #include "zub_quotation_project.h"
 
 #include <QCommandLinkButton>
+#include <QComboBox>
+#include <QPdfDocument>
+#include <QSet>
 #include <QRadioButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -85,34 +92,15 @@ protected:
         ResetInteractionMode();
     }
 
-    // What the dealer set up before: the quotation system switched on, a
-    // quotation project of its own with its currencies, remembered for the
-    // user, and the columns of the basket and of the printed quote.
-    void ConfigureQuotationSystem()
+    // The quotation page once it is connected to the demo's quotation
+    // database.
+    TFormQuotation *ConnectedPage()
     {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
-        const QString quotationFolder = folder + u"/quotation"_s;
-        ASSERT_TRUE(QDir().mkpath(quotationFolder));
-        const QString file = quotationtest::WriteQuotationProject(quotationFolder, u"2.3"_s);
-        {
-            TOrderZubConfig quotation;
-            ASSERT_TRUE(quotation.OpenConfigFile(file, true));
-            quotation.SetCatalogueConfig(&config);
-            AlignSeparateDictionary(config, quotation, QuotationSyncEntries());
-            quotationtest::WriteQuotationBaseSettings(quotation);
-        }
-        config.WriteFileName(u"USER\\Quotation\\QuotationQKK"_s, file);
-        TStuecklistenFelder layout;
-        for (const QString &name : { u"MAT.M_MATNR"_s, u"KATALOG.K_MENGE"_s }) {
-            auto field = std::make_unique<TStuecklistenFeld>();
-            field->SetName(name);
-            config.CompleteStuecklistenFeld(*field);
-            layout.Add(std::move(field));
-        }
-        config.WriteStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, layout);
-        config.WriteStuecklistenFelder(u"QUOTATION\\Quote\\BasketItemFields"_s, layout);
+        auto *host = qobject_cast<TFormStdQuotation *>(window->OrderPage());
+        if (host == nullptr)
+            return nullptr;
+        TFormQuotation *page = host->Quotation();
+        return WaitUntil([&] { return page->QuotationDbs()->IsConnected(); }) ? page : nullptr;
     }
 
     // Clicks the entry of the menu of a tool button once the menu shows.
@@ -153,6 +141,8 @@ protected:
         WhenModal<TFormQKZubPreview>([&pageText, &shown, picture](TFormQKZubPreview &preview) {
             shown = true;
             pageText = preview.PageText();
+            // the whole width of the page in the picture
+            QTest::mouseClick(preview.findChild<QToolButton *>(u"btnZoomOut"_s), Qt::LeftButton);
             QApplication::processEvents();
             const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
             QDir().mkpath(pictures);
@@ -168,16 +158,6 @@ protected:
         const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
         QDir().mkpath(pictures);
         widget.grab().toImage().save(pictures + u'/' + name + u".png"_s, "PNG");
-    }
-
-    // The quotation system switched on, no quotation database yet.
-    void SwitchQuotationSystemOn(const std::function<void(TZubConfig &)> &more = {})
-    {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
-        if (more)
-            more(config);
     }
 
     // The quotation page of the main window, shown by its button.
@@ -220,18 +200,6 @@ protected:
             });
     }
 
-    // The tables of the dealer's quotation database, made before.
-    static void MakeQuotationTables(TFormQuotation &page)
-    {
-        QStringList errors;
-        ASSERT_TRUE(page.QuotationDbs()->UpdateStructureFromDictionary(
-            true, &errors, QString(), nullptr, OrderDatabaseVersion23))
-            << errors.join(u'\n').toStdString();
-        page.QuotationDbs()->SetConnected(false);
-        page.QuotationDbs()->SetConnected(true);
-        ASSERT_TRUE(page.QuotationDbs()->IsConnected());
-    }
-
     // A click on the row of a record grid that holds the key.
     static void ClickGridRow(TFormZubRecordGrid &grid, const QStringList &keys)
     {
@@ -270,6 +238,93 @@ protected:
         return grid.Grid->SpinToolbar->Bar->findChild<QToolButton *>(u"miNeu"_s);
     }
 
+    // The demo's assembly that holds the parts with the list prices of
+    // quotes in euro, and their parts-list entries in the order of the
+    // prices, nearest the catalogue page's root first.
+    bool FindQuotePlace(const QStringList &prices, TOrderPlace &place, QStringList &entries)
+    {
+        TZubDbsBase *dbs = window->Dbs();
+        QStringList materials;
+        for (const QString &price : prices) {
+            TZubRecords rows;
+            dbs->ReadRecords(rows, u"PREISE"_s, { price, u"EUR"_s, u"DE"_s },
+                { u"P_PREIS"_s, u"P_WKZ"_s, u"P_IDKEY"_s });
+            if (rows.Count() != 1)
+                return false;
+            materials += rows.GetRecord(0)->Value(u"P_MATNR"_s);
+        }
+        TOrderPlace next;
+        if (!CatalogPage() || !CatalogPage()->GetRootModule(next.Assembly, next.Version))
+            return false;
+        QList<TOrderPlace> queue { next };
+        while (!queue.isEmpty()) {
+            const TOrderPlace at = queue.takeFirst();
+            TZubRecords rows;
+            dbs->ReadRecords(
+                rows, u"KATALOG"_s, { at.Assembly, at.Version }, { u"K_VARI"_s, u"K_VER"_s });
+            QStringList found(materials.size());
+            for (int i = 0; i < rows.Count(); ++i) {
+                const TZubRecord &row = *rows.GetRecord(i);
+                const QString sach = row.ValueOrEmpty(u"K_SACH"_s);
+                if (!sach.isEmpty() && sach != at.Assembly) {
+                    TOrderPlace below { sach, row.ValueOrEmpty(u"K_SVER"_s), {}, {}, at.Way };
+                    below.Way += row.Value(u"K_LFDNR"_s);
+                    queue += below;
+                    continue;
+                }
+                const qsizetype index = materials.indexOf(row.ValueOrEmpty(u"K_MATNR"_s));
+                if (index >= 0 && found[index].isEmpty())
+                    found[index] = row.Value(u"K_LFDNR"_s);
+            }
+            if (!found.contains(QString())) {
+                place = at;
+                entries = found;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The texts of every cell of a grid, without their markup.
+    static QStringList GridTexts(TQKStringGrid &grid)
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = grid.model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts += grid.GetCellText(row, column, true).trimmed();
+        }
+        return texts;
+    }
+
+    // The file's name typed into the save dialog once it shows, then saved.
+    static void SaveAs(const QString &file)
+    {
+        WhenModal<QFileDialog>([file](QFileDialog &dialog) {
+            auto *edit = dialog.findChild<QLineEdit *>(u"fileNameEdit"_s);
+            auto *buttons = dialog.findChild<QDialogButtonBox *>();
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(buttons, nullptr);
+            edit->setFocus();
+            edit->setText(file);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+    }
+
+    static int CountUsers(TFormQuotation &page, const QString &type)
+    {
+        TZubRecords users;
+        page.QuotationDbs()->ReadRecords(users, u"USERTAB"_s, { type }, { u"U_TYPE"_s });
+        return users.Count();
+    }
+
+    static QString UserIdOfCompany(TFormQuotation &page, const QString &company)
+    {
+        TZubRecords users;
+        page.QuotationDbs()->ReadRecords(users, u"USERTAB"_s, { company }, { u"U_COMPANY"_s });
+        return users.Count() == 1 ? users.GetRecord(0)->Value(u"U_ID"_s) : QString();
+    }
+
     std::unique_ptr<TOrder> Stored(TFormQuotation &page, const QString &id)
     {
         auto order = std::make_unique<TOrder>();
@@ -282,18 +337,17 @@ protected:
 
 TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
 {
-    ConfigureQuotationSystem();
     StartProgram();
     SetNonInteractive(false);
 
-    // the order page is the quotation main page, not the placeholder
-    auto *orderPage = qobject_cast<TFormStdQuotation *>(window->OrderPage());
-    ASSERT_NE(orderPage, nullptr) << "the order page is no quotation page";
+    // the order page is the quotation main page, not the placeholder, on the
+    // dealer's quotation database that came with the catalogue
+    ASSERT_NE(qobject_cast<TFormStdQuotation *>(window->OrderPage()), nullptr)
+        << "the order page is no quotation page";
     EXPECT_FALSE(IsPlaceholderPage(window->OrderPage()));
-    TFormQuotation *page = orderPage->Quotation();
-    ASSERT_TRUE(WaitUntil([&] { return page->QuotationDbs()->IsConnected(); }));
-    // the dealer's quotation database has its tables
-    MakeQuotationTables(*page);
+    TFormQuotation *page = ConnectedPage();
+    ASSERT_NE(page, nullptr) << "the demo's quotation database does not connect";
+    EXPECT_TRUE(page->IsConfigured());
 
     // a part of the parts list into a new basket
     TOrderPlace place;
@@ -471,64 +525,54 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
 
 TEST_F(QuotationJourney, NewDatabaseMadeInTheWizard_SupplierAddressesTakenOver)
 {
-    // the catalogue's ordering sends to two addresses of one supplier
-    SwitchQuotationSystemOn([](TZubConfig &config) {
-        TBestAdressRecords book;
-        for (const QString &street : { u"Werkstrasse 5"_s, u"Hafenweg 2"_s }) {
-            TZubBestAdress address;
-            address.SetField(AdrKndID, u"L-100"_s);
-            address.SetField(AdrName, u"Vandrel Teile"_s);
-            address.SetField(AdrName2, u"Einkauf"_s);
-            address.SetField(AdrStreet, street);
-            address.SetField(AdrCity, u"Koeln"_s);
-            ASSERT_TRUE(book.AddCopy(address));
-        }
-        book.Save(config, AddressBookKey(AddressKindReceiver));
-    });
     StartProgram();
     SetNonInteractive(false);
+    TFormQuotation *page = ConnectedPage();
+    ASSERT_NE(page, nullptr) << "the demo's quotation database does not connect";
+    // the suppliers the catalogue orders from
+    TBestAdressRecords book;
+    book.Load(*window->Config(), AddressBookKey(AddressKindReceiver));
 
-    // the order page asks for a quotation database; the user makes a new one
-    // in a folder of its own
+    QSet<QString> suppliers;
+    for (int i = 0; i < book.Count(); ++i)
+        suppliers.insert(book.Items(i)->GetField(AdrKndID));
+
+    // the dealer leaves the demo's database from the menu and makes a new
+    // one in a folder of its own
+    ASSERT_NE(ShowQuotationPage(), nullptr);
+    EXPECT_EQ(page->MenuConnect->text(), u"Datenbank trennen"_s);
+    ChooseFromMenu(*window, u"MenuQuotationSystem"_s, u"MenuQuotationConnect"_s);
+    ASSERT_FALSE(page->QuotationDbs()->IsConnected());
     const QString file = folder + u"/angebote/angebote.zqo"_s;
     ASSERT_TRUE(QDir().mkpath(folder + u"/angebote"_s));
     QString question;
     QString created;
     bool importShown = false;
-    int importMaximum = -1;
     bool wizardShown = false;
-    WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &box) {
-        question = LabelTexts(box);
-        WhenWizardShown(TFormOtherDBOptionenWizard::ModeNew, file, u"quotation_database_wizard"_s,
-            &wizardShown, [&] {
-                // creating the database asks, then says it is done
-                WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &create) {
-                    WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &done) {
-                        created = LabelTexts(done);
-                        // after the first connection: the suppliers of the catalogue
-                        WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &suppliers) {
-                            question += LabelTexts(suppliers);
-                            WhenModal<TFormImportAdrDwk>([&](TFormImportAdrDwk &import) {
-                                importShown = true;
-                                SaveWidgetPicture(import, u"quotation_supplier_import"_s);
-                            });
-                            ClickButton(suppliers, u"Ja"_s);
+    WhenWizardShown(TFormOtherDBOptionenWizard::ModeNew, file, u"quotation_database_wizard"_s,
+        &wizardShown, [&] {
+            // creating the database asks, then says it is done
+            WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &create) {
+                WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &done) {
+                    created = LabelTexts(done);
+                    // after the first connection: the suppliers of the catalogue
+                    WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &takeOver) {
+                        question += LabelTexts(takeOver);
+                        WhenModal<TFormImportAdrDwk>([&](TFormImportAdrDwk &import) {
+                            importShown = true;
+                            SaveWidgetPicture(import, u"quotation_supplier_import"_s);
                         });
-                        ClickButton(done, u"OK"_s);
+                        ClickButton(takeOver, u"Ja"_s);
                     });
-                    ClickButton(create, u"Ja"_s);
+                    ClickButton(done, u"OK"_s);
                 });
+                ClickButton(create, u"Ja"_s);
             });
-        ClickButton(box, u"Ja"_s);
-    });
-    TFormQuotation *page = ShowQuotationPage();
-    ASSERT_NE(page, nullptr) << "the order page is no quotation page";
+        });
+    ChooseFromMenu(*window, u"MenuQuotationSystem"_s, u"MenuQuotationConnect"_s);
     ASSERT_TRUE(WaitUntil([&] {
         return wizardShown && importShown && QApplication::activeModalWidget() == nullptr;
     })) << question.toStdString();
-    EXPECT_TRUE(question.contains(
-        u"Möchten Sie eine Datenbank anlegen oder mit einer existierenden verbinden?"_s))
-        << question.toStdString();
     EXPECT_TRUE(question.contains(u"Lieferantenadressen aus CD übernehmen?"_s))
         << question.toStdString();
     EXPECT_TRUE(created.contains(u"Datenbank wurde erfolgreich erzeugt"_s))
@@ -538,10 +582,10 @@ TEST_F(QuotationJourney, NewDatabaseMadeInTheWizard_SupplierAddressesTakenOver)
     EXPECT_DOUBLE_EQ(page->QuotationConfig()->GetDatabaseVersion(), 2.3);
     EXPECT_EQ(QFileInfo(page->QuotationConfig()->GetConfigFileName()).canonicalFilePath(),
         QFileInfo(file).canonicalFilePath());
-    // one supplier with both addresses
+    // every supplier of the catalogue with each of its addresses
     TOrderZubDbs &quotation = *page->QuotationDbs();
-    EXPECT_EQ(quotation.GetRecordCount(u"USERTAB"_s), 1);
-    EXPECT_EQ(quotation.GetRecordCount(u"ADDRESS"_s), 2);
+    EXPECT_EQ(quotation.GetRecordCount(u"USERTAB"_s), suppliers.size());
+    EXPECT_EQ(quotation.GetRecordCount(u"ADDRESS"_s), book.Count());
     Settle();
     SavePicture(u"quotation_new_database"_s);
 
@@ -566,19 +610,19 @@ TEST_F(QuotationJourney, NewDatabaseMadeInTheWizard_SupplierAddressesTakenOver)
         return wizardShown && secondImport && QApplication::activeModalWidget() == nullptr;
     }));
     ASSERT_TRUE(page->QuotationDbs()->IsConnected());
-    EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"USERTAB"_s), 1);
-    EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"ADDRESS"_s), 2);
+    EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"USERTAB"_s), suppliers.size());
+    EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"ADDRESS"_s), book.Count());
 }
 
 TEST_F(QuotationJourney, OlderDatabaseConvertedWhenThePageConnects)
 {
-    SwitchQuotationSystemOn();
     StartProgram();
     SetNonInteractive(false);
-    // the page asks for a database when it shows; not now
-    WhenQuestionAnswered(u"Nein"_s);
+    ASSERT_NE(ConnectedPage(), nullptr) << "the demo's quotation database does not connect";
     TFormQuotation *page = ShowQuotationPage();
     ASSERT_NE(page, nullptr) << "the order page is no quotation page";
+    // the dealer leaves the demo's database from the menu
+    ChooseFromMenu(*window, u"MenuQuotationSystem"_s, u"MenuQuotationConnect"_s);
     ASSERT_FALSE(page->IsConfigured());
 
     // a quotation database of version 2.2 from an earlier installation
@@ -635,14 +679,12 @@ TEST_F(QuotationJourney, OlderDatabaseConvertedWhenThePageConnects)
 
 TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
 {
-    ConfigureQuotationSystem();
     StartProgram();
     SetNonInteractive(false);
-    auto *orderPage = qobject_cast<TFormStdQuotation *>(window->OrderPage());
-    ASSERT_NE(orderPage, nullptr) << "the order page is no quotation page";
-    TFormQuotation *page = orderPage->Quotation();
-    ASSERT_TRUE(WaitUntil([&] { return page->QuotationDbs()->IsConnected(); }));
-    MakeQuotationTables(*page);
+    TFormQuotation *page = ConnectedPage();
+    ASSERT_NE(page, nullptr) << "the demo's quotation database does not connect";
+    // the customers the dealer has
+    const int customers = CountUsers(*page, u"Customer"_s);
     // two baskets of an earlier session
     page->NewBasket();
     const QString chosen = page->NewBasket();
@@ -697,17 +739,17 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
         ASSERT_EQ(wizard.CurrentPage(), int(TFormQuote::PageDelivery));
         TFormAddressSelect *chooser = wizard.DeliveryAddress->Chooser();
         ASSERT_TRUE(chooser->btnAddCustomer->isVisible());
-        EXPECT_EQ(chooser->UserCount(), 0);
+        EXPECT_EQ(chooser->UserCount(), customers);
         WhenModal<TFormAddresses>([&](TFormAddresses &manager) {
             managerShown = true;
             EXPECT_EQ(manager.UserType(), UserTypeCustomer);
             WhenRecordDialogShown(
-                { { u"U_CUSTNO"_s, u"K-4711"_s }, { u"U_COMPANY"_s, u"Vandrel Maschinenbau"_s },
+                { { u"U_CUSTNO"_s, u"K-6001"_s }, { u"U_COMPANY"_s, u"Vandrel Maschinenbau"_s },
                     { u"U_NAME"_s, u"Erika Muster"_s } },
                 &userDialog);
             QTest::mouseClick(NewButton(*manager.UserGrid), Qt::LeftButton);
             ASSERT_TRUE(WaitUntil([&] {
-                return manager.UserGrid->Grid->Model->rowCount() == 1
+                return manager.UserGrid->Grid->Model->rowCount() == customers + 1
                     && !manager.UserGrid->GetSelectedUserId().isEmpty();
             }));
             WhenRecordDialogShown(
@@ -720,9 +762,13 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
             QTest::mouseClick(manager.Buttons->GetButton(btSchliessen), Qt::LeftButton);
         });
         QTest::mouseClick(chooser->btnAddCustomer, Qt::LeftButton);
-        ASSERT_EQ(chooser->UserCount(), 1);
+        ASSERT_EQ(chooser->UserCount(), customers + 1);
+        // the new customer chosen with the keyboard
+        const QString added = UserIdOfCompany(*page, u"Vandrel Maschinenbau"_s);
         chooser->cbxCustomer->setFocus();
-        QTest::keyClick(chooser->cbxCustomer, Qt::Key_Down);
+        for (int step = 0; step <= customers && chooser->SelectedUserId() != added; ++step)
+            QTest::keyClick(chooser->cbxCustomer, Qt::Key_Down);
+        ASSERT_EQ(chooser->SelectedUserId(), added);
         ASSERT_EQ(chooser->AddressCount(), 1);
         chooser->cbxAddresses->setFocus();
         QTest::keyClick(chooser->cbxAddresses, Qt::Key_Down);
@@ -737,17 +783,18 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
     EXPECT_TRUE(managerShown && userDialog && addressDialog);
     EXPECT_EQ(deliveryText, u" (Werkstrasse 5, Koeln)"_s);
     TZubRecords users;
-    page->QuotationDbs()->ReadAllRecords(users, u"USERTAB"_s);
+    page->QuotationDbs()->ReadRecords(
+        users, u"USERTAB"_s, { u"Vandrel Maschinenbau"_s }, { u"U_COMPANY"_s });
     ASSERT_EQ(users.Count(), 1);
-    EXPECT_EQ(users.GetRecord(0)->Value(u"U_COMPANY"_s), u"Vandrel Maschinenbau"_s);
     EXPECT_EQ(users.GetRecord(0)->Value(u"U_TYPE"_s), u"Customer"_s);
+    EXPECT_EQ(CountUsers(*page, u"Customer"_s), customers + 1);
     const std::unique_ptr<TOrder> quote = Stored(*page, chosen);
     EXPECT_EQ(quote->UserId(), users.GetRecord(0)->Value(u"U_ID"_s));
     EXPECT_FALSE(quote->DeliveryId().isEmpty());
 
     // the settings window's address pages: dealers, customers, suppliers
     QList<int> types;
-    int customers = -1;
+    int listed = -1;
     WhenModal<TFormSettings>([&](TFormSettings &settings) {
         for (const int index : { 0, 1, 2 }) {
             QTest::mouseClick(settings.Pages()[index].Button, Qt::LeftButton);
@@ -755,9 +802,10 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
             ASSERT_NE(addresses, nullptr) << index;
             types += addresses->UserType();
             if (addresses->UserType() == UserTypeCustomer) {
-                ASSERT_TRUE(
-                    WaitUntil([&] { return addresses->UserGrid->Grid->Model->rowCount() == 1; }));
-                customers = addresses->UserGrid->Grid->Model->rowCount();
+                ASSERT_TRUE(WaitUntil([&] {
+                    return addresses->UserGrid->Grid->Model->rowCount() == customers + 1;
+                }));
+                listed = addresses->UserGrid->Grid->Model->rowCount();
                 SaveWidgetPicture(settings, u"quotation_settings_customers"_s);
             }
         }
@@ -766,7 +814,161 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
     QTest::mouseClick(page->btnSettings, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(types, (QList<int> { UserTypeDealer, UserTypeCustomer, UserTypeSupplier }));
-    EXPECT_EQ(customers, 1);
+    EXPECT_EQ(listed, customers + 1);
     Settle();
     SavePicture(u"quotation_basket_chosen"_s);
+}
+
+TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuantityKept)
+{
+    StartProgram();
+    SetNonInteractive(false);
+    TFormQuotation *page = ConnectedPage();
+    ASSERT_NE(page, nullptr) << "the demo's quotation database does not connect";
+
+    // the two parts listed at 0.15 and 4.55 EUR, ordered into a new basket
+    TOrderPlace place;
+    QStringList entries;
+    ASSERT_TRUE(FindQuotePlace({ u"0.15"_s, u"4.55"_s }, place, entries))
+        << "the demo catalogue has no assembly with the parts of its quotes";
+    TFormStdStueckListe *list = OpenPlace(place);
+    ASSERT_NE(list, nullptr) << "the assembly did not open";
+    for (int part = 0; part < 2; ++part) {
+        if (part == 0) {
+            // the first part asks how the basket is made: a new one
+            WhenModal<TQKCustomTaskDialog>([](TQKCustomTaskDialog &box) {
+                const QList<QCommandLinkButton *> links = box.findChildren<QCommandLinkButton *>();
+                ASSERT_EQ(links.size(), 2);
+                QTest::mouseClick(links[0], Qt::LeftButton);
+            });
+        } else {
+            // back to the parts list for the second, by its page's button
+            for (const auto &shown : window->Pages()) {
+                if (shown->Kind == u"K"_s)
+                    QTest::mouseClick(shown->ToolButton, Qt::LeftButton);
+            }
+            ASSERT_TRUE(WaitUntil([&] {
+                if (window->CurrentTab() == TMainWindow::TabOrder)
+                    return false;
+                for (int r = 0; r < list->Frame()->RowCount(); ++r) {
+                    if (list->Frame()->GetRow(r)->IconsPending)
+                        return false;
+                }
+                return list->Frame()->RowCount() > 0;
+            }));
+            Settle();
+        }
+        WhenModal<TFormStdDlgMengeNeu>([](TFormStdDlgMengeNeu &dialog) {
+            QTest::mouseClick(dialog.ButtonOk(), Qt::LeftButton);
+        });
+        const int row = list->FindRowByLfdNr(entries[part]);
+        ASSERT_GE(row, 0);
+        ClickRow(list, row, u"ImgShopBasket"_s);
+        ASSERT_TRUE(WaitUntil([&] {
+            return page->QuotationDbs()->GetRecordCount(u"ORDERITEM"_s) == part + 1;
+        })) << "part " << part << " was not ordered; its icons: "
+            << IconNames(list, row).join(u' ').toStdString();
+    }
+    ASSERT_NE(ShowQuotationPage(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return page->HasSelection(); }));
+    const QString id = page->Orders->GetCurrentOrder()->Id();
+
+    // the quote in US dollars: 0.15 and 4.55 at the rate 1.1 are 0.16 and 5.00
+    QStringList wizardCells;
+    QString wizardSum;
+    bool wizardShown = false;
+    WhenModal<TFormQuote>([&](TFormQuote &wizard) {
+        wizardShown = true;
+        QComboBox *currency = wizard.cbxQuoteCurrency;
+        currency->setFocus();
+        for (int step = 0; step < currency->count() && !currency->currentText().contains(u"USD");
+             ++step)
+            QTest::keyClick(currency, Qt::Key_Down);
+        ASSERT_TRUE(currency->currentText().contains(u"USD")) << currency->currentText().toStdString();
+        Settle();
+        wizardCells = GridTexts(*wizard.ItemGrid->Grid);
+        wizardSum = wizard.ItemGrid->edtSumWithOutTax->text();
+        SaveWidgetPicture(wizard, u"quotation_quote_usd"_s);
+        QTest::mouseClick(wizard.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
+    });
+    WhenMenuShown(page->menuCreateQuote);
+    QTest::mouseClick(page->btnCreate, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return wizardShown && QApplication::activeModalWidget() == nullptr; }));
+    const auto hasCell = [&](const QString &value) {
+        return std::any_of(wizardCells.cbegin(), wizardCells.cend(),
+            [&](const QString &cell) { return cell.startsWith(value); });
+    };
+    EXPECT_TRUE(hasCell(u"0.16"_s)) << wizardCells.join(u" | "_s).toStdString();
+    EXPECT_TRUE(hasCell(u"5.00"_s)) << wizardCells.join(u" | "_s).toStdString();
+    EXPECT_TRUE(wizardSum.startsWith(u"5.16"_s)) << wizardSum.toStdString();
+    std::unique_ptr<TOrder> stored = Stored(*page, id);
+    ASSERT_EQ(stored->Items.Count(), 2);
+    EXPECT_EQ(stored->UseWkz(), u"USD"_s);
+    EXPECT_EQ(stored->Factor(), 1.1_dec);
+    EXPECT_EQ(stored->Items.GetItem(0)->QuoteCalc.ItemPrice(), 0.16_dec);
+    EXPECT_EQ(stored->Items.GetItem(1)->QuoteCalc.ItemPrice(), 5);
+
+    // the first part's quantity edited in the items grid: 2
+    TQKStringGrid *items = page->Items->GridBestelliste;
+    ASSERT_TRUE(WaitUntil([&] { return items->RowCount() == 2; }));
+    items->SelectRow(0);
+    Settle();
+    ASSERT_TRUE(page->Items->btnEditItem->isEnabled());
+    WhenModal<TFormStdDlgMengeNeu>([](TFormStdDlgMengeNeu &dialog) {
+        QLineEdit *quantity = dialog.EditDlgMenge();
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, u"2"_s);
+        QTest::mouseClick(dialog.ButtonOk(), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->Items->btnEditItem, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+    // kept by the quotation database at once, with its position price
+    stored = Stored(*page, id);
+    EXPECT_EQ(stored->Items.GetItem(0)->QuoteCalc.UserQuantity(), 2);
+    EXPECT_EQ(stored->Items.GetItem(0)->QuoteCalc.TotalPrice(), 0.32_dec);
+
+    // another basket, then the quote again: the quantity is still 2
+    QTest::mouseClick(page->btnNew, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return page->Orders->GetCurrentOrder() != nullptr
+                                     && page->Orders->GetCurrentOrder()->Id() != id; }));
+    ASSERT_TRUE(WaitUntil([&] { return items->RowCount() == 0; }));
+    ClickGridRow(*page->Orders->Grid, { id });
+    ASSERT_TRUE(WaitUntil([&] { return items->RowCount() == 2; }));
+    Settle();
+    EXPECT_TRUE(GridTexts(*items).contains(u"2"_s)) << GridTexts(*items).join(u" | "_s).toStdString();
+    EXPECT_EQ(Stored(*page, id)->Items.GetItem(0)->QuoteCalc.UserQuantity(), 2);
+
+    // printed: the preview's pages saved as a PDF file
+    const QString file = folder + u"/quote_usd.pdf"_s;
+    QString question;
+    bool previewShown = false;
+    WhenMenuShown(page->MenuPrintQuote);
+    WhenQuestionAnswered(u"Ja"_s, &question);
+    WhenModal<TFormQKZubPreview>([&](TFormQKZubPreview &preview) {
+        previewShown = true;
+        SaveAs(file);
+        QTest::mouseClick(preview.findChild<QToolButton *>(u"btnPDF"_s), Qt::LeftButton);
+        QTest::mouseClick(preview.findChild<QToolButton *>(u"btnZoomOut"_s), Qt::LeftButton);
+        QApplication::processEvents();
+        SaveWidgetPicture(preview, u"quotation_quote_usd_preview"_s);
+        QTest::mouseClick(preview.findChild<QToolButton *>(u"btnClose"_s), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->btnPrint, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return previewShown && QApplication::activeModalWidget() == nullptr; }))
+        << question.toStdString();
+    ASSERT_TRUE(QFile::exists(file));
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const QString text = pdf.getAllText(0).text();
+    // unit prices, the edited quantity's position price and the sum
+    for (const QString &value : { u"0.16"_s, u"5.00"_s, u"0.32"_s, u"5.32"_s })
+        EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
+    const QStringList words = text.simplified().split(u' ');
+    EXPECT_TRUE(words.contains(u"2"_s)) << text.toStdString();
+    Settle();
+    SavePicture(u"quotation_quote_usd_printed"_s);
 }

@@ -130,6 +130,8 @@ protected:
 
 TEST_F(SubstJourney, RowsSubstitutionIcon_ShowsTheGraphAndTheBasketTakesTheSet)
 {
+    // the set goes into the standard order window's basket, not the quotation system's
+    UseStandardOrderWindow(project);
     StartProgram();
 
     // the demo's chain starts at a parts-list row

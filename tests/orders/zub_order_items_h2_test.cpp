@@ -155,8 +155,8 @@ TEST_F(OrderItemsH2, ColumnsKindsAndManualItems)
     const QStringList additional { u"Hinweis"_s };
     SetOrderFieldValues(item, columns, { u"M7"_s, u"9"_s, u"Stift"_s }, u"3,5"_s, &additional);
     EXPECT_EQ(item.MatNr(), u"M7"_s);
-    EXPECT_EQ(item.QuoteCalc.Quantity(), 3.5) << "the quantity text wins over the column";
-    EXPECT_EQ(item.QuoteCalc.UserQuantity(), 3.5);
+    EXPECT_EQ(item.QuoteCalc.Quantity(), 3.5_dec) << "the quantity text wins over the column";
+    EXPECT_EQ(item.QuoteCalc.UserQuantity(), 3.5_dec);
     EXPECT_EQ(item.GetFieldValue(u"MAT.M_NOTE"_s, false), u"Hinweis"_s);
     QStringList values;
     GetOrderFieldValues(item, columns, values);

@@ -39,8 +39,8 @@ protected:
         item->SetLfdNr(lfdnr);
         item->SetMatNr(material);
         item->SetInQuote(true);
-        item->QuoteCalc.SetTotalPrice(StrToFloatDot(total));
-        item->QuoteCalc.SetTax(StrToFloatDot(tax));
+        item->QuoteCalc.SetTotalPrice(TZubDecimal::Parse(total));
+        item->QuoteCalc.SetTax(TZubDecimal::Parse(tax));
         return item;
     }
 
@@ -87,10 +87,10 @@ TEST_F(OrderListsH2, Basket_StagesAndSums)
     EXPECT_EQ(basket.CountInStage(5), 0);
     EXPECT_EQ(basket.IndexOfNthInStage(OrderStage, 0), 1);
     EXPECT_EQ(basket.IndexOfNthInStage(QuoteStage, 1), -1);
-    EXPECT_DOUBLE_EQ(basket.SumTotal(QuoteStage), 150) << "in the stage or not";
-    EXPECT_DOUBLE_EQ(basket.SumTax(QuoteStage), 19 + 3.5);
-    EXPECT_DOUBLE_EQ(basket.SumGross(QuoteStage), 172.5);
-    EXPECT_DOUBLE_EQ(basket.SumTotal(OrderStage), 0);
+    EXPECT_DOUBLE_EQ((basket.SumTotal(QuoteStage)).ToDouble(), 150) << "in the stage or not";
+    EXPECT_DOUBLE_EQ((basket.SumTax(QuoteStage)).ToDouble(), 19 + 3.5);
+    EXPECT_DOUBLE_EQ((basket.SumGross(QuoteStage)).ToDouble(), 172.5);
+    EXPECT_DOUBLE_EQ((basket.SumTotal(OrderStage)).ToDouble(), 0);
 }
 
 TEST_F(OrderListsH2, Charges_SumsAndTheTextUnderAnyLocale)
@@ -99,14 +99,14 @@ TEST_F(OrderListsH2, Charges_SumsAndTheTextUnderAnyLocale)
     charges.AddCharge(u"Fracht"_s, 100, 19);
     charges.AddCharge(u"Verpackung"_s, 50, 0);
     charges.AddCharge(u"Rabatt"_s, 10, -5);
-    EXPECT_DOUBLE_EQ(charges.SumNet(), 150);
-    EXPECT_DOUBLE_EQ(charges.SumTax(), 19);
-    EXPECT_DOUBLE_EQ(charges.SumGross(), 178.5);
+    EXPECT_DOUBLE_EQ((charges.SumNet()).ToDouble(), 150);
+    EXPECT_DOUBLE_EQ((charges.SumTax()).ToDouble(), 19);
+    EXPECT_DOUBLE_EQ((charges.SumGross()).ToDouble(), 178.5);
     EXPECT_TRUE(charges.Contains(u"Rabatt"_s));
     EXPECT_FALSE(charges.Contains(u"rabatt"_s));
 
     TAdditionalCharges one;
-    one.AddCharge(u"Freight"_s, 12.5, 19);
+    one.AddCharge(u"Freight"_s, 12.5_dec, 19);
     EXPECT_EQ(one.SaveToText(u"\t"_s), u"Description=Freight\tAmount=12.50\tTax=19.00\t"_s);
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -115,21 +115,21 @@ TEST_F(OrderListsH2, Charges_SumsAndTheTextUnderAnyLocale)
     TAdditionalCharges read;
     read.LoadFromText(u"\t"_s, text);
     ASSERT_EQ(read.Count(), 3);
-    EXPECT_DOUBLE_EQ(read.SumGross(), 178.5);
+    EXPECT_DOUBLE_EQ((read.SumGross()).ToDouble(), 178.5);
     EXPECT_EQ(read.GetItem(2)->Description, u"Rabatt"_s);
 
     // a text written with a comma still reads
     read.LoadFromText(u"\t"_s, u"Description=Alt\tAmount=12,50\tTax=x\tDescription=Rest"_s);
     ASSERT_EQ(read.Count(), 1) << "an incomplete group is left out";
-    EXPECT_DOUBLE_EQ(read.GetItem(0)->Amount, 12.5);
-    EXPECT_DOUBLE_EQ(read.GetItem(0)->Tax, 0);
+    EXPECT_DOUBLE_EQ((read.GetItem(0)->Amount).ToDouble(), 12.5);
+    EXPECT_DOUBLE_EQ((read.GetItem(0)->Tax).ToDouble(), 0);
 
     charges.WriteToConfig(config, u"QUOTATION\\Charges"_s);
     TAdditionalCharges fromConfig;
     fromConfig.ReadFromConfig(config, u"QUOTATION\\Charges"_s);
     ASSERT_EQ(fromConfig.Count(), 3);
     EXPECT_EQ(fromConfig.GetItem(1)->Description, u"Verpackung"_s);
-    EXPECT_DOUBLE_EQ(fromConfig.SumGross(), 178.5);
+    EXPECT_DOUBLE_EQ((fromConfig.SumGross()).ToDouble(), 178.5);
 }
 
 TEST_F(OrderListsH2, NextOrderDisplayId_SixDigitsAtLeast)
@@ -159,7 +159,7 @@ protected:
         order->InitNew(dbs);
         order->SetId(OrderId);
         order->SetComment(u"Erste Anfrage"_s);
-        order->SetFactor(1.25);
+        order->SetFactor(1.25_dec);
         order->SetCreateTime(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
         for (const auto &[lfdnr, material] : { std::pair { u"10"_s, u"M10"_s },
                  std::pair { u"2"_s, u"M2"_s }, std::pair { u"1"_s, u"M1"_s } })
@@ -188,7 +188,7 @@ TEST_F(OrderH2, Order_InsertAndLoadRoundTrip)
     loaded.LoadById(dbs, OrderId);
     EXPECT_EQ(loaded.DispId(), u"000001"_s);
     EXPECT_EQ(loaded.Comment(), u"Erste Anfrage"_s);
-    EXPECT_DOUBLE_EQ(loaded.Factor(), 1.25);
+    EXPECT_DOUBLE_EQ((loaded.Factor()).ToDouble(), 1.25);
     EXPECT_EQ(loaded.CreateTime(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
     // the items were saved in list order and numbered anew from 1
     EXPECT_EQ(Materials(loaded.Items), (QStringList { u"M10"_s, u"M2"_s, u"M1"_s }));
@@ -196,9 +196,9 @@ TEST_F(OrderH2, Order_InsertAndLoadRoundTrip)
     EXPECT_EQ(loaded.GetDetail(u"Additional_Comments"_s), u"erste_Zeile"_s);
     EXPECT_EQ(loaded.Details.Count(), 2);
     ASSERT_EQ(loaded.Charges.Count(), 2);
-    EXPECT_DOUBLE_EQ(loaded.SumNet(QuoteStage), 30 + 150);
-    EXPECT_DOUBLE_EQ(loaded.SumGross(QuoteStage), 30 * 1.19 + 169);
-    EXPECT_DOUBLE_EQ(loaded.SumNet(OrderStage), 0)
+    EXPECT_DOUBLE_EQ((loaded.SumNet(QuoteStage)).ToDouble(), 30 + 150);
+    EXPECT_DOUBLE_EQ((loaded.SumGross(QuoteStage)).ToDouble(), 30 * 1.19 + 169);
+    EXPECT_DOUBLE_EQ((loaded.SumNet(OrderStage)).ToDouble(), 0)
         << "no order prices, and the charges count for the quotation only";
     for (const TZubBestAdress *address : { &loaded.ReceiverAddress, &loaded.SenderAddress,
              &loaded.BillingAddress, &loaded.DeliveryAddress }) {
@@ -249,8 +249,8 @@ TEST_F(OrderH2, Order_StagesAndFollowUp)
     EXPECT_TRUE(order->IsOrderFinished());
     EXPECT_FALSE(order->IsQuoteFinished());
     EXPECT_TRUE(order->Items.GetItem(0)->IsInOrder());
-    EXPECT_DOUBLE_EQ(order->Items.GetItem(0)->OrderCalc.Quantity(), 3);
-    EXPECT_DOUBLE_EQ(order->Items.GetItem(1)->OrderCalc.Quantity(), 4) << "its own quantity stays";
+    EXPECT_DOUBLE_EQ((order->Items.GetItem(0)->OrderCalc.Quantity()).ToDouble(), 3);
+    EXPECT_DOUBLE_EQ((order->Items.GetItem(1)->OrderCalc.Quantity()).ToDouble(), 4) << "its own quantity stays";
     order->Update(dbs, nullptr);
 
     // a finished order only gets a new user and time

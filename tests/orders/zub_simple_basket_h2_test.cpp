@@ -281,6 +281,18 @@ TEST_P(BasketH2, Prices_TotalsAndLookups)
     EXPECT_EQ(pieces.Fixed.Total, QString());
     EXPECT_EQ(basket.GetTotal(), u"40"_s) << "left out of the sum";
 
+    // every cent of large amounts, and sums without binary fractions
+    TSimpleEntry &large = *basket.NewEntry();
+    basket.SetFieldValue(large, u"PREISE.P_PREIS"_s, u"12345.67"_s);
+    basket.SetQuantity(large, u"3"_s);
+    EXPECT_EQ(large.Fixed.Total, u"37037.01"_s);
+    EXPECT_EQ(basket.GetTotal(), u"37077.01"_s);
+    TSimpleEntry &small = *basket.NewEntry();
+    basket.SetFieldValue(small, u"PREISE.P_PREIS"_s, u"0.1"_s);
+    basket.SetQuantity(small, u"3"_s);
+    EXPECT_EQ(small.Fixed.Total, u"0.3"_s);
+    EXPECT_EQ(basket.GetTotal(), u"37077.31"_s);
+
     // without prices nothing is looked up
     TSimpleSB inactive;
     inactive.SetDatabase(&dbs);

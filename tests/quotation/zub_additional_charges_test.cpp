@@ -44,7 +44,8 @@ protected:
         TAdditionalCharges charges;
         int n = 0;
         for (const auto &[amount, tax] : amountsAndTaxes)
-            charges.AddCharge(u"C"_s + QString::number(++n), amount, tax);
+            charges.AddCharge(u"C"_s + QString::number(++n), TZubDecimal::FromDouble(amount),
+                TZubDecimal::FromDouble(tax));
         page->AssignCharges(charges);
     }
 
@@ -71,11 +72,11 @@ TEST_F(AdditionalCharges, Sums_OfTaxedAndUntaxedCharges)
 TEST_F(AdditionalCharges, SetFactor_RoundTripsTheAmounts)
 {
     SetCharges({ { 10, 0 } });
-    page->SetFactor(1.5);
-    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Amount, 15);
+    page->SetFactor(1.5_dec);
+    EXPECT_DOUBLE_EQ((page->Charges().GetItem(0)->Amount).ToDouble(), 15);
     EXPECT_EQ(page->GridCharges->item(0, TFormAdditionalCharges::ColumnAmount)->text(), u"15.00"_s);
-    page->SetFactor(1.0);
-    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Amount, 10);
+    page->SetFactor(1);
+    EXPECT_DOUBLE_EQ((page->Charges().GetItem(0)->Amount).ToDouble(), 10);
 }
 
 TEST_F(AdditionalCharges, Default_AddsEachDefaultChargeOnceInThePagesCurrency)
@@ -88,8 +89,8 @@ TEST_F(AdditionalCharges, Default_AddsEachDefaultChargeOnceInThePagesCurrency)
     QTest::mouseClick(page->btnDefault, Qt::LeftButton);
     QTest::mouseClick(page->btnDefault, Qt::LeftButton);
     ASSERT_EQ(page->Charges().Count(), 2);
-    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Amount, 20);
-    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Tax, 19);
+    EXPECT_DOUBLE_EQ((page->Charges().GetItem(0)->Amount).ToDouble(), 20);
+    EXPECT_DOUBLE_EQ((page->Charges().GetItem(0)->Tax).ToDouble(), 19);
 
     // a default whose description the user changed comes again
     page->AcceptDescription(0, u"Fracht Express"_s);
@@ -133,8 +134,8 @@ TEST_F(AdditionalCharges, NewEditDelete_InTheGrid)
     };
     edit(TFormAdditionalCharges::ColumnAmount, 42.5);
     edit(TFormAdditionalCharges::ColumnTax, 250);
-    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Amount, 42.5);
-    EXPECT_DOUBLE_EQ(page->Charges().GetItem(0)->Tax, 100);
+    EXPECT_DOUBLE_EQ((page->Charges().GetItem(0)->Amount).ToDouble(), 42.5);
+    EXPECT_DOUBLE_EQ((page->Charges().GetItem(0)->Tax).ToDouble(), 100);
     EXPECT_EQ(page->edtTotal->text(), u"85.00"_s);
 
     page->GridCharges->selectRow(0);
@@ -152,8 +153,8 @@ TEST_F(AdditionalCharges, LoadAndSave_TheDefaultChargesOfTheQuotationConfigurati
     other.SetSecondConfig(&quotation);
     other.LoadData();
     ASSERT_EQ(other.Charges().Count(), 1);
-    EXPECT_DOUBLE_EQ(other.Charges().GetItem(0)->Amount, 7.5);
-    EXPECT_DOUBLE_EQ(other.Charges().GetItem(0)->Tax, 7);
+    EXPECT_DOUBLE_EQ((other.Charges().GetItem(0)->Amount).ToDouble(), 7.5);
+    EXPECT_DOUBLE_EQ((other.Charges().GetItem(0)->Tax).ToDouble(), 7);
 }
 
 } // namespace

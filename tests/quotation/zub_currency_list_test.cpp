@@ -41,8 +41,8 @@ TEST_P(CurrencyLine, IsReadByItsFieldCount)
     EXPECT_EQ(record.Wkz, c.Wkz);
     EXPECT_EQ(record.Text, c.Text);
     EXPECT_EQ(record.Spk, c.Spk);
-    EXPECT_DOUBLE_EQ(record.Rate(), c.Rate);
-    EXPECT_DOUBLE_EQ(record.TaxRate, c.Tax);
+    EXPECT_DOUBLE_EQ((record.Rate()).ToDouble(), c.Rate);
+    EXPECT_DOUBLE_EQ((record.TaxRate).ToDouble(), c.Tax);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CurrencyLine,
@@ -71,7 +71,7 @@ TEST(CurrencyFile, SavedAndLoaded_8BitAndUtf16_DuplicatesDropped)
     QTemporaryDir tmp;
     TLandCodeRecs list;
     list.SetRecord(u"DE"_s, u"EUR"_s, nullptr, u"Deutschland"_s, u"DE"_s, true, 1, 19);
-    list.SetRecord(u"CH"_s, u"CHF"_s, nullptr, QString(), QString(), true, 0.95, 7.7);
+    list.SetRecord(u"CH"_s, u"CHF"_s, nullptr, QString(), QString(), true, 0.95_dec, 7.7_dec);
     for (const bool unicode : { false, true }) {
         const QString file = tmp.filePath(unicode ? u"u.txt"_s : u"a.txt"_s);
         SaveCurrencyFile(file, list, unicode);
@@ -85,10 +85,10 @@ TEST(CurrencyFile, SavedAndLoaded_8BitAndUtf16_DuplicatesDropped)
         EXPECT_EQ(wasUnicode, unicode);
         ASSERT_EQ(read.Count(), 2);
         EXPECT_EQ(read.GetItem(0)->Text, u"Deutschland"_s);
-        EXPECT_DOUBLE_EQ(read.GetItem(0)->TaxRate, 19);
+        EXPECT_DOUBLE_EQ((read.GetItem(0)->TaxRate).ToDouble(), 19);
         EXPECT_TRUE(read.GetItem(1)->Text.isEmpty());
         EXPECT_TRUE(read.GetItem(1)->Spk.isEmpty());
-        EXPECT_DOUBLE_EQ(read.GetItem(1)->Rate(), 0.95);
+        EXPECT_DOUBLE_EQ((read.GetItem(1)->Rate()).ToDouble(), 0.95);
     }
     // a later record of the same country and one without both codes go
     const QString file = tmp.filePath(u"dup.txt"_s);
@@ -106,11 +106,11 @@ TEST(CurrencyFile, SavedAndLoaded_8BitAndUtf16_DuplicatesDropped)
 TEST(CurrencyList, DefaultRecordsRateBecomesOne)
 {
     TLandCodeRecs list;
-    list.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), QString(), true, 1.3, 0);
-    list.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), QString(), true, 1.1, 0);
+    list.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), QString(), true, 1.3_dec, 0);
+    list.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), QString(), true, 1.1_dec, 0);
     EXPECT_EQ(FindDefaultCurrency(list, u"USD"_s, u"US"_s), 1);
-    EXPECT_DOUBLE_EQ(list.GetItem(1)->Rate(), 1);
-    EXPECT_DOUBLE_EQ(list.GetItem(0)->Rate(), 1.3);
+    EXPECT_DOUBLE_EQ((list.GetItem(1)->Rate()).ToDouble(), 1);
+    EXPECT_DOUBLE_EQ((list.GetItem(0)->Rate()).ToDouble(), 1.3);
     EXPECT_EQ(FindDefaultCurrency(list, u"USD"_s, u"DE"_s), -1);
 }
 

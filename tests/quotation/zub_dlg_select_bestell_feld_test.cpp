@@ -5,6 +5,7 @@
 #include "quotation/widgets/zub_dlg_select_bestell_feld.h"
 #include "quotation/widgets/zub_order_print_services.h"
 #include "quotation/zub_bestell_liste.h"
+#include "quotation/zub_print_bestell.h"
 
 #include "orders/zub_order_kinds.h"
 #include "ui/widgets/zub_button_panel.h"
@@ -164,3 +165,21 @@ TEST_F(SelectBestellFeld, ChooseField_CancelAnswersNothingOkTheChosenName)
 }
 
 } // namespace
+
+TEST_F(SelectBestellFeld, LayoutRoot_ReachesTheSourcesChoiceThroughTheLayoutModel)
+{
+    // the layout editor asks the root through the base class of every layout
+    QString asked;
+    int mode = -1;
+    SetOrderFieldChooser([&](TZubBestellListeBase &, const QString &current, int given) {
+        asked = current;
+        mode = given;
+        return u"MISC.TOTAL-PRICE"_s;
+    });
+    TPrintConfigBestell root(nullptr, &config);
+    TPrintConfigBase &layout = root;
+    EXPECT_EQ(layout.ChooseDataField({}, u"MISC.CURRENCY"_s, 0, 2), u"MISC.TOTAL-PRICE"_s);
+    EXPECT_EQ(asked, u"MISC.CURRENCY"_s);
+    EXPECT_EQ(mode, 2) << "the charges table's data context is the source's mode";
+    RegisterQuotationPrintServices();
+}

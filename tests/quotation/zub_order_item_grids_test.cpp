@@ -62,7 +62,7 @@ protected:
         grid->SetSection(TFormEditOrderItemQuantity::QuoteSectionIndex);
         grid->SetShowTax(true);
         grid->SetFieldKeys(QuoteFieldsEx, QuoteFields);
-        grid->CalcItemPrices(Quote, order, 1.0);
+        grid->CalcItemPrices(Quote, order, 1);
         grid->LoadOrder(order);
         grid->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
@@ -101,21 +101,21 @@ protected:
 TEST_F(QuantityGrid, TypedPrice_IsStoredWithTwoDecimalsMarkedAndResettable)
 {
     ASSERT_TRUE(grid->btnResetItem->isVisible());
-    EXPECT_NEAR(Item(0).QuoteCalc.ItemPrice(), listPrices[0], 1e-9);
-    EXPECT_NEAR(Item(0).QuoteCalc.TotalPrice(), 2 * listPrices[0], 1e-9);
+    EXPECT_NEAR((Item(0).QuoteCalc.ItemPrice()).ToDouble(), listPrices[0], 1e-9);
+    EXPECT_NEAR((Item(0).QuoteCalc.TotalPrice()).ToDouble(), 2 * listPrices[0], 1e-9);
     EXPECT_FALSE(grid->btnResetItem->isEnabled());
 
     TypePrice(0, 12.3);
     EXPECT_EQ(Item(0).GetFieldValue(u"ORDERITEM.OI_QITEMPRICE"_s, false), u"12.30"_s);
     EXPECT_TRUE(Item(0).QuoteCalc.UserPrice());
-    EXPECT_NEAR(Item(0).QuoteCalc.TotalPrice(), 24.60, 1e-9);
+    EXPECT_NEAR((Item(0).QuoteCalc.TotalPrice()).ToDouble(), 24.60, 1e-9);
     EXPECT_TRUE(grid->btnResetItem->isEnabled());
     EXPECT_NEAR(grid->edtSumWithOutTax->text().toDouble(), 24.60 + listPrices[1], 0.005);
 
     // the price-list price comes back
     QTest::mouseClick(grid->btnResetItem, Qt::LeftButton);
     EXPECT_FALSE(Item(0).QuoteCalc.UserPrice());
-    EXPECT_NEAR(Item(0).QuoteCalc.ItemPrice(), listPrices[0], 1e-9);
+    EXPECT_NEAR((Item(0).QuoteCalc.ItemPrice()).ToDouble(), listPrices[0], 1e-9);
     EXPECT_FALSE(grid->btnResetItem->isEnabled());
 }
 
@@ -193,7 +193,7 @@ TEST_F(QuantityGrid, EditorsFollowTheFieldClass)
     // a typed quantity recalculates the position price; a text that is no
     // number in a float cell is 0
     grid->AcceptText(1, grid->ColumnOfField(u"ORDERITEM.OI_QQUANTU"_s), u"3"_s);
-    EXPECT_NEAR(Item(1).QuoteCalc.TotalPrice(), 3 * listPrices[1], 1e-9);
+    EXPECT_NEAR((Item(1).QuoteCalc.TotalPrice()).ToDouble(), 3 * listPrices[1], 1e-9);
     const int price = grid->ColumnOfField(u"ORDERITEM.OI_QITEMPRICE"_s);
     grid->BeginFloatEdit(1, price);
     grid->AcceptFloat(1, price, u"abc"_s);
@@ -204,6 +204,8 @@ TEST_F(QuantityGrid, EditorsFollowTheFieldClass)
 
 TEST_F(QuantityGrid, EmptyOrderList_ShowsTheEightDefaultColumns)
 {
+    // a catalogue without order columns of its own (the demo has them)
+    config.DeleteKey(u"QUOTATION\\Order\\BasketItemFields"_s);
     TFormEditOrderItemQuantity orderGrid;
     AttachQuotation(orderGrid);
     orderGrid.SetFieldKeys(
@@ -269,7 +271,7 @@ TEST_F(OrderItems, SameEntryTwice_WithoutDialogLeavesTheFirstItem)
     ASSERT_TRUE(form->btnAddItem->isEnabled());
     EXPECT_TRUE(Add(0, false, u"3"_s));
     ASSERT_EQ(Items().Count(), 1);
-    const double first = Items().GetItem(0)->QuoteCalc.Quantity();
+    const TZubDecimal first = Items().GetItem(0)->QuoteCalc.Quantity();
     EXPECT_TRUE(Add(0, false, u"2"_s));
     ASSERT_EQ(Items().Count(), 1);
     EXPECT_EQ(Items().GetItem(0)->QuoteCalc.Quantity(), first);

@@ -35,13 +35,15 @@ protected:
         ASSERT_TRUE(quotation.OpenConfigFile(
             quotationtest::WriteQuotationProject(m_tmp.path(), u"2.3"_s), true));
         quotation.SetCatalogueConfig(&config);
-        quotation.WriteString(Quote + u"\\SelectedPriceField"_s, u"PREISE.P_PREIS"_s);
-        config.WriteString(Quote + u"\\PackagingSize"_s, u"MAT.M_BESTNR"_s);
-        config.WriteString(Quote + u"\\MatCategoryField"_s, u"MAT.M_STATUS"_s);
-        TRabattsatzRecs discounts;
-        discounts.SetValue(u"D"_s, u"G1"_s, -10, 25);
-        discounts.UseLimit = true;
-        discounts.Save(quotation, Quote + u"\\Discount\\Discounts"_s);
+        for (const QString &section : { Quote, OrderSection.toString() }) {
+            quotation.WriteString(section + u"\\SelectedPriceField"_s, u"PREISE.P_PREIS"_s);
+            config.WriteString(section + u"\\PackagingSize"_s, u"MAT.M_BESTNR"_s);
+            config.WriteString(section + u"\\MatCategoryField"_s, u"MAT.M_STATUS"_s);
+            TRabattsatzRecs discounts;
+            discounts.SetValue(u"D"_s, u"G1"_s, -10, 25);
+            discounts.UseLimit = true;
+            discounts.Save(quotation, section + u"\\Discount\\Discounts"_s);
+        }
         order.SetBaseWkz(u"TST"_s);
         order.SetBaseLkz(u"XX"_s);
         order.SetFactor(1);
@@ -51,7 +53,7 @@ protected:
     // A material (pack size in M_BESTNR, category in M_STATUS) with its
     // price in the test's currency when given.
     void AddMaterial(const QString &matNr, const QString &packSize, const QString &price,
-        const QString &category = QString())
+        const QString &category = QString(), const QString &pricePackSize = QString())
     {
         TZubRecord material;
         material.SetValue(u"M_MATNR"_s, matNr);
@@ -67,6 +69,7 @@ protected:
         row.SetValue(u"P_WKZ"_s, u"TST"_s);
         row.SetValue(u"P_IDKEY"_s, u"XX"_s);
         row.SetValue(u"P_PREIS"_s, price);
+        row.SetValue(u"P_EORDERNO"_s, pricePackSize);
         dbs.InsertRecord(u"PREISE"_s, row);
     }
 
@@ -94,10 +97,13 @@ struct TPriceCase {
     const char16_t *Price; // of the price row; empty: none
     const char16_t *PackSize;
     const char16_t *Category;
-    double UserPackagePrice; // 0: no user price
-    double Factor;
-    double ExpectedUnit;
-    double ExpectedPackage;
+    const char16_t *UserPackagePrice; // empty: no user price
+    const char16_t *Factor;
+    const char16_t *ExpectedUnit;
+    const char16_t *ExpectedPackage;
+    int ExpectedPackSize = 0;
+    const char16_t *PackSizeField = u"MAT.M_BESTNR";
+    bool OrderSection = false;
 };
 
 class OrderPriceCases : public OrderPrices, public testing::WithParamInterface<TPriceCase>
@@ -107,52 +113,181 @@ class OrderPriceCases : public OrderPrices, public testing::WithParamInterface<T
 TEST_P(OrderPriceCases, CalcItemPrices)
 {
     const TPriceCase &row = GetParam();
-    config.WriteString(Quote + u"\\PackagePriceType"_s, QString::fromUtf16(row.PackagePriceType));
-    config.WriteString(Quote + u"\\DiscountTypeCalc"_s, QString::fromUtf16(row.DiscountType));
-    AddMaterial(u"QP-1"_s, QString::fromUtf16(row.PackSize), QString::fromUtf16(row.Price),
-        QString::fromUtf16(row.Category));
+    const QString section = row.OrderSection ? OrderSection.toString() : Quote;
+    config.WriteString(section + u"\\PackagePriceType"_s, QString::fromUtf16(row.PackagePriceType));
+    config.WriteString(section + u"\\DiscountTypeCalc"_s, QString::fromUtf16(row.DiscountType));
+    config.WriteString(section + u"\\PackagingSize"_s, QString::fromUtf16(row.PackSizeField));
+    const bool packSizeInPrices = QStringView(row.PackSizeField).startsWith(u"PREISE");
+    AddMaterial(u"QP-1"_s, packSizeInPrices ? QString() : QString::fromUtf16(row.PackSize),
+        QString::fromUtf16(row.Price), QString::fromUtf16(row.Category),
+        packSizeInPrices ? QString::fromUtf16(row.PackSize) : QString());
     TBasketItem &item = AddItem(u"QP-1"_s);
-    if (row.UserPackagePrice != 0) {
-        item.QuoteCalc.SetUserPrice(true);
-        item.QuoteCalc.SetPackagePrice(row.UserPackagePrice);
+    TBasketItemCalcData &calc = row.OrderSection ? item.OrderCalc : item.QuoteCalc;
+    if (!QStringView(row.UserPackagePrice).isEmpty()) {
+        calc.SetUserPrice(true);
+        calc.SetPackagePrice(TPrice::Parse(row.UserPackagePrice));
     }
-    order.SetFactor(row.Factor);
+    order.SetFactor(TZubDecimal::Parse(row.Factor));
 
     TOrderFormLogic logic(config, quotation, dbs);
-    logic.CalcItemPrices(Quote, order, 1.0);
-    EXPECT_NEAR(item.QuoteCalc.ItemPrice(), row.ExpectedUnit, 1e-9);
-    EXPECT_NEAR(item.QuoteCalc.PackagePrice(), row.ExpectedPackage, 1e-9);
-    EXPECT_EQ(item.QuoteCalc.PackSize(), QString::fromUtf16(row.PackSize).toInt());
-    // the order's columns are no part of the quote
-    EXPECT_EQ(item.OrderCalc.ItemPrice(), 0);
+    logic.CalcItemPrices(section, order, 1);
+    EXPECT_EQ(calc.ItemPrice(), TPrice::Parse(row.ExpectedUnit));
+    EXPECT_EQ(calc.PackagePrice(), TPrice::Parse(row.ExpectedPackage));
+    EXPECT_EQ(calc.PackSize(), row.ExpectedPackSize);
+    // the other section's columns are no part of it
+    const TBasketItemCalcData &other = row.OrderSection ? item.QuoteCalc : item.OrderCalc;
+    EXPECT_EQ(other.ItemPrice(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrderPriceCases,
-    testing::Values(TPriceCase { "PackagePrices_Net10Pack3", u"ptPackage", u"dtcPosPrice", u"10",
-                        u"3", u"", 0, 1, 10.0 / 3.0, 10.0 },
-        TPriceCase {
-            "UnitPrices_Pack3", u"ptSingle", u"dtcPosPrice", u"2.5", u"3", u"", 0, 1, 2.5, 7.5 },
-        TPriceCase { "PackSize0", u"ptSingle", u"dtcPosPrice", u"7.5", u"0", u"", 0, 1, 7.5, 7.5 },
-        TPriceCase {
-            "PackSizeNegative", u"ptPackage", u"dtcPosPrice", u"7.5", u"-2", u"", 0, 1, 7.5, 7.5 },
-        TPriceCase { "PackSize1PackagePrices", u"ptPackage", u"dtcPosPrice", u"7.5", u"1", u"", 0,
-            1, 7.5, 7.5 },
-        TPriceCase { "TieRoundsDown_0125", u"ptSingle", u"dtcPosPrice", u"0.125", u"0", u"", 0, 1,
-            0.12, 0.12 },
-        TPriceCase { "TieRoundsUp_0375", u"ptSingle", u"dtcPosPrice", u"0.375", u"0", u"", 0, 1,
-            0.38, 0.38 },
-        TPriceCase { "FactorConvertsTheListPrice", u"ptSingle", u"dtcPosPrice", u"10", u"0", u"", 0,
-            1.5, 15, 15 },
-        TPriceCase { "UserPriceFollowsTheFactor", u"ptSingle", u"dtcPosPrice", u"", u"0", u"", 50,
-            1.2, 60, 60 },
+    testing::Values(
+        TPriceCase { "PackagePrices_Net10Pack3", u"ptPackage", u"dtcPosPrice", u"10", u"3", u"",
+            u"", u"1", u"3.333333333333333333", u"10", 3 },
+        TPriceCase { "UnitPrices_Pack3", u"ptSingle", u"dtcPosPrice", u"2.5", u"3", u"", u"", u"1",
+            u"2.5", u"7.5", 3 },
+        TPriceCase { "PackSize0", u"ptSingle", u"dtcPosPrice", u"7.5", u"0", u"", u"", u"1",
+            u"7.5", u"7.5" },
+        // both prices are the one rounded price, whichever the price type
+        TPriceCase { "PackSizeNegative", u"ptPackage", u"dtcPosPrice", u"7.555", u"-2", u"", u"",
+            u"1", u"7.56", u"7.56", -2 },
+        TPriceCase { "PackSize0UnitPricesRoundsBoth", u"ptSingle", u"dtcPosPrice", u"0.15", u"0",
+            u"", u"", u"1.1", u"0.16", u"0.16" },
+        TPriceCase { "PackSize1PackagePrices", u"ptPackage", u"dtcPosPrice", u"7.5", u"1", u"",
+            u"", u"1", u"7.5", u"7.5", 1 },
+        TPriceCase { "TieRoundsDown_0125", u"ptSingle", u"dtcPosPrice", u"0.125", u"0", u"", u"",
+            u"1", u"0.12", u"0.12" },
+        TPriceCase { "TieRoundsUp_0375", u"ptSingle", u"dtcPosPrice", u"0.375", u"0", u"", u"",
+            u"1", u"0.38", u"0.38" },
+        // more than four decimals are kept until the rounding
+        TPriceCase { "SixDecimals_0125049", u"ptSingle", u"dtcPosPrice", u"0.125049", u"0", u"",
+            u"", u"1", u"0.13", u"0.13" },
+        TPriceCase { "FactorConvertsTheListPrice", u"ptSingle", u"dtcPosPrice", u"10", u"0", u"",
+            u"", u"1.5", u"15", u"15" },
+        // the double nearest each rate lies off it; the cents must not
+        TPriceCase { "Rate1_1_015", u"ptSingle", u"dtcPosPrice", u"0.15", u"2", u"", u"", u"1.1",
+            u"0.16", u"0.33", 2 },
+        TPriceCase { "Rate1_1_455", u"ptSingle", u"dtcPosPrice", u"4.55", u"0", u"", u"", u"1.1",
+            u"5", u"5" },
+        TPriceCase { "Rate1_15", u"ptSingle", u"dtcPosPrice", u"0.3", u"0", u"", u"", u"1.15",
+            u"0.34", u"0.34" },
+        TPriceCase { "Rate0_9", u"ptSingle", u"dtcPosPrice", u"0.05", u"0", u"", u"", u"0.9",
+            u"0.04", u"0.04" },
+        TPriceCase { "Rate1_1_PackagePrices", u"ptPackage", u"dtcPosPrice", u"4.55", u"4", u"",
+            u"", u"1.1", u"1.25125", u"5", 4 },
+        // pack sizes of the price table: whole numbers only, others count as 0
+        TPriceCase { "PackSizeFromPrices", u"ptSingle", u"dtcPosPrice", u"1.25", u"4", u"", u"",
+            u"1", u"1.25", u"5", 4, u"PREISE.P_EORDERNO" },
+        TPriceCase { "PackSizeFractionIsZero", u"ptSingle", u"dtcPosPrice", u"1.25", u"2.5", u"",
+            u"", u"1", u"1.25", u"1.25", 0, u"PREISE.P_EORDERNO" },
+        TPriceCase { "PackSizeBeyondIntIsZero", u"ptSingle", u"dtcPosPrice", u"1.25",
+            u"3000000000", u"", u"", u"1", u"1.25", u"1.25", 0, u"PREISE.P_EORDERNO" },
+        TPriceCase { "UserPriceFollowsTheFactor", u"ptSingle", u"dtcPosPrice", u"", u"0", u"",
+            u"50", u"1.2", u"60", u"60" },
         TPriceCase { "UserPriceFollowsTheFactorPack4", u"ptSingle", u"dtcPosPrice", u"", u"4", u"",
-            50, 1.2, 15, 60 },
-        TPriceCase { "ItemPriceTypeDiscount", u"ptSingle", u"dtcItemPrice", u"20", u"0", u"D", 0, 1,
-            18, 18 },
-        TPriceCase { "PositionPriceTypeKeepsTheListPrice", u"ptSingle", u"dtcPosPrice", u"20", u"0",
-            u"D", 0, 1, 20, 20 },
-        TPriceCase { "NoPriceRow", u"ptSingle", u"dtcPosPrice", u"", u"0", u"", 0, 1, 0, 0 }),
+            u"50", u"1.2", u"15", u"60", 4 },
+        TPriceCase { "ItemPriceTypeDiscount", u"ptSingle", u"dtcItemPrice", u"20", u"0", u"D",
+            u"", u"1", u"18", u"18" },
+        TPriceCase { "PositionPriceTypeKeepsTheListPrice", u"ptSingle", u"dtcPosPrice", u"20",
+            u"0", u"D", u"", u"1", u"20", u"20" },
+        TPriceCase { "NoPriceRow", u"ptSingle", u"dtcPosPrice", u"", u"0", u"", u"", u"1", u"0",
+            u"0" },
+        TPriceCase { "OrderSection_Rate1_1", u"ptSingle", u"dtcPosPrice", u"4.55", u"3", u"",
+            u"", u"1.1", u"5", u"15.015", 3, u"MAT.M_BESTNR", true }),
     [](const testing::TestParamInfo<TPriceCase> &info) { return std::string(info.param.Name); });
+
+// The steps of the price computation in exact rational numbers: list price
+// p cents at the rate n / d gives the net price p·n / (100·d).
+class RationalPriceModel
+{
+public:
+    using Int = __int128;
+
+    // round(x) for x = num / den > 0, ties to even
+    static Int RoundHalfEven(Int num, Int den)
+    {
+        Int q = num / den;
+        const Int r = num % den;
+        if (2 * r > den || (2 * r == den && q % 2 != 0))
+            ++q;
+        return q;
+    }
+    // Whether the decimal equals num / den exactly.
+    static bool Equals(const TZubDecimal &value, Int num, Int den)
+    {
+        // value = units / 10^scale, read back from its exact text
+        const QString text = value.ToText();
+        const qsizetype point = text.indexOf(u'.');
+        const QString digits = QString(text).remove(u'.');
+        const int scale = point < 0 ? 0 : int(text.size() - point - 1);
+        Int units = 0;
+        for (const QChar ch : digits)
+            units = units * 10 + (ch.unicode() - u'0');
+        Int power = 1;
+        for (int i = 0; i < scale; ++i)
+            power *= 10;
+        return units * den == num * power;
+    }
+};
+
+TEST(OrderPriceModel, EveryListPriceAtSixRates_MatchesTheExactSteps)
+{
+    using Int = RationalPriceModel::Int;
+    const struct {
+        const char16_t *Text;
+        Int Num;
+        Int Den;
+    } rates[] = { { u"1.1", 11, 10 }, { u"1.2", 12, 10 }, { u"1.3", 13, 10 }, { u"0.9", 9, 10 },
+        { u"1.15", 115, 100 }, { u"1.05", 105, 100 } };
+    constexpr int PackSize = 3;
+    constexpr int Quantity = 7;
+    const Int Scale18 = [] {
+        Int p = 1;
+        for (int i = 0; i < 18; ++i)
+            p *= 10;
+        return p;
+    }();
+    int mismatches = 0;
+    for (const auto &rate : rates) {
+        const TZubDecimal factor = TZubDecimal::Parse(rate.Text);
+        for (int cents = 1; cents <= 9999; ++cents) {
+            const TPrice net = factor * TPrice::FromUnits(cents, 2);
+            const Int exact = Int(cents) * rate.Num; // net = exact / (100 * den)
+            const Int den = 100 * rate.Den;
+            const Int roundedCents = RationalPriceModel::RoundHalfEven(exact, rate.Den);
+
+            // without a pack size, and unit prices with one
+            const TItemPrices single = ItemPricesFromNet(net, 0, false);
+            const TItemPrices units = ItemPricesFromNet(net, PackSize, false);
+            // package prices: the package rounded, the unit its exact share
+            // kept to 18 decimals
+            const TItemPrices packages = ItemPricesFromNet(net, PackSize, true);
+            const Int unitShare = RationalPriceModel::RoundHalfEven(exact * Scale18, den * PackSize);
+
+            // the position price of the item's own recalculation
+            TZubRecord values;
+            values.SetBoolValue(u"OI_ISQUOTE"_s, true);
+            TBasketItemCalcData calc(values, TBasketItemCalcData::QuoteSide);
+            calc.SetUserQuantity(Quantity);
+            calc.SetItemPrice(units.Unit);
+            calc.Recalculate(false, false, QString());
+
+            const bool ok = RationalPriceModel::Equals(single.Unit, roundedCents, 100)
+                && RationalPriceModel::Equals(single.Package, roundedCents, 100)
+                && RationalPriceModel::Equals(units.Unit, roundedCents, 100)
+                && RationalPriceModel::Equals(units.Package, exact * PackSize, den)
+                && RationalPriceModel::Equals(packages.Package, roundedCents, 100)
+                && RationalPriceModel::Equals(packages.Unit, unitShare, Scale18)
+                && RationalPriceModel::Equals(calc.TotalPrice(), roundedCents * Quantity, 100);
+            if (!ok && ++mismatches <= 5)
+                ADD_FAILURE() << "list price " << cents << " cents at rate "
+                              << QString::fromUtf16(rate.Text).toStdString() << ": unit "
+                              << units.Unit.ToText().toStdString() << ", package "
+                              << units.Package.ToText().toStdString() << ", position "
+                              << calc.TotalPrice().ToText().toStdString();
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
 
 TEST_F(OrderPrices, Discounts_ComeFromCategoryAndGroupWithTheirLimits)
 {
@@ -162,7 +297,7 @@ TEST_F(OrderPrices, Discounts_ComeFromCategoryAndGroupWithTheirLimits)
     TBasketItem &notInTable = AddItem(u"QP-N"_s);
     notInTable.QuoteCalc.SetDiscount(5);
     TOrderFormLogic logic(config, quotation, dbs);
-    logic.CalcItemPrices(Quote, order, 1.0);
+    logic.CalcItemPrices(Quote, order, 1);
     EXPECT_EQ(inTable.QuoteCalc.Discount(), -10);
     EXPECT_EQ(inTable.QuoteCalc.Limit(), 25);
     EXPECT_EQ(notInTable.QuoteCalc.Discount(), 0);
@@ -175,7 +310,7 @@ TEST_F(OrderPrices, Discounts_ComeFromCategoryAndGroupWithTheirLimits)
     discounts.SetValue(u"D"_s, u"G1"_s, -10, 25);
     discounts.Save(quotation, Quote + u"\\Discount\\Discounts"_s);
     config.WriteBool(Quote + u"\\PackagRounding"_s, true);
-    logic.CalcItemPrices(Quote, order, 1.0);
+    logic.CalcItemPrices(Quote, order, 1);
     EXPECT_EQ(inTable.QuoteCalc.Limit(), 0);
     EXPECT_TRUE(order.QuoteQuantityRounding());
 }
@@ -188,13 +323,13 @@ TEST_F(OrderPrices, NoPriceField_GivesPriceZero)
     item.QuoteCalc.SetItemPrice(9);
     TOrderFormLogic logic(config, quotation, dbs);
     EXPECT_TRUE(logic.GetSelectedPriceField(Quote).isEmpty());
-    logic.CalcItemPrices(Quote, order, 1.0);
+    logic.CalcItemPrices(Quote, order, 1);
     EXPECT_EQ(item.QuoteCalc.ItemPrice(), 0);
 
     // the catalogue's first offered price field serves when none is chosen
     config.WriteStrings(Quote + u"\\AvailPriceFields"_s, { u"PREISE.P_PREIS"_s });
     EXPECT_EQ(logic.GetSelectedPriceField(Quote), u"PREISE.P_PREIS"_s);
-    logic.CalcItemPrices(Quote, order, 1.0);
+    logic.CalcItemPrices(Quote, order, 1);
     EXPECT_EQ(item.QuoteCalc.ItemPrice(), 20);
 }
 
@@ -207,7 +342,7 @@ TEST_F(OrderPrices, KitItem_RaisesAndTheItemsBeforeItKeepTheirPrices)
     TBasketItem &last = AddItem(u"QP-B"_s);
     TOrderFormLogic logic(config, quotation, dbs);
     try {
-        logic.CalcItemPrices(Quote, order, 1.0);
+        logic.CalcItemPrices(Quote, order, 1);
         FAIL() << "a kit item has no price row to look up";
     } catch (const QKException &e) {
         EXPECT_EQ(e.WideMessage(), u"Not Implemented"_s);
@@ -226,8 +361,8 @@ TEST_F(OrderPrices, InitOrderCurrencies)
     base.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), u"DE"_s, true, 1, 19);
     base.SaveToConfig(quotation, QString::fromUtf16(QuotationLandCodesKey));
     TLandCodeRecs dealers;
-    dealers.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), u"EN"_s, true, 1.1, 7);
-    dealers.SetRecord(u"AT"_s, u"EUR"_s, nullptr, QString(), u"DE"_s, true, 1.3, 20);
+    dealers.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), u"EN"_s, true, 1.1_dec, 7);
+    dealers.SetRecord(u"AT"_s, u"EUR"_s, nullptr, QString(), u"DE"_s, true, 1.3_dec, 20);
     dealers.SaveToConfig(quotation, QString::fromUtf16(QuotationDealerLandCodesKey));
     TBasketItem &item = AddItem(u"QP-C"_s);
     item.OrderCalc.SetTax(3);
@@ -240,7 +375,7 @@ TEST_F(OrderPrices, InitOrderCurrencies)
     EXPECT_EQ(order.BaseLkz(), u"DE"_s);
     EXPECT_EQ(order.UseWkz(), u"USD"_s);
     EXPECT_EQ(order.UseLkz(), u"US"_s);
-    EXPECT_DOUBLE_EQ(order.Factor(), 1.1);
+    EXPECT_EQ(order.Factor(), 1.1_dec);
     EXPECT_EQ(item.QuoteCalc.Tax(), 7);
     EXPECT_EQ(item.OrderCalc.Tax(), 3);
 
@@ -249,23 +384,15 @@ TEST_F(OrderPrices, InitOrderCurrencies)
     order.SetUseLkz(u"AT"_s);
     logic.InitOrderCurrencies(order);
     EXPECT_EQ(order.UseLkz(), u"AT"_s);
-    EXPECT_DOUBLE_EQ(order.Factor(), 1);
+    EXPECT_EQ(order.Factor(), 1);
     EXPECT_EQ(item.QuoteCalc.Tax(), 20);
 
     // without a dealer record the factor is 1 and the taxes stay
     order.SetUseWkz(u"CHF"_s);
     order.SetUseLkz(u"CH"_s);
     logic.InitOrderCurrencies(order);
-    EXPECT_DOUBLE_EQ(order.Factor(), 1);
+    EXPECT_EQ(order.Factor(), 1);
     EXPECT_EQ(item.QuoteCalc.Tax(), 20);
-}
-
-TEST(OrderPriceRounding, RoundToCents_TiesToEven)
-{
-    EXPECT_EQ(RoundToCents(0.125L), 0.12L);
-    EXPECT_EQ(RoundToCents(0.375L), 0.38L);
-    EXPECT_EQ(RoundToCents(2.0L / 3.0L), 0.67L);
-    EXPECT_EQ(RoundToCents(-0.125L), -0.12L);
 }
 
 } // namespace

@@ -32,6 +32,8 @@ protected:
         zubtest::TDemoH2Test::SetUp();
         registerPrintClasses();
         RegisterOrderPrintClasses();
+        // the catalogue basket's print, not the demo's quotation system
+        config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false);
         config.WriteBool(u"USER\\Bestellung\\BestUseGlobal"_s, true);
         TStuecklistenFelder layout;
         for (const QString &name : { u"MAT.M_MATNR"_s, u"PREISE.P_PREIS"_s }) {

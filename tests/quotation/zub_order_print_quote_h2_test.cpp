@@ -107,9 +107,9 @@ protected:
         item->Details.SetValue(u"MAT.M_BESTNR"_s, u"B-7"_s);
         item->SetInQuote(true);
         item->SetInOrder(true);
-        item->QuoteCalc.SetTotalPrice(12.5);
+        item->QuoteCalc.SetTotalPrice(12.5_dec);
         item->QuoteCalc.SetTax(19);
-        item->OrderCalc.SetTotalPrice(12.5);
+        item->OrderCalc.SetTotalPrice(12.5_dec);
         order.Items.Add(std::move(item));
         order.Charges.AddCharge(u"Fracht"_s, 100, 19);
         order.InsertWithNextDisplayId(orders);
@@ -174,7 +174,7 @@ TEST_F(QuoteOrderData, Values_OfItemsChargesAddressesAndSums)
     ASSERT_EQ(data.GetChargeCount(), 1);
     // a price column is an amount even unformatted
     EXPECT_EQ(Value(data, u"POS.ORDERITEM.OI_QPRICE"_s, false),
-        FormatAmountWithCurrency(config, u"EUR"_s, false, 12.5));
+        FormatAmountWithCurrency(config, u"EUR"_s, false, 12.5_dec));
     EXPECT_EQ(Value(data, u"POS.ORDERITEM.OI_QPRICE"_s, false).left(5), u"12.50"_s);
     // an item of two columns gives both values, one per line
     EXPECT_EQ(Value(data, u"POS.MAT.M_MATNR|MAT.M_BESTNR"_s), u"M-1\r\nB-7"_s);

@@ -87,7 +87,7 @@ protected:
     }
 
     // A quote item of the entry (catalogue kind) with the quantity.
-    TBasketItem &AddEntryItem(TOrder &order, size_t entry, double quantity)
+    TBasketItem &AddEntryItem(TOrder &order, size_t entry, const TZubDecimal &quantity)
     {
         using namespace Qt::StringLiterals;
         auto item = std::make_unique<TBasketItem>();

@@ -92,9 +92,9 @@ inline void WriteQuotationBaseSettings(TZubConfig &quotation)
     quotation.WriteString(u"QUOTATION\\CurrencyConfigDealer\\SelectedCurrency\\Wkz"_s, u"EUR"_s);
     quotation.WriteString(u"QUOTATION\\CurrencyConfigDealer\\SelectedCurrency\\Land"_s, u"DE"_s);
     TLandCodeRecs countries;
-    countries.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), u"DE"_s, true, 1.0, 19);
+    countries.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), u"DE"_s, true, 1.0_dec, 19);
     countries.SaveToConfig(quotation, QString::fromUtf16(QuotationLandCodesKey));
-    countries.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), u"EN"_s, true, 1.1, 0);
+    countries.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), u"EN"_s, true, 1.1_dec, 0);
     countries.SaveToConfig(quotation, QString::fromUtf16(QuotationDealerLandCodesKey));
     for (const QStringView section : { QuoteSection, OrderSection })
         quotation.WriteString(section.toString() + u"\\SelectedPriceField"_s, u"PREISE.P_PREIS"_s);

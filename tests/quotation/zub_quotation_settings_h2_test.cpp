@@ -57,8 +57,8 @@ private:
 TEST_F(QuotationSettings, CurrencyPage_DefaultRateOne_EditsAndChecks)
 {
     TLandCodeRecs stored;
-    stored.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), QString(), true, 1.7, 19);
-    stored.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), QString(), true, 1.1, 0);
+    stored.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), QString(), true, 1.7_dec, 19);
+    stored.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), QString(), true, 1.1_dec, 0);
     stored.SaveToConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
     config.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, u"EUR"_s);
     config.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s, u"DE"_s);
@@ -68,7 +68,7 @@ TEST_F(QuotationSettings, CurrencyPage_DefaultRateOne_EditsAndChecks)
     page.LoadData();
     ASSERT_EQ(page.List().Count(), 2);
     EXPECT_EQ(page.DefaultIndex(), 0);
-    EXPECT_DOUBLE_EQ(page.List().GetItem(0)->Rate(), 1);
+    EXPECT_DOUBLE_EQ((page.List().GetItem(0)->Rate()).ToDouble(), 1);
     EXPECT_EQ(page.Grid->item(0, TFormPreiseConfig::ColNumber)->checkState(), Qt::Checked);
     EXPECT_TRUE(page.btnStandard->isVisibleTo(&page));
     // the default row's codes and rate are not edited, its text is
@@ -108,7 +108,7 @@ TEST_F(QuotationSettings, CurrencyPage_DefaultRateOne_EditsAndChecks)
     TLandCodeRecs saved;
     saved.LoadFromConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
     ASSERT_EQ(saved.Count(), 2);
-    EXPECT_DOUBLE_EQ(saved.GetItem(0)->Rate(), 1);
+    EXPECT_DOUBLE_EQ((saved.GetItem(0)->Rate()).ToDouble(), 1);
 }
 
 TEST_F(QuotationSettings, CurrencyPage_UnicodeFileIsRemembered_StandardOnAnEmptyList)

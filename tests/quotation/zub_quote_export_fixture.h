@@ -137,7 +137,7 @@ protected:
             config.WriteStuecklistenFelder(key, fields);
     }
 
-    void AddItem(TOrder &order, const QString &matNr, const QString &bestNr, double packages)
+    void AddItem(TOrder &order, const QString &matNr, const QString &bestNr, int packages)
     {
         auto item = std::make_unique<TBasketItem>();
         item->InitNew(orders);
@@ -145,10 +145,10 @@ protected:
         item->Details.SetValue(u"MAT.M_BESTNR"_s, bestNr);
         item->SetInQuote(true);
         item->SetInOrder(true);
-        item->QuoteCalc.SetTotalPrice(12.5 * packages);
+        item->QuoteCalc.SetTotalPrice(12.5_dec * packages);
         item->QuoteCalc.SetTax(19);
         item->QuoteCalc.SetPackageQuantity(packages);
-        item->OrderCalc.SetTotalPrice(12.5 * packages);
+        item->OrderCalc.SetTotalPrice(12.5_dec * packages);
         item->OrderCalc.SetTax(19);
         item->OrderCalc.SetPackageQuantity(packages);
         order.Items.Add(std::move(item));

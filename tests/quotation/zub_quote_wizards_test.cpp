@@ -131,14 +131,12 @@ TEST_F(Wizards, CurrencyChange_ScalesAUserPrice)
     auto wizard = OpenQuote();
     ASSERT_EQ(wizard->cbxQuoteCurrency->count(), 2);
     EXPECT_EQ(wizard->cbxQuoteCurrency->currentText(), u"EUR/DE"_s);
-    EXPECT_DOUBLE_EQ(
-        wizard->ItemGrid->WorkingCopy().Items.GetItem(0)->QuoteCalc.PackagePrice(), 100);
+    EXPECT_EQ(wizard->ItemGrid->WorkingCopy().Items.GetItem(0)->QuoteCalc.PackagePrice(), 100);
     wizard->cbxQuoteCurrency->setCurrentIndex(1);
     EXPECT_EQ(wizard->WorkingCopy().UseWkz(), u"USD"_s);
-    EXPECT_NEAR(wizard->WorkingCopy().Factor(), 1.1, 1e-9);
-    EXPECT_NEAR(
-        wizard->ItemGrid->WorkingCopy().Items.GetItem(0)->QuoteCalc.PackagePrice(), 110, 1e-9);
-    EXPECT_NEAR(wizard->Charges->Factor(), 1.1, 1e-9);
+    EXPECT_EQ(wizard->WorkingCopy().Factor(), TZubDecimal::Parse(u"1.1"));
+    EXPECT_EQ(wizard->ItemGrid->WorkingCopy().Items.GetItem(0)->QuoteCalc.PackagePrice(), 110);
+    EXPECT_EQ(wizard->Charges->Factor(), TZubDecimal::Parse(u"1.1"));
     EXPECT_EQ(wizard->Charges->Currency(), u"USD"_s);
 }
 
@@ -177,12 +175,12 @@ TEST_F(Wizards, SavedQuote_ReloadsWithItemsPricesAndCharges)
     const TOrder &stored = *storedOrder;
     ASSERT_EQ(stored.Items.Count(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(stored.Items.GetItem(i)->QuoteCalc.ItemPrice(), listPrices[size_t(i)], 1e-9);
+        EXPECT_NEAR((stored.Items.GetItem(i)->QuoteCalc.ItemPrice()).ToDouble(), listPrices[size_t(i)], 1e-9);
         EXPECT_EQ(stored.Items.GetItem(i)->QuoteCalc.Quantity(),
             wizard->WorkingCopy().Items.GetItem(i)->QuoteCalc.Quantity());
     }
     ASSERT_EQ(stored.Charges.Count(), 2);
-    EXPECT_DOUBLE_EQ(stored.Charges.SumGross(), 139);
+    EXPECT_DOUBLE_EQ((stored.Charges.SumGross()).ToDouble(), 139);
     EXPECT_EQ(stored.SavePage(), TFormQuote::PageTerms);
     EXPECT_EQ(stored.GetDetail(u"DeliveryTerm"_s), u"FAS"_s);
     EXPECT_EQ(stored.GetDetail(u"TransportType"_s), u"Kurier"_s);
@@ -194,7 +192,7 @@ TEST_F(Wizards, SavedQuote_ReloadsWithItemsPricesAndCharges)
     EXPECT_EQ(again->Charges->Charges().Count(), 2);
     EXPECT_EQ(again->cbxDelivery->currentIndex(), 2);
     EXPECT_EQ(again->cbxTransportType->currentText(), u"Kurier"_s);
-    EXPECT_NEAR(again->ItemGrid->WorkingCopy().Items.GetItem(0)->QuoteCalc.TotalPrice(),
+    EXPECT_NEAR((again->ItemGrid->WorkingCopy().Items.GetItem(0)->QuoteCalc.TotalPrice()).ToDouble(),
         2 * listPrices[0], 1e-9);
 }
 
@@ -266,7 +264,7 @@ TEST_F(Wizards, OrderWizard_QuoteQuantitiesAndTheOnlySupplier)
     const TBasketItem &item = *wizard.ItemGrid->WorkingCopy().Items.GetItem(0);
     EXPECT_EQ(item.OrderCalc.Quantity(), 5);
     EXPECT_TRUE(item.IsInOrder());
-    EXPECT_NEAR(item.OrderCalc.TotalPrice(), 5 * listPrices[0], 1e-9);
+    EXPECT_NEAR((item.OrderCalc.TotalPrice()).ToDouble(), 5 * listPrices[0], 1e-9);
     EXPECT_EQ(wizard.SupplierAddress->SelectedUserId(), supplier);
     EXPECT_EQ(wizard.SupplierAddress->SelectedAddressId(), address);
     EXPECT_FALSE(wizard.edtCreateDateTime->isVisibleTo(&wizard));

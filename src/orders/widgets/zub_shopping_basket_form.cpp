@@ -4,6 +4,7 @@
 #include "orders/zub_order_fields.h"
 
 #include "catalogue/zub_dbs.h"
+#include "foundation/text/zub_decimal.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
@@ -491,7 +492,7 @@ void TShoppingBasketForm::RefreshGrid(const TSimpleEntry *selectLine)
     if (m_totalColumn) {
         m_panGesamt->show();
         const QString total = m_model->GetTotal();
-        m_lbSumme->setText(StrToFloatDot(total) != 0 ? PriceText(total) : QString());
+        m_lbSumme->setText(!TZubDecimal::Parse(total).IsZero() ? PriceText(total) : QString());
     } else {
         m_panGesamt->hide();
     }

@@ -66,8 +66,8 @@ public:
             return;
         }
         const TAdditionalCharge &charge = *m_page->Charges().GetItem(row);
-        number->setValue(index.column() == ColumnAmount ? charge.Amount
-                : index.column() == ColumnTax           ? charge.Tax
+        number->setValue(index.column() == ColumnAmount ? charge.Amount.ToDouble()
+                : index.column() == ColumnTax           ? charge.Tax.ToDouble()
                                                         : 0);
     }
 
@@ -75,7 +75,8 @@ public:
         QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         if (auto *number = qobject_cast<QDoubleSpinBox *>(editor))
-            m_page->AcceptNumber(index.row(), index.column(), number->value());
+            m_page->AcceptNumber(
+                index.row(), index.column(), TZubDecimal::FromDouble(number->value()));
         else if (auto *line = qobject_cast<QLineEdit *>(editor))
             m_page->AcceptDescription(index.row(), line->text());
     }
@@ -147,12 +148,12 @@ TFormAdditionalCharges::TFormAdditionalCharges(QWidget *owner)
 
 TFormAdditionalCharges::~TFormAdditionalCharges() = default;
 
-QString TFormAdditionalCharges::Amount(double value)
+QString TFormAdditionalCharges::Amount(const TZubDecimal &value)
 {
     try {
         return FormatAmountWithCurrency(*GetConfig(), m_currency, false, value);
     } catch (const QKException &) {
-        return FormatFloatWidth(u'f', 0, 2, value);
+        return value.ToFixedText(2);
     }
 }
 
@@ -182,9 +183,9 @@ void TFormAdditionalCharges::SetCurrency(const QString &currency)
     FillRows();
 }
 
-void TFormAdditionalCharges::SetFactor(double factor)
+void TFormAdditionalCharges::SetFactor(const TZubDecimal &factor)
 {
-    const double old = m_factor != 0 ? m_factor : 1.0;
+    const TZubDecimal old = m_factor.IsZero() ? TZubDecimal(1) : m_factor;
     for (int i = 0; i < m_charges.Count(); ++i) {
         TAdditionalCharge &charge = *m_charges.GetItem(i);
         charge.Amount = factor * (charge.Amount / old);
@@ -219,7 +220,7 @@ void TFormAdditionalCharges::FillRows()
         for (int row = 0; row < m_charges.Count(); ++row) {
             const TAdditionalCharge &charge = *m_charges.GetItem(row);
             const QStringList texts { charge.Description, Amount(charge.Amount),
-                FloatToStrDot(charge.Tax) };
+                charge.Tax.ToText() };
             for (int column = 0; column < texts.size(); ++column) {
                 auto *item = new QTableWidgetItem(texts.at(column));
                 if (column != ColumnDescription)
@@ -293,7 +294,7 @@ void TFormAdditionalCharges::AcceptDescription(int row, const QString &text)
     SetModified(true);
 }
 
-void TFormAdditionalCharges::AcceptNumber(int row, int column, double value)
+void TFormAdditionalCharges::AcceptNumber(int row, int column, const TZubDecimal &value)
 {
     if (row < 0 || row >= m_charges.Count())
         return;

@@ -33,8 +33,8 @@ public:
     void SetCurrency(const QString &currency);
     const QString &Currency() const { return m_currency; }
     // Every amount converted from the old factor to the new one.
-    void SetFactor(double factor);
-    double Factor() const { return m_factor; }
+    void SetFactor(const TZubDecimal &factor);
+    TZubDecimal Factor() const { return m_factor; }
     // A copy of the charges replaces the page's.
     void AssignCharges(const TAdditionalCharges &charges);
     const TAdditionalCharges &Charges() const { return m_charges; }
@@ -51,7 +51,7 @@ public:
     void AddDefaultCharges();
     // What the in-place editors accept.
     void AcceptDescription(int row, const QString &text);
-    void AcceptNumber(int row, int column, double value);
+    void AcceptNumber(int row, int column, const TZubDecimal &value);
 
     QTableWidget *GridCharges = nullptr;
     QPushButton *btnNew = nullptr;
@@ -69,14 +69,14 @@ public:
 private:
     class TChargeDelegate;
 
-    QString Amount(double value);
+    QString Amount(const TZubDecimal &value);
     void UpdateCaptions();
     void FillRows();
     void UpdateSums();
     void UpdateButtons();
 
     TAdditionalCharges m_charges;
-    double m_factor = 1.0;
+    TZubDecimal m_factor = 1;
     QString m_currency;
     bool m_filling = false;
 };

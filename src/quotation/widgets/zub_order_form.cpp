@@ -38,7 +38,7 @@ void TOrderForm::InitOrderCurrencies(TOrder &order)
     Logic().InitOrderCurrencies(order);
 }
 
-void TOrderForm::CalcItemPrices(const QString &section, TOrder &order, long double previousFactor)
+void TOrderForm::CalcItemPrices(const QString &section, TOrder &order, const TZubDecimal &previousFactor)
 {
     Logic().CalcItemPrices(section, order, previousFactor);
 }

@@ -8,6 +8,7 @@
 // base and dealer country lists, the lookup lists of the terms and the price
 // computations (TOrderFormLogic), made once the objects are reachable.
 
+#include "foundation/text/zub_decimal.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 
@@ -42,7 +43,7 @@ public:
     TZubDbsBase &QuotationDbs() { return *GetSecondDbs(); }
 
     void InitOrderCurrencies(TOrder &order);
-    void CalcItemPrices(const QString &section, TOrder &order, long double previousFactor);
+    void CalcItemPrices(const QString &section, TOrder &order, const TZubDecimal &previousFactor);
 
 private:
     std::unique_ptr<TOrderFormLogic> m_logic;

@@ -71,6 +71,10 @@ TFormOrderItems::TFormOrderItems(QWidget *owner)
     btnDeleteItem = button(u"btnDeleteItem"_s, u"!!Löschen"_s, u"ImgDelete"_s);
     btnImportBasket = button(u"btnImportBasket"_s, u"!!Import..."_s, u"ImgTransferIncoming"_s);
     btnExportBasket = button(u"btnExportBasket"_s, u"!!Export..."_s, u"ImgTransferOutgoing"_s);
+    // adding by hand, import and export of a basket have no command here:
+    // parts come from the catalogue, quotes are exported from the page
+    for (QPushButton *unused : { btnAddItem, btnImportBasket, btnExportBasket })
+        unused->setVisible(false);
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
@@ -281,13 +285,13 @@ QString TFormOrderItems::QuantityText(const QStringList &values, const QString &
     const int index = m_itemFields.IndexOfQuantityField();
     if (index < 0)
         return text;
-    double number = 0;
+    TZubDecimal number;
     if (!quantity.isEmpty() && quantity != u"0") {
         // a given quantity that is no number keeps 1
-        if (TryStrToFloatDot(quantity.trimmed(), number))
+        if (TZubDecimal::TryParse(quantity, number))
             text = quantity.trimmed();
-    } else if (index < values.size() && TryStrToFloatDot(values.at(index).trimmed(), number)) {
-        text = FloatToStrDot(number);
+    } else if (index < values.size() && TZubDecimal::TryParse(values.at(index), number)) {
+        text = number.ToText();
     }
     return text;
 }
@@ -324,10 +328,11 @@ bool TFormOrderItems::AddItem(int kind, const QStringList &values, const QString
     setKeys(*item);
     item->SetOrderId(m_order.Id());
     SetOrderFieldValues(*item, m_itemFields, values, text, &addValues);
-    item->QuoteCalc.SetQuantity(StrToFloatDot(text));
+    item->QuoteCalc.SetQuantity(TZubDecimal::Parse(text));
     item->QuoteCalc.SetUserQuantity(item->QuoteCalc.Quantity());
     if (ask && !AskOrderDetails(*item, text, true))
         return false;
+    item->QuoteCalc.SetUserQuantity(item->QuoteCalc.Quantity());
     m_order.Items.Add(std::move(item));
     FillRows();
     GridBestelliste->SelectRow(m_order.Items.Count() - 1);
@@ -391,16 +396,19 @@ bool TFormOrderItems::IncreaseQuantity(int row, const QString &added, bool ask)
     GetOrderFieldValues(item, m_gridFields, values);
     const int index = m_gridFields.IndexOfQuantityField();
     QString current = index >= 0 ? values.at(index) : u"1"_s;
-    double now = 0;
-    double more = 0;
+    TZubDecimal now;
+    TZubDecimal more;
     QString quantity = current;
-    if (TryStrToFloatDot(current.trimmed(), now) && TryStrToFloatDot(added.trimmed(), more))
-        quantity = FloatToStrDot(now + more);
+    if (TZubDecimal::TryParse(current, now) && TZubDecimal::TryParse(added, more))
+        quantity = (now + more).ToText();
     if (!ask)
         return true;
     if (!AskOrderDetails(item, quantity, false))
         return false;
-    FillRows();
+    // the confirmed quantity is the quote's as entered, with its position price
+    item.QuoteCalc.SetUserQuantity(item.QuoteCalc.Quantity());
+    item.QuoteCalc.Recalculate(
+        m_order.QuoteQuantityRounding(), false, u"ORDERITEM.OI_QQUANTU"_s);
     return true;
 }
 
@@ -409,8 +417,9 @@ bool TFormOrderItems::IncreaseQuantity(int row, const QString &added, bool ask)
 void TFormOrderItems::EditItemClick()
 {
     const int row = GridBestelliste->GetSelectedRow();
-    if (row >= 0)
-        IncreaseQuantity(row, u"0"_s, true);
+    // what the user confirmed is saved at once, as deleting is
+    if (row >= 0 && IncreaseQuantity(row, u"0"_s, true))
+        SaveOrder();
 }
 
 void TFormOrderItems::DeleteItemClick()

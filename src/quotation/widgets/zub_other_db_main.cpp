@@ -5,6 +5,7 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
+#include "foundation/io/zub_paths.h"
 #include "model/zub_data_dictionary.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -43,9 +44,24 @@ TZubDbsBase *TFormOtherDBMain::GetSecondDbs()
     return GetOtherDbs();
 }
 
-void TFormOtherDBMain::OpenRemembered()
+QString TFormOtherDBMain::RememberedFile()
 {
     const QString file = GetConfig()->ReadFileName(ConfigKeyPath, QString());
+    if (file.isEmpty() || QFileInfo(file).isFile())
+        return file;
+    // A relative name that came with the catalogue's project file (the
+    // user's file is filled from it) names a file beside the catalogue.
+    const QString stored = StoredPathToNative(GetConfig()->ReadString(ConfigKeyPath, QString()));
+    if (stored.isEmpty() || IsAbsolutePath(stored))
+        return file;
+    const QString besideCatalogue
+        = AddBaseFolder(stored, QFileInfo(GetConfig()->GetConfigFileName()).absolutePath());
+    return QFileInfo(besideCatalogue).isFile() ? besideCatalogue : file;
+}
+
+void TFormOtherDBMain::OpenRemembered()
+{
+    const QString file = RememberedFile();
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         StartUnconfigured();
         return;

@@ -33,6 +33,10 @@ public:
 
     // The remembered project file when it exists, else the temporary one.
     void OpenRemembered();
+    // The remembered project file: the stored name as the configuration
+    // resolves it, or, when that file is missing and the name is relative,
+    // the file of that name beside the catalogue's project file.
+    QString RememberedFile();
     // True when configured; otherwise asks whether to create or connect a
     // database and runs Connect on yes.
     bool EnsureConfigured(TOtherDBHelperClass kind, const QString &message);

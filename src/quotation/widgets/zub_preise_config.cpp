@@ -35,6 +35,16 @@ namespace
 const QString BaseSection = u"QUOTATION\\CurrencyConfig"_s;
 const QString DealerSection = u"QUOTATION\\CurrencyConfigDealer"_s;
 
+// A cell's number in its exact decimal form: the spin box's value is read
+// by its shortest text, so 1.1 stays 1.1.
+TZubDecimal DecimalOfCell(const QVariant &value)
+{
+    TZubDecimal number;
+    if (value.typeId() == QMetaType::QString && TZubDecimal::TryParse(value.toString(), number))
+        return number;
+    return TZubDecimal::FromDouble(value.toDouble());
+}
+
 } // namespace
 
 // The in-place editors of the columns; what they give goes through the
@@ -103,7 +113,8 @@ public:
             texts->AssignValue(value);
             texts->SelectLanguage(m_page->CurrentLanguage());
         } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
-            spin->setValue(index.column() == ColRate ? record->Rate() : record->TaxRate);
+            spin->setValue(
+                (index.column() == ColRate ? record->Rate() : record->TaxRate).ToDouble());
         } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
             box->setCurrentIndex(record->Spk.isEmpty() ? 0 : qMax(0, box->findText(record->Spk)));
         } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
@@ -206,8 +217,11 @@ TFormPreiseConfig::TFormPreiseConfig(QWidget *owner)
             u"!!Land und Preiscodes ASCII(*.txt)|*.txt|Land und Preiscodes Unicode(*.txt)|*.txt"_s);
         if (SaveFileDialog(this, u"txt"_s, filter, filterIndex,
                 QFileInfo(GetConfig()->GetConfigFileName()).absolutePath(), QString(), file,
-                ofOverwritePrompt))
+                ofOverwritePrompt)) {
+            // the file type chosen in the dialog decides, and is offered next time
+            m_saveAsUnicode = filterIndex == 2;
             SaveToFile(file, m_saveAsUnicode);
+        }
     });
     connect(btnLoad, &QPushButton::clicked, this, [this] {
         QString file;
@@ -343,11 +357,11 @@ void TFormPreiseConfig::FillRow(int row)
     cell(ColLand, record.Land);
     cell(ColCountry, record.CountryTxt.GetText(language));
     cell(ColWkz, record.Wkz);
-    cell(ColRate, QString::number(record.Rate(), 'f', m_rateDecimals).rightJustified(8),
+    cell(ColRate, record.Rate().ToFixedText(m_rateDecimals).rightJustified(8),
         Qt::AlignRight);
     cell(ColText, record.Text);
     cell(ColLanguage, record.Spk.isEmpty() ? AllText() : record.Spk);
-    cell(ColTax, QString::number(record.TaxRate, 'f', 2), Qt::AlignRight);
+    cell(ColTax, record.TaxRate.ToFixedText(2), Qt::AlignRight);
 }
 
 void TFormPreiseConfig::Refresh()
@@ -504,7 +518,7 @@ bool TFormPreiseConfig::AcceptCell(int row, int column, const QVariant &value)
         break;
     }
     case ColRate:
-        record->SetRate(value.toDouble());
+        record->SetRate(DecimalOfCell(value));
         break;
     case ColText:
         record->Text = value.toString();
@@ -517,7 +531,7 @@ bool TFormPreiseConfig::AcceptCell(int row, int column, const QVariant &value)
         break;
     }
     case ColTax:
-        record->TaxRate = value.toDouble();
+        record->TaxRate = DecimalOfCell(value);
         break;
     default:
         return false;

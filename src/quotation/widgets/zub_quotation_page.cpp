@@ -16,6 +16,8 @@
 #include "quotation/zub_quotation_database.h"
 #include "quotation/zub_quotation_selects.h"
 
+#include "relatedinfo/widgets/zub_related_info_history.h"
+
 #include "authoring/widgets/zub_record_grid.h"
 #include "model/zub_catalogue_schema.h"
 #include "catalogue/zub_dbs_base.h"
@@ -406,8 +408,8 @@ void TFormQuotation::UpdateMenuEntries()
     if (!MenuConnect)
         return;
     const bool connected = IsConnected();
-    MenuConnect->setText(
-        TranslateW(connected ? u"!!Datenbank trennen"_s : u"!!Datenbank verbinden"_s));
+    SetCaptionTranslated(
+        MenuConnect, connected ? u"!!Datenbank trennen"_s : u"!!Datenbank verbinden"_s);
     MenuSettings->setEnabled(connected && IsConfigured());
     MenuReports->setEnabled(connected && IsConfigured());
 }
@@ -545,9 +547,6 @@ bool TFormQuotation::AddEntry(const QString &kVari, const QString &kVer, bool hi
     bool showDialog, const QString &quantity, const QString &mVer, const QString &matNr,
     const QString &kLfdNr)
 {
-    // (every material is added as the entry itself: the choice in the
-    // material's history is the catalogue's)
-    Q_UNUSED(historyChoice);
     if (!EnsureBasket())
         return false;
     QString number = matNr;
@@ -558,6 +557,22 @@ bool TFormQuotation::AddEntry(const QString &kVari, const QString &kVer, bool hi
                 { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s })) {
             number = row.ValueOrEmpty(u"K_MATNR"_s);
             version = row.ValueOrEmpty(u"K_MVER"_s);
+        }
+    }
+    if (historyChoice) {
+        // a part with newer parts: the user chooses which go into the basket
+        TZubRecords records;
+        if (SelectSuccessorsForEntry(this, kVari, kVer, kLfdNr, number, version, quantity, records)
+            == mrOk) {
+            for (int i = 0; i < records.Count(); ++i) {
+                const TZubRecord &record = *records.GetRecord(i);
+                if (!Items->AddCatalogItem(record.ValueOrEmpty(u"K_VARI"_s),
+                        record.ValueOrEmpty(u"K_VER"_s), showDialog,
+                        record.ValueOrEmpty(u"K_MENGE"_s), record.ValueOrEmpty(u"K_MVER"_s),
+                        record.ValueOrEmpty(u"K_MATNR"_s), record.ValueOrEmpty(u"K_LFDNR"_s)))
+                    return false;
+            }
+            return records.Count() > 0;
         }
     }
     return Items->AddCatalogItem(kVari, kVer, showDialog, quantity, version, number, kLfdNr);
@@ -761,7 +776,9 @@ void TFormQuotation::BuildMenu(QMenuBar *menu)
 {
     if (menu == nullptr || MenuQuotation != nullptr)
         return;
-    MenuQuotation = new QMenu(TranslateW(u"!!Angebot-/Bestellsystem"_s), menu);
+    // marked captions, translated as the main window's own menus are, so
+    // that they follow a change of the interface language
+    MenuQuotation = new QMenu(u"!!Angebot-/Bestellsystem"_s, menu);
     MenuQuotation->setObjectName(u"MenuQuotation"_s);
     MenuQuotation->menuAction()->setObjectName(u"MenuQuotationSystem"_s);
     const QList<QAction *> topLevel = menu->actions();
@@ -769,16 +786,17 @@ void TFormQuotation::BuildMenu(QMenuBar *menu)
         menu->addMenu(MenuQuotation);
     else
         menu->insertMenu(topLevel.last(), MenuQuotation);
-    MenuConnect = MenuQuotation->addAction(TranslateW(u"!!Datenbank verbinden"_s));
+    MenuConnect = MenuQuotation->addAction(u"!!Datenbank verbinden"_s);
     MenuConnect->setObjectName(u"MenuQuotationConnect"_s);
-    MenuSettings = MenuQuotation->addAction(TranslateW(u"!!Einstellungen"_s));
+    MenuSettings = MenuQuotation->addAction(u"!!Einstellungen"_s);
     MenuSettings->setObjectName(u"MenuQuotationSettings"_s);
-    MenuReports = MenuQuotation->addAction(TranslateW(u"!!Berichte"_s));
+    MenuReports = MenuQuotation->addAction(u"!!Berichte"_s);
     MenuReports->setObjectName(u"MenuQuotationReports"_s);
     connect(MenuConnect, &QAction::triggered, this, &TFormQuotation::ConnectClick);
     connect(MenuSettings, &QAction::triggered, this, &TFormQuotation::SettingsClick);
     connect(MenuReports, &QAction::triggered, this, &TFormQuotation::ReportsClick);
     MenuQuotation->menuAction()->setEnabled(IsActive());
+    TranslateComponent(MenuQuotation);
     UpdateMenuEntries();
 }
 

@@ -175,7 +175,7 @@ void TFormQuote::LoadOrder(const TOrder &quote)
 {
     m_order.CopyFrom(QuotationDbs(), quote);
     if (!IsFinalised()) {
-        const double previous = m_order.Factor();
+        const TZubDecimal previous = m_order.Factor();
         InitOrderCurrencies(m_order);
         CalcItemPrices(Quote, m_order, previous);
     }
@@ -371,7 +371,7 @@ void TFormQuote::QuoteCurrencyChanged()
     const TCurrencyRec *record = Logic().FDealerLandCodes.GetItem(cbxQuoteCurrency->currentIndex());
     m_order.SetUseWkz(record ? record->Wkz : QString());
     m_order.SetUseLkz(record ? record->Land : QString());
-    const double previous = m_order.Factor();
+    const TZubDecimal previous = m_order.Factor();
     InitOrderCurrencies(m_order);
     CalcItemPrices(Quote, m_order, previous);
     ItemGrid->LoadOrder(m_order);
