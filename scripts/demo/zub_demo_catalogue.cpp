@@ -9,6 +9,7 @@
 #include "zub_demo_dbs.h"
 #include "zub_demo_drawings.h"
 #include "zub_demo_layouts.h"
+#include "zub_demo_help.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
 
@@ -1096,6 +1097,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     WriteFullTextIndex(content, folder);
     // the stored print layouts (the catalogue print's)
     WriteDemoLayouts(summary.ProjectFile);
+    // the help pages of Hilfe > Inhalt, beside the project file
+    WriteDemoHelp(folder);
 
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(folder + u"/Demo.~qkk"_s);

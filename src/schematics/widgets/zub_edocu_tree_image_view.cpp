@@ -518,6 +518,9 @@ void TFormEDocuTreeImageView::ShowSchemaEntry()
         return;
     }
     ComboSelect->setText(m_shownPosition.GetTitle(*database, Language()));
+    // a title longer than the field shows its start, the whole in the hint
+    ComboSelect->setCursorPosition(0);
+    ComboSelect->setToolTip(ComboSelect->text());
     font.setItalic(false);
     ComboSelect->setFont(font);
     ShowContent(true);
