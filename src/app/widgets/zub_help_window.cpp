@@ -61,6 +61,8 @@ TFormHelpWindow::TFormHelpWindow(QWidget *parent)
 
 void TFormHelpWindow::ShowPage(const QString &fileName)
 {
+    // the interface language may have changed since the last time
+    setWindowTitle(TranslateW(u"!!Hilfe"_s));
     const QUrl url = QUrl::fromLocalFile(fileName);
     if (m_browser->source() != url) {
         m_browser->clearHistory();

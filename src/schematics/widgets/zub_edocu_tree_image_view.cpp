@@ -509,6 +509,7 @@ void TFormEDocuTreeImageView::ShowSchemaEntry()
     QFont font = ComboSelect->font();
     if (schema.isEmpty() && schemaVer.isEmpty()) {
         ComboSelect->setText(TranslateW(u"!!Bitte wählen Sie..."_s));
+        ComboSelect->setToolTip(QString());
         font.setItalic(true);
         ComboSelect->setFont(font);
         ShowContent(false);
