@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolButton>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -91,11 +92,25 @@ TEST_F(HelpJourney, ContentsOpenTheCataloguesHelpPage_ItsLinksLeadOnAndBack)
     QDir().mkpath(pictures);
     EXPECT_TRUE(help->grab().toImage().save(pictures + u"/help_contents.png"_s, "PNG"));
 
-    // the link to the search page, then back to the contents
+    // the link to the search page; back to the contents with the window's
+    // back button, forward again, and the page's own link to the contents
+    auto *back = help->findChild<QToolButton *>(u"HelpBack"_s);
+    auto *forward = help->findChild<QToolButton *>(u"HelpForward"_s);
+    ASSERT_TRUE(back != nullptr && forward != nullptr);
+    EXPECT_FALSE(back->isEnabled());
     ASSERT_TRUE(ClickHelpLink(browser, u"ZUBDE_Suche.htm"_s));
     Settle();
     EXPECT_EQ(QFileInfo(help->PageShown()).fileName(), u"ZUBDE_Suche.htm"_s);
     EXPECT_EQ(browser->documentTitle(), u"Suchen im Katalog"_s);
+    ASSERT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(QFileInfo(help->PageShown()).fileName(), u"ZUBDE.htm"_s);
+    ASSERT_TRUE(forward->isEnabled());
+    QTest::mouseClick(forward, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(QFileInfo(help->PageShown()).fileName(), u"ZUBDE_Suche.htm"_s);
     ASSERT_TRUE(ClickHelpLink(browser, u"ZUBDE.htm"_s));
     Settle();
     EXPECT_EQ(QFileInfo(help->PageShown()).fileName(), u"ZUBDE.htm"_s);

@@ -221,6 +221,9 @@ TEST_F(SchematicsJourney, EveryItemOfEverySheet_IsSelectedByAClickOnIt)
                     && page->ComboSelect->text() != firstTitle;
             })) << "the second machine shows the first one's schematic";
         }
+        // a title longer than the chooser's field shows its start
+        EXPECT_EQ(page->ComboSelect->cursorPosition(), 0);
+        EXPECT_EQ(page->ComboSelect->toolTip(), page->ComboSelect->text());
         // its sheets, each from the content tree
         for (const QString &sheet : { u"Einspeisung"_s, u"Antrieb"_s }) {
             SCOPED_TRACE(sheet.toStdString());

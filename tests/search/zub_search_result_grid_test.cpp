@@ -263,6 +263,10 @@ TEST_F(ResultGridTest, RowsAddedOutsideASearchRun_ShowAtOnce)
     EXPECT_TRUE(grid.PaintingSuspended());
     grid.EndResults();
     EXPECT_FALSE(grid.PaintingSuspended());
+    // and once it has ended, rows show at once again
+    grid.Clear();
+    AddPart(u"M4"_s, u"4"_s);
+    EXPECT_FALSE(grid.PaintingSuspended());
 }
 
 TEST_F(ResultGridTest, OpeningSelectingAndTheLinkColumn)
