@@ -98,6 +98,12 @@ TEST_F(HelpJourney, ContentsOpenTheCataloguesHelpPage_ItsLinksLeadOnAndBack)
     auto *forward = help->findChild<QToolButton *>(u"HelpForward"_s);
     ASSERT_TRUE(back != nullptr && forward != nullptr);
     EXPECT_FALSE(back->isEnabled());
+    // the buttons in a row above the page
+    auto *home = help->findChild<QToolButton *>(u"HelpHome"_s);
+    ASSERT_NE(home, nullptr);
+    EXPECT_LT(back->geometry().right(), forward->geometry().left());
+    EXPECT_LT(forward->geometry().right(), home->geometry().left());
+    EXPECT_LT(home->geometry().bottom(), browser->geometry().top());
     ASSERT_TRUE(ClickHelpLink(browser, u"ZUBDE_Suche.htm"_s));
     Settle();
     EXPECT_EQ(QFileInfo(help->PageShown()).fileName(), u"ZUBDE_Suche.htm"_s);
