@@ -4,7 +4,8 @@
 # (a catalogue copy, a database server, a Java VM) once for all its cases.
 #
 # Input (-D): TEST_TARGET, TEST_EXECUTABLE, CTEST_FILE, TEST_SETTINGS (a file that sets
-# TEST_PER_CASE (suites whose cases run one by one), TEST_LABELS, TEST_ENVIRONMENT and TEST_TIMEOUT).
+# TEST_PER_CASE (suites whose cases run one by one), TEST_LABELS, TEST_ENVIRONMENT, TEST_TIMEOUT
+# and TEST_FIXTURES_REQUIRED).
 
 cmake_policy(VERSION 3.25)
 
@@ -67,6 +68,9 @@ string(APPEND properties " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==]")
 string(APPEND properties " SKIP_RETURN_CODE 77")
 if(TEST_TIMEOUT)
     string(APPEND properties " TIMEOUT ${TEST_TIMEOUT}")
+endif()
+if(TEST_FIXTURES_REQUIRED)
+    string(APPEND properties " FIXTURES_REQUIRED [==[${TEST_FIXTURES_REQUIRED}]==]")
 endif()
 
 set(content "# Generated from ${TEST_EXECUTABLE} --gtest_list_tests\n")

@@ -360,6 +360,10 @@ function(zub_test_uses_program target)
     # the Java VM keeps the class path of the first start in a process.
     get_target_property(binaryDir ${target} BINARY_DIR)
     file(APPEND "${binaryDir}/${target}_suites_settings.cmake" "set(TEST_PER_CASE ALL)\n")
+    # the picture sheet of the end pictures is written after them
+    # (tests/journeys/ZubJourneyIndex.cmake)
+    file(APPEND "${binaryDir}/${target}_suites_settings.cmake"
+        "set(TEST_FIXTURES_REQUIRED journey_pictures)\n")
     zub_test_uses_demo_catalogue(${target})
     zub_test_path(${target} ZUB_VIEWER "$<TARGET_FILE:zubviewer>")
     zub_test_path(${target} ZUB_JOURNEY_PICTURES "${CMAKE_BINARY_DIR}/journeys")

@@ -10,6 +10,7 @@
 #include "zub_demo_drawings.h"
 #include "zub_demo_layouts.h"
 #include "zub_demo_quotation.h"
+#include "zub_demo_help.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
 #include "zub_demo_update.h"
@@ -1100,6 +1101,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     WriteDemoUpdateSource(config, content, folder);
     // the stored print layouts (the catalogue print's)
     WriteDemoLayouts(summary.ProjectFile);
+    // the help pages of Hilfe > Inhalt, beside the project file
+    WriteDemoHelp(folder);
 
     // the quotation system with its database beside the catalogue
     WriteDemoQuotation(content, folder, summary.ProjectFile);

@@ -76,22 +76,33 @@ void SetHtmlHelpProbe(std::function<bool()> probe)
 void SelectHelpFile(
     const QString &baseName, const QString &language, bool nameFirst, const QString &folder)
 {
-    const QString dir = StripTrailingSeparators(folder.isEmpty() ? GetProgramDir() : folder);
-    QString candidate;
-    bool html = false;
-    for (const QString &lang : { language, u"EN"_s, u"DE"_s }) {
-        const QString stem = dir + u'/' + (nameFirst ? baseName + lang : lang + baseName);
-        candidate = stem + u".chm"_s;
-        if (WideFileExists(candidate) && IsHtmlHelpAvailable()) {
-            html = true;
-            break;
+    SelectHelpFile(baseName, language, nameFirst, QStringList { folder });
+}
+
+void SelectHelpFile(
+    const QString &baseName, const QString &language, bool nameFirst, const QStringList &folders)
+{
+    QString fallback;
+    for (const QString &folder : folders) {
+        const QString dir
+            = StripTrailingSeparators(folder.isEmpty() ? GetProgramDir() : folder);
+        for (const QString &lang : { language, u"EN"_s, u"DE"_s }) {
+            const QString stem = dir + u'/' + (nameFirst ? baseName + lang : lang + baseName);
+            if (WideFileExists(stem + u".chm"_s) && IsHtmlHelpAvailable()) {
+                SetHelpFile(stem + u".chm"_s, true);
+                return;
+            }
+            for (const QString &extension : { u".htm"_s, u".html"_s, u".hlp"_s }) {
+                if (WideFileExists(stem + extension)) {
+                    SetHelpFile(stem + extension, false);
+                    return;
+                }
+            }
+            if (fallback.isEmpty() && lang == u"DE"_s)
+                fallback = stem + u".hlp"_s;
         }
-        candidate = stem + u".hlp"_s;
-        html = false;
-        if (WideFileExists(candidate))
-            break;
     }
-    SetHelpFile(candidate, html);
+    SetHelpFile(fallback, false);
 }
 
 void SetHelpFile(const QString &fileName, bool isHtmlHelp)
@@ -150,6 +161,12 @@ QString ApplicationHelpFile()
 bool HelpIsHtml()
 {
     return Help().html;
+}
+
+bool IsHelpPage()
+{
+    const QString suffix = QFileInfo(Help().inUse).suffix().toLower();
+    return suffix == u"htm"_s || suffix == u"html"_s;
 }
 
 bool IsChmHelpFile()

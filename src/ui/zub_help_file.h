@@ -5,14 +5,16 @@
 // Help: a compiled HTML help file "<base><language>.chm" (or
 // "<language><base>.chm") beside the program, in the interface language, else
 // English, else German; a ".chm" is taken only when a viewer for it is
-// installed, otherwise the old-style ".hlp" name. The file is opened through
-// the desktop. A help file on a medium that is not a local disk is copied
+// installed, else an HTML page of that name (".htm", ".html"), which the
+// program shows in a help window of its own, otherwise the old-style ".hlp"
+// name. Other files are opened through the desktop. A help file on a medium that is not a local disk is copied
 // once into a folder of the user's.
 //
 // PDF reader: here a reader is a program on the search path; every result is
 // empty when none is installed.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,6 +22,10 @@
 // program's folder unless given.
 void SelectHelpFile(const QString &baseName, const QString &language, bool nameFirst,
     const QString &folder = QString());
+// The same over several folders: the first folder that holds a help file of
+// one of the languages wins; with none, the ".hlp" name of "DE" in the first.
+void SelectHelpFile(const QString &baseName, const QString &language, bool nameFirst,
+    const QStringList &folders);
 // Installs a help file for the application (nothing when it was the last one
 // requested).
 void SetHelpFile(const QString &fileName, bool isHtmlHelp);
@@ -35,6 +41,8 @@ QString HelpFileInUse();
 QString ApplicationHelpFile();
 // Whether the help file in use is HTML help.
 bool HelpIsHtml();
+// The help file in use is an HTML page (".htm", ".html", any case).
+bool IsHelpPage();
 // A ".chm" help file was last requested (extension compared in lower case).
 bool IsChmHelpFile();
 // Opens the help file in use through the desktop; false when there is none or

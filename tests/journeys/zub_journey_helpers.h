@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
 
 namespace zubtest
@@ -292,6 +293,21 @@ inline TFormStdStueckListe *WalkToAssembly(
             return false;
         for (int r = 0; r < list->Frame()->RowCount(); ++r) {
             if (list->Frame()->GetRow(r)->IconsPending)
+
+// A point of the hotspot, in drawing coordinates, where a click means it
+// even when other hotspots lie inside it: inside its rectangle and inside no
+// other hotspot of the same or a smaller size, as near its middle as such a
+// point lies. False when smaller ones cover it whole.
+inline bool OwnPointOfHotspot(TQKGearDll *gear, const TGearLink &link, QPoint &point)
+{
+    const auto area = [](const TGearLink &l) {
+        return qint64(l.Right - l.Left) * qint64(l.Bottom - l.Top);
+    };
+    const auto free = [&](const QPoint &p) {
+        for (int i = 0; i < gear->GetLinkCount(); ++i) {
+            const TGearLink *other = gear->GetLink(i);
+            if (other != &link && area(*other) <= area(link) && other->Left <= p.x()
+                && p.x() <= other->Right && other->Top <= p.y() && p.y() <= other->Bottom)
                 return false;
         }
         return true;
@@ -357,6 +373,42 @@ inline void UseStandardOrderWindow(const QString &project)
     TZubConfigExe config;
     ASSERT_TRUE(config.OpenConfigFile(project, true));
     config.WriteBool(QStringLiteral("DATABASE\\Bestellung\\QuotationSystem"), false);
+
+    const QPoint middle((link.Left + link.Right) / 2, (link.Top + link.Bottom) / 2);
+    const int stepX = std::max(1, (link.Right - link.Left) / 40);
+    const int stepY = std::max(1, (link.Bottom - link.Top) / 40);
+    bool found = false;
+    qint64 best = 0;
+    for (int y = link.Top + stepY; y < link.Bottom; y += stepY) {
+        for (int x = link.Left + stepX; x < link.Right; x += stepX) {
+            const QPoint p(x, y);
+            const qint64 distance = qint64(x - middle.x()) * (x - middle.x())
+                + qint64(y - middle.y()) * (y - middle.y());
+            if ((!found || distance < best) && free(p)) {
+                point = p;
+                best = distance;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+// Moves the mouse onto the hotspot of a raster view at its own point
+// (OwnPointOfHotspot) and clicks there, as a user clicks an item drawn around
+// others; false when the hotspot has no such point.
+inline bool ClickHotspotAtItsOwnPoint(TQKGearDll *gear, const TGearLink &link)
+{
+    QPoint point;
+    if (!OwnPointOfHotspot(gear, link, point))
+        return false;
+    gear->CenterOn(point.x(), point.y());
+    QWidget *box = gear->PaintBox();
+    const QPoint at = gear->ImageToClient(point);
+    QCursor::setPos(box->mapToGlobal(at));
+    QTest::mouseMove(box, at);
+    QTest::mouseClick(box, Qt::LeftButton, {}, at);
+    return true;
 }
 
 } // namespace zubtest

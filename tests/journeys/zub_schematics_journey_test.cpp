@@ -3,7 +3,9 @@
 // clicks the drive motor's hotspot, and the item and parts panels show the
 // motor; the details link of its part lists where the part sits in the
 // machine's parts lists, and following that link shows the parts-list page
-// with the part's row selected.
+// with the part's row selected. Every item of every sheet of both demo
+// schematics, nested ones and those around them alike, is selected by a
+// click on it.
 
 #include "zub_journey_helpers.h"
 
@@ -11,10 +13,16 @@
 #include "schematics/widgets/zub_edocu_info_panel.h"
 #include "schematics/widgets/zub_edocu_item_panel.h"
 #include "schematics/widgets/zub_edocu_parts_panel.h"
+#include "app/widgets/zub_dlg_einstieg.h"
+#include "app/widgets/zub_struct_tree_view.h"
+#include "ui/widgets/zub_button_panel.h"
 #include "schematics/widgets/zub_edocu_tree_image_view.h"
 #include "viewers/widgets/zub_img_viewer.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTextDocumentFragment>
 #include <QTreeWidget>
 
@@ -41,6 +49,47 @@ protected:
             return;
         }
         FAIL() << "the content tree has no node " << text.toStdString();
+    }
+
+    static TQKGearDll *SheetGear(TFormEDocuTreeImageView &page)
+    {
+        return dynamic_cast<TQKGearDll *>(page.Gear()->Gear());
+    }
+
+    // Clicks every item hotspot of the sheet shown (the demo names them
+    // "H<sheet>-<item>") where the user sees that item, also when it lies
+    // inside a larger one or holds smaller ones: the item panel selects the
+    // item, the hotspot alone is marked and it is the one under the mouse,
+    // whose hint shows. The keys clicked are added to the list.
+    static void ClickEveryItem(TFormEDocuTreeImageView &page, QStringList &clicked)
+    {
+        TQKGearDll *gear = SheetGear(page);
+        ASSERT_NE(gear, nullptr) << "the sheet is not shown as a picture";
+        ASSERT_TRUE(WaitUntil([&] { return gear->GetLinkCount() > 0; }))
+            << "sheet " << page.Sheet().toStdString() << " shows no hotspot";
+        const QString prefix = u"H"_s + page.Sheet() + u'-';
+        QStringList keys;
+        for (int i = 0; i < gear->GetLinkCount(); ++i) {
+            const QString key = gear->GetLink(i)->Key;
+            if (key.startsWith(prefix) && !key.contains(u"PAGE"_s))
+                keys.append(key);
+        }
+        TFormEDocuItemPanel &items = *page.ItemPanel();
+        for (const QString &key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            TGearLink *link = gear->FindLink(key);
+            ASSERT_NE(link, nullptr);
+            ASSERT_TRUE(ClickHotspotAtItsOwnPoint(gear, *link))
+                << "smaller hotspots cover the whole hotspot";
+            Settle();
+            ASSERT_NE(gear->LinkAtCursor(), nullptr);
+            EXPECT_EQ(gear->LinkAtCursor()->Key, key) << "the hint is another item's";
+            EXPECT_EQ(page.MarkedKeys(), QStringList { key });
+            QTreeWidgetItem *current = items.Tree->currentItem();
+            ASSERT_NE(current, nullptr) << "the click chose no item";
+            EXPECT_EQ(TFormEDocuItemPanel::RecordOf(current)->ItemId, key.mid(prefix.size()));
+            clicked.append(key);
+        }
     }
 };
 
@@ -114,4 +163,91 @@ TEST_F(SchematicsJourney, HotspotFillsThePanels_PartLinkOpensItsPartsListEntry)
         << " with " << shown->PartsList()->SelectedKMatnr().toStdString() << " selected";
     EXPECT_EQ(SelectedPartsListRows(*shown).size(), 1);
     SavePicture(u"schematics-part-link"_s);
+}
+
+TEST_F(SchematicsJourney, EveryItemOfEverySheet_IsSelectedByAClickOnIt)
+{
+    StartProgram();
+    auto *page = OpenPageOfKind<TFormEDocuTreeImageView>(*window, u"E"_s);
+    ASSERT_NE(page, nullptr) << "the schematics page is no schematics view";
+    ASSERT_TRUE(WaitUntil([&] { return page->HasSchematic() && page->HasSheet(); }));
+
+    QStringList clicked;
+    const QString firstTitle = page->ComboSelect->text();
+    for (int schematic = 0; schematic < 2; ++schematic) {
+        SCOPED_TRACE(page->ComboSelect->text().toStdString());
+        if (schematic == 1) {
+            // the second machine, which has the other schematic: the first
+            // machine of the second product line, chosen in the main
+            // selection as the user chooses it
+            SetNonInteractive(false);
+            WhenModal<TFormDlgEinstieg>([](TFormDlgEinstieg &dialog) {
+                QTreeWidget *tree = dialog.Tree()->Tree();
+                QTreeWidgetItem *line = tree->topLevelItemCount() > 1 ? tree->topLevelItem(1)
+                                                                      : nullptr;
+                if (line != nullptr && tree->topLevelItemCount() == 1)
+                    line = nullptr;
+                QTreeWidgetItem *machine = nullptr;
+                if (line != nullptr) {
+                    tree->expandItem(line);
+                    for (int i = 0; i < line->childCount() && machine == nullptr; ++i) {
+                        if (TZubStructTreeView::NodeOf(line->child(i))->S_TYP == u"B"_s)
+                            machine = line->child(i);
+                    }
+                }
+                if (machine == nullptr) {
+                    ADD_FAILURE() << "the main selection shows no second product line";
+                    dialog.reject();
+                    return;
+                }
+                tree->scrollToItem(machine);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    tree->visualItemRect(machine).center());
+                QPushButton *ok = dialog.Buttons()->GetButton(btOK);
+                if (ok == nullptr || !ok->isEnabled()) {
+                    ADD_FAILURE() << "OK stays off for " << machine->text(0).toStdString();
+                    dialog.reject();
+                    return;
+                }
+                QTest::mouseClick(ok, Qt::LeftButton);
+            });
+            QTest::mouseClick(window->ButtonHauptauswahl(), Qt::LeftButton);
+            Settle();
+            SetNonInteractive(true);
+            page = OpenPageOfKind<TFormEDocuTreeImageView>(*window, u"E"_s);
+            ASSERT_NE(page, nullptr) << "the second machine has no schematics page";
+            ASSERT_TRUE(WaitUntil([&] {
+                return page->HasSchematic() && page->HasSheet()
+                    && page->ComboSelect->text() != firstTitle;
+            })) << "the second machine shows the first one's schematic";
+        }
+        // a title longer than the chooser's field shows its start
+        EXPECT_EQ(page->ComboSelect->cursorPosition(), 0);
+        EXPECT_EQ(page->ComboSelect->toolTip(), page->ComboSelect->text());
+        // its sheets, each from the content tree
+        for (const QString &sheet : { u"Einspeisung"_s, u"Antrieb"_s }) {
+            SCOPED_TRACE(sheet.toStdString());
+            ClickContentNode(*page->ContentTree(), sheet);
+            ASSERT_TRUE(WaitUntil([&] { return SheetGear(*page) != nullptr
+                                          && SheetGear(*page)->GetLinkCount() > 0; }));
+            ClickEveryItem(*page, clicked);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    // the cabinet with its three devices inside, the motor and the further
+    // place of the contactor, on both machines' schematics
+    const QStringList firstSheet { u"H1-A1"_s, u"H1-Q1"_s, u"H1-F1"_s, u"H1-K1"_s };
+    for (const QString &key : firstSheet)
+        EXPECT_EQ(clicked.count(key), 2) << key.toStdString();
+    EXPECT_EQ(clicked.count(u"H2-M1"_s), 2);
+    EXPECT_EQ(clicked.count(u"H2-K1"_s), 2);
+    SavePicture(u"schematics_every_item"_s);
+
+    // the link to the next sheet leads there
+    ClickContentNode(*page->ContentTree(), u"Einspeisung"_s);
+    TQKGearDll *gear = SheetGear(*page);
+    ASSERT_TRUE(WaitUntil([&] { return gear->FindLink(u"H1-PAGE2"_s) != nullptr; }));
+    ASSERT_TRUE(ClickHotspotAtItsOwnPoint(gear, *gear->FindLink(u"H1-PAGE2"_s)));
+    ASSERT_TRUE(WaitUntil([&] { return page->Sheet() == u"2"_s; }));
 }

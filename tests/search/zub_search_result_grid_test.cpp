@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QPdfDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -235,6 +236,37 @@ TEST_F(ResultGridTest, AThousandHitsRepaintOnlyAFewTimes)
     EXPECT_FALSE(grid.PaintingSuspended());
     EXPECT_FALSE(grid.RefreshTimer()->isActive());
     EXPECT_EQ(grid.Grid()->RowCount(), 1000);
+}
+
+TEST_F(ResultGridTest, RowsAddedOutsideASearchRun_ShowAtOnce)
+{
+    // a hit handed to the grid by other means than a search run (a search
+    // engine of a plug-in, a substitution hit) is drawn, not held back
+    SetupTwoColumns();
+    grid.resize(600, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    AddPart(u"M1"_s, u"1"_s);
+    AddPart(u"M2"_s, u"2"_s);
+    EXPECT_FALSE(grid.PaintingSuspended());
+    EXPECT_TRUE(grid.Grid()->updatesEnabled());
+    EXPECT_FALSE(grid.NotFoundShown());
+    const QImage shot = grid.Grid()->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() - 2),
+        grid.Grid()->viewport()->palette().color(QPalette::Base))
+        << "the grid is not drawn";
+
+    // a run after that holds painting back until its end, as before
+    grid.Clear();
+    grid.BeginResults();
+    AddPart(u"M3"_s, u"3"_s);
+    EXPECT_TRUE(grid.PaintingSuspended());
+    grid.EndResults();
+    EXPECT_FALSE(grid.PaintingSuspended());
+    // and once it has ended, rows show at once again
+    grid.Clear();
+    AddPart(u"M4"_s, u"4"_s);
+    EXPECT_FALSE(grid.PaintingSuspended());
 }
 
 TEST_F(ResultGridTest, OpeningSelectingAndTheLinkColumn)

@@ -73,6 +73,39 @@ TEST_F(HelpFileTest, NoViewer_TakesTheOldStyleFile_NothingPresentGivesGermanHlp)
     EXPECT_FALSE(ShowHelpFile()); // no file to open
 }
 
+TEST_F(HelpFileTest, HtmlPage_BeforeTheOldStyleFile_FirstFolderHoldingOneWins)
+{
+    // the program's folder holds none, the catalogue's an HTML page
+    const QString catalogue = zubtest::NewFolder();
+    zubtest::WriteBytes(catalogue + u"/ZubEN.htm"_s, "<html></html>");
+    zubtest::WriteBytes(catalogue + u"/ZubDE.hlp"_s, "help");
+    SelectHelpFile(u"Zub"_s, u"FR"_s, true, QStringList { folder, catalogue });
+    EXPECT_EQ(HelpFileInUse(), catalogue + u"/ZubEN.htm"_s);
+    EXPECT_TRUE(IsHelpPage());
+    EXPECT_FALSE(HelpIsHtml());
+    EXPECT_FALSE(IsChmHelpFile());
+
+    // help beside the program comes first, a compiled one before a page
+    Touch(u"ZubDE.hlp"_s);
+    SelectHelpFile(u"Zub"_s, u"FR"_s, true, QStringList { folder, catalogue });
+    EXPECT_EQ(HelpFileInUse(), folder + u"/ZubDE.hlp"_s);
+    EXPECT_FALSE(IsHelpPage());
+    zubtest::WriteBytes(catalogue + u"/ZubFR.chm"_s, "help");
+    zubtest::WriteBytes(catalogue + u"/ZubFR.html"_s, "<html></html>");
+    SelectHelpFile(u"Zub"_s, u"FR"_s, true, QStringList { catalogue });
+    EXPECT_EQ(HelpFileInUse(), catalogue + u"/ZubFR.chm"_s);
+    viewer = false;
+    SelectHelpFile(u"Zub"_s, u"FR"_s, true, QStringList { catalogue });
+    EXPECT_EQ(HelpFileInUse(), catalogue + u"/ZubFR.html"_s);
+    EXPECT_TRUE(IsHelpPage());
+
+    // none anywhere: the German old-style name in the first folder
+    const QString empty = zubtest::NewFolder();
+    SelectHelpFile(u"Zub"_s, u"FR"_s, true, QStringList { empty, zubtest::NewFolder() });
+    EXPECT_EQ(RequestedHelpFile(), empty + u"/ZubDE.hlp"_s);
+    EXPECT_FALSE(IsHelpPage());
+}
+
 TEST_F(HelpFileTest, NotOnALocalDisk_CopiedOnceIntoTheUsersFolder)
 {
     const QString data = zubtest::NewFolder();

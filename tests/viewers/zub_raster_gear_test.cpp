@@ -352,26 +352,46 @@ TEST_F(RasterGear, DrawingAndLinks_LineUpWhenZoomedAndScrolled)
     EXPECT_EQ(shot.pixelColor(middle.x(), start.y() - 2), QColor(Qt::white));
 }
 
-TEST_F(RasterGear, LinkAt_EdgesInclusiveFirstLinkWins)
+TEST_F(RasterGear, LinkAt_EdgesInclusiveInnermostLinkWins)
 {
     gear.SetImage(FilledPicture(200, 100, Qt::white));
-    gear.AddLink(
-        10, 10, 20, 20, u"first"_s, {}, {}, true, u"N"_s, {}, Qt::green, lsLine, Qt::red, lsFull);
-    gear.AddLink(
-        15, 15, 30, 30, u"second"_s, {}, {}, true, u"N"_s, {}, Qt::green, lsLine, Qt::red, lsFull);
+    const auto add = [this](int left, int top, int right, int bottom, const QString &key) {
+        gear.AddLink(left, top, right, bottom, key, {}, {}, true, u"N"_s, {}, Qt::green, lsLine,
+            Qt::red, lsFull);
+    };
+    // a cabinet with two devices, one added before it and one after; two
+    // labels of the same size overlapping; two links crossing each other
+    add(100, 50, 120, 70, u"before"_s);
+    add(90, 10, 190, 90, u"cabinet"_s);
+    add(150, 20, 170, 40, u"after"_s);
+    add(10, 10, 20, 20, u"first"_s);
+    add(15, 15, 30, 30, u"second"_s);
+    add(40, 60, 60, 70, u"label1"_s);
+    add(50, 60, 70, 70, u"label2"_s);
     const auto keyAt = [this](int x, int y) {
         TGearLink *link = gear.LinkAt(gear.ImageToClient(QPoint(x, y)));
         return link ? link->Key : u"none"_s;
     };
-    EXPECT_EQ(keyAt(20, 20), u"first"_s); // bottom-right corner
+    EXPECT_EQ(keyAt(110, 60), u"before"_s);
+    EXPECT_EQ(keyAt(160, 30), u"after"_s);
+    EXPECT_EQ(keyAt(170, 40), u"after"_s); // its bottom-right corner
+    EXPECT_EQ(keyAt(100, 80), u"cabinet"_s);
+    EXPECT_EQ(keyAt(190, 90), u"cabinet"_s);
+    EXPECT_EQ(keyAt(20, 20), u"first"_s); // bottom-right corner, in the smaller
     EXPECT_EQ(keyAt(10, 10), u"first"_s);
     EXPECT_EQ(keyAt(18, 18), u"first"_s); // overlap
     EXPECT_EQ(keyAt(21, 21), u"second"_s);
+    EXPECT_EQ(keyAt(55, 65), u"label2"_s); // equal sizes: the one drawn last
+    EXPECT_EQ(keyAt(45, 65), u"label1"_s);
     EXPECT_EQ(keyAt(31, 25), u"none"_s);
 
+    // the cursor, the click and the hint all ask LinkAtCursor
     QCursor::setPos(gear.PaintBox()->mapToGlobal(gear.ImageToClient(QPoint(30, 30))));
     ASSERT_NE(gear.LinkAtCursor(), nullptr);
     EXPECT_EQ(gear.LinkAtCursor()->Key, u"second"_s);
+    QCursor::setPos(gear.PaintBox()->mapToGlobal(gear.ImageToClient(QPoint(105, 55))));
+    ASSERT_NE(gear.LinkAtCursor(), nullptr);
+    EXPECT_EQ(gear.LinkAtCursor()->Key, u"before"_s);
 }
 
 TEST_F(RasterGear, Click_OnALinkRaisesTheLinkClickInstead)

@@ -834,7 +834,12 @@ void TMainWindow::LoadLogos()
 
 void TMainWindow::SetHelpFile()
 {
-    SelectHelpFile(u"ZUB"_s, GetLanguage(), false, Context().programFolder);
+    // "ZUB" and the language, beside the program; a catalogue installed
+    // apart from the program brings its help in its own folder
+    QStringList folders { Context().programFolder };
+    if (!ProjectFile().isEmpty())
+        folders.append(QFileInfo(ProjectFile()).absolutePath());
+    SelectHelpFile(u"ZUB"_s, GetLanguage(), true, folders);
 }
 
 void TMainWindow::ShowLanguageIndicator()

@@ -44,6 +44,7 @@ class QStackedWidget;
 class QTimer;
 class TFormBackground;
 class TFormBestell;
+class TFormHelpWindow;
 class QDBusConnection;
 class TLinkCommandServer;
 class TPowerEvents;
@@ -488,6 +489,7 @@ private:
     bool m_searchesConfigured = false;
     TFormBestell *m_orderPage = nullptr;
     QPointer<QWidget> m_priceDialog;
+    QPointer<TFormHelpWindow> m_helpWindow;
     TFormBackground *m_background = nullptr;
     bool m_ready = false;
     std::vector<std::unique_ptr<TUserWindowListType>> m_pages;

@@ -10,6 +10,7 @@
 
 #include "app/app_logging.h"
 #include "app/widgets/zub_filter_bar.h"
+#include "app/widgets/zub_help_window.h"
 #include "app/widgets/zub_language_select.h"
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_reset_user_cfg_form.h"
@@ -29,12 +30,14 @@
 #include "foundation/core/zub_exception.h"
 #include "print/runs/widgets/zub_catalog_print_run.h"
 #include "foundation/core/zub_registry_fault.h"
+#include "foundation/text/zub_format.h"
 #include "foundation/text/zub_string_utils.h"
 #include "plugins/zub_api_host.h"
 #include "plugins/zub_plugin_manager.h"
 #include "relatedinfo/widgets/zub_notes_archive_commands.h"
 #include "relatedinfo/widgets/zub_notes_list_form.h"
 #include "controls/zub_tool_bar.h"
+#include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/zub_help_file.h"
 #include "ui/zub_interaction.h"
@@ -44,6 +47,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QScreen>
@@ -705,8 +709,22 @@ void TMainWindow::ShowHelpContents()
         OnHelpContents();
         return;
     }
-    if (!ShowHelpFile())
+    // the catalogue may have been opened since the help was chosen
+    SetHelpFile();
+    const QString file = HelpFileInUse();
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
         qCInfo(lcApp) << "no help file to show";
+        ShowInfo(TranslateW(u"!!Für diesen Katalog ist keine Hilfe vorhanden."_s));
+        return;
+    }
+    if (IsHelpPage()) {
+        if (m_helpWindow == nullptr)
+            m_helpWindow = new TFormHelpWindow(this);
+        m_helpWindow->ShowPage(file);
+        return;
+    }
+    if (!ShowHelpFile())
+        ShowError(WideFormat(TranslateW(u"!!Datei %s kann nicht geöffnet werden"_s), { file }));
 }
 
 void TMainWindow::moveEvent(QMoveEvent *event)

@@ -509,6 +509,7 @@ void TFormEDocuTreeImageView::ShowSchemaEntry()
     QFont font = ComboSelect->font();
     if (schema.isEmpty() && schemaVer.isEmpty()) {
         ComboSelect->setText(TranslateW(u"!!Bitte wählen Sie..."_s));
+        ComboSelect->setToolTip(QString());
         font.setItalic(true);
         ComboSelect->setFont(font);
         ShowContent(false);
@@ -518,6 +519,9 @@ void TFormEDocuTreeImageView::ShowSchemaEntry()
         return;
     }
     ComboSelect->setText(m_shownPosition.GetTitle(*database, Language()));
+    // a title longer than the field shows its start, the whole in the hint
+    ComboSelect->setCursorPosition(0);
+    ComboSelect->setToolTip(ComboSelect->text());
     font.setItalic(false);
     ComboSelect->setFont(font);
     ShowContent(true);

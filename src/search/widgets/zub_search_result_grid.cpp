@@ -334,10 +334,12 @@ void TFormSearchResultGrid::Clear()
 void TFormSearchResultGrid::BeginResults()
 {
     m_notFound->hide();
+    m_inRun = true;
 }
 
 void TFormSearchResultGrid::EndResults()
 {
+    m_inRun = false;
     m_timer->stop();
     m_notFound->setVisible(m_grid->RowCount() == 0);
     while (m_suspended > 0) {
@@ -491,7 +493,7 @@ void TFormSearchResultGrid::AddResult(const TSearchResultRow &hit)
         cells.append(result);
         cells.append(Wrap(info.join(u"<br>"_s)));
     }
-    if (m_grid->RowCount() == 0 && m_suspended == 0) {
+    if (m_inRun && m_grid->RowCount() == 0 && m_suspended == 0) {
         ++m_suspended;
         m_grid->BeginUpdate();
     }
@@ -520,7 +522,7 @@ void TFormSearchResultGrid::AppendRow(
     model->setData(index, true, GridHtmlRole);
     model->setData(index, QVariant::fromValue(quintptr(entry.get())), EntryRole);
     m_entries.push_back(std::move(entry));
-    if (first) {
+    if (first && m_suspended > 0) {
         // show the first row at once, then wait for the timer: drawn now,
         // while it is the only row, not when the window next draws itself
         // with every row that arrived meanwhile

@@ -132,6 +132,10 @@ public:
         bool withTypeIcon, const QList<std::pair<QString, int>> &extraColumns = {});
     void SetSearchWords(const QStringList &words) { m_searchWords = words; }
     void Clear();
+    // A search run: while it adds rows the grid is drawn only now and then
+    // (the first row at once, then by the timer), and in full at its end,
+    // which also shows the not-found text when nothing came. Rows added
+    // outside a run show at once.
     void BeginResults();
     void EndResults();
     void SetNotFoundText(const QString &text);
@@ -209,6 +213,7 @@ private:
     bool m_orderingEnabled = true;
     bool m_fitting = false;
     int m_suspended = 0;
+    bool m_inRun = false;
     int m_menuColumn = -1;
     QPoint m_menuPoint;
     TIconContainerPictureList m_icons;

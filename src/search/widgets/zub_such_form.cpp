@@ -823,9 +823,11 @@ void TZubSuchFormWithResultGrid::RunSearchNow()
         TZubSuchFormWithResultGrid *form;
         ~TEnd()
         {
+            // the hits still waiting are shown first: the end of the run
+            // draws them and tells whether anything was found
+            form->AfterSearch();
             if (form->m_grid)
                 form->m_grid->EndResults();
-            form->AfterSearch();
             form->ShowBusy(false);
         }
     };

@@ -354,6 +354,8 @@ public:
 
     // The element painted topmost at the point (user units), null for none.
     QDomElement HitTest(const QPointF &point) const;
+    // Every element painted at the point, topmost first, each once.
+    QList<QDomElement> HitTestAll(const QPointF &point) const;
 
     // Listeners, by node.
     void AddEventListener(const QDomNode &node, const QString &type,
@@ -391,6 +393,11 @@ private:
         double strokeWidth = 0;
         QRectF cell; // a character's cell
     };
+    static bool AreaHolds(const HitArea &area, const QPointF &point);
+    // Calls visit with the target of each area painted at the point, topmost
+    // first, until it answers false.
+    void VisitHits(
+        const QPointF &point, const std::function<bool(const QDomElement &)> &visit) const;
     // Both count their visits down from work and stop when it is used up.
     void CollectHitAreas(const QDomElement &element, const QTransform &ctm,
         const QDomElement &useTarget, int depth, qint64 &work) const;

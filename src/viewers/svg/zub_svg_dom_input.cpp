@@ -128,6 +128,28 @@ QPointF TSvgDom::ClientToUser(const QPointF &client) const
 
 QDomElement TSvgDom::HitTest(const QPointF &point) const
 {
+    QDomElement hit;
+    VisitHits(point, [&hit](const QDomElement &target) {
+        hit = target;
+        return false;
+    });
+    return hit;
+}
+
+QList<QDomElement> TSvgDom::HitTestAll(const QPointF &point) const
+{
+    QList<QDomElement> hits;
+    VisitHits(point, [&hits](const QDomElement &target) {
+        if (!hits.contains(target))
+            hits.append(target);
+        return true;
+    });
+    return hits;
+}
+
+void TSvgDom::VisitHits(
+    const QPointF &point, const std::function<bool(const QDomElement &)> &visit) const
+{
     if (m_hitGeneration != m_generation) {
         m_hitAreas.clear();
         const QDomElement root = RootElement();
@@ -143,24 +165,23 @@ QDomElement TSvgDom::HitTest(const QPointF &point) const
     }
     // The last area painted is on top.
     for (auto area = m_hitAreas.rbegin(); area != m_hitAreas.rend(); ++area) {
-        if (!area->bounds.contains(point))
-            continue;
-        const QPointF local = area->toLocal.map(point);
-        if (!area->cell.isEmpty()) {
-            if (area->cell.contains(local))
-                return area->target;
-            continue;
-        }
-        if (!area->fill.isEmpty() && area->fill.contains(local))
-            return area->target;
-        if (!area->outline.isEmpty()) {
-            QPainterPathStroker stroker;
-            stroker.setWidth(area->strokeWidth);
-            if (stroker.createStroke(area->outline).contains(local))
-                return area->target;
-        }
+        if (area->bounds.contains(point) && AreaHolds(*area, point) && !visit(area->target))
+            return;
     }
-    return {};
+}
+
+bool TSvgDom::AreaHolds(const HitArea &area, const QPointF &point)
+{
+    const QPointF local = area.toLocal.map(point);
+    if (!area.cell.isEmpty())
+        return area.cell.contains(local);
+    if (!area.fill.isEmpty() && area.fill.contains(local))
+        return true;
+    if (area.outline.isEmpty())
+        return false;
+    QPainterPathStroker stroker;
+    stroker.setWidth(area.strokeWidth);
+    return stroker.createStroke(area.outline).contains(local);
 }
 
 void TSvgDom::CollectHitAreas(const QDomElement &element, const QTransform &ctm,

@@ -1,5 +1,7 @@
 #include "viewers/widgets/zub_gear_link.h"
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 TImageFitMode FitModeFromText(const QString &text)
@@ -62,4 +64,32 @@ void TGearLink::CopyFrom(const TGearLink &source)
     m_markedColorDefault = source.m_markedColorDefault;
     m_markedStyle = source.m_markedStyle;
     m_markedStyleDefault = source.m_markedStyleDefault;
+}
+
+void TInnermostLinkChoice::Offer(TGearLink *link)
+{
+    if (link == nullptr)
+        return;
+    const qint64 area = Area(*link);
+    if (m_chosen == nullptr || area <= m_area) {
+        m_chosen = link;
+        m_area = area;
+    }
+}
+
+void TInnermostLinkChoice::OfferIfHolds(TGearLink *link, const QPoint &point)
+{
+    if (link != nullptr && Holds(*link, point))
+        Offer(link);
+}
+
+bool TInnermostLinkChoice::Holds(const TGearLink &link, const QPoint &point)
+{
+    return link.Left <= point.x() && point.x() <= link.Right && link.Top <= point.y()
+        && point.y() <= link.Bottom;
+}
+
+qint64 TInnermostLinkChoice::Area(const TGearLink &link)
+{
+    return std::abs(qint64(link.Right) - link.Left) * std::abs(qint64(link.Bottom) - link.Top);
 }

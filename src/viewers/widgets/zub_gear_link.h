@@ -77,3 +77,26 @@ private:
     TLinkStyle m_markedStyle = lsNone;
     bool m_markedStyleDefault = true;
 };
+
+// Chooses among the links under the pointer the one a user means: the
+// innermost, that is the one of the smallest rectangle, so that an item drawn
+// inside a larger one (a device inside its cabinet, a detail inside its
+// assembly) is reached wherever the pointer is on it. Of equal rectangles the
+// one offered last wins: the gears offer their links in drawing order, so
+// that is the one drawn on top.
+class TInnermostLinkChoice
+{
+public:
+    // Offers a link under the pointer.
+    void Offer(TGearLink *link);
+    // Offers the link when its rectangle holds the point, edges inclusive.
+    void OfferIfHolds(TGearLink *link, const QPoint &point);
+    TGearLink *Chosen() const { return m_chosen; }
+
+    static bool Holds(const TGearLink &link, const QPoint &point);
+    static qint64 Area(const TGearLink &link);
+
+private:
+    TGearLink *m_chosen = nullptr;
+    qint64 m_area = 0;
+};

@@ -257,13 +257,10 @@ TGearLink *TQKGearDll::LinkAtCursor()
 TGearLink *TQKGearDll::LinkAt(const QPoint &clientPos)
 {
     const QPoint point = ClientToImage(clientPos);
-    for (int i = 0; i < GetLinkCount(); ++i) {
-        TGearLink *link = GetLink(i);
-        if (link->Left <= point.x() && point.x() <= link->Right && link->Top <= point.y()
-            && point.y() <= link->Bottom)
-            return link;
-    }
-    return nullptr;
+    TInnermostLinkChoice choice;
+    for (int i = 0; i < GetLinkCount(); ++i)
+        choice.OfferIfHolds(GetLink(i), point);
+    return choice.Chosen();
 }
 
 int TQKGearDll::ClientToImageX(int x)

@@ -137,8 +137,8 @@ public:
     void CenterOn(int x, int y);
     // Shows, hides and sizes both bars for the current zoom and view size.
     void UpdateScrollBars();
-    // The first link, in link order, whose rectangle holds the view point
-    // converted to drawing coordinates (edges inclusive).
+    // The innermost link whose rectangle holds the view point converted to
+    // drawing coordinates (edges inclusive; TInnermostLinkChoice).
     TGearLink *LinkAt(const QPoint &clientPos);
 
     // A sharper part of a drawing held reduced is decoded after the view was

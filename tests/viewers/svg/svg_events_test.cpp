@@ -173,10 +173,26 @@ TEST_F(SvgHitTesting, TopmostPaintedElementIsTheTarget)
     // A stroked ring without fill: its line is hit, its middle is not.
     EXPECT_EQ(TargetAt({ 340, 50 }), u"ring"_s);
     EXPECT_EQ(TargetAt({ 300, 50 }), QString());
+    // the line is as wide as its stroke: 5 units either side of its middle
+    EXPECT_EQ(TargetAt({ 344, 50 }), u"ring"_s);
+    EXPECT_EQ(TargetAt({ 346, 50 }), QString());
     // Hidden, undisplayed and pointer-less elements are not hit.
     EXPECT_EQ(TargetAt({ 25, 225 }), QString());
     EXPECT_EQ(TargetAt({ 85, 225 }), QString());
     EXPECT_EQ(TargetAt({ 145, 225 }), QString());
+}
+
+TEST_F(SvgHitTesting, AllElementsAtAPoint_TopmostFirst)
+{
+    const auto ids = [this](QPointF user) {
+        QStringList found;
+        for (const QDomElement &element : m_drawing.dom->HitTestAll(user))
+            found.append(element.attribute(u"id"_s));
+        return found;
+    };
+    EXPECT_EQ(ids({ 75, 75 }), (QStringList { u"front"_s, u"back"_s }));
+    EXPECT_EQ(ids({ 10, 10 }), QStringList { u"back"_s });
+    EXPECT_TRUE(ids({ 195, 195 }).isEmpty());
 }
 
 TEST_F(SvgHitTesting, TextIsHitInTheCellOfItsCharacters)

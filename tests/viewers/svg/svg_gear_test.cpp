@@ -261,6 +261,41 @@ TEST_F(SvgGear, TspanOfAPlainDrawingStandsForItsText)
     EXPECT_EQ(clicks.count(), 1);
 }
 
+TEST_F(SvgGear, InnermostLinkWinsOverTheLargerOneDrawnOnTop)
+{
+    // the cabinet's shape comes later in the drawing than the switch inside
+    // it, so it is painted over the switch
+    Load(GearDrawing(400, 300,
+        u"<text id=\"q\" x=\"100\" y=\"100\">Q1</text>"
+        u"<text id=\"a\" x=\"40\" y=\"40\">A1</text>"_s));
+    Add(u"Q1"_s, QRectF(100, 80, 40, 20));
+    Add(u"A1"_s, QRectF(40, 25, 300, 200));
+    ASSERT_EQ(gear->LinkShapes().size(), 2u);
+    TGearLink *inner = gear->FindLink(u"Q1"_s);
+    TGearLink *outer = gear->FindLink(u"A1"_s);
+
+    QList<QString> clicked;
+    QObject::connect(gear, &TQKImageView::LinkClick, gear,
+        [&clicked](TGearLink *link) { clicked.append(link->Key); });
+    const auto click = [this](const QPoint &at) {
+        SendMouse(Host(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(Host(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    };
+
+    // inside the cabinet only; then on to the switch without leaving the
+    // cabinet's shape, the topmost element under the mouse
+    const QPoint cabinet(250, 180);
+    const QPoint onSwitch(120, 95);
+    SendMouse(Host(), QEvent::MouseMove, cabinet, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(gear->LinkAtCursor(), outer);
+    SendMouse(Host(), QEvent::MouseMove, onSwitch, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(gear->LinkAtCursor(), inner);
+    click(onSwitch);
+    click(cabinet);
+    EXPECT_EQ(clicked, (QList<QString> { u"Q1"_s, u"A1"_s }));
+    EXPECT_EQ(gear->LinkAtClient(QPointF(395, 295)), nullptr);
+}
+
 // --- zoom and the view ------------------------------------------------------------------------
 
 TEST_F(SvgGear, ZoomStopsAt4000)

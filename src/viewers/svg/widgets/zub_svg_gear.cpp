@@ -105,14 +105,15 @@ TQKSvgGear::TQKSvgGear(QWidget *parent)
         Q_EMIT Loaded();
     });
 
-    m_svgView->SetOnSvgClick([this](QObject *, const std::shared_ptr<IMouseEvent> &,
-                                 const std::shared_ptr<ISvgElement> &target) { SvgClick(target); });
-    m_svgView->SetOnSvgDblClick(
-        [this](QObject *, const std::shared_ptr<IMouseEvent> &,
-            const std::shared_ptr<ISvgElement> &target) { SvgDblClick(target); });
-    m_svgView->SetOnSvgMouseOver(
-        [this](QObject *, const std::shared_ptr<IMouseEvent> &,
-            const std::shared_ptr<ISvgElement> &target) { SvgMouseOver(target); });
+    m_svgView->SetOnSvgClick(
+        [this](QObject *, const std::shared_ptr<IMouseEvent> &mouse,
+            const std::shared_ptr<ISvgElement> &target) { SvgClick(target, *mouse); });
+    m_svgView->SetOnSvgDblClick([this](QObject *, const std::shared_ptr<IMouseEvent> &mouse,
+                                    const std::shared_ptr<ISvgElement> &) { SvgDblClick(*mouse); });
+    m_svgView->SetOnSvgMouseOver([this](QObject *, const std::shared_ptr<IMouseEvent> &mouse,
+                                     const std::shared_ptr<ISvgElement> &) { SvgHover(*mouse); });
+    m_svgView->SetOnSvgMouseMove([this](QObject *, const std::shared_ptr<IMouseEvent> &mouse,
+                                     const std::shared_ptr<ISvgElement> &) { SvgHover(*mouse); });
     m_svgView->SetOnSvgMouseOut([this](QObject *, const std::shared_ptr<IMouseEvent> &,
                                     const std::shared_ptr<ISvgElement> &) { SvgMouseOut(); });
     m_svgView->SetOnSvgZoom([this](QObject *, const std::shared_ptr<IUIEvent> &,
@@ -134,6 +135,7 @@ TQKSvgGear::~TQKSvgGear()
     m_svgView->SetOnSvgClick(nullptr);
     m_svgView->SetOnSvgDblClick(nullptr);
     m_svgView->SetOnSvgMouseOver(nullptr);
+    m_svgView->SetOnSvgMouseMove(nullptr);
     m_svgView->SetOnSvgMouseOut(nullptr);
     m_svgView->SetOnSvgZoom(nullptr);
     m_svgView->SetOnSvgScroll(nullptr);
@@ -631,11 +633,30 @@ void TQKSvgGear::ViewDblClick()
     Q_EMIT DblClick();
 }
 
-void TQKSvgGear::SvgClick(const std::shared_ptr<ISvgElement> &target)
+TGearLink *TQKSvgGear::LinkAtClient(const QPointF &client) const
+{
+    const std::shared_ptr<TSvgDom> &dom = m_svgView->BoundDom();
+    if (!dom || m_linkShapes.empty())
+        return nullptr;
+    // Every element under the pointer, not only the topmost: a link drawn
+    // inside a larger one wins wherever the pointer is on it.
+    const QList<QDomElement> hits = dom->HitTestAll(dom->ClientToUser(client));
+    TInnermostLinkChoice choice;
+    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit)
+        choice.Offer(LinkOfElement(WrapSvgNode(dom->NodeObject(*hit))));
+    return choice.Chosen();
+}
+
+TGearLink *TQKSvgGear::LinkAtMouse(const IMouseEvent &mouse) const
+{
+    return LinkAtClient(QPointF(mouse.GetClientX(), mouse.GetClientY()));
+}
+
+void TQKSvgGear::SvgClick(const std::shared_ptr<ISvgElement> &target, const IMouseEvent &mouse)
 {
     m_clickedElement = target;
     if (isSignalConnected(QMetaMethod::fromSignal(&TQKImageView::LinkClick))) {
-        if (TGearLink *link = LinkOfElement(target)) {
+        if (TGearLink *link = LinkAtMouse(mouse)) {
             Q_EMIT LinkClick(link);
             return;
         }
@@ -643,19 +664,22 @@ void TQKSvgGear::SvgClick(const std::shared_ptr<ISvgElement> &target)
     Q_EMIT Click();
 }
 
-void TQKSvgGear::SvgDblClick(const std::shared_ptr<ISvgElement> &target)
+void TQKSvgGear::SvgDblClick(const IMouseEvent &mouse)
 {
     if (!isSignalConnected(QMetaMethod::fromSignal(&TQKImageView::LinkDblClick)))
         return;
-    m_hoverLink = LinkOfElement(target);
+    m_hoverLink = LinkAtMouse(mouse);
     // Fired once the document's handler has returned.
     if (m_hoverLink)
         QCoreApplication::postEvent(this, new QEvent(LinkDblClickEventType()));
 }
 
-void TQKSvgGear::SvgMouseOver(const std::shared_ptr<ISvgElement> &target)
+void TQKSvgGear::SvgHover(const IMouseEvent &mouse)
 {
-    m_hoverLink = LinkOfElement(target);
+    TGearLink *link = LinkAtMouse(mouse);
+    if (link == m_hoverLink)
+        return;
+    m_hoverLink = link;
     UpdateHint();
 }
 

@@ -119,6 +119,9 @@ public:
     // The link whose text or shape the element is (a tspan of a plain
     // drawing stands for its text); null for none.
     TGearLink *LinkOfElement(const std::shared_ptr<ISvgElement> &element) const;
+    // The innermost link whose text or shape is drawn at the view point
+    // (TInnermostLinkChoice); null for none.
+    TGearLink *LinkAtClient(const QPointF &client) const;
     // The bitmap CopyToClipboard puts on the clipboard.
     QImage ClipboardImage();
 
@@ -145,9 +148,11 @@ private:
 
     void ViewClick();
     void ViewDblClick();
-    void SvgClick(const std::shared_ptr<ISvgElement> &target);
-    void SvgDblClick(const std::shared_ptr<ISvgElement> &target);
-    void SvgMouseOver(const std::shared_ptr<ISvgElement> &target);
+    void SvgClick(const std::shared_ptr<ISvgElement> &target, const IMouseEvent &mouse);
+    void SvgDblClick(const IMouseEvent &mouse);
+    // Over and moving: the link under the mouse, and its hint.
+    void SvgHover(const IMouseEvent &mouse);
+    TGearLink *LinkAtMouse(const IMouseEvent &mouse) const;
     void SvgMouseOut();
     void SvgZoom();
     void SvgScroll();
