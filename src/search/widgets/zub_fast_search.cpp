@@ -8,6 +8,7 @@
 #include "controls/zub_edit_controls.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -338,6 +339,9 @@ void TFastSearch::TermChanged()
 {
     if (m_suppressChange)
         return;
+    // a new term: what the last search found no longer stands
+    if (Alive() && m_hitCount <= 0)
+        m_form->pnlResultCount->hide();
     UpdateButtons();
     RaiseCriteriaChanged();
 }
@@ -395,6 +399,15 @@ void TFastSearch::SearchFinished()
         return;
     RefreshCounter();
     SetRunning(false);
+    // a search that found nothing says so where the user typed
+    if (Alive() && m_hitCount <= 0 && !Term().trimmed().isEmpty()) {
+        QLabel *counter = m_form->pnlResultCount;
+        const QString text = TranslateW(u"!!Nichts gefunden"_s);
+        counter->setText(text);
+        counter->setFixedWidth(counter->fontMetrics().horizontalAdvance(text) + 8);
+        counter->show();
+        FitHostWidth();
+    }
 }
 
 void TFastSearch::SetTermSilently(const QString &term)
@@ -576,9 +589,9 @@ void TFastSearch::ApplyTexts()
     TFormFastSearch *form = m_form;
     form->btnSearch->setToolTip(
         TranslateW(m_running ? u"!!Suche abbrechen"_s : u"!!Schnellsuche starten"_s));
-    form->btnPrevious->setToolTip(TranslateW(u"!!Vorheriger Suchtreffer"_s));
-    form->btnNext->setToolTip(TranslateW(u"!!Nächster Suchtreffer"_s));
-    form->cbxSearchColumn->setToolTip(TranslateW(u"!!Schnellsuche Feldauswahl"_s));
+    SetPropertiesTranslated(form->btnPrevious, { u"toolTip"_s }, { u"!!Vorheriger Suchtreffer"_s });
+    SetPropertiesTranslated(form->btnNext, { u"toolTip"_s }, { u"!!Nächster Suchtreffer"_s });
+    SetPropertiesTranslated(form->cbxSearchColumn, { u"toolTip"_s }, { u"!!Schnellsuche Feldauswahl"_s });
     EditControlSetCueText(m_editor, TranslateW(u"!!hier Suchbegriff eingeben"_s));
 }
 

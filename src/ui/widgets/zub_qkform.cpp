@@ -203,6 +203,8 @@ void TQKForm::changeEvent(QEvent *event)
         }
     }
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        LanguageChanged();
 }
 
 QWidget *GetMainApplicationHandle()
