@@ -9,9 +9,11 @@
 #include "zub_journey_helpers.h"
 
 #include "controls/zub_edit_controls.h"
+#include "database/java/zub_java_bridge.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche_doku.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
+#include "search/zub_lucene_base.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
 
@@ -28,6 +30,16 @@ namespace
 class DocuSearchJourney : public TProgramTest
 {
 protected:
+    void SetUp() override
+    {
+        TProgramTest::SetUp();
+        // the program finds its full-text jar in its own folder, which here
+        // is the built zubviewer's, not the test's
+        const QString jar = ProgramFolder() + u"/QKJava/zq_lucenedll.jar"_s;
+        SetFullTextJarPath(jar);
+        RegisterJavaJar(jar);
+    }
+
     // Types the text into the documentation search's first field and starts
     // the search with its button; true once it has ended.
     bool SearchDocuments(TFormStdSucheDoku &docu, const QString &text)
@@ -50,6 +62,9 @@ protected:
 TEST_F(DocuSearchJourney, QuickSearchThatFindsNothing_SaysSoInTheBar)
 {
     StartProgram();
+    // the user's window as wide as a common screen
+    window->resize(1280, 800);
+    Settle();
     ASSERT_NE(OpenPageOfKind<TZubForm>(*window, u"D"_s), nullptr);
     auto *counter = window->findChild<QLabel *>(u"pnlResultCount"_s);
     ASSERT_NE(counter, nullptr) << "the documentation page has no quick search bar";
@@ -66,10 +81,14 @@ TEST_F(DocuSearchJourney, QuickSearchThatFindsNothing_SaysSoInTheBar)
     QTest::keyClick(term, Qt::Key_Return);
     ASSERT_TRUE(WaitUntil([&] { return counter->isVisible(); }))
         << "the bar shows nothing after the search";
+    Settle();
     EXPECT_EQ(counter->text(), TranslateW(u"!!Nichts gefunden"_s));
     EXPECT_EQ(counter->text(), u"Nichts gefunden"_s);
-    // the whole text can be read
+    // the whole text can be read, inside the window
     EXPECT_GE(counter->width(), counter->fontMetrics().horizontalAdvance(counter->text()));
+    const QRect shown(counter->mapTo(window.get(), QPoint(0, 0)), counter->size());
+    EXPECT_TRUE(window->rect().contains(shown))
+        << shown.x() << ',' << shown.y() << ' ' << shown.width() << 'x' << shown.height();
     SavePicture(u"docu-quick-search-nothing-found"_s);
 
     // typing again takes the message away

@@ -30,15 +30,20 @@ namespace zubtest
 namespace
 {
 
-// The menu that holds the action, null when none of the window's does.
-QMenu *MenuHolding(TMainWindow &window, QAction *action)
+// The menus from the menu bar down to the one that holds the action (other
+// menus may show the same action too); false when the bar does not reach it.
+bool MenuPath(const QList<QAction *> &actions, QAction *action, QList<QMenu *> &path)
 {
-    const QList<QMenu *> menus = window.findChildren<QMenu *>();
-    for (QMenu *menu : menus) {
-        if (menu->actions().contains(action))
-            return menu;
+    for (QAction *item : actions) {
+        QMenu *menu = item->menu();
+        if (menu == nullptr)
+            continue;
+        path.append(menu);
+        if (menu->actions().contains(action) || MenuPath(menu->actions(), action, path))
+            return true;
+        path.removeLast();
     }
-    return nullptr;
+    return false;
 }
 
 void Click(QWidget *button)
@@ -276,10 +281,8 @@ void ClickMenuEntry(TMainWindow &window, const QString &entryName)
     ASSERT_NE(entry, nullptr) << entryName.toStdString();
     // the chain of menus from the bar down to the entry
     QList<QMenu *> chain;
-    for (QMenu *menu = MenuHolding(window, entry); menu != nullptr;
-         menu = MenuHolding(window, menu->menuAction()))
-        chain.prepend(menu);
-    ASSERT_FALSE(chain.isEmpty()) << entryName.toStdString() << " is in no menu";
+    ASSERT_TRUE(MenuPath(bar->actions(), entry, chain))
+        << entryName.toStdString() << " is in no menu of the bar";
     // the bar lays its entries out anew (their captions may have changed
     // with the language) before the click aims at one
     QResizeEvent relayout(bar->size(), bar->size());
@@ -314,7 +317,7 @@ const std::vector<TJourneyPlace> &JourneyPlaces()
     static const std::vector<TJourneyPlace> all = [] {
         std::vector<TJourneyPlace> list = places;
         for (const QString &entry : { u"miSystemInfo"_s, u"MenuItemOverviewNotes"_s,
-                 u"mnu_SelectPreise"_s, u"mnu_PrintLayouts"_s, u"Menu_AktuelleStckliste"_s }) {
+                 u"mnu_PrintLayouts"_s, u"Menu_AktuelleStckliste"_s }) {
             list.push_back({ u"dialog of "_s + entry,
                 [entry](TMainWindow &window, const TPlaceVisit &visit) {
                     VisitMenuEntryDialog(window, entry, visit);

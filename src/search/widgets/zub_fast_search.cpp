@@ -573,11 +573,20 @@ void TFastSearch::FitHostWidth()
     if (!Alive() || !m_host || m_form->ToolBar->parentWidget() == m_form)
         return;
     QWidget *bar = m_form->ToolBar;
+    // the bar's parts as wide as they are now (a column chooser that grew,
+    // a message beside the buttons)
+    if (QLayout *edit = m_form->pnlEdit->layout())
+        edit->activate();
+    bar->layout()->activate();
     bar->adjustSize();
     bar->layout()->setGeometry(QRect(QPoint(0, 0), bar->size()));
-    const QWidget *last = m_form->btnNext->isHidden() ? static_cast<QWidget *>(m_form->btnSearch)
-                                                      : static_cast<QWidget *>(m_form->btnNext);
-    m_host->setFixedWidth(bar->x() + last->geometry().right() + 1);
+    // up to the right edge of the last part shown
+    int right = 0;
+    for (QWidget *part : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!part->isHidden())
+            right = std::max(right, part->geometry().right());
+    }
+    m_host->setFixedWidth(bar->x() + right + 1);
 }
 
 // --- texts and state changes -------------------------------------------------------------------
