@@ -37,7 +37,14 @@ public:
     {
         Q_UNUSED(disambiguation);
         Q_UNUSED(n);
-        if (context == nullptr || sourceText == nullptr || qstrcmp(context, "QPlatformTheme") != 0)
+        if (context == nullptr || sourceText == nullptr)
+            return QString();
+        // the font styles keep the names the fonts give them: the font
+        // dialog finds a font's style ("Bold") among the family's styles
+        // only under that name
+        if (qstrcmp(context, "QFontDatabase") == 0)
+            return QString::fromLatin1(sourceText);
+        if (qstrcmp(context, "QPlatformTheme") != 0)
             return QString();
         if (qstrcmp(sourceText, "OK") == 0)
             return TranslateW(u"!!OK"_s);

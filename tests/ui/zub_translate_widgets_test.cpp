@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,6 +273,12 @@ TEST_F(FormTranslation, LanguageSwitch_ReachesQtsTextsTheFormatsAndTheForms)
         EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), c.number);
         EXPECT_GT(form.changes, changes);
         changes = form.changes;
+        // the font dialog finds a bold font's style among the family's
+        QFontDialog fonts;
+        QFont bold(u"DejaVu Sans"_s, 12);
+        bold.setBold(true);
+        fonts.setCurrentFont(bold);
+        EXPECT_TRUE(fonts.currentFont().bold());
     }
     // the tests after this one start from English Qt texts and C formats
     SetLanguage(u"EN"_s);
