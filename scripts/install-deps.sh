@@ -8,6 +8,9 @@ PACKAGES=(
     cmake ninja-build ccache g++ pkg-config lld
     # Qt 6
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # Qt's own texts (standard buttons, file dialogs, edit menus) in the
+    # interface language
+    qt6-translations-l10n
     # the start picture's sound (built silent without it)
     qt6-multimedia-dev
     # the media player behind Qt Multimedia: playbin and the common decoders

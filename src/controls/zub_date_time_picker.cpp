@@ -382,6 +382,9 @@ void TQKDateTimePicker::changeEvent(QEvent *event)
     QDateTimeEdit::changeEvent(event);
     if (event->type() == QEvent::LocaleChange)
         ApplyFormat();
+    // a new interface language brings its date format along
+    if (event->type() == QEvent::LanguageChange && locale() != QLocale())
+        setLocale(QLocale());
 }
 
 #include "moc_zub_date_time_picker.cpp"

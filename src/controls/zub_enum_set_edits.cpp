@@ -12,6 +12,7 @@
 #include "controls/controls_logging.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -252,7 +253,7 @@ TQKEnumCheckComboBox::TQKEnumCheckComboBox(QWidget *parent)
     connect(m_dropButton, &QToolButton::clicked, this, &TQKEnumCheckComboBox::DropDown);
 
     m_sortButton->setIcon(NamedIcon(u"ImgSort"_s));
-    m_sortButton->setToolTip(TranslateW(u"!!Sortieren"_s));
+    SetPropertiesTranslated(m_sortButton, { u"toolTip"_s }, { u"!!Sortieren"_s });
     m_sortButton->setPopupMode(QToolButton::InstantPopup);
     m_sortButton->setFocusPolicy(Qt::NoFocus);
     m_sortButton->setMenu(m_sortMenu);

@@ -9,6 +9,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,7 +51,7 @@ TFormSetViewerFilter::TFormSetViewerFilter(QWidget *owner)
     : TZubForm(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"FormSetViewerFilter"_s);
-    setWindowTitle(TranslateW(u"!!Anzeigefilter setzen"_s));
+    SetCaptionTranslated(this, u"!!Anzeigefilter setzen"_s);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

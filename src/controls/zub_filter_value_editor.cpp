@@ -13,6 +13,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ TFormEdFilter::TFormEdFilter(QWidget *owner, TZubConfig *config)
     , m_zubConfig(config)
 {
     setObjectName(u"FormEdFilter"_s);
-    setWindowTitle(TranslateW(u"!!Filterwerte"_s));
+    SetCaptionTranslated(this, u"!!Filterwerte"_s);
     if (config) {
         SetConfig(config);
         config->ReadDateTypeConfig(m_dateConfig.get());

@@ -23,6 +23,8 @@ class QToolButton;
 class TQKAdvancedPanel : public QFrame
 {
     Q_OBJECT
+    // published, so that the caption follows the interface language
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
     explicit TQKAdvancedPanel(QWidget *parent = nullptr);

@@ -11,6 +11,7 @@
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -257,7 +258,7 @@ void TQKSprachEditWithTextId::ConvertToReusableText()
 TFormEditTextId::TFormEditTextId(QWidget *owner)
     : TZubForm(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setWindowTitle(TranslateW(u"!!Wiederverwendbarer Text"_s));
+    SetCaptionTranslated(this, u"!!Wiederverwendbarer Text"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_title = new TQKTitle(this);
@@ -267,13 +268,13 @@ TFormEditTextId::TFormEditTextId(QWidget *owner)
     layout->addWidget(m_title);
     auto *body = new QGridLayout;
     body->setContentsMargins(8, 8, 8, 8);
-    body->addWidget(new QLabel(TranslateW(u"!!Text"_s), this), 0, 0);
+    body->addWidget(Translated(new QLabel(this), u"!!Text"_s), 0, 0);
     m_text = new TQKSprachEdit(this);
     m_text->setObjectName(u"edtText"_s);
     m_text->SetEditorType(MemoCtrl);
     m_text->SetMultiLine(true);
     body->addWidget(m_text, 0, 1);
-    auto *idLabel = new QLabel(TranslateW(u"!!Text-ID"_s), this);
+    auto *idLabel = Translated(new QLabel(this), u"!!Text-ID"_s);
     idLabel->setVisible(false);
     m_id = new QLineEdit(this);
     m_id->setObjectName(u"edtID"_s);
@@ -365,7 +366,7 @@ TSearchTextIDGrid::TSearchTextIDGrid(QWidget *owner, TZubDbsBase *dbs)
 {
     SetDbs(dbs);
     SetTitle(TranslateW(u"!!Wiederverwendbare Texte"_s));
-    m_newText = new QPushButton(TranslateW(u"!!Neuer Text"_s), SearchPanel());
+    m_newText = Translated(new QPushButton(SearchPanel()), u"!!Neuer Text"_s);
     SearchPanel()->layout()->addWidget(m_newText);
     connect(m_newText, &QPushButton::clicked, this, &TSearchTextIDGrid::NewText);
     m_miEdit = GridMenu()->addAction(
@@ -483,7 +484,7 @@ void TSearchTextIDGrid::EditText()
 QString ChooseTextId(QWidget *owner, TZubDbsBase *dbs, TElEditCharCase charCase, bool editAllowed)
 {
     TSearchTextIDGrid chooser(owner, dbs);
-    chooser.SearchLabel()->setText(TranslateW(u"!!Text"_s));
+    SetCaptionTranslated(chooser.SearchLabel(), u"!!Text"_s);
     chooser.SetMinSearchLength(4);
     chooser.SetCharCase(charCase);
     chooser.SetEditAllowed(editAllowed);

@@ -9,6 +9,7 @@
 #include "config/zub_config.h"
 #include "ui/zub_grid_model.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -42,11 +43,11 @@ TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
 
     m_searchPanel = new QWidget(m_mainPanel);
     auto *searchLayout = new QHBoxLayout(m_searchPanel);
-    m_labelSearch = new QLabel(TranslateW(u"!!Nummer"_s), m_searchPanel);
+    m_labelSearch = Translated(new QLabel(m_searchPanel), u"!!Nummer"_s);
     m_editSearch = new QLineEdit(m_searchPanel);
     m_editSearch->setFixedWidth(200);
     m_labelSearch->setBuddy(m_editSearch);
-    m_btnCancel = new QPushButton(TranslateW(u"!!Suche abbrechen"_s), m_searchPanel);
+    m_btnCancel = Translated(new QPushButton(m_searchPanel), u"!!Suche abbrechen"_s);
     m_btnCancel->setVisible(false);
     searchLayout->addWidget(m_labelSearch);
     searchLayout->addWidget(m_editSearch);
@@ -58,7 +59,7 @@ TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
     auto *resultLayout = new QVBoxLayout(resultArea);
     resultLayout->setContentsMargins(8, 8, 8, 8);
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(TranslateW(u"!!Suchergebnis"_s), resultArea), 1);
+    header->addWidget(Translated(new QLabel(resultArea), u"!!Suchergebnis"_s), 1);
     m_busy = new QLabel(u"..."_s, resultArea);
     m_busy->setVisible(false);
     header->addWidget(m_busy);
@@ -91,7 +92,7 @@ TFormSimpleSelectSearchGrid::TFormSimpleSelectSearchGrid(QWidget *owner)
 
     m_menu = new QMenu(this);
     QMenu *copy = m_menu->addMenu(TranslateW(u"!!Kopieren"_s));
-    QAction *selected = copy->addAction(TranslateW(u"!!Ausgewählte Datensätze"_s));
+    QAction *selected = Translated(copy->addAction(u"!!Ausgewählte Datensätze"_s), u"!!Ausgewählte Datensätze"_s);
     selected->setVisible(false);
     copy->addAction(TranslateW(u"!!Zelle"_s), this, [this] {
         const QModelIndex index = m_grid->currentIndex();

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -110,7 +111,7 @@ bool RunMultilineDialog(TDlgMultilineEditForm &dialog)
 TDlgMultilineEditForm::TDlgMultilineEditForm(QWidget *owner)
     : TQKForm(owner, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(TranslateW(u"!!Mehrzeiligen Text bearbeiten"_s));
+    SetCaptionTranslated(this, u"!!Mehrzeiligen Text bearbeiten"_s);
     resize(486, 348);
     setMinimumSize(300, 200);
     auto *layout = new QVBoxLayout(this);

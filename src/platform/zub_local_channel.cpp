@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
@@ -219,6 +220,10 @@ TLocalChannelClient::~TLocalChannelClient()
 
 bool TLocalChannelClient::Connect(const QString &socketPath, int timeoutMs)
 {
+    // nobody listens where no socket file is: the usual case of a first
+    // instance, not worth an attempt (and its error text)
+    if (socketPath.isEmpty() || !QFileInfo(socketPath).exists())
+        return false;
     m_socket->connectToServer(socketPath);
     if (!m_socket->waitForConnected(timeoutMs)) {
         qCDebug(lcPlatform) << "no server on" << socketPath << m_socket->errorString();

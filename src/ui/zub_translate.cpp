@@ -10,9 +10,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QTranslator>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +37,14 @@ public:
     {
         Q_UNUSED(disambiguation);
         Q_UNUSED(n);
-        if (context == nullptr || sourceText == nullptr || qstrcmp(context, "QPlatformTheme") != 0)
+        if (context == nullptr || sourceText == nullptr)
+            return QString();
+        // the font styles keep the names the fonts give them: the font
+        // dialog finds a font's style ("Bold") among the family's styles
+        // only under that name
+        if (qstrcmp(context, "QFontDatabase") == 0)
+            return QString::fromLatin1(sourceText);
+        if (qstrcmp(context, "QPlatformTheme") != 0)
             return QString();
         if (qstrcmp(sourceText, "OK") == 0)
             return TranslateW(u"!!OK"_s);
@@ -55,6 +66,10 @@ struct TTranslationState {
     QStringList longMonthNames;
     TCalendarTexts calendar;
     QPointer<TQtTextTranslator> qtTranslator;
+    // Qt's own translation of its texts (file dialogs, edit menus, standard
+    // buttons) for the language it was loaded for.
+    QPointer<QTranslator> qtOwnTranslator;
+    QString qtOwnLanguage;
 };
 
 TTranslationState &TranslationState()
@@ -106,6 +121,27 @@ QString TextOfNumber(const TQKLPluginManager &manager, int number, const QString
 QString RemoveAllMarkers(QString text)
 {
     return text.remove(kMarker);
+}
+
+// Whether the value is the recorded text in one of the loaded languages (or
+// its source): the property still shows what the record translated.
+bool ShowsRecordedText(
+    const TQKLPluginManager &manager, const TUebersetzungsobject &record, const QString &value)
+{
+    // the text numbers shown or not, it is the same text
+    const QString prefix = u'(' + QString::number(record.TextNumber) + u')';
+    const auto plain = [&prefix](const QString &text) {
+        return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
+    };
+    const QString shown = plain(value);
+    if (shown == RemoveAllMarkers(record.SourceText))
+        return true;
+    const QStringList languages = manager.GetLanguages();
+    for (const QString &language : languages) {
+        if (plain(manager.GetText(language, record.TextNumber)) == shown)
+            return true;
+    }
+    return false;
 }
 
 QString CallPropertyHook(QObject *component, const QString &value, const QString &key)
@@ -220,6 +256,36 @@ QList<QPointer<QObject>> Owned(QObject *component)
             result.append(o);
     }
     return result;
+}
+
+// Qt's translation of its own texts for the interface language, from the
+// system's Qt translations; English needs none. Installed before the
+// program's own answers, which Qt asks first.
+void LoadQtTranslation(QCoreApplication &app, TTranslationState &s)
+{
+    if (s.qtOwnLanguage == s.language)
+        return;
+    s.qtOwnLanguage = s.language;
+    if (!s.qtOwnTranslator.isNull()) {
+        QCoreApplication::removeTranslator(s.qtOwnTranslator.data());
+        delete s.qtOwnTranslator.data();
+    }
+    const QString code = s.language.toLower();
+    if (code == u"en"_s)
+        return;
+    auto translator = std::make_unique<QTranslator>(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(u"qt_"_s + code, folder)) {
+        qCInfo(lcUi).noquote() << "no Qt translation for" << code << "in" << folder;
+        return;
+    }
+    s.qtOwnTranslator = translator.release();
+    // the program's own answers stay first: install them again after Qt's
+    if (!s.qtTranslator.isNull())
+        QCoreApplication::removeTranslator(s.qtTranslator.data());
+    QCoreApplication::installTranslator(s.qtOwnTranslator.data());
+    if (!s.qtTranslator.isNull())
+        QCoreApplication::installTranslator(s.qtTranslator.data());
 }
 
 } // namespace
@@ -364,10 +430,17 @@ QString StandardPropertyTranslation(QObject *component, const QString &value, co
 
     QString result = value;
     bool done = false;
-    for (QObject *child : component->children()) {
+    const QObjectList children = component->children();
+    for (QObject *child : children) {
         auto *record = qobject_cast<TUebersetzungsobject *>(child);
         if (record == nullptr || record->PropertyName != key)
             continue;
+        // a new marked text, or a text the program put there since: the
+        // record no longer says what the property shows
+        if (value.startsWith(kMarker) || !ShowsRecordedText(*manager, *record, value)) {
+            delete record;
+            continue;
+        }
         result = manager->GetText(s.language, record->TextNumber);
         if (IsMissingTextMark(result, s.language)) {
             result = RemoveAllMarkers(manager->GetText(u"DE"_s, record->TextNumber));
@@ -458,9 +531,15 @@ void TranslatePlatformTexts()
     s.longMonthNames = LongMonthNames(&TranslateMarked);
     s.calendar = CalendarTexts(&TranslateMarked);
 
+    // dates and numbers in the interface language's format
+    const QLocale locale(s.language.toLower());
+    if (locale.language() != QLocale::C)
+        QLocale::setDefault(locale);
+
     QCoreApplication *app = QCoreApplication::instance();
     if (app == nullptr)
         return;
+    LoadQtTranslation(*app, s);
     if (s.qtTranslator.isNull()) {
         // Installing sends the language change to every window.
         s.qtTranslator = new TQtTextTranslator(app);

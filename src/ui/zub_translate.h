@@ -78,7 +78,9 @@ void SetCaptionTranslated(QObject *button, const QString &caption);
 void SetPropertiesTranslated(
     QObject *component, const QStringList &propertyNames, const QStringList &values);
 // Translates the texts kept outside any form: month names, the calendar's
-// texts and Qt's own standard button texts.
+// texts, Qt's own texts (from the system's Qt translations) and the format of
+// dates and numbers; then tells every window that the language has changed,
+// so that each takes its retranslate path. Called on every language switch.
 void TranslatePlatformTexts();
 
 // The texts of the calendar drop-down of the date picker, as last translated.

@@ -1,25 +1,190 @@
 // The languages: the program finds its German and English language packs in
 // its folder; the user opens "Optionen" > "Sprache...", chooses English for
 // the user interface in the language dialog and confirms; the main menu, the
-// dialogs and the messages are English from then on.
+// dialogs and the messages are English from then on. After a switch, every
+// page, window and dialog of the program (zub_journey_places.cpp) shows its
+// texts in the new language: none is a text of the language left behind.
 
 #include "zub_journey_helpers.h"
+#include "zub_journey_places.h"
 #include "zub_program_fixture.h"
+#include "zub_user_stand_in.h"
 
 #include "app/widgets/zub_language_select.h"
+#include "controls/zub_date_time_picker.h"
 #include "ui/widgets/zub_button_panel.h"
+#include "ui/zub_interaction.h"
+#include "ui/zub_language_packs.h"
 #include "ui/zub_translate.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTextDocumentFragment>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// A text as the tables are compared: without the accelerator marks and the
+// surrounding blanks.
+QString Comparable(const QString &text)
+{
+    QString result = text;
+    result.replace(u"&&"_s, u"\x01"_s).remove(u'&').replace(u'\x01', u'&');
+    return result.trimmed();
+}
+
+// The language tables of the loaded packs: which texts belong to the
+// language left behind and to the language switched to.
+class TLanguageTables
+{
+public:
+    TLanguageTables(const QString &from, const QString &to)
+    {
+        TQKLPluginManager *manager = GetLanguagePluginManager();
+        TQKLPlugin *source = manager != nullptr ? manager->FindPlugin(from) : nullptr;
+        TQKLPlugin *target = manager != nullptr ? manager->FindPlugin(to) : nullptr;
+        if (source == nullptr || target == nullptr)
+            return;
+        const int last = std::max(source->MaxEntry, target->MaxEntry);
+        for (int number = 1; number <= last; ++number) {
+            const QString own = source->GetText(number);
+            const QString other = target->GetText(number);
+            if (IsMissingTextMark(own, from) || IsMissingTextMark(other, to))
+                continue;
+            m_targetTexts.insert(Comparable(other));
+            if (Comparable(own) != Comparable(other))
+                m_sourceOnly.insert(Comparable(own), other);
+        }
+    }
+
+    bool IsLoaded() const { return !m_targetTexts.isEmpty(); }
+    // The text of the other language when the text is one of the language left
+    // behind only (not a text of both tables); empty otherwise.
+    QString LeftBehind(const QString &text) const
+    {
+        const QString key = Comparable(text);
+        if (key.isEmpty() || m_targetTexts.contains(key))
+            return QString();
+        return m_sourceOnly.value(key);
+    }
+
+private:
+    QSet<QString> m_targetTexts;
+    QHash<QString, QString> m_sourceOnly;
+};
+
+// One text on the screen: where it is (the object names from the window
+// down) and what it says.
+struct TShownText {
+    QString Where;
+    QString Text;
+};
+
+QString PathOf(const QObject *object)
+{
+    QStringList names;
+    for (const QObject *o = object; o != nullptr; o = o->parent()) {
+        const QString name = o->objectName();
+        names.prepend(name.isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : name);
+        if (o->isWidgetType() && static_cast<const QWidget *>(o)->isWindow())
+            break;
+    }
+    return names.join(u'/');
+}
+
+// The texts of a label: rich text as the user reads it, line by line.
+QStringList LabelLines(const QLabel &label)
+{
+    QString text = label.text();
+    if (label.textFormat() == Qt::RichText
+        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    return text.split(QRegularExpression(u"[\\n\\x{2029}]"_s), Qt::SkipEmptyParts);
+}
+
+// The entries of a menu and of its submenus, as they show when it opens.
+void CollectMenu(const QMenu &menu, const QString &where, QList<TShownText> &texts)
+{
+    for (QAction *action : menu.actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const QString at = where + u'/' + action->objectName();
+        texts.append({ at, action->text() });
+        if (!action->toolTip().isEmpty() && action->toolTip() != Comparable(action->text()))
+            texts.append({ at + u"(tool tip)"_s, action->toolTip() });
+        if (action->menu() != nullptr)
+            CollectMenu(*action->menu(), at, texts);
+    }
+}
+
+// Every text the user sees in the widget and what it holds: window titles,
+// labels, buttons, check boxes, group titles, tabs, column headers, menu
+// entries, tool tips, edit fields' hints.
+QList<TShownText> CollectShownTexts(QWidget &root)
+{
+    QList<TShownText> texts;
+    QList<QWidget *> widgets = root.findChildren<QWidget *>();
+    widgets.prepend(&root);
+    for (QWidget *w : std::as_const(widgets)) {
+        if (!w->isVisible())
+            continue;
+        const QString at = PathOf(w);
+        const auto add = [&](const QString &text, const QString &what = QString()) {
+            if (!text.isEmpty())
+                texts.append({ what.isEmpty() ? at : at + u'(' + what + u')', text });
+        };
+        if (w->isWindow())
+            add(w->windowTitle(), u"title"_s);
+        add(w->toolTip(), u"tool tip"_s);
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            for (const QString &line : LabelLines(*label))
+                add(line);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            add(button->text());
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            add(group->title());
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i))
+                    continue;
+                add(tabs->tabText(i), u"tab"_s);
+                add(tabs->tabToolTip(i), u"tab tool tip"_s);
+            }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            add(edit->placeholderText(), u"hint"_s);
+        } else if (auto *header = qobject_cast<QHeaderView *>(w)) {
+            QAbstractItemModel *model = header->model();
+            for (int i = 0; model != nullptr && i < header->count(); ++i) {
+                if (!header->isSectionHidden(i))
+                    add(model->headerData(i, header->orientation()).toString(), u"column"_s);
+            }
+        } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *action : bar->actions()) {
+                if (!action->isVisible())
+                    continue;
+                texts.append({ at + u'/' + action->objectName(), action->text() });
+                if (action->menu() != nullptr)
+                    CollectMenu(*action->menu(), at + u'/' + action->objectName(), texts);
+            }
+        } else if (auto *menu = qobject_cast<QMenu *>(w)) {
+            CollectMenu(*menu, at, texts);
+        }
+    }
+    return texts;
+}
 
 class LanguageJourney : public TProgramTest
 {
@@ -69,6 +234,79 @@ protected:
         Settle();
         ASSERT_TRUE(shown) << "the language dialog did not open";
         ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    }
+
+    // Chooses the interface language in the language dialog and confirms.
+    void SwitchTo(const QString &language)
+    {
+        OpenLanguageDialog([&](TFormStdSpracheSelect &dialog) {
+            TLanguageCombo *combo = dialog.InterfacePicker->cbxSprache;
+            ASSERT_TRUE(combo->Codes().contains(language)) << language.toStdString();
+            combo->setFocus();
+            for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Up }) {
+                for (int i = 0; i < combo->count() && combo->ActSprache() != language; ++i)
+                    QTest::keyClick(combo, key);
+            }
+            QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+        });
+        Settle();
+        ASSERT_EQ(GetLanguage(), language);
+    }
+
+    // Walks every place of the program and fails for each text shown there
+    // that belongs to the language left behind, naming where it is.
+    void ExpectNoTextLeftBehind(const QString &from, const QString &to)
+    {
+        const TLanguageTables tables(from, to);
+        ASSERT_TRUE(tables.IsLoaded()) << "the language packs are not loaded";
+        int looked = 0;
+        for (const TJourneyPlace &place : JourneyPlaces()) {
+            SCOPED_TRACE(place.Name.toStdString());
+            place.Visit(*window, [&](QWidget &shown) {
+                const QList<TShownText> texts = CollectShownTexts(shown);
+                looked += int(texts.size());
+                for (const TShownText &text : texts) {
+                    const QString other = tables.LeftBehind(text.Text);
+                    EXPECT_TRUE(other.isEmpty())
+                        << text.Where.toStdString() << ": \"" << text.Text.toStdString()
+                        << "\" (" << to.toStdString() << ": \"" << other.toStdString() << "\")";
+                }
+            });
+            if (HasFatalFailure())
+                return;
+        }
+        // the walk saw the program
+        EXPECT_GT(looked, 200);
+    }
+
+    // The display formats of the date fields the order page shows.
+    QStringList OrderPageDateFormats()
+    {
+        QTest::mouseClick(window->ButtonOrder(), Qt::LeftButton);
+        Settle();
+        QStringList formats;
+        for (TQKDateTimePicker *picker : window->findChildren<TQKDateTimePicker *>()) {
+            if (picker->isVisible())
+                formats.append(picker->displayFormat());
+        }
+        QTest::mouseClick(window->Pages().front()->ToolButton.data(), Qt::LeftButton);
+        Settle();
+        return formats;
+    }
+
+    // Qt's own texts follow the language: the standard buttons of a button
+    // box and the context menu of an edit field.
+    static QStringList QtOwnTexts()
+    {
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts = { box.button(QDialogButtonBox::Cancel)->text() };
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(Comparable(action->text().section(u'\t', 0, 0)));
+        }
+        return texts;
     }
 };
 
@@ -133,6 +371,70 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
         QStringList({ u"&File"_s, u"&View"_s, u"P&rint"_s, u"&Notes"_s, u"Options"_s,
             u"Quotation/order system"_s, u"&Help"_s }));
     SavePicture(u"language-english"_s);
+}
+
+// German to English: every place shows English, Qt's own texts included;
+// the window title and the program's name too.
+TEST_F(LanguageJourney, GermanToEnglish_EveryPlaceShowsEnglish)
+{
+    StartProgram();
+    ASSERT_EQ(GetLanguage(), u"DE"_s);
+    EXPECT_TRUE(QtOwnTexts().contains(u"Abbrechen"_s)) << QtOwnTexts().join(u',').toStdString();
+    EXPECT_TRUE(QtOwnTexts().contains(u"Alles auswählen"_s))
+        << QtOwnTexts().join(u',').toStdString();
+
+    // dates in the German form: the order's date field
+    const QStringList germanDates = OrderPageDateFormats();
+    ASSERT_FALSE(germanDates.isEmpty()) << "the order page shows no date field";
+    for (const QString &format : germanDates)
+        EXPECT_EQ(format, u"dd.MM.yyyy"_s);
+
+    SwitchTo(u"EN"_s);
+    for (const QString &format : OrderPageDateFormats())
+        EXPECT_EQ(format, u"M/d/yyyy"_s);
+    EXPECT_TRUE(QtOwnTexts().contains(u"Cancel"_s)) << QtOwnTexts().join(u',').toStdString();
+    EXPECT_TRUE(QtOwnTexts().contains(u"Select All"_s)) << QtOwnTexts().join(u',').toStdString();
+    EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains(u"Teilekatalog"_s))
+        << QGuiApplication::applicationDisplayName().toStdString();
+    ExpectNoTextLeftBehind(u"DE"_s, u"EN"_s);
+    SavePicture(u"language-all-english"_s);
+}
+
+// English back to German: the user's English start, switched to German.
+TEST_F(LanguageJourney, EnglishToGerman_EveryPlaceShowsGerman)
+{
+    StartProgram();
+    SwitchTo(u"EN"_s);
+    // the next start comes up in English from the start picture on; the
+    // user clicks it away and switches back
+    window->close();
+    window.reset();
+    SetMainForm(nullptr);
+    SetLanguage(u"DE"_s);
+    QList<TShownText> startTexts;
+    SetNonInteractive(false);
+    {
+        TUserStandIn::TChoices choices;
+        choices.beforeStartPicture = [&](TZubStartBild *shown) {
+            startTexts = CollectShownTexts(*shown);
+        };
+        TUserStandIn user(choices);
+        StartProgram();
+    }
+    SetNonInteractive(true);
+    ASSERT_EQ(GetLanguage(), u"EN"_s);
+    {
+        const TLanguageTables tables(u"DE"_s, u"EN"_s);
+        EXPECT_FALSE(startTexts.isEmpty()) << "the start picture was not shown";
+        for (const TShownText &text : std::as_const(startTexts)) {
+            EXPECT_TRUE(tables.LeftBehind(text.Text).isEmpty())
+                << text.Where.toStdString() << ": \"" << text.Text.toStdString() << '"';
+        }
+    }
+    SwitchTo(u"DE"_s);
+    EXPECT_TRUE(QtOwnTexts().contains(u"Abbrechen"_s)) << QtOwnTexts().join(u',').toStdString();
+    ExpectNoTextLeftBehind(u"EN"_s, u"DE"_s);
+    SavePicture(u"language-all-german"_s);
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -155,14 +157,25 @@ TEST_F(FrenchForm, UntranslateRestoresTheMarkedCaptions)
             u"Nur auf Deutsch"_s, u"Help"_s, u"!!Löschen"_s }));
 }
 
-TEST_F(FrenchForm, ChangedCaptionNeedsSetCaptionTranslated)
+TEST_F(FrenchForm, CaptionChangedByCode_IsNotOverwrittenByTheOldRecord)
 {
     ASSERT_EQ(f->button->text(), u"Fermer"_s);
 
-    // Set by code while the record exists: the remembered number wins.
+    // a new marked caption set by code replaces the record
     f->button->setText(u"!!Öffnen"_s);
     TranslateComponent(f->button);
-    EXPECT_EQ(f->button->text(), u"Fermer"_s);
+    EXPECT_EQ(f->button->text(), u"Ouvrir"_s);
+    EXPECT_EQ(f->button->findChildren<TUebersetzungsobject *>().size(), 1);
+
+    // a text of its own (a name, a count) stays through a language change,
+    // the other captions follow
+    f->label->setText(u"Motor M1"_s);
+    SetLanguage(u"EN"_s);
+    TranslateComponent(f->form.get());
+    EXPECT_EQ(f->label->text(), u"Motor M1"_s);
+    EXPECT_EQ(f->label->toolTip(), u"Help"_s);
+    EXPECT_EQ(f->button->text(), u"Open"_s);
+    SetLanguage(u"FR"_s);
 
     SetCaptionTranslated(f->button, u"!!Öffnen"_s);
     EXPECT_EQ(f->button->text(), u"Ouvrir"_s);
@@ -217,6 +230,61 @@ TEST_F(FormTranslation, PlatformTextsFollowTheLanguage)
     QCoreApplication::processEvents();
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), u"Cancel"_s);
     EXPECT_EQ(GetCalendarTexts().CancelButton, u"Cancel"_s);
+}
+
+// Qt's own texts (from the system's Qt translations), the format of dates and
+// numbers, and the retranslate path of the forms follow every switch.
+TEST_F(FormTranslation, LanguageSwitch_ReachesQtsTextsTheFormatsAndTheForms)
+{
+    class TCountingForm : public TQKForm
+    {
+    public:
+        void LanguageChanged() override { ++changes; }
+        int changes = 0;
+    };
+    LoadPacks();
+    TCountingForm form;
+    QLineEdit edit;
+    // the last entry of an edit field's context menu selects all
+    const auto selectAll = [&edit] {
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        return menu->actions().last()->text().section(u'\t', 0, 0);
+    };
+    const QDate date(2026, 12, 28);
+    struct TCase {
+        QString language;
+        QString selectAll;
+        QString date;
+        QString number;
+    };
+    const TCase cases[] = {
+        { u"DE"_s, u"Alles auswählen"_s, u"28.12.26"_s, u"1.234,5"_s },
+        { u"EN"_s, u"Select All"_s, u"12/28/26"_s, u"1,234.5"_s },
+        { u"DE"_s, u"Alles auswählen"_s, u"28.12.26"_s, u"1.234,5"_s },
+    };
+    int changes = 0;
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        SetLanguage(c.language);
+        TranslatePlatformTexts();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(selectAll(), c.selectAll);
+        EXPECT_EQ(QLocale().toString(date, QLocale::ShortFormat), c.date);
+        EXPECT_EQ(QLocale().toString(1234.5, 'f', 1), c.number);
+        EXPECT_GT(form.changes, changes);
+        changes = form.changes;
+        // the font dialog finds a bold font's style among the family's
+        QFontDialog fonts;
+        QFont bold(u"DejaVu Sans"_s, 12);
+        bold.setBold(true);
+        fonts.setCurrentFont(bold);
+        EXPECT_TRUE(fonts.currentFont().bold());
+    }
+    // the tests after this one start from English Qt texts and C formats
+    SetLanguage(u"EN"_s);
+    TranslatePlatformTexts();
+    QCoreApplication::processEvents();
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "controls/zub_tool_bar.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QBrush>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ TZubFilterBar::TZubFilterBar(QWidget *parent)
     m_filterButton = m_filterToolBar->AddButton(ebtButton);
     m_filterButton->setObjectName(u"FilterButton"_s);
     m_filterButton->setCheckable(true);
-    m_filterButton->setToolTip(TranslateW(u"!!Anzeigefilter"_s));
+    SetPropertiesTranslated(m_filterButton, { u"toolTip"_s }, { u"!!Anzeigefilter"_s });
     QImage picture;
     GetNamedPng(u"ImgFilter"_s, picture);
     m_filterButton->SetGlyph(picture);

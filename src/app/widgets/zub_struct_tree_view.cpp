@@ -6,6 +6,7 @@
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -165,7 +166,7 @@ TZubStructTreeView::TZubStructTreeView(QWidget *owner)
     m_pnlMulti = new QWidget(this);
     m_pnlMulti->setObjectName(u"pnlMultiSelection"_s);
     auto *panel = new QHBoxLayout(m_pnlMulti);
-    m_cbxMulti = new QCheckBox(TranslateW(u"!!Mehrfachselektion zulassen"_s), m_pnlMulti);
+    m_cbxMulti = Translated(new QCheckBox(m_pnlMulti), u"!!Mehrfachselektion zulassen"_s);
     m_cbxMulti->setObjectName(u"cbxAllowMultiselection"_s);
     panel->addWidget(m_cbxMulti);
     layout->addWidget(m_pnlMulti);

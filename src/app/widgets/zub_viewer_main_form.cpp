@@ -395,6 +395,7 @@ void TZubViewerMainForm::SettingsChanged()
 {
     UpdateCaption();
     TranslateComponent(QCoreApplication::instance());
+    TranslatePlatformTexts();
     const QList<TZubForm *> forms = findChildren<TZubForm *>();
     for (TZubForm *form : forms)
         form->SettingsChanged();

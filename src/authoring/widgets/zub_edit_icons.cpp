@@ -16,6 +16,7 @@
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_translate.h"
 #include "viewers/zub_picture_save_dialog.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAction>
 #include <QFile>
@@ -55,7 +56,7 @@ TFormEditIcons::TFormEditIcons(QWidget *owner)
     : TZubGridForm(owner)
 {
     setObjectName(u"FormEditIcons"_s);
-    setWindowTitle(TranslateW(u"!!Zusatzgrafiken bearbeiten"_s));
+    SetCaptionTranslated(this, u"!!Zusatzgrafiken bearbeiten"_s);
     setProperty("HelpContext", HelpContext);
     TableName = Icons;
     RecordClass = [] { return std::make_unique<TZubIcon>(); };
@@ -71,7 +72,7 @@ TFormEditIcons::TFormEditIcons(QWidget *owner)
     PanelButtons->setObjectName(u"PanelButtons"_s);
     auto *buttons = new QHBoxLayout(PanelButtons);
     buttons->addStretch(1);
-    ButtonClose = new QPushButton(TranslateW(u"!!Schließen"_s), PanelButtons);
+    ButtonClose = Translated(new QPushButton(PanelButtons), u"!!Schließen"_s);
     ButtonClose->setObjectName(u"ButtonClose"_s);
     buttons->addWidget(ButtonClose);
     mainLayout->addWidget(PanelButtons);
@@ -411,7 +412,7 @@ TFormRecordEditIcons::TFormRecordEditIcons(TZubGridForm *gridForm, QWidget *owne
     , m_gridForm(gridForm)
 {
     setObjectName(u"FormRecordEditIcons"_s);
-    setWindowTitle(TranslateW(u"!!Zusatzgrafiken bearbeiten"_s));
+    SetCaptionTranslated(this, u"!!Zusatzgrafiken bearbeiten"_s);
     if (gridForm) {
         SetDbs(gridForm->GetDbs());
         SetConfig(gridForm->GetConfigObject());

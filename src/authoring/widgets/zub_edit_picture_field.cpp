@@ -10,6 +10,7 @@
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -289,7 +290,7 @@ TFormEditPictureField::TFormEditPictureField(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormEditPictureField"_s);
-    setWindowTitle(TranslateW(u"!!Bearbeiten eines Feldes mit Zusatzgrafiken"_s));
+    SetCaptionTranslated(this, u"!!Bearbeiten eines Feldes mit Zusatzgrafiken"_s);
     auto *layout = new QVBoxLayout(this);
     Title = new QLabel(this);
     Title->setObjectName(u"Title"_s);
@@ -298,19 +299,19 @@ TFormEditPictureField::TFormEditPictureField(QWidget *owner)
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     auto *chosen = new QWidget(splitter);
     auto *chosenLayout = LayoutWithoutMargins(chosen);
-    chosenLayout->addWidget(new QLabel(TranslateW(u"!!Ausgewählte Einträge:"_s), chosen));
+    chosenLayout->addWidget(Translated(new QLabel(chosen), u"!!Ausgewählte Einträge:"_s));
     auto *listPanel = new QWidget(chosen);
     chosenLayout->addWidget(listPanel, 1);
     auto *available = new QWidget(splitter);
     auto *availableLayout = LayoutWithoutMargins(available);
-    availableLayout->addWidget(new QLabel(TranslateW(u"!!Vorhandene Einträge:"_s), available));
+    availableLayout->addWidget(Translated(new QLabel(available), u"!!Vorhandene Einträge:"_s));
     auto *iconPanel = new QWidget(available);
     availableLayout->addWidget(iconPanel, 1);
     layout->addWidget(splitter, 1);
 
     auto *previewPanel = new QWidget(this);
     auto *previewLayout = LayoutWithoutMargins(previewPanel);
-    previewLayout->addWidget(new QLabel(TranslateW(u"!!Vorschau"_s), previewPanel));
+    previewLayout->addWidget(Translated(new QLabel(previewPanel), u"!!Vorschau"_s));
     PreviewBox = new QScrollArea(previewPanel);
     PreviewBox->setObjectName(u"PreviewBox"_s);
     PreviewBox->setWidgetResizable(false);

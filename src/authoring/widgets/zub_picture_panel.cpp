@@ -11,6 +11,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "viewers/import/zub_picture_import.h"
 #include "viewers/zub_picture_loading.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,13 +126,13 @@ TFormPicturePanel::TFormPicturePanel(QWidget *owner)
 
     auto *right = new QWidget(PanelMain);
     auto *rightLayout = new QVBoxLayout(right);
-    ButtonLoad = new QPushButton(TranslateW(u"!!Grafik laden..."_s), right);
+    ButtonLoad = Translated(new QPushButton(right), u"!!Grafik laden..."_s);
     ButtonLoad->setObjectName(u"ButtonLoad"_s);
     rightLayout->addWidget(ButtonLoad);
-    ButtonRemove = new QPushButton(TranslateW(u"!!Grafik entfernen"_s), right);
+    ButtonRemove = Translated(new QPushButton(right), u"!!Grafik entfernen"_s);
     ButtonRemove->setObjectName(u"ButtonRemove"_s);
     rightLayout->addWidget(ButtonRemove);
-    CheckTransparent = new QCheckBox(TranslateW(u"!!Transparent"_s), right);
+    CheckTransparent = Translated(new QCheckBox(right), u"!!Transparent"_s);
     CheckTransparent->setObjectName(u"CheckTransparent"_s);
     rightLayout->addWidget(CheckTransparent);
     rightLayout->addStretch(1);
@@ -304,7 +305,7 @@ void TFormPicturePanel::UpdateView()
     ButtonZoomOut->setEnabled(has && m_zoom > MinZoom);
     ButtonRemove->setEnabled(has);
     if (!has) {
-        LabelSize->setText(TranslateW(u"!!Keine Grafik"_s));
+        SetCaptionTranslated(LabelSize, u"!!Keine Grafik"_s);
         CheckTransparent->setChecked(false);
         CheckTransparent->setEnabled(false);
     } else {

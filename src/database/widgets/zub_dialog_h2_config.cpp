@@ -12,6 +12,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -102,7 +103,7 @@ TDialogH2Config::TDialogH2Config(TZubDbsDataBaseH2 *driver, QWidget *owner)
     PanelServer = NewPanel(u"PanelServer"_s, PanelControls);
     auto *serverLayout = new QVBoxLayout(PanelServer);
     serverLayout->setContentsMargins(0, 0, 0, 0);
-    cbxServerMode = new QRadioButton(TranslateW(u"!!Server-Modus"_s), PanelServer);
+    cbxServerMode = Translated(new QRadioButton(PanelServer), u"!!Server-Modus"_s);
     cbxServerMode->setObjectName(u"cbxServerMode"_s);
     modes->addButton(cbxServerMode);
     serverLayout->addWidget(cbxServerMode);
@@ -134,7 +135,7 @@ TDialogH2Config::TDialogH2Config(TZubDbsDataBaseH2 *driver, QWidget *owner)
     PanelLocal = NewPanel(u"PanelLocal"_s, PanelControls);
     auto *localLayout = new QVBoxLayout(PanelLocal);
     localLayout->setContentsMargins(0, 0, 0, 0);
-    cbxLocalMode = new QRadioButton(TranslateW(u"!!Lokaler Modus"_s), PanelLocal);
+    cbxLocalMode = Translated(new QRadioButton(PanelLocal), u"!!Lokaler Modus"_s);
     cbxLocalMode->setObjectName(u"cbxLocalMode"_s);
     modes->addButton(cbxLocalMode);
     localLayout->addWidget(cbxLocalMode);
@@ -171,7 +172,7 @@ TDialogH2Config::TDialogH2Config(TZubDbsDataBaseH2 *driver, QWidget *owner)
     PanelPassword = NewPanel(u"PanelPassword"_s, PanelControls);
     auto *passwordLayout = new QVBoxLayout(PanelPassword);
     passwordLayout->setContentsMargins(0, 0, 0, 0);
-    gbxPassword = new QGroupBox(TranslateW(u"!!Passwort"_s), PanelPassword);
+    gbxPassword = Translated(new QGroupBox(PanelPassword), u"!!Passwort"_s);
     gbxPassword->setObjectName(u"gbxPassword"_s);
     auto *passwordBox = new QVBoxLayout(gbxPassword);
     edtPassword = new QLineEdit(gbxPassword);
@@ -248,7 +249,7 @@ void TDialogH2Config::LoadSettings()
     IZubConfigNat &settings = SettingsOf(Driver);
     PanelLocal->setVisible(!ServerModeOnly);
     PanelServer->setVisible(true);
-    lb_Database->setText(TranslateW(u"!!Datenbank:"_s));
+    SetCaptionTranslated(lb_Database, u"!!Datenbank:"_s);
     if (!ServerModeOnly) {
         const bool server = settings.ReadBool(Key(u"ServerMode"_s), false);
         cbxServerMode->setChecked(server);

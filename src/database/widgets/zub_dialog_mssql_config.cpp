@@ -9,6 +9,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -60,11 +61,11 @@ TDialogADOMSSQLConfig::TDialogADOMSSQLConfig(TZubDbsDatabaseADOMSSQL *driver, QW
     auto *rowLimitLayout = new QHBoxLayout(rowLimit);
     rowLimitLayout->setContentsMargins(0, 0, 0, 0);
     rowLimitLayout->addWidget(EditMaxTransaktion);
-    rowLimitLayout->addWidget(new QLabel(TranslateW(u"!!0 = unbegrenzt"_s), rowLimit));
+    rowLimitLayout->addWidget(Translated(new QLabel(rowLimit), u"!!0 = unbegrenzt"_s));
     rowsForm->addRow(TranslateW(u"!!Anzahl der maximalen Datensätze pro Transaktion"_s), rowLimit);
     layout->addWidget(rows);
 
-    auto *configuration = new QGroupBox(TranslateW(u"!!Konfigurationsdaten"_s), PanelControls);
+    auto *configuration = Translated(new QGroupBox(PanelControls), u"!!Konfigurationsdaten"_s);
     auto *configurationForm = new QFormLayout(configuration);
     cbxDataSource = new TZubDropDownComboBox(configuration);
     cbxDataSource->setObjectName(u"cbxDataSource"_s);
@@ -78,7 +79,7 @@ TDialogADOMSSQLConfig::TDialogADOMSSQLConfig(TZubDbsDatabaseADOMSSQL *driver, QW
     layout->addWidget(configuration);
 
     rgrQKPersistStringType
-        = new QGroupBox(TranslateW(u"!!Codierung für internationalen Einsatz"_s), PanelControls);
+        = Translated(new QGroupBox(PanelControls), u"!!Codierung für internationalen Einsatz"_s);
     rgrQKPersistStringType->setObjectName(u"rgrQKPersistStringType"_s);
     auto *encodingLayout = new QVBoxLayout(rgrQKPersistStringType);
     const QString encodingCaptions[3]
@@ -91,11 +92,11 @@ TDialogADOMSSQLConfig::TDialogADOMSSQLConfig(TZubDbsDatabaseADOMSSQL *driver, QW
     EncodingButtons[2]->setChecked(true);
     layout->addWidget(rgrQKPersistStringType);
 
-    ButtonLoginInfos = new QPushButton(TranslateW(u"!!Anmeldeinformationen"_s), PanelControls);
+    ButtonLoginInfos = Translated(new QPushButton(PanelControls), u"!!Anmeldeinformationen"_s);
     ButtonLoginInfos->setObjectName(u"ButtonLoginInfos"_s);
     layout->addWidget(ButtonLoginInfos, 0, Qt::AlignLeft);
 
-    gbxDBLib = new QGroupBox(TranslateW(u"!!Erweitert"_s), PanelControls);
+    gbxDBLib = Translated(new QGroupBox(PanelControls), u"!!Erweitert"_s);
     gbxDBLib->setObjectName(u"gbxDBLib"_s);
     auto *advanced = new QFormLayout(gbxDBLib);
     cbxNetworkLibrary = new QComboBox(gbxDBLib);
@@ -105,10 +106,10 @@ TDialogADOMSSQLConfig::TDialogADOMSSQLConfig(TZubDbsDatabaseADOMSSQL *driver, QW
     cbxNetworkLibrary->setCurrentIndex(0);
     advanced->addRow(TranslateW(u"!!Netzbibliothek:"_s), cbxNetworkLibrary);
     cbxUseNTSecurity
-        = new QCheckBox(TranslateW(u"!!Windows-Authentifizierung verwenden"_s), gbxDBLib);
+        = Translated(new QCheckBox(gbxDBLib), u"!!Windows-Authentifizierung verwenden"_s);
     cbxUseSnapShot
-        = new QCheckBox(TranslateW(u"!!Snapshot Isolation verwenden (falls möglich)"_s), gbxDBLib);
-    cbxUseNativeClient = new QCheckBox(TranslateW(u"!!Native Client verwenden"_s), gbxDBLib);
+        = Translated(new QCheckBox(gbxDBLib), u"!!Snapshot Isolation verwenden (falls möglich)"_s);
+    cbxUseNativeClient = Translated(new QCheckBox(gbxDBLib), u"!!Native Client verwenden"_s);
     cbxUseNVarcharMax = new QCheckBox(
         TranslateW(u"!!nvarchar/varbinary(max) statt ntext/image verwenden"_s), gbxDBLib);
     cbxUseNTSecurity->setObjectName(u"cbxUseNTSecurity"_s);

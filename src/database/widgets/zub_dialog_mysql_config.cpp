@@ -9,6 +9,7 @@
 #include "foundation/text/zub_string_utils.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -107,18 +108,18 @@ TDialogMySQLDACConfig::TDialogMySQLDACConfig(TZubDbsDataBaseMySQLDAC *driver, QW
     auto *layout = new QVBoxLayout(PanelControls);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    GroupBox1 = new QGroupBox(TranslateW(u"!!Konfigurationsdaten"_s), PanelControls);
+    GroupBox1 = Translated(new QGroupBox(PanelControls), u"!!Konfigurationsdaten"_s);
     GroupBox1->setObjectName(u"GroupBox1"_s);
     auto *grid = new QGridLayout(GroupBox1);
-    Label3 = new QLabel(TranslateW(u"!!Server:"_s), GroupBox1);
+    Label3 = Translated(new QLabel(GroupBox1), u"!!Server:"_s);
     edtServer = new TZubDropDownComboBox(GroupBox1);
     edtServer->setObjectName(u"edtServer"_s);
     edtServer->setEditable(true);
-    Label4 = new QLabel(TranslateW(u"!!Datenbank:"_s), GroupBox1);
+    Label4 = Translated(new QLabel(GroupBox1), u"!!Datenbank:"_s);
     edtDatabase = new TZubDropDownComboBox(GroupBox1);
     edtDatabase->setObjectName(u"edtDatabase"_s);
     edtDatabase->setEditable(true);
-    ElLabel1 = new QLabel(TranslateW(u"!!Port:"_s), GroupBox1);
+    ElLabel1 = Translated(new QLabel(GroupBox1), u"!!Port:"_s);
     edtPort = new QSpinBox(GroupBox1);
     edtPort->setObjectName(u"edtPort"_s);
     edtPort->setRange(0, 65535);
@@ -130,25 +131,25 @@ TDialogMySQLDACConfig::TDialogMySQLDACConfig(TZubDbsDataBaseMySQLDAC *driver, QW
     grid->addWidget(ElLabel1, 2, 0);
     grid->addWidget(edtPort, 2, 1, Qt::AlignLeft);
 
-    cbxSupportTransaction = new QCheckBox(TranslateW(u"!!Transaktionsunterstützung"_s), GroupBox1);
+    cbxSupportTransaction = Translated(new QCheckBox(GroupBox1), u"!!Transaktionsunterstützung"_s);
     cbxSupportTransaction->setObjectName(u"cbxSupportTransaction"_s);
     grid->addWidget(cbxSupportTransaction, 3, 0, 1, 2);
     auto *rowLimit = new QWidget(GroupBox1);
     auto *rowLimitLayout = new QHBoxLayout(rowLimit);
     rowLimitLayout->setContentsMargins(0, 0, 0, 0);
     lblDatasPerTransactions
-        = new QLabel(TranslateW(u"!!Anzahl der maximalen Datensätze pro Transaktion"_s), rowLimit);
+        = Translated(new QLabel(rowLimit), u"!!Anzahl der maximalen Datensätze pro Transaktion"_s);
     EditMaxTransaktion = new QSpinBox(rowLimit);
     EditMaxTransaktion->setObjectName(u"EditMaxTransaktion"_s);
     EditMaxTransaktion->setRange(0, 100000000);
-    lblUnlimited = new QLabel(TranslateW(u"!!0 = unbegrenzt"_s), rowLimit);
+    lblUnlimited = Translated(new QLabel(rowLimit), u"!!0 = unbegrenzt"_s);
     rowLimitLayout->addWidget(lblDatasPerTransactions);
     rowLimitLayout->addWidget(EditMaxTransaktion);
     rowLimitLayout->addWidget(lblUnlimited);
     grid->addWidget(rowLimit, 4, 0, 1, 2);
     layout->addWidget(GroupBox1);
 
-    ButtonLoginInfos = new QPushButton(TranslateW(u"!!Anmeldeinformationen"_s), PanelControls);
+    ButtonLoginInfos = Translated(new QPushButton(PanelControls), u"!!Anmeldeinformationen"_s);
     ButtonLoginInfos->setObjectName(u"ButtonLoginInfos"_s);
     layout->addWidget(ButtonLoginInfos, 0, Qt::AlignLeft);
 

@@ -7,6 +7,7 @@
 #include "foundation/text/zub_string_utils.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,15 +48,15 @@ TDialogOracleConfigNative::TDialogOracleConfigNative(
     auto *rowLimitLayout = new QHBoxLayout(rowLimit);
     rowLimitLayout->setContentsMargins(0, 0, 0, 0);
     rowLimitLayout->addWidget(
-        new QLabel(TranslateW(u"!!Anzahl der maximalen Datensätze pro Transaktion"_s), rowLimit));
+        Translated(new QLabel(rowLimit), u"!!Anzahl der maximalen Datensätze pro Transaktion"_s));
     EditMaxTransaktion = new QSpinBox(rowLimit);
     EditMaxTransaktion->setObjectName(u"EditMaxTransaktion"_s);
     EditMaxTransaktion->setRange(0, 100000000);
     rowLimitLayout->addWidget(EditMaxTransaktion);
-    rowLimitLayout->addWidget(new QLabel(TranslateW(u"!!0 = unbegrenzt"_s), rowLimit));
+    rowLimitLayout->addWidget(Translated(new QLabel(rowLimit), u"!!0 = unbegrenzt"_s));
     layout->addWidget(rowLimit);
 
-    auto *aliasGroup = new QGroupBox(TranslateW(u"!!Alias (aus tnsnames.ora)"_s), PanelControls);
+    auto *aliasGroup = Translated(new QGroupBox(PanelControls), u"!!Alias (aus tnsnames.ora)"_s);
     auto *aliasLayout = new QVBoxLayout(aliasGroup);
     EditAlias = new QComboBox(aliasGroup);
     EditAlias->setObjectName(u"EditAlias"_s);
@@ -64,7 +65,7 @@ TDialogOracleConfigNative::TDialogOracleConfigNative(
     aliasLayout->addWidget(EditAlias);
     layout->addWidget(aliasGroup);
 
-    auto *ownerGroup = new QGroupBox(TranslateW(u"!!Owner der Tabellen"_s), PanelControls);
+    auto *ownerGroup = Translated(new QGroupBox(PanelControls), u"!!Owner der Tabellen"_s);
     auto *ownerLayout = new QVBoxLayout(ownerGroup);
     EditTableSpace = new QLineEdit(ownerGroup);
     EditTableSpace->setObjectName(u"EditTableSpace"_s);
@@ -72,17 +73,17 @@ TDialogOracleConfigNative::TDialogOracleConfigNative(
     layout->addWidget(ownerGroup);
 
     CheckBoxDeleteInsert
-        = new QCheckBox(TranslateW(u"!!Delete/Insert anstatt Update verwenden"_s), PanelControls);
+        = Translated(new QCheckBox(PanelControls), u"!!Delete/Insert anstatt Update verwenden"_s);
     CheckBoxDeleteInsert->setObjectName(u"CheckBoxDeleteInsert"_s);
     layout->addWidget(CheckBoxDeleteInsert);
-    ButtonLoginInfos = new QPushButton(TranslateW(u"!!Anmeldeinformationen"_s), PanelControls);
+    ButtonLoginInfos = Translated(new QPushButton(PanelControls), u"!!Anmeldeinformationen"_s);
     ButtonLoginInfos->setObjectName(u"ButtonLoginInfos"_s);
     layout->addWidget(ButtonLoginInfos, 0, Qt::AlignLeft);
-    CheckBoxUseClobs = new QCheckBox(TranslateW(u"!!Oracle CLOBS verwenden"_s), PanelControls);
+    CheckBoxUseClobs = Translated(new QCheckBox(PanelControls), u"!!Oracle CLOBS verwenden"_s);
     CheckBoxUseClobs->setObjectName(u"CheckBoxUseClobs"_s);
     layout->addWidget(CheckBoxUseClobs);
 
-    auto *initGroup = new QGroupBox(TranslateW(u"!!Session Initialisierung"_s), PanelControls);
+    auto *initGroup = Translated(new QGroupBox(PanelControls), u"!!Session Initialisierung"_s);
     auto *initLayout = new QVBoxLayout(initGroup);
     EditSessionInit = new QPlainTextEdit(initGroup);
     EditSessionInit->setObjectName(u"EditSessionInit"_s);

@@ -7,6 +7,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -85,7 +86,7 @@ TZubLoginDialog::TZubLoginDialog(QWidget *owner)
     SetCaption(TranslateW(u"!!Datenbankanmeldung"_s));
     auto *layout = new QVBoxLayout(this);
 
-    auto *title = new QLabel(TranslateW(u"!!Datenbankanmeldung"_s), this);
+    auto *title = Translated(new QLabel(this), u"!!Datenbankanmeldung"_s);
     title->setObjectName(u"TitleLabel"_s);
     QFont titleFont = title->font();
     titleFont.setBold(true);
@@ -99,7 +100,7 @@ TZubLoginDialog::TZubLoginDialog(QWidget *owner)
     KindCaption = new QLabel(mainPanel);
     KindCaption->setObjectName(u"KindCaption"_s);
     mainForm->addRow(TranslateW(u"!!Datenbanktyp"_s), KindCaption);
-    AliasLabel = new QLabel(TranslateW(u"!!Alias"_s), mainPanel);
+    AliasLabel = Translated(new QLabel(mainPanel), u"!!Alias"_s);
     AliasValue = new QLabel(mainPanel);
     AliasValue->setObjectName(u"AliasValue"_s);
     mainForm->addRow(AliasLabel, AliasValue);
@@ -183,7 +184,7 @@ TDialogLoginInfos::TDialogLoginInfos(
     form->addRow(TranslateW(u"!!Benutzer:"_s), UserEdit);
     form->addRow(TranslateW(u"!!Passwort:"_s), PasswordEdit);
     WindowsAuthenticationBox
-        = new QCheckBox(TranslateW(u"!!Windows-Authentifizierung verwenden"_s), AutoLoginBox);
+        = Translated(new QCheckBox(AutoLoginBox), u"!!Windows-Authentifizierung verwenden"_s);
     WindowsAuthenticationBox->setObjectName(u"WindowsAuthenticationBox"_s);
     WindowsAuthenticationBox->setVisible(showWindowsAuthentication);
     form->addRow(WindowsAuthenticationBox);

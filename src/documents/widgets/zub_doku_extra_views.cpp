@@ -19,6 +19,7 @@
 #include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/zub_tiff_io.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAction>
 #include <QApplication>
@@ -576,9 +577,9 @@ TFormStartExt::TFormStartExt(QWidget *owner)
     : TFormStartBase(owner)
 {
     setObjectName(u"FormStartExt"_s);
-    lblTitle->setText(TranslateW(u"!!Programm starten..."_s));
-    lblName->setText(TranslateW(u"!!Programmname:"_s));
-    BtnStart->setText(TranslateW(u"!!Start ..."_s));
+    SetCaptionTranslated(lblTitle, u"!!Programm starten..."_s);
+    SetCaptionTranslated(lblName, u"!!Programmname:"_s);
+    SetCaptionTranslated(BtnStart, u"!!Start ..."_s);
     InitForm();
 }
 
@@ -638,9 +639,9 @@ TFormStartUnknown::TFormStartUnknown(QWidget *owner)
     : TFormStartBase(owner)
 {
     setObjectName(u"FormStartUnknown"_s);
-    lblTitle->setText(TranslateW(u"!!Dokument öffnen"_s));
-    Label1->setText(TranslateW(u"!!Dieses Dokument kann nur von einem externen Viewer geöffnet und betrachtet werden"_s));
-    lblName->setText(TranslateW(u"!!Dokumentname:"_s));
+    SetCaptionTranslated(lblTitle, u"!!Dokument öffnen"_s);
+    SetCaptionTranslated(Label1, u"!!Dieses Dokument kann nur von einem externen Viewer geöffnet und betrachtet werden"_s);
+    SetCaptionTranslated(lblName, u"!!Dokumentname:"_s);
     BtnStart->setText(u"Start"_s);
     InitForm();
 }

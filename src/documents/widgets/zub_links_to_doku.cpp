@@ -14,6 +14,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "documents/documents_logging.h"
 #include "foundation/core/zub_registry_fault.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -140,7 +141,7 @@ void TFormStdLinksToDoku::SetExternalOpener(TExternalOpener opener)
 TFormStdLinksToDoku::TFormStdLinksToDoku(QWidget *owner)
     : TZubForm(owner)
 {
-    setWindowTitle(TranslateW(u"!!Gehe zu Dokumentation..."_s));
+    SetCaptionTranslated(this, u"!!Gehe zu Dokumentation..."_s);
     m_panelMain = new QWidget(this);
     m_panelMain->setObjectName(u"PanelMain"_s);
     auto *mainLayout = new QVBoxLayout(m_panelMain);
@@ -227,7 +228,7 @@ void TFormStdLinksToDoku::EmbedInto(QWidget *parent)
     m_panelMain->show();
     m_ok->setText(TranslateW(m_embedded ? u"!!Gehe zu"_s : u"!!OK"_s));
     m_cancel->setVisible(!m_embedded);
-    m_cancel->setText(TranslateW(u"!!Abbrechen"_s));
+    SetCaptionTranslated(m_cancel, u"!!Abbrechen"_s);
 }
 
 void TFormStdLinksToDoku::AddLinks(QStandardItem *parent, const QString &kVari,

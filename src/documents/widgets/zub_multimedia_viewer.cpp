@@ -6,6 +6,7 @@
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAction>
 #include <QAudioOutput>
@@ -211,7 +212,7 @@ void TFormMultiMediaViewer::ShowDocument()
     if (!MediaPlayer) {
         // the buttons stay off
         ProgressSound->hide();
-        m_caption->setText(TranslateW(u"!!Für die Multimediadatei ist kein Treiber installiert"_s));
+        SetCaptionTranslated(m_caption, u"!!Für die Multimediadatei ist kein Treiber installiert"_s);
         m_shown = file;
         PanelVideo->setVisible(!file.isEmpty());
         return;
@@ -230,7 +231,7 @@ void TFormMultiMediaViewer::ShowDocument()
             m_caption->clear();
         } else {
             ProgressSound->hide();
-            m_caption->setText(TranslateW(u"!!Videodatei"_s));
+            SetCaptionTranslated(m_caption, u"!!Videodatei"_s);
         }
         MediaPlayer->setSource(file.isEmpty() ? QUrl() : SourceFor(file));
         UpdateButtons(TMode::Stopped);

@@ -6,6 +6,7 @@
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_embed_panel.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ void TFormOleContainer::ShowDocument()
             ok = false;
         }
         if (!ok) {
-            m_notice->setText(TranslateW(u"!!Dokument kann im IE nicht angezeigt werden"_s));
+            SetCaptionTranslated(m_notice, u"!!Dokument kann im IE nicht angezeigt werden"_s);
             m_copy.clear();
             return;
         }

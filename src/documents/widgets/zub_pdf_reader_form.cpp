@@ -11,6 +11,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_embed_panel.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QDir>
@@ -194,7 +195,7 @@ void TFormPdfReaderHttp::BuildPanels()
     m_panelLoading = new QWidget(m_panelMain);
     m_panelLoading->setObjectName(u"PanelLoading"_s);
     auto *loadingLayout = new QVBoxLayout(m_panelLoading);
-    m_loadingLabel = new QLabel(TranslateW(u"!!Das Dokument wird geladen..."_s), m_panelLoading);
+    m_loadingLabel = Translated(new QLabel(m_panelLoading), u"!!Das Dokument wird geladen..."_s);
     m_loadingBar = new QProgressBar(m_panelLoading);
     m_loadingBar->setRange(0, 0);
     m_loadingBar->setTextVisible(false);
@@ -209,7 +210,7 @@ void TFormPdfReaderHttp::BuildPanels()
     m_errorLabel = new QLabel(m_panelError);
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setObjectName(u"lblFehler"_s);
-    m_reloadButton = new QPushButton(TranslateW(u"!!Dokument nochmals öffnen"_s), m_panelError);
+    m_reloadButton = Translated(new QPushButton(m_panelError), u"!!Dokument nochmals öffnen"_s);
     m_reloadButton->setObjectName(u"btnReload"_s);
     connect(m_reloadButton, &QPushButton::clicked, this, &TFormPdfReaderHttp::Reload);
     errorLayout->addWidget(m_errorLabel);

@@ -2,6 +2,7 @@
 
 #include "documents/widgets/zub_kapitel_tree.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -29,7 +30,7 @@ void SetSelectDokuDialogHook(std::function<void(TFormDlgSelectDoku &dialog)> hoo
 TFormDlgSelectDoku::TFormDlgSelectDoku(QWidget *owner)
     : TZubForm(owner)
 {
-    setWindowTitle(TranslateW(u"!!Wählen Sie das gewünschte Kapitel"_s));
+    SetCaptionTranslated(this, u"!!Wählen Sie das gewünschte Kapitel"_s);
     auto *layout = new QVBoxLayout(this);
     auto *panelTree = new QWidget(this);
     panelTree->setObjectName(u"PanelTree"_s);

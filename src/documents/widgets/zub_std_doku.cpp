@@ -14,6 +14,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "documents/documents_logging.h"
 #include "foundation/core/zub_registry_fault.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -69,7 +70,7 @@ TFormStdDoku::TFormStdDoku(QWidget *owner)
     m_toolbar->setObjectName(u"ToolbarFilter"_s);
     m_btnRelatedInfo = m_toolbar->addAction(GetNamedIcon(u"ImgRelatedInfo"_s), QString());
     m_btnRelatedInfo->setObjectName(u"btnRelatedInfo"_s);
-    m_btnRelatedInfo->setToolTip(TranslateW(u"!!Zusatzinformationen"_s));
+    SetPropertiesTranslated(m_btnRelatedInfo, { u"toolTip"_s }, { u"!!Zusatzinformationen"_s });
     m_btnRelatedInfo->setVisible(false);
     m_btnSeparator = m_toolbar->addSeparator();
     m_btnSeparator->setObjectName(u"btnSeparator"_s);
@@ -111,7 +112,7 @@ TFormStdDoku::TFormStdDoku(QWidget *owner)
     m_panelExtView = new QWidget(rechts);
     m_panelExtView->setObjectName(u"PanelExtView"_s);
     auto *extLayout = new QHBoxLayout(m_panelExtView);
-    auto *reload = new QPushButton(TranslateW(u"!!Dokument nochmals extern öffnen"_s), m_panelExtView);
+    auto *reload = Translated(new QPushButton(m_panelExtView), u"!!Dokument nochmals extern öffnen"_s);
     reload->setObjectName(u"btnReload"_s);
     extLayout->addWidget(reload);
     extLayout->addStretch(1);

@@ -11,6 +11,7 @@
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -85,11 +86,11 @@ TFormFormatExcelPanelForDatabase::TFormFormatExcelPanelForDatabase(QWidget *owne
     PanelMain->setObjectName(u"PanelMain"_s);
     auto *mainLayout = new QVBoxLayout(PanelMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
-    GroupBoxFields = new QGroupBox(TranslateW(u"!!Datenbankfelder"_s), PanelMain);
+    GroupBoxFields = Translated(new QGroupBox(PanelMain), u"!!Datenbankfelder"_s);
     GroupBoxFields->setObjectName(u"GroupBoxFields"_s);
     mainLayout->addWidget(GroupBoxFields);
     auto *grid = new QGridLayout(GroupBoxFields);
-    LbSpracheDb = new QLabel(TranslateW(u"!!Sprache"_s), GroupBoxFields);
+    LbSpracheDb = Translated(new QLabel(GroupBoxFields), u"!!Sprache"_s);
     LbSpracheDb->setObjectName(u"LbSpracheDb"_s);
     grid->addWidget(LbSpracheDb, 0, 2);
     for (int i = 0; i < 3; ++i) {

@@ -8,6 +8,7 @@
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@ TFormFormatExcel::TFormFormatExcel(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormFormatExcel"_s);
-    setWindowTitle(TranslateW(u"!!Importiere Exceldatei..."_s));
+    SetCaptionTranslated(this, u"!!Importiere Exceldatei..."_s);
     PanelMain = new QWidget(this);
     PanelMain->setObjectName(u"PanelMain"_s);
     auto *mainLayout = new QVBoxLayout(PanelMain);
@@ -41,22 +42,22 @@ TFormFormatExcel::TFormFormatExcel(QWidget *owner)
     mainLayout->addLayout(bottom);
     auto *columnBox = new QVBoxLayout;
     bottom->addLayout(columnBox);
-    auto *columnLabel = new QLabel(TranslateW(u"!!Spalte"_s), PanelMain);
+    auto *columnLabel = Translated(new QLabel(PanelMain), u"!!Spalte"_s);
     columnBox->addWidget(columnLabel);
     ComboSpalte = new QComboBox(PanelMain);
     ComboSpalte->setObjectName(u"ComboSpalte"_s);
     columnBox->addWidget(ComboSpalte);
-    CheckBoxTrim = new QCheckBox(TranslateW(u"!!Führende Leerzeichen entfernen"_s), PanelMain);
+    CheckBoxTrim = Translated(new QCheckBox(PanelMain), u"!!Führende Leerzeichen entfernen"_s);
     CheckBoxTrim->setObjectName(u"CheckBoxTrim"_s);
     CheckBoxTrim->setChecked(true);
     columnBox->addWidget(CheckBoxTrim);
-    CheckBoxUeber = new QCheckBox(TranslateW(u"!!Erste Zeile ist Überschrift"_s), PanelMain);
+    CheckBoxUeber = Translated(new QCheckBox(PanelMain), u"!!Erste Zeile ist Überschrift"_s);
     CheckBoxUeber->setObjectName(u"CheckBoxUeber"_s);
     CheckBoxUeber->setChecked(true);
     columnBox->addWidget(CheckBoxUeber);
     columnBox->addStretch();
 
-    GroupBoxSystemFields = new QGroupBox(TranslateW(u"!!Systemfelder"_s), PanelMain);
+    GroupBoxSystemFields = Translated(new QGroupBox(PanelMain), u"!!Systemfelder"_s);
     GroupBoxSystemFields->setObjectName(u"GroupBoxSystemFields"_s);
     auto *systemLayout = new QVBoxLayout(GroupBoxSystemFields);
     for (std::size_t i = 0; i < ComboSysFelder.size(); ++i) {

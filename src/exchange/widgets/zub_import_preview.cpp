@@ -7,6 +7,7 @@
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -214,7 +215,7 @@ TFormFormatExcelAscii::TFormFormatExcelAscii(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormFormatExcelAscii"_s);
-    setWindowTitle(TranslateW(u"!!Format der ASCII Datei..."_s));
+    SetCaptionTranslated(this, u"!!Format der ASCII Datei..."_s);
     PanelMain = new QWidget(this);
     auto *layout = new QVBoxLayout(PanelMain);
     auto *form = new QFormLayout;
@@ -224,7 +225,7 @@ TFormFormatExcelAscii::TFormFormatExcelAscii(QWidget *owner)
     ComboBoxTrennzeichen->addItems(SeparatorItems());
     ComboBoxTrennzeichen->setCurrentIndex(0);
     form->addRow(TranslateW(u"!!Trennzeichen:"_s), ComboBoxTrennzeichen);
-    CheckBoxHochkomma = new QCheckBox(TranslateW(u"!!Hochkommata entfernen"_s), PanelMain);
+    CheckBoxHochkomma = Translated(new QCheckBox(PanelMain), u"!!Hochkommata entfernen"_s);
     CheckBoxHochkomma->setObjectName(u"CheckBoxHochkomma"_s);
     CheckBoxMultiLine = new QCheckBox(
         TranslateW(u"!!Unterstützung mehrzeiliger Texte (\\n -> CRLF)"_s), PanelMain);
@@ -235,7 +236,7 @@ TFormFormatExcelAscii::TFormFormatExcelAscii(QWidget *owner)
     layout->addWidget(CheckBoxHochkomma);
     layout->addWidget(CheckBoxMultiLine);
     layout->addWidget(CheckBoxAnsiAsUTF8);
-    LabelVorschau = new QLabel(TranslateW(u"!!Vorschau:"_s), PanelMain);
+    LabelVorschau = Translated(new QLabel(PanelMain), u"!!Vorschau:"_s);
     layout->addWidget(LabelVorschau);
     auto *previewHost = new QWidget(PanelMain);
     layout->addWidget(previewHost, 1);

@@ -13,6 +13,7 @@
 #include "schematics/zub_edocu_schematic.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,7 @@ TFormImportPreise::TFormImportPreise(QWidget *owner)
     setWindowTitle(u"FormImportPreise"_s);
     PanelMain = new QWidget(this);
     auto *layout = new QVBoxLayout(PanelMain);
-    LabelMeldungen = new QLabel(TranslateW(u"!!Meldungen"_s), PanelMain);
+    LabelMeldungen = Translated(new QLabel(PanelMain), u"!!Meldungen"_s);
     layout->addWidget(LabelMeldungen);
     MemoFehler = new QPlainTextEdit(PanelMain);
     MemoFehler->setObjectName(u"MemoFehler"_s);

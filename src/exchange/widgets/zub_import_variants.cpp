@@ -8,6 +8,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -36,9 +37,9 @@ void BuildListPanel(
     layout->addWidget(list, 1);
     auto *buttons = new QVBoxLayout;
     layout->addLayout(buttons);
-    buttonNew = new QPushButton(TranslateW(u"!!Neu..."_s), panel);
+    buttonNew = Translated(new QPushButton(panel), u"!!Neu..."_s);
     buttonNew->setObjectName(u"ButtonNew"_s);
-    buttonDelete = new QPushButton(TranslateW(u"!!Löschen..."_s), panel);
+    buttonDelete = Translated(new QPushButton(panel), u"!!Löschen..."_s);
     buttonDelete->setObjectName(u"ButtonDelete"_s);
     buttons->addWidget(buttonNew);
     buttons->addWidget(buttonDelete);
@@ -71,7 +72,7 @@ TFormDlgSelectKonfig::TFormDlgSelectKonfig(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormDlgSelectKonfig"_s);
-    setWindowTitle(TranslateW(u"!!Variante wählen"_s));
+    SetCaptionTranslated(this, u"!!Variante wählen"_s);
     auto *layout = new QVBoxLayout(this);
     auto *panel = new QWidget(this);
     layout->addWidget(panel, 1);
@@ -180,7 +181,7 @@ TFormSelectKonfig::TFormSelectKonfig(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormSelectKonfig"_s);
-    setWindowTitle(TranslateW(u"!!Variante wählen"_s));
+    SetCaptionTranslated(this, u"!!Variante wählen"_s);
     PanelMain = new QWidget(this);
     BuildListPanel(PanelMain, ListBox, ButtonNew, ButtonDelete);
     EmbedPanel(PanelMain, this);

@@ -5,6 +5,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_multi_file_edit.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,8 +17,8 @@ bool InitWizardButtons(TQKButtonPanel &panel)
     TQKControlButton *weiter = panel.GetOrCreateButton(btWeiter);
     if (!ende || !schliessen || !starten || !weiter)
         return false;
-    ende->setText(TranslateW(u"!!Abbruch"_s));
-    schliessen->setText(TranslateW(u"!!Abbruch"_s));
+    SetCaptionTranslated(ende, u"!!Abbruch"_s);
+    SetCaptionTranslated(schliessen, u"!!Abbruch"_s);
     starten->setDefault(true);
     weiter->setDefault(true);
     panel.SetButtonVisible(btEnde, false);

@@ -4,6 +4,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -51,15 +52,15 @@ TFormSelectPreise::TFormSelectPreise(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormSelectPreise"_s);
-    setWindowTitle(TranslateW(u"!!Preise"_s));
+    SetCaptionTranslated(this, u"!!Preise"_s);
     auto *layout = new QVBoxLayout(this);
     PanelMain = new QWidget(this);
     layout->addWidget(PanelMain, 1);
     auto *mainLayout = new QVBoxLayout(PanelMain);
-    auto *title = new QLabel(TranslateW(u"!!Auswahl Preise"_s), PanelMain);
+    auto *title = Translated(new QLabel(PanelMain), u"!!Auswahl Preise"_s);
     mainLayout->addWidget(title);
 
-    auto *gridGroup = new QGroupBox(TranslateW(u"!!Bitte wählen Sie Ihre Vorgabe"_s), PanelMain);
+    auto *gridGroup = Translated(new QGroupBox(PanelMain), u"!!Bitte wählen Sie Ihre Vorgabe"_s);
     auto *gridLayout = new QVBoxLayout(gridGroup);
     Grid1 = new QTableWidget(0, 3, gridGroup);
     Grid1->setObjectName(u"Grid1"_s);
@@ -72,12 +73,12 @@ TFormSelectPreise::TFormSelectPreise(QWidget *owner)
     gridLayout->addWidget(Grid1);
     mainLayout->addWidget(gridGroup, 1);
 
-    grp_Select = new QGroupBox(TranslateW(u"!!Auswahl Preise"_s), PanelMain);
+    grp_Select = Translated(new QGroupBox(PanelMain), u"!!Auswahl Preise"_s);
     grp_Select->setObjectName(u"grp_Select"_s);
     auto *selectLayout = new QVBoxLayout(grp_Select);
     rbLanguage = new QRadioButton(
         TranslateW(u"!!Auswahl nach Sprache der Bedienoberfläche"_s), grp_Select);
-    rbAll = new QRadioButton(TranslateW(u"!!Alle"_s), grp_Select);
+    rbAll = Translated(new QRadioButton(grp_Select), u"!!Alle"_s);
     selectLayout->addWidget(rbLanguage);
     selectLayout->addWidget(rbAll);
     auto *modes = new QButtonGroup(this);
@@ -85,7 +86,7 @@ TFormSelectPreise::TFormSelectPreise(QWidget *owner)
     modes->addButton(rbAll, 1);
     mainLayout->addWidget(grp_Select);
 
-    auto *current = new QGroupBox(TranslateW(u"!!aktuelle Einstellungen"_s), PanelMain);
+    auto *current = Translated(new QGroupBox(PanelMain), u"!!aktuelle Einstellungen"_s);
     auto *currentLayout = new QFormLayout(current);
     Lb2 = new QLabel(current);
     Lb2->setObjectName(u"Lb2"_s);
@@ -93,7 +94,7 @@ TFormSelectPreise::TFormSelectPreise(QWidget *owner)
     LB1->setObjectName(u"LB1"_s);
     currentLayout->addRow(TranslateW(u"!!Länderkürzel (default):"_s), Lb2);
     currentLayout->addRow(TranslateW(u"!!Währungskürzel (default):"_s), LB1);
-    cb_NoLKZ = new QCheckBox(TranslateW(u"!!länderspezifische Preislisten"_s), current);
+    cb_NoLKZ = Translated(new QCheckBox(current), u"!!länderspezifische Preislisten"_s);
     cb_NoLKZ->setObjectName(u"cb_NoLKZ"_s);
     currentLayout->addRow(cb_NoLKZ);
     mainLayout->addWidget(current);

@@ -15,6 +15,7 @@
 #include "ui/zub_error_cascade.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,14 +52,14 @@ TFormPreisDlg::TFormPreisDlg(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormPreisDlg"_s);
-    setWindowTitle(TranslateW(u"!!Preisinformation einlesen..."_s));
+    SetCaptionTranslated(this, u"!!Preisinformation einlesen..."_s);
     auto *layout = new QVBoxLayout(this);
-    LbPreisFile = new QLabel(TranslateW(u"!!Bitte wählen Sie eine Preisdatei:"_s), this);
+    LbPreisFile = Translated(new QLabel(this), u"!!Bitte wählen Sie eine Preisdatei:"_s);
     layout->addWidget(LbPreisFile);
     Fne1 = new TQKFileNameEdit(this);
     Fne1->setObjectName(u"Fne1"_s);
     layout->addWidget(Fne1);
-    lb_info = new QLabel(TranslateW(u"!!Preisinformation wird eingelesen!"_s), this);
+    lb_info = Translated(new QLabel(this), u"!!Preisinformation wird eingelesen!"_s);
     lb_info->hide();
     layout->addWidget(lb_info);
     Bar1 = new TQKProgressBar(this);

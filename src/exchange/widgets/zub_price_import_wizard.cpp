@@ -17,6 +17,7 @@
 #include "ui/widgets/zub_progress_bar.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -68,7 +69,7 @@ TFormPreisExcelImport::TFormPreisExcelImport(QWidget *owner)
     : TZubImportWizardForm(owner)
 {
     setObjectName(u"FormPreisExcelImport"_s);
-    setWindowTitle(TranslateW(u"!!Preise importieren..."_s));
+    SetCaptionTranslated(this, u"!!Preise importieren..."_s);
     SetHelpContext(8067);
 }
 
@@ -91,26 +92,26 @@ void TFormPreisExcelImport::BuildPages()
     auto *files = new QWidget(Notebook);
     files->setObjectName(u"tshDateiwahl"_s);
     auto *filesLayout = new QVBoxLayout(files);
-    filesLayout->addWidget(new QLabel(TranslateW(u"!!Importdatei:"_s), files));
+    filesLayout->addWidget(Translated(new QLabel(files), u"!!Importdatei:"_s));
     FilenameEditPreis = new TQKMultiFileEdit(files);
     FilenameEditPreis->setObjectName(u"FilenameEditPreis"_s);
     FilenameEditPreis->SetDialogTitle(TranslateW(u"!!Wählen Sie die Dokumentendatei"_s));
     FilenameEditPreis->SetFilter(TranslateW(
         u"!!Excel und ASCII Dateien (*.xls*,*.txt,*.seq,*.asc,*.csv)|*.xls*;*.txt;*.seq;*.asc;*.csv"_s));
     filesLayout->addWidget(FilenameEditPreis, 1);
-    CheckBoxDelete = new QCheckBox(TranslateW(u"!!Alle vorhandenen Einträge löschen"_s), files);
+    CheckBoxDelete = Translated(new QCheckBox(files), u"!!Alle vorhandenen Einträge löschen"_s);
     CheckBoxDelete->setObjectName(u"CheckBoxDelete"_s);
     cb_FillPreisWithText
-        = new QCheckBox(TranslateW(u"!!Ersetze Preis = 0.00 durch Ersatztext "_s), files);
+        = Translated(new QCheckBox(files), u"!!Ersetze Preis = 0.00 durch Ersatztext "_s);
     cb_FillPreisWithText->hide();
     cb_AltesFormat
-        = new QCheckBox(TranslateW(u"!!Datei im alten Preisformat importieren"_s), files);
+        = Translated(new QCheckBox(files), u"!!Datei im alten Preisformat importieren"_s);
     cb_AltesFormat->setObjectName(u"cb_AltesFormat"_s);
-    cb_UseBestNr = new QCheckBox(TranslateW(u"!!Preise über Bestellnummer zugeordnet"_s), files);
+    cb_UseBestNr = Translated(new QCheckBox(files), u"!!Preise über Bestellnummer zugeordnet"_s);
     cb_UseBestNr->setObjectName(u"cb_UseBestNr"_s);
     for (QCheckBox *box : { CheckBoxDelete, cb_AltesFormat, cb_UseBestNr })
         filesLayout->addWidget(box);
-    CheckBoxLogdatei = new QGroupBox(TranslateW(u"!!Logdatei"_s), files);
+    CheckBoxLogdatei = Translated(new QGroupBox(files), u"!!Logdatei"_s);
     CheckBoxLogdatei->setObjectName(u"CheckBoxLogdatei"_s);
     CheckBoxLogdatei->setCheckable(true);
     auto *logLayout = new QVBoxLayout(CheckBoxLogdatei);
@@ -140,7 +141,7 @@ void TFormPreisExcelImport::BuildPages()
     Importer = new TFormImportPreise(this);
     Importer->EmbedInto(importerHost);
     checkLayout->addWidget(importerHost, 1);
-    cb_prio = new QCheckBox(TranslateW(u"!!Anwendung als Icon während des Imports"_s), check);
+    cb_prio = Translated(new QCheckBox(check), u"!!Anwendung als Icon während des Imports"_s);
     cb_prio->setObjectName(u"cb_prio"_s);
     checkLayout->addWidget(cb_prio);
     Notebook->addWidget(check);
@@ -149,7 +150,7 @@ void TFormPreisExcelImport::BuildPages()
     auto *run = new QWidget(Notebook);
     run->setObjectName(u"tshIMPORT"_s);
     auto *runLayout = new QVBoxLayout(run);
-    runLayout->addWidget(new QLabel(TranslateW(u"!!Meldungen"_s), run));
+    runLayout->addWidget(Translated(new QLabel(run), u"!!Meldungen"_s));
     LogList = new QListWidget(run);
     LogList->setObjectName(u"ListBoxLog"_s);
     runLayout->addWidget(LogList, 1);
@@ -172,7 +173,7 @@ void TFormPreisExcelImport::BuildPages()
     layout->addWidget(ButtonPanel);
     InitWizardButtons(*ButtonPanel);
     if (TQKControlButton *ende = ButtonPanel->GetButton(btEnde))
-        ende->setText(TranslateW(u"!!Abbrechen"_s));
+        SetCaptionTranslated(ende, u"!!Abbrechen"_s);
     ButtonPanel->SetClickEvent(btSchliessen, [this](QObject *) { close(); });
     ButtonPanel->SetOnClickWeiter([this](QObject *) { Next(); });
     ButtonPanel->SetOnClickZurueck([this](QObject *) { Back(); });
@@ -437,7 +438,7 @@ void TFormPreisExcelImport::RunImport()
     Finish();
     RunDone = true;
     if (TQKControlButton *ende = ButtonPanel->GetButton(btEnde))
-        ende->setText(TranslateW(u"!!Schließen"_s));
+        SetCaptionTranslated(ende, u"!!Schließen"_s);
 }
 
 void TFormPreisExcelImport::StartImport()
@@ -447,7 +448,7 @@ void TFormPreisExcelImport::StartImport()
     if (!Stopped)
         ShowPriceSelectionAfterImport(this);
     if (TQKControlButton *ende = ButtonPanel->GetButton(btEnde))
-        ende->setText(TranslateW(u"!!Schließen"_s));
+        SetCaptionTranslated(ende, u"!!Schließen"_s);
 }
 
 void TFormPreisExcelImport::EndClick()

@@ -11,6 +11,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_pictures_image_list.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -40,7 +41,7 @@ TFormBestAdrGrid::TFormBestAdrGrid(QWidget *owner)
     : TBrovanOptForm(owner)
 {
     setObjectName(u"FormBestAdrGrid"_s);
-    setWindowTitle(TranslateW(u"!!Adresse auswählen"_s));
+    SetCaptionTranslated(this, u"!!Adresse auswählen"_s);
     SetTitle(TranslateW(u"!!Adresse auswählen"_s));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ TFormBestAdress::TFormBestAdress(QWidget *owner, int mode)
     , m_mode(mode)
 {
     setObjectName(u"FormBestAdress"_s);
-    setWindowTitle(TranslateW(u"!!Adresse bearbeiten"_s));
+    SetCaptionTranslated(this, u"!!Adresse bearbeiten"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Title = new TQKTitle(this);

@@ -10,6 +10,7 @@
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_html_label.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,7 +110,7 @@ TBstAdressBar::TBstAdressBar(QWidget *parent)
     layout->setColumnStretch(1, 1);
 
     m_menu = new QMenu(this);
-    QAction *copy = m_menu->addAction(TranslateW(u"!!Adresse kopieren"_s));
+    QAction *copy = Translated(m_menu->addAction(u"!!Adresse kopieren"_s), u"!!Adresse kopieren"_s);
     copy->setObjectName(u"miAdresseKopieren"_s);
     connect(copy, &QAction::triggered, this,
         [this] { QApplication::clipboard()->setText(AddressAsText()); });
@@ -297,11 +298,11 @@ void TBstAdressBar::TranslateCaptions()
 {
     m_editLink->SetCaption(LinkHtml(u"ImgEdit"_s, TranslateW(u"!!Ändern"_s) + u"..."_s));
     m_listLink->SetCaption(LinkHtml(u"ImgSelect"_s, TranslateW(u"!!Auswahlliste"_s) + u"..."_s));
-    m_sameAsBox->setText(TranslateW(u"!!Wie Bestelladresse"_s));
+    SetCaptionTranslated(m_sameAsBox, u"!!Wie Bestelladresse"_s);
     m_editLink->setMinimumSize(m_editLink->sizeHint());
     m_listLink->setMinimumSize(m_listLink->sizeHint());
     if (!m_menu->actions().isEmpty())
-        m_menu->actions().constFirst()->setText(TranslateW(u"!!Adresse kopieren"_s));
+        SetCaptionTranslated(m_menu->actions().constFirst(), u"!!Adresse kopieren"_s);
 }
 
 void TBstAdressBar::contextMenuEvent(QContextMenuEvent *event)

@@ -7,6 +7,7 @@
 #include "config/zub_config.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -18,7 +19,7 @@ TFormBstdAdrOptionen::TFormBstdAdrOptionen(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormBstdAdrOptionen"_s);
-    setWindowTitle(TranslateW(u"!!Vorgabeadressen neue Bestellung"_s));
+    SetCaptionTranslated(this, u"!!Vorgabeadressen neue Bestellung"_s);
     TZubConfig &config = *GetConfig();
     m_deliveryAddress = config.ReadBool(u"DATABASE\\Bestellung\\Lieferadresse"_s, false);
     m_billingAddress = config.ReadBool(u"DATABASE\\Bestellung\\Rechnungsadresse"_s, false);
@@ -45,7 +46,7 @@ TFormBstdAdrOptionen::TFormBstdAdrOptionen(QWidget *owner)
     TabSheetR = tab(u"TabSheetR"_s);
     const auto followingPage = [this](QWidget *page, const QString &box, const QString &panel,
                                    QCheckBox *&check, QWidget *&inner) {
-        check = new QCheckBox(TranslateW(u"!!Wie Bestelladresse"_s), page);
+        check = Translated(new QCheckBox(page), u"!!Wie Bestelladresse"_s);
         check->setObjectName(box);
         inner = new QWidget(page);
         inner->setObjectName(panel);

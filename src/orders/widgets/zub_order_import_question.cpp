@@ -1,6 +1,7 @@
 #include "orders/widgets/zub_order_import_question.h"
 
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,10 +21,10 @@ TFormLoadOrderQuestionForm::TFormLoadOrderQuestionForm(QWidget *parent)
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-    NewBasketButton = new QPushButton(TranslateW(u"!!Neuen Warenkorb anlegen"_s), this);
+    NewBasketButton = Translated(new QPushButton(this), u"!!Neuen Warenkorb anlegen"_s);
     CurrentBasketButton = new QPushButton(
         TranslateW(u"!!Bestellpositionen in aktuellen Warenkorb einfügen"_s), this);
-    CancelButton = new QPushButton(TranslateW(u"!!Abbruch"_s), this);
+    CancelButton = Translated(new QPushButton(this), u"!!Abbruch"_s);
     for (QPushButton *button : { NewBasketButton, CurrentBasketButton, CancelButton }) {
         button->setAutoDefault(false);
         layout->addWidget(button);

@@ -24,6 +24,7 @@
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -110,7 +111,7 @@ TShoppingBasketForm::TShoppingBasketForm(QWidget *owner)
     , m_model(std::make_unique<TSimpleSB>())
 {
     setObjectName(u"ShoppingBasketForm"_s);
-    setWindowTitle(TranslateW(u"!!Warenkorb"_s));
+    SetCaptionTranslated(this, u"!!Warenkorb"_s);
     BuildForm();
 }
 
@@ -134,7 +135,7 @@ void TShoppingBasketForm::BuildForm()
         = [toolBar, tools](const QString &name, const QString &hint, const QString &picture) {
               auto *button = new QToolButton(toolBar);
               button->setObjectName(name);
-              button->setToolTip(TranslateW(hint));
+              WithTranslatedHint(button, hint);
               button->setIcon(GetNamedIcon(picture));
               button->setAutoRaise(true);
               tools->addWidget(button);
@@ -180,7 +181,7 @@ void TShoppingBasketForm::BuildForm()
     m_panGesamt = new QWidget(panelGrid);
     m_panGesamt->setObjectName(u"Pan_gesamt"_s);
     m_panGesamt->setMinimumHeight(ScaleValue(24));
-    m_lbSummeText = new QLabel(TranslateW(u"!!Gesamtsumme:"_s), m_panGesamt);
+    m_lbSummeText = Translated(new QLabel(m_panGesamt), u"!!Gesamtsumme:"_s);
     m_lbSummeText->setObjectName(u"Lb_summetxt"_s);
     m_lbSumme = new QLabel(m_panGesamt);
     m_lbSumme->setObjectName(u"lb_gSumme"_s);
@@ -205,13 +206,13 @@ void TShoppingBasketForm::BuildForm()
     m_popup->addSeparator();
     m_menuCopy = m_popup->addMenu(GetNamedIcon(u"ImgToClipboard"_s), TranslateW(u"!!Kopieren"_s));
     m_menuCopy->setObjectName(u"menuCopy"_s);
-    m_menuCell = m_menuCopy->addAction(TranslateW(u"!!Zelle"_s));
+    m_menuCell = Translated(m_menuCopy->addAction(u"!!Zelle"_s), u"!!Zelle"_s);
     m_menuCell->setObjectName(u"menuClipboard"_s);
-    m_menuRow = m_menuCopy->addAction(TranslateW(u"!!Zeile"_s));
+    m_menuRow = Translated(m_menuCopy->addAction(u"!!Zeile"_s), u"!!Zeile"_s);
     m_menuRow->setObjectName(u"menuCopyRow"_s);
-    m_menuCol = m_menuCopy->addAction(TranslateW(u"!!Spalte"_s));
+    m_menuCol = Translated(m_menuCopy->addAction(u"!!Spalte"_s), u"!!Spalte"_s);
     m_menuCol->setObjectName(u"menuCopyCol"_s);
-    m_menuAll = m_menuCopy->addAction(TranslateW(u"!!Alles"_s));
+    m_menuAll = Translated(m_menuCopy->addAction(u"!!Alles"_s), u"!!Alles"_s);
     m_menuAll->setObjectName(u"menuCopyGridToClipBoard"_s);
     connect(
         m_menuInfo, &QAction::triggered, this, &TShoppingBasketForm::menuZusatzinformationenClick);

@@ -21,6 +21,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -127,9 +128,9 @@ TFormNeueBestellliste::TFormNeueBestellliste(QWidget *owner)
 
 void TFormNeueBestellliste::showEvent(QShowEvent *event)
 {
-    Button_Neu->setText(TranslateW(u"!!Neue Bestellung anlegen"_s));
-    Button_Anhang->setText(TranslateW(u"!!Bestellpositionen in aktuelle Bestellung einfügen"_s));
-    Button_Cancel->setText(TranslateW(u"!!Abbruch"_s));
+    SetCaptionTranslated(Button_Neu, u"!!Neue Bestellung anlegen"_s);
+    SetCaptionTranslated(Button_Anhang, u"!!Bestellpositionen in aktuelle Bestellung einfügen"_s);
+    SetCaptionTranslated(Button_Cancel, u"!!Abbruch"_s);
     TZubForm::showEvent(event);
 }
 
@@ -169,7 +170,7 @@ void TFormStdBestell::BuildForm()
     m_panelLeft = new QWidget(m_splitterVert);
     m_panelLeft->setObjectName(u"PanelLeft"_s);
     auto *leftLayout = new QVBoxLayout(m_panelLeft);
-    m_btnGroup = new QGroupBox(TranslateW(u"!!Bestell-Liste"_s), m_panelLeft);
+    m_btnGroup = Translated(new QGroupBox(m_panelLeft), u"!!Bestell-Liste"_s);
     m_btnGroup->setObjectName(u"BtnGroup"_s);
     auto *groupLayout = new QVBoxLayout(m_btnGroup);
     for (const TOrderCommand &command : OrderCommands) {
@@ -195,7 +196,7 @@ void TFormStdBestell::BuildForm()
     auto *comboLayout = new QHBoxLayout(panelCombo);
     comboLayout->setContentsMargins(0, 0, 0, 0);
     comboLayout->setSpacing(8);
-    m_labelCombo = new QLabel(TranslateW(u"!!Bestellung:"_s), panelCombo);
+    m_labelCombo = Translated(new QLabel(panelCombo), u"!!Bestellung:"_s);
     m_labelCombo->setObjectName(u"LabelCombo"_s);
     m_comboBoxNr = new QComboBox(panelCombo);
     m_comboBoxNr->setObjectName(u"ComboBoxNr"_s);
@@ -247,8 +248,10 @@ void TFormStdBestell::BuildForm()
     m_tabWarenkorb->setObjectName(u"TabWarenkorb"_s);
     m_tabAdressen = new QWidget(m_bestPages);
     m_tabAdressen->setObjectName(u"TabAdressen"_s);
-    m_bestPages->addTab(m_tabWarenkorb, TranslateW(u"!!Warenkorb"_s));
-    m_bestPages->addTab(m_tabAdressen, TranslateW(u"!!Adressen"_s));
+    m_bestPages->addTab(m_tabWarenkorb, u"!!Warenkorb"_s);
+    m_bestPages->addTab(m_tabAdressen, u"!!Adressen"_s);
+    // the tabs' captions follow the interface language
+    TranslateComponent(m_bestPages);
     rightLayout->addWidget(m_bestPages, 1);
     m_splitterVert->setStretchFactor(1, 1);
 
@@ -262,7 +265,7 @@ void TFormStdBestell::BuildForm()
 
 QAction *TFormStdBestell::AddCommand(const QString &name, const QString &caption)
 {
-    auto *action = new QAction(TranslateW(caption), this);
+    auto *action = Translated(new QAction(this), caption);
     action->setObjectName(name);
     auto *button = new TOrderCommandLink(m_btnGroup);
     button->setObjectName(name);

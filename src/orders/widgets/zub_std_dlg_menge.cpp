@@ -21,6 +21,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -82,27 +83,27 @@ TFormStdDlgMengeNeu::~TFormStdDlgMengeNeu()
 
 void TFormStdDlgMengeNeu::BuildForm()
 {
-    setWindowTitle(TranslateW(u"!!Bestellfelder und Bestellmenge bearbeiten..."_s));
+    SetCaptionTranslated(this, u"!!Bestellfelder und Bestellmenge bearbeiten..."_s);
     auto *layout = new QVBoxLayout(this);
     // the dialog's height is set by the rows and the order-detail page, not
     // by the minimum of its layout
     layout->setSizeConstraint(QLayout::SetNoConstraint);
 
-    auto *heading = new QLabel(TranslateW(u"!!Bestellangaben"_s), this);
+    auto *heading = Translated(new QLabel(this), u"!!Bestellangaben"_s);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
 
     auto *quantities = new QGridLayout;
-    m_labelOldMenge = new QLabel(TranslateW(u"!!Alte Bestellmenge"_s), this);
+    m_labelOldMenge = Translated(new QLabel(this), u"!!Alte Bestellmenge"_s);
     m_labelOldMenge->setObjectName(u"LabelOldMenge"_s);
     m_editOldMenge = new QLineEdit(this);
     m_editOldMenge->setObjectName(u"EditOldMenge"_s);
     m_editOldMenge->setReadOnly(true);
     m_labelOldMengeArt = new QLabel(this);
     m_labelOldMengeArt->setObjectName(u"LabelOldMengeArt"_s);
-    m_labelNeuBestell = new QLabel(TranslateW(u"!!Neue Bestellmenge"_s), this);
+    m_labelNeuBestell = Translated(new QLabel(this), u"!!Neue Bestellmenge"_s);
     m_labelNeuBestell->setObjectName(u"LabelNeuBestell"_s);
     m_editMenge = new QLineEdit(u"1"_s, this);
     m_editMenge->setObjectName(u"Edit_Dlg_Menge"_s);
@@ -154,10 +155,10 @@ void TFormStdDlgMengeNeu::BuildForm()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_buttonOk = new QPushButton(TranslateW(u"!!OK"_s), this);
+    m_buttonOk = Translated(new QPushButton(this), u"!!OK"_s);
     m_buttonOk->setObjectName(u"ButtonOk"_s);
     m_buttonOk->setAutoDefault(false);
-    m_buttonCancel = new QPushButton(TranslateW(u"!!Abbrechen"_s), this);
+    m_buttonCancel = Translated(new QPushButton(this), u"!!Abbrechen"_s);
     m_buttonCancel->setObjectName(u"ButtonCancel"_s);
     m_buttonCancel->setAutoDefault(false);
     buttons->addWidget(m_buttonOk);
@@ -416,7 +417,7 @@ void TFormStdDlgMengeNeu::ShowAddData(const QString &text)
 {
     if (m_fields->HasAddData() && !text.isEmpty()) {
         m_htmlAddData->setText(text);
-        m_lbAddData->setText(TranslateW(u"!!Zusatzdaten"_s));
+        SetCaptionTranslated(m_lbAddData, u"!!Zusatzdaten"_s);
         m_panelAddData->show();
     } else {
         m_panelAddData->hide();
@@ -435,7 +436,7 @@ void TFormStdDlgMengeNeu::SetQuantities(const QString &oldText, const QString &n
     m_editOldMenge->setVisible(m_editExisting);
     m_labelOldMengeArt->setVisible(m_editExisting);
     if (!m_editExisting)
-        m_labelNeuBestell->setText(TranslateW(u"!!Bestellmenge"_s));
+        SetCaptionTranslated(m_labelNeuBestell, u"!!Bestellmenge"_s);
 }
 
 bool TFormStdDlgMengeNeu::CallQuantityHook(const QString &kVari, const QString &kVer,

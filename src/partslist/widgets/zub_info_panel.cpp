@@ -10,6 +10,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_tree_grid_view.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -33,7 +34,7 @@ TFormInfoPanel::TFormInfoPanel(QWidget *owner, TSearchCallback callback)
     , m_callback(std::move(callback))
 {
     setObjectName(u"FormInfoPanel"_s);
-    setWindowTitle(TranslateW(u"!!In Stückliste suchen..."_s));
+    SetCaptionTranslated(this, u"!!In Stückliste suchen..."_s);
     auto *layout = new QVBoxLayout(this);
     auto *panel = new QWidget(this);
     panel->setObjectName(u"PanelSuche"_s);

@@ -36,7 +36,8 @@ QAction *AddItem(QMenu &menu, const TItem &item)
     if (caption == u"-"_s) {
         action = menu.addSeparator();
     } else {
-        action = menu.addAction(TranslateW(caption));
+        action = menu.addAction(caption);
+        SetCaptionTranslated(action, caption);
         if (item.Picture >= 0 && HasNamedPicture(MenuPictures().value(item.Picture)))
             action->setIcon(GetNamedIcon(MenuPictures().value(item.Picture)));
     }
@@ -46,7 +47,8 @@ QAction *AddItem(QMenu &menu, const TItem &item)
 
 QMenu *AddSubMenu(QMenu &menu, const TItem &item, std::initializer_list<TItem> items)
 {
-    auto *sub = new QMenu(TranslateW(QString::fromUtf16(item.Caption)), &menu);
+    auto *sub = new QMenu(&menu);
+    SetCaptionTranslated(sub, QString::fromUtf16(item.Caption));
     sub->setObjectName(QString::fromUtf16(item.Name) + u"Menu"_s);
     QAction *action = menu.addMenu(sub);
     action->setObjectName(QString::fromUtf16(item.Name));

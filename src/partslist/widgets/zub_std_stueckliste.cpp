@@ -66,8 +66,8 @@ QToolButton *NewButton(QWidget *parent, const QString &name, const QString &hint
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setText(hint);
-    button->setToolTip(hint);
+    // the marked hint: caption and tool tip follow the interface language
+    SetPropertiesTranslated(button, { u"text"_s, u"toolTip"_s }, { hint, hint });
     button->setCheckable(checkable);
     parent->layout()->addWidget(button);
     return button;
@@ -349,7 +349,7 @@ void TFormStdStueckListe::CreateToolbarControls()
     };
     for (const TButton &b : buttons) {
         QToolButton *button
-            = NewButton(m_toolbar, QString::fromUtf16(b.Name), TranslateW(QString::fromUtf16(b.Hint)), b.Checkable);
+            = NewButton(m_toolbar, QString::fromUtf16(b.Name), QString::fromUtf16(b.Hint), b.Checkable);
         if (HasNamedPicture(QString::fromUtf16(b.Glyph)))
             button->setIcon(GetNamedIcon(QString::fromUtf16(b.Glyph)));
         m_controls.insert(QString::fromUtf16(b.Name), button);

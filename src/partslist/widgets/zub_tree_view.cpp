@@ -20,6 +20,7 @@
 #include "controls/zub_fort_dialog.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAction>
 #include <QEvent>
@@ -99,9 +100,9 @@ TFormZubTreeView::TFormZubTreeView(QWidget *owner)
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(u"PopupMenuMain"_s);
-    m_menuItemUpdate = m_popup->addAction(TranslateW(u"!!Aktualisieren"_s));
+    m_menuItemUpdate = Translated(m_popup->addAction(u"!!Aktualisieren"_s), u"!!Aktualisieren"_s);
     m_menuItemUpdate->setObjectName(u"menuItemUpdate"_s);
-    m_menuItemCopy = m_popup->addAction(TranslateW(u"!!Kopieren"_s));
+    m_menuItemCopy = Translated(m_popup->addAction(u"!!Kopieren"_s), u"!!Kopieren"_s);
     m_menuItemCopy->setObjectName(u"menuItemCopy"_s);
 
     connect(m_tree, &QTreeView::expanded, this, &TFormZubTreeView::OnExpanded);
@@ -481,7 +482,10 @@ QVariant TFormZubTreeView::LevelIcon(const TZubTreeNode *node)
         try {
             if (TZubConfig *config = GetConfig()) {
                 const QString file = GetLevelIcon(*config, node->Record.Level);
-                QImage image(file);
+                // a level without its own icon names no file
+                QImage image;
+                if (!file.isEmpty())
+                    image.load(file);
                 if (!image.isNull()) {
                     if (IsLevelIconTransparent(*config, node->Record.Level)
                         && !image.hasAlphaChannel()) {

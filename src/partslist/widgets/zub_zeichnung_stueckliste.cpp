@@ -17,6 +17,7 @@
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_form_preview.h"
 #include "viewers/widgets/zub_img_viewer.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1049,7 +1050,7 @@ void TFormZeichnungStueckliste::LoadDrawingStream(QIODevice *stream, const QStri
         m_moduleNumber = moduleNumber;
         m_moduleVersion = moduleVersion;
     }
-    m_panelProgress->setText(TranslateW(u"!!Laden..."_s));
+    SetCaptionTranslated(m_panelProgress, u"!!Laden..."_s);
     if (stream)
         SizeListSide();
     m_viewer->LoadDrawingStream(stream, false, fileName, firstSheet, lastSheet);

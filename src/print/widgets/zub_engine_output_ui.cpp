@@ -12,6 +12,9 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -50,9 +53,16 @@ public:
         const QString &defaultSuffix) override
     {
         QString file = proposed;
-        if (!SaveFileDialog(owner, defaultSuffix, filter, 1, QString(),
+        // the user's documents folder first, then the folder last saved in
+        QString folder = m_lastFolder.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+            : m_lastFolder;
+        if (QFileInfo(proposed).isAbsolute())
+            folder.clear();
+        if (!SaveFileDialog(owner, defaultSuffix, filter, 1, folder,
                 TranslateW(u"!!Speichern"_s), file, ofOverwritePrompt))
             return QString();
+        m_lastFolder = QFileInfo(file).absolutePath();
         return file;
     }
 
@@ -71,6 +81,7 @@ public:
 
 private:
     TWidgetPrintDialogView m_dialog;
+    QString m_lastFolder;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "print/zub_vp_engine.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -93,7 +94,7 @@ TFormQKZubPreview::TFormQKZubPreview(TQKVPEngine &engine, QWidget *parent)
     m_btnLast = add(u"btnLast"_s, u"!!Letzte Seite"_s, u"ImgForwardModul"_s);
     toolBar->addSeparator();
     m_btnClose = add(u"btnClose"_s, u"!!Schließen"_s, u"ImgCloseBtn"_s);
-    m_btnClose->setText(TranslateW(u"!!Schließen"_s));
+    SetCaptionTranslated(m_btnClose, u"!!Schließen"_s);
     m_btnClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     auto *grid = new QGridLayout;

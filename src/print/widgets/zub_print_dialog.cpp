@@ -5,6 +5,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,10 +27,10 @@ TFormQKPrintDialog::TFormQKPrintDialog(QWidget *parent, const TPrintDialogReques
     : QDialog(parent)
 {
     setObjectName(u"FormQKPrintDialog"_s);
-    setWindowTitle(TranslateW(u"!!Drucken"_s));
+    SetCaptionTranslated(this, u"!!Drucken"_s);
     auto *layout = new QVBoxLayout(this);
 
-    auto *printerBox = new QGroupBox(TranslateW(u"!!Drucker"_s), this);
+    auto *printerBox = Translated(new QGroupBox(this), u"!!Drucker"_s);
     auto *printerRow = new QHBoxLayout(printerBox);
     m_printer = new QComboBox(printerBox);
     m_printer->setObjectName(u"ComboPrinter"_s);
@@ -39,7 +40,7 @@ TFormQKPrintDialog::TFormQKPrintDialog(QWidget *parent, const TPrintDialogReques
     const int index = m_printer->findText(start, Qt::MatchFixedString);
     if (index >= 0)
         m_printer->setCurrentIndex(index);
-    m_properties = new QPushButton(TranslateW(u"!!Eigenschaften…"_s), printerBox);
+    m_properties = Translated(new QPushButton(printerBox), u"!!Eigenschaften…"_s);
     m_properties->setObjectName(u"ButtonProperties"_s);
     m_properties->setEnabled(m_printer->count() > 0);
     printerRow->addWidget(m_printer, 1);
@@ -50,10 +51,10 @@ TFormQKPrintDialog::TFormQKPrintDialog(QWidget *parent, const TPrintDialogReques
             properties(m_printer->currentText());
     });
 
-    auto *rangeBox = new QGroupBox(TranslateW(u"!!Druckbereich"_s), this);
+    auto *rangeBox = Translated(new QGroupBox(this), u"!!Druckbereich"_s);
     auto *rangeLayout = new QFormLayout(rangeBox);
-    m_all = new QRadioButton(TranslateW(u"!!Alles"_s), rangeBox);
-    m_range = new QRadioButton(TranslateW(u"!!Seiten"_s), rangeBox);
+    m_all = Translated(new QRadioButton(rangeBox), u"!!Alles"_s);
+    m_range = Translated(new QRadioButton(rangeBox), u"!!Seiten"_s);
     m_from = new QSpinBox(rangeBox);
     m_to = new QSpinBox(rangeBox);
     const int maxPage = std::max(1, request.MaxPage);
@@ -70,14 +71,14 @@ TFormQKPrintDialog::TFormQKPrintDialog(QWidget *parent, const TPrintDialogReques
     rangeLayout->addRow(pages);
     layout->addWidget(rangeBox);
 
-    auto *copiesBox = new QGroupBox(TranslateW(u"!!Exemplare"_s), this);
+    auto *copiesBox = Translated(new QGroupBox(this), u"!!Exemplare"_s);
     auto *copiesLayout = new QFormLayout(copiesBox);
     m_copies = new QSpinBox(copiesBox);
     m_copies->setRange(1, 999);
     m_copies->setValue(std::max(1, request.Copies));
-    m_collate = new QCheckBox(TranslateW(u"!!Sortieren"_s), copiesBox);
+    m_collate = Translated(new QCheckBox(copiesBox), u"!!Sortieren"_s);
     m_collate->setChecked(true);
-    m_toFile = new QCheckBox(TranslateW(u"!!Ausgabe in Datei umleiten"_s), copiesBox);
+    m_toFile = Translated(new QCheckBox(copiesBox), u"!!Ausgabe in Datei umleiten"_s);
     copiesLayout->addRow(TranslateW(u"!!Anzahl Exemplare:"_s), m_copies);
     copiesLayout->addRow(m_collate);
     copiesLayout->addRow(m_toFile);

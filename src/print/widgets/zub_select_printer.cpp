@@ -8,6 +8,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -121,7 +122,7 @@ TFormPanelSelectPrinter::TFormPanelSelectPrinter(QWidget *parent)
     m_combo = new QComboBox(m_panelMain);
     m_combo->setObjectName(u"ComboPrinter"_s);
     m_combo->setItemDelegate(new TPrinterItemDelegate(m_combo));
-    m_configure = new QPushButton(TranslateW(u"!!Drucker einrichten..."_s), m_panelMain);
+    m_configure = Translated(new QPushButton(m_panelMain), u"!!Drucker einrichten..."_s);
     m_configure->setObjectName(u"ButtonConfigure"_s);
     row->addWidget(m_combo, 1);
     row->addWidget(m_configure);
@@ -275,7 +276,7 @@ TFormQKPrinterSetupFileDlg::TFormQKPrinterSetupFileDlg(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"FormQKPrinterSetupFileDlg"_s);
-    setWindowTitle(TranslateW(u"!!Drucker auswählen"_s));
+    SetCaptionTranslated(this, u"!!Drucker auswählen"_s);
     auto *layout = new QVBoxLayout(this);
     auto *placeholder = new QWidget(this);
     layout->addWidget(placeholder);

@@ -6,6 +6,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -106,11 +107,11 @@ TFormAdditionalCharges::TFormAdditionalCharges(QWidget *owner)
 
     auto *bottom = new QHBoxLayout;
     auto *buttons = new QVBoxLayout;
-    btnNew = new QPushButton(TranslateW(u"!!Neu"_s), this);
+    btnNew = Translated(new QPushButton(this), u"!!Neu"_s);
     btnNew->setObjectName(u"btnNew"_s);
-    btnDelete = new QPushButton(TranslateW(u"!!Löschen"_s), this);
+    btnDelete = Translated(new QPushButton(this), u"!!Löschen"_s);
     btnDelete->setObjectName(u"btnDelete"_s);
-    btnDefault = new QPushButton(TranslateW(u"!!Default"_s), this);
+    btnDefault = Translated(new QPushButton(this), u"!!Default"_s);
     btnDefault->setObjectName(u"btnDefault"_s);
     buttons->addWidget(btnNew);
     buttons->addWidget(btnDelete);

@@ -7,6 +7,7 @@
 #include "orders/zub_order_records.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -54,7 +55,7 @@ TFormAddressSelect::TFormAddressSelect(QWidget *owner)
     PanelUser->setObjectName(u"PanelUser"_s);
     auto *user = new QHBoxLayout(PanelUser);
     user->setContentsMargins(0, 0, 0, 0);
-    lblUser = new QLabel(TranslateW(u"!!Name:"_s), PanelUser);
+    lblUser = Translated(new QLabel(PanelUser), u"!!Name:"_s);
     cbxCustomer = new TZubDropDownTree(PanelUser);
     cbxCustomer->setObjectName(u"cbxCustomer"_s);
     cbxCustomer->SetColumns({ TranslateW(u"!!Firma"_s), TranslateW(u"!!Name"_s) });
@@ -67,13 +68,13 @@ TFormAddressSelect::TFormAddressSelect(QWidget *owner)
     PanelAddress->setObjectName(u"PanelAddress"_s);
     auto *address = new QHBoxLayout(PanelAddress);
     address->setContentsMargins(0, 0, 0, 0);
-    lblAddress = new QLabel(TranslateW(u"!!Adresse:"_s), PanelAddress);
+    lblAddress = Translated(new QLabel(PanelAddress), u"!!Adresse:"_s);
     cbxAddresses = new TZubDropDownTree(PanelAddress);
     cbxAddresses->setObjectName(u"cbxAddresses"_s);
     cbxAddresses->SetColumns(
         { TranslateW(u"!!Kontakt"_s), TranslateW(u"!!Straße"_s), TranslateW(u"!!Ort"_s) });
     lblAddress->setBuddy(cbxAddresses);
-    btnAddCustomer = new QPushButton(TranslateW(u"!!Neu"_s), PanelAddress);
+    btnAddCustomer = Translated(new QPushButton(PanelAddress), u"!!Neu"_s);
     btnAddCustomer->setObjectName(u"btnAddCustomer"_s);
     address->addWidget(lblAddress);
     address->addWidget(cbxAddresses, 1);
@@ -459,7 +460,7 @@ TFormSelectAddress::TFormSelectAddress(QWidget *owner)
     pgcAddress->addTab(tshBestAdressRecords, QString());
     auto *stored = new QHBoxLayout(tshBestAdressRecords);
     stored->setContentsMargins(0, 0, 0, 0);
-    lblStoredAddress = new QLabel(TranslateW(u"!!Name:"_s), tshBestAdressRecords);
+    lblStoredAddress = Translated(new QLabel(tshBestAdressRecords), u"!!Name:"_s);
     cbxAddresses = new TZubDropDownTree(tshBestAdressRecords);
     cbxAddresses->setObjectName(u"cbxAddresses"_s);
     cbxAddresses->SetColumns(

@@ -11,6 +11,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -158,9 +159,9 @@ TFormConfigRabatt::TFormConfigRabatt(QWidget *owner)
     PanelSettings = new QWidget(PanelMain);
     PanelSettings->setObjectName(u"PanelSettings"_s);
     auto *settings = new QHBoxLayout(PanelSettings);
-    auto *fields = new QGroupBox(TranslateW(u"!!Feldkonfiguration"_s), PanelSettings);
+    auto *fields = Translated(new QGroupBox(PanelSettings), u"!!Feldkonfiguration"_s);
     auto *fieldsLayout = new QHBoxLayout(fields);
-    fieldsLayout->addWidget(new QLabel(TranslateW(u"!!Feld Material Kategorie:"_s), fields));
+    fieldsLayout->addWidget(Translated(new QLabel(fields), u"!!Feld Material Kategorie:"_s));
     edtMatCategory = new QLineEdit(fields);
     edtMatCategory->setObjectName(u"edtMatCategory"_s);
     edtMatCategory->setReadOnly(true);
@@ -176,10 +177,10 @@ TFormConfigRabatt::TFormConfigRabatt(QWidget *owner)
     gbxViewerEdit->setObjectName(u"gbxViewerEdit"_s);
     auto *viewer = new QVBoxLayout(gbxViewerEdit);
     cbxDealerEditDiscountGroups
-        = new QCheckBox(TranslateW(u"!!Händler kann Gruppen Editieren"_s), gbxViewerEdit);
+        = Translated(new QCheckBox(gbxViewerEdit), u"!!Händler kann Gruppen Editieren"_s);
     cbxDealerEditDiscountGroups->setObjectName(u"cbxDealerEditDiscountGroups"_s);
     cbxUseDiscountLimits
-        = new QCheckBox(TranslateW(u"!!Bereichsgrenzen verwenden"_s), gbxViewerEdit);
+        = Translated(new QCheckBox(gbxViewerEdit), u"!!Bereichsgrenzen verwenden"_s);
     cbxUseDiscountLimits->setObjectName(u"cbxUseDiscountLimits"_s);
     viewer->addWidget(cbxDealerEditDiscountGroups);
     viewer->addWidget(cbxUseDiscountLimits);
@@ -190,10 +191,10 @@ TFormConfigRabatt::TFormConfigRabatt(QWidget *owner)
     const auto kindMenu = [this](const QString &name, auto category, auto group) {
         auto *menu = new QMenu(this);
         menu->setObjectName(name);
-        connect(menu->addAction(TranslateW(u"!!Material Kategorie"_s)), &QAction::triggered, this,
+        connect(Translated(menu->addAction(u"!!Material Kategorie"_s), u"!!Material Kategorie"_s), &QAction::triggered, this,
             category);
         connect(
-            menu->addAction(TranslateW(u"!!Rabatt-Gruppe"_s)), &QAction::triggered, this, group);
+            Translated(menu->addAction(u"!!Rabatt-Gruppe"_s), u"!!Rabatt-Gruppe"_s), &QAction::triggered, this, group);
         return menu;
     };
     menuNew = kindMenu(

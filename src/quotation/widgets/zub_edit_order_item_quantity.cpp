@@ -12,6 +12,7 @@
 #include "orders/zub_order_database.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ TFormEditOrderItemQuantity::TFormEditOrderItemQuantity(QWidget *owner)
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName(u"PanelBottom"_s);
     auto *bottom = new QHBoxLayout(PanelBottom);
-    btnResetItem = new QPushButton(TranslateW(u"!!Preis zurücksetzen"_s), PanelBottom);
+    btnResetItem = Translated(new QPushButton(PanelBottom), u"!!Preis zurücksetzen"_s);
     btnResetItem->setObjectName(u"btnResetItem"_s);
     btnResetItem->hide();
     btnResetItem->setEnabled(false);
@@ -87,15 +88,15 @@ TFormEditOrderItemQuantity::TFormEditOrderItemQuantity(QWidget *owner)
     };
     edtSumWithOutTax = sumEdit(PanelTax, u"edtSumWithOutTax"_s);
     edtSumTax = sumEdit(PanelTax, u"edtSumTax"_s);
-    tax->addWidget(new QLabel(TranslateW(u"!!Summe vor Steuer:"_s), PanelTax), 0, 0);
+    tax->addWidget(Translated(new QLabel(PanelTax), u"!!Summe vor Steuer:"_s), 0, 0);
     tax->addWidget(edtSumWithOutTax, 0, 1);
-    tax->addWidget(new QLabel(TranslateW(u"!!Steuer:"_s), PanelTax), 1, 0);
+    tax->addWidget(Translated(new QLabel(PanelTax), u"!!Steuer:"_s), 1, 0);
     tax->addWidget(edtSumTax, 1, 1);
     PanelSum = new QWidget(PanelBottom);
     PanelSum->setObjectName(u"PanelSum"_s);
     auto *sum = new QGridLayout(PanelSum);
     sum->setContentsMargins(0, 0, 0, 0);
-    lblSum = new QLabel(TranslateW(u"!!Summe:"_s), PanelSum);
+    lblSum = Translated(new QLabel(PanelSum), u"!!Summe:"_s);
     lblSum->setObjectName(u"lblSum"_s);
     edtSumWithTax = sumEdit(PanelSum, u"edtSumWithTax"_s);
     sum->addWidget(lblSum, 0, 0);

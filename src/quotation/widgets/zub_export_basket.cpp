@@ -22,6 +22,7 @@
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -57,7 +58,7 @@ TFormExportBasket::TFormExportBasket(QWidget *owner, TZubConfig &quotationConfig
     panel->setObjectName(u"Panel"_s);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(ScaleValue(8), ScaleValue(8), ScaleValue(8), ScaleValue(8));
-    Rg_Export = new QGroupBox(TranslateW(u"!!Speichern als "_s), panel);
+    Rg_Export = Translated(new QGroupBox(panel), u"!!Speichern als "_s);
     Rg_Export->setObjectName(u"Rg_Export"_s);
     auto *group = new QVBoxLayout(Rg_Export);
     for (int i = qetHtml; i <= qetText; ++i) {
@@ -68,7 +69,7 @@ TFormExportBasket::TFormExportBasket(QWidget *owner, TZubConfig &quotationConfig
         Rg_ExportItems.append(radio);
     }
     panelLayout->addWidget(Rg_Export);
-    cb_Email = new QCheckBox(TranslateW(u"!!erzeuge E-Mail"_s), panel);
+    cb_Email = Translated(new QCheckBox(panel), u"!!erzeuge E-Mail"_s);
     cb_Email->setObjectName(u"cb_Email"_s);
     panelLayout->addWidget(cb_Email);
     panelLayout->addStretch(1);

@@ -4,6 +4,7 @@
 
 #include "ui/zub_error_cascade.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ TFormImportAdrDwk::TFormImportAdrDwk(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormImportAdrDwk"_s);
-    setWindowTitle(TranslateW(u"!!Import Adressen"_s));
+    SetCaptionTranslated(this, u"!!Import Adressen"_s);
     auto *layout = new QVBoxLayout(this);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(u"ProgressBar"_s);
@@ -26,7 +27,7 @@ TFormImportAdrDwk::TFormImportAdrDwk(QWidget *owner)
     layout->addWidget(ProgressBar);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnAbbruch = new QPushButton(TranslateW(u"!!Abbruch"_s), this);
+    btnAbbruch = Translated(new QPushButton(this), u"!!Abbruch"_s);
     btnAbbruch->setObjectName(u"btnAbbruch"_s);
     buttons->addWidget(btnAbbruch);
     layout->addLayout(buttons);

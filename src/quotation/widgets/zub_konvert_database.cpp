@@ -9,6 +9,7 @@
 #include "ui/zub_error_cascade.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,7 +26,7 @@ TKonvertDataBase::TKonvertDataBase(TZubDbsBase *database, double targetVersion, 
     , m_targetVersion(targetVersion)
 {
     setObjectName(u"KonvertDataBase"_s);
-    setWindowTitle(TranslateW(u"!!Datenbank wird erstellt"_s));
+    SetCaptionTranslated(this, u"!!Datenbank wird erstellt"_s);
     auto *layout = new QVBoxLayout(this);
     ListMessages = new QListWidget(this);
     ListMessages->setObjectName(u"ListMessages"_s);

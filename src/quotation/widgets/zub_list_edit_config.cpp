@@ -4,6 +4,7 @@
 #include "controls/zub_sprach_edit.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -80,13 +81,13 @@ TfrmListEditConfig::TfrmListEditConfig(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    lblListTypes = new QLabel(TranslateW(u"!!Auswahllisten:"_s), this);
+    lblListTypes = Translated(new QLabel(this), u"!!Auswahllisten:"_s);
     cbxListTypes = new QComboBox(this);
     cbxListTypes->setObjectName(u"cbxListTypes"_s);
     lblListTypes->setBuddy(cbxListTypes);
-    btnNew = new QPushButton(TranslateW(u"!!Neu"_s), this);
+    btnNew = Translated(new QPushButton(this), u"!!Neu"_s);
     btnNew->setObjectName(u"btnNew"_s);
-    btnDelete = new QPushButton(TranslateW(u"!!Löschen"_s), this);
+    btnDelete = Translated(new QPushButton(this), u"!!Löschen"_s);
     btnDelete->setObjectName(u"btnDelete"_s);
     top->addWidget(lblListTypes);
     top->addWidget(cbxListTypes, 1);

@@ -7,6 +7,7 @@
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -37,7 +38,7 @@ TFormOptDBAll::TFormOptDBAll(QWidget *owner)
     SetTitle(TranslateW(u"!!Datenbank allgemein"_s));
     setProperty("HelpContext", 8006);
     auto *layout = new QVBoxLayout(this);
-    RadioGroupTyp = new QGroupBox(TranslateW(u"!!Typ"_s), this);
+    RadioGroupTyp = Translated(new QGroupBox(this), u"!!Typ"_s);
     RadioGroupTyp->setObjectName(u"RadioGroupTyp"_s);
     new QVBoxLayout(RadioGroupTyp);
     layout->addWidget(RadioGroupTyp);
@@ -46,9 +47,9 @@ TFormOptDBAll::TFormOptDBAll(QWidget *owner)
     CheckBoxCreateTableOnDelete->setObjectName(u"CheckBoxCreateTableOnDelete"_s);
     layout->addWidget(CheckBoxCreateTableOnDelete);
     auto *buttons = new QHBoxLayout;
-    ButtonEinstellung = new QPushButton(TranslateW(u"!!Einstellungen"_s), this);
+    ButtonEinstellung = Translated(new QPushButton(this), u"!!Einstellungen"_s);
     ButtonEinstellung->setObjectName(u"ButtonEinstellung"_s);
-    ButtonDBDriverError = new QPushButton(TranslateW(u"!!Info"_s), this);
+    ButtonDBDriverError = Translated(new QPushButton(this), u"!!Info"_s);
     ButtonDBDriverError->setObjectName(u"ButtonDBDriverError"_s);
     ButtonDBDriverError->hide();
     buttons->addWidget(ButtonEinstellung);

@@ -20,6 +20,7 @@
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -100,13 +101,13 @@ TFormOrderItems::TFormOrderItems(QWidget *owner)
     menuClipboard
         = PopupGrid->addMenu(GetNamedIcon(u"ImgToClipboard"_s), TranslateW(u"!!Kopieren"_s));
     menuClipboard->setObjectName(u"menuClipboard"_s);
-    QAction *cell = menuClipboard->addAction(TranslateW(u"!!Zelle"_s));
+    QAction *cell = Translated(menuClipboard->addAction(u"!!Zelle"_s), u"!!Zelle"_s);
     cell->setObjectName(u"menuCell"_s);
-    QAction *row = menuClipboard->addAction(TranslateW(u"!!Zeile"_s));
+    QAction *row = Translated(menuClipboard->addAction(u"!!Zeile"_s), u"!!Zeile"_s);
     row->setObjectName(u"menuRow"_s);
-    QAction *column = menuClipboard->addAction(TranslateW(u"!!Spalte"_s));
+    QAction *column = Translated(menuClipboard->addAction(u"!!Spalte"_s), u"!!Spalte"_s);
     column->setObjectName(u"menuColumn"_s);
-    QAction *all = menuClipboard->addAction(TranslateW(u"!!Alles"_s));
+    QAction *all = Translated(menuClipboard->addAction(u"!!Alles"_s), u"!!Alles"_s);
     all->setObjectName(u"menuAll"_s);
 
     connect(btnEditItem, &QPushButton::clicked, this, &TFormOrderItems::EditItemClick);

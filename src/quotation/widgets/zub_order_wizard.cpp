@@ -10,6 +10,7 @@
 #include "orders/zub_order_records.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -36,7 +37,7 @@ constexpr int BillingKind = 2;
 TFormOrder::TFormOrder(QWidget *owner)
     : TOrderWizardForm(owner, u"FormOrder"_s, u"pgcOrder"_s)
 {
-    setWindowTitle(TranslateW(u"!!Bestellung erstellen"_s));
+    SetCaptionTranslated(this, u"!!Bestellung erstellen"_s);
 
     QWidget *general = AddPage(u"tshGeneral"_s, u"!!Allgemeine Einstellungen"_s);
     auto *generalLayout = new QVBoxLayout(general);
@@ -45,7 +46,7 @@ TFormOrder::TFormOrder(QWidget *owner)
     edtCreateUser = AddFormRow<QLineEdit>(*form, general, u"edtCreateUser"_s, u"!!erzeugt von:"_s);
     edtOrderNumber
         = AddFormRow<QLineEdit>(*form, general, u"edtOrderNumber"_s, u"!!Bestellnummer:"_s);
-    LblCreateDateTime = new QLabel(TranslateW(u"!!Erstellungsdatum:"_s), general);
+    LblCreateDateTime = Translated(new QLabel(general), u"!!Erstellungsdatum:"_s);
     LblCreateDateTime->setObjectName(u"LblCreateDateTime"_s);
     edtCreateDateTime = new QDateTimeEdit(general);
     edtCreateDateTime->setObjectName(u"edtCreateDateTime"_s);
@@ -53,13 +54,13 @@ TFormOrder::TFormOrder(QWidget *owner)
     form->addRow(LblCreateDateTime, edtCreateDateTime);
     edtComment = AddFormRow<QPlainTextEdit>(*form, general, u"edtComment"_s, u"!!Bemerkung:"_s);
     generalLayout->addLayout(form, 1);
-    auto *dealerBox = new QGroupBox(TranslateW(u"!!Händlerdaten"_s), general);
+    auto *dealerBox = Translated(new QGroupBox(general), u"!!Händlerdaten"_s);
     auto *dealerLayout = new QVBoxLayout(dealerBox);
     PanelDealer = new QWidget(dealerBox);
     PanelDealer->setObjectName(u"PanelDealer"_s);
     dealerLayout->addWidget(PanelDealer);
     generalLayout->addWidget(dealerBox);
-    cbxDirectShipment = new QCheckBox(TranslateW(u"!!Direkter Versand"_s), general);
+    cbxDirectShipment = Translated(new QCheckBox(general), u"!!Direkter Versand"_s);
     cbxDirectShipment->setObjectName(u"cbxDirectShipment"_s);
     generalLayout->addWidget(cbxDirectShipment);
 

@@ -12,6 +12,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,7 +77,7 @@ TFormOtherDBOptionenWizard::TFormOtherDBOptionenWizard(
     auto *fileTab = new QWidget(PageControl);
     fileTab->setObjectName(u"tshSelectConfigFile"_s);
     auto *fileLayout = new QVBoxLayout(fileTab);
-    auto *group = new QGroupBox(TranslateW(u"!!Konfigurationsdatei"_s), fileTab);
+    auto *group = Translated(new QGroupBox(fileTab), u"!!Konfigurationsdatei"_s);
     auto *groupLayout = new QHBoxLayout(group);
     edtConfigFile = new QLineEdit(group);
     edtConfigFile->setObjectName(u"edtConfigFile"_s);

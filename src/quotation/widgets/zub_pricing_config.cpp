@@ -7,6 +7,7 @@
 #include "config/zub_config.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,7 +39,7 @@ TFormPricingConfig::TFormPricingConfig(QWidget *owner)
     tshGeneral = new QWidget(PageControl);
     tshGeneral->setObjectName(u"tshGeneral"_s);
     auto *general = new QVBoxLayout(tshGeneral);
-    auto *priceGroup = new QGroupBox(TranslateW(u"!!Preisfeld"_s), tshGeneral);
+    auto *priceGroup = Translated(new QGroupBox(tshGeneral), u"!!Preisfeld"_s);
     auto *prices = new QFormLayout(priceGroup);
     cbxPriceFieldQuote = new QComboBox(priceGroup);
     cbxPriceFieldQuote->setObjectName(u"cbxPriceFieldQuote"_s);
@@ -47,7 +48,7 @@ TFormPricingConfig::TFormPricingConfig(QWidget *owner)
     prices->addRow(TranslateW(u"!!Preisfeld für Angebot:"_s), cbxPriceFieldQuote);
     prices->addRow(TranslateW(u"!!Preisfeld für Bestellung:"_s), cbxPriceFieldOrder);
     general->addWidget(priceGroup);
-    auto *dealerGroup = new QGroupBox(TranslateW(u"!!Händlerdaten"_s), tshGeneral);
+    auto *dealerGroup = Translated(new QGroupBox(tshGeneral), u"!!Händlerdaten"_s);
     auto *dealer = new QFormLayout(dealerGroup);
     ed_Account = new QLineEdit(dealerGroup);
     ed_Account->setObjectName(u"ed_Account"_s);

@@ -11,6 +11,7 @@
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_form_config.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -311,7 +312,7 @@ TFormSelectOrder::TFormSelectOrder(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormSelectOrder"_s);
-    setWindowTitle(TranslateW(u"!!Warenkorb auswählen"_s));
+    SetCaptionTranslated(this, u"!!Warenkorb auswählen"_s);
     auto *layout = new QVBoxLayout(this);
     auto *host = new QWidget(this);
     host->setObjectName(u"PanelOrders"_s);

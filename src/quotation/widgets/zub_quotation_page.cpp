@@ -33,6 +33,7 @@
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -230,7 +231,7 @@ void TFormQuotation::BuildWindow()
     upper->setObjectName(u"PanelTop"_s);
     auto *upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(4, 4, 4, 4);
-    lblOrders = new QLabel(TranslateW(u"!!bestehende Angebote/Bestellungen"_s), upper);
+    lblOrders = Translated(new QLabel(upper), u"!!bestehende Angebote/Bestellungen"_s);
     lblOrders->setObjectName(u"lblOrders"_s);
     upperLayout->addWidget(lblOrders);
     upperLayout->addWidget(BuildButtonRow(upper));
@@ -242,7 +243,7 @@ void TFormQuotation::BuildWindow()
     lower->setObjectName(u"PanelBottom"_s);
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(4, 4, 4, 4);
-    lblBasket = new QLabel(TranslateW(u"!!aktueller Warenkorb"_s), lower);
+    lblBasket = Translated(new QLabel(lower), u"!!aktueller Warenkorb"_s);
     lblBasket->setObjectName(u"lblBasket"_s);
     lowerLayout->addWidget(lblBasket);
     PanelContend = new QWidget(lower);
@@ -278,9 +279,9 @@ QWidget *TFormQuotation::BuildButtonRow(QWidget *parent)
         result->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(result);
         menu->setObjectName(name + u"Menu"_s);
-        quote = menu->addAction(TranslateW(u"!!Angebot"_s));
+        quote = Translated(menu->addAction(u"!!Angebot"_s), u"!!Angebot"_s);
         quote->setObjectName(quoteName);
-        order = menu->addAction(TranslateW(u"!!Bestellung"_s));
+        order = Translated(menu->addAction(u"!!Bestellung"_s), u"!!Bestellung"_s);
         order->setObjectName(orderName);
         result->setMenu(menu);
         layout->addWidget(result);
@@ -446,7 +447,7 @@ void TFormQuotation::UpdateButtons(const TOrder *order)
     MenuExportQuote->setEnabled(exportOn);
     MenuExportOrder->setEnabled(exportOn);
     if (!selected) {
-        btnEditOrder->setText(TranslateW(u"!!Bearbeiten"_s));
+        SetCaptionTranslated(btnEditOrder, u"!!Bearbeiten"_s);
         return;
     }
     const bool orderCommand = order->OrderFinishUser().isEmpty();
@@ -458,9 +459,9 @@ void TFormQuotation::UpdateButtons(const TOrder *order)
     btnCreate->setEnabled(orderCommand || quoteCommand);
     btnEditOrder->setEnabled(menuEditOrder->isEnabled() || menuEditQuote->isEnabled());
     if (order->IsOrderFinished()) {
-        btnEditOrder->setText(TranslateW(u"!!Eigenschaften"_s));
+        SetCaptionTranslated(btnEditOrder, u"!!Eigenschaften"_s);
     } else {
-        btnEditOrder->setText(TranslateW(u"!!Bearbeiten"_s));
+        SetCaptionTranslated(btnEditOrder, u"!!Bearbeiten"_s);
         btnEditOrder->setEnabled(!quoteCommand);
     }
 }
@@ -786,11 +787,11 @@ void TFormQuotation::BuildMenu(QMenuBar *menu)
         menu->addMenu(MenuQuotation);
     else
         menu->insertMenu(topLevel.last(), MenuQuotation);
-    MenuConnect = MenuQuotation->addAction(u"!!Datenbank verbinden"_s);
+    MenuConnect = Translated(MenuQuotation->addAction(u"!!Datenbank verbinden"_s), u"!!Datenbank verbinden"_s);
     MenuConnect->setObjectName(u"MenuQuotationConnect"_s);
-    MenuSettings = MenuQuotation->addAction(u"!!Einstellungen"_s);
+    MenuSettings = Translated(MenuQuotation->addAction(u"!!Einstellungen"_s), u"!!Einstellungen"_s);
     MenuSettings->setObjectName(u"MenuQuotationSettings"_s);
-    MenuReports = MenuQuotation->addAction(u"!!Berichte"_s);
+    MenuReports = Translated(MenuQuotation->addAction(u"!!Berichte"_s), u"!!Berichte"_s);
     MenuReports->setObjectName(u"MenuQuotationReports"_s);
     connect(MenuConnect, &QAction::triggered, this, &TFormQuotation::ConnectClick);
     connect(MenuSettings, &QAction::triggered, this, &TFormQuotation::SettingsClick);

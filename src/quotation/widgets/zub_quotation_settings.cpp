@@ -16,6 +16,7 @@
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -70,7 +71,7 @@ TFormExportConfig::TFormExportConfig(QWidget *owner)
 
     auto *general = new QWidget(tabs);
     auto *generalLayout = new QVBoxLayout(general);
-    auto *group = new QGroupBox(TranslateW(u"!!Standard"_s), general);
+    auto *group = Translated(new QGroupBox(general), u"!!Standard"_s);
     group->setObjectName(u"RG_Export"_s);
     auto *groupLayout = new QVBoxLayout(group);
     const QString types[] = { u"HTML"_s, u"XML"_s, TranslateW(u"!!Text"_s) };
@@ -96,9 +97,9 @@ TFormExportConfig::TFormExportConfig(QWidget *owner)
     FNE_Quote = fileEdit(u"FNE_Quote"_s, u"!!HTML-Dateien (*.htm*)|*.htm*"_s);
     FNE_Order = fileEdit(u"FNE_Order"_s, u"!!HTML-Dateien (*.htm*)|*.htm*"_s);
     FNE_Notepad = fileEdit(u"FNE_Notepad"_s, u"!!Programmname (*.exe)|*.exe"_s);
-    btn_Quote = new QPushButton(TranslateW(u"!!Bearbeiten"_s), html);
+    btn_Quote = Translated(new QPushButton(html), u"!!Bearbeiten"_s);
     btn_Quote->setObjectName(u"btn_Quote"_s);
-    Btn_Order = new QPushButton(TranslateW(u"!!Bearbeiten"_s), html);
+    Btn_Order = Translated(new QPushButton(html), u"!!Bearbeiten"_s);
     Btn_Order->setObjectName(u"Btn_Order"_s);
     const auto row = [form, html](const QString &caption, QWidget *edit, QWidget *button) {
         auto *line = new QHBoxLayout;
@@ -173,7 +174,7 @@ TFormQuoteMiscConfig::TFormQuoteMiscConfig(QWidget *owner)
     setObjectName(u"FormQuoteMiscConfig"_s);
     SetTitle(TranslateW(u"!!Sonstiges"_s));
     auto *layout = new QVBoxLayout(this);
-    auto *group = new QGroupBox(TranslateW(u"!!Firmenlogo"_s), this);
+    auto *group = Translated(new QGroupBox(this), u"!!Firmenlogo"_s);
     auto *groupLayout = new QVBoxLayout(group);
     Image = new QLabel(group);
     Image->setObjectName(u"Image"_s);
@@ -232,16 +233,16 @@ TFormSettings::TFormSettings(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormSettings"_s);
-    setWindowTitle(TranslateW(u"!!Einstellungen"_s));
+    SetCaptionTranslated(this, u"!!Einstellungen"_s);
     auto *layout = new QHBoxLayout(this);
-    auto *left = new QGroupBox(TranslateW(u"!!Einstellungen"_s), this);
+    auto *left = Translated(new QGroupBox(this), u"!!Einstellungen"_s);
     pnlButtons = left;
     pnlButtons->setObjectName(u"pnlButtons"_s);
     auto *buttons = new QVBoxLayout(pnlButtons);
     buttons->addStretch(1);
-    BtnHelp = new QPushButton(TranslateW(u"!!Hilfe"_s), pnlButtons);
+    BtnHelp = Translated(new QPushButton(pnlButtons), u"!!Hilfe"_s);
     BtnHelp->setObjectName(u"BtnHelp"_s);
-    btnClose = new QPushButton(TranslateW(u"!!Schließen"_s), pnlButtons);
+    btnClose = Translated(new QPushButton(pnlButtons), u"!!Schließen"_s);
     btnClose->setObjectName(u"btnClose"_s);
     buttons->addWidget(BtnHelp);
     buttons->addWidget(btnClose);

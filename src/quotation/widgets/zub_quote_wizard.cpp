@@ -12,6 +12,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,12 +44,12 @@ const QString DiscountKey = u"QUOTATION\\Quote\\Discount"_s;
 TFormQuote::TFormQuote(QWidget *owner)
     : TOrderWizardForm(owner, u"FormQuote"_s, u"pgcQuote"_s)
 {
-    setWindowTitle(TranslateW(u"!!Angebot erstellen"_s));
+    SetCaptionTranslated(this, u"!!Angebot erstellen"_s);
 
     // general settings: dealer, currency, creation
     QWidget *general = AddPage(u"tshGeneral"_s, u"!!Allgemeine Einstellungen"_s);
     auto *generalLayout = new QVBoxLayout(general);
-    auto *dealerBox = new QGroupBox(TranslateW(u"!!Händlerdaten"_s), general);
+    auto *dealerBox = Translated(new QGroupBox(general), u"!!Händlerdaten"_s);
     auto *dealerLayout = new QVBoxLayout(dealerBox);
     PanelDealer = new QWidget(dealerBox);
     PanelDealer->setObjectName(u"PanelDealer"_s);
@@ -74,7 +75,7 @@ TFormQuote::TFormQuote(QWidget *owner)
     groupLayout->setContentsMargins(0, 0, 0, 0);
     cbxRabattGroup = new QComboBox(PanelDiscountGroup);
     cbxRabattGroup->setObjectName(u"cbxRabattGroup"_s);
-    groupLayout->addWidget(new QLabel(TranslateW(u"!!Rabatt-Gruppe:"_s), PanelDiscountGroup));
+    groupLayout->addWidget(Translated(new QLabel(PanelDiscountGroup), u"!!Rabatt-Gruppe:"_s));
     groupLayout->addWidget(cbxRabattGroup, 1);
     deliveryLayout->addWidget(PanelDiscountGroup);
     auto *deliveryHost = new QWidget(delivery);
@@ -83,7 +84,7 @@ TFormQuote::TFormQuote(QWidget *owner)
     // billing address
     QWidget *billing = AddPage(u"tshBilling"_s, u"!!Rechnungsadresse"_s);
     auto *billingLayout = new QVBoxLayout(billing);
-    cbxSameBilling = new QCheckBox(TranslateW(u"!!gleiche Adresse verwenden"_s), billing);
+    cbxSameBilling = Translated(new QCheckBox(billing), u"!!gleiche Adresse verwenden"_s);
     cbxSameBilling->setObjectName(u"cbxSameBilling"_s);
     billingLayout->addWidget(cbxSameBilling);
     auto *billingHost = new QWidget(billing);

@@ -18,6 +18,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -95,17 +96,17 @@ TFormShowReport::TFormShowReport(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormShowReport"_s);
-    setWindowTitle(TranslateW(u"!!Bericht über Angebote/Bestellungen"_s));
+    SetCaptionTranslated(this, u"!!Bericht über Angebote/Bestellungen"_s);
     auto *layout = new QVBoxLayout(this);
 
     gbxTime = CheckBox(u"gbxTime"_s, u"!!Zeitraum"_s, this);
     auto *time = new QHBoxLayout(gbxTime);
-    lblVon = new QLabel(TranslateW(u"!!von"_s), gbxTime);
+    lblVon = Translated(new QLabel(gbxTime), u"!!von"_s);
     lblVon->setObjectName(u"lblVon"_s);
     edtDateFrom = new QDateEdit(gbxTime);
     edtDateFrom->setObjectName(u"edtDateFrom"_s);
     edtDateFrom->setCalendarPopup(true);
-    lblBis = new QLabel(TranslateW(u"!!bis"_s), gbxTime);
+    lblBis = Translated(new QLabel(gbxTime), u"!!bis"_s);
     lblBis->setObjectName(u"lblBis"_s);
     edtDateBis = new QDateEdit(gbxTime);
     edtDateBis->setObjectName(u"edtDateBis"_s);

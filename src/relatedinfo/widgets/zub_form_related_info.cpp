@@ -65,13 +65,13 @@ TFormRelatedInfo::TFormRelatedInfo(QWidget *owner)
     , m_request(std::make_unique<TRelInfoData>())
 {
     setObjectName(u"FormRelatedInfo"_s);
-    setWindowTitle(TranslateW(u"!!Zusatzinformation"_s));
+    setWindowTitle(u"!!Zusatzinformation"_s);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
     m_pnlButtons = new TQKAdvancedPanel(this);
     m_pnlButtons->setObjectName(u"pnlButtons"_s);
-    m_pnlButtons->SetCaption(TranslateW(u"!!Zusatzinformationen"_s));
+    m_pnlButtons->SetCaption(u"!!Zusatzinformationen"_s);
     m_pnlButtons->MinimizeButton()->hide();
     auto *bodyLayout = new QVBoxLayout(m_pnlButtons->Body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +88,7 @@ TFormRelatedInfo::TFormRelatedInfo(QWidget *owner)
     m_imgMarker->setFixedSize(12, 12);
     m_imgMarker->hide();
     column->setContentsMargins(16, 0, 4, 0);
-    m_btnClose = new QPushButton(TranslateW(u"!!Schließen"_s), m_buttonColumn);
+    m_btnClose = new QPushButton(u"!!Schließen"_s, m_buttonColumn);
     m_btnClose->setObjectName(u"btnClose"_s);
     m_btnClose->setFixedWidth(ButtonWidth);
     column->addWidget(m_btnClose);
@@ -102,7 +102,7 @@ TFormRelatedInfo::TFormRelatedInfo(QWidget *owner)
     m_panelDetail = new TQKAdvancedPanel(m_panelMain);
     m_panelDetail->setObjectName(u"PanelDetail"_s);
     m_panelDetail->MinimizeButton()->hide();
-    m_panelDetail->SetCaption(TranslateW(u"!!Zusatzinformationen"_s));
+    m_panelDetail->SetCaption(u"!!Zusatzinformationen"_s);
     mainLayout->addWidget(m_panelDetail);
     layout->addWidget(m_panelMain, 1);
 

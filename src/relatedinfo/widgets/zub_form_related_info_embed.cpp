@@ -9,6 +9,7 @@
 #include "foundation/core/zub_exception.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -204,7 +205,7 @@ TQKFlyerRelInfo::TQKFlyerRelInfo(QWidget *owner)
     if (!IsAuthoring()) {
         m_menu = new QMenu(this);
         QAction *save
-            = m_menu->addAction(TranslateW(u"!!Position und Größe des Fensters speichern"_s));
+            = Translated(m_menu->addAction(u"!!Position und Größe des Fensters speichern"_s), u"!!Position und Größe des Fensters speichern"_s);
         save->setObjectName(u"miSavePosition"_s);
         connect(save, &QAction::triggered, this, [this] { SavePosition(); });
         setContextMenuPolicy(Qt::CustomContextMenu);

@@ -17,6 +17,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -696,7 +697,7 @@ void OpenNotesOverview(QWidget *mainWindow)
 {
     auto *form = new TFormStdNotizen(mainWindow);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->setWindowTitle(TranslateW(u"!!Übersicht der Notizen"_s));
+    SetCaptionTranslated(form, u"!!Übersicht der Notizen"_s);
     form->SetNewVisible(false);
     form->LoadOverview();
     form->ShowModal();

@@ -15,6 +15,7 @@
 #include "ui/zub_file_icons.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,13 +135,13 @@ TFormNotizenClientForm::TFormNotizenClientForm(QWidget *owner)
     fields->addWidget(LineReportBack, row++, 1);
 
     LineType = line(u"LineType"_s);
-    rbPartsList = new QRadioButton(TranslateW(u"!!Stücklistenposition"_s), LineType);
+    rbPartsList = Translated(new QRadioButton(LineType), u"!!Stücklistenposition"_s);
     rbPartsList->setObjectName(u"rbPartsList"_s);
-    rbDrawing = new QRadioButton(TranslateW(u"!!Zeichnung"_s), LineType);
+    rbDrawing = Translated(new QRadioButton(LineType), u"!!Zeichnung"_s);
     rbDrawing->setObjectName(u"rbDrawing"_s);
-    rbDocument = new QRadioButton(TranslateW(u"!!Dokument"_s), LineType);
+    rbDocument = Translated(new QRadioButton(LineType), u"!!Dokument"_s);
     rbDocument->setObjectName(u"rbDocument"_s);
-    rbMaterial = new QRadioButton(TranslateW(u"!!Material"_s), LineType);
+    rbMaterial = Translated(new QRadioButton(LineType), u"!!Material"_s);
     rbMaterial->setObjectName(u"rbMaterial"_s);
     for (QRadioButton *button : { rbPartsList, rbDrawing, rbDocument, rbMaterial }) {
         LineType->layout()->addWidget(button);
@@ -172,11 +173,11 @@ TFormNotizenClientForm::TFormNotizenClientForm(QWidget *owner)
     btnAddFile = new QToolButton(LineAttachments);
     btnAddFile->setObjectName(u"btnAddFile"_s);
     btnAddFile->setText(u"+"_s);
-    btnAddFile->setToolTip(TranslateW(u"!!Anlage hinzufügen"_s));
+    SetPropertiesTranslated(btnAddFile, { u"toolTip"_s }, { u"!!Anlage hinzufügen"_s });
     btnDeleteFile = new QToolButton(LineAttachments);
     btnDeleteFile->setObjectName(u"btnDeleteFile"_s);
     btnDeleteFile->setText(u"-"_s);
-    btnDeleteFile->setToolTip(TranslateW(u"!!Anlage löschen"_s));
+    SetPropertiesTranslated(btnDeleteFile, { u"toolTip"_s }, { u"!!Anlage löschen"_s });
     btnDeleteFile->setEnabled(false);
     fileButtons->addWidget(btnAddFile);
     fileButtons->addWidget(btnDeleteFile);

@@ -12,6 +12,7 @@
 #include "ui/zub_interaction.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -256,11 +257,11 @@ TRelatedInfoHistoryForm::TRelatedInfoHistoryForm(TRelatedInfoBase *page)
     buttons->setContentsMargins(8, 8, 8, 8);
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    btnOrder = new QPushButton(TranslateW(u"!!Bestellen"_s), PanelButtons);
+    btnOrder = Translated(new QPushButton(PanelButtons), u"!!Bestellen"_s);
     btnOrder->setObjectName(u"btnOrder"_s);
     btnOrder->setIcon(GetNamedIcon(u"ImgShopBasket"_s));
     btnOrder->setAutoDefault(false);
-    btnCancel = new QPushButton(TranslateW(u"!!Abbrechen"_s), PanelButtons);
+    btnCancel = Translated(new QPushButton(PanelButtons), u"!!Abbrechen"_s);
     btnCancel->setObjectName(u"btnCancel"_s);
     btnCancel->setAutoDefault(false);
     btnCancel->setVisible(false);
@@ -304,10 +305,10 @@ void TRelatedInfoHistoryForm::LoadFromPage(TRelatedInfoBase *basePage)
     if (OrderMode) {
         PanelButtons->setVisible(!config->IsAuthoringMode()
             && config->ReadBool(u"DATABASE\\Bestellung\\OrderActiv"_s, true) && page->CanOrder());
-        btnOrder->setText(TranslateW(u"!!Bestellen"_s));
+        SetCaptionTranslated(btnOrder, u"!!Bestellen"_s);
         btnOrder->setIcon(GetNamedIcon(u"ImgShopBasket"_s));
     } else {
-        btnOrder->setText(TranslateW(u"!!OK"_s));
+        SetCaptionTranslated(btnOrder, u"!!OK"_s);
         btnOrder->setIcon(QIcon());
     }
     PanelInfo->setVisible(!OrderMode);

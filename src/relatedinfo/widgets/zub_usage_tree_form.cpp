@@ -17,6 +17,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -72,14 +73,14 @@ TFormUsageTree::TFormUsageTree(QWidget *owner)
     PanelTop = new QWidget(PanelMain);
     PanelTop->setObjectName(u"PanelTop"_s);
     auto *top = new QGridLayout(PanelTop);
-    ElLabelVerwendungIn = new QLabel(TranslateW(u"!!Verwendung in Baugruppe"_s), PanelTop);
+    ElLabelVerwendungIn = Translated(new QLabel(PanelTop), u"!!Verwendung in Baugruppe"_s);
     ElLabelVerwendungIn->setObjectName(u"ElLabelVerwendungIn"_s);
     ComboVerwendungIn = new TQKButtonEdit(PanelTop);
     ComboVerwendungIn->setObjectName(u"ComboVerwendungIn"_s);
     ComboVerwendungIn->setReadOnly(true);
     ComboVerwendungIn->SetButtonVisible(true);
     ComboVerwendungIn->SetButtonCaption(u"..."_s);
-    ElLabelMenge = new QLabel(TranslateW(u"!!Verwendete Menge"_s), PanelTop);
+    ElLabelMenge = Translated(new QLabel(PanelTop), u"!!Verwendete Menge"_s);
     ElLabelMenge->setObjectName(u"ElLabelMenge"_s);
     ElLabelMengeZahl = new QLabel(PanelTop);
     ElLabelMengeZahl->setObjectName(u"ElLabelMengeZahl"_s);

@@ -7,6 +7,7 @@
 #include "controls/zub_html_delegate.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -54,7 +55,7 @@ TFormEDocuContentTreePanel::TFormEDocuContentTreePanel(QWidget *owner)
     TreeView->setItemDelegate(m_delegate);
     PanelNotFound = new QWidget(PanelMain);
     auto *notFoundLayout = new QVBoxLayout(PanelNotFound);
-    LabelNotFound = new QLabel(TranslateW(u"!!Kein Schaltplan ausgewählt..."_s), PanelNotFound);
+    LabelNotFound = Translated(new QLabel(PanelNotFound), u"!!Kein Schaltplan ausgewählt..."_s);
     notFoundLayout->addWidget(LabelNotFound);
     notFoundLayout->addStretch();
     PanelNotFound->hide();

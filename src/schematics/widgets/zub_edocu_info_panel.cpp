@@ -5,6 +5,7 @@
 #include "foundation/containers/zub_sort.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +22,7 @@ TFormEDocuDetailInfoPanel::TFormEDocuDetailInfoPanel(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     PanelNotFound = new QWidget(PanelMain);
     auto *notFoundLayout = new QVBoxLayout(PanelNotFound);
-    LabelNotFound = new QLabel(TranslateW(u"!!Keine Werte..."_s), PanelNotFound);
+    LabelNotFound = Translated(new QLabel(PanelNotFound), u"!!Keine Werte..."_s);
     notFoundLayout->addWidget(LabelNotFound);
     notFoundLayout->addStretch();
     Grid = new QTableWidget(0, 2, PanelMain);

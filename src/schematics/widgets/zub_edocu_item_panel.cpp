@@ -122,8 +122,9 @@ TFormEDocuItemPanel::TFormEDocuItemPanel(QWidget *owner)
     Tree->setItemDelegate(m_delegate);
     PanelNotFound = new QWidget(PanelTreeView);
     auto *notFoundLayout = new QVBoxLayout(PanelNotFound);
-    notFoundLayout->addWidget(
-        new QLabel(TranslateW(u"!!Kein Betriebsmittel ausgewählt..."_s), PanelNotFound));
+    auto *notFound = new QLabel(PanelNotFound);
+    SetCaptionTranslated(notFound, u"!!Kein Betriebsmittel ausgewählt..."_s);
+    notFoundLayout->addWidget(notFound);
     treeLayout->addWidget(PanelNotFound);
     treeLayout->addWidget(Tree, 1);
     itemsLayout->addWidget(PanelBMK);
@@ -136,8 +137,10 @@ TFormEDocuItemPanel::TFormEDocuItemPanel(QWidget *owner)
     PageControlDetailInfo = new QTabWidget(PanelItemInfo);
     TabSheetParts = new QWidget;
     TabSheetProps = new QWidget;
-    PageControlDetailInfo->addTab(TabSheetParts, TranslateW(u"!!Artikel"_s));
-    PageControlDetailInfo->addTab(TabSheetProps, TranslateW(u"!!Eigenschaften"_s));
+    PageControlDetailInfo->addTab(TabSheetParts, u"!!Artikel"_s);
+    PageControlDetailInfo->addTab(TabSheetProps, u"!!Eigenschaften"_s);
+    // the tabs' captions follow the interface language
+    TranslateComponent(PageControlDetailInfo);
     infoLayout->addWidget(LabelItemName);
     infoLayout->addWidget(PageControlDetailInfo, 1);
 

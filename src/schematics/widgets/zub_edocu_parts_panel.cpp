@@ -17,6 +17,7 @@
 #include "ui/zub_translate.h"
 #include "schematics/schematics_logging.h"
 #include "foundation/core/zub_registry_fault.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -65,7 +66,9 @@ QWidget *NewNotFound(QWidget *parent, const QString &text)
 {
     auto *panel = new QWidget(parent);
     auto *layout = new QVBoxLayout(panel);
-    layout->addWidget(new QLabel(TranslateW(text), panel));
+    auto *label = new QLabel(panel);
+    SetCaptionTranslated(label, text);
+    layout->addWidget(label);
     layout->addStretch();
     return panel;
 }
@@ -340,7 +343,7 @@ void TFormEDocuDetailPartsPanel::LinkClicked(const QString &reference)
 TFormEDocuDetailPartsDataDlg::TFormEDocuDetailPartsDataDlg(QWidget *owner)
     : TEDocuDetailForm(owner, Qt::Dialog)
 {
-    setWindowTitle(TranslateW(u"!!Details zu Artikel"_s));
+    SetCaptionTranslated(this, u"!!Details zu Artikel"_s);
     PanelMain = new QWidget(this);
     auto *layout = new QVBoxLayout(PanelMain);
     const auto labelRow = [&](const QString &caption, QLabel *&value) {
@@ -354,12 +357,12 @@ TFormEDocuDetailPartsDataDlg::TFormEDocuDetailPartsDataDlg(QWidget *owner)
     labelRow(u"!!Artikelnummer:"_s, LabelPartNo);
     labelRow(u"!!Bezeichnung:"_s, LabelDescription);
     labelRow(u"!!Bestellnummer:"_s, LabelOrderNo);
-    layout->addWidget(new QLabel(TranslateW(u"!!sonstige Eigenschaften:"_s), PanelMain));
+    layout->addWidget(Translated(new QLabel(PanelMain), u"!!sonstige Eigenschaften:"_s));
     Grid = NewGrid(PanelMain, 2);
     PanelNotFound = NewNotFound(PanelMain, u"!!Keine Werte..."_s);
     layout->addWidget(PanelNotFound);
     layout->addWidget(Grid, 1);
-    layout->addWidget(new QLabel(TranslateW(u"!!Verweis in Teilekatalog:"_s), PanelMain));
+    layout->addWidget(Translated(new QLabel(PanelMain), u"!!Verweis in Teilekatalog:"_s));
     GridLinks = NewGrid(PanelMain, 2);
     m_delegate = new TZubHtmlDelegate(GridLinks);
     GridLinks->setItemDelegate(m_delegate);
@@ -372,7 +375,7 @@ TFormEDocuDetailPartsDataDlg::TFormEDocuDetailPartsDataDlg(QWidget *owner)
     layout->addWidget(GridLinks, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    ButtonOK = new QPushButton(TranslateW(u"!!OK"_s), PanelMain);
+    ButtonOK = Translated(new QPushButton(PanelMain), u"!!OK"_s);
     ButtonOK->setDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(ButtonOK);

@@ -8,6 +8,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/gui/zub_open_document.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -438,9 +439,9 @@ TFormEDocuDlgSelectSchematic::TFormEDocuDlgSelectSchematic(QWidget *owner, bool 
     auto *buttons = new QWidget(this);
     auto *buttonLayout = new QHBoxLayout(buttons);
     buttonLayout->addStretch();
-    m_ok = new QPushButton(TranslateW(u"!!OK"_s), buttons);
+    m_ok = Translated(new QPushButton(buttons), u"!!OK"_s);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(TranslateW(u"!!Abbrechen"_s), buttons);
+    m_cancel = Translated(new QPushButton(buttons), u"!!Abbrechen"_s);
     buttonLayout->addWidget(m_ok);
     buttonLayout->addWidget(m_cancel);
     layout->addWidget(m_toolbarPanel);

@@ -10,6 +10,7 @@
 #include "controls/zub_auto_complete.h"
 #include "controls/zub_edit_control.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,18 +41,18 @@ TFormStdSearchEDocu::TFormStdSearchEDocu(QWidget *owner)
     auto *top = new QWidget(splitter);
     auto *grid = new QGridLayout(top);
     lblHint = new QLabel(u"..."_s, top);
-    LabelBenenn = new QLabel(TranslateW(u"!!Suche nach"_s), top);
+    LabelBenenn = Translated(new QLabel(top), u"!!Suche nach"_s);
     EditBenenn = new QLineEdit(top);
     EditBenenn->setObjectName(u"EditBenenn"_s);
-    LabelSucheIn = new QLabel(TranslateW(u"!!Suche in"_s), top);
+    LabelSucheIn = Translated(new QLabel(top), u"!!Suche in"_s);
     ComboSucheIn = new TQKButtonEdit(top);
     ComboSucheIn->setObjectName(u"ComboSucheIn"_s);
     ComboSucheIn->setReadOnly(true);
     ComboSucheIn->SetButtonCaption(u"..."_s);
     ComboSucheIn->SetButtonVisible(true);
-    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), top);
+    OKBtn = Translated(new QPushButton(top), u"!!Suche starten"_s);
     OKBtn->setObjectName(u"OKBtn"_s);
-    Btn_Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), top);
+    Btn_Clear = Translated(new QPushButton(top), u"!!Suchfelder leeren"_s);
     Btn_Clear->setObjectName(u"Btn_Clear"_s);
     grid->addWidget(lblHint, 0, 0, 1, 2);
     grid->addWidget(LabelBenenn, 1, 0);

@@ -20,6 +20,7 @@
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_img_viewer.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -157,7 +158,7 @@ TFormEDocuTreeImageView::TFormEDocuTreeImageView(QWidget *owner)
     const auto button = [this](const QString &name, const QString &hint, const QString &glyph) {
         TQKToolButton *b = ToolbarMain->AddButton(ebtButton);
         b->setObjectName(name);
-        b->setToolTip(TranslateW(hint));
+        SetPropertiesTranslated(b, { u"toolTip"_s }, { hint });
         QImage picture;
         if (HasNamedPicture(glyph))
             GetNamedPicture(glyph, picture);
@@ -508,7 +509,7 @@ void TFormEDocuTreeImageView::ShowSchemaEntry()
             *database, Language(), m_schemaEntry, m_schemaEntryVer, schema, schemaVer);
     QFont font = ComboSelect->font();
     if (schema.isEmpty() && schemaVer.isEmpty()) {
-        ComboSelect->setText(TranslateW(u"!!Bitte wählen Sie..."_s));
+        SetCaptionTranslated(ComboSelect, u"!!Bitte wählen Sie..."_s);
         ComboSelect->setToolTip(QString());
         font.setItalic(true);
         ComboSelect->setFont(font);

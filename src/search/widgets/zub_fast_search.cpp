@@ -8,6 +8,7 @@
 #include "controls/zub_edit_controls.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -338,6 +339,9 @@ void TFastSearch::TermChanged()
 {
     if (m_suppressChange)
         return;
+    // a new term: what the last search found no longer stands
+    if (Alive() && m_hitCount <= 0)
+        m_form->pnlResultCount->hide();
     UpdateButtons();
     RaiseCriteriaChanged();
 }
@@ -395,6 +399,15 @@ void TFastSearch::SearchFinished()
         return;
     RefreshCounter();
     SetRunning(false);
+    // a search that found nothing says so where the user typed
+    if (Alive() && m_hitCount <= 0 && !Term().trimmed().isEmpty()) {
+        QLabel *counter = m_form->pnlResultCount;
+        const QString text = TranslateW(u"!!Nichts gefunden"_s);
+        counter->setText(text);
+        counter->setFixedWidth(counter->fontMetrics().horizontalAdvance(text) + 8);
+        counter->show();
+        FitHostWidth();
+    }
 }
 
 void TFastSearch::SetTermSilently(const QString &term)
@@ -560,11 +573,20 @@ void TFastSearch::FitHostWidth()
     if (!Alive() || !m_host || m_form->ToolBar->parentWidget() == m_form)
         return;
     QWidget *bar = m_form->ToolBar;
+    // the bar's parts as wide as they are now (a column chooser that grew,
+    // a message beside the buttons)
+    if (QLayout *edit = m_form->pnlEdit->layout())
+        edit->activate();
+    bar->layout()->activate();
     bar->adjustSize();
     bar->layout()->setGeometry(QRect(QPoint(0, 0), bar->size()));
-    const QWidget *last = m_form->btnNext->isHidden() ? static_cast<QWidget *>(m_form->btnSearch)
-                                                      : static_cast<QWidget *>(m_form->btnNext);
-    m_host->setFixedWidth(bar->x() + last->geometry().right() + 1);
+    // up to the right edge of the last part shown
+    int right = 0;
+    for (QWidget *part : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!part->isHidden())
+            right = std::max(right, part->geometry().right());
+    }
+    m_host->setFixedWidth(bar->x() + right + 1);
 }
 
 // --- texts and state changes -------------------------------------------------------------------
@@ -576,9 +598,9 @@ void TFastSearch::ApplyTexts()
     TFormFastSearch *form = m_form;
     form->btnSearch->setToolTip(
         TranslateW(m_running ? u"!!Suche abbrechen"_s : u"!!Schnellsuche starten"_s));
-    form->btnPrevious->setToolTip(TranslateW(u"!!Vorheriger Suchtreffer"_s));
-    form->btnNext->setToolTip(TranslateW(u"!!Nächster Suchtreffer"_s));
-    form->cbxSearchColumn->setToolTip(TranslateW(u"!!Schnellsuche Feldauswahl"_s));
+    SetPropertiesTranslated(form->btnPrevious, { u"toolTip"_s }, { u"!!Vorheriger Suchtreffer"_s });
+    SetPropertiesTranslated(form->btnNext, { u"toolTip"_s }, { u"!!Nächster Suchtreffer"_s });
+    SetPropertiesTranslated(form->cbxSearchColumn, { u"toolTip"_s }, { u"!!Schnellsuche Feldauswahl"_s });
     EditControlSetCueText(m_editor, TranslateW(u"!!hier Suchbegriff eingeben"_s));
 }
 

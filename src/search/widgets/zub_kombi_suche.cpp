@@ -18,6 +18,7 @@
 #include "controls/zub_auto_complete.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -119,23 +120,23 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
     leftLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(PanelTopLeft);
 
-    labSearchField = new QLabel(TranslateW(u"!!Suche nach"_s));
+    labSearchField = Translated(new QLabel, u"!!Suche nach"_s);
     labSearchField->setObjectName(u"labSearchField"_s);
     EditSearch = new TQKStringEditAutoComplete;
     EditSearch->setObjectName(u"EditSearch"_s);
     pnlSearch = NewRow(PanelTopLeft, u"pnlSearch"_s, labSearchField, EditSearch);
 
-    lblPartRoot = new QLabel(TranslateW(u"!!Suche in Katalog ab:"_s));
+    lblPartRoot = Translated(new QLabel, u"!!Suche in Katalog ab:"_s);
     lblPartRoot->setObjectName(u"lblPartRoot"_s);
     cbxCatalogRoot = NewRootEdit(u"cbxCatalogRoot"_s);
     pnlCatalog = NewRow(PanelTopLeft, u"pnlCatalog"_s, lblPartRoot, cbxCatalogRoot);
 
-    lblDocuRoot = new QLabel(TranslateW(u"!!Suche in Dokumentation ab:"_s));
+    lblDocuRoot = Translated(new QLabel, u"!!Suche in Dokumentation ab:"_s);
     lblDocuRoot->setObjectName(u"lblDocuRoot"_s);
     cbxDokuRoot = NewRootEdit(u"cbxDokuRoot"_s);
     pnlDocu = NewRow(PanelTopLeft, u"pnlDocu"_s, lblDocuRoot, cbxDokuRoot);
 
-    lblEDocuRoot = new QLabel(TranslateW(u"!!Suche in Schaltplänen ab:"_s));
+    lblEDocuRoot = Translated(new QLabel, u"!!Suche in Schaltplänen ab:"_s);
     lblEDocuRoot->setObjectName(u"lblEDocuRoot"_s);
     cbxEDocuRoot = NewRootEdit(u"cbxEDocuRoot"_s);
     pnlEDocu = NewRow(PanelTopLeft, u"pnlEDocu"_s, lblEDocuRoot, cbxEDocuRoot);
@@ -160,9 +161,9 @@ TFormKombiSuche::TFormKombiSuche(QWidget *owner)
     PanelButtons = new QWidget(PanelOben);
     PanelButtons->setObjectName(u"PanelButtons"_s);
     auto *buttons = new QHBoxLayout(PanelButtons);
-    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), PanelButtons);
+    OKBtn = Translated(new QPushButton(PanelButtons), u"!!Suche starten"_s);
     OKBtn->setObjectName(u"OKBtn"_s);
-    btn_order = new QPushButton(TranslateW(u"!!Bestellen"_s), PanelButtons);
+    btn_order = Translated(new QPushButton(PanelButtons), u"!!Bestellen"_s);
     btn_order->setObjectName(u"btn_order"_s);
     buttons->addWidget(OKBtn);
     buttons->addWidget(btn_order);
@@ -542,7 +543,7 @@ void TFormKombiSuche::ShowEDocuScopeText()
     if (database && config && DatabaseConnected() && EDocuAvailable(*config))
         cbxEDocuRoot->setText(m_edocuScope.GetTitle(*database, DatabaseLanguage()));
     else
-        cbxEDocuRoot->setText(TranslateW(u"!!Alle Schaltpläne"_s));
+        SetCaptionTranslated(cbxEDocuRoot, u"!!Alle Schaltpläne"_s);
 }
 
 void TFormKombiSuche::ChooseEDocuScope()
@@ -653,7 +654,7 @@ void TFormKombiSuche::DoSearch()
     ClearResults();
     m_busy = true;
     TimerMouseEvent->start();
-    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    SetCaptionTranslated(OKBtn, u"!!Suche abbrechen"_s);
     for (const TKind kind : { kCatalog, kDocumentation, kEDocu, kSubstitution })
         Engine(kind)->Cancelled = false;
     SetWaitCursor(true);
@@ -668,7 +669,7 @@ void TFormKombiSuche::DoSearch()
             form->m_busy = false;
             form->TimerMouseEvent->stop();
             SetWaitCursor(false);
-            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
+            SetCaptionTranslated(form->OKBtn, u"!!Suche starten"_s);
         }
     } end { this };
 

@@ -7,6 +7,7 @@
 #include "foundation/gui/zub_wide_gui.h"
 #include "controls/zub_sprach_edit.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,9 +23,9 @@ TPageConfigurationEdit::TPageConfigurationEdit(TZubConfig &config, QWidget *owne
     , m_config(config)
 {
     setObjectName(u"PageConfigurationEdit"_s);
-    setWindowTitle(TranslateW(u"!!Auswahl"_s));
+    SetCaptionTranslated(this, u"!!Auswahl"_s);
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(TranslateW(u"!!Konfiguration Registerkarte"_s), this);
+    auto *title = Translated(new QLabel(this), u"!!Konfiguration Registerkarte"_s);
     title->setObjectName(u"PanelTitle"_s);
     layout->addWidget(title);
     auto *form = new QFormLayout;
@@ -37,9 +38,9 @@ TPageConfigurationEdit::TPageConfigurationEdit(TZubConfig &config, QWidget *owne
     layout->addLayout(form);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    OKBtn = new QPushButton(TranslateW(u"!!OK"_s), this);
+    OKBtn = Translated(new QPushButton(this), u"!!OK"_s);
     OKBtn->setObjectName(u"OKBtn"_s);
-    CancelBtn = new QPushButton(TranslateW(u"!!Abbrechen"_s), this);
+    CancelBtn = Translated(new QPushButton(this), u"!!Abbrechen"_s);
     CancelBtn->setObjectName(u"CancelBtn"_s);
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,7 +73,8 @@ TFormSearchResultGrid::TFormSearchResultGrid(QWidget *parent)
     setObjectName(u"FormSearchResultGrid"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(TranslateW(u"!!Suchergebnis"_s), this);
+    auto *title = new QLabel(this);
+    SetCaptionTranslated(title, u"!!Suchergebnis"_s);
     layout->addWidget(title);
     m_grid = new TQKStringGrid(this);
     m_grid->setObjectName(u"GridTreffer"_s);
@@ -83,6 +85,12 @@ TFormSearchResultGrid::TFormSearchResultGrid(QWidget *parent)
     m_grid->setMouseTracking(true);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
+    // a width the user drags a column to stays this grid's
+    connect(m_grid->header(), &QHeaderView::sectionResized, this,
+        [this](int column, int, int width) {
+            if (!m_fitting && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton))
+                m_userWidths.insert(column, width);
+        });
     const int height = GetRowHeightForFont(m_grid->font());
     m_grid->SetDefaultRowHeight(height);
     m_grid->SetHeaderHeight(height);
@@ -240,36 +248,89 @@ int TFormSearchResultGrid::SectionWidth(const TSectionInfo &section) const
     return width;
 }
 
+QStringList TFormSearchResultGrid::ColumnCaptions() const
+{
+    QStringList captions;
+    if (m_sections.Count() > 0) {
+        for (int i = 0; i < m_sections.Count(); ++i) {
+            const TSectionInfo &section = *m_sections.GetSection(i);
+            captions.append(
+                section.Kind == TSectionInfo::ValueColumn ? Caption(section) : QString());
+        }
+        return captions;
+    }
+    if (m_links)
+        captions.append(QString());
+    captions << TranslateW(u"!!Typ"_s) << TranslateW(u"!!Ergebnis"_s)
+             << TranslateW(u"!!Zusatzinfo"_s);
+    return captions;
+}
+
+void TFormSearchResultGrid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    TQKGridModel *model = m_grid->GridModel();
+    const QStringList captions = ColumnCaptions();
+    for (int i = 0; i < model->ColumnCount() && i < captions.size(); ++i) {
+        TQKGridSection section = model->Section(i);
+        section.Text = captions.at(i);
+        model->SetSection(i, section);
+    }
+}
+
 void TFormSearchResultGrid::BuildHeader()
 {
     TQKGridModel *model = m_grid->GridModel();
     model->Clear();
     model->SetColumnCount(0);
-    QHeaderView *header = m_grid->header();
+    const QStringList captions = ColumnCaptions();
     if (m_sections.Count() > 0) {
-        for (int i = 0; i < m_sections.Count(); ++i) {
-            const TSectionInfo &section = *m_sections.GetSection(i);
-            model->AddSection(section.Kind == TSectionInfo::ValueColumn ? Caption(section)
-                                                                        : QString());
-        }
+        for (const QString &caption : captions)
+            model->AddSection(caption);
         for (int i = 0; i < m_sections.Count(); ++i)
             m_grid->setColumnHidden(i, !m_sections.GetSection(i)->Visible);
         ApplyWidths();
         return;
     }
-    if (m_links)
-        model->AddSection(QString());
-    model->AddSection(TranslateW(u"Typ"_s));
-    model->AddSection(TranslateW(u"!!Ergebnis"_s));
-    model->AddSection(TranslateW(u"!!Zusatzinfo"_s));
-    const int first = m_links ? 1 : 0;
-    if (m_links)
-        header->resizeSection(0, 50);
-    header->resizeSection(first, 50);
-    header->resizeSection(first + 1, 100);
-    header->resizeSection(first + 2, 100);
+    for (const QString &caption : captions)
+        model->AddSection(caption);
     for (int i = 0; i < model->ColumnCount(); ++i)
         m_grid->setColumnHidden(i, false);
+    FitToContent();
+}
+
+void TFormSearchResultGrid::FitToContent()
+{
+    if (m_sections.Count() > 0)
+        return;
+    QHeaderView *header = m_grid->header();
+    int last = -1;
+    for (int i = 0; i < header->count(); ++i) {
+        if (!header->isSectionHidden(i))
+            last = i;
+    }
+    if (last < 0)
+        return;
+    const bool wasFitting = m_fitting;
+    m_fitting = true;
+    // no column takes more than half the grid from the ones after it
+    const int widest = std::max(100, m_grid->viewport()->width() / 2);
+    for (int i = 0; i < last; ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        const auto chosen = m_userWidths.constFind(i);
+        if (chosen != m_userWidths.constEnd()) {
+            header->resizeSection(i, chosen.value());
+            continue;
+        }
+        m_grid->resizeColumnToContents(i);
+        if (header->sectionSize(i) > widest)
+            header->resizeSection(i, widest);
+    }
+    header->setStretchLastSection(true);
+    m_fitting = wasFitting;
 }
 
 void TFormSearchResultGrid::ApplyWidths()
@@ -320,6 +381,7 @@ void TFormSearchResultGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FitColumns();
+    FitToContent();
 }
 
 // --- rows -------------------------------------------------------------------------------
@@ -346,6 +408,7 @@ void TFormSearchResultGrid::EndResults()
         --m_suspended;
         m_grid->EndUpdate();
     }
+    FitToContent();
 }
 
 bool TFormSearchResultGrid::PaintingSuspended() const

@@ -14,6 +14,7 @@
 #include "model/zub_record.h"
 #include "viewers/zub_icon_containers.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
@@ -181,12 +182,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // the column captions follow the interface language; the rows stay
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildHeader();
+    // The captions of the columns in the interface language.
+    QStringList ColumnCaptions() const;
     void ApplyWidths();
     void FitColumns();
+    // The grid without a field layout: its columns as wide as their content
+    // (the widths the user chose kept), the last one taking the rest.
+    void FitToContent();
     int SectionWidth(const TSectionInfo &section) const;
     bool ReadSetting(const QString &key) const;
     QString ValueHtml(const TStuecklistenFeld &field, const QString &value) const;
@@ -212,6 +220,8 @@ private:
     bool m_links = false;
     bool m_orderingEnabled = true;
     bool m_fitting = false;
+    // the widths the user dragged the columns of this grid to, by column
+    QHash<int, int> m_userWidths;
     int m_suspended = 0;
     bool m_inRun = false;
     int m_menuColumn = -1;

@@ -17,6 +17,7 @@
 #include "controls/zub_edit_controls.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -51,7 +52,7 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
 {
     setObjectName(u"FormStdSuche"_s);
     HistoryKind = 1;
-    LabelSucheInSprache = new QLabel(TranslateW(u"!!Suche in Sprache"_s));
+    LabelSucheInSprache = Translated(new QLabel, u"!!Suche in Sprache"_s);
     LabelSucheInSprache->setObjectName(u"LabelSucheInSprache"_s);
     ComboSucheInSprache = new TQKSprachSelect;
     ComboSucheInSprache->setObjectName(u"ComboSucheInSprache"_s);
@@ -62,7 +63,7 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
     PanelButtons = parts.Buttons;
     OKBtn = parts.Start;
     Btn_Clear = parts.Clear;
-    Btn_Order = new QPushButton(TranslateW(u"!!Bestellen"_s), PanelButtons);
+    Btn_Order = Translated(new QPushButton(PanelButtons), u"!!Bestellen"_s);
     Btn_Order->setObjectName(u"Btn_Order"_s);
     parts.ButtonRow->insertWidget(2, Btn_Order);
     PanelScroll = parts.Scroll;

@@ -14,6 +14,7 @@
 #include "ui/zub_translate.h"
 #include "search/search_logging.h"
 #include "foundation/core/zub_registry_fault.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -268,14 +269,14 @@ void TFormStdSucheDoku::DoSearch()
             form->m_busy = false;
             form->TimerMouseEvent->stop();
             SetWaitCursor(false);
-            form->OKBtn->setText(TranslateW(u"!!Suche starten"_s));
+            SetCaptionTranslated(form->OKBtn, u"!!Suche starten"_s);
             if (form->OnSearchEnd)
                 form->OnSearchEnd(form);
             form->Btn_Clear->setEnabled(true);
         }
     } end { this };
 
-    OKBtn->setText(TranslateW(u"!!Suche abbrechen"_s));
+    SetCaptionTranslated(OKBtn, u"!!Suche abbrechen"_s);
     Btn_Clear->setEnabled(false);
     ClearResults();
     m_rowsAdded = 0;

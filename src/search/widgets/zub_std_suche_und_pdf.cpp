@@ -234,9 +234,12 @@ void TFormStdSucheUndPdf::HookForm(TZubSuchFormWithResultGrid *form, quint8 kind
         ReportStatusText(form->InfoText());
     };
     form->OnSearchStart = [this, form](QObject *) { SearchStarted(form); };
-    form->OnSearchEnd = [this](QObject *) {
-        if (m_quickBar)
+    form->OnSearchEnd = [this, form](QObject *) {
+        if (m_quickBar) {
+            // the bar's count is the one of the search that ended
+            m_quickBar->SetHitPosition(form->GetSelectedRowIndex(), form->GetRowCount());
             m_quickBar->SearchFinished();
+        }
     };
     form->OnQueryBusy = [this](QObject *, bool &busy) { busy = IsSearching(); };
     form->OnCountChanged
@@ -731,8 +734,12 @@ void TFormStdSucheUndPdf::QuickSearch(const QString &text, const QString &fieldN
     if (text.trimmed().isEmpty())
         return;
     const int tab = QuickTabForField(fieldName);
-    if (tab < 0)
+    if (tab < 0) {
+        // no search knows the field: the bar is not left running
+        if (m_quickBar)
+            m_quickBar->SearchFinished();
         return;
+    }
     m_quickSearchRunning = true;
     struct TReset {
         bool &flag;

@@ -5,6 +5,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -29,9 +30,9 @@ TSubstVerwendungDlg::TSubstVerwendungDlg(QWidget *owner)
     buttonPanel->setObjectName(u"ButtonPanel"_s);
     auto *buttons = new QHBoxLayout(buttonPanel);
     buttons->addStretch();
-    OKBtn = new QPushButton(TranslateW(u"!!Suche starten"_s), buttonPanel);
+    OKBtn = Translated(new QPushButton(buttonPanel), u"!!Suche starten"_s);
     OKBtn->setObjectName(u"OKBtn"_s);
-    CancelBtn = new QPushButton(TranslateW(u"!!Abbrechen"_s), buttonPanel);
+    CancelBtn = Translated(new QPushButton(buttonPanel), u"!!Abbrechen"_s);
     CancelBtn->setObjectName(u"CancelBtn"_s);
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);

@@ -21,6 +21,7 @@
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -628,9 +629,9 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
     parts.Buttons = new QWidget(parts.Upper);
     parts.Buttons->setObjectName(u"PanelButtons"_s);
     parts.ButtonRow = new QHBoxLayout(parts.Buttons);
-    parts.Start = new QPushButton(TranslateW(u"!!Suche starten"_s), parts.Buttons);
+    parts.Start = Translated(new QPushButton(parts.Buttons), u"!!Suche starten"_s);
     parts.Start->setObjectName(u"OKBtn"_s);
-    parts.Clear = new QPushButton(TranslateW(u"!!Suchfelder leeren"_s), parts.Buttons);
+    parts.Clear = Translated(new QPushButton(parts.Buttons), u"!!Suchfelder leeren"_s);
     parts.Clear->setObjectName(u"Btn_Clear"_s);
     parts.ButtonRow->addWidget(parts.Start);
     parts.ButtonRow->addWidget(parts.Clear);
@@ -650,7 +651,7 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
     parts.EditTemplate->setGeometry(
         Scaled(156), Scaled(8), Scaled(200), parts.EditTemplate->sizeHint().height());
     parts.EditTemplate->hide();
-    parts.ScopeLabel = new QLabel(TranslateW(u"!!Suche in"_s));
+    parts.ScopeLabel = Translated(new QLabel, u"!!Suche in"_s);
     parts.ScopeLabel->setObjectName(u"LabelSucheIn"_s);
     parts.Scope = new TQKButtonEdit;
     parts.Scope->setObjectName(u"ComboSucheIn"_s);
@@ -709,7 +710,7 @@ TZubSuchFormWithResultGrid::TPageSearchRun::TPageSearchRun(TZubSuchFormWithResul
 {
     m_form.SetPageBusy(true);
     m_form.SetInfoText(QString());
-    m_form.m_page.Start->setText(TranslateW(u"!!Suche abbrechen"_s));
+    SetCaptionTranslated(m_form.m_page.Start, u"!!Suche abbrechen"_s);
 }
 
 TZubSuchFormWithResultGrid::TPageSearchRun::~TPageSearchRun()
@@ -717,7 +718,7 @@ TZubSuchFormWithResultGrid::TPageSearchRun::~TPageSearchRun()
     if (m_form.OnSearchEnd)
         m_form.OnSearchEnd(&m_form);
     m_form.SetPageBusy(false);
-    m_form.m_page.Start->setText(TranslateW(u"!!Suche starten"_s));
+    SetCaptionTranslated(m_form.m_page.Start, u"!!Suche starten"_s);
     m_form.m_page.Clear->setEnabled(true);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -203,6 +204,13 @@ void TQKForm::changeEvent(QEvent *event)
         }
     }
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        // dates and numbers of the window's controls in the new language's
+        // format (the controls take the window's locale)
+        if (isWindow() && locale() != QLocale())
+            setLocale(QLocale());
+        LanguageChanged();
+    }
 }
 
 QWidget *GetMainApplicationHandle()

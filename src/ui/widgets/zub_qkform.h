@@ -49,6 +49,12 @@ public:
     // A form that answers true may keep the focus while another form is modal.
     virtual bool AllowFocusBesideModal() const { return false; }
 
+    // The form's retranslate path: called when the interface language has
+    // changed, after the marked captions have followed. A form that built
+    // texts of its own (with values inserted, or taken from the translation
+    // at build time) sets them again here.
+    virtual void LanguageChanged() { }
+
     // Menus in the system's menu font.
     void StyleMainMenu(QMenuBar *menu);
     void StylePopupMenu(QMenu *menu);

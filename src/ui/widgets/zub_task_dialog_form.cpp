@@ -4,6 +4,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -413,13 +414,13 @@ void TQKCustomTaskDialog::BuildCommonButtons()
             SetCaptionTranslated(button, u"!!&Nein"_s);
             break;
         case IDCANCEL:
-            button->setText(TranslateW(u"!!Abbrechen"_s));
+            SetCaptionTranslated(button, u"!!Abbrechen"_s);
             break;
         case IDRETRY:
-            button->setText(TranslateW(u"!!&Wiederholen"_s));
+            SetCaptionTranslated(button, u"!!&Wiederholen"_s);
             break;
         default:
-            button->setText(TranslateW(u"!!Schließen"_s));
+            SetCaptionTranslated(button, u"!!Schließen"_s);
             break;
         }
         button->setAutoDefault(false);

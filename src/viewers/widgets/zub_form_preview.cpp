@@ -10,6 +10,7 @@
 #include "foundation/io/zub_wide_files.h"
 #include "ui/zub_default_fonts.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -112,7 +113,7 @@ void TFormPreview::CreateParts()
     m_scrollBox->viewport()->installEventFilter(this);
 
     m_lblMsg
-        = new QLabel(TranslateW(u"!!Keine Zeichnungsblätter gefunden"_s), m_scrollBox->viewport());
+        = Translated(new QLabel(m_scrollBox->viewport()), u"!!Keine Zeichnungsblätter gefunden"_s);
     m_lblMsg->setObjectName(u"lblMsg"_s);
     m_lblMsg->hide();
 

@@ -13,6 +13,7 @@
 #include "platform/zub_local_channel.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -690,7 +691,7 @@ QWidget *TQKImageView::LoadingBanner() const
 void TQKImageView::ShowLoadingBanner()
 {
     if (!m_bannerPanel) {
-        auto *banner = new QLabel(TranslateW(u"!!Laden..."_s));
+        auto *banner = Translated(new QLabel, u"!!Laden..."_s);
         banner->setObjectName(u"LoadingBanner"_s);
         banner->setAlignment(Qt::AlignCenter);
         banner->setFrameShape(QFrame::NoFrame);

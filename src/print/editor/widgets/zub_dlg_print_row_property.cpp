@@ -18,6 +18,7 @@
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ TFormDlgPrintRowProperty::TFormDlgPrintRowProperty(QWidget *owner)
     pnlRow->setObjectName(u"pnlRow"_s);
     auto *rowLayout = new QHBoxLayout(pnlRow);
     rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->addWidget(new QLabel(TranslateW(u"!!Zeilenhöhe"_s), pnlRow));
+    rowLayout->addWidget(Translated(new QLabel(pnlRow), u"!!Zeilenhöhe"_s));
     EditSize = new TQKFloatSpinEdit(pnlRow);
     EditSize->setObjectName(u"EditSize"_s);
     EditSize->setRange(0, 5000);
@@ -78,12 +79,12 @@ TFormDlgPrintRowProperty::TFormDlgPrintRowProperty(QWidget *owner)
     rowLayout->addWidget(EditSize);
     LabelUnit = new QLabel(pnlRow);
     rowLayout->addWidget(LabelUnit);
-    cb_AutoHeight = new QCheckBox(TranslateW(u"!!Zeilenhöhe automatisch vergrößern"_s), pnlRow);
+    cb_AutoHeight = Translated(new QCheckBox(pnlRow), u"!!Zeilenhöhe automatisch vergrößern"_s);
     cb_AutoHeight->setObjectName(u"cb_AutoHeight"_s);
     rowLayout->addWidget(cb_AutoHeight);
     rowLayout->addStretch(1);
     layout->addWidget(pnlRow);
-    layout->addWidget(new QLabel(TranslateW(u"!!Filter"_s), this));
+    layout->addWidget(Translated(new QLabel(this), u"!!Filter"_s));
 
     PanelToolbar = new QWidget(this);
     PanelToolbar->setObjectName(u"PanelToolbar"_s);
@@ -345,7 +346,7 @@ TFormDlgPrintRowPropertyFilterField::TFormDlgPrintRowPropertyFilterField(QWidget
     : TZubForm(owner)
 {
     setObjectName(u"FormDlgPrintRowPropertyFilterField"_s);
-    setWindowTitle(TranslateW(u"!!Feld definieren"_s));
+    SetCaptionTranslated(this, u"!!Feld definieren"_s);
     auto *layout = new QVBoxLayout(this);
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName(u"Notebook"_s);

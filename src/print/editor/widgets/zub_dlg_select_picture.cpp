@@ -14,6 +14,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_multi_file_edit.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -71,7 +72,7 @@ TFormDlgSelectPicture::TFormDlgSelectPicture(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormDlgSelectPicture"_s);
-    setWindowTitle(TranslateW(u"!!Grafik auswählen"_s));
+    SetCaptionTranslated(this, u"!!Grafik auswählen"_s);
     auto *layout = new QVBoxLayout(this);
     auto *top = new QFormLayout();
     ComboArt = new QComboBox(this);
@@ -119,7 +120,7 @@ TFormDlgSelectPicture::TFormDlgSelectPicture(QWidget *owner)
     PanelFile->setObjectName(u"PanelFile"_s);
     auto *panelFileLayout = new QVBoxLayout(PanelFile);
     panelFileLayout->setContentsMargins(0, 0, 0, 0);
-    panelFileLayout->addWidget(new QLabel(TranslateW(u"!!Datei:"_s), PanelFile));
+    panelFileLayout->addWidget(Translated(new QLabel(PanelFile), u"!!Datei:"_s));
     MultiFileName = new TQKSprachEdit(PanelFile);
     MultiFileName->setObjectName(u"MultiFileName"_s);
     MultiFileName->SetEditorType(FileEditCtrl);

@@ -9,6 +9,7 @@
 #include "controls/zub_pen_width_combo.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -56,7 +57,7 @@ TFormFormularFieldDlg::TFormFormularFieldDlg(int massSystem)
     , m_work(std::make_unique<TPrintPropertyFormularFieldStyle>(u"Text"_s, nullptr, u"Text"_s))
 {
     m_massSystem = massSystem;
-    auto *general = new QGroupBox(TranslateW(u"!!Allgemeines"_s), Content);
+    auto *general = Translated(new QGroupBox(Content), u"!!Allgemeines"_s);
     auto *generalForm = new QFormLayout(general);
     auto *sizes = new QFormLayout();
     EditWidth = AddLengthEdit(
@@ -80,7 +81,7 @@ TFormFormularFieldDlg::TFormFormularFieldDlg(int massSystem)
     cellsForm->addRow(TranslateW(u"!!Einstellung für Zelle:"_s), ComboBoxFieldSelect);
     ContentLayout->addWidget(cells);
 
-    auto *frame = new QGroupBox(TranslateW(u"!!Rahmen"_s), Content);
+    auto *frame = Translated(new QGroupBox(Content), u"!!Rahmen"_s);
     auto *frameGrid = new QGridLayout(frame);
     const QString captions[]
         = { u"!!Linie links"_s, u"!!Linie rechts"_s, u"!!Linie oben"_s, u"!!Linie unten"_s };
@@ -107,7 +108,7 @@ TFormFormularFieldDlg::TFormFormularFieldDlg(int massSystem)
     }
     ContentLayout->addWidget(frame);
 
-    auto *preview = new QGroupBox(TranslateW(u"!!Vorschau"_s), Content);
+    auto *preview = Translated(new QGroupBox(Content), u"!!Vorschau"_s);
     preview->setObjectName(u"PanelPreview"_s);
     auto *previewLayout = new QVBoxLayout(preview);
     ScrollBoxPreview = new QScrollArea(preview);

@@ -9,6 +9,7 @@
 #include "controls/zub_sprach_edit.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -77,7 +78,7 @@ TFormPrintPropertyDlgDataBaseField::TFormPrintPropertyDlgDataBaseField()
     PanelTop->setObjectName(u"PanelTop"_s);
     auto *topLayout = new QVBoxLayout(PanelTop);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    auto *kindGroup = new QGroupBox(TranslateW(u"!!Textart:"_s), PanelTop);
+    auto *kindGroup = Translated(new QGroupBox(PanelTop), u"!!Textart:"_s);
     auto *kindLayout = new QVBoxLayout(kindGroup);
     ComboArtX = new QComboBox(kindGroup);
     ComboArtX->setObjectName(u"ComboArtX"_s);
@@ -100,7 +101,7 @@ TFormPrintPropertyDlgDataBaseField::TFormPrintPropertyDlgDataBaseField()
     QWidget *formatted = Notebook->widget(PageOfKind(tdkFormatted));
     auto *grid = new QGridLayout(formatted);
     grid->setContentsMargins(0, 0, 0, 0);
-    GroupSprache = new QGroupBox(TranslateW(u"!!Sprache"_s), formatted);
+    GroupSprache = Translated(new QGroupBox(formatted), u"!!Sprache"_s);
     GroupSprache->setObjectName(u"GroupSprache"_s);
     auto *languageLayout = new QVBoxLayout(GroupSprache);
     boxSprache = new QComboBox(GroupSprache);
@@ -108,7 +109,7 @@ TFormPrintPropertyDlgDataBaseField::TFormPrintPropertyDlgDataBaseField()
     languageLayout->addWidget(boxSprache);
     grid->addWidget(GroupSprache, 0, 0, 1, 2);
     grid->addWidget(
-        new QLabel(TranslateW(u"!!Formatierungszeichenkette:"_s), formatted), 1, 0, 1, 2);
+        Translated(new QLabel(formatted), u"!!Formatierungszeichenkette:"_s), 1, 0, 1, 2);
     MemoFormat = new QLineEdit(formatted);
     MemoFormat->setObjectName(u"MemoFormat"_s);
     SprachMemoFormat = new TQKSprachEdit(formatted);
@@ -118,8 +119,8 @@ TFormPrintPropertyDlgDataBaseField::TFormPrintPropertyDlgDataBaseField()
     formatRow->addWidget(MemoFormat);
     formatRow->addWidget(SprachMemoFormat);
     grid->addLayout(formatRow, 2, 0, 1, 2);
-    grid->addWidget(new QLabel(TranslateW(u"!!Felder:"_s), formatted), 3, 0);
-    grid->addWidget(new QLabel(TranslateW(u"!!Eigenschaft des Feldes"_s), formatted), 3, 1);
+    grid->addWidget(Translated(new QLabel(formatted), u"!!Felder:"_s), 3, 0);
+    grid->addWidget(Translated(new QLabel(formatted), u"!!Eigenschaft des Feldes"_s), 3, 1);
     auto *listColumn = new QVBoxLayout();
     ListBoxFields = new QListWidget(formatted);
     ListBoxFields->setObjectName(u"ListBoxFields"_s);
@@ -143,7 +144,7 @@ TFormPrintPropertyDlgDataBaseField::TFormPrintPropertyDlgDataBaseField()
     PanelFormatField->setMinimumSize(ScaleValue(380), ScaleValue(220));
     auto *fieldLayout = new QVBoxLayout(PanelFormatField);
     fieldLayout->setContentsMargins(0, 0, 0, 0);
-    LabelNoField = new QLabel(TranslateW(u"!!kein Feld ausgewählt"_s), PanelFormatField);
+    LabelNoField = Translated(new QLabel(PanelFormatField), u"!!kein Feld ausgewählt"_s);
     LabelNoField->setObjectName(u"LabelNoField"_s);
     LabelNoField->setAlignment(Qt::AlignCenter);
     fieldLayout->addWidget(LabelNoField);

@@ -13,6 +13,7 @@
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +80,7 @@ TFormPrintPropertyDlgDataBaseFieldHelpDlg::TFormPrintPropertyDlgDataBaseFieldHel
     : TZubForm(owner)
 {
     setObjectName(u"FormPrintPropertyDlgDataBaseFieldHelpDlg"_s);
-    setWindowTitle(TranslateW(u"!!Text festlegen..."_s));
+    SetCaptionTranslated(this, u"!!Text festlegen..."_s);
     auto *formLayout = new QVBoxLayout(this);
     formLayout->setContentsMargins(0, 0, 0, 0);
     PanelMain = new QWidget(this);
@@ -112,13 +113,13 @@ TFormPrintPropertyDlgDataBaseFieldHelpDlg::TFormPrintPropertyDlgDataBaseFieldHel
               QCheckBox *&ausRoot, QPushButton *&settings, const QString &suffix) {
               auto *layout = new QFormLayout(page);
               layout->addRow(TranslateW(suffix.isEmpty() ? u"!!Feld:"_s : u"!!Name:"_s), name);
-              label = new QLabel(TranslateW(u"!!Sprache:"_s), page);
+              label = Translated(new QLabel(page), u"!!Sprache:"_s);
               language = new QComboBox(page);
               language->setObjectName(u"ComboSprache"_s + suffix);
               layout->addRow(label, language);
-              ausRoot = new QCheckBox(TranslateW(u"!!aus übergeordneter Baugruppe"_s), page);
+              ausRoot = Translated(new QCheckBox(page), u"!!aus übergeordneter Baugruppe"_s);
               ausRoot->setObjectName(u"CheckBoxAusRoot"_s + suffix);
-              settings = new QPushButton(TranslateW(u"!!Einstellungen..."_s), page);
+              settings = Translated(new QPushButton(page), u"!!Einstellungen..."_s);
               settings->setObjectName(u"ButtonEinstellungen"_s + suffix);
               auto *row = new QHBoxLayout();
               row->addWidget(ausRoot);
@@ -167,7 +168,7 @@ TFormPrintPropertyDlgDataBaseFieldHelpDlg::TFormPrintPropertyDlgDataBaseFieldHel
     SprachEditStatic->setObjectName(u"SprachEditStatic"_s);
     SprachEditStatic->SetEditorType(MemoCtrl);
     SprachEditStatic->SetMultiLine(true);
-    pnlSprache = new QGroupBox(TranslateW(u"!!Sprache"_s), pages[tdkFixedText]);
+    pnlSprache = Translated(new QGroupBox(pages[tdkFixedText]), u"!!Sprache"_s);
     pnlSprache->setObjectName(u"pnlSprache"_s);
     auto *boxLayout = new QVBoxLayout(pnlSprache);
     boxSprache = new QComboBox(pnlSprache);
@@ -537,7 +538,7 @@ TFormPrintPropertyDlgDataBaseFieldHelpDlgEinstellungen::
     : TZubForm(owner)
 {
     setObjectName(u"FormPrintPropertyDlgDataBaseFieldHelpDlgEinstellungen"_s);
-    setWindowTitle(TranslateW(u"!!Eigenschaften"_s));
+    SetCaptionTranslated(this, u"!!Eigenschaften"_s);
     auto *layout = new QVBoxLayout(this);
     const auto radio = [this, layout](const QString &name, const QString &caption) {
         auto *button = new QRadioButton(TranslateW(caption), this);
@@ -551,7 +552,7 @@ TFormPrintPropertyDlgDataBaseFieldHelpDlgEinstellungen::
         u"RadioButtonHighInstallationPoint"_s, u"!!Daten aus dem Einbauort der Baugruppe"_s);
     RadioButtonEbene = radio(u"RadioButtonEbene"_s, u"!!Daten aus übergeordneter Baugruppe"_s);
     auto *levels = new QFormLayout();
-    LabelEbene = new QLabel(TranslateW(u"!!Anzahl Ebenen:"_s), this);
+    LabelEbene = Translated(new QLabel(this), u"!!Anzahl Ebenen:"_s);
     SpinEditEbene = new QSpinBox(this);
     SpinEditEbene->setObjectName(u"SpinEditEbene"_s);
     SpinEditEbene->setRange(1, 9999);
@@ -561,14 +562,14 @@ TFormPrintPropertyDlgDataBaseFieldHelpDlgEinstellungen::
     RadioButtonTyp = radio(u"RadioButtonTyp"_s,
         u"!!Daten aus übergeordneter Baugruppe, welche von diesem Stücklistentyp ist"_s);
     auto *type = new QFormLayout();
-    LabelTyp = new QLabel(TranslateW(u"!!Stücklistentyp:"_s), this);
+    LabelTyp = Translated(new QLabel(this), u"!!Stücklistentyp:"_s);
     ComboBoxTyp = new QComboBox(this);
     ComboBoxTyp->setObjectName(u"ComboBoxTyp"_s);
     ComboBoxTyp->setEditable(true);
     if (config != nullptr)
         ComboBoxTyp->addItems(config->GetStuecklistenNames(true));
     type->addRow(LabelTyp, ComboBoxTyp);
-    LabelCorrection = new QLabel(TranslateW(u"!!Ebenenkorrektur:"_s), this);
+    LabelCorrection = Translated(new QLabel(this), u"!!Ebenenkorrektur:"_s);
     SpinEditHigherLevelTypCorrection = new QSpinBox(this);
     SpinEditHigherLevelTypCorrection->setObjectName(u"SpinEditHigherLevelTypCorrection"_s);
     SpinEditHigherLevelTypCorrection->setRange(-100, 9999);

@@ -8,6 +8,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +38,7 @@ TFormPrintPropertyDlgPosition::TFormPrintPropertyDlgPosition(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormPrintPropertyDlgPosition"_s);
-    setWindowTitle(TranslateW(u"!!Feld positionieren..."_s));
+    SetCaptionTranslated(this, u"!!Feld positionieren..."_s);
     auto *layout = new QVBoxLayout(this);
     auto *body = new QHBoxLayout();
     layout->addLayout(body, 1);
@@ -78,7 +79,7 @@ TFormPrintPropertyDlgPosition::TFormPrintPropertyDlgPosition(QWidget *owner)
     ComboBoxPos->setCurrentIndex(0);
     form->addRow(TranslateW(u"!!Positionierung:"_s), ComboBoxPos);
 
-    CheckBoxAutoHeight = new QCheckBox(TranslateW(u"!!Automatische Höhe "_s), this);
+    CheckBoxAutoHeight = Translated(new QCheckBox(this), u"!!Automatische Höhe "_s);
     CheckBoxAutoHeight->setObjectName(u"CheckBoxAutoHeight"_s);
     CheckBoxAutoHeight->hide();
     form->addRow(CheckBoxAutoHeight);

@@ -10,6 +10,7 @@
 #include "print/zub_print_layout_table.h"
 
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -485,7 +486,7 @@ void TFormPrintPropertyDlgTableConfig::GridToTable()
 
 void TFormPrintPropertyDlgTableConfig::ShowSelectedCells()
 {
-    LabelEigenschaftText->setText(TranslateW(u"!!Eigenschaften für Zelle:"_s));
+    SetCaptionTranslated(LabelEigenschaftText, u"!!Eigenschaften für Zelle:"_s);
     delete m_cellInspector;
     m_cellInspector = nullptr;
     QList<TPrintConfigBaseObject *> cells;

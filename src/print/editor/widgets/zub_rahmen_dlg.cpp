@@ -4,6 +4,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -104,13 +105,13 @@ TFormRahmenDlg::TFormRahmenDlg(QWidget *owner)
     : TZubForm(owner)
 {
     setObjectName(u"FormRahmenDlg"_s);
-    setWindowTitle(TranslateW(u"!!Rahmen definieren ..."_s));
+    SetCaptionTranslated(this, u"!!Rahmen definieren ..."_s);
     auto *layout = new QVBoxLayout(this);
-    auto *page = new QGroupBox(TranslateW(u"!!Rahmen"_s), this);
+    auto *page = Translated(new QGroupBox(this), u"!!Rahmen"_s);
     auto *grid = new QGridLayout(page);
     layout->addWidget(page, 1);
 
-    auto *settings = new QGroupBox(TranslateW(u"!!Einstellung"_s), page);
+    auto *settings = Translated(new QGroupBox(page), u"!!Einstellung"_s);
     auto *settingsLayout = new QGridLayout(settings);
     List = new QListWidget(settings);
     List->setObjectName(u"List"_s);
@@ -135,7 +136,7 @@ TFormRahmenDlg::TFormRahmenDlg(QWidget *owner)
             new QListWidgetItem(QIcon(Thumbnail(quint8(List->count()))), TranslateW(caption)));
     grid->addWidget(settings, 0, 0, 2, 1);
 
-    auto *widthBox = new QGroupBox(TranslateW(u"!!Linienbreite"_s), page);
+    auto *widthBox = Translated(new QGroupBox(page), u"!!Linienbreite"_s);
     auto *widthLayout = new QVBoxLayout(widthBox);
     PenWidthCombo = new QComboBox(widthBox);
     PenWidthCombo->setObjectName(u"PenWidthCombo"_s);
@@ -144,7 +145,7 @@ TFormRahmenDlg::TFormRahmenDlg(QWidget *owner)
     widthLayout->addWidget(PenWidthCombo);
     grid->addWidget(widthBox, 0, 1);
 
-    auto *previewBox = new QGroupBox(TranslateW(u"!!Vorschau"_s), page);
+    auto *previewBox = Translated(new QGroupBox(page), u"!!Vorschau"_s);
     auto *previewLayout = new QVBoxLayout(previewBox);
     pbPreview = new QWidget(previewBox);
     pbPreview->setObjectName(u"pbPreview"_s);

@@ -16,6 +16,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_error_cascade.h"
 #include "ui/zub_translate.h"
+#include "ui/widgets/zub_translated.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,16 +35,16 @@ TFormCatalogPrint::TFormCatalogPrint(QWidget *parent, const QString &assemblyTit
     : QDialog(parent)
 {
     setObjectName(u"FormCatalogPrint"_s);
-    setWindowTitle(TranslateW(u"!!Katalog drucken"_s));
+    SetCaptionTranslated(this, u"!!Katalog drucken"_s);
     auto *layout = new QVBoxLayout(this);
 
-    auto *range = new QGroupBox(TranslateW(u"!!Drucken"_s), this);
+    auto *range = Translated(new QGroupBox(this), u"!!Drucken"_s);
     auto *rangeLayout = new QVBoxLayout(range);
     m_current = new QRadioButton(
         TranslateW(u"!!Aktuelle Baugruppe mit allen Unterbaugruppen: %1"_s).arg(assemblyTitle),
         range);
     m_current->setObjectName(u"RadioCurrentAssembly"_s);
-    m_whole = new QRadioButton(TranslateW(u"!!Gesamter Katalog"_s), range);
+    m_whole = Translated(new QRadioButton(range), u"!!Gesamter Katalog"_s);
     m_whole->setObjectName(u"RadioWholeCatalogue"_s);
     rangeLayout->addWidget(m_current);
     rangeLayout->addWidget(m_whole);
@@ -52,7 +53,7 @@ TFormCatalogPrint::TFormCatalogPrint(QWidget *parent, const QString &assemblyTit
     (assemblyTitle.isEmpty() ? m_whole : m_current)->setChecked(true);
     layout->addWidget(range);
 
-    layout->addWidget(new QLabel(TranslateW(u"!!Drucksprachen"_s), this));
+    layout->addWidget(Translated(new QLabel(this), u"!!Drucksprachen"_s));
     m_languages = new QListWidget(this);
     m_languages->setObjectName(u"ListLanguages"_s);
     for (const QString &code : languages) {
@@ -63,12 +64,12 @@ TFormCatalogPrint::TFormCatalogPrint(QWidget *parent, const QString &assemblyTit
     }
     layout->addWidget(m_languages);
 
-    m_filter = new QCheckBox(TranslateW(u"!!Anzeigefilter anwenden"_s), this);
+    m_filter = Translated(new QCheckBox(this), u"!!Anzeigefilter anwenden"_s);
     m_filter->setObjectName(u"CheckDisplayFilter"_s);
     m_filter->setChecked(true);
     layout->addWidget(m_filter);
 
-    layout->addWidget(new QLabel(TranslateW(u"!!Layout"_s), this));
+    layout->addWidget(Translated(new QLabel(this), u"!!Layout"_s));
     m_layout = new QComboBox(this);
     m_layout->setObjectName(u"ComboLayout"_s);
     m_layout->addItem(TranslateW(u"!!Standardlayout"_s));
