@@ -354,6 +354,8 @@ public:
 
 TEST_F(PriceChoice, ClickedRowEnablesOk_QuotationSettingsHearOfItOnlyInTheQuotationSystem)
 {
+    // the demo's order page is the quotation system: first without it
+    config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false);
     // all countries, none of them the stored one: nothing is chosen yet
     config.SetViewerLanguage(u"FR"_s);
     config.WriteInteger(u"USER\\Preis\\ActSelGroup"_s, 1);

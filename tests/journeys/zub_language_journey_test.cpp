@@ -375,6 +375,25 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
 
 // German to English: every place shows English, Qt's own texts included;
 // the window title and the program's name too.
+// Dates follow the interface language: the date field of the standard order
+// window (the demo's order page is the quotation system, which shows no date
+// field: switched off here to reach the standard window).
+TEST_F(LanguageJourney, OrderDates_FollowTheInterfaceLanguage)
+{
+    UseStandardOrderWindow(project);
+    StartProgram();
+    ASSERT_EQ(GetLanguage(), u"DE"_s);
+    const QStringList germanDates = OrderPageDateFormats();
+    ASSERT_FALSE(germanDates.isEmpty()) << "the order page shows no date field";
+    for (const QString &format : germanDates)
+        EXPECT_EQ(format, u"dd.MM.yyyy"_s);
+    SwitchTo(u"EN"_s);
+    const QStringList englishDates = OrderPageDateFormats();
+    ASSERT_FALSE(englishDates.isEmpty());
+    for (const QString &format : englishDates)
+        EXPECT_EQ(format, u"M/d/yyyy"_s);
+}
+
 TEST_F(LanguageJourney, GermanToEnglish_EveryPlaceShowsEnglish)
 {
     StartProgram();
@@ -383,15 +402,7 @@ TEST_F(LanguageJourney, GermanToEnglish_EveryPlaceShowsEnglish)
     EXPECT_TRUE(QtOwnTexts().contains(u"Alles auswählen"_s))
         << QtOwnTexts().join(u',').toStdString();
 
-    // dates in the German form: the order's date field
-    const QStringList germanDates = OrderPageDateFormats();
-    ASSERT_FALSE(germanDates.isEmpty()) << "the order page shows no date field";
-    for (const QString &format : germanDates)
-        EXPECT_EQ(format, u"dd.MM.yyyy"_s);
-
     SwitchTo(u"EN"_s);
-    for (const QString &format : OrderPageDateFormats())
-        EXPECT_EQ(format, u"M/d/yyyy"_s);
     EXPECT_TRUE(QtOwnTexts().contains(u"Cancel"_s)) << QtOwnTexts().join(u',').toStdString();
     EXPECT_TRUE(QtOwnTexts().contains(u"Select All"_s)) << QtOwnTexts().join(u',').toStdString();
     EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains(u"Teilekatalog"_s))

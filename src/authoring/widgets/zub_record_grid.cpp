@@ -14,6 +14,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_html_snippets.h"
+#include "ui/widgets/zub_translated.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_pictures_image_list.h"
 #include "ui/zub_translate.h"
@@ -572,7 +573,7 @@ TFormZubRecordGrid::TFormZubRecordGrid(QWidget *owner)
     PopupGrid = new QMenu(this);
     PopupGrid->setObjectName(u"PopupGrid"_s);
     const auto add = [this](QMenu *menu, const QString &name, const QString &caption) {
-        QAction *item = menu->addAction(TranslateW(caption));
+        QAction *item = Translated(menu->addAction(caption), caption);
         item->setObjectName(name);
         return item;
     };
@@ -581,7 +582,7 @@ TFormZubRecordGrid::TFormZubRecordGrid(QWidget *owner)
     miDelete = add(PopupGrid, u"miDelete"_s, u"!!Löschen"_s);
     miCreateCopy = add(PopupGrid, u"miCreateCopy"_s, u"!!Kopie erzeugen..."_s);
     PopupGrid->addSeparator();
-    auto *copyMenu = new QMenu(TranslateW(u"!!Kopieren"_s), PopupGrid);
+    auto *copyMenu = Translated(new QMenu(PopupGrid), u"!!Kopieren"_s);
     miCopy = PopupGrid->addMenu(copyMenu);
     miCopy->setObjectName(u"miCopy"_s);
     miCopyRecord = add(copyMenu, u"miCopyRecord"_s, u"!!Datensatz kopieren"_s);

@@ -62,7 +62,8 @@ TFormOrderItems::TFormOrderItems(QWidget *owner)
     auto *buttons = new QHBoxLayout;
     const auto button
         = [this, buttons](const QString &name, const QString &text, const QString &picture) {
-              auto *result = new QPushButton(GetNamedIcon(picture), TranslateW(text), this);
+              auto *result
+                  = Translated(new QPushButton(GetNamedIcon(picture), QString(), this), text);
               result->setObjectName(name);
               buttons->addWidget(result);
               return result;

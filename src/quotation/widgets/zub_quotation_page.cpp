@@ -262,7 +262,7 @@ QWidget *TFormQuotation::BuildButtonRow(QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto button = [&](const QString &name, const QString &text, const QString &picture) {
-        auto *result = new QPushButton(GetNamedIcon(picture), TranslateW(text), row);
+        auto *result = Translated(new QPushButton(GetNamedIcon(picture), QString(), row), text);
         result->setObjectName(name);
         layout->addWidget(result);
         return result;
@@ -273,7 +273,7 @@ QWidget *TFormQuotation::BuildButtonRow(QWidget *parent)
                                 QAction *&order) {
         auto *result = new QToolButton(row);
         result->setObjectName(name);
-        result->setText(TranslateW(text));
+        Translated(result, text);
         result->setIcon(GetNamedIcon(picture));
         result->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         result->setPopupMode(QToolButton::InstantPopup);

@@ -494,6 +494,13 @@ void TFormEDocuTreeImageView::ShowContent(bool visible)
     m_itemPanel->ShowContent(visible);
 }
 
+void TFormEDocuTreeImageView::LanguageChanged()
+{
+    TZubViewerForm::LanguageChanged();
+    if (!HasSchematic())
+        ComboSelect->setText(TranslateW(u"!!Bitte wählen Sie..."_s));
+}
+
 void TFormEDocuTreeImageView::ShowSchemaEntry()
 {
     TBusyCursor busy;
@@ -509,7 +516,7 @@ void TFormEDocuTreeImageView::ShowSchemaEntry()
             *database, Language(), m_schemaEntry, m_schemaEntryVer, schema, schemaVer);
     QFont font = ComboSelect->font();
     if (schema.isEmpty() && schemaVer.isEmpty()) {
-        SetCaptionTranslated(ComboSelect, u"!!Bitte wählen Sie..."_s);
+        ComboSelect->setText(TranslateW(u"!!Bitte wählen Sie..."_s));
         ComboSelect->setToolTip(QString());
         font.setItalic(true);
         ComboSelect->setFont(font);

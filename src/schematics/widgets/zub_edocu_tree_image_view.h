@@ -155,6 +155,9 @@ public:
     void Print(bool allSheets);
     bool HasSheet() const { return !m_sheet.isEmpty(); }
     bool HasSchematic() const { return m_schematic.IsLoaded(); }
+    // The chooser's prompt follows the interface language (its field is an
+    // edit, whose text the translation leaves alone).
+    void LanguageChanged() override;
 
     // --- sheets and hotspots ------------------------------------------------------
     void LoadSchematic(const QString &schema, const QString &version);
