@@ -11,6 +11,7 @@
 #include "zub_demo_layouts.h"
 #include "zub_demo_quotation.h"
 #include "zub_demo_help.h"
+#include "zub_demo_reach.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
 #include "zub_demo_update.h"
@@ -1106,6 +1107,9 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
 
     // the quotation system with its database beside the catalogue
     WriteDemoQuotation(content, folder, summary.ProjectFile);
+
+    // the e-mail settings and what else the menus' features need
+    WriteDemoReach(summary.ProjectFile);
 
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(folder + u"/Demo.~qkk"_s);
