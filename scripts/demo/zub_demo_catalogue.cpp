@@ -1088,6 +1088,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     }
     if (!out.Warnings().isEmpty())
         throw QKException(out.Warnings().join(u"\n"_s));
+    // the e-mail settings, a chapter's note and what else the menus' features need
+    WriteDemoReach(summary.ProjectFile, dbs);
     dbs.SetConnected(false);
     if (options.Materials > 0) {
         if (progress)
@@ -1107,9 +1109,6 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
 
     // the quotation system with its database beside the catalogue
     WriteDemoQuotation(content, folder, summary.ProjectFile);
-
-    // the e-mail settings and what else the menus' features need
-    WriteDemoReach(summary.ProjectFile);
 
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(folder + u"/Demo.~qkk"_s);

@@ -1,7 +1,10 @@
 #include "zub_demo_reach.h"
 
+#include "catalogue/zub_dbs_base.h"
 #include "config/zub_config_batch.h"
 #include "config/zub_config_xml_fast.h"
+#include "foundation/system/zub_general.h"
+#include "model/zub_record.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,8 +13,49 @@ QString ZubDemo::MailServer()
     return u"127.0.0.1:2525"_s;
 }
 
-void WriteDemoReach(const QString &projectFile)
+QString ZubDemo::ChapterNoteTitle()
 {
+    return u"Wartungsintervalle"_s;
+}
+
+namespace
+{
+
+// A note on the first chapter below the German documentation's root.
+void WriteChapterNote(TZubDbsBase &dbs)
+{
+    TZubRecords entries;
+    dbs.ReadRecords(entries, u"KAPITEL"_s, { u"DE"_s, u"DOKU"_s }, { u"K_SPRACH"_s, u"K_KNOTEN"_s });
+    const TZubRecord *chapter = nullptr;
+    for (int i = 0; i < entries.Count(); ++i) {
+        const TZubRecord *entry = entries.GetRecord(i);
+        if (entry->ValueOrEmpty(u"K_NR"_s).isEmpty()
+            && (chapter == nullptr
+                || entry->ValueOrEmpty(u"K_LFDNR"_s) < chapter->ValueOrEmpty(u"K_LFDNR"_s)))
+            chapter = entry;
+    }
+    if (chapter == nullptr)
+        return;
+    TZubRecord note;
+    note.SetValue(u"N_SPRACH"_s, chapter->ValueOrEmpty(u"K_SPRACH"_s));
+    note.SetValue(u"N_TYP"_s, u"K"_s);
+    note.SetValue(u"N_STATUS"_s, u"0"_s);
+    note.SetValue(u"N_KVARI"_s, chapter->ValueOrEmpty(u"K_KNOTEN"_s));
+    note.SetValue(u"N_KVER"_s, chapter->ValueOrEmpty(u"K_KNVER"_s));
+    note.SetValue(u"N_KLFDNR"_s, chapter->ValueOrEmpty(u"K_LFDNR"_s));
+    note.SetValue(u"N_DVER"_s, QString());
+    note.SetValue(u"N_LFDNR"_s, LfdNrToStr(1));
+    note.SetValue(u"N_TITEL"_s, ZubDemo::ChapterNoteTitle());
+    note.SetValue(u"N_TEXT"_s, u"Die Wartungsintervalle gelten für den Einschichtbetrieb."_s);
+    note.SetValue(u"N_CATEGORY"_s, u"Service"_s);
+    dbs.InsertRecord(u"NOTIZ"_s, note);
+}
+
+} // namespace
+
+void WriteDemoReach(const QString &projectFile, TZubDbsBase &dbs)
+{
+    WriteChapterNote(dbs);
     // the user's keys are written into the project file itself, not through
     // a configuration object that would keep them in its user's own file
     TZubConfigXMLFast config;

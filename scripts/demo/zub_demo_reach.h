@@ -2,15 +2,22 @@
 
 // What the demo catalogue configures for the features a user reaches from
 // the main window's menus: the e-mail of the order window (SMTP to a relay
-// on this machine, the desktop's mail client offered in the settings).
+// on this machine, the desktop's mail client offered in the settings), and a
+// note on the first chapter of the documentation.
 
 #include <QString>
+
+class TZubDbsBase;
 
 namespace ZubDemo
 {
 // The demo's mail relay, as the e-mail settings name it.
 QString MailServer();
+
+// The note's title on the documentation's first chapter.
+QString ChapterNoteTitle();
 } // namespace ZubDemo
 
-// Writes the settings into the catalogue's project file.
-void WriteDemoReach(const QString &projectFile);
+// Writes the settings into the catalogue's project file and the rows into
+// its database (connected, after the catalogue's own rows).
+void WriteDemoReach(const QString &projectFile, TZubDbsBase &dbs);
