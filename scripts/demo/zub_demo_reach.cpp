@@ -3,8 +3,12 @@
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config_batch.h"
 #include "config/zub_config_xml_fast.h"
+#include "foundation/core/zub_file_save.h"
 #include "foundation/system/zub_general.h"
 #include "model/zub_record.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -51,11 +55,34 @@ void WriteChapterNote(TZubDbsBase &dbs)
     dbs.InsertRecord(u"NOTIZ"_s, note);
 }
 
+// The supplier's new euro prices of the first three priced materials, each
+// a tenth above the list price.
+void WriteSupplierPrices(const QString &folder, TZubDbsBase &dbs)
+{
+    TZubRecords prices;
+    dbs.ReadRecords(prices, u"PREISE"_s, { u"EUR"_s, u"DE"_s }, { u"P_WKZ"_s, u"P_IDKEY"_s });
+    QStringList lines { u"Preis;Artikel;Währung;Land"_s };
+    for (int i = 0; i < prices.Count() && lines.size() < 4; ++i) {
+        const TZubRecord &price = *prices.GetRecord(i);
+        const double value = price.ValueOrEmpty(u"P_PREIS"_s).toDouble() * 1.1;
+        lines.append(u"%1;%2;EUR;DE"_s.arg(QString::number(value, 'f', 2),
+            price.ValueOrEmpty(u"P_MATNR"_s)));
+    }
+    SaveFileOrRaise(QDir(folder).filePath(ZubDemo::SupplierPriceFile()),
+        "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8() + "\r\n");
+}
+
 } // namespace
+
+QString ZubDemo::SupplierPriceFile()
+{
+    return u"Preisliste_Lieferant.txt"_s;
+}
 
 void WriteDemoReach(const QString &projectFile, TZubDbsBase &dbs)
 {
     WriteChapterNote(dbs);
+    WriteSupplierPrices(QFileInfo(projectFile).absolutePath(), dbs);
     // the user's keys are written into the project file itself, not through
     // a configuration object that would keep them in its user's own file
     TZubConfigXMLFast config;
@@ -72,5 +99,9 @@ void WriteDemoReach(const QString &projectFile, TZubDbsBase &dbs)
         config.WriteString(email + u"PopAfterSmtp"_s, u"NO"_s);
         config.WriteInteger(email + u"Attach"_s, 1);
         config.WriteString(email + u"Setup"_s, u"YES"_s);
+        // prices shown, with their menus: the price choice and the import of
+        // a price file (the supplier's list is the one proposed)
+        config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
+        config.WriteString(u"VIEWER\\Preis\\PreisDatei"_s, ZubDemo::SupplierPriceFile());
     });
 }
