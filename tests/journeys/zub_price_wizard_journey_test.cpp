@@ -127,6 +127,8 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
     OpenWizard(file, [&](TFormPreisExcelImport &wizard) {
         EXPECT_EQ(wizard.FilenameEditPreis->Files(), QStringList { file });
         EXPECT_TRUE(wizard.GroupBoxVariant->isVisible());
+        // below the files, in the page's own order
+        EXPECT_GT(wizard.GroupBoxVariant->y(), wizard.FilenameEditPreis->y());
         // a new variant for the supplier, named in the variants dialog
         WhenModal<TFormDlgSelectKonfig>([](TFormDlgSelectKonfig &select) {
             // once the dialog shows: the input box is the next dialog then
