@@ -99,9 +99,7 @@ void WriteDemoReach(const QString &projectFile, TZubDbsBase &dbs)
         config.WriteString(email + u"PopAfterSmtp"_s, u"NO"_s);
         config.WriteInteger(email + u"Attach"_s, 1);
         config.WriteString(email + u"Setup"_s, u"YES"_s);
-        // prices shown, with their menus: the price choice and the import of
-        // a price file (the supplier's list is the one proposed)
-        config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
+        // the price file dialog proposes the supplier's list
         config.WriteString(u"VIEWER\\Preis\\PreisDatei"_s, ZubDemo::SupplierPriceFile());
     });
 }

@@ -3,8 +3,8 @@
 // What the demo catalogue configures for the features a user reaches from
 // the main window's menus: the e-mail of the order window (SMTP to a relay
 // on this machine, the desktop's mail client offered in the settings), a
-// note on the first chapter of the documentation, prices shown, and a
-// supplier's price list whose columns the price import's wizard maps.
+// note on the first chapter of the documentation, and a supplier's price
+// list whose columns the price import's wizard maps.
 
 #include <QString>
 

@@ -29,6 +29,9 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// The e-mail address of the demo's supplier, where orders go.
+const QString Supplier = u"ersatzteile@vandrel.example"_s;
+
 class OrderEmailJourney : public TOrderingJourney
 {
 protected:
@@ -46,8 +49,8 @@ protected:
     }
 
     // The program started, a part of the demo in the basket of a new order
-    // list, the receiver and the sender typed on the addresses tab; the
-    // ordered material.
+    // list, the sender typed on the addresses tab (the receiver is the
+    // demo's supplier); the ordered material.
     QString OrderAPart()
     {
         StartProgram();
@@ -74,8 +77,7 @@ protected:
 
         ClickTab(orders->BestPages(), orders->TabAdressen());
         for (const auto &[kind, company] :
-            { std::pair { AddressKindReceiver, u"Ersatzteilvertrieb"_s },
-                std::pair { AddressKindSender, u"Vandrel Maschinenbau"_s } }) {
+            { std::pair { AddressKindSender, u"Vandrel Maschinenbau"_s } }) {
             TBstAdressBar *panel = orders->AddressBar()->Panel(kind);
             EXPECT_NE(panel, nullptr);
             if (panel == nullptr)
@@ -141,7 +143,7 @@ TEST_F(OrderEmailJourney, OverSmtp_TheRelayOnLoopbackGetsTheOrderFile)
     const int port = relay.readLine().trimmed().toInt();
     ASSERT_GT(port, 0) << "the SMTP relay did not start";
 
-    OrderAPart();
+    const QString material = OrderAPart();
     ASSERT_FALSE(HasFailure());
     // the relay of this machine listens on another port than the demo's
     ChangeEmailSettings([port](TFormEmailSetup &setup) {
@@ -173,7 +175,7 @@ TEST_F(OrderEmailJourney, OverSmtp_TheRelayOnLoopbackGetsTheOrderFile)
                    : "none");
     EXPECT_TRUE(previewed) << "the preview lists the order file";
     const QString mail = mails().first();
-    EXPECT_TRUE(mail.contains(u"To: <einkauf@vandrel.example>"_s)) << mail.left(600).toStdString();
+    EXPECT_TRUE(mail.contains(u"To: <"_s + Supplier + u'>')) << mail.left(600).toStdString();
     // the attached order file, whole, with the basket's line and the sender
     const qsizetype named = mail.indexOf(u".xml\""_s);
     ASSERT_GE(named, 0) << "the order file is attached";
@@ -188,6 +190,7 @@ TEST_F(OrderEmailJourney, OverSmtp_TheRelayOnLoopbackGetsTheOrderFile)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << attached.toStdString();
     EXPECT_TRUE(attached.contains(u"<Order Count=\"1\">"_s)) << attached.toStdString();
     EXPECT_TRUE(attached.contains(u"Vandrel Maschinenbau"_s));
+    EXPECT_TRUE(attached.contains(material)) << "with the ordered part";
     SavePicture(u"order_email_smtp"_s);
 }
 
@@ -216,7 +219,7 @@ TEST_F(OrderEmailJourney, DesktopClient_GetsTheAttachmentsWhole)
     oldPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
 
-    OrderAPart();
+    const QString material = OrderAPart();
     ASSERT_FALSE(HasFailure());
     // the variant the settings offer: the desktop's mail client
     ChangeEmailSettings([](TFormEmailSetup &setup) {
@@ -230,7 +233,7 @@ TEST_F(OrderEmailJourney, DesktopClient_GetsTheAttachmentsWhole)
         [&] { return QFileInfo::exists(done) && QApplication::activeModalWidget() == nullptr; }));
 
     const QString arguments = ReadFile(QDir(received).filePath(u"arguments"_s));
-    EXPECT_TRUE(arguments.contains(u"einkauf@vandrel.example"_s)) << arguments.toStdString();
+    EXPECT_TRUE(arguments.contains(Supplier)) << arguments.toStdString();
     const QStringList copies = QDir(received).entryList({ u"*.xml"_s }, QDir::Files);
     ASSERT_EQ(copies.size(), 1) << "the order file reached the mail client";
     const QString copy = ReadFile(QDir(received).filePath(copies.first()));
@@ -240,6 +243,7 @@ TEST_F(OrderEmailJourney, DesktopClient_GetsTheAttachmentsWhole)
     EXPECT_FALSE(xml.hasError()) << "the order file arrived whole: "
                                  << xml.errorString().toStdString();
     EXPECT_TRUE(copy.contains(u"Vandrel Maschinenbau"_s));
+    EXPECT_TRUE(copy.contains(material)) << "with the ordered part";
     EXPECT_TRUE(copy.contains(u"<Order Count=\"1\">"_s)) << "with the basket's line";
 
     // the program keeps its own copy, for the client's eyes only, until it ends

@@ -4,7 +4,7 @@
 // The user makes a variant "Lieferant" for it, chooses the separator, maps
 // the four columns, checks and runs the import; the prices arrive and the
 // mapping is kept in the variant, which the wizard chooses again next time,
-// while the standard configuration keeps no such mapping.
+// while the standard configuration keeps the demo's own mapping.
 
 #include "zub_journey_helpers.h"
 #include "zub_program_fixture.h"
@@ -166,7 +166,7 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
             ASSERT_EQ(mapping.SelectedColumn(), column);
             ChooseByKeys(mapping.ComboSysFelder[0], fields[column]);
         }
-        SaveWindowPicture(&wizard, u"price_wizard_mapping"_s);
+        SaveWindowPicture(wizard, u"price_wizard_mapping"_s);
 
         // the check, then the run; afterwards the choice of the prices shown
         Click(wizard.ButtonPanel, btWeiter);
@@ -186,23 +186,22 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
         Click(wizard.ButtonPanel, btStarten);
         ASSERT_TRUE(WaitUntil([&] { return wizard.RunDone; }));
         EXPECT_TRUE(wizard.Result);
-        SaveWindowPicture(&wizard, u"price_wizard_run"_s);
+        SaveWindowPicture(wizard, u"price_wizard_run"_s);
         Click(wizard.ButtonPanel, btEnde);
     });
     ASSERT_FALSE(HasFatalFailure());
     for (const auto &[material, price] : expected)
         EXPECT_DOUBLE_EQ(StoredPrice(material).toDouble(), price) << material.toStdString();
 
-    // the mapping is the variant's; the standard configuration has none
+    // the mapping is the variant's; the standard configuration keeps its own
     TZubConfig &config = *window->Config();
     EXPECT_TRUE(config.Variant.isEmpty()) << "the program's own variant is back";
     EXPECT_TRUE(config.KeyExists(
         u"Variants\\Lieferant\\"_s + TFormPreisExcelImport::MappingKey + u"\\Felder"_s));
-    EXPECT_FALSE(config.KeyExists(TFormPreisExcelImport::MappingKey + u"\\Felder"_s));
     EXPECT_EQ(config.ReadString(TFormPreisExcelImport::VariantKey, QString()), u"Lieferant"_s);
 
     // next time the wizard stands on the variant with its mapping; the
-    // standard configuration shows none
+    // standard configuration shows the demo's
     OpenWizard(file, [&](TFormPreisExcelImport &wizard) {
         EXPECT_EQ(wizard.VariantChooser->GetSelectedVariant(), u"Lieferant"_s);
         EXPECT_EQ(wizard.VariantChooser->ListBox->count(), 2);
@@ -215,8 +214,9 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
             list->visualItemRect(list->item(0)).center());
         Settle();
         EXPECT_EQ(wizard.CurrentVariant(), QString());
-        const TExcelUmsetzListe &standard = wizard.MappingPage->Mapping();
-        EXPECT_TRUE(standard.Count() == 0 || standard.Items(0)->SystemFelder.isEmpty());
+        TExcelUmsetzListe &standard = wizard.MappingPage->Mapping();
+        ASSERT_GE(standard.Count(), 1);
+        EXPECT_EQ(standard.Items(0)->SystemFelder, QStringList { u"MaterialNr"_s });
         Click(wizard.ButtonPanel, btSchliessen);
     });
     SavePicture(u"price_wizard"_s);
