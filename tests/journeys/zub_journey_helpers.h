@@ -293,21 +293,6 @@ inline TFormStdStueckListe *WalkToAssembly(
             return false;
         for (int r = 0; r < list->Frame()->RowCount(); ++r) {
             if (list->Frame()->GetRow(r)->IconsPending)
-
-// A point of the hotspot, in drawing coordinates, where a click means it
-// even when other hotspots lie inside it: inside its rectangle and inside no
-// other hotspot of the same or a smaller size, as near its middle as such a
-// point lies. False when smaller ones cover it whole.
-inline bool OwnPointOfHotspot(TQKGearDll *gear, const TGearLink &link, QPoint &point)
-{
-    const auto area = [](const TGearLink &l) {
-        return qint64(l.Right - l.Left) * qint64(l.Bottom - l.Top);
-    };
-    const auto free = [&](const QPoint &p) {
-        for (int i = 0; i < gear->GetLinkCount(); ++i) {
-            const TGearLink *other = gear->GetLink(i);
-            if (other != &link && area(*other) <= area(link) && other->Left <= p.x()
-                && p.x() <= other->Right && other->Top <= p.y() && p.y() <= other->Bottom)
                 return false;
         }
         return true;
@@ -364,6 +349,7 @@ inline bool OwnPointOfHotspot(TQKGearDll *gear, const TGearLink &link, QPoint &p
         }
     }
     return list;
+}
 
 // The demo ships the quotation system as its order page. A journey of the
 // standard order window switches it off in the catalogue's project before
@@ -373,7 +359,26 @@ inline void UseStandardOrderWindow(const QString &project)
     TZubConfigExe config;
     ASSERT_TRUE(config.OpenConfigFile(project, true));
     config.WriteBool(QStringLiteral("DATABASE\\Bestellung\\QuotationSystem"), false);
+}
 
+// A point of the hotspot, in drawing coordinates, where a click means it
+// even when other hotspots lie inside it: inside its rectangle and inside no
+// other hotspot of the same or a smaller size, as near its middle as such a
+// point lies. False when smaller ones cover it whole.
+inline bool OwnPointOfHotspot(TQKGearDll *gear, const TGearLink &link, QPoint &point)
+{
+    const auto area = [](const TGearLink &l) {
+        return qint64(l.Right - l.Left) * qint64(l.Bottom - l.Top);
+    };
+    const auto free = [&](const QPoint &p) {
+        for (int i = 0; i < gear->GetLinkCount(); ++i) {
+            const TGearLink *other = gear->GetLink(i);
+            if (other != &link && area(*other) <= area(link) && other->Left <= p.x()
+                && p.x() <= other->Right && other->Top <= p.y() && p.y() <= other->Bottom)
+                return false;
+        }
+        return true;
+    };
     const QPoint middle((link.Left + link.Right) / 2, (link.Top + link.Bottom) / 2);
     const int stepX = std::max(1, (link.Right - link.Left) / 40);
     const int stepY = std::max(1, (link.Bottom - link.Top) / 40);
