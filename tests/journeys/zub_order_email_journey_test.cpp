@@ -53,6 +53,8 @@ protected:
     // demo's supplier); the ordered material.
     QString OrderAPart()
     {
+        // the mail of the standard order window, not the quotation system's
+        UseStandardOrderWindow(project);
         StartProgram();
         SetNonInteractive(false);
         orders = OrderWindowOf(*window);
