@@ -11,6 +11,7 @@
 #include "zub_demo_layouts.h"
 #include "zub_demo_quotation.h"
 #include "zub_demo_help.h"
+#include "zub_demo_reach.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
 #include "zub_demo_update.h"
@@ -1087,6 +1088,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     }
     if (!out.Warnings().isEmpty())
         throw QKException(out.Warnings().join(u"\n"_s));
+    // the e-mail settings, a chapter's note and what else the menus' features need
+    WriteDemoReach(summary.ProjectFile, dbs);
     dbs.SetConnected(false);
     if (options.Materials > 0) {
         if (progress)

@@ -135,18 +135,20 @@ void TPoolMitBlobWriter::ExportImage(TZubDbs &database, const TZubRecord &row, Q
     const QString language = row.ValueOrEmpty(u"P_SPRACH"_s);
     const QString usage = row.ValueOrEmpty(u"P_USAGE"_s);
     double scale = 1.0;
-    if (m_config->ExportPoolFiles()) {
-        fileName = ExportDrawingFile(database, row, scale);
-        if (fileName.isEmpty())
-            return;
-    } else {
-        fileName = MakeUniqueFileName(m_folder, GetFileExtNoDot(StoredPathToNative(images)),
+    // a drawing that cannot be written keeps its hotspots, links and POOL
+    // row under its stored name; its failure is reported once
+    QString rowsName;
+    if (m_config->ExportPoolFiles())
+        rowsName = fileName = ExportDrawingFile(database, row, scale);
+    if (fileName.isEmpty())
+        rowsName = MakeUniqueFileName(m_folder, GetFileExtNoDot(StoredPathToNative(images)),
             { DrawingBaseName(images), version, language, usage }, true);
-    }
+    if (!m_config->ExportPoolFiles())
+        fileName = rowsName;
 
     QString hotspotFile;
     if (m_config->ExportHotspotFiles()) {
-        hotspotFile = m_folder + u'/' + ExtractFileBaseName(fileName, true) + u".SEN"_s;
+        hotspotFile = m_folder + u'/' + ExtractFileBaseName(rowsName, true) + u".SEN"_s;
         database.SaveLinksToFile(images, version, hotspotFile, language, usage);
     }
     if (m_config->ExportLinks() && m_linksWriter) {
@@ -157,18 +159,18 @@ void TPoolMitBlobWriter::ExportImage(TZubDbs &database, const TZubRecord &row, Q
         for (int i = 0; i < links.Count(); ++i) {
             TZubRecord *link = links.GetRecord(i);
             if (m_config->LinksNameFile)
-                link->SetValue(u"L_IMAGES"_s, fileName);
+                link->SetValue(u"L_IMAGES"_s, rowsName);
             m_linksWriter->WriteLink(*link, scale);
         }
     }
     if (m_config->ExportPool() && m_poolWriter) {
         TZubRecord copy(row);
-        copy.SetValue(m_config->DrawingFileColumn, fileName);
+        copy.SetValue(m_config->DrawingFileColumn, rowsName);
         m_poolWriter->WritePool(copy);
     }
     if (!m_password.isEmpty()) {
         const QString drawing = m_folder + u'/' + fileName;
-        if (m_config->ExportPoolFiles() && QFileInfo::exists(drawing))
+        if (m_config->ExportPoolFiles() && !fileName.isEmpty() && QFileInfo::exists(drawing))
             EncryptFileInPlace(drawing, m_password);
         if (!hotspotFile.isEmpty() && QFileInfo::exists(hotspotFile))
             EncryptFileInPlace(hotspotFile, m_password);

@@ -3,7 +3,8 @@
 // The drawings of the drawing pool (POOL.P_DATA) written out as files of an
 // export: converted into the configured format under a unique name, with
 // their hotspot file, their link rows and their POOL row naming the file.
-// Each drawing is exported once; meeting it again gives its first name.
+// Each drawing is exported once; meeting it again gives its first name (an
+// empty one when it failed).
 
 #include <QHash>
 #include <QString>
@@ -38,7 +39,9 @@ public:
     // The drawing of the POOL row as a file in the folder (when drawing
     // files are wanted), its hotspot file, link rows and POOL row as the
     // configuration says; fileName receives the file's name (without
-    // folder), empty when the drawing could not be exported. Raises
+    // folder), empty when the drawing could not be exported: its rows are
+    // written all the same (naming its stored file), the failure goes to
+    // OnProblem once and the drawing is not tried again. Raises
     // "TPoolMitBlobWriter.ExportImage: ExportConfig is missing." without a
     // configuration.
     void ExportImage(TZubDbs &database, const TZubRecord &row, QString &fileName);

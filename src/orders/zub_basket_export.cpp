@@ -207,6 +207,8 @@ bool TShopBasketExporter::CollectPluginParam(const QString &name, QStringList &v
 
 QString TShopBasketExporter::TempFolder()
 {
+    if (!m_keptFolder.isEmpty())
+        return m_keptFolder;
     if (!m_tempDir) {
         m_tempDir = std::make_unique<QTemporaryDir>(QDir(GetTempDir()).filePath(u"order-XXXXXX"_s));
         if (!m_tempDir->isValid())
@@ -279,18 +281,35 @@ bool TShopBasketExporter::SendByEmail(const QString &recordId, const QString &us
         ? recipients.first()
         : receiver;
     email.HdrBetreff = subject;
+    LastError.clear();
+    m_keptFolder.clear();
     bool sent = false;
+    bool desktop = false;
     try {
         if ((email.Options & qkSetupAllways)
             || ((email.Options & qkeSetupOnFirstTime) && !email.SetupDone()))
             email.ShowSetup();
         email.Options &= ~(qkSetupAllways | qkeSetupOnFirstTime);
+        // the desktop's mail client reads the files after the hand-over: they
+        // stay in a private folder until the program ends
+        desktop = email.GetEmailSystem() == qkdMapi;
+        if (desktop)
+            m_keptFolder = NewDesktopMailAttachmentFolder();
         email.EmailFiles.append(WriteTempOrderFile(email.GetAttachmentType() == 0, data));
         for (int p = 0; m_plugins && p < m_plugins->PluginCount(); ++p) {
             QString extra;
             m_plugins->GetOrderListText(user, recordId, extra, p);
-            if (!extra.isEmpty() && !email.EmailFiles.contains(extra))
-                email.EmailFiles.append(extra);
+            if (extra.isEmpty() || email.EmailFiles.contains(extra))
+                continue;
+            if (desktop) {
+                // the plug-in's file goes with the mail's own
+                const QString kept = QDir(m_keptFolder).filePath(QFileInfo(extra).fileName());
+                if (!QFileInfo::exists(kept) && QFile::copy(extra, kept)) {
+                    QFile::remove(extra);
+                    extra = kept;
+                }
+            }
+            email.EmailFiles.append(extra);
         }
         QStringList body;
         ExportBodyText(body, data);
@@ -301,6 +320,9 @@ bool TShopBasketExporter::SendByEmail(const QString &recordId, const QString &us
             QFile::remove(file);
         throw;
     }
+    LastError = email.LastError;
+    if (desktop && sent)
+        return true;
     for (const QString &file : std::as_const(email.EmailFiles)) {
         QFile::remove(file);
         QCoreApplication::processEvents();

@@ -60,7 +60,10 @@ public:
     // format); false when cancelled.
     bool ExportWithDialog(
         const QString &recordId, const QString &user, const TExportOrderData &data);
-    // The order as attachment and text of an e-mail; true when sent.
+    // The order as attachment and text of an e-mail; true when sent (or
+    // handed to the desktop's mail client, whose attachments then stay until
+    // the program ends); the reason of a failure, which the user has been
+    // shown, in LastError.
     bool SendByEmail(const QString &recordId, const QString &user, const QString &subject,
         const QString &receiver, const QString &sender, const TExportOrderData &data);
     // One export with the standard CSV or XML setting into the folder; the
@@ -86,6 +89,7 @@ public:
     QString NoReplySender();
 
     TListExportWarenkorbSettings Settings;
+    QString LastError;
     QString RecordId;
     QString User;
 
@@ -97,6 +101,8 @@ private:
     TAPIPluginManager *m_plugins = nullptr;
     TVisObject *m_vis = nullptr;
     std::unique_ptr<QTemporaryDir> m_tempDir;
+    // The private folder of the desktop client's attachments, when set.
+    QString m_keptFolder;
 };
 
 // Whether the name holds a character no file name may hold.

@@ -7,11 +7,20 @@
 #include "foundation/io/zub_curl.h"
 #include "ui/zub_translate.h"
 
+#include "ui/zub_interaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
+
+#include <cerrno>
+#include <signal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -137,7 +146,70 @@ void CommonOptions(CURL *curl, TTransferState &state, const QString &caFile, cha
         curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(caFile).constData());
 }
 
+constexpr QFileDevice::Permissions UserOnly
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+QString MailFoldersRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + u"/zubviewer/mail"_s;
+}
+
+// The folder made (or found) and closed to everyone but the user.
+void MakePrivateFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, UserOnly))
+        throw QKException(TranslateW(u"!!Der temporäre Ordner kann nicht angelegt werden:"_s)
+            + u' ' + folder);
+}
+
+void RemoveOwnMailFolder()
+{
+    QDir(MailFoldersRoot() + u'/' + QString::number(QCoreApplication::applicationPid()))
+        .removeRecursively();
+}
+
 } // namespace
+
+QString DesktopMailFolder()
+{
+    const QString root = MailFoldersRoot();
+    MakePrivateFolder(root);
+    const QString own = root + u'/' + QString::number(QCoreApplication::applicationPid());
+    MakePrivateFolder(own);
+    static bool removedAtEnd = false;
+    if (!removedAtEnd && QCoreApplication::instance()) {
+        qAddPostRoutine(RemoveOwnMailFolder);
+        removedAtEnd = true;
+    }
+    return own;
+}
+
+QString NewDesktopMailAttachmentFolder()
+{
+    QTemporaryDir folder(DesktopMailFolder() + u"/mail-XXXXXX"_s);
+    if (!folder.isValid())
+        throw QKException(TranslateW(u"!!Der temporäre Ordner kann nicht angelegt werden:"_s)
+            + u' ' + folder.errorString());
+    folder.setAutoRemove(false); // kept until the program ends
+    return folder.path();
+}
+
+void RemoveStaleMailFolders()
+{
+    const QDir root(MailFoldersRoot());
+    const qint64 own = QCoreApplication::applicationPid();
+    for (const QFileInfo &entry : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 pid = entry.fileName().toLongLong(&numeric);
+        // a program still running keeps its mails' files; a folder of this
+        // program's own number is left from an earlier one
+        const bool running
+            = numeric && pid > 0 && pid != own && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        if (!running)
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
 
 void SetEmailDialogs(IQKEmailDialogs *dialogs)
 {
@@ -302,8 +374,13 @@ bool TQKEmail::Send(bool showDialogs)
         if (!ShowSetup())
             return false;
     }
-    if (GetEmailSystem() == qkdMapi)
-        return SendWithDesktopClient();
+    if (GetEmailSystem() == qkdMapi) {
+        if (SendWithDesktopClient())
+            return true;
+        if (!NoDialogsAndExceptions)
+            NotifyUser(LastError, mtError);
+        return false;
+    }
     if (showDialogs && g_dialogs && !g_dialogs->Preview(*this))
         return false;
     if (g_dialogs)
@@ -457,5 +534,32 @@ bool TQKEmail::SendWithDesktopClient()
     for (const QString &file : std::as_const(EmailFiles))
         arguments << u"--attach"_s << file;
     arguments << HdrTo;
-    return QProcess::startDetached(u"xdg-email"_s, arguments);
+    ErrorCode = 0;
+    LastError.clear();
+    // owned by the application, so that its end is heard after this mail
+    auto *client = new QProcess(QCoreApplication::instance());
+    client->setProcessChannelMode(QProcess::ForwardedChannels);
+    client->start(u"xdg-email"_s, arguments);
+    if (!client->waitForStarted()) {
+        ErrorCode = int(client->error()) + 1;
+        LastError = TranslateW(u"!!Das E-Mail-Programm kann nicht gestartet werden."_s) + u'\n'
+            + client->errorString();
+        qCWarning(lcOrders).noquote() << LastError;
+        delete client;
+        return false;
+    }
+    const bool quiet = NoDialogsAndExceptions;
+    QObject::connect(client, &QProcess::finished, client,
+        [client, quiet](int exitCode, QProcess::ExitStatus status) {
+            client->deleteLater();
+            if (status == QProcess::NormalExit && exitCode == 0)
+                return;
+            const QString text
+                = TranslateW(u"!!Das E-Mail-Programm meldet einen Fehler (%d)."_s)
+                      .replace(u"%d"_s, QString::number(status == QProcess::NormalExit ? exitCode : -1));
+            qCWarning(lcOrders).noquote() << text;
+            if (!quiet)
+                NotifyUser(text, mtError);
+        });
+    return true;
 }

@@ -90,8 +90,10 @@ public:
     // The SMTP sending itself (POP3 login first when set); false with
     // ErrorCode and LastError on failure or cancel.
     bool SendSmtp(IQKSmtpProgress *progress, const std::atomic_bool *cancelled);
-    // The mail as the desktop's mail client gets it (a mailto: link through
-    // xdg-email with the attachments); false when it cannot be started.
+    // The mail as the desktop's mail client gets it (xdg-email with the
+    // attachments, which must stay until the client has read them); false
+    // with LastError when xdg-email cannot be started. When it ends with a
+    // failure later, the user is told.
     bool SendWithDesktopClient();
     // The configuration the settings live in; nullptr without one.
     TZubConfig *ConfigObject() const { return m_config; }
@@ -149,6 +151,17 @@ private:
     TZubConfig *m_config;
     std::optional<TSmtpSettings> m_smtp;
 };
+
+// The folder (user only) that keeps the attachments of mails handed to the
+// desktop's mail client: the client reads them after the program has handed
+// the mail over, so they stay until the program ends. One folder per running
+// program below the user's cache folder; RemoveStaleMailFolders, called at
+// start-up, removes what a program that has ended left there. Raises
+// QKException when the folder cannot be made.
+QString DesktopMailFolder();
+// A new folder (user only) inside DesktopMailFolder for one mail's files.
+QString NewDesktopMailAttachmentFolder();
+void RemoveStaleMailFolders();
 
 // "host:port" split; the port stays when none is given.
 void SplitServer(const QString &server, QString &host, int &port);

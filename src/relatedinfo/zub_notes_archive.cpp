@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -55,11 +56,16 @@ bool IsPlainFileName(const QString &name)
         && !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
+// A new folder below the temporary folder that only the user may enter: the
+// notes and the deciphered files staged there are nobody else's to read.
 QString NewTempFolder()
 {
-    const QString folder = MakeRandomFileName(GetTempDir(), u"tmp"_s);
-    QDir().mkpath(folder);
-    return folder;
+    QTemporaryDir folder(QDir(GetTempDir()).filePath(u"notes-XXXXXX"_s));
+    if (!folder.isValid())
+        throw QKException(TranslateW(u"!!Der temporäre Ordner kann nicht angelegt werden:"_s)
+            + u' ' + folder.errorString());
+    folder.setAutoRemove(false); // removed by its user, also on failure
+    return folder.path();
 }
 
 void RemoveFolder(const QString &folder)
@@ -473,6 +479,8 @@ int TNoteImExporter::Import(const QString &zipFile, TQKErrorCascade &errors, boo
     ShowText(u"!!Dateien werden entpackt"_s);
     CleanTempFolder();
     TempFolder = NewTempFolder();
+    // the unpacked archive goes when the import ends, whichever way
+    const auto removeUnpacked = qScopeGuard([this] { CleanTempFolder(); });
     bool unpacked = false;
     QStringList refused;
     try {

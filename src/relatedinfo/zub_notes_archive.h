@@ -70,7 +70,8 @@ public:
     TZubBaseExporter::TProgressEvent Progress;
     // Tried after the database password on an enciphered archive, in order.
     QStringList FallbackPasswords;
-    // Where the archive was unpacked.
+    // Where the archive is unpacked while an import runs (user only); empty
+    // again when it ends.
     QString TempFolder;
 
 private:

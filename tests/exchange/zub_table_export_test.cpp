@@ -312,15 +312,57 @@ TEST_F(PoolWriter, NamePartsZeroAndOne_BothGiveTheBaseNameOnly)
     }
 }
 
-TEST_F(PoolWriter, MissingDrawingData_IsReportedAndNotExported)
+TEST_F(PoolWriter, MissingDrawingData_IsReportedOnceAndNotTriedAgain)
 {
     TZubRecord missing(drawing);
     missing.SetValue(u"P_IMAGES"_s, u"NO_SUCH_DRAWING"_s);
-    QString name = u"old"_s;
-    writer.ExportImage(dbs, missing, name);
-    EXPECT_TRUE(name.isEmpty());
+    for (int meeting = 0; meeting < 2; ++meeting) {
+        QString name = u"old"_s;
+        writer.ExportImage(dbs, missing, name);
+        EXPECT_TRUE(name.isEmpty());
+    }
     EXPECT_EQ(problems, QStringList { u"Blob kann nicht exportiert werden."_s });
-    EXPECT_FALSE(writer.FindDoneForRecord(missing, name));
+    QString name = u"old"_s;
+    EXPECT_TRUE(writer.FindDoneForRecord(missing, name));
+    EXPECT_TRUE(name.isEmpty());
+}
+
+// A drawing that cannot be converted keeps its hotspots, links and POOL row
+// (under its stored name), and an assembly meeting it again does not try it
+// again.
+TEST_F(PoolWriter, FailedConversion_KeepsTheRowsAndIsReportedOnce)
+{
+    TRecordToFileWriterLinks links(dbs, syntax);
+    TRecordToFileWriterPool pool(dbs, syntax);
+    links.Open(out + u"/LINKS.xml"_s);
+    pool.Open(out + u"/POOL.xml"_s);
+    writer.SetLinksWriter(&links);
+    writer.SetPoolWriter(&pool);
+    exportConfig.DrawingTargetFormat = u"xyz"_s;
+
+    for (int meeting = 0; meeting < 2; ++meeting) {
+        QString name = u"old"_s;
+        writer.ExportImage(dbs, drawing, name);
+        EXPECT_TRUE(name.isEmpty()) << meeting;
+    }
+    links.Close();
+    pool.Close();
+    EXPECT_EQ(problems, QStringList { u"Format kann nicht konvertiert werden."_s });
+
+    const QString images = drawing.Value(u"P_IMAGES"_s);
+    TZubRecords rows;
+    dbs.ReadRecords(rows, u"LINKS"_s,
+        { images, drawing.Value(u"P_VER"_s), drawing.Value(u"P_SPRACH"_s),
+            drawing.Value(u"P_USAGE"_s) },
+        { u"L_IMAGES"_s, u"L_VER"_s, u"L_SPRACH"_s, u"L_USAGE"_s });
+    ASSERT_GT(rows.Count(), 0);
+    EXPECT_EQ(AttributeValues(out + u"/LINKS.xml"_s, u"L_IMAGES"_s).size(), rows.Count());
+    const QStringList poolFiles = AttributeValues(out + u"/POOL.xml"_s, u"P_DATA_FILE"_s);
+    ASSERT_EQ(poolFiles.size(), 1) << "one POOL row, written once";
+    const QString stored = QFileInfo(poolFiles.first()).completeBaseName();
+    EXPECT_TRUE(stored.startsWith(images)) << stored.toStdString();
+    EXPECT_EQ(QDir(out + u"/pool"_s).entryList(QDir::Files), QStringList { stored + u".SEN"_s })
+        << "the hotspots, no drawing file";
 }
 
 TEST_F(PoolWriter, WithoutConfiguration_Raises)

@@ -11,6 +11,7 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "search/widgets/zub_search_result_grid.h"
+#include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
@@ -341,14 +342,20 @@ TEST_F(Commands, EveryEnabledCommandReachesAHandler)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-TEST_F(Commands, CommandsNotBuiltYetAreDisabledAndSayWhy)
+// Every command of the main menu is built: none is marked as missing from
+// this version (the e-mail settings were the last).
+TEST_F(Commands, NoMainMenuCommandIsMarkedNotBuilt)
 {
     StartProgram();
-    for (const QString &name : { u"EmailOptionen1"_s }) {
-        QAction *item = window->MenuItem(name);
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        EXPECT_FALSE(item->isEnabled()) << name.toStdString();
-        EXPECT_EQ(item->toolTip(), u"Diese Funktion ist in dieser Programmversion nicht verfügbar."_s)
-            << name.toStdString();
+    auto *bar = window->findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    QStringList notBuilt;
+    for (QAction *item : bar->findChildren<QAction *>()) {
+        if (IsCommandNotBuilt(item))
+            notBuilt += item->objectName();
     }
+    EXPECT_TRUE(notBuilt.isEmpty()) << notBuilt.join(u", "_s).toStdString();
+    QAction *email = window->MenuItem(u"EmailOptionen1"_s);
+    ASSERT_NE(email, nullptr);
+    EXPECT_TRUE(email->isEnabled());
 }

@@ -2,8 +2,10 @@
 required, a login checked against the given user and password (only over
 TLS), and the mails written into a maildir below the folder.
 
-Arguments: folder, certificate, key, user, password. Prints the port on its
-first line once it listens and runs until its standard input closes."""
+Arguments: folder, certificate, key, user, password; with the folder alone,
+a plain relay without TLS or login, as a workshop's own relay is. Prints
+the port on its first line once it listens and runs until its standard
+input closes."""
 
 import os
 import socket
@@ -22,6 +24,15 @@ def free_port():
 
 
 def main():
+    if len(sys.argv) == 2:
+        port = free_port()
+        controller = Controller(Mailbox(os.path.join(sys.argv[1], "mail")),
+                                hostname="127.0.0.1", port=port)
+        controller.start()
+        print(port, flush=True)
+        sys.stdin.read()
+        controller.stop()
+        return
     folder, cert, key, user, password = sys.argv[1:6]
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)

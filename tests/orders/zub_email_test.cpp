@@ -8,11 +8,13 @@
 #include "orders/zub_order_export.h"
 #include "orders/zub_simple_basket.h"
 
+#include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 #include "zub_demo_h2.h"
 
 #include <curl/curl.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -74,6 +76,49 @@ TEST_F(EmailSettings, SystemAndAttachmentType)
     EXPECT_EQ(port, 2525);
     SplitServer(u"mail.example.com"_s, host, port);
     EXPECT_EQ(port, 2525) << "no port given: the default stays";
+}
+
+// The desktop's mail client reads the attachments after the hand-over: they
+// wait in a folder only the user may enter, one per running program; a
+// program's start removes what ended runs left, and a client that cannot be
+// started is a failure.
+TEST(DesktopMail, AttachmentFolderIsPrivate_StaleOnesGo_AMissingClientFails)
+{
+    const QString own = DesktopMailFolder();
+    EXPECT_EQ(QFileInfo(own).fileName(), QString::number(QCoreApplication::applicationPid()));
+    const QString root = QFileInfo(own).absolutePath();
+    for (const QString &folder : { root, own }) {
+        EXPECT_EQ(QFile::permissions(folder) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            << folder.toStdString();
+    }
+    const QString mail = NewDesktopMailAttachmentFolder();
+    EXPECT_TRUE(mail.startsWith(own + u'/'));
+    zubtest::WriteBytes(mail + u"/Order.xml"_s, "<ORDER/>");
+
+    // an ended run's folder (no such process) and a running one's (process 1)
+    const QString ended = root + u"/999999999"_s;
+    const QString running = root + u"/1"_s;
+    const QString stray = root + u"/not-a-run"_s;
+    for (const QString &folder : { ended, running, stray })
+        ASSERT_TRUE(QDir().mkpath(folder + u"/mail-x"_s));
+    RemoveStaleMailFolders();
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_FALSE(QFileInfo::exists(mail)) << "a folder of this program's number is an earlier one's";
+    QDir(running).removeRecursively();
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(zubtest::NewFolder()));
+    TQKEmail email(nullptr);
+    email.HdrTo = u"parts@example.com"_s;
+    email.NoDialogsAndExceptions = true;
+    const bool started = email.SendWithDesktopClient();
+    qputenv("PATH", path);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(email.LastError.contains(u"kann nicht gestartet werden"_s))
+        << email.LastError.toStdString();
 }
 
 // The stages and trail lines a send window would show.

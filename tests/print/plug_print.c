@@ -3,7 +3,8 @@
  * shows its settings, and counts the notices of print runs; it also has one
  * virtual field ("[PLUG].[LATE]") that it fills only when the page is
  * finished; built with PLUG_NOTES it also has two footnotes of ten lines
- * for every module. "Test" exports let the tests read what it received.
+ * for every module; it answers the heading function "PLUG.<field>" with
+ * "Plug-in <field>". "Test" exports let the tests read what it received.
  */
 #include "plugins/sdk/zub_plugin_sdk.h"
 
@@ -150,6 +151,30 @@ static int32_t FootnoteLines(const char16_t *text, const char16_t *module, int32
 }
 #endif
 
+static void HeaderFunction(const char16_t *name, const char16_t *args, const char16_t *modules,
+    const char16_t *versions, const char16_t *rows, const char16_t *t5, const char16_t *t4,
+    const char16_t *t3, const char16_t *t2, const char16_t *t1, char16_t *buffer, int32_t size)
+{
+    (void)modules;
+    (void)versions;
+    (void)rows;
+    (void)t5;
+    (void)t4;
+    (void)t3;
+    (void)t2;
+    (void)t1;
+    if (!Same(name, u"PLUG")) {
+        Copy(buffer, size, u"");
+        return;
+    }
+    static const char16_t prefix[] = u"Plug-in ";
+    char16_t text[128];
+    const size_t head = Length(prefix);
+    memcpy(text, prefix, head * sizeof(char16_t));
+    Copy(text + head, (int32_t)(128 - head), args);
+    Copy(buffer, size, text);
+}
+
 ZUB_EXPORT void InitW(ZubWindowHandle app, TPluginEntryTable *table)
 {
     (void)app;
@@ -164,6 +189,7 @@ ZUB_EXPORT void InitW(ZubWindowHandle app, TPluginEntryTable *table)
     ZUB_SET_ENTRY(table, ZUB_SLOT_VIRTUAL_FIELD_COUNT, &VirtualFieldCount);
     ZUB_SET_ENTRY(table, ZUB_SLOT_VIRTUAL_FIELD_INFO, &VirtualFieldInfo);
     ZUB_SET_ENTRY(table, ZUB_SLOT_CHECK_VIRTUAL_FIELD, &CheckVirtualField);
+    ZUB_SET_ENTRY(table, ZUB_SLOT_HEADER_FUNCTION, &HeaderFunction);
 #ifdef PLUG_KINDS
     ZUB_SET_ENTRY(table, ZUB_SLOT_VIRTUAL_FIELD_AVAILABLE, &VirtualFieldAvailable);
 #endif

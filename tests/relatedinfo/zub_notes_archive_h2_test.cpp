@@ -373,4 +373,54 @@ TEST_F(NotesArchive, FileThatIsNoArchive_IsRefused)
     }
 }
 
+// Every note, and on import every deciphered file, is staged in a folder
+// that only the user may enter; the folder is gone afterwards, also when
+// the import fails.
+TEST_F(NotesArchive, StagingFolders_AreTheUsersOnlyAndGoAfterwards)
+{
+    AddAttachedNote("content");
+    const auto staging = [] {
+        return QDir(GetTempDir()).entryInfoList({ u"notes-*"_s }, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    ASSERT_TRUE(staging().isEmpty());
+    QStringList seen;
+    const TZubBaseExporter::TProgressEvent look = [&](bool &, int, const QString &, int) {
+        for (const QFileInfo &folder : staging()) {
+            seen += folder.fileName();
+            EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                << folder.filePath().toStdString();
+        }
+    };
+    {
+        TNoteImExporter exporter(dbs);
+        exporter.Progress = look;
+        TQKErrorCascade errors;
+        bool cancelled = false;
+        exporter.Export(archive, errors, cancelled);
+        EXPECT_FALSE(seen.isEmpty()) << "the export stages its notes";
+        EXPECT_TRUE(staging().isEmpty()) << "and removes them";
+    }
+    seen.clear();
+    {
+        TNoteImExporter importer(second.Dbs);
+        importer.Progress = look;
+        TQKErrorCascade errors;
+        bool cancelled = false;
+        EXPECT_GT(importer.Import(archive, errors, cancelled), 0);
+        EXPECT_FALSE(seen.isEmpty()) << "the import unpacks into a staging folder";
+        EXPECT_TRUE(staging().isEmpty()) << "gone when the import ends, not with the importer";
+    }
+    // an archive that holds no notes: the import fails
+    const QString folder = zubtest::NewFolder();
+    zubtest::WriteBytes(folder + u"/other.txt"_s, "text");
+    QFile::remove(archive);
+    ASSERT_TRUE(ZipFiles({ folder + u"/other.txt"_s }, folder, archive));
+    TNoteImExporter importer(second.Dbs);
+    TQKErrorCascade errors;
+    bool cancelled = false;
+    EXPECT_THROW(importer.Import(archive, errors, cancelled), QKException);
+    EXPECT_TRUE(staging().isEmpty());
+}
+
 } // namespace

@@ -558,8 +558,15 @@ TEST_F(NotesH2, Pages_SettingsAndData)
     notes.ShowNotesInAllLanguages = true;
     notes.SaveSettings(notesKey);
     EXPECT_TRUE(config.ReadBool(notesKey + u"\\ShowNotesInAllLanguages"_s, false));
-    // a drawing's page: no parts-list entry, nothing for the window's button
+    // a drawing's page and a chapter entry's have their notes as a parts-list
+    // entry has; no key, no notes
     notes.SetImageKey({ u"Z1"_s, u"1"_s });
+    EXPECT_TRUE(notes.HasData());
+    notes.SetImageKey({ QString(), QString() });
+    EXPECT_FALSE(notes.HasData());
+    notes.SetDokuKey({ u"DE"_s, u"DOKU"_s, u"1"_s, u"00001"_s, {}, {}, {}, {} });
+    EXPECT_TRUE(notes.HasData());
+    notes.SetDokuKey({});
     EXPECT_FALSE(notes.HasData());
 
     const QString linksKey = u"VIEWER\\MitDokuLink"_s;

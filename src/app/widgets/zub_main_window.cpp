@@ -377,10 +377,9 @@ void TMainWindow::BuildMenu()
     separator(m_menuHelp, u"SeperatorInfo"_s);
     item(m_menuHelp, u"Menu_Infober"_s, u"!!Info &über..."_s);
 
-    // the commands whose windows this version does not have yet: the e-mail
-    // settings, the update report without its window
-    for (const QString &name : { u"EmailOptionen1"_s })
-        MarkCommandNotBuilt(MenuItem(name));
+    // the commands whose windows are not registered
+    if (!MainWindowFactories().emailSettings)
+        MarkCommandNotBuilt(MenuItem(u"EmailOptionen1"_s));
     if (!MainWindowFactories().priceDialog)
         MarkCommandNotBuilt(MenuItem(u"mnu_ImportPreise"_s));
     if (!MainWindowFactories().printLayouts)

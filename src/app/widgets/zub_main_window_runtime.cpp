@@ -591,6 +591,12 @@ void TMainWindow::ConnectMenuCommands()
             if (const auto &show = MainWindowFactories().printLayouts)
                 show(this);
         });
+    // the e-mail settings the order window's e-mail reads
+    if (QAction *item = MenuItem(u"EmailOptionen1"_s))
+        connect(item, &QAction::triggered, this, [this] {
+            if (const auto &show = MainWindowFactories().emailSettings)
+                show(this);
+        });
     // the overview of every note
     if (QAction *item = MenuItem(u"MenuItemOverviewNotes"_s))
         connect(item, &QAction::triggered, this, [this] { OpenNotesOverview(this); });

@@ -101,6 +101,9 @@ struct TMainWindowFactories {
     std::function<void(QWidget *owner, bool newer)> updateReport;
     // The window of the print layouts (the nodes and their properties).
     std::function<void(QWidget *owner)> printLayouts;
+    // The e-mail settings (modal), kept where the order window's e-mail
+    // reads them.
+    std::function<void(QWidget *owner)> emailSettings;
     // The About box (modal; its timer closes it when asked).
     std::function<void(QWidget *owner, TZubConfig *config, bool closeByTimer)> aboutBox;
     // The start picture, a window of its own the main window shows and frees.

@@ -37,6 +37,7 @@
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
+#include "orders/widgets/zub_email_dialogs.h"
 #include "orders/widgets/zub_orders_services.h"
 #include "orders/widgets/zub_std_bestell.h"
 #include "partslist/widgets/zub_select_baugruppe.h"
@@ -190,6 +191,13 @@ void RegisterAppServices()
         TZubConfig *config = form ? form->GetConfig() : nullptr;
         if (config)
             TFormPrintLayouts::ShowPrintLayouts(owner, *config);
+    };
+    // the e-mail settings of the options menu, in the user's settings where
+    // the order window's e-mail reads them
+    MainWindowFactories().emailSettings = [](QWidget *owner) {
+        auto *form = dynamic_cast<TZubForm *>(owner);
+        if (TZubConfig *config = form ? form->GetConfig() : nullptr)
+            ShowEmailSettings(owner, *config);
     };
     // the update managers, the update reminder and the update report window
     RegisterUpdateManagerServices();

@@ -17,7 +17,7 @@
 // sets its exit code, Start answers false, and the main routine ends without
 // running the event loop (see app/zub_program_names.h for the codes).
 
-#include "app/zub_header_plugins.h"
+#include "plugins/zub_header_plugins.h"
 #include "app/zub_start_command_line.h"
 
 #include "plugins/sdk/zub_plugin_sdk.h"

@@ -86,9 +86,12 @@ TZubKapitelTreeView::TZubKapitelTreeView(QWidget *owner)
     m_editNotiz
         = m_popup->addAction(GetNamedIcon(u"ImgNotizEdit"_s), TranslateW(u"!!Notizen bearbeiten"_s));
     m_editNotiz->setObjectName(u"EditNotiz"_s);
-    // the related information and the notes are not part of this version
-    MarkCommandNotBuilt(m_menuRelInfo);
-    MarkCommandNotBuilt(m_editNotiz);
+    // the selected entry's related information, or its notes page
+    connect(m_menuRelInfo, &QAction::triggered, this, [this] { ShowEntryRelatedInfo(QString()); });
+    connect(m_editNotiz, &QAction::triggered, this, [this] {
+        if (m_notesEnabled)
+            ShowEntryRelatedInfo(u"\\Notiz"_s);
+    });
 
     m_requested.SetRoot(u"DE"_s);
     m_shown = m_requested;
@@ -937,6 +940,24 @@ void TZubKapitelTreeView::Refresh()
         now->setExpanded(expanded);
     }
     m_tree->setUpdatesEnabled(true);
+}
+
+void TZubKapitelTreeView::ShowEntryRelatedInfo(const QString &page)
+{
+    const TDokuKnotenObject *data = GetSelectedData();
+    if (data == nullptr)
+        return;
+    // the key texts of a chapter entry: 13 to 20 the entry and its document,
+    // 21 the title the entry's notes are kept under
+    TRelInfoData request;
+    request.Section = u"DATABASE\\RelatedInfo\\Doku"_s;
+    request.SetKey(1, page);
+    const QString key[] = { data->Sprache, data->Knoten, data->KnVer, data->LfdNr,
+        data->DokuSprache, data->DokuNr, data->DokuVer, data->Seite };
+    for (int i = 0; i < 8; ++i)
+        request.SetKey(13 + i, key[i]);
+    request.SetKey(21, data->Text);
+    ShowRelatedInfo(&request);
 }
 
 void TZubKapitelTreeView::ShowPopup(const QPoint &point)

@@ -82,6 +82,10 @@ public:
     bool ItemHasNotes(QTreeWidgetItem *item);
     // The refresh of the popup menu: reloads and selects the same position.
     void Refresh();
+    // The related information of the selected entry (the popup's
+    // "Zusatzinformationen"), opened at the page given ("\\Notiz" for its
+    // notes, empty for the first).
+    void ShowEntryRelatedInfo(const QString &page);
 
     // Events set by the host.
     std::function<void()> OnSelectionChanged;

@@ -63,6 +63,8 @@ TFormFormatExcel::TFormFormatExcel(QWidget *owner)
     for (std::size_t i = 0; i < ComboSysFelder.size(); ++i) {
         auto *box = new QComboBox(GroupBoxSystemFields);
         box->setObjectName(u"ComboSysFeld"_s + QString::number(i + 1));
+        // the longest field name shows whole
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         systemLayout->addWidget(box);
         ComboSysFelder[i] = box;
         connect(box, &QComboBox::activated, this, [this] { SaveScreenDataToObjects(); });

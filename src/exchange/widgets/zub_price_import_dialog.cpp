@@ -72,6 +72,11 @@ TFormPreisDlg::TFormPreisDlg(QWidget *owner)
         = ButtonPanel->AddCustomButton(u"BtnLoad"_s, TranslateW(u"!!Preise jetzt laden"_s), 196);
     BtnLoad->setDefault(true);
     BtnLoad->OnClick = [this](QObject *) { Load(); };
+    // the wizard, where the user makes, names, keeps and chooses the
+    // settings (the column mapping) the loading uses
+    BtnSetup = ButtonPanel->AddCustomButton(
+        u"BtnSetup"_s, TranslateW(u"!!Importeinstellungen..."_s), 160);
+    BtnSetup->OnClick = [this](QObject *) { ShowPriceImportWizard(this, Fne1->Text()); };
     ButtonPanel->SetClickEvent(btAbbrechen, [this](QObject *) {
         Cancelled = true;
         reject();

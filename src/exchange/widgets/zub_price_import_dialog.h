@@ -53,6 +53,8 @@ public:
     TQKProgressBar *Bar1 = nullptr;
     TQKButtonPanel *ButtonPanel = nullptr;
     TQKControlButton *BtnLoad = nullptr;
+    // "Importeinstellungen...": the price import's wizard.
+    TQKControlButton *BtnSetup = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

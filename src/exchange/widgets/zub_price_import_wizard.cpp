@@ -3,6 +3,7 @@
 #include "exchange/widgets/zub_import_format_page.h"
 #include "exchange/widgets/zub_import_preview.h"
 #include "exchange/widgets/zub_import_prices.h"
+#include "exchange/widgets/zub_import_variants.h"
 #include "exchange/widgets/zub_import_wizard_buttons.h"
 #include "exchange/widgets/zub_price_import_choice.h"
 
@@ -64,6 +65,7 @@ QStringList ExpandEntry(const QString &entry)
 
 const QString TFormPreisExcelImport::FormatKey = PricesKey + u"\\PreisFelderFormat"_s;
 const QString TFormPreisExcelImport::MappingKey = PricesKey + u"\\PreisFelder"_s;
+const QString TFormPreisExcelImport::VariantKey = u"USER\\Preis\\ImportVariant"_s;
 
 TFormPreisExcelImport::TFormPreisExcelImport(QWidget *owner)
     : TZubImportWizardForm(owner)
@@ -73,7 +75,41 @@ TFormPreisExcelImport::TFormPreisExcelImport(QWidget *owner)
     SetHelpContext(8067);
 }
 
-TFormPreisExcelImport::~TFormPreisExcelImport() = default;
+TFormPreisExcelImport::~TFormPreisExcelImport()
+{
+    RestoreVariants();
+}
+
+void TFormPreisExcelImport::RestoreVariants()
+{
+    if (!m_ownVariants)
+        return;
+    if (TZubConfig *config = GetConfig()) {
+        config->Variant = m_ownVariants->first;
+        config->WriteVariant = m_ownVariants->second;
+    }
+    m_ownVariants.reset();
+}
+
+void TFormPreisExcelImport::UseVariant(const QString &name)
+{
+    TZubConfig &config = *GetConfig();
+    if (!m_ownVariants)
+        m_ownVariants = std::pair { config.Variant, config.WriteVariant };
+    m_variant = name;
+    // the standard configuration is the configuration's own
+    config.Variant = name.isEmpty() ? m_ownVariants->first : name;
+    config.WriteVariant = name.isEmpty() ? m_ownVariants->second : name;
+    if (!m_built)
+        return;
+    const QStringList files = FilenameEditPreis->Files();
+    LoadSettings();
+    if (!files.isEmpty())
+        FilenameEditPreis->SetFiles(files);
+    m_choosing = true;
+    VariantChooser->SelectVariant(name);
+    m_choosing = false;
+}
 
 void TFormPreisExcelImport::BuildPages()
 {
@@ -111,6 +147,16 @@ void TFormPreisExcelImport::BuildPages()
     cb_UseBestNr->setObjectName(u"cb_UseBestNr"_s);
     for (QCheckBox *box : { CheckBoxDelete, cb_AltesFormat, cb_UseBestNr })
         filesLayout->addWidget(box);
+    // the variant the settings are read from and kept in
+    GroupBoxVariant = Translated(new QGroupBox(files), u"!!Variante"_s);
+    GroupBoxVariant->setObjectName(u"GroupBoxVariant"_s);
+    VariantChooser->QKKKey = MappingKey;
+    VariantChooser->EmbedInto(GroupBoxVariant);
+    filesLayout->addWidget(GroupBoxVariant);
+    connect(VariantChooser->ListBox, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_choosing)
+            UseVariant(VariantChooser->GetSelectedVariant());
+    });
     CheckBoxLogdatei = Translated(new QGroupBox(files), u"!!Logdatei"_s);
     CheckBoxLogdatei->setObjectName(u"CheckBoxLogdatei"_s);
     CheckBoxLogdatei->setCheckable(true);
@@ -198,7 +244,14 @@ void TFormPreisExcelImport::Prepare()
         m_built = true;
     }
     RunDone = false;
-    LoadSettings();
+    m_choosing = true;
+    VariantChooser->FillList();
+    m_choosing = false;
+    // the variant the user chose last, when it still holds its settings
+    QString variant = GetConfig()->ReadString(VariantKey, QString());
+    if (!variant.isEmpty() && !GetConfig()->GetVariants().contains(variant))
+        variant.clear();
+    UseVariant(variant);
     ShowPage(0);
     UpdateButtons();
 }
@@ -245,6 +298,11 @@ void TFormPreisExcelImport::SaveSettings()
         AsciiPage->SaveSettings(config, FormatKey);
         config.WriteBool(PricesKey + u"\\WriteLog"_s, CheckBoxLogdatei->isChecked());
         config.WriteFileName(PricesKey + u"\\LogDateiName"_s, FilenameEditLogdatei->Text());
+        // the variant chosen is the user's own setting, kept outside it
+        const QString writeVariant = config.WriteVariant;
+        config.WriteVariant = m_ownVariants ? m_ownVariants->second : writeVariant;
+        config.WriteString(VariantKey, m_variant);
+        config.WriteVariant = writeVariant;
     } catch (...) {
         config.EndUpdate();
         throw;
@@ -458,6 +516,15 @@ void TFormPreisExcelImport::EndClick()
         Importer->Cancelled = true;
     if (RunDone)
         close();
+}
+
+void ShowPriceImportWizard(QWidget *owner, const QString &file)
+{
+    TFormPreisExcelImport wizard(owner);
+    wizard.Prepare();
+    if (!file.trimmed().isEmpty() && QFileInfo(file).isFile())
+        wizard.FilenameEditPreis->SetFiles({ file });
+    wizard.ShowModal();
 }
 
 bool RunPriceImport(QWidget *owner, const QString &fileText, const QString &logFile,

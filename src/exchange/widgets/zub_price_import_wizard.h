@@ -1,12 +1,18 @@
 #pragma once
 
 // TFormPreisExcelImport: the wizard that imports price files. Its pages:
-// 0 the files and options, 1 the text format (only for text files), 2 the
-// column mapping (import kind 17), 3 the check of the settings, 4 the run
-// with its log. The program starts it unattended through RunPriceImport,
-// which loads the stored settings and runs at once on the import page.
+// 0 the files and options with the configuration variant the settings are
+// kept in, 1 the text format (only for text files), 2 the column mapping
+// (import kind 17), 3 the check of the settings, 4 the run with its log.
+// The price file dialog opens it for the user to make, name and keep a
+// mapping (ShowPriceImportWizard); the program starts it unattended through
+// RunPriceImport, which loads the stored settings of the variant the user
+// chose last and runs at once on the import page.
 
 #include "exchange/widgets/zub_import_wizard_form.h"
+
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QGroupBox;
@@ -28,8 +34,12 @@ public:
     // The settings' keys.
     static const QString FormatKey; // BROVAN\IMPORT\Preise\PreisFelderFormat
     static const QString MappingKey; // BROVAN\IMPORT\Preise\PreisFelder
+    // The variant chosen last (empty: the standard configuration), a user
+    // setting: USER\Preis\ImportVariant.
+    static const QString VariantKey;
 
     explicit TFormPreisExcelImport(QWidget *owner = nullptr);
+    // Gives the configuration its own variants back.
     ~TFormPreisExcelImport() override;
 
     // Builds the pages once the configuration is reachable (by the owner or
@@ -55,11 +65,16 @@ public:
     int CurrentPage() const;
     // Every chosen file is a spreadsheet (by extension).
     bool OnlySpreadsheets() const;
+    // Reads and writes the price settings in the variant (empty: the
+    // standard configuration) and shows them; the chosen files stay.
+    void UseVariant(const QString &name);
+    const QString &CurrentVariant() const { return m_variant; }
     QString DefaultLogFileName();
 
     bool SettingsOK = false;
     bool RunDone = false;
 
+    QGroupBox *GroupBoxVariant = nullptr;
     QLabel *Titel = nullptr;
     QStackedWidget *Notebook = nullptr;
     TQKMultiFileEdit *FilenameEditPreis = nullptr;
@@ -80,8 +95,17 @@ public:
 private:
     void BuildPages();
     QStringList ChosenFiles() const;
+    void RestoreVariants();
     bool m_built = false;
+    bool m_choosing = false;
+    QString m_variant;
+    // The configuration's own variants while the wizard's is in use.
+    std::optional<std::pair<QString, QString>> m_ownVariants;
 };
+
+// The wizard for the user (modal): the stored settings of the variant chosen
+// last, the file given (when it exists) on its first page.
+void ShowPriceImportWizard(QWidget *owner, const QString &file);
 
 // The unattended run: the stored settings, the files of the (multi-value)
 // text, the log written to logFile when one is given (UTF-16 or 8-bit);

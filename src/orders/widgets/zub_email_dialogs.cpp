@@ -325,3 +325,10 @@ bool TEmailDialogs::SendWindow(TQKEmail &email)
     TFormEmailVersenden window(email, QApplication::activeWindow());
     return window.Run();
 }
+
+bool ShowEmailSettings(QWidget *owner, TZubConfig &config)
+{
+    TQKEmail email(&config);
+    TFormEmailSetup dialog(email, owner);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -13,6 +13,7 @@
 
 #include <atomic>
 
+class TZubConfig;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -104,3 +105,7 @@ public:
     bool Preview(TQKEmail &email) override;
     bool SendWindow(TQKEmail &email) override;
 };
+
+// The e-mail settings of the options menu: the setup window over the user's
+// settings of the configuration, both mail systems offered; true on OK.
+bool ShowEmailSettings(QWidget *owner, TZubConfig &config);

@@ -40,4 +40,6 @@ void RegisterOrdersServices()
     // the e-mail's setup, preview and send window
     static TEmailDialogs emailDialogs;
     SetEmailDialogs(&emailDialogs);
+    // the attachments that an ended run handed to the desktop's mail client
+    RemoveStaleMailFolders();
 }

@@ -220,7 +220,13 @@ void TFormRelatedInfo::BuildPages()
         QPushButton *button = item->Button;
         connect(button, &QPushButton::clicked, this, [this, button] { PageButtonClick(button); });
         column->insertWidget(column->indexOf(m_btnClose), button);
-        page->SetPartsListKey(m_partsListKey, &m_path);
+        // the page learns the key of the window's context before it says
+        // whether it has data for it: a drawing's or a chapter entry's
+        // notes are there to be opened
+        if (m_sectionKey == RelatedInfoSection::Image || m_sectionKey == RelatedInfoSection::Doku)
+            GiveKey(*item);
+        else
+            page->SetPartsListKey(m_partsListKey, &m_path);
         button->setEnabled(page->HasData());
         if (!PreselectKey.isEmpty() && entry.BaseKey.contains(PreselectKey))
             chosen = button;

@@ -40,6 +40,11 @@ TRelatedInfoNotiz::TRelatedInfoNotiz(TZubForm *owner)
 
 bool TRelatedInfoNotiz::HasData()
 {
+    // notes are kept for a parts-list entry, a drawing or a chapter entry
+    if (SectionKey == RelatedInfoSection::Image)
+        return !ImageKey[0].isEmpty();
+    if (SectionKey == RelatedInfoSection::Doku)
+        return !DokuKey[1].isEmpty() || !DokuKey[5].isEmpty();
     return !PartsListKey.KVari().isEmpty();
 }
 

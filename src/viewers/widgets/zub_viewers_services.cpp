@@ -1,7 +1,6 @@
 #include "viewers/widgets/zub_viewers_services.h"
 
 #include "viewers/3d/widgets/zub_3d_viewers.h"
-#include "viewers/3d/zub_cgm_model.h"
 #include "viewers/svg/widgets/zub_svg_gear.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_offscreen_hotspots.h"
@@ -51,8 +50,9 @@ void RegisterViewersServices()
         LoadDefaultRowIcons(config);
     });
     RegisterSvgViewer();
-    // the 3D gears: only for the kinds that have a model reader (CGM)
-    RegisterCgmModelProvider();
+    // the 3D gears: only for the kinds that have a model reader; there is
+    // none here (the CGM reader's model is no reader of IsoView's own ISO and
+    // ISOZ files, which therefore say that their viewer is not installed)
     Register3DViewers();
     RegisterPictureExportServices();
     RegisterImageWorkerServices();

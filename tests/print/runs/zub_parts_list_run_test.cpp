@@ -23,6 +23,7 @@
 #include "partslist/widgets/zub_std_menus.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "plugins/zub_plugin_manager.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/zub_translate.h"
 
@@ -213,6 +214,14 @@ TEST(PartsListRun, ChoicesOfTheWindowsCommands)
 
 // --- on the demo catalogue ----------------------------------------------------------------------
 
+// The window the print runs from, with the plug-ins it may have.
+class TPrintingWindow : public TZubForm
+{
+public:
+    TAPIPluginManager *GetApiPluginManagerOrNil() override { return Plugins; }
+    TAPIPluginManager *Plugins = nullptr;
+};
+
 class PartsListRunH2 : public zubtest::TDemoH2Test
 {
 protected:
@@ -312,7 +321,7 @@ protected:
             dbs, vis, nullptr, path, module, version, config.GetDataBaseSprache(), u"DE"_s, true);
     }
 
-    TZubForm window;
+    TPrintingWindow window;
     QTemporaryDir files;
     QString module;
     QString version;
@@ -388,6 +397,35 @@ TEST_F(PartsListRunH2, SheetIndexField_EachDrawingIsFollowedByItsOwnEntries)
             EXPECT_FALSE(pages[3].contains(material)) << e;
         }
     }
+}
+
+// The print's heading asks the window's plug-ins for the functions it names.
+TEST_F(PartsListRunH2, HeadingFunctions_AreAnsweredByTheWindowsPlugins)
+{
+    FindAssembly();
+    TStuecklistenDescription levels;
+    config.GetStuecklistenDescription(levels);
+    for (int i = 0; i < levels.Count(); ++i) {
+        TEbenenDaten *level = levels.GetEbene(i);
+        level->HeadingText.SetText(u"DE"_s, u"Baugruppe: %1"_s);
+        level->HeadingFields = QStringList { u"PLUG.Kopf"_s };
+    }
+    config.WriteStuecklistenDescription(levels);
+
+    const QString folder = files.filePath(u"plugins"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(ZUB_TEST_PLUGIN_DIR) + u"/ZubPlugPrint.so"_s,
+        folder + u"/ZubPlugPrint.so"_s));
+    TAPIPluginManager plugins(&window);
+    plugins.SetPluginFolder(folder);
+    ASSERT_TRUE(plugins.Init(0x1234, 0x5678, 1));
+    ASSERT_EQ(plugins.PluginCount(), 1);
+    window.Plugins = &plugins;
+
+    QString title;
+    Print({ false, false, false, false, 0, true, false }, module, version, &title);
+    window.Plugins = nullptr;
+    EXPECT_EQ(title, u"Baugruppe: Plug-in Kopf"_s);
 }
 
 TEST_F(PartsListRunH2, CatalogueRootIsTitledTheWholeCatalogue)

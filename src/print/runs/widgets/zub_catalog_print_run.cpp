@@ -10,6 +10,7 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_module_header.h"
 #include "config/zub_config.h"
+#include "plugins/zub_header_plugins.h"
 #include "foundation/core/zub_exception.h"
 #include "model/zub_navigation_path.h"
 #include "ui/widgets/zub_form.h"
@@ -153,9 +154,11 @@ void PrintCatalogue(TZubForm &window, const QString &module, const QString &vers
 
         const bool atRoot = module.isEmpty() || (module == u"0"_s && version.isEmpty());
         const QString dataLanguage = config->GetDataBaseSprache();
+        // the heading's functions are answered by the window's plug-ins
+        TZubHeaderPlugins headerPlugins(window.GetApiPluginManagerOrNil());
         const QString title = atRoot
             ? QString()
-            : GetModuleHeaderOneLine(*database, *formatter, nullptr, TNavigationPath(), module,
+            : GetModuleHeaderOneLine(*database, *formatter, &headerPlugins, TNavigationPath(), module,
                 version, dataLanguage, config->GetViewerLanguage(), true);
 
         // freed in this order: the layouts, the provider (with the pages'

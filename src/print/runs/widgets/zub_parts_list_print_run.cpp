@@ -11,6 +11,7 @@
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "partslist/widgets/zub_parts_list_print.h"
+#include "plugins/zub_header_plugins.h"
 #include "ui/widgets/zub_form.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_translate.h"
@@ -67,8 +68,10 @@ void PrintPartsList(TZubForm &window, const QString &module, const QString &vers
     {
         const TWaitCursor hourglass;
         const bool root = module == u"0"_s && version.isEmpty();
+        // the heading's functions are answered by the window's plug-ins
+        TZubHeaderPlugins headerPlugins(window.GetApiPluginManagerOrNil());
         const QString title = root ? TranslateW(u"!!Gesamter Katalog"_s)
-                                   : GetModuleHeaderOneLine(*database, *formatter, nullptr, path,
+                                   : GetModuleHeaderOneLine(*database, *formatter, &headerPlugins, path,
                                        module, version, dataLanguage, printLanguage, true);
         engine.SetTitle(title);
 

@@ -1,4 +1,4 @@
-#include "app/zub_header_plugins.h"
+#include "plugins/zub_header_plugins.h"
 
 #include "plugins/zub_plugin_manager.h"
 

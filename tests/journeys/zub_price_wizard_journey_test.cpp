@@ -1,0 +1,225 @@
+// The price import's wizard as the user reaches it: Optionen ->
+// "Preisinformation einlesen..." -> "Importeinstellungen..." opens it with
+// the demo's supplier price list, whose columns no stored mapping knows.
+// The user makes a variant "Lieferant" for it, chooses the separator, maps
+// the four columns, checks and runs the import; the prices arrive and the
+// mapping is kept in the variant, which the wizard chooses again next time,
+// while the standard configuration keeps the demo's own mapping.
+
+#include "zub_journey_helpers.h"
+#include "zub_program_fixture.h"
+
+#include "config/zub_config.h"
+#include "demo/zub_demo_reach.h"
+#include "exchange/widgets/zub_import_format_page.h"
+#include "exchange/widgets/zub_import_preview.h"
+#include "exchange/widgets/zub_import_variants.h"
+#include "exchange/widgets/zub_price_import_choice.h"
+#include "exchange/widgets/zub_price_import_dialog.h"
+#include "exchange/widgets/zub_price_import_wizard.h"
+#include "exchange/zub_import_mapping.h"
+#include "model/zub_record.h"
+#include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_multi_file_edit.h"
+#include "ui/zub_interaction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace zubtest;
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class PriceWizardJourney : public TProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        ResetInteractionMode();
+        TProgramTest::TearDown();
+    }
+
+    // The stored price of the material in DE and EUR; empty when none.
+    QString StoredPrice(const QString &material)
+    {
+        TZubRecord record;
+        if (!window->Dbs()->ReadRecord(record, u"PREISE"_s,
+                { material, QString(), u"EUR"_s, u"DE"_s },
+                { u"P_MATNR"_s, u"P_MVER"_s, u"P_WKZ"_s, u"P_IDKEY"_s }))
+            return QString();
+        return record.ValueOrEmpty(u"P_PREIS"_s);
+    }
+
+    // The keys of a closed combo box move its choice as the user's arrow
+    // keys do, until it shows the text.
+    static void ChooseByKeys(QComboBox *box, const QString &text)
+    {
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentText(), text);
+    }
+
+    static void Click(TQKButtonPanel *panel, TQKButtonType type)
+    {
+        TQKControlButton *button = panel->GetButton(type);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    }
+
+    // Optionen -> "Preisinformation einlesen..." -> "Importeinstellungen...":
+    // the wizard is answered, then the price dialog cancelled.
+    void OpenWizard(const QString &file, const std::function<void(TFormPreisExcelImport &)> &answer)
+    {
+        bool shown = false;
+        WhenModal<TFormPreisDlg>([&](TFormPreisDlg &dialog) {
+            QLineEdit *edit = dialog.Fne1->Edit();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, file);
+            WhenModal<TFormPreisExcelImport>([&](TFormPreisExcelImport &wizard) {
+                shown = true;
+                answer(wizard);
+            });
+            ASSERT_NE(dialog.BtnSetup, nullptr);
+            QTest::mouseClick(dialog.BtnSetup, Qt::LeftButton);
+            QTest::mouseClick(dialog.ButtonPanel->GetButton(btAbbrechen), Qt::LeftButton);
+        });
+        ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_ImportPreise"_s);
+        ASSERT_TRUE(
+            WaitUntil([&] { return shown && QApplication::activeModalWidget() == nullptr; }));
+    }
+};
+
+TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
+{
+    const QString file
+        = QDir(QFileInfo(project).absolutePath()).filePath(ZubDemo::SupplierPriceFile());
+    // the supplier's prices: price, material, currency, country
+    QList<std::pair<QString, double>> expected;
+    {
+        QFile list(file);
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QStringList lines
+            = QString::fromUtf8(list.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QStringList cells = lines[i].split(u';');
+            expected.append({ cells.value(1), cells.value(0).toDouble() });
+        }
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    StartProgram();
+    SetNonInteractive(false);
+
+    OpenWizard(file, [&](TFormPreisExcelImport &wizard) {
+        EXPECT_EQ(wizard.FilenameEditPreis->Files(), QStringList { file });
+        EXPECT_TRUE(wizard.GroupBoxVariant->isVisible());
+        // below the files, in the page's own order
+        EXPECT_GT(wizard.GroupBoxVariant->y(), wizard.FilenameEditPreis->y());
+        // a new variant for the supplier, named in the variants dialog
+        WhenModal<TFormDlgSelectKonfig>([](TFormDlgSelectKonfig &select) {
+            // once the dialog shows: the input box is the next dialog then
+            QTimer::singleShot(0, &select, [&select] {
+                WhenModal<QDialog>([](QDialog &input) {
+                    auto *edit = input.findChild<QLineEdit *>();
+                    ASSERT_NE(edit, nullptr);
+                    QTest::keyClicks(edit, u"Lieferant"_s);
+                    QTest::keyClick(edit, Qt::Key_Return);
+                });
+                QTest::mouseClick(select.ButtonNew, Qt::LeftButton);
+                Settle();
+                QTest::mouseClick(select.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+            });
+        });
+        QTest::mouseClick(wizard.VariantChooser->ButtonNew, Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(wizard.VariantChooser->GetSelectedVariant(), u"Lieferant"_s);
+        EXPECT_EQ(wizard.CurrentVariant(), u"Lieferant"_s);
+
+        // the text format: columns between semicolons
+        Click(wizard.ButtonPanel, btWeiter);
+        ASSERT_EQ(wizard.CurrentPage(), 1);
+        ChooseByKeys(wizard.AsciiPage->ComboBoxTrennzeichen, u";"_s);
+
+        // the mapping: each column to its field
+        Click(wizard.ButtonPanel, btWeiter);
+        ASSERT_EQ(wizard.CurrentPage(), 2);
+        TFormFormatExcel &mapping = *wizard.MappingPage;
+        const QString fields[]
+            = { u"Preis"_s, u"Materialnummer"_s, u"Währungskürzel"_s, u"Länderkürzel"_s };
+        ASSERT_EQ(mapping.ComboSpalte->count(), 4);
+        for (int column = 0; column < 4; ++column) {
+            ChooseByKeys(mapping.ComboSpalte, mapping.ComboSpalte->itemText(column));
+            ASSERT_EQ(mapping.SelectedColumn(), column);
+            ChooseByKeys(mapping.ComboSysFelder[0], fields[column]);
+        }
+        SaveWindowPicture(wizard, u"price_wizard_mapping"_s);
+
+        // the check, then the run; afterwards the choice of the prices shown
+        Click(wizard.ButtonPanel, btWeiter);
+        ASSERT_EQ(wizard.CurrentPage(), 3);
+        ASSERT_TRUE(wizard.SettingsOK);
+        WhenModal<TFormSelectPreise>([](TFormSelectPreise &choice) {
+            // all countries, the first row (on the radio button's circle)
+            QTest::mouseClick(
+                choice.rbAll, Qt::LeftButton, {}, QPoint(8, choice.rbAll->height() / 2));
+            QTableWidget *grid = choice.Grid1;
+            ASSERT_GT(grid->rowCount(), 0);
+            const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(choice.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+        });
+        Click(wizard.ButtonPanel, btStarten);
+        ASSERT_TRUE(WaitUntil([&] { return wizard.RunDone; }));
+        EXPECT_TRUE(wizard.Result);
+        SaveWindowPicture(wizard, u"price_wizard_run"_s);
+        Click(wizard.ButtonPanel, btEnde);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto &[material, price] : expected)
+        EXPECT_DOUBLE_EQ(StoredPrice(material).toDouble(), price) << material.toStdString();
+
+    // the mapping is the variant's; the standard configuration keeps its own
+    TZubConfig &config = *window->Config();
+    EXPECT_TRUE(config.Variant.isEmpty()) << "the program's own variant is back";
+    EXPECT_TRUE(config.KeyExists(
+        u"Variants\\Lieferant\\"_s + TFormPreisExcelImport::MappingKey + u"\\Felder"_s));
+    EXPECT_EQ(config.ReadString(TFormPreisExcelImport::VariantKey, QString()), u"Lieferant"_s);
+
+    // next time the wizard stands on the variant with its mapping; the
+    // standard configuration shows the demo's
+    OpenWizard(file, [&](TFormPreisExcelImport &wizard) {
+        EXPECT_EQ(wizard.VariantChooser->GetSelectedVariant(), u"Lieferant"_s);
+        EXPECT_EQ(wizard.VariantChooser->ListBox->count(), 2);
+        TExcelUmsetzListe &kept = wizard.MappingPage->Mapping();
+        ASSERT_GE(kept.Count(), 2);
+        EXPECT_EQ(kept.Items(0)->SystemFelder, QStringList { u"Preis Preis"_s });
+        EXPECT_EQ(kept.Items(1)->SystemFelder, QStringList { u"MaterialNr"_s });
+        QListWidget *list = wizard.VariantChooser->ListBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+            list->visualItemRect(list->item(0)).center());
+        Settle();
+        EXPECT_EQ(wizard.CurrentVariant(), QString());
+        TExcelUmsetzListe &standard = wizard.MappingPage->Mapping();
+        ASSERT_GE(standard.Count(), 1);
+        EXPECT_EQ(standard.Items(0)->SystemFelder, QStringList { u"MaterialNr"_s });
+        Click(wizard.ButtonPanel, btSchliessen);
+    });
+    SavePicture(u"price_wizard"_s);
+}
+
+} // namespace
