@@ -609,7 +609,7 @@ void TMainWindow::ConnectMenuCommands()
     // file, after which the choice follows unless prices have no country
     const auto choosePrices = [this] {
         if (ShowPriceSelection(this, [this] { RefreshPages(); }) == QDialog::Accepted)
-            RefreshPages();
+            SettingsChanged();
     };
     if (QAction *item = MenuItem(u"mnu_SelectPreise"_s))
         connect(item, &QAction::triggered, this, choosePrices);
@@ -618,9 +618,11 @@ void TMainWindow::ConnectMenuCommands()
             auto *prices = qobject_cast<TFormPreisDlg *>(m_priceDialog.data());
             if (prices == nullptr)
                 return;
-            if (prices->ShowModal() == QDialog::Accepted && !prices->OldFormat)
+            if (prices->ShowModal() != QDialog::Accepted)
+                return;
+            if (!prices->OldFormat)
                 choosePrices();
-            RefreshPages();
+            SettingsChanged();
         });
 }
 
