@@ -8,7 +8,7 @@
 #     BASE   commit to compare with (default: the commit of four hours ago)
 #     COUNT  faults to plant (default 8)
 #     SEED   random seed, to repeat a run (default: the time)
-#     PATH   plant only in files below these paths (src/search src/print/editor ...);
+#     PATH   plant only in these files or below these folders (src/search src/print/editor ...);
 #            ZUB_MUTATE_PATHS (space-separated) does the same
 # Only the test programs the fault's tests need are built, not the whole tree, so a run keeps
 # to a few minutes a fault and a small build folder. ZUB_MUTATE_JOURNEYS=0 leaves the journeys
@@ -38,7 +38,12 @@ trap 'rm -f "$plan" "$diff" "$tests" "$json"; git checkout -q -- src 2>/dev/null
 spec=('src/*.cpp')
 if [ ${#paths[@]} -gt 0 ]; then
     spec=()
-    for p in "${paths[@]}"; do spec+=("${p%/}/*.cpp"); done
+    for p in "${paths[@]}"; do
+        case "$p" in
+            *.cpp) spec+=("$p") ;;
+            *) spec+=("${p%/}/*.cpp") ;;
+        esac
+    done
 fi
 git diff -U0 "$base" -- "${spec[@]}" >"$diff"
 python3 - "$seed" "$count" "$diff" >"$plan" <<'PY'
