@@ -99,11 +99,16 @@ data = json.load(open(sys.argv[4], encoding='utf-8'))
 users = set()
 if journeys:
     pattern = re.compile(r'#include\s+"' + re.escape(folder) + r'/')
+    texts = {}
     for name in sorted(os.listdir('tests/journeys')):
         if name.endswith(('.cpp', '.h')):
-            text = open(os.path.join('tests/journeys', name), encoding='utf-8', errors='replace').read()
-            if pattern.search(text):
-                users.update(re.findall(r'^TEST(?:_F|_P)?\((\w+),', text, re.M))
+            texts[name] = open(os.path.join('tests/journeys', name), encoding='utf-8', errors='replace').read()
+    # a journey uses the folder through its own includes or through the
+    # journeys' shared headers that include it
+    headers = [n for n, t in texts.items() if n.endswith('.h') and pattern.search(t)]
+    for name, text in texts.items():
+        if pattern.search(text) or any('#include "' + h + '"' in text for h in headers):
+            users.update(re.findall(r'^TEST(?:_F|_P)?\((\w+),', text, re.M))
 targets, names = set(), []
 for test in data.get('tests', []):
     props = {p['name']: p['value'] for p in test.get('properties', [])}

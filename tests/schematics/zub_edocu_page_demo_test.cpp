@@ -143,6 +143,15 @@ TEST_F(DemoSchematicsPage, OneSchematicOpensOnActivation_TwoAskForAChoice)
     EXPECT_TRUE(page->ComboSelect->font().italic());
     EXPECT_FALSE(page->btnPrint->isEnabled());
     EXPECT_FALSE(ContentShown(*page));
+    // the prompt follows a language switch (its field is an edit the
+    // translation of the window's texts leaves alone)
+    SetTextHook([](const QString &source, quint8 option) {
+        return source == u"!!Bitte wählen Sie..."_s ? u"Please choose..."_s
+                                                     : StandardTextTranslation(source, option);
+    });
+    page->LanguageChanged();
+    SetTextHook({});
+    EXPECT_EQ(page->ComboSelect->text(), u"Please choose..."_s);
 
     page->SetActive(false);
     page->SetStartPosition(u"EDOCU"_s, u"1"_s, u"1"_s);
