@@ -72,6 +72,27 @@ class HelpJourney : public TProgramTest
 
 } // namespace
 
+// F1 in a dialog (the language dialog of the options menu) opens the
+// catalogue's help page as Hilfe > Inhalt does.
+TEST_F(HelpJourney, F1InADialogOpensTheHelp)
+{
+    StartProgram();
+    SetNonInteractive(false);
+    bool pressed = false;
+    WhenModal<QDialog>([&](QDialog &dialog) {
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        pressed = ShownHelpWindow() != nullptr;
+        dialog.reject();
+    });
+    ChooseFromMenu(*window, u"Optionen1"_s, u"Sprache1"_s);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    SetNonInteractive(true);
+    EXPECT_TRUE(pressed) << "F1 in the dialog showed no help window";
+    TFormHelpWindow *help = ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    help->close();
+}
+
 TEST_F(HelpJourney, ContentsOpenTheCataloguesHelpPage_ItsLinksLeadOnAndBack)
 {
     StartProgram();

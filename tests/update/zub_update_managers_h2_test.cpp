@@ -312,7 +312,9 @@ TEST_F(UpdateManagers, Mode1_NeedAdminOnlyInTheUnsignedColumns_OffersNoRestart)
     form.Mode = ManagerModeCheck;
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Started && form.RowCount() > 0; }));
-    QTest::qWait(0);
+    // what the start queued (the offer of a restart would come from there)
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     SetProgramRestart(nullptr);
     SetProcessElevatedQuery(nullptr);
     EXPECT_FALSE(restarted) << user.questions.join(u'\n').toStdString();

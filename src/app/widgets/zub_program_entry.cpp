@@ -5,6 +5,7 @@
 #include "app/widgets/zub_cd_watch.h"
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
+#include "ui/widgets/zub_qkform.h"
 #include "app/widgets/zub_about_box.h"
 #include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_main_window_services.h"
@@ -121,6 +122,14 @@ void RegisterAppServices()
         return std::make_unique<TZubStartBild>(nullptr, config);
     };
     MainWindowFactories().cdWatch = &CreateCdWatch;
+    // F1 in a dialog opens the catalogue's help, as Hilfe > Inhalt does,
+    // with the dialog's help context kept by the main window
+    SetContextHelpHandler([](QWidget *, int context) {
+        if (auto *main = qobject_cast<TMainWindow *>(GetMainForm())) {
+            main->SetHelpContext(context);
+            main->ShowHelpContents();
+        }
+    });
     // the About box of the help menu and of the program's end
     MainWindowFactories().aboutBox = [](QWidget *owner, TZubConfig *config, bool closeByTimer) {
         if (IsNonInteractive())
