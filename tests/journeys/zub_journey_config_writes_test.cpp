@@ -259,6 +259,8 @@ TEST_P(JourneyConfigScan, FindsTheKeys)
     EXPECT_EQ(!Unlisted(writes, { TKind::OffSwitch, TKind::Variant }).empty(), GetParam().Refused);
 }
 
+// The rows are journey source texts handed to the scanner, not writes of this
+// test: each shows whether the scanner finds the key and refuses it.
 INSTANTIATE_TEST_SUITE_P(Sources, JourneyConfigScan,
     testing::Values(
         TScanCase { "QuotationSwitchedOn",

@@ -190,6 +190,7 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
 {
     {
         // variant: the update manager of update mode 1 with its status tree
+        // (the demo ships mode 0; this journey tests the other manager)
         TZubConfigExe config;
         ASSERT_TRUE(config.OpenConfigFile(project, true));
         config.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, 1);
