@@ -338,9 +338,27 @@ TCgmLayout CgmLayout(const TCgmPicture &picture, int dpi, qint64 maxPixels)
 
 void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &layout)
 {
+    PaintCgmShapes(painter, picture, layout, {}, nullptr);
+}
+
+void PaintCgmShapes(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &layout,
+    const std::function<bool(const TCgmShape &)> &include, const QColor *highlight)
+{
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const TCgmShape &shape : picture.Shapes) {
+    for (const TCgmShape &original : picture.Shapes) {
+        if (include && !include(original))
+            continue;
+        TCgmShape highlighted;
+        if (highlight) {
+            // the shape in the colour, its lines a little wider to stand out
+            highlighted = original;
+            highlighted.FillColour = *highlight;
+            highlighted.Hatch = 0;
+            highlighted.LineColour = *highlight;
+            highlighted.LineType = 1;
+        }
+        const TCgmShape &shape = highlight ? highlighted : original;
         painter.save();
         if (!shape.Clip.isNull())
             painter.setClipRect(layout.ToPixels.mapRect(shape.Clip));
@@ -353,10 +371,10 @@ void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &l
                     shape.FillColour, shape.Hatch > 0 ? HatchStyle(shape.Hatch) : Qt::SolidPattern);
                 painter.fillPath(AreaInsideBox(path, picture.adjusted(-2, -2, 2, 2)), brush);
             }
-            if (shape.Stroked) {
-                const double width = PenWidth(shape, layout);
+            if (shape.Stroked || highlight) {
+                const double width = PenWidth(shape, layout) + (highlight ? 2 : 0);
                 QPen pen(shape.LineColour, width, PenStyleOf(shape.LineType));
-                pen.setCapStyle(Qt::FlatCap);
+                pen.setCapStyle(highlight ? Qt::RoundCap : Qt::FlatCap);
                 const double margin = width + 2;
                 painter.strokePath(
                     LinesInsideBox(path, picture.adjusted(-margin, -margin, margin, margin)), pen);
@@ -367,7 +385,16 @@ void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &l
             PaintText(painter, shape, layout);
             break;
         case TCgmShape::Cells:
-            PaintCells(painter, shape, layout);
+            if (highlight) {
+                const QTransform &map = layout.ToPixels;
+                const QPointF s = shape.P + (shape.Q - shape.R);
+                painter.setPen(QPen(*highlight, 3));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPolygon(QPolygonF(
+                    { map.map(shape.P), map.map(shape.R), map.map(shape.Q), map.map(s) }));
+            } else {
+                PaintCells(painter, shape, layout);
+            }
             break;
         }
         painter.restore();

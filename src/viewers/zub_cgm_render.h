@@ -16,6 +16,8 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
+
 #include <vector>
 
 class QPainter;
@@ -47,6 +49,11 @@ struct TCgmRenderResult {
 TCgmLayout CgmLayout(const TCgmPicture &picture, int dpi, qint64 maxPixels);
 // Paints the picture's shapes (not its background) with the layout.
 void PaintCgm(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &layout);
+// Paints the shapes that include accepts (every shape without it); with a
+// highlight colour each in that colour, outlines a little wider and cell
+// arrays as their frame: an object marked in its own shape.
+void PaintCgmShapes(QPainter &painter, const TCgmPicture &picture, const TCgmLayout &layout,
+    const std::function<bool(const TCgmShape &)> &include, const QColor *highlight);
 // The hotspots of the named grobjects, in file order.
 std::vector<TCgmHotspot> CgmHotspots(const TCgmPicture &picture, const TCgmLayout &layout);
 

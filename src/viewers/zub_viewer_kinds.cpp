@@ -55,6 +55,7 @@ QString GearClassName(TGearClass gearClass)
     case TGearClass::JT:
         return u"TQKJTGear"_s;
     case TGearClass::IsoView:
+    case TGearClass::Cgm:
         return u"TQKIsoViewGear"_s;
     case TGearClass::Via3D:
         return u"TQK3DViaGear"_s;
@@ -173,8 +174,10 @@ TGearChoice GetGearClass(const QString &fileNameOrExtension)
         choice.needsVisibleHost = true;
     } else if (ext == u"JT"_s) {
         choice.gearClass = GetJtGearClass();
+    } else if (ext == u"CGM"_s) {
+        // our own reader's object tree, drawn by the CGM gear
+        choice.gearClass = TGearClass::Cgm;
     } else if (ext == u"ISO"_s || ext == u"ISOZ"_s) {
-        // CGM drawings are pictures of the raster engine (our own reader)
         choice.gearClass = TGearClass::IsoView;
     } else if (ext == u"SMG"_s) {
         choice.gearClass = TGearClass::Via3D;

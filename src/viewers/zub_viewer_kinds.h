@@ -22,7 +22,8 @@ enum class TGearClass {
     XvlIE, // TQKXVLGearIE
     NewJT, // TQKNewJTGear
     JT, // TQKJTGear
-    IsoView, // TQKIsoViewGear
+    IsoView, // TQKIsoViewGear over IsoView's own files (ISO, ISOZ)
+    Cgm, // TQKIsoViewGear over our own CGM reader (.cgm)
     Via3D, // TQK3DViaGear
     Block, // TQKImageViewerBlock
 };
@@ -83,6 +84,7 @@ struct TGearChoice {
 QString GearExtension(const QString &fileNameOrExtension);
 // The gear class for a file name or a bare extension (letter case does not
 // matter): SVG, SVGZ the SVG gear; XV3, XV2 the XVL gear of the XVL version;
-// JT as GetJtGearClass; ISO, ISOZ the IsoView gear; SMG the 3DVIA gear;
-// anything else, CGM included, the raster gear.
+// JT as GetJtGearClass; CGM the CGM gear (the IsoView gear over our own
+// reader); ISO, ISOZ the IsoView gear of IsoView's own files; SMG the 3DVIA
+// gear; anything else the raster gear.
 TGearChoice GetGearClass(const QString &fileNameOrExtension);

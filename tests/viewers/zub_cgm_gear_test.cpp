@@ -1,15 +1,20 @@
 // The CGM gear over the model our reader makes of a CGM drawing: registered
-// once the provider is, links bound to every object of their name, picks
-// reported as link clicks, hiding, showing all and isolating on the
-// drawing's objects. The raster gear shows CGM drawings and lists their
-// named objects as hotspot sources.
+// once the provider is, links bound to every object of their name, the
+// drawing painted with a marked object in its own shape, clicks and the
+// mouse over an object reported as its link, hiding, showing all and the
+// detail window that isolates the marked objects. IsoView's own ISO files
+// keep saying that their viewer is missing. The raster gear still draws CGM
+// drawings (for pictures and printing) and lists their named objects as
+// hotspot sources.
 
 #include "viewers/3d/widgets/zub_3d_gears.h"
 #include "viewers/3d/widgets/zub_3d_viewers.h"
+#include "viewers/3d/widgets/zub_isoview_detail_window.h"
 #include "viewers/3d/zub_3d_gear_texts.h"
 #include "viewers/3d/zub_cgm_model.h"
 #include "viewers/widgets/zub_gear_pan_window.h"
 #include "viewers/widgets/zub_gear_registry.h"
+#include "viewers/widgets/zub_image_viewer_block.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/widgets/zub_raster_gear.h"
 #include "viewers/zub_hotspot_files.h"
@@ -18,7 +23,9 @@
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
 #include "zub_cgm_sample.h"
+#include "zub_viewer_mouse.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -41,7 +48,7 @@ protected:
     void TearDown() override
     {
         Register3DModelProvider(vkCgm, {});
-        RegisterGearClass(TGearClass::IsoView, {});
+        RegisterGearClass(TGearClass::Cgm, {});
     }
 
     QString Sample(const QString &name)
@@ -61,6 +68,47 @@ protected:
         }
         return found;
     }
+
+    // The sample in the CGM gear with a link for the bolts and one for the
+    // nut. At this size one VDC unit is one view pixel, y growing downwards.
+    TQKIsoViewGear *LoadSampleWithLinks()
+    {
+        viewer.LoadFromFile(Sample(u"d.cgm"_s));
+        auto *gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
+        if (!gear || !gear->HasDocument())
+            return nullptr;
+        viewer.AddLink(0, 0, 0, 0, u"B"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Bolt"_s,
+            {}, lsLine, markedColour, lsFull);
+        viewer.AddLink(0, 0, 0, 0, u"N"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Nut"_s,
+            {}, lsLine, markedColour, lsFull);
+        return gear;
+    }
+
+    static QColor PixelAt(TQKIsoViewGear &gear, int x, int y)
+    {
+        return gear.viewport()->grab().toImage().pixelColor(x, y);
+    }
+
+    static void Click(TQKIsoViewGear &gear, const QPoint &pos)
+    {
+        QWidget *view = gear.viewport();
+        zubtest::SendMouse(view, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+        zubtest::SendMouse(view, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
+    }
+
+    static void Hover(TQKIsoViewGear &gear, const QPoint &pos)
+    {
+        zubtest::SendMouse(gear.viewport(), QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton);
+    }
+
+    // view points: inside the first bolt (red), inside the nut's hatched
+    // rectangle, inside the nut's larger region but off its shape, and on
+    // no object at all
+    const QPoint boltPoint { 70, 60 };
+    const QPoint nutPoint { 200, 60 };
+    const QPoint nutRegionPoint { 145, 60 };
+    const QPoint emptyPoint { 50, 250 };
+    const QColor markedColour { 255, 160, 0 };
 
     QString folder;
     TQKImgViewer viewer;
@@ -86,61 +134,170 @@ TEST_F(CgmGear, ModelOfTheObjectsNestedAsInTheFile)
     EXPECT_EQ(OpenCgmModel(folder + u"/text.cgm"_s), nullptr);
 }
 
-TEST_F(CgmGear, LinkHighlightsAllObjectsOfItsNameHidesShowsAllAndIsolates)
+TEST_F(CgmGear, CgmFilesHaveTheCgmGear_IsoViewsOwnFilesStayWithoutViewer)
 {
-    ASSERT_TRUE(IsGearClassRegistered(TGearClass::IsoView));
-    // the CGM gear is the one of the viewer's own formats
+    ASSERT_TRUE(IsGearClassRegistered(TGearClass::Cgm));
     viewer.LoadFromFile(Sample(u"d.iso"_s));
-    auto *gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
+    EXPECT_NE(qobject_cast<TQKImageViewerBlock *>(viewer.Gear()), nullptr);
+    EXPECT_FALSE(viewer.HasDocument());
+
+    TQKIsoViewGear *gear = LoadSampleWithLinks();
     ASSERT_NE(gear, nullptr);
-    ASSERT_TRUE(gear->HasDocument());
-    EXPECT_NE(gear->GetCapabilities() & TQKImageView::capHideParts, 0);
+    const int caps = gear->GetCapabilities();
+    EXPECT_NE(caps & TQKImageView::capHideParts, 0);
+    EXPECT_NE(caps & TQKImageView::capDetailWindow, 0);
+    // the viewer form's zoom tools serve the drawing
+    EXPECT_EQ(caps & TQKImageView::capOwnToolbar, 0);
+    EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), QColor(200, 0, 0));
+}
+
+TEST_F(CgmGear, MarkedLink_HighlightsEveryObjectOfItsNameInItsOwnShape)
+{
+    TQKIsoViewGear *gear = LoadSampleWithLinks();
+    ASSERT_NE(gear, nullptr);
     I3DModel &model = *gear->Model();
-    viewer.AddLink(0, 0, 0, 0, u"B"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Bolt"_s, {},
-        lsLine, {}, lsFull);
-    viewer.AddLink(0, 0, 0, 0, u"N"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Nut"_s, {},
-        lsLine, {}, lsFull);
     const QList<I3DNode *> bolts = Named(model, u"Bolt"_s);
     ASSERT_EQ(bolts.size(), 2);
+    const QColor marked = markedColour;
+    ASSERT_NE(PixelAt(*gear, nutPoint.x(), nutPoint.y()), marked);
 
     viewer.MarkLinks(u"B"_s);
-    EXPECT_EQ(model.Selection(), bolts);
+    EXPECT_EQ(gear->HighlightedObjects(), bolts);
+    EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), marked);
 
-    // a pick on an object reports its link
+    viewer.MarkLinks(u"N"_s);
+    EXPECT_EQ(gear->HighlightedObjects(), Named(model, u"Nut"_s));
+    EXPECT_EQ(PixelAt(*gear, nutPoint.x(), nutPoint.y()), marked);
+    // the nut's shape, not the rectangle of its region; the bolt as drawn
+    EXPECT_EQ(PixelAt(*gear, nutRegionPoint.x(), nutRegionPoint.y()), QColor(Qt::white));
+    EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), QColor(200, 0, 0));
+}
+
+TEST_F(CgmGear, ClickAndHover_ReportTheObjectsLink)
+{
+    TQKIsoViewGear *gear = LoadSampleWithLinks();
+    ASSERT_NE(gear, nullptr);
+    I3DModel &model = *gear->Model();
+    viewer.show();
     QSignalSpy clicks(gear, &TQKImageView::LinkClick);
-    gear->ShellPicked(Named(model, u"Nut"_s).constFirst());
+
+    // the mouse over an object makes its link the one under the cursor
+    Hover(*gear, boltPoint);
+    EXPECT_EQ(gear->LinkAtCursor(), gear->FindLink(u"B"_s));
+    Hover(*gear, emptyPoint);
+    EXPECT_EQ(gear->LinkAtCursor(), nullptr);
+
+    // a click inside the nut's region picks it and highlights only it
+    Click(*gear, nutRegionPoint);
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].value<TGearLink *>(), gear->FindLink(u"N"_s));
+    EXPECT_EQ(gear->HighlightedObjects(), Named(model, u"Nut"_s));
 
-    // hiding the marked objects, then showing all
+    // of two objects of one name the one clicked is highlighted
+    Click(*gear, boltPoint);
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks[1][0].value<TGearLink *>(), gear->FindLink(u"B"_s));
+    EXPECT_EQ(gear->HighlightedObjects(), QList<I3DNode *> { Named(model, u"Bolt"_s).first() });
+
+    // a click beside every object reports no link and clears the highlight
+    Click(*gear, emptyPoint);
+    ASSERT_EQ(clicks.size(), 3);
+    EXPECT_EQ(clicks[2][0].value<TGearLink *>(), nullptr);
+    EXPECT_TRUE(gear->HighlightedObjects().isEmpty());
+
+    // a press dragged away pans instead of picking
+    QWidget *view = gear->viewport();
+    zubtest::SendMouse(view, QEvent::MouseButtonPress, boltPoint, Qt::LeftButton, Qt::LeftButton);
+    zubtest::SendMouse(
+        view, QEvent::MouseMove, boltPoint + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+    zubtest::SendMouse(view, QEvent::MouseButtonRelease, boltPoint + QPoint(30, 0),
+        Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks.size(), 3);
+}
+
+TEST_F(CgmGear, HideMarked_ShowAll_AndHidingALinksObjects)
+{
+    TQKIsoViewGear *gear = LoadSampleWithLinks();
+    ASSERT_NE(gear, nullptr);
+    I3DModel &model = *gear->Model();
+    const QList<I3DNode *> bolts = Named(model, u"Bolt"_s);
+
     viewer.MarkLinks(u"B"_s);
     EXPECT_TRUE(gear->HideSelectedParts());
     EXPECT_FALSE(gear->GetPartVisible(u"B"_s));
     EXPECT_FALSE(bolts[0]->Visible());
     EXPECT_FALSE(bolts[1]->Visible());
-    gear->ShowAllParts();
-    EXPECT_TRUE(bolts[0]->Visible());
-    EXPECT_TRUE(bolts[1]->Visible());
-    EXPECT_TRUE(gear->GetPartVisible(u"B"_s));
+    // a hidden object is neither drawn nor hit
+    EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), QColor(Qt::white));
+    EXPECT_EQ(gear->ObjectAt(boltPoint), nullptr);
 
-    // isolating the nut hides its siblings in the layer, not the layer
-    IsolateObjects(Named(model, u"Nut"_s));
-    EXPECT_TRUE(Named(model, u"Nut"_s).constFirst()->Visible());
-    EXPECT_FALSE(bolts[0]->Visible());
-    EXPECT_FALSE(bolts[1]->Visible());
-    EXPECT_TRUE(model.RootGroups().constFirst()->Visible());
+    // the viewer form hides a row's objects by its key; show all brings
+    // back what either way hid
+    viewer.SetPartVisible(u"N"_s, false);
+    EXPECT_FALSE(gear->GetPartVisible(u"N"_s));
+    EXPECT_EQ(gear->ObjectAt(nutPoint), nullptr);
+    gear->ShowAllParts();
+    EXPECT_TRUE(gear->HiddenObjects().isEmpty());
+    EXPECT_TRUE(gear->GetPartVisible(u"B"_s));
+    EXPECT_TRUE(gear->GetPartVisible(u"N"_s));
+    EXPECT_TRUE(bolts[0]->Visible() && bolts[1]->Visible());
+    EXPECT_EQ(gear->ObjectAt(nutPoint), Named(model, u"Nut"_s).first());
+    // drawn again, still marked
+    EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), markedColour);
+}
+
+TEST_F(CgmGear, DetailWindow_IsolatesTheMarkedThenThePickedObject)
+{
+    // the parts list hands the drawing over as a stream
+    QByteArray data = zubtest::CgmSample(zubtest::TCgmWriter());
+    QBuffer stream(&data);
+    stream.open(QIODevice::ReadOnly);
+    viewer.LoadFromStream(&stream, u"sheet.cgm"_s);
+    auto *gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->HasDocument());
+    viewer.AddLink(0, 0, 0, 0, u"N"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Nut"_s, {},
+        lsLine, {}, lsFull);
+    viewer.MarkLinks(u"N"_s);
+
+    gear->SetDetailWindowVisible(true);
+    TfrmIsoViewDetailWindow *window = gear->DetailWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(gear->GetDetailWindowVisible());
+    ASSERT_TRUE(window->IsLoaded());
+    I3DModel &detail = *window->Gear()->Model();
+    const auto shown = [&detail](const QString &name) {
+        QStringList visible;
+        for (I3DNode *node : Named(detail, name))
+            visible.append(node->Visible() ? u"shown"_s : u"hidden"_s);
+        return visible.join(u' ');
+    };
+    // the nut's siblings in the layer are hidden, the layer stays
+    EXPECT_EQ(shown(u"Nut"_s), u"shown"_s);
+    EXPECT_EQ(shown(u"Bolt"_s), u"hidden hidden"_s);
+    EXPECT_TRUE(detail.RootGroups().constFirst()->Visible());
+    // the main drawing keeps everything
+    EXPECT_TRUE(gear->HiddenObjects().isEmpty());
+
+    // a pick in the drawing isolates the picked object instead
+    gear->ShellPicked(Named(*gear->Model(), u"Bolt"_s).constFirst());
+    EXPECT_EQ(shown(u"Nut"_s), u"hidden"_s);
+    EXPECT_EQ(shown(u"Bolt"_s), u"shown hidden"_s);
+
+    gear->SetDetailWindowVisible(false);
+    EXPECT_EQ(gear->DetailWindow(), nullptr);
+    EXPECT_FALSE(gear->GetDetailWindowVisible());
 }
 
 TEST_F(CgmGear, RasterGearShowsTheDrawingAndListsItsObjectsAsHotspots)
 {
     SetVectorDrawingResolution(100);
-    viewer.LoadFromFile(Sample(u"d.cgm"_s));
-    auto *raster = qobject_cast<TQKGearDll *>(viewer.Gear());
-    ASSERT_NE(raster, nullptr);
-    EXPECT_EQ(raster->GetImageWidth(), 400);
-    EXPECT_EQ(raster->GetImageHeight(), 300);
+    TQKGearDll raster;
+    raster.LoadFromFile(Sample(u"d.cgm"_s));
+    EXPECT_EQ(raster.GetImageWidth(), 400);
+    EXPECT_EQ(raster.GetImageHeight(), 300);
     THotSpotLinksArray table;
-    raster->ReadHotspotSources(table);
+    raster.ReadHotspotSources(table);
     ASSERT_EQ(table.GetRowCount(), 3);
     EXPECT_EQ(table.GetText(0), u"Bolt"_s);
     EXPECT_EQ(table.GetLeft(0), u"20"_s);

@@ -1,22 +1,22 @@
 #include "viewers/3d/zub_cgm_model.h"
 
-#include "viewers/zub_cgm_reader.h"
 #include "viewers/zub_viewer_kinds.h"
 
 #include <QFile>
+#include <QPainterPathStroker>
+#include <QPolygonF>
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
-
-namespace
-{
 
 class TCgmNode : public I3DNode
 {
 public:
-    explicit TCgmNode(const TCgmObject &object)
+    TCgmNode(const TCgmObject &object, int index)
         : m_object(object)
+        , m_index(index)
     {
     }
 
@@ -38,69 +38,156 @@ public:
     QList<I3DNode *> Children() const override { return m_children; }
 
     TCgmObject m_object;
+    int m_index;
     bool m_visible = true;
-    I3DNode *m_parent = nullptr;
+    TCgmNode *m_parent = nullptr;
     QList<I3DNode *> m_children;
 };
 
-class TCgmModel : public I3DModel
+TCgmModel::TCgmModel(TCgmPicture picture)
+    : m_picture(std::move(picture))
 {
-public:
-    explicit TCgmModel(const TCgmPicture &picture)
-    {
-        for (const TCgmObject &object : picture.Objects)
-            m_nodes.push_back(std::make_unique<TCgmNode>(object));
-        for (size_t i = 0; i < m_nodes.size(); ++i) {
-            const int parent = picture.Objects[i].Parent;
-            if (parent >= 0 && size_t(parent) < i) {
-                m_nodes[i]->m_parent = m_nodes[size_t(parent)].get();
-                m_nodes[size_t(parent)]->m_children.append(m_nodes[i].get());
-            } else {
-                m_roots.append(m_nodes[i].get());
-            }
+    for (size_t i = 0; i < m_picture.Objects.size(); ++i)
+        m_nodes.push_back(std::make_unique<TCgmNode>(m_picture.Objects[i], int(i)));
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        const int parent = m_picture.Objects[i].Parent;
+        if (parent >= 0 && size_t(parent) < i) {
+            m_nodes[i]->m_parent = m_nodes[size_t(parent)].get();
+            m_nodes[size_t(parent)]->m_children.append(m_nodes[i].get());
+        } else {
+            m_roots.append(m_nodes[i].get());
         }
     }
+}
 
-    T3DLoadState LoadState() const override { return T3DLoadState::Loaded; }
-    int LoadError() const override { return 0; }
-    QList<I3DNode *> RootGroups() const override { return m_roots; }
-    void ClearSelection() override
-    {
-        m_selection.clear();
-        m_path.clear();
-    }
-    void Select(I3DNode *node, const QString &path) override
-    {
-        if (node && !m_selection.contains(node))
-            m_selection.append(node);
-        m_path = path;
-    }
-    QList<I3DNode *> Selection() const override { return m_selection; }
-    QString SelectionPath() const override { return m_path; }
-    void SetAllVisible(bool visible) override
-    {
-        for (const auto &node : m_nodes)
-            node->m_visible = visible;
-    }
-    // our reader offers what the CGM viewer offers from version 7.1 on:
-    // hiding objects and the detail window
-    QString ViewerVersion() const override { return u"7.1"_s; }
+TCgmModel::~TCgmModel() = default;
 
-private:
-    std::vector<std::unique_ptr<TCgmNode>> m_nodes;
-    QList<I3DNode *> m_roots;
-    QList<I3DNode *> m_selection;
-    QString m_path;
-};
-
-} // namespace
-
-std::unique_ptr<I3DModel> ReadCgmModel(const QByteArray &bytes)
+I3DNode *TCgmModel::NodeOfObject(int index) const
 {
-    const TCgmMetafile metafile = ReadCgm(bytes);
+    return index >= 0 && size_t(index) < m_nodes.size() ? m_nodes[size_t(index)].get() : nullptr;
+}
+
+int TCgmModel::ObjectOfNode(const I3DNode *node) const
+{
+    for (const auto &own : m_nodes) {
+        if (own.get() == node)
+            return own->m_index;
+    }
+    return -1;
+}
+
+std::vector<bool> TCgmModel::ShownObjects() const
+{
+    // a parent always comes before its children
+    std::vector<bool> shown(m_nodes.size(), true);
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        const TCgmNode *parent = m_nodes[i]->m_parent;
+        shown[i] = m_nodes[i]->m_visible && (!parent || shown[size_t(parent->m_index)]);
+    }
+    return shown;
+}
+
+int TCgmModel::ObjectAt(const QPointF &vdc, double tolerance) const
+{
+    const std::vector<bool> shown = ShownObjects();
+    const auto isShown = [&shown](int object) {
+        return object >= 0 && size_t(object) < shown.size() && shown[size_t(object)];
+    };
+    // the topmost shape first: what is drawn last lies on top
+    const std::vector<TCgmShape> &shapes = m_picture.Shapes;
+    for (auto shape = shapes.rbegin(); shape != shapes.rend(); ++shape) {
+        if (isShown(shape->Object) && CgmShapeHit(*shape, vdc, tolerance))
+            return shape->Object;
+    }
+    // then the regions a structure declares, the innermost (latest) first
+    for (int i = int(m_picture.Objects.size()) - 1; i >= 0; --i) {
+        if (isShown(i) && m_picture.Objects[size_t(i)].Region.contains(vdc))
+            return i;
+    }
+    return -1;
+}
+
+void TCgmModel::ClearSelection()
+{
+    m_selection.clear();
+    m_path.clear();
+}
+
+void TCgmModel::Select(I3DNode *node, const QString &path)
+{
+    if (node && !m_selection.contains(node))
+        m_selection.append(node);
+    m_path = path;
+}
+
+void TCgmModel::SetAllVisible(bool visible)
+{
+    for (const auto &node : m_nodes)
+        node->m_visible = visible;
+}
+
+QString TCgmModel::ViewerVersion() const
+{
+    return u"7.1"_s;
+}
+
+bool CgmShapeHit(const TCgmShape &shape, const QPointF &vdc, double tolerance)
+{
+    switch (shape.Type) {
+    case TCgmShape::Path: {
+        if (shape.Filled && shape.Outline.contains(vdc))
+            return true;
+        if (!shape.Outline.controlPointRect().adjusted(-tolerance, -tolerance, tolerance, tolerance)
+                 .contains(vdc))
+            return false;
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * tolerance);
+        return stroker.createStroke(shape.Outline).contains(vdc);
+    }
+    case TCgmShape::Text: {
+        // the box the string takes along its base and up vectors, about
+        // six tenths of its height per character
+        const double baseLength = std::hypot(shape.Base.x(), shape.Base.y());
+        const double upLength = std::hypot(shape.Up.x(), shape.Up.y());
+        if (baseLength <= 0 || upLength <= 0 || shape.String.isEmpty())
+            return false;
+        const QPointF base = shape.Base / baseLength;
+        const QPointF up = shape.Up / upLength;
+        const double width = shape.Box.isEmpty()
+            ? shape.Height * 0.6 * shape.Expansion * double(shape.String.size())
+            : shape.Box.width();
+        const double height = shape.Box.isEmpty() ? shape.Height : shape.Box.height();
+        double start = 0;
+        if (shape.HAlign == 2)
+            start = -width / 2;
+        else if (shape.HAlign == 3)
+            start = -width;
+        double bottom = 0;
+        if (shape.VAlign == 1 || shape.VAlign == 2)
+            bottom = -height;
+        else if (shape.VAlign == 3)
+            bottom = -height / 2;
+        const QPointF d = vdc - shape.At;
+        const double along = d.x() * base.x() + d.y() * base.y();
+        const double across = d.x() * up.x() + d.y() * up.y();
+        return along >= start - tolerance && along <= start + width + tolerance
+            && across >= bottom - tolerance && across <= bottom + height + tolerance;
+    }
+    case TCgmShape::Cells: {
+        const QPointF s = shape.P + (shape.Q - shape.R);
+        return QPolygonF({ shape.P, shape.R, shape.Q, s, shape.P })
+            .containsPoint(vdc, Qt::OddEvenFill);
+    }
+    }
+    return false;
+}
+
+std::unique_ptr<TCgmModel> ReadCgmModel(const QByteArray &bytes)
+{
+    TCgmMetafile metafile = ReadCgm(bytes);
     if (!metafile.Error.isEmpty())
         return nullptr;
-    return std::make_unique<TCgmModel>(metafile.First);
+    return std::make_unique<TCgmModel>(std::move(metafile.First));
 }
 
 std::unique_ptr<I3DModel> OpenCgmModel(const QString &fileName)

@@ -68,6 +68,7 @@ QString GearViewerName(TGearClass gearClass)
     case TGearClass::JT:
         return u"JT"_s;
     case TGearClass::IsoView:
+    case TGearClass::Cgm:
         return u"CGM"_s;
     case TGearClass::Via3D:
         return u"3DVIA"_s;
@@ -87,6 +88,7 @@ QString MissingViewerName(TGearClass gearClass)
     case TGearClass::JT:
         return u"!!JT-Viewer"_s;
     case TGearClass::IsoView:
+    case TGearClass::Cgm:
         return u"!!IsoView"_s;
     case TGearClass::Via3D:
         return u"!!SolidWorks Composer Player"_s;

@@ -1,6 +1,7 @@
 #include "viewers/widgets/zub_viewers_services.h"
 
 #include "viewers/3d/widgets/zub_3d_viewers.h"
+#include "viewers/3d/zub_cgm_model.h"
 #include "viewers/svg/widgets/zub_svg_gear.h"
 #include "viewers/widgets/zub_base_image_viewer.h"
 #include "viewers/widgets/zub_offscreen_hotspots.h"
@@ -50,9 +51,11 @@ void RegisterViewersServices()
         LoadDefaultRowIcons(config);
     });
     RegisterSvgViewer();
-    // the 3D gears: only for the kinds that have a model reader; there is
-    // none here (the CGM reader's model is no reader of IsoView's own ISO and
-    // ISOZ files, which therefore say that their viewer is not installed)
+    // the 3D gears: only for the kinds that have a model reader; here that is
+    // our CGM reader, whose object tree the CGM gear draws for .cgm drawings
+    // (it is no reader of IsoView's own ISO and ISOZ files, which therefore
+    // say that their viewer is not installed)
+    RegisterCgmModelProvider();
     Register3DViewers();
     RegisterPictureExportServices();
     RegisterImageWorkerServices();

@@ -75,7 +75,7 @@ protected:
         for (int kind : { vkJt, vkCgm, vk3DVia })
             Register3DModelProvider(kind, {});
         for (TGearClass gearClass :
-            { TGearClass::NewJT, TGearClass::JT, TGearClass::Via3D, TGearClass::IsoView })
+            { TGearClass::NewJT, TGearClass::JT, TGearClass::Via3D, TGearClass::Cgm })
             RegisterGearClass(gearClass, {});
         ResetJtGearHistory();
     }
@@ -150,14 +150,14 @@ TEST_F(ModelGears, Composer_SemiTransparencyScalesAlpha)
 TEST_F(ModelGears, Cgm_LinkHighlightsAllNamedObjectsAndHidingNeedsVersion71)
 {
     version = u"7.0"_s;
-    viewer.LoadFromFile(TouchGearFile(folder, u"d.iso"_s));
+    viewer.LoadFromFile(TouchGearFile(folder, u"d.cgm"_s));
     auto *gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     EXPECT_EQ(gear->GetCapabilities() & TQKImageView::capHideParts, 0);
     EXPECT_EQ(gear->GetCapabilities() & TQKImageView::cap3D, 0);
 
     version = u"7.1"_s;
-    viewer.LoadFromFile(TouchGearFile(folder, u"d.iso"_s));
+    viewer.LoadFromFile(TouchGearFile(folder, u"d.cgm"_s));
     gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
     ASSERT_NE(gear, nullptr);
     EXPECT_NE(gear->GetCapabilities() & TQKImageView::capHideParts, 0);

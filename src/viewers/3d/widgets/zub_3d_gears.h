@@ -1,9 +1,11 @@
 #pragma once
 
-// The JT, 3D composer (SMG) and CGM gears. They share the model machinery of
-// the XVL gear (loading one model at a time, link bindings, marking,
-// hotspot sources) and add what their viewers do differently.
+// The JT, 3D composer (SMG) and CGM gears (the CGM one in a header of its
+// own). They share the model machinery of the XVL gear (loading one model at
+// a time, link bindings, marking, hotspot sources) and add what their
+// viewers do differently.
 
+#include "viewers/3d/widgets/zub_isoview_gear.h"
 #include "viewers/3d/widgets/zub_xvl_gear.h"
 
 #include <QSet>
@@ -42,29 +44,4 @@ private:
     void ApplyTransparency();
 
     bool m_semiTransparent = false;
-};
-
-// One CGM object bound to a link: the object and the link's index.
-using TIsoLinkData = T3DLinkBinding;
-
-// The CGM viewer: a link highlights every object named like it; hiding and
-// the 3D functions need the viewer's version 7.1; showing all parts shows
-// only what this gear hid.
-class TQKIsoViewGear : public TQKXvlGearBase
-{
-    Q_OBJECT
-public:
-    explicit TQKIsoViewGear(QWidget *parent);
-
-    int GetCapabilities() override;
-    bool HideSelectedParts() override;
-    void UnhideSelectedParts() override;
-    void ShowAllParts() override;
-    bool GetPartVisible(const QString &key) override;
-
-protected:
-    void ModelReleased() override;
-
-private:
-    QSet<I3DNode *> m_hidden;
 };

@@ -31,7 +31,7 @@ TQKImageView *MakeGear(QWidget *owner, TGearClass gearClass)
         return new TQKJTGear(owner, gearClass);
     case TGearClass::Via3D:
         return new TQK3DViaGear(owner);
-    case TGearClass::IsoView:
+    case TGearClass::Cgm:
         return new TQKIsoViewGear(owner);
     default:
         return new TQKXvlGearBase(owner, gearClass);
@@ -85,8 +85,11 @@ bool ConvertFile(
 
 void Register3DViewers()
 {
+    // IsoView's own ISO and ISOZ files have no reader here: their class stays
+    // unregistered, so they say that their viewer is not installed; CGM
+    // drawings have the CGM gear over the reader of the vkCgm kind
     for (TGearClass gearClass : { TGearClass::XvlNew, TGearClass::XvlIE, TGearClass::NewJT,
-             TGearClass::JT, TGearClass::Via3D, TGearClass::IsoView }) {
+             TGearClass::JT, TGearClass::Via3D, TGearClass::Cgm }) {
         if (Has3DModelProvider(TQKXvlGearBase::ViewerKindOf(gearClass)))
             RegisterGearClass(
                 gearClass, [gearClass](QWidget *owner) { return MakeGear(owner, gearClass); });

@@ -13,7 +13,8 @@
 
 // Registers the gear classes of every 3D viewer kind that has a model
 // provider: XVL (both players), JT (both viewers), the 3D composer (SMG) and
-// the CGM viewer; and the release of the JT warm-up.
+// the CGM gear of .cgm drawings (never the one of IsoView's own ISO and ISOZ
+// files); and the release of the JT warm-up.
 void Register3DViewers();
 
 // Warms up the JT viewer; false without a JT renderer (as here).

@@ -57,6 +57,7 @@ int TQKXvlGearBase::ViewerKindOf(TGearClass gearClass)
     case TGearClass::JT:
         return vkJt;
     case TGearClass::IsoView:
+    case TGearClass::Cgm:
         return vkCgm;
     case TGearClass::Via3D:
         return vk3DVia;
@@ -77,6 +78,7 @@ void TQKXvlGearBase::PrepareBinder()
         m_binder.SetRules(TGroupListRule::JtPartTree, TLinkBindRule::KeyAndPath);
         break;
     case TGearClass::IsoView:
+    case TGearClass::Cgm:
         m_binder.SetRules(TGroupListRule::EveryGroup, TLinkBindRule::ValueName);
         break;
     default:
@@ -120,7 +122,7 @@ void TQKXvlGearBase::StartLoad()
         ShowMissingViewerInfo(MissingViewerName(m_gearClass), QString(), false, QString());
         return;
     }
-    m_model = Open3DModel(kind, m_fileName);
+    m_model = OpenModel(kind, m_fileName);
     if (!m_model) {
         m_loading = true;
         LoadFailed(-1, TranslateW(u"!!Die Datei kann nicht geöffnet werden."_s));
@@ -137,6 +139,11 @@ void TQKXvlGearBase::StartLoad()
         [self] { return !self || !self->m_loading; }, [self] { self->WaitStep(); });
     if (self && !finished)
         LoadFailed(-1, TranslateW(u"!!Zeitüberschreitung beim Laden des Modells"_s));
+}
+
+std::unique_ptr<I3DModel> TQKXvlGearBase::OpenModel(int viewerKind, const QString &fileName)
+{
+    return Open3DModel(viewerKind, fileName);
 }
 
 void TQKXvlGearBase::WaitStep()

@@ -50,10 +50,10 @@ public:
 
     // --- the viewer's events ---------------------------------------------
     // A click on a part (a shell) or a group in the viewer.
-    void ShellPicked(I3DNode *node);
+    virtual void ShellPicked(I3DNode *node);
     // The mouse over a part, and out of it.
-    void ShellOver(I3DNode *node);
-    void ShellOut();
+    virtual void ShellOver(I3DNode *node);
+    virtual void ShellOut();
 
     // --- the gear contract -------------------------------------------------
     void LoadFromFile(const QString &fileName) override;
@@ -84,6 +84,8 @@ public:
     void ShowAllParts() override;
 
 protected:
+    // Opens the model of the file through the kind's provider.
+    virtual std::unique_ptr<I3DModel> OpenModel(int viewerKind, const QString &fileName);
     // Called once a model has loaded, and before a model is released.
     virtual void ModelLoaded() { }
     virtual void ModelReleased() { }
