@@ -5,6 +5,7 @@
 
 #include "zub_demo_catalogue.h"
 
+#include "zub_demo_cgm.h"
 #include "zub_demo_content.h"
 #include "zub_demo_dbs.h"
 #include "zub_demo_drawings.h"
@@ -621,6 +622,9 @@ void WriteDrawings(TSheetFileWriter &files, TZubDbsBase &dbs, TTableWriter &out,
                 links.SetValue(u"L_ART"_s, hotspot.Art);
                 links.SetValue(u"L_TEXT"_s, hotspot.Text);
                 links.SetValue(u"L_TEXTVER"_s, hotspot.Art == u"G"_s ? DemoVersion() : QString());
+                // a CGM drawing's hotspots are its objects of that name
+                if (assembly.DrawingKind == TDemoDrawingKind::Cgm)
+                    links.SetValue(u"L_EXTINFO"_s, DemoCgmLinkInfo(hotspot.Text));
                 out.Insert(u"LINKS"_s, links);
             }
         }

@@ -41,10 +41,6 @@ TDemoSheet LayoutDemoSheet(const TDemoContent &content, const TDemoAssembly &ass
 
 // The sheet as SVG text (UTF-8).
 QByteArray DemoSheetSvg(const TDemoSheet &sheet);
-// The sheet as a clear-text CGM drawing (UTF-8): metric, one VDC unit a
-// pixel at 300 dpi, every hotspot a grobject named by its text with its
-// rectangle as region and its balloon or frame inside.
-QByteArray DemoSheetCgm(const TDemoSheet &sheet);
 // The sheet painted into a picture file of the format ("PNG" or "JPG");
 // raises QKException when the file cannot be written.
 void WriteDemoSheetPicture(const TDemoSheet &sheet, const QString &fileName, const char *format);

@@ -90,18 +90,31 @@ std::vector<bool> TCgmModel::ShownObjects() const
 int TCgmModel::ObjectAt(const QPointF &vdc, double tolerance) const
 {
     const std::vector<bool> shown = ShownObjects();
-    const auto isShown = [&shown](int object) {
-        return object >= 0 && size_t(object) < shown.size() && shown[size_t(object)];
+    // only graphical objects are picked: a shape of a layer or a paragraph
+    // stands for the grobject around it, if any
+    const auto grobjectOf = [this, &shown](int object) {
+        while (object >= 0 && size_t(object) < m_picture.Objects.size()) {
+            if (!shown[size_t(object)])
+                return -1;
+            if (m_picture.Objects[size_t(object)].Type == u"grobject"_s)
+                return object;
+            object = m_picture.Objects[size_t(object)].Parent;
+        }
+        return -1;
     };
     // the topmost shape first: what is drawn last lies on top
     const std::vector<TCgmShape> &shapes = m_picture.Shapes;
     for (auto shape = shapes.rbegin(); shape != shapes.rend(); ++shape) {
-        if (isShown(shape->Object) && CgmShapeHit(*shape, vdc, tolerance))
-            return shape->Object;
+        if (shape->Object < 0 || size_t(shape->Object) >= shown.size()
+            || !shown[size_t(shape->Object)])
+            continue;
+        const int object = grobjectOf(shape->Object);
+        if (object >= 0 && CgmShapeHit(*shape, vdc, tolerance))
+            return object;
     }
-    // then the regions a structure declares, the innermost (latest) first
+    // then the regions a grobject declares, the innermost (latest) first
     for (int i = int(m_picture.Objects.size()) - 1; i >= 0; --i) {
-        if (isShown(i) && m_picture.Objects[size_t(i)].Region.contains(vdc))
+        if (grobjectOf(i) == i && m_picture.Objects[size_t(i)].Region.contains(vdc))
             return i;
     }
     return -1;

@@ -33,8 +33,10 @@ public:
     int ObjectOfNode(const I3DNode *node) const;
     // Per structure: it and every structure around it are visible.
     std::vector<bool> ShownObjects() const;
-    // The innermost shown structure whose shapes (or region) lie under the
-    // VDC point, within the tolerance (VDC units) of lines; -1 for none.
+    // The innermost shown grobject whose shapes (those of the layers and
+    // paragraphs inside it included) or region lie under the VDC point,
+    // within the tolerance (VDC units) of lines; -1 for none. Layers and
+    // paragraphs are not picked themselves.
     int ObjectAt(const QPointF &vdc, double tolerance) const;
 
     T3DLoadState LoadState() const override { return T3DLoadState::Loaded; }
