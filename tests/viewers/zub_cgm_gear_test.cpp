@@ -276,6 +276,13 @@ TEST_F(CgmGear, DetailWindow_IsolatesTheMarkedThenThePickedObject)
     EXPECT_EQ(shown(u"Nut"_s), u"shown"_s);
     EXPECT_EQ(shown(u"Bolt"_s), u"hidden hidden"_s);
     EXPECT_TRUE(detail.RootGroups().constFirst()->Visible());
+    // zoomed to the nut: the middle of the window shows the nut's middle
+    TQKIsoViewGear &detailGear = *window->Gear();
+    EXPECT_GT(detailGear.GetZoom(), 100);
+    const QPointF middle = detailGear.ViewTransform().inverted().map(
+        QPointF(detailGear.viewport()->width() / 2.0, detailGear.viewport()->height() / 2.0));
+    EXPECT_NEAR(middle.x(), 200, 1);
+    EXPECT_NEAR(middle.y(), 240, 1);
     // the main drawing keeps everything
     EXPECT_TRUE(gear->HiddenObjects().isEmpty());
 

@@ -20,6 +20,9 @@ TfrmIsoViewDetailWindow::TfrmIsoViewDetailWindow(QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_gear);
     m_gear->SetViewOptions(m_gear->GetViewOptions() & ~TQKImageView::voDefault);
+    // large enough to show a part beside its neighbours, whatever the
+    // bounds the viewer form gives
+    setMinimumSize(ScaleValue(240), ScaleValue(180));
     LanguageChanged();
 }
 
@@ -53,6 +56,8 @@ void TfrmIsoViewDetailWindow::IsolateThese(const QStringList &ids)
             objects.append(node);
     }
     IsolateObjects(objects);
+    // the isolated objects fill the window
+    m_gear->ZoomToObjects(objects);
     m_gear->Refresh(false);
 }
 

@@ -26,7 +26,8 @@ public:
     void Load(const QString &fileName, const QByteArray &data = QByteArray());
     // Shows only the branches that lead to the objects of these ids: at
     // every level their siblings are hidden and they are shown; objects at
-    // the top level stay as they are. Nothing before the drawing is loaded.
+    // the top level stay as they are; the window zooms to them. Nothing
+    // before the drawing is loaded.
     void IsolateThese(const QStringList &ids);
     void IsolateOne(const QString &id) { IsolateThese({ id }); }
     // Forwarded to the gear ("BGColorTop", "BGColorBottom").

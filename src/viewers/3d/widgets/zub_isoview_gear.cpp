@@ -246,6 +246,43 @@ void TQKIsoViewGear::RenderCache()
     }, nullptr);
 }
 
+void TQKIsoViewGear::ZoomToObjects(const QList<I3DNode *> &objects)
+{
+    const TCgmModel *model = CgmModel();
+    if (!model)
+        return;
+    const TCgmPicture &picture = model->Picture();
+    std::vector<bool> inside(picture.Objects.size(), false);
+    for (I3DNode *node : objects) {
+        const int object = model->ObjectOfNode(node);
+        if (object >= 0)
+            inside[size_t(object)] = true;
+    }
+    for (size_t i = 0; i < picture.Objects.size(); ++i) {
+        const int parent = picture.Objects[i].Parent;
+        if (parent >= 0 && size_t(parent) < i && inside[size_t(parent)])
+            inside[i] = true;
+    }
+    QRectF bounds;
+    for (size_t i = 0; i < picture.Objects.size(); ++i) {
+        if (inside[i])
+            bounds |= picture.Objects[i].Bounds | picture.Objects[i].Region.boundingRect();
+    }
+    const QRectF extent = QRectF(picture.ExtentFirst, picture.ExtentSecond).normalized();
+    if (bounds.isEmpty() || extent.isEmpty()) {
+        SetZoom(100);
+        return;
+    }
+    // a little room around the objects
+    const double zoom
+        = 100 * 0.8 * std::min(extent.width() / bounds.width(), extent.height() / bounds.height());
+    m_viewZoom = std::clamp(int(zoom), 100, kMaxZoom);
+    m_centre = bounds.center();
+    m_centreSet = m_viewZoom > 100;
+    DrawingChanged();
+    DoZoomChange();
+}
+
 QList<I3DNode *> TQKIsoViewGear::HighlightedObjects() const
 {
     return Model() ? Model()->Selection() : QList<I3DNode *>();

@@ -73,6 +73,9 @@ public:
     I3DNode *ObjectAt(const QPoint &viewPos) const;
     // VDC to view pixels at the current zoom and position.
     QTransform ViewTransform() const;
+    // Zooms so that the objects (with everything inside them) fill most of
+    // the view, at zoom 100 at least; the whole picture without objects.
+    void ZoomToObjects(const QList<I3DNode *> &objects);
     // The objects drawn highlighted, in order.
     QList<I3DNode *> HighlightedObjects() const;
     // The objects this gear hid.
