@@ -26,6 +26,7 @@
 #include "zub_viewer_mouse.h"
 
 #include <QBuffer>
+#include <QWheelEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,9 @@ protected:
         auto *gear = qobject_cast<TQKIsoViewGear *>(viewer.Gear());
         if (!gear || !gear->HasDocument())
             return nullptr;
+        // laid out: the gear fills the viewer
+        viewer.show();
+        QCoreApplication::sendPostedEvents();
         viewer.AddLink(0, 0, 0, 0, u"B"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Bolt"_s,
             {}, lsLine, markedColour, lsFull);
         viewer.AddLink(0, 0, 0, 0, u"N"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Nut"_s,
@@ -151,6 +155,33 @@ TEST_F(CgmGear, CgmFilesHaveTheCgmGear_IsoViewsOwnFilesStayWithoutViewer)
     EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), QColor(200, 0, 0));
 }
 
+TEST_F(CgmGear, WheelZoomsAndScrollMovesAboveTheWholePicture)
+{
+    TQKIsoViewGear *gear = LoadSampleWithLinks();
+    ASSERT_NE(gear, nullptr);
+    const auto middle = [gear] {
+        return gear->ViewTransform().inverted().map(
+            QPointF(gear->viewport()->width() / 2.0, gear->viewport()->height() / 2.0));
+    };
+    const auto wheel = [gear](int delta) {
+        QWheelEvent event(QPointF(200, 150), QPointF(200, 150), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(gear->viewport(), &event);
+    };
+    // the whole picture cannot be moved
+    gear->ScrollBy(40, 0);
+    EXPECT_NEAR(middle().x(), 200, 0.01);
+    wheel(120);
+    EXPECT_EQ(gear->GetZoom(), 120);
+    EXPECT_NEAR(middle().x(), 200, 0.01);
+    gear->ScrollBy(60, 0);
+    EXPECT_NEAR(middle().x(), 250, 0.01);
+    wheel(-120);
+    wheel(-120);
+    EXPECT_EQ(gear->GetZoom(), 100);
+    EXPECT_NEAR(middle().x(), 200, 0.01);
+}
+
 TEST_F(CgmGear, MarkedLink_HighlightsEveryObjectOfItsNameInItsOwnShape)
 {
     TQKIsoViewGear *gear = LoadSampleWithLinks();
@@ -178,7 +209,6 @@ TEST_F(CgmGear, ClickAndHover_ReportTheObjectsLink)
     TQKIsoViewGear *gear = LoadSampleWithLinks();
     ASSERT_NE(gear, nullptr);
     I3DModel &model = *gear->Model();
-    viewer.show();
     QSignalSpy clicks(gear, &TQKImageView::LinkClick);
 
     // the mouse over an object makes its link the one under the cursor
@@ -199,10 +229,18 @@ TEST_F(CgmGear, ClickAndHover_ReportTheObjectsLink)
     EXPECT_EQ(clicks[1][0].value<TGearLink *>(), gear->FindLink(u"B"_s));
     EXPECT_EQ(gear->HighlightedObjects(), QList<I3DNode *> { Named(model, u"Bolt"_s).first() });
 
+    // a row chosen again after a pick marks its objects again
+    viewer.MarkLinks(u"N"_s);
+    EXPECT_EQ(gear->HighlightedObjects(), Named(model, u"Nut"_s));
+    Click(*gear, boltPoint);
+    viewer.MarkLinks(u"N"_s);
+    EXPECT_EQ(gear->HighlightedObjects(), Named(model, u"Nut"_s));
+    clicks.clear();
+
     // a click beside every object reports no link and clears the highlight
     Click(*gear, emptyPoint);
-    ASSERT_EQ(clicks.size(), 3);
-    EXPECT_EQ(clicks[2][0].value<TGearLink *>(), nullptr);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].value<TGearLink *>(), nullptr);
     EXPECT_TRUE(gear->HighlightedObjects().isEmpty());
 
     // a press dragged away pans instead of picking
@@ -212,7 +250,7 @@ TEST_F(CgmGear, ClickAndHover_ReportTheObjectsLink)
         view, QEvent::MouseMove, boltPoint + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
     zubtest::SendMouse(view, QEvent::MouseButtonRelease, boltPoint + QPoint(30, 0),
         Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(clicks.size(), 3);
+    EXPECT_EQ(clicks.size(), 1);
 }
 
 TEST_F(CgmGear, HideMarked_ShowAll_AndHidingALinksObjects)

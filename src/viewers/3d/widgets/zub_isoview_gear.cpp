@@ -13,6 +13,7 @@
 #include <QIODevice>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -426,6 +427,16 @@ void TQKIsoViewGear::mouseDoubleClickEvent(QMouseEvent *event)
         DblClickMessage();
 }
 
+void TQKIsoViewGear::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0 || !CgmModel())
+        return;
+    const int zoom = delta > 0 ? int(std::lround(GetZoom() * 1.2)) : int(std::lround(GetZoom() / 1.2));
+    SetZoom(std::clamp(zoom, 100, kMaxZoom));
+    event->accept();
+}
+
 void TQKIsoViewGear::leaveEvent(QEvent *event)
 {
     ShellOut();
@@ -450,6 +461,10 @@ void TQKIsoViewGear::ShellPicked(I3DNode *node)
     while (linked && !Binder().IsBound(linked))
         linked = ParentOf(linked);
     TGearLink *link = SetCurrentLinkOf(linked);
+    // the links' marks follow the highlight, so that choosing a marked row
+    // again marks its objects again
+    for (int i = 0; i < GetLinkCount(); ++i)
+        GetLink(i)->Marked = link && GetLink(i)->Key == link->Key;
     viewport()->update();
     Q_EMIT LinkClick(link);
     if (GetDetailWindowVisible() && (linked || node))
