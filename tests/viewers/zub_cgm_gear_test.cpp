@@ -168,14 +168,21 @@ TEST_F(CgmGear, WheelZoomsAndScrollMovesAboveTheWholePicture)
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(gear->viewport(), &event);
     };
+    const QColor red(200, 0, 0);
     // the whole picture cannot be moved
     gear->ScrollBy(40, 0);
     EXPECT_NEAR(middle().x(), 200, 0.01);
+    EXPECT_EQ(PixelAt(*gear, 15, 60), QColor(Qt::white));
+    EXPECT_EQ(PixelAt(*gear, 100, 60), red);
+    // zoomed about the middle: the bolt reaches further left
     wheel(120);
     EXPECT_EQ(gear->GetZoom(), 120);
     EXPECT_NEAR(middle().x(), 200, 0.01);
+    EXPECT_EQ(PixelAt(*gear, 15, 60), red);
+    // moved right: the bolt leaves that place
     gear->ScrollBy(60, 0);
     EXPECT_NEAR(middle().x(), 250, 0.01);
+    EXPECT_NE(PixelAt(*gear, 100, 60), red);
     wheel(-120);
     wheel(-120);
     EXPECT_EQ(gear->GetZoom(), 100);
@@ -202,6 +209,13 @@ TEST_F(CgmGear, MarkedLink_HighlightsEveryObjectOfItsNameInItsOwnShape)
     // the nut's shape, not the rectangle of its region; the bolt as drawn
     EXPECT_EQ(PixelAt(*gear, nutRegionPoint.x(), nutRegionPoint.y()), QColor(Qt::white));
     EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), QColor(200, 0, 0));
+
+    // a link without a marked colour of its own marks in the view's
+    viewer.ClearLinks();
+    viewer.AddLink(0, 0, 0, 0, u"N"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Nut"_s, {},
+        lsLine, {}, lsFull);
+    viewer.MarkLinks(u"N"_s);
+    EXPECT_EQ(PixelAt(*gear, nutPoint.x(), nutPoint.y()), gear->ColorLinkMarkiert());
 }
 
 TEST_F(CgmGear, ClickAndHover_ReportTheObjectsLink)
