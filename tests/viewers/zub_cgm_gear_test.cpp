@@ -81,8 +81,8 @@ protected:
         // laid out: the gear fills the viewer
         viewer.show();
         QCoreApplication::sendPostedEvents();
-        viewer.AddLink(0, 0, 0, 0, u"B"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Bolt"_s,
-            {}, lsLine, markedColour, lsFull);
+        viewer.AddLink(0, 0, 0, 0, u"B"_s, {}, u"Schraube"_s, false, u"N"_s,
+            u"XVL1:\rPath=\rValue=Bolt"_s, {}, lsLine, markedColour, lsFull);
         viewer.AddLink(0, 0, 0, 0, u"N"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Nut"_s,
             {}, lsLine, markedColour, lsFull);
         return gear;
@@ -153,6 +153,18 @@ TEST_F(CgmGear, CgmFilesHaveTheCgmGear_IsoViewsOwnFilesStayWithoutViewer)
     // the viewer form's zoom tools serve the drawing
     EXPECT_EQ(caps & TQKImageView::capOwnToolbar, 0);
     EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), QColor(200, 0, 0));
+
+    // an object its model hid goes once the gear refreshes
+    Named(*gear->Model(), u"Bolt"_s).constFirst()->SetVisible(false);
+    gear->Refresh(false);
+    EXPECT_EQ(PixelAt(*gear, boltPoint.x(), boltPoint.y()), QColor(Qt::white));
+
+    // beside the picture the view's background colour
+    viewer.resize(500, 300);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(PixelAt(*gear, 5, 150), QColor(Qt::white));
+    gear->SetBackColor(QColor(10, 20, 30));
+    EXPECT_EQ(PixelAt(*gear, 5, 150), QColor(10, 20, 30));
 }
 
 TEST_F(CgmGear, WheelZoomsAndScrollMovesAboveTheWholePicture)
@@ -225,11 +237,15 @@ TEST_F(CgmGear, ClickAndHover_ReportTheObjectsLink)
     I3DModel &model = *gear->Model();
     QSignalSpy clicks(gear, &TQKImageView::LinkClick);
 
-    // the mouse over an object makes its link the one under the cursor
+    // the mouse over an object makes its link the one under the cursor,
+    // with its hint and the hand
     Hover(*gear, boltPoint);
     EXPECT_EQ(gear->LinkAtCursor(), gear->FindLink(u"B"_s));
+    EXPECT_TRUE(gear->HintPanel()->isVisible());
+    EXPECT_EQ(gear->viewport()->cursor().shape(), Qt::PointingHandCursor);
     Hover(*gear, emptyPoint);
     EXPECT_EQ(gear->LinkAtCursor(), nullptr);
+    EXPECT_FALSE(gear->HintPanel()->isVisible());
 
     // a click inside the nut's region picks it and highlights only it
     Click(*gear, nutRegionPoint);
@@ -363,3 +379,73 @@ TEST_F(CgmGear, RasterGearShowsTheDrawingAndListsItsObjectsAsHotspots)
     EXPECT_EQ(table.GetTop(0), u"20"_s);
     SetVectorDrawingResolution(300);
 }
+
+// Which points a shape covers when the CGM gear looks for the object under
+// the mouse: a text's box by its alignment (the string "ABCD" at (100,100),
+// 10 units high, about 24 wide), a line within the tolerance, a cell
+// array's parallelogram.
+namespace
+{
+
+struct HitRow : zubtest::NamedRow {
+    TCgmShape::Kind kind;
+    int hAlign;
+    int vAlign;
+    QPointF point;
+    bool hit;
+};
+
+TCgmShape HitShape(const HitRow &row)
+{
+    TCgmShape shape;
+    shape.Type = row.kind;
+    switch (row.kind) {
+    case TCgmShape::Text:
+        shape.String = u"ABCD"_s;
+        shape.At = QPointF(100, 100);
+        shape.Height = 10;
+        shape.HAlign = row.hAlign;
+        shape.VAlign = row.vAlign;
+        break;
+    case TCgmShape::Path:
+        shape.Outline.moveTo(0, 0);
+        shape.Outline.lineTo(100, 0);
+        shape.Stroked = true;
+        break;
+    case TCgmShape::Cells:
+        shape.P = QPointF(0, 10);
+        shape.R = QPointF(20, 10);
+        shape.Q = QPointF(20, 0);
+        break;
+    }
+    return shape;
+}
+
+class CgmShapeHits : public ::testing::TestWithParam<HitRow>
+{
+};
+
+} // namespace
+
+TEST_P(CgmShapeHits, CoversItsOwnArea)
+{
+    const HitRow &row = GetParam();
+    EXPECT_EQ(CgmShapeHit(HitShape(row), row.point, 1), row.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CgmShapeHits,
+    testing::Values(HitRow { { "TextAboveItsBaseline" }, TCgmShape::Text, 0, 0, { 110, 105 }, true },
+        HitRow { { "TextNotBelowItsBaseline" }, TCgmShape::Text, 0, 0, { 110, 95 }, false },
+        HitRow { { "TextNotPastItsEnd" }, TCgmShape::Text, 0, 0, { 130, 105 }, false },
+        HitRow { { "CentredTextLeftOfItsPoint" }, TCgmShape::Text, 2, 0, { 90, 105 }, true },
+        HitRow { { "RightTextLeftOfItsPoint" }, TCgmShape::Text, 3, 0, { 80, 105 }, true },
+        HitRow { { "RightTextNotRightOfItsPoint" }, TCgmShape::Text, 3, 0, { 110, 105 }, false },
+        HitRow { { "TopTextBelowItsPoint" }, TCgmShape::Text, 0, 1, { 110, 95 }, true },
+        HitRow { { "TopTextNotAboveItsPoint" }, TCgmShape::Text, 0, 1, { 110, 105 }, false },
+        HitRow { { "HalfTextAroundItsPoint" }, TCgmShape::Text, 0, 3, { 110, 97 }, true },
+        HitRow { { "HalfTextNotHigh" }, TCgmShape::Text, 0, 3, { 110, 108 }, false },
+        HitRow { { "LineWithinTolerance" }, TCgmShape::Path, 0, 0, { 50, 0.8 }, true },
+        HitRow { { "LineNotBeyondTolerance" }, TCgmShape::Path, 0, 0, { 50, 2 }, false },
+        HitRow { { "CellsInside" }, TCgmShape::Cells, 0, 0, { 10, 5 }, true },
+        HitRow { { "CellsNotOutside" }, TCgmShape::Cells, 0, 0, { 25, 5 }, false }),
+    zubtest::RowName);
