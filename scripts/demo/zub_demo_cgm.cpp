@@ -29,18 +29,15 @@ public:
     {
     }
 
-    QString Point(int x, int y) const
-    {
-        return u"(%1,%2)"_s.arg(x).arg(m_sheet.Height - y);
-    }
+    QString Point(int x, int y) const { return u"(%1,%2)"_s.arg(x).arg(m_sheet.Height - y); }
 
     void Shape(const TDemoShape &s)
     {
         const QRect &box = s.Box;
         switch (s.Type) {
         case TDemoShape::Line:
-            m_out += u"LINE %1 %2;\n"_s.arg(Point(box.left(), box.top()),
-                Point(box.right(), box.bottom()));
+            m_out += u"LINE %1 %2;\n"_s.arg(
+                Point(box.left(), box.top()), Point(box.right(), box.bottom()));
             break;
         case TDemoShape::Rect:
         case TDemoShape::DashedRect:
@@ -48,8 +45,9 @@ public:
                          .arg(s.Type == TDemoShape::DashedRect ? 2 : 1)
                          .arg(Point(box.left(), box.top()), Point(box.right(), box.bottom()));
             if (s.Type == TDemoShape::DashedRect)
-                m_out += u"CHARHEIGHT 16;\nTEXTALIGN normhoriz normvert;\nTEXT %1 final %2;\n"_s
-                             .arg(Point(box.left() + 8, box.top() + 22), CgmText(s.Label));
+                m_out
+                    += u"CHARHEIGHT 16;\nTEXTALIGN normhoriz normvert;\nTEXT %1 final %2;\n"_s.arg(
+                        Point(box.left() + 8, box.top() + 22), CgmText(s.Label));
             break;
         case TDemoShape::Circle:
             m_out += u"INTSTYLE %1;\nFILLCOLR 0;\nCIRCLE %2 %3;\n"_s
@@ -121,8 +119,7 @@ public:
                  u"FONTLIST 'Helvetica';\nBEGPIC 'sheet';\n"_s
                  u"LINEWIDTHMODE abs;\nEDGEWIDTHMODE abs;\n"_s;
         m_out += u"SCALEMODE metric, %1;\n"_s.arg(25.4 / 300, 0, 'g', 17);
-        m_out += u"VDCEXT (0,0) (%1,%2);\nBACKCOLR 255 255 255;\nBEGPICBODY;\n"_s
-                     .arg(sheet.Width)
+        m_out += u"VDCEXT (0,0) (%1,%2);\nBACKCOLR 255 255 255;\nBEGPICBODY;\n"_s.arg(sheet.Width)
                      .arg(sheet.Height);
         m_out += u"COLRTABLE %1 176 196 222;\n"_s.arg(PartColour);
         m_out += u"TEXTFONTINDEX 1;\nTEXTCOLR 1;\nEDGEVIS on;\nEDGECOLR 1;\nEDGEWIDTH 1.5;\n"_s
@@ -136,8 +133,7 @@ public:
             const TDemoHotspot &hotspot = sheet.Hotspots[h];
             for (size_t i = 0; i < sheet.Shapes.size(); ++i) {
                 const TDemoShape &shape = sheet.Shapes[i];
-                if (shape.Type == TDemoShape::Line || !hotspot.Rect.contains(shape.Box)
-                    || drawn[i])
+                if (shape.Type == TDemoShape::Line || !hotspot.Rect.contains(shape.Box) || drawn[i])
                     continue;
                 drawn[i] = true;
                 insides[h].push_back(i);
@@ -158,11 +154,9 @@ public:
         for (size_t h = 0; h < sheet.Hotspots.size(); ++h) {
             const TDemoHotspot &hotspot = sheet.Hotspots[h];
             const QRect &r = hotspot.Rect;
-            m_out += u"BEGAPS 'hs%1' 'grobject' STLIST;\nAPSATTR 'name' \"14 1 %2\";\n"_s
-                         .arg(h + 1)
+            m_out += u"BEGAPS 'hs%1' 'grobject' STLIST;\nAPSATTR 'name' \"14 1 %2\";\n"_s.arg(h + 1)
                          .arg(CgmText(hotspot.Text).replace(u"\""_s, u"\"\""_s));
-            m_out += u"APSATTR 'region' \"11 1 1 16 4 %1 %2 %3 %4\";\nBEGAPSBODY;\n"_s
-                         .arg(r.left())
+            m_out += u"APSATTR 'region' \"11 1 1 16 4 %1 %2 %3 %4\";\nBEGAPSBODY;\n"_s.arg(r.left())
                          .arg(sheet.Height - r.top())
                          .arg(r.right() + 1)
                          .arg(sheet.Height - (r.bottom() + 1));

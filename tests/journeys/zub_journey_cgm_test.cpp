@@ -174,8 +174,7 @@ TEST_F(CgmJourney, PartsOfTheCgmDrawingAndRowsSelectEachOther_HideShowAllDetailW
     EXPECT_FALSE(ObjectNamed(detailGear, keys[0])->Visible());
     EXPECT_EQ(detailWindow->windowTitle(), u"Detailansicht"_s);
     const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
-    EXPECT_TRUE(detailWindow->grab().toImage().save(
-        pictures + u"/cgm-detail-window.png"_s, "PNG"));
+    EXPECT_TRUE(detailWindow->grab().toImage().save(pictures + u"/cgm-detail-window.png"_s, "PNG"));
     SavePicture(u"cgm-drawing-detail-window"_s);
 
     // closed again with the same button

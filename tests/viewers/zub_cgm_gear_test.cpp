@@ -83,8 +83,8 @@ protected:
         QCoreApplication::sendPostedEvents();
         viewer.AddLink(0, 0, 0, 0, u"B"_s, {}, u"Schraube"_s, false, u"N"_s,
             u"XVL1:\rPath=\rValue=Bolt"_s, {}, lsLine, markedColour, lsFull);
-        viewer.AddLink(0, 0, 0, 0, u"N"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Nut"_s,
-            {}, lsLine, markedColour, lsFull);
+        viewer.AddLink(0, 0, 0, 0, u"N"_s, {}, {}, false, u"N"_s, u"XVL1:\rPath=\rValue=Nut"_s, {},
+            lsLine, markedColour, lsFull);
         return gear;
     }
 
@@ -278,8 +278,8 @@ TEST_F(CgmGear, ClickAndHover_ReportTheObjectsLink)
     zubtest::SendMouse(view, QEvent::MouseButtonPress, boltPoint, Qt::LeftButton, Qt::LeftButton);
     zubtest::SendMouse(
         view, QEvent::MouseMove, boltPoint + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
-    zubtest::SendMouse(view, QEvent::MouseButtonRelease, boltPoint + QPoint(30, 0),
-        Qt::LeftButton, Qt::NoButton);
+    zubtest::SendMouse(
+        view, QEvent::MouseButtonRelease, boltPoint + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(clicks.size(), 1);
 }
 
@@ -434,7 +434,8 @@ TEST_P(CgmShapeHits, CoversItsOwnArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CgmShapeHits,
-    testing::Values(HitRow { { "TextAboveItsBaseline" }, TCgmShape::Text, 0, 0, { 110, 105 }, true },
+    testing::Values(
+        HitRow { { "TextAboveItsBaseline" }, TCgmShape::Text, 0, 0, { 110, 105 }, true },
         HitRow { { "TextNotBelowItsBaseline" }, TCgmShape::Text, 0, 0, { 110, 95 }, false },
         HitRow { { "TextNotPastItsEnd" }, TCgmShape::Text, 0, 0, { 130, 105 }, false },
         HitRow { { "CentredTextLeftOfItsPoint" }, TCgmShape::Text, 2, 0, { 90, 105 }, true },

@@ -150,7 +150,8 @@ bool CgmShapeHit(const TCgmShape &shape, const QPointF &vdc, double tolerance)
     case TCgmShape::Path: {
         if (shape.Filled && shape.Outline.contains(vdc))
             return true;
-        if (!shape.Outline.controlPointRect().adjusted(-tolerance, -tolerance, tolerance, tolerance)
+        if (!shape.Outline.controlPointRect()
+                 .adjusted(-tolerance, -tolerance, tolerance, tolerance)
                  .contains(vdc))
             return false;
         QPainterPathStroker stroker;

@@ -155,9 +155,8 @@ QTransform TQKIsoViewGear::ViewTransform() const
     const double scale = fit * m_viewZoom / 100.0;
     // the middle of the view shows the centre point, the picture's middle at
     // zoom 100
-    const QPointF middle = m_centreSet
-        ? base.ToPixels.map(m_centre)
-        : QPointF(base.Size.width() / 2.0, base.Size.height() / 2.0);
+    const QPointF middle = m_centreSet ? base.ToPixels.map(m_centre)
+                                       : QPointF(base.Size.width() / 2.0, base.Size.height() / 2.0);
     const QPointF offset = QPointF(view.width() / 2.0, view.height() / 2.0) - middle * scale;
     return base.ToPixels * QTransform(scale, 0, 0, scale, offset.x(), offset.y());
 }
@@ -238,13 +237,17 @@ void TQKIsoViewGear::RenderCache()
     layout.ToPixels = map;
     layout.Size = size;
     layout.Dpi = kLayoutDpi * std::sqrt(std::abs(map.determinant()))
-        / std::max(1e-12, std::sqrt(std::abs(
-                              CgmLayout(picture, kLayoutDpi, qint64(1) << 40).ToPixels.determinant())));
+        / std::max(1e-12,
+            std::sqrt(
+                std::abs(CgmLayout(picture, kLayoutDpi, qint64(1) << 40).ToPixels.determinant())));
     const std::vector<bool> shown = model->ShownObjects();
-    PaintCgmShapes(painter, picture, layout, [&shown](const TCgmShape &shape) {
-        return shape.Object < 0 || size_t(shape.Object) >= shown.size()
-            || shown[size_t(shape.Object)];
-    }, nullptr);
+    PaintCgmShapes(
+        painter, picture, layout,
+        [&shown](const TCgmShape &shape) {
+            return shape.Object < 0 || size_t(shape.Object) >= shown.size()
+                || shown[size_t(shape.Object)];
+        },
+        nullptr);
 }
 
 void TQKIsoViewGear::ZoomToObjects(const QList<I3DNode *> &objects)
@@ -327,10 +330,11 @@ void TQKIsoViewGear::paintEvent(QPaintEvent *)
         std::vector<bool> inside(picture.Objects.size(), false);
         for (size_t i = 0; i < picture.Objects.size(); ++i) {
             const int parent = picture.Objects[i].Parent;
-            inside[i] = int(i) == object
-                || (parent >= 0 && size_t(parent) < i && inside[size_t(parent)]);
+            inside[i]
+                = int(i) == object || (parent >= 0 && size_t(parent) < i && inside[size_t(parent)]);
         }
-        PaintCgmShapes(painter, picture, layout,
+        PaintCgmShapes(
+            painter, picture, layout,
             [&inside, &shown](const TCgmShape &shape) {
                 return shape.Object >= 0 && size_t(shape.Object) < inside.size()
                     && inside[size_t(shape.Object)] && shown[size_t(shape.Object)];
@@ -421,8 +425,8 @@ void TQKIsoViewGear::mouseDoubleClickEvent(QMouseEvent *event)
     m_clickPending = false;
     const QPoint pos = event->position().toPoint();
     if (const auto button = ButtonOf(event->button()))
-        HostMouseDown(*button,
-            KeysToShiftState(event->modifiers(), event->buttons()) | ssDouble, pos.x(), pos.y());
+        HostMouseDown(*button, KeysToShiftState(event->modifiers(), event->buttons()) | ssDouble,
+            pos.x(), pos.y());
     if (event->button() == Qt::LeftButton)
         DblClickMessage();
 }
@@ -432,7 +436,8 @@ void TQKIsoViewGear::wheelEvent(QWheelEvent *event)
     const int delta = event->angleDelta().y();
     if (delta == 0 || !CgmModel())
         return;
-    const int zoom = delta > 0 ? int(std::lround(GetZoom() * 1.2)) : int(std::lround(GetZoom() / 1.2));
+    const int zoom
+        = delta > 0 ? int(std::lround(GetZoom() * 1.2)) : int(std::lround(GetZoom() / 1.2));
     SetZoom(std::clamp(zoom, 100, kMaxZoom));
     event->accept();
 }
