@@ -13,6 +13,7 @@
 #include "zub_demo_quotation.h"
 #include "zub_demo_help.h"
 #include "zub_demo_reach.h"
+#include "zub_demo_relinfo.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
 #include "zub_demo_update.h"
@@ -1113,6 +1114,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
 
     // the quotation system with its database beside the catalogue
     WriteDemoQuotation(content, folder, summary.ProjectFile);
+    // the notes of the selected entry in the flyer over the parts list
+    WriteDemoRelatedInfo(summary.ProjectFile);
 
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(folder + u"/Demo.~qkk"_s);

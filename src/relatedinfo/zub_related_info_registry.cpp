@@ -166,6 +166,21 @@ bool HasCommonRelatedInfoPage(TZubConfig &config, const QString &sectionKey, boo
         commonOnly ? TRelatedInfoEntryOptions { reoCommonEntry } : TRelatedInfoEntryOptions {});
 }
 
+QString GetFlyerRelatedInfoPageKey(TZubConfig &config, const QString &sectionKey)
+{
+    const TRelatedInfoEntryOptions flyer { reoFlyerVisible };
+    if (const TRelatedInfoEntry *entry = FindVisibleRelatedInfoPage(config, sectionKey, flyer))
+        return entry->BaseKey;
+    // no built-in page is made for the flyer: the catalogue names the one it
+    // shows there by the page's place attribute
+    for (const auto &entry : Entries()) {
+        if (entry->SectionKey == sectionKey && !entry->PageClass.isEmpty()
+            && IsRelatedInfoEntryVisible(config, *entry, flyer))
+            return entry->BaseKey;
+    }
+    return QString();
+}
+
 void RegisterBuiltInRelatedInfoPages()
 {
     const QString parts = RelatedInfoSection::PartsList.toString();

@@ -95,6 +95,10 @@ bool HasVisibleRelatedInfoPage(
     TZubConfig &config, const QString &sectionKey, TRelatedInfoEntryOptions places);
 // With commonOnly, a visible page that counts as a common entry.
 bool HasCommonRelatedInfoPage(TZubConfig &config, const QString &sectionKey, bool commonOnly);
+// The page the flyer over the parts list shows: the first page of the section
+// made for the flyer and visible there, else the first built-in page the
+// catalogue shows there (its "FlyerVisible" attribute set); empty when none.
+QString GetFlyerRelatedInfoPageKey(TZubConfig &config, const QString &sectionKey);
 
 // The page classes of the built-in pages.
 namespace RelatedInfoPageClass

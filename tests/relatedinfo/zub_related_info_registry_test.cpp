@@ -128,6 +128,39 @@ TEST_F(RelatedInfoRegistry, Lookups_PlacesAndOptions)
     EXPECT_TRUE(HasCommonRelatedInfoPage(*config, u"DATABASE\\RelatedInfo\\Doku"_s, false));
 }
 
+TEST_F(RelatedInfoRegistry, FlyerPage_MadeForTheFlyerFirstElseTheCataloguesBuiltInPage)
+{
+    // nothing shown in the flyer: no page
+    auto none = OpenProject(u"6.1"_s, [](TZubConfig &) {});
+    EXPECT_EQ(GetFlyerRelatedInfoPageKey(*none, Parts), QString());
+    // built-in pages are not made for the flyer: the first one the catalogue
+    // shows there, in registration order
+    auto notes = OpenProject(u"6.1"_s, [](TZubConfig &c) {
+        c.WriteAttributeBool(Parts + u"\\Notiz"_s, u"FlyerVisible"_s, true);
+        c.WriteAttributeBool(Parts + u"\\Usage"_s, u"FlyerVisible"_s, true);
+        c.WriteAttributeBool(u"DATABASE\\RelatedInfo\\Image\\Notiz"_s, u"FlyerVisible"_s, true);
+    });
+    EXPECT_EQ(GetFlyerRelatedInfoPageKey(*notes, Parts), Parts + u"\\Usage"_s);
+    EXPECT_EQ(GetFlyerRelatedInfoPageKey(*notes, u"DATABASE\\RelatedInfo\\Doku"_s), QString());
+    // a page made for the flyer comes before them
+    const QString section = u"TEST\\Flyer"_s;
+    RegisterRelatedInfoPage(section, u"TEST\\Flyer\\Built"_s, { reoKeldmar }, 0,
+        RelatedInfoNoMaxVersion, -1, -1, -1, -1, -1, -1, u"TPageBuilt"_s, u"!!B"_s, -1, -1);
+    RegisterRelatedInfoPage(section, u"Plugin\\RelatedInfo\\Flyer"_s,
+        { reoKeldmar, reoFlyerVisible }, 0, RelatedInfoNoMaxVersion, -1, -1, -1, -1, -1, -1,
+        QString(), u"Flyer"_s, 3, 0);
+    auto both = OpenProject(u"6.1"_s, [](TZubConfig &c) {
+        c.WriteAttributeBool(u"TEST\\Flyer\\Built"_s, u"FlyerVisible"_s, true);
+        c.WriteAttributeBool(u"Plugin\\RelatedInfo\\Flyer"_s, u"FlyerVisible"_s, true);
+    });
+    EXPECT_EQ(GetFlyerRelatedInfoPageKey(*both, section), u"Plugin\\RelatedInfo\\Flyer"_s);
+    // the plug-in's page switched off there, the other page not switched on: none
+    auto off = OpenProject(u"6.1"_s, [](TZubConfig &c) {
+        c.WriteAttributeBool(u"Plugin\\RelatedInfo\\Flyer"_s, u"FlyerVisible"_s, false);
+    });
+    EXPECT_EQ(GetFlyerRelatedInfoPageKey(*off, section), QString());
+}
+
 TEST_F(RelatedInfoRegistry, Registration_IdentityAndSizes)
 {
     const QString section = u"TEST\\Registration"_s;

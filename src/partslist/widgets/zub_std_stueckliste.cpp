@@ -21,6 +21,8 @@
 #include "partslist/widgets/zub_select_parts_list_entries.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "plugins/zub_plugin_manager.h"
+#include "relatedinfo/widgets/zub_form_related_info.h"
+#include "relatedinfo/widgets/zub_form_related_info_embed.h"
 #include "search/zub_module_search_cache.h"
 #include "controls/zub_tool_bar.h"
 #include "ui/zub_pictures.h"
@@ -1354,6 +1356,8 @@ bool TFormStdStueckListe::SelectEntry(const QString &lfdnr, bool findSheet, bool
         frame.SelectRow(rows.constFirst());
     frame.CenterSelectedHotspot();
     RequestButtonUpdate();
+    if (m_relInfoFlyer && m_relInfoFlyer->isHidden())
+        RefreshRelInfoFlyer();
     return !rows.isEmpty();
 }
 
@@ -1429,6 +1433,9 @@ void TFormStdStueckListe::GridSelectionChanged()
         if (!sheets.isEmpty())
             preview->Select(sheets.constFirst());
     }
+    // also while hidden: the flyer waits rolled up and hidden for its first entry
+    if (m_relInfoFlyer && m_relInfoFlyer->HasPage())
+        RefreshRelInfoFlyer();
     if (OnSelectionChanged)
         OnSelectionChanged(this);
 }
@@ -1510,6 +1517,8 @@ void TFormStdStueckListe::SetActive(bool active)
     TZubStueckListForm::SetActive(active);
     TFormZeichnungStueckliste &frame = *Frame();
     if (!active) {
+        if (m_relInfoFlyer)
+            m_relInfoFlyer->hide();
         m_loadedKey.clear();
         if (TQKImgViewer *viewer = frame.Viewer(); viewer && viewer->HasGear()) {
             frame.ClearHotspots();
@@ -1528,6 +1537,10 @@ void TFormStdStueckListe::SetActive(bool active)
         if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil())
             m_toolButtons->AddButtons(plugins, m_pluginBar, {}, u"PARTS_LIST"_s);
     }
+    SetupRelInfoFlyer();
+    if (m_relInfoFlyer && m_relInfoFlyer->HasPage() && m_relInfoFlyer->isHidden()
+        && frame.CurrentRowIndex() >= 0)
+        RefreshRelInfoFlyer();
 }
 
 void TFormStdStueckListe::DatabaseStateChanged()
@@ -1544,6 +1557,8 @@ void TFormStdStueckListe::DatabaseStateChanged()
         Frame()->ClearRows();
         Frame()->FillGrid();
         Frame()->Preview()->Clear();
+        // the next catalogue may show another page in the flyer
+        delete m_relInfoFlyer.data();
     } else {
         LoadPluginMenuItems();
     }
@@ -1570,6 +1585,11 @@ void TFormStdStueckListe::SettingsChanged()
     if (!lfdnr.isEmpty())
         SelectEntry(lfdnr, false, false);
     m_redrawOnActivation = true;
+    // the flyer's page and its title in the new language
+    if (m_relInfoFlyer && m_relInfoFlyer->HasPage()) {
+        m_relInfoFlyer->Window()->SettingsChanged();
+        m_relInfoFlyer->Refresh(false);
+    }
 }
 
 void TFormStdStueckListe::SetFilterDrawings(bool on)

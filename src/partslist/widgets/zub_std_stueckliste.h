@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -21,6 +22,8 @@ class QFrame;
 class QLabel;
 class QMenu;
 class TQKToolBar;
+class TQKFlyerRelInfo;
+class TRelInfoData;
 class QToolButton;
 class TGearLink;
 class TZubApiToolButtons;
@@ -239,6 +242,20 @@ public:
     void ShowItemHint(int row, int column, int x);
     void HideFlyer();
     QLabel *Flyer() const { return m_flyer; }
+
+    // --- the related-information flyer over the list ------------------------------------
+    // The panel the flyer floats in (the page's main panel; this window's
+    // without one); set before the flyer is first needed.
+    void SetRelInfoFlyerOwner(QWidget *owner) { m_relInfoFlyerOwner = owner; }
+    // Null until the window was first active on a connected catalogue.
+    TQKFlyerRelInfo *RelInfoFlyer() const;
+    // Creates the flyer on first need and, while this window is active, gives
+    // it the page the catalogue shows there, placed at the list's top right.
+    void SetupRelInfoFlyer();
+    // The flyer takes the current entry (the assembly's own entry without a
+    // current row): rolled down while its page has data for it, rolled up
+    // and disabled otherwise; hidden while the window is not active.
+    void RefreshRelInfoFlyer();
     // The documents of the assembly (BtnDokuBG, the frame's documentation
     // button): its document links, else related information of the page
     // "VIEWER\MitDokuLink".
@@ -314,6 +331,11 @@ private:
     void ConnectMenus();
     void RefreshHeaders();
     void PlaceFlyer(const QPoint &at);
+    // The parts-list keys of a related-information request: the current
+    // row's, or for the assembly its own entry in the parent with the path
+    // up to the parent; key 9 the root module. False without a current row
+    // (unless for the assembly).
+    bool FillPartsListRequest(TRelInfoData &request, bool forAssembly);
     TPluginRow PluginRowOf(int row);
     QString DatabaseLanguage();
     bool ConfigBool(const QString &key, bool defaultValue);
@@ -362,6 +384,8 @@ private:
     QToolButton *m_button3D = nullptr;
     std::unique_ptr<TZubApiToolButtons> m_toolButtons;
     QLabel *m_flyer = nullptr;
+    QPointer<QWidget> m_relInfoFlyerOwner;
+    QPointer<TQKFlyerRelInfo> m_relInfoFlyer;
     int m_flyerRow = -1;
     QString m_flyerIcon;
     QPoint m_gridMouse;

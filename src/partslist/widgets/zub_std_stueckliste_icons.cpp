@@ -11,7 +11,10 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_rows.h"
+#include "relatedinfo/widgets/zub_form_related_info_embed.h"
+#include "relatedinfo/widgets/zub_related_info_base.h"
 #include "relatedinfo/widgets/zub_related_info_edocu.h"
+#include "relatedinfo/zub_related_info_registry.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -299,6 +302,71 @@ void TFormStdStueckListe::PlaceFlyer(const QPoint &at)
     m_flyer->move(left, top);
     m_flyer->raise();
     m_flyer->show();
+}
+
+// --- the related-information flyer ---------------------------------------------------
+
+TQKFlyerRelInfo *TFormStdStueckListe::RelInfoFlyer() const
+{
+    return m_relInfoFlyer;
+}
+
+void TFormStdStueckListe::SetupRelInfoFlyer()
+{
+    if (!m_relInfoFlyer) {
+        QWidget *owner = m_relInfoFlyerOwner ? m_relInfoFlyerOwner.data() : MainPanel();
+        m_relInfoFlyer = new TQKFlyerRelInfo(owner);
+        // its title names the page: the window's own caption goes
+        m_relInfoFlyer->SetParent(owner);
+        m_relInfoFlyer->hide();
+        // without a stored place: the top right corner of the list, inside
+        // the panel the flyer floats in
+        m_relInfoFlyer->OnGetDefaultPosition = [this](int &left, int &top) {
+            QWidget *owner = m_relInfoFlyer->parentWidget();
+            if (owner == nullptr) {
+                left = 8;
+                top = 8;
+                return;
+            }
+            left = owner->width() - m_relInfoFlyer->width() - 8;
+            top = 3;
+            for (QWidget *at = MainPanel(); at != nullptr && at != owner; at = at->parentWidget())
+                top += at->y();
+        };
+    }
+    TZubConfig *config = GetConfig();
+    if (m_relInfoFlyer->HasPage() || !IsActive() || !IsConnected() || config == nullptr)
+        return;
+    const QString page = GetFlyerRelatedInfoPageKey(*config, PartsRoot);
+    if (page.isEmpty())
+        return;
+    int left = 8;
+    int top = 8;
+    m_relInfoFlyer->OnGetDefaultPosition(left, top);
+    m_relInfoFlyer->ShowAt(page, top, left);
+}
+
+void TFormStdStueckListe::RefreshRelInfoFlyer()
+{
+    TQKFlyerRelInfo *flyer = m_relInfoFlyer;
+    if (flyer == nullptr)
+        return;
+    if (!IsActive()) {
+        flyer->hide();
+        return;
+    }
+    if (!flyer->HasPage() || !IsConnected())
+        return;
+    TRelInfoData request;
+    request.Section = PartsRoot;
+    request.SetKey(RelInfoKeyPosition::Page, flyer->GetPageKey());
+    FillPartsListRequest(request, Frame()->CurrentRowIndex() < 0);
+    if (flyer->ShowFor(request))
+        flyer->Open();
+    else
+        flyer->Close();
+    flyer->show();
+    flyer->raise();
 }
 
 // --- documents of the assembly --------------------------------------------------------

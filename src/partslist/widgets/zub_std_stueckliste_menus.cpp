@@ -168,40 +168,45 @@ void TFormStdStueckListe::PrepareViewerMenu()
     ApplyViewerMenuState(*m_viewerMenu, facts);
 }
 
-void TFormStdStueckListe::ShowRelatedInfo(
-    const QString &page, const QString &root, bool forAssembly)
+bool TFormStdStueckListe::FillPartsListRequest(TRelInfoData &request, bool forAssembly)
 {
     TFormZeichnungStueckliste &frame = *Frame();
     const int row = frame.CurrentRowIndex();
+    if (row < 0 && !forAssembly)
+        return false;
+    if (forAssembly) {
+        TNavigationPath path;
+        path.Assign(&m_path);
+        if (!path.IsEmpty())
+            path.Delete(path.Count() - 1);
+        QString module = ModuleNumber, version = ModuleVersion, lfdnr, sach, sver;
+        if (OnGetParentEntry)
+            OnGetParentEntry(this, module, version, lfdnr, sach, sver);
+        request.SetPartsListKey(
+            { module, version, lfdnr, sach, sver, m_headMaterial, m_headMaterialVersion }, &path);
+    } else {
+        const TStueckRow *entry = frame.GetRow(row);
+        if (!entry)
+            return false;
+        request.SetPartsListKey(
+            { entry->Value(PartsColumn::KVari), entry->Value(PartsColumn::KVer),
+                entry->Value(PartsColumn::KLfdnr), entry->Value(PartsColumn::KSach),
+                entry->Value(PartsColumn::KSver), entry->Value(PartsColumn::KMatnr),
+                entry->Value(PartsColumn::KMver) },
+            &m_path);
+    }
+    request.SetKey(9, m_rootModule);
+    return true;
+}
+
+void TFormStdStueckListe::ShowRelatedInfo(
+    const QString &page, const QString &root, bool forAssembly)
+{
     TRelInfoData request;
     request.SetKey(1, page);
     if (root == u"DATABASE\\RelatedInfo\\Stueckliste"_s) {
-        if (row < 0 && !forAssembly)
-            return;
-        if (forAssembly) {
-            TNavigationPath path;
-            path.Assign(&m_path);
-            if (!path.IsEmpty())
-                path.Delete(path.Count() - 1);
-            QString module = ModuleNumber, version = ModuleVersion, lfdnr, sach, sver;
-            if (OnGetParentEntry)
-                OnGetParentEntry(this, module, version, lfdnr, sach, sver);
-            request.SetPartsListKey(
-                { module, version, lfdnr, sach, sver, m_headMaterial, m_headMaterialVersion },
-                &path);
-        } else {
-            const TStueckRow *entry = frame.GetRow(row);
-            if (!entry)
-                return;
-            request.SetPartsListKey(
-                { entry->Value(PartsColumn::KVari), entry->Value(PartsColumn::KVer),
-                    entry->Value(PartsColumn::KLfdnr), entry->Value(PartsColumn::KSach),
-                    entry->Value(PartsColumn::KSver), entry->Value(PartsColumn::KMatnr),
-                    entry->Value(PartsColumn::KMver) },
-                &m_path);
-        }
-        request.SetKey(9, m_rootModule);
-        TZubForm::ShowRelatedInfo(&request);
+        if (FillPartsListRequest(request, forAssembly))
+            TZubForm::ShowRelatedInfo(&request);
         return;
     }
     if (m_currentSheet < 0 || m_currentSheet >= SheetCount())

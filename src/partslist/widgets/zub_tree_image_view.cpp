@@ -500,6 +500,8 @@ void TFormTreeImageView::LoadSettings(bool withRelatedInfo)
     SetModuleNavigation(ConfigBool(u"VIEWER\\ModuleNavigation"_s, false));
 
     EmbedRelatedInfo(withRelatedInfo);
+    // the related-information flyer floats over the whole page
+    m_list->SetRelInfoFlyerOwner(MainPanel());
     // after embedding: the right view must be available to be shown
     if (user)
         SetRelatedInfoRight(user->GetBoolean(UserSetting::ShowRelInfoRight));
@@ -907,9 +909,9 @@ void TFormTreeImageView::UpdateEmbeddedRelatedInfo()
     } else {
         subject.KVari = m_list->ModuleNumber;
         subject.KVer = m_list->ModuleVersion;
-        const int column = m_list->ColumnOfField(u"K_LFDNR"_s);
-        if (const TStueckRow *line = m_list->Frame()->GetRow(row); line && column >= 0)
-            subject.KLfdnr = line->Values.value(column);
+        // the row's own running number, whether the layout shows it or not
+        if (const TStueckRow *line = m_list->Frame()->GetRow(row))
+            subject.KLfdnr = line->Value(PartsColumn::KLfdnr);
         subject.KSach = m_list->SelectedKSach();
         subject.KSver = m_list->SelectedKSver();
         subject.KMatnr = m_list->SelectedKMatnr();

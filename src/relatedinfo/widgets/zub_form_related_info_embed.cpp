@@ -190,6 +190,11 @@ TQKFlyerRelInfo::TQKFlyerRelInfo(QWidget *owner)
 {
     setObjectName(u"FlyerRelInfo"_s);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // the page's controls cover what lies under the flyer
+    setAutoFillBackground(true);
+    Body()->setAutoFillBackground(true);
+    // the user widens it for long notes or texts
+    SetCanSize(true);
     resize(300, 200);
     m_window = new TFormRelatedInfo(this);
     auto *body = new QVBoxLayout(Body());

@@ -1,0 +1,326 @@
+// Related information beside the parts list, on the demo as it is written:
+// the flyer over the parts list shows the notes of the selected entry and
+// follows the selection (moved, rolled up and down and its place kept by the
+// user; hidden while another page shows);
+// the common information below the assembly tree follows the selected row;
+// a note written with a category chosen in the editor shows that category in
+// the notes list.
+
+#include "zub_journey_helpers.h"
+
+#include "app/widgets/zub_parts_list_page.h"
+#include "catalogue/zub_dbs.h"
+#include "config/zub_user_settings.h"
+#include "demo/zub_demo_relinfo.h"
+#include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
+#include "relatedinfo/widgets/zub_form_related_info.h"
+#include "relatedinfo/widgets/zub_form_related_info_embed.h"
+#include "relatedinfo/widgets/zub_notes_list_form.h"
+#include "relatedinfo/widgets/zub_notiz_editor.h"
+#include "relatedinfo/widgets/zub_related_info_common.h"
+#include "relatedinfo/zub_note_categories.h"
+#include "ui/widgets/zub_string_grid.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+
+using namespace zubtest;
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+class RelInfoJourney : public TProgramTest
+{
+protected:
+    // The demo's note on a parts-list entry: assembly, version, running number.
+    TZubRecord EntryNote()
+    {
+        TZubRecords notes;
+        window->Dbs()->ReadRecords(notes, u"NOTIZ"_s, {}, {});
+        for (int i = 0; i < notes.Count(); ++i) {
+            if (notes.GetRecord(i)->ValueOrEmpty(u"N_TYP"_s) == u"S"_s)
+                return *notes.GetRecord(i);
+        }
+        ADD_FAILURE() << "the demo has no note on a parts-list entry";
+        return {};
+    }
+
+    // The first part row (not an assembly) of the list other than the one.
+    static int OtherPartRow(TFormStdStueckListe &list, int except, const QString &material)
+    {
+        for (int r = 0; r < list.Frame()->RowCount(); ++r) {
+            const TStueckRow &row = *list.Frame()->GetRow(r);
+            if (r != except && row.Value(PartsColumn::KSach).isEmpty()
+                && !row.Value(PartsColumn::KMatnr).isEmpty()
+                && row.Value(PartsColumn::KMatnr) != material)
+                return r;
+        }
+        return -1;
+    }
+
+    static QString PlainText(const QString &html)
+    {
+        // pictures inside the text are no text
+        return QTextDocumentFragment::fromHtml(html)
+            .toPlainText()
+            .remove(QChar::ObjectReplacementCharacter)
+            .trimmed();
+    }
+
+    // The notes list shown inside the host, null when none.
+    static TFormStdNotizen *ShownNotes(QWidget *host)
+    {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *notes = qobject_cast<TFormStdNotizen *>(widget);
+            if (notes != nullptr && notes->GridNotes->isVisible()
+                && host->isAncestorOf(notes->GridNotes))
+                return notes;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedEntrysNotesOverTheList)
+{
+    StartProgram();
+    const TZubRecord note = EntryNote();
+    TFormStdStueckListe *list = WalkToAssembly(
+        *window, note.ValueOrEmpty(u"N_KVARI"_s), note.ValueOrEmpty(u"N_KVER"_s));
+    ASSERT_NE(list, nullptr);
+    TMainPartsListPage *page = FirstPartsListPage(*window);
+    const int noted = list->FindRowByLfdNr(note.ValueOrEmpty(u"N_KLFDNR"_s));
+    ASSERT_GE(noted, 0);
+    const QString notedMaterial = list->Frame()->GetRow(noted)->Value(PartsColumn::KMatnr);
+    const int plain = OtherPartRow(*list, noted, notedMaterial);
+    ASSERT_GE(plain, 0);
+
+    // the flyer floats over the page with the page the demo shows there
+    TQKFlyerRelInfo *flyer = list->RelInfoFlyer();
+    ASSERT_NE(flyer, nullptr) << "the catalogue page made no flyer";
+    EXPECT_EQ(flyer->GetPageKey(), ZubDemo::FlyerPageKey());
+    EXPECT_EQ(flyer->parentWidget(), page->MainPanel());
+
+    // the titles of the notes the flyer lists
+    const auto listed = [&] {
+        QStringList titles;
+        if (TFormStdNotizen *notes = ShownNotes(flyer)) {
+            for (int i = 0; i < notes->Notes.Count(); ++i)
+                titles += notes->Notes.Items(i)->Title;
+        }
+        return titles;
+    };
+    const QString title = note.ValueOrEmpty(u"N_TITEL"_s);
+
+    // the noted row: rolled down over the list, showing the row's note
+    ClickPartsListRow(*list, noted);
+    ASSERT_TRUE(WaitUntil([&] { return flyer->isVisible() && flyer->IsDown(); }));
+    EXPECT_TRUE(flyer->RollButton()->isEnabled());
+    EXPECT_EQ(flyer->Caption(), u"Notizen"_s);
+    EXPECT_TRUE(WaitUntil([&] { return listed().contains(title); }))
+        << listed().join(u", "_s).toStdString();
+    // another row: the flyer follows with that row's notes
+    ClickPartsListRow(*list, plain);
+    EXPECT_TRUE(WaitUntil([&] { return flyer->IsDown() && !listed().contains(title); }))
+        << listed().join(u", "_s).toStdString();
+    ClickPartsListRow(*list, noted);
+    ASSERT_TRUE(WaitUntil([&] { return listed().contains(title); }));
+    // inside the page, at its right, over the parts grid
+    const QRect inPage = flyer->geometry();
+    EXPECT_TRUE(QRect(QPoint(0, 0), page->MainPanel()->size()).contains(inPage));
+    QTableView *grid = list->Frame()->GridListe();
+    const QRect gridInPage(grid->mapTo(page->MainPanel(), QPoint(0, 0)), grid->size());
+    EXPECT_TRUE(gridInPage.intersects(inPage));
+    SavePicture(u"relinfo_flyer"_s);
+
+    // the user rolls it up and down again with its button
+    QTest::mouseClick(flyer->RollButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return !flyer->IsDown(); }));
+    QTest::mouseClick(flyer->RollButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return flyer->IsDown(); }));
+
+    // dragged by its title, it stays where the user put it
+    QLabel *titleBar = flyer->TitlePanel();
+    const QPoint before = flyer->pos();
+    const QPoint grip = titleBar->rect().center();
+    QTest::mousePress(titleBar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(titleBar, grip - QPoint(120, -40));
+    QTest::mouseRelease(titleBar, Qt::LeftButton, {}, grip - QPoint(120, -40));
+    Settle();
+    EXPECT_TRUE(flyer->Moved());
+    const QPoint moved = flyer->pos();
+    EXPECT_NE(moved, before);
+    ClickPartsListRow(*list, plain);
+    ASSERT_TRUE(WaitUntil([&] { return !listed().contains(title); }));
+    ClickPartsListRow(*list, noted);
+    ASSERT_TRUE(WaitUntil([&] { return listed().contains(title); }));
+    EXPECT_EQ(flyer->pos(), moved);
+
+    // its menu keeps the place for the next start
+    ASSERT_NE(flyer->PopupMenu(), nullptr);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, grip, titleBar->mapToGlobal(grip));
+    QCoreApplication::sendEvent(flyer, &menuEvent);
+    Settle();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, flyer->PopupMenu());
+    QAction *save = menu->findChild<QAction *>(u"miSavePosition"_s);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), u"Position und Größe des Fensters speichern"_s);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(save).center());
+    Settle();
+    TZubUserSettings *settings = list->GetUserSettings();
+    EXPECT_EQ(settings->GetInteger(UserSetting::RelInfoFlyerLeft), moved.x());
+    EXPECT_EQ(settings->GetInteger(UserSetting::RelInfoFlyerTop), moved.y());
+
+    // another page of the window hides it; back on the catalogue it shows again
+    ASSERT_NE(OpenPartsSearch(*window), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !flyer->isVisible(); }));
+    ASSERT_NE(OpenPageOfKind<TMainPartsListPage>(*window, u"K"_s), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return flyer->isVisible() && flyer->IsDown(); }));
+    EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
+}
+
+TEST_F(RelInfoJourney, EmbeddedCommonInfo_BelowTheTreeFollowsTheSelectedRow)
+{
+    StartProgram();
+    const TZubRecord note = EntryNote();
+    TFormStdStueckListe *list = WalkToAssembly(
+        *window, note.ValueOrEmpty(u"N_KVARI"_s), note.ValueOrEmpty(u"N_KVER"_s));
+    ASSERT_NE(list, nullptr);
+    TMainPartsListPage *page = FirstPartsListPage(*window);
+    const int first = list->FindRowByLfdNr(note.ValueOrEmpty(u"N_KLFDNR"_s));
+    ASSERT_GE(first, 0);
+    const QString firstMaterial = list->Frame()->GetRow(first)->Value(PartsColumn::KMatnr);
+    const int second = OtherPartRow(*list, first, firstMaterial);
+    ASSERT_GE(second, 0);
+    const QString secondMaterial = list->Frame()->GetRow(second)->Value(PartsColumn::KMatnr);
+
+    // the common information shows below the tree for the row the user picks
+    const auto shownGrid = [&]() -> TQKStringGrid * {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *grid = qobject_cast<TQKStringGrid *>(widget);
+            if (grid != nullptr && grid->objectName() == u"gridInfo"_s && grid->isVisible()
+                && page->PanelRelatedInfo()->isAncestorOf(grid))
+                return grid;
+        }
+        return nullptr;
+    };
+    const auto gridText = [&] {
+        QStringList texts;
+        if (TQKStringGrid *grid = shownGrid()) {
+            const QAbstractItemModel *model = grid->GridModel();
+            for (int r = 0; r < model->rowCount(); ++r) {
+                for (int c = 0; c < model->columnCount(); ++c)
+                    texts += PlainText(model->index(r, c).data().toString());
+            }
+        }
+        return texts;
+    };
+    const auto gridHolds = [&](const QString &text) { return gridText().contains(text); };
+    ClickPartsListRow(*list, first);
+    ASSERT_TRUE(WaitUntil([&] { return page->PanelRelatedInfo()->isVisible() && gridHolds(firstMaterial); }))
+        << "the common information below the tree does not show " << firstMaterial.toStdString()
+        << ": " << gridText().join(u" | "_s).toStdString();
+    ASSERT_NE(page->RelatedInfoTree(), nullptr);
+    EXPECT_TRUE(page->PanelRelatedInfo()->height() >= TFormTreeImageView::MinRelatedInfoExtent);
+
+    ClickPartsListRow(*list, second);
+    EXPECT_TRUE(WaitUntil([&] { return gridHolds(secondMaterial) && !gridHolds(firstMaterial); }))
+        << "the common information did not follow the row: "
+        << gridText().join(u" | "_s).toStdString();
+    SavePicture(u"relinfo_embedded_common_info"_s);
+}
+
+TEST_F(RelInfoJourney, NoteCategory_ChosenInTheEditorShowsInTheNotesList)
+{
+    StartProgram();
+    const TZubRecord note = EntryNote();
+    TFormStdStueckListe *list = WalkToAssembly(
+        *window, note.ValueOrEmpty(u"N_KVARI"_s), note.ValueOrEmpty(u"N_KVER"_s));
+    ASSERT_NE(list, nullptr);
+    const int noted = list->FindRowByLfdNr(note.ValueOrEmpty(u"N_KLFDNR"_s));
+    ASSERT_GE(noted, 0);
+    ClickPartsListRow(*list, noted);
+    TQKFlyerRelInfo *flyer = list->RelInfoFlyer();
+    ASSERT_NE(flyer, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return flyer->isVisible() && flyer->IsDown(); }));
+    TFormStdNotizen *notes = ShownNotes(flyer);
+    ASSERT_NE(notes, nullptr);
+
+    // the demo's note carries its category, shown by its title
+    ASSERT_GT(notes->Notes.Count(), 0);
+    EXPECT_FALSE(notes->GridNotes->isColumnHidden(TFormStdNotizen::colCategory));
+    QStringList shown;
+    for (int r = 0; r < notes->GridNotes->rowCount(); ++r) {
+        if (QTableWidgetItem *cell = notes->GridNotes->item(r, TFormStdNotizen::colCategory))
+            shown += PlainText(cell->text());
+    }
+    EXPECT_TRUE(shown.contains(u"Service"_s)) << shown.join(u", "_s).toStdString();
+
+    // a new note with the category the user picks in the editor
+    ASSERT_TRUE(notes->btnNew->isVisible());
+    const int before = notes->Notes.Count();
+    QStringList offered;
+    bool edited = false;
+    WhenModal<TFormNotizenClientForm>([&](TFormNotizenClientForm &editor) {
+        edited = true;
+        EXPECT_TRUE(editor.LineCategory->isVisible());
+        for (int i = 0; i < editor.ComboCategory->count(); ++i)
+            offered += editor.ComboCategory->itemText(i);
+        editor.EditTitle->selectAll();
+        QTest::keyClicks(editor.EditTitle, u"Montagefolge"_s);
+        editor.MemoText->selectAll();
+        QTest::keyClicks(editor.MemoText, u"Erst die Welle, dann das Lager."_s);
+        // the category chosen with the keyboard in the opened list
+        QTest::mouseClick(editor.ComboCategory, Qt::LeftButton);
+        const int montage = editor.ComboCategory->findText(u"Montage"_s);
+        if (montage >= 0) {
+            while (editor.ComboCategory->currentIndex() < montage)
+                QTest::keyClick(editor.ComboCategory, Qt::Key_Down);
+            while (editor.ComboCategory->currentIndex() > montage)
+                QTest::keyClick(editor.ComboCategory, Qt::Key_Up);
+            QTest::keyClick(editor.ComboCategory, Qt::Key_Return);
+        }
+        SaveWindowPicture(editor, u"relinfo_note_category_editor"_s);
+        QTest::mouseClick(editor.btnSave, Qt::LeftButton);
+    });
+    QTest::mouseClick(notes->btnNew, Qt::LeftButton);
+    ASSERT_TRUE(edited) << "the editor did not open";
+    Settle();
+    EXPECT_EQ(offered, (QStringList { u"Service"_s, u"Montage"_s, u"Hinweis"_s }));
+    notes = ShownNotes(flyer);
+    ASSERT_NE(notes, nullptr);
+    ASSERT_EQ(notes->Notes.Count(), before + 1);
+    int row = -1;
+    for (int r = 0; r < notes->GridNotes->rowCount(); ++r) {
+        for (int c = 0; c < notes->GridNotes->columnCount(); ++c) {
+            if (QTableWidgetItem *cell = notes->GridNotes->item(r, c);
+                cell && PlainText(cell->text()) == u"Montagefolge"_s)
+                row = r;
+        }
+    }
+    ASSERT_GE(row, 0) << "the new note is not listed";
+    QTableWidgetItem *category = notes->GridNotes->item(row, TFormStdNotizen::colCategory);
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(PlainText(category->text()), u"Montage"_s);
+    // kept with its key in the catalogue's notes
+    TZubRecords stored;
+    window->Dbs()->ReadRecords(stored, u"NOTIZ"_s, {}, {});
+    QString storedCategory;
+    for (int i = 0; i < stored.Count(); ++i) {
+        if (stored.GetRecord(i)->ValueOrEmpty(u"N_TITEL"_s) == u"Montagefolge"_s)
+            storedCategory = stored.GetRecord(i)->ValueOrEmpty(u"N_CATEGORY"_s);
+    }
+    EXPECT_EQ(storedCategory, u"Montage"_s);
+    SavePicture(u"relinfo_note_category"_s);
+}
