@@ -21,5 +21,10 @@ void WriteDemoRelatedInfo(const QString &projectFile)
         // the notes of the selected entry float over the parts list, where
         // the user reads them and writes new ones
         config.WriteAttributeBool(ZubDemo::FlyerPageKey(), u"FlyerVisible"_s, true);
+        // wide enough for a note's category and title beside its pictures,
+        // until the user sizes it and keeps its place
+        const QString flyer = u"VIEWER\\UserSettings\\TreeImagePartsListSettings\\RelInfoFlyer"_s;
+        config.WriteInteger(flyer + u"Width"_s, 440);
+        config.WriteInteger(flyer + u"Height"_s, 200);
     });
 }

@@ -4,7 +4,8 @@
 // user; hidden while another page shows);
 // the common information below the assembly tree follows the selected row;
 // a note written with a category chosen in the editor shows that category in
-// the notes list.
+// the notes list; the part history in a catalogue of the database version
+// that has it.
 
 #include "zub_journey_helpers.h"
 
@@ -19,6 +20,7 @@
 #include "relatedinfo/widgets/zub_notes_list_form.h"
 #include "relatedinfo/widgets/zub_notiz_editor.h"
 #include "relatedinfo/widgets/zub_related_info_common.h"
+#include "relatedinfo/widgets/zub_related_info_history.h"
 #include "relatedinfo/zub_note_categories.h"
 #include "ui/widgets/zub_string_grid.h"
 
@@ -28,9 +30,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -141,7 +146,8 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedEntrysNotesOverTheList)
     QTableView *grid = list->Frame()->GridListe();
     const QRect gridInPage(grid->mapTo(page->MainPanel(), QPoint(0, 0)), grid->size());
     EXPECT_TRUE(gridInPage.intersects(inPage));
-    SavePicture(u"relinfo_flyer"_s);
+    // as wide as the catalogue gives it
+    EXPECT_EQ(flyer->width(), 440);
 
     // the user rolls it up and down again with its button
     QTest::mouseClick(flyer->RollButton(), Qt::LeftButton);
@@ -149,13 +155,14 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedEntrysNotesOverTheList)
     QTest::mouseClick(flyer->RollButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return flyer->IsDown(); }));
 
-    // dragged by its title, it stays where the user put it
+    // dragged by its title over the drawing, it stays where the user put it
     QLabel *titleBar = flyer->TitlePanel();
     const QPoint before = flyer->pos();
     const QPoint grip = titleBar->rect().center();
+    const QPoint drop = grip + QPoint(-110, 300);
     QTest::mousePress(titleBar, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(titleBar, grip - QPoint(120, -40));
-    QTest::mouseRelease(titleBar, Qt::LeftButton, {}, grip - QPoint(120, -40));
+    QTest::mouseMove(titleBar, drop);
+    QTest::mouseRelease(titleBar, Qt::LeftButton, {}, drop);
     Settle();
     EXPECT_TRUE(flyer->Moved());
     const QPoint moved = flyer->pos();
@@ -165,6 +172,7 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedEntrysNotesOverTheList)
     ClickPartsListRow(*list, noted);
     ASSERT_TRUE(WaitUntil([&] { return listed().contains(title); }));
     EXPECT_EQ(flyer->pos(), moved);
+    SavePicture(u"relinfo_flyer"_s);
 
     // its menu keeps the place for the next start
     ASSERT_NE(flyer->PopupMenu(), nullptr);
@@ -323,4 +331,90 @@ TEST_F(RelInfoJourney, NoteCategory_ChosenInTheEditorShowsInTheNotesList)
     }
     EXPECT_EQ(storedCategory, u"Montage"_s);
     SavePicture(u"relinfo_note_category"_s);
+}
+
+TEST_F(RelInfoJourney, PartHistory_PageOfACatalogueOfVersion44)
+{
+    // The history page belongs to catalogues of database version 4.4 and
+    // below; from 5.1 on the substitution page stands in its place, and the
+    // demo is a 6.1 catalogue. The variant: the same catalogue as one of
+    // version 4.4.
+    {
+        TZubConfigExe config;
+        ASSERT_TRUE(config.OpenConfigFile(project, true));
+        config.WriteString(u"DATABASE\\Version"_s, u"4.4"_s);
+    }
+    StartProgram();
+    // the demo's successor of a retired number, in a parts list
+    TZubRecords steps;
+    window->Dbs()->ReadRecords(steps, u"HISTORY"_s, {}, {});
+    TZubRecord step;
+    for (int i = 0; i < steps.Count(); ++i) {
+        const TZubRecord &each = *steps.GetRecord(i);
+        if (!window->Dbs()->RecordExists(
+                u"KATALOG"_s, { u"K_MATNR"_s }, { each.ValueOrEmpty(u"H_MATNR_A"_s) }))
+            step = each;
+    }
+    const QString retired = step.ValueOrEmpty(u"H_MATNR_A"_s);
+    const QString successor = step.ValueOrEmpty(u"H_MATNR_N"_s);
+    ASSERT_FALSE(retired.isEmpty()) << "the demo's history names no retired number";
+    TZubRecords entries;
+    window->Dbs()->ReadRecords(entries, u"KATALOG"_s, { successor }, { u"K_MATNR"_s });
+    ASSERT_GT(entries.Count(), 0);
+    const TZubRecord &entry = *entries.GetRecord(0);
+    TFormStdStueckListe *list = WalkToAssembly(
+        *window, entry.ValueOrEmpty(u"K_VARI"_s), entry.ValueOrEmpty(u"K_VER"_s));
+    ASSERT_NE(list, nullptr);
+    const int row = list->FindRowByLfdNr(entry.ValueOrEmpty(u"K_LFDNR"_s));
+    ASSERT_GE(row, 0);
+
+    // the row's context menu opens the window; its history page lists the
+    // part's older number
+    ClickPartsListRow(*list, row);
+    QTableView *grid = list->Frame()->GridListe();
+    const QPoint at = grid->visualRect(grid->model()->index(row, PartsColumn::FirstLayoutColumn)).center();
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at), Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &event);
+    Settle();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *open = menu->findChild<QAction *>(u"MenuRelatedInfo"_s);
+    ASSERT_TRUE(open != nullptr && open->isVisible() && open->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
+    // the window of its own, not the flyer's or the embedded one
+    TFormRelatedInfo *related = nullptr;
+    for (auto *each : window->findChildren<TFormRelatedInfo *>()) {
+        if (each->DisplayMode() == 0)
+            related = each;
+    }
+    ASSERT_NE(related, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return related->isVisible(); }));
+    Settle();
+    QStringList pages;
+    QPushButton *historyButton = nullptr;
+    for (int i = 0; i < related->ItemCount(); ++i) {
+        pages += related->Item(i)->Button->text();
+        if (related->Item(i)->Button->text() == u"Teilehistorie"_s)
+            historyButton = related->Item(i)->Button;
+    }
+    ASSERT_NE(historyButton, nullptr) << pages.join(u", "_s).toStdString();
+    EXPECT_FALSE(pages.contains(u"Substitution"_s));
+    ASSERT_TRUE(historyButton->isEnabled());
+    QTest::mouseClick(historyButton, Qt::LeftButton);
+    Settle();
+    TRelatedInfoHistoryForm *history = nullptr;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *form = qobject_cast<TRelatedInfoHistoryForm *>(widget);
+        if (form != nullptr && form->pctMain->isVisible() && related->isAncestorOf(form->pctMain))
+            history = form;
+    }
+    ASSERT_NE(history, nullptr) << "the window shows no history";
+    EXPECT_EQ(history->pctMain->currentWidget(), history->tshOlderParts);
+    const QList<QTreeWidgetItem *> older = history->treeOlderParts->findItems(
+        retired, Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(older.size(), 1) << "the older number is not listed";
+    SaveWindowPicture(*related, u"relinfo_part_history"_s);
+    QTest::mouseClick(related->CloseButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return !related->isVisible(); }));
 }
