@@ -9,7 +9,7 @@ namespace ZubDemo
 {
 QString FlyerPageKey()
 {
-    return u"DATABASE\\RelatedInfo\\Stueckliste\\Notiz"_s;
+    return u"DATABASE\\RelatedInfo\\Stueckliste\\EDocu"_s;
 }
 } // namespace ZubDemo
 
@@ -18,13 +18,14 @@ void WriteDemoRelatedInfo(const QString &projectFile)
     TZubConfigExe config;
     config.OpenConfigFile(projectFile, true);
     zubconfig::InUpdate(config, [&] {
-        // the notes of the selected entry float over the parts list, where
-        // the user reads them and writes new ones
+        // where the selected part stands in the electrical schematics floats
+        // over the parts list: rolled down while the part has schematic
+        // items, rolled up otherwise; a click on an item opens its schematic
         config.WriteAttributeBool(ZubDemo::FlyerPageKey(), u"FlyerVisible"_s, true);
-        // wide enough for a note's category and title beside its pictures,
-        // until the user sizes it and keeps its place
+        // wide enough for an item's plan and title, until the user sizes it
+        // and keeps its place
         const QString flyer = u"VIEWER\\UserSettings\\TreeImagePartsListSettings\\RelInfoFlyer"_s;
-        config.WriteInteger(flyer + u"Width"_s, 440);
+        config.WriteInteger(flyer + u"Width"_s, 480);
         config.WriteInteger(flyer + u"Height"_s, 200);
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the demo catalogue shows of a parts-list entry's related information
-// without the related-information window: the notes of the selected entry
-// in the flyer over the parts list.
+// without the related-information window: the schematic items of the
+// selected entry in the flyer over the parts list.
 
 #include <QString>
 

@@ -48,6 +48,8 @@ const TListedKey ListedKeys[] = {
     { u"BROVAN\\DefaultIcons\\Bauteil"_s, TKind::Variant,
         u"a catalogue's own part picture, which must come back when the pictures reload"_s },
     { u"VIEWER\\CD-Start"_s, TKind::Variant, u"the catalogue on a CD that is taken out"_s },
+    { u"DATABASE\\RelatedInfo\\Stueckliste\\EDocu"_s, TKind::OffSwitch,
+        u"the flyer of schematic items off: it covers the rows a journey points at"_s },
     { u"DATABASE\\Version"_s, TKind::Variant,
         u"a catalogue of database version 4.4, which has the part history page where the "
         "demo's 6.1 has the substitution page"_s },

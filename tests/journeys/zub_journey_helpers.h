@@ -416,4 +416,19 @@ inline bool ClickHotspotAtItsOwnPoint(TQKGearDll *gear, const TGearLink &link)
     return true;
 }
 
+// --- related information beside the parts list (relinfo) ---------------------------
+
+// The demo shows the schematic items of the selected part in a flyer over
+// the parts list. A journey that points at the rows under it switches the
+// flyer off in the catalogue's project before the program starts (the
+// off-switch: the page's place attribute FlyerVisible).
+inline void SwitchOffRelInfoFlyer(const QString &project)
+{
+    TZubConfigExe config;
+    ASSERT_TRUE(config.OpenConfigFile(project, true));
+    config.WriteAttributeBool(
+        QStringLiteral("DATABASE\\RelatedInfo\\Stueckliste\\EDocu"),
+        QStringLiteral("FlyerVisible"), false);
+}
+
 } // namespace zubtest

@@ -1,7 +1,8 @@
 // Related information beside the parts list, on the demo as it is written:
-// the flyer over the parts list shows the notes of the selected entry and
-// follows the selection (moved, rolled up and down and its place kept by the
-// user; hidden while another page shows);
+// the flyer over the parts list shows the schematic items of the selected
+// part (rolled down while it has some, rolled up and disabled otherwise;
+// moved, rolled and its place kept by the user; a click on an item opens its
+// schematic, and the flyer goes and comes with the catalogue page);
 // the common information below the assembly tree follows the selected row;
 // a note written with a category chosen in the editor shows that category in
 // the notes list; the part history in a catalogue of the database version
@@ -22,6 +23,8 @@
 #include "relatedinfo/widgets/zub_related_info_common.h"
 #include "relatedinfo/widgets/zub_related_info_history.h"
 #include "relatedinfo/zub_note_categories.h"
+#include "schematics/widgets/zub_edocu_tree_image_view.h"
+#include "schematics/zub_edocu_mechanik_links.h"
 #include "ui/widgets/zub_string_grid.h"
 
 #include <QComboBox>
@@ -72,6 +75,49 @@ protected:
         return -1;
     }
 
+    // Opens the related-information window of its own from the row's
+    // context menu; null (with a failure) when it did not show.
+    TFormRelatedInfo *OpenRelatedInfoWindow(TFormStdStueckListe &list, int row)
+    {
+        ClickPartsListRow(list, row);
+        QTableView *grid = list.Frame()->GridListe();
+        const QPoint at
+            = grid->visualRect(grid->model()->index(row, PartsColumn::FirstLayoutColumn)).center();
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at), Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &event);
+        Settle();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *open = menu ? menu->findChild<QAction *>(u"MenuRelatedInfo"_s) : nullptr;
+        if (open == nullptr || !open->isVisible() || !open->isEnabled()) {
+            ADD_FAILURE() << "the row's menu offers no related information";
+            return nullptr;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
+        // the window of its own, not the flyer's or the embedded one
+        TFormRelatedInfo *related = nullptr;
+        for (auto *each : window->findChildren<TFormRelatedInfo *>()) {
+            if (each->DisplayMode() == 0)
+                related = each;
+        }
+        if (related == nullptr || !WaitUntil([&] { return related->isVisible(); })) {
+            ADD_FAILURE() << "the related-information window did not show";
+            return nullptr;
+        }
+        Settle();
+        return related;
+    }
+
+    // The window's page button with that caption, null when none.
+    static QPushButton *PageButton(TFormRelatedInfo &related, const QString &caption)
+    {
+        for (int i = 0; i < related.ItemCount(); ++i) {
+            if (related.Item(i)->Button->text() == caption)
+                return related.Item(i)->Button;
+        }
+        return nullptr;
+    }
+
     static QString PlainText(const QString &html)
     {
         // pictures inside the text are no text
@@ -96,19 +142,47 @@ protected:
 
 } // namespace
 
-TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedEntrysNotesOverTheList)
+TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOverTheList)
 {
     StartProgram();
-    const TZubRecord note = EntryNote();
+    TZubDbsBase &dbs = *window->Dbs();
+    // a parts-list entry whose part stands in the schematics
+    TZubRecords parts;
+    dbs.ReadRecords(parts, u"EPARTS"_s, {}, {});
+    TZubRecord entry;
+    for (int i = 0; i < parts.Count() && entry.ValueOrEmpty(u"K_VARI"_s).isEmpty(); ++i) {
+        TZubRecords rows;
+        dbs.ReadRecords(rows, u"KATALOG"_s,
+            { parts.GetRecord(i)->ValueOrEmpty(u"EP_LINKPARTNO"_s) }, { u"K_MATNR"_s });
+        if (rows.Count() > 0)
+            entry = *rows.GetRecord(0);
+    }
+    ASSERT_FALSE(entry.ValueOrEmpty(u"K_VARI"_s).isEmpty()) << "no parts list holds a schematic part";
     TFormStdStueckListe *list = WalkToAssembly(
-        *window, note.ValueOrEmpty(u"N_KVARI"_s), note.ValueOrEmpty(u"N_KVER"_s));
+        *window, entry.ValueOrEmpty(u"K_VARI"_s), entry.ValueOrEmpty(u"K_VER"_s));
     ASSERT_NE(list, nullptr);
     TMainPartsListPage *page = FirstPartsListPage(*window);
-    const int noted = list->FindRowByLfdNr(note.ValueOrEmpty(u"N_KLFDNR"_s));
-    ASSERT_GE(noted, 0);
-    const QString notedMaterial = list->Frame()->GetRow(noted)->Value(PartsColumn::KMatnr);
-    const int plain = OtherPartRow(*list, noted, notedMaterial);
-    ASSERT_GE(plain, 0);
+    const int linked = list->FindRowByLfdNr(entry.ValueOrEmpty(u"K_LFDNR"_s));
+    ASSERT_GE(linked, 0);
+    // the schematic items of a row, as the schematics know them
+    TNavigationPath path;
+    list->GetNavigationPath(path);
+    const auto itemsOf = [&](int r) {
+        const TStueckRow &at = *list->Frame()->GetRow(r);
+        TEDocuFromMechanikLinks links;
+        GetFromMechanikLinks(dbs, links, path, at.Value(PartsColumn::KVari),
+            at.Value(PartsColumn::KVer), at.Value(PartsColumn::KLfdnr), false,
+            at.Value(PartsColumn::KMatnr), at.Value(PartsColumn::KMver));
+        return links.Count();
+    };
+    const int items = itemsOf(linked);
+    ASSERT_GT(items, 0);
+    int plain = -1;
+    for (int r = 0; r < list->Frame()->RowCount() && plain < 0; ++r) {
+        if (list->Frame()->GetRow(r)->Value(PartsColumn::KSach).isEmpty() && itemsOf(r) == 0)
+            plain = r;
+    }
+    ASSERT_GE(plain, 0) << "every part of the list stands in a schematic";
 
     // the flyer floats over the page with the page the demo shows there
     TQKFlyerRelInfo *flyer = list->RelInfoFlyer();
@@ -116,38 +190,37 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedEntrysNotesOverTheList)
     EXPECT_EQ(flyer->GetPageKey(), ZubDemo::FlyerPageKey());
     EXPECT_EQ(flyer->parentWidget(), page->MainPanel());
 
-    // the titles of the notes the flyer lists
-    const auto listed = [&] {
-        QStringList titles;
-        if (TFormStdNotizen *notes = ShownNotes(flyer)) {
-            for (int i = 0; i < notes->Notes.Count(); ++i)
-                titles += notes->Notes.Items(i)->Title;
-        }
-        return titles;
-    };
-    const QString title = note.ValueOrEmpty(u"N_TITEL"_s);
+    // a part outside the schematics: only its title shows, its button off
+    ClickPartsListRow(*list, plain);
+    ASSERT_TRUE(WaitUntil([&] { return flyer->isVisible() && !flyer->IsDown(); }));
+    EXPECT_FALSE(flyer->RollButton()->isEnabled());
+    EXPECT_EQ(flyer->Caption(), u"Schaltplan"_s);
 
-    // the noted row: rolled down over the list, showing the row's note
-    ClickPartsListRow(*list, noted);
+    // the linked part: rolled down over the list with the part's items
+    const auto shownLinks = [&]() -> QTableWidget * {
+        auto *links = flyer->findChild<QTableWidget *>(u"GridLinks"_s);
+        return links != nullptr && links->isVisible() ? links : nullptr;
+    };
+    ClickPartsListRow(*list, linked);
     ASSERT_TRUE(WaitUntil([&] { return flyer->isVisible() && flyer->IsDown(); }));
     EXPECT_TRUE(flyer->RollButton()->isEnabled());
-    EXPECT_EQ(flyer->Caption(), u"Notizen"_s);
-    EXPECT_TRUE(WaitUntil([&] { return listed().contains(title); }))
-        << listed().join(u", "_s).toStdString();
-    // another row: the flyer follows with that row's notes
-    ClickPartsListRow(*list, plain);
-    EXPECT_TRUE(WaitUntil([&] { return flyer->IsDown() && !listed().contains(title); }))
-        << listed().join(u", "_s).toStdString();
-    ClickPartsListRow(*list, noted);
-    ASSERT_TRUE(WaitUntil([&] { return listed().contains(title); }));
-    // inside the page, at its right, over the parts grid
+    EXPECT_EQ(flyer->Caption(), u"Schaltplan"_s);
+    ASSERT_TRUE(WaitUntil([&] { return shownLinks() && shownLinks()->rowCount() == items; }));
+    // inside the page, at its right, over the parts list
     const QRect inPage = flyer->geometry();
     EXPECT_TRUE(QRect(QPoint(0, 0), page->MainPanel()->size()).contains(inPage));
-    QTableView *grid = list->Frame()->GridListe();
-    const QRect gridInPage(grid->mapTo(page->MainPanel(), QPoint(0, 0)), grid->size());
-    EXPECT_TRUE(gridInPage.intersects(inPage));
+    const QRect listInPage(list->MainPanel()->mapTo(page->MainPanel(), QPoint(0, 0)),
+        list->MainPanel()->size());
+    EXPECT_TRUE(listInPage.intersects(inPage));
+    EXPECT_GT(inPage.center().x(), page->MainPanel()->width() / 2);
     // as wide as the catalogue gives it
-    EXPECT_EQ(flyer->width(), 440);
+    EXPECT_EQ(flyer->width(), 480);
+
+    // back and forth: up for the plain part, down again for the linked one
+    ClickPartsListRow(*list, plain);
+    ASSERT_TRUE(WaitUntil([&] { return !flyer->IsDown(); }));
+    ClickPartsListRow(*list, linked);
+    ASSERT_TRUE(WaitUntil([&] { return flyer->IsDown() && shownLinks() != nullptr; }));
 
     // the user rolls it up and down again with its button
     QTest::mouseClick(flyer->RollButton(), Qt::LeftButton);
@@ -168,9 +241,9 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedEntrysNotesOverTheList)
     const QPoint moved = flyer->pos();
     EXPECT_NE(moved, before);
     ClickPartsListRow(*list, plain);
-    ASSERT_TRUE(WaitUntil([&] { return !listed().contains(title); }));
-    ClickPartsListRow(*list, noted);
-    ASSERT_TRUE(WaitUntil([&] { return listed().contains(title); }));
+    ASSERT_TRUE(WaitUntil([&] { return !flyer->IsDown(); }));
+    ClickPartsListRow(*list, linked);
+    ASSERT_TRUE(WaitUntil([&] { return flyer->IsDown() && shownLinks() != nullptr; }));
     EXPECT_EQ(flyer->pos(), moved);
     SavePicture(u"relinfo_flyer"_s);
 
@@ -189,11 +262,19 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedEntrysNotesOverTheList)
     TZubUserSettings *settings = list->GetUserSettings();
     EXPECT_EQ(settings->GetInteger(UserSetting::RelInfoFlyerLeft), moved.x());
     EXPECT_EQ(settings->GetInteger(UserSetting::RelInfoFlyerTop), moved.y());
+    EXPECT_EQ(settings->GetInteger(UserSetting::RelInfoFlyerWidth), 480);
 
-    // another page of the window hides it; back on the catalogue it shows again
-    ASSERT_NE(OpenPartsSearch(*window), nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return !flyer->isVisible(); }));
-    ASSERT_NE(OpenPageOfKind<TMainPartsListPage>(*window, u"K"_s), nullptr);
+    // a click on the item's link opens its schematic; the flyer goes with
+    // the catalogue page and comes back with it
+    QTableWidget *links = shownLinks();
+    ASSERT_NE(links, nullptr);
+    ASSERT_TRUE(ClickAnchor(links, links->model()->index(0, 0), u"Index0"_s));
+    Settle();
+    auto *schematics = ShownPageOf<TFormEDocuTreeImageView>(*window);
+    ASSERT_NE(schematics, nullptr) << "the item opened no schematic";
+    ASSERT_TRUE(WaitUntil([&] { return schematics->HasSchematic() && schematics->HasSheet(); }));
+    EXPECT_FALSE(flyer->isVisible());
+    ASSERT_EQ(OpenPageOfKind<TMainPartsListPage>(*window, u"K"_s), page);
     EXPECT_TRUE(WaitUntil([&] { return flyer->isVisible() && flyer->IsDown(); }));
     EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"no handler registered"_s).isEmpty());
 }
@@ -258,11 +339,13 @@ TEST_F(RelInfoJourney, NoteCategory_ChosenInTheEditorShowsInTheNotesList)
     ASSERT_NE(list, nullptr);
     const int noted = list->FindRowByLfdNr(note.ValueOrEmpty(u"N_KLFDNR"_s));
     ASSERT_GE(noted, 0);
-    ClickPartsListRow(*list, noted);
-    TQKFlyerRelInfo *flyer = list->RelInfoFlyer();
-    ASSERT_NE(flyer, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return flyer->isVisible() && flyer->IsDown(); }));
-    TFormStdNotizen *notes = ShownNotes(flyer);
+    TFormRelatedInfo *related = OpenRelatedInfoWindow(*list, noted);
+    ASSERT_NE(related, nullptr);
+    QPushButton *notesButton = PageButton(*related, u"Notizen"_s);
+    ASSERT_TRUE(notesButton != nullptr && notesButton->isEnabled());
+    QTest::mouseClick(notesButton, Qt::LeftButton);
+    Settle();
+    TFormStdNotizen *notes = ShownNotes(related);
     ASSERT_NE(notes, nullptr);
 
     // the demo's note carries its category, shown by its title
@@ -306,7 +389,7 @@ TEST_F(RelInfoJourney, NoteCategory_ChosenInTheEditorShowsInTheNotesList)
     ASSERT_TRUE(edited) << "the editor did not open";
     Settle();
     EXPECT_EQ(offered, (QStringList { u"Service"_s, u"Montage"_s, u"Hinweis"_s }));
-    notes = ShownNotes(flyer);
+    notes = ShownNotes(related);
     ASSERT_NE(notes, nullptr);
     ASSERT_EQ(notes->Notes.Count(), before + 1);
     int row = -1;
@@ -330,7 +413,9 @@ TEST_F(RelInfoJourney, NoteCategory_ChosenInTheEditorShowsInTheNotesList)
             storedCategory = stored.GetRecord(i)->ValueOrEmpty(u"N_CATEGORY"_s);
     }
     EXPECT_EQ(storedCategory, u"Montage"_s);
-    SavePicture(u"relinfo_note_category"_s);
+    SaveWindowPicture(*related, u"relinfo_note_category"_s);
+    QTest::mouseClick(related->CloseButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return !related->isVisible(); }));
 }
 
 TEST_F(RelInfoJourney, PartHistory_PageOfACatalogueOfVersion44)
@@ -370,34 +455,12 @@ TEST_F(RelInfoJourney, PartHistory_PageOfACatalogueOfVersion44)
 
     // the row's context menu opens the window; its history page lists the
     // part's older number
-    ClickPartsListRow(*list, row);
-    QTableView *grid = list->Frame()->GridListe();
-    const QPoint at = grid->visualRect(grid->model()->index(row, PartsColumn::FirstLayoutColumn)).center();
-    QContextMenuEvent event(
-        QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at), Qt::NoModifier);
-    QCoreApplication::sendEvent(grid->viewport(), &event);
-    Settle();
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction *open = menu->findChild<QAction *>(u"MenuRelatedInfo"_s);
-    ASSERT_TRUE(open != nullptr && open->isVisible() && open->isEnabled());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
-    // the window of its own, not the flyer's or the embedded one
-    TFormRelatedInfo *related = nullptr;
-    for (auto *each : window->findChildren<TFormRelatedInfo *>()) {
-        if (each->DisplayMode() == 0)
-            related = each;
-    }
+    TFormRelatedInfo *related = OpenRelatedInfoWindow(*list, row);
     ASSERT_NE(related, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return related->isVisible(); }));
-    Settle();
     QStringList pages;
-    QPushButton *historyButton = nullptr;
-    for (int i = 0; i < related->ItemCount(); ++i) {
+    for (int i = 0; i < related->ItemCount(); ++i)
         pages += related->Item(i)->Button->text();
-        if (related->Item(i)->Button->text() == u"Teilehistorie"_s)
-            historyButton = related->Item(i)->Button;
-    }
+    QPushButton *historyButton = PageButton(*related, u"Teilehistorie"_s);
     ASSERT_NE(historyButton, nullptr) << pages.join(u", "_s).toStdString();
     EXPECT_FALSE(pages.contains(u"Substitution"_s));
     ASSERT_TRUE(historyButton->isEnabled());

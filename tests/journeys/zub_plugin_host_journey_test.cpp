@@ -4,6 +4,7 @@
 // the parts list, the search and the substitution display show what it
 // answers.
 
+#include "zub_journey_helpers.h"
 #include "zub_program_fixture.h"
 
 #include "app/widgets/zub_parts_list_page.h"
@@ -134,6 +135,8 @@ protected:
 TEST_F(PluginHostJourney, PartsList_ShowsWhatThePluginSupplies)
 {
     AddPluginFieldToTheLevel();
+    // the hint is read over a row the flyer of schematic items covers
+    SwitchOffRelInfoFlyer(project);
     Start();
     TFormStdStueckListe *list = PartsList();
     ASSERT_NE(list, nullptr);

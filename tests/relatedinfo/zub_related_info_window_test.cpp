@@ -324,6 +324,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlyerPosition,
         TFlyerCase { "NoneStored", 800, -1, -1, QPoint(7, 9) }),
     [](const ::testing::TestParamInfo<TFlyerCase> &info) { return info.param.Name; });
 
+TEST_F(RelatedInfoWindow, Flyer_RollsDownForDataAndRebuildsOnlyWhenRolledUp)
+{
+    // the catalogue shows the (stand-in) history page in the flyer; the
+    // history belongs to catalogues of version 4.4
+    owner.reset();
+    config = OpenProject(u"4.4"_s, [](TZubConfig &c) {
+        c.WriteAttributeBool(PartsListKey + u"\\History"_s, u"FlyerVisible"_s, true);
+    });
+    owner = std::make_unique<TOwnerForm>();
+    owner->SetConfig(config.get());
+    owner->SetUserSettings(&settings);
+    owner->resize(800, 600);
+    // no place kept: the flyer stays where it is put
+    settings.SetInteger(UserSetting::RelInfoFlyerLeft, -1);
+    settings.SetInteger(UserSetting::RelInfoFlyerTop, -1);
+    const QString page = PartsListKey + u"\\History"_s;
+    ASSERT_EQ(GetFlyerRelatedInfoPageKey(*config, PartsListKey), page);
+    TQKFlyerRelInfo flyer(owner.get());
+    flyer.SetParent(owner.get());
+    EXPECT_FALSE(flyer.Window()->PanelDetail()->CaptionBar()->isVisibleTo(&flyer));
+    flyer.ShowAt(page, 30, 40);
+    // placed, knowing its page, waiting rolled up with its roll button off
+    EXPECT_EQ(flyer.pos(), QPoint(40, 30));
+    EXPECT_EQ(flyer.GetPageKey(), page);
+    EXPECT_FALSE(flyer.IsDown());
+    EXPECT_FALSE(flyer.RollButton()->isEnabled());
+
+    // no data for the entry: the answer is no
+    Wishes()[page].HasData = false;
+    TRelInfoData request = RequestFor(PartsListKey, page, u"M1"_s);
+    EXPECT_FALSE(flyer.ShowFor(request));
+    flyer.Close();
+    EXPECT_FALSE(flyer.IsDown());
+    // rolled up, every request is taken again
+    Wishes()[page].HasData = true;
+    const int handed = KeysHandedOver();
+    ASSERT_TRUE(flyer.ShowFor(request));
+    EXPECT_GT(KeysHandedOver(), handed);
+    flyer.Open();
+    EXPECT_TRUE(flyer.IsDown());
+    EXPECT_TRUE(flyer.RollButton()->isEnabled());
+    EXPECT_EQ(flyer.Caption(), u"Teilehistorie"_s);
+    // rolled down, the same seven keys are not taken again; other keys are
+    const int again = KeysHandedOver();
+    EXPECT_TRUE(flyer.ShowFor(request));
+    EXPECT_EQ(KeysHandedOver(), again);
+    EXPECT_TRUE(flyer.ShowFor(RequestFor(PartsListKey, page, u"M2"_s)));
+    EXPECT_GT(KeysHandedOver(), again);
+    Wishes()[page].HasData = false;
+}
+
 TEST_F(RelatedInfoWindow, Flyer_AuthoringHasNoMenuAndKeepsItsPlace)
 {
     config->SetAuthoringMode(true);

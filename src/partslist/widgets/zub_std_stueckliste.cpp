@@ -263,7 +263,11 @@ TFormStdStueckListe::TFormStdStueckListe(QWidget *owner)
     m_button3D->setVisible(false);
 }
 
-TFormStdStueckListe::~TFormStdStueckListe() = default;
+TFormStdStueckListe::~TFormStdStueckListe()
+{
+    // the flyer floats in a panel of the page, which may outlive this window
+    delete m_relInfoFlyer.data();
+}
 
 // --- helpers -----------------------------------------------------------------------------
 
