@@ -375,6 +375,25 @@ TEST_F(RelatedInfoWindow, Flyer_RollsDownForDataAndRebuildsOnlyWhenRolledUp)
     Wishes()[page].HasData = false;
 }
 
+TEST_F(RelatedInfoWindow, Flyer_CoversWhatLiesUnderIt)
+{
+    // a red control under the flyer, as the parts grid lies under it
+    auto *under = new QWidget(owner.get());
+    QPalette red = under->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    under->setPalette(red);
+    under->setAutoFillBackground(true);
+    under->setGeometry(0, 0, 400, 300);
+    TQKFlyerRelInfo flyer(owner.get());
+    flyer.SetParent(owner.get());
+    flyer.setGeometry(20, 20, 300, 200);
+    flyer.show();
+    owner->show();
+    const QImage picture = owner->grab().toImage();
+    EXPECT_NE(picture.pixelColor(flyer.geometry().center()), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(350, 250), QColor(Qt::red));
+}
+
 TEST_F(RelatedInfoWindow, Flyer_AuthoringHasNoMenuAndKeepsItsPlace)
 {
     config->SetAuthoringMode(true);

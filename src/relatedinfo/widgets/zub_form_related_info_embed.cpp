@@ -190,9 +190,9 @@ TQKFlyerRelInfo::TQKFlyerRelInfo(QWidget *owner)
 {
     setObjectName(u"FlyerRelInfo"_s);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    // the page's controls cover what lies under the flyer
+    // the flyer covers what lies under it (the pages paint no background
+    // of their own)
     setAutoFillBackground(true);
-    Body()->setAutoFillBackground(true);
     // the user widens it for long notes or texts
     SetCanSize(true);
     resize(300, 200);
