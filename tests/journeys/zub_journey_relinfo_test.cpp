@@ -232,7 +232,7 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOverTheList)
     QLabel *titleBar = flyer->TitlePanel();
     const QPoint before = flyer->pos();
     const QPoint grip = titleBar->rect().center();
-    const QPoint drop = grip + QPoint(-110, 300);
+    const QPoint drop = grip + QPoint(-70, 300);
     QTest::mousePress(titleBar, Qt::LeftButton, {}, grip);
     QTest::mouseMove(titleBar, drop);
     QTest::mouseRelease(titleBar, Qt::LeftButton, {}, drop);
