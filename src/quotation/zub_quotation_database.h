@@ -150,6 +150,12 @@ public:
 // The nine catalogue fields the quotation database follows.
 TDBSyncEntries QuotationSyncEntries();
 
+// A row of an older quotation database on its way into the new structure:
+// an ORDERITEM row that lacks its quantities in packages gets them (the
+// quantity divided by a package size above 0, for quote and order); rows of
+// other tables stay as they are.
+void FillPackageQuantities(const QString &table, TZubRecord &record);
+
 // A default column of the item grids of quotes and orders.
 struct TStuecklistenFeldTypRec {
     quint8 Kind;
