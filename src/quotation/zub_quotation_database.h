@@ -37,6 +37,13 @@ public:
 
     // The catalogue configuration's language; empty without one.
     QString GetViewerLanguage() override;
+    // The built-in tables of the quotation database's version alone,
+    // without the project's overrides.
+    void ReadDefaultDictionary(TZubDataBaseDescription &description, double version)
+    {
+        description.Clear();
+        FillDefaultDataBaseDescription(description, version);
+    }
 
 protected:
     void FillDefaultDataBaseDescription(

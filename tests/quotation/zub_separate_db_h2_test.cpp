@@ -10,11 +10,13 @@
 #include "quotation/zub_separate_db_convert.h"
 
 #include "config/zub_config.h"
+#include "model/zub_data_dictionary.h"
 #include "ui/widgets/zub_button_panel.h"
 
 #include "zub_quotation_database_checks.h"
 #include "zub_quotation_h2_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDialog>
 #include <QFile>
@@ -223,6 +225,21 @@ TEST_F(SeparateDatabase, SelectTables_FixesWhatMustBeRebuiltAndOffersTheRest)
         EXPECT_EQ(form.CheckedTables(), QStringList { u"ORDERITEM"_s });
     }
     {
+        // a table of the project's own that the target does not describe is
+        // the user's choice
+        TZubDataBaseDescription dictionary;
+        config.GetDataBaseDescription(dictionary);
+        dictionary.AddTable(u"NOTIZEN"_s, QString(), 0, 0);
+        dictionary.AddField(
+            u"NOTIZEN"_s, u"N_TEXT"_s, QString(), 40, FeldTyp::String, 0, 0, false);
+        config.WriteDataBaseDescription(dictionary);
+        TFormSelectTables form(dbs, true, QString(), false, OrderDatabaseVersion23);
+        QTreeWidgetItem *notes = entry(form, u"NOTIZEN"_s);
+        ASSERT_NE(notes, nullptr);
+        EXPECT_TRUE(TFormSelectTables::IsSelectable(notes));
+        EXPECT_EQ(notes->checkState(0), Qt::Unchecked);
+    }
+    {
         // with the database checked every table that fails its check is fixed
         // and the free ones start checked
         dbs.GetDriver().DropTable(u"ADDRESS"_s, QString());
@@ -234,6 +251,30 @@ TEST_F(SeparateDatabase, SelectTables_FixesWhatMustBeRebuiltAndOffersTheRest)
         EXPECT_EQ(addresses->checkState(0), Qt::Checked);
         EXPECT_EQ(entry(form, u"USERTAB"_s)->checkState(0), Qt::Checked);
     }
+}
+
+TEST_F(SeparateDatabase, ChooseTables_OkGivesTheCheckedTables_CancelNone)
+{
+    MakeQuotation(u"2.2"_s, false);
+    const auto answer = [](const QString &button) {
+        QTimer::singleShot(0, [button] {
+            auto *form = qobject_cast<TFormSelectTables *>(QApplication::activeModalWidget());
+            if (form == nullptr) {
+                ADD_FAILURE() << "the table choice does not show";
+                return;
+            }
+            form->findChild<QPushButton *>(button)->click();
+        });
+    };
+    QStringList tables { u"left as it was"_s };
+    answer(u"ButtonCancel"_s);
+    EXPECT_FALSE(ChooseTables(nullptr, dbs, tables, true, QString(), false,
+        OrderDatabaseVersion23));
+    EXPECT_EQ(tables, QStringList { u"left as it was"_s });
+    answer(u"ButtonOk"_s);
+    EXPECT_TRUE(ChooseTables(nullptr, dbs, tables, true, QString(), false,
+        OrderDatabaseVersion23));
+    EXPECT_EQ(tables, QStringList { u"ORDERITEM"_s });
 }
 
 TEST_F(SeparateDatabase, Window_WithTableChoice_ConvertsTheChoice_CancelKeepsTheVersion)

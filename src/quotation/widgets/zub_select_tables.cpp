@@ -1,5 +1,7 @@
 #include "quotation/widgets/zub_select_tables.h"
 
+#include "quotation/zub_quotation_database.h"
+
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
@@ -118,7 +120,12 @@ void TFormSelectTables::FillTables()
     TZubDataBaseDescription current;
     config.GetDataBaseDescription(current);
     TZubDataBaseDescription target;
-    config.ReadDataBaseDescription(target, m_targetVersion);
+    // the target version's own tables: those of the separate database's
+    // kind where it has them, else the project's description of the version
+    if (auto *separate = dynamic_cast<TOrderZubConfig *>(&config))
+        separate->ReadDefaultDictionary(target, m_targetVersion);
+    else
+        config.ReadDataBaseDescription(target, m_targetVersion);
     QList<QTreeWidgetItem *> selectable;
     for (int i = 0; i < current.TableCount(); ++i) {
         const TZubDataBaseTable *table = current.GetTable(i);
