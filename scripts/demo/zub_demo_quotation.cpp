@@ -11,6 +11,7 @@
 #include "foundation/core/zub_exception.h"
 #include "model/zub_parts_list_layout.h"
 #include "model/zub_record.h"
+#include "quotation/zub_discounts.h"
 #include "quotation/zub_order_prices.h"
 #include "quotation/zub_quotation_database.h"
 #include "ui/zub_translate.h"
@@ -238,6 +239,30 @@ void WritePeople(TZubDbsBase &dbs)
     }
 }
 
+// The dealer's discount table as the vendor delivers it: the parts' status
+// as the material category (stock parts and phased-out parts), two discount
+// groups with limits above which they apply. Quotes start without a group,
+// so their prices are the list prices until the dealer picks one.
+void WriteDiscounts(TZubConfig &catalogue)
+{
+    TRabattsatzRecs table;
+    table.UseLimit = true;
+    table.SetValue(u"A"_s, u"Händler"_s, -10, 0);
+    table.SetValue(u"A"_s, u"Großkunde"_s, TZubDecimal::Parse(u"-12.5"), 500);
+    table.SetValue(u"E"_s, u"Händler"_s, -5, 0);
+    table.SetValue(u"E"_s, u"Großkunde"_s, TZubDecimal::Parse(u"-7.5"), 250);
+    table.Category(0).Descriptions.SetText(u"DE"_s, u"Lagerware"_s);
+    table.Category(0).Descriptions.SetText(u"EN"_s, u"Stock parts"_s);
+    table.Category(1).Descriptions.SetText(u"DE"_s, u"Auslaufteile"_s);
+    table.Category(1).Descriptions.SetText(u"EN"_s, u"Phased-out parts"_s);
+    for (const QString &section : { u"QUOTATION\\Quote"_s, u"QUOTATION\\Order"_s }) {
+        catalogue.WriteString(section + u"\\MatCategoryField"_s, u"MAT.M_STATUS"_s);
+        table.Save(catalogue, section + u"\\Discount\\Discounts"_s);
+    }
+    // dealers may edit the quote's groups
+    catalogue.WriteBool(u"QUOTATION\\Quote\\Discount"_s, true);
+}
+
 // Everything but the user's setting, through the program's configuration
 // and database objects, which are closed when it returns.
 void WriteQuotationSystem(
@@ -258,6 +283,8 @@ void WriteQuotationSystem(
             SetListPrice(dbs, content.Materials[size_t(parts[i])].Number, prices.at(int(i)));
         dbs.SetConnected(false);
     }
+
+    zubconfig::InUpdate(catalogue, [&] { WriteDiscounts(catalogue); });
 
     // the quotation database with its currencies and people
     const QString file = WriteQuotationProjectFile(folder + u'/' + QuotationFolder);

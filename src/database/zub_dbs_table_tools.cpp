@@ -112,7 +112,8 @@ void DropMissingFields(TZubDbsBase &database, const QString &table, QStringList 
 // --- copy into the working copy ----------------------------------------------------------------
 
 bool CopyTableToWorkingCopy(TZubDbsBase &database, const QString &table, const QString &prefix,
-    const TTableMessageCallback &onMessage, const TTableProgressCallback &onProgress)
+    const TTableMessageCallback &onMessage, const TTableProgressCallback &onProgress,
+    const TTableRecordHook &onRecord)
 {
     const QString copy = prefix + table;
     database.StartTransaction();
@@ -161,6 +162,8 @@ bool CopyTableToWorkingCopy(TZubDbsBase &database, const QString &table, const Q
                     if (const TZubField *value = row.FieldByName(field))
                         record->SetValue(field, value->Value());
                 }
+                if (onRecord)
+                    onRecord(table, *record);
                 pending.Add(std::move(record));
                 for (const QString &blobField : std::as_const(blobFields)) {
                     if (!row.HasField(blobField))
@@ -297,8 +300,8 @@ bool ConvertTable(TZubDbsBase &database, const QString &table, bool showProgress
         });
 }
 
-bool RebuildTableThroughCopy(
-    TZubDbsBase &database, const QString &table, const TTableProgressCallback &onProgress)
+bool RebuildTableThroughCopy(TZubDbsBase &database, const QString &table,
+    const TTableProgressCallback &onProgress, const TTableRecordHook &onRecord)
 {
     TZubConfig &config = database.GetConfig();
     if (!config.GetDataBaseDescriptionRef()->GetDescription()->HasTable(table)) {
@@ -330,7 +333,7 @@ bool RebuildTableThroughCopy(
         ProcessPendingMessages();
         // A table the database lacks yet has no rows to copy.
         converted = !database.TableExists(table)
-            || CopyTableToWorkingCopy(database, table, prefix, {}, onProgress);
+            || CopyTableToWorkingCopy(database, table, prefix, {}, onProgress, onRecord);
         database.SetNoTimeStamp(oldNoTimeStamp);
         if (converted) {
             if (!database.ReplaceTableByCopy(table, prefix)) {

@@ -18,6 +18,7 @@
 #include <memory>
 
 class TZubDbsBase;
+class TZubRecord;
 
 // The progress of a copy: the rows done (as text to show), their number and
 // the total; setting cancel stops the copy.
@@ -26,6 +27,10 @@ using TTableProgressCallback
 // A message line: its text, its kind (1 warning, 2 error, 0 progress text)
 // and a flag (0 or 1).
 using TTableMessageCallback = std::function<void(const QString &text, quint8 kind, int flag)>;
+
+// Sees (and may change) each row of a table copy before it is written: the
+// table's name and the row.
+using TTableRecordHook = std::function<void(const QString &table, TZubRecord &record)>;
 
 // The working-copy prefix of a table conversion.
 inline constexpr QStringView ConvertTablePrefix = u"DUT_";
@@ -60,8 +65,10 @@ void DropMissingFields(TZubDbsBase &database, const QString &table, QStringList 
 // the inserts go to the message callback (kind 1). True when done; false
 // when the progress callback cancelled: the rows copied so far stay
 // (committed). A failure rolls back and raises with the same message.
+// The record hook sees each row as it will be written.
 bool CopyTableToWorkingCopy(TZubDbsBase &database, const QString &table, const QString &prefix,
-    const TTableMessageCallback &onMessage, const TTableProgressCallback &onProgress);
+    const TTableMessageCallback &onMessage, const TTableProgressCallback &onProgress,
+    const TTableRecordHook &onRecord = {});
 
 // The dictionary describes the table, the database has it with every
 // described field, and every String field has the size the dictionary
@@ -84,8 +91,8 @@ bool ConvertTable(TZubDbsBase &database, const QString &table, bool showProgress
 // that replacement is finished first. False when onProgress cancelled: the
 // table is as it was and the working copy is dropped. A failure drops the
 // working copy (kept only when the table is already gone) and raises.
-bool RebuildTableThroughCopy(
-    TZubDbsBase &database, const QString &table, const TTableProgressCallback &onProgress);
+bool RebuildTableThroughCopy(TZubDbsBase &database, const QString &table,
+    const TTableProgressCallback &onProgress, const TTableRecordHook &onRecord = {});
 // ConvertTable for every dictionary table that holds user data, in
 // dictionary order; stops at the first cancel (false).
 bool ConvertUserDataTables(TZubDbsBase &database, bool showProgress);

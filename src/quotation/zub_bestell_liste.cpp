@@ -180,6 +180,20 @@ void TZubBestellListeBase::SetLabelSuffix(TPrintDataTextObject &text, const QStr
     text.Text->UserLanguage = -1;
 }
 
+void TZubBestellListeBase::AddCurrencySuffix(
+    TPrintPropertyTextData &text, TZubConfig &config, const QString &currencyField)
+{
+    if (config.IsPriceWithCurrency())
+        return;
+    const QString suffix = u" %"_s + QString::number(text.GetFieldCount() + 1);
+    text.FormatString += suffix;
+    TZubMultiSprache format;
+    for (const QString &language : config.GetViewerLanguages(false))
+        format.SetText(language, text.FormatStringMulti.GetText(language) + suffix);
+    text.FormatStringMulti = format;
+    AddDatabaseTextField(text, currencyField);
+}
+
 TPrintDataTextObject *TZubBestellListeBase::AddPageNumber(TPrintPage *page)
 {
     TPrintDataTextObject *text = AddText(page, 100, 1900, 500, 50, u"!!Seite"_s, 9, 0);

@@ -118,6 +118,10 @@ public:
         quint8 style, bool framed, bool underlined);
     // The label in every interface language followed by " %1".
     static void SetLabelSuffix(TPrintDataTextObject &text, const QString &label);
+    // " %n" and the currency field after a caption's text (n its fields + 1),
+    // in every interface language; nothing when prices show their currency.
+    static void AddCurrencySuffix(
+        TPrintPropertyTextData &text, TZubConfig &config, const QString &currencyField);
     // "Seite %1 von %2" at the page's foot.
     static TPrintDataTextObject *AddPageNumber(TPrintPage *page);
 

@@ -74,20 +74,6 @@ void SetCaption(TPrintTableObjectCell &cell, const TZubMultiSprache &caption)
     cell.Text->UserLanguage = -1;
 }
 
-// " %n" and the field MISC.CURRENCY unless prices show their currency.
-void AddCurrencySuffix(TPrintPropertyTextData &text, TZubConfig &config)
-{
-    if (config.IsPriceWithCurrency())
-        return;
-    const QString suffix = u" %"_s + QString::number(text.GetFieldCount() + 1);
-    text.FormatString += suffix;
-    TZubMultiSprache format;
-    for (const QString &language : config.GetViewerLanguages(false))
-        format.SetText(language, text.FormatStringMulti.GetText(language) + suffix);
-    text.FormatStringMulti = format;
-    AddDatabaseTextField(text, u"MISC.CURRENCY"_s);
-}
-
 void CellFrame(TPrintTableObjectCell &cell, bool top, bool bottom)
 {
     TPrintFrame &frame = cell.Frame->Frame;
@@ -499,7 +485,7 @@ void TZubBestellListeNormal::BuildBasketColumns(TPrintTableObject &table,
         HeaderCell(head);
         SetCaption(head, column.Text);
         if (price) {
-            AddCurrencySuffix(*head.Text, config);
+            AddCurrencySuffix(*head.Text, config, u"MISC.CURRENCY"_s);
             head.Align->SetAlign(2);
         }
         const int width = widthSum > 0 ? int(column.Breite * space / widthSum)
@@ -527,7 +513,7 @@ void TZubBestellListeNormal::BuildBasketColumns(TPrintTableObject &table,
         TPrintTableObjectCell &head = *header.GetCell(c, 0);
         HeaderCell(head);
         SetCaption(head, ViewerLanguageTranslations(config, u"!!Summe"_s));
-        AddCurrencySuffix(*head.Text, config);
+        AddCurrencySuffix(*head.Text, config, u"MISC.CURRENCY"_s);
         head.Align->SetAlign(2);
         widths.push_back(200);
         setWidth(c, 200);

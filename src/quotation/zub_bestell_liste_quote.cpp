@@ -69,6 +69,10 @@ void PlaceTable(TPrintPageObject &table)
     table.Pos->SetPosition(position);
 }
 
+// The quote's amounts are in the order's currency (the catalogue's current
+// currency, MISC.CURRENCY, is the basket's).
+const QString OrderCurrencyField = u"MISC.O_USEWKZ"_s;
+
 } // namespace
 
 TZubBestellListeQuote::TZubBestellListeQuote(TPrintConfigBestell *owner)
@@ -141,7 +145,10 @@ void TZubBestellListeQuote::BuildFieldListColumns(TPrintTableObject &table,
     PrepareRows(table, int(visible.size()) + (total ? 1 : 0));
     for (size_t c = 0; c < visible.size(); ++c) {
         const TStuecklistenFeld &field = *visible[c];
-        ContourCell(*table.GetHeaderRows()->GetCell(int(c), 0), &field.Caption);
+        TPrintTableObjectCell &head = *table.GetHeaderRows()->GetCell(int(c), 0);
+        ContourCell(head, &field.Caption);
+        if (IsPriceColumn(field.Name()))
+            AddCurrencySuffix(*head.Text, config, OrderCurrencyField);
         TPrintTableObjectCell &body = *table.GetDataRows().GetCell(int(c), 0);
         ContourCell(body, nullptr);
         // the value clear of the frame, amounts to the right
@@ -157,15 +164,7 @@ void TZubBestellListeQuote::BuildFieldListColumns(TPrintTableObject &table,
         const TZubMultiSprache caption = ViewerLanguageTranslations(config, u"!!Summe"_s);
         TPrintTableObjectCell &head = *table.GetHeaderRows()->GetCell(c, 0);
         ContourCell(head, &caption);
-        if (!config.IsPriceWithCurrency()) {
-            const QString suffix = u" %1"_s;
-            TZubMultiSprache format;
-            for (const QString &language : config.GetViewerLanguages(false))
-                format.SetText(language, caption.GetText(language) + suffix);
-            head.Text->FormatStringMulti = format;
-            head.Text->FormatString += suffix;
-            AddDatabaseTextField(*head.Text, u"MISC.CURRENCY"_s);
-        }
+        AddCurrencySuffix(*head.Text, config, OrderCurrencyField);
         head.Align->SetAlign(2);
         TPrintTableObjectCell &body = *table.GetDataRows().GetCell(c, 0);
         ContourCell(body, nullptr);
@@ -191,7 +190,10 @@ void TZubBestellListeQuote::BuildChargeColumns(TPrintTableObject &table, TZubCon
     for (int c = 0; c < 3; ++c) {
         const TZubMultiSprache caption
             = ViewerLanguageTranslations(config, columns[c].Caption.toString());
-        ContourCell(*table.GetHeaderRows()->GetCell(c, 0), &caption);
+        TPrintTableObjectCell &head = *table.GetHeaderRows()->GetCell(c, 0);
+        ContourCell(head, &caption);
+        if (columns[c].Field == u"ADDCHARGES.AMOUNT")
+            AddCurrencySuffix(*head.Text, config, OrderCurrencyField);
         TPrintTableObjectCell &body = *table.GetDataRows().GetCell(c, 0);
         ContourCell(body, nullptr);
         AddDatabaseTextField(*body.Text, columns[c].Field.toString());
@@ -332,11 +334,15 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
     for (const TSums &block : sums) {
         for (int line = 0; line < 3; ++line) {
             const double y = 50 + 50 * line;
+            // the amount 300 wide for its currency code, up to the next block
             AddText(end, block.X, y, 550, 50, block.Labels[line].toString(), 9, 1)
                 ->Align->SetAlign(5);
-            AddDataText(end, block.X + 550, y, 250, 50, misc, block.Values[line].toString(), 9, 1,
-                false, false)
-                ->Align->SetAlign(5);
+            TPrintDataTextObject *sum = AddDataText(end, block.X + 550, y, 300, 50, misc,
+                block.Values[line].toString(), 9, 1, false, false);
+            sum->Align->SetAlign(5);
+            // the amount and its currency ("%1 %2") unless the amount carries it
+            if (!config.IsPriceWithCurrency())
+                AddDatabaseTextField(*sum->Text, OrderCurrencyField);
         }
     }
 }

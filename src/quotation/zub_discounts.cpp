@@ -12,7 +12,6 @@
 #include "ui/zub_translate.h"
 
 #include <QFile>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -23,25 +22,29 @@ namespace
 
 // A percentage as the exchange file writes it: two decimals, the user's
 // decimal separator.
-QString PercentText(long double value)
+QString PercentText(const TZubDecimal &value)
 {
-    return WideFormat(u"%.2f"_s, { double(value) });
+    QString text = value.ToFixedText(2);
+    return text.replace(u'.', DefaultFormatSettings().DecimalSeparator);
 }
 
 // A number in the user's format (the decimal separator of the locale); 0
 // when the text is none.
-long double LocaleNumber(const QString &text)
+TZubDecimal LocaleNumber(const QString &text)
 {
     QString plain = text.trimmed();
     const QChar decimal = DefaultFormatSettings().DecimalSeparator;
-    if (decimal != u'.') {
-        if (plain.contains(u'.'))
-            return 0;
-        plain.replace(decimal, u'.');
-    }
-    bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
-    return ok ? value : 0;
+    // the other of "." and "," is no decimal character here
+    if (plain.contains(decimal == u'.' ? u',' : u'.'))
+        return 0;
+    plain.replace(decimal, u'.');
+    return TZubDecimal::Parse(plain);
+}
+
+// A stored number ("12.5", also "12,5"); 0 when missing or no number.
+TZubDecimal ReadDecimal(TZubConfig &config, const QString &key, const QString &name)
+{
+    return TZubDecimal::Parse(config.ReadAttribute(key, name));
 }
 
 } // namespace
@@ -82,7 +85,8 @@ TRabattsatzRec *TRabattCategory::FindGroup(const QString &name)
     return index < 0 ? nullptr : &m_groups[size_t(index)];
 }
 
-void TRabattCategory::SetGroup(const QString &name, long double percent, long double limit)
+void TRabattCategory::SetGroup(
+    const QString &name, const TZubDecimal &percent, const TZubDecimal &limit)
 {
     DeleteGroup(name);
     m_groups.push_back({ name, percent, limit });
@@ -157,8 +161,8 @@ void TRabattsatzRecs::AddCategoryObject(std::unique_ptr<TRabattCategory> categor
     }
 }
 
-void TRabattsatzRecs::SetValue(
-    const QString &category, const QString &group, long double percent, long double limit)
+void TRabattsatzRecs::SetValue(const QString &category, const QString &group,
+    const TZubDecimal &percent, const TZubDecimal &limit)
 {
     FindOrAddCategory(category).SetGroup(group, percent, limit);
     for (const auto &each : m_categories) {
@@ -222,8 +226,8 @@ void TRabattsatzRecs::Load(TZubConfig &config, const QString &key)
             const QString groupKey
                 = ConfigSubKey(categoryKey, u"DiscountGroup"_s + QString::number(j));
             category->SetGroup(config.ReadAttribute(groupKey, u"DiscountGroup"_s),
-                config.ReadAttributeFloat(groupKey, u"Percent"_s, 0),
-                config.ReadAttributeFloat(groupKey, u"Limit"_s, 0));
+                ReadDecimal(config, groupKey, u"Percent"_s),
+                ReadDecimal(config, groupKey, u"Limit"_s));
         }
         AddCategoryObject(std::move(category));
     }
@@ -247,8 +251,8 @@ void TRabattsatzRecs::Save(TZubConfig &config, const QString &key) const
             const QString groupKey
                 = ConfigSubKey(categoryKey, u"DiscountGroup"_s + QString::number(j));
             config.WriteAttribute(groupKey, u"DiscountGroup"_s, cell.Group);
-            config.WriteAttributeFloat(groupKey, u"Percent"_s, double(cell.Percent));
-            config.WriteAttributeFloat(groupKey, u"Limit"_s, double(cell.Limit));
+            config.WriteAttribute(groupKey, u"Percent"_s, cell.Percent.ToText());
+            config.WriteAttribute(groupKey, u"Limit"_s, cell.Limit.ToText());
         }
     }
 }
@@ -285,7 +289,7 @@ void TRabattsatzRecs::ExportText(const QString &fileName, QChar separator) const
             // a category without a group of the first one (a hand-edited
             // configuration) writes 0 there
             const TRabattsatzRec *cell = category->FindGroup(first.Group(j).Group);
-            text += separator + PercentText(cell ? cell->Percent : 0);
+            text += separator + PercentText(cell ? cell->Percent : TZubDecimal());
         }
         lines.append(text);
     }

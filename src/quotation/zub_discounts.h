@@ -8,6 +8,7 @@
 // installations as a delimited text file or a configuration-format XML file.
 // Names compare case-sensitively; the first match wins.
 
+#include "foundation/text/zub_decimal.h"
 #include "model/zub_multi_sprache.h"
 
 #include <QObject>
@@ -22,8 +23,9 @@ class TZubConfig;
 // One cell of the table.
 struct TRabattsatzRec {
     QString Group;
-    long double Percent = 0;
-    long double Limit = 0; // 0 or more
+    // exact decimals, as the configuration stores them
+    TZubDecimal Percent;
+    TZubDecimal Limit; // 0 or more
 };
 
 // One material category with its groups, in their order.
@@ -42,7 +44,7 @@ public:
     int IndexOfGroup(const QString &name) const;
     TRabattsatzRec *FindGroup(const QString &name);
     // A group of that name is removed first; the cell goes to the end.
-    void SetGroup(const QString &name, long double percent, long double limit);
+    void SetGroup(const QString &name, const TZubDecimal &percent, const TZubDecimal &limit);
     void DeleteGroup(const QString &name);
     // Ignored outside the range.
     void DeleteGroupAt(int index);
@@ -78,7 +80,8 @@ public:
     // Sets the cell (a new category or group as needed); every category that
     // lacks the group gets it at 0 / 0.
     void SetValue(
-        const QString &category, const QString &group, long double percent, long double limit);
+        const QString &category, const QString &group, const TZubDecimal &percent,
+        const TZubDecimal &limit);
     void DeleteGroup(const QString &name);
     void RenameGroup(const QString &oldName, const QString &newName);
     // The distinct group names in order of first appearance.

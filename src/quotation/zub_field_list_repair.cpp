@@ -1,5 +1,7 @@
 #include "quotation/zub_field_list_repair.h"
 
+#include "quotation/zub_quotation_selects.h"
+
 #include "catalogue/zub_filter.h"
 #include "catalogue/zub_filter_types.h"
 #include "config/zub_config.h"
@@ -51,6 +53,19 @@ const TExportRoot ExportRoots[] = {
     { u"BROVAN\\Export\\Module", u"ExportFieldsMaterial", false },
     { u"BROVAN\\Export\\ShopBasket", u"ExportFieldsOrder", true },
 };
+
+// The quote and order columns name tables of the quotation database, which
+// the catalogue's dictionary does not describe: they are no catalogue fields
+// to check.
+bool IsQuotationDatabaseTable(const QString &table)
+{
+    for (const QString &name : { QuotationTable::Users, QuotationTable::Addresses,
+             QuotationTable::Orders, QuotationTable::Items }) {
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 QString Renamed(const TFieldRenameList &renames, const QString &name, bool &found)
 {
@@ -153,6 +168,8 @@ bool RepairFieldList(const TZubDataBaseDescription &dictionary, const TFieldRena
             || FieldLayout::IsBracketed(field->Name()) || FieldLayout::IsBracketed(tableName))
             continue;
         const TZubDataBaseTable *table = dictionary.FindTable(tableName);
+        if (!table && IsQuotationDatabaseTable(tableName))
+            continue;
         if (table && !renames.isEmpty()) {
             bool found = false;
             const QString name = Renamed(renames, field->Name(), found);

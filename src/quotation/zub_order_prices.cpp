@@ -151,9 +151,8 @@ void TOrderFormLogic::ApplyDiscountRate(const TOrder &order, const TBasketItem &
     else if (table == u"PREISE" && FindPriceRecord(m_catalogue, row, order, item))
         category = row.ValueOrEmpty(column);
     const TRabattsatzRec *cell = discounts.Find(category, discountGroup);
-    calc.SetDiscount(cell ? TZubDecimal::FromDouble(double(cell->Percent)) : TZubDecimal());
-    calc.SetLimit(cell && discounts.UseLimit ? TZubDecimal::FromDouble(double(cell->Limit))
-                                             : TZubDecimal());
+    calc.SetDiscount(cell ? cell->Percent : TZubDecimal());
+    calc.SetLimit(cell && discounts.UseLimit ? cell->Limit : TZubDecimal());
 }
 
 void TOrderFormLogic::CalcItemPrices(

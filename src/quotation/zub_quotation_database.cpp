@@ -1,6 +1,10 @@
 #include "quotation/zub_quotation_database.h"
 
+#include "quotation/zub_quotation_selects.h"
+
+#include "foundation/text/zub_decimal.h"
 #include "model/zub_data_dictionary.h"
+#include "model/zub_record.h"
 #include "ui/zub_translate.h"
 
 using namespace Qt::StringLiterals;
@@ -189,6 +193,27 @@ TDBSyncEntries QuotationSyncEntries()
         { "PREISE", "P_WKZ", "ORDERTAB", "O_USEWKZ" },
         { "PREISE", "P_IDKEY", "ORDERTAB", "O_USELKZ" },
     });
+}
+
+void FillPackageQuantities(const QString &table, TZubRecord &record)
+{
+    if (table.compare(QuotationTable::Items, Qt::CaseInsensitive) != 0)
+        return;
+    const auto fill
+        = [&record](const QString &target, const QString &quantity, const QString &packSize) {
+              if (!record.ValueOrEmpty(target).trimmed().isEmpty())
+                  return;
+              bool whole = false;
+              const qint64 size = record.ValueOrEmpty(packSize).trimmed().toLongLong(&whole);
+              if (!whole || size <= 0)
+                  return;
+              TZubDecimal amount;
+              if (!TZubDecimal::TryParse(record.ValueOrEmpty(quantity), amount))
+                  return;
+              record.SetValue(target, (amount / TZubDecimal::FromInt64(size)).ToText());
+          };
+    fill(u"OI_QQUANTUOI"_s, u"OI_QQUANT"_s, u"OI_QPACKSIZE"_s);
+    fill(u"OI_OQUANTUOI"_s, u"OI_OQUANT"_s, u"OI_OPACKSIZE"_s);
 }
 
 // --- default item columns ----------------------------------------------------------------

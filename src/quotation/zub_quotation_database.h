@@ -37,6 +37,13 @@ public:
 
     // The catalogue configuration's language; empty without one.
     QString GetViewerLanguage() override;
+    // The built-in tables of the quotation database's version alone,
+    // without the project's overrides.
+    void ReadDefaultDictionary(TZubDataBaseDescription &description, double version)
+    {
+        description.Clear();
+        FillDefaultDataBaseDescription(description, version);
+    }
 
 protected:
     void FillDefaultDataBaseDescription(
@@ -149,6 +156,12 @@ public:
 
 // The nine catalogue fields the quotation database follows.
 TDBSyncEntries QuotationSyncEntries();
+
+// A row of an older quotation database on its way into the new structure:
+// an ORDERITEM row that lacks its quantities in packages gets them (the
+// quantity divided by a package size above 0, for quote and order); rows of
+// other tables stay as they are.
+void FillPackageQuantities(const QString &table, TZubRecord &record);
 
 // A default column of the item grids of quotes and orders.
 struct TStuecklistenFeldTypRec {

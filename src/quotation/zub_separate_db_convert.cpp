@@ -9,7 +9,8 @@
 using namespace Qt::StringLiterals;
 
 TConversionResult ConvertSeparateDatabase(TZubDbsBase &database, double targetVersion,
-    const TConversionProgress &progress, const TConversionLog &log)
+    const TConversionProgress &progress, const TConversionLog &log,
+    const TTableRecordHook &onRecord, const QStringList *chosenTables)
 {
     TZubConfig &config = database.GetConfig();
     const double oldVersion = config.GetDatabaseVersion();
@@ -28,6 +29,9 @@ TConversionResult ConvertSeparateDatabase(TZubDbsBase &database, double targetVe
         bool cancelled = false;
         for (int i = 0; i < count && !cancelled; ++i) {
             const TZubDataBaseTable *table = target.GetTable(i);
+            if (chosenTables && !chosenTables->contains(table->Name, Qt::CaseInsensitive)
+                && database.TableExists(table->Name))
+                continue;
             const QString caption = table->GetCaption();
             if (log)
                 log(caption, 0);
@@ -41,7 +45,8 @@ TConversionResult ConvertSeparateDatabase(TZubDbsBase &database, double targetVe
                     Q_UNUSED(rowsTotal);
                     if (progress && progress(caption, i, count))
                         cancel = true;
-                });
+                },
+                onRecord);
             cancelled = !done;
         }
         if (cancelled) {

@@ -7,7 +7,10 @@
 // converted; a cancelled or failed run leaves the version as it was (the
 // tables converted before stay converted, no working copy stays behind).
 
+#include "database/zub_dbs_table_tools.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,5 +26,9 @@ using TConversionLog = std::function<void(const QString &text, int kind)>;
 enum class TConversionResult { Converted, Cancelled };
 
 // The database must be open. Failures raise after the version was put back.
+// The record hook sees every row before it is written into its new table.
+// With a table choice only the chosen tables are converted, and the tables
+// the database does not have yet are made.
 TConversionResult ConvertSeparateDatabase(TZubDbsBase &database, double targetVersion,
-    const TConversionProgress &progress = {}, const TConversionLog &log = {});
+    const TConversionProgress &progress = {}, const TConversionLog &log = {},
+    const TTableRecordHook &onRecord = {}, const QStringList *chosenTables = nullptr);

@@ -2,12 +2,14 @@
 // one, the package's other files copied beside it, changed tables rebuilt.
 
 #include "update/zub_config_update.h"
+#include "update/update_logging.h"
 #include "update/zub_structure_update.h"
 #include "update/zub_update_importer.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/core/zub_registry_fault.h"
 #include "foundation/io/zub_files.h"
 #include "foundation/io/zub_folders.h"
 #include "foundation/io/zub_path_copy.h"
@@ -57,6 +59,28 @@ bool IsProgramFile(const QString &fileName)
     return head.startsWith("\x7f"
                            "ELF")
         || head.startsWith("MZ") || head.startsWith("#!");
+}
+
+namespace
+{
+
+TFieldListRepairHandler &FieldListRepair()
+{
+    static TFieldListRepairHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void SetFieldListRepairHandler(TFieldListRepairHandler handler)
+{
+    FieldListRepair() = std::move(handler);
+}
+
+void RepairFieldListsAfterStructureChange(TZubConfig &config)
+{
+    if (IsRegistered(FieldListRepair(), lcUpdate, "SetFieldListRepairHandler"))
+        FieldListRepair()(config);
 }
 
 QStringList CollectChangedTables(
@@ -194,6 +218,16 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
         // The merged file with its new data dictionary.
         local.Reload();
         local.ClearCaches();
+        // the lists the package did not bring follow the changed tables
+        if (!changed.isEmpty()) {
+            try {
+                RepairFieldListsAfterStructureChange(local);
+            } catch (const std::exception &e) {
+                Log(TranslateW(u"!!Die Feldlisten konnten nicht angepasst werden:"_s) + u' '
+                        + GetExceptionMessage(e),
+                    1);
+            }
+        }
 
         for (const QString &table : changed) {
             if (!pending.contains(table))

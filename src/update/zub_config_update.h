@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class TZubConfig;
 class TZubDataBaseDescription;
 
 // The project file of a configuration package and of the local project.
@@ -31,3 +34,13 @@ bool IsProgramFile(const QString &fileName);
 // and user indexes).
 QStringList CollectChangedTables(
     const TZubDataBaseDescription &package, const TZubDataBaseDescription &local);
+
+// The repair of the configured field lists (parts-list columns, search,
+// order, edit and export fields, filters, print layouts) of a project file
+// whose data dictionary an update changed: fields of tables or columns that
+// are gone leave the lists. The quotation folder registers it.
+using TFieldListRepairHandler = std::function<void(TZubConfig &config)>;
+void SetFieldListRepairHandler(TFieldListRepairHandler handler);
+// Runs the registered repair; a configuration update whose package changed
+// table descriptions calls it on the merged project file.
+void RepairFieldListsAfterStructureChange(TZubConfig &config);

@@ -27,6 +27,7 @@
 #include "print/widgets/zub_preview_form.h"
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_address_select.h"
+#include "quotation/widgets/zub_config_rabatt.h"
 #include "quotation/widgets/zub_drop_down_tree.h"
 #include "quotation/widgets/zub_edit_order_item_quantity.h"
 #include "quotation/widgets/zub_export_basket.h"
@@ -51,6 +52,9 @@
 
 #include <QCommandLinkButton>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
 #include <QPdfDocument>
 #include <QSet>
 #include <QRadioButton>
@@ -505,20 +509,51 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     // the settings window from the page's button: its additional charges,
     // discount and lookup-list pages
     QStringList shownPages;
-    WhenModal<TFormSettings>([&shownPages](TFormSettings &settings) {
+    QStringList groupsShown;
+    QStringList menuEntries;
+    QStringList groupsLeft;
+    WhenModal<TFormSettings>([&](TFormSettings &settings) {
         for (const int index : { 3, 5, 6 }) {
             QTest::mouseClick(settings.Pages()[index].Button, Qt::LeftButton);
             if (settings.CurrentPage() != nullptr)
                 shownPages += settings.PanelDetail->title();
         }
-        QTest::mouseClick(settings.Pages()[3].Button, Qt::LeftButton);
-        const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
-        settings.grab().toImage().save(pictures + u"/quotation_settings.png"_s, "PNG");
-        QTest::mouseClick(settings.btnClose, Qt::LeftButton);
+        // the discount page: the demo's groups; the group header's menu of
+        // the group under the mouse deletes it
+        QTest::mouseClick(settings.Pages()[5].Button, Qt::LeftButton);
+        auto *discounts = qobject_cast<TFormConfigRabatt *>(settings.CurrentPage());
+        if (discounts == nullptr) {
+            ADD_FAILURE() << "the discount page does not show";
+            QTest::mouseClick(settings.btnClose, Qt::LeftButton);
+            return;
+        }
+        groupsShown = discounts->GroupNames();
+        QHeaderView *groups = discounts->headerDiscountGroups;
+        WhenModal<QMenu>([&, discounts](QMenu &menu) {
+            for (QAction *entry : menu.actions())
+                menuEntries += entry->text() + (entry->isEnabled() ? u""_s : u" (aus)"_s);
+            QAction *remove = menu.actions().value(2);
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(remove).center());
+            QApplication::processEvents();
+            groupsLeft = discounts->GroupNames();
+            SaveWidgetPicture(settings, u"quotation_discounts"_s);
+            QTest::mouseClick(settings.Pages()[3].Button, Qt::LeftButton);
+            SaveWidgetPicture(settings, u"quotation_settings"_s);
+            QTest::mouseClick(settings.btnClose, Qt::LeftButton);
+        });
+        const int last = groups->count() - 1;
+        const QPoint at(groups->sectionViewportPosition(last) + groups->sectionSize(last) / 2,
+            groups->viewport()->height() / 2);
+        QContextMenuEvent click(
+            QContextMenuEvent::Mouse, at, groups->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(groups->viewport(), &click);
     });
     QTest::mouseClick(page->btnSettings, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(shownPages, (QStringList { u"Zusatzkosten"_s, u"Rabatt"_s, u"Auswahllisten"_s }));
+    EXPECT_EQ(groupsShown, (QStringList { u"Händler"_s, u"Großkunde"_s }));
+    EXPECT_EQ(menuEntries, (QStringList { u"Neu"_s, u"Umbenennen"_s, u"Löschen"_s }));
+    EXPECT_EQ(groupsLeft, QStringList { u"Händler"_s });
     Settle();
     SavePicture(u"quotation_page"_s);
 }
@@ -634,6 +669,12 @@ TEST_F(QuotationJourney, OlderDatabaseConvertedWhenThePageConnects)
         file = quotationtest::MakeQuotationDatabase(
             folder + u"/alt"_s, u"2.2"_s, config, dbs, nullptr, errors);
         ASSERT_FALSE(file.isEmpty()) << errors.join(u'\n').toStdString();
+        // its item: 3 pieces in packages of 2, the packages not yet kept
+        TZubRecord item;
+        item.SetValue(u"OI_QPACKSIZE"_s, u"2"_s);
+        dbs.UpdateRecord(
+            u"ORDERITEM"_s, { u"OI_OID"_s, u"OI_LFDNR"_s }, &errors, item, { u"O1"_s, u"1"_s });
+        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
         dbs.SetConnected(false);
     }
 
@@ -672,6 +713,11 @@ TEST_F(QuotationJourney, OlderDatabaseConvertedWhenThePageConnects)
         EXPECT_TRUE(quotation.HasDataBaseField(u"ORDERITEM"_s, column)) << column.toStdString();
     EXPECT_FALSE(quotation.TableExists(u"DUT_ORDERITEM"_s));
     EXPECT_EQ(quotation.GetRecordCount(u"ORDERITEM"_s), 1);
+    // the converted item has its quantity in packages
+    TZubRecord converted;
+    ASSERT_TRUE(quotation.ReadRecordByLists(
+        converted, u"ORDERITEM"_s, { u"O1"_s, u"1"_s }, { u"OI_OID"_s, u"OI_LFDNR"_s }));
+    EXPECT_EQ(converted.ValueOrEmpty(u"OI_QQUANTUOI"_s), u"1.5"_s);
     ASSERT_TRUE(WaitUntil([&] { return page->Orders->Grid->Model->rowCount() == 1; }));
     Settle();
     SavePicture(u"quotation_converted"_s);
@@ -967,6 +1013,9 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     // unit prices, the edited quantity's position price and the sum
     for (const QString &value : { u"0.16"_s, u"5.00"_s, u"0.32"_s, u"5.32"_s })
         EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
+    // in the quote's currency: the price columns and the sums say so
+    EXPECT_TRUE(text.contains(u"5.32 USD"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"EUR"_s)) << text.toStdString();
     const QStringList words = text.simplified().split(u' ');
     EXPECT_TRUE(words.contains(u"2"_s)) << text.toStdString();
     Settle();

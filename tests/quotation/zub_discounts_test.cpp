@@ -36,8 +36,8 @@ QString Cells(const TRabattsatzRecs &recs)
         QString text = category.Name + u':';
         for (int j = 0; j < category.Count(); ++j) {
             const TRabattsatzRec &cell = category.Group(j);
-            text += u' ' + cell.Group + u'=' + QString::number(double(cell.Percent)) + u'/'
-                + QString::number(double(cell.Limit));
+            text += u' ' + cell.Group + u'=' + cell.Percent.ToText() + u'/'
+                + cell.Limit.ToText();
         }
         parts.append(text);
     }
@@ -47,7 +47,7 @@ QString Cells(const TRabattsatzRecs &recs)
 TRabattsatzRecs PumpAndValve()
 {
     TRabattsatzRecs recs;
-    recs.SetValue(u"PUMP"_s, u"A"_s, -12.5, 100);
+    recs.SetValue(u"PUMP"_s, u"A"_s, -12.5_dec, 100);
     recs.SetValue(u"PUMP"_s, u"B"_s, 3, 0);
     recs.SetValue(u"VALVE"_s, u"A"_s, 7, 50);
     return recs;
@@ -142,6 +142,49 @@ TEST_F(DiscountsConfig, Load_MergesACategoryListedTwice)
     read.Load(config, Key);
     EXPECT_FALSE(read.UseLimit);
     EXPECT_EQ(Cells(read), u"PUMP: A=1/0 B=2/0"_s);
+}
+
+TEST_F(DiscountsConfig, StoredNumbers_AreExactDecimalsBothWays)
+{
+    const QString cell = Key + u"\\MatCategory0\\DiscountGroup0"_s;
+    config.BeginUpdate();
+    config.WriteAttributeInteger(Key, u"Count"_s, 1);
+    config.WriteAttributeBool(Key, u"UseLimit"_s, true);
+    config.WriteAttribute(Key + u"\\MatCategory0"_s, u"MatCategory"_s, u"PUMP"_s);
+    config.WriteAttributeInteger(Key + u"\\MatCategory0"_s, u"Count"_s, 2);
+    config.WriteAttribute(cell, u"DiscountGroup"_s, u"A"_s);
+    config.WriteAttribute(cell, u"Percent"_s, u"-12.345"_s);
+    config.WriteAttribute(cell, u"Limit"_s, u"1234567.89"_s);
+    const QString second = Key + u"\\MatCategory0\\DiscountGroup1"_s;
+    config.WriteAttribute(second, u"DiscountGroup"_s, u"B"_s);
+    config.WriteAttribute(second, u"Percent"_s, u"0,125"_s); // a comma reads as well
+    config.WriteAttribute(second, u"Limit"_s, u"no number"_s);
+    config.EndUpdate();
+
+    TRabattsatzRecs read;
+    read.Load(config, Key);
+    ASSERT_NE(read.Find(u"PUMP"_s, u"A"_s), nullptr);
+    EXPECT_EQ(read.Find(u"PUMP"_s, u"A"_s)->Percent, -12.345_dec);
+    EXPECT_EQ(read.Find(u"PUMP"_s, u"A"_s)->Limit, 1234567.89_dec);
+    EXPECT_EQ(read.Find(u"PUMP"_s, u"B"_s)->Percent, 0.125_dec);
+    EXPECT_EQ(read.Find(u"PUMP"_s, u"B"_s)->Limit, 0_dec);
+
+    read.Find(u"PUMP"_s, u"B"_s)->Limit = 0.1_dec + 0.2_dec;
+    read.Save(config, Key);
+    auto reopened = Reopened();
+    EXPECT_EQ(reopened->ReadAttribute(cell, u"Percent"_s), u"-12.345"_s);
+    EXPECT_EQ(reopened->ReadAttribute(cell, u"Limit"_s), u"1234567.89"_s);
+    EXPECT_EQ(reopened->ReadAttribute(second, u"Limit"_s), u"0.3"_s);
+
+    // the text file rounds to cents, ties to even
+    const QString file = Folder() + u"/exact.csv"_s;
+    read.Find(u"PUMP"_s, u"A"_s)->Percent = 0.375_dec;
+    read.ExportText(file, u'\t');
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString decimal(DefaultFormatSettings().DecimalSeparator);
+    EXPECT_EQ(QString::fromLatin1(written.readAll()),
+        (u"\tA\tB\r\nPUMP\t0.38\t0.12\r\n"_s).replace(u"."_s, decimal));
 }
 
 TEST_F(DiscountsConfig, Rabatt_LoadsTableAndFieldsAndFilesRoundTrip)

@@ -95,7 +95,7 @@ protected:
         order.SetDealerId(u"D"_s);
         order.SetDealerAddressId(u"DA"_s);
         order.SetDirect(direct);
-        order.SetUseWkz(u"EUR"_s);
+        order.SetUseWkz(Currency);
         order.SetDetail(u"Validity"_s, u"20261231"_s);
         if (quoteFinished)
             order.SetQuoteFinishTime(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
@@ -130,6 +130,13 @@ protected:
         field->Width = 300;
         field->Caption.SetText(u"de"_s, u"Teil"_s);
         fields.Add(std::move(field));
+        if (WithPriceColumn) {
+            auto price = std::make_unique<TStuecklistenFeld>();
+            price->SetName(u"ORDERITEM.OI_QPRICE"_s);
+            price->Width = 200;
+            price->Caption.SetText(u"de"_s, u"Preis"_s);
+            fields.Add(std::move(price));
+        }
         config.WriteStuecklistenFelder(u"QUOTATION\\Quote\\BasketItemFields"_s, fields);
     }
 
@@ -162,6 +169,8 @@ protected:
     TOrderZubConfig quotation;
     TOrderZubDbs orders;
     QTemporaryDir m_tmp;
+    QString Currency = u"EUR"_s;
+    bool WithPriceColumn = false;
 };
 
 TEST_F(QuoteOrderData, Values_OfItemsChargesAddressesAndSums)
@@ -292,6 +301,21 @@ TEST_F(QuoteOrderData, FinishedQuote_PrintsTheQuoteFormWithChargesAndSums)
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
     EXPECT_FALSE(text.contains(u"Bestellung"_s)) << "the order form is the other section";
+}
+
+TEST_F(QuoteOrderData, QuoteInAnotherCurrency_PrintsItsCodeWithTheAmounts)
+{
+    ASSERT_NE(config.GetCurrency(), u"USD"_s);
+    Currency = u"USD"_s;
+    WithPriceColumn = true;
+    StoreOrder(true, true, false);
+    const QString text = Printed(0);
+    // the position price's column, the charge's amount and the nine sums:
+    // in the quote's currency, the catalogue's own currency nowhere
+    EXPECT_GE(text.count(u"USD"_s), 10) << text.toStdString();
+    EXPECT_FALSE(text.contains(config.GetCurrency())) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"12.50 USD"_s) || text.contains(u"Preis USD"_s))
+        << text.toStdString();
 }
 
 TEST_F(QuoteOrderData, UnfinishedQuote_PrintsNoKindSection)

@@ -11,6 +11,7 @@
 #include "quotation/widgets/zub_quotation_settings.h"
 
 #include "config/zub_config.h"
+#include "database/widgets/zub_dialog_h2_config.h"
 #include "foundation/io/zub_text_files.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_multi_file_edit.h"
@@ -18,6 +19,8 @@
 #include "zub_quotation_h2_fixture.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -325,8 +328,8 @@ TEST_F(DiscountEditor, Columns_FollowTheLimits)
     // an edit goes to the row's cell of the column's group
     page.AcceptValue(1, 2, 7.5);
     page.AcceptValue(0, 5, 300);
-    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"A"_s)->Percent), 7.5);
-    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K1"_s, u"B"_s)->Limit), 300);
+    EXPECT_EQ(page.Table().Find(u"K2"_s, u"A"_s)->Percent, 7.5_dec);
+    EXPECT_EQ(page.Table().Find(u"K1"_s, u"B"_s)->Limit, 300_dec);
     page.Table().UseLimit = false;
     page.RebuildColumns();
     EXPECT_EQ(page.GridRabatt->columnCount(), 4);
@@ -335,7 +338,7 @@ TEST_F(DiscountEditor, Columns_FollowTheLimits)
     page.Save();
     TRabattsatzRecs saved;
     saved.Load(config, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
-    EXPECT_DOUBLE_EQ(double(saved.Find(u"K2"_s, u"A"_s)->Percent), 7.5);
+    EXPECT_EQ(saved.Find(u"K2"_s, u"A"_s)->Percent, 7.5_dec);
 }
 
 TEST_F(DiscountEditor, CsvAfterYes_KeepsTheCategoriesAndTakesTheFilesGroups)
@@ -348,8 +351,8 @@ TEST_F(DiscountEditor, CsvAfterYes_KeepsTheCategoriesAndTakesTheFilesGroups)
     page.LoadFromFile(file);
     EXPECT_EQ(page.Table().Count(), 2);
     EXPECT_EQ(page.GroupNames(), (QStringList { u"C"_s, u"D"_s }));
-    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K1"_s, u"C"_s)->Percent), -1.5);
-    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"D"_s)->Percent), 0);
+    EXPECT_EQ(page.Table().Find(u"K1"_s, u"C"_s)->Percent, -1.5_dec);
+    EXPECT_EQ(page.Table().Find(u"K2"_s, u"D"_s)->Percent, 0_dec);
     EXPECT_EQ(page.Table().IndexOfCategory(u"K9"_s), -1);
 }
 
@@ -394,10 +397,123 @@ TEST_F(DiscountEditor, DuplicateGroupName_IsRefusedAndAskedAgain)
     // a new group reaches every category at 0 / 0
     answersGiven = { u"C"_s };
     EXPECT_TRUE(page.EditName(false, -1));
-    EXPECT_DOUBLE_EQ(double(page.Table().Find(u"K2"_s, u"C"_s)->Percent), 0);
+    EXPECT_EQ(page.Table().Find(u"K2"_s, u"C"_s)->Percent, 0_dec);
     EXPECT_EQ(page.GridRabatt->columnCount(), 8);
     page.DeleteGroup(2);
     EXPECT_EQ(page.GroupNames(), (QStringList { u"Neu"_s, u"B"_s }));
+}
+
+TEST_F(DiscountEditor, GroupHeaderMenu_MeansTheGroupUnderTheMouse)
+{
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    page.resize(900, 400);
+    page.show();
+    QHeaderView *header = page.headerDiscountGroups;
+    ASSERT_EQ(header->count(), 3);
+    EXPECT_EQ(header->contextMenuPolicy(), Qt::CustomContextMenu);
+    const auto middleOf = [header](int section) {
+        return header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+    };
+    EXPECT_EQ(page.GroupSectionAt(middleOf(0)), 0);
+    EXPECT_EQ(page.GroupSectionAt(middleOf(2)), 2);
+    EXPECT_EQ(page.GroupSectionAt(header->length() + 5), -1);
+    // the material section offers only "Neu"
+    const auto enabled = [&page] {
+        QStringList on;
+        for (QAction *entry : page.menuDiscountGroup->actions())
+            on.append(entry->isEnabled() ? u"on"_s : u"off"_s);
+        return on;
+    };
+    page.PrepareGroupMenu(QPoint(middleOf(0), 5));
+    EXPECT_EQ(enabled(), (QStringList { u"on"_s, u"off"_s, u"off"_s }));
+    // a right click on group B: its menu deletes B, not the current column's A
+    page.GridRabatt->setCurrentCell(0, TFormConfigRabatt::FirstValueColumn);
+    const QPoint at(middleOf(2), header->viewport()->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &click);
+    EXPECT_EQ(page.MenuGroupSection(), 2);
+    EXPECT_EQ(enabled(), (QStringList { u"on"_s, u"on"_s, u"on"_s }));
+    page.menuDiscountGroup->hide();
+    page.menuDiscountGroup->actions().value(2)->trigger();
+    EXPECT_EQ(page.GroupNames(), QStringList { u"A"_s });
+    // and "Umbenennen" renames the group under the mouse
+    page.PrepareGroupMenu(QPoint(middleOf(1), 5));
+    page.AskName = [](const QString &, const QString &, QString &value) {
+        value = u"Gold"_s;
+        return true;
+    };
+    page.menuDiscountGroup->actions().value(1)->trigger();
+    EXPECT_EQ(page.GroupNames(), QStringList { u"Gold"_s });
+}
+
+TEST_F(DiscountEditor, Menus_FollowTheEditionAndTheDealersRight)
+{
+    {
+        // a dealer whom the catalogue does not let edit groups: no menus
+        catalogue.WriteBool(u"QUOTATION\\Quote\\Discount"_s, false);
+        TFormConfigRabatt page(&host);
+        page.LoadData();
+        EXPECT_EQ(page.headerDiscountGroups->contextMenuPolicy(), Qt::NoContextMenu);
+        EXPECT_EQ(page.GridRabatt->contextMenuPolicy(), Qt::NoContextMenu);
+        catalogue.WriteBool(u"QUOTATION\\Quote\\Discount"_s, true);
+    }
+    // the authoring edition edits the categories (the catalogue's table)
+    // through the grid's menu
+    TRabattsatzRecs table;
+    table.Load(config, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    table.Save(catalogue, u"QUOTATION\\Quote\\Discount\\Discounts"_s);
+    catalogue.SetAuthoringMode(true);
+    TFormConfigRabatt page(&host);
+    page.LoadData();
+    page.resize(900, 400);
+    page.show();
+    EXPECT_EQ(page.GridRabatt->contextMenuPolicy(), Qt::CustomContextMenu);
+    const QRect second = page.GridRabatt->visualItemRect(page.GridRabatt->item(1, 0));
+    page.PrepareCategoryMenu(second.center());
+    EXPECT_EQ(page.GridRabatt->currentRow(), 1);
+    page.menuMatCategory->actions().value(2)->trigger();
+    ASSERT_EQ(page.Table().Count(), 1);
+    EXPECT_EQ(page.Table().Category(0).Name, u"K1"_s);
+    page.AskName = [](const QString &, const QString &, QString &value) {
+        value = u"K3"_s;
+        return true;
+    };
+    page.menuMatCategory->actions().value(0)->trigger();
+    EXPECT_EQ(page.Table().IndexOfCategory(u"K3"_s), 1);
+    catalogue.SetAuthoringMode(false);
+}
+
+TEST_F(QuotationSettings, PropertiesPage_HandsTheCheckToTheDriverForm)
+{
+    // the H2 driver's settings form, as the program registers it
+    RegisterH2DriverDialog();
+    config.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
+    dbs.SetDataBaseTyp(u"H2Database"_s);
+    TFormOptDBSpezial page(&host);
+    host.SetConfig(&config);
+    page.LoadData();
+    auto *h2 = qobject_cast<TDialogH2Config *>(page.DriverForm());
+    ASSERT_NE(h2, nullptr);
+    bool ok = true;
+    QStringList messages;
+    page.CheckData(ok, messages);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(messages.isEmpty());
+    // in server mode the database is a plain name
+    h2->cbxServerMode->setChecked(true);
+    h2->cbxServerModeClick();
+    h2->edtServerPath->setText(u"../angebote"_s);
+    page.CheckData(ok, messages);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"Es sind folgende Zeichen"_s)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(u"/ ."_s)) << messages[0].toStdString();
+    ok = true;
+    messages.clear();
+    h2->edtServerPath->setText(u"angebote"_s);
+    page.CheckData(ok, messages);
+    EXPECT_TRUE(ok);
 }
 
 TEST_F(DiscountEditor, NoCategory_NoGroup)

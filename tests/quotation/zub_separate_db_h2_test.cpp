@@ -6,14 +6,17 @@
 #include "quotation/widgets/zub_konvert_database.h"
 #include "quotation/widgets/zub_other_db_main.h"
 #include "quotation/widgets/zub_other_db_wizard.h"
+#include "quotation/widgets/zub_select_tables.h"
 #include "quotation/zub_separate_db_convert.h"
 
 #include "config/zub_config.h"
+#include "model/zub_data_dictionary.h"
 #include "ui/widgets/zub_button_panel.h"
 
 #include "zub_quotation_database_checks.h"
 #include "zub_quotation_h2_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDialog>
 #include <QFile>
@@ -21,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +119,191 @@ TEST_F(SeparateDatabase, CancelledAfterTheFirstTable_KeepsVersion22)
     EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), 2.2);
     EXPECT_DOUBLE_EQ(StoredVersion(), 2.2);
     EXPECT_EQ(dbs.GetRecordCount(u"ORDERITEM"_s), 1);
+}
+
+// The rows of an older item table as they are stored.
+void StoreItemQuantities(TOrderZubDbs &dbs, const QString &packageQuantity)
+{
+    TZubRecord item;
+    ASSERT_TRUE(dbs.ReadRecordByLists(
+        item, u"ORDERITEM"_s, { u"O1"_s, u"1"_s }, { u"OI_OID"_s, u"OI_LFDNR"_s }));
+    item.SetValue(u"OI_QQUANT"_s, u"10"_s);
+    item.SetValue(u"OI_QPACKSIZE"_s, u"4"_s);
+    item.SetValue(u"OI_QQUANTUOI"_s, packageQuantity);
+    item.SetValue(u"OI_OQUANT"_s, u"6"_s);
+    item.SetValue(u"OI_OPACKSIZE"_s, u"2.5"_s); // no whole number: nothing to divide by
+    QStringList errors;
+    dbs.UpdateRecord(
+        u"ORDERITEM"_s, { u"OI_OID"_s, u"OI_LFDNR"_s }, &errors, item, { u"O1"_s, u"1"_s });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+QString ItemValue(TOrderZubDbs &dbs, const QString &field)
+{
+    TZubRecord item;
+    EXPECT_TRUE(dbs.ReadRecordByLists(
+        item, u"ORDERITEM"_s, { u"O1"_s, u"1"_s }, { u"OI_OID"_s, u"OI_LFDNR"_s }));
+    return item.ValueOrEmpty(field);
+}
+
+TEST_F(SeparateDatabase, RecordHook_FillsThePackageQuantitiesOfConvertedItems)
+{
+    MakeQuotation(u"2.2"_s, false);
+    StoreItemQuantities(dbs, QString());
+    QStringList tablesSeen;
+    EXPECT_EQ(ConvertSeparateDatabase(dbs, OrderDatabaseVersion23, {}, {},
+                  [&](const QString &table, TZubRecord &record) {
+                      if (!tablesSeen.contains(table))
+                          tablesSeen.append(table);
+                      FillPackageQuantities(table, record);
+                  }),
+        TConversionResult::Converted);
+    EXPECT_TRUE(tablesSeen.contains(u"ORDERITEM"_s));
+    EXPECT_TRUE(tablesSeen.contains(u"USERTAB"_s));
+    EXPECT_EQ(ItemValue(dbs, u"OI_QQUANTUOI"_s), u"2.5"_s);
+    EXPECT_EQ(ItemValue(dbs, u"OI_OQUANTUOI"_s), QString());
+    EXPECT_EQ(ItemValue(dbs, u"OI_MATNR"_s), u"M-4711"_s);
+    EXPECT_EQ(dbs.GetRecordCount(u"ORDERITEM"_s), 1);
+}
+
+TEST_F(SeparateDatabase, RecordHook_KeepsAPackageQuantityThatIsThere)
+{
+    MakeQuotation(u"2.2"_s, false);
+    StoreItemQuantities(dbs, u"7"_s);
+    EXPECT_EQ(ConvertSeparateDatabase(dbs, OrderDatabaseVersion23, {}, {}, FillPackageQuantities),
+        TConversionResult::Converted);
+    EXPECT_EQ(ItemValue(dbs, u"OI_QQUANTUOI"_s), u"7"_s);
+}
+
+TEST_F(SeparateDatabase, TableChoice_ConvertsOnlyTheChosenTables)
+{
+    MakeQuotation(u"2.2"_s, false);
+    QStringList captions;
+    const QStringList chosen { u"ORDERITEM"_s };
+    EXPECT_EQ(ConvertSeparateDatabase(dbs, OrderDatabaseVersion23, {},
+                  [&](const QString &text, int) { captions.append(text); }, {}, &chosen),
+        TConversionResult::Converted);
+    // the start line and the one table
+    EXPECT_EQ(captions.size(), 2) << captions.join(u", "_s).toStdString();
+    for (const QString &column : quotationtest::ItemColumnsFrom23)
+        EXPECT_TRUE(dbs.HasDataBaseField(u"ORDERITEM"_s, column)) << column.toStdString();
+    EXPECT_EQ(dbs.GetRecordCount(u"USERTAB"_s), 1);
+    ExpectNoWorkingCopies();
+    EXPECT_DOUBLE_EQ(StoredVersion(), 2.3);
+}
+
+TEST_F(SeparateDatabase, SelectTables_FixesWhatMustBeRebuiltAndOffersTheRest)
+{
+    MakeQuotation(u"2.2"_s, false);
+    const auto entry = [](TFormSelectTables &form, const QString &table) -> QTreeWidgetItem * {
+        for (int i = 0; i < form.TreeTables->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = form.TreeTables->topLevelItem(i);
+            if (item->data(0, TFormSelectTables::TableNameRole).toString() == table)
+                return item;
+        }
+        return nullptr;
+    };
+    {
+        TFormSelectTables form(dbs, true, u"Tabellen konvertieren"_s, false,
+            OrderDatabaseVersion23);
+        EXPECT_EQ(form.PanelTitle->text(), u"Tabellen konvertieren"_s);
+        // the item table has new columns in 2.3: it is rebuilt whatever the
+        // user says; the others are the user's, unchecked at first
+        QTreeWidgetItem *items = entry(form, u"ORDERITEM"_s);
+        QTreeWidgetItem *users = entry(form, u"USERTAB"_s);
+        ASSERT_NE(items, nullptr);
+        ASSERT_NE(users, nullptr);
+        EXPECT_FALSE(TFormSelectTables::IsSelectable(items));
+        EXPECT_EQ(items->checkState(0), Qt::Checked);
+        EXPECT_TRUE(TFormSelectTables::IsSelectable(users));
+        EXPECT_EQ(users->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(form.CheckedTables(), QStringList { u"ORDERITEM"_s });
+        EXPECT_TRUE(form.ButtonOk->isEnabled());
+        form.ButtonSelectAll->click();
+        EXPECT_TRUE(form.CheckedTables().contains(u"USERTAB"_s));
+        form.ButtonSelectNone->click();
+        EXPECT_EQ(form.CheckedTables(), QStringList { u"ORDERITEM"_s });
+    }
+    {
+        // a table of the project's own that the target does not describe is
+        // the user's choice
+        TZubDataBaseDescription dictionary;
+        config.GetDataBaseDescription(dictionary);
+        dictionary.AddTable(u"NOTIZEN"_s, QString(), 0, 0);
+        dictionary.AddField(
+            u"NOTIZEN"_s, u"N_TEXT"_s, QString(), 40, FeldTyp::String, 0, 0, false);
+        config.WriteDataBaseDescription(dictionary);
+        TFormSelectTables form(dbs, true, QString(), false, OrderDatabaseVersion23);
+        QTreeWidgetItem *notes = entry(form, u"NOTIZEN"_s);
+        ASSERT_NE(notes, nullptr);
+        EXPECT_TRUE(TFormSelectTables::IsSelectable(notes));
+        EXPECT_EQ(notes->checkState(0), Qt::Unchecked);
+    }
+    {
+        // with the database checked every table that fails its check is fixed
+        // and the free ones start checked
+        dbs.GetDriver().DropTable(u"ADDRESS"_s, QString());
+        TFormSelectTables form(dbs, false, QString(), true, OrderDatabaseVersion23);
+        EXPECT_FALSE(form.PanelTitle->isVisibleTo(&form));
+        QTreeWidgetItem *addresses = entry(form, u"ADDRESS"_s);
+        ASSERT_NE(addresses, nullptr);
+        EXPECT_FALSE(TFormSelectTables::IsSelectable(addresses));
+        EXPECT_EQ(addresses->checkState(0), Qt::Checked);
+        EXPECT_EQ(entry(form, u"USERTAB"_s)->checkState(0), Qt::Checked);
+    }
+}
+
+TEST_F(SeparateDatabase, ChooseTables_OkGivesTheCheckedTables_CancelNone)
+{
+    MakeQuotation(u"2.2"_s, false);
+    const auto answer = [](const QString &button) {
+        QTimer::singleShot(0, [button] {
+            auto *form = qobject_cast<TFormSelectTables *>(QApplication::activeModalWidget());
+            if (form == nullptr) {
+                ADD_FAILURE() << "the table choice does not show";
+                return;
+            }
+            form->findChild<QPushButton *>(button)->click();
+        });
+    };
+    QStringList tables { u"left as it was"_s };
+    answer(u"ButtonCancel"_s);
+    EXPECT_FALSE(ChooseTables(nullptr, dbs, tables, true, QString(), false,
+        OrderDatabaseVersion23));
+    EXPECT_EQ(tables, QStringList { u"left as it was"_s });
+    answer(u"ButtonOk"_s);
+    EXPECT_TRUE(ChooseTables(nullptr, dbs, tables, true, QString(), false,
+        OrderDatabaseVersion23));
+    EXPECT_EQ(tables, QStringList { u"ORDERITEM"_s });
+}
+
+TEST_F(SeparateDatabase, Window_WithTableChoice_ConvertsTheChoice_CancelKeepsTheVersion)
+{
+    MakeQuotation(u"2.2"_s, false);
+    {
+        TKonvertDataBase window(&dbs, OrderDatabaseVersion23, nullptr, true);
+        window.StartTimer->stop();
+        // the user cancels the choice
+        window.ChooseTablesStep = [](QStringList &) { return false; };
+        window.Run();
+        EXPECT_TRUE(window.Cancelled());
+        EXPECT_FALSE(window.Converted());
+        EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), 2.2);
+        EXPECT_FALSE(dbs.HasDataBaseField(u"ORDERITEM"_s, u"OI_TYPE"_s));
+    }
+    StoreItemQuantities(dbs, QString());
+    TKonvertDataBase window(
+        &dbs, OrderDatabaseVersion23, nullptr, true, FillPackageQuantities);
+    window.StartTimer->stop();
+    window.ChooseTablesStep = [](QStringList &tables) {
+        tables = { u"ORDERITEM"_s };
+        return true;
+    };
+    window.Run();
+    EXPECT_TRUE(window.Converted());
+    EXPECT_TRUE(dbs.HasDataBaseField(u"ORDERITEM"_s, u"OI_TYPE"_s));
+    EXPECT_EQ(ItemValue(dbs, u"OI_QQUANTUOI"_s), u"2.5"_s);
+    EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), 2.3);
 }
 
 // The page base on its own quotation configuration and database.

@@ -274,6 +274,42 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
     EXPECT_TRUE(merged.ReadStrings(u"DATABASE\\UpdateTables"_s).isEmpty());
 }
 
+TEST(ConfigUpdate, ChangedTables_RepairTheFieldListsOfTheMergedFile_UnchangedOnesDoNot)
+{
+    updatetest::TProjectFiles project;
+    auto config = project.Open();
+    const QString localFile = project.Folder + u"/Zub.qkk"_s;
+    QStringList repaired;
+    SetFieldListRepairHandler(
+        [&repaired](TZubConfig &merged) { repaired.append(merged.GetConfigFileName()); });
+    struct TReset {
+        ~TReset() { SetFieldListRepairHandler({}); }
+    } reset;
+    TZubStandardUpdateImporter engine;
+    engine.Config = config.get();
+    QStringList messages;
+
+    const QString same = zubtest::NewFolder();
+    WriteProject(same + u"/Zub.qkk"_s,
+        [](TZubConfig &c) { c.WriteString(u"VIEWER\\Title"_s, u"new title"_s); });
+    EXPECT_TRUE(engine.UpdateConfiguration(*config, same, messages, u"7"_s));
+    EXPECT_TRUE(repaired.isEmpty());
+
+    // a package whose MAT has a column more: its structure changed
+    const QString changed = zubtest::NewFolder();
+    WriteProject(changed + u"/Zub.qkk"_s, [](TZubConfig &c) {
+        TZubDataBaseDescription dictionary;
+        c.GetDataBaseDescription(dictionary);
+        dictionary.AddField(u"MAT"_s, u"M_NEW"_s, QString(), 10, FeldTyp::String, 0, 0, false);
+        c.WriteDataBaseDescription(dictionary);
+    });
+    // (the tables are rebuilt without a database here: that step may fail)
+    engine.UpdateConfiguration(*config, changed, messages, u"8"_s);
+    ASSERT_EQ(repaired.size(), 1);
+    EXPECT_EQ(QFileInfo(repaired.first()).canonicalFilePath(),
+        QFileInfo(localFile).canonicalFilePath());
+}
+
 TEST(ConfigUpdate, APackageWithoutProjectFileOrWithAProgramChangesNothing)
 {
     updatetest::TProjectFiles project;

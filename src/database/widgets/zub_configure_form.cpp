@@ -40,6 +40,12 @@ void TConfigureForm::ClickOk()
     accept();
 }
 
+void TConfigureForm::CheckData(bool &ok, QStringList &messages)
+{
+    Q_UNUSED(ok);
+    Q_UNUSED(messages);
+}
+
 void TConfigureForm::EmbedControls(QWidget *parent)
 {
     if (!PanelControls)

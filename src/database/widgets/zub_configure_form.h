@@ -9,6 +9,7 @@
 #include "ui/widgets/zub_qkform.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -40,6 +41,9 @@ public:
     virtual void SaveSettings() { }
     virtual void LoadSettings() = 0;
     virtual void ReservedDialogCall(int, int) { }
+    // The check of the values before they are saved: an override sets ok
+    // false and adds its messages; the base finds nothing.
+    virtual void CheckData(bool &ok, QStringList &messages);
 
     QWidget *PanelControls = nullptr;
 

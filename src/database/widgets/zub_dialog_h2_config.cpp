@@ -358,18 +358,29 @@ QString TDialogH2Config::FindForbiddenCharacters(const QString &serverPath)
     return found.join(u' ');
 }
 
+void TDialogH2Config::CheckData(bool &ok, QStringList &messages)
+{
+    if (!cbxServerMode->isChecked())
+        return;
+    const QString found = FindForbiddenCharacters(edtServerPath->text());
+    if (found.isEmpty())
+        return;
+    ok = false;
+    messages.append(
+        TranslateW(u"!!Es sind folgende Zeichen für den Datenbanknamen nicht erlaubt"_s)
+        + u"\r\n"_s + found);
+}
+
 bool TDialogH2Config::FormCloseQuery()
 {
-    if (cbxServerMode->isChecked()) {
-        const QString found = FindForbiddenCharacters(edtServerPath->text());
-        if (!found.isEmpty()) {
-            ShowErrorText(
-                TranslateW(u"!!Es sind folgende Zeichen für den Datenbanknamen nicht erlaubt"_s)
-                + u"\r\n"_s + found);
-            if (edtServerPath->isEnabled() && edtServerPath->isVisible())
-                edtServerPath->setFocus();
-            return false;
-        }
+    bool valid = true;
+    QStringList messages;
+    CheckData(valid, messages);
+    if (!valid) {
+        ShowErrorText(messages.join(u"\r\n"_s));
+        if (edtServerPath->isEnabled() && edtServerPath->isVisible())
+            edtServerPath->setFocus();
+        return false;
     }
 
     const QString newPassword = edtPassword->text();

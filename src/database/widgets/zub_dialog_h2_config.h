@@ -61,6 +61,8 @@ public:
 
     void SaveSettings() override;
     void LoadSettings() override;
+    // In server mode the server path must be a plain database name.
+    void CheckData(bool &ok, QStringList &messages) override;
 
     // The radio buttons' handlers.
     void cbxServerModeClick();

@@ -1,6 +1,7 @@
 #include "quotation/widgets/zub_config_rabatt.h"
 
 #include "quotation/zub_quotation_config_batch.h"
+#include "quotation/zub_quotation_currency.h"
 
 #include "authoring/widgets/zub_select_field_dialog.h"
 #include "config/zub_config.h"
@@ -205,6 +206,35 @@ TFormConfigRabatt::TFormConfigRabatt(QWidget *owner)
     menuDelete = kindMenu(
         u"menuDelete"_s, [this] { DeleteCategory(GridRabatt->currentRow()); },
         [this] { DeleteGroup(CurrentGroup()); });
+    // the context menus: categories on the grid, groups on their header
+    const auto actionMenu = [this](const QString &name, auto onNew, auto onRename, auto onDelete) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(name);
+        connect(Translated(menu->addAction(QString()), u"!!Neu"_s), &QAction::triggered, this,
+            onNew);
+        connect(Translated(menu->addAction(QString()), u"!!Umbenennen"_s), &QAction::triggered,
+            this, onRename);
+        connect(Translated(menu->addAction(QString()), u"!!Löschen"_s), &QAction::triggered, this,
+            onDelete);
+        return menu;
+    };
+    menuMatCategory = actionMenu(
+        u"menuMatCategory"_s, [this] { EditName(true, -1); },
+        [this] { EditName(true, GridRabatt->currentRow()); },
+        [this] { DeleteCategory(GridRabatt->currentRow()); });
+    menuDiscountGroup = actionMenu(
+        u"menuDiscountGroup"_s, [this] { EditName(false, -1); },
+        [this] { EditName(false, m_menuSection - 1); },
+        [this] { DeleteGroup(m_menuSection - 1); });
+    connect(GridRabatt, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PrepareCategoryMenu(at);
+        menuMatCategory->popup(GridRabatt->viewport()->mapToGlobal(at));
+    });
+    connect(headerDiscountGroups, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) {
+            PrepareGroupMenu(at);
+            menuDiscountGroup->popup(headerDiscountGroups->mapToGlobal(at));
+        });
     const auto popup = [this](QPushButton *b, QMenu *menu, auto direct) {
         connect(b, &QPushButton::clicked, this, [this, b, menu, direct] {
             if (IsAuthoring())
@@ -303,6 +333,11 @@ void TFormConfigRabatt::LoadData()
     GridRabatt->setContextMenuPolicy(authoring ? Qt::CustomContextMenu : Qt::NoContextMenu);
     if (!authoring)
         PanelButtons->setVisible(cbxDealerEditDiscountGroups->isChecked());
+    // a dealer the catalogue does not let edit the groups gets no menu for
+    // them either
+    headerDiscountGroups->setContextMenuPolicy(authoring || cbxDealerEditDiscountGroups->isChecked()
+            ? Qt::CustomContextMenu
+            : Qt::NoContextMenu);
     RebuildColumns();
 }
 
@@ -359,7 +394,7 @@ QString TFormConfigRabatt::CellText(int row, int column) const
     const TRabattsatzRec *cell = category.FindGroup(names[group]);
     if (!cell)
         return QString();
-    return QLocale().toString(double(IsLimitColumn(column) ? cell->Limit : cell->Percent), 'f', 2);
+    return LocaleAmountText(IsLimitColumn(column) ? cell->Limit : cell->Percent, 2);
 }
 
 void TFormConfigRabatt::RebuildColumns()
@@ -400,6 +435,38 @@ void TFormConfigRabatt::RebuildColumns()
     for (int g = 0; g < names.size(); ++g)
         headerDiscountGroups->resizeSection(g + 1, ScaleValue(120));
     UpdateButtons();
+}
+
+int TFormConfigRabatt::GroupSectionAt(int x) const
+{
+    int right = -headerDiscountGroups->offset();
+    for (int section = 0; section < headerDiscountGroups->count(); ++section) {
+        right += headerDiscountGroups->sectionSize(section);
+        if (x < right)
+            return section;
+    }
+    return -1;
+}
+
+void TFormConfigRabatt::PrepareCategoryMenu(const QPoint &at)
+{
+    const int row = GridRabatt->rowAt(at.y());
+    if (row >= 0)
+        GridRabatt->setCurrentCell(row, qMax(0, GridRabatt->currentColumn()));
+    const bool onRow = GridRabatt->currentRow() >= 0 && GridRabatt->currentRow() < m_table.Count();
+    const QList<QAction *> actions = menuMatCategory->actions();
+    actions[1]->setEnabled(onRow);
+    actions[2]->setEnabled(onRow);
+}
+
+void TFormConfigRabatt::PrepareGroupMenu(const QPoint &at)
+{
+    m_menuSection = GroupSectionAt(at.x());
+    // the material section is no group
+    const bool onGroup = m_menuSection >= 1;
+    const QList<QAction *> actions = menuDiscountGroup->actions();
+    actions[1]->setEnabled(onGroup);
+    actions[2]->setEnabled(onGroup);
 }
 
 int TFormConfigRabatt::CurrentGroup() const
@@ -500,10 +567,12 @@ void TFormConfigRabatt::AcceptValue(int row, int column, double value)
     TRabattsatzRec *cell = m_table.Category(row).FindGroup(names[group]);
     if (!cell)
         return;
+    // the editor shows two decimals; the value keeps exactly those
+    const TZubDecimal exact = TZubDecimal::FromDouble(value).RoundTo(2);
     if (IsLimitColumn(column))
-        cell->Limit = value;
+        cell->Limit = exact;
     else
-        cell->Percent = value;
+        cell->Percent = exact;
     if (QTableWidgetItem *item = GridRabatt->item(row, column))
         item->setText(CellText(row, column));
 }

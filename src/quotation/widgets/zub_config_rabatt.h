@@ -56,6 +56,10 @@ public:
     QMenu *menuNew = nullptr;
     QMenu *menuDelete = nullptr;
     QMenu *menuRename = nullptr;
+    // The grid's menu of categories (authoring edition) and the group
+    // header's menu of the group under the mouse: Neu, Umbenennen, Löschen.
+    QMenu *menuMatCategory = nullptr;
+    QMenu *menuDiscountGroup = nullptr;
 
     // Asks for a name (caption, prompt, value in and out); true on OK. The
     // program's input box unless a test sets another.
@@ -97,6 +101,16 @@ public:
     void SaveToFile(const QString &fileName);
     void UpdateButtons();
     bool IsAuthoring();
+    // The group-header section at x (widths summed from the left, the
+    // header's scrolling included); -1 beyond the last. Section 0 is the
+    // material section, section g + 1 group g.
+    int GroupSectionAt(int x) const;
+    // The menus as they open at a point of the grid or of the group header:
+    // the grid's row there becomes the current one; the header's section
+    // there is remembered for the menu's entries.
+    void PrepareCategoryMenu(const QPoint &at);
+    void PrepareGroupMenu(const QPoint &at);
+    int MenuGroupSection() const { return m_menuSection; }
 
 private:
     class TValueDelegate;
@@ -106,4 +120,5 @@ private:
     QStandardItemModel *m_headerModel = nullptr;
     QStringList m_groupHeader;
     int m_mode = ModeQuote;
+    int m_menuSection = -1;
 };

@@ -1,5 +1,6 @@
 #include "quotation/widgets/zub_konvert_database.h"
 
+#include "quotation/widgets/zub_select_tables.h"
 #include "quotation/zub_separate_db_convert.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -20,11 +21,18 @@
 
 using namespace Qt::StringLiterals;
 
-TKonvertDataBase::TKonvertDataBase(TZubDbsBase *database, double targetVersion, QWidget *owner)
+TKonvertDataBase::TKonvertDataBase(TZubDbsBase *database, double targetVersion, QWidget *owner,
+    bool chooseTables, TTableRecordHook onRecord)
     : TZubForm(owner)
     , m_database(database)
     , m_targetVersion(targetVersion)
+    , m_chooseTables(chooseTables)
+    , m_onRecord(std::move(onRecord))
 {
+    ChooseTablesStep = [this](QStringList &tables) {
+        return ChooseTables(this, *m_database, tables, true,
+            TranslateW(u"!!Tabellen konvertieren"_s), false, m_targetVersion);
+    };
     setObjectName(u"KonvertDataBase"_s);
     SetCaptionTranslated(this, u"!!Datenbank wird erstellt"_s);
     auto *layout = new QVBoxLayout(this);
@@ -107,6 +115,11 @@ void TKonvertDataBase::Run()
     if (!m_database->IsConnected()) {
         Log(TranslateW(u"!!Fehler oder Abbruch durch Benutzer"_s), 2);
     } else {
+        m_chosenTables.clear();
+        if (m_chooseTables && !ChooseTablesStep(m_chosenTables))
+            m_cancel = true;
+    }
+    if (m_database->IsConnected() && !m_cancel) {
         Log(TranslateW(u"!!Datenbank wird erzeugt"_s), 0, true);
         try {
             const TConversionResult result = ConvertSeparateDatabase(
@@ -114,7 +127,8 @@ void TKonvertDataBase::Run()
                 [this](const QString &text, int position, int maximum) {
                     return Progress(position, text, maximum);
                 },
-                [this](const QString &text, int kind) { Log(text, kind, kind == 0); });
+                [this](const QString &text, int kind) { Log(text, kind, kind == 0); }, m_onRecord,
+                m_chooseTables ? &m_chosenTables : nullptr);
             m_converted = result == TConversionResult::Converted;
         } catch (const EAbort &) {
             m_cancel = true;
@@ -145,9 +159,10 @@ void TKonvertDataBase::Run()
         Qt::QueuedConnection);
 }
 
-bool RunDatabaseConversion(QWidget *owner, TZubDbsBase *database, double targetVersion)
+bool RunDatabaseConversion(QWidget *owner, TZubDbsBase *database, double targetVersion,
+    bool chooseTables, const TTableRecordHook &onRecord)
 {
-    TKonvertDataBase window(database, targetVersion, owner);
+    TKonvertDataBase window(database, targetVersion, owner, chooseTables, onRecord);
     const bool ok = window.ShowModal() == QDialog::Accepted;
     return ok && window.Converted();
 }

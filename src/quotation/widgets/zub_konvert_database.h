@@ -5,10 +5,13 @@
 // stops the run at the next step. A run without warnings closes the window
 // by itself; with warnings they stay on screen until the user presses OK.
 
+#include "database/zub_dbs_table_tools.h"
 #include "ui/widgets/zub_form.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
+
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -25,8 +28,15 @@ public:
     // Converting the contents is the one mode the separate databases use.
     static constexpr int ModeConvertContents = 2;
 
-    TKonvertDataBase(TZubDbsBase *database, double targetVersion, QWidget *owner = nullptr);
+    // With chooseTables the user picks the tables to convert first; the
+    // record hook sees every row before it goes into its new table.
+    TKonvertDataBase(TZubDbsBase *database, double targetVersion, QWidget *owner = nullptr,
+        bool chooseTables = false, TTableRecordHook onRecord = {});
     ~TKonvertDataBase() override;
+
+    // The table choice (the list of tables in and out); false when the user
+    // cancelled. The choice window unless a test answers for the user.
+    std::function<bool(QStringList &tables)> ChooseTablesStep;
 
     QListWidget *ListMessages = nullptr;
     QLabel *lblMessage = nullptr;
@@ -52,6 +62,9 @@ public:
 private:
     TZubDbsBase *m_database;
     double m_targetVersion;
+    bool m_chooseTables;
+    TTableRecordHook m_onRecord;
+    QStringList m_chosenTables;
     bool m_cancel = false;
     bool m_converted = false;
     bool m_running = false;
@@ -61,4 +74,5 @@ private:
 
 // Shows the conversion window modally and runs it; true when every table
 // was converted and the window closed with OK.
-bool RunDatabaseConversion(QWidget *owner, TZubDbsBase *database, double targetVersion);
+bool RunDatabaseConversion(QWidget *owner, TZubDbsBase *database, double targetVersion,
+    bool chooseTables = false, const TTableRecordHook &onRecord = {});

@@ -227,9 +227,9 @@ void TFormOptDBSpezial::SaveData()
 
 void TFormOptDBSpezial::CheckData(bool &ok, QStringList &messages)
 {
-    // the driver forms check their values when they save
-    Q_UNUSED(ok);
-    Q_UNUSED(messages);
+    // the driver form knows what its values must be
+    if (TConfigureForm *form = DriverForm())
+        form->CheckData(ok, messages);
 }
 
 void TFormOptDBSpezial::SetActive(bool active)

@@ -1,6 +1,7 @@
 #include "quotation/widgets/zub_order_print_services.h"
 
 #include "quotation/widgets/zub_dlg_select_bestell_feld.h"
+#include "quotation/zub_field_list_repair.h"
 #include "quotation/zub_print_bestell.h"
 
 #include "foundation/core/zub_exception.h"
@@ -8,6 +9,7 @@
 #include "ui/widgets/zub_form.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
+#include "update/zub_config_update.h"
 
 namespace
 {
@@ -44,4 +46,8 @@ void RegisterQuotationPrintServices()
 void RegisterQuotationServices()
 {
     RegisterQuotationPrintServices();
+    // an update that changes table descriptions takes the removed fields out
+    // of the configured lists (nothing is renamed there)
+    SetFieldListRepairHandler(
+        [](TZubConfig &config) { RepairConfiguredFieldLists(config, TFieldRenameList()); });
 }

@@ -21,7 +21,10 @@ TFormOtherDBMain::TFormOtherDBMain(QWidget *owner)
     : TZubViewerForm(owner)
 {
     RunConversion = [this](TZubDbsBase &database, double version) {
-        return RunDatabaseConversion(this, &database, version);
+        // the contents are converted without a table choice; the page
+        // completes the rows it knows
+        return RunDatabaseConversion(this, &database, version, false,
+            [this](const QString &table, TZubRecord &record) { ConvertRecord(table, record); });
     };
     RunWizard = [this](const TZubDataBaseDescription &dictionary, TOtherDBHelper &kind) {
         return RunOtherDBWizard(this, dictionary, GetConfig(), &kind);

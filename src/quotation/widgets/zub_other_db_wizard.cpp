@@ -272,6 +272,15 @@ void TFormOtherDBOptionenWizard::BackClick()
 bool TFormOtherDBOptionenWizard::CreateDatabase()
 {
     if (Mode() != ModeNew) {
+        // the driver's values are checked whichever tab the user starts from
+        QStringList messages;
+        bool valid = true;
+        DBAll->CheckData(valid, messages);
+        DBSpecial->CheckData(valid, messages);
+        if (!valid) {
+            NotifyUser(messages.join(u'\n'), mtError);
+            return false;
+        }
         TZubConfig *separate = m_kind->Config();
         TQuotationConfigBatch batch(*separate);
         if (!DBAll->Save() || !DBSpecial->Save())

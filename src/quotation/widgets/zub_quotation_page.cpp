@@ -350,23 +350,7 @@ void TFormQuotation::AfterFirstConnect()
 
 void TFormQuotation::ConvertRecord(const QString &table, TZubRecord &record)
 {
-    if (table.compare(QuotationTable::Items, Qt::CaseInsensitive) != 0)
-        return;
-    // the quantity in packages where a package size is known
-    const auto fill
-        = [&record](const QString &target, const QString &quantity, const QString &packSize) {
-              if (!record.ValueOrEmpty(target).trimmed().isEmpty())
-                  return;
-              const qint64 size = record.ValueOrEmpty(packSize).trimmed().toLongLong();
-              if (size <= 0)
-                  return;
-              double amount = 0;
-              if (!TryStrToFloatDot(record.ValueOrEmpty(quantity).trimmed(), amount))
-                  return;
-              record.SetValue(target, FloatToStrDot(amount / double(size)));
-          };
-    fill(u"OI_QQUANTUOI"_s, u"OI_QQUANT"_s, u"OI_QPACKSIZE"_s);
-    fill(u"OI_OQUANTUOI"_s, u"OI_OQUANT"_s, u"OI_OPACKSIZE"_s);
+    FillPackageQuantities(table, record);
 }
 
 void TFormQuotation::DatabaseChanged(TZubDbsBase *database, bool flag)

@@ -164,12 +164,16 @@ TEST_P(H2ConfigServerPath, ForbiddenCharactersAreNamedAndNothingIsSaved)
     EXPECT_FALSE(dialog.gbxLocalMode->isEnabled());
     dialog.edtServer->setText(u"dbhost"_s);
     dialog.edtServerPath->setText(GetParam().Path);
+    // on screen, so that the focus can go back to the name
+    dialog.show();
 
     EXPECT_FALSE(PressOk());
     ASSERT_EQ(m_errors.size(), 1);
     EXPECT_TRUE(m_errors.at(0).endsWith(u"\r\n"_s + GetParam().Listed))
         << m_errors.at(0).toStdString();
     EXPECT_TRUE(m_errors.at(0).contains(u"Datenbanknamen nicht erlaubt"_s));
+    // the user is taken back to the name
+    EXPECT_EQ(dialog.focusWidget(), dialog.edtServerPath);
     EXPECT_FALSE(m_settings.KeyExists(Kind + u"ServerMode"_s));
     EXPECT_FALSE(m_settings.KeyExists(Kind + u"ServerPath"_s));
 }
