@@ -300,6 +300,12 @@ TEST_P(SubstitutionH2, FindSet_ReturnsTheFirstDepthFirstMatch)
     EXPECT_EQ(found->Link().GetSourceNr(), u"B1"_s) << "the deeper set under A1 comes first";
     EXPECT_TRUE(root.Children().IsValid());
     EXPECT_EQ(root.Children().FindSet(u"none"_s, kSubstVersion), nullptr);
+    // the numbers a new set must not take: every set of the tree, each once
+    TSetNumberTable numbers;
+    root.CollectSetNumbers(numbers);
+    EXPECT_EQ(numbers.size(), 4);
+    for (const QString &nr : { u"R"_s, u"A1"_s, u"B1"_s, u"D"_s })
+        EXPECT_TRUE(numbers.contains({ nr, kSubstVersion })) << nr.toStdString();
 
     TEditSubstitutionSet plain;
     EXPECT_EQ(plain.NewSetNumber(), QString());
