@@ -239,6 +239,16 @@ TEST_P(SubstitutionH2, InsertMaterial_FirstAfterAndAppended)
     }
     keys.removeDuplicates();
     EXPECT_EQ(keys.size(), 4) << "every item has its own order key";
+    if (!items.Items(0)->HasSeqNr()) {
+        // without sequence numbers the running numbers give the order
+        qint64 last = 0;
+        for (int i = 0; i < items.Count(); ++i) {
+            bool ok = false;
+            const qint64 number = items.Items(i)->GetLfdNr().toLongLong(&ok);
+            EXPECT_TRUE(ok && number > last) << items.Items(i)->GetLfdNr().toStdString();
+            last = number;
+        }
+    }
     EXPECT_THROW(items.Items(0)->Material().SetMatNr(u"X"_s), QKException);
 }
 
