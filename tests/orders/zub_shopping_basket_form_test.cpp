@@ -312,6 +312,7 @@ TEST_F(BasketForm, PluginEditOptions_ShowTheDialogOnAMergedAddition)
     ConfirmNextDialog(&offered);
     ASSERT_TRUE(AddPart(false));
     EXPECT_EQ(Calls(0, 121), 1);
+    EXPECT_EQ(Seen(0, 121) & ~3, 0) << "the five flags the window does not use come as false";
     EXPECT_DOUBLE_EQ(StrToFloatDot(offered), 2 * RowQuantity());
 }
 
