@@ -410,6 +410,10 @@ TEST_F(OracleDriver, SpecialUpdateModeWritesNothingForATimeStampAlone)
         u"insert into  ZUB.katalog (k_nr,k_txt,t_stamp) values (:k_nr,:k_txt,:t_stamp)"_s);
     EXPECT_EQ(m_server.Runs.at(2).Param(u"k_txt"_s), u"neu"_s);
     EXPECT_EQ(m_server.Runs.at(2).Param(u"t_stamp"_s), u"20240101120000"_s);
+    // a failed insert of the delete and insert is the caller's failure
+    m_server.Fail(u"insert into"_s, u"ORA-00001: unique constraint violated"_s);
+    EXPECT_ANY_THROW(m_driver.UpdateRecords(
+        u"KATALOG"_s, { u"K_NR"_s }, false, Record({ { u"K_TXT"_s, u"neuer"_s } }), { u"1"_s }));
 
     // A table with blobs or memos is always updated in place.
     m_server.Runs.clear();
