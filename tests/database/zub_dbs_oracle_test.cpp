@@ -7,6 +7,7 @@
 
 #include "model/zub_data_dictionary.h"
 #include "model/zub_record.h"
+#include "catalogue/zub_sql_model.h"
 #include "catalogue/zub_sql_trace.h"
 #include "config/zub_config_nat.h"
 #include "foundation/core/zub_exception.h"
@@ -329,6 +330,20 @@ TEST_F(OracleDriver, SqlStringBindsThroughTheDriversConversion)
     EXPECT_EQ(m_server.Runs.at(0).Params.at(0).Value.toByteArray(), u"Grüße"_s.toUtf8());
     EXPECT_EQ(
         GetLastTracedSql(), u"select * from ZUB.katalog where k_txt = :TXT;( \"TXT = Grüße\" )"_s);
+}
+
+TEST_F(OracleDriver, BuiltSelectIsTracedWithWhetherItGaveRows)
+{
+    Connect();
+    ClearSqlTrace();
+    TSqlSelect select;
+    select.SetFromTable(u"KATALOG"_s);
+    select.Where.AddValueComparison(QString(), u"KATALOG"_s, u"K_TXT"_s, u"="_s, u"Abc"_s);
+    m_driver.AbfrageClose(m_driver.CreateAbfrageSql(QString(), select));
+    const QList<TSqlTraceRow> trace = GetSqlTrace();
+    ASSERT_FALSE(trace.isEmpty());
+    EXPECT_TRUE(trace.last().Statement.contains(u"katalog"_s)) << trace.last().Statement.toStdString();
+    EXPECT_EQ(trace.last().Result, u"0"_s) << "no rows";
 }
 
 // --- writes
