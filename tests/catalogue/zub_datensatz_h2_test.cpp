@@ -403,6 +403,17 @@ TEST_F(DatenSatzH2, Save_CutValueOfARecordWithoutTextsIsAWarningToo)
     EXPECT_EQ(dbs.GetTransactionLevel(), 0);
 }
 
+TEST_F(DatenSatzH2, Save_CutTextIsAWarning)
+{
+    InsertRow(u"A"_s, u"Alpha"_s);
+    TTestRecord record;
+    record.LoadByKey(dbs, { u"A"_s });
+    record.SetFieldText(EdTest, u"R_TEXT"_s, u"EN"_s, QString(100000, u'x'));
+    QStringList warnings;
+    record.Update(dbs, &warnings);
+    EXPECT_FALSE(warnings.isEmpty()) << "the text is longer than its table takes";
+}
+
 // A text that the database refuses: the change handler raises for it, as a
 // trigger would.
 struct SaveFailureCase {
