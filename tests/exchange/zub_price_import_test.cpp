@@ -201,6 +201,9 @@ TEST_F(PriceImportWizard, StepByStep_SpreadsheetsSkipTheTextFormat_TakingOverSto
     EXPECT_TRUE(wizard.Titel->font().bold());
     EXPECT_LE(wizard.Titel->geometry().bottom(), wizard.Notebook->geometry().top());
     EXPECT_FALSE(wizard.ButtonPanel->GetButton(btZurueck)->isEnabled());
+    // the last page shows the run's progress
+    ASSERT_NE(wizard.ProgressBar, nullptr);
+    EXPECT_TRUE(wizard.Notebook->widget(wizard.Notebook->count() - 1)->isAncestorOf(wizard.ProgressBar));
     wizard.FilenameEditPreis->SetFiles({ zubtest::DataFile(u"prices.xlsx"_s) });
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
     EXPECT_EQ(wizard.CurrentPage(), 2);
