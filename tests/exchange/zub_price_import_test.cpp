@@ -30,6 +30,8 @@
 
 #include "model/zub_record.h"
 
+#include <QPlainTextEdit>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QTest>
@@ -216,9 +218,18 @@ TEST_F(PriceImportWizard, StepByStep_SpreadsheetsSkipTheTextFormat_TakingOverSto
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
     EXPECT_EQ(wizard.CurrentPage(), 1);
     EXPECT_EQ(wizard.AsciiPage->Preview->ColumnCount(), 4);
+    // the check of the settings shows the wait cursor while it reads
+    QList<Qt::CursorShape> cursors;
+    QObject::connect(wizard.Importer->MemoFehler, &QPlainTextEdit::textChanged, &wizard, [&] {
+        const QCursor *shown = QApplication::overrideCursor();
+        cursors.append(shown ? shown->shape() : Qt::ArrowCursor);
+    });
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
     EXPECT_EQ(wizard.CurrentPage(), 3);
+    ASSERT_FALSE(cursors.isEmpty());
+    EXPECT_EQ(cursors.last(), Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and takes it away";
     EXPECT_TRUE(wizard.SettingsOK) << wizard.Importer->Messages().join(u'\n').toStdString();
     EXPECT_TRUE(wizard.ButtonPanel->GetButton(btStarten)->isEnabled());
 
