@@ -15,6 +15,9 @@ execute_process(
     ERROR_VARIABLE output)
 file(WRITE "${LOG}" "${output}")
 if(NOT result EQUAL 0)
+    # a half-written catalogue would block the next run, which writes only
+    # into an empty folder or over a demo catalogue
+    file(REMOVE_RECURSE "${FOLDER}")
     message(FATAL_ERROR "The demo catalogue could not be written (${result}):\n${output}")
 endif()
 file(TOUCH "${STAMP}")

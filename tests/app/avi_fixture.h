@@ -34,6 +34,7 @@ struct AviSpec {
     // The audio stream header's scale and rate; 0 takes the PCM format's own.
     quint32 audioScale = 0;
     quint32 audioRate = 0;
+    int recLists = 0; // the chunks wrapped in this many nested "rec " lists
 };
 
 inline QByteArray U32(quint32 v)
@@ -204,6 +205,8 @@ inline QByteArray BuildAvi(const AviSpec &spec)
     for (qsizetype i = spec.frames.size(); i < audioParts.size(); ++i)
         movi += Chunk("01wb", audioParts[i]);
 
+    for (int i = 0; i < spec.recLists; ++i)
+        movi = List("rec ", movi);
     const QByteArray body = "AVI " + hdrl + List("movi", movi);
     return "RIFF" + U32(quint32(body.size())) + body;
 }

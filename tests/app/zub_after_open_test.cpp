@@ -10,6 +10,7 @@
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_und_pdf.h"
 #include "app/zub_catalog_structure.h"
+#include "app/zub_system_report.h"
 
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_dbs_database.h"
@@ -419,4 +420,25 @@ TEST_F(AfterOpenTest, SearchPage_SearchesBelowTheOnlyCatalogue)
     ASSERT_TRUE(page->PartsForm()->GetRoot(root));
     EXPECT_EQ(root, (QStringList { catalogue.Key1, catalogue.Key2 }))
         << "one catalogue page: the parts search starts at its root assembly";
+}
+
+// The support report of a program whose Java VM runs names the runtime's files.
+TEST(SystemReportJava, RunningVM_NamesTheJavaProgramAndTheVMLibrary)
+{
+    javatest::EnsureTestJavaVM();
+    TSystemReport report;
+    report.AddRuntimeSections();
+    const QStringList lines = report.Lines();
+    const qsizetype java = lines.indexOf(u"Java via JNI"_s);
+    ASSERT_GE(java, 0);
+    const auto lineOf = [&](const QString &start) {
+        for (qsizetype i = java + 1; i < lines.size(); ++i) {
+            if (lines.at(i).startsWith(start))
+                return lines.at(i);
+        }
+        return QString();
+    };
+    EXPECT_TRUE(lineOf(u"   Java-Exe: java, Version: "_s).contains(u"FileData: "_s));
+    EXPECT_TRUE(lineOf(u"   JVM-Dll: libjvm.so, Version: "_s).contains(u"FileData: "_s))
+        << lines.join(u'\n').toStdString();
 }

@@ -109,6 +109,17 @@ TEST(AviFile, EmptyChunkRepeatsTheFrameBefore)
     EXPECT_NE(file.DecodeFrame(3), file.DecodeFrame(1));
 }
 
+TEST(AviFile, ChunksInsideTwoNestedRecListsAreRead)
+{
+    AviSpec spec;
+    spec.frames = ColourFrames(3);
+    spec.recLists = 2;
+    TAviFile file;
+    ASSERT_TRUE(OpenFrom(file, BuildAvi(spec)));
+    EXPECT_FALSE(file.DecodeFrame(2).isNull());
+    EXPECT_NE(file.DecodeFrame(2), file.DecodeFrame(1));
+}
+
 TEST(AviFile, PcmSoundIsReadAcrossChunks)
 {
     AviSpec spec;

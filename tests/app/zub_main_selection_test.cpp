@@ -140,6 +140,16 @@ TEST_F(MainSelectionTest, SeveralMachines_TheDialogChoosesAndIsKept)
     EXPECT_GT(dialog->Tree()->Tree()->topLevelItemCount(), 0);
     EXPECT_FALSE(dialog->Tree()->CaptionOf(dialog->Tree()->Tree()->topLevelItem(0)).isEmpty())
         << "the product line's text from the catalogue";
+    // the plug-ins' value of the chosen entry's text
+    QString chosen;
+    EXPECT_TRUE(window->GetAppParam(u"ActiveStructText"_s, chosen));
+    ASSERT_NE(dialog->Tree()->Tree()->currentItem(), nullptr);
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(chosen, dialog->Tree()->CaptionOf(dialog->Tree()->Tree()->currentItem()));
+    window->ShowPage(TMainWindow::TabStartDialog, -1);
+    QString shown;
+    EXPECT_TRUE(window->GetAppParam(u"ActiveWindow"_s, shown));
+    EXPECT_EQ(shown, u"HauptauswahlActive"_s);
 
     EXPECT_TRUE(window->ShowMainSelection());
     EXPECT_EQ(window->findChildren<TFormDlgEinstieg *>().size(), 1);

@@ -556,6 +556,8 @@ TEST_F(CatalogueRecords, PartsList_RenameOfUnreadListLoadsAndRenamesEveryEntry)
     EXPECT_EQ(copy.Count(), 2);
     EXPECT_EQ(copy.GetEntry(1)->GetKVari(), u"TA-NEW"_s);
     EXPECT_TRUE(copy.GetEntry(1)->IsEqual(*list.GetEntry(1)));
+    EXPECT_GT(list.LfdNrSize(), 0);
+    EXPECT_EQ(copy.LfdNrSize(), list.LfdNrSize()) << "a copy keeps the width of the entries' numbers";
 }
 
 TEST_F(CatalogueRecords, PartsList_EntryInUseThroughItsDocumentLink)

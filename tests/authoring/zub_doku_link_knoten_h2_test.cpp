@@ -133,6 +133,7 @@ TEST_F(DocuLinks, ChapterEntryCopiedIntoAnAssembly_KeepsItsDocumentPageAndText)
     entry->SetDocNr(u"doc7"_s);
     entry->SetDocVersion(u"2"_s);
     entry->SetPage(u"12"_s);
+    entry->SetExtView(u"1"_s);
 
     auto root = Root(u"A1"_s);
     TDokuKapitelKeyCreator creator;
@@ -140,8 +141,9 @@ TEST_F(DocuLinks, ChapterEntryCopiedIntoAnAssembly_KeepsItsDocumentPageAndText)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->TableName(), u"DOKULINK"_s);
     EXPECT_EQ((QStringList { copy->GetDocLanguage(), copy->GetDocNr(), copy->GetDocVersion(),
-                  copy->GetPage(), copy->GetText() }),
-        (QStringList { u"EN"_s, u"doc7"_s, u"2"_s, u"12"_s, u"manual"_s }));
+                  copy->GetPage(), copy->GetText(), copy->GetExtView() }),
+        (QStringList { u"EN"_s, u"doc7"_s, u"2"_s, u"12"_s, u"manual"_s, u"1"_s }))
+        << "the external view goes with the entry as well";
     root->SaveChildren(dbs);
     EXPECT_EQ(Links({ u"D_KVARI"_s, u"D_DSPRACH"_s, u"D_NR"_s, u"D_TEXT"_s },
                   { u"A1"_s, u"EN"_s, u"doc7"_s, u"manual"_s }),

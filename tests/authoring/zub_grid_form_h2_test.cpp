@@ -13,6 +13,7 @@
 #include "dialog_driver.h"
 #include "support/zub_test_files.h"
 #include "controls/zub_edit_controls.h"
+#include "controls/zub_sprach_edit.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
 #include "zub_demo_h2.h"
@@ -193,6 +194,36 @@ TEST_F(GridFormDemo, Inputs_WidthsBoldMandatoryLabelsAndLanguageTwinsStayInStep)
     controls.RecordToControls(&dbs, material);
     controls.ControlsToRecord(&dbs, material, false);
     EXPECT_FALSE(material.IsModified());
+}
+
+TEST_F(GridFormDemo, Inputs_MultilingualShowTheDataLanguageUnlessAnotherIsChosen)
+{
+    const struct {
+        bool follow;
+        QString language;
+    } cases[] = { { true, u"EN"_s }, { false, QString() }, { false, u"EN"_s } };
+    TEditFelder fields;
+    for (const auto &c : cases) {
+        auto text = Field(u"M_TEXTNR"_s);
+        text->FollowDataLanguage = c.follow;
+        text->Language = c.language;
+        fields.AddFeld(std::move(text));
+    }
+    QWidget container;
+    TEditUserControls controls;
+    controls.Init(&host, fields, &container);
+    controls.Layout(true);
+    ASSERT_EQ(controls.Count(), 3);
+
+    const QString data = config.GetDataBaseSprache();
+    ASSERT_NE(data, u"EN"_s);
+    QStringList languages;
+    for (int i = 0; i < 3; ++i) {
+        auto *edit = qobject_cast<TQKSprachEdit *>(EditControlGetControl(controls.Editors[i]));
+        ASSERT_NE(edit, nullptr);
+        languages += edit->GetLanguage();
+    }
+    EXPECT_EQ(languages, (QStringList { data, data, u"EN"_s }));
 }
 
 // --- the record edit dialog ----------------------------------------------------------------

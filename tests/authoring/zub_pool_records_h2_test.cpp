@@ -368,6 +368,13 @@ TEST_F(PoolRecordsH2, Sheets_ComeInNaturalOrderWithTheirPoolEntries)
     EXPECT_TRUE(sheets.PageNumberAutomatic());
     EXPECT_TRUE(sheets.IsValid());
 
+    TKnotenZeichnungen copy;
+    copy.SetAssembly(dbs, u"TA-1"_s, kPoolVersion);
+    ASSERT_EQ(copy.Count(), 3);
+    copy.Assign(sheets);
+    EXPECT_EQ(copy.Count(), 3) << "an assignment replaces the sheets, it adds none";
+    EXPECT_EQ(copy.StoredCount(), 3);
+
     TKnotenZeichnung *second = sheets.GetItem(1);
     EXPECT_EQ(second->GetPoolEntry().GetImages(), u"TP"_s);
     // only table IMAGES is served

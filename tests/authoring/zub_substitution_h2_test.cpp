@@ -239,6 +239,16 @@ TEST_P(SubstitutionH2, InsertMaterial_FirstAfterAndAppended)
     }
     keys.removeDuplicates();
     EXPECT_EQ(keys.size(), 4) << "every item has its own order key";
+    if (!items.Items(0)->HasSeqNr()) {
+        // without sequence numbers the running numbers give the order
+        qint64 last = 0;
+        for (int i = 0; i < items.Count(); ++i) {
+            bool ok = false;
+            const qint64 number = items.Items(i)->GetLfdNr().toLongLong(&ok);
+            EXPECT_TRUE(ok && number > last) << items.Items(i)->GetLfdNr().toStdString();
+            last = number;
+        }
+    }
     EXPECT_THROW(items.Items(0)->Material().SetMatNr(u"X"_s), QKException);
 }
 
@@ -300,6 +310,12 @@ TEST_P(SubstitutionH2, FindSet_ReturnsTheFirstDepthFirstMatch)
     EXPECT_EQ(found->Link().GetSourceNr(), u"B1"_s) << "the deeper set under A1 comes first";
     EXPECT_TRUE(root.Children().IsValid());
     EXPECT_EQ(root.Children().FindSet(u"none"_s, kSubstVersion), nullptr);
+    // the numbers a new set must not take: every set of the tree, each once
+    TSetNumberTable numbers;
+    root.CollectSetNumbers(numbers);
+    EXPECT_EQ(numbers.size(), 4);
+    for (const QString &nr : { u"R"_s, u"A1"_s, u"B1"_s, u"D"_s })
+        EXPECT_TRUE(numbers.contains({ nr, kSubstVersion })) << nr.toStdString();
 
     TEditSubstitutionSet plain;
     EXPECT_EQ(plain.NewSetNumber(), QString());

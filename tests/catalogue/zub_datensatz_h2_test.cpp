@@ -60,6 +60,13 @@ public:
     int deleteReferenceCalls = 0;
 };
 
+// A record of EDREF, a table without multilingual fields.
+class TRefRecord : public TZubDatenSatz
+{
+public:
+    TRefRecord() { SetTableName(EdRef); }
+};
+
 class TDokuRecord : public TZubDatenSatz
 {
 public:
@@ -382,6 +389,29 @@ TEST_F(DatenSatzH2, Save_CutValueIsAWarningNotAFailure)
     EXPECT_TRUE(record.Save(dbs, false));
     EXPECT_FALSE(record.IsModified());
     EXPECT_EQ(dbs.GetTransactionLevel(), 0);
+}
+
+TEST_F(DatenSatzH2, Save_CutValueOfARecordWithoutTextsIsAWarningToo)
+{
+    AddReference(u"1"_s, u"A"_s);
+    TRefRecord record;
+    record.LoadByKey(dbs, { u"1"_s });
+    record.SetFieldValue(EdRef, u"X_REF"_s, QString(30, u'x'));
+    QStringList warnings;
+    record.Update(dbs, &warnings);
+    EXPECT_EQ(warnings.size(), 1) << "no text write passes it on later";
+    EXPECT_EQ(dbs.GetTransactionLevel(), 0);
+}
+
+TEST_F(DatenSatzH2, Save_CutTextIsAWarning)
+{
+    InsertRow(u"A"_s, u"Alpha"_s);
+    TTestRecord record;
+    record.LoadByKey(dbs, { u"A"_s });
+    record.SetFieldText(EdTest, u"R_TEXT"_s, u"EN"_s, QString(100000, u'x'));
+    QStringList warnings;
+    record.Update(dbs, &warnings);
+    EXPECT_FALSE(warnings.isEmpty()) << "the text is longer than its table takes";
 }
 
 // A text that the database refuses: the change handler raises for it, as a

@@ -310,6 +310,7 @@ TEST(SqlStatement, Limits_ByDialectAndPart)
     EXPECT_EQ(Loose(h2->BuildStatement(nullptr, select, true, false)),
         u"select katalog.rownum from katalog"_s);
     EXPECT_EQ(oracle->WhereClause(nullptr, select), QString());
+    EXPECT_FALSE(mysql->StatementText(nullptr, select).contains(u"limit"_s)) << "0 is no limit";
 }
 
 TEST(SqlStatement, IncompleteParts_AreMarkedForTheDatabaseToReport)

@@ -258,6 +258,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, DefaultFieldEntryTest,
             "!!Zeichnungsdaten" },
         FieldEntry { { "S_ICON" }, "STRUKT.S_ICON", 6.1, FeldTyp::Zusatzgrafik, 24, 1, 13, false,
             "!!Stuktureinstieg Grafikname" },
+        // a price's material number is as long as the material's own
+        FieldEntry { { "P_MATNR" }, "PREISE.P_MATNR", 6.1, FeldTyp::String, 24, 1, 13, false,
+            "!!Materialnummer" },
         FieldEntry {
             { "P_PREIS" }, "PREISE.P_PREIS", 6.1, FeldTyp::Preis, 24, 1, 13, false, "!!Preis" },
         FieldEntry {

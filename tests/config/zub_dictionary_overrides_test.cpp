@@ -440,6 +440,10 @@ TEST_F(DictionaryTest, TypeConfiguration_WriteAndReadBack)
     config->ReadTypeConfiguration(
         DictionaryFieldKey(table.Name, stringField->Name()), *readBack.GetField(5));
     EXPECT_EQ(f.FormatCount(), 2);
+
+    // A field now of a type without settings keeps none of its old type's.
+    config->WriteTypeConfiguration(DictionaryFieldKey(table.Name, boolean->Name()), *plainText);
+    EXPECT_TRUE(config->ReadSubKeys(DictionaryFieldKey(table.Name, boolean->Name())).isEmpty());
 }
 
 // --- writing a whole description ----------------------------------------------------

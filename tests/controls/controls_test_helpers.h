@@ -24,6 +24,21 @@ inline void ShowActive(QWidget &window)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 120000));
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 inline int CountPixels(const QImage &image, const QColor &color)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);

@@ -14,6 +14,7 @@
 #include "support/zub_h2_project.h"
 #include "support/zub_test_files.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -379,6 +380,38 @@ TEST_F(EnumEditsH2, CheckComboBox_SpaceTogglesTheFocusedEntryOnce)
     QTest::keyClick(box->List(), Qt::Key_Escape);
     EXPECT_FALSE(box->IsDroppedDown());
     EXPECT_EQ(box->toolTip(), box->GetDisplayText());
+}
+
+TEST_F(EnumEditsH2, CheckComboBox_FocusGoesToItsTextField)
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *box = new TQKEnumCheckComboBox(&window);
+    before->setGeometry(0, 0, 100, 26);
+    box->setGeometry(0, 30, 220, 26);
+    box->LoadEnum(&dbs, nullptr, u"E4"_s, u"DE"_s);
+    zubtest::ShowActive(window);
+    before->setFocus();
+    box->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), box->Edit());
+}
+
+TEST_F(EnumEditsH2, CheckListBox_NarrowedUntilItScrollsSideways_GrowsByTheScrollBar)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *list = new TQKEnumCheckListBox(&window);
+    list->LoadFieldEnum(&dbs, nullptr, u"MAT"_s, u"M_SET"_s, u"DE"_s);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->move(0, 0);
+    list->resize(200, list->height());
+    zubtest::ShowActive(window);
+    const int high = list->height();
+    ASSERT_FALSE(list->horizontalScrollBar()->isVisible());
+    list->resize(25, high);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->height(), high + list->horizontalScrollBar()->height());
 }
 
 TEST_F(EnumEditsH2, CheckListBox_HeightsOrderAndSortMenu)

@@ -7,6 +7,8 @@
 #include "foundation/core/zub_clock.h"
 #include "ui/widgets/zub_button_panel.h"
 
+#include "controls_test_helpers.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -52,6 +54,19 @@ TEST_F(FortDialogTest, UndelayedDialogShowsAtOnce)
     dialog.SetText(QStringLiteral("Schritt 1"));
     EXPECT_FALSE(dialog.LabelText()->isHidden());
     EXPECT_EQ(dialog.LabelText()->text(), QStringLiteral("Schritt 1"));
+}
+
+TEST_F(FortDialogTest, RestartedDialogIsDrawnBeforeTheWorkGoesOn)
+{
+    TQKFortDLG dialog;
+    dialog.Start(QStringLiteral("Arbeit"), false, false, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 120000));
+    zubtest::PaintCounter counter;
+    dialog.installEventFilter(&counter);
+    // the next step of a long work: no event loop turns until it ends
+    dialog.Start(QStringLiteral("Weiter"), false, false, false);
+    EXPECT_GT(counter.Paints, 0);
+    dialog.removeEventFilter(&counter);
 }
 
 TEST_F(FortDialogTest, WindowWithoutCancelIsShorterByTheButtonPanel)

@@ -204,3 +204,19 @@ TEST(Label, VerticalAlignment_ThreeLinesInALabelOneLineHigh)
     label.SetOffsetY(-2);
     EXPECT_EQ(label.LayoutText().TextRect, rect.translated(5, -2));
 }
+
+TEST(Label, WordWrap_SwitchedOnAndOff_BreaksALongCaptionIntoLinesOrNot)
+{
+    TQKLabel label;
+    label.SetAutoSize(false);
+    label.SetCaption(u"eins zwei drei vier fünf"_s);
+    label.SetVerticalAlignment(vaCenter); // the text's own height
+    label.resize(60, 200);
+    const int lineHeight = QFontMetrics(label.font()).height();
+    EXPECT_LE(label.LayoutText().TextRect.height(), lineHeight);
+    label.SetWordWrap(true);
+    EXPECT_TRUE(label.WordWrap());
+    EXPECT_GT(label.LayoutText().TextRect.height(), lineHeight);
+    label.SetWordWrap(false);
+    EXPECT_LE(label.LayoutText().TextRect.height(), lineHeight);
+}

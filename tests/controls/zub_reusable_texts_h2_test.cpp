@@ -217,6 +217,7 @@ TEST_F(ReusableTextsH2, NewTextStoresItsIdWithEveryDatabaseLanguage)
     QString shownText;
     TSearchTextIDGrid::SetEditDialogRunner([&](TFormEditTextId &dialog) {
         shownText = dialog.TextEdit()->Editor()->text();
+        EXPECT_EQ(dialog.TextEdit()->EditorType(), MemoCtrl) << "a text of several lines";
         EXPECT_EQ(dialog.TextEdit()->Value().Languages(),
             (QStringList { u"DE"_s, u"EN"_s, u"FR"_s }));
         dialog.TextEdit()->SetLanguageText(u"EN"_s, u"bolt"_s);

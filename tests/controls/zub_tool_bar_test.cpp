@@ -124,21 +124,6 @@ TEST(ToolBar, HandsItsStyleAndColoursToNewButtons)
     EXPECT_TRUE(bar.UseXPThemes());
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void RunPostedEvents()
 {
     for (int i = 0; i < 5; ++i) {
@@ -158,7 +143,7 @@ TEST(ToolButton, PaintingAsksForNoFurtherPaint)
         button->setGeometry(10, 10, 80, 50);
         host.show();
         RunPostedEvents();
-        PaintCounter counter;
+        zubtest::PaintCounter counter;
         button->installEventFilter(&counter);
         button->repaint();
         RunPostedEvents();

@@ -256,6 +256,13 @@ TEST(LookupComboBox, ClosingTheListWithoutAPick_KeepsTheTypedText)
     EXPECT_EQ(box->currentText(), u"Mutter"_s);
     EXPECT_TRUE(box->IsModified());
     EXPECT_EQ(changed.count(), 1);
+
+    // a typed text confirmed with Return stays a text, not a new proposal
+    box->setEditText(QString());
+    QTest::keyClicks(box->lineEdit(), u"Scheibe"_s);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentText(), u"Scheibe"_s);
 }
 
 // --- integer ------------------------------------------------------------------------

@@ -543,6 +543,16 @@ TEST_F(H2Driver, GetRecord_AReusedRecordHoldsEachRowWithTheQueryFieldsOnly)
     driver.AbfrageClose(query);
     EXPECT_EQ(rows, (QStringList { u"N1/T1"_s, u"N2/T2"_s, u"N3/T3"_s }));
 
+    // as many fields as the query, of other names: the query's fields replace them
+    TZubRecord other;
+    for (int f = 0; f < fields; ++f)
+        other.SetValue(u"X"_s + QString::number(f), u"x"_s);
+    query = driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0);
+    driver.AbfrageGetRecord(query, other);
+    driver.AbfrageClose(query);
+    EXPECT_FALSE(other.HasField(u"X0"_s));
+    EXPECT_EQ(other.Value(u"K_NR"_s) + u'/' + other.Value(u"K_TXT"_s), u"N1/T1"_s);
+
     // a column name given twice: the second column gets a name of its own
     query = driver.CreateAbfrageSqlString(
         u"select a.K_NR, b.K_NR from KATALOG a, KATALOG b where a.K_NR = 'N1' and b.K_NR = 'N2'"_s,

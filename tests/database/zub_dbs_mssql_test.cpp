@@ -392,6 +392,7 @@ TEST_F(MSSQLDriver, UpdateSplitsMemoFieldsFromTheOthers)
     ASSERT_EQ(m_server.Runs.size(), 1u);
     EXPECT_EQ(m_server.Runs[0].Sql, u"update katalog set k_memo = ? where (k_nr = ?)"_s);
     EXPECT_EQ(m_server.Runs[0].Param(u"Param0"_s), u"7"_s);
+    EXPECT_EQ(m_server.Runs[0].Param(u"K_MEMO"_s), u"long"_s) << "the memo's value is bound";
     m_server.Runs.clear();
     m_driver.UpdateRecords(u"KATALOG"_s, { u"K_TXT"_s }, true,
         Record({ { u"K_ANZ"_s, u"3"_s }, { u"K_MEMO"_s, u"m"_s }, { u"K_TXT"_s, u"x"_s } }),

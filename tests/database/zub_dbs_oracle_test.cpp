@@ -7,6 +7,7 @@
 
 #include "model/zub_data_dictionary.h"
 #include "model/zub_record.h"
+#include "catalogue/zub_sql_model.h"
 #include "catalogue/zub_sql_trace.h"
 #include "config/zub_config_nat.h"
 #include "foundation/core/zub_exception.h"
@@ -331,6 +332,20 @@ TEST_F(OracleDriver, SqlStringBindsThroughTheDriversConversion)
         GetLastTracedSql(), u"select * from ZUB.katalog where k_txt = :TXT;( \"TXT = Grüße\" )"_s);
 }
 
+TEST_F(OracleDriver, BuiltSelectIsTracedWithWhetherItGaveRows)
+{
+    Connect();
+    ClearSqlTrace();
+    TSqlSelect select;
+    select.SetFromTable(u"KATALOG"_s);
+    select.Where.AddValueComparison(QString(), u"KATALOG"_s, u"K_TXT"_s, u"="_s, u"Abc"_s);
+    m_driver.AbfrageClose(m_driver.CreateAbfrageSql(QString(), select));
+    const QList<TSqlTraceRow> trace = GetSqlTrace();
+    ASSERT_FALSE(trace.isEmpty());
+    EXPECT_TRUE(trace.last().Statement.contains(u"katalog"_s)) << trace.last().Statement.toStdString();
+    EXPECT_EQ(trace.last().Result, u"0"_s) << "no rows";
+}
+
 // --- writes
 // ------------------------------------------------------------------------------------------
 
@@ -410,6 +425,10 @@ TEST_F(OracleDriver, SpecialUpdateModeWritesNothingForATimeStampAlone)
         u"insert into  ZUB.katalog (k_nr,k_txt,t_stamp) values (:k_nr,:k_txt,:t_stamp)"_s);
     EXPECT_EQ(m_server.Runs.at(2).Param(u"k_txt"_s), u"neu"_s);
     EXPECT_EQ(m_server.Runs.at(2).Param(u"t_stamp"_s), u"20240101120000"_s);
+    // a failed insert of the delete and insert is the caller's failure
+    m_server.Fail(u"insert into"_s, u"ORA-00001: unique constraint violated"_s);
+    EXPECT_ANY_THROW(m_driver.UpdateRecords(
+        u"KATALOG"_s, { u"K_NR"_s }, false, Record({ { u"K_TXT"_s, u"neuer"_s } }), { u"1"_s }));
 
     // A table with blobs or memos is always updated in place.
     m_server.Runs.clear();

@@ -249,6 +249,21 @@ TEST_F(DokuCopy, ObjectParameters_NameFurtherFiles)
             Path(u"src/player.swf"_s) }));
 }
 
+TEST_F(DokuCopy, SoundAndMediaElements_NameTheirFiles)
+{
+    Write(u"src/m.htm"_s,
+        "<html><body><bgsound src=\"b.wav\"><audio src=\"a.mp3\"></audio>"
+        "<video src=\"v.mp4\" poster=\"v.png\"><source src=\"s.webm\">"
+        "<track src=\"t.vtt\"></video></body></html>");
+    TQKFileParser parser;
+    parser.Parse(Path(u"src/m.htm"_s));
+    QStringList references = parser.References();
+    references.sort();
+    EXPECT_EQ(references,
+        QStringList({ Path(u"src/a.mp3"_s), Path(u"src/b.wav"_s), Path(u"src/s.webm"_s),
+            Path(u"src/t.vtt"_s), Path(u"src/v.mp4"_s), Path(u"src/v.png"_s) }));
+}
+
 // --- XML files --------------------------------------------------------------
 
 TEST_F(DokuCopy, XmlFile_CopiesItsStylesheetAndTheIncludedOne_CssIsNotRead)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -336,6 +337,20 @@ TEST(DokuMediaView, WithGStreamersPlugIns_ThePlayerIsMade)
         << "scripts/install-deps.sh installs GStreamer's base and good plug-ins";
     TFormMultiMediaViewer view;
     EXPECT_NE(view.Player(), nullptr);
+}
+
+TEST(DokuMediaView, ToolBarSitsAboveTheVideo)
+{
+    TFormMultiMediaViewer view;
+    view.resize(400, 300);
+    view.show();
+    QWidget *main = view.VideoPanel()->parentWidget();
+    ASSERT_NE(main->layout(), nullptr);
+    main->layout()->activate();
+    auto *bar = qobject_cast<QToolBar *>(view.PlayButton()->parent());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_LE(bar->geometry().bottom(), view.VideoPanel()->geometry().top());
 }
 
 TEST(DokuMediaView, SoundPlaysToTheEndAndHiddenViewsWait)

@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -218,6 +219,12 @@ TEST_F(BrowserView, WithoutPrintRightsToolBarAndCopyPrintKeysAreBlocked)
         QTest::keyClick(input, Qt::Key(key), Qt::ControlModifier);
     QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(probe.keys, QList<int> { Qt::Key_A });
+    // the program's other inputs keep their keys
+    QLineEdit outside;
+    TProbe elsewhere;
+    outside.installEventFilter(&elsewhere);
+    QTest::keyClick(&outside, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(elsewhere.keys, QList<int> { Qt::Key_C });
 
     // allowed again: the keys pass
     m_config.WriteBool(u"DATABASE\\Doku\\EnableDokuPrint"_s, true);

@@ -277,6 +277,15 @@ TEST_F(KapitelTreeH2, PositionQueries_EntryNodeAndTreeMembership)
     EXPECT_TRUE(tree->IsChapterInTree(u"DE"_s, u"B"_s, QString()));
     EXPECT_TRUE(tree->IsEntryInTree(u"DE"_s, u"B"_s, QString(), u"1"_s));
     EXPECT_FALSE(tree->IsEntryInTree(u"DE"_s, u"A"_s, QString(), u"1"_s));
+
+    // a tree started at chapter A holds D2 below its chapter C, not below B
+    TDokuKapitelPosition a;
+    a.SetNode(u"DE"_s, u"A"_s, QString());
+    tree->SetPosition(a);
+    TDokuKapitelPosition c;
+    c.SetNode(u"DE"_s, u"C"_s, QString());
+    EXPECT_TRUE(tree->IsDocumentInTree(u"DE"_s, u"D2"_s, &c, nullptr, QString()));
+    EXPECT_FALSE(tree->IsDocumentInTree(u"DE"_s, u"D2"_s, &b, nullptr, QString()));
 }
 
 TEST_F(KapitelTreeH2, NoteMarks_AskedOncePerItemUntilReset)

@@ -200,6 +200,34 @@ TEST_F(PriceImport, DeleteOldEmptiesThePriceTableFirst)
     EXPECT_EQ(Price(u"IMP-9"_s).toDouble(), 1);
 }
 
+TEST_F(PriceImport, ByOrderNumber_ThePriceGoesToTheMaterialOfThatNumber)
+{
+    TZubRecords materials;
+    dbs.ReadAllRecords(materials, u"MAT"_s);
+    const TZubRecord *material = nullptr;
+    for (int i = 0; i < materials.Count() && !material; ++i) {
+        if (!materials.GetRecord(i)->ValueOrEmpty(u"M_BESTNR"_s).isEmpty()
+            && materials.GetRecord(i)->ValueOrEmpty(u"M_BESTNR"_s)
+                != materials.GetRecord(i)->ValueOrEmpty(u"M_MATNR"_s))
+            material = materials.GetRecord(i);
+    }
+    ASSERT_NE(material, nullptr) << "the demo has materials with an order number of their own";
+    TExcelUmsetzListe byOrder;
+    MapPriceColumns(byOrder, false);
+    byOrder.Items(0)->SystemFelder = { u"Preis BestNr"_s };
+    importer.UseOrderNumber = true;
+    const QString file = zubtest::NewFolder() + u"/prices.txt"_s;
+    zubtest::WriteBytes(file,
+        "BestNr\tPreis\tWaehrung\tLand\r\n"
+            + material->ValueOrEmpty(u"M_BESTNR"_s).toUtf8() + "\t42\tEUR\tDE\r\n");
+    ASSERT_TRUE(Import(file, byOrder)) << log.join(u'\n').toStdString();
+    TZubRecord price;
+    ASSERT_TRUE(dbs.ReadPriceRecord(price, material->ValueOrEmpty(u"M_MATNR"_s), u"DE"_s,
+        u"EUR"_s, material->ValueOrEmpty(u"M_VER"_s)))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(price.ValueOrEmpty(u"P_PREIS"_s).toDouble(), 42);
+}
+
 TEST_F(PriceImport, CheckSettings_RequiredFieldsAndTheMaterialPair)
 {
     importer.SetMapping(0, &mapping);

@@ -5,6 +5,8 @@
 
 #include "exchange/widgets/zub_import_variants.h"
 
+#include "ui/widgets/zub_button_panel.h"
+
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "ui/zub_interaction.h"
@@ -15,6 +17,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -75,6 +78,11 @@ TEST_F(Variants, DialogAsksAgainUntilTheNameIsValid_ThenCreatesAndSelectsIt)
     dialog.SetConfig(&config);
     dialog.FillList();
     EXPECT_EQ(VariantItems(*dialog.ListBox), (QStringList { u"A"_s, u"B"_s }));
+    // OK and Cancel below the list
+    dialog.resize(300, 300);
+    dialog.layout()->activate();
+    EXPECT_GE(dialog.ButtonPanel->geometry().top(),
+        dialog.ListBox->mapTo(&dialog, QPoint(0, dialog.ListBox->height())).y());
     QStringList answers = { u"Kunde 1"_s, u"Ab.1_x-2"_s };
     QStringList proposed;
     dialog.AskName = [&](QString &name) {

@@ -30,6 +30,8 @@
 
 #include "model/zub_record.h"
 
+#include <QPlainTextEdit>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QTest>
@@ -201,6 +203,9 @@ TEST_F(PriceImportWizard, StepByStep_SpreadsheetsSkipTheTextFormat_TakingOverSto
     EXPECT_TRUE(wizard.Titel->font().bold());
     EXPECT_LE(wizard.Titel->geometry().bottom(), wizard.Notebook->geometry().top());
     EXPECT_FALSE(wizard.ButtonPanel->GetButton(btZurueck)->isEnabled());
+    // the last page shows the run's progress
+    ASSERT_NE(wizard.ProgressBar, nullptr);
+    EXPECT_TRUE(wizard.Notebook->widget(wizard.Notebook->count() - 1)->isAncestorOf(wizard.ProgressBar));
     wizard.FilenameEditPreis->SetFiles({ zubtest::DataFile(u"prices.xlsx"_s) });
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
     EXPECT_EQ(wizard.CurrentPage(), 2);
@@ -213,9 +218,18 @@ TEST_F(PriceImportWizard, StepByStep_SpreadsheetsSkipTheTextFormat_TakingOverSto
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
     EXPECT_EQ(wizard.CurrentPage(), 1);
     EXPECT_EQ(wizard.AsciiPage->Preview->ColumnCount(), 4);
+    // the check of the settings shows the wait cursor while it reads
+    QList<Qt::CursorShape> cursors;
+    QObject::connect(wizard.Importer->MemoFehler, &QPlainTextEdit::textChanged, &wizard, [&] {
+        const QCursor *shown = QApplication::overrideCursor();
+        cursors.append(shown ? shown->shape() : Qt::ArrowCursor);
+    });
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
     QTest::mouseClick(wizard.ButtonPanel->GetButton(btWeiter), Qt::LeftButton);
     EXPECT_EQ(wizard.CurrentPage(), 3);
+    ASSERT_FALSE(cursors.isEmpty());
+    EXPECT_EQ(cursors.last(), Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and takes it away";
     EXPECT_TRUE(wizard.SettingsOK) << wizard.Importer->Messages().join(u'\n').toStdString();
     EXPECT_TRUE(wizard.ButtonPanel->GetButton(btStarten)->isEnabled());
 

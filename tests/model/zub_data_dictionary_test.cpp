@@ -112,6 +112,8 @@ TEST(DataDictionary, Lookups)
     EXPECT_EQ(mat->GetAlias(), u"TableMaterial"_s);
     EXPECT_EQ(description.FindTableByAlias(u"TableMaterial"_s), mat);
     EXPECT_EQ(mat->FindFieldByAlias(u"Material"_s)->Name(), u"M_MATNR"_s);
+    EXPECT_THROW(mat->GetField(mat->FieldCount()), QKException) << "past the last field";
+    EXPECT_THROW(mat->GetField(-1), QKException);
     EXPECT_TRUE(mat->UserOptions.UseInFilter); // table flag 8
     EXPECT_FALSE(mat->IsUserTable());
     TZubDataBaseTable *own = description.AddTable(u"OWN"_s, QString(), 6, 0);

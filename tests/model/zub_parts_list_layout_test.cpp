@@ -134,6 +134,7 @@ TEST(PartsListLayout, Assign_CopiesDeeply)
     original.SortFeld = u"KATALOG.K_POS"_s;
     original.LinkForm[2] = 7;
     original.HeadingFields = { u"KATALOG.K_VARI"_s };
+    original.Icon = u"level.png"_s;
     original.Add(Column(u"KATALOG.K_POS"_s));
     auto special = std::make_unique<TKindColumn>();
     special->SetName(u"[Plug]"_s);
@@ -141,10 +142,13 @@ TEST(PartsListLayout, Assign_CopiesDeeply)
     original.Add(std::move(special));
     SetMatrixEnabled(original.Matrix, true);
     original.Matrix.ProductDialog()->Add(Column(u"MAT.M_MATNR"_s));
+    original.Matrix.HeadingText.SetText(u"DE"_s, u"Ausführung"_s);
 
     TEbenenDaten copy;
     copy.Assign(&original);
     EXPECT_EQ(copy.Name, u"A"_s);
+    EXPECT_EQ(copy.Icon, u"level.png"_s);
+    EXPECT_EQ(copy.Matrix.HeadingText.GetText(u"DE"_s), u"Ausführung"_s);
     EXPECT_EQ(copy.GetSortFeld(), copy.GetFeld(0));
     EXPECT_EQ(copy.LinkForm[2], 7);
     EXPECT_EQ(copy.LinkColor[1], QColor(255, 128, 128));

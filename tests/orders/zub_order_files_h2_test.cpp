@@ -155,6 +155,8 @@ TEST_F(OrderFiles, Settings_WithoutStoredSettingsTwoDefaultsCsvThenXml)
     EXPECT_TRUE(settings.Items(0)->IsCSV());
     EXPECT_TRUE(settings.Items(1)->IsXML());
     EXPECT_EQ(settings.Items(0)->Name, u"Config1"_s);
+    EXPECT_EQ(settings.Items(2), nullptr) << "past the end";
+    EXPECT_EQ(settings.Items(-1), nullptr);
     EXPECT_EQ(settings.StandardCSV(), settings.Items(0));
     EXPECT_EQ(settings.StandardXML(), settings.Items(1));
     EXPECT_EQ(settings.Items(0)->Denomination.GetText(u"DE"_s), u"Standard CSV"_s);

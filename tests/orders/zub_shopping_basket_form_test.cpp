@@ -107,6 +107,20 @@ TEST_F(BasketForm, SameRowTwice_IsOneStoredLineWithTheSummedQuantity)
     EXPECT_EQ(form->SelectedRow(), 0);
 }
 
+TEST_F(BasketForm, MaterialWithoutMasterRecord_TheLineShowsTheNumberItWasAddedWith)
+{
+    // the material columns of the parts list, not of the material table
+    SetLayout({ { u"KATALOG.K_MATNR"_s }, { u"KATALOG.K_MVER"_s }, { u"KATALOG.K_MENGE"_s, true } });
+    ASSERT_TRUE(form->AddCatalogueLine(Value(u"K_VARI"_s), Value(u"K_VER"_s), boCatalog, nullptr,
+        false, config.GetDataBaseSprache(), u"1"_s, u"7"_s, u"NO-MASTER"_s, Value(u"K_LFDNR"_s)));
+    ASSERT_EQ(form->Model().Count(), 1);
+    QStringList values;
+    form->Model().GetFieldValues(*form->Model().GetItem(0), values);
+    ASSERT_GE(values.size(), 2);
+    EXPECT_EQ(values.at(0), u"NO-MASTER"_s) << "not the row's own material";
+    EXPECT_EQ(values.at(1), u"7"_s);
+}
+
 TEST_F(BasketForm, SameRowTwiceThroughTheDialog_OffersTheRowQuantityAndThenTheSum)
 {
     QString offered;
@@ -298,6 +312,7 @@ TEST_F(BasketForm, PluginEditOptions_ShowTheDialogOnAMergedAddition)
     ConfirmNextDialog(&offered);
     ASSERT_TRUE(AddPart(false));
     EXPECT_EQ(Calls(0, 121), 1);
+    EXPECT_EQ(Seen(0, 121) & ~3, 0) << "the five flags the window does not use come as false";
     EXPECT_DOUBLE_EQ(StrToFloatDot(offered), 2 * RowQuantity());
 }
 

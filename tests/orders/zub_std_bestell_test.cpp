@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 using namespace baskettest;
@@ -380,6 +381,9 @@ TEST_F(OrderWindow, HeaderLayout_FiveFieldsInOneColumn_MoreInTheSecond)
     ASSERT_EQ(page->HeaderFields().Count(), 6);
     EXPECT_FALSE(page->PanBestAngabRight()->isHidden());
     EXPECT_NE(page->PanelLastFields()->findChild<QWidget *>(u"Edit_B_BEMERK"_s), nullptr);
+    const auto *scroll = page->PanBestAngabRight()->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), page->PanelLastFields()) << "the fields after the fifth scroll";
 }
 
 TEST_F(OrderWindow, CheckDates_DeliveryBeforeOrderDate_BecomesTheOrderDate)

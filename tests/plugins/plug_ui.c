@@ -1085,11 +1085,14 @@ static ZubBool OrderEdit(const char16_t *t1, const char16_t *t2, const char16_t 
 }
 
 /* The answer's bit 0 is the result, bit 1 the dialog switch, bit 2 the
- * switch that skips the question. */
+ * switch that skips the question; the presets are seen as bits 0-6 (F1-F7). */
 static ZubBool OrderOptions(
     ZubBool *f1, ZubBool *f2, ZubBool *f7, ZubBool *f6, ZubBool *f5, ZubBool *f4, ZubBool *f3)
 {
-    (void)f7, (void)f6, (void)f5, (void)f4, (void)f3;
+    ZubBool *flags[7] = { f1, f2, f3, f4, f5, f6, f7 };
+    seen[121] = 0;
+    for (int i = 0; i < 7; ++i)
+        seen[121] |= (*flags[i] ? 1 : 0) << i;
     ++calls[121];
     *f1 = (answers[121] & 2) ? ZUB_TRUE : ZUB_FALSE;
     *f2 = (answers[121] & 4) ? ZUB_TRUE : ZUB_FALSE;

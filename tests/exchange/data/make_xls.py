@@ -66,6 +66,9 @@ def sheet_substream(cells, rows, columns):
     for row, column, kind, value in cells:
         if kind == "sst":
             out += record(0x00FD, struct.pack("<HHHI", row, column, 15, value))
+        elif kind == "rk":
+            # an integer RK value: the number shifted by two, bit 1 set
+            out += record(0x027E, struct.pack("<HHHI", row, column, 15, (value << 2) | 2))
         else:
             out += record(0x0203, struct.pack("<HHHd", row, column, 15, value))
     out += record(0x023E, struct.pack("<HHHHHHHHI", 0x06B6, 0, 0, 0x40, 0, 0, 0, 0, 0))
@@ -102,7 +105,7 @@ def main(target):
     cells = [
         (0, 0, "sst", 0), (0, 1, "sst", 1), (0, 2, "sst", 2),
         (1, 0, "num", 4711.0), (1, 1, "sst", 3), (1, 2, "num", 2.5),
-        (2, 0, "sst", 4), (2, 1, "sst", 5), (2, 2, "num", 3.0),
+        (2, 0, "sst", 4), (2, 1, "sst", 5), (2, 2, "rk", 3),
     ]
     workbook, sheet_record_at = globals_substream(strings, 0)
     sheet_at = len(workbook)

@@ -165,6 +165,8 @@ TEST_F(RegistryTest, FoldersFromTheDesktopAndTheRegistry)
     EXPECT_FALSE(GetMyDocumentsDir().endsWith(u'/'));
     EXPECT_EQ(GetSpecialFolderPath(CSIDL_PERSONAL | 0x8000), documents);
     EXPECT_EQ(GetSpecialFolderPath(0x7f), QString());
+    EXPECT_EQ(GetSpecialFolderPath(CSIDL_DESKTOP),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 
     const QString shellFolders = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"_s;
     EXPECT_EQ(GetPersonalShellFolder(u"/home/x/file"_s), u"/Personal"_s);

@@ -141,6 +141,7 @@ TEST(StringUtils, NumeralsAndLetters)
         EXPECT_EQ(IntToLetters(c.number), c.letters) << c.number;
     EXPECT_EQ(IntToLetters(28, true), u"ab"_s);
     EXPECT_EQ(LetterOfNumber(0), u" "_s);
+    EXPECT_EQ(LetterOfNumber(1), u"A"_s);
     EXPECT_EQ(LetterOfNumber(26), u"Z"_s);
     EXPECT_EQ(LetterOfNumber(27), QString());
 }
