@@ -115,7 +115,7 @@ awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; d
 
 # The where-used tree on the large catalogue: a time of its own.
 jq -r '.benchmarks[] | select(.run_type == "aggregate" and .aggregate_name == "median"
-        and .run_name == "LargeWhereUsed/ours") | "\(.real_time) \(.counters.assemblies // .assemblies)"' \
+        and (.run_name | startswith("LargeWhereUsed/ours"))) | "\(.real_time) \(.counters.assemblies // .assemblies)"' \
     "$out"/*.json | awk '{
         printf "%-26s %11.2f ms %14s %8s %6s  %s  (%d assemblies use the part)\n", "LargeWhereUsed", $1, "-", "-", \
             "1000ms", ($1 <= 1000) ? "ok" : "OVER", $2

@@ -315,7 +315,10 @@ void OpenListReference(benchmark::State &state, const QString &assembly, const Q
     Settle();
     ClearSqlTrace();
     OpenAssembly(*page, assembly);
-    const QString drawing = page->PartsList()->Frame()->Viewer()->FileName();
+    // the demo's drawing of the assembly's first sheet (the viewer reads it
+    // from a stream)
+    const QString drawing = QFileInfo(program->Project()).absolutePath() + u"/Zeichnungen/Z"_s
+        + assembly + u"-1.png"_s;
     QString list;
     QString hotspots;
     for (const TSqlTraceRow &row : GetSqlTrace()) {
