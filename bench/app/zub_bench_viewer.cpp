@@ -376,7 +376,11 @@ TFormStdSuche *PartsSearch(benchmark::State &state, TProgram &program, TQKEditCo
     }
     TFormStdSuche &form = *page->PartsForm();
     const auto found = std::find_if(form.Editors().begin(), form.Editors().end(),
-        [](const TSearchEditor &e) { return e.FieldName == u"MAT.M_MATNR"_s; });
+        [](const TSearchEditor &e) {
+            // the material's number, or the parts-list row's where the
+            // catalogue searches that
+            return e.FieldName == u"MAT.M_MATNR"_s || e.FieldName == u"KATALOG.K_MATNR"_s;
+        });
     if (found == form.Editors().end()) {
         QStringList names;
         for (const TSearchEditor &e : form.Editors())
