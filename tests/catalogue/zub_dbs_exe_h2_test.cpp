@@ -351,6 +351,13 @@ TEST_F(ReadsH2, KeyList_JoinedKeysFindWhatEachKeyFindsAlone)
     }
     ASSERT_EQ(Rows(joined), Rows(alone));
     EXPECT_EQ(joined.Count(), 6);
+    // a key alone takes the read by key
+    TZubRecords one;
+    dbs->ReadRecordsOfKeyList(one, u"KATALOG"_s, names, { { u"A"_s, u"1"_s } }, false);
+    TZubRecords ofA;
+    dbs->ReadRecords(ofA, u"KATALOG"_s, { u"A"_s, u"1"_s }, names);
+    EXPECT_EQ(Rows(one), Rows(ofA));
+    EXPECT_EQ(one.Count(), 4);
     // one row a key, as the read by key gives it
     TZubRecords first;
     dbs->ReadRecordsOfKeyList(first, u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s },

@@ -309,7 +309,10 @@ TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
             form->ClickStart();
             const QStringList carried = GridRows(*form);
             ASSERT_GT(carried.size(), 5);
-            const QRegularExpression rowRead(u"select\\s+\\*\\s+from\\s+katalog\\b"_s,
+            // the materials too where the search's statement joins them
+            const QString reread = one.Field.startsWith(u"MAT."_s) ? u"katalog|mat"_s : u"katalog"_s;
+            const QRegularExpression rowRead(
+                u"select\\s+\\*\\s+from\\s+(%1)\\b"_s.arg(reread),
                 QRegularExpression::CaseInsensitiveOption);
             for (const TSqlTraceRow &row : GetSqlTrace())
                 EXPECT_FALSE(row.Statement.contains(rowRead)) << row.Statement.toStdString();
