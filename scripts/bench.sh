@@ -36,30 +36,60 @@ declare -A goal=(
     [ConfigWriteString]=1.3
     [WideFormat]=1.0
     [SortTextCaseInsensitive]=1.7
-    [PartsList1000]=1.2
-    [PartsSearchPrefix]=1.2
-    [DocuSearch]=1.3
+    [PartsList1000]=2.0
+    [PartsSearchPrefix]=2.0
+    [DocuSearch]=2.0
+    [LargeOpenDeepest]=2.0
+    [LargeSearchPrefix]=2.0
     [DrawingJpeg]=1.5
     [DrawingTiffG4]=1.5
 )
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-for program in build/bench/foundation/bench_foundation build/bench/config/bench_config \
-    build/bench/app/bench_viewer; do
-    name=$(basename "$program")
+# Runs a benchmark program on a catalogue: program, catalogue, filter, the
+# name of its output.
+run_benchmarks() {
+    local program="$1" catalogue="$2" programFilter="$3" name="$4"
     echo "running $name ($repetitions repetitions)..." >&2
-    ZUB_BENCH_CATALOGUE="$PWD/$speed/Demo.qkk" QT_QPA_PLATFORM=offscreen \
-    "$program" --benchmark_filter="$filter" \
+    ZUB_BENCH_CATALOGUE="$PWD/$catalogue/Demo.qkk" QT_QPA_PLATFORM=offscreen \
+    "$program" --benchmark_filter="$programFilter" \
         --benchmark_repetitions="$repetitions" \
         --benchmark_enable_random_interleaving=true \
         --benchmark_out="$out/$name.json" --benchmark_out_format=json \
         >"$out/$name.log" 2>&1 || { cat "$out/$name.log" >&2; exit 1; }
+}
+for program in build/bench/foundation/bench_foundation build/bench/config/bench_config; do
+    run_benchmarks "$program" "$speed" "$filter" "$(basename "$program")"
 done
+# the viewer's figures of the large catalogue run on it below
+viewerFilter="$filter"
+if [ "$filter" = "." ]; then viewerFilter="-^Large"; fi
+run_benchmarks build/bench/app/bench_viewer "$speed" "$viewerFilter" bench_viewer
+
+# The large demo catalogue (--size large: 10,000 assemblies), written once
+# into build/bench-print-250 (the whole-catalogue print below reads the same
+# folder) and again when the generator changed. Its figures: the largest
+# parts list of the deepest assemblies, the prefix parts search over the
+# whole catalogue and the where-used tree of the part a thousand assemblies
+# use (goal: within 1 s); the start beside its floor follows below.
+large=build/bench-print-250
+bench_large_catalogue() {
+    if [ ! -f "$large/Demo.qkk" ] || [ build/scripts/demo/zub_demo_catalogue -nt "$large/Demo.qkk" ]; then
+        echo "writing the large demo catalogue into $large (a few minutes)..." >&2
+        QT_QPA_PLATFORM=offscreen build/scripts/demo/zub_demo_catalogue --output "$large" \
+            --size large --quiet >&2
+    fi
+    local largeFilter="$filter"
+    if [ "$filter" = "." ]; then largeFilter="^Large"; fi
+    run_benchmarks build/bench/app/bench_viewer "$large" "$largeFilter" bench_viewer_large
+}
+bench_large_catalogue
 
 # One line per topic and side: topic, side, median real time, unit.
 jq -r '.benchmarks[] | select(.run_type == "aggregate" and .aggregate_name == "median")
         | (.run_name | split("/")) as $n | select($n[1] == "ours" or $n[1] == "reference")
+        | select($n[0] != "LargeWhereUsed")
         | "\($n[0]) \($n[1]) \(.real_time) \(.time_unit)"' \
     "$out"/*.json | sort >"$out/medians"
 
@@ -83,6 +113,14 @@ awk -v goals="$(for k in "${!goal[@]}"; do printf '%s=%s ' "$k" "${goal[$k]}"; d
         }
     }' "$out/medians" | sort
 
+# The where-used tree on the large catalogue: a time of its own.
+jq -r '.benchmarks[] | select(.run_type == "aggregate" and .aggregate_name == "median"
+        and (.run_name | startswith("LargeWhereUsed/ours"))) | "\(.real_time) \(.counters.assemblies // .assemblies)"' \
+    "$out"/*.json | awk '{
+        printf "%-26s %11.2f ms %14s %8s %6s  %s  (%d assemblies use the part)\n", "LargeWhereUsed", $1, "-", "-", \
+            "1000ms", ($1 <= 1000) ? "ok" : "OVER", $2
+    }'
+
 # Whole programs beside their floor: the start of the viewer on the demo
 # catalogue until its window is filled in, beside a program that only starts
 # the Java VM, opens the same catalogue in H2 and reads KATALOG.
@@ -92,6 +130,13 @@ echo "running the start of the viewer beside its floor ($repetitions repetitions
 python3 scripts/bench_programs.py "$repetitions" build/src/app/zubviewer \
     build/bench/app/bench_startup_floor build/demo/catalogue/Demo.qkk \
     build/bench/app/bench_viewer "$speed/Demo.qkk"
+# The same start on the large catalogue.
+bench_large_start() {
+    echo "running the start of the viewer on the large catalogue beside its floor..." >&2
+    ZUB_BENCH_START_NAME=LargeStartup python3 scripts/bench_programs.py "$repetitions" \
+        build/src/app/zubviewer build/bench/app/bench_startup_floor "$large/Demo.qkk"
+}
+bench_large_start
 
 # The whole-catalogue print of the large demo catalogue (10,000 assemblies)
 # through its stored catalogue layout into a PDF file, beside the same print

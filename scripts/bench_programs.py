@@ -5,6 +5,8 @@ with their ratio (time) and difference (memory) against the goals.
 
 Usage: bench_programs.py REPETITIONS VIEWER FLOOR PROJECT [BENCH_VIEWER SPEED_PROJECT]
 
+ZUB_BENCH_START_NAME names the start's figures (default "Startup").
+
 With the benchmark program of the running viewer and the speed catalogue, the
 peak memory of the viewer with the long parts list and a large drawing open
 is set beside the floor's on the same catalogue as well.
@@ -80,10 +82,11 @@ def main():
     ours_mb = statistics.median(r[1] for r in results["ours"]) / 1024
     ref_mb = statistics.median(r[1] for r in results["reference"]) / 1024
     ratio = ours_s / ref_s
-    print(f"{'Startup':<26} {ours_s * 1000:11.2f} ms {ref_s * 1000:11.2f} ms {ratio:7.2f}x "
+    name = os.environ.get("ZUB_BENCH_START_NAME", "Startup")
+    print(f"{name:<26} {ours_s * 1000:11.2f} ms {ref_s * 1000:11.2f} ms {ratio:7.2f}x "
           f"{'1.5x':>6}  {'ok' if ratio <= 1.5 else 'OVER'}")
     extra = ours_mb - ref_mb
-    print(f"{'StartupPeakMemory':<26} {ours_mb:11.1f} MB {ref_mb:11.1f} MB {extra:+7.0f}MB "
+    print(f"{name + 'PeakMemory':<26} {ours_mb:11.1f} MB {ref_mb:11.1f} MB {extra:+7.0f}MB "
           f"{'+150':>6}  {'ok' if extra <= 150 else 'OVER'}")
     if speed:
         extra = open_mb - open_ref_mb

@@ -3,15 +3,29 @@
 //
 //   PartsList1000      the long parts list opened on the parts-list page
 //                      until every row shows with its icons and the drawing
-//                      is drawn, beside the parts list's own SELECT through
-//                      the same JDBC bridge with the rows read into memory
+//                      is drawn, beside what that needs at the least: the
+//                      parts list's own SELECT and the drawing's hotspot
+//                      SELECT through the same JDBC bridge with the rows read
+//                      into memory, and libpng's decode of the drawing
 //   PartsSearchPrefix  the parts search by the start of a material number,
-//                      beside H2's indexed query for the same rows
+//                      beside one indexed H2 query for the same rows with the
+//                      columns the result grid shows, texts in the database
+//                      language included
 //   DocuSearch         the documentation search, beside the same query by
-//                      Lucene itself in the Java VM, the hits' keys read
+//                      Lucene itself in the Java VM, the hits' keys read, and
+//                      one statement that reads the hits' DOKU rows
 //   DrawingJpeg        a 10,000 x 7,000 JPEG drawing shown fit to the
 //                      viewer, beside libjpeg's scaled decode to that size
 //   DrawingTiffG4      the same as a TIFF G4 drawing, beside libtiff's decode
+//
+// On the large demo catalogue (--size large, 10,000 assemblies), each
+// beside the same floor as above where it has one:
+//
+//   LargeOpenDeepest   the largest parts list of the deepest assemblies
+//   LargeSearchPrefix  the parts search by the start of a material number
+//                      over the whole catalogue
+//   LargeWhereUsed     the where-used tree of the part most assemblies use
+//                      (a thousand), computed and shown; a time of its own
 //
 // The catalogue benchmarks need the speed catalogue of the demo generator
 // (--long-list 1000 --materials 1000000 --documents 10000); its project file
@@ -30,6 +44,9 @@
 #include "database/zub_dbs_h2.h"
 #include "zub_bench_rows.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
+#include "relatedinfo/widgets/zub_usage_tree_view.h"
+#include "relatedinfo/zub_usage_hierarchy.h"
+#include "catalogue/zub_dbs.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
@@ -49,10 +66,12 @@
 #include <benchmark/benchmark.h>
 #include <jni.h>
 #include <jpeglib.h>
+#include <png.h>
 #include <tiffio.h>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -155,6 +174,14 @@ public:
             m_jdbc->User = QString::fromUtf16(h2::DefaultUser);
             m_jdbc->Password = QString::fromUtf16(h2::DefaultUserPassword);
             m_jdbc->SetActive(true);
+            // the user database's tables, linked as the program links them
+            const QString local = QFileInfo(m_project).absolutePath() + u"/Local/"_s
+                + QString::fromUtf16(h2::LocalName);
+            const QString localUrl = BuildH2Url(H2UrlPrefix(TH2Mode::h2Serialized, QString(), 0),
+                local, H2UrlOptions(TH2Mode::h2Serialized, false), false);
+            for (const QString &table : { u"PREISE"_s })
+                m_jdbc->ExecuteSQL(BuildH2LinkStatement(table, localUrl, m_jdbc->User,
+                    m_jdbc->Password, table));
         }
         return *m_jdbc;
     }
@@ -216,7 +243,7 @@ bool OpenAssembly(TMainPartsListPage &page, const QString &assembly)
     });
 }
 
-void PartsList1000_ours(benchmark::State &state)
+void OpenListOurs(benchmark::State &state, const QString &assembly, const QString &other)
 {
     TProgram *program = TProgram::Get(state);
     if (!program)
@@ -226,10 +253,10 @@ void PartsList1000_ours(benchmark::State &state)
         return Fail(state, u"the window has no parts-list page"_s);
     for (auto _ : state) {
         state.PauseTiming();
-        const bool away = OpenAssembly(*page, OtherAssembly);
+        const bool away = OpenAssembly(*page, other);
         Settle();
         state.ResumeTiming();
-        if (!away || !OpenAssembly(*page, LongList))
+        if (!away || !OpenAssembly(*page, assembly))
             return Fail(state, u"the parts list did not open"_s);
         // the window drawn: grid rows with their icons and the drawing
         benchmark::DoNotOptimize(program->Window().grab());
@@ -237,7 +264,43 @@ void PartsList1000_ours(benchmark::State &state)
     state.counters["rows"] = page->PartsList()->RowCountOfList();
 }
 
-void PartsList1000_reference(benchmark::State &state)
+void PartsList1000_ours(benchmark::State &state)
+{
+    OpenListOurs(state, LongList, OtherAssembly);
+}
+
+// libpng's decode of the whole picture into memory, one row at a time.
+bool DecodePng(const QString &file)
+{
+    FILE *input = std::fopen(QFile::encodeName(file).constData(), "rb");
+    if (!input)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(input);
+        return false;
+    }
+    png_init_io(png, input);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_read_update_info(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    std::vector<png_byte> pixels(png_get_rowbytes(png, info) * height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = pixels.data() + size_t(y) * png_get_rowbytes(png, info);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(input);
+    benchmark::DoNotOptimize(pixels.data());
+    return height > 0;
+}
+
+void OpenListReference(benchmark::State &state, const QString &assembly, const QString &other)
 {
     TProgram *program = TProgram::Get(state);
     if (!program)
@@ -245,26 +308,50 @@ void PartsList1000_reference(benchmark::State &state)
     TMainPartsListPage *page = program->PartsListPage();
     if (!page)
         return Fail(state, u"the window has no parts-list page"_s);
-    // the parts list's own statement, as the program ran it
+    // the parts list's own statement and the drawing's hotspot statement, as
+    // the program ran them, and the drawing it showed
     ClearSqlTrace();
-    OpenAssembly(*page, OtherAssembly);
+    OpenAssembly(*page, other);
     Settle();
     ClearSqlTrace();
-    OpenAssembly(*page, LongList);
-    QString sql;
+    OpenAssembly(*page, assembly);
+    // the demo's drawing of the assembly's first sheet (the viewer reads it
+    // from a stream)
+    const QString drawing = QFileInfo(program->Project()).absolutePath() + u"/Zeichnungen/Z"_s
+        + assembly + u"-1.png"_s;
+    QString list;
+    QString hotspots;
     for (const TSqlTraceRow &row : GetSqlTrace()) {
-        if (row.Statement.contains(LongList)
+        if (row.Statement.contains(assembly)
             && row.Statement.contains(u"MAT"_s, Qt::CaseInsensitive)
-            && row.Statement.size() > sql.size())
-            sql = row.Statement;
+            && row.Statement.size() > list.size())
+            list = row.Statement;
+        if (row.Statement.contains(u"links"_s, Qt::CaseInsensitive)
+            && row.Statement.contains(QFileInfo(drawing).completeBaseName(), Qt::CaseInsensitive))
+            hotspots = row.Statement;
     }
-    if (sql.isEmpty())
+    // the program keeps a drawing's hotspots once read: the statement of
+    // its first read
+    if (hotspots.isEmpty())
+        hotspots = u"SELECT * FROM LINKS WHERE L_IMAGES = '%1' AND L_VER = '1'"_s.arg(
+            QFileInfo(drawing).completeBaseName());
+    if (list.isEmpty())
         return Fail(state, u"the parts list's statement was not traced"_s);
+    if (!drawing.endsWith(u".png"_s, Qt::CaseInsensitive) || !DecodePng(drawing))
+        return Fail(state, u"the assembly's drawing is no PNG file: "_s + drawing);
     TJDBCConnection &jdbc = program->Jdbc();
     qsizetype rows = 0;
-    for (auto _ : state)
-        rows = ReadAll(jdbc, sql);
+    for (auto _ : state) {
+        rows = ReadAll(jdbc, list);
+        ReadAll(jdbc, hotspots);
+        DecodePng(drawing);
+    }
     state.counters["rows"] = double(rows);
+}
+
+void PartsList1000_reference(benchmark::State &state)
+{
+    OpenListReference(state, LongList, OtherAssembly);
 }
 
 // --- the parts search ------------------------------------------------------------
@@ -289,7 +376,11 @@ TFormStdSuche *PartsSearch(benchmark::State &state, TProgram &program, TQKEditCo
     }
     TFormStdSuche &form = *page->PartsForm();
     const auto found = std::find_if(form.Editors().begin(), form.Editors().end(),
-        [](const TSearchEditor &e) { return e.FieldName == u"MAT.M_MATNR"_s; });
+        [](const TSearchEditor &e) {
+            // the material's number, or the parts-list row's where the
+            // catalogue searches that
+            return e.FieldName == u"MAT.M_MATNR"_s || e.FieldName == u"KATALOG.K_MATNR"_s;
+        });
     if (found == form.Editors().end()) {
         QStringList names;
         for (const TSearchEditor &e : form.Editors())
@@ -324,9 +415,11 @@ void PartsSearchPrefix_ours(benchmark::State &state)
     state.counters["hits"] = form->GetRowCount();
 }
 
-// H2's indexed query for the rows the program shows: the parts-list rows of
-// the materials with the prefix in the assemblies the search found them in
-// (the program leaves out rows of assemblies outside the catalogue's tree).
+// One indexed H2 query for the rows the program shows with the columns of
+// its result grid: the parts-list rows of the materials with the prefix in
+// the assemblies the search found them in (the program leaves out rows of
+// assemblies outside the catalogue's tree), their materials and the texts of
+// the multilingual columns in the database language.
 void PartsSearchPrefix_reference(benchmark::State &state)
 {
     TProgram *program = TProgram::Get(state);
@@ -344,18 +437,43 @@ void PartsSearchPrefix_reference(benchmark::State &state)
             assemblies.insert({ entry->Record.ValueOrEmpty(u"K_VARI"_s),
                 entry->Record.ValueOrEmpty(u"K_VER"_s) });
     }
+    // the grid's columns of the parts list's and the materials' fields
+    QStringList columns { u"K.K_VARI"_s, u"K.K_VER"_s, u"K.K_LFDNR"_s };
+    QStringList texts;
+    QStringList textParameters;
+    const TSectionInfos &sections = form->ResultGrid()->Sections();
+    for (int i = 0; i < sections.Count(); ++i) {
+        const TSectionInfo *section = sections.GetSection(i);
+        if (!section || section->Kind != TSectionInfo::ValueColumn)
+            continue;
+        const QString table = section->GetTableName();
+        const QString field = section->GetFieldName();
+        const QString alias = table == u"KATALOG"_s ? u"K"_s : table == u"MAT"_s ? u"M"_s : QString();
+        if (alias.isEmpty())
+            continue;
+        if (!section->MultiLanguage) {
+            columns.append(alias + u'.' + field);
+            continue;
+        }
+        const QString text = u"S"_s + QString::number(texts.size());
+        columns.append(text + u".S_BENENN"_s);
+        texts.append(u" LEFT JOIN SPRACHE %1 ON %1.S_FELD = ? AND %1.S_SPRACH = ? "
+                     u"AND %1.S_TEXTNR = %2.%3"_s.arg(text, alias, field));
+        textParameters << table + u'.' + field << form->ResultGrid()->Language;
+    }
     QString prefix = MaterialPrefix;
     prefix.chop(1);
-    QStringList parameters { prefix + u'%' };
+    QStringList parameters = textParameters;
+    parameters.append(prefix + u'%');
     QStringList rows;
     for (const auto &[number, version] : assemblies) {
         rows.append(u"(?, ?)"_s);
         parameters << number << version;
     }
-    const QString sql
-        = u"SELECT K.K_VARI, K.K_VER, K.K_LFDNR FROM KATALOG K "
-          u"JOIN MAT M ON M.M_MATNR = K.K_MATNR AND M.M_VER = K.K_MVER "
-          u"WHERE M.M_MATNR LIKE ? AND (K.K_VARI, K.K_VER) IN (%1)"_s.arg(rows.join(u", "_s));
+    const QString sql = u"SELECT %1 FROM KATALOG K "
+                        u"JOIN MAT M ON M.M_MATNR = K.K_MATNR AND M.M_VER = K.K_MVER%2 "
+                        u"WHERE M.M_MATNR LIKE ? AND (K.K_VARI, K.K_VER) IN (%3)"_s.arg(
+                            columns.join(u", "_s), texts.join(QString()), rows.join(u", "_s));
     TJDBCConnection &jdbc = program->Jdbc();
     qsizetype read = 0;
     for (auto _ : state)
@@ -524,10 +642,31 @@ void DocuSearch_reference(benchmark::State &state)
         return;
     try {
         TLuceneFloor lucene(QFileInfo(program->Project()).absolutePath() + u"/Lucene"_s);
+        TJDBCConnection &jdbc = program->Jdbc();
         qsizetype hits = 0;
-        for (auto _ : state)
-            hits = lucene.Search(DocuQuery).size();
+        qsizetype documents = 0;
+        for (auto _ : state) {
+            const QStringList keys = lucene.Search(DocuQuery);
+            hits = keys.size();
+            // the hits' DOKU rows in one statement: a table of their keys
+            // joined to DOKU, which H2 reads by its index key by key
+            QStringList rows;
+            QStringList parameters;
+            for (const QString &key : keys) {
+                const QStringList parts = key.split(u'\t');
+                rows.append(u"(CAST(? AS VARCHAR), CAST(? AS VARCHAR), CAST(? AS VARCHAR))"_s);
+                parameters << parts.value(0) << parts.value(1) << parts.value(2);
+            }
+            documents = rows.isEmpty()
+                ? 0
+                : ReadAll(jdbc,
+                    u"SELECT D.* FROM (VALUES %1) K(A, B, C) JOIN DOKU D "
+                    u"ON D.D_SPRACH = K.A AND D.D_NR = K.B AND D.D_VER = K.C"_s.arg(
+                        rows.join(u", "_s)),
+                    parameters);
+        }
         state.counters["hits"] = double(hits);
+        state.counters["documents"] = double(documents);
     } catch (const std::exception &e) {
         Fail(state, QString::fromUtf8(e.what()));
     }
@@ -702,6 +841,149 @@ void OpenListAndDrawing(benchmark::State &state)
     }
 }
 
+
+// --- the large catalogue ----------------------------------------------------------
+
+// What the large catalogue's figures open: the largest parts list (with a
+// PNG drawing, for the floor's decode) among the assemblies deepest below
+// the catalogue's root, another assembly to leave it for, and the part most
+// assemblies list.
+struct TLargeTargets {
+    QString Deepest;
+    QString Other;
+    QString Part;
+    QString PartVersion;
+    int PartAssemblies = 0;
+    QString Failure;
+};
+
+const TLargeTargets &LargeTargets(TProgram &program)
+{
+    static const TLargeTargets targets = [&] {
+        TLargeTargets found;
+        TJDBCConnection &jdbc = program.Jdbc();
+        const auto rowsOf = [&](const QString &sql) {
+            std::unique_ptr<TJDBCPreparedStatement> statement = jdbc.PrepareStatement(sql);
+            std::unique_ptr<TJDBCResultSet> rows = statement->ExecuteQuery();
+            return ReadRows(*rows);
+        };
+        // the depth of every assembly below the root, a level at a time
+        std::multimap<QString, QString> children;
+        for (const QStringList &row : rowsOf(u"SELECT K_VARI, K_SACH FROM KATALOG "
+                                             u"WHERE K_SACH <> '' AND K_SACH <> K_VARI"_s))
+            children.emplace(row.at(0), row.at(1));
+        std::map<QString, int> depth;
+        QStringList level { u"0"_s };
+        for (int d = 0; !level.isEmpty(); ++d) {
+            QStringList next;
+            for (const QString &assembly : std::as_const(level)) {
+                if (!depth.emplace(assembly, d).second)
+                    continue;
+                const auto [first, last] = children.equal_range(assembly);
+                for (auto child = first; child != last; ++child)
+                    next.append(child->second);
+            }
+            level = next;
+        }
+        int deepest = 0;
+        for (const auto &[assembly, d] : depth)
+            deepest = std::max(deepest, d);
+        const QString drawings = QFileInfo(program.Project()).absolutePath() + u"/Zeichnungen/Z"_s;
+        qsizetype longest = -1;
+        for (const QStringList &row : rowsOf(u"SELECT K_VARI, COUNT(*) FROM KATALOG "
+                                             u"GROUP BY K_VARI"_s)) {
+            const auto at = depth.find(row.at(0));
+            if (at == depth.end() || at->second != deepest)
+                continue;
+            if (row.at(1).toLongLong() > longest
+                && QFileInfo::exists(drawings + row.at(0) + u"-1.png"_s)) {
+                longest = row.at(1).toLongLong();
+                found.Deepest = row.at(0);
+            } else if (found.Other.isEmpty()) {
+                found.Other = row.at(0);
+            }
+        }
+        const QList<QStringList> parts = rowsOf(
+            u"SELECT K_MATNR, K_MVER, COUNT(DISTINCT K_VARI) C FROM KATALOG "
+            u"WHERE K_MATNR <> '' AND (K_SACH IS NULL OR K_SACH = '') "
+            u"GROUP BY K_MATNR, K_MVER ORDER BY C DESC LIMIT 1"_s);
+        if (!parts.isEmpty()) {
+            found.Part = parts.first().at(0);
+            found.PartVersion = parts.first().at(1);
+            found.PartAssemblies = parts.first().at(2).toInt();
+        }
+        if (found.Deepest.isEmpty() || found.Other.isEmpty() || found.Part.isEmpty())
+            found.Failure = u"the catalogue has no deepest assembly with a PNG drawing or no part"_s;
+        return found;
+    }();
+    return targets;
+}
+
+void LargeOpenDeepest_ours(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    const TLargeTargets &targets = LargeTargets(*program);
+    if (!targets.Failure.isEmpty())
+        return Fail(state, targets.Failure);
+    OpenListOurs(state, targets.Deepest, targets.Other);
+}
+
+void LargeOpenDeepest_reference(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    const TLargeTargets &targets = LargeTargets(*program);
+    if (!targets.Failure.isEmpty())
+        return Fail(state, targets.Failure);
+    OpenListReference(state, targets.Deepest, targets.Other);
+}
+
+void LargeSearchPrefix_ours(benchmark::State &state)
+{
+    PartsSearchPrefix_ours(state);
+}
+
+void LargeSearchPrefix_reference(benchmark::State &state)
+{
+    PartsSearchPrefix_reference(state);
+}
+
+// The where-used tree of the part below the catalogue's root, computed as the
+// where-used window computes it and shown in its tree view.
+void LargeWhereUsed_ours(benchmark::State &state)
+{
+    TProgram *program = TProgram::Get(state);
+    if (!program)
+        return;
+    const TLargeTargets &targets = LargeTargets(*program);
+    if (!targets.Failure.isEmpty())
+        return Fail(state, targets.Failure);
+    TMainPartsListPage *page = program->PartsListPage();
+    auto *database = page ? qobject_cast<TZubDbs *>(page->PartsList()->GetDbs()) : nullptr;
+    if (!database)
+        return Fail(state, u"the window has no catalogue"_s);
+    int entries = 0;
+    for (auto _ : state) {
+        TUsageTreeObject tree;
+        tree.CalcMaterialUsage(*database, targets.Part, targets.PartVersion, u"0"_s, QString());
+        while (tree.IsCalculating())
+            tree.Continue(*database);
+        TFormUsageTreeObjectView view(page);
+        bool cancelled = false;
+        view.ShowUsage(&tree, utMaterial, targets.Part, QString(), QString(), targets.Part,
+            targets.PartVersion, cancelled);
+        view.resize(ViewerSize);
+        view.show();
+        benchmark::DoNotOptimize(view.grab());
+        entries = tree.Hierarchy().Count();
+    }
+    state.counters["assemblies"] = targets.PartAssemblies;
+    state.counters["entries"] = entries;
+}
+
 } // namespace
 
 // Each once per repetition: a step takes a second or more.
@@ -717,4 +999,10 @@ ZUB_VIEWER_BENCHMARK(PartsSearchPrefix);
 ZUB_VIEWER_BENCHMARK(DocuSearch);
 ZUB_VIEWER_BENCHMARK(DrawingJpeg);
 ZUB_VIEWER_BENCHMARK(DrawingTiffG4);
+ZUB_VIEWER_BENCHMARK(LargeOpenDeepest);
+ZUB_VIEWER_BENCHMARK(LargeSearchPrefix);
+BENCHMARK(LargeWhereUsed_ours)
+    ->Name("LargeWhereUsed/ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenListAndDrawing)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include "zub_demo_relinfo.h"
 #include "zub_demo_schematics.h"
 #include "zub_demo_settings.h"
+#include "zub_demo_speed.h"
 #include "zub_demo_update.h"
 
 #include "model/zub_parts_list_layout.h"
@@ -1034,6 +1035,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     TDemoContent content = BuildDemoContent(options.Scale, options.Seed);
     AddDemoLongList(content, options.LongListRows, options.Seed);
     AddDemoSmallDocuments(content, options.SmallDocuments, options.Seed);
+    // the large catalogue's standard part in a thousand assemblies (zub_demo_speed.cpp)
+    AddDemoCommonPart(content);
 
     PrepareFolder(folder);
     summary.ProjectFile = folder + u'/' + ZubDemo::ProjectFileName();

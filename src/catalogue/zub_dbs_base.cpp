@@ -445,6 +445,12 @@ bool TZubDbsBase::ReadRecordByLists(TZubRecord &record, const QString &table,
     return Front().ReadRecordByLists(record, table, keyValues, keyNames);
 }
 
+void TZubDbsBase::ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
+    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey)
+{
+    Front().ReadRecordsOfKeyList(records, table, keyNames, keys, oneRowAKey);
+}
+
 void TZubDbsBase::ReadRecordsByLists(TZubRecords &records, const QString &table,
     const QStringList &keyValues, const QStringList &keyNames)
 {

@@ -134,6 +134,8 @@ public:
     void ReadRecordsByLists(TZubRecords &records, const QString &table,
         const QStringList &keyValues, const QStringList &keyNames) override;
     void ReadAllRecords(TZubRecords &records, const QString &table) override;
+    void ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
+        const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey) override;
     void ReadRecordsLikeByLists(TZubRecords &records, const QString &table, int maxCount,
         const QStringList &keyValues, const QStringList &keyNames) override;
     void ReadRecordsIgnoreCaseByLists(TZubRecords &records, const QString &table, bool upperCase,

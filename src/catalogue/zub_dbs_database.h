@@ -325,6 +325,14 @@ public:
     // Lines "name=value" about server and client.
     virtual void AddDriverInfo(QStringList &) const {}
 
+    // The rows whose key fields equal those of one of the keys, through a
+    // table of the keys joined to the table; 0 where the driver has no such
+    // statement (the caller then reads by key).
+    virtual TZubQueryHandle OpenKeyListQuery(
+        const QString &, const QStringList &, const QList<QStringList> &)
+    {
+        return 0;
+    }
     // Both raise "... nicht implememtiert" here.
     virtual TZubQueryHandle CreateAbfrageSql(const QString &databaseKind, const TSqlSelect &select);
     virtual TZubQueryHandle CreateAbfrageSqlString(const QString &sqlText,

@@ -183,6 +183,14 @@ public:
         const QStringList &keyValues, const QStringList &keyNames)
         = 0;
     virtual void ReadAllRecords(TZubRecords &records, const QString &table) = 0;
+    // Appends the rows whose key fields equal those of one of the keys (each
+    // given in the order of the key names), in no particular order: with
+    // oneRowAKey the row ReadRecordByLists gives for a key (deleted and
+    // filtered rows too), else every row of the key as the list reads leave
+    // them. Here one read by key each; a database that can join a table of
+    // the keys asks many in one statement.
+    virtual void ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
+        const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey);
     // At most maxCount rows (0: no limit).
     virtual void ReadRecordsLikeByLists(TZubRecords &records, const QString &table, int maxCount,
         const QStringList &keyValues, const QStringList &keyNames)

@@ -19,6 +19,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -688,6 +689,66 @@ void TZubDbsNat::ReadRecordsByLists(TZubRecords &records, const QString &table,
 {
     records.Clear();
     ReadRows(records, CreateAbfrage(table, keyNames, QStringList(), keyValues), table, 0);
+}
+
+void IZubDbs::ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
+    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey)
+{
+    for (const QStringList &key : keys) {
+        if (oneRowAKey) {
+            auto record = std::make_unique<TZubRecord>();
+            if (ReadRecordByLists(*record, table, key, keyNames))
+                records.Add(std::move(record));
+            continue;
+        }
+        TZubRecords ofKey;
+        ReadRecordsByLists(ofKey, table, key, keyNames);
+        ofKey.MoveAllTo(records);
+    }
+}
+
+void TZubDbsNat::ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
+    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey)
+{
+    // each key once, only those that can match
+    QList<QStringList> asked;
+    std::set<QStringList> seen;
+    for (const QStringList &key : keys) {
+        CheckKeyCounts(keyNames, key, QString());
+        if (KeyCanMatch(table, keyNames, key, false) && seen.insert(key).second)
+            asked.append(key);
+    }
+    TZubDbsDataBase &driver = GetDriver();
+    for (qsizetype first = 0; first < asked.size(); first += KeyListPerSelect) {
+        const QList<QStringList> chunk = asked.mid(first, KeyListPerSelect);
+        const TZubQueryHandle query = chunk.size() > 1 && !keyNames.isEmpty()
+            ? driver.OpenKeyListQuery(table, keyNames, chunk)
+            : 0;
+        if (query == 0) {
+            IZubDbs::ReadRecordsOfKeyList(records, table, keyNames, chunk, oneRowAKey);
+            continue;
+        }
+        if (!oneRowAKey) {
+            TZubRecords rows;
+            ReadRows(rows, query, table, 0);
+            rows.MoveAllTo(records);
+            continue;
+        }
+        // as a read by key: the first row of a key, whatever it holds
+        TZubQueryCloser guard(*this, query);
+        std::set<QStringList> taken;
+        while (!AbfrageEof(query)) {
+            auto record = std::make_unique<TZubRecord>();
+            driver.AbfrageGetRecord(query, *record);
+            record->SetUpdated(false);
+            QStringList key;
+            for (const QString &name : keyNames)
+                key.append(record->ValueOrEmpty(name));
+            if (taken.insert(key).second)
+                records.Add(std::move(record));
+            AbfrageNext(query);
+        }
+    }
 }
 
 void TZubDbsNat::ReadAllRecords(TZubRecords &records, const QString &table)

@@ -2,6 +2,7 @@
 
 #include "catalogue/zub_dbs_database.h"
 #include "catalogue/zub_sql_model.h"
+#include "catalogue/zub_sql_statement.h"
 
 #include "foundation/text/zub_string_utils.h"
 
@@ -9,20 +10,63 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-QList<TSqlTraceRow> &Trace()
+// A traced row as kept: a statement with placeholders keeps its values apart
+// until the trace is read.
+struct TKeptRow {
+    QString Statement;
+    QStringList Values;
+    bool WithValues = false;
+    bool BackslashEscapes = false;
+    QString Milliseconds;
+    QString Result;
+
+    QString Text() const
+    {
+        if (!WithValues)
+            return Statement;
+        const QString &marker = TZubSqlStatement::Placeholder;
+        QString text;
+        text.reserve(Statement.size() + 16 * Values.size());
+        qsizetype from = 0;
+        for (const QString &value : Values) {
+            const qsizetype at = Statement.indexOf(marker, from);
+            if (at < 0)
+                break;
+            text += QStringView(Statement).mid(from, at - from);
+            text += SqlQuoteLiteral(value, BackslashEscapes);
+            from = at + marker.size();
+        }
+        text += QStringView(Statement).mid(from);
+        return text;
+    }
+    bool SameStatement(const TKeptRow &other) const
+    {
+        if (WithValues && other.WithValues)
+            return Statement == other.Statement && Values == other.Values
+                && BackslashEscapes == other.BackslashEscapes;
+        return Text() == other.Text();
+    }
+};
+
+QList<TKeptRow> &Trace()
 {
-    static QList<TSqlTraceRow> trace;
+    static QList<TKeptRow> trace;
     return trace;
+}
+
+void Keep(TKeptRow row)
+{
+    QList<TKeptRow> &trace = Trace();
+    if (trace.size() >= SqlTraceCapacity)
+        trace.removeFirst();
+    if (trace.isEmpty() || !trace.constLast().SameStatement(row))
+        trace.append(std::move(row));
 }
 } // namespace
 
 void TraceSql(const QString &statement, qint64 milliseconds, const QString &result)
 {
-    QList<TSqlTraceRow> &trace = Trace();
-    if (trace.size() >= SqlTraceCapacity)
-        trace.removeFirst();
-    if (trace.isEmpty() || trace.constLast().Statement != statement)
-        trace.append(TSqlTraceRow { statement, QString::number(milliseconds), result });
+    Keep(TKeptRow { statement, {}, false, false, QString::number(milliseconds), result });
 }
 
 void TraceSqlResult(const QString &statement, qint64 milliseconds, bool hasRows)
@@ -30,15 +74,33 @@ void TraceSqlResult(const QString &statement, qint64 milliseconds, bool hasRows)
     TraceSql(statement, milliseconds, BoolToText(hasRows));
 }
 
+void TraceSqlWithValues(const QString &statement, const QStringList &values,
+    bool backslashEscapes, qint64 milliseconds, bool hasRows)
+{
+    Keep(TKeptRow { statement, values, true, backslashEscapes, QString::number(milliseconds),
+        BoolToText(hasRows) });
+}
+
+void TraceSqlWithValuesFailed(const QString &statement, const QStringList &values,
+    bool backslashEscapes, qint64 milliseconds)
+{
+    Keep(TKeptRow {
+        statement, values, true, backslashEscapes, QString::number(milliseconds), QString() });
+}
+
 QString GetLastTracedSql()
 {
-    const QList<TSqlTraceRow> &trace = Trace();
-    return trace.isEmpty() ? QString() : trace.constLast().Statement;
+    const QList<TKeptRow> &trace = Trace();
+    return trace.isEmpty() ? QString() : trace.constLast().Text();
 }
 
 QList<TSqlTraceRow> GetSqlTrace()
 {
-    return Trace();
+    QList<TSqlTraceRow> rows;
+    rows.reserve(Trace().size());
+    for (const TKeptRow &row : std::as_const(Trace()))
+        rows.append(TSqlTraceRow { row.Text(), row.Milliseconds, row.Result });
+    return rows;
 }
 
 void ClearSqlTrace()

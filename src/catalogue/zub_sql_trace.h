@@ -36,6 +36,14 @@ inline constexpr int SqlTraceCapacity = 100;
 void TraceSql(const QString &statement, qint64 milliseconds, const QString &result);
 // TraceSql with "1" or "0".
 void TraceSqlResult(const QString &statement, qint64 milliseconds, bool hasRows);
+// A statement built with TZubSqlStatement::Placeholder in place of each
+// value: the values are written into the text, quoted (with backslash
+// escapes for a dialect that needs them), only when the trace is read. Two
+// such statements in a row are the same when their texts and values are.
+void TraceSqlWithValues(const QString &statement, const QStringList &values,
+    bool backslashEscapes, qint64 milliseconds, bool hasRows);
+void TraceSqlWithValuesFailed(const QString &statement, const QStringList &values,
+    bool backslashEscapes, qint64 milliseconds);
 // The statement of the last row; empty when the trace is empty.
 QString GetLastTracedSql();
 // The rows, oldest first.

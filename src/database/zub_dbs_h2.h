@@ -253,6 +253,8 @@ public:
     TZubQueryHandle OpenKeyQuery(const QString &table, const QStringList &keyNames,
         const QStringList &keyValues, const QStringList &sortFields, int rowLimit,
         bool like) override;
+    TZubQueryHandle OpenKeyListQuery(const QString &table, const QStringList &keyNames,
+        const QList<QStringList> &keys) override;
     TZubQueryHandle CreateAbfrageSql(const QString &databaseKind, const TSqlSelect &select) override;
     TZubQueryHandle CreateAbfrageSqlString(const QString &sqlText,
         const QStringList &parameterNames, const QStringList &parameterValues) override;

@@ -434,6 +434,55 @@ TZubQueryHandle TZubDbsDataBaseH2::OpenKeyQuery(const QString &table, const QStr
     return HandOut(query);
 }
 
+TZubQueryHandle TZubDbsDataBaseH2::OpenKeyListQuery(
+    const QString &table, const QStringList &keyNames, const QList<QStringList> &keys)
+{
+    // H2 reads a list of keys asked by alternatives by its index only when
+    // they differ in the index's first field; a table of the keys joined to
+    // the table takes the index for each key.
+    if (keys.isEmpty() || keyNames.isEmpty())
+        return 0;
+    QStringList columns;
+    QStringList on;
+    for (qsizetype i = 0; i < keyNames.size(); ++i) {
+        const QString column = u"zk"_s + QString::number(i);
+        columns.append(column);
+        on.append(u"(t."_s + SqlField(keyNames.at(i)) + u" = k."_s + column + u')');
+    }
+    // the trace's text keeps a placeholder for each value (written in when
+    // the trace is read)
+    const QString &marker = TZubSqlStatement::Placeholder;
+    QStringList cast;
+    for (qsizetype i = 0; i < keyNames.size(); ++i)
+        cast.append(u"cast("_s + marker + u" as varchar)"_s);
+    const QString row = u'(' + cast.join(u", "_s) + u')';
+    QStringList rows;
+    QStringList values;
+    for (const QStringList &key : keys) {
+        rows.append(row);
+        for (qsizetype i = 0; i < keyNames.size(); ++i)
+            values.append(KeyParameterValue(table, QString(), keyNames.at(i), key.value(i), false));
+    }
+    const QString text = u"select t.* from (values "_s + rows.join(u", "_s) + u") k("_s
+        + columns.join(u", "_s) + u") inner join "_s + SqlTable(table) + u" t on "_s
+        + on.join(u" and "_s);
+    QString sql = text;
+    sql.replace(marker, u"?"_s);
+    std::shared_ptr<TJDBCSimpleAbfrageObj> query = PrepareQuery(table, sql);
+    const qint64 start = ClockMs();
+    try {
+        for (int i = 0; i < values.size(); ++i)
+            query->Statement()->SetString(i, values.at(i));
+        query->Execute();
+        TraceSqlWithValues(text, values, false, ClockMs() - start, !query->Eof());
+    } catch (...) {
+        TraceSqlWithValuesFailed(text, values, false, ClockMs() - start);
+        ReleaseQuery(query.get());
+        throw;
+    }
+    return HandOut(query);
+}
+
 TZubQueryHandle TZubDbsDataBaseH2::CreateAbfrageSql(const QString &, const TSqlSelect &select)
 {
     TZubH2DatabaseSqlStatement statement;
@@ -442,20 +491,47 @@ TZubQueryHandle TZubDbsDataBaseH2::CreateAbfrageSql(const QString &, const TSqlS
     statement.OnConvertValue = [this](const QString &value) { return ToDbString(value); };
     statement.OnConvertPattern = [this](const QString &value) { return ToLikePattern(value); };
     statement.OnLikeSuffix = [this](const QString &op) { return GetLikeEscape(op); };
+    // Built once, with the trace's line breaks and a placeholder for each
+    // value: the markers of the text that runs and the trace's values come
+    // from the same text (the values are written in only when the trace is
+    // read). A text whose placeholders do not pair with its values (a
+    // sub-select's own) is built the old way, twice.
     statement.SetLineBreaks(true);
-    const QString trace = statement.BuildStatement(this, select, false, false);
+    const QString &marker = TZubSqlStatement::Placeholder;
+    QString text = statement.BuildStatement(this, select, true, true);
+    QStringList values;
+    values.reserve(statement.ParameterCount());
+    for (int i = 0; i < statement.ParameterCount(); ++i)
+        values.append(statement.GetParameterValue(i));
+    const bool paired = text.count(marker) == values.size();
+    QString sql;
+    if (paired) {
+        sql = text;
+        sql.replace(marker, u"?"_s);
+    } else {
+        text = statement.BuildStatement(this, select, false, false);
+        statement.SetLineBreaks(false);
+        sql = statement.BuildStatement(this, select, true, false);
+        values.clear();
+        for (int i = 0; i < statement.ParameterCount(); ++i)
+            values.append(statement.GetParameterValue(i));
+    }
     const qint64 start = ClockMs();
-    statement.SetLineBreaks(false);
-    const QString sql = statement.BuildStatement(this, select, true, false);
     std::shared_ptr<TJDBCSimpleAbfrageObj> query;
     try {
         query = PrepareQuery(QString(), sql);
-        for (int i = 0; i < statement.ParameterCount(); ++i)
-            query->Statement()->SetString(i, statement.GetParameterValue(i));
+        for (int i = 0; i < values.size(); ++i)
+            query->Statement()->SetString(i, values.at(i));
         query->Execute();
-        TraceSqlResult(trace, ClockMs() - start, !query->Eof());
+        if (paired)
+            TraceSqlWithValues(text, values, false, ClockMs() - start, !query->Eof());
+        else
+            TraceSqlResult(text, ClockMs() - start, !query->Eof());
     } catch (...) {
-        TraceSql(trace, ClockMs() - start, QString());
+        if (paired)
+            TraceSqlWithValuesFailed(text, values, false, ClockMs() - start);
+        else
+            TraceSql(text, ClockMs() - start, QString());
         if (query)
             ReleaseQuery(query.get());
         throw;

@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -422,16 +423,74 @@ bool IsDokuRowsUnderPosition(TZubDbs &database, const TDokuScopeRows &rows,
 void ReadDokuScopeRows(
     TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents, bool withEntries)
 {
+    QList<QStringList> fresh;
     for (const QStringList &key : keys) {
-        if (key.size() != 3)
+        if (key.size() == 3 && documents.emplace(key, TDokuScopeRows()).second)
+            fresh.append(key);
+    }
+    if (fresh.isEmpty())
+        return;
+    // the DOKU rows together, each as the read by its key gives it; a key no
+    // row answers with exactly its values is read alone
+    TZubRecords dokuRows;
+    database.ReadRecordsOfKeyList(dokuRows, u"DOKU"_s, DokuKeyNames, fresh, true);
+    std::map<QStringList, const TZubRecord *> byKey;
+    for (int i = 0; i < dokuRows.Count(); ++i) {
+        const TZubRecord *row = dokuRows.GetRecord(i);
+        byKey.try_emplace(QStringList { row->ValueOrEmpty(u"D_SPRACH"_s),
+                              row->ValueOrEmpty(u"D_NR"_s), row->ValueOrEmpty(u"D_VER"_s) },
+            row);
+    }
+    QList<QStringList> existing;
+    for (const QStringList &key : std::as_const(fresh)) {
+        TDokuScopeRows &rows = documents[key];
+        const auto found = byKey.find(key);
+        if (found != byKey.end()) {
+            rows.Doku = *found->second;
+            rows.Exists = true;
+        } else {
+            rows.Exists = database.ReadDokuRecord(rows.Doku, key.at(0), key.at(1), key.at(2));
+        }
+        if (rows.Exists)
+            existing.append(key);
+    }
+    if (!withEntries || existing.isEmpty())
+        return;
+    // the chapter entries of the documents together, each to the document
+    // its fields name; documents whose keys differ only in case (or that
+    // share entries so) have theirs read alone, as the database may compare
+    // these fields without case
+    const QStringList entryKeyNames { u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s };
+    TZubRecords entries;
+    database.ReadRecordsOfKeyList(entries, u"KAPITEL"_s, entryKeyNames, existing, false);
+    const auto folded = [](const QStringList &key) {
+        return QStringList { key.at(0).toCaseFolded(), key.at(1).toCaseFolded(),
+            key.at(2).toCaseFolded() };
+    };
+    std::map<QStringList, int> askedOfFold;
+    for (const QStringList &key : std::as_const(existing))
+        ++askedOfFold[folded(key)];
+    std::set<QStringList> alone;
+    for (const auto &[fold, count] : askedOfFold) {
+        if (count > 1)
+            alone.insert(fold);
+    }
+    const std::set<QStringList> asked(existing.begin(), existing.end());
+    while (entries.Count() > 0) {
+        std::unique_ptr<TZubRecord> entry = entries.Extract(0);
+        const QStringList key { entry->ValueOrEmpty(u"K_DSPRACH"_s),
+            entry->ValueOrEmpty(u"K_NR"_s), entry->ValueOrEmpty(u"K_NRVER"_s) };
+        if (asked.count(key))
+            documents[key].Entries.Add(std::move(entry));
+        else
+            alone.insert(folded(key));
+    }
+    for (const QStringList &key : std::as_const(existing)) {
+        if (!alone.count(folded(key)))
             continue;
-        const auto [place, added] = documents.emplace(key, TDokuScopeRows());
-        if (!added)
-            continue;
-        TDokuScopeRows &rows = place->second;
-        rows.Exists = database.ReadDokuRecord(rows.Doku, key.at(0), key.at(1), key.at(2));
-        if (rows.Exists && withEntries)
-            database.ReadKapitelDocRows(rows.Entries, key.at(0), key.at(1), key.at(2));
+        TDokuScopeRows &rows = documents[key];
+        rows.Entries.Clear();
+        database.ReadKapitelDocRows(rows.Entries, key.at(0), key.at(1), key.at(2));
     }
 }
 

@@ -102,9 +102,9 @@ struct TDokuKeyHash {
 using TDokuScopeMap = std::unordered_map<QStringList, TDokuScopeRows, TDokuKeyHash>;
 
 // The scope rows of every document key (language, number, version) not in
-// the map yet, added to it: two reads by key each (DOKU, then, with entries,
-// the entries of a document that exists). A key asked before is not read
-// again. Without entries the rows answer whether the document exists, not
+// the map yet, added to it: the DOKU rows of all the keys read together,
+// then, with entries, the entries of the documents that exist, each row as
+// the read by its key gives it. A key asked before is not read again. Without entries the rows answer whether the document exists, not
 // whether it is in a scope.
 void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents,
     bool withEntries = true);

@@ -547,21 +547,94 @@ void TZubPartsSearch::BuildIndexKeySelect(TSqlDbsSelect &select)
 
 // --- delivering rows --------------------------------------------------------------------
 
+TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
+{
+    TCarried carried;
+    if (!OnFoundRow || select.Distinct || select.CountOnly || select.SelectsAllFields())
+        return carried;
+    const IRefZubDataBaseDescription ref = Database()->GetConfig().GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    const auto fieldsOf = [&](const QString &table) {
+        QStringList names;
+        const TZubDataBaseTable *described = dictionary ? dictionary->FindTable(table) : nullptr;
+        for (int i = 0; described && i < described->FieldCount(); ++i)
+            names.append(described->GetField(i)->Name());
+        return names;
+    };
+    // a table counts when every row of the select has its row: the from
+    // table or an inner join under the table's own name
+    const auto read = [&](const QString &table) {
+        if (select.GetFromTable() == table)
+            return !select.FindJoin(table);
+        const TSqlJoin *join = select.FindJoin(table);
+        return join && join->JoinTable == table && join->JoinType == jtInner;
+    };
+    if (!read(Katalog))
+        return carried;
+    carried.KatalogFields = fieldsOf(Katalog);
+    if (carried.KatalogFields.isEmpty())
+        return carried;
+    carried.Katalog = select.Fields.Count();
+    select.Fields.AddFields(Katalog, carried.KatalogFields);
+    if (read(Mat)) {
+        carried.MatFields = fieldsOf(Mat);
+        if (!carried.MatFields.isEmpty()) {
+            carried.Mat = select.Fields.Count();
+            select.Fields.AddFields(Mat, carried.MatFields);
+        }
+    }
+    return carried;
+}
+
+namespace
+{
+
+// The carried columns from the position on as a record of their names.
+void TakeCarried(const TZubRecord &all, int from, const QStringList &names, TZubRecord &record)
+{
+    record.Clear();
+    for (qsizetype i = 0; i < names.size() && from + i < all.FieldCount(); ++i)
+        record.SetValue(names.at(i), all.GetField(int(from + i))->Value());
+    record.SetUpdated(false);
+}
+
+} // namespace
+
 void TZubPartsSearch::RunAndDeliver(TSqlDbsSelect &select, quint8 flags)
 {
     Pump();
     if (Cancelled)
         return;
+    const TCarried carried = CarryWholeRows(select);
     TZubDbsBase &database = *Database();
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
     TSearchQueryGuard guard(database, query);
+    TZubRecord all;
     TZubRecord row;
     TZubRecord material;
+    TZubRecord wholeRow;
+    TZubRecord wholeMaterial;
     while (!database.AbfrageEof(query)) {
-        ReadTableFieldsFromRow(database, query, Katalog, row, m_rowFields);
-        ReadTableFieldsFromRow(database, query, Mat, material, m_rowFields);
-        if (AcceptRow(row, material, flags))
+        database.AbfrageGetRecord(query, all);
+        ReadTableFieldsFromRow(all, Katalog, row, m_rowFields);
+        ReadTableFieldsFromRow(all, Mat, material, m_rowFields);
+        if (AcceptRow(row, material, flags)) {
+            if (carried.Katalog >= 0 && OnFoundRow) {
+                TakeCarried(all, carried.Katalog, carried.KatalogFields, wholeRow);
+                bool withMaterial = carried.Mat >= 0;
+                if (withMaterial) {
+                    TakeCarried(all, carried.Mat, carried.MatFields, wholeMaterial);
+                    // a join that compares without case may have paired the
+                    // row with a material a keyed read would not find
+                    withMaterial = wholeMaterial.ValueOrEmpty(u"M_MATNR"_s)
+                            == wholeRow.ValueOrEmpty(u"K_MATNR"_s)
+                        && wholeMaterial.ValueOrEmpty(u"M_VER"_s)
+                            == wholeRow.ValueOrEmpty(u"K_MVER"_s);
+                }
+                OnFoundRow(*this, wholeRow, withMaterial ? &wholeMaterial : nullptr);
+            }
             Found(row);
+        }
         Pump();
         if (Cancelled)
             break;
@@ -574,14 +647,25 @@ void TZubPartsSearch::DeliverRecords(const TZubRecords &rows, quint8 flags)
     Pump();
     if (Cancelled)
         return;
+    // the rows' materials read together
+    const auto materialKey = [](const TZubRecord &row) {
+        return QStringList { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) };
+    };
+    QList<QStringList> keys;
+    for (int i = 0; i < rows.Count(); ++i)
+        keys.append(materialKey(*rows.GetRecord(i)));
+    TZubKeyedRecords materials;
+    materials.Read(*Database(), Mat, { u"M_MATNR"_s, u"M_VER"_s }, keys);
+    const TZubRecord none;
     for (int i = 0; i < rows.Count(); ++i) {
         const TZubRecord &row = *rows.GetRecord(i);
-        TZubRecord material;
-        Database()->ReadRecord(material, Mat,
-            { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
-            { u"M_MATNR"_s, u"M_VER"_s });
-        if (AcceptRow(row, material, flags))
+        const TZubRecord *found = materials.Find(materialKey(row));
+        const TZubRecord &material = found ? *found : none;
+        if (AcceptRow(row, material, flags)) {
+            if (OnFoundRow)
+                OnFoundRow(*this, row, found);
             Found(row);
+        }
         Pump();
         if (Cancelled)
             break;

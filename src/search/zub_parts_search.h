@@ -58,6 +58,13 @@ public:
     ~TZubPartsSearch() override;
 
     TFoundEvent OnFound;
+    // Raised just before OnFound with the hit's whole KATALOG row and, when
+    // the search's own statement carried it, the row's whole MAT row (else
+    // null), as a keyed read of each would give them; the statement reads
+    // them beside the hit only while this is set.
+    using TFoundRowEvent = std::function<void(
+        TZubPartsSearch &sender, const TZubRecord &row, const TZubRecord *material)>;
+    TFoundRowEvent OnFoundRow;
     // The database language in which multilingual fields are searched.
     QString SearchLanguage;
 
@@ -158,6 +165,17 @@ private:
     // warm-up queries.
     void WarmUpFields(TStuecklistenFelder &fields);
 
+    // The columns the select carries beside the row fields for OnFoundRow:
+    // every field of KATALOG and, when the select reads MAT as its from
+    // table or by an inner join, of MAT; their first positions in the
+    // select's fields (-1: not carried).
+    struct TCarried {
+        int Katalog = -1;
+        QStringList KatalogFields;
+        int Mat = -1;
+        QStringList MatFields;
+    };
+    TCarried CarryWholeRows(TSqlDbsSelect &select);
     void RunAndDeliver(TSqlDbsSelect &select, quint8 flags);
     void DeliverRecords(const TZubRecords &rows, quint8 flags);
     void Found(const TZubRecord &row);

@@ -309,6 +309,62 @@ TEST_F(ReadsH2, KeyedRecords_ManyKeysFindWhatEachFindsAloneInFewStatements)
     EXPECT_EQ(rows.Count(), 0);
 }
 
+// A table of the keys joined to the table: every row of each key (several
+// for fields that are no unique key), in one statement for many keys, as
+// each key's own read finds them; keys asked twice or too long for their
+// fields add nothing.
+TEST_F(ReadsH2, KeyList_JoinedKeysFindWhatEachKeyFindsAlone)
+{
+    QList<QStringList> materials;
+    for (int i = 1; i <= TZubDbsNat::KeyListPerSelect + 6; ++i) {
+        Mat(u"N"_s + QString::number(i), QString(), u"A"_s);
+        materials.append({ u"N"_s + QString::number(i), u"1"_s });
+    }
+    materials += QList<QStringList> { { u"M1"_s, u"1"_s }, { u"M9"_s, u"1"_s },
+        { u"M1"_s, u"1"_s }, { u"M1"_s, QString(300, u'9') } };
+    ClearSqlTrace();
+    TZubRecords rows;
+    dbs->ReadRecordsOfKeyList(rows, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materials, true);
+    EXPECT_EQ(GetSqlTrace().size(), 2);
+    QStringList numbers;
+    for (int i = 0; i < rows.Count(); ++i)
+        numbers.append(rows.GetRecord(i)->ValueOrEmpty(u"M_MATNR"_s));
+    EXPECT_EQ(numbers.size(), TZubDbsNat::KeyListPerSelect + 7);
+    EXPECT_EQ(numbers.count(u"M1"_s), 1);
+    EXPECT_FALSE(numbers.contains(u"M9"_s));
+    // the values travel as parameters; the trace writes them in
+    EXPECT_TRUE(GetSqlTrace().first().Statement.contains(u"'N1'"_s));
+
+    // the rows of a module by (K_VARI, K_VER): several a key, as each
+    // module's list read gives them
+    TZubRecord more = KatalogRow(u"B"_s, u"00020"_s, u"M2"_s);
+    InsertKatalogRecord(*dbs, more, nullptr);
+    const QStringList names { u"K_VARI"_s, u"K_VER"_s };
+    const QList<QStringList> modules { { u"A"_s, u"1"_s }, { u"B"_s, u"1"_s }, { u"C"_s, u"1"_s } };
+    TZubRecords joined;
+    dbs->ReadRecordsOfKeyList(joined, u"KATALOG"_s, names, modules, false);
+    TZubRecords alone;
+    for (const QStringList &module : modules) {
+        TZubRecords ofModule;
+        dbs->ReadRecords(ofModule, u"KATALOG"_s, module, names);
+        ofModule.MoveAllTo(alone);
+    }
+    ASSERT_EQ(Rows(joined), Rows(alone));
+    EXPECT_EQ(joined.Count(), 6);
+    // a key alone takes the read by key
+    TZubRecords one;
+    dbs->ReadRecordsOfKeyList(one, u"KATALOG"_s, names, { { u"A"_s, u"1"_s } }, false);
+    TZubRecords ofA;
+    dbs->ReadRecords(ofA, u"KATALOG"_s, { u"A"_s, u"1"_s }, names);
+    EXPECT_EQ(Rows(one), Rows(ofA));
+    EXPECT_EQ(one.Count(), 4);
+    // one row a key, as the read by key gives it
+    TZubRecords first;
+    dbs->ReadRecordsOfKeyList(first, u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s },
+        { { u"B"_s, u"1"_s, u"00020"_s }, { u"A"_s, u"1"_s, u"00010"_s } }, true);
+    EXPECT_EQ(Rows(first), QStringList({ u"00010"_s, u"00020"_s }));
+}
+
 TEST_F(ReadsH2, PartsListRowsTexts_AsEachRowAlone)
 {
     TStuecklistenFelder layout;

@@ -3,6 +3,7 @@
 #include "catalogue/zub_sql_trace.h"
 
 #include "catalogue/zub_sql_model.h"
+#include "catalogue/zub_sql_statement.h"
 
 #include "zub_dbs_test_driver.h"
 
@@ -50,6 +51,29 @@ TEST_F(SqlTrace, RepeatedStatement_TracedOnceInARow)
     TraceSql(u"select broken"_s, 3, QString());
     EXPECT_EQ(GetLastTracedSql(), u"select broken"_s);
     EXPECT_EQ(GetSqlTrace().last().Result, QString());
+}
+
+TEST_F(SqlTrace, ValuesOfAStatementWithPlaceholders_WrittenInWhenRead)
+{
+    const QString &marker = TZubSqlStatement::Placeholder;
+    const QString text = u"select * from mat where m_matnr = "_s + marker + u" and m_ver = "_s
+        + marker;
+    TraceSqlWithValues(text, { u"O'Neil"_s, u"1"_s }, false, 2, true);
+    EXPECT_EQ(GetLastTracedSql(), u"select * from mat where m_matnr = 'O''Neil' and m_ver = '1'"_s);
+    // the same text and values again: traced once; other values: a row of their own
+    TraceSqlWithValues(text, { u"O'Neil"_s, u"1"_s }, false, 5, false);
+    ASSERT_EQ(GetSqlTrace().size(), 1);
+    EXPECT_EQ(GetSqlTrace().first().Result, u"1"_s);
+    TraceSqlWithValues(text, { u"A"_s, u"1"_s }, false, 1, false);
+    ASSERT_EQ(GetSqlTrace().size(), 2);
+    EXPECT_EQ(GetSqlTrace().last().Result, u"0"_s);
+    // a plain statement equal to the written-in text counts as the same
+    TraceSqlResult(u"select * from mat where m_matnr = 'A' and m_ver = '1'"_s, 1, true);
+    EXPECT_EQ(GetSqlTrace().size(), 2);
+    // a failed one has no result; backslashes escaped where the dialect asks
+    TraceSqlWithValuesFailed(u"select "_s + marker, { u"a\\b"_s }, true, 1);
+    EXPECT_EQ(GetSqlTrace().last().Result, QString());
+    EXPECT_EQ(GetLastTracedSql(), u"select "_s + SqlQuoteLiteral(u"a\\b"_s, true));
 }
 
 namespace

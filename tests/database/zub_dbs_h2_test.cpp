@@ -4,6 +4,9 @@
 // encrypted catalogue and server mode against an H2 server on loopback.
 
 #include "database/zub_dbs_h2.h"
+#include "catalogue/zub_sql_model.h"
+#include "catalogue/zub_sql_statement.h"
+#include "catalogue/zub_sql_trace.h"
 
 #include "database/h2lock/zub_h2_lock_object.h"
 #include "database/h2lock/zub_login_info.h"
@@ -499,6 +502,40 @@ TEST_F(H2Driver, KeyQueries_BindTheirValues)
     EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 1);
     driver.DeleteAllRecords(u"KATALOG"_s);
     EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+}
+
+// A select is built once: it runs with its values bound and the trace shows
+// them written in; a list of keys joined to the table finds each key's rows
+// as the read by the key does (a case-insensitive column without case).
+TEST_F(H2Driver, SelectAndKeyList_BindTheirValuesAndTraceThemWrittenIn)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    for (const QString &nr : { u"A1"_s, u"A2"_s, u"B'1"_s })
+        driver.InsertRecord(
+            u"KATALOG"_s, Row({ { u"K_NR"_s, nr }, { u"K_TXT"_s, u"Text "_s + nr } }), QString());
+    driver.Commit();
+
+    ClearSqlTrace();
+    TSqlSelect select;
+    select.SetFromTable(u"KATALOG"_s);
+    select.Where.AddValueComparison(QString(), u"KATALOG"_s, u"K_NR"_s, u"="_s, u"B'1"_s);
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageSql(QString(), select), u"K_NR"_s),
+        QStringList { u"B'1"_s });
+    EXPECT_TRUE(GetLastTracedSql().contains(u"'B''1'"_s)) << GetLastTracedSql().toStdString();
+    EXPECT_FALSE(GetLastTracedSql().contains(TZubSqlStatement::Placeholder));
+
+    QStringList found = Column(driver,
+        driver.OpenKeyListQuery(u"KATALOG"_s, { u"K_NR"_s }, { { u"A1"_s }, { u"B'1"_s }, { u"ZZ"_s } }),
+        u"K_NR"_s);
+    found.sort();
+    EXPECT_EQ(found, (QStringList { u"A1"_s, u"B'1"_s }));
+    EXPECT_TRUE(GetLastTracedSql().contains(u"'A1'"_s)) << GetLastTracedSql().toStdString();
+    EXPECT_EQ(Column(driver,
+                  driver.OpenKeyListQuery(u"KATALOG"_s, { u"K_TXT"_s }, { { u"TEXT A2"_s } }),
+                  u"K_NR"_s),
+        Column(driver, driver.CreateAbfrage(u"KATALOG"_s, { u"K_TXT"_s }, { u"TEXT A2"_s }, {}),
+            u"K_NR"_s));
 }
 
 TEST_F(H2Driver, RangeQuery_ReturnsTheRowsBetweenTheBounds)

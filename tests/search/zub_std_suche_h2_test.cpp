@@ -9,6 +9,8 @@
 #include "search/zub_parts_search.h"
 
 #include "catalogue/zub_dbs_exe.h"
+#include "catalogue/zub_filter.h"
+#include "catalogue/zub_sql_trace.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "controls/zub_edit_control.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +266,76 @@ TEST_F(StdSucheTest, Hits_ReadTogetherShowAsEachReadAlone)
         3);
     EXPECT_EQ(each, QList<int>({ 1, 0, 1, 1 }));
     EXPECT_EQ(GridRows(*batch), together.mid(0, 3));
+}
+
+// The rows, materials and texts the search's own statement carries with its
+// hits show exactly as the rows read alone by their keys: for a material
+// field, a multilingual field and a parts-list field (whose statement reads
+// no materials), with and without a display filter; the hits' parts-list
+// rows are not read again.
+TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
+{
+    struct TCase {
+        QString Field;
+        QString Value;
+    };
+    const QList<TCase> cases { { u"MAT.M_MATNR"_s, u"1*"_s }, { u"MAT.M_TEXTNR"_s, AnyText },
+        { u"KATALOG.K_POS"_s, u"1*"_s } };
+    for (const bool filtered : { false, true }) {
+        if (filtered) {
+            // rows at position 1 are hidden from here on
+            auto typ = std::make_unique<TZubFilterTyp>();
+            typ->Filtername = u"Position"_s;
+            typ->Art = 1;
+            typ->FilterLogic = 1;
+            typ->FilterAktiv = true;
+            typ->FilterValue = QStringList { u"1"_s };
+            auto item = std::make_unique<TZubFilterItem>();
+            item->Tabelle = u"KATALOG"_s;
+            item->Von = u"K_POS"_s;
+            typ->Items.Add(std::move(item));
+            dbs.GetFilter()->AddFilterTyp(std::move(typ));
+            dbs.GetFilter()->SetEnabled(true);
+            ASSERT_TRUE(dbs.GetFilter()->IsActive());
+        }
+        for (const TCase &one : cases) {
+            SCOPED_TRACE((one.Field + u' ' + one.Value + (filtered ? u" filtered"_s : QString()))
+                    .toStdString());
+            WriteSearchFields({ one.Field });
+            auto form = NewForm();
+            ASSERT_TRUE(Editor(*form, one.Field));
+            form->SetSearchValue(one.Value, one.Field);
+            ClearSqlTrace();
+            form->ClickStart();
+            const QStringList carried = GridRows(*form);
+            ASSERT_GT(carried.size(), 5);
+            // the materials too where the search's statement joins them
+            const QString reread = one.Field.startsWith(u"MAT."_s) ? u"katalog|mat"_s : u"katalog"_s;
+            const QRegularExpression rowRead(
+                u"select\\s+\\*\\s+from\\s+(%1)\\b"_s.arg(reread),
+                QRegularExpression::CaseInsensitiveOption);
+            for (const TSqlTraceRow &row : GetSqlTrace())
+                EXPECT_FALSE(row.Statement.contains(rowRead)) << row.Statement.toStdString();
+
+            auto alone = NewForm();
+            bool positionOne = false;
+            for (int row = 0; row < form->GetRowCount(); ++row) {
+                const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+                TZubRecord katalog;
+                ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
+                    { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
+                        entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
+                    { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+                positionOne = positionOne || katalog.ValueOrEmpty(u"K_POS"_s) == u"1"_s;
+                alone->AddPartResult(alone->ResultLayout(), entry->Record.ValueOrEmpty(u"K_VARI"_s),
+                    entry->Record.ValueOrEmpty(u"K_VER"_s),
+                    entry->Record.ValueOrEmpty(u"K_LFDNR"_s));
+            }
+            EXPECT_EQ(GridRows(*alone), carried);
+            if (filtered)
+                EXPECT_FALSE(positionOne);
+        }
+    }
 }
 
 TEST_F(StdSucheTest, EscapeInTheGrid_StopsTheSearch)

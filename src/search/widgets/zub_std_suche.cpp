@@ -81,6 +81,16 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
 
     m_engine->OnFound = [this](TZubPartsSearch &, const QString &kVari, const QString &kVer,
                             const QString &kLfdnr) { HitFound(kVari, kVer, kLfdnr); };
+    m_engine->OnFoundRow
+        = [this](TZubPartsSearch &, const TZubRecord &row, const TZubRecord *material) {
+              TKnownPartRow &kept = m_hitRows[{ row.ValueOrEmpty(u"K_VARI"_s),
+                  row.ValueOrEmpty(u"K_VER"_s), row.ValueOrEmpty(u"K_LFDNR"_s) }];
+              kept.Row = row;
+              if (material)
+                  kept.Material = *material;
+              else
+                  kept.Material.reset();
+          };
     SetRoot(u"0"_s, QString(), true);
     m_creating = false;
 }
@@ -250,6 +260,7 @@ void TFormStdSuche::DoSearch()
     const TPageSearchRun run(*this);
     m_rowsAdded = 0;
     m_hits.Clear();
+    m_hitRows.clear();
     ClearResults();
     // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);
@@ -342,14 +353,19 @@ void TFormStdSuche::FlushHits(bool throttled)
             keys.append({ kVari, kVer, kLfdnr });
         }
         // the count is told once the batch is in (at the end of the flush)
-        AddPartResults(*m_resultLayout, keys, [this](int added) {
-            m_rowsAdded += added;
-            JumpToFirstHit();
-        });
+        AddPartResults(
+            *m_resultLayout, keys,
+            [this](int added) {
+                m_rowsAdded += added;
+                JumpToFirstHit();
+            },
+            &m_hitRows);
         passed = true;
     }
-    if (passed)
+    if (passed) {
         m_hits.Flushed();
+        m_hitRows.clear();
+    }
 }
 
 void TFormStdSuche::AfterSearch()

@@ -94,6 +94,8 @@ private:
     std::unique_ptr<TZubPartsSearch> m_engine;
     std::unique_ptr<TStuecklistenFelder> m_resultLayout;
     TSearchHitBuffer m_hits;
+    // the rows the search read with the buffered hits
+    TKnownPartRows m_hitRows;
     int m_rowsAdded = 0;
     bool m_historyFallback = false;
     bool m_creating = true;

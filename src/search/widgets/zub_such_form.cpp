@@ -1054,7 +1054,8 @@ int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
 }
 
 int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout,
-    const QList<QStringList> &hits, const std::function<void(int)> &afterEach)
+    const QList<QStringList> &hits, const std::function<void(int)> &afterEach,
+    const TKnownPartRows *known)
 {
     const auto report = [&](int added) {
         if (afterEach)
@@ -1086,24 +1087,52 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
         if (ok)
             rowKeys.append({ kVari, kVer, hit.value(2) });
     }
-    // their rows, the rows' materials and the texts, each read together
+    // their rows, the rows' materials and the texts, each read together (the
+    // rows and materials the search read with its hits are taken as read)
+    const auto knownRow = [&](const QStringList &key) -> const TKnownPartRow * {
+        if (!known)
+            return nullptr;
+        const auto found = known->find(key);
+        return found == known->end() ? nullptr : &found->second;
+    };
     const QStringList rowKeyNames { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+    QList<QStringList> unreadRows;
+    for (const QStringList &key : std::as_const(rowKeys)) {
+        if (!knownRow(key))
+            unreadRows.append(key);
+    }
     TZubKeyedRecords rows;
-    rows.Read(*database, u"KATALOG"_s, rowKeyNames, rowKeys);
+    if (!unreadRows.isEmpty())
+        rows.Read(*database, u"KATALOG"_s, rowKeyNames, unreadRows);
+    const auto findRow = [&](const QStringList &key) -> const TZubRecord * {
+        if (const TKnownPartRow *given = knownRow(key))
+            return &given->Row;
+        return rows.Find(key);
+    };
     const auto materialKey = [](const TZubRecord &row) {
         return QStringList { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) };
     };
     QList<QStringList> materialKeys;
     for (const QStringList &key : std::as_const(rowKeys)) {
-        if (const TZubRecord *row = rows.Find(key))
+        const TKnownPartRow *given = knownRow(key);
+        if (given && given->Material)
+            continue;
+        if (const TZubRecord *row = findRow(key))
             materialKeys.append(materialKey(*row));
     }
     TZubKeyedRecords materials;
-    materials.Read(*database, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materialKeys);
+    if (!materialKeys.isEmpty())
+        materials.Read(*database, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materialKeys);
+    const auto findMaterial = [&](const QStringList &key, const TZubRecord &row) {
+        const TKnownPartRow *given = knownRow(key);
+        if (given && given->Material)
+            return &*given->Material;
+        return materials.Find(materialKey(row));
+    };
     QList<TZubDbs::TPartsListTextRow> textRows;
     for (const QStringList &key : std::as_const(rowKeys)) {
-        const TZubRecord *row = rows.Find(key);
-        const TZubRecord *material = row ? materials.Find(materialKey(*row)) : nullptr;
+        const TZubRecord *row = findRow(key);
+        const TZubRecord *material = row ? findMaterial(key, *row) : nullptr;
         if (row && material)
             textRows.append(TZubDbs::TPartsListTextRow { row, material });
     }
@@ -1117,15 +1146,14 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     qsizetype nextText = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
         const QStringList &hit = hits.at(i);
-        const TZubRecord *row = shown.at(i)
-            ? rows.Find({ hit.value(0), hit.value(1), hit.value(2) })
-            : nullptr;
+        const QStringList key { hit.value(0), hit.value(1), hit.value(2) };
+        const TZubRecord *row = shown.at(i) ? findRow(key) : nullptr;
         if (!row) {
             report(0);
             continue;
         }
         const QString assemblyIcon = AssemblyIcon(hit.value(0), hit.value(1));
-        const TZubRecord *material = materials.Find(materialKey(*row));
+        const TZubRecord *material = findMaterial(key, *row);
         if (!material) {
             report(0);
             continue;

@@ -12,6 +12,8 @@
 #include "model/zub_navigation_path.h"
 #include "ui/widgets/zub_page_forms.h"
 
+#include "model/zub_record.h"
+
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -202,8 +205,17 @@ public:
     // AddPartResult for many hits (K_VARI, K_VER, K_LFDNR each), in order,
     // their rows, materials and texts read together beforehand; after each
     // hit afterEach gets the number of rows it added. Returns the rows added.
+    // Rows a search read with its hits, by the hit's key: the whole KATALOG
+    // row and, when read too, its whole MAT row; AddPartResults reads only
+    // the others.
+    struct TKnownPartRow {
+        TZubRecord Row;
+        std::optional<TZubRecord> Material;
+    };
+    using TKnownPartRows = std::map<QStringList, TKnownPartRow>;
     int AddPartResults(const TStuecklistenFelder &layout, const QList<QStringList> &hits,
-        const std::function<void(int added)> &afterEach = {});
+        const std::function<void(int added)> &afterEach = {},
+        const TKnownPartRows *known = nullptr);
     // A schematic hit and a substitution; both add one row.
     int AddSchematicResult(const TEDocuSearchResultRecord &hit, const QString &name,
         const QString &description, const QString &properties, const QString &pathText);
