@@ -161,14 +161,16 @@ void WriteOrderSettings(TZubConfig &config)
     config.WriteString(root + u"\\StandardConfig"_s, u"Config1"_s);
     config.WriteString(root + u"\\StandardConfigXML"_s, u"Config2"_s);
 
-    // a price file holds material, price, currency and country, with a
-    // header row
+    // a price file holds material, price, currency, country and the
+    // material's version (a price belongs to one version of a material), with
+    // a header row
     TExcelUmsetzListe mapping;
-    mapping.SetCount(4);
+    mapping.SetCount(5);
     mapping.Items(0)->SystemFelder = { u"MaterialNr"_s };
     mapping.Items(1)->SystemFelder = { u"Preis Preis"_s };
     mapping.Items(2)->SystemFelder = { u"Preis WKZ"_s };
     mapping.Items(3)->SystemFelder = { u"Preis LKZ"_s };
+    mapping.Items(4)->SystemFelder = { u"MaterialVer"_s };
     const QString prices = u"BROVAN\\IMPORT\\Preise\\PreisFelder"_s;
     mapping.Save(config, prices + u"\\Felder"_s);
     config.WriteBool(prices + u"\\Ueberschrift"_s, true);

@@ -8,6 +8,8 @@
 #include "ui/zub_interaction.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -39,11 +41,14 @@ TEST_F(AboutJourney, HelpMenuInfo_ShowsTheAboutBoxWithTheVersions)
     SetNonInteractive(false);
     QString title;
     QString shown;
+    QString version;
     TUserStandIn::TChoices choices;
     choices.beforeBox = [&](const QString &text) {
         if (auto *box = qobject_cast<TProtoAboutBox *>(QApplication::activeModalWidget())) {
             title = box->windowTitle();
             shown = text;
+            if (auto *label = box->findChild<QLabel *>(u"lb_versionB"_s))
+                version = QTextDocumentFragment::fromHtml(label->text()).toPlainText().trimmed();
             const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
             QDir().mkpath(pictures);
             box->grab().save(pictures + u"/about-box.png"_s, "PNG");
@@ -56,6 +61,9 @@ TEST_F(AboutJourney, HelpMenuInfo_ShowsTheAboutBoxWithTheVersions)
     EXPECT_EQ(title, u"Info über..."_s);
     // the catalogue's database version stands in the box
     EXPECT_TRUE(shown.contains(u"6.1"_s)) << shown.toStdString();
+    // and the program's version beside "Viewerversion:"
+    EXPECT_FALSE(QCoreApplication::applicationVersion().isEmpty());
+    EXPECT_EQ(version, QCoreApplication::applicationVersion());
     EXPECT_TRUE(window->isVisible()) << "the box closes, the program goes on";
 }
 

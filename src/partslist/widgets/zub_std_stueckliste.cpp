@@ -1553,6 +1553,17 @@ void TFormStdStueckListe::DatabaseStateChanged()
     Frame()->DatabaseStateChanged();
     IconContainer().Clear();
     if (!IsConnected()) {
+        if (!ModuleNumber.isEmpty()) {
+            TShownBeforeClose shown;
+            shown.Module = ModuleNumber;
+            shown.Version = ModuleVersion;
+            const TStueckRow *row = Frame()->CurrentRow();
+            shown.Row = row ? row->Value(PartsColumn::KLfdnr) : QString();
+            shown.Sheet = m_currentSheet;
+            shown.Overview = m_overviewShown;
+            shown.Path.Assign(&m_path);
+            m_shownBeforeClose = std::move(shown);
+        }
         ModuleNumber.clear();
         ModuleVersion.clear();
         m_loadedKey.clear();
@@ -1565,6 +1576,16 @@ void TFormStdStueckListe::DatabaseStateChanged()
         delete m_relInfoFlyer.data();
     } else {
         LoadPluginMenuItems();
+        // the database opened again: the parts list the user had open comes
+        // back, read anew, at the row that was selected
+        if (std::optional<TShownBeforeClose> shown = std::exchange(m_shownBeforeClose, {});
+            shown && ModuleNumber.isEmpty()) {
+            m_path.Assign(&shown->Path);
+            ShowModule(shown->Module, shown->Version, shown->Sheet, shown->Overview, true, false);
+            if (!shown->Row.isEmpty())
+                SelectEntry(shown->Row, false, false);
+            m_redrawOnActivation = true;
+        }
     }
     UpdateButtons();
 }
