@@ -201,6 +201,18 @@ void WriteRelatedInfoSettings(TZubConfig &config)
     }
 }
 
+// How the catalogue shows itself: its identifier in the About box, the
+// order files and the parts-list print; several parts-list rows chosen at
+// once (to order them together). The sheet overview (VIEWER\MitPreview)
+// stays off: with it every assembly opens on its overview strip instead of
+// its drawing with the hotspots.
+void WriteViewerSettings(TZubConfig &config)
+{
+    config.WriteString(u"VIEWER\\Kennung"_s, u"XLV"_s);
+    config.WriteBool(u"VIEWER\\MitKennung"_s, true);
+    config.WriteBool(u"VIEWER\\MultiSelection"_s, true);
+}
+
 // The picture the program shows while it starts, beside the project file.
 void WriteStartLogo(TZubConfig &config, const QString &folder)
 {
@@ -253,6 +265,7 @@ void WriteDemoVendorSettings(const QString &projectFile)
         WriteSearchSettings(config);
         WriteOrderSettings(config);
         WriteRelatedInfoSettings(config);
+        WriteViewerSettings(config);
         WriteStartLogo(config, QFileInfo(projectFile).absolutePath());
     });
 }

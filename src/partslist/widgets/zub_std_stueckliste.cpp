@@ -1082,7 +1082,8 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
     }
     frame.HideLoadPanel();
     RequestButtonUpdate();
-    if (count == 0 || m_overviewShown)
+    // the sheet counter only where there are sheets to step through
+    if (count <= 1 || m_overviewShown)
         SetInfoText(QString());
     else
         SetInfoText(TranslateW(u"!!Blatt"_s) + u' '
