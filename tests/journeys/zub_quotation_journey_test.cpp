@@ -608,7 +608,9 @@ TEST_F(QuotationJourney, NewDatabaseMadeInTheWizard_SupplierAddressesTakenOver)
                         question += LabelTexts(takeOver);
                         WhenModal<TFormImportAdrDwk>([&](TFormImportAdrDwk &import) {
                             importShown = true;
-                            // the picture once every supplier is taken over
+                            // the picture as it shows, again once every
+                            // supplier is taken over
+                            SaveWidgetPicture(import, u"quotation_supplier_import"_s);
                             QProgressBar *bar = import.ProgressBar;
                             QObject::connect(bar, &QProgressBar::valueChanged, &import,
                                 [&import, bar](int value) {
