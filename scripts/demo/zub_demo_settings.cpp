@@ -110,6 +110,10 @@ void WriteOrderSettings(TZubConfig &config)
     config.WriteStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
     // order files written elsewhere can be read into an order list
     config.WriteBool(u"DATABASE\\Bestellung\\Import"_s, true);
+    // an order may go to another delivery address and be billed elsewhere:
+    // the addresses tab shows both beside the supplier and the sender
+    config.WriteBool(u"DATABASE\\Bestellung\\Lieferadresse"_s, true);
+    config.WriteBool(u"DATABASE\\Bestellung\\Rechnungsadresse"_s, true);
 
     // the supplier every new order goes to; the user fills in who orders
     TZubBestAdress supplier;

@@ -556,17 +556,25 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     EXPECT_EQ(menuEntries, (QStringList { u"Neu"_s, u"Umbenennen"_s, u"Löschen"_s }));
     EXPECT_EQ(groupsLeft, QStringList { u"Händler"_s });
     Settle();
-    // every titled column of the basket shows its whole title
+    // every titled column of the orders and of the basket shows its whole
+    // title
     auto *items = window->findChild<TFormOrderItems *>();
     ASSERT_NE(items, nullptr);
-    QHeaderView *header = items->GridBestelliste->header();
-    for (int c = 0; c < header->count(); ++c) {
-        const QString title
-            = header->model()->headerData(c, Qt::Horizontal).toString();
-        if (header->isSectionHidden(c) || title.isEmpty())
-            continue;
-        EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title))
-            << title.toStdString();
+    QList<QHeaderView *> headers { items->GridBestelliste->header() };
+    for (QHeaderView *header : window->findChildren<QHeaderView *>()) {
+        if (header->orientation() == Qt::Horizontal && header->isVisible()
+            && !headers.contains(header))
+            headers.append(header);
+    }
+    EXPECT_GE(headers.size(), 2);
+    for (QHeaderView *header : std::as_const(headers)) {
+        for (int c = 0; c < header->count(); ++c) {
+            const QString title = header->model()->headerData(c, Qt::Horizontal).toString();
+            if (header->isSectionHidden(c) || title.isEmpty())
+                continue;
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title))
+                << title.toStdString();
+        }
     }
     SavePicture(u"quotation_page"_s);
 }
