@@ -1578,9 +1578,8 @@ void TFormStdStueckListe::DatabaseStateChanged()
     } else {
         LoadPluginMenuItems();
         // the database opened again: the parts list the user had open comes
-        // back, read anew, at the row that was selected
-        if (std::optional<TShownBeforeClose> shown = std::exchange(m_shownBeforeClose, {});
-            shown && ModuleNumber.isEmpty()) {
+        // back, read anew, at the row that was selected (closing emptied it)
+        if (std::optional<TShownBeforeClose> shown = std::exchange(m_shownBeforeClose, {})) {
             m_path.Assign(&shown->Path);
             ShowModule(shown->Module, shown->Version, shown->Sheet, shown->Overview, true, false);
             if (!shown->Row.isEmpty())
