@@ -61,12 +61,12 @@ void WriteSupplierPrices(const QString &folder, TZubDbsBase &dbs)
 {
     TZubRecords prices;
     dbs.ReadRecords(prices, u"PREISE"_s, { u"EUR"_s, u"DE"_s }, { u"P_WKZ"_s, u"P_IDKEY"_s });
-    QStringList lines { u"Preis;Artikel;Währung;Land"_s };
+    QStringList lines { u"Preis;Artikel;Währung;Land;Version"_s };
     for (int i = 0; i < prices.Count() && lines.size() < 4; ++i) {
         const TZubRecord &price = *prices.GetRecord(i);
         const double value = price.ValueOrEmpty(u"P_PREIS"_s).toDouble() * 1.1;
-        lines.append(u"%1;%2;EUR;DE"_s.arg(QString::number(value, 'f', 2),
-            price.ValueOrEmpty(u"P_MATNR"_s)));
+        lines.append(u"%1;%2;EUR;DE;%3"_s.arg(QString::number(value, 'f', 2),
+            price.ValueOrEmpty(u"P_MATNR"_s), price.ValueOrEmpty(u"P_MVER"_s)));
     }
     SaveFileOrRaise(QDir(folder).filePath(ZubDemo::SupplierPriceFile()),
         "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8() + "\r\n");

@@ -110,6 +110,10 @@ void WriteOrderSettings(TZubConfig &config)
     config.WriteStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
     // order files written elsewhere can be read into an order list
     config.WriteBool(u"DATABASE\\Bestellung\\Import"_s, true);
+    // an order may go to another delivery address and be billed elsewhere:
+    // the addresses tab shows both beside the supplier and the sender
+    config.WriteBool(u"DATABASE\\Bestellung\\Lieferadresse"_s, true);
+    config.WriteBool(u"DATABASE\\Bestellung\\Rechnungsadresse"_s, true);
 
     // the supplier every new order goes to; the user fills in who orders
     TZubBestAdress supplier;
@@ -161,14 +165,16 @@ void WriteOrderSettings(TZubConfig &config)
     config.WriteString(root + u"\\StandardConfig"_s, u"Config1"_s);
     config.WriteString(root + u"\\StandardConfigXML"_s, u"Config2"_s);
 
-    // a price file holds material, price, currency and country, with a
-    // header row
+    // a price file holds material, price, currency, country and the
+    // material's version (a price belongs to one version of a material), with
+    // a header row
     TExcelUmsetzListe mapping;
-    mapping.SetCount(4);
+    mapping.SetCount(5);
     mapping.Items(0)->SystemFelder = { u"MaterialNr"_s };
     mapping.Items(1)->SystemFelder = { u"Preis Preis"_s };
     mapping.Items(2)->SystemFelder = { u"Preis WKZ"_s };
     mapping.Items(3)->SystemFelder = { u"Preis LKZ"_s };
+    mapping.Items(4)->SystemFelder = { u"MaterialVer"_s };
     const QString prices = u"BROVAN\\IMPORT\\Preise\\PreisFelder"_s;
     mapping.Save(config, prices + u"\\Felder"_s);
     config.WriteBool(prices + u"\\Ueberschrift"_s, true);
@@ -197,6 +203,18 @@ void WriteRelatedInfoSettings(TZubConfig &config)
         config.WriteString(key + u"\\Key"_s, keys.at(i));
         config.WriteMultiSprache(key + u"\\Title"_s, titles[i]);
     }
+}
+
+// How the catalogue shows itself: its identifier in the About box, the
+// order files and the parts-list print; several parts-list rows chosen at
+// once (to order them together). The sheet overview (VIEWER\MitPreview)
+// stays off: with it every assembly opens on its overview strip instead of
+// its drawing with the hotspots.
+void WriteViewerSettings(TZubConfig &config)
+{
+    config.WriteString(u"VIEWER\\Kennung"_s, u"XLV"_s);
+    config.WriteBool(u"VIEWER\\MitKennung"_s, true);
+    config.WriteBool(u"VIEWER\\MultiSelection"_s, true);
 }
 
 // The picture the program shows while it starts, beside the project file.
@@ -251,6 +269,7 @@ void WriteDemoVendorSettings(const QString &projectFile)
         WriteSearchSettings(config);
         WriteOrderSettings(config);
         WriteRelatedInfoSettings(config);
+        WriteViewerSettings(config);
         WriteStartLogo(config, QFileInfo(projectFile).absolutePath());
     });
 }

@@ -228,7 +228,8 @@ QString TPrintPropertyFont::DisplayText() const
         if (Font.Style() & (1 << bit))
             styles.append(TranslateW(GetFontStyleName(bit)));
     }
-    QString text = (Font.UseSystemFont() ? u"---"_s : Font.Name()) + u"  "_s
+    // the system font by that name, so that the text reads as a font
+    QString text = (Font.UseSystemFont() ? TranslateW(u"!!Systemschrift"_s) : Font.Name()) + u"  "_s
         + QString::number(Font.Size()) + u"  "_s
         + (styles.isEmpty() ? TranslateW(u"!!Normal"_s) : styles.join(u'+'));
     if (RowHeight != 1) {

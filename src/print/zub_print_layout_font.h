@@ -81,7 +81,7 @@ public:
     // Reads only when <p>\TFont has sub-keys; otherwise everything stays.
     void LoadFromConfig(TZubConfig &config, const QString &path) override;
     void SaveToConfig(TZubConfig &config, const QString &path) override;
-    // "Arial  8  Fett+Kursiv (1,5)": name ("---" for the system font), size,
+    // "Arial  8  Fett+Kursiv (1,5)": name ("Systemschrift" for the system font), size,
     // styles (or "Normal"), and the row height when it is not 1.
     QString DisplayText() const override;
 };

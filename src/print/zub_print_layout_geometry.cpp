@@ -213,8 +213,11 @@ QString TPrintPropertyOffset::DisplayText() const
     const auto part = [&](const QString &label, double value) {
         return TranslateW(label) + u' ' + MassSystemLengthText(unit, value) + u' ' + unitName;
     };
-    return part(u"!!Vorderseite X:"_s, Offset.FrontX) + part(u"!!Vorderseite Y:"_s, Offset.FrontY)
-        + part(u"!!Rückseite X:"_s, Offset.BackX) + part(u"!!Rückseite Y:"_s, Offset.BackY);
+    // the four margins apart from each other, as the alignment's are
+    return QStringList { part(u"!!Vorderseite X:"_s, Offset.FrontX),
+        part(u"!!Vorderseite Y:"_s, Offset.FrontY), part(u"!!Rückseite X:"_s, Offset.BackX),
+        part(u"!!Rückseite Y:"_s, Offset.BackY) }
+        .join(u"  "_s);
 }
 
 // --- alignment -----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_field_types.h"
+#include "ui/zub_translate.h"
 #include "catalogue/zub_sql_dbs_select.h"
 #include "catalogue/zub_stored_forms.h"
 #include "catalogue/zub_vis_object.h"
@@ -169,6 +170,12 @@ void AddDefaultSearchFields(
         entry->UsageKind = row.UsageField ? 1 : 0;
         entry->MultiLanguage = field->MultiLanguage;
         field->GetCaptions(entry->Caption, languages);
+        // a usage column shows the field of the assembly that holds the hit:
+        // it is titled as the assembly, not as the hit's own field beside it
+        if (row.UsageField) {
+            for (const QString &language : languages)
+                entry->Caption.SetText(language, TranslateW(u"!!Baugruppe"_s, language));
+        }
         layout.Add(std::move(entry));
     }
 }

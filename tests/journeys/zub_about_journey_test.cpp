@@ -8,6 +8,8 @@
 #include "ui/zub_interaction.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QTextDocumentFragment>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -39,11 +41,21 @@ TEST_F(AboutJourney, HelpMenuInfo_ShowsTheAboutBoxWithTheVersions)
     SetNonInteractive(false);
     QString title;
     QString shown;
+    QString version;
+    QString identifier;
     TUserStandIn::TChoices choices;
     choices.beforeBox = [&](const QString &text) {
         if (auto *box = qobject_cast<TProtoAboutBox *>(QApplication::activeModalWidget())) {
             title = box->windowTitle();
             shown = text;
+            const auto plain = [box](const QString &name) {
+                auto *label = box->findChild<QLabel *>(name);
+                return label == nullptr || !label->isVisible()
+                    ? QString()
+                    : QTextDocumentFragment::fromHtml(label->text()).toPlainText().trimmed();
+            };
+            version = plain(u"lb_versionB"_s);
+            identifier = plain(u"lb_cdverB"_s) + u' ' + plain(u"lb_kennungB"_s);
             const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
             QDir().mkpath(pictures);
             box->grab().save(pictures + u"/about-box.png"_s, "PNG");
@@ -56,6 +68,11 @@ TEST_F(AboutJourney, HelpMenuInfo_ShowsTheAboutBoxWithTheVersions)
     EXPECT_EQ(title, u"Info über..."_s);
     // the catalogue's database version stands in the box
     EXPECT_TRUE(shown.contains(u"6.1"_s)) << shown.toStdString();
+    // and the program's version beside "Viewerversion:"
+    EXPECT_FALSE(QCoreApplication::applicationVersion().isEmpty());
+    EXPECT_EQ(version, QCoreApplication::applicationVersion());
+    // the demo names its catalogue in the box
+    EXPECT_EQ(identifier, u"Katalogkennung: XLV"_s);
     EXPECT_TRUE(window->isVisible()) << "the box closes, the program goes on";
 }
 

@@ -11,6 +11,7 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
 #include "partslist/zub_stueck_rows.h"
+#include "ui/widgets/zub_status_bar.h"
 #include "viewers/widgets/zub_img_viewer.h"
 #include "viewers/widgets/zub_raster_gear.h"
 
@@ -175,6 +176,11 @@ TEST_F(NavigationJourney, TreeDrawingAndRows_SelectEachOther_BackAndForwardRetur
     EXPECT_TRUE(Shows(list, machine, machineVersion)) << "Back did not return to the machine";
     ClickHistoryButton(u"SpeedButtonVor"_s);
     EXPECT_TRUE(Shows(list, other.Assembly, other.Version)) << "Forward did not return";
+    // a single drawing has no sheets to count
+    ASSERT_EQ(list.SheetCount(), 1);
+    for (int panel = 0; panel < window->StatusBar()->PanelCount(); ++panel)
+        EXPECT_FALSE(window->StatusBar()->PanelText(panel).contains(u"Blatt"_s))
+            << window->StatusBar()->PanelText(panel).toStdString();
     SavePicture(u"navigation"_s);
 
     // The catalogue's author replaced the assembly's drawing by a large scan:

@@ -121,6 +121,10 @@ TEST_F(OrderWindowJourney, PartFromThePartsList_IsInTheBasketOfANewOrderList)
     SettleEvents();
     EXPECT_GE(sender->AddressLabel()->height(), sender->AddressLabel()->sizeHint().height())
         << "the whole address shows";
+    // the demo's orders may go elsewhere and be billed elsewhere: the tab
+    // offers both addresses beside the supplier's and the sender's
+    EXPECT_TRUE(orders->AddressBar()->IsPanelVisible(AddressKindDelivery));
+    EXPECT_TRUE(orders->AddressBar()->IsPanelVisible(AddressKindBilling));
     SavePicture(u"order_window_addresses"_s);
 
     // leaving the page saves the header with the sender

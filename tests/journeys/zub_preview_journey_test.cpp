@@ -100,6 +100,9 @@ TEST_F(PreviewJourney, SearchResultsPrint_OpensThePreviewToStepAndZoom)
     ASSERT_NE(results, nullptr) << "the parts search found nothing";
     TQKStringGrid *grid = results->Grid();
     const int hits = grid->model()->rowCount();
+    // the printed list holds the columns with text, not the pictures' ones
+    EXPECT_EQ(results->ResultPrintJob().Captions,
+        (QStringList { u"Benennung"_s, u"Baugruppe"_s }));
 
     // a click on the first hit, then its context menu
     const QModelIndex cell = grid->model()->index(0, grid->model()->columnCount() - 1);

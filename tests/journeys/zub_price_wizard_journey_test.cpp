@@ -53,7 +53,7 @@ protected:
     {
         TZubRecord record;
         if (!window->Dbs()->ReadRecord(record, u"PREISE"_s,
-                { material, QString(), u"EUR"_s, u"DE"_s },
+                { material, u"1"_s, u"EUR"_s, u"DE"_s },
                 { u"P_MATNR"_s, u"P_MVER"_s, u"P_WKZ"_s, u"P_IDKEY"_s }))
             return QString();
         return record.ValueOrEmpty(u"P_PREIS"_s);
@@ -108,7 +108,7 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
 {
     const QString file
         = QDir(QFileInfo(project).absolutePath()).filePath(ZubDemo::SupplierPriceFile());
-    // the supplier's prices: price, material, currency, country
+    // the supplier's prices: price, material, currency, country, version
     QList<std::pair<QString, double>> expected;
     {
         QFile list(file);
@@ -158,10 +158,10 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
         Click(wizard.ButtonPanel, btWeiter);
         ASSERT_EQ(wizard.CurrentPage(), 2);
         TFormFormatExcel &mapping = *wizard.MappingPage;
-        const QString fields[]
-            = { u"Preis"_s, u"Materialnummer"_s, u"Währungskürzel"_s, u"Länderkürzel"_s };
-        ASSERT_EQ(mapping.ComboSpalte->count(), 4);
-        for (int column = 0; column < 4; ++column) {
+        const QString fields[] = { u"Preis"_s, u"Materialnummer"_s, u"Währungskürzel"_s,
+            u"Länderkürzel"_s, u"Materialnummer -Version"_s };
+        ASSERT_EQ(mapping.ComboSpalte->count(), 5);
+        for (int column = 0; column < 5; ++column) {
             ChooseByKeys(mapping.ComboSpalte, mapping.ComboSpalte->itemText(column));
             ASSERT_EQ(mapping.SelectedColumn(), column);
             ChooseByKeys(mapping.ComboSysFelder[0], fields[column]);

@@ -56,6 +56,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QProgressBar>
 #include <QSet>
 #include <QRadioButton>
 #include <QDialogButtonBox>
@@ -555,6 +556,26 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     EXPECT_EQ(menuEntries, (QStringList { u"Neu"_s, u"Umbenennen"_s, u"Löschen"_s }));
     EXPECT_EQ(groupsLeft, QStringList { u"Händler"_s });
     Settle();
+    // every titled column of the orders and of the basket shows its whole
+    // title
+    auto *items = window->findChild<TFormOrderItems *>();
+    ASSERT_NE(items, nullptr);
+    QList<QHeaderView *> headers { items->GridBestelliste->header() };
+    for (QHeaderView *header : window->findChildren<QHeaderView *>()) {
+        if (header->orientation() == Qt::Horizontal && header->isVisible()
+            && !headers.contains(header))
+            headers.append(header);
+    }
+    EXPECT_GE(headers.size(), 2);
+    for (QHeaderView *header : std::as_const(headers)) {
+        for (int c = 0; c < header->count(); ++c) {
+            const QString title = header->model()->headerData(c, Qt::Horizontal).toString();
+            if (header->isSectionHidden(c) || title.isEmpty())
+                continue;
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title))
+                << title.toStdString();
+        }
+    }
     SavePicture(u"quotation_page"_s);
 }
 
@@ -595,7 +616,15 @@ TEST_F(QuotationJourney, NewDatabaseMadeInTheWizard_SupplierAddressesTakenOver)
                         question += LabelTexts(takeOver);
                         WhenModal<TFormImportAdrDwk>([&](TFormImportAdrDwk &import) {
                             importShown = true;
+                            // the picture as it shows, again once every
+                            // supplier is taken over
                             SaveWidgetPicture(import, u"quotation_supplier_import"_s);
+                            QProgressBar *bar = import.ProgressBar;
+                            QObject::connect(bar, &QProgressBar::valueChanged, &import,
+                                [&import, bar](int value) {
+                                    if (bar->maximum() > 0 && value == bar->maximum())
+                                        SaveWidgetPicture(import, u"quotation_supplier_import"_s);
+                                });
                         });
                         ClickButton(takeOver, u"Ja"_s);
                     });
@@ -608,6 +637,9 @@ TEST_F(QuotationJourney, NewDatabaseMadeInTheWizard_SupplierAddressesTakenOver)
     ASSERT_TRUE(WaitUntil([&] {
         return wizardShown && importShown && QApplication::activeModalWidget() == nullptr;
     })) << question.toStdString();
+    // the import's progress window is gone once the suppliers are there
+    for (QWidget *open : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TFormImportAdrDwk *>(open) && open->isVisible());
     EXPECT_TRUE(question.contains(u"Lieferantenadressen aus CD übernehmen?"_s))
         << question.toStdString();
     EXPECT_TRUE(created.contains(u"Datenbank wurde erfolgreich erzeugt"_s))
@@ -799,7 +831,8 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
                     && !manager.UserGrid->GetSelectedUserId().isEmpty();
             }));
             WhenRecordDialogShown(
-                { { u"A_STREET"_s, u"Werkstrasse 5"_s }, { u"A_CITY"_s, u"Koeln"_s } },
+                { { u"A_STREET"_s, u"Werkstrasse 5"_s }, { u"A_ZIPCODE"_s, u"50667"_s },
+                    { u"A_CITY"_s, u"Koeln"_s } },
                 &addressDialog);
             QTest::mouseClick(NewButton(*manager.AddressGrid), Qt::LeftButton);
             ASSERT_TRUE(
@@ -819,6 +852,13 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
         chooser->cbxAddresses->setFocus();
         QTest::keyClick(chooser->cbxAddresses, Qt::Key_Down);
         deliveryText = chooser->cbxAddresses->DisplayText();
+        // the chosen address stands in the page's fields, its PLZ included
+        QString zip = u"no PLZ field"_s;
+        for (QLineEdit *edit : wizard.findChildren<QLineEdit *>(u"edtZipCode"_s)) {
+            if (edit->isVisible())
+                zip = edit->text();
+        }
+        EXPECT_EQ(zip, u"50667"_s);
         SaveWidgetPicture(wizard, u"quotation_quote_customer"_s);
         QTest::mouseClick(wizard.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
     });

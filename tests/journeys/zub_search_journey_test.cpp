@@ -188,6 +188,14 @@ TEST_F(SearchJourney, TypedWord_FindsThePartsWhoseTextStartsWithIt)
     }
     EXPECT_EQ(parts.GetRowCount(), 3);
     EXPECT_EQ(shafts, 3) << rows.join(u"\n"_s).toStdString();
+    // the titled columns: the part's text, then the assembly that holds it
+    QStringList titles;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (!title.isEmpty() && !grid->isColumnHidden(c))
+            titles += title;
+    }
+    EXPECT_EQ(titles, (QStringList { u"Benennung"_s, u"Baugruppe"_s }));
     SavePicture(u"search-parts-word"_s);
 }
 

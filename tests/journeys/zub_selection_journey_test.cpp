@@ -1,13 +1,16 @@
 // What the running program tells and shows about the place the user chose:
 // the text of the structure entry chosen in the main selection (the
 // plug-ins' "ActiveStructText"), and the catalogue's own row icons, which
-// come back whenever the display objects reload.
+// come back whenever the display objects reload; several parts-list rows
+// chosen at once with Ctrl and Shift.
 
-#include "zub_program_fixture.h"
+#include "zub_journey_helpers.h"
 
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "ui/zub_pictures.h"
+
+#include <algorithm>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -62,3 +65,42 @@ TEST_F(SelectionJourney, CatalogueRowIcons_ComeBackWhenTheDisplayObjectsReload)
     EXPECT_TRUE(SamePicture(u"ImgBauteil"_s, u"ImgHelp"_s));
     SavePicture(u"selection-row-icons"_s);
 }
+
+namespace
+{
+
+TEST_F(SelectionJourney, PartsListRows_SeveralChosenWithCtrlAndShift)
+{
+    StartProgram();
+    TMainPartsListPage *page = FirstPartsListPage(*window);
+    ASSERT_NE(page, nullptr);
+    TFormStdStueckListe *list = page->PartsList();
+    ASSERT_TRUE(WaitUntil([&] { return list->Frame()->RowCount() >= 4; }));
+    QTableView *grid = list->Frame()->GridListe();
+    const auto rowAt = [&](int row) {
+        const QModelIndex cell = grid->model()->index(row, PartsColumn::FirstLayoutColumn);
+        grid->scrollTo(cell);
+        return grid->visualRect(cell).center();
+    };
+    const auto chosen = [&] {
+        QList<int> rows;
+        for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+            rows += index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowAt(0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowAt(3));
+    Settle();
+    EXPECT_EQ(chosen(), (QList<int> { 0, 1, 2, 3 }));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, rowAt(1));
+    Settle();
+    EXPECT_EQ(chosen(), (QList<int> { 0, 2, 3 }));
+    // a plain click chooses one row again
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowAt(1));
+    Settle();
+    EXPECT_EQ(chosen(), (QList<int> { 1 }));
+    SavePicture(u"selection-parts-rows"_s);
+}
+
+} // namespace

@@ -519,8 +519,11 @@ protected:
     std::unique_ptr<TFormStdBestell> page;
 };
 
-TEST_F(AddressOptions, ProjectDefaults_ReceiverAndSenderAddressPagesOnly)
+TEST_F(AddressOptions, WithoutDeliveryAndBilling_ReceiverAndSenderAddressPagesOnly)
 {
+    // the demo ships both; a project without them
+    config.WriteBool(u"DATABASE\\Bestellung\\Lieferadresse"_s, false);
+    config.WriteBool(u"DATABASE\\Bestellung\\Rechnungsadresse"_s, false);
     TFormBstdAdrOptionen dialog(owner.get());
     dialog.Prepare();
     EXPECT_EQ(dialog.ShownPageCount(), 2);

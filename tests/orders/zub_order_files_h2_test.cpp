@@ -83,6 +83,9 @@ protected:
         if (HasFatalFailure())
             return;
         config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, false);
+        // the golden files are of a catalogue that does not name its
+        // identifier (the demo does)
+        config.WriteBool(u"VIEWER\\MitKennung"_s, false);
         // the built-in order kinds instead of the demo's
         config.DeleteKey(u"DATABASE\\Bestellung\\BestellTypen"_s);
         header = dbs.NewOrderHeaderRecord(u"tester"_s, u"17"_s);

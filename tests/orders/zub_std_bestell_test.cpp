@@ -502,6 +502,26 @@ TEST_F(AddressesTab, TickingBilling_CopiesTheSenderButKeepsTheBillingCustomerNum
     EXPECT_EQ(billing->Current().GetField(AdrKndID), u"R-9"_s);
 }
 
+TEST_F(AddressesTab, AddressesFollowingTheSender_AreSavedIntoTheirOwnColumns)
+{
+    bar->LoadFromOrderHeader(Header(u"K-1"_s, u"K-1"_s));
+    ASSERT_TRUE(bar->Panel(AddressKindDelivery)->SameAs());
+    // the sender changes; the ticked addresses follow it
+    TZubBestAdress sender = *bar->GetCurrentAddress(AddressKindSender);
+    sender.SetField(AdrName, u"Vandrel Maschinenbau"_s);
+    bar->Panel(AddressKindSender)->SetCurrent(sender);
+    bar->SyncSameAs();
+    EXPECT_EQ(bar->GetCurrentAddress(AddressKindDelivery)->Kind, AddressKindDelivery);
+    EXPECT_EQ(bar->GetCurrentAddress(AddressKindDelivery)->GetField(AdrName),
+        u"Vandrel Maschinenbau"_s);
+
+    TZubRecord saved;
+    bar->SaveToOrderHeader(&dbs, saved);
+    EXPECT_EQ(saved.Value(u"B_ABS1"_s), u"Vandrel Maschinenbau"_s);
+    EXPECT_EQ(saved.Value(u"B_ABS12"_s), u"K-1"_s) << "the sender keeps its customer number";
+    EXPECT_EQ(saved.Value(u"B_LIEF1"_s), u"Vandrel Maschinenbau"_s);
+}
+
 TEST_F(AddressesTab, AddressTexts_EmptyAndMissingMandatoryField)
 {
     TBstAdressBar *sender = bar->Panel(AddressKindSender);

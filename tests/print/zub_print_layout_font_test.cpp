@@ -110,9 +110,9 @@ TEST_F(PrintFont, DisplayText_NamesSizeStylesAndRowHeightInTheUsersForm)
     font.SetStyle(0);
     font.SetUseSystemFont(true);
     font.SetSize(10);
-    EXPECT_EQ(node.Font->DisplayText(), u"---  10  Normal"_s);
+    EXPECT_EQ(node.Font->DisplayText(), u"Systemschrift  10  Normal"_s);
     node.Font->RowHeight = 1.5;
-    EXPECT_EQ(node.Font->DisplayText(), u"---  10  Normal (1,5)"_s);
+    EXPECT_EQ(node.Font->DisplayText(), u"Systemschrift  10  Normal (1,5)"_s);
 }
 
 TEST_F(PrintFont, ChildFontEqualToItsParents_IsNotWrittenAndLoadsInherited)

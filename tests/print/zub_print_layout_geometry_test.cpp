@@ -124,6 +124,10 @@ TEST_F(LayoutGeometry, PositionDisplay_ShowsTheLayoutsUnitWithTheUsersSeparator)
     EXPECT_EQ(node->Pos->DisplayText(), u"x: 1,5 cm y: 0,25 cm Breite: 10 cm Höhe: 1 cm"_s);
     node->Pos->Position.Placement = ppLeft;
     EXPECT_EQ(node->Pos->DisplayText(), u"Links"_s);
+    // the four margins stand apart
+    node->POffset->SetOffset(TPrintOffset { 100, 150, 200, 250 });
+    EXPECT_EQ(node->POffset->DisplayText(),
+        u"Vorderseite X: 2 cm  Vorderseite Y: 2,5 cm  Rückseite X: 1 cm  Rückseite Y: 1,5 cm"_s);
 }
 
 // --- margins and alignment ----------------------------------------------------------------

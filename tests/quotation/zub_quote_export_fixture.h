@@ -70,6 +70,9 @@ protected:
         if (HasFatalFailure())
             return;
         QLocale::setDefault(QLocale::c());
+        // the expected texts are of a catalogue that does not name its
+        // identifier (the demo does)
+        config.WriteBool(u"VIEWER\\MitKennung"_s, false);
         ASSERT_TRUE(m_tmp.isValid());
         quotationProject = quotationtest::WriteQuotationProject(m_tmp.path(), u"2.3"_s);
         ASSERT_TRUE(quotation.OpenConfigFile(quotationProject, true));

@@ -216,6 +216,8 @@ void RegisterAppServices()
 
 void RegisterProgramServices()
 {
+    // the program's version, as the About box and the system report tell it
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZUB_PROGRAM_VERSION));
     // floor by floor, lowest first
     RegisterUiServices();
     RegisterConfigServices();

@@ -1072,6 +1072,12 @@ void TFormZubRecordGrid::BuildColumns()
         int width = i < widths.Pixels.size() ? widths.Pixels[i] : 60;
         if (column.DataType == FeldTyp::Boolean || column.DataType == FeldTyp::Zusatzgrafik)
             width = qMax(width, 16);
+        // a text column is never narrower than its title, so that it says
+        // what it holds; the grid scrolls sideways where they do not fit
+        const QString title = i < Captions.size() ? Captions[i] : QString();
+        if (!title.isEmpty() && column.DataType != FeldTyp::Boolean
+            && column.DataType != FeldTyp::Zusatzgrafik)
+            width = qMax(width, header->fontMetrics().horizontalAdvance(title) + 12);
         header->resizeSection(i, width);
         bool visible = column.Visible;
         if (visible && OnIsColumnVisible)

@@ -471,8 +471,14 @@ void TFormBestAdrBar::SyncSameAs()
         TBstAdressBar *panel = m_panels[size_t(kind)];
         if (panel == nullptr)
             continue;
-        if (panel->SameAs())
+        if (panel->SameAs()) {
+            // the fields follow the sender; the address stays the panel's own
+            // kind, so that it is saved into its own header columns and not
+            // over the sender's
+            const quint8 own = panel->Current().Kind;
             panel->Current().Assign(sender->Current());
+            panel->Current().Kind = own;
+        }
         panel->SetSameAs(panel->Current().Equals(sender->Current()));
     }
     Layout();

@@ -1082,7 +1082,8 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
     }
     frame.HideLoadPanel();
     RequestButtonUpdate();
-    if (count == 0 || m_overviewShown)
+    // the sheet counter only where there are sheets to step through
+    if (count <= 1 || m_overviewShown)
         SetInfoText(QString());
     else
         SetInfoText(TranslateW(u"!!Blatt"_s) + u' '
@@ -1553,6 +1554,17 @@ void TFormStdStueckListe::DatabaseStateChanged()
     Frame()->DatabaseStateChanged();
     IconContainer().Clear();
     if (!IsConnected()) {
+        if (!ModuleNumber.isEmpty()) {
+            TShownBeforeClose shown;
+            shown.Module = ModuleNumber;
+            shown.Version = ModuleVersion;
+            const TStueckRow *row = Frame()->CurrentRow();
+            shown.Row = row ? row->Value(PartsColumn::KLfdnr) : QString();
+            shown.Sheet = m_currentSheet;
+            shown.Overview = m_overviewShown;
+            shown.Path.Assign(&m_path);
+            m_shownBeforeClose = std::move(shown);
+        }
         ModuleNumber.clear();
         ModuleVersion.clear();
         m_loadedKey.clear();
@@ -1565,6 +1577,15 @@ void TFormStdStueckListe::DatabaseStateChanged()
         delete m_relInfoFlyer.data();
     } else {
         LoadPluginMenuItems();
+        // the database opened again: the parts list the user had open comes
+        // back, read anew, at the row that was selected (closing emptied it)
+        if (std::optional<TShownBeforeClose> shown = std::exchange(m_shownBeforeClose, {})) {
+            m_path.Assign(&shown->Path);
+            ShowModule(shown->Module, shown->Version, shown->Sheet, shown->Overview, true, false);
+            if (!shown->Row.isEmpty())
+                SelectEntry(shown->Row, false, false);
+            m_redrawOnActivation = true;
+        }
     }
     UpdateButtons();
 }

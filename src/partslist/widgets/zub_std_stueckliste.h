@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -363,6 +364,17 @@ private:
     bool m_filterDrawingsOn = false;
     int m_currentSheet = 0;
     QString m_infoText;
+    // What the window showed when the database closed, shown again when the
+    // same database opens again (a bulk import closes and reopens it).
+    struct TShownBeforeClose {
+        QString Module;
+        QString Version;
+        QString Row;
+        int Sheet = 0;
+        bool Overview = false;
+        TNavigationPath Path;
+    };
+    std::optional<TShownBeforeClose> m_shownBeforeClose;
 
     QWidget *m_toolbar = nullptr;
     TQKToolBar *m_pluginBar = nullptr;

@@ -309,6 +309,15 @@ void TFormTreeImageView::DatabaseStateChanged()
     if (Connected()) {
         RestoreTreeWidth();
         PlaceHeaderLines();
+        // the list shows again what it showed before the database closed:
+        // the tree marks that assembly again
+        if (!m_list->ModuleNumber.isEmpty()) {
+            TNavigationPath path;
+            m_list->GetNavigationPath(path);
+            m_updatingFromList = true;
+            m_tree->SelectPath(m_list->ModuleNumber, m_list->ModuleVersion, path);
+            m_updatingFromList = false;
+        }
     } else {
         FreeRelatedInfo();
         UpdatePanels();

@@ -188,6 +188,7 @@ void TFormOrderItems::BuildColumns()
     }
     m_quantityAndPrice = m_quantityIndex >= 0 && m_priceIndex >= 0;
     const int letter = GridBestelliste->fontMetrics().averageCharWidth();
+    const QFontMetrics header = GridBestelliste->header()->fontMetrics();
     for (int i = 0; i < m_gridFields.Count(); ++i) {
         const TStuecklistenFeldTyp &field = *m_gridFields.GetItem(i);
         QString caption
@@ -196,7 +197,10 @@ void TFormOrderItems::BuildColumns()
             caption += u" "_s + config.GetCurrency();
         model->AddSection(
             caption, i < 2 ? sftBool : sftText, i < 2 ? Qt::AlignHCenter : Qt::AlignLeft);
-        widths.append(letter * std::max(field.Breite, 1));
+        // never narrower than its title, so that every column says what it
+        // holds; the grid scrolls sideways where they do not fit
+        const int title = caption.isEmpty() ? 0 : header.horizontalAdvance(caption) + ScaleValue(12);
+        widths.append(std::max(letter * std::max(field.Breite, 1), title));
     }
     for (int i = 0; i < widths.size(); ++i) {
         GridBestelliste->header()->resizeSection(i, widths.at(i));

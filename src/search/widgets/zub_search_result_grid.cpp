@@ -848,8 +848,10 @@ TResultPrintJob TFormSearchResultGrid::ResultPrintJob() const
     const TQKGridModel *model = m_grid->GridModel();
     QList<int> columns;
     const auto text = [this](int row, int column) {
+        // a picture in the cell stands as the object character in its text
         return QTextDocumentFragment::fromHtml(m_grid->GetCellText(row, column, false))
             .toPlainText()
+            .remove(QChar::ObjectReplacementCharacter)
             .trimmed();
     };
     for (int column = 0; column < model->ColumnCount(); ++column) {

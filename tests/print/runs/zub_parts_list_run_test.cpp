@@ -308,6 +308,8 @@ protected:
             QString body = Body(page);
             for (const QString &line : heading.split(QRegularExpression(u"[\r\n]+"_s)))
                 body.remove(line.trimmed());
+            // the catalogue's identifier, which the demo prints on every page
+            body.remove(QRegularExpression(u"Katalogkennung:\\s*XLV"_s));
             kinds += body.trimmed().isEmpty() ? u'D' : u'L';
         }
         return kinds;

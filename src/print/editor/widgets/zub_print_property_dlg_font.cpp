@@ -116,7 +116,7 @@ void TFormPrintPropertyDlgFont::ShowTexts()
 {
     QFont sample = m_font.Font();
     LabelBeispiel->setFont(sample);
-    lb_name->setText(m_font.UseSystemFont() ? u"---"_s : m_font.Name());
+    lb_name->setText(m_font.UseSystemFont() ? TranslateW(u"!!Systemschrift"_s) : m_font.Name());
     lb_size->setText(QString::number(m_font.Size()));
     cb_SysFont->setChecked(m_font.UseSystemFont());
     QStringList styles;
