@@ -268,7 +268,7 @@ QString TPrintKeywordIndexSection::DisplayName()
 std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
     TPrintDataObjectCatalog &provider, const QString &field)
 {
-    const T2DStringArray &rows = provider.KeywordRows;
+    const TPrintKeywordRows &rows = provider.KeywordRows;
     if (rows.RowCount() == 0 || field.isEmpty())
         return {};
     // every printed row once, read together

@@ -18,8 +18,11 @@
 #include "foundation/containers/zub_2d_string_array.h"
 #include "model/zub_navigation_path.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -54,6 +57,32 @@ public:
 };
 
 // One assembly of the print.
+// The rows the keyword index gathers, one per printed parts-list row: a
+// table of text cells as T2DStringArray keeps them, held compactly (a whole
+// catalogue prints hundreds of thousands): a cell is a number where its
+// text is one, else an entry of a pool of the texts, each kept once.
+class TPrintKeywordRows
+{
+public:
+    static constexpr int ColumnCount = 9;
+
+    int RowCount() const { return int(m_rows.size()); }
+    QString GetCell(int column, int row) const;
+    void SetCell(int column, int row, const QString &text);
+    // Missing values are empty; values beyond the columns are dropped.
+    void AddRow(const QStringList &values);
+    void DeleteRow(int row);
+    void Clear();
+
+private:
+    quint32 Encode(const QString &text);
+    QString Decode(quint32 cell) const;
+
+    std::vector<std::array<quint32, ColumnCount>> m_rows;
+    QStringList m_texts { QString() };
+    QHash<QString, quint32> m_textIndex { { QString(), 0 } };
+};
+
 class TPrintBaugruppenDaten
 {
 public:
@@ -160,7 +189,7 @@ public:
     TPrintBaugruppenDatenList Assemblies;
     TPrintTOCDataList Contents;
     // 0 K_VARI, 1 K_VER, 2 K_LFDNR, 3 page, 4 K_MATNR, 5 K_MVER, 6 own index, 8 assembly.
-    T2DStringArray KeywordRows;
+    TPrintKeywordRows KeywordRows;
     bool KeywordsChanged = false;
     // 0 assembly index, 3 page, 7 "1" final / "0" provisional.
     T2DStringArray AssemblyPages;
