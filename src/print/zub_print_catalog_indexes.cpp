@@ -53,16 +53,6 @@ bool HasFunction(const TPrintTableObjectCell &cell, std::span<const QStringView>
     return false;
 }
 
-// The page text of a deferred fill-in, in the cell's own settings.
-void PrintDeferredCell(TPrintTableObjectCell &cell, TPrintConfigBaseObject *layout,
-    TPrintDataObjectCatalog *provider, const TPrintRect &area)
-{
-    const QString language = layout ? ViewerLanguageOf(*layout) : QString();
-    PrintTextInRect(cell,
-        cell.Text->ResolveText(provider ? provider->GetPrintLanguages() : nullptr, language), area,
-        true);
-}
-
 } // namespace
 
 // --- index tables ------------------------------------------------------------------------------
@@ -437,39 +427,15 @@ std::unique_ptr<TAfterPrintObject> TPrintKeywordIndexTable::DeferCell(
 
 // --- deferred pages ----------------------------------------------------------------------------
 
-TAfterPrintObjectIndexCell::TAfterPrintObjectIndexCell(
-    std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page)
-    : TAfterPrintObject(page)
-    , Cell(std::move(cell))
-    , Area(area)
-{
-}
-
-TAfterPrintObjectIndexCell::~TAfterPrintObjectIndexCell() = default;
-
-void TAfterPrintObjectIndexCell::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
-{
-    auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
-    if (!cell)
-        return;
-    TPrintDataObjectBase::SelectEnginePage(Page, engine);
-    cell->SetParent(layout);
-    auto *provider
-        = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
-    if (provider)
-        FillDeferredFields(*provider, cell->Text->FieldPointers());
-    PrintDeferredCell(*cell, layout, provider, Area);
-}
-
 TAfterPrintObjectContentsPage::TAfterPrintObjectContentsPage(
     std::shared_ptr<TPrintConfigBaseObject> cell, int contents, const TPrintRect &area, int page)
-    : TAfterPrintObjectIndexCell(std::move(cell), area, page)
+    : TAfterPrintObjectCell(std::move(cell), area, page)
     , Contents(contents)
 {
 }
 
 void TAfterPrintObjectContentsPage::FillDeferredFields(
-    TPrintDataObjectCatalog &provider, std::vector<TPrintPropertyTextDataField *> fields)
+    TPrintDataObjectCatalog &provider, const std::vector<TPrintPropertyTextDataField *> &fields)
 {
     provider.FillContentsFunctions(fields, Contents);
 }
@@ -487,7 +453,7 @@ QString KeywordPagesText(const TPrintDataObjectBase &provider, std::vector<int> 
 TAfterPrintObjectKeywordPages::TAfterPrintObjectKeywordPages(
     std::shared_ptr<TPrintConfigBaseObject> cell, std::vector<int> pages, const TPrintRect &area,
     int page)
-    : TAfterPrintObjectIndexCell(std::move(cell), area, page)
+    : TAfterPrintObjectCell(std::move(cell), area, page)
     , Pages(std::move(pages))
 {
 }
@@ -500,7 +466,7 @@ void TAfterPrintObjectKeywordPages::PageMoved(int from, int to)
 }
 
 void TAfterPrintObjectKeywordPages::FillDeferredFields(
-    TPrintDataObjectCatalog &provider, std::vector<TPrintPropertyTextDataField *> fields)
+    TPrintDataObjectCatalog &provider, const std::vector<TPrintPropertyTextDataField *> &fields)
 {
     for (TPrintPropertyTextDataField *field : fields) {
         if (IsFunctionField(*field, KeywordPagesFunction))

@@ -9,6 +9,7 @@
 // numbers are filled in after the pass, when every page is in its place, so
 // they are those of the printed pages.
 
+#include "print/zub_print_catalog_provider.h"
 #include "print/zub_print_layout_provider.h"
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_table.h"
@@ -18,8 +19,6 @@
 #include <memory>
 #include <tuple>
 #include <vector>
-
-class TPrintDataObjectCatalog;
 
 // The functions of the keyword index's cells: the keyword and its pages.
 inline constexpr QStringView KeywordFunction = u"Keyword";
@@ -167,29 +166,9 @@ private:
     const TPrintKeywordEntry *Current() const;
 };
 
-// The deferred fill-in of an index cell: the cell (one copy shared by the
-// fill-ins of the same cell) printed into its area on its page once the
-// fields that wait for the pages are filled in.
-class TAfterPrintObjectIndexCell : public TAfterPrintObject
-{
-public:
-    TAfterPrintObjectIndexCell(
-        std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page);
-    ~TAfterPrintObjectIndexCell() override;
-    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
-
-    std::shared_ptr<TPrintConfigBaseObject> Cell;
-    TPrintRect Area;
-
-protected:
-    virtual void FillDeferredFields(
-        TPrintDataObjectCatalog &provider, std::vector<TPrintPropertyTextDataField *> fields)
-        = 0;
-};
-
 // The deferred fill-in of a contents entry's page (an assembly's or a
 // section's).
-class TAfterPrintObjectContentsPage : public TAfterPrintObjectIndexCell
+class TAfterPrintObjectContentsPage : public TAfterPrintObjectCell
 {
 public:
     TAfterPrintObjectContentsPage(std::shared_ptr<TPrintConfigBaseObject> cell, int contents,
@@ -199,11 +178,11 @@ public:
 
 protected:
     void FillDeferredFields(TPrintDataObjectCatalog &provider,
-        std::vector<TPrintPropertyTextDataField *> fields) override;
+        const std::vector<TPrintPropertyTextDataField *> &fields) override;
 };
 
 // The deferred fill-in of a keyword's pages.
-class TAfterPrintObjectKeywordPages : public TAfterPrintObjectIndexCell
+class TAfterPrintObjectKeywordPages : public TAfterPrintObjectCell
 {
 public:
     TAfterPrintObjectKeywordPages(std::shared_ptr<TPrintConfigBaseObject> cell,
@@ -214,7 +193,7 @@ public:
 
 protected:
     void FillDeferredFields(TPrintDataObjectCatalog &provider,
-        std::vector<TPrintPropertyTextDataField *> fields) override;
+        const std::vector<TPrintPropertyTextDataField *> &fields) override;
 };
 
 // The pages as the index prints them: their numbers, ascending, each once,

@@ -214,18 +214,17 @@ void TPrintKeywordRows::Clear()
 
 // --- the deferred assembly page ------------------------------------------------------------------
 
-TAfterPrintObjectBaugruppenPage::TAfterPrintObjectBaugruppenPage(
-    const TPrintTableObjectCell &cell, int assemblyIndex, const TPrintRect &area, int page)
+TAfterPrintObjectCell::TAfterPrintObjectCell(
+    std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page)
     : TAfterPrintObject(page)
-    , Cell(cell.CloneUnowned())
-    , AssemblyIndex(assemblyIndex)
+    , Cell(std::move(cell))
     , Area(area)
 {
 }
 
-TAfterPrintObjectBaugruppenPage::~TAfterPrintObjectBaugruppenPage() = default;
+TAfterPrintObjectCell::~TAfterPrintObjectCell() = default;
 
-void TAfterPrintObjectBaugruppenPage::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+void TAfterPrintObjectCell::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
 {
     auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
     if (!cell)
@@ -235,21 +234,32 @@ void TAfterPrintObjectBaugruppenPage::Fill(TPrintConfigBaseObject *layout, TQKVP
     auto *provider
         = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
     TPrintPropertyTextData &text = *cell->Text;
-    if (provider) {
-        for (int i = 0; i < text.GetFieldCount(); ++i) {
-            TPrintPropertyTextDataField &field = *text.GetField(i);
-            if (IsFunctionField(field, u"Page"))
-                field.DbValue.SetText(provider->GetAssemblyPageText(AssemblyIndex));
-            else if (IsFunctionField(field, u"AllPages"))
-                field.DbValue.SetText(provider->GetAssemblyAllPagesText(AssemblyIndex));
-            else if (IsFunctionField(field, u"Chapters"))
-                field.DbValue.SetText(provider->GetAssemblyChapter(AssemblyIndex));
-        }
-    }
+    if (provider)
+        FillDeferredFields(*provider, text.FieldPointers());
     const QString language = layout ? ViewerLanguageOf(*layout) : QString();
     const QString resolved
         = text.ResolveText(provider ? provider->GetPrintLanguages() : nullptr, language);
     PrintTextInRect(*cell, resolved, Area, true);
+}
+
+TAfterPrintObjectBaugruppenPage::TAfterPrintObjectBaugruppenPage(
+    const TPrintTableObjectCell &cell, int assemblyIndex, const TPrintRect &area, int page)
+    : TAfterPrintObjectCell(std::shared_ptr<TPrintConfigBaseObject>(cell.CloneUnowned()), area, page)
+    , AssemblyIndex(assemblyIndex)
+{
+}
+
+void TAfterPrintObjectBaugruppenPage::FillDeferredFields(
+    TPrintDataObjectCatalog &provider, const std::vector<TPrintPropertyTextDataField *> &fields)
+{
+    for (TPrintPropertyTextDataField *field : fields) {
+        if (IsFunctionField(*field, u"Page"))
+            field->DbValue.SetText(provider.GetAssemblyPageText(AssemblyIndex));
+        else if (IsFunctionField(*field, u"AllPages"))
+            field->DbValue.SetText(provider.GetAssemblyAllPagesText(AssemblyIndex));
+        else if (IsFunctionField(*field, u"Chapters"))
+            field->DbValue.SetText(provider.GetAssemblyChapter(AssemblyIndex));
+    }
 }
 
 // --- provider

@@ -154,19 +154,41 @@ private:
     std::vector<std::unique_ptr<TPrintTOCData>> m_items;
 };
 
+// The deferred fill-in of a table cell: the cell (a copy, which fill-ins of
+// the same cell may share) printed into its area on its page once the
+// fields that wait for the end of the pass are filled in.
+class TPrintDataObjectCatalog;
+
+class TAfterPrintObjectCell : public TAfterPrintObject
+{
+public:
+    TAfterPrintObjectCell(
+        std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page);
+    ~TAfterPrintObjectCell() override;
+    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
+
+    std::shared_ptr<TPrintConfigBaseObject> Cell;
+    TPrintRect Area;
+
+protected:
+    virtual void FillDeferredFields(
+        TPrintDataObjectCatalog &provider, const std::vector<TPrintPropertyTextDataField *> &fields)
+        = 0;
+};
+
 // The deferred fill-in of a table cell that shows the page or chapter of an
 // assembly.
-class TAfterPrintObjectBaugruppenPage : public TAfterPrintObject
+class TAfterPrintObjectBaugruppenPage : public TAfterPrintObjectCell
 {
 public:
     TAfterPrintObjectBaugruppenPage(
         const TPrintTableObjectCell &cell, int assemblyIndex, const TPrintRect &area, int page);
-    ~TAfterPrintObjectBaugruppenPage() override;
-    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
 
-    std::unique_ptr<TPrintConfigBaseObject> Cell;
     qint32 AssemblyIndex = -1;
-    TPrintRect Area;
+
+protected:
+    void FillDeferredFields(TPrintDataObjectCatalog &provider,
+        const std::vector<TPrintPropertyTextDataField *> &fields) override;
 };
 
 class TPrintDataObjectCatalog : public TPrintDataObjectBaseStkListen
