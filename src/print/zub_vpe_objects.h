@@ -168,6 +168,8 @@ public:
     void Changed();
     // Whether the objects are in memory (and not only in the spool).
     bool IsResident() const { return m_resident; }
+    // The objects held in memory.
+    int ObjectsInMemory() const { return static_cast<int>(m_objects.size()); }
 
     int PaperKind = -1;
     int Orientation = 1;

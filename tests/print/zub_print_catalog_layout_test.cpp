@@ -588,3 +588,24 @@ TEST(PrintKeywordRows, CellsReadBackAsGiven)
     EXPECT_EQ(rows.GetCell(9, 0), QString());
     EXPECT_EQ(rows.GetCell(0, 1), QString());
 }
+
+// The keyword rows follow the pages moved (a page index placed in front of
+// the pages it lists) and lose those of deleted pages.
+TEST(PrintKeywordRows, FollowPagesMovedAndDeleted)
+{
+    TPrintDataObjectCatalog provider;
+    provider.KeywordRows.AddRow({ u"310010"_s, QString(), u"1"_s, u"4"_s });
+    provider.KeywordRows.AddRow({ u"310010"_s, QString(), u"2"_s, u"2"_s });
+    provider.KeywordRows.AddRow({ u"310010"_s, QString(), u"3"_s, u"6"_s });
+    provider.KeywordRows.AddRow({ u"310010"_s, QString(), u"4"_s, u"-1"_s });
+    provider.MovePage(4, 1, nullptr);
+    const auto pages = [&] {
+        QStringList texts;
+        for (int r = 0; r < provider.KeywordRows.RowCount(); ++r)
+            texts << provider.KeywordRows.GetCell(3, r);
+        return texts;
+    };
+    EXPECT_EQ(pages(), QStringList({ u"1"_s, u"3"_s, u"6"_s, u"-1"_s }));
+    provider.DeletePages(3, 5, false, nullptr);
+    EXPECT_EQ(pages(), QStringList({ u"1"_s, u"6"_s, u"-1"_s }));
+}

@@ -409,11 +409,27 @@ TEST(VPEngine, LongDocumentKeepsOnlyThePagesInUseInMemory)
     reference.OffsetPage(1, 30, -40);
     expected[1] = DescribePage(*reference.Pages().Item(0));
     for (int n = 3; n <= pageCount; ++n)
-        engine.Pages().Item(n - 1)->Count(); // other pages in use push pages 1 and 2 out
+        engine.Pages().Item(n - 1)->Item(0); // other pages in use push pages 1 and 2 out
+    EXPECT_FALSE(engine.Pages().Item(0)->IsResident());
+    EXPECT_FALSE(engine.Pages().Item(1)->IsResident());
+    // only the pages in use hold their objects
+    int inMemory = 0;
+    for (int i = 0; i < engine.PageCount(); ++i) {
+        const TVPEPage &page = *engine.Pages().Item(i);
+        inMemory += page.ObjectsInMemory() > 0 ? 1 : 0;
+        if (!page.IsResident())
+            EXPECT_EQ(page.ObjectsInMemory(), 0) << "page " << i;
+    }
+    EXPECT_EQ(inMemory, TVPEPages::ResidentPages);
     engine.MovePage(0, pageCount - 1);
     expected.move(0, pageCount - 1);
     engine.DeletePages(5, 6);
     expected.remove(5, 2);
+    // the last pages are in use: deleted, they are in memory no longer
+    const int resident = engine.Pages().ResidentCount();
+    engine.DeletePages(engine.PageCount() - 3, engine.PageCount() - 2);
+    expected.remove(expected.size() - 3, 2);
+    EXPECT_EQ(engine.Pages().ResidentCount(), resident - 2);
 
     ASSERT_EQ(engine.PageCount(), expected.size());
     for (int i = 0; i < engine.PageCount(); ++i) {
