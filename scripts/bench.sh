@@ -140,29 +140,35 @@ bench_large_start
 
 # The whole-catalogue print of the large demo catalogue (10,000 assemblies)
 # through its stored catalogue layout into a PDF file, beside the same print
-# of a tenth of it: pages per second and peak memory. The goal: peak memory
-# under 600 MB and within 10% of the tenth's (it must not grow with the
-# pages). ZUB_BENCH_PRINT_SIZES chooses the scales (default "25 250").
-print_sizes="${ZUB_BENCH_PRINT_SIZES:-25 250}"
-declare -A print_peak=()
-for scale in $print_sizes; do
-    catalogue="build/bench-print-$scale"
-    if [ ! -f "$catalogue/Demo.qkk" ] || [ build/scripts/demo/zub_demo_catalogue -nt "$catalogue/Demo.qkk" ]; then
-        echo "writing the demo catalogue of scale $scale into $catalogue..." >&2
-        QT_QPA_PLATFORM=offscreen build/scripts/demo/zub_demo_catalogue --output "$catalogue" \
-            --size "$scale" --quiet >&2
+# of a tenth of it: pages per second and peak memory (the process's RSS
+# high-water mark). The goal: peak memory under 600 MB and within 10% of the
+# tenth's (it must not grow with the pages). ZUB_BENCH_PRINT_SIZES chooses
+# the scales (default "25 250"; 250 is the generator's "large").
+bench_catalogue_print() {
+    local print_sizes="${ZUB_BENCH_PRINT_SIZES:-25 250}"
+    local -A print_peak=()
+    local scale catalogue line first last
+    for scale in $print_sizes; do
+        catalogue="build/bench-print-$scale"
+        if [ ! -f "$catalogue/Demo.qkk" ] || [ build/scripts/demo/zub_demo_catalogue -nt "$catalogue/Demo.qkk" ]; then
+            echo "writing the demo catalogue of scale $scale into $catalogue..." >&2
+            QT_QPA_PLATFORM=offscreen build/scripts/demo/zub_demo_catalogue --output "$catalogue" \
+                --size "$scale" --quiet >&2
+        fi
+        echo "printing the whole catalogue of scale $scale..." >&2
+        line=$(QT_QPA_PLATFORM=offscreen build/bench/app/bench_catalogue_print "$catalogue/Demo.qkk" \
+            "$out/catalogue-$scale.pdf")
+        echo "catalogue print, scale $scale: $line"
+        print_peak[$scale]=$(sed -n 's/.*peak \([0-9]*\) MB.*/\1/p' <<<"$line")
+        rm -f "$out/catalogue-$scale.pdf"
+    done
+    first=$(awk '{ print $1 }' <<<"$print_sizes")
+    last=$(awk '{ print $NF }' <<<"$print_sizes")
+    if [ "$first" != "$last" ]; then
+        awk -v small="${print_peak[$first]}" -v large="${print_peak[$last]}" 'BEGIN {
+            ok = large < 600 && large <= small * 1.1
+            printf "catalogue print peak memory: %d MB beside %d MB for the smaller print (goal: under 600 MB, within 10%%)  %s\n", large, small, ok ? "ok" : "OVER"
+        }'
     fi
-    echo "printing the whole catalogue of scale $scale..." >&2
-    line=$(QT_QPA_PLATFORM=offscreen build/bench/app/bench_catalogue_print "$catalogue/Demo.qkk" \
-        "$out/catalogue-$scale.pdf")
-    echo "catalogue print, scale $scale: $line"
-    print_peak[$scale]=$(sed -n 's/.*peak \([0-9]*\) MB.*/\1/p' <<<"$line")
-done
-first=$(awk '{ print $1 }' <<<"$print_sizes")
-last=$(awk '{ print $NF }' <<<"$print_sizes")
-if [ "$first" != "$last" ]; then
-    awk -v small="${print_peak[$first]}" -v large="${print_peak[$last]}" 'BEGIN {
-        ok = large < 600 && large <= small * 1.1
-        printf "catalogue print peak memory: %d MB beside %d MB for the smaller print (goal: under 600 MB, within 10%%)  %s\n", large, small, ok ? "ok" : "OVER"
-    }'
-fi
+}
+bench_catalogue_print

@@ -15,6 +15,7 @@
 #include "print/zub_print_catalog_provider.h"
 #include "print/zub_print_catalog_run.h"
 #include "print/zub_print_layout_registry.h"
+#include "print/zub_print_progress.h"
 #include "print/zub_vp_engine.h"
 
 #include "catalogue/zub_dbs_exe.h"
@@ -28,6 +29,7 @@
 #include "ui/zub_error_cascade.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -38,6 +40,50 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// The process's resident memory now, in MB, from /proc/self/status.
+double ResidentMegabytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The run's progress on standard error, at most twice a minute, with the
+// memory in use: a long print shows that it goes on and whether memory grows.
+class TBenchProgress : public IPrintProgress
+{
+public:
+    void Start(const QString &caption, const QString &title, int max) override
+    {
+        m_max = max;
+        std::fprintf(stderr, "%s %s: %d steps\n", qPrintable(caption), qPrintable(title), max);
+        m_clock.start();
+    }
+    void SetPosition(int position, const QString &status) override
+    {
+        if (m_clock.isValid() && m_clock.elapsed() < 30000)
+            return;
+        m_clock.restart();
+        std::fprintf(stderr, "  %d of %d  %s  resident %.0f MB\n", position, m_max,
+            qPrintable(status), ResidentMegabytes());
+    }
+    bool CheckCancel() override { return false; }
+
+private:
+    int m_max = 0;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -54,6 +100,7 @@ int main(int argc, char **argv)
         CreateJavaVM();
         RegisterDatabaseDrivers();
         registerPrintClasses();
+        SetPrintProgressFactory([] { return std::make_unique<TBenchProgress>(); });
         TZubConfigExe config;
         if (!config.OpenConfigFile(arguments.at(1), true))
             throw QKException(u"the project does not open: "_s + arguments.at(1));

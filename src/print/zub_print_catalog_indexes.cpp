@@ -42,7 +42,7 @@ void ResolveCells(TPrintTableObjectRows &rows, const QString &language)
 }
 
 // Whether any field of the cell is one of the functions.
-bool HasFunction(const TPrintTableObjectCell &cell, std::initializer_list<QStringView> names)
+bool HasFunction(const TPrintTableObjectCell &cell, std::span<const QStringView> names)
 {
     for (int f = 0; f < cell.Text->GetFieldCount(); ++f) {
         for (QStringView name : names) {
@@ -53,17 +53,79 @@ bool HasFunction(const TPrintTableObjectCell &cell, std::initializer_list<QStrin
     return false;
 }
 
-// The page text of a deferred fill-in, in the cell's own settings.
-void PrintDeferredCell(TPrintTableObjectCell &cell, TPrintConfigBaseObject *layout,
-    TPrintDataObjectCatalog *provider, const TPrintRect &area)
+} // namespace
+
+// --- index tables ------------------------------------------------------------------------------
+
+void TPrintIndexTable::ApplyRowFilters(int kind, TPrintTableObjectRows &rows)
 {
-    const QString language = layout ? ViewerLanguageOf(*layout) : QString();
-    PrintTextInRect(cell,
-        cell.Text->ResolveText(provider ? provider->GetPrintLanguages() : nullptr, language), area,
-        true);
+    if (kind != DataGroup) {
+        TPrintTableObject::ApplyRowFilters(kind, rows);
+        return;
+    }
+    MarkFilteredRows(rows, [this](const std::vector<TPrintPropertyTextDataField *> &fields) {
+        FillEntryFields(fields);
+    });
 }
 
-} // namespace
+void TPrintIndexTable::FillCells(int kind, TPrintTableObjectRows &rows)
+{
+    TPrintDataObjectBase *provider = DataObject();
+    if (kind == DataGroup)
+        FillEntryFields(CellFields(rows));
+    ResolveCells(rows, provider ? provider->GetPrintLanguage() : QString());
+}
+
+bool TPrintIndexTable::Print()
+{
+    m_cellCopies.clear();
+    const bool printed = TPrintTableObject::Print();
+    m_cellCopies.clear();
+    return printed;
+}
+
+std::shared_ptr<TPrintConfigBaseObject> TPrintIndexTable::CellCopy(
+    const TPrintTableObjectCell &cell, int row, int column)
+{
+    // a cell whose text is only fixed texts and the fields filled in after
+    // the pass looks the same for every entry: one copy serves them all
+    const std::span<const QStringView> deferred = DeferredFunctions();
+    bool same = true;
+    for (int f = 0; f < cell.Text->GetFieldCount() && same; ++f) {
+        const TPrintPropertyTextDataField &field = *cell.Text->GetField(f);
+        same = field.ValueTyp == tdkFixedText || field.ValueTyp == tdkControlFile
+            || std::any_of(deferred.begin(), deferred.end(),
+                [&](QStringView name) { return IsFunctionField(field, name); });
+    }
+    if (!same)
+        return std::shared_ptr<TPrintConfigBaseObject>(cell.CloneUnowned());
+    std::shared_ptr<TPrintConfigBaseObject> &copy
+        = m_cellCopies[{ m_columnPage, row, column }];
+    if (!copy)
+        copy = std::shared_ptr<TPrintConfigBaseObject>(cell.CloneUnowned());
+    return copy;
+}
+
+void TPrintIndexTable::RowsPlaced(int kind, TPrintTableObjectRows &rows)
+{
+    TPrintDataObjectBase *provider = DataObject();
+    if (kind != DataGroup || !provider || EntryDone())
+        return;
+    for (int r = 0; r < rows.GetRowCount(); ++r) {
+        TPrintTableObjectRow *row = rows.GetRow(r);
+        if (row->Skip)
+            continue;
+        for (int c = 0; c < row->GetCellCount(); ++c) {
+            TPrintTableObjectCell *cell = row->GetCell(c);
+            cell->SuppressText = false;
+            if (!HasFunction(*cell, DeferredFunctions()))
+                continue;
+            cell->SuppressText = true;
+            provider->AddAfterPrintObject(
+                DeferCell(CellCopy(*cell, r, c), cell->GetPaperRect(), provider->GetCurrentPage()));
+        }
+    }
+}
 
 // --- table of contents ---------------------------------------------------------------------------
 
@@ -135,76 +197,48 @@ void TPrintContentsTable::FillEntryFields(const std::vector<TPrintPropertyTextDa
     provider->FillContentsFunctions(fields, cursor);
 }
 
-void TPrintContentsTable::ApplyRowFilters(int kind, TPrintTableObjectRows &rows)
-{
-    if (kind != DataGroup) {
-        TPrintTableObject::ApplyRowFilters(kind, rows);
-        return;
-    }
-    MarkFilteredRows(rows, [this](const std::vector<TPrintPropertyTextDataField *> &fields) {
-        FillEntryFields(fields);
-    });
-}
-
-void TPrintContentsTable::FillCells(int kind, TPrintTableObjectRows &rows)
-{
-    TPrintDataObjectCatalog *provider = Provider();
-    if (kind == DataGroup)
-        FillEntryFields(CellFields(rows));
-    ResolveCells(rows, provider ? provider->GetPrintLanguage() : QString());
-}
-
-void TPrintContentsTable::RowsPlaced(int kind, TPrintTableObjectRows &rows)
-{
-    TPrintDataObjectCatalog *provider = Provider();
-    if (kind != DataGroup || !provider || provider->ContentsDone())
-        return;
-    const int contents = provider->GetContentsCursor();
-    for (int r = 0; r < rows.GetRowCount(); ++r) {
-        TPrintTableObjectRow *row = rows.GetRow(r);
-        if (row->Skip)
-            continue;
-        for (int c = 0; c < row->GetCellCount(); ++c) {
-            TPrintTableObjectCell *cell = row->GetCell(c);
-            cell->SuppressText = false;
-            // the page is known once the pass has printed the entry
-            if (!HasFunction(*cell, { u"Page", u"AllPages" }))
-                continue;
-            cell->SuppressText = true;
-            provider->AddAfterPrintObject(std::make_unique<TAfterPrintObjectContentsPage>(
-                *cell, contents, cell->GetPaperRect(), provider->GetCurrentPage()));
-        }
-    }
-}
-
-bool TPrintContentsTable::IsEndOfData()
+bool TPrintContentsTable::EntryDone()
 {
     TPrintDataObjectCatalog *provider = Provider();
     return !provider || provider->ContentsDone();
 }
 
-bool TPrintContentsTable::HasData()
+bool TPrintContentsTable::HasEntries()
 {
     TPrintDataObjectCatalog *provider = Provider();
     return provider && provider->Contents.Count() > 0;
 }
 
-void TPrintContentsTable::NextRecord()
+void TPrintContentsTable::NextEntry()
 {
     if (TPrintDataObjectCatalog *provider = Provider())
         provider->NextContentsEntry();
 }
 
-qint64 TPrintContentsTable::SaveDataPosition()
+int TPrintContentsTable::EntryCursor()
 {
     TPrintDataObjectCatalog *provider = Provider();
     return provider ? provider->GetContentsCursor() : 0;
 }
 
-void TPrintContentsTable::RestoreDataPosition(qint64 position)
+void TPrintContentsTable::SetEntryCursor(int cursor)
 {
     if (TPrintDataObjectCatalog *provider = Provider())
-        provider->SetContentsCursor(int(position));
+        provider->SetContentsCursor(cursor);
+}
+
+std::span<const QStringView> TPrintContentsTable::DeferredFunctions() const
+{
+    // the page is known once the pass has printed the entry
+    static constexpr QStringView functions[] = { u"Page", u"AllPages" };
+    return functions;
+}
+
+std::unique_ptr<TAfterPrintObject> TPrintContentsTable::DeferCell(
+    std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page)
+{
+    return std::make_unique<TAfterPrintObjectContentsPage>(
+        std::move(cell), EntryCursor(), area, page);
 }
 
 // --- keyword index -------------------------------------------------------------------------------
@@ -224,7 +258,7 @@ QString TPrintKeywordIndexSection::DisplayName()
 std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
     TPrintDataObjectCatalog &provider, const QString &field)
 {
-    const T2DStringArray &rows = provider.KeywordRows;
+    const TPrintKeywordRows &rows = provider.KeywordRows;
     if (rows.RowCount() == 0 || field.isEmpty())
         return {};
     // every printed row once, read together
@@ -336,7 +370,7 @@ const TPrintKeywordEntry *TPrintKeywordIndexTable::Current() const
     return &section->Keywords[size_t(section->Cursor)];
 }
 
-void TPrintKeywordIndexTable::FillKeywordFields(
+void TPrintKeywordIndexTable::FillEntryFields(
     const std::vector<TPrintPropertyTextDataField *> &fields)
 {
     const TPrintKeywordEntry *entry = Current();
@@ -352,102 +386,58 @@ void TPrintKeywordIndexTable::FillKeywordFields(
         provider->FillTextFields(others);
 }
 
-void TPrintKeywordIndexTable::ApplyRowFilters(int kind, TPrintTableObjectRows &rows)
-{
-    if (kind != DataGroup) {
-        TPrintTableObject::ApplyRowFilters(kind, rows);
-        return;
-    }
-    MarkFilteredRows(rows, [this](const std::vector<TPrintPropertyTextDataField *> &fields) {
-        FillKeywordFields(fields);
-    });
-}
-
-void TPrintKeywordIndexTable::FillCells(int kind, TPrintTableObjectRows &rows)
-{
-    TPrintDataObjectBase *provider = DataObject();
-    if (kind == DataGroup)
-        FillKeywordFields(CellFields(rows));
-    ResolveCells(rows, provider ? provider->GetPrintLanguage() : QString());
-}
-
-void TPrintKeywordIndexTable::RowsPlaced(int kind, TPrintTableObjectRows &rows)
-{
-    TPrintDataObjectBase *provider = DataObject();
-    const TPrintKeywordEntry *entry = Current();
-    if (kind != DataGroup || !provider || !entry)
-        return;
-    for (int r = 0; r < rows.GetRowCount(); ++r) {
-        TPrintTableObjectRow *row = rows.GetRow(r);
-        if (row->Skip)
-            continue;
-        for (int c = 0; c < row->GetCellCount(); ++c) {
-            TPrintTableObjectCell *cell = row->GetCell(c);
-            cell->SuppressText = false;
-            // pages may still move (a deferred page index): their numbers come last
-            if (!HasFunction(*cell, { KeywordPagesFunction }))
-                continue;
-            cell->SuppressText = true;
-            provider->AddAfterPrintObject(std::make_unique<TAfterPrintObjectKeywordPages>(
-                *cell, entry->Pages, cell->GetPaperRect(), provider->GetCurrentPage()));
-        }
-    }
-}
-
-bool TPrintKeywordIndexTable::IsEndOfData()
-{
-    return Current() == nullptr;
-}
-
-bool TPrintKeywordIndexTable::HasData()
+bool TPrintKeywordIndexTable::HasEntries()
 {
     const TPrintKeywordIndexSection *section = Section();
     return section && !section->Keywords.empty();
 }
 
-void TPrintKeywordIndexTable::NextRecord()
+void TPrintKeywordIndexTable::NextEntry()
 {
     if (TPrintKeywordIndexSection *section = Section())
         ++section->Cursor;
 }
 
-qint64 TPrintKeywordIndexTable::SaveDataPosition()
+int TPrintKeywordIndexTable::EntryCursor()
 {
     const TPrintKeywordIndexSection *section = Section();
     return section ? section->Cursor : 0;
 }
 
-void TPrintKeywordIndexTable::RestoreDataPosition(qint64 position)
+void TPrintKeywordIndexTable::SetEntryCursor(int cursor)
 {
     if (TPrintKeywordIndexSection *section = Section())
-        section->Cursor = int(position);
+        section->Cursor = cursor;
+}
+
+std::span<const QStringView> TPrintKeywordIndexTable::DeferredFunctions() const
+{
+    // pages may still move (a deferred page index): their numbers come last
+    static constexpr QStringView functions[] = { KeywordPagesFunction };
+    return functions;
+}
+
+std::unique_ptr<TAfterPrintObject> TPrintKeywordIndexTable::DeferCell(
+    std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page)
+{
+    const TPrintKeywordEntry *entry = Current();
+    return std::make_unique<TAfterPrintObjectKeywordPages>(
+        std::move(cell), entry ? entry->Pages : std::vector<int>(), area, page);
 }
 
 // --- deferred pages ----------------------------------------------------------------------------
 
 TAfterPrintObjectContentsPage::TAfterPrintObjectContentsPage(
-    const TPrintTableObjectCell &cell, int contents, const TPrintRect &area, int page)
-    : TAfterPrintObject(page)
-    , Cell(cell.CloneUnowned())
+    std::shared_ptr<TPrintConfigBaseObject> cell, int contents, const TPrintRect &area, int page)
+    : TAfterPrintObjectCell(std::move(cell), area, page)
     , Contents(contents)
-    , Area(area)
 {
 }
 
-TAfterPrintObjectContentsPage::~TAfterPrintObjectContentsPage() = default;
-
-void TAfterPrintObjectContentsPage::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+void TAfterPrintObjectContentsPage::FillDeferredFields(
+    TPrintDataObjectCatalog &provider, const std::vector<TPrintPropertyTextDataField *> &fields)
 {
-    auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
-    if (!cell)
-        return;
-    TPrintDataObjectBase::SelectEnginePage(Page, engine);
-    cell->SetParent(layout);
-    auto *provider
-        = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
-    if (provider)
-        provider->FillContentsFunctions(cell->Text->FieldPointers(), Contents);
-    PrintDeferredCell(*cell, layout, provider, Area);
+    provider.FillContentsFunctions(fields, Contents);
 }
 
 QString KeywordPagesText(const TPrintDataObjectBase &provider, std::vector<int> pages)
@@ -461,15 +451,12 @@ QString KeywordPagesText(const TPrintDataObjectBase &provider, std::vector<int> 
 }
 
 TAfterPrintObjectKeywordPages::TAfterPrintObjectKeywordPages(
-    const TPrintTableObjectCell &cell, std::vector<int> pages, const TPrintRect &area, int page)
-    : TAfterPrintObject(page)
-    , Cell(cell.CloneUnowned())
+    std::shared_ptr<TPrintConfigBaseObject> cell, std::vector<int> pages, const TPrintRect &area,
+    int page)
+    : TAfterPrintObjectCell(std::move(cell), area, page)
     , Pages(std::move(pages))
-    , Area(area)
 {
 }
-
-TAfterPrintObjectKeywordPages::~TAfterPrintObjectKeywordPages() = default;
 
 void TAfterPrintObjectKeywordPages::PageMoved(int from, int to)
 {
@@ -478,22 +465,13 @@ void TAfterPrintObjectKeywordPages::PageMoved(int from, int to)
         page = TPrintDataObjectBase::RenumberPage(page, from, to);
 }
 
-void TAfterPrintObjectKeywordPages::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+void TAfterPrintObjectKeywordPages::FillDeferredFields(
+    TPrintDataObjectCatalog &provider, const std::vector<TPrintPropertyTextDataField *> &fields)
 {
-    auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
-    if (!cell)
-        return;
-    TPrintDataObjectBase::SelectEnginePage(Page, engine);
-    cell->SetParent(layout);
-    auto *provider
-        = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
-    if (provider) {
-        for (TPrintPropertyTextDataField *field : cell->Text->FieldPointers()) {
-            if (IsFunctionField(*field, KeywordPagesFunction))
-                field->DbValue.SetText(KeywordPagesText(*provider, Pages));
-        }
+    for (TPrintPropertyTextDataField *field : fields) {
+        if (IsFunctionField(*field, KeywordPagesFunction))
+            field->DbValue.SetText(KeywordPagesText(provider, Pages));
     }
-    PrintDeferredCell(*cell, layout, provider, Area);
 }
 
 void RegisterCatalogIndexClasses()

@@ -9,18 +9,68 @@
 // numbers are filled in after the pass, when every page is in its place, so
 // they are those of the printed pages.
 
+#include "print/zub_print_catalog_provider.h"
 #include "print/zub_print_layout_provider.h"
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_table.h"
 
+#include <span>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
-
-class TPrintDataObjectCatalog;
 
 // The functions of the keyword index's cells: the keyword and its pages.
 inline constexpr QStringView KeywordFunction = u"Keyword";
 inline constexpr QStringView KeywordPagesFunction = u"KeywordPages";
+
+// The table of an index section: one data row per entry of the index;
+// the cells that print page numbers wait for the end of the pass, when
+// every page is in its place (a deferred fill-in each).
+class TPrintIndexTable : public TPrintTableObject
+{
+public:
+    using TPrintTableObject::TPrintTableObject;
+
+    bool Print() override;
+    void FillCells(int kind, TPrintTableObjectRows &rows) override;
+    void RowsPlaced(int kind, TPrintTableObjectRows &rows) override;
+    void ApplyRowFilters(int kind, TPrintTableObjectRows &rows) override;
+    bool IsEndOfData() override { return EntryDone(); }
+    bool HasData() override { return HasEntries(); }
+    void NextRecord() override { NextEntry(); }
+    qint64 SaveDataPosition() override { return EntryCursor(); }
+    void RestoreDataPosition(qint64 position) override { SetEntryCursor(int(position)); }
+    int GetColumnPage() override { return m_columnPage; }
+    void SetColumnPage(int index) override { m_columnPage = index; }
+
+protected:
+    // The index's entries and its cursor.
+    virtual bool EntryDone() = 0;
+    virtual bool HasEntries() = 0;
+    virtual void NextEntry() = 0;
+    virtual int EntryCursor() = 0;
+    virtual void SetEntryCursor(int cursor) = 0;
+    // The fields of a data row filled in for the current entry.
+    virtual void FillEntryFields(const std::vector<TPrintPropertyTextDataField *> &fields) = 0;
+    // The functions whose cells are filled in after the pass.
+    virtual std::span<const QStringView> DeferredFunctions() const = 0;
+    // The deferred fill-in of such a cell of the current entry.
+    virtual std::unique_ptr<TAfterPrintObject> DeferCell(
+        std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page)
+        = 0;
+
+private:
+    // The copy of the cell (at row and column of the data group) that its
+    // deferred fill-in prints: one copy serves every entry where the cell
+    // does not show the entry's own fields.
+    std::shared_ptr<TPrintConfigBaseObject> CellCopy(
+        const TPrintTableObjectCell &cell, int row, int column);
+
+    int m_columnPage = 0;
+    // by column page, row and column
+    std::map<std::tuple<int, int, int>, std::shared_ptr<TPrintConfigBaseObject>> m_cellCopies;
+};
 
 class TPrintContentsSection : public TPrintNodeClass<TPrintContentsSection, TPrintSection>
 {
@@ -34,7 +84,7 @@ public:
     bool Print() override;
 };
 
-class TPrintContentsTable : public TPrintNodeClass<TPrintContentsTable, TPrintTableObject>
+class TPrintContentsTable : public TPrintNodeClass<TPrintContentsTable, TPrintIndexTable>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintContentsTable";
@@ -44,22 +94,19 @@ public:
     QString DisplayName() override;
     bool CanBeChildOf(TPrintConfigBaseObject *parent) override;
 
-    void FillCells(int kind, TPrintTableObjectRows &rows) override;
-    void RowsPlaced(int kind, TPrintTableObjectRows &rows) override;
-    void ApplyRowFilters(int kind, TPrintTableObjectRows &rows) override;
-    bool IsEndOfData() override;
-    bool HasData() override;
-    void NextRecord() override;
-    qint64 SaveDataPosition() override;
-    void RestoreDataPosition(qint64 position) override;
-    int GetColumnPage() override { return m_columnPage; }
-    void SetColumnPage(int index) override { m_columnPage = index; }
+protected:
+    bool EntryDone() override;
+    bool HasEntries() override;
+    void NextEntry() override;
+    int EntryCursor() override;
+    void SetEntryCursor(int cursor) override;
+    void FillEntryFields(const std::vector<TPrintPropertyTextDataField *> &fields) override;
+    std::span<const QStringView> DeferredFunctions() const override;
+    std::unique_ptr<TAfterPrintObject> DeferCell(std::shared_ptr<TPrintConfigBaseObject> cell,
+        const TPrintRect &area, int page) override;
 
 private:
     TPrintDataObjectCatalog *Provider();
-    void FillEntryFields(const std::vector<TPrintPropertyTextDataField *> &fields);
-
-    int m_columnPage = 0;
 };
 
 // One keyword of the index: its text and the pages (from 0, ascending, each
@@ -93,7 +140,7 @@ public:
 };
 
 class TPrintKeywordIndexTable
-    : public TPrintNodeClass<TPrintKeywordIndexTable, TPrintTableObject>
+    : public TPrintNodeClass<TPrintKeywordIndexTable, TPrintIndexTable>
 {
 public:
     static constexpr QStringView StaticClassName = u"TPrintKeywordIndexTable";
@@ -103,53 +150,50 @@ public:
     QString DisplayName() override;
     bool CanBeChildOf(TPrintConfigBaseObject *parent) override;
 
-    void FillCells(int kind, TPrintTableObjectRows &rows) override;
-    void RowsPlaced(int kind, TPrintTableObjectRows &rows) override;
-    void ApplyRowFilters(int kind, TPrintTableObjectRows &rows) override;
-    bool IsEndOfData() override;
-    bool HasData() override;
-    void NextRecord() override;
-    qint64 SaveDataPosition() override;
-    void RestoreDataPosition(qint64 position) override;
-    int GetColumnPage() override { return m_columnPage; }
-    void SetColumnPage(int index) override { m_columnPage = index; }
+protected:
+    bool EntryDone() override { return Current() == nullptr; }
+    bool HasEntries() override;
+    void NextEntry() override;
+    int EntryCursor() override;
+    void SetEntryCursor(int cursor) override;
+    void FillEntryFields(const std::vector<TPrintPropertyTextDataField *> &fields) override;
+    std::span<const QStringView> DeferredFunctions() const override;
+    std::unique_ptr<TAfterPrintObject> DeferCell(std::shared_ptr<TPrintConfigBaseObject> cell,
+        const TPrintRect &area, int page) override;
 
 private:
     TPrintKeywordIndexSection *Section() const;
     const TPrintKeywordEntry *Current() const;
-    void FillKeywordFields(const std::vector<TPrintPropertyTextDataField *> &fields);
-
-    int m_columnPage = 0;
 };
 
 // The deferred fill-in of a contents entry's page (an assembly's or a
 // section's).
-class TAfterPrintObjectContentsPage : public TAfterPrintObject
+class TAfterPrintObjectContentsPage : public TAfterPrintObjectCell
 {
 public:
-    TAfterPrintObjectContentsPage(
-        const TPrintTableObjectCell &cell, int contents, const TPrintRect &area, int page);
-    ~TAfterPrintObjectContentsPage() override;
-    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
+    TAfterPrintObjectContentsPage(std::shared_ptr<TPrintConfigBaseObject> cell, int contents,
+        const TPrintRect &area, int page);
 
-    std::unique_ptr<TPrintConfigBaseObject> Cell;
     qint32 Contents = -1;
-    TPrintRect Area;
+
+protected:
+    void FillDeferredFields(TPrintDataObjectCatalog &provider,
+        const std::vector<TPrintPropertyTextDataField *> &fields) override;
 };
 
 // The deferred fill-in of a keyword's pages.
-class TAfterPrintObjectKeywordPages : public TAfterPrintObject
+class TAfterPrintObjectKeywordPages : public TAfterPrintObjectCell
 {
 public:
-    TAfterPrintObjectKeywordPages(const TPrintTableObjectCell &cell, std::vector<int> pages,
-        const TPrintRect &area, int page);
-    ~TAfterPrintObjectKeywordPages() override;
+    TAfterPrintObjectKeywordPages(std::shared_ptr<TPrintConfigBaseObject> cell,
+        std::vector<int> pages, const TPrintRect &area, int page);
     void PageMoved(int from, int to) override;
-    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
 
-    std::unique_ptr<TPrintConfigBaseObject> Cell;
     std::vector<int> Pages;
-    TPrintRect Area;
+
+protected:
+    void FillDeferredFields(TPrintDataObjectCatalog &provider,
+        const std::vector<TPrintPropertyTextDataField *> &fields) override;
 };
 
 // The pages as the index prints them: their numbers, ascending, each once,

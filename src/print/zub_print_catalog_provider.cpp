@@ -144,20 +144,87 @@ QString TPrintTOCDataList::GetChapter(int index) const
     return entry && entry->IsAssembly() ? entry->Assembly->Chapter : QString();
 }
 
+// --- keyword rows --------------------------------------------------------------------------------
+
+namespace
+{
+
+// Numbers are kept with the top bit clear, offset into 31 bits; texts as
+// their pool index with it set.
+constexpr quint32 TextCell = 0x80000000u;
+constexpr qint64 NumberOffset = 0x40000000;
+
+} // namespace
+
+quint32 TPrintKeywordRows::Encode(const QString &text)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (ok && number >= -NumberOffset && number < NumberOffset && QString::number(number) == text)
+        return quint32(number + NumberOffset);
+    auto found = m_textIndex.constFind(text);
+    if (found != m_textIndex.constEnd())
+        return *found | TextCell;
+    const quint32 index = quint32(m_texts.size());
+    m_texts.append(text);
+    m_textIndex.insert(text, index);
+    return index | TextCell;
+}
+
+QString TPrintKeywordRows::Decode(quint32 cell) const
+{
+    if (cell & TextCell)
+        return m_texts.value(qsizetype(cell & ~TextCell));
+    return QString::number(qint64(cell) - NumberOffset);
+}
+
+QString TPrintKeywordRows::GetCell(int column, int row) const
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount)
+        return QString();
+    return Decode(m_rows[size_t(row)][size_t(column)]);
+}
+
+void TPrintKeywordRows::SetCell(int column, int row, const QString &text)
+{
+    if (row >= 0 && row < RowCount() && column >= 0 && column < ColumnCount)
+        m_rows[size_t(row)][size_t(column)] = Encode(text);
+}
+
+void TPrintKeywordRows::AddRow(const QStringList &values)
+{
+    std::array<quint32, ColumnCount> row {};
+    for (int c = 0; c < ColumnCount; ++c)
+        row[size_t(c)] = Encode(values.value(c));
+    m_rows.push_back(row);
+}
+
+void TPrintKeywordRows::DeleteRow(int row)
+{
+    if (row >= 0 && row < RowCount())
+        m_rows.erase(m_rows.begin() + row);
+}
+
+void TPrintKeywordRows::Clear()
+{
+    m_rows.clear();
+    m_texts = QStringList { QString() };
+    m_textIndex = { { QString(), 0 } };
+}
+
 // --- the deferred assembly page ------------------------------------------------------------------
 
-TAfterPrintObjectBaugruppenPage::TAfterPrintObjectBaugruppenPage(
-    const TPrintTableObjectCell &cell, int assemblyIndex, const TPrintRect &area, int page)
+TAfterPrintObjectCell::TAfterPrintObjectCell(
+    std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page)
     : TAfterPrintObject(page)
-    , Cell(cell.CloneUnowned())
-    , AssemblyIndex(assemblyIndex)
+    , Cell(std::move(cell))
     , Area(area)
 {
 }
 
-TAfterPrintObjectBaugruppenPage::~TAfterPrintObjectBaugruppenPage() = default;
+TAfterPrintObjectCell::~TAfterPrintObjectCell() = default;
 
-void TAfterPrintObjectBaugruppenPage::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
+void TAfterPrintObjectCell::Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine)
 {
     auto *cell = dynamic_cast<TPrintTableObjectCell *>(Cell.get());
     if (!cell)
@@ -167,21 +234,32 @@ void TAfterPrintObjectBaugruppenPage::Fill(TPrintConfigBaseObject *layout, TQKVP
     auto *provider
         = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
     TPrintPropertyTextData &text = *cell->Text;
-    if (provider) {
-        for (int i = 0; i < text.GetFieldCount(); ++i) {
-            TPrintPropertyTextDataField &field = *text.GetField(i);
-            if (IsFunctionField(field, u"Page"))
-                field.DbValue.SetText(provider->GetAssemblyPageText(AssemblyIndex));
-            else if (IsFunctionField(field, u"AllPages"))
-                field.DbValue.SetText(provider->GetAssemblyAllPagesText(AssemblyIndex));
-            else if (IsFunctionField(field, u"Chapters"))
-                field.DbValue.SetText(provider->GetAssemblyChapter(AssemblyIndex));
-        }
-    }
+    if (provider)
+        FillDeferredFields(*provider, text.FieldPointers());
     const QString language = layout ? ViewerLanguageOf(*layout) : QString();
     const QString resolved
         = text.ResolveText(provider ? provider->GetPrintLanguages() : nullptr, language);
     PrintTextInRect(*cell, resolved, Area, true);
+}
+
+TAfterPrintObjectBaugruppenPage::TAfterPrintObjectBaugruppenPage(
+    const TPrintTableObjectCell &cell, int assemblyIndex, const TPrintRect &area, int page)
+    : TAfterPrintObjectCell(std::shared_ptr<TPrintConfigBaseObject>(cell.CloneUnowned()), area, page)
+    , AssemblyIndex(assemblyIndex)
+{
+}
+
+void TAfterPrintObjectBaugruppenPage::FillDeferredFields(
+    TPrintDataObjectCatalog &provider, const std::vector<TPrintPropertyTextDataField *> &fields)
+{
+    for (TPrintPropertyTextDataField *field : fields) {
+        if (IsFunctionField(*field, u"Page"))
+            field->DbValue.SetText(provider.GetAssemblyPageText(AssemblyIndex));
+        else if (IsFunctionField(*field, u"AllPages"))
+            field->DbValue.SetText(provider.GetAssemblyAllPagesText(AssemblyIndex));
+        else if (IsFunctionField(*field, u"Chapters"))
+            field->DbValue.SetText(provider.GetAssemblyChapter(AssemblyIndex));
+    }
 }
 
 // --- provider
@@ -189,7 +267,6 @@ void TAfterPrintObjectBaugruppenPage::Fill(TPrintConfigBaseObject *layout, TQKVP
 
 TPrintDataObjectCatalog::TPrintDataObjectCatalog()
 {
-    KeywordRows.SetColCount(9);
     AssemblyPages.SetColCount(9);
 }
 
@@ -1124,27 +1201,31 @@ void TPrintDataObjectCatalog::DeletePages(
     int first, int last, bool keepPageInfos, TQKVPEngine *engine)
 {
     TPrintDataObjectBase::DeletePages(first, last, keepPageInfos, engine);
-    for (T2DStringArray *table : { &AssemblyPages, &KeywordRows }) {
-        for (int r = table->RowCount() - 1; r >= 0; --r) {
+    const auto dropRows = [&](auto &table) {
+        for (int r = table.RowCount() - 1; r >= 0; --r) {
             bool ok = false;
-            const int page = table->GetCell(3, r).toInt(&ok);
+            const int page = table.GetCell(3, r).toInt(&ok);
             if (ok && page >= first && page <= last)
-                table->DeleteRow(r);
+                table.DeleteRow(r);
         }
-    }
+    };
+    dropRows(AssemblyPages);
+    dropRows(KeywordRows);
 }
 
 void TPrintDataObjectCatalog::MovePage(int from, int to, TQKVPEngine *engine)
 {
     TPrintDataObjectBase::MovePage(from, to, engine);
-    for (T2DStringArray *table : { &AssemblyPages, &KeywordRows }) {
-        for (int r = 0; r < table->RowCount(); ++r) {
+    const auto renumberRows = [&](auto &table) {
+        for (int r = 0; r < table.RowCount(); ++r) {
             bool ok = false;
-            const int page = table->GetCell(3, r).toInt(&ok);
+            const int page = table.GetCell(3, r).toInt(&ok);
             if (ok && page >= 0)
-                table->SetCell(3, r, QString::number(RenumberPage(page, from, to)));
+                table.SetCell(3, r, QString::number(RenumberPage(page, from, to)));
         }
-    }
+    };
+    renumberRows(AssemblyPages);
+    renumberRows(KeywordRows);
     LastPartsListPage = RenumberPage(LastPartsListPage, from, to);
 }
 

@@ -18,8 +18,11 @@
 #include "foundation/containers/zub_2d_string_array.h"
 #include "model/zub_navigation_path.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -54,6 +57,32 @@ public:
 };
 
 // One assembly of the print.
+// The rows the keyword index gathers, one per printed parts-list row: a
+// table of text cells as T2DStringArray keeps them, held compactly (a whole
+// catalogue prints hundreds of thousands): a cell is a number where its
+// text is one, else an entry of a pool of the texts, each kept once.
+class TPrintKeywordRows
+{
+public:
+    static constexpr int ColumnCount = 9;
+
+    int RowCount() const { return int(m_rows.size()); }
+    QString GetCell(int column, int row) const;
+    void SetCell(int column, int row, const QString &text);
+    // Missing values are empty; values beyond the columns are dropped.
+    void AddRow(const QStringList &values);
+    void DeleteRow(int row);
+    void Clear();
+
+private:
+    quint32 Encode(const QString &text);
+    QString Decode(quint32 cell) const;
+
+    std::vector<std::array<quint32, ColumnCount>> m_rows;
+    QStringList m_texts { QString() };
+    QHash<QString, quint32> m_textIndex { { QString(), 0 } };
+};
+
 class TPrintBaugruppenDaten
 {
 public:
@@ -125,19 +154,41 @@ private:
     std::vector<std::unique_ptr<TPrintTOCData>> m_items;
 };
 
+// The deferred fill-in of a table cell: the cell (a copy, which fill-ins of
+// the same cell may share) printed into its area on its page once the
+// fields that wait for the end of the pass are filled in.
+class TPrintDataObjectCatalog;
+
+class TAfterPrintObjectCell : public TAfterPrintObject
+{
+public:
+    TAfterPrintObjectCell(
+        std::shared_ptr<TPrintConfigBaseObject> cell, const TPrintRect &area, int page);
+    ~TAfterPrintObjectCell() override;
+    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
+
+    std::shared_ptr<TPrintConfigBaseObject> Cell;
+    TPrintRect Area;
+
+protected:
+    virtual void FillDeferredFields(
+        TPrintDataObjectCatalog &provider, const std::vector<TPrintPropertyTextDataField *> &fields)
+        = 0;
+};
+
 // The deferred fill-in of a table cell that shows the page or chapter of an
 // assembly.
-class TAfterPrintObjectBaugruppenPage : public TAfterPrintObject
+class TAfterPrintObjectBaugruppenPage : public TAfterPrintObjectCell
 {
 public:
     TAfterPrintObjectBaugruppenPage(
         const TPrintTableObjectCell &cell, int assemblyIndex, const TPrintRect &area, int page);
-    ~TAfterPrintObjectBaugruppenPage() override;
-    void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
 
-    std::unique_ptr<TPrintConfigBaseObject> Cell;
     qint32 AssemblyIndex = -1;
-    TPrintRect Area;
+
+protected:
+    void FillDeferredFields(TPrintDataObjectCatalog &provider,
+        const std::vector<TPrintPropertyTextDataField *> &fields) override;
 };
 
 class TPrintDataObjectCatalog : public TPrintDataObjectBaseStkListen
@@ -160,7 +211,7 @@ public:
     TPrintBaugruppenDatenList Assemblies;
     TPrintTOCDataList Contents;
     // 0 K_VARI, 1 K_VER, 2 K_LFDNR, 3 page, 4 K_MATNR, 5 K_MVER, 6 own index, 8 assembly.
-    T2DStringArray KeywordRows;
+    TPrintKeywordRows KeywordRows;
     bool KeywordsChanged = false;
     // 0 assembly index, 3 page, 7 "1" final / "0" provisional.
     T2DStringArray AssemblyPages;

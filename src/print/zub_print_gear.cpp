@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <cmath>
 #include <memory>
@@ -34,6 +35,10 @@ QString Extension(const QString &file)
 {
     return QFileInfo(file).suffix();
 }
+
+// The quality of Qt's PNG writer that means the fastest compression (zlib
+// level 1).
+constexpr int FastPngQuality = 80;
 
 struct TSaveFormat {
     QStringView Name;
@@ -159,7 +164,14 @@ void TPrintGearSingletonObject::PrepareForPrint(
         if (format != entry.Name)
             continue;
         const QString target = NewTempFile(provider, entry.Name.toString().toLower());
-        if (force || entry.Resave) {
+        if (force && format == u"PNG") {
+            // a print's own copy, read once: the fastest compression
+            QImageWriter writer(target, "png");
+            writer.setQuality(FastPngQuality);
+            if (!writer.write(m_view.Picture()))
+                throw QKException(TranslateW(u"!!Fehler beim Speichern."_s) + u' ' + target
+                    + u": "_s + writer.errorString());
+        } else if (force || entry.Resave) {
             m_view.SetSaveFormat(entry.Code);
             m_view.SaveToFile(target);
         } else {

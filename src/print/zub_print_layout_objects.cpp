@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -442,14 +443,20 @@ TPrintRect TPrintDrawingObject::AlignInRect(const TPrintRect &area, const QSizeF
 
 TPrintRect TPrintDrawingObject::FitToRect(const TPrintRect &rect, const QString &file) const
 {
-    PictureEngine view;
-    try {
-        view.LoadFromFile(file);
-    } catch (const QKException &) {
-        return rect;
+    // the size from the file's header where Qt reads the format; the
+    // picture itself is not needed
+    QSize pixels = QImageReader(file).size();
+    if (!pixels.isValid()) {
+        PictureEngine view;
+        try {
+            view.LoadFromFile(file);
+        } catch (const QKException &) {
+            return rect;
+        }
+        pixels = QSize(view.GetImageWidth(), view.GetImageHeight());
     }
-    const int w = view.GetImageWidth();
-    const int h = view.GetImageHeight();
+    const int w = pixels.width();
+    const int h = pixels.height();
     if (w <= 0 || h <= 0)
         return rect;
     const double scale = std::min((rect.Right - rect.Left) / w, (rect.Bottom - rect.Top) / h);

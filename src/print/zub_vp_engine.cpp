@@ -456,6 +456,7 @@ void TQKVPEngine::OffsetPage(int pageNo, int dx, int dy)
     if (TVPEPage *page = PageByNumber(pageNo)) {
         for (int i = 0; i < page->Count(); ++i)
             page->Item(i)->Move(dx, dy);
+        page->Changed();
     }
 }
 

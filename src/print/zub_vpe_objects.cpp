@@ -1,12 +1,20 @@
 #include "print/zub_vpe_objects.h"
 
+#include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_files.h"
+#include "ui/zub_translate.h"
+
+#include <QByteArray>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -259,24 +267,184 @@ void TVPEBoxObject::Move(int dx, int dy)
 }
 
 // ---------------------------------------------------------------------------
+// Binary form of the page spool: a kind byte, then the fields.
+
+namespace
+{
+
+enum : quint8 { KindText = 1, KindPicture = 2, KindLine = 3, KindBox = 4 };
+
+} // namespace
+
+std::unique_ptr<TVPEObject> TVPEObject::Restore(QDataStream &in)
+{
+    quint8 kind = 0;
+    in >> kind;
+    std::unique_ptr<TVPEObject> object;
+    switch (kind) {
+    case KindText:
+        object = std::make_unique<TVPEWideStringTextObject>();
+        break;
+    case KindPicture:
+        object = std::make_unique<TVPEPictureObject>();
+        break;
+    case KindLine:
+        object = std::make_unique<TVPELineObject>();
+        break;
+    case KindBox:
+        object = std::make_unique<TVPEBoxObject>();
+        break;
+    default:
+        return nullptr;
+    }
+    object->RestoreFields(in);
+    return object;
+}
+
+void TVPEWideStringTextObject::Store(QDataStream &out) const
+{
+    out << quint8(KindText) << Text << FontName << qint32(FontSize) << qint32(Left)
+        << qint32(Top) << qint32(Width) << qint32(Height) << LineAlignment << HAlign << VAlign
+        << qint32(Color) << Bold << Underline << Italic << StrikeOut << qint32(Pitch)
+        << qint32(Angle) << WordWrap << LineSpacing;
+}
+
+void TVPEWideStringTextObject::RestoreFields(QDataStream &in)
+{
+    qint32 fontSize, left, top, width, height, color, pitch, angle;
+    in >> Text >> FontName >> fontSize >> left >> top >> width >> height >> LineAlignment
+        >> HAlign >> VAlign >> color >> Bold >> Underline >> Italic >> StrikeOut >> pitch >> angle
+        >> WordWrap >> LineSpacing;
+    FontSize = fontSize;
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+    Color = color;
+    Pitch = pitch;
+    Angle = angle;
+}
+
+void TVPEPictureObject::Store(QDataStream &out) const
+{
+    out << quint8(KindPicture) << FileName << qint32(Left) << qint32(Top) << qint32(Width)
+        << qint32(Height);
+}
+
+void TVPEPictureObject::RestoreFields(QDataStream &in)
+{
+    qint32 left, top, width, height;
+    in >> FileName >> left >> top >> width >> height;
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+}
+
+void TVPELineObject::Store(QDataStream &out) const
+{
+    out << quint8(KindLine) << qint32(X1) << qint32(Y1) << qint32(X2) << qint32(Y2)
+        << qint32(PenWidth) << qint32(PenColor);
+}
+
+void TVPELineObject::RestoreFields(QDataStream &in)
+{
+    qint32 x1, y1, x2, y2, penWidth, penColor;
+    in >> x1 >> y1 >> x2 >> y2 >> penWidth >> penColor;
+    X1 = x1;
+    Y1 = y1;
+    X2 = x2;
+    Y2 = y2;
+    PenWidth = penWidth;
+    PenColor = penColor;
+}
+
+void TVPEBoxObject::Store(QDataStream &out) const
+{
+    out << quint8(KindBox) << qint32(Left) << qint32(Top) << qint32(Right) << qint32(Bottom)
+        << qint32(PenWidth) << qint32(PenColor) << qint32(Transparent) << qint32(BrushColor);
+}
+
+void TVPEBoxObject::RestoreFields(QDataStream &in)
+{
+    qint32 left, top, right, bottom, penWidth, penColor, transparent, brushColor;
+    in >> left >> top >> right >> bottom >> penWidth >> penColor >> transparent >> brushColor;
+    Left = left;
+    Top = top;
+    Right = right;
+    Bottom = bottom;
+    PenWidth = penWidth;
+    PenColor = penColor;
+    Transparent = transparent;
+    BrushColor = brushColor;
+}
+
+// ---------------------------------------------------------------------------
 // Pages
+
+TVPEPage::~TVPEPage() = default;
+
+void TVPEPage::Use() const
+{
+    if (m_owner)
+        m_owner->Use(*this);
+}
 
 void TVPEPage::Add(std::unique_ptr<TVPEObject> object)
 {
-    if (object)
-        m_objects.push_back(std::move(object));
+    if (!object)
+        return;
+    Use();
+    m_objects.push_back(std::move(object));
+    m_count = static_cast<int>(m_objects.size());
 }
+
+TVPEObject *TVPEPage::Item(int index) const
+{
+    if (index < 0 || index >= m_count)
+        throw std::out_of_range("TVPEPage::Item");
+    Use();
+    return m_objects.at(size_t(index)).get();
+}
+
+void TVPEPage::Changed()
+{
+    Use();
+    m_rewrite = m_spooled > 0;
+}
+
+TVPEPages::TVPEPages() = default;
+
+TVPEPages::~TVPEPages() = default;
 
 TVPEPage *TVPEPages::Add()
 {
     m_pages.push_back(std::make_unique<TVPEPage>());
-    return m_pages.back().get();
+    TVPEPage *page = m_pages.back().get();
+    page->m_owner = this;
+    m_resident.push_back(page);
+    Use(*page);
+    return page;
+}
+
+void TVPEPages::Clear()
+{
+    m_resident.clear();
+    m_pages.clear();
+    m_spool.reset();
+}
+
+void TVPEPages::Forget(const TVPEPage &page)
+{
+    m_resident.erase(std::remove(m_resident.begin(), m_resident.end(), &page), m_resident.end());
 }
 
 void TVPEPages::Delete(int index)
 {
-    if (index >= 0 && index < Count())
-        m_pages.erase(m_pages.begin() + index);
+    if (index < 0 || index >= Count())
+        return;
+    Forget(*m_pages[size_t(index)]);
+    m_pages.erase(m_pages.begin() + index);
 }
 
 void TVPEPages::Exchange(int a, int b)
@@ -292,6 +460,81 @@ void TVPEPages::Move(int from, int to)
     std::unique_ptr<TVPEPage> page = std::move(m_pages[from]);
     m_pages.erase(m_pages.begin() + from);
     m_pages.insert(m_pages.begin() + to, std::move(page));
+}
+
+QTemporaryFile &TVPEPages::Spool()
+{
+    if (!m_spool) {
+        m_spool = std::make_unique<QTemporaryFile>(GetTempDir() + u"/zub_pages.XXXXXX"_s);
+        if (!m_spool->open())
+            throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' '
+                + m_spool->fileTemplate() + u": "_s + m_spool->errorString());
+    }
+    return *m_spool;
+}
+
+void TVPEPages::Use(const TVPEPage &page)
+{
+    if (!page.m_resident) {
+        Load(page);
+        m_resident.push_back(&page);
+    } else if (m_resident.empty() || m_resident.back() != &page) {
+        Forget(page);
+        m_resident.push_back(&page);
+    }
+    while (int(m_resident.size()) > ResidentPages) {
+        const TVPEPage *oldest = m_resident.front();
+        m_resident.erase(m_resident.begin());
+        Unload(*oldest);
+    }
+}
+
+void TVPEPages::Unload(const TVPEPage &page)
+{
+    QTemporaryFile &spool = Spool();
+    if (page.m_rewrite) {
+        page.m_chunks.clear();
+        page.m_spooled = 0;
+        page.m_rewrite = false;
+    }
+    if (page.m_spooled < int(page.m_objects.size())) {
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            for (size_t i = size_t(page.m_spooled); i < page.m_objects.size(); ++i)
+                page.m_objects[i]->Store(out);
+        }
+        const qint64 offset = spool.size();
+        if (!spool.seek(offset) || spool.write(bytes) != bytes.size())
+            throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' '
+                + spool.fileName() + u": "_s + spool.errorString());
+        page.m_chunks.push_back({ offset, bytes.size() });
+    }
+    page.m_objects.clear();
+    page.m_objects.shrink_to_fit();
+    page.m_spooled = 0;
+    page.m_resident = false;
+}
+
+void TVPEPages::Load(const TVPEPage &page)
+{
+    page.m_objects.clear();
+    page.m_objects.reserve(size_t(page.m_count));
+    QTemporaryFile &spool = Spool();
+    for (const TVPEPage::TChunk &chunk : page.m_chunks) {
+        if (!spool.seek(chunk.Offset))
+            throw QKException(u"Seitenspeicher nicht lesbar: "_s + spool.fileName());
+        const QByteArray bytes = spool.read(chunk.Length);
+        QDataStream in(bytes);
+        while (!in.atEnd()) {
+            std::unique_ptr<TVPEObject> object = TVPEObject::Restore(in);
+            if (!object || in.status() != QDataStream::Ok)
+                throw QKException(u"Seitenspeicher nicht lesbar: "_s + spool.fileName());
+            page.m_objects.push_back(std::move(object));
+        }
+    }
+    page.m_spooled = static_cast<int>(page.m_objects.size());
+    page.m_resident = true;
 }
 
 // ---------------------------------------------------------------------------

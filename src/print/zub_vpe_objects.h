@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+class QDataStream;
+class QTemporaryFile;
+class TVPEPages;
+
 // Base of the page objects.
 class TVPEObject
 {
@@ -27,6 +31,14 @@ public:
     // The inverse; a picture's file is looked up in the folder.
     virtual void LoadFromText(const QString &folder, const QString &line) = 0;
     virtual void Move(int dx, int dy) = 0;
+    // The object's kind and fields in the binary form of the page spool.
+    virtual void Store(QDataStream &out) const = 0;
+    // The object a stored record begins (its kind read), its fields read;
+    // null for an unknown kind.
+    static std::unique_ptr<TVPEObject> Restore(QDataStream &in);
+
+protected:
+    virtual void RestoreFields(QDataStream &in) = 0;
 };
 
 // A block of text; CR LF separates lines, a name between two "#" is an
@@ -61,6 +73,10 @@ public:
     void SaveToText(const QString &folder, QString &line) const override;
     void LoadFromText(const QString &folder, const QString &line) override;
     void Move(int dx, int dy) override;
+    void Store(QDataStream &out) const override;
+
+protected:
+    void RestoreFields(QDataStream &in) override;
 };
 
 // A picture file stretched into its rectangle (aspect ratio kept, centred).
@@ -76,6 +92,10 @@ public:
     void SaveToText(const QString &folder, QString &line) const override;
     void LoadFromText(const QString &folder, const QString &line) override;
     void Move(int dx, int dy) override;
+    void Store(QDataStream &out) const override;
+
+protected:
+    void RestoreFields(QDataStream &in) override;
 };
 
 // A line; the pen width is in device pixels.
@@ -92,6 +112,10 @@ public:
     void SaveToText(const QString &folder, QString &line) const override;
     void LoadFromText(const QString &folder, const QString &line) override;
     void Move(int dx, int dy) override;
+    void Store(QDataStream &out) const override;
+
+protected:
+    void RestoreFields(QDataStream &in) override;
 };
 
 // A box; pen width in device pixels (0: no frame), filled unless transparent.
@@ -110,6 +134,10 @@ public:
     void SaveToText(const QString &folder, QString &line) const override;
     void LoadFromText(const QString &folder, const QString &line) override;
     void Move(int dx, int dy) override;
+    void Store(QDataStream &out) const override;
+
+protected:
+    void RestoreFields(QDataStream &in) override;
 };
 
 // Anything a layout attaches to a page.
@@ -119,14 +147,29 @@ public:
     virtual ~TVPEPageAttachment() = default;
 };
 
-// One page: its objects in drawing order and its format.
+// One page: its objects in drawing order and its format. A page of a long
+// document keeps its objects in the document's spool file while it is not
+// in use (TVPEPages): they are read back when the page is asked for them.
 class TVPEPage
 {
 public:
+    TVPEPage() = default;
+    ~TVPEPage();
+    TVPEPage(const TVPEPage &) = delete;
+    TVPEPage &operator=(const TVPEPage &) = delete;
+
     // Appends and owns.
     void Add(std::unique_ptr<TVPEObject> object);
-    int Count() const { return static_cast<int>(m_objects.size()); }
-    TVPEObject *Item(int index) const { return m_objects.at(index).get(); }
+    int Count() const { return m_count; }
+    // The object stays valid while the page is in use: until the document
+    // has touched more than TVPEPages::ResidentPages other pages.
+    TVPEObject *Item(int index) const;
+    // Objects changed through Item() are written to the spool again.
+    void Changed();
+    // Whether the objects are in memory (and not only in the spool).
+    bool IsResident() const { return m_resident; }
+    // The objects held in memory.
+    int ObjectsInMemory() const { return static_cast<int>(m_objects.size()); }
 
     int PaperKind = -1;
     int Orientation = 1;
@@ -139,25 +182,66 @@ public:
     void SetAtEndObject(std::unique_ptr<TVPEPageAttachment> object) { m_atEnd = std::move(object); }
 
 private:
-    std::vector<std::unique_ptr<TVPEObject>> m_objects;
+    friend class TVPEPages;
+    // A run of objects in the spool file.
+    struct TChunk {
+        qint64 Offset = 0;
+        qint64 Length = 0;
+    };
+    void Use() const;
+
+    TVPEPages *m_owner = nullptr;
+    mutable std::vector<std::unique_ptr<TVPEObject>> m_objects;
+    // Runs in the spool holding the first objects, in order; m_spooled of
+    // the resident objects are among them.
+    mutable std::vector<TChunk> m_chunks;
+    mutable int m_spooled = 0;
+    mutable bool m_resident = true;
+    // An object already in the spool was changed: the page is written anew.
+    mutable bool m_rewrite = false;
+    int m_count = 0;
     std::unique_ptr<TVPEPageAttachment> m_atEnd;
 };
 
-// The pages of a document, owned.
+// The pages of a document, owned. At most ResidentPages pages hold their
+// objects in memory; the others are written to a temporary spool file (made
+// when the document first grows beyond that) and read back when used, so a
+// long document takes memory for the pages in use only.
 class TVPEPages
 {
 public:
+    static constexpr int ResidentPages = 8;
+
+    TVPEPages();
+    ~TVPEPages();
+    TVPEPages(const TVPEPages &) = delete;
+    TVPEPages &operator=(const TVPEPages &) = delete;
+
     TVPEPage *Add();
     int Count() const { return static_cast<int>(m_pages.size()); }
     TVPEPage *Item(int index) const { return m_pages.at(index).get(); }
-    void Clear() { m_pages.clear(); }
+    void Clear();
     void Delete(int index);
     void Exchange(int a, int b);
     // Takes the page out of position from and inserts it at position to.
     void Move(int from, int to);
+    // The pages whose objects are in memory.
+    int ResidentCount() const { return static_cast<int>(m_resident.size()); }
 
 private:
+    friend class TVPEPage;
+    // Marks the page as used last; reads its objects back and writes the
+    // page used longest ago to the spool when too many are in memory.
+    void Use(const TVPEPage &page);
+    void Load(const TVPEPage &page);
+    void Unload(const TVPEPage &page);
+    void Forget(const TVPEPage &page);
+    QTemporaryFile &Spool();
+
     std::vector<std::unique_ptr<TVPEPage>> m_pages;
+    // The pages in memory, used last at the end.
+    mutable std::vector<const TVPEPage *> m_resident;
+    std::unique_ptr<QTemporaryFile> m_spool;
 };
 
 // A node of the bookmark tree: a title and the index (from 0) of the page it

@@ -559,3 +559,53 @@ TEST_F(PartsGallery, CellsWithoutHeightReportAndPrintNothing)
 }
 
 } // namespace
+
+// The keyword rows keep every cell's text as it was given, numbers and
+// texts alike, through changes and deleted rows.
+TEST(PrintKeywordRows, CellsReadBackAsGiven)
+{
+    TPrintKeywordRows rows;
+    const QStringList first { u"310010"_s, QString(), u"1"_s, u"4"_s, u"000123"_s, u"-1"_s,
+        u"0"_s, u"+7"_s, u"-0"_s };
+    const QStringList second { u"310010"_s, u"A"_s, u"2147483647"_s, u"-1073741825"_s,
+        u"Lager ä"_s, u"1073741823"_s, u"-1073741824"_s, u" 5"_s, u"310010"_s };
+    rows.AddRow(first);
+    rows.AddRow(second);
+    rows.AddRow({ u"short"_s });
+    ASSERT_EQ(rows.RowCount(), 3);
+    for (int c = 0; c < TPrintKeywordRows::ColumnCount; ++c) {
+        EXPECT_EQ(rows.GetCell(c, 0), first.at(c)) << "column " << c;
+        EXPECT_EQ(rows.GetCell(c, 1), second.at(c)) << "column " << c;
+        EXPECT_EQ(rows.GetCell(c, 2), c == 0 ? u"short"_s : QString()) << "column " << c;
+    }
+    rows.SetCell(3, 0, u"12"_s);
+    rows.SetCell(4, 1, u"Lager"_s);
+    rows.DeleteRow(2);
+    rows.DeleteRow(0);
+    ASSERT_EQ(rows.RowCount(), 1);
+    EXPECT_EQ(rows.GetCell(4, 0), u"Lager"_s);
+    EXPECT_EQ(rows.GetCell(2, 0), u"2147483647"_s);
+    EXPECT_EQ(rows.GetCell(9, 0), QString());
+    EXPECT_EQ(rows.GetCell(0, 1), QString());
+}
+
+// The keyword rows follow the pages moved (a page index placed in front of
+// the pages it lists) and lose those of deleted pages.
+TEST(PrintKeywordRows, FollowPagesMovedAndDeleted)
+{
+    TPrintDataObjectCatalog provider;
+    provider.KeywordRows.AddRow({ u"310010"_s, QString(), u"1"_s, u"4"_s });
+    provider.KeywordRows.AddRow({ u"310010"_s, QString(), u"2"_s, u"2"_s });
+    provider.KeywordRows.AddRow({ u"310010"_s, QString(), u"3"_s, u"6"_s });
+    provider.KeywordRows.AddRow({ u"310010"_s, QString(), u"4"_s, u"-1"_s });
+    provider.MovePage(4, 1, nullptr);
+    const auto pages = [&] {
+        QStringList texts;
+        for (int r = 0; r < provider.KeywordRows.RowCount(); ++r)
+            texts << provider.KeywordRows.GetCell(3, r);
+        return texts;
+    };
+    EXPECT_EQ(pages(), QStringList({ u"1"_s, u"3"_s, u"6"_s, u"-1"_s }));
+    provider.DeletePages(3, 5, false, nullptr);
+    EXPECT_EQ(pages(), QStringList({ u"1"_s, u"6"_s, u"-1"_s }));
+}

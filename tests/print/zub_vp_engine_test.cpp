@@ -324,3 +324,119 @@ TEST(VPEBookMarks, TreeKeepsParentsAndClears)
     EXPECT_EQ(root.PageNo, 0);
     EXPECT_TRUE(root.Title.isEmpty());
 }
+
+namespace
+{
+
+// Every field of the page's objects, one line each.
+QString DescribePage(const TVPEPage &page)
+{
+    QStringList lines;
+    for (int i = 0; i < page.Count(); ++i) {
+        const TVPEObject *object = page.Item(i);
+        if (const auto *picture = dynamic_cast<const TVPEPictureObject *>(object)) {
+            lines << u"picture %1 %2 %3 %4 %5"_s.arg(picture->FileName)
+                         .arg(picture->Left)
+                         .arg(picture->Top)
+                         .arg(picture->Width)
+                         .arg(picture->Height);
+            continue;
+        }
+        QString line;
+        object->SaveToText(QString(), line);
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+// A page of each kind of object, with values of its own.
+void WriteMarkedPage(TQKVPEngine &engine, int n)
+{
+    engine.FontBold = n % 2 == 0;
+    engine.FontItalic = n % 3 == 0;
+    engine.FontColor = QColor(n, 2 * n, 3);
+    engine.TextAngle = n % 2 == 0 ? 900 : 0;
+    engine.WriteText(10 + n, 20, 900, 80, u"Seite %1\r\nmit # und Umlaut ä"_s.arg(n), n % 3,
+        n % 2, n % 2 == 1, 1.0 + n / 100.0);
+    engine.PenWidth = n % 4;
+    engine.PenColor = QColor(0, n, 0);
+    engine.WriteLine(n, 2 * n, 3 * n, 4 * n);
+    engine.BoxTransparent = n % 2;
+    engine.BrushColor = QColor(n, n, n);
+    engine.WriteBox(-n, n, 100 + n, 200 + n);
+    engine.WritePicture(5, 6, 500 + n, 600, u"/pictures/drawing-%1.png"_s.arg(n), 16);
+}
+
+} // namespace
+
+// A long document keeps only the pages in use in memory: the others are read
+// back from the spool with every field, also after they were moved, offset
+// or written to again once spooled (as the deferred page numbers are).
+TEST(VPEngine, LongDocumentKeepsOnlyThePagesInUseInMemory)
+{
+    constexpr int pageCount = 40;
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    TQKVPEngine reference; // the same document written in small pieces: never spooled
+    QStringList expected;
+    int mostResident = 0;
+    for (int n = 1; n <= pageCount; ++n) {
+        if (n > 1)
+            engine.NewPage();
+        WriteMarkedPage(engine, n);
+        reference.BeginDocument();
+        WriteMarkedPage(reference, n);
+        expected << DescribePage(*reference.Pages().Item(0));
+        mostResident = std::max(mostResident, engine.Pages().ResidentCount());
+    }
+    EXPECT_LE(mostResident, TVPEPages::ResidentPages);
+    ASSERT_EQ(engine.PageCount(), pageCount);
+
+    // written to again after it was spooled: the new object comes last
+    engine.CurrentPage = 1;
+    engine.PenWidth = 3;
+    engine.WriteLine(7, 7, 8, 8);
+    reference.BeginDocument();
+    WriteMarkedPage(reference, 1);
+    reference.PenWidth = 3;
+    reference.PenColor = engine.PenColor;
+    reference.WriteLine(7, 7, 8, 8);
+    expected[0] = DescribePage(*reference.Pages().Item(0));
+    // offset once spooled: the spool holds the moved objects
+    engine.OffsetPage(2, 30, -40);
+    reference.BeginDocument();
+    WriteMarkedPage(reference, 2);
+    reference.OffsetPage(1, 30, -40);
+    expected[1] = DescribePage(*reference.Pages().Item(0));
+    for (int n = 3; n <= pageCount; ++n)
+        engine.Pages().Item(n - 1)->Item(0); // other pages in use push pages 1 and 2 out
+    EXPECT_FALSE(engine.Pages().Item(0)->IsResident());
+    EXPECT_FALSE(engine.Pages().Item(1)->IsResident());
+    // only the pages in use hold their objects
+    int inMemory = 0;
+    for (int i = 0; i < engine.PageCount(); ++i) {
+        const TVPEPage &page = *engine.Pages().Item(i);
+        inMemory += page.ObjectsInMemory() > 0 ? 1 : 0;
+        if (!page.IsResident())
+            EXPECT_EQ(page.ObjectsInMemory(), 0) << "page " << i;
+    }
+    EXPECT_EQ(inMemory, TVPEPages::ResidentPages);
+    engine.MovePage(0, pageCount - 1);
+    expected.move(0, pageCount - 1);
+    engine.DeletePages(5, 6);
+    expected.remove(5, 2);
+    // the last pages are in use: deleted, they are in memory no longer
+    const int resident = engine.Pages().ResidentCount();
+    engine.DeletePages(engine.PageCount() - 3, engine.PageCount() - 2);
+    expected.remove(expected.size() - 3, 2);
+    EXPECT_EQ(engine.Pages().ResidentCount(), resident - 2);
+
+    ASSERT_EQ(engine.PageCount(), expected.size());
+    for (int i = 0; i < engine.PageCount(); ++i) {
+        EXPECT_EQ(DescribePage(*engine.Pages().Item(i)), expected.at(i)) << "page " << i;
+        EXPECT_LE(engine.Pages().ResidentCount(), TVPEPages::ResidentPages);
+    }
+    // and in the order they are now in, read again
+    for (int i = engine.PageCount() - 1; i >= 0; --i)
+        EXPECT_EQ(DescribePage(*engine.Pages().Item(i)), expected.at(i)) << "page " << i;
+}
