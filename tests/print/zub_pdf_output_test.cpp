@@ -320,6 +320,9 @@ TEST(PdfOutput, TargetThatCannotBeWrittenRaises)
     }
     QByteArray garbage("%PDF-1.4\nnothing here\n");
     EXPECT_THROW(AppendPdfOutline(garbage, { { QString(), u";0"_s, u"x"_s, 0 } }), QKException);
+    // a trailer whose dictionary runs to the end of the file without closing
+    QByteArray cut("%PDF-1.4\ntrailer\n<< /Size 3 /Root 1 0 R\nstartxref\n9\n%%EOF\n");
+    EXPECT_THROW(AppendPdfOutline(cut, { { QString(), u";0"_s, u"x"_s, 0 } }), QKException);
 }
 
 namespace
