@@ -592,6 +592,16 @@ TEST(ZubFormMinimize, PriorityClass_RememberedAndGivenBack)
     SetProcessPriorityHooks({}, {});
 }
 
+// Without hooks the system's priority is set: a class it does not know is
+// refused, and the process keeps its priority.
+TEST(ZubFormMinimize, SystemPriority_UnknownClassRefused)
+{
+    SetProcessPriorityHooks({}, {});
+    const int before = GetProcessPriorityClass();
+    EXPECT_FALSE(SetProcessPriorityClass(0x7654));
+    EXPECT_EQ(GetProcessPriorityClass(), before);
+}
+
 TEST(ZubFormLook, PreparedBeforeFirstShown)
 {
     TZubForm form;
