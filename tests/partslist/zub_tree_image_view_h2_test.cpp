@@ -178,6 +178,27 @@ TEST_F(TreeImagePage, ModuleShownInTheListMovesTheTree)
     EXPECT_EQ(version, m_version);
 }
 
+// Going back to the root that the list already shows keeps the list as the
+// user arranged it: it is not read again.
+TEST_F(TreeImagePage, EmptyPathToTheShownRootKeepsTheListsOrder)
+{
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    ASSERT_EQ(list.ModuleNumber, u"TA"_s);
+    const int column = PartsColumn::FirstLayoutColumn;
+    ASSERT_GE(list.RowCountOfList(), 2);
+    list.Frame()->SortByColumn(column);
+    list.Frame()->SortByColumn(column);
+    const int direction = list.Frame()->Column(column).SortPosition;
+    const QString first = list.Frame()->GetCellValue(column, 0);
+
+    list.ShowNavigationPath(TNavigationPath());
+    EXPECT_EQ(list.ModuleNumber, u"TA"_s);
+    EXPECT_EQ(list.Frame()->Column(column).SortPosition, direction);
+    EXPECT_EQ(list.Frame()->GetCellValue(column, 0), first);
+}
+
 TEST_F(TreeImagePage, AssemblyHotspotJumpsOrIsRedirected)
 {
     TFormTreeImageView &page = NewPage();
