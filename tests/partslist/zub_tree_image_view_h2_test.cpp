@@ -519,6 +519,14 @@ TEST_F(TreeImagePage, LowTreePaneGivesEmbeddedRelatedInfoTheRest)
     EXPECT_EQ(chosen.KVari, u"TA"_s);
     EXPECT_EQ(chosen.KSach, u"TB"_s);
     EXPECT_EQ(chosen.KSver, m_version);
+    // a part's row: the subject is its material
+    const int partRow = page.PartsList()->FindRowByLfdNr(u"00040"_s);
+    ASSERT_GE(partRow, 0);
+    page.PartsList()->Frame()->SelectRow(partRow);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(views.back()->Shown.KMatnr, u"PART-TA00040"_s);
+    EXPECT_EQ(views.back()->Shown.KMver, m_version);
+    EXPECT_TRUE(views.back()->Shown.KSach.isEmpty());
 
     for (const int height : { 250, 600 }) {
         SCOPED_TRACE(height);
