@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,20 @@ TEST(HostileDxf, HugeAnglesDrawTheArcTheyMean)
             EXPECT_EQ(hostile.Picture, plain.Picture);
         }
     }
+}
+
+// The raster of a drawing is drawn without blending: an arc leaves only
+// the paper and its own colour, crisp at any zoom.
+TEST(DxfRaster, ArcIsDrawnWithoutBlendedEdges)
+{
+    const TDxfRenderResult result
+        = RenderDxf(Dxf(kExtents, {}, Arc(u"0"_s, u"270"_s)), 100, 4000000);
+    ASSERT_FALSE(result.Picture.isNull()) << qPrintable(result.Error);
+    QSet<QRgb> colours;
+    for (int y = 0; y < result.Picture.height(); ++y)
+        for (int x = 0; x < result.Picture.width(); ++x)
+            colours.insert(result.Picture.pixel(x, y));
+    EXPECT_EQ(colours.size(), 2);
 }
 
 // A block that inserts itself six times would be drawn 6^16 times: the work is
