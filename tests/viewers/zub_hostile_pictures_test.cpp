@@ -157,6 +157,31 @@ TEST(DxfRaster, ArcIsDrawnWithoutBlendedEdges)
     EXPECT_EQ(colours.size(), 2);
 }
 
+// An open polyline is drawn through its own points only: along the top of
+// the drawing, nothing below it.
+TEST(DxfRaster, OpenPolylineEndsAtItsLastPoint)
+{
+    for (const QStringList &points : { QStringList { u"10"_s, u"90"_s, u"90"_s, u"90"_s },
+             QStringList { u"10"_s, u"90"_s, u"50"_s, u"95"_s, u"90"_s, u"90"_s } }) {
+        QStringList entity { u"0"_s, u"LWPOLYLINE"_s, u"70"_s, u"0"_s };
+        for (qsizetype i = 0; i + 1 < points.size(); i += 2)
+            entity << u"10"_s << points[i] << u"20"_s << points[i + 1];
+        const TDxfRenderResult result = RenderDxf(Dxf(kExtents, {}, entity), 100, 4000000);
+        ASSERT_FALSE(result.Picture.isNull()) << qPrintable(result.Error);
+        const QImage &picture = result.Picture;
+        int inked = 0;
+        int below = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != qRgb(255, 255, 255)) {
+                    ++inked;
+                    below += y >= picture.height() / 4 ? 1 : 0;
+                }
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(below, 0);
+    }
+}
+
 // A block that inserts itself six times would be drawn 6^16 times: the work is
 // counted and the drawing refused past what its size justifies.
 TEST(HostileDxf, SelfInsertingBlocksStopAtTheWorkLimit)
