@@ -164,6 +164,13 @@ TEST_F(KombiSucheTest, SubstitutionNeverRunsBelowVersion51)
     // opened at 5.0 the kind does not take part at all
     form->DatabaseStateChanged();
     EXPECT_FALSE(form->Kinds().contains(u"Substitution"_s));
+    // at 5.1 itself it does, and runs
+    config.SetDatabaseVersion(5.1);
+    form->DatabaseStateChanged();
+    EXPECT_TRUE(form->Kinds().contains(u"Substitution"_s));
+    kindsRun.clear();
+    form->ClickStart();
+    EXPECT_TRUE(kindsRun.contains(u"Substitution"_s)) << kindsRun.join(u',').toStdString();
 }
 
 TEST_F(KombiSucheTest, StopDuringCatalogueSkipsTheRemainingKinds)
