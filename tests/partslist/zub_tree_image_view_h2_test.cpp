@@ -178,6 +178,27 @@ TEST_F(TreeImagePage, ModuleShownInTheListMovesTheTree)
     EXPECT_EQ(version, m_version);
 }
 
+// Going back to the root that the list already shows keeps the list as the
+// user arranged it: it is not read again.
+TEST_F(TreeImagePage, EmptyPathToTheShownRootKeepsTheListsOrder)
+{
+    TFormTreeImageView &page = NewPage();
+    TFormStdStueckListe &list = *page.PartsList();
+    page.ShowModule(u"TA"_s, m_version, 0, false, true, true);
+    ASSERT_EQ(list.ModuleNumber, u"TA"_s);
+    const int column = PartsColumn::FirstLayoutColumn;
+    ASSERT_GE(list.RowCountOfList(), 2);
+    list.Frame()->SortByColumn(column);
+    list.Frame()->SortByColumn(column);
+    const int direction = list.Frame()->Column(column).SortPosition;
+    const QString first = list.Frame()->GetCellValue(column, 0);
+
+    list.ShowNavigationPath(TNavigationPath());
+    EXPECT_EQ(list.ModuleNumber, u"TA"_s);
+    EXPECT_EQ(list.Frame()->Column(column).SortPosition, direction);
+    EXPECT_EQ(list.Frame()->GetCellValue(column, 0), first);
+}
+
 TEST_F(TreeImagePage, AssemblyHotspotJumpsOrIsRedirected)
 {
     TFormTreeImageView &page = NewPage();
@@ -498,6 +519,14 @@ TEST_F(TreeImagePage, LowTreePaneGivesEmbeddedRelatedInfoTheRest)
     EXPECT_EQ(chosen.KVari, u"TA"_s);
     EXPECT_EQ(chosen.KSach, u"TB"_s);
     EXPECT_EQ(chosen.KSver, m_version);
+    // a part's row: the subject is its material
+    const int partRow = page.PartsList()->FindRowByLfdNr(u"00040"_s);
+    ASSERT_GE(partRow, 0);
+    page.PartsList()->Frame()->SelectRow(partRow);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(views.back()->Shown.KMatnr, u"PART-TA00040"_s);
+    EXPECT_EQ(views.back()->Shown.KMver, m_version);
+    EXPECT_TRUE(views.back()->Shown.KSach.isEmpty());
 
     for (const int height : { 250, 600 }) {
         SCOPED_TRACE(height);

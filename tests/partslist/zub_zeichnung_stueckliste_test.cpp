@@ -229,6 +229,21 @@ TEST_F(Frame, HotspotClick_SelectsTheRowsOfItsKeyAndMarksExactlyTheirLinks)
     EXPECT_TRUE(frame->ButtonBestellen()->isEnabled());
 }
 
+// Rows marked in multiple selection, which is then switched off: a new
+// order keeps the first of them as the one current row.
+TEST_F(Frame, SingleSelectionAfterMultiple_KeepsTheFirstMarkedRowOnSorting)
+{
+    frame->SetMultiSelect(true);
+    ClickLink(u"12"_s);
+    ASSERT_EQ(SelectedRows(), (QList<int> { 0, 2 }));
+    frame->SetMultiSelect(false);
+    frame->SortByColumn(kName);
+    ASSERT_EQ(frame->GetCellValue(kName, 0), u"Bolt"_s);
+    ASSERT_EQ(frame->GetCellValue(kName, 1), u"Bolt long"_s);
+    EXPECT_EQ(frame->CurrentRowIndex(), 0);
+    EXPECT_EQ(SelectedRows(), (QList<int> { 0 }));
+}
+
 TEST_F(Frame, HotspotDoubleClick_ActivatesOnlyTheFirstRow)
 {
     frame->SetMultiSelect(true);

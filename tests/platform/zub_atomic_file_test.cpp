@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <cerrno>
@@ -51,6 +52,18 @@ TEST(SaveFileAtomically, AbandonedOrRaisingWriter_LeavesTheOldFile)
 }
 
 // Root may write anywhere: the refusal is checked as an ordinary user.
+// A refusal that sets no errno of its own (the name is a folder) is not
+// reported with an error left over from before.
+TEST(SaveFileAtomically, FolderName_RefusedWithoutAStaleError)
+{
+    const QString folder = NewFolder();
+    errno = ENOSPC;
+    const TSaveResult refused = SaveFileAtomically(folder, QByteArray("new"));
+    EXPECT_FALSE(refused.Ok());
+    EXPECT_NE(refused.error, ENOSPC);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
 TEST(SaveFileAtomically, RefusedFolder_ReportsTheErrorAndKeepsTheFile)
 {
     const QString folder = NewFolder();

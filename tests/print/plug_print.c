@@ -91,7 +91,7 @@ static void StoreProperty(
 static int32_t VirtualFieldCount(void)
 {
 #ifdef PLUG_KINDS
-    return 2;
+    return 3;
 #else
     return 1;
 #endif
@@ -110,6 +110,14 @@ static void VirtualFieldInfo(int32_t fieldNo, char16_t *table, char16_t *field,
         Copy(fieldCaption, size, u"Kind one");
         return;
     }
+    /* a third, late one with one-letter names, for parts-list layouts only */
+    if (fieldNo == 2) {
+        Copy(table, size, u"P");
+        Copy(field, size, u"L");
+        Copy(tableCaption, size, u"P");
+        Copy(fieldCaption, size, u"L");
+        return;
+    }
 #endif
     if (fieldNo != 0)
         return;
@@ -121,7 +129,9 @@ static void VirtualFieldInfo(int32_t fieldNo, char16_t *table, char16_t *field,
 
 static ZubBool CheckVirtualField(const char16_t *field, const char16_t *text)
 {
-    return (Same(field, u"PLUG") && Same(text, u"LATE")) ? -1 : 0;
+    return ((Same(field, u"PLUG") && Same(text, u"LATE")) || (Same(field, u"P") && Same(text, u"L")))
+        ? -1
+        : 0;
 }
 
 #ifdef PLUG_KINDS

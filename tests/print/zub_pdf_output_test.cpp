@@ -280,6 +280,31 @@ TEST(PdfOutput, FileReadsBackWithPageSizesTextFallbackAndOutline)
         QStringList({ u"0 Chapter 0"_s, u"1 Section 1"_s, u"0 Orphan 1"_s }));
 }
 
+// A picture without a clip of its own is drawn whole into the file.
+TEST(PdfOutput, PictureIsDrawnIntoTheFile)
+{
+    const QString folder = zubtest::NewFolder();
+    const QString drawing = folder + u"/blue.png"_s;
+    QImage blue(40, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(drawing));
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    engine.SetPaper(9);
+    engine.WritePicture(100, 300, 500, 500, drawing, 16);
+    const QString file = folder + u"/picture.pdf"_s;
+    ASSERT_TRUE(SaveAsPdf(engine, file, u"test"_s));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    // A4 at one pixel a millimetre: the picture covers 10..50 × 30..50
+    const QImage page = document.render(0, QSize(210, 297));
+    ASSERT_FALSE(page.isNull());
+    const QColor middle = page.pixelColor(30, 40);
+    EXPECT_GT(middle.blue(), 200) << middle.name().toStdString();
+    EXPECT_LT(middle.red(), 60) << middle.name().toStdString();
+    EXPECT_NE(page.pixelColor(100, 200), middle) << "nothing beside it";
+}
+
 TEST(PdfOutput, CancelLeavesAClosedFileWithThePagesSoFar)
 {
     TQKVPEngine engine;
@@ -320,6 +345,9 @@ TEST(PdfOutput, TargetThatCannotBeWrittenRaises)
     }
     QByteArray garbage("%PDF-1.4\nnothing here\n");
     EXPECT_THROW(AppendPdfOutline(garbage, { { QString(), u";0"_s, u"x"_s, 0 } }), QKException);
+    // a trailer whose dictionary runs to the end of the file without closing
+    QByteArray cut("%PDF-1.4\ntrailer\n<< /Size 3 /Root 1 0 R\nstartxref\n9\n%%EOF\n");
+    EXPECT_THROW(AppendPdfOutline(cut, { { QString(), u";0"_s, u"x"_s, 0 } }), QKException);
 }
 
 namespace

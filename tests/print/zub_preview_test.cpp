@@ -207,6 +207,15 @@ TEST_F(PrintPreview, PrintDialog_PropertiesForTheChosenPrinterAndTheAnswer)
     EXPECT_EQ(answer.Copies, 3);
     EXPECT_TRUE(answer.Collate);
     EXPECT_FALSE(answer.PrintToFile);
+
+    // the copies' rows lie one below the other, the file choice last
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog.CollateBox()->geometry().top(), dialog.CopiesBox()->geometry().bottom());
+    EXPECT_GE(dialog.ToFileBox()->geometry().top(), dialog.CollateBox()->geometry().bottom());
+    QTest::mouseClick(
+        dialog.ToFileBox(), Qt::LeftButton, {}, QPoint(5, dialog.ToFileBox()->height() / 2));
+    EXPECT_TRUE(dialog.Answer().PrintToFile);
 }
 
 TEST_F(PrintPreview, SelectPrinterPanel_KindsSelectionAndSetupFile)

@@ -402,4 +402,25 @@ TEST_F(PluginProperties, PluginFieldThatThePluginFillsLate_IsLate)
     EXPECT_FALSE(text->IsLateField(*field(u"[].[LATE]"_s)));
 }
 
+class OneLetterPluginField : public plugtest::ManagerFixture
+{
+};
+
+// Names of one letter are names: the late field "[P].[L]" of the plug-in
+// of layout kinds is late.
+TEST_F(OneLetterPluginField, IsLateWhenThePluginSaysSo)
+{
+    RegisterRunTestClasses();
+    Start(plugtest::MakePluginFolder(QStringList { u"ZubPlugPrintKinds.so"_s }));
+    ASSERT_EQ(manager->PluginCount(), 1);
+    TTestLayout layout(nullptr);
+    TTestProvider provider;
+    provider.SetApiPluginManager(manager.get());
+    layout.SetDataObject(&provider);
+    auto *text = new TPrintDataTextObject(new TPrintPage(new TPrintSection(&layout)));
+    EXPECT_TRUE(text->IsLateField(*Column(u"[P].[L]"_s)));
+    EXPECT_TRUE(text->IsLateField(*Column(u"[PLUG].[LATE]"_s)));
+    EXPECT_FALSE(text->IsLateField(*Column(u"[P].[LATE]"_s)));
+}
+
 } // namespace

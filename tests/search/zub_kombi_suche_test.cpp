@@ -16,6 +16,7 @@
 #include "relatedinfo/widgets/zub_subst_anz.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "controls/zub_auto_complete.h"
+#include "ui/widgets/zub_progress_bar.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
 
@@ -163,6 +164,13 @@ TEST_F(KombiSucheTest, SubstitutionNeverRunsBelowVersion51)
     // opened at 5.0 the kind does not take part at all
     form->DatabaseStateChanged();
     EXPECT_FALSE(form->Kinds().contains(u"Substitution"_s));
+    // at 5.1 itself it does, and runs
+    config.SetDatabaseVersion(5.1);
+    form->DatabaseStateChanged();
+    EXPECT_TRUE(form->Kinds().contains(u"Substitution"_s));
+    kindsRun.clear();
+    form->ClickStart();
+    EXPECT_TRUE(kindsRun.contains(u"Substitution"_s)) << kindsRun.join(u',').toStdString();
 }
 
 TEST_F(KombiSucheTest, StopDuringCatalogueSkipsTheRemainingKinds)
@@ -170,12 +178,20 @@ TEST_F(KombiSucheTest, StopDuringCatalogueSkipsTheRemainingKinds)
     SetActive(u"Documentation"_s, false);
     const auto form = NewForm();
     form->PartsEngine().ProcessMessages = [] {};
-    form->OnCountChanged = [&form](QObject *, int, int rows) {
-        if (rows > 0 && form->IsBusy())
+    // the form's busy indicator runs while the search does
+    auto *indicator = new TQKBiAutoProgress(form.get());
+    indicator->hide();
+    bool indicatorShown = false;
+    form->OnCountChanged = [&form, &indicatorShown, indicator](QObject *, int, int rows) {
+        if (rows > 0 && form->IsBusy()) {
+            indicatorShown = indicator->isVisibleTo(form.get()) && indicator->EnableAnimation();
             form->StopSearch();
+        }
     };
     ASSERT_TRUE(form->SetSearchValue(u"*"_s, TFormKombiSuche::SearchFieldName));
     form->ClickStart();
+    EXPECT_TRUE(indicatorShown);
+    EXPECT_FALSE(indicator->isVisibleTo(form.get()));
     EXPECT_EQ(kindsRun, QStringList { u"Catalog"_s });
     EXPECT_GE(form->GetRowCount(), 1);
     EXPECT_EQ(form->HitCounts().keys(), QStringList { u"ImgBauteil"_s });

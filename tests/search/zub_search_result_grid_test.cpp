@@ -396,4 +396,31 @@ TEST_F(ResultGridTest, FreeLayoutWithoutWordsTakesTheFirstPairAsResult)
     EXPECT_EQ(model.index(1, 2).data().toString(), u"<html></html>"_s);
 }
 
+// In the free layout the result column takes the width of its text at the
+// end of a run, up to half the grid; the last column takes the rest.
+TEST_F(ResultGridTest, FreeLayoutColumnsFitTheirTextUpToHalfTheGrid)
+{
+    grid.Setup(nullptr, false, false, false);
+    grid.resize(900, 300);
+    grid.show();
+    QHeaderView *header = grid.Grid()->header();
+    const auto run = [&](const QString &text) {
+        grid.Clear();
+        grid.BeginResults();
+        TSearchResultRow hit;
+        hit.ResultType = u"ImgBauteil"_s;
+        hit.CaptionValues = { { u"Treffer"_s, text }, { u"Mehr"_s, u"m"_s } };
+        grid.AddResult(hit);
+        grid.EndResults();
+    };
+    run(u"T"_s);
+    const int narrow = header->sectionSize(1);
+    run(u"Sechskantschraube mit Flansch"_s);
+    const int wide = header->sectionSize(1);
+    EXPECT_GT(wide, narrow);
+    run(QString(200, u'W'));
+    EXPECT_LE(header->sectionSize(1), std::max(100, grid.Grid()->viewport()->width() / 2));
+    EXPECT_GT(header->sectionSize(1), wide);
+}
+
 } // namespace

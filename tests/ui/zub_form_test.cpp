@@ -16,9 +16,12 @@
 
 #include "support/zub_test_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -589,6 +592,16 @@ TEST(ZubFormMinimize, PriorityClass_RememberedAndGivenBack)
     SetProcessPriorityHooks({}, {});
 }
 
+// Without hooks the system's priority is set: a class it does not know is
+// refused, and the process keeps its priority.
+TEST(ZubFormMinimize, SystemPriority_UnknownClassRefused)
+{
+    SetProcessPriorityHooks({}, {});
+    const int before = GetProcessPriorityClass();
+    EXPECT_FALSE(SetProcessPriorityClass(0x7654));
+    EXPECT_EQ(GetProcessPriorityClass(), before);
+}
+
 TEST(ZubFormLook, PreparedBeforeFirstShown)
 {
     TZubForm form;
@@ -612,6 +625,28 @@ TEST(ZubFormLook, PreparedBeforeFirstShown)
     tabs->setCurrentIndex(1);
     EXPECT_EQ(tabs->tabBar()->tabTextColor(1), hot);
     EXPECT_NE(tabs->tabBar()->tabTextColor(0), hot);
+}
+
+// The form's menu bar and its pop-up menus take the font the application
+// gives menus, not the form's own.
+TEST(ZubFormLook, MenusTakeTheMenuFont)
+{
+    const QFont before = QApplication::font("QMenu");
+    QFont menuFont = QApplication::font();
+    menuFont.setPointSize(menuFont.pointSize() + 7);
+    menuFont.setItalic(true);
+    QApplication::setFont(menuFont, "QMenu");
+    {
+        TZubForm form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *bar = new QMenuBar(&form);
+        layout->setMenuBar(bar);
+        auto *popup = new QMenu(&form);
+        form.ensurePolished();
+        EXPECT_EQ(bar->font(), menuFont);
+        EXPECT_EQ(popup->font(), menuFont);
+    }
+    QApplication::setFont(before, "QMenu");
 }
 
 TEST(ZubFormMisc, CursorsAndBaseAnswers)

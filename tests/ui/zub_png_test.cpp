@@ -242,6 +242,24 @@ TEST(PngToBitmap, KeyColourFromFirstPixel)
     EXPECT_FALSE(bitmap.TransparentColor.has_value());
 }
 
+// A palette image keys on its own transparent colour: the first entry that
+// is fully transparent and not black, made opaque.
+TEST(PngToBitmap, PaletteKeyIsItsTransparentEntry)
+{
+    QImage png(3, 1, QImage::Format_Indexed8);
+    png.setColorTable({ qRgb(200, 0, 0), qRgba(0, 0, 0, 0), qRgba(0, 128, 0, 0) });
+    png.setPixel(0, 0, 0);
+    png.setPixel(1, 0, 2);
+    png.setPixel(2, 0, 0);
+    TBitmap24 bitmap;
+    PngToBitmap(png, bitmap);
+    EXPECT_TRUE(bitmap.Transparent);
+    ASSERT_TRUE(bitmap.TransparentColor.has_value());
+    EXPECT_EQ(Rgba(*bitmap.TransparentColor), Rgba(qRgb(0, 128, 0)));
+    EXPECT_EQ(qAlpha(bitmap.ToImage().pixel(1, 0)), 0);
+    EXPECT_EQ(qAlpha(bitmap.ToImage().pixel(0, 0)), 255);
+}
+
 TEST(PictureToPng, CutToLimitOnWhite)
 {
     QImage icon(32, 32, QImage::Format_ARGB32);

@@ -158,6 +158,15 @@ TEST(AutoProgress, DefaultsAndPercentFillLimits)
     }
 }
 
+TEST(AutoProgress, BarFillsTheIndicator)
+{
+    TQKBiAutoProgress progress;
+    progress.resize(230, 17);
+    progress.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(progress.InnerBar()->geometry(), progress.rect());
+}
+
 TEST(AutoProgress, RunsOnlyWhileAnimationIsOn)
 {
     TQKBiAutoProgress progress;

@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,45 @@ TEST(HostileDxf, HugeAnglesDrawTheArcTheyMean)
             const TDxfRenderResult plain = RenderHostile(Dxf(kExtents, {}, c.plain));
             EXPECT_EQ(hostile.Picture, plain.Picture);
         }
+    }
+}
+
+// The raster of a drawing is drawn without blending: an arc leaves only
+// the paper and its own colour, crisp at any zoom.
+TEST(DxfRaster, ArcIsDrawnWithoutBlendedEdges)
+{
+    const TDxfRenderResult result
+        = RenderDxf(Dxf(kExtents, {}, Arc(u"0"_s, u"270"_s)), 100, 4000000);
+    ASSERT_FALSE(result.Picture.isNull()) << qPrintable(result.Error);
+    QSet<QRgb> colours;
+    for (int y = 0; y < result.Picture.height(); ++y)
+        for (int x = 0; x < result.Picture.width(); ++x)
+            colours.insert(result.Picture.pixel(x, y));
+    EXPECT_EQ(colours.size(), 2);
+}
+
+// An open polyline is drawn through its own points only: along the top of
+// the drawing, nothing below it.
+TEST(DxfRaster, OpenPolylineEndsAtItsLastPoint)
+{
+    for (const QStringList &points : { QStringList { u"10"_s, u"90"_s, u"90"_s, u"90"_s },
+             QStringList { u"10"_s, u"90"_s, u"50"_s, u"95"_s, u"90"_s, u"90"_s } }) {
+        QStringList entity { u"0"_s, u"LWPOLYLINE"_s, u"70"_s, u"0"_s };
+        for (qsizetype i = 0; i + 1 < points.size(); i += 2)
+            entity << u"10"_s << points[i] << u"20"_s << points[i + 1];
+        const TDxfRenderResult result = RenderDxf(Dxf(kExtents, {}, entity), 100, 4000000);
+        ASSERT_FALSE(result.Picture.isNull()) << qPrintable(result.Error);
+        const QImage &picture = result.Picture;
+        int inked = 0;
+        int below = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != qRgb(255, 255, 255)) {
+                    ++inked;
+                    below += y >= picture.height() / 4 ? 1 : 0;
+                }
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(below, 0);
     }
 }
 

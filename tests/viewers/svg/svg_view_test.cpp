@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include "../zub_viewer_mouse.h"
 
 using namespace Qt::StringLiterals;
@@ -434,9 +435,13 @@ TEST_F(SvgView, WebAddressesAreFetchedWithinTheTimeLimit)
     EXPECT_EQ(view->FileName(), good.Url());
 
     OneReplyServer missing(HttpReply("404 Not Found", "no"));
+    view->SetLoadTimeout(43210);
     view->LoadFromFile(missing.Url());
     EXPECT_FALSE(view->RootElement());
     EXPECT_TRUE(view->InfoPanel()->isVisible());
+    // the failed load's time limit no longer runs, to report it once more later
+    for (const QTimer *timer : view->findChildren<QTimer *>())
+        EXPECT_FALSE(timer->isActive() && timer->interval() == 43210);
 
     // A server that never answers: the wait ends at the limit.
     OneReplyServer silent { QByteArray() };
