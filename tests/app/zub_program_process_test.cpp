@@ -12,6 +12,7 @@
 #include "zub_demo_fixture.h"
 #endif
 
+#include <algorithm>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
@@ -372,7 +373,11 @@ TEST_F(CrashLogProcessTest, UncaughtException_IsLoggedWhereItWasRaised_AndThePro
 
     const QStringList lines = log.split(u"\r\n"_s);
     ASSERT_TRUE(lines.contains(u"Planted fault in an event handler"_s)) << log.toStdString();
-    EXPECT_TRUE(lines.contains(Child() + u", []"_s)) << log.toStdString();
+    // the program file and, in brackets, the program's version
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+        return line.startsWith(Child() + u", ["_s) && line.endsWith(u']')
+            && line.size() > Child().size() + 4;
+    })) << log.toStdString();
     // the place: a stack line in the program file, inside the raising procedure
     const auto [start, size] = ProcedureOf(u"ZubPlantedRaise"_s);
     ASSERT_GT(size, 0u);
