@@ -176,3 +176,19 @@ TEST(ToolBar, LogoSitsRightOfTheLastButtonAndShrinksOnALowBar)
 }
 
 } // namespace
+
+TEST(ToolButton, DisabledSingleGlyphIsGreyedOncePixelForPixel)
+{
+    // (200,100,50) greys to 124; greyed a second time it would become 123,
+    // so a pixel touched twice (a row's start by the row before) shows
+    QImage glyph(6, 5, QImage::Format_ARGB32);
+    glyph.fill(qRgb(200, 100, 50));
+    TQKToolButton button; // the marker look draws the glyph itself
+    button.SetStyleType(tstMarker);
+    button.SetGlyph(glyph);
+    button.resize(40, 30);
+    button.setEnabled(false);
+    const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(zubtest::CountPixels(image, QColor(124, 124, 124)), 6 * 5);
+    EXPECT_EQ(zubtest::CountPixels(image, QColor(123, 123, 123)), 0);
+}
