@@ -14,6 +14,7 @@
 #include "schematics_demo_fixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -82,6 +83,8 @@ TEST_F(DemoSchematicPanels, BothSchematics_ContentTreeItemsPropertiesAndParts)
         items->SelectItem(u"B"_s, u"Q1"_s, u"1"_s);
         ASSERT_NE(items->Tree->currentItem(), nullptr);
         EXPECT_EQ(TFormEDocuItemPanel::RecordOf(items->Tree->currentItem())->ItemId, u"Q1"_s);
+        // the chosen item's name with its description in the database language
+        EXPECT_EQ(items->LabelItemName->text(), u"-Q1 (Hauptschalter)"_s);
         QStringList keys;
         for (int row = 0; row < items->InfoPanel->Grid->rowCount(); ++row)
             keys.append(items->InfoPanel->Grid->item(row, 0)->text());
