@@ -413,6 +413,24 @@ TEST_F(RelInfoJourney, NoteCategory_ChosenInTheEditorShowsInTheNotesList)
             storedCategory = stored.GetRecord(i)->ValueOrEmpty(u"N_CATEGORY"_s);
     }
     EXPECT_EQ(storedCategory, u"Montage"_s);
+    // opened again for editing, the editor shows the note's own category
+    notes->GridNotes->selectRow(row);
+    notes->GridNotes->setCurrentCell(row, TFormStdNotizen::colCategory);
+    Settle();
+    ASSERT_TRUE(notes->btnEdit->isVisible() && notes->btnEdit->isEnabled());
+    QString reopened;
+    bool reedited = false;
+    WhenModal<TFormNotizenClientForm>([&](TFormNotizenClientForm &editor) {
+        reedited = true;
+        reopened = editor.ComboCategory->currentText();
+        QTest::keyClick(&editor, Qt::Key_Escape);
+    });
+    QTest::mouseClick(notes->btnEdit, Qt::LeftButton);
+    ASSERT_TRUE(reedited) << "the editor did not open";
+    Settle();
+    EXPECT_EQ(reopened, u"Montage"_s);
+    notes = ShownNotes(related);
+    ASSERT_NE(notes, nullptr);
     SaveWindowPicture(*related, u"relinfo_note_category"_s);
     QTest::mouseClick(related->CloseButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return !related->isVisible(); }));
