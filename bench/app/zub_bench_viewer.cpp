@@ -919,25 +919,37 @@ const TLargeTargets &LargeTargets(TProgram &program)
     return targets;
 }
 
+// The program and the large catalogue's targets, or null (the state failed).
+const TLargeTargets *LargeTargetsOf(benchmark::State &state, TProgram *&program)
+{
+    program = TProgram::Get(state);
+    if (!program)
+        return nullptr;
+    const TLargeTargets &targets = LargeTargets(*program);
+    if (!targets.Failure.isEmpty()) {
+        Fail(state, targets.Failure);
+        return nullptr;
+    }
+    return &targets;
+}
+
 void LargeOpenDeepest_ours(benchmark::State &state)
 {
-    TProgram *program = TProgram::Get(state);
-    if (!program)
+    TProgram *program = nullptr;
+    const TLargeTargets *found = LargeTargetsOf(state, program);
+    if (!found)
         return;
-    const TLargeTargets &targets = LargeTargets(*program);
-    if (!targets.Failure.isEmpty())
-        return Fail(state, targets.Failure);
+    const TLargeTargets &targets = *found;
     OpenListOurs(state, targets.Deepest, targets.Other);
 }
 
 void LargeOpenDeepest_reference(benchmark::State &state)
 {
-    TProgram *program = TProgram::Get(state);
-    if (!program)
+    TProgram *program = nullptr;
+    const TLargeTargets *found = LargeTargetsOf(state, program);
+    if (!found)
         return;
-    const TLargeTargets &targets = LargeTargets(*program);
-    if (!targets.Failure.isEmpty())
-        return Fail(state, targets.Failure);
+    const TLargeTargets &targets = *found;
     OpenListReference(state, targets.Deepest, targets.Other);
 }
 
@@ -955,12 +967,11 @@ void LargeSearchPrefix_reference(benchmark::State &state)
 // where-used window computes it and shown in its tree view.
 void LargeWhereUsed_ours(benchmark::State &state)
 {
-    TProgram *program = TProgram::Get(state);
-    if (!program)
+    TProgram *program = nullptr;
+    const TLargeTargets *found = LargeTargetsOf(state, program);
+    if (!found)
         return;
-    const TLargeTargets &targets = LargeTargets(*program);
-    if (!targets.Failure.isEmpty())
-        return Fail(state, targets.Failure);
+    const TLargeTargets &targets = *found;
     TMainPartsListPage *page = program->PartsListPage();
     auto *database = page ? qobject_cast<TZubDbs *>(page->PartsList()->GetDbs()) : nullptr;
     if (!database)

@@ -46,7 +46,8 @@ namespace
 
 using dokutest::Enciphered;
 
-// Before the application starts: the browser's sandbox cannot run as root.
+// Before the application starts: the browser's sandbox cannot run as root,
+// so as root (CI) the browser runs without it; every case runs either way.
 const bool g_browserSetUp = [] {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
