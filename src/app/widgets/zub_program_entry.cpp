@@ -22,6 +22,8 @@
 #include "config/widgets/zub_config_services.h"
 #include "controls/zub_controls_services.h"
 #include "database/widgets/zub_database_services.h"
+#include "database/java/zub_java_class_archive.h"
+#include "database/java/zub_java_runtime.h"
 #include "database/zub_local_database.h"
 #include "documents/widgets/zub_documents_services.h"
 #include "documents/widgets/zub_doku_view_parts.h"
@@ -68,6 +70,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -311,6 +314,10 @@ int RunZubViewer(int &argc, char **argv)
             return ecPersonalFolderNotWritable;
         }
 
+        // the Java classes of earlier sessions, mapped from the cache
+        UseJavaClassArchive(
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/java"_s);
+
         // 4., 5. the single-instance rule: hand over to a running instance
         PrepareSingleInstance(QStringView(kInstancePrefix).toString(), arguments);
         const TSingleInstanceNames names = SingleInstanceNames();
@@ -348,6 +355,8 @@ int RunZubViewer(int &argc, char **argv)
 
         // 8. the instance lock is released with the server
         instanceServer.Stop();
+        // the classes this session loaded become the next start's archive
+        WriteJavaClassArchive(GetJavaExePath());
         return exitCode;
     } catch (const std::exception &e) {
         qCCritical(lcApp).noquote() << "the program ended on an error:" << GetExceptionMessage(e);

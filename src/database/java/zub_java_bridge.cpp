@@ -1,4 +1,5 @@
 #include "database/java/zub_java_bridge.h"
+#include "database/java/zub_java_class_archive.h"
 
 #include "database/database_logging.h"
 #include "database/java/zub_java_bridge_p.h"
@@ -273,16 +274,18 @@ void CreateJavaVM()
     QByteArray errorFileOption
         = "-XX:ErrorFile=" + QFile::encodeName(PersonalDataFolder() + u"/hs_err_%p.log"_s);
 
-    JavaVMOption options[5] = {};
-    options[0].optionString = classPath.data();
-    options[1].optionString = initialHeapOption.data();
-    options[2].optionString = maxHeapOption.data();
-    options[3].optionString = reduceSignalsOption.data();
-    options[4].optionString = errorFileOption.data();
+    const QString libraryPath = GetJvmDllPath();
+    QList<QByteArray> optionTexts
+        = { classPath, initialHeapOption, maxHeapOption, reduceSignalsOption, errorFileOption };
+    optionTexts += JavaClassArchiveOptions(
+        QFile::decodeName(classPath.mid(int(qstrlen("-Djava.class.path=")))), libraryPath);
+    std::vector<JavaVMOption> options(size_t(optionTexts.size()));
+    for (qsizetype i = 0; i < optionTexts.size(); ++i)
+        options[size_t(i)].optionString = optionTexts[i].data();
     JavaVMInitArgs args {};
     args.version = JNI_VERSION_1_4;
-    args.nOptions = 5;
-    args.options = options;
+    args.nOptions = jint(options.size());
+    args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
 
     if (!JavaSignalChainingLoaded())
@@ -291,7 +294,6 @@ void CreateJavaVM()
 
     // A library without the entry points raises here and leaves the state
     // untried.
-    const QString libraryPath = GetJvmDllPath();
     const TCreateJavaVM create = LoadJvmLibrary(libraryPath);
     int result = kLibraryNotLoaded;
     JavaVM *vm = nullptr;
