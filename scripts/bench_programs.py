@@ -34,6 +34,20 @@ def run(command, env):
     return seconds, usage.ru_maxrss
 
 
+def wait_for_class_archive(home):
+    """Waits for the archive of the Java classes that the viewer's first
+    session leaves in its cache (written in the background after it ended):
+    every later start maps it, as a user's second start does."""
+    folder = os.path.join(home, ".cache", "zubviewer", "java")
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        names = os.listdir(folder) if os.path.isdir(folder) else []
+        if any(n.endswith(".jsa") for n in names) and not any(n.endswith(".lst") for n in names):
+            return
+        time.sleep(0.1)
+    sys.stderr.write("no Java class archive in %s: the starts load every class\n" % folder)
+
+
 def memory_beside_floor(repetitions, bench_viewer, floor, project, env):
     """Median peak resident megabytes of the viewer with the long list and a
     large drawing open, and of the floor on the same catalogue."""
@@ -68,6 +82,7 @@ def main():
         }
         results = {side: [] for side in sides}
         run(sides["ours"], env)  # the first start writes the user's files
+        wait_for_class_archive(env["HOME"])
         for _ in range(repetitions):
             for side, command in sides.items():
                 results[side].append(run(command, env))
