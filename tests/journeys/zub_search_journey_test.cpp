@@ -47,9 +47,12 @@ class SearchJourney : public TProgramTest
 protected:
     // The demo offers the parts, documentation, substitution and schematic
     // searches; its full-text index is the one it ships with, read through
-    // the jar in the program's own folder.
-    void ConfigureCatalogue()
+    // the jar in the program's own folder. Every test registers the jar: the
+    // Java VM takes its class path once, in the first test of the process
+    // that starts it.
+    void SetUp() override
     {
+        TProgramTest::SetUp();
         const QString jar = ProgramFolder() + u"/QKJava/zq_lucenedll.jar"_s;
         SetFullTextJarPath(jar);
         RegisterJavaJar(jar);
@@ -201,7 +204,6 @@ TEST_F(SearchJourney, TypedWord_FindsThePartsWhoseTextStartsWithIt)
 
 TEST_F(SearchJourney, DocumentHit_OpensTheDocumentationPageAtItsChapter)
 {
-    ConfigureCatalogue();
     StartProgram();
     TFormStdSucheUndPdf *page = OpenSearchPage();
     ASSERT_NE(page, nullptr);
@@ -362,7 +364,6 @@ TEST_F(SearchJourney, AppEvents_OpenPathDrawingAndSchematicPart)
 
 TEST_F(SearchJourney, SchematicSearch_FollowsTheShownSchematic)
 {
-    ConfigureCatalogue();
     StartProgram();
     int schematics = -1;
     for (int i = 0; i < int(window->Pages().size()); ++i) {
