@@ -65,6 +65,7 @@ TEST_F(JavaClassArchive, NoOptions_WhenSwitchedOffOrTheRuntimeIsTooOld)
 {
     EXPECT_TRUE(JavaClassArchiveOptions(m_classPath, GetJvmDllPath()).isEmpty());
     UseJavaClassArchive(m_folder);
+    EXPECT_TRUE(JavaClassArchiveOptions(QString(), GetJvmDllPath()).isEmpty());
     // a runtime folder without the modules file is one before Java 9
     const QString old = m_dir.path() + u"/old/lib/server/libjvm.so"_s;
     QDir().mkpath(QFileInfo(old).absolutePath());
