@@ -24,6 +24,7 @@
 #include "support/zub_test_files.h"
 #include "zub_fulltext_test_util.h"
 #include "update_packages.h"
+#include "dialog_driver.h"
 #include "zub_demo_h2.h"
 
 #include <QDir>
@@ -31,10 +32,13 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -255,6 +259,93 @@ public:
     }
     QStringList questions;
 };
+
+// Every line of the status tree.
+QStringList TreeTexts(const QTreeWidget &tree)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(&tree)); *it; ++it)
+        texts.append((*it)->text(0));
+    return texts;
+}
+
+// While it lives the boxes are shown, and the user answers each one with its
+// button of the caption (the first button where it has none); their texts are kept.
+class TShownBoxes
+{
+public:
+    explicit TShownBoxes(const QString &caption)
+    {
+        SetNonInteractive(false);
+        m_look.setInterval(5);
+        QObject::connect(&m_look, &QTimer::timeout, [this, caption] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (box == nullptr || !box->isVisible() || box == m_answered)
+                return;
+            m_answered = box;
+            QStringList labels;
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                labels.append(QTextDocumentFragment::fromHtml(label->text())
+                                  .toPlainText()
+                                  .replace(QChar(0xa0), u' '));
+            texts.append(labels.join(u' '));
+            const QList<QPushButton *> buttons = zubtest::PushButtons(box);
+            if (buttons.isEmpty())
+                return;
+            QPushButton *chosen = buttons.first();
+            for (QPushButton *button : buttons) {
+                if (button->text().remove(u'&') == caption)
+                    chosen = button;
+            }
+            chosen->click();
+        });
+        m_look.start();
+    }
+    ~TShownBoxes() { ResetInteractionMode(); }
+
+    bool Shown(const QString &part) const
+    {
+        return std::any_of(texts.begin(), texts.end(),
+            [&](const QString &text) { return text.contains(part); });
+    }
+    QStringList texts;
+
+private:
+    QTimer m_look;
+    QPointer<QWidget> m_answered;
+};
+
+TEST_F(UpdateManagers, Mode1_CancelConfirmedWhileTheSearchIndexIsBuilt_StopsTheIndex)
+{
+    // the prebuilt search index is in use: it is rebuilt after the data update
+    config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 3);
+    WriteList({ { u"5"_s, u"D"_s } });
+    DataPackage(u"5"_s);
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.Mode = ManagerModeAuto;
+    form.Preselected = { u"5"_s };
+    form.PrepareEngine();
+    // the user presses cancel as the index starts and confirms both questions
+    const auto started = form.Engine()->OnUpdateStart;
+    form.Engine()->OnUpdateStart = [&](TZubStandardUpdateImporter *engine, const QString &number) {
+        started(engine, number);
+        if (number == u"SEARCHINDEX"_s)
+            form.BtnBreakClick();
+    };
+    TShownBoxes user(u"Ja"_s);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.LastLogFile().isEmpty(); }, 120000));
+
+    EXPECT_TRUE(user.Shown(u"Katalogaktualisierung wirklich abbrechen"_s))
+        << user.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(user.Shown(u"Erstellung des Suchindexes wirklich abbrechen"_s))
+        << user.texts.join(u'\n').toStdString();
+    const QStringList lines = TreeTexts(*form.tree);
+    EXPECT_TRUE(lines.contains(u"Suchindex wurde nicht erzeugt"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.contains(u"Suchindex wurde erzeugt"_s));
+}
 
 TEST_F(UpdateManagers, Mode1_AProgramUpdateNeedingAdministratorRights_RestartsElevated)
 {

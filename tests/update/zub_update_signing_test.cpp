@@ -144,3 +144,34 @@ TEST(UpdateKeys, TheCataloguesSignedSection_AddsItsKeys_OnlyWhileItsSignatureHol
             QString::fromLatin1(Ed25519PublicKeyOf(QByteArray(32, '\x33')).toHex()) });
     EXPECT_EQ(AcceptedUpdateKeys(config.get()), QList<QByteArray>({ UpdateSignerPublicKey() }));
 }
+
+// The names an update list may give: letters of both cases, digits, dot, minus and
+// underscore, not starting with a dot; the characters around each range are refused.
+TEST(UpdateNames, PlainNames_TheWholeRangesAndNothingBeside)
+{
+    struct Row {
+        const char16_t *name;
+        bool plain;
+    };
+    for (const Row &row : {
+             Row { u"update_7.zip", true },
+             Row { u"AZaz09.-_", true },
+             Row { u"Z", true },
+             Row { u"z", true },
+             Row { u"9", true },
+             Row { u"", false },
+             Row { u".update", false },
+             Row { u"@", false }, // before A
+             Row { u"[", false }, // after Z
+             Row { u"`", false }, // before a
+             Row { u"{", false }, // after z
+             Row { u"/", false }, // before 0
+             Row { u":", false }, // after 9
+             Row { u"a/b", false },
+             Row { u"a b", false },
+             Row { u"\u00e4", false },
+         }) {
+        EXPECT_EQ(IsPlainUpdateName(QString::fromUtf16(row.name)), row.plain)
+            << QString::fromUtf16(row.name).toStdString();
+    }
+}
