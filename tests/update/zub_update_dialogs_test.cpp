@@ -105,6 +105,9 @@ TEST_F(ConnectionDialog, SystemProxy_DisablesTheManualGroup_FileProtocolShowsThe
     EXPECT_FALSE(dialog->Grp_HttpProxy->isChecked()) << "the system's proxy wins";
     EXPECT_EQ(dialog->QKTitle->Caption(), u"Konfiguration Download..."_s);
     EXPECT_TRUE(dialog->btnReset->isVisible()) << "the key lies below USER";
+    // the pages lie below the title, as wide as the window
+    EXPECT_GT(dialog->PC_Protocol->y(), dialog->QKTitle->geometry().bottom());
+    EXPECT_GE(dialog->PC_Protocol->width(), dialog->QKTitle->width() - 20);
 }
 
 TEST_F(ConnectionDialog, FolderWithTrailingSeparatorAndPage_AreSavedOnOk)
@@ -186,6 +189,7 @@ TEST(UpdateReportNew, ListsEverySubFolder_ADashWithoutReport_OpensTheChecked)
     form.show();
     QTableWidget *grid = form.gridReports;
     ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_TRUE(grid->updatesEnabled()) << "the filled list is painted";
     QMap<QString, int> rows;
     for (int row = 0; row < 2; ++row)
         rows[grid->item(row, 0)->text()] = row;
