@@ -214,6 +214,23 @@ TEST_F(BasketOrderList, AdditionalData_OfferedFromDatabaseVersion49)
     EXPECT_TRUE(groups.contains(u"MISC"_s));
 }
 
+TEST_F(BasketOrderList, GroupCaptions_EveryOfferedGroupHasItsOwn)
+{
+    TZubBestellListeNormal source;
+    config.SetDatabaseVersion(4.9);
+    source.LoadFieldConfig(config);
+    QStringList groups;
+    source.GetGroups(groups, 0);
+    ASSERT_TRUE(groups.contains(u"MISC"_s));
+    for (const QString &group : std::as_const(groups))
+        EXPECT_FALSE(source.GetGroupCaption(group).isEmpty()) << group.toStdString();
+    EXPECT_EQ(source.GetGroupCaption(u"POS"_s), u"Bestellpositionen"_s);
+    EXPECT_EQ(source.GetGroupCaption(u"ADD"_s), u"Zusatzdaten"_s);
+    EXPECT_EQ(source.GetGroupCaption(u"MISC"_s), u"sonstige Bestellfelder"_s);
+    // a group no plug-in names has none
+    EXPECT_EQ(source.GetGroupCaption(u"PLUGIN-GROUP"_s), QString());
+}
+
 TEST_F(BasketOrderList, DefaultLayout_PrintsTheAddressesLinesPageNumberAndTotal)
 {
     config.WriteBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, true);
