@@ -129,6 +129,11 @@ TEST_F(ApiConfig, WritesReachTheFile_AndReadBack)
     ZubApiGetConfig(102, "VIEWER\\Neu", value, 64, out, 128);
     EXPECT_EQ(out[0], 0) << "a write request empties Out too";
     EXPECT_EQ(config.ReadString(u"VIEWER\\Neu"_s, QString()), u"Prüfstand"_s);
+    // and deleted again
+    EXPECT_EQ(ZubApiGetConfig(22, "VIEWER\\Neu", value, 64, out, 128), 1);
+    ZubApiGetConfig(25, "VIEWER\\Neu", value, 64, out, 128);
+    EXPECT_FALSE(config.KeyExists(u"VIEWER\\Neu"_s));
+    EXPECT_EQ(ZubApiGetConfig(22, "VIEWER\\Neu", value, 64, out, 128), 0);
 
     // an attribute written from Out, then found on the path of a sub-key
     std::strcpy(value, "Art");

@@ -588,6 +588,11 @@ TEST_F(UiPlugins, RelInfoPages_RegisteredAndAsked)
     values[0] = u"v1"_s;
     manager->SetRelInfoPageData(1, 5, u"T1"_s, u"T2"_s, values, nullptr);
     EXPECT_EQ(Argument(1, ZUB_SLOT_REL_INFO_DATA), u"T1"_s);
+    // a name and its value reach the page, the value first as the entry takes them
+    Arm(1, ZUB_SLOT_REL_INFO_TEXTS, 0);
+    manager->SetRelInfoPageTexts(1, 5, u"Name"_s, u"Wert"_s);
+    EXPECT_EQ(Calls(1, ZUB_SLOT_REL_INFO_TEXTS), 1);
+    EXPECT_EQ(Argument(1, ZUB_SLOT_REL_INFO_TEXTS), u"Name=Wert"_s);
     int a = 0, b = 0;
     EXPECT_FALSE(manager->GetRelInfoPageSize(0, 5, a, b));
     Arm(1, ZUB_SLOT_REL_INFO_SIZE, 0);
