@@ -17,6 +17,7 @@
 #include "support/zub_test_support.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +76,32 @@ TEST(InternetCopyDlg, FileHostAndModes)
     EXPECT_FALSE(dialog.Bar2->isHidden());
     EXPECT_EQ(dialog.SizeLabel->text(), u"2.05 kB"_s);
     EXPECT_EQ(dialog.RateLabel->text(), u"1024.00 Byte/sec"_s);
+}
+
+// Counts the requests to bring the watched window to the front.
+class TRaised : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++count;
+        return false;
+    }
+};
+
+TEST(InternetCopyDlg, EveryProgressBringsTheDialogToTheFront)
+{
+    TQKInternetCopyDlg dialog;
+    dialog.ShowDisplay();
+    TRaised raised;
+    dialog.installEventFilter(&raised);
+    dialog.UpdateProgress(10, 100, 0);
+    dialog.UpdateProgress(20, 100, 0);
+    EXPECT_EQ(raised.count, 2);
 }
 
 TEST(InternetCopyDlg, CancelAsksOnlyWithACallback)
