@@ -552,6 +552,12 @@ TEST_F(QuotationSettings, PricingPage_TabsAndTheDefaultChange)
     TLandCodeRecs &base = page.BasePage->List();
     base.SetRecord(u"CH"_s, u"CHF"_s, nullptr, QString(), QString(), true, 1, 0);
     page.BasePage->Refresh();
+    // the base currencies mark their default with a check instead of a number
+    const int standard = page.BasePage->DefaultIndex();
+    ASSERT_GE(standard, 0);
+    QTableWidgetItem *mark = page.BasePage->Grid->item(standard, TFormPreiseConfig::ColNumber);
+    EXPECT_EQ(mark->checkState(), Qt::Checked);
+    EXPECT_TRUE(mark->text().isEmpty());
     page.BasePage->SelectRow(1);
     page.BasePage->StandardClick();
     EXPECT_EQ(page.PageControl->currentWidget(), page.tshDealer);
