@@ -458,6 +458,15 @@ TEST_F(DiscountEditor, Menus_FollowTheEditionAndTheDealersRight)
         EXPECT_EQ(page.GridRabatt->contextMenuPolicy(), Qt::NoContextMenu);
         catalogue.WriteBool(u"QUOTATION\\Quote\\Discount"_s, true);
     }
+    {
+        // the order's discounts: the dealer edits no groups whatever the setting
+        catalogue.WriteBool(u"QUOTATION\\Order\\Discount"_s, true);
+        TFormConfigRabatt page(&host);
+        page.SetMode(TFormConfigRabatt::ModeOrder);
+        page.LoadData();
+        EXPECT_FALSE(page.cbxDealerEditDiscountGroups->isChecked());
+        EXPECT_EQ(page.headerDiscountGroups->contextMenuPolicy(), Qt::NoContextMenu);
+    }
     // the authoring edition edits the categories (the catalogue's table)
     // through the grid's menu
     TRabattsatzRecs table;
