@@ -301,6 +301,12 @@ TEST_F(QuoteOrderData, FinishedQuote_PrintsTheQuoteFormWithChargesAndSums)
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
     EXPECT_FALSE(text.contains(u"Bestellung"_s)) << "the order form is the other section";
+    // the values as the user reads them: the validity a date, the charge's tax a percentage
+    const QString validity = OrderStampAsDate(u"20261231"_s);
+    ASSERT_NE(validity, u"20261231"_s);
+    EXPECT_TRUE(text.contains(validity)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"20261231"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"19.0 %"_s)) << text.toStdString();
 }
 
 TEST_F(QuoteOrderData, QuoteInAnotherCurrency_PrintsItsCodeWithTheAmounts)
