@@ -10,6 +10,7 @@
 #include "schematics/widgets/zub_edocu_content_tree.h"
 #include "schematics/widgets/zub_edocu_item_panel.h"
 #include "schematics/widgets/zub_edocu_print_run.h"
+#include "schematics/widgets/zub_edocu_schematics_tree.h"
 #include "schematics/widgets/zub_edocu_tree_image_view.h"
 #include "schematics/zub_edocu_print.h"
 #include "schematics_h2_fixture.h"
@@ -84,6 +85,7 @@ protected:
 
     void TearDown() override
     {
+        SetEDocuPickerRunner({});
         SetEngineOutputUi(nullptr);
         delete page;
         DemoCatalogueTest::TearDown();
@@ -167,6 +169,54 @@ TEST_F(DemoSchematicsPage, OneSchematicOpensOnActivation_TwoAskForAChoice)
     EXPECT_TRUE(page->btnNext->isEnabled());
     EXPECT_TRUE(page->btnPrint->isEnabled());
     EXPECT_TRUE(ContentShown(*page));
+}
+
+TEST_F(DemoSchematicsPage, SchematicChosenInThePicker_IsShownWithItsTitle)
+{
+    // two schematics below the root: the page asks for a choice
+    page->SetStartPosition(QString(), QString(), QString());
+    page->SetActive(true);
+    ASSERT_FALSE(page->HasSchematic());
+    // the picker chooses the first schematic that is not the one shown
+    QString chosen;
+    SetEDocuPickerRunner([this, &chosen](TFormEDocuDlgSelectSchematic &dialog) {
+        QTreeWidget *tree = dialog.Tree()->Tree();
+        QList<QTreeWidgetItem *> open;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            open.append(tree->topLevelItem(i));
+        while (!open.isEmpty()) {
+            QTreeWidgetItem *item = open.takeFirst();
+            tree->setCurrentItem(item);
+            QString schema, caption, version;
+            if (dialog.Tree()->GetSelectedSchematic(schema, caption, version)
+                && schema != page->SchemaEntry()) {
+                chosen = schema;
+                return true;
+            }
+            dialog.Tree()->LoadChildren(item);
+            for (int c = 0; c < item->childCount(); ++c)
+                open.append(item->child(c));
+        }
+        return false;
+    });
+    QStringList titles;
+    QStringList schemas;
+    for (int choice = 0; choice < 2; ++choice) {
+        SCOPED_TRACE(choice);
+        chosen.clear();
+        page->ComboSelectButton->click();
+        ASSERT_FALSE(chosen.isEmpty()) << "the picker offers no other schematic";
+        EXPECT_EQ(page->SchemaEntry(), chosen);
+        ASSERT_TRUE(page->HasSchematic());
+        EXPECT_TRUE(page->HasSheet());
+        EXPECT_FALSE(page->ComboSelect->font().italic());
+        EXPECT_TRUE(ContentShown(*page));
+        titles.append(page->ComboSelect->text());
+        schemas.append(page->GetSchematic().Schema());
+    }
+    EXPECT_NE(titles.at(0), TranslateW(u"!!Bitte wählen Sie..."_s));
+    EXPECT_NE(titles.at(1), titles.at(0));
+    EXPECT_NE(schemas.at(1), schemas.at(0));
 }
 
 TEST_F(DemoSchematicsPage, SheetStepsOfTheViewerAndTheButtons)

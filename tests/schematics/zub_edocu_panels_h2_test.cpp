@@ -20,9 +20,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -575,6 +578,30 @@ TEST_F(ItemPanel, SelectItem_LoadsTheAncestorsOfASubItem)
     EXPECT_TRUE(done);
     EXPECT_EQ(panel->PendingLoads(), 0);
     EXPECT_EQ(panel->PendingDecorations(), 0);
+}
+
+TEST_F(ItemPanel, Idle_DecoratesTheSelectedNodeFirstEvenWhenItsTimeRunsOut)
+{
+    panel->show();
+    panel->SelectItem(u"B"_s, u"G"_s, u"1"_s);
+    QTreeWidgetItem *selected = panel->Tree->currentItem();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_FALSE(TFormEDocuItemPanel::RecordOf(selected)->Decorated);
+    ASSERT_FALSE(TFormEDocuItemPanel::RecordOf(panel->Tree->topLevelItem(0))->Decorated)
+        << "the root waits in the queue before the selected node";
+    // the first node decorated takes longer than an idle call's share of
+    // time: the call stops after it
+    bool slowed = false;
+    QObject::connect(panel->Tree, &QTreeWidget::itemChanged, panel, [&slowed] {
+        if (!std::exchange(slowed, true))
+            QThread::msleep(150);
+    });
+    bool done = false;
+    panel->DoIdle(done);
+    EXPECT_TRUE(slowed);
+    EXPECT_FALSE(done) << "more waits";
+    EXPECT_TRUE(TFormEDocuItemPanel::RecordOf(selected)->Decorated);
+    EXPECT_EQ(selected->text(0), TextToHtmlLabel(u"G"_s));
 }
 
 TEST_F(ItemPanel, PathIds_ThirdChildOfTheFirstTopNode)

@@ -14,6 +14,8 @@
 #include "controls/zub_auto_complete.h"
 #include "schematics_demo_fixture.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -67,6 +69,33 @@ TEST_F(DemoSchematicSearchForm, SearchValue_RunsAndFillsTheGridWithOneRowPerHit)
     form->Btn_Clear->click();
     EXPECT_TRUE(form->EditBenenn->text().isEmpty());
     EXPECT_FALSE(form->OKBtn->isEnabled());
+}
+
+TEST_F(DemoSchematicSearchForm, Fields_StandRightOfTheirLabelsInOneColumn)
+{
+    form->resize(600, 400);
+    form->show();
+    QApplication::processEvents();
+    const auto inForm = [this](const QWidget *widget) {
+        return QRect(widget->mapTo(form, QPoint(0, 0)), widget->size());
+    };
+    const struct {
+        const char *name;
+        QLabel *label;
+        QWidget *field;
+    } rows[] = { { "name", form->LabelBenenn, form->EditBenenn },
+        { "scope", form->LabelSucheIn, form->ComboSucheIn } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect label = inForm(row.label);
+        const QRect field = inForm(row.field);
+        EXPECT_LT(label.right(), field.left()) << "the field stands right of its label";
+        EXPECT_TRUE(label.top() <= field.center().y() && field.center().y() <= label.bottom())
+            << "on the label's line";
+    }
+    EXPECT_EQ(inForm(form->EditBenenn).left(), inForm(form->ComboSucheIn).left())
+        << "both fields start in one column";
+    EXPECT_EQ(inForm(form->EditBenenn).right(), inForm(form->ComboSucheIn).right());
 }
 
 TEST_F(DemoSchematicSearchForm, ScopeChosenInThePicker_LimitsTheSearch)
