@@ -280,7 +280,25 @@ TEST_F(NotesArchive, ProgressSaysWhatIsDone_TheImportSendsNoChangeEventPerNote)
     int changes = 0;
     second.Dbs.SetOnChange([&changes](auto &&...) { ++changes; });
     const auto quiet = qScopeGuard([this] { second.Dbs.SetOnChange({}); });
-    EXPECT_GT(Import(), 0);
+    // the import counts its records first: its last step says all of them are done
+    struct TStep {
+        int Position;
+        QString Text;
+        int Total;
+    };
+    QList<TStep> steps;
+    const auto step = [&steps](bool &, int position, const QString &text, int total) {
+        steps.append({ position, text, total });
+    };
+    errors.Clear();
+    EXPECT_GT(Import(errors, cancelled, step), 0);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(errors.IsEmpty()) << errors.AsLines(u"EN"_s).join(u'\n').toStdString();
+    ASSERT_FALSE(steps.isEmpty());
+    const TStep &last = steps.last();
+    EXPECT_GT(last.Total, 0);
+    EXPECT_EQ(last.Position, last.Total);
+    EXPECT_EQ(last.Text, u"%1 von %1 Datensätze wurden verarbeitet"_s.arg(last.Total));
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(second.Dbs.GetChangeEventsEnabled());
 }

@@ -17,6 +17,7 @@
 #include "controls/zub_qk_tree_view.h"
 #include "documents/widgets/zub_kapitel_tree.h"
 #include "documents/widgets/zub_links_to_doku.h"
+#include "documents/zub_doku_link_target.h"
 #include "documents/zub_doku_position.h"
 #include "foundation/archive/zub_zip.h"
 #include "model/zub_record.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
@@ -484,6 +486,55 @@ TEST_F(NotesH2, DocumentFoundBySearch_ListsItsNotesReadOnly)
     EXPECT_TRUE(list.btnEdit->isHidden());
     EXPECT_TRUE(list.btnDelete->isHidden());
     EXPECT_FALSE(list.btnShow->isHidden());
+}
+
+TEST_F(NotesH2, ChapterNote_LinksToThePageOfTheChapterItWasMadeUnder)
+{
+    const TZubRecord row = NoteRow(u"K"_s);
+    const QString document = row.ValueOrEmpty(u"N_KVARI"_s);
+    const QString version = row.ValueOrEmpty(u"N_DVER"_s);
+    TZubRecords all;
+    dbs.ReadRecords(all, u"KAPITEL"_s, { document, version }, { u"K_NR"_s, u"K_NRVER"_s });
+    ASSERT_GT(all.Count(), 0) << "the demo's document has no chapter";
+    const TZubRecord first = *all.GetRecord(0);
+    const QString documentLanguage = first.ValueOrEmpty(u"K_DSPRACH"_s);
+    // two more chapters of the document, with titles longer than the note's
+    // field for them (ten characters): the note keeps the title's start
+    const struct {
+        const char *title;
+        const char *page;
+    } added[] = { { "Kapitel 4 Antrieb", "12" }, { "Schmierplan der Achsen", "14" } };
+    int lfdNr = 900;
+    for (const auto &chapter : added) {
+        TZubRecord record = first;
+        record.SetValue(u"K_LFDNR"_s, QString::number(++lfdNr));
+        record.SetValue(u"K_TEXT"_s, QString::fromUtf8(chapter.title));
+        record.SetValue(u"K_SEITE"_s, QString::fromUtf8(chapter.page));
+        dbs.InsertRecord(u"KAPITEL"_s, record);
+    }
+    QStringList sent;
+    SetDokuLinkSender([&sent](bool, const QStringList &fields) {
+        sent = fields;
+        return true;
+    });
+    const auto reset = qScopeGuard([] { SetDokuLinkSender({}); });
+    const struct {
+        const char *title;
+        QString page;
+    } cases[] = {
+        { "Kapitel 4", u"12"_s }, // cut at the space after "4"
+        { "Schmierpla", u"14"_s },
+        { "Kapitel 9", first.ValueOrEmpty(u"K_SEITE"_s) }, // no such chapter: the first's page
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        TNotiz note;
+        AddNotizParameter(note.Parameters, u"K"_s, document, QString::fromUtf8(c.title),
+            documentLanguage, QString(), version, false);
+        sent.clear();
+        EXPECT_TRUE(FollowNoteLink(dbs, note, false));
+        EXPECT_EQ(sent, (QStringList { u"D2"_s, document, version, c.page, QString() }));
+    }
 }
 
 TEST_F(NotesH2, List_ShowsTheNotesOfAnEntryAndSaysWhenThereAreNone)

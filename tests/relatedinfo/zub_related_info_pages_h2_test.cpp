@@ -290,6 +290,38 @@ TEST_F(PagesH2, CommonInfo_EntryByMaterialWithoutAssembly)
     EXPECT_EQ(form->Rows.RowCount(), 0);
 }
 
+TEST_F(PagesH2, CommonInfo_AFieldWithoutCaptionIsTitledWithItsName)
+{
+    const TEntry entry = FirstPartRow();
+    config.WriteStrings(CommonInfoKey + u"\\Sort"_s, { u"PartsList"_s, u"None"_s });
+    TRelatedInfoCommonForm *form = ShowCommonInfo(entry.Key());
+    ASSERT_GT(form->Rows.RowCount(), 0);
+    const QString caption = form->Rows.GetCell(0, 0);
+    ASSERT_FALSE(caption.isEmpty());
+    // the first field shown has no caption in the viewer's language on any level
+    const TEbenenDaten *standard = page->Levels.GetStandardEbene();
+    ASSERT_NE(standard, nullptr);
+    QString name;
+    QString fieldName;
+    for (int f = 0; f < standard->Count() && name.isEmpty(); ++f) {
+        const TStuecklistenFeld &field = *standard->GetFeld(f);
+        if (field.InRelatedInfo && field.Caption.GetText(config.GetViewerLanguage()) == caption) {
+            name = field.Name();
+            fieldName = field.GetFieldName();
+        }
+    }
+    ASSERT_FALSE(name.isEmpty()) << "no field is captioned " << caption.toStdString();
+    for (int l = 0; l < page->Levels.Count(); ++l) {
+        const TEbenenDaten &level = *page->Levels.GetEbene(l);
+        for (int f = 0; f < level.Count(); ++f)
+            if (level.GetFeld(f)->Name() == name)
+                level.GetFeld(f)->Caption = TZubMultiSprache();
+    }
+    form->LoadFromPage(page);
+    ASSERT_GT(form->Rows.RowCount(), 0);
+    EXPECT_EQ(form->Rows.GetCell(0, 0), fieldName) << "titled with the field's name";
+}
+
 TEST_F(PagesH2, CommonInfo_LongCaptionsWrapButKeepTheirLongestWord)
 {
     const TEntry entry = FirstPartRow();
