@@ -203,6 +203,18 @@ TEST_F(PartsSearchTest, WarmUpRunsInIdleStepsAndEnds)
         warmUpQueries += row.Statement.contains(u"SPRACHE"_s, Qt::CaseInsensitive) ? 1 : 0;
     EXPECT_GE(warmUpQueries, 2); // R and A
 
+    // another catalogue (here the same one opened again) is warmed up anew
+    search.SetDatabase(nullptr);
+    search.SetDatabase(cat->Dbs.get());
+    EXPECT_FALSE(search.WarmUpDone());
+    steps = 0;
+    while (!search.WarmUpDone() && steps < 1000) {
+        search.OnIdle(false);
+        ++steps;
+    }
+    EXPECT_TRUE(search.WarmUpDone());
+    EXPECT_FALSE(driver->HasOpenQueries());
+
     // Reset starts it again; an unknown strategy ends it at once
     search.Reset();
     EXPECT_FALSE(search.WarmUpDone());

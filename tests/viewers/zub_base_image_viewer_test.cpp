@@ -171,6 +171,9 @@ TEST_F(ViewerForm, Dragging_PansTheDrawing)
     SendMouse(box, QEvent::MouseMove, QPoint(250, 180), Qt::NoButton, Qt::LeftButton);
     SendMouse(box, QEvent::MouseButtonRelease, QPoint(250, 180), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Raster()->GetOrigin() - before, QPoint(-50, -20));
+    // moving the mouse with no button pressed leaves the drawing where it is
+    SendMouse(box, QEvent::MouseMove, QPoint(150, 100), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(Raster()->GetOrigin() - before, QPoint(-50, -20));
 }
 
 TEST_F(ViewerForm, Overview_OpenedAtZoom150_RaisesTheZoomTo200AndShowsTheDrawing)

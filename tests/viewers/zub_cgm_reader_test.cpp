@@ -434,6 +434,29 @@ TEST(CgmBadInput, ShapesReachingFarPastThePictureDrawTheirVisiblePart)
     EXPECT_TRUE(Near(result.Picture.pixelColor(20, 140), QColor(255, 0, 0)));
 }
 
+// A clip rectangle clips from the start: the clip indicator is on until a
+// picture turns it off.
+TEST(CgmElements, ClipRectangleClipsUnlessTheIndicatorIsOff)
+{
+    const struct {
+        const char *name;
+        const char *indicator;
+        bool clipped;
+    } cases[] = { { "default", "", true }, { "on", "CLIP on;", true }, { "off", "CLIP off;", false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray cgm = QByteArray("BEGMF 'c'; BEGPIC 'p'; SCALEMODE metric 0.254;"
+                                          "VDCEXT (0,0) (200,200); COLRMODE direct; BEGPICBODY;"
+                                          "CLIPRECT (0,0) (100,200);")
+            + c.indicator
+            + "INTSTYLE solid; FILLCOLR 255 0 0; RECT (20,20) (180,180); ENDPIC; ENDMF;";
+        const TCgmRenderResult result = RenderCgm(cgm, kDpi, 4000000);
+        ASSERT_FALSE(result.Picture.isNull()) << result.Error.toStdString();
+        EXPECT_TRUE(Near(result.Picture.pixelColor(50, 100), QColor(255, 0, 0)));
+        EXPECT_TRUE(Near(result.Picture.pixelColor(150, 100), c.clipped ? Qt::white : Qt::red));
+    }
+}
+
 // What is cut to the box lies inside it, and keeps what the box holds of it.
 TEST(CgmBadInput, PathsAreCutToTheBoxAroundThePicture)
 {

@@ -292,7 +292,9 @@ TEST_F(SvgConvert, WithoutTheConverterTheRendererFitsWithin2000)
 {
     const QString source = Write(u"wide.svg"_s, ConvertDrawing(300, 100));
     const QString target = dir.filePath(u"wide.png"_s);
-    for (const QString &program : { QString(), u"/bin/false"_s, dir.filePath(u"none"_s) }) {
+    // none, one that fails, one that is not there, one that ends well without a picture
+    for (const QString &program :
+        { QString(), u"/bin/false"_s, dir.filePath(u"none"_s), u"/bin/true"_s }) {
         SetSvgConverterProgram(program);
         QFile::remove(target);
         QSize size(3000, 1000);
