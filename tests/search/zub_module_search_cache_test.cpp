@@ -8,6 +8,9 @@
 
 #include "search/zub_search_index.h"
 
+#include "database/java/zub_jdbc.h"
+#include "database/zub_dbs_h2.h"
+
 #include "foundation/containers/zub_2d_string_array.h"
 #include "support/zub_test_clock.h"
 
@@ -260,6 +263,27 @@ TEST_F(CacheWalkTest, ResetForgetsAndWalksTheChangedData)
     EXPECT_FALSE(cache->IsSubModule(u"U"_s, u"1"_s)); // complete: answered from memory
     cache->Reset();
     EXPECT_TRUE(cache->IsSubModule(u"U"_s, u"1"_s));
+}
+
+TEST_F(CacheWalkTest, RowsOfAKindHoldNoAssembly_RowsWithoutAKindDo)
+{
+    // T1 names K in a row of a kind; T2 names N in a row whose kind is NULL,
+    // as in a catalogue another tool made with a column that allows it
+    AddRows({ { u"T1/1"_s, u"K/1"_s, u"T"_s }, { u"T2/1"_s, u"N/1"_s } });
+    auto *driver = dynamic_cast<TZubDbsDataBaseH2 *>(&cat->Dbs->GetDriver());
+    ASSERT_NE(driver, nullptr);
+    driver->RequestWriteAccess(u"KATALOG"_s);
+    driver->GetConnection().ExecuteSQL(u"alter table katalog alter column k_art set null"_s);
+    driver->GetConnection().ExecuteSQL(
+        u"update katalog set k_art = null where k_vari = 'T2' and k_sach = 'N'"_s);
+    driver->ReleaseWriteAccess();
+    auto cache = CacheFor(u"R/1"_s);
+    T2DStringArray table;
+    cache->GetSubModules(table, true);
+    const QStringList keys = Keys(table);
+    EXPECT_TRUE(keys.contains(u"N/1"_s)) << keys.join(u' ').toStdString();
+    EXPECT_FALSE(keys.contains(u"K/1"_s));
+    EXPECT_EQ(keys.size(), everything.size() + 1);
 }
 
 // --- sharing --------------------------------------------------------------------------
