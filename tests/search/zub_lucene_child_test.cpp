@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -204,6 +205,27 @@ TEST(ExtProcessWithPipe, StopClosesTheInputAndCollectsTheExitCode)
     EXPECT_EQ(worker.ExitCode(), 3);
     EXPECT_EQ(zubtest::ReadBytes(out), QByteArray("line 1\r\nline 2"));
     EXPECT_FALSE(worker.WriteToProcess("more"));
+}
+
+TEST(ExtProcessWithPipe, WriteWhileStoppingIsRefusedNotLost)
+{
+    // the child reads its input to the end, then takes a while to exit: a
+    // command sent meanwhile (from an event the stop's wait handles) finds the
+    // input closed
+    TQKExtProcessWithPipeWorker worker;
+    worker.AppPath = u"/bin/sh"_s;
+    worker.Arguments = { u"-c"_s, u"cat > /dev/null; sleep 2"_s };
+    ASSERT_TRUE(worker.StartProcess());
+    bool tried = false;
+    bool written = true;
+    QTimer::singleShot(0, [&] {
+        tried = worker.IsProcessRunning();
+        written = worker.WriteToProcess("late");
+    });
+    worker.StopProcess();
+    ASSERT_TRUE(tried) << "the child ended before the command";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(worker.ExitCode(), 0);
 }
 
 TEST(MergeLuceneWorker, PackageWithoutLuceneFolderLeavesTheIndexAlone)

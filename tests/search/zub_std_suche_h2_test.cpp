@@ -13,6 +13,7 @@
 #include "catalogue/zub_sql_trace.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
+#include "controls/zub_base_select.h"
 #include "controls/zub_edit_control.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_app_events.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -120,6 +122,33 @@ TEST_F(StdSucheTest, SearchFields_DefaultAndOnlyTypableDescribedOnes)
     form->ClearFields();
     form->GetSearchText(text, field);
     EXPECT_TRUE(text.isEmpty());
+}
+
+TEST_F(StdSucheTest, ScopeAndLanguageRows_EachLabelStandsLeftOfItsFieldOnItsLine)
+{
+    config.WriteBool(u"VIEWER\\MitSprachSuche"_s, true);
+    auto form = NewForm();
+    ASSERT_FALSE(form->ComboSucheInSprache->isHidden()) << "the demo has search languages";
+    form->show();
+    QCoreApplication::processEvents();
+    const auto inForm = [&form](const QWidget *widget) {
+        return QRect(widget->mapTo(form.get(), QPoint(0, 0)), widget->size());
+    };
+    const struct {
+        const char *name;
+        QWidget *label;
+        QWidget *field;
+    } rows[] = { { "scope", form->LabelSucheIn, form->ComboSucheIn },
+        { "language", form->LabelSucheInSprache, form->ComboSucheInSprache } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect label = inForm(row.label);
+        const QRect field = inForm(row.field);
+        EXPECT_LT(label.right(), field.left());
+        EXPECT_TRUE(field.top() <= label.center().y() && label.center().y() <= field.bottom())
+            << label.center().y() << " beside " << field.top() << ".." << field.bottom();
+    }
+    EXPECT_GT(inForm(form->ComboSucheInSprache).top(), inForm(form->ComboSucheIn).bottom());
 }
 
 TEST_F(StdSucheTest, StartButton_NeedsAnAcceptableValue)
