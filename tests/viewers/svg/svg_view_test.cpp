@@ -312,6 +312,7 @@ TEST_F(SvgView, AsyncLoadingBindsFromTheEventLoop)
     EXPECT_TRUE(view->Loading());
     EXPECT_FALSE(view->RootElement());
     EXPECT_TRUE(view->LoadingPanel()->isVisible());
+    EXPECT_TRUE(view->LoadingPanel()->font().bold()) << "its caption stands out in bold";
     ASSERT_TRUE(loaded.wait(kWaitMs));
     EXPECT_TRUE(view->RootElement());
     EXPECT_FALSE(view->Loading());
