@@ -187,6 +187,10 @@ TEST_F(FastSearchTest, RunningSearch_DrawsTheCounterWhenItEnds)
 
 TEST_F(FastSearchTest, NavigationButtons_RaiseTheStep)
 {
+    // flat buttons of the bar, raised under the mouse
+    for (const QToolButton *button :
+        { bar.Form()->btnSearch, bar.Form()->btnPrevious, bar.Form()->btnNext })
+        EXPECT_TRUE(button->autoRaise()) << button->objectName().toStdString();
     bar.SetHitPosition(1, 3);
     bar.Form()->btnPrevious->click();
     bar.Form()->btnNext->click();
