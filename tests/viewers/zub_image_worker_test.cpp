@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLocalServer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <csignal>
@@ -261,6 +262,22 @@ TEST_F(ImageWorkerTalk, NoAnswerInTime_KillsTheWorkerAndFails)
     ASSERT_EQ(form().StartedProcessIds().size(), 1);
     EXPECT_TRUE(ProcessGone(form().StartedProcessIds().first()));
     EXPECT_FALSE(form().HasWorker());
+}
+
+TEST_F(ImageWorkerTalk, HungWorker_IsKilledAtOnceNotWaitedFor)
+{
+    // this worker would end by itself a while after its client went, and
+    // would leave its mark then; the program kills it first
+    const QString mark = m_folder + u"/ended-by-itself"_s;
+    qputenv("ZUB_SILENT_WORKER_MARK", mark.toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("ZUB_SILENT_WORKER_MARK"); });
+    form().WorkerProgram = QString::fromUtf8(ZUB_SILENT_WORKER);
+    form().AnswerTimeoutOverrideMs = 300;
+    QString target;
+    EXPECT_EQ(form().SendHotspotRequest(m_svg, target, TLinkSource(), TMapStrToStr()), 1);
+    ASSERT_EQ(form().StartedProcessIds().size(), 1);
+    EXPECT_TRUE(ProcessGone(form().StartedProcessIds().first()));
+    EXPECT_FALSE(QFile::exists(mark)) << "the program waited for the worker's own end";
 }
 
 TEST_F(ImageWorkerTalk, NotSent_GivesZeroAndTheOffscreenViewerReads)

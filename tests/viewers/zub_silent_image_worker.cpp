@@ -1,11 +1,15 @@
 // A worker that accepts every request and never answers: the program must
-// give up on it after its time-out and kill it.
+// give up on it after its time-out and kill it. With ZUB_SILENT_WORKER_MARK
+// set it ends by itself three seconds after its client has gone and leaves
+// that file behind, which a worker killed at once never writes.
 
 #include "viewers/zub_image_worker_protocol.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -21,6 +25,16 @@ int main(int argc, char *argv[])
     TLocalFrameReader reader;
     QObject::connect(&server, &QLocalServer::newConnection, &app, [&] {
         QLocalSocket *socket = server.nextPendingConnection();
+        const QString mark = qEnvironmentVariable("ZUB_SILENT_WORKER_MARK");
+        if (!mark.isEmpty())
+            QObject::connect(socket, &QLocalSocket::disconnected, &app, [mark] {
+                QTimer::singleShot(3000, [mark] {
+                    QFile file(mark);
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write("ended by itself");
+                    QCoreApplication::quit();
+                });
+            });
         QObject::connect(socket, &QLocalSocket::readyRead, &app, [&reader, socket] {
             reader.Append(socket->readAll());
             while (std::optional<TLocalFrame> frame = reader.Next()) {
