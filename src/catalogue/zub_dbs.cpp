@@ -399,7 +399,8 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
 
 void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
     const QString &fillText, const QList<TPartsListTextRow> &rows, IZubColumnPlugins *plugins,
-    bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *keptHeads)
+    bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *keptHeads,
+    const TKnownTexts *stored)
 {
     texts.clear();
     // the head row's records once per assembly
@@ -429,8 +430,18 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
         }
     }
     TKnownTexts known;
+    if (stored) {
+        // trimmed as a read gives them
+        for (const auto &[key, text] : *stored)
+            known.emplace(key, TrimStoredText(text));
+    }
     for (auto &[fieldAndLanguage, list] : numbers) {
         list.removeDuplicates();
+        list.removeIf([&](const QString &number) {
+            return known.count({ fieldAndLanguage.first, fieldAndLanguage.second, number }) > 0;
+        });
+        if (list.isEmpty())
+            continue;
         std::map<QString, QString> read;
         ReadTexts(read, fieldAndLanguage.first, fieldAndLanguage.second, list);
         for (const auto &[number, text] : read)

@@ -128,14 +128,19 @@ public:
     // that GetPartsListRowsTexts read.
     using TPartsListHeads
         = std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>;
+    // (field, language, text number) and its text
+    using TTextKey = std::tuple<QString, QString, QString>;
+    using TKnownTexts = std::map<TTextKey, QString>;
     // GetPartsListRowTexts without sheet for many rows of one layout, the row
     // keys taken from each row's record: one list of texts per row, as that
     // gives them. The head row's records are read once per assembly (and
     // kept in heads, when given, for the next calls) and the multilingual
-    // texts of all rows in few statements.
+    // texts of all rows in few statements; texts the caller read already
+    // (S_BENENN as stored, by its exact key) are not read again.
     void GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
         const QString &fillText, const QList<TPartsListTextRow> &rows, IZubColumnPlugins *plugins,
-        bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *heads = nullptr);
+        bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *heads = nullptr,
+        const TKnownTexts *stored = nullptr);
     // P_PREIS of the row's material in the price country and currency;
     // empty without row or price.
     void GetPriceOfRow(
@@ -259,9 +264,6 @@ private:
     TZubRecord *CachedTableRecord(TRowTextCache &cache, const QString &table, bool headField,
         const TZubRecord *row, const TZubRecord *material, const QString *sheet,
         const QString &kVari, const QString &kVer, const QString &kLfdnr);
-    // (field, language, text number) and its text
-    using TTextKey = std::tuple<QString, QString, QString>;
-    using TKnownTexts = std::map<TTextKey, QString>;
     void ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const QString &language,
         const TZubRecord *row, const TZubRecord *material, IZubColumnPlugins *plugins,
         const QString *sheet, const QString &kVari, const QString &kVer, const QString &kLfdnr,

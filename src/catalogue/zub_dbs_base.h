@@ -386,6 +386,9 @@ public:
     // a row in that language is left out.
     void ReadTexts(std::map<QString, QString> &texts, const QString &sprField,
         const QString &language, const QStringList &textNumbers);
+    // A stored S_BENENN as GetText and ReadTexts give it (without leading and
+    // trailing blanks and control characters).
+    static QString TrimStoredText(const QString &text);
     void GetFieldText(const QString &table, const QString &field, QString &text, bool fallback,
         const QString &textNumber, const QString &language);
     void ReadMultiLangText(TZubMultiSprache &value, const QString &sprField, TZubRecords *records,

@@ -142,6 +142,11 @@ void TZubDbsBase::ReadTexts(std::map<QString, QString> &texts, const QString &sp
     }
 }
 
+QString TZubDbsBase::TrimStoredText(const QString &text)
+{
+    return TrimText(text);
+}
+
 void TZubDbsBase::GetFieldText(const QString &table, const QString &field, QString &text,
     bool fallback, const QString &textNumber, const QString &language)
 {

@@ -583,6 +583,23 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
             select.Fields.AddFields(Mat, carried.MatFields);
         }
     }
+    // each text by its own left join on the text's key, so no row is lost
+    // or repeated
+    for (const TCarriedText &text : std::as_const(CarriedTexts)) {
+        const bool rowRead = (text.Table == Katalog && carried.Katalog >= 0)
+            || (text.Table == Mat && carried.Mat >= 0);
+        const TZubDataBaseField *described
+            = dictionary ? dictionary->FindField(text.Table, text.Field) : nullptr;
+        if (!rowRead || !described || text.Language.isEmpty()) {
+            carried.Texts.append(-1);
+            continue;
+        }
+        const QString alias = select.NewAlias(u'S');
+        select.AddLanguageJoin(
+            text.Table, text.Table, alias, text.Field, text.Language, *Database(), false);
+        carried.Texts.append(select.Fields.Count());
+        select.Fields.AddFields(alias, { u"S_TEXTNR"_s, u"S_BENENN"_s });
+    }
     return carried;
 }
 
@@ -596,6 +613,20 @@ void TakeCarried(const TZubRecord &all, int from, const QStringList &names, TZub
     for (qsizetype i = 0; i < names.size() && from + i < all.FieldCount(); ++i)
         record.SetValue(names.at(i), all.GetField(int(from + i))->Value());
     record.SetUpdated(false);
+}
+
+// The carried text from its columns (S_TEXTNR, S_BENENN) when it belongs to
+// the text number the row or material holds exactly; else empty.
+QString CarriedTextOf(const TZubRecord &all, int from, const TZubPartsSearch::TCarriedText &text,
+    const TZubRecord &row, const TZubRecord &material)
+{
+    if (from < 0 || from + 1 >= all.FieldCount())
+        return QString();
+    const TZubRecord &owner = text.Table == Katalog ? row : material;
+    const QString number = owner.ValueOrEmpty(text.Field);
+    if (number.isEmpty() || all.GetField(from)->Value() != number)
+        return QString();
+    return all.GetField(from + 1)->Value();
 }
 
 } // namespace
@@ -631,7 +662,15 @@ void TZubPartsSearch::RunAndDeliver(TSqlDbsSelect &select, quint8 flags)
                         && wholeMaterial.ValueOrEmpty(u"M_VER"_s)
                             == wholeRow.ValueOrEmpty(u"K_MVER"_s);
                 }
-                OnFoundRow(*this, wholeRow, withMaterial ? &wholeMaterial : nullptr);
+                QStringList texts;
+                for (qsizetype t = 0; t < carried.Texts.size(); ++t) {
+                    const TCarriedText &text = CarriedTexts.at(t);
+                    texts.append(text.Table == Mat && !withMaterial
+                            ? QString()
+                            : CarriedTextOf(all, carried.Texts.at(t), text, wholeRow,
+                                wholeMaterial));
+                }
+                OnFoundRow(*this, wholeRow, withMaterial ? &wholeMaterial : nullptr, texts);
             }
             Found(row);
         }
@@ -663,7 +702,7 @@ void TZubPartsSearch::DeliverRecords(const TZubRecords &rows, quint8 flags)
         const TZubRecord &material = found ? *found : none;
         if (AcceptRow(row, material, flags)) {
             if (OnFoundRow)
-                OnFoundRow(*this, row, found);
+                OnFoundRow(*this, row, found, QStringList());
             Found(row);
         }
         Pump();

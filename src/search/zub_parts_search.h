@@ -60,11 +60,22 @@ public:
     TFoundEvent OnFound;
     // Raised just before OnFound with the hit's whole KATALOG row and, when
     // the search's own statement carried it, the row's whole MAT row (else
-    // null), as a keyed read of each would give them; the statement reads
+    // null), as a keyed read of each would give them, and the texts of
+    // CarriedTexts (one each; empty where the statement brought none: no
+    // row's table, no text or one whose key differs); the statement reads
     // them beside the hit only while this is set.
-    using TFoundRowEvent = std::function<void(
-        TZubPartsSearch &sender, const TZubRecord &row, const TZubRecord *material)>;
+    using TFoundRowEvent = std::function<void(TZubPartsSearch &sender, const TZubRecord &row,
+        const TZubRecord *material, const QStringList &texts)>;
     TFoundRowEvent OnFoundRow;
+    // A multilingual field of KATALOG or MAT whose text (S_BENENN as stored,
+    // in the language, without fallback) the statement carries beside each
+    // hit for OnFoundRow.
+    struct TCarriedText {
+        QString Table;
+        QString Field;
+        QString Language;
+    };
+    QList<TCarriedText> CarriedTexts;
     // The database language in which multilingual fields are searched.
     QString SearchLanguage;
 
@@ -174,6 +185,9 @@ private:
         QStringList KatalogFields;
         int Mat = -1;
         QStringList MatFields;
+        // per carried text its S_TEXTNR and S_BENENN columns (-1: not
+        // carried)
+        QList<int> Texts;
     };
     TCarried CarryWholeRows(TSqlDbsSelect &select);
     void RunAndDeliver(TSqlDbsSelect &select, quint8 flags);

@@ -361,10 +361,90 @@ TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
                     entry->Record.ValueOrEmpty(u"K_LFDNR"_s));
             }
             EXPECT_EQ(GridRows(*alone), carried);
-            if (filtered)
+            if (filtered) {
                 EXPECT_FALSE(positionOne);
+            }
         }
     }
+}
+
+// The multilingual columns of the hits' own rows come with the search's
+// statement and show exactly as texts read by their keys: in the database
+// language and in a column's own language, a stored text with blanks around
+// it, and one that is empty in the database language (shown through the
+// fallback, so read apart).
+TEST_F(StdSucheTest, Hits_CarriedTextsShowAsReadByKey)
+{
+    TStuecklistenFelder layout;
+    for (const QString &name :
+        { u"MAT.M_MATNR"_s, u"MAT.M_TEXTNR"_s, u"MAT.M_TEXTNR"_s, u"KATALOG.K_POS"_s }) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(name);
+        config.CompleteStuecklistenFeld(*field);
+        if (layout.Count() == 2)
+            field->Language = u"EN"_s;
+        layout.Add(std::move(field));
+    }
+    ASSERT_TRUE(layout.GetFeld(1)->MultiLanguage);
+    config.WriteStuecklistenFelder(u"DATABASE\\Suchfelder"_s, layout);
+    WriteSearchFields({ u"MAT.M_MATNR"_s });
+    const QString language = NewForm()->ResultGrid()->Language;
+    ASSERT_FALSE(language.isEmpty());
+    ASSERT_NE(language, u"EN"_s);
+
+    // two parts' texts in the database language: one padded, one emptied
+    QStringList numbers;
+    QStringList parts;
+    {
+        auto probe = NewForm();
+        probe->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
+        probe->ClickStart();
+        for (int row = 0; row < probe->GetRowCount() && numbers.size() < 2; ++row) {
+            const TResultEntryInfo *entry = probe->ResultGrid()->Entry(row);
+            TZubRecord katalog;
+            ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
+                { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
+                    entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
+                { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+            TZubRecord material;
+            ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
+                { katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) },
+                { u"M_MATNR"_s, u"M_VER"_s }));
+            const QString number = material.ValueOrEmpty(u"M_TEXTNR"_s);
+            if (!number.isEmpty() && !numbers.contains(number)) {
+                numbers.append(number);
+                parts.append(material.ValueOrEmpty(u"M_MATNR"_s));
+            }
+        }
+    }
+    ASSERT_EQ(numbers.size(), 2);
+    InOneTransaction([&] {
+        const QStringList keyNames { u"S_FELD"_s, u"S_TEXTNR"_s, u"S_SPRACH"_s };
+        TZubRecord padded;
+        padded.SetValue(u"S_BENENN"_s, u"  Padded part\t "_s);
+        dbs.UpdateRecord(u"SPRACHE"_s, keyNames, nullptr, padded,
+            { u"MAT.M_TEXTNR"_s, numbers.at(0), language });
+        TZubRecord emptied;
+        emptied.SetValue(u"S_BENENN"_s, QString());
+        dbs.UpdateRecord(u"SPRACHE"_s, keyNames, nullptr, emptied,
+            { u"MAT.M_TEXTNR"_s, numbers.at(1), language });
+    });
+
+    auto form = NewForm();
+    form->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
+    form->ClickStart();
+    const QStringList carried = GridRows(*form);
+    ASSERT_GT(carried.size(), 5);
+    EXPECT_TRUE(carried.join(u'\n').contains(u"| Padded part |"_s))
+        << carried.join(u'\n').toStdString();
+
+    auto alone = NewForm();
+    for (int row = 0; row < form->GetRowCount(); ++row) {
+        const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+        alone->AddPartResult(alone->ResultLayout(), entry->Record.ValueOrEmpty(u"K_VARI"_s),
+            entry->Record.ValueOrEmpty(u"K_VER"_s), entry->Record.ValueOrEmpty(u"K_LFDNR"_s));
+    }
+    EXPECT_EQ(GridRows(*alone), carried);
 }
 
 TEST_F(StdSucheTest, EscapeInTheGrid_StopsTheSearch)

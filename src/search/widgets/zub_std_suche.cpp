@@ -81,16 +81,27 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
 
     m_engine->OnFound = [this](TZubPartsSearch &, const QString &kVari, const QString &kVer,
                             const QString &kLfdnr) { HitFound(kVari, kVer, kLfdnr); };
-    m_engine->OnFoundRow
-        = [this](TZubPartsSearch &, const TZubRecord &row, const TZubRecord *material) {
-              TKnownPartRow &kept = m_hitRows[{ row.ValueOrEmpty(u"K_VARI"_s),
-                  row.ValueOrEmpty(u"K_VER"_s), row.ValueOrEmpty(u"K_LFDNR"_s) }];
-              kept.Row = row;
-              if (material)
-                  kept.Material = *material;
-              else
-                  kept.Material.reset();
-          };
+    m_engine->OnFoundRow = [this](TZubPartsSearch &engine, const TZubRecord &row,
+                               const TZubRecord *material, const QStringList &texts) {
+        TKnownPartRow &kept = m_hitRows[{ row.ValueOrEmpty(u"K_VARI"_s),
+            row.ValueOrEmpty(u"K_VER"_s), row.ValueOrEmpty(u"K_LFDNR"_s) }];
+        kept.Row = row;
+        if (material)
+            kept.Material = *material;
+        else
+            kept.Material.reset();
+        for (qsizetype i = 0; i < texts.size() && i < engine.CarriedTexts.size(); ++i) {
+            if (texts.at(i).isEmpty())
+                continue;
+            const TZubPartsSearch::TCarriedText &carried = engine.CarriedTexts.at(i);
+            const TZubRecord *owner = carried.Table == u"MAT"_s ? material : &row;
+            if (owner) {
+                m_hitTexts.emplace(TKnownTexts::key_type { carried.Table + u'.' + carried.Field,
+                                       carried.Language, owner->ValueOrEmpty(carried.Field) },
+                    texts.at(i));
+            }
+        }
+    };
     SetRoot(u"0"_s, QString(), true);
     m_creating = false;
 }
@@ -247,8 +258,27 @@ void TFormStdSuche::FilterChanged(QObject *sender)
 
 // --- the search -----------------------------------------------------------------------------
 
+void TFormStdSuche::SetCarriedTexts()
+{
+    // the multilingual columns of the hit's own row and material, as the
+    // grid shows them (head-row columns and plug-in columns are read apart)
+    m_engine->CarriedTexts.clear();
+    const QString language = DatabaseLanguage();
+    for (int i = 0; i < m_resultLayout->Count(); ++i) {
+        const TStuecklistenFeld &field = *m_resultLayout->GetFeld(i);
+        const QString table = field.GetTableName();
+        if (!field.MultiLanguage || field.UsageKind != 0 || field.ArrayField
+            || (table != u"KATALOG"_s && table != u"MAT"_s)
+            || field.GetFieldName().startsWith(u'['))
+            continue;
+        m_engine->CarriedTexts.append({ table, field.GetFieldName(),
+            field.Language.isEmpty() ? language : field.Language });
+    }
+}
+
 void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)
 {
+    SetCarriedTexts();
     m_engine->SearchLanguage = ComboSucheInSprache->isVisible() && !ComboSucheInSprache->ActSprache().isEmpty()
         ? ComboSucheInSprache->ActSprache()
         : DatabaseLanguage();
@@ -261,6 +291,7 @@ void TFormStdSuche::DoSearch()
     m_rowsAdded = 0;
     m_hits.Clear();
     m_hitRows.clear();
+    m_hitTexts.clear();
     ClearResults();
     // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);
@@ -359,12 +390,13 @@ void TFormStdSuche::FlushHits(bool throttled)
                 m_rowsAdded += added;
                 JumpToFirstHit();
             },
-            &m_hitRows);
+            &m_hitRows, &m_hitTexts);
         passed = true;
     }
     if (passed) {
         m_hits.Flushed();
         m_hitRows.clear();
+        m_hitTexts.clear();
     }
 }
 

@@ -89,6 +89,8 @@ protected:
 private:
     void ReadFields();
     void RunOnce(TStuecklistenFelder &fields, QStringList &values);
+    // The result columns' texts the search carries beside its hits.
+    void SetCarriedTexts();
     void TryHistory(TStuecklistenFelder &fields, QStringList &values, bool newer);
 
     std::unique_ptr<TZubPartsSearch> m_engine;
@@ -96,6 +98,8 @@ private:
     TSearchHitBuffer m_hits;
     // the rows the search read with the buffered hits
     TKnownPartRows m_hitRows;
+    // the texts the search read with them
+    TKnownTexts m_hitTexts;
     int m_rowsAdded = 0;
     bool m_historyFallback = false;
     bool m_creating = true;

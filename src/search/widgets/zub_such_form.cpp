@@ -1055,7 +1055,7 @@ int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
 
 int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout,
     const QList<QStringList> &hits, const std::function<void(int)> &afterEach,
-    const TKnownPartRows *known)
+    const TKnownPartRows *known, const TKnownTexts *knownTexts)
 {
     const auto report = [&](int added) {
         if (afterEach)
@@ -1139,7 +1139,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     const QString language = DatabaseLanguage();
     QList<QStringList> texts;
     database->GetPartsListRowsTexts(
-        texts, language, QString(), textRows, nullptr, true, layout, &m_assemblyHeads);
+        texts, language, QString(), textRows, nullptr, true, layout, &m_assemblyHeads, knownTexts);
 
     const TPartRowContext context { language, TranslateW(u"!!Bestellung"_s) };
     int added = 0;

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 class QAbstractButton;
@@ -213,9 +214,13 @@ public:
         std::optional<TZubRecord> Material;
     };
     using TKnownPartRows = std::map<QStringList, TKnownPartRow>;
+    // Texts a search read with its hits, by (TABLE.FIELD, language, text
+    // number): S_BENENN as stored (the catalogue's TKnownTexts); only the
+    // others are read.
+    using TKnownTexts = std::map<std::tuple<QString, QString, QString>, QString>;
     int AddPartResults(const TStuecklistenFelder &layout, const QList<QStringList> &hits,
         const std::function<void(int added)> &afterEach = {},
-        const TKnownPartRows *known = nullptr);
+        const TKnownPartRows *known = nullptr, const TKnownTexts *knownTexts = nullptr);
     // A schematic hit and a substitution; both add one row.
     int AddSchematicResult(const TEDocuSearchResultRecord &hit, const QString &name,
         const QString &description, const QString &properties, const QString &pathText);
