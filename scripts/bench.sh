@@ -70,8 +70,8 @@ run_benchmarks build/bench/app/bench_viewer "$speed" "$viewerFilter" bench_viewe
 # The large demo catalogue (--size large: 10,000 assemblies), written once
 # into build/bench-print-250 (the whole-catalogue print below reads the same
 # folder) and again when the generator changed. Its figures: the largest
-# parts list of the deepest assemblies, the prefix parts search over the
-# whole catalogue and the where-used tree of the part a thousand assemblies
+# parts list of the deepest assemblies, the prefix parts search in the
+# machine the window shows and the where-used tree of the part a thousand assemblies
 # use (goal: within 1 s); the start beside its floor follows below.
 large=build/bench-print-250
 bench_large_catalogue() {

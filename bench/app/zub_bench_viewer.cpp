@@ -23,7 +23,8 @@
 //
 //   LargeOpenDeepest   the largest parts list of the deepest assemblies
 //   LargeSearchPrefix  the parts search by the start of a material number
-//                      over the whole catalogue
+//                      in the machine the window shows, the scope it gives
+//                      the search
 //   LargeWhereUsed     the where-used tree of the part most assemblies use
 //                      (a thousand), computed and shown; a time of its own
 //
@@ -84,6 +85,7 @@ namespace
 const QString LongList = u"900000"_s;
 const QString OtherAssembly = u"310010"_s;
 const QString MaterialPrefix = u"100.2*"_s;
+const QString LargePrefix = u"1*"_s;
 const QString DocuQuery = u"Pumpe"_s;
 constexpr QSize WindowSize(1400, 900);
 constexpr QSize DrawingSize(10000, 7000);
@@ -392,14 +394,14 @@ TFormStdSuche *PartsSearch(benchmark::State &state, TProgram &program, TQKEditCo
     return &form;
 }
 
-bool RunPartsSearch(TFormStdSuche &form, TQKEditControl *editor)
+bool RunPartsSearch(TFormStdSuche &form, TQKEditControl *editor, const QString &prefix)
 {
-    EditControlSetValue(editor, MaterialPrefix);
+    EditControlSetValue(editor, prefix);
     form.ClickStart();
     return Await([&] { return !form.IsBusy(); }) && form.GetRowCount() > 0;
 }
 
-void PartsSearchPrefix_ours(benchmark::State &state)
+void PartsSearchPrefixOurs(benchmark::State &state, const QString &prefix)
 {
     TProgram *program = TProgram::Get(state);
     if (!program)
@@ -409,7 +411,7 @@ void PartsSearchPrefix_ours(benchmark::State &state)
     if (!form)
         return;
     for (auto _ : state) {
-        if (!RunPartsSearch(*form, editor))
+        if (!RunPartsSearch(*form, editor, prefix))
             return Fail(state, u"the parts search found nothing"_s);
     }
     state.counters["hits"] = form->GetRowCount();
@@ -418,9 +420,10 @@ void PartsSearchPrefix_ours(benchmark::State &state)
 // One indexed H2 query for the rows the program shows with the columns of
 // its result grid: the parts-list rows of the materials with the prefix in
 // the assemblies the search found them in (the program leaves out rows of
-// assemblies outside the catalogue's tree), their materials and the texts of
-// the multilingual columns in the database language.
-void PartsSearchPrefix_reference(benchmark::State &state)
+// assemblies outside the catalogue's tree and never shows an assembly's
+// head row), their materials and the texts of the multilingual columns in
+// the database language.
+void PartsSearchPrefixReference(benchmark::State &state, const QString &prefix)
 {
     TProgram *program = TProgram::Get(state);
     if (!program)
@@ -429,7 +432,7 @@ void PartsSearchPrefix_reference(benchmark::State &state)
     TFormStdSuche *form = PartsSearch(state, *program, editor);
     if (!form)
         return;
-    if (!RunPartsSearch(*form, editor))
+    if (!RunPartsSearch(*form, editor, prefix))
         return Fail(state, u"the parts search found nothing"_s);
     std::set<std::pair<QString, QString>> assemblies;
     for (int row = 0; row < form->GetRowCount(); ++row) {
@@ -461,18 +464,22 @@ void PartsSearchPrefix_reference(benchmark::State &state)
                      u"AND %1.S_TEXTNR = %2.%3"_s.arg(text, alias, field));
         textParameters << table + u'.' + field << form->ResultGrid()->Language;
     }
-    QString prefix = MaterialPrefix;
-    prefix.chop(1);
-    QStringList parameters = textParameters;
-    parameters.append(prefix + u'%');
+    // the assemblies as a table of their keys joined to KATALOG, which H2
+    // reads by its index assembly by assembly
+    QStringList parameters;
     QStringList rows;
     for (const auto &[number, version] : assemblies) {
-        rows.append(u"(?, ?)"_s);
+        rows.append(u"(CAST(? AS VARCHAR), CAST(? AS VARCHAR))"_s);
         parameters << number << version;
     }
-    const QString sql = u"SELECT %1 FROM KATALOG K "
+    parameters.append(textParameters);
+    parameters.append(prefix.chopped(1) + u'%');
+    const QString sql = u"SELECT %1 FROM (VALUES %3) A(V, R) "
+                        u"JOIN KATALOG K ON K.K_VARI = A.V AND K.K_VER = A.R "
                         u"JOIN MAT M ON M.M_MATNR = K.K_MATNR AND M.M_VER = K.K_MVER%2 "
-                        u"WHERE M.M_MATNR LIKE ? AND (K.K_VARI, K.K_VER) IN (%3)"_s.arg(
+                        u"WHERE M.M_MATNR LIKE ? "
+                        u"AND (K.K_SACH IS NULL OR K.K_SVER IS NULL OR K.K_SACH <> K.K_VARI "
+                        u"OR K.K_SVER <> K.K_VER)"_s.arg(
                             columns.join(u", "_s), texts.join(QString()), rows.join(u", "_s));
     TJDBCConnection &jdbc = program->Jdbc();
     qsizetype read = 0;
@@ -483,6 +490,16 @@ void PartsSearchPrefix_reference(benchmark::State &state)
             u"the reference read %1 rows where the program shows %2"_s.arg(read).arg(
                 form->GetRowCount()));
     state.counters["hits"] = double(read);
+}
+
+void PartsSearchPrefix_ours(benchmark::State &state)
+{
+    PartsSearchPrefixOurs(state, MaterialPrefix);
+}
+
+void PartsSearchPrefix_reference(benchmark::State &state)
+{
+    PartsSearchPrefixReference(state, MaterialPrefix);
 }
 
 // --- the documentation search --------------------------------------------------
@@ -953,14 +970,18 @@ void LargeOpenDeepest_reference(benchmark::State &state)
     OpenListReference(state, targets.Deepest, targets.Other);
 }
 
+// The large catalogue's machines list parts of the whole number range: a
+// prefix of one digit finds the parts of the machine open in the window
+// (the scope the window gives the search and the only assemblies whose hits
+// a page can show).
 void LargeSearchPrefix_ours(benchmark::State &state)
 {
-    PartsSearchPrefix_ours(state);
+    PartsSearchPrefixOurs(state, LargePrefix);
 }
 
 void LargeSearchPrefix_reference(benchmark::State &state)
 {
-    PartsSearchPrefix_reference(state);
+    PartsSearchPrefixReference(state, LargePrefix);
 }
 
 // The where-used tree of the part below the catalogue's root, computed as the

@@ -133,7 +133,14 @@ void TZubDbsBase::ReadTexts(std::map<QString, QString> &texts, const QString &sp
             keys.append({ sprField, number, language });
     }
     TZubRecords rows;
-    ReadRecordsOfKeys(rows, Sprache, TextKeyNames(), keys);
+    if (GetDataBaseTyp() == u"H2Database"_s) {
+        // H2 answers alternatives of a field that is not first in the
+        // table's index by reading every text of the field; a table of the
+        // keys joined to SPRACHE reads each by its key, as GetText would
+        ReadRecordsOfKeyList(rows, Sprache, TextKeyNames(), keys, true);
+    } else {
+        ReadRecordsOfKeys(rows, Sprache, TextKeyNames(), keys);
+    }
     for (int i = 0; i < rows.Count(); ++i) {
         const TZubRecord &row = *rows.GetRecord(i);
         // only the rows GetText reads by their exact key

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace valuestest
 {
 
@@ -87,6 +89,14 @@ protected:
         type.SetDatabase(&dbs);
         pictures.SetConfig(&m_config);
         pictures.SetDatabase(&dbs);
+    }
+
+    // The writes in one write transaction.
+    void InOneWrite(const std::function<void()> &writes)
+    {
+        dbs.StartTransaction();
+        writes();
+        dbs.Commit();
     }
 
     void TearDown() override

@@ -393,4 +393,43 @@ TEST_F(VisObjectH2, ExportHtmlWritesPictureFilesUnderEscapedNames)
     EXPECT_FALSE(QFileInfo(m_tmp.path() + u"/.."_s).isFile());
 }
 
+// Many texts read together answer as each read by its key without
+// fallback: trimmed, a row with an empty text kept, a number without a row in
+// the language (or only in another field) left out, each number once.
+TEST_F(ValuesH2, ReadTexts_AsEachReadByKey)
+{
+    InOneWrite([&] {
+        for (int i = 0; i < 70; ++i) {
+            const QString number = u"N%1"_s.arg(i);
+            if (i % 5 != 0)
+                AddText(u"MAT.M_TEXTNR"_s, number, u"DE"_s, u"Teil %1"_s.arg(i));
+            AddText(u"MAT.M_TEXTNR"_s, number, u"EN"_s, u"Part %1"_s.arg(i));
+        }
+        AddText(u"MAT.M_TEXTNR"_s, u"PAD"_s, u"DE"_s, u" \tgepolstert  "_s);
+        AddText(u"MAT.M_TEXTNR"_s, u"EMPTY"_s, u"DE"_s, QString());
+        AddText(u"MAT.M_OTHER"_s, u"OTHER"_s, u"DE"_s, u"anderes Feld"_s);
+    });
+    QStringList numbers { u"PAD"_s, u"EMPTY"_s, u"OTHER"_s, u"NONE"_s, u"N1"_s };
+    for (int i = 0; i < 70; ++i)
+        numbers.append(u"N%1"_s.arg(i));
+    std::map<QString, QString> texts;
+    dbs.ReadTexts(texts, u"MAT.M_TEXTNR"_s, u"DE"_s, numbers);
+    std::map<QString, QString> expected;
+    for (const QString &number : numbers) {
+        TZubRecord row;
+        if (!dbs.ReadRecord(row, u"SPRACHE"_s, { u"MAT.M_TEXTNR"_s, number, u"DE"_s },
+                { u"S_FELD"_s, u"S_TEXTNR"_s, u"S_SPRACH"_s }))
+            continue;
+        QString text;
+        dbs.GetText(u"MAT.M_TEXTNR"_s, u"DE"_s, text, false, number);
+        expected[number] = text;
+    }
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(texts.at(u"PAD"_s), u"gepolstert"_s);
+    EXPECT_EQ(texts.count(u"EMPTY"_s), 1U);
+    EXPECT_EQ(texts.count(u"OTHER"_s), 0U);
+    EXPECT_EQ(texts.count(u"N5"_s), 0U);
+    EXPECT_EQ(texts.size(), size_t(2 + 70 - 14));
+}
+
 } // namespace
