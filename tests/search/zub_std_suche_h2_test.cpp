@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -432,11 +434,42 @@ TEST_F(StdSucheTest, Hits_CarriedTextsShowAsReadByKey)
 
     auto form = NewForm();
     form->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
+    ClearSqlTrace();
     form->ClickStart();
+    const QList<TSqlTraceRow> trace = GetSqlTrace();
     const QStringList carried = GridRows(*form);
     ASSERT_GT(carried.size(), 5);
     EXPECT_TRUE(carried.join(u'\n').contains(u"| Padded part |"_s))
         << carried.join(u'\n').toStdString();
+
+    // no text that came with the hits is read again (the traced reads of
+    // texts, in batches, name only the others)
+    std::set<QString> carriedNumbers;
+    for (int row = 0; row < form->GetRowCount(); ++row) {
+        const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+        TZubRecord katalog;
+        TZubRecord material;
+        ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
+            { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
+                entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+        ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
+            { katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) },
+            { u"M_MATNR"_s, u"M_VER"_s }));
+        const QString number = material.ValueOrEmpty(u"M_TEXTNR"_s);
+        QString text;
+        dbs.GetText(u"MAT.M_TEXTNR"_s, language, text, false, number);
+        if (!text.isEmpty())
+            carriedNumbers.insert(number);
+    }
+    ASSERT_GT(carriedNumbers.size(), 3U);
+    for (const TSqlTraceRow &row : trace) {
+        if (!row.Statement.contains(u"sprache"_s, Qt::CaseInsensitive))
+            continue;
+        for (const QString &number : carriedNumbers)
+            EXPECT_FALSE(row.Statement.contains(u'\'' + number + u'\''))
+                << number.toStdString() << ": " << row.Statement.toStdString();
+    }
 
     auto alone = NewForm();
     for (int row = 0; row < form->GetRowCount(); ++row) {
