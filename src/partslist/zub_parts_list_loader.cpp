@@ -244,6 +244,11 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         }
     }
 
+    // the substitution marks are asked for all entries together after the rows
+    const bool substitutionMarks = withSubstitutions && SubstitutionPageEnabled;
+    const bool marksTogether = substitutionMarks && Hooks.SubstitutionsOf != nullptr;
+    std::vector<TPartsListPlace> places;
+
     qint64 lastProgress = ClockMs();
     int taken = 0;
     TZubRecord joined;
@@ -292,7 +297,12 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
 
         QString status;
         if (withSubstitutions) {
-            if (SubstitutionPageEnabled && Hooks.HasSubstitutions && Hooks.HasSubstitutions(katalog))
+            if (marksTogether)
+                places.push_back({ katalog.ValueOrEmpty(u"K_VARI"_s),
+                    katalog.ValueOrEmpty(u"K_VER"_s), katalog.ValueOrEmpty(u"K_LFDNR"_s),
+                    katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) });
+            else if (substitutionMarks && Hooks.HasSubstitutions
+                && Hooks.HasSubstitutions(katalog))
                 status = u"S"_s;
         } else if (HistoryPageEnabled && !mat.ValueOrEmpty(u"M_MATNR"_s).isEmpty()) {
             status = mat.ValueOrEmpty(u"M_STATUS"_s);
@@ -349,5 +359,14 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         m_database.AbfrageNext(query);
     }
     m_database.AbfrageClose(query);
+    if (marksTogether && !places.empty()) {
+        const std::vector<bool> marks = Hooks.SubstitutionsOf(places);
+        for (size_t i = 0; i < rows.size() && i < marks.size(); ++i) {
+            if (marks[i]) {
+                rows[i]->Values[PartsColumn::Status] = u"S"_s;
+                rows[i]->Texts[PartsColumn::Status] = u"S"_s;
+            }
+        }
+    }
     return true;
 }

@@ -14,10 +14,20 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class TPartsListSqlSelect;
 class TVisObject;
 class TZubDbsBase;
+
+// The keys of a parts-list entry its substitution mark is asked by.
+struct TPartsListPlace {
+    QString Vari;
+    QString Ver;
+    QString Lfdnr;
+    QString Matnr;
+    QString Mver;
+};
 
 struct TPartsListLoadHooks {
     // "TABLE.FIELD" names the plug-ins hide in the parts list.
@@ -38,6 +48,9 @@ struct TPartsListLoadHooks {
         IsEntryOrderable;
     // The substitution data: whether the entry has a substitution set.
     std::function<bool(const TZubRecord &katalog)> HasSubstitutions;
+    // The same for every entry of a load at once, one answer per place in
+    // their order; asked instead of HasSubstitutions when set.
+    std::function<std::vector<bool>(const std::vector<TPartsListPlace> &places)> SubstitutionsOf;
     // The part history: whether the material has history entries.
     std::function<bool(const QString &material, const QString &version)> HasHistory;
     // Progress: the maximum once, then the rows taken (at most every 200 ms).

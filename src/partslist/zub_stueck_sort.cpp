@@ -77,7 +77,10 @@ void TStueckRowSortObject::Exchange(int first, int second)
 QString TStueckRowSortObject::SortText(const TStueckRow &row, int column, quint8 compareKind)
 {
     const QString display = row.Text(column);
-    QString text = HtmlToText(display);
+    // a text without markup, references or no-break spaces is its own text
+    const bool plain = !display.contains(u'<') && !display.contains(u'&')
+        && !display.contains(QChar(0x00A0));
+    QString text = plain ? display : HtmlToText(display);
     if (text.isEmpty() && compareKind == 5)
         text = HtmlImageSource(display);
     if (text.isEmpty())

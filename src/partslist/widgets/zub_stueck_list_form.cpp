@@ -416,6 +416,14 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     loader.SubstitutionPageEnabled
         = (SubstitutionPageEnabled || (substitution.Enabled && substitution.Enabled(config)))
         && !(plugins && plugins->IsBuiltInIconHidden(RowIconKind::History));
+    if (!loader.Hooks.HasSubstitutions && !loader.Hooks.SubstitutionsOf && substitution.HasAll) {
+        loader.Hooks.SubstitutionsOf
+            = [this, has = substitution.HasAll](const std::vector<TPartsListPlace> &places) {
+                  TZubDbsBase *catalogue = GetDbs();
+                  return catalogue != nullptr ? has(*catalogue, places)
+                                              : std::vector<bool>(places.size(), false);
+              };
+    }
     if (!loader.Hooks.HasSubstitutions && substitution.Has) {
         loader.Hooks.HasSubstitutions = [this, has = substitution.Has](const TZubRecord &katalog) {
             TZubDbsBase *catalogue = GetDbs();

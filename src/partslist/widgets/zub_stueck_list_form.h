@@ -40,6 +40,10 @@ const TPartsListHistoryMark &PartsListHistoryMark();
 struct TPartsListSubstitutionMark {
     std::function<bool(TZubConfig &config)> Enabled;
     std::function<bool(TZubDbsBase &database, const TZubRecord &katalog)> Has;
+    // Has for all entries of a load at once, one answer per place.
+    std::function<std::vector<bool>(TZubDbsBase &database,
+        const std::vector<TPartsListPlace> &places)>
+        HasAll;
 };
 void SetPartsListSubstitutionMark(TPartsListSubstitutionMark mark);
 const TPartsListSubstitutionMark &PartsListSubstitutionMark();

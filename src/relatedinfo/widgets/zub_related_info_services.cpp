@@ -9,6 +9,7 @@
 #include "relatedinfo/widgets/zub_related_info_usage.h"
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "relatedinfo/zub_subst_config.h"
+#include "relatedinfo/zub_subst_marks.h"
 #include "authoring/zub_substitution_records.h"
 #include "relatedinfo/widgets/zub_related_info_doku_links.h"
 #include "relatedinfo/widgets/zub_related_info_notiz.h"
@@ -196,6 +197,13 @@ void RegisterRelatedInfoServices()
             return HasSubstitution(database, katalog.ValueOrEmpty(u"K_VARI"_s),
                 katalog.ValueOrEmpty(u"K_VER"_s), katalog.ValueOrEmpty(u"K_LFDNR"_s),
                 katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s));
+        },
+        [](TZubDbsBase &database, const std::vector<TPartsListPlace> &places) {
+            std::vector<TSubstPlace> asked;
+            asked.reserve(places.size());
+            for (const TPartsListPlace &place : places)
+                asked.push_back({ place.Vari, place.Ver, place.Lfdnr, place.Matnr, place.Mver });
+            return ReadSubstitutionMarks(database, asked);
         } });
     // the notes marks of the chapter trees, asked again when notes change
     TZubKapitelTreeView::SetNoteQuery(&ChapterHasNotes);

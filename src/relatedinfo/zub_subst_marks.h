@@ -1,0 +1,24 @@
+#pragma once
+
+// The substitution mark of many parts-list places at once: whether each has
+// a substitution chain (its position, else its material in the assembly,
+// else its material), answered as the single question of each place would
+// be, but read once per assembly and by batches of material keys instead of
+// up to three statements a place.
+
+#include <QString>
+
+#include <vector>
+
+class TZubDbsBase;
+
+struct TSubstPlace {
+    QString Vari;
+    QString Ver;
+    QString Lfdnr;
+    QString Matnr;
+    QString Mver;
+};
+
+// One answer per place, in the order of the places.
+std::vector<bool> ReadSubstitutionMarks(TZubDbsBase &database, const std::vector<TSubstPlace> &places);
