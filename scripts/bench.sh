@@ -87,9 +87,12 @@ bench_large_catalogue() {
 bench_large_catalogue
 
 # One line per topic and side: topic, side, median real time, unit.
+# (a filter runs on both catalogues: the Large figures count from the large
+# catalogue only, the others from the speed catalogue only)
 jq -r '.benchmarks[] | select(.run_type == "aggregate" and .aggregate_name == "median")
         | (.run_name | split("/")) as $n | select($n[1] == "ours" or $n[1] == "reference")
         | select($n[0] != "LargeWhereUsed")
+        | select(($n[0] | startswith("Large")) == (input_filename | endswith("/bench_viewer_large.json")))
         | "\($n[0]) \($n[1]) \(.real_time) \(.time_unit)"' \
     "$out"/*.json | sort >"$out/medians"
 
