@@ -65,7 +65,8 @@ std::set<TKey> ReadMaterialLinks(
         keys.append(key);
     }
     TZubRecords rows;
-    database.ReadRecordsOfKeyList(rows, SChain, names, keys, true);
+    // every row of a key, so that the deleted ones are left out as other reads leave them
+    database.ReadRecordsOfKeyList(rows, SChain, names, keys, false);
     for (int i = 0; i < rows.Count(); ++i) {
         const TZubRecord &row = *rows.GetRecord(i);
         if (row.ValueOrEmpty(u"SC_VARI"_s).isEmpty() && row.ValueOrEmpty(u"SC_VER"_s).isEmpty()

@@ -169,4 +169,28 @@ TEST_F(SubstMarksH2, EveryPlaceGetsTheAnswerOfItsOwnQuestion)
     EXPECT_TRUE(ReadSubstitutionMarks(dbs, {}).empty());
 }
 
+TEST_F(SubstMarksH2, ALinkAnUpdateDeletedMarksNothing)
+{
+    // the substitution page reads no deleted link, so the row shows no mark
+    const std::vector<TZubRecord> rows = PartRows({ u"310010"_s });
+    ASSERT_GE(rows.size(), 2u);
+    const TZubRecord &row = rows[1];
+    const TSubstPlace place = PlaceOf(row);
+    ASSERT_FALSE(ReadSubstitutionMarks(dbs, { place }).at(0));
+    InOneTransaction([&] {
+        AddPlaceLink(place.Vari, place.Ver, place.Lfdnr, QString(), QString());
+        AddPlaceLink(QString(), QString(), QString(), place.Matnr, place.Mver);
+    });
+    ASSERT_TRUE(ReadSubstitutionMarks(dbs, { place }).at(0));
+    TZubRecord stamp;
+    stamp.SetValue(u"T_STAMP"_s, u"DEL"_s);
+    // as an update writes it: its stamp kept
+    dbs.SetNoTimeStamp(true);
+    InOneTransaction([&] {
+        dbs.UpdateRecord(u"S_CHAIN"_s, { u"SC_ST_DEST"_s }, nullptr, stamp, { u"SET-MARKS"_s });
+    });
+    dbs.SetNoTimeStamp(false);
+    EXPECT_FALSE(ReadSubstitutionMarks(dbs, { place }).at(0));
+}
+
 } // namespace
