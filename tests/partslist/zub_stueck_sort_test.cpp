@@ -166,3 +166,22 @@ TEST(StueckSort, HeaderClick_MovesOnlyTheKeysBeforeTheOldPosition)
     EXPECT_EQ(columns.GetItem(3)->SortPosition, 1);
     EXPECT_EQ(columns.GetItem(4)->SortPosition, 4);
 }
+
+TEST(StueckSort, SortText_IsTheDisplayTextWithoutMarkup)
+{
+    const struct {
+        const char16_t *display;
+        const char16_t *expected;
+    } cases[] = {
+        { u"M 10-2", u"M 10-2" }, // plain: as it is
+        { u"<b>M</b> 10", u"M 10" },
+        { u"A&#66;C", u"ABC" },
+        { u"A\u00A0B", u"A B" }, // a no-break space sorts as a blank
+    };
+    for (const auto &c : cases) {
+        TStueckRowList rows = MakeRows({ { QString::fromUtf16(c.display), u"1"_s, u"a"_s } });
+        EXPECT_EQ(TStueckRowSortObject::SortText(*rows[0], kSortColumn, 0),
+            QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.display).toStdString();
+    }
+}

@@ -169,6 +169,21 @@ TEST_F(SubstMarksH2, EveryPlaceGetsTheAnswerOfItsOwnQuestion)
     EXPECT_TRUE(ReadSubstitutionMarks(dbs, {}).empty());
 }
 
+TEST_F(SubstMarksH2, AMaterialWithoutVersionIsAskedByItsNumber)
+{
+    const std::vector<TZubRecord> rows = PartRows({ u"310010"_s });
+    ASSERT_FALSE(rows.empty());
+    TSubstPlace place = PlaceOf(rows[0]);
+    place.Lfdnr = u"99999"_s;
+    place.Matnr = u"X-NO-VERSION"_s;
+    place.Mver.clear();
+    InOneTransaction(
+        [&] { AddPlaceLink(QString(), QString(), QString(), place.Matnr, QString()); });
+    ASSERT_TRUE(HasSubstitution(
+        dbs, place.Vari, place.Ver, place.Lfdnr, place.Matnr, place.Mver));
+    EXPECT_TRUE(ReadSubstitutionMarks(dbs, { place }).at(0));
+}
+
 TEST_F(SubstMarksH2, ALinkAnUpdateDeletedMarksNothing)
 {
     // the substitution page reads no deleted link, so the row shows no mark
