@@ -6,10 +6,12 @@
 #include "foundation/core/zub_exception.h"
 #include "print/print_logging.h"
 #include "print/zub_output_device.h"
+#include "print/zub_print_picture.h"
 #include "ui/zub_draw_helpers.h"
 #include "ui/zub_mixed_text.h"
 #include "viewers/zub_picture_engine.h"
 #include "viewers/zub_picture_loading.h"
+#include "viewers/svg/zub_svg_convert.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -74,20 +76,33 @@ private:
             m_painter.restore();
             return;
         }
+        const bool vector = IsVectorPrintPicture(picture.FileName);
         PictureEngine engine;
-        try {
-            if (!engine.LoadFromFile(picture.FileName) || !engine.HasPicture()) {
-                qCWarning(lcPrint) << "picture" << picture.FileName
-                                   << "cannot be printed:" << engine.GetLastErrorText();
+        QSize pixels;
+        if (vector) {
+            pixels = VectorPrintPictureSize(picture.FileName);
+            if (pixels.isEmpty()) {
+                qCWarning(lcPrint) << "drawing" << picture.FileName << "cannot be printed";
                 return;
             }
-        } catch (const QKException &e) {
-            qCWarning(lcPrint) << "picture" << picture.FileName
-                               << "cannot be printed:" << e.WideMessage();
-            return;
+        } else {
+            try {
+                if (!engine.LoadFromFile(picture.FileName) || !engine.HasPicture()) {
+                    qCWarning(lcPrint) << "picture" << picture.FileName
+                                       << "cannot be printed:" << engine.GetLastErrorText();
+                    return;
+                }
+            } catch (const QKException &e) {
+                qCWarning(lcPrint) << "picture" << picture.FileName
+                                   << "cannot be printed:" << e.WideMessage();
+                return;
+            }
+            pixels = QSize(engine.GetImageWidth(), engine.GetImageHeight());
         }
-        const int bw = engine.GetImageWidth();
-        const int bh = engine.GetImageHeight();
+        // the place of the picture as it lies on the page, turned or not
+        const QSize placed = TurnedPictureSize(pixels, picture.Turn);
+        const int bw = placed.width();
+        const int bh = placed.height();
         if (bw <= 0 || bh <= 0 || w <= 0 || h <= 0)
             return;
         const double s = std::min(double(w) / bw, double(h) / bh);
@@ -98,6 +113,20 @@ private:
         if (target.width() <= 0 || target.height() <= 0)
             return;
 
+        m_painter.save();
+        const QRect upright = TurnPainterInto(m_painter, QRectF(target), picture.Turn).toRect();
+        DrawUpright(picture, engine, vector, upright, s);
+        m_painter.restore();
+    }
+
+    // The picture drawn upright into its rectangle (the painter turns it).
+    void DrawUpright(const TVPEPictureObject &picture, const PictureEngine &engine, bool vector,
+        const QRect &target, double scale)
+    {
+        if (vector) {
+            DrawSvgFile(m_painter, picture.FileName, QRectF(target));
+            return;
+        }
         // GIF and PNG pictures with a transparent colour leave it out
         if (IsTransparentPicture(picture.FileName)) {
             QImage png;
@@ -105,9 +134,11 @@ private:
                 StretchDrawTransparent(m_painter, png, target);
             return;
         }
+        const int bw = engine.GetImageWidth();
+        const int bh = engine.GetImageHeight();
         if (m_device.IsPreview()) {
             // grey levels when reducing; one pixel wider when enlarging
-            const bool reduce = s < 1;
+            const bool reduce = scale < 1;
             const QImage scaled = engine.ScaledPart(QRect(0, 0, bw, bh),
                 reduce ? target.width() : target.width() + 1, target.height(), reduce);
             if (!scaled.isNull())

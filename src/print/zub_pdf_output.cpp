@@ -93,7 +93,8 @@ private:
         if (!QFile::copy(picture.FileName, copy.Name()))
             throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' '
                 + copy.Name());
-        m_sink.PrintPicture(copy.Name(), picture.Left, picture.Top, right, bottom, 0, 0, 0, 0);
+        m_sink.PrintPicture(
+            copy.Name(), picture.Left, picture.Top, right, bottom, 0, 0, 0, 0, picture.Turn);
     }
 
     void WriteText(const TVPEWideStringTextObject &text)
@@ -133,7 +134,7 @@ private:
                     TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' ' + png.Name());
             m_sink.PrintPicture(png.Name(), float(item.X / 100), float(item.Y / 100),
                 float((item.X + item.Width) / 100), float((item.Y + item.Height) / 100), clipLeft,
-                clipTop, clipRight, clipBottom);
+                clipTop, clipRight, clipBottom, 0);
         }
     }
 

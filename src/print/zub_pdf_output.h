@@ -20,14 +20,16 @@ class TVPEPage;
 // The commands a PDF writer takes. Lengths are tenth-millimetres from the
 // page's top-left corner, colours 0xRRGGBB, line and frame widths the page
 // objects' pen widths (device pixels of a 300 dpi printer). A clip of four
-// zeros means no clipping.
+// zeros means no clipping. A picture (a raster file or an SVG drawing) is
+// turned by turn degrees clockwise into its rectangle.
 class TPdfSink
 {
 public:
     virtual ~TPdfSink() = default;
     virtual void NewPage(int width, int height) = 0;
     virtual void PrintPicture(const QString &fileName, float left, float top, float right,
-        float bottom, float clipLeft, float clipTop, float clipRight, float clipBottom) = 0;
+        float bottom, float clipLeft, float clipTop, float clipRight, float clipBottom, int turn)
+        = 0;
     virtual void PrintBox(bool filled, int fillColor, int frameColor, int frameWidth, int left,
         int top, int right, int bottom) = 0;
     // The run's top-left point; font names: the face first, then its

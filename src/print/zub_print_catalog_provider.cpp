@@ -99,6 +99,11 @@ TPrintBaugruppenDaten *TPrintBaugruppenDatenList::Get(int index) const
     return index >= 0 && index < Count() ? m_items[size_t(index)].get() : nullptr;
 }
 
+std::shared_ptr<const TPrintBaugruppenDaten> TPrintBaugruppenDatenList::Share(int index) const
+{
+    return index >= 0 && index < Count() ? m_items[size_t(index)] : nullptr;
+}
+
 void TPrintBaugruppenDatenList::CopyFrom(const TPrintBaugruppenDatenList &other)
 {
     if (this == &other)
@@ -132,8 +137,7 @@ void TPrintTOCDataList::AddAssemblies(const TPrintBaugruppenDatenList &list)
 {
     for (int i = 0; i < list.Count(); ++i) {
         auto entry = std::make_unique<TPrintTOCData>();
-        entry->Assembly = std::make_unique<TPrintBaugruppenDaten>();
-        entry->Assembly->Assign(*list.Get(i));
+        entry->Assembly = list.Share(i);
         Add(std::move(entry));
     }
 }
@@ -448,7 +452,7 @@ int TPrintDataObjectCatalog::GetPathOfRecord(
     path.Clear();
     const int count = GetEntryCount(fromContents);
     for (int i = 0; i < count; ++i) {
-        TPrintBaugruppenDaten *entry = GetEntry(i, fromContents);
+        const TPrintBaugruppenDaten *entry = GetEntry(i, fromContents);
         if (entry && &entry->Assembly == record) {
             path.Assign(&entry->Path);
             return i;
@@ -685,12 +689,9 @@ void TPrintDataObjectCatalog::SortAssemblyList(
         rows.Add(row);
     }
     SortRecords(rows, sort);
-    std::vector<std::unique_ptr<TPrintBaugruppenDaten>> sorted;
-    for (int i = 0; i < rows.Count(); ++i) {
-        auto copy = std::make_unique<TPrintBaugruppenDaten>();
-        copy->Assign(*list.Get(rows.GetRecord(i)->Value(u"##IDX"_s).toInt()));
-        sorted.push_back(std::move(copy));
-    }
+    std::vector<std::shared_ptr<TPrintBaugruppenDaten>> sorted;
+    for (int i = 0; i < rows.Count(); ++i)
+        sorted.push_back(list.Items()[size_t(rows.GetRecord(i)->Value(u"##IDX"_s).toInt())]);
     list.Items() = std::move(sorted);
 }
 
@@ -990,7 +991,7 @@ int TPrintDataObjectCatalog::GetEntryCount(bool fromContents) const
     return fromContents ? Contents.Count() : Assemblies.Count();
 }
 
-TPrintBaugruppenDaten *TPrintDataObjectCatalog::GetEntry(int index, bool fromContents) const
+const TPrintBaugruppenDaten *TPrintDataObjectCatalog::GetEntry(int index, bool fromContents) const
 {
     if (!fromContents)
         return Assemblies.Get(index);

@@ -115,25 +115,31 @@ public:
     TPrintBaugruppenDaten *Add(std::unique_ptr<TPrintBaugruppenDaten> item);
     // None outside the list.
     TPrintBaugruppenDaten *Get(int index) const;
+    // The entry itself, for a list that shares it (the contents); none
+    // outside the list.
+    std::shared_ptr<const TPrintBaugruppenDaten> Share(int index) const;
     void CopyFrom(const TPrintBaugruppenDatenList &other);
     void Clear() { m_items.clear(); }
-    std::vector<std::unique_ptr<TPrintBaugruppenDaten>> &Items() { return m_items; }
+    std::vector<std::shared_ptr<TPrintBaugruppenDaten>> &Items() { return m_items; }
 
 private:
-    std::vector<std::unique_ptr<TPrintBaugruppenDaten>> m_items;
+    // shared with the contents entries, which only read them: a whole
+    // catalogue keeps each assembly's rows once
+    std::vector<std::shared_ptr<TPrintBaugruppenDaten>> m_items;
 };
 
 // One entry of the table of contents: an assembly or a section.
 class TPrintTOCData
 {
 public:
-    std::unique_ptr<TPrintBaugruppenDaten> Assembly;
+    // The assembly list's own entry (read only).
+    std::shared_ptr<const TPrintBaugruppenDaten> Assembly;
     // Not owned.
     TPrintSection *Section = nullptr;
 
     bool IsAssembly() const { return Assembly != nullptr; }
     bool IsSection() const { return Section != nullptr; }
-    TPrintBaugruppenDaten *AsAssembly() const { return Assembly.get(); }
+    const TPrintBaugruppenDaten *AsAssembly() const { return Assembly.get(); }
     TPrintSection *AsSection() const { return Section; }
 };
 
@@ -144,7 +150,7 @@ public:
     TPrintTOCData *Add(std::unique_ptr<TPrintTOCData> item);
     TPrintTOCData *Insert(int index, std::unique_ptr<TPrintTOCData> item);
     TPrintTOCData *Get(int index) const;
-    // A contents entry owning a copy of every assembly of the list.
+    // A contents entry for every assembly of the list, sharing it.
     void AddAssemblies(const TPrintBaugruppenDatenList &list);
     // The chapter of an assembly entry; empty for a section or outside.
     QString GetChapter(int index) const;
@@ -286,7 +292,7 @@ public:
     int ContentsIndexOfAssembly(int assembly) const;
     int AssemblyIndexOfContents(int contents) const;
     int GetEntryCount(bool fromContents) const;
-    TPrintBaugruppenDaten *GetEntry(int index, bool fromContents) const;
+    const TPrintBaugruppenDaten *GetEntry(int index, bool fromContents) const;
     int GetPathLength(int index, bool fromContents) const;
 
     // --- pages, chapters, keywords -----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "print/zub_print_layout_drawing.h"
 #include "print/zub_print_layout_logging.h"
 #include "print/zub_print_layout_provider.h"
+#include "print/zub_print_picture.h"
 
 #include "viewers/svg/zub_svg_convert.h"
 #include "viewers/zub_picture_loading.h"
@@ -183,10 +184,42 @@ void TPrintGearSingletonObject::PrepareForPrint(
     }
 }
 
+namespace
+{
+
+// The quarter turn that brings a picture of that size to the orientation of
+// an area of that aspect (height / width), in degrees clockwise.
+int TurnForArea(const QSize &size, double aspect)
+{
+    if (aspect > 1)
+        return size.height() >= size.width() ? 0 : 90;
+    return size.width() >= size.height() ? 0 : 270;
+}
+
+} // namespace
+
 void TPrintGearSingletonObject::PrepareDrawing(TPrintDataObjectBase *provider, bool turn,
-    QSize &size, const TPrintCropSettings &crop, const QSizeF &area, QString &file)
+    QSize &size, const TPrintCropSettings &crop, const QSizeF &area, QString &file, int &clockwise)
 {
     size = QSize(0, 0);
+    clockwise = 0;
+    const double aspect
+        = (area.width() != 0 && area.height() != 0) ? area.height() / area.width() : 1.0;
+    if (!QFile::exists(file))
+        return;
+    if (IsSvgExt(Extension(file)) && !crop.Active) {
+        // printed as vectors from the drawing itself
+        m_view.LoadFromFile(QString());
+        const QSize drawing = VectorPrintPictureSize(file);
+        if (drawing.isEmpty()) {
+            NotifyUser(TranslateW(u"!!Datei nicht im richtigen Dateiformat:"_s) + u"\r\n"_s + file,
+                mtInformation);
+            return;
+        }
+        clockwise = turn ? TurnForArea(drawing, aspect) : 0;
+        size = TurnedPictureSize(drawing, clockwise);
+        return;
+    }
     ConvertViewerDrawing(provider, file);
     if (!QFile::exists(file))
         return;
@@ -196,52 +229,27 @@ void TPrintGearSingletonObject::PrepareDrawing(TPrintDataObjectBase *provider, b
         return;
     }
 
-    bool transparent = IsTransparentPicture(file);
+    const bool transparent = IsTransparentPicture(file);
     if (transparent && Extension(file).compare(u"png"_s, Qt::CaseInsensitive) == 0) {
         // The source stays as it is: the alpha channel is dropped from a copy.
         const QString copy = NewTempFile(provider, u"png"_s);
         QFile::remove(copy);
         if (QFile::copy(file, copy)) {
             DropOpaqueAlpha(copy);
-            if (!IsTransparentPicture(copy)) {
+            if (!IsTransparentPicture(copy))
                 file = copy;
-                transparent = false;
-            }
         }
     }
     if (crop.Active)
         CropDrawing(crop, provider, file);
 
-    const double aspect
-        = (area.width() != 0 && area.height() != 0) ? area.height() / area.width() : 1.0;
     if (!Load(file))
         return;
-    const int width = m_view.GetImageWidth();
-    const int height = m_view.GetImageHeight();
-    size = QSize(width, height);
-
-    int angle = 0;
-    if (turn) {
-        if (aspect > 1)
-            angle = height >= width ? 0 : 270;
-        else
-            angle = width >= height ? 0 : 90;
-    }
-    if (angle == 0) {
-        PrepareForPrint(provider, file, false);
-        return;
-    }
-    // Turns are counter-clockwise: 270 is a quarter turn clockwise.
-    if (transparent) {
-        const QString target = NewTempFile(provider, u"png"_s);
-        RotatePictureFile(360 - angle, file, target);
-        file = target;
-        size = QSize(height, width);
-        return;
-    }
-    m_view.Rotate(360 - angle);
-    PrepareForPrint(provider, file, true);
-    size = QSize(m_view.GetImageWidth(), m_view.GetImageHeight());
+    const QSize picture(m_view.GetImageWidth(), m_view.GetImageHeight());
+    // turned when drawn: the file keeps its pixels and its format
+    clockwise = turn ? TurnForArea(picture, aspect) : 0;
+    size = TurnedPictureSize(picture, clockwise);
+    PrepareForPrint(provider, file, false);
 }
 
 int TPrintGearSingletonObject::GetDrawingExtent(TPrintDataObjectBase *, const QString &file)

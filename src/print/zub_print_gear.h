@@ -36,16 +36,21 @@ public:
     static constexpr int ViewerDrawingPixels = 4000;
 
     // Prepares the file for an area of that size (tenth-millimetres): size
-    // receives the picture's pixel size (0 x 0 when nothing could be
-    // loaded), file the file to print.
+    // receives the picture's pixel size as it lies on the page, turned or
+    // not (0 x 0 when nothing could be loaded), file the file to print and
+    // clockwise the degrees (0, 90 or 270) the picture is turned by when it
+    // is drawn: the pixels themselves are never turned. An SVG drawing is
+    // printed as vectors from its own file (a cropped one from a PNG
+    // rendering), its size that of a rendering of at most 4000 pixels.
     void PrepareDrawing(TPrintDataObjectBase *provider, bool turn, QSize &size,
-        const TPrintCropSettings &crop, const QSizeF &area, QString &file);
+        const TPrintCropSettings &crop, const QSizeF &area, QString &file, int &clockwise);
     // The loaded picture in a printable format: TIFF stays where it is
     // unless forced; BMP and PCX are re-saved, PNG and JPEG copied (saved when
     // forced) into a temporary file; other formats stay.
     void PrepareForPrint(TPrintDataObjectBase *provider, QString &file, bool force);
     void CropDrawing(const TPrintCropSettings &crop, TPrintDataObjectBase *provider, QString &file);
-    // An SVG drawing becomes a PNG rendering of at most 4000 x 4000 pixels.
+    // An SVG drawing becomes a PNG rendering of at most 4000 x 4000 pixels
+    // (for a crop).
     void ConvertViewerDrawing(TPrintDataObjectBase *provider, QString &file);
     // The larger of the drawing's width and height in tenth-millimetres;
     // 0 for a missing file, a vector or 3D drawing or one that cannot be read.

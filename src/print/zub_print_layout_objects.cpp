@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -369,8 +368,9 @@ bool TPrintDrawingObject::Print()
     TPrintCropSettings crop;
     GetCropSettings(crop);
     const QString original = file;
+    int turn = 0;
     GetPrintGear().PrepareDrawing(DataObject(), GetAutoTurn(), size, crop,
-        QSizeF(area.Right - area.Left, area.Bottom - area.Top), file);
+        QSizeF(area.Right - area.Left, area.Bottom - area.Top), file, turn);
     engine->PenWidth = 0;
     engine->PenColor = Qt::white;
 
@@ -394,27 +394,26 @@ bool TPrintDrawingObject::Print()
     engine->PenWidth = 0;
     engine->PenColor = Qt::white;
     engine->TextAngle = 0;
-    const TPrintRect picture = PlacePicture(rect, size, file);
+    const TPrintRect picture = PlacePicture(rect, size);
     engine->BoxTransparent = 1;
     engine->WritePicture(EngineLength(picture.Left), EngineLength(picture.Top),
-        EngineLength(picture.Right), EngineLength(picture.Bottom), file, 1040);
+        EngineLength(picture.Right), EngineLength(picture.Bottom), file, 1040, turn);
     engine->PenWidth = 0;
     engine->PenColor = Qt::white;
     CommitPlacement();
     return true;
 }
 
-TPrintRect TPrintDrawingObject::PlacePicture(
-    const TPrintRect &area, QSize size, const QString &file)
+TPrintRect TPrintDrawingObject::PlacePicture(const TPrintRect &area, QSize size)
 {
     TPrintRect inner;
     GetInnerRect(area, Frame, Align, inner);
     TPrintRect r = AlignInRect(inner, QSizeF(size));
     if (size.width() > r.Right - r.Left || size.height() > r.Bottom - r.Top) {
-        const TPrintRect fitted = FitToRect(r, file);
+        const TPrintRect fitted = FitToRect(r, size);
         r = AlignInRect(inner, QSizeF(fitted.Right - fitted.Left, fitted.Bottom - fitted.Top));
     } else if (GetFitToArea()) {
-        const TPrintRect fitted = FitToRect(inner, file);
+        const TPrintRect fitted = FitToRect(inner, size);
         r = AlignInRect(inner, QSizeF(fitted.Right - fitted.Left, fitted.Bottom - fitted.Top));
     }
     return r;
@@ -441,20 +440,10 @@ TPrintRect TPrintDrawingObject::AlignInRect(const TPrintRect &area, const QSizeF
     return MakePrintRect(x, y, std::min(area.Right, x + width), std::min(area.Bottom, y + height));
 }
 
-TPrintRect TPrintDrawingObject::FitToRect(const TPrintRect &rect, const QString &file) const
+TPrintRect TPrintDrawingObject::FitToRect(const TPrintRect &rect, const QSize &pixels) const
 {
-    // the size from the file's header where Qt reads the format; the
-    // picture itself is not needed
-    QSize pixels = QImageReader(file).size();
-    if (!pixels.isValid()) {
-        PictureEngine view;
-        try {
-            view.LoadFromFile(file);
-        } catch (const QKException &) {
-            return rect;
-        }
-        pixels = QSize(view.GetImageWidth(), view.GetImageHeight());
-    }
+    // the picture's size as it lies on the page (turned or not), read once
+    // when it was prepared
     const int w = pixels.width();
     const int h = pixels.height();
     if (w <= 0 || h <= 0)

@@ -94,12 +94,13 @@ public:
     // The larger of the drawing's width and height in tenth-millimetres.
     int GetDrawingExtent(const QString &fileName);
 
-    // Where the picture goes in the area.
-    TPrintRect PlacePicture(const TPrintRect &area, QSize size, const QString &file);
+    // Where a picture of that size (as it lies on the page) goes in the
+    // area.
+    TPrintRect PlacePicture(const TPrintRect &area, QSize size);
     // A box of the size placed in the area by the alignment position.
     TPrintRect AlignInRect(const TPrintRect &area, const QSizeF &size) const;
-    // The picture's size scaled into the rectangle (aspect kept).
-    TPrintRect FitToRect(const TPrintRect &rect, const QString &file) const;
+    // A picture of that size scaled into the rectangle (aspect kept).
+    TPrintRect FitToRect(const TPrintRect &rect, const QSize &pixels) const;
     // The height the drawing needs at the object's width.
     double GetHeightForWidth(const QSize &size);
 

@@ -4,10 +4,12 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/core/zub_file_save.h"
 #include "print/print_logging.h"
+#include "print/zub_print_picture.h"
 #include "ui/zub_draw_helpers.h"
 #include "ui/zub_translate.h"
 #include "viewers/zub_picture_engine.h"
 #include "viewers/zub_picture_loading.h"
+#include "viewers/svg/zub_svg_convert.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,12 +100,18 @@ void TQtPdfSink::Clip(float left, float top, float right, float bottom)
 }
 
 void TQtPdfSink::PrintPicture(const QString &fileName, float left, float top, float right,
-    float bottom, float clipLeft, float clipTop, float clipRight, float clipBottom)
+    float bottom, float clipLeft, float clipTop, float clipRight, float clipBottom, int turn)
 {
     QPainter &painter = Painter();
+    // an SVG drawing goes into the file as vectors
+    const bool vector = IsVectorPrintPicture(fileName);
     QImage picture;
-    if (IsTransparentPicture(fileName)) {
+    QSize pixels;
+    if (vector) {
+        pixels = VectorPrintPictureSize(fileName);
+    } else if (IsTransparentPicture(fileName)) {
         LoadPictureFileAsPng(fileName, picture);
+        pixels = picture.size();
     } else {
         PictureEngine engine;
         try {
@@ -112,19 +120,27 @@ void TQtPdfSink::PrintPicture(const QString &fileName, float left, float top, fl
         } catch (const QKException &e) {
             qCWarning(lcPrint) << "picture" << fileName << "cannot be read:" << e.WideMessage();
         }
+        pixels = picture.size();
     }
-    if (picture.isNull() || right <= left || bottom <= top) {
+    if (pixels.isEmpty() || right <= left || bottom <= top) {
         qCWarning(lcPrint) << "picture" << fileName << "left out of the PDF";
         return;
     }
-    // the aspect ratio kept, centred
+    // the aspect ratio kept, centred, as the picture lies on the page
+    const QSize placed = TurnedPictureSize(pixels, turn);
     const QRectF area(QPointF(left, top), QPointF(right, bottom));
-    const qreal s = std::min(area.width() / picture.width(), area.height() / picture.height());
-    QRectF target(0, 0, picture.width() * s, picture.height() * s);
+    const qreal s = std::min(area.width() / placed.width(), area.height() / placed.height());
+    QRectF target(0, 0, placed.width() * s, placed.height() * s);
     target.moveCenter(area.center());
     painter.save();
     Clip(clipLeft, clipTop, clipRight, clipBottom);
-    painter.drawImage(target, picture);
+    const QRectF upright = TurnPainterInto(painter, target, turn);
+    if (vector) {
+        if (!DrawSvgFile(painter, fileName, upright))
+            qCWarning(lcPrint) << "drawing" << fileName << "left out of the PDF";
+    } else {
+        painter.drawImage(upright, picture);
+    }
     painter.restore();
 }
 

@@ -26,7 +26,7 @@ public:
 
     void NewPage(int width, int height) override;
     void PrintPicture(const QString &fileName, float left, float top, float right, float bottom,
-        float clipLeft, float clipTop, float clipRight, float clipBottom) override;
+        float clipLeft, float clipTop, float clipRight, float clipBottom, int turn) override;
     void PrintBox(bool filled, int fillColor, int frameColor, int frameWidth, int left, int top,
         int right, int bottom) override;
     void PrintText(float x, float y, float clipLeft, float clipTop, float clipRight,

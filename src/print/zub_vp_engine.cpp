@@ -328,11 +328,12 @@ void TQKVPEngine::WriteLine(int x1, int y1, int x2, int y2)
 }
 
 void TQKVPEngine::WritePicture(
-    int left, int top, int right, int bottom, const QString &fileName, int /*flags*/)
+    int left, int top, int right, int bottom, const QString &fileName, int /*flags*/, int turn)
 {
     TVPEPage &page = Current();
     auto object = std::make_unique<TVPEPictureObject>();
     object->FileName = fileName;
+    object->Turn = turn;
     object->Left = left;
     object->Top = top;
     object->Width = right - left;

@@ -143,8 +143,11 @@ public:
         int vAlign, bool wordWrap, double lineSpacing);
     void WriteBox(int left, int top, int right, int bottom);
     void WriteLine(int x1, int y1, int x2, int y2);
-    // Flags (1040 for 1-bit pictures, 16 for others) are not stored.
-    void WritePicture(int left, int top, int right, int bottom, const QString &fileName, int flags);
+    // Flags (1040 for 1-bit pictures, 16 for others) are not stored; the
+    // picture is drawn turned by turn degrees clockwise (the rectangle is the
+    // turned picture's).
+    void WritePicture(int left, int top, int right, int bottom, const QString &fileName, int flags,
+        int turn = 0);
 
     // --- named pictures ------------------------------------------------------
     // Inline, the picture is sizeB wide and sizeA high in tenths of the

@@ -1,5 +1,7 @@
 #include "print/zub_vpe_objects.h"
 
+#include "print/zub_print_picture.h"
+
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
 #include "ui/zub_translate.h"
@@ -8,6 +10,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -186,6 +189,15 @@ void TVPEWideStringTextObject::Move(int dx, int dy)
 void TVPEPictureObject::SaveToText(const QString &folder, QString &line) const
 {
     const QString target = FolderPath(folder);
+    if (Turn % 360 != 0) {
+        // the text form has no turn: the copy is the turned picture
+        const QString name = NewPictureName(target, u"png"_s);
+        const QImage turned = TurnedPictureImage(FileName, Turn, PrintVectorDrawingPixels);
+        if (!turned.isNull())
+            turned.save(target + u'/' + name, "png");
+        line = TFieldWriter().Text(name).Int(Left).Int(Top).Int(Width).Int(Height).Line();
+        return;
+    }
     const QString name = NewPictureName(target, QFileInfo(FileName).suffix());
     QFile::copy(FileName, target + u'/' + name);
     line = TFieldWriter().Text(name).Int(Left).Int(Top).Int(Width).Int(Height).Line();
@@ -328,17 +340,19 @@ void TVPEWideStringTextObject::RestoreFields(QDataStream &in)
 void TVPEPictureObject::Store(QDataStream &out) const
 {
     out << quint8(KindPicture) << FileName << qint32(Left) << qint32(Top) << qint32(Width)
-        << qint32(Height);
+        << qint32(Height) << qint16(Turn);
 }
 
 void TVPEPictureObject::RestoreFields(QDataStream &in)
 {
     qint32 left, top, width, height;
-    in >> FileName >> left >> top >> width >> height;
+    qint16 turn;
+    in >> FileName >> left >> top >> width >> height >> turn;
     Left = left;
     Top = top;
     Width = width;
     Height = height;
+    Turn = turn;
 }
 
 void TVPELineObject::Store(QDataStream &out) const

@@ -79,7 +79,8 @@ protected:
     void RestoreFields(QDataStream &in) override;
 };
 
-// A picture file stretched into its rectangle (aspect ratio kept, centred).
+// A picture file stretched into its rectangle (aspect ratio kept, centred),
+// turned by Turn degrees clockwise (0, 90, 180, 270) when it is drawn.
 class TVPEPictureObject : public TVPEObject
 {
 public:
@@ -88,6 +89,7 @@ public:
     int Top = 0;
     int Width = 0;
     int Height = 0;
+    int Turn = 0;
 
     void SaveToText(const QString &folder, QString &line) const override;
     void LoadFromText(const QString &folder, const QString &line) override;

@@ -56,9 +56,10 @@ public:
         m_commands << u"NewPage %1 %2"_s.arg(width).arg(height);
     }
     void PrintPicture(const QString &fileName, float left, float top, float right, float bottom,
-        float, float, float, float) override
+        float, float, float, float, int turn) override
     {
         pictureFiles.append(fileName);
+        pictureTurns.append(turn);
         EXPECT_TRUE(QFileInfo::exists(fileName)) << fileName.toStdString();
         m_commands << u"PrintPicture .%1 %2 %3 %4 %5"_s.arg(QFileInfo(fileName).suffix())
                           .arg(left)
@@ -102,6 +103,7 @@ public:
     void CloseFile() override { m_commands << u"CloseFile"_s; }
 
     QStringList pictureFiles;
+    QList<int> pictureTurns;
     QStringList fonts;
 
 private:

@@ -6,6 +6,7 @@
 #include "print_layout_run_nodes.h"
 #include "print_test_fonts.h"
 
+#include "print/zub_output_device.h"
 #include "print/zub_pdf_output.h"
 #include "print/zub_print_layout_objects.h"
 
@@ -426,35 +427,105 @@ protected:
     TPrintStaticDrawingObject *drawing = nullptr;
 };
 
-TEST_F(Drawings, LandscapeTiffInAPortraitArea_IsTurnedIntoATemporaryFile)
+// A landscape drawing in a portrait area is turned a quarter clockwise when
+// drawn: on the page, in the preview and in the PDF file its red top-left
+// corner lands at the top right of the area the turned drawing fills. The
+// file keeps its pixels (TIFF from its own place, the others as copies or
+// the SVG drawing itself, printed as vectors).
+struct TurnedDrawingCase {
+    const char *name;
+    const char *file;
+};
+
+class TurnedDrawings : public Drawings, public ::testing::WithParamInterface<TurnedDrawingCase>
 {
-    const QString source = WritePicture(u"wide.tif"_s, 40);
-    drawing->FileName->FileName = source;
-    QString printed;
+protected:
+    QString WriteSource(const QString &name)
     {
-        TTestProvider ownProvider;
-        layout.SetDataObject(&ownProvider);
-        layout.Print();
-        const TVPEPictureObject *picture = FirstPicture(engine);
-        ASSERT_NE(picture, nullptr);
-        printed = picture->FileName;
-        EXPECT_NE(printed, source);
-        EXPECT_TRUE(printed.startsWith(ownProvider.TempFolder()));
-        EXPECT_TRUE(printed.endsWith(u".tif"_s));
-        PictureEngine view;
-        ASSERT_TRUE(view.LoadFromFile(printed));
-        EXPECT_EQ(view.GetImageWidth(), 200);
-        EXPECT_EQ(view.GetImageHeight(), 400);
-        // A quarter turn clockwise: the top-left corner went to the top right.
-        EXPECT_EQ(view.Picture().pixelColor(195, 5), QColor(Qt::red));
-        // The picture fits the inner area with its aspect kept.
-        EXPECT_EQ(QRect(picture->Left, picture->Top, picture->Width, picture->Height),
-            QRect(100, 300, 1000, 2000));
-        layout.SetDataObject(&provider);
+        const QString file = folder + u'/' + name;
+        if (name.endsWith(u".svg"_s)) {
+            QFile svg(file);
+            EXPECT_TRUE(svg.open(QIODevice::WriteOnly));
+            svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200">)"
+                      R"(<rect x="0" y="0" width="400" height="200" fill="white"/>)"
+                      R"(<rect x="0" y="0" width="20" height="20" fill="red"/></svg>)");
+            return file;
+        }
+        if (name.endsWith(u".png"_s)) {
+            // a transparent PNG: the red corner on a see-through field
+            QImage image(400, 200, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    image.setPixelColor(x, y, Qt::red);
+            image.setPixelColor(399, 199, Qt::black);
+            EXPECT_TRUE(image.save(file, "png"));
+            return file;
+        }
+        return WritePicture(name, 40);
     }
-    EXPECT_FALSE(QFile::exists(printed));
-    EXPECT_TRUE(QFile::exists(source));
+};
+
+TEST_P(TurnedDrawings, LandscapeInAPortraitArea_LandsTurnedClockwise)
+{
+    const QString source = WriteSource(QString::fromLatin1(GetParam().file));
+    drawing->FileName->FileName = source;
+    layout.Print();
+    const TVPEPictureObject *picture = FirstPicture(engine);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Turn, 90);
+    // the turned drawing fits the inner area with its aspect kept
+    EXPECT_EQ(QRect(picture->Left, picture->Top, picture->Width, picture->Height),
+        QRect(100, 300, 1000, 2000));
+    if (source.endsWith(u".tif"_s)) {
+        EXPECT_EQ(picture->FileName, source);
+    }
+    if (!source.endsWith(u".svg"_s)) {
+        PictureEngine file;
+        ASSERT_TRUE(file.LoadFromFile(picture->FileName));
+        EXPECT_EQ(QSize(file.GetImageWidth(), file.GetImageHeight()), QSize(400, 200));
+    }
+
+    // the red square is 100 x 100 at the area's top right, nowhere else
+    const auto expectTurned = [](const QImage &page, double unit, const char *where) {
+        const auto at = [&](int x, int y) { return page.pixelColor(int(x * unit), int(y * unit)); };
+        const QColor corner = at(1050, 350);
+        EXPECT_GT(corner.red(), 200) << where;
+        EXPECT_LT(corner.green(), 60) << where;
+        for (const QPoint &other : { QPoint(150, 350), QPoint(1050, 2250), QPoint(150, 2250) })
+            EXPECT_GT(at(other.x(), other.y()).green(), 200) << where << " " << other.x() << ","
+                                                             << other.y();
+    };
+    for (const bool preview : { false, true }) {
+        TQKPrinterCanvas device(254, 254, preview);
+        QImage page(2100, 2970, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        engine.DrawPage(device, 0, painter);
+        painter.end();
+        expectTurned(page, 1.0, preview ? "preview" : "printer");
+    }
+    const QString pdf = folder + u"/turned.pdf"_s;
+    ASSERT_TRUE(SaveAsPdf(engine, pdf, u"test"_s));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    const QSizeF points = document.pagePointSize(0);
+    const QImage rendered = document.render(0, (points * 2).toSize());
+    ASSERT_FALSE(rendered.isNull());
+    // the rendering leaves the paper see-through: on white
+    QImage paper(rendered.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, rendered);
+    expectTurned(paper, rendered.width() / 2100.0, "pdf");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, TurnedDrawings,
+    ::testing::Values(TurnedDrawingCase { "Tiff", "wide.tif" },
+        TurnedDrawingCase { "TransparentPng", "wide.png" },
+        TurnedDrawingCase { "Svg", "wide.svg" }),
+    [](const ::testing::TestParamInfo<TurnedDrawingCase> &info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(Drawings, JpegNeedingNoTurn_IsACopyOfTheSource)
 {
@@ -499,24 +570,50 @@ TEST_F(Drawings, EmptyFileNamePrintsNothing)
         EXPECT_EQ(written->Text, u"Abc"_s);
 }
 
-TEST_F(Drawings, SvgPrintsFromAPngOfAtMost4000Pixels)
+TEST_F(Drawings, SvgPrintsAsVectorsFromTheDrawingItself)
 {
     const QString source = folder + u"/plan.svg"_s;
     QFile svg(source);
     ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
     svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="600">)"
-              R"(<rect x="0" y="0" width="300" height="600" fill="blue"/></svg>)");
+              R"(<rect x="0" y="0" width="300" height="600" fill="blue"/>)"
+              R"(<circle cx="150" cy="300" r="100" fill="yellow"/></svg>)");
     svg.close();
     drawing->FileName->FileName = source;
     layout.Print();
     const TVPEPictureObject *picture = FirstPicture(engine);
     ASSERT_NE(picture, nullptr);
-    EXPECT_TRUE(picture->FileName.endsWith(u".png"_s)) << picture->FileName.toStdString();
-    QImage png(picture->FileName);
-    ASSERT_FALSE(png.isNull());
-    EXPECT_LE(std::max(png.width(), png.height()), 4000);
-    EXPECT_GT(png.height(), png.width());
+    EXPECT_EQ(picture->FileName, source);
+    EXPECT_EQ(picture->Turn, 0);
+    // placed as its rendering of 2000 x 4000 pixels would be: fitted
+    EXPECT_EQ(QRect(picture->Left, picture->Top, picture->Width, picture->Height),
+        QRect(100, 300, 1000, 2000));
     EXPECT_EQ(drawing->GetDrawingExtent(source), 0);
+    // the PDF file holds the drawing's shapes, no picture of it
+    const QString pdf = folder + u"/vector.pdf"_s;
+    ASSERT_TRUE(SaveAsPdf(engine, pdf, u"test"_s));
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_FALSE(bytes.contains("/Subtype /Image")) << bytes.size() << " bytes";
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    const QImage page = document.render(0, QSize(210, 297));
+    EXPECT_EQ(page.pixelColor(20, 40).rgb(), QColor(Qt::blue).rgb()); // the blue field
+    EXPECT_EQ(page.pixelColor(60, 130).rgb(), QColor(Qt::yellow).rgb()); // the circle
+}
+
+TEST_F(Drawings, UnreadableSvgPrintsThatItCannotBePrinted)
+{
+    const QString source = folder + u"/broken.svg"_s;
+    QFile svg(source);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg nothing");
+    svg.close();
+    drawing->FileName->FileName = source;
+    layout.Print();
+    EXPECT_EQ(FirstPicture(engine), nullptr);
+    EXPECT_TRUE(PdfText().contains(u"kann nicht gedruck werden!"_s));
 }
 
 TEST_F(Drawings, ThreeDDrawingPrintsThatItCannotBePrinted)
@@ -554,25 +651,26 @@ TEST_F(Drawings, CropAndFitOfAPicture)
     const QString source = WritePicture(u"crop.bmp"_s, 2);
     QString file = source;
     QSize size;
+    int turn = 0;
     TPrintCropSettings crop;
     crop.Active = true;
-    GetPrintGear().PrepareDrawing(&provider, false, size, crop, QSizeF(100, 100), file);
+    GetPrintGear().PrepareDrawing(&provider, false, size, crop, QSizeF(100, 100), file, turn);
     // 0, 0, 100, 100 of 400 x 200 is (0, 0, 399, 199): the whole picture.
     EXPECT_EQ(size, QSize(400, 200));
     EXPECT_TRUE(file.endsWith(u".bmp"_s));
     EXPECT_NE(file, source);
     crop.Left = 50;
     file = source;
-    GetPrintGear().PrepareDrawing(&provider, false, size, crop, QSizeF(100, 100), file);
+    GetPrintGear().PrepareDrawing(&provider, false, size, crop, QSizeF(100, 100), file, turn);
     EXPECT_EQ(size, QSize(200, 200));
 
     drawing->Align->SetAlign(4); // centred
-    const TPrintRect placed = drawing->PlacePicture(MakePrintRect(0, 0, 1000, 1000), size, file);
+    const TPrintRect placed = drawing->PlacePicture(MakePrintRect(0, 0, 1000, 1000), size);
     EXPECT_EQ(placed, MakePrintRect(0, 0, 1000, 1000)); // enlarged until a side touches
     drawing->Scale->Value = false;
-    const TPrintRect kept = drawing->PlacePicture(MakePrintRect(0, 0, 1000, 1000), size, file);
+    const TPrintRect kept = drawing->PlacePicture(MakePrintRect(0, 0, 1000, 1000), size);
     EXPECT_EQ(kept, MakePrintRect(400, 400, 600, 600));
-    const TPrintRect wide = drawing->PlacePicture(MakePrintRect(0, 0, 100, 1000), size, file);
+    const TPrintRect wide = drawing->PlacePicture(MakePrintRect(0, 0, 100, 1000), size);
     EXPECT_EQ(wide, MakePrintRect(0, 450, 100, 550)); // too large: fitted into the column
 }
 

@@ -417,8 +417,9 @@ TEST(VPEngine, LongDocumentKeepsOnlyThePagesInUseInMemory)
     for (int i = 0; i < engine.PageCount(); ++i) {
         const TVPEPage &page = *engine.Pages().Item(i);
         inMemory += page.ObjectsInMemory() > 0 ? 1 : 0;
-        if (!page.IsResident())
+        if (!page.IsResident()) {
             EXPECT_EQ(page.ObjectsInMemory(), 0) << "page " << i;
+        }
     }
     EXPECT_EQ(inMemory, TVPEPages::ResidentPages);
     engine.MovePage(0, pageCount - 1);

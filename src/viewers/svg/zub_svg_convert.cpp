@@ -524,13 +524,14 @@ QImage RenderSvgDom(const TSvgDom &dom, const TSvgViewSize &viewSize, const QSiz
     return image;
 }
 
-double RenderSvgData(const QByteArray &data, QImage &bitmap, QSize &size, bool speed,
-    bool *rendered, const QString &password)
+namespace
 {
-    if (rendered)
-        *rendered = false;
-    std::shared_ptr<TSvgDom> dom;
-    TSvgViewSize viewSize;
+
+// The drawing parsed with its view box; false (and a trace) when it cannot
+// be read or has no view box to render.
+bool ReadRenderableSvg(const QByteArray &data, const QString &password,
+    std::shared_ptr<TSvgDom> &dom, TSvgViewSize &viewSize)
+{
     try {
         dom = ReadSvgDocument(data, password, QString());
         const auto document = std::make_shared<TSvgDocument>(dom->DocumentObject());
@@ -538,12 +539,24 @@ double RenderSvgData(const QByteArray &data, QImage &bitmap, QSize &size, bool s
             ReadSvgViewSize(*root, viewSize);
     } catch (const std::exception &error) {
         qCDebug(lcViewersSvg) << "drawing not rendered:" << error.what();
-        return 1;
+        return false;
     }
+    return viewSize.ViewBoxWidth() > 0 && viewSize.ViewBoxHeight() > 0;
+}
+
+} // namespace
+
+double RenderSvgData(const QByteArray &data, QImage &bitmap, QSize &size, bool speed,
+    bool *rendered, const QString &password)
+{
+    if (rendered)
+        *rendered = false;
+    std::shared_ptr<TSvgDom> dom;
+    TSvgViewSize viewSize;
+    if (!ReadRenderableSvg(data, password, dom, viewSize))
+        return 1;
     const double vw = viewSize.ViewBoxWidth();
     const double vh = viewSize.ViewBoxHeight();
-    if (!(vw > 0) || !(vh > 0))
-        return 1;
     const double a = size.width() > 0 ? size.width() / vw : 1;
     const double c = size.height() > 0 ? size.height() / vh : 1;
     const double scale = std::min(a, c);
@@ -602,4 +615,45 @@ double SvgToBitmapFile(const QString &svgFile, const QString &targetFile, QSize 
     if (rendered && bitmap.width() > 0)
         SaveImage(bitmap, targetFile, "BMP");
     return scale;
+}
+
+// --- drawing as vectors ----------------------------------------------------------------
+
+QSize SvgRenderSize(const QString &svgFile, int maxSide)
+{
+    std::shared_ptr<TSvgDom> dom;
+    TSvgViewSize viewSize;
+    if (maxSide <= 0 || !ReadRenderableSvg(ReadDrawingOrEmpty(svgFile), QString(), dom, viewSize))
+        return QSize();
+    const double vw = viewSize.ViewBoxWidth();
+    const double vh = viewSize.ViewBoxHeight();
+    const double scale = maxSide / std::max(vw, vh);
+    const QSize size(std::max(1, int(std::lround(vw * scale))), std::max(1, int(std::lround(vh * scale))));
+    return size;
+}
+
+bool DrawSvgFile(QPainter &painter, const QString &svgFile, const QRectF &target)
+{
+    std::shared_ptr<TSvgDom> dom;
+    TSvgViewSize viewSize;
+    if (target.isEmpty() || !ReadRenderableSvg(ReadDrawingOrEmpty(svgFile), QString(), dom, viewSize))
+        return false;
+    QSvgRenderer renderer(dom->ToData());
+    if (!renderer.isValid())
+        return false;
+    const double vw = viewSize.ViewBoxWidth();
+    const double vh = viewSize.ViewBoxHeight();
+    renderer.setViewBox(QRectF(viewSize.MinX, viewSize.MinY, vw, vh));
+    // on white, the view box keeping its proportions, centred (as a rendering would be)
+    const double scale = std::min(target.width() / vw, target.height() / vh);
+    QRectF bounds(0, 0, vw * scale, vh * scale);
+    bounds.moveCenter(target.center());
+    painter.save();
+    painter.fillRect(target, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, bounds);
+    painter.restore();
+    return true;
 }

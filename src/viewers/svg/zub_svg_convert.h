@@ -16,6 +16,8 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
+class QRectF;
 class TQKErrorCascade;
 class TSvgDom;
 struct TSvgViewSize;
@@ -102,3 +104,14 @@ bool SvgToBitmap(const QString &svgFile, QImage &bitmap, QSize &size, bool speed
 // Rendered and written as a 24-bit bitmap file (only when a bitmap was made).
 // Raises QKException when the file cannot be written.
 double SvgToBitmapFile(const QString &svgFile, const QString &targetFile, QSize &size, bool speed);
+
+// --- drawing as vectors ----------------------------------------------------------------
+
+// The size of a rendering of the drawing whose larger side is maxSide pixels,
+// fitted to its view box; an empty size when it cannot be read.
+QSize SvgRenderSize(const QString &svgFile, int maxSide);
+// Draws the drawing (plain or compressed SVG) as vectors into the target on
+// the painter, on white, its view box fitted and centred as a rendering of
+// that size would show it: a PDF painter keeps it vector. False, with
+// nothing drawn, when it cannot be read.
+bool DrawSvgFile(QPainter &painter, const QString &svgFile, const QRectF &target);
