@@ -156,6 +156,18 @@ bool TPrintDataTextObject::Print()
     return true;
 }
 
+void TPrintDataTextObject::BeginRun()
+{
+    m_fillInCopy.reset();
+    TPrintTextObject::BeginRun();
+}
+
+void TPrintDataTextObject::EndRun()
+{
+    m_fillInCopy.reset();
+    TPrintTextObject::EndRun();
+}
+
 void TPrintDataTextObject::PageFinished()
 {
     if (IsPrintable()) {
@@ -194,9 +206,35 @@ void TPrintDataTextObject::RegisterFillIn()
 
 std::unique_ptr<TAfterPrintObject> TPrintDataTextObject::NewFillIn(const TPrintRect &rect, int page)
 {
-    std::unique_ptr<TPrintConfigBaseObject> copy = CloneUnowned();
-    std::unique_ptr<TPrintDataTextObject> text(static_cast<TPrintDataTextObject *>(copy.release()));
-    return std::make_unique<TAfterPrintDataTextObjectObject>(std::move(text), rect, page);
+    return std::make_unique<TAfterPrintDataTextObjectObject>(FillInCopy(), rect, page);
+}
+
+QString TPrintDataTextObject::FillInKey() const
+{
+    // what the copy prints besides its properties and the page fields: the
+    // other fields' values and the object's place
+    QString key;
+    const TPrintPosition &position = Pos->Position;
+    key += QString::number(position.X) + u' ' + QString::number(position.Y) + u' '
+        + QString::number(position.Width) + u' ' + QString::number(position.Height);
+    for (int i = 0; i < Text->GetFieldCount(); ++i) {
+        const TPrintPropertyTextDataField &field = *Text->GetField(i);
+        if (IsFunctionField(field, u"Page") || IsFunctionField(field, u"AllPages"))
+            continue;
+        key += QChar(0x1F) + field.DbValue.Text + QChar(0x1E) + field.DbValue.SourceField;
+    }
+    return key;
+}
+
+std::shared_ptr<TPrintDataTextObject> TPrintDataTextObject::FillInCopy()
+{
+    QString key = FillInKey();
+    if (!m_fillInCopy || key != m_fillInKey || !m_fillInCopy->IsEqual(*this)) {
+        std::unique_ptr<TPrintConfigBaseObject> copy = CloneUnowned();
+        m_fillInCopy.reset(static_cast<TPrintDataTextObject *>(copy.release()));
+        m_fillInKey = std::move(key);
+    }
+    return m_fillInCopy;
 }
 
 bool TPrintDataTextObject::HasPageFields() const
@@ -280,9 +318,7 @@ QString TPrintDataTextFormularObject::DisplayName()
 std::unique_ptr<TAfterPrintObject> TPrintDataTextFormularObject::NewFillIn(
     const TPrintRect &rect, int page)
 {
-    std::unique_ptr<TPrintConfigBaseObject> copy = CloneUnowned();
-    std::unique_ptr<TPrintDataTextObject> text(static_cast<TPrintDataTextObject *>(copy.release()));
-    return std::make_unique<TAfterPrintDataTextFormularObjectObject>(std::move(text), rect, page);
+    return std::make_unique<TAfterPrintDataTextFormularObjectObject>(FillInCopy(), rect, page);
 }
 
 void TPrintDataTextFormularObject::PrintTextIn(
@@ -389,7 +425,7 @@ void TPrintDataTextFormularObject::PaintText(TPrintPainter &painter, const QStri
 // --- fill-ins ---------------------------------------------------------------------------------
 
 TAfterPrintDataTextObjectObject::TAfterPrintDataTextObjectObject(
-    std::unique_ptr<TPrintDataTextObject> copy, const TPrintRect &rect, qint32 page)
+    std::shared_ptr<TPrintDataTextObject> copy, const TPrintRect &rect, qint32 page)
     : TAfterPrintObject(page)
     , m_copy(std::move(copy))
     , m_rect(rect)

@@ -32,6 +32,9 @@ public:
     bool Print() override;
     // Late fields print now; page fields leave their fill-in.
     void PageFinished() override;
+    // A run starts and ends without a fill-in copy of an earlier one.
+    void BeginRun() override;
+    void EndRun() override;
     QString DisplayName() override;
     bool AllowsHigherLevelLookup() override;
     quint32 GetAllowedFieldKinds(TPrintProperty *textProperty) override;
@@ -53,6 +56,17 @@ public:
 protected:
     // The fill-in for the page and rectangle, holding a copy of the object.
     virtual std::unique_ptr<TAfterPrintObject> NewFillIn(const TPrintRect &rect, int page);
+    // The copy a fill-in holds: the previous fill-in's where the object
+    // differs from it in nothing but its page fields (which each fill-in
+    // sets itself), so that a footer on every page of a long print keeps one
+    // copy instead of one a page.
+    std::shared_ptr<TPrintDataTextObject> FillInCopy();
+
+private:
+    QString FillInKey() const;
+
+    std::shared_ptr<TPrintDataTextObject> m_fillInCopy;
+    QString m_fillInKey;
 };
 
 // The form field: one character per box; the boxes' lines come from the
@@ -84,7 +98,7 @@ class TAfterPrintDataTextObjectObject : public TAfterPrintObject
 {
 public:
     TAfterPrintDataTextObjectObject(
-        std::unique_ptr<TPrintDataTextObject> copy, const TPrintRect &rect, qint32 page);
+        std::shared_ptr<TPrintDataTextObject> copy, const TPrintRect &rect, qint32 page);
     ~TAfterPrintDataTextObjectObject() override;
 
     // Fills the page fields for the fill-in's page and prints the text into it.
@@ -94,7 +108,8 @@ public:
     const TPrintRect &Rect() const { return m_rect; }
 
 private:
-    std::unique_ptr<TPrintDataTextObject> m_copy;
+    // shared with the other fill-ins of the same text (see FillInCopy)
+    std::shared_ptr<TPrintDataTextObject> m_copy;
     TPrintRect m_rect;
 };
 

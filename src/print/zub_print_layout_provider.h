@@ -204,6 +204,10 @@ public:
     // --- page bookkeeping ------------------------------------------------------------------
     void AddAfterPrintObject(std::unique_ptr<TAfterPrintObject> object);
     int AfterPrintObjectCount() const { return int(m_afterPrintObjects.size()); }
+    const TAfterPrintObject *AfterPrintObjectAt(int index) const
+    {
+        return m_afterPrintObjects.at(size_t(index)).get();
+    }
     void StartPageCounter(quint8 style, bool restart, qint32 start);
     const std::vector<TPageCntInfoObject> &PageCounters() const { return m_pageCounters; }
     void ExcludePageFromNumbering(int page);

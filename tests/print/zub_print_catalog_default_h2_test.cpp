@@ -93,9 +93,10 @@ TEST_F(
         // the drawings are there to be shown and saved after the run
         const TVPEPage *objects = engine.Pages().Item(p - 1);
         for (int i = 0; i < objects->Count(); ++i) {
-            if (const auto *picture = dynamic_cast<const TVPEPictureObject *>(objects->Item(i)))
+            if (const auto *picture = dynamic_cast<const TVPEPictureObject *>(objects->Item(i))) {
                 EXPECT_TRUE(QFileInfo::exists(picture->FileName))
                     << picture->FileName.toStdString();
+            }
         }
         EXPECT_EQ(texts.first().trimmed().section(u"  "_s, p == 2 ? 0 : 1, p == 2 ? 0 : 1),
             p == 2 ? u"CR"_s : u"SQ"_s);

@@ -143,6 +143,48 @@ TEST_F(DataTexts, FillInKeepsACopy_LaterChangesToTheLayoutDoNotReachIt)
     EXPECT_EQ(texts[0]->Text, u"Blatt 1"_s);
 }
 
+// A footer on every page of a long print keeps one copy for its fill-ins
+// while nothing but its page number changes; a change of its other values
+// or of the layout gives the next fill-in a copy of its own.
+TEST_F(DataTexts, FillInsOfAFooter_ShareACopyWhileOnlyThePageDiffers)
+{
+    auto *footer = NewText(new TPrintDataTextObject(page), At(100, 2500, 1500, 100));
+    footer->Text->AddField(Field(tdkFunction, u"Page"_s));
+    footer->Text->AddField(Field(tdkFixedText, u"Baugruppe A"_s));
+    footer->Text->FormatString = u"Blatt %1 %2"_s;
+    provider.Total = 0;
+    engine.NewPage();
+    engine.NewPage();
+    engine.NewPage();
+    layout.BeginRun();
+    for (int pageIndex = 0; pageIndex < 4; ++pageIndex) {
+        provider.SetCurrentPage(pageIndex);
+        if (pageIndex == 2)
+            footer->Text->GetField(1)->Value = u"Baugruppe B"_s;
+        if (pageIndex == 3)
+            footer->Text->FormatString = u"Seite %1 %2"_s;
+        footer->PreparePage();
+        footer->BeginPlacement();
+        footer->RegisterFillIn();
+    }
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 4);
+    const auto copyOf = [this](int index) {
+        return &static_cast<const TAfterPrintDataTextObjectObject *>(
+            provider.AfterPrintObjectAt(index))->Copy();
+    };
+    EXPECT_EQ(copyOf(0), copyOf(1));
+    EXPECT_NE(copyOf(1), copyOf(2));
+    EXPECT_NE(copyOf(2), copyOf(3));
+    provider.AfterPass(&layout, &engine);
+    const QStringList expected { u"Blatt 1 Baugruppe A"_s, u"Blatt 2 Baugruppe A"_s,
+        u"Blatt 3 Baugruppe B"_s, u"Seite 4 Baugruppe B"_s };
+    for (int pageNo = 1; pageNo <= 4; ++pageNo) {
+        const auto texts = Items<TVPEWideStringTextObject>(engine, pageNo);
+        ASSERT_EQ(texts.size(), 1u) << pageNo;
+        EXPECT_EQ(texts[0]->Text, expected.at(pageNo - 1));
+    }
+}
+
 TEST_F(DataTexts, ImagesField_PrintsWhenThePageIsFinishedAfterAllOtherObjects)
 {
     auto *picture = NewText(new TPrintDataTextObject(page), At(100, 100, 1000, 100));

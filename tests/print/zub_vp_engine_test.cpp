@@ -286,6 +286,18 @@ TEST(VPEObjects, TextFormRoundTrips)
     loaded.LoadFromText(folder, line);
     EXPECT_EQ(loaded.FileName, folder + u'/' + stored);
     EXPECT_EQ(loaded.Width, 3);
+    // the text form has no turn: a turned picture is stored turned
+    QImage wide(4, 2, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    wide.setPixelColor(0, 0, Qt::red);
+    wide.save(source);
+    picture.Turn = 90;
+    picture.SaveToText(folder + u"/"_s, line);
+    loaded.LoadFromText(folder, line);
+    EXPECT_EQ(loaded.Turn, 0);
+    const QImage turned(loaded.FileName);
+    ASSERT_EQ(turned.size(), QSize(2, 4));
+    EXPECT_EQ(turned.pixelColor(1, 0), QColor(Qt::red)); // top left went to the top right
 
     TVPEBoxObject box;
     box.Left = 1;
@@ -335,11 +347,12 @@ QString DescribePage(const TVPEPage &page)
     for (int i = 0; i < page.Count(); ++i) {
         const TVPEObject *object = page.Item(i);
         if (const auto *picture = dynamic_cast<const TVPEPictureObject *>(object)) {
-            lines << u"picture %1 %2 %3 %4 %5"_s.arg(picture->FileName)
+            lines << u"picture %1 %2 %3 %4 %5 %6"_s.arg(picture->FileName)
                          .arg(picture->Left)
                          .arg(picture->Top)
                          .arg(picture->Width)
-                         .arg(picture->Height);
+                         .arg(picture->Height)
+                         .arg(picture->Turn);
             continue;
         }
         QString line;
@@ -364,7 +377,8 @@ void WriteMarkedPage(TQKVPEngine &engine, int n)
     engine.BoxTransparent = n % 2;
     engine.BrushColor = QColor(n, n, n);
     engine.WriteBox(-n, n, 100 + n, 200 + n);
-    engine.WritePicture(5, 6, 500 + n, 600, u"/pictures/drawing-%1.png"_s.arg(n), 16);
+    engine.WritePicture(
+        5, 6, 500 + n, 600, u"/pictures/drawing-%1.png"_s.arg(n), 16, n % 2 == 0 ? 90 : 0);
 }
 
 } // namespace
