@@ -256,19 +256,53 @@ QString TPrintKeywordIndexSection::DisplayName()
 }
 
 std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
-    TPrintDataObjectCatalog &provider, const QString &field)
+    TPrintDataObjectCatalog &provider, const QString &field, int batchRows)
 {
     const TPrintKeywordRows &rows = provider.KeywordRows;
     if (rows.RowCount() == 0 || field.isEmpty())
         return {};
-    // every printed row once, read together
+    auto &database = dynamic_cast<TZubDbs &>(provider.GetDbs());
+    TZubConfig &config = database.GetConfig();
+    TStuecklistenFelder layout;
+    auto column = std::make_unique<TStuecklistenFeld>();
+    column->SetName(field);
+    layout.Add(std::move(column));
+    config.CompleteStuecklistenFelder(layout);
+    const QString language = provider.Languages.isEmpty() ? config.GetDataBaseSprache()
+                                                          : provider.Languages.first();
+
+    // The printed rows are read in batches, each row of a batch once: a
+    // whole catalogue prints hundreds of thousands, and only the keywords
+    // with their pages are kept.
+    const size_t batch = size_t(std::max(1, batchRows));
+    std::map<QString, TPrintKeywordEntry> byText;
     std::vector<TZubRecord> records;
     std::vector<std::vector<int>> pagesOfRecord;
     QHash<QString, int> recordOfKey;
+    const auto readBatch = [&] {
+        QList<TZubDbs::TPartsListTextRow> textRows;
+        for (const TZubRecord &record : records)
+            textRows.append({ &record, nullptr });
+        QList<QStringList> texts;
+        database.GetPartsListRowsTexts(texts, language, QString(), textRows, nullptr, true, layout);
+        for (size_t i = 0; i < records.size(); ++i) {
+            const QString text = texts.value(qsizetype(i)).value(0).trimmed();
+            if (text.isEmpty())
+                continue;
+            TPrintKeywordEntry &entry = byText[text];
+            entry.Text = text;
+            entry.Pages.insert(entry.Pages.end(), pagesOfRecord[i].begin(), pagesOfRecord[i].end());
+        }
+        records.clear();
+        pagesOfRecord.clear();
+        recordOfKey.clear();
+    };
     for (int r = 0; r < rows.RowCount(); ++r) {
         const QString key = rows.GetCell(0, r) + u'\x1f' + rows.GetCell(1, r) + u'\x1f' + rows.GetCell(2, r);
         int index = recordOfKey.value(key, -1);
         if (index < 0) {
+            if (records.size() >= batch)
+                readBatch();
             index = int(records.size());
             recordOfKey.insert(key, index);
             TZubRecord record;
@@ -285,30 +319,9 @@ std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
         if (ok && page >= 0)
             pagesOfRecord[size_t(index)].push_back(page);
     }
-    auto &database = dynamic_cast<TZubDbs &>(provider.GetDbs());
-    TZubConfig &config = database.GetConfig();
-    TStuecklistenFelder layout;
-    auto column = std::make_unique<TStuecklistenFeld>();
-    column->SetName(field);
-    layout.Add(std::move(column));
-    config.CompleteStuecklistenFelder(layout);
-    QList<TZubDbs::TPartsListTextRow> textRows;
-    for (const TZubRecord &record : records)
-        textRows.append({ &record, nullptr });
-    QList<QStringList> texts;
-    const QString language = provider.Languages.isEmpty() ? config.GetDataBaseSprache()
-                                                          : provider.Languages.first();
-    database.GetPartsListRowsTexts(texts, language, QString(), textRows, nullptr, true, layout);
+    if (!records.empty())
+        readBatch();
 
-    std::map<QString, TPrintKeywordEntry> byText;
-    for (size_t i = 0; i < records.size(); ++i) {
-        const QString text = texts.value(qsizetype(i)).value(0).trimmed();
-        if (text.isEmpty())
-            continue;
-        TPrintKeywordEntry &entry = byText[text];
-        entry.Text = text;
-        entry.Pages.insert(entry.Pages.end(), pagesOfRecord[i].begin(), pagesOfRecord[i].end());
-    }
     std::vector<TPrintKeywordEntry> keywords;
     keywords.reserve(byText.size());
     for (auto &[text, entry] : byText) {

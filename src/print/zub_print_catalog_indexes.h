@@ -128,10 +128,13 @@ public:
     // Gathers the keywords of the rows printed so far, then prints.
     bool Print() override;
 
+    // The rows whose texts are read together.
+    static constexpr int KeywordBatchRows = 2000;
     // The keywords of the provider's keyword rows, sorted by their text
-    // (letter case ignored); rows without text are left out.
-    static std::vector<TPrintKeywordEntry> CollectKeywords(
-        TPrintDataObjectCatalog &provider, const QString &field);
+    // (letter case ignored); rows without text are left out. The rows'
+    // texts are read in batches of that many rows.
+    static std::vector<TPrintKeywordEntry> CollectKeywords(TPrintDataObjectCatalog &provider,
+        const QString &field, int batchRows = KeywordBatchRows);
 
     // The field of a row whose text is the keyword ("MAT.M_TEXTNR").
     TPrintPropertyString *KeywordField;

@@ -2,6 +2,7 @@
 
 #include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_catalog_objects.h"
+#include "print/zub_print_layout_logging.h"
 #include "print/zub_print_layout_table.h"
 #include "print/zub_print_page_index.h"
 #include "print/zub_print_stk_section.h"
@@ -11,6 +12,7 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
 #include "config/zub_config.h"
+#include "database/java/zub_java_bridge.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "model/zub_catalogue_schema.h"
@@ -822,10 +824,39 @@ void TPrintDataObjectCatalog::PrepareRootDrawing()
     }
 }
 
+namespace
+{
+
+// The Java VM's heap above which a collection gives the room back.
+constexpr qint64 JavaHeapBound = qint64(96) << 20;
+
+// A whole-catalogue print reads thousands of assemblies through the
+// database's Java VM. What the database keeps there is a few MB, but the
+// VM's collector lets its heap grow towards the ceiling with the garbage of
+// those reads; once the heap is larger than the bound, a full collection
+// returns the room, so that the print's memory does not grow with the
+// catalogue. Without a VM (other databases) nothing happens.
+void BoundJavaHeap()
+{
+    qint64 freeBytes = 0;
+    qint64 totalBytes = 0;
+    qint64 maxBytes = 0;
+    try {
+        GetJavaMemoryInfo(freeBytes, totalBytes, maxBytes);
+        if (totalBytes > JavaHeapBound)
+            CollectJavaGarbage();
+    } catch (const QKException &e) {
+        qCWarning(lcPrintLayout).noquote() << "Java heap not collected:" << e.WideMessage();
+    }
+}
+
+} // namespace
+
 void TPrintDataObjectCatalog::LoadAssembly(const QString &module, const QString &version,
     bool hasMatrixTable, const QString &drawingLanguage)
 {
     MatrixData.reset();
+    BoundJavaHeap();
     SetProgress(TranslateW(u"!!Drucke Baugruppe"_s) + u' ' + module, CursorData.AssemblyCursor,
         Assemblies.Count());
     if (IsCancelled())

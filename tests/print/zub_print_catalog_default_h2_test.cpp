@@ -9,6 +9,7 @@
 
 #include "print/zub_pdf_output.h"
 #include "print/zub_print_catalog_default.h"
+#include "print/zub_print_catalog_indexes.h"
 #include "print/zub_print_catalog_run.h"
 
 #include "support/zub_test_files.h"
@@ -123,6 +124,26 @@ TEST_F(
     EXPECT_EQ(printtest::PageLines(engine, 6),
         QStringList({ u"Stichwortverzeichnis"_s, u"Stichwort | Seiten"_s,
             u"Maschine DM 200 | 2"_s, u"Maschine FM 200 | 5"_s, u"Seite 6 von 6"_s }));
+    // the printed rows read in batches (of one row here) give the same keywords
+    const auto describe = [](const std::vector<TPrintKeywordEntry> &keywords) {
+        QStringList lines;
+        for (const TPrintKeywordEntry &keyword : keywords) {
+            QStringList pages;
+            for (int page : keyword.Pages)
+                pages << QString::number(page);
+            lines << keyword.Text + u" | "_s + pages.join(u',');
+        }
+        return lines;
+    };
+    const QStringList whole
+        = describe(TPrintKeywordIndexSection::CollectKeywords(*runs.back(), u"MAT.M_TEXTNR"_s));
+    EXPECT_EQ(whole.size(), 2) << whole.join(u'\n').toStdString();
+    for (int batch : { 1, 2 }) {
+        EXPECT_EQ(describe(TPrintKeywordIndexSection::CollectKeywords(
+                      *runs.back(), u"MAT.M_TEXTNR"_s, batch)),
+            whole)
+            << batch;
+    }
     // the list has the columns of the on-screen list, captions in the print
     // language, a row per entry
     const QStringList list = PageTexts(engine, 5);
