@@ -730,6 +730,7 @@ void TPrintDataObjectCatalog::SkipAssemblies()
 
 void TPrintDataObjectCatalog::BuildAssemblyList()
 {
+    m_memoAssemblies = -1;
     CursorData.AssemblyCursor = 0;
     Assemblies.Clear();
     Contents.Clear();
@@ -988,15 +989,36 @@ void TPrintDataObjectCatalog::NextContentsEntry()
     SkipContentsEntries();
 }
 
+std::vector<int> &TPrintDataObjectCatalog::IndexMemo(bool ofContents) const
+{
+    // every page's header asks for its chapter: found once per entry, kept
+    // while the lists stay as they are
+    if (m_memoAssemblies != Assemblies.Count() || m_memoContents != Contents.Count()) {
+        m_memoAssemblies = Assemblies.Count();
+        m_memoContents = Contents.Count();
+        m_contentsOfAssembly.assign(size_t(m_memoAssemblies), -2);
+        m_assemblyOfContents.assign(size_t(m_memoContents), -2);
+    }
+    return ofContents ? m_assemblyOfContents : m_contentsOfAssembly;
+}
+
 int TPrintDataObjectCatalog::ContentsIndexOfAssembly(int assembly) const
 {
     const TPrintBaugruppenDaten *entry = Assemblies.Get(assembly);
     if (!entry)
         return -1;
+    int &known = IndexMemo(false)[size_t(assembly)];
+    if (known == -2)
+        known = FindContentsOfAssembly(*entry);
+    return known;
+}
+
+int TPrintDataObjectCatalog::FindContentsOfAssembly(const TPrintBaugruppenDaten &entry) const
+{
     for (bool strict : { true, false }) {
         for (int c = 0; c < Contents.Count(); ++c) {
             const TPrintTOCData *contents = Contents.Get(c);
-            if (contents->IsAssembly() && contents->Assembly->IsSame(*entry, strict))
+            if (contents->IsAssembly() && contents->Assembly->IsSame(entry, strict))
                 return c;
         }
     }
@@ -1008,9 +1030,17 @@ int TPrintDataObjectCatalog::AssemblyIndexOfContents(int contents) const
     const TPrintTOCData *entry = Contents.Get(contents);
     if (!entry || !entry->IsAssembly())
         return -1;
+    int &known = IndexMemo(true)[size_t(contents)];
+    if (known == -2)
+        known = FindAssemblyOfContents(*entry->Assembly);
+    return known;
+}
+
+int TPrintDataObjectCatalog::FindAssemblyOfContents(const TPrintBaugruppenDaten &entry) const
+{
     for (bool strict : { true, false }) {
         for (int a = 0; a < Assemblies.Count(); ++a) {
-            if (Assemblies.Get(a)->IsSame(*entry->Assembly, strict))
+            if (Assemblies.Get(a)->IsSame(entry, strict))
                 return a;
         }
     }

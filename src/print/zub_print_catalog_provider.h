@@ -339,4 +339,15 @@ private:
     int LastPageRow(int index) const;
 
     QHash<QString, QString> m_ebeneCache;
+
+    std::vector<int> &IndexMemo(bool ofContents) const;
+    int FindContentsOfAssembly(const TPrintBaugruppenDaten &entry) const;
+    int FindAssemblyOfContents(const TPrintBaugruppenDaten &entry) const;
+
+    // the contents entry of each assembly and back, found when first asked
+    // (-2: not yet); for lists of the counts noted
+    mutable std::vector<int> m_contentsOfAssembly;
+    mutable std::vector<int> m_assemblyOfContents;
+    mutable int m_memoAssemblies = -1;
+    mutable int m_memoContents = -1;
 };
