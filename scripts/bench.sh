@@ -161,7 +161,8 @@ bench_catalogue_print() {
         echo "printing the whole catalogue of scale $scale..." >&2
         line=$(QT_QPA_PLATFORM=offscreen build/bench/app/bench_catalogue_print "$catalogue/Demo.qkk" \
             "$out/catalogue-$scale.pdf")
-        echo "catalogue print, scale $scale: $line"
+        # the machine's load beside the figure: the print's speed depends on it
+        echo "catalogue print, scale $scale: $line  (load $(cut -d' ' -f1-3 /proc/loadavg))"
         print_peak[$scale]=$(sed -n 's/.*peak \([0-9]*\) MB.*/\1/p' <<<"$line")
         rm -f "$out/catalogue-$scale.pdf"
     done

@@ -298,6 +298,17 @@ TEST(VPEObjects, TextFormRoundTrips)
     const QImage turned(loaded.FileName);
     ASSERT_EQ(turned.size(), QSize(2, 4));
     EXPECT_EQ(turned.pixelColor(1, 0), QColor(Qt::red)); // top left went to the top right
+    // a transparent one keeps its see-through pixels
+    QImage clear(4, 2, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    clear.setPixelColor(0, 0, Qt::red);
+    clear.save(source);
+    picture.SaveToText(folder + u"/"_s, line);
+    loaded.LoadFromText(folder, line);
+    const QImage turnedClear(loaded.FileName);
+    ASSERT_EQ(turnedClear.size(), QSize(2, 4));
+    EXPECT_EQ(turnedClear.pixelColor(1, 0), QColor(Qt::red));
+    EXPECT_EQ(turnedClear.pixelColor(0, 3).alpha(), 0);
 
     TVPEBoxObject box;
     box.Left = 1;
