@@ -998,6 +998,12 @@ std::vector<int> &TPrintDataObjectCatalog::IndexMemo(bool ofContents) const
         m_memoContents = Contents.Count();
         m_contentsOfAssembly.assign(size_t(m_memoAssemblies), -2);
         m_assemblyOfContents.assign(size_t(m_memoContents), -2);
+        m_contentsOfModule.clear();
+        for (int c = 0; c < Contents.Count(); ++c) {
+            const TPrintTOCData *contents = Contents.Get(c);
+            if (contents->IsAssembly())
+                m_contentsOfModule[ModuleKey(*contents->Assembly)].append(c);
+        }
     }
     return ofContents ? m_assemblyOfContents : m_contentsOfAssembly;
 }
@@ -1013,12 +1019,19 @@ int TPrintDataObjectCatalog::ContentsIndexOfAssembly(int assembly) const
     return known;
 }
 
+QString TPrintDataObjectCatalog::ModuleKey(const TPrintBaugruppenDaten &entry)
+{
+    return entry.Module() + u'\x1f' + entry.Version();
+}
+
 int TPrintDataObjectCatalog::FindContentsOfAssembly(const TPrintBaugruppenDaten &entry) const
 {
+    // the same head row means the same module and version: only the
+    // contents entries of those are compared, in their order
+    const QList<int> candidates = m_contentsOfModule.value(ModuleKey(entry));
     for (bool strict : { true, false }) {
-        for (int c = 0; c < Contents.Count(); ++c) {
-            const TPrintTOCData *contents = Contents.Get(c);
-            if (contents->IsAssembly() && contents->Assembly->IsSame(entry, strict))
+        for (int c : candidates) {
+            if (Contents.Get(c)->Assembly->IsSame(entry, strict))
                 return c;
         }
     }
@@ -1070,9 +1083,12 @@ int TPrintDataObjectCatalog::GetPathLength(int index, bool fromContents) const
 
 void TPrintDataObjectCatalog::NoteAssemblyPage(int index, int page, bool final)
 {
+    ++m_pagesGeneration;
+    // an assembly has one row at most, the one in work mostly the last
+    const QString key = QString::number(index);
     int row = -1;
-    for (int r = 0; r < AssemblyPages.RowCount() && row < 0; ++r) {
-        if (AssemblyPages.GetCell(0, r) == QString::number(index))
+    for (int r = AssemblyPages.RowCount() - 1; r >= 0 && row < 0; --r) {
+        if (AssemblyPages.GetCell(0, r) == key)
             row = r;
     }
     if (row < 0) {
@@ -1111,14 +1127,14 @@ void TPrintDataObjectCatalog::NoteAssemblyPage(int index, int page, bool final)
 
 int TPrintDataObjectCatalog::LastPageRow(int index) const
 {
-    int found = -1;
-    for (int r = 0; r < AssemblyPages.RowCount(); ++r) {
+    const QString key = QString::number(index);
+    for (int r = AssemblyPages.RowCount() - 1; r >= 0; --r) {
         bool ok = false;
         AssemblyPages.GetCell(3, r).toInt(&ok);
-        if (ok && AssemblyPages.GetCell(0, r) == QString::number(index))
-            found = r;
+        if (ok && AssemblyPages.GetCell(0, r) == key)
+            return r;
     }
-    return found;
+    return -1;
 }
 
 int TPrintDataObjectCatalog::GetAssemblyPage(int index) const
@@ -1148,6 +1164,16 @@ int TPrintDataObjectCatalog::GetAssemblyOfPage(int page) const
 {
     if ((LastPartsListPage >= 0 && LastPartsListPage < page) || AssemblyPages.RowCount() == 0)
         return -1;
+    // a page's header and its page index ask for the same page in a row
+    if (m_pageAsked.Page == page && m_pageAsked.Generation == m_pagesGeneration
+        && m_pageAsked.Rows == AssemblyPages.RowCount())
+        return m_pageAsked.Assembly;
+    m_pageAsked = { page, m_pagesGeneration, AssemblyPages.RowCount(), FindAssemblyOfPage(page) };
+    return m_pageAsked.Assembly;
+}
+
+int TPrintDataObjectCatalog::FindAssemblyOfPage(int page) const
+{
     int choice = -1;
     int choiceDistance = 0;
     bool choiceFinal = false;
@@ -1263,6 +1289,7 @@ void TPrintDataObjectCatalog::DeletePages(
     int first, int last, bool keepPageInfos, TQKVPEngine *engine)
 {
     TPrintDataObjectBase::DeletePages(first, last, keepPageInfos, engine);
+    ++m_pagesGeneration;
     const auto dropRows = [&](auto &table) {
         for (int r = table.RowCount() - 1; r >= 0; --r) {
             bool ok = false;
@@ -1278,6 +1305,7 @@ void TPrintDataObjectCatalog::DeletePages(
 void TPrintDataObjectCatalog::MovePage(int from, int to, TQKVPEngine *engine)
 {
     TPrintDataObjectBase::MovePage(from, to, engine);
+    ++m_pagesGeneration;
     const auto renumberRows = [&](auto &table) {
         for (int r = 0; r < table.RowCount(); ++r) {
             bool ok = false;

@@ -350,4 +350,18 @@ private:
     mutable std::vector<int> m_assemblyOfContents;
     mutable int m_memoAssemblies = -1;
     mutable int m_memoContents = -1;
+    mutable QHash<QString, QList<int>> m_contentsOfModule;
+    static QString ModuleKey(const TPrintBaugruppenDaten &entry);
+
+    // the assembly of the page asked last, while the recorded pages stay as
+    // they are (the generation counts their changes)
+    int FindAssemblyOfPage(int page) const;
+    struct TPageAsked {
+        int Page = -1;
+        quint64 Generation = 0;
+        int Rows = -1;
+        int Assembly = -1;
+    };
+    mutable TPageAsked m_pageAsked;
+    quint64 m_pagesGeneration = 0;
 };
