@@ -280,6 +280,7 @@ std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
     std::vector<std::vector<int>> pagesOfRecord;
     QHash<QString, int> recordOfKey;
     const auto readBatch = [&] {
+        BoundJavaHeap();
         QList<TZubDbs::TPartsListTextRow> textRows;
         for (const TZubRecord &record : records)
             textRows.append({ &record, nullptr });

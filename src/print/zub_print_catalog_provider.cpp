@@ -831,12 +831,8 @@ namespace
 // The Java VM's heap above which a collection gives the room back.
 constexpr qint64 JavaHeapBound = qint64(96) << 20;
 
-// A whole-catalogue print reads thousands of assemblies through the
-// database's Java VM. What the database keeps there is a few MB, but the
-// VM's collector lets its heap grow towards the ceiling with the garbage of
-// those reads; once the heap is larger than the bound, a full collection
-// returns the room, so that the print's memory does not grow with the
-// catalogue. Without a VM (other databases) nothing happens.
+} // namespace
+
 void BoundJavaHeap()
 {
     qint64 freeBytes = 0;
@@ -850,8 +846,6 @@ void BoundJavaHeap()
         qCWarning(lcPrintLayout).noquote() << "Java heap not collected:" << e.WideMessage();
     }
 }
-
-} // namespace
 
 void TPrintDataObjectCatalog::LoadAssembly(const QString &module, const QString &version,
     bool hasMatrixTable, const QString &drawingLanguage)

@@ -33,6 +33,14 @@ class TPrintPropertyTextDataField;
 class TPrintSection;
 class TPrintTableObjectCell;
 
+// A whole-catalogue print reads thousands of assemblies through the
+// database's Java VM. What the database keeps there is a few MB, but the
+// VM's collector lets its heap grow towards the ceiling with the garbage of
+// those reads; once the heap is larger than a bound (96 MB), a full
+// collection returns the room, so that the print's memory does not grow
+// with the catalogue. Without a VM (other databases) nothing happens.
+void BoundJavaHeap();
+
 // The interface language of the node's configuration, in which the texts
 // filled in after the pass are resolved; empty outside a configuration.
 QString ViewerLanguageOf(TPrintConfigBaseObject &node);

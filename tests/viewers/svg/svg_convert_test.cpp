@@ -17,6 +17,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -340,6 +341,40 @@ TEST_F(SvgConvert, BitmapsAreFittedToTheViewBox)
     QSize fileSize(50, 400);
     EXPECT_DOUBLE_EQ(SvgToBitmapFile(source, bmp, fileSize, true), 0.5);
     EXPECT_EQ(QImage(bmp).size(), QSize(50, 100));
+}
+
+// Drawn as vectors onto any painter (the print's PDF keeps them vector): the
+// view box fitted and centred on white, its edges smoothed, at the size a
+// rendering of it would have.
+TEST_F(SvgConvert, DrawnIntoARectangleAsItsRenderingShowsIt)
+{
+    const QString source = Write(u"tall.svg"_s,
+        ConvertDrawing(100, 200, u"<circle cx=\"50\" cy=\"100\" r=\"40\" fill=\"#FF0000\"/>"_s));
+    EXPECT_EQ(SvgRenderSize(source, 4000), QSize(2000, 4000));
+    QImage page(400, 200, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    QPainter painter(&page);
+    ASSERT_TRUE(DrawSvgFile(painter, source, QRectF(0, 0, 400, 200)));
+    painter.end();
+    EXPECT_EQ(page.pixelColor(10, 100), QColor(Qt::white)); // beside the drawing
+    EXPECT_EQ(page.pixelColor(155, 10), QColor(0, 0, 255));
+    EXPECT_EQ(page.pixelColor(200, 100), QColor(255, 0, 0));
+    int blended = 0;
+    for (int x = 150; x < 250; ++x) {
+        const int red = page.pixelColor(x, 100).red();
+        blended += (red > 0 && red < 255) ? 1 : 0;
+    }
+    EXPECT_GT(blended, 0) << "the circle's edge is smoothed";
+
+    // a file that is no drawing draws nothing
+    const QString junk = Write(u"junk.svg"_s, "not a drawing");
+    QImage untouched(8, 8, QImage::Format_RGB32);
+    untouched.fill(Qt::green);
+    QPainter other(&untouched);
+    EXPECT_FALSE(DrawSvgFile(other, junk, QRectF(0, 0, 8, 8)));
+    other.end();
+    EXPECT_EQ(untouched.pixelColor(4, 4), QColor(Qt::green));
+    EXPECT_TRUE(SvgRenderSize(junk, 4000).isEmpty());
 }
 
 // A bitmap over the picture-size rule is not made.
