@@ -1,13 +1,11 @@
 #include "database/java/zub_java_class_archive.h"
 #include "database/java/zub_java_runtime.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +28,22 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(m_classPath)) << qPrintable(m_classPath);
         ASSERT_TRUE(QFileInfo(GetJavaExePath()).isExecutable());
     }
-    void TearDown() override { UseJavaClassArchive(QString()); }
+    void TearDown() override
+    {
+        UseJavaClassArchive(QString());
+        SetJavaClassArchiveStarter({});
+    }
+
+    // The writer run to its end before the call returns: the test then sees
+    // what a later session finds.
+    static void WaitForTheWriter()
+    {
+        SetJavaClassArchiveStarter([](const QStringList &command) {
+            QProcess writer;
+            writer.start(command.first(), command.mid(1));
+            return writer.waitForFinished(180000) && writer.exitStatus() == QProcess::NormalExit;
+        });
+    }
 
     QString Archive() const
     {
@@ -89,15 +102,13 @@ TEST_F(JavaClassArchive, FirstSessionListsItsClasses_TheNextMapsTheArchiveWritte
     const QString stale = QDir(m_folder).absoluteFilePath(u"classes-0000000000000000.jsa"_s);
     QFile(stale).open(QIODevice::WriteOnly);
     WriteClassList(list); // what the VM writes while the session runs
+    WaitForTheWriter();
     ASSERT_TRUE(WriteJavaClassArchive(GetJavaExePath()));
     EXPECT_FALSE(QFileInfo::exists(stale));
     // once only per session
     EXPECT_FALSE(WriteJavaClassArchive(GetJavaExePath()));
 
-    // written in the background, the list removed at the end
-    QDeadlineTimer deadline(180000);
-    while ((!QFileInfo::exists(Archive()) || QFileInfo::exists(list)) && !deadline.hasExpired())
-        QThread::msleep(50);
+    // written under a name of its own and renamed, the list removed at the end
     ASSERT_TRUE(QFileInfo::exists(Archive()));
     EXPECT_FALSE(QFileInfo::exists(list));
     EXPECT_TRUE(QDir(m_folder).entryList({ u"*.jsa.*"_s }, QDir::Files).isEmpty());

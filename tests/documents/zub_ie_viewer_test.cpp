@@ -28,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -46,11 +45,11 @@ namespace
 
 using dokutest::Enciphered;
 
-// Before the application starts: the browser's sandbox cannot run as root,
-// so as root (CI) the browser runs without it; every case runs either way.
+// Before the application starts: the browser runs without its sandbox for
+// every user alike (the sandbox is not what these cases test, and it cannot
+// run as root, which CI is), so every case runs the same way everywhere.
 const bool g_browserSetUp = [] {
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();

@@ -2,6 +2,7 @@
 // properties, the parts of an item with their details, and the equipment
 // item tree, as real widgets.
 
+#include "foundation/core/zub_clock.h"
 #include "schematics_h2_fixture.h"
 
 #include "documents/widgets/zub_links_to_doku.h"
@@ -590,14 +591,17 @@ TEST_F(ItemPanel, Idle_DecoratesTheSelectedNodeFirstEvenWhenItsTimeRunsOut)
     ASSERT_FALSE(TFormEDocuItemPanel::RecordOf(panel->Tree->topLevelItem(0))->Decorated)
         << "the root waits in the queue before the selected node";
     // the first node decorated takes longer than an idle call's share of
-    // time: the call stops after it
+    // time (the test's clock moves on by 150 ms): the call stops after it
+    qint64 now = 0;
+    SetClockSource([&now] { return now; });
     bool slowed = false;
-    QObject::connect(panel->Tree, &QTreeWidget::itemChanged, panel, [&slowed] {
+    QObject::connect(panel->Tree, &QTreeWidget::itemChanged, panel, [&slowed, &now] {
         if (!std::exchange(slowed, true))
-            QThread::msleep(150);
+            now += 150;
     });
     bool done = false;
     panel->DoIdle(done);
+    SetClockSource({});
     EXPECT_TRUE(slowed);
     EXPECT_FALSE(done) << "more waits";
     EXPECT_TRUE(TFormEDocuItemPanel::RecordOf(selected)->Decorated);

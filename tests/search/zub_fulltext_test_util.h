@@ -15,6 +15,10 @@
 #include <cerrno>
 #include <csignal>
 
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace fulltexttest
 {
 
@@ -40,6 +44,20 @@ inline bool ProcessGone(qint64 pid)
     const QByteArray text = stat.readAll();
     const qsizetype close = text.lastIndexOf(')');
     return close >= 0 && text.mid(close + 2, 1) == "Z";
+}
+
+// Waits until the process has ended, on the kernel's notice of its end (a
+// process descriptor that becomes readable), at most the bound; true when it
+// has ended.
+inline bool WaitForProcessEnd(qint64 pid, int boundMs)
+{
+    const int descriptor = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (descriptor < 0)
+        return ProcessGone(pid); // collected already
+    pollfd entry { descriptor, POLLIN, 0 };
+    const int ready = ::poll(&entry, 1, boundMs);
+    ::close(descriptor);
+    return ready > 0 || ProcessGone(pid);
 }
 
 inline QStringList IndexFiles(const QString &folder)

@@ -14,10 +14,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTimer>
 #include <QTimeZone>
 
@@ -181,11 +179,9 @@ TEST(ExtProcessWithPipe, ChildEndsWithTheProgramThatStartedIt)
     ASSERT_EQ(helper.exitCode(), 0);
     const qint64 pid = helper.readAllStandardOutput().trimmed().toLongLong();
     ASSERT_GT(pid, 0);
-    // The kernel sends the signal when the helper ends; wait for its effect.
-    QDeadlineTimer deadline(60000);
-    while (!ProcessGone(pid) && !deadline.hasExpired())
-        QThread::msleep(10);
-    EXPECT_TRUE(ProcessGone(pid));
+    // The kernel sends the signal when the helper ends; wait for its effect
+    // (the bound only keeps a surviving child from hanging the run).
+    EXPECT_TRUE(WaitForProcessEnd(pid, 180000));
     if (!ProcessGone(pid))
         ::kill(pid_t(pid), SIGKILL);
 }

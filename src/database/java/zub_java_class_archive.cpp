@@ -20,6 +20,7 @@ struct TArchiveState {
     QString Archive; // the archive of the VM's class path
     QString ClassList; // the list this session's VM writes; empty when none
     QString ClassPath;
+    std::function<bool(const QStringList &command)> Starter;
 };
 
 TArchiveState &ArchiveState()
@@ -79,7 +80,24 @@ void RemoveOtherArchives(const QString &folder, const QString &archive, const QS
     }
 }
 
+// The writer as a detached child that keeps none of the program's channels.
+bool StartDetached(const QStringList &command)
+{
+    QProcess process;
+    process.setProgram(command.first());
+    process.setArguments(command.mid(1));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
 } // namespace
+
+void SetJavaClassArchiveStarter(std::function<bool(const QStringList &command)> starter)
+{
+    ArchiveState().Starter = std::move(starter);
+}
 
 void UseJavaClassArchive(const QString &folder)
 {
@@ -144,14 +162,7 @@ bool WriteJavaClassArchive(const QString &javaExe)
     RemoveOtherArchives(state.Folder, state.Archive, classList);
     const QStringList command
         = JavaClassArchiveCommand(javaExe, classList, state.ClassPath, state.Archive);
-    // the child keeps none of the program's channels
-    QProcess process;
-    process.setProgram(command.first());
-    process.setArguments(command.mid(1));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    const bool started = process.startDetached();
+    const bool started = state.Starter ? state.Starter(command) : StartDetached(command);
     if (!started)
         QFile::remove(classList);
     qCDebug(lcDatabase) << "Java class archive being written:" << started << state.Archive;

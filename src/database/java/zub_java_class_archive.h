@@ -21,6 +21,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Switches the archive on, kept in the folder (made when needed); an empty
 // folder switches it off. Call before the VM is created.
 void UseJavaClassArchive(const QString &folder);
@@ -41,6 +43,11 @@ QString JavaClassArchiveName(const QString &classPath, const QString &jvmLibrary
 // written: starts the java program (javaExe) that writes the archive from the
 // list and removes the list; true when it was started.
 bool WriteJavaClassArchive(const QString &javaExe);
+
+// What starts the archive's writer (the command below): by default a
+// detached process with none of the program's channels; a test may put in
+// one that waits for it. An empty function puts the default back.
+void SetJavaClassArchiveStarter(std::function<bool(const QStringList &command)> starter);
 
 // The command that turns a class list into an archive with javaExe: the
 // program and its arguments. The archive is written under a name of its

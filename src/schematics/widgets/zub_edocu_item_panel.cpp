@@ -6,6 +6,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/containers/zub_sort.h"
+#include "foundation/core/zub_clock.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "schematics/zub_edocu_items.h"
 #include "controls/zub_html_delegate.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -427,9 +427,8 @@ void TFormEDocuItemPanel::DoIdle(bool &done)
                 DecorateNode(selected);
             LoadNode(selected);
         }
-        QElapsedTimer clock;
-        clock.start();
-        const auto overBudget = [&clock] { return clock.elapsed() > 100; };
+        const TClockTimeout budget(100);
+        const auto overBudget = [&budget] { return budget.HasExpired(); };
         QTreeWidgetItem *selected = Tree->currentItem();
         const auto belowSelected = [selected](QTreeWidgetItem *node) {
             for (QTreeWidgetItem *up = node; up != nullptr; up = up->parent())
