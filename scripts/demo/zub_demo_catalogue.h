@@ -59,6 +59,9 @@ inline constexpr quint64 DefaultSeed = 36;
 // The project file's name inside the folder.
 QString ProjectFileName();
 // The marker file's name inside the folder.
+// The same catalogue as an edition of database version 4.4, beside the
+// project file: the catalogues that have the part history page.
+QString HistoryEditionFileName();
 QString MarkerFileName();
 // The fixed time of every time stamp the catalogue carries.
 QDateTime FixedTime();

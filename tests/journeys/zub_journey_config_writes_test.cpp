@@ -50,9 +50,6 @@ const TListedKey ListedKeys[] = {
     { u"VIEWER\\CD-Start"_s, TKind::Variant, u"the catalogue on a CD that is taken out"_s },
     { u"DATABASE\\RelatedInfo\\Stueckliste\\EDocu"_s, TKind::OffSwitch,
         u"the flyer of schematic items off: it covers the rows a journey points at"_s },
-    { u"DATABASE\\Version"_s, TKind::Variant,
-        u"a catalogue of database version 4.4, which has the part history page where the "
-        "demo's 6.1 has the substitution page"_s },
     { u"VIEWER\\Kennung"_s, TKind::Variant,
         u"a catalogue name of the test's own, so that its personal folder is its own"_s },
     { u"VIEWER\\UserDBAllwaysInLocaleProfile"_s, TKind::Variant,

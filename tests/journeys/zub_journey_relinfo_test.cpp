@@ -13,6 +13,7 @@
 #include "app/widgets/zub_parts_list_page.h"
 #include "catalogue/zub_dbs.h"
 #include "config/zub_user_settings.h"
+#include "demo/zub_demo_catalogue.h"
 #include "demo/zub_demo_relinfo.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
@@ -29,6 +30,7 @@
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -440,13 +442,10 @@ TEST_F(RelInfoJourney, PartHistory_PageOfACatalogueOfVersion44)
 {
     // The history page belongs to catalogues of database version 4.4 and
     // below; from 5.1 on the substitution page stands in its place, and the
-    // demo is a 6.1 catalogue. The variant: the same catalogue as one of
-    // version 4.4.
-    {
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteString(u"DATABASE\\Version"_s, u"4.4"_s);
-    }
+    // demo is a 6.1 catalogue. The demo ships the same catalogue as an
+    // edition of version 4.4 beside it: the user opens that one.
+    project = QFileInfo(project).absolutePath() + u'/' + ZubDemo::HistoryEditionFileName();
+    ASSERT_TRUE(QFileInfo::exists(project));
     StartProgram();
     // the demo's successor of a retired number, in a parts list
     TZubRecords steps;
