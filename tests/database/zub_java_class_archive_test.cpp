@@ -3,9 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,31 @@ TEST_F(JavaClassArchive, FirstSessionListsItsClasses_TheNextMapsTheArchiveWritte
                         "-XX:SharedArchiveFile=" + QFile::encodeName(Archive()),
                         "-Xlog:cds=off" }));
     EXPECT_FALSE(WriteJavaClassArchive(GetJavaExePath()));
+}
+
+TEST_F(JavaClassArchive, WriterRunsDetachedByDefault_TheArchiveAppearsWhenItEnds)
+{
+    UseJavaClassArchive(m_folder);
+    const QList<QByteArray> options = JavaClassArchiveOptions(m_classPath, GetJvmDllPath());
+    ASSERT_FALSE(options.isEmpty());
+    const QString list
+        = QFile::decodeName(options[0].mid(qsizetype(qstrlen("-XX:DumpLoadedClassList="))));
+    WriteClassList(list);
+    // the folder's changes are the events to wait on; the bound only keeps a
+    // broken writer from hanging the run
+    QFileSystemWatcher watcher({ m_folder });
+    QEventLoop loop;
+    const auto written = [&] { return QFileInfo::exists(Archive()) && !QFileInfo::exists(list); };
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (written())
+            loop.quit();
+    });
+    QTimer::singleShot(180000, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(WriteJavaClassArchive(GetJavaExePath()));
+    if (!written())
+        loop.exec();
+    ASSERT_TRUE(written());
+    EXPECT_TRUE(VmStartsWithArchive());
 }
 
 TEST_F(JavaClassArchive, NoSecondWriter_WhileAnotherProcessWritesTheArchive)
