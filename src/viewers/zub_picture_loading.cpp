@@ -518,11 +518,27 @@ void MakeTransparentCopy(const QString &source, const QString &folder, const QSt
     QString &target, bool makeTransparent)
 {
     try {
+        // A file the conversion only keeps under the source's suffix may have
+        // been there before: it is not ours to remove.
+        const QString suffix = QFileInfo(source).suffix();
+        const QString kept = PictureFileInFolder(
+            folder, baseName + (suffix.isEmpty() ? QString() : u'.' + suffix));
+        const bool keptExisted = QFileInfo::exists(kept);
         ConvertPictureForImport(source, folder, baseName, target, false, makeTransparent);
-        if (IsGifFile(source))
+        const bool gif = IsGifFile(source);
+        if (!gif && !IsPngFile(source))
+            return;
+        // GIF and PNG pictures get their transparent copy in place of the
+        // conversion: a conversion under another name (the source's suffix in
+        // capitals) would be left behind in the folder.
+        const QString converted = target;
+        if (gif)
             MakeTransparentGifCopy(source, folder, baseName, target, makeTransparent);
-        else if (IsPngFile(source))
+        else
             MakeTransparentPngCopy(source, folder, baseName, target, makeTransparent);
+        if (!converted.isEmpty() && converted != target && !(converted == kept && keptExisted)
+            && QFileInfo(converted).canonicalFilePath() != QFileInfo(source).canonicalFilePath())
+            QFile::remove(converted);
     } catch (const std::exception &) {
         target.clear();
     }

@@ -15,6 +15,7 @@
 #include "support/zub_test_files.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -146,6 +147,32 @@ TEST(PictureLoading, WrittenGifKeepsItsTransparentIndex)
     EXPECT_EQ(GiflibTransparentIndex(target), NO_TRANSPARENT_COLOR);
     MakeTransparentGifCopy(folder + u"/none.gif"_s, folder, u"x"_s, target, true);
     EXPECT_TRUE(target.isEmpty());
+}
+
+TEST(PictureLoading, TransparentCopyLeavesOnlyItsTargetBehind)
+{
+    // a source with its suffix in capitals, as the temporary files have: the
+    // conversion keeps it as out.PNG before the transparent copy out.png
+    const QString sources = zubtest::NewFolder();
+    const QString source = sources + u"/opaque.PNG"_s;
+    ASSERT_TRUE(Filled(8, 6, qRgb(0, 0, 255), QImage::Format_RGB32).save(source, "PNG"));
+
+    const QString folder = zubtest::NewFolder();
+    QString target;
+    MakeTransparentCopy(source, folder, u"out"_s, target, true);
+    ASSERT_EQ(target, folder + u"/out.png"_s);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { u"out.png"_s });
+    EXPECT_TRUE(QFileInfo::exists(source));
+
+    // a file of that name that was there before stays
+    const QString other = zubtest::NewFolder();
+    QFile before(other + u"/out.PNG"_s);
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    before.write("kept");
+    before.close();
+    MakeTransparentCopy(source, other, u"out"_s, target, true);
+    EXPECT_EQ(target, other + u"/out.png"_s);
+    EXPECT_TRUE(QFileInfo::exists(other + u"/out.PNG"_s));
 }
 
 TEST(PictureLoading, ResizePngOnlyShrinks)
