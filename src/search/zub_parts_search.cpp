@@ -331,11 +331,21 @@ void TZubPartsSearch::WalkSearch()
     Cancelled = false;
     // Testing a row's assembly may walk the cache on without reporting what
     // it finds; so at the end every assembly the cache knows is searched
-    // that was not searched yet.
+    // that was not searched yet. The assemblies go to the database in
+    // batches, each searched once, in the order they came.
     std::set<std::pair<QString, QString>> searched;
+    std::vector<std::pair<QString, QString>> pending;
+    const auto flush = [&] {
+        if (!pending.empty() && !Cancelled)
+            SearchAssemblies(pending);
+        pending.clear();
+    };
     const auto searchOnce = [&](const QString &number, const QString &version) {
-        if (searched.insert({ number, version }).second)
-            SearchAssembly(number, version);
+        if (!searched.insert({ number, version }).second)
+            return;
+        pending.emplace_back(number, version);
+        if (int(pending.size()) >= WalkBatchAssemblies)
+            flush();
     };
     T2DStringArray known;
     cache.GetSubModules(known, false);
@@ -346,20 +356,46 @@ void TZubPartsSearch::WalkSearch()
                 stop = Cancelled;
             });
     }
+    flush();
     for (int row = 0; row < known.RowCount() && !Cancelled; ++row)
         searchOnce(known.GetCell(0, row), known.GetCell(1, row));
+    flush();
     if (Cancelled)
         return;
     cache.GetSubModules(known, true);
     for (int row = 0; row < known.RowCount() && !Cancelled; ++row)
         searchOnce(known.GetCell(0, row), known.GetCell(1, row));
+    flush();
 }
 
-void TZubPartsSearch::SearchAssembly(const QString &number, const QString &version)
+int TZubPartsSearch::TAssemblyBatch::IndexOf(const QString &number, const QString &version) const
 {
+    for (size_t i = 0; i < Keys.size(); ++i) {
+        if (Keys[i].first.compare(number, NumberIgnoresCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0
+            && Keys[i].second.compare(
+                   version, VersionIgnoresCase ? Qt::CaseInsensitive : Qt::CaseSensitive)
+                == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+void TZubPartsSearch::SearchAssemblies(const std::vector<std::pair<QString, QString>> &assemblies)
+{
+    TAssemblyBatch batch;
+    batch.Keys = assemblies;
+    const IRefZubDataBaseDescription ref = Database()->GetConfig().GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    const auto ignoresCase = [&](const QString &field) {
+        const TZubDataBaseField *described
+            = dictionary ? dictionary->FindField(Katalog, field) : nullptr;
+        return described && described->IsCaseInsensitive();
+    };
+    batch.NumberIgnoresCase = ignoresCase(u"K_VARI"_s);
+    batch.VersionIgnoresCase = ignoresCase(u"K_VER"_s);
     TSqlDbsSelect select;
-    BuildAssemblySelect(select, number, version, m_rowFields, m_rowValues);
-    RunAndDeliver(select, raFilter | raNoHead | raVisible);
+    BuildAssembliesSelect(select, batch, m_rowFields, m_rowValues);
+    RunAndDeliver(select, raFilter | raNoHead | raVisible, &batch);
 }
 
 void TZubPartsSearch::IndexSearch()
@@ -499,6 +535,33 @@ void TZubPartsSearch::BuildAssemblySelect(TSqlDbsSelect &select, const QString &
     select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VER"_s, u"="_s, version);
 }
 
+void TZubPartsSearch::BuildAssembliesSelect(TSqlDbsSelect &select,
+    const TAssemblyBatch &assemblies, const TStuecklistenFelder &rowFields,
+    const QStringList &values)
+{
+    select.Clear();
+    select.SetFromTable(Katalog);
+    QStringList joined;
+    JoinMaterialAndPrices(select, rowFields, joined);
+    if (m_textMode)
+        AddTextConditions(select, rowFields, m_searchFields, m_words);
+    else
+        AddFieldConditions(select, rowFields, values, -1);
+    // H2 reads an "or" group of one field as an index list; a second group
+    // of the versions beside it makes H2 2.1 go through the index slowly
+    // (hundreds of milliseconds on a large catalogue), so the versions are
+    // left to the caller
+    QStringList numbers;
+    for (const auto &key : assemblies.Keys) {
+        if (!numbers.contains(key.first))
+            numbers.append(key.first);
+    }
+    auto group = std::make_unique<TSqlCondition>();
+    for (const QString &number : std::as_const(numbers))
+        group->AddValueComparison(u"or"_s, Katalog, u"K_VARI"_s, u"="_s, number);
+    select.Where.AddCondition(u"and"_s, std::move(group));
+}
+
 void TZubPartsSearch::BuildIndexBase(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields)
 {
     TZubDbsBase &database = *Database();
@@ -576,9 +639,15 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
         return carried;
     carried.Katalog = select.Fields.Count();
     select.Fields.AddFields(Katalog, carried.KatalogFields);
-    if (read(Mat)) {
+    // a select of the rows alone gets the materials by a left join: MAT's
+    // primary key gives each row one material at most, so no row is lost or
+    // repeated, and the grid needs no read of its own for them
+    const bool joinable = !read(Mat) && select.GetFromTable() != Mat && !select.FindJoin(Mat);
+    if (read(Mat) || joinable) {
         carried.MatFields = fieldsOf(Mat);
         if (!carried.MatFields.isEmpty()) {
+            if (joinable)
+                select.AddMatJoin(Katalog, Mat, false);
             carried.Mat = select.Fields.Count();
             select.Fields.AddFields(Mat, carried.MatFields);
         }
@@ -631,7 +700,8 @@ QString CarriedTextOf(const TZubRecord &all, int from, const TZubPartsSearch::TC
 
 } // namespace
 
-void TZubPartsSearch::RunAndDeliver(TSqlDbsSelect &select, quint8 flags)
+void TZubPartsSearch::RunAndDeliver(
+    TSqlDbsSelect &select, quint8 flags, const TAssemblyBatch *assemblies)
 {
     Pump();
     if (Cancelled)
@@ -641,44 +711,72 @@ void TZubPartsSearch::RunAndDeliver(TSqlDbsSelect &select, quint8 flags)
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
     TSearchQueryGuard guard(database, query);
     TZubRecord all;
+    if (!assemblies) {
+        while (!database.AbfrageEof(query)) {
+            database.AbfrageGetRecord(query, all);
+            DeliverRow(all, carried, flags);
+            Pump();
+            if (Cancelled)
+                break;
+            database.AbfrageNext(query);
+        }
+        return;
+    }
+    // The rows of several assemblies: delivered assembly by assembly in the
+    // batch's order, each assembly's rows in the order the database gave
+    // them, as one select per assembly would give them.
+    std::vector<std::vector<TZubRecord>> byAssembly(assemblies->Keys.size());
     TZubRecord row;
-    TZubRecord material;
-    TZubRecord wholeRow;
-    TZubRecord wholeMaterial;
     while (!database.AbfrageEof(query)) {
         database.AbfrageGetRecord(query, all);
-        ReadTableFieldsFromRow(all, Katalog, row, m_rowFields);
-        ReadTableFieldsFromRow(all, Mat, material, m_rowFields);
-        if (AcceptRow(row, material, flags)) {
-            if (carried.Katalog >= 0 && OnFoundRow) {
-                TakeCarried(all, carried.Katalog, carried.KatalogFields, wholeRow);
-                bool withMaterial = carried.Mat >= 0;
-                if (withMaterial) {
-                    TakeCarried(all, carried.Mat, carried.MatFields, wholeMaterial);
-                    // a join that compares without case may have paired the
-                    // row with a material a keyed read would not find
-                    withMaterial = wholeMaterial.ValueOrEmpty(u"M_MATNR"_s)
-                            == wholeRow.ValueOrEmpty(u"K_MATNR"_s)
-                        && wholeMaterial.ValueOrEmpty(u"M_VER"_s)
-                            == wholeRow.ValueOrEmpty(u"K_MVER"_s);
-                }
-                QStringList texts;
-                for (qsizetype t = 0; t < carried.Texts.size(); ++t) {
-                    const TCarriedText &text = CarriedTexts.at(t);
-                    texts.append(text.Table == Mat && !withMaterial
-                            ? QString()
-                            : CarriedTextOf(all, carried.Texts.at(t), text, wholeRow,
-                                wholeMaterial));
-                }
-                OnFoundRow(*this, wholeRow, withMaterial ? &wholeMaterial : nullptr, texts);
-            }
-            Found(row);
-        }
-        Pump();
-        if (Cancelled)
-            break;
         database.AbfrageNext(query);
+        ReadTableFieldsFromRow(all, Katalog, row, m_rowFields);
+        const int at = assemblies->IndexOf(row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s));
+        if (at >= 0)
+            byAssembly[size_t(at)].push_back(all);
     }
+    for (const std::vector<TZubRecord> &rows : byAssembly) {
+        for (const TZubRecord &read : rows) {
+            DeliverRow(read, carried, flags);
+            Pump();
+            if (Cancelled)
+                return;
+        }
+    }
+}
+
+void TZubPartsSearch::DeliverRow(const TZubRecord &all, const TCarried &carried, quint8 flags)
+{
+    TZubRecord row;
+    TZubRecord material;
+    ReadTableFieldsFromRow(all, Katalog, row, m_rowFields);
+    ReadTableFieldsFromRow(all, Mat, material, m_rowFields);
+    if (!AcceptRow(row, material, flags))
+        return;
+    if (carried.Katalog >= 0 && OnFoundRow) {
+        TZubRecord wholeRow;
+        TZubRecord wholeMaterial;
+        TakeCarried(all, carried.Katalog, carried.KatalogFields, wholeRow);
+        bool withMaterial = carried.Mat >= 0;
+        if (withMaterial) {
+            TakeCarried(all, carried.Mat, carried.MatFields, wholeMaterial);
+            // a join that compares without case may have paired the row
+            // with a material a keyed read would not find; a row without
+            // one has empty columns from a left join
+            withMaterial = !wholeMaterial.ValueOrEmpty(u"M_MATNR"_s).isEmpty()
+                && wholeMaterial.ValueOrEmpty(u"M_MATNR"_s) == wholeRow.ValueOrEmpty(u"K_MATNR"_s)
+                && wholeMaterial.ValueOrEmpty(u"M_VER"_s) == wholeRow.ValueOrEmpty(u"K_MVER"_s);
+        }
+        QStringList texts;
+        for (qsizetype t = 0; t < carried.Texts.size(); ++t) {
+            const TCarriedText &text = CarriedTexts.at(t);
+            texts.append(text.Table == Mat && !withMaterial
+                    ? QString()
+                    : CarriedTextOf(all, carried.Texts.at(t), text, wholeRow, wholeMaterial));
+        }
+        OnFoundRow(*this, wholeRow, withMaterial ? &wholeMaterial : nullptr, texts);
+    }
+    Found(row);
 }
 
 void TZubPartsSearch::DeliverRecords(const TZubRecords &rows, quint8 flags)

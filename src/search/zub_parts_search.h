@@ -25,6 +25,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class IModuleSearchCache;
 class TH2IdleAbfrage;
@@ -53,6 +55,8 @@ public:
     // Below this many assemblies under the root neither the pre-search nor
     // the selectivity test is tried.
     static constexpr int SmallRootLimit = 100;
+    // The walk searches up to this many assemblies with one select.
+    static constexpr int WalkBatchAssemblies = 100;
 
     explicit TZubPartsSearch(QObject *owner = nullptr);
     ~TZubPartsSearch() override;
@@ -148,7 +152,17 @@ private:
     void IndexSearch();
     void SearchByMaterials(const TMatKeys &keys);
     void IndexSearchByMaterials(TMatKeys &keys);
-    void SearchAssembly(const QString &number, const QString &version);
+    // The assemblies (number, version) of one select of the walk, in the
+    // order they are searched; the case of a number or version counts
+    // unless the dictionary describes its field as comparing without case.
+    struct TAssemblyBatch {
+        std::vector<std::pair<QString, QString>> Keys;
+        bool NumberIgnoresCase = false;
+        bool VersionIgnoresCase = false;
+        // The assembly's place in Keys; -1 when it is none of them.
+        int IndexOf(const QString &number, const QString &version) const;
+    };
+    void SearchAssemblies(const std::vector<std::pair<QString, QString>> &assemblies);
 
     void JoinMaterialAndPrices(
         TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, QStringList &joined);
@@ -164,6 +178,11 @@ private:
     void BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
         const TStuecklistenFelder &searchFields, const QStringList &words);
     void BuildAssemblySelect(TSqlDbsSelect &select, const QString &number, const QString &version,
+        const TStuecklistenFelder &rowFields, const QStringList &values);
+    // The rows of several assemblies: their numbers as one "or" group (they
+    // lead KATALOG's primary index); rows of other versions of these
+    // numbers are left to the caller to pass over.
+    void BuildAssembliesSelect(TSqlDbsSelect &select, const TAssemblyBatch &assemblies,
         const TStuecklistenFelder &rowFields, const QStringList &values);
     // From TREEMOD below the root, joined to TREEID and KATALOG; false
     // conditions the rows by the fields, true selects only the row and
@@ -190,7 +209,12 @@ private:
         QList<int> Texts;
     };
     TCarried CarryWholeRows(TSqlDbsSelect &select);
-    void RunAndDeliver(TSqlDbsSelect &select, quint8 flags);
+    // Runs the select and delivers its rows; with assemblies, the rows are
+    // delivered grouped by the batch's assemblies in their order, and rows
+    // of none of them are passed over.
+    void RunAndDeliver(
+        TSqlDbsSelect &select, quint8 flags, const TAssemblyBatch *assemblies = nullptr);
+    void DeliverRow(const TZubRecord &all, const TCarried &carried, quint8 flags);
     void DeliverRecords(const TZubRecords &rows, quint8 flags);
     void Found(const TZubRecord &row);
     bool AcceptRow(const TZubRecord &row, const TZubRecord &material, quint8 flags);

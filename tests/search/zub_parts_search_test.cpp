@@ -13,6 +13,9 @@
 
 #include <QTimer>
 
+#include <map>
+#include <set>
+
 using namespace Qt::StringLiterals;
 using namespace searchtest;
 
@@ -66,6 +69,96 @@ TEST_F(PartsSearchTest, WalkSearchesAssembliesTheCacheFoundMeanwhile)
         Run(1, u"KATALOG.K_POS"_s, u"40"_s), (QStringList { u"B/1/P0008"_s, u"C/1/P0009"_s }));
     EXPECT_EQ(search.LastStrategy(), u"walk"_s);
     EXPECT_EQ(search.RowsRead(), 2);
+}
+
+// The walk asks for many assemblies with one select: more assemblies than
+// one select takes are all searched, each assembly's rows come together in
+// the order of their keys, and the rows of another version of a searched
+// number (C/2 lies outside the root) are passed over.
+TEST_F(PartsSearchTest, WalkSearchesAssembliesInBatchesKeepingEachTogether)
+{
+    const int assemblies = TZubPartsSearch::WalkBatchAssemblies + 20;
+    QList<TRow> rows;
+    QStringList expected;
+    for (int i = 0; i < assemblies; ++i)
+        rows.append({ u"A/1"_s, u"C%1/1"_s.arg(i, 3, 10, QLatin1Char('0')) });
+    AddRows(rows);
+    for (int i = 0; i < assemblies; ++i) {
+        const QString assembly = u"C%1/1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        AddPart(assembly, u"W-%1"_s.arg(i), u"77"_s);
+        AddPart(assembly, u"W-%1"_s.arg(i), u"77"_s);
+    }
+    AddPart(u"C005/2"_s, u"W-5"_s, u"77"_s);
+    cat->Dbs->InvalidateSearchIndex();
+    search.Reset();
+    cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 1);
+    hits.clear();
+    ASSERT_TRUE(search.Search(*Fields(u"KATALOG.K_POS"_s), { u"77"_s }));
+    EXPECT_EQ(search.LastStrategy(), u"walk"_s);
+    ASSERT_EQ(hits.size(), 2 * assemblies);
+    std::set<QString> seen;
+    for (qsizetype i = 0; i < hits.size(); i += 2) {
+        const QString assembly = hits.at(i).section(u'/', 0, 1);
+        SCOPED_TRACE(assembly.toStdString());
+        EXPECT_EQ(hits.at(i + 1).section(u'/', 0, 1), assembly);
+        EXPECT_LT(hits.at(i).section(u'/', 2), hits.at(i + 1).section(u'/', 2));
+        EXPECT_TRUE(assembly.endsWith(u"/1"_s));
+        EXPECT_TRUE(seen.insert(assembly).second);
+    }
+    EXPECT_EQ(search.RowsRead(), 2 * assemblies);
+}
+
+// A select of the parts-list rows alone brings each row's whole material
+// with it (as a keyed read gives it) and its carried texts; a row whose
+// material is missing still comes, without one.
+TEST_F(PartsSearchTest, RowsSearchedAloneCarryTheirMaterials)
+{
+    AddPart(u"A/1"_s, u"Known"_s, u"88"_s);
+    TZubRecord orphan;
+    orphan.SetValue(u"K_VARI"_s, u"A"_s);
+    orphan.SetValue(u"K_VER"_s, u"1"_s);
+    orphan.SetValue(u"K_LFDNR"_s, u"P9999"_s);
+    orphan.SetValue(u"K_MATNR"_s, u"Missing"_s);
+    orphan.SetValue(u"K_MVER"_s, u"1"_s);
+    orphan.SetValue(u"K_POS"_s, u"88"_s);
+    cat->Dbs->InsertRecord(u"KATALOG"_s, orphan);
+    TZubRecord text;
+    text.SetValue(u"M_TEXTNR"_s, u"T-known"_s);
+    cat->Dbs->UpdateRecord(u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, nullptr, text,
+        { u"Known"_s, u"1"_s });
+    TZubRecord benennung;
+    benennung.SetValue(u"S_FELD"_s, u"MAT.M_TEXTNR"_s);
+    benennung.SetValue(u"S_TEXTNR"_s, u"T-known"_s);
+    benennung.SetValue(u"S_SPRACH"_s, u"DE"_s);
+    benennung.SetValue(u"S_BENENN"_s, u"Known part"_s);
+    cat->Dbs->InsertRecord(u"SPRACHE"_s, benennung);
+    cat->Dbs->InvalidateSearchIndex();
+    search.Reset();
+    search.CarriedTexts = { { u"MAT"_s, u"M_TEXTNR"_s, u"DE"_s } };
+    std::map<QString, std::pair<QString, QString>> delivered; // material, text
+    search.OnFoundRow = [&](TZubPartsSearch &, const TZubRecord &row, const TZubRecord *material,
+                            const QStringList &texts) {
+        delivered[row.ValueOrEmpty(u"K_MATNR"_s)]
+            = { material ? material->ValueOrEmpty(u"M_TEXTNR"_s) : u"(none)"_s, texts.value(0) };
+        if (material) {
+            TZubRecord keyed;
+            ASSERT_TRUE(cat->Dbs->ReadRecord(keyed, u"MAT"_s,
+                { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
+                { u"M_MATNR"_s, u"M_VER"_s }));
+            EXPECT_EQ(material->FieldCount(), keyed.FieldCount());
+            for (int i = 0; i < keyed.FieldCount(); ++i)
+                EXPECT_EQ(material->ValueOrEmpty(keyed.GetField(i)->Name()),
+                    keyed.GetField(i)->Value());
+        }
+    };
+    for (const int strategy : { 0, 1 }) {
+        SCOPED_TRACE(strategy);
+        delivered.clear();
+        EXPECT_EQ(Run(strategy, u"KATALOG.K_POS"_s, u"88"_s),
+            (QStringList { u"A/1/P0008"_s, u"A/1/P9999"_s }));
+        EXPECT_EQ(delivered[u"Known"_s], std::make_pair(u"T-known"_s, u"Known part"_s));
+        EXPECT_EQ(delivered[u"Missing"_s], std::make_pair(u"(none)"_s, QString()));
+    }
 }
 
 TEST_F(PartsSearchTest, UnknownStrategySearchesNothing)

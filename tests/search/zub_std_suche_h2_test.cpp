@@ -301,9 +301,9 @@ TEST_F(StdSucheTest, Hits_ReadTogetherShowAsEachReadAlone)
 
 // The rows, materials and texts the search's own statement carries with its
 // hits show exactly as the rows read alone by their keys: for a material
-// field, a multilingual field and a parts-list field (whose statement reads
-// no materials), with and without a display filter; the hits' parts-list
-// rows are not read again.
+// field, a multilingual field and a parts-list field (whose statement joins
+// the materials only to carry them), with and without a display filter;
+// neither the hits' parts-list rows nor their materials are read again.
 TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
 {
     struct TCase {
@@ -340,10 +340,8 @@ TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
             form->ClickStart();
             const QStringList carried = GridRows(*form);
             ASSERT_GT(carried.size(), 5);
-            // the materials too where the search's statement joins them
-            const QString reread = one.Field.startsWith(u"MAT."_s) ? u"katalog|mat"_s : u"katalog"_s;
-            const QRegularExpression rowRead(
-                u"select\\s+\\*\\s+from\\s+(%1)\\b"_s.arg(reread),
+            // nor their materials, also where only parts-list fields decide
+            const QRegularExpression rowRead(u"select\\s+\\*\\s+from\\s+(katalog|mat)\\b"_s,
                 QRegularExpression::CaseInsensitiveOption);
             for (const TSqlTraceRow &row : GetSqlTrace())
                 EXPECT_FALSE(row.Statement.contains(rowRead)) << row.Statement.toStdString();
