@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 
 #include <set>
+#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 using namespace ZubNames;
@@ -637,8 +638,28 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
     carried.KatalogFields = fieldsOf(Katalog);
     if (carried.KatalogFields.isEmpty())
         return carried;
-    carried.Katalog = select.Fields.Count();
-    select.Fields.AddFields(Katalog, carried.KatalogFields);
+    // a plain column of the select (no function, no other kind) for the field
+    const auto carry = [&](const QString &table, const QStringList &fields) {
+        QList<int> columns;
+        for (const QString &field : fields) {
+            int at = -1;
+            for (int i = 0; i < select.Fields.Count() && at < 0; ++i) {
+                const TSqlField &column = *select.Fields.GetField(i);
+                if (typeid(column) == typeid(TSqlField)
+                    && column.Table.compare(table, Qt::CaseInsensitive) == 0
+                    && column.Field.compare(field, Qt::CaseInsensitive) == 0)
+                    at = i;
+            }
+            if (at < 0) {
+                at = select.Fields.Count();
+                select.Fields.AddField(table, field);
+            }
+            columns.append(at);
+        }
+        return columns;
+    };
+    carried.Katalog = 0;
+    carried.KatalogColumns = carry(Katalog, carried.KatalogFields);
     // a select of the rows alone gets the materials by a left join: MAT's
     // primary key gives each row one material at most, so no row is lost or
     // repeated, and the grid needs no read of its own for them
@@ -648,8 +669,8 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
         if (!carried.MatFields.isEmpty()) {
             if (joinable)
                 select.AddMatJoin(Katalog, Mat, false);
-            carried.Mat = select.Fields.Count();
-            select.Fields.AddFields(Mat, carried.MatFields);
+            carried.Mat = 0;
+            carried.MatColumns = carry(Mat, carried.MatFields);
         }
     }
     // each text by its own left join on the text's key, so no row is lost
@@ -675,12 +696,15 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
 namespace
 {
 
-// The carried columns from the position on as a record of their names.
-void TakeCarried(const TZubRecord &all, int from, const QStringList &names, TZubRecord &record)
+// The carried columns as a record of their names.
+void TakeCarried(
+    const TZubRecord &all, const QList<int> &columns, const QStringList &names, TZubRecord &record)
 {
     record.Clear();
-    for (qsizetype i = 0; i < names.size() && from + i < all.FieldCount(); ++i)
-        record.SetValue(names.at(i), all.GetField(int(from + i))->Value());
+    for (qsizetype i = 0; i < names.size() && i < columns.size(); ++i) {
+        if (columns.at(i) < all.FieldCount())
+            record.SetValue(names.at(i), all.GetField(columns.at(i))->Value());
+    }
     record.SetUpdated(false);
 }
 
@@ -733,7 +757,7 @@ void TZubPartsSearch::RunAndDeliver(
         ReadTableFieldsFromRow(all, Katalog, row, m_rowFields);
         const int at = assemblies->IndexOf(row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s));
         if (at >= 0)
-            byAssembly[size_t(at)].push_back(all);
+            byAssembly[size_t(at)].push_back(std::move(all));
     }
     for (const std::vector<TZubRecord> &rows : byAssembly) {
         for (const TZubRecord &read : rows) {
@@ -756,10 +780,10 @@ void TZubPartsSearch::DeliverRow(const TZubRecord &all, const TCarried &carried,
     if (carried.Katalog >= 0 && OnFoundRow) {
         TZubRecord wholeRow;
         TZubRecord wholeMaterial;
-        TakeCarried(all, carried.Katalog, carried.KatalogFields, wholeRow);
+        TakeCarried(all, carried.KatalogColumns, carried.KatalogFields, wholeRow);
         bool withMaterial = carried.Mat >= 0;
         if (withMaterial) {
-            TakeCarried(all, carried.Mat, carried.MatFields, wholeMaterial);
+            TakeCarried(all, carried.MatColumns, carried.MatFields, wholeMaterial);
             // a join that compares without case may have paired the row
             // with a material a keyed read would not find; a row without
             // one has empty columns from a left join

@@ -196,14 +196,18 @@ private:
     void WarmUpFields(TStuecklistenFelder &fields);
 
     // The columns the select carries beside the row fields for OnFoundRow:
-    // every field of KATALOG and, when the select reads MAT as its from
-    // table or by an inner join, of MAT; their first positions in the
-    // select's fields (-1: not carried).
+    // every field of KATALOG and of MAT (read as the from table, by an
+    // inner join, or by a left join added for them); Katalog and Mat are -1
+    // when the table's row is not carried, else 0. The fields' columns in
+    // the select: a column the select reads already serves, the others are
+    // added.
     struct TCarried {
         int Katalog = -1;
         QStringList KatalogFields;
+        QList<int> KatalogColumns;
         int Mat = -1;
         QStringList MatFields;
+        QList<int> MatColumns;
         // per carried text its S_TEXTNR and S_BENENN columns (-1: not
         // carried)
         QList<int> Texts;

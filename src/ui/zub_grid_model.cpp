@@ -158,6 +158,36 @@ QModelIndex TQKGridModel::InsertRow(int row, const QStringList &texts, const QMo
     return index(row, 0, parent);
 }
 
+QModelIndex TQKGridModel::AddRows(const QList<QStringList> &rows,
+    const QList<QList<std::pair<int, QVariant>>> &firstCellData, const QModelIndex &parent)
+{
+    if (rows.isEmpty())
+        return QModelIndex();
+    TQKGridItem *owner = ItemOrRoot(parent);
+    const int first = owner->ChildCount();
+    std::vector<std::unique_ptr<TQKGridItem>> made;
+    made.reserve(std::size_t(rows.size()));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &texts = rows.at(r);
+        auto item = std::make_unique<TQKGridItem>();
+        item->m_parent = owner;
+        item->m_cells.resize(std::size_t(std::max<qsizetype>(texts.size(), 1)));
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            item->m_cells[std::size_t(i)].text = texts.at(i);
+        for (const auto &[role, value] : firstCellData.value(r)) {
+            if (value.isValid())
+                item->m_cells[0].data.insert(role, value);
+        }
+        made.push_back(std::move(item));
+    }
+    beginInsertRows(parent, first, first + int(made.size()) - 1);
+    for (std::unique_ptr<TQKGridItem> &item : made)
+        owner->m_children.push_back(std::move(item));
+    Renumber(*owner, first);
+    endInsertRows();
+    return index(first, 0, parent);
+}
+
 void TQKGridModel::Clear()
 {
     beginResetModel();

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Item data roles of the grid beyond Qt's.
@@ -109,6 +110,12 @@ public:
     QModelIndex AddRow(const QStringList &texts, const QModelIndex &parent = QModelIndex());
     QModelIndex InsertRow(
         int row, const QStringList &texts, const QModelIndex &parent = QModelIndex());
+    // Appends many rows below the parent in one insertion, each with its
+    // texts and the item data (role, value) of its first cell, as
+    // setData on column 0 would give them; the first new row's index.
+    QModelIndex AddRows(const QList<QStringList> &rows,
+        const QList<QList<std::pair<int, QVariant>>> &firstCellData = {},
+        const QModelIndex &parent = QModelIndex());
     // Removes every row; the sections stay.
     void Clear();
     TQKGridItem *Item(const QModelIndex &index) const;

@@ -204,6 +204,45 @@ TEST_F(ResultGridTest, IconColumnsFollowTheSettingsAndExtraColumnsLeadInOrder)
         u"<html><a href=\"L1\"><img src=\"L1\"></a><a href=\"L2\"><img src=\"L2\"></a></html>"_s);
 }
 
+// Hits added together go in as one by one: in their order, each with its
+// entry, duplicates left out within the batch and against earlier rows, and
+// the first row of a run drawn at once while painting stays suspended.
+TEST_F(ResultGridTest, HitsAddedTogether_GoInAsOneByOne)
+{
+    SetupTwoColumns();
+    grid.resize(600, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto hit = [](const QString &matnr, const QString &lfdnr) {
+        TSearchResultRow made;
+        made.ResultType = u"ImgBauteil"_s;
+        made.KeyNames = QStringList { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+        made.KeyValues = QStringList { u"A"_s, u"1"_s, lfdnr };
+        made.RowTexts = QStringList { matnr, u"1"_s };
+        return made;
+    };
+    QList<TSearchResultRow> batch { hit(u"M1"_s, u"1"_s), hit(u"M2"_s, u"2"_s),
+        hit(u"M1"_s, u"1"_s), hit(u"M3"_s, u"3"_s) };
+    QList<const TSearchResultRow *> pointers;
+    for (const TSearchResultRow &one : batch)
+        pointers.append(&one);
+    grid.NoDuplicates = true;
+    grid.BeginResults();
+    EXPECT_EQ(grid.AddResults(pointers), (QList<bool> { true, true, false, true }));
+    EXPECT_TRUE(grid.PaintingSuspended());
+    EXPECT_TRUE(grid.RefreshTimer()->isActive());
+    EXPECT_EQ(grid.AddResults({ &batch.at(1), &batch.at(3) }), (QList<bool> { false, false }));
+    const TSearchResultRow fourth = hit(u"M4"_s, u"4"_s);
+    EXPECT_EQ(grid.AddResults({ &fourth }), QList<bool> { true });
+    grid.EndResults();
+    EXPECT_EQ(Column(0), (QStringList { u"M1"_s, u"M2"_s, u"M3"_s, u"M4"_s }));
+    QStringList keys;
+    for (int row = 0; row < grid.Grid()->RowCount(); ++row)
+        keys.append(grid.Entry(row)->Record.ValueOrEmpty(u"K_LFDNR"_s));
+    EXPECT_EQ(keys, (QStringList { u"1"_s, u"2"_s, u"3"_s, u"4"_s }));
+    EXPECT_FALSE(grid.PaintingSuspended());
+}
+
 TEST_F(ResultGridTest, AThousandHitsRepaintOnlyAFewTimes)
 {
     SetupTwoColumns();

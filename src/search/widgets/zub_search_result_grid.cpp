@@ -479,7 +479,12 @@ void TFormSearchResultGrid::ClearSortDirection()
 
 void TFormSearchResultGrid::AddResult(const TSearchResultRow &hit)
 {
-    ClearSortDirection();
+    AddResults({ &hit });
+}
+
+std::unique_ptr<TResultEntryInfo> TFormSearchResultGrid::MakeRow(
+    const TSearchResultRow &hit, QStringList &cells)
+{
     auto entry = std::make_unique<TResultEntryInfo>();
     entry->Hints = hit.LinkHints;
     if (hit.Subst) {
@@ -490,7 +495,7 @@ void TFormSearchResultGrid::AddResult(const TSearchResultRow &hit)
         entry->EDocu = std::make_unique<TEDocuSearchResultRecord>();
         entry->EDocu->Assign(*hit.EDocu);
     }
-    QStringList cells;
+    cells.clear();
     if (m_sections.Count() > 0) {
         QStringList texts = hit.RowTexts;
         for (int i = int(hit.CaptionValues.size()) - 1; i >= 0; --i)
@@ -556,44 +561,89 @@ void TFormSearchResultGrid::AddResult(const TSearchResultRow &hit)
         cells.append(result);
         cells.append(Wrap(info.join(u"<br>"_s)));
     }
+    entry->Record.SetValue(ResultTypeField, hit.ResultType);
+    for (int i = 0; i < hit.KeyNames.size(); ++i)
+        entry->Record.SetValue(hit.KeyNames.at(i), hit.KeyValues.value(i));
+    return entry;
+}
+
+bool TFormSearchResultGrid::HasRowWithCells(
+    const QStringList &cells, const QList<QStringList> &pending) const
+{
+    const TQKGridModel *model = m_grid->GridModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        bool same = true;
+        for (int column = 0; column < cells.size() && same; ++column)
+            same = model->index(row, column).data().toString() == cells.at(column);
+        if (same)
+            return true;
+    }
+    for (const QStringList &other : pending) {
+        bool same = true;
+        for (int column = 0; column < cells.size() && same; ++column)
+            same = other.value(column) == cells.at(column);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+QList<bool> TFormSearchResultGrid::AddResults(const QList<const TSearchResultRow *> &hits)
+{
+    QList<bool> added;
+    added.reserve(hits.size());
+    if (hits.isEmpty())
+        return added;
+    ClearSortDirection();
+    QList<QStringList> rows;
+    std::vector<std::unique_ptr<TResultEntryInfo>> entries;
+    for (const TSearchResultRow *hit : hits) {
+        QStringList cells;
+        std::unique_ptr<TResultEntryInfo> entry = MakeRow(*hit, cells);
+        if (NoDuplicates && HasRowWithCells(cells, rows)) {
+            added.append(false);
+            continue;
+        }
+        rows.append(cells);
+        entries.push_back(std::move(entry));
+        added.append(true);
+    }
+    if (rows.isEmpty())
+        return added;
     if (m_inRun && m_grid->RowCount() == 0 && m_suspended == 0) {
         ++m_suspended;
         m_grid->BeginUpdate();
     }
-    if (NoDuplicates) {
-        const TQKGridModel *model = m_grid->GridModel();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            bool same = true;
-            for (int column = 0; column < cells.size() && same; ++column)
-                same = model->index(row, column).data().toString() == cells.at(column);
-            if (same)
-                return;
-        }
-    }
-    AppendRow(cells, std::move(entry), hit);
-}
-
-void TFormSearchResultGrid::AppendRow(
-    const QStringList &cells, std::unique_ptr<TResultEntryInfo> entry, const TSearchResultRow &hit)
-{
-    const bool first = m_grid->RowCount() == 0;
-    entry->Record.SetValue(ResultTypeField, hit.ResultType);
-    for (int i = 0; i < hit.KeyNames.size(); ++i)
-        entry->Record.SetValue(hit.KeyNames.at(i), hit.KeyValues.value(i));
-    TQKGridModel *model = m_grid->GridModel();
-    const QModelIndex index = model->AddRow(cells);
-    model->setData(index, true, GridHtmlRole);
-    model->setData(index, QVariant::fromValue(quintptr(entry.get())), EntryRole);
-    m_entries.push_back(std::move(entry));
-    if (first && m_suspended > 0) {
-        // show the first row at once, then wait for the timer: drawn now,
-        // while it is the only row, not when the window next draws itself
-        // with every row that arrived meanwhile
+    // the first row of a run is drawn at once, alone, then the grid waits
+    // for the timer: drawn now, while it is the only row, not when the
+    // window next draws itself with every row that arrived meanwhile
+    qsizetype from = 0;
+    if (m_grid->RowCount() == 0 && m_suspended > 0) {
+        AppendRows(rows.mid(0, 1), entries, 0);
+        from = 1;
         m_grid->EndUpdate();
         m_grid->viewport()->repaint();
         m_grid->BeginUpdate();
         m_timer->start(500);
     }
+    AppendRows(rows.mid(from), entries, from);
+    return added;
+}
+
+void TFormSearchResultGrid::AppendRows(const QList<QStringList> &rows,
+    std::vector<std::unique_ptr<TResultEntryInfo>> &entries, qsizetype firstEntry)
+{
+    if (rows.isEmpty())
+        return;
+    QList<QList<std::pair<int, QVariant>>> data;
+    data.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        std::unique_ptr<TResultEntryInfo> &entry = entries[size_t(firstEntry + i)];
+        data.append({ { GridHtmlRole, true },
+            { EntryRole, QVariant::fromValue(quintptr(entry.get())) } });
+        m_entries.push_back(std::move(entry));
+    }
+    m_grid->GridModel()->AddRows(rows, data);
 }
 
 TResultEntryInfo *TFormSearchResultGrid::Entry(int row) const

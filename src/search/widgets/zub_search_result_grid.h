@@ -141,6 +141,10 @@ public:
     void EndResults();
     void SetNotFoundText(const QString &text);
     void AddResult(const TSearchResultRow &hit);
+    // Several hits in one insertion, as AddResult one by one would add them
+    // (the first row of a run drawn at once); per hit whether it was added
+    // (false: a duplicate left out).
+    QList<bool> AddResults(const QList<const TSearchResultRow *> &hits);
 
     bool GetSelected(const TZubRecord *&record, QString &resultType) const;
     bool GetSelectedEntry(TResultEntryInfo *&entry, QString &resultType) const;
@@ -200,8 +204,14 @@ private:
     QString ValueHtml(const TStuecklistenFeld &field, const QString &value) const;
     QString IconHtml(const QString &name);
     QString LinkHtml(const QStringList &targets);
-    void AppendRow(const QStringList &cells, std::unique_ptr<TResultEntryInfo> entry,
-        const TSearchResultRow &hit);
+    // A hit's cells and its entry (with the record of its type and keys).
+    std::unique_ptr<TResultEntryInfo> MakeRow(const TSearchResultRow &hit, QStringList &cells);
+    // Whether a row of the grid or of the pending ones has these cells.
+    bool HasRowWithCells(const QStringList &cells, const QList<QStringList> &pending) const;
+    // The rows appended in one insertion; their entries from firstEntry on
+    // move to the grid.
+    void AppendRows(const QList<QStringList> &rows,
+        std::vector<std::unique_ptr<TResultEntryInfo>> &entries, qsizetype firstEntry);
     void ClearSortDirection();
     int Compare(const TQKGridItem &a, const TQKGridItem &b, int column);
     void SelectionChanged();

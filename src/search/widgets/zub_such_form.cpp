@@ -1141,30 +1141,44 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     database->GetPartsListRowsTexts(
         texts, language, QString(), textRows, nullptr, true, layout, &m_assemblyHeads, knownTexts);
 
+    // the grid takes the rows in one insertion; the hits are told in order
+    // once they are in
     const TPartRowContext context { language, TranslateW(u"!!Bestellung"_s) };
-    int added = 0;
+    std::vector<TSearchResultRow> made;
+    made.reserve(size_t(hits.size()));
+    QList<qsizetype> madeFor; // the hit of each made row
     qsizetype nextText = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
         const QStringList &hit = hits.at(i);
         const QStringList key { hit.value(0), hit.value(1), hit.value(2) };
         const TZubRecord *row = shown.at(i) ? findRow(key) : nullptr;
-        if (!row) {
-            report(0);
+        if (!row)
             continue;
-        }
         const QString assemblyIcon = AssemblyIcon(hit.value(0), hit.value(1));
         const TZubRecord *material = findMaterial(key, *row);
-        if (!material) {
-            report(0);
+        if (!material)
             continue;
-        }
-        added += report(
-            AddPartRow(layout, *row, *material, texts.at(nextText++), assemblyIcon, context));
+        made.push_back(
+            MakePartRow(layout, *row, *material, texts.at(nextText++), assemblyIcon, context));
+        madeFor.append(i);
+    }
+    QList<const TSearchResultRow *> gridRows;
+    for (const TSearchResultRow &one : made)
+        gridRows.append(&one);
+    const QList<bool> inGrid = m_grid->AddResults(gridRows);
+    int added = 0;
+    qsizetype nextMade = 0;
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        const bool isMade = nextMade < madeFor.size() && madeFor.at(nextMade) == i;
+        const int one = isMade && inGrid.value(nextMade) ? 1 : 0;
+        if (isMade)
+            ++nextMade;
+        added += report(one);
     }
     return added;
 }
 
-int TZubSuchFormWithResultGrid::AddPartRow(const TStuecklistenFelder &layout,
+TSearchResultRow TZubSuchFormWithResultGrid::MakePartRow(const TStuecklistenFelder &layout,
     const TZubRecord &row, const TZubRecord &material, const QStringList &texts,
     const QString &assemblyIcon, const TPartRowContext &context)
 {
@@ -1210,9 +1224,7 @@ int TZubSuchFormWithResultGrid::AddPartRow(const TStuecklistenFelder &layout,
     hit.RowTexts = texts;
     hit.Layout = &layout;
     hit.Language = context.Language;
-    const int before = m_grid->Grid()->RowCount();
-    m_grid->AddResult(hit);
-    return m_grid->Grid()->RowCount() > before ? 1 : 0;
+    return hit;
 }
 
 int TZubSuchFormWithResultGrid::AddSchematicResult(const TEDocuSearchResultRecord &hit,

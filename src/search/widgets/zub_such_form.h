@@ -347,7 +347,7 @@ protected:
         QString BasketHint;
     };
     // The grid row of a part hit whose records and texts are read.
-    int AddPartRow(const TStuecklistenFelder &layout, const TZubRecord &row,
+    TSearchResultRow MakePartRow(const TStuecklistenFelder &layout, const TZubRecord &row,
         const TZubRecord &material, const QStringList &texts, const QString &assemblyIcon,
         const TPartRowContext &context);
 
