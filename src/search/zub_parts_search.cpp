@@ -521,8 +521,8 @@ void TZubPartsSearch::BuildTextSelect(TSqlDbsSelect &select, const TStuecklisten
     AddTextConditions(select, rowFields, searchFields, words);
 }
 
-void TZubPartsSearch::BuildAssemblySelect(TSqlDbsSelect &select, const QString &number,
-    const QString &version, const TStuecklistenFelder &rowFields, const QStringList &values)
+void TZubPartsSearch::BuildAssemblyBase(
+    TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, const QStringList &values)
 {
     select.Clear();
     select.SetFromTable(Katalog);
@@ -532,6 +532,12 @@ void TZubPartsSearch::BuildAssemblySelect(TSqlDbsSelect &select, const QString &
         AddTextConditions(select, rowFields, m_searchFields, m_words);
     else
         AddFieldConditions(select, rowFields, values, -1);
+}
+
+void TZubPartsSearch::BuildAssemblySelect(TSqlDbsSelect &select, const QString &number,
+    const QString &version, const TStuecklistenFelder &rowFields, const QStringList &values)
+{
+    BuildAssemblyBase(select, rowFields, values);
     select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VARI"_s, u"="_s, number);
     select.Where.AddValueComparison(u"and"_s, Katalog, u"K_VER"_s, u"="_s, version);
 }
@@ -540,14 +546,7 @@ void TZubPartsSearch::BuildAssembliesSelect(TSqlDbsSelect &select,
     const TAssemblyBatch &assemblies, const TStuecklistenFelder &rowFields,
     const QStringList &values)
 {
-    select.Clear();
-    select.SetFromTable(Katalog);
-    QStringList joined;
-    JoinMaterialAndPrices(select, rowFields, joined);
-    if (m_textMode)
-        AddTextConditions(select, rowFields, m_searchFields, m_words);
-    else
-        AddFieldConditions(select, rowFields, values, -1);
+    BuildAssemblyBase(select, rowFields, values);
     // H2 reads an "or" group of one field as an index list; a second group
     // of the versions beside it makes H2 2.1 go through the index slowly
     // (hundreds of milliseconds on a large catalogue), so the versions are

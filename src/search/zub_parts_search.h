@@ -177,6 +177,9 @@ private:
         const QStringList &values, const TStuecklistenFelder &deciding);
     void BuildTextSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
         const TStuecklistenFelder &searchFields, const QStringList &words);
+    // From KATALOG with the row fields' joins and the search's conditions.
+    void BuildAssemblyBase(
+        TSqlDbsSelect &select, const TStuecklistenFelder &rowFields, const QStringList &values);
     void BuildAssemblySelect(TSqlDbsSelect &select, const QString &number, const QString &version,
         const TStuecklistenFelder &rowFields, const QStringList &values);
     // The rows of several assemblies: their numbers as one "or" group (they
