@@ -93,9 +93,19 @@ TEST_F(PartsSearchTest, WalkSearchesAssembliesInBatchesKeepingEachTogether)
     search.Reset();
     cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 1);
     hits.clear();
+    ClearSqlTrace();
     ASSERT_TRUE(search.Search(*Fields(u"KATALOG.K_POS"_s), { u"77"_s }));
     EXPECT_EQ(search.LastStrategy(), u"walk"_s);
     ASSERT_EQ(hits.size(), 2 * assemblies);
+    // R, A and the C assemblies: two selects, the first with a full batch
+    QList<qsizetype> perSelect;
+    for (const TSqlTraceRow &row : GetSqlTrace()) {
+        if (row.Statement.contains(u"k_pos"_s, Qt::CaseInsensitive))
+            perSelect.append(row.Statement.count(u"k_vari = "_s, Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(perSelect,
+        (QList<qsizetype> { TZubPartsSearch::WalkBatchAssemblies,
+            assemblies + 2 - TZubPartsSearch::WalkBatchAssemblies }));
     std::set<QString> seen;
     for (qsizetype i = 0; i < hits.size(); i += 2) {
         const QString assembly = hits.at(i).section(u'/', 0, 1);
