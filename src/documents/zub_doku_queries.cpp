@@ -305,6 +305,7 @@ struct TUnderWalk {
     const TDokuKapitelPosition &position;
     bool filter;
     std::set<QStringList> visited;
+    const TKapitelReferenceMap *references = nullptr;
 
     bool Chapter(const QString &language, const QString &node, const QString &version)
     {
@@ -315,7 +316,12 @@ struct TUnderWalk {
         if (cache.IsBlack(language, node, version))
             return false;
         TZubRecords rows;
-        database.ReadKapitelChildren(rows, language, node, version);
+        const auto known = references ? references->find({ language, node, version })
+                                       : TKapitelReferenceMap::const_iterator();
+        if (references && known != references->end())
+            rows = known->second;
+        else
+            database.ReadKapitelChildren(rows, language, node, version);
         FilterIf(database, filter, Kapitel, rows);
         for (int i = 0; i < rows.Count(); ++i) {
             if (RowMatches(*rows.GetRecord(i))) {
@@ -393,7 +399,8 @@ bool IsDokuUnderPosition(TZubDbs &database, const QString &language, const QStri
 }
 
 bool IsDokuRowsUnderPosition(TZubDbs &database, const TDokuScopeRows &rows,
-    TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position, bool filter)
+    TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position, bool filter,
+    const TKapitelReferenceMap *references)
 {
     if (filter && database.IsFilterActive() && database.GetFilter()->UsesTable(Doku)) {
         if (rows.Exists && !database.GetFilter()->RecordPasses(Doku, rows.Doku))
@@ -408,7 +415,7 @@ bool IsDokuRowsUnderPosition(TZubDbs &database, const TDokuScopeRows &rows,
         entries = &shown;
     }
     TBlackWhiteCache3Strings own;
-    TUnderWalk walk { database, cache ? *cache : own, position, filter, {} };
+    TUnderWalk walk { database, cache ? *cache : own, position, filter, {}, references };
     for (int i = 0; i < entries->Count(); ++i) {
         QStringList entry;
         entries->GetRecord(i)->GetValuesOrEmpty(EntryNames, entry, false);
@@ -491,6 +498,66 @@ void ReadDokuScopeRows(
         TDokuScopeRows &rows = documents[key];
         rows.Entries.Clear();
         database.ReadKapitelDocRows(rows.Entries, key.at(0), key.at(1), key.at(2));
+    }
+}
+
+void ReadKapitelReferences(TZubDbs &database, const QList<QStringList> &nodes,
+    const TBlackWhiteCache3Strings *cache, TKapitelReferenceMap &references)
+{
+    const auto folded = [](const QStringList &key) {
+        return QStringList { key.at(0).toCaseFolded(), key.at(1).toCaseFolded(),
+            key.at(2).toCaseFolded() };
+    };
+    QList<QStringList> level = nodes;
+    // a level's nodes lead to the next only through rows not read before,
+    // so a cycle in the tree ends the loop as well
+    while (!level.isEmpty()) {
+        QList<QStringList> asked;
+        std::set<QStringList> seen;
+        for (const QStringList &node : std::as_const(level)) {
+            if (node.size() != 3 || references.count(node) || !seen.insert(node).second)
+                continue;
+            if (cache
+                && (cache->IsWhite(node.at(0), node.at(1), node.at(2))
+                    || cache->IsBlack(node.at(0), node.at(1), node.at(2))))
+                continue;
+            asked.append(node);
+        }
+        level.clear();
+        if (asked.isEmpty())
+            break;
+        TZubRecords rows;
+        database.ReadRecordsOfKeyList(rows, Kapitel, RefNames, asked, false);
+        // each row to the node its fields name; nodes that differ only in
+        // case, or that a row names otherwise, are left to the walk
+        std::map<QStringList, int> askedOfFold;
+        for (const QStringList &node : std::as_const(asked))
+            ++askedOfFold[folded(node)];
+        std::set<QStringList> alone;
+        for (const auto &[fold, count] : askedOfFold) {
+            if (count > 1)
+                alone.insert(fold);
+        }
+        const std::set<QStringList> askedSet(asked.begin(), asked.end());
+        std::map<QStringList, TZubRecords> found;
+        while (rows.Count() > 0) {
+            std::unique_ptr<TZubRecord> row = rows.Extract(0);
+            QStringList ref;
+            row->GetValuesOrEmpty(RefNames, ref, false);
+            if (!askedSet.count(ref)) {
+                alone.insert(folded(ref));
+                continue;
+            }
+            QStringList entry;
+            row->GetValuesOrEmpty(NodeNames, entry, false);
+            if (!(entry.at(1) == u"0"_s && entry.at(2).isEmpty()))
+                level.append(entry);
+            found[ref].Add(std::move(row));
+        }
+        for (const QStringList &node : std::as_const(asked)) {
+            if (!alone.count(folded(node)))
+                references[node] = std::move(found[node]);
+        }
     }
 }
 

@@ -109,9 +109,24 @@ using TDokuScopeMap = std::unordered_map<QStringList, TDokuScopeRows, TDokuKeyHa
 void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuScopeMap &documents,
     bool withEntries = true);
 
-// IsDokuUnderPosition over a document's rows read before.
+// The entries that refer to a chapter node as their sub-chapter (the rows
+// ReadKapitelChildren gives for it), per node: language, node, version.
+using TKapitelReferenceMap = std::map<QStringList, TZubRecords>;
+
+// Adds to the map the referring entries of the nodes not in it yet, then of
+// the nodes those entries belong to, up to the root: the nodes of one level
+// read together. Nodes the cache answers need no rows and are left out; so
+// are nodes whose rows a database that compares these fields without case
+// cannot tell apart (the walk then reads them itself).
+void ReadKapitelReferences(TZubDbs &database, const QList<QStringList> &nodes,
+    const TBlackWhiteCache3Strings *cache, TKapitelReferenceMap &references);
+
+// IsDokuUnderPosition over a document's rows read before; the walk up takes
+// the referring entries of a node from the map where it holds them (may be
+// null), else reads them.
 bool IsDokuRowsUnderPosition(TZubDbs &database, const TDokuScopeRows &rows,
-    TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position, bool filter);
+    TBlackWhiteCache3Strings *cache, const TDokuKapitelPosition &position, bool filter,
+    const TKapitelReferenceMap *references = nullptr);
 // Whether a chapter entry lies at or below the position.
 bool IsEntryUnderPosition(TZubDbs &database, const QString &language, const QString &node,
     const QString &version, const QString &lfdNr, TBlackWhiteCache3Strings *cache,

@@ -99,6 +99,7 @@ void TZubDocuSearch::RunSearch(const QString &query, const TStuecklistenFelder &
 {
     m_chapterCache.Clear();
     m_documents.clear();
+    m_references.clear();
     m_inScope.clear();
     m_resultFields.Assign(&resultFields);
     // the pseudo field of the full-text query never becomes a database field
@@ -157,8 +158,24 @@ void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)
     QList<QStringList> documents;
     for (const QString &key : keys)
         documents.append(SplitDocumentKey(key));
-    // the chapter entries only decide a scope
+    // the chapter entries only decide a scope; with one, the entries above
+    // them on the way up are read for the batch as well
     ReadDokuScopeRows(*Catalogue(), documents, m_documents, m_scope.has_value());
+    if (!m_scope)
+        return;
+    QList<QStringList> nodes;
+    for (const QStringList &document : std::as_const(documents)) {
+        const auto known = m_documents.find(document);
+        if (known == m_documents.end() || !known->second.Exists)
+            continue;
+        const TZubRecords &entries = known->second.Entries;
+        for (int i = 0; i < entries.Count(); ++i) {
+            const TZubRecord &entry = *entries.GetRecord(i);
+            nodes.append({ entry.ValueOrEmpty(u"K_SPRACH"_s), entry.ValueOrEmpty(u"K_KNOTEN"_s),
+                entry.ValueOrEmpty(u"K_KNVER"_s) });
+        }
+    }
+    ReadKapitelReferences(*Catalogue(), nodes, &m_chapterCache, m_references);
 }
 
 bool TZubDocuSearch::AcceptDocumentKey(const QString &key)
@@ -215,8 +232,8 @@ bool TZubDocuSearch::IsDocumentInScope(
     const auto known = m_documents.find(key);
     if (known != m_documents.end()) {
         inside = (!m_scope
-                     || IsDokuRowsUnderPosition(
-                         *database, known->second, &m_chapterCache, *m_scope, true))
+                     || IsDokuRowsUnderPosition(*database, known->second, &m_chapterCache,
+                         *m_scope, true, &m_references))
             && known->second.Exists;
     } else {
         inside = (!m_scope

@@ -117,6 +117,9 @@ private:
     TBlackWhiteCache3Strings m_chapterCache;
     // The scope rows of the full-text hits, read a batch at a time.
     TDokuScopeMap m_documents;
+    // The entries that refer to the chapter nodes of the full-text hits'
+    // entries, read a batch at a time for the walk up to the scope.
+    TKapitelReferenceMap m_references;
     // Whether a document is in the scope, once asked in this search.
     std::unordered_map<QStringList, bool, TDokuKeyHash> m_inScope;
     TStuecklistenFelder m_resultFields;

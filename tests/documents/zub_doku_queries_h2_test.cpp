@@ -335,6 +335,95 @@ TEST_F(DokuH2, ScopeRowsReadTogetherAnswerAsEachDocumentAlone)
     EXPECT_FALSE(IsDokuRowsUnderPosition(dbs, documents.at(keys[2]), nullptr, root, true));
 }
 
+TEST_F(DokuH2, ReferencesReadTogetherAnswerAsTheWalkReadingEachNode)
+{
+    // a chapter below the root behind an entry the filter hides, with a
+    // document of its own
+    Chapter(u"0"_s, u"3"_s, u"H"_s, u"HIDE"_s);
+    Document(u"H"_s, u"1"_s, u"D4"_s, u"Eintrag D4"_s);
+    Doku(u"D4"_s, u"Blatt"_s, u"b.pdf"_s);
+    const QList<QStringList> keys { { u"DE"_s, u"D1"_s, QString() },
+        { u"DE"_s, u"D2"_s, QString() }, { u"DE"_s, u"D3"_s, QString() },
+        { u"DE"_s, u"D4"_s, QString() }, { u"DE"_s, u"DX"_s, QString() } };
+    TDokuScopeMap documents;
+    ReadDokuScopeRows(dbs, keys, documents);
+    QList<QStringList> nodes;
+    for (const QStringList &key : keys) {
+        const TZubRecords &entries = documents.at(key).Entries;
+        for (int i = 0; i < entries.Count(); ++i)
+            nodes.append({ u"DE"_s, entries.GetRecord(i)->ValueOrEmpty(u"K_KNOTEN"_s), QString() });
+    }
+    TKapitelReferenceMap references;
+    ReadKapitelReferences(dbs, nodes, nullptr, references);
+
+    // every node on the ways up, through the cycle of A and C, each with the
+    // rows the read of the node alone gives; the root's entries lead no further
+    const auto sorted = [](const TZubRecords &rows) {
+        QStringList entries;
+        for (int i = 0; i < rows.Count(); ++i)
+            entries.append(rows.GetRecord(i)->ValueOrEmpty(u"K_KNOTEN"_s) + u'/'
+                + rows.GetRecord(i)->ValueOrEmpty(u"K_LFDNR"_s) + u'/'
+                + rows.GetRecord(i)->ValueOrEmpty(u"K_TEXT"_s));
+        entries.sort();
+        return entries;
+    };
+    QStringList read;
+    for (const auto &[node, rows] : references) {
+        read.append(node.at(1));
+        TZubRecords alone;
+        dbs.ReadKapitelChildren(alone, node.at(0), node.at(1), node.at(2));
+        EXPECT_EQ(sorted(rows), sorted(alone)) << node.at(1).toStdString();
+    }
+    EXPECT_EQ(read, (QStringList { u"A"_s, u"B"_s, u"C"_s, u"H"_s }));
+    EXPECT_EQ(sorted(references.at({ u"DE"_s, u"C"_s, QString() })),
+        (QStringList { u"A/2/Kapitel C"_s }));
+
+    TDokuKapitelPosition root;
+    root.SetRoot(u"DE"_s);
+    TDokuKapitelPosition entryOfC;
+    entryOfC.SetEntry(u"DE"_s, u"A"_s, QString(), u"2"_s);
+    const auto same = [&](const char *when) {
+        for (const TDokuKapitelPosition &position :
+            { Node(u"A"_s), Node(u"B"_s), Node(u"C"_s), Node(u"H"_s), entryOfC, root }) {
+            for (const QStringList &key : keys) {
+                TBlackWhiteCache3Strings cache;
+                EXPECT_EQ(IsDokuRowsUnderPosition(
+                              dbs, documents.at(key), &cache, position, true, &references),
+                    IsDokuUnderPosition(dbs, key[0], key[1], key[2], nullptr, position, true))
+                    << when << " " << key[1].toStdString() << " "
+                    << position.GetKnoten().toStdString() << position.GetLfdNr().toStdString();
+            }
+        }
+    };
+    same("unfiltered");
+    EXPECT_TRUE(
+        IsDokuRowsUnderPosition(dbs, documents.at(keys[3]), nullptr, root, true, &references));
+    // the rows read before pass the display filter as the rows read then
+    HideMarkedEntries();
+    same("filtered");
+    EXPECT_FALSE(
+        IsDokuRowsUnderPosition(dbs, documents.at(keys[3]), nullptr, root, true, &references));
+
+    // the walk takes a node's rows from the map: without C's entry in A, D2
+    // is no longer found below A
+    TKapitelReferenceMap without = references;
+    without[{ u"DE"_s, u"C"_s, QString() }].Clear();
+    EXPECT_FALSE(IsDokuRowsUnderPosition(
+        dbs, documents.at(keys[1]), nullptr, Node(u"A"_s), true, &without));
+
+    // nodes the cache answers are neither read nor followed up
+    TBlackWhiteCache3Strings cache;
+    cache.AddWhite(u"DE"_s, u"C"_s, QString());
+    TKapitelReferenceMap known;
+    ReadKapitelReferences(dbs, { { u"DE"_s, u"C"_s, QString() } }, &cache, known);
+    EXPECT_TRUE(known.empty());
+    TBlackWhiteCache3Strings aboveKnown;
+    aboveKnown.AddBlack(u"DE"_s, u"A"_s, QString());
+    ReadKapitelReferences(dbs, { { u"DE"_s, u"C"_s, QString() } }, &aboveKnown, known);
+    ASSERT_EQ(known.size(), 1u);
+    EXPECT_EQ(known.begin()->first, (QStringList { u"DE"_s, u"C"_s, QString() }));
+}
+
 TEST_F(DokuH2, EntriesInNaturalOrder)
 {
     TZubRecords records;

@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,9 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// The rows whose texts the columns' widths fit at the end of a search.
+constexpr int FittedRows = 100;
 
 TDokuPositionPicker &PickerSlot()
 {
@@ -197,6 +201,9 @@ void TFormStdSucheDoku::SettingsChanged()
     m_grid->Setup(m_resultFields.get(), false, false, false,
         { { u"!!Gefundenes Wort"_s, 20 }, { u"!!Titel des Dokuments"_s, 30 } });
     m_grid->SettingsChanged();
+    // the columns fit the first rows' texts: measuring the texts of a
+    // thousand hits took longer than the search itself
+    m_grid->Grid()->header()->setResizeContentsPrecision(FittedRows);
 
     TDokuKapitelPosition root;
     GetSearchDokuRoot(*config, DatabaseLanguage(), m_root, root);
