@@ -441,9 +441,10 @@ void ReadDokuScopeRows(
     // row answers with exactly its values is read alone
     TZubRecords dokuRows;
     database.ReadRecordsOfKeyList(dokuRows, u"DOKU"_s, DokuKeyNames, fresh, true);
-    std::map<QStringList, const TZubRecord *> byKey;
+    // each row moves to its key once (the keys asked are distinct)
+    std::map<QStringList, TZubRecord *> byKey;
     for (int i = 0; i < dokuRows.Count(); ++i) {
-        const TZubRecord *row = dokuRows.GetRecord(i);
+        TZubRecord *row = dokuRows.GetRecord(i);
         byKey.try_emplace(QStringList { row->ValueOrEmpty(u"D_SPRACH"_s),
                               row->ValueOrEmpty(u"D_NR"_s), row->ValueOrEmpty(u"D_VER"_s) },
             row);
@@ -453,7 +454,7 @@ void ReadDokuScopeRows(
         TDokuScopeRows &rows = documents[key];
         const auto found = byKey.find(key);
         if (found != byKey.end()) {
-            rows.Doku = *found->second;
+            rows.Doku = std::move(*found->second);
             rows.Exists = true;
         } else {
             rows.Exists = database.ReadDokuRecord(rows.Doku, key.at(0), key.at(1), key.at(2));

@@ -134,6 +134,7 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
     TZubConfig &config = Database()->GetConfig();
     try {
         TQKLucene lucene;
+        lucene.KeyBatchSize = FullTextBatchSize;
         lucene.SetIndexPath(
             config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()));
         lucene.SetPassword(
