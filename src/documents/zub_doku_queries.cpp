@@ -60,6 +60,13 @@ QStringList TableFields(TZubDbs &database, const QString &table)
     return names;
 }
 
+// A key of three fields as a database that compares them without case sees it.
+QStringList FoldedKey(const QStringList &key)
+{
+    return QStringList { key.at(0).toCaseFolded(), key.at(1).toCaseFolded(),
+        key.at(2).toCaseFolded() };
+}
+
 bool Passes(TZubDbs &database, const QString &table, const TZubRecord &row)
 {
     return !database.IsFilterActive() || database.GetFilter()->RecordPasses(table, row);
@@ -471,13 +478,9 @@ void ReadDokuScopeRows(
     const QStringList entryKeyNames { u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s };
     TZubRecords entries;
     database.ReadRecordsOfKeyList(entries, u"KAPITEL"_s, entryKeyNames, existing, false);
-    const auto folded = [](const QStringList &key) {
-        return QStringList { key.at(0).toCaseFolded(), key.at(1).toCaseFolded(),
-            key.at(2).toCaseFolded() };
-    };
     std::map<QStringList, int> askedOfFold;
     for (const QStringList &key : std::as_const(existing))
-        ++askedOfFold[folded(key)];
+        ++askedOfFold[FoldedKey(key)];
     std::set<QStringList> alone;
     for (const auto &[fold, count] : askedOfFold) {
         if (count > 1)
@@ -491,10 +494,10 @@ void ReadDokuScopeRows(
         if (asked.count(key))
             documents[key].Entries.Add(std::move(entry));
         else
-            alone.insert(folded(key));
+            alone.insert(FoldedKey(key));
     }
     for (const QStringList &key : std::as_const(existing)) {
-        if (!alone.count(folded(key)))
+        if (!alone.count(FoldedKey(key)))
             continue;
         TDokuScopeRows &rows = documents[key];
         rows.Entries.Clear();
@@ -505,10 +508,6 @@ void ReadDokuScopeRows(
 void ReadKapitelReferences(TZubDbs &database, const QList<QStringList> &nodes,
     const TBlackWhiteCache3Strings *cache, TKapitelReferenceMap &references)
 {
-    const auto folded = [](const QStringList &key) {
-        return QStringList { key.at(0).toCaseFolded(), key.at(1).toCaseFolded(),
-            key.at(2).toCaseFolded() };
-    };
     QList<QStringList> level = nodes;
     // a level's nodes lead to the next only through rows not read before,
     // so a cycle in the tree ends the loop as well
@@ -533,7 +532,7 @@ void ReadKapitelReferences(TZubDbs &database, const QList<QStringList> &nodes,
         // case, or that a row names otherwise, are left to the walk
         std::map<QStringList, int> askedOfFold;
         for (const QStringList &node : std::as_const(asked))
-            ++askedOfFold[folded(node)];
+            ++askedOfFold[FoldedKey(node)];
         std::set<QStringList> alone;
         for (const auto &[fold, count] : askedOfFold) {
             if (count > 1)
@@ -546,7 +545,7 @@ void ReadKapitelReferences(TZubDbs &database, const QList<QStringList> &nodes,
             QStringList ref;
             row->GetValuesOrEmpty(RefNames, ref, false);
             if (!askedSet.count(ref)) {
-                alone.insert(folded(ref));
+                alone.insert(FoldedKey(ref));
                 continue;
             }
             QStringList entry;
@@ -556,7 +555,7 @@ void ReadKapitelReferences(TZubDbs &database, const QList<QStringList> &nodes,
             found[ref].Add(std::move(row));
         }
         for (const QStringList &node : std::as_const(asked)) {
-            if (!alone.count(folded(node)))
+            if (!alone.count(FoldedKey(node)))
                 references[node] = std::move(found[node]);
         }
     }
