@@ -411,6 +411,13 @@ TEST_F(DokuH2, ReferencesReadTogetherAnswerAsTheWalkReadingEachNode)
     EXPECT_FALSE(IsDokuRowsUnderPosition(
         dbs, documents.at(keys[1]), nullptr, Node(u"A"_s), true, &without));
 
+    // nodes that differ only in case are left to the walk: a database that
+    // compares without case gives each of them the other's rows too
+    TKapitelReferenceMap twins;
+    ReadKapitelReferences(dbs, { { u"DE"_s, u"B"_s, QString() }, { u"DE"_s, u"b"_s, QString() } },
+        nullptr, twins);
+    EXPECT_TRUE(twins.empty());
+
     // nodes the cache answers are neither read nor followed up
     TBlackWhiteCache3Strings cache;
     cache.AddWhite(u"DE"_s, u"C"_s, QString());

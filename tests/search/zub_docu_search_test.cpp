@@ -206,6 +206,40 @@ TEST_F(DocuSearchTest, HitsOfAScopeAreTheSameInBatchesOfAnySize)
     }
 }
 
+TEST_F(DocuSearchTest, ANextSearchSeesTheChapterTreeAsItIsThen)
+{
+    WriteIndex();
+    // the scope is the chapter above the first document's own chapter node
+    TZubRecords entries;
+    dbs.ReadKapitelDocRows(entries, docs[0].Language, docs[0].Number, u"1"_s);
+    ASSERT_GT(entries.Count(), 0);
+    const TZubRecord &entry = *entries.GetRecord(0);
+    TZubRecords above;
+    dbs.ReadKapitelChildren(above, entry.ValueOrEmpty(u"K_SPRACH"_s),
+        entry.ValueOrEmpty(u"K_KNOTEN"_s), entry.ValueOrEmpty(u"K_KNVER"_s));
+    ASSERT_EQ(above.Count(), 1);
+    const TZubRecord parent = *above.GetRecord(0);
+    TDokuKapitelPosition scope;
+    scope.SetNode(parent.ValueOrEmpty(u"K_SPRACH"_s), parent.ValueOrEmpty(u"K_KNOTEN"_s),
+        parent.ValueOrEmpty(u"K_KNVER"_s));
+    const auto found = [&] {
+        hits.clear();
+        engine.SetScope(&scope, u"DE"_s);
+        TStuecklistenFelder none;
+        engine.SearchDocumentation(u"betrieb"_s, none, {}, none);
+        return std::any_of(hits.begin(), hits.end(),
+            [&](const TDocuHit &hit) { return hit.DNr == docs[0].Number; });
+    };
+    ASSERT_TRUE(found());
+
+    // the entry that holds the document's chapter goes
+    const QStringList keyNames { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_LFDNR"_s };
+    QStringList key;
+    parent.GetValuesOrEmpty(keyNames, key, true);
+    InOneTransaction([&] { dbs.DeleteWhereByLists(u"KAPITEL"_s, keyNames, key); });
+    EXPECT_FALSE(found());
+}
+
 TEST_F(DocuSearchTest, EmptyQueryRunsOnlyTheDatabaseSearchWithoutThePseudoField)
 {
     // no index at all: the database search alone must still find the titles
