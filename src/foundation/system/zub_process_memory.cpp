@@ -1,0 +1,63 @@
+#include "foundation/system/zub_process_memory.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+namespace
+{
+
+// The thread that gives the allocator's free pages back while the program
+// runs; stopped and joined when the program ends.
+class TFreeMemoryTrimmer
+{
+public:
+    explicit TFreeMemoryTrimmer(const TProcessAllocatorSettings &settings)
+        : m_thread([this, settings](std::stop_token stop) { Run(stop, settings); })
+    {
+    }
+
+private:
+    void Run(std::stop_token stop, const TProcessAllocatorSettings &settings)
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            // wakes early only when the program ends
+            m_wake.wait_for(lock, stop, settings.TrimInterval, [] { return false; });
+            if (stop.stop_requested())
+                return;
+            TrimFreeMemoryAbove(settings.TrimFreeBytes);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::jthread m_thread;
+};
+
+} // namespace
+
+bool ConfigureProcessAllocator(const TProcessAllocatorSettings &settings)
+{
+    // mallopt answers 1 on success; the values are ints to it
+    bool ok = ::mallopt(M_ARENA_MAX, settings.ArenaMax) == 1;
+    ok = ::mallopt(M_MMAP_THRESHOLD, int(settings.MmapThreshold)) == 1 && ok;
+    ok = ::mallopt(M_TRIM_THRESHOLD, int(settings.TrimThreshold)) == 1 && ok;
+    if (settings.TrimInterval.count() > 0) {
+        static TFreeMemoryTrimmer trimmer(settings);
+    }
+    return ok;
+}
+
+bool TrimFreeMemoryAbove(std::size_t freeBytes)
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    if (info.fordblks <= freeBytes)
+        return false;
+    ::malloc_trim(0);
+    return true;
+}
