@@ -1,6 +1,9 @@
 #include "foundation/system/zub_process_memory.h"
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +13,20 @@
 
 namespace
 {
+
+// The process's resident memory from /proc/self/statm; 0 when unreadable.
+std::size_t ResidentBytes()
+{
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    FILE *statm = std::fopen("/proc/self/statm", "re");
+    if (!statm)
+        return 0;
+    if (std::fscanf(statm, "%zu %zu", &pages, &resident) != 2)
+        resident = 0;
+    std::fclose(statm);
+    return resident * std::size_t(::sysconf(_SC_PAGESIZE));
+}
 
 // The thread that gives the allocator's free pages back while the program
 // runs; stopped and joined when the program ends.
@@ -24,13 +41,26 @@ public:
 private:
     void Run(std::stop_token stop, const TProcessAllocatorSettings &settings)
     {
+        // a trim walks every free block: only again when there is more to
+        // give back than after the last one (more free room, or more of it
+        // touched again)
+        constexpr std::size_t step = std::size_t(4) << 20;
+        std::size_t trimmedFree = 0;
+        std::size_t trimmedResident = 0;
         std::unique_lock lock(m_mutex);
         for (;;) {
             // wakes early only when the program ends
             m_wake.wait_for(lock, stop, settings.TrimInterval, [] { return false; });
             if (stop.stop_requested())
                 return;
-            TrimFreeMemoryAbove(settings.TrimFreeBytes);
+            const std::size_t free = ::mallinfo2().fordblks;
+            const std::size_t resident = ResidentBytes();
+            if (free < trimmedFree + step && resident < trimmedResident + step)
+                continue;
+            if (TrimFreeMemoryAbove(settings.TrimFreeBytes)) {
+                trimmedFree = free;
+                trimmedResident = ResidentBytes();
+            }
         }
     }
 
