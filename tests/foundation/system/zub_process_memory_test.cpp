@@ -34,6 +34,9 @@ TProbeResult RunProbe(const QStringList &arguments)
     return { match.captured(1).toULongLong(), match.captured(2).toInt() };
 }
 
+// The sanitizer build replaces glibc's allocator by its own, which the
+// settings do not reach.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(ProcessAllocator, LargeBlocksStayMappedAndThreadsShareTwoArenas)
 {
     const TProbeResult configured = RunProbe({});
@@ -57,5 +60,6 @@ TEST(ProcessAllocator, TrimGivesBackTheFreeHolesBelowAKeptBlock)
     EXPECT_GE(match.captured(1).toLong() - match.captured(2).toLong(), 24)
         << output.toStdString();
 }
+#endif
 
 } // namespace
