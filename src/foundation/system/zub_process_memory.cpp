@@ -3,30 +3,15 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <stop_token>
 #include <thread>
 
 namespace
 {
-
-// The process's resident memory from /proc/self/statm; 0 when unreadable.
-std::size_t ResidentBytes()
-{
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    FILE *statm = std::fopen("/proc/self/statm", "re");
-    if (!statm)
-        return 0;
-    if (std::fscanf(statm, "%zu %zu", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return resident * std::size_t(::sysconf(_SC_PAGESIZE));
-}
 
 // The thread that gives the allocator's free pages back while the program
 // runs; stopped and joined when the program ends.
@@ -41,26 +26,16 @@ public:
 private:
     void Run(std::stop_token stop, const TProcessAllocatorSettings &settings)
     {
-        // a trim walks every free block: only again when there is more to
-        // give back than after the last one (more free room, or more of it
-        // touched again)
-        constexpr std::size_t step = std::size_t(4) << 20;
-        std::size_t trimmedFree = 0;
-        std::size_t trimmedResident = 0;
+        TTrimMark trimmed;
         std::unique_lock lock(m_mutex);
         for (;;) {
             // wakes early only when the program ends
             m_wake.wait_for(lock, stop, settings.TrimInterval, [] { return false; });
             if (stop.stop_requested())
                 return;
-            const std::size_t free = ::mallinfo2().fordblks;
-            const std::size_t resident = ResidentBytes();
-            if (free < trimmedFree + step && resident < trimmedResident + step)
-                continue;
-            if (TrimFreeMemoryAbove(settings.TrimFreeBytes)) {
-                trimmedFree = free;
-                trimmedResident = ResidentBytes();
-            }
+            const TTrimMark now { ::mallinfo2().fordblks, ProcessResidentBytes() };
+            if (TrimIsDue(trimmed, now) && TrimFreeMemoryAbove(settings.TrimFreeBytes))
+                trimmed = { now.Free, ProcessResidentBytes() };
         }
     }
 
@@ -90,4 +65,26 @@ bool TrimFreeMemoryAbove(std::size_t freeBytes)
         return false;
     ::malloc_trim(0);
     return true;
+}
+
+bool TrimIsDue(const TTrimMark &last, const TTrimMark &now)
+{
+    // a trim walks every free block: only again when there is more to give
+    // back than after the last one (more free room, or more of it touched
+    // again)
+    constexpr std::size_t step = std::size_t(4) << 20;
+    return now.Free >= last.Free + step || now.Resident >= last.Resident + step;
+}
+
+std::size_t ProcessResidentBytes()
+{
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    FILE *statm = std::fopen("/proc/self/statm", "re");
+    if (!statm)
+        return 0;
+    if (std::fscanf(statm, "%zu %zu", &pages, &resident) != 2)
+        resident = 0;
+    std::fclose(statm);
+    return resident * std::size_t(::sysconf(_SC_PAGESIZE));
 }

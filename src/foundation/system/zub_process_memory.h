@@ -40,3 +40,17 @@ bool ConfigureProcessAllocator(const TProcessAllocatorSettings &settings = {});
 // Gives the free pages inside the allocator's heaps back to the system when
 // more than freeBytes are free there; true when it did.
 bool TrimFreeMemoryAbove(std::size_t freeBytes);
+
+// The trimming thread's view after a trim and now: the allocator's free
+// bytes and the process's resident bytes.
+struct TTrimMark {
+    std::size_t Free = 0;
+    std::size_t Resident = 0;
+};
+// Whether the thread trims again: 4 MB more free or resident than after the
+// last trim (a trim walks every free block, so not while nothing changed).
+bool TrimIsDue(const TTrimMark &last, const TTrimMark &now);
+
+// The process's resident memory in bytes (/proc/self/statm); 0 when it
+// cannot be read.
+std::size_t ProcessResidentBytes();

@@ -6,7 +6,11 @@
 // With "--trim" (the settings without the trimming thread, which would trim
 // at a time of its own) it prints
 //   resident=<MB resident after 64 MB of small blocks were freed below one
-//            kept block> trimmed=<MB resident after TrimFreeMemoryAbove>
+//            kept block> untrimmed=<MB after a trim asked for more free
+//   room than there is> trimmed=<MB after one asked for less>
+//   answers=<the two trims' answers, 0 or 1>
+// and with "--thread" resident=<MB before the same blocks were freed>
+// trimmed=<MB once the trimming thread gave the room back>.
 // Its own process, so that no earlier thread has made arenas already; it ends
 // with the trimming thread running, which must let it end.
 
@@ -19,7 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <latch>
-#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,39 +87,68 @@ int ArenasAfterEightThreads()
     return arenas;
 }
 
-// The process's resident memory in MB.
-long ResidentMegabytes()
+long Megabytes(std::size_t bytes)
 {
-    long pages = 0;
-    long resident = 0;
-    FILE *statm = std::fopen("/proc/self/statm", "r");
-    if (!statm || std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = -1;
-    if (statm)
-        std::fclose(statm);
-    return resident < 0 ? -1 : resident * ::sysconf(_SC_PAGESIZE) / (1 << 20);
+    return long(bytes >> 20);
 }
 
+// 64 MB in blocks below the mapping threshold, freed below one kept block,
+// which the heap's top cannot shrink past; answers the kept block and the
+// resident bytes before the blocks were freed.
+void *MakeFreeHoles(std::size_t *residentBeforeFree = nullptr)
+{
+    std::vector<void *> blocks;
+    blocks.reserve(1024);
+    for (int i = 0; i < 1024; ++i) {
+        blocks.push_back(std::malloc(64 << 10));
+        std::memset(blocks.back(), 4, 64 << 10);
+    }
+    // of a size no freed block has, so it comes from the heap's top
+    void *kept = std::malloc(40000);
+    Keep(kept);
+    if (residentBeforeFree)
+        *residentBeforeFree = ProcessResidentBytes();
+    for (void *block : blocks)
+        std::free(block);
+    return kept;
+}
+
+// "--trim": the settings without the thread, and the trims called here.
 int Trim()
 {
     TProcessAllocatorSettings settings;
     settings.TrimInterval = std::chrono::milliseconds(0);
     if (!ConfigureProcessAllocator(settings))
         return 1;
-    // 64 MB in blocks below the mapping threshold, one block after them kept:
-    // the heap's top cannot shrink past it
-    std::vector<void *> blocks;
-    for (int i = 0; i < 1024; ++i) {
-        blocks.push_back(std::malloc(64 << 10));
-        std::memset(blocks.back(), 4, 64 << 10);
-    }
-    void *kept = std::malloc(100);
-    Keep(kept);
-    for (void *block : blocks)
-        std::free(block);
-    const long resident = ResidentMegabytes();
-    TrimFreeMemoryAbove(std::size_t(16) << 20);
-    std::printf("resident=%ld trimmed=%ld\n", resident, ResidentMegabytes());
+    void *kept = MakeFreeHoles();
+    const std::size_t resident = ProcessResidentBytes();
+    // less free than asked for: nothing done
+    const bool notDue = TrimFreeMemoryAbove(std::size_t(1) << 40);
+    const std::size_t untrimmed = ProcessResidentBytes();
+    const bool done = TrimFreeMemoryAbove(std::size_t(16) << 20);
+    std::printf("resident=%ld untrimmed=%ld trimmed=%ld answers=%d%d\n", Megabytes(resident),
+        Megabytes(untrimmed), Megabytes(ProcessResidentBytes()), int(notDue), int(done));
+    std::free(kept);
+    return 0;
+}
+
+// "--thread": the trimming thread, waking every millisecond, gives the holes
+// back by itself; waits for that (a minute at most).
+int TrimByThread()
+{
+    TProcessAllocatorSettings settings;
+    settings.TrimInterval = std::chrono::milliseconds(1);
+    if (!ConfigureProcessAllocator(settings))
+        return 1;
+    // measured before the frees: the thread may trim at once after them
+    std::size_t resident = 0;
+    void *kept = MakeFreeHoles(&resident);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (ProcessResidentBytes() + (std::size_t(24) << 20) > resident
+        && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::printf("resident=%ld trimmed=%ld\n", Megabytes(resident),
+        Megabytes(ProcessResidentBytes()));
     std::free(kept);
     return 0;
 }
@@ -127,6 +159,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--trim")
         return Trim();
+    if (argc > 1 && std::string(argv[1]) == "--thread")
+        return TrimByThread();
     if (argc < 2 || std::string(argv[1]) != "--default") {
         if (!ConfigureProcessAllocator())
             return 1;

@@ -1,10 +1,14 @@
 // The process's allocator settings, seen in a child program that makes them
 // before any of its threads exists (allocator_probe.cpp).
 
+#include "foundation/system/zub_process_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -55,11 +59,55 @@ TEST(ProcessAllocator, LargeBlocksStayMappedAndThreadsShareTwoArenas)
 TEST(ProcessAllocator, TrimGivesBackTheFreeHolesBelowAKeptBlock)
 {
     const QString output = ProbeOutput({ u"--trim"_s });
+    const auto match = QRegularExpression(
+        u"^resident=(\\d+) untrimmed=(\\d+) trimmed=(\\d+) answers=(\\d\\d)$"_s)
+                           .match(output);
+    ASSERT_TRUE(match.hasMatch()) << output.toStdString();
+    const long resident = match.captured(1).toLong();
+    // asked for more free room than there is: nothing given back
+    EXPECT_GE(match.captured(2).toLong(), resident - 4) << output.toStdString();
+    EXPECT_GE(resident - match.captured(3).toLong(), 24) << output.toStdString();
+    EXPECT_EQ(match.captured(4), u"01"_s);
+}
+
+TEST(ProcessAllocator, TrimmingThreadGivesTheHolesBackByItself)
+{
+    const QString output = ProbeOutput({ u"--thread"_s });
     const auto match = QRegularExpression(u"^resident=(\\d+) trimmed=(\\d+)$"_s).match(output);
     ASSERT_TRUE(match.hasMatch()) << output.toStdString();
     EXPECT_GE(match.captured(1).toLong() - match.captured(2).toLong(), 24)
         << output.toStdString();
 }
 #endif
+
+// The thread trims again only once 4 MB more are free or resident than
+// after its last trim.
+TEST(ProcessAllocator, TrimIsDueOnceFourMegabytesMoreAreFreeOrResident)
+{
+    constexpr std::size_t mb = std::size_t(1) << 20;
+    const TTrimMark last { 20 * mb, 200 * mb };
+    const struct {
+        TTrimMark Now;
+        bool Due;
+    } cases[] = {
+        { { 20 * mb, 200 * mb }, false },
+        { { 24 * mb - 1, 204 * mb - 1 }, false },
+        { { 24 * mb, 200 * mb }, true },
+        { { 20 * mb, 204 * mb }, true },
+        { { 2 * mb, 100 * mb }, false },
+        { { 40 * mb, 100 * mb }, true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TrimIsDue(last, c.Now), c.Due) << c.Now.Free << ' ' << c.Now.Resident;
+    EXPECT_TRUE(TrimIsDue({}, { 4 * mb, 0 }));
+}
+
+TEST(ProcessAllocator, ResidentBytesFollowTouchedMemory)
+{
+    const std::size_t before = ProcessResidentBytes();
+    EXPECT_GT(before, std::size_t(1) << 20);
+    std::vector<char> block(std::size_t(64) << 20, 'x');
+    EXPECT_GE(ProcessResidentBytes(), before + (std::size_t(48) << 20));
+}
 
 } // namespace
