@@ -8,7 +8,8 @@
 //   resident=<MB resident after 64 MB of small blocks were freed below one
 //            kept block> untrimmed=<MB after a trim asked for more free
 //   room than there is> trimmed=<MB after one asked for less>
-//   answers=<the two trims' answers, 0 or 1>
+//   answers=<the two trims' answers, 0 or 1> threads=<the process's threads:
+//   1, no trimming thread was started>
 // and with "--thread" resident=<MB before the same blocks were freed>
 // trimmed=<MB once the trimming thread gave the room back>.
 // Its own process, so that no earlier thread has made arenas already; it ends
@@ -87,6 +88,21 @@ int ArenasAfterEightThreads()
     return arenas;
 }
 
+// The process's threads, from /proc/self/status.
+int ThreadCount()
+{
+    FILE *status = std::fopen("/proc/self/status", "re");
+    if (!status)
+        return -1;
+    char line[256];
+    int threads = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "Threads: %d", &threads) == 1)
+            break;
+    std::fclose(status);
+    return threads;
+}
+
 long Megabytes(std::size_t bytes)
 {
     return long(bytes >> 20);
@@ -126,8 +142,9 @@ int Trim()
     const bool notDue = TrimFreeMemoryAbove(std::size_t(1) << 40);
     const std::size_t untrimmed = ProcessResidentBytes();
     const bool done = TrimFreeMemoryAbove(std::size_t(16) << 20);
-    std::printf("resident=%ld untrimmed=%ld trimmed=%ld answers=%d%d\n", Megabytes(resident),
-        Megabytes(untrimmed), Megabytes(ProcessResidentBytes()), int(notDue), int(done));
+    std::printf("resident=%ld untrimmed=%ld trimmed=%ld answers=%d%d threads=%d\n",
+        Megabytes(resident), Megabytes(untrimmed), Megabytes(ProcessResidentBytes()),
+        int(notDue), int(done), ThreadCount());
     std::free(kept);
     return 0;
 }

@@ -60,7 +60,7 @@ TEST(ProcessAllocator, TrimGivesBackTheFreeHolesBelowAKeptBlock)
 {
     const QString output = ProbeOutput({ u"--trim"_s });
     const auto match = QRegularExpression(
-        u"^resident=(\\d+) untrimmed=(\\d+) trimmed=(\\d+) answers=(\\d\\d)$"_s)
+        u"^resident=(\\d+) untrimmed=(\\d+) trimmed=(\\d+) answers=(\\d\\d) threads=(\\d+)$"_s)
                            .match(output);
     ASSERT_TRUE(match.hasMatch()) << output.toStdString();
     const long resident = match.captured(1).toLong();
@@ -68,6 +68,8 @@ TEST(ProcessAllocator, TrimGivesBackTheFreeHolesBelowAKeptBlock)
     EXPECT_GE(match.captured(2).toLong(), resident - 4) << output.toStdString();
     EXPECT_GE(resident - match.captured(3).toLong(), 24) << output.toStdString();
     EXPECT_EQ(match.captured(4), u"01"_s);
+    // no trimming thread without an interval
+    EXPECT_EQ(match.captured(5), u"1"_s);
 }
 
 TEST(ProcessAllocator, TrimmingThreadGivesTheHolesBackByItself)
