@@ -50,8 +50,9 @@ bool ConfigureProcessAllocator(const TProcessAllocatorSettings &settings)
 {
     // mallopt answers 1 on success; the values are ints to it
     bool ok = ::mallopt(M_ARENA_MAX, settings.ArenaMax) == 1;
+    // a fixed mapping threshold also keeps the top's trim threshold at its
+    // start value (128 KB) instead of rising with it
     ok = ::mallopt(M_MMAP_THRESHOLD, int(settings.MmapThreshold)) == 1 && ok;
-    ok = ::mallopt(M_TRIM_THRESHOLD, int(settings.TrimThreshold)) == 1 && ok;
     if (settings.TrimInterval.count() > 0) {
         static TFreeMemoryTrimmer trimmer(settings);
     }
@@ -83,8 +84,7 @@ std::size_t ProcessResidentBytes()
     FILE *statm = std::fopen("/proc/self/statm", "re");
     if (!statm)
         return 0;
-    if (std::fscanf(statm, "%zu %zu", &pages, &resident) != 2)
-        resident = 0;
+    const bool read = std::fscanf(statm, "%zu %zu", &pages, &resident) == 2;
     std::fclose(statm);
-    return resident * std::size_t(::sysconf(_SC_PAGESIZE));
+    return read ? resident * std::size_t(::sysconf(_SC_PAGESIZE)) : 0;
 }

@@ -22,9 +22,9 @@ struct TProcessAllocatorSettings {
     int ArenaMax = 2; // arenas for all threads together
     // Blocks from this size on are mapped by themselves and given back to the
     // system when freed; a fixed value, no longer raised by frees.
+    // (glibc then also keeps giving back free memory above 128 KB at the
+    // heap's top at once, where its default raises that limit too.)
     std::size_t MmapThreshold = std::size_t(128) << 10;
-    // Free memory at the heap's top above this is given back at once.
-    std::size_t TrimThreshold = std::size_t(128) << 10;
     // Free memory inside the heaps (holes the top trim cannot reach) is given
     // back this often when there is more of it than TrimFreeBytes; no
     // trimming thread for an interval of 0.
