@@ -26,6 +26,7 @@
 #include "database/zub_dbs_drivers.h"
 #include "database/zub_dbs_h2.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/system/zub_process_memory.h"
 #include "ui/zub_error_cascade.h"
 
 #include <QElapsedTimer>
@@ -87,6 +88,8 @@ private:
 
 int main(int argc, char **argv)
 {
+    // the allocator as the viewer sets it up
+    ConfigureProcessAllocator();
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {

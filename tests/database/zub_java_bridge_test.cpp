@@ -187,7 +187,8 @@ TEST_F(JavaBridgeNoVm, FailingVm_GetsItsOptionsOnceAndKeepsTheFailure)
     EXPECT_EQ(given,
         (QStringList { u"-Djava.class.path="_s + Dir() + u"/jars/one.jar"_s, u"-Xms16M"_s,
             u"-Xmx%1M"_s.arg(GetJavaVMHeapLimitMB()), u"-Xrs"_s,
-            u"-XX:ErrorFile="_s + personal + u"/hs_err_%p.log"_s }));
+            u"-XX:ErrorFile="_s + personal + u"/hs_err_%p.log"_s, u"-XX:+UseSerialGC"_s,
+            u"-XX:-ShrinkHeapInSteps"_s }));
 }
 
 TEST_F(JavaBridgeNoVm, LibraryWithoutEntryPoints_IsRejectedAndMayBeRetried)

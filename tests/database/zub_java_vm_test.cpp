@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <csignal>
+#include <list>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
@@ -87,6 +88,48 @@ TEST_F(JavaVm, HeapFollowsTheLimit)
     EXPECT_LE(totalBytes, maxBytes);
     EXPECT_LE(maxBytes, qint64(GetJavaVMHeapLimitMB()) << 20);
     EXPECT_GT(maxBytes, qint64(GetJavaVMHeapLimitMB() / 2) << 20);
+}
+
+// The VM runs the serial collector, and a full collection gives the heap of
+// data nobody holds back to the system.
+TEST_F(JavaVm, SerialCollectorGivesTheHeapBack)
+{
+    JNIEnv *env = Env();
+    TJavaLocalRef factory(env->FindClass("java/lang/management/ManagementFactory"));
+    TJavaLocalRef listClass(env->FindClass("java/util/List"));
+    TJavaLocalRef beanClass(env->FindClass("java/lang/management/MemoryManagerMXBean"));
+    CheckJavaException();
+    TJavaLocalRef beans(env->CallStaticObjectMethod(factory.As<jclass>(),
+        env->GetStaticMethodID(
+            factory.As<jclass>(), "getGarbageCollectorMXBeans", "()Ljava/util/List;")));
+    CheckJavaException();
+    const jmethodID size = env->GetMethodID(listClass.As<jclass>(), "size", "()I");
+    const jmethodID get = env->GetMethodID(listClass.As<jclass>(), "get", "(I)Ljava/lang/Object;");
+    const jmethodID name
+        = env->GetMethodID(beanClass.As<jclass>(), "getName", "()Ljava/lang/String;");
+    QStringList names;
+    for (jint i = 0; i < env->CallIntMethod(beans.Get(), size); ++i) {
+        TJavaLocalRef bean(env->CallObjectMethod(beans.Get(), get, i));
+        TJavaLocalRef text(env->CallObjectMethod(bean.Get(), name));
+        CheckJavaException();
+        names << JStringToWideString(text.As<jstring>());
+    }
+    names.sort();
+    EXPECT_EQ(names, QStringList({ u"Copy"_s, u"MarkSweepCompact"_s }));
+
+    // 160 MB of arrays nobody holds any more
+    {
+        std::list<TJavaLocalRef> arrays;
+        for (int i = 0; i < 10; ++i)
+            arrays.emplace_back(env->NewByteArray(16 << 20));
+        CheckJavaException();
+    }
+    qint64 freeBytes = 0, totalBytes = 0, maxBytes = 0;
+    GetJavaMemoryInfo(freeBytes, totalBytes, maxBytes);
+    EXPECT_GE(totalBytes, qint64(160) << 20);
+    CollectJavaGarbage();
+    GetJavaMemoryInfo(freeBytes, totalBytes, maxBytes);
+    EXPECT_LT(totalBytes, qint64(96) << 20);
 }
 
 TEST_F(JavaVm, SetSystemPropertyReturnsThePreviousValue)

@@ -37,6 +37,7 @@
 #include "foundation/io/zub_files.h"
 #include "foundation/system/zub_crash_log.h"
 #include "foundation/system/zub_personal_dir.h"
+#include "foundation/system/zub_process_memory.h"
 #include "foundation/system/zub_service_mode.h"
 #include "foundation/system/zub_single_instance.h"
 #include "foundation/system/zub_system_folders.h"
@@ -273,6 +274,8 @@ int RunService(TQKService &service, const QStringList &arguments)
 
 int RunZubViewer(int &argc, char **argv)
 {
+    // before any thread exists: the allocator's arenas are made per thread
+    ConfigureProcessAllocator();
     const QStringList arguments = ArgumentsOf(argc, argv);
 
     // 1. the service test (before the application exists: the service runs

@@ -251,6 +251,16 @@ QString JniErrorText(int code)
     }
 }
 
+QList<QByteArray> JavaVMMemoryOptions()
+{
+    // The viewer's live data in the VM is some tens of MB (H2's page caches
+    // and result sets): the parallel collectors' task queues and remembered
+    // sets alone would cost more, on every machine the more cores it has.
+    // A full collection (the print runs one when the heap has grown) shrinks
+    // the heap to its live data at once instead of a part each time.
+    return { "-XX:+UseSerialGC", "-XX:-ShrinkHeapInSteps" };
+}
+
 void CreateJavaVM()
 {
     TBridgeState &bridge = Bridge();
@@ -277,6 +287,7 @@ void CreateJavaVM()
     const QString libraryPath = GetJvmDllPath();
     QList<QByteArray> optionTexts
         = { classPath, initialHeapOption, maxHeapOption, reduceSignalsOption, errorFileOption };
+    optionTexts += JavaVMMemoryOptions();
     optionTexts += JavaClassArchiveOptions(
         QFile::decodeName(classPath.mid(int(qstrlen("-Djava.class.path=")))), libraryPath);
     std::vector<JavaVMOption> options(size_t(optionTexts.size()));

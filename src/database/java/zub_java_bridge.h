@@ -114,6 +114,11 @@ int ComputeJavaVMHeapLimitMB();
 int JavaVMHeapLimitFor(int reservableMB);
 // The translated text of a JNI_CreateJavaVM result code.
 QString JniErrorText(int code);
+// The options that keep the VM's own memory small: the serial collector,
+// whose structures are a fraction of the parallel collectors' and which
+// gives the heap back after a full collection. A JAVA_TOOL_OPTIONS in the
+// environment is read by the VM after them and so may override them.
+QList<QByteArray> JavaVMMemoryOptions();
 
 // Puts the creation back to "not tried" so that a test can try again after an
 // induced failure. Raises a QKException when a VM exists.
