@@ -11,6 +11,8 @@
 #include "config/zub_config_routines.h"
 #include "foundation/core/zub_clock.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -233,8 +235,11 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         = dictionaryRef ? dictionaryRef->GetDescription() : nullptr;
     const int columns = PartsColumn::FirstLayoutColumn + m_layout.Count();
 
-    // the display of each shown field, looked up once for all rows
+    // the display of each shown field, looked up once for all rows; a
+    // value's display text is made once a load (many rows of a list share
+    // their unit, text number, material or price)
     std::vector<TVisHtmlFormat> formats(size_t(m_layout.Count()));
+    std::vector<QHash<QString, QString>> displayTexts(size_t(m_layout.Count()));
     if (VisObject) {
         for (int i = 0; i < m_layout.Count(); ++i) {
             const TStuecklistenFeld &field = *m_layout.GetFeld(i);
@@ -332,9 +337,18 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
             QString text;
             if (!(Hooks.DisplayText
                     && Hooks.DisplayText(level, table, name, preise, mat, katalog, text))) {
-                text = VisObject
-                    ? VisObject->GetHtmlText(formats[size_t(i)], value, true, language)
-                    : value;
+                if (!VisObject) {
+                    text = value;
+                } else {
+                    QHash<QString, QString> &made = displayTexts[size_t(i)];
+                    const auto found = made.constFind(value);
+                    if (found != made.constEnd()) {
+                        text = found.value();
+                    } else {
+                        text = VisObject->GetHtmlText(formats[size_t(i)], value, true, language);
+                        made.insert(value, text);
+                    }
+                }
             }
             row->Texts[column] = text;
         }

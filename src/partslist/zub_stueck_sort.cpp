@@ -38,10 +38,20 @@ TStueckRowSortObject::TStueckRowSortObject(TStueckRowList &rows, const TColDescr
             const QString text = SortText(*row, column.Column, column.CompareKind);
             keys.Texts.append(IsNaturalKind(column.CompareKind) ? MakeNaturalSortKey(text) : text);
         }
-        keys.Seqnr = MakeNaturalSortKey(row->Value(PartsColumn::KSeqnr));
-        keys.Lfdnr = MakeNaturalSortKey(row->Value(PartsColumn::KLfdnr));
         m_keys.push_back(std::move(keys));
     }
+}
+
+TStueckRowSortObject::TRowKeys &TStueckRowSortObject::TieKeys(int row)
+{
+    TRowKeys &keys = m_keys.at(size_t(row));
+    if (!keys.TieKeysMade) {
+        const TStueckRow &item = *m_rows.at(size_t(row));
+        keys.Seqnr = MakeNaturalSortKey(item.Value(PartsColumn::KSeqnr));
+        keys.Lfdnr = MakeNaturalSortKey(item.Value(PartsColumn::KLfdnr));
+        keys.TieKeysMade = true;
+    }
+    return keys;
 }
 
 int TStueckRowSortObject::Compare(int first, int second)
@@ -57,10 +67,13 @@ int TStueckRowSortObject::Compare(int first, int second)
         int result = IsNaturalKind(column.CompareKind)
             ? sign(WideCompareText(a.Texts.at(qsizetype(k)), b.Texts.at(qsizetype(k))))
             : CompareTexts(a.Texts.at(qsizetype(k)), b.Texts.at(qsizetype(k)), column.CompareKind);
-        if (result == 0)
-            result = sign(WideCompareText(a.Seqnr, b.Seqnr));
-        if (result == 0)
-            result = sign(WideCompareText(a.Lfdnr, b.Lfdnr));
+        if (result == 0) {
+            const TRowKeys &tieA = TieKeys(first);
+            const TRowKeys &tieB = TieKeys(second);
+            result = sign(WideCompareText(tieA.Seqnr, tieB.Seqnr));
+            if (result == 0)
+                result = sign(WideCompareText(tieA.Lfdnr, tieB.Lfdnr));
+        }
         if (result != 0)
             return column.Descending ? -result : result;
     }

@@ -34,12 +34,15 @@ private:
         bool Descending = false;
     };
     // What a row is compared by: per key column its sort text (its natural
-    // key for the natural kinds), then the natural keys of K_SEQNR and K_LFDNR.
+    // key for the natural kinds), then the natural keys of K_SEQNR and K_LFDNR,
+    // made when two rows first tie (most lists never need them).
     struct TRowKeys {
         QStringList Texts;
         QString Seqnr;
         QString Lfdnr;
+        bool TieKeysMade = false;
     };
+    TRowKeys &TieKeys(int row);
 
     TStueckRowList &m_rows;
     std::vector<TKeyColumn> m_keyColumns;
