@@ -22,6 +22,40 @@ const QString Katalog = u"KATALOG"_s;
 const QString Mat = u"MAT"_s;
 const QString Preise = u"PREISE"_s;
 
+// The display texts of one column of a load, each value's made once while
+// values repeat; a column whose values hardly repeat (positions, running
+// numbers) stops keeping them.
+class TDisplayTexts
+{
+public:
+    template <class TMake> QString Text(const QString &value, const TMake &make)
+    {
+        if (m_off)
+            return make();
+        ++m_asked;
+        const auto found = m_texts.constFind(value);
+        if (found != m_texts.constEnd()) {
+            ++m_found;
+            return found.value();
+        }
+        QString text = make();
+        if (m_asked >= TrialValues && m_found * 4 < m_asked) {
+            m_off = true;
+            m_texts = {};
+        } else {
+            m_texts.insert(value, text);
+        }
+        return text;
+    }
+
+private:
+    static constexpr int TrialValues = 64;
+    QHash<QString, QString> m_texts;
+    int m_asked = 0;
+    int m_found = 0;
+    bool m_off = false;
+};
+
 // The progress display is updated at most this often.
 constexpr qint64 ProgressIntervalMs = 200;
 
@@ -239,7 +273,7 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
     // value's display text is made once a load (many rows of a list share
     // their unit, text number, material or price)
     std::vector<TVisHtmlFormat> formats(size_t(m_layout.Count()));
-    std::vector<QHash<QString, QString>> displayTexts(size_t(m_layout.Count()));
+    std::vector<TDisplayTexts> displayTexts(size_t(m_layout.Count()));
     if (VisObject) {
         for (int i = 0; i < m_layout.Count(); ++i) {
             const TStuecklistenFeld &field = *m_layout.GetFeld(i);
@@ -340,14 +374,9 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
                 if (!VisObject) {
                     text = value;
                 } else {
-                    QHash<QString, QString> &made = displayTexts[size_t(i)];
-                    const auto found = made.constFind(value);
-                    if (found != made.constEnd()) {
-                        text = found.value();
-                    } else {
-                        text = VisObject->GetHtmlText(formats[size_t(i)], value, true, language);
-                        made.insert(value, text);
-                    }
+                    text = displayTexts[size_t(i)].Text(value, [&] {
+                        return VisObject->GetHtmlText(formats[size_t(i)], value, true, language);
+                    });
                 }
             }
             row->Texts[column] = text;
