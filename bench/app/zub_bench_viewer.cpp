@@ -260,8 +260,10 @@ void OpenListOurs(benchmark::State &state, const QString &assembly, const QStrin
         state.ResumeTiming();
         if (!away || !OpenAssembly(*page, assembly))
             return Fail(state, u"the parts list did not open"_s);
-        // the window drawn: grid rows with their icons and the drawing
-        benchmark::DoNotOptimize(program->Window().grab());
+        // the window painted where the screen shows it: grid rows with
+        // their icons and the drawing (a grab paints into a picture of its
+        // own besides, which no user waits for)
+        program->Window().repaint();
     }
     state.counters["rows"] = page->PartsList()->RowCountOfList();
 }

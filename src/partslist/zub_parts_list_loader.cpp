@@ -11,6 +11,8 @@
 #include "config/zub_config_routines.h"
 #include "foundation/core/zub_clock.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -19,6 +21,40 @@ namespace
 const QString Katalog = u"KATALOG"_s;
 const QString Mat = u"MAT"_s;
 const QString Preise = u"PREISE"_s;
+
+// The display texts of one column of a load, each value's made once while
+// values repeat; a column whose values hardly repeat (positions, running
+// numbers) stops keeping them.
+class TDisplayTexts
+{
+public:
+    template <class TMake> QString Text(const QString &value, const TMake &make)
+    {
+        if (m_off)
+            return make();
+        ++m_asked;
+        const auto found = m_texts.constFind(value);
+        if (found != m_texts.constEnd()) {
+            ++m_found;
+            return found.value();
+        }
+        QString text = make();
+        if (m_asked >= TrialValues && m_found * 4 < m_asked) {
+            m_off = true;
+            m_texts = {};
+        } else {
+            m_texts.insert(value, text);
+        }
+        return text;
+    }
+
+private:
+    static constexpr int TrialValues = 64;
+    QHash<QString, QString> m_texts;
+    int m_asked = 0;
+    int m_found = 0;
+    bool m_off = false;
+};
 
 // The progress display is updated at most this often.
 constexpr qint64 ProgressIntervalMs = 200;
@@ -233,8 +269,11 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         = dictionaryRef ? dictionaryRef->GetDescription() : nullptr;
     const int columns = PartsColumn::FirstLayoutColumn + m_layout.Count();
 
-    // the display of each shown field, looked up once for all rows
+    // the display of each shown field, looked up once for all rows; a
+    // value's display text is made once a load (many rows of a list share
+    // their unit, text number, material or price)
     std::vector<TVisHtmlFormat> formats(size_t(m_layout.Count()));
+    std::vector<TDisplayTexts> displayTexts(size_t(m_layout.Count()));
     if (VisObject) {
         for (int i = 0; i < m_layout.Count(); ++i) {
             const TStuecklistenFeld &field = *m_layout.GetFeld(i);
@@ -332,9 +371,13 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
             QString text;
             if (!(Hooks.DisplayText
                     && Hooks.DisplayText(level, table, name, preise, mat, katalog, text))) {
-                text = VisObject
-                    ? VisObject->GetHtmlText(formats[size_t(i)], value, true, language)
-                    : value;
+                if (!VisObject) {
+                    text = value;
+                } else {
+                    text = displayTexts[size_t(i)].Text(value, [&] {
+                        return VisObject->GetHtmlText(formats[size_t(i)], value, true, language);
+                    });
+                }
             }
             row->Texts[column] = text;
         }

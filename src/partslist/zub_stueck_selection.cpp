@@ -35,6 +35,7 @@ QHash<QString, int> FirstRowsByLinkKey(
     const TStueckRowList &rows, const TStueckPositionColumns &columns)
 {
     QHash<QString, int> first;
+    first.reserve(qsizetype(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         const TStueckRow &row = *rows.at(size_t(r));
         if (columns.SheetColumn >= 0 && !columns.OnCurrentSheet(row))

@@ -30,37 +30,56 @@ TStueckRowSortObject::TStueckRowSortObject(TStueckRowList &rows, const TColDescr
     }
     if (m_keyColumns.empty())
         return;
-    m_keys.reserve(m_rows.size());
-    for (const auto &row : m_rows) {
-        TRowKeys keys;
-        keys.Texts.reserve(qsizetype(m_keyColumns.size()));
-        for (const TKeyColumn &column : m_keyColumns) {
-            const QString text = SortText(*row, column.Column, column.CompareKind);
-            keys.Texts.append(IsNaturalKind(column.CompareKind) ? MakeNaturalSortKey(text) : text);
-        }
-        keys.Seqnr = MakeNaturalSortKey(row->Value(PartsColumn::KSeqnr));
-        keys.Lfdnr = MakeNaturalSortKey(row->Value(PartsColumn::KLfdnr));
-        m_keys.push_back(std::move(keys));
+    m_keys.resize(m_rows.size());
+    for (TRowKeys &keys : m_keys) {
+        keys.Texts.resize(m_keyColumns.size());
+        keys.TextsMade.resize(m_keyColumns.size(), false);
     }
+}
+
+const QString &TStueckRowSortObject::KeyText(int row, size_t key)
+{
+    TRowKeys &keys = m_keys.at(size_t(row));
+    if (!keys.TextsMade[key]) {
+        const TKeyColumn &column = m_keyColumns[key];
+        const QString text = SortText(*m_rows.at(size_t(row)), column.Column, column.CompareKind);
+        keys.Texts[key] = IsNaturalKind(column.CompareKind) ? MakeNaturalSortKey(text) : text;
+        keys.TextsMade[key] = true;
+    }
+    return keys.Texts[key];
+}
+
+TStueckRowSortObject::TRowKeys &TStueckRowSortObject::TieKeys(int row)
+{
+    TRowKeys &keys = m_keys.at(size_t(row));
+    if (!keys.TieKeysMade) {
+        const TStueckRow &item = *m_rows.at(size_t(row));
+        keys.Seqnr = MakeNaturalSortKey(item.Value(PartsColumn::KSeqnr));
+        keys.Lfdnr = MakeNaturalSortKey(item.Value(PartsColumn::KLfdnr));
+        keys.TieKeysMade = true;
+    }
+    return keys;
 }
 
 int TStueckRowSortObject::Compare(int first, int second)
 {
     if (m_keyColumns.empty())
         return 0;
-    const TRowKeys &a = m_keys.at(size_t(first));
-    const TRowKeys &b = m_keys.at(size_t(second));
     const auto sign = [](int result) { return result < 0 ? -1 : (result > 0 ? 1 : 0); };
     for (size_t k = 0; k < m_keyColumns.size(); ++k) {
         const TKeyColumn &column = m_keyColumns[k];
         // natural keys compare as CompareTexts compares them
-        int result = IsNaturalKind(column.CompareKind)
-            ? sign(WideCompareText(a.Texts.at(qsizetype(k)), b.Texts.at(qsizetype(k))))
-            : CompareTexts(a.Texts.at(qsizetype(k)), b.Texts.at(qsizetype(k)), column.CompareKind);
-        if (result == 0)
-            result = sign(WideCompareText(a.Seqnr, b.Seqnr));
-        if (result == 0)
-            result = sign(WideCompareText(a.Lfdnr, b.Lfdnr));
+        const QString &a = KeyText(first, k);
+        const QString &b = KeyText(second, k);
+        int result = IsNaturalKind(column.CompareKind) ? sign(WideCompareText(a, b))
+                                                       : CompareTexts(a, b, column.CompareKind);
+        if (result == 0) {
+            const TRowKeys &tieA = TieKeys(first);
+            const TRowKeys &tieB = TieKeys(second);
+            result = sign(WideCompareText(tieA.Seqnr, tieB.Seqnr));
+            if (result == 0)
+                result = sign(WideCompareText(tieA.Lfdnr, tieB.Lfdnr));
+        }
         if (result != 0)
             return column.Descending ? -result : result;
     }

@@ -10,8 +10,9 @@
 
 #include <vector>
 
-// The rows' sort texts (and their natural keys) are made once, when the
-// sort object is made, and move with their rows.
+// The rows' sort texts (and their natural keys) are made when a comparison
+// first needs them, once a row, and move with their rows: most comparisons
+// end at the first key column.
 class TStueckRowSortObject : public TSortObject
 {
 public:
@@ -34,12 +35,17 @@ private:
         bool Descending = false;
     };
     // What a row is compared by: per key column its sort text (its natural
-    // key for the natural kinds), then the natural keys of K_SEQNR and K_LFDNR.
+    // key for the natural kinds), then the natural keys of K_SEQNR and
+    // K_LFDNR; each made when first asked for.
     struct TRowKeys {
-        QStringList Texts;
+        std::vector<QString> Texts;
+        std::vector<bool> TextsMade;
         QString Seqnr;
         QString Lfdnr;
+        bool TieKeysMade = false;
     };
+    const QString &KeyText(int row, size_t key);
+    TRowKeys &TieKeys(int row);
 
     TStueckRowList &m_rows;
     std::vector<TKeyColumn> m_keyColumns;

@@ -521,30 +521,36 @@ QImage ShrinkGreyByArea(const QImage &grey, const QRect &part, int width, int he
     result.setColorTable(GreyColorTable());
     const AreaSpans columns = SpansOf(from.left(), from.width(), width);
     const AreaSpans rows = SpansOf(from.top(), from.height(), height);
-    std::vector<quint32> across(static_cast<size_t>(width)); // one source row, shrunk across
-    std::vector<quint32> sum(static_cast<size_t>(width));
-    int acrossRow = -1;
+    std::vector<quint32> acrossRow(static_cast<size_t>(width)); // one source row, shrunk across
+    std::vector<quint32> sumRow(static_cast<size_t>(width));
+    quint32 *const across = acrossRow.data();
+    quint32 *const sum = sumRow.data();
+    const int *const columnFirst = columns.first.data();
+    const int *const columnIndex = columns.index.data();
+    const int *const columnWeight = columns.weight.data();
+    int shrunkRow = -1;
     for (int y = 0; y < height; ++y) {
-        std::fill(sum.begin(), sum.end(), 0);
+        std::fill(sumRow.begin(), sumRow.end(), 0);
         for (int r = rows.first[size_t(y)]; r < rows.first[size_t(y) + 1]; ++r) {
             const int row = rows.index[size_t(r)];
-            if (row != acrossRow) {
-                const uchar *src = grey.constScanLine(row);
+            if (row != shrunkRow) {
+                const uchar *const src = grey.constScanLine(row);
                 for (int x = 0; x < width; ++x) {
                     quint32 value = 0;
-                    for (int c = columns.first[size_t(x)]; c < columns.first[size_t(x) + 1]; ++c)
-                        value += quint32(columns.weight[size_t(c)]) * src[columns.index[size_t(c)]];
-                    across[size_t(x)] = value;
+                    const int end = columnFirst[x + 1];
+                    for (int c = columnFirst[x]; c < end; ++c)
+                        value += quint32(columnWeight[c]) * src[columnIndex[c]];
+                    across[x] = value;
                 }
-                acrossRow = row;
+                shrunkRow = row;
             }
             const quint32 weight = quint32(rows.weight[size_t(r)]);
             for (int x = 0; x < width; ++x)
-                sum[size_t(x)] += across[size_t(x)] * weight;
+                sum[x] += across[x] * weight;
         }
-        uchar *dest = result.scanLine(y);
+        uchar *const dest = result.scanLine(y);
         for (int x = 0; x < width; ++x)
-            dest[x] = uchar(std::min<quint32>(255, (sum[size_t(x)] + 32768) >> 16));
+            dest[x] = uchar(std::min<quint32>(255, (sum[x] + 32768) >> 16));
     }
     return WithSameInfo(result, grey);
 }

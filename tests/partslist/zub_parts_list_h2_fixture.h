@@ -8,6 +8,7 @@
 #include "authoring/zub_parts_list_select.h"
 #include "catalogue/zub_dbs_exe.h"
 #include "catalogue/zub_filter.h"
+#include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "database/zub_dbs_drivers.h"
 #include "java_test_util.h"

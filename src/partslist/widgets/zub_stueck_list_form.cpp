@@ -21,6 +21,7 @@
 
 #include <QImage>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -442,8 +443,8 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     m_frame->SetRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         TStueckRow *target = m_frame->GetRow(i);
-        target->Values = rows[size_t(i)]->Values;
-        target->Texts = rows[size_t(i)]->Texts;
+        target->Values = std::move(rows[size_t(i)]->Values);
+        target->Texts = std::move(rows[size_t(i)]->Texts);
         target->Orderable = rows[size_t(i)]->Orderable;
     }
     MarkAllRowIconsPending();
