@@ -36,6 +36,10 @@
 
 #include <sys/resource.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -58,28 +62,46 @@ double ResidentMegabytes()
     return 0;
 }
 
-// The run's progress on standard error, at most twice a minute, with the
-// memory in use: a long print shows that it goes on and whether memory grows.
+// The C heap's allocated and free bytes in MB, where the C library tells.
+QString HeapText()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return QString::asprintf("  heap %.0f MB in use, %.0f MB free",
+        double(info.uordblks + info.hblkhd) / 1048576.0, double(info.fordblks) / 1048576.0);
+#else
+    return QString();
+#endif
+}
+
+// The run's progress on standard error, at most every 30 seconds (every
+// ZUB_BENCH_REPORT_MS milliseconds where that is set), with the memory in
+// use: a long print shows that it goes on and which of its phases grows.
 class TBenchProgress : public IPrintProgress
 {
 public:
     void Start(const QString &caption, const QString &title, int max) override
     {
         m_max = max;
-        std::fprintf(stderr, "%s %s: %d steps\n", qPrintable(caption), qPrintable(title), max);
+        std::fprintf(stderr, "%s %s: %d steps  resident %.0f MB%s\n", qPrintable(caption),
+            qPrintable(title), max, ResidentMegabytes(), qPrintable(HeapText()));
         m_clock.start();
     }
     void SetPosition(int position, const QString &status) override
     {
-        if (m_clock.isValid() && m_clock.elapsed() < 30000)
+        if (m_clock.isValid() && m_clock.elapsed() < ReportMs)
             return;
         m_clock.restart();
-        std::fprintf(stderr, "  %d of %d  %s  resident %.0f MB\n", position, m_max,
-            qPrintable(status), ResidentMegabytes());
+        std::fprintf(stderr, "  %d of %d  %s  resident %.0f MB%s\n", position, m_max,
+            qPrintable(status), ResidentMegabytes(), qPrintable(HeapText()));
     }
     bool CheckCancel() override { return false; }
 
 private:
+    // ZUB_BENCH_REPORT_MS sets the interval (30 s without)
+    const qint64 ReportMs = qEnvironmentVariableIntValue("ZUB_BENCH_REPORT_MS") > 0
+        ? qEnvironmentVariableIntValue("ZUB_BENCH_REPORT_MS")
+        : 30000;
     int m_max = 0;
     QElapsedTimer m_clock;
 };
@@ -135,6 +157,8 @@ int main(int argc, char **argv)
         timer.start();
         if (!RunCatalogPrint(*layout, provider, dbs, vis, nullptr, engine, request, &errors))
             throw QKException(u"the print was not done"_s);
+        // as the viewer does before it shows the pages
+        provider.ReleasePassData(&engine);
         const qint64 printed = timer.elapsed();
         SaveAsPdf(engine, arguments.at(2), request.ProgressCaption);
         const double seconds = double(timer.elapsed()) / 1000.0;

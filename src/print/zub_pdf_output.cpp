@@ -6,6 +6,7 @@
 #include "platform/zub_registry_key.h"
 #include "print/print_logging.h"
 #include "print/zub_paper_sizes.h"
+#include "print/zub_print_memory.h"
 #include "print/zub_print_progress.h"
 #include "print/zub_printer_backend.h"
 #include "print/zub_qt_pdf_sink.h"
@@ -186,6 +187,8 @@ bool TQKPrinterPDF::WritePdf(TPdfSink &sink, const QString &progressTitle,
     // pages without paper take the default printer's
     const int defaultPaper = PrinterBackend() ? GetPrinterPaper(GetDefaultPrinterName()) : PaperA4;
     bool cancelled = false;
+    // a page's drawings are decoded, written and freed again
+    TFreedMemoryReturner freed;
     for (int i = 0; i < pageCount; ++i) {
         progress->SetPosition(i + 1,
             WideFormat(TranslateW(u"!!Seite %s bis %s"_s), { QString::number(i + 1),
@@ -198,10 +201,12 @@ bool TQKPrinterPDF::WritePdf(TPdfSink &sink, const QString &progressTitle,
         sink.NewPage(size.width(), size.height());
         if (const TVPEPage *page = OnGetPage ? OnGetPage(i) : nullptr)
             writer.WritePage(*page);
+        freed.Tick();
     }
     if (!cancelled)
         WriteBookMarks(sink, bookMarks, QString(), pageCount);
     sink.CloseFile();
+    ReturnFreedMemory();
     return !cancelled;
 }
 

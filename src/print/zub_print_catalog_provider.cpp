@@ -4,8 +4,10 @@
 #include "print/zub_print_catalog_objects.h"
 #include "print/zub_print_layout_logging.h"
 #include "print/zub_print_layout_table.h"
+#include "print/zub_print_memory.h"
 #include "print/zub_print_page_index.h"
 #include "print/zub_print_stk_section.h"
+#include "print/zub_vp_engine.h"
 
 #include "authoring/zub_assembly_graph.h"
 #include "catalogue/zub_catalogue_lookup.h"
@@ -213,7 +215,7 @@ void TPrintKeywordRows::DeleteRow(int row)
 
 void TPrintKeywordRows::Clear()
 {
-    m_rows.clear();
+    std::vector<std::array<quint32, ColumnCount>>().swap(m_rows);
     m_texts = QStringList { QString() };
     m_textIndex = { { QString(), 0 } };
 }
@@ -833,18 +835,26 @@ constexpr qint64 JavaHeapBound = qint64(96) << 20;
 
 } // namespace
 
-void BoundJavaHeap()
+void BoundJavaHeap(qint64 bound)
 {
     qint64 freeBytes = 0;
     qint64 totalBytes = 0;
     qint64 maxBytes = 0;
     try {
         GetJavaMemoryInfo(freeBytes, totalBytes, maxBytes);
-        if (totalBytes > JavaHeapBound)
+        if (totalBytes > bound)
             CollectJavaGarbage();
     } catch (const QKException &e) {
         qCWarning(lcPrintLayout).noquote() << "Java heap not collected:" << e.WideMessage();
     }
+}
+
+void BoundJavaHeap()
+{
+    BoundJavaHeap(JavaHeapBound);
+    // the reads' native buffers are freed as well
+    static TFreedMemoryReturner freed;
+    freed.Tick();
 }
 
 void TPrintDataObjectCatalog::LoadAssembly(const QString &module, const QString &version,
@@ -1319,6 +1329,9 @@ void TPrintDataObjectCatalog::AfterPass(TPrintConfigBaseObject *layout, TQKVPEng
         std::unique_ptr<TPageIndexAfterPrintObject> pending = std::move(PendingPageIndex);
         pending->Execute(*this);
     }
+    // the database has been read: the Java VM's heap shrinks to what it
+    // holds before the pages are filled in and written
+    BoundJavaHeap(0);
     TPrintDataObjectBaseStkListen::AfterPass(layout, engine);
 }
 
@@ -1405,6 +1418,43 @@ bool TPrintDataObjectCatalog::GetPageInfoOfPage(int page, TPrintPageInfo &info) 
         }
     }
     return false;
+}
+
+namespace
+{
+
+void ForgetContentsEntries(TQKVPBookMark &node)
+{
+    node.SetTocData(nullptr);
+    for (int i = 0; i < node.Count(); ++i)
+        ForgetContentsEntries(*node.Child(i));
+}
+
+} // namespace
+
+void TPrintDataObjectCatalog::ReleasePassData(TQKVPEngine *engine)
+{
+    if (engine)
+        ForgetContentsEntries(engine->BookMarks());
+    Contents.Clear();
+    Assemblies.Clear();
+    std::vector<std::shared_ptr<TPrintBaugruppenDaten>>().swap(Assemblies.Items());
+    KeywordRows.Clear();
+    AssemblyPages.Clear();
+    AssemblyPages.SetColCount(9);
+    MatrixData.reset();
+    PageIndexEnds.clear();
+    std::vector<TPrintPageInfo>().swap(PageIndexPages);
+    ClearPageInfos();
+    m_ebeneCache.clear();
+    std::vector<int>().swap(m_contentsOfAssembly);
+    std::vector<int>().swap(m_assemblyOfContents);
+    m_memoAssemblies = -1;
+    m_memoContents = -1;
+    m_contentsOfModule.clear();
+    m_pageAsked = {};
+    ++m_pagesGeneration;
+    ReturnFreedMemory();
 }
 
 void TPrintDataObjectCatalog::SetPendingPageIndex(

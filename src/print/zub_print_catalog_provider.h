@@ -40,6 +40,8 @@ class TPrintTableObjectCell;
 // collection returns the room, so that the print's memory does not grow
 // with the catalogue. Without a VM (other databases) nothing happens.
 void BoundJavaHeap();
+// The same with another bound in bytes; 0 collects whenever there is a VM.
+void BoundJavaHeap(qint64 bound);
 
 // The interface language of the node's configuration, in which the texts
 // filled in after the pass are resolved; empty outside a configuration.
@@ -80,6 +82,7 @@ public:
     // Missing values are empty; values beyond the columns are dropped.
     void AddRow(const QStringList &values);
     void DeleteRow(int row);
+    // Empties the rows and the pool of texts, their memory freed.
     void Clear();
 
 private:
@@ -326,6 +329,11 @@ public:
     int GetCurrentIndexedPage() const;
     bool GetPageInfoOfPage(int page, TPrintPageInfo &info) const;
     void SetPendingPageIndex(std::unique_ptr<TPageIndexAfterPrintObject> object);
+    // Frees what only the pass needs once the pages are made: the assembly
+    // list with its rows, the contents (the engine's bookmarks then stand for
+    // no entry), the keyword rows, the recorded pages and page infos. The
+    // pages, the drawings they show and the messages stay.
+    void ReleasePassData(TQKVPEngine *engine);
 
     // The root's first drawing into a temporary file of the run.
     void PrepareRootDrawing();

@@ -2,6 +2,7 @@
 
 #include "print/zub_print_layout_node.h"
 #include "print/zub_print_layout_structure.h"
+#include "print/zub_print_memory.h"
 #include "print/zub_print_progress.h"
 #include "print/zub_vp_engine.h"
 
@@ -354,6 +355,8 @@ void TPrintDataObjectBase::AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine
     if (Layout && Layout->IsLayoutRoot())
         Layout->AfterPass();
     QElapsedTimer sinceReport;
+    // every fill-in reads its page back from the spool and writes it again
+    TFreedMemoryReturner freed;
     const int count = int(m_afterPrintObjects.size());
     for (int i = 0; i < count; ++i) {
         if (!sinceReport.isValid() || sinceReport.elapsed() > FillInReportMs) {
@@ -362,8 +365,11 @@ void TPrintDataObjectBase::AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine
         }
         if (!IsCancelled())
             m_afterPrintObjects[size_t(i)]->Fill(layout, engine);
+        freed.Tick();
     }
     m_afterPrintObjects.clear();
+    m_afterPrintObjects.shrink_to_fit();
+    ReturnFreedMemory();
 }
 
 void TPrintDataObjectBase::DeletePages(int first, int last, bool keepPageInfos, TQKVPEngine *engine)

@@ -225,6 +225,8 @@ public:
     static QString FormatPageNumber(int value, quint8 style);
     // Takes the info; replaces the info of the same page.
     void AddPageInfo(std::unique_ptr<TPrintPageInfo> info);
+    // Frees the page infos once the page indexes are printed.
+    void ClearPageInfos() { std::vector<std::unique_ptr<TPrintPageInfo>>().swap(m_pageInfos); }
     void SetPageInfoHandler(std::function<void(TPrintDataObjectBase *)> handler)
     {
         m_onPageInfoAdded = std::move(handler);

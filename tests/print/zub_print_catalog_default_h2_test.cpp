@@ -159,6 +159,39 @@ TEST_F(
         << outline.at(1).toStdString();
 }
 
+// What only the pass needs is freed before the pages are shown; the pages,
+// their drawings and the outline written from them stay as printed.
+TEST_F(CatalogDefaultH2, PassDataReleased_PagesDrawingsAndOutlineStay)
+{
+    ASSERT_TRUE(Run(*layout, engine));
+    TPrintDataObjectCatalog &provider = *runs.back();
+    ASSERT_GT(provider.Assemblies.Count(), 0);
+    ASSERT_GT(provider.KeywordRows.RowCount(), 0);
+    std::vector<QStringList> pages;
+    for (int p = 1; p <= engine.PageCount(); ++p)
+        pages.push_back(PageTexts(engine, p));
+    const QStringList outline = Outline(engine);
+    ASSERT_EQ(outline.size(), 2);
+
+    provider.ReleasePassData(&engine);
+    EXPECT_EQ(provider.Assemblies.Count(), 0);
+    EXPECT_EQ(provider.Contents.Count(), 0);
+    EXPECT_EQ(provider.KeywordRows.RowCount(), 0);
+    EXPECT_EQ(provider.PageInfoCount(), 0);
+    // no bookmark is left pointing at a freed contents entry
+    std::function<void(const TQKVPBookMark &)> noEntry = [&](const TQKVPBookMark &node) {
+        EXPECT_EQ(node.GetTocData(), nullptr) << node.Title.toStdString();
+        for (int i = 0; i < node.Count(); ++i)
+            noEntry(*node.Child(i));
+    };
+    noEntry(engine.BookMarks());
+    ASSERT_EQ(int(pages.size()), engine.PageCount());
+    for (int p = 1; p <= engine.PageCount(); ++p)
+        EXPECT_EQ(PageTexts(engine, p), pages[size_t(p - 1)]) << p;
+    EXPECT_EQ(printtest::PagePictures(engine, 3), 1) << "the drawing's file is kept";
+    EXPECT_EQ(Outline(engine), outline);
+}
+
 TEST_F(CatalogDefaultH2, StoredAndReadBack_PrintsTheSame)
 {
     ASSERT_TRUE(Run(*layout, engine));

@@ -195,6 +195,8 @@ void PrintCatalogue(TZubForm &window, const QString &module, const QString &vers
         TQKErrorCascade errors;
         const bool printed = RunCatalogPrint(*layout, provider, *database, *formatter,
             window.GetApiPluginManagerOrNil(), engine, request, &errors);
+        // the preview and its outputs need the pages only
+        provider.ReleasePassData(&engine);
         if (!errors.IsEmpty())
             errors.Show(TranslateW(u"!!Beim Drucken sind Meldungen aufgetreten."_s), nullptr,
                 QString(), QString(), QString(), 0);
