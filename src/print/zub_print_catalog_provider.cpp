@@ -1437,11 +1437,9 @@ void TPrintDataObjectCatalog::ReleasePassData(TQKVPEngine *engine)
     if (engine)
         ForgetContentsEntries(engine->BookMarks());
     Contents.Clear();
-    Assemblies.Clear();
     std::vector<std::shared_ptr<TPrintBaugruppenDaten>>().swap(Assemblies.Items());
     KeywordRows.Clear();
     AssemblyPages.Clear();
-    AssemblyPages.SetColCount(9);
     MatrixData.reset();
     PageIndexEnds.clear();
     std::vector<TPrintPageInfo>().swap(PageIndexPages);

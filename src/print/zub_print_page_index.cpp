@@ -222,19 +222,53 @@ void TPrintPageIndexTable::RowsPlaced(int, TPrintTableObjectRows &rows)
             TPrintTableObjectCell *cell = row->GetCell(c);
             cell->SuppressText = false;
             bool deferred = false;
-            for (int f = 0; f < cell->Text->GetFieldCount() && !deferred; ++f) {
-                const TPrintPropertyTextDataField &field = *cell->Text->GetField(f);
-                deferred = PageIndexColumn(field) > 0 || IsFunctionField(field, u"Page")
-                    || IsFunctionField(field, u"AllPages");
-            }
+            for (int f = 0; f < cell->Text->GetFieldCount() && !deferred; ++f)
+                deferred = IsDeferredField(*cell->Text->GetField(f));
             if (!deferred || !provider)
                 continue;
             cell->SuppressText = true;
-            provider->AddAfterPrintObject(std::make_unique<TAfterPrintObjectPageIndexData>(*cell,
+            auto fillIn = std::make_unique<TAfterPrintObjectPageIndexData>(CellCopy(*cell, r, c),
                 provider->GetCurrentIndexedPage(), cell->GetPaperRect(),
-                provider->GetCurrentPage()));
+                provider->GetCurrentPage());
+            for (int f = 0; f < cell->Text->GetFieldCount(); ++f) {
+                const TPrintPropertyTextDataField &field = *cell->Text->GetField(f);
+                if (PageIndexColumn(field) > 0)
+                    fillIn->Placed.push_back(field.DbValue);
+            }
+            provider->AddAfterPrintObject(std::move(fillIn));
         }
     }
+}
+
+bool TPrintPageIndexTable::IsDeferredField(const TPrintPropertyTextDataField &field)
+{
+    return PageIndexColumn(field) > 0 || IsFunctionField(field, u"Page")
+        || IsFunctionField(field, u"AllPages");
+}
+
+std::shared_ptr<TPrintConfigBaseObject> TPrintPageIndexTable::CellCopy(
+    const TPrintTableObjectCell &cell, int row, int column)
+{
+    bool same = true;
+    for (int f = 0; f < cell.Text->GetFieldCount() && same; ++f) {
+        const TPrintPropertyTextDataField &field = *cell.Text->GetField(f);
+        same = field.ValueTyp == tdkFixedText || field.ValueTyp == tdkControlFile
+            || IsDeferredField(field);
+    }
+    if (!same)
+        return std::shared_ptr<TPrintConfigBaseObject>(cell.CloneUnowned());
+    std::shared_ptr<TPrintConfigBaseObject> &copy = m_cellCopies[{ GetColumnPage(), row, column }];
+    if (!copy)
+        copy = std::shared_ptr<TPrintConfigBaseObject>(cell.CloneUnowned());
+    return copy;
+}
+
+bool TPrintPageIndexTable::Print()
+{
+    m_cellCopies.clear();
+    const bool printed = TPrintTableObject::Print();
+    m_cellCopies.clear();
+    return printed;
 }
 
 bool TPrintPageIndexTable::IsEndOfData()
@@ -294,9 +328,10 @@ void TPrintPageIndexTable::GetDataState(int &state, bool &complete, bool &hasDat
 // --- deferred cell -------------------------------------------------------------------------------
 
 TAfterPrintObjectPageIndexData::TAfterPrintObjectPageIndexData(
-    const TPrintTableObjectCell &cell, int indexedPage, const TPrintRect &area, int page)
+    std::shared_ptr<TPrintConfigBaseObject> cell, int indexedPage, const TPrintRect &area,
+    int page)
     : TAfterPrintObject(page)
-    , Cell(cell.CloneUnowned())
+    , Cell(std::move(cell))
     , IndexedPage(indexedPage)
     , Area(area)
 {
@@ -320,6 +355,7 @@ void TAfterPrintObjectPageIndexData::Fill(TPrintConfigBaseObject *layout, TQKVPE
     auto *provider
         = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
     TPrintPropertyTextData &text = *cell->Text;
+    size_t placed = 0;
     if (provider) {
         for (TPrintPropertyTextDataField *field : text.FieldPointers()) {
             if (IsFunctionField(*field, u"AllPages")) {
@@ -327,6 +363,8 @@ void TAfterPrintObjectPageIndexData::Fill(TPrintConfigBaseObject *layout, TQKVPE
             } else if (IsFunctionField(*field, u"Page")) {
                 field->DbValue.SetText(provider->GetPageNumberText(Page));
             } else if (const int n = TPrintPageIndexTable::PageIndexColumn(*field); n > 0) {
+                if (placed < Placed.size())
+                    field->DbValue = Placed[placed++];
                 provider->RefreshPageInfoPageNumbers(IndexedPage);
                 TPrintPageInfo info;
                 if (provider->GetPageInfoOfPage(IndexedPage, info) && info.GetFieldCount() >= n)

@@ -13,6 +13,10 @@
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_layout_table.h"
 
+#include <map>
+#include <memory>
+#include <tuple>
+
 #include <memory>
 
 class TPrintDataObjectCatalog;
@@ -60,13 +64,23 @@ public:
     int GetColumnPage() override;
     void SetColumnPage(int index) override;
     void GetDataState(int &state, bool &complete, bool &hasData) override;
+    bool Print() override;
 
     // N of a field "PageIndex.ColumnN" of kind 0; 0 for every other field.
     static int PageIndexColumn(const TPrintPropertyTextDataField &field);
+    // Whether the field is filled in after the pass.
+    static bool IsDeferredField(const TPrintPropertyTextDataField &field);
 
 private:
     TPrintDataObjectCatalog *Provider();
     void FillPageIndexFields(const std::vector<TPrintPropertyTextDataField *> &fields);
+    // The copy of the placed cell its fill-in prints: one for all rows where
+    // the cell holds nothing but fixed texts and fields filled in after the
+    // pass (an index of every page has as many rows as the catalogue pages).
+    std::shared_ptr<TPrintConfigBaseObject> CellCopy(
+        const TPrintTableObjectCell &cell, int row, int column);
+
+    std::map<std::tuple<int, int, int>, std::shared_ptr<TPrintConfigBaseObject>> m_cellCopies;
 };
 
 // A deferred page index: printed when the next page-index section begins
@@ -88,13 +102,17 @@ public:
 class TAfterPrintObjectPageIndexData : public TAfterPrintObject
 {
 public:
-    TAfterPrintObjectPageIndexData(
-        const TPrintTableObjectCell &cell, int indexedPage, const TPrintRect &area, int page);
+    TAfterPrintObjectPageIndexData(std::shared_ptr<TPrintConfigBaseObject> cell, int indexedPage,
+        const TPrintRect &area, int page);
     ~TAfterPrintObjectPageIndexData() override;
     void PageMoved(int from, int to) override;
     void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
 
-    std::unique_ptr<TPrintConfigBaseObject> Cell;
+    // shared by the fill-ins of rows that print the same cell
+    std::shared_ptr<TPrintConfigBaseObject> Cell;
+    // the values the page-index fields had when the row was placed, in the
+    // order of the fields: they stay where the page has no page info
+    std::vector<TPrintDatabaseTextValue> Placed;
     qint32 IndexedPage = -1;
     TPrintRect Area;
 };
