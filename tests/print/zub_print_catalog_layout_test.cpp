@@ -381,6 +381,8 @@ TEST_F(CatalogSectionRun, IndexOfTheFollowingPagesMovesBeforeThemWithAnEvenPageC
     TPrintTableObjectRows &rows = table->GetDataRows();
     rows.GetRow(0)->SetHeight(700);
     rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkDatabase, u"PageIndex.Column1"_s));
+    rows.GetRow(0)->SetCellCount(2);
+    rows.GetCell(1, 0)->Text->AddField(CatalogField(tdkFunction, u"Page"_s));
     auto *body = new TPrintSection(layout);
     for (int n = 1; n <= 9; ++n) {
         TPrintPage *page = TextPage(body, u"Body %1"_s.arg(n));
@@ -392,11 +394,43 @@ TEST_F(CatalogSectionRun, IndexOfTheFollowingPagesMovesBeforeThemWithAnEvenPageC
     ASSERT_EQ(engine.PageCount(), 13);
     const QStringList first = PageTexts(engine, 1);
     EXPECT_TRUE(first.contains(u"Listed 1"_s)) << first.join(u'|').toStdString();
+    // its page numbers are filled in after the move: the pages it stands on now
+    EXPECT_TRUE(first.contains(u"1"_s)) << first.join(u'|').toStdString();
+    EXPECT_FALSE(first.contains(u"10"_s)) << first.join(u'|').toStdString();
     EXPECT_TRUE(PageTexts(engine, 3).contains(u"Listed 9"_s));
     EXPECT_TRUE(PageTexts(engine, 4).isEmpty());
     // the listed pages keep their parity: body page 1 is page 5
     EXPECT_EQ(PageTexts(engine, 5), QStringList({ u"Body 1"_s }));
     EXPECT_EQ(PageTexts(engine, 13), QStringList({ u"Body 9"_s }));
+}
+
+// The rows of a page index share one copy of a cell whose text is only
+// fixed texts and fields filled in after the pass; a cell that also shows a row's data keeps
+// a copy of its own.
+TEST_F(CatalogSectionRun, PageIndexRowsShareTheCellCopy_UnlessTheCellHoldsRowData)
+{
+    auto *index = new TPrintPageIndexSection(layout);
+    auto *table = new TPrintPageIndexTable(new TPrintPage(index));
+    TPrintTableObjectRows &rows = table->GetDataRows();
+    rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkFixedText, u"Seite"_s));
+    rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkDatabase, u"PageIndex.Column1"_s));
+    const auto cellOf = [&](int fillIn) {
+        const auto *object
+            = dynamic_cast<const TAfterPrintObjectPageIndexData *>(provider.AfterPrintObjectAt(fillIn));
+        return object ? object->Cell.get() : nullptr;
+    };
+    table->RowsPlaced(0, rows);
+    table->RowsPlaced(0, rows);
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 2);
+    ASSERT_NE(cellOf(0), nullptr);
+    EXPECT_EQ(cellOf(0), cellOf(1));
+
+    rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkDatabase, u"KATALOG.K_VARI"_s));
+    table->RowsPlaced(0, rows);
+    table->RowsPlaced(0, rows);
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 4);
+    EXPECT_NE(cellOf(2), cellOf(3));
+    EXPECT_NE(cellOf(2), cellOf(0));
 }
 
 TEST_F(CatalogSectionRun, IndexOfThePrecedingPagesListsThePagesSinceTheLastIndex)
