@@ -1,14 +1,10 @@
 #include "print/zub_print_memory.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "foundation/system/zub_process_memory.h"
 
 void ReturnFreedMemory()
 {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    TrimFreeMemoryAbove(0);
 }
 
 TFreedMemoryReturner::TFreedMemoryReturner()
