@@ -150,7 +150,7 @@ bench_large_start
 bench_catalogue_print() {
     local print_sizes="${ZUB_BENCH_PRINT_SIZES:-25 250}"
     local -A print_peak=()
-    local scale catalogue line first last
+    local scale catalogue line first last scales
     for scale in $print_sizes; do
         catalogue="build/bench-print-$scale"
         if [ ! -f "$catalogue/Demo.qkk" ] || [ build/scripts/demo/zub_demo_catalogue -nt "$catalogue/Demo.qkk" ]; then
@@ -166,8 +166,11 @@ bench_catalogue_print() {
         print_peak[$scale]=$(sed -n 's/.*peak \([0-9]*\) MB.*/\1/p' <<<"$line")
         rm -f "$out/catalogue-$scale.pdf"
     done
-    first=$(awk '{ print $1 }' <<<"$print_sizes")
-    last=$(awk '{ print $NF }' <<<"$print_sizes")
+    # (no scales, as in ZUB_BENCH_PRINT_SIZES=" ", compare nothing)
+    read -r -a scales <<<"$print_sizes"
+    [ ${#scales[@]} -ge 2 ] || return 0
+    first=${scales[0]}
+    last=${scales[-1]}
     if [ "$first" != "$last" ]; then
         awk -v small="${print_peak[$first]}" -v large="${print_peak[$last]}" 'BEGIN {
             ok = large < 600 && large <= small * 1.1
