@@ -92,11 +92,16 @@ TEST_F(PartsSearchTest, WalkSearchesAssembliesInBatchesKeepingEachTogether)
     cat->Dbs->InvalidateSearchIndex();
     search.Reset();
     cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, 1);
+    // A first search fills the assembly cache, whose own reads (one an
+    // assembly) would push the selects out of the trace's hundred rows; the
+    // second one is counted.
+    ASSERT_TRUE(search.Search(*Fields(u"KATALOG.K_POS"_s), { u"77"_s }));
     hits.clear();
     ClearSqlTrace();
     ASSERT_TRUE(search.Search(*Fields(u"KATALOG.K_POS"_s), { u"77"_s }));
     EXPECT_EQ(search.LastStrategy(), u"walk"_s);
     ASSERT_EQ(hits.size(), 2 * assemblies);
+    ASSERT_LT(GetSqlTrace().size(), SqlTraceCapacity);
     // R, A and the C assemblies: two selects, the first with a full batch
     QList<qsizetype> perSelect;
     for (const TSqlTraceRow &row : GetSqlTrace()) {
