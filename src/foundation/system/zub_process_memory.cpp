@@ -34,8 +34,11 @@ private:
             if (stop.stop_requested())
                 return;
             const TTrimMark now { ::mallinfo2().fordblks, ProcessResidentBytes() };
-            if (TrimIsDue(trimmed, now) && TrimFreeMemoryAbove(settings.TrimFreeBytes))
+            if (TrimIsDue(trimmed, now) && TrimFreeMemoryAbove(settings.TrimFreeBytes)) {
                 trimmed = { now.Free, ProcessResidentBytes() };
+                if (settings.AfterTrim)
+                    settings.AfterTrim();
+            }
         }
     }
 

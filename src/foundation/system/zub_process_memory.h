@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 
 // The settings ConfigureProcessAllocator makes.
 struct TProcessAllocatorSettings {
@@ -30,6 +31,8 @@ struct TProcessAllocatorSettings {
     // trimming thread for an interval of 0.
     std::chrono::milliseconds TrimInterval { 1000 };
     std::size_t TrimFreeBytes = std::size_t(16) << 20;
+    // Called on the trimming thread after each trim it made (none if empty).
+    std::function<void()> AfterTrim;
 };
 
 // Applies the settings to the process's allocator and starts the trimming

@@ -20,10 +20,12 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <latch>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,20 +152,29 @@ int Trim()
 }
 
 // "--thread": the trimming thread, waking every millisecond, gives the holes
-// back by itself; waits for that (a minute at most).
+// back by itself; each of its trims wakes the wait, which ends once the
+// resident size has fallen.
 int TrimByThread()
 {
+    // static: the thread outlives this function and may still call back
+    static std::mutex mutex;
+    static std::condition_variable trimmedOnce;
     TProcessAllocatorSettings settings;
     settings.TrimInterval = std::chrono::milliseconds(1);
+    settings.AfterTrim = [] {
+        std::lock_guard lock(mutex);
+        trimmedOnce.notify_all();
+    };
     if (!ConfigureProcessAllocator(settings))
         return 1;
     // measured before the frees: the thread may trim at once after them
     std::size_t resident = 0;
     void *kept = MakeFreeHoles(&resident);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (ProcessResidentBytes() + (std::size_t(24) << 20) > resident
-        && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        std::unique_lock lock(mutex);
+        trimmedOnce.wait(lock,
+            [resident] { return ProcessResidentBytes() + (std::size_t(24) << 20) <= resident; });
+    }
     std::printf("resident=%ld trimmed=%ld\n", Megabytes(resident),
         Megabytes(ProcessResidentBytes()));
     std::free(kept);
