@@ -321,8 +321,15 @@ void TZubConfigXMLFast::FileChanged()
         return;
     // The file is read back: from the bytes just written, which are what the
     // file holds, under the same lock as the write when the change holds it.
-    TZubConfigLockGuard lock;
-    ParseLoaded(written, m_fileName, m_loadedStamp);
+    // A tree that parses back as it is stays (the parse would build it again).
+    if (m_connector.ParsesBackUnchanged()) {
+        m_errors.clear();
+        m_reloadPending = false;
+        m_dirty = false;
+    } else {
+        TZubConfigLockGuard lock;
+        ParseLoaded(written, m_fileName, m_loadedStamp);
+    }
     m_missingCount = 0;
     m_lastLoad = Clock::now();
 }

@@ -487,6 +487,57 @@ bool TQKKConnector::ParseWith(
     return true;
 }
 
+namespace
+{
+
+bool IsPlainName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (!letter(name.front().unicode()) && name.front() != u'_')
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (!letter(u) && !(u >= u'0' && u <= u'9') && u != u'_' && u != u'.' && u != u'-')
+            return false;
+    }
+    return true;
+}
+
+bool IsPlainText(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0xD800 && u < 0xE000) || u >= 0xFFFE)
+            return false;
+    }
+    return true;
+}
+
+bool NodeParsesBackUnchanged(const TQKKNodeElement &node)
+{
+    if (!IsPlainName(node.Name()) || !IsPlainText(node.Text()))
+        return false;
+    if (!node.Text().isEmpty()
+        && (!node.Children().empty() || node.Text().count(u' ') == node.Text().size()))
+        return false;
+    for (const TQKKNodeElement::Attribute &attribute : node.Attributes())
+        if (!IsPlainName(attribute.first) || !IsPlainText(attribute.second))
+            return false;
+    for (const auto &child : node.Children())
+        if (!NodeParsesBackUnchanged(*child))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool TQKKConnector::ParsesBackUnchanged() const
+{
+    return NodeParsesBackUnchanged(*m_root);
+}
+
 QByteArray TQKKConnector::SaveToBytes() const
 {
     QByteArray out;

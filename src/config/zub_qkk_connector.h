@@ -113,6 +113,13 @@ public:
     // Writes the declaration and the tree in the file layout.
     void SaveToStream(QIODevice *stream) const;
     QByteArray SaveToBytes() const;
+    // True when parsing what SaveToBytes writes gives this same tree, judged
+    // conservatively: names of ASCII letters, digits, "_", "." and "-"; texts
+    // and attribute values without control characters (which the writer and
+    // the parser's line-end and white-space rules change), surrogates or
+    // non-characters; no text beside children and no text of blanks only.
+    // False means only that the tree must be read back to be sure.
+    bool ParsesBackUnchanged() const;
 
     // Key path operations. A lookup never creates; SetText and SetAttribute
     // create missing elements as last children. Creating an element with an

@@ -108,6 +108,99 @@ TEST(QKKConnector, Parse_KeepsTheOldTreeAndReportsAnError)
     EXPECT_EQ(connector.GetText(u"A\\B"_s, QString()), u"skept"_s);
 }
 
+// --- reading back what was written -----------------------------------------------
+
+// The tree as one text: names, attributes and texts, every character shown.
+QString DumpTree(const TQKKNodeElement &node)
+{
+    QString out = u'<' + node.Name();
+    for (const TQKKNodeElement::Attribute &attribute : node.Attributes())
+        out += u' ' + attribute.first + u"=["_s + attribute.second + u']';
+    out += u">["_s + node.Text() + u']';
+    for (const auto &child : node.Children())
+        out += DumpTree(*child);
+    return out + u"</>"_s;
+}
+
+struct ReadBackCase : NamedRow {
+    std::function<void(TQKKConnector &)> change;
+    bool unchanged; // what ParsesBackUnchanged answers
+    bool parseChanges; // whether a parse of the written bytes gives another tree
+};
+
+using QKKReadBackTest = testing::TestWithParam<ReadBackCase>;
+
+// A tree judged to parse back unchanged must do so; the others show why the
+// write reads them back.
+TEST_P(QKKReadBackTest, JudgesWhetherTheWrittenTreeParsesBackUnchanged)
+{
+    const ReadBackCase &c = GetParam();
+    TQKKConnector connector;
+    connector.Root().SetAttribute(u"Version"_s, u"1.1"_s);
+    connector.SetText(u"Ansicht\\Breite"_s, u"i120"_s);
+    connector.SetText(u"Ansicht\\Titel"_s, u"sA & B <C> \"'x'\" Größe €"_s);
+    c.change(connector);
+    EXPECT_EQ(connector.ParsesBackUnchanged(), c.unchanged);
+
+    TQKKConnector parsed;
+    QStringList errors;
+    ASSERT_TRUE(parsed.Parse(connector.SaveToBytes(), errors, u"back.qkk"_s))
+        << errors.join(u'\n').toStdString();
+    EXPECT_EQ(DumpTree(parsed.Root()) != DumpTree(connector.Root()), c.parseChanges)
+        << DumpTree(parsed.Root()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, QKKReadBackTest,
+    testing::Values(ReadBackCase { "plain_values", [](TQKKConnector &) {}, true, false },
+        ReadBackCase { "attributes_and_empty_elements",
+            [](TQKKConnector &c) {
+                c.SetAttribute(u"Liste\\Spalte_1.a-b"_s, u"Breite"_s, u" 12 & <13> "_s);
+                c.SetText(u"Liste\\Leer"_s, QString());
+            },
+            true, false },
+        ReadBackCase { "text_of_blanks_only",
+            [](TQKKConnector &c) { c.SetText(u"A\\B"_s, u"   "_s); }, false, true },
+        ReadBackCase { "tab", [](TQKKConnector &c) { c.SetText(u"A\\B"_s, u"sa\tb"_s); },
+            false, false },
+        ReadBackCase { "tab_in_an_attribute",
+            [](TQKKConnector &c) { c.SetAttribute(u"A"_s, u"v"_s, u"a\tb"_s); }, false, true },
+        ReadBackCase { "control_character",
+            [](TQKKConnector &c) { c.SetText(u"A\\B"_s, u"sa\u0001b"_s); }, false, true },
+        ReadBackCase { "line_breaks",
+            [](TQKKConnector &c) { c.SetText(u"A\\B"_s, u"\nsa\nb\n"_s); }, false, true },
+        ReadBackCase { "text_beside_children",
+            [](TQKKConnector &c) {
+                c.SetText(u"A"_s, u"sx"_s);
+                c.SetText(u"A\\B"_s, u"sy"_s);
+            },
+            false, false },
+        ReadBackCase { "lone_surrogate",
+            [](TQKKConnector &c) { c.SetText(u"A\\B"_s, QString(QChar(0xD800))); }, false, true },
+        ReadBackCase { "name_with_umlaut",
+            [](TQKKConnector &c) { c.SetText(u"Größe"_s, u"s1"_s); }, false, false }),
+    RowName);
+
+// A change whose tree parses back unchanged is not parsed again, and the file
+// still holds it; one that does not parse back unchanged reads as the file.
+TEST(QKKReadBack, WriteKeepsTheTreeOrTakesTheFilesReading)
+{
+    const QString path = NewFolder() + u"/back.cfg"_s;
+    TZubConfigXMLFast config;
+    config.OpenFile(path);
+    config.WriteString(u"A\\B"_s, u"eins"_s);
+    const TQKKNodeElement *node = config.Connector().FindNode(u"A\\B"_s);
+    config.WriteString(u"A\\C"_s, u"zwei"_s);
+    EXPECT_EQ(config.Connector().FindNode(u"A\\B"_s), node);
+    config.WriteString(u"A\\D"_s, u"drei\u0001"_s);
+    EXPECT_EQ(config.Connector().GetText(u"A\\D"_s, QString()), u"sdrei "_s);
+
+    TZubConfigXMLFast reread;
+    reread.OpenFile(path);
+    for (const QString &key : { u"A\\B"_s, u"A\\C"_s, u"A\\D"_s })
+        EXPECT_EQ(reread.Connector().GetText(key, QString()), config.Connector().GetText(key, QString()))
+            << key.toStdString();
+}
+
 // --- typed values ----------------------------------------------------------------
 
 struct ValueCase : NamedRow {
