@@ -144,10 +144,9 @@ TEST_P(QKKReadBackTest, JudgesWhetherTheWrittenTreeParsesBackUnchanged)
 
     TQKKConnector parsed;
     QStringList errors;
-    ASSERT_TRUE(parsed.Parse(connector.SaveToBytes(), errors, u"back.qkk"_s))
-        << errors.join(u'\n').toStdString();
-    EXPECT_EQ(DumpTree(parsed.Root()) != DumpTree(connector.Root()), c.parseChanges)
-        << DumpTree(parsed.Root()).toStdString();
+    const bool parses = parsed.Parse(connector.SaveToBytes(), errors, u"back.qkk"_s);
+    EXPECT_EQ(!parses || DumpTree(parsed.Root()) != DumpTree(connector.Root()), c.parseChanges)
+        << DumpTree(parsed.Root()).toStdString() << errors.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, QKKReadBackTest,
@@ -176,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Trees, QKKReadBackTest,
             false, false },
         ReadBackCase { "lone_surrogate",
             [](TQKKConnector &c) { c.SetText(u"A\\B"_s, QString(QChar(0xD800))); }, false, true },
+        ReadBackCase { "empty_attribute_name", // the file does not parse
+            [](TQKKConnector &c) { c.SetAttribute(u"A"_s, QString(), u"x"_s); }, false, true },
         ReadBackCase { "name_with_umlaut",
             [](TQKKConnector &c) { c.SetText(u"Größe"_s, u"s1"_s); }, false, false }),
     RowName);
