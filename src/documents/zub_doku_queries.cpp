@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_set>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -322,16 +324,23 @@ struct TUnderWalk {
             return true;
         if (cache.IsBlack(language, node, version))
             return false;
-        TZubRecords rows;
+        // the rows read before are taken as they are where no filter
+        // leaves rows out
+        TZubRecords read;
+        const TZubRecords *rows = &read;
         const auto known = references ? references->find({ language, node, version })
                                        : TKapitelReferenceMap::const_iterator();
-        if (references && known != references->end())
-            rows = known->second;
-        else
-            database.ReadKapitelChildren(rows, language, node, version);
-        FilterIf(database, filter, Kapitel, rows);
-        for (int i = 0; i < rows.Count(); ++i) {
-            if (RowMatches(*rows.GetRecord(i))) {
+        if (references && known != references->end()) {
+            if (filter && database.IsFilterActive())
+                read = known->second;
+            else
+                rows = &known->second;
+        } else {
+            database.ReadKapitelChildren(read, language, node, version);
+        }
+        FilterIf(database, filter, Kapitel, read);
+        for (int i = 0; i < rows->Count(); ++i) {
+            if (RowMatches(*rows->GetRecord(i))) {
                 cache.AddWhite(language, node, version);
                 return true;
             }
@@ -503,6 +512,222 @@ void ReadDokuScopeRows(
         rows.Entries.Clear();
         database.ReadKapitelDocRows(rows.Entries, key.at(0), key.at(1), key.at(2));
     }
+}
+
+namespace
+{
+
+// The KAPITEL fields a joined row brings of an entry and of the entry that
+// refers to its node, each entry as one value.
+const QStringList JoinedEntryNames { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_LFDNR"_s,
+    u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s, u"K_VSPRACH"_s, u"K_VKNOTEN"_s, u"K_VKNVER"_s,
+    u"T_STAMP"_s };
+constexpr qsizetype JoinedStampPart = 10;
+// Between the fields of a joined entry, and between the entry and the one
+// that refers to its node (a value that holds one cannot be split again: the
+// batch is then read the usual way).
+constexpr QChar JoinedSeparator = QChar(0x1f);
+constexpr QChar JoinedRefSeparator = QChar(0x1e);
+constexpr qsizetype JoinedKeysPerSelect = 2000;
+const QString JoinedEntryColumn = u"ZUB_ENTRY"_s;
+const QStringList JoinedKeyColumns { u"ZUB_K0"_s, u"ZUB_K1"_s, u"ZUB_K2"_s };
+
+// The entry as one text of its fields; null when the join found none.
+QString JoinedEntryExpression(TZubDbsDataBase &driver, const QString &alias)
+{
+    QStringList parts;
+    for (const QString &name : JoinedEntryNames)
+        parts.append(u"coalesce("_s + alias + u'.' + driver.FieldSqlName(name) + u", '')"_s);
+    return u"case when "_s + alias + u'.' + driver.FieldSqlName(u"K_KNOTEN"_s)
+        + u" is null then null else "_s + parts.join(u" || char(31) || "_s) + u" end"_s;
+}
+
+QString JoinedSelectHead(TZubDbsDataBase &driver)
+{
+    // each row: the document's fields, then its entry and the entry one
+    // level up as one value (null without entry)
+    return u"select d.*, "_s + JoinedEntryExpression(driver, u"e"_s) + u" || char(30) || coalesce("_s
+        + JoinedEntryExpression(driver, u"p"_s) + u", '') as "_s + JoinedEntryColumn
+        + u" from (values "_s;
+}
+
+QString JoinedSelectTail(TZubDbsDataBase &driver)
+{
+    const auto names = [&driver](const QStringList &fields) {
+        QStringList texts;
+        for (const QString &field : fields)
+            texts.append(driver.FieldSqlName(field));
+        return texts;
+    };
+    const auto joinOn = [](const QString &left, const QStringList &leftFields,
+                            const QString &right, const QStringList &rightFields) {
+        QStringList terms;
+        for (qsizetype i = 0; i < leftFields.size(); ++i)
+            terms.append(
+                left + u'.' + leftFields.at(i) + u" = "_s + right + u'.' + rightFields.at(i));
+        return terms.join(u" and "_s);
+    };
+    const QStringList doku = names(DokuKeyNames);
+    const QString kapitel = driver.TableSqlName(Kapitel);
+    return u") k("_s + JoinedKeyColumns.join(u", "_s) + u") inner join "_s
+        + driver.TableSqlName(Doku) + u" d on "_s + joinOn(u"d"_s, doku, u"k"_s, JoinedKeyColumns)
+        + u" left join "_s + kapitel + u" e on "_s + joinOn(u"e"_s, names(DocNames), u"d"_s, doku)
+        + u" left join "_s + kapitel + u" p on "_s
+        + joinOn(u"p"_s, names(RefNames), u"e"_s, names(NodeNames));
+}
+
+// The fields of a joined entry; empty when there is none, and broken set
+// when it cannot be split into its fields.
+QStringList SplitJoinedEntry(QStringView value, bool &broken)
+{
+    if (value.isEmpty())
+        return {};
+    QStringList parts;
+    parts.reserve(JoinedEntryNames.size());
+    for (QStringView part : value.tokenize(JoinedSeparator))
+        parts.append(part.toString());
+    if (parts.size() != JoinedEntryNames.size()) {
+        broken = true;
+        return {};
+    }
+    return parts;
+}
+
+bool IsCompleteKey(const QStringList &key)
+{
+    return std::none_of(key.begin(), key.end(), [](const QString &part) { return part.isEmpty(); });
+}
+
+} // namespace
+
+bool ReadDokuScopeRowsJoined(TZubDbs &database, const QList<QStringList> &keys,
+    TDokuScopeMap &documents, TKapitelReferenceMap &references)
+{
+    TZubDbsDataBase &driver = database.GetDriver();
+    if (driver.DatabaseKind() != u"H2Database"_s || database.IsFilterActive())
+        return false;
+    QList<QStringList> fresh;
+    std::unordered_set<QStringList, TDokuKeyHash> asked;
+    for (const QStringList &key : keys) {
+        if (key.size() == 3 && !documents.count(key) && asked.insert(key).second)
+            fresh.append(key);
+    }
+    const QString head = JoinedSelectHead(driver);
+    const QString tail = JoinedSelectTail(driver);
+    TZubRecord entryTemplate;
+    for (const QString &name : JoinedEntryNames)
+        entryTemplate.SetValue(name, QString());
+
+    // Everything is gathered first and taken into the maps only when every
+    // row could be read so.
+    struct TFound {
+        TZubRecord Doku;
+        bool HasDoku = false;
+        std::set<QStringList> EntryKeys;
+        TZubRecords Entries;
+    };
+    std::unordered_map<QStringList, TFound, TDokuKeyHash> found;
+    std::map<QStringList, std::set<QStringList>> refKeys;
+    std::map<QStringList, TZubRecords> refs;
+    const auto entryOf = [&entryTemplate](const QStringList &parts) {
+        auto entry = std::make_unique<TZubRecord>(entryTemplate);
+        for (int i = 0; i < entry->FieldCount(); ++i)
+            entry->GetField(i)->SetValue(parts.at(i));
+        return entry;
+    };
+    bool broken = false;
+    for (qsizetype first = 0; first < fresh.size() && !broken; first += JoinedKeysPerSelect) {
+        const QList<QStringList> chunk = fresh.mid(first, JoinedKeysPerSelect);
+        QStringList rows;
+        QStringList names;
+        QStringList values;
+        for (const QStringList &key : chunk) {
+            rows.append(u"(cast(? as varchar), cast(? as varchar), cast(? as varchar))"_s);
+            for (qsizetype i = 0; i < 3; ++i) {
+                names.append(JoinedKeyColumns.at(i));
+                values.append(driver.ToDbString(key.at(i)));
+            }
+        }
+        const TZubQueryHandle query
+            = database.CreateAbfrageSqlString(head + rows.join(u", "_s) + tail, names, values);
+        struct Closer {
+            TZubDbs &database;
+            TZubQueryHandle query;
+            ~Closer() { database.AbfrageClose(query); }
+        } closer { database, query };
+        TZubRecord row;
+        int keyField[3] = { -1, -1, -1 };
+        int entryField = -1;
+        while (!database.AbfrageEof(query)) {
+            database.AbfrageGetRecord(query, row);
+            if (entryField < 0) {
+                for (int i = 0; i < 3; ++i)
+                    keyField[i] = row.IndexOfField(DokuKeyNames.at(i));
+                entryField = row.IndexOfField(JoinedEntryColumn);
+                if (entryField < 0 || *std::min_element(keyField, keyField + 3) < 0)
+                    return false;
+            }
+            // a row belongs to the key its document's fields equal exactly;
+            // a key whose document differs (a database that compares without
+            // case) is read by its key below
+            const QStringList dokuKey { row.GetField(keyField[0])->Value(),
+                row.GetField(keyField[1])->Value(), row.GetField(keyField[2])->Value() };
+            if (!asked.count(dokuKey)) {
+                database.AbfrageNext(query);
+                continue;
+            }
+            TFound &document = found[dokuKey];
+            const QString joined = row.GetField(entryField)->Value();
+            if (!document.HasDoku) {
+                document.Doku = std::move(row);
+                document.Doku.DeleteField(JoinedEntryColumn);
+                document.Doku.SetUpdated(false);
+                document.HasDoku = true;
+            }
+            const qsizetype split = joined.indexOf(JoinedRefSeparator);
+            if (!joined.isEmpty() && split < 0)
+                broken = true;
+            const QStringList entry = SplitJoinedEntry(QStringView(joined).left(split), broken);
+            // deleted entries are no entries, as for the reads by key
+            if (!entry.isEmpty() && entry.at(JoinedStampPart) != TimeStampDeleted) {
+                const QStringList entryKey = entry.mid(0, 4);
+                if (document.EntryKeys.insert(entryKey).second)
+                    document.Entries.Add(entryOf(entry));
+                const QStringList node = entry.mid(0, 3);
+                TZubRecords &ofNode = refs[node];
+                const QStringList ref = SplitJoinedEntry(QStringView(joined).mid(split + 1), broken);
+                if (!ref.isEmpty() && ref.at(JoinedStampPart) != TimeStampDeleted
+                    && refKeys[node].insert(ref.mid(0, 4)).second)
+                    ofNode.Add(entryOf(ref));
+            }
+            database.AbfrageNext(query);
+        }
+    }
+    if (broken)
+        return false;
+    for (const QStringList &key : std::as_const(fresh)) {
+        TDokuScopeRows &rows = documents[key];
+        const auto known = found.find(key);
+        // a key with an empty field is read by its key: a stored NULL joins
+        // otherwise than the read by key compares
+        if (IsCompleteKey(key) && known != found.end() && known->second.HasDoku
+            && !known->second.Doku.IsDeleted()) {
+            rows.Doku = std::move(known->second.Doku);
+            rows.Exists = true;
+            rows.Entries = std::move(known->second.Entries);
+            continue;
+        }
+        rows.Exists = database.ReadDokuRecord(rows.Doku, key.at(0), key.at(1), key.at(2));
+        if (rows.Exists)
+            database.ReadKapitelDocRows(rows.Entries, key.at(0), key.at(1), key.at(2));
+    }
+    // the entries that refer to a node, for the walk up; a node with an
+    // empty field is left to the walk's own read (as above)
+    for (auto &[node, rows] : refs) {
+        if (IsCompleteKey(node) && !references.count(node))
+            references[node] = std::move(rows);
+    }
+    return true;
 }
 
 void ReadKapitelReferences(TZubDbs &database, const QList<QStringList> &nodes,

@@ -113,6 +113,14 @@ void ReadDokuScopeRows(TZubDbs &database, const QList<QStringList> &keys, TDokuS
 // ReadKapitelChildren gives for it), per node: language, node, version.
 using TKapitelReferenceMap = std::map<QStringList, TZubRecords>;
 
+// ReadDokuScopeRows with entries, and the entries that refer to the nodes of
+// the documents' entries (the first level of ReadKapitelReferences), read
+// together in one statement a batch of keys, where the database can (H2, no
+// display filter active); false where it cannot, the maps unchanged. The
+// entry rows then hold their key, document and reference fields only.
+bool ReadDokuScopeRowsJoined(TZubDbs &database, const QList<QStringList> &keys,
+    TDokuScopeMap &documents, TKapitelReferenceMap &references);
+
 // Adds to the map the referring entries of the nodes not in it yet, then of
 // the nodes those entries belong to, up to the root: the nodes of one level
 // read together. Nodes the cache answers need no rows and are left out; so

@@ -133,8 +133,14 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
 {
     TZubConfig &config = Database()->GetConfig();
     try {
-        TQKLucene lucene;
+        // the engine is made once (making it clears the temporary folder's
+        // stale locks and binds the Java side); each search opens and closes
+        // the index
+        if (!m_lucene)
+            m_lucene = std::make_unique<TQKLucene>();
+        TQKLucene &lucene = *m_lucene;
         lucene.KeyBatchSize = FullTextBatchSize;
+        lucene.KeyBatchMax = FullTextBatchMax;
         lucene.SetIndexPath(
             config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()));
         lucene.SetPassword(
@@ -160,20 +166,33 @@ void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)
     for (const QString &key : keys)
         documents.append(SplitDocumentKey(key));
     // the chapter entries only decide a scope; with one, the entries above
-    // them on the way up are read for the batch as well
-    ReadDokuScopeRows(*Catalogue(), documents, m_documents, m_scope.has_value());
-    if (!m_scope)
+    // them on the way up are read for the batch as well: where the database
+    // can, the documents, their entries and the entries one level up in one
+    // statement
+    if (!m_scope) {
+        ReadDokuScopeRows(*Catalogue(), documents, m_documents, false);
         return;
+    }
+    if (!ReadDokuScopeRowsJoined(*Catalogue(), documents, m_documents, m_references))
+        ReadDokuScopeRows(*Catalogue(), documents, m_documents, true);
     QList<QStringList> nodes;
+    const auto addNode = [&nodes](const TZubRecord &entry) {
+        nodes.append({ entry.ValueOrEmpty(u"K_SPRACH"_s), entry.ValueOrEmpty(u"K_KNOTEN"_s),
+            entry.ValueOrEmpty(u"K_KNVER"_s) });
+    };
     for (const QStringList &document : std::as_const(documents)) {
         const auto known = m_documents.find(document);
         if (known == m_documents.end() || !known->second.Exists)
             continue;
         const TZubRecords &entries = known->second.Entries;
         for (int i = 0; i < entries.Count(); ++i) {
-            const TZubRecord &entry = *entries.GetRecord(i);
-            nodes.append({ entry.ValueOrEmpty(u"K_SPRACH"_s), entry.ValueOrEmpty(u"K_KNOTEN"_s),
-                entry.ValueOrEmpty(u"K_KNVER"_s) });
+            addNode(*entries.GetRecord(i));
+            // the entries one level up that came with them lead further up
+            const auto above = m_references.find(nodes.last());
+            if (above == m_references.end())
+                continue;
+            for (int j = 0; j < above->second.Count(); ++j)
+                addNode(*above->second.GetRecord(j));
         }
     }
     ReadKapitelReferences(*Catalogue(), nodes, &m_chapterCache, m_references);
@@ -189,12 +208,17 @@ void TZubDocuSearch::FullTextHit(
     const QString &key, bool &stop, const QString &context, const QString &word)
 {
     const QStringList parts = SplitDocumentKey(key);
-    ResetWorkingValues();
-    TZubRecord row;
-    row.SetValue(u"D_NR"_s, parts.at(1));
-    row.SetValue(u"D_VER"_s, parts.at(2));
-    row.SetValue(u"D_SPRACH"_s, parts.at(0));
-    if (FieldConditionsMatch(row, word)) {
+    // without search fields every document matches
+    bool matches = true;
+    if (m_searchFields.Count() > 0) {
+        ResetWorkingValues();
+        TZubRecord row;
+        row.SetValue(u"D_NR"_s, parts.at(1));
+        row.SetValue(u"D_VER"_s, parts.at(2));
+        row.SetValue(u"D_SPRACH"_s, parts.at(0));
+        matches = FieldConditionsMatch(row, word);
+    }
+    if (matches) {
         if (HasFieldConditions()) {
             FieldSearch(word, context, false, &parts, m_values);
         } else {

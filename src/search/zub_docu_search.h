@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -73,7 +74,9 @@ public:
     quint8 WildcardFlags = 0;
     // The full-text hits are checked against the catalogue this many
     // documents at a time.
-    int FullTextBatchSize = 200;
+    int FullTextBatchSize = 100;
+    // ... growing up to this many (see TQKLucene::KeyBatchMax).
+    int FullTextBatchMax = 1600;
     TDocuHitEvent OnDocuHit;
     // Sees every select before it runs (the SQL trace of the search).
     std::function<void(const TSqlSelect &select)> OnSelect;
@@ -109,6 +112,7 @@ private:
     void ReportHit(int index, const TDocuHit &hit);
     TZubDbs *Catalogue() const;
 
+    std::unique_ptr<TQKLucene> m_lucene;
     bool m_wordsMode = false;
     int m_hitCount = 0;
     int m_rowCount = 0;

@@ -477,10 +477,12 @@ void TQKLucene::SearchDocuments(const QString &query, QStringList *results)
     // the keys of the hits, each document read once (Java keeps the batch's
     // contents for its words); documents without a key are left out
     const QList<qint32> found = FindDocumentIds(query, u"content"_s);
-    const qsizetype batchSize = std::max(1, KeyBatchSize);
+    qsizetype batchSize = std::max(1, KeyBatchSize);
     bool stop = false;
-    for (qsizetype first = 0; first < found.size() && !stop; first += batchSize) {
-        const qsizetype count = std::min(batchSize, found.size() - first);
+    for (qsizetype first = 0, count = 0; first < found.size() && !stop; first += count) {
+        count = std::min(batchSize, found.size() - first);
+        if (KeyBatchMax > batchSize)
+            batchSize = std::min<qsizetype>(KeyBatchMax, batchSize * 2);
         JNIEnv *env = GetJavaEnv();
         jintArray ids = env->NewIntArray(jsize(count));
         CheckJavaException();

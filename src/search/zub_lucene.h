@@ -68,6 +68,10 @@ public:
     // raised through OnKeysFound, then each key asked through OnAcceptKey,
     // then the words of the accepted ones read in one call.
     int KeyBatchSize = 200;
+    // Above KeyBatchSize: each batch twice as large as the one before, up to
+    // this many (the first hits come as soon as with small batches, the rest
+    // in few large ones).
+    int KeyBatchMax = 0;
     std::function<void(TQKLucene *sender, const QStringList &keys)> OnKeysFound;
     std::function<bool(TQKLucene *sender, const QString &key)> OnAcceptKey;
     std::function<void(TQKLucene *sender, const QString &key, const QString &word, bool &stop,

@@ -431,6 +431,183 @@ TEST_F(DokuH2, ReferencesReadTogetherAnswerAsTheWalkReadingEachNode)
     EXPECT_EQ(known.begin()->first, (QStringList { u"DE"_s, u"C"_s, QString() }));
 }
 
+// A versioned part of the documentation for the joined read (versions "1";
+// the fixture's own rows have empty versions, which that read leaves to the
+// reads by key):
+//   root "0": 5 -> chapter P
+//   P:        1 -> document E1, 2 -> chapter Q
+//   Q:        1 -> document E2, 2 -> document E1 again, 3 -> chapter P (a
+//             cycle), 4 -> document E4 (no DOKU row), 5 -> document E2
+//             (deleted)
+//   document E3 in no chapter
+class DokuJoinedH2 : public DokuH2
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DokuH2::SetUp());
+        Versioned(u"0"_s, QString(), u"5"_s, u"P"_s, QString());
+        Versioned(u"P"_s, u"1"_s, u"1"_s, QString(), u"E1"_s);
+        Versioned(u"P"_s, u"1"_s, u"2"_s, u"Q"_s, QString());
+        Versioned(u"Q"_s, u"1"_s, u"1"_s, QString(), u"E2"_s);
+        Versioned(u"Q"_s, u"1"_s, u"2"_s, QString(), u"E1"_s);
+        Versioned(u"Q"_s, u"1"_s, u"3"_s, u"P"_s, QString());
+        Versioned(u"Q"_s, u"1"_s, u"4"_s, QString(), u"E4"_s);
+        Versioned(u"Q"_s, u"1"_s, u"5"_s, QString(), u"E2"_s, u"DEL"_s);
+        for (const QString &number : { u"E1"_s, u"E2"_s, u"E3"_s }) {
+            TZubRecord row;
+            row.SetValue(u"D_SPRACH"_s, u"DE"_s);
+            row.SetValue(u"D_NR"_s, number);
+            row.SetValue(u"D_VER"_s, u"1"_s);
+            row.SetValue(u"D_TITEL"_s, u"Titel "_s + number);
+            row.SetValue(u"D_FILE"_s, number + u".pdf"_s);
+            dbs.InsertRecord(u"DOKU"_s, row);
+        }
+    }
+
+    // An entry of a node of version "1" (the root's has none) that refers
+    // to a chapter of version "1" or holds a document of version "1".
+    void Versioned(const QString &node, const QString &version, const QString &lfdnr,
+        const QString &chapter, const QString &document, const QString &stamp = QString())
+    {
+        TZubRecord row = Entry(node, lfdnr, node + lfdnr);
+        row.SetValue(u"K_KNVER"_s, version);
+        if (!chapter.isEmpty()) {
+            row.SetValue(u"K_VSPRACH"_s, u"DE"_s);
+            row.SetValue(u"K_VKNOTEN"_s, chapter);
+            row.SetValue(u"K_VKNVER"_s, u"1"_s);
+        } else {
+            row.SetValue(u"K_DSPRACH"_s, u"DE"_s);
+            row.SetValue(u"K_NR"_s, document);
+            row.SetValue(u"K_NRVER"_s, u"1"_s);
+        }
+        if (!stamp.isEmpty())
+            row.SetValue(u"T_STAMP"_s, stamp);
+        // the stamp as given
+        dbs.SetNoTimeStamp(!stamp.isEmpty());
+        dbs.InsertRecord(u"KAPITEL"_s, row);
+        dbs.SetNoTimeStamp(false);
+    }
+
+    // The fields the walk up reads of each row, sorted.
+    static QStringList Walked(const TZubRecords &rows)
+    {
+        const QStringList names { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_LFDNR"_s,
+            u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s, u"K_VSPRACH"_s, u"K_VKNOTEN"_s,
+            u"K_VKNVER"_s };
+        QStringList texts;
+        for (int i = 0; i < rows.Count(); ++i) {
+            QStringList values;
+            rows.GetRecord(i)->GetValuesOrEmpty(names, values, false);
+            texts.append(values.join(u'|'));
+        }
+        texts.sort();
+        return texts;
+    }
+
+    static TDokuKapitelPosition VersionedNode(const QString &node)
+    {
+        TDokuKapitelPosition position;
+        position.SetNode(u"DE"_s, node, u"1"_s);
+        return position;
+    }
+
+    const QList<QStringList> keys { { u"DE"_s, u"E1"_s, u"1"_s }, { u"DE"_s, u"E2"_s, u"1"_s },
+        { u"DE"_s, u"E3"_s, u"1"_s }, { u"DE"_s, u"E4"_s, u"1"_s },
+        { u"DE"_s, u"EX"_s, u"1"_s }, { u"DE"_s, u"e1"_s, u"1"_s },
+        // an empty version, and one of the fixture's own documents
+        { u"DE"_s, u"E1"_s, QString() }, { u"DE"_s, u"D2"_s, QString() } };
+};
+
+TEST_F(DokuJoinedH2, JoinedReadGivesTheRowsOfTheReadsByKey)
+{
+    TDokuScopeMap joined;
+    TKapitelReferenceMap references;
+    ASSERT_TRUE(ReadDokuScopeRowsJoined(dbs, keys, joined, references));
+    TDokuScopeMap plain;
+    ReadDokuScopeRows(dbs, keys, plain);
+    ASSERT_EQ(joined.size(), keys.size());
+    for (const QStringList &key : keys) {
+        const std::string name = key.join(u'/').toStdString();
+        const TDokuScopeRows &rows = joined.at(key);
+        EXPECT_EQ(rows.Exists, plain.at(key).Exists) << name;
+        // the whole DOKU row, field by field
+        EXPECT_EQ(rows.Doku.FieldCount(), plain.at(key).Doku.FieldCount()) << name;
+        EXPECT_TRUE(rows.Doku.SameValues(plain.at(key).Doku, nullptr, false)) << name;
+        EXPECT_EQ(Walked(rows.Entries), Walked(plain.at(key).Entries)) << name;
+    }
+    EXPECT_TRUE(joined.at(keys[0]).Exists);
+    EXPECT_EQ(joined.at(keys[0]).Entries.Count(), 2); // in P and in Q
+    EXPECT_EQ(joined.at(keys[1]).Entries.Count(), 1); // the deleted one is none
+    EXPECT_TRUE(joined.at(keys[2]).Exists);
+    EXPECT_EQ(joined.at(keys[2]).Entries.Count(), 0);
+    EXPECT_FALSE(joined.at(keys[3]).Exists); // an entry, but no DOKU row
+    EXPECT_FALSE(joined.at(keys[4]).Exists);
+    EXPECT_EQ(joined.at(keys[0]).Doku.ValueOrEmpty(u"D_TITEL"_s), u"Titel E1"_s);
+
+    // each node one level up with the rows its read alone gives
+    QStringList nodes;
+    for (const auto &[node, rows] : references) {
+        nodes.append(node.at(1));
+        TZubRecords alone;
+        dbs.ReadKapitelChildren(alone, node.at(0), node.at(1), node.at(2));
+        EXPECT_EQ(Walked(rows), Walked(alone)) << node.at(1).toStdString();
+    }
+    EXPECT_EQ(nodes, (QStringList { u"P"_s, u"Q"_s }));
+
+    // a second read adds nothing for the keys it has
+    TKapitelReferenceMap again;
+    ASSERT_TRUE(ReadDokuScopeRowsJoined(dbs, keys, joined, again));
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(joined.size(), keys.size());
+}
+
+TEST_F(DokuJoinedH2, WalkOverJoinedRowsAnswersAsEachDocumentAlone)
+{
+    TDokuScopeMap documents;
+    TKapitelReferenceMap references;
+    ASSERT_TRUE(ReadDokuScopeRowsJoined(dbs, keys, documents, references));
+    // the levels above come from the reads of a level at a time
+    QList<QStringList> nodes;
+    for (const auto &[node, rows] : references) {
+        for (int i = 0; i < rows.Count(); ++i)
+            nodes.append({ rows.GetRecord(i)->ValueOrEmpty(u"K_SPRACH"_s),
+                rows.GetRecord(i)->ValueOrEmpty(u"K_KNOTEN"_s),
+                rows.GetRecord(i)->ValueOrEmpty(u"K_KNVER"_s) });
+    }
+    ReadKapitelReferences(dbs, nodes, nullptr, references);
+    TDokuKapitelPosition root;
+    root.SetRoot(u"DE"_s);
+    TDokuKapitelPosition entryOfQ;
+    entryOfQ.SetEntry(u"DE"_s, u"P"_s, u"1"_s, u"2"_s);
+    int inside = 0;
+    for (const TDokuKapitelPosition &position :
+        { VersionedNode(u"P"_s), VersionedNode(u"Q"_s), entryOfQ, root, Node(u"A"_s) }) {
+        for (const QStringList &key : keys) {
+            TBlackWhiteCache3Strings cache;
+            const bool under
+                = IsDokuRowsUnderPosition(dbs, documents.at(key), &cache, position, true, &references)
+                && documents.at(key).Exists;
+            EXPECT_EQ(under,
+                IsDokuUnderPosition(dbs, key[0], key[1], key[2], nullptr, position, true)
+                    && dbs.DokuExists(key[0], key[1], key[2]))
+                << key.join(u'/').toStdString() << " in " << position.GetKnoten().toStdString();
+            inside += under ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 4);
+}
+
+TEST_F(DokuJoinedH2, JoinedReadLeavesAFilteredCatalogueToTheReadsByKey)
+{
+    HideMarkedDocuments();
+    TDokuScopeMap documents;
+    TKapitelReferenceMap references;
+    EXPECT_FALSE(ReadDokuScopeRowsJoined(dbs, keys, documents, references));
+    EXPECT_TRUE(documents.empty());
+    EXPECT_TRUE(references.empty());
+}
+
 TEST_F(DokuH2, EntriesInNaturalOrder)
 {
     TZubRecords records;

@@ -188,9 +188,13 @@ TEST_F(DocuSearchTest, HitsOfAScopeAreTheSameInBatchesOfAnySize)
     ASSERT_LT(expected.size(), GermanDocs());
 
     TStuecklistenFelder none;
-    for (const int batchSize : { 1, 2, 3, 500 }) {
+    // batches of one size, and batches that grow from the first size up to
+    // the largest
+    for (const auto &[batchSize, batchMax] :
+        { std::pair { 1, 1 }, { 2, 2 }, { 3, 3 }, { 500, 500 }, { 1, 1600 }, { 3, 7 } }) {
         hits.clear();
         engine.FullTextBatchSize = batchSize;
+        engine.FullTextBatchMax = batchMax;
         engine.SetScope(&scope, u"DE"_s);
         engine.SearchDocumentation(u"ventil"_s, none, {}, none);
         QStringList found;
@@ -202,7 +206,7 @@ TEST_F(DocuSearchTest, HitsOfAScopeAreTheSameInBatchesOfAnySize)
         }
         found.sort();
         found.removeDuplicates(); // a title may bring the word a second time
-        EXPECT_EQ(found, expected) << "batches of " << batchSize;
+        EXPECT_EQ(found, expected) << "batches of " << batchSize << " up to " << batchMax;
     }
 }
 

@@ -319,11 +319,13 @@ int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
     const TStuecklistenFelder &layout, const TDocuHit &hit, bool wordsInContext,
     const QString &language)
 {
-    TZubRecord doku = hit.Doku;
+    // the hit's DOKU row where the search read it, else the row read here
+    TZubRecord read;
+    const TZubRecord &doku = hit.Doku.FieldCount() > 0 || !database ? hit.Doku : read;
     TZubRecord kapitel;
     if (database) {
-        if (doku.FieldCount() == 0)
-            database->ReadDokuRecord(doku, hit.DSprach, hit.DNr, hit.DVer);
+        if (hit.Doku.FieldCount() == 0)
+            database->ReadDokuRecord(read, hit.DSprach, hit.DNr, hit.DVer);
         if (!hit.KKnoten.isEmpty())
             database->ReadKapitelRecord(kapitel, hit.KSprach, hit.KKnoten, hit.KKnVer, hit.KLfdNr);
     }
