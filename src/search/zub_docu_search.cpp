@@ -141,6 +141,7 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
         TQKLucene &lucene = *m_lucene;
         lucene.KeyBatchSize = FullTextBatchSize;
         lucene.KeyBatchMax = FullTextBatchMax;
+        lucene.WithContexts = WithContexts;
         lucene.SetIndexPath(
             config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()));
         lucene.SetPassword(

@@ -77,6 +77,8 @@ public:
     int FullTextBatchSize = 100;
     // ... growing up to this many (see TQKLucene::KeyBatchMax).
     int FullTextBatchMax = 1600;
+    // Whether a full-text hit carries its word's context (TDocuHit::Context).
+    bool WithContexts = true;
     TDocuHitEvent OnDocuHit;
     // Sees every select before it runs (the SQL trace of the search).
     std::function<void(const TSqlSelect &select)> OnSelect;

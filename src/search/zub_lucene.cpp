@@ -512,7 +512,7 @@ void TQKLucene::SearchDocuments(const QString &query, QStringList *results)
         args.AddString(u"@/SUCH@"_s);
         args.AddInt(20);
         args.AddInt(50);
-        args.AddBoolean(!results && OnFound);
+        args.AddBoolean(!results && OnFound && WithContexts);
         const QStringList answer = CallStringArray(mReadIndexGetWordsAndContexts, args);
         qsizetype at = 0;
         for (const QString &key : std::as_const(keys)) {

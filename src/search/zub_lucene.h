@@ -72,6 +72,8 @@ public:
     // this many (the first hits come as soon as with small batches, the rest
     // in few large ones).
     int KeyBatchMax = 0;
+    // Whether OnFound gets each word's first context (else an empty one).
+    bool WithContexts = true;
     std::function<void(TQKLucene *sender, const QStringList &keys)> OnKeysFound;
     std::function<bool(TQKLucene *sender, const QString &key)> OnAcceptKey;
     std::function<void(TQKLucene *sender, const QString &key, const QString &word, bool &stop,

@@ -131,6 +131,19 @@ TEST_F(DocuSearchTest, QueryAloneReportsEachFoundWordOfEachDocumentInTheScope)
         EXPECT_EQ(words, (QStringList { u"dichtung"_s, u"ventil"_s })) << number.toStdString();
     }
     EXPECT_EQ(engine.HitCount(), hits.size());
+
+    // without contexts: the same hits, none with a context
+    const QList<TDocuHit> withContexts = hits;
+    hits.clear();
+    engine.WithContexts = false;
+    engine.SearchDocumentation(u"ventil OR dichtung"_s, none, {}, none);
+    ASSERT_EQ(hits.size(), withContexts.size());
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].DNr, withContexts[i].DNr);
+        EXPECT_EQ(hits[i].Word, withContexts[i].Word);
+        EXPECT_EQ(hits[i].Title, withContexts[i].Title);
+        EXPECT_TRUE(hits[i].Context.isEmpty());
+    }
 }
 
 TEST_F(DocuSearchTest, ScopeOfOneChapterKeepsOnlyItsDocuments)

@@ -6,6 +6,8 @@
 #include "search/widgets/zub_std_suche_doku.h"
 #include "search/zub_docu_search.h"
 #include "search/zub_lucene.h"
+#include "search/widgets/zub_search_result_grid.h"
+#include "ui/widgets/zub_string_grid.h"
 
 #include "catalogue/zub_dbs_exe.h"
 #include "model/zub_record.h"
@@ -125,6 +127,29 @@ TEST_F(StdSucheDokuTest, QueryFindsEachGermanDocumentOnceInTheGrid)
     EXPECT_EQ(form->OKBtn->text(), u"Suche starten"_s);
     EXPECT_TRUE(form->Btn_Clear->isEnabled());
     EXPECT_FALSE(form->IsBusy());
+}
+
+TEST_F(StdSucheDokuTest, FoundWordColumnShowsTheContextOnlyWithTheSetting)
+{
+    WriteIndex(folder + u"/Lucene"_s);
+    const auto firstRow = [](TFormStdSucheDoku &form) {
+        QStringList cells;
+        const auto *grid = form.ResultGrid()->Grid();
+        for (int column = 0; column < grid->GridModel()->columnCount(); ++column)
+            cells << grid->GetCellText(0, column, true);
+        return cells.join(u'|');
+    };
+    for (const bool inContext : { false, true }) {
+        config.WriteBool(u"DATABASE\\Suche\\WordsInContext"_s, inContext);
+        const auto form = NewForm();
+        ASSERT_TRUE(form->SetSearchValue(u"ventil"_s, u"DOKU."_s + FulltextFieldName.toString()));
+        form->ClickStart();
+        ASSERT_EQ(form->GetRowCount(), germanDocs);
+        // the context holds the words around the found one
+        EXPECT_EQ(firstRow(*form).contains(u"pruefen"_s), inContext)
+            << firstRow(*form).toStdString();
+        EXPECT_TRUE(firstRow(*form).contains(u"Ventil"_s)) << firstRow(*form).toStdString();
+    }
 }
 
 } // namespace

@@ -291,6 +291,8 @@ void TFormStdSucheDoku::DoSearch()
     m_engine->SetDatabase(SafeDbs());
     m_engine->SetVisObject(SafeVis());
     m_engine->WildcardFlags = WildcardFlags;
+    // the result grid shows a hit's context only with this setting
+    m_engine->WithContexts = m_wordsInContext;
     m_engine->OnDocuHit = [this](TZubDocuSearch &, int rowCount, const TDocuHit &hit) {
         DocuHitFound(rowCount, hit);
     };
