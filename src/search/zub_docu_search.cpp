@@ -15,6 +15,10 @@
 
 #include <QCoreApplication>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -142,9 +146,8 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
         lucene.KeyBatchSize = FullTextBatchSize;
         lucene.KeyBatchMax = FullTextBatchMax;
         lucene.WithContexts = WithContexts;
-        lucene.SetIndexPath(
-            config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()));
-        lucene.SetPassword(
+        KeepIndexOpen(
+            config.ReadFileName(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, QString()),
             config.ReadEncrypted(u"DATABASE\\Doku\\Volltext\\Password"_s, QString()));
         lucene.OnKeysFound
             = [this](TQKLucene *, const QStringList &keys) { ReadDocumentsOfKeys(keys); };
@@ -159,6 +162,37 @@ void TZubDocuSearch::FullTextSearch(const QString &query)
         WideMessageBox(nullptr, TranslateW(u"!!Suche nicht verfügbar"_s), QString(),
             MB_OK | MB_ICONERROR);
     }
+}
+
+QString TZubDocuSearch::IndexCommit(const QString &indexPath)
+{
+    // a commit of the index writes a new "segments_N" file
+    const QFileInfoList files
+        = QDir(indexPath).entryInfoList({ u"segments*"_s }, QDir::Files, QDir::Name);
+    QStringList commit;
+    for (const QFileInfo &file : files)
+        commit << file.fileName() + u' ' + QString::number(file.size()) + u' '
+                + QString::number(file.lastModified().toMSecsSinceEpoch());
+    return commit.join(u'|');
+}
+
+void TZubDocuSearch::KeepIndexOpen(const QString &indexPath, const QString &password)
+{
+    TQKLucene &lucene = *m_lucene;
+    const QString commit = IndexCommit(indexPath);
+    if (m_indexHeld
+        && (indexPath != lucene.IndexPath() || password != lucene.Password()
+            || commit != m_heldCommit)) {
+        lucene.CloseRead();
+        m_indexHeld = false;
+    }
+    lucene.SetIndexPath(indexPath);
+    lucene.SetPassword(password);
+    if (m_indexHeld || indexPath.isEmpty() || commit.isEmpty())
+        return;
+    // the search's own session then reuses this one
+    m_indexHeld = lucene.OpenForRead() == kLuceneOk;
+    m_heldCommit = commit;
 }
 
 void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)

@@ -98,6 +98,11 @@ private:
     void RunSearch(const QString &query, const TStuecklistenFelder &resultFields,
         const QStringList &values, const TStuecklistenFelder &searchFields);
     void FullTextSearch(const QString &query);
+    // Holds a read session of the index open between searches (opening it
+    // takes long) while the index path, its password and its last commit
+    // stay the same; a changed index is opened again.
+    void KeepIndexOpen(const QString &indexPath, const QString &password);
+    static QString IndexCommit(const QString &indexPath);
     void ReadDocumentsOfKeys(const QStringList &keys);
     bool AcceptDocumentKey(const QString &key);
     void FullTextHit(const QString &key, bool &stop, const QString &context, const QString &word);
@@ -115,6 +120,8 @@ private:
     TZubDbs *Catalogue() const;
 
     std::unique_ptr<TQKLucene> m_lucene;
+    bool m_indexHeld = false;
+    QString m_heldCommit;
     bool m_wordsMode = false;
     int m_hitCount = 0;
     int m_rowCount = 0;

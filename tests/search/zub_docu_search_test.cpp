@@ -257,6 +257,46 @@ TEST_F(DocuSearchTest, ANextSearchSeesTheChapterTreeAsItIsThen)
     EXPECT_FALSE(found());
 }
 
+TEST_F(DocuSearchTest, ANextSearchSeesTheIndexAsItIsThen)
+{
+    WriteIndex();
+    TStuecklistenFelder none;
+    const auto numbers = [&](const QString &query) {
+        hits.clear();
+        engine.SetScope(nullptr, u"DE"_s);
+        engine.SearchDocumentation(query, none, {}, none);
+        QStringList found;
+        for (const TDocuHit &hit : std::as_const(hits))
+            found << hit.DNr;
+        found.removeDuplicates();
+        found.sort();
+        return found;
+    };
+    ASSERT_EQ(numbers(u"ventil"_s).size(), GermanDocs());
+    EXPECT_TRUE(numbers(u"schieber"_s).isEmpty());
+
+    // the index written again: one document holds another word
+    TQKLucene writer;
+    writer.SetIndexPath(index);
+    ASSERT_EQ(writer.OpenForWrite(true), 0);
+    ASSERT_TRUE(writer.AddText(Key(docs[1]), u"Schieber"_s, QDateTime::currentDateTime()));
+    ASSERT_EQ(writer.CloseWrite(), 0);
+    EXPECT_EQ(numbers(u"schieber"_s), QStringList { docs[1].Number });
+    EXPECT_TRUE(numbers(u"ventil"_s).isEmpty());
+
+    // another index folder
+    const QString other = folder + u"/Lucene2"_s;
+    QDir().mkpath(other);
+    TQKLucene second;
+    second.SetIndexPath(other);
+    ASSERT_EQ(second.OpenForWrite(true), 0);
+    ASSERT_TRUE(second.AddText(Key(docs[2]), u"Ventil"_s, QDateTime::currentDateTime()));
+    ASSERT_EQ(second.CloseWrite(), 0);
+    config.WriteString(u"DATABASE\\Doku\\Volltext\\IndexPath"_s, other);
+    EXPECT_EQ(numbers(u"ventil"_s), QStringList { docs[2].Number });
+    EXPECT_TRUE(numbers(u"schieber"_s).isEmpty());
+}
+
 TEST_F(DocuSearchTest, EmptyQueryRunsOnlyTheDatabaseSearchWithoutThePseudoField)
 {
     // no index at all: the database search alone must still find the titles

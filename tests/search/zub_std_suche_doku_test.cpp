@@ -115,7 +115,11 @@ TEST_F(StdSucheDokuTest, QueryFindsEachGermanDocumentOnceInTheGrid)
     QStringList infoTexts;
     form->OnInfoTextChanged = [&](QObject *) { infoTexts.append(form->InfoText()); };
     int countShown = -1;
-    form->OnCountChanged = [&](QObject *, int, int count) { countShown = count; };
+    QList<int> counts;
+    form->OnCountChanged = [&](QObject *, int, int count) {
+        countShown = count;
+        counts.append(count);
+    };
     ASSERT_TRUE(form->SetSearchValue(u"ventil"_s, u"DOKU."_s + FulltextFieldName.toString()));
     form->ClickStart();
     EXPECT_EQ(form->GetRowCount(), germanDocs);
@@ -124,6 +128,10 @@ TEST_F(StdSucheDokuTest, QueryFindsEachGermanDocumentOnceInTheGrid)
     EXPECT_TRUE(infoTexts.contains(u"1 Textstellen gefunden"_s)) << infoTexts.join(u" | "_s).toStdString();
     EXPECT_EQ(form->InfoText(), QString::number(germanDocs) + u" Textstellen gefunden"_s);
     EXPECT_EQ(countShown, germanDocs);
+    // the first hit is in the grid when it is counted
+    counts.removeAll(0);
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_EQ(counts.first(), 1);
     EXPECT_EQ(form->OKBtn->text(), u"Suche starten"_s);
     EXPECT_TRUE(form->Btn_Clear->isEnabled());
     EXPECT_FALSE(form->IsBusy());

@@ -273,6 +273,8 @@ void TFormStdSucheDoku::DoSearch()
         TFormStdSucheDoku *form;
         ~TEnd()
         {
+            // hits found before an error still reach the grid
+            form->FlushHits();
             form->m_busy = false;
             form->TimerMouseEvent->stop();
             SetWaitCursor(false);
@@ -313,6 +315,7 @@ void TFormStdSucheDoku::DoSearch()
     const bool restricted = m_scopeEnabled && !m_scope.IsRoot();
     m_engine->SetScope(restricted ? &m_scope : nullptr, DatabaseLanguage());
     m_engine->SearchDocumentation(query, *m_resultFields, values, fields);
+    FlushHits();
     m_grid->Resort();
     ShowHitCount();
 }
@@ -320,6 +323,14 @@ void TFormStdSucheDoku::DoSearch()
 int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
     const TStuecklistenFelder &layout, const TDocuHit &hit, bool wordsInContext,
     const QString &language)
+{
+    const int before = grid.Grid()->RowCount();
+    grid.AddResult(DocumentResultRow(database, layout, hit, wordsInContext, language));
+    return grid.Grid()->RowCount() - before;
+}
+
+TSearchResultRow DocumentResultRow(TZubDbs *database, const TStuecklistenFelder &layout,
+    const TDocuHit &hit, bool wordsInContext, const QString &language)
 {
     // the hit's DOKU row where the search read it, else the row read here
     TZubRecord read;
@@ -354,33 +365,51 @@ int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
     }
     row.Layout = &layout;
     row.Language = language;
-    const int before = grid.Grid()->RowCount();
-    grid.AddResult(row);
-    return grid.Grid()->RowCount() - before;
+    return row;
 }
 
 void TFormStdSucheDoku::DocuHitFound(int rowCount, const TDocuHit &hit)
 {
     Q_UNUSED(rowCount);
-    AddDocumentResult(*m_grid, qobject_cast<TZubDbs *>(SafeDbs()), *m_resultFields, hit,
-        m_wordsInContext, DatabaseLanguage());
+    m_pendingHits.append(DocumentResultRow(qobject_cast<TZubDbs *>(SafeDbs()), *m_resultFields,
+        hit, m_wordsInContext, DatabaseLanguage()));
     ++m_rowsAdded;
-    // the first hit is shown (and opened) at once; the count of the others
-    // when the window gets its turn and at the end
+    // the first hit is shown (and opened) at once; the others and their
+    // count when the window gets its turn and at the end
     if (m_rowsAdded == 1) {
+        FlushHits();
         FireCountChanged();
         JumpToFirstHit();
         ShowHitCount();
     }
 }
 
+void TFormStdSucheDoku::FlushHits()
+{
+    if (m_pendingHits.isEmpty())
+        return;
+    QList<const TSearchResultRow *> rows;
+    rows.reserve(m_pendingHits.size());
+    for (const TSearchResultRow &row : std::as_const(m_pendingHits))
+        rows.append(&row);
+    m_grid->AddResults(rows);
+    m_pendingHits.clear();
+}
+
 void TFormStdSucheDoku::ShowHitCount()
 {
+    FlushHits();
     FireCountChanged();
     if (m_rowsAdded == 0 || m_rowsAdded == m_rowsShown)
         return;
     m_rowsShown = m_rowsAdded;
     SetInfoText(QString::number(m_rowsAdded) + u' ' + TranslateW(u"!!Textstellen gefunden"_s));
+}
+
+void TFormStdSucheDoku::ClearResults()
+{
+    m_pendingHits.clear();
+    TZubSuchFormWithResultGrid::ClearResults();
 }
 
 bool TFormStdSucheDoku::IsCancelled()

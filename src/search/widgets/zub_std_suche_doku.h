@@ -48,6 +48,9 @@ void GetSearchDokuRoot(TZubConfig &config, const QString &language,
 int AddDocumentResult(TFormSearchResultGrid &grid, TZubDbs *database,
     const TStuecklistenFelder &layout, const TDocuHit &hit, bool wordsInContext,
     const QString &language);
+// The grid row AddDocumentResult adds.
+TSearchResultRow DocumentResultRow(TZubDbs *database, const TStuecklistenFelder &layout,
+    const TDocuHit &hit, bool wordsInContext, const QString &language);
 
 class TFormStdSucheDoku : public TZubSuchFormWithResultGrid
 {
@@ -69,6 +72,8 @@ public:
     void FilterChanged(QObject *sender) override;
     void SetActive(bool active) override;
 
+    // Hits not in the grid yet go as well.
+    void ClearResults() override;
     bool IsCancelled() override;
     void DoSearch() override;
     void UpdateButtons() override;
@@ -97,11 +102,16 @@ protected:
 private:
     void ChooseScope();
     void DocuHitFound(int rowCount, const TDocuHit &hit);
+    // The hits waiting for the grid go into it in one insertion.
+    void FlushHits();
     // The hit count in the quick bar and the info text, brought up to date.
     void ShowHitCount();
     void PlaceHint();
 
     std::unique_ptr<TZubDocuSearch> m_engine;
+    // found, not in the grid yet: the first at once, the others when the
+    // window gets its turn and at the end
+    QList<TSearchResultRow> m_pendingHits;
     std::unique_ptr<TStuecklistenFelder> m_resultFields;
     TDokuKapitelPosition m_root;
     TDokuKapitelPosition m_scope;
