@@ -519,10 +519,10 @@ namespace
 
 // The KAPITEL fields a joined row brings of an entry and of the entry that
 // refers to its node, each entry as one value.
+// (what the walk up reads: the entry's key and the node it refers to)
 const QStringList JoinedEntryNames { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_LFDNR"_s,
-    u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s, u"K_VSPRACH"_s, u"K_VKNOTEN"_s, u"K_VKNVER"_s,
-    u"T_STAMP"_s };
-constexpr qsizetype JoinedStampPart = 10;
+    u"K_VSPRACH"_s, u"K_VKNOTEN"_s, u"K_VKNVER"_s, u"T_STAMP"_s };
+constexpr qsizetype JoinedStampPart = 7;
 // Between the fields of a joined entry, and between the entry and the one
 // that refers to its node (a value that holds one cannot be split again: the
 // batch is then read the usual way).

@@ -117,7 +117,7 @@ using TKapitelReferenceMap = std::map<QStringList, TZubRecords>;
 // the documents' entries (the first level of ReadKapitelReferences), read
 // together in one statement a batch of keys, where the database can (H2, no
 // display filter active); false where it cannot, the maps unchanged. The
-// entry rows then hold their key, document and reference fields only.
+// entry rows then hold their key and reference fields only (and T_STAMP).
 bool ReadDokuScopeRowsJoined(TZubDbs &database, const QList<QStringList> &keys,
     TDokuScopeMap &documents, TKapitelReferenceMap &references);
 

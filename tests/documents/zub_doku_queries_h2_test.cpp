@@ -493,8 +493,7 @@ protected:
     static QStringList Walked(const TZubRecords &rows)
     {
         const QStringList names { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_LFDNR"_s,
-            u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s, u"K_VSPRACH"_s, u"K_VKNOTEN"_s,
-            u"K_VKNVER"_s };
+            u"K_VSPRACH"_s, u"K_VKNOTEN"_s, u"K_VKNVER"_s };
         QStringList texts;
         for (int i = 0; i < rows.Count(); ++i) {
             QStringList values;
