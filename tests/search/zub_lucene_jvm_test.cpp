@@ -152,10 +152,13 @@ TEST_F(FullTextJvm, HitsComeTheSameInBatchesOfAnySize)
     docs.append({ u"D6"_s, u"Nur ein Deckel"_s });
     Write(m_index, docs);
 
-    const auto run = [&](int batchSize, QList<QStringList> *batches) {
+    const auto run = [&](int batchSize, QList<QStringList> *batches, int batchMax = 0,
+                         bool withContexts = true) {
         TQKLucene engine;
         engine.SetIndexPath(m_index);
         engine.KeyBatchSize = batchSize;
+        engine.KeyBatchMax = batchMax;
+        engine.WithContexts = withContexts;
         QStringList found;
         engine.OnKeysFound = [&](TQKLucene *, const QStringList &keys) {
             if (batches)
@@ -190,6 +193,26 @@ TEST_F(FullTextJvm, HitsComeTheSameInBatchesOfAnySize)
     EXPECT_EQ(keys, (QStringList { u"D1"_s, u"D2"_s, u"D3"_s, u"D4"_s, u"D5"_s }));
     EXPECT_EQ(run(1, nullptr), byTwo);
     EXPECT_EQ(run(200, nullptr), byTwo);
+
+    // batches that grow: each twice the one before, up to the largest (five
+    // keys: 1, 2, then the two left); a largest of the first size keeps it
+    const auto sizesOf = [&](int batchSize, int batchMax) {
+        QList<QStringList> seen;
+        EXPECT_EQ(run(batchSize, &seen, batchMax), byTwo);
+        QList<int> sizes;
+        for (const QStringList &batch : std::as_const(seen))
+            sizes.append(int(batch.size()));
+        return sizes;
+    };
+    EXPECT_EQ(sizesOf(1, 1600), (QList<int> { 1, 2, 2 }));
+    EXPECT_EQ(sizesOf(2, 2), (QList<int> { 2, 2, 1 }));
+    EXPECT_EQ(sizesOf(1, 0), (QList<int> { 1, 1, 1, 1, 1 }));
+
+    // without contexts: the same words, each with an empty context
+    QStringList plain;
+    for (QString hit : byTwo)
+        plain << hit.left(hit.lastIndexOf(u'|') + 1);
+    EXPECT_EQ(run(2, nullptr, 0, false), plain);
 
     // a stop request in the first batch ends the later ones too
     TQKLucene engine;
