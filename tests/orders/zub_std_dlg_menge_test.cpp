@@ -143,9 +143,10 @@ TEST_P(MengeDialogProposal, OldAndPassedQuantity_GiveTheProposal)
              run.dialog->findChild<QLabel *>(u"LabelOldMengeArt"_s) })
         EXPECT_EQ(old->isVisibleTo(run.dialog.get()), c.EditExisting)
             << old->objectName().toStdString();
-    if (c.EditExisting)
+    if (c.EditExisting) {
         EXPECT_EQ(run.dialog->EditDlgMenge()->selectedText(), c.Proposed)
             << "typing replaces the proposal";
+    }
     EXPECT_EQ(run.dialog->LabelNeuBestell()->text().contains(u"Neue"_s), c.EditExisting);
 }
 

@@ -298,8 +298,9 @@ TEST_F(QuotationGrids, UserGrid_DefaultColumnsPerType)
             const TStuecklistenFeld *field = users.EditFields.GetFeld(i);
             EXPECT_EQ(field->GetFieldName(), expected[i].Field) << type << ' ' << i;
             EXPECT_EQ(field->Visible, expected[i].Visible) << type << ' ' << i;
-            if (expected[i].Visible)
+            if (expected[i].Visible) {
                 EXPECT_EQ(field->Width, expected[i].Width) << type << ' ' << i;
+            }
         }
     }
 }
