@@ -706,12 +706,12 @@ namespace
 {
 
 // The carried columns as a record of their names (the template's fields,
-// one per name, in the names' order).
+// one per name and column, in the names' order).
 void TakeCarried(const TZubRecord &all, const QList<int> &columns, const TZubRecord &shape,
     TZubRecord &record)
 {
     record = shape;
-    for (int i = 0; i < shape.FieldCount() && i < columns.size(); ++i) {
+    for (int i = 0; i < shape.FieldCount(); ++i) {
         if (columns.at(i) < all.FieldCount())
             record.GetField(i)->SetValue(all.GetField(columns.at(i))->Value());
     }
