@@ -400,7 +400,7 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
 void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
     const QString &fillText, const QList<TPartsListTextRow> &rows, IZubColumnPlugins *plugins,
     bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *keptHeads,
-    const TKnownTexts *stored)
+    const TKnownTexts *stored, TKnownTexts *readTexts)
 {
     texts.clear();
     // the head row's records once per assembly
@@ -446,6 +446,14 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
         ReadTexts(read, fieldAndLanguage.first, fieldAndLanguage.second, list);
         for (const auto &[number, text] : read)
             known.emplace(TTextKey { fieldAndLanguage.first, fieldAndLanguage.second, number }, text);
+        if (readTexts) {
+            for (const QString &number : std::as_const(list)) {
+                const auto found = read.find(number);
+                readTexts->insert_or_assign(
+                    TTextKey { fieldAndLanguage.first, fieldAndLanguage.second, number },
+                    found == read.end() ? QString() : found->second);
+            }
+        }
     }
     for (QStringList &values : texts)
         FinishRowTexts(values, language, fillText, fallback, layout, &known);

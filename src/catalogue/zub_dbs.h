@@ -136,11 +136,14 @@ public:
     // gives them. The head row's records are read once per assembly (and
     // kept in heads, when given, for the next calls) and the multilingual
     // texts of all rows in few statements; texts the caller read already
-    // (S_BENENN as stored, by its exact key) are not read again.
+    // (S_BENENN as stored, by its exact key) are not read again. With read
+    // given, the texts this call read go there too (an empty text where the
+    // key has none), so that a caller can give them as stored to its next
+    // call.
     void GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
         const QString &fillText, const QList<TPartsListTextRow> &rows, IZubColumnPlugins *plugins,
         bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *heads = nullptr,
-        const TKnownTexts *stored = nullptr);
+        const TKnownTexts *stored = nullptr, TKnownTexts *read = nullptr);
     // P_PREIS of the row's material in the price country and currency;
     // empty without row or price.
     void GetPriceOfRow(

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 
+#include <optional>
 #include <set>
 #include <typeinfo>
 
@@ -657,8 +658,16 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
         }
         return columns;
     };
+    const auto templateOf = [](const QStringList &fields) {
+        TZubRecord record;
+        for (const QString &field : fields)
+            record.SetValue(field, QString());
+        record.SetUpdated(false);
+        return record;
+    };
     carried.Katalog = 0;
     carried.KatalogColumns = carry(Katalog, carried.KatalogFields);
+    carried.KatalogTemplate = templateOf(carried.KatalogFields);
     // a select of the rows alone gets the materials by a left join: MAT's
     // primary key gives each row one material at most, so no row is lost or
     // repeated, and the grid needs no read of its own for them
@@ -670,6 +679,7 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
                 select.AddMatJoin(Katalog, Mat, false);
             carried.Mat = 0;
             carried.MatColumns = carry(Mat, carried.MatFields);
+            carried.MatTemplate = templateOf(carried.MatFields);
         }
     }
     // each text by its own left join on the text's key, so no row is lost
@@ -695,14 +705,15 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
 namespace
 {
 
-// The carried columns as a record of their names.
-void TakeCarried(
-    const TZubRecord &all, const QList<int> &columns, const QStringList &names, TZubRecord &record)
+// The carried columns as a record of their names (the template's fields,
+// one per name and column, in the names' order).
+void TakeCarried(const TZubRecord &all, const QList<int> &columns, const TZubRecord &shape,
+    TZubRecord &record)
 {
-    record.Clear();
-    for (qsizetype i = 0; i < names.size() && i < columns.size(); ++i) {
+    record = shape;
+    for (int i = 0; i < shape.FieldCount(); ++i) {
         if (columns.at(i) < all.FieldCount())
-            record.SetValue(names.at(i), all.GetField(columns.at(i))->Value());
+            record.GetField(i)->SetValue(all.GetField(columns.at(i))->Value());
     }
     record.SetUpdated(false);
 }
@@ -779,10 +790,10 @@ void TZubPartsSearch::DeliverRow(const TZubRecord &all, const TCarried &carried,
     if (carried.Katalog >= 0 && OnFoundRow) {
         TZubRecord wholeRow;
         TZubRecord wholeMaterial;
-        TakeCarried(all, carried.KatalogColumns, carried.KatalogFields, wholeRow);
+        TakeCarried(all, carried.KatalogColumns, carried.KatalogTemplate, wholeRow);
         bool withMaterial = carried.Mat >= 0;
         if (withMaterial) {
-            TakeCarried(all, carried.MatColumns, carried.MatFields, wholeMaterial);
+            TakeCarried(all, carried.MatColumns, carried.MatTemplate, wholeMaterial);
             // a join that compares without case may have paired the row
             // with a material a keyed read would not find; a row without
             // one has empty columns from a left join
@@ -822,8 +833,15 @@ void TZubPartsSearch::DeliverRecords(const TZubRecords &rows, quint8 flags)
         const TZubRecord *found = materials.Find(materialKey(row));
         const TZubRecord &material = found ? *found : none;
         if (AcceptRow(row, material, flags)) {
-            if (OnFoundRow)
-                OnFoundRow(*this, row, found, QStringList());
+            if (OnFoundRow) {
+                // the handler's own copies: it may move them away
+                TZubRecord handed = row;
+                std::optional<TZubRecord> handedMaterial;
+                if (found)
+                    handedMaterial = *found;
+                OnFoundRow(*this, handed, handedMaterial ? &*handedMaterial : nullptr,
+                    QStringList());
+            }
             Found(row);
         }
         Pump();

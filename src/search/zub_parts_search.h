@@ -67,9 +67,10 @@ public:
     // null), as a keyed read of each would give them, and the texts of
     // CarriedTexts (one each; empty where the statement brought none: no
     // row's table, no text or one whose key differs); the statement reads
-    // them beside the hit only while this is set.
-    using TFoundRowEvent = std::function<void(TZubPartsSearch &sender, const TZubRecord &row,
-        const TZubRecord *material, const QStringList &texts)>;
+    // them beside the hit only while this is set. The records are made for
+    // the handler, which may move them away.
+    using TFoundRowEvent = std::function<void(TZubPartsSearch &sender, TZubRecord &row,
+        TZubRecord *material, const QStringList &texts)>;
     TFoundRowEvent OnFoundRow;
     // A multilingual field of KATALOG or MAT whose text (S_BENENN as stored,
     // in the language, without fallback) the statement carries beside each
@@ -211,6 +212,10 @@ private:
         int Mat = -1;
         QStringList MatFields;
         QList<int> MatColumns;
+        // a record of each table's carried fields in their order, so that
+        // a row's records are made without looking a field up by its name
+        TZubRecord KatalogTemplate;
+        TZubRecord MatTemplate;
         // per carried text its S_TEXTNR and S_BENENN columns (-1: not
         // carried)
         QList<int> Texts;

@@ -299,6 +299,44 @@ TEST_F(StdSucheTest, Hits_ReadTogetherShowAsEachReadAlone)
     EXPECT_EQ(GridRows(*batch), together.mid(0, 3));
 }
 
+// Texts the grid reads apart from the search's statement (those of the hits'
+// assemblies, which many batches share) are read once a search: no text key
+// is in two of the search's text reads, and the rows show as read alone.
+TEST_F(StdSucheTest, Hits_TextsReadApartOnceASearch)
+{
+    zubtest::TManualClock clock; // only the batch size lets hits through: many batches
+    auto form = NewForm();
+    ClearSqlTrace();
+    const QList<Flush> flushes = RecordFlushes(*form);
+    ASSERT_GE(flushes.size(), 5);
+    const QRegularExpression key(
+        u"cast\\('([^']*)' as varchar\\), cast\\('([^']*)' as varchar\\), "
+        u"cast\\('([^']*)' as varchar\\)"_s);
+    std::map<QString, int> readIn; // text key, the reads that name it
+    for (const TSqlTraceRow &row : GetSqlTrace()) {
+        if (!row.Statement.contains(u"sprache"_s, Qt::CaseInsensitive))
+            continue;
+        std::set<QString> named;
+        for (auto match = key.globalMatch(row.Statement); match.hasNext();) {
+            const QRegularExpressionMatch one = match.next();
+            named.insert(one.captured(1) + u'/' + one.captured(2) + u'/' + one.captured(3));
+        }
+        for (const QString &text : named)
+            ++readIn[text];
+    }
+    ASSERT_FALSE(readIn.empty()) << "the demo's result columns should read texts apart";
+    for (const auto &[text, reads] : readIn)
+        EXPECT_EQ(reads, 1) << text.toStdString();
+
+    auto alone = NewForm();
+    for (int row = 0; row < form->GetRowCount(); ++row) {
+        const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+        alone->AddPartResult(alone->ResultLayout(), entry->Record.ValueOrEmpty(u"K_VARI"_s),
+            entry->Record.ValueOrEmpty(u"K_VER"_s), entry->Record.ValueOrEmpty(u"K_LFDNR"_s));
+    }
+    EXPECT_EQ(GridRows(*alone), GridRows(*form));
+}
+
 // The rows, materials and texts the search's own statement carries with its
 // hits show exactly as the rows read alone by their keys: for a material
 // field, a multilingual field and a parts-list field (whose statement joins

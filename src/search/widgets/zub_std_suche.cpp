@@ -81,15 +81,8 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
 
     m_engine->OnFound = [this](TZubPartsSearch &, const QString &kVari, const QString &kVer,
                             const QString &kLfdnr) { HitFound(kVari, kVer, kLfdnr); };
-    m_engine->OnFoundRow = [this](TZubPartsSearch &engine, const TZubRecord &row,
-                               const TZubRecord *material, const QStringList &texts) {
-        TKnownPartRow &kept = m_hitRows[{ row.ValueOrEmpty(u"K_VARI"_s),
-            row.ValueOrEmpty(u"K_VER"_s), row.ValueOrEmpty(u"K_LFDNR"_s) }];
-        kept.Row = row;
-        if (material)
-            kept.Material = *material;
-        else
-            kept.Material.reset();
+    m_engine->OnFoundRow = [this](TZubPartsSearch &engine, TZubRecord &row,
+                               TZubRecord *material, const QStringList &texts) {
         for (qsizetype i = 0; i < texts.size() && i < engine.CarriedTexts.size(); ++i) {
             if (texts.at(i).isEmpty())
                 continue;
@@ -101,6 +94,14 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
                     texts.at(i));
             }
         }
+        // the records are ours to keep
+        TKnownPartRow &kept = m_hitRows[{ row.ValueOrEmpty(u"K_VARI"_s),
+            row.ValueOrEmpty(u"K_VER"_s), row.ValueOrEmpty(u"K_LFDNR"_s) }];
+        kept.Row = std::move(row);
+        if (material)
+            kept.Material = std::move(*material);
+        else
+            kept.Material.reset();
     };
     SetRoot(u"0"_s, QString(), true);
     m_creating = false;
@@ -292,6 +293,7 @@ void TFormStdSuche::DoSearch()
     m_hits.Clear();
     m_hitRows.clear();
     m_hitTexts.clear();
+    m_gridTexts.clear();
     ClearResults();
     // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);
@@ -383,6 +385,8 @@ void TFormStdSuche::FlushHits(bool throttled)
             TSearchHitBuffer::SplitHit(hit, kVari, kVer, kLfdnr);
             keys.append({ kVari, kVer, kLfdnr });
         }
+        for (const auto &[key, text] : m_gridTexts)
+            m_hitTexts.emplace(key, text);
         // the count is told once the batch is in (at the end of the flush)
         AddPartResults(
             *m_resultLayout, keys,
@@ -390,7 +394,7 @@ void TFormStdSuche::FlushHits(bool throttled)
                 m_rowsAdded += added;
                 JumpToFirstHit();
             },
-            &m_hitRows, &m_hitTexts);
+            &m_hitRows, &m_hitTexts, &m_gridTexts);
         passed = true;
     }
     if (passed) {

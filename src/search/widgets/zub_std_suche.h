@@ -100,6 +100,9 @@ private:
     TKnownPartRows m_hitRows;
     // the texts the search read with them
     TKnownTexts m_hitTexts;
+    // the texts the grid read apart during the search (those of the hits'
+    // assemblies, which later batches share), given with every batch
+    TKnownTexts m_gridTexts;
     int m_rowsAdded = 0;
     bool m_historyFallback = false;
     bool m_creating = true;

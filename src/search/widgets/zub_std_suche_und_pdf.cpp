@@ -524,8 +524,10 @@ TZubSuchFormWithResultGrid *TFormStdSucheUndPdf::LastSearchingForm() const
 
 void TFormStdSucheUndPdf::SearchStarted(TZubSuchFormWithResultGrid *form)
 {
+    // only a form that searches has a search to stop (stopping lets the
+    // window work, which a search start need not wait for)
     for (TZubSuchFormWithResultGrid *other : m_forms) {
-        if (other != form)
+        if (other != form && other->IsBusy())
             other->StopSearch();
     }
     if (!m_quickSearchRunning) {

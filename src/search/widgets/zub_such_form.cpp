@@ -1055,7 +1055,7 @@ int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
 
 int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout,
     const QList<QStringList> &hits, const std::function<void(int)> &afterEach,
-    const TKnownPartRows *known, const TKnownTexts *knownTexts)
+    const TKnownPartRows *known, const TKnownTexts *knownTexts, TKnownTexts *readTexts)
 {
     const auto report = [&](int added) {
         if (afterEach)
@@ -1138,8 +1138,8 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     }
     const QString language = DatabaseLanguage();
     QList<QStringList> texts;
-    database->GetPartsListRowsTexts(
-        texts, language, QString(), textRows, nullptr, true, layout, &m_assemblyHeads, knownTexts);
+    database->GetPartsListRowsTexts(texts, language, QString(), textRows, nullptr, true, layout,
+        &m_assemblyHeads, knownTexts, readTexts);
 
     // the grid takes the rows in one insertion; the hits are told in order
     // once they are in

@@ -216,11 +216,13 @@ public:
     using TKnownPartRows = std::map<QStringList, TKnownPartRow>;
     // Texts a search read with its hits, by (TABLE.FIELD, language, text
     // number): S_BENENN as stored (the catalogue's TKnownTexts); only the
-    // others are read.
+    // others are read, and go to readTexts when given (an empty text where
+    // there is none), for the next call to know.
     using TKnownTexts = std::map<std::tuple<QString, QString, QString>, QString>;
     int AddPartResults(const TStuecklistenFelder &layout, const QList<QStringList> &hits,
         const std::function<void(int added)> &afterEach = {},
-        const TKnownPartRows *known = nullptr, const TKnownTexts *knownTexts = nullptr);
+        const TKnownPartRows *known = nullptr, const TKnownTexts *knownTexts = nullptr,
+        TKnownTexts *readTexts = nullptr);
     // A schematic hit and a substitution; both add one row.
     int AddSchematicResult(const TEDocuSearchResultRecord &hit, const QString &name,
         const QString &description, const QString &properties, const QString &pathText);
