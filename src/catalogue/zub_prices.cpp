@@ -347,22 +347,30 @@ QString GetCountryCurrency(const QString &land, TZubConfig *config)
 
 int SystemCurrencyDecimals()
 {
-    const QLocale locale = QLocale::system();
-    const QString text = locale.toCurrencyString(1.0, u" "_s);
-    const qsizetype point = text.lastIndexOf(locale.decimalPoint());
-    if (point < 0)
-        return 0;
-    int digits = 0;
-    for (qsizetype i = point + locale.decimalPoint().size(); i < text.size() && text.at(i).isDigit();
-         ++i)
-        ++digits;
-    return digits;
+    // the system's locale stays what it was at the start: asked once, not
+    // for every price a parts list shows
+    static const int decimals = [] {
+        const QLocale locale = QLocale::system();
+        const QString text = locale.toCurrencyString(1.0, u" "_s);
+        const qsizetype point = text.lastIndexOf(locale.decimalPoint());
+        if (point < 0)
+            return 0;
+        int digits = 0;
+        for (qsizetype i = point + locale.decimalPoint().size();
+             i < text.size() && text.at(i).isDigit(); ++i)
+            ++digits;
+        return digits;
+    }();
+    return decimals;
 }
 
 QChar SystemDecimalChar()
 {
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.at(0);
+    static const QChar decimal = [] {
+        const QString point = QLocale::system().decimalPoint();
+        return point.isEmpty() ? QChar(u'.') : point.at(0);
+    }();
+    return decimal;
 }
 
 QString PriceInvalidMarker()

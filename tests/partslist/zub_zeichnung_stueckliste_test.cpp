@@ -710,6 +710,13 @@ TEST_F(Frame, LineCount_TheLineBreaksOfTheShownTextsWithoutTheirHtml)
             EXPECT_EQ(frame->GridListe()->rowHeight(r), cases[r].lines * lineHeight + 4);
         }
     }
+    // filled again with one line each, every row is back at the default height
+    for (int r = 0; r < 4; ++r)
+        frame->SetCellText(kName, r, u"<html>Bolt</html>"_s);
+    frame->FillGrid();
+    const int rowHeight = frame->GridListe()->verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(frame->GridListe()->rowHeight(r), rowHeight) << r;
 }
 
 TEST_F(Frame, PlainHtmlCells_LookAsTheLaidOutDocumentOfTheSameText)

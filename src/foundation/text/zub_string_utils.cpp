@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -158,15 +159,68 @@ QString FormatFloatWidth(QChar formatChar, int width, int precision, double valu
     return WideFormat(u"%*.*f"_s, { width, precision, value });
 }
 
+namespace
+{
+
+// A plain decimal ("12", "-3,50", "+0.25": a sign, digits, one point or
+// comma with digits behind it) read straight; false for every other form,
+// which the C locale reads.
+bool TryPlainDecimal(const QString &text, double &value)
+{
+    QStringView view = QStringView(text).trimmed();
+    constexpr qsizetype Longest = 40;
+    if (view.isEmpty() || view.size() > Longest)
+        return false;
+    std::array<char, Longest> chars {};
+    qsizetype at = 0;
+    if (view.front() == u'-' || view.front() == u'+') {
+        if (view.front() == u'-')
+            chars[size_t(at++)] = '-';
+        view = view.mid(1);
+    }
+    int digits = 0;
+    bool point = false;
+    int behind = 0;
+    for (const QChar c : view) {
+        if (c >= u'0' && c <= u'9') {
+            chars[size_t(at++)] = char(c.unicode());
+            ++(point ? behind : digits);
+        } else if ((c == u'.' || c == u',') && !point) {
+            chars[size_t(at++)] = '.';
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || (point && behind == 0))
+        return false;
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(chars.data(), chars.data() + at, parsed);
+    if (error != std::errc() || end != chars.data() + at || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
 bool TryStrToFloatDot(const QString &text, double &value)
 {
     value = 0;
+    // most numbers a catalogue holds are plain decimals: read without a
+    // copy and a locale
+    if (TryPlainDecimal(text, value))
+        return true;
     QString dotted = text.trimmed();
     dotted.replace(u',', u'.');
     if (dotted.isEmpty())
         return false;
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    // made once: a locale with options of its own costs an allocation
+    static const QLocale c = [] {
+        QLocale locale = QLocale::c();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        return locale;
+    }();
     bool ok = false;
     const double parsed = c.toDouble(dotted, &ok);
     if (!ok || !std::isfinite(parsed))

@@ -84,12 +84,44 @@ QStringList SheetParts(const QString &value)
     return parts;
 }
 
-bool IsInteger(const QString &text)
+// A whole number, blanks around it allowed.
+bool ReadInteger(const QString &text, int &value)
 {
     bool ok = false;
-    text.trimmed().toInt(&ok);
+    value = text.trimmed().toInt(&ok);
     return ok;
 }
+
+// The fields of the records of one read, each found by its (upper-case)
+// name once: the records share their fields' order, so a field's place is
+// checked, not looked up again, per record.
+class TFieldPlaces
+{
+public:
+    explicit TFieldPlaces(std::initializer_list<QString> names)
+        : m_names(names)
+        , m_places(m_names.size(), -1)
+    {
+    }
+
+    // The value of field `which` of the record (empty when it has none).
+    QString Value(const TZubRecord &record, size_t which)
+    {
+        const QString &name = m_names[which];
+        int place = m_places[which];
+        if (place < 0 || place >= record.FieldCount() || record.GetField(place)->Name() != name) {
+            place = record.IndexOfField(name);
+            if (place < 0)
+                return QString();
+            m_places[which] = place;
+        }
+        return record.GetField(place)->Value();
+    }
+
+private:
+    std::vector<QString> m_names;
+    std::vector<int> m_places;
+};
 
 } // namespace
 
@@ -1172,26 +1204,34 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
             start += caption.toHtmlEscaped() + u": "_s;
         hintFields.append({ column, start });
     }
+    enum { Sprach, Usage, Left, Top, Right, Bottom, Text, TextVer, Art, ExtInfo };
+    TFieldPlaces fields { u"L_SPRACH"_s, u"L_USAGE"_s, u"L_KOORD_L"_s, u"L_KOORD_O"_s,
+        u"L_KOORD_R"_s, u"L_KOORD_U"_s, u"L_TEXT"_s, u"L_TEXTVER"_s, u"L_ART"_s,
+        u"L_EXTINFO"_s };
     for (int i = 0; i < links.Count(); ++i) {
         const TZubRecord &link = *links.GetRecord(i);
-        if (link.ValueOrEmpty(u"L_SPRACH"_s) != language
-            || link.ValueOrEmpty(u"L_USAGE"_s) != usage)
+        if (fields.Value(link, Sprach) != language || fields.Value(link, Usage) != usage)
             continue;
-        if (!IsInteger(link.ValueOrEmpty(u"L_KOORD_L"_s))
-            || !IsInteger(link.ValueOrEmpty(u"L_KOORD_O"_s))
-            || !IsInteger(link.ValueOrEmpty(u"L_KOORD_R"_s))
-            || !IsInteger(link.ValueOrEmpty(u"L_KOORD_U"_s)))
+        THotspotValues spot;
+        if (!ReadInteger(fields.Value(link, Left), spot.Left)
+            || !ReadInteger(fields.Value(link, Top), spot.Top)
+            || !ReadInteger(fields.Value(link, Right), spot.Right)
+            || !ReadInteger(fields.Value(link, Bottom), spot.Bottom))
             continue;
-        const QString key = link.ValueOrEmpty(u"L_TEXT"_s);
+        spot.Key = fields.Value(link, Text);
+        spot.TextVer = fields.Value(link, TextVer);
+        spot.Kind = fields.Value(link, Art);
+        spot.ExtInfo = fields.Value(link, ExtInfo);
+        const QString &key = spot.Key;
         QString hint;
         bool assembly = false;
-        if (link.ValueOrEmpty(u"L_ART"_s) == u"G"_s) {
+        if (spot.Kind == u"G"_s) {
             // the plug-ins may claim the link; otherwise it must lead to a
             // module that exists
             bool claimed = false;
             if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil())
-                claimed = plugins->GetHotspotHint(key, link.ValueOrEmpty(u"L_TEXTVER"_s), &m_path,
-                    hint, { frame.CurrentSheet(), ModuleNumber, ModuleVersion });
+                claimed = plugins->GetHotspotHint(key, spot.TextVer, &m_path, hint,
+                    { frame.CurrentSheet(), ModuleNumber, ModuleVersion });
             if (!claimed) {
                 const QStringList parts = key.split(u"||"_s);
                 if (!dbs->ModuleExists(parts.value(0), parts.value(1)))
@@ -1212,14 +1252,17 @@ void TFormStdStueckListe::LoadHotspots(bool highlight)
                 continue;
             const TStueckRow *row = frame.GetRow(found.value());
             assembly = row->Value(PartsColumn::KArt).isEmpty();
-            QString text;
-            for (const auto &[column, start] : std::as_const(hintFields))
-                text += start + row->Text(column);
-            if (!text.isEmpty())
-                hint = u"<html>"_s + text + u"</html>"_s;
+            if (!hintFields.isEmpty()) {
+                hint = u"<html>"_s;
+                for (const auto &[column, start] : std::as_const(hintFields)) {
+                    hint += start;
+                    hint += row->Text(column);
+                }
+                hint += u"</html>"_s;
+            }
         }
         const int shape = assembly ? 2 : 0;
-        frame.AddHotspot(link, hint, highlight ? QColor(255, 255, 0) : none, highlight ? shape : 0,
+        frame.AddHotspot(spot, hint, highlight ? QColor(255, 255, 0) : none, highlight ? shape : 0,
             QColor(255, 128, 128), assembly ? 3 : 1);
     }
     frame.MarkSelectedHotspots();

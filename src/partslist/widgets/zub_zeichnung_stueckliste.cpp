@@ -524,10 +524,11 @@ void TFormZeichnungStueckliste::FillGrid()
             if (m_columns.GetItem(c)->Visible)
                 row.LineCount = std::max(row.LineCount, DisplayLineCount(row.Text(c)));
         }
-        if (row.LineCount > 1)
-            m_grid->setRowHeight(r, row.LineCount * metrics.height() + 4);
-        else
-            m_grid->setRowHeight(r, rowHeight);
+        // a row keeps its height where it has it already (most have the
+        // header's default after the refill)
+        const int height = row.LineCount > 1 ? row.LineCount * metrics.height() + 4 : rowHeight;
+        if (m_grid->rowHeight(r) != height)
+            m_grid->setRowHeight(r, height);
         if (row.Selected) {
             if (IsMultiSelect())
                 selection.select(
@@ -915,15 +916,23 @@ QHash<QString, int> TFormZeichnungStueckliste::FirstRowsByLinkKey() const
 int TFormZeichnungStueckliste::AddHotspot(const TZubRecord &record, const QString &hint,
     const QColor &color, int shape, const QColor &markedColor, int markedShape)
 {
+    const auto number
+        = [&record](const QString &name) { return record.ValueOrEmpty(name).trimmed().toInt(); };
+    const THotspotValues spot { number(u"L_KOORD_L"_s), number(u"L_KOORD_O"_s),
+        number(u"L_KOORD_R"_s), number(u"L_KOORD_U"_s), record.ValueOrEmpty(u"L_TEXT"_s),
+        record.ValueOrEmpty(u"L_TEXTVER"_s), record.ValueOrEmpty(u"L_ART"_s),
+        record.ValueOrEmpty(u"L_EXTINFO"_s) };
+    return AddHotspot(spot, hint, color, shape, markedColor, markedShape);
+}
+
+int TFormZeichnungStueckliste::AddHotspot(const THotspotValues &spot, const QString &hint,
+    const QColor &color, int shape, const QColor &markedColor, int markedShape)
+{
     TQKImgViewer *viewer = Viewer();
     if (!viewer || !viewer->HasGear())
         return 0;
-    const auto number
-        = [&record](const QString &name) { return record.ValueOrEmpty(name).trimmed().toInt(); };
-    return viewer->AddLink(number(u"L_KOORD_L"_s), number(u"L_KOORD_O"_s), number(u"L_KOORD_R"_s),
-        number(u"L_KOORD_U"_s), record.ValueOrEmpty(u"L_TEXT"_s),
-        record.ValueOrEmpty(u"L_TEXTVER"_s), hint, true, record.ValueOrEmpty(u"L_ART"_s),
-        record.ValueOrEmpty(u"L_EXTINFO"_s), color, TLinkStyle(shape), markedColor,
+    return viewer->AddLink(spot.Left, spot.Top, spot.Right, spot.Bottom, spot.Key, spot.TextVer,
+        hint, true, spot.Kind, spot.ExtInfo, color, TLinkStyle(shape), markedColor,
         TLinkStyle(markedShape));
 }
 

@@ -40,6 +40,19 @@ class TQKImgViewer;
 class TStueckGridModel;
 class TZubRecords;
 
+// A hotspot of the drawing as its link row gives it: the rectangle in the
+// picture's pixels and what it leads to.
+struct THotspotValues {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    QString Key;
+    QString TextVer;
+    QString Kind;
+    QString ExtInfo;
+};
+
 class TFormZeichnungStueckliste : public TZubForm
 {
     Q_OBJECT
@@ -124,6 +137,9 @@ public:
     // --- hotspots --------------------------------------------------------------------
     int AddHotspot(const TZubRecord &record, const QString &hint, const QColor &color, int shape,
         const QColor &markedColor, int markedShape);
+    // The same with the link's fields read already.
+    int AddHotspot(const THotspotValues &spot, const QString &hint, const QColor &color,
+        int shape, const QColor &markedColor, int markedShape);
     void ClearHotspots();
     int CountHotspots(const QString &key) const;
     void MarkSelectedHotspots();

@@ -89,6 +89,41 @@ TEST(StringUtils, GroupedAndDecimalTexts)
     EXPECT_EQ(PercentText(-1, 2), u"-50%"_s);
 }
 
+// Plain decimals take a short way; every form must read as the C locale
+// reads it (comma or point, a sign, blanks around), the others still fail.
+TEST(StringUtils, TryStrToFloatDot_PlainAndOtherForms)
+{
+    struct TCase {
+        QString Text;
+        bool Valid;
+        double Value;
+    };
+    const TCase cases[] = {
+        { u"12"_s, true, 12 },
+        { u"-3,50"_s, true, -3.5 },
+        { u"+0.25"_s, true, 0.25 },
+        { u"  007 "_s, true, 7 },
+        { u"0.1"_s, true, 0.1 },
+        { u"123456789012345678901234567890"_s, true, 1.2345678901234568e29 },
+        { u"1."_s, true, 1 },
+        { u".5"_s, true, 0.5 },
+        { u"1e-2"_s, true, 0.01 },
+        { u"-"_s, false, 0 },
+        { u","_s, false, 0 },
+        { u"1,2,3"_s, false, 0 },
+        { u"1.5x"_s, false, 0 },
+        { u"1 5"_s, false, 0 },
+        { u"--1"_s, false, 0 },
+        { u"1e999"_s, false, 0 },
+        { QString(), false, 0 },
+    };
+    for (const TCase &c : cases) {
+        double value = -1;
+        EXPECT_EQ(TryStrToFloatDot(c.Text, value), c.Valid) << c.Text.toStdString();
+        EXPECT_DOUBLE_EQ(value, c.Value) << c.Text.toStdString();
+    }
+}
+
 TEST(StringUtils, HexConversions)
 {
     EXPECT_EQ(BytesToHex(QByteArray("\x00\xAB\x7F", 3)), QByteArray("00AB7F"));
