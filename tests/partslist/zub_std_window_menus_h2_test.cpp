@@ -103,6 +103,17 @@ TEST_F(StdWindowMenus, ManyRefreshRequestsInOnePassCostOneRefresh)
     EXPECT_EQ(form.ButtonRefreshCount(), before + 1);
 }
 
+TEST_F(StdWindowMenus, ShowingAModuleRefreshesTheButtonsOnceAtItsEnd)
+{
+    TFormStdStueckListe &form = Show(Module);
+    const int before = form.ButtonRefreshCount();
+    form.ShowModule(Module, m_version, 1, false, true, true);
+    EXPECT_EQ(form.ButtonRefreshCount(), before + 1);
+    EXPECT_TRUE(form.ButtonPrevSheet()->isEnabled()) << "the refresh saw the second sheet";
+    QCoreApplication::sendPostedEvents(&form);
+    EXPECT_EQ(form.ButtonRefreshCount(), before + 1) << "no request of the load is left";
+}
+
 TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)
 {
     // the print run of the print folder, which this test does not link

@@ -52,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -340,9 +341,11 @@ void TFormStdStueckListe::RequestButtonUpdate()
 bool TFormStdStueckListe::event(QEvent *event)
 {
     if (event->type() == UpdateButtonsEvent) {
-        // further requests waiting in the queue are answered by this refresh
+        // further requests waiting in the queue are answered by this refresh;
+        // a module being shown refreshes the buttons once, at its end
         QCoreApplication::removePostedEvents(this, UpdateButtonsEvent);
-        UpdateButtons();
+        if (!m_showing)
+            UpdateButtons();
         return true;
     }
     return TZubStueckListForm::event(event);
@@ -768,9 +771,15 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
     }
     m_showing = true;
     struct Guard {
-        bool &flag;
-        ~Guard() { flag = false; }
-    } guard { m_showing };
+        TFormStdStueckListe &form;
+        ~Guard()
+        {
+            form.m_showing = false;
+            // a load that failed half-way still gets its buttons refreshed
+            if (std::uncaught_exceptions() > 0)
+                form.RequestButtonUpdate();
+        }
+    } guard { *this };
 
     UpdatePath(extendPath, module, version);
     if (OnModuleShown)
@@ -831,6 +840,8 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
     frame.SelectRow(-1);
     frame.ApplyColumnLayout();
     UpdateButtons();
+    // the requests of the load are answered by that refresh
+    QCoreApplication::removePostedEvents(this, UpdateButtonsEvent);
 }
 
 TImageDataList TFormStdStueckListe::ReadDrawings(
