@@ -246,6 +246,30 @@ TEST(ZubFormStatusText, PanelChoice)
     EXPECT_EQ(form.bar->PanelText(1), u"default"_s);
 }
 
+// The form remembers the bar it found; a bar that went away or now sits in
+// another program form is not written to: the owned one is.
+TEST(ZubFormStatusText, TheBarFoundBeforeServesOnlyWhileTheFormOwnsIt)
+{
+    StatusForm form;
+    form.SetStatusText(u"eins"_s);
+    EXPECT_EQ(form.bar->PanelText(0), u"eins"_s);
+
+    TQKStatusBar *first = form.bar;
+    TZubForm other(&form);
+    first->setParent(&other);
+    auto *second = new TQKStatusBar(&form);
+    second->AddPanel();
+    form.SetStatusText(u"zwei"_s);
+    EXPECT_EQ(second->PanelText(0), u"zwei"_s);
+    EXPECT_EQ(first->PanelText(0), u"eins"_s) << "it belongs to the other form now";
+
+    delete second;
+    auto *third = new TQKStatusBar(&form);
+    third->AddPanel();
+    form.SetStatusText(u"drei"_s);
+    EXPECT_EQ(third->PanelText(0), u"drei"_s);
+}
+
 TEST(ZubFormStatusText, WithoutBar_GoesToTheOwningProgramFormOnly)
 {
     StatusForm main;

@@ -408,9 +408,39 @@ void TZubForm::SetActive(bool active)
     m_active = active;
 }
 
+namespace
+{
+
+// Whether the widget sits inside the form, not inside another program form
+// or another window on the way.
+bool OwnsWidget(const TZubForm &form, const QWidget *widget)
+{
+    if (!widget || widget->isWindow())
+        return false;
+    for (const QWidget *parent = widget->parentWidget(); parent;
+         parent = parent->parentWidget()) {
+        if (parent == &form)
+            return true;
+        if (qobject_cast<const TZubForm *>(parent) != nullptr || parent->isWindow())
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
 void TZubForm::SetStatusText(const QString &text, bool isHtml, int panel)
 {
-    if (auto *bar = FindOwned<TQKStatusBar>()) {
+    // the bar found before is asked first while the form still owns it:
+    // the search walks every owned widget
+    const char *const remembered = "zubStatusBar";
+    auto *bar
+        = qobject_cast<TQKStatusBar *>(property(remembered).value<QPointer<QWidget>>().data());
+    if (!bar || !OwnsWidget(*this, bar)) {
+        bar = FindOwned<TQKStatusBar>();
+        setProperty(remembered, QVariant::fromValue(QPointer<QWidget>(bar)));
+    }
+    if (bar) {
         int index = m_defaultStatusPanel;
         if (panel >= 0 && panel < bar->PanelCount())
             index = panel;
