@@ -3,6 +3,7 @@
 #include "foundation/text/zub_html_snippets.h"
 #include "foundation/text/zub_wide_strings.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -32,21 +33,23 @@ TStueckRowSortObject::TStueckRowSortObject(TStueckRowList &rows, const TColDescr
         return;
     m_keys.resize(m_rows.size());
     for (TRowKeys &keys : m_keys) {
-        keys.Texts.resize(m_keyColumns.size());
-        keys.TextsMade.resize(m_keyColumns.size(), false);
+        keys.Texts.resize(qsizetype(m_keyColumns.size()));
+        keys.TextsMade.resize(qsizetype(m_keyColumns.size()));
+        std::fill(keys.TextsMade.begin(), keys.TextsMade.end(), false);
     }
 }
 
 const QString &TStueckRowSortObject::KeyText(int row, size_t key)
 {
     TRowKeys &keys = m_keys.at(size_t(row));
-    if (!keys.TextsMade[key]) {
+    if (!keys.TextsMade[qsizetype(key)]) {
         const TKeyColumn &column = m_keyColumns[key];
         const QString text = SortText(*m_rows.at(size_t(row)), column.Column, column.CompareKind);
-        keys.Texts[key] = IsNaturalKind(column.CompareKind) ? MakeNaturalSortKey(text) : text;
-        keys.TextsMade[key] = true;
+        keys.Texts[qsizetype(key)]
+            = IsNaturalKind(column.CompareKind) ? MakeNaturalSortKey(text) : text;
+        keys.TextsMade[qsizetype(key)] = true;
     }
-    return keys.Texts[key];
+    return keys.Texts[qsizetype(key)];
 }
 
 TStueckRowSortObject::TRowKeys &TStueckRowSortObject::TieKeys(int row)

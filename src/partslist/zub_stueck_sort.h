@@ -8,6 +8,8 @@
 
 #include "foundation/containers/zub_sort.h"
 
+#include <QVarLengthArray>
+
 #include <vector>
 
 // The rows' sort texts (and their natural keys) are made when a comparison
@@ -37,9 +39,11 @@ private:
     // What a row is compared by: per key column its sort text (its natural
     // key for the natural kinds), then the natural keys of K_SEQNR and
     // K_LFDNR; each made when first asked for.
+    // (held in place for the usual one or two key columns: a load sorts
+    // every row's keys)
     struct TRowKeys {
-        std::vector<QString> Texts;
-        std::vector<bool> TextsMade;
+        QVarLengthArray<QString, 2> Texts;
+        QVarLengthArray<bool, 2> TextsMade;
         QString Seqnr;
         QString Lfdnr;
         bool TieKeysMade = false;

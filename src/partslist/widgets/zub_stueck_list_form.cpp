@@ -440,13 +440,7 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     SetupColumns(level);
     TStueckRowList rows;
     loader.Load(ModuleNumber, ModuleVersion, records, rows);
-    m_frame->SetRowCount(int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        TStueckRow *target = m_frame->GetRow(i);
-        target->Values = std::move(rows[size_t(i)]->Values);
-        target->Texts = std::move(rows[size_t(i)]->Texts);
-        target->Orderable = rows[size_t(i)]->Orderable;
-    }
+    m_frame->TakeRows(std::move(rows));
     MarkAllRowIconsPending();
     m_frame->ApplyColumnLayout();
     m_frame->EndProgress();

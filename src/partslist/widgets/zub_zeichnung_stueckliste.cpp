@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -406,10 +407,32 @@ void TFormZeichnungStueckliste::ClearRows()
 {
     m_filling = true;
     m_grid->selectionModel()->clear();
-    m_rows.clear();
+    RetireRows();
     m_model->Refill();
     m_filling = false;
     UpdateSelectionState();
+}
+
+void TFormZeichnungStueckliste::TakeRows(TStueckRowList rows)
+{
+    RetireRows();
+    m_rows = std::move(rows);
+    // The grid must not show rows that are gone.
+    if (m_model->rowCount() > int(m_rows.size()))
+        RefillModel();
+}
+
+void TFormZeichnungStueckliste::RetireRows()
+{
+    if (m_rows.empty())
+        return;
+    // a long list takes a while to free: not while the next one is waited for
+    const bool queued = !m_retiredRows.empty();
+    std::move(m_rows.begin(), m_rows.end(), std::back_inserter(m_retiredRows));
+    m_rows.clear();
+    if (!queued)
+        QMetaObject::invokeMethod(
+            this, [this] { m_retiredRows.clear(); }, Qt::QueuedConnection);
 }
 
 QString TFormZeichnungStueckliste::GetCellValue(int column, int row) const

@@ -72,6 +72,8 @@ public:
     TStueckRow *GetRow(int row) const;
     void SetRowCount(int count);
     void ClearRows();
+    // The rows of a load in place of those the frame holds.
+    void TakeRows(TStueckRowList rows);
     QString GetCellValue(int column, int row) const;
     void SetCellValue(int column, int row, const QString &text);
     QString GetCellText(int column, int row) const;
@@ -365,6 +367,10 @@ private:
     QImage m_logo;
 
     TStueckRowList m_rows;
+    // Rows that went, freed once the events queued meanwhile (the paint of
+    // the rows that replace them) have run.
+    TStueckRowList m_retiredRows;
+    void RetireRows();
     TColDescriptions m_columns;
 
     bool m_columnLayoutChanged = false;
