@@ -18,7 +18,15 @@ inline constexpr double DatabaseVersionEpsilon = 1e-9;
 // The text inside <html>…</html> when it is shown as HTML, else as it is.
 inline QString HtmlWrapped(const QString &text, bool wrap)
 {
-    return wrap ? QStringLiteral("<html>") + text + QStringLiteral("</html>") : text;
+    if (!wrap)
+        return text;
+    // one allocation: every display text of a parts list passes here
+    const QLatin1String open("<html>");
+    const QLatin1String close("</html>");
+    QString wrapped;
+    wrapped.reserve(open.size() + text.size() + close.size());
+    wrapped.append(open).append(text).append(close);
+    return wrapped;
 }
 
 // The text as HTML, with non-breaking blanks and line breaks.

@@ -178,21 +178,24 @@ QString TDataTypePrice::GetPriceHtml(const QString &value, const TTypeConfig *co
     const auto *price = dynamic_cast<const TPriceTypeConfig *>(config);
     if (value.isEmpty() || !price)
         return HtmlWrapped(QString(), wrap);
-    QString text = HtmlEscaped(FormatPrice(value, m_config, config));
+    const QString shown = HtmlEscaped(FormatPrice(value, m_config, config));
+    // put together in one go: a parts list shows a price on every row
+    const QLatin1String align = price->PriceAlignment == 1 ? QLatin1String("center")
+        : price->PriceAlignment == 2                       ? QLatin1String("right")
+                                                           : QLatin1String("left");
+    QString text;
+    text.reserve(shown.size() + 48);
+    if (wrap)
+        text.append(QLatin1String("<html>"));
+    text.append(QLatin1String("<p align=\"")).append(align).append(QLatin1String("\">"));
     if (price->PriceFontBold)
-        text = u"<b>"_s + text + u"</b>"_s;
-    switch (price->PriceAlignment) {
-    case 1:
-        text = u"<p align=\"center\">"_s + text + u"</p>"_s;
-        break;
-    case 2:
-        text = u"<p align=\"right\">"_s + text + u"</p>"_s;
-        break;
-    default:
-        text = u"<p align=\"left\">"_s + text + u"</p>"_s;
-        break;
-    }
-    return HtmlWrapped(text, wrap);
+        text.append(QLatin1String("<b>")).append(shown).append(QLatin1String("</b>"));
+    else
+        text.append(shown);
+    text.append(QLatin1String("</p>"));
+    if (wrap)
+        text.append(QLatin1String("</html>"));
+    return text;
 }
 
 QString TDataTypePrice::GetHtml(

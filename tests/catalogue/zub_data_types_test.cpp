@@ -33,6 +33,34 @@ TEST(DataTypes, PrintReferenceOfATripleAndDoubledHashes)
     EXPECT_TRUE(std::isnan(price.GetNumber(u"12.25"_s, nullptr)));
 }
 
+// A price's HTML: its alignment and weight around the escaped text, wrapped
+// as asked (without a configuration object the stored text is shown).
+TEST(DataTypes, PriceHtml_AlignmentBoldAndWrap)
+{
+    struct TCase {
+        int Alignment;
+        bool Bold;
+        bool Wrap;
+        QString Html;
+    };
+    const TCase cases[] = {
+        { 0, false, false, u"<p align=\"left\">1&#160;&#60;2</p>"_s },
+        { 1, false, true, u"<html><p align=\"center\">1&#160;&#60;2</p></html>"_s },
+        { 2, true, false, u"<p align=\"right\"><b>1&#160;&#60;2</b></p>"_s },
+        { 7, true, true, u"<html><p align=\"left\"><b>1&#160;&#60;2</b></p></html>"_s },
+    };
+    TDataTypePrice price;
+    for (const TCase &c : cases) {
+        TPriceTypeConfig config;
+        config.PriceAlignment = c.Alignment;
+        config.PriceFontBold = c.Bold;
+        EXPECT_EQ(price.GetPriceHtml(u"1 <2"_s, &config, c.Wrap), c.Html) << c.Alignment;
+    }
+    TPriceTypeConfig config;
+    EXPECT_EQ(price.GetPriceHtml(QString(), &config, true), u"<html></html>"_s);
+    EXPECT_EQ(price.GetPriceHtml(u"1"_s, nullptr, false), QString());
+}
+
 TEST(DataTypes, BooleanValuesAndPictures)
 {
     EXPECT_FALSE(TDataTypeBoolean::IsTrue(u"BOOL_0"_s));
