@@ -3,7 +3,6 @@
 #include "foundation/text/zub_html_snippets.h"
 #include "foundation/text/zub_wide_strings.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace
@@ -32,24 +31,20 @@ TStueckRowSortObject::TStueckRowSortObject(TStueckRowList &rows, const TColDescr
     if (m_keyColumns.empty())
         return;
     m_keys.resize(m_rows.size());
-    for (TRowKeys &keys : m_keys) {
+    for (TRowKeys &keys : m_keys)
         keys.Texts.resize(qsizetype(m_keyColumns.size()));
-        keys.TextsMade.resize(qsizetype(m_keyColumns.size()));
-        std::fill(keys.TextsMade.begin(), keys.TextsMade.end(), false);
-    }
 }
 
 const QString &TStueckRowSortObject::KeyText(int row, size_t key)
 {
-    TRowKeys &keys = m_keys.at(size_t(row));
-    if (!keys.TextsMade[qsizetype(key)]) {
+    std::optional<QString> &text = m_keys.at(size_t(row)).Texts[qsizetype(key)];
+    if (!text) {
         const TKeyColumn &column = m_keyColumns[key];
-        const QString text = SortText(*m_rows.at(size_t(row)), column.Column, column.CompareKind);
-        keys.Texts[qsizetype(key)]
-            = IsNaturalKind(column.CompareKind) ? MakeNaturalSortKey(text) : text;
-        keys.TextsMade[qsizetype(key)] = true;
+        const QString sortText
+            = SortText(*m_rows.at(size_t(row)), column.Column, column.CompareKind);
+        text = IsNaturalKind(column.CompareKind) ? MakeNaturalSortKey(sortText) : sortText;
     }
-    return keys.Texts[qsizetype(key)];
+    return *text;
 }
 
 TStueckRowSortObject::TRowKeys &TStueckRowSortObject::TieKeys(int row)

@@ -10,6 +10,7 @@
 
 #include <QVarLengthArray>
 
+#include <optional>
 #include <vector>
 
 // The rows' sort texts (and their natural keys) are made when a comparison
@@ -42,8 +43,7 @@ private:
     // (held in place for the usual one or two key columns: a load sorts
     // every row's keys)
     struct TRowKeys {
-        QVarLengthArray<QString, 2> Texts;
-        QVarLengthArray<bool, 2> TextsMade;
+        QVarLengthArray<std::optional<QString>, 2> Texts;
         QString Seqnr;
         QString Lfdnr;
         bool TieKeysMade = false;
