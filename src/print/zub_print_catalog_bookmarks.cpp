@@ -112,7 +112,7 @@ void BuildCatalogBookmarks(TPrintConfig &layout)
                     auto text = TextInLanguage(*chosen, layout, code);
                     const auto fields = text->FieldPointers();
                     provider->FillTextFieldsFor(
-                        &assembly.Assembly, nullptr, false, fields, nullptr);
+                        provider->AssemblyRecordOf(assembly), nullptr, false, fields, nullptr);
                     provider->FillContentsFunctions(fields, cursor);
                     title = text->ResolveText(nullptr, code);
                 } else {

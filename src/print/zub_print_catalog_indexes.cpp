@@ -183,7 +183,8 @@ void TPrintContentsTable::FillEntryFields(const std::vector<TPrintPropertyTextDa
     const int cursor = provider->GetContentsCursor();
     const TPrintTOCData *entry = provider->GetContentsEntry(cursor);
     if (entry->IsAssembly()) {
-        provider->FillTextFieldsFor(&entry->Assembly->Assembly, nullptr, false, fields, nullptr);
+        provider->FillTextFieldsFor(
+            provider->AssemblyRecordOf(*entry->Assembly), nullptr, false, fields, nullptr);
     } else if (entry->IsSection()) {
         // a section listed in the contents shows its name in the first
         // database field of the row

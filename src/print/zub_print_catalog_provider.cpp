@@ -62,20 +62,54 @@ bool TPrintDataObjectCatalogDataStateObject::IsSameState(
 
 // --- assemblies ----------------------------------------------------------------------------------
 
+void TPrintBaugruppenDaten::SetRows(std::shared_ptr<TPrintRowStore> store,
+    const TZubRecord &assembly, const TZubRecord &installation)
+{
+    m_store = std::move(store);
+    m_assembly = m_store->Add(assembly);
+    m_installation = &installation == &assembly ? m_assembly : m_store->Add(installation);
+    m_module = assembly.ValueOrEmpty(u"K_VARI"_s);
+    m_version = assembly.ValueOrEmpty(u"K_VER"_s);
+}
+
+QString TPrintBaugruppenDaten::AssemblyValue(const QString &name) const
+{
+    return m_store ? m_store->Value(m_assembly, name) : QString();
+}
+
+TZubRecord TPrintBaugruppenDaten::AssemblyRecord() const
+{
+    return m_store ? m_store->Record(m_assembly) : TZubRecord();
+}
+
+TZubRecord TPrintBaugruppenDaten::InstallationRecord() const
+{
+    return m_store ? m_store->Record(m_installation) : TZubRecord();
+}
+
 void TPrintBaugruppenDaten::Assign(const TPrintBaugruppenDaten &other)
 {
-    Assembly = other.Assembly;
-    Installation = other.Installation;
+    m_store = other.m_store;
+    m_assembly = other.m_assembly;
+    m_installation = other.m_installation;
+    m_module = other.m_module;
+    m_version = other.m_version;
     Path.Assign(&other.Path);
     Chapter = other.Chapter;
 }
 
 bool TPrintBaugruppenDaten::IsSame(const TPrintBaugruppenDaten &other, bool strict) const
 {
-    if (!Assembly.SameValues(other.Assembly, nullptr, true, true))
+    // an entry without rows has no fields, which match any row
+    if (!m_store || !other.m_store)
+        return !strict || Path.SameModules(other.Path);
+    // both rows hold K_VARI and K_VER: different ones decide at once
+    if (m_module != other.m_module || m_version != other.m_version)
+        return false;
+    if (!m_store->SameValues(m_assembly, *other.m_store, other.m_assembly))
         return false;
     return !strict
-        || (Installation.SameValues(other.Installation, nullptr, true, true)
+        || (m_store->SameValues(m_installation, *other.m_store, other.m_installation)
             && Path.SameModules(other.Path));
 }
 
@@ -152,7 +186,7 @@ QString TPrintTOCDataList::GetChapter(int index) const
     return entry && entry->IsAssembly() ? entry->Assembly->Chapter : QString();
 }
 
-// --- keyword rows --------------------------------------------------------------------------------
+// --- texts, keyword rows and catalogue rows kept compactly ---------------------------------------
 
 namespace
 {
@@ -164,7 +198,7 @@ constexpr qint64 NumberOffset = 0x40000000;
 
 } // namespace
 
-quint32 TPrintKeywordRows::Encode(const QString &text)
+quint32 TPrintTextPool::Encode(const QString &text)
 {
     bool ok = false;
     const int number = text.toInt(&ok);
@@ -179,31 +213,37 @@ quint32 TPrintKeywordRows::Encode(const QString &text)
     return index | TextCell;
 }
 
-QString TPrintKeywordRows::Decode(quint32 cell) const
+QString TPrintTextPool::Decode(quint32 cell) const
 {
     if (cell & TextCell)
         return m_texts.value(qsizetype(cell & ~TextCell));
     return QString::number(qint64(cell) - NumberOffset);
 }
 
+void TPrintTextPool::Clear()
+{
+    m_texts = QStringList { QString() };
+    m_textIndex = { { QString(), 0 } };
+}
+
 QString TPrintKeywordRows::GetCell(int column, int row) const
 {
     if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount)
         return QString();
-    return Decode(m_rows[size_t(row)][size_t(column)]);
+    return m_texts.Decode(m_rows[size_t(row)][size_t(column)]);
 }
 
 void TPrintKeywordRows::SetCell(int column, int row, const QString &text)
 {
     if (row >= 0 && row < RowCount() && column >= 0 && column < ColumnCount)
-        m_rows[size_t(row)][size_t(column)] = Encode(text);
+        m_rows[size_t(row)][size_t(column)] = m_texts.Encode(text);
 }
 
 void TPrintKeywordRows::AddRow(const QStringList &values)
 {
     std::array<quint32, ColumnCount> row {};
     for (int c = 0; c < ColumnCount; ++c)
-        row[size_t(c)] = Encode(values.value(c));
+        row[size_t(c)] = m_texts.Encode(values.value(c));
     m_rows.push_back(row);
 }
 
@@ -216,8 +256,83 @@ void TPrintKeywordRows::DeleteRow(int row)
 void TPrintKeywordRows::Clear()
 {
     std::vector<std::array<quint32, ColumnCount>>().swap(m_rows);
-    m_texts = QStringList { QString() };
-    m_textIndex = { { QString(), 0 } };
+    m_texts.Clear();
+}
+
+quint32 TPrintRowStore::LayoutOf(const TZubRecord &row)
+{
+    QStringList names;
+    names.reserve(row.FieldCount());
+    for (int f = 0; f < row.FieldCount(); ++f)
+        names.append(row.GetField(f)->Name());
+    const QString key = names.join(u'\n');
+    auto found = m_layoutOfNames.constFind(key);
+    if (found != m_layoutOfNames.constEnd())
+        return *found;
+    TLayout layout;
+    layout.Names = names;
+    // the first of equal names, as a record finds it
+    for (int f = int(names.size()) - 1; f >= 0; --f)
+        layout.Index.insert(names.at(f), f);
+    m_layouts.push_back(std::move(layout));
+    const quint32 index = quint32(m_layouts.size() - 1);
+    m_layoutOfNames.insert(key, index);
+    return index;
+}
+
+quint32 TPrintRowStore::Add(const TZubRecord &row)
+{
+    const quint32 layout = LayoutOf(row);
+    const quint32 handle = quint32(m_cells.size());
+    m_cells.push_back(layout);
+    for (int f = 0; f < row.FieldCount(); ++f)
+        m_cells.push_back(m_texts.Encode(row.GetField(f)->Value()));
+    return handle;
+}
+
+QString TPrintRowStore::Value(quint32 row, const QString &name) const
+{
+    const TLayout &layout = LayoutAt(row);
+    auto found = layout.Index.constFind(FoldFieldName(name));
+    return found == layout.Index.constEnd() ? QString() : CellText(row, *found);
+}
+
+TZubRecord TPrintRowStore::Record(quint32 row) const
+{
+    TZubRecord record;
+    const TLayout &layout = LayoutAt(row);
+    for (int f = 0; f < int(layout.Names.size()); ++f)
+        record.SetValue(layout.Names.at(f), CellText(row, f));
+    return record;
+}
+
+bool TPrintRowStore::SameValues(quint32 row, const TPrintRowStore &otherStore, quint32 other) const
+{
+    const TLayout &layout = LayoutAt(row);
+    const TLayout &otherLayout = otherStore.LayoutAt(other);
+    // a field missing on either side is left out, and so is the time stamp
+    for (int f = 0; f < int(layout.Names.size()); ++f) {
+        const QString &name = layout.Names.at(f);
+        if (name == TimeStampField)
+            continue;
+        const int counterpart = &layout == &otherLayout ? f : otherLayout.Index.value(name, -1);
+        if (counterpart < 0)
+            continue;
+        const bool same = &otherStore == this
+            ? m_cells[row + 1 + quint32(f)] == m_cells[other + 1 + quint32(counterpart)]
+            : CellText(row, f) == otherStore.CellText(other, counterpart);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+void TPrintRowStore::Clear()
+{
+    std::vector<TLayout>().swap(m_layouts);
+    m_layoutOfNames.clear();
+    std::vector<quint32>().swap(m_cells);
+    m_texts.Clear();
 }
 
 // --- the deferred assembly page ------------------------------------------------------------------
@@ -360,7 +475,7 @@ void TPrintDataObjectCatalog::FillRecordFields(bool fromHigherLevel, const TZubR
 const TZubRecord *TPrintDataObjectCatalog::GetCurrentRecord()
 {
     if (TPrintBaugruppenDaten *entry = GetCurrentAssembly())
-        return &entry->Assembly;
+        return AssemblyRecordOf(*entry);
     return RootRecord.get();
 }
 
@@ -454,10 +569,13 @@ int TPrintDataObjectCatalog::GetPathOfRecord(
     TNavigationPath &path, const TZubRecord *record, bool fromContents)
 {
     path.Clear();
+    const TPrintBaugruppenDaten *owner = EntryOfRecord(record);
+    if (!owner)
+        return -1;
     const int count = GetEntryCount(fromContents);
     for (int i = 0; i < count; ++i) {
         const TPrintBaugruppenDaten *entry = GetEntry(i, fromContents);
-        if (entry && &entry->Assembly == record) {
+        if (entry == owner) {
             path.Assign(&entry->Path);
             return i;
         }
@@ -583,7 +701,7 @@ bool TPrintDataObjectCatalog::IsEntryPrintable(
     const TPrintBaugruppenDaten &entry, bool forDirectory)
 {
     if (!IsModuleShown(entry.Module(), entry.Version(), forDirectory, false,
-            entry.Assembly.ValueOrEmpty(u"K_EBENE"_s)))
+            entry.AssemblyValue(u"K_EBENE"_s)))
         return false;
     const int last = entry.Path.Count() - 1;
     for (int i = 0; i < last; ++i) {
@@ -635,19 +753,19 @@ void TPrintDataObjectCatalog::WalkModule(TPrintBaugruppenDatenList &target, cons
             continue;
         hasHead = true;
         auto entry = std::make_unique<TPrintBaugruppenDaten>();
-        entry->Assembly = record;
-        entry->Installation = installation ? *installation : record;
+        entry->SetRows(m_rowStore, record, installation ? *installation : record);
         entry->Path.Assign(&path);
         entry->Chapter = chapter;
         target.Add(std::move(entry));
     }
     if (!hasHead && rows.Count() > 0) {
+        TZubRecord head;
+        head.SetValue(u"K_VARI"_s, module);
+        head.SetValue(u"K_VER"_s, version);
+        head.SetValue(u"K_EBENE"_s, QString());
+        head.SetValue(u"K_LFDNR"_s, QString());
         auto entry = std::make_unique<TPrintBaugruppenDaten>();
-        entry->Assembly.SetValue(u"K_VARI"_s, module);
-        entry->Assembly.SetValue(u"K_VER"_s, version);
-        entry->Assembly.SetValue(u"K_EBENE"_s, QString());
-        entry->Assembly.SetValue(u"K_LFDNR"_s, QString());
-        entry->Installation = entry->Assembly;
+        entry->SetRows(m_rowStore, head, head);
         entry->Path.Assign(&path);
         entry->Chapter = chapter;
         target.Add(std::move(entry));
@@ -688,7 +806,7 @@ void TPrintDataObjectCatalog::SortAssemblyList(
     // the installation rows carry their position through the sort
     TZubRecords rows;
     for (int i = 0; i < list.Count(); ++i) {
-        TZubRecord row = list.Get(i)->Installation;
+        TZubRecord row = list.Get(i)->InstallationRecord();
         row.SetValue(u"##IDX"_s, QString::number(i));
         rows.Add(row);
     }
@@ -732,6 +850,9 @@ void TPrintDataObjectCatalog::SkipAssemblies()
 
 void TPrintDataObjectCatalog::BuildAssemblyList()
 {
+    // entries of an earlier list keep the store they were made with
+    m_rowStore = std::make_shared<TPrintRowStore>();
+    m_records.clear();
     m_memoAssemblies = -1;
     CursorData.AssemblyCursor = 0;
     Assemblies.Clear();
@@ -932,6 +1053,33 @@ TPrintBaugruppenDaten *TPrintDataObjectCatalog::GetCurrentAssembly() const
     return Assemblies.Get(CursorData.AssemblyCursor);
 }
 
+const TZubRecord *TPrintDataObjectCatalog::AssemblyRecordOf(const TPrintBaugruppenDaten &entry) const
+{
+    const auto valid = [&](const TRecordOfEntry &kept) {
+        return kept.Entry == &entry && (!kept.Alive.expired() || entry.weak_from_this().expired());
+    };
+    auto found = std::find_if(m_records.begin(), m_records.end(), valid);
+    if (found == m_records.end()) {
+        if (m_records.size() >= KeptRecords)
+            m_records.pop_back();
+        m_records.push_back(
+            { &entry, entry.weak_from_this(), std::make_unique<TZubRecord>(entry.AssemblyRecord()) });
+        found = m_records.end() - 1;
+    }
+    // the one asked last goes first, the one asked longest ago goes
+    std::rotate(m_records.begin(), found, found + 1);
+    return m_records.front().Record.get();
+}
+
+const TPrintBaugruppenDaten *TPrintDataObjectCatalog::EntryOfRecord(const TZubRecord *record) const
+{
+    for (const TRecordOfEntry &kept : m_records) {
+        if (record && kept.Record.get() == record)
+            return kept.Entry;
+    }
+    return nullptr;
+}
+
 QString TPrintDataObjectCatalog::GetCurrentModule() const
 {
     const TPrintBaugruppenDaten *entry = GetCurrentAssembly();
@@ -947,7 +1095,7 @@ QString TPrintDataObjectCatalog::GetCurrentVersion() const
 QString TPrintDataObjectCatalog::GetCurrentEbene() const
 {
     const TPrintBaugruppenDaten *entry = GetCurrentAssembly();
-    return entry ? entry->Assembly.ValueOrEmpty(u"K_EBENE"_s) : QString();
+    return entry ? entry->AssemblyValue(u"K_EBENE"_s) : QString();
 }
 
 int TPrintDataObjectCatalog::FindAssembly(
@@ -1438,6 +1586,8 @@ void TPrintDataObjectCatalog::ReleasePassData(TQKVPEngine *engine)
         ForgetContentsEntries(engine->BookMarks());
     Contents.Clear();
     std::vector<std::shared_ptr<TPrintBaugruppenDaten>>().swap(Assemblies.Items());
+    m_records.clear();
+    m_rowStore = std::make_shared<TPrintRowStore>();
     KeywordRows.Clear();
     AssemblyPages.Clear();
     MatrixData.reset();

@@ -66,11 +66,25 @@ public:
     bool IsSameState(const TPrintDataObjectDataStateObject &other) const override;
 };
 
-// One assembly of the print.
+// Texts kept once each and named by a number: a cell is a number where its
+// text is one (within 30 bits, written as QString::number writes it), else
+// the index of its text in the pool. Equal texts always get the same number.
+class TPrintTextPool
+{
+public:
+    quint32 Encode(const QString &text);
+    QString Decode(quint32 cell) const;
+    // Empties the pool, its memory freed.
+    void Clear();
+
+private:
+    QStringList m_texts { QString() };
+    QHash<QString, quint32> m_textIndex { { QString(), 0 } };
+};
+
 // The rows the keyword index gathers, one per printed parts-list row: a
 // table of text cells as T2DStringArray keeps them, held compactly (a whole
-// catalogue prints hundreds of thousands): a cell is a number where its
-// text is one, else an entry of a pool of the texts, each kept once.
+// catalogue prints hundreds of thousands), each text kept once.
 class TPrintKeywordRows
 {
 public:
@@ -86,33 +100,76 @@ public:
     void Clear();
 
 private:
-    quint32 Encode(const QString &text);
-    QString Decode(quint32 cell) const;
-
     std::vector<std::array<quint32, ColumnCount>> m_rows;
-    QStringList m_texts { QString() };
-    QHash<QString, quint32> m_textIndex { { QString(), 0 } };
+    TPrintTextPool m_texts;
 };
 
-class TPrintBaugruppenDaten
+// The catalogue rows of the assembly list, held compactly: a whole catalogue
+// has tens of thousands, each with every field of KATALOG. A row is its
+// field names (kept once for all rows with the same names) and a text number
+// for each value; it is made a TZubRecord again where one is asked for.
+class TPrintRowStore
 {
 public:
-    // The KATALOG head row.
-    TZubRecord Assembly;
-    // The parent's row that leads here (the head row itself for the root).
-    TZubRecord Installation;
+    // The handle of the stored copy.
+    quint32 Add(const TZubRecord &row);
+    // The value of the field (its name folded as TZubRecord folds it), empty
+    // where the row has none.
+    QString Value(quint32 row, const QString &name) const;
+    TZubRecord Record(quint32 row) const;
+    // As TZubRecord::SameValues(other, nullptr, true, true): every field both
+    // rows hold, but the time stamp, has the same value.
+    bool SameValues(quint32 row, const TPrintRowStore &otherStore, quint32 other) const;
+    void Clear();
+
+private:
+    struct TLayout {
+        QStringList Names;
+        QHash<QString, int> Index;
+    };
+    quint32 LayoutOf(const TZubRecord &row);
+    const TLayout &LayoutAt(quint32 row) const { return m_layouts[m_cells[row]]; }
+    QString CellText(quint32 row, int field) const { return m_texts.Decode(m_cells[row + 1 + quint32(field)]); }
+
+    std::vector<TLayout> m_layouts;
+    QHash<QString, quint32> m_layoutOfNames;
+    // per row: its layout, then a text number for each of its fields
+    std::vector<quint32> m_cells;
+    TPrintTextPool m_texts;
+};
+
+// One assembly of the print.
+class TPrintBaugruppenDaten : public std::enable_shared_from_this<TPrintBaugruppenDaten>
+{
+public:
+    // The KATALOG head row and the parent's row that leads here (the head
+    // row itself for the root), kept in the store.
+    void SetRows(std::shared_ptr<TPrintRowStore> store, const TZubRecord &assembly,
+        const TZubRecord &installation);
+    // A field of the head row; empty without one.
+    QString AssemblyValue(const QString &name) const;
+    TZubRecord AssemblyRecord() const;
+    TZubRecord InstallationRecord() const;
     // From the root down to and including this assembly.
     TNavigationPath Path;
     // "1.3.2"; empty for the root.
     QString Chapter;
 
     void Assign(const TPrintBaugruppenDaten &other);
-    QString Module() const { return Assembly.ValueOrEmpty(QStringLiteral("K_VARI")); }
-    QString Version() const { return Assembly.ValueOrEmpty(QStringLiteral("K_VER")); }
+    const QString &Module() const { return m_module; }
+    const QString &Version() const { return m_version; }
     // The same head row; with strict also the same installation row and path.
     bool IsSame(const TPrintBaugruppenDaten &other, bool strict) const;
     // The other's path is the start of this one's (module and version).
     bool PathStartsWith(const TPrintBaugruppenDaten &other) const;
+
+private:
+    std::shared_ptr<TPrintRowStore> m_store;
+    quint32 m_assembly = 0;
+    quint32 m_installation = 0;
+    // K_VARI and K_VER of the head row, asked for all the time
+    QString m_module;
+    QString m_version;
 };
 
 class TPrintBaugruppenDatenList
@@ -277,6 +334,10 @@ public:
     QString GetCurrentVersion() const;
     QString GetCurrentEbene() const;
     TPrintBaugruppenDaten *GetCurrentAssembly() const;
+    // The entry's head row as a record, made from the compact entry and kept
+    // for the last few entries asked: the pointer stays valid while the
+    // fields of that entry are filled in.
+    const TZubRecord *AssemblyRecordOf(const TPrintBaugruppenDaten &entry) const;
     // The first match at or after from, else the last match before, else -1.
     int FindAssembly(const QString &module, const QString &version, int from) const;
     bool HasMatrixTable(const QString &ebene);
@@ -355,6 +416,20 @@ private:
     int LastPageRow(int index) const;
 
     QHash<QString, QString> m_ebeneCache;
+
+    // the rows of the assembly lists, shared by their entries
+    std::shared_ptr<TPrintRowStore> m_rowStore = std::make_shared<TPrintRowStore>();
+    // the head rows made records last, the one asked last first
+    // (an entry freed since does not count: its address may be another's)
+    struct TRecordOfEntry {
+        const TPrintBaugruppenDaten *Entry = nullptr;
+        std::weak_ptr<const TPrintBaugruppenDaten> Alive;
+        std::unique_ptr<TZubRecord> Record;
+    };
+    mutable std::vector<TRecordOfEntry> m_records;
+    static constexpr size_t KeptRecords = 8;
+    // The entry whose record this is, of those kept; none for another.
+    const TPrintBaugruppenDaten *EntryOfRecord(const TZubRecord *record) const;
 
     std::vector<int> &IndexMemo(bool ofContents) const;
     int FindContentsOfAssembly(const TPrintBaugruppenDaten &entry) const;

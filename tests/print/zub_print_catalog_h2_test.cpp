@@ -135,6 +135,82 @@ TEST(PartAmountsRow, AssignIsRefused_CopyRowAndCopyFromCopy)
     EXPECT_EQ(copy.GetAmount(0, 0), -1);
 }
 
+// --- the compact rows of the assembly list -----------------------------------------------------
+
+TZubRecord RowOf(std::initializer_list<std::pair<QString, QString>> fields)
+{
+    TZubRecord row;
+    for (const auto &[name, value] : fields)
+        row.SetValue(name, value);
+    return row;
+}
+
+TEST(PrintRowStore, RowsComeBackWithEveryNameAndValue)
+{
+    TPrintRowStore store;
+    // numbers that read back as other texts stay texts; one layout serves both rows
+    const TZubRecord first = RowOf({ { u"K_VARI"_s, u"007"_s }, { u"K_LFDNR"_s, u"12"_s },
+        { u"K_TEXT"_s, u"Größe ½"_s }, { u"K_MENGE"_s, u"-3"_s }, { u"K_EMPTY"_s, QString() },
+        { u"K_BIG"_s, u"4294967296"_s }, { u"K_PLUS"_s, u"+5"_s } });
+    const TZubRecord second = RowOf({ { u"K_VARI"_s, u"12"_s }, { u"K_LFDNR"_s, u"007"_s },
+        { u"K_TEXT"_s, u"Größe ½"_s }, { u"K_MENGE"_s, u"1073741824"_s },
+        { u"K_EMPTY"_s, u"x"_s }, { u"K_BIG"_s, u" 1"_s }, { u"K_PLUS"_s, u"-0"_s } });
+    const quint32 a = store.Add(first);
+    const quint32 b = store.Add(second);
+    for (const auto &[handle, row] : { std::pair { a, &first }, std::pair { b, &second } }) {
+        EXPECT_EQ(store.Record(handle).AsText(), row->AsText());
+        for (int f = 0; f < row->FieldCount(); ++f)
+            EXPECT_EQ(store.Value(handle, row->GetField(f)->Name()), row->GetField(f)->Value());
+    }
+    // names fold as a record folds them; a missing field is empty
+    EXPECT_EQ(store.Value(a, u"k_vari"_s), u"007"_s);
+    EXPECT_EQ(store.Value(a, u"K_NONE"_s), QString());
+}
+
+TEST(PrintRowStore, RowsCompareAsRecordsDoLeavingOutTheStampAndMissingFields)
+{
+    const TZubRecord base = RowOf({ { u"K_VARI"_s, u"A"_s }, { u"K_VER"_s, u"1"_s },
+        { u"T_STAMP"_s, u"UPD"_s }, { u"K_TEXT"_s, u"t"_s } });
+    struct Case {
+        const char *what;
+        TZubRecord other;
+        bool same;
+    };
+    const Case cases[] = {
+        { "equal", base, true },
+        { "only the stamp differs",
+            RowOf({ { u"K_VARI"_s, u"A"_s }, { u"K_VER"_s, u"1"_s }, { u"T_STAMP"_s, u"DEL"_s },
+                { u"K_TEXT"_s, u"t"_s } }),
+            true },
+        { "a value differs",
+            RowOf({ { u"K_VARI"_s, u"A"_s }, { u"K_VER"_s, u"1"_s }, { u"T_STAMP"_s, u"UPD"_s },
+                { u"K_TEXT"_s, u"u"_s } }),
+            false },
+        { "a number against its text with a zero",
+            RowOf({ { u"K_VARI"_s, u"A"_s }, { u"K_VER"_s, u"01"_s }, { u"T_STAMP"_s, u"UPD"_s },
+                { u"K_TEXT"_s, u"t"_s } }),
+            false },
+        { "fewer fields in another order",
+            RowOf({ { u"K_TEXT"_s, u"t"_s }, { u"K_VARI"_s, u"A"_s } }), true },
+        { "more fields", RowOf({ { u"K_VARI"_s, u"A"_s }, { u"K_NEW"_s, u"n"_s } }), true },
+        { "fewer fields, one differing",
+            RowOf({ { u"K_TEXT"_s, u"x"_s }, { u"K_VARI"_s, u"A"_s } }), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(base.SameValues(c.other, nullptr, true, true), c.same);
+        TPrintRowStore store;
+        const quint32 a = store.Add(base);
+        const quint32 b = store.Add(c.other);
+        EXPECT_EQ(store.SameValues(a, store, b), c.same);
+        EXPECT_EQ(store.SameValues(b, store, a), c.same);
+        // rows of two stores are compared by their texts
+        TPrintRowStore other;
+        const quint32 elsewhere = other.Add(c.other);
+        EXPECT_EQ(store.SameValues(a, other, elsewhere), c.same);
+    }
+}
+
 // --- the walk -----------------------------------------------------------------------------------
 
 class CatalogWalkH2 : public CatalogH2
@@ -176,6 +252,45 @@ TEST_F(CatalogWalkH2, SharedAssemblyOnceWithItsFirstChapter_TwiceWhenRepeated)
     EXPECT_EQ(provider.FindAssembly(u"S"_s, Ver, 5), 4);
     EXPECT_EQ(provider.FindAssembly(u"S"_s, Ver, 0), 2);
     EXPECT_EQ(provider.FindAssembly(u"X"_s, Ver, 0), -1);
+}
+
+TEST_F(CatalogWalkH2, HeadRowsComeBackWholeAndLeadToTheirEntry)
+{
+    SharedStructure();
+    provider.BuildAssemblyList();
+    ASSERT_EQ(provider.Assemblies.Count(), 4);
+    TZubRecord stored;
+    ASSERT_TRUE(dbs.ReadRecord(stored, u"KATALOG"_s, { u"S"_s, Ver, u"00000"_s },
+        { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+    const TPrintBaugruppenDaten &s = *provider.Assemblies.Get(2);
+    const TZubRecord *record = provider.AssemblyRecordOf(s);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->SameValues(stored, nullptr, false));
+    EXPECT_EQ(record->FieldCount(), stored.FieldCount());
+    EXPECT_EQ(s.AssemblyValue(u"K_EBENE"_s), u"TST"_s);
+    // the installation row is the parent's row that leads to S
+    EXPECT_EQ(s.InstallationRecord().ValueOrEmpty(u"K_VARI"_s), u"A"_s);
+    EXPECT_EQ(s.InstallationRecord().ValueOrEmpty(u"K_SACH"_s), u"S"_s);
+    // the same record while it is in use, through the current entry too
+    for (int other = 0; other < 4; ++other)
+        provider.AssemblyRecordOf(*provider.Assemblies.Get(other));
+    EXPECT_EQ(provider.AssemblyRecordOf(s), record);
+    TNavigationPath path;
+    EXPECT_EQ(provider.GetPathOfRecord(path, record, false), 2);
+    EXPECT_EQ(path.Count(), 3);
+    // the contents are a walk of their own (they repeat S): their entries are others
+    EXPECT_EQ(provider.GetPathOfRecord(path, record, true), -1);
+    const TZubRecord *listed = provider.AssemblyRecordOf(*provider.Contents.Get(4)->AsAssembly());
+    EXPECT_EQ(provider.GetPathOfRecord(path, listed, true), 4);
+    EXPECT_EQ(path.GetModuleId(1).Module, u"B"_s);
+    provider.CursorData.AssemblyCursor = 2;
+    EXPECT_EQ(provider.GetCurrentRecord(), record);
+    // no entry of a new list owns it, nor is a copy of the row an entry's
+    const TZubRecord copy = *record;
+    EXPECT_EQ(provider.GetPathOfRecord(path, &copy, false), -1);
+    provider.BuildAssemblyList();
+    const TZubRecord *again = provider.AssemblyRecordOf(*provider.Assemblies.Get(2));
+    EXPECT_TRUE(again->SameValues(stored, nullptr, false));
 }
 
 TEST_F(CatalogWalkH2, HiddenAssemblysChildrenAreNumberedOnItsLevel)
