@@ -300,7 +300,8 @@ std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
         recordOfKey.clear();
     };
     for (int r = 0; r < rows.RowCount(); ++r) {
-        const QString key = rows.GetCell(0, r) + u'\x1f' + rows.GetCell(1, r) + u'\x1f' + rows.GetCell(2, r);
+        const QStringList cells = rows.GetRow(r);
+        const QString key = cells.at(0) + u'\x1f' + cells.at(1) + u'\x1f' + cells.at(2);
         int index = recordOfKey.value(key, -1);
         if (index < 0) {
             if (records.size() >= batch)
@@ -308,16 +309,16 @@ std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
             index = int(records.size());
             recordOfKey.insert(key, index);
             TZubRecord record;
-            record.SetValue(u"K_VARI"_s, rows.GetCell(0, r));
-            record.SetValue(u"K_VER"_s, rows.GetCell(1, r));
-            record.SetValue(u"K_LFDNR"_s, rows.GetCell(2, r));
-            record.SetValue(u"K_MATNR"_s, rows.GetCell(4, r));
-            record.SetValue(u"K_MVER"_s, rows.GetCell(5, r));
+            record.SetValue(u"K_VARI"_s, cells.at(0));
+            record.SetValue(u"K_VER"_s, cells.at(1));
+            record.SetValue(u"K_LFDNR"_s, cells.at(2));
+            record.SetValue(u"K_MATNR"_s, cells.at(4));
+            record.SetValue(u"K_MVER"_s, cells.at(5));
             records.push_back(std::move(record));
             pagesOfRecord.emplace_back();
         }
         bool ok = false;
-        const int page = rows.GetCell(3, r).toInt(&ok);
+        const int page = cells.at(TPrintKeywordRows::PageColumn).toInt(&ok);
         if (ok && page >= 0)
             pagesOfRecord[size_t(index)].push_back(page);
     }

@@ -17,17 +17,21 @@
 #include "database/java/zub_java_bridge.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/io/zub_files.h"
 #include "model/zub_catalogue_schema.h"
 #include "model/zub_parts_list_layout.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
 
 #include <QDate>
+#include <QTemporaryFile>
 #include <QFile>
 #include <QLocale>
 #include <QTime>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -226,25 +230,137 @@ void TPrintTextPool::Clear()
     m_textIndex = { { QString(), 0 } };
 }
 
+namespace
+{
+
+// The page of a page cell's text, or none for any other text.
+std::optional<qint32> PageNumber(const QString &text)
+{
+    bool ok = false;
+    const int page = text.toInt(&ok);
+    if (ok && page != std::numeric_limits<qint32>::min() && QString::number(page) == text)
+        return page;
+    return std::nullopt;
+}
+
+} // namespace
+
+TPrintKeywordRows::TPrintKeywordRows() = default;
+
+TPrintKeywordRows::~TPrintKeywordRows() = default;
+
+QIODevice &TPrintKeywordRows::Spool()
+{
+    if (!m_spool) {
+        auto spool = std::make_unique<QTemporaryFile>(GetTempDir() + u"/zub_keywords.XXXXXX"_s);
+        if (!spool->open())
+            throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' '
+                + spool->fileTemplate() + u": "_s + spool->errorString());
+        m_spool = std::move(spool);
+    }
+    return *m_spool;
+}
+
+qint64 TPrintKeywordRows::Write(const QStringList &values)
+{
+    // the record's length, then each cell as its length and its UTF-8 bytes
+    QByteArray record(qsizetype(sizeof(quint32)), '\0');
+    for (int c = 0; c < ColumnCount; ++c) {
+        const QByteArray text = values.value(c).toUtf8();
+        const quint32 length = quint32(text.size());
+        record.append(reinterpret_cast<const char *>(&length), sizeof length);
+        record.append(text);
+    }
+    const quint32 size = quint32(record.size());
+    std::memcpy(record.data(), &size, sizeof size);
+    QIODevice &spool = Spool();
+    // rows written one after the other stay in the file's write buffer
+    const qint64 offset = m_spoolEnd;
+    if ((spool.pos() != offset && !spool.seek(offset)) || spool.write(record) != record.size())
+        throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' '
+            + static_cast<QFile &>(spool).fileName() + u": "_s + spool.errorString());
+    m_spoolEnd = offset + record.size();
+    return offset;
+}
+
+QStringList TPrintKeywordRows::Read(const TRow &row) const
+{
+    if (row.Offset != m_readOffset) {
+        const auto unreadable = [this] {
+            return QKException(u"Stichwortspeicher nicht lesbar: "_s
+                + static_cast<QFile &>(*m_spool).fileName());
+        };
+        quint32 size = 0;
+        if (!m_spool || !m_spool->seek(row.Offset)
+            || m_spool->read(reinterpret_cast<char *>(&size), sizeof size) != sizeof size
+            || size < sizeof size)
+            throw unreadable();
+        const QByteArray record = m_spool->read(qint64(size - sizeof size));
+        if (record.size() != qsizetype(size - sizeof size))
+            throw unreadable();
+        QStringList values;
+        qsizetype at = 0;
+        for (int c = 0; c < ColumnCount; ++c) {
+            quint32 length = 0;
+            if (at + qsizetype(sizeof length) > record.size())
+                throw unreadable();
+            std::memcpy(&length, record.constData() + at, sizeof length);
+            at += sizeof length;
+            if (at + qsizetype(length) > record.size())
+                throw unreadable();
+            values.append(QString::fromUtf8(record.constData() + at, qsizetype(length)));
+            at += qsizetype(length);
+        }
+        m_readValues = std::move(values);
+        m_readOffset = row.Offset;
+    }
+    return m_readValues;
+}
+
 QString TPrintKeywordRows::GetCell(int column, int row) const
 {
     if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount)
         return QString();
-    return m_texts.Decode(m_rows[size_t(row)][size_t(column)]);
+    const TRow &entry = m_rows[size_t(row)];
+    if (column == PageColumn && entry.Page != NoPage)
+        return QString::number(entry.Page);
+    return Read(entry).at(column);
+}
+
+QStringList TPrintKeywordRows::GetRow(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return QStringList();
+    const TRow &entry = m_rows[size_t(row)];
+    QStringList values = Read(entry);
+    if (entry.Page != NoPage)
+        values[PageColumn] = QString::number(entry.Page);
+    return values;
 }
 
 void TPrintKeywordRows::SetCell(int column, int row, const QString &text)
 {
-    if (row >= 0 && row < RowCount() && column >= 0 && column < ColumnCount)
-        m_rows[size_t(row)][size_t(column)] = m_texts.Encode(text);
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount)
+        return;
+    TRow &entry = m_rows[size_t(row)];
+    if (column == PageColumn) {
+        if (const std::optional<qint32> page = PageNumber(text)) {
+            entry.Page = *page;
+            return;
+        }
+    }
+    // the row is written again with the new text
+    QStringList values = GetRow(row);
+    values[column] = text;
+    entry.Offset = Write(values);
+    if (column == PageColumn)
+        entry.Page = NoPage;
 }
 
 void TPrintKeywordRows::AddRow(const QStringList &values)
 {
-    std::array<quint32, ColumnCount> row {};
-    for (int c = 0; c < ColumnCount; ++c)
-        row[size_t(c)] = m_texts.Encode(values.value(c));
-    m_rows.push_back(row);
+    const std::optional<qint32> page = PageNumber(values.value(PageColumn));
+    m_rows.push_back({ Write(values), page.value_or(NoPage) });
 }
 
 void TPrintKeywordRows::DeleteRow(int row)
@@ -255,8 +371,11 @@ void TPrintKeywordRows::DeleteRow(int row)
 
 void TPrintKeywordRows::Clear()
 {
-    std::vector<std::array<quint32, ColumnCount>>().swap(m_rows);
-    m_texts.Clear();
+    std::vector<TRow>().swap(m_rows);
+    m_spool.reset();
+    m_spoolEnd = 0;
+    m_readOffset = -1;
+    m_readValues.clear();
 }
 
 quint32 TPrintRowStore::LayoutOf(const TZubRecord &row)

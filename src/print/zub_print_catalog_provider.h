@@ -19,10 +19,12 @@
 #include "model/zub_navigation_path.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QSet>
 #include <QStringList>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -83,25 +85,52 @@ private:
 };
 
 // The rows the keyword index gathers, one per printed parts-list row: a
-// table of text cells as T2DStringArray keeps them, held compactly (a whole
-// catalogue prints hundreds of thousands), each text kept once.
+// table of text cells as T2DStringArray keeps them. A whole catalogue prints
+// hundreds of thousands, which are only read again after the pass: the rows
+// are written to a temporary spool file as they come, and only the column
+// that later changes (the page, column 3) and where each row stands in the
+// spool stay in memory.
 class TPrintKeywordRows
 {
 public:
     static constexpr int ColumnCount = 9;
+    static constexpr int PageColumn = 3;
+
+    TPrintKeywordRows();
+    ~TPrintKeywordRows();
+    TPrintKeywordRows(const TPrintKeywordRows &) = delete;
+    TPrintKeywordRows &operator=(const TPrintKeywordRows &) = delete;
 
     int RowCount() const { return int(m_rows.size()); }
     QString GetCell(int column, int row) const;
+    // All cells of the row, in their columns.
+    QStringList GetRow(int row) const;
     void SetCell(int column, int row, const QString &text);
     // Missing values are empty; values beyond the columns are dropped.
     void AddRow(const QStringList &values);
     void DeleteRow(int row);
-    // Empties the rows and the pool of texts, their memory freed.
+    // Empties the rows, their memory freed and the spool removed.
     void Clear();
 
 private:
-    std::vector<std::array<quint32, ColumnCount>> m_rows;
-    TPrintTextPool m_texts;
+    struct TRow {
+        // of the row's record in the spool
+        qint64 Offset = 0;
+        // the page when its text is a number as QString::number writes it;
+        // NoPage takes the text from the record
+        qint32 Page = 0;
+    };
+    static constexpr qint32 NoPage = std::numeric_limits<qint32>::min();
+    qint64 Write(const QStringList &values);
+    QStringList Read(const TRow &row) const;
+    QIODevice &Spool();
+
+    std::vector<TRow> m_rows;
+    std::unique_ptr<QIODevice> m_spool;
+    qint64 m_spoolEnd = 0;
+    // the row read last, as rows are read cell by cell
+    mutable qint64 m_readOffset = -1;
+    mutable QStringList m_readValues;
 };
 
 // The catalogue rows of the assembly list, held compactly: a whole catalogue

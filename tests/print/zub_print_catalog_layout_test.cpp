@@ -623,6 +623,42 @@ TEST(PrintKeywordRows, CellsReadBackAsGiven)
     EXPECT_EQ(rows.GetCell(0, 1), QString());
 }
 
+// The rows are written to their spool as they come and read back between
+// writes; a page that is no number as QString::number writes it stays text.
+TEST(PrintKeywordRows, ManyRowsReadBackBetweenWrites_PagesThatAreNoNumberStayText)
+{
+    TPrintKeywordRows rows;
+    const auto rowOf = [](int n) {
+        return QStringList { u"M%1"_s.arg(n % 7), u"V"_s, QString::number(n).rightJustified(5, u'0'),
+            QString::number(n % 50 - 1), u"Ä-%1"_s.arg(n), QString(), QString::number(n) };
+    };
+    for (int n = 0; n < 3000; ++n) {
+        rows.AddRow(rowOf(n));
+        if (n % 500 == 0)
+            EXPECT_EQ(rows.GetRow(n / 2).mid(0, 7), rowOf(n / 2));
+    }
+    for (const QString &page : { u"x"_s, u"+7"_s, u"007"_s, u"-2147483648"_s, QString() }) {
+        rows.SetCell(TPrintKeywordRows::PageColumn, 10, page);
+        EXPECT_EQ(rows.GetCell(TPrintKeywordRows::PageColumn, 10), page);
+    }
+    rows.SetCell(TPrintKeywordRows::PageColumn, 10, u"-2147483647"_s);
+    rows.SetCell(4, 11, u"neu"_s);
+    for (int n = 0; n < 3000; ++n) {
+        QStringList expected = rowOf(n);
+        if (n == 10)
+            expected[TPrintKeywordRows::PageColumn] = u"-2147483647"_s;
+        if (n == 11)
+            expected[4] = u"neu"_s;
+        expected << QString() << QString();
+        ASSERT_EQ(rows.GetRow(n), expected) << n;
+    }
+    rows.Clear();
+    EXPECT_EQ(rows.RowCount(), 0);
+    rows.AddRow(rowOf(5));
+    EXPECT_EQ(rows.GetCell(4, 0), u"Ä-5"_s);
+    EXPECT_EQ(rows.GetRow(1), QStringList());
+}
+
 // The keyword rows follow the pages moved (a page index placed in front of
 // the pages it lists) and lose those of deleted pages.
 TEST(PrintKeywordRows, FollowPagesMovedAndDeleted)
