@@ -378,6 +378,63 @@ void TPrintKeywordRows::Clear()
     m_readValues.clear();
 }
 
+void TPrintAssemblyPages::SetRowCount(int count)
+{
+    m_rows.resize(size_t(std::max(count, 0)));
+}
+
+QString TPrintAssemblyPages::GetCell(int column, int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return QString();
+    const TRow &entry = m_rows[size_t(row)];
+    const auto text = [](qint32 number) {
+        return number == Empty ? QString() : QString::number(number);
+    };
+    switch (column) {
+    case AssemblyColumn:
+        return text(entry.Assembly);
+    case PageColumn:
+        return text(entry.Page);
+    case StateColumn:
+        return entry.State < 0 ? QString() : QString::number(entry.State);
+    default:
+        return QString();
+    }
+}
+
+void TPrintAssemblyPages::SetCell(int column, int row, const QString &text)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    TRow &entry = m_rows[size_t(row)];
+    const qint32 number = PageNumber(text).value_or(Empty);
+    switch (column) {
+    case AssemblyColumn:
+        entry.Assembly = number;
+        break;
+    case PageColumn:
+        entry.Page = number;
+        break;
+    case StateColumn:
+        entry.State = number == 0 || number == 1 ? qint8(number) : qint8(-1);
+        break;
+    default:
+        break;
+    }
+}
+
+void TPrintAssemblyPages::DeleteRow(int row)
+{
+    if (row >= 0 && row < RowCount())
+        m_rows.erase(m_rows.begin() + row);
+}
+
+void TPrintAssemblyPages::Clear()
+{
+    std::vector<TRow>().swap(m_rows);
+}
+
 quint32 TPrintRowStore::LayoutOf(const TZubRecord &row)
 {
     QStringList names;
@@ -446,6 +503,12 @@ bool TPrintRowStore::SameValues(quint32 row, const TPrintRowStore &otherStore, q
     return true;
 }
 
+void TPrintRowStore::Squeeze()
+{
+    m_cells.shrink_to_fit();
+    m_layouts.shrink_to_fit();
+}
+
 void TPrintRowStore::Clear()
 {
     std::vector<TLayout>().swap(m_layouts);
@@ -507,10 +570,7 @@ void TAfterPrintObjectBaugruppenPage::FillDeferredFields(
 // --- provider
 // --------------------------------------------------------------------------------------
 
-TPrintDataObjectCatalog::TPrintDataObjectCatalog()
-{
-    AssemblyPages.SetColCount(9);
-}
+TPrintDataObjectCatalog::TPrintDataObjectCatalog() = default;
 
 TPrintDataObjectCatalog::~TPrintDataObjectCatalog() = default;
 
@@ -1004,6 +1064,8 @@ void TPrintDataObjectCatalog::BuildAssemblyList()
         Contents.AddAssemblies(list);
     }
     AddSectionEntries();
+    m_rowStore->Squeeze();
+    Assemblies.Items().shrink_to_fit();
     SkipAssemblies();
 }
 
@@ -1356,25 +1418,23 @@ void TPrintDataObjectCatalog::NoteAssemblyPage(int index, int page, bool final)
 {
     ++m_pagesGeneration;
     // an assembly has one row at most, the one in work mostly the last
-    const QString key = QString::number(index);
     int row = -1;
     for (int r = AssemblyPages.RowCount() - 1; r >= 0 && row < 0; --r) {
-        if (AssemblyPages.GetCell(0, r) == key)
+        if (AssemblyPages.Assembly(r) == index)
             row = r;
     }
     if (row < 0) {
         AssemblyPages.SetRowCount(AssemblyPages.RowCount() + 1);
         row = AssemblyPages.RowCount() - 1;
     }
-    const QString state = AssemblyPages.GetCell(7, row);
-    if (!(state.isEmpty() || (final && state != u"1"_s)))
+    const qint8 state = AssemblyPages.State(row);
+    if (!(state < 0 || (final && state != 1)))
         return;
-    AssemblyPages.SetCell(0, row, QString::number(index));
-    AssemblyPages.SetCell(3, row, QString::number(page));
-    AssemblyPages.SetCell(7, row, u"0"_s);
+    AssemblyPages.SetCell(TPrintAssemblyPages::AssemblyColumn, row, QString::number(index));
+    AssemblyPages.SetCell(TPrintAssemblyPages::PageColumn, row, QString::number(page));
+    AssemblyPages.SetCell(TPrintAssemblyPages::StateColumn, row, final ? u"1"_s : u"0"_s);
     if (!final)
         return;
-    AssemblyPages.SetCell(7, row, u"1"_s);
     const TPrintBaugruppenDaten *entry = Assemblies.Get(index);
     if (!entry)
         return;
@@ -1389,7 +1449,7 @@ void TPrintDataObjectCatalog::NoteAssemblyPage(int index, int page, bool final)
             if (ancestor->Module() != id.Module || ancestor->Version() != id.Version)
                 continue;
             const int ancestorRow = LastPageRow(a);
-            if (ancestorRow < 0 || AssemblyPages.GetCell(7, ancestorRow) != u"1"_s)
+            if (ancestorRow < 0 || AssemblyPages.State(ancestorRow) != 1)
                 NoteAssemblyPage(a, page, true);
             break;
         }
@@ -1398,11 +1458,8 @@ void TPrintDataObjectCatalog::NoteAssemblyPage(int index, int page, bool final)
 
 int TPrintDataObjectCatalog::LastPageRow(int index) const
 {
-    const QString key = QString::number(index);
     for (int r = AssemblyPages.RowCount() - 1; r >= 0; --r) {
-        bool ok = false;
-        AssemblyPages.GetCell(3, r).toInt(&ok);
-        if (ok && AssemblyPages.GetCell(0, r) == key)
+        if (AssemblyPages.Page(r) != TPrintAssemblyPages::Empty && AssemblyPages.Assembly(r) == index)
             return r;
     }
     return -1;
@@ -1411,7 +1468,7 @@ int TPrintDataObjectCatalog::LastPageRow(int index) const
 int TPrintDataObjectCatalog::GetAssemblyPage(int index) const
 {
     const int row = LastPageRow(index);
-    return row < 0 ? -1 : AssemblyPages.GetCell(3, row).toInt();
+    return row < 0 ? -1 : AssemblyPages.Page(row);
 }
 
 QString TPrintDataObjectCatalog::GetAssemblyPageText(int index) const
@@ -1449,17 +1506,17 @@ int TPrintDataObjectCatalog::FindAssemblyOfPage(int page) const
     int choiceDistance = 0;
     bool choiceFinal = false;
     for (int r = 0; r < AssemblyPages.RowCount(); ++r) {
-        bool ok = false;
-        const int rowPage = AssemblyPages.GetCell(3, r).toInt(&ok);
-        if (!ok || page < rowPage)
+        const qint32 rowPage = AssemblyPages.Page(r);
+        if (rowPage == TPrintAssemblyPages::Empty || page < rowPage)
             continue;
         const int distance = page - rowPage;
-        const bool final = AssemblyPages.GetCell(7, r) == u"1"_s;
+        const bool final = AssemblyPages.State(r) == 1;
         const bool replace = choice < 0 || (!choiceFinal && distance < choiceDistance)
             || (!choiceFinal && final && distance == choiceDistance)
             || (choiceFinal && final && distance < choiceDistance);
         if (replace) {
-            choice = AssemblyPages.GetCell(0, r).toInt();
+            const qint32 assembly = AssemblyPages.Assembly(r);
+            choice = assembly == TPrintAssemblyPages::Empty ? 0 : assembly;
             choiceDistance = distance;
             choiceFinal = final;
         }

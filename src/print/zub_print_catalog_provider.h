@@ -133,6 +133,44 @@ private:
     mutable QStringList m_readValues;
 };
 
+// The pages the pass records for the assemblies, one row per assembly
+// printed or referred to: the assembly's index (column 0), the page (3) and
+// whether the page is final ("1") or provisional ("0", column 7), kept as
+// numbers. Read and written as the text cells of a T2DStringArray; other
+// columns stay empty.
+class TPrintAssemblyPages
+{
+public:
+    static constexpr int AssemblyColumn = 0;
+    static constexpr int PageColumn = 3;
+    static constexpr int StateColumn = 7;
+
+    int RowCount() const { return int(m_rows.size()); }
+    // New rows are empty.
+    void SetRowCount(int count);
+    QString GetCell(int column, int row) const;
+    // A text that is no number as QString::number writes it leaves the cell
+    // empty (the state takes "0" and "1" only).
+    void SetCell(int column, int row, const QString &text);
+    void DeleteRow(int row);
+    void Clear();
+
+    // The cells as numbers; Empty for an empty cell.
+    static constexpr qint32 Empty = std::numeric_limits<qint32>::min();
+    qint32 Assembly(int row) const { return m_rows[size_t(row)].Assembly; }
+    qint32 Page(int row) const { return m_rows[size_t(row)].Page; }
+    // -1 empty, 0 provisional, 1 final.
+    qint8 State(int row) const { return m_rows[size_t(row)].State; }
+
+private:
+    struct TRow {
+        qint32 Assembly = Empty;
+        qint32 Page = Empty;
+        qint8 State = -1;
+    };
+    std::vector<TRow> m_rows;
+};
+
 // The catalogue rows of the assembly list, held compactly: a whole catalogue
 // has tens of thousands, each with every field of KATALOG. A row is its
 // field names (kept once for all rows with the same names) and a text number
@@ -150,6 +188,8 @@ public:
     // rows hold, but the time stamp, has the same value.
     bool SameValues(quint32 row, const TPrintRowStore &otherStore, quint32 other) const;
     void Clear();
+    // Gives back what the store holds beyond its rows, once they are all in.
+    void Squeeze();
 
 private:
     struct TLayout {
@@ -316,8 +356,7 @@ public:
     // 0 K_VARI, 1 K_VER, 2 K_LFDNR, 3 page, 4 K_MATNR, 5 K_MVER, 6 own index, 8 assembly.
     TPrintKeywordRows KeywordRows;
     bool KeywordsChanged = false;
-    // 0 assembly index, 3 page, 7 "1" final / "0" provisional.
-    T2DStringArray AssemblyPages;
+    TPrintAssemblyPages AssemblyPages;
     std::unique_ptr<TPrintMatrixData> MatrixData;
     QList<int> PageIndexEnds;
     std::vector<TPrintPageInfo> PageIndexPages;
