@@ -371,7 +371,7 @@ void TPrintKeywordRows::DeleteRow(int row)
 
 void TPrintKeywordRows::Clear()
 {
-    std::vector<TRow>().swap(m_rows);
+    std::deque<TRow>().swap(m_rows);
     m_spool.reset();
     m_spoolEnd = 0;
     m_readOffset = -1;

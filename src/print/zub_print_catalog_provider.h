@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -125,7 +126,8 @@ private:
     QStringList Read(const TRow &row) const;
     QIODevice &Spool();
 
-    std::vector<TRow> m_rows;
+    // in blocks: a long list grows without copying itself into twice its room
+    std::deque<TRow> m_rows;
     std::unique_ptr<QIODevice> m_spool;
     qint64 m_spoolEnd = 0;
     // the row read last, as rows are read cell by cell
