@@ -128,8 +128,11 @@ public:
     // Gathers the keywords of the rows printed so far, then prints.
     bool Print() override;
 
-    // The rows whose texts are read together.
-    static constexpr int KeywordBatchRows = 2000;
+    // The rows whose texts are read together: one statement with a value for
+    // each of their text numbers. The SQL trace and the cache of prepared
+    // statements keep the last ones with their values, so larger batches hold
+    // megabytes there (and in the Java VM) long after the keywords are read.
+    static constexpr int KeywordBatchRows = 250;
     // The keywords of the provider's keyword rows, sorted by their text
     // (letter case ignored); rows without text are left out. The rows'
     // texts are read in batches of that many rows.
