@@ -144,6 +144,16 @@ TEST_F(
             whole)
             << batch;
     }
+    // a keyword of the row itself: its own number, whatever its page
+    QSet<QString> numbers;
+    const TPrintKeywordRows &printed = runs.back()->KeywordRows;
+    for (int r = 0; r < printed.RowCount(); ++r)
+        numbers.insert(printed.GetCell(2, r));
+    QSet<QString> keywords;
+    for (const TPrintKeywordEntry &keyword :
+        TPrintKeywordIndexSection::CollectKeywords(*runs.back(), u"KATALOG.K_LFDNR"_s))
+        keywords.insert(keyword.Text);
+    EXPECT_EQ(keywords, numbers);
     // the list has the columns of the on-screen list, captions in the print
     // language, a row per entry
     const QStringList list = PageTexts(engine, 5);

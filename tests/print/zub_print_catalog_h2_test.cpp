@@ -211,6 +211,45 @@ TEST(PrintRowStore, RowsCompareAsRecordsDoLeavingOutTheStampAndMissingFields)
     }
 }
 
+TEST(PrintRowStore, EntriesWithoutRowsMatchAnyOtherUnlessTheirPathsDiffer)
+{
+    TPrintBaugruppenDaten none;
+    TPrintBaugruppenDaten other;
+    EXPECT_TRUE(none.IsSame(other, false));
+    EXPECT_TRUE(none.IsSame(other, true));
+    other.Path.AddModule(u"X"_s, u"1"_s);
+    EXPECT_TRUE(none.IsSame(other, false));
+    EXPECT_FALSE(none.IsSame(other, true));
+    EXPECT_EQ(none.AssemblyValue(u"K_VARI"_s), QString());
+    EXPECT_EQ(none.AssemblyRecord().FieldCount(), 0);
+}
+
+// The recorded pages read and written as text cells: numbers only, nothing
+// outside the rows.
+TEST(PrintAssemblyPages, CellsAreNumbersAndRowsOutsideAreLeftAlone)
+{
+    TPrintAssemblyPages pages;
+    pages.SetRowCount(1);
+    pages.SetCell(TPrintAssemblyPages::PageColumn, 0, u"12"_s);
+    pages.SetCell(TPrintAssemblyPages::StateColumn, 0, u"2"_s);
+    pages.SetCell(TPrintAssemblyPages::AssemblyColumn, 0, u"x"_s);
+    pages.SetCell(5, 0, u"5"_s);
+    for (int row : { -1, 1 }) {
+        pages.SetCell(TPrintAssemblyPages::PageColumn, row, u"7"_s);
+        EXPECT_EQ(pages.GetCell(TPrintAssemblyPages::PageColumn, row), QString());
+    }
+    ASSERT_EQ(pages.RowCount(), 1);
+    EXPECT_EQ(pages.GetCell(TPrintAssemblyPages::PageColumn, 0), u"12"_s);
+    EXPECT_EQ(pages.Page(0), 12);
+    EXPECT_EQ(pages.GetCell(TPrintAssemblyPages::StateColumn, 0), QString());
+    EXPECT_EQ(pages.GetCell(TPrintAssemblyPages::AssemblyColumn, 0), QString());
+    EXPECT_EQ(pages.GetCell(5, 0), QString());
+    pages.SetCell(TPrintAssemblyPages::StateColumn, 0, u"1"_s);
+    EXPECT_EQ(pages.State(0), 1);
+    pages.DeleteRow(0);
+    EXPECT_EQ(pages.RowCount(), 0);
+}
+
 // --- the walk -----------------------------------------------------------------------------------
 
 class CatalogWalkH2 : public CatalogH2
@@ -291,6 +330,23 @@ TEST_F(CatalogWalkH2, HeadRowsComeBackWholeAndLeadToTheirEntry)
     provider.BuildAssemblyList();
     const TZubRecord *again = provider.AssemblyRecordOf(*provider.Assemblies.Get(2));
     EXPECT_TRUE(again->SameValues(stored, nullptr, false));
+}
+
+TEST_F(CatalogWalkH2, AModuleWithoutHeadRowIsListedWithItsModuleAndVersion)
+{
+    SharedStructure();
+    Row(u"B"_s, 2, u"N"_s);
+    Row(u"N"_s, 1, QString(), 1);
+    provider.BuildAssemblyList();
+    const int n = provider.FindAssembly(u"N"_s, Ver, 0);
+    ASSERT_GE(n, 0) << Walked(provider.Assemblies).join(u',').toStdString();
+    const TPrintBaugruppenDaten &entry = *provider.Assemblies.Get(n);
+    EXPECT_EQ(entry.Version(), Ver);
+    const TZubRecord head = entry.AssemblyRecord();
+    EXPECT_EQ(head.ValueOrEmpty(u"K_VARI"_s), u"N"_s);
+    EXPECT_EQ(head.ValueOrEmpty(u"K_VER"_s), Ver);
+    EXPECT_TRUE(head.HasField(u"K_EBENE"_s));
+    EXPECT_TRUE(head.HasField(u"K_LFDNR"_s));
 }
 
 TEST_F(CatalogWalkH2, HiddenAssemblysChildrenAreNumberedOnItsLevel)
