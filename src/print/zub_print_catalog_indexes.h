@@ -129,10 +129,11 @@ public:
     bool Print() override;
 
     // The rows whose texts are read together: one statement with a value for
-    // each of their text numbers. The SQL trace and the cache of prepared
-    // statements keep the last ones with their values, so larger batches hold
-    // megabytes there (and in the Java VM) long after the keywords are read.
-    static constexpr int KeywordBatchRows = 250;
+    // each of their text numbers. The SQL trace keeps the last hundred
+    // statements with their values (and the statement cache the last ones),
+    // so larger batches hold tens of megabytes there long after the keywords
+    // are read.
+    static constexpr int KeywordBatchRows = 100;
     // The keywords of the provider's keyword rows, sorted by their text
     // (letter case ignored); rows without text are left out. The rows'
     // texts are read in batches of that many rows.
