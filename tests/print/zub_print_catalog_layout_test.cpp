@@ -634,8 +634,9 @@ TEST(PrintKeywordRows, ManyRowsReadBackBetweenWrites_PagesThatAreNoNumberStayTex
     };
     for (int n = 0; n < 3000; ++n) {
         rows.AddRow(rowOf(n));
-        if (n % 500 == 0)
+        if (n % 500 == 0) {
             EXPECT_EQ(rows.GetRow(n / 2).mid(0, 7), rowOf(n / 2));
+        }
     }
     for (const QString &page : { u"x"_s, u"+7"_s, u"007"_s, u"-2147483648"_s, QString() }) {
         rows.SetCell(TPrintKeywordRows::PageColumn, 10, page);
