@@ -5,6 +5,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
+#include "catalogue/zub_query_closer.h"
 #include "foundation/gui/zub_open_document.h"
 #include "foundation/gui/zub_wide_gui.h"
 #include "ui/zub_translate.h"
@@ -106,11 +107,7 @@ QList<TDokuFileRow> ReadDokuRowsByFile(TZubDbsBase &database, const QString &fil
     select.Where.AddFunctionComparison(
         u"and"_s, u"Upper"_s, u"DOKU"_s, u"D_FILE"_s, u"="_s, u"Upper"_s, file);
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
-    struct TCloser {
-        TZubDbsBase &database;
-        TZubQueryHandle query;
-        ~TCloser() { database.AbfrageClose(query); }
-    } closer { database, query };
+    const TZubQueryCloser closer(database, query);
     TZubRecord row;
     while (!database.AbfrageEof(query)) {
         database.AbfrageGetRecord(query, row);

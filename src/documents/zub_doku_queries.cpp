@@ -3,6 +3,7 @@
 #include "model/zub_data_dictionary.h"
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
+#include "catalogue/zub_query_closer.h"
 #include "model/zub_navigation_path.h"
 #include "model/zub_record.h"
 #include "config/zub_config.h"
@@ -91,11 +92,7 @@ template <typename Receiver>
 void RunSplit(TZubDbs &database, const TZubDokuSqlSelect &select, Receiver receive)
 {
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
-    struct Closer {
-        TZubDbs &database;
-        TZubQueryHandle query;
-        ~Closer() { database.AbfrageClose(query); }
-    } closer { database, query };
+    const TZubQueryCloser closer(database, query);
     TZubRecord row;
     while (!database.AbfrageEof(query)) {
         database.AbfrageGetRecord(query, row);
@@ -650,11 +647,7 @@ bool ReadDokuScopeRowsJoined(TZubDbs &database, const QList<QStringList> &keys,
         }
         const TZubQueryHandle query
             = database.CreateAbfrageSqlString(head + rows.join(u", "_s) + tail, names, values);
-        struct Closer {
-            TZubDbs &database;
-            TZubQueryHandle query;
-            ~Closer() { database.AbfrageClose(query); }
-        } closer { database, query };
+        const TZubQueryCloser closer(database, query);
         TZubRecord row;
         int keyField[3] = { -1, -1, -1 };
         int entryField = -1;

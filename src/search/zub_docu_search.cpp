@@ -4,6 +4,7 @@
 
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_sql_dbs_select.h"
+#include "catalogue/zub_query_closer.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_queries.h"
 #include "foundation/core/zub_exception.h"
@@ -427,11 +428,7 @@ void TZubDocuSearch::QueryDocuments(TZubRecords &rows, const QString &word,
         OnSelect(select);
 
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
-    struct Closer {
-        TZubDbs &database;
-        TZubQueryHandle query;
-        ~Closer() { database.AbfrageClose(query); }
-    } closer { database, query };
+    const TZubQueryCloser closer(database, query);
     while (!database.AbfrageEof(query)) {
         TZubRecord row;
         database.AbfrageGetRecord(query, row);
