@@ -70,6 +70,20 @@ QStringList FoldedKey(const QStringList &key)
         key.at(2).toCaseFolded() };
 }
 
+// The folded keys that more than one of the keys share (case-only twins).
+std::set<QStringList> SharedFoldedKeys(const QList<QStringList> &keys)
+{
+    std::map<QStringList, int> keysOfFold;
+    for (const QStringList &key : keys)
+        ++keysOfFold[FoldedKey(key)];
+    std::set<QStringList> shared;
+    for (const auto &[fold, count] : keysOfFold) {
+        if (count > 1)
+            shared.insert(fold);
+    }
+    return shared;
+}
+
 bool Passes(TZubDbs &database, const QString &table, const TZubRecord &row)
 {
     return !database.IsFilterActive() || database.GetFilter()->RecordPasses(table, row);
@@ -484,14 +498,7 @@ void ReadDokuScopeRows(
     const QStringList entryKeyNames { u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s };
     TZubRecords entries;
     database.ReadRecordsOfKeyList(entries, u"KAPITEL"_s, entryKeyNames, existing, false);
-    std::map<QStringList, int> askedOfFold;
-    for (const QStringList &key : std::as_const(existing))
-        ++askedOfFold[FoldedKey(key)];
-    std::set<QStringList> alone;
-    for (const auto &[fold, count] : askedOfFold) {
-        if (count > 1)
-            alone.insert(fold);
-    }
+    std::set<QStringList> alone = SharedFoldedKeys(existing);
     const std::set<QStringList> asked(existing.begin(), existing.end());
     while (entries.Count() > 0) {
         std::unique_ptr<TZubRecord> entry = entries.Extract(0);
@@ -748,14 +755,7 @@ void ReadKapitelReferences(TZubDbs &database, const QList<QStringList> &nodes,
         database.ReadRecordsOfKeyList(rows, Kapitel, RefNames, asked, false);
         // each row to the node its fields name; nodes that differ only in
         // case, or that a row names otherwise, are left to the walk
-        std::map<QStringList, int> askedOfFold;
-        for (const QStringList &node : std::as_const(asked))
-            ++askedOfFold[FoldedKey(node)];
-        std::set<QStringList> alone;
-        for (const auto &[fold, count] : askedOfFold) {
-            if (count > 1)
-                alone.insert(fold);
-        }
+        std::set<QStringList> alone = SharedFoldedKeys(asked);
         const std::set<QStringList> askedSet(asked.begin(), asked.end());
         std::map<QStringList, TZubRecords> found;
         while (rows.Count() > 0) {

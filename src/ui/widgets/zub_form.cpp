@@ -433,12 +433,10 @@ void TZubForm::SetStatusText(const QString &text, bool isHtml, int panel)
 {
     // the bar found before is asked first while the form still owns it:
     // the search walks every owned widget
-    const char *const remembered = "zubStatusBar";
-    auto *bar
-        = qobject_cast<TQKStatusBar *>(property(remembered).value<QPointer<QWidget>>().data());
+    auto *bar = qobject_cast<TQKStatusBar *>(m_statusBar.data());
     if (!bar || !OwnsWidget(*this, bar)) {
         bar = FindOwned<TQKStatusBar>();
-        setProperty(remembered, QVariant::fromValue(QPointer<QWidget>(bar)));
+        m_statusBar = bar;
     }
     if (bar) {
         int index = m_defaultStatusPanel;

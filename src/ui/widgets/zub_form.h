@@ -310,6 +310,9 @@ private:
     TVisObject *m_visObject = nullptr;
     TZubUserSettings *m_userSettings = nullptr;
     int m_defaultStatusPanel = -1;
+    // The status bar SetStatusText found last (searched again once the form
+    // no longer owns it).
+    QPointer<QWidget> m_statusBar;
 };
 
 // The part of the main window's pages between TZubForm and the data dialogs.
