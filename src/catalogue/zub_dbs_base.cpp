@@ -446,9 +446,9 @@ bool TZubDbsBase::ReadRecordByLists(TZubRecord &record, const QString &table,
 }
 
 void TZubDbsBase::ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
-    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey)
+    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey, int keysPerSelect)
 {
-    Front().ReadRecordsOfKeyList(records, table, keyNames, keys, oneRowAKey);
+    Front().ReadRecordsOfKeyList(records, table, keyNames, keys, oneRowAKey, keysPerSelect);
 }
 
 void TZubDbsBase::ReadRecordsByLists(TZubRecords &records, const QString &table,

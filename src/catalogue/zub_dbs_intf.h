@@ -188,9 +188,11 @@ public:
     // oneRowAKey the row ReadRecordByLists gives for a key (deleted and
     // filtered rows too), else every row of the key as the list reads leave
     // them. Here one read by key each; a database that can join a table of
-    // the keys asks many in one statement.
+    // the keys asks up to keysPerSelect of them in one statement.
+    static constexpr int KeyListPerSelect = 64;
     virtual void ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
-        const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey);
+        const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey,
+        int keysPerSelect = KeyListPerSelect);
     // At most maxCount rows (0: no limit).
     virtual void ReadRecordsLikeByLists(TZubRecords &records, const QString &table, int maxCount,
         const QStringList &keyValues, const QStringList &keyNames)

@@ -692,7 +692,7 @@ void TZubDbsNat::ReadRecordsByLists(TZubRecords &records, const QString &table,
 }
 
 void IZubDbs::ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
-    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey)
+    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey, int)
 {
     for (const QStringList &key : keys) {
         if (oneRowAKey) {
@@ -708,7 +708,7 @@ void IZubDbs::ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
 }
 
 void TZubDbsNat::ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
-    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey)
+    const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey, int keysPerSelect)
 {
     // each key once, only those that can match
     QList<QStringList> asked;
@@ -719,13 +719,14 @@ void TZubDbsNat::ReadRecordsOfKeyList(TZubRecords &records, const QString &table
             asked.append(key);
     }
     TZubDbsDataBase &driver = GetDriver();
-    for (qsizetype first = 0; first < asked.size(); first += KeyListPerSelect) {
-        const QList<QStringList> chunk = asked.mid(first, KeyListPerSelect);
+    const qsizetype perSelect = std::max(keysPerSelect, 1);
+    for (qsizetype first = 0; first < asked.size(); first += perSelect) {
+        const QList<QStringList> chunk = asked.mid(first, perSelect);
         const TZubQueryHandle query = chunk.size() > 1 && !keyNames.isEmpty()
             ? driver.OpenKeyListQuery(table, keyNames, chunk)
             : 0;
         if (query == 0) {
-            IZubDbs::ReadRecordsOfKeyList(records, table, keyNames, chunk, oneRowAKey);
+            IZubDbs::ReadRecordsOfKeyList(records, table, keyNames, chunk, oneRowAKey, perSelect);
             continue;
         }
         if (!oneRowAKey) {

@@ -121,10 +121,10 @@ public:
         const QStringList &keyValues, const QStringList &keyNames) override;
     void ReadAllRecords(TZubRecords &records, const QString &table) override;
     // Through the driver's table of the keys where it has one, at most
-    // KeyListPerSelect keys a statement.
+    // keysPerSelect keys a statement.
     void ReadRecordsOfKeyList(TZubRecords &records, const QString &table,
-        const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey) override;
-    static constexpr int KeyListPerSelect = 64;
+        const QStringList &keyNames, const QList<QStringList> &keys, bool oneRowAKey,
+        int keysPerSelect = KeyListPerSelect) override;
     void ReadRecordsLikeByLists(TZubRecords &records, const QString &table, int maxCount,
         const QStringList &keyValues, const QStringList &keyNames) override;
     void ReadRecordsIgnoreCaseByLists(TZubRecords &records, const QString &table, bool upperCase,

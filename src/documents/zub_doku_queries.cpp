@@ -84,42 +84,10 @@ std::set<QStringList> SharedFoldedKeys(const QList<QStringList> &keys)
     return shared;
 }
 
-// The first row of each key, as a read by key gives it (whatever it holds),
-// the keys asked together: on H2 a statement for up to this many keys (a
-// table of the keys joined to the table), elsewhere the catalogue's key-list
-// read.
-constexpr qsizetype FirstRowKeysPerSelect = 2000;
-
-void ReadFirstRowsOfKeys(TZubDbs &database, const QString &table, const QStringList &keyNames,
-    const QList<QStringList> &keys, TZubRecords &rows)
-{
-    TZubDbsDataBase &driver = database.GetDriver();
-    if (driver.DatabaseKind() != u"H2Database"_s) {
-        database.ReadRecordsOfKeyList(rows, table, keyNames, keys, true);
-        return;
-    }
-    std::set<QStringList> taken;
-    for (qsizetype first = 0; first < keys.size(); first += FirstRowKeysPerSelect) {
-        const QList<QStringList> chunk = keys.mid(first, FirstRowKeysPerSelect);
-        const TZubQueryHandle query
-            = chunk.size() > 1 ? driver.OpenKeyListQuery(table, keyNames, chunk) : 0;
-        if (query == 0) {
-            database.ReadRecordsOfKeyList(rows, table, keyNames, chunk, true);
-            continue;
-        }
-        const TZubQueryCloser closer(database, query);
-        while (!database.AbfrageEof(query)) {
-            auto record = std::make_unique<TZubRecord>();
-            database.AbfrageGetRecord(query, *record);
-            record->SetUpdated(false);
-            QStringList key;
-            record->GetValuesOrEmpty(keyNames, key, false);
-            if (taken.insert(key).second)
-                rows.Add(std::move(record));
-            database.AbfrageNext(query);
-        }
-    }
-}
+// The first row of each key is read as a read by key gives it (whatever it
+// holds), the keys asked together: on H2 a statement for up to this many
+// keys (a table of the keys joined to the table).
+constexpr int FirstRowKeysPerSelect = 2000;
 
 bool Passes(TZubDbs &database, const QString &table, const TZubRecord &row)
 {
@@ -504,7 +472,7 @@ void ReadDokuScopeRows(
     // the DOKU rows together, each as the read by its key gives it; a key no
     // row answers with exactly its values is read alone
     TZubRecords dokuRows;
-    ReadFirstRowsOfKeys(database, Doku, DokuKeyNames, fresh, dokuRows);
+    database.ReadRecordsOfKeyList(dokuRows, Doku, DokuKeyNames, fresh, true, FirstRowKeysPerSelect);
     // each row moves to its key once (the keys asked are distinct)
     std::map<QStringList, TZubRecord *> byKey;
     for (int i = 0; i < dokuRows.Count(); ++i) {
