@@ -278,6 +278,10 @@ public:
     virtual void ReservedDriverCall1(int) {}
     // Asked through TableExistsCached.
     virtual bool TableExists(const QString &table) = 0;
+    // A text that stays the same while no row of the table changes, through
+    // any connection, for as long as this connection lasts; empty where the
+    // driver cannot tell (then a caller must read the rows again).
+    virtual QString TableChangeStamp(const QString &) { return QString(); }
     // Whether the driver's prerequisites are installed.
     virtual bool IsDriverAvailable() const { return true; }
     // Kind 1: the parameters one batched insert may carry; kind 0: a second

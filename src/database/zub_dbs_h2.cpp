@@ -411,6 +411,8 @@ void TZubDbsDataBaseH2::OpenDatabases(bool dataWrite, bool localWrite)
             H2UrlOptions(mode, dataWrite), !m_filePassword.isEmpty());
         ForgetSchema();
         m_connection = OpenH2Connection(url, m_user, BuildH2Password(m_filePassword, UserPassword()));
+        static quint64 connections = 0;
+        m_connectionSerial = ++connections;
         linking = true;
         LinkLocalTables(m_serverMode ? m_serverPath : GetLocalDir(), m_serverMode || localWrite);
         linking = false;

@@ -223,6 +223,11 @@ public:
     void Commit() override;
     void Rollback() override;
     bool InTransaction() const override { return m_transactionDepth > 0; }
+    // The number of this connection beside the table's last modification,
+    // which H2 counts up with every statement that writes the table, commit
+    // and rollback, of every session; only for the catalogue's own tables
+    // (a linked table has no such count).
+    QString TableChangeStamp(const QString &table) override;
     int TransactionDepth() const { return m_transactionDepth; }
     bool CanChangeStructure() const override;
     qint64 GetMaxBlobSize() const override { return 33554432; }
@@ -388,6 +393,8 @@ private:
     QString m_localTableSource;
     int m_transactionDepth = 0;
     std::unique_ptr<TJDBCConnection> m_connection;
+    // a number no earlier connection of the process had
+    quint64 m_connectionSerial = 0;
     // The local database's connection of the running transaction (null when
     // it wrote no user data).
     std::unique_ptr<TJDBCConnection> m_localTransaction;

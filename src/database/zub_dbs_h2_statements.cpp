@@ -677,6 +677,28 @@ bool TZubDbsDataBaseH2::TableExists(const QString &table)
     }
 }
 
+QString TZubDbsDataBaseH2::TableChangeStamp(const QString &table)
+{
+    if (IsLocalTable(table))
+        return QString();
+    try {
+        std::unique_ptr<TJDBCPreparedStatement> statement = GetConnection().PrepareStatement(
+            u"select LAST_MODIFICATION from INFORMATION_SCHEMA.TABLES where TABLE_SCHEMA = "
+            u"CURRENT_SCHEMA and TABLE_NAME = ? and TABLE_TYPE = 'BASE TABLE'"_s);
+        statement->SetString(0, table.toUpper());
+        std::unique_ptr<TJDBCResultSet> result = statement->ExecuteQuery();
+        if (result->IsEof())
+            return QString();
+        const QString modification = result->GetString(0);
+        if (modification.isEmpty())
+            return QString();
+        return QString::number(m_connectionSerial) + u':' + modification;
+    } catch (const std::exception &e) {
+        qCDebug(lcDatabase) << "H2: no change stamp of" << table << GetExceptionMessage(e);
+        return QString();
+    }
+}
+
 // --- field information ------------------------------------------------------------------
 
 void TZubDbsDataBaseH2::GetCaseInsensitiveColumns(const QString &table, QStringList &list)

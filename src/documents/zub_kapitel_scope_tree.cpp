@@ -84,6 +84,26 @@ QString TKapitelScopeTree::StoredKey(const QString &a, const QString &b, const Q
     return LookupKey(m_stored(a), m_stored(b), m_stored(c));
 }
 
+void TKapitelScopeTree::SetPosition(const TDokuKapitelPosition &position)
+{
+    m_position = position;
+    const bool positionIsEntry = m_position.IsEntry();
+    const int positionNode
+        = NodeId(LookupKey(m_position.GetSprache(), m_position.GetKnoten(), m_position.GetKnVer()));
+    for (TRow &row : m_rows) {
+        row.InPositionNode = positionNode >= 0 && row.Node == positionNode;
+        row.IsPositionEntry
+            = positionIsEntry && row.InPositionNode && row.LfdNr == m_position.GetLfdNr();
+        row.RefersToPosition = row.RefLanguage == m_position.GetSprache()
+            && row.RefNode == m_position.GetKnoten() && row.RefVersion == m_position.GetKnVer();
+        row.RootOfPositionLanguage = m_position.IsRoot() && row.Language == m_position.GetSprache();
+    }
+    m_answers.assign(m_children.size(), TAnswer::Unknown);
+    m_visited.assign(m_children.size(), 0);
+    m_walk = 0;
+    m_otherAnswers.clear();
+}
+
 void TKapitelScopeTree::Clear()
 {
     m_rows.clear();
@@ -147,10 +167,6 @@ bool TKapitelScopeTree::Read(TZubDbs &database)
             list.First = index;
         list.Last = index;
     };
-    const bool positionIsEntry = m_position.IsEntry();
-    const QString positionNode
-        = LookupKey(m_position.GetSprache(), m_position.GetKnoten(), m_position.GetKnVer());
-
     // as many nodes and documents as rows at the most
     const int expected = std::max(0, database.GetRecordCount(TreeTable));
     m_nodes.reserve(expected);
@@ -209,16 +225,13 @@ bool TKapitelScopeTree::Read(TZubDbs &database)
             node = m_texts.back();
         }
         row.Node = nodeOf(node);
-        row.InPositionNode = node == positionNode;
-        row.IsPositionEntry = positionIsEntry && row.InPositionNode
-            && value(pLfdNr) == m_position.GetLfdNr();
         const bool refComplete = !isNull(pRefLanguage) && !isNull(pRefNode) && !isNull(pRefVersion);
-        row.RefersToPosition = value(pRefLanguage) == m_position.GetSprache()
-            && value(pRefNode) == m_position.GetKnoten()
-            && value(pRefVersion) == m_position.GetKnVer();
+        row.Language = value(pLanguage);
+        row.LfdNr = value(pLfdNr);
+        row.RefLanguage = value(pRefLanguage);
+        row.RefNode = value(pRefNode);
+        row.RefVersion = value(pRefVersion);
         row.IsRootEntry = value(pNode) == u"0" && value(pVersion).isEmpty();
-        row.RootOfPositionLanguage
-            = m_position.IsRoot() && value(pLanguage) == m_position.GetSprache();
         const int index = int(m_rows.size());
         m_rows.push_back(row);
         // a row is found by the chapter it refers to and by the document it
@@ -232,9 +245,7 @@ bool TKapitelScopeTree::Read(TZubDbs &database)
         Clear();
         return false;
     }
-    m_answers.assign(m_children.size(), TAnswer::Unknown);
-    m_visited.assign(m_children.size(), 0);
-    m_walk = 0;
+    SetPosition(m_position);
     return true;
 }
 

@@ -2,9 +2,10 @@
 
 // The chapter tree as the walk up from a document to a scope reads it
 // (IsDokuRowsUnderPosition): each KAPITEL row's entry, the chapter it refers
-// to and the document it holds, read whole in one statement and held for one
-// search, so that a search with many hits answers every document's scope in
-// memory instead of reading its entries and the entries above them.
+// to and the document it holds, read whole in one statement, so that a
+// search with many hits answers every document's scope in memory instead of
+// reading its entries and the entries above them. The rows read serve one
+// scope after another (SetPosition); the answers belong to one scope.
 
 #include "documents/zub_doku_position.h"
 
@@ -34,6 +35,7 @@ size_t qHash(const TKapitelTreeKey &key, size_t seed = 0) noexcept;
 class TKapitelScopeTree
 {
 public:
+    TKapitelScopeTree() = default;
     explicit TKapitelScopeTree(const TDokuKapitelPosition &position);
 
     // Reads the tree; false (the tree left empty) where the rows held could
@@ -46,6 +48,9 @@ public:
     // filter, texts stored as given); Read checks the fields as well.
     static bool CanRead(TZubDbs &database);
     int RowCount() const { return int(m_rows.size()); }
+    // The scope the answers below are asked of; the answers of an earlier
+    // scope are forgotten.
+    void SetPosition(const TDokuKapitelPosition &position);
 
     // Whether one of the document's entries lies at or below the position:
     // IsDokuRowsUnderPosition over the entries the reads by key give, with
@@ -69,10 +74,17 @@ private:
         // the same document, in the table's order
         int NextChild = -1;
         int NextOfDocument = -1;
+        // the values the scope is compared with (a NULL as empty)
+        QStringView Language;
+        QStringView LfdNr;
+        QStringView RefLanguage;
+        QStringView RefNode;
+        QStringView RefVersion;
+        bool IsRootEntry = false;
+        // as the scope sees the row
         bool IsPositionEntry = false;
         bool InPositionNode = false;
         bool RefersToPosition = false;
-        bool IsRootEntry = false;
         bool RootOfPositionLanguage = false;
     };
     // the first and the last row of a list

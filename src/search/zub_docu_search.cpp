@@ -107,7 +107,7 @@ void TZubDocuSearch::RunSearch(const QString &query, const TStuecklistenFelder &
     m_documents.clear();
     m_references.clear();
     m_inScope.clear();
-    m_tree.reset();
+    m_scopeTree = nullptr;
     m_treeDecided = false;
     m_usedTree = false;
     m_resultFields.Assign(&resultFields);
@@ -134,9 +134,10 @@ void TZubDocuSearch::RunSearch(const QString &query, const TStuecklistenFelder &
     } else {
         FieldSearch(QString(), QString(), true, nullptr, m_values);
     }
-    // the tree and the rows read serve this search only
-    m_usedTree = bool(m_tree);
-    m_tree.reset();
+    // the rows read serve this search only; the tree is kept for the next
+    // search while its table stays unchanged
+    m_usedTree = m_scopeTree != nullptr;
+    m_scopeTree = nullptr;
 }
 
 // --- the full-text part ------------------------------------------------------------------
@@ -216,13 +217,10 @@ void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)
         m_treeDecided = true;
         const qsizetype found = m_lucene ? m_lucene->FoundCount() : 0;
         if (ChapterTreeRowsPerHit > 0 && found > 0 && TKapitelScopeTree::CanRead(*Catalogue())
-            && Catalogue()->GetRecordCount(kKapitel) <= found * ChapterTreeRowsPerHit) {
-            m_tree = std::make_unique<TKapitelScopeTree>(*m_scope);
-            if (!m_tree->Read(*Catalogue()))
-                m_tree.reset();
-        }
+            && Catalogue()->GetRecordCount(kKapitel) <= found * ChapterTreeRowsPerHit)
+            m_scopeTree = KeptChapterTree();
     }
-    if (!m_scope || m_tree) {
+    if (!m_scope || m_scopeTree) {
         ReadDokuScopeRows(*Catalogue(), documents, m_documents, false);
         return;
     }
@@ -252,6 +250,24 @@ void TZubDocuSearch::ReadDocumentsOfKeys(const QStringList &keys)
         }
     }
     ReadKapitelReferences(*Catalogue(), nodes, &m_chapterCache, m_references);
+}
+
+TKapitelScopeTree *TZubDocuSearch::KeptChapterTree()
+{
+    // the stamp taken before the rows: a change while they are read gives
+    // the next search another stamp
+    const QString stamp = Catalogue()->GetDriver().TableChangeStamp(kKapitel);
+    if (!m_tree || stamp.isEmpty() || stamp != m_treeStamp) {
+        m_treeStamp.clear();
+        m_tree = std::make_unique<TKapitelScopeTree>();
+        if (!m_tree->Read(*Catalogue())) {
+            m_tree.reset();
+            return nullptr;
+        }
+        m_treeStamp = stamp;
+    }
+    m_tree->SetPosition(*m_scope);
+    return m_tree.get();
 }
 
 bool TZubDocuSearch::AcceptDocumentKey(const QString &key)
@@ -311,12 +327,13 @@ bool TZubDocuSearch::IsDocumentInScope(
         return asked->second;
     bool inside = false;
     const auto known = m_documents.find(key);
-    if (m_tree) {
+    if (m_scopeTree) {
         // a document without its DOKU row has no entries to walk
         if (known != m_documents.end())
-            inside = known->second.Exists && m_tree->IsDocumentUnder(language, number, version);
+            inside
+                = known->second.Exists && m_scopeTree->IsDocumentUnder(language, number, version);
         else
-            inside = m_tree->IsDocumentUnder(language, number, version)
+            inside = m_scopeTree->IsDocumentUnder(language, number, version)
                 && database->DokuExists(language, number, version);
     } else if (known != m_documents.end()) {
         inside = (!m_scope
@@ -340,13 +357,13 @@ bool TZubDocuSearch::IsChapterOutOfScope(
         return false;
     const bool isScopeNode = m_scope->GetSprache() == language && m_scope->GetKnoten() == node
         && m_scope->GetKnVer() == version;
-    if (m_tree) {
-        if (const std::optional<bool> known = m_tree->KnownChapter(language, node, version))
+    if (m_scopeTree) {
+        if (const std::optional<bool> known = m_scopeTree->KnownChapter(language, node, version))
             return !*known;
         if (OnChapterAsked)
             OnChapterAsked(language, node, version);
-        const bool inside = isScopeNode || m_tree->IsChapterUnder(language, node, version);
-        m_tree->KeepChapter(language, node, version, inside);
+        const bool inside = isScopeNode || m_scopeTree->IsChapterUnder(language, node, version);
+        m_scopeTree->KeepChapter(language, node, version, inside);
         return !inside;
     }
     if (m_chapterCache.IsBlack(language, node, version))

@@ -112,6 +112,9 @@ private:
     void KeepIndexOpen(const QString &indexPath, const QString &password);
     static QString IndexCommit(const QString &indexPath);
     void ReadDocumentsOfKeys(const QStringList &keys);
+    // The chapter tree, read again where its table may have changed, set to
+    // the search's scope; null where it cannot be read.
+    TKapitelScopeTree *KeptChapterTree();
     bool AcceptDocumentKey(const QString &key);
     void FullTextHit(const QString &key, bool &stop, const QString &context, const QString &word);
     bool IsDocumentInScope(const QString &language, const QString &number, const QString &version);
@@ -128,8 +131,12 @@ private:
     TZubDbs *Catalogue() const;
 
     std::unique_ptr<TQKLucene> m_lucene;
-    // the chapter tree of the search's scope, where it was read whole
+    // The chapter tree read whole, kept between searches with the change
+    // stamp of its table (none: read again for each search), and the tree
+    // this search asks its scope of, if any.
     std::unique_ptr<TKapitelScopeTree> m_tree;
+    QString m_treeStamp;
+    TKapitelScopeTree *m_scopeTree = nullptr;
     bool m_treeDecided = false;
     bool m_usedTree = false;
     bool m_indexHeld = false;

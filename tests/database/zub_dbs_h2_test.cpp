@@ -1155,3 +1155,46 @@ TEST_F(H2Driver, SwitchedOff_StatementsRaise)
 }
 
 } // namespace
+
+// A table's change stamp stays while nothing writes the table; a write of
+// the table, a write that is rolled back and a new connection change it; a
+// linked table of the user's data has none.
+TEST_F(H2Driver, TableChangeStamp_FollowsEveryWriteOfTheTableAndEachConnection)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    const QString first = driver.TableChangeStamp(u"KATALOG"_s);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(driver.TableChangeStamp(u"katalog"_s), first);
+    EXPECT_TRUE(driver.TableChangeStamp(u"BESTELL"_s).isEmpty());
+    EXPECT_TRUE(driver.TableChangeStamp(u"NO_SUCH_TABLE"_s).isEmpty());
+    // reads and writes of another table leave it
+    EXPECT_EQ(driver.GetRecordCount(u"KATALOG"_s), 0);
+    driver.StartTransaction();
+    driver.InsertRecord(u"BESTELL"_s, Row({ { u"B_NR"_s, u"O-1"_s } }), QString());
+    driver.Commit();
+    const QString afterOther = driver.TableChangeStamp(u"KATALOG"_s);
+    EXPECT_EQ(afterOther.section(u':', 1), first.section(u':', 1));
+
+    QStringList stamps { first };
+    const auto changed = [&] {
+        const QString stamp = driver.TableChangeStamp(u"KATALOG"_s);
+        const bool fresh = !stamp.isEmpty() && !stamps.contains(stamp);
+        stamps.append(stamp);
+        return fresh;
+    };
+    driver.StartTransaction();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A1"_s } }), QString());
+    EXPECT_TRUE(changed()) << "inside the transaction";
+    driver.Commit();
+    EXPECT_TRUE(changed()) << "after the commit";
+    driver.StartTransaction();
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"A2"_s } }), QString());
+    driver.Rollback();
+    EXPECT_TRUE(changed()) << "after a rollback";
+    EXPECT_FALSE(changed()) << "asked again";
+    Disconnect();
+    QString user;
+    QString password;
+    driver.SetConnected(true, user, password, false, true, false);
+    EXPECT_TRUE(changed()) << "another connection";
+}

@@ -644,48 +644,64 @@ TEST_F(DokuJoinedH2, ChapterTreeAnswersAsTheWalkReadingEachNode)
     TDokuKapitelPosition rootOfOther;
     rootOfOther.SetRoot(u"EN"_s);
     int inside = 0;
+    // a tree read for each scope, and one read once and set to each scope
+    // in turn (the answers of the scope before forgotten)
+    TKapitelScopeTree kept;
+    ASSERT_TRUE(kept.Read(dbs));
     for (const TDokuKapitelPosition &position : { VersionedNode(u"P"_s), VersionedNode(u"Q"_s),
-             entryOfQ, root, Node(u"A"_s), Node(u"C"_s), entryOfC, rootOfOther }) {
-        TKapitelScopeTree tree(position);
-        ASSERT_TRUE(tree.Read(dbs));
-        TBlackWhiteCache3Strings cache;
-        for (const QStringList &key : documents) {
-            const bool under = tree.IsDocumentUnder(key[0], key[1], key[2]);
-            EXPECT_EQ(under,
-                IsDokuUnderPosition(dbs, key[0], key[1], key[2], &cache, position, true))
-                << key.join(u'/').toStdString() << " in " << position.GetKnoten().toStdString()
-                << "/" << position.GetLfdNr().toStdString();
-            inside += under ? 1 : 0;
-        }
-        // the chapters, and the answers kept for them
-        for (const QString &node : { u"A"_s, u"B"_s, u"C"_s, u"S"_s, u"0"_s, u"NONE"_s }) {
-            const bool under = tree.IsChapterUnder(u"DE"_s, node, QString());
-            EXPECT_EQ(under,
-                IsChapterUnderPosition(dbs, u"DE"_s, node, QString(), cache, position, true))
-                << node.toStdString() << " in " << position.GetKnoten().toStdString();
-            const std::optional<bool> known = tree.KnownChapter(u"DE"_s, node, QString());
-            if (known) {
-                EXPECT_EQ(*known, under) << node.toStdString();
+             entryOfQ, root, Node(u"A"_s), Node(u"C"_s), entryOfC, rootOfOther })
+        for (const bool readOnce : { false, true }) {
+            SCOPED_TRACE(readOnce ? "the tree read once" : "a tree read for the scope");
+            TKapitelScopeTree fresh(position);
+            if (!readOnce)
+                ASSERT_TRUE(fresh.Read(dbs));
+            else
+                kept.SetPosition(position);
+            TKapitelScopeTree &tree = readOnce ? kept : fresh;
+            TBlackWhiteCache3Strings cache;
+            for (const QStringList &key : documents) {
+                const bool under = tree.IsDocumentUnder(key[0], key[1], key[2]);
+                EXPECT_EQ(
+                    under, IsDokuUnderPosition(dbs, key[0], key[1], key[2], &cache, position, true))
+                    << key.join(u'/').toStdString() << " in " << position.GetKnoten().toStdString()
+                    << "/" << position.GetLfdNr().toStdString();
+                inside += under ? 1 : 0;
             }
+            // the chapters, and the answers kept for them
+            for (const QString &node : { u"A"_s, u"B"_s, u"C"_s, u"S"_s, u"0"_s, u"NONE"_s }) {
+                const bool under = tree.IsChapterUnder(u"DE"_s, node, QString());
+                EXPECT_EQ(under,
+                    IsChapterUnderPosition(dbs, u"DE"_s, node, QString(), cache, position, true))
+                    << node.toStdString() << " in " << position.GetKnoten().toStdString();
+                const std::optional<bool> known = tree.KnownChapter(u"DE"_s, node, QString());
+                if (known) {
+                    EXPECT_EQ(*known, under) << node.toStdString();
+                }
+            }
+            for (const QString &node : { u"P"_s, u"Q"_s })
+                EXPECT_EQ(tree.IsChapterUnder(u"DE"_s, node, u"1"_s),
+                    IsChapterUnderPosition(dbs, u"DE"_s, node, u"1"_s, cache, position, true))
+                    << node.toStdString() << " in " << position.GetKnoten().toStdString();
+            // asked again, each walk on its own: the same answers
+            for (const QString &node : { u"A"_s, u"B"_s, u"C"_s })
+                EXPECT_EQ(tree.IsChapterUnder(u"DE"_s, node, QString()),
+                    IsChapterUnderPosition(dbs, u"DE"_s, node, QString(), cache, position, true))
+                    << node.toStdString() << " again in " << position.GetKnoten().toStdString();
         }
-        for (const QString &node : { u"P"_s, u"Q"_s })
-            EXPECT_EQ(tree.IsChapterUnder(u"DE"_s, node, u"1"_s),
-                IsChapterUnderPosition(dbs, u"DE"_s, node, u"1"_s, cache, position, true))
-                << node.toStdString() << " in " << position.GetKnoten().toStdString();
-        // asked again, each walk on its own: the same answers
-        for (const QString &node : { u"A"_s, u"B"_s, u"C"_s })
-            EXPECT_EQ(tree.IsChapterUnder(u"DE"_s, node, QString()),
-                IsChapterUnderPosition(dbs, u"DE"_s, node, QString(), cache, position, true))
-                << node.toStdString() << " again in " << position.GetKnoten().toStdString();
-    }
-    EXPECT_GT(inside, 8);
+    EXPECT_GT(inside, 16);
 
-    // an answer kept for a node no row names comes back
+    // an answer kept for a node no row names comes back, until the tree is
+    // set to a scope again
     TKapitelScopeTree tree(root);
     ASSERT_TRUE(tree.Read(dbs));
     EXPECT_FALSE(tree.KnownChapter(u"DE"_s, u"NONE"_s, QString()));
     tree.KeepChapter(u"DE"_s, u"NONE"_s, QString(), true);
+    tree.KeepChapter(u"DE"_s, u"A"_s, QString(), false);
     EXPECT_EQ(tree.KnownChapter(u"DE"_s, u"NONE"_s, QString()), std::optional<bool>(true));
+    EXPECT_EQ(tree.KnownChapter(u"DE"_s, u"A"_s, QString()), std::optional<bool>(false));
+    tree.SetPosition(root);
+    EXPECT_FALSE(tree.KnownChapter(u"DE"_s, u"NONE"_s, QString()));
+    EXPECT_FALSE(tree.KnownChapter(u"DE"_s, u"A"_s, QString()));
     EXPECT_GT(tree.RowCount(), 10);
 }
 
