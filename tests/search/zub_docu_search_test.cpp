@@ -10,6 +10,7 @@
 #include "catalogue/zub_dbs_exe.h"
 #include "model/zub_record.h"
 #include "catalogue/zub_sql_model.h"
+#include "catalogue/zub_sql_trace.h"
 #include "config/zub_config.h"
 #include "documents/zub_doku_position.h"
 #include "documents/zub_doku_queries.h"
@@ -323,13 +324,25 @@ TEST_F(DocuSearchTest, ScopeFromTheWholeChapterTreeGivesTheSameHits)
             return hit.section(u'|', 1, 1) == docs[0].Number;
         });
     };
+    // the tree read once serves the next searches while its table stays
+    const auto readsTree = [&](const TDokuKapitelPosition &scope) {
+        ClearSqlTrace();
+        run(scope, true);
+        const QList<TSqlTraceRow> trace = GetSqlTrace();
+        return std::any_of(trace.begin(), trace.end(), [](const TSqlTraceRow &row) {
+            return row.Statement.contains(u"ZUB_ROW"_s, Qt::CaseInsensitive);
+        });
+    };
     ASSERT_TRUE(holdsFirst(run(node, true)));
+    EXPECT_FALSE(readsTree(root));
+    EXPECT_FALSE(readsTree(node));
 
     // the entry that holds the document's chapter goes
     const QStringList keyNames { u"K_SPRACH"_s, u"K_KNOTEN"_s, u"K_KNVER"_s, u"K_LFDNR"_s };
     QStringList key;
     parent.GetValuesOrEmpty(keyNames, key, true);
     InOneTransaction([&] { dbs.DeleteWhereByLists(u"KAPITEL"_s, keyNames, key); });
+    EXPECT_TRUE(readsTree(node));
     EXPECT_FALSE(holdsFirst(run(node, true)));
     EXPECT_EQ(run(node, true), run(node, false));
 }
