@@ -347,6 +347,59 @@ TEST_F(DocuSearchTest, ScopeFromTheWholeChapterTreeGivesTheSameHits)
     EXPECT_EQ(run(node, true), run(node, false));
 }
 
+// A hit's document in a second chapter below the scope: the walk up from
+// the document stops at its first chapter, and the second chapter's own
+// question answers from the whole tree as from the reads of each batch.
+TEST_F(DocuSearchTest, AHitsSecondChapterBelowTheScopeCountsAsInsideFromTheWholeTree)
+{
+    WriteIndex();
+    TZubRecords entries;
+    dbs.ReadKapitelDocRows(entries, docs[0].Language, docs[0].Number, u"1"_s);
+    ASSERT_GT(entries.Count(), 0);
+    const TZubRecord entry = *entries.GetRecord(0);
+    TZubRecords above;
+    dbs.ReadKapitelChildren(above, entry.ValueOrEmpty(u"K_SPRACH"_s),
+        entry.ValueOrEmpty(u"K_KNOTEN"_s), entry.ValueOrEmpty(u"K_KNVER"_s));
+    ASSERT_EQ(above.Count(), 1);
+    const TZubRecord parent = *above.GetRecord(0);
+    // a second chapter in the scope's node, holding the same document
+    TZubRecord toSecond = parent;
+    toSecond.SetValue(u"K_LFDNR"_s, u"9999"_s);
+    toSecond.SetValue(u"K_VKNOTEN"_s, u"ZWEITES"_s);
+    for (const QString &name : { u"K_DSPRACH"_s, u"K_NR"_s, u"K_NRVER"_s })
+        toSecond.SetValue(name, QString());
+    TZubRecord inSecond = entry;
+    inSecond.SetValue(u"K_KNOTEN"_s, u"ZWEITES"_s);
+    inSecond.SetValue(u"K_KNVER"_s, parent.ValueOrEmpty(u"K_VKNVER"_s));
+    InOneTransaction([&] {
+        dbs.InsertRecord(u"KAPITEL"_s, toSecond);
+        dbs.InsertRecord(u"KAPITEL"_s, inSecond);
+    });
+    TDokuKapitelPosition scope;
+    scope.SetNode(parent.ValueOrEmpty(u"K_SPRACH"_s), parent.ValueOrEmpty(u"K_KNOTEN"_s),
+        parent.ValueOrEmpty(u"K_KNVER"_s));
+    TStuecklistenFelder none;
+    TStuecklistenFelder chapterResult;
+    chapterResult.Add(Field(u"KAPITEL.K_TEXT"_s));
+    const auto chapters = [&](bool wholeTree) {
+        hits.clear();
+        engine.ChapterTreeRowsPerHit = wholeTree ? 1000000 : 0;
+        engine.SetScope(&scope, u"DE"_s);
+        engine.SearchDocumentation(u"ventil"_s, chapterResult, {}, none);
+        EXPECT_EQ(engine.UsedChapterTree(), wholeTree);
+        QStringList found;
+        for (const TDocuHit &hit : std::as_const(hits)) {
+            if (hit.DNr == docs[0].Number)
+                found << hit.KKnoten;
+        }
+        found.sort();
+        return found;
+    };
+    const QStringList byTree = chapters(true);
+    EXPECT_TRUE(byTree.contains(u"ZWEITES"_s)) << byTree.join(u',').toStdString();
+    EXPECT_EQ(byTree, chapters(false));
+}
+
 TEST_F(DocuSearchTest, ANextSearchSeesTheIndexAsItIsThen)
 {
     WriteIndex();
