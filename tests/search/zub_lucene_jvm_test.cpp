@@ -143,6 +143,21 @@ TEST_F(FullTextJvm, SearchFindsKeysWordsAndMarkedContexts)
     EXPECT_EQ(calls, 1);
 }
 
+// A context shows each run of white space around the word as one blank.
+TEST_F(FullTextJvm, ContextsShowRunsOfWhiteSpaceAsOneBlank)
+{
+    Write(m_index,
+        { { u"DOC1"_s, u"Den\r\n\r\n  Deckel \t l\u00f6sen,\u000b\fdann   den Filter.\n"_s } });
+    TQKLucene engine;
+    engine.SetIndexPath(m_index);
+    QStringList contexts;
+    engine.OnFound = [&](TQKLucene *, const QString &, const QString &, bool &,
+                         const QStringList &, const QString &context) { contexts << context; };
+    ASSERT_TRUE(engine.SearchIndex(u"deckel"_s, nullptr));
+    EXPECT_EQ(contexts,
+        QStringList { u"Den @SUCH@Deckel@/SUCH@ l\u00f6sen, dann den Filter. "_s });
+}
+
 TEST_F(FullTextJvm, HitsComeTheSameInBatchesOfAnySize)
 {
     // five documents with the word, one without; words of a document sorted

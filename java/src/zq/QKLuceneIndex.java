@@ -838,8 +838,20 @@ public final class QKLuceneIndex {
             + squeeze(content.substring(token.end, to));
     }
 
+    /** Each run of white space (blank, tab, line break, vertical tab, form feed) as one blank. */
     private static String squeeze(String text) {
-        return text.replaceAll("\\s+", " ");
+        StringBuilder squeezed = new StringBuilder(text.length());
+        boolean inRun = false;
+        for (int i = 0; i < text.length(); ++i) {
+            char c = text.charAt(i);
+            boolean space = c == ' ' || c == '\t' || c == '\n' || c == 0x0B || c == '\f' || c == '\r';
+            if (!space)
+                squeezed.append(c);
+            else if (!inRun)
+                squeezed.append(' ');
+            inRun = space;
+        }
+        return squeezed.toString();
     }
 
     // --- diagnostics -------------------------------------------------------------
