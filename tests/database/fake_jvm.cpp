@@ -13,7 +13,7 @@ __attribute__((visibility("default"))) int zub_fake_create_calls = 0;
 __attribute__((visibility("default"))) int zub_fake_version = 0;
 __attribute__((visibility("default"))) int zub_fake_ignore_unrecognized = -1;
 __attribute__((visibility("default"))) int zub_fake_option_count = 0;
-__attribute__((visibility("default"))) char zub_fake_options[8][1024] = {};
+__attribute__((visibility("default"))) char zub_fake_options[16][1024] = {};
 }
 
 ZUB_EXPORT jint JNI_CreateJavaVM(JavaVM **vm, void **env, void *args)
@@ -23,7 +23,7 @@ ZUB_EXPORT jint JNI_CreateJavaVM(JavaVM **vm, void **env, void *args)
     zub_fake_version = init->version;
     zub_fake_ignore_unrecognized = init->ignoreUnrecognized;
     zub_fake_option_count = init->nOptions;
-    for (int i = 0; i < init->nOptions && i < 8; ++i) {
+    for (int i = 0; i < init->nOptions && i < 16; ++i) {
         std::strncpy(zub_fake_options[i], init->options[i].optionString, 1023);
         zub_fake_options[i][1023] = 0;
     }

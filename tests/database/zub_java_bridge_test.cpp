@@ -175,6 +175,8 @@ TEST_F(JavaBridgeNoVm, FailingVm_GetsItsOptionsOnceAndKeepsTheFailure)
     const int ignore = *static_cast<int *>(::dlsym(fake, "zub_fake_ignore_unrecognized"));
     const int count = *static_cast<int *>(::dlsym(fake, "zub_fake_option_count"));
     const auto *options = static_cast<const char(*)[1024]>(::dlsym(fake, "zub_fake_options"));
+    // the stand-in keeps the first 16
+    ASSERT_LE(count, 16);
     QStringList given;
     for (int i = 0; i < count; ++i)
         given.append(QString::fromUtf8(options[i]));
@@ -188,7 +190,7 @@ TEST_F(JavaBridgeNoVm, FailingVm_GetsItsOptionsOnceAndKeepsTheFailure)
         (QStringList { u"-Djava.class.path="_s + Dir() + u"/jars/one.jar"_s, u"-Xms16M"_s,
             u"-Xmx%1M"_s.arg(GetJavaVMHeapLimitMB()), u"-Xrs"_s,
             u"-XX:ErrorFile="_s + personal + u"/hs_err_%p.log"_s, u"-XX:+UseSerialGC"_s,
-            u"-XX:-ShrinkHeapInSteps"_s }));
+            u"-XX:-ShrinkHeapInSteps"_s, u"-XX:CICompilerCount=2"_s, u"-XX:FreqInlineSize=100"_s }));
 }
 
 TEST_F(JavaBridgeNoVm, LibraryWithoutEntryPoints_IsRejectedAndMayBeRetried)

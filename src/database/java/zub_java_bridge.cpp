@@ -258,7 +258,15 @@ QList<QByteArray> JavaVMMemoryOptions()
     // sets alone would cost more, on every machine the more cores it has.
     // A full collection (the print runs one when the heap has grown) shrinks
     // the heap to its live data at once instead of a part each time.
-    return { "-XX:+UseSerialGC", "-XX:-ShrinkHeapInSteps" };
+    // The optimizing compiler works in arenas of its own, and H2's query and
+    // page-reading methods, inlined as deep as it would, take 15 to 25 MB for
+    // one compilation, kept for some seconds after it; three such compilations
+    // at once (one compiler thread per few cores) add some 50 MB to the
+    // process while the first queries of a long run are compiled. One thread of
+    // the optimizing compiler, and callees of at most 100 bytecodes inlined
+    // into hot code, keep that to a few MB with the same speed of the queries.
+    return { "-XX:+UseSerialGC", "-XX:-ShrinkHeapInSteps", "-XX:CICompilerCount=2",
+        "-XX:FreqInlineSize=100" };
 }
 
 void CreateJavaVM()

@@ -116,7 +116,9 @@ int JavaVMHeapLimitFor(int reservableMB);
 QString JniErrorText(int code);
 // The options that keep the VM's own memory small: the serial collector,
 // whose structures are a fraction of the parallel collectors' and which
-// gives the heap back after a full collection. A JAVA_TOOL_OPTIONS in the
+// gives the heap back after a full collection; one thread of the optimizing
+// compiler with bounded inlining, whose working memory would otherwise come
+// and go in tens of MB. A JAVA_TOOL_OPTIONS in the
 // environment is read by the VM after them and so may override them.
 QList<QByteArray> JavaVMMemoryOptions();
 
