@@ -370,8 +370,12 @@ void TPrintDataObjectBase::AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine
             SetProgress(TranslateW(u"!!Seitenzahlen werden eingefügt"_s), i, count);
             sinceReport.start();
         }
-        if (!IsCancelled())
-            m_afterPrintObjects[size_t(i)]->Fill(layout, engine);
+        // a fill-in goes once it is filled: a long print has one or more for
+        // every page, and the pages read back meanwhile take their room
+        std::unique_ptr<TAfterPrintObject> object = std::move(m_afterPrintObjects[size_t(i)]);
+        if (object && !IsCancelled())
+            object->Fill(layout, engine);
+        object.reset();
         freed.Tick();
     }
     m_afterPrintObjects.clear();
@@ -390,7 +394,9 @@ void TPrintDataObjectBase::DeletePages(int first, int last, bool keepPageInfos, 
     if (!keepPageInfos) {
         std::erase_if(m_pageInfos, [&](const auto &info) { return inRange(info->Page); });
     }
-    std::erase_if(m_afterPrintObjects, [&](const auto &object) { return inRange(object->Page); });
+    // (those filled in already are gone)
+    std::erase_if(
+        m_afterPrintObjects, [&](const auto &object) { return object && inRange(object->Page); });
     std::erase_if(m_pageCounters, [&](const auto &counter) { return inRange(counter.Page); });
     for (int page = first; page <= last; ++page)
         m_excludedPages.remove(page);
@@ -402,8 +408,10 @@ void TPrintDataObjectBase::MovePage(int from, int to, TQKVPEngine *engine)
         engine->MovePage(from, to);
     for (auto &info : m_pageInfos)
         info->PageMoved(from, to);
-    for (auto &object : m_afterPrintObjects)
-        object->PageMoved(from, to);
+    for (auto &object : m_afterPrintObjects) {
+        if (object)
+            object->PageMoved(from, to);
+    }
     for (TPageCntInfoObject &counter : m_pageCounters)
         counter.Page = RenumberPage(counter.Page, from, to);
     if (Layout && Layout->IsLayoutRoot())

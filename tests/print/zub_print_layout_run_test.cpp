@@ -16,6 +16,9 @@
 #include <QPdfDocument>
 #include <QTemporaryDir>
 
+#include <set>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace printtest;
 
@@ -570,6 +573,59 @@ TEST(PageNumbering, MovedAndDeletedPagesKeepTheBookkeepingRight)
     EXPECT_EQ(provider.GetHighestPage(), 2);
     EXPECT_LE(provider.GetCurrentPage(), 2);
     EXPECT_EQ(provider.PageInfoCount(), 3);
+}
+
+// A fill-in that notes which fill-ins are alive when it is filled, and
+// moves a page while it fills in.
+class TNotingFillIn : public TAfterPrintObject
+{
+public:
+    TNotingFillIn(int page, std::set<int> &alive, std::vector<std::set<int>> &seen,
+        TTestProvider &provider)
+        : TAfterPrintObject(page)
+        , m_alive(alive)
+        , m_seen(seen)
+        , m_provider(provider)
+        , m_page(page)
+    {
+        m_alive.insert(page);
+    }
+    ~TNotingFillIn() override { m_alive.erase(m_page); }
+    // the page each fill-in had when filled (shared by all)
+    static inline std::vector<int> Filled;
+    void Fill(TPrintConfigBaseObject *, TQKVPEngine *) override
+    {
+        m_seen.push_back(m_alive);
+        Filled.push_back(Page);
+        if (m_page == 0)
+            m_provider.MovePage(3, 2, nullptr);
+    }
+
+private:
+    std::set<int> &m_alive;
+    std::vector<std::set<int>> &m_seen;
+    TTestProvider &m_provider;
+    int m_page;
+};
+
+// A long print has a fill-in or more for every page: each goes once it is
+// filled, and pages moved meanwhile move those still to come.
+TEST(PageNumbering, FillInsAreFreedAsTheyAreFilled)
+{
+    TTestProvider provider;
+    std::set<int> alive;
+    std::vector<std::set<int>> seen;
+    TNotingFillIn::Filled.clear();
+    for (int page = 0; page < 4; ++page) {
+        provider.SetCurrentPage(page);
+        provider.AddAfterPrintObject(std::make_unique<TNotingFillIn>(page, alive, seen, provider));
+    }
+    provider.AfterPass(nullptr, nullptr);
+    const std::vector<std::set<int>> expected { { 0, 1, 2, 3 }, { 1, 2, 3 }, { 2, 3 }, { 3 } };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(TNotingFillIn::Filled, std::vector<int>({ 0, 1, 3, 2 }));
+    EXPECT_TRUE(alive.empty());
+    EXPECT_EQ(provider.AfterPrintObjectCount(), 0);
 }
 
 TEST(PageNumbering, PluginFieldNames)
