@@ -365,7 +365,8 @@ void TPrintDataObjectBase::AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine
     // every fill-in reads its page back from the spool and writes it again
     TFreedMemoryReturner freed;
     const int count = int(m_afterPrintObjects.size());
-    for (int i = 0; i < count; ++i) {
+    // (a fill-in that deletes pages takes the fill-ins of those pages away)
+    for (int i = 0; i < int(m_afterPrintObjects.size()); ++i) {
         if (!sinceReport.isValid() || sinceReport.elapsed() > FillInReportMs) {
             SetProgress(TranslateW(u"!!Seitenzahlen werden eingefügt"_s), i, count);
             sinceReport.start();

@@ -575,8 +575,8 @@ TEST(PageNumbering, MovedAndDeletedPagesKeepTheBookkeepingRight)
     EXPECT_EQ(provider.PageInfoCount(), 3);
 }
 
-// A fill-in that notes which fill-ins are alive when it is filled, and
-// moves a page while it fills in.
+// A fill-in that notes which fill-ins are alive when it is filled; the first
+// moves a page while it fills in, the second deletes one.
 class TNotingFillIn : public TAfterPrintObject
 {
 public:
@@ -599,6 +599,8 @@ public:
         Filled.push_back(Page);
         if (m_page == 0)
             m_provider.MovePage(3, 2, nullptr);
+        if (m_page == 1)
+            m_provider.DeletePages(2, 2, false, nullptr);
     }
 
 private:
@@ -609,7 +611,7 @@ private:
 };
 
 // A long print has a fill-in or more for every page: each goes once it is
-// filled, and pages moved meanwhile move those still to come.
+// filled; pages moved or deleted meanwhile move or drop those still to come.
 TEST(PageNumbering, FillInsAreFreedAsTheyAreFilled)
 {
     TTestProvider provider;
@@ -621,9 +623,10 @@ TEST(PageNumbering, FillInsAreFreedAsTheyAreFilled)
         provider.AddAfterPrintObject(std::make_unique<TNotingFillIn>(page, alive, seen, provider));
     }
     provider.AfterPass(nullptr, nullptr);
-    const std::vector<std::set<int>> expected { { 0, 1, 2, 3 }, { 1, 2, 3 }, { 2, 3 }, { 3 } };
+    // the fill-in made for page 3 stood on page 2 when that was deleted
+    const std::vector<std::set<int>> expected { { 0, 1, 2, 3 }, { 1, 2, 3 }, { 2 } };
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(TNotingFillIn::Filled, std::vector<int>({ 0, 1, 3, 2 }));
+    EXPECT_EQ(TNotingFillIn::Filled, std::vector<int>({ 0, 1, 3 }));
     EXPECT_TRUE(alive.empty());
     EXPECT_EQ(provider.AfterPrintObjectCount(), 0);
 }
