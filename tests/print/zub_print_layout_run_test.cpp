@@ -576,7 +576,8 @@ TEST(PageNumbering, MovedAndDeletedPagesKeepTheBookkeepingRight)
 }
 
 // A fill-in that notes which fill-ins are alive when it is filled; the first
-// moves a page while it fills in, the second deletes one.
+// moves a page while it fills in, the second deletes one, the third stops
+// the run.
 class TNotingFillIn : public TAfterPrintObject
 {
 public:
@@ -601,6 +602,8 @@ public:
             m_provider.MovePage(3, 2, nullptr);
         if (m_page == 1)
             m_provider.DeletePages(2, 2, false, nullptr);
+        if (m_page == 2)
+            m_provider.StopRun(u"angehalten"_s);
     }
 
 private:
@@ -611,20 +614,21 @@ private:
 };
 
 // A long print has a fill-in or more for every page: each goes once it is
-// filled; pages moved or deleted meanwhile move or drop those still to come.
+// filled; pages moved or deleted meanwhile move or drop those still to come,
+// and after a stop the rest go unfilled.
 TEST(PageNumbering, FillInsAreFreedAsTheyAreFilled)
 {
     TTestProvider provider;
     std::set<int> alive;
     std::vector<std::set<int>> seen;
     TNotingFillIn::Filled.clear();
-    for (int page = 0; page < 4; ++page) {
+    for (int page = 0; page < 5; ++page) {
         provider.SetCurrentPage(page);
         provider.AddAfterPrintObject(std::make_unique<TNotingFillIn>(page, alive, seen, provider));
     }
     provider.AfterPass(nullptr, nullptr);
     // the fill-in made for page 3 stood on page 2 when that was deleted
-    const std::vector<std::set<int>> expected { { 0, 1, 2, 3 }, { 1, 2, 3 }, { 2 } };
+    const std::vector<std::set<int>> expected { { 0, 1, 2, 3, 4 }, { 1, 2, 3, 4 }, { 2, 4 } };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(TNotingFillIn::Filled, std::vector<int>({ 0, 1, 3 }));
     EXPECT_TRUE(alive.empty());
