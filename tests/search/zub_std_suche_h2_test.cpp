@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,55 @@ TEST_F(StdSucheTest, StartButton_NeedsAnAcceptableValue)
     form->OnQueryBusy = [](QObject *, bool &busy) { busy = true; };
     form->UpdateButtons();
     EXPECT_FALSE(form->OKBtn->isEnabled());
+}
+
+// A search repaints what it changes: the start button's caption, the grid's
+// rows (the first row at once). The buttons beside the start button stay
+// where they are, and neither the grid's frame nor the page around the grid
+// is drawn again.
+TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
+{
+    auto form = NewForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    TQKStringGrid *grid = form->ResultGrid()->Grid();
+    auto *title = form->ResultGrid()->findChild<QLabel *>();
+    ASSERT_NE(title, nullptr);
+    const QSize startSize = form->OKBtn->size();
+    struct TWatch : QObject {
+        QList<QObject *> Still;
+        QList<QObject *> Fixed;
+        QObject *Rows = nullptr;
+        QStringList Faults;
+        int RowPaints = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched == Rows)
+                ++RowPaints;
+            else if (event->type() == QEvent::Paint && Still.contains(watched))
+                Faults.append(watched->objectName() + u" drawn"_s);
+            else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+                && Fixed.contains(watched))
+                Faults.append(watched->objectName() + u" moved"_s);
+            return false;
+        }
+    } watch;
+    watch.Still = { grid, title, form->ComboSucheIn, form->lblHint };
+    watch.Fixed = { form->OKBtn, form->Btn_Clear, form->Btn_Order };
+    watch.Rows = grid->viewport();
+    qApp->installEventFilter(&watch);
+    QString during;
+    form->OnSearchEnd = [&](QObject *) { during = form->OKBtn->text(); };
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->ClickStart();
+    qApp->removeEventFilter(&watch);
+    ASSERT_GT(form->GetRowCount(), 1);
+    EXPECT_EQ(during, u"Suche abbrechen"_s);
+    EXPECT_EQ(watch.Faults, QStringList());
+    EXPECT_GE(watch.RowPaints, 1) << "the first row shows at once";
+    EXPECT_EQ(form->OKBtn->size(), startSize);
+    EXPECT_GE(form->OKBtn->width(), form->OKBtn->sizeHint().width());
 }
 
 // Each flush: the hits it passes on and the grid rows shown before it.

@@ -48,6 +48,50 @@ namespace
 // screen pixels.
 constexpr int ColumnHeightLimit = 500;
 
+// Keeps the start button as wide as the wider of its two captions ("start"
+// and, while a search runs, "stop"), so that changing them moves nothing:
+// the caption's change repaints the button alone, not the whole page laid
+// out anew. Made again when the language, font or style changes.
+class TStartButtonSize : public QObject
+{
+public:
+    explicit TStartButtonSize(QPushButton *button) : QObject(button), m_button(button)
+    {
+        button->installEventFilter(this);
+        Fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_button
+            && (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange
+                || event->type() == QEvent::StyleChange))
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        const QString shown = m_button->text();
+        QSize size;
+        for (const QString &caption :
+            { TranslateW(u"!!Suche starten"_s), TranslateW(u"!!Suche abbrechen"_s), shown }) {
+            m_button->setText(caption);
+            size = size.expandedTo(m_button->sizeHint());
+        }
+        m_button->setText(shown);
+        m_button->setFixedSize(size);
+        m_fitting = false;
+    }
+
+    QPushButton *m_button;
+    bool m_fitting = false;
+};
+
 } // namespace
 
 // ==========================================================================================
@@ -633,6 +677,7 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
     parts.Start->setObjectName(u"OKBtn"_s);
     parts.Clear = Translated(new QPushButton(parts.Buttons), u"!!Suchfelder leeren"_s);
     parts.Clear->setObjectName(u"Btn_Clear"_s);
+    new TStartButtonSize(parts.Start);
     parts.ButtonRow->addWidget(parts.Start);
     parts.ButtonRow->addWidget(parts.Clear);
     parts.ButtonRow->addStretch();
