@@ -1061,16 +1061,25 @@ void TZubSuchFormWithResultGrid::Order(bool several)
 bool TZubSuchFormWithResultGrid::IsEntryOrderable(
     const TZubRecord &row, const TZubRecord *material)
 {
-    if (row.ValueOrEmpty(u"K_MATNR"_s).isEmpty())
-        return false;
+    return EntryOrderable()(row, material);
+}
+
+TEntryOrderable TZubSuchFormWithResultGrid::EntryOrderable()
+{
     // the order rules of the orders folder
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    const TEntryOrderableService &orderable = EntryOrderableService();
-    if (database && orderable)
-        return orderable(*database, row, material);
-    // without them: a row that names a material and was not marked as not orderable
-    const QString flag = row.ValueOrEmpty(u"K_BESTFLAG"_s).trimmed();
-    return flag != u"0"_s && flag.compare(u"false"_s, Qt::CaseInsensitive) != 0;
+    const TEntryOrderableService &service = EntryOrderableService();
+    TEntryOrderable rules = database && service ? service(*database) : TEntryOrderable();
+    return [rules](const TZubRecord &row, const TZubRecord *material) {
+        if (row.ValueOrEmpty(u"K_MATNR"_s).isEmpty())
+            return false;
+        if (rules)
+            return rules(row, material);
+        // without them: a row that names a material and was not marked as
+        // not orderable
+        const QString flag = row.ValueOrEmpty(u"K_BESTFLAG"_s).trimmed();
+        return flag != u"0"_s && flag.compare(u"false"_s, Qt::CaseInsensitive) != 0;
+    };
 }
 
 QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QString &kVer)
@@ -1188,7 +1197,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
 
     // the grid takes the rows in one insertion; the hits are told in order
     // once they are in
-    const TPartRowContext context { language, TranslateW(u"!!Bestellung"_s) };
+    const TPartRowContext context { language, TranslateW(u"!!Bestellung"_s), EntryOrderable() };
     std::vector<TSearchResultRow> made;
     made.reserve(size_t(hits.size()));
     QList<qsizetype> madeFor; // the hit of each made row
@@ -1237,7 +1246,7 @@ TSearchResultRow TZubSuchFormWithResultGrid::MakePartRow(const TStuecklistenFeld
         partIcon = AssemblyIcon(sach, sver);
 
     TSearchResultRow hit;
-    const bool orderable = IsEntryOrderable(row, &material);
+    const bool orderable = context.Orderable(row, &material);
     if (orderable) {
         hit.LinkTargets.append(u"ImgShopBasket"_s);
         hit.LinkHints.insert(u"ImgShopBasket"_s, context.BasketHint);
