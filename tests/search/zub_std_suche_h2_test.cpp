@@ -194,7 +194,11 @@ TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
     auto form = NewForm();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QCoreApplication::processEvents();
+    // what showing the form queued is done before the search starts
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     TQKStringGrid *grid = form->ResultGrid()->Grid();
     auto *title = form->ResultGrid()->findChild<QLabel *>();
     ASSERT_NE(title, nullptr);
