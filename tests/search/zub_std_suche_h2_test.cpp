@@ -238,6 +238,24 @@ TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
     EXPECT_GE(form->OKBtn->width(), form->OKBtn->sizeHint().width());
 }
 
+// The start button takes both its captions at its size, also after its font
+// grew.
+TEST_F(StdSucheTest, StartButton_FitsBothCaptionsAfterAFontChange)
+{
+    auto form = NewForm();
+    QPushButton *start = form->OKBtn;
+    QFont font = start->font();
+    font.setPointSizeF(font.pointSizeF() * 2);
+    start->setFont(font);
+    const QString shown = start->text();
+    for (const QString &caption : { u"Suche starten"_s, u"Suche abbrechen"_s }) {
+        start->setText(caption);
+        EXPECT_GE(start->minimumWidth(), start->sizeHint().width()) << caption.toStdString();
+        EXPECT_EQ(start->minimumSize(), start->maximumSize());
+    }
+    start->setText(shown);
+}
+
 // Each flush: the hits it passes on and the grid rows shown before it.
 struct Flush {
     int hits;
