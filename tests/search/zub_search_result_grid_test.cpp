@@ -371,6 +371,14 @@ TEST_F(ResultGridTest, AThousandHitsRepaintOnlyAFewTimes)
     EXPECT_TRUE(grid.PaintingSuspended());
     grid.EndResults();
     EXPECT_FALSE(grid.PaintingSuspended());
+    // the end of the run draws the rows, and so does every later change
+    const int before = counter.Paints;
+    QApplication::processEvents();
+    EXPECT_GT(counter.Paints, before) << "the rows are drawn at the end";
+    grid.Grid()->viewport()->update();
+    const int after = counter.Paints;
+    QApplication::processEvents();
+    EXPECT_GT(counter.Paints, after);
     EXPECT_FALSE(grid.RefreshTimer()->isActive());
     EXPECT_EQ(grid.Grid()->RowCount(), 1000);
 }
