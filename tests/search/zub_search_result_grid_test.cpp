@@ -228,8 +228,20 @@ TEST_F(ResultGridTest, HitsAddedTogether_GoInAsOneByOne)
     for (const TSearchResultRow &one : batch)
         pointers.append(&one);
     grid.NoDuplicates = true;
+    QApplication::processEvents();
+    struct TPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            Count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    grid.Grid()->viewport()->installEventFilter(&paints);
     grid.BeginResults();
     EXPECT_EQ(grid.AddResults(pointers), (QList<bool> { true, true, false, true }));
+    EXPECT_EQ(paints.Count, 1) << "the first row is drawn at once, before any event is handled";
+    grid.Grid()->viewport()->removeEventFilter(&paints);
     EXPECT_TRUE(grid.PaintingSuspended());
     EXPECT_TRUE(grid.RefreshTimer()->isActive());
     EXPECT_EQ(grid.AddResults({ &batch.at(1), &batch.at(3) }), (QList<bool> { false, false }));
