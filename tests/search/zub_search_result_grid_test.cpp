@@ -403,9 +403,15 @@ TEST_F(ResultGridTest, RowsAddedOutsideASearchRun_ShowAtOnce)
     grid.resize(600, 400);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // the refresh timer ticks before any run: it holds nothing back
+    bool ticked = false;
+    QObject::connect(grid.RefreshTimer(), &QTimer::timeout, [&] { ticked = true; });
+    grid.RefreshTimer()->start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }));
     AddPart(u"M1"_s, u"1"_s);
     AddPart(u"M2"_s, u"2"_s);
     EXPECT_FALSE(grid.PaintingSuspended());
+    EXPECT_TRUE(grid.Grid()->viewport()->updatesEnabled()) << "the rows are drawn";
     EXPECT_TRUE(grid.Grid()->updatesEnabled());
     EXPECT_FALSE(grid.NotFoundShown());
     const QImage shot = grid.Grid()->viewport()->grab().toImage();
