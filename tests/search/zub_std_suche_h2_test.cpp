@@ -187,8 +187,8 @@ TEST_F(StdSucheTest, StartButton_NeedsAnAcceptableValue)
 
 // A search repaints what it changes: the start button's caption, the grid's
 // rows (the first row at once). The buttons beside the start button stay
-// where they are, and neither the grid's frame nor the page around the grid
-// is drawn again.
+// where they are, the page around the grid is not drawn again, nor the
+// grid's frame for its first row (later rows may bring the scroll bar).
 TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
 {
     auto form = NewForm();
@@ -206,6 +206,7 @@ TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
     struct TWatch : QObject {
         QList<QObject *> Still;
         QList<QObject *> Fixed;
+        TQKStringGrid *Frame = nullptr;
         QObject *Rows = nullptr;
         QStringList Faults;
         int RowPaints = 0;
@@ -215,13 +216,16 @@ TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
                 ++RowPaints;
             else if (event->type() == QEvent::Paint && Still.contains(watched))
                 Faults.append(watched->objectName() + u" drawn"_s);
+            else if (event->type() == QEvent::Paint && watched == Frame && Frame->RowCount() <= 1)
+                Faults.append(u"the grid's frame drawn with %1 rows"_s.arg(Frame->RowCount()));
             else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
                 && Fixed.contains(watched))
                 Faults.append(watched->objectName() + u" moved"_s);
             return false;
         }
     } watch;
-    watch.Still = { grid, title, form->ComboSucheIn, form->lblHint };
+    watch.Still = { title, form->ComboSucheIn, form->lblHint };
+    watch.Frame = grid;
     watch.Fixed = { form->OKBtn, form->Btn_Clear, form->Btn_Order };
     watch.Rows = grid->viewport();
     qApp->installEventFilter(&watch);
