@@ -232,7 +232,9 @@ TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
     QString during;
     form->OnSearchEnd = [&](QObject *) { during = form->OKBtn->text(); };
     form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
-    form->ClickStart();
+    form->UpdateButtons();
+    ASSERT_TRUE(form->OKBtn->isEnabled());
+    QTest::mouseClick(form->OKBtn, Qt::LeftButton); // the search runs inside the click
     qApp->removeEventFilter(&watch);
     ASSERT_GT(form->GetRowCount(), 1);
     EXPECT_EQ(during, u"Suche abbrechen"_s);
