@@ -259,10 +259,15 @@ struct TZubDbs::TRowTextCache {
     TRecords *Head = &OwnHead;
 };
 
-TZubRecord *TZubDbs::CachedTableRecord(TRowTextCache &cache, const QString &table, bool headField,
-    const TZubRecord *row, const TZubRecord *material, const QString *sheet, const QString &kVari,
-    const QString &kVer, const QString &kLfdnr)
+const TZubRecord *TZubDbs::CachedTableRecord(TRowTextCache &cache, const QString &table,
+    bool headField, const TZubRecord *row, const TZubRecord *material, const QString *sheet,
+    const QString &kVari, const QString &kVer, const QString &kLfdnr)
 {
+    // the records given stand for their tables as they are
+    if (!headField && row && table == Katalog)
+        return row;
+    if (!headField && material && table == Mat)
+        return material;
     auto &records = headField ? *cache.Head : cache.Row;
     auto found = records.find(table);
     if (found != records.end())
@@ -273,21 +278,15 @@ TZubRecord *TZubDbs::CachedTableRecord(TRowTextCache &cache, const QString &tabl
         record = std::make_unique<TZubRecord>();
         if (headField)
             ReadModuleHeadRecord(*record, kVari, kVer);
-        else if (row)
-            *record = *row;
         else
             ReadRecord(*record, Katalog, { kVari, kVer, kLfdnr }, RowKeyNames());
     } else if (table == Mat) {
         record = std::make_unique<TZubRecord>();
-        if (material && !headField) {
-            *record = *material;
-        } else {
-            const TZubRecord *katalog = CachedTableRecord(
-                cache, Katalog, headField, row, material, sheet, kVari, kVer, kLfdnr);
-            ReadRecord(*record, Mat,
-                { katalog->ValueOrEmpty(u"K_MATNR"_s), katalog->ValueOrEmpty(u"K_MVER"_s) },
-                MatKeyNames());
-        }
+        const TZubRecord *katalog = CachedTableRecord(
+            cache, Katalog, headField, row, material, sheet, kVari, kVer, kLfdnr);
+        ReadRecord(*record, Mat,
+            { katalog->ValueOrEmpty(u"K_MATNR"_s), katalog->ValueOrEmpty(u"K_MVER"_s) },
+            MatKeyNames());
     } else if (table == Preise) {
         record = std::make_unique<TZubRecord>();
         const TZubRecord *mat

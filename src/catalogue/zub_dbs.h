@@ -264,7 +264,7 @@ protected:
 
 private:
     struct TRowTextCache;
-    TZubRecord *CachedTableRecord(TRowTextCache &cache, const QString &table, bool headField,
+    const TZubRecord *CachedTableRecord(TRowTextCache &cache, const QString &table, bool headField,
         const TZubRecord *row, const TZubRecord *material, const QString *sheet,
         const QString &kVari, const QString &kVer, const QString &kLfdnr);
     void ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const QString &language,

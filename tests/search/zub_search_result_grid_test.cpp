@@ -228,8 +228,20 @@ TEST_F(ResultGridTest, HitsAddedTogether_GoInAsOneByOne)
     for (const TSearchResultRow &one : batch)
         pointers.append(&one);
     grid.NoDuplicates = true;
+    QApplication::processEvents();
+    struct TPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            Count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    grid.Grid()->viewport()->installEventFilter(&paints);
     grid.BeginResults();
     EXPECT_EQ(grid.AddResults(pointers), (QList<bool> { true, true, false, true }));
+    EXPECT_EQ(paints.Count, 1) << "the first row is drawn at once, before any event is handled";
+    grid.Grid()->viewport()->removeEventFilter(&paints);
     EXPECT_TRUE(grid.PaintingSuspended());
     EXPECT_TRUE(grid.RefreshTimer()->isActive());
     EXPECT_EQ(grid.AddResults({ &batch.at(1), &batch.at(3) }), (QList<bool> { false, false }));
@@ -371,6 +383,14 @@ TEST_F(ResultGridTest, AThousandHitsRepaintOnlyAFewTimes)
     EXPECT_TRUE(grid.PaintingSuspended());
     grid.EndResults();
     EXPECT_FALSE(grid.PaintingSuspended());
+    // the end of the run draws the rows, and so does every later change
+    const int before = counter.Paints;
+    QApplication::processEvents();
+    EXPECT_GT(counter.Paints, before) << "the rows are drawn at the end";
+    grid.Grid()->viewport()->update();
+    const int after = counter.Paints;
+    QApplication::processEvents();
+    EXPECT_GT(counter.Paints, after);
     EXPECT_FALSE(grid.RefreshTimer()->isActive());
     EXPECT_EQ(grid.Grid()->RowCount(), 1000);
 }
@@ -383,9 +403,15 @@ TEST_F(ResultGridTest, RowsAddedOutsideASearchRun_ShowAtOnce)
     grid.resize(600, 400);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // the refresh timer ticks before any run: it holds nothing back
+    bool ticked = false;
+    QObject::connect(grid.RefreshTimer(), &QTimer::timeout, [&] { ticked = true; });
+    grid.RefreshTimer()->start(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }));
     AddPart(u"M1"_s, u"1"_s);
     AddPart(u"M2"_s, u"2"_s);
     EXPECT_FALSE(grid.PaintingSuspended());
+    EXPECT_TRUE(grid.Grid()->viewport()->updatesEnabled()) << "the rows are drawn";
     EXPECT_TRUE(grid.Grid()->updatesEnabled());
     EXPECT_FALSE(grid.NotFoundShown());
     const QImage shot = grid.Grid()->viewport()->grab().toImage();

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,83 @@ TEST_F(StdSucheTest, StartButton_NeedsAnAcceptableValue)
     form->OnQueryBusy = [](QObject *, bool &busy) { busy = true; };
     form->UpdateButtons();
     EXPECT_FALSE(form->OKBtn->isEnabled());
+}
+
+// A search repaints what it changes: the start button's caption, the grid's
+// rows (the first row at once). The buttons beside the start button stay
+// where they are, the page around the grid is not drawn again, nor the
+// grid's frame for its first row (later rows may bring the scroll bar).
+TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
+{
+    auto form = NewForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // what showing the form queued is done before the search starts
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    TQKStringGrid *grid = form->ResultGrid()->Grid();
+    auto *title = form->ResultGrid()->findChild<QLabel *>();
+    ASSERT_NE(title, nullptr);
+    const QSize startSize = form->OKBtn->size();
+    struct TWatch : QObject {
+        QList<QObject *> Still;
+        QList<QObject *> Fixed;
+        TQKStringGrid *Frame = nullptr;
+        QObject *Rows = nullptr;
+        QStringList Faults;
+        int RowPaints = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched == Rows)
+                ++RowPaints;
+            else if (event->type() == QEvent::Paint && Still.contains(watched))
+                Faults.append(watched->objectName() + u" drawn"_s);
+            else if (event->type() == QEvent::Paint && watched == Frame && Frame->RowCount() <= 1)
+                Faults.append(u"the grid's frame drawn with %1 rows"_s.arg(Frame->RowCount()));
+            else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+                && Fixed.contains(watched))
+                Faults.append(watched->objectName() + u" moved"_s);
+            return false;
+        }
+    } watch;
+    watch.Still = { title, form->ComboSucheIn, form->lblHint };
+    watch.Frame = grid;
+    watch.Fixed = { form->OKBtn, form->Btn_Clear, form->Btn_Order };
+    watch.Rows = grid->viewport();
+    qApp->installEventFilter(&watch);
+    QString during;
+    form->OnSearchEnd = [&](QObject *) { during = form->OKBtn->text(); };
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->UpdateButtons();
+    ASSERT_TRUE(form->OKBtn->isEnabled());
+    QTest::mouseClick(form->OKBtn, Qt::LeftButton); // the search runs inside the click
+    qApp->removeEventFilter(&watch);
+    ASSERT_GT(form->GetRowCount(), 1);
+    EXPECT_EQ(during, u"Suche abbrechen"_s);
+    EXPECT_EQ(watch.Faults, QStringList());
+    EXPECT_GE(watch.RowPaints, 1) << "the first row shows at once";
+    EXPECT_EQ(form->OKBtn->size(), startSize);
+    EXPECT_GE(form->OKBtn->width(), form->OKBtn->sizeHint().width());
+}
+
+// The start button takes both its captions at its size, also after its font
+// grew.
+TEST_F(StdSucheTest, StartButton_FitsBothCaptionsAfterAFontChange)
+{
+    auto form = NewForm();
+    QPushButton *start = form->OKBtn;
+    QFont font = start->font();
+    font.setPointSizeF(font.pointSizeF() * 2);
+    start->setFont(font);
+    const QString shown = start->text();
+    for (const QString &caption : { u"Suche starten"_s, u"Suche abbrechen"_s }) {
+        start->setText(caption);
+        EXPECT_GE(start->minimumWidth(), start->sizeHint().width()) << caption.toStdString();
+        EXPECT_EQ(start->minimumSize(), start->maximumSize());
+    }
+    start->setText(shown);
 }
 
 // Each flush: the hits it passes on and the grid rows shown before it.

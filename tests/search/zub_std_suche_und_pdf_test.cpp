@@ -15,6 +15,7 @@
 #include "model/zub_navigation_path.h"
 #include "schematics/widgets/zub_edocu_search_form.h"
 #include "controls/zub_auto_complete.h"
+#include "controls/zub_edit_control.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/zub_app_events.h"
 
@@ -24,9 +25,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +370,55 @@ INSTANTIATE_TEST_SUITE_P(Fields, SearchPageQuickFieldTest,
         TQuickCase { "Combined", CombiBarField, TFormStdSucheUndPdf::TabKombi,
             TFormKombiSuche::SearchFieldName }),
     [](const auto &info) { return std::string(info.param.Name); });
+
+// A search started in a form shows its term in the bar, in the column of its
+// field; a search in the column the bar shows already keeps its term edit,
+// one in another column gets that column's edit, and one of several fields
+// (no single term) leaves the bar empty.
+TEST_F(SearchPageQuickTest, SearchStart_ShowsItsTermInTheBar)
+{
+    TFormStdSucheUndPdf &form = NewPageWithBar({ u"Documentation"_s, u"Catalog"_s });
+    TFastSearch &bar = *form.QuickBar();
+    TFormStdSuche &parts = *form.PartsForm();
+    parts.Engine().ProcessMessages = [] {};
+    const auto search = [&](const QString &value, const QString &field) {
+        ASSERT_TRUE(parts.SetSearchValue(value, field));
+        parts.ClickStart();
+    };
+    search(u"Pumpe"_s, u"MAT.M_TEXTNR"_s);
+    ASSERT_NE(bar.SelectedColumn(), nullptr);
+    EXPECT_EQ(bar.SelectedColumn()->Name(), u"MAT.M_TEXTNR"_s);
+    EXPECT_EQ(bar.Term(), u"Pumpe"_s);
+    const QPointer<TQKEditControl> edit = bar.TermEditor();
+
+    search(u"Ventil"_s, u"MAT.M_TEXTNR"_s);
+    EXPECT_EQ(bar.Term(), u"Ventil"_s);
+    EXPECT_EQ(bar.TermEditor(), edit.data()) << "the same column keeps its edit";
+    EXPECT_TRUE(bar.Form()->btnSearch->isEnabled());
+
+    const int docuColumn = [&] {
+        for (int i = 0; i < bar.Columns().Count(); ++i)
+            if (bar.Columns().GetFeld(i)->Name() == DocuBarField)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(docuColumn, 0);
+    bar.Form()->cbxSearchColumn->setCurrentIndex(docuColumn);
+    EXPECT_TRUE(edit.isNull()) << "another column gets its own edit";
+    search(u"Pumpe"_s, u"MAT.M_TEXTNR"_s);
+    EXPECT_EQ(bar.SelectedColumn()->Name(), u"MAT.M_TEXTNR"_s);
+    EXPECT_EQ(bar.Term(), u"Pumpe"_s);
+
+    // values in two fields: no single term for the bar
+    ASSERT_GE(parts.Editors().size(), 2u);
+    parts.ClearFields();
+    parts.Editors().at(0).Editor->SetValue(u"P*"_s);
+    parts.Editors().at(1).Editor->SetValue(u"1*"_s);
+    parts.ClickStart();
+    EXPECT_EQ(bar.SelectedColumn(), nullptr);
+    EXPECT_TRUE(bar.Term().isEmpty());
+    EXPECT_FALSE(bar.Form()->btnSearch->isEnabled());
+}
 
 TEST_F(SearchPageQuickTest, FieldNoFormAcceptsDoesNothing)
 {

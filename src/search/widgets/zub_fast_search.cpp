@@ -269,9 +269,41 @@ void TFastSearch::FreeTermEditor()
     EditControlFree(m_editor);
 }
 
+QString TFastSearch::TermEditorKind() const
+{
+    const TStuecklistenFeld *column = SelectedColumn();
+    if (!column)
+        return QString();
+    TFormFastSearch *form = m_form;
+    TZubDbsBase *database = OrNull([form] { return form->GetDbs(); });
+    if (!database || !database->IsConnected())
+        return QString();
+    QString databaseLanguage;
+    try {
+        form->GetDataBaseLanguage(databaseLanguage);
+    } catch (const QKException &) {
+        databaseLanguage.clear();
+    }
+    const TVisObject *vis = OrNull([form] { return form->GetVisObject(); });
+    return QStringList { column->Name(), column->GetTableName(), column->GetFieldName(),
+        column->SearchDisjunctive ? u"1"_s : u"0"_s, QString::number(quintptr(database)),
+        QString::number(quintptr(vis)), databaseLanguage, m_language }
+        .join(u'\t');
+}
+
+int TFastSearch::ColumnIndex(const QString &fieldName) const
+{
+    for (int i = 0; i < m_columns.Count(); ++i) {
+        if (m_columns.GetFeld(i)->Name().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 void TFastSearch::CreateTermEditor()
 {
     FreeTermEditor();
+    m_editorKind = TermEditorKind();
     TFormFastSearch *form = m_form;
     const TStuecklistenFeld *column = SelectedColumn();
     TZubDbsBase *database = nullptr;
@@ -438,11 +470,7 @@ void TFastSearch::SetSearch(const QString &term, const QString &fieldName)
 {
     if (!Alive())
         return;
-    int index = -1;
-    for (int i = 0; i < m_columns.Count() && index < 0; ++i) {
-        if (m_columns.GetFeld(i)->Name().compare(fieldName, Qt::CaseInsensitive) == 0)
-            index = i;
-    }
+    const int index = ColumnIndex(fieldName);
     if (index < 0)
         return;
     const QScopedValueRollback<bool> suppress(m_suppressChange, true);
@@ -450,6 +478,27 @@ void TFastSearch::SetSearch(const QString &term, const QString &fieldName)
         m_form->cbxSearchColumn->setCurrentIndex(index); // rebuilds the term edit
     else
         ColumnChanged();
+    EditControlSetValue(m_editor, term);
+    UpdateButtons();
+}
+
+void TFastSearch::ShowSearch(const QString &term, const QString &fieldName)
+{
+    if (!Alive())
+        return;
+    const int index = ColumnIndex(fieldName);
+    if (index < 0) {
+        Reset();
+        return;
+    }
+    // The column stays selected: an edit made anew for it would be the one
+    // it has, empty until the term goes in.
+    if (m_form->cbxSearchColumn->currentIndex() != index || m_editorKind.isEmpty()
+        || m_editorKind != TermEditorKind()) {
+        SetSearch(term, fieldName);
+        return;
+    }
+    const QScopedValueRollback<bool> suppress(m_suppressChange, true);
     EditControlSetValue(m_editor, term);
     UpdateButtons();
 }

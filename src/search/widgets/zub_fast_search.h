@@ -108,6 +108,9 @@ public:
     // Selects the column of "TABLE.FIELD" and puts the term in; nothing when
     // the field is no column.
     void SetSearch(const QString &term, const QString &fieldName);
+    // Reset and then SetSearch, as one step: where the bar shows that column
+    // already, its term edit stays and only takes the term.
+    void ShowSearch(const QString &term, const QString &fieldName);
     // False while no column is selected.
     bool GetSearch(QString &term, QString &fieldName) const;
     // "Catalog", "Documentation" or "EDocu": a column of a table that kind of
@@ -140,6 +143,10 @@ private:
     bool ColumnsUnchanged(const TStuecklistenFelder &fields, const QString &language) const;
     void ColumnChanged();
     void CreateTermEditor();
+    // What the term edit is made for: the column's name and field, the
+    // database, formatting object and languages ("" for a plain edit).
+    QString TermEditorKind() const;
+    int ColumnIndex(const QString &fieldName) const;
     void FreeTermEditor();
     void TermChanged();
     void RaiseCriteriaChanged();
@@ -157,6 +164,7 @@ private:
     TStuecklistenFelder m_columns;
     QString m_language;
     TQKEditControl *m_editor = nullptr;
+    QString m_editorKind;
     QPointer<QWidget> m_host;
     QSize m_hostMinimum;
     QSize m_hostMaximum;

@@ -39,9 +39,11 @@ void SetAssemblyLinkCheckService(TAssemblyLinkCheckService service);
 const TAssemblyLinkCheckService &AssemblyLinkCheckService();
 
 // Whether a found part (its KATALOG row; its MAT row when read already, else
-// null) may be ordered: the order rules of the orders folder. Without a
-// service a row with a material whose K_BESTFLAG is not false may be.
-using TEntryOrderableService = std::function<bool(
-    TZubDbs &database, const TZubRecord &row, const TZubRecord *material)>;
+// null) may be ordered: the order rules of the orders folder. The service
+// gives the question for a batch of hits, with the rules' settings read once
+// for them all. Without a service a row with a material whose K_BESTFLAG is
+// not false may be.
+using TEntryOrderable = std::function<bool(const TZubRecord &row, const TZubRecord *material)>;
+using TEntryOrderableService = std::function<TEntryOrderable(TZubDbs &database)>;
 void SetEntryOrderableService(TEntryOrderableService service);
 const TEntryOrderableService &EntryOrderableService();

@@ -413,25 +413,38 @@ void TFormSearchResultGrid::EndResults()
     m_inRun = false;
     m_timer->stop();
     m_notFound->setVisible(m_grid->RowCount() == 0);
-    while (m_suspended > 0) {
-        --m_suspended;
-        m_grid->EndUpdate();
+    if (m_suspended > 0) {
+        m_suspended = 0;
+        HoldRows(false);
     }
     FitToContent();
 }
 
 bool TFormSearchResultGrid::PaintingSuspended() const
 {
-    return m_grid->IsUpdating();
+    return m_suspended > 0 || m_grid->IsUpdating();
+}
+
+void TFormSearchResultGrid::HoldRows(bool hold)
+{
+    // Painting is held back where the rows are drawn, in the grid's
+    // viewport, which fills its own background: showing the rows so far
+    // repaints them alone, not the grid's frame and the page behind it.
+    m_grid->viewport()->setUpdatesEnabled(!hold);
+}
+
+void TFormSearchResultGrid::ShowRowsSoFar()
+{
+    HoldRows(false);
+    m_grid->viewport()->repaint();
+    HoldRows(true);
 }
 
 void TFormSearchResultGrid::OnTimer()
 {
     m_timer->stop();
-    if (m_suspended > 0) {
-        m_grid->EndUpdate();
-        m_grid->BeginUpdate();
-    }
+    if (m_suspended > 0)
+        ShowRowsSoFar();
     m_timer->start(1000);
 }
 
@@ -651,7 +664,7 @@ QList<bool> TFormSearchResultGrid::AddResults(const QList<const TSearchResultRow
         return added;
     if (m_inRun && m_grid->RowCount() == 0 && m_suspended == 0) {
         ++m_suspended;
-        m_grid->BeginUpdate();
+        HoldRows(true);
     }
     // the first row of a run is drawn at once, alone, then the grid waits
     // for the timer: drawn now, while it is the only row, not when the
@@ -660,9 +673,7 @@ QList<bool> TFormSearchResultGrid::AddResults(const QList<const TSearchResultRow
     if (m_grid->RowCount() == 0 && m_suspended > 0) {
         AppendRows(rows.mid(0, 1), entries, 0, 1);
         from = 1;
-        m_grid->EndUpdate();
-        m_grid->viewport()->repaint();
-        m_grid->BeginUpdate();
+        ShowRowsSoFar();
         m_timer->start(500);
     }
     AppendRows(rows.mid(from), entries, from, count - from);

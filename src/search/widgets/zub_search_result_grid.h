@@ -228,6 +228,8 @@ private:
     int Compare(const TQKGridItem &a, const TQKGridItem &b, int column);
     void SelectionChanged();
     void OnTimer();
+    void HoldRows(bool hold);
+    void ShowRowsSoFar();
     void OpenFromKeyboard();
     void DoubleClicked(const QModelIndex &index);
     void LinkClicked(const QPoint &viewportPoint);

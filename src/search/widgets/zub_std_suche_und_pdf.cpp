@@ -533,11 +533,10 @@ void TFormStdSucheUndPdf::SearchStarted(TZubSuchFormWithResultGrid *form)
     if (!m_quickSearchRunning) {
         m_lastSearching = form;
         if (m_quickBar) {
-            m_quickBar->Reset();
             QString text;
             QString fieldName;
             form->GetSearchText(text, fieldName);
-            m_quickBar->SetSearch(text, BarFieldName(fieldName));
+            m_quickBar->ShowSearch(text, BarFieldName(fieldName));
         }
     }
     m_history.Save(ConfigOrNull());

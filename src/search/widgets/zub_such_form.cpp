@@ -48,6 +48,50 @@ namespace
 // screen pixels.
 constexpr int ColumnHeightLimit = 500;
 
+// Keeps the start button as wide as the wider of its two captions ("start"
+// and, while a search runs, "stop"), so that changing them moves nothing:
+// the caption's change repaints the button alone, not the whole page laid
+// out anew. Made again when the language, font or style changes.
+class TStartButtonSize : public QObject
+{
+public:
+    explicit TStartButtonSize(QPushButton *button) : QObject(button), m_button(button)
+    {
+        button->installEventFilter(this);
+        Fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_button
+            && (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange
+                || event->type() == QEvent::StyleChange))
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        const QString shown = m_button->text();
+        QSize size;
+        for (const QString &caption :
+            { TranslateW(u"!!Suche starten"_s), TranslateW(u"!!Suche abbrechen"_s), shown }) {
+            m_button->setText(caption);
+            size = size.expandedTo(m_button->sizeHint());
+        }
+        m_button->setText(shown);
+        m_button->setFixedSize(size);
+        m_fitting = false;
+    }
+
+    QPushButton *m_button;
+    bool m_fitting = false;
+};
+
 } // namespace
 
 // ==========================================================================================
@@ -633,6 +677,7 @@ TZubSuchFormWithResultGrid::TSearchPageParts TZubSuchFormWithResultGrid::BuildSe
     parts.Start->setObjectName(u"OKBtn"_s);
     parts.Clear = Translated(new QPushButton(parts.Buttons), u"!!Suchfelder leeren"_s);
     parts.Clear->setObjectName(u"Btn_Clear"_s);
+    new TStartButtonSize(parts.Start);
     parts.ButtonRow->addWidget(parts.Start);
     parts.ButtonRow->addWidget(parts.Clear);
     parts.ButtonRow->addStretch();
@@ -1016,16 +1061,25 @@ void TZubSuchFormWithResultGrid::Order(bool several)
 bool TZubSuchFormWithResultGrid::IsEntryOrderable(
     const TZubRecord &row, const TZubRecord *material)
 {
-    if (row.ValueOrEmpty(u"K_MATNR"_s).isEmpty())
-        return false;
+    return EntryOrderable()(row, material);
+}
+
+TEntryOrderable TZubSuchFormWithResultGrid::EntryOrderable()
+{
     // the order rules of the orders folder
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
-    const TEntryOrderableService &orderable = EntryOrderableService();
-    if (database && orderable)
-        return orderable(*database, row, material);
-    // without them: a row that names a material and was not marked as not orderable
-    const QString flag = row.ValueOrEmpty(u"K_BESTFLAG"_s).trimmed();
-    return flag != u"0"_s && flag.compare(u"false"_s, Qt::CaseInsensitive) != 0;
+    const TEntryOrderableService &service = EntryOrderableService();
+    TEntryOrderable rules = database && service ? service(*database) : TEntryOrderable();
+    return [rules](const TZubRecord &row, const TZubRecord *material) {
+        if (row.ValueOrEmpty(u"K_MATNR"_s).isEmpty())
+            return false;
+        if (rules)
+            return rules(row, material);
+        // without them: a row that names a material and was not marked as
+        // not orderable
+        const QString flag = row.ValueOrEmpty(u"K_BESTFLAG"_s).trimmed();
+        return flag != u"0"_s && flag.compare(u"false"_s, Qt::CaseInsensitive) != 0;
+    };
 }
 
 QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QString &kVer)
@@ -1143,7 +1197,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
 
     // the grid takes the rows in one insertion; the hits are told in order
     // once they are in
-    const TPartRowContext context { language, TranslateW(u"!!Bestellung"_s) };
+    const TPartRowContext context { language, TranslateW(u"!!Bestellung"_s), EntryOrderable() };
     std::vector<TSearchResultRow> made;
     made.reserve(size_t(hits.size()));
     QList<qsizetype> madeFor; // the hit of each made row
@@ -1192,7 +1246,7 @@ TSearchResultRow TZubSuchFormWithResultGrid::MakePartRow(const TStuecklistenFeld
         partIcon = AssemblyIcon(sach, sver);
 
     TSearchResultRow hit;
-    const bool orderable = IsEntryOrderable(row, &material);
+    const bool orderable = context.Orderable(row, &material);
     if (orderable) {
         hit.LinkTargets.append(u"ImgShopBasket"_s);
         hit.LinkHints.insert(u"ImgShopBasket"_s, context.BasketHint);

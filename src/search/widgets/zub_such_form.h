@@ -7,6 +7,7 @@
 // search with its busy state, opening and ordering hits and turning a found
 // parts-list row into a grid row.
 
+#include "search/widgets/zub_search_form_services.h"
 #include "search/widgets/zub_search_result_grid.h"
 
 #include "model/zub_navigation_path.h"
@@ -14,6 +15,7 @@
 
 #include "model/zub_record.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class QAbstractButton;
@@ -213,7 +216,10 @@ public:
         TZubRecord Row;
         std::optional<TZubRecord> Material;
     };
-    using TKnownPartRows = std::map<QStringList, TKnownPartRow>;
+    struct TKeyHash {
+        size_t operator()(const QStringList &key) const { return qHash(key); }
+    };
+    using TKnownPartRows = std::unordered_map<QStringList, TKnownPartRow, TKeyHash>;
     // Texts a search read with its hits, by (TABLE.FIELD, language, text
     // number): S_BENENN as stored (the catalogue's TKnownTexts); only the
     // others are read, and go to readTexts when given (an empty text where
@@ -338,7 +344,9 @@ protected:
     virtual void IdleWork() { }
     // Whether the entry (a KATALOG row, with its MAT row when read already)
     // may be ordered.
-    virtual bool IsEntryOrderable(const TZubRecord &row, const TZubRecord *material = nullptr);
+    bool IsEntryOrderable(const TZubRecord &row, const TZubRecord *material = nullptr);
+    // The same question for the entries of one batch of hits.
+    TEntryOrderable EntryOrderable();
     // The icon of an assembly's level; "ImgBaugruppe" without one. Asked
     // once per assembly until the results are cleared.
     QString AssemblyIcon(const QString &kVari, const QString &kVer);
@@ -347,6 +355,7 @@ protected:
     struct TPartRowContext {
         QString Language;
         QString BasketHint;
+        TEntryOrderable Orderable;
     };
     // The grid row of a part hit whose records and texts are read.
     TSearchResultRow MakePartRow(const TStuecklistenFelder &layout, const TZubRecord &row,
