@@ -2,6 +2,8 @@
 
 #include "authoring/zub_substitution_records.h"
 #include "catalogue/zub_dbs_base.h"
+#include "catalogue/zub_query_closer.h"
+#include "catalogue/zub_sql_model.h"
 #include "model/zub_catalogue_names.h"
 #include "model/zub_record.h"
 
@@ -76,9 +78,55 @@ std::set<TKey> ReadMaterialLinks(
     return linked;
 }
 
+// The materials of the assembly's parts-list rows that have a chain of their
+// own, in one statement: the chains without assembly (and position) joined
+// to the assembly's rows by material. Deleted chains and those the record
+// filter rejects are left out, as a read of the chains by key leaves them.
+std::set<TKey> ReadListedMaterialLinks(
+    TZubDbsBase &database, const QString &vari, const QString &ver, bool positions)
+{
+    const QString rows = u"k"_s;
+    TSqlSelect select;
+    select.SetFromTable(SChain);
+    QStringList fields { u"SC_MATNR"_s, u"SC_MVER"_s };
+    if (database.HasDataBaseField(SChain, TimeStampField.toString()))
+        fields << TimeStampField.toString();
+    select.Fields.AddFields(SChain, fields);
+    TSqlCondition on;
+    on.AddFieldComparison(QString(), rows, u"K_MATNR"_s, u"="_s, SChain, u"SC_MATNR"_s);
+    on.AddFieldComparison(u"and"_s, rows, u"K_MVER"_s, u"="_s, SChain, u"SC_MVER"_s);
+    auto join = std::make_unique<TSqlJoin>();
+    join->SetJoin(jtInner, SChain, ZubNames::Katalog, rows, on);
+    select.Joins.Add(std::move(join));
+    select.Where.AddValueComparison(u"and"_s, SChain, u"SC_VARI"_s, u"="_s, QString());
+    select.Where.AddValueComparison(u"and"_s, SChain, u"SC_VER"_s, u"="_s, QString());
+    if (positions)
+        select.Where.AddValueComparison(u"and"_s, SChain, u"SC_LFDNR"_s, u"="_s, QString());
+    select.Where.AddValueComparison(u"and"_s, rows, KVari, u"="_s, vari);
+    select.Where.AddValueComparison(u"and"_s, rows, KVer, u"="_s, ver);
+    select.Distinct = true;
+
+    std::set<TKey> linked;
+    const TZubDbsBase::TFilterRecordEvent recordFilter = database.GetOnFilterRecord();
+    const TZubQueryHandle query = database.CreateAbfrageSql(select);
+    TZubQueryCloser guard(database, query);
+    TZubRecord row;
+    while (!database.AbfrageEof(query)) {
+        database.AbfrageGetRecord(query, row);
+        bool skip = row.IsDeleted();
+        if (!skip && recordFilter)
+            recordFilter(database, SChain, skip, query);
+        if (!skip)
+            linked.emplace(row.ValueOrEmpty(u"SC_MATNR"_s), row.ValueOrEmpty(u"SC_MVER"_s));
+        database.AbfrageNext(query);
+    }
+    return linked;
+}
+
 } // namespace
 
-std::vector<bool> ReadSubstitutionMarks(TZubDbsBase &database, const std::vector<TSubstPlace> &places)
+std::vector<bool> ReadSubstitutionMarks(
+    TZubDbsBase &database, const std::vector<TSubstPlace> &places, bool listed)
 {
     std::vector<bool> marks(places.size(), false);
     if (places.empty())
@@ -90,6 +138,8 @@ std::vector<bool> ReadSubstitutionMarks(TZubDbsBase &database, const std::vector
 
     std::set<TKey> materials;
     std::vector<size_t> open;
+    std::vector<size_t> listedOpen;
+    std::set<TKey> listedLinked;
     for (const auto &[assembly, members] : byAssembly) {
         if (assembly.first.isEmpty()) {
             // a place outside an assembly: asked as a single place
@@ -102,17 +152,30 @@ std::vector<bool> ReadSubstitutionMarks(TZubDbsBase &database, const std::vector
         }
         const TAssemblyLinks links
             = ReadAssemblyLinks(database, assembly.first, assembly.second, positions);
+        std::vector<size_t> fromRows;
         for (const size_t i : members) {
             const TSubstPlace &place = places[i];
             if ((positions && !place.Lfdnr.isEmpty() && links.Positions.count(place.Lfdnr))
                 || links.Materials.count({ place.Matnr, place.Mver })) {
                 marks[i] = true;
+            } else if (listed && !place.Matnr.isEmpty() && !place.Mver.isEmpty()) {
+                // a row of the assembly with both key values: found by the
+                // join of the assembly's rows, exactly as by its own key
+                fromRows.push_back(i);
             } else if (!place.Matnr.isEmpty() || !place.Mver.isEmpty()) {
                 materials.emplace(place.Matnr, place.Mver);
                 open.push_back(i);
             }
         }
+        if (!fromRows.empty()) {
+            const std::set<TKey> linked
+                = ReadListedMaterialLinks(database, assembly.first, assembly.second, positions);
+            listedLinked.insert(linked.begin(), linked.end());
+            listedOpen.insert(listedOpen.end(), fromRows.begin(), fromRows.end());
+        }
     }
+    for (const size_t i : listedOpen)
+        marks[i] = listedLinked.count({ places[i].Matnr, places[i].Mver }) > 0;
     const std::set<TKey> linked = ReadMaterialLinks(database, materials, positions);
     for (const size_t i : open)
         marks[i] = linked.count({ places[i].Matnr, places[i].Mver }) > 0;

@@ -20,5 +20,10 @@ struct TSubstPlace {
     QString Mver;
 };
 
-// One answer per place, in the order of the places.
-std::vector<bool> ReadSubstitutionMarks(TZubDbsBase &database, const std::vector<TSubstPlace> &places);
+// One answer per place, in the order of the places. With listed the places
+// are parts-list rows of their assemblies with the key values the catalogue
+// holds (a loaded parts list's): the material chains of such rows are read
+// in one statement per assembly, joined to its rows, instead of by batches
+// of material keys.
+std::vector<bool> ReadSubstitutionMarks(
+    TZubDbsBase &database, const std::vector<TSubstPlace> &places, bool listed = false);

@@ -104,9 +104,12 @@ TEST_F(SubstMarksH2, EveryPlaceGetsTheAnswerOfItsOwnQuestion)
             inAssembly.Value(u"K_MATNR"_s), inAssembly.ValueOrEmpty(u"K_MVER"_s));
         AddPlaceLink(QString(), QString(), QString(), material.Value(u"K_MATNR"_s),
             material.ValueOrEmpty(u"K_MVER"_s));
-        // a chain of the plain row's material in another assembly only
+        // a chain of the plain row's material in another assembly only, and
+        // in an assembly of an empty version: neither is the material's own
         AddPlaceLink(second[0].Value(u"K_VARI"_s), second[0].Value(u"K_VER"_s), QString(),
             plain.Value(u"K_MATNR"_s), plain.ValueOrEmpty(u"K_MVER"_s));
+        AddPlaceLink(u"NO-VERSION-ASSEMBLY"_s, QString(), QString(), plain.Value(u"K_MATNR"_s),
+            plain.ValueOrEmpty(u"K_MVER"_s));
     });
 
     std::vector<TZubRecord> rows = PartRows(assemblies);
@@ -125,11 +128,16 @@ TEST_F(SubstMarksH2, EveryPlaceGetsTheAnswerOfItsOwnQuestion)
     };
     const std::vector<bool> marks = ReadSubstitutionMarks(dbs, places);
     ASSERT_EQ(marks.size(), places.size());
+    // the places are rows of their assemblies (the loose one aside): read
+    // through the join of the rows, each answer is the same
+    const std::vector<bool> ofRows = ReadSubstitutionMarks(dbs, places, true);
+    ASSERT_EQ(ofRows.size(), places.size());
     int marked = 0;
     for (size_t i = 0; i < places.size(); ++i) {
         EXPECT_EQ(marks[i], single(places[i]))
             << places[i].Vari.toStdString() << " " << places[i].Lfdnr.toStdString() << " "
             << places[i].Matnr.toStdString();
+        EXPECT_EQ(ofRows[i], marks[i]) << "listed: " << places[i].Matnr.toStdString();
         marked += marks[i] ? 1 : 0;
     }
     // the places the chains were made for
@@ -140,6 +148,8 @@ TEST_F(SubstMarksH2, EveryPlaceGetsTheAnswerOfItsOwnQuestion)
     EXPECT_TRUE(markOf(inAssembly));
     EXPECT_TRUE(markOf(material));
     EXPECT_EQ(markOf(plain), single(PlaceOf(plain)));
+    EXPECT_EQ(ReadSubstitutionMarks(dbs, { PlaceOf(plain) }, true).at(0), single(PlaceOf(plain)))
+        << "chains in other assemblies are not the material's own";
     TZubRecord elsewhere = position;
     elsewhere.SetValue(u"K_VARI"_s, second[0].Value(u"K_VARI"_s));
     elsewhere.SetValue(u"K_MATNR"_s, u"NO-SUCH-PART"_s);
@@ -163,8 +173,11 @@ TEST_F(SubstMarksH2, EveryPlaceGetsTheAnswerOfItsOwnQuestion)
     filter->SetEnabled(true);
     ASSERT_TRUE(filter->IsActive());
     const std::vector<bool> filtered = ReadSubstitutionMarks(dbs, places);
-    for (size_t i = 0; i < places.size(); ++i)
+    const std::vector<bool> filteredRows = ReadSubstitutionMarks(dbs, places, true);
+    for (size_t i = 0; i < places.size(); ++i) {
         EXPECT_EQ(filtered[i], single(places[i])) << i;
+        EXPECT_EQ(filteredRows[i], single(places[i])) << "listed " << i;
+    }
 
     EXPECT_TRUE(ReadSubstitutionMarks(dbs, {}).empty());
 }
@@ -206,6 +219,7 @@ TEST_F(SubstMarksH2, ALinkAnUpdateDeletedMarksNothing)
     });
     dbs.SetNoTimeStamp(false);
     EXPECT_FALSE(ReadSubstitutionMarks(dbs, { place }).at(0));
+    EXPECT_FALSE(ReadSubstitutionMarks(dbs, { place }, true).at(0));
 }
 
 } // namespace

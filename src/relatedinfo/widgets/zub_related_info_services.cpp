@@ -203,7 +203,8 @@ void RegisterRelatedInfoServices()
             asked.reserve(places.size());
             for (const TPartsListPlace &place : places)
                 asked.push_back({ place.Vari, place.Ver, place.Lfdnr, place.Matnr, place.Mver });
-            return ReadSubstitutionMarks(database, asked);
+            // the places are the rows of a loaded parts list
+            return ReadSubstitutionMarks(database, asked, true);
         } });
     // the notes marks of the chapter trees, asked again when notes change
     TZubKapitelTreeView::SetNoteQuery(&ChapterHasNotes);
