@@ -2,12 +2,18 @@
 
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_filter.h"
+#include "catalogue/zub_query_closer.h"
+#include "catalogue/zub_sql_model.h"
 #include "config/zub_config.h"
 #include "model/zub_catalogue_names.h"
 #include "model/zub_record.h"
 #include "documents/zub_doku_queries.h"
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -55,17 +61,60 @@ void TDokuLinksAhead::Read(
     }
     if (keys.isEmpty())
         return;
-    TZubRecords rows;
-    database.ReadRecordsOfKeys(rows, ZubNames::Dokulink, LinkKeyNames(), keys);
-    for (int i = 0; i < rows.Count(); ++i) {
-        const TZubRecord &row = *rows.GetRecord(i);
+    // The tries of every entry in one statement a batch of materials: the
+    // link rows of the materials (their index) in the language's first
+    // chapter level, of the entries' assemblies or of none; each row goes
+    // to the key it has, rows of no key asked are left.
+    const QString &table = ZubNames::Dokulink;
+    QStringList materials;
+    std::set<std::pair<QString, QString>> assemblies;
+    for (const QStringList &key : std::as_const(keys)) {
+        if (!materials.contains(key.at(2)))
+            materials.append(key.at(2));
+        assemblies.emplace(key.at(0), key.at(1));
+    }
+    const auto take = [&](const TZubRecord &row) {
         if (row.IsDeleted())
-            continue;
+            return;
         QStringList key;
         for (const QString &name : LinkKeyNames())
             key.append(row.ValueOrEmpty(name));
         if (const auto found = m_rows.find(key); found != m_rows.end())
             found->second.Add(row);
+    };
+    for (qsizetype first = 0; first < materials.size(); first += TZubDbsBase::KeysPerSelect) {
+        TSqlSelect select;
+        select.SetFromTable(table);
+        select.Where.AddValueComparison(u"and"_s, table, u"D_SPRACH"_s, u"="_s, language);
+        select.Where.AddValueComparison(u"and"_s, table, u"D_KNOTEN"_s, u"="_s, u"0"_s);
+        select.Where.AddValueComparison(u"and"_s, table, u"D_KNVER"_s, u"="_s, QString());
+        // padded to a power of two with the last one, so that the
+        // statements repeat and are prepared once
+        const QStringList chunk = materials.mid(first, TZubDbsBase::KeysPerSelect);
+        qsizetype slots = 1;
+        while (slots < chunk.size())
+            slots *= 2;
+        auto alternatives = std::make_unique<TSqlCondition>();
+        for (qsizetype i = 0; i < slots; ++i)
+            alternatives->AddValueComparison(u"or"_s, table, u"D_MATNR"_s, u"="_s,
+                chunk.at(std::min(i, chunk.size() - 1)));
+        select.Where.AddCondition(u"and"_s, std::move(alternatives));
+        auto owners = std::make_unique<TSqlCondition>();
+        for (const auto &[kVari, kVer] : assemblies) {
+            auto owner = std::make_unique<TSqlCondition>();
+            owner->AddValueComparison(QString(), table, u"D_KVARI"_s, u"="_s, kVari);
+            owner->AddValueComparison(u"and"_s, table, u"D_KVER"_s, u"="_s, kVer);
+            owners->AddCondition(u"or"_s, std::move(owner));
+        }
+        select.Where.AddCondition(u"and"_s, std::move(owners));
+        const TZubQueryHandle query = database.CreateAbfrageSql(select);
+        TZubQueryCloser guard(database, query);
+        TZubRecord row;
+        while (!database.AbfrageEof(query)) {
+            database.AbfrageGetRecord(query, row);
+            take(row);
+            database.AbfrageNext(query);
+        }
     }
 }
 
