@@ -769,17 +769,8 @@ void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
                     select.Where.AddValueComparison(
                         u"and"_s, table, keyNames.at(field), u"="_s, rest.at(at++));
             }
-            // The alternatives are padded to a power of two with the last
-            // value, so that the statements repeat and are prepared once.
-            const QStringList chunk = values.mid(first, KeysPerSelect);
-            qsizetype slots = 1;
-            while (slots < chunk.size())
-                slots *= 2;
-            auto alternatives = std::make_unique<TSqlCondition>();
-            for (qsizetype i = 0; i < slots; ++i)
-                alternatives->AddValueComparison(u"or"_s, table, keyNames.at(varying), u"="_s,
-                    chunk.at(std::min(i, chunk.size() - 1)));
-            select.Where.AddCondition(u"and"_s, std::move(alternatives));
+            select.Where.AddPaddedAlternatives(
+                u"and"_s, table, keyNames.at(varying), values.mid(first, KeysPerSelect));
             const TZubQueryHandle query = CreateAbfrageSql(select);
             TZubQueryCloser guard(*this, query);
             while (!AbfrageEof(query)) {

@@ -3,6 +3,7 @@
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_utils.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 using namespace Qt::StringLiterals;
@@ -341,6 +342,21 @@ void TSqlCondition::AddIsNull(const QString &connector, const QString &table, co
     auto comparison = std::make_unique<TSqlSimpleCondition>();
     comparison->SetIsNull(table, field);
     AddComparison(connector, std::move(comparison));
+}
+
+void TSqlCondition::AddPaddedAlternatives(
+    const QString &connector, const QString &table, const QString &field, const QStringList &values)
+{
+    if (values.isEmpty())
+        return;
+    qsizetype slots = 1;
+    while (slots < values.size())
+        slots *= 2;
+    auto alternatives = std::make_unique<TSqlCondition>();
+    for (qsizetype i = 0; i < slots; ++i)
+        alternatives->AddValueComparison(
+            u"or"_s, table, field, u"="_s, values.at(std::min(i, values.size() - 1)));
+    AddCondition(connector, std::move(alternatives));
 }
 
 void TSqlCondition::AddExists(

@@ -223,6 +223,11 @@ public:
         const QString &table, const QString &field, const QString &op, const QString &rightFunction,
         const QString &value);
     void AddIsNull(const QString &connector, const QString &table, const QString &field);
+    // A group "field = one of the values", the values padded to a power of
+    // two with the last one, so that statements of about as many values
+    // repeat and are prepared once.
+    void AddPaddedAlternatives(const QString &connector, const QString &table, const QString &field,
+        const QStringList &values);
     // The sub-select's parameter values are copied into the comparison.
     void AddExists(const QString &connector, const QString &subSelect, const QStringList &values);
     void ToggleNot();

@@ -11,7 +11,6 @@
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
 
-#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -88,17 +87,8 @@ void TDokuLinksAhead::Read(
         select.Where.AddValueComparison(u"and"_s, table, u"D_SPRACH"_s, u"="_s, language);
         select.Where.AddValueComparison(u"and"_s, table, u"D_KNOTEN"_s, u"="_s, u"0"_s);
         select.Where.AddValueComparison(u"and"_s, table, u"D_KNVER"_s, u"="_s, QString());
-        // padded to a power of two with the last one, so that the
-        // statements repeat and are prepared once
-        const QStringList chunk = materials.mid(first, TZubDbsBase::KeysPerSelect);
-        qsizetype slots = 1;
-        while (slots < chunk.size())
-            slots *= 2;
-        auto alternatives = std::make_unique<TSqlCondition>();
-        for (qsizetype i = 0; i < slots; ++i)
-            alternatives->AddValueComparison(u"or"_s, table, u"D_MATNR"_s, u"="_s,
-                chunk.at(std::min(i, chunk.size() - 1)));
-        select.Where.AddCondition(u"and"_s, std::move(alternatives));
+        select.Where.AddPaddedAlternatives(
+            u"and"_s, table, u"D_MATNR"_s, materials.mid(first, TZubDbsBase::KeysPerSelect));
         auto owners = std::make_unique<TSqlCondition>();
         for (const auto &[kVari, kVer] : assemblies) {
             auto owner = std::make_unique<TSqlCondition>();

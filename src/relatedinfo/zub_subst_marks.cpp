@@ -138,8 +138,6 @@ std::vector<bool> ReadSubstitutionMarks(
 
     std::set<TKey> materials;
     std::vector<size_t> open;
-    std::vector<size_t> listedOpen;
-    std::set<TKey> listedLinked;
     for (const auto &[assembly, members] : byAssembly) {
         if (assembly.first.isEmpty()) {
             // a place outside an assembly: asked as a single place
@@ -170,12 +168,10 @@ std::vector<bool> ReadSubstitutionMarks(
         if (!fromRows.empty()) {
             const std::set<TKey> linked
                 = ReadListedMaterialLinks(database, assembly.first, assembly.second, positions);
-            listedLinked.insert(linked.begin(), linked.end());
-            listedOpen.insert(listedOpen.end(), fromRows.begin(), fromRows.end());
+            for (const size_t i : fromRows)
+                marks[i] = linked.count({ places[i].Matnr, places[i].Mver }) > 0;
         }
     }
-    for (const size_t i : listedOpen)
-        marks[i] = listedLinked.count({ places[i].Matnr, places[i].Mver }) > 0;
     const std::set<TKey> linked = ReadMaterialLinks(database, materials, positions);
     for (const size_t i : open)
         marks[i] = linked.count({ places[i].Matnr, places[i].Mver }) > 0;
