@@ -28,6 +28,9 @@ set(ZUB_DEB_DEPENDS
     libemf2svg1 libgs10 librsvg2-bin
     # table files
     libfreexl1 libxlsxwriter4
+    # libraries of those above that the viewer names among the first it loads
+    # (OpenSSL's ciphers, GnuTLS, Nettle, libunistring)
+    libssl3 libgnutls30 libnettle8 libunistring2
 )
 if(ZUB_SANITIZE)
     # a sanitizer build's files load the sanitizers' run time

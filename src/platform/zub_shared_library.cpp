@@ -40,3 +40,11 @@ void ZubFreeModule(TZubModule module)
     if (module)
         ::dlclose(module);
 }
+
+QString ZubModuleFileOf(const void *address)
+{
+    Dl_info info {};
+    if (!address || ::dladdr(address, &info) == 0 || !info.dli_fname)
+        return {};
+    return QFile::decodeName(info.dli_fname);
+}

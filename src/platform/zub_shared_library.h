@@ -22,3 +22,7 @@ TZubModule ZubLoadModule(const QString &path, TZubModuleBinding binding = TZubMo
 void *ZubModuleSymbol(TZubModule module, const char *name);
 // Releases one load of the module; null is ignored.
 void ZubFreeModule(TZubModule module);
+
+// The file of the loaded library or program that holds the address; empty
+// when no loaded object holds it.
+QString ZubModuleFileOf(const void *address);

@@ -26,6 +26,7 @@
 #include "database/java/zub_java_runtime.h"
 #include "database/zub_local_database.h"
 #include "documents/widgets/zub_documents_services.h"
+#include "documents/widgets/zub_doku_view_modules.h"
 #include "documents/widgets/zub_doku_view_parts.h"
 #include "documents/zub_doku_link_target.h"
 #include "documents/zub_doku_position.h"
@@ -282,6 +283,9 @@ int RunZubViewer(int &argc, char **argv)
     // offscreen)
     const bool serviceMode = InitServiceMode(QStringView(kServiceName).toString(),
         QStringView(kServiceDisplayName).toString(), arguments);
+    // the document views loaded when first needed, after the application
+    // exists, ask for what they need of it now
+    PrepareDokuViewModules();
     // every exception an event handler lets through reaches the crash log
     TCrashLoggingApplication<QApplication> application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);

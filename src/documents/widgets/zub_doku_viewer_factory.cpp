@@ -1,11 +1,10 @@
 #include "documents/widgets/zub_doku_viewer_factory.h"
 
 #include "documents/widgets/zub_doku_extra_views.h"
+#include "documents/widgets/zub_doku_view_modules.h"
 #include "documents/widgets/zub_html_viewer.h"
-#include "documents/widgets/zub_ie_viewer.h"
 #include "documents/widgets/zub_multimedia_viewer.h"
 #include "documents/widgets/zub_ole_container.h"
-#include "documents/widgets/zub_pdf_reader_form.h"
 #include "documents/widgets/zub_rtf_viewer.h"
 
 #include "catalogue/zub_dbs.h"
@@ -114,7 +113,7 @@ TZubDokuForm *CreateDokuViewer(QWidget *owner, const QString &fileName, bool use
         break;
     }
     case TDokuViewKind::Pdf:
-        view = new TFormPdfReaderHttp(owner);
+        view = CreateModuleDokuView(TDokuViewModule::Pdf, owner);
         break;
     case TDokuViewKind::Rtf:
         view = new TFormRTFViewer(owner);
@@ -126,7 +125,7 @@ TZubDokuForm *CreateDokuViewer(QWidget *owner, const QString &fileName, bool use
         view = new TFormStartUnknown(owner);
         break;
     case TDokuViewKind::Browser:
-        view = new TFormIEViewer(owner);
+        view = CreateModuleDokuView(TDokuViewModule::Browser, owner);
         break;
     case TDokuViewKind::Html:
         view = new TFormHTMLViewer(owner);

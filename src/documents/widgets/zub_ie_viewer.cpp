@@ -579,3 +579,10 @@ bool TFormIEViewer::eventFilter(QObject *watched, QEvent *event)
 }
 
 #include "moc_zub_ie_viewer.cpp"
+
+// The module's factory for the program, which loads this library when it
+// first shows a document in the browser.
+extern "C" TZubDokuForm *ZubCreateBrowserDokuView(QWidget *owner)
+{
+    return new TFormIEViewer(owner);
+}

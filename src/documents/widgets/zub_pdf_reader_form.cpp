@@ -666,3 +666,10 @@ void TFormPdfReaderHttp::PrintDocument(bool withDialog, int /*option*/)
 }
 
 #include "moc_zub_pdf_reader_form.cpp"
+
+// The module's factory for the program, which loads this library when it
+// first shows a PDF document.
+extern "C" TZubDokuForm *ZubCreatePdfDokuView(QWidget *owner)
+{
+    return new TFormPdfReaderHttp(owner);
+}

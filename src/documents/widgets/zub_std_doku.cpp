@@ -5,7 +5,7 @@
 #include "database/zub_dbs_table_tools.h"
 #include "documents/widgets/zub_doku_form.h"
 #include "documents/widgets/zub_kapitel_tree.h"
-#include "documents/widgets/zub_pdf_reader_form.h"
+#include "documents/widgets/zub_doku_view_modules.h"
 #include "documents/zub_doku_copy.h"
 #include "foundation/core/zub_exception.h"
 #include "plugins/zub_plugin_manager.h"
@@ -546,7 +546,7 @@ void TFormStdDoku::ShowDocumentFile(const QString &fileName, bool printEnabled, 
     ReleaseView();
     TZubDokuForm *view = ViewFactory ? ViewFactory(this, fileName, enciphered) : nullptr;
     if (view == nullptr && QFileInfo(fileName).suffix().compare(u"pdf"_s, Qt::CaseInsensitive) == 0)
-        view = new TFormPdfReaderHttp(this);
+        view = CreateModuleDokuView(TDokuViewModule::Pdf, this);
     if (view == nullptr)
         return;
     m_view = view;

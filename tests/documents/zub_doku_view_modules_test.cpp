@@ -1,0 +1,111 @@
+// The browser and PDF document views come from modules of their own that the
+// viewer factory loads when it first makes such a view: this program links
+// neither, as the viewer does not, so each case sees the process before and
+// after the module's load.
+
+#include "documents/widgets/zub_doku_form.h"
+#include "documents/widgets/zub_doku_view_modules.h"
+#include "documents/widgets/zub_doku_viewer_factory.h"
+
+#include "support/zub_test_files.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <link.h>
+
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// Before the application starts, as the viewer's start does; the browser
+// runs without its sandbox (CI runs as root, where it cannot).
+const bool g_modulesPrepared = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    PrepareDokuViewModules();
+    return true;
+}();
+
+// Whether a loaded library's file name holds the text.
+bool IsLoaded(const char *text)
+{
+    struct TSearch {
+        const char *Text;
+        bool Found;
+    } search { text, false };
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *s = static_cast<TSearch *>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->Text))
+                s->Found = true;
+            return 0;
+        },
+        &search);
+    return search.Found;
+}
+
+// The messages the program writes while it runs.
+QStringList g_messages;
+void KeepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_messages.append(text);
+}
+
+} // namespace
+
+TEST(DokuViewModules, PdfViewIsLoadedWithItsModuleWhenFirstMade)
+{
+    ASSERT_FALSE(IsLoaded("libzub_documents_pdf_widgets")) << "the PDF module was loaded at start";
+    ASSERT_FALSE(IsLoaded("libpoppler"));
+    QWidget owner;
+    TZubDokuForm *view = CreateDokuViewer(&owner, u"/doc/manual.pdf"_s, false, false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->metaObject()->className(), "TFormPdfReaderHttp");
+    EXPECT_TRUE(IsLoaded("libzub_documents_pdf_widgets"));
+    // the module stays: a second view comes from the same factory
+    EXPECT_STREQ(CreateModuleDokuView(TDokuViewModule::Pdf, &owner)->metaObject()->className(),
+        "TFormPdfReaderHttp");
+}
+
+TEST(DokuViewModules, BrowserLoadedAfterTheApplicationShowsAPage)
+{
+    ASSERT_FALSE(IsLoaded("libQt6WebEngineCore")) << "the browser engine was loaded at start";
+    const QString page = zubtest::NewFolder() + u"/page.html"_s;
+    zubtest::WriteBytes(
+        page, "<html><head><title>Wartungsplan</title></head><body>Keilriemen</body></html>");
+    g_messages.clear();
+    const QtMessageHandler before = qInstallMessageHandler(&KeepMessage);
+    QWidget owner;
+    TZubDokuForm *view = CreateDokuViewer(&owner, page, true, false);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->metaObject()->className(), "TFormIEViewer");
+    QObject *browser = view->findChild<QObject *>(u"WebBrowser"_s);
+    ASSERT_NE(browser, nullptr);
+    // the page's title once loaded (the bound only keeps a broken browser
+    // from hanging the run)
+    QEventLoop loop;
+    bool loaded = false;
+    QObject::connect(browser, SIGNAL(loadFinished(bool)), &loop, SLOT(quit()));
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(180000);
+    ASSERT_TRUE(view->LoadFile(page));
+    view->ShowDocument();
+    owner.resize(640, 480);
+    owner.show();
+    loop.exec();
+    loaded = bound.isActive();
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(loaded) << "the page did not load";
+    EXPECT_EQ(browser->property("title").toString(), u"Wartungsplan"_s);
+    for (const QString &message : g_messages)
+        EXPECT_FALSE(message.contains(u"initialized from a plugin"_s)) << message.toStdString();
+}
