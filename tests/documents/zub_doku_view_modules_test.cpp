@@ -7,10 +7,14 @@
 #include "documents/widgets/zub_doku_view_modules.h"
 #include "documents/widgets/zub_doku_viewer_factory.h"
 
+#include "foundation/core/zub_exception.h"
+#include "platform/zub_shared_library.h"
+
 #include "support/zub_test_files.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -108,4 +112,31 @@ TEST(DokuViewModules, BrowserLoadedAfterTheApplicationShowsAPage)
     EXPECT_EQ(browser->property("title").toString(), u"Wartungsplan"_s);
     for (const QString &message : g_messages)
         EXPECT_FALSE(message.contains(u"initialized from a plugin"_s)) << message.toStdString();
+}
+
+TEST(DokuViewModules, AModuleThatCannotServeIsReportedWithItsFile)
+{
+    const QString folder = zubtest::NewFolder();
+    const QString file = folder + u"/libzub_documents_pdf_widgets.so"_s;
+    const auto message = [&folder] {
+        try {
+            LoadDokuViewModule(TDokuViewModule::Pdf, folder);
+        } catch (const std::exception &e) {
+            return GetExceptionMessage(e);
+        }
+        return QString();
+    };
+    // no file: the loader's reason
+    QString text = message();
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"No such file"_s)) << text.toStdString();
+    // a library of another kind
+    const QString other = ZubModuleFileOf(reinterpret_cast<const void *>(&ZubModuleFileOf));
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_TRUE(QFile::copy(other, file));
+    text = message();
+    EXPECT_TRUE(text.contains(file) && text.contains(u"ZubCreatePdfDokuView"_s))
+        << text.toStdString();
+    EXPECT_FALSE(IsLoaded(QFile::encodeName(file).constData()))
+        << "a failed load left the file loaded";
 }

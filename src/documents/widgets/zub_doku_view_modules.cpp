@@ -13,19 +13,14 @@
 
 using namespace Qt::StringLiterals;
 
-// Each module's one export: a new view under the owner.
-using TCreateDokuView = TZubDokuForm *(*)(QWidget *owner);
-
 #ifdef ZUB_DOKU_VIEW_MODULES_LINKED
 // Without shared libraries the views are linked into the program.
 extern "C" TZubDokuForm *ZubCreateBrowserDokuView(QWidget *owner);
 extern "C" TZubDokuForm *ZubCreatePdfDokuView(QWidget *owner);
-#endif
-
+#else
 namespace
 {
 
-#ifndef ZUB_DOKU_VIEW_MODULES_LINKED
 struct TModuleInfo {
     const char *FileName;
     const char *Factory;
@@ -41,31 +36,23 @@ TModuleInfo Info(TDokuViewModule module)
     }
     return { ZUB_DOKU_PDF_MODULE, "ZubCreatePdfDokuView" };
 }
+
+} // namespace
 #endif
 
-// The module's factory, loaded once for the process (a module stays loaded
-// until the end: its views and their classes live on); raises on failure, and
-// a later call tries again.
-TCreateDokuView Factory(TDokuViewModule module)
+TCreateDokuView LoadDokuViewModule(TDokuViewModule module, const QString &folder)
 {
 #ifdef ZUB_DOKU_VIEW_MODULES_LINKED
+    Q_UNUSED(folder);
     return module == TDokuViewModule::Browser ? &ZubCreateBrowserDokuView : &ZubCreatePdfDokuView;
 #else
-    static std::mutex lock;
-    static TCreateDokuView factories[2] {};
-    std::lock_guard guard(lock);
-    TCreateDokuView &factory = factories[module == TDokuViewModule::Browser ? 0 : 1];
-    if (factory)
-        return factory;
     const TModuleInfo info = Info(module);
-    // the modules sit beside this library
-    const QString own = ZubModuleFileOf(reinterpret_cast<const void *>(&CreateModuleDokuView));
-    const QString path = QFileInfo(own).absolutePath() + u'/' + QLatin1StringView(info.FileName);
+    const QString path = folder + u'/' + QLatin1StringView(info.FileName);
     QString error;
     TZubModule handle = ZubLoadModule(path, TZubModuleBinding::Now, &error);
     if (!handle)
         throw QKException(u"The document view module %1 cannot be loaded: %2"_s.arg(path, error));
-    factory = reinterpret_cast<TCreateDokuView>(ZubModuleSymbol(handle, info.Factory));
+    auto factory = reinterpret_cast<TCreateDokuView>(ZubModuleSymbol(handle, info.Factory));
     if (!factory) {
         ZubFreeModule(handle);
         throw QKException(
@@ -76,8 +63,6 @@ TCreateDokuView Factory(TDokuViewModule module)
 #endif
 }
 
-} // namespace
-
 void PrepareDokuViewModules()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -85,5 +70,22 @@ void PrepareDokuViewModules()
 
 TZubDokuForm *CreateModuleDokuView(TDokuViewModule module, QWidget *owner)
 {
-    return Factory(module)(owner);
+    // each module's factory is loaded once for the process (a module stays
+    // loaded to the end: its views and their classes live on); a failed load
+    // is tried again the next time
+    static std::mutex lock;
+    static TCreateDokuView factories[2] {};
+    TCreateDokuView factory = nullptr;
+    {
+        std::lock_guard guard(lock);
+        TCreateDokuView &kept = factories[module == TDokuViewModule::Browser ? 0 : 1];
+        if (!kept) {
+            // the modules sit beside this library
+            const QString own
+                = ZubModuleFileOf(reinterpret_cast<const void *>(&CreateModuleDokuView));
+            kept = LoadDokuViewModule(module, QFileInfo(own).absolutePath());
+        }
+        factory = kept;
+    }
+    return factory(owner);
 }

@@ -5,6 +5,8 @@
 // other libraries. The program loads one when it first shows such a document,
 // so that a start does not map and bind them.
 
+#include <QString>
+
 class QWidget;
 class TZubDokuForm;
 
@@ -15,6 +17,14 @@ enum class TDokuViewModule { Browser, Pdf };
 // asked for when it is made.
 void PrepareDokuViewModules();
 
-// A new view of the module's kind, owned by the owner. Raises when the module
-// cannot be loaded (a broken installation), with the loader's reason.
+// A new view of the module's kind, owned by the owner, from the module beside
+// the program's libraries. Raises when the module cannot be loaded (a broken
+// installation), with the loader's reason.
 TZubDokuForm *CreateModuleDokuView(TDokuViewModule module, QWidget *owner);
+
+// Each module's one export: a new view under the owner.
+using TCreateDokuView = TZubDokuForm *(*)(QWidget *owner);
+
+// The factory of the module's file in the folder; raises, naming the file,
+// when it cannot be loaded or exports no factory.
+TCreateDokuView LoadDokuViewModule(TDokuViewModule module, const QString &folder);
