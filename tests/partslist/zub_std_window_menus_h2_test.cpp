@@ -114,6 +114,27 @@ TEST_F(StdWindowMenus, ShowingAModuleRefreshesTheButtonsOnceAtItsEnd)
     EXPECT_EQ(form.ButtonRefreshCount(), before + 1) << "no request of the load is left";
 }
 
+// The tree beside the list answers a shown assembly by showing its path,
+// which calls back into the running load: the buttons are still refreshed
+// once, at its end, for the assembly loaded.
+TEST_F(StdWindowMenus, ANestedShowOfThePathRefreshesOnceForTheLoadedAssembly)
+{
+    TFormStdStueckListe &form = Show(EmptyModule);
+    int nested = 0;
+    form.OnModuleShown = [&form, &nested](QObject *, const QString &, const QString &) {
+        ++nested;
+        form.ShowNavigationPath(TNavigationPath());
+    };
+    const int before = form.ButtonRefreshCount();
+    form.ShowModule(Module, m_version, 1, false, true, true);
+    form.OnModuleShown = {};
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(form.ButtonRefreshCount(), before + 1);
+    EXPECT_TRUE(form.ButtonPrevSheet()->isEnabled()) << "the refresh saw the second sheet";
+    QCoreApplication::sendPostedEvents(&form);
+    EXPECT_EQ(form.ButtonRefreshCount(), before + 1) << "no request of the nested show is left";
+}
+
 TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)
 {
     // the print run of the print folder, which this test does not link
