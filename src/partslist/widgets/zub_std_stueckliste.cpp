@@ -765,9 +765,9 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
 {
     if (m_showing) {
         // a call from within a running ShowModule: no nested load, and the
-        // buttons wait for the refresh that ends the running one
+        // buttons wait for the refresh that ends the running one (or for the
+        // request its guard posts when it fails)
         Frame()->ApplyColumnLayout();
-        RequestButtonUpdate();
         return;
     }
     m_showing = true;
