@@ -3,6 +3,7 @@
 // real H2 database (the print run itself is tested with the print folder).
 
 #include "catalogue/zub_vis_object.h"
+#include "foundation/core/zub_exception.h"
 #include "config/zub_user_settings.h"
 #include "partslist/widgets/zub_parts_list_output.h"
 #include "partslist/widgets/zub_parts_list_print.h"
@@ -112,6 +113,44 @@ TEST_F(StdWindowMenus, ShowingAModuleRefreshesTheButtonsOnceAtItsEnd)
     EXPECT_TRUE(form.ButtonPrevSheet()->isEnabled()) << "the refresh saw the second sheet";
     QCoreApplication::sendPostedEvents(&form);
     EXPECT_EQ(form.ButtonRefreshCount(), before + 1) << "no request of the load is left";
+}
+
+// The tree beside the list answers a shown assembly by showing its path,
+// which calls back into the running load: the buttons are still refreshed
+// once, at its end, for the assembly loaded.
+TEST_F(StdWindowMenus, ANestedShowOfThePathRefreshesOnceForTheLoadedAssembly)
+{
+    TFormStdStueckListe &form = Show(EmptyModule);
+    int nested = 0;
+    form.OnModuleShown = [&form, &nested](QObject *, const QString &, const QString &) {
+        ++nested;
+        form.ShowNavigationPath(TNavigationPath());
+    };
+    const int before = form.ButtonRefreshCount();
+    form.ShowModule(Module, m_version, 1, false, true, true);
+    form.OnModuleShown = {};
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(form.ButtonRefreshCount(), before + 1);
+    EXPECT_TRUE(form.ButtonPrevSheet()->isEnabled()) << "the refresh saw the second sheet";
+    QCoreApplication::sendPostedEvents(&form);
+    EXPECT_EQ(form.ButtonRefreshCount(), before + 1) << "no request of the nested show is left";
+}
+
+TEST_F(StdWindowMenus, ALoadThatFailsAfterANestedShowStillGetsItsButtonsRefreshed)
+{
+    TFormStdStueckListe &form = Show(Module);
+    form.OnModuleShown = [&form](QObject *, const QString &, const QString &) {
+        form.ShowNavigationPath(TNavigationPath());
+        throw QKException(u"no tree"_s);
+    };
+    const int before = form.ButtonRefreshCount();
+    EXPECT_THROW(form.ShowModule(EmptyModule, m_version, 0, false, true, true), QKException);
+    form.OnModuleShown = {};
+    EXPECT_EQ(form.ButtonRefreshCount(), before) << "nothing refreshed before the load ended";
+    QCoreApplication::sendPostedEvents(&form);
+    EXPECT_EQ(form.ButtonRefreshCount(), before + 1) << "the request of the failed load";
+    form.ShowModule(Module, m_version, 0, false, true, true);
+    EXPECT_EQ(form.ButtonRefreshCount(), before + 2) << "the next load is not held back";
 }
 
 TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)

@@ -764,9 +764,10 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
     bool overview, bool reload, bool extendPath)
 {
     if (m_showing) {
-        // a call from within a running ShowModule: no nested load
+        // a call from within a running ShowModule: no nested load, and the
+        // buttons wait for the refresh that ends the running one (or for the
+        // request its guard posts when it fails)
         Frame()->ApplyColumnLayout();
-        UpdateButtons();
         return;
     }
     m_showing = true;
@@ -823,10 +824,6 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
         if (dbs->ReadModuleHeadRecord(head, module, version)) {
             m_headMaterial = head.ValueOrEmpty(u"K_MATNR"_s);
             m_headMaterialVersion = head.ValueOrEmpty(u"K_MVER"_s);
-        }
-        if (TVisObject *vis = GetVisObject()) {
-            m_header->setText(GetModuleHeaderOneLine(*dbs, *vis, nullptr, m_path, module, version,
-                DatabaseLanguage(), GetConfig()->GetViewerLanguage(), true));
         }
     }
     LoadDrawingList();
