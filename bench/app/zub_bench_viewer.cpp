@@ -260,10 +260,12 @@ void OpenListOurs(benchmark::State &state, const QString &assembly, const QStrin
         state.ResumeTiming();
         if (!away || !OpenAssembly(*page, assembly))
             return Fail(state, u"the parts list did not open"_s);
-        // the window painted where the screen shows it: grid rows with
-        // their icons and the drawing (a grab paints into a picture of its
-        // own besides, which no user waits for)
-        program->Window().repaint();
+        // the window painted as its event loop paints it: what the open
+        // changed (the page with its grid rows, their icons and the
+        // drawing, the header, the status bar), not the menu and tool bars
+        // it left alone (a grab paints into a picture of its own besides,
+        // which no user waits for)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
     state.counters["rows"] = page->PartsList()->RowCountOfList();
 }
