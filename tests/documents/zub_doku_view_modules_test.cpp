@@ -11,6 +11,7 @@
 #include "platform/zub_shared_library.h"
 
 #include "support/zub_test_files.h"
+#include "zub_browser_test_setup.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -26,25 +27,8 @@
 
 using namespace Qt::StringLiterals;
 
-#if defined(__SANITIZE_ADDRESS__)
-// Chromium inside the browser view frees some of its objects through a base
-// type of another size; that is the browser's own, not ours.
-extern "C" const char *__asan_default_options()
-{
-    return "new_delete_type_mismatch=0";
-}
-#endif
-
 namespace
 {
-
-// Before the application starts, as the viewer's start does; the browser
-// runs without its sandbox (CI runs as root, where it cannot).
-const bool g_modulesPrepared = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    PrepareDokuViewModules();
-    return true;
-}();
 
 // Whether a loaded library's file name holds the text.
 bool IsLoaded(const char *text)

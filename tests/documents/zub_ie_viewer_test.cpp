@@ -12,6 +12,7 @@
 
 #include "support/zub_test_files.h"
 #include "support/zub_test_support.h"
+#include "zub_browser_test_setup.h"
 #include "zub_doku_view_fixture.h"
 
 #include <QApplication>
@@ -31,28 +32,10 @@
 
 using namespace Qt::StringLiterals;
 
-#if defined(__SANITIZE_ADDRESS__)
-// Chromium inside the browser view frees some of its objects through a base
-// type of another size; that is the browser's own, not ours.
-extern "C" const char *__asan_default_options()
-{
-    return "new_delete_type_mismatch=0";
-}
-#endif
-
 namespace
 {
 
 using dokutest::Enciphered;
-
-// Before the application starts: the browser runs without its sandbox for
-// every user alike (the sandbox is not what these cases test, and it cannot
-// run as root, which CI is), so every case runs the same way everywhere.
-const bool g_browserSetUp = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
 
 // Runs the event loop until done() is called; the bound only keeps a broken
 // browser from hanging the test run.
