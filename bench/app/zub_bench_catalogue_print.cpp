@@ -49,19 +49,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// The process's resident memory now, in MB, from /proc/self/status.
-double ResidentMegabytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 // The C heap's allocated and free bytes in MB, where the C library tells.
 QString HeapText()
 {
@@ -74,6 +61,30 @@ QString HeapText()
 #endif
 }
 
+// A figure of /proc/self/status in MB: "VmRSS:" the resident memory now,
+// "VmHWM:" its peak so far.
+double StatusMegabytes(const QByteArray &key)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The resident memory now (of it the anonymous memory and that of mapped
+// files) and its peak so far, with the C heap's figures.
+QString MemoryText()
+{
+    return QString::asprintf("  resident %.0f MB (anonymous %.0f, files %.0f; peak %.0f MB)",
+               StatusMegabytes("VmRSS:"), StatusMegabytes("RssAnon:"),
+               StatusMegabytes("RssFile:"), StatusMegabytes("VmHWM:"))
+        + HeapText();
+}
+
 // The run's progress on standard error, at most every 30 seconds (every
 // ZUB_BENCH_REPORT_MS milliseconds where that is set), with the memory in
 // use: a long print shows that it goes on and which of its phases grows.
@@ -83,17 +94,27 @@ public:
     void Start(const QString &caption, const QString &title, int max) override
     {
         m_max = max;
-        std::fprintf(stderr, "%s %s: %d steps  resident %.0f MB%s\n", qPrintable(caption),
-            qPrintable(title), max, ResidentMegabytes(), qPrintable(HeapText()));
+        std::fprintf(stderr, "%s %s: %d steps%s\n", qPrintable(caption), qPrintable(title), max,
+            qPrintable(MemoryText()));
         m_clock.start();
     }
     void SetPosition(int position, const QString &status) override
     {
+        // where the interval is set, also each step at which the peak rose
+        // by a megabyte or more
+        if (ReportPeakRise) {
+            const double peak = StatusMegabytes("VmHWM:");
+            if (peak >= m_peakReported + 1) {
+                m_peakReported = peak;
+                std::fprintf(stderr, "  %d of %d  %s  peak rose%s\n", position, m_max,
+                    qPrintable(status), qPrintable(MemoryText()));
+            }
+        }
         if (m_clock.isValid() && m_clock.elapsed() < ReportMs)
             return;
         m_clock.restart();
-        std::fprintf(stderr, "  %d of %d  %s  resident %.0f MB%s\n", position, m_max,
-            qPrintable(status), ResidentMegabytes(), qPrintable(HeapText()));
+        std::fprintf(stderr, "  %d of %d  %s%s\n", position, m_max, qPrintable(status),
+            qPrintable(MemoryText()));
     }
     bool CheckCancel() override { return false; }
 
@@ -102,7 +123,9 @@ private:
     const qint64 ReportMs = qEnvironmentVariableIntValue("ZUB_BENCH_REPORT_MS") > 0
         ? qEnvironmentVariableIntValue("ZUB_BENCH_REPORT_MS")
         : 30000;
+    const bool ReportPeakRise = qEnvironmentVariableIntValue("ZUB_BENCH_REPORT_MS") > 0;
     int m_max = 0;
+    double m_peakReported = 0;
     QElapsedTimer m_clock;
 };
 
