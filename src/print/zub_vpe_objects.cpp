@@ -506,23 +506,21 @@ void TVPEPages::Use(const TVPEPage &page)
 void TVPEPages::Unload(const TVPEPage &page)
 {
     QTemporaryFile &spool = Spool();
-    if (page.m_rewrite) {
-        page.m_chunks.clear();
-        page.m_spooled = 0;
-        page.m_rewrite = false;
-    }
-    if (page.m_spooled < int(page.m_objects.size())) {
+    if (page.m_rewrite || page.m_spooled < int(page.m_objects.size())) {
+        // the whole page in one run: its record keeps no list of runs
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
-            for (size_t i = size_t(page.m_spooled); i < page.m_objects.size(); ++i)
-                page.m_objects[i]->Store(out);
+            for (const std::unique_ptr<TVPEObject> &object : page.m_objects)
+                object->Store(out);
         }
         const qint64 offset = spool.size();
         if (!spool.seek(offset) || spool.write(bytes) != bytes.size())
             throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' '
                 + spool.fileName() + u": "_s + spool.errorString());
-        page.m_chunks.push_back({ offset, bytes.size() });
+        page.m_spoolOffset = offset;
+        page.m_spoolLength = bytes.size();
+        page.m_rewrite = false;
     }
     page.m_objects.clear();
     page.m_objects.shrink_to_fit();
@@ -534,11 +532,13 @@ void TVPEPages::Load(const TVPEPage &page)
 {
     page.m_objects.clear();
     page.m_objects.reserve(size_t(page.m_count));
-    QTemporaryFile &spool = Spool();
-    for (const TVPEPage::TChunk &chunk : page.m_chunks) {
-        if (!spool.seek(chunk.Offset))
+    if (page.m_spoolLength > 0) {
+        QTemporaryFile &spool = Spool();
+        if (!spool.seek(page.m_spoolOffset))
             throw QKException(u"Seitenspeicher nicht lesbar: "_s + spool.fileName());
-        const QByteArray bytes = spool.read(chunk.Length);
+        const QByteArray bytes = spool.read(page.m_spoolLength);
+        if (bytes.size() != page.m_spoolLength)
+            throw QKException(u"Seitenspeicher nicht lesbar: "_s + spool.fileName());
         QDataStream in(bytes);
         while (!in.atEnd()) {
             std::unique_ptr<TVPEObject> object = TVPEObject::Restore(in);

@@ -7,6 +7,8 @@
 // Colours are stored as the catalogue's colour values: 0x00BBGGRR
 // (ColorToColorRef and ColorRefToColor of the colour theme).
 
+#include "print/zub_print_memory.h"
+
 #include "ui/zub_color_theme.h"
 #include "ui/zub_mixed_text.h"
 
@@ -143,7 +145,7 @@ protected:
 };
 
 // Anything a layout attaches to a page.
-class TVPEPageAttachment
+class TVPEPageAttachment : public TPageLifetimeObject
 {
 public:
     virtual ~TVPEPageAttachment() = default;
@@ -152,7 +154,7 @@ public:
 // One page: its objects in drawing order and its format. A page of a long
 // document keeps its objects in the document's spool file while it is not
 // in use (TVPEPages): they are read back when the page is asked for them.
-class TVPEPage
+class TVPEPage : public TPageLifetimeObject
 {
 public:
     TVPEPage() = default;
@@ -185,18 +187,15 @@ public:
 
 private:
     friend class TVPEPages;
-    // A run of objects in the spool file.
-    struct TChunk {
-        qint64 Offset = 0;
-        qint64 Length = 0;
-    };
     void Use() const;
 
     TVPEPages *m_owner = nullptr;
     mutable std::vector<std::unique_ptr<TVPEObject>> m_objects;
-    // Runs in the spool holding the first objects, in order; m_spooled of
-    // the resident objects are among them.
-    mutable std::vector<TChunk> m_chunks;
+    // Where the page's objects stand in the spool, all in one run (a page
+    // that changed is written anew); m_spooled of the resident objects are
+    // there.
+    mutable qint64 m_spoolOffset = 0;
+    mutable qint64 m_spoolLength = 0;
     mutable int m_spooled = 0;
     mutable bool m_resident = true;
     // An object already in the spool was changed: the page is written anew.
@@ -248,7 +247,7 @@ private:
 
 // A node of the bookmark tree: a title and the index (from 0) of the page it
 // leads to. The root's own title and page are not written.
-class TQKVPBookMark
+class TQKVPBookMark : public TPageLifetimeObject
 {
 public:
     TQKVPBookMark() = default;
