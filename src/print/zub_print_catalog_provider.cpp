@@ -342,81 +342,41 @@ TPrintKeywordRows::TPrintKeywordRows() = default;
 
 TPrintKeywordRows::~TPrintKeywordRows() = default;
 
-QIODevice &TPrintKeywordRows::Spool()
+quint32 TPrintKeywordRows::Write(const QStringList &values)
 {
-    if (!m_spool) {
-        auto spool = std::make_unique<QTemporaryFile>(GetTempDir() + u"/zub_keywords.XXXXXX"_s);
-        if (!spool->open())
-            throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' '
-                + spool->fileTemplate() + u": "_s + spool->errorString());
-        m_spool = std::move(spool);
-    }
-    return *m_spool;
-}
-
-qint64 TPrintKeywordRows::Write(const QStringList &values)
-{
-    // the record's length, then each cell as its length and its UTF-8 bytes
-    QByteArray record(qsizetype(sizeof(quint32)), '\0');
+    if (!m_spool)
+        m_spool = std::make_unique<TPrintSpool>(
+            GetTempDir() + u"/zub_keywords.XXXXXX"_s, u"Stichwortspeicher nicht lesbar"_s);
+    // each cell as its length and its UTF-8 bytes
+    QByteArray record;
     for (int c = 0; c < ColumnCount; ++c) {
         const QByteArray text = values.value(c).toUtf8();
         const quint32 length = quint32(text.size());
         record.append(reinterpret_cast<const char *>(&length), sizeof length);
         record.append(text);
     }
-    const quint32 size = quint32(record.size());
-    std::memcpy(record.data(), &size, sizeof size);
-    // records start at multiples of the unit, so that a row keeps their
-    // place in 32 bits
-    record.append(qsizetype((SpoolUnit - record.size() % SpoolUnit) % SpoolUnit), '\0');
-    QIODevice &spool = Spool();
-    // rows written one after the other stay in the file's write buffer
-    const qint64 offset = m_spoolEnd;
-    if ((spool.pos() != offset && !spool.seek(offset)) || spool.write(record) != record.size())
-        throw QKException(TranslateW(u"!!Datei kann nicht erstellt werden:"_s) + u' '
-            + static_cast<QFile &>(spool).fileName() + u": "_s + spool.errorString());
-    m_spoolEnd = offset + record.size();
-    return offset;
-}
-
-TPrintKeywordRows::TRow TPrintKeywordRows::RowAt(qint64 offset, qint32 page)
-{
-    if (offset % SpoolUnit != 0 || offset / SpoolUnit > std::numeric_limits<quint32>::max())
-        throw QKException(u"Stichwortspeicher zu groß: "_s + QString::number(offset));
-    return TRow { quint32(offset / SpoolUnit), page };
+    return m_spool->Append(record);
 }
 
 QStringList TPrintKeywordRows::Read(const TRow &row) const
 {
-    const qint64 offset = qint64(row.Unit) * SpoolUnit;
-    if (offset != m_readOffset) {
-        const auto unreadable = [this] {
-            return QKException(
-                u"Stichwortspeicher nicht lesbar: "_s + static_cast<QFile &>(*m_spool).fileName());
-        };
-        quint32 size = 0;
-        if (!m_spool || !m_spool->seek(offset)
-            || m_spool->read(reinterpret_cast<char *>(&size), sizeof size) != sizeof size
-            || size < sizeof size)
-            throw unreadable();
-        const QByteArray record = m_spool->read(qint64(size - sizeof size));
-        if (record.size() != qsizetype(size - sizeof size))
-            throw unreadable();
+    if (qint64(row.Place) != m_readPlace) {
+        const QByteArray record = m_spool ? m_spool->Read(row.Place) : QByteArray();
         QStringList values;
         qsizetype at = 0;
         for (int c = 0; c < ColumnCount; ++c) {
             quint32 length = 0;
             if (at + qsizetype(sizeof length) > record.size())
-                throw unreadable();
+                throw QKException(u"Stichwortspeicher nicht lesbar"_s);
             std::memcpy(&length, record.constData() + at, sizeof length);
             at += sizeof length;
             if (at + qsizetype(length) > record.size())
-                throw unreadable();
+                throw QKException(u"Stichwortspeicher nicht lesbar"_s);
             values.append(QString::fromUtf8(record.constData() + at, qsizetype(length)));
             at += qsizetype(length);
         }
         m_readValues = std::move(values);
-        m_readOffset = offset;
+        m_readPlace = row.Place;
     }
     return m_readValues;
 }
@@ -456,13 +416,13 @@ void TPrintKeywordRows::SetCell(int column, int row, const QString &text)
     // the row is written again with the new text
     QStringList values = GetRow(row);
     values[column] = text;
-    entry = RowAt(Write(values), column == PageColumn ? NoPage : entry.Page);
+    entry = TRow { Write(values), column == PageColumn ? NoPage : entry.Page };
 }
 
 void TPrintKeywordRows::AddRow(const QStringList &values)
 {
     const std::optional<qint32> page = PageNumber(values.value(PageColumn));
-    m_rows.push_back(RowAt(Write(values), page.value_or(NoPage)));
+    m_rows.push_back(TRow { Write(values), page.value_or(NoPage) });
 }
 
 void TPrintKeywordRows::DeleteRow(int row)
@@ -475,8 +435,7 @@ void TPrintKeywordRows::Clear()
 {
     std::deque<TRow>().swap(m_rows);
     m_spool.reset();
-    m_spoolEnd = 0;
-    m_readOffset = -1;
+    m_readPlace = -1;
     m_readValues.clear();
 }
 
@@ -1847,9 +1806,9 @@ void TPrintDataObjectCatalog::EndPageIndex()
 void TPrintDataObjectCatalog::CopyPageInfos(int from, int to)
 {
     for (int i = 0; i < PageInfoCount(); ++i) {
-        const TPrintPageInfo &info = GetPageInfo(i);
-        if (info.Page >= from && info.Page <= to)
-            PageIndexPages.push_back(info);
+        const TPageInfoPlace place = GetPageInfoPlace(i);
+        if (place.Page >= from && place.Page <= to)
+            PageIndexPages.push_back(place);
     }
 }
 
@@ -1873,20 +1832,33 @@ void TPrintDataObjectCatalog::SetPageIndexRange(int last, int first, bool follow
 const TPrintPageInfo *TPrintDataObjectCatalog::GetCurrentPageInfo() const
 {
     const int cursor = CursorData.PageIndexCursor;
-    return cursor >= 0 && cursor < int(PageIndexPages.size()) ? &PageIndexPages[size_t(cursor)]
-                                                              : nullptr;
+    if (cursor < 0 || cursor >= int(PageIndexPages.size()))
+        return nullptr;
+    const TPageInfoPlace &place = PageIndexPages[size_t(cursor)];
+    m_currentPageInfo.Page = place.Page;
+    m_currentPageInfo.Fields = PageInfoFields(place.Record);
+    return &m_currentPageInfo;
+}
+
+qint64 TPrintDataObjectCatalog::GetCurrentPageInfoRecord() const
+{
+    const int cursor = CursorData.PageIndexCursor;
+    return cursor >= 0 && cursor < int(PageIndexPages.size())
+        ? qint64(PageIndexPages[size_t(cursor)].Record)
+        : -1;
 }
 
 int TPrintDataObjectCatalog::GetCurrentIndexedPage() const
 {
-    const TPrintPageInfo *info = GetCurrentPageInfo();
-    return info ? info->Page : -1;
+    const int cursor = CursorData.PageIndexCursor;
+    return cursor >= 0 && cursor < int(PageIndexPages.size()) ? PageIndexPages[size_t(cursor)].Page
+                                                              : -1;
 }
 
 bool TPrintDataObjectCatalog::GetPageInfoOfPage(int page, TPrintPageInfo &info) const
 {
     for (int i = 0; i < PageInfoCount(); ++i) {
-        if (GetPageInfo(i).Page == page) {
+        if (GetPageInfoPlace(i).Page == page) {
             info = GetPageInfo(i);
             return true;
         }
@@ -1918,7 +1890,8 @@ void TPrintDataObjectCatalog::ReleasePassData(TQKVPEngine *engine)
     AssemblyPages.Clear();
     MatrixData.reset();
     PageIndexEnds.clear();
-    std::vector<TPrintPageInfo>().swap(PageIndexPages);
+    std::vector<TPageInfoPlace>().swap(PageIndexPages);
+    m_currentPageInfo = {};
     ClearPageInfos();
     m_ebeneCache.clear();
     std::vector<int>().swap(m_contentsOfAssembly);

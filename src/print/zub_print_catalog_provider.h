@@ -15,6 +15,7 @@
 #include "print/zub_print_layout_geometry.h"
 #include "print/zub_print_partslist_provider.h"
 #include "print/zub_print_product_family.h"
+#include "print/zub_print_spool.h"
 
 #include "foundation/containers/zub_2d_string_array.h"
 #include "model/zub_navigation_path.h"
@@ -133,28 +134,23 @@ public:
     void Clear();
 
 private:
-    // records start at multiples of this in the spool
-    static constexpr qint64 SpoolUnit = 8;
     struct TRow {
-        // where the row's record starts in the spool, in units
-        quint32 Unit = 0;
+        // where the row's record stands in the spool
+        quint32 Place = 0;
         // the page when its text is a number as QString::number writes it;
         // NoPage takes the text from the record
         qint32 Page = 0;
     };
     static constexpr qint32 NoPage = std::numeric_limits<qint32>::min();
-    // The record's offset in bytes returned.
-    qint64 Write(const QStringList &values);
-    static TRow RowAt(qint64 offset, qint32 page);
+    // The record's place returned.
+    quint32 Write(const QStringList &values);
     QStringList Read(const TRow &row) const;
-    QIODevice &Spool();
 
     // in blocks: a long list grows without copying itself into twice its room
     std::deque<TRow> m_rows;
-    std::unique_ptr<QIODevice> m_spool;
-    qint64 m_spoolEnd = 0;
+    std::unique_ptr<TPrintSpool> m_spool;
     // the row read last, as rows are read cell by cell
-    mutable qint64 m_readOffset = -1;
+    mutable qint64 m_readPlace = -1;
     mutable QStringList m_readValues;
 };
 
@@ -392,7 +388,8 @@ public:
     TPrintAssemblyPages AssemblyPages;
     std::unique_ptr<TPrintMatrixData> MatrixData;
     QList<int> PageIndexEnds;
-    std::vector<TPrintPageInfo> PageIndexPages;
+    // the page infos of the range, as they were when the range was set
+    std::vector<TPageInfoPlace> PageIndexPages;
     std::unique_ptr<TPageIndexAfterPrintObject> PendingPageIndex;
     qint32 LastPartsListPage = -1;
 
@@ -487,7 +484,10 @@ public:
     void EndPageIndex();
     void SetPageIndexRange(int last, int first, bool following);
     void CopyPageInfos(int from, int to);
+    // The info at the cursor (valid until the next call); none past the range.
     const TPrintPageInfo *GetCurrentPageInfo() const;
+    // The record of the info at the cursor; -1 past the range.
+    qint64 GetCurrentPageInfoRecord() const;
     int GetCurrentIndexedPage() const;
     bool GetPageInfoOfPage(int page, TPrintPageInfo &info) const;
     void SetPendingPageIndex(std::unique_ptr<TPageIndexAfterPrintObject> object);
@@ -531,6 +531,8 @@ private:
         std::unique_ptr<TZubRecord> Record;
     };
     mutable std::vector<TRecordOfEntry> m_records;
+    // the info GetCurrentPageInfo read last
+    mutable TPrintPageInfo m_currentPageInfo;
     static constexpr size_t KeptRecords = 8;
     // The entry whose record this is, of those kept; none for another.
     const TPrintBaugruppenDaten *EntryOfRecord(const TZubRecord *record) const;

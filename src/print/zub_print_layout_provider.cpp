@@ -13,6 +13,7 @@
 #include "plugins/zub_plugin_manager.h"
 #include "ui/zub_translate.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -327,33 +328,93 @@ QString TPrintDataObjectBase::GetAllPagesText(int page) const
     return FormatPageNumber(total + start - 1, style);
 }
 
+quint32 TPrintDataObjectBase::WritePageInfo(const QList<TPrintPageInfoField> &fields)
+{
+    if (!m_pageInfoSpool)
+        m_pageInfoSpool = std::make_unique<TPrintSpool>(
+            TempFolder() + u"/pageinfos.XXXXXX"_s, u"Seitenverzeichnisspeicher nicht lesbar"_s);
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << qint32(fields.size());
+    for (const TPrintPageInfoField &field : fields)
+        out << field.IsPageNumber << field.IsAllPages << field.Text << field.SourceField;
+    return m_pageInfoSpool->Append(record);
+}
+
+QList<TPrintPageInfoField> TPrintDataObjectBase::PageInfoFields(quint32 record) const
+{
+    if (qint64(record) == m_readPageInfo)
+        return m_readPageInfoFields;
+    if (!m_pageInfoSpool)
+        throw QKException(u"Seitenverzeichnisspeicher nicht lesbar"_s);
+    const QByteArray bytes = m_pageInfoSpool->Read(record);
+    QDataStream in(bytes);
+    qint32 count = 0;
+    in >> count;
+    QList<TPrintPageInfoField> fields;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        TPrintPageInfoField field;
+        in >> field.IsPageNumber >> field.IsAllPages >> field.Text >> field.SourceField;
+        fields.append(field);
+    }
+    if (in.status() != QDataStream::Ok || count < 0)
+        throw QKException(u"Seitenverzeichnisspeicher nicht lesbar"_s);
+    m_readPageInfo = record;
+    m_readPageInfoFields = fields;
+    return fields;
+}
+
+TPrintPageInfo TPrintDataObjectBase::GetPageInfo(int index) const
+{
+    const TPageInfoPlace &place = m_pageInfos.at(size_t(index));
+    TPrintPageInfo info;
+    info.Page = place.Page;
+    info.Fields = PageInfoFields(place.Record);
+    return info;
+}
+
 void TPrintDataObjectBase::AddPageInfo(std::unique_ptr<TPrintPageInfo> info)
 {
-    for (auto &existing : m_pageInfos) {
-        if (existing->Page == info->Page) {
-            existing = std::move(info);
+    const TPageInfoPlace place { info->Page, WritePageInfo(info->Fields) };
+    // the page printed last is the one most likely to have one already
+    for (auto existing = m_pageInfos.rbegin(); existing != m_pageInfos.rend(); ++existing) {
+        if (existing->Page == place.Page) {
+            *existing = place;
             return;
         }
     }
-    m_pageInfos.push_back(std::move(info));
+    m_pageInfos.push_back(place);
     if (m_onPageInfoAdded)
         m_onPageInfoAdded(this);
 }
 
+void TPrintDataObjectBase::ClearPageInfos()
+{
+    std::vector<TPageInfoPlace>().swap(m_pageInfos);
+    m_pageInfoSpool.reset();
+    m_readPageInfo = -1;
+    m_readPageInfoFields.clear();
+}
+
 void TPrintDataObjectBase::RefreshPageInfoPageNumbers(int page)
 {
-    for (auto &info : m_pageInfos) {
-        if (info->Page != page)
+    for (TPageInfoPlace &place : m_pageInfos) {
+        if (place.Page != page)
             continue;
-        for (TPrintPageInfoField &field : info->Fields) {
-            if (field.IsPageNumber) {
-                field.Text = GetPageNumberText(page);
+        QList<TPrintPageInfoField> fields = PageInfoFields(place.Record);
+        bool changed = false;
+        for (TPrintPageInfoField &field : fields) {
+            if (!field.IsPageNumber && !field.IsAllPages)
+                continue;
+            const QString text = field.IsPageNumber ? GetPageNumberText(page) : GetAllPagesText(page);
+            if (field.Text != text || !field.SourceField.isEmpty()) {
+                field.Text = text;
                 field.SourceField.clear();
-            } else if (field.IsAllPages) {
-                field.Text = GetAllPagesText(page);
-                field.SourceField.clear();
+                changed = true;
             }
         }
+        if (changed)
+            place.Record = WritePageInfo(fields);
     }
 }
 
@@ -393,7 +454,7 @@ void TPrintDataObjectBase::DeletePages(int first, int last, bool keepPageInfos, 
     SetCurrentPage(std::min(m_currentPage, m_highestPage));
     const auto inRange = [first, last](int page) { return page >= first && page <= last; };
     if (!keepPageInfos) {
-        std::erase_if(m_pageInfos, [&](const auto &info) { return inRange(info->Page); });
+        std::erase_if(m_pageInfos, [&](const TPageInfoPlace &info) { return inRange(info.Page); });
     }
     // (those filled in already are gone)
     std::erase_if(
@@ -407,8 +468,8 @@ void TPrintDataObjectBase::MovePage(int from, int to, TQKVPEngine *engine)
 {
     if (engine)
         engine->MovePage(from, to);
-    for (auto &info : m_pageInfos)
-        info->PageMoved(from, to);
+    for (TPageInfoPlace &info : m_pageInfos)
+        info.Page = RenumberPage(info.Page, from, to);
     for (auto &object : m_afterPrintObjects) {
         if (object)
             object->PageMoved(from, to);

@@ -15,6 +15,8 @@
 // preview. Temporary files of the run live in one private folder that goes
 // with the provider.
 
+#include "print/zub_print_spool.h"
+
 #include "ui/zub_error_cascade.h"
 
 #include <QMap>
@@ -107,8 +109,6 @@ public:
 class TPrintPageInfo
 {
 public:
-    // shared by the copies of the info (a page index copies every page's)
-    // until one of them changes
     QList<TPrintPageInfoField> Fields;
     qint32 Page = 0;
 
@@ -227,17 +227,29 @@ public:
     QString GetPageNumberText(int page) const;
     QString GetAllPagesText(int page) const;
     static QString FormatPageNumber(int value, quint8 style);
-    // Takes the info; replaces the info of the same page.
+    // Takes the info; replaces the info of the same page. A whole catalogue
+    // has one for each of its pages: their fields go to the run's spool as
+    // they come, and only each info's page and the place of its record stay
+    // in memory. A record stays as it was written (an info that changes is
+    // written anew), so a place keeps the values the info had then.
     void AddPageInfo(std::unique_ptr<TPrintPageInfo> info);
     // Frees the page infos once the page indexes are printed.
-    void ClearPageInfos() { std::vector<std::unique_ptr<TPrintPageInfo>>().swap(m_pageInfos); }
+    void ClearPageInfos();
     void SetPageInfoHandler(std::function<void(TPrintDataObjectBase *)> handler)
     {
         m_onPageInfoAdded = std::move(handler);
     }
     void RefreshPageInfoPageNumbers(int page);
     int PageInfoCount() const { return int(m_pageInfos.size()); }
-    const TPrintPageInfo &GetPageInfo(int index) const { return *m_pageInfos.at(size_t(index)); }
+    TPrintPageInfo GetPageInfo(int index) const;
+    // The page and the record of an info.
+    struct TPageInfoPlace {
+        qint32 Page = 0;
+        quint32 Record = 0;
+    };
+    TPageInfoPlace GetPageInfoPlace(int index) const { return m_pageInfos.at(size_t(index)); }
+    // The fields of a record.
+    QList<TPrintPageInfoField> PageInfoFields(quint32 record) const;
 
     // --- helpers ---------------------------------------------------------------------------
     // The functions of data-bound fields, in the chooser's order.
@@ -269,7 +281,12 @@ private:
     std::vector<std::unique_ptr<TAfterPrintObject>> m_afterPrintObjects;
     std::vector<TPageCntInfoObject> m_pageCounters;
     QMap<int, bool> m_excludedPages;
-    std::vector<std::unique_ptr<TPrintPageInfo>> m_pageInfos;
+    quint32 WritePageInfo(const QList<TPrintPageInfoField> &fields);
+    std::vector<TPageInfoPlace> m_pageInfos;
+    std::unique_ptr<TPrintSpool> m_pageInfoSpool;
+    // the record read last, as a page index reads each one several times
+    mutable qint64 m_readPageInfo = -1;
+    mutable QList<TPrintPageInfoField> m_readPageInfoFields;
     int m_currentPage = -1;
     int m_highestPage = -1;
 };

@@ -232,8 +232,7 @@ void TPrintPageIndexTable::RowsPlaced(int, TPrintTableObjectRows &rows)
                 fillIn = std::make_unique<TAfterPrintObjectPageIndexData>(
                     provider->GetCurrentIndexedPage(), provider->GetCurrentPage());
                 // the page-index fields were filled in from the current info
-                if (const TPrintPageInfo *info = provider->GetCurrentPageInfo())
-                    fillIn->Placed = info->Fields;
+                fillIn->Placed = provider->GetCurrentPageInfoRecord();
             }
             fillIn->AddCell(CellCopy(*cell, r, c), cell->GetPaperRect());
         }
@@ -369,14 +368,16 @@ void TAfterPrintObjectPageIndexData::FillCell(
         = dynamic_cast<TPrintDataObjectCatalog *>(layout ? layout->DataObject() : nullptr);
     TPrintPropertyTextData &text = *cell->Text;
     if (provider) {
+        const QList<TPrintPageInfoField> placed
+            = Placed >= 0 ? provider->PageInfoFields(quint32(Placed)) : QList<TPrintPageInfoField>();
         for (TPrintPropertyTextDataField *field : text.FieldPointers()) {
             if (IsFunctionField(*field, u"AllPages")) {
                 field->DbValue.SetText(provider->GetAllPagesText(Page));
             } else if (IsFunctionField(*field, u"Page")) {
                 field->DbValue.SetText(provider->GetPageNumberText(Page));
             } else if (const int n = TPrintPageIndexTable::PageIndexColumn(*field); n > 0) {
-                if (n <= Placed.size())
-                    field->DbValue.SetTexts(Placed.at(n - 1).Text, Placed.at(n - 1).SourceField);
+                if (n <= placed.size())
+                    field->DbValue.SetTexts(placed.at(n - 1).Text, placed.at(n - 1).SourceField);
                 else
                     field->DbValue.Clear();
                 provider->RefreshPageInfoPageNumbers(IndexedPage);

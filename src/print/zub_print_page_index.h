@@ -116,9 +116,9 @@ public:
         TPrintRect Area;
     };
     std::vector<TCell> Cells;
-    // the page info the row was placed with (shared with it): its values
-    // stay where the page has no page info any more
-    QList<TPrintPageInfoField> Placed;
+    // the record of the page info the row was placed with: its values stay
+    // where the page has no page info any more (-1 for none)
+    qint64 Placed = -1;
     qint32 IndexedPage = -1;
 
 private:

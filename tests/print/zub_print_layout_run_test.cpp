@@ -575,6 +575,70 @@ TEST(PageNumbering, MovedAndDeletedPagesKeepTheBookkeepingRight)
     EXPECT_EQ(provider.PageInfoCount(), 3);
 }
 
+// The page infos of a whole catalogue go to the run's spool: read back they
+// are what was added, the page numbers filled in the same, across the
+// spool's blocks; a record read by its place keeps the values of its time.
+TEST(PageNumbering, SpooledPageInfos_ReadBackAsAddedAndFilledIn)
+{
+    TTestProvider provider;
+    constexpr int Pages = 3000; // some 100 bytes a record: several blocks
+    const auto fieldsOf = [](int page) {
+        TPrintPageInfoField number;
+        number.IsPageNumber = true;
+        number.Text = u"?"_s;
+        number.SourceField = u"Page"_s;
+        TPrintPageInfoField text;
+        text.Text = u"Baugruppe \u00e4 %1"_s.arg(page);
+        text.SourceField = u"KATALOG.K_TEXT"_s;
+        TPrintPageInfoField all;
+        all.IsAllPages = true;
+        return QList<TPrintPageInfoField> { number, text, all };
+    };
+    for (int page = 0; page < Pages; ++page) {
+        provider.SetCurrentPage(page);
+        auto info = std::make_unique<TPrintPageInfo>();
+        info->Page = page;
+        info->Fields = fieldsOf(page);
+        provider.AddPageInfo(std::move(info));
+    }
+    // the same page again: its info replaced
+    auto again = std::make_unique<TPrintPageInfo>();
+    again->Page = 7;
+    again->Fields = { fieldsOf(7).at(1) };
+    provider.AddPageInfo(std::move(again));
+    ASSERT_EQ(provider.PageInfoCount(), Pages);
+    EXPECT_EQ(provider.GetPageInfo(7).GetFieldCount(), 1);
+
+    const quint32 before = provider.GetPageInfoPlace(2500).Record;
+    for (int page : { 0, 1500, 2500, 2999 })
+        provider.RefreshPageInfoPageNumbers(page);
+    for (int i = 0; i < Pages; ++i) {
+        const TPrintPageInfo info = provider.GetPageInfo(i);
+        ASSERT_EQ(info.Page, i);
+        if (i == 7)
+            continue;
+        ASSERT_EQ(info.GetFieldCount(), 3) << i;
+        const bool filled = i == 0 || i == 1500 || i == 2500 || i == 2999;
+        EXPECT_EQ(info.GetField(0).Text, filled ? QString::number(i + 1) : u"?"_s) << i;
+        EXPECT_EQ(info.GetField(0).SourceField, filled ? QString() : u"Page"_s) << i;
+        EXPECT_EQ(info.GetField(1).Text, fieldsOf(i).at(1).Text) << i;
+        EXPECT_EQ(info.GetField(1).SourceField, u"KATALOG.K_TEXT"_s) << i;
+        EXPECT_EQ(info.GetField(2).Text, filled ? QString::number(Pages) : QString()) << i;
+        EXPECT_TRUE(info.GetField(2).IsAllPages) << i;
+    }
+    // the record the info had before it was filled in
+    EXPECT_EQ(provider.PageInfoFields(before).at(0).Text, u"?"_s);
+    EXPECT_EQ(provider.PageInfoFields(provider.GetPageInfoPlace(2500).Record).at(0).Text,
+        u"2501"_s);
+
+    provider.MovePage(2999, 0, nullptr);
+    EXPECT_EQ(provider.GetPageInfo(Pages - 1).Page, 0);
+    EXPECT_EQ(provider.GetPageInfo(Pages - 1).GetField(0).Text, u"3000"_s);
+    EXPECT_EQ(provider.GetPageInfo(0).Page, 1);
+    provider.ClearPageInfos();
+    EXPECT_EQ(provider.PageInfoCount(), 0);
+}
+
 // A fill-in that notes which fill-ins are alive when it is filled; the first
 // moves a page while it fills in, the second deletes one, the third stops
 // the run.
