@@ -1762,6 +1762,8 @@ void TPrintDataObjectCatalog::AfterPass(TPrintConfigBaseObject *layout, TQKVPEng
         std::unique_ptr<TPageIndexAfterPrintObject> pending = std::move(PendingPageIndex);
         pending->Execute(*this);
     }
+    // the assembly levels asked for by the pass are not asked for again
+    m_ebeneCache = {};
     // the database has been read: the Java VM's heap shrinks to what it
     // holds before the pages are filled in and written
     BoundJavaHeap(0);

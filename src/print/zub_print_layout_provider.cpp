@@ -440,8 +440,7 @@ void TPrintDataObjectBase::AfterPass(TPrintConfigBaseObject *layout, TQKVPEngine
         object.reset();
         freed.Tick();
     }
-    m_afterPrintObjects.clear();
-    m_afterPrintObjects.shrink_to_fit();
+    std::deque<std::unique_ptr<TAfterPrintObject>>().swap(m_afterPrintObjects);
     ReturnFreedMemory();
 }
 

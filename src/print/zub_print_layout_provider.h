@@ -15,6 +15,7 @@
 // preview. Temporary files of the run live in one private folder that goes
 // with the provider.
 
+#include "print/zub_print_memory.h"
 #include "print/zub_print_spool.h"
 
 #include "ui/zub_error_cascade.h"
@@ -25,6 +26,7 @@
 #include <QStringView>
 #include <QTemporaryDir>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,8 +82,9 @@ public:
     qint32 StartValue = 1;
 };
 
-// A deferred fill-in: writes into page Page once all pages exist.
-class TAfterPrintObject
+// A deferred fill-in: writes into page Page once all pages exist. A long
+// print keeps one or more for every page until the pass is over.
+class TAfterPrintObject : public TPageLifetimeObject
 {
 public:
     explicit TAfterPrintObject(qint32 page)
@@ -278,7 +281,9 @@ private:
     std::optional<QTemporaryDir> m_tempDir;
     QStringList m_tempFiles;
 
-    std::vector<std::unique_ptr<TAfterPrintObject>> m_afterPrintObjects;
+    // in blocks: one or more for every page of a long print, which a vector
+    // would copy into twice its room as it grows
+    std::deque<std::unique_ptr<TAfterPrintObject>> m_afterPrintObjects;
     std::vector<TPageCntInfoObject> m_pageCounters;
     QMap<int, bool> m_excludedPages;
     quint32 WritePageInfo(const QList<TPrintPageInfoField> &fields);

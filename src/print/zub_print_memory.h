@@ -30,9 +30,10 @@ private:
     QElapsedTimer m_sinceReturn;
 };
 
-// The small objects that live as long as a document's pages (a record for
-// each page, what a layout attaches to it, the bookmarks) come from blocks
-// of their own instead of the C heap: a long print makes them one by one
+// The small objects that a long print keeps for each of its pages (a record
+// for each page, what a layout attaches to it, the bookmarks, the fill-ins
+// that wait for the page numbers) come from blocks of their own instead of
+// the C heap: a long print makes them one by one
 // among the much larger data of its pass, and once that is freed each of
 // them would keep a page of the heap resident around it. A block goes back
 // to the system when its last object is freed. Objects of up to MaxBytes;
