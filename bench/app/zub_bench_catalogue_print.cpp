@@ -61,6 +61,21 @@ QString HeapText()
 #endif
 }
 
+// The Java VM's heap: what its objects take and what it holds from the system.
+QString JavaHeapText()
+{
+    qint64 freeBytes = 0;
+    qint64 totalBytes = 0;
+    qint64 maxBytes = 0;
+    try {
+        GetJavaMemoryInfo(freeBytes, totalBytes, maxBytes);
+    } catch (const std::exception &) {
+        return QString();
+    }
+    return QString::asprintf("  Java %.0f of %.0f MB", double(totalBytes - freeBytes) / 1048576.0,
+        double(totalBytes) / 1048576.0);
+}
+
 // A figure of /proc/self/status in MB: "VmRSS:" the resident memory now,
 // "VmHWM:" its peak so far.
 double StatusMegabytes(const QByteArray &key)
@@ -82,7 +97,7 @@ QString MemoryText()
     return QString::asprintf("  resident %.0f MB (anonymous %.0f, files %.0f; peak %.0f MB)",
                StatusMegabytes("VmRSS:"), StatusMegabytes("RssAnon:"),
                StatusMegabytes("RssFile:"), StatusMegabytes("VmHWM:"))
-        + HeapText();
+        + HeapText() + JavaHeapText();
 }
 
 // The run's progress on standard error, at most every 30 seconds (every
