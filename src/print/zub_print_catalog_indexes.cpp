@@ -76,12 +76,18 @@ void TPrintIndexTable::FillCells(int kind, TPrintTableObjectRows &rows)
     ResolveCells(rows, provider ? provider->GetPrintLanguage() : QString());
 }
 
-bool TPrintIndexTable::Print()
+// The cell copies serve the index's pages of one run: a whole catalogue's
+// index has hundreds.
+void TPrintIndexTable::BeginRun()
 {
     m_cellCopies.clear();
-    const bool printed = TPrintTableObject::Print();
+    TPrintTableObject::BeginRun();
+}
+
+void TPrintIndexTable::EndRun()
+{
     m_cellCopies.clear();
-    return printed;
+    TPrintTableObject::EndRun();
 }
 
 std::shared_ptr<TPrintConfigBaseObject> TPrintIndexTable::CellCopy(

@@ -32,7 +32,8 @@ class TPrintIndexTable : public TPrintTableObject
 public:
     using TPrintTableObject::TPrintTableObject;
 
-    bool Print() override;
+    void BeginRun() override;
+    void EndRun() override;
     void FillCells(int kind, TPrintTableObjectRows &rows) override;
     void RowsPlaced(int kind, TPrintTableObjectRows &rows) override;
     void ApplyRowFilters(int kind, TPrintTableObjectRows &rows) override;
@@ -62,8 +63,8 @@ protected:
 
 private:
     // The copy of the cell (at row and column of the data group) that its
-    // deferred fill-in prints: one copy serves every entry where the cell
-    // does not show the entry's own fields.
+    // deferred fill-in prints: one copy serves every entry of the run where
+    // the cell does not show the entry's own fields.
     std::shared_ptr<TPrintConfigBaseObject> CellCopy(
         const TPrintTableObjectCell &cell, int row, int column);
 

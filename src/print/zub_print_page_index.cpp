@@ -266,12 +266,18 @@ std::shared_ptr<TPrintConfigBaseObject> TPrintPageIndexTable::CellCopy(
     return copy;
 }
 
-bool TPrintPageIndexTable::Print()
+// The cell copies serve the index's pages of one run: a whole catalogue's
+// index has hundreds.
+void TPrintPageIndexTable::BeginRun()
 {
     m_cellCopies.clear();
-    const bool printed = TPrintTableObject::Print();
+    TPrintTableObject::BeginRun();
+}
+
+void TPrintPageIndexTable::EndRun()
+{
     m_cellCopies.clear();
-    return printed;
+    TPrintTableObject::EndRun();
 }
 
 bool TPrintPageIndexTable::IsEndOfData()

@@ -64,7 +64,8 @@ public:
     int GetColumnPage() override;
     void SetColumnPage(int index) override;
     void GetDataState(int &state, bool &complete, bool &hasData) override;
-    bool Print() override;
+    void BeginRun() override;
+    void EndRun() override;
 
     // N of a field "PageIndex.ColumnN" of kind 0; 0 for every other field.
     static int PageIndexColumn(const TPrintPropertyTextDataField &field);
@@ -76,7 +77,8 @@ private:
     void FillPageIndexFields(const std::vector<TPrintPropertyTextDataField *> &fields);
     // The copy of the placed cell its fill-in prints: one for all rows where
     // the cell holds nothing but fixed texts and fields filled in after the
-    // pass (an index of every page has as many rows as the catalogue pages).
+    // pass (an index of every page has as many rows as the catalogue pages),
+    // on every page of the index in the run.
     std::shared_ptr<TPrintConfigBaseObject> CellCopy(
         const TPrintTableObjectCell &cell, int row, int column);
 

@@ -419,18 +419,31 @@ TEST_F(CatalogSectionRun, PageIndexRowsShareTheCellCopy_UnlessTheCellHoldsRowDat
             = dynamic_cast<const TAfterPrintObjectPageIndexData *>(provider.AfterPrintObjectAt(fillIn));
         return object && object->Cells.size() == 1 ? object->Cells.front().Cell.get() : nullptr;
     };
+    table->BeginRun();
     table->RowsPlaced(0, rows);
     table->RowsPlaced(0, rows);
     ASSERT_EQ(provider.AfterPrintObjectCount(), 2);
     ASSERT_NE(cellOf(0), nullptr);
     EXPECT_EQ(cellOf(0), cellOf(1));
+    // the next page of the index: the same copy
+    table->Print();
+    table->RowsPlaced(0, rows);
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 3);
+    EXPECT_EQ(cellOf(2), cellOf(0));
+    // the next run copies the cell as it is then
+    table->EndRun();
+    table->BeginRun();
+    table->RowsPlaced(0, rows);
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 4);
+    EXPECT_NE(cellOf(3), cellOf(0));
 
     rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkDatabase, u"KATALOG.K_VARI"_s));
     table->RowsPlaced(0, rows);
     table->RowsPlaced(0, rows);
-    ASSERT_EQ(provider.AfterPrintObjectCount(), 4);
-    EXPECT_NE(cellOf(2), cellOf(3));
-    EXPECT_NE(cellOf(2), cellOf(0));
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 6);
+    EXPECT_NE(cellOf(4), cellOf(5));
+    EXPECT_NE(cellOf(4), cellOf(0));
+    table->EndRun();
 }
 
 TEST_F(CatalogSectionRun, IndexOfThePrecedingPagesListsThePagesSinceTheLastIndex)
