@@ -430,12 +430,22 @@ TEST_F(CatalogSectionRun, PageIndexRowsShareTheCellCopy_UnlessTheCellHoldsRowDat
     table->RowsPlaced(0, rows);
     ASSERT_EQ(provider.AfterPrintObjectCount(), 3);
     EXPECT_EQ(cellOf(2), cellOf(0));
-    // the next run copies the cell as it is then
-    table->EndRun();
+    // the next run copies the cell as it is then, also after a run that
+    // stopped before its end
     table->BeginRun();
     table->RowsPlaced(0, rows);
     ASSERT_EQ(provider.AfterPrintObjectCount(), 4);
     EXPECT_NE(cellOf(3), cellOf(0));
+    // the run's end lets go of its copies; the fill-ins keep theirs
+    const auto holders = [&](int fillIn) {
+        return dynamic_cast<const TAfterPrintObjectPageIndexData &>(
+            *provider.AfterPrintObjectAt(fillIn))
+            .Cells.front()
+            .Cell.use_count();
+    };
+    const long held = holders(3);
+    table->EndRun();
+    EXPECT_EQ(holders(3), held - 1);
 
     rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkDatabase, u"KATALOG.K_VARI"_s));
     table->RowsPlaced(0, rows);
@@ -443,7 +453,6 @@ TEST_F(CatalogSectionRun, PageIndexRowsShareTheCellCopy_UnlessTheCellHoldsRowDat
     ASSERT_EQ(provider.AfterPrintObjectCount(), 6);
     EXPECT_NE(cellOf(4), cellOf(5));
     EXPECT_NE(cellOf(4), cellOf(0));
-    table->EndRun();
 }
 
 TEST_F(CatalogSectionRun, IndexOfThePrecedingPagesListsThePagesSinceTheLastIndex)
