@@ -8,6 +8,7 @@
 #include "print_engine_texts.h"
 #include "print_layout_test_nodes.h"
 
+#include "print/zub_print_catalog_indexes.h"
 #include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_catalog_objects.h"
 #include "print/zub_print_catalog_provider.h"
@@ -453,6 +454,41 @@ TEST_F(CatalogSectionRun, PageIndexRowsShareTheCellCopy_UnlessTheCellHoldsRowDat
     ASSERT_EQ(provider.AfterPrintObjectCount(), 6);
     EXPECT_NE(cellOf(4), cellOf(5));
     EXPECT_NE(cellOf(4), cellOf(0));
+}
+
+// The contents' rows share one copy of a cell that shows only fixed texts
+// and the entry's page, on every page of the contents in a run; the next
+// run copies the cell again, and the end of a run lets go of its copy.
+TEST_F(CatalogSectionRun, ContentsRowsShareTheCellCopy_WithinARun)
+{
+    auto *section = new TPrintContentsSection(layout);
+    auto *table = new TPrintContentsTable(new TPrintPage(section));
+    auto entry = std::make_unique<TPrintTOCData>();
+    entry->Section = section;
+    provider.Contents.Add(std::move(entry));
+    TPrintTableObjectRows &rows = table->GetDataRows();
+    rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkFixedText, u"Seite"_s));
+    rows.GetCell(0, 0)->Text->AddField(CatalogField(tdkFunction, u"Page"_s));
+    const auto cellOf = [&](int fillIn) {
+        const auto *object
+            = dynamic_cast<const TAfterPrintObjectCell *>(provider.AfterPrintObjectAt(fillIn));
+        return object ? object->Cell : std::shared_ptr<TPrintConfigBaseObject>();
+    };
+    table->BeginRun();
+    table->RowsPlaced(TPrintTableObject::DataGroup, rows);
+    table->Print(); // the next page
+    table->RowsPlaced(TPrintTableObject::DataGroup, rows);
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 2);
+    ASSERT_NE(cellOf(0), nullptr);
+    EXPECT_EQ(cellOf(0), cellOf(1));
+    // a run stopped before its end leaves its copy to no other run
+    table->BeginRun();
+    table->RowsPlaced(TPrintTableObject::DataGroup, rows);
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 3);
+    EXPECT_NE(cellOf(2), cellOf(0));
+    const long held = cellOf(2).use_count();
+    table->EndRun();
+    EXPECT_EQ(cellOf(2).use_count(), held - 1);
 }
 
 TEST_F(CatalogSectionRun, IndexOfThePrecedingPagesListsThePagesSinceTheLastIndex)
