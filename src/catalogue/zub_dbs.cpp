@@ -308,79 +308,109 @@ const TZubRecord *TZubDbs::CachedTableRecord(TRowTextCache &cache, const QString
     return result;
 }
 
-// A row's texts are made in two steps: the stored values of the layout's
-// fields (a tab standing for a value the records lack), then the fill text
-// for those and the multilingual texts for the text numbers.
-void TZubDbs::ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const QString &language,
-    const TZubRecord *row, const TZubRecord *material, IZubColumnPlugins *plugins,
-    const QString *sheet, const QString &kVari, const QString &kVer, const QString &kLfdnr,
-    const TStuecklistenFelder &layout)
+struct TZubDbs::TRowTextField {
+    QString Table;
+    QString Field;
+    bool Head = false;
+    bool Bracketed = false;
+    bool Array = false;
+    bool MultiLanguage = false;
+    // the field's own language, else the rows' language
+    QString Language;
+    // "TABLE.FIELD", the text's S_FELD
+    QString TextField;
+};
+
+std::vector<TZubDbs::TRowTextField> TZubDbs::RowTextFields(
+    const TStuecklistenFelder &layout, const QString &language)
 {
-    const int count = layout.Count();
-    texts.clear();
-    for (int i = 0; i < count; ++i)
-        texts.append(QString());
     const bool arrays = GetConfig().GetDatabaseVersion() >= 6.1;
     const IRefZubDataBaseDescription dictionaryRef = GetConfig().GetDataBaseDescriptionRef();
     const TZubDataBaseDescription *dictionary = dictionaryRef->GetDescription();
-
-    for (int i = 0; i < count; ++i) {
+    std::vector<TRowTextField> fields;
+    fields.reserve(size_t(layout.Count()));
+    for (int i = 0; i < layout.Count(); ++i) {
         const TStuecklistenFeld &feld = *layout.GetFeld(i);
-        const QString table = feld.GetTableName();
-        const QString field = feld.GetFieldName();
+        TRowTextField field;
+        field.Table = feld.GetTableName();
+        field.Field = feld.GetFieldName();
+        field.Head = feld.UsageKind != 0;
+        field.Bracketed = FieldLayout::IsBracketed(field.Field);
+        const TZubDataBaseField *described = dictionary->FindField(field.Table, field.Field);
+        field.Array = arrays && (feld.ArrayField || (described && described->IsArray()));
+        field.MultiLanguage = feld.MultiLanguage;
+        field.Language = feld.Language.isEmpty() ? language : feld.Language;
+        field.TextField = field.Table + u'.' + field.Field;
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+// A row's texts are made in two steps: the stored values of the layout's
+// fields (a tab standing for a value the records lack), then the fill text
+// for those and the multilingual texts for the text numbers.
+void TZubDbs::ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const TZubRecord *row,
+    const TZubRecord *material, IZubColumnPlugins *plugins, const QString *sheet,
+    const QString &kVari, const QString &kVer, const QString &kLfdnr,
+    const std::vector<TRowTextField> &fields)
+{
+    const qsizetype count = qsizetype(fields.size());
+    texts.clear();
+    texts.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        texts.append(QString());
+
+    for (qsizetype i = 0; i < count; ++i) {
+        const TRowTextField &field = fields[size_t(i)];
         const TZubRecord *record = CachedTableRecord(
-            cache, table, feld.UsageKind != 0, row, material, sheet, kVari, kVer, kLfdnr);
+            cache, field.Table, field.Head, row, material, sheet, kVari, kVer, kLfdnr);
         if (!record)
             continue;
         if (record->FieldCount() == 0) {
             texts[i] = MissingValue;
             continue;
         }
-        const QString fieldLanguage = feld.Language.isEmpty() ? language : feld.Language;
-        if (FieldLayout::IsBracketed(field)) {
+        if (field.Bracketed) {
             QString value;
             if (plugins) {
-                plugins->GetColumnValue(table, FieldLayout::UnbracketText(field), value,
-                    fieldLanguage, TNavigationPath(), record);
+                plugins->GetColumnValue(field.Table, FieldLayout::UnbracketText(field.Field), value,
+                    field.Language, TNavigationPath(), record);
             }
             texts[i] = value;
             continue;
         }
-        const TZubField *value = record->FieldByName(field);
+        const TZubField *value = record->FieldByName(field.Field);
         if (!value) {
             texts[i] = MissingValue;
             continue;
         }
         texts[i] = value->Value();
-        const TZubDataBaseField *described = dictionary->FindField(table, field);
-        if (arrays && (feld.ArrayField || (described && described->IsArray()))) {
+        if (field.Array) {
             const QString separator = u", "_s;
-            GetArrayText(table, field, texts[i], &separator, value->Value());
+            GetArrayText(field.Table, field.Field, texts[i], &separator, value->Value());
         }
     }
 }
 
-void TZubDbs::FinishRowTexts(QStringList &texts, const QString &language, const QString &fillText,
-    bool fallback, const TStuecklistenFelder &layout, const TKnownTexts *known)
+void TZubDbs::FinishRowTexts(QStringList &texts, const QString &fillText, bool fallback,
+    const std::vector<TRowTextField> &fields, const TKnownTexts *known)
 {
-    for (int i = 0; i < layout.Count(); ++i) {
-        const TStuecklistenFeld &feld = *layout.GetFeld(i);
+    for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
+        const TRowTextField &field = fields[size_t(i)];
         if (texts[i] == MissingValue) {
             texts[i] = fillText;
-        } else if (feld.MultiLanguage) {
+        } else if (field.MultiLanguage) {
             const QString number = texts[i];
-            const QString sprField = feld.GetTableName() + u'.' + feld.GetFieldName();
-            const QString textLanguage = feld.Language.isEmpty() ? language : feld.Language;
             if (known) {
                 // a text read beforehand; without one (or an empty one)
                 // GetText looks further, in the fallback languages too
-                const auto found = known->find({ sprField, textLanguage, number });
+                const auto found = known->find({ field.TextField, field.Language, number });
                 if (found != known->end() && !found->second.isEmpty()) {
                     texts[i] = found->second;
                     continue;
                 }
             }
-            GetText(sprField, textLanguage, texts[i], fallback, number);
+            GetText(field.TextField, field.Language, texts[i], fallback, number);
         }
     }
 }
@@ -390,10 +420,10 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
     IZubColumnPlugins *plugins, bool fallback, const QString *sheet, const QString &kVari,
     const QString &kVer, const QString &kLfdnr, const TStuecklistenFelder &layout)
 {
+    const std::vector<TRowTextField> fields = RowTextFields(layout, language);
     TRowTextCache cache;
-    ReadRowFieldValues(
-        texts, cache, language, row, material, plugins, sheet, kVari, kVer, kLfdnr, layout);
-    FinishRowTexts(texts, language, fillText, fallback, layout, nullptr);
+    ReadRowFieldValues(texts, cache, row, material, plugins, sheet, kVari, kVer, kLfdnr, fields);
+    FinishRowTexts(texts, fillText, fallback, fields, nullptr);
 }
 
 void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
@@ -402,6 +432,8 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
     const TKnownTexts *stored, TKnownTexts *readTexts)
 {
     texts.clear();
+    texts.reserve(rows.size());
+    const std::vector<TRowTextField> fields = RowTextFields(layout, language);
     // the head row's records once per assembly
     TPartsListHeads ownHeads;
     TPartsListHeads &heads = keptHeads ? *keptHeads : ownHeads;
@@ -412,20 +444,18 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
         TRowTextCache cache;
         cache.Head = &heads[{ kVari, kVer }];
         QStringList values;
-        ReadRowFieldValues(values, cache, language, entry.Row, entry.Material, plugins, nullptr,
-            kVari, kVer, kLfdnr, layout);
+        ReadRowFieldValues(values, cache, entry.Row, entry.Material, plugins, nullptr, kVari, kVer,
+            kLfdnr, fields);
         texts.append(values);
     }
     // the text numbers of each multilingual field and language, read together
     std::map<std::pair<QString, QString>, QStringList> numbers;
     for (const QStringList &values : std::as_const(texts)) {
-        for (int i = 0; i < layout.Count(); ++i) {
-            const TStuecklistenFeld &feld = *layout.GetFeld(i);
-            if (!feld.MultiLanguage || values.at(i) == MissingValue || values.at(i).isEmpty())
+        for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
+            const TRowTextField &field = fields[size_t(i)];
+            if (!field.MultiLanguage || values.at(i) == MissingValue || values.at(i).isEmpty())
                 continue;
-            numbers[{ feld.GetTableName() + u'.' + feld.GetFieldName(),
-                        feld.Language.isEmpty() ? language : feld.Language }]
-                .append(values.at(i));
+            numbers[{ field.TextField, field.Language }].append(values.at(i));
         }
     }
     TKnownTexts known;
@@ -455,7 +485,7 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
         }
     }
     for (QStringList &values : texts)
-        FinishRowTexts(values, language, fillText, fallback, layout, &known);
+        FinishRowTexts(values, fillText, fallback, fields, &known);
 }
 
 void TZubDbs::GetPriceOfRow(

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 class IZubColumnPlugins;
 class QIODevice;
@@ -267,12 +268,16 @@ private:
     const TZubRecord *CachedTableRecord(TRowTextCache &cache, const QString &table, bool headField,
         const TZubRecord *row, const TZubRecord *material, const QString *sheet,
         const QString &kVari, const QString &kVer, const QString &kLfdnr);
-    void ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const QString &language,
-        const TZubRecord *row, const TZubRecord *material, IZubColumnPlugins *plugins,
-        const QString *sheet, const QString &kVari, const QString &kVer, const QString &kLfdnr,
-        const TStuecklistenFelder &layout);
-    void FinishRowTexts(QStringList &texts, const QString &language, const QString &fillText,
-        bool fallback, const TStuecklistenFelder &layout, const TKnownTexts *known);
+    // A layout field as the row texts read it, worked out once for all rows.
+    struct TRowTextField;
+    std::vector<TRowTextField> RowTextFields(
+        const TStuecklistenFelder &layout, const QString &language);
+    void ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const TZubRecord *row,
+        const TZubRecord *material, IZubColumnPlugins *plugins, const QString *sheet,
+        const QString &kVari, const QString &kVer, const QString &kLfdnr,
+        const std::vector<TRowTextField> &fields);
+    void FinishRowTexts(QStringList &texts, const QString &fillText, bool fallback,
+        const std::vector<TRowTextField> &fields, const TKnownTexts *known);
     void ExpandKapitelNode(TKapitelHierarchie &node, bool filter);
     bool KapitelPasses(const TZubRecord &row);
     qint64 LargestOrderHeaderId(const QString &user);
